@@ -1,0 +1,33 @@
+# Shared build helpers: every library and test goes through these so that
+# warnings, precompiled headers and test registration stay the same.
+
+function(velorin_target_defaults target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+endfunction()
+
+# velorin_add_library(name SOURCES ... DEPS ... [PCH header ...])
+function(velorin_add_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PCH" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    if(ARG_PCH)
+        target_precompile_headers(${name} PRIVATE ${ARG_PCH})
+    endif()
+    velorin_target_defaults(${name})
+endfunction()
+
+# velorin_add_test(name SOURCES ... DEPS ...): one GoogleTest program, its
+# cases registered with ctest. Widgets run offscreen.
+function(velorin_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PCH" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} velorin_testsupport)
+    if(ARG_PCH)
+        target_precompile_headers(${name} PRIVATE ${ARG_PCH})
+    endif()
+    velorin_target_defaults(${name})
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -1,0 +1,125 @@
+#include "main/core/entry.h"
+
+#include "main/core/globals.h"
+#include "main/core/tracelog.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStandardPaths>
+
+namespace velorin {
+
+StartSwitches ParseStartSwitches(const QString &commandLine)
+{
+    const QString line = commandLine.toLower();
+    StartSwitches s;
+    s.noInit = line.contains(QLatin1String("noinit"));
+    s.noWindows = line.contains(QLatin1String("nowindows"));
+    s.noRadio = line.contains(QLatin1String("noradio"));
+    s.noSplash = line.contains(QLatin1String("nosplash"));
+    s.noExpress = line.contains(QLatin1String("noexpress"));
+    return s;
+}
+
+QString ChooseDataPath(const QString &documentsFolder, const QString &programFolder)
+{
+    const QString underDocuments = documentsFolder + QStringLiteral("/Quorvane/Velorin");
+    if (QFileInfo::exists(underDocuments + QStringLiteral("/Databases")))
+        return underDocuments;
+    if (QFileInfo::exists(programFolder + QStringLiteral("/Databases")))
+        return programFolder;
+    return documentsFolder;
+}
+
+QString GetMyDocumentsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString CollapseSpaces(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' ') && out.endsWith(QLatin1Char(' ')))
+            continue;
+        out.append(c);
+    }
+    return out;
+}
+
+QString StartOutcome::message() const
+{
+    switch (kind) {
+    case Kind::Started:
+        return {};
+    case Kind::AlreadyRunning:
+        return QStringLiteral("Velorin is already running.");
+    case Kind::StartError:
+        return QStringLiteral("Start Error %1: %2").arg(step).arg(errorText);
+    }
+    return {};
+}
+
+namespace {
+
+QString Now()
+{
+    return QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+}
+
+} // namespace
+
+StartOutcome PrepareStart(const StartEnvironment &env, Globals &g)
+{
+    StartOutcome outcome;
+
+    // Step 0: the data folder. Stale server processes are reached through
+    // their connectors, not here.
+    g.DataPath = ChooseDataPath(env.documentsFolder, env.programFolder);
+
+    // Steps 1 and 2: the trace log, recreated; the lock on it tells whether
+    // another copy runs, and that copy's log is never touched.
+    const QString logsFolder = g.DataPath + QStringLiteral("/Logs");
+    auto trace = std::make_shared<TraceLog>();
+    if (!QFileInfo(logsFolder).isDir()) {
+        outcome.kind = StartOutcome::Kind::StartError;
+        outcome.step = 2;
+        outcome.errorText = QStringLiteral("Path not found: %1").arg(QDir::toNativeSeparators(logsFolder));
+        return outcome;
+    }
+    switch (trace->open(logsFolder + QStringLiteral("/vllog.txt"))) {
+    case TraceLog::OpenResult::Opened:
+        break;
+    case TraceLog::OpenResult::HeldByAnotherInstance:
+        outcome.kind = StartOutcome::Kind::AlreadyRunning;
+        return outcome;
+    case TraceLog::OpenResult::Failed:
+        outcome.kind = StartOutcome::Kind::StartError;
+        outcome.step = 2;
+        outcome.errorText = trace->errorText();
+        return outcome;
+    }
+    g.TraceFile = trace;
+
+    // Step 3: the switches.
+    const StartSwitches s = ParseStartSwitches(env.commandLine);
+    g.NoInit = s.noInit;
+    g.NoWindows = s.noWindows;
+    g.NoRadio = s.noRadio;
+    g.NoSplash = s.noSplash;
+    g.NoExpress = s.noExpress;
+
+    // Steps 4 and 5: written whatever the debug flag.
+    trace->writeLine(Now() + QStringLiteral(" Velorin Started."));
+    trace->writeLine(Now() + QStringLiteral(" Data path: ") + g.DataPath);
+
+    // Step 6: the callbook service opens a new session on the next look-up.
+    QFile::remove(logsFolder + QStringLiteral("/QRZ_Session.txt"));
+    return outcome;
+}
+
+} // namespace velorin

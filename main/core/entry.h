@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+namespace velorin {
+
+struct Globals;
+
+// The five command-line switches, recognised as plain substrings of the
+// lower-cased command line.
+struct StartSwitches
+{
+    bool noInit = false;
+    bool noWindows = false;
+    bool noRadio = false;
+    bool noSplash = false;
+    bool noExpress = false;
+};
+
+StartSwitches ParseStartSwitches(const QString &commandLine);
+
+// The data folder: Quorvane/Velorin under the documents folder when its
+// Databases folder exists, else the program folder when it has one, else the
+// documents folder itself.
+QString ChooseDataPath(const QString &documentsFolder, const QString &programFolder);
+
+// Where the program finds itself at start.
+struct StartEnvironment
+{
+    QString documentsFolder;
+    QString programFolder;
+    QString commandLine;
+};
+
+struct StartOutcome
+{
+    enum class Kind { Started, AlreadyRunning, StartError };
+    Kind kind = Kind::Started;
+    int step = 0;
+    QString errorText;
+
+    // The text the operator is shown when the start fails.
+    QString message() const;
+};
+
+// The entry procedure up to the point where the main window is created:
+// data folder, trace log (and with it the running-instance check), switches,
+// the first trace lines and the removal of a stale callbook session file.
+StartOutcome PrepareStart(const StartEnvironment &env, Globals &g);
+
+// The documents folder of the user, as the desktop names it.
+QString GetMyDocumentsFolder();
+
+// Each run of blanks becomes one blank.
+QString CollapseSpaces(const QString &text);
+
+} // namespace velorin

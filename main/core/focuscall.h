@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+namespace velorin {
+
+struct Globals;
+
+// The call the operator is working or looking at. While a contact is being
+// entered in the log window, a call chosen elsewhere waits in
+// LatestFocusCall instead of replacing FocusCall.
+void SetFocusCallSign(Globals &g, const QString &call);
+QString GetFocusCallSign(const Globals &g);
+
+// The outside-window set "MoveOutside": window numbers, each between two
+// vertical bars, tested as whole tokens.
+bool IsWindowOutside(const Globals &g, qint32 window);
+void ToggleWindowOutside(Globals &g, qint32 window);
+
+// The numbers the openers use for windows that have an outside twin.
+enum class OutsideWindowToken : qint32 {
+    SpectrumAnalyzer = 1,
+    MorseCode = 2,
+    TuningDial = 4,
+    DXSpotManager = 6,
+    InstantWebPage = 7,
+    GreatCircleMap = 8,
+    LogWindow = 23,
+    StationWebSite = 45,
+    DXCCEntityStatus = 49,
+    DXTracker = 57,
+    BandSpotter = 62,
+    QuickLog = 65,
+    ListManager = 100,
+    UtcClock = 107,
+    Rtty = 400,
+    Psk = 402,
+};
+
+} // namespace velorin

@@ -1,0 +1,120 @@
+#include "main/core/globals.h"
+
+#include "platform/filecase.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <cmath>
+
+namespace velorin {
+
+Globals &globals()
+{
+    static Globals instance;
+    return instance;
+}
+
+QString DefaultStationSiteHost()
+{
+    return QStringLiteral("www.velorinlive.com");
+}
+
+void InitGlobals(Globals &g)
+{
+    g.StationSiteHost = DefaultStationSiteHost();
+    g.WebSpotsDue = false;
+    g.SpotPostData.clear();
+    g.PingPort = QStringLiteral("7");
+    g.PingLength = QStringLiteral("64");
+    g.PingRequest = QStringLiteral("ECHO");
+    g.WeatherSource = QStringLiteral("tgsv");
+    g.InternetConnected = false;
+    g.LiveStatus = 0;
+
+    g.CurrentLogStyle = QStringLiteral("All Fields");
+    g.LogEntryLayout = 1;
+    g.LogFromRadio = true;
+    g.LogNeedsRequery = false;
+    g.BackupCounter = 0;
+    g.ReportQslLetterA = QStringLiteral("P");
+    g.ReportQslLetterB = QStringLiteral("N");
+    g.ReportStartNumber = 1;
+    g.LabelStartRow = 1;
+    g.LabelStartColumn = 1;
+    g.QslAmplifierText = QStringLiteral("Yaesu AP-5000");
+    g.LabelAntennaText.clear();
+
+    const QString rst599 = QStringLiteral("599");
+    const QString rst59 = QStringLiteral("59");
+    g.RstCwSent = g.RstCwReceived = rst599;
+    g.RstPhoneSent = g.RstPhoneReceived = rst59;
+    g.RstLsbSent = g.RstLsbReceived = rst59;
+    g.RstRttySent = g.RstRttyReceived = rst599;
+    g.RstAmFmSent = g.RstAmFmReceived = rst59;
+
+    g.CwElementMs = 100;
+    g.OpenCwMacrosPage = false;
+
+    g.CurrentFrequency = 1402500;
+    g.PendingTuneFrequency = 0;
+    g.CurrentRig.clear();
+    g.CurrentAmplifier.clear();
+    g.CurrentRigPower.clear();
+    g.CurrentRigPort = QStringLiteral("2");
+    g.CurrentRigBaud.clear();
+    g.CurrentRigParity = QStringLiteral("N");
+    g.CurrentRigData = QStringLiteral("8");
+    g.CurrentRigStop = QStringLiteral("2");
+    g.CurrentCwPort.clear();
+    g.CurrentPttMethod = 0;
+    g.RadioReady = true;
+    g.TuneRequested = false;
+    g.RadioRetryDelay = 5;
+    g.StartupRadioDelay = 5;
+    g.TxOnVfoA = true;
+    g.SplitChangePending = false;
+    g.SplitOn = false;
+    g.pRotorEnabled = false;
+
+    g.SpectrumEnabled = true;
+    g.SpectrumView = QStringLiteral("waterfall");
+    g.SpectrumMarkers = false;
+    g.EdspLevel = 0;
+    g.EdspMode.clear();
+
+    g.UtcOffsetHours = -7;
+    const QDate today = QDate::currentDate();
+    g.CurrentYear = today.year();
+    g.CurrentMonth = today.month();
+    g.CurrentDay = today.day();
+
+    // Shipped files may differ in letter case from the names used here.
+    const auto database = [&g](const char *name) {
+        return platform::FindPathAnyCase(g.DataPath + QStringLiteral("/Databases/") +
+                                         QLatin1String(name));
+    };
+    g.BandPlanDb = database("BandPlan.db");
+    g.SpotListDb = database("SpotList.db");
+    const QString spotterDistance = database("SpotterDistance.db");
+    g.SpotterDistanceDb = QFileInfo::exists(spotterDistance) ? spotterDistance : QString();
+    g.AntennasDb = database("Antennas.db");
+    g.WorldFactsDb = database("WorldFacts.db");
+
+    g.SpotListUrl =
+        QStringLiteral("https://") + g.StationSiteHost + QStringLiteral("/programs/spot_out.php?id=");
+
+    for (int i = 0; i < 12; ++i)
+        g.MessageKeyCodes[static_cast<size_t>(i)] = static_cast<qint16>(112 + i); // F1..F12
+
+    g.VersionText = QStringLiteral(VELORIN_VERSION_TEXT);
+    g.OptionsErrorTitle = QStringLiteral("Velorin Error");
+    g.MapDocument.clear();
+    g.MapReferenceLatitude = 35;
+    g.MapReferenceLongitude = -100;
+    g.Pi = 4 * std::atan(1.0);
+    g.SpotBandFilter = true;
+    g.DXAtlasEnabled = true;
+    g.HourlyBackupMark = QTime::currentTime();
+}
+
+} // namespace velorin

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace velorin {
+
+struct Globals;
+class SettingsStore;
+
+// The main window's position and size as the settings keep them, in twips.
+struct MainWindowPlacement
+{
+    bool minimized = false;
+    bool maximized = false;
+    qint32 left = 100;
+    qint32 top = 100;
+    qint32 width = 100;
+    qint32 height = 0; // 0: open maximized
+};
+
+constexpr qint32 TwipsPerPixel = 15;
+
+// Reads every global option from the store. Returns false, with
+// LoadErrorDetected set, when the store could not be read; the caller shows
+// the warning. `placement` receives the stored position and size.
+bool LoadGlobalSettings(SettingsStore &store, Globals &g, MainWindowPlacement &placement);
+
+// Writes every global option back in one pass. Writes nothing while
+// LoadErrorDetected is set. With the debug flag off a failing write loses only
+// its own key; with it on the first failure ends the pass and false is
+// returned.
+bool SaveGlobalSettings(SettingsStore &store, Globals &g, const MainWindowPlacement &placement);
+
+} // namespace velorin

@@ -1,0 +1,174 @@
+#include "main/core/settingsstore.h"
+
+#include "main/core/globals.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace velorin {
+
+namespace {
+
+QString lowerPath(const QString &section, const QString &key)
+{
+    return section.toLower() + QLatin1Char('/') + key.toLower();
+}
+
+} // namespace
+
+QString DefaultSettingsPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Quorvane/Velorin.ini");
+}
+
+SettingsStore::SettingsStore(const QString &iniPath, platform::DataProtection::Backend backend)
+    : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)),
+      m_protection(QFileInfo(iniPath).absolutePath() + QStringLiteral("/Velorin.key"),
+                   applicationName(), backend)
+{
+    const QFileInfo info(iniPath);
+    if (info.exists() && !info.isReadable())
+        m_status = Status::Unreadable;
+    else if (m_settings->status() == QSettings::AccessError)
+        m_status = Status::Unreadable;
+    else if (m_settings->status() == QSettings::FormatError)
+        m_status = Status::Malformed;
+}
+
+bool SettingsStore::isProtectedKey(const QString &key)
+{
+    static const QStringList protectedKeys = {
+        QStringLiteral("QRZPassword"), QStringLiteral("TelnetURL"),
+        QStringLiteral("EQSLParms"),   QStringLiteral("PagerPIN"),
+        QStringLiteral("eMailPassword"),
+    };
+    return protectedKeys.contains(key, Qt::CaseInsensitive);
+}
+
+std::optional<QString> SettingsStore::textForm(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return QString::number(value.toLongLong());
+    case QMetaType::Float:
+        return QString::number(value.toFloat());
+    case QMetaType::Double:
+        return QString::number(value.toDouble(), 'g', 15);
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::QDate:
+        return QLocale().toString(value.toDate(), QLocale::ShortFormat);
+    case QMetaType::QDateTime:
+        return QLocale().toString(value.toDateTime(), QLocale::ShortFormat);
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(value.toByteArray());
+    default:
+        return std::nullopt;
+    }
+}
+
+void SettingsStore::indexFile() const
+{
+    if (m_indexed)
+        return;
+    m_indexed = true;
+    for (const QString &full : m_settings->allKeys()) {
+        const qsizetype slash = full.indexOf(QLatin1Char('/'));
+        const QString section = slash < 0 ? QString() : full.left(slash);
+        m_sections.insert(section.toLower(), section);
+        m_keys.insert(full.toLower(), full);
+    }
+}
+
+QString SettingsStore::storedSection(const QString &section) const
+{
+    indexFile();
+    return m_sections.value(section.toLower(), section);
+}
+
+QString SettingsStore::storedKey(const QString &section, const QString &key) const
+{
+    indexFile();
+    const QString found = m_keys.value(lowerPath(section, key));
+    return found.isEmpty() ? storedSection(section) + QLatin1Char('/') + key : found;
+}
+
+bool SettingsStore::contains(const QString &section, const QString &key) const
+{
+    indexFile();
+    return m_keys.contains(lowerPath(section, key));
+}
+
+bool SettingsStore::save(const QString &section, const QString &key, const QVariant &value)
+{
+    if (!isWritable())
+        return false;
+    std::optional<QString> text = textForm(value);
+    if (!text)
+        return false;
+    if (isProtectedKey(key) && !text->isEmpty()) {
+        text = m_protection.protect(section + QLatin1Char('/') + key.toLower(), *text);
+        if (!text)
+            return false; // never fall back to the clear text
+    }
+    const QString full = storedKey(section, key);
+    m_settings->setValue(full, *text);
+    const qsizetype slash = full.indexOf(QLatin1Char('/'));
+    m_sections.insert(section.toLower(), full.left(slash));
+    m_keys.insert(full.toLower(), full);
+    return true;
+}
+
+QString SettingsStore::get(const QString &section, const QString &key, const QVariant &def) const
+{
+    if (!contains(section, key))
+        return textForm(def).value_or(QString());
+    const QVariant raw = m_settings->value(storedKey(section, key));
+    // A hand-edited value with unquoted commas comes back as a list.
+    const QString text = raw.typeId() == QMetaType::QStringList
+                             ? raw.toStringList().join(QLatin1Char(','))
+                             : raw.toString();
+    if (isProtectedKey(key) && platform::DataProtection::isProtectedForm(text))
+        return m_protection.unprotect(section + QLatin1Char('/') + key.toLower(), text)
+            .value_or(QString());
+    return text;
+}
+
+bool SettingsStore::sync()
+{
+    if (!isWritable())
+        return false;
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
+}
+
+bool SaveSettingValue(const QString &application, const QString &section, const QString &key,
+                      const QVariant &value)
+{
+    Q_UNUSED(application); // one area: the program's own
+    const auto &store = globals().Settings;
+    return store && store->save(section, key, value);
+}
+
+QString GetSettingValue(const QString &application, const QString &section, const QString &key,
+                        const QVariant &def)
+{
+    Q_UNUSED(application);
+    const auto &store = globals().Settings;
+    return store ? store->get(section, key, def) : SettingsStore::textForm(def).value_or(QString());
+}
+
+} // namespace velorin

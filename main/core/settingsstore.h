@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QHash>
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+#include "platform/dataprotection.h"
+
+namespace velorin {
+
+// The program's settings area: one INI file with the sections "Settings" and
+// "RigA".."RigD". Every value is text; section and key names are compared
+// without regard to letter case, and a key keeps the spelling under which it
+// was first written. Keys holding a password or PIN are kept protected.
+class SettingsStore
+{
+public:
+    enum class Status { Ok, Unreadable, Malformed };
+
+    // The application area every caller names.
+    static QString applicationName() { return QStringLiteral("Velorin"); }
+
+    explicit SettingsStore(const QString &iniPath,
+                           platform::DataProtection::Backend backend =
+                               platform::DataProtection::Backend::Automatic);
+
+    // The file's state when it was opened. A store that could not be read is
+    // never written, so the operator's file stays as it was.
+    Status status() const { return m_status; }
+    bool isWritable() const { return m_status == Status::Ok; }
+    QString fileName() const { return m_settings->fileName(); }
+
+    // Stores the text form of `value`. False when the store refuses the write
+    // or the value has no text form.
+    bool save(const QString &section, const QString &key, const QVariant &value);
+
+    // The stored text, also when empty; the default's text when the key is
+    // missing.
+    QString get(const QString &section, const QString &key, const QVariant &def = {}) const;
+
+    bool contains(const QString &section, const QString &key) const;
+
+    // Writes pending changes to disk; false when that failed.
+    bool sync();
+
+    // The text form of a value as the store writes it.
+    static std::optional<QString> textForm(const QVariant &value);
+
+    static bool isProtectedKey(const QString &key);
+
+private:
+    QString storedKey(const QString &section, const QString &key) const;
+    QString storedSection(const QString &section) const;
+    void indexFile() const;
+
+    std::unique_ptr<QSettings> m_settings;
+    platform::DataProtection m_protection;
+    Status m_status = Status::Ok;
+    // Lower-cased "section/key" and "section" to the spelling in the file.
+    mutable QHash<QString, QString> m_keys;
+    mutable QHash<QString, QString> m_sections;
+    mutable bool m_indexed = false;
+};
+
+// The two operations through which the program reads and writes settings,
+// over the process's store.
+bool SaveSettingValue(const QString &application, const QString &section, const QString &key,
+                      const QVariant &value);
+QString GetSettingValue(const QString &application, const QString &section, const QString &key,
+                        const QVariant &def = {});
+
+// The store's file for this user: ~/.config/Quorvane/Velorin.ini.
+QString DefaultSettingsPath();
+
+} // namespace velorin

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+namespace velorin {
+
+// The trace log "vllog.txt": emptied at every start and held, under an
+// exclusive lock, for the whole run. The lock is how a second copy of the
+// program learns that the first one is running.
+class TraceLog
+{
+public:
+    enum class OpenResult { Opened, HeldByAnotherInstance, Failed };
+
+    TraceLog() = default;
+    ~TraceLog();
+    TraceLog(const TraceLog &) = delete;
+    TraceLog &operator=(const TraceLog &) = delete;
+
+    // Takes the lock, then empties the file; a file held by another
+    // instance is left as it is. On failure errorText() tells why.
+    OpenResult open(const QString &path);
+    bool isOpen() const { return m_fd >= 0; }
+    QString errorText() const { return m_error; }
+    QString path() const { return m_path; }
+
+    // Appends one line ended by CR LF. Failures are ignored.
+    void writeLine(const QString &text);
+    void close();
+
+private:
+    int m_fd = -1;
+    QString m_path;
+    QString m_error;
+};
+
+// The time stamp of a trace line: seconds since midnight, at most seven
+// significant digits, the locale's decimal separator.
+QString TraceTimeStamp(double secondsSinceMidnight);
+
+// Appends a time-stamped line to the program's trace log while the debug
+// flag ("Devel") is on; does nothing, and touches no file, otherwise.
+void DebugTrace(const QString &text);
+
+// Writes a line whatever the debug flag: the entry and the start-up stages.
+void TraceAlways(const QString &text);
+
+} // namespace velorin

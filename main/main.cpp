@@ -1,0 +1,37 @@
+#include "main/core/entry.h"
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/mainwindow/mdiform1.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Quorvane"));
+    QApplication::setApplicationName(QStringLiteral("Velorin"));
+    QApplication::setApplicationVersion(QStringLiteral(VELORIN_VERSION_TEXT));
+
+    using namespace velorin;
+    Globals &g = globals();
+    const StartEnvironment env{GetMyDocumentsFolder(), QApplication::applicationDirPath(),
+                               QApplication::arguments().mid(1).join(QLatin1Char(' '))};
+    const StartOutcome outcome = PrepareStart(env, g);
+    switch (outcome.kind) {
+    case StartOutcome::Kind::Started:
+        break;
+    case StartOutcome::Kind::AlreadyRunning:
+        QMessageBox::warning(nullptr, QStringLiteral("Velorin"), outcome.message());
+        return 1;
+    case StartOutcome::Kind::StartError:
+        QMessageBox::critical(nullptr, QStringLiteral("Velorin"), outcome.message());
+        return 1;
+    }
+    g.Settings = std::make_shared<SettingsStore>(DefaultSettingsPath());
+
+    MDIForm1 mainWindow(g);
+    mainWindow.load();
+    mainWindow.show();
+    return QApplication::exec();
+}
