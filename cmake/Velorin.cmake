@@ -26,6 +26,7 @@ function(velorin_add_test name)
     if(ARG_PCH)
         target_precompile_headers(${name} PRIVATE ${ARG_PCH})
     endif()
+    target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/testsupport/qtprinters.h)
     velorin_target_defaults(${name})
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST

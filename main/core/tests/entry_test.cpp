@@ -1,0 +1,178 @@
+#include "main/core/entry.h"
+#include "main/core/globals.h"
+#include "main/core/tracelog.h"
+#include "testsupport/tempfolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using velorin::testing::TempFolder;
+
+TEST(ChooseDataPath, FollowsTheThreeCases)
+{
+    TempFolder docs;
+    TempFolder program;
+    // Neither has Databases: the documents folder itself.
+    EXPECT_EQ(ChooseDataPath(docs.path(), program.path()), docs.path());
+    // The program folder has one.
+    program.makeFolder(QStringLiteral("Databases"));
+    EXPECT_EQ(ChooseDataPath(docs.path(), program.path()), program.path());
+    // The documents folder's Quorvane/Velorin wins even then.
+    docs.makeFolder(QStringLiteral("Quorvane/Velorin/Databases"));
+    EXPECT_EQ(ChooseDataPath(docs.path(), program.path()),
+              docs.file(QStringLiteral("Quorvane/Velorin")));
+}
+
+TEST(ParseStartSwitches, PlainSubstringsOfTheLowerCasedLine)
+{
+    struct Case
+    {
+        const char *line;
+        StartSwitches expected;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"/NoRadio xNOSPLASH", {false, false, true, true, false}},
+        {"noinitnowindows", {true, true, false, false, false}},
+        {"-noexpress log-'Contest'", {false, false, false, false, true}},
+        {"no-init no radio", {}},
+    };
+    for (const Case &c : cases) {
+        const StartSwitches s = ParseStartSwitches(QString::fromLatin1(c.line));
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(s.noInit, c.expected.noInit);
+        EXPECT_EQ(s.noWindows, c.expected.noWindows);
+        EXPECT_EQ(s.noRadio, c.expected.noRadio);
+        EXPECT_EQ(s.noSplash, c.expected.noSplash);
+        EXPECT_EQ(s.noExpress, c.expected.noExpress);
+    }
+}
+
+TEST(CollapseSpaces, EachRunBecomesOneBlank)
+{
+    EXPECT_EQ(CollapseSpaces(QStringLiteral("  a   b ")), QStringLiteral(" a b "));
+    EXPECT_EQ(CollapseSpaces(QStringLiteral("ab")), QStringLiteral("ab"));
+    EXPECT_EQ(CollapseSpaces(QString()), QString());
+}
+
+namespace {
+StartEnvironment envFor(const TempFolder &docs, const QString &commandLine = {})
+{
+    return {docs.path(), docs.file(QStringLiteral("no-program-folder")), commandLine};
+}
+} // namespace
+
+TEST(PrepareStart, RecreatesTheTraceLogAndWritesTheFirstLines)
+{
+    TempFolder docs;
+    docs.makeFolder(QStringLiteral("Quorvane/Velorin/Databases"));
+    docs.writeFile(QStringLiteral("Quorvane/Velorin/Logs/vllog.txt"), "old run\r\n");
+    docs.writeFile(QStringLiteral("Quorvane/Velorin/Logs/QRZ_Session.txt"), "key");
+    Globals g;
+    const StartOutcome outcome = PrepareStart(envFor(docs, QStringLiteral("NOSPLASH")), g);
+    ASSERT_EQ(outcome.kind, StartOutcome::Kind::Started);
+    EXPECT_TRUE(g.NoSplash);
+    EXPECT_FALSE(g.NoRadio);
+    const QByteArray log = docs.readFile(QStringLiteral("Quorvane/Velorin/Logs/vllog.txt"));
+    EXPECT_FALSE(log.contains("old run"));
+    EXPECT_TRUE(log.contains(" Velorin Started.\r\n"));
+    EXPECT_TRUE(log.contains(" Data path: " + docs.file(QStringLiteral("Quorvane/Velorin")).toUtf8()));
+    EXPECT_FALSE(QFile::exists(docs.file(QStringLiteral("Quorvane/Velorin/Logs/QRZ_Session.txt"))));
+}
+
+TEST(PrepareStart, SecondInstanceIsReportedAndLeavesTheLogIntact)
+{
+    TempFolder docs;
+    docs.makeFolder(QStringLiteral("Logs"));
+    Globals first;
+    ASSERT_EQ(PrepareStart(envFor(docs), first).kind, StartOutcome::Kind::Started);
+    first.TraceFile->writeLine(QStringLiteral("first instance line"));
+    const QByteArray before = docs.readFile(QStringLiteral("Logs/vllog.txt"));
+
+    Globals second;
+    const StartOutcome outcome = PrepareStart(envFor(docs), second);
+    EXPECT_EQ(outcome.kind, StartOutcome::Kind::AlreadyRunning);
+    EXPECT_EQ(outcome.message(), QStringLiteral("Velorin is already running."));
+    EXPECT_EQ(docs.readFile(QStringLiteral("Logs/vllog.txt")), before);
+    EXPECT_TRUE(before.contains("first instance line"));
+
+    // Once the first copy has gone, a new start succeeds.
+    first.TraceFile.reset();
+    EXPECT_EQ(PrepareStart(envFor(docs), second).kind, StartOutcome::Kind::Started);
+}
+
+TEST(PrepareStart, MissingLogsFolderIsAStartError)
+{
+    TempFolder docs;
+    Globals g;
+    const StartOutcome outcome = PrepareStart(envFor(docs), g);
+    EXPECT_EQ(outcome.kind, StartOutcome::Kind::StartError);
+    EXPECT_EQ(outcome.step, 2);
+    EXPECT_TRUE(outcome.message().startsWith(QStringLiteral("Start Error 2: ")));
+}
+
+TEST(PrepareStart, ReadOnlyLogsFolderIsAStartError)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    TempFolder docs;
+    Globals g;
+    const QString logs = docs.makeFolder(QStringLiteral("Logs"));
+    QFile::setPermissions(logs, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const StartOutcome outcome = PrepareStart(envFor(docs), g);
+    EXPECT_EQ(outcome.kind, StartOutcome::Kind::StartError);
+    EXPECT_FALSE(outcome.errorText.isEmpty());
+    QFile::setPermissions(logs, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST(DebugTrace, WritesOnlyWhileTheDebugFlagIsOn)
+{
+    TempFolder docs;
+    docs.makeFolder(QStringLiteral("Logs"));
+    Globals &g = globals();
+    const Globals saved = g;
+    ASSERT_EQ(PrepareStart(envFor(docs), g).kind, StartOutcome::Kind::Started);
+    g.Devel = false;
+    DebugTrace(QStringLiteral("hidden line"));
+    g.Devel = true;
+    DebugTrace(QStringLiteral("shown line"));
+    const QByteArray log = docs.readFile(QStringLiteral("Logs/vllog.txt"));
+    EXPECT_FALSE(log.contains("hidden line"));
+    EXPECT_TRUE(log.contains(" shown line\r\n"));
+    g = saved;
+}
+
+TEST(TraceTimeStamp, ShortestFormWithSevenSignificantDigits)
+{
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(TraceTimeStamp(39845.25), QStringLiteral("39845.25"));
+    EXPECT_EQ(TraceTimeStamp(12345.678), QStringLiteral("12345.68"));
+    EXPECT_EQ(TraceTimeStamp(61.5), QStringLiteral("61.5"));
+    EXPECT_EQ(TraceTimeStamp(7), QStringLiteral("7"));
+    QLocale::setDefault(QLocale(QLocale::German));
+    EXPECT_EQ(TraceTimeStamp(61.5), QStringLiteral("61,5"));
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(InitGlobals, StartValuesAndDatabasePaths)
+{
+    TempFolder data;
+    data.writeFile(QStringLiteral("Databases/BandPlan.db"), "");
+    Globals g;
+    g.DataPath = data.path();
+    InitGlobals(g);
+    EXPECT_EQ(g.CurrentFrequency, 1402500);
+    EXPECT_EQ(g.SpotListUrl, QStringLiteral("https://") + g.StationSiteHost +
+                                 QStringLiteral("/programs/spot_out.php?id="));
+    EXPECT_EQ(g.MessageKeyCodes[0], 112);
+    EXPECT_EQ(g.MessageKeyCodes[11], 123);
+    EXPECT_EQ(g.BandPlanDb, data.file(QStringLiteral("Databases/BandPlan.db")));
+    EXPECT_EQ(g.SpotListDb, data.file(QStringLiteral("Databases/SpotList.db")));
+    EXPECT_TRUE(g.SpotterDistanceDb.isEmpty());
+    EXPECT_EQ(g.RstPhoneSent, QStringLiteral("59"));
+    EXPECT_EQ(g.RstRttyReceived, QStringLiteral("599"));
+    EXPECT_DOUBLE_EQ(g.Pi, M_PI);
+    data.writeFile(QStringLiteral("Databases/spotterdistance.db"), "");
+    InitGlobals(g);
+    EXPECT_EQ(g.SpotterDistanceDb, data.file(QStringLiteral("Databases/spotterdistance.db")));
+}

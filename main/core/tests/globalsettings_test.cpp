@@ -1,0 +1,163 @@
+#include "main/core/globals.h"
+#include "main/core/globalsettings.h"
+#include "main/core/settingsstore.h"
+#include "testsupport/tempfolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using velorin::testing::TempFolder;
+
+namespace {
+const QString S = QStringLiteral("Settings");
+
+struct Fixture
+{
+    TempFolder tmp;
+    std::unique_ptr<SettingsStore> store = reopen();
+    Globals g;
+
+    std::unique_ptr<SettingsStore> reopen()
+    {
+        return std::make_unique<SettingsStore>(tmp.file(QStringLiteral("Velorin.ini")),
+                                               platform::DataProtection::Backend::KeyFileOnly);
+    }
+};
+} // namespace
+
+TEST(LoadGlobalSettings, EmptyStoreGivesDefaults)
+{
+    Fixture f;
+    MainWindowPlacement p;
+    ASSERT_TRUE(LoadGlobalSettings(*f.store, f.g, p));
+    EXPECT_EQ(f.g.MoveOutside, QStringLiteral("||"));
+    EXPECT_EQ(f.g.CurrentLogName, QStringLiteral("Main"));
+    EXPECT_EQ(f.g.DXSMBFilter, QStringLiteral("10000000000000"));
+    EXPECT_EQ(f.g.DXSMMFilter, QStringLiteral("111"));
+    EXPECT_TRUE(f.g.HelpIsF1);
+    EXPECT_FALSE(f.g.Devel);
+    EXPECT_EQ(p.height, 0);
+    EXPECT_EQ(f.g.lLoadedMainWidth, 100);
+}
+
+TEST(LoadGlobalSettings, SwitchesOverrideTheStore)
+{
+    Fixture f;
+    f.store->save(S, QStringLiteral("OpenWindowsOnStart"), true);
+    f.store->save(S, QStringLiteral("CurrentLogName"), QStringLiteral("Contest"));
+    f.store->save(S, QStringLiteral("DXSMMFilter"), QStringLiteral("101"));
+    MainWindowPlacement p;
+    f.g.NoWindows = true;
+    LoadGlobalSettings(*f.store, f.g, p);
+    EXPECT_FALSE(f.g.OpenWindowsOnStart);
+    EXPECT_EQ(f.g.CurrentLogName, QStringLiteral("Contest"));
+
+    Globals fresh;
+    fresh.NoInit = true;
+    LoadGlobalSettings(*f.store, fresh, p);
+    EXPECT_EQ(fresh.CurrentLogName, QStringLiteral("Main"));
+    EXPECT_EQ(fresh.DXSMBFilter, QStringLiteral("10000000000000"));
+    EXPECT_TRUE(fresh.DXSMMFilter.isEmpty());
+    EXPECT_FALSE(fresh.OpenWindowsOnStart);
+}
+
+TEST(LoadGlobalSettings, BrokenFileSetsTheLoadErrorAndBlocksEveryWrite)
+{
+    Fixture f;
+    const QByteArray broken = "[Settings\n\x01garbage[[\n";
+    f.tmp.writeFile(QStringLiteral("Velorin.ini"), broken);
+    f.store = f.reopen();
+    MainWindowPlacement p;
+    EXPECT_FALSE(LoadGlobalSettings(*f.store, f.g, p));
+    EXPECT_TRUE(f.g.LoadErrorDetected);
+    f.g.MyCall = QStringLiteral("K1ABC");
+    EXPECT_TRUE(SaveGlobalSettings(*f.store, f.g, p));
+    f.store.reset();
+    EXPECT_EQ(f.tmp.readFile(QStringLiteral("Velorin.ini")), broken);
+}
+
+TEST(SaveGlobalSettings, LoadErrorWritesNothingEvenOnAGoodStore)
+{
+    Fixture f;
+    f.g.LoadErrorDetected = true;
+    f.g.MyCall = QStringLiteral("K1ABC");
+    EXPECT_TRUE(SaveGlobalSettings(*f.store, f.g, {}));
+    EXPECT_FALSE(f.store->contains(S, QStringLiteral("MyCall")));
+}
+
+TEST(SaveGlobalSettings, WindowPlacementRules)
+{
+    struct Case
+    {
+        qint32 width;
+        bool written;
+    };
+    const Case cases[] = {{11950, false}, {11990, false}, {12000, false}, {11949, true}, {12001, true}};
+    for (const Case &c : cases) {
+        Fixture f;
+        f.g.lLoadedMainWidth = 12000;
+        MainWindowPlacement p;
+        p.width = c.width;
+        p.height = 9000;
+        SaveGlobalSettings(*f.store, f.g, p);
+        EXPECT_EQ(f.store->contains(S, QStringLiteral("MainWidth")), c.written) << c.width;
+    }
+
+    Fixture f;
+    MainWindowPlacement p;
+    p.maximized = true;
+    p.height = 9000;
+    SaveGlobalSettings(*f.store, f.g, p);
+    EXPECT_EQ(f.store->get(S, QStringLiteral("MainHeight")), QStringLiteral("0"));
+
+    Fixture m;
+    m.store->save(S, QStringLiteral("MainLeft"), 555);
+    p = {};
+    p.minimized = true;
+    p.left = 1;
+    SaveGlobalSettings(*m.store, m.g, p);
+    EXPECT_EQ(m.store->get(S, QStringLiteral("MainLeft")), QStringLiteral("555"));
+    EXPECT_FALSE(m.store->contains(S, QStringLiteral("MainHeight")));
+    EXPECT_TRUE(m.store->contains(S, QStringLiteral("MoveOutside")));
+}
+
+TEST(SaveGlobalSettings, PartialOrWildcardFocusCallIsNotKept)
+{
+    struct Case
+    {
+        const char *call;
+        const char *stored;
+    };
+    const Case cases[] = {{"K1", ""}, {"K1*", ""}, {"K1A", "K1A"}, {"DL/K1ABC", "DL/K1ABC"}};
+    for (const Case &c : cases) {
+        Fixture f;
+        f.g.FocusCall = QString::fromLatin1(c.call);
+        SaveGlobalSettings(*f.store, f.g, {});
+        EXPECT_EQ(f.store->get(S, QStringLiteral("DXCall"), QStringLiteral("?")),
+                  QString::fromLatin1(c.stored));
+        EXPECT_EQ(f.g.FocusCall, QString::fromLatin1(c.stored));
+    }
+}
+
+TEST(SaveGlobalSettings, RoundTripThroughTheLoader)
+{
+    Fixture f;
+    f.g.MyCall = QStringLiteral("K1ABC");
+    f.g.MoveOutside = QStringLiteral("|||23|");
+    f.g.Devel = true;
+    f.g.FocusCall = QStringLiteral("VP2E/K1ABC");
+    f.g.DXSMBFilter = QStringLiteral("111111111111110");
+    f.g.OpenWindowsOnStart = true;
+    f.g.RestoreDXCall = true;
+    ASSERT_TRUE(SaveGlobalSettings(*f.store, f.g, {}));
+    auto store = f.reopen();
+    Globals loaded;
+    MainWindowPlacement p;
+    ASSERT_TRUE(LoadGlobalSettings(*store, loaded, p));
+    EXPECT_EQ(loaded.MyCall, f.g.MyCall);
+    EXPECT_EQ(loaded.MoveOutside, f.g.MoveOutside);
+    EXPECT_TRUE(loaded.Devel);
+    EXPECT_EQ(loaded.FocusCall, f.g.FocusCall);
+    EXPECT_EQ(loaded.DXSMBFilter, f.g.DXSMBFilter);
+    EXPECT_TRUE(loaded.OpenWindowsOnStart);
+}

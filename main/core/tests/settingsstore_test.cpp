@@ -1,0 +1,143 @@
+#include "main/core/settingsstore.h"
+#include "testsupport/tempfolder.h"
+
+#include <QDate>
+#include <QSize>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using velorin::testing::TempFolder;
+
+namespace {
+const QString S = QStringLiteral("Settings");
+
+std::unique_ptr<SettingsStore> openStore(const TempFolder &tmp)
+{
+    return std::make_unique<SettingsStore>(tmp.file(QStringLiteral("Velorin.ini")),
+                                           platform::DataProtection::Backend::KeyFileOnly);
+}
+} // namespace
+
+TEST(SettingsStore, EveryKindRoundTripsThroughTheFile)
+{
+    TempFolder tmp;
+    struct Case
+    {
+        const char *key;
+        QVariant value;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"BoolOn", true, "True"},
+        {"BoolOff", false, "False"},
+        {"Short", QVariant::fromValue<qint16>(-32768), "-32768"},
+        {"Long", QVariant::fromValue<qint32>(2147483647), "2147483647"},
+        {"Single", QVariant::fromValue<float>(12345.5f), "12345.5"},
+        {"Text", QStringLiteral("Hello, World"), "Hello, World"},
+        {"Empty", QString(), ""},
+        {"At", QStringLiteral("@Invalid()"), "@Invalid()"},
+        {"Flags", QStringLiteral("100000000000000"), "100000000000000"},
+        {"Tokens", QStringLiteral("|||23||6|"), "|||23||6|"},
+        {"Unicode", QStringLiteral("Jürgen Ø"), "Jürgen Ø"},
+    };
+    {
+        auto store = openStore(tmp);
+        for (const Case &c : cases)
+            ASSERT_TRUE(store->save(S, QLatin1String(c.key), c.value)) << c.key;
+        ASSERT_TRUE(store->save(QStringLiteral("RigB"), QStringLiteral("RadioPort"), 4));
+        ASSERT_TRUE(store->sync());
+    }
+    auto store = openStore(tmp);
+    for (const Case &c : cases)
+        EXPECT_EQ(store->get(S, QLatin1String(c.key), QStringLiteral("default")),
+                  QString::fromUtf8(c.text))
+            << c.key;
+    EXPECT_EQ(store->get(QStringLiteral("RigB"), QStringLiteral("RadioPort")), QStringLiteral("4"));
+    EXPECT_EQ(store->get(S, QStringLiteral("RadioPort"), QStringLiteral("none")),
+              QStringLiteral("none"));
+}
+
+TEST(SettingsStore, MissingKeyGivesTheDefaultsText)
+{
+    TempFolder tmp;
+    auto store = openStore(tmp);
+    EXPECT_EQ(store->get(S, QStringLiteral("Nothing"), true), QStringLiteral("True"));
+    EXPECT_EQ(store->get(S, QStringLiteral("Nothing"), 7), QStringLiteral("7"));
+    EXPECT_EQ(store->get(S, QStringLiteral("Nothing")), QString());
+    // A stored empty text is not replaced by the default.
+    store->save(S, QStringLiteral("Blank"), QString());
+    EXPECT_EQ(store->get(S, QStringLiteral("Blank"), QStringLiteral("x")), QString());
+}
+
+TEST(SettingsStore, KeysAndSectionsIgnoreLetterCaseAndStayOneKey)
+{
+    TempFolder tmp;
+    {
+        auto store = openStore(tmp);
+        store->save(S, QStringLiteral("WaveFormatIDX"), 3);
+        store->save(QStringLiteral("settings"), QStringLiteral("waveformatidx"), 5);
+        store->sync();
+    }
+    const QByteArray text = tmp.readFile(QStringLiteral("Velorin.ini"));
+    EXPECT_EQ(text.count("waveformatidx=") + text.count("WaveFormatIDX="), 1);
+    EXPECT_TRUE(text.contains("WaveFormatIDX=5"));
+    EXPECT_FALSE(text.contains("[settings]"));
+    auto store = openStore(tmp);
+    EXPECT_EQ(store->get(QStringLiteral("SETTINGS"), QStringLiteral("WaveFormatIdx")),
+              QStringLiteral("5"));
+}
+
+TEST(SettingsStore, ProtectedKeysNeverReachTheFileInTheClear)
+{
+    TempFolder tmp;
+    const QString secret = QStringLiteral("Tr0ub4dor&3");
+    {
+        auto store = openStore(tmp);
+        ASSERT_TRUE(store->save(S, QStringLiteral("QRZPassword"), secret));
+        ASSERT_TRUE(store->save(S, QStringLiteral("PagerPIN"), QStringLiteral("4711")));
+        ASSERT_TRUE(store->save(S, QStringLiteral("eMailPassword"), QString()));
+        store->sync();
+    }
+    const QByteArray text = tmp.readFile(QStringLiteral("Velorin.ini"));
+    EXPECT_FALSE(text.contains(secret.toUtf8()));
+    EXPECT_FALSE(text.contains("4711"));
+    auto store = openStore(tmp);
+    EXPECT_EQ(store->get(S, QStringLiteral("qrzpassword")), secret);
+    EXPECT_EQ(store->get(S, QStringLiteral("PagerPin")), QStringLiteral("4711"));
+    EXPECT_EQ(store->get(S, QStringLiteral("eMailPassword"), QStringLiteral("d")), QString());
+}
+
+TEST(SettingsStore, PlainProtectedValueFromEarlierIsReadThenProtected)
+{
+    TempFolder tmp;
+    tmp.writeFile(QStringLiteral("Velorin.ini"), "[Settings]\nTelnetURL=dxc.example.org:7300 pw\n");
+    auto store = openStore(tmp);
+    EXPECT_EQ(store->get(S, QStringLiteral("TelnetURL")), QStringLiteral("dxc.example.org:7300 pw"));
+    store->save(S, QStringLiteral("TelnetURL"), store->get(S, QStringLiteral("TelnetURL")));
+    store->sync();
+    EXPECT_FALSE(tmp.readFile(QStringLiteral("Velorin.ini")).contains("7300 pw"));
+    EXPECT_EQ(openStore(tmp)->get(S, QStringLiteral("TelnetURL")),
+              QStringLiteral("dxc.example.org:7300 pw"));
+}
+
+TEST(SettingsStore, UnreadableFileIsNeverWritten)
+{
+    TempFolder tmp;
+    const QByteArray broken = "[Settings\nMyCall=K1ABC\n\x01\x02garbage[[[\n";
+    tmp.writeFile(QStringLiteral("Velorin.ini"), broken);
+    {
+        auto store = openStore(tmp);
+        EXPECT_NE(store->status(), SettingsStore::Status::Ok);
+        EXPECT_FALSE(store->save(S, QStringLiteral("MyCall"), QStringLiteral("W1AW")));
+        EXPECT_FALSE(store->sync());
+    }
+    EXPECT_EQ(tmp.readFile(QStringLiteral("Velorin.ini")), broken);
+}
+
+TEST(SettingsStore, ValuesWithoutATextFormAreRefused)
+{
+    TempFolder tmp;
+    auto store = openStore(tmp);
+    EXPECT_FALSE(store->save(S, QStringLiteral("Odd"), QVariant::fromValue(QSize(1, 2))));
+    EXPECT_FALSE(store->contains(S, QStringLiteral("Odd")));
+}
