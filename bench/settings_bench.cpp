@@ -33,7 +33,8 @@ void BM_RawQSettingsRead(benchmark::State &state)
     for (auto _ : state) {
         QSettings raw(path, QSettings::IniFormat);
         for (int i = 0; i < KeyCount; ++i)
-            benchmark::DoNotOptimize(raw.value(QStringLiteral("Settings/") + keyName(i)).toString());
+            benchmark::DoNotOptimize(
+                raw.value(QStringLiteral("Settings/") + keyName(i)).toString());
     }
 }
 BENCHMARK(BM_RawQSettingsRead);

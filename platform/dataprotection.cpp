@@ -45,8 +45,7 @@ bool runJob(QKeychain::Job &job)
 DataProtection::DataProtection(QString keyFilePath, QString serviceName, Backend backend)
     : m_keyFilePath(std::move(keyFilePath)), m_serviceName(std::move(serviceName)),
       m_backend(backend)
-{
-}
+{}
 
 bool DataProtection::isProtectedForm(const QString &stored)
 {
@@ -134,11 +133,10 @@ std::optional<QString> DataProtection::unprotect(const QString &name, const QStr
         return std::nullopt;
     QByteArray message(sealed.size() - overhead, Qt::Uninitialized);
     const auto *nonce = reinterpret_cast<const unsigned char *>(sealed.constData());
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(message.data()),
-                                   nonce + crypto_secretbox_NONCEBYTES,
-                                   static_cast<unsigned long long>(sealed.size()) -
-                                       crypto_secretbox_NONCEBYTES,
-                                   nonce, reinterpret_cast<const unsigned char *>(k->constData())) != 0)
+    if (crypto_secretbox_open_easy(
+            reinterpret_cast<unsigned char *>(message.data()), nonce + crypto_secretbox_NONCEBYTES,
+            static_cast<unsigned long long>(sealed.size()) - crypto_secretbox_NONCEBYTES, nonce,
+            reinterpret_cast<const unsigned char *>(k->constData())) != 0)
         return std::nullopt;
     return QString::fromUtf8(message);
 }

@@ -15,8 +15,7 @@ class DataProtection
 public:
     enum class Backend { Automatic, KeyFileOnly };
 
-    DataProtection(QString keyFilePath, QString serviceName,
-                   Backend backend = Backend::Automatic);
+    DataProtection(QString keyFilePath, QString serviceName, Backend backend = Backend::Automatic);
 
     // The marked form to store in place of `plain`; nullopt when neither the
     // secret store nor the key file could be used.

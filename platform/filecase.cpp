@@ -22,9 +22,8 @@ QString FindPathAnyCase(const QString &path)
             if (!QFileInfo::exists(exact)) {
                 searching = false;
                 const QDir folder(resolved.isEmpty() ? QStringLiteral(".") : resolved);
-                const QStringList entries =
-                    folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                     QDir::NoDotAndDotDot);
+                const QStringList entries = folder.entryList(QDir::AllEntries | QDir::Hidden |
+                                                             QDir::System | QDir::NoDotAndDotDot);
                 for (const QString &entry : entries) {
                     if (entry.compare(part, Qt::CaseInsensitive) == 0) {
                         next = entry;

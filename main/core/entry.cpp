@@ -88,7 +88,8 @@ StartOutcome PrepareStart(const StartEnvironment &env, Globals &g)
     if (!QFileInfo(logsFolder).isDir()) {
         outcome.kind = StartOutcome::Kind::StartError;
         outcome.step = 2;
-        outcome.errorText = QStringLiteral("Path not found: %1").arg(QDir::toNativeSeparators(logsFolder));
+        outcome.errorText =
+            QStringLiteral("Path not found: %1").arg(QDir::toNativeSeparators(logsFolder));
         return outcome;
     }
     switch (trace->open(logsFolder + QStringLiteral("/vllog.txt"))) {

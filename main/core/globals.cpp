@@ -100,8 +100,8 @@ void InitGlobals(Globals &g)
     g.AntennasDb = database("Antennas.db");
     g.WorldFactsDb = database("WorldFacts.db");
 
-    g.SpotListUrl =
-        QStringLiteral("https://") + g.StationSiteHost + QStringLiteral("/programs/spot_out.php?id=");
+    g.SpotListUrl = QStringLiteral("https://") + g.StationSiteHost +
+                    QStringLiteral("/programs/spot_out.php?id=");
 
     for (int i = 0; i < 12; ++i)
         g.MessageKeyCodes[static_cast<size_t>(i)] = static_cast<qint16>(112 + i); // F1..F12

@@ -22,9 +22,9 @@ public:
     // The application area every caller names.
     static QString applicationName() { return QStringLiteral("Velorin"); }
 
-    explicit SettingsStore(const QString &iniPath,
-                           platform::DataProtection::Backend backend =
-                               platform::DataProtection::Backend::Automatic);
+    explicit SettingsStore(
+        const QString &iniPath,
+        platform::DataProtection::Backend backend = platform::DataProtection::Backend::Automatic);
 
     // The file's state when it was opened. A store that could not be read is
     // never written, so the operator's file stays as it was.

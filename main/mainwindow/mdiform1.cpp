@@ -106,7 +106,8 @@ void MDIForm1::sendStoredMessage(qint32 message, qint16 shift)
         m_mp31->play();
         break;
     case StoredMessageAction::Kind::OutOfRange:
-        DebugTrace(QStringLiteral("SendStoredMessage: message number %1 out of range").arg(message));
+        DebugTrace(
+            QStringLiteral("SendStoredMessage: message number %1 out of range").arg(message));
         break;
     case StoredMessageAction::Kind::None:
         break;

@@ -35,12 +35,13 @@ TEST(DataProtection, KeyFileIsPrivateAndTamperingIsDetected)
     const DataProtection p = keyFileProtection(tmp);
     QString stored = *p.protect(QStringLiteral("k"), QStringLiteral("1234"));
     const auto perms = QFile::permissions(tmp.file(QStringLiteral("Velorin.key")));
-    EXPECT_EQ(perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions{});
+    EXPECT_EQ(perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions{});
 
     QByteArray sealed = QByteArray::fromBase64(stored.mid(5).toLatin1());
     sealed[sealed.size() - 1] = static_cast<char>(sealed.at(sealed.size() - 1) ^ 1);
-    EXPECT_FALSE(p.unprotect(QStringLiteral("k"), QStringLiteral("enc1:") +
-                                                      QString::fromLatin1(sealed.toBase64()))
+    EXPECT_FALSE(p.unprotect(QStringLiteral("k"),
+                             QStringLiteral("enc1:") + QString::fromLatin1(sealed.toBase64()))
                      .has_value());
     EXPECT_FALSE(p.unprotect(QStringLiteral("k"), QStringLiteral("enc1:@@")).has_value());
 }

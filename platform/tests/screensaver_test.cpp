@@ -42,8 +42,8 @@ TEST(ScreenSaverInhibitor, InhibitsForItsLifetimeOnly)
     if (!bus.isConnected())
         GTEST_SKIP() << "no session bus";
     // A second connection plays the desktop, so the calls really cross the bus.
-    QDBusConnection desktop = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
-                                                            QStringLiteral("fake-desktop"));
+    QDBusConnection desktop =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-desktop"));
     // It answers from a thread of its own while the caller blocks.
     QThread thread;
     FakeScreenSaver saver;
@@ -69,8 +69,8 @@ TEST(ScreenSaverInhibitor, InhibitsForItsLifetimeOnly)
 TEST(ScreenSaverInhibitor, NoDesktopMeansNothingToRelease)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected() && bus.interface()->isServiceRegistered(
-                                 QStringLiteral("org.freedesktop.ScreenSaver")))
+    if (bus.isConnected() &&
+        bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.ScreenSaver")))
         GTEST_SKIP() << "a screen saver answers on this bus";
     velorin::platform::ScreenSaverInhibitor inhibitor(QStringLiteral("Velorin"),
                                                       QStringLiteral("test"));

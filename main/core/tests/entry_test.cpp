@@ -76,7 +76,8 @@ TEST(PrepareStart, RecreatesTheTraceLogAndWritesTheFirstLines)
     const QByteArray log = docs.readFile(QStringLiteral("Quorvane/Velorin/Logs/vllog.txt"));
     EXPECT_FALSE(log.contains("old run"));
     EXPECT_TRUE(log.contains(" Velorin Started.\r\n"));
-    EXPECT_TRUE(log.contains(" Data path: " + docs.file(QStringLiteral("Quorvane/Velorin")).toUtf8()));
+    EXPECT_TRUE(
+        log.contains(" Data path: " + docs.file(QStringLiteral("Quorvane/Velorin")).toUtf8()));
     EXPECT_FALSE(QFile::exists(docs.file(QStringLiteral("Quorvane/Velorin/Logs/QRZ_Session.txt"))));
 }
 
@@ -122,7 +123,8 @@ TEST(PrepareStart, ReadOnlyLogsFolderIsAStartError)
     const StartOutcome outcome = PrepareStart(envFor(docs), g);
     EXPECT_EQ(outcome.kind, StartOutcome::Kind::StartError);
     EXPECT_FALSE(outcome.errorText.isEmpty());
-    QFile::setPermissions(logs, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(logs,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST(DebugTrace, WritesOnlyWhileTheDebugFlagIsOn)

@@ -55,16 +55,16 @@ TEST(StoredMessages, ModeDecidesWhatHappens)
         Kind kind;
     };
     const Case cases[] = {
-        {"CW-R", 1, Kind::SendCw}, {"cw", 3, Kind::SendCw},    {"USB", 2, Kind::PlayVoice},
-        {"lsb", 2, Kind::PlayVoice}, {"", 12, Kind::PlayVoice}, {"AM", 1, Kind::None},
-        {"RTTY", 1, Kind::None},   {"USB", 40000, Kind::OutOfRange},
+        {"CW-R", 1, Kind::SendCw},   {"cw", 3, Kind::SendCw},          {"USB", 2, Kind::PlayVoice},
+        {"lsb", 2, Kind::PlayVoice}, {"", 12, Kind::PlayVoice},        {"AM", 1, Kind::None},
+        {"RTTY", 1, Kind::None},     {"USB", 40000, Kind::OutOfRange},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.mode);
-        EXPECT_EQ(ChooseStoredMessageAction(QString::fromLatin1(c.mode), QStringLiteral("/d"),
-                                            c.message)
-                      .kind,
-                  c.kind);
+        EXPECT_EQ(
+            ChooseStoredMessageAction(QString::fromLatin1(c.mode), QStringLiteral("/d"), c.message)
+                .kind,
+            c.kind);
     }
     EXPECT_EQ(ChooseStoredMessageAction(QString(), QStringLiteral("/data"), 12).voiceFile,
               QStringLiteral("/data/audio/F12.mp3"));

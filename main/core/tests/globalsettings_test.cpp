@@ -92,7 +92,8 @@ TEST(SaveGlobalSettings, WindowPlacementRules)
         qint32 width;
         bool written;
     };
-    const Case cases[] = {{11950, false}, {11990, false}, {12000, false}, {11949, true}, {12001, true}};
+    const Case cases[] = {
+        {11950, false}, {11990, false}, {12000, false}, {11949, true}, {12001, true}};
     for (const Case &c : cases) {
         Fixture f;
         f.g.lLoadedMainWidth = 12000;

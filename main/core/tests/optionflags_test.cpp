@@ -22,8 +22,8 @@ TEST(UnpackSpotBandFilter, Cases)
     {
         const char *stored;
         bool devel;
-        const char *flags;  // follow, 13 bands, engaged
-        const char *after;  // the text after unpacking
+        const char *flags; // follow, 13 bands, engaged
+        const char *after; // the text after unpacking
         bool ok;
     };
     // Before unpacking: follow on, all else off (the start values).

@@ -112,7 +112,8 @@ TEST(SettingsStore, PlainProtectedValueFromEarlierIsReadThenProtected)
     TempFolder tmp;
     tmp.writeFile(QStringLiteral("Velorin.ini"), "[Settings]\nTelnetURL=dxc.example.org:7300 pw\n");
     auto store = openStore(tmp);
-    EXPECT_EQ(store->get(S, QStringLiteral("TelnetURL")), QStringLiteral("dxc.example.org:7300 pw"));
+    EXPECT_EQ(store->get(S, QStringLiteral("TelnetURL")),
+              QStringLiteral("dxc.example.org:7300 pw"));
     store->save(S, QStringLiteral("TelnetURL"), store->get(S, QStringLiteral("TelnetURL")));
     store->sync();
     EXPECT_FALSE(tmp.readFile(QStringLiteral("Velorin.ini")).contains("7300 pw"));

@@ -22,8 +22,9 @@ struct Fixture
     Fixture()
     {
         g.DataPath = tmp.path();
-        g.Settings = std::make_shared<SettingsStore>(tmp.file(QStringLiteral("Velorin.ini")),
-                                                     platform::DataProtection::Backend::KeyFileOnly);
+        g.Settings =
+            std::make_shared<SettingsStore>(tmp.file(QStringLiteral("Velorin.ini")),
+                                            platform::DataProtection::Backend::KeyFileOnly);
     }
 };
 
@@ -32,7 +33,8 @@ struct Fixture
 TEST(MDIForm1, LoadsIntoAnMdiFrameAndSavesOnClose)
 {
     Fixture f;
-    f.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MyCall"), QStringLiteral("K1ABC"));
+    f.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MyCall"),
+                       QStringLiteral("K1ABC"));
     f.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("DXSMBFilter"),
                        QStringLiteral("11111111111111"));
     MDIForm1 w(f.g);
