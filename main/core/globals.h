@@ -187,7 +187,7 @@ struct Globals
 
     // Main window, toolbars and general options.
     bool LogAllContacts = false;
-    bool bRemote = false;
+    bool bRemote = false; // "VoIPRemote": the current radio is a remote one
     bool ButtonText = false;
     QString ToolbarStatus;
     QString BandbarStatus;
@@ -228,7 +228,7 @@ struct Globals
     qint32 DXSMBack = 0;
     qint16 ReportGridFormat = 0;
     QString TenTecPath;
-    QString CustomPTTCATA;
+    QString CustomPTTCATA; // radio A only
 
     // Spot manager, RTTY, Entity Status, TNC and station identity.
     qint16 AltTooltips = 0;
@@ -296,7 +296,7 @@ struct Globals
     QString CWWinKeyerA;
     QString CWWinKeyerB;
     QString CWWinKeyerC;
-    QString CWWinKeyerD;
+    QString CWWinKeyerD; // stored under "CWWinKeyerC"; all four load from "CWWinKeyer"
     bool Send0AsT = false;
     qint16 SerialLength = 0;
 
@@ -518,7 +518,7 @@ struct Globals
     QString LogComplexOrder;
     bool OrderByCall = false;
     bool OrderByDate = false;
-    QString LogQuery;
+    QString LogQuery; // the report filter; every run starts without one
     qint16 QSLIndexCardH = 0;
     qint16 QSLIndexCardV = 0;
     QString WASStatusParms;
@@ -635,7 +635,11 @@ struct Globals
     qint32 MMTTYThrottle = 0;
     qint32 MMTTYSendMode = 0;
 
-    // Read at start-up, written elsewhere.
+    // Read at start-up, written by others: the VoIP devices and levels (Live
+    // Settings), two reopen flags (the close's record of open windows), the
+    // spot font and skin (Program Settings). "TimeUpdateInterval" and
+    // "SpotWASCountyLookup" are never written back; "PagerEnabled" is always
+    // on after loading.
     qint32 pVoIPInA = 0;
     qint32 pVoIPOutA = 0;
     qint32 pVoIPInB = 0;

@@ -57,14 +57,6 @@ QString valueText(const SettingKey &key, const Globals &g)
     return text(SettingFieldValue(key, g));
 }
 
-const SettingKey &keyAt(qint16 position)
-{
-    for (const SettingKey &k : SettingKeys())
-        if (k.position == position)
-            return k;
-    throw std::logic_error("no such position");
-}
-
 const SettingKey &keyNamed(const char *name)
 {
     for (const SettingKey &k : SettingKeys())
@@ -139,8 +131,9 @@ TEST(SettingKeys, TableHoldsEveryWriteOnceInOrder)
         }
         // Every default converts to its kind.
         Globals g;
-        if (k.field)
+        if (k.field) {
             EXPECT_TRUE(SetSettingField(k, g, SettingDefault(k, g))) << k.key;
+        }
         if (!k.written()) {
             EXPECT_EQ(k.role, SettingRole::LoaderOnly) << k.key;
             continue;
