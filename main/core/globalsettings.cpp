@@ -167,6 +167,12 @@ bool LoadGlobalSettings(SettingsStore &store, Globals &g, MainWindowPlacement &p
                 SetFocusCallSign(g, reader.text(key));
     }
     g.TimeAutoUpdate = false;
+
+    // The staged load reads these itself; reading them here as well means the
+    // writer never stores values that were not loaded.
+    for (const SettingKey &key : SettingKeys())
+        if (key.role == SettingRole::Staged)
+            reader.load(key);
     return true;
 }
 

@@ -33,7 +33,8 @@ bool LoadGlobalSettings(SettingsStore &store, Globals &g, MainWindowPlacement &p
 
 // The keys that the main window's staged load reads itself (tool bar lists
 // and show flags, "VoIPRemote", "Logbook", "NoAudio", "UseMMTTY", ...), with
-// the same conversion and defaults as the loader.
+// the same conversion and defaults as the loader. LoadGlobalSettings reads
+// them too, so a pass of the writer never stores values that were not loaded.
 void LoadStagedSettings(SettingsStore &store, Globals &g, QStringList *replacedKeys = nullptr);
 
 // Writes every global option back in one pass. Writes nothing while

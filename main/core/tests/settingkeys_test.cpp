@@ -692,3 +692,17 @@ TEST(SettingKeys, DebugLinesOfTheRadioKeys)
     EXPECT_TRUE(log.contains(" Sync VFO's: OFF"));
     EXPECT_TRUE(log.contains(" Dual rx enable: ON"));
 }
+
+TEST(SettingKeys, TheLoaderAlsoFillsTheStagedKeysSoTheWriterKeepsThem)
+{
+    Fixture f;
+    f.store->save(S, QStringLiteral("Logbook"), QStringLiteral("/home/op/My Logbook.db"));
+    f.store->save(S, QStringLiteral("UseMMTTY"), 2);
+    Globals g = f.fresh();
+    MainWindowPlacement p;
+    ASSERT_TRUE(LoadGlobalSettings(*f.store, g, p));
+    ASSERT_TRUE(SaveGlobalSettings(*f.store, g, p));
+    EXPECT_EQ(f.store->get(S, QStringLiteral("Logbook")), QStringLiteral("/home/op/My Logbook.db"));
+    EXPECT_EQ(f.store->get(S, QStringLiteral("UseMMTTY")), QStringLiteral("2"));
+    EXPECT_EQ(f.store->get(S, QStringLiteral("TunerSize")), QStringLiteral("1"));
+}
