@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QTime>
+#include <QVariant>
 #include <array>
 #include <memory>
 
@@ -24,6 +25,36 @@ struct SpotQuickFilter
     bool phone = false;
     bool rtty = false;
     bool cw = false;
+};
+
+// One radio's set-up; radios A to D keep theirs in sections "RigA".."RigD".
+struct RigSetup
+{
+    QString RigName;
+    QString CurrentRig;
+    qint16 CurrentRigManufacturer = 0;
+    QString CurrentAmplifier;
+    QString RigPower;
+    QString RigPort;
+    QString RigBaud;
+    QString RigAddress;
+    QString RigData;
+    QString RigParity;
+    QString RigStop;
+    QString RigHandshaking;
+    bool SignalLevelMeterOn = false;
+    QString CWSideband;
+    QString BWFilterChoices;
+    QString BWFilterDefaults;
+    QString CWLine;
+    bool CWSame = false;
+    QString CWPort;
+    qint16 PTTControl = 0;
+    QString PTTPort;
+    QString PTTDTRPort;
+    qint16 PTTDelay = 0;
+    qint16 CWPassivePitch = 0;
+    bool NoCWOnExit = false;
 };
 
 // The process-wide state of the main program. Every window reads and writes
@@ -141,16 +172,501 @@ struct Globals
     bool ContactInProgress = false;
     QString MoveOutside = QStringLiteral("||");
 
-    // Settings the frame of the writer and loader need.
-    QString MyCall;
-    bool HelpIsF1 = true;
-    bool OpenWindowsOnStart = false;
-    bool RestoreDXCall = false;
-    QString CurrentLogName;
+    // The current radio letter, "A" to "D", or "Z" for none ("RigNowOn").
     QString CurrentRigLetter;
+    SpotQuickFilter SpotFilter;
+    // Automatic time update of the station settings; off at every start.
+    bool TimeAutoUpdate = false;
+
+    // The options the settings keep, by group. Each is filled by
+    // LoadGlobalSettings (or the staged load) and written back by
+    // SaveGlobalSettings; the table in settingkeys.cpp gives key and default.
+
+    // The four radio set-ups, A to D.
+    std::array<RigSetup, 4> Rigs{};
+
+    // Main window, toolbars and general options.
+    bool LogAllContacts = false;
+    bool bRemote = false; // "VoIPRemote": the current radio is a remote one
+    bool ButtonText = false;
+    QString ToolbarStatus;
+    QString BandbarStatus;
+    QString BandbarPlusStatus;
+    QString ModebarStatus;
+    QString EditbarStatus;
+    QString LogbarStatus;
+    QString RigbarStatus;
+    QString SplitbarStatus;
+    QString AudioStatus;
+    QString LiveControlStatus;
+    QString TunerToolbarStatus;
+    bool TunerShowToolbars = false;
+    qint16 TunerSize = 0;
+    bool ShowToolbar = false;
+    bool ShowBandbar = false;
+    bool ShowBandPlusbar = false;
+    bool ShowModebar = false;
+    bool ShowAudio = false;
+    bool ShowLiveControl = false;
+    bool ShowEditbar = false;
+    bool ShowLogbar = false;
+    bool ShowRigbar = false;
+    bool ShowSplitbar = false;
+    QString RotorPstRotatorIP;
+    qint32 RotorPstRotatorPort = 0;
+    bool RunInSystemTray = false;
+    bool DisplayToolTips = false;
+    QString PhotoFolder;
+    bool ReportCredit = false;
+    bool ModeTracking = false;
+    qint16 DXSMSelector = 0;
+    qint32 DXSMHLines = 0;
+    qint32 DXSMSingleClick = 0;
+    qint32 DXSMHideUnderlines = 0;
+    qint32 SendoraSpotFilter = 0;
+    qint32 DXSMFore = 0;
+    qint32 DXSMBack = 0;
+    qint16 ReportGridFormat = 0;
+    QString TenTecPath;
+    QString CustomPTTCATA; // radio A only
+
+    // Spot manager, RTTY, Entity Status, TNC and station identity.
+    qint16 AltTooltips = 0;
+    QString RTTYMode;
+    QString RTTYLogMode;
+    qint32 RTTYOffset = 0;
+    bool EntityStatusAuto = false;
+    qint16 EntityStatusSize = 0;
+    qint16 EntityStatusWidth = 0;
+    QString ModemPort;
+    qint16 LogUseFocusCall = 0;
+    bool RemoteDataLookupOnLog = false;
+    bool LookUpBearingsInCallbook = false;
     QString DXSMBFilter;
     QString DXSMMFilter;
-    SpotQuickFilter SpotFilter;
+    qint16 DXSMStatusStyle = 0;
+    bool RestoreDXCall = false;
+    QString TNCModel;
+    QString TNCPort;
+    QString TNCBaud;
+    QString TNCData;
+    QString TNCParity;
+    QString TNCStop;
+
+    // Station identity, location and e-mail.
+    QString MyCall;
+    QString MailMyName;
+    QString MailTo;
+    QString MyName;
+    QString MyAddress1;
+    QString MyAddress2;
+    QString MyState;
+    QString MyZip;
+    QString MyCity;
+    QString MyContinent;
+    QString MyGridSquare;
+    QString MyCQZone;
+    QString MyITUZone;
+    QString MyCountry;
+    QString MyCounty;
+    bool UseLocalTime = false;
+    qint32 LicenseClass = 0;
+    QVariant MyLongitude;
+    QVariant MyLatitude;
+
+    // Tuning dial, telnet cluster and CW.
+    bool Form4HamBands = false;
+    bool TelnetAutoStart = false;
+    bool TelnetAutoSend = false;
+    bool TelnetNeverDisconnect = false;
+    QString CWMessageHK1;
+    QString CWMessageHK2;
+    QString CWMessage1;
+    QString CWMessage2;
+    QString CWMessage3;
+    QString CWMessage4;
+    QString CWMessage5;
+    qint16 CWStep = 0;
+    QString CWMessage6;
+    QString CWMessage7;
+    QString CWMessage8;
+    bool FahrnsworthOn = false;
+    qint32 ContestCounter = 0;
+    QString CWWinKeyer;
+    QString CWWinKeyerA;
+    QString CWWinKeyerB;
+    QString CWWinKeyerC;
+    QString CWWinKeyerD; // stored under "CWWinKeyerC"; all four load from "CWWinKeyer"
+    bool Send0AsT = false;
+    qint16 SerialLength = 0;
+
+    // Start-up, web clusters, mail and pager.
+    bool HideProperties = false;
+    bool OpenWindowsOnStart = false;
+    QString MyURL;
+    QString PingHost;
+    qint16 GridIndex = 0;
+    bool AllowPings = false;
+    QString WebClusterURL;
+    QString WebClusterURLCustom;
+    QString WebClusterURLAnn;
+    QString WebClusterURLWWV;
+    qint16 WebClusterUpdateIntervalMins = 0;
+    QString WebClusterSendSpot;
+    QString VelorinURL;
+    QString MailHost;
+    QString MailMyAddress;
+    QString PagerHost;
+    QString PagerPin;
+    bool PagerNumeric = false;
+    QString PagerAccessNumber;
+    QString PagerBeeperNumber;
+    QString PagerMaxCharsPerBlock;
+    QString PagerBeeperWaitTime;
+    qint16 PagerMinTime = 0;
+    QString PagerPort;
+    QString PagerBaud;
+    QString PagerMailTo;
+    bool PagerSendEmailinLieu = false;
+    bool PagerAsEmail = false;
+    bool FastSystem = false;
+    bool NoRigTimeout = false;
+
+    // Packet cluster, own spots and telnet options.
+    QString PacketNode;
+    QString PacketNotes;
+    QString PacketConnect;
+    QString PacketDisconnect;
+    QString PacketGetDX;
+    QString PacketGetWWV;
+    QString PacketShowUsers;
+    bool CommandCtlc = false;
+    bool CommandEsc = false;
+    bool PagerSendPacketMessage = false;
+    qint16 SpotDestination = 0;
+    bool TelnetKeepAlive = false;
+    bool Echo1 = false;
+    bool Echo2 = false;
+    bool Echo3 = false;
+    bool Echo4 = false;
+
+    // Station web site, instant web page and side panels.
+    bool IncludeLatestLogged = false;
+    bool IncludeSmeterData = false;
+    bool AutoRecord = false;
+    bool ShowGoogleMap = false;
+    bool IWPHeader = false;
+    bool ShowBio = false;
+    bool ShowWeather = false;
+    bool NoAudio = false;
+    qint32 DXShortcut = 0;
+    qint32 ALShortcut = 0;
+    QString LPTControlParms;
+
+    // Window placement and view choices.
+    qint32 TunerLeft = 0;
+    qint32 TunerTop = 0;
+    qint32 TunerLargeHeight = 0;
+    qint32 TunerLargeWidth = 0;
+    qint32 TunerMeterHeight = 0;
+    qint32 TunerMeterWidth = 0;
+    qint32 TunerSmallHeight = 0;
+    qint32 TunerSmallWidth = 0;
+    qint32 MapLeft = 0;
+    qint32 MapTop = 0;
+    qint32 MapWidth = 0;
+    qint32 MapHeight = 0;
+    qint16 MapScale = 0;
+    bool TunerSizeSmall = false;
+    bool TunerMeterOnly = false;
+    QString LogAddLocalSpot;
+    QString EQSLParms;
+    bool SetLogTime = false;
+    qint16 LogPreferred = 0;
+    qint32 MiniLogLeft = 0;
+    qint16 MiniLogStyle = 0;
+    qint32 MiniLogTop = 0;
+    qint16 DetailMapWindowState = 0;
+    qint32 DetailMapLeft = 0;
+    qint32 DetailMapTop = 0;
+    qint32 DetailMapWidth = 0;
+    qint32 DetailMapHeight = 0;
+    qint32 QSLDesignerLeft = 0;
+    qint32 QSLDesignerTop = 0;
+    qint32 LabelDesignerLeft = 0;
+    qint32 LabelDesignerTop = 0;
+    qint16 LabelSheetSize = 0;
+    qint32 AwardWACLeft = 0;
+    qint32 AwardWACTop = 0;
+    qint32 AwardWASLeft = 0;
+    qint32 AwardWASTop = 0;
+    qint32 AwardDXCCLeft = 0;
+    qint32 AwardDXCCTop = 0;
+    qint32 AwardDXCCSumLeft = 0;
+    qint32 AwardDXCCSumTop = 0;
+    bool AwardDXCCSumOpen = false;
+    bool LogLookupFullName = false;
+    bool LogLookupAuto = false;
+    bool LogSidebarAttached = false;
+    QString CurrentLogName;
+    QString Logbook;
+    qint16 DXTrackerSplitter = 0;
+    qint32 DXTrackerTop = 0;
+    qint32 DXTrackerLeft = 0;
+    qint32 DXTrackerHeight = 0;
+    qint32 DXTrackerWidth = 0;
+    bool BandSpotterData = false;
+    qint16 BandSpotterBW = 0;
+    qint32 BandSpotterTop = 0;
+    qint32 BandSpotterLeft = 0;
+    qint32 BandSpotterHeight = 0;
+    qint32 BandSpotterWidth = 0;
+    qint32 SearchTop = 0;
+    qint32 SearchLeft = 0;
+    bool SearchAdvanced = false;
+    qint32 EditQSOTop = 0;
+    qint32 EditQSOLeft = 0;
+    qint32 EditQSOHeight = 0;
+    qint32 EditQSOWidth = 0;
+    qint32 LogDefaultsTop = 0;
+    qint32 LogDefaultsLeft = 0;
+    qint32 LogDefaultsHeight = 0;
+    qint32 LogDefaultsWidth = 0;
+
+    // Log options, background picture and diagnostics.
+    bool SupressDeleteWarning = false;
+    bool TNCForceCmd = false;
+    bool LogEventModel = false;
+    bool DisplayBackgroundPicture = false;
+    QString DisplayPicturePath;
+    qint16 DisplayPictureScale = 0;
+    QString DisplayPicturePosition;
+    bool LogTavrix = false;
+    bool EntityStatusAll = false;
+    qint16 LeaveQSOData = 0;
+
+    // CW keying speeds.
+    qint16 CodeInterval = 0;
+    qint16 CodeSpeed = 0;
+    qint16 FKeyCodeFastInterval = 0;
+    qint16 FKeyCodeSlowInterval = 0;
+
+    // Spot sources, spot retention and maps.
+    bool AutoTune = false;
+    bool AutoWebUpdate = false;
+    bool WebClusterEnable = false;
+    bool AutoSendoraUpdate = false;
+    bool SendoraSpotEnable = false;
+    bool UseInterval = false;
+    qint16 NumberMapPins = 0;
+    qint16 MaxDaysRetain = 0;
+    qint16 MinSpotsRetain = 0;
+    bool SelectLatest = false;
+    QString RigAntChoice;
+    bool ShowGrayline = false;
+    bool ShowSunriseSunset = false;
+    bool ShowMapAngles = false;
+
+    // Callbook sources and designers.
+    QString CDSource;
+    QString CDDXDrive;
+    QString CDDXSource;
+    QString CDDrive;
+    qint16 SplitPosition = 0;
+    qint16 SpotSelectedFolder = 0;
+    bool QSLPortrait = false;
+    QString QSLDefaultScript;
+    qint16 QSLCardPaper = 0;
+    QString LogDefaultScript;
+    QString LabelDefaultScript;
+    QString GoListPath;
+    bool GoListUse = false;
+    bool GoListQuiet = false;
+    QString QRZPassword;
+    bool TimeAtBeacon = false;
+    bool TimeAtInterval = false;
+    bool MapShowSpots = false;
+    bool MapShowBeacons = false;
+    bool MapTrackRotor = false;
+    qint16 FFTGain = 0;
+    QVariant Form70Settings;
+
+    // Fonts, notify rules and spotters.
+    QString LogFontName;
+    qint16 LogFontSize = 0;
+    bool LogFontBold = false;
+    bool LogFontItalic = false;
+    QString WebClusterFontName;
+    qint16 WebClusterFontSize = 0;
+    bool WebClusterFontBold = false;
+    bool WebClusterFontItalic = false;
+    bool ModeUseSpotHint = false;
+    bool SpotNotify = false;
+    QString CurrentRuleProfile;
+    bool LookupSpotter = false;
+    bool SpotterAuto = false;
+
+    // Report settings and printing.
+    qint16 AveryLabel = 0;
+    bool ConvertPtoYQSL = false;
+    bool ConvertPtoYLabel = false;
+    bool QSLNotPrinted = false;
+    bool QSLNotSent = false;
+    bool QSLNotReceived = false;
+    QString QSLMessage;
+    qint16 LogOrder = 0;
+    QString LogComplexOrder;
+    bool OrderByCall = false;
+    bool OrderByDate = false;
+    QString LogQuery; // the report filter; every run starts without one
+    qint16 QSLIndexCardH = 0;
+    qint16 QSLIndexCardV = 0;
+    QString WASStatusParms;
+    QString AllLogSelected;
+    QString TelnetURL;
+    qint16 TelnetCurrentURL = 0;
+    bool TimeAtStartup = false;
+    bool DrawNewMap = false;
+
+    // Program-wide options and backups.
+    bool HelpIsF1 = true;
+    bool ExpressSetupOff = false;
+    bool ConnectOnStart = false;
+    bool IgnoreInternetErrors = false;
+    bool BackupWhenChanges = false;
+    bool BackupOnShutdown = false;
+    QString BackupLogManualPath;
+    QString BackupSpotsManualPath;
+    QString BackupLogAutoPath;
+    QString BackupLogShutdownPath;
+    qint16 BackupLogAutoPrompt = 0;
+    qint16 BackupLogShutdownPrompt = 0;
+    qint16 BackupAutoType = 0;
+    QVariant CTYDateLastUsed;
+    bool KM = false;
+    bool ToneOn = false;
+    qint16 Sidetone = 0;
+    bool IWPLookupNow = false;
+    bool LogDupeAlert = false;
+    qint32 LogLookupType = 0;
+    qint32 LogStartTimeType = 0;
+    QString NotepadParms;
+
+    // Outside programs.
+    QString MixWParms;
+    QString ExtParms;
+    QString ExtParmsTip;
+    QString Ext1Parms;
+    QString Ext1ParmsTip;
+    QString Ext2Parms;
+    QString Ext2ParmsTip;
+    bool MixWEnabled = false;
+    bool ExtEnabled = false;
+    bool Ext1Enabled = false;
+    bool VLVPCloseOnExit = false;
+    bool Ext2Enabled = false;
+    bool MixWAlwaysOnTop = false;
+    bool HamCapAlwaysOnTop = false;
+    bool CATAutoSwitch = false;
+    bool CATAutoSwitch1 = false;
+    bool CATAutoSwitch2 = false;
+    bool CATAutoSwitch3 = false;
+    QString FolderCycleFilter;
+    QString DXAtlasParms;
+    QString SpeakControl;
+    QString SpeakGreeting;
+
+    // Radio server and network radios.
+    QString RemoteParms;
+    bool RemoteEnabled = false;
+    qint32 CWTimeoutDelay = 0;
+    QString RigRefreshFactor;
+    bool RigEventsOK = false;
+    bool Synchronize = false;
+    bool EnableDualReceiver = false;
+    QString RadioIP;
+    QString RadioIPA;
+    QString RadioIPB;
+    QString RadioIPC;
+    QString RadioIPD;
+    QString RadioPort;
+    QString RadioPortA;
+    QString RadioPortB;
+    QString RadioPortC;
+    QString RadioPortD;
+    QString QSLDymoLabel;
+    qint16 TDBGridShift = 0;
+
+    // Station web site, audio and display formats.
+    bool VelorinLive = false;
+    bool VelorinLiveEmail = false;
+    bool LiveStatic = false;
+    qint32 ListAnnounce = 0;
+    bool FullLiveSite = false;
+    qint32 LivePanel = 0;
+    QVariant UseExternalAudioEditor;
+    QString ExternalAudioEditorPath;
+    bool AskToUploadLogbook = false;
+    bool MirrorLog = false;
+    QString SMeterCalibration;
+    QString SMeterCalibrationMobile;
+    qint32 FrequencyFormat = 0;
+    qint32 DateFormat = 0;
+    bool AudioUpload = false;
+    qint32 SpectrumDevice = 0;
+    bool SpectrumMono = false;
+    bool AudioSpectrum = false;
+    QString vlLiveFocus;
+    QString GmailAddress;
+    bool CalendarEnabled = false;
+    qint32 WaveFormatIdx = 0;
+    qint32 MixerIdx = 0;
+    qint32 AudioRecordLevel = 0;
+    qint32 SoundCardIdx = 0;
+    QString VoiceKeyerLabels;
+    QString PopupInfo;
+    bool TwitterEnable = false;
+
+    // Digital-mode programs.
+    qint32 UseMMTTY = 0;
+    QString MMTTYPath;
+    QString FldigiPath;
+    QString MMVARIPath;
+    qint32 MMTTYThrottle = 0;
+    qint32 MMTTYSendMode = 0;
+
+    // Read at start-up, written by others: the VoIP devices and levels (Live
+    // Settings), two reopen flags (the close's record of open windows), the
+    // spot font and skin (Program Settings). "TimeUpdateInterval" and
+    // "SpotWASCountyLookup" are never written back; "PagerEnabled" is always
+    // on after loading.
+    qint32 pVoIPInA = 0;
+    qint32 pVoIPOutA = 0;
+    qint32 pVoIPInB = 0;
+    qint32 pVoIPOutB = 0;
+    qint32 pVoIPInC = 0;
+    qint32 pVoIPOutC = 0;
+    qint32 pVoIPInD = 0;
+    qint32 pVoIPOutD = 0;
+    qint32 VoIPInLevelA = 0;
+    qint32 VoIPOutLevelA = 0;
+    qint32 VoIPInLevelB = 0;
+    qint32 VoIPOutLevelB = 0;
+    qint32 VoIPInLevelC = 0;
+    qint32 VoIPOutLevelC = 0;
+    qint32 VoIPInLevelD = 0;
+    qint32 VoIPOutLevelD = 0;
+    bool pVoIPEnabled = false;
+    bool MMTTYOpenOnStart = false;
+    bool ClockOpenOnStart = false;
+    bool PagerEnabled = false;
+    qint16 TimeUpdateInterval = 0;
+    QString SpotFontName;
+    qint16 SpotFontSize = 0;
+    bool SpotFontBold = false;
+    bool SpotFontItalic = false;
+    bool SpotWASCountyLookup = false;
+    qint32 SkinIndex = 0;
 };
 
 // The one instance of the program's global state.

@@ -2,18 +2,107 @@
 
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
+
+#include <cmath>
+#include <cstring>
 
 namespace velorin {
 
 namespace {
 
-const QString Settings = QStringLiteral("Settings");
-
-bool toBool(const QString &text)
+bool is(const SettingKey &key, const char *name)
 {
-    return text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ||
-           text == QLatin1String("-1");
+    return std::strcmp(key.key, name) == 0;
+}
+
+// Reads keys into the state; a text that does not fit its key is replaced by
+// the key's default, traced and reported, and loading goes on.
+class KeyReader
+{
+public:
+    KeyReader(const SettingsStore &store, Globals &g, QStringList *replaced)
+        : m_store(store), m_g(g), m_replaced(replaced)
+    {}
+
+    QString text(const SettingKey &key) const
+    {
+        return m_store.get(key.section(), key.loaderName(), SettingDefault(key, m_g));
+    }
+
+    void load(const SettingKey &key)
+    {
+        const QString stored = text(key);
+        if (!SetSettingField(key, m_g, stored)) {
+            SetSettingField(key, m_g, SettingDefault(key, m_g));
+            replaced(key, stored);
+        }
+        if (key.afterRead)
+            key.afterRead(m_g);
+    }
+
+    // A number for the main window's placement, the default when damaged.
+    double number(const SettingKey &key, qint64 min, qint64 max)
+    {
+        const QString stored = text(key);
+        std::optional<qint64> value;
+        if (key.kind == SettingKind::Float) {
+            bool ok = false;
+            const double d = stored.trimmed().toDouble(&ok);
+            if (ok && std::isfinite(d) && d >= double(min) && d <= double(max))
+                value = qint64(std::nearbyint(d));
+        } else {
+            value = SettingToWhole(stored, min, max);
+        }
+        if (value)
+            return double(*value);
+        replaced(key, stored);
+        return SettingToWhole(SettingDefault(key, m_g), min, max).value_or(0);
+    }
+
+private:
+    void replaced(const SettingKey &key, const QString &stored)
+    {
+        if (m_replaced)
+            m_replaced->append(key.loaderName());
+        if (m_g.TraceFile)
+            m_g.TraceFile->writeLine(QStringLiteral("Setting ") + key.loaderName() +
+                                     QStringLiteral(" in ") + key.section() +
+                                     QStringLiteral(" holds \"") + stored +
+                                     QStringLiteral("\", which does not fit; using \"") +
+                                     SettingDefault(key, m_g) + QStringLiteral("\""));
+    }
+
+    const SettingsStore &m_store;
+    Globals &m_g;
+    QStringList *m_replaced;
+};
+
+void loadPlacement(KeyReader &reader, Globals &g, MainWindowPlacement &placement)
+{
+    constexpr qint64 Limit = 1'000'000'000; // twips; far beyond any screen
+    for (const SettingKey &key : SettingKeys()) {
+        if (key.role != SettingRole::Placement)
+            continue;
+        if (is(key, "MainLeft")) {
+            // A window far off screen is brought back once, by 50000 twips.
+            qint32 left = qint32(reader.number(key, -Limit, Limit));
+            if (left > 50000)
+                left -= 50000;
+            else if (left < -50000)
+                left += 50000;
+            placement.left = left;
+        } else if (is(key, "MainTop")) {
+            placement.top = qint32(reader.number(key, -Limit, Limit));
+        } else if (is(key, "MainWidth")) {
+            placement.width = qint32(reader.number(key, INT32_MIN, INT32_MAX));
+            g.lLoadedMainWidth = placement.width;
+        } else if (is(key, "MainHeight")) {
+            placement.height = qint16(reader.number(key, -32768, 32767));
+        }
+    }
 }
 
 // One pass of writes under the debug flag's failure regime.
@@ -22,14 +111,13 @@ class WritePass
 public:
     WritePass(SettingsStore &store, bool devel) : m_store(store), m_devel(devel) {}
 
-    void operator()(const QString &section, const QString &key, const QVariant &value)
+    void operator()(const SettingKey &key, const QVariant &value)
     {
         if (m_failed)
             return;
-        if (!m_store.save(section, key, value) && m_devel)
+        if (!m_store.save(key.section(), key.name(), value) && m_devel)
             m_failed = true;
     }
-    void operator()(const QString &key, const QVariant &value) { (*this)(Settings, key, value); }
     bool ok() const { return !m_failed; }
 
 private:
@@ -40,45 +128,62 @@ private:
 
 } // namespace
 
-bool LoadGlobalSettings(SettingsStore &store, Globals &g, MainWindowPlacement &placement)
+bool LoadGlobalSettings(SettingsStore &store, Globals &g, MainWindowPlacement &placement,
+                        QStringList *replacedKeys)
 {
     if (store.status() != SettingsStore::Status::Ok) {
         g.LoadErrorDetected = true;
         return false;
     }
-    const auto get = [&store](const char *key, const QVariant &def) {
-        return store.get(Settings, QLatin1String(key), def);
-    };
+    KeyReader reader(store, g, replacedKeys);
     if (g.NoInit) {
-        placement = MainWindowPlacement{};
-        g.CurrentLogName = QStringLiteral("Main");
-        g.CurrentRigLetter = QStringLiteral("A");
-        g.OpenWindowsOnStart = false;
-        g.DXSMBFilter = QStringLiteral("10000000000000");
-        g.DXSMMFilter.clear();
+        // The left edge and the remembered width stay as they were.
+        placement.top = 100;
+        placement.width = 100;
+        placement.height = 0;
     } else {
-        placement.left = get("MainLeft", 100).toInt();
-        placement.top = get("MainTop", 100).toInt();
-        placement.width = get("MainWidth", 100).toInt();
-        g.lLoadedMainWidth = placement.width;
-        placement.height = get("MainHeight", 0).toInt();
-        g.CurrentLogName = get("CurrentLogName", QStringLiteral("Main"));
-        g.OpenWindowsOnStart = toBool(get("OpenWindowsOnStart", true));
-        g.MyCall = get("MyCall", QString());
-        g.HelpIsF1 = toBool(get("HelpIsF1", true));
-        g.RestoreDXCall = toBool(get("RestoreDXCall", true));
-        g.FocusCall.clear();
-        g.LatestFocusCall.clear();
-        if (g.RestoreDXCall)
-            SetFocusCallSign(g, get("DXCall", QString()));
-        g.DXSMBFilter = get("DXSMBFilter", QStringLiteral("10000000000000"));
-        g.DXSMMFilter = get("DXSMMFilter", QStringLiteral("111"));
+        loadPlacement(reader, g, placement);
     }
-    if (g.NoWindows)
-        g.OpenWindowsOnStart = false;
-    g.Devel = toBool(get("Devel", false));
-    g.MoveOutside = get("MoveOutside", QStringLiteral("||"));
+
+    for (const SettingKey &key : SettingKeys()) {
+        if (key.role != SettingRole::Both && key.role != SettingRole::LoaderOnly)
+            continue;
+        if (g.NoInit && key.noInit != NoInitRule::Read) {
+            if (key.noInit == NoInitRule::Default)
+                SetSettingField(key, g, SettingDefault(key, g));
+            else if (key.noInit == NoInitRule::Zero)
+                ClearSettingField(key, g);
+            continue;
+        }
+        reader.load(key);
+    }
+
+    // "DXCall" comes before "RestoreDXCall" in the table, so it is read last.
+    g.FocusCall.clear();
+    g.LatestFocusCall.clear();
+    if (g.RestoreDXCall) {
+        for (const SettingKey &key : SettingKeys())
+            if (key.role == SettingRole::FocusCall)
+                SetFocusCallSign(g, reader.text(key));
+    }
+    g.TimeAutoUpdate = false;
+
+    // The staged load reads these itself; reading them here as well means the
+    // writer never stores values that were not loaded.
+    for (const SettingKey &key : SettingKeys())
+        if (key.role == SettingRole::Staged)
+            reader.load(key);
     return true;
+}
+
+void LoadStagedSettings(SettingsStore &store, Globals &g, QStringList *replacedKeys)
+{
+    if (store.status() != SettingsStore::Status::Ok)
+        return;
+    KeyReader reader(store, g, replacedKeys);
+    for (const SettingKey &key : SettingKeys())
+        if (key.role == SettingRole::Staged)
+            reader.load(key);
 }
 
 bool SaveGlobalSettings(SettingsStore &store, Globals &g, const MainWindowPlacement &placement)
@@ -87,29 +192,35 @@ bool SaveGlobalSettings(SettingsStore &store, Globals &g, const MainWindowPlacem
         return true;
     WritePass write(store, g.Devel);
 
-    if (!placement.minimized) {
-        write(QStringLiteral("MainLeft"), placement.left);
-        write(QStringLiteral("MainTop"), placement.top);
-        // A window at most 50 twips narrower than loaded keeps the stored width.
-        const qint32 loaded = g.lLoadedMainWidth;
-        if (!(placement.width >= loaded - 50 && placement.width <= loaded))
-            write(QStringLiteral("MainWidth"), placement.width);
-        write(QStringLiteral("MainHeight"), placement.maximized ? 0 : placement.height);
+    for (const SettingKey &key : SettingKeys()) {
+        if (!key.written() || (placement.minimized && key.skippedWhenMinimized()))
+            continue;
+        switch (key.role) {
+        case SettingRole::Placement:
+            if (is(key, "MainLeft")) {
+                write(key, placement.left);
+            } else if (is(key, "MainTop")) {
+                write(key, placement.top);
+            } else if (is(key, "MainWidth")) {
+                // A window at most 50 twips narrower than loaded keeps the stored width.
+                const qint32 loaded = g.lLoadedMainWidth;
+                if (!(placement.width >= loaded - 50 && placement.width <= loaded))
+                    write(key, placement.width);
+            } else if (is(key, "MainHeight")) {
+                write(key, placement.maximized ? 0 : placement.height);
+            }
+            break;
+        case SettingRole::FocusCall:
+            // A partial call or a search pattern is never kept as the focus call.
+            if (g.FocusCall.size() < 3 || g.FocusCall.contains(QLatin1Char('*')))
+                g.FocusCall.clear();
+            write(key, g.FocusCall);
+            break;
+        default:
+            write(key, SettingFieldValue(key, g));
+            break;
+        }
     }
-
-    write(QStringLiteral("MyCall"), g.MyCall);
-    write(QStringLiteral("CurrentLogName"), g.CurrentLogName);
-    write(QStringLiteral("OpenWindowsOnStart"), g.OpenWindowsOnStart);
-    write(QStringLiteral("HelpIsF1"), g.HelpIsF1);
-    write(QStringLiteral("RestoreDXCall"), g.RestoreDXCall);
-    // A partial call or a search pattern is never kept as the focus call.
-    if (g.FocusCall.size() < 3 || g.FocusCall.contains(QLatin1Char('*')))
-        g.FocusCall.clear();
-    write(QStringLiteral("DXCall"), g.FocusCall);
-    write(QStringLiteral("DXSMBFilter"), g.DXSMBFilter);
-    write(QStringLiteral("DXSMMFilter"), g.DXSMMFilter);
-    write(QStringLiteral("Devel"), g.Devel);
-    write(QStringLiteral("MoveOutside"), g.MoveOutside);
 
     if (!store.sync() && g.Devel)
         return false;

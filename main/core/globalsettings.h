@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QtGlobal>
 
 namespace velorin {
@@ -22,8 +23,19 @@ constexpr qint32 TwipsPerPixel = 15;
 
 // Reads every global option from the store. Returns false, with
 // LoadErrorDetected set, when the store could not be read; the caller shows
-// the warning. `placement` receives the stored position and size.
-bool LoadGlobalSettings(SettingsStore &store, Globals &g, MainWindowPlacement &placement);
+// the warning. `placement` receives the stored position and size. A stored
+// text that does not fit its key is traced and replaced by the key's default
+// (or repair); `replacedKeys`, when given, receives those keys. With NoInit
+// the first group of keys takes fixed values instead of being read. The
+// loader never writes to the store.
+bool LoadGlobalSettings(SettingsStore &store, Globals &g, MainWindowPlacement &placement,
+                        QStringList *replacedKeys = nullptr);
+
+// The keys that the main window's staged load reads itself (tool bar lists
+// and show flags, "VoIPRemote", "Logbook", "NoAudio", "UseMMTTY", ...), with
+// the same conversion and defaults as the loader. LoadGlobalSettings reads
+// them too, so a pass of the writer never stores values that were not loaded.
+void LoadStagedSettings(SettingsStore &store, Globals &g, QStringList *replacedKeys = nullptr);
 
 // Writes every global option back in one pass. Writes nothing while
 // LoadErrorDetected is set. With the debug flag off a failing write loses only

@@ -1,0 +1,708 @@
+#include "main/core/globals.h"
+#include "main/core/globalsettings.h"
+#include "main/core/settingkeys.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
+#include "testsupport/tempfolder.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QSet>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using velorin::testing::TempFolder;
+
+namespace {
+
+const QString S = QStringLiteral("Settings");
+
+struct Fixture
+{
+    TempFolder tmp;
+    std::unique_ptr<SettingsStore> store = reopen();
+
+    std::unique_ptr<SettingsStore> reopen() const
+    {
+        return std::make_unique<SettingsStore>(tmp.file(QStringLiteral("Velorin.ini")),
+                                               platform::DataProtection::Backend::KeyFileOnly);
+    }
+    // A fresh state as the main window's load has it before the loader runs.
+    Globals fresh() const
+    {
+        Globals g;
+        g.DataPath = tmp.path();
+        return g;
+    }
+    Globals load(bool noInit = false, MainWindowPlacement *placement = nullptr) const
+    {
+        Globals g = fresh();
+        g.NoInit = noInit;
+        MainWindowPlacement p;
+        auto s = reopen();
+        EXPECT_TRUE(LoadGlobalSettings(*s, g, placement ? *placement : p));
+        LoadStagedSettings(*s, g);
+        return g;
+    }
+};
+
+QString text(const QVariant &v)
+{
+    return SettingsStore::textForm(v).value_or(QStringLiteral("<no text>"));
+}
+
+QString valueText(const SettingKey &key, const Globals &g)
+{
+    return text(SettingFieldValue(key, g));
+}
+
+const SettingKey &keyNamed(const char *name)
+{
+    for (const SettingKey &k : SettingKeys())
+        if (k.name().compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return k;
+    throw std::logic_error(name);
+}
+
+QString textOf(const char *name, const Globals &g)
+{
+    return valueText(keyNamed(name), g);
+}
+
+// A value of the key's kind that differs from its default and survives the
+// key's own checks.
+void setSample(const SettingKey &key, Globals &g, int index)
+{
+    const QString def = SettingDefault(key, g);
+    switch (key.kind) {
+    case SettingKind::Boolean:
+        SetSettingField(
+            key, g, SettingToBool(def).value() ? QStringLiteral("False") : QStringLiteral("True"));
+        break;
+    case SettingKind::Int16:
+    case SettingKind::Int32:
+        SetSettingField(key, g, QString::number((def.toLongLong() + 1 + index) % 30000));
+        break;
+    case SettingKind::Float:
+        break;
+    case SettingKind::Text:
+    case SettingKind::Variant:
+        SetSettingField(key, g, QStringLiteral("v%1 |a;b=c^").arg(index));
+        break;
+    }
+}
+
+// Values the generic sample cannot give: flag strings, an upper-case letter,
+// the announcements marker, and a focus call that is restored.
+void setSpecialSamples(Globals &g)
+{
+    g.DXSMBFilter = QStringLiteral("101010101010101");
+    g.DXSMMFilter = QStringLiteral("010");
+    g.CurrentRigLetter = QStringLiteral("C");
+    g.WebClusterURLAnn = QStringLiteral("https://example.org/ann.aspx?a=7");
+    g.RestoreDXCall = true;
+    g.FocusCall = QStringLiteral("VP2E/K1ABC");
+}
+
+// Keys whose loaded value is not the written one by design; the quirk table
+// below covers each of them.
+const QSet<QString> LoadChangesValue = {
+    QStringLiteral("CWWinKeyerA"),  QStringLiteral("CWWinKeyerB"), QStringLiteral("CWWinKeyerC"),
+    QStringLiteral("PagerNumeric"), QStringLiteral("AutoRecord"),  QStringLiteral("Synchronize"),
+    QStringLiteral("LogQuery"),
+};
+
+} // namespace
+
+TEST(SettingKeys, TableHoldsEveryWriteOnceInOrder)
+{
+    int writes = 0;
+    QSet<QString> keys;
+    int perRig[4] = {};
+    qint16 last = 0;
+    for (const SettingKey &k : SettingKeys()) {
+        if (k.rig >= 0) {
+            ++perRig[k.rig];
+            EXPECT_TRUE(k.name().endsWith(QChar(u'A' + k.rig))) << k.key;
+            EXPECT_EQ(k.section(), QStringLiteral("Rig") + QChar(u'A' + k.rig));
+        } else {
+            EXPECT_EQ(k.section(), S) << k.key;
+        }
+        // Every default converts to its kind.
+        Globals g;
+        if (k.field) {
+            EXPECT_TRUE(SetSettingField(k, g, SettingDefault(k, g))) << k.key;
+        }
+        if (!k.written()) {
+            EXPECT_EQ(k.role, SettingRole::LoaderOnly) << k.key;
+            continue;
+        }
+        EXPECT_EQ(k.position, last + 1) << k.key;
+        last = k.position;
+        ++writes;
+        keys.insert(k.section() + QLatin1Char('/') + k.name().toLower());
+    }
+    EXPECT_EQ(writes, 523);
+    EXPECT_EQ(keys.size(), 519);
+    EXPECT_EQ(perRig[0], 26);
+    EXPECT_EQ(perRig[1], 25);
+    EXPECT_EQ(perRig[2], 25);
+    EXPECT_EQ(perRig[3], 25);
+}
+
+TEST(SettingKeys, EveryWrittenKeyReadsBackIntoTheSameGlobal)
+{
+    Fixture f;
+    Globals out = f.fresh();
+    int index = 0;
+    for (const SettingKey &k : SettingKeys())
+        setSample(k, out, ++index);
+    setSpecialSamples(out);
+    MainWindowPlacement placed;
+    placed.left = 1234;
+    placed.top = -567;
+    placed.width = 20000;
+    placed.height = 9000;
+    ASSERT_TRUE(SaveGlobalSettings(*f.store, out, placed));
+
+    MainWindowPlacement p;
+    const Globals in = f.load(false, &p);
+    int compared = 0;
+    for (const SettingKey &k : SettingKeys()) {
+        if (!k.written() || !k.field || LoadChangesValue.contains(k.name()))
+            continue;
+        EXPECT_EQ(valueText(k, in), valueText(k, out))
+            << k.key << " in " << k.section().toStdString();
+        ++compared;
+    }
+    EXPECT_EQ(compared, 523 - 4 - 4 - 4); // less placement, quirky reads and 4 repeated writes
+    EXPECT_EQ(p.left, 1234);
+    EXPECT_EQ(p.top, -567);
+    EXPECT_EQ(p.width, 20000);
+    EXPECT_EQ(p.height, 9000);
+    EXPECT_EQ(in.lLoadedMainWidth, 20000);
+    EXPECT_EQ(in.FocusCall, QStringLiteral("VP2E/K1ABC"));
+}
+
+TEST(SettingKeys, QuirkyKeysAreStoredAndLoadedAsTheyShould)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(Globals &)> set; // before the save
+        const char *section;
+        const char *key;
+        const char *stored; // nullptr: the key is not in the store
+        std::function<QString(const Globals &)> loaded;
+        const char *expected;
+    };
+    const auto field = [](const char *name) {
+        return [name](const Globals &g) { return textOf(name, g); };
+    };
+    const Case cases[] = {
+        {"MailMyName written twice", [](Globals &g) { g.MailMyName = QStringLiteral("Ann"); },
+         "Settings", "MailMyName", "Ann", field("MailMyName"), "Ann"},
+        {"radio D's K3 flag ends under CWWinKeyerC",
+         [](Globals &g) {
+             g.CWWinKeyer = QStringLiteral("ON=1;");
+             g.CWWinKeyerC = QString();
+             g.CWWinKeyerD = QStringLiteral("K3");
+         },
+         "Settings", "CWWinKeyerC", "K3", [](const Globals &g) { return g.CWWinKeyerD; }, "ON=1;"},
+        {"per-radio keyer flags all come from CWWinKeyer",
+         [](Globals &g) {
+             g.CWWinKeyer = QStringLiteral("K3");
+             g.CWWinKeyerA = QStringLiteral("x");
+         },
+         "Settings", "CWWinKeyerA", "x",
+         [](const Globals &g) {
+             return g.CWWinKeyerA + g.CWWinKeyerB + g.CWWinKeyerC + g.CWWinKeyerD;
+         },
+         "K3K3K3K3"},
+        {"TimeatInterval reaches TimeAtInterval", [](Globals &g) { g.TimeAtInterval = true; },
+         "Settings", "TimeAtInterval", "True", field("TimeatInterval"), "True"},
+        {"PagerPIN reaches PagerPin", [](Globals &g) { g.PagerPin = QStringLiteral("4321"); },
+         "Settings", "PagerPin", "4321", field("PagerPIN"), "4321"},
+        {"PagerSendEmailInLieu reaches PagerSendEmailinLieu",
+         [](Globals &g) { g.PagerSendEmailinLieu = false; }, "Settings", "PagerSendEmailinLieu",
+         "False", field("PagerSendEmailInLieu"), "False"},
+        {"SoundCardIDX reaches SoundCardIdx", [](Globals &g) { g.SoundCardIdx = 2; }, "Settings",
+         "SoundCardIdx", "2", field("SoundCardIDX"), "2"},
+        {"WaveFormatIDX and MixerIDX", [](Globals &g) { g.WaveFormatIdx = 4, g.MixerIdx = 5; },
+         "Settings", "MixerIdx", "5",
+         [](const Globals &g) { return QString::number(g.WaveFormatIdx * 10 + g.MixerIdx); }, "45"},
+        {"radio B keeps its keys in RigB",
+         [](Globals &g) { g.Rigs[1].RigPort = QStringLiteral("ttyUSB1"); }, "RigB", "RigPortB",
+         "ttyUSB1", [](const Globals &g) { return g.Rigs[1].RigPort; }, "ttyUSB1"},
+        {"RigNowOn is upper-cased", [](Globals &g) { g.CurrentRigLetter = QStringLiteral("b"); },
+         "Settings", "RigNowOn", "b", [](const Globals &g) { return g.CurrentRigLetter; }, "B"},
+        {"MaxDaysRetain below 2 is repaired", [](Globals &g) { g.MaxDaysRetain = 1; }, "Settings",
+         "MaxDaysRetain", "1", field("MaxDaysRetain"), "60"},
+        {"MaxDaysRetain of 2 stays", [](Globals &g) { g.MaxDaysRetain = 2; }, "Settings",
+         "MaxDaysRetain", "2", field("MaxDaysRetain"), "2"},
+        {"AveryLabel 0 is repaired", [](Globals &g) { g.AveryLabel = 0; }, "Settings", "AveryLabel",
+         "0", field("AveryLabel"), "5261"},
+        {"UseExternalAudioEditor True becomes 1",
+         [](Globals &g) { g.UseExternalAudioEditor = QStringLiteral("True"); }, "Settings",
+         "UseExternalAudioEditor", "True", field("UseExternalAudioEditor"), "1"},
+        {"UseExternalAudioEditor False becomes 0",
+         [](Globals &g) { g.UseExternalAudioEditor = false; }, "Settings", "UseExternalAudioEditor",
+         "False", field("UseExternalAudioEditor"), "0"},
+        {"UseExternalAudioEditor 2 stays", [](Globals &g) { g.UseExternalAudioEditor = 2; },
+         "Settings", "UseExternalAudioEditor", "2", field("UseExternalAudioEditor"), "2"},
+        {"empty audio editor path gets the editor",
+         [](Globals &g) { g.ExternalAudioEditorPath.clear(); }, "Settings",
+         "ExternalAudioEditorPath", "", field("ExternalAudioEditorPath"), "/usr/bin/audacity"},
+        {"AutoRecord starts off", [](Globals &g) { g.AutoRecord = true; }, "Settings", "AutoRecord",
+         "True", field("AutoRecord"), "False"},
+        {"Synchronize starts off", [](Globals &g) { g.Synchronize = true; }, "Settings",
+         "Synchronize", "True", field("Synchronize"), "False"},
+        {"PagerNumeric starts off", [](Globals &g) { g.PagerNumeric = true; }, "Settings",
+         "PagerNumeric", "True", field("PagerNumeric"), "False"},
+        {"PagerEnabled starts on and is not written", [](Globals &g) { g.PagerEnabled = false; },
+         "Settings", "PagerEnabled", nullptr, field("PagerEnabled"), "True"},
+        {"LogQuery is written, never read",
+         [](Globals &g) { g.LogQuery = QStringLiteral("call='K1ABC'"); }, "Settings", "LogQuery",
+         "call='K1ABC'", field("LogQuery"), ""},
+        {"custom page naming text moves to the default",
+         [](Globals &g) { g.WebClusterURLCustom = QStringLiteral("http://h/text/p"); }, "Settings",
+         "WebClusterURLCustom", "http://h/text/p", field("WebClusterURLCustom"),
+         "http://www.dxsummit.fi/DXSpots.aspx?count=50&range=2"},
+        {"custom page with TEXT in capitals stays",
+         [](Globals &g) { g.WebClusterURLCustom = QStringLiteral("http://h/TEXT/p"); }, "Settings",
+         "WebClusterURLCustom", "http://h/TEXT/p", field("WebClusterURLCustom"), "http://h/TEXT/p"},
+        {"announcements without ?a are replaced",
+         [](Globals &g) { g.WebClusterURLAnn = QStringLiteral("http://h/dxs/ann25.html?"); },
+         "Settings", "WebClusterURLAnn", "http://h/dxs/ann25.html?", field("WebClusterURLAnn"),
+         "http://www.dxsummit.fi/Announcements.aspx?announcementCount=25"},
+        {"announcements with ?A stay",
+         [](Globals &g) { g.WebClusterURLAnn = QStringLiteral("http://h/x?A=1"); }, "Settings",
+         "WebClusterURLAnn", "http://h/x?A=1", field("WebClusterURLAnn"), "http://h/x?A=1"},
+        {"send-spot page on the old host is replaced",
+         [](Globals &g) { g.WebClusterSendSpot = QStringLiteral("http://oh2aq.kolumbus.com/s?"); },
+         "Settings", "WebClusterSendSpot", "http://oh2aq.kolumbus.com/s?",
+         field("WebClusterSendSpot"), "http://www.dxsummit.fi/SendSpot.aspx?"},
+        {"empty send-spot page is replaced", [](Globals &g) { g.WebClusterSendSpot.clear(); },
+         "Settings", "WebClusterSendSpot", "", field("WebClusterSendSpot"),
+         "http://www.dxsummit.fi/SendSpot.aspx?"},
+        {"latitude typed as text", [](Globals &g) { g.MyLatitude = QStringLiteral("41.5"); },
+         "Settings", "MyLatitude", "41.5", field("MyLatitude"), "41.5"},
+        {"longitude set as a number", [](Globals &g) { g.MyLongitude = -71.25; }, "Settings",
+         "MyLongitude", "-71.25", field("MyLongitude"), "-71.25"},
+        {"a wildcard focus call is not kept",
+         [](Globals &g) { g.FocusCall = QStringLiteral("K1*"); }, "Settings", "DXCall", "",
+         [](const Globals &g) { return g.FocusCall; }, ""},
+        {"no restore leaves the focus call empty",
+         [](Globals &g) {
+             g.RestoreDXCall = false;
+             g.FocusCall = QStringLiteral("K1ABC");
+         },
+         "Settings", "DXCall", "K1ABC", [](const Globals &g) { return g.FocusCall; }, ""},
+        {"own spots to Telnet and Spot Manager", [](Globals &g) { g.SpotDestination = 32 + 8; },
+         "Settings", "SpotDestination", "40", field("SpotDestination"), "40"},
+        {"TelnetKeepAlive written three times", [](Globals &g) { g.TelnetKeepAlive = true; },
+         "Settings", "TelnetKeepAlive", "True", field("TelnetKeepAlive"), "True"},
+        {"staged-load key", [](Globals &g) { g.ToolbarStatus.clear(); }, "Settings",
+         "ToolbarStatus", "", field("ToolbarStatus"), ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        Globals out = f.fresh();
+        // Start from what an empty store loads, as a first run would.
+        {
+            MainWindowPlacement p;
+            LoadGlobalSettings(*f.store, out, p);
+            LoadStagedSettings(*f.store, out);
+        }
+        c.set(out);
+        ASSERT_TRUE(SaveGlobalSettings(*f.store, out, {}));
+        if (c.stored) {
+            ASSERT_TRUE(f.store->contains(QLatin1String(c.section), QLatin1String(c.key)));
+            EXPECT_EQ(f.store->get(QLatin1String(c.section), QLatin1String(c.key)),
+                      QLatin1String(c.stored));
+        } else {
+            EXPECT_FALSE(f.store->contains(QLatin1String(c.section), QLatin1String(c.key)));
+        }
+        // The loader sees what a restart sees.
+        Globals in = f.fresh();
+        in.MyCall = out.MyCall;
+        MainWindowPlacement p;
+        ASSERT_TRUE(LoadGlobalSettings(*f.reopen(), in, p));
+        LoadStagedSettings(*f.reopen(), in);
+        EXPECT_EQ(c.loaded(in), QLatin1String(c.expected));
+    }
+}
+
+TEST(SettingKeys, ComputedDefaultsFollowWhatWasReadBefore)
+{
+    struct Stored
+    {
+        const char *key;
+        const char *text;
+    };
+    struct Case
+    {
+        const char *what;
+        std::vector<Stored> stored;
+        std::function<QString(const Globals &)> loaded;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"radio addresses default to RadioIP",
+         {{"RadioIP", "10.0.0.5"}, {"RadioIPC", ""}},
+         [](const Globals &g) {
+             return g.RadioIPA + QLatin1Char(',') + g.RadioIPC + QLatin1Char(',') + g.RadioIPD;
+         },
+         "10.0.0.5,,10.0.0.5"},
+        {"radio ports default to RadioPort",
+         {{"RadioPort", "5002"}, {"RadioPortB", "6000"}},
+         [](const Globals &g) { return g.RadioPortB + QLatin1Char(',') + g.RadioPortC; },
+         "6000,5002"},
+        {"eQSL account defaults to the call",
+         {{"MyCall", "K1ABC"}},
+         [](const Globals &g) { return g.EQSLParms; },
+         "K1ABC|"},
+        {"greeting from the first name",
+         {{"MyName", "  Jo Ann "}},
+         [](const Globals &g) { return g.SpeakGreeting; },
+         "Hello Jo"},
+        {"greeting from a single name",
+         {{"MyName", " Jo "}},
+         [](const Globals &g) { return g.SpeakGreeting; },
+         "Hello Jo"},
+        {"a stored empty greeting stays empty",
+         {{"MyName", "Jo"}, {"SpeakGreeting", ""}},
+         [](const Globals &g) { return g.SpeakGreeting; },
+         ""},
+        {"a stored empty focus call restores nothing",
+         {{"RestoreDXCall", "True"}},
+         [](const Globals &g) { return g.FocusCall; },
+         ""},
+        {"a stored focus call is restored",
+         {{"RestoreDXCall", "true"}, {"DXCall", "DL1ABC"}},
+         [](const Globals &g) { return g.FocusCall; },
+         "DL1ABC"},
+    };
+    for (const Case &c : cases) {
+        Fixture f;
+        for (const Stored &s : c.stored)
+            f.store->save(S, QLatin1String(s.key), QLatin1String(s.text));
+        EXPECT_EQ(c.loaded(f.load()), QLatin1String(c.expected)) << c.what;
+    }
+}
+
+TEST(SettingKeys, RadioKeysLiveOnlyInTheirSection)
+{
+    Fixture f;
+    Globals g = f.fresh();
+    g.Rigs[1].RigPort = QStringLiteral("ttyUSB1");
+    ASSERT_TRUE(SaveGlobalSettings(*f.store, g, {}));
+    EXPECT_FALSE(f.store->contains(S, QStringLiteral("RigPortB")));
+    EXPECT_FALSE(f.store->contains(QStringLiteral("RigB"), QStringLiteral("CustomPTTCATB")));
+    EXPECT_TRUE(f.store->contains(QStringLiteral("RigD"), QStringLiteral("NoCWOnExitD")));
+    // Every section exists after the first pass.
+    for (const char *section : {"RigA", "RigB", "RigC", "RigD"})
+        EXPECT_TRUE(f.store->contains(QLatin1String(section),
+                                      QStringLiteral("RigName") + QLatin1Char(section[3])));
+}
+
+TEST(SettingKeys, EmptyStoreLoadsEveryDefault)
+{
+    Fixture f;
+    const Globals g = f.load();
+    // The stated defaults, from a second source than the table.
+    struct Case
+    {
+        const char *key;
+        QString expected;
+    };
+    const QString backup = f.tmp.path() + QStringLiteral("/Backup");
+    const Case cases[] = {
+        {"MoveOutside", QStringLiteral("||")},
+        {"SpeakControl", QStringLiteral("|")},
+        {"DateFormat", QStringLiteral("0")},
+        {"AllLogSelected", QString()},
+        {"MailHost", QString()},
+        {"MailMyAddress", QString()},
+        {"MapTrackRotor", QStringLiteral("False")},
+        {"HamCapAlwaysOnTop", QStringLiteral("False")},
+        {"HelpIsF1", QStringLiteral("True")},
+        {"SkinIndex", QStringLiteral("0")},
+        {"FrequencyFormat", QStringLiteral("2")},
+        {"LicenseClass", QStringLiteral("3")},
+        {"IgnoreInternetErrors", QStringLiteral("False")},
+        {"ConnectOnStart", QStringLiteral("True")},
+        {"MyLatitude", QStringLiteral("0")},
+        {"MyLongitude", QStringLiteral("0")},
+        {"CurrentLogName", QStringLiteral("Main")},
+        {"DXSMBFilter", QStringLiteral("10000000000000")},
+        {"DXSMMFilter", QStringLiteral("111")},
+        {"DXSMBack", QStringLiteral("16777215")},
+        {"PopupInfo", QStringLiteral("||black|255|Y|5|")},
+        {"EntityStatusWidth", QStringLiteral("3437")},
+        {"LogAddLocalSpot", QStringLiteral("NWorked and logged")},
+        {"RotorPstRotatorPort", QStringLiteral("12040")},
+        {"RigBaudA", QStringLiteral("4800")},
+        {"RigHandshakingC", QStringLiteral("11")},
+        {"CWPassivePitchD", QStringLiteral("600")},
+        {"CustomPTTCATA", QStringLiteral("TX1;")},
+        {"CWWinKeyer",
+         QStringLiteral(
+             "ON=0;MinWPM=10;Weight=50;Ratio=50;Mode=0;Hang=1.0;Swap=0;Output=0;Tone=800;")},
+        {"CWWinKeyerA", QString()},
+        {"CWMessageHK1", QStringLiteral("cq cq cq de '* k")},
+        {"CodeInterval", QStringLiteral("67")},
+        {"PagerEnabled", QStringLiteral("True")},
+        {"PagerNumeric", QStringLiteral("False")},
+        {"WebClusterURLAnn",
+         QStringLiteral("http://www.dxsummit.fi/Announcements.aspx?announcementCount=25")},
+        {"GoListPath", f.tmp.path() + QStringLiteral("/golist")},
+        {"PhotoFolder", f.tmp.path() + QStringLiteral("/qsl")},
+        {"BackupLogManualPath", backup},
+        {"BackupLogShutdownPath", backup},
+        {"EQSLParms", QStringLiteral("|")},
+        {"SpeakGreeting", QStringLiteral("Welcome to VELORIN")},
+        {"RadioIPC", g.RadioIP},
+        {"RadioPortA", QStringLiteral("4999")},
+        {"CTYDateLastUsed",
+         QLocale().toString(QDate::currentDate().addDays(-1000), QLocale::ShortFormat)},
+        {"AveryLabel", QStringLiteral("5261")},
+        {"MaxDaysRetain", QStringLiteral("60")},
+        {"VoiceKeyerLabels", QStringLiteral("A|B|C|D|E|F|G|H|I|")},
+        {"ToolbarStatus", QStringLiteral("1,-1,-1,1,1")},
+        {"AudioStatus", QStringLiteral("1,-1,-1,0,10")},
+        {"TunerSize", QStringLiteral("1")},
+        {"ButtonText", QStringLiteral("True")},
+        {"ShowBandbar", QStringLiteral("False")},
+        {"UseMMTTY", QStringLiteral("0")},
+        {"VoIPInLevelB", QStringLiteral("127")},
+        {"OpenWindowsOnStart", QStringLiteral("True")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(textOf(c.key, g), c.expected) << c.key;
+    EXPECT_EQ(g.CurrentRigLetter, QStringLiteral("A"));
+    EXPECT_TRUE(g.FocusCall.isEmpty());
+    EXPECT_EQ(g.TelnetURL.count(QLatin1Char('^')), 4);
+    EXPECT_TRUE(g.TelnetURL.endsWith(QLatin1String("``%%%%")));
+
+    // And every other key holds the table's default.
+    const QSet<QString> repaired = {
+        QStringLiteral("WebClusterURLAnn"), QStringLiteral("PagerEnabled"),
+        QStringLiteral("ExternalAudioEditorPath"), QStringLiteral("LogQuery")};
+    for (const SettingKey &k : SettingKeys()) {
+        if (!k.field || !k.read() || repaired.contains(k.name()) ||
+            k.role == SettingRole::FocusCall)
+            continue;
+        Globals expected = f.fresh();
+        expected.MyCall = g.MyCall;
+        expected.MyName = g.MyName;
+        expected.RadioIP = g.RadioIP;
+        expected.RadioPort = g.RadioPort;
+        ASSERT_TRUE(SetSettingField(k, expected, SettingDefault(k, expected)));
+        EXPECT_EQ(valueText(k, g), valueText(k, expected)) << k.key;
+    }
+}
+
+TEST(SettingKeys, NoInitSetsTheFirstGroupAndReadsTheRest)
+{
+    Fixture f;
+    // A store where every key holds something other than its default.
+    Globals out = f.fresh();
+    int index = 0;
+    for (const SettingKey &k : SettingKeys())
+        setSample(k, out, ++index);
+    setSpecialSamples(out);
+    for (const SettingKey &k : SettingKeys())
+        if (!k.written() && k.field)
+            f.store->save(k.section(), k.name(), SettingFieldValue(k, out));
+    MainWindowPlacement placed{false, false, 3000, 4000, 20000, 9000};
+    ASSERT_TRUE(SaveGlobalSettings(*f.store, out, placed));
+
+    TraceLog trace;
+    ASSERT_EQ(trace.open(f.tmp.file(QStringLiteral("vllog.txt"))), TraceLog::OpenResult::Opened);
+    Globals before = f.fresh();
+    before.NoInit = true;
+    before.TraceFile = std::shared_ptr<TraceLog>(&trace, [](TraceLog *) {});
+    before.lLoadedMainWidth = 777;
+    before.DXSMBack = 99;
+    before.PopupInfo = QStringLiteral("kept");
+    Globals g = before;
+    MainWindowPlacement p;
+    p.left = 42;
+    ASSERT_TRUE(LoadGlobalSettings(*f.reopen(), g, p));
+
+    EXPECT_EQ(p.left, 42);
+    EXPECT_EQ(p.top, 100);
+    EXPECT_EQ(p.width, 100);
+    EXPECT_EQ(p.height, 0);
+    EXPECT_EQ(g.lLoadedMainWidth, 777);
+    EXPECT_EQ(g.CurrentLogName, QStringLiteral("Main"));
+    EXPECT_EQ(g.LogAddLocalSpot, QStringLiteral("NWorked and logged"));
+    EXPECT_EQ(g.CurrentRigLetter, QStringLiteral("A"));
+    EXPECT_EQ(g.DXSMBFilter, QStringLiteral("10000000000000"));
+    EXPECT_FALSE(g.OpenWindowsOnStart);
+    EXPECT_FALSE(g.ShowGrayline);
+    EXPECT_EQ(g.LogPreferred, 0);
+    EXPECT_EQ(g.DXSMBack, 99);
+    EXPECT_EQ(g.PopupInfo, QStringLiteral("kept"));
+    int counted[4] = {};
+    for (const SettingKey &k : SettingKeys()) {
+        if (!k.field || k.role == SettingRole::Staged || k.role == SettingRole::WriterOnly ||
+            k.role == SettingRole::FocusCall || LoadChangesValue.contains(k.name()))
+            continue;
+        QString expected;
+        switch (k.noInit) {
+        case NoInitRule::Read:
+            expected = k.afterRead ? valueText(k, g) : valueText(k, out);
+            break;
+        case NoInitRule::Default:
+            expected = text(SettingDefault(k, g));
+            if (k.kind == SettingKind::Boolean)
+                expected = text(SettingToBool(expected).value());
+            break;
+        case NoInitRule::Zero: {
+            Globals zero;
+            ClearSettingField(k, zero);
+            expected = valueText(k, zero);
+            break;
+        }
+        case NoInitRule::Keep:
+            expected = valueText(k, before);
+            break;
+        }
+        ++counted[int(k.noInit)];
+        EXPECT_EQ(valueText(k, g), expected) << k.key;
+    }
+    EXPECT_EQ(counted[int(NoInitRule::Default)], 13);
+    EXPECT_GT(counted[int(NoInitRule::Read)], 380);
+    trace.close();
+    // The start-up trace line on mode tracking belongs to the first group.
+    EXPECT_FALSE(f.tmp.readFile(QStringLiteral("vllog.txt")).contains("Mode tracking"));
+}
+
+TEST(SettingKeys, ModeTrackingLineIsTracedWithoutNoInit)
+{
+    Fixture f;
+    f.store->save(S, QStringLiteral("ModeTracking"), false);
+    TraceLog trace;
+    ASSERT_EQ(trace.open(f.tmp.file(QStringLiteral("vllog.txt"))), TraceLog::OpenResult::Opened);
+    Globals g = f.fresh();
+    g.TraceFile = std::shared_ptr<TraceLog>(&trace, [](TraceLog *) {});
+    MainWindowPlacement p;
+    ASSERT_TRUE(LoadGlobalSettings(*f.store, g, p));
+    trace.close();
+    const QByteArray log = f.tmp.readFile(QStringLiteral("vllog.txt"));
+    EXPECT_EQ(log.count(" Mode tracking: OFF"), 1);
+    EXPECT_FALSE(log.contains("Sync VFO's")); // debug lines only with "Devel" on
+}
+
+TEST(SettingKeys, BadValuesTakeTheDefaultAndLoadingGoesOn)
+{
+    struct Case
+    {
+        const char *section;
+        const char *key;
+        const char *stored;
+        const char *loaded;
+    };
+    const Case cases[] = {
+        {"Settings", "CodeSpeed", "fast", "20"},
+        {"Settings", "SerialLength", "", "3"},
+        {"Settings", "CodeInterval", "40000", "67"},
+        {"Settings", "LicenseClass", "3x", "3"},
+        {"Settings", "HelpIsF1", "yes", "True"},
+        {"Settings", "KM", "yes", "False"},
+        {"Settings", "DXSMBFilter", "1011", "10000000000000"},
+        {"Settings", "DXSMBFilter", "1x1111111111111", "10000000000000"},
+        {"Settings", "DXSMMFilter", "10", "111"},
+        {"Settings", "MaxDaysRetain", "many", "60"},
+        {"RigB", "PTTDelayB", "1e9", "50"},
+        {"RigC", "SignalLevelMeterOnC", "on", "True"},
+        {"Settings", "MainWidth", "wide", "100"},
+    };
+    Fixture f;
+    for (const Case &c : cases)
+        f.store->save(QLatin1String(c.section), QLatin1String(c.key), QLatin1String(c.stored));
+    // Values around them still load.
+    f.store->save(S, QStringLiteral("CWStep"), 5);
+    f.store->save(S, QStringLiteral("MoveOutside"), QStringLiteral("|6|"));
+    f.store->save(S, QStringLiteral("DXSMStatusStyle"), QStringLiteral("2.5"));
+    f.store->save(S, QStringLiteral("LogOrder"), QStringLiteral("3.5"));
+    f.store->save(S, QStringLiteral("Echo1"), QStringLiteral("1"));
+    f.store->save(S, QStringLiteral("Echo2"), QStringLiteral("FALSE"));
+    ASSERT_TRUE(f.store->sync());
+    const QByteArray file = f.tmp.readFile(QStringLiteral("Velorin.ini"));
+
+    // Later duplicates of a key overwrite earlier ones; test each distinct one.
+    Globals g = f.fresh();
+    MainWindowPlacement p;
+    QStringList replaced;
+    auto store = f.reopen();
+    ASSERT_TRUE(LoadGlobalSettings(*store, g, p, &replaced));
+    LoadStagedSettings(*store, g, &replaced);
+    EXPECT_FALSE(g.LoadErrorDetected);
+    for (const Case &c : cases) {
+        if (qstrcmp(c.stored, "1011") == 0 || qstrcmp(c.key, "MainWidth") == 0)
+            continue; // overwritten by the next row / checked below
+        EXPECT_EQ(textOf(c.key, g), QLatin1String(c.loaded)) << c.key;
+        EXPECT_TRUE(replaced.contains(QLatin1String(c.key))) << c.key;
+    }
+    EXPECT_EQ(p.width, 100);
+    EXPECT_EQ(g.lLoadedMainWidth, 100);
+    EXPECT_EQ(g.CWStep, 5);
+    EXPECT_EQ(g.MoveOutside, QStringLiteral("|6|"));
+    EXPECT_EQ(g.DXSMStatusStyle, 2); // halves go to the even neighbour
+    EXPECT_EQ(g.LogOrder, 4);
+    EXPECT_TRUE(g.Echo1);
+    EXPECT_FALSE(g.Echo2);
+    EXPECT_EQ(replaced.size(), 12);
+    store.reset();
+    EXPECT_EQ(f.tmp.readFile(QStringLiteral("Velorin.ini")), file); // loading never writes
+}
+
+TEST(SettingKeys, MainLeftFarOffScreenIsMovedBackOnce)
+{
+    const std::pair<const char *, qint32> cases[] = {{"60000", 10000},    {"-60000", -10000},
+                                                     {"50000", 50000},    {"-50000", -50000},
+                                                     {"-120000", -70000}, {"1234.5", 1234}};
+    for (const auto &[stored, left] : cases) {
+        Fixture f;
+        f.store->save(S, QStringLiteral("MainLeft"), QLatin1String(stored));
+        MainWindowPlacement p;
+        f.load(false, &p);
+        EXPECT_EQ(p.left, left) << stored;
+    }
+}
+
+TEST(SettingKeys, DebugLinesOfTheRadioKeys)
+{
+    Fixture f;
+    f.store->save(S, QStringLiteral("Devel"), true);
+    f.store->save(S, QStringLiteral("Synchronize"), true);
+    TraceLog trace;
+    ASSERT_EQ(trace.open(f.tmp.file(QStringLiteral("vllog.txt"))), TraceLog::OpenResult::Opened);
+    Globals g = f.fresh();
+    g.TraceFile = std::shared_ptr<TraceLog>(&trace, [](TraceLog *) {});
+    MainWindowPlacement p;
+    ASSERT_TRUE(LoadGlobalSettings(*f.store, g, p));
+    trace.close();
+    const QByteArray log = f.tmp.readFile(QStringLiteral("vllog.txt"));
+    EXPECT_TRUE(log.contains(" Sync VFO's: OFF"));
+    EXPECT_TRUE(log.contains(" Dual rx enable: ON"));
+}
+
+TEST(SettingKeys, TheLoaderAlsoFillsTheStagedKeysSoTheWriterKeepsThem)
+{
+    Fixture f;
+    f.store->save(S, QStringLiteral("Logbook"), QStringLiteral("/home/op/My Logbook.db"));
+    f.store->save(S, QStringLiteral("UseMMTTY"), 2);
+    Globals g = f.fresh();
+    MainWindowPlacement p;
+    ASSERT_TRUE(LoadGlobalSettings(*f.store, g, p));
+    ASSERT_TRUE(SaveGlobalSettings(*f.store, g, p));
+    EXPECT_EQ(f.store->get(S, QStringLiteral("Logbook")), QStringLiteral("/home/op/My Logbook.db"));
+    EXPECT_EQ(f.store->get(S, QStringLiteral("UseMMTTY")), QStringLiteral("2"));
+    EXPECT_EQ(f.store->get(S, QStringLiteral("TunerSize")), QStringLiteral("1"));
+}
