@@ -23,6 +23,16 @@ public:
 
     int next() { return halveSample(m_frames[2 * m_position++ + m_channel]); }
 
+    // Reads every remaining sample at once into out, as next() would.
+    void readAll(double *out)
+    {
+        const qint16 *from = m_frames + 2 * m_position + m_channel;
+        const int remaining = m_count - m_position;
+        for (int i = 0; i < remaining; ++i)
+            out[i] = halveSample(from[2 * i]);
+        m_position = m_count;
+    }
+
 private:
     const qint16 *m_frames;
     int m_count;

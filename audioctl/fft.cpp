@@ -2,6 +2,7 @@
 
 #include "audioctl/blockreader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fftw3.h>
@@ -78,9 +79,7 @@ void CFft::loadBlock(CBlockReader &reader)
         return;
     double *history = m_plan->history;
     std::memmove(history, history + count, sizeof(double) * std::size_t(m_size - count));
-    double *tail = history + (m_size - count);
-    for (int i = 0; i < count; ++i)
-        tail[i] = reader.next();
+    reader.readAll(history + (m_size - count));
 }
 
 void CFft::loadSamples(const double *samples, int count)
@@ -104,6 +103,14 @@ double CFft::magnitude(int k) const
     // A real input's spectrum is conjugate-symmetric: |X(N - k)| = |X(k)|.
     const fftw_complex &x = m_plan->spectrum[k <= m_size / 2 ? k : m_size - k];
     return std::sqrt(x[0] * x[0] + x[1] * x[1]) / m_norm;
+}
+
+void CFft::powerRange(double *out, int first, int count) const
+{
+    const fftw_complex *x = m_plan->spectrum + first;
+    const int n = std::clamp(m_size / 2 + 1 - first, 0, count);
+    for (int k = 0; k < n; ++k)
+        out[k] = x[k][0] * x[k][0] + x[k][1] * x[k][1];
 }
 
 int CFft::sample(int i) const

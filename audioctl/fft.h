@@ -32,6 +32,11 @@ public:
 
     // |X(k)| / sqrt(N), k from 0 to N - 1; bins above N / 2 mirror the lower half.
     double magnitude(int k) const;
+    // |X(k)|^2 (unnormalised) of bins first .. first + count - 1, all at most N / 2:
+    // enough to compare against thresholds without a square root per bin.
+    void powerRange(double *out, int first, int count) const;
+    // The factor that turns sqrt(power) into magnitude.
+    double norm() const { return m_norm; }
     // History sample i truncated toward zero.
     int sample(int i) const;
 

@@ -2,7 +2,9 @@
 
 #include "audioctl/fft.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace velorin::audio {
 
@@ -47,9 +49,45 @@ QRgb WaterfallColour(int v)
 
 void waterfallColumn(const CFft &fft, int gainDivisor, int count, QRgb *colours)
 {
-    for (int k = 0; k < count; ++k) {
-        const double v = fft.magnitude(k) / gainDivisor;
-        colours[k] = v >= 256.0 ? Red : WaterfallColour(int(v));
+    // Colour steps start at these values of v = |X| / norm / gain. Comparing
+    // |X|^2 with the squared thresholds gives the same colour as truncating
+    // v, without a square root or a division per bin.
+    static constexpr int Steps[] = {11, 16, 32, 64, 128, 256};
+    static constexpr QRgb StepColours[] = {
+        0, rgb(0, 0, 128), rgb(0, 0, 255), rgb(0, 255, 0), rgb(255, 255, 0), rgb(255, 128, 0), Red};
+    if (gainDivisor <= 0) {
+        std::fill(colours, colours + count, QRgb(0));
+        return;
+    }
+    double thresholds[std::size(Steps)];
+    for (std::size_t i = 0; i < std::size(Steps); ++i) {
+        const double t = Steps[i] * fft.norm() * gainDivisor;
+        thresholds[i] = t * t;
+    }
+
+    constexpr int Chunk = 256;
+    double power[Chunk];
+    for (int first = 0; first < count; first += Chunk) {
+        const int n = std::min(Chunk, count - first);
+        const int half = std::max(0, std::min(n, fft.size() / 2 + 1 - first));
+        if (half > 0)
+            fft.powerRange(power, first, half);
+        for (int k = 0; k < half; ++k) {
+            const double p = power[k];
+            // Most bins are below the first step: the noise floor stays black.
+            if (p < thresholds[0]) {
+                colours[first + k] = 0;
+                continue;
+            }
+            const int step = 1 + (p >= thresholds[1]) + (p >= thresholds[2]) +
+                             (p >= thresholds[3]) + (p >= thresholds[4]) + (p >= thresholds[5]);
+            colours[first + k] = StepColours[step];
+        }
+        // Bins of the mirrored upper half, rarely asked for.
+        for (int k = half; k < n; ++k) {
+            const double v = fft.magnitude(first + k) / gainDivisor;
+            colours[first + k] = v >= 256.0 ? Red : WaterfallColour(int(v));
+        }
     }
 }
 

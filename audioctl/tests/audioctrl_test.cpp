@@ -203,8 +203,15 @@ TEST_F(AudioCtrlTest, WaterfallDrawsGeneratedBlocks)
     EXPECT_EQ(fresh.pixel(0, 207) | 0xff000000u, Black);
     EXPECT_EQ(fresh.pixel(4, 207) | 0xff000000u, Black);
 
+    // Reversing the scan direction clears the picture and puts bin 93 at row 93.
+    control.SetScanDirection(1);
+    feed(fft, tone);
+    const QImage mirrored = control.grab().toImage();
+    EXPECT_EQ(mirrored.pixel(0, 93) | 0xff000000u, Red);
+    EXPECT_EQ(mirrored.pixel(0, 250) | 0xff000000u, Black);
+
     control.Clear();
-    EXPECT_EQ(control.grab().toImage().pixel(0, 250) | 0xff000000u, Black);
+    EXPECT_EQ(control.grab().toImage().pixel(0, 93) | 0xff000000u, Black);
 }
 
 TEST_F(AudioCtrlTest, AmplitudeViewUsesTheChosenChannelFromTheNextBlock)
