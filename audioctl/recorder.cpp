@@ -96,28 +96,34 @@ bool CRecorderThread::OpenAndStart(int device, bool withMessages)
                              report(openErrorText(m_source->error()).left(MaxSystemText));
                          }
                      });
-    m_assembler.reset();
     m_recording = true;
-    m_io = m_source->start();
-    if (!m_io || m_source->error() != QAudio::NoError) {
+    QIODevice *io = m_source->start();
+    if (!io || m_source->error() != QAudio::NoError) {
         const QAudio::Error error = m_source->error();
         m_recording = false;
-        m_io = nullptr;
         m_source.reset();
         report(openErrorText(error == QAudio::NoError ? QAudio::OpenError : error)
                    .left(MaxSystemText));
         return false;
     }
-    QObject::connect(m_io, &QIODevice::readyRead, this, &CRecorderThread::readAvailable);
+    attachStream(io);
     return true;
+}
+
+void CRecorderThread::attachStream(QIODevice *io)
+{
+    m_assembler.reset();
+    m_io = io;
+    m_recording = true;
+    QObject::connect(m_io, &QIODevice::readyRead, this, &CRecorderThread::readAvailable);
 }
 
 void CRecorderThread::StopDevice()
 {
     m_recording = false;
+    if (m_io)
+        QObject::disconnect(m_io, nullptr, this, nullptr);
     if (m_source) {
-        if (m_io)
-            QObject::disconnect(m_io, nullptr, this, nullptr);
         m_source->disconnect(this);
         m_source->stop();
         m_source.reset();

@@ -27,6 +27,9 @@ public:
     // These run on the capture thread.
     bool OpenAndStart(int device, bool withMessages);
     void StopDevice();
+    // Processes the blocks that arrive on io from now on (the device's
+    // stream, or any other source of 16-bit stereo frames).
+    void attachStream(QIODevice *io);
 
     bool isRecording() const { return m_recording; }
 
