@@ -20,6 +20,11 @@ std::mutex &plannerMutex()
     return mutex;
 }
 
+struct FftwDeleter
+{
+    void operator()(void *p) const { fftw_free(p); }
+};
+
 } // namespace
 
 struct CFft::Plan
@@ -30,26 +35,23 @@ struct CFft::Plan
     {
         if (!history || !spectrum)
             throw std::bad_alloc();
-        std::memset(history, 0, sizeof(double) * std::size_t(n));
+        std::memset(history.get(), 0, sizeof(double) * std::size_t(n));
         std::lock_guard lock(plannerMutex());
         // The history itself is the input: with a rectangular window there is
-        // nothing to copy, and PRESERVE_INPUT keeps it intact for Sample().
-        plan = fftw_plan_dft_r2c_1d(n, history, spectrum, FFTW_ESTIMATE | FFTW_PRESERVE_INPUT);
+        // nothing to copy, and PRESERVE_INPUT keeps it intact for sample().
+        plan = fftw_plan_dft_r2c_1d(n, history.get(), spectrum.get(),
+                                    FFTW_ESTIMATE | FFTW_PRESERVE_INPUT);
         if (!plan)
             throw std::runtime_error("FFTW could not plan the transform");
     }
     ~Plan()
     {
-        {
-            std::lock_guard lock(plannerMutex());
-            fftw_destroy_plan(plan);
-        }
-        fftw_free(spectrum);
-        fftw_free(history);
+        std::lock_guard lock(plannerMutex());
+        fftw_destroy_plan(plan);
     }
 
-    double *history;
-    fftw_complex *spectrum;
+    std::unique_ptr<double[], FftwDeleter> history;
+    std::unique_ptr<fftw_complex[], FftwDeleter> spectrum;
     fftw_plan plan = nullptr;
 };
 
@@ -77,7 +79,7 @@ void CFft::loadBlock(CBlockReader &reader)
     const int count = reader.count();
     if (count > m_size || count < 0)
         return;
-    double *history = m_plan->history;
+    double *history = m_plan->history.get();
     std::memmove(history, history + count, sizeof(double) * std::size_t(m_size - count));
     reader.readAll(history + (m_size - count));
 }
@@ -86,7 +88,7 @@ void CFft::loadSamples(const double *samples, int count)
 {
     if (count > m_size || count < 0)
         return;
-    double *history = m_plan->history;
+    double *history = m_plan->history.get();
     std::memmove(history, history + count, sizeof(double) * std::size_t(m_size - count));
     std::memcpy(history + (m_size - count), samples, sizeof(double) * std::size_t(count));
 }
@@ -101,13 +103,13 @@ double CFft::magnitude(int k) const
     if (k < 0 || k >= m_size)
         return 0.0;
     // A real input's spectrum is conjugate-symmetric: |X(N - k)| = |X(k)|.
-    const fftw_complex &x = m_plan->spectrum[k <= m_size / 2 ? k : m_size - k];
+    const fftw_complex &x = m_plan->spectrum.get()[k <= m_size / 2 ? k : m_size - k];
     return std::sqrt(x[0] * x[0] + x[1] * x[1]) / m_norm;
 }
 
 void CFft::powerRange(double *out, int first, int count) const
 {
-    const fftw_complex *x = m_plan->spectrum + first;
+    const fftw_complex *x = m_plan->spectrum.get() + first;
     const int n = std::clamp(m_size / 2 + 1 - first, 0, count);
     for (int k = 0; k < n; ++k)
         out[k] = x[k][0] * x[k][0] + x[k][1] * x[k][1];
@@ -117,7 +119,7 @@ int CFft::sample(int i) const
 {
     if (i < 0 || i >= m_size)
         return 0;
-    return int(m_plan->history[i]);
+    return int(m_plan->history.get()[i]);
 }
 
 } // namespace velorin::audio

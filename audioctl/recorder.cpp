@@ -96,11 +96,10 @@ bool CRecorderThread::OpenAndStart(int device, bool withMessages)
                              report(openErrorText(m_source->error()).left(MaxSystemText));
                          }
                      });
-    m_recording = true;
+    // Recording only once started: a failing start reports once, below.
     QIODevice *io = m_source->start();
     if (!io || m_source->error() != QAudio::NoError) {
         const QAudio::Error error = m_source->error();
-        m_recording = false;
         m_source.reset();
         report(openErrorText(error == QAudio::NoError ? QAudio::OpenError : error)
                    .left(MaxSystemText));
