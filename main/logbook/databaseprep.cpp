@@ -124,7 +124,7 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
         const QString shipped = o.shippedDatabases + QStringLiteral("/BandPlan.db");
         if (QFileInfo(shipped).absoluteFilePath() != QFileInfo(g.BandPlanDb).absoluteFilePath() &&
             !QFile::copy(shipped, g.BandPlanDb))
-            Warn(o, g.BandPlanDb + QStringLiteral(" not found!"));
+            TraceAlways(g.BandPlanDb + QStringLiteral(" not found!"));
     }
     QString error;
     if (!QFileInfo::exists(g.SpotListDb) && !CreateSpotList(g.SpotListDb, &error))
