@@ -202,7 +202,8 @@ bool CreateNew(const QString &path, const QStringList &statements, QString *erro
 }
 
 bool CreateTableIfMissing(const QString &logbookPath, const QString &table,
-                          const QStringList &statements, const QString &errorPrefix)
+                          const QStringList &statements, const QString &errorPrefix,
+                          const QString &foundTrace = {}, const QString &doneTrace = {})
 {
     DbConnection c(logbookPath);
     if (!c.isOpen()) {
@@ -210,14 +211,19 @@ bool CreateTableIfMissing(const QString &logbookPath, const QString &table,
         return false;
     }
     QSqlDatabase db = c.db();
-    if (TableExists(db, table))
+    if (TableExists(db, table)) {
+        if (!foundTrace.isEmpty())
+            DebugTrace(foundTrace);
         return true;
+    }
     QString error;
     if (!db.transaction() || !RunAll(db, statements, &error) || !db.commit()) {
         db.rollback();
         DebugTrace(errorPrefix + error + QStringLiteral(" ") + logbookPath);
         return false;
     }
+    if (!doneTrace.isEmpty())
+        DebugTrace(doneTrace);
     return true;
 }
 
@@ -380,26 +386,33 @@ void CreateAward(const QString &logbookPath)
     DebugTrace(QStringLiteral("Enter CreateAward"));
     const QString prefix = QStringLiteral("CreateAward error: ");
     if (!CreateTableIfMissing(logbookPath, QStringLiteral("AwardLink"), AwardLinkStatements(),
-                              prefix))
+                              prefix, QStringLiteral("CreateAward got table"),
+                              QStringLiteral("CreateAward done")))
         return;
-    for (const char *work : {"work", "work1"})
-        if (!CreateTableIfMissing(logbookPath, QLatin1String(work),
-                                  {TableSql(QLatin1String(work), Defs({{"DXCC", "INTEGER"}}))},
-                                  prefix))
+    const struct
+    {
+        const char *table, *found, *done;
+    } works[] = {{"work", "Work got table", "Work done"},
+                 {"work1", "Work1 got table", "Work1 done"}};
+    for (const auto &w : works)
+        if (!CreateTableIfMissing(logbookPath, QLatin1String(w.table),
+                                  {TableSql(QLatin1String(w.table), Defs({{"DXCC", "INTEGER"}}))},
+                                  prefix, QLatin1String(w.found), QLatin1String(w.done)))
             return;
     for (const char *work : {"works", "works1"})
         if (!CreateTableIfMissing(logbookPath, QLatin1String(work),
                                   {TableSql(QLatin1String(work), Defs({{"WPX", "VARCHAR(255)"}}))},
                                   prefix))
             return;
-    DebugTrace(QStringLiteral("CreateAward done"));
 }
 
 void CreateTextTable(const QString &logbookPath)
 {
     DebugTrace(QStringLiteral("CreateTextTable entry"));
     CreateTableIfMissing(logbookPath, QStringLiteral("LogText"), LogTextStatements(),
-                         QStringLiteral("CreateTextTable error: "));
+                         QStringLiteral("CreateTextTable error: "),
+                         QStringLiteral("CreateTextTable found, exiting"),
+                         QStringLiteral("CreateTextTable fields appended"));
 }
 
 bool RecreateLogTemp(const QString &logbookPath)

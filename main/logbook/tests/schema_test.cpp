@@ -206,3 +206,49 @@ TEST(LogTemp, TableInUseKeepsOldRows)
     EXPECT_EQ(Scalar(path, QStringLiteral("SELECT call FROM LogTemp WHERE id = 7")).toString(),
               QStringLiteral("OLD"));
 }
+
+TEST(AwardTables, ExistingTablesAreLeftAloneWhateverTheirCaseAndColumns)
+{
+    velorin::testing::TempFolder dir;
+    const QString path = dir.file(QStringLiteral("Logbook.db"));
+    MakeOldLogbook(path);
+    ASSERT_TRUE(Exec(path, {QStringLiteral("CREATE TABLE awardlink (AwardRef INTEGER)"),
+                            QStringLiteral("INSERT INTO awardlink VALUES (5)")}));
+    CreateAward(path);
+    CreateTextTable(path);
+    EXPECT_EQ(TableColumns(path, QStringLiteral("AwardLink")).size(), 1);
+    EXPECT_EQ(Scalar(path, QStringLiteral("SELECT AwardRef FROM AwardLink")).toInt(), 5);
+    for (const char *t : {"work", "work1", "works", "works1", "LogText"})
+        EXPECT_FALSE(TableColumns(path, QLatin1String(t)).isEmpty()) << t;
+    // An empty call is stored like any other text.
+    EXPECT_TRUE(Exec(
+        path,
+        {QStringLiteral("INSERT INTO LogText (Call, Log_name, Text) VALUES ('', 'Main', 'x')")}));
+}
+
+TEST(DatabaseFiles, TellsValidMissingForeignAndDamagedFilesApart)
+{
+    velorin::testing::TempFolder dir;
+    const QString good = dir.file(QStringLiteral("good.db"));
+    ASSERT_TRUE(CreateEmptyLogbook(good));
+    QByteArray damaged = dir.readFile(QStringLiteral("good.db"));
+    damaged.truncate(4096 + 100); // header intact, pages cut off
+    dir.writeFile(QStringLiteral("damaged.db"), damaged);
+    dir.writeFile(QStringLiteral("text.db"), "Logbook exported as text");
+    struct Case
+    {
+        const char *file;
+        DatabaseFileState state;
+    };
+    const Case cases[] = {{"good.db", DatabaseFileState::Valid},
+                          {"none.db", DatabaseFileState::Missing},
+                          {"text.db", DatabaseFileState::NotSqlite},
+                          {"damaged.db", DatabaseFileState::Corrupt}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(CheckDatabaseFile(dir.file(QLatin1String(c.file))), c.state) << c.file;
+    }
+    EXPECT_EQ(dir.readFile(QStringLiteral("text.db")), QByteArray("Logbook exported as text"));
+    EXPECT_EQ(dir.readFile(QStringLiteral("damaged.db")), damaged);
+    EXPECT_TRUE(IsLogbookFile(good));
+    EXPECT_FALSE(IsLogbookFile(dir.file(QStringLiteral("damaged.db"))));
+}
