@@ -1,4 +1,5 @@
 #include "main/core/globals.h"
+#include "main/core/settingsstore.h"
 #include "main/logbook/databaseprep.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/tests/dbtestutil.h"
@@ -127,4 +128,40 @@ TEST_F(Prep, PendingRestoreReplacesLogbookAndKeepsTheOldOne)
     EXPECT_EQ(Scalar(g.LogbookPath, QStringLiteral("SELECT call FROM MainLog")).toString(),
               QStringLiteral("RESTORED"));
     EXPECT_TRUE(warnings.last().contains(restore));
+}
+
+TEST_F(Prep, MissingConfiguredLogbookFallsBackToTheDefaultOne)
+{
+    ASSERT_TRUE(run().ok);
+    ASSERT_TRUE(Exec(
+        g.LogbookPath,
+        {QStringLiteral(
+             "UPDATE LogList SET Operator = 'N0CALL', LogName = 'Pat' WHERE Log_Name = 'Main'"),
+         QStringLiteral("INSERT INTO LogList (Log_Name, AllLogs) VALUES ('DX', 1)")}));
+    g.Settings = std::make_shared<SettingsStore>(dir.file(QStringLiteral("Velorin.ini")),
+                                                 platform::DataProtection::Backend::KeyFileOnly);
+    const QString gone = dir.file(QStringLiteral("elsewhere/Old.db"));
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("Logbook"), gone);
+    ASSERT_TRUE(run().ok);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_EQ(warnings.first(), QStringLiteral("Velorin can't find log:\n") + gone +
+                                    QStringLiteral("\nReverting to 'logbook.mdb'."));
+    EXPECT_EQ(g.LogbookPath, g.DataPath + QStringLiteral("/Databases/Logbook.db"));
+    EXPECT_EQ(g.MyCall, QStringLiteral("N0CALL"));
+    EXPECT_EQ(g.MyName, QStringLiteral("Pat"));
+    EXPECT_EQ(g.AllLogSelected, QStringLiteral("Main|DX|"));
+}
+
+TEST_F(Prep, ConfiguredLogbookMissingWithoutDefaultMakesANewOneAndSaysSo)
+{
+    g.Settings = std::make_shared<SettingsStore>(dir.file(QStringLiteral("Velorin.ini")),
+                                                 platform::DataProtection::Backend::KeyFileOnly);
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("Logbook"),
+                     dir.file(QStringLiteral("gone.db")));
+    ASSERT_TRUE(run().ok);
+    EXPECT_EQ(warnings,
+              QStringList{QStringLiteral(
+                  "A serious logbook error has occurred.  Velorin is creating a new Logbook.")});
+    EXPECT_TRUE(IsLogbookFile(g.DataPath + QStringLiteral("/Databases/Logbook.db")));
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("gone.db"))));
 }
