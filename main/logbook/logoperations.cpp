@@ -15,15 +15,17 @@ namespace {
 
 const QString MainLogName = QStringLiteral("Main");
 
-// Reads a text column of the first matching row; Null gives `fallback` and
-// is stored back in its place.
+// Reads a text column of the first row whose key matches (log and style
+// names compare without regard to letter case); Null gives `fallback` and is
+// stored back in its place.
 bool RepairNullText(QSqlDatabase &db, const QString &table, const QString &keyColumn,
                     const QString &key, const QString &column, const QString &fallback,
                     QString *value, bool *found)
 {
     QSqlQuery q(db);
     q.prepare(
-        QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3 = ? ORDER BY rowid LIMIT 1")
+        QStringLiteral(
+            "SELECT rowid, %1 FROM %2 WHERE %3 = ? COLLATE NOCASE ORDER BY rowid LIMIT 1")
             .arg(QuoteIdentifier(column), QuoteIdentifier(table), QuoteIdentifier(keyColumn)));
     q.addBindValue(key);
     if (!q.exec())

@@ -91,9 +91,10 @@ TEST_F(Logbook, IntegrityCheckRepairsNullsAndSetsDefaults)
         const char *qsl;
     };
     const Case cases[] = {
-        {"O'Brien DX", "x", "All fields", ""}, // Null style becomes "All fields"; no such style row
-        {"Contest", "x", "Mine", "N"},         // the style's Null QSL flags become "N"
-        {"Nowhere", "kept", "kept", ""},       // no LogList row: no failure, style kept
+        {"o'brien dx", "x", "All fields",
+         "N"},                           // Null style becomes "All fields", found as "All Fields"
+        {"Contest", "x", "Mine", "N"},   // the style's Null QSL flags become "N"
+        {"Nowhere", "kept", "kept", ""}, // no LogList row: no failure, style kept
     };
     for (const Case &c : cases) {
         g.CurrentLogName = QLatin1String(c.log);

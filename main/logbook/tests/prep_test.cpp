@@ -165,3 +165,29 @@ TEST_F(Prep, ConfiguredLogbookMissingWithoutDefaultMakesANewOneAndSaysSo)
     EXPECT_TRUE(IsLogbookFile(g.DataPath + QStringLiteral("/Databases/Logbook.db")));
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("gone.db"))));
 }
+
+TEST_F(Prep, OlderSpotListGetsItsConditionsFilledInEveryRule)
+{
+    QDir().mkpath(g.DataPath + QStringLiteral("/Databases"));
+    ASSERT_TRUE(Exec(g.SpotListDb,
+                     {QStringLiteral("CREATE TABLE spots (dx VARCHAR(20))"),
+                      QStringLiteral("CREATE TABLE tempspot (dx VARCHAR(20))"),
+                      QStringLiteral("CREATE TABLE folders (name VARCHAR(50), count INTEGER)"),
+                      QStringLiteral("CREATE TABLE response (RuleName VARCHAR(50))"),
+                      QStringLiteral("INSERT INTO response VALUES ('One'), ('Two')")}));
+    ASSERT_TRUE(run().ok);
+    EXPECT_EQ(
+        Scalar(g.SpotListDb,
+               QStringLiteral(
+                   "SELECT COUNT(*) FROM response WHERE Condition11 = 'a specified continent' "
+                   "AND Condition12 = 'a specified band' AND Condition13 = 'a specified distance'"))
+            .toInt(),
+        2);
+    // The next start adds nothing and overwrites no rule.
+    ASSERT_TRUE(Exec(g.SpotListDb, {QStringLiteral("UPDATE response SET Condition11 = 'EU'")}));
+    ASSERT_TRUE(run().ok);
+    EXPECT_EQ(Scalar(g.SpotListDb,
+                     QStringLiteral("SELECT COUNT(*) FROM response WHERE Condition11 = 'EU'"))
+                  .toInt(),
+              2);
+}
