@@ -54,8 +54,8 @@ bool ReplaceColumn(QSqlDatabase &db, const QString &table, const QString &column
     };
     for (const QString &sql : steps) {
         if (!q.exec(sql)) {
-            DebugTrace(QStringLiteral("Column change of ") + table + QLatin1Char('.') + column +
-                       QStringLiteral(" failed: ") + q.lastError().text());
+            TraceAlways(QStringLiteral("Column change of ") + table + QLatin1Char('.') + column +
+                        QStringLiteral(" failed: ") + q.lastError().text());
             return false;
         }
     }

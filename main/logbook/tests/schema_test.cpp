@@ -252,3 +252,19 @@ TEST(DatabaseFiles, TellsValidMissingForeignAndDamagedFilesApart)
     EXPECT_TRUE(IsLogbookFile(good));
     EXPECT_FALSE(IsLogbookFile(dir.file(QStringLiteral("damaged.db"))));
 }
+
+TEST(LogbookUpgrade, ResizeThatCannotBeDoneLeavesColumnAndValues)
+{
+    velorin::testing::TempFolder dir;
+    const QString path = dir.file(QStringLiteral("Logbook.db"));
+    MakeOldLogbook(path);
+    // SQLite refuses to drop an indexed column: the whole change is rolled back.
+    ASSERT_TRUE(Exec(path, {QStringLiteral("CREATE INDEX by_state ON MainLog (state)")}));
+    const QString before = Dump(path);
+    EXPECT_FALSE(AlterTableField(path, QStringLiteral("MainLog"), QStringLiteral("state"),
+                                 QStringLiteral("TEXT"), QStringLiteral("3")));
+    EXPECT_EQ(Dump(path), before);
+    EXPECT_EQ(DeclaredSize(TableColumns(path, QStringLiteral("MainLog"))[3].declaration), 30);
+    EXPECT_TRUE(AlterTableField(path, QStringLiteral("MainLog"), QStringLiteral("nosuchcolumn"),
+                                QStringLiteral("TEXT"), QStringLiteral("3")));
+}
