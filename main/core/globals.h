@@ -88,7 +88,13 @@ struct Globals
     qint16 LiveStatus = 0;
 
     // Logging.
+    QString LogbookPath; // the setting "Logbook" as the start-up settled it
     QString CurrentLogStyle;
+    QString DefaultQslSent;
+    QString DefaultQslReceived;
+    bool LogRefreshPending = false;
+    QString AllLogSelected = QStringLiteral("Main|");
+    QString MyName;
     qint16 LogEntryLayout = 1;
     bool LogFromRadio = true;
     bool LogNeedsRequery = false;
@@ -154,6 +160,9 @@ struct Globals
     QString SpotterDistanceDb;
     QString AntennasDb;
     QString WorldFactsDb;
+    bool FactbookMapsMissing = false;
+    bool NoIgnoredSegments = true;
+    bool FolderCountsChanged = false;
 
     // Other program-wide values.
     QString VersionText;

@@ -5,10 +5,12 @@
 #include "main/core/settingsstore.h"
 #include "main/core/storedmessages.h"
 #include "main/core/tracelog.h"
+#include "main/logbook/databaseprep.h"
 #include "platform/screensaver.h"
 
 #include <QAudioOutput>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMediaPlayer>
 #include <QMessageBox>
@@ -39,9 +41,29 @@ void MDIForm1::load()
                              QStringLiteral("A load error was detected: please restart Velorin."));
     }
     applyPlacement(p);
+    prepareDatabases();
     if (!UnpackSpotBandFilter(m_g) || !UnpackSpotModeFilter(m_g))
         DebugTrace(QStringLiteral("UnpackOptionFlags: a quick-filter position could not be read"));
     DisableScreenSaver();
+}
+
+void MDIForm1::prepareDatabases()
+{
+    DatabasePrepOptions o;
+    o.programFolder = QCoreApplication::applicationDirPath();
+    o.shippedDatabases = o.programFolder + QStringLiteral("/Databases");
+    o.warn = [this](const QString &text) {
+        QMessageBox::warning(this, QStringLiteral("Velorin"), text);
+    };
+    const DatabasePrepResult r = PrepareDatabases(m_g, o);
+    if (!r.ok) {
+        m_g.LoadErrorDetected = true;
+        const QString stage = QString::number(r.stage) + QLatin1Char(' ') + r.stageText;
+        TraceAlways(QStringLiteral(" Startup ") + stage + QStringLiteral(": ") + r.error);
+        QMessageBox::critical(this, QStringLiteral("Velorin"),
+                              QStringLiteral("Startup error at stage ") + stage +
+                                  QStringLiteral(":\n") + r.error);
+    }
 }
 
 void MDIForm1::applyPlacement(const MainWindowPlacement &p)

@@ -51,6 +51,7 @@ protected:
 private:
     void sendStoredMessage(qint32 message, qint16 shift);
     void applyPlacement(const MainWindowPlacement &p);
+    void prepareDatabases();
     void DisableScreenSaver();
     void EnableScreenSaver();
 

@@ -1,0 +1,393 @@
+#include "data/bandplangen.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <QVariant>
+#include <map>
+#include <set>
+
+namespace velorin::data {
+
+namespace {
+
+QString TwoDigits(const QString &zone)
+{
+    const QString z = zone.trimmed();
+    return z.size() == 1 ? QStringLiteral("0") + z : z;
+}
+
+const char *const SchemaStatements[] = {
+    "CREATE TABLE prefixes (ID INTEGER PRIMARY KEY, master_prefix VARCHAR(20), DXCC SMALLINT, "
+    "Country VARCHAR(60), Latitude DOUBLE, Longitude DOUBLE, Time_Offset DOUBLE, "
+    "CQ_Zone VARCHAR(10), ITU_Zone VARCHAR(10), Continent VARCHAR(2), Abbreviation VARCHAR(20), "
+    "Begin_Date VARCHAR(12), End_Date VARCHAR(12))",
+    "CREATE INDEX prefixes_DXCC ON prefixes (DXCC)",
+    // Entity queries by DXCC number read the entity table under this name.
+    "CREATE VIEW DXCCA AS SELECT * FROM prefixes",
+    "CREATE TABLE plink (prefix VARCHAR(30) NOT NULL, plink SMALLINT, inactive VARCHAR(1))",
+    "CREATE INDEX plink_prefix ON plink (prefix)",
+    "CREATE TABLE plinkold (prefix VARCHAR(30) NOT NULL, plink SMALLINT, Before VARCHAR(4))",
+    "CREATE INDEX plinkold_prefix ON plinkold (prefix)",
+    "CREATE TABLE BandDetails (Band DOUBLE, FreqL DOUBLE, FreqH DOUBLE, Mode VARCHAR(20), "
+    "Rig VARCHAR(20), Priv VARCHAR(20), Notes VARCHAR(100), ignore BOOLEAN NOT NULL DEFAULT 0)",
+    "CREATE INDEX freqla ON BandDetails (FreqL)",
+    "CREATE TABLE modes (short VARCHAR(20), adifmode VARCHAR(20), modes VARCHAR(50), "
+    "notes LONGTEXT, awardname VARCHAR(20))",
+    "CREATE TABLE Weather (Location VARCHAR(10), Place VARCHAR(80), IwinPlace VARCHAR(80), "
+    "State VARCHAR(2), Country VARCHAR(60), Stn_Lat DOUBLE, Stn_Lon DOUBLE, RBSN VARCHAR(1))",
+    "CREATE TABLE zipcodes (zip INTEGER, latitude VARCHAR(12), longitude VARCHAR(12))",
+    "CREATE INDEX zip ON zipcodes (zip)",
+};
+
+QStringList DataLines(const QString &text)
+{
+    QStringList lines;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')))
+            lines << line;
+    }
+    return lines;
+}
+
+} // namespace
+
+QString StripCtyOverrides(const QString &token)
+{
+    static const QRegularExpression overrides(
+        QStringLiteral(R"(\(\d+\)|\[\d+\]|<[^>]*>|\{[^}]*\}|~[^~]*~)"));
+    QString t = token.trimmed();
+    t.remove(overrides);
+    return t.toUpper();
+}
+
+std::vector<CtyEntity> ParseCtyCsv(const QString &text, QStringList *errors)
+{
+    std::vector<CtyEntity> entities;
+    int lineNumber = 0;
+    for (const QString &raw : text.split(QLatin1Char('\n'))) {
+        ++lineNumber;
+        const QString line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        const QStringList f = line.split(QLatin1Char(','));
+        bool okDxcc = false, okLat = false, okLon = false, okTz = false;
+        CtyEntity e;
+        if (f.size() >= 10) {
+            e.dxcc = f[2].toInt(&okDxcc);
+            e.latitude = f[6].toDouble(&okLat);
+            e.longitude = -f[7].toDouble(&okLon); // the file counts west positive
+            e.timeOffset = f[8].toDouble(&okTz);
+        }
+        if (!okDxcc || !okLat || !okLon || !okTz) {
+            if (errors)
+                *errors << QStringLiteral("cty.csv line %1 cannot be read").arg(lineNumber);
+            continue;
+        }
+        e.waeOnly = f[0].startsWith(QLatin1Char('*'));
+        e.masterPrefix = (e.waeOnly ? f[0].mid(1) : f[0]).toUpper();
+        e.country = f[1];
+        e.continent = f[3];
+        e.cqZone = TwoDigits(f[4]);
+        e.itu = TwoDigits(f[5]);
+        QString list = f.mid(9).join(QLatin1Char(','));
+        list.remove(QLatin1Char(';'));
+        for (const QString &token : list.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const bool exact = token.startsWith(QLatin1Char('='));
+            const QString key = StripCtyOverrides(exact ? token.mid(1) : token);
+            if (key.isEmpty())
+                continue;
+            (exact ? e.exactCalls : e.prefixes) << key;
+        }
+        entities.push_back(std::move(e));
+    }
+    return entities;
+}
+
+QStringList ExpandPrefixPattern(const QString &pattern)
+{
+    if (pattern.contains(QLatin1Char('(')))
+        return {};
+    const qsizetype open = pattern.indexOf(QLatin1Char('['));
+    if (open < 0)
+        return {pattern.toUpper()};
+    const qsizetype close = pattern.indexOf(QLatin1Char(']'), open);
+    if (close < 0)
+        return {};
+    const QString head = pattern.left(open);
+    const QString set = pattern.mid(open + 1, close - open - 1);
+    const QString tail = pattern.mid(close + 1);
+    QString chars;
+    for (qsizetype i = 0; i < set.size(); ++i) {
+        if (i + 2 < set.size() && set[i + 1] == QLatin1Char('-')) {
+            for (QChar c = set[i]; c <= set[i + 2]; c = QChar(c.unicode() + 1))
+                chars += c;
+            i += 2;
+        } else {
+            chars += set[i];
+        }
+    }
+    QStringList out;
+    for (const QChar c : chars)
+        for (const QString &rest : ExpandPrefixPattern(tail))
+            out << (head + c + rest).toUpper();
+    if (tail.isEmpty())
+        for (const QChar c : chars)
+            if (!out.contains((head + c).toUpper()))
+                out << (head + c).toUpper();
+    return out;
+}
+
+double ParseCoordinate(const QString &text, bool *ok)
+{
+    QString t = text.trimmed().toUpper();
+    double sign = 1;
+    if (t.endsWith(QLatin1Char('S')) || t.endsWith(QLatin1Char('W')))
+        sign = -1;
+    if (t.endsWith(QLatin1Char('N')) || t.endsWith(QLatin1Char('S')) ||
+        t.endsWith(QLatin1Char('E')) || t.endsWith(QLatin1Char('W')))
+        t.chop(1);
+    return sign * t.toDouble(ok);
+}
+
+std::vector<DeletedEntity> ParseDeletedEntities(const QString &text, QStringList *errors)
+{
+    std::vector<DeletedEntity> out;
+    int lineNumber = 0;
+    for (const QString &raw : text.split(QLatin1Char('\n'))) {
+        ++lineNumber;
+        const QString line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        const QStringList f = line.split(QLatin1Char('|'));
+        bool okDxcc = false, okLat = false, okLon = false, okTz = false;
+        DeletedEntity e;
+        if (f.size() >= 11) {
+            e.dxcc = f[8].toInt(&okDxcc);
+            e.latitude = ParseCoordinate(f[4], &okLat);
+            e.longitude = ParseCoordinate(f[5], &okLon);
+            e.timeOffset = f[3].toDouble(&okTz);
+            const QString span = f[10].split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0);
+            const qsizetype dash = span.indexOf(QLatin1Char('-'));
+            const QString fmt = QStringLiteral("yyyy/MM/dd");
+            if (dash >= 0) {
+                e.beginDate = QDate::fromString(span.left(dash), fmt);
+                e.endDate = QDate::fromString(span.mid(dash + 1), fmt);
+            }
+        }
+        if (!okDxcc || !okLat || !okLon || !okTz || !e.endDate.isValid()) {
+            if (errors)
+                *errors << QStringLiteral("CountryDel.tab line %1 cannot be read").arg(lineNumber);
+            continue;
+        }
+        const QStringList keys = f[0].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QString master = keys.value(0);
+        master =
+            master.left(master.indexOf(QLatin1Char('('))).left(master.indexOf(QLatin1Char('[')));
+        e.masterPrefix = master.toUpper();
+        for (const QString &k : keys)
+            for (const QString &p : ExpandPrefixPattern(k))
+                if (!e.retiredPrefixes.contains(p))
+                    e.retiredPrefixes << p;
+        e.country = f[1];
+        e.continent = f[2];
+        // Several zones ("47;52") keep the first.
+        e.itu = TwoDigits(f[6].section(QLatin1Char(';'), 0, 0));
+        e.cqZone = TwoDigits(f[7].section(QLatin1Char(';'), 0, 0));
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+QString RetiredBeforeYear(const QDate &endDate)
+{
+    return QString::number(endDate.addDays(1).year());
+}
+
+QString EntityDateText(const QDate &date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("M/d/yyyy")) : QString();
+}
+
+bool BuildBandPlanDatabase(const BandPlanSources &sources, const QString &outputPath,
+                           QString *error)
+{
+    QStringList problems;
+    const std::vector<CtyEntity> current = ParseCtyCsv(sources.ctyCsv, &problems);
+    const std::vector<DeletedEntity> deleted =
+        ParseDeletedEntities(sources.deletedEntities, &problems);
+    if (!problems.isEmpty()) {
+        if (error)
+            *error = problems.join(QLatin1Char('\n'));
+        return false;
+    }
+
+    const QString temp = outputPath + QStringLiteral(".part");
+    QFile::remove(temp);
+    const QString connection = QUuid::createUuid().toString();
+    bool ok = true;
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(temp);
+        if (!db.open()) {
+            failure = db.lastError().text();
+            ok = false;
+        }
+        QSqlQuery q(db);
+        const auto run = [&](const QString &sql) {
+            if (ok && !q.exec(sql)) {
+                failure = sql + QStringLiteral(": ") + q.lastError().text();
+                ok = false;
+            }
+        };
+        const auto exec = [&]() {
+            if (ok && !q.exec()) {
+                failure = q.lastError().text();
+                ok = false;
+            }
+        };
+        for (const char *statement : SchemaStatements)
+            run(QLatin1String(statement));
+        if (ok)
+            db.transaction();
+
+        std::set<int> ids;
+        const auto addEntity = [&](int id, const QString &master, const QString &country,
+                                   double lat, double lon, double tz, const QString &cq,
+                                   const QString &itu, const QString &cont, const QDate &begin,
+                                   const QDate &end) {
+            if (!ok)
+                return;
+            q.prepare(QStringLiteral(
+                "INSERT INTO prefixes (ID, master_prefix, DXCC, Country, Latitude, Longitude, "
+                "Time_Offset, CQ_Zone, ITU_Zone, Continent, Abbreviation, Begin_Date, End_Date) "
+                "VALUES (?,?,?,?,?,?,?,?,?,?,?,COALESCE(?,''),COALESCE(?,''))"));
+            for (const QVariant &v :
+                 {QVariant(id), QVariant(master), QVariant(id), QVariant(country), QVariant(lat),
+                  QVariant(lon), QVariant(tz), QVariant(cq), QVariant(itu), QVariant(cont),
+                  QVariant(master), QVariant(EntityDateText(begin)), QVariant(EntityDateText(end))})
+                q.addBindValue(v);
+            exec();
+            ids.insert(id);
+        };
+        const auto addLink = [&](const QString &table, const QString &key, int id,
+                                 const QVariant &third) {
+            if (!ok)
+                return;
+            q.prepare(
+                table == QLatin1String("plink")
+                    ? QStringLiteral("INSERT INTO plink (prefix, plink, inactive) VALUES (?,?,?)")
+                    : QStringLiteral(
+                          "INSERT INTO plinkold (prefix, plink, Before) VALUES (?,?,?)"));
+            q.addBindValue(key);
+            q.addBindValue(id);
+            q.addBindValue(third);
+            exec();
+        };
+
+        // The entity's ID is its DXCC number: stable across rebuilds.
+        for (const CtyEntity &e : current)
+            if (!e.waeOnly)
+                addEntity(e.dxcc, e.masterPrefix, e.country, e.latitude, e.longitude, e.timeOffset,
+                          e.cqZone, e.itu, e.continent, {}, {});
+        std::set<QString> claimed;
+        for (const CtyEntity &e : current)
+            for (const QString &p : e.prefixes)
+                claimed.insert(p);
+        for (const CtyEntity &e : current) {
+            std::set<QString> keys;
+            // An entity's main prefix ("VK9N", "3Y/B") leads to it unless another
+            // entity lists that key itself.
+            if (!e.waeOnly &&
+                (e.prefixes.contains(e.masterPrefix) || !claimed.count(e.masterPrefix)))
+                keys.insert(e.masterPrefix);
+            for (const QString &p : e.prefixes)
+                keys.insert(p);
+            for (const QString &c : e.exactCalls)
+                keys.insert(c);
+            for (const QString &k : keys)
+                addLink(QStringLiteral("plink"), k, e.dxcc, QString());
+        }
+        const std::set<int> currentIds = ids;
+        std::map<int, QDate> ends;
+        for (const DeletedEntity &e : deleted) {
+            if (currentIds.count(e.dxcc)) {
+                failure =
+                    QStringLiteral("deleted entity %1 has the number of a current one").arg(e.dxcc);
+                ok = false;
+                break;
+            }
+            if (!ids.count(e.dxcc)) {
+                addEntity(e.dxcc, e.masterPrefix, e.country, e.latitude, e.longitude, e.timeOffset,
+                          e.cqZone, e.itu, e.continent, e.beginDate, e.endDate);
+                ends[e.dxcc] = e.endDate;
+            } else if (ok) {
+                ends[e.dxcc] = std::max(ends[e.dxcc], e.endDate);
+                // One entity listed once per prefix period: it ends with its last period.
+                q.prepare(QStringLiteral("UPDATE prefixes SET End_Date = ? WHERE ID = ?"));
+                q.addBindValue(EntityDateText(ends[e.dxcc]));
+                q.addBindValue(e.dxcc);
+                exec();
+            }
+            for (const QString &p : e.retiredPrefixes)
+                addLink(QStringLiteral("plinkold"), p, e.dxcc, RetiredBeforeYear(e.endDate));
+        }
+
+        for (const QString &line : DataLines(sources.bandPlan)) {
+            const QStringList f = line.split(QLatin1Char(';'));
+            if (f.size() != 8) {
+                failure = QStringLiteral("band plan line cannot be read: ") + line;
+                ok = false;
+                break;
+            }
+            q.prepare(QStringLiteral("INSERT INTO BandDetails (Band, FreqL, FreqH, Mode, Rig, "
+                                     "Priv, Notes, ignore) VALUES (?,?,?,?,?,?,?,?)"));
+            q.addBindValue(f[0].toDouble());
+            q.addBindValue(f[1].toDouble());
+            q.addBindValue(f[2].toDouble());
+            for (int i = 3; i < 7; ++i)
+                q.addBindValue(f[i]);
+            q.addBindValue(f[7].toInt() != 0);
+            exec();
+        }
+        for (const QString &line : DataLines(sources.modes)) {
+            const QStringList f = line.split(QLatin1Char(';'));
+            if (f.size() != 5) {
+                failure = QStringLiteral("mode line cannot be read: ") + line;
+                ok = false;
+                break;
+            }
+            q.prepare(QStringLiteral(
+                "INSERT INTO modes (short, adifmode, modes, notes, awardname) VALUES (?,?,?,?,?)"));
+            for (const QString &v : f)
+                q.addBindValue(v);
+            exec();
+        }
+        if (ok && !db.commit()) {
+            failure = db.lastError().text();
+            ok = false;
+        }
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    if (ok) {
+        QFile::remove(outputPath);
+        ok = QFile::rename(temp, outputPath);
+        if (!ok)
+            failure = QStringLiteral("cannot write ") + outputPath;
+    }
+    if (!ok) {
+        QFile::remove(temp);
+        if (error)
+            *error = failure;
+    }
+    return ok;
+}
+
+} // namespace velorin::data

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace velorin::data {
+
+// One entity line of the CTY file in its CSV form. Positions are east
+// positive; the time offset keeps the file's sign (hours west of UTC).
+struct CtyEntity
+{
+    QString masterPrefix;
+    QString country;
+    int dxcc = 0;
+    QString continent;
+    QString cqZone;
+    QString itu;
+    double latitude = 0;
+    double longitude = 0;
+    double timeOffset = 0;
+    QStringList prefixes;   // prefix keys, overrides removed, upper case
+    QStringList exactCalls; // whole calls ("=" keys)
+    bool waeOnly = false;   // "*" lines: not an entity of their own
+};
+
+// An entity of the deleted-entity list.
+struct DeletedEntity
+{
+    QString masterPrefix;
+    QStringList retiredPrefixes; // plain prefixes only; suffix-qualified keys are left out
+    QString country;
+    QString continent;
+    double timeOffset = 0;
+    double latitude = 0;
+    double longitude = 0;
+    QString cqZone;
+    QString itu;
+    int dxcc = 0;
+    QDate beginDate; // invalid when open
+    QDate endDate;
+};
+
+// A token of a prefix list without its zone, position, continent and time
+// overrides: "AA0(4)[7]" gives "AA0".
+QString StripCtyOverrides(const QString &token);
+
+// Parses the CSV form of the CTY file; lines that cannot be read are reported
+// in `errors` with their line number and skipped.
+std::vector<CtyEntity> ParseCtyCsv(const QString &text, QStringList *errors = nullptr);
+
+// "4W[02-9]" gives 4W0, 4W2 ... 4W9; a key with a "(...)" qualifier gives nothing.
+QStringList ExpandPrefixPattern(const QString &pattern);
+
+// "5.21S", "72.28E", "15N": decimal degrees, north and east positive.
+double ParseCoordinate(const QString &text, bool *ok = nullptr);
+
+std::vector<DeletedEntity> ParseDeletedEntities(const QString &text, QStringList *errors = nullptr);
+
+// The year from which a retired prefix leads to its present entity: the year
+// of the day after the deleted entity's last day.
+QString RetiredBeforeYear(const QDate &endDate);
+
+// Month/day/year as the entity tables store dates: "10/10/2010".
+QString EntityDateText(const QDate &date);
+
+struct BandPlanSources
+{
+    QString ctyCsv;
+    QString deletedEntities;
+    QString bandPlan; // "Band;FreqL;FreqH;Mode;Rig;Priv;Notes;ignore" lines
+    QString modes;    // "short;adifmode;modes;notes;awardname" lines
+};
+
+// Writes the filled band-plan database to `outputPath` (through a temporary
+// file renamed at the end, so a failed run leaves no half-built file).
+bool BuildBandPlanDatabase(const BandPlanSources &sources, const QString &outputPath,
+                           QString *error);
+
+} // namespace velorin::data

@@ -1,0 +1,166 @@
+#include "data/bandplangen.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+#include <gtest/gtest.h>
+
+using namespace velorin::data;
+
+TEST(CtyCsv, ReadsEntityWithOverridesAndExactCalls)
+{
+    const auto entities = ParseCtyCsv(QStringLiteral(
+        "K,United States,291,NA,5,8,37.60,91.87,5.0,AA K =N2NL/MM(7) AA0(4)[7] KG4<1/2>{NA}~5~;\n"
+        "*IT9,Sicily,248,EU,15,28,37.50,-14.00,-1.0,IT9 IB9;\n"));
+    ASSERT_EQ(entities.size(), 2u);
+    const CtyEntity &k = entities[0];
+    EXPECT_EQ(k.dxcc, 291);
+    EXPECT_EQ(k.cqZone, QStringLiteral("05"));
+    EXPECT_EQ(k.itu, QStringLiteral("08"));
+    EXPECT_DOUBLE_EQ(k.longitude, -91.87); // west becomes negative
+    EXPECT_DOUBLE_EQ(k.timeOffset, 5.0);
+    EXPECT_EQ(k.prefixes, (QStringList{QStringLiteral("AA"), QStringLiteral("K"),
+                                       QStringLiteral("AA0"), QStringLiteral("KG4")}));
+    EXPECT_EQ(k.exactCalls, QStringList{QStringLiteral("N2NL/MM")});
+    EXPECT_FALSE(k.waeOnly);
+    EXPECT_TRUE(entities[1].waeOnly);
+    EXPECT_EQ(entities[1].masterPrefix, QStringLiteral("IT9"));
+}
+
+TEST(CtyCsv, ReportsUnreadableLine)
+{
+    QStringList errors;
+    const auto entities = ParseCtyCsv(QStringLiteral("garbage line\n"), &errors);
+    EXPECT_TRUE(entities.empty());
+    EXPECT_EQ(errors.size(), 1);
+}
+
+TEST(DeletedEntities, PatternsAndDates)
+{
+    struct Case
+    {
+        const char *pattern;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"4W[02-9]", {"4W0", "4W2", "4W3", "4W4", "4W5", "4W6", "4W7", "4W8", "4W9"}},
+        {"D[AC]", {"DA", "DC"}},
+        {"KS4", {"KS4"}},
+        {"7J1(O)", {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ExpandPrefixPattern(QLatin1String(c.pattern)), c.expected) << c.pattern;
+
+    const auto del = ParseDeletedEntities(QStringLiteral(
+        "DM DT Y[2-9]|German Democratic Republic|EU|-1|52N|7E|28|14|229|D|1973/09/17-1990/10/02\r\n"
+        "CN2|Tangier|AF|0|35.79N|5.80W|37|33|264|D|-1960/06/30\n"));
+    ASSERT_EQ(del.size(), 2u);
+    EXPECT_EQ(del[0].dxcc, 229);
+    EXPECT_EQ(del[0].beginDate, QDate(1973, 9, 17));
+    EXPECT_EQ(del[0].endDate, QDate(1990, 10, 2));
+    EXPECT_EQ(del[0].cqZone, QStringLiteral("14"));
+    EXPECT_EQ(del[0].itu, QStringLiteral("28"));
+    EXPECT_EQ(del[0].retiredPrefixes.size(), 10);
+    EXPECT_DOUBLE_EQ(del[1].longitude, -5.80);
+    EXPECT_FALSE(del[1].beginDate.isValid());
+    EXPECT_EQ(RetiredBeforeYear(QDate(1960, 6, 30)), QStringLiteral("1960"));
+    EXPECT_EQ(RetiredBeforeYear(QDate(1949, 12, 31)), QStringLiteral("1950"));
+    EXPECT_EQ(EntityDateText(QDate(2010, 10, 10)), QStringLiteral("10/10/2010"));
+}
+
+class GeneratedBandPlan : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("gen"));
+        db.setDatabaseName(QStringLiteral(VELORIN_BANDPLAN_DB));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        ASSERT_TRUE(db.open());
+    }
+    static void TearDownTestSuite() { QSqlDatabase::removeDatabase(QStringLiteral("gen")); }
+
+    static QVariant value(const QString &sql, const QVariant &bound = {})
+    {
+        QSqlQuery q(QSqlDatabase::database(QStringLiteral("gen")));
+        q.prepare(sql);
+        if (bound.isValid())
+            q.addBindValue(bound);
+        if (!q.exec() || !q.next())
+            return {};
+        return q.value(0);
+    }
+};
+
+TEST_F(GeneratedBandPlan, OneCurrentEntityPerDxccOfTheCtyFile)
+{
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM prefixes WHERE End_Date = ''")).toInt(),
+              340);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(DISTINCT DXCC) FROM prefixes WHERE End_Date = ''"))
+                  .toInt(),
+              340);
+}
+
+TEST_F(GeneratedBandPlan, SampleEntitiesResolveThroughPlink)
+{
+    struct Sample
+    {
+        const char *key;
+        int dxcc;
+        const char *cq;
+        const char *itu;
+        const char *cont;
+    };
+    const Sample samples[] = {
+        {"K", 291, "05", "08", "NA"},    {"DL", 230, "14", "28", "EU"},
+        {"VK9N", 189, "32", "60", "OC"}, {"3Y/B", 24, "38", "67", "AF"},
+        {"KH6", 110, "31", "61", "OC"},  {"3Y0J", 24, "38", "67", "AF"},
+        {"IT9", 248, "15", "28", "EU"},
+    };
+    for (const Sample &s : samples) {
+        QSqlQuery q(QSqlDatabase::database(QStringLiteral("gen")));
+        q.prepare(QStringLiteral("SELECT p.DXCC, p.CQ_Zone, p.ITU_Zone, p.Continent FROM plink l "
+                                 "JOIN prefixes p ON p.ID = l.plink WHERE l.prefix = ?"));
+        q.addBindValue(QLatin1String(s.key));
+        ASSERT_TRUE(q.exec());
+        ASSERT_TRUE(q.next()) << s.key;
+        EXPECT_EQ(q.value(0).toInt(), s.dxcc) << s.key;
+        EXPECT_EQ(q.value(1).toString(), QLatin1String(s.cq)) << s.key;
+        EXPECT_EQ(q.value(2).toString(), QLatin1String(s.itu)) << s.key;
+        EXPECT_EQ(q.value(3).toString(), QLatin1String(s.cont)) << s.key;
+    }
+}
+
+TEST_F(GeneratedBandPlan, ExactCallsAndPositionsAndRetiredLinks)
+{
+    // VK9N is written with VK9 prefixes and whole calls; positions are east positive.
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT plink FROM plink WHERE prefix = ?"), QStringLiteral("AX9YL"))
+            .toInt(),
+        189);
+    EXPECT_LT(value(QStringLiteral("SELECT Longitude FROM prefixes WHERE ID = 291")).toDouble(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT Time_Offset FROM prefixes WHERE ID = 291")).toDouble(),
+              5.0);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT Before FROM plinkold WHERE prefix = ?"), QStringLiteral("DT"))
+            .toString(),
+        QStringLiteral("1990"));
+    EXPECT_EQ(value(QStringLiteral("SELECT End_Date FROM prefixes WHERE ID = 229")).toString(),
+              QStringLiteral("10/2/1990"));
+    EXPECT_EQ(value(QStringLiteral("SELECT Country FROM DXCCA WHERE DXCC = 230")).toString(),
+              QStringLiteral("Fed. Rep. of Germany"));
+}
+
+TEST_F(GeneratedBandPlan, BandPlanAndModes)
+{
+    EXPECT_EQ(
+        value(QStringLiteral(
+                  "SELECT Mode FROM BandDetails WHERE FreqL <= ? ORDER BY FreqL DESC LIMIT 1"),
+              14080)
+            .toString(),
+        QStringLiteral("RTTY"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM BandDetails WHERE ignore")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT adifmode FROM modes WHERE short = 'USB'")).toString(),
+              QStringLiteral("SSB"));
+}

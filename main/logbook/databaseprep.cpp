@@ -1,0 +1,243 @@
+#include "main/logbook/databaseprep.h"
+
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/logbookschema.h"
+#include "main/logbook/logoperations.h"
+#include "main/logbook/schemaupgrade.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+namespace velorin {
+
+namespace {
+
+void Warn(const DatabasePrepOptions &o, const QString &text)
+{
+    TraceAlways(text);
+    if (o.warn)
+        o.warn(text);
+}
+
+// Reports a damaged file once; true when the file can be used.
+bool Usable(const QString &path, const DatabasePrepOptions &o)
+{
+    QString detail;
+    const DatabaseFileState state = CheckDatabaseFile(path, &detail);
+    if (state == DatabaseFileState::NotSqlite || state == DatabaseFileState::Corrupt) {
+        Warn(o, DatabaseFileMessage(path, state, detail));
+        return false;
+    }
+    return state == DatabaseFileState::Valid;
+}
+
+} // namespace
+
+QString ConfiguredLogbookPath(const Globals &g)
+{
+    const QString configured =
+        g.Settings ? g.Settings->get(QStringLiteral("Settings"), QStringLiteral("Logbook"))
+                   : QString();
+    return configured.isEmpty() ? g.DataPath + QStringLiteral("/Databases/Logbook.db") : configured;
+}
+
+QString PendingRestorePath(const QString &dataPath, const QString &logbookPath)
+{
+    return dataPath + QStringLiteral("/backup/") + QFileInfo(logbookPath).completeBaseName() +
+           QStringLiteral(".db");
+}
+
+bool CompletePendingRestore(const QString &dataPath, const QString &logbookPath,
+                            const WarningSink &warn)
+{
+    const QString restore = PendingRestorePath(dataPath, logbookPath);
+    if (!QFileInfo::exists(restore))
+        return false;
+    if (!IsLogbookFile(restore)) {
+        const QString text = QStringLiteral("The restored logbook ") + restore +
+                             QStringLiteral(" is not a valid logbook. It was left in the backup "
+                                            "folder and the logbook was not replaced.");
+        TraceAlways(text);
+        if (warn)
+            warn(text);
+        return false;
+    }
+    if (QFileInfo::exists(logbookPath)) {
+        const QFileInfo info(logbookPath);
+        const QString kept =
+            info.absolutePath() + QLatin1Char('/') + info.completeBaseName() +
+            QStringLiteral("-replaced-") +
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")) +
+            QStringLiteral(".db");
+        if (!QFile::rename(logbookPath, kept)) {
+            TraceAlways(QStringLiteral("Restore: could not keep ") + logbookPath);
+            return false;
+        }
+        TraceAlways(QStringLiteral("Restore: the replaced logbook was kept as ") + kept);
+    }
+    if (!QFile::rename(restore, logbookPath)) {
+        TraceAlways(QStringLiteral("Restore: could not move ") + restore);
+        return false;
+    }
+    return true;
+}
+
+DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
+{
+    DatabasePrepResult r;
+    const auto stage = [&r](int number, const char *text) {
+        r.stage = number;
+        r.stageText = QLatin1String(text);
+    };
+    const QString databases = g.DataPath + QStringLiteral("/Databases");
+
+    stage(101, "Locating logbook.mdb");
+    g.LogbookPath = ConfiguredLogbookPath(g);
+    const bool neverConfigured =
+        !g.Settings ||
+        g.Settings->get(QStringLiteral("Settings"), QStringLiteral("Logbook")).isEmpty();
+
+    stage(102, "Make sure logbook exists");
+    TraceAlways(g.DataPath);
+    CompletePendingRestore(g.DataPath, g.LogbookPath, o.warn);
+
+    stage(1, "Creating \\Logs, \\QSL, \\audio if necessary then get Help file");
+    for (const char *folder : {"Logs", "QSL", "audio", "Databases"})
+        QDir().mkpath(g.DataPath + QLatin1Char('/') + QLatin1String(folder));
+
+    stage(2, "Check for CIA Factbook");
+    const QString maps = o.programFolder + QStringLiteral("/CIA Factbook/Maps");
+    g.FactbookMapsMissing = !QFileInfo::exists(maps + QStringLiteral("/us-map.jpg")) &&
+                            !QFileInfo::exists(maps + QStringLiteral("/us-map.gif"));
+
+    // Databases a fresh data folder lacks: the band plan is shipped, the
+    // others are made empty.
+    if (!QFileInfo::exists(g.BandPlanDb)) {
+        const QString shipped = o.shippedDatabases + QStringLiteral("/BandPlan.db");
+        if (QFileInfo(shipped).absoluteFilePath() != QFileInfo(g.BandPlanDb).absoluteFilePath() &&
+            !QFile::copy(shipped, g.BandPlanDb))
+            TraceAlways(g.BandPlanDb + QStringLiteral(" not found!"));
+    }
+    QString error;
+    if (!QFileInfo::exists(g.SpotListDb) && !CreateSpotList(g.SpotListDb, &error))
+        TraceAlways(QStringLiteral("Spot list not created: ") + error);
+    if (!QFileInfo::exists(g.AntennasDb) && !CreateAntennas(g.AntennasDb, &error))
+        TraceAlways(QStringLiteral("Antenna database not created: ") + error);
+    const QString templatePath = databases + QStringLiteral("/VLLogTemplate.vll");
+    if (!QFileInfo::exists(templatePath) && !CreateEmptyLogbook(templatePath, &error))
+        TraceAlways(QStringLiteral("Logbook template not created: ") + error);
+
+    const bool spotListUsable = Usable(g.SpotListDb, o);
+    const bool bandPlanUsable = Usable(g.BandPlanDb, o);
+    Usable(g.AntennasDb, o);
+    const bool logbookUsable = Usable(g.LogbookPath, o);
+
+    stage(32, "Updating databases by adding fields if necessary");
+    DatabaseFieldsResult added;
+    if (spotListUsable)
+        added = UpdateDatabaseFields(g.SpotListDb, logbookUsable ? g.LogbookPath : QString());
+    else if (logbookUsable)
+        UpdateDatabaseFields(QString(), g.LogbookPath);
+
+    stage(33, "Checking logbook to make sure it exists");
+    if (!logbookUsable) {
+        const QString fallback = databases + QStringLiteral("/Logbook.db");
+        const bool missing = !QFileInfo::exists(g.LogbookPath);
+        if (QFileInfo(fallback).absoluteFilePath() != QFileInfo(g.LogbookPath).absoluteFilePath() &&
+            IsLogbookFile(fallback)) {
+            Warn(o, QStringLiteral("Velorin can't find log:\n") + g.LogbookPath +
+                        QStringLiteral("\nReverting to 'logbook.mdb'."));
+            g.LogbookPath = fallback;
+        } else if (!QFileInfo::exists(fallback)) {
+            // A fresh data folder gets its logbook without an alarm.
+            if (!(neverConfigured && missing))
+                Warn(o, QStringLiteral("A serious logbook error has occurred.  Velorin is creating "
+                                       "a new Logbook."));
+            const bool made = IsLogbookFile(templatePath) ? QFile::copy(templatePath, fallback)
+                                                          : CreateEmptyLogbook(fallback, &error);
+            if (!made) {
+                r.ok = false;
+                r.error = QStringLiteral("could not create ") + fallback;
+                return r;
+            }
+            QFile::setPermissions(fallback, QFile::ReadOwner | QFile::WriteOwner |
+                                                QFile::ReadGroup | QFile::ReadOther);
+            g.LogbookPath = fallback;
+        } else {
+            // The fall-back itself is damaged: it is never replaced silently.
+            r.ok = false;
+            r.error = g.LogbookPath + QStringLiteral(" cannot be used as a logbook");
+            return r;
+        }
+    }
+
+    stage(34, "Update logbook.mdb with new fields if necessary");
+    UpdateLogbookFields(g.LogbookPath);
+    stage(35, "Create award link table if necessary");
+    CreateAward(g.LogbookPath);
+    stage(36, "Create text table if necessary");
+    CreateTextTable(g.LogbookPath);
+
+    stage(41, "Open SpotList.mdb, then Logbook.mdb");
+    if (spotListUsable)
+        CompactSpotDatabase(g.DataPath, g.SpotListDb, o.warn);
+
+    stage(42, "Checking SpotList.mdb");
+    if (spotListUsable && !FillNewConditions(g.SpotListDb, added)) {
+        r.ok = false;
+        r.error = QStringLiteral("could not update the rules of ") + g.SpotListDb;
+        return r;
+    }
+
+    stage(6, "Query BandPlan.mdb for band edges");
+    g.NoIgnoredSegments = true;
+    if (bandPlanUsable) {
+        DbConnection c(g.BandPlanDb);
+        QSqlQuery q(c.db());
+        if (c.isOpen() &&
+            q.exec(QStringLiteral("SELECT freql, freqh FROM BandDetails WHERE ignore")) && q.next())
+            g.NoIgnoredSegments = false;
+    }
+
+    stage(19, "Find latest 4 contacts in logbook.mdb");
+    {
+        DbConnection c(g.LogbookPath);
+        QSqlQuery q(c.db());
+        if (c.isOpen() && q.exec(QStringLiteral("SELECT * FROM LogList ORDER BY rowid"))) {
+            QString allLogs;
+            bool first = true;
+            const int operatorAt = q.record().indexOf(QStringLiteral("Operator"));
+            const int nameAt = q.record().indexOf(QStringLiteral("Logname"));
+            const int allAt = q.record().indexOf(QStringLiteral("AllLogs"));
+            const int logAt = q.record().indexOf(QStringLiteral("log_name"));
+            while (q.next()) {
+                if (first) {
+                    first = false;
+                    if (operatorAt >= 0 && !q.value(operatorAt).isNull())
+                        g.MyCall = q.value(operatorAt).toString();
+                    if (nameAt >= 0 && !q.value(nameAt).toString().isEmpty())
+                        g.MyName = q.value(nameAt).toString();
+                }
+                if (allAt >= 0 && logAt >= 0 && q.value(allAt).toBool())
+                    allLogs += q.value(logAt).toString() + QLatin1Char('|');
+            }
+            g.AllLogSelected = allLogs.isEmpty() ? QStringLiteral("Main|") : allLogs;
+        }
+    }
+
+    stage(187, "Check log integrity, modem port, parse filters, assign rig");
+    r.logCheckPassed = CheckLogIntegrity(g.LogbookPath, g);
+    DebugTrace(r.logCheckPassed ? QStringLiteral("Log check passed")
+                                : QStringLiteral("Log check failed"));
+    return r;
+}
+
+} // namespace velorin

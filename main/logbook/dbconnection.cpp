@@ -1,0 +1,117 @@
+#include "main/logbook/dbconnection.h"
+
+#include <QAtomicInt>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace velorin {
+
+namespace {
+
+QString NextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("velorin-db-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+bool HasSqliteHeader(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(16);
+    // An empty file is what SQLite makes of a new database; it holds nothing to lose.
+    return head.isEmpty() || head == QByteArray("SQLite format 3\0", 16);
+}
+
+} // namespace
+
+DbConnection::DbConnection(const QString &path, Mode mode) : m_name(NextConnectionName())
+{
+    if (!QFileInfo::exists(path) && mode == Mode::ExistingOnly) {
+        m_error = path + QStringLiteral(" not found");
+        return;
+    }
+    if (QFileInfo::exists(path) && !HasSqliteHeader(path)) {
+        m_error = path + QStringLiteral(" is not a database");
+        return;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+    if (!db.open()) {
+        m_error = db.lastError().text();
+        return;
+    }
+    m_open = true;
+}
+
+DbConnection::~DbConnection()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isValid())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QSqlDatabase DbConnection::db() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+DatabaseFileState CheckDatabaseFile(const QString &path, QString *detail)
+{
+    if (!QFileInfo::exists(path))
+        return DatabaseFileState::Missing;
+    if (!HasSqliteHeader(path)) {
+        if (detail)
+            *detail = QStringLiteral("the file is not an SQLite database");
+        return DatabaseFileState::NotSqlite;
+    }
+    DbConnection c(path);
+    if (!c.isOpen()) {
+        if (detail)
+            *detail = c.errorText();
+        return DatabaseFileState::Corrupt;
+    }
+    QSqlQuery q(c.db());
+    if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next() ||
+        q.value(0).toString() != QLatin1String("ok")) {
+        if (detail)
+            *detail = q.lastError().isValid() ? q.lastError().text() : q.value(0).toString();
+        return DatabaseFileState::Corrupt;
+    }
+    return DatabaseFileState::Valid;
+}
+
+QString DatabaseFileMessage(const QString &path, DatabaseFileState state, const QString &detail)
+{
+    const QString what = state == DatabaseFileState::NotSqlite
+                             ? QStringLiteral(" is not a Velorin database")
+                             : QStringLiteral(" is damaged and cannot be used");
+    return path + what + QStringLiteral(" (") + detail +
+           QStringLiteral(").\nThe file has been left as it is.");
+}
+
+QString QuoteIdentifier(const QString &name)
+{
+    QString n = name;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+bool TableExists(const QSqlDatabase &db, const QString &table)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND "
+                             "lower(name) = lower(?)"));
+    q.addBindValue(table);
+    return q.exec() && q.next();
+}
+
+} // namespace velorin

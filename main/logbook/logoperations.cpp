@@ -1,0 +1,177 @@
+#include "main/logbook/logoperations.h"
+
+#include "main/core/globals.h"
+#include "main/core/tracelog.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/logbookschema.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace velorin {
+
+namespace {
+
+const QString MainLogName = QStringLiteral("Main");
+
+// Reads a text column of the first row whose key matches (log and style
+// names compare without regard to letter case); Null gives `fallback` and is
+// stored back in its place.
+bool RepairNullText(QSqlDatabase &db, const QString &table, const QString &keyColumn,
+                    const QString &key, const QString &column, const QString &fallback,
+                    QString *value, bool *found)
+{
+    QSqlQuery q(db);
+    q.prepare(
+        QStringLiteral(
+            "SELECT rowid, %1 FROM %2 WHERE %3 = ? COLLATE NOCASE ORDER BY rowid LIMIT 1")
+            .arg(QuoteIdentifier(column), QuoteIdentifier(table), QuoteIdentifier(keyColumn)));
+    q.addBindValue(key);
+    if (!q.exec())
+        return false;
+    *found = q.next();
+    if (!*found)
+        return true;
+    if (!q.value(1).isNull()) {
+        *value = q.value(1).toString();
+        return true;
+    }
+    const qint64 rowid = q.value(0).toLongLong();
+    q.finish();
+    q.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
+                  .arg(QuoteIdentifier(table), QuoteIdentifier(column)));
+    q.addBindValue(fallback);
+    q.addBindValue(rowid);
+    if (!q.exec())
+        return false;
+    *value = fallback;
+    return true;
+}
+
+} // namespace
+
+bool CheckLogIntegrity(const QString &logbookPath, Globals &g)
+{
+    {
+        DbConnection c(logbookPath);
+        if (!c.isOpen())
+            return false;
+        QSqlDatabase db = c.db();
+        QString style;
+        bool found = false;
+        if (!RepairNullText(db, QStringLiteral("LogList"), QStringLiteral("Log_Name"),
+                            g.CurrentLogName, QStringLiteral("log_style"),
+                            QStringLiteral("All fields"), &style, &found))
+            return false;
+        if (found)
+            g.CurrentLogStyle = style;
+        QString received, sent;
+        bool styleFound = false;
+        if (!RepairNullText(db, QStringLiteral("LogConfig"), QStringLiteral("style_name"),
+                            g.CurrentLogStyle, QStringLiteral("qsl_received"), QStringLiteral("N"),
+                            &received, &styleFound))
+            return false;
+        if (styleFound) {
+            g.DefaultQslReceived = received;
+            if (!RepairNullText(db, QStringLiteral("LogConfig"), QStringLiteral("style_name"),
+                                g.CurrentLogStyle, QStringLiteral("qsl_sent"), QStringLiteral("N"),
+                                &sent, &styleFound))
+                return false;
+            g.DefaultQslSent = sent;
+        }
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM MainLog")))
+            return false;
+    }
+    return RecreateLogTemp(logbookPath);
+}
+
+DeleteLogResult DeleteCurrentLog(const QString &logbookPath, Globals &g)
+{
+    DbConnection c(logbookPath);
+    if (!c.isOpen())
+        return DeleteLogResult::Failed;
+    QSqlDatabase db = c.db();
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT 1 FROM MainLog LIMIT 1")))
+            return DeleteLogResult::Failed;
+        if (!q.next())
+            return DeleteLogResult::NoRecords;
+    }
+    bool ok = db.transaction();
+    QSqlQuery q(db);
+    if (ok) {
+        q.prepare(QStringLiteral("DELETE FROM MainLog WHERE log_name = ?"));
+        q.addBindValue(g.CurrentLogName);
+        ok = q.exec();
+    }
+    if (ok) {
+        q.prepare(QStringLiteral("DELETE FROM LogList WHERE Log_Name = ? AND Log_Name <> ?"));
+        q.addBindValue(g.CurrentLogName);
+        q.addBindValue(MainLogName);
+        ok = q.exec();
+    }
+    if (!ok || !db.commit()) {
+        TraceAlways(QStringLiteral("DeleteCurrentLog: ") + q.lastError().text());
+        db.rollback();
+        return DeleteLogResult::Failed;
+    }
+    g.CurrentLogName = MainLogName;
+    g.LogRefreshPending = true;
+    return DeleteLogResult::Deleted;
+}
+
+bool DeleteAllLogs(const QString &logbookPath, Globals &g)
+{
+    DbConnection c(logbookPath);
+    if (!c.isOpen())
+        return false;
+    QSqlDatabase db = c.db();
+    bool ok = db.transaction();
+    QSqlQuery q(db);
+    ok = ok && q.exec(QStringLiteral("DELETE FROM MainLog"));
+    if (ok) {
+        q.prepare(QStringLiteral("DELETE FROM LogList WHERE Log_Name IS NULL OR Log_Name <> ?"));
+        q.addBindValue(MainLogName);
+        ok = q.exec();
+    }
+    if (!ok || !db.commit()) {
+        TraceAlways(QStringLiteral("DeleteAllLogs: ") + q.lastError().text());
+        db.rollback();
+        return false;
+    }
+    g.CurrentLogName = MainLogName;
+    g.LogRefreshPending = true;
+    return true;
+}
+
+bool DeleteSpots(const QString &spotListPath, Globals &g)
+{
+    bool ok = false;
+    {
+        DbConnection c(spotListPath);
+        if (c.isOpen()) {
+            QSqlQuery q(c.db());
+            ok = q.exec(QStringLiteral("DELETE FROM spots"));
+            if (!ok)
+                TraceAlways(QStringLiteral("DeleteSpots: ") + q.lastError().text());
+        }
+    }
+    return DeleteSpotCounts(spotListPath, g) && ok;
+}
+
+bool DeleteSpotCounts(const QString &spotListPath, Globals &g)
+{
+    DbConnection c(spotListPath);
+    if (!c.isOpen())
+        return false;
+    QSqlQuery q(c.db());
+    if (!q.exec(QStringLiteral("UPDATE folders SET count = 0")))
+        return false;
+    g.FolderCountsChanged = true;
+    return true;
+}
+
+} // namespace velorin

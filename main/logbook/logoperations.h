@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+namespace velorin {
+
+struct Globals;
+
+// Makes the current log usable after the logbook or the current log changed:
+// a log without a style gets "All fields", a style without default QSL flags
+// gets "N"; sets CurrentLogStyle and the two QSL defaults; rebuilds LogTemp.
+// False as soon as a step fails (the logbook cannot be opened, for one).
+bool CheckLogIntegrity(const QString &logbookPath, Globals &g);
+
+enum class DeleteLogResult { Deleted, NoRecords, Failed };
+
+inline QString NoRecordsToDeleteText()
+{
+    return QStringLiteral("No records found to delete.");
+}
+inline QString LogDeletedText()
+{
+    return QStringLiteral("Log has been deleted.");
+}
+
+// Removes the contacts of the current log (names compared exactly) and its
+// LogList row unless it is "Main", in one transaction; "Main" becomes
+// current and LogRefreshPending is set. NoRecords when MainLog is empty.
+DeleteLogResult DeleteCurrentLog(const QString &logbookPath, Globals &g);
+
+// Removes every contact and every LogList row but "Main".
+bool DeleteAllLogs(const QString &logbookPath, Globals &g);
+
+// Empties the spot table, then resets the folder counts.
+bool DeleteSpots(const QString &spotListPath, Globals &g);
+
+// Sets every folder's count to 0 and FolderCountsChanged.
+bool DeleteSpotCounts(const QString &spotListPath, Globals &g);
+
+} // namespace velorin

@@ -1,0 +1,117 @@
+#include "main/logbook/modetable.h"
+
+#include "main/logbook/dbconnection.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace velorin {
+
+namespace {
+
+// The first row whose `short` matches the mode, letter case ignored.
+QVariant ModeColumn(const QString &bandPlanPath, const char *column, const QString &mode, bool *ok)
+{
+    DbConnection c(bandPlanPath);
+    if (ok)
+        *ok = false;
+    if (!c.isOpen())
+        return {};
+    QSqlQuery q(c.db());
+    q.prepare(
+        QStringLiteral("SELECT %1 FROM modes WHERE short = ? COLLATE NOCASE ORDER BY rowid LIMIT 1")
+            .arg(QLatin1String(column)));
+    q.addBindValue(mode);
+    if (!q.exec())
+        return {};
+    if (ok)
+        *ok = true;
+    return q.next() ? q.value(0) : QVariant();
+}
+
+} // namespace
+
+QString ConvertModeToLog(const QString &bandPlanPath, const QString &mode, bool *ok)
+{
+    const QString adif = ModeColumn(bandPlanPath, "adifmode", mode, ok).toString();
+    if (adif.isEmpty() || adif.size() == mode.size())
+        return mode;
+    return adif;
+}
+
+QString GetAdifMode(const QString &bandPlanPath, const QString &mode)
+{
+    return ModeColumn(bandPlanPath, "adifmode", mode, nullptr).toString();
+}
+
+QString GetModeAwardName(const QString &bandPlanPath, const QString &mode)
+{
+    return ModeColumn(bandPlanPath, "awardname", mode, nullptr).toString();
+}
+
+QStringList AwardModeShorts(const QString &bandPlanPath, const QString &awardMode)
+{
+    QStringList out;
+    DbConnection c(bandPlanPath);
+    if (!c.isOpen())
+        return out;
+    QSqlQuery q(c.db());
+    q.prepare(QStringLiteral("SELECT short FROM modes WHERE awardname = ? ORDER BY rowid"));
+    q.addBindValue(awardMode);
+    if (q.exec())
+        while (q.next())
+            out << q.value(0).toString();
+    return out;
+}
+
+QString BuildAwardModeFilter(const QString &bandPlanPath, const QString &awardMode)
+{
+    QString filter;
+    for (QString name : AwardModeShorts(bandPlanPath, awardMode)) {
+        name.replace(QLatin1Char('\''), QStringLiteral("''"));
+        filter += QStringLiteral(" OR mode = '") + name + QLatin1Char('\'');
+    }
+    return filter.mid(3);
+}
+
+QStringList ModeShortNames(const QString &bandPlanPath, bool *ok)
+{
+    QStringList out;
+    if (ok)
+        *ok = false;
+    DbConnection c(bandPlanPath);
+    if (!c.isOpen())
+        return out;
+    QSqlQuery q(c.db());
+    if (!q.exec(QStringLiteral("SELECT short FROM modes ORDER BY rowid")))
+        return out;
+    while (q.next())
+        out << q.value(0).toString();
+    if (ok)
+        *ok = true;
+    return out;
+}
+
+AddModeResult AddMode(const QString &bandPlanPath, const ModeRow &row)
+{
+    if (row.shortName.isEmpty())
+        return AddModeResult::Empty;
+    DbConnection c(bandPlanPath);
+    if (!c.isOpen())
+        return AddModeResult::Failed;
+    QSqlQuery q(c.db());
+    q.prepare(QStringLiteral("SELECT 1 FROM modes WHERE short = ? COLLATE BINARY"));
+    q.addBindValue(row.shortName);
+    if (!q.exec())
+        return AddModeResult::Failed;
+    if (q.next())
+        return AddModeResult::Exists;
+    q.finish();
+    q.prepare(QStringLiteral(
+        "INSERT INTO modes (short, adifmode, modes, notes, awardname) VALUES (?,?,?,?,?)"));
+    for (const QString &v : {row.shortName, row.adifMode, row.longName, row.notes, row.awardName})
+        q.addBindValue(v);
+    return q.exec() ? AddModeResult::Added : AddModeResult::Failed;
+}
+
+} // namespace velorin

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace velorin {
+
+// Column type codes as the upgrade lists name them.
+enum ColumnTypeCode : int {
+    TypeYesNo = 1,
+    TypeByte = 2,
+    TypeInteger = 3,
+    TypeLong = 4,
+    TypeDouble = 7,
+    TypeDateTime = 8,
+    TypeText = 10,
+    TypeMemo = 12,
+};
+
+// The SQLite column declaration for a type code and size ("VARCHAR(50)").
+// Text of size 0 gets the default text size, 255.
+QString ColumnDeclaration(int typeCode, int size);
+
+// The size in a declaration such as "VARCHAR(50)", or -1 when it has none.
+int DeclaredSize(const QString &declaration);
+
+struct ColumnInfo
+{
+    QString name;
+    QString declaration;
+};
+
+// The table's columns in order; empty when the table cannot be read.
+QList<ColumnInfo> TableColumns(const QString &databasePath, const QString &table);
+
+// Adds the column when the table has none of that name (letter case
+// ignored). True only when the column was added. A rule-table column
+// "AnnounceDestination" found at position 63 or later is moved to the end
+// with the new type, its values converted where they can be.
+bool AddTableField(const QString &databasePath, const QString &table, const QString &column,
+                   int typeCode, int size);
+
+// Empty text is always accepted by SQLite text columns; kept for the
+// upgrade lists, it only checks that the column is there.
+void SetAllowZeroLength(const QString &databasePath, const QString &table, const QString &column);
+
+// Gives an existing column a new declared type and size, in one
+// transaction and with every value kept; the column moves to the end of
+// the table. Nothing changes when the column is missing or already has the
+// size. False when the change failed (the table is then as it was).
+bool AlterTableField(const QString &databasePath, const QString &table, const QString &column,
+                     const QString &typeWord, const QString &sizeText);
+
+// The logbook's own upgrade list.
+void UpdateLogbookFields(const QString &logbookPath);
+
+// Which condition columns the spot-list upgrade added in this run.
+struct DatabaseFieldsResult
+{
+    bool condition11Added = false;
+    bool condition12Added = false;
+    bool condition13Added = false;
+};
+
+// The start-up additions to the spot list and the logbook.
+DatabaseFieldsResult UpdateDatabaseFields(const QString &spotListPath, const QString &logbookPath);
+
+// Stores the default description into every existing rule for each
+// condition column that was added in this run.
+bool FillNewConditions(const QString &spotListPath, const DatabaseFieldsResult &added);
+
+} // namespace velorin

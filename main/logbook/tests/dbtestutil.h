@@ -1,0 +1,45 @@
+#pragma once
+
+#include "main/logbook/dbconnection.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+namespace velorin::testing {
+
+// Runs statements on a database file, failing loudly.
+inline bool Exec(const QString &path, const QStringList &statements)
+{
+    DbConnection c(path, DbConnection::Mode::CreateIfMissing);
+    QSqlQuery q(c.db());
+    for (const QString &s : statements)
+        if (!q.exec(s))
+            return false;
+    return true;
+}
+
+inline QVariant Scalar(const QString &path, const QString &sql, const QVariantList &bound = {})
+{
+    DbConnection c(path);
+    QSqlQuery q(c.db());
+    q.prepare(sql);
+    for (const QVariant &v : bound)
+        q.addBindValue(v);
+    if (!q.exec() || !q.next())
+        return {};
+    return q.value(0);
+}
+
+inline QStringList Column(const QString &path, const QString &sql)
+{
+    DbConnection c(path);
+    QSqlQuery q(c.db());
+    QStringList out;
+    if (q.exec(sql))
+        while (q.next())
+            out << q.value(0).toString();
+    return out;
+}
+
+} // namespace velorin::testing

@@ -1,0 +1,249 @@
+#include "main/core/globals.h"
+#include "main/logbook/form46.h"
+#include "main/logbook/logbookschema.h"
+#include "main/logbook/logoperations.h"
+#include "main/logbook/modetable.h"
+#include "main/logbook/spotcompaction.h"
+#include "main/logbook/tests/dbtestutil.h"
+#include "testsupport/tempfolder.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using velorin::testing::Column;
+using velorin::testing::Exec;
+using velorin::testing::Scalar;
+
+namespace {
+
+class Logbook : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = dir.file(QStringLiteral("Logbook.db"));
+        ASSERT_TRUE(CreateEmptyLogbook(path));
+        ASSERT_TRUE(Exec(
+            path, {
+                      QStringLiteral("INSERT INTO LogList (Log_Name, log_style) VALUES ('O''Brien "
+                                     "DX', NULL), ('Contest', 'Mine')"),
+                      QStringLiteral("INSERT INTO LogConfig (style_name, qsl_sent, qsl_received) "
+                                     "VALUES ('Mine', NULL, NULL)"),
+                      QStringLiteral(
+                          "INSERT INTO MainLog (log_name, call) VALUES ('Main', 'K1A'), ('O''Brien "
+                          "DX', 'EI1A'), "
+                          "('O''Brien DX', 'EI2B'), ('o''brien dx', 'EI3C'), ('Contest', 'W1AW')"),
+                  }));
+    }
+    QStringList calls() const
+    {
+        return Column(path, QStringLiteral("SELECT call FROM MainLog ORDER BY id"));
+    }
+    QStringList logs() const
+    {
+        return Column(path, QStringLiteral("SELECT Log_Name FROM LogList ORDER BY rowid"));
+    }
+
+    velorin::testing::TempFolder dir;
+    QString path;
+    Globals g;
+};
+
+} // namespace
+
+TEST_F(Logbook, DeleteCurrentLogRemovesExactlyItsContactsWithQuoteInName)
+{
+    g.CurrentLogName = QStringLiteral("O'Brien DX");
+    EXPECT_EQ(DeleteCurrentLog(path, g), DeleteLogResult::Deleted);
+    EXPECT_EQ(calls(),
+              (QStringList{QStringLiteral("K1A"), QStringLiteral("EI3C"), QStringLiteral("W1AW")}));
+    EXPECT_EQ(logs(), (QStringList{QStringLiteral("Main"), QStringLiteral("Contest")}));
+    EXPECT_EQ(g.CurrentLogName, QStringLiteral("Main"));
+    EXPECT_TRUE(g.LogRefreshPending);
+}
+
+TEST_F(Logbook, DeleteMainKeepsItsRowAndEmptyLogbookSaysNoRecords)
+{
+    g.CurrentLogName = QStringLiteral("Main");
+    EXPECT_EQ(DeleteCurrentLog(path, g), DeleteLogResult::Deleted);
+    EXPECT_EQ(logs().first(), QStringLiteral("Main"));
+    EXPECT_FALSE(calls().contains(QStringLiteral("K1A")));
+    ASSERT_TRUE(DeleteAllLogs(path, g));
+    EXPECT_TRUE(calls().isEmpty());
+    EXPECT_EQ(logs(), QStringList{QStringLiteral("Main")});
+    g.CurrentLogName = QStringLiteral("Contest");
+    EXPECT_EQ(DeleteCurrentLog(path, g), DeleteLogResult::NoRecords);
+    EXPECT_EQ(g.CurrentLogName, QStringLiteral("Contest"));
+}
+
+TEST_F(Logbook, IntegrityCheckRepairsNullsAndSetsDefaults)
+{
+    struct Case
+    {
+        const char *log;
+        const char *styleBefore;
+        const char *style;
+        const char *qsl;
+    };
+    const Case cases[] = {
+        {"o'brien dx", "x", "All fields",
+         "N"},                           // Null style becomes "All fields", found as "All Fields"
+        {"Contest", "x", "Mine", "N"},   // the style's Null QSL flags become "N"
+        {"Nowhere", "kept", "kept", ""}, // no LogList row: no failure, style kept
+    };
+    for (const Case &c : cases) {
+        g.CurrentLogName = QLatin1String(c.log);
+        g.CurrentLogStyle = QLatin1String(c.styleBefore);
+        g.DefaultQslSent.clear();
+        g.DefaultQslReceived.clear();
+        EXPECT_TRUE(CheckLogIntegrity(path, g)) << c.log;
+        EXPECT_EQ(g.CurrentLogStyle, QLatin1String(c.style)) << c.log;
+        EXPECT_EQ(g.DefaultQslSent, QLatin1String(c.qsl)) << c.log;
+        EXPECT_EQ(g.DefaultQslReceived, QLatin1String(c.qsl)) << c.log;
+    }
+    EXPECT_EQ(Scalar(path, QStringLiteral("SELECT log_style FROM LogList WHERE Log_Name = ?"),
+                     {QStringLiteral("O'Brien DX")})
+                  .toString(),
+              QStringLiteral("All fields"));
+    EXPECT_FALSE(CheckLogIntegrity(dir.file(QStringLiteral("missing.db")), g));
+}
+
+TEST(SpotDeletion, EmptiesSpotsAndResetsCounts)
+{
+    velorin::testing::TempFolder dir;
+    const QString spots = dir.file(QStringLiteral("SpotList.db"));
+    ASSERT_TRUE(CreateSpotList(spots));
+    ASSERT_TRUE(
+        Exec(spots, {QStringLiteral("INSERT INTO spots (dx) VALUES ('K1A'), ('DL1B')"),
+                     QStringLiteral("INSERT INTO folders (name, count) VALUES ('New', 5)")}));
+    Globals g;
+    ASSERT_TRUE(DeleteSpots(spots, g));
+    EXPECT_EQ(Scalar(spots, QStringLiteral("SELECT COUNT(*) FROM spots")).toInt(), 0);
+    EXPECT_EQ(Scalar(spots, QStringLiteral("SELECT count FROM folders")).toInt(), 0);
+    EXPECT_TRUE(g.FolderCountsChanged);
+}
+
+class Modes : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = dir.file(QStringLiteral("BandPlan.db"));
+        ASSERT_TRUE(Exec(
+            path,
+            {QStringLiteral("CREATE TABLE modes (short VARCHAR(20), adifmode VARCHAR(20), modes "
+                            "VARCHAR(50), notes LONGTEXT, awardname VARCHAR(20))"),
+             QStringLiteral(
+                 "INSERT INTO modes VALUES ('USB','SSB','','','PHONE'), "
+                 "('PSK','PSK31','','','RTTY'), "
+                 "('CW','','','','CW'), ('CW2','CW','','','CW'), ('it''s','ITS','','','ODD')")}));
+    }
+    velorin::testing::TempFolder dir;
+    QString path;
+};
+
+TEST_F(Modes, ConversionAndLookups)
+{
+    struct Case
+    {
+        const char *mode;
+        const char *logged;
+        const char *adif;
+        const char *award;
+    };
+    const Case cases[] = {
+        {"USB", "USB", "SSB", "PHONE"},
+        {"usb", "usb", "SSB", "PHONE"},
+        {"PSK", "PSK31", "PSK31", "RTTY"},
+        {"CW", "CW", "", "CW"},
+        {"JT9", "JT9", "", ""},
+        {"it's", "ITS", "ITS", "ODD"},
+    };
+    for (const Case &c : cases) {
+        const QString mode = QLatin1String(c.mode);
+        EXPECT_EQ(ConvertModeToLog(path, mode), QLatin1String(c.logged)) << c.mode;
+        EXPECT_EQ(GetAdifMode(path, mode), QLatin1String(c.adif)) << c.mode;
+        EXPECT_EQ(GetModeAwardName(path, mode), QLatin1String(c.award)) << c.mode;
+    }
+    EXPECT_EQ(BuildAwardModeFilter(path, QStringLiteral("CW")),
+              QStringLiteral(" mode = 'CW' OR mode = 'CW2'"));
+    EXPECT_EQ(BuildAwardModeFilter(path, QStringLiteral("cw")), QString());
+    EXPECT_EQ(BuildAwardModeFilter(path, QStringLiteral("ODD")), QStringLiteral(" mode = 'it''s'"));
+}
+
+TEST_F(Modes, AddModeWindow)
+{
+    QStringList messages;
+    {
+        Form46 w(path, QStringLiteral("jt9"), nullptr);
+        w.setMessageSink([&](const QString &m) { messages << m; });
+        auto *list = w.findChild<QListWidget *>(QStringLiteral("List1"));
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->item(list->count() - 1)->text(), QStringLiteral("UNK"));
+        EXPECT_EQ(w.findChild<QLineEdit *>(QStringLiteral("Text1"))->text(), QStringLiteral("jt9"));
+        w.findChild<QLineEdit *>(QStringLiteral("Text3"))->setText(QStringLiteral("JT9"));
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+        EXPECT_EQ(w.sTransfer(), QStringLiteral("JT9"));
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(GetAdifMode(path, QStringLiteral("JT9")), QStringLiteral("JT9"));
+    {
+        Form46 w(path, QStringLiteral("usb"), nullptr);
+        w.setMessageSink([&](const QString &m) { messages << m; });
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+        EXPECT_EQ(messages.last(), QStringLiteral("USB is already a recognized mode."));
+        w.findChild<QLineEdit *>(QStringLiteral("Text1"))->clear();
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+        EXPECT_EQ(messages.last(), QStringLiteral("Please enter new mode."));
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
+        EXPECT_EQ(w.sTransfer(), QString());
+    }
+    EXPECT_EQ(Scalar(path, QStringLiteral("SELECT COUNT(*) FROM modes")).toInt(), 6);
+}
+
+TEST(SpotCompaction, ReplacesSpotListAndKeepsWorkFile)
+{
+    velorin::testing::TempFolder dir;
+    dir.makeFolder(QStringLiteral("Databases"));
+    const QString spots = dir.file(QStringLiteral("Databases/SpotList.db"));
+    const QString work = SpotCompactionWorkFile(dir.path());
+    ASSERT_TRUE(CreateSpotList(spots));
+    ASSERT_TRUE(Exec(spots, {QStringLiteral("INSERT INTO spots (dx) VALUES ('K1A')")}));
+    dir.writeFile(QStringLiteral("Databases/spottemp.db"), "left over");
+    QStringList warnings;
+    const WarningSink sink = [&](const QString &m) { warnings << m; };
+    EXPECT_TRUE(CompactSpotDatabase(dir.path(), spots, sink));
+    EXPECT_TRUE(warnings.isEmpty());
+    EXPECT_EQ(Scalar(spots, QStringLiteral("SELECT dx FROM spots")).toString(),
+              QStringLiteral("K1A"));
+    EXPECT_EQ(dir.readFile(QStringLiteral("Databases/spottemp.db")),
+              dir.readFile(QStringLiteral("Databases/SpotList.db")));
+
+    // Without a spot list: False, no message, no work file.
+    QFile::remove(spots);
+    EXPECT_FALSE(CompactSpotDatabase(dir.path(), spots, sink));
+    EXPECT_FALSE(QFile::exists(work));
+    EXPECT_TRUE(warnings.isEmpty());
+}
+
+TEST(SpotCompaction, FailedReplacementKeepsOldSpotList)
+{
+    velorin::testing::TempFolder dir;
+    const QString spots = dir.file(QStringLiteral("SpotList.db"));
+    ASSERT_TRUE(CreateSpotList(spots));
+    const QByteArray before = dir.readFile(QStringLiteral("SpotList.db"));
+    dir.writeFile(QStringLiteral("spottemp.db"), "not a database");
+    QStringList warnings;
+    EXPECT_FALSE(Move_Files(dir.file(QStringLiteral("spottemp.db")), spots,
+                            [&](const QString &m) { warnings << m; }));
+    EXPECT_EQ(dir.readFile(QStringLiteral("SpotList.db")), before);
+    EXPECT_FALSE(Move_Files(dir.file(QStringLiteral("gone.db")), spots,
+                            [&](const QString &m) { warnings << m; }));
+    EXPECT_EQ(warnings,
+              QStringList{dir.file(QStringLiteral("gone.db")) + QStringLiteral(" not found!")});
+}

@@ -1,0 +1,193 @@
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/logbook/databaseprep.h"
+#include "main/logbook/logbookschema.h"
+#include "main/logbook/tests/dbtestutil.h"
+#include "testsupport/tempfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using velorin::testing::Exec;
+using velorin::testing::Scalar;
+
+namespace {
+
+class Prep : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        shipped = dir.makeFolder(QStringLiteral("program/Databases"));
+        // A small stand-in for the shipped band plan.
+        ASSERT_TRUE(
+            Exec(shipped + QStringLiteral("/BandPlan.db"),
+                 {QStringLiteral("CREATE TABLE BandDetails (Band DOUBLE, FreqL DOUBLE, FreqH "
+                                 "DOUBLE, Mode VARCHAR(20), ignore BOOLEAN)"),
+                  QStringLiteral("CREATE TABLE modes (short VARCHAR(20), adifmode VARCHAR(20), "
+                                 "modes VARCHAR(50), notes LONGTEXT, awardname VARCHAR(20))")}));
+        g.DataPath = dir.makeFolder(QStringLiteral("data"));
+        const QString db = g.DataPath + QStringLiteral("/Databases/");
+        g.BandPlanDb = db + QStringLiteral("BandPlan.db");
+        g.SpotListDb = db + QStringLiteral("SpotList.db");
+        g.AntennasDb = db + QStringLiteral("Antennas.db");
+        g.CurrentLogName = QStringLiteral("Main");
+    }
+
+    DatabasePrepResult run()
+    {
+        DatabasePrepOptions o;
+        o.shippedDatabases = shipped;
+        o.programFolder = dir.file(QStringLiteral("program"));
+        o.warn = [this](const QString &m) { warnings << m; };
+        return PrepareDatabases(g, o);
+    }
+
+    velorin::testing::TempFolder dir;
+    QString shipped;
+    Globals g;
+    QStringList warnings;
+};
+
+} // namespace
+
+TEST_F(Prep, FreshDataFolderGetsEveryDatabase)
+{
+    const DatabasePrepResult r = run();
+    ASSERT_TRUE(r.ok) << qPrintable(r.error);
+    EXPECT_TRUE(warnings.isEmpty()) << qPrintable(warnings.join(QLatin1Char(0x0a)));
+    for (const char *f :
+         {"Databases/Logbook.db", "Databases/BandPlan.db", "Databases/SpotList.db",
+          "Databases/Antennas.db", "Databases/VLLogTemplate.vll", "Logs", "QSL", "audio"})
+        EXPECT_TRUE(QFile::exists(g.DataPath + QLatin1Char('/') + QLatin1String(f))) << f;
+    EXPECT_EQ(g.LogbookPath, g.DataPath + QStringLiteral("/Databases/Logbook.db"));
+    EXPECT_TRUE(IsLogbookFile(g.LogbookPath));
+    EXPECT_TRUE(r.logCheckPassed);
+    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("All Fields"));
+    EXPECT_EQ(g.DefaultQslSent, QStringLiteral("N"));
+    EXPECT_EQ(g.AllLogSelected, QStringLiteral("Main|"));
+    EXPECT_TRUE(g.NoIgnoredSegments);
+    EXPECT_TRUE(g.FactbookMapsMissing);
+    // A second start finds everything in place and changes no contact.
+    ASSERT_TRUE(
+        Exec(g.LogbookPath,
+             {QStringLiteral("INSERT INTO MainLog (log_name, call) VALUES ('Main', 'K1A')")}));
+    ASSERT_TRUE(run().ok);
+    EXPECT_TRUE(warnings.isEmpty());
+    EXPECT_EQ(Scalar(g.LogbookPath, QStringLiteral("SELECT call FROM MainLog")).toString(),
+              QStringLiteral("K1A"));
+}
+
+TEST_F(Prep, DamagedDatabasesAreNamedAndLeftUntouched)
+{
+    QDir().mkpath(g.DataPath + QStringLiteral("/Databases"));
+    const QByteArray junk("This is a text file, not a database. It must stay as it is.");
+    dir.writeFile(QStringLiteral("data/Databases/SpotList.db"), junk);
+    dir.writeFile(QStringLiteral("data/Databases/Logbook.db"), junk);
+    const DatabasePrepResult r = run();
+    EXPECT_FALSE(r.ok); // no usable logbook, and the damaged one is not replaced
+    EXPECT_EQ(dir.readFile(QStringLiteral("data/Databases/SpotList.db")), junk);
+    EXPECT_EQ(dir.readFile(QStringLiteral("data/Databases/Logbook.db")), junk);
+    ASSERT_GE(warnings.size(), 2);
+    EXPECT_TRUE(warnings.join(QLatin1Char('\n')).contains(g.SpotListDb));
+    EXPECT_TRUE(warnings.join(QLatin1Char('\n'))
+                    .contains(g.DataPath + QStringLiteral("/Databases/Logbook.db")));
+    EXPECT_FALSE(QFile::exists(g.DataPath + QStringLiteral("/Databases/spottemp.db")));
+}
+
+TEST_F(Prep, PendingRestoreReplacesLogbookAndKeepsTheOldOne)
+{
+    ASSERT_TRUE(run().ok);
+    ASSERT_TRUE(
+        Exec(g.LogbookPath,
+             {QStringLiteral("INSERT INTO MainLog (log_name, call) VALUES ('Main', 'LIVE')")}));
+    dir.makeFolder(QStringLiteral("data/backup"));
+    const QString restore = g.DataPath + QStringLiteral("/backup/Logbook.db");
+    ASSERT_TRUE(CreateEmptyLogbook(restore));
+    ASSERT_TRUE(
+        Exec(restore,
+             {QStringLiteral("INSERT INTO MainLog (log_name, call) VALUES ('Main', 'RESTORED')")}));
+    ASSERT_TRUE(run().ok);
+    EXPECT_FALSE(QFile::exists(restore));
+    EXPECT_EQ(Scalar(g.LogbookPath, QStringLiteral("SELECT call FROM MainLog")).toString(),
+              QStringLiteral("RESTORED"));
+    const QStringList kept = QDir(g.DataPath + QStringLiteral("/Databases"))
+                                 .entryList({QStringLiteral("Logbook-replaced-*.db")});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(Scalar(g.DataPath + QStringLiteral("/Databases/") + kept.first(),
+                     QStringLiteral("SELECT call FROM MainLog"))
+                  .toString(),
+              QStringLiteral("LIVE"));
+
+    // A restore file that is not a logbook is left where it is.
+    dir.writeFile(QStringLiteral("data/backup/Logbook.db"), "garbage");
+    ASSERT_TRUE(run().ok);
+    EXPECT_EQ(dir.readFile(QStringLiteral("data/backup/Logbook.db")), QByteArray("garbage"));
+    EXPECT_EQ(Scalar(g.LogbookPath, QStringLiteral("SELECT call FROM MainLog")).toString(),
+              QStringLiteral("RESTORED"));
+    EXPECT_TRUE(warnings.last().contains(restore));
+}
+
+TEST_F(Prep, MissingConfiguredLogbookFallsBackToTheDefaultOne)
+{
+    ASSERT_TRUE(run().ok);
+    ASSERT_TRUE(Exec(
+        g.LogbookPath,
+        {QStringLiteral(
+             "UPDATE LogList SET Operator = 'N0CALL', LogName = 'Pat' WHERE Log_Name = 'Main'"),
+         QStringLiteral("INSERT INTO LogList (Log_Name, AllLogs) VALUES ('DX', 1)")}));
+    g.Settings = std::make_shared<SettingsStore>(dir.file(QStringLiteral("Velorin.ini")),
+                                                 platform::DataProtection::Backend::KeyFileOnly);
+    const QString gone = dir.file(QStringLiteral("elsewhere/Old.db"));
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("Logbook"), gone);
+    ASSERT_TRUE(run().ok);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_EQ(warnings.first(), QStringLiteral("Velorin can't find log:\n") + gone +
+                                    QStringLiteral("\nReverting to 'logbook.mdb'."));
+    EXPECT_EQ(g.LogbookPath, g.DataPath + QStringLiteral("/Databases/Logbook.db"));
+    EXPECT_EQ(g.MyCall, QStringLiteral("N0CALL"));
+    EXPECT_EQ(g.MyName, QStringLiteral("Pat"));
+    EXPECT_EQ(g.AllLogSelected, QStringLiteral("Main|DX|"));
+}
+
+TEST_F(Prep, ConfiguredLogbookMissingWithoutDefaultMakesANewOneAndSaysSo)
+{
+    g.Settings = std::make_shared<SettingsStore>(dir.file(QStringLiteral("Velorin.ini")),
+                                                 platform::DataProtection::Backend::KeyFileOnly);
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("Logbook"),
+                     dir.file(QStringLiteral("gone.db")));
+    ASSERT_TRUE(run().ok);
+    EXPECT_EQ(warnings,
+              QStringList{QStringLiteral(
+                  "A serious logbook error has occurred.  Velorin is creating a new Logbook.")});
+    EXPECT_TRUE(IsLogbookFile(g.DataPath + QStringLiteral("/Databases/Logbook.db")));
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("gone.db"))));
+}
+
+TEST_F(Prep, OlderSpotListGetsItsConditionsFilledInEveryRule)
+{
+    QDir().mkpath(g.DataPath + QStringLiteral("/Databases"));
+    ASSERT_TRUE(Exec(g.SpotListDb,
+                     {QStringLiteral("CREATE TABLE spots (dx VARCHAR(20))"),
+                      QStringLiteral("CREATE TABLE tempspot (dx VARCHAR(20))"),
+                      QStringLiteral("CREATE TABLE folders (name VARCHAR(50), count INTEGER)"),
+                      QStringLiteral("CREATE TABLE response (RuleName VARCHAR(50))"),
+                      QStringLiteral("INSERT INTO response VALUES ('One'), ('Two')")}));
+    ASSERT_TRUE(run().ok);
+    EXPECT_EQ(
+        Scalar(g.SpotListDb,
+               QStringLiteral(
+                   "SELECT COUNT(*) FROM response WHERE Condition11 = 'a specified continent' "
+                   "AND Condition12 = 'a specified band' AND Condition13 = 'a specified distance'"))
+            .toInt(),
+        2);
+    // The next start adds nothing and overwrites no rule.
+    ASSERT_TRUE(Exec(g.SpotListDb, {QStringLiteral("UPDATE response SET Condition11 = 'EU'")}));
+    ASSERT_TRUE(run().ok);
+    EXPECT_EQ(Scalar(g.SpotListDb,
+                     QStringLiteral("SELECT COUNT(*) FROM response WHERE Condition11 = 'EU'"))
+                  .toInt(),
+              2);
+}

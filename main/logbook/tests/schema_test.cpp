@@ -1,0 +1,270 @@
+#include "main/logbook/logbookschema.h"
+#include "main/logbook/schemaupgrade.h"
+#include "main/logbook/tests/dbtestutil.h"
+#include "testsupport/tempfolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using velorin::testing::Column;
+using velorin::testing::Exec;
+using velorin::testing::Scalar;
+
+namespace {
+
+// A logbook of an older layout: no YL, live_audio, notes, styles' view
+// flags; state and qsl_address of other sizes.
+void MakeOldLogbook(const QString &path)
+{
+    ASSERT_TRUE(Exec(
+        path,
+        {
+            QStringLiteral(
+                "CREATE TABLE MainLog (id INTEGER PRIMARY KEY AUTOINCREMENT, log_name VARCHAR(50), "
+                "call VARCHAR(20), state VARCHAR(30), qsl_address VARCHAR(100), qsl_sent "
+                "VARCHAR(10), "
+                "qsl_received VARCHAR(10), amplifier VARCHAR(50), comment LONGTEXT)"),
+            QStringLiteral("CREATE TABLE LogList (Log_Name VARCHAR(50), Comment VARCHAR(255), "
+                           "log_style VARCHAR(50))"),
+            QStringLiteral("CREATE TABLE LogConfig (style_name VARCHAR(50), qsl_sent VARCHAR(10), "
+                           "qsl_received VARCHAR(10))"),
+            QStringLiteral(
+                "INSERT INTO MainLog (log_name, call, state, qsl_address, comment) VALUES "
+                "('Main', 'K1ABC', 'CT', '1 Main St', 'first'), ('DX', 'DL1XYZ', 'BY', NULL, "
+                "'it''s')"),
+            QStringLiteral("INSERT INTO LogList (Log_Name) VALUES ('Main'), ('DX')"),
+        }));
+}
+
+QString Dump(const QString &path)
+{
+    return Column(path, QStringLiteral(
+                            "SELECT id || '|' || log_name || '|' || call || '|' || state || '|' || "
+                            "IFNULL(qsl_address, '-') || '|' || comment FROM MainLog ORDER BY id"))
+        .join(QLatin1Char('\n'));
+}
+
+QString Schema(const QString &path)
+{
+    return Column(path, QStringLiteral("SELECT sql FROM sqlite_master ORDER BY name"))
+        .join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+TEST(LogbookUpgrade, OlderLogbookGainsColumnsAndKeepsRowsAndSecondRunChangesNothing)
+{
+    velorin::testing::TempFolder dir;
+    const QString path = dir.file(QStringLiteral("Logbook.db"));
+    MakeOldLogbook(path);
+    const QString before = Dump(path);
+
+    UpdateLogbookFields(path);
+    CreateAward(path);
+    CreateTextTable(path);
+
+    EXPECT_EQ(Dump(path), before);
+    const auto names = [&](const char *table) {
+        QStringList out;
+        for (const ColumnInfo &c : TableColumns(path, QLatin1String(table)))
+            out << c.name;
+        return out;
+    };
+    for (const char *c : {"live_audio", "YL"})
+        EXPECT_TRUE(names("MainLog").contains(QLatin1String(c))) << c;
+    for (const char *c : {"Notes", "Notes1", "Notes2", "MixWPath", "LogCall", "LogName", "AllLogs",
+                          "NotesLab", "Notes1Lab", "Notes2Lab"})
+        EXPECT_TRUE(names("LogList").contains(QLatin1String(c))) << c;
+    for (const char *c :
+         {"ImageView", "FlagView", "AudioView", "GridOdd", "YL", "YLShow", "YLLine"})
+        EXPECT_TRUE(names("LogConfig").contains(QLatin1String(c))) << c;
+    // Resized columns keep their values and go to the end.
+    const QList<ColumnInfo> mainLog = TableColumns(path, QStringLiteral("MainLog"));
+    EXPECT_EQ(mainLog.last().name, QStringLiteral("state"));
+    EXPECT_EQ(DeclaredSize(mainLog.last().declaration), 3);
+    EXPECT_EQ(
+        Scalar(path, QStringLiteral("SELECT state FROM MainLog WHERE call = 'DL1XYZ'")).toString(),
+        QStringLiteral("BY"));
+    // The award table appears now, its log_name at the next start.
+    EXPECT_FALSE(names("AwardLink").contains(QStringLiteral("log_name")));
+    UpdateLogbookFields(path);
+    EXPECT_TRUE(names("AwardLink").contains(QStringLiteral("log_name")));
+
+    const QString schema = Schema(path);
+    const QString rows = Dump(path);
+    UpdateLogbookFields(path);
+    CreateAward(path);
+    CreateTextTable(path);
+    EXPECT_EQ(Schema(path), schema);
+    EXPECT_EQ(Dump(path), rows);
+    EXPECT_EQ(Scalar(path, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'temp'"))
+                  .toInt(),
+              0);
+}
+
+TEST(LogbookUpgrade, AddTableFieldReportsOnlyRealAdditions)
+{
+    velorin::testing::TempFolder dir;
+    const QString path = dir.file(QStringLiteral("x.db"));
+    ASSERT_TRUE(Exec(path, {QStringLiteral("CREATE TABLE t (a VARCHAR(10))")}));
+    EXPECT_TRUE(AddTableField(path, QStringLiteral("t"), QStringLiteral("b"), TypeText, 20));
+    EXPECT_FALSE(AddTableField(path, QStringLiteral("T"), QStringLiteral("B"), TypeText, 20));
+    EXPECT_FALSE(AddTableField(path, QStringLiteral("missing"), QStringLiteral("b"), TypeLong, 0));
+    EXPECT_FALSE(AddTableField(dir.file(QStringLiteral("none.db")), QStringLiteral("t"),
+                               QStringLiteral("c"), TypeLong, 0));
+    EXPECT_EQ(DeclaredSize(TableColumns(path, QStringLiteral("t")).last().declaration), 20);
+}
+
+TEST(LogbookUpgrade, AnnounceDestinationBeyondPosition63MovesToEndWithValues)
+{
+    velorin::testing::TempFolder dir;
+    for (const int position : {10, 69}) {
+        const QString path = dir.file(QStringLiteral("rules%1.db").arg(position));
+        QStringList cols;
+        for (int i = 0; i < 75; ++i)
+            cols << (i == position ? QStringLiteral("AnnounceDestination VARCHAR(20)")
+                                   : QStringLiteral("c%1 INTEGER").arg(i));
+        ASSERT_TRUE(Exec(
+            path,
+            {QStringLiteral("CREATE TABLE response (%1)").arg(cols.join(QLatin1Char(','))),
+             QStringLiteral("INSERT INTO response (AnnounceDestination, c0) VALUES ('3', 1)")}));
+        AddTableField(path, QStringLiteral("response"), QStringLiteral("AnnounceDestination"),
+                      TypeLong, 0);
+        const QList<ColumnInfo> after = TableColumns(path, QStringLiteral("response"));
+        ASSERT_EQ(after.size(), 75);
+        if (position >= 63) {
+            EXPECT_EQ(after.last().name, QStringLiteral("AnnounceDestination"));
+            EXPECT_EQ(after.last().declaration, QStringLiteral("INTEGER"));
+        } else {
+            EXPECT_EQ(after[position].name, QStringLiteral("AnnounceDestination"));
+        }
+        EXPECT_EQ(Scalar(path, QStringLiteral("SELECT AnnounceDestination FROM response")).toInt(),
+                  3);
+    }
+}
+
+TEST(LogbookUpgrade, SpotListAdditionsReportNewConditionsAndFillRules)
+{
+    velorin::testing::TempFolder dir;
+    const QString spots = dir.file(QStringLiteral("SpotList.db"));
+    const QString logbook = dir.file(QStringLiteral("Logbook.db"));
+    ASSERT_TRUE(CreateEmptyLogbook(logbook));
+    ASSERT_TRUE(Exec(
+        spots,
+        {QStringLiteral("CREATE TABLE response (id INTEGER, Condition11 VARCHAR(50))"),
+         QStringLiteral("CREATE TABLE spots (dx VARCHAR(20))"),
+         QStringLiteral("CREATE TABLE tempspot (dx VARCHAR(20))"),
+         QStringLiteral("INSERT INTO response (id, Condition11) VALUES (1, 'EU'), (2, NULL)")}));
+    const DatabaseFieldsResult r = UpdateDatabaseFields(spots, logbook);
+    EXPECT_FALSE(r.condition11Added);
+    EXPECT_TRUE(r.condition12Added);
+    EXPECT_TRUE(r.condition13Added);
+    ASSERT_TRUE(FillNewConditions(spots, r));
+    EXPECT_EQ(Column(spots, QStringLiteral("SELECT IFNULL(Condition11,'-') || '/' || Condition12 "
+                                           "|| '/' || Condition13 FROM response ORDER BY id")),
+              (QStringList{QStringLiteral("EU/a specified band/a specified distance"),
+                           QStringLiteral("-/a specified band/a specified distance")}));
+    EXPECT_EQ(TableColumns(spots, QStringLiteral("spots")).size(), 12);
+    EXPECT_FALSE(UpdateDatabaseFields(spots, logbook).condition12Added);
+}
+
+TEST(LogTemp, MirrorsMainLogAndKeepsIds)
+{
+    velorin::testing::TempFolder dir;
+    const QString path = dir.file(QStringLiteral("Logbook.db"));
+    ASSERT_TRUE(CreateEmptyLogbook(path));
+    ASSERT_TRUE(Exec(path, {QStringLiteral("ALTER TABLE MainLog ADD COLUMN extra VARCHAR(5)"),
+                            QStringLiteral("INSERT INTO LogTemp (id, call) VALUES (7, 'OLD')")}));
+    ASSERT_TRUE(RecreateLogTemp(path));
+    QStringList main, temp;
+    for (const ColumnInfo &c : TableColumns(path, QStringLiteral("MainLog")))
+        main << c.name;
+    for (const ColumnInfo &c : TableColumns(path, QStringLiteral("LogTemp")))
+        temp << c.name;
+    EXPECT_EQ(temp, main);
+    EXPECT_EQ(Scalar(path, QStringLiteral("SELECT COUNT(*) FROM LogTemp")).toInt(), 0);
+    ASSERT_TRUE(Exec(path, {QStringLiteral("INSERT INTO MainLog (call) VALUES ('K1ABC')"),
+                            QStringLiteral("INSERT INTO LogTemp SELECT * FROM MainLog")}));
+    EXPECT_EQ(Scalar(path, QStringLiteral("SELECT id FROM LogTemp")),
+              Scalar(path, QStringLiteral("SELECT id FROM MainLog")));
+}
+
+TEST(LogTemp, TableInUseKeepsOldRows)
+{
+    velorin::testing::TempFolder dir;
+    const QString path = dir.file(QStringLiteral("Logbook.db"));
+    ASSERT_TRUE(CreateEmptyLogbook(path));
+    ASSERT_TRUE(Exec(path, {QStringLiteral("INSERT INTO LogTemp (id, call) VALUES (7, 'OLD')")}));
+    {
+        // A write lock held elsewhere: the rebuild must leave the table alone.
+        DbConnection writer(path);
+        QSqlQuery w(writer.db());
+        ASSERT_TRUE(w.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        EXPECT_FALSE(RecreateLogTemp(path));
+        w.exec(QStringLiteral("ROLLBACK"));
+    }
+    EXPECT_EQ(Scalar(path, QStringLiteral("SELECT call FROM LogTemp WHERE id = 7")).toString(),
+              QStringLiteral("OLD"));
+}
+
+TEST(AwardTables, ExistingTablesAreLeftAloneWhateverTheirCaseAndColumns)
+{
+    velorin::testing::TempFolder dir;
+    const QString path = dir.file(QStringLiteral("Logbook.db"));
+    MakeOldLogbook(path);
+    ASSERT_TRUE(Exec(path, {QStringLiteral("CREATE TABLE awardlink (AwardRef INTEGER)"),
+                            QStringLiteral("INSERT INTO awardlink VALUES (5)")}));
+    CreateAward(path);
+    CreateTextTable(path);
+    EXPECT_EQ(TableColumns(path, QStringLiteral("AwardLink")).size(), 1);
+    EXPECT_EQ(Scalar(path, QStringLiteral("SELECT AwardRef FROM AwardLink")).toInt(), 5);
+    for (const char *t : {"work", "work1", "works", "works1", "LogText"})
+        EXPECT_FALSE(TableColumns(path, QLatin1String(t)).isEmpty()) << t;
+    // An empty call is stored like any other text.
+    EXPECT_TRUE(Exec(
+        path,
+        {QStringLiteral("INSERT INTO LogText (Call, Log_name, Text) VALUES ('', 'Main', 'x')")}));
+}
+
+TEST(DatabaseFiles, TellsValidMissingForeignAndDamagedFilesApart)
+{
+    velorin::testing::TempFolder dir;
+    const QString good = dir.file(QStringLiteral("good.db"));
+    ASSERT_TRUE(CreateEmptyLogbook(good));
+    QByteArray damaged = dir.readFile(QStringLiteral("good.db"));
+    damaged.truncate(4096 + 100); // header intact, pages cut off
+    dir.writeFile(QStringLiteral("damaged.db"), damaged);
+    dir.writeFile(QStringLiteral("text.db"), "Logbook exported as text");
+    struct Case
+    {
+        const char *file;
+        DatabaseFileState state;
+    };
+    const Case cases[] = {{"good.db", DatabaseFileState::Valid},
+                          {"none.db", DatabaseFileState::Missing},
+                          {"text.db", DatabaseFileState::NotSqlite},
+                          {"damaged.db", DatabaseFileState::Corrupt}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(CheckDatabaseFile(dir.file(QLatin1String(c.file))), c.state) << c.file;
+    }
+    EXPECT_EQ(dir.readFile(QStringLiteral("text.db")), QByteArray("Logbook exported as text"));
+    EXPECT_EQ(dir.readFile(QStringLiteral("damaged.db")), damaged);
+    EXPECT_TRUE(IsLogbookFile(good));
+    EXPECT_FALSE(IsLogbookFile(dir.file(QStringLiteral("damaged.db"))));
+}
+
+TEST(LogbookUpgrade, ResizeThatCannotBeDoneLeavesColumnAndValues)
+{
+    velorin::testing::TempFolder dir;
+    const QString path = dir.file(QStringLiteral("Logbook.db"));
+    MakeOldLogbook(path);
+    // SQLite refuses to drop an indexed column: the whole change is rolled back.
+    ASSERT_TRUE(Exec(path, {QStringLiteral("CREATE INDEX by_state ON MainLog (state)")}));
+    const QString before = Dump(path);
+    EXPECT_FALSE(AlterTableField(path, QStringLiteral("MainLog"), QStringLiteral("state"),
+                                 QStringLiteral("TEXT"), QStringLiteral("3")));
+    EXPECT_EQ(Dump(path), before);
+    EXPECT_EQ(DeclaredSize(TableColumns(path, QStringLiteral("MainLog"))[3].declaration), 30);
+    EXPECT_TRUE(AlterTableField(path, QStringLiteral("MainLog"), QStringLiteral("nosuchcolumn"),
+                                QStringLiteral("TEXT"), QStringLiteral("3")));
+}
