@@ -93,8 +93,6 @@ struct Globals
     QString DefaultQslSent;
     QString DefaultQslReceived;
     bool LogRefreshPending = false;
-    QString AllLogSelected = QStringLiteral("Main|");
-    QString MyName;
     qint16 LogEntryLayout = 1;
     bool LogFromRadio = true;
     bool LogNeedsRequery = false;
