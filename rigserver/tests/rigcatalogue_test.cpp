@@ -208,3 +208,19 @@ TEST(PortNames, ComNamesMapToDevices)
 }
 
 } // namespace
+
+#include "rigserver/host/processpriority.h"
+
+namespace {
+
+TEST(ProcessPriority, WordsNameTheClasses)
+{
+    EXPECT_EQ(tavrix::niceValueForPriority(QStringLiteral("REALTIME")), -20);
+    EXPECT_EQ(tavrix::niceValueForPriority(QStringLiteral("Normal")), 0);
+    EXPECT_EQ(tavrix::niceValueForPriority(QStringLiteral("idle")), 19);
+    EXPECT_EQ(tavrix::niceValueForPriority(QStringLiteral("high")), -10);
+    EXPECT_FALSE(tavrix::niceValueForPriority(QStringLiteral("low")));
+    EXPECT_FALSE(tavrix::SetProcessPriority(QStringLiteral("low")));
+}
+
+} // namespace
