@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QTextStream>
 
 #include "platform/busserverhost.h"
@@ -15,8 +16,15 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("Tavrix"));
 
     QDBusConnection bus = QDBusConnection::sessionBus();
-    auto server = std::make_unique<tavrix::clsTavrix>();
     QTextStream err(stderr);
+    // One server per session: a second start leaves the running one's logs
+    // alone.
+    if (bus.interface() &&
+        bus.interface()->isServiceRegistered(QLatin1String(tavrix::clsTavrix::ServiceName))) {
+        err << "tavrix: already running" << Qt::endl;
+        return 0;
+    }
+    auto server = std::make_unique<tavrix::clsTavrix>();
     if (!server->created()) {
         err << "tavrix: " << server->startError() << Qt::endl;
         return 1;

@@ -26,6 +26,11 @@ QString boolText(bool value)
 qint16 clsTavrix::SetFreq(qint32 Frequency)
 {
     TavrixState &s = m_state;
+    if (Frequency < 0) {
+        // Never sent to a radio; the caller gets 0 as for no frequency.
+        WriteRigLog(QStringLiteral("Frequency out of range: ") + QString::number(Frequency));
+        return 0;
+    }
     if (currentRigCell(ColModel) == QLatin1String("SmartSDR") && s.bSetFreqFromTXOnly)
         return 1;
     if (s.OmniRigOn) {
@@ -253,6 +258,10 @@ QDBusVariant clsTavrix::RigComm(bool RigSerialOn)
 qint16 clsTavrix::SetSplitFreq(qint32 Frequency, bool OnlyFreq, bool SplitOff)
 {
     TavrixState &s = m_state;
+    if (Frequency < 0) {
+        WriteRigLog(QStringLiteral("Split frequency out of range: ") + QString::number(Frequency));
+        return 0;
+    }
     if (s.OmniRigOn) {
         m_links->omniSetFrequencyB(Frequency * 10);
         if (!OnlyFreq) {

@@ -12,6 +12,11 @@ namespace tavrix {
 qint16 clsTavrix::SetCurrentRig(const QString &RigABCD)
 {
     if (m_state.RemoteOn) {
+        const QString letter = RigABCD.toUpper();
+        if (letter.size() != 1 || !QStringLiteral("ABCD").contains(letter)) {
+            WriteRigLog(QStringLiteral("Select radio remote: no radio ") + RigABCD);
+            return 0;
+        }
         const QString command = QStringLiteral("RI") + RigABCD.toUpper() + QLatin1Char(';');
         m_cat->writeRigCommand(command, QStringLiteral("Select radio remote ") + RigABCD);
     }

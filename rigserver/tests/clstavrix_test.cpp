@@ -118,6 +118,16 @@ TEST_F(TavrixTest, SelectedRadioTakesOnlyTheFiveLetters)
     }
 }
 
+TEST_F(TavrixTest, RemoteRadioSelectionTakesOnlyRadiosAToD)
+{
+    EXPECT_EQ(server->SetCurrentRig(QStringLiteral("b")), 0);
+    EXPECT_EQ(server->SetRemoteOn(true), 0);
+    EXPECT_EQ(server->SetCurrentRig(QStringLiteral("E")), 0);
+    EXPECT_TRUE(traceLog().contains(QStringLiteral("Select radio remote: no radio E")));
+    EXPECT_EQ(server->SetRemoteClose(), 0);
+    EXPECT_FALSE(server->state().RemoteOn);
+}
+
 TEST_F(TavrixTest, HandshakingLevels)
 {
     const QList<std::tuple<QString, bool, bool>> cases = {{"10", true, false}, {"00", false, false},
@@ -271,10 +281,13 @@ TEST_F(TavrixTest, SetFreqEchoesAndParksTheFrequency)
     QSignalSpy frequency(server.get(), &clsTavrix::NewFrequency);
     EXPECT_EQ(server->SetFreq(0), 0);
     EXPECT_EQ(frequency.size(), 0);
-    EXPECT_EQ(server->SetFreq(-5), 1);
+    EXPECT_EQ(server->SetFreq(-5), 0);
+    EXPECT_EQ(server->SetSplitFreq(-5, false, false), 0);
+    EXPECT_EQ(server->state().SplitSetCount, 0);
+    EXPECT_EQ(frequency.size(), 0);
     EXPECT_EQ(server->SetFreq(1402500), 1);
-    ASSERT_EQ(frequency.size(), 2);
-    EXPECT_EQ(frequency.at(1).at(0).toInt(), 1402500);
+    ASSERT_EQ(frequency.size(), 1);
+    EXPECT_EQ(frequency.at(0).at(0).toInt(), 1402500);
     EXPECT_EQ(server->state().PendingFrequency, 1402500);
 
     // With a family that polls, the transmit offset is added to what is parked.
