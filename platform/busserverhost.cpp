@@ -55,6 +55,12 @@ void BusServerHost::Release()
         forget(message().service());
 }
 
+void BusServerHost::Close()
+{
+    if (m_clients.isEmpty())
+        Q_EMIT lastClientGone();
+}
+
 void BusServerHost::forget(const QString &client)
 {
     if (!m_clients.remove(client))

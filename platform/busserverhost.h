@@ -36,6 +36,9 @@ public:
 public Q_SLOTS:
     Q_SCRIPTABLE void Attach();
     Q_SCRIPTABLE void Release();
+    // A new main program closes a server left from an earlier run: it ends at
+    // once when no live client holds it, else with its last client.
+    Q_SCRIPTABLE void Close();
 
 Q_SIGNALS:
     void lastClientGone();

@@ -77,6 +77,16 @@ void releaseBusServer(const QString &service)
              QDBus::NoBlock);
 }
 
+void closeLeftoverServer(const QString &service)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !serviceRegistered(bus, service))
+        return;
+    bus.call(QDBusMessage::createMethodCall(service, QLatin1String(HostPath),
+                                            QLatin1String(HostInterface), QStringLiteral("Close")),
+             QDBus::Block, 2000);
+}
+
 QString findServerProgram(const QString &name, const QString &serverFolder,
                           const QString &builtPath)
 {

@@ -29,6 +29,10 @@ std::optional<ConnectorFailure> attachBusServer(const BusServerSpec &spec);
 // Tells the server this process no longer holds it.
 void releaseBusServer(const QString &service);
 
+// Asks a server left from an earlier run to close (it ends when no live
+// client holds it). Nothing happens when the service is not on the bus.
+void closeLeftoverServer(const QString &service);
+
 // The server's executable: next to the running program, in the build tree's
 // server folder, at `builtPath`, or on the PATH. Empty when none exists.
 QString findServerProgram(const QString &name, const QString &serverFolder,

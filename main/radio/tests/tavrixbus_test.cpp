@@ -1,10 +1,12 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "main/radio/busserverlink.h"
 #include "main/radio/rigconnector.h"
 #include "tavrixproxy.h"
 #include "testsupport/tempfolder.h"
@@ -35,7 +37,8 @@ bool serverOnBus()
 }
 
 // Starts Tavrix through two connectors, calls members over the bus and
-// receives its events in two sinks; the last connector ends the server.
+// receives its events in two sinks; the last connector ends the server. One
+// test, so parallel test processes never share the server.
 TEST(TavrixOnTheBus, TwoWindowsShareTheServerAndBothSinksGetEveryEvent)
 {
     if (!QDBusConnection::sessionBus().isConnected())
@@ -95,6 +98,16 @@ TEST(TavrixOnTheBus, TwoWindowsShareTheServerAndBothSinksGetEveryEvent)
     const QString logs = home.path() + QStringLiteral("/Documents/Quorvane/Velorin/Logs");
     EXPECT_TRUE(QFile::exists(logs + QStringLiteral("/riglog.txt")));
     EXPECT_TRUE(QFile::exists(logs + QStringLiteral("/rclog.txt")));
+
+    // A server left from an earlier run closes when a new main program asks.
+    QProcess leftover;
+    leftover.start(QStringLiteral(TAVRIX_PROGRAM), {});
+    ASSERT_TRUE(leftover.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor(serverOnBus, 5000));
+    closeLeftoverServer(QStringLiteral("org.quorvane.Tavrix"));
+    EXPECT_TRUE(leftover.waitForFinished(5000));
+    EXPECT_EQ(leftover.exitCode(), 0);
+    EXPECT_FALSE(serverOnBus());
 }
 
 } // namespace
