@@ -9,6 +9,7 @@
 #include "rigserver/host/portnames.h"
 #include "rigserver/host/righiddenwindow.h"
 #include "rigserver/host/tavrixparts.h"
+#include "rigserver/host/waveloop.h"
 
 namespace tavrix {
 
@@ -128,6 +129,7 @@ void clsTavrix::classTerminate()
     }
     m_window->pollTimer.stop();
     m_window->meterTimer.stop();
+    m_wave.reset();
 }
 
 QString clsTavrix::currentRigCell(int column) const
@@ -141,6 +143,21 @@ QString clsTavrix::devicePathFor(const QString &portName) const
     return devicePathForPort(portName, [settingsFile](const QString &comName) {
         return configuredComDevice(settingsFile, comName);
     });
+}
+
+bool clsTavrix::PlayWaveLoop(const QByteArray &image)
+{
+    if (image.isEmpty())
+        return false;
+    if (!m_wave)
+        m_wave = std::make_unique<WaveLoopPlayer>();
+    return m_wave->play(image);
+}
+
+void clsTavrix::StopWaveLoop()
+{
+    if (m_wave)
+        m_wave->stop();
 }
 
 // Housekeeping members.

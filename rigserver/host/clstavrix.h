@@ -14,6 +14,7 @@ namespace tavrix {
 class CatEngine;
 class StationLinks;
 class RigHiddenWindow;
+class WaveLoopPlayer;
 
 struct TavrixOptions
 {
@@ -89,6 +90,12 @@ public:
     void ReportRigMode(const QString &mode);
     void ReportRigFault(qint16 value);
     void StartKWM380Entry(qint32 frequency);
+    // Plays a complete wave file image in a loop without blocking; false
+    // when it is empty or refused. StopWaveLoop ends it.
+    bool PlayWaveLoop(const QByteArray &image);
+    void StopWaveLoop();
+    // The empty hook the split code calls after a split change.
+    void NotifySplitChange(const QVariant &) {}
 
 public Q_SLOTS:
     qint16 SetTimeOutMode(bool TimeOutOn);
@@ -308,6 +315,7 @@ private:
     std::unique_ptr<RigHiddenWindow> m_window;
     std::unique_ptr<CatEngine> m_cat;
     std::unique_ptr<StationLinks> m_links;
+    std::unique_ptr<WaveLoopPlayer> m_wave;
     bool m_created = false;
     bool m_terminated = false;
     QString m_startError;

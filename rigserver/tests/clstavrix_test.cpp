@@ -81,6 +81,7 @@ TEST_F(TavrixTest, HousekeepingAndStoreOnlyMembersReturnTheirConstants)
     EXPECT_EQ(server->ListParallelPorts(1), QStringLiteral("LPT1:"));
     EXPECT_EQ(server->ListParallelPorts(2), QString());
     EXPECT_EQ(server->ListSerialPorts(256), QString());
+    EXPECT_FALSE(server->PlayWaveLoop(QByteArray()));
 }
 
 TEST_F(TavrixTest, AllowEventsKeepsTheValueSet)
