@@ -53,9 +53,9 @@ std::optional<ConnectorFailure> attachBusServer(const BusServerSpec &spec)
                                     QStringLiteral("The server program ") + spec.program +
                                         QStringLiteral(" could not be started.")};
         if (!waitForService(bus, spec.service, spec.startTimeoutMs))
-            return ConnectorFailure{CannotCreateServer, spec.service,
-                                    QStringLiteral("The server did not answer within %1 seconds.")
-                                        .arg(spec.startTimeoutMs / 1000)};
+            return ConnectorFailure{
+                CannotCreateServer, spec.service,
+                QStringLiteral("The server did not answer within %1 ms.").arg(spec.startTimeoutMs)};
     }
     QDBusMessage attach =
         QDBusMessage::createMethodCall(spec.service, QLatin1String(HostPath),

@@ -36,6 +36,23 @@ bool serverOnBus()
     return bus && bus->isServiceRegistered(QStringLiteral("org.quorvane.Tavrix")).value();
 }
 
+TEST(BusServerLink, AProgramThatNeverTakesItsNameTimesOut)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    const BusServerSpec silent{QStringLiteral("org.quorvane.NeverThere"), QStringLiteral("/x"),
+                               QStringLiteral("/bin/true"), 300};
+    const auto failure = attachBusServer(silent);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->number, CannotCreateServer);
+    EXPECT_EQ(failure->source, QStringLiteral("org.quorvane.NeverThere"));
+    EXPECT_EQ(failure->description, QStringLiteral("The server did not answer within 300 ms."));
+    const BusServerSpec missing{QStringLiteral("org.quorvane.NeverThere"), QStringLiteral("/x"),
+                                QString(), 300};
+    EXPECT_EQ(attachBusServer(missing)->description,
+              QStringLiteral("The server program was not found."));
+}
+
 // Starts Tavrix through two connectors, calls members over the bus and
 // receives its events in two sinks; the last connector ends the server. One
 // test, so parallel test processes never share the server.
