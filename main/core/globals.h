@@ -138,6 +138,8 @@ struct Globals
     bool SplitOn = false;
     bool pRotorEnabled = false;
     QString CurrentRadioMode;
+    // Error number of the last server connector that failed; 0 = none.
+    qint16 LastConnectorError = 0;
 
     // Spectrum window.
     bool SpectrumEnabled = true;

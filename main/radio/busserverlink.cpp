@@ -1,0 +1,107 @@
+#include "main/radio/busserverlink.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusServiceWatcher>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace velorin::radio {
+
+namespace {
+
+constexpr const char *HostPath = "/ServerHost";
+constexpr const char *HostInterface = "org.quorvane.ServerHost";
+
+bool serviceRegistered(QDBusConnection &bus, const QString &service)
+{
+    return bus.interface() && bus.interface()->isServiceRegistered(service).value();
+}
+
+// Waits until `service` appears on the bus or the time runs out.
+bool waitForService(QDBusConnection &bus, const QString &service, int timeoutMs)
+{
+    QDBusServiceWatcher watcher(service, bus, QDBusServiceWatcher::WatchForRegistration);
+    QEventLoop loop;
+    QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    // The name may have come between the first look and the watcher.
+    if (serviceRegistered(bus, service))
+        return true;
+    loop.exec();
+    return serviceRegistered(bus, service);
+}
+
+} // namespace
+
+std::optional<ConnectorFailure> attachBusServer(const BusServerSpec &spec)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return ConnectorFailure{CannotCreateServer, spec.service,
+                                QStringLiteral("No session bus: ") + bus.lastError().message()};
+    if (!serviceRegistered(bus, spec.service)) {
+        if (spec.program.isEmpty() || !QFileInfo(spec.program).isExecutable())
+            return ConnectorFailure{CannotCreateServer, spec.service,
+                                    QStringLiteral("The server program was not found.")};
+        if (!QProcess::startDetached(spec.program, {}))
+            return ConnectorFailure{CannotCreateServer, spec.service,
+                                    QStringLiteral("The server program ") + spec.program +
+                                        QStringLiteral(" could not be started.")};
+        if (!waitForService(bus, spec.service, spec.startTimeoutMs))
+            return ConnectorFailure{
+                CannotCreateServer, spec.service,
+                QStringLiteral("The server did not answer within %1 ms.").arg(spec.startTimeoutMs)};
+    }
+    QDBusMessage attach =
+        QDBusMessage::createMethodCall(spec.service, QLatin1String(HostPath),
+                                       QLatin1String(HostInterface), QStringLiteral("Attach"));
+    const QDBusMessage reply = bus.call(attach, QDBus::Block, spec.startTimeoutMs);
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        return ConnectorFailure{CannotCreateServer, spec.service, reply.errorMessage()};
+    return std::nullopt;
+}
+
+void releaseBusServer(const QString &service)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    bus.call(QDBusMessage::createMethodCall(service, QLatin1String(HostPath),
+                                            QLatin1String(HostInterface),
+                                            QStringLiteral("Release")),
+             QDBus::NoBlock);
+}
+
+void closeLeftoverServer(const QString &service)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !serviceRegistered(bus, service))
+        return;
+    bus.call(QDBusMessage::createMethodCall(service, QLatin1String(HostPath),
+                                            QLatin1String(HostInterface), QStringLiteral("Close")),
+             QDBus::Block, 2000);
+}
+
+QString findServerProgram(const QString &name, const QString &serverFolder,
+                          const QString &builtPath)
+{
+    const QString here = QCoreApplication::applicationDirPath();
+    const QStringList candidates = {
+        here + QLatin1Char('/') + name,
+        here + QStringLiteral("/../") + serverFolder + QLatin1Char('/') + name,
+        builtPath,
+    };
+    for (const QString &candidate : candidates) {
+        if (!candidate.isEmpty() && QFileInfo(candidate).isExecutable() &&
+            QFileInfo(candidate).isFile())
+            return QFileInfo(candidate).canonicalFilePath();
+    }
+    return QStandardPaths::findExecutable(name);
+}
+
+} // namespace velorin::radio

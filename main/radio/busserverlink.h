@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "main/radio/serverconnector.h"
+
+namespace velorin::radio {
+
+// Where a server lives on the session bus and which program provides it.
+struct BusServerSpec
+{
+    QString service;    // "org.quorvane.Tavrix"
+    QString objectPath; // "/clsTavrix"
+    QString program;    // the server's executable
+    int startTimeoutMs = 10000;
+};
+
+// The error number of a server that cannot be created.
+constexpr qint32 CannotCreateServer = 429;
+
+// Makes sure the service is on the bus (starting its program when the name is
+// missing and waiting for it up to the time-out) and counts this process as
+// one of its clients.
+std::optional<ConnectorFailure> attachBusServer(const BusServerSpec &spec);
+// Tells the server this process no longer holds it.
+void releaseBusServer(const QString &service);
+
+// Asks a server left from an earlier run to close (it ends when no live
+// client holds it). Nothing happens when the service is not on the bus.
+void closeLeftoverServer(const QString &service);
+
+// The server's executable: next to the running program, in the build tree's
+// server folder, at `builtPath`, or on the PATH. Empty when none exists.
+QString findServerProgram(const QString &name, const QString &serverFolder,
+                          const QString &builtPath);
+
+// Attaches and builds a proxy with `make`; the proxy's last reference releases
+// the server again.
+template <typename Proxy>
+std::shared_ptr<Proxy> createBusServer(const BusServerSpec &spec,
+                                       const std::function<Proxy *(QDBusConnection)> &make,
+                                       ConnectorFailure &failure)
+{
+    if (auto attachFailure = attachBusServer(spec)) {
+        failure = *attachFailure;
+        return {};
+    }
+    Proxy *proxy = make(QDBusConnection::sessionBus());
+    if (!proxy || !proxy->isValid()) {
+        failure = {CannotCreateServer, spec.service,
+                   proxy ? proxy->lastError().message() : QStringLiteral("no proxy")};
+        delete proxy;
+        releaseBusServer(spec.service);
+        return {};
+    }
+    const QString service = spec.service;
+    return std::shared_ptr<Proxy>(proxy, [service](Proxy *p) {
+        delete p;
+        releaseBusServer(service);
+    });
+}
+
+} // namespace velorin::radio

@@ -1,0 +1,130 @@
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "main/radio/busserverlink.h"
+#include "main/radio/rigconnector.h"
+#include "tavrixproxy.h"
+#include "testsupport/tempfolder.h"
+
+using namespace velorin::radio;
+
+namespace {
+
+// A window's event sink bound to the shared server.
+class Sink : public QObject
+{
+public:
+    explicit Sink(TavrixProxy &server)
+    {
+        connect(&server, &TavrixProxy::NewFrequency, this,
+                [this](int frequency) { frequencies << frequency; });
+        connect(&server, qOverload<bool>(&TavrixProxy::TavrixOK), this,
+                [this](bool status) { alive << status; });
+    }
+    QList<int> frequencies;
+    QList<bool> alive;
+};
+
+bool serverOnBus()
+{
+    auto *bus = QDBusConnection::sessionBus().interface();
+    return bus && bus->isServiceRegistered(QStringLiteral("org.quorvane.Tavrix")).value();
+}
+
+TEST(BusServerLink, AProgramThatNeverTakesItsNameTimesOut)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    const BusServerSpec silent{QStringLiteral("org.quorvane.NeverThere"), QStringLiteral("/x"),
+                               QStringLiteral("/bin/true"), 300};
+    const auto failure = attachBusServer(silent);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->number, CannotCreateServer);
+    EXPECT_EQ(failure->source, QStringLiteral("org.quorvane.NeverThere"));
+    EXPECT_EQ(failure->description, QStringLiteral("The server did not answer within 300 ms."));
+    const BusServerSpec missing{QStringLiteral("org.quorvane.NeverThere"), QStringLiteral("/x"),
+                                QString(), 300};
+    EXPECT_EQ(attachBusServer(missing)->description,
+              QStringLiteral("The server program was not found."));
+}
+
+// Starts Tavrix through two connectors, calls members over the bus and
+// receives its events in two sinks; the last connector ends the server. One
+// test, so parallel test processes never share the server.
+TEST(TavrixOnTheBus, TwoWindowsShareTheServerAndBothSinksGetEveryEvent)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    // The server's logs go to a documents folder of the test's own.
+    velorin::testing::TempFolder home;
+    home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Logs"));
+    qputenv("HOME", home.path().toUtf8());
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DOCUMENTS_DIR");
+
+    {
+        RigConnector mainWindow;
+        RigConnector tuner;
+        ASSERT_TRUE(mainWindow.clsTavrix()) << "tavrix did not start";
+        EXPECT_EQ(mainWindow.clsTavrix().get(), tuner.clsTavrix().get());
+        EXPECT_EQ(RigConnector::connectorCount(), 2);
+        TavrixProxy &server = *mainWindow.clsTavrix();
+
+        Sink first(server);
+        Sink second(server);
+        EXPECT_EQ(server.TavrixOK().value(), 0);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !first.alive.isEmpty() && !second.alive.isEmpty(); }, 5000));
+        EXPECT_EQ(server.SetDevel(false).value(), 1);
+
+        EXPECT_EQ(server.GetVersion().value(), QStringLiteral("4.10.0"));
+        EXPECT_EQ(server.GetRigSize().value(), 64);
+        EXPECT_EQ(server.GetRigData(57, 1).value(), QStringLiteral("Velorin VP"));
+        EXPECT_EQ(server.GetRigModel(1, 20).value(), QStringLiteral("FTdx1200"));
+        EXPECT_EQ(server.GetRigArrayPosBeforeInit(11, QStringLiteral("Velorin VP")).value(), 57);
+
+        EXPECT_EQ(server.SetFreq(1402500).value(), 1);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return first.frequencies.contains(1402500) && second.frequencies.contains(1402500);
+            },
+            5000));
+
+        // Nonsense is answered, and the server goes on serving.
+        EXPECT_EQ(server.GetRigData(-1, 99).value(), QString());
+        EXPECT_EQ(server.RigInit(77, QStringLiteral("no rig")).value(), 0);
+        EXPECT_EQ(server.SetSelectedRigNumber(QDBusVariant(QStringLiteral("Q"))).value(), 1);
+        EXPECT_EQ(server.SetFreq(0).value(), 0);
+        server.setPortNo(home.file(QStringLiteral("no-device")));
+        EXPECT_EQ(server.RigInit(2, QStringLiteral("TS-590S")).value(), 0);
+        EXPECT_EQ(server.portNo(), home.file(QStringLiteral("no-device")));
+        EXPECT_TRUE(server.RigComm(true).value().variant().toBool());
+        EXPECT_EQ(server.GetRigNumber().value(), 9);
+        auto shutDown = server.ShutDownRig();
+        shutDown.waitForFinished();
+        EXPECT_TRUE(shutDown.isValid()) << shutDown.error().message().toStdString();
+    }
+    EXPECT_EQ(RigConnector::connectorCount(), 0);
+    // Released by its last client, the server ends.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !serverOnBus(); }, 5000));
+    const QString logs = home.path() + QStringLiteral("/Documents/Quorvane/Velorin/Logs");
+    EXPECT_TRUE(QFile::exists(logs + QStringLiteral("/riglog.txt")));
+    EXPECT_TRUE(QFile::exists(logs + QStringLiteral("/rclog.txt")));
+
+    // A server left from an earlier run closes when a new main program asks.
+    QProcess leftover;
+    leftover.start(QStringLiteral(TAVRIX_PROGRAM), {});
+    ASSERT_TRUE(leftover.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor(serverOnBus, 5000));
+    closeLeftoverServer(QStringLiteral("org.quorvane.Tavrix"));
+    EXPECT_TRUE(leftover.waitForFinished(5000));
+    EXPECT_EQ(leftover.exitCode(), 0);
+    EXPECT_FALSE(serverOnBus());
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+class QDBusServiceWatcher;
+
+namespace platform {
+
+// Publishes a server object on the session bus and counts the client
+// processes that hold it. Clients call Attach when they create their shared
+// instance and Release when they let it go; a client that disappears from the
+// bus counts as released. When the last client has gone the host reports it,
+// and the server program ends.
+class BusServerHost : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.quorvane.ServerHost")
+public:
+    static constexpr const char *HostPath = "/ServerHost";
+    static constexpr const char *HostInterface = "org.quorvane.ServerHost";
+
+    explicit BusServerHost(QDBusConnection connection, QObject *parent = nullptr);
+
+    // Registers `server` (with its adaptors) at `objectPath`, this host at
+    // HostPath and finally the service name. False, with `error` filled, when
+    // any step fails (for example when another process owns the name).
+    bool publish(const QString &service, const QString &objectPath, QObject *server,
+                 QString *error);
+
+    int clientCount() const { return int(m_clients.size()); }
+
+public Q_SLOTS:
+    Q_SCRIPTABLE void Attach();
+    Q_SCRIPTABLE void Release();
+    // A new main program closes a server left from an earlier run: it ends at
+    // once when no live client holds it, else with its last client.
+    Q_SCRIPTABLE void Close();
+
+Q_SIGNALS:
+    void lastClientGone();
+
+private:
+    void forget(const QString &client);
+
+    QDBusConnection m_connection;
+    QDBusServiceWatcher *m_watcher;
+    QSet<QString> m_clients;
+};
+
+} // namespace platform

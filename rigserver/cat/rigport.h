@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QSerialPort>
+#include <QString>
+#include <optional>
+
+namespace tavrix {
+
+// A rig port's settings text ("4800,N,8,2"): baud rate, parity letter, data
+// bits and stop bits.
+struct PortSettings
+{
+    qint32 baudRate = 4800;
+    QSerialPort::Parity parity = QSerialPort::NoParity;
+    QSerialPort::DataBits dataBits = QSerialPort::Data8;
+    QSerialPort::StopBits stopBits = QSerialPort::TwoStop;
+};
+
+// Nothing when the text is not a settings text.
+std::optional<PortSettings> parsePortSettings(const QString &text);
+
+} // namespace tavrix

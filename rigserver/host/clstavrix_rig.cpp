@@ -1,0 +1,257 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QSerialPortInfo>
+
+#include "rigserver/host/clstavrix.h"
+#include "rigserver/host/portnames.h"
+#include "rigserver/host/righiddenwindow.h"
+#include "rigserver/host/tavrixparts.h"
+
+namespace tavrix {
+
+qint16 clsTavrix::SetCurrentRig(const QString &RigABCD)
+{
+    if (m_state.RemoteOn) {
+        const QString letter = RigABCD.toUpper();
+        if (letter.size() != 1 || !QStringLiteral("ABCD").contains(letter)) {
+            WriteRigLog(QStringLiteral("Select radio remote: no radio ") + RigABCD);
+            return 0;
+        }
+        const QString command = QStringLiteral("RI") + RigABCD.toUpper() + QLatin1Char(';');
+        m_cat->writeRigCommand(command, QStringLiteral("Select radio remote ") + RigABCD);
+    }
+    return 0;
+}
+
+qint16 clsTavrix::RigInit(qint16 Manufacturer, const QString &RigType)
+{
+    if (m_state.OmniRigOn) {
+        m_state.OmniRigOn = false;
+        WriteRigLog(QStringLiteral("Omni is disabled"));
+        m_links->releaseOmniRig();
+    }
+    qint16 result = 0;
+    WriteRigLog(QStringLiteral("RigOn set to false on radio init start"));
+    m_state.RigSerialOn = false;
+    m_state.ReceiveEnabled = true;
+
+    if (Manufacturer >= 1000) {
+        result = 1;
+    } else {
+        WriteRigLog(QStringLiteral("Attempting rig init with manufacturer ") +
+                    QString::number(Manufacturer) + QStringLiteral(" and model ") + RigType +
+                    QLatin1Char('.'));
+        m_rigTable.load();
+        const RigLookup found = lookUpRig(m_rigTable, Manufacturer, RigType);
+        if (found.searched) {
+            m_state.RigFamily = quint8(found.family);
+            if (found.isIcom) {
+                m_state.CIVPreamble = civPreamble(m_state.CIVAddress);
+                m_state.CIVReplyOK = civReplyOk(m_state.CIVAddress);
+                m_state.CIVReplyNG = civReplyNg(m_state.CIVAddress);
+                WriteRigLog(QStringLiteral("Icom rig address decimal ") +
+                            QString::number(m_state.CIVAddress) + QStringLiteral(" is being used"));
+                WriteRigLog(QStringLiteral("Icom ") + m_rigTable.cell(found.row, ColModel) +
+                            QStringLiteral(" is being used"));
+            } else if (found.isOmniVIPlus) {
+                m_state.CIVAddress = 4;
+                m_state.CIVPreamble = civPreamble(4);
+                m_state.CIVReplyOK = civReplyOk(4);
+                m_state.CIVReplyNG = civReplyNg(4);
+                WriteRigLog(QStringLiteral("Omni preamble ") + formatHexBytes(m_state.CIVPreamble));
+                WriteRigLog(QStringLiteral("Omni rig address decimal 4 is being used"));
+            } else {
+                m_state.CIVAddress = 0;
+            }
+        } else {
+            m_state.RigFamily = 0;
+        }
+        m_state.CurrentRigPos = qint16(found.row);
+        WriteRigLog(QStringLiteral("Rig init started: Array pos %1; Manufacturer %2; Rig type %3; "
+                                   "Rigno %4")
+                        .arg(found.row)
+                        .arg(Manufacturer)
+                        .arg(RigType.trimmed())
+                        .arg(m_state.RigFamily));
+        if (found.row > 0) {
+            WriteRigLog(QStringLiteral("Rig array index %1 found.").arg(found.row));
+            result = 1;
+        } else {
+            WriteRigLog(QStringLiteral("Error: Rig not found in list of supported rigs."));
+        }
+    }
+
+    const int family = m_state.RigFamily;
+    const bool special = family == 11 || family == 18 || family == 24 || family == 28;
+    if (result == 1 && !special) {
+        QVariant initResult;
+        if (fInitRigPort(family, &initResult)) {
+            WriteRigLog(QStringLiteral("Rig init started OK for RigNumber %1 returned success")
+                            .arg(family));
+            WriteRigLog(QStringLiteral("RigOn set to true after init"));
+            m_state.RigSerialOn = true;
+        } else {
+            // The caller must not go on with PTT, filters and S-meter.
+            WriteRigLog(QStringLiteral("Rig init for RigNumber %1 returned failure: the rig port "
+                                       "could not be opened")
+                            .arg(family));
+            result = 0;
+        }
+    } else if (result == 1 && (family == 11 || family == 28)) {
+        m_window->pollTimer.setInterval(400);
+        m_window->pollTimer.start();
+    } else if (result == 1 && family == 18) {
+        if (!m_state.TenTecControlPath.isEmpty() && QDir(m_state.TenTecControlPath).exists()) {
+            Q_EMIT RigStatus(QStringLiteral("0"));
+            ReportRigFault(0);
+            m_window->pollTimer.setInterval(400);
+            m_window->pollTimer.start();
+        } else {
+            result = 0;
+        }
+    } else if (result == 1 && family == 24) {
+        if (!m_links->openHamRadioDeluxe()) {
+            WriteRigLog(QStringLiteral("RigOn set to false on error"));
+            m_state.RigSerialOn = false;
+            m_state.bTimeoutTimerSet = false;
+            return 0;
+        }
+        m_cat->getFreq();
+        Q_EMIT RigStatus(QStringLiteral("0"));
+        ReportRigFault(0);
+        m_window->pollTimer.setInterval(200);
+        m_window->pollTimer.start();
+    }
+
+    if (result == 1)
+        m_state.RigSerialOn = true;
+    m_state.iTimeoutTimer = wholeSecondsSinceMidnight();
+    m_state.bTimeoutTimerSet = true;
+    Q_EMIT RigChanged();
+    return result;
+}
+
+void clsTavrix::ReportRigFault(qint16 value)
+{
+    if (value > 0 && m_state.RigPortName.toLower().contains(QLatin1String("remote ip")))
+        return;
+    WriteRigLog(value == 0 ? QStringLiteral("Got Rig OK") : QStringLiteral("Rig fault"));
+    m_state.bRigBusy = false;
+    Q_EMIT RigFault(value);
+}
+
+qint16 clsTavrix::SetRigHandshaking(const QString &DTRRTS)
+{
+    m_state.RigDTRHigh = DTRRTS.left(1) != QLatin1String("0");
+    m_state.RigRTSHigh = DTRRTS.mid(1) != QLatin1String("0");
+    return 1;
+}
+
+qint32 clsTavrix::SetSelectedRigNumber(const QDBusVariant &sWhich)
+{
+    static const QString letters = QStringLiteral("ZABCD");
+    const QString which = sWhich.variant().toString();
+    if (which.size() == 1 && letters.contains(which))
+        m_state.SelectedRadioNumber = qint32(letters.indexOf(which));
+    return 1;
+}
+
+qint16 clsTavrix::CloseRig()
+{
+    m_state.bRigBusy = false;
+    m_window->pollTimer.stop();
+    m_window->pollTimer.setInterval(0);
+    WriteRigLog(QStringLiteral("Timer enabled: ") + (m_window->pollTimer.isActive()
+                                                         ? QStringLiteral("True")
+                                                         : QStringLiteral("False")));
+    m_cat->resetRigJob();
+    m_state.RigSerialOn = false;
+    WriteRigLog(QStringLiteral("RigOn set to false on CloseRig"));
+    m_state.ReplyBuffer.clear();
+    if (m_window->rigPort.isOpen()) {
+        m_window->rigPort.close();
+    }
+    m_state.RigInitDone = false;
+    return 0;
+}
+
+qint32 clsTavrix::SetCloseRigPort(const QString &which)
+{
+    QSerialPort &port = m_window->rigPort;
+    const bool wasOpen = port.isOpen();
+    port.close();
+    const bool closed = wasOpen && !port.isOpen();
+    WriteRigLog(which + (closed ? QStringLiteral(" closed")
+                                : QStringLiteral(" failed to close, maybe not in use")));
+    m_state.RigInitDone = false;
+    return closed ? -1 : 0;
+}
+
+qint32 clsTavrix::SmartSDRUseTX(bool which)
+{
+    if (m_state.SmartSDROff)
+        return 1;
+    m_state.bSetFreqFromTXOnly = which;
+    WriteRigLog(QStringLiteral("SmartSDR, bSetFreqFromTXOnly, set to ") +
+                (which ? QStringLiteral("True") : QStringLiteral("False")));
+    m_state.SliceBInUse = which;
+    return 1;
+}
+
+bool clsTavrix::SmartSDRUsingSliceB()
+{
+    if (m_state.SmartSDROff)
+        m_state.SliceBInUse = false;
+    return m_state.SliceBInUse;
+}
+
+qint32 clsTavrix::GetNumberSerialPorts()
+{
+    return qint32(QSerialPortInfo::availablePorts().size());
+}
+
+QString clsTavrix::GetSerialPortName(qint32 which)
+{
+    const auto ports = QSerialPortInfo::availablePorts();
+    if (which < 0 || which >= ports.size())
+        return {};
+    return ports.at(which).portName();
+}
+
+bool clsTavrix::GetIsPortUsed(const QString &which)
+{
+    return !portAvailable(which);
+}
+
+bool clsTavrix::portAvailable(const QString &portName) const
+{
+    const QString path = devicePathFor(portName);
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return false;
+    if (m_window->rigPort.isOpen() && m_window->rigPort.portName() == path)
+        return false;
+    QSerialPort probe;
+    probe.setPortName(path);
+    if (!probe.open(QIODevice::ReadWrite))
+        return false;
+    probe.close();
+    return true;
+}
+
+QString clsTavrix::ListSerialPorts(qint16 ComPort)
+{
+    if (ComPort >= 256 || ComPort < 1)
+        return {};
+    const QString name = QStringLiteral("COM%1").arg(ComPort);
+    const QString path = devicePathFor(name);
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return {};
+    return name + QLatin1Char(':');
+}
+
+QString clsTavrix::ListParallelPorts(qint16 port)
+{
+    return port == 1 ? QStringLiteral("LPT1:") : QString();
+}
+
+} // namespace tavrix

@@ -1,0 +1,526 @@
+#include "rigserver/host/rigcatalogue.h"
+
+#include <cmath>
+
+namespace tavrix {
+
+namespace {
+
+struct RigRow
+{
+    const char *model;
+    const char *baud;
+    const char *stop;
+    int family;
+    // Columns 7..15 as one text of nine flag letters ("-" = no value).
+    const char *flags;
+};
+
+// Parity is "N" and data bits "8" in every row.
+constexpr RigRow kRows[RigSize] = {
+    {"FT1000mp", "4800", "2", 1, "NYNYYNYYY"},
+    {"FT1000D", "4800", "2", 2, "NNNYYNYYY"},
+    {"FT1000", "4800", "2", 2, "NNNYYNYYY"},
+    {"FT1000 ROM 1-5", "4800", "2", 3, "NNNYNNYYY"},
+    {"FT990 ROM 1.3+", "4800", "2", 2, "NNNNYNYYY"},
+    {"FT-Generic", "4800", "2", 2, "NNNNYNYYY"},
+    {"FT747GX", "4800", "2", 4, "NNNNYNYYY"},
+    {"FT757GX, II", "4800", "2", 5, "NNNNYNYYY"},
+    {"TS-870", "9600", "1", 6, "NNYNYNYYY"},
+    {"Icom Generic", "1200", "1", 7, "NNNNYYNYN"},
+    {"K2", "4800", "2", 8, "NNYNYNYYS"},
+    {"TS-850/950", "4800", "2", 6, "NNYNYNYYY"},
+    {"TS-2000", "9600", "2", 9, "NNYNYNYYY"},
+    {"Kenwood Generic", "4800", "2", 9, "NNYNYNYNY"},
+    {"IC775", "9600", "1", 10, "NNNNYYNYY"},
+    {"KWM380", "9600", "1", 11, "NNNNYYNYY"},
+    {"FT1000mp Mark V", "4800", "2", 1, "NYNYYNYYY"},
+    {"IC756PRO, II, III", "9600", "1", 10, "NNNYYYNYN"},
+    {"IC761", "1200", "1", 12, "NNNNYYNNN"},
+    {"FT847", "4800", "2", 13, "NNNNYNNYY"},
+    {"TS-440s", "4800", "2", 14, "NNYNYNYNY"},
+    {"FT100D", "4800", "2", 15, "NNNNYNNYY"},
+    {"IC781", "1200", "1", 16, "NNNNYYNNN"},
+    {"IC820", "1200", "1", 12, "NNNNYYNNN"},
+    {"FT920", "4800", "2", 17, "NNNNYNNYY"},
+    {"IC751", "1200", "1", 12, "NNNNYYNNN"},
+    {"Pegasus", "1200", "1", 18, "NNNNYYNYN"},
+    {"FT900", "4800", "2", 19, "NNNNYNNYY"},
+    {"IC746PRO", "9600", "1", 10, "NNNNYYNYN"},
+    {"IC718", "4800", "1", 7, "NNNNYYNYN"},
+    {"FT817/57/97", "4800", "2", 13, "NNNNYNNYY"},
+    {"DX-77", "9600", "2", 20, "NNNNYNNYY"},
+    {"IC7800", "9600", "1", 10, "NNNYYYNYN"},
+    {"FT840", "4800", "2", 19, "NNNNYNNYY"},
+    {"FT2000", "4800", "1", 21, "NYNYYNYYY"},
+    {"TS-570", "9600", "1", 22, "NNYNYNYYY"},
+    {"FTdx9000", "4800", "1", 21, "NYYYYNYYN"},
+    {"Orion", "57600", "1", 23, "NNYYYNNYN"},
+    // The signal-meter cell of this row holds no value.
+    {"Ham Radio Deluxe", "57600", "1", 24, "NNNNYNN-N"},
+    {"IC7000", "9600", "1", 7, "NNNNYYNYN"},
+    {"PowerSDR", "9600", "2", 25, "NNNYYNYYY"},
+    {"Omni VI+", "19200", "1", 12, "NNYNYNNYN"},
+    {"FT950", "4800", "1", 21, "NYNNYNYYY"},
+    {"IC7700", "9600", "1", 7, "NNNNYYNYN"},
+    {"K3 Dual Rx", "38400", "1", 8, "NNNYYNYYS"},
+    {"FT450", "4800", "1", 21, "NYNNYNYYY"},
+    {"IC7600", "9600", "1", 10, "NNNYYYNYN"},
+    {"IC7200", "9600", "1", 7, "NNNNYYNYN"},
+    {"TS-480", "9600", "2", 9, "NNYNYNYYY"},
+    {"Omni VII", "57600", "1", 26, "NNYNYNYYY"},
+    {"FTdx5000", "4800", "1", 21, "NNYYYNYYN"},
+    {"TS-590S", "9600", "2", 9, "NNYNYNYYY"},
+    {"IC7410", "9600", "1", 10, "NNNYYYNYN"},
+    {"K3/KX3", "38400", "1", 8, "NNNNYNYYS"},
+    {"IC9100", "9600", "1", 10, "NNNYYYNYN"},
+    {"K3", "38400", "1", 8, "NNNNYNYYS"},
+    {"Velorin VP", "38400", "1", 8, "NNNNYNYYS"},
+    {"SmartSDR", "4800", "2", 9, "NNYNYNYYS"},
+    {"DX-SR8", "9600", "2", 27, "NNNNYNNYY"},
+    {"FT991", "38400", "1", 21, "NYNYYNYYY"},
+    {"TS-990", "9600", "2", 9, "NNYNYNYYY"},
+    {"fldigi", "9600", "2", 28, "NNYNYNYYY"},
+    {"IC7300", "9600", "1", 7, "NNNNYYNYN"},
+    {"FTdx1200", "4800", "1", 21, "NNYYYNYYN"},
+};
+
+constexpr const char *kFamilyLabels[28] = {
+    "Yaesu 5-byte binary commands, FT-1000MP class",
+    "Yaesu 5-byte binary commands, FT-1000D/FT-990 class",
+    "Yaesu 5-byte binary commands, FT-1000 with ROM 1-5",
+    "Yaesu 5-byte binary commands, FT-747GX",
+    "Yaesu 5-byte binary commands, FT-757GX/II",
+    "Kenwood text commands, TS-870 and TS-850/950",
+    "Icom CI-V, generic and newer models",
+    "Elecraft K2/K3: Kenwood-style text commands with K3 extensions",
+    "Kenwood text commands, TS-2000 class",
+    "Icom CI-V, IC-756PRO/IC-7800 class",
+    "Collins KWM-380, frequency by keypad entry",
+    "Icom CI-V, older models (and the Ten-Tec Omni VI+)",
+    "Yaesu 5-byte binary commands, FT-847 and FT-817/857/897",
+    "Kenwood text commands, TS-440S",
+    "Yaesu 5-byte binary commands, FT-100D",
+    "Icom CI-V, IC-781",
+    "Yaesu 5-byte binary commands, FT-920",
+    "Ten-Tec Pegasus through its control program's exchange files",
+    "Yaesu 5-byte binary commands, FT-900/FT-840",
+    "Alinco text commands, DX-77",
+    "Yaesu text commands, FT-2000/FT-950/FT-450/FTdx/FT-991 class",
+    "Kenwood text commands, TS-570",
+    "Ten-Tec Orion text commands",
+    "Ham Radio Deluxe program link",
+    "PowerSDR text commands (\"ZZ\" commands)",
+    "Ten-Tec Omni VII commands",
+    "Alinco text commands, DX-SR8",
+    "fldigi program link",
+};
+
+template <size_t N> QString listEntry(const char *const (&list)[N], int which)
+{
+    if (which < 1 || which > int(N))
+        return {};
+    return QString::fromLatin1(list[which - 1]);
+}
+
+QString prefixed(const char *prefix, const QString &entry)
+{
+    return entry.isEmpty() ? entry : QLatin1String(prefix) + entry;
+}
+
+struct IcomAddress
+{
+    const char *model;
+    int address;
+};
+
+// Compared in this order; the first equal entry wins.
+constexpr IcomAddress kIcomAddresses[] = {
+    {"756pro", 92},  {"706mkiig", 88}, {"746", 86},   {"746pro", 102}, {"910", 96},   {"756", 80},
+    {"706mkii", 78}, {"821", 76},      {"706", 72},   {"775", 70},     {"738", 68},   {"820", 66},
+    {"736", 64},     {"707", 62},      {"737", 60},   {"729", 58},     {"726", 48},   {"970", 46},
+    {"765", 44},     {"725", 40},      {"781", 38},   {"1271", 36},    {"471", 34},   {"271", 32},
+    {"761", 30},     {"751A", 28},     {"1275", 24},  {"575", 22},     {"475", 20},   {"375", 18},
+    {"275", 16},     {"735", 4},       {"718", 94},   {"7800", 106},   {"7000", 112}, {"7700", 116},
+    {"7600", 122},   {"7200", 118},    {"7410", 128}, {"9100", 124},   {"7300", 148},
+};
+
+QString bytesText(std::initializer_list<int> bytes)
+{
+    QString text;
+    for (int b : bytes)
+        text.append(QChar(b & 0xFF));
+    return text;
+}
+
+} // namespace
+
+void RigTable::load()
+{
+    for (auto &row : m_cells)
+        for (auto &cell : row)
+            cell.clear();
+    for (int r = 1; r <= RigSize; ++r) {
+        const RigRow &src = kRows[r - 1];
+        auto &row = m_cells[r];
+        row[ColModel] = QString::fromLatin1(src.model);
+        row[ColBaud] = QString::fromLatin1(src.baud);
+        row[ColStopBits] = QString::fromLatin1(src.stop);
+        row[ColParity] = QStringLiteral("N");
+        row[ColDataBits] = QStringLiteral("8");
+        row[ColFamily] = QString::number(src.family);
+        for (int c = 0; c < 9; ++c) {
+            const char flag = src.flags[c];
+            if (flag != '-')
+                row[7 + c] = QString(QLatin1Char(flag));
+        }
+    }
+}
+
+QString RigTable::cell(int row, int column) const
+{
+    if (!rowInRange(row) || column < 0 || column > RigColumns)
+        return {};
+    return m_cells[row][column];
+}
+
+QString rigFamilyLabel(int family)
+{
+    if (family < 1 || family > 28)
+        return {};
+    return QString::fromLatin1(kFamilyLabels[family - 1]);
+}
+
+QString rigManufacturer(int maker)
+{
+    static const char *const makers[] = {"Yaesu",     "Kenwood", "Icom",     "Elecraft",
+                                         "Collins",   "Ten-Tec", "Alinco",   "HRD",
+                                         "FlexRadio", "Afreet",  "Quorvane", "Fennor"};
+    return listEntry(makers, maker);
+}
+
+QString yaesuModel(int which)
+{
+    static const char *const models[] = {
+        "100D", "450",    "480",          "747GX",  "757GX, II",     "817/57/97",
+        "840",  "847",    "900",          "920",    "950",           "990 ROM 1.3+",
+        "991",  "1000",   "1000 ROM 1-5", "1000mp", "1000mp Mark V", "1000D",
+        "2000", "dx1200", "dx5000",       "dx9000", "-Generic"};
+    return prefixed("FT", listEntry(models, which));
+}
+
+QString kenwoodModel(int which)
+{
+    static const char *const models[] = {"TS-440s", "TS-480",     "TS-570",
+                                         "TS-590S", "TS-850/950", "TS-870",
+                                         "TS-990",  "TS-2000",    "Kenwood Generic"};
+    return listEntry(models, which);
+}
+
+QString icomModel(int which)
+{
+    static const char *const models[] = {"271",
+                                         "275",
+                                         "375",
+                                         "471",
+                                         "475",
+                                         "575",
+                                         "706",
+                                         "706MKII",
+                                         "706MKIIg",
+                                         "707",
+                                         "718",
+                                         "725",
+                                         "726",
+                                         "729",
+                                         "735",
+                                         "736",
+                                         "737",
+                                         "738",
+                                         "746",
+                                         "746PRO",
+                                         "751A",
+                                         "756",
+                                         "756PRO, II, III",
+                                         "761",
+                                         "765",
+                                         "775",
+                                         "781",
+                                         "820",
+                                         "821",
+                                         "910",
+                                         "970",
+                                         "1271",
+                                         "1275",
+                                         "7000",
+                                         "7200",
+                                         "7300",
+                                         "7410",
+                                         "7600",
+                                         "7700",
+                                         "7800",
+                                         "9100"};
+    return prefixed("IC", listEntry(models, which));
+}
+
+QString elecraftModel(int which)
+{
+    static const char *const models[] = {"K2", "K3/KX3", "K3 Dual Rx"};
+    return listEntry(models, which);
+}
+
+QString collinsModel(int which)
+{
+    static const char *const models[] = {"KWM380"};
+    return listEntry(models, which);
+}
+
+QString tenTecModel(int which)
+{
+    static const char *const models[] = {"Pegasus", "Orion", "Omni VI+", "Omni VII"};
+    return listEntry(models, which);
+}
+
+QString alincoModel(int which)
+{
+    static const char *const models[] = {"DX-77", "DX-SR8"};
+    return listEntry(models, which);
+}
+
+QString hrdModel(int)
+{
+    return QStringLiteral("Ham Radio Deluxe");
+}
+
+QString flexRadioModel(int which)
+{
+    static const char *const models[] = {"PowerSDR", "SmartSDR"};
+    return listEntry(models, which);
+}
+
+QString afreetModel(int which)
+{
+    static const char *const models[] = {"Omni-Rig 1", "Omni-Rig 2"};
+    return listEntry(models, which);
+}
+
+QString quorvaneModel(int which)
+{
+    static const char *const models[] = {"Velorin VP"};
+    return listEntry(models, which);
+}
+
+QString fennorModel(int)
+{
+    return QStringLiteral("fldigi");
+}
+
+QString remoteModel(int)
+{
+    return {};
+}
+
+int countModels(QString (*list)(int))
+{
+    int n = 0;
+    while (!list(n + 1).isEmpty())
+        ++n;
+    return n;
+}
+
+QString rigModel(int maker, int model)
+{
+    switch (maker) {
+    case 1:
+        return yaesuModel(model);
+    case 2:
+        return kenwoodModel(model);
+    case 3:
+        return icomModel(model);
+    case 4:
+        return elecraftModel(model);
+    case 5:
+        return collinsModel(model);
+    case 6:
+        return tenTecModel(model);
+    case 7:
+        return alincoModel(model);
+    case 8:
+        return hrdModel(model);
+    case 9:
+        return flexRadioModel(model);
+    case 10:
+        return afreetModel(model);
+    case 11:
+        return quorvaneModel(model);
+    case 12:
+        return fennorModel(model);
+    default:
+        return QStringLiteral("none");
+    }
+}
+
+int rigNumberModels(int maker)
+{
+    switch (maker) {
+    case 1:
+        return countModels(yaesuModel);
+    case 2:
+        return countModels(kenwoodModel);
+    case 3:
+        return countModels(icomModel);
+    case 4:
+        return countModels(elecraftModel);
+    case 5:
+        return countModels(collinsModel);
+    case 6:
+        return countModels(tenTecModel);
+    case 7:
+        return countModels(alincoModel);
+    case 8:
+        return 1;
+    case 9:
+        return 2;
+    case 10:
+        return 2;
+    case 11:
+        return 1;
+    case 12:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int icomAddressForModel(const QString &modelWithoutIc)
+{
+    for (const IcomAddress &entry : kIcomAddresses) {
+        if (modelWithoutIc.compare(QLatin1String(entry.model), Qt::CaseInsensitive) == 0)
+            return entry.address;
+    }
+    return 0;
+}
+
+QString hexNumber(int value)
+{
+    return QString::number(value, 16).toUpper();
+}
+
+QString rigDefaultAddress(const QString &model)
+{
+    if (!model.contains(QLatin1String("IC")))
+        return QStringLiteral("00");
+    QString rest = model;
+    rest.remove(QLatin1String("IC"));
+    return hexNumber(icomAddressForModel(rest.toLower()));
+}
+
+RigLookup lookUpRig(const RigTable &table, int maker, const QString &model)
+{
+    RigLookup result;
+    switch (maker) {
+    case 1:
+    case 2:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 11:
+    case 12:
+        result.searched = true;
+        for (int row = 1; row <= RigSize; ++row) {
+            if (table.cell(row, ColModel).compare(model, Qt::CaseInsensitive) == 0) {
+                result.row = row;
+                result.family = table.cell(row, ColFamily).toInt();
+                break;
+            }
+        }
+        result.isOmniVIPlus = maker == 6 && result.family == 12;
+        break;
+    case 3: {
+        result.searched = true;
+        result.isIcom = true;
+        int fallback = 0;
+        for (int row = 1; row <= RigSize; ++row) {
+            const QString text = table.cell(row, ColModel);
+            if (text.compare(model, Qt::CaseInsensitive) == 0) {
+                result.row = row;
+                break;
+            }
+            if (fallback == 0 && text.toLower() == QLatin1String("icom generic"))
+                fallback = row;
+        }
+        if (result.row == 0)
+            result.row = fallback;
+        result.family = table.cell(result.row, ColFamily).toInt();
+        break;
+    }
+    default:
+        break;
+    }
+    return result;
+}
+
+QString civPreamble(int address)
+{
+    return bytesText({0xFE, 0xFE, address, 0xE0});
+}
+
+QString civReplyOk(int address)
+{
+    return bytesText({0xFE, 0xFE, 0xE0, address, 0xFB, 0xFD});
+}
+
+QString civReplyNg(int address)
+{
+    return bytesText({0xFE, 0xFE, 0xE0, address, 0xFA, 0xFD});
+}
+
+QString formatHexBytes(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() * 3);
+    for (QChar ch : text) {
+        const int code = ch.unicode() <= 0xFF ? ch.unicode() : '?';
+        out += QStringLiteral("%1|").arg(code, 2, 16, QLatin1Char('0')).toUpper();
+    }
+    return out.trimmed();
+}
+
+QString describeCommStatus(quint32 flags)
+{
+    static const struct
+    {
+        quint32 bit;
+        const char *text;
+    } bits[] = {
+        {1, "Input buffer Overflow; "},
+        {2, "Character buffer Overrun; "},
+        {4, "Parity error; "},
+        {8, "Framing error; "},
+        {16, "Break Condition; "},
+        {256, "Output buffer full; "},
+        {32, "Transmit buffer empty; "},
+        {64, "Receive buffer empty; "},
+        {512, "Transmission awaiting CTS; "},
+        {65536, "CTS is ON; "},
+        {131072, "DSR is ON; "},
+    };
+    QString text;
+    for (const auto &b : bits) {
+        if (flags & b.bit)
+            text += QLatin1String(b.text);
+    }
+    return text;
+}
+
+qint16 cwPitchCode(qint16 pitchHz)
+{
+    const qint16 offset = qint16(pitchHz - 300);
+    // Round half to even, as the automation conversion does.
+    return qint16(std::nearbyint(offset / 3.0));
+}
+
+} // namespace tavrix

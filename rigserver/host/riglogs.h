@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+namespace tavrix {
+
+// The log folder: <documents>/Quorvane/Velorin/Logs when it exists, else the
+// program folder cut before its first "/Velorin", plus "/Velorin/Controls".
+QString logFolderFor(const QString &documentsFolder, const QString &programFolder);
+QString GetDocumentsFolder();
+QString GetLogFolder();
+
+// Seconds since midnight as the trace writes them (up to seven significant
+// digits, 45296.13).
+QString traceSecondsText(double seconds);
+// Whole seconds since midnight, rounded.
+qint32 wholeSecondsSinceMidnight();
+// The local date and time in the system's general format.
+QString localDateTimeText();
+
+// The trace log rclog.txt: one line per call while tracing is on; kept open
+// for the life of the server so a line costs one append.
+class RigTrace
+{
+public:
+    bool open(const QString &path);
+    bool isOpen() const { return m_file.isOpen(); }
+    void close() { m_file.close(); }
+
+    bool on() const { return m_on; }
+    void setOn(bool on) { m_on = on; }
+
+    // Appends "<seconds> <text>" when tracing is on; never fails its caller.
+    void write(const QString &text);
+
+private:
+    QFile m_file;
+    bool m_on = false;
+};
+
+} // namespace tavrix

@@ -1,0 +1,46 @@
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QTextStream>
+
+#include "platform/busserverhost.h"
+#include "rigserver/host/clstavrix.h"
+#include "tavrixadaptor.h"
+
+// Tavrix: publishes the radio server's one object on the session bus and runs
+// until the last client has released it.
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Quorvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tavrix"));
+
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QTextStream err(stderr);
+    // One server per session: a second start leaves the running one's logs
+    // alone.
+    if (bus.interface() &&
+        bus.interface()->isServiceRegistered(QLatin1String(tavrix::clsTavrix::ServiceName))) {
+        err << "tavrix: already running" << Qt::endl;
+        return 0;
+    }
+    auto server = std::make_unique<tavrix::clsTavrix>();
+    if (!server->created()) {
+        err << "tavrix: " << server->startError() << Qt::endl;
+        return 1;
+    }
+    new TavrixAdaptor(server.get());
+
+    platform::BusServerHost host(bus);
+    QObject::connect(&host, &platform::BusServerHost::lastClientGone, &app, [&server] {
+        server.reset();
+        QCoreApplication::quit();
+    });
+    QString error;
+    if (!host.publish(QLatin1String(tavrix::clsTavrix::ServiceName),
+                      QLatin1String(tavrix::clsTavrix::ObjectPath), server.get(), &error)) {
+        err << "tavrix: " << error << Qt::endl;
+        return 2;
+    }
+    return app.exec();
+}
