@@ -17,7 +17,7 @@ QString DecodeHtmlEntities(QString text)
     {
         const char *from;
         const char *to;
-    } steps[] = {{"&gt;", ">"},   {"gt;", ">"},   {"&lt;", "<"},    {"lt;", "<"},
+    } steps[] = {{"&gt;", ">"},  {"gt;", ">"},  {"&lt;", "<"},   {"lt;", "<"},
                  {"&amp;", "&"}, {"amp;", "&"}, {"&quot;", " "}, {"quot;", " "}};
     for (const auto &s : steps)
         text.replace(QLatin1String(s.from), QLatin1String(s.to));
@@ -154,22 +154,21 @@ QDateTime SecondsSince1970ToDate(qint32 seconds)
 QString StateNameToCode(qint32 n, bool codeOnly, bool nameOnly)
 {
     static const char *const states[] = {
-        "ALABAMA,AL",        "ALASKA,AK",         "ARIZONA,AZ",        "ARKANSAS,AR",
-        "CALIFORNIA,CA",     "COLORADO,CO",       "CONNECTICUT,CT",    "DELAWARE,DE",
-        "FLORIDA,FL",        "GEORGIA,GA",        "HAWAII,HI",         "IDAHO,ID",
-        "ILLINOIS,IL",       "INDIANA,IN",        "IOWA,IA",           "KANSAS,KS",
-        "KENTUCKY,KY",       "LOUISIANA,LA",      "MAINE,ME",          "MARYLAND,MD",
-        "MASSACHUSETTS,MA",  "MICHIGAN,MI",       "MINNESOTA,MN",      "MISSISSIPPI,MS",
-        "MISSOURI,MO",       "MONTANA,MT",        "NEBRASKA,NE",       "NEVADA,NV",
-        "NEW HAMPSHIRE,NH",  "NEW JERSEY,NJ",     "NEW MEXICO,NM",     "NEW YORK,NY",
-        "NORTH CAROLINA,NC", "NORTH DAKOTA,ND",   "OHIO,OH",           "OKLAHOMA,OK",
-        "OREGON,OR",         "PENNSYLVANIA,PA",   "RHODE ISLAND,RI",   "SOUTH CAROLINA,SC",
-        "SOUTH DAKOTA,SD",   "TENNESSEE,TN",      "TEXAS,TX",          "UTAH,UT",
-        "VERMONT,VT",        "VIRGINIA,VA",       "WASHINGTON,WA",     "WEST VIRGINIA,WV",
+        "ALABAMA,AL",        "ALASKA,AK",       "ARIZONA,AZ",      "ARKANSAS,AR",
+        "CALIFORNIA,CA",     "COLORADO,CO",     "CONNECTICUT,CT",  "DELAWARE,DE",
+        "FLORIDA,FL",        "GEORGIA,GA",      "HAWAII,HI",       "IDAHO,ID",
+        "ILLINOIS,IL",       "INDIANA,IN",      "IOWA,IA",         "KANSAS,KS",
+        "KENTUCKY,KY",       "LOUISIANA,LA",    "MAINE,ME",        "MARYLAND,MD",
+        "MASSACHUSETTS,MA",  "MICHIGAN,MI",     "MINNESOTA,MN",    "MISSISSIPPI,MS",
+        "MISSOURI,MO",       "MONTANA,MT",      "NEBRASKA,NE",     "NEVADA,NV",
+        "NEW HAMPSHIRE,NH",  "NEW JERSEY,NJ",   "NEW MEXICO,NM",   "NEW YORK,NY",
+        "NORTH CAROLINA,NC", "NORTH DAKOTA,ND", "OHIO,OH",         "OKLAHOMA,OK",
+        "OREGON,OR",         "PENNSYLVANIA,PA", "RHODE ISLAND,RI", "SOUTH CAROLINA,SC",
+        "SOUTH DAKOTA,SD",   "TENNESSEE,TN",    "TEXAS,TX",        "UTAH,UT",
+        "VERMONT,VT",        "VIRGINIA,VA",     "WASHINGTON,WA",   "WEST VIRGINIA,WV",
         "WISCONSIN,WI",      "WYOMING,WY",
     };
-    const QString entry =
-        n >= 1 && n <= 50 ? QLatin1String(states[n - 1]) : QStringLiteral("?,?");
+    const QString entry = n >= 1 && n <= 50 ? QLatin1String(states[n - 1]) : QStringLiteral("?,?");
     const qsizetype comma = entry.indexOf(QLatin1Char(','));
     if (codeOnly)
         return entry.mid(comma + 1);
@@ -221,7 +220,8 @@ QString AddModeIfMissing(QString &mode, const QString &bandPlanDbPath)
         return mode;
     }
     static QAtomicInt counter;
-    const QString connection = QStringLiteral("AddModeIfMissing-%1").arg(counter.fetchAndAddRelaxed(1));
+    const QString connection =
+        QStringLiteral("AddModeIfMissing-%1").arg(counter.fetchAndAddRelaxed(1));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(bandPlanDbPath);

@@ -19,14 +19,15 @@ TEST(FormatFrequency, ThreeStylesAndLengthLimits)
         {1402500, "14025.00", "14.02500", "14.025.00", "1402500"},
         {14400000, "144000.00", "144.00000", "144.000.00", "14400000"},
         {135000, "1350.00", "1.35000", "1.350.00", "135000"},
-        {50000, "500.00", "50000", "500.00", "50000"},   // five digits
+        {50000, "500.00", "50000", "500.00", "50000"},        // five digits
         {180000, "1800.00", "1.80000", "1.800.00", "180000"}, // 160 m lower edge
         {2970000, "29700.00", "29.70000", "29.700.00", "2970000"},
         {999999999, "9999999.99", "9999.99999", "9999.999.99", "999999999"},
         {9999, "", "", "", ""},
         {1000000000, "", "", "", ""},
         {0, "", "", "", ""},
-        {-1402500, "-14025.00", "-14.02500", "-14.025.00", "-1402500"}, // the sign counts as a digit
+        {-1402500, "-14025.00", "-14.02500", "-14.025.00",
+         "-1402500"}, // the sign counts as a digit
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.f);
@@ -45,11 +46,10 @@ TEST(RememberBandFrequency, SlotsAndHalfMegahertzSplits)
         int slot;
     };
     const Case cases[] = {
-        {182000, 0},   {355000, 1},    {702500, 2},    {1012000, 3},   {1402500, 4},
-        {1807000, 5},  {2100000, 6},   {2490000, 7},   {2850000, 8},   {2850001, 9},
-        {2949999, 10}, {2950000, 11},  {5049999, 12},  {5050000, 13},  {5300000, 18},
-        {5350000, 19}, {14420000, 20}, {1500000, -1},  {0, -1},        {-350000, -1},
-        {533050, -1}, // 5 MHz is not remembered
+        {182000, 0},   {355000, 1},   {702500, 2},   {1012000, 3},  {1402500, 4},   {1807000, 5},
+        {2100000, 6},  {2490000, 7},  {2850000, 8},  {2850001, 9},  {2949999, 10},  {2950000, 11},
+        {5049999, 12}, {5050000, 13}, {5300000, 18}, {5350000, 19}, {14420000, 20}, {1500000, -1},
+        {0, -1},       {-350000, -1}, {533050, -1}, // 5 MHz is not remembered
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.f);
@@ -133,7 +133,8 @@ TEST(LookupBandPlan, SeeksTheSegmentAtOrBelowInKilohertz)
 {
     velorin::testing::TempFolder folder;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bp"));
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bp"));
         db.setDatabaseName(folder.file(QStringLiteral("BandPlan.db")));
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
@@ -162,9 +163,9 @@ TEST(LookupBandPlan, SeeksTheSegmentAtOrBelowInKilohertz)
             RadioFrequency f;
             const char *mode;
         } cases[] = {
-            {1402500, "CW"},   {1406999, "CW"},   {1407000, "RTTY"}, {1410050, "UNK"},
-            {1412500, "UNK"},  {1420000, "USB"},  {1500000, "USB"}, // upper edge not tested
-            {1399999, "UNK"},  {0, "UNK"},        {-5, "UNK"},
+            {1402500, "CW"},  {1406999, "CW"},  {1407000, "RTTY"}, {1410050, "UNK"},
+            {1412500, "UNK"}, {1420000, "USB"}, {1500000, "USB"}, // upper edge not tested
+            {1399999, "UNK"}, {0, "UNK"},       {-5, "UNK"},
         };
         for (const auto &c : cases)
             EXPECT_EQ(LookupBandPlan(plan, c.f), QLatin1String(c.mode)) << c.f;

@@ -30,8 +30,14 @@ TEST(UrlDecode, PlusPercentAndBadEscapes)
     {
         const char *in, *out;
     } cases[] = {
-        {"a+b%2Bc%41", "a b+cA"}, {"100%", "100%"}, {"%4", "%4"}, {"%ZZ", ""},
-        {"x%4G", ""},              {"", ""},         {"%e9", "\xC3\xA9"}, {"%0D%0A", "\r\n"},
+        {"a+b%2Bc%41", "a b+cA"},
+        {"100%", "100%"},
+        {"%4", "%4"},
+        {"%ZZ", ""},
+        {"x%4G", ""},
+        {"", ""},
+        {"%e9", "\xC3\xA9"},
+        {"%0D%0A", "\r\n"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(UrlDecode(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
@@ -98,8 +104,7 @@ TEST(SecondsSince1970ToDate, UtcDates)
 {
     EXPECT_EQ(SecondsSince1970ToDate(0), QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC));
     EXPECT_EQ(SecondsSince1970ToDate(86400), QDateTime(QDate(1970, 1, 2), QTime(0, 0), Qt::UTC));
-    EXPECT_EQ(SecondsSince1970ToDate(-86400),
-              QDateTime(QDate(1969, 12, 31), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(SecondsSince1970ToDate(-86400), QDateTime(QDate(1969, 12, 31), QTime(0, 0), Qt::UTC));
     EXPECT_EQ(SecondsSince1970ToDate(1704067199),
               QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59), Qt::UTC));
 }
@@ -149,8 +154,9 @@ TEST(BuildAllLogsFilter, PlaceholdersWithBoundNames)
     ASSERT_TRUE(q.exec(QStringLiteral(
         "INSERT INTO MainLog VALUES ('K1A','Main'),('K2B','O''Brien''s'),('K3C','Other')")));
     f = BuildAllLogsFilter(QStringLiteral("Main|O'Brien's"), QStringLiteral("Main"));
-    ASSERT_TRUE(q.prepare(QStringLiteral("SELECT COUNT(*) FROM MainLog WHERE (MainLog.log_name = ") +
-                          f.sql + QStringLiteral(")")));
+    ASSERT_TRUE(
+        q.prepare(QStringLiteral("SELECT COUNT(*) FROM MainLog WHERE (MainLog.log_name = ") +
+                  f.sql + QStringLiteral(")")));
     for (const QString &name : f.names)
         q.addBindValue(name);
     ASSERT_TRUE(q.exec() && q.next());
@@ -196,7 +202,8 @@ TEST(AddModeIfMissing, AddsOnlyUnknownModes)
     QStringList modes;
     while (q.next())
         modes << q.value(0).toString();
-    EXPECT_EQ(modes, QStringList({QStringLiteral("USB"), QStringLiteral("FT8'; DROP TABLE MODES; --")}));
+    EXPECT_EQ(modes,
+              QStringList({QStringLiteral("USB"), QStringLiteral("FT8'; DROP TABLE MODES; --")}));
     q = QSqlQuery();
     db.close();
     db = QSqlDatabase();
