@@ -1,5 +1,8 @@
 #include "main/core/mailclient.h"
 
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+
 #include "main/core/tests/tinysmtpserver.h"
 #include "testsupport/tempfolder.h"
 
@@ -92,4 +95,38 @@ TEST(MailClient, RefusalsTimeoutsAndBadInputGiveADescription)
     ssl.ssl = true;
     EXPECT_NE(MailClient(ssl).send(m), QStringLiteral("ok"));
     EXPECT_FALSE(server.transcript().contains("AUTH"));
+}
+
+TEST(MailSettingsFromStore, PasswordComesFromTheProtectedKey)
+{
+    velorin::testing::TempFolder folder;
+    const QString ini = folder.file(QStringLiteral("Velorin.ini"));
+    auto store =
+        std::make_shared<SettingsStore>(ini, platform::DataProtection::Backend::KeyFileOnly);
+    auto saved = globals().Settings;
+    globals().Settings = store;
+
+    MailSettings s =
+        MailSettingsFromStore(QStringLiteral(" mail.example.org "), QStringLiteral("me@x.org"));
+    EXPECT_EQ(s.host, QStringLiteral("mail.example.org"));
+    EXPECT_EQ(s.port, 0); // missing: the protocol's default
+    EXPECT_TRUE(s.ssl);
+    EXPECT_TRUE(s.password.isEmpty());
+
+    ASSERT_TRUE(SaveSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
+                                 QStringLiteral("eMailPassword"), QStringLiteral("pa55word")));
+    SaveSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
+                     QStringLiteral("eMailPort"), 587);
+    SaveSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
+                     QStringLiteral("eMailSSL"), false);
+    SaveSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
+                     QStringLiteral("eMailUserName"), QStringLiteral("op"));
+    ASSERT_TRUE(store->sync());
+    s = MailSettingsFromStore(QStringLiteral("mail.example.org"), QStringLiteral("me@x.org"));
+    EXPECT_EQ(s.password, QStringLiteral("pa55word"));
+    EXPECT_EQ(s.port, 587);
+    EXPECT_FALSE(s.ssl);
+    EXPECT_EQ(s.userName, QStringLiteral("op"));
+    EXPECT_FALSE(folder.readFile(QStringLiteral("Velorin.ini")).contains("pa55word"));
+    globals().Settings = saved;
 }

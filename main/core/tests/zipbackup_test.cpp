@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <zip.h>
@@ -169,4 +171,72 @@ TEST(WriteBackupArchive, FailuresGiveTheirMessageAndTouchNothing)
         EXPECT_FALSE(QFileInfo::exists(target));
         QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+}
+
+TEST(CountContactForBackup, OfferDueByType)
+{
+    const struct
+    {
+        qint32 type;
+        int dueAt; // 0: never within 150 contacts
+    } cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 10}, {4, 100}};
+    for (const auto &c : cases) {
+        qint16 counter = 0;
+        int firstDue = 0;
+        for (int contact = 1; contact <= 150 && !firstDue; ++contact)
+            if (CountContactForBackup(counter, c.type))
+                firstDue = contact;
+        EXPECT_EQ(firstDue, c.dueAt) << "type " << c.type;
+    }
+    // After a declined offer the caller resets the counter: the next one is ten later.
+    qint16 counter = 0;
+    int offers = 0;
+    for (int contact = 1; contact <= 25; ++contact)
+        if (CountContactForBackup(counter, 3)) {
+            ++offers;
+            counter = 0;
+        }
+    EXPECT_EQ(offers, 2);
+}
+
+TEST(WriteBackupArchive, CommittedRowsInAWriteAheadLogAreBackedUp)
+{
+    velorin::testing::TempFolder folder;
+    const QString databases = folder.makeFolder(QStringLiteral("Databases"));
+    const QString logbook = databases + QStringLiteral("/Logbook.db");
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("wal"));
+        db.setDatabaseName(logbook);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA journal_mode=WAL")));
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0")));
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE MainLog (call TEXT)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO MainLog VALUES ('K1ABC'), ('DL1XYZ')")));
+        ASSERT_TRUE(QFileInfo::exists(logbook + QStringLiteral("-wal")));
+
+        // The program keeps its connection open while the backup runs.
+        const QString archive = folder.file(QStringLiteral("Logbook.zip"));
+        const BackupResult r =
+            WriteBackupArchive(archive, databases, BackupItems(QStringLiteral("Logbook.db"), true));
+        ASSERT_TRUE(r.ok()) << r.error.toStdString();
+        folder.writeFile(QStringLiteral("restored.db"),
+                         unzip(archive).at(QStringLiteral("Logbook.db")));
+        q = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("wal"));
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("restored"));
+        db.setDatabaseName(folder.file(QStringLiteral("restored.db")));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM MainLog")) && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 2);
+        q = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("restored"));
 }
