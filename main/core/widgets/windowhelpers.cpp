@@ -1,9 +1,12 @@
 #include "main/core/widgets/windowhelpers.h"
 
+#include "main/core/tracelog.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrinterInfo>
@@ -67,6 +70,30 @@ QString WindowTitleExists(const QString &text)
             return yes;
     }
     return QStringLiteral("NO");
+}
+
+QString GetHelpPath(qint16 kind, const QString &helpFilePath)
+{
+    return kind == 1 ? helpFilePath : QString();
+}
+
+bool ShowHelpTopics(qint16 kind, const QString &helpFilePath)
+{
+    const QString path = GetHelpPath(kind, helpFilePath);
+    // The part before "::" is the file; a topic after it becomes the fragment.
+    const qsizetype topicAt = path.indexOf(QLatin1String("::"));
+    const QString file = topicAt < 0 ? path : path.left(topicAt);
+    bool shown = false;
+    if (!file.isEmpty() && QFileInfo::exists(file)) {
+        QUrl url = QUrl::fromLocalFile(file);
+        const qsizetype hash = path.indexOf(QLatin1Char('#'), topicAt < 0 ? 0 : topicAt);
+        if (topicAt >= 0 && hash > topicAt)
+            url.setFragment(path.mid(hash + 1));
+        shown = QDesktopServices::openUrl(url);
+    }
+    DebugTrace(shown ? QStringLiteral("Attempt to display Help Topics appears to have succeeded.")
+                     : QStringLiteral("Attempt to display Help Topics failed."));
+    return shown;
 }
 
 } // namespace velorin

@@ -26,4 +26,12 @@ void RestoreMaximizedWindows(QMdiArea *mdi, const QWidget *mainWindow);
 // title or name containing the text (case matters), else "NO".
 QString WindowTitleExists(const QString &text);
 
+// Kind 1: the program's help file path as it stands (callers may have
+// appended a topic such as "::/Settings.htm#Radio"); other kinds: "".
+QString GetHelpPath(qint16 kind, const QString &helpFilePath);
+
+// Opens the help file of that kind with the desktop's viewer; the trace log
+// says whether it appears to have worked.
+bool ShowHelpTopics(qint16 kind, const QString &helpFilePath);
+
 } // namespace velorin

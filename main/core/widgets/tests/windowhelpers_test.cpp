@@ -38,3 +38,12 @@ TEST(WindowHelpers, RestoreMaximizedWindows)
     EXPECT_FALSE(outside.isMaximized());
     EXPECT_TRUE(main.isMaximized());
 }
+
+TEST(WindowHelpers, HelpPathByKind)
+{
+    const QString help = QStringLiteral("/opt/velorin/Velorin.html::/Settings.htm#Radio");
+    EXPECT_EQ(GetHelpPath(1, help), help);
+    EXPECT_EQ(GetHelpPath(2, help), QString());
+    EXPECT_FALSE(ShowHelpTopics(2, help));
+    EXPECT_FALSE(ShowHelpTopics(1, QStringLiteral("/no/such/help.html")));
+}
