@@ -35,7 +35,7 @@ const ZoneRow *rowForId(qint32 id)
     return nullptr;
 }
 
-// Wall-clock values travel as UTC-spec date-times so that no conversion
+// Wall-clock values travel as Qt::UTC date-times so that no conversion
 // (and no daylight gap of the machine's own zone) touches them.
 QDateTime wallClock(const QDate &date, const QTime &time)
 {

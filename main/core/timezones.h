@@ -27,6 +27,7 @@ struct TransitionRule
 
 // Local date and time at which the rule takes effect in `year`; year 0
 // means this year and is written back. Invalid for a rule without transition.
+// Wall-clock values here are carried as Qt::UTC date-times: no zone applies.
 QDateTime DateFromRule(const TransitionRule &rule, qint16 &year);
 
 // One time zone's biases, names and transition dates, taken from the
