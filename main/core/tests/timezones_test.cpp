@@ -44,8 +44,9 @@ TEST(UpdateTimeData, DaylightDecisionAndOffset)
         UpdateTimeData(g, zone, c.now);
         EXPECT_EQ(g.DaylightNow, c.daylight);
         EXPECT_DOUBLE_EQ(g.UtcOffsetHours, c.offset);
-        if (*c.name)
+        if (*c.name) {
             EXPECT_EQ(g.TimeZoneName, QLatin1String(c.name));
+        }
     }
 }
 
