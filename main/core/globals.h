@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QTime>
 #include <QVariant>
@@ -25,6 +26,31 @@ struct SpotQuickFilter
     bool phone = false;
     bool rtty = false;
     bool cw = false;
+};
+
+// The voice options of "SpeakControl" as the speaking code tests them.
+struct VoiceFlags
+{
+    bool VoiceSpotManager = false;
+    bool VoiceAdvancedLog = false;
+    bool VoiceHour = false;
+    bool VoiceHalfHour = false;
+    bool VoiceWindowCaption = false;
+    bool VoiceRigStatus = false;
+    bool VoiceInstantWebPage = false;
+    bool VoiceSetBearing = false;
+    bool VoiceGetBearing = false;
+    bool VoiceSpotActions = false;
+    bool VoiceDialogs = false;
+    bool VoiceLocalTime = false;
+};
+
+// One spot the radio was tuned to from the spot manager.
+struct TuneHistoryEntry
+{
+    QString call;
+    RadioFrequency frequency = 0;
+    RadioFrequency split = 0; // 0: no split
 };
 
 // One radio's set-up; radios A to D keep theirs in sections "RigA".."RigD".
@@ -676,6 +702,22 @@ struct Globals
     bool SpotFontItalic = false;
     bool SpotWASCountyLookup = false;
     qint32 SkinIndex = 0;
+    // --- Core helpers: band memory, time, voice flags, tune history, backup ---
+    std::array<RadioFrequency, 21> LastBandFrequency{}; // never saved
+    QString AntennaBand;                                // "75M" for upper 80 m
+    qint32 UtcBiasMinutes = 0;
+    qint32 StandardBiasMinutes = 0;
+    qint32 DaylightBiasMinutes = 0;
+    bool DaylightNow = false;
+    QString TimeZoneName;
+    QString UtcTimeText; // "HHMM", kept by the main tick
+    qint32 UtcTimeNumber = 0;
+    VoiceFlags Voice;
+    double DxBearing = 0;
+    qint16 DxBearingDegrees = 0;
+    bool InternetOffline = false;
+    QList<TuneHistoryEntry> TuneHistory; // oldest first, at most ten
+    bool BackupInProgress = false;
 };
 
 // The one instance of the program's global state.

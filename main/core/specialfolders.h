@@ -24,9 +24,4 @@ struct SpecialFolderError
 // desktop does not know or a folder with no path.
 std::optional<QString> GetSpecialFolderPath(qint32 folder);
 
-// Sends keys to the window that has the focus, in the script-host key
-// notation: plain characters, and {TAB}, {ENTER}, {ESC}, {BACKSPACE} (also
-// "~" for Enter). With `wait` the keys are handled before the call returns.
-void SendKeysToActiveWindow(const QString &keys, bool wait);
-
 } // namespace velorin

@@ -1,0 +1,29 @@
+#include "main/core/conversions.h"
+
+namespace velorin {
+
+qint16 CountSubstring(const QString &text, const QString &pattern)
+{
+    if (text.isEmpty() || pattern.isEmpty())
+        return 0;
+    qint16 count = 0;
+    for (qsizetype at = text.indexOf(pattern); at >= 0 && count < 32767;
+         at = text.indexOf(pattern, at + 1))
+        ++count;
+    return count;
+}
+
+QString ToProperCase(const QString &text)
+{
+    static const QString separators = QStringLiteral(" .,/-(");
+    QString result;
+    result.reserve(text.size());
+    bool startOfWord = true;
+    for (const QChar c : text) {
+        result += startOfWord ? c.toUpper() : c.toLower();
+        startOfWord = separators.contains(c);
+    }
+    return result;
+}
+
+} // namespace velorin

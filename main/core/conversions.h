@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace velorin {
+
+inline double MilesToKilometers(double miles)
+{
+    return miles * 1.61;
+}
+
+// Bits 0..15 as a signed number (65535 gives -1).
+inline qint16 LoWordSigned(qint32 value)
+{
+    return static_cast<qint16>(static_cast<quint16>(static_cast<quint32>(value) & 0xFFFF));
+}
+
+// Bits 16..31 of a non-negative value.
+inline qint16 HiWord(qint32 value)
+{
+    return static_cast<qint16>((value / 65536) & 0xFFFF);
+}
+
+// Occurrences of the pattern, overlapping ones counted separately; 0 when
+// either is empty. Stops at 32767.
+qint16 CountSubstring(const QString &text, const QString &pattern);
+
+// First letter and every letter after a blank . , / - ( in upper case, the
+// rest in lower case ("st. louis (mo)" gives "St. Louis (Mo)").
+QString ToProperCase(const QString &text);
+
+} // namespace velorin

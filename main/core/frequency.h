@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <vector>
+
+#include "main/core/globals.h"
+
+class QSqlDatabase;
+
+namespace velorin {
+
+// Display text of a frequency in style 0 (kHz, "14025.00"), 1 (MHz,
+// "14.02500") or 2 (points, "14.025.00"); empty below 100.00 kHz and from
+// 10 GHz on.
+QString FormatFrequency(RadioFrequency frequency, qint32 style);
+
+// Stores the frequency into its slot of the per-band memory; frequencies
+// outside the remembered bands are dropped.
+void RememberBandFrequency(std::array<RadioFrequency, 21> &memory, RadioFrequency frequency);
+
+// Slot index RememberBandFrequency uses, -1 when none.
+int BandFrequencySlot(RadioFrequency frequency);
+
+// Band edges by band text ("160M" .. "2M", case matters); 0 for other texts.
+RadioFrequency GetBandLowEdge(const QString &band);
+RadioFrequency GetBandHighEdge(const QString &band);
+
+// Segments a licence class (0 Novice/Technician .. 4 Other) may not use:
+// edges 1/2 are the first segment, 3/4 the second; 0 when there is none.
+RadioFrequency GetClassBandEdge1(const QString &band, qint32 licenseClass);
+RadioFrequency GetClassBandEdge2(const QString &band, qint32 licenseClass);
+RadioFrequency GetClassBandEdge3(const QString &band, qint32 licenseClass);
+RadioFrequency GetClassBandEdge4(const QString &band, qint32 licenseClass);
+
+// Band name of a frequency ("160M" .. ".23M", "UNK"). The antenna band is
+// the same name except "75M" for the upper part of 80 m.
+struct BandOfFrequency
+{
+    QString band;
+    QString antennaBand;
+};
+BandOfFrequency BandFromFrequency(RadioFrequency frequency);
+
+// The same, keeping the antenna band in the global state.
+QString GetBandFromFrequency(Globals &g, RadioFrequency frequency);
+
+// The band plan's segments by lower edge, read once from table BandDetails
+// so every frequency report is answered without touching the database.
+class BandPlanIndex
+{
+public:
+    struct Segment
+    {
+        qint32 lowerKhz = 0;
+        QString mode; // empty for a segment without a mode
+    };
+
+    BandPlanIndex() = default;
+    explicit BandPlanIndex(std::vector<Segment> segments);
+
+    // Reads FreqL and Mode of every row; false, with the index left empty,
+    // when the table cannot be read.
+    bool load(const QSqlDatabase &db);
+    bool isEmpty() const { return m_segments.empty(); }
+
+    // Mode of the segment with the highest lower edge at or below the
+    // frequency (in whole kHz); "UNK" below 1, below the lowest segment and
+    // for a segment without a mode. Upper edges are not tested.
+    QString lookup(RadioFrequency frequency) const;
+
+private:
+    std::vector<Segment> m_segments; // ascending lower edge
+};
+
+inline QString LookupBandPlan(const BandPlanIndex &plan, RadioFrequency frequency)
+{
+    return plan.lookup(frequency);
+}
+
+} // namespace velorin

@@ -1,0 +1,120 @@
+#include "main/core/inifile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace velorin {
+
+namespace {
+
+QStringList readLines(const QString &path, bool *crlf = nullptr)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromLocal8Bit(file.readAll());
+    if (crlf)
+        *crlf = text.contains(QLatin1String("\r\n")) || text.isEmpty();
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// The section name of a "[name]" line, or nothing.
+bool sectionOf(const QString &line, QString &name)
+{
+    const QString t = line.trimmed();
+    if (!t.startsWith(QLatin1Char('[')) || !t.contains(QLatin1Char(']')))
+        return false;
+    name = t.mid(1, t.indexOf(QLatin1Char(']')) - 1).trimmed();
+    return true;
+}
+
+bool keyOf(const QString &line, QString &key, QString &value)
+{
+    const QString t = line.trimmed();
+    if (t.startsWith(QLatin1Char(';')))
+        return false;
+    const qsizetype eq = t.indexOf(QLatin1Char('='));
+    if (eq <= 0)
+        return false;
+    key = t.left(eq).trimmed();
+    value = t.mid(eq + 1).trimmed();
+    return true;
+}
+
+} // namespace
+
+QString ReadIniString(const QString &section, const QString &key, const QString &path)
+{
+    QString current;
+    bool inSection = false;
+    for (const QString &line : readLines(path)) {
+        if (sectionOf(line, current)) {
+            inSection = current.compare(section, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        QString k, v;
+        if (inSection && keyOf(line, k, v) && k.compare(key, Qt::CaseInsensitive) == 0) {
+            if (v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
+                v = v.mid(1, v.size() - 2);
+            return v;
+        }
+    }
+    return {};
+}
+
+bool WriteIniString(const QString &section, const QString &key, const QString &value,
+                    const QString &path)
+{
+    if (section.isEmpty() || key.isEmpty() || key.contains(QLatin1Char('=')) ||
+        section.contains(QLatin1Char(']')) || value.contains(QLatin1Char('\n')))
+        return false;
+    bool crlf = true;
+    QStringList lines = readLines(path, &crlf);
+    const QString entry = key + QLatin1Char('=') + value;
+    qsizetype sectionLine = -1;
+    qsizetype lastOfSection = -1;
+    QString current;
+    bool inSection = false;
+    bool written = false;
+    for (qsizetype i = 0; i < lines.size() && !written; ++i) {
+        if (sectionOf(lines[i], current)) {
+            if (inSection)
+                break;
+            inSection = current.compare(section, Qt::CaseInsensitive) == 0;
+            if (inSection)
+                sectionLine = lastOfSection = i;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        QString k, v;
+        if (keyOf(lines[i], k, v) && k.compare(key, Qt::CaseInsensitive) == 0) {
+            lines[i] = k + QLatin1Char('=') + value;
+            written = true;
+        } else if (!lines[i].trimmed().isEmpty()) {
+            lastOfSection = i;
+        }
+    }
+    if (!written) {
+        if (sectionLine < 0) {
+            lines << QLatin1Char('[') + section + QLatin1Char(']') << entry;
+        } else {
+            lines.insert(lastOfSection + 1, entry);
+        }
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QString eol = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    file.write((lines.join(eol) + eol).toLocal8Bit());
+    return file.commit();
+}
+
+} // namespace velorin

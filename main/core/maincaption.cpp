@@ -1,0 +1,51 @@
+#include "main/core/maincaption.h"
+
+#include "main/core/globals.h"
+#include "main/core/tracelog.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace velorin {
+
+QString MainCaptionText(const QString &logbookPath, const QString &logName,
+                        const QString &focusCall, const QString &entity)
+{
+    QString file =
+        logbookPath.mid(logbookPath.lastIndexOf(QRegularExpression(QStringLiteral("[/\\\\]"))) + 1);
+    const qsizetype dot = file.indexOf(QLatin1Char('.'));
+    file = dot < 0 ? QString() : file.left(dot).toUpper();
+    QString shown = entity;
+    if (shown.contains(QLatin1String("US: ")) || shown.contains(QLatin1String("United States")))
+        shown = QStringLiteral("US");
+    return QStringLiteral("Velorin (") + file + QStringLiteral(": ") + logName +
+           QStringLiteral(") ") + focusCall + QLatin1Char(' ') + shown;
+}
+
+QString UpdateMainCaption(Globals &g, const QString &logbookPath, const QString &logName,
+                          double myLatitude, double myLongitude, const CaptionLookup &lookup)
+{
+    DebugTrace(QStringLiteral("UpdateMainCaption enter"));
+    DebugTrace(QStringLiteral("DX Call: ") + g.FocusCall);
+    QString entity;
+    if (lookup.country) {
+        if (const auto country = lookup.country(g.FocusCall))
+            entity = *country;
+        else
+            DebugTrace(QStringLiteral("Error: the callsign control did not place ") + g.FocusCall);
+    }
+    const QString caption = MainCaptionText(logbookPath, logName, g.FocusCall, entity);
+    DebugTrace(QStringLiteral("Caption: ") + caption);
+
+    const double lat = lookup.latitude ? lookup.latitude(g.FocusCall) : 0;
+    const double lon = lookup.longitude ? lookup.longitude(g.FocusCall) : 0;
+    if (lookup.bearing) {
+        const double heading = std::trunc(lookup.bearing(myLatitude, myLongitude, lat, lon));
+        g.DxBearing = heading;
+        g.DxBearingDegrees = static_cast<qint16>(heading);
+        DebugTrace(QStringLiteral("Bearing: ") + QString::number(heading));
+    }
+    return caption;
+}
+
+} // namespace velorin

@@ -1,0 +1,129 @@
+#include "main/core/speechtext.h"
+
+#include <QStringList>
+
+namespace velorin {
+
+QString SpellCallPhonetically(const QString &character)
+{
+    // Spelled for the speech engine, not for reading.
+    static const struct
+    {
+        char c;
+        const char *word;
+    } table[] = {
+        {'A', "Alpha"},    {'B', "Bravo"},    {'C', "Charlie"}, {'D', "Delta"},    {'E', "Echo"},
+        {'F', "Fox trot"}, {'G', "Golf"},     {'H', "Hotel"},   {'I', "India"},    {'J', "Juliet"},
+        {'K', "Keylo"},    {'L', "Leema"},    {'M', "Mike"},    {'N', "November"}, {'O', "Oscar"},
+        {'P', "Pa pa"},    {'Q', "Quebec"},   {'R', "Romeo"},   {'S', "Sierra"},   {'T', "Tango"},
+        {'U', "Uniform"},  {'V', "Victor"},   {'W', "Whiskey"}, {'X', "X ray"},    {'Y', "Yankee"},
+        {'Z', "Zeu loo"},  {'1', "one"},      {'2', "two"},     {'3', "three"},    {'4', "four"},
+        {'5', "five"},     {'6', "six"},      {'7', "seven"},   {'8', "eight"},    {'9', "nine"},
+        {'0', "zero"},     {'/', "portable"}, {'.', "point"},
+    };
+    if (character.size() != 1)
+        return character;
+    for (const auto &row : table)
+        if (character.at(0) == QLatin1Char(row.c))
+            return QLatin1String(row.word);
+    return character;
+}
+
+QString SpellCallSign(const QString &call)
+{
+    QStringList words;
+    for (const QChar c : call)
+        words << SpellCallPhonetically(QString(c));
+    return words.join(QLatin1Char(' '));
+}
+
+namespace {
+
+// The leading number of a text, as far as it reads as one.
+double leadingNumber(const QString &text)
+{
+    qsizetype end = 0;
+    const QString trimmed = text.trimmed();
+    if (end < trimmed.size() &&
+        (trimmed.at(end) == QLatin1Char('-') || trimmed.at(end) == QLatin1Char('+')))
+        ++end;
+    bool point = false;
+    while (end < trimmed.size()) {
+        const QChar c = trimmed.at(end);
+        if (c.isDigit()) {
+            ++end;
+        } else if (c == QLatin1Char('.') && !point) {
+            point = true;
+            ++end;
+        } else {
+            break;
+        }
+    }
+    return trimmed.left(end).toDouble();
+}
+
+QString charAt(const QString &text, qsizetype index)
+{
+    return index < text.size() ? QString(text.at(index)) : QString();
+}
+
+} // namespace
+
+QString SpellFrequencyForSpeech(const QString &frequency)
+{
+    if (frequency.isEmpty() || leadingNumber(frequency) == 0)
+        return {};
+    const qsizetype p = frequency.indexOf(QLatin1Char('.'));
+    if (p < 0)
+        return {};
+    const QString blank = QStringLiteral(" ");
+    // The second point (p + 4) is skipped.
+    return frequency.left(p) + QStringLiteral(" point ") + charAt(frequency, p + 1) + blank +
+           charAt(frequency, p + 2) + blank + charAt(frequency, p + 3) + blank +
+           QStringLiteral(" point ") + charAt(frequency, p + 5) + blank + charAt(frequency, p + 6);
+}
+
+VoiceFlags ParseSpeakControl(const QString &speakControl)
+{
+    VoiceFlags f;
+    const auto has = [&speakControl](const char *token) {
+        return speakControl.contains(QLatin1Char('|') + QLatin1String(token) + QLatin1Char('|'));
+    };
+    f.VoiceSpotManager = has("dxsm");
+    f.VoiceAdvancedLog = has("al");
+    f.VoiceHour = has("h");
+    f.VoiceHalfHour = has("ohh");
+    f.VoiceWindowCaption = has("awc");
+    f.VoiceRigStatus = has("rs");
+    f.VoiceInstantWebPage = has("iwp");
+    f.VoiceSetBearing = has("sb");
+    f.VoiceGetBearing = has("gb");
+    f.VoiceSpotActions = has("dxsma");
+    f.VoiceDialogs = has("dialog");
+    f.VoiceLocalTime = has("local");
+    return f;
+}
+
+qint16 TurnRotorTo(const RotorLink &link, bool remote, bool rotorEnabled, bool mapTrackRotor,
+                   qint16 rotor, qint16 azimuth)
+{
+    if (!remote && !rotorEnabled)
+        return 0;
+    // Each step runs even when the one before failed.
+    if (link.setTrackRotor)
+        link.setTrackRotor(mapTrackRotor);
+    qint16 result = 0;
+    if (link.setRotorAzimuth)
+        result = link.setRotorAzimuth(rotor, azimuth).value_or(0);
+    if (link.speakSetBearing)
+        link.speakSetBearing(azimuth);
+    return result;
+}
+
+QString SetBearingSpeech(qint16 azimuth)
+{
+    return QStringLiteral("bearing set to ") + QString::number(azimuth) +
+           QStringLiteral(" degrees");
+}
+
+} // namespace velorin

@@ -1,0 +1,232 @@
+#include "main/core/conversions.h"
+#include "main/core/ctyfileage.h"
+#include "main/core/globals.h"
+#include "main/core/inifile.h"
+#include "main/core/internetconnection.h"
+#include "main/core/maincaption.h"
+#include "main/core/tunehistory.h"
+#include "main/core/webyield.h"
+
+#include "testsupport/tempfolder.h"
+
+#include <QFile>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+
+TEST(Conversions, WordsMilesAndCounts)
+{
+    EXPECT_DOUBLE_EQ(MilesToKilometers(100), 161);
+    EXPECT_EQ(HiWord(327683), 5);
+    EXPECT_EQ(LoWordSigned(327683), 3);
+    EXPECT_EQ(LoWordSigned(65535), -1);
+    EXPECT_EQ(LoWordSigned(98304), -32768);
+    EXPECT_EQ(HiWord(2147483647), 32767);
+
+    const struct
+    {
+        const char *text, *pattern;
+        int count;
+    } cases[] = {{"", "a", 0},        {"abc", "", 0},    {"aaa", "aa", 2},
+                 {"abxyab", "ab", 2}, {"ABab", "ab", 1}, {"xyz", "q", 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(CountSubstring(QLatin1String(c.text), QLatin1String(c.pattern)), c.count)
+            << c.text << " / " << c.pattern;
+}
+
+TEST(Conversions, ProperCase)
+{
+    const struct
+    {
+        const char *in, *out;
+    } cases[] = {{"JOHN o'brien-SMITH", "John O'brien-Smith"},
+                 {"st. louis (mo)", "St. Louis (Mo)"},
+                 {"", ""},
+                 {"a/b,c", "A/B,C"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(ToProperCase(QLatin1String(c.in)), QLatin1String(c.out)) << c.in;
+}
+
+TEST(MainCaption, TextAndBearing)
+{
+    EXPECT_EQ(MainCaptionText(QStringLiteral("/data/Databases/Logbook.db"), QStringLiteral("Main"),
+                              QString(), QString()),
+              QStringLiteral("Velorin (LOGBOOK: Main)  "));
+    EXPECT_EQ(MainCaptionText(QStringLiteral("C:\\x\\my.log.db"), QStringLiteral("Main"),
+                              QStringLiteral("K1ABC"), QStringLiteral("Alaska (United States)")),
+              QStringLiteral("Velorin (MY: Main) K1ABC US"));
+    EXPECT_EQ(MainCaptionText(QStringLiteral("/x/Logbook"), QStringLiteral("Main"),
+                              QStringLiteral("DL1X"), QStringLiteral("Germany")),
+              QStringLiteral("Velorin (: Main) DL1X Germany"));
+
+    Globals g;
+    g.FocusCall = QStringLiteral("JA1XYZ");
+    CaptionLookup lookup;
+    lookup.country = [](const QString &) {
+        return std::optional<QString>(QStringLiteral("Japan"));
+    };
+    lookup.latitude = [](const QString &) { return 35.0; };
+    lookup.longitude = [](const QString &) { return 139.0; };
+    lookup.bearing = [](double, double, double, double) { return 312.9; };
+    EXPECT_EQ(UpdateMainCaption(g, QStringLiteral("/d/Logbook.db"), QStringLiteral("Contest"), 40,
+                                -75, lookup),
+              QStringLiteral("Velorin (LOGBOOK: Contest) JA1XYZ Japan"));
+    EXPECT_EQ(g.DxBearing, 312);
+    EXPECT_EQ(g.DxBearingDegrees, 312);
+
+    lookup.country = [](const QString &) { return std::optional<QString>(); };
+    EXPECT_EQ(UpdateMainCaption(g, QStringLiteral("/d/Logbook.db"), QStringLiteral("Main"), 40, -75,
+                                lookup),
+              QStringLiteral("Velorin (LOGBOOK: Main) JA1XYZ "));
+}
+
+TEST(ConnectToInternet, IgnoreErrorsSkipsTheDial)
+{
+    struct Case
+    {
+        bool ignore, connectOnStart, dialResult;
+        bool online, dialed;
+    };
+    const Case cases[] = {{true, false, true, false, false},
+                          {true, true, false, true, false},
+                          {false, false, true, true, true},
+                          {false, true, false, false, true}};
+    for (const Case &c : cases) {
+        Globals g;
+        bool dialed = false;
+        std::optional<bool> shown;
+        InternetLink link;
+        link.dial = [&] {
+            dialed = true;
+            return c.dialResult;
+        };
+        link.showStatus = [&](bool online) { shown = online; };
+        EXPECT_EQ(ConnectToInternet(g, c.ignore, c.connectOnStart, link), c.online);
+        EXPECT_EQ(dialed, c.dialed);
+        EXPECT_EQ(g.InternetConnected, c.online);
+        EXPECT_EQ(g.InternetOffline, !c.online);
+        EXPECT_EQ(shown, c.online);
+    }
+}
+
+TEST(TuneHistory, KeepsTheTenNewest)
+{
+    QList<TuneHistoryEntry> history;
+    for (int i = 1; i <= 12; ++i)
+        AddToTuneHistory(history, QStringLiteral("K%1").arg(i), 1400000 + i, i % 2 ? 0 : 1400500);
+    ASSERT_EQ(history.size(), 10);
+    EXPECT_EQ(history.first().call, QStringLiteral("K3"));
+    EXPECT_EQ(history.last().call, QStringLiteral("K12"));
+    EXPECT_EQ(history.last().frequency, 1400012);
+    EXPECT_EQ(history.last().split, 1400500);
+}
+
+TEST(CheckCtyDatAge, DatesDecide)
+{
+    velorin::testing::TempFolder folder;
+    const QString path = folder.file(QStringLiteral("cty.dat"));
+    int warnings = 0;
+    int questions = 0;
+    bool answer = false;
+    CtyPrompts prompts;
+    prompts.warn = [&](const QString &) { ++warnings; };
+    prompts.useOlderFile = [&](const QString &) {
+        ++questions;
+        return answer;
+    };
+
+    QDateTime none;
+    EXPECT_TRUE(CheckCtyDatAge(path, none, prompts)); // no date stored: file not looked at
+    EXPECT_EQ(warnings, 0);
+
+    QDateTime last = QDateTime::currentDateTime();
+    EXPECT_FALSE(CheckCtyDatAge(path, last, prompts));
+    EXPECT_EQ(warnings, 1);
+
+    folder.writeFile(QStringLiteral("cty.dat"), "data");
+    const QDateTime fileDate = QFileInfo(path).lastModified();
+    last = fileDate;
+    EXPECT_TRUE(CheckCtyDatAge(path, last, prompts)); // equal: no question
+    EXPECT_EQ(questions, 0);
+
+    const QDateTime newer = fileDate.addDays(3);
+    last = newer;
+    EXPECT_FALSE(CheckCtyDatAge(path, last, prompts));
+    EXPECT_EQ(last, newer);
+    answer = true;
+    EXPECT_TRUE(CheckCtyDatAge(path, last, prompts));
+    EXPECT_EQ(last, fileDate);
+    EXPECT_EQ(questions, 2);
+}
+
+TEST(IniFile, ReadWriteCaseInsensitive)
+{
+    velorin::testing::TempFolder folder;
+    const QString path = folder.file(QStringLiteral("MMTTY.ini"));
+    EXPECT_EQ(ReadIniString(QStringLiteral("Define"), QStringLiteral("Mark"), path), QString());
+    folder.writeFile(
+        QStringLiteral("MMTTY.ini"),
+        "; comment\r\n[Define]\r\nMark = 2125\r\nName=\"quoted\"\r\n\r\n[Other]\r\nMark=1\r\n");
+    EXPECT_EQ(ReadIniString(QStringLiteral("define"), QStringLiteral("MARK"), path),
+              QStringLiteral("2125"));
+    EXPECT_EQ(ReadIniString(QStringLiteral("Define"), QStringLiteral("Name"), path),
+              QStringLiteral("quoted"));
+    EXPECT_EQ(ReadIniString(QStringLiteral("Define"), QStringLiteral("Missing"), path), QString());
+
+    EXPECT_TRUE(WriteIniString(QStringLiteral("DEFINE"), QStringLiteral("mark"),
+                               QStringLiteral("2295"), path));
+    EXPECT_TRUE(WriteIniString(QStringLiteral("Define"), QStringLiteral("Space"),
+                               QStringLiteral("170"), path));
+    EXPECT_TRUE(
+        WriteIniString(QStringLiteral("New"), QStringLiteral("Key"), QStringLiteral("v"), path));
+    EXPECT_EQ(ReadIniString(QStringLiteral("Define"), QStringLiteral("Mark"), path),
+              QStringLiteral("2295"));
+    EXPECT_EQ(ReadIniString(QStringLiteral("Other"), QStringLiteral("Mark"), path),
+              QStringLiteral("1"));
+    EXPECT_EQ(ReadIniString(QStringLiteral("Define"), QStringLiteral("Space"), path),
+              QStringLiteral("170"));
+    EXPECT_EQ(ReadIniString(QStringLiteral("New"), QStringLiteral("Key"), path),
+              QStringLiteral("v"));
+    EXPECT_EQ(
+        folder.readFile(QStringLiteral("MMTTY.ini")),
+        QByteArray("; comment\r\n[Define]\r\nMark=2295\r\nName=\"quoted\"\r\nSpace=170\r\n\r\n"
+                   "[Other]\r\nMark=1\r\n[New]\r\nKey=v\r\n"));
+    EXPECT_FALSE(WriteIniString(QStringLiteral("Define"), QStringLiteral("Mark"),
+                                QStringLiteral("a\nb"), path));
+    EXPECT_FALSE(WriteIniString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v"),
+                                folder.file(QStringLiteral("no/such/folder/x.ini"))));
+}
+
+TEST(CancelWebOperations, HoldClosingAndYieldFlag)
+{
+    bool yielding = false;
+    bool busy = true;
+    bool retest = true;
+    bool sawFlagDuringYield = false;
+    bool stopped = false;
+    bool open = true;
+    WebYield y;
+    y.yieldInProgress = &yielding;
+    y.spotProcessingBusy = &busy;
+    y.retestSpots = &retest;
+    y.keepGoing = [&] { return open; };
+    y.stopWeb = [&] { stopped = true; };
+
+    QTimer::singleShot(0, [&] { sawFlagDuringYield = yielding; });
+    EXPECT_TRUE(CancelWebOperations(y));
+    EXPECT_TRUE(sawFlagDuringYield);
+    EXPECT_FALSE(yielding);
+    EXPECT_FALSE(stopped);
+
+    open = false;
+    y.spotHold = true;
+    EXPECT_TRUE(CancelWebOperations(y)); // held spots: go on even while closing
+    EXPECT_FALSE(stopped);
+
+    y.spotHold = false;
+    EXPECT_FALSE(CancelWebOperations(y));
+    EXPECT_TRUE(stopped);
+    EXPECT_FALSE(busy);
+    EXPECT_FALSE(retest);
+}

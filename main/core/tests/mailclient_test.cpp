@@ -1,0 +1,132 @@
+#include "main/core/mailclient.h"
+
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+
+#include "main/core/tests/tinysmtpserver.h"
+#include "testsupport/tempfolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace velorin;
+
+namespace {
+
+using velorin::testing::TinySmtpServer;
+
+MailSettings settingsFor(quint16 port)
+{
+    MailSettings s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = port;
+    s.ssl = false; // the test server offers no TLS
+    s.userName = QStringLiteral("op");
+    s.password = QStringLiteral("s3cret");
+    s.from = QStringLiteral("k1abc@example.org");
+    s.timeoutSeconds = 2;
+    return s;
+}
+
+} // namespace
+
+TEST(MailClient, MessageArrivesWithSubjectBodyAndAttachment)
+{
+    velorin::testing::TempFolder folder;
+    folder.writeFile(QStringLiteral("contacts.adi"), "<CALL:5>DL1XX<EOR>");
+    TinySmtpServer server(TinySmtpServer::Mode::Accept);
+    MailMessage m;
+    m.to = QStringLiteral("dx@example.net");
+    m.subject = QStringLiteral("Contacts\r\nBcc: someone@evil"); // no header injection
+    m.body = QStringLiteral("Your contacts are attached.");
+    m.attachment = QStringLiteral("  ") + folder.file(QStringLiteral("contacts.adi"));
+    EXPECT_EQ(MailClient(settingsFor(server.port())).send(m), QStringLiteral("ok"));
+
+    const QByteArray transcript = server.transcript();
+    EXPECT_TRUE(transcript.contains("MAIL FROM:<k1abc@example.org>")) << transcript.toStdString();
+    EXPECT_TRUE(transcript.contains("RCPT TO:<dx@example.net>"));
+    EXPECT_TRUE(server.credentials().endsWith("op:s3cret")) << server.credentials().toStdString();
+    const QByteArray data = server.data();
+    EXPECT_TRUE(data.contains("Subject: Contacts Bcc: someone@evil\r\n")) << data.toStdString();
+    EXPECT_FALSE(data.contains("\r\nBcc:"));
+    EXPECT_TRUE(data.contains("To: dx@example.net"));
+    EXPECT_TRUE(data.contains("Your contacts are attached."));
+    EXPECT_TRUE(data.contains("filename=\"contacts.adi\""));
+    EXPECT_TRUE(data.contains(QByteArray("<CALL:5>DL1XX<EOR>").toBase64()));
+}
+
+TEST(MailClient, RefusalsTimeoutsAndBadInputGiveADescription)
+{
+    MailMessage m;
+    m.to = QStringLiteral("dx@example.net");
+    m.subject = QStringLiteral("s");
+    m.body = QStringLiteral("b");
+    {
+        TinySmtpServer server(TinySmtpServer::Mode::RefuseRecipient);
+        const QString result = MailClient(settingsFor(server.port())).send(m);
+        EXPECT_NE(result, QStringLiteral("ok"));
+        EXPECT_FALSE(result.isEmpty());
+        EXPECT_FALSE(result.contains(QStringLiteral("s3cret")));
+        EXPECT_TRUE(result.contains(QStringLiteral("550")) ||
+                    result.contains(QStringLiteral("RCPT")))
+            << result.toStdString();
+    }
+    {
+        TinySmtpServer server(TinySmtpServer::Mode::Silent);
+        const QString result = MailClient(settingsFor(server.port())).send(m);
+        EXPECT_NE(result, QStringLiteral("ok"));
+        EXPECT_FALSE(result.isEmpty());
+    }
+    MailSettings noHost = settingsFor(25);
+    noHost.host.clear();
+    EXPECT_NE(MailClient(noHost).send(m), QStringLiteral("ok"));
+    MailSettings badHost = settingsFor(25);
+    badHost.host = QStringLiteral("host/evil");
+    EXPECT_NE(MailClient(badHost).send(m), QStringLiteral("ok"));
+    MailMessage injected = m;
+    injected.to = QStringLiteral("a@b>\r\nRCPT TO:<c@d");
+    EXPECT_NE(MailClient(settingsFor(25)).send(injected), QStringLiteral("ok"));
+    MailMessage missing = m;
+    missing.attachment = QStringLiteral("/no/such/file.adi");
+    EXPECT_TRUE(MailClient(settingsFor(25)).send(missing).contains(QStringLiteral("attachment")));
+
+    // SSL asked for but the server offers none: refused rather than sent in clear.
+    TinySmtpServer server(TinySmtpServer::Mode::Accept);
+    MailSettings ssl = settingsFor(server.port());
+    ssl.ssl = true;
+    EXPECT_NE(MailClient(ssl).send(m), QStringLiteral("ok"));
+    EXPECT_FALSE(server.transcript().contains("AUTH"));
+}
+
+TEST(MailSettingsFromStore, PasswordComesFromTheProtectedKey)
+{
+    velorin::testing::TempFolder folder;
+    const QString ini = folder.file(QStringLiteral("Velorin.ini"));
+    auto store =
+        std::make_shared<SettingsStore>(ini, platform::DataProtection::Backend::KeyFileOnly);
+    auto saved = globals().Settings;
+    globals().Settings = store;
+
+    MailSettings s =
+        MailSettingsFromStore(QStringLiteral(" mail.example.org "), QStringLiteral("me@x.org"));
+    EXPECT_EQ(s.host, QStringLiteral("mail.example.org"));
+    EXPECT_EQ(s.port, 0); // missing: the protocol's default
+    EXPECT_TRUE(s.ssl);
+    EXPECT_TRUE(s.password.isEmpty());
+
+    ASSERT_TRUE(SaveSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
+                                 QStringLiteral("eMailPassword"), QStringLiteral("pa55word")));
+    SaveSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
+                     QStringLiteral("eMailPort"), 587);
+    SaveSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
+                     QStringLiteral("eMailSSL"), false);
+    SaveSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
+                     QStringLiteral("eMailUserName"), QStringLiteral("op"));
+    ASSERT_TRUE(store->sync());
+    s = MailSettingsFromStore(QStringLiteral("mail.example.org"), QStringLiteral("me@x.org"));
+    EXPECT_EQ(s.password, QStringLiteral("pa55word"));
+    EXPECT_EQ(s.port, 587);
+    EXPECT_FALSE(s.ssl);
+    EXPECT_EQ(s.userName, QStringLiteral("op"));
+    EXPECT_FALSE(folder.readFile(QStringLiteral("Velorin.ini")).contains("pa55word"));
+    globals().Settings = saved;
+}

@@ -1,0 +1,178 @@
+#include "main/core/timezones.h"
+
+#include "main/core/globals.h"
+
+#include <gtest/gtest.h>
+
+using namespace velorin;
+
+namespace {
+
+QDateTime utc(int y, int m, int d, int h = 12, int min = 0)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, min), Qt::UTC);
+}
+
+} // namespace
+
+TEST(UpdateTimeData, DaylightDecisionAndOffset)
+{
+    struct Case
+    {
+        const char *zone;
+        QDateTime now;
+        bool daylight;
+        double offset;
+        const char *name; // empty: not checked
+    };
+    const Case cases[] = {
+        {"America/Los_Angeles", utc(2026, 7, 1), true, -7, "Pacific Daylight Time"},
+        {"America/Los_Angeles", utc(2026, 1, 15), false, -8, "Pacific Standard Time"},
+        {"America/Phoenix", utc(2026, 7, 1), false, -7, ""},  // no daylight time
+        {"Asia/Kolkata", utc(2026, 7, 1), false, 5.5, ""},    // half-hour offset
+        {"Australia/Sydney", utc(2026, 1, 15), true, 11, ""}, // southern summer
+        {"Australia/Sydney", utc(2026, 7, 15), false, 10, ""},
+        {"Europe/London", utc(2026, 12, 31, 23, 59), false, 0, ""},
+        {"Europe/London", utc(2026, 3, 29, 0, 30), false, 0, ""}, // an hour before the change
+        {"Europe/London", utc(2026, 3, 29, 1, 30), true, 1, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.now.toString(Qt::ISODate).toStdString());
+        const CTimeZoneInfo zone{QTimeZone(c.zone)};
+        ASSERT_TRUE(zone.isValid());
+        Globals g;
+        UpdateTimeData(g, zone, c.now);
+        EXPECT_EQ(g.DaylightNow, c.daylight);
+        EXPECT_DOUBLE_EQ(g.UtcOffsetHours, c.offset);
+        if (*c.name) {
+            EXPECT_EQ(g.TimeZoneName, QLatin1String(c.name));
+        }
+    }
+}
+
+TEST(CTimeZoneInfo, TableZonesAndOtherZones)
+{
+    const CTimeZoneInfo pacific{QTimeZone("America/Los_Angeles")};
+    EXPECT_EQ(pacific.TimeZoneID(), 4);
+    EXPECT_EQ(pacific.Bias(), 480);
+    EXPECT_EQ(pacific.StandardBias(), 0);
+    EXPECT_EQ(pacific.DaylightBias(), -60);
+    EXPECT_TRUE(pacific.SupportDaylight());
+    EXPECT_TRUE(pacific.DisplayName().startsWith(QStringLiteral("(UTC-08:00)")));
+    qint16 year = 2024;
+    EXPECT_EQ(pacific.DaylightStartDate(year), QDateTime(QDate(2024, 3, 10), QTime(2, 0), Qt::UTC));
+    EXPECT_EQ(pacific.StandardStartDate(year), QDateTime(QDate(2024, 11, 3), QTime(2, 0), Qt::UTC));
+    year = 0;
+    pacific.DaylightStartDate(year);
+    EXPECT_EQ(year, QDate::currentDate().year());
+
+    // Names differ from the table, but the zone's key still finds it.
+    const CTimeZoneInfo london{QTimeZone("Europe/London")};
+    EXPECT_EQ(london.TimeZoneID(), 2);
+
+    const CTimeZoneInfo sydney{QTimeZone("Australia/Sydney")};
+    EXPECT_EQ(sydney.TimeZoneID(), -2);
+    EXPECT_TRUE(sydney.DisplayName().isEmpty());
+    EXPECT_EQ(sydney.Bias(), -600);
+
+    CTimeZoneInfo chosen{QTimeZone("Asia/Tokyo")};
+    chosen.setTimeZoneID(11); // Eastern, daylight number: same zone
+    EXPECT_EQ(chosen.StandardShortName(), QStringLiteral("Eastern Standard Time"));
+    EXPECT_EQ(chosen.DaylightShortName(), QStringLiteral("Eastern Daylight Time"));
+    EXPECT_EQ(chosen.Bias(), 300);
+    chosen.setTimeZoneID(40); // no such zone: unchanged
+    EXPECT_EQ(chosen.Bias(), 300);
+    EXPECT_FALSE(chosen.DateInDaylightRange(utc(2026, 7, 1)));
+}
+
+TEST(UpdateTimeData, UnknownZoneKeepsTheGlobals)
+{
+    const CTimeZoneInfo zone{QTimeZone("Nowhere/Nothing")};
+    EXPECT_FALSE(zone.isValid());
+    EXPECT_FALSE(zone.errorText().isEmpty());
+    Globals g;
+    g.UtcOffsetHours = -7;
+    g.TimeZoneName = QStringLiteral("before");
+    UpdateTimeData(g, zone, utc(2026, 7, 1));
+    EXPECT_EQ(g.UtcOffsetHours, -7);
+    EXPECT_EQ(g.TimeZoneName, QStringLiteral("before"));
+}
+
+TEST(UtcTime, MidnightAndYearChange)
+{
+    struct Case
+    {
+        QDateTime local;
+        double offset;
+        const char *text;
+        qint32 number;
+    };
+    const Case cases[] = {
+        {QDateTime(QDate(2026, 12, 31), QTime(17, 30)), -7, "0030", 30}, // next day, next year
+        {QDateTime(QDate(2027, 1, 1), QTime(0, 15)), 1, "2315", 2315},   // back into last year
+        {QDateTime(QDate(2026, 6, 1), QTime(23, 59, 59)), 0, "2359", 2359},
+        {QDateTime(QDate(2026, 6, 1), QTime(0, 0)), 5.5, "1830", 1830},
+        {QDateTime(QDate(2026, 6, 1), QTime(9, 5)), 0, "0905", 905},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(UtcTimeTextAt(c.local, c.offset), QLatin1String(c.text));
+        Globals g;
+        g.UtcOffsetHours = c.offset;
+        UpdateUtcTime(g, c.local);
+        EXPECT_EQ(g.UtcTimeNumber, c.number);
+    }
+}
+
+TEST(DateHelpers, WeekdayOccurrenceAndRules)
+{
+    EXPECT_EQ(WeekdayOccurrence(2024, 3, 1, 2), QDate(2024, 3, 10));
+    EXPECT_EQ(WeekdayOccurrence(2024, 3, 1, 5), QDate(2024, 3, 31));  // five Sundays
+    EXPECT_EQ(WeekdayOccurrence(2024, 2, 1, 5), QDate(2024, 2, 25));  // four: the last
+    EXPECT_EQ(WeekdayOccurrence(2024, 2, 5, 9), QDate(2024, 2, 29));  // clamped to 5
+    EXPECT_EQ(WeekdayOccurrence(2024, 11, 1, 0), QDate(2024, 11, 3)); // clamped to 1
+
+    TransitionRule yearly;
+    yearly.month = 3;
+    yearly.dayOfWeek = 0;
+    yearly.day = 2;
+    yearly.hour = 2;
+    qint16 year = 2024;
+    EXPECT_EQ(DateFromRule(yearly, year), QDateTime(QDate(2024, 3, 10), QTime(2, 0), Qt::UTC));
+    year = 0;
+    DateFromRule(yearly, year);
+    EXPECT_EQ(year, QDate::currentDate().year());
+    TransitionRule none;
+    EXPECT_FALSE(DateFromRule(none, year).isValid());
+    TransitionRule absolute = yearly;
+    absolute.year = 2001;
+    absolute.day = 17;
+    EXPECT_EQ(DateFromRule(absolute, year), QDateTime(QDate(2001, 3, 17), QTime(2, 0), Qt::UTC));
+}
+
+TEST(DateHelpers, ZoneTableAndSmallConversions)
+{
+    EXPECT_EQ(ZoneIdFromName(QStringLiteral("Pacific Standard Time")), 4);
+    EXPECT_EQ(ZoneIdFromName(QStringLiteral("pacific standard time")), -2);
+    EXPECT_EQ(ZoneKeyFromId(15), QStringLiteral("US Mountain Standard Time"));
+    EXPECT_EQ(ZoneKeyFromId(1), QString());
+    EXPECT_EQ(ZoneKeyFromId(16), QString());
+
+    QString text = QStringLiteral("12-Dec-2009");
+    EXPECT_EQ(ParseMonthAbbrev(text), 12);
+    EXPECT_EQ(text, QStringLiteral("12-dec-2009"));
+    text = QStringLiteral("2009-12-12");
+    EXPECT_EQ(ParseMonthAbbrev(text), 1);
+
+    EXPECT_EQ(UnixSecondsToDate(0), QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(DateToUnixSeconds(QDateTime(QDate(1970, 1, 2), QTime(0, 0))), 86400);
+    EXPECT_EQ(DateToUnixSeconds(QDateTime(QDate(2038, 1, 19), QTime(3, 14, 7))), 2147483647);
+    EXPECT_EQ(DateToUnixSeconds(QDateTime(QDate(2038, 1, 19), QTime(3, 14, 8))), 0);
+
+    EXPECT_EQ(DayOfYear(QDate(2026, 1, 1), 2026), 1);
+    EXPECT_EQ(DayOfYear(QDate(2024, 12, 31), 2024), 366);
+    EXPECT_EQ(DayOfYear(QDate(2025, 12, 31), 2026), 0);
+
+    EXPECT_EQ(DayNameOfDate(QDate(2024, 3, 10), QLocale(QLocale::English)),
+              QStringLiteral("Sunday"));
+}

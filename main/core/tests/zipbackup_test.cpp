@@ -1,0 +1,242 @@
+#include "main/core/zipbackup.h"
+
+#include "testsupport/tempfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <zip.h>
+
+using namespace velorin;
+
+namespace {
+
+QByteArray randomBytes(int size, quint32 seed)
+{
+    QRandomGenerator gen(seed);
+    QByteArray data(size, Qt::Uninitialized);
+    for (char &c : data)
+        c = static_cast<char>(gen.bounded(256));
+    return data;
+}
+
+// Every entry of an archive by name.
+std::map<QString, QByteArray> unzip(const QString &path)
+{
+    std::map<QString, QByteArray> files;
+    int error = 0;
+    zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!za)
+        return files;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(za, i, 0, &st);
+        QByteArray data(static_cast<qsizetype>(st.size), Qt::Uninitialized);
+        zip_file_t *f = zip_fopen_index(za, i, 0);
+        zip_fread(f, data.data(), st.size);
+        zip_fclose(f);
+        files[QString::fromUtf8(st.name)] = data;
+    }
+    zip_close(za);
+    return files;
+}
+
+QStringList leftovers(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".part"));
+}
+
+struct BackupFixture
+{
+    velorin::testing::TempFolder folder;
+    QString databases = folder.makeFolder(QStringLiteral("Databases"));
+    QString backup = folder.makeFolder(QStringLiteral("backup"));
+    std::map<QString, QByteArray> written;
+
+    void write(const QString &name, int size, quint32 seed)
+    {
+        written[name] = randomBytes(size, seed);
+        folder.writeFile(QStringLiteral("Databases/") + name, written[name]);
+    }
+};
+
+} // namespace
+
+TEST(BackupNames, BothWaysAlsoWithTwoDots)
+{
+    const struct
+    {
+        const char *logbook, *archive;
+    } cases[] = {{"Logbook.db", "Logbook.zip"},
+                 {"My.Log.db", "My.Log.zip"},
+                 {"/data/Databases/Contest 2026.db", "Contest 2026.zip"}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(BackupArchiveName(QLatin1String(c.logbook)), QLatin1String(c.archive));
+        EXPECT_EQ(LogbookFileForArchive(QStringLiteral("/backup/") + QLatin1String(c.archive)),
+                  QFileInfo(QLatin1String(c.logbook)).fileName());
+    }
+    EXPECT_EQ(BackupItems(QStringLiteral("My.Log.db"), true).size(), 1);
+    EXPECT_EQ(BackupItems(QStringLiteral("My.Log.db"), false).size(), 5);
+}
+
+TEST(WriteBackupArchive, RestoresByteIdentical)
+{
+    BackupFixture f;
+    f.write(QStringLiteral("My.Log.db"), 300000, 1);
+    f.write(QStringLiteral("SpotList.db"), 5000, 2);
+    f.write(QStringLiteral("bandplan.db"), 70000, 3); // other letter case on disk
+    f.write(QStringLiteral("Antennas.db"), 0, 4);
+    const QString archive = f.backup + QStringLiteral("/My.Log.zip");
+    const auto items = BackupItems(LogbookFileForArchive(archive), false);
+
+    std::vector<double> seen;
+    const BackupResult r = WriteBackupArchive(archive, f.databases, items, [&](double fraction) {
+        seen.push_back(fraction);
+        return true;
+    });
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.skipped, QStringList{QStringLiteral("SpotterDistance.db")});
+    EXPECT_FALSE(seen.empty());
+    const auto restored = unzip(archive);
+    EXPECT_EQ(restored.size(), 4u);
+    for (const auto &[name, data] : f.written)
+        EXPECT_EQ(restored.at(name), data) << name.toStdString();
+    EXPECT_TRUE(leftovers(f.backup).isEmpty());
+
+    const BackupResult silent =
+        WriteBackupArchive(archive, f.databases, BackupItems(QStringLiteral("My.Log.db"), true));
+    ASSERT_TRUE(silent.ok());
+    EXPECT_EQ(unzip(archive).size(), 1u);
+}
+
+TEST(WriteBackupArchive, CancelHalfWayKeepsTheEarlierArchive)
+{
+    BackupFixture f;
+    f.write(QStringLiteral("Logbook.db"), 2000000, 7);
+    f.write(QStringLiteral("SpotList.db"), 2000000, 8);
+    const QString archive = f.backup + QStringLiteral("/Logbook.zip");
+    const QByteArray earlier("an earlier archive");
+    f.folder.writeFile(QStringLiteral("backup/Logbook.zip"), earlier);
+
+    const BackupResult r =
+        WriteBackupArchive(archive, f.databases, BackupItems(QStringLiteral("Logbook.db"), false),
+                           [](double fraction) { return fraction < 0.4; });
+    EXPECT_EQ(r.stage, BackupResult::Stage::Cancelled);
+    EXPECT_TRUE(BackupFailureMessage(r, archive, f.databases).isEmpty());
+    EXPECT_EQ(f.folder.readFile(QStringLiteral("backup/Logbook.zip")), earlier);
+    EXPECT_TRUE(leftovers(f.backup).isEmpty());
+}
+
+TEST(WriteBackupArchive, FailuresGiveTheirMessageAndTouchNothing)
+{
+    BackupFixture f;
+    f.write(QStringLiteral("Logbook.db"), 1000, 9);
+    const QByteArray earlier("kept");
+    f.folder.writeFile(QStringLiteral("backup/My.zip"), earlier);
+
+    // The logbook named by the archive is missing.
+    const QString archive = f.backup + QStringLiteral("/My.zip");
+    BackupResult r =
+        WriteBackupArchive(archive, f.databases, BackupItems(LogbookFileForArchive(archive), true));
+    EXPECT_EQ(r.stage, BackupResult::Stage::Compress);
+    EXPECT_TRUE(
+        BackupFailureMessage(r, archive, f.databases)
+            .startsWith(QStringLiteral("Your back up failed while zipping the files.\r\n\r\n"
+                                       "Error in: 3 ") +
+                        archive));
+    EXPECT_EQ(f.folder.readFile(QStringLiteral("backup/My.zip")), earlier);
+
+    // A folder that does not exist.
+    const QString nowhere = f.folder.file(QStringLiteral("no/such/Logbook.zip"));
+    r = WriteBackupArchive(nowhere, f.databases, BackupItems(QStringLiteral("Logbook.db"), true));
+    EXPECT_EQ(r.stage, BackupResult::Stage::ArchivePath);
+    EXPECT_TRUE(BackupFailureMessage(r, nowhere, f.databases)
+                    .startsWith(QStringLiteral("Log back up failed to find the back up path.")));
+
+    // A read-only folder (root may write anywhere, so only for other users).
+    if (geteuid() != 0) {
+        const QString locked = f.folder.makeFolder(QStringLiteral("locked"));
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+        const QString target = locked + QStringLiteral("/Logbook.zip");
+        r = WriteBackupArchive(target, f.databases,
+                               BackupItems(QStringLiteral("Logbook.db"), true));
+        EXPECT_EQ(r.stage, BackupResult::Stage::Prepare);
+        EXPECT_TRUE(
+            BackupFailureMessage(r, target, f.databases)
+                .startsWith(QStringLiteral("Your back up failed preparing to zip the file.")));
+        EXPECT_FALSE(QFileInfo::exists(target));
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+}
+
+TEST(CountContactForBackup, OfferDueByType)
+{
+    const struct
+    {
+        qint32 type;
+        int dueAt; // 0: never within 150 contacts
+    } cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 10}, {4, 100}};
+    for (const auto &c : cases) {
+        qint16 counter = 0;
+        int firstDue = 0;
+        for (int contact = 1; contact <= 150 && !firstDue; ++contact)
+            if (CountContactForBackup(counter, c.type))
+                firstDue = contact;
+        EXPECT_EQ(firstDue, c.dueAt) << "type " << c.type;
+    }
+    // After a declined offer the caller resets the counter: the next one is ten later.
+    qint16 counter = 0;
+    int offers = 0;
+    for (int contact = 1; contact <= 25; ++contact)
+        if (CountContactForBackup(counter, 3)) {
+            ++offers;
+            counter = 0;
+        }
+    EXPECT_EQ(offers, 2);
+}
+
+TEST(WriteBackupArchive, CommittedRowsInAWriteAheadLogAreBackedUp)
+{
+    velorin::testing::TempFolder folder;
+    const QString databases = folder.makeFolder(QStringLiteral("Databases"));
+    const QString logbook = databases + QStringLiteral("/Logbook.db");
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("wal"));
+        db.setDatabaseName(logbook);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA journal_mode=WAL")));
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0")));
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE MainLog (call TEXT)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO MainLog VALUES ('K1ABC'), ('DL1XYZ')")));
+        ASSERT_TRUE(QFileInfo::exists(logbook + QStringLiteral("-wal")));
+
+        // The program keeps its connection open while the backup runs.
+        const QString archive = folder.file(QStringLiteral("Logbook.zip"));
+        const BackupResult r =
+            WriteBackupArchive(archive, databases, BackupItems(QStringLiteral("Logbook.db"), true));
+        ASSERT_TRUE(r.ok()) << r.error.toStdString();
+        folder.writeFile(QStringLiteral("restored.db"),
+                         unzip(archive).at(QStringLiteral("Logbook.db")));
+        q = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("wal"));
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("restored"));
+        db.setDatabaseName(folder.file(QStringLiteral("restored.db")));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM MainLog")) && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 2);
+        q = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("restored"));
+}

@@ -1,0 +1,252 @@
+#include "main/core/textencoders.h"
+
+#include "main/core/tracelog.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cmath>
+
+namespace velorin {
+
+QString DecodeHtmlEntities(QString text)
+{
+    const struct
+    {
+        const char *from;
+        const char *to;
+    } steps[] = {{"&gt;", ">"},  {"gt;", ">"},  {"&lt;", "<"},   {"lt;", "<"},
+                 {"&amp;", "&"}, {"amp;", "&"}, {"&quot;", " "}, {"quot;", " "}};
+    for (const auto &s : steps)
+        text.replace(QLatin1String(s.from), QLatin1String(s.to));
+    return text;
+}
+
+namespace {
+
+int hexValue(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+void appendPercent(QString &out, uchar byte)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    out += QLatin1Char('%');
+    out += QLatin1Char(digits[byte >> 4]);
+    out += QLatin1Char(digits[byte & 0xF]);
+}
+
+} // namespace
+
+QString UrlDecode(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('+')) {
+            out += QLatin1Char(' ');
+        } else if (c == QLatin1Char('%') && i + 2 < n) {
+            const int hi = hexValue(text.at(i + 1));
+            const int lo = hexValue(text.at(i + 2));
+            if (hi < 0 || lo < 0)
+                return {};
+            out += QChar(hi * 16 + lo);
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString UrlEncode(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() * 3);
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u == 10) {
+            out += QLatin1String("<P>");
+        } else if (u == 13 || (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') ||
+                   (u >= 'a' && u <= 'z')) {
+            out += c;
+        } else if (u == ' ') {
+            out += QLatin1Char('+');
+        } else if (u < 256) {
+            appendPercent(out, static_cast<uchar>(u));
+        } else {
+            for (const char byte : QString(c).toUtf8())
+                appendPercent(out, static_cast<uchar>(byte));
+        }
+    }
+    return out;
+}
+
+QString MaskText(const QString &text)
+{
+    return QString(text.size(), QLatin1Char('*'));
+}
+
+std::optional<QString> TrimAtNull(const QString &text)
+{
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (nul < 0)
+        return std::nullopt;
+    return text.left(nul);
+}
+
+namespace {
+
+QString dateSeparator(const QLocale &locale)
+{
+    for (const QChar c : locale.dateFormat(QLocale::ShortFormat))
+        if (!c.isLetter() && !c.isSpace())
+            return QString(c);
+    return QStringLiteral("/");
+}
+
+} // namespace
+
+QString FormatDateByStyle(const QDate &date, qint32 style, const QLocale &locale)
+{
+    const QString day = QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0'));
+    const QString month = locale.monthName(date.month(), QLocale::ShortFormat);
+    const QString year = QString::number(date.year());
+    switch (style) {
+    case 0:
+        return day + QLatin1Char(' ') + month + QLatin1Char(' ') + year;
+    case 1:
+        return month + QLatin1Char(' ') + day + QStringLiteral(", ") + year;
+    case 2: {
+        const QString sep = dateSeparator(locale);
+        return QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0')) + sep + day + sep +
+               year;
+    }
+    case 3:
+        return FormatDateByLocale(date, locale);
+    default:
+        return {};
+    }
+}
+
+QString FormatDateByLocale(const QDate &date, const QLocale &locale)
+{
+    return locale.toString(date, QLocale::ShortFormat);
+}
+
+QDateTime SecondsSince1970ToDate(qint32 seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+}
+
+QString StateNameToCode(qint32 n, bool codeOnly, bool nameOnly)
+{
+    static const char *const states[] = {
+        "ALABAMA,AL",        "ALASKA,AK",       "ARIZONA,AZ",      "ARKANSAS,AR",
+        "CALIFORNIA,CA",     "COLORADO,CO",     "CONNECTICUT,CT",  "DELAWARE,DE",
+        "FLORIDA,FL",        "GEORGIA,GA",      "HAWAII,HI",       "IDAHO,ID",
+        "ILLINOIS,IL",       "INDIANA,IN",      "IOWA,IA",         "KANSAS,KS",
+        "KENTUCKY,KY",       "LOUISIANA,LA",    "MAINE,ME",        "MARYLAND,MD",
+        "MASSACHUSETTS,MA",  "MICHIGAN,MI",     "MINNESOTA,MN",    "MISSISSIPPI,MS",
+        "MISSOURI,MO",       "MONTANA,MT",      "NEBRASKA,NE",     "NEVADA,NV",
+        "NEW HAMPSHIRE,NH",  "NEW JERSEY,NJ",   "NEW MEXICO,NM",   "NEW YORK,NY",
+        "NORTH CAROLINA,NC", "NORTH DAKOTA,ND", "OHIO,OH",         "OKLAHOMA,OK",
+        "OREGON,OR",         "PENNSYLVANIA,PA", "RHODE ISLAND,RI", "SOUTH CAROLINA,SC",
+        "SOUTH DAKOTA,SD",   "TENNESSEE,TN",    "TEXAS,TX",        "UTAH,UT",
+        "VERMONT,VT",        "VIRGINIA,VA",     "WASHINGTON,WA",   "WEST VIRGINIA,WV",
+        "WISCONSIN,WI",      "WYOMING,WY",
+    };
+    const QString entry = n >= 1 && n <= 50 ? QLatin1String(states[n - 1]) : QStringLiteral("?,?");
+    const qsizetype comma = entry.indexOf(QLatin1Char(','));
+    if (codeOnly)
+        return entry.mid(comma + 1);
+    if (nameOnly)
+        return entry.left(comma);
+    return entry;
+}
+
+QString SunTimeText(const QString &decimalHours)
+{
+    qsizetype sep = decimalHours.indexOf(QLatin1Char('.'));
+    if (sep < 0)
+        sep = decimalHours.indexOf(QLatin1Char(','));
+    if (sep < 0)
+        return decimalHours + QStringLiteral(":00");
+    bool ok = false;
+    const double fraction = QString(QStringLiteral("0.") + decimalHours.mid(sep + 1)).toDouble(&ok);
+    const int minutes = ok ? static_cast<int>(std::floor(60 * fraction)) : 0;
+    return decimalHours.left(sep) + QLatin1Char(':') +
+           QStringLiteral("%1").arg(minutes, 2, 10, QLatin1Char('0'));
+}
+
+AllLogsFilter BuildAllLogsFilter(const QString &allLogSelected, const QString &currentLogName)
+{
+    AllLogsFilter filter;
+    if (allLogSelected.isEmpty()) {
+        filter.noneSelected = true;
+        filter.names = {currentLogName};
+    } else {
+        filter.names = allLogSelected.split(QLatin1Char('|'));
+    }
+    QStringList placeholders;
+    for (qsizetype i = 0; i < filter.names.size(); ++i)
+        placeholders << QStringLiteral("?");
+    filter.sql = placeholders.join(QStringLiteral(" OR MainLog.log_name = "));
+    return filter;
+}
+
+QString NoLogsSelectedMessage()
+{
+    return QStringLiteral("No logs selected for All Logs, using current log.");
+}
+
+QString AddModeIfMissing(QString &mode, const QString &bandPlanDbPath)
+{
+    mode = mode.toUpper();
+    if (mode.isEmpty()) {
+        mode = QStringLiteral("UNK");
+        return mode;
+    }
+    static QAtomicInt counter;
+    const QString connection =
+        QStringLiteral("AddModeIfMissing-%1").arg(counter.fetchAndAddRelaxed(1));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(bandPlanDbPath);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+        // Opening a missing file would create an empty database.
+        if (QFileInfo::exists(bandPlanDbPath) && db.open()) {
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral("SELECT 1 FROM Modes WHERE short = ? LIMIT 1"));
+            query.addBindValue(mode);
+            if (query.exec() && !query.next()) {
+                QSqlQuery insert(db);
+                insert.prepare(QStringLiteral("INSERT INTO Modes (short) VALUES (?)"));
+                insert.addBindValue(mode);
+                if (!insert.exec())
+                    DebugTrace(QStringLiteral("AddModeIfMissing: ") + insert.lastError().text());
+            } else if (query.lastError().isValid()) {
+                DebugTrace(QStringLiteral("AddModeIfMissing: ") + query.lastError().text());
+            }
+            db.close();
+        } else {
+            DebugTrace(QStringLiteral("AddModeIfMissing: ") + db.lastError().text());
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return mode;
+}
+
+} // namespace velorin

@@ -1,0 +1,316 @@
+#include "main/core/timezones.h"
+
+#include "main/core/globals.h"
+#include "main/core/tracelog.h"
+
+#include <cmath>
+#include <limits>
+
+namespace velorin {
+
+namespace {
+
+struct ZoneRow
+{
+    qint32 id;
+    const char *standardName;
+    const char *daylightName;
+};
+
+constexpr ZoneRow kZones[] = {
+    {2, "GMT Standard Time", "GMT Daylight Time"},
+    {4, "Pacific Standard Time", "Pacific Daylight Time"},
+    {6, "Mountain Standard Time", "Mountain Daylight Time"},
+    {8, "Central Standard Time", "Central Daylight Time"},
+    {10, "Eastern Standard Time", "Eastern Daylight Time"},
+    {12, "Atlantic Standard Time", "Atlantic Daylight Time"},
+    {14, "US Mountain Standard Time", "US Mountain Daylight Time"},
+};
+
+const ZoneRow *rowForId(qint32 id)
+{
+    for (const ZoneRow &row : kZones)
+        if (id == row.id || id == row.id + 1)
+            return &row;
+    return nullptr;
+}
+
+// Wall-clock values travel as Qt::UTC date-times so that no conversion
+// (and no daylight gap of the machine's own zone) touches them.
+QDateTime wallClock(const QDate &date, const QTime &time)
+{
+    return QDateTime(date, time, Qt::UTC);
+}
+
+struct YearTransitions
+{
+    QDateTime daylightStart; // wall clock before the change
+    QDateTime standardStart;
+    qint32 daylightSeconds = 0;
+};
+
+YearTransitions transitionsIn(const QTimeZone &zone, int year)
+{
+    YearTransitions result;
+    if (!zone.isValid() || !zone.hasDaylightTime())
+        return result;
+    const QDateTime from(QDate(year, 1, 1), QTime(0, 0), Qt::UTC);
+    const QDateTime to(QDate(year + 1, 1, 1), QTime(0, 0), Qt::UTC);
+    for (const QTimeZone::OffsetData &t : zone.transitions(from.addDays(-1), to.addDays(1))) {
+        const int before = zone.offsetFromUtc(t.atUtc.addSecs(-1));
+        const bool wasDaylight = zone.isDaylightTime(t.atUtc.addSecs(-1));
+        const QDateTime local = t.atUtc.addSecs(before);
+        if (local.date().year() != year)
+            continue;
+        const QDateTime wall = wallClock(local.date(), local.time());
+        if (t.daylightTimeOffset > 0 && !wasDaylight && !result.daylightStart.isValid()) {
+            result.daylightStart = wall;
+            result.daylightSeconds = t.daylightTimeOffset;
+        } else if (t.daylightTimeOffset == 0 && wasDaylight && !result.standardStart.isValid()) {
+            result.standardStart = wall;
+        }
+    }
+    return result;
+}
+
+TransitionRule ruleFrom(const QDateTime &wall)
+{
+    TransitionRule r;
+    if (!wall.isValid())
+        return r;
+    const QDate d = wall.date();
+    const QTime t = wall.time();
+    r.year = static_cast<quint16>(d.year());
+    r.month = static_cast<quint16>(d.month());
+    r.dayOfWeek = static_cast<quint16>(d.dayOfWeek() % 7);
+    r.day = static_cast<quint16>(d.day());
+    r.hour = static_cast<quint16>(t.hour());
+    r.minute = static_cast<quint16>(t.minute());
+    r.second = static_cast<quint16>(t.second());
+    r.milliseconds = static_cast<quint16>(t.msec());
+    return r;
+}
+
+QString offsetText(int seconds)
+{
+    const int minutes = std::abs(seconds) / 60;
+    return QStringLiteral("(UTC%1%2:%3)")
+        .arg(seconds < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+qint32 ZoneIdFromName(const QString &standardName)
+{
+    for (const ZoneRow &row : kZones)
+        if (standardName == QLatin1String(row.standardName))
+            return row.id;
+    return -2;
+}
+
+QString ZoneKeyFromId(qint32 id)
+{
+    const ZoneRow *row = id >= 2 && id <= 15 ? rowForId(id) : nullptr;
+    return row ? QLatin1String(row->standardName) : QString();
+}
+
+QDateTime DateFromRule(const TransitionRule &rule, qint16 &year)
+{
+    if (rule.isNone())
+        return {};
+    const QTime time(rule.hour, rule.minute, rule.second);
+    if (rule.year != 0)
+        return wallClock(QDate(rule.year, rule.month, rule.day), time);
+    if (year == 0)
+        year = static_cast<qint16>(QDate::currentDate().year());
+    return wallClock(WeekdayOccurrence(year, rule.month, rule.dayOfWeek + 1, rule.day), time);
+}
+
+CTimeZoneInfo::CTimeZoneInfo(const QTimeZone &system) : m_system(system)
+{
+    Refresh();
+}
+
+void CTimeZoneInfo::setTimeZoneID(qint32 id)
+{
+    if (id == m_id)
+        return;
+    m_id = id;
+    Refresh();
+}
+
+void CTimeZoneInfo::loadFrom(const QTimeZone &zone, int year)
+{
+    m_zone = zone;
+    const QDateTime reference(QDate(year, 1, 1), QTime(0, 0), Qt::UTC);
+    m_bias = -zone.standardTimeOffset(reference) / 60;
+    m_standardBias = 0;
+    const YearTransitions t = transitionsIn(zone, year);
+    m_daylightBias = -t.daylightSeconds / 60;
+    m_daylightDate = ruleFrom(t.daylightStart);
+    m_standardDate = ruleFrom(t.standardStart);
+    if (m_daylightDate.isNone() || m_standardDate.isNone())
+        m_daylightDate = m_standardDate = TransitionRule{};
+}
+
+void CTimeZoneInfo::Refresh()
+{
+    const int year = QDate::currentDate().year();
+    const QLocale locale;
+    if (m_id == -1) {
+        if (!m_system.isValid()) {
+            m_zone = m_system;
+            m_error = QStringLiteral("The system does not know its time zone.");
+            return;
+        }
+        m_error.clear();
+        loadFrom(m_system, year);
+        m_standardName = m_system.displayName(QTimeZone::StandardTime, QTimeZone::LongName, locale);
+        m_daylightName = m_system.displayName(QTimeZone::DaylightTime, QTimeZone::LongName, locale);
+        m_id = ZoneIdFromName(m_standardName);
+        if (m_id == -2) // names in another language: the zone's own key still matches
+            m_id = ZoneIdFromName(QString::fromLatin1(QTimeZone::ianaIdToWindowsId(m_system.id())));
+        m_displayName =
+            ZoneKeyFromId(m_id).isEmpty()
+                ? QString()
+                : offsetText(-m_bias * 60) + QLatin1Char(' ') +
+                      m_system.displayName(QTimeZone::GenericTime, QTimeZone::LongName, locale);
+        return;
+    }
+    const QString key = ZoneKeyFromId(m_id);
+    if (key.isEmpty())
+        return; // a number without a zone changes nothing
+    const QTimeZone zone(QTimeZone::windowsIdToDefaultIanaId(key.toLatin1()));
+    if (!zone.isValid()) {
+        m_error = QStringLiteral("Time zone not known to the system: ") + key;
+        return;
+    }
+    m_error.clear();
+    loadFrom(zone, year);
+    const ZoneRow *row = rowForId(m_id);
+    m_standardName = QLatin1String(row->standardName);
+    m_daylightName = QLatin1String(row->daylightName);
+    m_displayName = offsetText(-m_bias * 60) + QLatin1Char(' ') +
+                    zone.displayName(QTimeZone::GenericTime, QTimeZone::LongName, locale);
+}
+
+QDateTime CTimeZoneInfo::StandardStartDate(qint16 &year) const
+{
+    if (year == 0)
+        year = static_cast<qint16>(QDate::currentDate().year());
+    if (!SupportDaylight())
+        return {};
+    return transitionsIn(m_zone, year).standardStart;
+}
+
+QDateTime CTimeZoneInfo::DaylightStartDate(qint16 &year) const
+{
+    if (year == 0)
+        year = static_cast<qint16>(QDate::currentDate().year());
+    if (!SupportDaylight())
+        return {};
+    return transitionsIn(m_zone, year).daylightStart;
+}
+
+void UpdateTimeData(Globals &g, const CTimeZoneInfo &zone, const QDateTime &now)
+{
+    DebugTrace(QStringLiteral("UpdateTimeData entry"));
+    if (!zone.isValid()) {
+        DebugTrace(QStringLiteral("UpdateTimeData error: ") + zone.errorText());
+        return;
+    }
+    DebugTrace(QStringLiteral("UpdateTimeData 1"));
+    g.UtcBiasMinutes = zone.Bias();
+    g.StandardBiasMinutes = zone.StandardBias();
+
+    const QDateTime local = now.toTimeZone(zone.zone());
+    const QDateTime wallNow = wallClock(local.date(), local.time());
+    qint16 year = static_cast<qint16>(local.date().year());
+    const QDateTime d = zone.DaylightStartDate(year);
+    const QDateTime s = zone.StandardStartDate(year);
+    if (!zone.SupportDaylight() || !d.isValid() || !s.isValid())
+        g.DaylightNow = false;
+    else if (d < s) // northern pattern
+        g.DaylightNow = d < wallNow && wallNow < s;
+    else // southern: standard time in the middle of the year
+        g.DaylightNow = !(s < wallNow && wallNow < d);
+
+    g.DaylightBiasMinutes = zone.DaylightBias();
+    g.TimeZoneName = g.DaylightNow ? zone.DaylightShortName() : zone.StandardShortName();
+    g.UtcOffsetHours =
+        -(zone.Bias() + zone.StandardBias() + (g.DaylightNow ? zone.DaylightBias() : 0)) / 60.0;
+    DebugTrace(QStringLiteral("UpdateTimeData exit: name: ") + g.TimeZoneName +
+               QStringLiteral(" Zoffset: ") + QString::number(g.UtcOffsetHours) +
+               QStringLiteral(" offset: ") + QString::number(g.UtcBiasMinutes));
+}
+
+QString UtcTimeTextAt(const QDateTime &localNow, double utcOffsetHours)
+{
+    const QDateTime utc = wallClock(localNow.date(), localNow.time())
+                              .addSecs(-static_cast<qint64>(std::lround(utcOffsetHours * 3600)));
+    return utc.toString(QStringLiteral("HHmm"));
+}
+
+void UpdateUtcTime(Globals &g, const QDateTime &localNow)
+{
+    g.UtcTimeText = UtcTimeTextAt(localNow, g.UtcOffsetHours);
+    g.UtcTimeNumber = g.UtcTimeText.left(2).toInt() * 100 + g.UtcTimeText.mid(2).toInt();
+}
+
+QDate WeekdayOccurrence(int year, int month, int dayOfWeek, int occurrence)
+{
+    occurrence = std::clamp(occurrence, 1, 5);
+    const QDate first(year, month, 1);
+    if (!first.isValid())
+        return {};
+    const int firstWeekday = first.dayOfWeek() % 7 + 1; // Sunday = 1
+    int offset = dayOfWeek - firstWeekday;
+    if (offset < 0)
+        offset += 7;
+    offset += 7 * (occurrence - 1);
+    QDate result = first.addDays(offset);
+    if (result.month() != month)
+        result = result.addDays(-7);
+    return result;
+}
+
+QString DayNameOfDate(const QDate &date, const QLocale &locale)
+{
+    return locale.dayName(date.dayOfWeek(), QLocale::LongFormat);
+}
+
+int ParseMonthAbbrev(QString &text)
+{
+    static const char *const months[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                         "jul", "aug", "sep", "oct", "nov", "dec"};
+    text = text.toLower();
+    for (int i = 0; i < 12; ++i)
+        if (text.contains(QLatin1String(months[i])))
+            return i + 1;
+    return 1;
+}
+
+QDateTime UnixSecondsToDate(qint32 seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+}
+
+qint32 DateToUnixSeconds(const QDateTime &date)
+{
+    if (!date.isValid())
+        return 0;
+    const qint64 seconds = wallClock(date.date(), date.time()).toSecsSinceEpoch();
+    if (seconds < std::numeric_limits<qint32>::min() ||
+        seconds > std::numeric_limits<qint32>::max())
+        return 0;
+    return static_cast<qint32>(seconds);
+}
+
+qint32 DayOfYear(const QDate &date, qint32 currentYear)
+{
+    return static_cast<qint32>(QDate(currentYear - 1, 12, 31).daysTo(date));
+}
+
+} // namespace velorin

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QTimeZone>
+
+namespace velorin {
+
+struct Globals;
+
+// A time-zone transition as the zone tables keep it: year 0 is a yearly
+// rule (day = occurrence 1..5 of dayOfWeek, 0 = Sunday, in month), any
+// other year an absolute date; all fields 0 means no transition.
+struct TransitionRule
+{
+    quint16 year = 0, month = 0, dayOfWeek = 0, day = 0;
+    quint16 hour = 0, minute = 0, second = 0, milliseconds = 0;
+
+    bool isNone() const
+    {
+        return !year && !month && !dayOfWeek && !day && !hour && !minute && !second &&
+               !milliseconds;
+    }
+};
+
+// Local date and time at which the rule takes effect in `year`; year 0
+// means this year and is written back. Invalid for a rule without transition.
+// Wall-clock values here are carried as Qt::UTC date-times: no zone applies.
+QDateTime DateFromRule(const TransitionRule &rule, qint16 &year);
+
+// One time zone's biases, names and transition dates, taken from the
+// system's time-zone database. Zone numbers: -1 the computer's zone, 2..15
+// the table zones (even standard, odd daylight), -2 any other zone.
+class CTimeZoneInfo
+{
+public:
+    // The computer's zone; `system` stands in for it in tests.
+    explicit CTimeZoneInfo(const QTimeZone &system = QTimeZone::systemTimeZone());
+
+    qint32 TimeZoneID() const { return m_id; }
+    void setTimeZoneID(qint32 id);
+
+    // Invalid when the zone has no transition of that kind in the year.
+    QDateTime StandardStartDate(qint16 &year) const;
+    QDateTime DaylightStartDate(qint16 &year) const;
+
+    qint32 Bias() const { return m_bias; }
+    qint32 StandardBias() const { return m_standardBias; }
+    qint32 DaylightBias() const { return m_daylightBias; }
+    QString DaylightShortName() const { return m_daylightName; }
+    QString StandardShortName() const { return m_standardName; }
+    QString DisplayName() const { return m_displayName; }
+    bool SupportDaylight() const { return m_standardDate.month != 0; }
+    bool DateInDaylightRange(const QDateTime &) const { return false; }
+
+    TransitionRule standardDate() const { return m_standardDate; }
+    TransitionRule daylightDate() const { return m_daylightDate; }
+
+    // False when the system does not know the zone; the members then keep
+    // their last values and errorText() says why.
+    bool isValid() const { return m_zone.isValid(); }
+    QString errorText() const { return m_error; }
+    QTimeZone zone() const { return m_zone; }
+
+    void Refresh();
+
+private:
+    void loadFrom(const QTimeZone &zone, int year);
+
+    QTimeZone m_system;
+    QTimeZone m_zone;
+    qint32 m_id = -1;
+    QString m_displayName, m_standardName, m_daylightName;
+    qint32 m_bias = 0, m_standardBias = 0, m_daylightBias = 0;
+    TransitionRule m_standardDate, m_daylightDate;
+    QString m_error;
+};
+
+// Zone table: number from the standard-time name (exact), -2 when unknown.
+qint32 ZoneIdFromName(const QString &standardName);
+// Key name of a zone number ("Pacific Standard Time"), empty outside 2..15.
+QString ZoneKeyFromId(qint32 id);
+
+// Fills the time globals from the zone at `now`: biases, DaylightNow,
+// TimeZoneName and UtcOffsetHours. An invalid zone leaves them unchanged.
+void UpdateTimeData(Globals &g, const CTimeZoneInfo &zone,
+                    const QDateTime &now = QDateTime::currentDateTimeUtc());
+
+// "HHMM" and hour * 100 + minute of UTC, from the local clock and the offset.
+QString UtcTimeTextAt(const QDateTime &localNow, double utcOffsetHours);
+void UpdateUtcTime(Globals &g, const QDateTime &localNow = QDateTime::currentDateTime());
+
+// Date helpers.
+QDate WeekdayOccurrence(int year, int month, int dayOfWeek, int occurrence); // 1 = Sunday
+QString DayNameOfDate(const QDate &date, const QLocale &locale = QLocale());
+int ParseMonthAbbrev(QString &text); // lower-cases text; 1 when no month is named
+QDateTime UnixSecondsToDate(qint32 seconds);
+qint32 DateToUnixSeconds(const QDateTime &date); // 0 outside the 32-bit range
+qint32 DayOfYear(const QDate &date, qint32 currentYear);
+
+} // namespace velorin

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace velorin {
+
+struct Globals;
+
+// The backup settings of the operator and the state around them.
+struct BackupSettings
+{
+    QString logbookPath;      // "Logbook"
+    QString autoPath;         // "BackupLogAutoPath": empty for the data folder's backup folder
+    qint32 autoPrompt = 1;    // "BackupLogAutoPrompt": 1 interactive, else silent
+    bool askToUpload = false; // "AskToUploadLogbook"
+    bool siteInUse = false;   // the station web site service is in use
+};
+
+// How the backup talks to the operator; empty members use message boxes.
+struct BackupUi
+{
+    std::function<void(const QString &message)> warn;
+    std::function<bool(const QString &question)> ask;
+    std::function<void(const QString &archivePath)> offerUpload; // "Upload Log to VelorinLive"
+    double pauseScale = 1.0; // the pauses between steps; tests use 0
+};
+
+// Compresses the logbook named by the archive (and unless silent the support
+// databases) into archivePath, with a progress dialog unless silent. True
+// when the archive was written; a failure shows its message, a cancel
+// changes nothing. A backup asked for while one runs is refused.
+bool BackupDatabases(Globals &g, QWidget *parent, bool silent, const QString &archivePath,
+                     const BackupSettings &settings, const BackupUi &ui = {});
+
+// The periodic backup: asks first when interactive, writes the archive into
+// the backup folder and resets the contact counter, whatever the answer.
+void OfferLogbookBackup(Globals &g, QWidget *parent, const BackupSettings &settings,
+                        const BackupUi &ui = {});
+
+// The archive path OfferLogbookBackup uses.
+QString PeriodicBackupPath(const Globals &g, const BackupSettings &settings);
+
+} // namespace velorin

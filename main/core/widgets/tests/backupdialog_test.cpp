@@ -1,0 +1,143 @@
+#include "main/core/widgets/backupdialog.h"
+
+#include "main/core/globals.h"
+#include "testsupport/tempfolder.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+using namespace velorin;
+
+namespace {
+
+QStringList archiveEntries(const QString &path)
+{
+    QStringList names;
+    int error = 0;
+    zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!za)
+        return names;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i)
+        names << QString::fromUtf8(zip_get_name(za, i, 0));
+    zip_close(za);
+    names.sort();
+    return names;
+}
+
+struct Fixture
+{
+    velorin::testing::TempFolder folder;
+    Globals g;
+    BackupSettings settings;
+    BackupUi ui;
+    QStringList questions, warnings, uploads;
+    bool answer = true;
+
+    Fixture()
+    {
+        g.DataPath = folder.path();
+        folder.makeFolder(QStringLiteral("Databases"));
+        for (const char *name :
+             {"Logbook.db", "SpotList.db", "BandPlan.db", "Antennas.db", "SpotterDistance.db"})
+            folder.writeFile(QStringLiteral("Databases/") + QLatin1String(name), name);
+        settings.logbookPath = folder.file(QStringLiteral("Databases/Logbook.db"));
+        ui.pauseScale = 0;
+        ui.ask = [this](const QString &q) {
+            questions << q;
+            return answer;
+        };
+        ui.warn = [this](const QString &w) { warnings << w; };
+        ui.offerUpload = [this](const QString &a) { uploads << a; };
+    }
+    QString defaultArchive() const { return folder.file(QStringLiteral("backup/Logbook.zip")); }
+};
+
+} // namespace
+
+TEST(OfferLogbookBackup, InteractiveAsksAndKeepsAllDatabases)
+{
+    Fixture f;
+    f.g.BackupCounter = 10;
+    OfferLogbookBackup(f.g, nullptr, f.settings, f.ui);
+    EXPECT_EQ(f.questions, QStringList{QStringLiteral("Back up logbook and support databases to ") +
+                                       f.defaultArchive()});
+    EXPECT_EQ(archiveEntries(f.defaultArchive()),
+              QStringList({"Antennas.db", "BandPlan.db", "Logbook.db", "SpotList.db",
+                           "SpotterDistance.db"}));
+    EXPECT_EQ(f.g.BackupCounter, 0);
+    EXPECT_TRUE(f.uploads.isEmpty());
+    EXPECT_FALSE(f.g.BackupInProgress);
+}
+
+TEST(OfferLogbookBackup, DeclinedOrSilent)
+{
+    Fixture f;
+    f.answer = false;
+    f.g.BackupCounter = 3;
+    OfferLogbookBackup(f.g, nullptr, f.settings, f.ui);
+    EXPECT_EQ(f.g.BackupCounter, 0);
+    EXPECT_FALSE(QFileInfo::exists(f.defaultArchive()));
+
+    f.questions.clear();
+    f.settings.autoPrompt = 2;
+    f.settings.autoPath = f.folder.makeFolder(QStringLiteral("elsewhere"));
+    f.settings.siteInUse = f.settings.askToUpload = true;
+    OfferLogbookBackup(f.g, nullptr, f.settings, f.ui);
+    EXPECT_TRUE(f.questions.isEmpty());
+    const QString archive = f.settings.autoPath + QStringLiteral("/Logbook.zip");
+    EXPECT_EQ(archiveEntries(archive), QStringList{QStringLiteral("Logbook.db")});
+    EXPECT_EQ(f.uploads, QStringList{archive});
+}
+
+TEST(BackupDatabases, FailureWarnsAndKeepsTheEarlierArchive)
+{
+    Fixture f;
+    f.folder.makeFolder(QStringLiteral("backup"));
+    f.folder.writeFile(QStringLiteral("backup/Other.zip"), "earlier");
+    // The archive names a logbook that is not there.
+    EXPECT_FALSE(BackupDatabases(
+        f.g, nullptr, false, f.folder.file(QStringLiteral("backup/Other.zip")), f.settings, f.ui));
+    ASSERT_EQ(f.warnings.size(), 1);
+    EXPECT_TRUE(
+        f.warnings[0].startsWith(QStringLiteral("Your back up failed while zipping the files.")));
+    EXPECT_EQ(f.folder.readFile(QStringLiteral("backup/Other.zip")), QByteArray("earlier"));
+
+    f.settings.autoPath = f.folder.file(QStringLiteral("missing/folder"));
+    f.settings.autoPrompt = 2;
+    OfferLogbookBackup(f.g, nullptr, f.settings, f.ui);
+    ASSERT_EQ(f.warnings.size(), 2);
+    EXPECT_TRUE(
+        f.warnings[1].startsWith(QStringLiteral("Log back up failed to find the back up path.")));
+}
+
+TEST(BackupDatabases, SecondBackupWhileOneWaitsIsRefused)
+{
+    Fixture f;
+    f.folder.makeFolder(QStringLiteral("backup"));
+    std::optional<bool> nested;
+    QTimer::singleShot(0, [&] {
+        nested = BackupDatabases(f.g, nullptr, true, f.defaultArchive(), f.settings, f.ui);
+    });
+    EXPECT_TRUE(BackupDatabases(f.g, nullptr, false, f.defaultArchive(), f.settings, f.ui));
+    ASSERT_TRUE(nested.has_value());
+    EXPECT_FALSE(*nested);
+    EXPECT_EQ(archiveEntries(f.defaultArchive()).size(), 5);
+}
+
+TEST(BackupDatabases, CancelLeavesTheEarlierArchive)
+{
+    Fixture f;
+    f.folder.makeFolder(QStringLiteral("backup"));
+    f.folder.writeFile(QStringLiteral("backup/Logbook.zip"), "earlier");
+    QTimer::singleShot(0, [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QProgressDialog *>(w))
+                dialog->cancel();
+    });
+    EXPECT_FALSE(BackupDatabases(f.g, nullptr, false, f.defaultArchive(), f.settings, f.ui));
+    EXPECT_TRUE(f.warnings.isEmpty());
+    EXPECT_EQ(f.folder.readFile(QStringLiteral("backup/Logbook.zip")), QByteArray("earlier"));
+}

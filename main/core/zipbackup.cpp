@@ -1,0 +1,235 @@
+#include "main/core/zipbackup.h"
+
+#include "main/core/tracelog.h"
+#include "platform/filecase.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <zip.h>
+
+namespace velorin {
+
+QString BackupArchiveName(const QString &logbookFile)
+{
+    return QFileInfo(logbookFile).completeBaseName() + QStringLiteral(".zip");
+}
+
+QString LogbookFileForArchive(const QString &archivePath)
+{
+    return QFileInfo(archivePath).completeBaseName() + QStringLiteral(".db");
+}
+
+QList<BackupItem> BackupItems(const QString &logbookFile, bool silent)
+{
+    QList<BackupItem> items{{QStringLiteral("Compressing Logbook database"), logbookFile, true}};
+    if (silent)
+        return items;
+    items.append({QStringLiteral("Compressing Spotter Distance database"),
+                  QStringLiteral("SpotterDistance.db"), false});
+    items.append(
+        {QStringLiteral("Compressing SpotterList database"), QStringLiteral("SpotList.db"), false});
+    items.append(
+        {QStringLiteral("Compressing Bandplan database"), QStringLiteral("BandPlan.db"), false});
+    items.append(
+        {QStringLiteral("Compressing Antennas database"), QStringLiteral("Antennas.db"), false});
+    return items;
+}
+
+namespace {
+
+// Committed pages still in a write-ahead log belong in the copy.
+void checkpointIfWal(const QString &path)
+{
+    if (!QFileInfo::exists(path + QStringLiteral("-wal")))
+        return;
+    static QAtomicInt counter;
+    const QString name = QStringLiteral("backup-checkpoint-%1").arg(counter.fetchAndAddRelaxed(1));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (db.open()) {
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(FULL)"));
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+struct CallbackState
+{
+    const BackupProgress *progress;
+    bool cancelled = false;
+};
+
+void onProgress(zip_t *, double fraction, void *ud)
+{
+    auto *state = static_cast<CallbackState *>(ud);
+    if (*state->progress && !(*state->progress)(fraction))
+        state->cancelled = true;
+}
+
+int onCancel(zip_t *, void *ud)
+{
+    return static_cast<CallbackState *>(ud)->cancelled ? 1 : 0;
+}
+
+QString zipError(zip_t *za)
+{
+    return QString::fromLocal8Bit(zip_strerror(za));
+}
+
+} // namespace
+
+BackupResult WriteBackupArchive(const QString &archivePath, const QString &sourceFolder,
+                                const QList<BackupItem> &items, const BackupProgress &progress)
+{
+    BackupResult result;
+    const QFileInfo target(archivePath);
+    if (target.fileName().isEmpty() || !target.dir().exists()) {
+        result.stage = BackupResult::Stage::ArchivePath;
+        result.error = QStringLiteral("The folder does not exist.");
+        return result;
+    }
+
+    // The new archive grows beside the old one and replaces it when complete.
+    QTemporaryFile part(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                        QStringLiteral(".XXXXXX.part"));
+    QTemporaryDir snapshot;
+    if (!part.open() || !snapshot.isValid()) {
+        result.stage = BackupResult::Stage::Prepare;
+        result.error = part.isOpen() ? snapshot.errorString() : part.errorString();
+        return result;
+    }
+    part.close();
+
+    // Copy every database first: one moment of each, taken without yielding.
+    QStringList sources;
+    for (const BackupItem &item : items) {
+        const QString source =
+            platform::FindPathAnyCase(QDir(sourceFolder).filePath(item.fileName));
+        if (!QFileInfo(source).isFile()) {
+            if (item.required) {
+                result.stage = BackupResult::Stage::Compress;
+                result.error = QStringLiteral("File not found: ") + source;
+                return result;
+            }
+            result.skipped << item.fileName;
+            DebugTrace(QStringLiteral("Backup skips missing ") + source);
+            continue;
+        }
+        checkpointIfWal(source);
+        const QString copy = snapshot.filePath(QFileInfo(source).fileName());
+        if (!QFile::copy(source, copy)) {
+            result.stage = BackupResult::Stage::Compress;
+            result.error = QStringLiteral("Cannot read ") + source;
+            return result;
+        }
+        sources << copy;
+    }
+
+    int error = 0;
+    zip_t *za =
+        zip_open(QFile::encodeName(part.fileName()).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!za) {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, error);
+        result.stage = BackupResult::Stage::Prepare;
+        result.error = QString::fromLocal8Bit(zip_error_strerror(&ze));
+        zip_error_fini(&ze);
+        return result;
+    }
+    CallbackState state{&progress};
+    zip_register_progress_callback_with_state(za, 0.01, onProgress, nullptr, &state);
+    zip_register_cancel_callback_with_state(za, onCancel, nullptr, &state);
+
+    for (const QString &copy : sources) {
+        const QByteArray name = QFileInfo(copy).fileName().toUtf8();
+        zip_source_t *src = zip_source_file(za, QFile::encodeName(copy).constData(), 0, -1);
+        if (!src ||
+            zip_file_add(za, name.constData(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+            if (src)
+                zip_source_free(src);
+            result.stage = BackupResult::Stage::Compress;
+            result.error = zipError(za);
+            zip_discard(za);
+            return result;
+        }
+        DebugTrace(QStringLiteral("Log to zip: ") + QString::fromUtf8(name));
+        result.added << QString::fromUtf8(name);
+    }
+
+    if (zip_close(za) < 0) {
+        const bool cancelled =
+            state.cancelled || zip_error_code_zip(zip_get_error(za)) == ZIP_ER_CANCELLED;
+        result.stage = cancelled ? BackupResult::Stage::Cancelled : BackupResult::Stage::Compress;
+        result.error = zipError(za);
+        zip_discard(za);
+        return result;
+    }
+    if (state.cancelled) {
+        result.stage = BackupResult::Stage::Cancelled;
+        return result;
+    }
+    // rename() replaces the old archive in one step.
+    if (std::rename(QFile::encodeName(part.fileName()).constData(),
+                    QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+        result.stage = BackupResult::Stage::Compress;
+        result.error = QString::fromLocal8Bit(std::strerror(errno));
+        return result;
+    }
+    part.setAutoRemove(false);
+    DebugTrace(QStringLiteral("Backed up files to ") + archivePath);
+    return result;
+}
+
+QString BackupFailureMessage(const BackupResult &result, const QString &archivePath,
+                             const QString &sourceFolder)
+{
+    const QString gap = QStringLiteral("\r\n\r\n");
+    switch (result.stage) {
+    case BackupResult::Stage::ArchivePath:
+        return QStringLiteral("Log back up failed to find the back up path. Please check the path "
+                              "in File>Settings>Program>Backup.") +
+               gap + QStringLiteral("Back up path: ") + archivePath + gap +
+               QStringLiteral("Source path: ") + sourceFolder;
+    case BackupResult::Stage::Prepare:
+        return QStringLiteral("Your back up failed preparing to zip the file.") + gap +
+               QStringLiteral("Error: 2 ") + result.error + gap +
+               QStringLiteral("Source path (temp): ") + archivePath;
+    case BackupResult::Stage::Compress:
+        return QStringLiteral("Your back up failed while zipping the files.") + gap +
+               QStringLiteral("Error in: 3 ") + archivePath + gap + result.error;
+    case BackupResult::Stage::Done:
+    case BackupResult::Stage::Cancelled:
+        break;
+    }
+    return {};
+}
+
+bool CountContactForBackup(qint16 &counter, qint32 backupAutoType)
+{
+    if (counter < 32767)
+        ++counter;
+    switch (backupAutoType) {
+    case 2:
+        return true;
+    case 3:
+        return counter == 10;
+    case 4:
+        return counter == 100;
+    default:
+        return false;
+    }
+}
+
+} // namespace velorin

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace velorin {
+
+// A backup archive is named after the logbook file and the other way round:
+// "My.Log.db" <-> "My.Log.zip" (the name up to its last ".").
+QString BackupArchiveName(const QString &logbookFile);
+QString LogbookFileForArchive(const QString &archivePath);
+
+// One file of the backup and the progress line shown while it is added.
+struct BackupItem
+{
+    QString progressLine;
+    QString fileName;
+    bool required = false; // the logbook; support databases may be missing
+};
+
+// The logbook, and unless silent the four support databases.
+QList<BackupItem> BackupItems(const QString &logbookFile, bool silent);
+
+struct BackupResult
+{
+    enum class Stage { Done, ArchivePath, Prepare, Compress, Cancelled };
+    Stage stage = Stage::Done;
+    QString error;
+    QStringList added;   // names inside the archive
+    QStringList skipped; // support databases that were not there
+
+    bool ok() const { return stage == Stage::Done; }
+};
+
+// Progress while writing: the fraction done (0..1); return false to cancel.
+using BackupProgress = std::function<bool(double fraction)>;
+
+// Writes the files of sourceFolder into a new archive beside archivePath
+// and puts it in place only when complete, so a failed or cancelled backup
+// leaves an earlier archive untouched. Databases are copied first, so the
+// archive holds one moment of each even while the program keeps writing.
+BackupResult WriteBackupArchive(const QString &archivePath, const QString &sourceFolder,
+                                const QList<BackupItem> &items,
+                                const BackupProgress &progress = {});
+
+// The operator's message for a failed backup, empty for success or cancel.
+QString BackupFailureMessage(const BackupResult &result, const QString &archivePath,
+                             const QString &sourceFolder);
+
+// Counts one stored contact towards the periodic backup and tells whether
+// the offer is due now: "BackupAutoType" 2 after every contact, 3 at the
+// tenth and 4 at the hundredth since the last offer.
+bool CountContactForBackup(qint16 &counter, qint32 backupAutoType);
+
+} // namespace velorin
