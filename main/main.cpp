@@ -2,6 +2,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/mainwindow/mdiform1.h"
+#include "main/radio/busserverlink.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -14,6 +15,11 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(VELORIN_VERSION_TEXT));
 
     using namespace velorin;
+    // Servers a crashed run left behind end once no live client holds them.
+    for (const char *service :
+         {"org.quorvane.Nimbrel", "org.quorvane.Dunmere", "org.quorvane.Tavrix"})
+        radio::closeLeftoverServer(QLatin1String(service));
+
     Globals &g = globals();
     const StartEnvironment env{GetMyDocumentsFolder(), QApplication::applicationDirPath(),
                                QApplication::arguments().mid(1).join(QLatin1Char(' '))};
