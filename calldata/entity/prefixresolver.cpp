@@ -74,6 +74,19 @@ QString CompoundKey(EntityTables &tables, const QString &k1, const QString &k2)
     return {};
 }
 
+// The "not found" values: a call that resolves to nothing answers no entity
+// rather than the entity of the call resolved before it.
+void ClearEntity(const EntitySlots &s)
+{
+    for (QString *t : {&s.masterPrefix, &s.country, &s.latitude, &s.longitude, &s.cqZone,
+                       &s.ituZone, &s.continent, &s.abbreviation, &s.endDate, &s.beginDate})
+        t->clear();
+    if (s.hoursOffset)
+        s.hoursOffset->clear();
+    s.dxcc = 0;
+    s.entityId = 0;
+}
+
 constexpr qint64 EarlierThanEveryDate = std::numeric_limits<qint64>::min();
 
 } // namespace
@@ -162,6 +175,8 @@ bool QuickResolveEntities(EntityTables &tables, CallRecord &record, const QStrin
         }
     }
     const SearchOutcome call = ShorteningSearch(tables, record, true, CopyRules::Quick, start, n);
+    if (!call.entityFound)
+        ClearEntity(CallEntitySlots(record));
     if (call.linkTaken && record.DigitPrefix.isEmpty())
         record.DigitPrefix = call.matchedKey;
 
@@ -172,6 +187,8 @@ bool QuickResolveEntities(EntityTables &tables, CallRecord &record, const QStrin
         if (prefix.linkTaken && record.DigitPrefix.isEmpty())
             record.DigitPrefix = prefix.matchedKey;
         prefixFound = prefix.entityFound;
+        if (!prefixFound)
+            ClearEntity(PrefixEntitySlots(record));
     } else {
         CallRecord &r = record;
         r.PrefixMasterPrefix = r.QuickMasterPrefix;

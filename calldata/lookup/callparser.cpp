@@ -125,7 +125,8 @@ QString UsCallAreaPrefix(const QString &c)
     if (c.at(1) == QLatin1Char('L') || c.at(1) == QLatin1Char('H'))
         return {};
     const QString mid = c.mid(1, 2);
-    for (const char *p : {"P1", "P2", "P4", "P5", "V4"})
+    // P3 is Puerto Rico as much as P4 is.
+    for (const char *p : {"P1", "P2", "P3", "P4", "P5", "V4"})
         if (mid == QLatin1String(p))
             return {};
     if (c.size() >= 3 && IsDigit(c.at(2)))

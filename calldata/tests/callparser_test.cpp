@@ -77,6 +77,7 @@ const ParseCase Cases[] = {
     {"KL7XXX", "KL7XXX", ""},
     {"KH6XXX", "KH6XXX", ""},
     {"KP4XXX", "KP4XXX", ""},
+    {"NP3XX", "NP3XX", ""},
     {"KV4XX", "KV4XX", ""},
     {"KV4XXX", "KV4XXX", "W4"},
     {"KC4X", "KC4X", "W4"},
