@@ -1,5 +1,6 @@
 #include "calldata/entity/bandplantables.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlDatabase>
@@ -35,21 +36,38 @@ struct BandPlanTables::Impl
 {
     QString connection;
     bool open = false;
-    QSqlQuery linkQuery, entityQuery, dxccQuery, retiredQuery;
     sqlite3 *handle = nullptr;
     sqlite3_stmt *versionStmt = nullptr;
     qint64 dataVersion = -1;
-    QHash<QString, std::optional<PrefixLink>> links;
-    QHash<qint16, std::optional<EntityRow>> entities;
-    QHash<qint16, std::optional<EntityRow>> entitiesByDxcc;
-    QHash<QString, std::optional<RetiredLink>> retired;
+    // The file's first bytes mapped into memory: in rollback-journal mode the
+    // change counter at offset 24 moves with every commit of any connection,
+    // so a check costs a memory read instead of a locked read of the file.
+    QFile file;
+    const uchar *header = nullptr;
+    quint32 changeCounter = 0;
+
+    // Copies of the three tables, read whole on first use after a change.
+    std::optional<QHash<QString, PrefixLink>> links;
+    std::optional<QHash<qint16, EntityRow>> entities;
+    QHash<qint16, qint16> firstIdOfDxcc;
+    std::optional<QHash<QString, RetiredLink>> retired;
+
+    QSqlDatabase database() const { return QSqlDatabase::database(connection, false); }
 
     void dropCache()
     {
-        links.clear();
-        entities.clear();
-        entitiesByDxcc.clear();
-        retired.clear();
+        links.reset();
+        entities.reset();
+        firstIdOfDxcc.clear();
+        retired.reset();
+    }
+
+    bool walMode() const { return header && (header[18] == 2 || header[19] == 2); }
+
+    quint32 readChangeCounter() const
+    {
+        const volatile uchar *p = header + 24;
+        return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3];
     }
 
     qint64 readDataVersion()
@@ -63,17 +81,84 @@ struct BandPlanTables::Impl
         return v;
     }
 
-    // Runs a prepared one-key query; true with the query on its row, false
-    // for no row. A failed read leaves `failed` set so nothing is cached.
-    bool seek(QSqlQuery &q, const QVariant &key, bool &failed)
+    // Reads a whole table in stored order; false when it cannot be read.
+    template <typename Row> bool readAll(const QString &sql, Row row)
     {
-        failed = false;
-        q.bindValue(0, key);
-        if (!q.exec()) {
-            failed = true;
+        QSqlQuery q(database());
+        q.setForwardOnly(true);
+        if (!q.exec(sql))
             return false;
+        while (q.next())
+            row(q);
+        return true;
+    }
+
+    bool loadLinks()
+    {
+        if (links)
+            return true;
+        QHash<QString, PrefixLink> all;
+        const bool ok =
+            readAll(QStringLiteral("SELECT prefix, plink, inactive FROM plink ORDER BY rowid"),
+                    [&all](const QSqlQuery &q) {
+                        const QString key = q.value(0).toString();
+                        if (all.contains(key))
+                            return; // only the first row of a key counts
+                        PrefixLink link;
+                        link.entityId = static_cast<qint16>(q.value(1).toInt());
+                        link.inactive = q.value(2).toString() == QLatin1String("!");
+                        all.insert(key, link);
+                    });
+        if (ok)
+            links = std::move(all);
+        return ok;
+    }
+
+    bool loadEntities()
+    {
+        if (entities)
+            return true;
+        QHash<qint16, EntityRow> all;
+        QHash<qint16, qint16> byDxcc;
+        const bool ok = readAll(QStringLiteral("SELECT ") + EntityColumns +
+                                    QStringLiteral(" FROM prefixes ORDER BY ID"),
+                                [&](const QSqlQuery &q) {
+                                    const EntityRow row = ReadEntityRow(q);
+                                    if (all.contains(row.id))
+                                        return;
+                                    all.insert(row.id, row);
+                                    if (!row.dxcc.isNull()) {
+                                        const auto dxcc = static_cast<qint16>(row.dxcc.toInt());
+                                        if (!byDxcc.contains(dxcc))
+                                            byDxcc.insert(dxcc, row.id);
+                                    }
+                                });
+        if (ok) {
+            entities = std::move(all);
+            firstIdOfDxcc = std::move(byDxcc);
         }
-        return q.next();
+        return ok;
+    }
+
+    bool loadRetired()
+    {
+        if (retired)
+            return true;
+        QHash<QString, RetiredLink> all;
+        const bool ok =
+            readAll(QStringLiteral("SELECT prefix, plink, Before FROM plinkold ORDER BY rowid"),
+                    [&all](const QSqlQuery &q) {
+                        const QString key = q.value(0).toString();
+                        if (all.contains(key))
+                            return;
+                        RetiredLink link;
+                        link.entityId = static_cast<qint16>(q.value(1).toInt());
+                        link.before = q.value(2).toString();
+                        all.insert(key, link);
+                    });
+        if (ok)
+            retired = std::move(all);
+        return ok;
     }
 
     void closeAll()
@@ -82,15 +167,18 @@ struct BandPlanTables::Impl
             sqlite3_finalize(versionStmt);
             versionStmt = nullptr;
         }
-        for (QSqlQuery *q : {&linkQuery, &entityQuery, &dxccQuery, &retiredQuery})
-            *q = QSqlQuery();
-        if (!connection.isEmpty()) {
+        if (!connection.isEmpty() && QSqlDatabase::contains(connection)) {
             {
-                QSqlDatabase db = QSqlDatabase::database(connection, false);
+                QSqlDatabase db = database();
                 db.close();
             }
             QSqlDatabase::removeDatabase(connection);
         }
+        if (header) {
+            file.unmap(const_cast<uchar *>(header));
+            header = nullptr;
+        }
+        file.close();
         open = false;
         handle = nullptr;
         dropCache();
@@ -118,40 +206,43 @@ bool BandPlanTables::open(const QString &path, QString *error)
     };
     if (!QFileInfo(path).isFile())
         return fail(QStringLiteral("File not found: ") + path);
+    QString failure;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->connection);
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
-        if (!db.open())
-            return fail(db.lastError().text());
-        const QVariant h = db.driver()->handle();
-        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
-            d->handle = *static_cast<sqlite3 *const *>(h.constData());
-        const auto prepare = [&db](QSqlQuery &q, const QString &sql) {
-            q = QSqlQuery(db);
-            q.setForwardOnly(true);
-            return q.prepare(sql);
-        };
-        const bool prepared =
-            prepare(d->linkQuery, QStringLiteral("SELECT plink, inactive FROM plink WHERE prefix "
-                                                 "= ? ORDER BY rowid LIMIT 1")) &&
-            prepare(d->entityQuery, QStringLiteral("SELECT ") + EntityColumns +
-                                        QStringLiteral(" FROM prefixes WHERE ID = ? LIMIT 1")) &&
-            prepare(d->dxccQuery, QStringLiteral("SELECT ") + EntityColumns +
-                                      QStringLiteral(" FROM prefixes WHERE DXCC = ? ORDER BY ID "
-                                                     "LIMIT 1")) &&
-            prepare(d->retiredQuery, QStringLiteral("SELECT plink, Before FROM plinkold WHERE "
-                                                    "prefix = ? ORDER BY rowid LIMIT 1"));
-        if (!prepared)
-            return fail(QStringLiteral("The entity tables cannot be read: ") +
-                        d->linkQuery.lastError().text() + d->entityQuery.lastError().text() +
-                        d->retiredQuery.lastError().text());
+        if (db.open()) {
+            const QVariant h = db.driver()->handle();
+            if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+                d->handle = *static_cast<sqlite3 *const *>(h.constData());
+            // The tables must be there; their rows are read on first use.
+            QSqlQuery probe(db);
+            for (const char *table : {"plink", "prefixes", "plinkold"}) {
+                if (!probe.exec(
+                        QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(QLatin1String(table)))) {
+                    failure = QStringLiteral("The entity tables cannot be read: ") +
+                              probe.lastError().text();
+                    break;
+                }
+                probe.finish();
+            }
+        } else {
+            failure = db.lastError().text();
+        }
     }
+    if (!failure.isEmpty())
+        return fail(failure);
     if (!d->handle || sqlite3_prepare_v2(d->handle, "PRAGMA data_version", -1, &d->versionStmt,
                                          nullptr) != SQLITE_OK)
         return fail(QStringLiteral("The database driver gives no change counter."));
     d->open = true;
     d->dataVersion = d->readDataVersion();
+    d->file.setFileName(path);
+    if (d->file.open(QIODevice::ReadOnly) && d->file.size() >= 100) {
+        d->header = d->file.map(0, 100);
+        if (d->header)
+            d->changeCounter = d->readChangeCounter();
+    }
     return true;
 }
 
@@ -164,6 +255,14 @@ void BandPlanTables::refresh()
 {
     if (!d->open)
         return;
+    if (d->header && !d->walMode()) {
+        const quint32 counter = d->readChangeCounter();
+        if (counter != d->changeCounter) {
+            d->changeCounter = counter;
+            d->dropCache();
+        }
+        return;
+    }
     const qint64 v = d->readDataVersion();
     if (v != d->dataVersion) {
         d->dataVersion = v;
@@ -173,82 +272,34 @@ void BandPlanTables::refresh()
 
 const PrefixLink *BandPlanTables::findLink(const QString &key)
 {
-    if (!d->open)
+    if (!d->open || !d->loadLinks())
         return nullptr;
-    auto it = d->links.constFind(key);
-    if (it == d->links.constEnd()) {
-        bool failed = false;
-        std::optional<PrefixLink> found;
-        if (d->seek(d->linkQuery, key, failed)) {
-            PrefixLink link;
-            link.entityId = static_cast<qint16>(d->linkQuery.value(0).toInt());
-            link.inactive = d->linkQuery.value(1).toString() == QLatin1String("!");
-            found = link;
-        }
-        d->linkQuery.finish();
-        if (failed)
-            return nullptr;
-        it = d->links.insert(key, found);
-    }
-    return it->has_value() ? &**it : nullptr;
+    const auto it = d->links->constFind(key);
+    return it == d->links->constEnd() ? nullptr : &*it;
 }
 
 const EntityRow *BandPlanTables::findEntity(qint16 id)
 {
-    if (!d->open)
+    if (!d->open || !d->loadEntities())
         return nullptr;
-    auto it = d->entities.constFind(id);
-    if (it == d->entities.constEnd()) {
-        bool failed = false;
-        std::optional<EntityRow> found;
-        if (d->seek(d->entityQuery, id, failed))
-            found = ReadEntityRow(d->entityQuery);
-        d->entityQuery.finish();
-        if (failed)
-            return nullptr;
-        it = d->entities.insert(id, found);
-    }
-    return it->has_value() ? &**it : nullptr;
+    const auto it = d->entities->constFind(id);
+    return it == d->entities->constEnd() ? nullptr : &*it;
 }
 
 const EntityRow *BandPlanTables::findEntityByDxcc(qint16 dxcc)
 {
-    if (!d->open)
+    if (!d->open || !d->loadEntities())
         return nullptr;
-    auto it = d->entitiesByDxcc.constFind(dxcc);
-    if (it == d->entitiesByDxcc.constEnd()) {
-        bool failed = false;
-        std::optional<EntityRow> found;
-        if (d->seek(d->dxccQuery, dxcc, failed))
-            found = ReadEntityRow(d->dxccQuery);
-        d->dxccQuery.finish();
-        if (failed)
-            return nullptr;
-        it = d->entitiesByDxcc.insert(dxcc, found);
-    }
-    return it->has_value() ? &**it : nullptr;
+    const auto id = d->firstIdOfDxcc.constFind(dxcc);
+    return id == d->firstIdOfDxcc.constEnd() ? nullptr : findEntity(*id);
 }
 
 const RetiredLink *BandPlanTables::findRetiredLink(const QString &key)
 {
-    if (!d->open)
+    if (!d->open || !d->loadRetired())
         return nullptr;
-    auto it = d->retired.constFind(key);
-    if (it == d->retired.constEnd()) {
-        bool failed = false;
-        std::optional<RetiredLink> found;
-        if (d->seek(d->retiredQuery, key, failed)) {
-            RetiredLink link;
-            link.entityId = static_cast<qint16>(d->retiredQuery.value(0).toInt());
-            link.before = d->retiredQuery.value(1).toString();
-            found = link;
-        }
-        d->retiredQuery.finish();
-        if (failed)
-            return nullptr;
-        it = d->retired.insert(key, found);
-    }
-    return it->has_value() ? &**it : nullptr;
+    const auto it = d->retired->constFind(key);
+    return it == d->retired->constEnd() ? nullptr : &*it;
 }
 
 BandPlanTables::MarkResult BandPlanTables::markInactive(const QString &key, QString *error)
@@ -258,7 +309,7 @@ BandPlanTables::MarkResult BandPlanTables::markInactive(const QString &key, QStr
             *error = QStringLiteral("The band-plan database is not open.");
         return MarkResult::Failed;
     }
-    QSqlQuery q(QSqlDatabase::database(d->connection, false));
+    QSqlQuery q(d->database());
     q.prepare(QStringLiteral("UPDATE plink SET inactive = '!' WHERE rowid = (SELECT rowid FROM "
                              "plink WHERE prefix = ? ORDER BY rowid LIMIT 1)"));
     q.addBindValue(key);

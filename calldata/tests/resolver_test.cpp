@@ -368,6 +368,20 @@ TEST_F(ResolverTest, CacheSeesWritesOfAnotherConnection)
     EXPECT_TRUE(link->inactive);
 }
 
+TEST_F(ResolverTest, CacheSeesWritesInWriteAheadLogMode)
+{
+    db->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    db->addLink(QStringLiteral("DL"), 1);
+    open();
+    QString prefix;
+    QuickResolveEntities(tables, rec, QStringLiteral("DL1ABC"), prefix);
+    EXPECT_EQ(rec.QuickCountry, QStringLiteral("Alpha"));
+    db->exec(QStringLiteral("UPDATE plink SET plink = 3 WHERE prefix = 'DL'"));
+    tables.refresh();
+    QuickResolveEntities(tables, rec, QStringLiteral("DL1ABC"), prefix);
+    EXPECT_EQ(rec.QuickCountry, QStringLiteral("Charlie"));
+}
+
 TEST_F(ResolverTest, UnreadableTablesFindNothing)
 {
     BandPlanTables missing;
