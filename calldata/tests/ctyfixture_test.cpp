@@ -91,12 +91,19 @@ TEST_F(CtyCallsTest, BadInputAnswersNotFound)
         control->GetIsNowDaylight(call);
         control->GetPrefixHoursOffset(call);
     }
-    // Nothing resolvable: the DXCC number stays 0, never the USA.
-    control->ClearQuickCheckCall();
-    EXPECT_EQ(control->GetQuickDXCCNumber(QStringLiteral("////")), QStringLiteral("0"));
-    EXPECT_EQ(control->GetQuickDXCCNumber(QStringLiteral("////")), QStringLiteral("0"));
-    EXPECT_EQ(control->GetQuickDXCCNumber(QStringLiteral("12345678")), QStringLiteral("0"));
-    EXPECT_EQ(control->GetQuickDXCCNumber(QStringLiteral("12345678")), QStringLiteral("0"));
+    // Nothing resolvable answers no entity, and asking again never turns it
+    // into the USA.
+    for (const char *g : {"////", "/", "12345678", "\xc3\x84\xc3\x96\xc3\x9c", "\\",
+                          "0000000000000000000000000000000000000000", ""}) {
+        const QString call = QString::fromUtf8(g);
+        control->ClearQuickCheckCall();
+        control->GetQuickCountry(QStringLiteral("DL1ABC"));
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(control->GetQuickDXCCNumber(call), QStringLiteral("0")) << g;
+            EXPECT_EQ(control->GetQuickCountry(call), QString()) << g;
+            EXPECT_EQ(control->GetQuickLatitude(call), QStringLiteral("0")) << g;
+        }
+    }
 }
 
 } // namespace
