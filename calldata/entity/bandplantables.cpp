@@ -18,15 +18,25 @@ const QLatin1String EntityColumns("ID, master_prefix, DXCC, Country, Latitude, L
                                   "Time_Offset, CQ_Zone, ITU_Zone, Continent, Abbreviation, "
                                   "Begin_Date, End_Date");
 
+std::optional<QString> Text(const QVariant &v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    return v.toString();
+}
+
 EntityRow ReadEntityRow(const QSqlQuery &q)
 {
     EntityRow r;
     r.id = static_cast<qint16>(q.value(0).toInt());
-    QVariant *cols[] = {&r.masterPrefix, &r.dxcc,         &r.country,   &r.latitude,
-                        &r.longitude,    &r.timeOffset,   &r.cqZone,    &r.ituZone,
-                        &r.continent,    &r.abbreviation, &r.beginDate, &r.endDate};
-    for (int i = 0; i < 12; ++i)
-        *cols[i] = q.value(i + 1);
+    r.masterPrefix = Text(q.value(1));
+    if (!q.value(2).isNull())
+        r.dxcc = q.value(2).toInt();
+    std::optional<QString> *texts[] = {&r.country,   &r.latitude, &r.longitude, &r.timeOffset,
+                                       &r.cqZone,    &r.ituZone,  &r.continent, &r.abbreviation,
+                                       &r.beginDate, &r.endDate};
+    for (int i = 0; i < 10; ++i)
+        *texts[i] = Text(q.value(i + 3));
     return r;
 }
 
@@ -127,8 +137,8 @@ struct BandPlanTables::Impl
                                     if (all.contains(row.id))
                                         return;
                                     all.insert(row.id, row);
-                                    if (!row.dxcc.isNull()) {
-                                        const auto dxcc = static_cast<qint16>(row.dxcc.toInt());
+                                    if (row.dxcc) {
+                                        const auto dxcc = static_cast<qint16>(*row.dxcc);
                                         if (!byDxcc.contains(dxcc))
                                             byDxcc.insert(dxcc, row.id);
                                     }

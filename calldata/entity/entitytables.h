@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <QVariant>
+#include <optional>
 
 namespace velorin::calldata {
 
@@ -19,12 +19,14 @@ struct RetiredLink
     QString before; // a four-digit year
 };
 
-// A row of `prefixes`; a null QVariant is a Null column.
+// A row of `prefixes` with its columns as text; an empty optional is a Null
+// column. Numbers keep the text of the stored number ("37.6", "-5").
 struct EntityRow
 {
     qint16 id = 0;
-    QVariant masterPrefix, dxcc, country, latitude, longitude, timeOffset;
-    QVariant cqZone, ituZone, continent, abbreviation, beginDate, endDate;
+    std::optional<QString> masterPrefix, country, latitude, longitude, timeOffset;
+    std::optional<QString> cqZone, ituZone, continent, abbreviation, beginDate, endDate;
+    std::optional<int> dxcc;
 };
 
 // Equality look-ups on the three entity tables. Returned pointers stay valid

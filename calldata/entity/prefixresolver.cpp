@@ -32,27 +32,21 @@ QString TurnedOffset(const QString &offset)
 
 void CopyEntity(const EntityRow &row, const EntitySlots &s, CopyRules rules)
 {
-    const auto text = [](const QVariant &v, QString &target) {
-        if (!v.isNull())
-            target = v.toString();
+    const auto text = [](const std::optional<QString> &v, QString &target) {
+        if (v)
+            target = *v;
     };
     text(row.masterPrefix, s.masterPrefix);
-    if (!row.dxcc.isNull()) {
-        const int v = row.dxcc.toInt();
-        if (rules == CopyRules::Full ? v != 0 : v > 0)
-            s.dxcc = static_cast<qint16>(v);
-    }
+    if (row.dxcc && (rules == CopyRules::Full ? *row.dxcc != 0 : *row.dxcc > 0))
+        s.dxcc = static_cast<qint16>(*row.dxcc);
     text(row.country, s.country);
     text(row.latitude, s.latitude);
     text(row.longitude, s.longitude);
-    if (s.hoursOffset && !row.timeOffset.isNull())
-        *s.hoursOffset = TurnedOffset(row.timeOffset.toString());
-    const auto zone = [rules](const QVariant &v, QString &target) {
-        if (v.isNull())
-            return;
-        const QString t = v.toString();
-        if (rules == CopyRules::Full || !t.isEmpty())
-            target = t;
+    if (s.hoursOffset && row.timeOffset)
+        *s.hoursOffset = TurnedOffset(*row.timeOffset);
+    const auto zone = [rules](const std::optional<QString> &v, QString &target) {
+        if (v && (rules == CopyRules::Full || !v->isEmpty()))
+            target = *v;
     };
     zone(row.cqZone, s.cqZone);
     zone(row.ituZone, s.ituZone);

@@ -122,7 +122,8 @@ struct PellumControl::Impl
 {
     PellumFolders folders;
     BandPlanTables tables;
-    QString SiteHost = QStringLiteral("www.sendora.net");
+    // The station web site service; the main program names the same host.
+    QString SiteHost = QStringLiteral("www.velorinlive.com");
     bool WebStopped = false;
     bool LoTWCancelled = false;
     bool LocalFCCStatus = false;
@@ -560,7 +561,7 @@ QString PellumControl::GetCountryFromID(qint16 ID)
         return {};
     d->tables.refresh();
     const EntityRow *row = d->tables.findEntity(ID);
-    return row ? row->country.toString() : QString();
+    return row ? row->country.value_or(QString()) : QString();
 }
 
 QString PellumControl::GetContinentFromID(qint16 ID)
@@ -569,7 +570,7 @@ QString PellumControl::GetContinentFromID(qint16 ID)
         return {};
     d->tables.refresh();
     const EntityRow *row = d->tables.findEntity(ID);
-    return row ? row->continent.toString() : QString();
+    return row ? row->continent.value_or(QString()) : QString();
 }
 
 QString PellumControl::GetDXCCNumberFromID(qint16 ID)
@@ -580,7 +581,7 @@ QString PellumControl::GetDXCCNumberFromID(qint16 ID)
     const EntityRow *row = d->tables.findEntity(ID);
     if (!row)
         return QStringLiteral("0");
-    return row->dxcc.isNull() ? QString() : QString::number(row->dxcc.toInt());
+    return row->dxcc ? QString::number(*row->dxcc) : QString();
 }
 
 QString PellumControl::GetCountryFromDXCC(qint16 DXCC)
@@ -589,7 +590,7 @@ QString PellumControl::GetCountryFromDXCC(qint16 DXCC)
         return {};
     d->tables.refresh();
     const EntityRow *row = d->tables.findEntityByDxcc(DXCC);
-    return row ? row->country.toString() : QString();
+    return row ? row->country.value_or(QString()) : QString();
 }
 
 QString PellumControl::GetContinentFromDXCC(qint16 DXCC)
@@ -598,7 +599,7 @@ QString PellumControl::GetContinentFromDXCC(qint16 DXCC)
         return {};
     d->tables.refresh();
     const EntityRow *row = d->tables.findEntityByDxcc(DXCC);
-    return row ? row->continent.toString() : QString();
+    return row ? row->continent.value_or(QString()) : QString();
 }
 
 QString PellumControl::GetCQZoneFromDXCC(qint16 DXCC)
@@ -607,7 +608,7 @@ QString PellumControl::GetCQZoneFromDXCC(qint16 DXCC)
         return {};
     d->tables.refresh();
     const EntityRow *row = d->tables.findEntityByDxcc(DXCC);
-    return row ? TidyZone(row->cqZone.toString()) : QString();
+    return row ? TidyZone(row->cqZone.value_or(QString())) : QString();
 }
 
 QString PellumControl::GetITUZoneFromDXCC(qint16 DXCC)
@@ -616,7 +617,7 @@ QString PellumControl::GetITUZoneFromDXCC(qint16 DXCC)
         return {};
     d->tables.refresh();
     const EntityRow *row = d->tables.findEntityByDxcc(DXCC);
-    return row ? TidyZone(row->ituZone.toString()) : QString();
+    return row ? TidyZone(row->ituZone.value_or(QString())) : QString();
 }
 
 qint16 PellumControl::GetIsAmbiguousPrefix(const QString &callsign)
