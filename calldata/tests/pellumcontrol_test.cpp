@@ -285,6 +285,53 @@ TEST_F(PellumControlTest, LookupWithoutCallbookFillsFromTheEntity)
     EXPECT_NEAR(c->GetBearingFromLatLon(40, -75, 34, -118).toDouble(), 273.91, 0.005);
 }
 
+TEST_F(PellumControlTest, GettersForTheSameCallShareOneLookup)
+{
+    auto c = makeControl();
+    auto other = makeControl();
+    c->SetHomeLatitude(40);
+    c->SetHomeLongitude(-75);
+    QSignalSpy ok(other.get(), &PellumControl::CallDataOK);
+    c->GetCountry(QStringLiteral("G4ABC"));
+    pellumShared().Record.FirstName = QStringLiteral("kept");
+    EXPECT_EQ(other->GetFirstName(QStringLiteral("G4ABC")), QStringLiteral("kept"));
+    EXPECT_EQ(ok.count(), 1);
+    EXPECT_EQ(c->GetFirstName(QStringLiteral("G4ABC")), QStringLiteral("kept"));
+    // Other distances computed in between leave the stored ones alone.
+    c->GetHomeDistance(10, 10, true);
+    c->GetDXDistance(QStringLiteral("G4ABC"));
+    EXPECT_EQ(c->GetMilesToDX(QStringLiteral("G4ABC")), QStringLiteral(" 3535.65245000462"));
+    // The zone getter and the biography always look the call up afresh.
+    c->GetCQZone(QStringLiteral("G4ABC"));
+    EXPECT_EQ(c->GetFirstName(QStringLiteral("G4ABC")), QString());
+    pellumShared().Record.FirstName = QStringLiteral("again");
+    c->GetBiography(QStringLiteral("G4ABC"));
+    EXPECT_EQ(c->GetFirstName(QStringLiteral("G4ABC")), QString());
+    // A call in other letter case is another key; a backslash is a slash.
+    c->GetCountry(QStringLiteral("G4ABC/P"));
+    pellumShared().Record.FirstName = QStringLiteral("slashed");
+    EXPECT_EQ(c->GetFirstName(QStringLiteral("G4ABC\\P")), QStringLiteral("slashed"));
+    EXPECT_EQ(c->GetFirstName(QStringLiteral("g4abc/p")), QString());
+}
+
+TEST_F(PellumControlTest, QuickStatusAnswersTheEntityOfTheDate)
+{
+    EntityFixture gone;
+    gone.id = 500;
+    gone.dxcc = 500;
+    gone.country = QStringLiteral("Gone");
+    gone.endDate = QStringLiteral("12/31/1999");
+    db->addEntity(gone);
+    db->addLink(QStringLiteral("GN"), 500);
+    db->addRetired(QStringLiteral("G"), 500, QStringLiteral("1990"));
+    auto c = makeControl();
+    EXPECT_EQ(c->GetQuickStatus(QStringLiteral("G4ABC"), QString()), 0);
+    EXPECT_EQ(c->GetQuickStatus(QStringLiteral("G4ABC"), QStringLiteral("1989-06-01")), 500);
+    EXPECT_EQ(c->GetQuickStatus(QStringLiteral("G4ABC"), QStringLiteral("2001-06-01")), 223);
+    EXPECT_EQ(c->GetQuickStatus(QStringLiteral("GN1AB"), QStringLiteral("1995-06-01")), 500);
+    EXPECT_EQ(c->GetQuickStatus(QStringLiteral("GN1AB"), QStringLiteral("2000-01-01")), 0);
+}
+
 TEST_F(PellumControlTest, UnitedStatesZonesComeFromTheState)
 {
     auto c = makeControl();
