@@ -1,6 +1,8 @@
 #include "calldata/lookup/callparser.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
+#include <string>
 
 using velorin::calldata::ParseCallsign;
 
@@ -91,7 +93,21 @@ const ParseCase Cases[] = {
     {"wd1xxx", "WD1XXX", "W1"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Calls, ParseCallsignTest, ::testing::ValuesIn(Cases));
+void PrintTo(const ParseCase &c, std::ostream *os)
+{
+    *os << c.call;
+}
+
+// "W1XXX/P/QRP" becomes "W1XXX_P_QRP_6": readable, unique test names.
+std::string CaseName(const ::testing::TestParamInfo<ParseCase> &info)
+{
+    std::string name;
+    for (const char *p = info.param.call; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name + "_" + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, ParseCallsignTest, ::testing::ValuesIn(Cases), CaseName);
 
 TEST(ParseCallsign, AnswerKeepsTheArgumentOrTheCollectedLetters)
 {
