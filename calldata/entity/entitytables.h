@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace velorin::calldata {
+
+// First row of `plink` for a key.
+struct PrefixLink
+{
+    qint16 entityId = 0;
+    bool inactive = false; // "!" in `inactive`
+};
+
+// First row of `plinkold` for a key.
+struct RetiredLink
+{
+    qint16 entityId = 0;
+    QString before; // a four-digit year
+};
+
+// A row of `prefixes` with its columns as text; an empty optional is a Null
+// column. Numbers keep the text of the stored number ("37.6", "-5").
+struct EntityRow
+{
+    qint16 id = 0;
+    std::optional<QString> masterPrefix, country, latitude, longitude, timeOffset;
+    std::optional<QString> cqZone, ituZone, continent, abbreviation, beginDate, endDate;
+    std::optional<int> dxcc;
+};
+
+// Equality look-ups on the three entity tables. Returned pointers stay valid
+// until the next look-up of another kind or the next refresh.
+class EntityTables
+{
+public:
+    virtual ~EntityTables() = default;
+    virtual const PrefixLink *findLink(const QString &key) = 0;
+    virtual const EntityRow *findEntity(qint16 id) = 0;
+    virtual const RetiredLink *findRetiredLink(const QString &key) = 0;
+};
+
+} // namespace velorin::calldata

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+namespace velorin::calldata {
+
+class EntityTables;
+struct CallRecord;
+
+// Which of the two copy rules a search follows: the full resolution after a
+// callbook lookup, or the quick resolution of spots and typed calls.
+enum class CopyRules { Full, Quick };
+
+// Longest-leading-part search of `plink` from `startKey` with at most `tries`
+// look-ups; copies the entity record into the call set (`callSet`) or the
+// prefix set. `compound`, when not empty, is looked up first and taken
+// whatever its inactive mark. Returns true when an entity record was copied;
+// `matchedKey` receives the key whose link was taken (empty when none).
+struct SearchOutcome
+{
+    bool linkTaken = false;
+    bool entityFound = false;
+    QString matchedKey;
+};
+SearchOutcome ShorteningSearch(EntityTables &tables, CallRecord &record, bool callSet,
+                               CopyRules rules, QString startKey, qsizetype tries);
+
+// Full resolution (after a callbook lookup). True when either search found an
+// entity record. `prefixPart` may be rewritten.
+bool ResolveEntities(EntityTables &tables, CallRecord &record, const QString &callPart,
+                     QString &prefixPart);
+
+// Quick resolution. True when neither search found an entity record.
+bool QuickResolveEntities(EntityTables &tables, CallRecord &record, const QString &callPart,
+                          QString &prefixPart);
+
+// Presets, full resolution and filling of the callbook fields left empty.
+// 0 when an entity was found, 1 when none was.
+int FillFromPrefixData(EntityTables &tables, CallRecord &record, const QString &callPart,
+                       QString &prefixPart);
+
+// The entity a call belonged to on the QSO date: a retired link of
+// `retiredKey` before its year, 0 outside the entity's dates, else
+// `PrefixEntityID`.
+qint16 LookupPrefixLinkByDate(EntityTables &tables, const CallRecord &record,
+                              const QString &retiredKey, const QString &qsoDate);
+
+// The WPX prefix of a call part: cut after its last digit; empty when the
+// call part has two characters or fewer, or no digit.
+QString DigitPrefixOf(const QString &callPart);
+
+// Number of candidate entities of an ambiguous prefix part, 0 when the prefix
+// leaves the entity open to no choice.
+qint16 AmbiguousPrefixCount(const QString &prefixPart, const QString &callsign);
+
+// Reads "10/10/2010", "2010-10-10", "20101010" (optionally with a time) as
+// seconds since the epoch of the Julian day count; false when unreadable.
+bool ReadEntityDate(const QString &text, qint64 *seconds);
+
+} // namespace velorin::calldata

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace velorin::calldata {
+
+// The two texts a call is worked with: the station's own call and the
+// designator whose entity applies instead of the call's own prefix.
+struct ParsedCall
+{
+    QString callPart;
+    QString prefixPart;
+    QString answer; // only for trace lines
+};
+
+// Splits a call as operators write it ("DL/K1ABC", "K1ABC/P", "VP8ABC/S",
+// "KA1ABC") into call part and prefix part. Any text is accepted.
+ParsedCall ParseCallsign(const QString &callsign);
+
+// Removes "/P", "/M", "/A", "/AM", "/MM" and "/QRP", in that order, each only
+// when its first occurrence ends the text.
+QString RemovePortableSuffixes(QString text);
+
+} // namespace velorin::calldata

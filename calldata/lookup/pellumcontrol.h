@@ -1,0 +1,203 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace velorin::calldata {
+
+struct CallRecord;
+
+// Where a control instance looks for its data and log folders.
+struct PellumEnvironment
+{
+    QString documentsFolder;
+    QString ownFolder;
+
+    // The user's documents folder and the program's folder.
+    static PellumEnvironment fromSystem();
+};
+
+// The callsign control: entity, zones, position, distance, bearing and sun
+// times of a call, from the band-plan tables and the callbook sources. All
+// instances of a process share their settings and the record of the call
+// looked up last.
+class PellumControl : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString version READ GetVersion CONSTANT)
+
+public:
+    explicit PellumControl(QObject *parent = nullptr);
+    explicit PellumControl(const PellumEnvironment &environment, QObject *parent = nullptr);
+    ~PellumControl() override;
+
+    // Host, settings and connection.
+    Q_INVOKABLE QVariant SetVelorinPath(const QString &spath);
+    Q_INVOKABLE qint16 SetCDDrive(const QString &Drive);
+    Q_INVOKABLE qint16 SetCDDXDrive(const QString &Drive);
+    Q_INVOKABLE qint16 SetHomeLatitude(const QVariant &latitude);
+    Q_INVOKABLE QVariant SetHomeLongitude(const QVariant &longitude);
+    Q_INVOKABLE qint16 SetMyCall(const QString &callsign);
+    Q_INVOKABLE qint16 SetQRZPassword(const QString &Password);
+    Q_INVOKABLE bool SetSpecialCall(const QString &callsign);
+    Q_INVOKABLE bool RemoteConnected();
+    Q_INVOKABLE qint16 GetPingTest(const QString &Address);
+    Q_INVOKABLE qint16 TestConnection(const QString &url, const QString &Port,
+                                      const QString &Length, const QString &Request);
+    Q_INVOKABLE qint16 StopWeb();
+    Q_INVOKABLE qint16 SetWebConnectionStatus(bool Connected);
+    Q_INVOKABLE qint16 LocalTestConnection();
+    Q_INVOKABLE QString GetVersion() const;
+    Q_INVOKABLE qint16 SetDevel(bool devel);
+
+    // Quick prefix check.
+    Q_INVOKABLE qint16 GetQuickStatus(const QString &callsign, const QString &qsodate);
+    Q_INVOKABLE QString GetQuickLatitude(const QString &callsign);
+    Q_INVOKABLE QString GetQuickPrefixLatitude(const QString &callsign);
+    Q_INVOKABLE QString GetQuickLongitude(const QString &callsign);
+    Q_INVOKABLE QString GetQuickPrefixLongitude(const QString &callsign);
+    Q_INVOKABLE QString GetQuickCountry(const QString &callsign);
+    Q_INVOKABLE QString GetQuickPrefixCountry(const QString &callsign);
+    Q_INVOKABLE QString GetQuickContinent(const QString &callsign);
+    Q_INVOKABLE QString GetQuickPrefixContinent(const QString &callsign);
+    Q_INVOKABLE QString GetQuickMasterPrefix(const QString &callsign);
+    Q_INVOKABLE QString GetQuickDXCCNumber(const QString &callsign);
+    Q_INVOKABLE QString GetQuickPrefixDXCCNumber(const QString &callsign);
+    Q_INVOKABLE QString GetQuickPrefixCQZone(const QString &callsign);
+    Q_INVOKABLE QString GetQuickPrefixITUZone(const QString &callsign);
+    Q_INVOKABLE QVariant ClearQuickCheckCall();
+
+    // Entity and prefix queries.
+    Q_INVOKABLE QString GetCountryFromID(qint16 ID);
+    Q_INVOKABLE QString GetCountryFromDXCC(qint16 DXCC);
+    Q_INVOKABLE QString GetContinentFromDXCC(qint16 DXCC);
+    Q_INVOKABLE QString GetCQZoneFromDXCC(qint16 DXCC);
+    Q_INVOKABLE QString GetITUZoneFromDXCC(qint16 DXCC);
+    Q_INVOKABLE QString GetDXCCNumberFromID(qint16 ID);
+    Q_INVOKABLE QString GetContinentFromID(qint16 ID);
+    Q_INVOKABLE qint16 GetIsAmbiguousPrefix(const QString &callsign);
+    Q_INVOKABLE QString GetRealPrefix(const QString &callsign);
+    Q_INVOKABLE QVariant GetPrefixWPX(const QString &callsign);
+    Q_INVOKABLE QVariant GetPrefixMasterPrefix(const QString &callsign);
+
+    // Distance, bearing and grid squares.
+    Q_INVOKABLE QVariant GetHomeDistance(const QVariant &latitude, const QVariant &longitude,
+                                         bool MilesUnits);
+    Q_INVOKABLE QVariant GetDXLatitude(const QString &callsign);
+    Q_INVOKABLE QVariant GetPrefixDXLatitude(const QString &callsign);
+    Q_INVOKABLE QVariant GetDXLongitude(const QString &callsign);
+    Q_INVOKABLE QVariant GetPrefixDXLongitude(const QString &callsign);
+    Q_INVOKABLE QVariant GetDXDistance(const QString &callsign);
+    Q_INVOKABLE QVariant GetPrefixDXDistance(const QString &callsign);
+    Q_INVOKABLE QVariant GetBearingFromLatLon(const QVariant &StartLat, const QVariant &StartLon,
+                                              const QVariant &EndLat, const QVariant &EndLon);
+    Q_INVOKABLE QVariant GetPrefixBearingFromLatLon(const QVariant &StartLat,
+                                                    const QVariant &StartLon,
+                                                    const QVariant &EndLat, const QVariant &EndLon);
+    Q_INVOKABLE QVariant GetDXBearing(const QString &callsign);
+    Q_INVOKABLE QVariant GetPrefixDXBearing(const QString &callsign);
+    Q_INVOKABLE QString GetMilesToDX(const QString &callsign);
+    Q_INVOKABLE QString GetPrefixMilesToDX(const QString &callsign);
+    Q_INVOKABLE QString GetKmToDX(const QString &callsign);
+    Q_INVOKABLE QString GetPrefixKmToDX(const QString &callsign);
+    Q_INVOKABLE QString GetBearingToDX(const QString &callsign);
+    Q_INVOKABLE QString GetPrefixBearingToDX(const QString &callsign);
+    Q_INVOKABLE QString GetGridLocator(const QVariant &longitude, const QVariant &latitude);
+
+    // Sunrise, sunset and daylight.
+    Q_INVOKABLE QVariant GetPrefixHoursOffset(const QString &callsign);
+    Q_INVOKABLE bool GetIsNowDaylight(const QString &callsign);
+    Q_INVOKABLE QString GetSunrise(const QString &callsign);
+    Q_INVOKABLE QString GetSunset(const QString &callsign);
+
+    // Per-call record.
+    Q_INVOKABLE QString GetQSLManager(const QString &callsign);
+    Q_INVOKABLE QString GetLicenseClass(const QString &callsign);
+    Q_INVOKABLE QString GetLicenseType(const QString &callsign);
+    Q_INVOKABLE QString GetFirstName(const QString &callsign);
+    Q_INVOKABLE QString GetMiddleName(const QString &callsign);
+    Q_INVOKABLE QString GetLastname(const QString &callsign);
+    Q_INVOKABLE QString GetNameSuffix(const QString &callsign);
+    Q_INVOKABLE QString GetStreet(const QString &callsign);
+    Q_INVOKABLE QString GetReciprocalAddress(const QString &callsign);
+    Q_INVOKABLE QString GetAlienAddress(const QString &callsign);
+    Q_INVOKABLE QString GetCity(const QString &callsign);
+    Q_INVOKABLE QString GetPostalCode(const QString &callsign);
+    Q_INVOKABLE QString GetBirthDate(const QString &callsign);
+    Q_INVOKABLE QString GetDateFirstIssue(const QString &callsign);
+    Q_INVOKABLE QString GetExpirationDate(const QString &callsign);
+    Q_INVOKABLE QString GetProcessDate(const QString &callsign);
+    Q_INVOKABLE QString GetLast(const QString &callsign);
+    Q_INVOKABLE QString GetMode(const QString &callsign);
+    Q_INVOKABLE QString GetFrequency(const QString &callsign);
+    Q_INVOKABLE QString GetCounty(const QString &callsign);
+    Q_INVOKABLE QString GetHoursOffset(const QString &callsign);
+    Q_INVOKABLE QString GetGridSquare(const QString &callsign);
+    Q_INVOKABLE QString GetIOTA(const QString &callsign);
+    Q_INVOKABLE QString GetTrustee(const QString &callsign);
+    Q_INVOKABLE QString GetAreaCode(const QString &callsign);
+    Q_INVOKABLE QString GetPreviousCall(const QString &callsign);
+    Q_INVOKABLE QString GetPreviousClass(const QString &callsign);
+    Q_INVOKABLE QString GetTransactionType(const QString &callsign);
+    Q_INVOKABLE QString GetEmailAddress(const QString &callsign);
+    Q_INVOKABLE QString GetURL(const QString &callsign);
+    Q_INVOKABLE QString GetVanityFlag(const QString &callsign);
+    Q_INVOKABLE QString GetFAXNumber(const QString &callsign);
+    Q_INVOKABLE QString GetComment(const QString &callsign);
+    Q_INVOKABLE QString GetQTH(const QString &callsign);
+    Q_INVOKABLE QString GetAddress(const QString &callsign);
+    Q_INVOKABLE QString GetCountryAbbreviation(const QString &callsign);
+    Q_INVOKABLE QString GetPrefixCountryAbbreviation(const QString &callsign);
+    Q_INVOKABLE QString GetFullName(const QString &callsign);
+    Q_INVOKABLE QString GetCountry(const QString &callsign);
+    Q_INVOKABLE QString GetPrefixCountry(const QString &callsign);
+    Q_INVOKABLE QString GetContinent(const QString &callsign);
+    Q_INVOKABLE QString GetPrefixContinent(const QString &callsign);
+    Q_INVOKABLE QString GetDXCC(const QString &callsign);
+    Q_INVOKABLE QString GetPrefixDXCC(const QString &callsign);
+    Q_INVOKABLE qint16 GetDXCCNumber(const QString &callsign);
+    Q_INVOKABLE qint16 GetPrefixDXCCNumber(const QString &callsign);
+    Q_INVOKABLE QString GetCQZone(const QString &callsign);
+    Q_INVOKABLE QString GetITUZone(const QString &callsign);
+    Q_INVOKABLE QString GetPrefixCQZone(const QString &callsign);
+    Q_INVOKABLE QString GetPrefixITUZone(const QString &callsign);
+    Q_INVOKABLE QString GetState(const QString &callsign);
+    Q_INVOKABLE QString GetBiography(const QString &callsign);
+    Q_INVOKABLE QString GetPhoto(const QString &callsign);
+
+    // US state zones.
+    Q_INVOKABLE QString GetCQZoneFromST(const QString &sState);
+    Q_INVOKABLE QString GetITUZoneFromST(const QString &sState);
+
+    // Inside the control; public for the host's own tools and tests.
+    bool QuickCheckCall(const QString &callsign);
+    qint16 CheckCall(const QString &callsign, bool skipBiography);
+    QString dataRoot() const;
+    QString logFolder() const;
+    bool bandPlanOpen() const;
+    bool webStopped() const;
+
+signals:
+    void WebStatus(const QString &status);
+    void LoTWDownloadStatus(qint32 lPercent);
+    void InetText(const QString &status);
+    void eQSLStatus(const QString &status);
+    void BeaconChange(const QString &Slot, const QString &callsign, const QString &Entity,
+                      const QString &Location, const QString &latitude, const QString &longitude);
+    void CallDataOK(bool bStatus);
+
+private:
+    qint16 DispatchLookup(const QString &text, bool skipBiography);
+    void ComputeDXDistances();
+    void raiseCallDataOK();
+    void computeSunTimes(const QString &callsign);
+    double bearing(const QVariant &lat1, const QVariant &lon1, double lat2, double lon2);
+    QString fieldAfterCheck(const QString &callsign, QString CallRecord::*field);
+
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace velorin::calldata

@@ -1,0 +1,40 @@
+#include "calldata/lookup/pellumshared.h"
+
+#include <QFile>
+
+namespace velorin::calldata {
+
+PellumShared::PellumShared() = default;
+PellumShared::~PellumShared() = default;
+
+namespace {
+
+std::unique_ptr<PellumShared> &SharedSlot()
+{
+    static std::unique_ptr<PellumShared> shared = std::make_unique<PellumShared>();
+    return shared;
+}
+
+} // namespace
+
+PellumShared &pellumShared()
+{
+    return *SharedSlot();
+}
+
+void ResetPellumShared()
+{
+    if (SharedSlot()->LiveInstances == 0)
+        SharedSlot() = std::make_unique<PellumShared>();
+}
+
+void WriteDataLog(const QString &text)
+{
+    QFile *log = pellumShared().TraceLog.get();
+    if (!log || !log->isOpen())
+        return;
+    log->write(text.toUtf8() + "\r\n");
+    log->flush();
+}
+
+} // namespace velorin::calldata

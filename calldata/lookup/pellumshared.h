@@ -1,0 +1,58 @@
+#pragma once
+
+#include "calldata/lookup/callrecord.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+class QFile;
+
+namespace velorin::calldata {
+
+// The state every control instance of the process shares: the host's
+// settings, the record of the call looked up last, the trace log.
+struct PellumShared
+{
+    qint16 CDSource = 0;
+    qint16 CDDXSource = 0;
+    QString CDDrive, CDDXDrive, CallbookDrive;
+    QVariant HomeLatitude = 0, HomeLongitude = 0;
+    QString MyCall, QRZPassword;
+    bool Devel = false;
+    bool WebConnected = false;
+    QString DataRoot, BandPlanPath;
+
+    QString LastCall, DataSource, DXDataSource, AnswerText;
+    QString CallPart, PrefixPart;
+    CallRecord Record;
+
+    // The call whose sun times were computed last, and whether any crossing
+    // of the horizon was found for it.
+    QString SunCall;
+    bool SunCrossingFound = false;
+    bool SunriseFound = false;
+    bool SunsetFound = false;
+    bool SunUpAllDay = false;
+
+    std::unique_ptr<QFile> TraceLog;
+    int LiveInstances = 0;
+
+    // The computer's clock; tests set a fixed time.
+    std::function<QDateTime()> Clock = [] { return QDateTime::currentDateTime(); };
+
+    PellumShared();
+    ~PellumShared();
+};
+
+PellumShared &pellumShared();
+
+// Starts the process-wide state afresh; only while no control instance lives.
+void ResetPellumShared();
+
+// Writes one line to the trace log when it is open.
+void WriteDataLog(const QString &text);
+
+} // namespace velorin::calldata
