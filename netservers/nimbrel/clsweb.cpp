@@ -61,7 +61,13 @@ clsWeb::clsWeb(NimbrelSetup setup, QObject *parent)
     const ServerSettings settings(m_setup.settingsPath);
     m_serviceHost = settings.value(QStringLiteral("ServiceHost")).trimmed();
 
-    auto makeClient = [this] { return new HttpClient(this); };
+    HttpClient::Options httpOptions;
+    const int timeoutSeconds = settings.value(QStringLiteral("HttpTimeoutSeconds")).toInt();
+    if (timeoutSeconds > 0) {
+        httpOptions.totalTimeoutMs = timeoutSeconds * 1000;
+        httpOptions.connectTimeoutMs = qMin(httpOptions.connectTimeoutMs, timeoutSeconds * 1000);
+    }
+    auto makeClient = [this, httpOptions] { return new HttpClient(httpOptions, this); };
     m_http2 = makeClient();
     m_http3 = makeClient();
     m_http4 = makeClient();
@@ -93,7 +99,11 @@ clsWeb::clsWeb(NimbrelSetup setup, QObject *parent)
         if (gateOpen())
             emit TelnetError(QStringLiteral("Connected"));
     });
-    connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+    connect(m_socket, &QTcpSocket::disconnected, this, [this] { m_closedSinceTick = true; });
+    connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
+        // A node ending the session is no error: the state watch reports "Closed".
+        if (e == QAbstractSocket::RemoteHostClosedError)
+            return;
         m_socketError = true;
         if (gateOpen())
             emit TelnetError(m_socket->errorString());
@@ -170,6 +180,7 @@ short clsWeb::EnableWebOperation()
     if (!m_telnetPort.isEmpty() && m_socket && !m_shutDown &&
         m_socket->state() == QAbstractSocket::UnconnectedState) {
         m_socketError = false;
+        resetTelnetStream();
         m_socket->connectToHost(m_telnetHost, quint16(m_telnetPort.toUShort()));
     }
     return 0;
@@ -289,16 +300,19 @@ short clsWeb::TelnetConnect(const QString &Where, short Port)
     // An errored socket is closed already; it may be connected again.
     if (!m_socket || m_shutDown || m_socket->state() != QAbstractSocket::UnconnectedState)
         return 1;
-    m_telnetPort = QString::number(Port);
+    resetTelnetStream();
+    // The 16-bit value is read unsigned so that ports above 32767 can be used.
+    const quint16 port = quint16(Port);
+    m_telnetPort = QString::number(port);
     m_telnetHost = Where.trimmed();
     m_socketError = false;
-    if (Port <= 0) {
+    if (port == 0) {
         m_socketError = true;
         if (gateOpen())
-            emit TelnetError(QStringLiteral("Invalid port %1").arg(Port));
+            emit TelnetError(QStringLiteral("Invalid port 0"));
         return 1;
     }
-    m_socket->connectToHost(m_telnetHost, quint16(Port));
+    m_socket->connectToHost(m_telnetHost, port);
     return 1;
 }
 
@@ -318,6 +332,14 @@ short clsWeb::TelnetSend(const QString &Text)
     return 1;
 }
 
+// A line left unfinished by an earlier connection would spoil the first line
+// of the new one, so every connection starts with empty buffers.
+void clsWeb::resetTelnetStream()
+{
+    m_telnetFilter = std::make_unique<TelnetFilter>();
+    m_batcher = std::make_unique<TelnetSpotBatcher>();
+}
+
 short clsWeb::DumpTelnetBuffer()
 {
     return 1;
@@ -333,10 +355,12 @@ void clsWeb::telnetReadyRead()
             continue;
         const QString chunk = QString::fromLatin1(out.text);
         const TelnetSpotBatcher::Batch batch = m_batcher->add(chunk);
+        const bool reportOverflow = batch.droppedLongLine && !m_overflowReported;
+        m_overflowReported = batch.droppedLongLine || (m_overflowReported && !batch.endedLine);
         if (!gateOpen())
             continue;
         emit TelnetData(chunk);
-        if (batch.droppedLongLine)
+        if (reportOverflow)
             emit TelnetError(QStringLiteral("Received line too long; discarded"));
         emit TelnetDXSpot(batch.spots);
     }
@@ -345,7 +369,10 @@ void clsWeb::telnetReadyRead()
 void clsWeb::watchSocketState()
 {
     const int state = socketState();
-    if (state == m_lastSocketState)
+    // A session that opened and closed between two ticks still ends in "Closed".
+    const bool missedClose = m_closedSinceTick && state == 0;
+    m_closedSinceTick = false;
+    if (state == m_lastSocketState && !missedClose)
         return;
     m_lastSocketState = state;
     if (gateOpen())

@@ -178,6 +178,7 @@ private:
     void startLiveList();
     void liveListArrived(const QString &response);
     void telnetReadyRead();
+    void resetTelnetStream();
     void trace(const QString &text);
     QString serviceBase() const;
     int socketState() const;
@@ -230,6 +231,7 @@ private:
     int m_lastSocketState = 0;
     bool m_socketError = false;
     bool m_overflowReported = false;
+    bool m_closedSinceTick = false;
 
     // Live status and posts.
     LiveStatusRecord m_live;

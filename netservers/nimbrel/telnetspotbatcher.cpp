@@ -18,6 +18,7 @@ TelnetSpotBatcher::Batch TelnetSpotBatcher::add(const QString &chunk)
         const qsizetype lf = m_buffer.indexOf(QLatin1Char('\n'), start);
         if (lf < 0)
             break;
+        batch.endedLine = true;
         const QStringView view = QStringView(m_buffer).mid(start, lf - start);
         start = lf + 1;
         if (view.startsWith(QLatin1String("DX de"))) {

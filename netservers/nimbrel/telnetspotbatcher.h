@@ -17,6 +17,7 @@ public:
     {
         QString spots;
         bool droppedLongLine = false;
+        bool endedLine = false; // the chunk completed at least one line
     };
 
     explicit TelnetSpotBatcher(qsizetype lineLimit = kDefaultLineLimit) : m_limit(lineLimit) {}
