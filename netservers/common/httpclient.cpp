@@ -1,0 +1,331 @@
+#include "netservers/common/httpclient.h"
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QUrl>
+#include <atomic>
+#include <curl/curl.h>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace velorin::netservers {
+
+struct HttpClient::Transfer
+{
+    std::atomic<bool> abort{false};
+    std::mutex mutex;
+    HttpClient *owner = nullptr; // cleared when the client goes away
+    quint64 id = 0;
+    std::function<void(const Result &)> onDone; // runs on the owner's thread
+};
+
+namespace {
+
+struct Sink
+{
+    QByteArray body;
+    qint64 limit = 0;
+    bool tooLarge = false;
+    const std::atomic<bool> *abort = nullptr;
+};
+
+size_t writeBody(char *data, size_t size, size_t count, void *user)
+{
+    auto *sink = static_cast<Sink *>(user);
+    const size_t bytes = size * count;
+    if (sink->body.size() + qint64(bytes) > sink->limit) {
+        sink->tooLarge = true;
+        return 0;
+    }
+    sink->body.append(data, qsizetype(bytes));
+    return bytes;
+}
+
+int checkAbort(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<Sink *>(user)->abort->load() ? 1 : 0;
+}
+
+void initCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+void applyCommon(CURL *curl, Sink &sink, const HttpClient::Options &options, char *errorBuffer)
+{
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(options.connectTimeoutMs));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(options.totalTimeoutMs));
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkAbort);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+}
+
+QString describeFailure(CURLcode code, const Sink &sink, const char *errorBuffer,
+                        const HttpClient::Options &options)
+{
+    if (sink.tooLarge)
+        return QStringLiteral("response larger than %1 bytes").arg(options.maxBodyBytes);
+    if (sink.abort->load())
+        return QStringLiteral("aborted");
+    const QString detail = QString::fromUtf8(errorBuffer);
+    return detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail;
+}
+
+HttpClient::Result performGet(const QString &url, const HttpClient::Options &options,
+                              const std::atomic<bool> &abort)
+{
+    HttpClient::Result result;
+    const QUrl parsed(url);
+    if (!parsed.isValid() ||
+        (parsed.scheme() != QLatin1String("http") && parsed.scheme() != QLatin1String("https"))) {
+        result.error = QStringLiteral("not an http or https address");
+        return result;
+    }
+    CURL *curl = curl_easy_init();
+    if (!curl) {
+        result.error = QStringLiteral("HTTP client could not start");
+        return result;
+    }
+    Sink sink;
+    sink.limit = options.maxBodyBytes;
+    sink.abort = &abort;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    const QByteArray encoded = parsed.toEncoded();
+    curl_easy_setopt(curl, CURLOPT_URL, encoded.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Velorin");
+    applyCommon(curl, sink, options, errorBuffer);
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.httpStatus);
+    curl_easy_cleanup(curl);
+    if (code != CURLE_OK)
+        result.error = describeFailure(code, sink, errorBuffer, options);
+    else if (result.httpStatus >= 400)
+        result.error = QStringLiteral("HTTP status %1").arg(result.httpStatus);
+    else
+        result.body = std::move(sink.body);
+    return result;
+}
+
+struct ListingSink
+{
+    QList<HttpClient::RemoteFile> files;
+};
+
+long collectFile(const void *info, void *user, int)
+{
+    const auto *file = static_cast<const curl_fileinfo *>(info);
+    auto *sink = static_cast<ListingSink *>(user);
+    if (file->filetype == CURLFILETYPE_FILE && sink->files.size() < 10000) {
+        HttpClient::RemoteFile remote;
+        remote.name = QString::fromUtf8(file->filename);
+        if (file->flags & CURLFINFOFLAG_KNOWN_TIME)
+            remote.modified = QDateTime::fromSecsSinceEpoch(qint64(file->time), Qt::UTC);
+        sink->files.append(remote);
+    }
+    return CURL_CHUNK_BGN_FUNC_SKIP;
+}
+
+HttpClient::FtpListing performFtpList(const QString &host, const QString &user,
+                                      const QString &password, const QString &folder,
+                                      const QString &pattern, bool passive,
+                                      const HttpClient::Options &options,
+                                      const std::atomic<bool> &abort)
+{
+    HttpClient::FtpListing listing;
+    QUrl url;
+    url.setScheme(QStringLiteral("ftp"));
+    url.setHost(host, QUrl::StrictMode);
+    url.setPath(QLatin1Char('/') + folder + QLatin1Char('/') + pattern);
+    if (host.isEmpty() || !url.isValid() || folder.contains(QLatin1String(".."))) {
+        listing.error = QStringLiteral("no valid FTP server set");
+        return listing;
+    }
+    CURL *curl = curl_easy_init();
+    if (!curl) {
+        listing.error = QStringLiteral("FTP client could not start");
+        return listing;
+    }
+    Sink sink;
+    sink.limit = options.maxBodyBytes;
+    sink.abort = &abort;
+    ListingSink files;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    const QByteArray encoded = url.toEncoded();
+    const QByteArray userText = user.toUtf8();
+    QByteArray passwordText = password.toUtf8();
+    curl_easy_setopt(curl, CURLOPT_URL, encoded.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(curl, CURLOPT_USERNAME, userText.constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, passwordText.constData());
+    curl_easy_setopt(curl, CURLOPT_WILDCARDMATCH, 1L);
+    curl_easy_setopt(curl, CURLOPT_CHUNK_BGN_FUNCTION, collectFile);
+    curl_easy_setopt(curl, CURLOPT_CHUNK_DATA, &files);
+    if (!passive)
+        curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
+    applyCommon(curl, sink, options, errorBuffer);
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    passwordText.fill('\0');
+    if (code != CURLE_OK && code != CURLE_REMOTE_FILE_NOT_FOUND)
+        listing.error = describeFailure(code, sink, errorBuffer, options);
+    else
+        listing.files = std::move(files.files);
+    return listing;
+}
+
+// Runs `work` on its own thread and hands the result to `transfer`'s owner.
+template <typename Work>
+void runDetached(std::shared_ptr<HttpClient::Transfer> transfer, Work work,
+                 std::function<void(HttpClient *, quint64, HttpClient::Result)> deliver)
+{
+    std::thread([transfer, work = std::move(work), deliver = std::move(deliver)]() mutable {
+        HttpClient::Result result = work(transfer->abort);
+        std::lock_guard lock(transfer->mutex);
+        if (HttpClient *owner = transfer->owner) {
+            const quint64 id = transfer->id;
+            QMetaObject::invokeMethod(
+                owner, [owner, id, result, deliver] { deliver(owner, id, result); },
+                Qt::QueuedConnection);
+        }
+    }).detach();
+}
+
+} // namespace
+
+HttpClient::HttpClient(QObject *parent) : HttpClient(Options{}, parent) {}
+
+HttpClient::HttpClient(Options options, QObject *parent) : QObject(parent), m_options(options)
+{
+    initCurlOnce();
+}
+
+HttpClient::~HttpClient()
+{
+    if (m_current) {
+        m_current->abort = true;
+        std::lock_guard lock(m_current->mutex);
+        m_current->owner = nullptr;
+    }
+}
+
+bool HttpClient::isRunning() const
+{
+    return m_current != nullptr;
+}
+
+void HttpClient::abort()
+{
+    if (m_current)
+        m_current->abort = true;
+}
+
+void HttpClient::get(const QString &url)
+{
+    if (m_current) {
+        m_current->abort = true;
+        std::lock_guard lock(m_current->mutex);
+        m_current->owner = nullptr;
+    }
+    auto transfer = std::make_shared<Transfer>();
+    transfer->owner = this;
+    transfer->id = m_nextId++;
+    m_current = transfer;
+    const Options options = m_options;
+    runDetached(
+        transfer,
+        [url, options](const std::atomic<bool> &abort) { return performGet(url, options, abort); },
+        [](HttpClient *owner, quint64 id, HttpClient::Result result) {
+            owner->deliver(id, result);
+        });
+}
+
+void HttpClient::deliver(quint64 id, const Result &result)
+{
+    if (!m_current || m_current->id != id)
+        return;
+    m_current.reset();
+    m_lastError = result.error;
+    emit finished(result);
+}
+
+HttpClient::Result HttpClient::getAndWait(const QString &url)
+{
+    auto transfer = std::make_shared<Transfer>();
+    transfer->owner = this;
+    transfer->id = m_nextId++;
+    QEventLoop loop;
+    Result outcome;
+    bool done = false;
+    QPointer<QEventLoop> waiter(&loop);
+    const Options options = m_options;
+    // The client must outlive the wait; the result lands in the locals above.
+    auto *doneFlag = &done;
+    auto *outcomeSlot = &outcome;
+    runDetached(
+        transfer,
+        [url, options](const std::atomic<bool> &abort) { return performGet(url, options, abort); },
+        [doneFlag, outcomeSlot, waiter](HttpClient *, quint64, HttpClient::Result result) {
+            *outcomeSlot = std::move(result);
+            *doneFlag = true;
+            if (waiter)
+                waiter->quit();
+        });
+    if (!done)
+        loop.exec();
+    {
+        std::lock_guard lock(transfer->mutex);
+        transfer->owner = nullptr;
+    }
+    m_lastError = outcome.error;
+    return outcome;
+}
+
+HttpClient::FtpListing HttpClient::listFtpAndWait(const QString &host, const QString &user,
+                                                  const QString &password, const QString &folder,
+                                                  const QString &pattern, bool passive)
+{
+    auto transfer = std::make_shared<Transfer>();
+    transfer->owner = this;
+    QEventLoop loop;
+    auto listing = std::make_shared<FtpListing>();
+    bool done = false;
+    auto *doneFlag = &done;
+    QPointer<QEventLoop> waiter(&loop);
+    const Options options = m_options;
+    runDetached(
+        transfer,
+        [=](const std::atomic<bool> &abort) {
+            *listing =
+                performFtpList(host, user, password, folder, pattern, passive, options, abort);
+            Result result;
+            result.error = listing->error;
+            return result;
+        },
+        [doneFlag, waiter](HttpClient *, quint64, HttpClient::Result) {
+            *doneFlag = true;
+            if (waiter)
+                waiter->quit();
+        });
+    if (!done)
+        loop.exec();
+    {
+        std::lock_guard lock(transfer->mutex);
+        transfer->owner = nullptr;
+    }
+    m_lastError = listing->error;
+    return *listing;
+}
+
+} // namespace velorin::netservers

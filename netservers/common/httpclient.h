@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+namespace velorin::netservers {
+
+// One HTTP(S)/FTP client over libcurl. Every transfer runs on a worker
+// thread so the event loop never waits on the network; results come back on
+// the client's own thread. Transfers have time-outs, https is verified, and a
+// body above the size limit ends the transfer with an error.
+class HttpClient : public QObject
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        int connectTimeoutMs = 10000;
+        int totalTimeoutMs = 30000;
+        qint64 maxBodyBytes = 4 * 1024 * 1024;
+    };
+
+    struct Result
+    {
+        QByteArray body;
+        QString error; // empty on success
+        long httpStatus = 0;
+        bool ok() const { return error.isEmpty(); }
+    };
+
+    struct RemoteFile
+    {
+        QString name;
+        QDateTime modified;
+    };
+
+    struct FtpListing
+    {
+        QList<RemoteFile> files;
+        QString error;
+    };
+
+    struct Transfer; // one transfer's state shared with its worker thread
+
+    explicit HttpClient(QObject *parent = nullptr);
+    HttpClient(Options options, QObject *parent = nullptr);
+    ~HttpClient() override;
+
+    // Starts a GET; finished() follows. A request already running is
+    // aborted first (its result is not reported).
+    void get(const QString &url);
+    bool isRunning() const;
+    // Ends the running request promptly; finished() reports "aborted".
+    void abort();
+
+    // A GET that waits while the event loop keeps running; bounded by the
+    // time-outs. An aborted or failed request gives an empty body.
+    Result getAndWait(const QString &url);
+
+    // Lists the files matching `pattern` in `folder` of an FTP server.
+    // Waits like getAndWait. `password` is never logged.
+    FtpListing listFtpAndWait(const QString &host, const QString &user, const QString &password,
+                              const QString &folder, const QString &pattern, bool passive);
+
+    QString lastErrorText() const { return m_lastError; }
+    Options options() const { return m_options; }
+
+signals:
+    void finished(const velorin::netservers::HttpClient::Result &result);
+
+private:
+    void deliver(quint64 id, const Result &result);
+
+    Options m_options;
+    std::shared_ptr<Transfer> m_current;
+    quint64 m_nextId = 1;
+    QString m_lastError;
+};
+
+} // namespace velorin::netservers

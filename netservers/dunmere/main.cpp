@@ -1,0 +1,20 @@
+#include "dunmereadaptor.h"
+#include "netservers/common/serverprocess.h"
+#include "netservers/common/serversettings.h"
+#include "netservers/dunmere/clstnc.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char **argv)
+{
+    using namespace velorin::netservers;
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Quorvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Dunmere"));
+    QCoreApplication::setApplicationVersion(clsTNC::version());
+
+    clsTNC tnc(DunmereSetup{DefaultServerFolders(),
+                            ServerSettings::defaultPath(QStringLiteral("Dunmere"))});
+    new DunmereAdaptor(&tnc);
+    return RunBusServer(&tnc, QStringLiteral("org.quorvane.Dunmere"), QStringLiteral("/clsTNC"));
+}

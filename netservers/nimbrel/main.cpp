@@ -1,0 +1,25 @@
+#include "netservers/common/serverprocess.h"
+#include "netservers/common/serversettings.h"
+#include "netservers/nimbrel/clsweb.h"
+#include "nimbreladaptor.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    using namespace velorin::netservers;
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Quorvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Nimbrel"));
+    QCoreApplication::setApplicationVersion(clsWeb::version());
+
+    clsWeb web(NimbrelSetup{DefaultServerFolders(),
+                            ServerSettings::defaultPath(QStringLiteral("Nimbrel"))});
+    if (!web.startedOk()) {
+        std::fprintf(stderr, "Nimbrel cannot start: %s\n", qPrintable(web.startError()));
+        return 1;
+    }
+    new ClsWebAdaptor(&web);
+    return RunBusServer(&web, QStringLiteral("org.quorvane.Nimbrel"), QStringLiteral("/clsWeb"));
+}

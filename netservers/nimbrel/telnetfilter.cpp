@@ -1,0 +1,75 @@
+#include "netservers/nimbrel/telnetfilter.h"
+
+namespace velorin::netservers {
+
+namespace {
+constexpr unsigned char IAC = 255;
+constexpr unsigned char DONT = 254;
+constexpr unsigned char DO = 253;
+constexpr unsigned char WONT = 252;
+constexpr unsigned char WILL = 251;
+constexpr unsigned char SB = 250;
+constexpr unsigned char SE = 240;
+} // namespace
+
+TelnetFilter::Output TelnetFilter::filter(const QByteArray &bytes)
+{
+    Output out;
+    out.text.reserve(bytes.size());
+    for (const char ch : bytes) {
+        const auto byte = static_cast<unsigned char>(ch);
+        switch (m_state) {
+        case State::Data:
+            if (byte == IAC)
+                m_state = State::Command;
+            else
+                out.text.append(ch);
+            break;
+        case State::Command:
+            if (byte == IAC) {
+                out.text.append(ch);
+                m_state = State::Data;
+            } else if (byte >= WILL && byte <= DONT) {
+                m_verb = byte;
+                m_state = State::Option;
+            } else if (byte == SB) {
+                m_state = State::Sub;
+            } else {
+                m_state = State::Data; // NOP, GA and the like carry nothing
+            }
+            break;
+        case State::Option:
+            if (m_verb == DO) {
+                out.reply.append(char(IAC)).append(char(WONT)).append(ch);
+            } else if (m_verb == WILL) {
+                out.reply.append(char(IAC)).append(char(DONT)).append(ch);
+            }
+            m_state = State::Data;
+            break;
+        case State::Sub:
+            if (byte == IAC)
+                m_state = State::SubCommand;
+            break;
+        case State::SubCommand:
+            m_state = byte == SE ? State::Data : State::Sub;
+            break;
+        }
+    }
+    return out;
+}
+
+QByteArray TelnetFilter::escape(const QByteArray &text)
+{
+    if (!text.contains(char(IAC)))
+        return text;
+    QByteArray out;
+    out.reserve(text.size() + 8);
+    for (const char ch : text) {
+        out.append(ch);
+        if (static_cast<unsigned char>(ch) == IAC)
+            out.append(ch);
+    }
+    return out;
+}
+
+} // namespace velorin::netservers

@@ -1,0 +1,101 @@
+#include "dunmereproxy.h"
+#include "nimbrelproxy.h"
+#include "testsupport/tempfolder.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using velorin::testing::TempFolder;
+
+namespace {
+
+constexpr int kWaitMs = 15000;
+
+// Runs one server program in a scratch home and waits for its bus name.
+struct ServerProgram
+{
+    TempFolder home;
+    QProcess process;
+
+    bool start(const QString &program, const QString &service)
+    {
+        home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Databases"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.file(QStringLiteral("config")));
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(program, {});
+        if (!process.waitForStarted())
+            return false;
+        QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+        return QTest::qWaitFor([&] { return bus->isServiceRegistered(service).value(); }, kWaitMs);
+    }
+
+    int stop()
+    {
+        process.terminate();
+        process.waitForFinished(kWaitMs);
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+};
+
+bool sessionBusUp()
+{
+    return QDBusConnection::sessionBus().isConnected();
+}
+
+} // namespace
+
+TEST(BusPrograms, NimbrelAnswersOnTheSessionBus)
+{
+    if (!sessionBusUp())
+        GTEST_SKIP() << "no session bus";
+    ServerProgram nimbrel;
+    ASSERT_TRUE(nimbrel.start(QStringLiteral(NIMBREL_EXE), QStringLiteral("org.quorvane.Nimbrel")));
+    NimbrelProxy web(QStringLiteral("org.quorvane.Nimbrel"), QStringLiteral("/clsWeb"),
+                     QDBusConnection::sessionBus());
+    ASSERT_TRUE(web.isValid());
+    QSignalSpy ready(&web, SIGNAL(NimbrelOK(bool)));
+    QSignalSpy cancelled(&web, SIGNAL(WebResponse(short)));
+
+    EXPECT_EQ(web.GetVersion().value(), QStringLiteral("0.1.0"));
+    EXPECT_EQ(web.NimbrelOK().value(), 0);
+    EXPECT_EQ(web.SetWebConnectionStatus(true).value(), 0);
+    EXPECT_TRUE(web.bGotWeb());
+    web.setPProduct(QStringLiteral("Velorin"));
+    EXPECT_EQ(web.pProduct(), QStringLiteral("Velorin"));
+    EXPECT_EQ(web.DisconnectModem().value(), false);
+    EXPECT_EQ(web.CancelWebOperation().value(), 0);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return ready.count() == 1 && cancelled.count() == 1; }, kWaitMs));
+    EXPECT_TRUE(ready.at(0).at(0).toBool());
+    EXPECT_EQ(cancelled.at(0).at(0).value<short>(), 100);
+    EXPECT_TRUE(QFile::exists(
+        nimbrel.home.file(QStringLiteral("Documents/Quorvane/Velorin/Logs/weblog.txt"))));
+    EXPECT_EQ(nimbrel.stop(), 0);
+}
+
+TEST(BusPrograms, DunmereAnswersOnTheSessionBus)
+{
+    if (!sessionBusUp())
+        GTEST_SKIP() << "no session bus";
+    ServerProgram dunmere;
+    ASSERT_TRUE(dunmere.start(QStringLiteral(DUNMERE_EXE), QStringLiteral("org.quorvane.Dunmere")));
+    DunmereProxy tnc(QStringLiteral("org.quorvane.Dunmere"), QStringLiteral("/clsTNC"),
+                     QDBusConnection::sessionBus());
+    QSignalSpy ok(&tnc, SIGNAL(DunmereOK(bool)));
+    EXPECT_EQ(tnc.GetTNCSize().value(), 5);
+    EXPECT_EQ(tnc.GetTNCData(2, 1).value(), QStringLiteral("KPC-2"));
+    QDBusPendingReply<QString> outside = tnc.GetTNCData(9, 1);
+    outside.waitForFinished();
+    EXPECT_TRUE(outside.isError());
+    EXPECT_FALSE(tnc.isPortInitialized());
+    tnc.CheckDunmereOK().waitForFinished();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ok.count() == 1; }, kWaitMs));
+    EXPECT_EQ(dunmere.stop(), 0);
+}

@@ -1,0 +1,249 @@
+#include "netservers/dunmere/clstnc.h"
+#include "netservers/dunmere/packetnodeparser.h"
+#include "netservers/dunmere/tncmodels.h"
+#include "testsupport/tempfolder.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QSerialPort>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace velorin::netservers;
+using velorin::testing::TempFolder;
+using Kind = NodeEvent::Kind;
+
+namespace {
+
+constexpr int kWaitMs = 15000;
+const QString kSpot = QStringLiteral(
+    "DX de W1AW:      14025.0  JA1ABC       cq dx                          1234Z FN31");
+const QString kOtherSpot = QStringLiteral(
+    "DX de G4ABC:     21074.0  ZS6AA        FT8 -12dB                      1236Z IO91");
+const QString kWwv = QStringLiteral("WWV de VE7CC <18>:   SFI=150, A=5, K=1, No Storms");
+const QString kCrLf = QStringLiteral("\r\n");
+
+QVector<NodeEvent> recognised(const QVector<NodeEvent> &events)
+{
+    QVector<NodeEvent> out;
+    for (const NodeEvent &e : events) {
+        if (e.kind != Kind::RawData)
+            out.append(e);
+    }
+    return out;
+}
+
+} // namespace
+
+namespace velorin::netservers {
+bool operator==(const NodeEvent &a, const NodeEvent &b)
+{
+    return a.kind == b.kind && a.text == b.text;
+}
+
+void PrintTo(const NodeEvent &e, std::ostream *os)
+{
+    *os << "{" << int(e.kind) << ", \"" << e.text.toStdString() << "\"}";
+}
+} // namespace velorin::netservers
+
+TEST(PacketNodeParser, SpotLineSplitOverTwoChunks)
+{
+    PacketNodeParser parser;
+    auto events = parser.parse(kSpot.left(20), false);
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].kind, Kind::RawData);
+    events = parser.parse(kSpot.mid(20) + QStringLiteral("\r\n"), false);
+    ASSERT_EQ(events.size(), 2);
+    EXPECT_EQ(events[1], (NodeEvent{Kind::Spot, kSpot + kCrLf}));
+}
+
+TEST(PacketNodeParser, LineKindsAndRepeats)
+{
+    struct Case
+    {
+        const char *name;
+        QString text;
+        QVector<NodeEvent> expected;
+    };
+    const QString note = QStringLiteral("K1ABC de W1AW: QSY 20m");
+    const Case cases[] = {
+        {"same spot twice raises once", kSpot + "\r" + kSpot + "\r", {{Kind::Spot, kSpot + kCrLf}}},
+        {"A B A raises all three",
+         kSpot + "\r" + kOtherSpot + "\r" + kSpot + "\r",
+         {{Kind::Spot, kSpot + kCrLf},
+          {Kind::Spot, kOtherSpot + kCrLf},
+          {Kind::Spot, kSpot + kCrLf}}},
+        {"disconnect wins over a spot",
+         kSpot + " DISCONNECTED\r",
+         {{Kind::Disconnected, QString()}}},
+        {"a line with the own call is never a spot", "DX de K1ABC de W1AW: x y\r", {}},
+        {"private note", note + "\r", {{Kind::PrivateNote, note + kCrLf}}},
+        {"WWV once", kWwv + "\r" + kWwv + "\r", {{Kind::WwvReport, kWwv + kCrLf}}},
+        {"connect message",
+         "*** CONNECTED to GB7DJK\r",
+         {{Kind::ConnectedToNode, QStringLiteral("Connected to GB7DJK\r\n")}}},
+        {"tab removed",
+         "DX de W1AW:\t14025.0 X\r",
+         {{Kind::Spot, QStringLiteral("DX de W1AW:14025.0 X\r\n")}}},
+        {"LF alone does not end a line", kSpot + "\n", {}},
+    };
+    for (const Case &c : cases) {
+        PacketNodeParser parser;
+        parser.setMyCall(QStringLiteral("K1ABC"));
+        EXPECT_EQ(recognised(parser.parse(c.text, false)), c.expected) << c.name;
+    }
+}
+
+TEST(PacketNodeParser, HoldKeepsChunksUntilRelease)
+{
+    PacketNodeParser parser;
+    parser.hold(true);
+    for (const QString &chunk : {kSpot.left(10), kSpot.mid(10) + "\r", kOtherSpot + "\r"})
+        EXPECT_EQ(parser.parse(chunk, false).size(), 1);
+    const auto released = parser.hold(false);
+    ASSERT_EQ(released.size(), 3);
+    EXPECT_EQ(released[0], (NodeEvent{Kind::RawData, QString()}));
+    EXPECT_EQ(released[1], (NodeEvent{Kind::Spot, kSpot + kCrLf}));
+    EXPECT_EQ(released[2], (NodeEvent{Kind::Spot, kOtherSpot + kCrLf}));
+    EXPECT_EQ(recognised(parser.parse(kWwv + "\r", false)).size(), 1);
+}
+
+TEST(PacketNodeParser, GarbageAndEndlessLinesStayBounded)
+{
+    PacketNodeParser parser;
+    QString garbage;
+    for (int i = 0; i < 100000; ++i)
+        garbage.append(QChar(char16_t((i * 7919) % 256)));
+    parser.parse(garbage, false);
+    parser.parse(QString(PacketNodeParser::kLineLimit + 10, QLatin1Char('x')), false);
+    EXPECT_GT(parser.droppedCharacters(), 0);
+    const auto events = recognised(parser.parse(QStringLiteral("\r") + kSpot + "\r", false));
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events.last(), (NodeEvent{Kind::Spot, kSpot + kCrLf}));
+}
+
+TEST(TncModels, TableAndPortNames)
+{
+    EXPECT_EQ(TncModels::numberOf(QStringLiteral("pk-232")), 1);
+    EXPECT_EQ(TncModels::numberOf(QStringLiteral("Generic 1200")), 5);
+    EXPECT_EQ(TncModels::numberOf(QStringLiteral("none")), 0);
+    EXPECT_EQ(TncModels::data(3, 4), QStringLiteral("E"));
+    EXPECT_EQ(TncModels::data(0, 0), QString());
+    EXPECT_FALSE(TncModels::data(6, 1));
+    EXPECT_FALSE(TncModels::data(1, 11));
+    const std::pair<const char *, const char *> ports[] = {
+        {"3", "/dev/ttyS2"},
+        {"COM12", "/dev/ttyS11"},
+        {" /dev/ttyUSB0 ", "/dev/ttyUSB0"},
+        {"/dev/pts/7", "/dev/pts/7"},
+    };
+    for (const auto &[port, device] : ports)
+        EXPECT_EQ(TncPortDevice(QString::fromLatin1(port)), QString::fromLatin1(device)) << port;
+}
+
+struct DunmereFixture : ::testing::Test
+{
+    TempFolder temp;
+    DunmereSetup setup()
+    {
+        return DunmereSetup{{temp.path(), temp.file(QStringLiteral("Logs"))},
+                            temp.file(QStringLiteral("Dunmere.ini"))};
+    }
+};
+
+TEST_F(DunmereFixture, StartLogTableErrorsAndShutDown)
+{
+    {
+        clsTNC first(setup());
+    }
+    clsTNC tnc(setup());
+    const QByteArray log = temp.readFile(QStringLiteral("Logs/tnclog.txt"));
+    EXPECT_EQ(log.count('\n'), 1);
+    EXPECT_TRUE(log.contains("Dunmere version"));
+    QSignalSpy ok(&tnc, &clsTNC::DunmereOK);
+    tnc.CheckDunmereOK();
+    EXPECT_EQ(ok.count(), 1);
+    EXPECT_EQ(tnc.GetTNCSize(), 5);
+    EXPECT_EQ(tnc.GetTNCData(1, 7), QStringLiteral("PA"));
+    EXPECT_TRUE(tnc.lastCallError().isEmpty());
+    tnc.GetTNCData(9, 1);
+    EXPECT_EQ(tnc.lastCallError(), QStringLiteral("Subscript out of range"));
+    EXPECT_EQ(tnc.SetTNCType(QStringLiteral("Generic 9600")), 1);
+    EXPECT_EQ(tnc.InitializeTNCPort(QStringLiteral("/nonexistent/tty"), "9600", "N", "8", "1"), 1);
+    EXPECT_FALSE(tnc.IsPortInitialized());
+    tnc.ShutDown();
+    EXPECT_EQ(tnc.InitializeTNCPort(QStringLiteral("3"), "9600", "N", "8", "1"), 1);
+    EXPECT_FALSE(tnc.lastCallError().isEmpty());
+}
+
+TEST_F(DunmereFixture, TalksToAFakeTncOverAPseudoTerminalPair)
+{
+    const QString tncPath = temp.file(QStringLiteral("tnc"));
+    const QString nodePath = temp.file(QStringLiteral("node"));
+    QProcess socat;
+    socat.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=") + tncPath,
+                                          QStringLiteral("pty,raw,echo=0,link=") + nodePath});
+    if (!socat.waitForStarted())
+        GTEST_SKIP() << "socat is not installed";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QFileInfo::exists(tncPath) && QFileInfo::exists(nodePath); }, kWaitMs));
+
+    QSerialPort fake;
+    fake.setPortName(QFileInfo(nodePath).canonicalFilePath());
+    ASSERT_TRUE(fake.open(QIODevice::ReadWrite));
+    QByteArray seen;
+    QObject::connect(&fake, &QSerialPort::readyRead, [&] {
+        seen += fake.readAll();
+        if (seen.endsWith("*\r")) {
+            fake.write("cm");
+            fake.flush();
+            QTest::qWait(30);
+            fake.write("d:");
+        }
+    });
+
+    clsTNC tnc(setup());
+    QSignalSpy connected(&tnc, &clsTNC::IsConnected);
+    QSignalSpy raw(&tnc, &clsTNC::RawDataFromNode);
+    QSignalSpy spots(&tnc, &clsTNC::DXFromNode);
+    QSignalSpy wwv(&tnc, &clsTNC::WWVReportFromNode);
+    QSignalSpy notes(&tnc, &clsTNC::PrivateNoteFromNode);
+    QSignalSpy node(&tnc, &clsTNC::ConnectedToNode);
+    QSignalSpy gone(&tnc, &clsTNC::DisconnectedFromPacketNode);
+
+    ASSERT_EQ(tnc.InitializeTNCPort(tncPath, "9600", "N", "8", "1"), 0);
+    EXPECT_TRUE(tnc.IsPortInitialized());
+    EXPECT_EQ(tnc.SetTNCType(QStringLiteral("pk-232")), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connected.count() == 1; }, kWaitMs));
+    EXPECT_TRUE(connected.at(0).at(0).toBool());
+    EXPECT_TRUE(tnc.IsTNCInitialized());
+    EXPECT_EQ(raw.count(), 0); // the prompt wait shows nothing
+
+    seen.clear();
+    tnc.InitializeMyCall(QStringLiteral("K1ABC"));
+    tnc.SendTextToTNC(QStringLiteral("C GB7DJK\n\r"));
+    tnc.GoToCommandModeEsc();
+    const QByteArray expected("\x03mycall K1ABC\rRESTART\rPA\rC GB7DJK\r\x1b");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen == expected; }, kWaitMs)) << seen.toStdString();
+
+    fake.write("*** CONNECTED to GB7DJK\r\n");
+    fake.write(kSpot.left(33).toLatin1());
+    fake.flush();
+    QTest::qWait(30);
+    fake.write((kSpot.mid(33) + "\r\n" + kWwv + "\r\nK1ABC de W1AW: QSY 20m\r\n").toLatin1());
+    fake.write("*** DISCONNECTED from GB7DJK\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gone.count() == 1; }, kWaitMs));
+    ASSERT_EQ(node.count(), 1);
+    EXPECT_EQ(node.at(0).at(0).toString(), QStringLiteral("Connected to GB7DJK\r\n"));
+    ASSERT_EQ(spots.count(), 1);
+    EXPECT_EQ(spots.at(0).at(0).toString(), kSpot + kCrLf);
+    ASSERT_EQ(wwv.count(), 1);
+    ASSERT_EQ(notes.count(), 1);
+    EXPECT_EQ(notes.at(0).at(0).toString(), QStringLiteral("K1ABC de W1AW: QSY 20m\r\n"));
+
+    fake.close();
+    socat.terminate();
+    socat.waitForFinished();
+}

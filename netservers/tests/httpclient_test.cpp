@@ -1,0 +1,99 @@
+#include "netservers/common/httpclient.h"
+#include "testservers.h"
+#include "testsupport/tempfolder.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using velorin::netservers::HttpClient;
+using velorin::testing::TempFolder;
+using velorin::testing::TestHttpServer;
+
+namespace {
+constexpr int kWaitMs = 15000;
+
+// An https server on 127.0.0.1 with a certificate nobody vouches for.
+const char *const kHttpsServer = R"(
+import http.server, ssl, sys
+server = http.server.HTTPServer(("127.0.0.1", 0), http.server.SimpleHTTPRequestHandler)
+context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+context.load_cert_chain(sys.argv[1], sys.argv[2])
+server.socket = context.wrap_socket(server.socket, server_side=True)
+print("port", server.server_address[1], flush=True)
+server.serve_forever()
+)";
+} // namespace
+
+TEST(HttpClient, UntrustedCertificateIsRefused)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
+        GTEST_SKIP() << "openssl is not installed";
+    TempFolder temp;
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                   QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-days"), QStringLiteral("1"),
+                   QStringLiteral("-keyout"), temp.file(QStringLiteral("key.pem")),
+                   QStringLiteral("-out"), temp.file(QStringLiteral("cert.pem"))});
+    ASSERT_TRUE(openssl.waitForFinished(kWaitMs));
+    ASSERT_EQ(openssl.exitCode(), 0);
+
+    QProcess server;
+    server.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"), QString::fromLatin1(kHttpsServer),
+                  temp.file(QStringLiteral("cert.pem")), temp.file(QStringLiteral("key.pem"))});
+    QString banner;
+    const QRegularExpression portPattern(QStringLiteral("port (\\d+)"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            banner += QString::fromUtf8(server.readAllStandardOutput());
+            return portPattern.match(banner).hasMatch();
+        },
+        kWaitMs));
+
+    HttpClient client;
+    const HttpClient::Result result =
+        client.getAndWait(QStringLiteral("https://127.0.0.1:") +
+                          portPattern.match(banner).captured(1) + QStringLiteral("/"));
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(result.body.isEmpty());
+    EXPECT_TRUE(result.error.contains(QStringLiteral("certificate"), Qt::CaseInsensitive))
+        << result.error.toStdString();
+    server.kill();
+    server.waitForFinished();
+}
+
+TEST(HttpClient, RefusesOtherSchemesAndReportsHttpErrors)
+{
+    TestHttpServer server;
+    server.setPage("/ok", "fine");
+    HttpClient client;
+    EXPECT_EQ(client.getAndWait(QStringLiteral("file:///etc/passwd")).error,
+              QStringLiteral("not an http or https address"));
+    EXPECT_EQ(client.getAndWait(server.base() + QStringLiteral("/ok")).body, QByteArray("fine"));
+    const HttpClient::Result missing = client.getAndWait(server.base() + QStringLiteral("/no"));
+    EXPECT_TRUE(missing.body.isEmpty());
+    EXPECT_EQ(missing.httpStatus, 404);
+    EXPECT_EQ(client.lastErrorText(), QStringLiteral("HTTP status 404"));
+}
+
+TEST(HttpClient, AbortEndsARunningRequestPromptly)
+{
+    TestHttpServer server;
+    server.setMode(TestHttpServer::Mode::NeverAnswer);
+    HttpClient client;
+    std::optional<HttpClient::Result> result;
+    QObject::connect(&client, &HttpClient::finished,
+                     [&](const HttpClient::Result &r) { result = r; });
+    client.get(server.base() + QStringLiteral("/slow"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests().isEmpty(); }, kWaitMs));
+    EXPECT_TRUE(client.isRunning());
+    client.abort();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, kWaitMs));
+    EXPECT_EQ(result->error, QStringLiteral("aborted"));
+    EXPECT_FALSE(client.isRunning());
+}

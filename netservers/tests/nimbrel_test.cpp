@@ -1,0 +1,384 @@
+#include "netservers/common/clusterlogin.h"
+#include "netservers/nimbrel/clsweb.h"
+#include "netservers/nimbrel/connectionstate.h"
+#include "netservers/nimbrel/telnetspotbatcher.h"
+#include "testservers.h"
+#include "testsupport/tempfolder.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QtEndian>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace velorin::netservers;
+using velorin::testing::TempFolder;
+using velorin::testing::TestClusterNode;
+using velorin::testing::TestHttpServer;
+
+namespace {
+
+constexpr int kWaitMs = 15000;
+
+const QByteArray kSpot1 =
+    "DX de W1AW:      14025.0  JA1ABC       cq dx                          1234Z FN31\r\n";
+const QByteArray kSpot2 =
+    "DX de DL1XYZ:    7012.5  VK9XX        up 2 \x07                        1235Z JO62\r\n";
+const QByteArray kSpot3 =
+    "DX de G4ABC:     21074.0  ZS6AA        FT8 -12dB                      1236Z IO91\r\n";
+const QByteArray kWwv = "WWV de VE7CC <18>:   SFI=150, A=5, K=1, No Storms -> No Storms\r\n";
+
+// Telnet negotiation a DX Spider node sends first.
+const QByteArray kNegotiation = QByteArray("\xff\xfd\x18\xff\xfb\x01\xff\xfb\x03", 9);
+
+struct NimbrelFixture : ::testing::Test
+{
+    TempFolder temp;
+
+    NimbrelSetup setup(const QString &serviceHost = {})
+    {
+        temp.writeFile(QStringLiteral("Nimbrel.ini"),
+                       "[Settings]\nServiceHost=" + serviceHost.toUtf8() +
+                           "\nHttpTimeoutSeconds=2\n");
+        return NimbrelSetup{{temp.path(), temp.file(QStringLiteral("Logs"))},
+                            temp.file(QStringLiteral("Nimbrel.ini"))};
+    }
+};
+
+QStringList linesOf(const QString &batches)
+{
+    QStringList lines = batches.split(QStringLiteral("\r\n"));
+    lines.removeAll(QString());
+    return lines;
+}
+
+QString lineText(const QByteArray &line)
+{
+    QString text = QString::fromLatin1(line);
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    text.remove(QChar(7));
+    return text;
+}
+
+} // namespace
+
+TEST_F(NimbrelFixture, LogsInAndDeliversEachSpotLineOnceInOrder)
+{
+    TestClusterNode node(kNegotiation + "Welcome to the test node\r\nlogin: ");
+    clsWeb web(setup());
+    ASSERT_TRUE(web.startedOk());
+    web.SetDevel(true);
+    QString raw, spots;
+    QStringList errors;
+    ClusterLogin login(
+        {QStringLiteral("login:"), QStringLiteral("K1ABC"), QString(), QStringLiteral("s3cret")});
+    QObject::connect(&web, &clsWeb::TelnetData, [&](const QString &chunk) {
+        raw += chunk;
+        for (const QString &answer : login.feed(chunk))
+            web.TelnetSend(answer);
+    });
+    QObject::connect(&web, &clsWeb::TelnetDXSpot, [&](const QString &batch) { spots += batch; });
+    QObject::connect(&web, &clsWeb::TelnetError, [&](const QString &e) { errors << e; });
+
+    EXPECT_EQ(web.TelnetConnect(QStringLiteral("127.0.0.1"), short(node.port())), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return node.received().contains("K1ABC\r\n"); }, kWaitMs));
+    EXPECT_TRUE(errors.contains(QStringLiteral("Connected")));
+    // Options were refused and never shown.
+    EXPECT_TRUE(node.received().contains(QByteArray("\xff\xfc\x18", 3)));
+    EXPECT_TRUE(node.received().contains(QByteArray("\xff\xfe\x01", 3)));
+    EXPECT_FALSE(raw.contains(QChar(0xff)));
+    EXPECT_FALSE(node.received().contains("s3cret"));
+
+    node.send("Hello K1ABC, this is the test node\r\n");
+    node.send("password: ");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return node.received().contains("s3cret\r\n"); }, kWaitMs));
+    node.send("\r\nWelcome K1ABC, you are checked in\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return node.received().contains("s3cret\r\n"); }, kWaitMs));
+    EXPECT_TRUE(login.checkedIn());
+
+    // Spot lines cut at awkward places, with a WWV line between them.
+    node.send(kSpot1.left(30));
+    QTest::qWait(20);
+    node.send(kSpot1.mid(30) + kSpot2.left(10));
+    QTest::qWait(20);
+    node.send(kSpot2.mid(10) + kWwv + kSpot3.left(79));
+    QTest::qWait(20);
+    node.send(kSpot3.mid(79));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return linesOf(spots).size() >= 3; }, kWaitMs))
+        << spots.toStdString() << "\nraw: " << raw.toStdString();
+    QTest::qWait(50);
+    EXPECT_EQ(linesOf(spots), (QStringList{lineText(kSpot1), lineText(kSpot2), lineText(kSpot3)}));
+    EXPECT_TRUE(raw.contains(QString::fromLatin1(kWwv)));
+
+    const QByteArray log = temp.readFile(QStringLiteral("Logs/weblog.txt"));
+    EXPECT_TRUE(log.contains("Nimbrel version"));
+    EXPECT_FALSE(log.contains("s3cret"));
+}
+
+TEST_F(NimbrelFixture, BadNodeInputStaysBoundedAndTheNodeCanBeReached)
+{
+    TestClusterNode node("login: ");
+    clsWeb web(setup());
+    web.NimbrelOK();
+    QString spots;
+    QStringList errors;
+    QObject::connect(&web, &clsWeb::TelnetDXSpot, [&](const QString &batch) { spots += batch; });
+    QObject::connect(&web, &clsWeb::TelnetError, [&](const QString &e) { errors << e; });
+    web.TelnetConnect(QStringLiteral("127.0.0.1"), short(node.port()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return node.hasClient(); }, kWaitMs));
+
+    // A megabyte with no line end, then binary garbage, then a good line.
+    node.send(QByteArray(1024 * 1024, 'x'));
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage.append(char((i * 7919) & 0xff));
+    node.send(garbage + "\n" + kSpot1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spots.contains(lineText(kSpot1)); }, kWaitMs));
+    EXPECT_EQ(errors.count(QStringLiteral("Received line too long; discarded")), 1);
+
+    // The node drops the connection in the middle of a line.
+    node.send("DX de W1AW:      140");
+    QTest::qWait(50);
+    node.closeClient();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.contains(QStringLiteral("Closed")); }, kWaitMs))
+        << errors.join(QLatin1Char('|')).toStdString();
+
+    // Connecting again works, and the broken line does not spoil the next one.
+    spots.clear();
+    web.TelnetClose();
+    web.TelnetConnect(QStringLiteral("127.0.0.1"), short(node.port()));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return node.connections() == 2 && node.hasClient(); }, kWaitMs));
+    node.send("\r\n" + kSpot3); // ends the greeting's prompt line first
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !spots.isEmpty(); }, kWaitMs));
+    EXPECT_EQ(linesOf(spots), QStringList{lineText(kSpot3)});
+}
+
+TEST(TelnetSpotBatcher, ChunkRulesAndBoundedBuffer)
+{
+    TelnetSpotBatcher batcher(1000);
+    // One whole line and the start of the next.
+    auto batch = batcher.add(QString::fromLatin1(kSpot1 + "DX de K1"));
+    EXPECT_EQ(batch.spots, lineText(kSpot1) + QStringLiteral("\r\n"));
+    EXPECT_EQ(batcher.pending(), QStringLiteral("DX de K1"));
+    // No complete line: an empty batch. CR alone never ends a line.
+    EXPECT_TRUE(batcher.add(QStringLiteral("ABC: 14000.0 X\r")).spots.isEmpty());
+    // A blank before "DX de" makes it another line, rejected.
+    EXPECT_EQ(batcher.add(QStringLiteral("\n DX de W1AW: x\n")).spots,
+              QStringLiteral("DX de K1ABC: 14000.0 X\r\n"));
+    // A line of nothing but the spot marker and a bell keeps the marker.
+    EXPECT_EQ(batcher.add(QStringLiteral("DX de\x07\n")).spots, QStringLiteral("DX de\r\n"));
+    batch = batcher.add(QString(5000, QLatin1Char('y')));
+    EXPECT_TRUE(batch.droppedLongLine);
+    EXPECT_TRUE(batcher.pending().isEmpty());
+}
+
+TEST_F(NimbrelFixture, WebClusterPageAndServiceSpotListArriveThroughEvents)
+{
+    temp.writeFile(QStringLiteral("www/cluster.html"),
+                   "<html><title>DX Summit</title><PRE>\r\n"
+                   "<A href=\"/dx/JA1ABC\">JA1ABC</A>  14025.0 W1AW cq dx<br>\r\n"
+                   "VK9XX  7012.5 DL1XYZ up 2<br>\r\n</PRE></html>");
+    temp.writeFile(QStringLiteral("www/spots.html"),
+                   "<html>Sendora DX-spots<PRE>ZS6AA 21074.0 G4ABC FT8<br></PRE></html>");
+    QProcess python;
+    python.setProgram(QStringLiteral("python3"));
+    python.setArguments({QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
+                         QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
+                         QStringLiteral("--directory"), temp.file(QStringLiteral("www"))});
+    python.start();
+    ASSERT_TRUE(python.waitForStarted());
+    QString banner;
+    const QRegularExpression portPattern(QStringLiteral("port (\\d+)"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            banner += QString::fromUtf8(python.readAllStandardOutput());
+            return portPattern.match(banner).hasMatch();
+        },
+        kWaitMs));
+    const QString base =
+        QStringLiteral("http://127.0.0.1:") + portPattern.match(banner).captured(1);
+
+    clsWeb web(setup());
+    QSignalSpy responses(&web, &clsWeb::WebResponse);
+    QSignalSpy data(&web, &clsWeb::WebData);
+    // Nothing is fetched before NimbrelOK.
+    web.GetWebClusterSpots(base + QStringLiteral("/nothing.html"));
+    web.GetWebClusterSpots(base + QStringLiteral("/cluster.html"));
+    QTest::qWait(1300);
+    EXPECT_EQ(responses.count(), 0);
+    web.NimbrelOK();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return data.count() == 1; }, kWaitMs));
+    EXPECT_EQ(data.at(0).at(0).toString(),
+              QStringLiteral("JA1ABC  14025.0 W1AW cq dx\r\nVK9XX  7012.5 DL1XYZ up 2"));
+    ASSERT_GE(responses.count(), 2);
+    EXPECT_EQ(responses.at(0).at(0).value<short>(), clsWeb::kFetchStarted);
+    EXPECT_EQ(responses.at(1).at(0).value<short>(), clsWeb::kFetchGotText);
+
+    web.GetSendoraSpots(base + QStringLiteral("/spots.html"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return data.count() == 2; }, kWaitMs));
+    EXPECT_EQ(data.at(1).at(0).toString(), QStringLiteral("ZS6AA 21074.0 G4ABC FT8"));
+    python.terminate();
+    python.waitForFinished();
+}
+
+TEST_F(NimbrelFixture, SilentHugeAndMalformedServersEndWithAClearStatus)
+{
+    TestHttpServer server;
+    clsWeb web(setup());
+    web.SetDevel(true);
+    web.NimbrelOK();
+    QSignalSpy responses(&web, &clsWeb::WebResponse);
+    QSignalSpy data(&web, &clsWeb::WebData);
+    QSignalSpy announcements(&web, &clsWeb::WebAnnounce);
+    auto fetchStatus = [&](const QString &path) {
+        responses.clear();
+        web.GetWebClusterSpots(server.base() + path);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return responses.count() >= 2; }, kWaitMs))
+            << path.toStdString();
+        return responses.count() >= 2 ? responses.at(1).at(0).value<short>() : short(-1);
+    };
+
+    // A server that never answers: the event loop keeps running meanwhile.
+    server.setMode(TestHttpServer::Mode::NeverAnswer);
+    int ticks = 0;
+    QTimer heartbeat;
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] { ++ticks; });
+    heartbeat.start(50);
+    EXPECT_EQ(fetchStatus(QStringLiteral("/silent")), clsWeb::kFetchStarted);
+    EXPECT_GT(ticks, 10);
+
+    server.setMode(TestHttpServer::Mode::Malformed);
+    EXPECT_EQ(fetchStatus(QStringLiteral("/bad")), clsWeb::kFetchStarted);
+
+    server.setMode(TestHttpServer::Mode::Pages);
+    server.setPage("/huge", "summit <PRE>" + QByteArray(10 * 1024 * 1024, 'x') + "</PRE>");
+    EXPECT_EQ(fetchStatus(QStringLiteral("/huge")), clsWeb::kFetchStarted);
+    EXPECT_EQ(data.count() + announcements.count(), 0);
+
+    // A good page afterwards still arrives.
+    server.setPage("/ok", "x summit <PRE>K1ABC 14025.0</PRE>");
+    EXPECT_EQ(fetchStatus(QStringLiteral("/ok")), clsWeb::kFetchGotText);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return data.count() == 1; }, kWaitMs));
+    EXPECT_TRUE(temp.readFile(QStringLiteral("Logs/weblog.txt")).contains("Page fetch failed"));
+}
+
+TEST_F(NimbrelFixture, CancelHoldsEventsBackUntilEnabled)
+{
+    TestHttpServer server;
+    server.setPage("/ok", "x summit <PRE>K1ABC 14025.0</PRE>");
+    clsWeb web(setup());
+    web.NimbrelOK();
+    QSignalSpy responses(&web, &clsWeb::WebResponse);
+    QSignalSpy data(&web, &clsWeb::WebData);
+    QSignalSpy ping(&web, &clsWeb::PingSuccess);
+    web.CancelWebOperation();
+    web.CancelWebOperation();
+    ASSERT_EQ(responses.count(), 2);
+    EXPECT_EQ(responses.at(1).at(0).value<short>(), clsWeb::kCancelled);
+    web.TestWebConnection({}, {}, {}, {});
+    web.GetWebClusterSpots(server.base() + QStringLiteral("/ok"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 1; }, kWaitMs));
+    QTest::qWait(300);
+    EXPECT_EQ(responses.count(), 2);
+    EXPECT_EQ(ping.count(), 0);
+
+    web.EnableWebOperation();
+    web.TestWebConnection({}, {}, {}, {});
+    ASSERT_EQ(ping.count(), 1);
+    EXPECT_EQ(ping.at(0).at(0).toBool(), InternetReachable());
+    web.GetWebClusterSpots(server.base() + QStringLiteral("/ok"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return data.count() == 1; }, kWaitMs));
+}
+
+TEST_F(NimbrelFixture, ConnectionStateIsReportedTruthfully)
+{
+    clsWeb web(setup());
+    QSignalSpy dialled(&web, &clsWeb::DialUpIsDone);
+    const bool online = InternetReachable();
+    EXPECT_EQ(web.ActiveConnection(), online);
+    EXPECT_EQ(web.DialInternet(), online);
+    ASSERT_EQ(dialled.count(), 1);
+    EXPECT_EQ(dialled.at(0).at(0).toBool(), online);
+    EXPECT_FALSE(web.DisconnectModem());
+    EXPECT_EQ(web.SetWebConnectionStatus(true), 0);
+    EXPECT_TRUE(web.bGotWeb());
+}
+
+TEST_F(NimbrelFixture, LiveStatusPostsAndSpotActivityReachTheService)
+{
+    TestHttpServer server;
+    server.setPage("/incoming/subdata.php", "ok");
+    server.setPage("/programs/GetLiveList.php", "K1ABC;W1AW;");
+    server.setPage("/programs/GetSpotData1.php", "3 spots");
+    server.setPage("/pem/Mobile_Push.php", "queued");
+    clsWeb web(setup(server.base()));
+    web.SetDevel(true);
+    QSignalSpy liveStatus(&web, &clsWeb::LiveStatus);
+    QSignalSpy liveDir(&web, &clsWeb::WebLiveDir);
+
+    // Nothing is stored while live status is off.
+    web.SendFlash({}, 1402500, 1402500, QStringLiteral("USB"), {}, false, {}, {}, {}, {}, {}, {},
+                  QStringLiteral("New York"), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
+                  {}, {}, {}, {}, {}, {}, {}, {}, {});
+    web.SetMyCall(QStringLiteral("K1ABC"));
+    web.SetLiveStatus(true);
+    web.SendFlash({}, 1402500, 1402500, QStringLiteral("USB"), {}, false, {}, {}, {}, {}, {}, {},
+                  QStringLiteral("New York"), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
+                  {}, {}, {}, {}, {}, {}, {}, {}, {});
+    web.PostMessage(server.base() + QStringLiteral("/pem/Mobile_Push.php?"),
+                    QStringLiteral("call=K1ABC&password=hunter2"));
+    web.NimbrelOK();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return liveStatus.count() >= 2; }, kWaitMs));
+    EXPECT_EQ(liveStatus.at(0).at(0).toInt(), 3);
+    EXPECT_EQ(liveStatus.at(1).at(0).toInt(), 1);
+    const QList<QByteArray> requests = server.requests();
+    ASSERT_GE(requests.size(), 2);
+    EXPECT_TRUE(requests.contains("/pem/Mobile_Push.php?call=K1ABC&password=hunter2"));
+    int records = 0;
+    for (const QByteArray &request : requests) {
+        if (request.startsWith("/incoming/subdata.php?update=")) {
+            ++records;
+            EXPECT_TRUE(QByteArray::fromPercentEncoding(request).contains(
+                "K1ABC|14.025.00|14.025.00|USB||False|"));
+        }
+    }
+    EXPECT_EQ(records, 1);
+
+    EXPECT_EQ(web.GetLiveOnline(), 1);
+    ASSERT_EQ(liveDir.count(), 1);
+    EXPECT_EQ(liveDir.at(0).at(0).toString(), QStringLiteral("K1ABC;W1AW;"));
+    EXPECT_EQ(web.GetLiveOnline(), 0); // counter now between 1 and 59
+    EXPECT_EQ(web.GetSpotActivity(QStringLiteral("JA1ABC"), 60), QStringLiteral("3 spots"));
+
+    const QByteArray log = temp.readFile(QStringLiteral("Logs/weblog.txt"));
+    EXPECT_TRUE(log.contains("post message: call=K1ABC&password=***"));
+    EXPECT_FALSE(log.contains("hunter2"));
+}
+
+TEST_F(NimbrelFixture, ConvertsARecordedClipToMp3)
+{
+    const QString folder = temp.makeFolder(QStringLiteral("audio")) + QLatin1Char('/');
+    QByteArray pcm;
+    for (int i = 0; i < 22050; ++i) {
+        const qint16 sample = qint16(8000 * std::sin(2 * M_PI * 440 * i / 22050.0));
+        const qint16 le = qToLittleEndian(sample);
+        pcm.append(reinterpret_cast<const char *>(&le), 2);
+    }
+    temp.writeFile(QStringLiteral("audio/output.raw"), pcm);
+    clsWeb web(setup());
+    QSignalSpy done(&web, &clsWeb::AudioConvertDone);
+    EXPECT_EQ(web.ConvertAudio(temp.file(QStringLiteral("nowhere/"))), 0);
+    EXPECT_EQ(web.ConvertAudio(folder), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.count() == 1; }, kWaitMs));
+    EXPECT_TRUE(done.at(0).at(0).toBool());
+    const QByteArray mp3 = temp.readFile(QStringLiteral("audio/output.mp3"));
+    ASSERT_GT(mp3.size(), 1000);
+    const qsizetype frame = mp3.indexOf('\xff');
+    ASSERT_GE(frame, 0);
+    EXPECT_EQ(quint8(mp3.at(frame + 1)) & 0xe0, 0xe0); // MPEG frame sync
+}
