@@ -151,6 +151,35 @@ struct Globals
     QString DXSMBFilter;
     QString DXSMMFilter;
     SpotQuickFilter SpotFilter;
+
+    // --- Main window frame: start-up, main tick, openers (mainwindow/) ---
+    bool ShuttingDown = false;
+    bool StationReady = false;
+    bool SettingsDialogOpen = false;
+    bool SpotHold = false;
+    bool WindowHold = false;
+    bool RadioOnline = false;
+    bool RadioPollOn = true;
+    bool RigRetryStopped = false;
+    bool WindowLoadPending = false;
+    bool SpeechAvailable = false;
+    bool AllowPings = false;
+    bool LogChanged = false;
+    bool WebOnline = false;
+    bool WebOffline = false;
+    bool SendoraSpotsDue = false;
+    bool IntervalSpotsDue = false;
+    qint16 CaptionHeightDelta = 0; // twips
+    qint16 OSPlatformNumber = 2;
+    qint32 MainWindowHeight = 0; // twips, as the main window stands
+    qint32 MainWindowWidth = 0;
+    QString CurrentRigInterface = QStringLiteral("none");
+    RadioFrequency CurrentSplitFrequency = 0;
+    RadioFrequency PendingSplitFrequency = 0;
+    qint16 UtcTimeHHMM = 0;
+    QString UtcTimeText;
+    qint32 UtcDay = 0, UtcMonth = 0, UtcYear = 0;
+    QString UtcDateText;
 };
 
 // The one instance of the program's global state.

@@ -66,12 +66,14 @@ TEST(MDIForm1, BrokenSettingsFileWarnsAndStaysUntouched)
     f.g.Settings = std::make_shared<SettingsStore>(f.tmp.file(QStringLiteral("Velorin.ini")),
                                                    platform::DataProtection::Backend::KeyFileOnly);
     QString shown;
-    QTimer::singleShot(0, [&shown] {
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&shown] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
             shown = box->text();
             box->accept();
         }
     });
+    poll.start(10);
     MDIForm1 w(f.g);
     w.load();
     EXPECT_EQ(shown, QStringLiteral("A load error was detected: please restart Velorin."));

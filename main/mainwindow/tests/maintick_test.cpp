@@ -1,0 +1,164 @@
+#include "fixture.h"
+
+#include "main/mainwindow/maintick.h"
+#include "main/mainwindow/statusbar.h"
+
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using velorin::testing::MainWindowFixture;
+
+namespace {
+
+struct Started
+{
+    MainWindowFixture f;
+    std::unique_ptr<MDIForm1> w;
+
+    Started()
+    {
+        w = f.makeWindow();
+        f.start(*w, 2);
+    }
+    QString radioPane() const { return w->statusPanes().paneText(MainStatusBar::Radio); }
+    PanePicture radioPicture() const { return w->statusPanes().panePicture(MainStatusBar::Radio); }
+};
+
+} // namespace
+
+TEST(MainTick, ConnectedRadioShowsItsNameOnline)
+{
+    Started s;
+    s.f.setSetting("RigNameA", QStringLiteral("IC-7300 Shack"));
+    s.f.g.CurrentRigLetter = QStringLiteral("A");
+    s.f.g.CurrentRigInterface = QStringLiteral("IC-7300");
+    s.f.g.CurrentRigPort = QStringLiteral("/dev/ttyUSB0");
+    s.f.g.RadioOnline = true;
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(s.radioPane(), QStringLiteral("Rig IC-7300 Shack Online"));
+    EXPECT_EQ(s.radioPicture(), PanePicture::On);
+
+    s.f.g.RadioPollOn = false;
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(s.radioPane(), QStringLiteral("Radio Pause"));
+    EXPECT_EQ(s.radioPicture(), PanePicture::Off);
+}
+
+TEST(MainTick, ConnectedRadioWithoutANameShowsItsLetter)
+{
+    Started s;
+    s.f.g.CurrentRigLetter = QStringLiteral("B");
+    s.f.g.CurrentRigInterface = QStringLiteral("FT-991");
+    s.f.g.RadioOnline = true;
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(s.radioPane(), QStringLiteral("Rig B Online"));
+}
+
+TEST(MainTick, NoRadioSelectedShowsNotSelected)
+{
+    Started s;
+    s.f.g.CurrentRigInterface = QStringLiteral("none");
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(s.radioPane(), QStringLiteral("Rig not selected"));
+    EXPECT_EQ(s.radioPicture(), PanePicture::Off);
+}
+
+TEST(MainTick, RadioThatDoesNotAnswerWaitsAndIsRetriedAfterTheDelay)
+{
+    Started s;
+    int attempts = 0;
+    s.w->hooks.setUpRig = [&attempts] {
+        ++attempts;
+        return 0;
+    };
+    QDateTime clock = QDateTime(QDate(2026, 12, 16), QTime(10, 0, 0));
+    s.w->tick().now = [&clock] { return clock; };
+    s.w->tick().s.lRigRetryAt = 0;
+    s.f.g.CurrentRigLetter = QStringLiteral("A");
+    s.f.g.CurrentRigInterface = QStringLiteral("IC-7300");
+    s.f.g.CurrentRigPort = QStringLiteral("/dev/ttyUSB0");
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(attempts, 1);
+    EXPECT_EQ(s.radioPane(), QStringLiteral("Rig A Waiting"));
+    EXPECT_EQ(s.radioPicture(), PanePicture::Off);
+    EXPECT_FALSE(s.f.g.RadioOnline);
+    clock = clock.addSecs(3);
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(attempts, 1) << "not before the retry delay";
+    clock = clock.addSecs(3);
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(attempts, 2);
+}
+
+TEST(MainTick, NothingHappensBeforeTheFirstActivationOrWhileSpotsAreHeld)
+{
+    MainWindowFixture f;
+    auto w = f.makeWindow();
+    w->load();
+    f.g.CurrentRigInterface = QStringLiteral("none");
+    w->tick().Timer1_Timer();
+    EXPECT_EQ(w->statusPanes().paneText(MainStatusBar::Radio), QStringLiteral("Radio Waiting..."));
+    w->Form_Activate();
+    f.g.SpotHold = true;
+    w->tick().Timer1_Timer();
+    EXPECT_EQ(w->statusPanes().paneText(MainStatusBar::Radio), QStringLiteral("Radio Waiting..."));
+}
+
+TEST(MainTick, FrequencyPaneAndClockPanes)
+{
+    Started s;
+    s.f.g.UtcOffsetHours = 0;
+    s.w->tick().now = [] { return QDateTime(QDate(2026, 12, 16), QTime(9, 5, 0)); };
+    s.f.g.CurrentFrequency = 1402500;
+    s.f.g.CurrentRadioMode = QStringLiteral("cw");
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Frequency),
+              QStringLiteral("A = 14025.00     M = CW"));
+    EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Time), QStringLiteral("0905 UTC"));
+    EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Date), QStringLiteral("16 DEC"));
+    EXPECT_EQ(s.f.g.UtcDateText, QStringLiteral("16 Dec 2026"));
+    EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Net), QStringLiteral("Net Waiting..."));
+}
+
+TEST(MainTick, DeferredOpenComesOnTheThirdTick)
+{
+    Started s;
+    s.w->tick().s.bOpenMap.pending = true;
+    s.w->tick().Timer1_Timer();
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(s.w->opener().loadedForm(QStringLiteral("Form8")), nullptr);
+    s.w->tick().Timer1_Timer();
+    EXPECT_NE(s.w->opener().loadedForm(QStringLiteral("Form8")), nullptr);
+}
+
+TEST(FormatFrequency, ThreeStylesAndTheLimits)
+{
+    struct Case
+    {
+        RadioFrequency f;
+        int style;
+        const char *text;
+    } cases[] = {{1402500, 0, "14025.00"},
+                 {1402500, 1, "14.02500"},
+                 {1402500, 2, "14.025.00"},
+                 {50000, 0, "500.00"},
+                 {50000, 1, "50000"},
+                 {50000, 2, "500.00"},
+                 {9999, 0, ""},
+                 {0, 0, ""},
+                 {-1402500, 0, ""},
+                 {1402500, 7, "1402500"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(FormatFrequency(c.f, c.style), QString::fromLatin1(c.text))
+            << c.f << " " << c.style;
+}
+
+TEST(FrequencyPaneText, SplitAndNoSplit)
+{
+    EXPECT_EQ(FrequencyPaneText(1402500, true, 1402700, QStringLiteral("cw")),
+              QStringLiteral("A = 14025.00     B = 14027.00     O = +2.00     M = CW"));
+    EXPECT_EQ(FrequencyPaneText(1402500, true, 0, QStringLiteral("cw")),
+              QStringLiteral("A = 14025.00"));
+    EXPECT_EQ(FrequencyPaneText(1420000, false, 0, QStringLiteral("usb")),
+              QStringLiteral("A = 14200.00     M = USB"));
+}
