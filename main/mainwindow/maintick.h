@@ -42,6 +42,10 @@ public:
         bool bStartupPending = false;
         bool ReopenPending = false;
         bool bStartLogEdit = false;
+        // Connection states the status panes show.
+        bool bTelnetOpen = false;
+        bool bTNCPortOnline = false;
+        bool bNodeConnected = false;
         qint64 vLastSecond = -1;
         bool bSpokeHour = false, bSpokeHalfHour = false, bPropagationShown = false;
         RadioFrequency lLastSpokenFreq = 0, lLastSpokenSplit = 0;

@@ -10,6 +10,7 @@
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/splash.h"
 #include "main/mainwindow/statusbar.h"
+#include "main/mainwindow/statuspaneclick.h"
 #include "main/mainwindow/windowopener.h"
 #include "platform/screensaver.h"
 
@@ -65,6 +66,12 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
     m_timer1->setInterval(100);
     connect(m_timer1, &QTimer::timeout, this, [this] { m_tick->Timer1_Timer(); });
     connect(m_bars, &CommandBars::commandExecuted, this, &MDIForm1::onCommand);
+    connect(m_status, &MainStatusBar::paneClicked, this, &MDIForm1::StatusBar_PaneClick);
+    messageBox = [this](const QString &text, int icon, int buttons) {
+        QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
+                        QMessageBox::StandardButtons(buttons), this);
+        return box.exec();
+    };
 }
 
 MDIForm1::~MDIForm1()
@@ -526,6 +533,140 @@ void MDIForm1::onCommand(int id, const QString &name)
     default:
         DebugTrace(QStringLiteral("Command ") + QString::number(id) +
                    QStringLiteral(" is not handled yet"));
+        break;
+    }
+}
+
+bool MDIForm1::OfferWebConnect()
+{
+    if (!m_g.WebOffline)
+        return false;
+    CloseSplash();
+    const int answer = messageBox(QStringLiteral("Velorin is not connected to the Web.\n\n"
+                                                 "Connect now?"),
+                                  QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel);
+    if (answer != QMessageBox::Ok)
+        return false;
+    return hooks.connectToInternet && hooks.connectToInternet();
+}
+
+void MDIForm1::StatusBar_PaneClick(int id)
+{
+    auto speak = [this](const QString &text, bool escape, bool accept) {
+        if (hooks.speakDialog)
+            hooks.speakDialog(text, escape, accept);
+    };
+    auto ask = [&](const QString &text) {
+        speak(text, true, true);
+        return messageBox(text, QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel) ==
+               QMessageBox::Ok;
+    };
+    auto tell = [&](const QString &text, int buttons = QMessageBox::Ok) {
+        speak(text, true, false);
+        messageBox(text, QMessageBox::Information, buttons);
+    };
+    MainTick::State &t = m_tick->s;
+    switch (id) {
+    case MainStatusBar::Net: {
+        bool connected = hooks.activeConnection && hooks.activeConnection();
+        if (!connected)
+            connected = OfferWebConnect();
+        if (connected)
+            tell(QStringLiteral("Velorin is connected to the Internet."));
+        break;
+    }
+    case MainStatusBar::Live: {
+        bool live = false;
+        ParseStoredBool(setting(QStringLiteral("VelorinLive"), QStringLiteral("False")), live);
+        const QString question =
+            live ? QStringLiteral("VelorinLive is on, do you want to disable it?")
+                 : QStringLiteral("VelorinLive is off. Do you want it enabled?");
+        const int answer =
+            messageBox(question, live ? QMessageBox::Information : QMessageBox::Question,
+                       QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            break;
+        if (m_g.Settings && !m_g.LoadErrorDetected)
+            m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("VelorinLive"), !live);
+        if (hooks.setLiveStatus)
+            hooks.setLiveStatus(!live);
+        if (live) {
+            m_status->setPanePicture(MainStatusBar::Live, PanePicture::Neutral);
+            m_status->setPaneText(MainStatusBar::Live, QStringLiteral("Live Waiting..."));
+        }
+        break;
+    }
+    case MainStatusBar::Telnet: {
+        const TelnetNode node = ChooseTelnetNode(
+            setting(QStringLiteral("TelnetURL")),
+            setting(QStringLiteral("TelnetCurrentURL"), QStringLiteral("0")).toInt());
+        if (m_status->paneText(MainStatusBar::Telnet) == QLatin1String("Telnet On")) {
+            if (ask(QStringLiteral("Telnet is connected to ") + node.node +
+                    QStringLiteral(".\n\nDisconnect now?"))) {
+                if (hooks.telnetSend)
+                    hooks.telnetSend(QStringLiteral("Q"));
+                t.bTelnetOpen = false;
+                m_status->setPaneText(MainStatusBar::Telnet, QStringLiteral("Telnet Closed"));
+                m_status->setPanePicture(MainStatusBar::Telnet, PanePicture::Off);
+            }
+        } else if (node.node.isEmpty()) {
+            tell(QStringLiteral("Telnet URL not specified."),
+                 QMessageBox::Ok | QMessageBox::Cancel);
+        } else if (ask(QStringLiteral("Telnet is closed.\n\nConnect to ") + node.node +
+                       QStringLiteral(" now?"))) {
+            if (hooks.telnetClose)
+                hooks.telnetClose();
+            if (hooks.telnetConnect)
+                hooks.telnetConnect(node.host, 23);
+            t.bTelnetOpen = true;
+        }
+        break;
+    }
+    case MainStatusBar::Tnc: {
+        const QString model = setting(QStringLiteral("TNCModel"), QStringLiteral("none"));
+        const QString node = setting(QStringLiteral("PacketNode"));
+        const QString prefix = QStringLiteral("TNC (") + model;
+        if (t.bTNCPortOnline && t.bNodeConnected) {
+            if (ask(prefix +
+                    QStringLiteral(") is connected to Packet Cluster.\n\nDisconnect now?")) &&
+                hooks.sendTextToTnc)
+                hooks.sendTextToTnc(PacketNodeCommand(
+                    setting(QStringLiteral("PacketDisconnect"), QStringLiteral("Bye")), node));
+        } else if (t.bTNCPortOnline) {
+            if (ask(prefix + QStringLiteral(") is online.\n\nConnect to Packet Cluster now?")) &&
+                hooks.sendTextToTnc)
+                hooks.sendTextToTnc(PacketNodeCommand(
+                    setting(QStringLiteral("PacketConnect"), QStringLiteral("Connect")), node));
+        } else if (ask(prefix + QStringLiteral(") is offline.\n\nRestart TNC?")) && hooks.initTnc) {
+            hooks.initTnc();
+        }
+        break;
+    }
+    case MainStatusBar::Radio: {
+        const QString iface = m_g.CurrentRigInterface;
+        if (iface == QLatin1String("none"))
+            break;
+        const QString rig = QStringLiteral("Rig (") + iface + QStringLiteral(") is ");
+        if (m_g.RigRetryStopped) {
+            speak(rig + QStringLiteral("offline. Retry connection? Note: This will also "
+                                       "reinitialize the rotors."),
+                  true, true);
+            if (messageBox(rig + QStringLiteral("offline. Retry connection?\n\n(This will also "
+                                                "reinitialize the rotors.)"),
+                           QMessageBox::Information,
+                           QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
+                t.lRigRetryAt = 0;
+                m_g.RigRetryStopped = false;
+            }
+        } else if (m_g.RadioReady && m_g.RadioOnline) {
+            tell(rig + QStringLiteral("online."));
+            m_status->setPanePicture(MainStatusBar::Radio, PanePicture::On);
+        } else {
+            tell(rig + QStringLiteral("offline."));
+        }
+        break;
+    }
+    default:
         break;
     }
 }

@@ -94,6 +94,15 @@ public:
     bool OpenAdvancedLog();
     bool OpenBandSpotter();
 
+    // A click on a status pane: reports that connection's state and offers
+    // to switch it.
+    void StatusBar_PaneClick(int id);
+    // Asks to connect when the program knows it is offline.
+    bool OfferWebConnect();
+    // Every message box of the frame goes through here (title "Velorin");
+    // tests answer it.
+    std::function<int(const QString &text, int icon, int buttons)> messageBox;
+
     QMdiArea *mdiArea() const { return m_mdi; }
     WindowOpener &opener() const { return *m_opener; }
     MainStatusBar &statusPanes() const { return *m_status; }

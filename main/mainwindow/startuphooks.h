@@ -43,8 +43,18 @@ struct StartupHooks
     std::function<void(bool live)> setLiveStatus;
     std::function<void(const QString &text)> speakQueued;
 
-    // Main tick: radio set-up (1 is success) and the deferred opens' MixW.
+    // Main tick: radio set-up (1 is success).
     std::function<int()> setUpRig;
+
+    // Status panes: the web server's connection and telnet calls, the
+    // packet-node server's text, the internet connection and speech.
+    std::function<bool()> activeConnection;
+    std::function<bool()> connectToInternet;
+    std::function<void(const QString &text)> telnetSend;
+    std::function<void()> telnetClose;
+    std::function<void(const QString &host, int port)> telnetConnect;
+    std::function<void(const QString &text)> sendTextToTnc;
+    std::function<void(const QString &text, bool escapeToClose, bool okToAccept)> speakDialog;
 
     // Shutdown: exit backup (false cancels the closing), radio and web.
     std::function<bool()> exitBackup;

@@ -5,6 +5,7 @@
 #include "main/mainwindow/selftimer.h"
 #include "main/mainwindow/splash.h"
 #include "main/mainwindow/startupstage.h"
+#include "main/mainwindow/statuspaneclick.h"
 #include "main/mainwindow/sysimagelist.h"
 #include "main/mainwindow/tooltip.h"
 #include "testsupport/tempfolder.h"
@@ -227,4 +228,29 @@ TEST(SelfTimer, TicksReachTheObject)
     t.setInterval(5);
     ASSERT_TRUE(spy.wait(5000));
     EXPECT_DOUBLE_EQ(spy.first().first().toDouble(), 0.0);
+}
+
+TEST(TelnetNode, EntryChoiceHostAndNode)
+{
+    const QString list = QStringLiteral("dx.one.example|7300@N1ONE^dx.two.example|23@N2TWO^"
+                                        "three|23@^four|8000@K4FOUR^login");
+    struct Case
+    {
+        int current;
+        const char *host;
+        const char *node;
+    } cases[] = {{0, "dx.one.example", "N1ONE"},
+                 {1, "dx.one.example", "N1ONE"},
+                 {5, "dx.one.example", "N1ONE"},
+                 {2, "dx.two.example", "N2TWO"},
+                 {3, "three", ""},
+                 {4, "four", "K4FOUR"}};
+    for (const Case &c : cases) {
+        const TelnetNode n = ChooseTelnetNode(list, c.current);
+        EXPECT_EQ(n.host, QString::fromLatin1(c.host)) << c.current;
+        EXPECT_EQ(n.node, QString::fromLatin1(c.node)) << c.current;
+    }
+    EXPECT_EQ(ChooseTelnetNode(list, 0).currentUrl, 1);
+    EXPECT_EQ(PacketNodeCommand(QStringLiteral("Connect"), QStringLiteral("N1ABC-5")),
+              QStringLiteral("Connect N1ABC-5\n\r"));
 }

@@ -3,6 +3,7 @@
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/statusbar.h"
 
+#include <QMessageBox>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -161,4 +162,67 @@ TEST(FrequencyPaneText, SplitAndNoSplit)
               QStringLiteral("A = 14025.00"));
     EXPECT_EQ(FrequencyPaneText(1420000, false, 0, QStringLiteral("usb")),
               QStringLiteral("A = 14200.00     M = USB"));
+}
+
+TEST(StatusPaneClick, RadioPaneReportsTheRadioAndDataPanesDoNothing)
+{
+    Started s;
+    QStringList shown;
+    int answer = QMessageBox::Ok;
+    s.w->messageBox = [&](const QString &text, int, int) {
+        shown << text;
+        return answer;
+    };
+    for (int id : {MainStatusBar::Frequency, MainStatusBar::Date, MainStatusBar::Time,
+                   MainStatusBar::CapsLock, MainStatusBar::NumLock, MainStatusBar::Radio})
+        s.w->StatusBar_PaneClick(id); // radio "none": nothing either
+    EXPECT_TRUE(shown.isEmpty());
+
+    s.f.g.CurrentRigInterface = QStringLiteral("IC-7300");
+    s.f.g.RadioReady = true;
+    s.f.g.RadioOnline = true;
+    s.w->StatusBar_PaneClick(MainStatusBar::Radio);
+    s.f.g.RadioOnline = false;
+    s.w->StatusBar_PaneClick(MainStatusBar::Radio);
+    s.f.g.RigRetryStopped = true;
+    s.w->tick().s.lRigRetryAt = 999;
+    s.w->StatusBar_PaneClick(MainStatusBar::Radio);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Rig (IC-7300) is online."),
+                                  QStringLiteral("Rig (IC-7300) is offline."),
+                                  QStringLiteral("Rig (IC-7300) is offline. Retry connection?\n\n"
+                                                 "(This will also reinitialize the rotors.)")}));
+    EXPECT_FALSE(s.f.g.RigRetryStopped);
+    EXPECT_EQ(s.w->tick().s.lRigRetryAt, 0);
+}
+
+TEST(StatusPaneClick, TelnetPaneConnectsOnPort23AndDisconnectsWithQ)
+{
+    Started s;
+    s.f.setSetting("TelnetURL", QStringLiteral("dx.example|7300@N1ONE^^^^"));
+    QString host;
+    int port = 0;
+    QString sent;
+    s.w->hooks.telnetConnect = [&](const QString &h, int p) {
+        host = h;
+        port = p;
+    };
+    s.w->hooks.telnetSend = [&](const QString &t) { sent = t; };
+    int answer = QMessageBox::Cancel;
+    QString last;
+    s.w->messageBox = [&](const QString &text, int, int) {
+        last = text;
+        return answer;
+    };
+    s.w->StatusBar_PaneClick(MainStatusBar::Telnet);
+    EXPECT_EQ(last, QStringLiteral("Telnet is closed.\n\nConnect to N1ONE now?"));
+    EXPECT_EQ(port, 0) << "Cancel connects nothing";
+    answer = QMessageBox::Ok;
+    s.w->StatusBar_PaneClick(MainStatusBar::Telnet);
+    EXPECT_EQ(host, QStringLiteral("dx.example"));
+    EXPECT_EQ(port, 23);
+    s.w->statusPanes().setPaneText(MainStatusBar::Telnet, QStringLiteral("Telnet On"));
+    s.w->StatusBar_PaneClick(MainStatusBar::Telnet);
+    EXPECT_EQ(sent, QStringLiteral("Q"));
+    EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Telnet), QStringLiteral("Telnet Closed"));
+    EXPECT_EQ(s.w->statusPanes().panePicture(MainStatusBar::Telnet), PanePicture::Off);
 }
