@@ -19,15 +19,18 @@
 #include <QAudioOutput>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDBusConnection>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMediaPlayer>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QUrl>
 #include <cstdio>
@@ -67,6 +70,11 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
     connect(m_timer1, &QTimer::timeout, this, [this] { m_tick->Timer1_Timer(); });
     connect(m_bars, &CommandBars::commandExecuted, this, &MDIForm1::onCommand);
     connect(m_status, &MainStatusBar::paneClicked, this, &MDIForm1::StatusBar_PaneClick);
+    // logind announces suspend and resume on the system bus.
+    QDBusConnection::systemBus().connect(
+        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), this,
+        SLOT(onPrepareForSleep(bool)));
     messageBox = [this](const QString &text, int icon, int buttons) {
         QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
                         QMessageBox::StandardButtons(buttons), this);
@@ -535,6 +543,50 @@ void MDIForm1::onCommand(int id, const QString &name)
                    QStringLiteral(" is not handled yet"));
         break;
     }
+}
+
+void MDIForm1::onPrepareForSleep(bool sleeping)
+{
+    m_g.SpotHold = sleeping;
+}
+
+void MDIForm1::changeEvent(QEvent *e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange)
+        return;
+    if (!isMinimized()) {
+        lCurrentWindowState = windowState();
+        return;
+    }
+    bool toTray = false;
+    ParseStoredBool(setting(QStringLiteral("RunInSystemTray"), QStringLiteral("False")), toTray);
+    // Without a tray to bring it back, the window stays on the task bar.
+    if (!toTray || !QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    if (!m_tray) {
+        m_tray = new QSystemTrayIcon(windowIcon(), this);
+        m_tray->setObjectName(QStringLiteral("TrayIcon"));
+        m_tray->setToolTip(QStringLiteral("Velorin"));
+        auto *mTray = new QMenu(this);
+        mTray->setObjectName(QStringLiteral("mTray"));
+        auto restore = [this] {
+            m_tray->hide();
+            setWindowState(lCurrentWindowState & ~Qt::WindowMinimized);
+            show();
+            activateWindow();
+        };
+        mTray->addAction(QStringLiteral("&Restore"), this, restore);
+        mTray->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+        m_tray->setContextMenu(mTray);
+        connect(m_tray, &QSystemTrayIcon::activated, this,
+                [restore](QSystemTrayIcon::ActivationReason r) {
+                    if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick)
+                        restore();
+                });
+    }
+    m_tray->show();
+    QTimer::singleShot(0, this, &QWidget::hide);
 }
 
 bool MDIForm1::OfferWebConnect()

@@ -16,6 +16,7 @@ class QMdiArea;
 class QMediaPlayer;
 class QAudioOutput;
 class QTimer;
+class QSystemTrayIcon;
 
 namespace velorin::platform {
 class ScreenSaverInhibitor;
@@ -113,9 +114,15 @@ public:
     ReopenFlags &reopenFlags() { return m_reopen; }
     bool isScreenSaverInhibited() const;
 
+    // The window state to return to from the tray.
+    Qt::WindowStates lCurrentWindowState = Qt::WindowNoState;
+    // Suspend and resume of the computer: spots are only buffered meanwhile.
+    Q_INVOKABLE void onPrepareForSleep(bool sleeping);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void stage(int number, const QString &text);
@@ -147,6 +154,7 @@ private:
     std::unique_ptr<MainTick> m_tick;
     QTimer *m_timer1 = nullptr;
     QPointer<frmSplash1> m_splash;
+    QSystemTrayIcon *m_tray = nullptr;
 
     StartupStage m_stage;
     QList<int> m_stagesRun;

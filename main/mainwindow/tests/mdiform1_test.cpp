@@ -99,3 +99,29 @@ TEST(MDIForm1, StoredMessageInCwGoesToTheRadio)
     EXPECT_EQ(sent[0], std::make_pair(qint16(1), qint16(1)));
     EXPECT_EQ(sent[1], std::make_pair(qint16(5), qint16(0)));
 }
+
+TEST(MDIForm1, SuspendHoldsTheSpotsUntilTheResume)
+{
+    Fixture f;
+    MDIForm1 w(f.g);
+    w.onPrepareForSleep(true);
+    EXPECT_TRUE(f.g.SpotHold);
+    w.onPrepareForSleep(false);
+    EXPECT_FALSE(f.g.SpotHold);
+}
+
+TEST(MDIForm1, MinimisingWithoutTheTrayOptionKeepsTheWindow)
+{
+    Fixture f;
+    f.g.NoSplash = true;
+    MDIForm1 w(f.g);
+    w.hooks.endProgram = [](int) {};
+    w.load();
+    w.showNormal();
+    w.showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.isVisible());
+    w.showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.lCurrentWindowState & Qt::WindowMinimized);
+}
