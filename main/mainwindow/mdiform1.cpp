@@ -194,6 +194,8 @@ void MDIForm1::runStages()
     stage(143, QStringLiteral("Update Velorin time variables"));
     if (hooks.updateTimeData)
         hooks.updateTimeData();
+    else // the system's own zone until the time-zone settings take over
+        m_g.UtcOffsetHours = QDateTime::currentDateTime().offsetFromUtc() / 3600.0;
     stage(144, QStringLiteral("Loading buttons"));
     stage(145, m_stage.text);
     m_g.AllowPings = false;
@@ -792,8 +794,12 @@ void MDIForm1::applyPlacement(const MainWindowPlacement &p)
                            areas, QSize(width, height));
     move(r.topLeft());
     resize(r.size());
-    if (p.height == 0)
+    if (p.height == 0) {
+        // Fill the screen also where no window manager maximises.
+        if (!areas.isEmpty())
+            setGeometry(areas.first());
         setWindowState(windowState() | Qt::WindowMaximized);
+    }
 }
 
 MainWindowPlacement MDIForm1::placement() const
