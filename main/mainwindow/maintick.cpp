@@ -95,6 +95,8 @@ void MainTick::MainTickBody()
         DebugTrace(QStringLiteral("RemoteHoldB is true"));
         return;
     }
+    if (expressSetupStep())
+        return;
     deferredOpens();
     s.bRemote = m_g.CurrentRigInterface == QLatin1String("Velorin VP");
     radioPane();
@@ -137,6 +139,8 @@ void MainTick::MainTickBody()
     }
     // Start-up completion.
     if (s.bStartupPending && m_g.StationReady) {
+        if (closeSplash)
+            closeSplash();
         QApplication::restoreOverrideCursor();
         if (m_g.OpenWindowsOnStart)
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -156,6 +160,25 @@ void MainTick::MainTickBody()
         m_g.StationReady = true;
         DebugTrace(QStringLiteral("S-meter turned on from timer."));
     }
+}
+
+bool MainTick::expressSetupStep()
+{
+    auto on = [this](const char *key) {
+        return setting(QString::fromLatin1(key), QStringLiteral("False")) == QLatin1String("True");
+    };
+    auto noRig = [this](const char *key) {
+        return setting(QString::fromLatin1(key), QStringLiteral("none")) == QLatin1String("none");
+    };
+    if (m_g.CurrentRigInterface != QLatin1String("none") || on("ExpressSetupOff") ||
+        s.bExpressDone || !m_g.StationReady || !s.bRigOKPending || !noRig("CurrentRigA") ||
+        !noRig("CurrentRigB") || !noRig("CurrentRigC"))
+        return false;
+    s.bExpressDone = true;
+    const bool done = m_hooks.expressSetup && m_hooks.expressSetup();
+    if (!done && showHelp)
+        showHelp(QStringLiteral("::/Overview.htm"));
+    return true;
 }
 
 void MainTick::deferredOpens()
@@ -304,6 +327,55 @@ void MainTick::clockStep(const QDateTime &t)
                           (QString::number(m_g.UtcDay) + QLatin1Char(' ') + month).toUpper());
     m_g.UtcDateText = QString::number(m_g.UtcDay) + QLatin1Char(' ') + month + QLatin1Char(' ') +
                       QString::number(m_g.UtcYear);
+    auto on = [this](const char *key) {
+        return setting(QString::fromLatin1(key), QStringLiteral("False")) == QLatin1String("True");
+    };
+    // Station web site status: in QSO only every fourth second.
+    if (on("VelorinLive") && !on("ForceOrlimb")) {
+        const int sec = utc.time().second();
+        bool post = true;
+        if (m_g.LiveStatus == 4) {
+            if (sec < 2)
+                s.lLastFlashSecond = 0;
+            post = sec - s.lLastFlashSecond > 3;
+            if (post)
+                s.lLastFlashSecond = sec;
+        }
+        if (post && !s.bRemote && m_hooks.sendFlash)
+            m_hooks.sendFlash();
+    } else if (on("ForceOrlimb") && m_hooks.sendOrlimb) {
+        m_hooks.sendOrlimb();
+    }
+    // The propagation line every eight hours.
+    if (t.time().hour() % 8 == 0) {
+        if (!s.bPropagationShown) {
+            s.bPropagationShown = true;
+            if (m_hooks.updatePropagationText)
+                m_hooks.updatePropagationText();
+        }
+    } else {
+        s.bPropagationShown = false;
+    }
+    // Time announcements.
+    const QString speakControl = setting(QStringLiteral("SpeakControl"));
+    const bool halfHours = speakControl.contains(QStringLiteral("|ohh|"));
+    const bool hours = halfHours || speakControl.contains(QStringLiteral("|h|"));
+    const int minute = utc.time().minute();
+    if (halfHours && minute == 30) {
+        if (!s.bSpokeHalfHour && m_hooks.speakTime)
+            m_hooks.speakTime();
+        s.bSpokeHalfHour = true;
+    } else {
+        s.bSpokeHalfHour = false;
+    }
+    if (hours && minute == 0) {
+        if (!s.bSpokeHour && m_hooks.speakTime)
+            m_hooks.speakTime();
+        s.bSpokeHour = true;
+    } else {
+        s.bSpokeHour = false;
+    }
+    // Web-spot poll.
     const int interval =
         setting(QStringLiteral("WebClusterUpdateIntervalMins"), QStringLiteral("7")).toInt();
     if (s.LastWebSpotUpdate.secsTo(t) / 60 > interval) {
@@ -312,9 +384,18 @@ void MainTick::clockStep(const QDateTime &t)
         } else {
             m_g.WebSpotsDue = true;
             m_g.SendoraSpotsDue = true;
-            s.LastWebSpotUpdate = t;
+            if (on("AutoWebUpdate") || on("AutoSendoraUpdate"))
+                s.LastWebSpotUpdate = t;
             m_g.IntervalSpotsDue = true;
         }
+    }
+    // Hourly backup offer.
+    if (setting(QStringLiteral("BackupAutoType"), QStringLiteral("0")).toInt() == 1 &&
+        (!on("BackupWhenChanges") || m_g.LogChanged) && s.LastBackupOffer.secsTo(t) > 3600) {
+        s.LastBackupOffer = t;
+        if (m_hooks.offerLogbookBackup)
+            m_hooks.offerLogbookBackup();
+        m_g.LogChanged = false;
     }
 }
 

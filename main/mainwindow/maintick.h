@@ -47,6 +47,8 @@ public:
         bool bTNCPortOnline = false;
         bool bNodeConnected = false;
         qint64 vLastSecond = -1;
+        int lLastFlashSecond = 0;
+        bool bExpressDone = false;
         bool bSpokeHour = false, bSpokeHalfHour = false, bPropagationShown = false;
         RadioFrequency lLastSpokenFreq = 0, lLastSpokenSplit = 0;
         QDateTime LastWebSpotUpdate;
@@ -68,6 +70,9 @@ public:
     std::function<void(const QString &opener)> openWindow;
     // One step of the reopening; false when no window was left to open.
     std::function<bool()> reopenStep;
+    std::function<void()> closeSplash;
+    // Opens the help at a topic (express set-up closed without Done).
+    std::function<void(const QString &topic)> showHelp;
     // The clock (replaceable in tests).
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
@@ -76,6 +81,7 @@ public:
 
 private:
     void MainTickBody();
+    bool expressSetupStep();
     void deferredOpens();
     void radioPane();
     void frequencyPane();

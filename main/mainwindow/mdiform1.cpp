@@ -21,12 +21,14 @@
 #include <QCloseEvent>
 #include <QDBusConnection>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMediaPlayer>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -64,6 +66,7 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
     m_tick = std::make_unique<MainTick>(m_g, *m_status, hooks);
     m_tick->openWindow = [this](const QString &name) { m_opener->open(name); };
     m_tick->reopenStep = [this] { return reopenStep(); };
+    m_tick->closeSplash = [this] { CloseSplash(); };
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setInterval(100);
@@ -254,6 +257,7 @@ void MDIForm1::prelude()
                       : QApplication::windowIcon());
     m_bNoInit = m_g.NoInit;
     m_bExpressDone = m_g.NoExpress;
+    m_tick->s.bExpressDone = m_bExpressDone;
     m_placement = MainWindowPlacement();
     if (!m_g.Settings || !LoadGlobalSettings(*m_g.Settings, m_g, m_placement)) {
         m_g.LoadErrorDetected = true;
@@ -477,6 +481,13 @@ void MDIForm1::closeEvent(QCloseEvent *event)
     }
     m_g.ShuttingDown = true;
     EnableScreenSaver();
+    bool live = false;
+    ParseStoredBool(setting(QStringLiteral("VelorinLive"), QStringLiteral("False")), live);
+    if (live) {
+        m_g.LiveStatus = 7; // QRT
+        if (!m_tick->s.bRemote && hooks.sendFlash)
+            hooks.sendFlash();
+    }
     if (!SaveOpenWindows()) {
         event->ignore();
         m_g.ShuttingDown = false;
@@ -500,6 +511,17 @@ void MDIForm1::closeEvent(QCloseEvent *event)
         hooks.stopKeying();
     m_timer1->stop();
     DebugTrace(QStringLiteral("Velorin is shutting down"));
+    if (hooks.serverVersions)
+        DebugTrace(hooks.serverVersions());
+    for (const char *letter : {"A", "B", "C"})
+        DebugTrace(
+            QStringLiteral("Rig %1 is ").arg(QLatin1String(letter)) +
+            setting(QStringLiteral("CurrentRig") + QLatin1String(letter), QStringLiteral("none")) +
+            QStringLiteral(" on ") +
+            setting(QStringLiteral("RigPort") + QLatin1String(letter), QStringLiteral("none")));
+    DebugTrace(QStringLiteral("TNC is ") +
+               setting(QStringLiteral("TNCModel"), QStringLiteral("none")) +
+               QStringLiteral(" on ") + setting(QStringLiteral("TNCPort"), QStringLiteral("none")));
     DebugTrace(QStringLiteral("Velorin stopped"));
     PackSpotBandFilter(m_g);
     PackSpotModeFilter(m_g);
@@ -751,7 +773,29 @@ bool MDIForm1::OpenInstantWebPage()
 }
 bool MDIForm1::OpenRTTY()
 {
-    return m_opener->open(QStringLiteral("OpenRTTY"));
+    bool shown = false;
+    switch (m_options.UseMMTTY) {
+    case 1: // the RTTY terminal
+        shown = m_opener->open(QStringLiteral("OpenRTTY"));
+        break;
+    case 2: // the PSK terminal, same token
+        shown = m_opener->open(QStringLiteral("OpenPSK"));
+        break;
+    case 3: { // fldigi: started unless it runs already
+        const QString path = setting(QStringLiteral("FldigiPath"));
+        const bool running =
+            QProcess::execute(QStringLiteral("pgrep"),
+                              {QStringLiteral("-x"), QStringLiteral("fldigi")}) == 0;
+        if (!path.isEmpty() && !running)
+            QProcess::startDetached(path, {}, QDir::homePath());
+        break;
+    }
+    default:
+        break;
+    }
+    if (hooks.setMode)
+        hooks.setMode();
+    return shown;
 }
 bool MDIForm1::OpenBasicLog()
 {

@@ -43,8 +43,18 @@ struct StartupHooks
     std::function<void(bool live)> setLiveStatus;
     std::function<void(const QString &text)> speakQueued;
 
-    // Main tick: radio set-up (1 is success).
+    // Main tick: radio set-up (1 is success), the express set-up (true when
+    // closed with Done), the station web site status posts, the propagation
+    // line, the spoken time and the hourly backup offer.
     std::function<int()> setUpRig;
+    std::function<bool()> expressSetup;
+    std::function<void()> sendFlash;
+    std::function<void()> sendOrlimb;
+    std::function<void()> updatePropagationText;
+    std::function<void()> speakTime;
+    std::function<void()> offerLogbookBackup;
+    // Sends the current mode to the radio again (after the RTTY opener).
+    std::function<void()> setMode;
 
     // Status panes: the web server's connection and telnet calls, the
     // packet-node server's text, the internet connection and speech.
@@ -62,6 +72,8 @@ struct StartupHooks
     std::function<void()> radioCwToUsb;
     std::function<void()> stopKeying;
     std::function<void()> shutDownRig;
+    // Server versions for the closing trace lines.
+    std::function<QString()> serverVersions;
 
     // Ends the program at once after a failed start-up stage.
     std::function<void(int exitCode)> endProgram;

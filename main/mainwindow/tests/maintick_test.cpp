@@ -226,3 +226,47 @@ TEST(StatusPaneClick, TelnetPaneConnectsOnPort23AndDisconnectsWithQ)
     EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Telnet), QStringLiteral("Telnet Closed"));
     EXPECT_EQ(s.w->statusPanes().panePicture(MainStatusBar::Telnet), PanePicture::Off);
 }
+
+TEST(MainTick, ExpressSetupOnceOnAStationWithoutRadiosThenHelpWhenNotDone)
+{
+    Started s;
+    int shown = 0;
+    QString help;
+    s.w->hooks.expressSetup = [&shown] {
+        ++shown;
+        return false;
+    };
+    s.w->tick().showHelp = [&help](const QString &topic) { help = topic; };
+    s.f.g.CurrentRigInterface = QStringLiteral("none");
+    s.w->tick().s.bRigOKPending = true;
+    s.w->tick().Timer1_Timer();
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(help, QStringLiteral("::/Overview.htm"));
+}
+
+TEST(MainTick, HourlyBackupOfferAndQsoStatusPostedEveryFourthSecond)
+{
+    Started s;
+    s.f.setSetting("BackupAutoType", QStringLiteral("1"));
+    s.f.setSetting("VelorinLive", QStringLiteral("True"));
+    int offers = 0, flashes = 0;
+    s.w->hooks.offerLogbookBackup = [&offers] { ++offers; };
+    s.w->hooks.sendFlash = [&flashes] { ++flashes; };
+    QDateTime clock = s.w->tick().s.LastBackupOffer;
+    clock = clock.addMSecs(60000 - clock.time().second() * 1000 - clock.time().msec());
+    s.w->tick().now = [&clock] { return clock; };
+    s.f.g.UtcOffsetHours = 0;
+    s.f.g.LiveStatus = 4; // QSO
+    for (int i = 0; i < 9; ++i) {
+        s.w->tick().Timer1_Timer();
+        clock = clock.addSecs(1);
+    }
+    EXPECT_EQ(flashes, 2) << "seconds 4 and 8 of 0 to 8";
+    EXPECT_EQ(offers, 0);
+    clock = clock.addSecs(3600);
+    s.w->tick().Timer1_Timer();
+    clock = clock.addSecs(1);
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(offers, 1);
+}
