@@ -11,6 +11,7 @@
 #include "main/mainwindow/splash.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/statuspaneclick.h"
+#include "main/mainwindow/windowhelpers.h"
 #include "main/mainwindow/windowopener.h"
 #include "platform/screensaver.h"
 
@@ -267,6 +268,9 @@ void MDIForm1::prelude()
         QMessageBox::warning(this, QStringLiteral("Velorin"),
                              QStringLiteral("A load error was detected: please restart Velorin."));
     }
+    if (m_g.Settings &&
+        m_g.Settings->contains(QStringLiteral("Settings"), QStringLiteral("SkinIndex")))
+        ApplySkinStyle(setting(QStringLiteral("SkinIndex")).toInt());
     if (m_g.Settings) {
         LoadOpenWindowFlags(*m_g.Settings, m_reopen);
         LoadLoaderOpenFlags(*m_g.Settings, m_reopen);

@@ -8,9 +8,11 @@
 #include "main/mainwindow/statuspaneclick.h"
 #include "main/mainwindow/sysimagelist.h"
 #include "main/mainwindow/tooltip.h"
+#include "main/mainwindow/windowhelpers.h"
 #include "testsupport/tempfolder.h"
 
 #include <QImageReader>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -253,4 +255,51 @@ TEST(TelnetNode, EntryChoiceHostAndNode)
     EXPECT_EQ(ChooseTelnetNode(list, 0).currentUrl, 1);
     EXPECT_EQ(PacketNodeCommand(QStringLiteral("Connect"), QStringLiteral("N1ABC-5")),
               QStringLiteral("Connect N1ABC-5\n\r"));
+}
+
+TEST(WindowHelpers, SplitFileIntoParts)
+{
+    TempFolder tmp;
+    tmp.writeFile(QStringLiteral("log.zip"), QByteArray(2500, 'x'));
+    tmp.writeFile(QStringLiteral("log.zip.4"), "old");
+    EXPECT_EQ(SplitFileIntoParts(tmp.file(QStringLiteral("log.zip")), 1000), 3);
+    EXPECT_EQ(tmp.readFile(QStringLiteral("log.zip.1")).size(), 1000);
+    EXPECT_EQ(tmp.readFile(QStringLiteral("log.zip.3")).size(), 500);
+    EXPECT_EQ(tmp.readFile(QStringLiteral("log.zip.4")), QByteArray("old"));
+    tmp.writeFile(QStringLiteral("exact"), QByteArray(1000, 'y'));
+    EXPECT_EQ(SplitFileIntoParts(tmp.file(QStringLiteral("exact")), 1000), 1);
+    tmp.writeFile(QStringLiteral("empty"), QByteArray());
+    EXPECT_EQ(SplitFileIntoParts(tmp.file(QStringLiteral("empty")), 1000), 0);
+    EXPECT_EQ(SplitFileIntoParts(tmp.file(QStringLiteral("missing")), 1000), 0);
+}
+
+TEST(WindowHelpers, SplitColorAndProgramFileExists)
+{
+    qint16 r = 0, g = 0, b = 0;
+    EXPECT_TRUE(SplitColor(255, r, g, b));
+    EXPECT_EQ(std::make_tuple(r, g, b), std::make_tuple(qint16(255), qint16(0), qint16(0)));
+    SplitColor(65280, r, g, b);
+    EXPECT_EQ(g, 255);
+    SplitColor(0x123456, r, g, b);
+    EXPECT_EQ(std::make_tuple(r, g, b), std::make_tuple(qint16(0x56), qint16(0x34), qint16(0x12)));
+
+    TempFolder tmp;
+    tmp.writeFile(QStringLiteral("prog.exe"), "x");
+    const QString prog = tmp.file(QStringLiteral("prog.exe"));
+    EXPECT_TRUE(ProgramFileExists(prog + QStringLiteral(" /x")));
+    EXPECT_TRUE(ProgramFileExists(prog));
+    EXPECT_FALSE(ProgramFileExists(tmp.file(QStringLiteral("prog.EXE")) + QStringLiteral(" /x")));
+    EXPECT_FALSE(ProgramFileExists(QLatin1Char('"') + prog + QStringLiteral("\" /x")));
+}
+
+TEST(WindowHelpers, ScrollThumbOverflowAndCommandControl)
+{
+    QPlainTextEdit box;
+    EXPECT_THROW(SetScrollThumb(&box, 40000), std::overflow_error);
+    EXPECT_EQ(GetScrollThumb(&box), 0);
+    QWidget bar;
+    QAction *a = AddCommandBarControl(&bar, 1, 10003, QStringLiteral("&3    SH/DX"), true,
+                                      QString(), 0, QStringLiteral("Controls"));
+    EXPECT_EQ(a->property("commandId").toInt(), 10003);
+    EXPECT_EQ(bar.actions().size(), 2) << "separator and command";
 }
