@@ -263,8 +263,11 @@ void MainTick::radioPane()
             m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::Off);
             m_bar.setPaneText(MainStatusBar::Radio,
                               QStringLiteral("Rig ") + letter + QStringLiteral(" Waiting"));
-            if (++s.vRigRetryCount > 5)
+            if (++s.vRigRetryCount > 5) {
                 s.vRigRetryCount = 0;
+                if (m_hooks.rigNotResponding)
+                    m_hooks.rigNotResponding();
+            }
         } else {
             s.bRigFault = false;
             m_g.StationReady = true;
@@ -284,6 +287,8 @@ void MainTick::radioPane()
         }
     } else if (++s.vRigRetryCount > 50) {
         s.vRigRetryCount = 0;
+        if (m_hooks.rigNotResponding)
+            m_hooks.rigNotResponding();
     }
     if (!s.bRigFault) {
         s.bRigFault = true;

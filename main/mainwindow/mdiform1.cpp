@@ -424,6 +424,8 @@ void MDIForm1::Form_Activate()
     m_firstActivationDone = true;
     m_tick->s.bWasActivated = true;
     m_timer1->start(500);
+    if (hooks.setWatchDogHandle)
+        hooks.setWatchDogHandle(this);
     m_tick->s.bNoTimer = false;
     CloseSplash();
     if (hooks.setLiveStatus) {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 namespace velorin {
 
 class MDIForm1;
@@ -41,12 +43,16 @@ struct StartupHooks
     std::function<void()> greetServers;
     std::function<void()> checkNewVersion;
     std::function<void(bool live)> setLiveStatus;
+    // The radio server watches the main window (every activation).
+    std::function<void(QWidget *mainWindow)> setWatchDogHandle;
     std::function<void(const QString &text)> speakQueued;
 
     // Main tick: radio set-up (1 is success), the express set-up (true when
     // closed with Done), the station web site status posts, the propagation
     // line, the spoken time and the hourly backup offer.
     std::function<int()> setUpRig;
+    // The radio-not-responding dialog, after repeated failed set-ups.
+    std::function<void()> rigNotResponding;
     std::function<bool()> expressSetup;
     std::function<void()> sendFlash;
     std::function<void()> sendOrlimb;

@@ -89,6 +89,15 @@ TEST(MainTick, RadioThatDoesNotAnswerWaitsAndIsRetriedAfterTheDelay)
     clock = clock.addSecs(3);
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(attempts, 2);
+
+    int dialogs = 0;
+    s.w->hooks.rigNotResponding = [&dialogs] { ++dialogs; };
+    for (int i = 0; i < 4; ++i) {
+        clock = clock.addSecs(6);
+        s.w->tick().Timer1_Timer();
+    }
+    EXPECT_EQ(attempts, 6);
+    EXPECT_EQ(dialogs, 1) << "the sixth failure in a row";
 }
 
 TEST(MainTick, NothingHappensBeforeTheFirstActivationOrWhileSpotsAreHeld)
