@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -39,5 +40,12 @@ int main(int argc, char *argv[])
     MDIForm1 mainWindow(g);
     mainWindow.load();
     mainWindow.show();
+    mainWindow.activateWindow();
+    // Where nothing activates the new window (no window manager), the start-up
+    // still finishes.
+    QTimer::singleShot(1000, &mainWindow, [&mainWindow] {
+        if (!mainWindow.firstActivationDone())
+            mainWindow.Form_Activate();
+    });
     return QApplication::exec();
 }

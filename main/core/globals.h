@@ -718,6 +718,31 @@ struct Globals
     bool InternetOffline = false;
     QList<TuneHistoryEntry> TuneHistory; // oldest first, at most ten
     bool BackupInProgress = false;
+    // --- Main window frame: start-up, main tick, openers (mainwindow/) ---
+    bool ShuttingDown = false;
+    bool StationReady = false;
+    bool SettingsDialogOpen = false;
+    bool SpotHold = false;
+    bool WindowHold = false;
+    bool RadioOnline = false;
+    bool RadioPollOn = true;
+    bool RigRetryStopped = false;
+    bool WindowLoadPending = false;
+    bool SpeechAvailable = false;
+    bool LogChanged = false;
+    bool WebOnline = false;
+    bool WebOffline = false;
+    bool SendoraSpotsDue = false;
+    bool IntervalSpotsDue = false;
+    qint16 CaptionHeightDelta = 0; // twips
+    qint16 OSPlatformNumber = 2;
+    qint32 MainWindowHeight = 0; // twips, as the main window stands
+    qint32 MainWindowWidth = 0;
+    QString CurrentRigInterface = QStringLiteral("none");
+    RadioFrequency CurrentSplitFrequency = 0;
+    RadioFrequency PendingSplitFrequency = 0;
+    qint32 UtcDay = 0, UtcMonth = 0, UtcYear = 0;
+    QString UtcDateText;
 };
 
 // The one instance of the program's global state.

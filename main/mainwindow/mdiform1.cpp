@@ -5,18 +5,53 @@
 #include "main/core/settingsstore.h"
 #include "main/core/storedmessages.h"
 #include "main/core/tracelog.h"
-#include "main/logbook/databaseprep.h"
+#include "main/mainwindow/about.h"
+#include "main/mainwindow/commandbars.h"
+#include "main/mainwindow/maintick.h"
+#include "main/mainwindow/splash.h"
+#include "main/mainwindow/statusbar.h"
+#include "main/mainwindow/statuspaneclick.h"
+#include "main/mainwindow/windowhelpers.h"
+#include "main/mainwindow/windowopener.h"
 #include "platform/screensaver.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QAudioOutput>
+#include <QClipboard>
 #include <QCloseEvent>
-#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMediaPlayer>
+#include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QTimer>
 #include <QUrl>
+#include <cstdio>
+#include <cstdlib>
 
 namespace velorin {
+
+namespace {
+
+// Error number of a failure without one of its own (an application error).
+constexpr int ApplicationError = 440;
+
+bool fileExistsSafe(const QString &path)
+{
+    return QFileInfo::exists(path);
+}
+
+} // namespace
 
 MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
 {
@@ -25,56 +60,795 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("MDIClient"));
     setCentralWidget(m_mdi);
+    m_bars = new CommandBars(this);
+    m_status = new MainStatusBar(statusBar());
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    m_opener = new WindowOpener(m_g, m_mdi, this);
+    m_tick = std::make_unique<MainTick>(m_g, *m_status, hooks);
+    m_tick->openWindow = [this](const QString &name) { m_opener->open(name); };
+    m_tick->reopenStep = [this] { return reopenStep(); };
+    m_tick->closeSplash = [this] { CloseSplash(); };
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setInterval(100);
+    connect(m_timer1, &QTimer::timeout, this, [this] { m_tick->Timer1_Timer(); });
+    connect(m_bars, &CommandBars::commandExecuted, this, &MDIForm1::onCommand);
+    connect(m_status, &MainStatusBar::paneClicked, this, &MDIForm1::StatusBar_PaneClick);
+    // logind announces suspend and resume on the system bus.
+    QDBusConnection::systemBus().connect(
+        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), this,
+        SLOT(onPrepareForSleep(bool)));
+    messageBox = [this](const QString &text, int icon, int buttons) {
+        QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
+                        QMessageBox::StandardButtons(buttons), this);
+        return box.exec();
+    };
 }
 
-MDIForm1::~MDIForm1() = default;
+MDIForm1::~MDIForm1()
+{
+    m_timer1->stop();
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    if (m_splash)
+        delete m_splash;
+}
+
+void MDIForm1::traceAlways(const QString &text) const
+{
+    if (const std::shared_ptr<TraceLog> &log = m_g.TraceFile ? m_g.TraceFile : globals().TraceFile)
+        log->writeLine(text);
+}
+
+QString MDIForm1::setting(const QString &key, const QString &def) const
+{
+    return m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"), key, def) : def;
+}
+
+void MDIForm1::setStage(int number, const QString &text)
+{
+    m_stage.number = number;
+    m_stage.text = text;
+    m_stagesRun.append(number);
+    DebugTrace(QStringLiteral("Start-up stage ") + QString::number(number) + QLatin1Char(' ') +
+               text);
+}
+
+void MDIForm1::setStageNumber(int number)
+{
+    setStage(number, m_stage.text);
+}
+
+void MDIForm1::stage(int number, const QString &text)
+{
+    setStage(number, text);
+}
 
 void MDIForm1::load()
 {
+    m_stage = {};
+    m_stagesRun.clear();
+    try {
+        runStages();
+        m_loaded = true;
+    } catch (const StartupError &e) {
+        failurePath(e.number(), e.text(), e.source());
+    } catch (const std::exception &e) {
+        failurePath(ApplicationError, QString::fromLocal8Bit(e.what()), QStringLiteral("Velorin"));
+    }
+}
+
+void MDIForm1::runStages()
+{
+    // Block A: the prelude and the command bars.
+    prelude();
+    stage(100, QStringLiteral("Error cmnExternal"));
+    stage(101, QStringLiteral("prevent sleep"));
+    DisableScreenSaver();
+    stage(102, QStringLiteral("Error oSniff"));
+    m_g.RadioReady = false;
+    stage(31, QStringLiteral("Error loading CommandBars"));
+    m_bars->build();
+    bool firstRun = false;
+    if (m_g.Settings && !m_bars->loadLayout(*m_g.Settings, &firstRun))
+        traceAlways(QStringLiteral("The saved command-bar layout could not be read; the bars "
+                                   "start with their first-run layout."));
+    m_tick->s.bNoTimer = true;
+    m_status->CreateStatusPanes();
+    if (QClipboard *clip = QGuiApplication::clipboard())
+        clip->clear();
+    m_g.SpeechAvailable = true;
+    m_connectorError = 0;
+    m_firstActivationDone = false;
+
+    // Block B: failures are skipped.
+    stage(0, QStringLiteral("Init variables"));
+    try {
+        const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        m_g.CaptionHeightDelta = qint16((title - 19) * TwipsPerPixel);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } catch (...) {
+    }
+
+    // Block C.
+    stage(100, QStringLiteral("Errors beyond here go to exit"));
+    m_startupWaiting = true;
+    m_tick->s.bStartupPending = true;
+    if (hooks.prepareDatabases)
+        hooks.prepareDatabases(*this);
+    stage8();
+    stage9();
+    stage(10, QStringLiteral("Set variable"));
+    m_firstFrequency = true;
+    servers();
+    stage(13, QStringLiteral("Init Pellum"));
+    DebugTrace(QStringLiteral("Initializing Pellum"));
+    if (hooks.initPellum)
+        hooks.initPellum();
+    stage(14, QStringLiteral("Clean up spots in SpotList.mdb"));
+    DebugTrace(QStringLiteral("Cleaning up spots"));
+    if (hooks.cleanUpSpots)
+        hooks.cleanUpSpots();
+    stage(141, QStringLiteral("Check op system version"));
+    m_g.CurrentFrequency = 0;
+    m_g.PendingTuneFrequency = 0;
+    m_g.OSPlatformNumber = 2;
+    stage(142, m_stage.text);
+    stage(143, QStringLiteral("Update Velorin time variables"));
+    if (hooks.updateTimeData)
+        hooks.updateTimeData();
+    else // the system's own zone until the time-zone settings take over
+        m_g.UtcOffsetHours = QDateTime::currentDateTime().offsetFromUtc() / 3600.0;
+    stage(144, QStringLiteral("Loading buttons"));
+    stage(145, m_stage.text);
+    m_g.AllowPings = false;
+    stage(16, QStringLiteral("Configure menus"));
+    stage(17, QStringLiteral("Update rig toolbar"));
+    if (hooks.updateRigToolbar)
+        hooks.updateRigToolbar(m_g.CurrentRigLetter);
+    stage(171, m_stage.text);
+    stage(172, QStringLiteral("Set GoList"));
+    stage(18, QStringLiteral("Set up DX Atlas"));
+    for (int n = 181; n <= 185; ++n)
+        stage(n, m_stage.text);
+    QString dxAtlasPath;
+    CheckDXAtlasParms(setting(QStringLiteral("DXAtlasParms")), m_g.DXAtlasEnabled, dxAtlasPath,
+                      &fileExistsSafe);
+    stage(186, QStringLiteral("Load log list"));
+    stage(19, m_stage.text);
+    if (hooks.loadLogList)
+        hooks.loadLogList(*this);
+    stage(20, QStringLiteral("Set up Dymo printer"));
+    if (hooks.setupDymoPrinter)
+        hooks.setupDymoPrinter();
+    stage(21, m_stage.text);
+    stage(22, QStringLiteral("Load recorder"));
+    if (hooks.createRecorder)
+        hooks.createRecorder();
+    stage(23, m_stage.text);
+    stage(24, QStringLiteral("Set up text to speech engine"));
+    // Block D: speech is optional.
+    bool speech = false;
+    try {
+        speech = hooks.createSpeechEngine ? hooks.createSpeechEngine() : false;
+    } catch (...) {
+        speech = false;
+    }
+    if (!speech) {
+        traceAlways(QStringLiteral("Text to speech initialization has encountered an error."));
+        m_g.SpeechAvailable = false;
+    }
+    // Block E.
+    stage25();
+    stage(25, QStringLiteral("Set up DDE"));
+}
+
+void MDIForm1::prelude()
+{
+    m_bNoSplash = m_g.NoSplash;
+    if (!m_bNoSplash) {
+        m_splash = new frmSplash1(m_g.DataPath);
+        m_splash->show();
+        QApplication::processEvents();
+    }
     InitGlobals(m_g);
-    MainWindowPlacement p;
-    if (!m_g.Settings || !LoadGlobalSettings(*m_g.Settings, m_g, p)) {
+    setWindowIcon(QApplication::windowIcon().isNull()
+                      ? style()->standardIcon(QStyle::SP_DesktopIcon)
+                      : QApplication::windowIcon());
+    m_bNoInit = m_g.NoInit;
+    m_bExpressDone = m_g.NoExpress;
+    m_tick->s.bExpressDone = m_bExpressDone;
+    m_placement = MainWindowPlacement();
+    if (!m_g.Settings || !LoadGlobalSettings(*m_g.Settings, m_g, m_placement)) {
         m_g.LoadErrorDetected = true;
         TraceAlways(QStringLiteral("Settings could not be loaded: ") +
                     (m_g.Settings ? m_g.Settings->fileName() : QString()));
+        CloseSplash();
         QMessageBox::warning(this, QStringLiteral("Velorin"),
                              QStringLiteral("A load error was detected: please restart Velorin."));
     }
-    applyPlacement(p);
-    prepareDatabases();
-    if (!UnpackSpotBandFilter(m_g) || !UnpackSpotModeFilter(m_g))
-        DebugTrace(QStringLiteral("UnpackOptionFlags: a quick-filter position could not be read"));
-    DisableScreenSaver();
+    if (m_g.Settings &&
+        m_g.Settings->contains(QStringLiteral("Settings"), QStringLiteral("SkinIndex")))
+        ApplySkinStyle(setting(QStringLiteral("SkinIndex")).toInt());
+    if (m_g.Settings) {
+        LoadOpenWindowFlags(*m_g.Settings, m_reopen);
+        LoadLoaderOpenFlags(*m_g.Settings, m_reopen);
+        m_notepadParms = setting(QStringLiteral("NotepadParms"));
+    }
 }
 
-void MDIForm1::prepareDatabases()
+void MDIForm1::stage8()
 {
-    DatabasePrepOptions o;
-    o.programFolder = QCoreApplication::applicationDirPath();
-    o.shippedDatabases = o.programFolder + QStringLiteral("/Databases");
-    o.warn = [this](const QString &text) {
-        QMessageBox::warning(this, QStringLiteral("Velorin"), text);
-    };
-    const DatabasePrepResult r = PrepareDatabases(m_g, o);
-    if (!r.ok) {
-        m_g.LoadErrorDetected = true;
-        const QString stage = QString::number(r.stage) + QLatin1Char(' ') + r.stageText;
-        TraceAlways(QStringLiteral(" Startup ") + stage + QStringLiteral(": ") + r.error);
-        QMessageBox::critical(this, QStringLiteral("Velorin"),
-                              QStringLiteral("Startup error at stage ") + stage +
-                                  QStringLiteral(":\n") + r.error);
+    stage(8, QStringLiteral("Check log integrity, modem port, parse filters, assign rig"));
+    if (m_g.Devel) {
+        DebugTrace(QStringLiteral("Velorin version ") +
+                   ProgramVersionText(QCoreApplication::applicationVersion()).mid(8) +
+                   QLatin1Char(' ') + QDateTime::currentDateTime().toString());
+        DebugTrace(QStringLiteral("Got Global Settings"));
     }
+    m_logCheckName = m_g.CurrentLogName;
+    m_logCheckResult = hooks.checkLogIntegrity ? hooks.checkLogIntegrity(m_logCheckName) : true;
+    DebugTrace(m_logCheckResult ? QStringLiteral("Log check passed")
+                                : QStringLiteral("Log check failed"));
+    m_modemPort = setting(QStringLiteral("ModemPort"));
+    if (m_modemPort.isEmpty())
+        m_modemPort = QStringLiteral("xxxx");
+    DebugTrace(QStringLiteral("Modem port is ") + m_modemPort);
+    if (!UnpackSpotBandFilter(m_g) || !UnpackSpotModeFilter(m_g))
+        DebugTrace(QStringLiteral("UnpackOptionFlags: a quick-filter position could not be read"));
+    if (m_g.NoRadio)
+        m_g.CurrentRigLetter = QStringLiteral("Z");
+    if (hooks.assignCurrentRig)
+        hooks.assignCurrentRig(m_g.CurrentRigLetter);
+}
+
+void MDIForm1::stage9()
+{
+    stage(9, QStringLiteral("Set Main window size, position, toolbars. variables"));
+    applyPlacement(m_placement);
+    if (m_g.Settings && !m_bNoInit)
+        ReadMainWindowOptions(*m_g.Settings, m_options);
+    RepairBarStatus(m_options);
+    m_g.MainWindowHeight = height() * TwipsPerPixel;
+    m_g.MainWindowWidth = width() * TwipsPerPixel;
+}
+
+void MDIForm1::servers()
+{
+    // A server that cannot be created leaves the start-up running; the
+    // station then comes ready without it.
+    auto create = [this](const std::function<int()> &hook, const QString &name, bool &answered) {
+        DebugTrace(QStringLiteral("Initializing ") + name);
+        m_connectorError = hook ? hook() : 429; // cannot create the object
+        if (m_connectorError > 0) {
+            DebugTrace(QStringLiteral("Error ") + QString::number(m_connectorError) +
+                       QStringLiteral(" Initializing ") + name);
+            answered = true;
+            m_connectorError = 0;
+        }
+    };
+    stage(11, QStringLiteral("Init Nimbrel"));
+    create(hooks.createWebServer, QStringLiteral("Nimbrel"), m_tick->s.bWebOK);
+    stage(12, QStringLiteral("Init Tavrix"));
+    create(hooks.createRigServer, QStringLiteral("Tavrix"), m_tick->s.bRigOK);
+    create(hooks.initTnc, QStringLiteral("Dunmere"), m_tick->s.bTNCOK);
+}
+
+void MDIForm1::stage25()
+{
+    stage(25, QStringLiteral("Set up speech engine, HTTP, VelorinLive and propagation"));
+    if (m_g.Settings && !m_bNoInit)
+        ReadPhoneLinkOptions(*m_g.Settings, m_options);
+    m_bars->setPropagationText(QStringLiteral("Sendora Propagation:"));
+    m_bars->setButtonText(m_options.ButtonText);
+    bool tips = true;
+    ParseStoredBool(setting(QStringLiteral("DisplayToolTips"), QStringLiteral("True")), tips);
+    m_bars->setDisplayToolTips(tips);
+    bool voip = false;
+    ParseStoredBool(setting(QStringLiteral("VoIPEnabled"), QStringLiteral("False")), voip);
+    if (m_options.lMobileEnabled == 1 || voip) {
+        if (m_options.lMobileEnabled == 1 && hooks.startMobile)
+            hooks.startMobile(m_options.lPort);
+        bool live = false;
+        ParseStoredBool(setting(QStringLiteral("VelorinLive"), QStringLiteral("False")), live);
+        if (live && hooks.startVoip)
+            hooks.startVoip();
+    }
+}
+
+void MDIForm1::failurePath(int errorNumber, const QString &errorText, const QString &source)
+{
+    m_startupFailed = true;
+    if (!m_bNoSplash)
+        CloseSplash();
+    m_g.LoadErrorDetected = true;
+    const QString line = StartupFailureLine(m_stage, errorNumber, errorText, source);
+    const std::shared_ptr<TraceLog> log = m_g.TraceFile ? m_g.TraceFile : globals().TraceFile;
+    traceAlways(line);
+    const QString notice = StartupFailureNotice(m_stage, errorText, log ? log->path() : QString());
+    std::fprintf(stderr, "%s\n", notice.toLocal8Bit().constData());
+    std::fflush(stderr);
+    if (log)
+        log->close();
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    if (hooks.endProgram)
+        hooks.endProgram(1);
+    else
+        std::exit(1);
+}
+
+void MDIForm1::CloseSplash()
+{
+    if (m_splash) {
+        m_splash->close();
+        delete m_splash;
+    }
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+bool MDIForm1::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate && m_loaded && !m_g.ShuttingDown)
+        Form_Activate();
+    return QMainWindow::event(e);
+}
+
+void MDIForm1::Form_Activate()
+{
+    if (!m_loaded)
+        return;
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    m_tick->s.bNoTimer = true;
+    if (!m_firstActivationDone) {
+        m_g.MainWindowHeight = height() * TwipsPerPixel;
+        m_g.MainWindowWidth = width() * TwipsPerPixel;
+        if (hooks.greetServers)
+            hooks.greetServers();
+        if (!m_logCheckResult) {
+            CloseSplash();
+            QMessageBox::information(this, QStringLiteral("Velorin"),
+                                     m_logCheckName +
+                                         QStringLiteral(" logbook not found in current log "
+                                                        "file.  Reverting to Main"));
+        }
+        if (hooks.checkNewVersion)
+            hooks.checkNewVersion();
+        const QString greeting = setting(QStringLiteral("SpeakGreeting"));
+        if (!greeting.isEmpty() && m_g.SpeechAvailable && !m_options.NoAudio && hooks.speakQueued)
+            hooks.speakQueued(greeting);
+    }
+    m_firstActivationDone = true;
+    m_tick->s.bWasActivated = true;
+    m_timer1->start(500);
+    if (hooks.setWatchDogHandle)
+        hooks.setWatchDogHandle(this);
+    m_tick->s.bNoTimer = false;
+    CloseSplash();
+    if (hooks.setLiveStatus) {
+        bool live = false;
+        ParseStoredBool(setting(QStringLiteral("VelorinLive"), QStringLiteral("False")), live);
+        hooks.setLiveStatus(live);
+    }
+}
+
+bool MDIForm1::reopenStep()
+{
+    const ReopenChoice c = NextReopen(
+        m_reopen, m_notepadParms,
+        setting(QStringLiteral("LogPreferred"), QStringLiteral("1")).toInt(), m_g.MoveOutside);
+    if (c.kind == ReopenChoice::Kind::Done)
+        return false;
+    if (c.setsLoadPending)
+        m_g.WindowLoadPending = true;
+    m_opener->open(c.opener);
+    // The window is up once the opener returns; one that could not be
+    // built does not hold back the rest of the list.
+    m_g.WindowLoadPending = false;
+    return true;
+}
+
+bool MDIForm1::SaveOpenWindows()
+{
+    m_reopen[ReopenIndex("SpotsOpen")] = false;
+    m_notepadParms.replace(QLatin1Char('Y'), QLatin1Char('N'));
+    bool spotsOpen = false;
+    for (const QString &form : m_opener->loadedForms()) {
+        if (form == QLatin1String("Form6") || form == QLatin1String("Form76")) {
+            m_opener->closeForm(form);
+            if (m_opener->loadedForm(form))
+                return false;
+            spotsOpen = true;
+            break;
+        }
+    }
+    const QStringList loaded = m_opener->loadedForms();
+    m_reopen = RecordOpenForms(loaded);
+    m_reopen[ReopenIndex("SpotsOpen")] = spotsOpen;
+    if (loaded.contains(QStringLiteral("Form74")))
+        m_notepadParms += QLatin1Char('Y');
+    if (m_g.Settings && !m_g.LoadErrorDetected) {
+        WriteOpenWindowFlags(*m_g.Settings, m_reopen);
+        m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("NotepadParms"),
+                           m_notepadParms);
+    }
+    m_opener->closeAll();
+    return true;
+}
+
+void MDIForm1::closeEvent(QCloseEvent *event)
+{
+    if (m_startupFailed) {
+        event->accept();
+        return;
+    }
+    m_g.ShuttingDown = true;
+    EnableScreenSaver();
+    bool live = false;
+    ParseStoredBool(setting(QStringLiteral("VelorinLive"), QStringLiteral("False")), live);
+    if (live) {
+        m_g.LiveStatus = 7; // QRT
+        if (!m_tick->s.bRemote && hooks.sendFlash)
+            hooks.sendFlash();
+    }
+    if (!SaveOpenWindows()) {
+        event->ignore();
+        m_g.ShuttingDown = false;
+        return;
+    }
+    if (m_g.Settings && !m_g.LoadErrorDetected)
+        m_bars->saveLayout(*m_g.Settings);
+    if (hooks.stopWebWork)
+        hooks.stopWebWork();
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    if (hooks.exitBackup && !hooks.exitBackup()) {
+        event->ignore();
+        m_g.ShuttingDown = false;
+        DisableScreenSaver();
+        return;
+    }
+    if (hooks.radioCwToUsb)
+        hooks.radioCwToUsb();
+    if (hooks.stopKeying)
+        hooks.stopKeying();
+    m_timer1->stop();
+    DebugTrace(QStringLiteral("Velorin is shutting down"));
+    if (hooks.serverVersions)
+        DebugTrace(hooks.serverVersions());
+    for (const char *letter : {"A", "B", "C"})
+        DebugTrace(
+            QStringLiteral("Rig %1 is ").arg(QLatin1String(letter)) +
+            setting(QStringLiteral("CurrentRig") + QLatin1String(letter), QStringLiteral("none")) +
+            QStringLiteral(" on ") +
+            setting(QStringLiteral("RigPort") + QLatin1String(letter), QStringLiteral("none")));
+    DebugTrace(QStringLiteral("TNC is ") +
+               setting(QStringLiteral("TNCModel"), QStringLiteral("none")) +
+               QStringLiteral(" on ") + setting(QStringLiteral("TNCPort"), QStringLiteral("none")));
+    DebugTrace(QStringLiteral("Velorin stopped"));
+    PackSpotBandFilter(m_g);
+    PackSpotModeFilter(m_g);
+    if (!m_g.MyCall.isEmpty() && !SaveGlobalSettings())
+        DebugTrace(QStringLiteral("SaveGlobalSettings failed"));
+    if (hooks.assignCurrentRig)
+        hooks.assignCurrentRig(QStringLiteral("Z"));
+    m_g.CurrentRigInterface = QStringLiteral("none");
+    if (hooks.shutDownRig)
+        hooks.shutDownRig();
+    CloseSplash();
+    event->accept();
+}
+
+void MDIForm1::onCommand(int id, const QString &name)
+{
+    if (name.startsWith(QLatin1String("Open"))) {
+        m_opener->open(name);
+        return;
+    }
+    switch (id) {
+    case CommandId::Exit:
+        close();
+        break;
+    case CommandId::About: {
+        frmAbout about(m_g.MyCall, QString(), m_g.CurrentRig, this);
+        about.exec();
+        break;
+    }
+    case CommandId::WindowCascade:
+        m_mdi->cascadeSubWindows();
+        break;
+    case CommandId::WindowTileHorizontal:
+    case CommandId::WindowTileVertical:
+    case CommandId::WindowArrange:
+        m_mdi->tileSubWindows();
+        break;
+    case CommandId::WorkedBefore:
+        m_opener->open(QStringLiteral("Form95"));
+        break;
+    default:
+        DebugTrace(QStringLiteral("Command ") + QString::number(id) +
+                   QStringLiteral(" is not handled yet"));
+        break;
+    }
+}
+
+void MDIForm1::onPrepareForSleep(bool sleeping)
+{
+    m_g.SpotHold = sleeping;
+}
+
+void MDIForm1::changeEvent(QEvent *e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange)
+        return;
+    if (!isMinimized()) {
+        lCurrentWindowState = windowState();
+        return;
+    }
+    bool toTray = false;
+    ParseStoredBool(setting(QStringLiteral("RunInSystemTray"), QStringLiteral("False")), toTray);
+    // Without a tray to bring it back, the window stays on the task bar.
+    if (!toTray || !QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    if (!m_tray) {
+        m_tray = new QSystemTrayIcon(windowIcon(), this);
+        m_tray->setObjectName(QStringLiteral("TrayIcon"));
+        m_tray->setToolTip(QStringLiteral("Velorin"));
+        auto *mTray = new QMenu(this);
+        mTray->setObjectName(QStringLiteral("mTray"));
+        auto restore = [this] {
+            m_tray->hide();
+            setWindowState(lCurrentWindowState & ~Qt::WindowMinimized);
+            show();
+            activateWindow();
+        };
+        mTray->addAction(QStringLiteral("&Restore"), this, restore);
+        mTray->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+        m_tray->setContextMenu(mTray);
+        connect(m_tray, &QSystemTrayIcon::activated, this,
+                [restore](QSystemTrayIcon::ActivationReason r) {
+                    if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick)
+                        restore();
+                });
+    }
+    m_tray->show();
+    QTimer::singleShot(0, this, &QWidget::hide);
+}
+
+bool MDIForm1::OfferWebConnect()
+{
+    if (!m_g.WebOffline)
+        return false;
+    CloseSplash();
+    const int answer = messageBox(QStringLiteral("Velorin is not connected to the Web.\n\n"
+                                                 "Connect now?"),
+                                  QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel);
+    if (answer != QMessageBox::Ok)
+        return false;
+    return hooks.connectToInternet && hooks.connectToInternet();
+}
+
+void MDIForm1::StatusBar_PaneClick(int id)
+{
+    auto speak = [this](const QString &text, bool escape, bool accept) {
+        if (hooks.speakDialog)
+            hooks.speakDialog(text, escape, accept);
+    };
+    auto ask = [&](const QString &text) {
+        speak(text, true, true);
+        return messageBox(text, QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel) ==
+               QMessageBox::Ok;
+    };
+    auto tell = [&](const QString &text, int buttons = QMessageBox::Ok) {
+        speak(text, true, false);
+        messageBox(text, QMessageBox::Information, buttons);
+    };
+    MainTick::State &t = m_tick->s;
+    switch (id) {
+    case MainStatusBar::Net: {
+        bool connected = hooks.activeConnection && hooks.activeConnection();
+        if (!connected)
+            connected = OfferWebConnect();
+        if (connected)
+            tell(QStringLiteral("Velorin is connected to the Internet."));
+        break;
+    }
+    case MainStatusBar::Live: {
+        bool live = false;
+        ParseStoredBool(setting(QStringLiteral("VelorinLive"), QStringLiteral("False")), live);
+        const QString question =
+            live ? QStringLiteral("VelorinLive is on, do you want to disable it?")
+                 : QStringLiteral("VelorinLive is off. Do you want it enabled?");
+        const int answer =
+            messageBox(question, live ? QMessageBox::Information : QMessageBox::Question,
+                       QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            break;
+        if (m_g.Settings && !m_g.LoadErrorDetected)
+            m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("VelorinLive"), !live);
+        if (hooks.setLiveStatus)
+            hooks.setLiveStatus(!live);
+        if (live) {
+            m_status->setPanePicture(MainStatusBar::Live, PanePicture::Neutral);
+            m_status->setPaneText(MainStatusBar::Live, QStringLiteral("Live Waiting..."));
+        }
+        break;
+    }
+    case MainStatusBar::Telnet: {
+        const TelnetNode node = ChooseTelnetNode(
+            setting(QStringLiteral("TelnetURL")),
+            setting(QStringLiteral("TelnetCurrentURL"), QStringLiteral("0")).toInt());
+        if (m_status->paneText(MainStatusBar::Telnet) == QLatin1String("Telnet On")) {
+            if (ask(QStringLiteral("Telnet is connected to ") + node.node +
+                    QStringLiteral(".\n\nDisconnect now?"))) {
+                if (hooks.telnetSend)
+                    hooks.telnetSend(QStringLiteral("Q"));
+                t.bTelnetOpen = false;
+                m_status->setPaneText(MainStatusBar::Telnet, QStringLiteral("Telnet Closed"));
+                m_status->setPanePicture(MainStatusBar::Telnet, PanePicture::Off);
+            }
+        } else if (node.node.isEmpty()) {
+            tell(QStringLiteral("Telnet URL not specified."),
+                 QMessageBox::Ok | QMessageBox::Cancel);
+        } else if (ask(QStringLiteral("Telnet is closed.\n\nConnect to ") + node.node +
+                       QStringLiteral(" now?"))) {
+            if (hooks.telnetClose)
+                hooks.telnetClose();
+            if (hooks.telnetConnect)
+                hooks.telnetConnect(node.host, 23);
+            t.bTelnetOpen = true;
+        }
+        break;
+    }
+    case MainStatusBar::Tnc: {
+        const QString model = setting(QStringLiteral("TNCModel"), QStringLiteral("none"));
+        const QString node = setting(QStringLiteral("PacketNode"));
+        const QString prefix = QStringLiteral("TNC (") + model;
+        if (t.bTNCPortOnline && t.bNodeConnected) {
+            if (ask(prefix +
+                    QStringLiteral(") is connected to Packet Cluster.\n\nDisconnect now?")) &&
+                hooks.sendTextToTnc)
+                hooks.sendTextToTnc(PacketNodeCommand(
+                    setting(QStringLiteral("PacketDisconnect"), QStringLiteral("Bye")), node));
+        } else if (t.bTNCPortOnline) {
+            if (ask(prefix + QStringLiteral(") is online.\n\nConnect to Packet Cluster now?")) &&
+                hooks.sendTextToTnc)
+                hooks.sendTextToTnc(PacketNodeCommand(
+                    setting(QStringLiteral("PacketConnect"), QStringLiteral("Connect")), node));
+        } else if (ask(prefix + QStringLiteral(") is offline.\n\nRestart TNC?")) && hooks.initTnc) {
+            hooks.initTnc();
+        }
+        break;
+    }
+    case MainStatusBar::Radio: {
+        const QString iface = m_g.CurrentRigInterface;
+        if (iface == QLatin1String("none"))
+            break;
+        const QString rig = QStringLiteral("Rig (") + iface + QStringLiteral(") is ");
+        if (m_g.RigRetryStopped) {
+            speak(rig + QStringLiteral("offline. Retry connection? Note: This will also "
+                                       "reinitialize the rotors."),
+                  true, true);
+            if (messageBox(rig + QStringLiteral("offline. Retry connection?\n\n(This will also "
+                                                "reinitialize the rotors.)"),
+                           QMessageBox::Information,
+                           QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
+                t.lRigRetryAt = 0;
+                m_g.RigRetryStopped = false;
+            }
+        } else if (m_g.RadioReady && m_g.RadioOnline) {
+            tell(rig + QStringLiteral("online."));
+            m_status->setPanePicture(MainStatusBar::Radio, PanePicture::On);
+        } else {
+            tell(rig + QStringLiteral("offline."));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool MDIForm1::OpenSpectrum()
+{
+    return m_opener->open(QStringLiteral("OpenSpectrum"));
+}
+bool MDIForm1::OpenClock()
+{
+    return m_opener->open(QStringLiteral("OpenClock"));
+}
+bool MDIForm1::OpenSpotManager()
+{
+    return m_opener->open(QStringLiteral("OpenSpotManager"));
+}
+bool MDIForm1::OpenDXCCEntityStatus()
+{
+    return m_opener->open(QStringLiteral("OpenDXCCEntityStatus"));
+}
+bool MDIForm1::OpenDXTracker()
+{
+    return m_opener->open(QStringLiteral("OpenDXTracker"));
+}
+bool MDIForm1::OpenInstantWebPage()
+{
+    return m_opener->open(QStringLiteral("OpenInstantWebPage"));
+}
+bool MDIForm1::OpenRTTY()
+{
+    bool shown = false;
+    switch (m_options.UseMMTTY) {
+    case 1: // the RTTY terminal
+        shown = m_opener->open(QStringLiteral("OpenRTTY"));
+        break;
+    case 2: // the PSK terminal, same token
+        shown = m_opener->open(QStringLiteral("OpenPSK"));
+        break;
+    case 3: { // fldigi: started unless it runs already
+        const QString path = setting(QStringLiteral("FldigiPath"));
+        const bool running =
+            QProcess::execute(QStringLiteral("pgrep"),
+                              {QStringLiteral("-x"), QStringLiteral("fldigi")}) == 0;
+        if (!path.isEmpty() && !running)
+            QProcess::startDetached(path, {}, QDir::homePath());
+        break;
+    }
+    default:
+        break;
+    }
+    if (hooks.setMode)
+        hooks.setMode();
+    return shown;
+}
+bool MDIForm1::OpenBasicLog()
+{
+    return m_opener->open(QStringLiteral("OpenBasicLog"));
+}
+bool MDIForm1::OpenMorseCode()
+{
+    return m_opener->open(QStringLiteral("OpenMorseCode"));
+}
+bool MDIForm1::OpenWASStatus()
+{
+    return m_opener->open(QStringLiteral("OpenWASStatus"));
+}
+bool MDIForm1::OpenTuner()
+{
+    return m_opener->open(QStringLiteral("OpenTuner"));
+}
+bool MDIForm1::OpenMap()
+{
+    return m_opener->open(QStringLiteral("OpenMap"));
+}
+bool MDIForm1::OpenAdvancedLog()
+{
+    return m_opener->open(QStringLiteral("OpenAdvancedLog"));
+}
+bool MDIForm1::OpenBandSpotter()
+{
+    return m_opener->open(QStringLiteral("OpenBandSpotter"));
 }
 
 void MDIForm1::applyPlacement(const MainWindowPlacement &p)
 {
+    QList<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas << screen->availableGeometry();
     const int width = qMax(p.width / TwipsPerPixel, 200);
-    move(p.left / TwipsPerPixel, p.top / TwipsPerPixel);
+    const int height = p.height == 0 ? 600 : qMax(p.height / TwipsPerPixel, 150);
+    const QRect r =
+        PlaceOnVisibleArea(QRect(p.left / TwipsPerPixel, p.top / TwipsPerPixel, width, height),
+                           areas, QSize(width, height));
+    move(r.topLeft());
+    resize(r.size());
     if (p.height == 0) {
-        resize(width, 600);
+        // Fill the screen also where no window manager maximises.
+        if (!areas.isEmpty())
+            setGeometry(areas.first());
         setWindowState(windowState() | Qt::WindowMaximized);
-    } else {
-        resize(width, qMax(p.height / TwipsPerPixel, 150));
     }
 }
 
@@ -150,16 +924,6 @@ void MDIForm1::EnableScreenSaver()
 bool MDIForm1::isScreenSaverInhibited() const
 {
     return m_screenSaver && m_screenSaver->isActive();
-}
-
-void MDIForm1::closeEvent(QCloseEvent *event)
-{
-    EnableScreenSaver();
-    PackSpotBandFilter(m_g);
-    PackSpotModeFilter(m_g);
-    if (!m_g.MyCall.isEmpty() && !SaveGlobalSettings())
-        DebugTrace(QStringLiteral("SaveGlobalSettings failed"));
-    event->accept();
 }
 
 } // namespace velorin

@@ -1,14 +1,22 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
 #include "main/core/globalsettings.h"
+#include "main/mainwindow/mainwindowoptions.h"
+#include "main/mainwindow/openwindows.h"
+#include "main/mainwindow/splash.h"
+#include "main/mainwindow/startuphooks.h"
+#include "main/mainwindow/startupstage.h"
 
 class QMdiArea;
 class QMediaPlayer;
 class QAudioOutput;
+class QTimer;
+class QSystemTrayIcon;
 
 namespace velorin::platform {
 class ScreenSaverInhibitor;
@@ -18,8 +26,14 @@ namespace velorin {
 
 struct Globals;
 class SettingsStore;
+class CommandBars;
+class MainStatusBar;
+class MainTick;
+class WindowOpener;
 
-// The main window: an MDI frame that holds the program's child windows.
+// The main window: an MDI frame that holds the program's child windows. Its
+// load is the program's start-up, run as numbered stages; a failing stage
+// ends the program.
 class MDIForm1 : public QMainWindow
 {
     Q_OBJECT
@@ -28,11 +42,34 @@ public:
     explicit MDIForm1(Globals &g, QWidget *parent = nullptr);
     ~MDIForm1() override;
 
-    // The load: start values, settings, quick-filter flags, screen saver.
+    // The seams to the subsystems built elsewhere; set before load().
+    StartupHooks hooks;
+
+    // The staged start-up. Returns normally, or after the failure path when
+    // hooks.endProgram returns (tests).
     void load();
+    bool startupFailed() const { return m_startupFailed; }
+
+    // Sets the stage record; the database preparation sets its own stages.
+    void setStage(int number, const QString &text);
+    void setStageNumber(int number);
+    const StartupStage &stage() const { return m_stage; }
+    // Numbers of the stages run, in order.
+    const QList<int> &stagesRun() const { return m_stagesRun; }
+
+    // The activation of the main window (also run by the window's activation
+    // event).
+    void Form_Activate();
+    bool firstActivationDone() const { return m_firstActivationDone; }
+
+    void CloseSplash();
+    frmSplash1 *splash() const { return m_splash; }
 
     bool SaveGlobalSettings();
     MainWindowPlacement placement() const;
+    // Records the open windows and closes them; false when the spot manager
+    // refused to close.
+    bool SaveOpenWindows();
 
     // Stored message n (function key n): CW text in CW modes, the voice file
     // in phone modes.
@@ -42,24 +79,102 @@ public:
     // The radio control's CW sender; until a radio is set up nothing is sent.
     std::function<void(qint16 message, qint16 shift)> sendCwMacro;
 
+    // The openers; each opens, raises or moves its window.
+    bool OpenSpectrum();
+    bool OpenClock();
+    bool OpenSpotManager();
+    bool OpenDXCCEntityStatus();
+    bool OpenDXTracker();
+    bool OpenInstantWebPage();
+    bool OpenRTTY();
+    bool OpenBasicLog();
+    bool OpenMorseCode();
+    bool OpenWASStatus();
+    bool OpenTuner();
+    bool OpenMap();
+    bool OpenAdvancedLog();
+    bool OpenBandSpotter();
+
+    // A click on a status pane: reports that connection's state and offers
+    // to switch it.
+    void StatusBar_PaneClick(int id);
+    // Asks to connect when the program knows it is offline.
+    bool OfferWebConnect();
+    // Every message box of the frame goes through here (title "Velorin");
+    // tests answer it.
+    std::function<int(const QString &text, int icon, int buttons)> messageBox;
+
     QMdiArea *mdiArea() const { return m_mdi; }
+    WindowOpener &opener() const { return *m_opener; }
+    MainStatusBar &statusPanes() const { return *m_status; }
+    CommandBars &commandBars() const { return *m_bars; }
+    MainTick &tick() const { return *m_tick; }
+    QTimer *Timer1() const { return m_timer1; }
+    const MainWindowOptions &options() const { return m_options; }
+    ReopenFlags &reopenFlags() { return m_reopen; }
     bool isScreenSaverInhibited() const;
+
+    // The window state to return to from the tray.
+    Qt::WindowStates lCurrentWindowState = Qt::WindowNoState;
+    // Suspend and resume of the computer: spots are only buffered meanwhile.
+    Q_INVOKABLE void onPrepareForSleep(bool sleeping);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void stage(int number, const QString &text);
+    void runStages();
+    void prelude();
+    void stage8();
+    void stage9();
+    void servers();
+    void stage25();
+    void failurePath(int errorNumber, const QString &errorText, const QString &source);
+    void onCommand(int id, const QString &name);
+    bool reopenStep();
     void sendStoredMessage(qint32 message, qint16 shift);
     void applyPlacement(const MainWindowPlacement &p);
     void prepareDatabases();
     void DisableScreenSaver();
     void EnableScreenSaver();
+    QString setting(const QString &key, const QString &def = {}) const;
+    // A trace line whatever the debug flag, in this window's trace log.
+    void traceAlways(const QString &text) const;
 
     Globals &m_g;
     QMdiArea *m_mdi = nullptr;
     QMediaPlayer *m_mp31 = nullptr;
     QAudioOutput *m_audioOut = nullptr;
     std::unique_ptr<platform::ScreenSaverInhibitor> m_screenSaver;
+    CommandBars *m_bars = nullptr;
+    MainStatusBar *m_status = nullptr;
+    WindowOpener *m_opener = nullptr;
+    std::unique_ptr<MainTick> m_tick;
+    QTimer *m_timer1 = nullptr;
+    QPointer<frmSplash1> m_splash;
+    QSystemTrayIcon *m_tray = nullptr;
+
+    StartupStage m_stage;
+    QList<int> m_stagesRun;
+    MainWindowPlacement m_placement;
+    MainWindowOptions m_options;
+    ReopenFlags m_reopen{};
+    QString m_notepadParms;
+    QString m_modemPort;
+    QString m_logCheckName;
+    bool m_logCheckResult = true;
+    bool m_bNoSplash = false;
+    bool m_bNoInit = false;
+    bool m_bExpressDone = false;
+    bool m_loaded = false;
+    bool m_startupFailed = false;
+    bool m_firstActivationDone = false;
+    bool m_startupWaiting = false;
+    bool m_firstFrequency = false;
+    int m_connectorError = 0;
 };
 
 } // namespace velorin

@@ -66,12 +66,14 @@ TEST(MDIForm1, BrokenSettingsFileWarnsAndStaysUntouched)
     f.g.Settings = std::make_shared<SettingsStore>(f.tmp.file(QStringLiteral("Velorin.ini")),
                                                    platform::DataProtection::Backend::KeyFileOnly);
     QString shown;
-    QTimer::singleShot(0, [&shown] {
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&shown] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
             shown = box->text();
             box->accept();
         }
     });
+    poll.start(10);
     MDIForm1 w(f.g);
     w.load();
     EXPECT_EQ(shown, QStringLiteral("A load error was detected: please restart Velorin."));
@@ -96,4 +98,30 @@ TEST(MDIForm1, StoredMessageInCwGoesToTheRadio)
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0], std::make_pair(qint16(1), qint16(1)));
     EXPECT_EQ(sent[1], std::make_pair(qint16(5), qint16(0)));
+}
+
+TEST(MDIForm1, SuspendHoldsTheSpotsUntilTheResume)
+{
+    Fixture f;
+    MDIForm1 w(f.g);
+    w.onPrepareForSleep(true);
+    EXPECT_TRUE(f.g.SpotHold);
+    w.onPrepareForSleep(false);
+    EXPECT_FALSE(f.g.SpotHold);
+}
+
+TEST(MDIForm1, MinimisingWithoutTheTrayOptionKeepsTheWindow)
+{
+    Fixture f;
+    f.g.NoSplash = true;
+    MDIForm1 w(f.g);
+    w.hooks.endProgram = [](int) {};
+    w.load();
+    w.showNormal();
+    w.showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.isVisible());
+    w.showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.lCurrentWindowState & Qt::WindowMinimized);
 }

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QMainWindow;
+class QMenuBar;
+class QToolBar;
+
+namespace velorin {
+
+class SettingsStore;
+
+// Command ids the frame knows; the dispatcher of the main window's commands
+// owns the rest.
+namespace CommandId {
+constexpr int PropagationLine = 1027;
+constexpr int ShowDXAtlas = 1042;
+constexpr int SpeakTime = 1047;
+constexpr int SpeakClipboard = 1048;
+constexpr int ToggleNoAudio = 1147;
+constexpr int ContextHelp = 1189;
+constexpr int HelpContents = 1206;
+constexpr int WorkedBefore = 1221;
+constexpr int SelectAll = 57642;
+constexpr int WindowArrange = 57649;
+constexpr int WindowCascade = 57650;
+constexpr int WindowTileHorizontal = 57651;
+constexpr int WindowTileVertical = 57652;
+constexpr int About = 57664;
+constexpr int Exit = 57665;
+} // namespace CommandId
+
+// The main window's menu bar and tool bars. Bar 1 is the menu bar; bars 2
+// to 12 are tool bars. Each action carries its command id ("commandId") and,
+// for the window commands, the opener's name as its object name.
+class CommandBars : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int BarCount = 12;
+
+    explicit CommandBars(QMainWindow *window);
+
+    // Builds the bars; false when the layout could not be built.
+    void build();
+
+    // The saved layout from section "VelorinBars", key "Bars". With no saved
+    // layout (first run) or one that cannot be read, bars 4 to 12 and 2 are
+    // hidden; false in the second case.
+    bool loadLayout(const SettingsStore &store, bool *firstRun = nullptr);
+    bool saveLayout(SettingsStore &store) const;
+
+    // Captions beside the icons, and tooltips on or off.
+    void setButtonText(bool on);
+    void setDisplayToolTips(bool on);
+    bool displayToolTips() const { return m_toolTips; }
+
+    // Bar n (1 to 12): the menu bar or a tool bar.
+    QWidget *bar(int number) const;
+    QToolBar *toolBar(int number) const;
+    QAction *action(int commandId) const;
+    QAction *actionNamed(const QString &name) const;
+    void setPropagationText(const QString &text);
+
+signals:
+    void commandExecuted(int commandId, const QString &name);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QAction *addCommand(QWidget *to, int id, const QString &caption, const QString &name = {});
+    void firstRunLayout();
+
+    QMainWindow *m_window;
+    QList<QAction *> m_actions;
+    QList<QToolBar *> m_toolBars; // bars 2 to 12
+    QAction *m_propagation = nullptr;
+    bool m_toolTips = true;
+};
+
+} // namespace velorin

@@ -1,0 +1,407 @@
+#include "main/mainwindow/maintick.h"
+
+#include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
+#include "main/mainwindow/startuphooks.h"
+#include "main/mainwindow/statusbar.h"
+
+#include <QApplication>
+#include <QLocale>
+
+namespace velorin {
+
+QString FormatFrequency(RadioFrequency frequency, int style)
+{
+    QString first, second;
+    switch (style) {
+    case 0:
+        second = QStringLiteral(".");
+        break;
+    case 1:
+        first = QStringLiteral(".");
+        break;
+    case 2:
+        first = second = QStringLiteral(".");
+        break;
+    default:
+        break;
+    }
+    const QString digits = QString::number(frequency);
+    const auto n = digits.size();
+    if (frequency < 0)
+        return {};
+    if (n == 5)
+        return digits.left(3) + second + digits.right(2);
+    if (n >= 6 && n <= 10)
+        return digits.left(n - 5) + first + digits.mid(n - 5, 3) + second + digits.right(2);
+    return {};
+}
+
+QString FrequencyPaneText(RadioFrequency frequency, bool splitOn, RadioFrequency split,
+                          const QString &mode, int style)
+{
+    const QString f = FormatFrequency(frequency, style);
+    const QString gap = QStringLiteral("     ");
+    if (splitOn && split > 0) {
+        const qint64 offset = qint64(split) - frequency;
+        const QString offsetText = (offset >= 0 ? QStringLiteral("+") : QString()) +
+                                   QString::number(offset / 100.0, 'f', 2);
+        return QStringLiteral("A = ") + f + gap + QStringLiteral("B = ") +
+               FormatFrequency(split, style) + gap + QStringLiteral("O = ") + offsetText + gap +
+               QStringLiteral("M = ") + mode.toUpper();
+    }
+    if (splitOn)
+        return QStringLiteral("A = ") + f;
+    return QStringLiteral("A = ") + f + gap + QStringLiteral("M = ") + mode.toUpper();
+}
+
+MainTick::MainTick(Globals &g, MainStatusBar &bar, const StartupHooks &hooks)
+    : m_g(g), m_bar(bar), m_hooks(hooks)
+{
+    s.LastWebSpotUpdate = now();
+    s.LastBackupOffer = now();
+}
+
+QString MainTick::setting(const QString &key, const QString &def) const
+{
+    return m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"), key, def) : def;
+}
+
+qint32 MainTick::timerSeconds() const
+{
+    return now().time().msecsSinceStartOfDay() / 1000;
+}
+
+void MainTick::Timer1_Timer()
+{
+    if (m_g.ShuttingDown) {
+        QApplication::processEvents();
+        return;
+    }
+    if (s.bNoTimer)
+        return;
+    try {
+        MainTickBody();
+    } catch (const std::exception &e) {
+        DebugTrace(QStringLiteral("Timer1: ") + QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void MainTick::MainTickBody()
+{
+    if (!s.bWasActivated || m_g.SettingsDialogOpen)
+        return;
+    if (m_g.SpotHold) {
+        DebugTrace(QStringLiteral("RemoteHoldB is true"));
+        return;
+    }
+    if (expressSetupStep())
+        return;
+    deferredOpens();
+    s.bRemote = m_g.CurrentRigInterface == QLatin1String("Velorin VP");
+    radioPane();
+    frequencyPane();
+    if (m_g.SpotHold)
+        return;
+    const QDateTime t = now();
+    const qint64 second = t.toSecsSinceEpoch();
+    if (second != s.vLastSecond && m_g.StationReady)
+        clockStep(t);
+    if (s.bStartLogEdit) {
+        s.bStartLogEdit = false;
+        if (openWindow)
+            openWindow(setting(QStringLiteral("LogPreferred"), QStringLiteral("1")).toInt() == 1
+                           ? QStringLiteral("OpenAdvancedLog")
+                           : QStringLiteral("OpenBasicLog"));
+    }
+    if (m_g.WebOnline) {
+        m_g.WebOffline = false;
+        m_bar.setPanePicture(MainStatusBar::Net, PanePicture::On);
+        m_bar.setPaneText(MainStatusBar::Net, QStringLiteral("Net OK"));
+    } else {
+        m_g.WebOffline = true;
+        m_bar.setPanePicture(MainStatusBar::Net, PanePicture::Off);
+        m_bar.setPaneText(MainStatusBar::Net, QStringLiteral("Net Waiting..."));
+    }
+    const QString iface = m_g.CurrentRigInterface.toLower();
+    const QString port = m_g.CurrentRigPort.toLower();
+    if (iface != QLatin1String("none") && s.bRigOKPending && port != QLatin1String("none") &&
+        m_g.StationReady) {
+        s.bRigOKPending = false;
+        m_bar.setPaneText(MainStatusBar::Radio, QStringLiteral("Rig ") + m_g.CurrentRigLetter +
+                                                    QStringLiteral(" Online"));
+        m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::On);
+    } else if (iface != QLatin1String("none") && iface != QLatin1String("omni-rig 1") &&
+               iface != QLatin1String("kwm380") && iface != QLatin1String("pegasus") &&
+               iface != QLatin1String("fldigi") && m_g.StationReady &&
+               port == QLatin1String("none")) {
+        m_bar.setPaneText(MainStatusBar::Radio, QStringLiteral("Check Rig Port"));
+    }
+    // Start-up completion.
+    if (s.bStartupPending && m_g.StationReady) {
+        if (closeSplash)
+            closeSplash();
+        QApplication::restoreOverrideCursor();
+        if (m_g.OpenWindowsOnStart)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        s.bStartupPending = false;
+        s.ReopenPending = true;
+    }
+    if (s.ReopenPending && m_g.StationReady && m_g.OpenWindowsOnStart && !m_g.WindowLoadPending) {
+        if (reopenStep && reopenStep())
+            return;
+        QApplication::restoreOverrideCursor();
+        s.ReopenPending = false;
+    }
+    // Station steps: every server has answered (a missing one counts as
+    // answered, so the station still comes ready without it).
+    if (!s.bServersConfirmed && s.bRigOK && s.bTNCOK && s.bWebOK) {
+        s.bServersConfirmed = true;
+        m_g.StationReady = true;
+        DebugTrace(QStringLiteral("S-meter turned on from timer."));
+    }
+}
+
+bool MainTick::expressSetupStep()
+{
+    auto on = [this](const char *key) {
+        return setting(QString::fromLatin1(key), QStringLiteral("False")) == QLatin1String("True");
+    };
+    auto noRig = [this](const char *key) {
+        return setting(QString::fromLatin1(key), QStringLiteral("none")) == QLatin1String("none");
+    };
+    if (m_g.CurrentRigInterface != QLatin1String("none") || on("ExpressSetupOff") ||
+        s.bExpressDone || !m_g.StationReady || !s.bRigOKPending || !noRig("CurrentRigA") ||
+        !noRig("CurrentRigB") || !noRig("CurrentRigC"))
+        return false;
+    s.bExpressDone = true;
+    const bool done = m_hooks.expressSetup && m_hooks.expressSetup();
+    if (!done && showHelp)
+        showHelp(QStringLiteral("::/Overview.htm"));
+    return true;
+}
+
+void MainTick::deferredOpens()
+{
+    struct Item
+    {
+        State::Request *request;
+        const char *opener;
+    };
+    const bool preferAdvanced =
+        setting(QStringLiteral("LogPreferred"), QStringLiteral("1")).toInt() != 0;
+    const Item items[] = {{&s.bOpenMap, "OpenMap"},
+                          {&s.bOpenRTTY, "OpenRTTY"},
+                          {&s.bOpenTuner, "OpenTuner"},
+                          {&s.bOpenLog, preferAdvanced ? "OpenAdvancedLog" : "OpenBasicLog"},
+                          {&s.bOpenInstant, "OpenInstantWebPage"},
+                          {&s.bOpenDXSM, "OpenSpotManager"}};
+    for (const Item &i : items) {
+        if (!i.request->pending)
+            continue;
+        if (i.request == &s.bOpenDXSM)
+            DebugTrace(QStringLiteral("Open DXSM count: ") + QString::number(i.request->ticks));
+        if (++i.request->ticks > 2) {
+            i.request->pending = false;
+            i.request->ticks = 0;
+            if (openWindow)
+                openWindow(QString::fromLatin1(i.opener));
+        }
+    }
+}
+
+void MainTick::radioPane()
+{
+    const QString iface = m_g.CurrentRigInterface;
+    const QString letter = m_g.CurrentRigLetter;
+    const QString paneText = m_bar.paneText(MainStatusBar::Radio);
+    if (iface != QLatin1String("none") && m_g.RadioOnline && m_g.StationReady) {
+        if (m_g.RadioPollOn) {
+            if (iface.toLower() == QLatin1String("none")) {
+                if (!paneText.contains(QStringLiteral("Not Selected"))) {
+                    m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::Off);
+                    m_bar.setPaneText(MainStatusBar::Radio, QStringLiteral("Rig Not Selected"));
+                }
+                return;
+            }
+            QString name = s.bRemote ? QStringLiteral("Remote ") + letter
+                                     : setting(QStringLiteral("RigName") + letter);
+            if (name.isEmpty())
+                name = letter;
+            if (!paneText.contains(name + QStringLiteral(" Online"))) {
+                m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::On);
+                m_bar.setPaneText(MainStatusBar::Radio,
+                                  QStringLiteral("Rig ") + name + QStringLiteral(" Online"));
+            }
+        } else {
+            m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::Off);
+            m_bar.setPaneText(MainStatusBar::Radio, QStringLiteral("Radio Pause"));
+        }
+        return;
+    }
+    if (s.bRadioIniting)
+        return;
+    if (m_g.PendingTuneFrequency > 0) {
+        m_g.CurrentFrequency = m_g.PendingTuneFrequency;
+        m_g.CurrentSplitFrequency = m_g.PendingSplitFrequency;
+    }
+    const QString lowIface = iface.toLower();
+    const bool due =
+        (lowIface != QLatin1String("none") && timerSeconds() > s.lRigRetryAt &&
+         m_g.CurrentRigPort.toLower() != QLatin1String("none") && !m_g.RigRetryStopped) ||
+        iface == QLatin1String("KWM380") || iface == QLatin1String("Pegasus") ||
+        iface == QLatin1String("fldigi");
+    if (due) {
+        s.bRadioIniting = true;
+        DebugTrace(QStringLiteral("Timer Setuprig executed."));
+        const int result = m_hooks.setUpRig ? m_hooks.setUpRig() : 0;
+        s.bRadioIniting = false;
+        if (iface != QLatin1String("fldigi") && result != 1) {
+            s.bRigFault = true;
+            m_g.RadioOnline = false;
+            s.lRigRetryAt = timerSeconds() + m_g.RadioRetryDelay;
+            m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::Off);
+            m_bar.setPaneText(MainStatusBar::Radio,
+                              QStringLiteral("Rig ") + letter + QStringLiteral(" Waiting"));
+            if (++s.vRigRetryCount > 5) {
+                s.vRigRetryCount = 0;
+                if (m_hooks.rigNotResponding)
+                    m_hooks.rigNotResponding();
+            }
+        } else {
+            s.bRigFault = false;
+            m_g.StationReady = true;
+            static const char *const selfConfirming[] = {
+                "KWM380", "fldigi", "Ham Radio Deluxe", "Omni-Rig 1", "Pegasus", "Omni-Rig 2"};
+            for (const char *name : selfConfirming)
+                if (iface == QLatin1String(name))
+                    m_g.RadioOnline = true;
+            m_bar.setPaneText(MainStatusBar::Radio,
+                              QStringLiteral("Rig ") + letter + QStringLiteral(" Waiting"));
+            m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::On);
+        }
+    } else if (lowIface == QLatin1String("none")) {
+        if (paneText != QLatin1String("Rig not selected")) {
+            m_bar.setPaneText(MainStatusBar::Radio, QStringLiteral("Rig not selected"));
+            m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::Off);
+        }
+    } else if (++s.vRigRetryCount > 50) {
+        s.vRigRetryCount = 0;
+        if (m_hooks.rigNotResponding)
+            m_hooks.rigNotResponding();
+    }
+    if (!s.bRigFault) {
+        s.bRigFault = true;
+        s.lRigRetryAt = timerSeconds() + m_g.RadioRetryDelay;
+    }
+}
+
+void MainTick::frequencyPane()
+{
+    if (m_g.CurrentFrequency <= 0)
+        return;
+    const QString text = m_bar.paneText(MainStatusBar::Frequency);
+    if (!text.contains(QStringLiteral("A =")) && !text.contains(QStringLiteral("Waiting")) &&
+        text != QLatin1String("Ready")) {
+        m_bar.setPanePicture(MainStatusBar::Frequency, PanePicture::Off);
+        return;
+    }
+    m_bar.setPaneText(MainStatusBar::Frequency,
+                      FrequencyPaneText(m_g.CurrentFrequency, m_g.SplitOn,
+                                        m_g.CurrentSplitFrequency, m_g.CurrentRadioMode));
+    m_bar.setPanePicture(MainStatusBar::Frequency, PanePicture::On);
+}
+
+void MainTick::clockStep(const QDateTime &t)
+{
+    s.vLastSecond = t.toSecsSinceEpoch();
+    const QDateTime utc = t.addMSecs(qint64(-m_g.UtcOffsetHours * 3600000.0));
+    m_g.UtcTimeNumber = (utc.time().hour() * 100 + utc.time().minute());
+    m_g.UtcTimeText = QStringLiteral("%1").arg(m_g.UtcTimeNumber, 4, 10, QLatin1Char('0'));
+    m_bar.setPaneText(MainStatusBar::Time, m_g.UtcTimeText + QStringLiteral(" UTC"));
+    m_g.UtcDay = utc.date().day();
+    m_g.UtcMonth = utc.date().month();
+    m_g.UtcYear = utc.date().year();
+    const QLocale c = QLocale::c();
+    const QString month = c.monthName(m_g.UtcMonth, QLocale::ShortFormat);
+    if (setting(QStringLiteral("UseLocalTime"), QStringLiteral("False")) == QLatin1String("True"))
+        m_bar.setPaneText(MainStatusBar::Date,
+                          t.time().toString(QStringLiteral("hhmm")) + QStringLiteral(" LOC"));
+    else
+        m_bar.setPaneText(MainStatusBar::Date,
+                          (QString::number(m_g.UtcDay) + QLatin1Char(' ') + month).toUpper());
+    m_g.UtcDateText = QString::number(m_g.UtcDay) + QLatin1Char(' ') + month + QLatin1Char(' ') +
+                      QString::number(m_g.UtcYear);
+    auto on = [this](const char *key) {
+        return setting(QString::fromLatin1(key), QStringLiteral("False")) == QLatin1String("True");
+    };
+    // Station web site status: in QSO only every fourth second.
+    if (on("VelorinLive") && !on("ForceOrlimb")) {
+        const int sec = utc.time().second();
+        bool post = true;
+        if (m_g.LiveStatus == 4) {
+            if (sec < 2)
+                s.lLastFlashSecond = 0;
+            post = sec - s.lLastFlashSecond > 3;
+            if (post)
+                s.lLastFlashSecond = sec;
+        }
+        if (post && !s.bRemote && m_hooks.sendFlash)
+            m_hooks.sendFlash();
+    } else if (on("ForceOrlimb") && m_hooks.sendOrlimb) {
+        m_hooks.sendOrlimb();
+    }
+    // The propagation line every eight hours.
+    if (t.time().hour() % 8 == 0) {
+        if (!s.bPropagationShown) {
+            s.bPropagationShown = true;
+            if (m_hooks.updatePropagationText)
+                m_hooks.updatePropagationText();
+        }
+    } else {
+        s.bPropagationShown = false;
+    }
+    // Time announcements.
+    const QString speakControl = setting(QStringLiteral("SpeakControl"));
+    const bool halfHours = speakControl.contains(QStringLiteral("|ohh|"));
+    const bool hours = halfHours || speakControl.contains(QStringLiteral("|h|"));
+    const int minute = utc.time().minute();
+    if (halfHours && minute == 30) {
+        if (!s.bSpokeHalfHour && m_hooks.speakTime)
+            m_hooks.speakTime();
+        s.bSpokeHalfHour = true;
+    } else {
+        s.bSpokeHalfHour = false;
+    }
+    if (hours && minute == 0) {
+        if (!s.bSpokeHour && m_hooks.speakTime)
+            m_hooks.speakTime();
+        s.bSpokeHour = true;
+    } else {
+        s.bSpokeHour = false;
+    }
+    // Web-spot poll.
+    const int interval =
+        setting(QStringLiteral("WebClusterUpdateIntervalMins"), QStringLiteral("7")).toInt();
+    if (s.LastWebSpotUpdate.secsTo(t) / 60 > interval) {
+        if (m_g.WindowHold) {
+            s.LastWebSpotUpdate = t;
+        } else {
+            m_g.WebSpotsDue = true;
+            m_g.SendoraSpotsDue = true;
+            if (on("AutoWebUpdate") || on("AutoSendoraUpdate"))
+                s.LastWebSpotUpdate = t;
+            m_g.IntervalSpotsDue = true;
+        }
+    }
+    // Hourly backup offer.
+    if (setting(QStringLiteral("BackupAutoType"), QStringLiteral("0")).toInt() == 1 &&
+        (!on("BackupWhenChanges") || m_g.LogChanged) && s.LastBackupOffer.secsTo(t) > 3600) {
+        s.LastBackupOffer = t;
+        if (m_hooks.offerLogbookBackup)
+            m_hooks.offerLogbookBackup();
+        m_g.LogChanged = false;
+    }
+}
+
+} // namespace velorin

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+#include "main/core/globals.h"
+
+namespace velorin {
+
+class MainStatusBar;
+struct StartupHooks;
+
+// A frequency in 10 Hz units as display text: style 0 kilohertz with two
+// decimals (14025.00), 1 megahertz with five (14.02500), 2 megahertz,
+// kilohertz and hundredths (14.025.00). Empty below 100 kHz or from 10 GHz.
+QString FormatFrequency(RadioFrequency frequency, int style = 0);
+
+// The frequency pane's text for the current radio.
+QString FrequencyPaneText(RadioFrequency frequency, bool splitOn, RadioFrequency split,
+                          const QString &mode, int style = 0);
+
+// The main window's tick: the panes, the radio retry, the clock step, the
+// deferred opens, the start-up completion and the reopening of last run's
+// windows, one step each when its condition holds.
+class MainTick
+{
+public:
+    // The tick's own variables.
+    struct State
+    {
+        bool bNoTimer = true;
+        bool bWasActivated = false;
+        bool bRadioIniting = false;
+        bool bRigFault = false;
+        qint32 lRigRetryAt = 0;
+        int vRigRetryCount = 0;
+        bool bRemote = false;
+        bool bRigOK = false, bWebOK = false, bTNCOK = false;
+        bool bRigOKPending = false;
+        bool bServersConfirmed = false;
+        bool bStartupPending = false;
+        bool ReopenPending = false;
+        bool bStartLogEdit = false;
+        // Connection states the status panes show.
+        bool bTelnetOpen = false;
+        bool bTNCPortOnline = false;
+        bool bNodeConnected = false;
+        qint64 vLastSecond = -1;
+        int lLastFlashSecond = 0;
+        bool bExpressDone = false;
+        bool bSpokeHour = false, bSpokeHalfHour = false, bPropagationShown = false;
+        RadioFrequency lLastSpokenFreq = 0, lLastSpokenSplit = 0;
+        QDateTime LastWebSpotUpdate;
+        QDateTime LastBackupOffer;
+        // Deferred opens: flag and tick counter.
+        struct Request
+        {
+            bool pending = false;
+            int ticks = 0;
+        };
+        Request bOpenMap, bOpenRTTY, bOpenTuner, bOpenLog, bOpenInstant, bOpenDXSM;
+    };
+
+    MainTick(Globals &g, MainStatusBar &bar, const StartupHooks &hooks);
+
+    State s;
+
+    // Opens a window by its opener's name.
+    std::function<void(const QString &opener)> openWindow;
+    // One step of the reopening; false when no window was left to open.
+    std::function<bool()> reopenStep;
+    std::function<void()> closeSplash;
+    // Opens the help at a topic (express set-up closed without Done).
+    std::function<void(const QString &topic)> showHelp;
+    // The clock (replaceable in tests).
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+
+    // The timer handler.
+    void Timer1_Timer();
+
+private:
+    void MainTickBody();
+    bool expressSetupStep();
+    void deferredOpens();
+    void radioPane();
+    void frequencyPane();
+    void clockStep(const QDateTime &now);
+    QString setting(const QString &key, const QString &def = {}) const;
+    qint32 timerSeconds() const;
+
+    Globals &m_g;
+    MainStatusBar &m_bar;
+    const StartupHooks &m_hooks;
+};
+
+} // namespace velorin

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace velorin {
+
+class SettingsStore;
+
+// One recorded window: its key, the forms whose presence records it, the
+// value when the key is missing, and how it comes back (an opener, or a
+// form shown directly).
+struct ReopenEntry
+{
+    const char *key;
+    QStringList forms;
+    bool byDefault;
+    const char *opener;
+};
+
+constexpr int ReopenEntryCount = 19;
+
+// The recorded windows in the order they are reopened; "WebOpen" last, with
+// no reopen step of its own.
+const std::array<ReopenEntry, ReopenEntryCount> &ReopenEntries();
+
+using ReopenFlags = std::array<bool, ReopenEntryCount>;
+
+// Index of a key in ReopenEntries(), or -1.
+int ReopenIndex(const char *key);
+
+// Reads the 17 keys of the reopen list ("MMTTYOpenOnStart" and
+// "ClockOpenOnStart" belong to the settings loader).
+void LoadOpenWindowFlags(const SettingsStore &store, ReopenFlags &flags);
+// Reads the two keys the settings loader owns.
+void LoadLoaderOpenFlags(const SettingsStore &store, ReopenFlags &flags);
+
+// The flags for the loaded forms (spot manager left to the caller).
+ReopenFlags RecordOpenForms(const QStringList &loadedForms);
+
+// Writes the 19 keys as "True" or "False".
+void WriteOpenWindowFlags(SettingsStore &store, const ReopenFlags &flags);
+
+// One step of the reopening: the Notepad first, then the first recorded
+// window; clears what it returns.
+struct ReopenChoice
+{
+    enum class Kind { Notepad, Window, Done } kind = Kind::Done;
+    QString opener; // opener name or form to show
+    bool setsLoadPending = false;
+};
+ReopenChoice NextReopen(ReopenFlags &flags, QString &notepadParms, qint32 logPreferred,
+                        const QString &moveOutside);
+
+} // namespace velorin

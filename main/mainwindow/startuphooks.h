@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace velorin {
+
+class MDIForm1;
+
+// The seams through which the main window's start-up, tick and shutdown
+// reach subsystems built elsewhere (databases, servers, callsign control,
+// speech, recorder, phone link). Each empty hook does nothing; a hook may
+// throw to fail its start-up stage.
+struct StartupHooks
+{
+    // Start-up stages 101 to 8 of the database preparation; the hook sets
+    // each stage through MDIForm1::setStage.
+    std::function<void(MDIForm1 &)> prepareDatabases;
+    // The log check of stage 8: true when the log is sound.
+    std::function<bool(const QString &logName)> checkLogIntegrity;
+    std::function<void(const QString &letter)> assignCurrentRig;
+    // The server connectors: the connector error number, 0 when the server
+    // was created or shared. Missing hooks report the server unavailable.
+    std::function<int()> createWebServer;
+    std::function<int()> createRigServer;
+    std::function<int()> initTnc;
+    std::function<void()> initPellum;
+    std::function<void()> cleanUpSpots;
+    std::function<void()> updateTimeData;
+    std::function<void(const QString &letter)> updateRigToolbar;
+    // Stages 186 and 19: log list, latest contacts, all-logs selection.
+    std::function<void(MDIForm1 &)> loadLogList;
+    std::function<void()> setupDymoPrinter;
+    std::function<void()> createRecorder;
+    // The speech engine; false when it cannot be created.
+    std::function<bool()> createSpeechEngine;
+    std::function<void(qint32 port)> startMobile;
+    std::function<void()> startVoip;
+
+    // First activation: the servers' confirmation calls and the version offer.
+    std::function<void()> greetServers;
+    std::function<void()> checkNewVersion;
+    std::function<void(bool live)> setLiveStatus;
+    // The radio server watches the main window (every activation).
+    std::function<void(QWidget *mainWindow)> setWatchDogHandle;
+    std::function<void(const QString &text)> speakQueued;
+
+    // Main tick: radio set-up (1 is success), the express set-up (true when
+    // closed with Done), the station web site status posts, the propagation
+    // line, the spoken time and the hourly backup offer.
+    std::function<int()> setUpRig;
+    // The radio-not-responding dialog, after repeated failed set-ups.
+    std::function<void()> rigNotResponding;
+    std::function<bool()> expressSetup;
+    std::function<void()> sendFlash;
+    std::function<void()> sendOrlimb;
+    std::function<void()> updatePropagationText;
+    std::function<void()> speakTime;
+    std::function<void()> offerLogbookBackup;
+    // Sends the current mode to the radio again (after the RTTY opener).
+    std::function<void()> setMode;
+
+    // Status panes: the web server's connection and telnet calls, the
+    // packet-node server's text, the internet connection and speech.
+    std::function<bool()> activeConnection;
+    std::function<bool()> connectToInternet;
+    std::function<void(const QString &text)> telnetSend;
+    std::function<void()> telnetClose;
+    std::function<void(const QString &host, int port)> telnetConnect;
+    std::function<void(const QString &text)> sendTextToTnc;
+    std::function<void(const QString &text, bool escapeToClose, bool okToAccept)> speakDialog;
+
+    // Shutdown: exit backup (false cancels the closing), radio and web.
+    std::function<bool()> exitBackup;
+    std::function<void()> stopWebWork;
+    std::function<void()> radioCwToUsb;
+    std::function<void()> stopKeying;
+    std::function<void()> shutDownRig;
+    // Server versions for the closing trace lines.
+    std::function<QString()> serverVersions;
+
+    // Ends the program at once after a failed start-up stage.
+    std::function<void(int exitCode)> endProgram;
+};
+
+} // namespace velorin

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <stdexcept>
+
+namespace velorin {
+
+// The stage record of the start-up: a number (empty in the prelude) and a
+// text; each stage overwrites both, or only the number.
+struct StartupStage
+{
+    std::optional<int> number;
+    QString text;
+};
+
+// A failure of a start-up stage, with the error's number, text and source.
+class StartupError : public std::runtime_error
+{
+public:
+    StartupError(int number, const QString &text, const QString &source = QString())
+        : std::runtime_error(text.toStdString()), m_number(number), m_text(text), m_source(source)
+    {}
+    int number() const { return m_number; }
+    QString text() const { return m_text; }
+    QString source() const { return m_source; }
+
+private:
+    int m_number;
+    QString m_text;
+    QString m_source;
+};
+
+// The trace line of a failed stage: number, text, " Startup ", the error's
+// number, text and source, each after a blank.
+QString StartupFailureLine(const StartupStage &stage, int errorNumber, const QString &errorText,
+                           const QString &errorSource);
+
+// What the operator sees on standard error: the stage and where the trace
+// log lies.
+QString StartupFailureNotice(const StartupStage &stage, const QString &errorText,
+                             const QString &traceLogPath);
+
+} // namespace velorin

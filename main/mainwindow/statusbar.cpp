@@ -1,0 +1,105 @@
+#include "main/mainwindow/statusbar.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QStatusBar>
+
+namespace velorin {
+
+namespace {
+
+QString pictureHtml(PanePicture picture)
+{
+    const char *colour = picture == PanePicture::On    ? "#2e9d3a"
+                         : picture == PanePicture::Off ? "#c8392b"
+                                                       : "#9a9a9a";
+    return QStringLiteral("<span style=\"color:%1\">&#9679;</span>&nbsp;")
+        .arg(QLatin1String(colour));
+}
+
+} // namespace
+
+MainStatusBar::MainStatusBar(QStatusBar *bar) : QObject(bar), m_bar(bar) {}
+
+void MainStatusBar::CreateStatusPanes()
+{
+    if (!m_panes.isEmpty())
+        return;
+    m_bar->setVisible(true);
+    struct Start
+    {
+        int id;
+        const char *text;
+        int width;
+    };
+    static const Start panes[] = {{Frequency, "Frequency Waiting...", 0},
+                                  {Net, "Net Waiting...", 100},
+                                  {Live, "Live Waiting...", 120},
+                                  {Telnet, "Telnet Waiting...", 120},
+                                  {Tnc, "TNC Waiting...", 120},
+                                  {Radio, "Radio Waiting...", 220},
+                                  {Date, "Date Waiting...", 50},
+                                  {Time, "Time Waiting...", 60},
+                                  {CapsLock, "CAP", 0},
+                                  {NumLock, "NUM", 0}};
+    for (const Start &s : panes) {
+        auto *label = new QLabel(m_bar);
+        label->setObjectName(QStringLiteral("StatusPane%1").arg(s.id));
+        label->setTextFormat(Qt::RichText);
+        label->setProperty("paneId", s.id);
+        label->installEventFilter(this);
+        m_panes.insert(s.id, label);
+        m_pictures.insert(s.id, s.id <= Radio ? PanePicture::Neutral : PanePicture::None);
+        if (s.width > 0)
+            label->setMinimumWidth(s.width);
+        setPaneText(s.id, QString::fromLatin1(s.text));
+        if (s.id == Frequency)
+            m_bar->addWidget(label, 1);
+        else
+            m_bar->addPermanentWidget(label);
+    }
+}
+
+QString MainStatusBar::paneText(int id) const
+{
+    const QLabel *l = m_panes.value(id);
+    return l ? l->property("paneText").toString() : QString();
+}
+
+void MainStatusBar::setPaneText(int id, const QString &text)
+{
+    QLabel *l = m_panes.value(id);
+    if (!l)
+        return;
+    l->setProperty("paneText", text);
+    const PanePicture pic = m_pictures.value(id);
+    l->setText((pic == PanePicture::None ? QString() : pictureHtml(pic)) + text.toHtmlEscaped());
+}
+
+PanePicture MainStatusBar::panePicture(int id) const
+{
+    return m_pictures.value(id, PanePicture::None);
+}
+
+void MainStatusBar::setPanePicture(int id, PanePicture picture)
+{
+    if (!m_panes.contains(id))
+        return;
+    m_pictures.insert(id, picture);
+    setPaneText(id, paneText(id));
+}
+
+bool MainStatusBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const QVariant id = watched->property("paneId");
+        if (id.isValid())
+            emit paneClicked(id.toInt());
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace velorin

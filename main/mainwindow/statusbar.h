@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+class QLabel;
+class QStatusBar;
+
+namespace velorin {
+
+// The state pictures of the status panes.
+enum class PanePicture { None = 0, Neutral = 402, Off = 403, On = 404 };
+
+// The main window's status panes: frequency, net, live, telnet, TNC, radio,
+// date and time, then the Caps Lock and Num Lock indicators. A pane is
+// addressed by its id.
+class MainStatusBar : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum PaneId {
+        Frequency = 0,
+        Net = 1,
+        Live = 2,
+        Telnet = 3,
+        Tnc = 4,
+        Radio = 5,
+        Date = 6,
+        Time = 7,
+        CapsLock = 59137,
+        NumLock = 59138
+    };
+
+    explicit MainStatusBar(QStatusBar *bar);
+
+    // Creates the panes once, with their start texts, widths and pictures.
+    void CreateStatusPanes();
+
+    QString paneText(int id) const;
+    void setPaneText(int id, const QString &text);
+    PanePicture panePicture(int id) const;
+    void setPanePicture(int id, PanePicture picture);
+    QLabel *pane(int id) const { return m_panes.value(id); }
+
+signals:
+    void paneClicked(int id);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QStatusBar *m_bar;
+    QHash<int, QLabel *> m_panes;
+    QHash<int, PanePicture> m_pictures;
+};
+
+} // namespace velorin

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
+#include "main/mainwindow/maintick.h"
+#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/windowopener.h"
+#include "testsupport/tempfolder.h"
+
+#include <QLabel>
+#include <memory>
+
+namespace velorin::testing {
+
+// An empty data folder with its settings file and trace log, and a main
+// window whose program end is only recorded.
+struct MainWindowFixture
+{
+    TempFolder tmp;
+    Globals g;
+    int endedWith = -1;
+
+    MainWindowFixture()
+    {
+        tmp.makeFolder(QStringLiteral("Logs"));
+        g.DataPath = tmp.path();
+        g.NoSplash = true;
+        openSettings();
+        g.TraceFile = std::make_shared<TraceLog>();
+        g.TraceFile->open(tmp.file(QStringLiteral("Logs/vllog.txt")));
+    }
+
+    void openSettings()
+    {
+        g.Settings =
+            std::make_shared<SettingsStore>(tmp.file(QStringLiteral("Velorin.ini")),
+                                            platform::DataProtection::Backend::KeyFileOnly);
+    }
+
+    void setSetting(const char *key, const QString &value)
+    {
+        g.Settings->save(QStringLiteral("Settings"), QString::fromLatin1(key), value);
+        g.Settings->sync();
+    }
+
+    std::unique_ptr<MDIForm1> makeWindow()
+    {
+        auto w = std::make_unique<MDIForm1>(g);
+        w->hooks.endProgram = [this](int code) { endedWith = code; };
+        registerTestMap(*w);
+        return w;
+    }
+
+    // A trivial window standing in for the map: token 8, forms Form8 and
+    // Form84, placement keys Map*.
+    static void registerTestMap(MDIForm1 &w)
+    {
+        WindowKind k;
+        k.opener = QStringLiteral("OpenMap");
+        k.caption = QStringLiteral("Great Circle Map");
+        k.tokens = {QStringLiteral("8")};
+        k.insideForm = QStringLiteral("Form8");
+        k.outsideForm = QStringLiteral("Form84");
+        k.placementKey = QStringLiteral("Map");
+        k.create = [] {
+            auto *l = new QLabel(QStringLiteral("map"));
+            l->setObjectName(QStringLiteral("TestMap"));
+            return l;
+        };
+        w.opener().registerWindow(k);
+    }
+
+    // Load and first activation, then ticks until the station is ready.
+    void start(MDIForm1 &w, int ticks = 6)
+    {
+        w.load();
+        w.show();
+        w.Form_Activate();
+        for (int i = 0; i < ticks; ++i)
+            w.tick().Timer1_Timer();
+    }
+
+    QString trace() { return QString::fromUtf8(tmp.readFile(QStringLiteral("Logs/vllog.txt"))); }
+};
+
+} // namespace velorin::testing

@@ -1,0 +1,281 @@
+#include "fixture.h"
+
+#include "main/mainwindow/maintick.h"
+#include "main/mainwindow/statusbar.h"
+
+#include <QMessageBox>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using velorin::testing::MainWindowFixture;
+
+namespace {
+
+struct Started
+{
+    MainWindowFixture f;
+    std::unique_ptr<MDIForm1> w;
+
+    Started()
+    {
+        w = f.makeWindow();
+        f.start(*w, 2);
+    }
+    QString radioPane() const { return w->statusPanes().paneText(MainStatusBar::Radio); }
+    PanePicture radioPicture() const { return w->statusPanes().panePicture(MainStatusBar::Radio); }
+};
+
+} // namespace
+
+TEST(MainTick, ConnectedRadioShowsItsNameOnline)
+{
+    Started s;
+    s.f.setSetting("RigNameA", QStringLiteral("IC-7300 Shack"));
+    s.f.g.CurrentRigLetter = QStringLiteral("A");
+    s.f.g.CurrentRigInterface = QStringLiteral("IC-7300");
+    s.f.g.CurrentRigPort = QStringLiteral("/dev/ttyUSB0");
+    s.f.g.RadioOnline = true;
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(s.radioPane(), QStringLiteral("Rig IC-7300 Shack Online"));
+    EXPECT_EQ(s.radioPicture(), PanePicture::On);
+
+    s.f.g.RadioPollOn = false;
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(s.radioPane(), QStringLiteral("Radio Pause"));
+    EXPECT_EQ(s.radioPicture(), PanePicture::Off);
+}
+
+TEST(MainTick, ConnectedRadioWithoutANameShowsItsLetter)
+{
+    Started s;
+    s.f.g.CurrentRigLetter = QStringLiteral("B");
+    s.f.g.CurrentRigInterface = QStringLiteral("FT-991");
+    s.f.g.RadioOnline = true;
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(s.radioPane(), QStringLiteral("Rig B Online"));
+}
+
+TEST(MainTick, NoRadioSelectedShowsNotSelected)
+{
+    Started s;
+    s.f.g.CurrentRigInterface = QStringLiteral("none");
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(s.radioPane(), QStringLiteral("Rig not selected"));
+    EXPECT_EQ(s.radioPicture(), PanePicture::Off);
+}
+
+TEST(MainTick, RadioThatDoesNotAnswerWaitsAndIsRetriedAfterTheDelay)
+{
+    Started s;
+    int attempts = 0;
+    s.w->hooks.setUpRig = [&attempts] {
+        ++attempts;
+        return 0;
+    };
+    QDateTime clock = QDateTime(QDate(2026, 12, 16), QTime(10, 0, 0));
+    s.w->tick().now = [&clock] { return clock; };
+    s.w->tick().s.lRigRetryAt = 0;
+    s.f.g.CurrentRigLetter = QStringLiteral("A");
+    s.f.g.CurrentRigInterface = QStringLiteral("IC-7300");
+    s.f.g.CurrentRigPort = QStringLiteral("/dev/ttyUSB0");
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(attempts, 1);
+    EXPECT_EQ(s.radioPane(), QStringLiteral("Rig A Waiting"));
+    EXPECT_EQ(s.radioPicture(), PanePicture::Off);
+    EXPECT_FALSE(s.f.g.RadioOnline);
+    clock = clock.addSecs(3);
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(attempts, 1) << "not before the retry delay";
+    clock = clock.addSecs(3);
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(attempts, 2);
+
+    int dialogs = 0;
+    s.w->hooks.rigNotResponding = [&dialogs] { ++dialogs; };
+    for (int i = 0; i < 4; ++i) {
+        clock = clock.addSecs(6);
+        s.w->tick().Timer1_Timer();
+    }
+    EXPECT_EQ(attempts, 6);
+    EXPECT_EQ(dialogs, 1) << "the sixth failure in a row";
+}
+
+TEST(MainTick, NothingHappensBeforeTheFirstActivationOrWhileSpotsAreHeld)
+{
+    MainWindowFixture f;
+    auto w = f.makeWindow();
+    w->load();
+    f.g.CurrentRigInterface = QStringLiteral("none");
+    w->tick().Timer1_Timer();
+    EXPECT_EQ(w->statusPanes().paneText(MainStatusBar::Radio), QStringLiteral("Radio Waiting..."));
+    w->Form_Activate();
+    f.g.SpotHold = true;
+    w->tick().Timer1_Timer();
+    EXPECT_EQ(w->statusPanes().paneText(MainStatusBar::Radio), QStringLiteral("Radio Waiting..."));
+}
+
+TEST(MainTick, FrequencyPaneAndClockPanes)
+{
+    Started s;
+    s.f.g.UtcOffsetHours = 0;
+    s.w->tick().now = [] { return QDateTime(QDate(2026, 12, 16), QTime(9, 5, 0)); };
+    s.f.g.CurrentFrequency = 1402500;
+    s.f.g.CurrentRadioMode = QStringLiteral("cw");
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Frequency),
+              QStringLiteral("A = 14025.00     M = CW"));
+    EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Time), QStringLiteral("0905 UTC"));
+    EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Date), QStringLiteral("16 DEC"));
+    EXPECT_EQ(s.f.g.UtcDateText, QStringLiteral("16 Dec 2026"));
+    EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Net), QStringLiteral("Net Waiting..."));
+}
+
+TEST(MainTick, DeferredOpenComesOnTheThirdTick)
+{
+    Started s;
+    s.w->tick().s.bOpenMap.pending = true;
+    s.w->tick().Timer1_Timer();
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(s.w->opener().loadedForm(QStringLiteral("Form8")), nullptr);
+    s.w->tick().Timer1_Timer();
+    EXPECT_NE(s.w->opener().loadedForm(QStringLiteral("Form8")), nullptr);
+}
+
+TEST(FormatFrequency, ThreeStylesAndTheLimits)
+{
+    struct Case
+    {
+        RadioFrequency f;
+        int style;
+        const char *text;
+    } cases[] = {{1402500, 0, "14025.00"},
+                 {1402500, 1, "14.02500"},
+                 {1402500, 2, "14.025.00"},
+                 {50000, 0, "500.00"},
+                 {50000, 1, "50000"},
+                 {50000, 2, "500.00"},
+                 {9999, 0, ""},
+                 {0, 0, ""},
+                 {-1402500, 0, ""},
+                 {1402500, 7, "1402500"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(FormatFrequency(c.f, c.style), QString::fromLatin1(c.text))
+            << c.f << " " << c.style;
+}
+
+TEST(FrequencyPaneText, SplitAndNoSplit)
+{
+    EXPECT_EQ(FrequencyPaneText(1402500, true, 1402700, QStringLiteral("cw")),
+              QStringLiteral("A = 14025.00     B = 14027.00     O = +2.00     M = CW"));
+    EXPECT_EQ(FrequencyPaneText(1402500, true, 0, QStringLiteral("cw")),
+              QStringLiteral("A = 14025.00"));
+    EXPECT_EQ(FrequencyPaneText(1420000, false, 0, QStringLiteral("usb")),
+              QStringLiteral("A = 14200.00     M = USB"));
+}
+
+TEST(StatusPaneClick, RadioPaneReportsTheRadioAndDataPanesDoNothing)
+{
+    Started s;
+    QStringList shown;
+    int answer = QMessageBox::Ok;
+    s.w->messageBox = [&](const QString &text, int, int) {
+        shown << text;
+        return answer;
+    };
+    for (int id : {MainStatusBar::Frequency, MainStatusBar::Date, MainStatusBar::Time,
+                   MainStatusBar::CapsLock, MainStatusBar::NumLock, MainStatusBar::Radio})
+        s.w->StatusBar_PaneClick(id); // radio "none": nothing either
+    EXPECT_TRUE(shown.isEmpty());
+
+    s.f.g.CurrentRigInterface = QStringLiteral("IC-7300");
+    s.f.g.RadioReady = true;
+    s.f.g.RadioOnline = true;
+    s.w->StatusBar_PaneClick(MainStatusBar::Radio);
+    s.f.g.RadioOnline = false;
+    s.w->StatusBar_PaneClick(MainStatusBar::Radio);
+    s.f.g.RigRetryStopped = true;
+    s.w->tick().s.lRigRetryAt = 999;
+    s.w->StatusBar_PaneClick(MainStatusBar::Radio);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Rig (IC-7300) is online."),
+                                  QStringLiteral("Rig (IC-7300) is offline."),
+                                  QStringLiteral("Rig (IC-7300) is offline. Retry connection?\n\n"
+                                                 "(This will also reinitialize the rotors.)")}));
+    EXPECT_FALSE(s.f.g.RigRetryStopped);
+    EXPECT_EQ(s.w->tick().s.lRigRetryAt, 0);
+}
+
+TEST(StatusPaneClick, TelnetPaneConnectsOnPort23AndDisconnectsWithQ)
+{
+    Started s;
+    s.f.setSetting("TelnetURL", QStringLiteral("dx.example|7300@N1ONE^^^^"));
+    QString host;
+    int port = 0;
+    QString sent;
+    s.w->hooks.telnetConnect = [&](const QString &h, int p) {
+        host = h;
+        port = p;
+    };
+    s.w->hooks.telnetSend = [&](const QString &t) { sent = t; };
+    int answer = QMessageBox::Cancel;
+    QString last;
+    s.w->messageBox = [&](const QString &text, int, int) {
+        last = text;
+        return answer;
+    };
+    s.w->StatusBar_PaneClick(MainStatusBar::Telnet);
+    EXPECT_EQ(last, QStringLiteral("Telnet is closed.\n\nConnect to N1ONE now?"));
+    EXPECT_EQ(port, 0) << "Cancel connects nothing";
+    answer = QMessageBox::Ok;
+    s.w->StatusBar_PaneClick(MainStatusBar::Telnet);
+    EXPECT_EQ(host, QStringLiteral("dx.example"));
+    EXPECT_EQ(port, 23);
+    s.w->statusPanes().setPaneText(MainStatusBar::Telnet, QStringLiteral("Telnet On"));
+    s.w->StatusBar_PaneClick(MainStatusBar::Telnet);
+    EXPECT_EQ(sent, QStringLiteral("Q"));
+    EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Telnet), QStringLiteral("Telnet Closed"));
+    EXPECT_EQ(s.w->statusPanes().panePicture(MainStatusBar::Telnet), PanePicture::Off);
+}
+
+TEST(MainTick, ExpressSetupOnceOnAStationWithoutRadiosThenHelpWhenNotDone)
+{
+    Started s;
+    int shown = 0;
+    QString help;
+    s.w->hooks.expressSetup = [&shown] {
+        ++shown;
+        return false;
+    };
+    s.w->tick().showHelp = [&help](const QString &topic) { help = topic; };
+    s.f.g.CurrentRigInterface = QStringLiteral("none");
+    s.w->tick().s.bRigOKPending = true;
+    s.w->tick().Timer1_Timer();
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(help, QStringLiteral("::/Overview.htm"));
+}
+
+TEST(MainTick, HourlyBackupOfferAndQsoStatusPostedEveryFourthSecond)
+{
+    Started s;
+    s.f.setSetting("BackupAutoType", QStringLiteral("1"));
+    s.f.setSetting("VelorinLive", QStringLiteral("True"));
+    int offers = 0, flashes = 0;
+    s.w->hooks.offerLogbookBackup = [&offers] { ++offers; };
+    s.w->hooks.sendFlash = [&flashes] { ++flashes; };
+    QDateTime clock = s.w->tick().s.LastBackupOffer;
+    clock = clock.addMSecs(60000 - clock.time().second() * 1000 - clock.time().msec());
+    s.w->tick().now = [&clock] { return clock; };
+    s.f.g.UtcOffsetHours = 0;
+    s.f.g.LiveStatus = 4; // QSO
+    for (int i = 0; i < 9; ++i) {
+        s.w->tick().Timer1_Timer();
+        clock = clock.addSecs(1);
+    }
+    EXPECT_EQ(flashes, 2) << "seconds 4 and 8 of 0 to 8";
+    EXPECT_EQ(offers, 0);
+    clock = clock.addSecs(3600);
+    s.w->tick().Timer1_Timer();
+    clock = clock.addSecs(1);
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(offers, 1);
+}

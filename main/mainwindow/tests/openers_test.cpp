@@ -1,0 +1,238 @@
+#include "fixture.h"
+
+#include "main/mainwindow/openwindows.h"
+#include "main/mainwindow/windowopener.h"
+
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using velorin::testing::MainWindowFixture;
+
+namespace {
+
+struct SideCase
+{
+    const char *moveOutside;
+    bool outside;
+};
+
+} // namespace
+
+class OpenerSide : public ::testing::TestWithParam<SideCase>
+{};
+
+TEST_P(OpenerSide, WindowOpensInsideOrOutsideByTheOutsideWindowSet)
+{
+    MainWindowFixture f;
+    auto w = f.makeWindow();
+    f.start(*w, 0);
+    f.g.MoveOutside = QString::fromLatin1(GetParam().moveOutside);
+    ASSERT_TRUE(w->OpenMap());
+    QWidget *inside = w->opener().loadedForm(QStringLiteral("Form8"));
+    QWidget *outside = w->opener().loadedForm(QStringLiteral("Form84"));
+    if (GetParam().outside) {
+        ASSERT_NE(outside, nullptr);
+        EXPECT_EQ(inside, nullptr);
+        EXPECT_TRUE(outside->isWindow());
+        EXPECT_TRUE(outside->isVisible());
+        EXPECT_TRUE(w->mdiArea()->subWindowList().isEmpty());
+        // On a screen the operator can see.
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().intersects(
+            outside->frameGeometry()));
+    } else {
+        ASSERT_NE(inside, nullptr);
+        EXPECT_EQ(outside, nullptr);
+        EXPECT_NE(qobject_cast<QMdiSubWindow *>(inside), nullptr);
+        EXPECT_EQ(w->mdiArea()->subWindowList().size(), 1);
+    }
+    EXPECT_NE(w->findChild<QWidget *>(QStringLiteral("TestMap")) ||
+                  (outside && outside->findChild<QWidget *>(QStringLiteral("TestMap"))),
+              false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, OpenerSide,
+                         ::testing::Values(SideCase{"||", false}, SideCase{"|8|", true},
+                                           SideCase{"|1|6|8|62|", true},
+                                           SideCase{"junk|8|\x01zz|", true},
+                                           SideCase{"|88|18|", false}, SideCase{"8", false},
+                                           SideCase{"", false}));
+
+TEST(Opener, OpeningAgainRaisesAndChangingTheSetMovesTheWindow)
+{
+    MainWindowFixture f;
+    auto w = f.makeWindow();
+    f.start(*w, 0);
+    ASSERT_TRUE(w->OpenMap());
+    QWidget *first = w->opener().loadedForm(QStringLiteral("Form8"));
+    ASSERT_TRUE(w->OpenMap());
+    EXPECT_EQ(w->opener().loadedForm(QStringLiteral("Form8")), first) << "not reloaded";
+
+    f.g.MoveOutside = QStringLiteral("|8|");
+    ASSERT_TRUE(w->OpenMap());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->opener().loadedForm(QStringLiteral("Form8")), nullptr);
+    EXPECT_NE(w->opener().loadedForm(QStringLiteral("Form84")), nullptr);
+
+    f.g.MoveOutside = QStringLiteral("||");
+    ASSERT_TRUE(w->OpenMap());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->opener().loadedForm(QStringLiteral("Form84")), nullptr);
+    EXPECT_NE(w->opener().loadedForm(QStringLiteral("Form8")), nullptr);
+}
+
+TEST(Opener, AWindowThatIsNotBuiltYetOpensNothing)
+{
+    MainWindowFixture f;
+    auto w = f.makeWindow();
+    f.start(*w, 0);
+    EXPECT_FALSE(w->OpenTuner());
+    EXPECT_TRUE(w->mdiArea()->subWindowList().isEmpty());
+}
+
+TEST(Opener, PlacementIsKeptInTheWindowsKeysAndASavedPlaceOffScreenIsMended)
+{
+    MainWindowFixture f;
+    f.g.MoveOutside = QStringLiteral("|8|");
+    f.setSetting("MapLeft", QStringLiteral("-2000000"));
+    f.setSetting("MapTop", QStringLiteral("-2000000"));
+    f.setSetting("MapWidth", QStringLiteral("6000"));
+    f.setSetting("MapHeight", QStringLiteral("4500"));
+    auto w = f.makeWindow();
+    f.start(*w, 0);
+    f.g.MoveOutside = QStringLiteral("|8|");
+    ASSERT_TRUE(w->OpenMap());
+    QWidget *map = w->opener().loadedForm(QStringLiteral("Form84"));
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(map->geometry()));
+    EXPECT_EQ(map->size(), QSize(400, 300));
+    map->move(120, 90);
+    const QString left = QString::number(map->frameGeometry().x() * 15);
+    map->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("MapWidth")),
+              QStringLiteral("6000"));
+    EXPECT_EQ(f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("MapLeft")), left);
+}
+
+TEST(PlaceOnVisibleArea, KeepsAVisiblePlaceAndCentresOneOutsideEveryArea)
+{
+    const QList<QRect> areas = {QRect(0, 0, 1000, 800), QRect(1000, 0, 800, 600)};
+    const QSize fallback(300, 200);
+    EXPECT_EQ(PlaceOnVisibleArea(QRect(10, 10, 300, 200), areas, fallback),
+              QRect(10, 10, 300, 200));
+    EXPECT_EQ(PlaceOnVisibleArea(QRect(1500, 100, 300, 200), areas, fallback),
+              QRect(1500, 100, 300, 200));
+    EXPECT_EQ(PlaceOnVisibleArea(QRect(-5000, -5000, 300, 200), areas, fallback).center(),
+              QRect(0, 0, 1000, 800).center());
+    // Title bar above the screen: moved down where it can be grabbed.
+    EXPECT_GE(PlaceOnVisibleArea(QRect(10, -150, 300, 200), areas, fallback).top(), 0);
+    // Larger than the screen: cut to it.
+    EXPECT_EQ(PlaceOnVisibleArea(QRect(-9000, 0, 5000, 5000), areas, fallback).size(),
+              QSize(1000, 800));
+    EXPECT_EQ(PlaceOnVisibleArea(QRect(20, 20, 0, 0), areas, fallback).size(), fallback);
+}
+
+namespace {
+
+struct ReopenCase
+{
+    const char *name;
+    const char *openWindowsOnStart;
+    const char *moveOutside;
+    bool reopened;
+    const char *form;
+};
+
+} // namespace
+
+class Reopen : public ::testing::TestWithParam<ReopenCase>
+{};
+
+TEST_P(Reopen, WindowsOpenAtCloseComeBackWhenOpenWindowsOnStartSaysSo)
+{
+    MainWindowFixture f;
+    f.setSetting("MyCall", QStringLiteral("K1ABC"));
+    f.setSetting("OpenWindowsOnStart", QString::fromLatin1(GetParam().openWindowsOnStart));
+    f.setSetting("MoveOutside", QString::fromLatin1(GetParam().moveOutside));
+    {
+        auto w = f.makeWindow();
+        f.start(*w);
+        ASSERT_TRUE(w->OpenMap());
+        w->close();
+        EXPECT_EQ(w->opener().loadedForms(), QStringList());
+    }
+    EXPECT_EQ(f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("MapOpen")),
+              QStringLiteral("True"));
+    EXPECT_EQ(f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("SpotsOpen")),
+              QStringLiteral("False"));
+
+    Globals fresh;
+    fresh.DataPath = f.g.DataPath;
+    fresh.NoSplash = true;
+    fresh.Settings = f.g.Settings;
+    f.g = fresh;
+    auto w = f.makeWindow();
+    f.start(*w, 8);
+    const QStringList loaded = w->opener().loadedForms();
+    if (GetParam().reopened)
+        EXPECT_EQ(loaded, QStringList{QString::fromLatin1(GetParam().form)});
+    else
+        EXPECT_TRUE(loaded.isEmpty()) << loaded.join(QLatin1Char(',')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, Reopen,
+                         ::testing::Values(ReopenCase{"InsideOn", "True", "||", true, "Form8"},
+                                           ReopenCase{"OutsideOn", "True", "|8|", true, "Form84"},
+                                           ReopenCase{"Off", "False", "|8|", false, ""}),
+                         [](const ::testing::TestParamInfo<ReopenCase> &i) {
+                             return std::string(i.param.name);
+                         });
+
+TEST(Reopen, NoWindowsSwitchKeepsTheRecordedWindowsClosed)
+{
+    MainWindowFixture f;
+    f.setSetting("MapOpen", QStringLiteral("True"));
+    f.g.NoWindows = true;
+    auto w = f.makeWindow();
+    f.start(*w, 8);
+    EXPECT_TRUE(w->opener().loadedForms().isEmpty());
+}
+
+TEST(ReopenOrder, NotepadFirstThenTheTableOrderOneAtATime)
+{
+    ReopenFlags flags{};
+    flags[ReopenIndex("SpotsOpen")] = true;
+    flags[ReopenIndex("MapOpen")] = true;
+    flags[ReopenIndex("LogOpen")] = true;
+    flags[ReopenIndex("ClockOpenOnStart")] = true;
+    QString notepad = QStringLiteral("1|Y|2");
+    QStringList order;
+    QList<bool> pending;
+    for (;;) {
+        const ReopenChoice c = NextReopen(flags, notepad, 0, QStringLiteral("||"));
+        if (c.kind == ReopenChoice::Kind::Done)
+            break;
+        order << c.opener;
+        pending << c.setsLoadPending;
+    }
+    EXPECT_EQ(order, (QStringList{QStringLiteral("Form74"), QStringLiteral("OpenBasicLog"),
+                                  QStringLiteral("OpenClock"), QStringLiteral("OpenMap"),
+                                  QStringLiteral("OpenSpotManager")}));
+    EXPECT_EQ(pending, (QList<bool>{false, true, false, true, true}));
+    EXPECT_EQ(notepad, QStringLiteral("1|N|2"));
+}
+
+TEST(ReopenOrder, RecordingMarksEveryFormOfAWindowButLeavesTheSpotManagerToTheCaller)
+{
+    const ReopenFlags flags =
+        RecordOpenForms({QStringLiteral("Form85"), QStringLiteral("Form79"),
+                         QStringLiteral("Form76"), QStringLiteral("Form999")});
+    EXPECT_TRUE(flags[ReopenIndex("LogOpen")]);
+    EXPECT_TRUE(flags[ReopenIndex("BandSpotterOpen")]);
+    EXPECT_FALSE(flags[ReopenIndex("SpotsOpen")]);
+    EXPECT_FALSE(flags[ReopenIndex("MapOpen")]);
+}

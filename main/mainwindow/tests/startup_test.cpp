@@ -1,0 +1,209 @@
+#include "fixture.h"
+
+#include "main/mainwindow/commandbars.h"
+#include "main/mainwindow/splash.h"
+#include "main/mainwindow/startupstage.h"
+#include "main/mainwindow/statusbar.h"
+
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using velorin::testing::MainWindowFixture;
+
+TEST(Startup, EmptyDataFolderRunsEveryStageInOrderAndActivates)
+{
+    MainWindowFixture f;
+    f.g.NoSplash = false;
+    auto w = f.makeWindow();
+    w->load();
+    EXPECT_FALSE(w->startupFailed());
+    EXPECT_FALSE(f.g.LoadErrorDetected);
+    EXPECT_EQ(f.endedWith, -1);
+    const QList<int> expected = {100, 101, 102, 31,  0,   100, 8,  9,   10,  11, 12,  13,  14,
+                                 141, 142, 143, 144, 145, 16,  17, 171, 172, 18, 181, 182, 183,
+                                 184, 185, 186, 19,  20,  21,  22, 23,  24,  25, 25};
+    EXPECT_EQ(w->stagesRun(), expected);
+    EXPECT_EQ(w->stage().text, QStringLiteral("Set up DDE"));
+    ASSERT_NE(w->splash(), nullptr) << "the splash stays up until the first activation";
+    EXPECT_FALSE(w->Timer1()->isActive());
+
+    w->show();
+    w->Form_Activate();
+    EXPECT_TRUE(w->firstActivationDone());
+    EXPECT_EQ(w->splash(), nullptr);
+    EXPECT_TRUE(w->Timer1()->isActive());
+    EXPECT_EQ(w->Timer1()->interval(), 500);
+    // Menus, tool bars and the status panes exist; on a first run only the
+    // menu bar and the main tool bar show.
+    EXPECT_NE(w->menuBar()->findChild<QMenu *>(QStringLiteral("mnuFile")), nullptr);
+    EXPECT_TRUE(w->commandBars().toolBar(3)->isVisible());
+    for (int n : {2, 4, 5, 12})
+        EXPECT_FALSE(w->commandBars().toolBar(n)->isVisible()) << n;
+    EXPECT_EQ(w->statusPanes().paneText(MainStatusBar::Radio), QStringLiteral("Radio Waiting..."));
+    EXPECT_EQ(w->commandBars().action(CommandId::About)->property("commandId").toInt(), 57664);
+}
+
+TEST(Startup, NoSplashSwitchShowsNoSplashAndActivationClosesNothing)
+{
+    MainWindowFixture f;
+    auto w = f.makeWindow();
+    w->load();
+    EXPECT_EQ(w->splash(), nullptr);
+    w->Form_Activate();
+    w->Form_Activate(); // a second activation repeats only the harmless steps
+    EXPECT_TRUE(w->Timer1()->isActive());
+}
+
+TEST(Startup, StartupValuesAreSetWhateverWasStored)
+{
+    MainWindowFixture f;
+    f.setSetting("ModemPort", QString());
+    f.g.Devel = true;
+    auto w = f.makeWindow();
+    f.g.AllowPings = true;
+    w->load();
+    EXPECT_FALSE(f.g.AllowPings);
+    EXPECT_FALSE(f.g.SpeechAvailable) << "no speech engine yet";
+    EXPECT_TRUE(f.trace().contains(QStringLiteral("Text to speech initialization has "
+                                                  "encountered an error.")));
+}
+
+namespace {
+
+struct FailureCase
+{
+    const char *name;
+    std::function<void(MainWindowFixture &, MDIForm1 &)> arrange;
+    const char *traceLine;
+};
+
+} // namespace
+
+class StartupFailure : public ::testing::TestWithParam<FailureCase>
+{};
+
+TEST_P(StartupFailure, WritesTheStageEndsTheProgramAndWritesNoSettings)
+{
+    MainWindowFixture f;
+    f.setSetting("MyCall", QStringLiteral("K1ABC"));
+    auto w = f.makeWindow();
+    GetParam().arrange(f, *w);
+    const QByteArray before = f.tmp.readFile(QStringLiteral("Velorin.ini"));
+    ::testing::internal::CaptureStderr();
+    w->load();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(f.endedWith, 1);
+    EXPECT_TRUE(w->startupFailed());
+    EXPECT_TRUE(f.g.LoadErrorDetected);
+    EXPECT_TRUE(f.trace().contains(QString::fromLatin1(GetParam().traceLine)))
+        << f.trace().toStdString();
+    const QString stderrText = QString::fromStdString(err);
+    EXPECT_TRUE(stderrText.contains(QStringLiteral("Velorin could not start")))
+        << stderrText.toStdString();
+    EXPECT_TRUE(stderrText.contains(f.tmp.file(QStringLiteral("Logs/vllog.txt"))))
+        << stderrText.toStdString();
+
+    w->close();
+    w.reset();
+    f.g.Settings.reset();
+    EXPECT_EQ(f.tmp.readFile(QStringLiteral("Velorin.ini")), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, StartupFailure,
+    ::testing::Values(
+        FailureCase{"BandPlanBinding",
+                    [](MainWindowFixture &, MDIForm1 &w) {
+                        w.hooks.prepareDatabases = [](MDIForm1 &form) {
+                            form.setStage(4, QStringLiteral("Open BandPlan.mdb"));
+                            throw StartupError(3024, QStringLiteral("Could not find BandPlan.db"),
+                                               QStringLiteral("Database"));
+                        };
+                    },
+                    "4 Open BandPlan.mdb Startup 3024 Could not find BandPlan.db Database"},
+        FailureCase{"LettersInTunerSize",
+                    [](MainWindowFixture &f, MDIForm1 &) {
+                        f.setSetting("TunerSize", QStringLiteral("big"));
+                    },
+                    "9 Set Main window size, position, toolbars. variables Startup 13 "},
+        FailureCase{"LettersInMobilePort",
+                    [](MainWindowFixture &f, MDIForm1 &) {
+                        f.setSetting("MobilePort", QStringLiteral("30x01"));
+                    },
+                    "25 Set up speech engine, HTTP, VelorinLive and propagation Startup 13 "},
+        FailureCase{"ServerHookThrows",
+                    [](MainWindowFixture &, MDIForm1 &w) {
+                        w.hooks.createRigServer = []() -> int {
+                            throw std::runtime_error("connector broke");
+                        };
+                    },
+                    "12 Init Tavrix Startup 440 connector broke Velorin"}),
+    [](const ::testing::TestParamInfo<FailureCase> &i) { return std::string(i.param.name); });
+
+TEST(Startup, MissingServersLeaveTheStartupRunningAndTheStationComesReady)
+{
+    MainWindowFixture f;
+    auto w = f.makeWindow();
+    f.start(*w, 2);
+    EXPECT_FALSE(w->startupFailed());
+    EXPECT_TRUE(f.g.StationReady);
+}
+
+TEST(Startup, ServersThatAnswerAreNotCountedMissing)
+{
+    MainWindowFixture f;
+    auto w = f.makeWindow();
+    w->hooks.createWebServer = [] { return 0; };
+    w->hooks.createRigServer = [] { return 0; };
+    w->hooks.initTnc = [] { return 0; };
+    f.start(*w, 3);
+    EXPECT_FALSE(f.g.StationReady) << "ready only once the servers confirm";
+}
+
+TEST(Startup, CorruptCommandBarLayoutStillCompletesWithTheFirstRunBars)
+{
+    MainWindowFixture f;
+    f.g.Settings->save(QStringLiteral("VelorinBars"), QStringLiteral("Bars"),
+                       QStringLiteral("%%%not a layout%%%"));
+    auto w = f.makeWindow();
+    w->load();
+    w->show();
+    EXPECT_FALSE(w->startupFailed());
+    EXPECT_TRUE(w->commandBars().toolBar(3)->isVisible());
+    EXPECT_FALSE(w->commandBars().toolBar(4)->isVisible());
+}
+
+TEST(Startup, CommandBarLayoutComesBackAtTheNextStart)
+{
+    MainWindowFixture f;
+    f.setSetting("MyCall", QStringLiteral("K1ABC"));
+    {
+        auto w = f.makeWindow();
+        f.start(*w, 0);
+        w->commandBars().toolBar(4)->setVisible(true);
+        w->commandBars().toolBar(3)->setVisible(false);
+        w->close();
+    }
+    auto w = f.makeWindow();
+    f.start(*w, 0);
+    EXPECT_TRUE(w->commandBars().toolBar(4)->isVisible());
+    EXPECT_FALSE(w->commandBars().toolBar(3)->isVisible());
+}
+
+TEST(Startup, MainWindowSavedOutsideEveryScreenOpensOnScreen)
+{
+    MainWindowFixture f;
+    f.setSetting("MainLeft", QStringLiteral("-900000"));
+    f.setSetting("MainTop", QStringLiteral("900000"));
+    f.setSetting("MainWidth", QStringLiteral("12000"));
+    f.setSetting("MainHeight", QStringLiteral("9000"));
+    auto w = f.makeWindow();
+    f.start(*w, 0);
+    const QRect screen = w->screen()->availableGeometry();
+    EXPECT_TRUE(screen.intersects(w->geometry()));
+}

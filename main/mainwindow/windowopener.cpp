@@ -1,0 +1,240 @@
+#include "main/mainwindow/windowopener.h"
+
+#include "main/core/globals.h"
+#include "main/core/globalsettings.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace velorin {
+
+bool IsOutside(const QString &moveOutside, int token)
+{
+    return moveOutside.contains(QLatin1Char('|') + QString::number(token) + QLatin1Char('|'));
+}
+
+QRect PlaceOnVisibleArea(const QRect &wanted, const QList<QRect> &areas, const QSize &fallbackSize)
+{
+    QRect r = wanted;
+    if (r.width() <= 0 || r.height() <= 0)
+        r.setSize(fallbackSize);
+    if (areas.isEmpty())
+        return r;
+    // Enough to grab the title bar and see the window.
+    constexpr int MinVisibleWidth = 80;
+    constexpr int MinVisibleHeight = 40;
+    for (const QRect &a : areas) {
+        const QRect seen = a.intersected(r);
+        if (seen.width() >= qMin(MinVisibleWidth, r.width()) &&
+            seen.height() >= qMin(MinVisibleHeight, r.height()) && r.top() >= a.top())
+            return r;
+    }
+    const QRect &a = areas.first();
+    r.setSize(r.size().boundedTo(a.size()));
+    r.moveCenter(a.center());
+    return r;
+}
+
+WindowOpener::WindowOpener(Globals &g, QMdiArea *mdi, QObject *parent)
+    : QObject(parent), m_g(g), m_mdi(mdi)
+{}
+
+void WindowOpener::registerWindow(const WindowKind &kind)
+{
+    for (WindowKind &k : m_kinds)
+        if (k.opener == kind.opener) {
+            k = kind;
+            return;
+        }
+    m_kinds.append(kind);
+}
+
+bool WindowOpener::isRegistered(const QString &opener) const
+{
+    return kind(opener) != nullptr;
+}
+
+const WindowKind *WindowOpener::kind(const QString &opener) const
+{
+    for (const WindowKind &k : m_kinds)
+        if (k.opener == opener)
+            return &k;
+    // Windows without a twin are also opened by their form name.
+    for (const WindowKind &k : m_kinds)
+        if (k.insideForm == opener)
+            return &k;
+    return nullptr;
+}
+
+QWidget *WindowOpener::loadedForm(const QString &formName) const
+{
+    for (const QPointer<QWidget> &w : m_loaded)
+        if (w && w->isVisible() && w->objectName() == formName)
+            return w;
+    return nullptr;
+}
+
+QStringList WindowOpener::loadedForms() const
+{
+    QStringList names;
+    for (const QPointer<QWidget> &w : m_loaded)
+        if (w && w->isVisible())
+            names << w->objectName();
+    return names;
+}
+
+bool WindowOpener::closeForm(const QString &formName)
+{
+    QWidget *w = loadedForm(formName);
+    if (!w)
+        return true;
+    if (!w->close())
+        return false;
+    m_loaded.removeAll(QPointer<QWidget>(w));
+    return true;
+}
+
+void WindowOpener::closeAll()
+{
+    const QList<QPointer<QWidget>> loaded = m_loaded;
+    for (const QPointer<QWidget> &w : loaded)
+        if (w && !w->windowTitle().contains(QStringLiteral("Velorin")) && w->close())
+            m_loaded.removeAll(w);
+}
+
+bool WindowOpener::open(const QString &opener)
+{
+    const WindowKind *k = kind(opener);
+    if (!k) {
+        DebugTrace(QStringLiteral("No window is built yet for ") + opener);
+        return false;
+    }
+    bool outside = false;
+    for (const QString &t : k->tokens)
+        outside = outside || IsOutside(m_g.MoveOutside, t.toInt());
+    outside = outside && !k->outsideForm.isEmpty();
+    const QString other = outside ? k->insideForm : k->outsideForm;
+    if (!other.isEmpty())
+        closeForm(other);
+    QWidget *host = showForm(*k, outside);
+    if (k->tokens.contains(QStringLiteral("65")))
+        m_g.MoveOutside.replace(QStringLiteral("65"), QStringLiteral("23"));
+    if (!host)
+        return false;
+    emit windowShown(opener, host);
+    return true;
+}
+
+QWidget *WindowOpener::showForm(const WindowKind &k, bool outside)
+{
+    const QString formName = outside ? k.outsideForm : k.insideForm;
+    if (QWidget *loaded = loadedForm(formName)) {
+        loaded->show();
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(loaded))
+            m_mdi->setActiveSubWindow(sub);
+        loaded->raise();
+        loaded->activateWindow();
+        return loaded;
+    }
+    QWidget *content = k.create ? k.create() : nullptr;
+    if (!content)
+        return nullptr;
+    QWidget *host = nullptr;
+    if (outside) {
+        host = new QWidget(nullptr, Qt::Window);
+        auto *layout = new QVBoxLayout(host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(content);
+    } else {
+        auto *sub = new QMdiSubWindow;
+        sub->setWidget(content);
+        m_mdi->addSubWindow(sub);
+        host = sub;
+    }
+    host->setObjectName(formName);
+    host->setWindowTitle(k.caption);
+    host->setAttribute(Qt::WA_DeleteOnClose);
+    host->setProperty("placementKey", k.placementKey);
+    host->setProperty("outside", outside);
+    host->installEventFilter(this);
+    m_loaded.append(host);
+    restorePlacement(k, host, outside);
+    host->show();
+    host->raise();
+    host->activateWindow();
+    return host;
+}
+
+void WindowOpener::restorePlacement(const WindowKind &k, QWidget *host, bool outside)
+{
+    QRect wanted;
+    if (m_g.Settings && !k.placementKey.isEmpty()) {
+        const SettingsStore &s = *m_g.Settings;
+        const QString sect = QStringLiteral("Settings");
+        auto twips = [&](const char *suffix, bool *ok) {
+            return s.get(sect, k.placementKey + QLatin1String(suffix)).toInt(ok) / TwipsPerPixel;
+        };
+        bool okL = false, okT = false, okW = false, okH = false;
+        const int left = twips("Left", &okL);
+        const int top = twips("Top", &okT);
+        const int width = twips("Width", &okW);
+        const int height = twips("Height", &okH);
+        if (okL && okT)
+            wanted = QRect(left, top, okW ? width : 0, okH ? height : 0);
+    }
+    QList<QRect> areas;
+    if (outside) {
+        for (const QScreen *screen : QGuiApplication::screens())
+            areas << screen->availableGeometry();
+    } else {
+        areas << QRect(QPoint(0, 0), m_mdi->viewport()->size());
+    }
+    const QSize fallback = host->sizeHint().expandedTo(QSize(320, 200));
+    const QRect r = wanted.isNull() && wanted.topLeft() == QPoint()
+                        ? PlaceOnVisibleArea(QRect(QPoint(30, 30), fallback), areas, fallback)
+                        : PlaceOnVisibleArea(wanted, areas, fallback);
+    host->resize(r.size());
+    host->move(r.topLeft());
+}
+
+void WindowOpener::savePlacement(const QString &placementKey, QWidget *host, bool outside)
+{
+    if (!m_g.Settings || placementKey.isEmpty() || m_g.LoadErrorDetected)
+        return;
+    SettingsStore &s = *m_g.Settings;
+    const QString sect = QStringLiteral("Settings");
+    const QRect r = outside ? host->frameGeometry() : host->geometry();
+    s.save(sect, placementKey + QStringLiteral("Left"), r.x() * TwipsPerPixel);
+    s.save(sect, placementKey + QStringLiteral("Top"), r.y() * TwipsPerPixel);
+    s.save(sect, placementKey + QStringLiteral("Width"), host->width() * TwipsPerPixel);
+    s.save(sect, placementKey + QStringLiteral("Height"), host->height() * TwipsPerPixel);
+}
+
+bool WindowOpener::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Close) {
+        auto *host = qobject_cast<QWidget *>(watched);
+        // The content may refuse (a window busy with its work); ask it first.
+        QWidget *content = nullptr;
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(host))
+            content = sub->widget();
+        else if (host && host->layout() && host->layout()->count() > 0)
+            content = host->layout()->itemAt(0)->widget();
+        if (content && !content->close()) {
+            event->ignore();
+            return true;
+        }
+        if (host)
+            savePlacement(host->property("placementKey").toString(), host,
+                          host->property("outside").toBool());
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace velorin

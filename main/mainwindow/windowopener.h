@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QMdiArea;
+class QWidget;
+
+namespace velorin {
+
+struct Globals;
+
+// A window that can live inside the main window or outside it as a
+// top-level twin: one widget, two hosts.
+struct WindowKind
+{
+    QString opener;       // "OpenMap"
+    QString caption;      // "Great Circle Map"
+    QStringList tokens;   // outside when any of these is in "MoveOutside"; empty: no twin
+    QString insideForm;   // "Form8"
+    QString outsideForm;  // "Form84"; empty: inside only
+    QString placementKey; // "Map": keys MapLeft, MapTop, MapWidth, MapHeight (twips)
+    std::function<QWidget *()> create;
+};
+
+// Whether the outside-window set names the window: its token, the number
+// between two vertical bars, anywhere in the text.
+bool IsOutside(const QString &moveOutside, int token);
+
+// A rectangle the operator can see: the wanted one when enough of it lies
+// on one of the areas, otherwise the same size (cut to the area) centred on
+// the first area. A wanted rectangle without size takes `fallbackSize`.
+QRect PlaceOnVisibleArea(const QRect &wanted, const QList<QRect> &areas, const QSize &fallbackSize);
+
+// The openers of every window: reads the outside-window set, closes the form
+// of the other side when it is loaded, and shows the wanted one, brought to
+// the front. Position and size are restored from the window's keys and
+// written back when it closes.
+class WindowOpener : public QObject
+{
+    Q_OBJECT
+
+public:
+    WindowOpener(Globals &g, QMdiArea *mdi, QObject *parent = nullptr);
+
+    void registerWindow(const WindowKind &kind);
+    bool isRegistered(const QString &opener) const;
+
+    // Opens, raises or moves the window; false when no window came up.
+    bool open(const QString &opener);
+
+    // The host of a loaded form (its sub-window or its top-level twin).
+    QWidget *loadedForm(const QString &formName) const;
+    // The loaded forms, in load order.
+    QStringList loadedForms() const;
+    // Closes a loaded form; false when it refused to close.
+    bool closeForm(const QString &formName);
+    // Closes every window the openers showed.
+    void closeAll();
+
+signals:
+    void windowShown(const QString &opener, QWidget *host);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    const WindowKind *kind(const QString &opener) const;
+    QWidget *showForm(const WindowKind &k, bool outside);
+    void restorePlacement(const WindowKind &k, QWidget *host, bool outside);
+    void savePlacement(const QString &placementKey, QWidget *host, bool outside);
+
+    Globals &m_g;
+    QMdiArea *m_mdi;
+    QList<WindowKind> m_kinds;
+    QList<QPointer<QWidget>> m_loaded;
+};
+
+} // namespace velorin
