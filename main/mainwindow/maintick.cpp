@@ -1,5 +1,6 @@
 #include "main/mainwindow/maintick.h"
 
+#include "main/core/frequency.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/mainwindow/startuphooks.h"
@@ -9,33 +10,6 @@
 #include <QLocale>
 
 namespace velorin {
-
-QString FormatFrequency(RadioFrequency frequency, int style)
-{
-    QString first, second;
-    switch (style) {
-    case 0:
-        second = QStringLiteral(".");
-        break;
-    case 1:
-        first = QStringLiteral(".");
-        break;
-    case 2:
-        first = second = QStringLiteral(".");
-        break;
-    default:
-        break;
-    }
-    const QString digits = QString::number(frequency);
-    const auto n = digits.size();
-    if (frequency < 0)
-        return {};
-    if (n == 5)
-        return digits.left(3) + second + digits.right(2);
-    if (n >= 6 && n <= 10)
-        return digits.left(n - 5) + first + digits.mid(n - 5, 3) + second + digits.right(2);
-    return {};
-}
 
 QString FrequencyPaneText(RadioFrequency frequency, bool splitOn, RadioFrequency split,
                           const QString &mode, int style)

@@ -11,11 +11,6 @@ namespace velorin {
 class MainStatusBar;
 struct StartupHooks;
 
-// A frequency in 10 Hz units as display text: style 0 kilohertz with two
-// decimals (14025.00), 1 megahertz with five (14.02500), 2 megahertz,
-// kilohertz and hundredths (14.025.00). Empty below 100 kHz or from 10 GHz.
-QString FormatFrequency(RadioFrequency frequency, int style = 0);
-
 // The frequency pane's text for the current radio.
 QString FrequencyPaneText(RadioFrequency frequency, bool splitOn, RadioFrequency split,
                           const QString &mode, int style = 0);

@@ -141,28 +141,6 @@ TEST(MainTick, DeferredOpenComesOnTheThirdTick)
     EXPECT_NE(s.w->opener().loadedForm(QStringLiteral("Form8")), nullptr);
 }
 
-TEST(FormatFrequency, ThreeStylesAndTheLimits)
-{
-    struct Case
-    {
-        RadioFrequency f;
-        int style;
-        const char *text;
-    } cases[] = {{1402500, 0, "14025.00"},
-                 {1402500, 1, "14.02500"},
-                 {1402500, 2, "14.025.00"},
-                 {50000, 0, "500.00"},
-                 {50000, 1, "50000"},
-                 {50000, 2, "500.00"},
-                 {9999, 0, ""},
-                 {0, 0, ""},
-                 {-1402500, 0, ""},
-                 {1402500, 7, "1402500"}};
-    for (const Case &c : cases)
-        EXPECT_EQ(FormatFrequency(c.f, c.style), QString::fromLatin1(c.text))
-            << c.f << " " << c.style;
-}
-
 TEST(FrequencyPaneText, SplitAndNoSplit)
 {
     EXPECT_EQ(FrequencyPaneText(1402500, true, 1402700, QStringLiteral("cw")),
