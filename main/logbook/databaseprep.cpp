@@ -93,9 +93,11 @@ bool CompletePendingRestore(const QString &dataPath, const QString &logbookPath,
 DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
 {
     DatabasePrepResult r;
-    const auto stage = [&r](int number, const char *text) {
+    const auto stage = [&r, &o](int number, const char *text) {
         r.stage = number;
         r.stageText = QLatin1String(text);
+        if (o.onStage)
+            o.onStage(number, r.stageText);
     };
     const QString databases = g.DataPath + QStringLiteral("/Databases");
 

@@ -25,16 +25,16 @@ std::shared_ptr<Proxy> createNetServer(const QString &service, const QString &ob
 
 std::shared_ptr<NimbrelProxy> NimbrelServerTraits::create(ConnectorFailure &failure)
 {
-    return createNetServer<NimbrelProxy>(
-        QStringLiteral("org.quorvane.Nimbrel"), QStringLiteral("/clsWeb"),
-        QStringLiteral("nimbrel"), QStringLiteral(VELORIN_NIMBREL_BUILT_PATH), failure);
+    return createNetServer<NimbrelProxy>(QStringLiteral("org.quorvane.Nimbrel"),
+                                         QStringLiteral("/clsWeb"), QStringLiteral("nimbrel"),
+                                         QStringLiteral(VELORIN_NIMBREL_BUILT_PATH), failure);
 }
 
 std::shared_ptr<DunmereProxy> DunmereServerTraits::create(ConnectorFailure &failure)
 {
-    return createNetServer<DunmereProxy>(
-        QStringLiteral("org.quorvane.Dunmere"), QStringLiteral("/clsTNC"),
-        QStringLiteral("dunmere"), QStringLiteral(VELORIN_DUNMERE_BUILT_PATH), failure);
+    return createNetServer<DunmereProxy>(QStringLiteral("org.quorvane.Dunmere"),
+                                         QStringLiteral("/clsTNC"), QStringLiteral("dunmere"),
+                                         QStringLiteral(VELORIN_DUNMERE_BUILT_PATH), failure);
 }
 
 } // namespace velorin::radio
