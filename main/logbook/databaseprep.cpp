@@ -7,6 +7,7 @@
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/logoperations.h"
 #include "main/logbook/schemaupgrade.h"
+#include "platform/filecase.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -133,6 +134,11 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
         TraceAlways(QStringLiteral("Spot list not created: ") + error);
     if (!QFileInfo::exists(g.AntennasDb) && !CreateAntennas(g.AntennasDb, &error))
         TraceAlways(QStringLiteral("Antenna database not created: ") + error);
+    // The callsign control will not start without the LoTW user list.
+    const QString lotwUsers = databases + QStringLiteral("/LoTWUsers.db");
+    if (!QFileInfo::exists(platform::FindPathAnyCase(lotwUsers)) &&
+        !CreateLoTWUsers(lotwUsers, &error))
+        TraceAlways(QStringLiteral("LoTW user list not created: ") + error);
     const QString templatePath = databases + QStringLiteral("/VLLogTemplate.vll");
     if (!QFileInfo::exists(templatePath) && !CreateEmptyLogbook(templatePath, &error))
         TraceAlways(QStringLiteral("Logbook template not created: ") + error);

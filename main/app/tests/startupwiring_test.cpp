@@ -146,7 +146,10 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
         EXPECT_EQ(velorin::radio::RigConnector::connectorCount(), 1);
         EXPECT_EQ(globals().LastConnectorError, 0);
         ASSERT_NE(start.services->Pellum, nullptr);
-        EXPECT_TRUE(QFile::exists(start.data("Logs/Pellumlog.txt")));
+        EXPECT_TRUE(QFile::exists(start.data("Databases/LoTWUsers.db")));
+        QFile pellumLog(start.data("Logs/Pellumlog.txt"));
+        ASSERT_TRUE(pellumLog.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(pellumLog.readAll().contains("error")) << "the callsign control started";
 
         // The servers confirm after the first activation and the station
         // comes ready.
