@@ -1,15 +1,21 @@
 // Start-up of the main window to its first activation with an empty data
-// folder, against a plain MDI frame shown the same way. The goal is well
-// under one second.
+// folder, against a plain MDI frame shown the same way; then the wired
+// start-up (database preparation, callsign control) with an empty data folder
+// and with a logbook of 100,000 contacts. The goal is well under one second.
+#include "main/app/startupwiring.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/logbook/logbookschema.h"
 #include "main/mainwindow/mdiform1.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -57,6 +63,97 @@ BENCHMARK(BM_StartupToFirstActivationEmptyDataFolder)
     ->Arg(0)
     ->Arg(1)
     ->ArgName("splash")
+    ->Unit(benchmark::kMillisecond);
+
+// A logbook of `contacts` contacts, made once: MainLog rows inserted in one
+// transaction through one prepared statement.
+QString GeneratedLogbook(int contacts)
+{
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Logbook-%1.db").arg(contacts));
+    if (QFile::exists(path))
+        return path;
+    QString error;
+    if (!velorin::CreateEmptyLogbook(path, &error))
+        qFatal("cannot create the logbook: %s", qPrintable(error));
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-logbook"));
+        db.setDatabaseName(path);
+        db.open();
+        db.transaction();
+        QSqlQuery insert(db);
+        insert.prepare(QStringLiteral(
+            "INSERT INTO MainLog (log_name, call, time_start, band, mode, rx_frequency, "
+            "tx_frequency, his_rst, my_rst, dxcc, qsl_sent) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?)"));
+        const char *bands[] = {"160M", "80M", "40M", "20M", "15M", "10M"};
+        const char *modes[] = {"CW", "SSB", "FT8", "RTTY"};
+        const QDateTime first(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+        for (int i = 0; i < contacts; ++i) {
+            insert.addBindValue(QStringLiteral("Main"));
+            insert.addBindValue(QStringLiteral("K%1ABC").arg(i % 10) + QString::number(i, 36));
+            insert.addBindValue(first.addSecs(qint64(i) * 600));
+            insert.addBindValue(QLatin1String(bands[i % 6]));
+            insert.addBindValue(QLatin1String(modes[i % 4]));
+            insert.addBindValue(1400000 + i % 35000);
+            insert.addBindValue(1400000 + i % 35000);
+            insert.addBindValue(QStringLiteral("599"));
+            insert.addBindValue(QStringLiteral("579"));
+            insert.addBindValue(1 + i % 340);
+            insert.addBindValue(QStringLiteral("N"));
+            if (!insert.exec())
+                qFatal("insert failed");
+        }
+        db.commit();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench-logbook"));
+    return path;
+}
+
+// The wired start-up without the bus servers (they start in their own
+// processes): database preparation, log check, callsign control, time data.
+void BM_WiredStartupToFirstActivation(benchmark::State &state)
+{
+    const int contacts = int(state.range(0));
+    const QString logbook = contacts > 0 ? GeneratedLogbook(contacts) : QString();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        velorin::Globals g;
+        g.DataPath = dir.filePath(QStringLiteral("Documents/Quorvane/Velorin"));
+        QDir().mkpath(g.DataPath + QStringLiteral("/Logs"));
+        if (!logbook.isEmpty()) {
+            QDir().mkpath(g.DataPath + QStringLiteral("/Databases"));
+            QFile::copy(logbook, g.DataPath + QStringLiteral("/Databases/Logbook.db"));
+        }
+        g.NoSplash = true;
+        g.Settings = std::make_shared<velorin::SettingsStore>(
+            dir.filePath(QStringLiteral("Velorin.ini")),
+            velorin::platform::DataProtection::Backend::KeyFileOnly);
+        g.TraceFile = std::make_shared<velorin::TraceLog>();
+        g.TraceFile->open(g.DataPath + QStringLiteral("/Logs/vllog.txt"));
+        state.ResumeTiming();
+
+        velorin::MDIForm1 w(g);
+        velorin::WireStartupHooks(
+            w, g, {QCoreApplication::applicationDirPath(), QStringLiteral(SHIPPED_DATABASES)});
+        w.hooks.createWebServer = nullptr;
+        w.hooks.createRigServer = nullptr;
+        w.hooks.initTnc = nullptr;
+        w.hooks.endProgram = [&state](int) { state.SkipWithError("start-up failed"); };
+        w.messageBox = [](const QString &, int, int) { return 0; };
+        w.load();
+        w.show();
+        w.Form_Activate();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(w.firstActivationDone());
+    }
+}
+BENCHMARK(BM_WiredStartupToFirstActivation)
+    ->Arg(0)
+    ->Arg(100000)
+    ->ArgName("contacts")
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -17,10 +17,12 @@ function(velorin_add_library name)
     velorin_target_defaults(${name})
 endfunction()
 
-# velorin_add_test(name SOURCES ... DEPS ...): one GoogleTest program, its
-# cases registered with ctest. Widgets run offscreen.
+# velorin_add_test(name SOURCES ... DEPS ... [RESOURCE_LOCK lock]): one
+# GoogleTest program, its cases registered with ctest. Widgets run offscreen.
+# Cases holding the same lock never run at the same time (the bus servers are
+# one per session bus).
 function(velorin_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PCH" ${ARGN})
+    cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "SOURCES;DEPS;PCH" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} velorin_testsupport)
     if(ARG_PCH)
@@ -28,7 +30,11 @@ function(velorin_add_test name)
     endif()
     target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/testsupport/qtprinters.h)
     velorin_target_defaults(${name})
+    set(lock)
+    if(ARG_RESOURCE_LOCK)
+        set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${lock})
 endfunction()

@@ -1,3 +1,4 @@
+#include "main/app/startupwiring.h"
 #include "main/core/entry.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
@@ -38,6 +39,7 @@ int main(int argc, char *argv[])
     g.Settings = std::make_shared<SettingsStore>(DefaultSettingsPath());
 
     MDIForm1 mainWindow(g);
+    WireStartupHooks(mainWindow, g);
     mainWindow.load();
     mainWindow.show();
     mainWindow.activateWindow();

@@ -7,6 +7,7 @@
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/logoperations.h"
 #include "main/logbook/schemaupgrade.h"
+#include "platform/filecase.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -93,9 +94,11 @@ bool CompletePendingRestore(const QString &dataPath, const QString &logbookPath,
 DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
 {
     DatabasePrepResult r;
-    const auto stage = [&r](int number, const char *text) {
+    const auto stage = [&r, &o](int number, const char *text) {
         r.stage = number;
         r.stageText = QLatin1String(text);
+        if (o.onStage)
+            o.onStage(number, r.stageText);
     };
     const QString databases = g.DataPath + QStringLiteral("/Databases");
 
@@ -131,6 +134,11 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
         TraceAlways(QStringLiteral("Spot list not created: ") + error);
     if (!QFileInfo::exists(g.AntennasDb) && !CreateAntennas(g.AntennasDb, &error))
         TraceAlways(QStringLiteral("Antenna database not created: ") + error);
+    // The callsign control will not start without the LoTW user list.
+    const QString lotwUsers = databases + QStringLiteral("/LoTWUsers.db");
+    if (!QFileInfo::exists(platform::FindPathAnyCase(lotwUsers)) &&
+        !CreateLoTWUsers(lotwUsers, &error))
+        TraceAlways(QStringLiteral("LoTW user list not created: ") + error);
     const QString templatePath = databases + QStringLiteral("/VLLogTemplate.vll");
     if (!QFileInfo::exists(templatePath) && !CreateEmptyLogbook(templatePath, &error))
         TraceAlways(QStringLiteral("Logbook template not created: ") + error);

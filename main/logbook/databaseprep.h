@@ -16,6 +16,8 @@ struct DatabasePrepOptions
     // The program's folder, for the reference maps.
     QString programFolder;
     WarningSink warn;
+    // Told each stage as it begins, so the caller's stage record follows.
+    std::function<void(int stage, const QString &text)> onStage;
 };
 
 struct DatabasePrepResult

@@ -381,6 +381,15 @@ bool CreateAntennas(const QString &path, QString *error)
     return CreateNew(path, statements, error);
 }
 
+bool CreateLoTWUsers(const QString &path, QString *error)
+{
+    const QStringList statements = {
+        TableSql(QStringLiteral("LoTW"), Defs({{"call", "VARCHAR(20)"}})),
+        QStringLiteral("CREATE INDEX Call ON LoTW (call)"),
+    };
+    return CreateNew(path, statements, error);
+}
+
 void CreateAward(const QString &logbookPath)
 {
     DebugTrace(QStringLiteral("Enter CreateAward"));

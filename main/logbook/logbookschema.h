@@ -17,6 +17,9 @@ bool IsLogbookFile(const QString &path);
 // (bands, antennas, rotors); refuse an existing file.
 bool CreateSpotList(const QString &path, QString *error = nullptr);
 bool CreateAntennas(const QString &path, QString *error = nullptr);
+// The LoTW user list, empty until the list is imported: table LoTW, one call
+// a row, index Call.
+bool CreateLoTWUsers(const QString &path, QString *error = nullptr);
 
 // Create the award link and work tables, and the text table, when missing;
 // an existing table is left as it is whatever its columns.

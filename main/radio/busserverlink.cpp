@@ -90,6 +90,13 @@ void closeLeftoverServer(const QString &service)
 QString findServerProgram(const QString &name, const QString &serverFolder,
                           const QString &builtPath)
 {
+    // An installation (or a test) can name the one folder that holds the
+    // servers; nothing else is searched then.
+    const QString folder = qEnvironmentVariable("VELORIN_SERVER_FOLDER");
+    if (!folder.isEmpty()) {
+        const QFileInfo only(folder + QLatin1Char('/') + name);
+        return only.isFile() && only.isExecutable() ? only.canonicalFilePath() : QString();
+    }
     const QString here = QCoreApplication::applicationDirPath();
     const QStringList candidates = {
         here + QLatin1Char('/') + name,

@@ -34,7 +34,8 @@ void releaseBusServer(const QString &service);
 void closeLeftoverServer(const QString &service);
 
 // The server's executable: next to the running program, in the build tree's
-// server folder, at `builtPath`, or on the PATH. Empty when none exists.
+// server folder, at `builtPath`, or on the PATH; only in the folder named by
+// VELORIN_SERVER_FOLDER when that is set. Empty when none exists.
 QString findServerProgram(const QString &name, const QString &serverFolder,
                           const QString &builtPath);
 

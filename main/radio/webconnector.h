@@ -1,39 +1,40 @@
 #pragma once
 
-#include <QDBusInterface>
-
 #include "main/radio/serverconnector.h"
+
+class NimbrelProxy;
+class DunmereProxy;
 
 namespace velorin::radio {
 
 // Reaches the web and telnet server Nimbrel on the session bus.
 struct NimbrelServerTraits
 {
-    using Server = QDBusInterface;
+    using Server = NimbrelProxy;
     static QString serverName() { return QStringLiteral("Nimbrel"); }
     static constexpr bool hidesSplash = true;
-    static std::shared_ptr<QDBusInterface> create(ConnectorFailure &failure);
+    static std::shared_ptr<NimbrelProxy> create(ConnectorFailure &failure);
 };
 
 class WebConnector : public SharedServerConnector<NimbrelServerTraits>
 {
 public:
-    std::shared_ptr<QDBusInterface> clsWeb() const { return server(); }
+    std::shared_ptr<NimbrelProxy> clsWeb() const { return server(); }
 };
 
 // Reaches the packet-node server Dunmere on the session bus.
 struct DunmereServerTraits
 {
-    using Server = QDBusInterface;
+    using Server = DunmereProxy;
     static QString serverName() { return QStringLiteral("Dunmere"); }
     static constexpr bool hidesSplash = true;
-    static std::shared_ptr<QDBusInterface> create(ConnectorFailure &failure);
+    static std::shared_ptr<DunmereProxy> create(ConnectorFailure &failure);
 };
 
 class Connector : public SharedServerConnector<DunmereServerTraits>
 {
 public:
-    std::shared_ptr<QDBusInterface> clsTNC() const { return server(); }
+    std::shared_ptr<DunmereProxy> clsTNC() const { return server(); }
 };
 
 } // namespace velorin::radio

@@ -4,6 +4,9 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QSocketNotifier>
+
+#include "platform/busserverhost.h"
+
 #include <csignal>
 #include <cstdio>
 #include <sys/socket.h>
@@ -29,12 +32,17 @@ int RunBusServer(QObject *object, const QString &service, const QString &path)
                      qPrintable(bus.lastError().message()));
         return 1;
     }
-    if (!bus.registerObject(path, object)) {
-        std::fprintf(stderr, "%s: cannot publish %s\n", qPrintable(service), qPrintable(path));
-        return 1;
-    }
-    if (!bus.registerService(service)) {
+    if (bus.interface() && bus.interface()->isServiceRegistered(service).value()) {
         std::fprintf(stderr, "%s: the service is already running\n", qPrintable(service));
+        return 2;
+    }
+    // The clients hold the server; it ends when the last one lets go.
+    platform::BusServerHost host(bus);
+    QObject::connect(&host, &platform::BusServerHost::lastClientGone, qApp,
+                     &QCoreApplication::quit);
+    QString error;
+    if (!host.publish(service, path, object, &error)) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(service), qPrintable(error));
         return 2;
     }
 
@@ -55,6 +63,7 @@ int RunBusServer(QObject *object, const QString &service, const QString &path)
     const int code = QCoreApplication::exec();
     bus.unregisterService(service);
     bus.unregisterObject(path);
+    bus.unregisterObject(QLatin1String(platform::BusServerHost::HostPath));
     return code;
 }
 

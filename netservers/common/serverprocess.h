@@ -7,9 +7,10 @@ class QObject;
 namespace velorin::netservers {
 
 // Publishes `object` (whose generated adaptor is already attached) on the
-// session bus under `service` at `path` and runs the event loop until
-// SIGTERM or SIGINT. Returns the process exit code; a bus that cannot be
-// reached or a service name already taken is reported on stderr.
+// session bus under `service` at `path`, with the client count of
+// platform::BusServerHost, and runs the event loop until the last client has
+// released the server, or until SIGTERM or SIGINT. Returns the process exit code; a bus that cannot
+// be reached or a service name already taken is reported on stderr.
 int RunBusServer(QObject *object, const QString &service, const QString &path);
 
 } // namespace velorin::netservers

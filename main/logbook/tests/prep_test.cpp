@@ -58,9 +58,9 @@ TEST_F(Prep, FreshDataFolderGetsEveryDatabase)
     const DatabasePrepResult r = run();
     ASSERT_TRUE(r.ok) << qPrintable(r.error);
     EXPECT_TRUE(warnings.isEmpty()) << qPrintable(warnings.join(QLatin1Char(0x0a)));
-    for (const char *f :
-         {"Databases/Logbook.db", "Databases/BandPlan.db", "Databases/SpotList.db",
-          "Databases/Antennas.db", "Databases/VLLogTemplate.vll", "Logs", "QSL", "audio"})
+    for (const char *f : {"Databases/Logbook.db", "Databases/BandPlan.db", "Databases/SpotList.db",
+                          "Databases/Antennas.db", "Databases/VLLogTemplate.vll",
+                          "Databases/LoTWUsers.db", "Logs", "QSL", "audio"})
         EXPECT_TRUE(QFile::exists(g.DataPath + QLatin1Char('/') + QLatin1String(f))) << f;
     EXPECT_EQ(g.LogbookPath, g.DataPath + QStringLiteral("/Databases/Logbook.db"));
     EXPECT_TRUE(IsLogbookFile(g.LogbookPath));
@@ -70,6 +70,10 @@ TEST_F(Prep, FreshDataFolderGetsEveryDatabase)
     EXPECT_EQ(g.AllLogSelected, QStringLiteral("Main|"));
     EXPECT_TRUE(g.NoIgnoredSegments);
     EXPECT_TRUE(g.FactbookMapsMissing);
+    EXPECT_EQ(Scalar(g.DataPath + QStringLiteral("/Databases/LoTWUsers.db"),
+                     QStringLiteral("SELECT count(*) FROM LoTW"))
+                  .toInt(),
+              0);
     // A second start finds everything in place and changes no contact.
     ASSERT_TRUE(
         Exec(g.LogbookPath,

@@ -7,6 +7,7 @@
 #include "main/core/globals.h"
 #include "main/radio/serverconnector.h"
 #include "main/radio/webconnector.h"
+#include "testsupport/tempfolder.h"
 
 using namespace velorin::radio;
 
@@ -124,8 +125,12 @@ TEST(ServerConnector, AMissingWebServerHidesTheSplashBeforeItsBox)
     splash.setObjectName(QStringLiteral("frmSplash1"));
     splash.show();
     QApplication::setActiveWindow(&splash);
+    // An installation without the server program.
+    velorin::testing::TempFolder noServers;
+    qputenv("VELORIN_SERVER_FOLDER", noServers.path().toUtf8());
     ErrorBoxCatcher boxes;
     WebConnector web;
+    qunsetenv("VELORIN_SERVER_FOLDER");
     EXPECT_FALSE(web.clsWeb());
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("Error 429 org.quorvane.Nimbrel ")));

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+namespace velorin::radio {
+class RigConnector;
+class WebConnector;
+class Connector;
+} // namespace velorin::radio
+
+namespace velorin::calldata {
+class PellumControl;
+}
+
+namespace velorin {
+
+// What the main window holds of the subsystems for its lifetime: the three
+// server connectors, the callsign control and the outcome of the database
+// preparation. A child of the main window, so it goes with it.
+class StationServices : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit StationServices(QObject *window);
+    ~StationServices() override;
+
+    std::unique_ptr<radio::RigConnector> cctTavrix;
+    std::unique_ptr<radio::WebConnector> cctWeb;
+    std::unique_ptr<radio::Connector> cctTNC;
+    calldata::PellumControl *Pellum = nullptr;
+    // The log check the database preparation ran (stage 8 reports it).
+    bool logCheckPassed = true;
+};
+
+} // namespace velorin

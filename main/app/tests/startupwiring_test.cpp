@@ -1,0 +1,224 @@
+#include "main/app/startupwiring.h"
+#include "main/app/stationservices.h"
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
+#include "main/mainwindow/maintick.h"
+#include "main/mainwindow/mdiform1.h"
+#include "main/radio/rigconnector.h"
+#include "testsupport/tempfolder.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QFile>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using velorin::testing::TempFolder;
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+bool onBus(const char *service)
+{
+    auto *bus = QDBusConnection::sessionBus().interface();
+    return bus && bus->isServiceRegistered(QLatin1String(service)).value();
+}
+
+bool noServerOnBus()
+{
+    return !onBus("org.quorvane.Tavrix") && !onBus("org.quorvane.Nimbrel") &&
+           !onBus("org.quorvane.Dunmere");
+}
+
+// Closes every modal box (the connector error boxes) and keeps its text.
+class ModalBoxCatcher
+{
+public:
+    ModalBoxCatcher()
+    {
+        auto *timer = new QTimer(&m_owner);
+        QObject::connect(timer, &QTimer::timeout, &m_owner, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->accept();
+            }
+        });
+        timer->start(10);
+    }
+    QStringList texts;
+
+private:
+    QObject m_owner;
+};
+
+// A first start: a home of its own whose documents folder holds an empty
+// data folder, the settings file and trace log beside it, and the main window
+// wired to the real subsystems. The servers started go by the test's HOME.
+struct WiredStart
+{
+    TempFolder home;
+    Globals g;
+    int endedWith = -1;
+    QStringList warnings;
+    std::unique_ptr<MDIForm1> window;
+    StationServices *services = nullptr;
+
+    WiredStart()
+    {
+        qputenv("HOME", home.path().toUtf8());
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("XDG_DOCUMENTS_DIR");
+        g.DataPath = home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin"));
+        g.NoSplash = true;
+        g.Settings =
+            std::make_shared<SettingsStore>(home.file(QStringLiteral("Velorin.ini")),
+                                            platform::DataProtection::Backend::KeyFileOnly);
+        g.TraceFile = std::make_shared<TraceLog>();
+        g.TraceFile->open(home.file(QStringLiteral("vllog.txt")));
+        window = std::make_unique<MDIForm1>(g);
+        services = &WireStartupHooks(*window, g,
+                                     ProgramFolders{QCoreApplication::applicationDirPath(),
+                                                    QStringLiteral(SHIPPED_DATABASES)});
+        window->hooks.endProgram = [this](int code) { endedWith = code; };
+        window->messageBox = [this](const QString &text, int, int) {
+            warnings << text;
+            return int(QMessageBox::Ok);
+        };
+    }
+
+    QString data(const char *relative) const
+    {
+        return g.DataPath + QLatin1Char('/') + QLatin1String(relative);
+    }
+    QString trace() const { return QString::fromUtf8(home.readFile(QStringLiteral("vllog.txt"))); }
+
+    // Activation and ticks until the station is ready (or the time is up).
+    bool comesReady()
+    {
+        window->show();
+        window->Form_Activate();
+        return QTest::qWaitFor(
+            [this] {
+                window->tick().Timer1_Timer();
+                return g.StationReady;
+            },
+            kWaitMs);
+    }
+};
+
+// The stages of the plain start-up, with the database preparation's own
+// stages ahead of stage 8.
+const QList<int> kWiredStages = {100, 101, 102, 31,  0,   100, 101, 102, 1,   2,   32, 33,  34,
+                                 35,  36,  41,  42,  6,   19,  187, 8,   9,   10,  11, 12,  13,
+                                 14,  141, 142, 143, 144, 145, 16,  17,  171, 172, 18, 181, 182,
+                                 183, 184, 185, 186, 19,  20,  21,  22,  23,  24,  25, 25};
+
+TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    ASSERT_TRUE(noServerOnBus()) << "a server of another run is on the bus";
+    {
+        WiredStart start;
+        start.window->load();
+        ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+        EXPECT_EQ(start.endedWith, -1);
+        EXPECT_EQ(start.window->stagesRun(), kWiredStages);
+        EXPECT_TRUE(start.warnings.isEmpty())
+            << start.warnings.join(QLatin1Char('\n')).toStdString();
+        for (const char *file : {"Databases/Logbook.db", "Databases/SpotList.db",
+                                 "Databases/BandPlan.db", "Logs", "QSL", "audio"})
+            EXPECT_TRUE(QFile::exists(start.data(file))) << file;
+        EXPECT_TRUE(start.services->logCheckPassed);
+        EXPECT_EQ(start.g.LogbookPath, start.data("Databases/Logbook.db"));
+
+        // Every server runs; a second creation shares it and reports 0.
+        EXPECT_TRUE(onBus("org.quorvane.Tavrix"));
+        EXPECT_TRUE(onBus("org.quorvane.Nimbrel"));
+        EXPECT_TRUE(onBus("org.quorvane.Dunmere"));
+        EXPECT_EQ(start.window->hooks.createRigServer(), 0);
+        EXPECT_EQ(velorin::radio::RigConnector::connectorCount(), 1);
+        EXPECT_EQ(globals().LastConnectorError, 0);
+        ASSERT_NE(start.services->Pellum, nullptr);
+        EXPECT_TRUE(QFile::exists(start.data("Databases/LoTWUsers.db")));
+        QFile pellumLog(start.data("Logs/Pellumlog.txt"));
+        ASSERT_TRUE(pellumLog.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(pellumLog.readAll().contains("error")) << "the callsign control started";
+
+        // The servers confirm after the first activation and the station
+        // comes ready.
+        EXPECT_TRUE(start.comesReady());
+        EXPECT_TRUE(start.window->tick().s.bRigOK);
+        EXPECT_TRUE(start.window->tick().s.bWebOK);
+        EXPECT_TRUE(start.window->tick().s.bTNCOK);
+
+        // Closing tells the radio server to stop and lets it go.
+        start.window->close();
+        EXPECT_FALSE(start.services->cctTavrix);
+        EXPECT_TRUE(QTest::qWaitFor([] { return !onBus("org.quorvane.Tavrix"); }, kWaitMs));
+    }
+    // The web and packet-node servers go with the window.
+    EXPECT_TRUE(QTest::qWaitFor(noServerOnBus, kWaitMs));
+}
+
+TEST(WiredStartup, MissingServerProgramsAreShownAndTheStartupCompletes)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    ASSERT_TRUE(noServerOnBus()) << "a server of another run is on the bus";
+    TempFolder noServers;
+    qputenv("VELORIN_SERVER_FOLDER", noServers.path().toUtf8());
+    {
+        WiredStart start;
+        ModalBoxCatcher boxes;
+        start.window->load();
+        EXPECT_FALSE(start.window->startupFailed());
+        EXPECT_EQ(start.window->stagesRun(), kWiredStages);
+        ASSERT_EQ(boxes.texts.size(), 3) << boxes.texts.join(QLatin1Char('\n')).toStdString();
+        const char *servers[] = {"Nimbrel", "Tavrix", "Dunmere"};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(boxes.texts[i], QStringLiteral("Error 429 org.quorvane.%1 The server program "
+                                                     "was not found. (%1)")
+                                          .arg(QLatin1String(servers[i])));
+        EXPECT_EQ(globals().LastConnectorError, 0);
+        EXPECT_TRUE(start.comesReady()) << "missing servers count as answered";
+        EXPECT_FALSE(start.window->hooks.activeConnection());
+        start.window->close();
+    }
+    qunsetenv("VELORIN_SERVER_FOLDER");
+    EXPECT_TRUE(noServerOnBus());
+}
+
+TEST(WiredStartup, ADamagedLogbookFailsItsStageAndEndsTheStart)
+{
+    WiredStart start;
+    start.home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Databases"));
+    start.home.writeFile(QStringLiteral("Documents/Quorvane/Velorin/Databases/Logbook.db"),
+                         QByteArray("not a database at all, but the operator's contacts"));
+    ::testing::internal::CaptureStderr();
+    start.window->load();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(start.window->startupFailed());
+    EXPECT_EQ(start.endedWith, 1);
+    EXPECT_TRUE(start.g.LoadErrorDetected);
+    EXPECT_TRUE(start.trace().contains(
+        QStringLiteral("33 Checking logbook to make sure it exists Startup 440 ") +
+        start.data("Databases/Logbook.db") +
+        QStringLiteral(" cannot be used as a logbook Databases")))
+        << start.trace().toStdString();
+    ASSERT_FALSE(start.warnings.isEmpty());
+    EXPECT_TRUE(start.warnings[0].contains(QStringLiteral("is not a Velorin database")));
+    // The file is left as it was, and no server was started.
+    EXPECT_EQ(
+        start.home.readFile(QStringLiteral("Documents/Quorvane/Velorin/Databases/Logbook.db")),
+        QByteArray("not a database at all, but the operator's contacts"));
+    EXPECT_FALSE(start.services->cctTavrix);
+}
+
+} // namespace
