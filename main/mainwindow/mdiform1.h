@@ -137,7 +137,6 @@ private:
     bool reopenStep();
     void sendStoredMessage(qint32 message, qint16 shift);
     void applyPlacement(const MainWindowPlacement &p);
-    void prepareDatabases();
     void DisableScreenSaver();
     void EnableScreenSaver();
     QString setting(const QString &key, const QString &def = {}) const;
