@@ -1,4 +1,4 @@
-#include "main/core/specialfolders.h"
+#include "main/core/shellfolders.h"
 
 #include <QStandardPaths>
 
