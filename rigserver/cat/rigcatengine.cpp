@@ -477,6 +477,8 @@ void RigCatEngine::onAcknowledgement(Job job, const QByteArray &r)
             else if (job == Job::SetPTTJob)
                 trace(QStringLiteral("Icom set PTT failed"));
         }
+    } else if (rig.family == 13 && job == Job::SetPTTJob) {
+        state().bRigBusy = false;
     } else if (rig.family == 27 && !r.contains("OK")) {
         trace(QStringLiteral("Alinco bad data after ") + state().PendingJob + QStringLiteral(": ") +
               latin(r));
@@ -1230,7 +1232,15 @@ qint16 RigCatEngine::setPTT(bool transmit)
     if (w.bytes.isEmpty())
         return 1;
     const bool icom = rig.family == 7 || rig.family == 10;
-    if (icom || rig.family == 27)
+    if (rig.family == 13) {
+        // The one-byte answer would break a five-byte reply still awaited;
+        // the poll's repeat sends the command once the exchange is over.
+        if (state().bRigBusy)
+            return 1;
+        state().bRigBusy = true;
+        setReplyLength(1);
+    }
+    if (icom || rig.family == 27 || rig.family == 13)
         setJob(Job::SetPTTJob);
     if (rig.family == 27)
         setReplyLength(17);

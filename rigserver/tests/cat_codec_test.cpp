@@ -320,8 +320,9 @@ TEST(CatReplies, FrequencyReplies)
         SCOPED_TRACE(std::string(c.model) + " " + c.reply.toHex(' ').toStdString());
         const RigReading r = parseFrequencyReply(rig(c.family, c.model, c.address), c.reply);
         EXPECT_EQ(r.usable, c.usable);
-        if (c.usable)
+        if (c.usable) {
             EXPECT_EQ(r.frequency, c.frequency);
+        }
     }
     const RigReading ft847 = parseFrequencyReply(rig(13, "FT847"), hx("01 42 50 00 02"));
     EXPECT_EQ(ft847.modeCode, 2);
@@ -330,10 +331,7 @@ TEST(CatReplies, FrequencyReplies)
 TEST(CatReplies, StatusSplitAndModeReplies)
 {
     // A TS-2000 information answer: USB, split on.
-    const QByteArray info = "IF00014250000     +0000000000021001000;";
-    ASSERT_EQ(info.size(), 38 + 1);
-    const QByteArray ifReply = info.left(37) + ';';
-    RigReading r = parseSplitStatusReply(rig(9, "TS-2000"), "IF00014250000     +00000000002001000;");
+    RigReading r = parseSplitStatusReply(rig(9, "TS-2000"), "IF00014250000     +000000000020010000;");
     EXPECT_EQ(r.modeCode, 1);
     EXPECT_EQ(r.splitState, 1);
     EXPECT_FALSE(parseSplitStatusReply(rig(9, "TS-2000"), "IF;").modeCode);
