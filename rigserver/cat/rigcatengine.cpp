@@ -172,7 +172,7 @@ qint32 RigCatEngine::writeBytes(const QByteArray &bytes, const QString &label)
     const qint64 written = port.isOpen() ? port.write(bytes) : -1;
     if (written > 0) {
         trace(QStringLiteral("Rig port wrote %1 characters for ").arg(written) + label);
-        m_bytesSinceWrite = false;
+        m_replySinceWrite = false;
         m_sinceWrite.start();
         m_receiveTimer.start(2000);
         return qint32(written);
@@ -334,7 +334,6 @@ void RigCatEngine::receiveBytes(const QByteArray &data)
     TavrixState &s = state();
     if (!s.ReceiveEnabled)
         return;
-    m_bytesSinceWrite = true;
     if (!m_framer.append(data))
         trace(QStringLiteral("Incoming data without a reply end dropped"));
     while (auto reply = m_framer.next()) {
@@ -347,6 +346,7 @@ void RigCatEngine::receiveBytes(const QByteArray &data)
 void RigCatEngine::route(const ReplyFramer::Reply &reply)
 {
     TavrixState &s = state();
+    m_replySinceWrite = true;
     const int family = s.RigFamily;
     if (family == 23 && m_framer.expectedLength() == 0) {
         routeOrion(reply.bytes);
@@ -985,15 +985,6 @@ void RigCatEngine::pollTick()
         }
         return;
     }
-    if (f == 18) {
-        const qint32 frequency = fGetFreq();
-        if (frequency != 0) {
-            server().ReportSplitFrequency(m_readSplitFrequency);
-            server().ReportFrequency(frequency);
-        }
-        s.bRigBusy = true;
-        return;
-    }
     if (f == 24 || f == 28 || f == 11 || f == 0)
         return;
     if (!m_tickQueue.isEmpty()) {
@@ -1103,6 +1094,10 @@ void RigCatEngine::fSetMode(const QString &requested)
     if (rig.family == 11 || rig.family == 28)
         return;
     const QString name = requested.toLower();
+    if (rig.family == 18) {
+        writePegasus(0, name, 0);
+        return;
+    }
     if (!m_lastRigMode.isEmpty() && name == m_lastRigMode)
         return;
     trace(QStringLiteral("Setting mode: ") + name);
@@ -1474,7 +1469,7 @@ void RigCatEngine::onReceiveTimeout()
     TavrixState &s = state();
     if (s.RigPortName.toLower().contains(QLatin1String("remote ip")))
         return;
-    if (!s.bRigBusy || m_bytesSinceWrite)
+    if (!s.bRigBusy || m_replySinceWrite)
         return;
     trace(QStringLiteral("Connection to ") + server().currentRigCell(ColModel) +
           QStringLiteral(" timed out, data not received from radio"));
@@ -1497,8 +1492,13 @@ qint32 RigCatEngine::readPegasus()
     trace(QStringLiteral("Pegasus read at ") + file.fileName());
     const PegasusState p = parsePegasusState(text);
     trace(QStringLiteral("Pegasus freq read is ") + QString::number(p.frequency));
-    if (p.mode)
+    server().ReportFrequency(p.frequency);
+    if (p.mode) {
         server().ReportRigMode(*p.mode);
+        // Until a mode is set from here, requests carry the radio's own.
+        if (m_pegasusMode.isEmpty())
+            m_pegasusMode = *p.mode;
+    }
     m_readSplitFrequency = p.splitFrequency;
     if (p.splitFrequency > 0) {
         server().ReportSplitFrequency(p.splitFrequency);

@@ -183,7 +183,7 @@ private:
     QTimer m_reconnectTimer;
     QTimer m_receiveTimer;
     QElapsedTimer m_sinceWrite;
-    bool m_bytesSinceWrite = false;
+    bool m_replySinceWrite = false;
     bool m_portLost = false;
     QElapsedTimer m_sincePortTry;
     TextCommandPort *m_textPort = nullptr;

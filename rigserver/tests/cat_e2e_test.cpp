@@ -223,6 +223,7 @@ TEST_F(CatEndToEnd, YaesuFiveByteStartUpPollFollowSetSplitAndPtt)
 TEST_F(CatEndToEnd, NonsenseFromTheRadioIsSurvived)
 {
     QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy faults(server.get(), &clsTavrix::RigFault);
     server->SetRigAddress(0x94);
     server->setPortNo(pty->rigEnd());
     server->setPortParams(QStringLiteral("9600,N,8,1"));
@@ -241,10 +242,13 @@ TEST_F(CatEndToEnd, NonsenseFromTheRadioIsSurvived)
     far.write(QByteArray::fromHex("FEFEE0940300"));
     far.write(QByteArray::fromHex("FEFEE05C030000501400FD"));
     far.write(QByteArray::fromHex("FEFEE09403005002"));
-    QTest::qWait(200);
-    EXPECT_FALSE(spyHas(frequencies, 145000));
-    // A real radio taking over is followed.
+    // No answer to the start-up query: a fault the main program shows.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(faults, qint16(2)); }, Wait));
+    EXPECT_TRUE(frequencies.isEmpty());
+    EXPECT_FALSE(server->state().bRigBusy);
+    // A real radio taking over is followed after the main program's new set-up.
     IcomSimulator radio(&far, 0x94);
+    ASSERT_EQ(server->RigInit(3, QStringLiteral("IC7300")), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1402500); }, Wait));
 }
 
