@@ -23,7 +23,7 @@ QString pegasusRequestText(qint32 frequency, const QString &mode, qint32 splitFr
 // (empty when not split), each ended by LF.
 struct PegasusState
 {
-    qint32 frequency = 0;      // 10 Hz units; 0 = no usable line
+    qint32 frequency = 0; // 10 Hz units; 0 = no usable line
     std::optional<QString> mode;
     qint32 splitFrequency = 0; // 0 = no split line
     bool hasSplitLine = false; // line 2 ended, so line 3 could be read

@@ -86,19 +86,32 @@ std::optional<int> kenwoodModeCode(int digit)
 std::optional<int> icomModeCode(int modeByte)
 {
     switch (modeByte) {
-    case 0x00: return 0;
-    case 0x01: return 1;
-    case 0x02: return 3;
-    case 0x03: return 2;
-    case 0x04: return 5;
-    case 0x05: return 4;
-    case 0x06: return 5;
-    case 0x07: return 12;
-    case 0x08: return 15;
-    case 0x12: return 18;
-    case 0x13: return 19;
-    case 0x17: return 17;
-    default: return std::nullopt;
+    case 0x00:
+        return 0;
+    case 0x01:
+        return 1;
+    case 0x02:
+        return 3;
+    case 0x03:
+        return 2;
+    case 0x04:
+        return 5;
+    case 0x05:
+        return 4;
+    case 0x06:
+        return 5;
+    case 0x07:
+        return 12;
+    case 0x08:
+        return 15;
+    case 0x12:
+        return 18;
+    case 0x13:
+        return 19;
+    case 0x17:
+        return 17;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -205,7 +218,11 @@ RigReading parseFrequencyReply(const RigContext &rig, const QByteArray &r)
         out.splitFrequency = roundedDivide(bigEndian(r, 10, 4) / 16.0);
         out.modeCode = at(r, 7) & 7;
         break;
-    case 6: case 8: case 9: case 14: case 22:
+    case 6:
+    case 8:
+    case 9:
+    case 14:
+    case 22:
         if (n == 14 && (r.startsWith("FA") || r.startsWith("FB")))
             out.frequency = hertzToUnits(leadingNumber(r.mid(2)));
         break;
@@ -213,7 +230,10 @@ RigReading parseFrequencyReply(const RigContext &rig, const QByteArray &r)
         if ((n == 11 || rig.modelHas("991")) && r.startsWith("FA"))
             out.frequency = hertzToUnits(leadingNumber(r.mid(2)));
         break;
-    case 7: case 10: case 12: case 16:
+    case 7:
+    case 10:
+    case 12:
+    case 16:
         // FE FE E0 addr 03 f1..f5 FD; a frame of another kind carries no
         // frequency.
         if (n != 11 || quint8(r[4]) != 0x03)
@@ -261,18 +281,30 @@ RigReading parseStatusReply(const RigContext &rig, const QByteArray &r)
     RigReading out;
     const int n = int(r.size());
     switch (rig.family) {
-    case 1: case 2: case 3: case 15: case 17: case 19: {
+    case 1:
+    case 2:
+    case 3:
+    case 15:
+    case 17:
+    case 19: {
         const bool five = rig.family == 2 || rig.family == 3 || rig.model == QLatin1String("FT840");
         if (n < (five ? 5 : 6))
             return unusable();
         out.splitState = at(r, 1) & 1;
         break;
     }
-    case 6: case 8: case 9: case 14: case 22:
+    case 6:
+    case 8:
+    case 9:
+    case 14:
+    case 22:
         if (n == 14 && r.startsWith("FB"))
             out.splitFrequency = hertzToUnits(leadingNumber(r.mid(2)));
         break;
-    case 7: case 10: case 12: case 16: {
+    case 7:
+    case 10:
+    case 12:
+    case 16: {
         if (n < 7 || quint8(r[4]) != 0x04)
             return unusable();
         if (auto code = icomModeCode(quint8(r[5])))
@@ -312,20 +344,25 @@ RigReading parseSplitStatusReply(const RigContext &rig, const QByteArray &r)
     RigReading out;
     const int n = int(r.size());
     switch (rig.family) {
-    case 8: case 21: {
+    case 8:
+    case 21: {
         const int i = int(r.indexOf("FT"));
         if (i >= 0 && i + 2 < n && isDigit(r[i + 2]))
             out.splitState = r[i + 2] - '0';
         break;
     }
-    case 6: case 9: case 14: case 22:
+    case 6:
+    case 9:
+    case 14:
+    case 22:
         if (n > 32 && r.startsWith("IF")) {
             out.splitState = int(leadingNumber(r.mid(32, 1)));
             if (auto code = kenwoodModeCode(int(leadingNumber(r.mid(29, 1)))))
                 out.modeCode = *code;
         }
         break;
-    case 7: case 10: {
+    case 7:
+    case 10: {
         if (n < 7 || quint8(r[4]) != 0x0F)
             return unusable();
         out.splitState = quint8(r[5]);
@@ -400,16 +437,26 @@ QString decodeRigMode(const RigContext &rig, int code, const QString &cwSideband
 {
     auto common = [](int c) -> QString {
         switch (c) {
-        case 0: return QStringLiteral("lsb");
-        case 1: return QStringLiteral("usb");
-        case 2: return QStringLiteral("cw");
-        case 3: return QStringLiteral("am");
-        case 4: return QStringLiteral("fm");
-        case 5: return QStringLiteral("rtty");
-        case 6: return QStringLiteral("pkt");
-        case 12: return QStringLiteral("cwr");
-        case 15: return QStringLiteral("rttyu");
-        default: return {};
+        case 0:
+            return QStringLiteral("lsb");
+        case 1:
+            return QStringLiteral("usb");
+        case 2:
+            return QStringLiteral("cw");
+        case 3:
+            return QStringLiteral("am");
+        case 4:
+            return QStringLiteral("fm");
+        case 5:
+            return QStringLiteral("rtty");
+        case 6:
+            return QStringLiteral("pkt");
+        case 12:
+            return QStringLiteral("cwr");
+        case 15:
+            return QStringLiteral("rttyu");
+        default:
+            return {};
         }
     };
     auto list = [code](std::initializer_list<const char *> names) -> QString {
@@ -418,7 +465,11 @@ QString decodeRigMode(const RigContext &rig, int code, const QString &cwSideband
         return QString::fromLatin1(names.begin()[code]);
     };
     switch (rig.family) {
-    case 1: case 2: case 15: case 17: case 21: {
+    case 1:
+    case 2:
+    case 15:
+    case 17:
+    case 21: {
         const bool usb = cwSideband == QLatin1String("usb");
         if (code == 2)
             return usb ? QStringLiteral("cw") : QStringLiteral("cwr");
@@ -426,18 +477,33 @@ QString decodeRigMode(const RigContext &rig, int code, const QString &cwSideband
             return usb ? QStringLiteral("cwr") : QStringLiteral("cw");
         return common(code);
     }
-    case 6: case 9: case 14: case 18: case 22: case 23: case 24: case 26:
+    case 6:
+    case 9:
+    case 14:
+    case 18:
+    case 22:
+    case 23:
+    case 24:
+    case 26:
         return common(code);
-    case 4: case 5:
+    case 4:
+    case 5:
         return list({"lsb", "usb", "cw", "cw", "am", "fm"});
     case 3:
         return {};
-    case 7: case 10: case 12: case 16:
+    case 7:
+    case 10:
+    case 12:
+    case 16:
         switch (code) {
-        case 17: return QStringLiteral("dv");
-        case 18: return QStringLiteral("psk");
-        case 19: return QStringLiteral("pskr");
-        default: return common(code);
+        case 17:
+            return QStringLiteral("dv");
+        case 18:
+            return QStringLiteral("psk");
+        case 19:
+            return QStringLiteral("pskr");
+        default:
+            return common(code);
         }
     case 8:
         if (code == 2 || code == 12) {
@@ -449,14 +515,22 @@ QString decodeRigMode(const RigContext &rig, int code, const QString &cwSideband
         return common(code);
     case 13:
         switch (code) {
-        case 0: return QStringLiteral("lsb");
-        case 1: return QStringLiteral("usb");
-        case 2: return QStringLiteral("cw");
-        case 3: return QStringLiteral("cwr");
-        case 4: return QStringLiteral("am");
-        case 8: return QStringLiteral("fm");
-        case 10: return QStringLiteral("rtty");
-        default: return {};
+        case 0:
+            return QStringLiteral("lsb");
+        case 1:
+            return QStringLiteral("usb");
+        case 2:
+            return QStringLiteral("cw");
+        case 3:
+            return QStringLiteral("cwr");
+        case 4:
+            return QStringLiteral("am");
+        case 8:
+            return QStringLiteral("fm");
+        case 10:
+            return QStringLiteral("rtty");
+        default:
+            return {};
         }
     case 20:
         return list({"lsb", "usb", "cw", "cwr", "am", "fm"});
@@ -473,13 +547,21 @@ std::optional<int> parseSMeterReply(const RigContext &rig, int catalogueRow, con
 {
     const int n = int(r.size());
     switch (rig.family) {
-    case 1: case 2: case 3: case 15: case 17: case 19:
+    case 1:
+    case 2:
+    case 3:
+    case 15:
+    case 17:
+    case 19:
         return n > 0 ? int(quint8(r[0])) : 0;
-    case 4: case 5:
+    case 4:
+    case 5:
         if (n == 0)
             return std::nullopt;
         return int(quint8(r[0])) * 17;
-    case 6: case 8: case 22: {
+    case 6:
+    case 8:
+    case 22: {
         if (!r.startsWith("SM"))
             return std::nullopt;
         const qint64 v = leadingNumber(r.mid(4, 2));
@@ -492,7 +574,8 @@ std::optional<int> parseSMeterReply(const RigContext &rig, int catalogueRow, con
         const qint64 v = leadingNumber(smart ? r.mid(2, 3) : r.mid(5, 2));
         return int(v * 250 / 30);
     }
-    case 7: case 10: {
+    case 7:
+    case 10: {
         // FE FE E0 addr 15 02 d1 [d2] FD: two packed-decimal bytes 0000..0255.
         if (n < 8 || quint8(r[4]) != 0x15 || quint8(r[5]) != 0x02)
             return std::nullopt;

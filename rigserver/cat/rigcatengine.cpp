@@ -146,7 +146,8 @@ bool RigCatEngine::openTextCommandPort(quint16 port, const QString &address)
         return false;
     }
     const bool ok = m_textPort->listen(port, host);
-    trace(QStringLiteral("TCPIO ") + (ok ? QStringLiteral("listening on ") : QStringLiteral("cannot listen on ")) +
+    trace(QStringLiteral("TCPIO ") +
+          (ok ? QStringLiteral("listening on ") : QStringLiteral("cannot listen on ")) +
           host.toString() + QLatin1Char(':') + QString::number(port));
     return ok;
 }
@@ -159,8 +160,9 @@ qint32 RigCatEngine::writeBytes(const QByteArray &bytes, const QString &label)
         return 0;
     TavrixState &s = state();
     trace(label + QLatin1Char(' ') + hex(bytes) + QStringLiteral(" to ") + s.RigPortName);
-    trace(QStringLiteral("To radio: ") + QString::number(QTime::currentTime().msecsSinceStartOfDay() / 1000.0) +
-          QLatin1Char(' ') + latin(bytes));
+    trace(QStringLiteral("To radio: ") +
+          QString::number(QTime::currentTime().msecsSinceStartOfDay() / 1000.0) + QLatin1Char(' ') +
+          latin(bytes));
     if (s.RigPortName.toLower().contains(QLatin1String("remote ip"))) {
         if (m_socketConnected) {
             m_socket->write(bytes);
@@ -545,7 +547,8 @@ qint32 RigCatEngine::fGetFreq()
     return 0;
 }
 
-void RigCatEngine::sendNext(Job job, const QByteArray &command, const QString &label, int replyLength)
+void RigCatEngine::sendNext(Job job, const QByteArray &command, const QString &label,
+                            int replyLength)
 {
     setJob(job);
     setReplyLength(replyLength);
@@ -561,8 +564,8 @@ bool RigCatEngine::goOnOrApply()
     if (state().PendingFrequency <= 0)
         return true;
     const RigContext rig = context();
-    const bool keepMode = isIcomFamily(rig.family) ||
-                          (isKenwoodStyle(rig.family) && (rig.isElecraftK3() || rig.modelHas("K2")));
+    const bool keepMode = isIcomFamily(rig.family) || (isKenwoodStyle(rig.family) &&
+                                                       (rig.isElecraftK3() || rig.modelHas("K2")));
     applyPendingFrequency(!keepMode);
     return false;
 }
@@ -647,13 +650,23 @@ void RigCatEngine::onFrequencyReply(const QByteArray &reply)
     case 2:
         sendNext(Job::PollStep2Job, bytes({0, 0, 0, 0, 0xFA}), QStringLiteral("Read Status:"), 5);
         break;
-    case 6: case 8: case 9: case 14: case 22: case 21:
+    case 6:
+    case 8:
+    case 9:
+    case 14:
+    case 22:
+    case 21:
         sendNext(Job::PollStep2Job, "FB;", QStringLiteral("Get Split Freq"));
         break;
-    case 7: case 10: case 12: case 16:
-        sendNext(Job::PollStep2Job, rig.civHeader() + char(0x04) + char(0xFD), QStringLiteral("Get Mode"));
+    case 7:
+    case 10:
+    case 12:
+    case 16:
+        sendNext(Job::PollStep2Job, rig.civHeader() + char(0x04) + char(0xFD),
+                 QStringLiteral("Get Mode"));
         break;
-    case 15: case 17:
+    case 15:
+    case 17:
         sendNext(Job::PollStep2Job, bytes({0, 0, 0, 1, 0xFA}), QStringLiteral("Get Status"), 8);
         break;
     case 19:
@@ -698,7 +711,12 @@ void RigCatEngine::onStatusReply(const QByteArray &reply)
     if (r.modeCode)
         reportMode(*r.modeCode);
     switch (f) {
-    case 1: case 2: case 3: case 15: case 17: case 19:
+    case 1:
+    case 2:
+    case 3:
+    case 15:
+    case 17:
+    case 19:
         trace(QStringLiteral("Got Status: ") + hex(reply));
         if (r.splitState && *r.splitState != m_rigSplitState) {
             m_rigSplitState = *r.splitState;
@@ -708,15 +726,20 @@ void RigCatEngine::onStatusReply(const QByteArray &reply)
         if (goOnOrApply())
             fGetSMeter();
         break;
-    case 6: case 9: case 14: case 22:
+    case 6:
+    case 9:
+    case 14:
+    case 22:
         if (goOnOrApply())
             sendNext(Job::PollStep3Job, "IF;", QStringLiteral("Get Info"));
         break;
-    case 8: case 21:
+    case 8:
+    case 21:
         if (goOnOrApply())
             sendNext(Job::PollStep3Job, "FT;", QStringLiteral("Get VFO Status"));
         break;
-    case 7: case 10: {
+    case 7:
+    case 10: {
         if (s.PendingFrequency > 0) {
             fSetFreq(s.PendingFrequency);
             s.bRigBusy = false;
@@ -730,11 +753,13 @@ void RigCatEngine::onStatusReply(const QByteArray &reply)
         }
         break;
     }
-    case 12: case 16:
+    case 12:
+    case 16:
         s.bRigBusy = false;
         break;
     case 20:
-        trace(QStringLiteral("Alinco split is ") + (r.splitState.value_or(0) ? QStringLiteral("ON") : QStringLiteral("OFF")));
+        trace(QStringLiteral("Alinco split is ") +
+              (r.splitState.value_or(0) ? QStringLiteral("ON") : QStringLiteral("OFF")));
         server().ReportSplitState(qint16(r.splitState.value_or(0)));
         if (goOnOrApply())
             fGetSMeter();
@@ -778,15 +803,21 @@ void RigCatEngine::onSplitStatusReply(const QByteArray &reply)
     if (r.modeCode)
         reportMode(*r.modeCode);
     switch (f) {
-    case 8: case 21:
+    case 8:
+    case 21:
         if (goOnOrApply())
             sendNext(Job::PollStep4Job, f == 21 ? "MD0;" : "MD;", QStringLiteral("GetMode"));
         break;
-    case 6: case 9: case 14: case 22: case 25:
+    case 6:
+    case 9:
+    case 14:
+    case 22:
+    case 25:
         if (goOnOrApply())
             fGetSMeter();
         break;
-    case 7: case 10:
+    case 7:
+    case 10:
         fGetSMeter();
         break;
     case 23:
@@ -848,8 +879,9 @@ qint16 RigCatEngine::fGetSMeter()
         return 0;
     }
     sendNext(Job::SMeterJob, q.command,
-             isKenwoodStyle(rig.family) || isIcomFamily(rig.family) ? QStringLiteral("Get S-Meter")
-                                                                     : QStringLiteral("Get Signal Level"),
+             isKenwoodStyle(rig.family) || isIcomFamily(rig.family)
+                 ? QStringLiteral("Get S-Meter")
+                 : QStringLiteral("Get Signal Level"),
              q.replyLength);
     return 0;
 }
@@ -913,17 +945,30 @@ void RigCatEngine::pollTick()
             } else {
                 m_pollMissCount = 0;
                 switch (m_orionPollStep) {
-                case 0: fGetFreq(); break;
-                case 1: onFrequencyReply({}); break;
-                case 2: onStatusReply({}); break;
-                case 3: onModeReply({}); break;
-                case 4: onSplitStatusReply({}); break;
-                default: onSMeterReply({}); break;
+                case 0:
+                    fGetFreq();
+                    break;
+                case 1:
+                    onFrequencyReply({});
+                    break;
+                case 2:
+                    onStatusReply({});
+                    break;
+                case 3:
+                    onModeReply({});
+                    break;
+                case 4:
+                    onSplitStatusReply({});
+                    break;
+                default:
+                    onSMeterReply({});
+                    break;
                 }
             }
         } else {
             trace(QStringLiteral("Resetting Polling"));
-            trace(QStringLiteral("Rig port is open: ") + boolText(server().hiddenWindow().rigPort.isOpen()));
+            trace(QStringLiteral("Rig port is open: ") +
+                  boolText(server().hiddenWindow().rigPort.isOpen()));
             resetRigJob();
             if (!m_noRigTimeout) {
                 m_pollMissCount = 0;
@@ -945,8 +990,8 @@ void RigCatEngine::pollTick()
         server().SetFreq(f);
     }
     const bool remote = s.RigPortName.toLower().contains(QLatin1String("remote ip"));
-    const bool reachable = remote ? m_socketConnected
-                                  : server().hiddenWindow().rigPort.isOpen() || rig.family == 18;
+    const bool reachable =
+        remote ? m_socketConnected : server().hiddenWindow().rigPort.isOpen() || rig.family == 18;
     if (rig.family != 24 && !(s.RigSerialOn && reachable)) {
         trace(QStringLiteral("Rig off"));
         s.LastSentFrequency = s.PendingFrequency;
@@ -1074,8 +1119,8 @@ qint16 RigCatEngine::fSetFreq(qint32 frequency)
         setJob(Job::SetFreqAckJob);
     if (rig.family == 27)
         setReplyLength(23);
-    const QString label = isKenwoodStyle(rig.family) ? QStringLiteral("Write Frequency")
-                                                     : QStringLiteral("Set Freq");
+    const QString label =
+        isKenwoodStyle(rig.family) ? QStringLiteral("Write Frequency") : QStringLiteral("Set Freq");
     const qint32 n = writeBytes(command, label);
     if (icom)
         civPending(n, true, QStringLiteral("fSetFreq"));
@@ -1274,7 +1319,8 @@ qint16 RigCatEngine::setEDSP(qint16 bandwidth, const QString &mode)
         else if (m == QLatin1String("lpf"))
             commands << bytes({0, 0, 0, 0x42, 0x75}) << bytes({0, 0, bandwidth & 0xFF, 0x41, 0x75});
         else
-            commands << bytes({0, 0, 0x96, 0x41, 0x75}) << bytes({0, 0, bandwidth & 0xFF, 0x42, 0x75});
+            commands << bytes({0, 0, 0x96, 0x41, 0x75})
+                     << bytes({0, 0, bandwidth & 0xFF, 0x42, 0x75});
     }
     qint32 n = 0;
     for (const QByteArray &c : commands)
@@ -1390,8 +1436,8 @@ qint32 RigCatEngine::InitRadioSocket(qint32 port, const QString &address)
     m_socketPort = quint16(port);
     m_socket->connectToHost(m_socketHost, m_socketPort);
     state().RigPortName = QStringLiteral("Remote IP");
-    trace(QStringLiteral("Radio socket initialized, IP: ") + m_socketHost + QStringLiteral(" port: ") +
-          QString::number(port));
+    trace(QStringLiteral("Radio socket initialized, IP: ") + m_socketHost +
+          QStringLiteral(" port: ") + QString::number(port));
     return 1;
 }
 
@@ -1527,13 +1573,16 @@ void RigCatEngine::writePegasus(qint32 frequency, const QString &mode, qint32 sp
         m_pegasusMode = mode;
     if (splitFrequency > 0)
         m_pegasusSplit = splitFrequency;
-    const QString text = pegasusRequestText(m_pegasusFrequency, m_pegasusMode, m_pegasusSplit, s.SplitActive);
+    const QString text =
+        pegasusRequestText(m_pegasusFrequency, m_pegasusMode, m_pegasusSplit, s.SplitActive);
     if (text.isEmpty())
         return;
     // The control program's own state file is never written.
     QSaveFile file(folder.filePath(QLatin1String(PegasusRequestFile)));
     if (file.open(QIODevice::WriteOnly) && file.write(text.toLatin1()) >= 0 && file.commit())
-        trace((s.SplitActive ? QStringLiteral("Ten-Tec split=on write: ") : QStringLiteral("Ten-Tec split=off write: ")) + text);
+        trace((s.SplitActive ? QStringLiteral("Ten-Tec split=on write: ")
+                             : QStringLiteral("Ten-Tec split=off write: ")) +
+              text);
     else
         trace(QStringLiteral("Pegasus request not written: ") + file.errorString());
 }

@@ -145,9 +145,9 @@ private:
 
     std::array<qint32, size_t(Job::Count)> m_jobs{};
     ReplyFramer m_framer;
-    QList<CatWrite> m_sequence;    // acknowledged steps still to send
+    QList<CatWrite> m_sequence; // acknowledged steps still to send
     Job m_sequenceJob = Job::SplitFreqJob1;
-    QList<CatWrite> m_tickQueue;   // one write per poll tick
+    QList<CatWrite> m_tickQueue; // one write per poll tick
     ModeSettings m_mode;
     QString m_commandedMode;
     QString m_lastRigMode;

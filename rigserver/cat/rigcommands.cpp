@@ -52,8 +52,8 @@ QByteArray mhzText(qint32 frequency)
 
 int modeIndex(const QString &mode)
 {
-    static const char *const names[] = {"lsb",  "usb", "cw",    "cwr", "am",     "amsync", "fm",
-                                        "rtty", "rttyu", "pkt", "pktf", "lsb-d1", "psk",  "pskr"};
+    static const char *const names[] = {"lsb",  "usb",   "cw",  "cwr",  "am",     "amsync", "fm",
+                                        "rtty", "rttyu", "pkt", "pktf", "lsb-d1", "psk",    "pskr"};
     for (int i = 0; i < 14; ++i)
         if (mode == QLatin1String(names[i]))
             return i;
@@ -65,11 +65,21 @@ int modeIndex(const QString &mode)
 QByteArray replyTerminator(int family)
 {
     switch (family) {
-    case 6: case 8: case 9: case 14: case 21: case 22: case 25:
+    case 6:
+    case 8:
+    case 9:
+    case 14:
+    case 21:
+    case 22:
+    case 25:
         return ";";
-    case 23: case 26:
+    case 23:
+    case 26:
         return "\r";
-    case 7: case 10: case 12: case 16:
+    case 7:
+    case 10:
+    case 12:
+    case 16:
         return QByteArray(1, char(0xFD));
     default:
         return {};
@@ -81,7 +91,11 @@ InitPlan initSequence(const RigContext &rig, bool rigInitDone)
     InitPlan plan;
     plan.terminator = replyTerminator(rig.family);
     switch (rig.family) {
-    case 1: case 2: case 3: case 17: case 19:
+    case 1:
+    case 2:
+    case 3:
+    case 17:
+    case 19:
         if (rigInitDone)
             return plan;
         plan.writes = {w(bytes({0, 0, 0, 0, 0x0E}), "Radio Init Pacing"),
@@ -90,10 +104,14 @@ InitPlan initSequence(const RigContext &rig, bool rigInitDone)
         plan.replyLength = 5;
         plan.awaitsReply = true;
         break;
-    case 4: case 5:
+    case 4:
+    case 5:
         plan.readyAtOnce = plan.startsPoll = true;
         break;
-    case 6: case 9: case 14: case 22:
+    case 6:
+    case 9:
+    case 14:
+    case 22:
         if (rigInitDone)
             return plan;
         if (!rig.modelHas("Kenwood Generic"))
@@ -109,13 +127,19 @@ InitPlan initSequence(const RigContext &rig, bool rigInitDone)
             plan.writes << w("K31;", "Set K3 extended mode");
         plan.awaitsReply = true;
         break;
-    case 7: case 10: case 16:
+    case 7:
+    case 10:
+    case 16:
         if (rigInitDone)
             return plan;
         plan.writes << w(civ(rig, {0x0F, 0x00}), "Split OFF for init", true);
         plan.awaitsReply = true;
         break;
-    case 11: case 28: case 12: case 15: case 18:
+    case 11:
+    case 28:
+    case 12:
+    case 15:
+    case 18:
         plan.readyAtOnce = plan.startsPoll = true;
         plan.result = rig.family == 18 ? 0 : 1;
         break;
@@ -124,7 +148,8 @@ InitPlan initSequence(const RigContext &rig, bool rigInitDone)
             plan.writes << w(bytes({0, 0, 0, 0, 0}), "Turn on CAT");
         plan.readyAtOnce = plan.startsPoll = true;
         break;
-    case 20: case 27:
+    case 20:
+    case 27:
         plan.readyAtOnce = plan.startsPoll = plan.serialOnAtOnce = true;
         break;
     case 21:
@@ -135,7 +160,8 @@ InitPlan initSequence(const RigContext &rig, bool rigInitDone)
         plan.awaitsReply = true;
         break;
     case 23:
-        plan.writes << w("*Q@\r", "Set response char to *", true) << w("?RMM\r", "Check mode for Orion");
+        plan.writes << w("*Q@\r", "Set response char to *", true)
+                    << w("?RMM\r", "Check mode for Orion");
         plan.awaitsReply = true;
         break;
     case 24:
@@ -159,13 +185,23 @@ InitPlan initSequence(const RigContext &rig, bool rigInitDone)
 bool identifiesRig(const RigContext &rig, const QByteArray &reply)
 {
     switch (rig.family) {
-    case 1: case 2: case 3: case 17: case 19:
+    case 1:
+    case 2:
+    case 3:
+    case 17:
+    case 19:
         return reply.size() >= 5;
-    case 6: case 9: case 14: case 22:
+    case 6:
+    case 9:
+    case 14:
+    case 22:
         return reply.startsWith("IF");
-    case 8: case 21:
+    case 8:
+    case 21:
         return reply.startsWith("MD");
-    case 7: case 10: case 16:
+    case 7:
+    case 10:
+    case 16:
         return reply == rig.civOk();
     case 23:
         return reply.contains("RMM");
@@ -183,13 +219,23 @@ CatWrite pttCommand(const RigContext &rig, bool transmit, const QByteArray &cust
     const QString state = transmit ? QStringLiteral("True") : QStringLiteral("False");
     const QString setPtt = QStringLiteral("Set PTT=") + state;
     switch (rig.family) {
-    case 1: case 2: case 3: case 15: case 17: case 19:
+    case 1:
+    case 2:
+    case 3:
+    case 15:
+    case 17:
+    case 19:
         return {bytes({0, 0, 0, transmit ? 1 : 0, 0x0F}), setPtt};
-    case 6: case 8: case 9: case 14: case 22:
+    case 6:
+    case 8:
+    case 9:
+    case 14:
+    case 22:
         if (!transmit)
             return {"RX;", setPtt};
         return {customCommand.isEmpty() ? QByteArray("TX;") : customCommand, setPtt};
-    case 7: case 10:
+    case 7:
+    case 10:
         return {civ(rig, {0x1C, 0x00, transmit ? 1 : 0}), QStringLiteral("PTT set ") + state};
     case 13:
         return {bytes({0, 0, 0, 0, transmit ? 0x08 : 0x88}), setPtt};
@@ -219,7 +265,8 @@ ModeCommand modeCommand(const RigContext &rig, const QString &requested, ModeSet
     if ((isYaesuBinary(f) && f != 13) || f == 21) {
         if (s.cwSideband == QLatin1String("cus"))
             s.cwSideband = QStringLiteral("usb");
-        if (s.cwSideband == QLatin1String("lsb") && (mode == QLatin1String("cw") || mode == QLatin1String("cwr")))
+        if (s.cwSideband == QLatin1String("lsb") &&
+            (mode == QLatin1String("cw") || mode == QLatin1String("cwr")))
             mode = mode == QLatin1String("cw") ? QStringLiteral("cwr") : QStringLiteral("cw");
     } else if (f == 20 || f == 27) {
         if (s.cwSideband == QLatin1String("cus"))
@@ -258,10 +305,11 @@ ModeCommand modeCommand(const RigContext &rig, const QString &requested, ModeSet
         if (b[i] >= 0)
             out.writes << CatWrite{bytes({b[i], 0, 0, 0, 0x07}), QStringLiteral("Set Mode")};
     } else if (isKenwoodStyle(f)) {
-        static const char *const md[] = {"MD1;", "MD2;", "MD3;", "MD7;", "MD5;", "MD5;", "MD4;",
+        static const char *const md[] = {"MD1;", "MD2;", "MD3;", "MD7;", "MD5;", "MD5;",  "MD4;",
                                          "MD6;", "MD9;", "MD6;", "MD6;", "MD6;", nullptr, nullptr};
-        static const char *const om[] = {"OM1;", "OM2;", "OM3;", "OM7;", "OM5;", "OM5;", "OM4;",
-                                         "OM6;", "OM9;", "OM10;", "OM11;", "OM12;", nullptr, nullptr};
+        static const char *const om[] = {"OM1;",  "OM2;",  "OM3;",  "OM7;", "OM5;",
+                                         "OM5;",  "OM4;",  "OM6;",  "OM9;", "OM10;",
+                                         "OM11;", "OM12;", nullptr, nullptr};
         if (rig.modelHas("-990")) {
             if (om[i]) {
                 QByteArray c(om[i]);
@@ -277,8 +325,9 @@ ModeCommand modeCommand(const RigContext &rig, const QString &requested, ModeSet
                 out.writes << CatWrite{c.replace("MD", "MD$"), QStringLiteral("K3 Dual Mode")};
         }
     } else if (f == 21) {
-        static const char *const md[] = {"MD01;", "MD02;", "MD03;", "MD07;", "MD05;", "MD05;", "MD04;",
-                                         "MD06;", "MD09;", "MD08;", "MD0A;", nullptr, nullptr, nullptr};
+        static const char *const md[] = {"MD01;", "MD02;", "MD03;", "MD07;", "MD05;",
+                                         "MD05;", "MD04;", "MD06;", "MD09;", "MD08;",
+                                         "MD0A;", nullptr, nullptr, nullptr};
         if (md[i])
             out.writes << CatWrite{md[i], label};
     } else if (f == 25) {
@@ -292,7 +341,7 @@ ModeCommand modeCommand(const RigContext &rig, const QString &requested, ModeSet
         if (g[i] >= 0)
             out.writes << CatWrite{"AL2G" + QByteArray::number(g[i]) + '\r', label};
     } else if (f == 27) {
-        static const char *const rfm[] = {"00", "01", "02", "03", "04", nullptr, "05",
+        static const char *const rfm[] = {"00", "01", "02", "03", "04",    nullptr, "05",
                                           "00", "01", "01", "01", nullptr, nullptr, nullptr};
         if (rfm[i]) {
             out.writes << CatWrite{QByteArray("AL~RW_RFM") + rfm[i] + "\r\n", label};
@@ -300,11 +349,12 @@ ModeCommand modeCommand(const RigContext &rig, const QString &requested, ModeSet
             out.acknowledged = true;
         }
     } else if (f == 23) {
-        static const char orion[] = {'1', '0', '2', '3', '4', '4', '5', '6', '6', '6', '6', 0, 0, 0};
+        static const char orion[] = {'1', '0', '2', '3', '4', '4', '5',
+                                     '6', '6', '6', '6', 0,   0,   0};
         if (orion[i])
             out.writes << CatWrite{QByteArray("*RMM") + orion[i] + '\r', label};
     } else if (f == 26) {
-        static const char *const omni[] = {"22", "11", "33", "55", "00", "44", "44",
+        static const char *const omni[] = {"22", "11", "33", "55", "00",    "44",    "44",
                                            "68", "68", "68", "68", nullptr, nullptr, nullptr};
         if (omni[i])
             out.writes << CatWrite{QByteArray("*M") + omni[i] + '\r',
@@ -329,7 +379,8 @@ ModeCommand modeCommand(const RigContext &rig, const QString &requested, ModeSet
             const bool ssb = i <= 1;
             bool &sent = ssb ? s.ssbFilterSent : s.cwFilterSent;
             const QChar when = s.bwDefaults.at(0);
-            const QChar digit = s.bwDefaults.size() > (ssb ? 2 : 1) ? s.bwDefaults.at(ssb ? 2 : 1) : QChar();
+            const QChar digit =
+                s.bwDefaults.size() > (ssb ? 2 : 1) ? s.bwDefaults.at(ssb ? 2 : 1) : QChar();
             const int filter = digit.isDigit() ? digit.digitValue() : 0;
             payload = bytes({m[i]});
             if (when == QLatin1Char('2') && !sent) {
@@ -359,13 +410,18 @@ QList<CatWrite> splitFrequencyCommands(const RigContext &rig, qint32 f, bool onl
     QList<CatWrite> out;
     const bool switchOn = !onlyFrequency && !splitOff;
     switch (rig.family) {
-    case 1: case 2: case 17:
+    case 1:
+    case 2:
+    case 17:
         if (f > 0)
             out << w(yaesuLowFirst(f) + char(0x8A), "Set VFO B");
         if (switchOn)
             out << w(bytes({0, 0, 0, 1, 1}), "Split On");
         break;
-    case 4: case 5: case 15: case 19:
+    case 4:
+    case 5:
+    case 15:
+    case 19:
         out << w(bytes({0, 0, 0, 1, 5}), "Set VFO B");
         if (f > 0)
             out << w(yaesuLowFirst(f) + char(0x0A), "Set Split Freq");
@@ -373,7 +429,10 @@ QList<CatWrite> splitFrequencyCommands(const RigContext &rig, qint32 f, bool onl
         if (switchOn)
             out << w(bytes({0, 0, 0, 1, 1}), "Split On");
         break;
-    case 6: case 9: case 14: case 22:
+    case 6:
+    case 9:
+    case 14:
+    case 22:
         if (!onlyFrequency) {
             out << w(dualRx ? "FR1;" : "FR0;", "Set split freq")
                 << w(dualRx ? "FT0;" : "FT1;", "Set split freq");
@@ -398,11 +457,14 @@ QList<CatWrite> splitFrequencyCommands(const RigContext &rig, qint32 f, bool onl
         if (!onlyFrequency)
             out << w(bytes({0, 0, 0, 0, 0x02}), "Split On");
         break;
-    case 7: case 16: case 12:
+    case 7:
+    case 16:
+    case 12:
         // Select VFO B, set it, back to VFO A, split on: each acknowledged.
         out << w(civ(rig, {0x07, 0x01}), "Swap VFO's");
         if (f > 0)
-            out << w(rig.civHeader() + char(0x05) + civFrequencyField(f) + char(0xFD), "Set Split Freq to A");
+            out << w(rig.civHeader() + char(0x05) + civFrequencyField(f) + char(0xFD),
+                     "Set Split Freq to A");
         out << w(civ(rig, {0x07, 0x00}), "Select VFO A");
         if (switchOn)
             out << w(civ(rig, {0x0F, 0x01}), "Turn split ON");
@@ -410,7 +472,8 @@ QList<CatWrite> splitFrequencyCommands(const RigContext &rig, qint32 f, bool onl
     case 10:
         out << w(civ(rig, {0x07, 0xB0}), "Swap VFO's");
         if (f > 0)
-            out << w(rig.civHeader() + char(0x05) + civFrequencyField(f) + char(0xFD), "Set Split Freq to A");
+            out << w(rig.civHeader() + char(0x05) + civFrequencyField(f) + char(0xFD),
+                     "Set Split Freq to A");
         out << w(civ(rig, {0x07, 0xB0}), "Swap VFOs");
         if (switchOn)
             out << w(civ(rig, {0x0F, 0x01}), "Turn split ON");
@@ -449,7 +512,8 @@ QList<CatWrite> splitFrequencyCommands(const RigContext &rig, qint32 f, bool onl
     case 26:
         if (f > 0) {
             const quint32 hz = quint32(qint64(f) * 10);
-            out << w(QByteArray("*B") + char(hz >> 24) + char(hz >> 16) + char(hz >> 8) + char(hz) + '\r',
+            out << w(QByteArray("*B") + char(hz >> 24) + char(hz >> 16) + char(hz >> 8) + char(hz) +
+                         '\r',
                      "Set VFO B");
         }
         if (switchOn)
@@ -470,17 +534,28 @@ QList<CatWrite> splitFrequencyCommands(const RigContext &rig, qint32 f, bool onl
 QList<CatWrite> endSplitCommands(const RigContext &rig)
 {
     switch (rig.family) {
-    case 1: case 2: case 15: case 17: case 19:
+    case 1:
+    case 2:
+    case 15:
+    case 17:
+    case 19:
         return {w(bytes({0, 0, 0, 0, 1}), "End Split"), w(bytes({0, 0, 0, 0, 5}), "Select VFO A")};
-    case 4: case 5:
+    case 4:
+    case 5:
         return {w(bytes({0, 0, 0, 0, 1}), "End Split")};
-    case 6: case 9: case 14: case 22:
+    case 6:
+    case 9:
+    case 14:
+    case 22:
         return {w("FR0;", "End Split"), w("FT0;", "End Split")};
     case 21:
         if (rig.modelHas("450"))
             return {w("FT0;", "End Split")};
         return {w("FR0;", "End Split"), w("FT2;", "End Split")};
-    case 7: case 10: case 16: case 12:
+    case 7:
+    case 10:
+    case 16:
+    case 12:
         return {w(civ(rig, {0x0F, 0x00}), "End Split")};
     case 8:
         return {w("FR0;", "End Split"), w("FT0;", "End Split")};
@@ -509,13 +584,26 @@ QList<CatWrite> setSplitCommands(const RigContext &rig, const QString &vfo)
     if (!on)
         return endSplitCommands(rig);
     switch (rig.family) {
-    case 1: case 2: case 4: case 5: case 15: case 17: case 19:
+    case 1:
+    case 2:
+    case 4:
+    case 5:
+    case 15:
+    case 17:
+    case 19:
         return {w(bytes({0, 0, 0, 1, 1}), "Turn on split")};
-    case 6: case 8: case 9: case 14: case 22:
+    case 6:
+    case 8:
+    case 9:
+    case 14:
+    case 22:
         return {w("FR0;", "Set VFO A"), w("FT1;", "Turn on split")};
     case 21:
         return {w("FR0;", "Set VFO A"), w("FT3;", "Turn on split")};
-    case 7: case 10: case 12: case 16:
+    case 7:
+    case 10:
+    case 12:
+    case 16:
         return {w(civ(rig, {0x0F, 0x01}), "Set split")};
     case 13:
         return {w(bytes({0, 0, 0, 0, 0x02}), "Turn on split")};
@@ -537,23 +625,34 @@ QList<CatWrite> setSplitCommands(const RigContext &rig, const QString &vfo)
 FrequencyQuery sMeterQuery(const RigContext &rig)
 {
     switch (rig.family) {
-    case 1: case 2: case 3: case 15: case 17: case 19:
+    case 1:
+    case 2:
+    case 3:
+    case 15:
+    case 17:
+    case 19:
         return {bytes({0, 0, 0, 0, 0xF7}), 5};
-    case 4: case 5:
+    case 4:
+    case 5:
         return {bytes({0, 0, 0, 1, 0x10}), 5};
-    case 6: case 8: case 22:
+    case 6:
+    case 8:
+    case 22:
         return {"SM;", 0};
-    case 7: case 10:
+    case 7:
+    case 10:
         if (rig.civAddress <= 0x44)
             return {};
         return {civ(rig, {0x15, 0x02}), 0};
-    case 9: case 21:
+    case 9:
+    case 21:
         return {rig.model == QLatin1String("SmartSDR") ? "SM;" : "SM0;", 0};
     case 13:
         return {bytes({0, 0, 0, 0, 0xE7}), 1};
     case 20:
         return {"AL3A1\r", 6};
-    case 23: case 26:
+    case 23:
+    case 26:
         return {"?S\r", 0};
     case 25:
         return {"ZZSM0;", 0};
@@ -564,7 +663,8 @@ FrequencyQuery sMeterQuery(const RigContext &rig)
 
 QList<CatWrite> dualReceiveCommands(const RigContext &rig, bool on)
 {
-    const QString label = QStringLiteral("SetDual ") + (on ? QStringLiteral("on") : QStringLiteral("off"));
+    const QString label =
+        QStringLiteral("SetDual ") + (on ? QStringLiteral("on") : QStringLiteral("off"));
     switch (rig.family) {
     case 8:
         if (rig.modelHas("K3"))
@@ -572,7 +672,8 @@ QList<CatWrite> dualReceiveCommands(const RigContext &rig, bool on)
         return {};
     case 21:
         return {{on ? (rig.modelHas("950") ? "FR4;" : "FR2;") : "FR0;", label}};
-    case 7: case 10:
+    case 7:
+    case 10:
         return {{civ(rig, {0x07, on ? 0xC1 : 0xC0}), label}};
     default:
         return {};
@@ -582,7 +683,10 @@ QList<CatWrite> dualReceiveCommands(const RigContext &rig, bool on)
 CatWrite copyAtoBCommand(const RigContext &rig)
 {
     switch (rig.family) {
-    case 1: case 2: case 3: case 19:
+    case 1:
+    case 2:
+    case 3:
+    case 19:
         return w(bytes({0, 0, 0, 0, 0x85}), "Copy A to B");
     case 21:
     case 8:
@@ -606,19 +710,24 @@ QList<CatWrite> bandwidthCommands(const RigContext &rig, const QString &word, in
         return c.isDigit() ? c.digitValue() : 0;
     };
     switch (rig.family) {
-    case 1: case 2: case 3:
+    case 1:
+    case 2:
+    case 3:
         return {{bytes({1, 0, 0, wide ? 0 : 2, 0x8C}), QStringLiteral("SetBandwidth ") + word}};
     case 4:
         return {{bytes({1, 0, 0, wide ? 2 : 3, 0x0C}), label}};
     case 17:
         return {{wide ? bytes({0, 0, 0, 0, 0x8C}) : bytes({2, 0, 0, 2, 0x8C}), label}};
-    case 6: case 9: case 14:
+    case 6:
+    case 9:
+    case 14:
         if (ssb)
             return {{wide ? "SH0260;" : "SH0180;", label}, {wide ? "FW0000;" : "FW0060;", label}};
         if (cw)
             return {{wide ? "FW0200;" : "FW0040;", label}};
         return {};
-    case 7: case 16:
+    case 7:
+    case 16:
         if (modeCode == 12)
             return {{civ(rig, {0x06, 0x03, wide ? 1 : 2}), label}};
         return {};
@@ -628,7 +737,8 @@ QList<CatWrite> bandwidthCommands(const RigContext &rig, const QString &word, in
         if (bwChoices.isEmpty())
             bwChoices = QStringLiteral("1212");
         const int digit = ssb ? choice(wide ? 4 : 3) : choice(wide ? 2 : 1);
-        return {{"K22;FW0000" + QByteArray::number(digit) + ";K20;", QStringLiteral("Set Bandwidth")}};
+        return {
+            {"K22;FW0000" + QByteArray::number(digit) + ";K20;", QStringLiteral("Set Bandwidth")}};
     }
     case 10: {
         if (rig.model == QLatin1String("IC7800") || rig.model == QLatin1String("IC7700"))
@@ -659,11 +769,14 @@ QList<CatWrite> bandwidthBCommands(const RigContext &rig, const QString &word, i
     switch (rig.family) {
     case 1:
         return {{bytes({0, 0, 0, wide ? 0 : 2, 0x8C}), label}};
-    case 2: case 3:
+    case 2:
+    case 3:
         return {{bytes({0, 0, 0, wide ? 0x80 : 0x82, 0x8C}), label}};
     case 17:
         return {{wide ? bytes({0x80, 0, 0, 0x80, 0x8C}) : bytes({0x82, 0, 0, 0x82, 0x8C}), label}};
-    case 6: case 9: case 14:
+    case 6:
+    case 9:
+    case 14:
         if (ssb)
             return {{wide ? "FW0;" : "FW60;", label}};
         if (cw)
@@ -671,7 +784,8 @@ QList<CatWrite> bandwidthBCommands(const RigContext &rig, const QString &word, i
         return {};
     case 8:
         if (ssb || cw)
-            return {{wide ? "K22;FW00001;K20;" : "K22;FW00002;K20;", QStringLiteral("Set BandwidthB ") + word}};
+            return {{wide ? "K22;FW00001;K20;" : "K22;FW00002;K20;",
+                     QStringLiteral("Set BandwidthB ") + word}};
         return {};
     default:
         return {};

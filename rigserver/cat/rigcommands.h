@@ -45,9 +45,9 @@ CatWrite pttCommand(const RigContext &rig, bool transmit, const QByteArray &cust
 // The mode command and the settings it reads and keeps.
 struct ModeSettings
 {
-    QString cwSideband;       // "usb", "lsb", "cus"; the rules may rewrite it
+    QString cwSideband; // "usb", "lsb", "cus"; the rules may rewrite it
     qint32 pendingFrequency = 0;
-    QString bwDefaults;       // Icom: when, CW filter, SSB filter
+    QString bwDefaults; // Icom: when, CW filter, SSB filter
     bool ssbFilterSent = false;
     bool cwFilterSent = false;
 };

@@ -4,6 +4,7 @@
 
 #include "rigserver/cat/catbytes.h"
 #include "rigserver/cat/frequencycommands.h"
+#include "rigserver/cat/parallelport.h"
 #include "rigserver/cat/pegasusfiles.h"
 #include "rigserver/cat/replyparsers.h"
 #include "rigserver/cat/rigcommands.h"
@@ -113,7 +114,8 @@ TEST(CatFrequencyCommands, MixWMacroAlwaysUsesAPoint)
 {
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(mixWFrequencyMacro(1402500, QStringLiteral("cw"), 1500), QStringLiteral("<ZFQ:14025>"));
+    EXPECT_EQ(mixWFrequencyMacro(1402500, QStringLiteral("cw"), 1500),
+              QStringLiteral("<ZFQ:14025>"));
     EXPECT_EQ(mixWFrequencyMacro(1402500, QStringLiteral("USB"), 1500),
               QStringLiteral("<ZFQ:14023.5>"));
     QLocale::setDefault(previous);
@@ -148,7 +150,8 @@ TEST(CatCommands, PttPerFamily)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.model);
-        EXPECT_EQ(pttCommand(rig(c.family, c.model, c.address), c.transmit, c.custom).bytes, c.expected);
+        EXPECT_EQ(pttCommand(rig(c.family, c.model, c.address), c.transmit, c.custom).bytes,
+                  c.expected);
     }
 }
 
@@ -214,8 +217,8 @@ TEST(CatCommands, ModeCommands)
         ModeSettings settings;
         settings.cwSideband = QString::fromLatin1(c.sideband);
         settings.bwDefaults = QString::fromLatin1(c.bwDefaults);
-        const ModeCommand m = modeCommand(rig(c.family, c.model, c.address),
-                                          QString::fromLatin1(c.mode), settings);
+        const ModeCommand m =
+            modeCommand(rig(c.family, c.model, c.address), QString::fromLatin1(c.mode), settings);
         QList<QByteArray> got;
         for (const auto &w : m.writes)
             got << w.bytes;
@@ -247,8 +250,10 @@ TEST(CatCommands, SplitCommands)
     EXPECT_EQ(all(endSplitCommands(rig(25, "PowerSDR"))), QByteArray("ZZSP0;"));
     EXPECT_EQ(all(endSplitCommands(rig(23, "Orion"))), QByteArray("*KVABA\r"));
     EXPECT_EQ(all(endSplitCommands(rig(27, "DX-SR8"))), QByteArray("AL~SW_SPL00\r\n"));
-    EXPECT_EQ(all(setSplitCommands(rig(9, "TS-2000"), QStringLiteral("B"))), QByteArray("FR0;FT1;"));
-    EXPECT_EQ(all(setSplitCommands(rig(9, "TS-2000"), QStringLiteral("A"))), QByteArray("FR0;FT0;"));
+    EXPECT_EQ(all(setSplitCommands(rig(9, "TS-2000"), QStringLiteral("B"))),
+              QByteArray("FR0;FT1;"));
+    EXPECT_EQ(all(setSplitCommands(rig(9, "TS-2000"), QStringLiteral("A"))),
+              QByteArray("FR0;FT0;"));
     EXPECT_TRUE(setSplitCommands(rig(9, "TS-2000"), QStringLiteral("C")).isEmpty());
 }
 
@@ -257,7 +262,8 @@ TEST(CatCommands, BandwidthCommands)
     QString choices;
     auto one = [&](int family, const char *model, const char *word, int mode) {
         QByteArray out;
-        for (const auto &w : bandwidthCommands(rig(family, model, 0x5C), QString::fromLatin1(word), mode, choices))
+        for (const auto &w :
+             bandwidthCommands(rig(family, model, 0x5C), QString::fromLatin1(word), mode, choices))
             out += w.bytes;
         return out;
     };
@@ -279,7 +285,8 @@ TEST(CatCommands, BandwidthCommands)
 TEST(CatCommands, OperatorsRawCommands)
 {
     EXPECT_EQ(decodeRadioCommand(QStringLiteral("FA<3B>")), QByteArray("FA;"));
-    EXPECT_EQ(decodeRadioCommand(QStringLiteral("<FE><fe><5E><E0><03><FD>")), hx("FE FE 5E E0 03 FD"));
+    EXPECT_EQ(decodeRadioCommand(QStringLiteral("<FE><fe><5E><E0><03><FD>")),
+              hx("FE FE 5E E0 03 FD"));
     EXPECT_EQ(decodeRadioCommand(QStringLiteral("IF;")), QByteArray("IF;"));
     EXPECT_FALSE(decodeRadioCommand(QStringLiteral("<GG>")));
     EXPECT_FALSE(decodeRadioCommand(QStringLiteral("<100>")));
@@ -331,7 +338,8 @@ TEST(CatReplies, FrequencyReplies)
 TEST(CatReplies, StatusSplitAndModeReplies)
 {
     // A TS-2000 information answer: USB, split on.
-    RigReading r = parseSplitStatusReply(rig(9, "TS-2000"), "IF00014250000     +000000000020010000;");
+    RigReading r =
+        parseSplitStatusReply(rig(9, "TS-2000"), "IF00014250000     +000000000020010000;");
     EXPECT_EQ(r.modeCode, 1);
     EXPECT_EQ(r.splitState, 1);
     EXPECT_FALSE(parseSplitStatusReply(rig(9, "TS-2000"), "IF;").modeCode);
@@ -441,4 +449,11 @@ TEST(TextCommandPort, AcceptsOnlyAPlainFrequency)
     EXPECT_FALSE(TextCommandPort::parseRequest("99999999999"));
     EXPECT_FALSE(TextCommandPort::parseRequest(""));
     EXPECT_FALSE(TextCommandPort::parseRequest("12"));
+}
+
+TEST(ParallelPort, WritesOnlyToAParallelPortDevice)
+{
+    EXPECT_FALSE(writeParallelData(QStringLiteral("/tmp/parport0"), 0));
+    EXPECT_FALSE(writeParallelData(QStringLiteral("/dev/parport0/../sda"), 0));
+    EXPECT_FALSE(writeParallelData(QString(), 0));
 }

@@ -264,7 +264,8 @@ TEST_F(CatEndToEnd, AVanishedPortIsReportedAndOpenedAgainWhenItReturns)
     radio.reset();
     far.close();
     pty.reset();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(statuses, QStringLiteral("Rig port lost")); }, Wait));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return spyHas(statuses, QStringLiteral("Rig port lost")); }, Wait));
     EXPECT_TRUE(spyHas(faults, qint16(2)));
     EXPECT_FALSE(server->hiddenWindow().rigPort.isOpen());
 

@@ -22,7 +22,8 @@ namespace {
 class HamlibRelay : public QObject
 {
 public:
-    HamlibRelay(QSerialPort &tavrixSide, QSerialPort &hamlibSide) : m_tavrix(tavrixSide), m_hamlib(hamlibSide)
+    HamlibRelay(QSerialPort &tavrixSide, QSerialPort &hamlibSide)
+        : m_tavrix(tavrixSide), m_hamlib(hamlibSide)
     {
         connect(&m_tavrix, &QSerialPort::readyRead, this, [this] {
             m_fromTavrix += m_tavrix.readAll();
@@ -87,8 +88,8 @@ TEST(CatAgainstHamlib, KenwoodFamilyDrivesRigctlcomsDummyRig)
 
     // Hamlib's dummy rig behind its TS-2000 emulation.
     QProcess hamlib;
-    hamlib.start(rigctlcom, {QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("-R"), toHamlib.farEnd(),
-                             QStringLiteral("-S"), QStringLiteral("9600")});
+    hamlib.start(rigctlcom, {QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("-R"),
+                             toHamlib.farEnd(), QStringLiteral("-S"), QStringLiteral("9600")});
     ASSERT_TRUE(hamlib.waitForStarted(5000));
     QTest::qWait(500);
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QObject>
 #include <QIODevice>
+#include <QObject>
 
 // Small radios on the far end of a pseudo-terminal pair, answering the way the
 // radios' CAT manuals describe. `silent` makes one stop answering.
@@ -29,10 +29,7 @@ public:
 
 protected:
     virtual void handle(const QByteArray &data) = 0;
-    void send(const QByteArray &bytes)
-    {
-        m_device->write(bytes);
-    }
+    void send(const QByteArray &bytes) { m_device->write(bytes); }
 
 private:
     QIODevice *m_device;
@@ -96,8 +93,8 @@ private:
         else if (c == "RX")
             transmitting = false;
         else if (c == "IF")
-            reply("IF" + hz(frequencyHz) + "     +0000000000" + QByteArray::number(modeDigit) + "00" +
-                  (split ? "1" : "0") + "0000;");
+            reply("IF" + hz(frequencyHz) + "     +0000000000" + QByteArray::number(modeDigit) +
+                  "00" + (split ? "1" : "0") + "0000;");
         else if (c == "SM" || c == "SM0")
             reply("SM00010;");
         else if (c == "TQ")
@@ -223,16 +220,37 @@ private:
     {
         qint64 &current = onVfoB ? vfoBHz : frequencyHz;
         switch (quint8(c[4])) {
-        case 0x00: catOn = true; break;
-        case 0x01: current = tensFromBcd(c.left(4)) * 10; break;
-        case 0x03: send(bcdTens(current / 10) + char(modeByte)); break;
-        case 0x07: modeByte = quint8(c[0]); break;
-        case 0x08: transmitting = true; send(QByteArray(1, '\0')); break;
-        case 0x88: transmitting = false; send(QByteArray(1, '\0')); break;
-        case 0x81: onVfoB = !onVfoB; break;
-        case 0x02: split = true; break;
-        case 0x82: split = false; break;
-        default: break;
+        case 0x00:
+            catOn = true;
+            break;
+        case 0x01:
+            current = tensFromBcd(c.left(4)) * 10;
+            break;
+        case 0x03:
+            send(bcdTens(current / 10) + char(modeByte));
+            break;
+        case 0x07:
+            modeByte = quint8(c[0]);
+            break;
+        case 0x08:
+            transmitting = true;
+            send(QByteArray(1, '\0'));
+            break;
+        case 0x88:
+            transmitting = false;
+            send(QByteArray(1, '\0'));
+            break;
+        case 0x81:
+            onVfoB = !onVfoB;
+            break;
+        case 0x02:
+            split = true;
+            break;
+        case 0x82:
+            split = false;
+            break;
+        default:
+            break;
         }
     }
     QByteArray m_pending;
