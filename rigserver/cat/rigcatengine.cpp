@@ -1158,6 +1158,8 @@ void RigCatEngine::fSetMode(const QString &requested)
     if (c.replyLength > 0)
         setReplyLength(c.replyLength);
     for (const CatWrite &w : c.writes) {
+        if (w.bytes.startsWith("MD$"))
+            m_subRxModeCommand = w.bytes;
         const qint32 n = writeBytes(w.bytes, w.label);
         if (isIcomFamily(rig.family))
             civPending(n, true, QStringLiteral("Set Mode"));
@@ -1242,25 +1244,21 @@ void RigCatEngine::fSetDual(const QString &onOff)
 {
     const RigContext rig = context();
     const bool on = onOff.toLower() != QLatin1String("off");
+    state().DualRxOn = on;
     const QList<CatWrite> writes = dualReceiveCommands(rig, on);
-    if (isIcomFamily(rig.family) && !writes.isEmpty())
+    if (rig.family == 10 && !writes.isEmpty())
         setJob(Job::SetPTTJob);
     for (const CatWrite &w : writes) {
         const qint32 n = writeBytes(w.bytes, w.label);
-        if (isIcomFamily(rig.family))
+        if (rig.family == 10)
             civPending(n, true, QStringLiteral("Set PTT"));
     }
-    state().DualRxOn = on;
 }
 
 void RigCatEngine::fCopyAtoB()
 {
     state().CopyAtoBPending = 0;
-    const CatWrite w = copyAtoBCommand(context());
-    if (w.bytes.endsWith("\r\n"))
-        setReplyLength(15);
-    if (!w.bytes.isEmpty() && context().family == 27)
-        setJob(Job::CopyAtoBJob);
+    const CatWrite w = copyAtoBCommand(context(), m_subRxModeCommand);
     writeBytes(w.bytes, w.label);
 }
 

@@ -150,6 +150,7 @@ private:
     QList<CatWrite> m_tickQueue; // one write per poll tick
     ModeSettings m_mode;
     QString m_commandedMode;
+    QByteArray m_subRxModeCommand; // the K3's last sub-receiver mode command
     QString m_lastRigMode;
     QString m_bwChoices;
     int m_rigModeCode = 1;

@@ -666,21 +666,25 @@ QList<CatWrite> dualReceiveCommands(const RigContext &rig, bool on)
     const QString label =
         QStringLiteral("SetDual ") + (on ? QStringLiteral("on") : QStringLiteral("off"));
     switch (rig.family) {
+    case 1:
+    case 2:
+    case 3:
+        return {{bytes({0, 0, 0, on ? 1 : 0, 0x83}), label}};
     case 8:
-        if (rig.modelHas("K3"))
-            return {{on ? "SB1;" : "SB0;", label}};
+        if (rig.modelHas("K3 Dual"))
+            return {{on ? "SB1;" : "SB0;",
+                     on ? QStringLiteral("Turn ON dual rx") : QStringLiteral("Turn OFF dual rx")}};
         return {};
-    case 21:
-        return {{on ? (rig.modelHas("950") ? "FR4;" : "FR2;") : "FR0;", label}};
-    case 7:
     case 10:
         return {{civ(rig, {0x07, on ? 0xC1 : 0xC0}), label}};
+    case 21:
+        return {{on ? (rig.modelHas("950") ? "FR4;" : "FR2;") : "FR0;", label}};
     default:
         return {};
     }
 }
 
-CatWrite copyAtoBCommand(const RigContext &rig)
+CatWrite copyAtoBCommand(const RigContext &rig, const QByteArray &subRxModeCommand)
 {
     switch (rig.family) {
     case 1:
@@ -689,10 +693,11 @@ CatWrite copyAtoBCommand(const RigContext &rig)
     case 19:
         return w(bytes({0, 0, 0, 0, 0x85}), "Copy A to B");
     case 21:
-    case 8:
         return w("AB;", "Copy A to B");
-    case 27:
-        return w("AL~RS_ABE\r\n", "Copy A to B");
+    case 8:
+        if (rig.modelHas("K3 Dual"))
+            return w(subRxModeCommand, "VFO B mode");
+        return {};
     default:
         return {};
     }

@@ -71,9 +71,10 @@ QList<CatWrite> setSplitCommands(const RigContext &rig, const QString &vfo);
 // S-meter query (and its reply length for the length-framed families).
 FrequencyQuery sMeterQuery(const RigContext &rig);
 
-// Dual receive on/off and the copy of VFO A to VFO B.
+// Dual receive on/off and the copy of VFO A to VFO B (the K3 Dual Rx copies
+// the last mode given to its sub receiver).
 QList<CatWrite> dualReceiveCommands(const RigContext &rig, bool on);
-CatWrite copyAtoBCommand(const RigContext &rig);
+CatWrite copyAtoBCommand(const RigContext &rig, const QByteArray &subRxModeCommand = {});
 
 // Filter width of the main receiver ("wide" or anything else = narrow) for
 // the mode code the rig reported; `bwChoices` gets its default when empty.

@@ -457,3 +457,23 @@ TEST(ParallelPort, WritesOnlyToAParallelPortDevice)
     EXPECT_FALSE(writeParallelData(QStringLiteral("/dev/parport0/../sda"), 0));
     EXPECT_FALSE(writeParallelData(QString(), 0));
 }
+
+TEST(CatCommands, DualReceiveAndVfoCopy)
+{
+    auto one = [](const QList<CatWrite> &writes) {
+        return writes.isEmpty() ? QByteArray() : writes.first().bytes;
+    };
+    EXPECT_EQ(one(dualReceiveCommands(rig(21, "FT950"), true)), QByteArray("FR4;"));
+    EXPECT_EQ(one(dualReceiveCommands(rig(21, "FT2000"), true)), QByteArray("FR2;"));
+    EXPECT_EQ(one(dualReceiveCommands(rig(21, "FT950"), false)), QByteArray("FR0;"));
+    EXPECT_EQ(one(dualReceiveCommands(rig(8, "K3 Dual Rx"), true)), QByteArray("SB1;"));
+    EXPECT_TRUE(dualReceiveCommands(rig(8, "K3"), true).isEmpty());
+    EXPECT_EQ(one(dualReceiveCommands(rig(1, "FT1000mp"), true)), hx("00 00 00 01 83"));
+    EXPECT_EQ(one(dualReceiveCommands(rig(10, "IC7600", 0x7A), false)), hx("FE FE 7A E0 07 C0 FD"));
+    EXPECT_TRUE(dualReceiveCommands(rig(9, "TS-2000"), true).isEmpty());
+
+    EXPECT_EQ(copyAtoBCommand(rig(19, "FT900")).bytes, hx("00 00 00 00 85"));
+    EXPECT_EQ(copyAtoBCommand(rig(21, "FT950")).bytes, QByteArray("AB;"));
+    EXPECT_EQ(copyAtoBCommand(rig(8, "K3 Dual Rx"), "MD$3;").bytes, QByteArray("MD$3;"));
+    EXPECT_TRUE(copyAtoBCommand(rig(8, "K3"), "MD$3;").bytes.isEmpty());
+}
