@@ -115,7 +115,7 @@ std::optional<int> icomModeCode(int modeByte)
     }
 }
 
-bool civReplyPasses(const RigContext &rig, const QByteArray &reply, bool expectOk)
+bool checkIcomStatus(const RigContext &rig, const QByteArray &reply, bool expectOk)
 {
     if (expectOk)
         return reply == rig.civOk();

@@ -22,7 +22,7 @@ struct RigReading
 
 // A CI-V reply frame of the rig (FE FE E0 addr ... FD). With `expectOk` the
 // frame must be the rig's OK acknowledgement; otherwise any frame passes.
-bool civReplyPasses(const RigContext &rig, const QByteArray &reply, bool expectOk);
+bool checkIcomStatus(const RigContext &rig, const QByteArray &reply, bool expectOk);
 
 // The CI-V frequency field (five packed-decimal bytes, least significant
 // first) at `from` (0-based) in 10 Hz units; 0 when a byte is not decimal.

@@ -53,17 +53,16 @@ bool isIcomAck(const QByteArray &frame)
 bool isAckJob(Job job)
 {
     switch (job) {
-    case Job::InitReplyWait:
-    case Job::SetFreqAckJob:
-    case Job::SplitFreqJob1:
-    case Job::SetSplitJob1:
-    case Job::SplitOnJob1:
-    case Job::BandwidthAckJob:
-    case Job::EndSplitJob1:
-    case Job::SetModeJob:
-    case Job::ModeD1Job:
-    case Job::SetPTTJob:
-    case Job::CopyAtoBJob:
+    case Job::JobInit:
+    case Job::JobSetFreqAck:
+    case Job::JobSplitStep1:
+    case Job::JobSplitSwitch1:
+    case Job::JobSplitVfo1:
+    case Job::JobBandwidthAck:
+    case Job::JobEndSplit1:
+    case Job::JobDataMode1:
+    case Job::JobDataMode2:
+    case Job::JobPTTAck:
         return true;
     default:
         return false;
@@ -206,8 +205,8 @@ void RigCatEngine::setReplyLength(int length)
 void RigCatEngine::civPending(qint32 written, bool checkStatus, const QString &label)
 {
     m_writtenCount = written;
-    m_checkStatus = checkStatus;
-    state().PendingJob = label;
+    m_bCheckStatus = checkStatus;
+    m_statusSource = label;
 }
 
 void RigCatEngine::resetRigJob()
@@ -226,7 +225,7 @@ void RigCatEngine::resetRigJob()
     m_receiveTimer.stop();
 }
 
-void RigCatEngine::startPollTimer()
+void RigCatEngine::SetPollInterval()
 {
     TavrixState &s = state();
     int base = 300;
@@ -244,7 +243,7 @@ void RigCatEngine::reportRigReady()
     Q_EMIT server().RigStatus(QStringLiteral("0"));
     Q_EMIT server().RigStatusAfterInit(true);
     server().ReportRigFault(0);
-    startPollTimer();
+    SetPollInterval();
 }
 
 // Start-up.
@@ -269,7 +268,7 @@ qint32 RigCatEngine::initRig(int family)
     if (plan.awaitsReply) {
         s.bRigBusy = true;
         setReplyLength(plan.replyLength);
-        setJob(Job::InitReplyWait);
+        setJob(Job::JobInit);
         if (family == 1 || family == 2 || family == 3 || family == 17 || family == 19)
             trace(QStringLiteral("RigInit1_2=1"));
     }
@@ -290,23 +289,56 @@ qint32 RigCatEngine::initRig(int family)
     return plan.result;
 }
 
-void RigCatEngine::afterInitRead0(const QByteArray &reply)
+void RigCatEngine::AfterInitRead0(const QByteArray &reply)
 {
     TavrixState &s = state();
     const RigContext rig = context();
+    const int f = rig.family;
     trace(QStringLiteral("Got Init0: ") + hex(reply));
+    auto testMessage = [&](bool ok) {
+        trace(
+            QStringLiteral("Test for ") + rig.model +
+            (ok ? QStringLiteral(" connection succeeded") : QStringLiteral(" connection failed")));
+    };
     const bool ok = identifiesRig(rig, reply);
-    trace(QStringLiteral("Test for ") + rig.model +
-          (ok ? QStringLiteral(" connection succeeded") : QStringLiteral(" connection failed")));
-    Q_EMIT server().RigStatus(ok ? QStringLiteral("0") : QStringLiteral("1"));
-    server().ReportRigFault(ok ? 0 : 1);
-    if (ok)
+    if (f == 17) {
+        Q_EMIT server().RigStatus(reply.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
+        s.bRigBusy = false;
+    } else if (f == 1 || f == 2 || f == 3 || f == 19 || f == 6 || f == 9 || f == 14 || f == 22 ||
+               f == 23 || f == 25 || f == 26) {
+        testMessage(ok);
+        server().ReportRigFault(ok ? 0 : 1);
+        if (ok)
+            s.RigInitDone = true;
+        if (isYaesuBinary(f))
+            Q_EMIT server().RigStatus(latin(reply.left(3)));
+        s.bRigBusy = false;
+    } else if (f == 8 || f == 21) {
+        // These radios answer their start-up query in several ways; any
+        // answer counts.
+        testMessage(ok);
+        server().ReportRigFault(0);
         s.RigInitDone = true;
-    s.bRigBusy = false;
+        s.bRigBusy = false;
+    } else if (isIcomFamily(f)) {
+        const bool passed = checkIcomStatus(rig, reply, m_bCheckStatus);
+        testMessage(passed);
+        if (passed || m_noRigTimeout) {
+            server().ReportRigFault(0);
+            s.RigInitDone = true;
+            if (passed) {
+                trace(QStringLiteral("RigOn set to true in AfterInitRead0"));
+                s.RigSerialOn = true;
+            }
+        } else {
+            server().ReportRigFault(1);
+        }
+        s.bRigBusy = false;
+    }
     Q_EMIT server().RigChanged();
 }
 
-void RigCatEngine::parseTestTransmitReply(const QByteArray &reply)
+void RigCatEngine::AfterCheckTransmitRead(const QByteArray &reply)
 {
     const RigContext rig = context();
     trace(QStringLiteral("Got CheckTransmit0: ") + hex(reply));
@@ -367,7 +399,7 @@ void RigCatEngine::route(const ReplyFramer::Reply &reply)
         trace(QStringLiteral("Error response: ") + latin(r));
     s.ReplyBuffer = latin(r);
     trace(QStringLiteral("Incoming Data: ") + hex(r) + QStringLiteral(" for JobID ") +
-          QString::number(jobFlag(Job::InitReplyWait)));
+          QString::number(jobFlag(Job::JobInit)));
     trace(QStringLiteral("Incoming Data ASCII: ") + latin(r) + QStringLiteral(" of length ") +
           QString::number(r.size()));
     m_orionMissCount = 0;
@@ -397,30 +429,30 @@ void RigCatEngine::routeOrion(const QByteArray &r)
     const QByteArray head = r.left(2);
     if (head == "@A") {
         m_orionPollStep = 1;
-        m_jobs[size_t(Job::GetFreqJob)] = 0;
-        onFrequencyReply(r);
+        m_jobs[size_t(Job::JobFreq)] = 0;
+        ParseFrequencyReply(r);
     } else if (head == "@B") {
         m_orionPollStep = 2;
-        m_jobs[size_t(Job::PollStep2Job)] = 0;
-        onStatusReply(r);
+        m_jobs[size_t(Job::JobStatus)] = 0;
+        AfterStatusRead(r);
     } else if (head == "@R") {
         m_orionPollStep = 3;
-        if (jobFlag(Job::InitReplyWait) < 1) {
-            m_jobs[size_t(Job::PollStep4Job)] = 0;
-            onModeReply(r);
+        if (jobFlag(Job::JobInit) < 1) {
+            m_jobs[size_t(Job::JobMode)] = 0;
+            AfterModeRead(r);
         } else {
-            m_jobs[size_t(Job::InitReplyWait)] = 0;
-            afterInitRead0(r);
-            startPollTimer();
+            m_jobs[size_t(Job::JobInit)] = 0;
+            AfterInitRead0(r);
+            SetPollInterval();
         }
     } else if (head == "@K") {
         m_orionPollStep = 4;
-        m_jobs[size_t(Job::PollStep3Job)] = 0;
-        onSplitStatusReply(r);
+        m_jobs[size_t(Job::JobSplitStatus)] = 0;
+        AfterSplitStatusRead(r);
     } else if (head == "@S") {
         m_orionPollStep = 5;
-        m_jobs[size_t(Job::SMeterJob)] = 0;
-        onSMeterReply(r);
+        m_jobs[size_t(Job::JobSMeter)] = 0;
+        ParseSMeterReply(r);
     } else if (head == "!Z") {
         trace(QStringLiteral("Error response: ") + latin(r));
         s.ReplyBuffer.clear();
@@ -432,32 +464,32 @@ void RigCatEngine::routeOrion(const QByteArray &r)
 void RigCatEngine::callHandler(Job job, const QByteArray &r)
 {
     switch (job) {
-    case Job::TestTransmitJob:
-        parseTestTransmitReply(r);
+    case Job::JobCheckTransmit:
+        AfterCheckTransmitRead(r);
         break;
-    case Job::InitReplyWait:
-        afterInitRead0(r);
-        startPollTimer();
+    case Job::JobInit:
+        AfterInitRead0(r);
+        SetPollInterval();
         break;
-    case Job::GetFreqJob:
-        onFrequencyReply(r);
+    case Job::JobFreq:
+        ParseFrequencyReply(r);
         break;
-    case Job::PollStep2Job:
-        onStatusReply(r);
+    case Job::JobStatus:
+        AfterStatusRead(r);
         break;
-    case Job::PollStep3Job:
-        onSplitStatusReply(r);
+    case Job::JobSplitStatus:
+        AfterSplitStatusRead(r);
         break;
-    case Job::PollStep4Job:
-        onModeReply(r);
+    case Job::JobMode:
+        AfterModeRead(r);
         break;
-    case Job::SMeterJob:
-        onSMeterReply(r);
+    case Job::JobSMeter:
+        ParseSMeterReply(r);
         break;
-    case Job::SplitFreqJob1:
-    case Job::EndSplitJob1:
-    case Job::SetSplitJob1:
-    case Job::SplitOnJob1:
+    case Job::JobSplitStep1:
+    case Job::JobEndSplit1:
+    case Job::JobSplitSwitch1:
+    case Job::JobSplitVfo1:
         onSequenceStep(job, r);
         break;
     default:
@@ -470,19 +502,19 @@ void RigCatEngine::onAcknowledgement(Job job, const QByteArray &r)
 {
     const RigContext rig = context();
     if (isIcomFamily(rig.family)) {
-        const bool ok = civReplyPasses(rig, r, true);
+        const bool ok = checkIcomStatus(rig, r, true);
         trace(QStringLiteral("Icom status check returns ") +
               (ok ? QStringLiteral("TRUE (OK)") : QStringLiteral("FALSE (not OK)")));
         if (!ok) {
-            if (job == Job::SetFreqAckJob)
+            if (job == Job::JobSetFreqAck)
                 trace(QStringLiteral("Icom Set Freq error"));
-            else if (job == Job::SetPTTJob)
+            else if (job == Job::JobPTTAck)
                 trace(QStringLiteral("Icom set PTT failed"));
         }
-    } else if (rig.family == 13 && job == Job::SetPTTJob) {
+    } else if (rig.family == 13 && job == Job::JobPTTAck) {
         state().bRigBusy = false;
     } else if (rig.family == 27 && !r.contains("OK")) {
-        trace(QStringLiteral("Alinco bad data after ") + state().PendingJob + QStringLiteral(": ") +
+        trace(QStringLiteral("Alinco bad data after ") + m_statusSource + QStringLiteral(": ") +
               latin(r));
     }
 }
@@ -498,8 +530,9 @@ void RigCatEngine::onSequenceStep(Job job, const QByteArray &r)
 {
     TavrixState &s = state();
     const RigContext rig = context();
-    if (!r.isEmpty() && isIcomFamily(rig.family) && !civReplyPasses(rig, r, true)) {
-        trace(QStringLiteral("Icom refused ") + s.PendingJob + QStringLiteral(", sequence ended"));
+    if (!r.isEmpty() && isIcomFamily(rig.family) && !checkIcomStatus(rig, r, true)) {
+        trace(QStringLiteral("Icom refused ") + m_statusSource +
+              QStringLiteral(", sequence ended"));
         m_sequence.clear();
     }
     if (m_sequence.isEmpty()) {
@@ -539,7 +572,7 @@ qint32 RigCatEngine::fGetFreq()
     const FrequencyQuery q = frequencyQuery(rig, false);
     if (q.command.isEmpty())
         return 0;
-    setJob(Job::GetFreqJob);
+    setJob(Job::JobFreq);
     setReplyLength(q.replyLength);
     const qint32 n = writeBytes(q.command, QStringLiteral("Get Freq"));
     if (isIcomFamily(rig.family))
@@ -603,7 +636,7 @@ void RigCatEngine::reportSplitFrequency(qint32 frequency)
     }
 }
 
-void RigCatEngine::onFrequencyReply(const QByteArray &reply)
+void RigCatEngine::ParseFrequencyReply(const QByteArray &reply)
 {
     TavrixState &s = state();
     const RigContext rig = context();
@@ -635,7 +668,7 @@ void RigCatEngine::onFrequencyReply(const QByteArray &reply)
         return;
     }
     if (f == 27) {
-        sendNext(Job::PollStep2Job, "AL~RR_TXF\r\n", QStringLiteral("Get Split"), 21);
+        sendNext(Job::JobStatus, "AL~RR_TXF\r\n", QStringLiteral("Get Split"), 21);
         return;
     }
     if (!goOnOrApply())
@@ -645,10 +678,10 @@ void RigCatEngine::onFrequencyReply(const QByteArray &reply)
         fGetSMeter();
         break;
     case 1:
-        sendNext(Job::PollStep2Job, bytes({0, 0, 0, 1, 0xFA}), QStringLiteral("Read Status:"), 6);
+        sendNext(Job::JobStatus, bytes({0, 0, 0, 1, 0xFA}), QStringLiteral("Read Status:"), 6);
         break;
     case 2:
-        sendNext(Job::PollStep2Job, bytes({0, 0, 0, 0, 0xFA}), QStringLiteral("Read Status:"), 5);
+        sendNext(Job::JobStatus, bytes({0, 0, 0, 0, 0xFA}), QStringLiteral("Read Status:"), 5);
         break;
     case 6:
     case 8:
@@ -656,34 +689,34 @@ void RigCatEngine::onFrequencyReply(const QByteArray &reply)
     case 14:
     case 22:
     case 21:
-        sendNext(Job::PollStep2Job, "FB;", QStringLiteral("Get Split Freq"));
+        sendNext(Job::JobStatus, "FB;", QStringLiteral("Get Split Freq"));
         break;
     case 7:
     case 10:
     case 12:
     case 16:
-        sendNext(Job::PollStep2Job, rig.civHeader() + char(0x04) + char(0xFD),
+        sendNext(Job::JobStatus, rig.civHeader() + char(0x04) + char(0xFD),
                  QStringLiteral("Get Mode"));
         break;
     case 15:
     case 17:
-        sendNext(Job::PollStep2Job, bytes({0, 0, 0, 1, 0xFA}), QStringLiteral("Get Status"), 8);
+        sendNext(Job::JobStatus, bytes({0, 0, 0, 1, 0xFA}), QStringLiteral("Get Status"), 8);
         break;
     case 19:
-        sendNext(Job::PollStep2Job, bytes({0, 0, 0, 1, 0xFA}), QStringLiteral("Get Split"),
+        sendNext(Job::JobStatus, bytes({0, 0, 0, 1, 0xFA}), QStringLiteral("Get Split"),
                  rig.model == QLatin1String("FT840") ? 5 : 6);
         break;
     case 20:
-        sendNext(Job::PollStep2Job, "AL3I\r", QStringLiteral("Get Split"), 12);
+        sendNext(Job::JobStatus, "AL3I\r", QStringLiteral("Get Split"), 12);
         break;
     case 23:
-        sendNext(Job::PollStep2Job, "?BF\r", QStringLiteral("Get Split Freq"));
+        sendNext(Job::JobStatus, "?BF\r", QStringLiteral("Get Split Freq"));
         break;
     case 25:
-        sendNext(Job::PollStep2Job, "ZZFB;", QStringLiteral("Get Sub Freq"));
+        sendNext(Job::JobStatus, "ZZFB;", QStringLiteral("Get Sub Freq"));
         break;
     case 26:
-        sendNext(Job::PollStep2Job, "?B\r", QStringLiteral("Get Sub Freq"));
+        sendNext(Job::JobStatus, "?B\r", QStringLiteral("Get Sub Freq"));
         break;
     default:
         s.bRigBusy = false;
@@ -691,7 +724,7 @@ void RigCatEngine::onFrequencyReply(const QByteArray &reply)
     }
 }
 
-void RigCatEngine::onStatusReply(const QByteArray &reply)
+void RigCatEngine::AfterStatusRead(const QByteArray &reply)
 {
     TavrixState &s = state();
     const RigContext rig = context();
@@ -731,12 +764,12 @@ void RigCatEngine::onStatusReply(const QByteArray &reply)
     case 14:
     case 22:
         if (goOnOrApply())
-            sendNext(Job::PollStep3Job, "IF;", QStringLiteral("Get Info"));
+            sendNext(Job::JobSplitStatus, "IF;", QStringLiteral("Get Info"));
         break;
     case 8:
     case 21:
         if (goOnOrApply())
-            sendNext(Job::PollStep3Job, "FT;", QStringLiteral("Get VFO Status"));
+            sendNext(Job::JobSplitStatus, "FT;", QStringLiteral("Get VFO Status"));
         break;
     case 7:
     case 10: {
@@ -746,7 +779,7 @@ void RigCatEngine::onStatusReply(const QByteArray &reply)
             s.PendingFrequency = 0;
         } else if (rig.model == QLatin1String("IC7800") || rig.model == QLatin1String("IC7700") ||
                    rig.model == QLatin1String("IC7600")) {
-            sendNext(Job::PollStep3Job, rig.civHeader() + char(0x0F) + char(0xFD),
+            sendNext(Job::JobSplitStatus, rig.civHeader() + char(0x0F) + char(0xFD),
                      QStringLiteral("Get Split on/off"));
         } else {
             fGetSMeter();
@@ -766,18 +799,18 @@ void RigCatEngine::onStatusReply(const QByteArray &reply)
         break;
     case 23:
         if (goOnOrApply())
-            sendNext(Job::PollStep3Job, "?KV\r", QStringLiteral("Get VFO Status"));
+            sendNext(Job::JobSplitStatus, "?KV\r", QStringLiteral("Get VFO Status"));
         break;
     case 25:
         if (goOnOrApply())
-            sendNext(Job::PollStep3Job, "ZZIF;", QStringLiteral("Get VFO Status"));
+            sendNext(Job::JobSplitStatus, "ZZIF;", QStringLiteral("Get VFO Status"));
         break;
     case 26:
         if (goOnOrApply())
-            sendNext(Job::PollStep3Job, "?N\r", QStringLiteral("Get VFO Status"));
+            sendNext(Job::JobSplitStatus, "?N\r", QStringLiteral("Get VFO Status"));
         break;
     case 27:
-        sendNext(Job::PollStep3Job, "AL~RR_RFM\r\n", QStringLiteral("Get mode"), 15);
+        sendNext(Job::JobSplitStatus, "AL~RR_RFM\r\n", QStringLiteral("Get mode"), 15);
         break;
     default:
         s.bRigBusy = false;
@@ -785,7 +818,7 @@ void RigCatEngine::onStatusReply(const QByteArray &reply)
     }
 }
 
-void RigCatEngine::onSplitStatusReply(const QByteArray &reply)
+void RigCatEngine::AfterSplitStatusRead(const QByteArray &reply)
 {
     TavrixState &s = state();
     const RigContext rig = context();
@@ -806,7 +839,7 @@ void RigCatEngine::onSplitStatusReply(const QByteArray &reply)
     case 8:
     case 21:
         if (goOnOrApply())
-            sendNext(Job::PollStep4Job, f == 21 ? "MD0;" : "MD;", QStringLiteral("GetMode"));
+            sendNext(Job::JobMode, f == 21 ? "MD0;" : "MD;", QStringLiteral("GetMode"));
         break;
     case 6:
     case 9:
@@ -822,14 +855,14 @@ void RigCatEngine::onSplitStatusReply(const QByteArray &reply)
         break;
     case 23:
         if (goOnOrApply())
-            sendNext(Job::PollStep4Job, "?RMM\r", QStringLiteral("Get Mode"));
+            sendNext(Job::JobMode, "?RMM\r", QStringLiteral("Get Mode"));
         break;
     case 26:
         if (goOnOrApply())
-            sendNext(Job::PollStep4Job, "?M\r", QStringLiteral("Get Mode"));
+            sendNext(Job::JobMode, "?M\r", QStringLiteral("Get Mode"));
         break;
     case 27:
-        sendNext(Job::PollStep4Job, "AL~SR_SPL\r\n", QStringLiteral("Get Split status"), 15);
+        sendNext(Job::JobMode, "AL~SR_SPL\r\n", QStringLiteral("Get Split status"), 15);
         s.bRigBusy = false;
         break;
     default:
@@ -838,7 +871,7 @@ void RigCatEngine::onSplitStatusReply(const QByteArray &reply)
     }
 }
 
-void RigCatEngine::onModeReply(const QByteArray &reply)
+void RigCatEngine::AfterModeRead(const QByteArray &reply)
 {
     TavrixState &s = state();
     const RigContext rig = context();
@@ -878,7 +911,7 @@ qint16 RigCatEngine::fGetSMeter()
         s.bRigBusy = false;
         return 0;
     }
-    sendNext(Job::SMeterJob, q.command,
+    sendNext(Job::JobSMeter, q.command,
              isKenwoodStyle(rig.family) || isIcomFamily(rig.family)
                  ? QStringLiteral("Get S-Meter")
                  : QStringLiteral("Get Signal Level"),
@@ -886,7 +919,7 @@ qint16 RigCatEngine::fGetSMeter()
     return 0;
 }
 
-void RigCatEngine::onSMeterReply(const QByteArray &reply)
+void RigCatEngine::ParseSMeterReply(const QByteArray &reply)
 {
     TavrixState &s = state();
     const RigContext rig = context();
@@ -912,7 +945,7 @@ void RigCatEngine::pollTick()
         ++m_pollMissCount;
         if (m_pollMissCount == limit && (rig.modelHas("K3") || rig.modelHas("KX3"))) {
             trace(QStringLiteral("K3 may be in transmit"));
-            setJob(Job::TestTransmitJob);
+            setJob(Job::JobCheckTransmit);
             writeBytes("TQ;", QStringLiteral("Test Transmit"));
         }
         if (m_pollMissCount < limit + 2)
@@ -949,19 +982,19 @@ void RigCatEngine::pollTick()
                     fGetFreq();
                     break;
                 case 1:
-                    onFrequencyReply({});
+                    ParseFrequencyReply({});
                     break;
                 case 2:
-                    onStatusReply({});
+                    AfterStatusRead({});
                     break;
                 case 3:
-                    onModeReply({});
+                    AfterModeRead({});
                     break;
                 case 4:
-                    onSplitStatusReply({});
+                    AfterSplitStatusRead({});
                     break;
                 default:
-                    onSMeterReply({});
+                    ParseSMeterReply({});
                     break;
                 }
             }
@@ -1116,7 +1149,7 @@ qint16 RigCatEngine::fSetFreq(qint32 frequency)
         return 0;
     const bool icom = isIcomFamily(rig.family);
     if (icom || rig.family == 27)
-        setJob(Job::SetFreqAckJob);
+        setJob(Job::JobSetFreqAck);
     if (rig.family == 27)
         setReplyLength(23);
     const QString label =
@@ -1154,7 +1187,7 @@ void RigCatEngine::fSetMode(const QString &requested)
     if (c.writes.isEmpty())
         return;
     if (c.acknowledged)
-        setJob(Job::SetModeJob);
+        setJob(Job::JobDataMode1);
     if (c.replyLength > 0)
         setReplyLength(c.replyLength);
     for (const CatWrite &w : c.writes) {
@@ -1191,7 +1224,7 @@ QVariant RigCatEngine::setSplitFreq(qint32 frequency, bool onlyFrequency)
         splitFrequencyCommands(rig, frequency, onlyFrequency, s.SplitOffRequested, s.DualRxOn);
     if (isIcomFamily(f)) {
         server().ReportSplitFrequency(frequency);
-        runAcknowledgedSequence(writes, Job::SplitFreqJob1);
+        runAcknowledgedSequence(writes, Job::JobSplitStep1);
     } else if (f == 4 || f == 5) {
         m_tickQueue += writes;
         s.SplitRepeatCount = -1;
@@ -1215,7 +1248,7 @@ QVariant RigCatEngine::endSplitFreq()
     if (rig.family == 18) {
         writePegasus(0, {}, 0);
     } else if (isIcomFamily(rig.family)) {
-        runAcknowledgedSequence(writes, Job::EndSplitJob1);
+        runAcknowledgedSequence(writes, Job::JobEndSplit1);
         written = writes.isEmpty() ? 0 : int(writes.first().bytes.size());
     } else {
         for (const CatWrite &w : writes)
@@ -1231,7 +1264,7 @@ void RigCatEngine::fSetSplit(const QString &vfo)
     const RigContext rig = context();
     const QList<CatWrite> writes = setSplitCommands(rig, vfo);
     if (isIcomFamily(rig.family))
-        runAcknowledgedSequence(writes, Job::SplitOnJob1);
+        runAcknowledgedSequence(writes, Job::JobSplitVfo1);
     else
         writeAll(writes);
     if (!writes.isEmpty()) {
@@ -1247,7 +1280,7 @@ void RigCatEngine::fSetDual(const QString &onOff)
     state().DualRxOn = on;
     const QList<CatWrite> writes = dualReceiveCommands(rig, on);
     if (rig.family == 10 && !writes.isEmpty())
-        setJob(Job::SetPTTJob);
+        setJob(Job::JobPTTAck);
     for (const CatWrite &w : writes) {
         const qint32 n = writeBytes(w.bytes, w.label);
         if (rig.family == 10)
@@ -1279,7 +1312,7 @@ qint16 RigCatEngine::setPTT(bool transmit)
         setReplyLength(1);
     }
     if (icom || rig.family == 27 || rig.family == 13)
-        setJob(Job::SetPTTJob);
+        setJob(Job::JobPTTAck);
     if (rig.family == 27)
         setReplyLength(17);
     const qint32 n = writeBytes(w.bytes, w.label);
@@ -1338,7 +1371,7 @@ qint16 RigCatEngine::SetBandwidth(const QString &bw)
     for (const CatWrite &w : writes)
         n = writeBytes(w.bytes, w.label);
     if (!writes.isEmpty() && isIcomFamily(rig.family)) {
-        setJob(Job::BandwidthAckJob);
+        setJob(Job::JobBandwidthAck);
         civPending(n, true, writes.last().label);
     }
     return qint16(n);

@@ -18,26 +18,24 @@ class TextCommandPort;
 
 // Job flags in the order in which a reply is offered to them.
 enum class Job : int {
-    TestTransmitJob,
-    InitReplyWait,
-    GetFreqJob,
-    PollStep2Job,
-    PollStep3Job,
-    PollStep4Job,
-    CWDataJob,
-    SMeterJob,
-    SetFreqAckJob,
-    SplitFreqJob1,
-    SetSplitJob1,
-    SplitOnJob1,
-    BandwidthAckJob,
-    EndSplitJob1,
-    SetModeJob,
-    ModeD1Job,
-    SetPTTJob,
-    CWPitchJob,
-    CWBufferJob,
-    CopyAtoBJob,
+    JobCheckTransmit,
+    JobInit,
+    JobFreq,
+    JobStatus,
+    JobSplitStatus,
+    JobMode,
+    JobCWBuffer,
+    JobSMeter,
+    JobSetFreqAck,
+    JobSplitStep1,
+    JobSplitSwitch1,
+    JobSplitVfo1,
+    JobBandwidthAck,
+    JobEndSplit1,
+    JobDataMode1,
+    JobDataMode2,
+    JobPTTAck,
+    JobCATCWBuffer,
     Count
 };
 
@@ -104,13 +102,13 @@ private:
     void route(const ReplyFramer::Reply &reply);
     void routeOrion(const QByteArray &reply);
     void callHandler(Job job, const QByteArray &reply);
-    void afterInitRead0(const QByteArray &reply);
-    void parseTestTransmitReply(const QByteArray &reply);
-    void onFrequencyReply(const QByteArray &reply);
-    void onStatusReply(const QByteArray &reply);
-    void onSplitStatusReply(const QByteArray &reply);
-    void onModeReply(const QByteArray &reply);
-    void onSMeterReply(const QByteArray &reply);
+    void AfterInitRead0(const QByteArray &reply);
+    void AfterCheckTransmitRead(const QByteArray &reply);
+    void ParseFrequencyReply(const QByteArray &reply);
+    void AfterStatusRead(const QByteArray &reply);
+    void AfterSplitStatusRead(const QByteArray &reply);
+    void AfterModeRead(const QByteArray &reply);
+    void ParseSMeterReply(const QByteArray &reply);
     void onAcknowledgement(Job job, const QByteArray &reply);
     void onSequenceStep(Job job, const QByteArray &reply);
 
@@ -128,7 +126,7 @@ private:
     void reportMode(int code);
     void reportSplitFrequency(qint32 frequency);
     void runAcknowledgedSequence(const QList<CatWrite> &writes, Job job);
-    void startPollTimer();
+    void SetPollInterval();
     void reportRigReady();
     qint32 readPegasus();
     void writePegasus(qint32 frequency, const QString &mode, qint32 splitFrequency);
@@ -146,7 +144,7 @@ private:
     std::array<qint32, size_t(Job::Count)> m_jobs{};
     ReplyFramer m_framer;
     QList<CatWrite> m_sequence; // acknowledged steps still to send
-    Job m_sequenceJob = Job::SplitFreqJob1;
+    Job m_sequenceJob = Job::JobSplitStep1;
     QList<CatWrite> m_tickQueue; // one write per poll tick
     ModeSettings m_mode;
     QString m_commandedMode;
@@ -158,7 +156,8 @@ private:
     qint32 m_lastSplitFrequency = 0;
     int m_rigSplitState = -1;
     qint32 m_readSplitFrequency = 0;
-    bool m_checkStatus = false;
+    bool m_bCheckStatus = false; // the next CI-V answer must be the OK frame
+    QString m_statusSource;      // label of the command that answer belongs to
     qint32 m_writtenCount = 0;
     int m_pollMissCount = 0;
     int m_orionPollStep = 0;

@@ -189,8 +189,13 @@ bool identifiesRig(const RigContext &rig, const QByteArray &reply)
     case 2:
     case 3:
     case 17:
-    case 19:
-        return reply.size() >= 5;
+    case 19: {
+        // The status flags' fourth byte names the radio.
+        const char expected = rig.family == 2   ? (rig.modelHas("990") ? 0x09 : 0x10)
+                              : rig.family == 3 ? 0x10
+                                                : 0x03;
+        return reply.size() >= 4 && reply[3] == expected;
+    }
     case 6:
     case 9:
     case 14:

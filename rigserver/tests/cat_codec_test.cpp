@@ -163,6 +163,10 @@ TEST(CatCommands, StartUpSequences)
     EXPECT_EQ(ft920.writes[1].bytes, hx("00 00 00 01 FA"));
     EXPECT_EQ(ft920.replyLength, 5);
     EXPECT_EQ(initSequence(rig(1, "FT1000mp"), false).writes[1].bytes, hx("00 00 00 00 FA"));
+    EXPECT_TRUE(identifiesRig(rig(1, "FT1000mp"), hx("00 00 00 03 00")));
+    EXPECT_TRUE(identifiesRig(rig(2, "FT990 ROM 1.3+"), hx("00 00 00 09 00")));
+    EXPECT_FALSE(identifiesRig(rig(2, "FT1000D"), hx("00 00 00 09 00")));
+    EXPECT_FALSE(identifiesRig(rig(1, "FT1000mp"), hx("00 00")));
 
     EXPECT_EQ(initSequence(rig(9, "Kenwood Generic"), false).writes.size(), 1);
     EXPECT_EQ(initSequence(rig(9, "TS-2000"), false).writes.size(), 2);
