@@ -12,6 +12,7 @@
 #include <QTime>
 
 #include "rigserver/cat/catbytes.h"
+#include "rigserver/cat/catcw.h"
 #include "rigserver/cat/parallelport.h"
 #include "rigserver/cat/pegasusfiles.h"
 #include "rigserver/cat/replyparsers.h"
@@ -486,6 +487,13 @@ void RigCatEngine::callHandler(Job job, const QByteArray &r)
     case Job::JobSMeter:
         ParseSMeterReply(r);
         break;
+    case Job::JobCWBuffer:
+        ParseCWBufferReply(r);
+        break;
+    case Job::JobCATCWBuffer:
+        if (!r.isEmpty())
+            SendK3CWChunk();
+        break;
     case Job::JobSplitStep1:
     case Job::JobEndSplit1:
     case Job::JobSplitSwitch1:
@@ -890,8 +898,62 @@ void RigCatEngine::AfterModeRead(const QByteArray &reply)
         s.bRigBusy = false;
         return;
     }
-    if (goOnOrApply())
+    if (!goOnOrApply())
+        return;
+    if (rig.family == 8 && (rig.modelHas("3") || rig.model == QLatin1String("Velorin VP")))
+        sendNext(Job::JobCWBuffer, "TB;", QStringLiteral("Get CW Data"));
+    else
         fGetSMeter();
+}
+
+void RigCatEngine::ParseCWBufferReply(const QByteArray &reply)
+{
+    if (context().family != 8)
+        return;
+    if (const auto r = parseCWBufferReply(reply)) {
+        if (!r->decoded.isEmpty()) {
+            Q_EMIT server().CWCharacterSent(r->decoded);
+            trace(QStringLiteral("Incoming CW data: ") + r->decoded);
+        }
+        if (reply.size() > 2) {
+            if (r->waiting != m_cwBufferCount) {
+                m_cwBufferCount = r->waiting;
+                Q_EMIT server().NewCWBuffer(r->waiting);
+            }
+            if (r->waiting == 0 && m_cwBusy) {
+                m_cwBusy = false;
+                Q_EMIT server().CWDone();
+                trace(QStringLiteral("K3 CW outgoing buffer empty"));
+            } else if (r->waiting > 0) {
+                m_cwBusy = true;
+            }
+        }
+    }
+    fGetSMeter();
+}
+
+void RigCatEngine::queueCATCW(const QString &text)
+{
+    m_catCWQueue += text;
+    m_catCWPending = !m_catCWQueue.isEmpty();
+}
+
+void RigCatEngine::SendQueuedCATCW()
+{
+    SendK3CWChunk();
+    setJob(Job::JobCATCWBuffer);
+    writeBytes("TB;", QStringLiteral("Check CW buffer"));
+}
+
+void RigCatEngine::SendK3CWChunk()
+{
+    if (context().family != 8 || m_catCWQueue.isEmpty())
+        return;
+    bool more = false;
+    const QByteArray command =
+        nextK3CWCommand(m_catCWQueue, state().RemoteOn, state().NewCWInterval, more);
+    m_catCWPending = more;
+    writeBytes(command, QStringLiteral("Send CW: ") + latin(command));
 }
 
 qint16 RigCatEngine::fGetSMeter()
@@ -1068,6 +1130,11 @@ void RigCatEngine::pollTick()
     if (!m_tickQueue.isEmpty()) {
         const CatWrite w = m_tickQueue.takeFirst();
         writeBytes(w.bytes, w.label);
+        return;
+    }
+    if (m_catCWPending) {
+        m_catCWPending = false;
+        SendQueuedCATCW();
         return;
     }
     if (m_radioCommandQueued) {

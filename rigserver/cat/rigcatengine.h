@@ -76,6 +76,8 @@ public:
 
     // Received bytes from the serial port or the socket.
     void receiveBytes(const QByteArray &data);
+    // CW text to send over CAT (K3-type radios); the keying layer queues it.
+    void queueCATCW(const QString &text);
     // The auxiliary text port; closed unless configured.
     bool openTextCommandPort(quint16 port, const QString &address = {});
     TextCommandPort *textCommandPort() const { return m_textPort; }
@@ -110,6 +112,9 @@ private:
     void AfterModeRead(const QByteArray &reply);
     void ParseSMeterReply(const QByteArray &reply);
     void onAcknowledgement(Job job, const QByteArray &reply);
+    void ParseCWBufferReply(const QByteArray &reply);
+    void SendK3CWChunk();
+    void SendQueuedCATCW();
     void onSequenceStep(Job job, const QByteArray &reply);
 
     // Exchange steps.
@@ -175,6 +180,10 @@ private:
     qint32 m_pegasusFrequency = 0;
     qint32 m_pegasusSplit = 0;
     bool m_keypadBusy = false;
+    QString m_catCWQueue;
+    bool m_catCWPending = false;
+    bool m_cwBusy = false;
+    int m_cwBufferCount = -1;
 
     QTcpSocket *m_socket = nullptr;
     bool m_socketConnected = false;

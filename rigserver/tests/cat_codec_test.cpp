@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include "rigserver/cat/catbytes.h"
+#include "rigserver/cat/catcw.h"
 #include "rigserver/cat/frequencycommands.h"
 #include "rigserver/cat/parallelport.h"
 #include "rigserver/cat/pegasusfiles.h"
@@ -480,4 +481,31 @@ TEST(CatCommands, DualReceiveAndVfoCopy)
     EXPECT_EQ(copyAtoBCommand(rig(21, "FT950")).bytes, QByteArray("AB;"));
     EXPECT_EQ(copyAtoBCommand(rig(8, "K3 Dual Rx"), "MD$3;").bytes, QByteArray("MD$3;"));
     EXPECT_TRUE(copyAtoBCommand(rig(8, "K3"), "MD$3;").bytes.isEmpty());
+}
+
+TEST(CatCW, K3BufferRepliesAndKeyCommands)
+{
+    const auto r = parseCWBufferReply("TB205HELLO;");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->waiting, 2);
+    EXPECT_EQ(r->decoded, QStringLiteral("HELLO"));
+    EXPECT_EQ(parseCWBufferReply("TB")->waiting, 0);
+    EXPECT_FALSE(parseCWBufferReply("FA00014025000;"));
+
+    bool more = false;
+    QString queue = QStringLiteral("CQ >TEST< DE");
+    EXPECT_EQ(nextK3CWCommand(queue, false, 48, more),
+              QByteArray("KY CQ ;KS040;KYWTEST;KS025;KYW DE;"));
+    EXPECT_FALSE(more);
+    EXPECT_TRUE(queue.isEmpty());
+
+    queue = QStringLiteral("ABCDEFGHIJKLMNO");
+    EXPECT_EQ(nextK3CWCommand(queue, false, 48, more), QByteArray("KY ABCDEFGHIJKLMNO;"));
+    EXPECT_FALSE(more);
+    queue = QStringLiteral("ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(nextK3CWCommand(queue, false, 48, more), QByteArray("KY ABCDEFGHIJKLMNO;"));
+    EXPECT_TRUE(more);
+    EXPECT_EQ(queue, QStringLiteral("P"));
+    queue = QStringLiteral("ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(nextK3CWCommand(queue, true, 48, more), QByteArray("KY ABCDEFGHIJKLMNOP;"));
 }

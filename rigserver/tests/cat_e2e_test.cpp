@@ -146,6 +146,12 @@ TEST_F(CatEndToEnd, ElecraftK3ExchangeReadsSplitAndMode)
 
     server->SetMode(QStringLiteral("USB"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return radio.received.contains("MD2;MD$2;"); }, Wait));
+    // The CW buffer is asked after each mode reply; CAT CW goes out in pieces.
+    EXPECT_TRUE(radio.received.contains("TB;"));
+    engine().queueCATCW(QStringLiteral("CQ CQ DE VELORIN TEST"));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return radio.received.contains("KY CQ CQ DE VELORI;"); }, Wait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.received.contains("KY N TEST;"); }, Wait));
 }
 
 TEST_F(CatEndToEnd, IcomWithBusEchoStartUpPollFollowSetSplitAndPtt)

@@ -97,6 +97,8 @@ private:
                   "00" + (split ? "1" : "0") + "0000;");
         else if (c == "SM" || c == "SM0")
             reply("SM00010;");
+        else if (c == "TB")
+            reply("TB000;");
         else if (c == "TQ")
             reply(transmitting ? "TQ1;" : "TQ0;");
     }
