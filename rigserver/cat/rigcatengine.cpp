@@ -84,6 +84,10 @@ RigCatEngine::RigCatEngine(clsTavrix &server) : QObject(nullptr), CatEngine(serv
     connect(&m_receiveTimer, &QTimer::timeout, this, &RigCatEngine::onReceiveTimeout);
     m_reconnectTimer.setInterval(RetryMs);
     connect(&m_reconnectTimer, &QTimer::timeout, this, [this] {
+        if (!state().RigPortName.toLower().contains(QLatin1String("remote ip"))) {
+            m_reconnectTimer.stop();
+            return;
+        }
         if (m_socketConnected || m_socketHost.isEmpty())
             return;
         trace(QStringLiteral("Radio socket connecting again to ") + m_socketHost);
@@ -119,7 +123,13 @@ RigCatEngine::RigCatEngine(clsTavrix &server) : QObject(nullptr), CatEngine(serv
     }
 }
 
-RigCatEngine::~RigCatEngine() = default;
+RigCatEngine::~RigCatEngine()
+{
+    // Closing the socket here must not reach a server that is going away.
+    m_reconnectTimer.stop();
+    m_socket->disconnect(this);
+    m_socket->abort();
+}
 
 TavrixState &RigCatEngine::state()
 {
