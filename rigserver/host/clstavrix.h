@@ -82,6 +82,7 @@ public:
     QString currentRigCell(int column) const;
     // The device path a port name stands for (empty: no device).
     QString devicePathFor(const QString &portName) const;
+    QString settingsFile() const { return m_settingsFile; }
 
     // Reports through which every learnt value reaches the client.
     void ReportFrequency(qint32 frequency);

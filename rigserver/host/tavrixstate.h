@@ -118,6 +118,9 @@ struct TavrixState
     qint16 RemoteRigNo = 0;
     bool RemoteOn = false;
     QString TenTecControlPath;
+    // The parallel port that the keypad radio and start-up writes reach;
+    // empty until one is configured.
+    QString ControlParallelPort;
     qint16 RotorPortNumber = 0;
     bool IsMaster = false;
     QString RemotePassword;

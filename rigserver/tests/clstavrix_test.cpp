@@ -197,14 +197,16 @@ TEST_F(TavrixPortTest, RigInitOpensThePortAndTheRigAnswersOnTheFarEnd)
     EXPECT_TRUE(server->GetRigHasDualRx());
     EXPECT_EQ(server->GetRigCWUSB(), QStringLiteral("S"));
 
-    // Bytes cross the pair.
+    // Bytes cross the pair: the start-up commands, then ours.
     QSerialPort far;
     far.setPortName(pty.farEnd());
     ASSERT_TRUE(far.open(QIODevice::ReadWrite));
     server->hiddenWindow().rigPort.write("IF;");
     server->hiddenWindow().rigPort.waitForBytesWritten(1000);
-    ASSERT_TRUE(far.waitForReadyRead(2000));
-    EXPECT_EQ(far.readAll(), QByteArray("IF;"));
+    QByteArray got;
+    while (!got.endsWith("IF;") && far.waitForReadyRead(2000))
+        got += far.readAll();
+    EXPECT_EQ(got, QByteArray("AI0;MD;K31;IF;"));
 
     EXPECT_EQ(server->CloseRig(), 0);
     EXPECT_FALSE(server->hiddenWindow().rigPort.isOpen());

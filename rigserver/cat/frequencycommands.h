@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "rigserver/cat/rigcontext.h"
+
+namespace tavrix::cat {
+
+// The decimal digits of a frequency (10 Hz units) widened to the family's
+// width and unit: zeros in front and behind, chosen by the digit count. Short
+// texts are read as MHz or kHz the way the radios' own keypads read them.
+// Empty for a family without a frequency command.
+QByteArray widenFrequencyDigits(const RigContext &rig, qint32 frequency);
+
+// The command that moves VFO A to a frequency (10 Hz units); empty for the
+// families that take no CAT frequency command.
+QByteArray setFrequencyCommand(const RigContext &rig, qint32 frequency);
+
+// The frequency query of the poll and the length of its reply (0: the reply
+// ends with the family's terminator).
+struct FrequencyQuery
+{
+    QByteArray command;
+    int replyLength = 0;
+};
+FrequencyQuery frequencyQuery(const RigContext &rig, bool askVfoB = false);
+
+// MixW's tuning macro: kHz with a point as decimal separator, less the audio
+// offset outside CW ("<ZFQ:14023.5>").
+QString mixWFrequencyMacro(qint32 frequency, const QString &modeText, qint32 audioHz);
+
+} // namespace tavrix::cat

@@ -1,0 +1,201 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <array>
+
+#include "rigserver/cat/replyframer.h"
+#include "rigserver/cat/rigcommands.h"
+#include "rigserver/host/tavrixparts.h"
+#include "rigserver/host/tavrixstate.h"
+
+class QTcpSocket;
+
+namespace tavrix::cat {
+
+class TextCommandPort;
+
+// Job flags in the order in which a reply is offered to them.
+enum class Job : int {
+    JobCheckTransmit,
+    JobInit,
+    JobFreq,
+    JobStatus,
+    JobSplitStatus,
+    JobMode,
+    JobCWBuffer,
+    JobSMeter,
+    JobSetFreqAck,
+    JobSplitStep1,
+    JobSplitSwitch1,
+    JobSplitVfo1,
+    JobBandwidthAck,
+    JobEndSplit1,
+    JobDataMode1,
+    JobDataMode2,
+    JobPTTAck,
+    JobCATCWBuffer,
+    Count
+};
+
+// The CAT engine of every rig family: the poll on the server's event loop,
+// the reply intake and dispatcher, and the transports over the rig's serial
+// port and a network socket.
+class RigCatEngine : public QObject, public CatEngine
+{
+    Q_OBJECT
+public:
+    explicit RigCatEngine(clsTavrix &server);
+    ~RigCatEngine() override;
+
+    qint32 initRig(int family) override;
+    qint16 setFreq(qint32 frequency) override;
+    void getFreq() override { fGetFreq(); }
+    void setMode(const QString &mode) override { fSetMode(mode); }
+    QVariant setSplitFreq(qint32 frequency, bool onlyFrequency) override;
+    QVariant endSplitFreq() override;
+    qint16 setPTT(bool transmit) override;
+    qint16 setEDSP(qint16 bandwidth, const QString &mode) override;
+    qint32 writeRigCommand(const QString &command, const QString &label) override;
+    void resetRigJob() override;
+    void pollTick() override;
+    void meterTick() override {}
+
+    qint16 SetBandwidth(const QString &bw) override;
+    qint16 SetBandwidthB(const QString &bw) override;
+    void GetSignalLevel() override;
+    qint16 SetSignalMeterOn(bool meterOn) override;
+    qint16 SetBWChoices(const QString &choices) override;
+    qint16 SetNoRigTimeout(bool bypass) override;
+    qint16 SetBWDefaults(const QString &defaults) override;
+    qint16 SetRigRefreshFactor(const QString &factor) override;
+    qint16 SetRigHold(bool off) override;
+    qint32 InitRadioSocket(qint32 port, const QString &address) override;
+    qint32 SendRadioCommand(const QString &command) override;
+
+    // Received bytes from the serial port or the socket.
+    void receiveBytes(const QByteArray &data);
+    // CW text to send over CAT (K3-type radios); the keying layer queues it.
+    void queueCATCW(const QString &text);
+    // The auxiliary text port; closed unless configured.
+    bool openTextCommandPort(quint16 port, const QString &address = {});
+    TextCommandPort *textCommandPort() const { return m_textPort; }
+
+    RigContext context() const;
+    bool rigSocketConnected() const { return m_socketConnected; }
+    qint32 jobFlag(Job job) const { return m_jobs[size_t(job)]; }
+    int rigModeCode() const { return m_rigModeCode; }
+    bool rigPortLost() const { return m_portLost; }
+
+    // Seconds between attempts to reach a network radio or a lost port again.
+    static constexpr int RetryMs = 2000;
+
+private:
+    TavrixState &state();
+    void trace(const QString &text);
+    qint32 writeBytes(const QByteArray &bytes, const QString &label);
+    void writeAll(const QList<CatWrite> &writes);
+    void setReplyLength(int length);
+    void setJob(Job job) { m_jobs[size_t(job)] = 1; }
+    void civPending(qint32 written, bool checkStatus, const QString &label);
+
+    // Dispatcher and handlers.
+    void route(const ReplyFramer::Reply &reply);
+    void routeOrion(const QByteArray &reply);
+    void callHandler(Job job, const QByteArray &reply);
+    void AfterInitRead0(const QByteArray &reply);
+    void AfterCheckTransmitRead(const QByteArray &reply);
+    void ParseFrequencyReply(const QByteArray &reply);
+    void AfterStatusRead(const QByteArray &reply);
+    void AfterSplitStatusRead(const QByteArray &reply);
+    void AfterModeRead(const QByteArray &reply);
+    void ParseSMeterReply(const QByteArray &reply);
+    void onAcknowledgement(Job job, const QByteArray &reply);
+    void ParseCWBufferReply(const QByteArray &reply);
+    void SendK3CWChunk();
+    void SendQueuedCATCW();
+    void onSequenceStep(Job job, const QByteArray &reply);
+
+    // Exchange steps.
+    qint32 fGetFreq();
+    qint16 fSetFreq(qint32 frequency);
+    void fSetMode(const QString &mode);
+    void fSetSplit(const QString &vfo);
+    void fSetDual(const QString &onOff);
+    void fCopyAtoB();
+    qint16 fGetSMeter();
+    void sendNext(Job job, const QByteArray &command, const QString &label, int replyLength = 0);
+    bool goOnOrApply();
+    void applyPendingFrequency(bool modeFirst);
+    void reportMode(int code);
+    void reportSplitFrequency(qint32 frequency);
+    void runAcknowledgedSequence(const QList<CatWrite> &writes, Job job);
+    void SetPollInterval();
+    void reportRigReady();
+    qint32 readPegasus();
+    void writePegasus(qint32 frequency, const QString &mode, qint32 splitFrequency);
+
+    // Transports.
+    void onSerialData();
+    void onSerialError();
+    void onReceiveTimeout();
+    void onSocketConnected();
+    void onSocketLost(const QString &why);
+    void tryReopenPort();
+    void keypadTick();
+    void writeControlPort(quint8 value);
+
+    std::array<qint32, size_t(Job::Count)> m_jobs{};
+    ReplyFramer m_framer;
+    QList<CatWrite> m_sequence; // acknowledged steps still to send
+    Job m_sequenceJob = Job::JobSplitStep1;
+    QList<CatWrite> m_tickQueue; // one write per poll tick
+    ModeSettings m_mode;
+    QString m_commandedMode;
+    QByteArray m_subRxModeCommand; // the K3's last sub-receiver mode command
+    QString m_lastRigMode;
+    QString m_bwChoices;
+    int m_rigModeCode = 1;
+    qint32 m_splitFrequency = 0;
+    qint32 m_lastSplitFrequency = 0;
+    int m_rigSplitState = -1;
+    qint32 m_readSplitFrequency = 0;
+    bool m_bCheckStatus = false; // the next CI-V answer must be the OK frame
+    QString m_statusSource;      // label of the command that answer belongs to
+    qint32 m_writtenCount = 0;
+    int m_pollMissCount = 0;
+    int m_orionPollStep = 0;
+    int m_orionMissCount = 0;
+    bool m_noRigTimeout = false;
+    bool m_sMeterOn = false;
+    bool m_sMeterRequest = false;
+    bool m_rigHold = false;
+    qint16 m_lastSMeter = 0;
+    bool m_radioCommandQueued = false;
+    QByteArray m_queuedRadioCommand;
+    QString m_lastSetFrequencyText;
+    QString m_lastSetSplitFrequencyText;
+    QString m_pegasusMode;
+    qint32 m_pegasusFrequency = 0;
+    qint32 m_pegasusSplit = 0;
+    bool m_keypadBusy = false;
+    QString m_catCWQueue;
+    bool m_catCWPending = false;
+    bool m_cwBusy = false;
+    int m_cwBufferCount = -1;
+
+    QTcpSocket *m_socket = nullptr;
+    bool m_socketConnected = false;
+    QString m_socketHost;
+    quint16 m_socketPort = 0;
+    QTimer m_reconnectTimer;
+    QTimer m_receiveTimer;
+    QElapsedTimer m_sinceWrite;
+    bool m_replySinceWrite = false;
+    bool m_portLost = false;
+    QElapsedTimer m_sincePortTry;
+    TextCommandPort *m_textPort = nullptr;
+};
+
+} // namespace tavrix::cat

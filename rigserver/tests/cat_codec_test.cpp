@@ -1,0 +1,511 @@
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+#include "rigserver/cat/catbytes.h"
+#include "rigserver/cat/catcw.h"
+#include "rigserver/cat/frequencycommands.h"
+#include "rigserver/cat/parallelport.h"
+#include "rigserver/cat/pegasusfiles.h"
+#include "rigserver/cat/replyparsers.h"
+#include "rigserver/cat/rigcommands.h"
+#include "rigserver/cat/textcommandport.h"
+
+using namespace tavrix::cat;
+
+namespace {
+
+QByteArray hx(const char *text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+RigContext rig(int family, const char *model, quint8 address = 0)
+{
+    return RigContext{family, QString::fromLatin1(model), address};
+}
+
+struct SetFreqCase
+{
+    int family;
+    const char *model;
+    quint8 address;
+    qint32 frequency;
+    QByteArray expected;
+};
+
+} // namespace
+
+// Bytes as the radios' CAT manuals give them.
+TEST(CatFrequencyCommands, SetFrequencyPerFamily)
+{
+    const SetFreqCase cases[] = {
+        {1, "FT1000mp", 0, 1402500, hx("00 25 40 01 0A")},
+        {2, "FT1000D", 0, 1402500, hx("00 25 40 01 0A")},
+        {3, "FT1000 ROM 1-5", 0, 1402500, hx("00 25 40 01 0A")},
+        {13, "FT817/57/97", 0, 1425000, hx("01 42 50 00 01")},
+        {9, "TS-2000", 0, 1402500, "FA00014025000;"},
+        {8, "K3", 0, 1402500, "FA00014025000;"},
+        {25, "PowerSDR", 0, 1402500, "ZZFA00014025000;"},
+        {7, "IC7300", 0x94, 1402500, hx("FE FE 94 E0 05 00 50 02 14 00 FD")},
+        {20, "DX-77", 0, 1402500, "AL0B14025000\r"},
+        {21, "FT950", 0, 1402500, "FA14025000;"},
+        {21, "FT991", 0, 1402500, "FA014025000;"},
+        {23, "Orion", 0, 1402500, "*AF14.025000\r"},
+        {26, "Omni VII", 0, 1402500, QByteArray("*A") + hx("00 D6 01 28") + '\r'},
+        {27, "DX-SR8", 0, 1402500, "AL~RW_RXF14025000\r\n"},
+        // 7 MHz, and short texts read as MHz.
+        {1, "FT1000mp", 0, 700000, hx("00 00 70 00 0A")},
+        {6, "TS-870", 0, 700000, "FA00007000000;"},
+        {1, "FT1000mp", 0, 7, hx("00 00 70 00 0A")},
+        {4, "FT747GX", 0, 7, hx("00 00 00 07 0A")},
+        // 500 kHz for the Yaesu binary families, 50 MHz on CI-V.
+        {1, "FT1000mp", 0, 50000, hx("00 00 05 00 0A")},
+        {7, "IC7300", 0x94, 50000, hx("FE FE 94 E0 05 00 00 00 50 00 FD")},
+        // 144.2 MHz: every family gets the whole frequency.
+        {1, "FT1000mp", 0, 14420000, hx("00 00 42 14 0A")},
+        {3, "FT1000 ROM 1-5", 0, 14420000, hx("00 00 42 14 0A")},
+        {13, "FT817/57/97", 0, 14420000, hx("14 42 00 00 01")},
+        {9, "TS-2000", 0, 14420000, "FA00144200000;"},
+        {7, "IC7300", 0x94, 14420000, hx("FE FE 94 E0 05 00 00 20 44 01 FD")},
+        {20, "DX-77", 0, 14420000, "AL0B144200000\r"},
+        {21, "FT950", 0, 14420000, "FA144200000;"},
+        {21, "FT991", 0, 14420000, "FA144200000;"},
+        {23, "Orion", 0, 14420000, "*AF144.200000\r"},
+        {26, "Omni VII", 0, 14420000, QByteArray("*A") + hx("08 98 51 40") + '\r'},
+        {27, "DX-SR8", 0, 14420000, "AL~RW_RXF144200000\r\n"},
+        // No CAT frequency command.
+        {11, "KWM380", 0, 1402500, ""},
+        {18, "Pegasus", 0, 1402500, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " " + std::to_string(c.frequency));
+        EXPECT_EQ(setFrequencyCommand(rig(c.family, c.model, c.address), c.frequency), c.expected);
+    }
+}
+
+TEST(CatFrequencyCommands, FrequencyQueriesAndTheirReplyLengths)
+{
+    struct Case
+    {
+        int family;
+        const char *model;
+        quint8 address;
+        QByteArray command;
+        int length;
+    } cases[] = {
+        {9, "TS-2000", 0, "FA;", 0},
+        {3, "FT1000 ROM 1-5", 0, hx("00 00 00 00 10"), 1636},
+        {1, "FT1000mp", 0, hx("00 00 00 03 10"), 32},
+        {10, "IC756PRO, II, III", 0x5C, hx("FE FE 5C E0 03 FD"), 0},
+        {13, "FT817/57/97", 0, hx("00 00 00 00 03"), 5},
+        {23, "Orion", 0, "?AF\r", 0},
+        {25, "PowerSDR", 0, "ZZFA;", 0},
+        {27, "DX-SR8", 0, "AL~RR_RXF\r\n", 21},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.model);
+        const FrequencyQuery q = frequencyQuery(rig(c.family, c.model, c.address));
+        EXPECT_EQ(q.command, c.command);
+        EXPECT_EQ(q.replyLength, c.length);
+    }
+}
+
+TEST(CatFrequencyCommands, MixWMacroAlwaysUsesAPoint)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(mixWFrequencyMacro(1402500, QStringLiteral("cw"), 1500),
+              QStringLiteral("<ZFQ:14025>"));
+    EXPECT_EQ(mixWFrequencyMacro(1402500, QStringLiteral("USB"), 1500),
+              QStringLiteral("<ZFQ:14023.5>"));
+    QLocale::setDefault(previous);
+}
+
+TEST(CatCommands, PttPerFamily)
+{
+    struct Case
+    {
+        int family;
+        const char *model;
+        quint8 address;
+        bool transmit;
+        QByteArray custom;
+        QByteArray expected;
+    } cases[] = {
+        {1, "FT1000mp", 0, true, {}, hx("00 00 00 01 0F")},
+        {1, "FT1000mp", 0, false, {}, hx("00 00 00 00 0F")},
+        {9, "TS-590S", 0, true, {}, "TX;"},
+        {9, "TS-590S", 0, true, "TX1;", "TX1;"},
+        {9, "TS-590S", 0, false, "TX1;", "RX;"},
+        {10, "IC7600", 0x7A, true, {}, hx("FE FE 7A E0 1C 00 01 FD")},
+        {13, "FT817/57/97", 0, false, {}, hx("00 00 00 00 88")},
+        {13, "FT817/57/97", 0, true, {}, hx("00 00 00 00 08")},
+        {21, "FT2000", 0, true, {}, "TX1;"},
+        {23, "Orion", 0, true, {}, "*TK\r"},
+        {25, "PowerSDR", 0, false, {}, "ZZTX0;"},
+        {26, "Omni VII", 0, false, {}, QByteArray("*T\x00\x00\r", 5)},
+        {27, "DX-SR8", 0, true, {}, "AL~RW_PTT01\r\n"},
+        {16, "IC781", 0x26, true, {}, ""},
+        {20, "DX-77", 0, true, {}, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.model);
+        EXPECT_EQ(pttCommand(rig(c.family, c.model, c.address), c.transmit, c.custom).bytes,
+                  c.expected);
+    }
+}
+
+TEST(CatCommands, StartUpSequences)
+{
+    const InitPlan ft920 = initSequence(rig(17, "FT920"), false);
+    ASSERT_EQ(ft920.writes.size(), 2);
+    EXPECT_EQ(ft920.writes[0].bytes, hx("00 00 00 00 0E"));
+    EXPECT_EQ(ft920.writes[1].bytes, hx("00 00 00 01 FA"));
+    EXPECT_EQ(ft920.replyLength, 5);
+    EXPECT_EQ(initSequence(rig(1, "FT1000mp"), false).writes[1].bytes, hx("00 00 00 00 FA"));
+    EXPECT_TRUE(identifiesRig(rig(1, "FT1000mp"), hx("00 00 00 03 00")));
+    EXPECT_TRUE(identifiesRig(rig(2, "FT990 ROM 1.3+"), hx("00 00 00 09 00")));
+    EXPECT_FALSE(identifiesRig(rig(2, "FT1000D"), hx("00 00 00 09 00")));
+    EXPECT_FALSE(identifiesRig(rig(1, "FT1000mp"), hx("00 00")));
+
+    EXPECT_EQ(initSequence(rig(9, "Kenwood Generic"), false).writes.size(), 1);
+    EXPECT_EQ(initSequence(rig(9, "TS-2000"), false).writes.size(), 2);
+    EXPECT_EQ(initSequence(rig(8, "K2"), false).writes.size(), 2);
+    EXPECT_EQ(initSequence(rig(8, "K3 Dual Rx"), false).writes.last().bytes, QByteArray("K31;"));
+
+    const RigContext ic = rig(7, "IC7300", 0x5E);
+    const InitPlan icom = initSequence(ic, false);
+    EXPECT_EQ(icom.writes.value(0).bytes, hx("FE FE 5E E0 0F 00 FD"));
+    EXPECT_EQ(ic.civOk(), hx("FE FE E0 5E FB FD"));
+    EXPECT_TRUE(identifiesRig(ic, hx("FE FE E0 5E FB FD")));
+    EXPECT_FALSE(identifiesRig(ic, hx("FE FE E0 5E FA FD")));
+
+    EXPECT_TRUE(initSequence(rig(9, "TS-2000"), true).writes.isEmpty());
+    EXPECT_EQ(initSequence(rig(23, "Orion"), true).writes.size(), 2);
+    EXPECT_EQ(initSequence(rig(18, "Pegasus"), false).result, 0);
+    EXPECT_EQ(initSequence(rig(0, ""), false).result, 0);
+}
+
+TEST(CatCommands, ModeCommands)
+{
+    struct Case
+    {
+        int family;
+        const char *model;
+        quint8 address;
+        const char *mode;
+        const char *sideband;
+        const char *bwDefaults;
+        QList<QByteArray> expected;
+    } cases[] = {
+        {9, "TS-2000", 0, "usb", "usb", "", {"MD2;"}},
+        {9, "TS-2000", 0, "rttyu", "usb", "", {"MD9;"}},
+        {8, "K3", 0, "usb", "", "", {"MD2;", "MD$2;"}},
+        {9, "TS-990", 0, "lsb", "", "", {"OM01;", "OM11;"}},
+        {21, "FT950", 0, "cw", "lsb", "", {"MD07;"}},
+        {21, "FT950", 0, "cw", "usb", "", {"MD03;"}},
+        {25, "PowerSDR", 0, "cw", "", "", {"ZZMD04;"}},
+        {13, "FT817/57/97", 0, "usb", "", "", {hx("01 00 00 00 07")}},
+        {1, "FT1000mp", 0, "usb", "usb", "", {hx("00 00 00 01 0C")}},
+        {7, "IC7300", 0x94, "usb", "", "", {hx("FE FE 94 E0 06 01 FD")}},
+        {7, "IC7300", 0x94, "usb", "", "322", {hx("FE FE 94 E0 06 01 02 FD")}},
+        {7, "IC7300", 0x94, "fm", "", "", {hx("FE FE 94 E0 06 05 01 FD")}},
+        {10, "IC7800", 0x6A, "cw", "", "", {hx("FE FE 6A E0 06 03 FD")}},
+        {23, "Orion", 0, "lsb", "", "", {"*RMM1\r"}},
+        {26, "Omni VII", 0, "usb", "", "", {"*M11\r"}},
+        {20, "DX-77", 0, "am", "", "", {"AL2G4\r"}},
+        {9, "TS-2000", 0, "nonsense", "", "", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " " + c.mode);
+        ModeSettings settings;
+        settings.cwSideband = QString::fromLatin1(c.sideband);
+        settings.bwDefaults = QString::fromLatin1(c.bwDefaults);
+        const ModeCommand m =
+            modeCommand(rig(c.family, c.model, c.address), QString::fromLatin1(c.mode), settings);
+        QList<QByteArray> got;
+        for (const auto &w : m.writes)
+            got << w.bytes;
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+TEST(CatCommands, SplitCommands)
+{
+    auto all = [](const QList<CatWrite> &writes) {
+        QByteArray out;
+        for (const auto &w : writes)
+            out += w.bytes;
+        return out;
+    };
+    EXPECT_EQ(all(splitFrequencyCommands(rig(9, "TS-2000"), 1403000, false, false, false)),
+              QByteArray("FR0;FT1;FB00014030000;"));
+    EXPECT_EQ(all(splitFrequencyCommands(rig(9, "TS-2000"), 1403000, true, false, false)),
+              QByteArray("FB00014030000;"));
+    EXPECT_EQ(all(splitFrequencyCommands(rig(8, "K3"), 1403000, false, false, false)),
+              QByteArray("FB00014030000;FT1;"));
+    EXPECT_EQ(all(splitFrequencyCommands(rig(13, "FT817/57/97"), 1403000, false, false, false)),
+              hx("00 00 00 00 81 01 40 30 00 01 00 00 00 00 81 00 00 00 00 02"));
+    EXPECT_EQ(all(splitFrequencyCommands(rig(23, "Orion"), 702000, false, false, false)),
+              QByteArray("*BF07.020000\r*KVABB\r"));
+    EXPECT_EQ(all(splitFrequencyCommands(rig(7, "IC7300", 0x94), 1403000, false, false, false)),
+              hx("FEFE94E00701FD FEFE94E00500000314 00FD FEFE94E00700FD FEFE94E00F01FD"));
+    EXPECT_EQ(all(endSplitCommands(rig(9, "TS-2000"))), QByteArray("FR0;FT0;"));
+    EXPECT_EQ(all(endSplitCommands(rig(25, "PowerSDR"))), QByteArray("ZZSP0;"));
+    EXPECT_EQ(all(endSplitCommands(rig(23, "Orion"))), QByteArray("*KVABA\r"));
+    EXPECT_EQ(all(endSplitCommands(rig(27, "DX-SR8"))), QByteArray("AL~SW_SPL00\r\n"));
+    EXPECT_EQ(all(setSplitCommands(rig(9, "TS-2000"), QStringLiteral("B"))),
+              QByteArray("FR0;FT1;"));
+    EXPECT_EQ(all(setSplitCommands(rig(9, "TS-2000"), QStringLiteral("A"))),
+              QByteArray("FR0;FT0;"));
+    EXPECT_TRUE(setSplitCommands(rig(9, "TS-2000"), QStringLiteral("C")).isEmpty());
+}
+
+TEST(CatCommands, BandwidthCommands)
+{
+    QString choices;
+    auto one = [&](int family, const char *model, const char *word, int mode) {
+        QByteArray out;
+        for (const auto &w :
+             bandwidthCommands(rig(family, model, 0x5C), QString::fromLatin1(word), mode, choices))
+            out += w.bytes;
+        return out;
+    };
+    EXPECT_EQ(one(9, "TS-2000", "wide", 1), QByteArray("SH0260;FW0000;"));
+    EXPECT_EQ(one(9, "TS-2000", "narrow", 2), QByteArray("FW0040;"));
+    EXPECT_EQ(one(9, "TS-2000", "wide", 3), QByteArray());
+    EXPECT_EQ(one(7, "IC7300", "wide", 2), QByteArray());
+    EXPECT_EQ(one(7, "IC7300", "wide", 12), hx("FE FE 5C E0 06 03 01 FD"));
+    EXPECT_EQ(one(10, "IC756PRO, II, III", "wide", 0), hx("FE FE 5C E0 06 00 01 FD"));
+    EXPECT_EQ(choices, QStringLiteral("2121"));
+    choices.clear();
+    EXPECT_EQ(one(8, "K3", "wide", 1), QByteArray("K22;FW00002;K20;"));
+    EXPECT_EQ(choices, QStringLiteral("1212"));
+    choices = QStringLiteral("3412");
+    EXPECT_EQ(one(8, "K3", "wide", 12), QByteArray("K22;FW00004;K20;"));
+    EXPECT_EQ(one(8, "K3", "narrow", 12), QByteArray("K22;FW00003;K20;"));
+}
+
+TEST(CatCommands, OperatorsRawCommands)
+{
+    EXPECT_EQ(decodeRadioCommand(QStringLiteral("FA<3B>")), QByteArray("FA;"));
+    EXPECT_EQ(decodeRadioCommand(QStringLiteral("<FE><fe><5E><E0><03><FD>")),
+              hx("FE FE 5E E0 03 FD"));
+    EXPECT_EQ(decodeRadioCommand(QStringLiteral("IF;")), QByteArray("IF;"));
+    EXPECT_FALSE(decodeRadioCommand(QStringLiteral("<GG>")));
+    EXPECT_FALSE(decodeRadioCommand(QStringLiteral("<100>")));
+}
+
+// Reply parsers.
+
+TEST(CatReplies, FrequencyReplies)
+{
+    QByteArray ft1000mp(32, '\0');
+    ft1000mp.replace(1, 4, hx("01 5B E6 80"));
+    struct Case
+    {
+        int family;
+        const char *model;
+        quint8 address;
+        QByteArray reply;
+        bool usable;
+        qint32 frequency;
+    } cases[] = {
+        {6, "TS-870", 0, "FA00014250000;", true, 1425000},
+        {6, "TS-870", 0, "FA00014250005;", true, 1425000},
+        {6, "TS-870", 0, "FA00014250015;", true, 1425002},
+        {6, "TS-870", 0, "FA0014250000;", true, 0},
+        {9, "TS-2000", 0, "FA00144200000;", true, 14420000},
+        {1, "FT1000mp", 0, ft1000mp, true, 1425000},
+        {1, "FT1000mp", 0, ft1000mp.left(31), false, 0},
+        {10, "IC756PRO, II, III", 0x5C, hx("FE FE E0 5C 03 00 00 25 14 00 FD"), true, 1425000},
+        {10, "IC756PRO, II, III", 0x5C, hx("FE FE E0 5C FB FD"), false, 0},
+        {13, "FT847", 0, hx("01 42 50 00 02"), true, 1425000},
+        {21, "FT950", 0, "FA14250000;", true, 1425000},
+        {21, "FT991", 0, "FA014250000;", true, 1425000},
+        {25, "PowerSDR", 0, "ZZFA00014250000;", true, 1425000},
+        {23, "Orion", 0, "@AF14250000\r", true, 1425000},
+        {26, "Omni VII", 0, QByteArray("A") + hx("00 D9 70 10") + '\r', true, 1425000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " " + c.reply.toHex(' ').toStdString());
+        const RigReading r = parseFrequencyReply(rig(c.family, c.model, c.address), c.reply);
+        EXPECT_EQ(r.usable, c.usable);
+        if (c.usable) {
+            EXPECT_EQ(r.frequency, c.frequency);
+        }
+    }
+    const RigReading ft847 = parseFrequencyReply(rig(13, "FT847"), hx("01 42 50 00 02"));
+    EXPECT_EQ(ft847.modeCode, 2);
+}
+
+TEST(CatReplies, StatusSplitAndModeReplies)
+{
+    // A TS-2000 information answer: USB, split on.
+    RigReading r =
+        parseSplitStatusReply(rig(9, "TS-2000"), "IF00014250000     +000000000020010000;");
+    EXPECT_EQ(r.modeCode, 1);
+    EXPECT_EQ(r.splitState, 1);
+    EXPECT_FALSE(parseSplitStatusReply(rig(9, "TS-2000"), "IF;").modeCode);
+
+    EXPECT_EQ(parseStatusReply(rig(9, "TS-2000"), "FB00014030000;").splitFrequency, 1403000);
+    EXPECT_EQ(parseStatusReply(rig(7, "IC7300", 0x94), hx("FE FE E0 94 04 03 01 FD")).modeCode, 2);
+    EXPECT_EQ(parseStatusReply(rig(7, "IC7300", 0x94), hx("FE FE E0 94 04 01 01 FD")).modeCode, 1);
+    EXPECT_FALSE(parseStatusReply(rig(7, "IC7300", 0x94), hx("FE FE E0 94 FB FD")).usable);
+    EXPECT_EQ(parseStatusReply(rig(1, "FT1000mp"), hx("01 00 00 00 00 00")).splitState, 1);
+    EXPECT_FALSE(parseStatusReply(rig(1, "FT1000mp"), hx("01 00 00 00 00")).usable);
+    EXPECT_EQ(parseSplitStatusReply(rig(8, "K3"), "FT1;").splitState, 1);
+    EXPECT_EQ(parseModeReply(rig(8, "K3"), "MD3;").modeCode, 2);
+    EXPECT_EQ(parseModeReply(rig(21, "FT950"), "MD03;").modeCode, 2);
+    EXPECT_EQ(parseSplitStatusReply(rig(23, "Orion"), "@KVAAB\r").splitState, 1);
+    EXPECT_EQ(parseSplitStatusReply(rig(23, "Orion"), "@KVAAA\r").splitState, 0);
+    EXPECT_EQ(parseModeReply(rig(23, "Orion"), "@RMM0\r").modeCode, 1);
+}
+
+TEST(CatReplies, ModeNames)
+{
+    EXPECT_EQ(decodeRigMode(rig(9, "TS-2000"), 12, {}, 0), QStringLiteral("cwr"));
+    EXPECT_EQ(decodeRigMode(rig(21, "FT950"), 2, QStringLiteral("lsb"), 0), QStringLiteral("cwr"));
+    EXPECT_EQ(decodeRigMode(rig(21, "FT950"), 2, QStringLiteral("usb"), 0), QStringLiteral("cw"));
+    EXPECT_EQ(decodeRigMode(rig(7, "IC7300"), 17, {}, 0), QStringLiteral("dv"));
+    EXPECT_EQ(decodeRigMode(rig(8, "K2"), 2, {}, 1400000), QStringLiteral("cwr"));
+    EXPECT_EQ(decodeRigMode(rig(8, "K2"), 2, {}, 2100000), QStringLiteral("cw"));
+    EXPECT_EQ(decodeRigMode(rig(8, "K3"), 2, {}, 0), QStringLiteral("cw"));
+    EXPECT_EQ(decodeRigMode(rig(13, "FT847"), 8, {}, 0), QStringLiteral("fm"));
+    EXPECT_EQ(decodeRigMode(rig(25, "PowerSDR"), 4, {}, 0), QStringLiteral("cwr"));
+    EXPECT_EQ(decodeRigMode(rig(27, "DX-SR8"), 0, {}, 0), QStringLiteral("usb"));
+    EXPECT_EQ(decodeRigMode(rig(9, "TS-2000"), 42, {}, 0), QString());
+}
+
+TEST(CatReplies, SignalMeterReplies)
+{
+    EXPECT_EQ(parseSMeterReply(rig(7, "IC7300", 0x94), 63, hx("FE FE E0 94 15 02 01 23 FD")), 123);
+    EXPECT_EQ(parseSMeterReply(rig(8, "K3"), 55, "SM0015;"), 250);
+    EXPECT_EQ(parseSMeterReply(rig(9, "TS-2000"), 13, "SM00015;"), 125);
+    EXPECT_EQ(parseSMeterReply(rig(21, "FT950"), 43, "SM0123;"), 123);
+    EXPECT_EQ(parseSMeterReply(rig(13, "FT817/57/97"), 31, hx("0F")), 250);
+    EXPECT_EQ(parseSMeterReply(rig(1, "FT1000mp"), 1, hx("80 00 00 00 F7")), 128);
+    EXPECT_FALSE(parseSMeterReply(rig(9, "TS-2000"), 13, "garbage"));
+}
+
+TEST(CatReplies, NonsenseNeverCrashesAParser)
+{
+    quint32 seed = 12345;
+    for (int family = 1; family <= 28; ++family) {
+        const RigContext r = rig(family, "Model", 0x94);
+        for (int n = 0; n < 200; ++n) {
+            QByteArray junk;
+            const int size = n % 40;
+            for (int i = 0; i < size; ++i) {
+                seed = seed * 1103515245 + 12345;
+                junk += char(seed >> 16);
+            }
+            parseFrequencyReply(r, junk);
+            parseStatusReply(r, junk);
+            parseSplitStatusReply(r, junk);
+            parseModeReply(r, junk);
+            parseSMeterReply(r, 1, junk);
+            identifiesRig(r, junk);
+        }
+    }
+    SUCCEED();
+}
+
+TEST(CatBytes, NumbersAndRounding)
+{
+    EXPECT_EQ(hertzToUnits(7000005), 700000);
+    EXPECT_EQ(hertzToUnits(7000015), 700002);
+    EXPECT_EQ(hertzToUnits(14250006), 1425001);
+    EXPECT_EQ(leadingNumber(" 123;"), 123);
+    EXPECT_EQ(leadingNumber("abc"), 0);
+    EXPECT_EQ(leadingNumber(""), 0);
+    EXPECT_EQ(unpackBcd(0x42), 42);
+    EXPECT_EQ(unpackBcd(0x4A), -1);
+}
+
+TEST(PegasusFiles, RequestTextAndStateFile)
+{
+    EXPECT_EQ(pegasusFrequencyText(1402500), QStringLiteral("14.025000"));
+    EXPECT_EQ(pegasusRequestText(1402500, QStringLiteral("usb"), 0, false),
+              QStringLiteral("14.025000\r\nusb\r\n"));
+    EXPECT_EQ(pegasusRequestText(1402500, QStringLiteral("usb"), 1403000, true),
+              QStringLiteral("14.025000\r\nusb\r\n14.030000\r\nusb\r\n"));
+    EXPECT_TRUE(pegasusRequestText(0, QStringLiteral("usb"), 0, false).isEmpty());
+
+    PegasusState s = parsePegasusState(QStringLiteral("14.025\nusb\n14.030\n"));
+    EXPECT_EQ(s.frequency, 1402500);
+    EXPECT_EQ(s.mode, QStringLiteral("usb"));
+    EXPECT_EQ(s.splitFrequency, 1403000);
+    s = parsePegasusState(QStringLiteral("14.025\nusb\n\n"));
+    EXPECT_EQ(s.splitFrequency, 0);
+    s = parsePegasusState(QStringLiteral("14.025"));
+    EXPECT_EQ(s.frequency, 0);
+    EXPECT_EQ(pegasusLineToUnits(QStringLiteral("14025")), 0);
+}
+
+TEST(TextCommandPort, AcceptsOnlyAPlainFrequency)
+{
+    EXPECT_EQ(TextCommandPort::parseRequest("1402500"), 1402500);
+    EXPECT_EQ(TextCommandPort::parseRequest("1402500 usb\r\n"), 1402500);
+    EXPECT_FALSE(TextCommandPort::parseRequest("-5"));
+    EXPECT_FALSE(TextCommandPort::parseRequest("14.025"));
+    EXPECT_FALSE(TextCommandPort::parseRequest("abc"));
+    EXPECT_FALSE(TextCommandPort::parseRequest("99999999999"));
+    EXPECT_FALSE(TextCommandPort::parseRequest(""));
+    EXPECT_FALSE(TextCommandPort::parseRequest("12"));
+}
+
+TEST(ParallelPort, WritesOnlyToAParallelPortDevice)
+{
+    EXPECT_FALSE(writeParallelData(QStringLiteral("/tmp/parport0"), 0));
+    EXPECT_FALSE(writeParallelData(QStringLiteral("/dev/parport0/../sda"), 0));
+    EXPECT_FALSE(writeParallelData(QString(), 0));
+}
+
+TEST(CatCommands, DualReceiveAndVfoCopy)
+{
+    auto one = [](const QList<CatWrite> &writes) {
+        return writes.isEmpty() ? QByteArray() : writes.first().bytes;
+    };
+    EXPECT_EQ(one(dualReceiveCommands(rig(21, "FT950"), true)), QByteArray("FR4;"));
+    EXPECT_EQ(one(dualReceiveCommands(rig(21, "FT2000"), true)), QByteArray("FR2;"));
+    EXPECT_EQ(one(dualReceiveCommands(rig(21, "FT950"), false)), QByteArray("FR0;"));
+    EXPECT_EQ(one(dualReceiveCommands(rig(8, "K3 Dual Rx"), true)), QByteArray("SB1;"));
+    EXPECT_TRUE(dualReceiveCommands(rig(8, "K3"), true).isEmpty());
+    EXPECT_EQ(one(dualReceiveCommands(rig(1, "FT1000mp"), true)), hx("00 00 00 01 83"));
+    EXPECT_EQ(one(dualReceiveCommands(rig(10, "IC7600", 0x7A), false)), hx("FE FE 7A E0 07 C0 FD"));
+    EXPECT_TRUE(dualReceiveCommands(rig(9, "TS-2000"), true).isEmpty());
+
+    EXPECT_EQ(copyAtoBCommand(rig(19, "FT900")).bytes, hx("00 00 00 00 85"));
+    EXPECT_EQ(copyAtoBCommand(rig(21, "FT950")).bytes, QByteArray("AB;"));
+    EXPECT_EQ(copyAtoBCommand(rig(8, "K3 Dual Rx"), "MD$3;").bytes, QByteArray("MD$3;"));
+    EXPECT_TRUE(copyAtoBCommand(rig(8, "K3"), "MD$3;").bytes.isEmpty());
+}
+
+TEST(CatCW, K3BufferRepliesAndKeyCommands)
+{
+    const auto r = parseCWBufferReply("TB205HELLO;");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->waiting, 2);
+    EXPECT_EQ(r->decoded, QStringLiteral("HELLO"));
+    EXPECT_EQ(parseCWBufferReply("TB")->waiting, 0);
+    EXPECT_FALSE(parseCWBufferReply("FA00014025000;"));
+
+    bool more = false;
+    QString queue = QStringLiteral("CQ >TEST< DE");
+    EXPECT_EQ(nextK3CWCommand(queue, false, 48, more),
+              QByteArray("KY CQ ;KS040;KYWTEST;KS025;KYW DE;"));
+    EXPECT_FALSE(more);
+    EXPECT_TRUE(queue.isEmpty());
+
+    queue = QStringLiteral("ABCDEFGHIJKLMNO");
+    EXPECT_EQ(nextK3CWCommand(queue, false, 48, more), QByteArray("KY ABCDEFGHIJKLMNO;"));
+    EXPECT_FALSE(more);
+    queue = QStringLiteral("ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(nextK3CWCommand(queue, false, 48, more), QByteArray("KY ABCDEFGHIJKLMNO;"));
+    EXPECT_TRUE(more);
+    EXPECT_EQ(queue, QStringLiteral("P"));
+    queue = QStringLiteral("ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(nextK3CWCommand(queue, true, 48, more), QByteArray("KY ABCDEFGHIJKLMNOP;"));
+}

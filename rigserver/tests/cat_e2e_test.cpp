@@ -1,0 +1,351 @@
+#include <gtest/gtest.h>
+
+#include <QSerialPort>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include "rigserver/cat/rigcatengine.h"
+#include "rigserver/cat/textcommandport.h"
+#include "rigserver/host/clstavrix.h"
+#include "rigserver/host/righiddenwindow.h"
+#include "rigserver/tests/ptypair.h"
+#include "rigserver/tests/radiosimulators.h"
+#include "testsupport/tempfolder.h"
+
+using namespace tavrix;
+using velorin::testing::TempFolder;
+
+namespace {
+
+constexpr int Wait = 5000;
+
+bool spyHas(const QSignalSpy &spy, const QVariant &value)
+{
+    for (const auto &args : spy)
+        if (args.value(0) == value)
+            return true;
+    return false;
+}
+
+class CatEndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TavrixOptions options;
+        options.logFolder = m_folder.path();
+        options.settingsFile = m_folder.file(QStringLiteral("Velorin.ini"));
+        server = std::make_unique<clsTavrix>(options);
+        ASSERT_TRUE(server->created());
+        pty = std::make_unique<PtyPair>(m_folder.path());
+        ASSERT_TRUE(pty->ready());
+        far.setPortName(pty->farEnd());
+        ASSERT_TRUE(far.open(QIODevice::ReadWrite));
+    }
+    void TearDown() override
+    {
+        if (server)
+            server->CloseRig();
+    }
+    cat::RigCatEngine &engine() { return static_cast<cat::RigCatEngine &>(server->catEngine()); }
+
+    // Starts a rig on the pair and waits until the poll reports it.
+    void startRig(qint16 maker, const char *model, const char *params, QSignalSpy &frequencies)
+    {
+        server->setPortNo(pty->rigEnd());
+        server->setPortParams(QString::fromLatin1(params));
+        ASSERT_EQ(server->RigInit(maker, QString::fromLatin1(model)), 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !frequencies.isEmpty(); }, Wait));
+    }
+
+    TempFolder m_folder;
+    std::unique_ptr<clsTavrix> server;
+    std::unique_ptr<PtyPair> pty;
+    QSerialPort far;
+};
+
+} // namespace
+
+TEST_F(CatEndToEnd, KenwoodStartUpPollFollowSetSplitAndPtt)
+{
+    KenwoodSimulator radio(&far);
+    QSignalSpy faults(server.get(), &clsTavrix::RigFault);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy modes(server.get(), &clsTavrix::RigMode);
+    QSignalSpy splits(server.get(), &clsTavrix::RigSplit);
+    startRig(2, "TS-2000", "9600,N,8,2", frequencies);
+    EXPECT_TRUE(radio.received.startsWith("AI0;IF;"));
+    EXPECT_TRUE(spyHas(faults, qint16(0)));
+    EXPECT_EQ(frequencies.first().at(0).toInt(), 1402500);
+    EXPECT_EQ(server->hiddenWindow().pollTimer.interval(), 300);
+
+    // Every reply is reported, changed or not.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frequencies.size() >= 3; }, Wait));
+    for (const auto &args : frequencies)
+        EXPECT_EQ(args.at(0).toInt(), 1402500);
+
+    // Frequency and mode follow the radio, also when replies come in pieces.
+    radio.dribble = true;
+    radio.frequencyHz = 7012340;
+    radio.modeDigit = 3;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 701234); }, Wait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("cw")); }, Wait));
+    radio.dribble = false;
+
+    server->SetFreq(1410000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.frequencyHz == 14100000; }, Wait));
+
+    server->SetSplitFreq(1403500, false, false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.split && radio.vfoBHz == 14035000; }, Wait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(splits, qint16(1)); }, Wait));
+    server->EndSplitFreq();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !radio.split; }, Wait));
+
+    server->SetPTT(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.transmitting; }, Wait));
+    server->SetPTT(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !radio.transmitting; }, Wait));
+}
+
+TEST_F(CatEndToEnd, ARigThatStopsAnsweringIsReportedAndFollowedAgainWhenItReturns)
+{
+    KenwoodSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy faults(server.get(), &clsTavrix::RigFault);
+    startRig(2, "TS-2000", "9600,N,8,2", frequencies);
+
+    radio.silent = true;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(faults, qint16(2)); }, Wait));
+    // Silent: the poll goes on asking at its pace, no busier.
+    const int asked = int(radio.received.count("FA;"));
+    QTest::qWait(1000);
+    EXPECT_LE(radio.received.count("FA;") - asked, 5);
+
+    frequencies.clear();
+    radio.silent = false;
+    radio.frequencyHz = 21074000;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 2107400); }, Wait));
+}
+
+TEST_F(CatEndToEnd, ElecraftK3ExchangeReadsSplitAndMode)
+{
+    KenwoodSimulator radio(&far);
+    radio.split = true;
+    radio.modeDigit = 7;
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy modes(server.get(), &clsTavrix::RigMode);
+    QSignalSpy splitFrequencies(server.get(), &clsTavrix::NewSplitFrequency);
+    QSignalSpy splits(server.get(), &clsTavrix::RigSplit);
+    startRig(4, "K3", "38400,N,8,1", frequencies);
+    EXPECT_TRUE(radio.received.startsWith("AI0;MD;K31;"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("cwr")); }, Wait));
+    EXPECT_TRUE(spyHas(splits, qint16(1)));
+    EXPECT_TRUE(spyHas(splitFrequencies, 1403000));
+
+    server->SetMode(QStringLiteral("USB"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.received.contains("MD2;MD$2;"); }, Wait));
+    // The CW buffer is asked after each mode reply; CAT CW goes out in pieces.
+    EXPECT_TRUE(radio.received.contains("TB;"));
+    engine().queueCATCW(QStringLiteral("CQ CQ DE VELORIN TEST"));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return radio.received.contains("KY CQ CQ DE VELORI;"); }, Wait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.received.contains("KY N TEST;"); }, Wait));
+}
+
+TEST_F(CatEndToEnd, IcomWithBusEchoStartUpPollFollowSetSplitAndPtt)
+{
+    IcomSimulator radio(&far, 0x94);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy modes(server.get(), &clsTavrix::RigMode);
+    QSignalSpy faults(server.get(), &clsTavrix::RigFault);
+    server->SetRigAddress(0x94);
+    startRig(3, "IC7300", "9600,N,8,1", frequencies);
+    EXPECT_TRUE(radio.received.startsWith(QByteArray::fromHex("FEFE94E00F00FD")));
+    EXPECT_TRUE(spyHas(faults, qint16(0)));
+    EXPECT_EQ(frequencies.first().at(0).toInt(), 1402500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("usb")); }, Wait));
+
+    radio.frequencyHz = 144300000;
+    radio.modeByte = 0x03;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 14430000); }, Wait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("cw")); }, Wait));
+
+    server->SetFreq(1407000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.frequencyHz == 14070000; }, Wait));
+
+    server->SetSplitFreq(1407500, false, false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.split && radio.vfoBHz == 14075000; }, Wait));
+    EXPECT_FALSE(radio.onVfoB);
+    EXPECT_EQ(radio.frequencyHz, 14070000);
+    server->EndSplitFreq();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !radio.split; }, Wait));
+
+    server->SetPTT(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.transmitting; }, Wait));
+    server->SetPTT(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !radio.transmitting; }, Wait));
+
+    // A radio without the bus echo is followed just the same.
+    radio.echo = false;
+    radio.frequencyHz = 7074000;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 707400); }, Wait));
+}
+
+TEST_F(CatEndToEnd, YaesuFiveByteStartUpPollFollowSetSplitAndPtt)
+{
+    YaesuSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy modes(server.get(), &clsTavrix::RigMode);
+    startRig(1, "FT817/57/97", "4800,N,8,2", frequencies);
+    EXPECT_TRUE(radio.catOn);
+    EXPECT_EQ(frequencies.first().at(0).toInt(), 1402500);
+    EXPECT_TRUE(spyHas(modes, QStringLiteral("usb")));
+
+    radio.frequencyHz = 3573000;
+    radio.modeByte = 0x00;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 357300); }, Wait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("lsb")); }, Wait));
+
+    server->SetFreq(357500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.frequencyHz == 3575000; }, Wait));
+
+    server->SetSplitFreq(357800, false, false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.split && radio.vfoBHz == 3578000; }, Wait));
+    EXPECT_FALSE(radio.onVfoB);
+
+    server->SetPTT(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.transmitting; }, Wait));
+    server->SetPTT(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !radio.transmitting; }, Wait));
+    // The one-byte answers never shift the five-byte replies.
+    radio.frequencyHz = 3580000;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 358000); }, Wait));
+    for (const auto &args : frequencies)
+        EXPECT_GT(args.at(0).toInt(), 300000);
+}
+
+TEST_F(CatEndToEnd, NonsenseFromTheRadioIsSurvived)
+{
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy faults(server.get(), &clsTavrix::RigFault);
+    server->SetRigAddress(0x94);
+    server->setPortNo(pty->rigEnd());
+    server->setPortParams(QStringLiteral("9600,N,8,1"));
+    ASSERT_EQ(server->RigInit(3, QStringLiteral("IC7300")), 1);
+    quint32 seed = 99;
+    for (int i = 0; i < 50; ++i) {
+        QByteArray junk;
+        for (int n = 0; n < 64; ++n) {
+            seed = seed * 1664525 + 1013904223;
+            junk += char(seed >> 24);
+        }
+        far.write(junk);
+        QTest::qWait(5);
+    }
+    // Truncated frame, frame for another address, a frame without its end.
+    far.write(QByteArray::fromHex("FEFEE0940300"));
+    far.write(QByteArray::fromHex("FEFEE05C030000501400FD"));
+    far.write(QByteArray::fromHex("FEFEE09403005002"));
+    // No answer to the start-up query: a fault the main program shows.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(faults, qint16(2)); }, Wait));
+    EXPECT_TRUE(frequencies.isEmpty());
+    EXPECT_FALSE(server->state().bRigBusy);
+    // A real radio taking over is followed after the main program's new set-up.
+    IcomSimulator radio(&far, 0x94);
+    ASSERT_EQ(server->RigInit(3, QStringLiteral("IC7300")), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1402500); }, Wait));
+}
+
+TEST_F(CatEndToEnd, AVanishedPortIsReportedAndOpenedAgainWhenItReturns)
+{
+    auto radio = std::make_unique<KenwoodSimulator>(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy statuses(server.get(), &clsTavrix::RigStatus);
+    QSignalSpy faults(server.get(), &clsTavrix::RigFault);
+    startRig(2, "TS-2000", "9600,N,8,2", frequencies);
+
+    // The adapter is pulled out.
+    radio.reset();
+    far.close();
+    pty.reset();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return spyHas(statuses, QStringLiteral("Rig port lost")); }, Wait));
+    EXPECT_TRUE(spyHas(faults, qint16(2)));
+    EXPECT_FALSE(server->hiddenWindow().rigPort.isOpen());
+
+    // ... and plugged in again under the same name.
+    pty = std::make_unique<PtyPair>(m_folder.path());
+    ASSERT_TRUE(pty->ready());
+    far.setPortName(pty->farEnd());
+    ASSERT_TRUE(far.open(QIODevice::ReadWrite));
+    radio = std::make_unique<KenwoodSimulator>(&far);
+    radio->frequencyHz = 10136000;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1013600); }, 3 * Wait));
+    EXPECT_TRUE(server->hiddenWindow().rigPort.isOpen());
+}
+
+TEST_F(CatEndToEnd, ANetworkRadioThatDropsIsReportedAndReconnected)
+{
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    std::unique_ptr<KenwoodSimulator> radio;
+    QTcpSocket *peer = nullptr;
+    QObject::connect(&listener, &QTcpServer::newConnection, [&] {
+        peer = listener.nextPendingConnection();
+        radio = std::make_unique<KenwoodSimulator>(peer);
+    });
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy afterInit(server.get(), &clsTavrix::RigStatusAfterInit);
+    QSignalSpy faults(server.get(), &clsTavrix::RigFault);
+    server->InitRadioSocket(listener.serverPort(), QStringLiteral("127.0.0.1"));
+    ASSERT_EQ(server->RigInit(2, QStringLiteral("TS-2000")), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1402500); }, Wait));
+    EXPECT_TRUE(engine().rigSocketConnected());
+
+    radio.reset();
+    peer->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !engine().rigSocketConnected(); }, Wait));
+    EXPECT_TRUE(spyHas(faults, qint16(2)));
+    EXPECT_TRUE(spyHas(afterInit, false));
+
+    frequencies.clear();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio && spyHas(frequencies, 1402500); }, 3 * Wait));
+    EXPECT_TRUE(engine().rigSocketConnected());
+}
+
+TEST_F(CatEndToEnd, TheTextPortIsClosedUnlessConfiguredAndTakesOnlyFrequencies)
+{
+    EXPECT_FALSE(engine().textCommandPort()->isListening());
+    KenwoodSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    startRig(2, "TS-2000", "9600,N,8,2", frequencies);
+    ASSERT_TRUE(engine().openTextCommandPort(0));
+    QTcpSocket peer;
+    peer.connectToHost(QHostAddress::LocalHost, engine().textCommandPort()->serverPort());
+    ASSERT_TRUE(peer.waitForConnected(Wait));
+    peer.write("rm -rf /\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.bytesAvailable() > 0; }, Wait));
+    EXPECT_EQ(peer.readAll(), QByteArray("ERR"));
+    peer.write("1815000\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.bytesAvailable() > 0; }, Wait));
+    EXPECT_EQ(peer.readAll(), QByteArray("OK"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.frequencyHz == 18150000; }, Wait));
+}
+
+TEST_F(CatEndToEnd, PegasusBridgeWritesOnlyItsOwnFile)
+{
+    const QString folder = m_folder.path();
+    m_folder.writeFile(QStringLiteral("pegasus.out"), "14.025\nusb\n\n");
+    server->SetTenTecControlPath(folder);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    ASSERT_EQ(server->RigInit(6, QStringLiteral("Pegasus")), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1402500); }, Wait));
+    server->SetFreq(702500);
+    QFile request(folder + QStringLiteral("/pegasus.in"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return request.exists(); }, Wait));
+    QFile state(folder + QStringLiteral("/pegasus.out"));
+    ASSERT_TRUE(state.open(QIODevice::ReadOnly));
+    EXPECT_EQ(state.readAll(), QByteArray("14.025\nusb\n\n"));
+}

@@ -1,0 +1,259 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QObject>
+
+// Small radios on the far end of a pseudo-terminal pair, answering the way the
+// radios' CAT manuals describe. `silent` makes one stop answering.
+class RadioSimulator : public QObject
+{
+public:
+    // Answers on an open device (a serial port or a socket) that outlives it.
+    explicit RadioSimulator(QIODevice *device) : m_device(device)
+    {
+        connect(m_device, &QIODevice::readyRead, this, [this] {
+            const QByteArray data = m_device->readAll();
+            received += data;
+            if (!silent)
+                handle(data);
+        });
+    }
+
+    bool silent = false;
+    QByteArray received;
+    qint64 frequencyHz = 14025000;
+    qint64 vfoBHz = 14030000;
+    bool split = false;
+    bool transmitting = false;
+
+protected:
+    virtual void handle(const QByteArray &data) = 0;
+    void send(const QByteArray &bytes) { m_device->write(bytes); }
+
+private:
+    QIODevice *m_device;
+};
+
+// Kenwood / Elecraft text protocol: commands end with ";".
+class KenwoodSimulator : public RadioSimulator
+{
+public:
+    using RadioSimulator::RadioSimulator;
+    int modeDigit = 2; // USB
+    // Answers split across writes, as slow serial lines deliver them.
+    bool dribble = false;
+
+protected:
+    void handle(const QByteArray &data) override
+    {
+        m_pending += data;
+        int end;
+        while ((end = int(m_pending.indexOf(';'))) >= 0) {
+            const QByteArray c = m_pending.left(end);
+            m_pending.remove(0, end + 1);
+            answer(c);
+        }
+    }
+
+private:
+    static QByteArray hz(qint64 value) { return QByteArray::number(value).rightJustified(11, '0'); }
+    void reply(const QByteArray &text)
+    {
+        if (!dribble) {
+            send(text);
+            return;
+        }
+        const int half = int(text.size()) / 2;
+        send(text.left(half));
+        send(text.mid(half));
+    }
+    void answer(const QByteArray &c)
+    {
+        if (c == "FA")
+            reply("FA" + hz(frequencyHz) + ';');
+        else if (c.startsWith("FA") && c.size() == 13)
+            frequencyHz = c.mid(2).toLongLong();
+        else if (c == "FB")
+            reply("FB" + hz(vfoBHz) + ';');
+        else if (c.startsWith("FB") && c.size() == 13)
+            vfoBHz = c.mid(2).toLongLong();
+        else if (c == "MD")
+            reply("MD" + QByteArray::number(modeDigit) + ';');
+        else if (c.startsWith("MD") && c.size() == 3)
+            modeDigit = c[2] - '0';
+        else if (c == "FT")
+            reply(split ? "FT1;" : "FT0;");
+        else if (c == "FT1")
+            split = true;
+        else if (c == "FT0")
+            split = false;
+        else if (c == "TX")
+            transmitting = true;
+        else if (c == "RX")
+            transmitting = false;
+        else if (c == "IF")
+            reply("IF" + hz(frequencyHz) + "     +0000000000" + QByteArray::number(modeDigit) +
+                  "00" + (split ? "1" : "0") + "0000;");
+        else if (c == "SM" || c == "SM0")
+            reply("SM00010;");
+        else if (c == "TB")
+            reply("TB000;");
+        else if (c == "TQ")
+            reply(transmitting ? "TQ1;" : "TQ0;");
+    }
+    QByteArray m_pending;
+};
+
+// Icom CI-V with the bus echo of every command.
+class IcomSimulator : public RadioSimulator
+{
+public:
+    IcomSimulator(QIODevice *device, quint8 address) : RadioSimulator(device), m_address(address) {}
+    int modeByte = 0x01; // USB
+    bool echo = true;
+    bool onVfoB = false;
+
+protected:
+    void handle(const QByteArray &data) override
+    {
+        m_pending += data;
+        int end;
+        while ((end = int(m_pending.indexOf(char(0xFD)))) >= 0) {
+            const QByteArray frame = m_pending.left(end + 1);
+            m_pending.remove(0, end + 1);
+            if (echo)
+                send(frame);
+            if (frame.size() >= 6 && quint8(frame[2]) == m_address && quint8(frame[3]) == 0xE0)
+                answer(frame.mid(4, frame.size() - 5));
+        }
+    }
+
+private:
+    QByteArray head() const { return QByteArray("\xFE\xFE\xE0", 3) + char(m_address); }
+    void ok() { send(head() + "\xFB\xFD"); }
+    static QByteArray bcd(qint64 hz)
+    {
+        QByteArray out;
+        for (int i = 0; i < 5; ++i) {
+            const int two = int(hz % 100);
+            out += char((two / 10) << 4 | (two % 10));
+            hz /= 100;
+        }
+        return out;
+    }
+    static qint64 fromBcd(const QByteArray &field)
+    {
+        qint64 hz = 0;
+        for (int i = int(field.size()) - 1; i >= 0; --i)
+            hz = hz * 100 + (quint8(field[i]) >> 4) * 10 + (quint8(field[i]) & 15);
+        return hz;
+    }
+    void answer(const QByteArray &body)
+    {
+        const quint8 cmd = quint8(body[0]);
+        if (cmd == 0x03) {
+            send(head() + char(0x03) + bcd(frequencyHz) + char(0xFD));
+        } else if (cmd == 0x04) {
+            send(head() + char(0x04) + char(modeByte) + char(0x01) + char(0xFD));
+        } else if (cmd == 0x05) {
+            (onVfoB ? vfoBHz : frequencyHz) = fromBcd(body.mid(1, 5));
+            ok();
+        } else if (cmd == 0x06) {
+            modeByte = quint8(body[1]);
+            ok();
+        } else if (cmd == 0x07) {
+            onVfoB = body.size() > 1 && quint8(body[1]) == 0x01;
+            ok();
+        } else if (cmd == 0x0F) {
+            if (body.size() > 1)
+                split = quint8(body[1]) == 0x01;
+            ok();
+        } else if (cmd == 0x1C) {
+            transmitting = body.size() > 2 && quint8(body[2]) == 0x01;
+            ok();
+        } else if (cmd == 0x15) {
+            send(head() + QByteArray("\x15\x02\x01\x20\xFD", 5));
+        }
+    }
+    quint8 m_address;
+    QByteArray m_pending;
+};
+
+// Yaesu five-byte protocol of the FT-817/857/897.
+class YaesuSimulator : public RadioSimulator
+{
+public:
+    using RadioSimulator::RadioSimulator;
+    int modeByte = 0x01; // USB
+    bool onVfoB = false;
+    bool catOn = false;
+
+protected:
+    void handle(const QByteArray &data) override
+    {
+        m_pending += data;
+        while (m_pending.size() >= 5) {
+            const QByteArray c = m_pending.left(5);
+            m_pending.remove(0, 5);
+            answer(c);
+        }
+    }
+
+private:
+    static qint64 tensFromBcd(const QByteArray &four)
+    {
+        qint64 v = 0;
+        for (char b : four)
+            v = v * 100 + (quint8(b) >> 4) * 10 + (quint8(b) & 15);
+        return v;
+    }
+    static QByteArray bcdTens(qint64 tens)
+    {
+        QByteArray out(4, '\0');
+        for (int i = 3; i >= 0; --i) {
+            const int two = int(tens % 100);
+            out[i] = char((two / 10) << 4 | (two % 10));
+            tens /= 100;
+        }
+        return out;
+    }
+    void answer(const QByteArray &c)
+    {
+        qint64 &current = onVfoB ? vfoBHz : frequencyHz;
+        switch (quint8(c[4])) {
+        case 0x00:
+            catOn = true;
+            break;
+        case 0x01:
+            current = tensFromBcd(c.left(4)) * 10;
+            break;
+        case 0x03:
+            send(bcdTens(current / 10) + char(modeByte));
+            break;
+        case 0x07:
+            modeByte = quint8(c[0]);
+            break;
+        case 0x08:
+            transmitting = true;
+            send(QByteArray(1, '\0'));
+            break;
+        case 0x88:
+            transmitting = false;
+            send(QByteArray(1, '\0'));
+            break;
+        case 0x81:
+            onVfoB = !onVfoB;
+            break;
+        case 0x02:
+            split = true;
+            break;
+        case 0x82:
+            split = false;
+            break;
+        default:
+            break;
+        }
+    }
+    QByteArray m_pending;
+};
