@@ -75,19 +75,21 @@ QString CapitalizeWords(const QString &text)
     return out;
 }
 
+QString TrimBlanks(const QString &s)
+{
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && s.at(b) == QLatin1Char(' '))
+        ++b;
+    while (e > b && s.at(e - 1) == QLatin1Char(' '))
+        --e;
+    return s.mid(b, e - b);
+}
+
 QString NormalizePOBox(const QString &text)
 {
-    // Only blanks count as the spaces trimmed here, so line breaks survive.
-    const auto trimBlanks = [](const QString &s) {
-        qsizetype b = 0;
-        qsizetype e = s.size();
-        while (b < e && s.at(b) == QLatin1Char(' '))
-            ++b;
-        while (e > b && s.at(e - 1) == QLatin1Char(' '))
-            --e;
-        return s.mid(b, e - b);
-    };
-    QString t = trimBlanks(text);
+    // Only blanks are trimmed here, so line breaks survive.
+    QString t = TrimBlanks(text);
     if (t.size() <= 1)
         return t;
     if (t.endsWith(QLatin1Char(',')))
@@ -102,11 +104,11 @@ QString NormalizePOBox(const QString &text)
     ReplaceAll(t, ",", ", ");
     ReplaceAll(t, ".", ". ");
     ReplaceAll(t, "  ", " ");
-    if (trimBlanks(t) == QLatin1String(","))
+    if (TrimBlanks(t) == QLatin1String(","))
         t.clear();
     if (t.startsWith(QLatin1Char(','))) {
         t.remove(0, 1);
-        t = trimBlanks(t);
+        t = TrimBlanks(t);
     }
     return t;
 }

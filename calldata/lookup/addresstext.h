@@ -13,6 +13,9 @@ QString ITUZoneFromState(const QString &state);
 // case elsewhere: "MAIN ST. EAST" gives "Main St. East".
 QString CapitalizeWords(const QString &text);
 
+// `text` without leading and trailing blanks; tabs, CR and LF stay.
+QString TrimBlanks(const QString &text);
+
 // Tidies post-office boxes and punctuation of an address line.
 QString NormalizePOBox(const QString &text);
 

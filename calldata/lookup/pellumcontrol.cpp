@@ -39,17 +39,6 @@ QString Slashed(const QString &call)
     return k;
 }
 
-QString TrimBlanks(const QString &s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s.at(b) == QLatin1Char(' '))
-        ++b;
-    while (e > b && s.at(e - 1) == QLatin1Char(' '))
-        --e;
-    return s.mid(b, e - b);
-}
-
 // A zone trimmed of blanks, one digit given a leading "0".
 QString TidyZone(const QString &zone)
 {

@@ -37,6 +37,13 @@ TEST(CapitalizeWords, UpperAfterSeparators)
         EXPECT_EQ(CapitalizeWords(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
 }
 
+TEST(TrimBlanks, OnlyBlanksGo)
+{
+    EXPECT_EQ(TrimBlanks(QStringLiteral("  5 ")), QStringLiteral("5"));
+    EXPECT_EQ(TrimBlanks(QStringLiteral(" a\r\n")), QStringLiteral("a\r\n"));
+    EXPECT_EQ(TrimBlanks(QStringLiteral("   ")), QString());
+}
+
 TEST(NormalizePOBox, BoxesAndPunctuation)
 {
     const std::pair<const char *, const char *> cases[] = {

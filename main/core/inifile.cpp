@@ -3,16 +3,21 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
+#include <optional>
 
 namespace velorin {
 
 namespace {
 
-QStringList readLines(const QString &path, bool *crlf = nullptr)
+// The file's lines; nothing when it exists but cannot be read. A missing
+// file has no lines.
+std::optional<QStringList> readLines(const QString &path, bool *crlf = nullptr)
 {
     QFile file(path);
+    if (!file.exists())
+        return QStringList();
     if (!file.open(QIODevice::ReadOnly))
-        return {};
+        return std::nullopt;
     const QString text = QString::fromLocal8Bit(file.readAll());
     if (crlf)
         *crlf = text.contains(QLatin1String("\r\n")) || text.isEmpty();
@@ -54,7 +59,7 @@ QString ReadIniString(const QString &section, const QString &key, const QString 
 {
     QString current;
     bool inSection = false;
-    for (const QString &line : readLines(path)) {
+    for (const QString &line : readLines(path).value_or(QStringList())) {
         if (sectionOf(line, current)) {
             inSection = current.compare(section, Qt::CaseInsensitive) == 0;
             continue;
@@ -72,11 +77,20 @@ QString ReadIniString(const QString &section, const QString &key, const QString 
 bool WriteIniString(const QString &section, const QString &key, const QString &value,
                     const QString &path)
 {
+    // A line break in any part would add a line of its own to the file.
+    const auto breaksLine = [](const QString &text) {
+        return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+    };
     if (section.isEmpty() || key.isEmpty() || key.contains(QLatin1Char('=')) ||
-        section.contains(QLatin1Char(']')) || value.contains(QLatin1Char('\n')))
+        section.contains(QLatin1Char(']')) || breaksLine(section) || breaksLine(key) ||
+        breaksLine(value))
         return false;
     bool crlf = true;
-    QStringList lines = readLines(path, &crlf);
+    // A file that cannot be read is never replaced by the one new entry.
+    std::optional<QStringList> read = readLines(path, &crlf);
+    if (!read)
+        return false;
+    QStringList lines = std::move(*read);
     const QString entry = key + QLatin1Char('=') + value;
     qsizetype sectionLine = -1;
     qsizetype lastOfSection = -1;

@@ -1,5 +1,7 @@
 #include "netservers/common/clusterlines.h"
 
+#include <QUrl>
+
 namespace velorin::netservers {
 
 namespace {
@@ -24,18 +26,6 @@ int findFrom(int start, const QString &text, const QString &needle)
 QString midFrom(const QString &text, int start, int length)
 {
     return text.mid(start - 1, length);
-}
-
-// Removes blanks only; CR and LF stay.
-QString trimBlanks(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
 }
 
 QString padRight(const QString &text, int width)
@@ -63,12 +53,23 @@ QString telnetFrequencyField(const QString &frequency)
 // single blank when the rest is one word.
 QString dateWord(const QString &line, int blankAt22)
 {
-    const QString rest = trimBlanks(line.mid(blankAt22 - 1));
+    const QString rest = TrimBlanks(line.mid(blankAt22 - 1));
     const qsizetype blank = rest.indexOf(QLatin1Char(' '));
-    return QLatin1Char(' ') + (blank < 0 ? QString() : trimBlanks(rest.left(blank + 1)));
+    return QLatin1Char(' ') + (blank < 0 ? QString() : TrimBlanks(rest.left(blank + 1)));
 }
 
 } // namespace
+
+QString TrimBlanks(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && text.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return text.mid(first, last - first);
+}
 
 double LeadingNumber(const QString &line)
 {
@@ -108,7 +109,7 @@ std::optional<QString> RewriteListingForTelnet(const QString &line)
     const int close = findFrom(open, line, QLatin1Char('>'));
     if (open == 0 || close == 0)
         return std::nullopt;
-    const QString spotter = trimBlanks(midFrom(line, open + 1, close - open - 1));
+    const QString spotter = TrimBlanks(midFrom(line, open + 1, close - open - 1));
     const QString head = padRight(QLatin1String("DX de ") + spotter + QLatin1Char(':'), 16);
 
     const int blank3 = findFrom(3, line, QLatin1Char(' '));
@@ -117,9 +118,9 @@ std::optional<QString> RewriteListingForTelnet(const QString &line)
     const int blank28 = findFrom(28, line, QLatin1Char(' '));
     if (blank4 == 0 || blank22 == 0 || blank28 == 0)
         return std::nullopt;
-    const QString frequency = telnetFrequencyField(trimBlanks(line.left(blank3)));
-    const QString dxCall = padRight(trimBlanks(midFrom(line, blank4, 14)), 13);
-    const QString time = trimBlanks(midFrom(line, blank28, 6));
+    const QString frequency = telnetFrequencyField(TrimBlanks(line.left(blank3)));
+    const QString dxCall = padRight(TrimBlanks(midFrom(line, blank4, 14)), 13);
+    const QString time = TrimBlanks(midFrom(line, blank28, 6));
     if (time.isEmpty())
         return std::nullopt;
     const QString spacedTime = QLatin1Char(' ') + time;
@@ -127,7 +128,7 @@ std::optional<QString> RewriteListingForTelnet(const QString &line)
     const int commentLength = open - timeAt - 6;
     if (timeAt == 0 || commentLength < 0)
         return std::nullopt;
-    const QString comment = padRight(trimBlanks(midFrom(line, timeAt + 6, commentLength)), 30);
+    const QString comment = padRight(TrimBlanks(midFrom(line, timeAt + 6, commentLength)), 30);
 
     QString result = head + frequency + dxCall + comment + spacedTime + dateWord(line, blank22);
     result.remove(QLatin1Char('\r'));
@@ -146,7 +147,7 @@ std::optional<QString> RewriteListingForPacket(const QString &line)
     if (open == 0 || close == 0)
         return std::nullopt;
     const QString head =
-        padRight(QLatin1String("DX de ") + trimBlanks(midFrom(line, open + 1, close - open - 1)) +
+        padRight(QLatin1String("DX de ") + TrimBlanks(midFrom(line, open + 1, close - open - 1)) +
                      QLatin1Char(':'),
                  20);
 
@@ -156,16 +157,16 @@ std::optional<QString> RewriteListingForPacket(const QString &line)
     const int blank28 = findFrom(28, line, QLatin1Char(' '));
     if (blank4 == 0 || blank22 == 0 || blank28 == 0)
         return std::nullopt;
-    const QString frequency = trimBlanks(line.left(blank3)) + QLatin1Char(' ');
-    const QString dxCall = padRight(trimBlanks(midFrom(line, blank4, 10)), 12);
-    const QString time = trimBlanks(midFrom(line, blank28, 6));
+    const QString frequency = TrimBlanks(line.left(blank3)) + QLatin1Char(' ');
+    const QString dxCall = padRight(TrimBlanks(midFrom(line, blank4, 10)), 12);
+    const QString time = TrimBlanks(midFrom(line, blank28, 6));
     if (time.isEmpty())
         return std::nullopt;
     const int timeAt = findFrom(1, line, time);
     const int noteLength = open - timeAt - 6;
     if (timeAt == 0 || noteLength < 0)
         return std::nullopt;
-    const QString note = padRight(trimBlanks(midFrom(line, timeAt + 5, noteLength)), 30);
+    const QString note = padRight(TrimBlanks(midFrom(line, timeAt + 5, noteLength)), 30);
     return head + frequency + dxCall + note + time + dateWord(line, blank22);
 }
 
@@ -200,7 +201,7 @@ std::optional<QString> ConnectedToNodeText(const QString &line)
     if (!line.contains(QLatin1String("* CONNECTED to")))
         return std::nullopt;
     const qsizetype to = line.indexOf(QLatin1String("to"));
-    return QLatin1String("Connected to ") + trimBlanks(line.mid(to + 3));
+    return QLatin1String("Connected to ") + TrimBlanks(line.mid(to + 3));
 }
 
 QString OutgoingSpotLine(const QString &dxCall, const QString &frequencyKhz, const QString &note)
@@ -212,8 +213,12 @@ QString OutgoingSpotLine(const QString &dxCall, const QString &frequencyKhz, con
 QString WebSpotQuery(const QString &myCall, const QString &dxCall, const QString &frequencyKhz,
                      const QString &encodedNote)
 {
-    return QLatin1String("callSign=") + myCall + QLatin1String("&dxCallSign=") +
-           trimBlanks(dxCall) + QLatin1String("&frequency=") + frequencyKhz +
+    // A "&", "=" or "#" in a typed field must not start another parameter.
+    const auto field = [](const QString &text) {
+        return QString::fromLatin1(QUrl::toPercentEncoding(text, "/"));
+    };
+    return QLatin1String("callSign=") + field(myCall) + QLatin1String("&dxCallSign=") +
+           field(TrimBlanks(dxCall)) + QLatin1String("&frequency=") + field(frequencyKhz) +
            QLatin1String("&info=") + encodedNote;
 }
 

@@ -9,6 +9,9 @@ namespace velorin::netservers {
 
 inline constexpr QLatin1String kCrLf("\r\n");
 
+// `text` without leading and trailing blanks; tabs, CR and LF stay.
+QString TrimBlanks(const QString &text);
+
 // The number a line starts with (leading blanks skipped, read as far as it
 // forms a decimal number); 0 when there is none.
 double LeadingNumber(const QString &line);
@@ -38,7 +41,8 @@ std::optional<QString> ConnectedToNodeText(const QString &line);
 // The spot command sent to a node: "DX <call> <kHz> <note>".
 QString OutgoingSpotLine(const QString &dxCall, const QString &frequencyKhz, const QString &note);
 
-// The web cluster's spot form; `encodedNote` is already in URL form.
+// The web cluster's spot form; the calls and the frequency are put in URL
+// form here, `encodedNote` is already in it.
 QString WebSpotQuery(const QString &myCall, const QString &dxCall, const QString &frequencyKhz,
                      const QString &encodedNote);
 

@@ -1,5 +1,7 @@
 #include "netservers/nimbrel/webpages.h"
 
+#include "netservers/common/clusterlines.h"
+
 namespace velorin::netservers {
 
 namespace {
@@ -8,17 +10,6 @@ namespace {
 bool holdsAfterFirst(const QString &text, QLatin1String marker)
 {
     return text.indexOf(marker) > 0;
-}
-
-QString trimBlanks(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
 }
 
 void dropOuterCrLf(QString &text)
@@ -66,9 +57,9 @@ std::optional<QString> CutWebClusterPage(const QString &page)
         // An anchor tag never closed loses only its opening words.
         cut.remove(at, close < 0 ? 7 : close - at + 1);
     }
-    cut = trimBlanks(cut);
+    cut = TrimBlanks(cut);
     dropOuterCrLf(cut);
-    return trimBlanks(cut);
+    return TrimBlanks(cut);
 }
 
 std::optional<PageContent> ClassifyWebClusterPage(const QString &page, const QString &cut)
@@ -96,7 +87,7 @@ std::optional<QString> CutServiceSpotList(const QString &page)
         return std::nullopt;
     QString cut = after.left(close);
     cut.remove(QLatin1String("<br>"));
-    return trimBlanks(cut);
+    return TrimBlanks(cut);
 }
 
 std::optional<PageContent> ClassifyServiceSpotList(const QString &page, const QString &cut)

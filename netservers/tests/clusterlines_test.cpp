@@ -122,6 +122,13 @@ TEST(ClusterLines, OutgoingLinesAndSplitHints)
     EXPECT_EQ(WebSpotQuery(QStringLiteral("K1ABC"), QStringLiteral(" JA1ABC "),
                            QStringLiteral("14025.0"), QStringLiteral("up+2")),
               QStringLiteral("callSign=K1ABC&dxCallSign=JA1ABC&frequency=14025.0&info=up+2"));
+    // Typed fields cannot add or replace parameters; portable calls stay readable.
+    EXPECT_EQ(WebSpotQuery(QStringLiteral("K1ABC&callSign=X"), QStringLiteral("VP2E/W1AW"),
+                           QStringLiteral("14025#0"), QStringLiteral("cq")),
+              QStringLiteral("callSign=K1ABC%26callSign%3DX&dxCallSign=VP2E/W1AW&frequency="
+                             "14025%230&info=cq"));
+    EXPECT_EQ(TrimBlanks(QStringLiteral("  a b\r\n  ")), QStringLiteral("a b\r\n"));
+    EXPECT_EQ(TrimBlanks(QStringLiteral("\tx ")), QStringLiteral("\tx"));
     EXPECT_EQ(SplitHintOffset(QStringLiteral("cq UP 2.5 listening")), 2.5);
     EXPECT_EQ(SplitHintOffset(QStringLiteral("qsx 1")), 1.0);
     EXPECT_EQ(SplitHintOffset(QStringLiteral("Dn 3")), -3.0);

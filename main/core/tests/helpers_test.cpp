@@ -196,6 +196,32 @@ TEST(IniFile, ReadWriteCaseInsensitive)
                                 QStringLiteral("a\nb"), path));
     EXPECT_FALSE(WriteIniString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v"),
                                 folder.file(QStringLiteral("no/such/folder/x.ini"))));
+    // Line breaks in a section, key or value would add lines of their own.
+    const QByteArray before = folder.readFile(QStringLiteral("MMTTY.ini"));
+    EXPECT_FALSE(WriteIniString(QStringLiteral("Define"), QStringLiteral("X\r\n[Evil]\r\nK"),
+                                QStringLiteral("1"), path));
+    EXPECT_FALSE(
+        WriteIniString(QStringLiteral("De\nfine"), QStringLiteral("K"), QStringLiteral("1"), path));
+    EXPECT_FALSE(WriteIniString(QStringLiteral("Define"), QStringLiteral("Mark"),
+                                QStringLiteral("a\rb"), path));
+    EXPECT_EQ(folder.readFile(QStringLiteral("MMTTY.ini")), before);
+}
+
+TEST(IniFile, UnreadableFileIsNotReplaced)
+{
+    velorin::testing::TempFolder folder;
+    const QString path = folder.file(QStringLiteral("MMTTY.ini"));
+    folder.writeFile(QStringLiteral("MMTTY.ini"), "[Define]\r\nMark=2125\r\n");
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::WriteOwner));
+    if (QFile probe(path); probe.open(QIODevice::ReadOnly)) {
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        GTEST_SKIP() << "file permissions do not bind this user";
+    }
+    EXPECT_FALSE(WriteIniString(QStringLiteral("Define"), QStringLiteral("Space"),
+                                QStringLiteral("170"), path));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(folder.readFile(QStringLiteral("MMTTY.ini")),
+              QByteArray("[Define]\r\nMark=2125\r\n"));
 }
 
 TEST(CancelWebOperations, HoldClosingAndYieldFlag)
