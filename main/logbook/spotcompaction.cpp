@@ -37,8 +37,7 @@ bool CompactSpotDatabase(const QString &dataPath, const QString &spotListPath,
             return false;
         }
     }
-    Move_Files(work, spotListPath, warn);
-    return true;
+    return Move_Files(work, spotListPath, warn);
 }
 
 bool Move_Files(const QString &workFile, const QString &spotListPath, const WarningSink &warn)

@@ -13,8 +13,8 @@ using WarningSink = std::function<void(const QString &)>;
 QString SpotCompactionWorkFile(const QString &dataPath);
 
 // Deletes a left-over work file, compacts the spot list into it with
-// VACUUM INTO and hands over to Move_Files. False when a step before the
-// replacement failed; the spot list is then as it was.
+// VACUUM INTO and hands over to Move_Files. False when any step failed; the
+// spot list is then as it was.
 bool CompactSpotDatabase(const QString &dataPath, const QString &spotListPath,
                          const WarningSink &warn);
 
