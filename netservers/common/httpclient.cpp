@@ -167,6 +167,8 @@ HttpClient::FtpListing performFtpList(const QString &host, const QString &user,
     QByteArray passwordText = password.toUtf8();
     curl_easy_setopt(curl, CURLOPT_URL, encoded.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    // Keep the login off the wire in clear whenever the server offers TLS.
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
     curl_easy_setopt(curl, CURLOPT_USERNAME, userText.constData());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, passwordText.constData());
     curl_easy_setopt(curl, CURLOPT_WILDCARDMATCH, 1L);
