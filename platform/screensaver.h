@@ -24,6 +24,7 @@ public:
 
     // False when no desktop answered: then there is nothing to release.
     bool isActive() const { return m_cookie != 0; }
+    uint cookie() const { return m_cookie; }
     void release();
 
 private:

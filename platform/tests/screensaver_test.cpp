@@ -2,9 +2,10 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QThread>
-#include <atomic>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,21 +17,29 @@ class FakeScreenSaver : public QObject
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
 
 public:
-    std::atomic<int> active{0};
+    // Other test programs on the same bus may inhibit too: track cookies.
+    bool holds(uint cookie) const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_active.contains(cookie);
+    }
 
 public Q_SLOTS:
     uint Inhibit(const QString &application, const QString &reason)
     {
-        ++active;
-        return ++m_next;
+        QMutexLocker lock(&m_mutex);
+        m_active.insert(++m_next);
+        return m_next;
     }
     void UnInhibit(uint cookie)
     {
-        if (cookie == m_next)
-            --active;
+        QMutexLocker lock(&m_mutex);
+        m_active.remove(cookie);
     }
 
 private:
+    mutable QMutex m_mutex;
+    QSet<uint> m_active;
     uint m_next = 0;
 };
 
@@ -53,13 +62,15 @@ TEST(ScreenSaverInhibitor, InhibitsForItsLifetimeOnly)
                                        QDBusConnection::ExportAllSlots));
     if (!desktop.registerService(QStringLiteral("org.freedesktop.ScreenSaver")))
         GTEST_SKIP() << "the bus already has a screen saver";
+    uint cookie = 0;
     {
         velorin::platform::ScreenSaverInhibitor inhibitor(QStringLiteral("Velorin"),
                                                           QStringLiteral("test"));
         EXPECT_TRUE(inhibitor.isActive());
-        EXPECT_EQ(saver.active.load(), 1);
+        cookie = inhibitor.cookie();
+        EXPECT_TRUE(saver.holds(cookie));
     }
-    EXPECT_EQ(saver.active.load(), 0);
+    EXPECT_FALSE(saver.holds(cookie));
     desktop.unregisterService(QStringLiteral("org.freedesktop.ScreenSaver"));
     QDBusConnection::disconnectFromBus(QStringLiteral("fake-desktop"));
     thread.quit();
