@@ -299,20 +299,32 @@ bool BuildBandPlanDatabase(const BandPlanSources &sources, const QString &output
         for (const CtyEntity &e : current)
             for (const QString &p : e.prefixes)
                 claimed.insert(p);
+        std::set<QString> linked;
         for (const CtyEntity &e : current) {
-            std::set<QString> keys;
+            // Key -> its inactive mark. A whole call is marked "!" so that it is
+            // taken only for that exact call, never for a longer one it starts.
+            std::map<QString, QString> keys;
             // An entity's main prefix ("VK9N", "3Y/B") leads to it unless another
             // entity lists that key itself.
             if (!e.waeOnly &&
                 (e.prefixes.contains(e.masterPrefix) || !claimed.count(e.masterPrefix)))
-                keys.insert(e.masterPrefix);
+                keys[e.masterPrefix];
             for (const QString &p : e.prefixes)
-                keys.insert(p);
+                keys[p];
             for (const QString &c : e.exactCalls)
-                keys.insert(c);
-            for (const QString &k : keys)
-                addLink(QStringLiteral("plink"), k, e.dxcc, QString());
+                keys.emplace(c, QStringLiteral("!"));
+            for (const auto &[k, mark] : keys) {
+                addLink(QStringLiteral("plink"), k, e.dxcc, mark);
+                linked.insert(k);
+            }
         }
+        // The call parser forms "FR/T", "FR/G" and "FR/J" from calls such as
+        // FR5ZZ/T; the CTY file names these entities FT/T, FT/G and FT/J.
+        const std::pair<const char *, int> designatorKeys[] = {
+            {"FR/T", 276}, {"FR/G", 99}, {"FR/J", 124}};
+        for (const auto &[key, dxcc] : designatorKeys)
+            if (ids.count(dxcc) && !linked.count(QLatin1String(key)))
+                addLink(QStringLiteral("plink"), QLatin1String(key), dxcc, QString());
         const std::set<int> currentIds = ids;
         std::map<int, QDate> ends;
         for (const DeletedEntity &e : deleted) {

@@ -152,6 +152,19 @@ TEST_F(GeneratedBandPlan, ExactCallsAndPositionsAndRetiredLinks)
               QStringLiteral("Fed. Rep. of Germany"));
 }
 
+TEST_F(GeneratedBandPlan, WholeCallsAreExactOnlyAndDesignatorKeysExist)
+{
+    const QString mark =
+        QStringLiteral("SELECT COALESCE(inactive, '') FROM plink WHERE prefix = ?");
+    EXPECT_EQ(value(mark, QStringLiteral("AX9YL")).toString(), QStringLiteral("!"));
+    EXPECT_EQ(value(mark, QStringLiteral("K")).toString(), QString());
+    EXPECT_EQ(value(mark, QStringLiteral("VK9N")).toString(), QString());
+    const QString link = QStringLiteral("SELECT plink FROM plink WHERE prefix = ?");
+    EXPECT_EQ(value(link, QStringLiteral("FR/T")).toInt(), 276);
+    EXPECT_EQ(value(link, QStringLiteral("FR/G")).toInt(), 99);
+    EXPECT_EQ(value(link, QStringLiteral("FR/J")).toInt(), 124);
+}
+
 TEST_F(GeneratedBandPlan, BandPlanAndModes)
 {
     EXPECT_EQ(
