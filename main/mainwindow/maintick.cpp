@@ -289,6 +289,17 @@ void MainTick::frequencyPane()
 void MainTick::clockStep(const QDateTime &t)
 {
     s.vLastSecond = t.toSecsSinceEpoch();
+    // Daylight saving that begins or ends while we run moves the local
+    // offset: take the time-zone data again, or UTC (and every contact
+    // stamped with it) would be an hour off until the next start.
+    const int offset = t.offsetFromUtc();
+    if (s.lastUtcOffsetSeconds && *s.lastUtcOffsetSeconds != offset) {
+        if (m_hooks.updateTimeData)
+            m_hooks.updateTimeData();
+        else
+            m_g.UtcOffsetHours = offset / 3600.0;
+    }
+    s.lastUtcOffsetSeconds = offset;
     const QDateTime utc = t.addMSecs(qint64(-m_g.UtcOffsetHours * 3600000.0));
     m_g.UtcTimeNumber = (utc.time().hour() * 100 + utc.time().minute());
     m_g.UtcTimeText = QStringLiteral("%1").arg(m_g.UtcTimeNumber, 4, 10, QLatin1Char('0'));

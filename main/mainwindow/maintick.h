@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "main/core/globals.h"
 
@@ -42,6 +43,7 @@ public:
         bool bTNCPortOnline = false;
         bool bNodeConnected = false;
         qint64 vLastSecond = -1;
+        std::optional<int> lastUtcOffsetSeconds; // the local offset the clock last saw
         int lLastFlashSecond = 0;
         bool bExpressDone = false;
         bool bSpokeHour = false, bSpokeHalfHour = false, bPropagationShown = false;

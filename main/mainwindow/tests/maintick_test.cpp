@@ -130,6 +130,30 @@ TEST(MainTick, FrequencyPaneAndClockPanes)
     EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Net), QStringLiteral("Net Waiting..."));
 }
 
+TEST(MainTick, DaylightSavingChangeWhileRunningTakesTheZoneDataAgain)
+{
+    Started s;
+    int refreshed = 0;
+    s.w->hooks.updateTimeData = [&] {
+        ++refreshed;
+        s.f.g.UtcOffsetHours = 2;
+    };
+    const QDate day(2026, 3, 29);
+    // The clock first sees the winter offset.
+    s.w->tick().now = [day] { return QDateTime(day, QTime(1, 59, 58), Qt::OffsetFromUTC, 3600); };
+    s.w->tick().Timer1_Timer();
+    refreshed = 0;
+    s.f.g.UtcOffsetHours = 1;
+    s.w->tick().now = [day] { return QDateTime(day, QTime(1, 59, 59), Qt::OffsetFromUTC, 3600); };
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Time), QStringLiteral("0059 UTC"));
+    EXPECT_EQ(refreshed, 0);
+    s.w->tick().now = [day] { return QDateTime(day, QTime(3, 0, 0), Qt::OffsetFromUTC, 7200); };
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Time), QStringLiteral("0100 UTC"));
+}
+
 TEST(MainTick, DeferredOpenComesOnTheThirdTick)
 {
     Started s;
