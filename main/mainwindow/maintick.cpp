@@ -2,6 +2,7 @@
 
 #include "main/core/frequency.h"
 #include "main/core/settingsstore.h"
+#include "main/core/timezones.h"
 #include "main/core/tracelog.h"
 #include "main/mainwindow/startuphooks.h"
 #include "main/mainwindow/statusbar.h"
@@ -300,9 +301,8 @@ void MainTick::clockStep(const QDateTime &t)
             m_g.UtcOffsetHours = offset / 3600.0;
     }
     s.lastUtcOffsetSeconds = offset;
+    UpdateUtcTime(m_g, t);
     const QDateTime utc = t.addMSecs(qint64(-m_g.UtcOffsetHours * 3600000.0));
-    m_g.UtcTimeNumber = (utc.time().hour() * 100 + utc.time().minute());
-    m_g.UtcTimeText = QStringLiteral("%1").arg(m_g.UtcTimeNumber, 4, 10, QLatin1Char('0'));
     m_bar.setPaneText(MainStatusBar::Time, m_g.UtcTimeText + QStringLiteral(" UTC"));
     m_g.UtcDay = utc.date().day();
     m_g.UtcMonth = utc.date().month();
