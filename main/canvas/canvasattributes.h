@@ -32,6 +32,12 @@ inline int ColourNumber(const QColor &colour)
     return colour.red() + 256 * colour.green() + 65536 * colour.blue();
 }
 
+// The colour of a number r + 256 g + 65536 b.
+inline QColor ColourFromNumber(int n)
+{
+    return QColor(n & 0xFF, (n >> 8) & 0xFF, (n >> 16) & 0xFF);
+}
+
 // Font codes of attribute strings ("1" Arial ... "14" Wingdings). A code not
 // in the table gives "Arial"; a text that is no number is taken as a face.
 QString FontNameFromCode(const QString &code);

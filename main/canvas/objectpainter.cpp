@@ -2,7 +2,9 @@
 
 #include "main/canvas/canvasattributes.h"
 
+#include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 
 namespace velorin::canvas {
@@ -69,6 +71,18 @@ Qt::PenStyle PenStyleForLine(int lineStyle)
 QRect NormalisedBox(const CanvasObject &o)
 {
     return QRect(o.left, o.top, o.width, o.height).normalized();
+}
+
+QImage ReadPictureFile(const QString &path)
+{
+    constexpr qint64 kMaxPictureBytes = 64 * 1024 * 1024;
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || info.size() > kMaxPictureBytes)
+        return {};
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    reader.setAllocationLimit(256);
+    return reader.read();
 }
 
 void PaintPicturePlaceholder(QPainter &painter, const QRect &box)

@@ -31,6 +31,9 @@ QRect NormalisedBox(const CanvasObject &object);
 void PaintCanvasObject(QPainter &painter, const CanvasObject &object, const QImage *picture,
                        const QString &callFont);
 
+// Reads a file only ever as a picture (bounded in size); null when it is none.
+QImage ReadPictureFile(const QString &path);
+
 // A crossed frame standing in for a picture that could not be read.
 void PaintPicturePlaceholder(QPainter &painter, const QRect &box);
 

@@ -28,24 +28,6 @@ namespace {
 
 constexpr int kHandle = 6;    // side of the sizing handle, pixels
 constexpr int kLineSlack = 3; // how near a line a point still hits it
-constexpr qint64 kMaxPictureBytes = 64 * 1024 * 1024;
-
-QColor FromNumber(int n)
-{
-    return QColor(n & 0xFF, (n >> 8) & 0xFF, (n >> 16) & 0xFF);
-}
-
-// Reads a file only ever as a picture, bounded in size.
-QImage ReadPicture(const QString &path)
-{
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile() || info.size() > kMaxPictureBytes)
-        return {};
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    reader.setAllocationLimit(256);
-    return reader.read();
-}
 
 std::optional<QList<QPoint>> ParsePoints(const QString &text)
 {
@@ -429,7 +411,7 @@ void Pic::CreateBitmap(const QString &name, int width, int height)
 
 bool Pic::LoadBitmap(const QString &path, const QString &name)
 {
-    QImage image = ReadPicture(path);
+    QImage image = ReadPictureFile(path);
     if (image.isNull())
         return false;
     m_surfaces.insert(name, image.convertToFormat(QImage::Format_RGB32));
@@ -742,7 +724,7 @@ int Pic::BackColor() const
 }
 void Pic::setBackColor(int colour)
 {
-    m_back = FromNumber(colour);
+    m_back = ColourFromNumber(colour);
 }
 int Pic::ForeColor() const
 {
@@ -750,7 +732,7 @@ int Pic::ForeColor() const
 }
 void Pic::setForeColor(int colour)
 {
-    m_fore = FromNumber(colour);
+    m_fore = ColourFromNumber(colour);
 }
 int Pic::FillColor() const
 {
@@ -758,7 +740,7 @@ int Pic::FillColor() const
 }
 void Pic::setFillColor(int colour)
 {
-    m_fill = FromNumber(colour);
+    m_fill = ColourFromNumber(colour);
 }
 int Pic::MarkColor() const
 {
@@ -766,7 +748,7 @@ int Pic::MarkColor() const
 }
 void Pic::setMarkColor(int colour)
 {
-    m_mark = FromNumber(colour);
+    m_mark = ColourFromNumber(colour);
     viewport()->update();
 }
 
@@ -787,7 +769,7 @@ QImage Pic::pictureFor(const CanvasObject &o) const
     auto it = m_pictureCache.constFind(o.text);
     if (it != m_pictureCache.cend())
         return it.value();
-    const QImage image = ReadPicture(o.text);
+    const QImage image = ReadPictureFile(o.text);
     m_pictureCache.insert(o.text, image);
     return image;
 }
