@@ -475,6 +475,21 @@ bool Pic::DrawBitmap(const QString &name, int x, int y)
     return true;
 }
 
+void Pic::SetBitmap(const QString &name, const QImage &picture)
+{
+    if (picture.isNull())
+        return;
+    m_surfaces.insert(name, picture.convertToFormat(QImage::Format_RGB32));
+    if (name.isEmpty())
+        m_scene->setSceneRect(0, 0, picture.width(), picture.height());
+    changed();
+}
+
+int Pic::ColorDepth() const
+{
+    return depth();
+}
+
 bool Pic::BitmapExists(const QString &name) const
 {
     return m_surfaces.contains(name);

@@ -105,6 +105,10 @@ public:
     int PickedBlue() const { return m_picked.blue(); }
     static bool FileExists(const QString &path);
     QImage bitmap(const QString &name) const { return m_surfaces.value(name); }
+    // Keeps a picture the program made under a name.
+    void SetBitmap(const QString &name, const QImage &picture);
+    // Bits per pixel of the display.
+    int ColorDepth() const;
     // The shown picture as drawn: surface "", objects and gauges.
     QImage RenderImage() const;
 

@@ -69,6 +69,7 @@ public:
     int SheetOption = 1;
     bool DocumentOption = false;
     int LineMode = 0;
+    QImage PagePicture; // kept for callers that set it; pages do not draw it
     // Left and right edges of the space between the margins.
     int PageLeftEdge() const { return MarginLeft; }
     int PageRightEdge() const { return PageWidth() - MarginRight; }
