@@ -1,5 +1,7 @@
 #include "main/canvas/canvasattributes.h"
 
+#include <QGuiApplication>
+#include <QPalette>
 #include <QStringList>
 
 namespace velorin::canvas {
@@ -46,6 +48,40 @@ const char *const kFontCodes[] = {"Arial",           "Courier",  "Courier New", 
                                   "Times New Roman", "Wingdings"};
 
 } // namespace
+
+QColor ColourFromNumber(int n)
+{
+    if (!(quint32(n) & 0x80000000u))
+        return QColor(n & 0xFF, (n >> 8) & 0xFF, (n >> 16) & 0xFF);
+    const QPalette palette = QGuiApplication::palette();
+    switch (n & 0xFF) {
+    case 5:
+        return palette.color(QPalette::Base);
+    case 8:
+        return palette.color(QPalette::Text);
+    case 13:
+        return palette.color(QPalette::Highlight);
+    case 14:
+        return palette.color(QPalette::HighlightedText);
+    case 16:
+        return palette.color(QPalette::Dark);
+    case 17:
+        return palette.color(QPalette::PlaceholderText);
+    case 18:
+        return palette.color(QPalette::ButtonText);
+    case 20:
+        return palette.color(QPalette::Light);
+    case 23:
+        return palette.color(QPalette::ToolTipBase);
+    case 24:
+        return palette.color(QPalette::ToolTipText);
+    case 7:
+    case 9:
+        return palette.color(QPalette::WindowText);
+    default:
+        return palette.color(QPalette::Button);
+    }
+}
 
 QString AttributeString(const QString &attributes, const QString &key)
 {

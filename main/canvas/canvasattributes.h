@@ -32,11 +32,10 @@ inline int ColourNumber(const QColor &colour)
     return colour.red() + 256 * colour.green() + 65536 * colour.blue();
 }
 
-// The colour of a number r + 256 g + 65536 b.
-inline QColor ColourFromNumber(int n)
-{
-    return QColor(n & 0xFF, (n >> 8) & 0xFF, (n >> 16) & 0xFF);
-}
+// The colour of a number r + 256 g + 65536 b; with the top bit set, the low
+// byte names a system colour (15 button face, 5 window, 8 window text, ...),
+// taken from the application's palette.
+QColor ColourFromNumber(int n);
 
 // Font codes of attribute strings ("1" Arial ... "14" Wingdings). A code not
 // in the table gives "Arial"; a text that is no number is taken as a face.

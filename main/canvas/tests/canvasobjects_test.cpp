@@ -1,6 +1,8 @@
 #include "main/canvas/pic.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -235,4 +237,28 @@ TEST(CanvasMouse, TrackerFollowsTheDragWhenNotEditing)
     EXPECT_EQ(pic.TrackerTop(), 30);
     EXPECT_EQ(pic.TrackerWidth(), 101);
     EXPECT_EQ(pic.TrackerHeight(), 51);
+}
+
+TEST(CanvasColours, NumbersAndSystemColours)
+{
+    Pic pic;
+    struct Case
+    {
+        int number;
+        QColor colour;
+    };
+    const Case cases[] = {{0, Qt::black},
+                          {255, Qt::red},
+                          {65280, Qt::green},
+                          {16777215, Qt::white},
+                          {int(0x8000000F), QGuiApplication::palette().color(QPalette::Button)},
+                          {int(0x80000008), QGuiApplication::palette().color(QPalette::Text)}};
+    for (const Case &c : cases) {
+        pic.setForeColor(c.number);
+        pic.CreateBitmap("", 4, 4);
+        pic.DrawLine(0, 1, 3, 1);
+        ASSERT_TRUE(pic.PickColor("", 1, 1));
+        EXPECT_EQ(QColor(pic.PickedRed(), pic.PickedGreen(), pic.PickedBlue()), c.colour)
+            << c.number;
+    }
 }
