@@ -194,6 +194,11 @@ void PrintSurface::beginPage()
     CurrentY = MarginTop;
 }
 
+QStringList &PrintSurface::pageTexts()
+{
+    return (m_overlayPage ? m_pages[m_overlayPage - 1] : m_pages.last())->texts;
+}
+
 QPainter *PrintSurface::page()
 {
     if (m_aborted || !m_painter || !m_painter->isActive())
@@ -232,7 +237,7 @@ void PrintSurface::drawHeaderFooter(const QString &text, int top, int, QPainter 
         QString part = parts[i];
         part.replace(QLatin1String("%d"), number);
         painter.drawText(band, int(aligns[i] | Qt::AlignTop | Qt::TextDontClip), part);
-        m_pages.last()->texts.append(part);
+        pageTexts().append(part);
     }
     painter.restore();
 }
@@ -370,7 +375,7 @@ void PrintSurface::Print(const QString &text)
     painter->setFont(twipsFont(m_font));
     painter->setPen(m_textColor);
     painter->drawText(box, int(HorizontalFor(TextAlign) | Qt::AlignTop | Qt::TextDontClip), text);
-    m_pages.last()->texts.append(text);
+    pageTexts().append(text);
     CurrentY += height;
     CurrentX = MarginLeft;
 }
@@ -384,7 +389,7 @@ void PrintSurface::DrawTextBox(const QString &text, int left, int top, int width
     painter->setPen(m_textColor);
     painter->drawText(QRect(left, top, width, height), int(FlagsFor(TextAlign) | Qt::TextWordWrap),
                       text);
-    (m_overlayPage ? m_pages[m_overlayPage - 1] : m_pages.last())->texts.append(text);
+    pageTexts().append(text);
 }
 
 // --- Lines and pictures ---------------------------------------------------------
@@ -559,7 +564,6 @@ void PrintSurface::renderTable(const Table &t)
     const int columns = int(t.widths.size());
     const bool hasHeader = !t.header.isEmpty();
     const int bottom = PageHeight() - MarginBottom;
-    QFont cellFont = m_font;
     const auto fontFor = [&](int row, int column) {
         QFont f = m_font;
         const QVariant size = t.setting(24, row, column);
@@ -626,9 +630,8 @@ void PrintSurface::renderTable(const Table &t)
             painter->drawLine(MarginLeft, y, edge, y);
             painter->drawLine(MarginLeft, y + h, edge, y + h);
         }
-        m_pages.last()->texts.append(cells);
+        pageTexts().append(cells);
     };
-    (void)cellFont;
     int y = CurrentY;
     const int headerHeight = hasHeader ? heightOf(0, t.header) : 0;
     if (hasHeader) {

@@ -175,6 +175,7 @@ private:
     enum class Axis { Horizontal, Vertical };
 
     QPainter *page();
+    QStringList &pageTexts(); // what the page being drawn shows, for FindText
     void beginPage();
     void finishPage();
     void drawHeaderFooter(const QString &text, int top, int height, QPainter &painter);
