@@ -200,3 +200,35 @@ TEST(CanvasDrawing, SceneRendersLikeTheReference)
     const auto [worst, far] = Difference(image, expected);
     EXPECT_LE(far, 60) << "pixels far from the reference (worst " << worst << ")";
 }
+
+TEST(CanvasDrawing, PictureObjectsShowTheirFileOrTheBitmapOfTheirName)
+{
+    TempFolder folder;
+    QImage blue(8, 8, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(folder.file("blue.png")));
+    folder.writeFile("fake.png", "GIF89a but not really");
+    struct Case
+    {
+        const char *what;
+        QString path;
+        bool namedBitmap;
+        QColor centre;
+    };
+    const Case cases[] = {
+        {"file", folder.file("blue.png"), false, Qt::blue},
+        {"bitmap of the same name wins", folder.file("blue.png"), true, Qt::green},
+        {"missing file: placeholder", folder.file("gone.png"), false, QColor(240, 240, 240)},
+        {"not a picture: placeholder", folder.file("fake.png"), false, QColor(240, 240, 240)},
+    };
+    for (const Case &c : cases) {
+        Pic pic;
+        pic.CreateBitmap("", 60, 60);
+        if (c.namedBitmap) {
+            pic.setBackColor(0x00FF00);
+            pic.CreateBitmap("bmp1", 4, 4);
+        }
+        pic.AddObject("bmp1", 1, 10, 10, 40, 20, c.path, "");
+        EXPECT_EQ(pic.RenderImage().pixelColor(30, 12), c.centre) << c.what;
+    }
+}
