@@ -71,16 +71,26 @@ struct PrintSurface::Table
     QList<int> alignments; // alignment codes from the format
     QStringList header;
     QList<QStringList> rows;
-    QHash<QString, QVariant> settings;
+    QHash<quint64, QVariant> settings;
+    quint64 codesSet = 0; // one bit per code below 64, so unset codes cost nothing
 
-    static QString key(int code, int row, int column)
+    static quint64 key(int code, int row, int column)
     {
-        return QStringLiteral("%1/%2/%3").arg(code).arg(row).arg(column);
+        return (quint64(quint16(code)) << 48) | (quint64(quint32(row + 1) & 0xFFFFFF) << 24) |
+               (quint64(quint32(column + 1) & 0xFFFFFF));
+    }
+    void set(int code, int row, int column, const QVariant &value)
+    {
+        settings.insert(key(code, row, column), value);
+        if (code >= 0 && code < 64)
+            codesSet |= quint64(1) << code;
     }
     QVariant setting(int code, int row, int column) const
     {
-        for (const QString &k : {key(code, row, column), key(code, row, -1), key(code, -1, column),
-                                 key(code, -1, -1)}) {
+        if (code >= 0 && code < 64 && !(codesSet & (quint64(1) << code)))
+            return {};
+        for (const quint64 k : {key(code, row, column), key(code, row, -1), key(code, -1, column),
+                                key(code, -1, -1)}) {
             const auto it = settings.constFind(k);
             if (it != settings.cend())
                 return it.value();
@@ -548,7 +558,7 @@ void PrintSurface::setTableCell(int code, const QVariant &value, int row, int co
         m_table->widths[column - 1] = value.toInt();
         return;
     }
-    m_table->settings.insert(Table::key(code, row, column), value);
+    m_table->set(code, row, column, value);
 }
 
 void PrintSurface::EndTable()
