@@ -344,7 +344,7 @@ bool BuildBandPlanDatabase(const BandPlanSources &sources, const QString &output
         };
         // An entity's main prefix ("VK9N", "3Y/B") leads to it where the file's
         // prefixes lead nowhere else: Sardinia's "IS" would take IS8 calls from
-        // Italy, Scarborough Reef's "BS7" every BS7 call from China.
+        // Italy, Franz Josef Land's "R1FJ" R1FJ calls from European Russia.
         std::vector<std::set<QString>> prefixKeys(current.size());
         for (size_t i = 0; i < current.size(); ++i) {
             const CtyEntity &e = current[i];
