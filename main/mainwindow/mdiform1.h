@@ -128,6 +128,9 @@ private:
     void stage(int number, const QString &text);
     void runStages();
     void prelude();
+    // The settings file could not be read: says which and why, and offers to
+    // set a damaged one aside and go on with the defaults.
+    void settingsNotLoaded();
     void stage8();
     void stage9();
     void servers();
@@ -171,6 +174,7 @@ private:
     bool m_loaded = false;
     bool m_startupFailed = false;
     bool m_firstActivationDone = false;
+    bool m_activating = false;
     bool m_startupWaiting = false;
     bool m_firstFrequency = false;
     int m_connectorError = 0;

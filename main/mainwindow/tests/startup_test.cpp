@@ -6,6 +6,7 @@
 #include "main/mainwindow/statusbar.h"
 
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
@@ -58,6 +59,35 @@ TEST(Startup, NoSplashSwitchShowsNoSplashAndActivationClosesNothing)
     EXPECT_TRUE(w->Timer1()->isActive());
 }
 
+TEST(Startup, FirstActivationRunsOnceWhileItsBoxIsOpen)
+{
+    MainWindowFixture f;
+    auto w = f.makeWindow();
+    w->hooks.checkLogIntegrity = [](const QString &) { return false; };
+    int greeted = 0;
+    w->hooks.greetServers = [&greeted] { ++greeted; };
+    w->load();
+    w->show();
+    // While the box waits for the operator, the start fallback and the
+    // window's activation come in again.
+    w->messageBox = [&](const QString &text, int, int) {
+        f.boxes << text;
+        w->Form_Activate();
+        w->Form_Activate();
+        return int(QMessageBox::Ok);
+    };
+    w->Form_Activate();
+    EXPECT_EQ(f.boxes, QStringList{QStringLiteral("Main logbook not found in current log file.  "
+                                                  "Reverting to Main")});
+    EXPECT_EQ(greeted, 1);
+    EXPECT_TRUE(w->firstActivationDone());
+    EXPECT_TRUE(w->Timer1()->isActive());
+    // Later activations repeat only the harmless steps.
+    w->Form_Activate();
+    EXPECT_EQ(f.boxes.size(), 1);
+    EXPECT_EQ(greeted, 1);
+}
+
 TEST(Startup, StartupValuesAreSetWhateverWasStored)
 {
     MainWindowFixture f;
@@ -107,6 +137,9 @@ TEST_P(StartupFailure, WritesTheStageEndsTheProgramAndWritesNoSettings)
         << stderrText.toStdString();
     EXPECT_TRUE(stderrText.contains(f.tmp.file(QStringLiteral("Logs/vllog.txt"))))
         << stderrText.toStdString();
+    // The operator sees the same reason in a box, not only on standard error.
+    ASSERT_EQ(f.boxes.size(), 1);
+    EXPECT_EQ(f.boxes[0] + QLatin1Char('\n'), stderrText);
 
     w->close();
     w.reset();
