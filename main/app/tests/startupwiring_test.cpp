@@ -237,4 +237,27 @@ TEST(WiredStartup, ADamagedLogbookEndsTheStartWithABoxNamingFileAndReason)
     }
 }
 
+TEST(WiredStartup, ZeroByteLogbookGivesOneBoxAlsoWhenActivationComesAgain)
+{
+    WiredStart start;
+    start.home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Databases"));
+    start.home.writeFile(QStringLiteral("Documents/Quorvane/Velorin/Databases/Logbook.db"),
+                         QByteArray());
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed());
+    EXPECT_FALSE(start.services->logCheckPassed);
+    start.window->show();
+    // The start fallback fires while the first box waits for the operator.
+    start.window->messageBox = [&start](const QString &text, int, int) {
+        start.warnings << text;
+        if (!start.window->firstActivationDone())
+            start.window->Form_Activate();
+        return int(QMessageBox::Ok);
+    };
+    start.window->Form_Activate();
+    EXPECT_EQ(start.warnings.size(), 1) << start.warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(start.window->firstActivationDone());
+    start.window->close();
+}
+
 } // namespace
