@@ -80,6 +80,9 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
         QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
         QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), this,
         SLOT(onPrepareForSleep(bool)));
+    startProgram = [](const QString &path) {
+        return QProcess::startDetached(path, {}, QDir::homePath());
+    };
     messageBox = [this](const QString &text, int icon, int buttons) {
         // The splash stays on top: a box under it could not be answered.
         CloseSplash();
@@ -681,11 +684,27 @@ void MDIForm1::StatusBar_PaneClick(int id)
     MainTick::State &t = m_tick->s;
     switch (id) {
     case MainStatusBar::Net: {
-        bool connected = hooks.activeConnection && hooks.activeConnection();
-        if (!connected)
-            connected = OfferWebConnect();
-        if (connected)
-            tell(QStringLiteral("Velorin is connected to the Internet."));
+        // The answer comes without holding the window; a second click while
+        // it is awaited starts nothing.
+        if (m_netCheckPending)
+            break;
+        const auto answered = [this](bool connected) {
+            m_netCheckPending = false;
+            if (!connected)
+                connected = OfferWebConnect();
+            if (connected) {
+                const QString text = QStringLiteral("Velorin is connected to the Internet.");
+                if (hooks.speakDialog)
+                    hooks.speakDialog(text, true, false);
+                messageBox(text, QMessageBox::Information, QMessageBox::Ok);
+            }
+        };
+        if (!hooks.activeConnection) {
+            answered(false);
+            break;
+        }
+        m_netCheckPending = true;
+        hooks.activeConnection(answered);
         break;
     }
     case MainStatusBar::Live: {
@@ -818,15 +837,9 @@ bool MDIForm1::OpenRTTY()
     case 2: // the PSK terminal, same token
         shown = m_opener->open(QStringLiteral("OpenPSK"));
         break;
-    case 3: { // fldigi: started unless it runs already
-        const QString path = setting(QStringLiteral("FldigiPath"));
-        const bool running =
-            QProcess::execute(QStringLiteral("pgrep"),
-                              {QStringLiteral("-x"), QStringLiteral("fldigi")}) == 0;
-        if (!path.isEmpty() && !running)
-            QProcess::startDetached(path, {}, QDir::homePath());
+    case 3: // fldigi: started unless it runs already
+        startFldigiUnlessRunning();
         break;
-    }
     default:
         break;
     }
@@ -834,6 +847,31 @@ bool MDIForm1::OpenRTTY()
         hooks.setMode();
     return shown;
 }
+void MDIForm1::startFldigiUnlessRunning()
+{
+    const QString path = setting(QStringLiteral("FldigiPath"));
+    // One look at a time; the window goes on meanwhile.
+    if (path.isEmpty() || m_fldigiCheck)
+        return;
+    auto *check = new QProcess(this);
+    check->setObjectName(QStringLiteral("FldigiCheck"));
+    m_fldigiCheck = check;
+    const auto decide = [this, check, path](bool running) {
+        check->deleteLater();
+        if (!running && startProgram)
+            startProgram(path);
+    };
+    // pgrep answers 0 when a process of that name runs, 1 when none does.
+    connect(check, &QProcess::finished, this, [decide](int code, QProcess::ExitStatus status) {
+        decide(status == QProcess::NormalExit && code == 0);
+    });
+    connect(check, &QProcess::errorOccurred, this, [decide](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            decide(false);
+    });
+    check->start(QStringLiteral("pgrep"), {QStringLiteral("-x"), QStringLiteral("fldigi")});
+}
+
 bool MDIForm1::OpenBasicLog()
 {
     return m_opener->open(QStringLiteral("OpenBasicLog"));

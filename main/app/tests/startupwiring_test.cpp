@@ -158,6 +158,14 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
         EXPECT_TRUE(start.window->tick().s.bWebOK);
         EXPECT_TRUE(start.window->tick().s.bTNCOK);
 
+        // The web server's connection state comes back as a signal, not
+        // while the window waits.
+        std::optional<bool> connected;
+        start.window->hooks.activeConnection([&connected](bool c) { connected = c; });
+        EXPECT_FALSE(connected.has_value());
+        EXPECT_TRUE(QTest::qWaitFor([&connected] { return connected.has_value(); }, kWaitMs));
+        EXPECT_EQ(connected, std::optional<bool>(true));
+
         // Closing tells the radio server to stop and lets it go.
         start.window->close();
         EXPECT_FALSE(start.services->cctTavrix);
@@ -188,7 +196,11 @@ TEST(WiredStartup, MissingServerProgramsAreShownAndTheStartupCompletes)
                                           .arg(QLatin1String(servers[i])));
         EXPECT_EQ(globals().LastConnectorError, 0);
         EXPECT_TRUE(start.comesReady()) << "missing servers count as answered";
-        EXPECT_FALSE(start.window->hooks.activeConnection());
+        // The answer comes later, by callback, also without a server.
+        std::optional<bool> connected;
+        start.window->hooks.activeConnection([&connected](bool c) { connected = c; });
+        EXPECT_TRUE(QTest::qWaitFor([&connected] { return connected.has_value(); }, kWaitMs));
+        EXPECT_EQ(connected, std::optional<bool>(false));
         start.window->close();
     }
     qunsetenv("VELORIN_SERVER_FOLDER");

@@ -342,3 +342,40 @@ TEST(MainTick, HourlyBackupOfferAndQsoStatusPostedEveryFourthSecond)
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(offers, 1);
 }
+
+TEST(StatusPaneClick, NetPaneAsksWithoutWaitingAndOnlyOnceAtATime)
+{
+    Started s;
+    QStringList shown;
+    s.w->messageBox = [&shown](const QString &text, int, int) {
+        shown << text;
+        return int(QMessageBox::Cancel);
+    };
+    std::vector<std::function<void(bool)>> asked;
+    s.w->hooks.activeConnection = [&asked](std::function<void(bool)> answer) {
+        asked.push_back(std::move(answer));
+    };
+    const QString connectedText = QStringLiteral("Velorin is connected to the Internet.");
+    const struct
+    {
+        bool connected;
+        QStringList boxes;
+    } cases[] = {{true, {connectedText}},
+                 // not connected: the offer to connect, declined here
+                 {false, {QStringLiteral("Velorin is not connected to the Web.\n\nConnect now?")}}};
+    s.f.g.WebOffline = true;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.connected);
+        asked.clear();
+        shown.clear();
+        s.w->StatusBar_PaneClick(MainStatusBar::Net);
+        s.w->StatusBar_PaneClick(MainStatusBar::Net); // while the answer is awaited
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_TRUE(shown.isEmpty()) << "nothing shown before the answer";
+        asked[0](c.connected);
+        EXPECT_EQ(shown, c.boxes);
+        s.w->StatusBar_PaneClick(MainStatusBar::Net); // answered: may ask again
+        EXPECT_EQ(asked.size(), 2u);
+        asked[1](c.connected);
+    }
+}

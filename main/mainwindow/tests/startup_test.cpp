@@ -5,15 +5,19 @@
 #include "main/mainwindow/startupstage.h"
 #include "main/mainwindow/statusbar.h"
 
+#include <QFile>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
 using namespace velorin;
 using velorin::testing::MainWindowFixture;
+using velorin::testing::TempFolder;
 
 TEST(Startup, EmptyDataFolderRunsEveryStageInOrderAndActivates)
 {
@@ -239,4 +243,41 @@ TEST(Startup, MainWindowSavedOutsideEveryScreenOpensOnScreen)
     f.start(*w, 0);
     const QRect screen = w->screen()->availableGeometry();
     EXPECT_TRUE(screen.intersects(w->geometry()));
+}
+
+TEST(Startup, FldigiIsLookedForWithoutWaitingAndStartedOnlyWhenNotRunning)
+{
+    // A stand-in named fldigi runs until its input closes.
+    TempFolder bin;
+    bin.writeFile(QStringLiteral("fldigi"), "#!/bin/sh\nread line\n");
+    QFile::setPermissions(bin.file(QStringLiteral("fldigi")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcess other;
+    for (const bool running : {false, true}) {
+        SCOPED_TRACE(running ? "running" : "not running");
+        if (running) {
+            other.start(bin.file(QStringLiteral("fldigi")), {});
+            ASSERT_TRUE(other.waitForStarted());
+        }
+        MainWindowFixture f;
+        f.setSetting("UseMMTTY", QStringLiteral("3"));
+        f.setSetting("FldigiPath", QStringLiteral("/opt/fldigi/bin/fldigi"));
+        auto w = f.makeWindow();
+        QStringList started;
+        w->startProgram = [&started](const QString &path) {
+            started << path;
+            return true;
+        };
+        f.start(*w, 0);
+        w->OpenRTTY();
+        w->OpenRTTY(); // again while the first look goes on
+        EXPECT_EQ(w->findChildren<QProcess *>().size(), 1) << "one look at a time";
+        EXPECT_TRUE(started.isEmpty()) << "decided only when the look answers";
+        EXPECT_TRUE(
+            QTest::qWaitFor([&w] { return w->findChildren<QProcess *>().isEmpty(); }, 10000));
+        EXPECT_EQ(started,
+                  running ? QStringList{} : QStringList{QStringLiteral("/opt/fldigi/bin/fldigi")});
+    }
+    other.closeWriteChannel();
+    EXPECT_TRUE(other.waitForFinished());
 }
