@@ -1195,6 +1195,15 @@ void RigCatEngine::pollTick()
     }
 }
 
+// A radio without split by CAT gets nothing; the trace says why.
+bool RigCatEngine::splitUnavailable(const RigContext &rig)
+{
+    if (splitAvailable(rig))
+        return false;
+    trace(QStringLiteral("Split is not available by CAT on the ") + rig.model);
+    return true;
+}
+
 // The early FT-1000 ROMs are not read back: each tick writes one parked
 // request (frequency, mode, split) and otherwise asks for the S-meter.
 void RigCatEngine::pollTickWithoutQueries()
@@ -1323,10 +1332,8 @@ QVariant RigCatEngine::setSplitFreq(qint32 frequency, bool onlyFrequency)
     if ((isKenwoodFamily(f) || f == 15 || f == 19 || f == 25) && !m_commandedMode.isEmpty() &&
         !onlyFrequency)
         fSetMode(m_commandedMode);
-    if (!splitAvailable(rig)) {
-        trace(QStringLiteral("Split is not available by CAT on the ") + rig.model);
+    if (splitUnavailable(rig))
         return 0;
-    }
     const QList<CatWrite> writes =
         splitFrequencyCommands(rig, frequency, onlyFrequency, s.SplitOffRequested, s.DualRxOn);
     if (isIcomFamily(f)) {
@@ -1373,6 +1380,8 @@ QVariant RigCatEngine::endSplitFreq()
 void RigCatEngine::fSetSplit(const QString &vfo)
 {
     const RigContext rig = context();
+    if (splitUnavailable(rig))
+        return;
     const QList<CatWrite> writes = setSplitCommands(rig, vfo);
     if (isIcomFamily(rig.family))
         runAcknowledgedSequence(writes, Job::JobSplitVfo1);

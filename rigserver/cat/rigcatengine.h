@@ -125,6 +125,7 @@ private:
     void fSetDual(const QString &onOff);
     void fCopyAtoB();
     void pollTickWithoutQueries();
+    bool splitUnavailable(const RigContext &rig);
     qint16 fGetSMeter();
     void sendNext(Job job, const QByteArray &command, const QString &label, int replyLength = 0);
     bool goOnOrApply();
