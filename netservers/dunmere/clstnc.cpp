@@ -1,6 +1,6 @@
 #include "netservers/dunmere/clstnc.h"
 
-#include "netservers/common/httpclient.h"
+#include "platform/httpclient.h"
 #include "netservers/common/serverlog.h"
 #include "netservers/common/serversettings.h"
 #include "netservers/dunmere/tncmodels.h"

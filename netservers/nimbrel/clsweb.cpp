@@ -1,6 +1,6 @@
 #include "netservers/nimbrel/clsweb.h"
 
-#include "netservers/common/httpclient.h"
+#include "platform/httpclient.h"
 #include "netservers/common/serverlog.h"
 #include "netservers/common/serversettings.h"
 #include "netservers/nimbrel/audioconverter.h"
