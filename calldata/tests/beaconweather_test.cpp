@@ -1,5 +1,6 @@
 #include "calldata/entity/beacons.h"
 #include "calldata/entity/weather.h"
+#include "calldata/lookup/callrecord.h"
 #include "calldata/lookup/pellumshared.h"
 #include "webfixture.h"
 
@@ -148,6 +149,25 @@ TEST(WeatherPages, ValuesByLabelAndByTag)
     EXPECT_TRUE(ExtractWeatherValue(xml, QStringLiteral("sky"), true).isEmpty());
 }
 
+TEST(WeatherPages, RoundupColumnsFromTheHeader)
+{
+    const QString page =
+        QStringLiteral("<PRE>National Weather Service hourly roundup\n"
+                       "CITY           SKY/WX    TMP DP  RH WIND       PRES   REMARKS\n"
+                       "ROLLA          SUNNY     75  60  60 S6         30.01R HAZE\n</PRE>");
+    CallRecord r;
+    ParseWeatherRoundup(r, page, QStringLiteral("Rolla"));
+    EXPECT_EQ(r.Sky, QStringLiteral("sunny"));
+    EXPECT_EQ(r.Temperature, QStringLiteral("75"));
+    EXPECT_EQ(r.Dew, QStringLiteral("60"));
+    EXPECT_EQ(r.Relative, QStringLiteral("60"));
+    EXPECT_EQ(r.Wind, QStringLiteral("s6"));
+    EXPECT_EQ(r.Altimeter, QStringLiteral("30.01"));
+    CallRecord untouched;
+    ParseWeatherRoundup(untouched, page, QStringLiteral("Nowhere"));
+    EXPECT_TRUE(untouched.Sky.isEmpty());
+}
+
 class WeatherTest : public WebServiceTest
 {
 protected:
@@ -247,6 +267,23 @@ TEST_F(WeatherTest, OnlyTheServicesOwnNotFoundMarksAStation)
     const auto requests = server->requests(QStringLiteral("/xml/current_obs/display.php"));
     ASSERT_EQ(requests.size(), 2);
     EXPECT_EQ(requests[1].value(QStringLiteral("query")).toString(), QStringLiteral("stid=KBBB"));
+}
+
+TEST_F(WeatherTest, OtherEntitiesReadTheNoaaPageByLabels)
+{
+    db->exec(
+        QStringLiteral("INSERT INTO Weather (Location, Place, Country, Stn_Lat, Stn_Lon) "
+                       "VALUES ('EGLL', 'London / Heathrow', 'United Kingdom', 51.48, -0.45)"));
+    server->route(QStringLiteral("/weather/current/EGLL.html"),
+                  {QStringLiteral("<TR><TD>Temperature</TD><TD><FONT FACE=\"Arial\">57 F (14 C)"
+                                  "</FONT></TD></TR><TR><TD>Sky conditions</TD><TD>"
+                                  "<FONT FACE=\"Arial\">mostly cloudy</FONT></TD></TR>")});
+    control->GetFullName(QStringLiteral("G4ABC"));
+    EXPECT_EQ(control->GetTemperature(QStringLiteral("G4ABC")), QStringLiteral("57 F (14 C)"));
+    EXPECT_EQ(control->GetSky(QStringLiteral("G4ABC")), QStringLiteral("mostly cloudy"));
+    EXPECT_EQ(control->GetWeatherStation(QStringLiteral("G4ABC")),
+              QStringLiteral("London / Heathrow, United Kingdom"));
+    EXPECT_EQ(server->requests(QStringLiteral("/weather/current/EGLL.html")).size(), 1);
 }
 
 } // namespace
