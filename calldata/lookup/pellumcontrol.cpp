@@ -390,7 +390,6 @@ qint16 PellumControl::DispatchLookup(const QString &text, bool skipBiography)
 {
     PellumShared &s = pellumShared();
     CallRecord &r = s.Record;
-    ++s.LookupGeneration;
     s.AnswerText = QString(401, QLatin1Char(' '));
     d->RequestCall = s.CallPart.toUpper();
     // Whatever the source finds, the previous station's data never stays.

@@ -46,7 +46,6 @@ struct PellumShared
     int WebConnectTimeoutMs = 10000;
     int WebTotalTimeoutMs = 30000;
     bool LookupRequestInFlight = false;
-    quint64 LookupGeneration = 0;
 
     // Beacon schedule: the band offset and the slots last computed.
     qint16 BeaconBandOffset = 0;

@@ -151,8 +151,9 @@ void PellumControl::runLookupRequest(std::function<void(const std::atomic<bool> 
 {
     PellumShared &s = pellumShared();
     WaitUntil([&s] { return !s.LookupRequestInFlight; });
+    // Quick checks and lookups of other windows may run while this request is
+    // out; the lookup goes on from the state it had, never from theirs.
     const LookupSnapshot before = LookupSnapshot::take(s);
-    const quint64 generation = s.LookupGeneration;
     s.LookupRequestInFlight = true;
     d->lookupRequestPending = true;
     Impl *state = d.get();
@@ -160,12 +161,8 @@ void PellumControl::runLookupRequest(std::function<void(const std::atomic<bool> 
         state->lookupRequestPending = false;
         pellumShared().LookupRequestInFlight = false;
     });
-    if (!alive)
-        return;
-    if (s.LookupGeneration != generation) {
+    if (alive)
         before.restore(s);
-        s.LookupGeneration = generation;
-    }
 }
 
 bool PellumControl::searchSource(qint16 source, bool skipBiography, bool *error, QString *address)
