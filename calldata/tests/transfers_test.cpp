@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -181,6 +182,28 @@ TEST_F(TransferTest, LoTWFailuresAnswerOneAndLeaveNoFile)
                     .contains(QStringLiteral("File not received from the ARRL.")));
     ASSERT_EQ(status.size(), 3);
     EXPECT_EQ(status.last().at(0).toString(), QStringLiteral("Connection error."));
+}
+
+TEST_F(TransferTest, CancelledLoTWDownloadFails)
+{
+    tmp.makeFolder(QStringLiteral("Quorvane/Velorin/adif"));
+    server->hang(QStringLiteral("/lotwuser/lotwreport.adi"));
+    control->SetWebConnectionStatus(true);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, control.get(), [&] {
+        if (!server->requests(QStringLiteral("/lotwuser/lotwreport.adi")).isEmpty()) {
+            watch.stop();
+            EXPECT_EQ(control->CancelLoTWImport(), 1);
+        }
+    });
+    watch.start(20);
+    QString file = QStringLiteral("lotw.adi");
+    EXPECT_EQ(control->GetLoTW(QStringLiteral("u"), QStringLiteral("p"), {}, file, {}), 1);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(QDir(velorinFolder() + QStringLiteral("/adif")).isEmpty());
+    EXPECT_TRUE(readLog(QStringLiteral("ImportError.txt"))
+                    .contains(QStringLiteral("File not received from the ARRL.")));
+    EXPECT_TRUE(server->waitForClosed(QStringLiteral("/lotwuser/lotwreport.adi")));
 }
 
 TEST_F(TransferTest, UploadFilesPostsTheMultipartBody)

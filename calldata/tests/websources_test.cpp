@@ -237,6 +237,17 @@ TEST_F(QrzTest, RefusedConnectionIsAConnectionError)
     EXPECT_EQ(status.last().at(0).toString(), QStringLiteral("Connection error."));
 }
 
+TEST_F(QrzTest, AServerThatNeverAnswersTimesOut)
+{
+    PellumControl::setWebTimeouts(1000, 1000);
+    server->hang(QStringLiteral("/xml/"));
+    QSignalSpy status(control.get(), &PellumControl::WebStatus);
+    EXPECT_TRUE(control->GetFullName(QStringLiteral("K7BQ")).isEmpty());
+    ASSERT_FALSE(status.isEmpty());
+    EXPECT_EQ(status.last().at(0).toString(), QStringLiteral("Connection error."));
+    EXPECT_TRUE(server->waitForClosed(QStringLiteral("/xml/")));
+}
+
 TEST_F(QrzTest, StopWebEndsARequestTheServerNeverAnswers)
 {
     server->route(
