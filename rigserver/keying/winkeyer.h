@@ -64,6 +64,7 @@ public:
 
     QString settings() const { return m_settings; }
     bool versionPending() const { return m_versionPending; }
+    bool xoff() const { return m_xoff; }
     bool portOpen() const;
     QByteArray queue;
 

@@ -182,6 +182,10 @@ qint16 RotorController::RotorPortInit(const QString &port, const QString &baud,
 
 qint16 RotorController::SetRotorAzimuth(qint16 rotor, qint16 azimuth)
 {
+    if (azimuth < 0 || azimuth > 359) {
+        trace(QStringLiteral("Rotor azimuth out of range: ") + QString::number(azimuth));
+        azimuth = qint16(((azimuth % 360) + 360) % 360);
+    }
     Q_EMIT m_server.RotorPosition(azimuth);
     const QString a = azimuthText(azimuth);
     if (m_server.state().RigPortName.toLower().contains(QLatin1String("remote ip"))) {

@@ -56,6 +56,7 @@ public:
 
     int protocol() const { return m_protocol; }
     bool busy() const { return m_busy; }
+    bool heathEchoPending() const { return m_heathEchoPending; }
 
 private:
     RotorPort *selected();
