@@ -106,6 +106,11 @@ void RigStationLinks::prepareSidetone()
 
 void RigStationLinks::shutDown()
 {
+    if (server().state().WinKeyerOpen && m_cwPort.isOpen())
+        m_winKeyer.close();
+    m_cwPort.close();
+    server().state().WinKeyerOpen = false;
+    m_pttPort.close();
     m_rotors.closeAll();
 }
 
@@ -121,6 +126,7 @@ void RigStationLinks::terminate()
     m_element.stop();
     if (m_morse.running())
         m_morse.stop();
+    closeTone();
     if (server().state().WinKeyerOpen)
         m_winKeyer.close();
     sidetoneOff();
@@ -396,6 +402,7 @@ qint16 RigStationLinks::SendCW(const QString &text, qint16 shift)
         SetProcessPriority(QStringLiteral("normal"));
         m_element.stop();
         m_morse.stop();
+        closeTone();
         Q_EMIT server().CWDone();
         return 0;
     }
@@ -538,6 +545,8 @@ void RigStationLinks::farnsworthState(bool on)
 
 void RigStationLinks::sending(bool keyDown)
 {
+    if (keyDown && server().state().SidetoneMode == 2 && server().state().ElementSidetone)
+        openTone();
     Q_EMIT server().CWSending(keyDown);
 }
 
@@ -549,6 +558,7 @@ void RigStationLinks::done()
 void RigStationLinks::runFinished()
 {
     SetProcessPriority(QStringLiteral("normal"));
+    closeTone();
 }
 
 // Sidetone.
@@ -566,8 +576,8 @@ void RigStationLinks::sidetoneOn()
         m_speaker->tone(550);
         break;
     case 2:
-        if (!m_waveOn)
-            m_waveOn = server().PlayWaveLoop(m_sidetoneImage);
+        openTone();
+        m_tone.setGate(true);
         break;
     default:
         break;
@@ -578,10 +588,24 @@ void RigStationLinks::sidetoneOff()
 {
     if (m_speaker)
         m_speaker->tone(0);
-    if (m_waveOn) {
-        server().StopWaveLoop();
-        m_waveOn = false;
+    m_tone.setGate(false);
+}
+
+void RigStationLinks::openTone()
+{
+    if (m_tone.isOpen() || m_toneFailed)
+        return;
+    if (!m_tone.open(m_sidetoneImage)) {
+        // Asked once per run; the next run tries again.
+        m_toneFailed = true;
+        trace(QStringLiteral("Sidetone: no sound output takes the tone"));
     }
+}
+
+void RigStationLinks::closeTone()
+{
+    m_tone.close();
+    m_toneFailed = false;
 }
 
 // Band relays.

@@ -10,6 +10,7 @@
 #include "rigserver/keying/keylines.h"
 #include "rigserver/keying/morseengine.h"
 #include "rigserver/keying/sidetone.h"
+#include "rigserver/keying/sidetoneplayer.h"
 #include "rigserver/keying/winkeyer.h"
 #include "rigserver/rotor/rotorcontroller.h"
 
@@ -126,6 +127,8 @@ private:
     void done() override;
     void runFinished() override;
 
+    void openTone();
+    void closeTone();
     void syncConfig();
     void syncMorse();
     void elementTick();
@@ -152,7 +155,8 @@ private:
     QByteArray m_sidetoneImage;
     std::unique_ptr<keying::PcSpeaker> m_speaker;
     bool m_speakerChecked = false;
-    bool m_waveOn = false;
+    keying::GatedTonePlayer m_tone;
+    bool m_toneFailed = false;
     qint16 m_lastSentInterval = 0;
     bool m_catCWActive = false;
 };

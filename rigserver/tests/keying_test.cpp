@@ -6,6 +6,7 @@
 #include "rigserver/keying/keylines.h"
 #include "rigserver/keying/morseengine.h"
 #include "rigserver/keying/sidetone.h"
+#include "rigserver/keying/sidetoneplayer.h"
 
 using namespace tavrix::keying;
 
@@ -454,4 +455,18 @@ TEST(Sidetone, WaveImage)
     const QByteArray stereo8 = buildToneWave(8000, 8, ToneLayout::LeftOnly, 1, 1, 500);
     EXPECT_EQ(qFromLittleEndian<quint16>(stereo8.constData() + 22), 2);
     EXPECT_EQ(qFromLittleEndian<quint16>(stereo8.constData() + 32), 2);
+}
+
+TEST(Sidetone, GateKeepsThePhaseOfTheLoop)
+{
+    const QByteArray samples("\x01\x02\x03\x04\x05\x06", 6);
+    GatedLoopSource source(samples, 2);
+    source.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    EXPECT_EQ(source.read(4), QByteArray(4, '\0'));
+    source.setGate(true);
+    EXPECT_EQ(source.read(5), QByteArray("\x05\x06\x01\x02", 4)); // whole frames only
+    source.setGate(false);
+    EXPECT_EQ(source.read(2), QByteArray(2, '\0'));
+    source.setGate(true);
+    EXPECT_EQ(source.read(6), QByteArray("\x05\x06\x01\x02\x03\x04", 6));
 }
