@@ -319,3 +319,44 @@ TEST(KeyAndRelayServer, BandChangesLeaveTheKeyBitsAlone)
     EXPECT_TRUE(writes.empty());
     EXPECT_EQ(links.relayOutput(), 65);
 }
+
+TEST(KeyAndRelayServer, SoftwareKeyerKeysTheParallelPort)
+{
+    TempFolder folder;
+    TavrixOptions options;
+    options.logFolder = folder.path();
+    options.settingsFile = folder.file(QStringLiteral("Velorin.ini"));
+    clsTavrix server(options);
+    auto &links = dynamic_cast<links::RigStationLinks &>(server.stationLinks());
+    std::vector<int> writes;
+    links.setParallelDriver(std::make_unique<FakePpdev>(writes));
+    QSignalSpy sending(&server, &clsTavrix::CWSending);
+    QSignalSpy characters(&server, &clsTavrix::CWCharacterSent);
+    QSignalSpy done(&server, &clsTavrix::CWDone);
+
+    server.CWParallelInit(QStringLiteral("LPT1"));
+    server.SetCWInterval(10);
+    // No rig link: the text is dropped.
+    server.SendCW(QStringLiteral("e"), 0);
+    EXPECT_TRUE(sending.isEmpty());
+
+    server.state().RigSerialOn = true;
+    server.SetFarnsworthOn(false);
+    writes.clear();
+    server.SendCW(QStringLiteral("e"), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sending.size() == 2; }, 5000));
+    EXPECT_TRUE(sending.at(0).at(0).toBool());
+    EXPECT_FALSE(sending.at(1).at(0).toBool());
+    EXPECT_EQ(characters.size(), 1);
+    EXPECT_EQ(writes.front(), 1);
+    EXPECT_EQ(writes.back(), 9);
+
+    // "!" ends a run at once with the key up.
+    writes.clear();
+    server.SendCW(QStringLiteral("TTTTTTTTTT"), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !writes.empty(); }, 5000));
+    server.SendCW(QStringLiteral("!"), 0);
+    EXPECT_EQ(writes.back(), 9);
+    EXPECT_EQ(done.size(), 1);
+    EXPECT_FALSE(links.elementTimer().isActive());
+}
