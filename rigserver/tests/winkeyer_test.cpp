@@ -360,3 +360,28 @@ TEST(KeyAndRelayServer, SoftwareKeyerKeysTheParallelPort)
     EXPECT_EQ(done.size(), 1);
     EXPECT_FALSE(links.elementTimer().isActive());
 }
+
+TEST(WinKeyerPort, UnpluggedAdapterIsReported)
+{
+    TempFolder folder;
+    auto pty = std::make_unique<PtyPair>(folder.path());
+    ASSERT_TRUE(pty->ready());
+    TavrixOptions options;
+    options.logFolder = folder.path();
+    options.settingsFile = folder.file(QStringLiteral("Velorin.ini"));
+    clsTavrix server(options);
+    QSignalSpy status(&server, &clsTavrix::WinKeyerStatus);
+    server.SetCWKeyer(1);
+    ASSERT_EQ(server.CWSerialInit(pty->rigEnd(), QStringLiteral("1200"), QStringLiteral("N"), 2),
+              -1);
+    pty.reset();
+    // The loss shows at the next write.
+    server.SendCW(QStringLiteral("e"), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status.size() == 2; }, 5000));
+    EXPECT_EQ(status.last().at(0).toInt(), 0);
+    EXPECT_FALSE(server.state().WinKeyerOpen);
+    // Text and keying after the loss go nowhere and harm nothing.
+    server.SendCW(QStringLiteral("test"), 0);
+    server.KeyDown();
+    server.KeyUp();
+}
