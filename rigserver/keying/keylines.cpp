@@ -123,8 +123,6 @@ qint16 KeyLines::pttOn()
                    QStringLiteral(" via LPT%1").arg(lpt));
         return 0;
     }
-    if (!p.contains(QLatin1String("COM"), Qt::CaseInsensitive) && !p.startsWith(QLatin1Char('/')))
-        return 0;
     if (config.pttPort != config.cwPort && p != r) {
         const bool ok = m_hw.setLine(LinePort::PTT, pttLine(), true);
         m_hw.trace(QStringLiteral("fPTTOn other port ") + config.pttPort +
@@ -156,8 +154,6 @@ qint16 KeyLines::pttOff()
         m_hw.trace(QStringLiteral("LPT%1 PTT off").arg(lpt));
         return 0;
     }
-    if (!p.contains(QLatin1String("COM"), Qt::CaseInsensitive) && !p.startsWith(QLatin1Char('/')))
-        return 0;
     if (config.pttPort != config.cwPort && p != r) {
         const bool ok = m_hw.setLine(LinePort::PTT, pttLine(), false);
         m_hw.trace(QStringLiteral("fPTTOff other port returned ") + QString::number(ok ? 1 : 0));

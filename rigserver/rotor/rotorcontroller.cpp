@@ -113,7 +113,7 @@ qint16 RotorController::RotorInit(const QString &rotorType)
     } else if (protocol == M2 || protocol == YaesuA || protocol == YaesuB) {
         trace(protocol == M2 ? QStringLiteral("M2 being initialized.")
                              : QStringLiteral("Yaesu initialized."));
-        const qint64 n = write(selected(), rotorStartupCommand(protocol, t));
+        const qint64 n = write(selected(), rotorStartupCommand(protocol));
         trace((protocol == M2 ? QStringLiteral("M2 Set Request Update: ")
                               : QStringLiteral("Yaesu rotor init write returned ")) +
               QString::number(n));

@@ -46,9 +46,8 @@ int rotorProtocolForName(const QString &name)
     return None;
 }
 
-QByteArray rotorStartupCommand(int protocol, const QString &name)
+QByteArray rotorStartupCommand(int protocol)
 {
-    Q_UNUSED(name);
     switch (protocol) {
     case M2:
         return "N\r";

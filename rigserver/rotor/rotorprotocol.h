@@ -38,7 +38,7 @@ QString rotorModelName(int which);
 // The protocol of a model name (whole name, any letter case); 0 if unknown.
 int rotorProtocolForName(const QString &name);
 // The start-up command a model's controller needs; empty for most.
-QByteArray rotorStartupCommand(int protocol, const QString &name);
+QByteArray rotorStartupCommand(int protocol);
 
 // Three digits of an azimuth: 5 -> "005", 1000 -> "000".
 QString azimuthText(int azimuth);
