@@ -1,11 +1,11 @@
-// Timing of the software Morse keyer's key edges on the server's precise
-// timer at 20 and 50 WPM, next to a bare clock_nanosleep loop keying the
-// same schedule; both alone and with a busy thread beside them. Counters:
-// median and 99th percentile of the error of each edge-to-edge interval, ms.
+// Timing of the software Morse keyer's key edges on the server's ticker
+// (precise timer aimed at steady_clock deadlines) at 20 and 50 WPM, next to a bare clock_nanosleep
+// loop keying the same schedule; both alone and with a busy thread beside them. Counters: median
+// and 99th percentile of the error of each edge-to-edge interval, ms.
 #include "rigserver/keying/morseengine.h"
+#include "rigserver/keying/morseticker.h"
 
 #include <QCoreApplication>
-#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -117,19 +117,11 @@ void BM_KeyerOnPreciseTimer(benchmark::State &state)
         MorseEngine engine(out);
         engine.timing.cwInterval = interval;
         engine.timing.farnsworthOn = false;
-        QTimer timer;
-        timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            engine.tick();
-            if (engine.halted()) {
-                timer.stop();
-                QCoreApplication::quit();
-            } else if (timer.interval() != engine.interval()) {
-                timer.setInterval(engine.interval());
-            }
-        });
+        MorseTicker ticker(engine);
+        QObject::connect(&ticker, &MorseTicker::halted, [] { QCoreApplication::quit(); });
         engine.send(Text, false);
-        timer.start(interval);
+        engine.setInterval(interval);
+        ticker.start();
         QCoreApplication::exec();
         got = out.edges;
     }

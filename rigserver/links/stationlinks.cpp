@@ -34,13 +34,11 @@ QString serialDeviceName(clsTavrix &server, QString name)
 } // namespace
 
 RigStationLinks::RigStationLinks(clsTavrix &server)
-    : StationLinks(server), m_lines(*this), m_morse(*this), m_winKeyer(m_cwPort), m_rotors(server)
+    : StationLinks(server), m_lines(*this), m_morse(*this), m_element(m_morse),
+      m_winKeyer(m_cwPort), m_rotors(server)
 {
     m_cwPort.setObjectName(QStringLiteral("CWPort"));
     m_pttPort.setObjectName(QStringLiteral("PTT"));
-    m_element.setObjectName(QStringLiteral("HiTime1"));
-    m_element.setTimerType(Qt::PreciseTimer);
-    connect(&m_element, &QTimer::timeout, this, &RigStationLinks::elementTick);
     m_lines.clearQueue = [this] { m_winKeyer.queue.clear(); };
 
     connect(&m_winKeyer, &keying::WinKeyer::trace, this, [this](const QString &t) { trace(t); });
@@ -421,7 +419,7 @@ qint16 RigStationLinks::SendCW(const QString &text, qint16 shift)
     if (m_morse.send(text, shift == 1)) {
         SetProcessPriority(QStringLiteral("realtime"));
         s.CWTimerStarted = true;
-        m_element.start(qMax(1, m_morse.interval()));
+        m_element.start();
     }
     return 0;
 }
@@ -433,22 +431,7 @@ void RigStationLinks::startCWElementTimer(qint16 interval)
 
 void RigStationLinks::setCWElementInterval(qint16 interval)
 {
-    m_morse.setInterval(interval);
-    if (m_element.isActive())
-        m_element.setInterval(interval);
-}
-
-void RigStationLinks::elementTick()
-{
-    syncMorse();
-    m_morse.tick();
-    if (m_morse.halted()) {
-        m_element.stop();
-        m_morse.clearHalted();
-        return;
-    }
-    if (m_element.interval() != m_morse.interval())
-        m_element.setInterval(qMax(1, m_morse.interval()));
+    m_element.setInterval(interval);
 }
 
 void RigStationLinks::sendWinKeyer(const QString &text)

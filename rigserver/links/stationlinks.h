@@ -9,6 +9,7 @@
 #include "rigserver/host/tavrixparts.h"
 #include "rigserver/keying/keylines.h"
 #include "rigserver/keying/morseengine.h"
+#include "rigserver/keying/morseticker.h"
 #include "rigserver/keying/sidetone.h"
 #include "rigserver/keying/sidetoneplayer.h"
 #include "rigserver/keying/winkeyer.h"
@@ -35,7 +36,7 @@ public:
     }
     // Tests drive the keyer's ticks themselves.
     keying::MorseEngine &morse() { return m_morse; }
-    QTimer &elementTimer() { return m_element; }
+    keying::MorseTicker &elementTimer() { return m_element; }
     keying::WinKeyer &winKeyer() { return m_winKeyer; }
     rotor::RotorController &rotors() { return m_rotors; }
     QSerialPort &cwPort() { return m_cwPort; }
@@ -131,7 +132,6 @@ private:
     void closeTone();
     void syncConfig();
     void syncMorse();
-    void elementTick();
     void keyerQueueTick();
     void sendWinKeyer(const QString &text);
     void sendCatCW(const QString &text);
@@ -144,7 +144,7 @@ private:
     QSerialPort m_pttPort;
     keying::KeyLines m_lines;
     keying::MorseEngine m_morse;
-    QTimer m_element;
+    keying::MorseTicker m_element;
     keying::WinKeyer m_winKeyer;
     rotor::RotorController m_rotors;
     QString m_pttPortName;
