@@ -23,22 +23,22 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 6) {
-        std::fprintf(stderr,
-                     "usage: genbandplan cty.csv CountryDel.tab bandplan.csv modes.csv output\n");
+    if (args.size() != 7) {
+        std::fprintf(stderr, "usage: genbandplan cty.csv cty.dat CountryDel.tab bandplan.csv "
+                             "modes.csv output\n");
         return 2;
     }
     velorin::data::BandPlanSources sources;
-    QString *const targets[] = {&sources.ctyCsv, &sources.deletedEntities, &sources.bandPlan,
-                                &sources.modes};
-    for (int i = 0; i < 4; ++i) {
+    QString *const targets[] = {&sources.ctyCsv, &sources.ctyDat, &sources.deletedEntities,
+                                &sources.bandPlan, &sources.modes};
+    for (int i = 0; i < 5; ++i) {
         if (!ReadText(args[i + 1], targets[i])) {
             std::fprintf(stderr, "genbandplan: cannot read %s\n", qPrintable(args[i + 1]));
             return 1;
         }
     }
     QString error;
-    if (!velorin::data::BuildBandPlanDatabase(sources, args[5], &error)) {
+    if (!velorin::data::BuildBandPlanDatabase(sources, args[6], &error)) {
         std::fprintf(stderr, "genbandplan: %s\n", qPrintable(error));
         return 1;
     }

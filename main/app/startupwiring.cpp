@@ -15,6 +15,8 @@
 #include "tavrixproxy.h"
 
 #include <QCoreApplication>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDateTime>
 #include <QMessageBox>
 
@@ -24,6 +26,9 @@ namespace {
 
 // Error number of a database preparation that found no usable logbook.
 constexpr int DatabasePreparationFailed = 440;
+
+// How long the closing window waits for the radio server to stop.
+constexpr int ShutDownRigWaitMs = 2000;
 
 // Creates a connector into `slot` (the new one before the old one goes, so a
 // server held by both stays) and answers the connector error number.
@@ -149,13 +154,21 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             g.UtcOffsetHours = QDateTime::currentDateTime().offsetFromUtc() / 3600.0;
     };
 
-    h.activeConnection = [s] {
+    h.activeConnection = [s](std::function<void(bool)> answer) {
         std::shared_ptr<NimbrelProxy> web = webServer(*s);
-        if (!web)
-            return false;
-        QDBusPendingReply<bool> reply = web->ActiveConnection();
-        reply.waitForFinished();
-        return reply.isValid() && reply.value();
+        if (!web) {
+            answer(false);
+            return;
+        }
+        // No waiting on the window thread: the reply comes as a signal. A
+        // server that does not answer counts as no connection.
+        auto *watcher = new QDBusPendingCallWatcher(web->ActiveConnection(), s);
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, s,
+                         [answer](QDBusPendingCallWatcher *w) {
+                             w->deleteLater();
+                             const QDBusPendingReply<bool> reply = *w;
+                             answer(reply.isValid() && reply.value());
+                         });
     };
     h.stopWebWork = [s] {
         if (std::shared_ptr<NimbrelProxy> web = webServer(*s))
@@ -164,9 +177,14 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             s->Pellum->StopWeb();
     };
     // Closing: the radio server stops its work, then the window lets it go.
+    // The wait runs no event loop and is short: a server that does not
+    // answer in time is let go all the same.
     h.shutDownRig = [s] {
-        if (std::shared_ptr<TavrixProxy> rig = rigServer(*s))
-            rig->ShutDownRig().waitForFinished();
+        if (std::shared_ptr<TavrixProxy> rig = rigServer(*s)) {
+            const QDBusMessage call = QDBusMessage::createMethodCall(
+                rig->service(), rig->path(), rig->interface(), QStringLiteral("ShutDownRig"));
+            rig->connection().asyncCall(call, ShutDownRigWaitMs).waitForFinished();
+        }
         s->cctTavrix.reset();
     };
     return *s;

@@ -4,6 +4,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/timezones.h"
 #include "main/core/tracelog.h"
+#include "main/mainwindow/openwindows.h"
 #include "main/mainwindow/startuphooks.h"
 #include "main/mainwindow/statusbar.h"
 
@@ -40,6 +41,11 @@ MainTick::MainTick(Globals &g, MainStatusBar &bar, const StartupHooks &hooks)
 QString MainTick::setting(const QString &key, const QString &def) const
 {
     return m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"), key, def) : def;
+}
+
+QString MainTick::preferredLogOpener() const
+{
+    return PreferredLogOpener(setting(QStringLiteral("LogPreferred"), QStringLiteral("1")).toInt());
 }
 
 qint32 MainTick::timerSeconds() const
@@ -85,9 +91,7 @@ void MainTick::MainTickBody()
     if (s.bStartLogEdit) {
         s.bStartLogEdit = false;
         if (openWindow)
-            openWindow(setting(QStringLiteral("LogPreferred"), QStringLiteral("1")).toInt() == 1
-                           ? QStringLiteral("OpenAdvancedLog")
-                           : QStringLiteral("OpenBasicLog"));
+            openWindow(preferredLogOpener());
     }
     if (m_g.WebOnline) {
         m_g.WebOffline = false;
@@ -163,12 +167,11 @@ void MainTick::deferredOpens()
         State::Request *request;
         const char *opener;
     };
-    const bool preferAdvanced =
-        setting(QStringLiteral("LogPreferred"), QStringLiteral("1")).toInt() != 0;
+    const QByteArray logOpener = preferredLogOpener().toLatin1();
     const Item items[] = {{&s.bOpenMap, "OpenMap"},
                           {&s.bOpenRTTY, "OpenRTTY"},
                           {&s.bOpenTuner, "OpenTuner"},
-                          {&s.bOpenLog, preferAdvanced ? "OpenAdvancedLog" : "OpenBasicLog"},
+                          {&s.bOpenLog, logOpener.constData()},
                           {&s.bOpenInstant, "OpenInstantWebPage"},
                           {&s.bOpenDXSM, "OpenSpotManager"}};
     for (const Item &i : items) {
@@ -302,7 +305,7 @@ void MainTick::clockStep(const QDateTime &t)
     }
     s.lastUtcOffsetSeconds = offset;
     UpdateUtcTime(m_g, t);
-    const QDateTime utc = t.addMSecs(qint64(-m_g.UtcOffsetHours * 3600000.0));
+    const QDateTime utc = t.toUTC();
     m_bar.setPaneText(MainStatusBar::Time, m_g.UtcTimeText + QStringLiteral(" UTC"));
     m_g.UtcDay = utc.date().day();
     m_g.UtcMonth = utc.date().month();

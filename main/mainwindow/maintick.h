@@ -84,6 +84,7 @@ private:
     void frequencyPane();
     void clockStep(const QDateTime &now);
     QString setting(const QString &key, const QString &def = {}) const;
+    QString preferredLogOpener() const;
     qint32 timerSeconds() const;
 
     Globals &m_g;

@@ -103,6 +103,8 @@ public:
     // Every message box of the frame goes through here (title "Velorin");
     // tests answer it.
     std::function<int(const QString &text, int icon, int buttons)> messageBox;
+    // Starts an outside program on its own (tests record it instead).
+    std::function<bool(const QString &path)> startProgram;
 
     QMdiArea *mdiArea() const { return m_mdi; }
     WindowOpener &opener() const { return *m_opener; }
@@ -128,6 +130,9 @@ private:
     void stage(int number, const QString &text);
     void runStages();
     void prelude();
+    // The settings file could not be read: says which and why, and offers to
+    // set a damaged one aside and go on with the defaults.
+    void settingsNotLoaded();
     void stage8();
     void stage9();
     void servers();
@@ -136,6 +141,9 @@ private:
     void onCommand(int id, const QString &name);
     bool reopenStep();
     void sendStoredMessage(qint32 message, qint16 shift);
+    // Starts fldigi when no process of that name runs; the look is made
+    // without waiting on the window thread.
+    void startFldigiUnlessRunning();
     void applyPlacement(const MainWindowPlacement &p);
     void DisableScreenSaver();
     void EnableScreenSaver();
@@ -171,6 +179,9 @@ private:
     bool m_loaded = false;
     bool m_startupFailed = false;
     bool m_firstActivationDone = false;
+    bool m_activating = false;
+    bool m_netCheckPending = false;
+    QPointer<QObject> m_fldigiCheck;
     bool m_startupWaiting = false;
     bool m_firstFrequency = false;
     int m_connectorError = 0;

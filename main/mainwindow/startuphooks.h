@@ -64,7 +64,9 @@ struct StartupHooks
 
     // Status panes: the web server's connection and telnet calls, the
     // packet-node server's text, the internet connection and speech.
-    std::function<bool()> activeConnection;
+    // Asks the web server whether it is connected; the answer comes later,
+    // through `answer` (never when the window is gone).
+    std::function<void(std::function<void(bool connected)> answer)> activeConnection;
     std::function<bool()> connectToInternet;
     std::function<void(const QString &text)> telnetSend;
     std::function<void()> telnetClose;

@@ -1128,10 +1128,7 @@ void RigCatEngine::pollTick()
         }
     }
     if (f == 3) {
-        if (m_sMeterRequest) {
-            m_sMeterRequest = false;
-            fGetSMeter();
-        }
+        pollTickWithoutQueries();
         return;
     }
     if (f == 24 || f == 28 || f == 11 || f == 0)
@@ -1194,6 +1191,44 @@ void RigCatEngine::pollTick()
     } else {
         s.ModePending = false;
         fSetMode(s.ModeToSend);
+    }
+}
+
+// A radio without split by CAT gets nothing; the trace says why.
+bool RigCatEngine::splitUnavailable(const RigContext &rig)
+{
+    if (splitAvailable(rig))
+        return false;
+    trace(QStringLiteral("Split is not available by CAT on the ") + rig.model);
+    return true;
+}
+
+// The early FT-1000 ROMs are not read back: each tick writes one parked
+// request (frequency, mode, split) and otherwise asks for the S-meter.
+void RigCatEngine::pollTickWithoutQueries()
+{
+    TavrixState &s = state();
+    if (!m_tickQueue.isEmpty()) {
+        const CatWrite w = m_tickQueue.takeFirst();
+        writeBytes(w.bytes, w.label);
+    } else if (s.PendingFrequency >= 1) {
+        fSetFreq(s.PendingFrequency);
+        s.PendingFrequency = 0;
+    } else if (s.ModePending) {
+        s.ModePending = false;
+        fSetMode(s.ModeToSend);
+    } else if (s.SplitVFOPending) {
+        s.SplitVFOPending = false;
+        fSetSplit(s.SplitVFO);
+    } else if (s.SplitSetCount >= 1) {
+        --s.SplitSetCount;
+        setSplitFreq(s.SplitFrequencyToSet, s.SplitOnlyFreq);
+    } else if (s.EndSplitPending) {
+        s.EndSplitPending = false;
+        endSplitFreq();
+    } else if (m_sMeterRequest) {
+        m_sMeterRequest = false;
+        fGetSMeter();
     }
 }
 
@@ -1296,11 +1331,15 @@ QVariant RigCatEngine::setSplitFreq(qint32 frequency, bool onlyFrequency)
     if ((isKenwoodFamily(f) || f == 15 || f == 19 || f == 25) && !m_commandedMode.isEmpty() &&
         !onlyFrequency)
         fSetMode(m_commandedMode);
+    if (splitUnavailable(rig))
+        return 0;
     const QList<CatWrite> writes =
         splitFrequencyCommands(rig, frequency, onlyFrequency, s.SplitOffRequested, s.DualRxOn);
     if (isIcomFamily(f)) {
         server().ReportSplitFrequency(frequency);
         runAcknowledgedSequence(writes, Job::JobSplitStep1);
+    } else if (f == 3) {
+        m_tickQueue += writes;
     } else if (f == 4 || f == 5) {
         m_tickQueue += writes;
         s.SplitRepeatCount = -1;
@@ -1326,6 +1365,8 @@ QVariant RigCatEngine::endSplitFreq()
     } else if (isIcomFamily(rig.family)) {
         runAcknowledgedSequence(writes, Job::JobEndSplit1);
         written = writes.isEmpty() ? 0 : int(writes.first().bytes.size());
+    } else if (rig.family == 3) {
+        m_tickQueue += writes; // one command per tick, as the rig is paced
     } else {
         for (const CatWrite &w : writes)
             written += writeBytes(w.bytes, w.label);
@@ -1338,9 +1379,13 @@ QVariant RigCatEngine::endSplitFreq()
 void RigCatEngine::fSetSplit(const QString &vfo)
 {
     const RigContext rig = context();
+    if (splitUnavailable(rig))
+        return;
     const QList<CatWrite> writes = setSplitCommands(rig, vfo);
     if (isIcomFamily(rig.family))
         runAcknowledgedSequence(writes, Job::JobSplitVfo1);
+    else if (rig.family == 3)
+        m_tickQueue += writes;
     else
         writeAll(writes);
     if (!writes.isEmpty()) {

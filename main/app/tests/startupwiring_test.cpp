@@ -158,6 +158,14 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
         EXPECT_TRUE(start.window->tick().s.bWebOK);
         EXPECT_TRUE(start.window->tick().s.bTNCOK);
 
+        // The web server's connection state comes back as a signal, not
+        // while the window waits.
+        std::optional<bool> connected;
+        start.window->hooks.activeConnection([&connected](bool c) { connected = c; });
+        EXPECT_FALSE(connected.has_value());
+        EXPECT_TRUE(QTest::qWaitFor([&connected] { return connected.has_value(); }, kWaitMs));
+        EXPECT_EQ(connected, std::optional<bool>(true));
+
         // Closing tells the radio server to stop and lets it go.
         start.window->close();
         EXPECT_FALSE(start.services->cctTavrix);
@@ -188,37 +196,80 @@ TEST(WiredStartup, MissingServerProgramsAreShownAndTheStartupCompletes)
                                           .arg(QLatin1String(servers[i])));
         EXPECT_EQ(globals().LastConnectorError, 0);
         EXPECT_TRUE(start.comesReady()) << "missing servers count as answered";
-        EXPECT_FALSE(start.window->hooks.activeConnection());
+        // The answer comes later, by callback, also without a server.
+        std::optional<bool> connected;
+        start.window->hooks.activeConnection([&connected](bool c) { connected = c; });
+        EXPECT_TRUE(QTest::qWaitFor([&connected] { return connected.has_value(); }, kWaitMs));
+        EXPECT_EQ(connected, std::optional<bool>(false));
         start.window->close();
     }
     qunsetenv("VELORIN_SERVER_FOLDER");
     EXPECT_TRUE(noServerOnBus());
 }
 
-TEST(WiredStartup, ADamagedLogbookFailsItsStageAndEndsTheStart)
+TEST(WiredStartup, ADamagedLogbookEndsTheStartWithABoxNamingFileAndReason)
+{
+    QByteArray sqliteGarbage("SQLite format 3\0", 16);
+    sqliteGarbage += QByteArray(4080, '\x5a');
+    const struct
+    {
+        const char *name;
+        QByteArray contents;
+        const char *reason;
+    } cases[] = {
+        {"text", QByteArray("not a database at all, but the operator's contacts"),
+         "is not a Velorin database"},
+        {"damaged", sqliteGarbage, "is damaged and cannot be used"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WiredStart start;
+        start.home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Databases"));
+        start.home.writeFile(QStringLiteral("Documents/Quorvane/Velorin/Databases/Logbook.db"),
+                             c.contents);
+        ::testing::internal::CaptureStderr();
+        start.window->load();
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(start.window->startupFailed());
+        EXPECT_EQ(start.endedWith, 1);
+        EXPECT_TRUE(start.g.LoadErrorDetected);
+        const QString logbook = start.data("Databases/Logbook.db");
+        EXPECT_TRUE(start.trace().contains(
+            QStringLiteral("33 Checking logbook to make sure it exists Startup 440 ") + logbook))
+            << start.trace().toStdString();
+        // One box: the file, the reason, and that the file is left as it was.
+        ASSERT_EQ(start.warnings.size(), 1) << start.warnings.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(start.warnings[0].contains(logbook));
+        EXPECT_TRUE(start.warnings[0].contains(QLatin1String(c.reason)));
+        EXPECT_TRUE(start.warnings[0].contains(QStringLiteral("left as it is")));
+        EXPECT_EQ(
+            start.home.readFile(QStringLiteral("Documents/Quorvane/Velorin/Databases/Logbook.db")),
+            c.contents);
+        EXPECT_FALSE(start.services->cctTavrix);
+    }
+}
+
+TEST(WiredStartup, ZeroByteLogbookGivesOneBoxAlsoWhenActivationComesAgain)
 {
     WiredStart start;
     start.home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Databases"));
     start.home.writeFile(QStringLiteral("Documents/Quorvane/Velorin/Databases/Logbook.db"),
-                         QByteArray("not a database at all, but the operator's contacts"));
-    ::testing::internal::CaptureStderr();
+                         QByteArray());
     start.window->load();
-    ::testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(start.window->startupFailed());
-    EXPECT_EQ(start.endedWith, 1);
-    EXPECT_TRUE(start.g.LoadErrorDetected);
-    EXPECT_TRUE(start.trace().contains(
-        QStringLiteral("33 Checking logbook to make sure it exists Startup 440 ") +
-        start.data("Databases/Logbook.db") +
-        QStringLiteral(" cannot be used as a logbook Databases")))
-        << start.trace().toStdString();
-    ASSERT_FALSE(start.warnings.isEmpty());
-    EXPECT_TRUE(start.warnings[0].contains(QStringLiteral("is not a Velorin database")));
-    // The file is left as it was, and no server was started.
-    EXPECT_EQ(
-        start.home.readFile(QStringLiteral("Documents/Quorvane/Velorin/Databases/Logbook.db")),
-        QByteArray("not a database at all, but the operator's contacts"));
-    EXPECT_FALSE(start.services->cctTavrix);
+    ASSERT_FALSE(start.window->startupFailed());
+    EXPECT_FALSE(start.services->logCheckPassed);
+    start.window->show();
+    // The start fallback fires while the first box waits for the operator.
+    start.window->messageBox = [&start](const QString &text, int, int) {
+        start.warnings << text;
+        if (!start.window->firstActivationDone())
+            start.window->Form_Activate();
+        return int(QMessageBox::Ok);
+    };
+    start.window->Form_Activate();
+    EXPECT_EQ(start.warnings.size(), 1) << start.warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(start.window->firstActivationDone());
+    start.window->close();
 }
 
 } // namespace

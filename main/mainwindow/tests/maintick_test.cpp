@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "main/mainwindow/maintick.h"
+#include "main/mainwindow/openwindows.h"
 #include "main/mainwindow/statusbar.h"
 
 #include <QMessageBox>
@@ -118,7 +119,7 @@ TEST(MainTick, FrequencyPaneAndClockPanes)
 {
     Started s;
     s.f.g.UtcOffsetHours = 0;
-    s.w->tick().now = [] { return QDateTime(QDate(2026, 12, 16), QTime(9, 5, 0)); };
+    s.w->tick().now = [] { return QDateTime(QDate(2026, 12, 16), QTime(9, 5, 0), Qt::UTC); };
     s.f.g.CurrentFrequency = 1402500;
     s.f.g.CurrentRadioMode = QStringLiteral("cw");
     s.w->tick().Timer1_Timer();
@@ -152,6 +153,66 @@ TEST(MainTick, DaylightSavingChangeWhileRunningTakesTheZoneDataAgain)
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(refreshed, 1);
     EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Time), QStringLiteral("0100 UTC"));
+}
+
+TEST(MainTick, ClockTakesUtcFromTheMomentNotFromAKeptOffset)
+{
+    Started s;
+    struct Case
+    {
+        QDateTime local;
+        double keptOffsetHours; // stale: kept from before a zone change
+        const char *time;
+        const char *datePane;
+        const char *dateText;
+    };
+    const Case cases[] = {
+        {QDateTime(QDate(2026, 12, 31), QTime(23, 30), Qt::OffsetFromUTC, 19800), -7, "1800 UTC",
+         "31 DEC", "31 Dec 2026"},
+        {QDateTime(QDate(2027, 1, 1), QTime(0, 15), Qt::OffsetFromUTC, 3600), 0, "2315 UTC",
+         "31 DEC", "31 Dec 2026"},
+        {QDateTime(QDate(2026, 12, 31), QTime(17, 30), Qt::OffsetFromUTC, -25200), 2, "0030 UTC",
+         "1 JAN", "1 Jan 2027"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.time);
+        s.w->tick().now = [&c] { return c.local; };
+        s.w->tick().s.lastUtcOffsetSeconds = c.local.offsetFromUtc();
+        s.f.g.UtcOffsetHours = c.keptOffsetHours;
+        s.w->tick().Timer1_Timer();
+        EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Time), QLatin1String(c.time));
+        EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Date), QLatin1String(c.datePane));
+        EXPECT_EQ(s.f.g.UtcDateText, QLatin1String(c.dateText));
+    }
+}
+
+TEST(MainTick, PreferredLogWindowIsTheSameForEveryWayOfOpeningIt)
+{
+    Started s;
+    QStringList opened;
+    s.w->tick().openWindow = [&opened](const QString &name) { opened << name; };
+    const struct
+    {
+        const char *stored; // nullptr: never stored
+        const char *opener;
+    } cases[] = {{nullptr, "OpenAdvancedLog"},
+                 {"1", "OpenAdvancedLog"},
+                 {"0", "OpenBasicLog"},
+                 {"2", "OpenBasicLog"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "unset");
+        if (c.stored)
+            s.f.setSetting("LogPreferred", QLatin1String(c.stored));
+        opened.clear();
+        s.w->tick().s.bStartLogEdit = true;
+        s.w->tick().Timer1_Timer();
+        s.w->tick().s.bOpenLog.pending = true;
+        for (int tick = 0; tick < 3; ++tick)
+            s.w->tick().Timer1_Timer();
+        EXPECT_EQ(opened, QStringList(2, QLatin1String(c.opener)));
+        EXPECT_EQ(PreferredLogOpener(QString::fromLatin1(c.stored ? c.stored : "1").toInt()),
+                  QLatin1String(c.opener));
+    }
 }
 
 TEST(MainTick, DeferredOpenComesOnTheThirdTick)
@@ -280,4 +341,41 @@ TEST(MainTick, HourlyBackupOfferAndQsoStatusPostedEveryFourthSecond)
     clock = clock.addSecs(1);
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(offers, 1);
+}
+
+TEST(StatusPaneClick, NetPaneAsksWithoutWaitingAndOnlyOnceAtATime)
+{
+    Started s;
+    QStringList shown;
+    s.w->messageBox = [&shown](const QString &text, int, int) {
+        shown << text;
+        return int(QMessageBox::Cancel);
+    };
+    std::vector<std::function<void(bool)>> asked;
+    s.w->hooks.activeConnection = [&asked](std::function<void(bool)> answer) {
+        asked.push_back(std::move(answer));
+    };
+    const QString connectedText = QStringLiteral("Velorin is connected to the Internet.");
+    const struct
+    {
+        bool connected;
+        QStringList boxes;
+    } cases[] = {{true, {connectedText}},
+                 // not connected: the offer to connect, declined here
+                 {false, {QStringLiteral("Velorin is not connected to the Web.\n\nConnect now?")}}};
+    s.f.g.WebOffline = true;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.connected);
+        asked.clear();
+        shown.clear();
+        s.w->StatusBar_PaneClick(MainStatusBar::Net);
+        s.w->StatusBar_PaneClick(MainStatusBar::Net); // while the answer is awaited
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_TRUE(shown.isEmpty()) << "nothing shown before the answer";
+        asked[0](c.connected);
+        EXPECT_EQ(shown, c.boxes);
+        s.w->StatusBar_PaneClick(MainStatusBar::Net); // answered: may ask again
+        EXPECT_EQ(asked.size(), 2u);
+        asked[1](c.connected);
+    }
 }
