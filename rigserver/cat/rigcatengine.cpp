@@ -13,7 +13,6 @@
 
 #include "rigserver/cat/catbytes.h"
 #include "rigserver/cat/catcw.h"
-#include "rigserver/cat/parallelport.h"
 #include "rigserver/cat/pegasusfiles.h"
 #include "rigserver/cat/replyparsers.h"
 #include "rigserver/cat/textcommandport.h"
@@ -1747,7 +1746,7 @@ void RigCatEngine::writeControlPort(quint8 value)
     const QString port = state().ControlParallelPort;
     if (port.isEmpty())
         return;
-    if (!writeParallelData(port, value))
+    if (!server().stationLinks().writeParallelByte(port, value))
         trace(QStringLiteral("Parallel port write failed: ") + port);
 }
 

@@ -5,7 +5,6 @@
 #include "rigserver/cat/catbytes.h"
 #include "rigserver/cat/catcw.h"
 #include "rigserver/cat/frequencycommands.h"
-#include "rigserver/cat/parallelport.h"
 #include "rigserver/cat/pegasusfiles.h"
 #include "rigserver/cat/replyparsers.h"
 #include "rigserver/cat/rigcommands.h"
@@ -551,13 +550,6 @@ TEST(TextCommandPort, AcceptsOnlyAPlainFrequency)
     EXPECT_FALSE(TextCommandPort::parseRequest("99999999999"));
     EXPECT_FALSE(TextCommandPort::parseRequest(""));
     EXPECT_FALSE(TextCommandPort::parseRequest("12"));
-}
-
-TEST(ParallelPort, WritesOnlyToAParallelPortDevice)
-{
-    EXPECT_FALSE(writeParallelData(QStringLiteral("/tmp/parport0"), 0));
-    EXPECT_FALSE(writeParallelData(QStringLiteral("/dev/parport0/../sda"), 0));
-    EXPECT_FALSE(writeParallelData(QString(), 0));
 }
 
 TEST(CatCommands, DualReceiveAndVfoCopy)
