@@ -949,9 +949,21 @@ void RigCatEngine::queueCATCW(const QString &text)
 
 void RigCatEngine::SendQueuedCATCW()
 {
-    SendK3CWChunk();
-    setJob(Job::JobCATCWBuffer);
-    writeBytes("TB;", QStringLiteral("Check CW buffer"));
+    const RigContext rig = context();
+    if (rig.isElecraftK3()) {
+        SendK3CWChunk();
+        setJob(Job::JobCATCWBuffer);
+        writeBytes("TB;", QStringLiteral("Check CW buffer"));
+        return;
+    }
+    if (rig.family != 6 && rig.family != 9)
+        return;
+    bool more = false;
+    const QByteArray command = nextKenwoodCWCommand(m_catCWQueue, state().RemoteOn,
+                                                    rig.model == QLatin1String("TS-590S"), more);
+    m_catCWPending = more;
+    if (!command.isEmpty())
+        writeBytes(command, QStringLiteral("Send CW: ") + latin(command));
 }
 
 void RigCatEngine::SendK3CWChunk()
