@@ -910,6 +910,10 @@ void MDIForm1::playVoiceMessage(qint32 message)
     const QString file = VoiceMessageFile(m_g.DataPath, message);
     if (!QFileInfo::exists(file))
         return;
+    if (voicePlay) {
+        voicePlay(file);
+        return;
+    }
     if (!m_mp31) {
         m_mp31 = new QMediaPlayer(this);
         m_mp31->setObjectName(QStringLiteral("mp31"));
@@ -922,6 +926,8 @@ void MDIForm1::playVoiceMessage(qint32 message)
 
 void MDIForm1::stopVoiceMessage()
 {
+    if (voiceStop)
+        voiceStop();
     if (m_mp31)
         m_mp31->stop();
 }

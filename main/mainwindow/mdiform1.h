@@ -83,6 +83,9 @@ public:
     void playVoiceMessage(qint32 message);
     void stopVoiceMessage();
     QMediaPlayer *voicePlayer() const { return m_mp31; }
+    // Where the voice keyer's sound goes; the window's player when empty.
+    std::function<void(const QString &file)> voicePlay;
+    std::function<void()> voiceStop;
 
     // The openers; each opens, raises or moves its window.
     bool OpenSpectrum();

@@ -1765,13 +1765,29 @@ bool RadioControl::keyReleased(const QKeyEvent &event)
     return result == 0 || code == 0;
 }
 
+// The main window's message items carry F1 to F9 (F1 only while it is not
+// the help key, and with Shift).
+bool RadioControl::messageItemKey(const QKeyEvent &event)
+{
+    const VirtualKey vk = ToVirtualKey(event);
+    if (vk.code < VK::F1 || vk.code > VK::function(9) || vk.shift > ShiftMask::Shift)
+        return false;
+    if (vk.code == VK::F1 && vk.shift == 0 && m_g.HelpIsF1)
+        return false;
+    qint16 code = vk.code;
+    HandleMessageKey(code, vk.shift);
+    return true;
+}
+
 bool RadioControl::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (!key->isAutoRepeat() || event->type() == QEvent::KeyPress) {
-            const bool used =
-                event->type() == QEvent::KeyPress ? keyPressed(*key) : keyReleased(*key);
+            const bool press = event->type() == QEvent::KeyPress;
+            bool used = press ? keyPressed(*key) : keyReleased(*key);
+            if (!used && press && watched == &m_w)
+                used = messageItemKey(*key);
             if (used)
                 return true;
         }
@@ -1803,7 +1819,7 @@ qint16 RadioControl::InitRadioRotorAntennas(const QString &band)
                           ? qint16(q.value(0).toInt())
                           : 0;
     const QString antennaSql =
-        QStringLiteral("SELECT Rotor, Offset, Description FROM antennas WHERE Number = ?");
+        QStringLiteral("SELECT Rotor, \"Offset\", Description FROM antennas WHERE Number = ?");
     if (rx > 0) {
         if (firstRow(q, antennaSql, rx)) {
             DebugTrace(QStringLiteral("RX Ant init: current rotor # is ") + q.value(0).toString());

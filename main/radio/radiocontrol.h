@@ -221,6 +221,7 @@ protected:
 
 private:
     bool activated() const;
+    bool messageItemKey(const QKeyEvent &event);
     void enableTimerForExt();
     const BandPlanIndex &bandPlan();
     QString lookupBandPlan(qint32 frequency);
