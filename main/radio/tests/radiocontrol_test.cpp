@@ -360,8 +360,7 @@ TEST_F(RadioControlTest, ArrowAndSplitKeysQueueTheirSteps)
         QTest::keyClick(w.get(), c.key, c.mods);
         EXPECT_EQ(f.g.Rig.lPendingFrequency, c.pending) << c.key;
     }
-    qint16 key = 0;
-    EXPECT_EQ(radio->HandleSplitKey(Qt::Key_Tab, 0), 1) << "other keys stay the window's";
+    EXPECT_EQ(radio->HandleSplitKey(9, 0), 1) << "other keys (Tab) stay the window's";
     // Without a second receiver a Ctrl step goes out at once.
     f.g.Rig.lSplitFrequency = 1403000;
     settle();
@@ -370,7 +369,6 @@ TEST_F(RadioControlTest, ArrowAndSplitKeysQueueTheirSteps)
     EXPECT_TRUE(f.g.Rig.bSplitOn);
     QTest::keyClick(w.get(), Qt::Key_End, Qt::ControlModifier);
     EXPECT_TRUE(f.g.Rig.bEndSplitPending);
-    Q_UNUSED(key);
 }
 
 TEST_F(RadioControlTest, FunctionKeysMessagesVoiceKeyerAndSpeeds)
