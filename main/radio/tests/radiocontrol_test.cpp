@@ -3,6 +3,7 @@
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/tests/fixture.h"
+#include "main/radio/ddelink.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/rigconnector.h"
 #include "rigserver/tests/ptypair.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QFile>
 #include <QMediaPlayer>
 #include <QMessageBox>
@@ -583,4 +585,45 @@ TEST_F(RadioControlTest, AntennasAndRotorFollowTheBand)
                                                 "port conflict with radio D.")});
     EXPECT_EQ(a.CurrentRotorCode, 0);
     EXPECT_FALSE(f.g.pRotorEnabled);
+}
+
+TEST_F(RadioControlTest, LinkedProgramContactsAndTheTextLink)
+{
+    QList<LinkedLogRecord> records;
+    radio->createLogRecord = [&records](const LinkedLogRecord &r) {
+        records << r;
+        return 1;
+    };
+    radio->cmnTavrix_NewLogRecordPlusSplit(
+        {QStringLiteral("DL1AB"), QStringLiteral("1402500"), QStringLiteral("1403000"),
+         QStringLiteral("CW"), QStringLiteral("599"), QStringLiteral("579"), QStringLiteral("Hans"),
+         QString(), QStringLiteral("Berlin"), QString(), QString(), QStringLiteral("EU-001"),
+         QStringLiteral("1234")});
+    radio->cmnTavrix_NewLogRecordPlus({QStringLiteral("G4XYZ"), QStringLiteral("1402500"),
+                                       QStringLiteral("USB"), QStringLiteral("59"),
+                                       QStringLiteral("57"), QString(), QString(), QString(),
+                                       QString(), QString(), QString(), QStringLiteral("1200")});
+    radio->cmnTavrix_NewLogRecordPlus({QStringLiteral("too"), QStringLiteral("few")});
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[0].rxFrequencyHz, QStringLiteral("14025000"));
+    EXPECT_EQ(records[0].txFrequencyHz, QStringLiteral("14030000")) << "the split is kept";
+    EXPECT_EQ(records[0].mode, QStringLiteral("CW"));
+    EXPECT_EQ(records[0].qth, QStringLiteral("Berlin"));
+    EXPECT_EQ(records[0].iota, QStringLiteral("EU-001"));
+    EXPECT_EQ(records[0].time, QStringLiteral("1234"));
+    EXPECT_EQ(records[1].txFrequencyHz, QString());
+    EXPECT_EQ(records[1].rstReceived, QStringLiteral("57"));
+    EXPECT_EQ(f.g.FocusCall, QStringLiteral("G4XYZ"));
+
+    // Another program pokes a frequency as text over the bus.
+    DdeLink link([this](const QString &text) { radio->SetLinkText(text); });
+    ASSERT_TRUE(link.publish());
+    QDBusMessage poke = QDBusMessage::createMethodCall(
+        QDBusConnection::sessionBus().baseService(), QStringLiteral("/DDELink"),
+        QStringLiteral("org.quorvane.Velorin.DDELink"), QStringLiteral("SetLinkText"));
+    poke << QStringLiteral("1402500");
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(poke);
+    EXPECT_NE(reply.type(), QDBusMessage::ErrorMessage) << reply.errorMessage().toStdString();
+    EXPECT_EQ(f.g.Rig.lFrequency, 1402500);
+    EXPECT_EQ(link.LinkText(), QStringLiteral("1402500"));
 }
