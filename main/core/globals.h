@@ -149,7 +149,8 @@ struct Globals
     AntennaRotorState Antennas;
     bool bRadioOffline = false; // the radio-waiting dialog took the radio offline
     bool bExpressSetupOpen = false;
-    qint16 SetUpCWInterval = 0; // the CW interval the first radio set-up fixed
+    bool BandSpotterActive = false; // the band spotter window is the active one
+    qint16 SetUpCWInterval = 0;     // the CW interval the first radio set-up fixed
     qint16 iCWPitch = 0;
     qint16 iMeterPhone = 0, iMeterExternal = 0, iMeterWeb = 0;
     bool TuneRequested = false;

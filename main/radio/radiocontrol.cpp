@@ -478,10 +478,7 @@ void RadioControl::SetFrequencyDirect(qint32 frequency)
 {
     CurrentRadio &r = m_g.Rig;
     qint32 f = frequency;
-    const QWidget *active = QApplication::activeWindow();
-    const bool bandSpotterActive =
-        active && active->objectName() == QLatin1String("Form62"); // the band spotter
-    if (m_g.ContactInProgress && !bandSpotterActive) {
+    if (m_g.ContactInProgress && !m_g.BandSpotterActive) {
         r.lParkedFrequency = f;
         return;
     }
@@ -1648,7 +1645,8 @@ qint16 RadioControl::HandleGlobalKey(qint16 &keyCode, qint16 shift)
     } else if (keyCode == VK::letter('N') && shift == ShiftMask::Ctrl) {
         m_w.opener().open(QStringLiteral("Form24"));
     } else if (keyCode == VK::letter('M') && shift == ShiftMask::Ctrl) {
-        m_w.opener().open(QStringLiteral("RunMixW"));
+        if (runMixW)
+            runMixW();
     } else if (keyCode == VK::letter('P') && shift == ShiftMask::Ctrl) {
         m_w.opener().open(QStringLiteral("Form74"));
     } else if (keyCode == VK::letter('I') && shift == ShiftMask::Ctrl) {
@@ -1662,7 +1660,8 @@ qint16 RadioControl::HandleGlobalKey(qint16 &keyCode, qint16 shift)
             m_w.hooks.speakQueued(clip->text());
         keyCode = 0;
     } else if (keyCode == VK::letter('S') && shift == ShiftMask::Ctrl) {
-        m_w.opener().open(QStringLiteral("SendSpot"));
+        if (sendSpot)
+            sendSpot();
         result = 0;
     } else if (keyCode == VK::F12 && shift == ShiftMask::Shift) {
         m_w.OpenSpectrum();

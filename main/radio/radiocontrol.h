@@ -77,6 +77,9 @@ public:
     std::function<void()> showImportEditor;
     // Context help for the active window (plain F1 with the help key on).
     std::function<void()> contextHelp;
+    // The own spot (Ctrl+S) and the MixW start (Ctrl+M).
+    std::function<void()> sendSpot;
+    std::function<void()> runMixW;
     // The radio-not-responding prompt of the radio configuration.
     std::function<void()> rigNotRespondingPrompt;
     // The caption of the active window ("Morse Code" keeps its own speeds).
