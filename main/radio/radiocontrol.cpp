@@ -23,6 +23,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStatusBar>
 #include <QTimer>
 #include <QUuid>
 #include <cmath>
@@ -1497,9 +1498,12 @@ void RadioControl::mainTickStep()
     }
     if (bRotorError) {
         bRotorError = false;
-        DebugTrace(QStringLiteral("Rotor error: ") + sRotorMessage);
+        const QString text = QStringLiteral("Rotor error: ") + sRotorMessage;
+        DebugTrace(text);
         if (popStateMessage)
-            popStateMessage(QStringLiteral("Rotor error: ") + sRotorMessage);
+            popStateMessage(text);
+        else
+            m_w.statusBar()->showMessage(text, 10000);
     }
 }
 

@@ -543,6 +543,29 @@ TEST_F(RadioControlTest, ServerEventsKeepTheStateAndRefuseNonsense)
     EXPECT_EQ(w->tick().s.lRigRetryAt, 86404);
     EXPECT_EQ(w->statusPanes().paneText(MainStatusBar::Radio), QStringLiteral("Rig Fault"));
 
+    // CW keying holds spots and polling until a while after it stopped.
+    settle();
+    f.g.CWTimeoutDelay = 1;
+    radio->cmnTavrix_CWSending(true);
+    EXPECT_TRUE(f.g.SpotHold);
+    radio->cmnTavrix_CWSending(false);
+    radio->vCWTimer = QDateTime::currentDateTime();
+    radio->mainTickStep();
+    EXPECT_TRUE(f.g.SpotHold) << "not before the delay";
+    radio->vCWTimer = QDateTime::currentDateTime().addSecs(-5);
+    radio->mainTickStep();
+    EXPECT_FALSE(f.g.SpotHold);
+    EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetRigHold(false)")));
+    EXPECT_TRUE(spy->calls().contains(QStringLiteral("SetRigHold(true)")));
+
+    // A rotor fault is told once by the next tick.
+    QStringList popped;
+    radio->popStateMessage = [&popped](const QString &text) { popped << text; };
+    radio->cmnTavrix_RotorStatus(true, QStringLiteral("no answer"));
+    radio->mainTickStep();
+    radio->mainTickStep();
+    EXPECT_EQ(popped, QStringList{QStringLiteral("Rotor error: no answer")});
+
     // The text link sets the frequency without tuning.
     settle();
     radio->SetLinkText(QStringLiteral("1402500"));
