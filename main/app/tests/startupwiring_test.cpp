@@ -12,6 +12,7 @@
 #include "main/radio/tests/busspy.h"
 #include "rigserver/tests/ptypair.h"
 #include "rigserver/tests/radiosimulators.h"
+#include "tavrixproxy.h"
 #include "testsupport/tempfolder.h"
 
 #include <QApplication>
@@ -323,7 +324,10 @@ TEST(WiredStartup, FollowsTheRadioTunesItAndSwitchesRadiosFromTheToolbar)
     start.window->commandBars().action(1065)->trigger();
     EXPECT_EQ(g.Rig.sRadioLetter, QStringLiteral("B"));
     start.window->tick().Timer1_Timer();
-    EXPECT_FALSE(start.trace().contains(QStringLiteral("Setup rig B")));
+    control.server()->GetVersion().waitForFinished();
+    EXPECT_TRUE(spy.waitFor(QStringLiteral("GetVersion")));
+    EXPECT_FALSE(spy.calls().contains(QStringLiteral("SetSelectedRigNumber(B)")))
+        << "not before the retry time";
     steady += 6;
     EXPECT_TRUE(ticksUntil([&] { return g.Rig.bRadioOK; }));
     EXPECT_TRUE(spy.calls().contains(QStringLiteral("SetSelectedRigNumber(B)")));
