@@ -88,8 +88,13 @@ QString ZoneKeyFromId(qint32 id);
 void UpdateTimeData(Globals &g, const CTimeZoneInfo &zone,
                     const QDateTime &now = QDateTime::currentDateTimeUtc());
 
-// "HHMM" and hour * 100 + minute of UTC, from the local clock and the offset.
+// UTC from the local clock and the offset setting, as a Qt::UTC date-time.
+QDateTime UtcDateTimeAt(const QDateTime &localNow, double utcOffsetHours);
+// "HHMM" of UTC, from the local clock and the offset.
 QString UtcTimeTextAt(const QDateTime &localNow, double utcOffsetHours);
+// Refreshes the UTC clock of the global state: UtcTimeText, UtcTimeNumber
+// (hour * 100 + minute), UtcDay, UtcMonth, UtcYear and UtcDateText
+// ("6 Dec 2026", English month names).
 void UpdateUtcTime(Globals &g, const QDateTime &localNow = QDateTime::currentDateTime());
 
 // Date helpers.
