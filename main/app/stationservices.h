@@ -14,7 +14,14 @@ namespace velorin::calldata {
 class PellumControl;
 }
 
+namespace velorin::spots {
+class SpotIntake;
+class SpotLookups;
+} // namespace velorin::spots
+
 namespace velorin {
+
+class BandPlanIndex;
 
 // What the main window holds of the subsystems for its lifetime: the three
 // server connectors, the callsign control and the outcome of the database
@@ -31,6 +38,10 @@ public:
     std::unique_ptr<radio::WebConnector> cctWeb;
     std::unique_ptr<radio::Connector> cctTNC;
     calldata::PellumControl *Pellum = nullptr;
+    // The spot intake, bound to the servers' events on first activation.
+    std::unique_ptr<BandPlanIndex> bandPlan;
+    std::unique_ptr<spots::SpotLookups> spotLookups;
+    std::unique_ptr<spots::SpotIntake> spotIntake;
     // The log check the database preparation ran (stage 8 reports it).
     bool logCheckPassed = true;
 };
