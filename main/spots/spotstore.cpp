@@ -104,6 +104,11 @@ bool SpotStore::open(QString *error)
         return fail(db.lastError().text());
     QSqlQuery q(db);
     q.exec(QStringLiteral("PRAGMA busy_timeout = 2000"));
+    // A burst commits every few hundred lines: with a write-ahead log a
+    // commit does not wait for the disk, and a crash still leaves the file
+    // whole (only the last batches can be lost, never the file).
+    q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    q.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
     m_hasSpotters = false;
     if (!m_spotterPath.isEmpty()) {
         q.prepare(QStringLiteral("ATTACH DATABASE ? AS sd"));
@@ -187,6 +192,7 @@ StoreOutcome SpotStore::store(const QList<IncomingSpot> &spots, SpotLookups &loo
         return outcome;
     }
     lookups.beginBatch();
+    m_storedAt = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     outcome = storeIn(spots, lookups, options);
     if (outcome.ok && !db.commit()) {
         outcome.ok = false;
@@ -240,8 +246,7 @@ bool SpotStore::stage(const QList<IncomingSpot> &spots, QList<IncomingSpot> &sta
         *error = m_q->stageClear.lastError().text();
         return false;
     }
-    const QString now =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString &now = m_storedAt;
     QSqlQuery &q = m_q->stageInsert;
     for (const IncomingSpot &s : staged) {
         const QVariantList values = {s.dxCall,
@@ -350,7 +355,7 @@ bool SpotStore::writeRow(const IncomingSpot &spot, SpotLookups &lookups,
         spot.timeText,
         ToProperCase(spot.dateText),
         spot.source,
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+        m_storedAt,
         spot.longTime,
         spot.longDate,
         entity.latitude,

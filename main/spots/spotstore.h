@@ -77,6 +77,7 @@ private:
     QString m_connection;
     bool m_open = false;
     bool m_hasSpotters = false;
+    QString m_storedAt; // local time of the batch, the rows' "datehere"
     std::unique_ptr<Statements> m_q;
 };
 
