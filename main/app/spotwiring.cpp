@@ -3,6 +3,7 @@
 #include "calldata/lookup/pellumcontrol.h"
 #include "dunmereproxy.h"
 #include "main/app/stationservices.h"
+#include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
@@ -81,6 +82,31 @@ void StartSpotIntake(StationServices &s, Globals &g)
         QObject::connect(t, &DunmereProxy::RawDataFromNode, intake,
                          &spots::SpotIntake::RawDataFromNode);
     }
+}
+
+spots::SendSpotServices SendSpotServicesFor(StationServices &s, Globals &g)
+{
+    spots::SendSpotServices out;
+    out.dialog = s.sendSpotDialog;
+    out.pellum = s.Pellum;
+    out.lookups = s.spotLookups.get();
+    out.bandPlan = s.bandPlan.get();
+    out.spotListPath = g.SpotListDb;
+    out.setFocusCall = [&g](const QString &call) { SetFocusCallSign(g, call); };
+    if (std::shared_ptr<NimbrelProxy> web = s.cctWeb ? s.cctWeb->clsWeb() : nullptr) {
+        out.activeConnection = [web] {
+            QDBusPendingReply<bool> reply = web->ActiveConnection();
+            reply.waitForFinished();
+            return reply.isValid() && reply.value();
+        };
+        out.telnetSend = [web](const QString &text) { web->TelnetSend(text); };
+        out.postMessage = [web](const QString &to, const QString &message) {
+            web->PostMessage(to, message);
+        };
+    }
+    if (std::shared_ptr<DunmereProxy> tnc = s.cctTNC ? s.cctTNC->clsTNC() : nullptr)
+        out.sendTextToTnc = [tnc](const QString &text) { tnc->SendTextToTNC(text); };
+    return out;
 }
 
 } // namespace velorin

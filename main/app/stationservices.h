@@ -1,8 +1,12 @@
 #pragma once
 
+#include "main/spots/sendspot.h"
+
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace velorin::radio {
 class RigConnector;
@@ -42,6 +46,8 @@ public:
     std::unique_ptr<BandPlanIndex> bandPlan;
     std::unique_ptr<spots::SpotLookups> spotLookups;
     std::unique_ptr<spots::SpotIntake> spotIntake;
+    // The Send DX Spot dialog, shown modally; nothing on Cancel.
+    std::function<std::optional<spots::OwnSpotEntry>()> sendSpotDialog;
     // The log check the database preparation ran (stage 8 reports it).
     bool logCheckPassed = true;
 };
