@@ -406,3 +406,66 @@ TEST_F(IntakeTest, WebClusterPagesThroughTheWebServerHeldAndReleased)
                            QStringLiteral("JA1ABC|up <5> & qrz|1402500|1200|DX Summit"),
                            QStringLiteral("OH2BH|tnx & 73|701210|1205|DX Summit")}));
 }
+
+// The automatic requests: a due web cluster page starts a connection test,
+// its answer a fetch on the next tick (the one-shot address once); the
+// station service's list asks for the spots after the highest number seen,
+// with the filter's continent and source texts.
+TEST_F(IntakeTest, AutomaticRequestsRunThroughTheConnectionTest)
+{
+    int tests = 0;
+    QStringList pages;
+    QStringList lists;
+    SpotIntake::Hooks hooks;
+    hooks.startConnectionTest = [&tests] { ++tests; };
+    hooks.getWebClusterSpots = [&pages](const QString &a) { pages << a; };
+    hooks.getSendoraSpots = [&lists](const QString &a) { lists << a; };
+    hooks.activeConnection = [] { return true; };
+    auto intake = makeIntake(lookups, hooks);
+    g.WebOnline = true;
+    g.AutoWebUpdate = g.WebClusterEnable = true;
+    g.AutoSendoraUpdate = g.SendoraSpotEnable = true;
+    g.WebClusterURL = QStringLiteral("http://www.dxsummit.fi/text");
+    g.StationSiteHost = QStringLiteral("live.example");
+    g.LastWebSpotNumber = 4711;
+    g.WebSpotsDue = g.SendoraSpotsDue = true;
+    intake->setOneShotClusterAddress(QStringLiteral("http://other/page"));
+    intake->tick();
+    EXPECT_EQ(tests, 2);
+    EXPECT_TRUE(pages.isEmpty());
+    intake->PingSuccess(true); // serves both waiting tests
+    intake->tick();
+    EXPECT_EQ(pages, QStringList{QStringLiteral("http://other/page")});
+    EXPECT_EQ(lists,
+              QStringList{QStringLiteral("https://live.example/programs/spot_out.php?id=4711")});
+
+    struct Filter
+    {
+        qint32 value;
+        const char *tail;
+    };
+    for (const Filter &f : {Filter{11, "&cont=EU&spots=VLL"}, Filter{8, "&spots=VLL"},
+                            Filter{7, ""}, Filter{0, ""}}) {
+        SCOPED_TRACE(f.value);
+        g.SendoraSpotFilter = f.value;
+        intake->WebResponse(12); // the last request is done
+        intake->getSendoraSpots();
+        intake->PingSuccess(true);
+        lists.clear();
+        intake->tick();
+        EXPECT_EQ(lists,
+                  QStringList{QStringLiteral("https://live.example/programs/spot_out.php?id=4711") +
+                              QLatin1String(f.tail)});
+    }
+    // A failed answer shows "Not online" and fetches nothing.
+    pages.clear();
+    intake->getWebSpots();
+    intake->PingSuccess(false);
+    intake->tick();
+    EXPECT_TRUE(pages.isEmpty());
+    EXPECT_EQ(intake->statusText(), QStringLiteral("Not online"));
+    // An error stops web work until a new request.
+    intake->WebResponse(11);
+    EXPECT_TRUE(intake->stopped());
+    EXPECT_TRUE(g.InternetOffline);
+}
