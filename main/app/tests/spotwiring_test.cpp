@@ -26,10 +26,7 @@ TEST(SpotWiring, ASpotFromTheTelnetNodeReachesTheSpotListThroughTheProgramsWirin
     if (!QDBusConnection::sessionBus().isConnected())
         GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
     velorin::testing::TempFolder home;
-    home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Logs"));
-    home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Databases"));
-    qputenv("HOME", home.path().toUtf8());
-    qunsetenv("XDG_CONFIG_HOME");
+    velorin::testing::UseScratchHome(home);
     Globals g;
     g.UtcOffsetHours = 0;
     g.SpotListDb = home.file(QStringLiteral("Documents/Quorvane/Velorin/Databases/SpotList.db"));

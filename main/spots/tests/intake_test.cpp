@@ -18,6 +18,7 @@
 #include "main/spots/spotlookups.h"
 #include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
+#include "spotrows.h"
 #include "testsupport/tempfolder.h"
 
 using namespace velorin;
@@ -52,20 +53,7 @@ protected:
         return intake;
     }
 
-    QStringList rows(const QString &columns)
-    {
-        DbConnection c(spotList());
-        QSqlQuery q(c.db());
-        EXPECT_TRUE(q.exec(QStringLiteral("SELECT %1 FROM spots ORDER BY id").arg(columns)));
-        QStringList out;
-        while (q.next()) {
-            QStringList fields;
-            for (int i = 0; i < q.record().count(); ++i)
-                fields << q.value(i).toString();
-            out << fields.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    QStringList rows(const QString &columns) { return fakes::SpotRows(spotList(), columns); }
 
     velorin::testing::TempFolder tmp;
     Globals g;
@@ -225,16 +213,6 @@ bool SessionBus()
     return QDBusConnection::sessionBus().isConnected();
 }
 
-// Logs and settings of the started servers go to the test's own home.
-void UseScratchHome(const velorin::testing::TempFolder &home)
-{
-    home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Logs"));
-    home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Databases"));
-    qputenv("HOME", home.path().toUtf8());
-    qunsetenv("XDG_CONFIG_HOME");
-    qunsetenv("XDG_DOCUMENTS_DIR");
-}
-
 // The real callsign control over the public CTY data, at home in Germany.
 class RealLookups
 {
@@ -277,7 +255,7 @@ TEST_F(IntakeTest, BurstFromATelnetNodeThroughTheWebServer)
     if (!SessionBus())
         GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
     velorin::testing::TempFolder home;
-    UseScratchHome(home);
+    velorin::testing::UseScratchHome(home);
     RealLookups real(tmp);
     radio::WebConnector connector;
     ASSERT_TRUE(connector.clsWeb()) << "nimbrel did not start";
@@ -361,7 +339,7 @@ TEST_F(IntakeTest, WebClusterPagesThroughTheWebServerHeldAndReleased)
     if (!SessionBus())
         GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
     velorin::testing::TempFolder home;
-    UseScratchHome(home);
+    velorin::testing::UseScratchHome(home);
     radio::WebConnector connector;
     ASSERT_TRUE(connector.clsWeb()) << "nimbrel did not start";
     NimbrelProxy &web = *connector.clsWeb();
