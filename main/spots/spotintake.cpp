@@ -65,6 +65,9 @@ SpotIntake::SpotIntake(Globals &g, std::unique_ptr<SpotStore> store, SpotLookups
                           QStringLiteral("SpotDupeRule"), QString(kDefaultSpotDupeRule)))),
       m_lastRuleRun(QDateTime::currentDateTimeUtc())
 {
+    QString error;
+    if (m_store && !m_store->open(&error))
+        TraceAlways(QStringLiteral("Spot intake: ") + error);
     m_pump = new QTimer(this);
     m_pump->setTimerType(Qt::PreciseTimer);
     m_pump->setInterval(100);
