@@ -310,6 +310,8 @@ void SpotIntake::tick()
     if (!m_userHold)
         m_hold = m_g.SpotHold;
     if (m_lastSpotUpdate.isValid()) {
+        if (m_g.WindowHold) // the query pause of the rule editor and telnet hold
+            m_lastSpotUpdate = QDateTime::currentDateTimeUtc();
         const bool anyAuto = m_g.WebClusterEnable || m_g.AutoWebUpdate || m_g.SendoraSpotEnable ||
                              m_g.AutoSendoraUpdate;
         if (!anyAuto && !m_serviceBusy) {
