@@ -205,6 +205,11 @@ struct Globals
     QString FocusCall;
     QString LatestFocusCall;
     bool ContactInProgress = false;
+    // The call or prefix a window hands to the next window it opens (the
+    // entity editor reads it; the spot windows' hand-off call).
+    QString QueryCall;
+    // The DXCC number chosen in the Select Entity dialog.
+    qint16 SelectedEntityDxcc = 0;
     QString MoveOutside = QStringLiteral("||");
 
     // The current radio letter, "A" to "D", or "Z" for none ("RigNowOn").
