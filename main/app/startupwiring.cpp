@@ -11,6 +11,7 @@
 #include "main/radio/busserverlink.h"
 #include "main/radio/rigconnector.h"
 #include "main/radio/webconnector.h"
+#include "main/settings/referencedata.h"
 #include "nimbrelproxy.h"
 #include "tavrixproxy.h"
 
@@ -141,6 +142,16 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         delete s->Pellum;
         s->Pellum = new calldata::PellumControl(PellumFolders(g, folders), s);
     };
+    // The reference-data windows resolve calls through the main callsign control.
+    settings::CallResolution calls;
+    calls.quickMasterPrefix = [s](const QString &call) {
+        return s->Pellum ? s->Pellum->GetQuickMasterPrefix(call) : QString();
+    };
+    calls.masterPrefix = [s](const QString &call) {
+        return s->Pellum ? s->Pellum->GetPrefixMasterPrefix(call).toString() : QString();
+    };
+    settings::RegisterReferenceDataWindows(window, g, calls);
+
     h.updateTimeData = [&g] {
         const CTimeZoneInfo zone;
         if (zone.isValid())

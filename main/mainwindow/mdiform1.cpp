@@ -568,6 +568,9 @@ void MDIForm1::onCommand(int id, const QString &name)
     case CommandId::WorkedBefore:
         m_opener->open(QStringLiteral("Form95"));
         break;
+    case CommandId::Print:
+        PrintActiveWindow(m_mdi);
+        break;
     default:
         DebugTrace(QStringLiteral("Command ") + QString::number(id) +
                    QStringLiteral(" is not handled yet"));
