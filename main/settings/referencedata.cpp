@@ -5,6 +5,7 @@
 #include "main/mainwindow/windowopener.h"
 #include "main/settings/form47.h"
 #include "main/settings/form48.h"
+#include "main/settings/form52.h"
 #include "main/settings/form53.h"
 
 namespace velorin::settings {
@@ -30,6 +31,8 @@ void RegisterReferenceDataWindows(MDIForm1 &window, Globals &g, const CallResolu
     modal("OpenEntityEditor", "Form48", "Entity Editor", editor);
     modal("OpenCtyComparator", "Form47", "CTY Entity Comparator",
           [w, &g] { OpenCtyComparator(g, w); });
+    modal("OpenFCCConversion", "Form52", "FCC Data Conversion",
+          [w, &g] { OpenFccConversion(g, w); });
 
     WindowKind grid;
     grid.opener = QStringLiteral("OpenEntityGrid");

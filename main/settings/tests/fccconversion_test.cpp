@@ -1,7 +1,13 @@
+#include "main/core/globals.h"
 #include "main/settings/fccconversion.h"
+#include "main/settings/form52.h"
 #include "main/settings/tests/fixture.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -111,4 +117,37 @@ TEST(FccConversion, FailuresAndCancelLeaveThePreviousData)
         EXPECT_TRUE(r.message.contains(QLatin1String(c.message))) << r.message.toStdString();
         EXPECT_EQ(Rows(db, QStringLiteral("SELECT * FROM Amateur")), before);
     }
+}
+
+TEST(FccConversion, WindowConvertsOffItsThreadAndFinds)
+{
+    velorin::testing::TempFolder dir;
+    velorin::Globals g;
+    g.DataPath = dir.path();
+    const QString zip = dir.file(QStringLiteral("l_amat.zip"));
+    WriteZip(zip, {{"AM.dat", Am}, {"EN.dat", En}, {"HD.dat", Hd}, {"HS.dat", Hs}});
+    ScriptedOperator op;
+    {
+        Form52 w(g, op.prompts());
+        EXPECT_FALSE(g.RadioReady);
+        auto *import = w.findChild<QPushButton *>(QStringLiteral("Command1"));
+        EXPECT_FALSE(import->isEnabled());
+        w.selectArchive(zip);
+        EXPECT_TRUE(import->isEnabled());
+        EXPECT_EQ(w.findChild<QLineEdit *>(QStringLiteral("Text1"))->text(), ShortenedPath(zip));
+        QSignalSpy finished(&w, &Form52::conversionFinished);
+        import->click();
+        ASSERT_TRUE(finished.wait(10000));
+        EXPECT_TRUE(finished.at(0).at(0).toBool());
+        EXPECT_TRUE(w.findChild<QLabel *>(QStringLiteral("Image5"))->isVisibleTo(&w));
+        w.findChild<QLineEdit *>(QStringLiteral("Text2"))->setText(QStringLiteral("k2abc"));
+        w.findChild<QPushButton *>(QStringLiteral("Command4"))->click();
+        EXPECT_EQ(op.shown.last(),
+                  QStringLiteral("John Q Public\r\nPO Box 123\r\nBuffalo, NY 14201"));
+        w.findChild<QPushButton *>(QStringLiteral("Command5"))->click();
+    }
+    EXPECT_TRUE(g.RadioReady);
+    EXPECT_EQ(ShortenedPath(QStringLiteral("/home/op/Downloads/fcc/l_amat.zip")),
+              QStringLiteral("/home/.../l_amat.zip"));
+    EXPECT_EQ(ShortenedPath(QStringLiteral("/tmp/l_amat.zip")), QStringLiteral("/tmp/l_amat.zip"));
 }

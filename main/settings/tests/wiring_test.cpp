@@ -28,7 +28,8 @@ TEST(ReferenceDataWiring, CommandsReachTheWindowsThroughTheOpeners)
     for (const char *name :
          {"OpenEntityEditor", "OpenCtyComparator", "OpenEntityGrid", "OpenFCCConversion"})
         EXPECT_NE(w.commandBars().actionNamed(QLatin1String(name)), nullptr) << name;
-    for (const char *name : {"OpenEntityEditor", "OpenCtyComparator", "OpenEntityGrid"})
+    for (const char *name :
+         {"OpenEntityEditor", "OpenCtyComparator", "OpenEntityGrid", "OpenFCCConversion"})
         EXPECT_TRUE(w.opener().isRegistered(QLatin1String(name))) << name;
     EXPECT_EQ(w.commandBars().action(CommandId::EntityGrid),
               w.commandBars().actionNamed(QStringLiteral("OpenEntityGrid")));
