@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace velorin::data {
 
@@ -22,17 +23,32 @@ QString TwoDigits(const QString &zone)
     return z.size() == 1 ? QStringLiteral("0") + z : z;
 }
 
+// Link ids are the rows' own keys, so the table order is the id order.
+#define PLINK_COLUMNS "(id INTEGER PRIMARY KEY, prefix VARCHAR(30) NOT NULL, plink INTEGER, "
+const char *const PlinkTable = "CREATE TABLE plink " PLINK_COLUMNS "inactive VARCHAR(1))";
+const char *const PlinkoldTable = "CREATE TABLE plinkold " PLINK_COLUMNS "Before VARCHAR(4))";
+#undef PLINK_COLUMNS
+
+// An entity with an end date is deleted; every row is the master of its
+// number since the row's ID is the DXCC number.
+const char *const EntityFlagFills[] = {
+    "UPDATE prefixes SET prefix = master_prefix WHERE prefix IS NULL",
+    "UPDATE prefixes SET deleted = (COALESCE(End_Date, '') <> '')",
+    "UPDATE prefixes SET use = 1",
+};
+
 const char *const SchemaStatements[] = {
     "CREATE TABLE prefixes (ID INTEGER PRIMARY KEY, master_prefix VARCHAR(20), DXCC SMALLINT, "
     "Country VARCHAR(60), Latitude DOUBLE, Longitude DOUBLE, Time_Offset DOUBLE, "
     "CQ_Zone VARCHAR(10), ITU_Zone VARCHAR(10), Continent VARCHAR(2), Abbreviation VARCHAR(20), "
-    "Begin_Date VARCHAR(12), End_Date VARCHAR(12))",
+    "Begin_Date VARCHAR(12), End_Date VARCHAR(12), prefix VARCHAR(20), "
+    "deleted BOOLEAN NOT NULL DEFAULT 0, use BOOLEAN NOT NULL DEFAULT 0)",
     "CREATE INDEX prefixes_DXCC ON prefixes (DXCC)",
     // Entity queries by DXCC number read the entity table under this name.
     "CREATE VIEW DXCCA AS SELECT * FROM prefixes",
-    "CREATE TABLE plink (prefix VARCHAR(30) NOT NULL, plink SMALLINT, inactive VARCHAR(1))",
+    PlinkTable,
     "CREATE INDEX plink_prefix ON plink (prefix)",
-    "CREATE TABLE plinkold (prefix VARCHAR(30) NOT NULL, plink SMALLINT, Before VARCHAR(4))",
+    PlinkoldTable,
     "CREATE INDEX plinkold_prefix ON plinkold (prefix)",
     "CREATE TABLE BandDetails (Band DOUBLE, FreqL DOUBLE, FreqH DOUBLE, Mode VARCHAR(20), "
     "Rig VARCHAR(20), Priv VARCHAR(20), Notes VARCHAR(100), ignore BOOLEAN NOT NULL DEFAULT 0)",
@@ -534,6 +550,8 @@ bool BuildBandPlanDatabase(const BandPlanSources &sources, const QString &output
             q.addBindValue(z.longitude);
             exec();
         }
+        for (const char *statement : EntityFlagFills)
+            run(QLatin1String(statement));
         if (ok && !db.commit()) {
             failure = db.lastError().text();
             ok = false;
@@ -553,6 +571,106 @@ bool BuildBandPlanDatabase(const BandPlanSources &sources, const QString &output
         if (error)
             *error = failure;
     }
+    return ok;
+}
+
+namespace {
+
+QStringList Columns(const QSqlDatabase &db, const QString &table)
+{
+    QStringList names;
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+        while (q.next())
+            names << q.value(1).toString().toLower();
+    return names;
+}
+
+} // namespace
+
+bool UpgradeEntityTables(QSqlDatabase &db, bool *changed, QString *error)
+{
+    if (changed)
+        *changed = false;
+    const QStringList entityColumns = Columns(db, QStringLiteral("prefixes"));
+    if (entityColumns.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("table prefixes not found");
+        return false;
+    }
+    QStringList steps;
+    bool fill = false;
+    const std::pair<const char *, const char *> added[] = {
+        {"prefix", "VARCHAR(20)"},
+        {"deleted", "BOOLEAN NOT NULL DEFAULT 0"},
+        {"use", "BOOLEAN NOT NULL DEFAULT 0"}};
+    for (const auto &[name, type] : added)
+        if (!entityColumns.contains(QLatin1String(name))) {
+            steps << QStringLiteral("ALTER TABLE prefixes ADD COLUMN %1 %2")
+                         .arg(QLatin1String(name), QLatin1String(type));
+            fill = true;
+        }
+    if (fill)
+        for (const char *statement : EntityFlagFills)
+            steps << QLatin1String(statement);
+    const std::tuple<const char *, const char *, const char *> links[] = {
+        {"plink", PlinkTable, "inactive"}, {"plinkold", PlinkoldTable, "Before"}};
+    for (const auto &[table, create, third] : links) {
+        if (Columns(db, QLatin1String(table)).contains(QLatin1String("id")))
+            continue;
+        const QString t = QLatin1String(table);
+        steps << QStringLiteral("ALTER TABLE %1 RENAME TO %1_unkeyed").arg(t)
+              << QStringLiteral("DROP INDEX IF EXISTS %1_prefix").arg(t) << QLatin1String(create)
+              << QStringLiteral("INSERT INTO %1 (prefix, plink, %2) SELECT prefix, plink, %2 "
+                                "FROM %1_unkeyed ORDER BY rowid")
+                     .arg(t, QLatin1String(third))
+              << QStringLiteral("DROP TABLE %1_unkeyed").arg(t)
+              << QStringLiteral("CREATE INDEX %1_prefix ON %1 (prefix)").arg(t);
+    }
+    if (steps.isEmpty())
+        return true;
+    if (!db.transaction()) {
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    QSqlQuery q(db);
+    for (const QString &sql : steps)
+        if (!q.exec(sql)) {
+            if (error)
+                *error = sql + QStringLiteral(": ") + q.lastError().text();
+            q.finish();
+            db.rollback();
+            return false;
+        }
+    q.finish();
+    if (!db.commit()) {
+        if (error)
+            *error = db.lastError().text();
+        db.rollback();
+        return false;
+    }
+    if (changed)
+        *changed = true;
+    return true;
+}
+
+bool UpgradeEntityTables(const QString &path, bool *changed, QString *error)
+{
+    const QString connection = QUuid::createUuid().toString();
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        if (!QFile::exists(path) || !db.open()) {
+            if (error)
+                *error = path + QStringLiteral(" cannot be opened");
+        } else {
+            ok = UpgradeEntityTables(db, changed, error);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
     return ok;
 }
 

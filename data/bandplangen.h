@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <vector>
 
+class QSqlDatabase;
+
 namespace velorin::data {
 
 // One entity line of the CTY file in its CSV form. Positions are east
@@ -113,5 +115,12 @@ struct BandPlanSources
 // file renamed at the end, so a failed run leaves no half-built file).
 bool BuildBandPlanDatabase(const BandPlanSources &sources, const QString &outputPath,
                            QString *error);
+
+// Brings the entity tables of an existing band plan to the present layout:
+// `prefixes` gains `prefix` (the master prefix), `deleted` (an end date is
+// set) and `use`; `plink` and `plinkold` gain `id` keys in their row order.
+// One transaction: a failure leaves the file as it was.
+bool UpgradeEntityTables(QSqlDatabase &db, bool *changed = nullptr, QString *error = nullptr);
+bool UpgradeEntityTables(const QString &path, bool *changed = nullptr, QString *error = nullptr);
 
 } // namespace velorin::data

@@ -10,26 +10,6 @@
 
 namespace velorin::calldata {
 
-QStringList FccSchemaStatements()
-{
-    return {
-        QStringLiteral("CREATE TABLE Amateur (callsign VARCHAR(10), usi INTEGER, "
-                       "OperatorClass VARCHAR(1), PreviousCallSign VARCHAR(10))"),
-        QStringLiteral("CREATE INDEX Amateur_callsign ON Amateur (callsign)"),
-        QStringLiteral("CREATE TABLE Entity (usi INTEGER, firstname VARCHAR(20), mi VARCHAR(1), "
-                       "lastname VARCHAR(20), suffix VARCHAR(3), streetaddress VARCHAR(60), "
-                       "city VARCHAR(20), state VARCHAR(2), zipcode VARCHAR(9), "
-                       "pobox VARCHAR(20))"),
-        QStringLiteral("CREATE INDEX Entity_USI ON Entity (usi)"),
-        QStringLiteral("CREATE TABLE EntityName (usi INTEGER, entityname VARCHAR(200), "
-                       "GrantedDate VARCHAR(10), ExpirationDate VARCHAR(10))"),
-        QStringLiteral("CREATE INDEX EntityName_PrimaryKey ON EntityName (usi)"),
-        QStringLiteral("CREATE INDEX EntityName_USI ON EntityName (usi)"),
-        QStringLiteral("CREATE TABLE Email (usi INTEGER, email VARCHAR(50))"),
-        QStringLiteral("CREATE INDEX Email_PrimaryKey ON Email (usi)"),
-    };
-}
-
 namespace {
 
 int ZipValue(const QString &zip)

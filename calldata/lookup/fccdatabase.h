@@ -9,11 +9,6 @@ namespace velorin::calldata {
 
 struct CallRecord;
 
-// The layout of "FCC Data/FCCData.db": tables Amateur, Entity, EntityName and
-// Email with their indexes. The FCC data conversion writes it from this same
-// definition.
-QStringList FccSchemaStatements();
-
 // A position for a five-digit ZIP code: latitude and the stored (west
 // positive) longitude; false when the code is not held.
 using ZipPosition = std::function<bool(int zip, QString *latitude, QString *longitude)>;

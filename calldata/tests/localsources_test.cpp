@@ -40,16 +40,18 @@ protected:
             QSqlDatabase fcc = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
             fcc.setDatabaseName(velorinFolder() + QStringLiteral("/FCC Data/FCCData.db"));
             ASSERT_TRUE(fcc.open());
+            QString error;
+            ASSERT_TRUE(CreateFccTables(fcc, &error)) << error.toStdString();
             QSqlQuery q(fcc);
-            for (const QString &statement : FccSchemaStatements())
-                ASSERT_TRUE(q.exec(statement)) << q.lastError().text().toStdString();
             const auto insert = [&q](const QString &sql, const QVariantList &values) {
                 q.prepare(sql);
                 for (const QVariant &v : values)
                     q.addBindValue(v);
                 ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
             };
-            const QString amateur = QStringLiteral("INSERT INTO Amateur VALUES (?,?,?,?)");
+            const QString amateur =
+                QStringLiteral("INSERT INTO Amateur (callsign, usi, OperatorClass, "
+                               "PreviousCallSign) VALUES (?,?,?,?)");
             insert(amateur, {"K1JQS", 100, "G", ""});
             insert(amateur, {"K1JQS", 101, "E", "WA1OLD"});
             insert(amateur, {"W1CLB", 200, "e", QVariant()});

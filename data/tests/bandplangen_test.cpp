@@ -1,7 +1,12 @@
 #include "data/bandplangen.h"
 
+#include "testsupport/tempfolder.h"
+
+#include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 #include <gtest/gtest.h>
 
@@ -258,4 +263,111 @@ TEST(WeatherLists, ZipCentroidsKeepWestLongitudesPositive)
     EXPECT_EQ(zips[0].zip, 2134);
     EXPECT_EQ(zips[0].latitude, QStringLiteral("42.3530"));
     EXPECT_EQ(zips[0].longitude, QStringLiteral("71.1270"));
+}
+
+TEST_F(GeneratedBandPlan, EntityFlagsAndLinkIds)
+{
+    // Spain is in use; Canal Zone has an end date.
+    EXPECT_EQ(value(QStringLiteral("SELECT prefix || deleted || use FROM prefixes WHERE ID = 281"))
+                  .toString(),
+              QStringLiteral("EA01"));
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT deleted FROM prefixes WHERE Country = 'Canal Zone'")).toInt(),
+        1);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM prefixes WHERE prefix <> master_prefix "
+                                   "OR deleted <> (End_Date <> '') OR use <> 1"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM plink WHERE id IS NULL")).toInt(), 0);
+    EXPECT_GT(value(QStringLiteral("SELECT MIN(id) FROM plinkold")).toInt(), 0);
+}
+
+namespace {
+
+QStringList Rows(QSqlDatabase &db, const QString &sql)
+{
+    QStringList out;
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        return {q.lastError().text()};
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i)
+            cells << q.value(i).toString();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(EntityTableUpgrade, OlderBandPlanGainsColumnsAndKeyedLinksInRowOrder)
+{
+    velorin::testing::TempFolder dir;
+    const QString path = dir.path() + QStringLiteral("/BandPlan.db");
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        for (const char *sql :
+             {"CREATE TABLE prefixes (ID INTEGER PRIMARY KEY, master_prefix VARCHAR(20), DXCC "
+              "SMALLINT, Country VARCHAR(60), End_Date VARCHAR(12))",
+              "CREATE VIEW DXCCA AS SELECT * FROM prefixes",
+              "INSERT INTO prefixes VALUES (281, 'EA', 281, 'Spain', '')",
+              "INSERT INTO prefixes VALUES (43, 'KZ5', 43, 'Canal Zone', '9/30/1979')",
+              "INSERT INTO prefixes VALUES (7, 'ZA', 7, 'Albania', NULL)",
+              "CREATE TABLE plink (prefix VARCHAR(30) NOT NULL, plink SMALLINT, inactive "
+              "VARCHAR(1))",
+              "CREATE INDEX plink_prefix ON plink (prefix)",
+              "INSERT INTO plink VALUES ('EA', 281, NULL)",
+              "INSERT INTO plink VALUES ('AM', 281, NULL)",
+              "INSERT INTO plink VALUES ('EF6XX', 281, '!')",
+              "CREATE TABLE plinkold (prefix VARCHAR(30) NOT NULL, plink SMALLINT, Before "
+              "VARCHAR(4))",
+              "INSERT INTO plinkold VALUES ('KZ5', 43, '1980')"})
+            ASSERT_TRUE(QSqlQuery(db).exec(QLatin1String(sql))) << sql;
+        bool changed = false;
+        QString error;
+        ASSERT_TRUE(UpgradeEntityTables(db, &changed, &error)) << error.toStdString();
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(
+            Rows(db, QStringLiteral("SELECT ID, prefix, deleted, use FROM prefixes ORDER BY ID")),
+            (QStringList{"7|ZA|0|1", "43|KZ5|1|1", "281|EA|0|1"}));
+        EXPECT_EQ(Rows(db, QStringLiteral(
+                               "SELECT id, prefix, plink, inactive FROM plink ORDER BY rowid")),
+                  (QStringList{"1|EA|281|", "2|AM|281|", "3|EF6XX|281|!"}));
+        EXPECT_EQ(Rows(db, QStringLiteral("SELECT id, prefix, Before FROM plinkold")),
+                  QStringList{"1|KZ5|1980"});
+        EXPECT_EQ(Rows(db, QStringLiteral("SELECT COUNT(*) FROM DXCCA WHERE use")),
+                  QStringList{"3"});
+        // A second start finds nothing to do and keeps an edited flag.
+        ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("UPDATE prefixes SET use = 0 WHERE ID = 7")));
+        ASSERT_TRUE(UpgradeEntityTables(db, &changed, &error));
+        EXPECT_FALSE(changed);
+        EXPECT_EQ(Rows(db, QStringLiteral("SELECT use FROM prefixes WHERE ID = 7")),
+                  QStringList{"0"});
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("old"));
+}
+
+TEST(EntityTableUpgrade, FileWithoutEntityTablesIsReportedAndLeftAlone)
+{
+    velorin::testing::TempFolder dir;
+    const QString path = dir.path() + QStringLiteral("/BandPlan.db");
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bad"));
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE modes (short TEXT)")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bad"));
+    QString error;
+    EXPECT_FALSE(UpgradeEntityTables(path, nullptr, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(UpgradeEntityTables(dir.path() + QStringLiteral("/none.db"), nullptr, &error));
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/none.db")));
 }

@@ -16,6 +16,7 @@
 #include "main/radio/radiorules.h"
 #include "main/radio/rigconnector.h"
 #include "main/radio/webconnector.h"
+#include "main/settings/referencedata.h"
 #include "nimbrelproxy.h"
 #include "tavrixproxy.h"
 
@@ -227,6 +228,16 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         p.SetMyCall(g.MyCall);
         p.SetDevel(g.Devel);
     };
+    // The reference-data windows resolve calls through the main callsign control.
+    settings::CallResolution calls;
+    calls.quickMasterPrefix = [s](const QString &call) {
+        return s->Pellum ? s->Pellum->GetQuickMasterPrefix(call) : QString();
+    };
+    calls.masterPrefix = [s](const QString &call) {
+        return s->Pellum ? s->Pellum->GetPrefixMasterPrefix(call).toString() : QString();
+    };
+    settings::RegisterReferenceDataWindows(window, g, calls);
+
     h.updateTimeData = [&g] {
         const CTimeZoneInfo zone;
         if (zone.isValid())

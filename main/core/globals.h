@@ -200,6 +200,11 @@ struct Globals
     QString FocusCall;
     QString LatestFocusCall;
     bool ContactInProgress = false;
+    // The call or prefix a window hands to the next window it opens (the
+    // entity editor reads it; the spot windows' hand-off call).
+    QString QueryCall;
+    // The DXCC number chosen in the Select Entity dialog.
+    qint16 SelectedEntityDxcc = 0;
     QString MoveOutside = QStringLiteral("||");
 
     SpotQuickFilter SpotFilter;

@@ -1,5 +1,6 @@
 #include "main/logbook/databaseprep.h"
 
+#include "data/bandplangen.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
@@ -199,6 +200,10 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
             TraceAlways(g.BandPlanDb + QStringLiteral(" not found!"));
     }
     QString error;
+    // A band plan of an earlier release lacks the entity editors' columns.
+    if (QFileInfo::exists(g.BandPlanDb) &&
+        !data::UpgradeEntityTables(g.BandPlanDb, nullptr, &error))
+        TraceAlways(QStringLiteral("Band plan entity tables not upgraded: ") + error);
     if (!QFileInfo::exists(g.SpotListDb) && !CreateSpotList(g.SpotListDb, &error))
         TraceAlways(QStringLiteral("Spot list not created: ") + error);
     if (!QFileInfo::exists(g.AntennasDb) && !CreateAntennas(g.AntennasDb, &error))

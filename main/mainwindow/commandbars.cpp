@@ -47,6 +47,7 @@ void CommandBars::build()
 
     QMenu *file = menu->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
+    addCommand(file, CommandId::Print, QStringLiteral("&Print..."));
     addCommand(file, CommandId::Exit, QStringLiteral("E&xit"));
 
     QMenu *edit = menu->addMenu(QStringLiteral("&Edit"));
@@ -82,6 +83,16 @@ void CommandBars::build()
     tools->setObjectName(QStringLiteral("mnuTools"));
     addCommand(tools, CommandId::SpeakTime, QStringLiteral("Speak &Time"));
     addCommand(tools, CommandId::ToggleNoAudio, QStringLiteral("&No Audio"))->setCheckable(true);
+    tools->addSeparator();
+    // The reference-data windows, opened through their openers.
+    addCommand(tools, CommandId::EntityEditor, QStringLiteral("&Entity Editor..."),
+               QStringLiteral("OpenEntityEditor"));
+    addCommand(tools, CommandId::CtyComparator, QStringLiteral("&CTY Entity Comparator..."),
+               QStringLiteral("OpenCtyComparator"));
+    addCommand(tools, CommandId::EntityGrid, QStringLiteral("Entity &Grid"),
+               QStringLiteral("OpenEntityGrid"));
+    addCommand(tools, CommandId::FccConversion, QStringLiteral("&FCC Data Conversion..."),
+               QStringLiteral("OpenFCCConversion"));
 
     QMenu *window = menu->addMenu(QStringLiteral("&Window"));
     window->setObjectName(QStringLiteral("mnuWindow"));

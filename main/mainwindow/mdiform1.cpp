@@ -602,6 +602,9 @@ void MDIForm1::onCommand(int id, const QString &name)
     case CommandId::WorkedBefore:
         m_opener->open(QStringLiteral("Form95"));
         break;
+    case CommandId::Print:
+        PrintActiveWindow(m_mdi);
+        break;
     default:
         if (hooks.radioCommand && hooks.radioCommand(id))
             break;

@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QMetaMethod>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -174,6 +177,21 @@ bool ProgramFileExists(const QString &commandLine)
     const qsizetype at = commandLine.indexOf(QStringLiteral(".exe "));
     const QString path = at >= 0 ? commandLine.left(at + 4) : commandLine;
     return QFileInfo(path).isFile();
+}
+
+bool PrintActiveWindow(QMdiArea *mdi)
+{
+    const QMdiSubWindow *sub = mdi ? mdi->activeSubWindow() : nullptr;
+    QObject *window = sub ? sub->widget() : nullptr;
+    if (!window)
+        return false;
+    const QMetaObject *meta = window->metaObject();
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+        const QMetaMethod m = meta->method(i);
+        if (m.name().startsWith("Printme") && m.parameterCount() == 0)
+            return m.invoke(window);
+    }
+    return false;
 }
 
 } // namespace velorin

@@ -4,6 +4,7 @@
 #include <functional>
 
 class QAction;
+class QMdiArea;
 class QTextEdit;
 class QPlainTextEdit;
 class QWidget;
@@ -29,6 +30,10 @@ qint32 SplitFileIntoParts(const QString &path, qint32 partSize);
 // 16-bit range throws std::overflow_error.
 qint32 GetScrollThumb(const QPlainTextEdit *box);
 qint32 SetScrollThumb(QPlainTextEdit *box, qint32 position);
+
+// The print command of the main window: the active child window's own
+// print operation (its "Printme" method); false when it has none.
+bool PrintActiveWindow(QMdiArea *mdi);
 
 // Keeps a window in front of the others (or releases it) without moving,
 // resizing or activating it.

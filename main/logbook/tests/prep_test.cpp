@@ -254,3 +254,23 @@ TEST_F(Prep, OlderSpotListGetsItsConditionsFilledInEveryRule)
                   .toInt(),
               2);
 }
+
+TEST_F(Prep, BandPlanOfAnEarlierReleaseGainsTheEntityColumns)
+{
+    ASSERT_TRUE(Exec(shipped + QStringLiteral("/BandPlan.db"),
+                     {QStringLiteral("CREATE TABLE prefixes (ID INTEGER PRIMARY KEY, master_prefix "
+                                     "VARCHAR(20), DXCC SMALLINT, End_Date VARCHAR(12))"),
+                      QStringLiteral("INSERT INTO prefixes VALUES (281, 'EA', 281, '')"),
+                      QStringLiteral("CREATE TABLE plink (prefix VARCHAR(30) NOT NULL, plink "
+                                     "SMALLINT, inactive VARCHAR(1))"),
+                      QStringLiteral("INSERT INTO plink VALUES ('EA', 281, NULL)"),
+                      QStringLiteral("CREATE TABLE plinkold (prefix VARCHAR(30) NOT NULL, plink "
+                                     "SMALLINT, Before VARCHAR(4))")}));
+    ASSERT_TRUE(run().ok);
+    EXPECT_EQ(Scalar(g.BandPlanDb, QStringLiteral("SELECT prefix || deleted || use FROM prefixes"))
+                  .toString(),
+              QStringLiteral("EA01"));
+    EXPECT_EQ(
+        Scalar(g.BandPlanDb, QStringLiteral("SELECT id FROM plink WHERE prefix = 'EA'")).toInt(),
+        1);
+}

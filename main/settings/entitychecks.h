@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace velorin::settings {
+
+struct EntityFields;
+
+// The decimal number a text begins with (blanks skipped), 0 when none.
+double LeadingNumber(const QString &text);
+
+// The entity tables keep east longitudes positive, the CTY file west ones:
+// a text with "-" loses its first character, any other gets "-" in front.
+QString TurnLongitudeSign(const QString &text);
+
+// Month/day/year or year-month-day.
+bool IsEntityDate(const QString &text);
+
+// Zones, position, time offset (and, for the editor, the DXCC number) as
+// the tables take them; the first problem as the operator's message, empty
+// when every field can be written. Empty fields pass.
+QString CheckEntityNumbers(const EntityFields &f, bool withDxcc);
+
+// An "In use before" year: empty or four digits.
+bool IsInUseYear(const QString &text);
+
+} // namespace velorin::settings

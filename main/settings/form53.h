@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QPagedPaintDevice;
+class QSqlQueryModel;
+class QStatusBar;
+class QTableView;
+
+namespace velorin {
+struct Globals;
+}
+
+namespace velorin::settings {
+
+// The sort column of the grid: its base name, ascending or descending.
+struct GridSort
+{
+    QString base = QStringLiteral("Country");
+    bool descending = false;
+};
+
+// A click on a heading: the first click on a column sorts ascending, the
+// next one descending; columns without a sort leave it as it was.
+GridSort NextGridSort(const GridSort &current, const QString &heading);
+
+// Active and inactive DXCC numbers (1 to 999) of the entity table.
+struct EntityCounts
+{
+    int active = 0, inactive = 0;
+};
+
+// "Entity Grid": every row of the entity table, read-only, sorted by a
+// chosen column, with the entity counts in its status bar.
+class Form53 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `openEditor` shows the entity editor for the prefix put in QueryCall.
+    Form53(Globals &g, std::function<void()> openEditor, QWidget *parent = nullptr);
+    ~Form53() override;
+
+    void sortByHeading(const QString &heading);
+    GridSort sort() const { return m_sort; }
+    EntityCounts counts() const { return m_counts; }
+    QTableView *grid() const { return m_grid; }
+    void editEntity();
+
+    // The print preview of the rows (the selected ones when more than one).
+    Q_INVOKABLE void Printme53();
+    // Pages of the same rows on any paged device (the preview, a PDF).
+    void printRows(QPagedPaintDevice &device);
+
+private:
+    void reload();
+
+    Globals &m_g;
+    std::function<void()> m_openEditor;
+    QString m_connection;
+    QSqlQueryModel *m_model;
+    QTableView *m_grid;
+    QStatusBar *m_status;
+    GridSort m_sort;
+    EntityCounts m_counts;
+};
+
+} // namespace velorin::settings

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QListWidget;
+class QListWidgetItem;
+
+namespace velorin {
+struct Globals;
+}
+
+namespace velorin::settings {
+
+class EntityStore;
+
+// "Select Entity": the entity of a new contact whose prefix stands for
+// several. Lists the entities linked to the master prefix of the log's
+// focus call; every way of closing keeps the selected one in
+// SelectedEntityDxcc.
+class Form55 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    using MasterPrefix = std::function<QString(const QString &call)>;
+    Form55(Globals &g, const EntityStore &store, const MasterPrefix &masterPrefix,
+           QWidget *parent = nullptr);
+    ~Form55() override;
+
+    QListWidget *List1() const { return m_list; }
+
+protected:
+    void done(int result) override;
+
+private:
+    void select(QListWidgetItem *item);
+
+    Globals &m_g;
+    QListWidget *m_list;
+    bool m_cursorSet = false;
+};
+
+// Shows the dialog for the focus call and answers the chosen DXCC number,
+// 0 when no entity is linked.
+qint16 SelectEntity(Globals &g, const QString &bandPlanPath,
+                    const Form55::MasterPrefix &masterPrefix, QWidget *parent);
+
+} // namespace velorin::settings

@@ -1,0 +1,45 @@
+#include "main/settings/referencedata.h"
+
+#include "main/core/globals.h"
+#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/windowopener.h"
+#include "main/settings/form47.h"
+#include "main/settings/form48.h"
+#include "main/settings/form52.h"
+#include "main/settings/form53.h"
+
+namespace velorin::settings {
+
+void RegisterReferenceDataWindows(MDIForm1 &window, Globals &g, const CallResolution &calls)
+{
+    MDIForm1 *w = &window;
+    const auto editor = [w, &g, calls] { OpenEntityEditor(g, calls.quickMasterPrefix, w); };
+    WindowOpener &opener = window.opener();
+    // The modal windows run inside their opener; no child window stays.
+    const auto modal = [&opener](const char *name, const char *form, const char *caption,
+                                 std::function<void()> run) {
+        WindowKind k;
+        k.opener = QLatin1String(name);
+        k.caption = QLatin1String(caption);
+        k.insideForm = QLatin1String(form);
+        k.create = [run]() -> QWidget * {
+            run();
+            return nullptr;
+        };
+        opener.registerWindow(k);
+    };
+    modal("OpenEntityEditor", "Form48", "Entity Editor", editor);
+    modal("OpenCtyComparator", "Form47", "CTY Entity Comparator",
+          [w, &g] { OpenCtyComparator(g, w); });
+    modal("OpenFCCConversion", "Form52", "FCC Data Conversion",
+          [w, &g] { OpenFccConversion(g, w); });
+
+    WindowKind grid;
+    grid.opener = QStringLiteral("OpenEntityGrid");
+    grid.caption = QStringLiteral("Entity Grid");
+    grid.insideForm = QStringLiteral("Form53");
+    grid.create = [&g, editor]() -> QWidget * { return new Form53(g, editor); };
+    opener.registerWindow(grid);
+}
+
+} // namespace velorin::settings

@@ -1,0 +1,153 @@
+#include "main/core/globals.h"
+#include "main/settings/fccconversion.h"
+#include "main/settings/form52.h"
+#include "main/settings/tests/fixture.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+using namespace velorin::settings;
+using namespace velorin::settings::testing;
+
+namespace {
+
+// A ZIP archive of the given entries.
+void WriteZip(const QString &path, const QList<std::pair<const char *, QByteArray>> &entries)
+{
+    int error = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(z, nullptr);
+    for (const auto &[name, bytes] : entries) {
+        void *copy = malloc(size_t(bytes.size()) + 1);
+        memcpy(copy, bytes.constData(), size_t(bytes.size()));
+        zip_source_t *src = zip_source_buffer(z, copy, zip_uint64_t(bytes.size()), 1);
+        ASSERT_GE(zip_file_add(z, name, src, ZIP_FL_OVERWRITE), 0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+const QByteArray Am = "AM|1001|||W1AW|E|D|||||||||||\n"
+                      "AM|1002|||K2ABC|G||||||||||\n"
+                      "\n"
+                      "AM|1003|||N3XYZ|T||||||||||N3OLD|N|\n";
+const QByteArray En =
+    "EN|1001|||W1AW|L|L00001|ARRL INC|||||||hq@example.org|225 MAIN ST|NEWINGTON|CT|06111||\n"
+    "EN|1002|||K2ABC|L|L00002||JOHN|Q|PUBLIC||||||BUFFALO|NY|14201|123\n"
+    "EN|1003|||N3XYZ|L|L00003||MARÍA||O'NEIL|JR|||||PITTSBURGH|PA|15201";
+const QByteArray Hd = "HD|1001|||W1AW|A|HA|01/15/2020|01/15/2030|\n"
+                      "HD|1002|||K2ABC|A|HA|03/01/2019|03/01/2029\n";
+const QByteArray Hs = "HS|1001|||W1AW|LIISS\nHS|1002|||K2ABC|SYSGRT\n";
+
+} // namespace
+
+TEST(FccConversion, FieldsOfShortAndLongLines)
+{
+    const QStringList line = QStringLiteral("AM|1001| W1AW |E").split(QLatin1Char('|'));
+    EXPECT_EQ(UlsField(line, 3), QStringLiteral("W1AW"));
+    EXPECT_EQ(UlsField(line, 9), QStringLiteral("E"));
+    EXPECT_EQ(UlsField(QStringList{QStringLiteral(" whole ")}, 5), QStringLiteral("whole"));
+}
+
+TEST(FccConversion, ArchiveFillsTheTablesAndFindAnswers)
+{
+    velorin::testing::TempFolder dir;
+    const QString zip = dir.file(QStringLiteral("l_amat.zip"));
+    WriteZip(zip, {{"AM.dat", Am}, {"EN.DAT", En}, {"hd.dat", Hd}, {"HS.dat", Hs}});
+    const QString db = dir.file(QStringLiteral("FCC Data/FCCData.db"));
+    FccConverter converter(db, dir.file(QStringLiteral("FCC Data")));
+    std::atomic_bool cancel = false;
+    const FccConversionResult r = converter.run(zip, cancel);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.amateur, 3);
+    EXPECT_EQ(Rows(db, QStringLiteral("SELECT usi, callsign, OperatorClass, PreviousCallSign, "
+                                      "PreviousOperatorClass FROM Amateur ORDER BY rowid")),
+              (QStringList{"1001|W1AW|E||", "1002|K2ABC|G||", "1003|N3XYZ|T|N3OLD|N"}));
+    EXPECT_EQ(Rows(db, QStringLiteral("SELECT usi, entityname, GrantedDate, ExpirationDate FROM "
+                                      "EntityName ORDER BY usi")),
+              (QStringList{"1001|ARRL INC|01/15/2020|01/15/2030", "1002||03/01/2019|03/01/2029"}));
+    EXPECT_EQ(Rows(db, QStringLiteral("SELECT usi, email FROM Email")),
+              QStringList{"1001|hq@example.org"});
+    EXPECT_EQ(Rows(db, QStringLiteral("SELECT COUNT(*) FROM History")), QStringList{"2"});
+    // A short line fills its missing fields with its last one.
+    EXPECT_EQ(Rows(db, QStringLiteral("SELECT firstname, lastname, Suffix, pobox FROM Entity "
+                                      "WHERE usi = 1003")),
+              QStringList{QStringLiteral("MARÍA|O'NEIL|JR|15201")});
+
+    struct Case
+    {
+        const char *call, *answer;
+    } cases[] = {{"k2abc", "John Q Public\r\nPO Box 123\r\nBuffalo, NY 14201"},
+                 {"W1AW", "  \r\n225 Main St\r\nNewington, CT 06111"},
+                 {"N0NE", "N0NE not found."}};
+    for (const Case &c : cases)
+        EXPECT_EQ(FccLookupText(db, QLatin1String(c.call)), QString::fromUtf8(c.answer)) << c.call;
+}
+
+TEST(FccConversion, FailuresAndCancelLeaveThePreviousData)
+{
+    velorin::testing::TempFolder dir;
+    const QString db = dir.file(QStringLiteral("FCC Data/FCCData.db"));
+    FccConverter converter(db, dir.file(QStringLiteral("FCC Data")));
+    std::atomic_bool cancel = false;
+    const QString good = dir.file(QStringLiteral("good.zip"));
+    WriteZip(good, {{"AM.dat", Am}, {"EN.dat", En}, {"HD.dat", Hd}});
+    ASSERT_TRUE(converter.run(good, cancel).ok);
+    const QStringList before = Rows(db, QStringLiteral("SELECT * FROM Amateur"));
+
+    const QString noZip = dir.file(QStringLiteral("text.zip"));
+    dir.writeFile(QStringLiteral("text.zip"), "AM|1|||X|E\n");
+    const QString missing = dir.file(QStringLiteral("missing.zip"));
+    WriteZip(missing, {{"AM.dat", "AM|9|||K9NEW|E\n"}, {"EN.dat", En}});
+    struct Case
+    {
+        QString zip;
+        bool cancel;
+        const char *message;
+    } cases[] = {{noZip, false, "is no ZIP archive"}, {missing, false, "HD.dat"}, {good, true, ""}};
+    for (const Case &c : cases) {
+        cancel = c.cancel;
+        const FccConversionResult r = converter.run(c.zip, cancel);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.cancelled, c.cancel);
+        EXPECT_TRUE(r.message.contains(QLatin1String(c.message))) << r.message.toStdString();
+        EXPECT_EQ(Rows(db, QStringLiteral("SELECT * FROM Amateur")), before);
+    }
+}
+
+TEST(FccConversion, WindowConvertsOffItsThreadAndFinds)
+{
+    velorin::testing::TempFolder dir;
+    velorin::Globals g;
+    g.DataPath = dir.path();
+    const QString zip = dir.file(QStringLiteral("l_amat.zip"));
+    WriteZip(zip, {{"AM.dat", Am}, {"EN.dat", En}, {"HD.dat", Hd}, {"HS.dat", Hs}});
+    ScriptedOperator op;
+    {
+        Form52 w(g, op.prompts());
+        EXPECT_FALSE(g.RadioReady);
+        auto *import = w.findChild<QPushButton *>(QStringLiteral("Command1"));
+        EXPECT_FALSE(import->isEnabled());
+        w.selectArchive(zip);
+        EXPECT_TRUE(import->isEnabled());
+        EXPECT_EQ(w.findChild<QLineEdit *>(QStringLiteral("Text1"))->text(), ShortenedPath(zip));
+        QSignalSpy finished(&w, &Form52::conversionFinished);
+        import->click();
+        ASSERT_TRUE(finished.wait(10000));
+        EXPECT_TRUE(finished.at(0).at(0).toBool());
+        EXPECT_TRUE(w.findChild<QLabel *>(QStringLiteral("Image5"))->isVisibleTo(&w));
+        w.findChild<QLineEdit *>(QStringLiteral("Text2"))->setText(QStringLiteral("k2abc"));
+        w.findChild<QPushButton *>(QStringLiteral("Command4"))->click();
+        EXPECT_EQ(op.shown.last(),
+                  QStringLiteral("John Q Public\r\nPO Box 123\r\nBuffalo, NY 14201"));
+        w.findChild<QPushButton *>(QStringLiteral("Command5"))->click();
+    }
+    EXPECT_TRUE(g.RadioReady);
+    EXPECT_EQ(ShortenedPath(QStringLiteral("/home/op/Downloads/fcc/l_amat.zip")),
+              QStringLiteral("/home/.../l_amat.zip"));
+    EXPECT_EQ(ShortenedPath(QStringLiteral("/tmp/l_amat.zip")), QStringLiteral("/tmp/l_amat.zip"));
+}
