@@ -82,6 +82,7 @@ void CommandBars::build()
     tools->setObjectName(QStringLiteral("mnuTools"));
     addCommand(tools, CommandId::SpeakTime, QStringLiteral("Speak &Time"));
     addCommand(tools, CommandId::ToggleNoAudio, QStringLiteral("&No Audio"))->setCheckable(true);
+    addCommand(tools, CommandId::StationSettings, QStringLiteral("&Station Settings..."));
 
     QMenu *window = menu->addMenu(QStringLiteral("&Window"));
     window->setObjectName(QStringLiteral("mnuWindow"));

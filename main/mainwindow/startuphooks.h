@@ -61,6 +61,9 @@ struct StartupHooks
     std::function<void()> offerLogbookBackup;
     // Sends the current mode to the radio again (after the RTTY opener).
     std::function<void()> setMode;
+    // The station settings dialog, shown modally; `firstPage` names the page
+    // to start on (empty: the dialog's own choice).
+    std::function<void(const QString &firstPage)> stationSettings;
 
     // Status panes: the web server's connection and telnet calls, the
     // packet-node server's text, the internet connection and speech.
