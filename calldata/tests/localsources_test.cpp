@@ -1,3 +1,4 @@
+#include "calldata/fcc/fccschema.h"
 #include "calldata/lookup/callbooklibraries.h"
 #include "calldata/lookup/fccdatabase.h"
 #include "calldata/lookup/pellumshared.h"

@@ -10,6 +10,7 @@
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/statusbar.h"
+#include "main/mainwindow/windowopener.h"
 #include "main/radio/busserverlink.h"
 #include "main/radio/ddelink.h"
 #include "main/radio/radiocontrol.h"
@@ -17,6 +18,7 @@
 #include "main/radio/rigconnector.h"
 #include "main/radio/webconnector.h"
 #include "main/settings/referencedata.h"
+#include "main/settings/station/frmoptions.h"
 #include "nimbrelproxy.h"
 #include "tavrixproxy.h"
 
@@ -25,6 +27,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDateTime>
 #include <QMessageBox>
+#include <QShortcut>
 
 namespace velorin {
 
@@ -237,6 +240,72 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         return s->Pellum ? s->Pellum->GetPrefixMasterPrefix(call).toString() : QString();
     };
     settings::RegisterReferenceDataWindows(window, g, calls);
+    h.stationSettings = [s, w, &g](const QString &firstPage) {
+        station::StationSettingsLinks links;
+        links.gridLocator = [s](const QVariant &longitude, const QVariant &latitude) {
+            return s->Pellum ? s->Pellum->GetGridLocator(longitude, latitude) : QString();
+        };
+        links.cqZone = [s](const QString &call) {
+            return s->Pellum ? s->Pellum->GetCQZone(call) : QString();
+        };
+        links.ituZone = [s](const QString &call) {
+            return s->Pellum ? s->Pellum->GetITUZone(call) : QString();
+        };
+        links.setEqslParms = [s](const QString &user, const QString &password) {
+            if (s->Pellum)
+                s->Pellum->SetEQSLParms(user, password);
+        };
+        links.initPellum = [w] {
+            if (w->hooks.initPellum)
+                w->hooks.initPellum();
+        };
+        links.tellRadio = [s](const station::RadioStationSettings &r) {
+            std::shared_ptr<TavrixProxy> rig = rigServer(*s);
+            if (!rig)
+                return;
+            rig->SetMyCall(r.myCall);
+            rig->SetSidetoneMode(r.sidetone);
+            rig->SetCWInterval(r.cwInterval);
+            rig->SetFastCWInterval(r.fastCwInterval);
+            rig->SetFarnsworthOn(r.farnsworth);
+            rig->SetSerialNumber(r.serialNumber);
+        };
+        links.saveGlobalSettings = [w] { return w->SaveGlobalSettings(); };
+        links.markClockPane = [w] {
+            w->statusPanes().setPanePicture(MainStatusBar::Time, PanePicture::Off);
+        };
+        links.showHelp = [w](const QString &topic) {
+            if (w->tick().showHelp)
+                w->tick().showHelp(topic);
+        };
+        links.digitalWindows = [w] {
+            QList<QObject *> found;
+            for (const QString &form : w->opener().loadedForms()) {
+                QWidget *host = w->opener().loadedForm(form);
+                if (!host)
+                    continue;
+                QList<QObject *> candidates{host};
+                for (QWidget *child : host->findChildren<QWidget *>())
+                    candidates << child;
+                for (QObject *o : candidates)
+                    if (o->property("bUnloadMe").isValid() || o->property("bMMVARIExit").isValid())
+                        found << o;
+            }
+            return found;
+        };
+        station::frmOptions dialog(g, std::move(links), firstPage, w);
+        dialog.exec();
+    };
+    // Ctrl+E from any window: the CW messages of the station settings.
+    auto *editMacros = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), w);
+    editMacros->setObjectName(QStringLiteral("ShortcutEditCWMessages"));
+    editMacros->setContext(Qt::ApplicationShortcut);
+    QObject::connect(editMacros, &QShortcut::activated, w, [w, &g] {
+        if (g.SettingsDialogOpen || !w->hooks.stationSettings)
+            return;
+        g.OpenCwMacrosPage = true;
+        w->hooks.stationSettings(QString());
+    });
 
     h.updateTimeData = [&g] {
         const CTimeZoneInfo zone;

@@ -171,6 +171,13 @@ struct Globals
 
     // Time and date.
     double UtcOffsetHours = -7;
+    // --- Station settings: values the dialog keeps in memory only ---
+    bool AutomaticTimeEntry = true;   // contact times entered automatically; on at every start
+    bool CWMacrosChanged = false;     // the Morse keyboard reloads its message keys
+    bool CallbookChanged = false;     // the main tick hands the callsign control its settings again
+    bool OpenRttyOptionsPage = false; // once set, plain openings start on "Modes RTTY Options"
+    qint16 OpenDigitalWindow = 0;     // 1 the RTTY window is open, 2 the PSK window
+    bool LogAllCaps = false;          // "logAllCaps": the log writes its text in capitals
     qint32 CurrentYear = 0;
     qint32 CurrentMonth = 0;
     qint32 CurrentDay = 0;

@@ -19,8 +19,10 @@ MailSettings MailSettingsFromStore(const QString &mailHost, const QString &myAdd
     s.host = mailHost.trimmed();
     s.from = myAddress.trimmed();
     s.port = GetSettingValue(app, section, QStringLiteral("eMailPort"), 0).toInt();
-    s.ssl = GetSettingValue(app, section, QStringLiteral("eMailSSL"), true)
-                .compare(QLatin1String("False"), Qt::CaseInsensitive) != 0;
+    // The station settings store -1 or 0; older files "True" or "False".
+    const QString ssl = GetSettingValue(app, section, QStringLiteral("eMailSSL"), true).trimmed();
+    s.ssl =
+        ssl.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0 && ssl != QLatin1String("0");
     s.userName = GetSettingValue(app, section, QStringLiteral("eMailUserName"), QString());
     s.password = GetSettingValue(app, section, QStringLiteral("eMailPassword"), QString());
     return s;

@@ -93,6 +93,7 @@ void CommandBars::build()
                QStringLiteral("OpenEntityGrid"));
     addCommand(tools, CommandId::FccConversion, QStringLiteral("&FCC Data Conversion..."),
                QStringLiteral("OpenFCCConversion"));
+    addCommand(tools, CommandId::StationSettings, QStringLiteral("&Station Settings..."));
 
     QMenu *window = menu->addMenu(QStringLiteral("&Window"));
     window->setObjectName(QStringLiteral("mnuWindow"));

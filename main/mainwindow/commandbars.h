@@ -18,6 +18,7 @@ class SettingsStore;
 namespace CommandId {
 constexpr int PropagationLine = 1027;
 constexpr int ShowDXAtlas = 1042;
+constexpr int StationSettings = 1070;
 constexpr int SpeakTime = 1047;
 constexpr int SpeakClipboard = 1048;
 constexpr int Print = 1063;

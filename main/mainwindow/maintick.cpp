@@ -75,6 +75,12 @@ void MainTick::MainTickBody()
 {
     if (!s.bWasActivated || m_g.SettingsDialogOpen)
         return;
+    // The station settings changed a callbook source or drive.
+    if (m_g.CallbookChanged) {
+        m_g.CallbookChanged = false;
+        if (m_hooks.initPellum)
+            m_hooks.initPellum();
+    }
     if (m_hooks.radioTick)
         m_hooks.radioTick();
     if (m_g.SpotHold) {

@@ -340,6 +340,9 @@ void MDIForm1::stage9()
     if (m_g.Settings && !m_bNoInit)
         ReadMainWindowOptions(*m_g.Settings, m_options);
     RepairBarStatus(m_options);
+    // The station settings dialog changes both while the program runs.
+    m_g.UseMMTTY = m_options.UseMMTTY;
+    m_g.LogAllCaps = m_options.logAllCaps;
     m_g.MainWindowHeight = height() * TwipsPerPixel;
     m_g.MainWindowWidth = width() * TwipsPerPixel;
 }
@@ -605,6 +608,10 @@ void MDIForm1::onCommand(int id, const QString &name)
     case CommandId::Print:
         PrintActiveWindow(m_mdi);
         break;
+    case CommandId::StationSettings:
+        if (hooks.stationSettings)
+            hooks.stationSettings(QString());
+        break;
     default:
         if (hooks.radioCommand && hooks.radioCommand(id))
             break;
@@ -835,7 +842,7 @@ bool MDIForm1::OpenInstantWebPage()
 bool MDIForm1::OpenRTTY()
 {
     bool shown = false;
-    switch (m_options.UseMMTTY) {
+    switch (m_g.UseMMTTY) {
     case 1: // the RTTY terminal
         shown = m_opener->open(QStringLiteral("OpenRTTY"));
         break;

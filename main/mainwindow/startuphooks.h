@@ -66,6 +66,9 @@ struct StartupHooks
     std::function<void()> radioTick;
     // A command of the radio toolbar (ids 1064 to 1068); true when handled.
     std::function<bool(int commandId)> radioCommand;
+    // The station settings dialog, shown modally; `firstPage` names the page
+    // to start on (empty: the dialog's own choice).
+    std::function<void(const QString &firstPage)> stationSettings;
 
     // Status panes: the web server's connection and telnet calls, the
     // packet-node server's text, the internet connection and speech.

@@ -105,7 +105,7 @@ Form52::Form52(Globals &g, Prompts prompts, QWidget *parent)
     grid->addWidget(ok, 11, 2);
 
     m_find->setEnabled(QFileInfo::exists(m_database));
-    m_g.RadioReady = false;
+    m_g.Rig.bServerReady = false;
 
     connect(browse, &QPushButton::clicked, this, [this] {
         const QString chosen = QFileDialog::getOpenFileName(
@@ -134,7 +134,7 @@ Form52::~Form52()
 void Form52::done(int result)
 {
     *m_stop = true;
-    m_g.RadioReady = true;
+    m_g.Rig.bServerReady = true;
     QDialog::done(result);
 }
 

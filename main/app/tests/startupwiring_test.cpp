@@ -1,3 +1,4 @@
+#include "calldata/lookup/pellumcontrol.h"
 #include "main/app/startupwiring.h"
 #include "main/app/stationservices.h"
 #include "main/core/globals.h"
@@ -10,6 +11,7 @@
 #include "main/radio/radiocontrol.h"
 #include "main/radio/rigconnector.h"
 #include "main/radio/tests/busspy.h"
+#include "main/settings/station/frmoptions.h"
 #include "rigserver/tests/ptypair.h"
 #include "rigserver/tests/radiosimulators.h"
 #include "tavrixproxy.h"
@@ -19,6 +21,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSerialPort>
 #include <QSqlDatabase>
@@ -176,6 +179,31 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
         EXPECT_FALSE(connected.has_value());
         EXPECT_TRUE(QTest::qWaitFor([&connected] { return connected.has_value(); }, kWaitMs));
         EXPECT_EQ(connected, std::optional<bool>(true));
+
+        // Command 1070 shows the station settings modally; the tick waits
+        // meanwhile, and OK reaches the settings file and the callsign control.
+        bool sawDialog = false;
+        QTimer::singleShot(0, start.window.get(), [&] {
+            auto *dialog = qobject_cast<station::frmOptions *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            sawDialog = start.g.SettingsDialogOpen;
+            EXPECT_EQ(dialog->currentPageKey(), QStringLiteral("Station Call"));
+            dialog->findChild<QLineEdit *>(QStringLiteral("Text1"))
+                ->setText(QStringLiteral("k1abc"));
+            dialog->findChild<QLineEdit *>(QStringLiteral("Text7"))
+                ->setText(QStringLiteral("41.7"));
+            dialog->findChild<QLineEdit *>(QStringLiteral("Text6"))
+                ->setText(QStringLiteral("-72.7"));
+            EXPECT_TRUE(dialog->Apply());
+        });
+        start.window->commandBars().action(CommandId::StationSettings)->trigger();
+        EXPECT_TRUE(sawDialog);
+        EXPECT_FALSE(start.g.SettingsDialogOpen);
+        EXPECT_EQ(start.g.MyCall, QStringLiteral("K1ABC"));
+        EXPECT_EQ(start.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("MyLatitude")),
+                  QStringLiteral("41.7"));
+        // The callsign control's home is the new position.
+        EXPECT_LT(start.services->Pellum->GetHomeDistance(41.7, -72.7, true).toDouble(), 1.0);
 
         // Closing tells the radio server to stop and lets it go.
         start.window->close();

@@ -18,7 +18,7 @@ namespace velorin::testing {
 class TinySmtpServer
 {
 public:
-    enum class Mode { Accept, RefuseRecipient, Silent };
+    enum class Mode { Accept, RefuseRecipient, RefuseLogin, Silent };
 
     explicit TinySmtpServer(Mode mode) : m_mode(mode)
     {
@@ -114,7 +114,7 @@ private:
             std::lock_guard lock(m_mutex);
             m_credentials = credentials;
         }
-        say(fd, "235 ok\r\n");
+        say(fd, m_mode == Mode::RefuseLogin ? "535 authentication failed\r\n" : "235 ok\r\n");
     }
 
     void run()

@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/openwindows.h"
 #include "main/mainwindow/statusbar.h"
@@ -385,4 +386,28 @@ TEST(StatusPaneClick, NetPaneAsksWithoutWaitingAndOnlyOnceAtATime)
         EXPECT_EQ(asked.size(), 2u);
         asked[1](c.connected);
     }
+}
+
+TEST(MainTick, ChangedCallbookHandsTheCallsignControlItsSettingsOnceTheSettingsClose)
+{
+    Started s;
+    int inits = 0;
+    s.w->hooks.initPellum = [&] { ++inits; };
+    QStringList firstPages;
+    s.w->hooks.stationSettings = [&](const QString &page) {
+        firstPages << page;
+        s.f.g.SettingsDialogOpen = true;
+        s.f.g.CallbookChanged = true;
+        s.w->tick().Timer1_Timer(); // paused while the dialog is open
+        s.f.g.SettingsDialogOpen = false;
+    };
+    const int before = inits;
+    s.w->commandBars().action(CommandId::StationSettings)->trigger();
+    EXPECT_EQ(firstPages, QStringList{QString()});
+    EXPECT_EQ(inits, before);
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(inits, before + 1);
+    EXPECT_FALSE(s.f.g.CallbookChanged);
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(inits, before + 1);
 }

@@ -129,7 +129,7 @@ TEST(FccConversion, WindowConvertsOffItsThreadAndFinds)
     ScriptedOperator op;
     {
         Form52 w(g, op.prompts());
-        EXPECT_FALSE(g.RadioReady);
+        EXPECT_FALSE(g.Rig.bServerReady);
         auto *import = w.findChild<QPushButton *>(QStringLiteral("Command1"));
         EXPECT_FALSE(import->isEnabled());
         w.selectArchive(zip);
@@ -146,7 +146,7 @@ TEST(FccConversion, WindowConvertsOffItsThreadAndFinds)
                   QStringLiteral("John Q Public\r\nPO Box 123\r\nBuffalo, NY 14201"));
         w.findChild<QPushButton *>(QStringLiteral("Command5"))->click();
     }
-    EXPECT_TRUE(g.RadioReady);
+    EXPECT_TRUE(g.Rig.bServerReady);
     EXPECT_EQ(ShortenedPath(QStringLiteral("/home/op/Downloads/fcc/l_amat.zip")),
               QStringLiteral("/home/.../l_amat.zip"));
     EXPECT_EQ(ShortenedPath(QStringLiteral("/tmp/l_amat.zip")), QStringLiteral("/tmp/l_amat.zip"));

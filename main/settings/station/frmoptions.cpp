@@ -1,0 +1,1469 @@
+#include "main/settings/station/frmoptions.h"
+
+#include "main/core/globals.h"
+#include "main/core/mailclient.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
+#include "main/logbook/dbconnection.h"
+#include "main/settings/station/stationrules.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QThread>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace velorin::station {
+
+namespace {
+
+const QString SettingsSection = QStringLiteral("Settings");
+const QString NotFound = QStringLiteral("not found");
+
+// The ten CW message boxes, F1 to F10.
+const char *const MacroBoxes[10] = {"Text21", "Text22", "Text64", "Text23", "Text24",
+                                    "Text25", "Text26", "Text27", "Text63", "Text65"};
+
+QString *macroSetting(Globals &g, int row)
+{
+    QString *const settings[10] = {&g.CWMessageHK1, &g.CWMessageHK2, &g.CWMessage1, &g.CWMessage2,
+                                   &g.CWMessage3,   &g.CWMessage4,   &g.CWMessage5, &g.CWMessage6,
+                                   &g.CWMessage7,   &g.CWMessage8};
+    return settings[row];
+}
+
+// The whole number a box begins with, halves to even, kept in range.
+qint32 leadingWholeNumber(const QString &text)
+{
+    const double v = std::clamp(LeadingNumber(text), -2147483648.0, 2147483647.0);
+    return qint32(RoundHalfEven(v));
+}
+
+QString numberText(double v)
+{
+    return QString::number(v, 'g', 15);
+}
+
+} // namespace
+
+qint32 GoSetPath(const QString &)
+{
+    return 0;
+}
+
+frmOptions::frmOptions(Globals &g, StationSettingsLinks links, const QString &showThisPanel,
+                       QWidget *parent)
+    : QDialog(parent), m_g(g), m_links(std::move(links))
+{
+    setObjectName(QStringLiteral("frmOptions"));
+    setWindowTitle(QStringLiteral("Station Settings"));
+    setModal(true);
+    setMouseTracking(true);
+    // 10115 by 5160 twips.
+    resize(674, 344);
+    buildPages();
+    load(showThisPanel);
+}
+
+frmOptions::~frmOptions()
+{
+    m_g.SettingsDialogOpen = false;
+}
+
+QMessageBox::StandardButton frmOptions::say(QMessageBox::Icon icon, const QString &title,
+                                            const QString &text,
+                                            QMessageBox::StandardButtons buttons)
+{
+    if (m_links.message)
+        return m_links.message(icon, title, text, buttons);
+    QMessageBox box(icon, title, text, buttons, this);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+std::optional<QString> frmOptions::ask(const QString &prompt, const QString &preset)
+{
+    if (m_links.askText)
+        return m_links.askText(prompt, preset);
+    bool ok = false;
+    const QString typed = QInputDialog::getText(this, QStringLiteral("Velorin"), prompt,
+                                                QLineEdit::Normal, preset, &ok);
+    return ok ? std::optional<QString>(typed) : std::nullopt;
+}
+
+QString frmOptions::stored(const QString &key, const QVariant &def) const
+{
+    return m_g.Settings ? m_g.Settings->get(SettingsSection, key, def)
+                        : SettingsStore::textForm(def).value_or(QString());
+}
+
+void frmOptions::setStored(const QString &key, const QVariant &value)
+{
+    if (!m_g.Settings || !m_g.Settings->save(SettingsSection, key, value))
+        DebugTrace(QStringLiteral("Station settings: the setting ") + key +
+                   QStringLiteral(" could not be written"));
+}
+
+// ---------------------------------------------------------------- pages
+
+void frmOptions::buildPages()
+{
+    auto *outer = new QVBoxLayout(this);
+    auto *body = new QHBoxLayout;
+    outer->addLayout(body, 1);
+    TreeV = new QTreeWidget(this);
+    TreeV->setObjectName(QStringLiteral("TreeV"));
+    TreeV->setHeaderHidden(true);
+    TreeV->setFixedWidth(166);
+    body->addWidget(TreeV);
+    m_pages = new QStackedWidget(this);
+    body->addWidget(m_pages, 1);
+    m_emptyPage = new QWidget(m_pages);
+    m_pages->addWidget(m_emptyPage);
+
+    int frameNumber = 3;
+    auto page = [&](const QString &key) {
+        auto *frame = new QGroupBox(key, m_pages);
+        frame->setObjectName(QStringLiteral("Frame%1").arg(frameNumber++));
+        m_pages->addWidget(frame);
+        m_frames.insert(key, frame);
+        return frame;
+    };
+    auto keep = [this](QWidget *w, const char *name) {
+        w->setObjectName(QLatin1String(name));
+        m_controls.insert(QLatin1String(name), w);
+        return w;
+    };
+    auto edit = [&](QFormLayout *f, const char *name, const QString &label) {
+        auto *e = static_cast<QLineEdit *>(keep(new QLineEdit, name));
+        f->addRow(label, e);
+        return e;
+    };
+    auto check = [&](QLayout *l, const char *name, const QString &text) {
+        auto *b = static_cast<QCheckBox *>(keep(new QCheckBox(text), name));
+        l->addWidget(b);
+        return b;
+    };
+    auto radios = [&](QLayout *l, std::initializer_list<std::pair<const char *, const char *>> bs) {
+        auto *group = new QButtonGroup(this);
+        int id = 0;
+        for (const auto &[name, text] : bs) {
+            auto *r = static_cast<QRadioButton *>(
+                keep(new QRadioButton(QString::fromLatin1(text)), name));
+            group->addButton(r, id++);
+            l->addWidget(r);
+        }
+        return group;
+    };
+    auto button = [&](QLayout *l, const char *name, const QString &text) {
+        auto *b = static_cast<QPushButton *>(keep(new QPushButton(text), name));
+        b->setAutoDefault(false);
+        l->addWidget(b);
+        return b;
+    };
+    auto label = [&](const char *name, const QString &text) {
+        return static_cast<QLabel *>(keep(new QLabel(text), name));
+    };
+
+    // Station Call.
+    {
+        auto *f = new QFormLayout(page(QStringLiteral("Station Call")));
+        edit(f, "Text1", QStringLiteral("Call"));
+        auto *classes = new QVBoxLayout;
+        static const char *const names[] = {"RadioButton1_0", "RadioButton1_1", "RadioButton1_2",
+                                            "RadioButton1_3", "RadioButton1_4"};
+        static const char *const captions[] = {"US Novice/Technician", "US General", "US Advanced",
+                                               "US Extra", "Other"};
+        auto *group = new QButtonGroup(this);
+        for (int i = 0; i < 5; ++i) {
+            auto *r = static_cast<QRadioButton *>(
+                keep(new QRadioButton(QString::fromLatin1(captions[i])), names[i]));
+            group->addButton(r, i);
+            classes->addWidget(r);
+        }
+        // The licence class changes at once, as the page says.
+        connect(group, &QButtonGroup::idClicked, this, [this](int i) { m_g.LicenseClass = i; });
+        f->addRow(QStringLiteral("License Class"), classes);
+    }
+    // Station Address.
+    {
+        auto *f = new QFormLayout(page(QStringLiteral("Station Address")));
+        edit(f, "Text2", QStringLiteral("Name"));
+        edit(f, "Text3", QStringLiteral("Address 1"));
+        edit(f, "Text4", QStringLiteral("Address 2"));
+        edit(f, "Text5", QStringLiteral("City"));
+        edit(f, "Text29", QStringLiteral("ST"));
+        edit(f, "Text30", QStringLiteral("ZIP"));
+        edit(f, "Text31", QStringLiteral("Country"));
+        edit(f, "Text47", QStringLiteral("County"));
+        auto *continent = static_cast<QComboBox *>(keep(new QComboBox, "Combo1"));
+        continent->setEditable(true);
+        continent->addItems({QStringLiteral("NA"), QStringLiteral("EU"), QStringLiteral("AS"),
+                             QStringLiteral("AF")});
+        f->addRow(QStringLiteral("Continent"), continent);
+    }
+    // Station Location.
+    {
+        auto *f = new QFormLayout(page(QStringLiteral("Station Location")));
+        edit(f, "Text6", QStringLiteral("Longitude (If West enter as minus)"));
+        edit(f, "Text7", QStringLiteral("Latitude (If South enter as minus)"));
+        for (const auto &[box, caption, text] : {std::tuple{"Text38", "Label45", "Grid Square"},
+                                                 std::tuple{"Text39", "Label50", "My CQ Zone"},
+                                                 std::tuple{"Text41", "Label51", "My ITU Zone"}}) {
+            auto *row = new QHBoxLayout;
+            auto *e = static_cast<QLineEdit *>(keep(new QLineEdit, box));
+            row->addWidget(e);
+            row->addWidget(label(caption, QString()));
+            auto *name = new QLabel(QString::fromLatin1(text));
+            if (QLatin1String(box) == QLatin1String("Text38"))
+                keep(name, "Label15");
+            f->addRow(name, row);
+        }
+        auto *buttons = new QHBoxLayout;
+        connect(button(buttons, "cmdComputeFromZip", QStringLiteral("Compute from ZIP")),
+                &QPushButton::clicked, this, &frmOptions::ComputeFromZip);
+        connect(button(buttons, "cmdUpdateComputed", QStringLiteral("Update Computed")),
+                &QPushButton::clicked, this, &frmOptions::UpdateComputed);
+        f->addRow(buttons);
+    }
+    // Station E-mail.
+    {
+        auto *f = new QFormLayout(page(QStringLiteral("Station E-mail")));
+        edit(f, "Text13", QStringLiteral("My E-mail Name"));
+        edit(f, "Text14", QStringLiteral("Outgoing Mail Host"));
+        edit(f, "Text15", QStringLiteral("My e-mail address"));
+        auto *to = static_cast<QPlainTextEdit *>(keep(new QPlainTextEdit, "Text43"));
+        to->setMaximumHeight(48);
+        f->addRow(QStringLiteral("To"), to);
+        edit(f, "Text200", QStringLiteral("Account user name"));
+        edit(f, "Text201", QStringLiteral("Password"))->setEchoMode(QLineEdit::Password);
+        edit(f, "Text202", QStringLiteral("Port"))->setText(QStringLiteral("465"));
+        auto *row = new QHBoxLayout;
+        check(row, "Check200", QStringLiteral("SSL"));
+        connect(button(row, "cmdTestEmail", QStringLiteral("Send Test E-mail")),
+                &QPushButton::clicked, this, &frmOptions::SendTestEmail);
+        f->addRow(row);
+        f->addRow(new QLabel(QStringLiteral("VelorinLive users: the Sendora service's host may be "
+                                            "entered\nas the Outgoing Mail Host.")));
+    }
+    // CW Macros.
+    {
+        auto *f = new QFormLayout(page(QStringLiteral("CW Macros")));
+        for (int i = 0; i < 10; ++i) {
+            auto *e = static_cast<QLineEdit *>(keep(new QLineEdit, MacroBoxes[i]));
+            QLabel *caption = new QLabel(QStringLiteral("F%1").arg(i + 1));
+            if (i == 0)
+                keep(caption, "LabelF1");
+            f->addRow(caption, e);
+            connect(e, &QLineEdit::textChanged, this, [this] { bMacrosChanged = true; });
+        }
+        for (const auto &[box, spin, text, top] :
+             {std::tuple{"Text28", "UpDown2", "Fast Speed", 40},
+              std::tuple{"Text42", "UpDown3", "Slow Speed", 30}}) {
+            auto *row = new QHBoxLayout;
+            auto *e = static_cast<QLineEdit *>(keep(new QLineEdit, box));
+            auto *s = static_cast<QSpinBox *>(keep(new QSpinBox, spin));
+            s->setRange(10, top);
+            s->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+            s->setMaximumWidth(40);
+            row->addWidget(e);
+            row->addWidget(s);
+            f->addRow(QString::fromLatin1(text), row);
+            qint16 &interval = top == 40 ? m_fastInterval : m_slowInterval;
+            connect(e, &QLineEdit::textChanged, this,
+                    [this, e, s, &interval] { speedBoxChanged(e, s, interval); });
+            connect(s, &QSpinBox::valueChanged, this,
+                    [this, e, &interval](int v) { spinnerChanged(e, v, interval); });
+        }
+    }
+    // CW Sidetone, Spacing, Hang, Contest Serial.
+    {
+        auto *l = new QVBoxLayout(page(QStringLiteral("CW Sidetone")));
+        radios(l, {{"Option16", "Off"}, {"Option15", "Sound Card"}});
+        l->addStretch();
+        auto *s = new QVBoxLayout(page(QStringLiteral("CW Spacing")));
+        check(s, "Check1", QStringLiteral("Farnsworth Spacing"));
+        s->addStretch();
+        auto *h = new QFormLayout(page(QStringLiteral("CW Hang")));
+        edit(h, "Text20", QStringLiteral("CW Hold \"Hang\" (sec)"));
+        auto *c = new QFormLayout(page(QStringLiteral("CW Contest Serial")));
+        edit(c, "Text32", QStringLiteral("Start"));
+        edit(c, "Text62", QStringLiteral("Length"));
+        auto *row = new QHBoxLayout;
+        check(row, "Check6", QStringLiteral("Send 0 as T"));
+        c->addRow(row);
+    }
+    // Modes Names.
+    {
+        auto *frame = page(QStringLiteral("Modes Names"));
+        auto *l = new QHBoxLayout(frame);
+        auto *list = static_cast<QListWidget *>(keep(new QListWidget, "List1"));
+        list->setMaximumWidth(110);
+        l->addWidget(list);
+        auto *f = new QFormLayout;
+        l->addLayout(f, 1);
+        const std::pair<const char *, ModeCopy::Field> boxes[] = {{"Text9", ModeCopy::LongName},
+                                                                  {"Text16", ModeCopy::AdifMode},
+                                                                  {"Text18", ModeCopy::AwardName}};
+        const char *const captions[] = {"Mode Long Name", "ADIF Export Name", "Award Name"};
+        for (int i = 0; i < 3; ++i) {
+            QLineEdit *e = edit(f, boxes[i].first, QString::fromLatin1(captions[i]));
+            const ModeCopy::Field field = boxes[i].second;
+            connect(e, &QLineEdit::textChanged, this,
+                    [this, field](const QString &t) { modeBoxEdited(field, t); });
+        }
+        auto *notes = static_cast<QPlainTextEdit *>(keep(new QPlainTextEdit, "Text17"));
+        notes->setMaximumHeight(60);
+        f->addRow(QStringLiteral("Notes"), notes);
+        connect(notes, &QPlainTextEdit::textChanged, this,
+                [this, notes] { modeBoxEdited(ModeCopy::Notes, notes->toPlainText()); });
+        auto *row = new QHBoxLayout;
+        connect(button(row, "cmdAddMode", QStringLiteral("Add...")), &QPushButton::clicked, this,
+                &frmOptions::AddMode);
+        connect(button(row, "cmdDeleteMode", QStringLiteral("Delete...")), &QPushButton::clicked,
+                this, &frmOptions::DeleteMode);
+        f->addRow(row);
+        auto *checks = new QVBoxLayout;
+        check(checks, "Check5", QStringLiteral("Mode Tracking in Split"));
+        check(checks, "Check13", QStringLiteral("Use Spot Notes for Mode Hints"));
+        f->addRow(checks);
+        connect(list, &QListWidget::currentRowChanged, this, &frmOptions::modeSelected);
+    }
+    // Modes RTTY Options.
+    {
+        auto *f = new QFormLayout(page(QStringLiteral("Modes RTTY Options")));
+        auto *rig = static_cast<QComboBox *>(keep(new QComboBox, "Combo11"));
+        rig->setEditable(true);
+        rig->addItems({QStringLiteral("RTTY"), QStringLiteral("USB"), QStringLiteral("LSB"),
+                       QStringLiteral("PKT"), QStringLiteral("LSB-D1"), QStringLiteral("PACKET")});
+        f->addRow(QStringLiteral("For RTTY rig uses"), rig);
+        auto *logMode = static_cast<QComboBox *>(keep(new QComboBox, "Combo12"));
+        logMode->setEditable(true);
+        logMode->addItems({QStringLiteral("Same as rig"), QStringLiteral("MMVARI mode")});
+        f->addRow(QStringLiteral("For MMTTY/MMVARI log mode"), logMode);
+        edit(f, "Text40", QStringLiteral("RTTY Offset (Hz)"));
+        auto *engines = new QVBoxLayout;
+        QButtonGroup *engineGroup = radios(engines, {{"RadioButton10", "Use external RTTY"},
+                                                     {"RadioButton11", "MMTTY (RTTY)"},
+                                                     {"RadioButton12", "MMVARI (PSK)"},
+                                                     {"RadioButton13", "Fldigi"}});
+        connect(engineGroup, &QButtonGroup::idClicked, this, &frmOptions::engineClicked);
+        f->addRow(engines);
+        for (const auto &[box, caption, pick, text] :
+             {std::tuple{"Text44", "Label44", "cmdEnginePath", "MMTTY.exe path"},
+              std::tuple{"Text45", "Label45b", "cmdMMVARIPath", "MMVARI.exe Path"}}) {
+            auto *row = new QHBoxLayout;
+            row->addWidget(keep(new QLineEdit, box));
+            QPushButton *b = button(row, pick, QStringLiteral("..."));
+            b->setMaximumWidth(30);
+            f->addRow(label(caption, QString::fromLatin1(text)), row);
+        }
+        connect(c<QPushButton>("cmdEnginePath"), &QPushButton::clicked, this,
+                &frmOptions::pickEnginePath);
+        connect(c<QPushButton>("cmdMMVARIPath"), &QPushButton::clicked, this,
+                &frmOptions::pickMmvariPath);
+        auto *send = new QHBoxLayout;
+        radios(send,
+               {{"RadioButton2", "Character"}, {"RadioButton3", "Word"}, {"RadioButton4", "Line"}});
+        f->addRow(QStringLiteral("MMTTY Send Mode"), send);
+    }
+    // Log pages.
+    {
+        auto *l = new QVBoxLayout(page(QStringLiteral("Log Focus Call to Log")));
+        radios(l, {{"Option11", "Always use focus call"},
+                   {"Option12", "DX Spot Manager only"},
+                   {"Option13", "Don't use focus call"}});
+        l->addStretch();
+    }
+    {
+        auto *l = new QVBoxLayout(page(QStringLiteral("Log Lookup Options")));
+        l->addWidget(new QLabel(QStringLiteral("Lookup when:")));
+        radios(l, {{"RB1", "Space at end of call"},
+                   {"RB2", "Call loses focus"},
+                   {"RB3", "Enter key"},
+                   {"RB4", "When call logged"},
+                   {"RB5", "Lookup Button Only"}});
+        check(l, "Check100", QStringLiteral("Lookup when Focus Call changes"));
+        check(l, "Check10", QStringLiteral("Lookup Full Name"));
+        check(l, "Check4", QStringLiteral("Sound dupe alert"));
+        check(l, "Check1111", QStringLiteral("Attached Sidebar"));
+    }
+    {
+        auto *l = new QVBoxLayout(page(QStringLiteral("Log All Logs")));
+        l->addWidget(new QLabel(QStringLiteral(
+            "Select the logs you want to be included when All Logs is chosen in Velorin.")));
+        auto *list = static_cast<QListWidget *>(keep(new QListWidget, "List2"));
+        list->setSelectionMode(QAbstractItemView::MultiSelection);
+        l->addWidget(list);
+    }
+    {
+        auto *l = new QVBoxLayout(page(QStringLiteral("Log When QSO Logged")));
+        radios(l, {{"Option17", "Leave Data"}, {"Option18", "Clear Data"}});
+        check(l, "Check9", QStringLiteral("Convert text to upper case"));
+        l->addStretch();
+    }
+    {
+        auto *l = new QVBoxLayout(page(QStringLiteral("Log Time/Date Entry")));
+        l->addWidget(new QLabel(QStringLiteral("Time Entry")));
+        radios(l, {{"Option9", "Automatic"}, {"Option10", "Manual"}});
+        l->addWidget(new QLabel(QStringLiteral("Date Format")));
+        radios(l, {{"Option19", "dd Mmm yyyy"},
+                   {"Option20", "Mmm dd, yyyy"},
+                   {"Option21", "mm/dd/yyyy"},
+                   {"Option22", "Use Windows Setting"}});
+        l->addWidget(new QLabel(QStringLiteral("QSO Start Time when")));
+        radios(l, {{"Option23", "Call loses focus"}, {"Option24", "QSO logged"}});
+    }
+    {
+        auto *l = new QVBoxLayout(page(QStringLiteral("Log Preferred Style")));
+        radios(l, {{"Option6", "Advanced Log"}, {"Option7", "Quick Log"}});
+        l->addStretch();
+    }
+    // eQSL/Club Log.
+    {
+        auto *f = new QFormLayout(page(QStringLiteral("eQSL/Club Log")));
+        edit(f, "Text33", QStringLiteral("eQSL User"));
+        edit(f, "Text37", QStringLiteral("eQSL Password"))->setEchoMode(QLineEdit::Password);
+        edit(f, "FlatEdit100", QStringLiteral("Default eQSL Comment"));
+        auto *row = new QHBoxLayout;
+        check(row, "CheckBox100", QStringLiteral("Submit eQSL when contact logged"));
+        f->addRow(row);
+        edit(f, "Text1000", QStringLiteral("Club Log User"));
+        edit(f, "Text1001", QStringLiteral("Club Log Password"))->setEchoMode(QLineEdit::Password);
+        auto *row2 = new QHBoxLayout;
+        check(row2, "cb1000", QStringLiteral("Submit Club Log when QSO logged"));
+        f->addRow(row2);
+    }
+    // Time Offset.
+    {
+        auto *f = new QFormLayout(page(QStringLiteral("Time Offset")));
+        edit(f, "Text8", QStringLiteral("Time Offset"))->setEnabled(false);
+        f->addRow(label("Label68", QString()));
+        auto *row = new QHBoxLayout;
+        check(row, "Check2", QStringLiteral("Use Local Time"));
+        f->addRow(row);
+    }
+    // GoList.
+    {
+        auto *f = new QFormLayout(page(QStringLiteral("GoList")));
+        auto *checks = new QVBoxLayout;
+        check(checks, "Check7", QStringLiteral("Enable GoList"));
+        check(checks, "Check8", QStringLiteral("Ask before modifying log"));
+        f->addRow(checks);
+        auto *row = new QHBoxLayout;
+        row->addWidget(keep(new QLineEdit, "Text19"));
+        connect(button(row, "cmdGoListPath", QStringLiteral("...")), &QPushButton::clicked, this,
+                &frmOptions::pickGoListPath);
+        f->addRow(QStringLiteral("Path to GoList Database"), row);
+    }
+    // Callbook US and International.
+    for (const bool us : {true, false}) {
+        auto *f = new QFormLayout(
+            page(us ? QStringLiteral("Callbook US") : QStringLiteral("Callbook International")));
+        auto *source = static_cast<QComboBox *>(keep(new QComboBox, us ? "Combo6" : "Combo4"));
+        source->setEditable(true);
+        f->addRow(QStringLiteral("Data Source"), source);
+        auto *drive = static_cast<QComboBox *>(keep(new QComboBox, us ? "Combo5" : "Combo3"));
+        drive->setEditable(true);
+        f->addRow(label(us ? "Label56" : "Label57", QStringLiteral("Drive")), drive);
+        auto *pwd = static_cast<QLineEdit *>(keep(new QLineEdit, us ? "Pwd1" : "Pwd2"));
+        pwd->setEchoMode(QLineEdit::Password);
+        f->addRow(label(us ? "LabelPwd1" : "LabelPwd2", QStringLiteral("Password")), pwd);
+        connect(source, &QComboBox::currentIndexChanged, this,
+                [this, us] { applyCallbookControls(us); });
+    }
+
+    // The buttons: the checks of the boxes do not stop Cancel.
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    QPushButton *help = button(buttons, "cmdHelp", QStringLiteral("Help"));
+    QPushButton *ok = button(buttons, "Button2", QStringLiteral("OK"));
+    QPushButton *cancel = button(buttons, "cmdCancel", QStringLiteral("Cancel"));
+    cancel->setFocusPolicy(Qt::NoFocus);
+    help->setFocusPolicy(Qt::NoFocus);
+    outer->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &frmOptions::Apply);
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        bCancelMe = true;
+        reject();
+    });
+    connect(help, &QPushButton::clicked, this, [this] {
+        if (m_links.showHelp)
+            m_links.showHelp(HelpTopicForKey(currentPageKey()));
+    });
+
+    // The tree.
+    for (const SettingsGroup &g : SettingsTree()) {
+        auto *group = new QTreeWidgetItem(TreeV, {g.name});
+        group->setData(0, Qt::UserRole, g.name);
+        for (const QString &p : g.pages) {
+            auto *item = new QTreeWidgetItem(group, {p});
+            item->setData(0, Qt::UserRole, PageKey(g, p));
+        }
+        group->setExpanded(g.expanded);
+    }
+    connect(TreeV, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        if (item)
+            ShowSettingsPage(item->data(0, Qt::UserRole).toString());
+    });
+    connect(TreeV, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        if (item)
+            ShowSettingsPage(item->data(0, Qt::UserRole).toString());
+    });
+
+    for (const char *name : {"Text1", "Text6", "Text7"})
+        m_controls.value(QLatin1String(name))->installEventFilter(this);
+}
+
+void frmOptions::ShowSettingsPage(const QString &key)
+{
+    m_pages->setCurrentWidget(m_frames.value(key, m_emptyPage));
+}
+
+QString frmOptions::currentPageKey() const
+{
+    const QTreeWidgetItem *item = TreeV->currentItem();
+    return item ? item->data(0, Qt::UserRole).toString() : QString();
+}
+
+// ---------------------------------------------------------------- load
+
+void frmOptions::load(const QString &showThisPanel)
+{
+    Globals &g = m_g;
+    bLoading = true;
+    bMacrosChanged = false;
+    bCancelMe = false;
+    g.SettingsDialogOpen = true;
+
+    // Modes RTTY Options.
+    c<QComboBox>("Combo11")->setEditText(g.RTTYMode);
+    c<QComboBox>("Combo12")->setEditText(g.RTTYLogMode);
+    c<QLineEdit>("Text40")->setText(QString::number(g.RTTYOffset));
+    c<QLineEdit>("Text44")->setText(g.MMTTYPath);
+    c<QLineEdit>("Text45")->setText(g.MMVARIPath);
+    if (g.MMTTYSendMode >= 0 && g.MMTTYSendMode <= 2)
+        c<QRadioButton>(std::array{"RadioButton2", "RadioButton3", "RadioButton4"}[g.MMTTYSendMode])
+            ->setChecked(true);
+    if (g.UseMMTTY >= 0 && g.UseMMTTY <= 3)
+        c<QRadioButton>(std::array{"RadioButton10", "RadioButton11", "RadioButton12",
+                                   "RadioButton13"}[g.UseMMTTY])
+            ->setChecked(true);
+    if (g.UseMMTTY == 3)
+        ShowEnginePathControls();
+
+    c<QCheckBox>("Check2")->setChecked(g.UseLocalTime);
+    c<QComboBox>("Combo1")->setEditText(g.MyContinent);
+
+    if (g.DisplayToolTips) {
+        static const std::pair<const char *, const char *> hints[] = {
+            {"Text1", "My callsign"},
+            {"Text2", "My full name"},
+            {"Text3", "My address line 1"},
+            {"Text4", "My address line 2"},
+            {"Text5", "My city"},
+            {"Text47", "My county"},
+            {"Text29", "My state (abbreviation)"},
+            {"Text30", "My ZIP code"},
+            {"Text31", "My country"},
+            {"Text6", "Longitude for my station"},
+            {"Text7", "Latitude for my station"},
+            {"Text8", "Computed offset from UTC"},
+            {"Label15", "Computed Grid Square"},
+            {"Label45", "Computed Grid Square"},
+            {"Label50", "Computed CQ Zone"},
+            {"Label51", "Computed ITU Zone"},
+            {"Text13", "Name to be used on my Email"},
+            {"Text14", "My Email host (outgoing)"},
+            {"Text15", "My Email address"},
+            {"Text43", "Recipient address list (use ';')"},
+            {"Check1", "Enable Fahrnsworth mode"},
+            {"Check6", "Use 'dash' for 0"},
+            {"Text32", "Contest sequence number"},
+            {"Text28", "Fast speed for CW Messages"},
+            {"Text42", "Slow speed for CW Messages"},
+            {"Combo5", "CDROM Drive"},
+            {"Combo6", "CDROM Type"}};
+        for (const auto &[name, hint] : hints)
+            m_controls.value(QLatin1String(name))->setToolTip(QString::fromLatin1(hint));
+        for (int i = 0; i < 10; ++i)
+            m_controls.value(QLatin1String(MacroBoxes[i]))
+                ->setToolTip(QStringLiteral("Message %1 (F%1)").arg(i + 1));
+    }
+
+    // Callbook pages: the drive boxes, the source lists and the stored sources.
+    c<QComboBox>("Combo5")->setEditText(g.CDDrive);
+    c<QComboBox>("Combo3")->setEditText(g.CDDXDrive);
+    for (const auto &[name, sources, storedSource] :
+         {std::tuple{"Combo6", UsCallbookSources(), g.CDSource},
+          std::tuple{"Combo4", InternationalCallbookSources(), g.CDDXSource}}) {
+        auto *list = c<QComboBox>(name);
+        list->addItems(sources);
+        int at = 0;
+        for (int i = 0; i < sources.size(); ++i)
+            if (sources[i].compare(storedSource, Qt::CaseInsensitive) == 0) {
+                at = i;
+                break;
+            }
+        list->setCurrentIndex(at);
+        applyCallbookControls(list == c<QComboBox>("Combo6"));
+    }
+    c<QComboBox>("Combo5")->setEditText(g.CDDrive);
+    c<QComboBox>("Combo3")->setEditText(g.CDDXDrive);
+
+    // CW pages.
+    m_cwStep = g.CWStep;
+    m_fastInterval = g.FKeyCodeFastInterval;
+    m_slowInterval = g.FKeyCodeSlowInterval;
+    for (int i = 0; i < 10; ++i)
+        c<QLineEdit>(MacroBoxes[i])->setText(*macroSetting(g, i));
+    c<QLineEdit>("Text32")->setText(QString::number(g.ContestCounter));
+    if (g.Sidetone == 0)
+        c<QRadioButton>("Option16")->setChecked(true);
+    else if (g.Sidetone == 1 || g.Sidetone == 2)
+        c<QRadioButton>("Option15")->setChecked(true);
+    c<QCheckBox>("Check6")->setChecked(g.Send0AsT);
+
+    // Station Call, Address, Location and the time offset.
+    c<QLineEdit>("Text1")->setText(g.MyCall);
+    c<QLineEdit>("Text2")->setText(g.MyName);
+    c<QLineEdit>("Text3")->setText(g.MyAddress1);
+    c<QLineEdit>("Text4")->setText(g.MyAddress2);
+    c<QLineEdit>("Text5")->setText(g.MyCity);
+    c<QLineEdit>("Text29")->setText(g.MyState);
+    c<QLineEdit>("Text30")->setText(g.MyZip);
+    c<QLineEdit>("Text31")->setText(g.MyCountry);
+    c<QLineEdit>("Text47")->setText(g.MyCounty);
+    c<QLineEdit>("Text6")->setText(g.MyLongitude.toString());
+    c<QLineEdit>("Text7")->setText(g.MyLatitude.toString());
+    c<QLineEdit>("Text8")->setText(numberText(g.UtcOffsetHours));
+    c<QLineEdit>("Text38")->setText(g.MyGridSquare);
+    c<QLineEdit>("Text39")->setText(g.MyCQZone);
+    c<QLineEdit>("Text41")->setText(g.MyITUZone);
+    fillComputed();
+
+    // Station E-mail.
+    c<QLineEdit>("Text13")->setText(g.MailMyName);
+    c<QLineEdit>("Text14")->setText(g.MailHost);
+    c<QLineEdit>("Text15")->setText(g.MailMyAddress);
+    c<QPlainTextEdit>("Text43")->setPlainText(g.MailTo);
+
+    c<QCheckBox>("Check1")->setChecked(g.FahrnsworthOn);
+    // Speeds: the spinners drive their boxes.
+    for (const auto &[spin, box, interval] : {std::tuple{"UpDown2", "Text28", m_fastInterval},
+                                              std::tuple{"UpDown3", "Text42", m_slowInterval}}) {
+        auto *s = c<QSpinBox>(spin);
+        const qint32 speed = SpeedForInterval(interval);
+        const QSignalBlocker block(s);
+        if (speed >= s->minimum() && speed <= s->maximum())
+            s->setValue(speed);
+        const QSignalBlocker blockBox(c<QLineEdit>(box));
+        c<QLineEdit>(box)->setText(QString::number(s->value()));
+    }
+
+    c<QLabel>("Label68")->setText(QStringLiteral("The Time Offset assumes ") + g.TimeZoneName +
+                                  QStringLiteral(" which is derived from your computer's clock."));
+
+    loadModes();
+
+    c<QLineEdit>("Text62")->setText(QString::number(g.SerialLength));
+    c<QLabel>("LabelF1")->setText(g.HelpIsF1 ? QStringLiteral("(F1)") : QStringLiteral("F1"));
+
+    // The first page.
+    QString request = showThisPanel;
+    const QString first = ChooseFirstPage(request, g.OpenCwMacrosPage, g.OpenRttyOptionsPage);
+    ShowSettingsPage(first);
+    for (QTreeWidgetItemIterator it(TreeV); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == first) {
+            const QSignalBlocker block(TreeV);
+            TreeV->setCurrentItem(*it);
+            break;
+        }
+
+    // Log pages.
+    c<QRadioButton>(g.AutomaticTimeEntry ? "Option9" : "Option10")->setChecked(true);
+    if (g.DateFormat >= 0 && g.DateFormat <= 3)
+        c<QRadioButton>(std::array{"Option19", "Option20", "Option21", "Option22"}[g.DateFormat])
+            ->setChecked(true);
+    if (g.LogPreferred == 1)
+        c<QRadioButton>("Option6")->setChecked(true);
+    else if (g.LogPreferred == 0)
+        c<QRadioButton>("Option7")->setChecked(true);
+    if (g.LogUseFocusCall >= 0 && g.LogUseFocusCall <= 2)
+        c<QRadioButton>(std::array{"Option11", "Option12", "Option13"}[g.LogUseFocusCall])
+            ->setChecked(true);
+    c<QCheckBox>("Check4")->setChecked(g.LogDupeAlert);
+    c<QCheckBox>("Check5")->setChecked(g.ModeTracking);
+    c<QCheckBox>("Check9")->setChecked(g.LogAllCaps);
+    c<QCheckBox>("Check7")->setChecked(g.GoListUse);
+    c<QCheckBox>("Check8")->setChecked(g.GoListQuiet);
+    c<QLineEdit>("Text19")->setText(g.GoListPath);
+    c<QCheckBox>("Check10")->setChecked(g.LogLookupFullName);
+    c<QCheckBox>("Check100")->setChecked(g.LogLookupAuto);
+    c<QCheckBox>("Check1111")->setChecked(g.LogSidebarAttached);
+    if (g.LogLookupType >= 1 && g.LogLookupType <= 5)
+        c<QRadioButton>(std::array{"RB1", "RB2", "RB3", "RB4", "RB5"}[g.LogLookupType - 1])
+            ->setChecked(true);
+    c<QRadioButton>(g.LogStartTimeType == 1 ? "Option23" : "Option24")->setChecked(true);
+    c<QLineEdit>("Text20")->setText(QString::number(g.CWTimeoutDelay));
+    loadAllLogs();
+    c<QLineEdit>("Text33")->setText(EqslUser(g.EQSLParms));
+    c<QLineEdit>("Text37")->setText(EqslPassword(g.EQSLParms));
+    c<QRadioButton>(g.LeaveQSOData == 1 ? "Option17" : "Option18")->setChecked(true);
+    c<QCheckBox>("Check13")->setChecked(g.ModeUseSpotHint);
+    if (g.LicenseClass >= 0 && g.LicenseClass <= 4)
+        c<QRadioButton>(
+            QStringLiteral("RadioButton1_%1").arg(g.LicenseClass).toLatin1().constData())
+            ->setChecked(true);
+    c<QLineEdit>("FlatEdit100")->setText(stored(QStringLiteral("eQSLDefaultComment"), QString()));
+    c<QCheckBox>("CheckBox100")
+        ->setChecked(stored(QStringLiteral("eQSLSendWhenLogged"), 0).toInt() != 0);
+
+    // Station E-mail: the keys the dialog keeps itself.
+    const QString ssl = stored(QStringLiteral("eMailSSL"), true);
+    c<QCheckBox>("Check200")
+        ->setChecked(ssl == QLatin1String("-1") ||
+                     ssl.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0);
+    DebugTrace(QStringLiteral("SSL in load from registry: ") +
+               QString::number(c<QCheckBox>("Check200")->isChecked() ? 1 : 0));
+    c<QLineEdit>("Text200")->setText(stored(QStringLiteral("eMailUserName"), QString()));
+    c<QLineEdit>("Text201")->setText(stored(QStringLiteral("eMailPassword"), QString()));
+    c<QLineEdit>("Text202")->setText(stored(QStringLiteral("eMailPort"), QStringLiteral("465")));
+
+    c<QLineEdit>("Pwd1")->setText(g.QRZPassword);
+    c<QLineEdit>("Pwd2")->setText(g.QRZPassword);
+
+    for (const char *name : {"Text1", "Text6", "Text7"})
+        m_loadedTexts.insert(QLatin1String(name), c<QLineEdit>(name)->text());
+    // Filling the boxes was no edit.
+    bMacrosChanged = false;
+    bLoading = false;
+}
+
+void frmOptions::fillComputed()
+{
+    const QString call = c<QLineEdit>("Text1")->text();
+    if (m_links.gridLocator)
+        c<QLabel>("Label45")->setText(m_links.gridLocator(m_g.MyLongitude, m_g.MyLatitude));
+    if (m_links.cqZone)
+        c<QLabel>("Label50")->setText(m_links.cqZone(call));
+    if (m_links.ituZone)
+        c<QLabel>("Label51")->setText(m_links.ituZone(call));
+    // A zone the control could not find is no zone: the box stays empty.
+    auto computed = [](const QLabel *caption) {
+        return caption->text() == NotFound ? QString() : caption->text();
+    };
+    if (c<QLineEdit>("Text38")->text().isEmpty())
+        c<QLineEdit>("Text38")->setText(computed(c<QLabel>("Label45")));
+    c<QLineEdit>("Text39")->setText(m_g.MyCQZone.isEmpty() ? computed(c<QLabel>("Label50"))
+                                                           : m_g.MyCQZone);
+    c<QLineEdit>("Text41")->setText(m_g.MyITUZone.isEmpty() ? computed(c<QLabel>("Label51"))
+                                                            : m_g.MyITUZone);
+}
+
+void frmOptions::loadModes()
+{
+    QString error;
+    if (!m_modes.load(m_g.BandPlanDb, &error))
+        DebugTrace(QStringLiteral("Station settings: the mode table could not be read: ") + error);
+    m_fillingModes = true;
+    auto *list = c<QListWidget>("List1");
+    list->clear();
+    const QStringList names = m_modes.listedNames();
+    list->addItems(names);
+    c<QComboBox>("Combo12")->addItems(names);
+    c<QComboBox>("Combo12")->setEditText(m_g.RTTYLogMode);
+    m_fillingModes = false;
+    m_modeRow = m_modes.size() > 0 ? 0 : -1;
+    fillModeBoxes(m_modeRow);
+    if (list->count() > 0)
+        list->setCurrentRow(0);
+}
+
+void frmOptions::loadAllLogs()
+{
+    auto *list = c<QListWidget>("List2");
+    DbConnection db(m_g.LogbookPath);
+    if (!db.isOpen())
+        return;
+    QSqlQuery q(db.db());
+    if (!q.exec(QStringLiteral("SELECT log_name FROM LogList ORDER BY rowid")))
+        return;
+    while (q.next()) {
+        const QString name = q.value(0).toString();
+        auto *item = new QListWidgetItem(name, list);
+        item->setSelected(LogIsSelected(m_g.AllLogSelected, name));
+    }
+}
+
+// ---------------------------------------------------------------- checks
+
+bool frmOptions::refuse(const std::optional<Refusal> &r)
+{
+    if (!r)
+        return false;
+    say(r->icon == Refusal::Icon::Information ? QMessageBox::Information : QMessageBox::NoIcon,
+        r->title, r->text);
+    return true;
+}
+
+bool frmOptions::Text1_Validate()
+{
+    auto *box = c<QLineEdit>("Text1");
+    if (!bCancelMe && refuse(CheckCallText(box->text())))
+        return true;
+    box->setText(box->text().toUpper());
+    return false;
+}
+
+bool frmOptions::Text7_Validate()
+{
+    return !bCancelMe && refuse(CheckLatitudeText(c<QLineEdit>("Text7")->text()));
+}
+
+bool frmOptions::Text6_Validate()
+{
+    return !bCancelMe && refuse(CheckLongitudeText(c<QLineEdit>("Text6")->text()));
+}
+
+bool frmOptions::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && !m_checking) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        // Another window taking the focus is no leaving of the box.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            m_checking = true;
+            bool stay = false;
+            if (watched == c<QLineEdit>("Text1"))
+                stay = Text1_Validate();
+            else if (watched == c<QLineEdit>("Text7"))
+                stay = Text7_Validate();
+            else if (watched == c<QLineEdit>("Text6"))
+                stay = Text6_Validate();
+            m_checking = false;
+            if (stay) {
+                QPointer<QWidget> box = static_cast<QWidget *>(watched);
+                QTimer::singleShot(0, this, [box] {
+                    if (box)
+                        box->setFocus();
+                });
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmOptions::mouseMoveEvent(QMouseEvent *event)
+{
+    bCancelMe = false;
+    QDialog::mouseMoveEvent(event);
+}
+
+void frmOptions::closeEvent(QCloseEvent *event)
+{
+    m_g.SettingsDialogOpen = false;
+    QDialog::closeEvent(event);
+}
+
+// ---------------------------------------------------------------- location
+
+void frmOptions::ComputeFromZip()
+{
+    const QString zip = c<QLineEdit>("Text30")->text();
+    if (zip.isEmpty()) {
+        say(QMessageBox::Information, QStringLiteral("Velorin"),
+            QStringLiteral("ZIP Code not found."));
+        return;
+    }
+    QString longitude, latitude;
+    if (const std::optional<qint32> key = ZipCodeKey(zip)) {
+        DbConnection db(m_g.BandPlanDb);
+        if (db.isOpen()) {
+            QSqlQuery q(db.db());
+            q.prepare(QStringLiteral(
+                "SELECT longitude, latitude FROM zipcodes WHERE zip = ? ORDER BY rowid LIMIT 1"));
+            q.addBindValue(*key);
+            if (q.exec() && q.next()) {
+                longitude = q.value(0).toString().trimmed();
+                latitude = q.value(1).toString().trimmed();
+            }
+        }
+    }
+    if (longitude.isEmpty()) {
+        say(QMessageBox::Information, QStringLiteral("Velorin"),
+            QStringLiteral("Longitude and Latitude not found."));
+        return;
+    }
+    // The table keeps western longitudes as positive degrees.
+    c<QLineEdit>("Text6")->setText(QLatin1Char('-') + longitude);
+    c<QLineEdit>("Text7")->setText(latitude);
+}
+
+void frmOptions::UpdateComputed()
+{
+    m_g.MyLongitude = StoredDegrees(c<QLineEdit>("Text6")->text());
+    m_g.MyLatitude = StoredDegrees(c<QLineEdit>("Text7")->text());
+    fillComputed();
+}
+
+// ---------------------------------------------------------------- e-mail
+
+void frmOptions::takeMailPage()
+{
+    m_g.MailHost = c<QLineEdit>("Text14")->text().trimmed();
+    m_g.MailMyAddress = c<QLineEdit>("Text15")->text().trimmed();
+    m_g.MailMyName = c<QLineEdit>("Text13")->text().trimmed();
+    m_g.MailTo = c<QPlainTextEdit>("Text43")->toPlainText();
+}
+
+void frmOptions::storeMailAccount(const QString &sslTrace)
+{
+    setStored(QStringLiteral("eMailUserName"), c<QLineEdit>("Text200")->text());
+    setStored(QStringLiteral("eMailPassword"), c<QLineEdit>("Text201")->text());
+    const bool ssl = c<QCheckBox>("Check200")->isChecked();
+    setStored(QStringLiteral("eMailSSL"), ssl ? -1 : 0);
+    DebugTrace(sslTrace + QString::number(ssl ? 1 : 0));
+    setStored(QStringLiteral("eMailPort"), qint32(LeadingNumber(c<QLineEdit>("Text202")->text())));
+}
+
+void frmOptions::SendTestEmail()
+{
+    if (m_mailRunning)
+        return;
+    Globals &g = m_g;
+    takeMailPage();
+    storeMailAccount(QStringLiteral("After check200 button click: "));
+
+    const QString text = QStringLiteral("Test e-mail message from Velorin.");
+    auto finish = [this](int result) {
+        m_mailRunning = false;
+        c<QPushButton>("cmdTestEmail")->setEnabled(true);
+        say(QMessageBox::NoIcon, QStringLiteral("Velorin"),
+            result == 0 ? QStringLiteral("Email sent, please check your inbox.")
+                        : QStringLiteral("Email not sent, please check your settings."));
+        emit emailTestFinished(result);
+    };
+    QString recipient = g.MailTo.trimmed();
+    if (!recipient.contains(QLatin1Char('@'))) {
+        const std::optional<QString> typed =
+            ask(QStringLiteral("Please enter the recipient's email address below:"), recipient);
+        recipient = typed.value_or(QString()).trimmed();
+        if (!recipient.contains(QLatin1Char('@'))) {
+            say(QMessageBox::NoIcon, QStringLiteral("Velorin"),
+                QStringLiteral("Email address not found."));
+            say(QMessageBox::NoIcon, QStringLiteral("Velorin"),
+                QStringLiteral("Email not sent, please check your email settings."));
+            finish(1);
+            return;
+        }
+    }
+
+    // The mail goes out beside the window; the answer comes back as a signal.
+    m_mailRunning = true;
+    c<QPushButton>("cmdTestEmail")->setEnabled(false);
+    const MailSettings settings = MailSettingsFromStore(g.MailHost, g.MailMyAddress);
+    const MailMessage message{recipient, AlertMailSubject(text), text, QString()};
+    auto result = std::make_shared<QString>();
+    QThread *worker = QThread::create(
+        [result, settings, message] { *result = MailClient(settings).send(message); });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    connect(worker, &QThread::finished, this, [this, result, finish] {
+        const bool sent = result->compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0;
+        if (!sent) {
+            DebugTrace(QStringLiteral("Mail error:") + *result);
+            say(QMessageBox::NoIcon, QStringLiteral("Velorin"),
+                QStringLiteral("Email not sent, please check your email settings."));
+        }
+        finish(sent ? 0 : 1);
+    });
+    worker->start();
+}
+
+// ---------------------------------------------------------------- modes
+
+void frmOptions::fillModeBoxes(int row)
+{
+    m_fillingModes = true;
+    c<QLineEdit>("Text9")->setText(m_modes.text(row, ModeCopy::LongName));
+    c<QLineEdit>("Text16")->setText(m_modes.text(row, ModeCopy::AdifMode));
+    c<QLineEdit>("Text18")->setText(m_modes.text(row, ModeCopy::AwardName));
+    c<QPlainTextEdit>("Text17")->setPlainText(m_modes.text(row, ModeCopy::Notes));
+    m_fillingModes = false;
+}
+
+void frmOptions::modeSelected()
+{
+    const QListWidgetItem *item = c<QListWidget>("List1")->currentItem();
+    if (!item)
+        return;
+    const int row = m_modes.find(item->text());
+    if (row < 0)
+        return;
+    m_modeRow = row;
+    fillModeBoxes(row);
+}
+
+void frmOptions::modeBoxEdited(ModeCopy::Field field, const QString &text)
+{
+    if (bLoading || m_fillingModes)
+        return;
+    m_modes.markChanged();
+    if (c<QListWidget>("List1")->currentItem())
+        m_modes.setText(m_modeRow, field, text);
+}
+
+void frmOptions::AddMode()
+{
+    const std::optional<QString> name = ask(QStringLiteral("New Mode"), QString());
+    const QString upper = name.value_or(QString()).trimmed().toUpper();
+    switch (m_modes.add(upper)) {
+    case ModeCopy::AddResult::Empty:
+        return;
+    case ModeCopy::AddResult::Exists:
+        say(QMessageBox::Warning, QStringLiteral("Velorin"),
+            upper + QStringLiteral(" is already a recognized mode."));
+        return;
+    case ModeCopy::AddResult::Added:
+        break;
+    }
+    auto *list = c<QListWidget>("List1");
+    list->addItem(upper);
+    list->setCurrentRow(list->count() - 1);
+}
+
+void frmOptions::DeleteMode()
+{
+    auto *list = c<QListWidget>("List1");
+    const QListWidgetItem *item = list->currentItem();
+    if (!item || m_modeRow < 0)
+        return;
+    if (say(QMessageBox::Question, QStringLiteral("Velorin"),
+            QStringLiteral("Are you sure you want to delete the ") + item->text() +
+                QStringLiteral(" mode?"),
+            QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    const int deletedAt = list->currentRow();
+    m_modes.remove(m_modeRow);
+    m_fillingModes = true;
+    {
+        const QSignalBlocker block(list);
+        list->clear();
+        list->addItems(m_modes.listedNames());
+    }
+    m_fillingModes = false;
+    m_modeRow = -1;
+    fillModeBoxes(-1);
+    if (list->count() > 0)
+        list->setCurrentRow(qMax(0, deletedAt - 1));
+}
+
+// ---------------------------------------------------------------- CW speeds
+
+void frmOptions::speedBoxChanged(QLineEdit *box, QSpinBox *spin, qint16 &interval)
+{
+    double n = LeadingNumber(box->text());
+    if (n <= 9)
+        return;
+    if (n > 40) {
+        box->setText(QStringLiteral("40"));
+        n = LeadingNumber(box->text());
+    }
+    interval = qint16(1000.0 / n);
+    const qint64 speed = RoundHalfEven(n);
+    // A speed beyond the spinner's range leaves the spinner where it is.
+    if (speed >= spin->minimum() && speed <= spin->maximum() && spin->value() != speed)
+        spin->setValue(int(speed));
+}
+
+void frmOptions::spinnerChanged(QLineEdit *box, int value, qint16 &interval)
+{
+    if (box->text() != QString::number(value))
+        box->setText(QString::number(value));
+    interval = IntervalForSpeed(value);
+}
+
+// ---------------------------------------------------------------- choices
+
+void frmOptions::applyCallbookControls(bool us)
+{
+    const QString source = c<QComboBox>(us ? "Combo6" : "Combo4")->currentText();
+    const CallbookControls ctl = CallbookControlsFor(source, us);
+    auto *drive = c<QComboBox>(us ? "Combo5" : "Combo3");
+    drive->setEnabled(ctl.driveEnabled);
+    drive->setVisible(ctl.driveShown);
+    c<QLabel>(us ? "Label56" : "Label57")->setVisible(ctl.driveCaptionShown);
+    c<QLineEdit>(us ? "Pwd1" : "Pwd2")->setVisible(ctl.passwordShown);
+    c<QLabel>(us ? "LabelPwd1" : "LabelPwd2")->setVisible(ctl.passwordShown);
+}
+
+int frmOptions::engineChoice() const
+{
+    const char *const names[] = {"RadioButton10", "RadioButton11", "RadioButton12",
+                                 "RadioButton13"};
+    for (int i = 0; i < 4; ++i)
+        if (c<QRadioButton>(names[i])->isChecked())
+            return i;
+    return -1;
+}
+
+void frmOptions::ShowEnginePathControls()
+{
+    const bool fldigi = c<QRadioButton>("RadioButton13")->isChecked();
+    for (const char *name : {"Text45", "cmdMMVARIPath", "Label45b"})
+        m_controls.value(QLatin1String(name))->setVisible(!fldigi);
+    c<QLineEdit>("Text44")->setText(fldigi ? m_g.FldigiPath : m_g.MMTTYPath);
+    c<QLabel>("Label44")->setText(fldigi ? QStringLiteral("Fldigi.exe path")
+                                         : QStringLiteral("MMTTY.exe path"));
+    if (fldigi)
+        c<QPushButton>("cmdEnginePath")->setEnabled(true);
+}
+
+void frmOptions::engineClicked(int engine)
+{
+    const bool mmtty = engine == 1;
+    c<QPushButton>("cmdEnginePath")->setEnabled(mmtty);
+    for (const char *name : {"RadioButton2", "RadioButton3", "RadioButton4"})
+        m_controls.value(QLatin1String(name))->setEnabled(mmtty);
+    if (mmtty)
+        c<QLineEdit>("Text44")->setEnabled(true);
+    ShowEnginePathControls();
+}
+
+namespace {
+
+QString pickFile(const StationSettingsLinks &links, QWidget *parent, const QString &title,
+                 const QString &folder, const QString &filter)
+{
+    if (links.openFile)
+        return links.openFile(title, folder, filter);
+    return QFileDialog::getOpenFileName(parent, title, folder, filter, nullptr,
+                                        QFileDialog::ReadOnly);
+}
+
+} // namespace
+
+void frmOptions::pickEnginePath()
+{
+    const bool fldigi = c<QRadioButton>("RadioButton13")->isChecked();
+    const QString path = pickFile(
+        m_links, this, fldigi ? QStringLiteral("Locate fldigi") : QStringLiteral("Locate MMTTY"),
+        QStringLiteral("/usr/bin"), QStringLiteral("Programs (*)"));
+    if (path.isEmpty())
+        return;
+    (fldigi ? m_g.FldigiPath : m_g.MMTTYPath) = path;
+    c<QLineEdit>("Text44")->setText(path);
+}
+
+void frmOptions::pickMmvariPath()
+{
+    const QString path = pickFile(m_links, this, QStringLiteral("Locate MMVARI"),
+                                  QStringLiteral("/usr/bin"), QStringLiteral("Programs (*)"));
+    if (!path.isEmpty())
+        m_g.MMVARIPath = path;
+    c<QLineEdit>("Text45")->setText(m_g.MMVARIPath);
+}
+
+void frmOptions::pickGoListPath()
+{
+    const QString path =
+        pickFile(m_links, this, QStringLiteral("Import File"),
+                 m_g.DataPath + QStringLiteral("/golist"), QStringLiteral("GoList (*.rec)"));
+    if (!path.isEmpty())
+        c<QLineEdit>("Text19")->setText(path);
+}
+
+// ---------------------------------------------------------------- OK
+
+void frmOptions::tellDigitalWindows(int engine)
+{
+    if (!m_links.digitalWindows)
+        return;
+    for (QObject *w : m_links.digitalWindows()) {
+        const bool rtty = w->property("bUnloadMe").isValid();
+        const bool psk = w->property("bMMVARIExit").isValid();
+        bool close = false;
+        switch (engine) {
+        case 0:
+            close = (rtty && m_g.OpenDigitalWindow == 1) || (psk && m_g.OpenDigitalWindow == 2);
+            break;
+        case 1:
+            close = psk;
+            break;
+        case 2:
+            close = rtty;
+            break;
+        case 3:
+            close = rtty || psk;
+            break;
+        default:
+            break;
+        }
+        if (!close)
+            continue;
+        w->setProperty(rtty ? "bUnloadMe" : "bMMVARIExit", true);
+        return; // only the first one found is told
+    }
+}
+
+bool frmOptions::writeLogList(const QStringList &selected, bool *tableFound)
+{
+    *tableFound = false;
+    DbConnection db(m_g.LogbookPath);
+    if (!db.isOpen())
+        return false;
+    QSqlDatabase d = db.db();
+    if (!TableExists(d, QStringLiteral("LogList")))
+        return false;
+    *tableFound = true;
+    if (!d.transaction())
+        return false;
+    QSqlQuery q(d);
+    bool ok = q.prepare(
+        QStringLiteral("UPDATE LogList SET AllLogs = ? WHERE rowid = "
+                       "(SELECT rowid FROM LogList WHERE log_name = ? ORDER BY rowid LIMIT 1)"));
+    auto *list = c<QListWidget>("List2");
+    for (int i = 0; ok && i < list->count(); ++i) {
+        q.bindValue(0, selected.contains(list->item(i)->text()));
+        q.bindValue(1, list->item(i)->text());
+        ok = q.exec();
+    }
+    if (ok) {
+        ok = q.prepare(QStringLiteral("UPDATE LogList SET Operator = ?, Logname = ? WHERE rowid = "
+                                      "(SELECT rowid FROM LogList ORDER BY rowid LIMIT 1)"));
+        q.bindValue(0, m_g.MyCall);
+        q.bindValue(1, m_g.MyName);
+        ok = ok && q.exec();
+    }
+    q.finish();
+    if (!ok || !d.commit()) {
+        DebugTrace(QStringLiteral("Station settings: LogList not written: ") +
+                   q.lastError().text());
+        d.rollback();
+        return false;
+    }
+    return true;
+}
+
+bool frmOptions::Apply()
+{
+    Globals &g = m_g;
+    // What cannot be taken stops OK before anything changes: the three
+    // checked boxes and an empty All Logs choice.
+    bCancelMe = false;
+    for (const auto &[check, box] : {std::pair{&frmOptions::Text1_Validate, "Text1"},
+                                     std::pair{&frmOptions::Text7_Validate, "Text7"},
+                                     std::pair{&frmOptions::Text6_Validate, "Text6"}}) {
+        // Only what was typed in this opening; a stored value is left alone.
+        const QString name = QLatin1String(box);
+        if (c<QLineEdit>(box)->text() == m_loadedTexts.value(name))
+            continue;
+        if ((this->*check)()) {
+            ShowSettingsPage(QLatin1String(box) == QLatin1String("Text1")
+                                 ? QStringLiteral("Station Call")
+                                 : QStringLiteral("Station Location"));
+            m_controls.value(QLatin1String(box))->setFocus();
+            return false;
+        }
+    }
+    auto *logs = c<QListWidget>("List2");
+    QStringList selected;
+    for (int i = 0; i < logs->count(); ++i)
+        if (logs->item(i)->isSelected())
+            selected << logs->item(i)->text();
+    if (logs->count() > 0 && selected.isEmpty()) {
+        say(QMessageBox::Information, QStringLiteral("Velorin"),
+            QStringLiteral("No logs selected for All Logs option."));
+        ShowSettingsPage(QStringLiteral("Log All Logs"));
+        return false;
+    }
+
+    // 1. Callbook password: the international box wins.
+    for (const char *name : {"Pwd1", "Pwd2"})
+        if (!c<QLineEdit>(name)->text().isEmpty())
+            g.QRZPassword = c<QLineEdit>(name)->text();
+    // 2. RTTY.
+    g.RTTYMode = c<QComboBox>("Combo11")->currentText();
+    g.RTTYLogMode = c<QComboBox>("Combo12")->currentText();
+    if (const std::optional<qint32> offset = WholeNumberText(c<QLineEdit>("Text40")->text()))
+        g.RTTYOffset = *offset;
+    // 3, 4. Call box and engine.
+    c<QLineEdit>("Text1")->setText(c<QLineEdit>("Text1")->text().toUpper());
+    const int engine = engineChoice();
+    if (engine >= 0) {
+        g.UseMMTTY = engine;
+        tellDigitalWindows(engine);
+    }
+    // 5 - 8.
+    if (c<QRadioButton>("Option19")->isChecked())
+        g.DateFormat = 0;
+    else if (c<QRadioButton>("Option20")->isChecked())
+        g.DateFormat = 1;
+    else if (c<QRadioButton>("Option21")->isChecked())
+        g.DateFormat = 2;
+    else
+        g.DateFormat = 3;
+    g.CWMacrosChanged = bMacrosChanged;
+    g.MyContinent = c<QComboBox>("Combo1")->currentText();
+    g.FKeyCodeFastInterval = m_fastInterval;
+    g.FKeyCodeSlowInterval = m_slowInterval;
+    // 9. Identity.
+    auto trimmed = [this](const char *name) { return c<QLineEdit>(name)->text().trimmed(); };
+    g.MyCall = trimmed("Text1").toUpper();
+    g.MyName = trimmed("Text2");
+    g.MyAddress1 = trimmed("Text3");
+    g.MyAddress2 = trimmed("Text4");
+    g.MyCity = trimmed("Text5");
+    g.MyState = trimmed("Text29");
+    g.MyZip = trimmed("Text30");
+    g.MyCountry = trimmed("Text31");
+    g.MyCounty = trimmed("Text47");
+    bool offsetOk = false;
+    const double offset = trimmed("Text8").toDouble(&offsetOk);
+    if (offsetOk)
+        g.UtcOffsetHours = offset;
+    g.MyGridSquare = trimmed("Text38");
+    g.MyCQZone = trimmed("Text39") == NotFound ? QString() : trimmed("Text39");
+    g.MyITUZone = trimmed("Text41") == NotFound ? QString() : trimmed("Text41");
+    // 10. Location.
+    if (c<QLineEdit>("Text6")->text() != g.MyLongitude.toString() ||
+        c<QLineEdit>("Text7")->text() != g.MyLatitude.toString())
+        g.DrawNewMap = true;
+    g.MyLongitude = StoredDegrees(c<QLineEdit>("Text6")->text());
+    g.MyLatitude = StoredDegrees(c<QLineEdit>("Text7")->text());
+    // 11. E-mail.
+    takeMailPage();
+    // 12 - 15. CW.
+    const bool toneOff = c<QRadioButton>("Option16")->isChecked();
+    g.ToneOn = !toneOff;
+    g.Sidetone = toneOff ? 0 : 2;
+    g.CWStep = m_cwStep;
+    for (int i = 0; i < 10; ++i)
+        *macroSetting(g, i) = ExpandMacro(c<QLineEdit>(MacroBoxes[i])->text(), g.MyCall);
+    g.FahrnsworthOn = c<QCheckBox>("Check1")->isChecked();
+    g.ContestCounter = leadingWholeNumber(c<QLineEdit>("Text32")->text());
+    g.Send0AsT = c<QCheckBox>("Check6")->isChecked();
+    // 16. Callbook drives and sources.
+    const QString usDrive = c<QComboBox>("Combo5")->currentText();
+    if (usDrive != g.CDDrive) {
+        g.CDDrive = UsDriveText(usDrive);
+        g.CallbookChanged = true;
+    }
+    const QString usSource = CallbookSourceKey(c<QComboBox>("Combo6")->currentText());
+    if (usSource != g.CDSource) {
+        g.CDSource = usSource;
+        g.CallbookChanged = true;
+    }
+    const QString dxDrive = c<QComboBox>("Combo3")->currentText();
+    if (dxDrive != g.CDDXDrive) {
+        g.CDDXDrive = dxDrive;
+        g.CallbookChanged = true;
+    }
+    const QString dxSource = CallbookSourceKey(c<QComboBox>("Combo4")->currentText());
+    if (dxSource != g.CDDXSource) {
+        g.CDDXSource = dxSource;
+        g.CallbookChanged = true;
+    }
+    // 17. Modes, in one transaction.
+    if (m_modes.changed()) {
+        QString error;
+        if (!m_modes.writeBack(g.BandPlanDb, &error))
+            say(QMessageBox::Warning, QStringLiteral("Velorin Error"),
+                QStringLiteral("The mode list could not be saved; it stays as it was.\n\n") +
+                    error);
+    }
+    // 18 - 20. Log style.
+    g.AutomaticTimeEntry = c<QRadioButton>("Option9")->isChecked();
+    g.LogPreferred = c<QRadioButton>("Option7")->isChecked() ? 0 : 1;
+    g.MoveOutside = MoveOutsideForLog(g.MoveOutside, g.LogPreferred);
+    g.LogUseFocusCall = c<QRadioButton>("Option11")->isChecked()   ? 0
+                        : c<QRadioButton>("Option12")->isChecked() ? 1
+                                                                   : 2;
+    // 21. The radio server.
+    if (m_links.tellRadio)
+        m_links.tellRadio({g.MyCall, g.Sidetone, g.CwElementMs, g.FKeyCodeFastInterval,
+                           g.FahrnsworthOn, SerialText(g.ContestCounter, g.SerialLength)});
+    // 22.
+    if (m_links.markClockPane)
+        m_links.markClockPane();
+    // 23, 24. Dupe alert, mode tracking and GoList.
+    g.LogDupeAlert = c<QCheckBox>("Check4")->isChecked();
+    g.ModeTracking = c<QCheckBox>("Check5")->isChecked();
+    g.GoListPath = GoListFolder(c<QLineEdit>("Text19")->text());
+    g.GoListUse = c<QCheckBox>("Check7")->isChecked();
+    g.GoListQuiet = c<QCheckBox>("Check8")->isChecked();
+    if (g.GoListUse && GoSetPath(g.GoListPath) == 0) {
+        say(QMessageBox::Warning, QStringLiteral("Velorin"),
+            QStringLiteral("GoList database not found, disabling feature."));
+        g.GoListUse = false;
+    }
+    // 25, 26. Look-up options, start time and CW hang.
+    g.LogLookupFullName = c<QCheckBox>("Check10")->isChecked();
+    g.LogLookupAuto = c<QCheckBox>("Check100")->isChecked();
+    g.LogSidebarAttached = c<QCheckBox>("Check1111")->isChecked();
+    g.LogLookupType = 5;
+    for (int i = 0; i < 4; ++i)
+        if (c<QRadioButton>(std::array{"RB1", "RB2", "RB3", "RB4"}[i])->isChecked())
+            g.LogLookupType = i + 1;
+    g.LogStartTimeType = c<QRadioButton>("Option23")->isChecked() ? 1 : 2;
+    g.CWTimeoutDelay = leadingWholeNumber(c<QLineEdit>("Text20")->text());
+    // 27. eQSL.
+    const QString eqslUser = c<QLineEdit>("Text33")->text();
+    const QString eqslPassword = c<QLineEdit>("Text37")->text();
+    g.EQSLParms = EqslParms(eqslUser, eqslPassword);
+    if (m_links.setEqslParms)
+        m_links.setEqslParms(eqslUser, eqslPassword);
+    // 28, 29. All Logs and the station in the logbook.
+    g.AllLogSelected = selected.join(QLatin1Char('|'));
+    bool logListFound = false;
+    if (!writeLogList(selected, &logListFound) && logListFound)
+        say(QMessageBox::Warning, QStringLiteral("Velorin Error"),
+            QStringLiteral("The log list could not be updated; it stays as it was."));
+    // 30 - 33.
+    g.LeaveQSOData = c<QRadioButton>("Option17")->isChecked() ? 1 : 2;
+    g.UseLocalTime = c<QCheckBox>("Check2")->isChecked();
+    g.ModeUseSpotHint = c<QCheckBox>("Check13")->isChecked();
+    g.MMTTYSendMode = c<QRadioButton>("RadioButton2")->isChecked()   ? 0
+                      : c<QRadioButton>("RadioButton3")->isChecked() ? 1
+                                                                     : 2;
+    (engine == 3 ? g.FldigiPath : g.MMTTYPath) = c<QLineEdit>("Text44")->text();
+    g.MMVARIPath = c<QLineEdit>("Text45")->text();
+    g.LogAllCaps = c<QCheckBox>("Check9")->isChecked();
+    // 34, 35. The callsign control, then every global setting.
+    if (m_links.initPellum)
+        m_links.initPellum();
+    if (m_links.saveGlobalSettings && !m_links.saveGlobalSettings())
+        say(QMessageBox::Warning, QStringLiteral("Velorin Error"),
+            QStringLiteral("The settings could not be saved."));
+    // 36. The keys the dialog keeps itself.
+    setStored(QStringLiteral("eQSLDefaultComment"), c<QLineEdit>("FlatEdit100")->text());
+    setStored(QStringLiteral("eQSLSendWhenLogged"),
+              c<QCheckBox>("CheckBox100")->isChecked() ? 1 : 0);
+    storeMailAccount(QStringLiteral("SSL after saved in button2 click: "));
+    setStored(QStringLiteral("logAllCaps"), g.LogAllCaps);
+    if (g.Settings)
+        g.Settings->sync();
+    // 37.
+    accept();
+    return true;
+}
+
+} // namespace velorin::station

@@ -1,0 +1,182 @@
+#pragma once
+
+#include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <functional>
+#include <optional>
+
+#include "main/settings/station/modecopy.h"
+#include "main/settings/station/stationrules.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QStackedWidget;
+class QTreeWidget;
+
+namespace velorin {
+struct Globals;
+}
+
+namespace velorin::station {
+
+// What OK tells the radio server, in the order it is told.
+struct RadioStationSettings
+{
+    QString myCall;
+    qint16 sidetone = 0;
+    qint16 cwInterval = 0;
+    qint16 fastCwInterval = 0;
+    bool farnsworth = false;
+    QString serialNumber;
+};
+
+// How the dialog reaches the rest of the program and the operator. Empty
+// members do nothing (the operator's boxes fall back to dialogs).
+struct StationSettingsLinks
+{
+    // The callsign control.
+    std::function<QString(const QVariant &longitude, const QVariant &latitude)> gridLocator;
+    std::function<QString(const QString &call)> cqZone;
+    std::function<QString(const QString &call)> ituZone;
+    std::function<void(const QString &user, const QString &password)> setEqslParms;
+    std::function<void()> initPellum;
+    // The radio server's six calls.
+    std::function<void(const RadioStationSettings &)> tellRadio;
+    // Writes every global setting; false when that failed.
+    std::function<bool()> saveGlobalSettings;
+    // Pane 7 of the main window's status bar shows the settings changed.
+    std::function<void()> markClockPane;
+    // Opens a help topic of the program's help file.
+    std::function<void(const QString &topic)> showHelp;
+    // The open RTTY and PSK windows, in window order; each carries the
+    // property "bUnloadMe" (RTTY) or "bMMVARIExit" (PSK).
+    std::function<QList<QObject *>()> digitalWindows;
+
+    // The operator's side: message boxes (title given), text input, file
+    // picker.
+    std::function<QMessageBox::StandardButton(QMessageBox::Icon, const QString &title,
+                                              const QString &text, QMessageBox::StandardButtons)>
+        message;
+    std::function<std::optional<QString>(const QString &prompt, const QString &preset)> askText;
+    std::function<QString(const QString &title, const QString &folder, const QString &filter)>
+        openFile;
+};
+
+// The Station Settings dialog: a tree of pages on the left, one page shown
+// at a time. Each opening reads the current settings afresh; OK applies and
+// stores them, Cancel and the close box store nothing.
+class frmOptions : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // `showThisPanel`: the page to start on, empty for the usual choice.
+    frmOptions(Globals &g, StationSettingsLinks links, const QString &showThisPanel = {},
+               QWidget *parent = nullptr);
+    ~frmOptions() override;
+
+    // The page shown and the tree's selected key.
+    QString currentPageKey() const;
+    void ShowSettingsPage(const QString &key);
+
+    // Leave checks of the call, latitude and longitude boxes: true when the
+    // focus must stay.
+    bool Text1_Validate();
+    bool Text7_Validate();
+    bool Text6_Validate();
+
+    bool bCancelMe = false;
+    bool macrosChanged() const { return bMacrosChanged; }
+    qint16 fastInterval() const { return m_fastInterval; }
+    qint16 slowInterval() const { return m_slowInterval; }
+    const ModeCopy &modeCopy() const { return m_modes; }
+    bool emailTestRunning() const { return m_mailRunning; }
+
+    // The page actions.
+    void ComputeFromZip();
+    void UpdateComputed();
+    void SendTestEmail();
+    void AddMode();
+    void DeleteMode();
+    // OK: checks, applies and stores, then closes; false when refused.
+    bool Apply();
+
+signals:
+    // The test e-mail's outcome: 0 sent, 1 not sent.
+    void emailTestFinished(int result);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildPages();
+    void load(const QString &showThisPanel);
+    void loadModes();
+    void loadAllLogs();
+    void fillComputed();
+    void applyCallbookControls(bool us);
+    void ShowEnginePathControls();
+    void engineClicked(int engine);
+    void pickEnginePath();
+    void pickMmvariPath();
+    void pickGoListPath();
+    void speedBoxChanged(QLineEdit *box, QSpinBox *spin, qint16 &interval);
+    void spinnerChanged(QLineEdit *box, int value, qint16 &interval);
+    void modeSelected();
+    void modeBoxEdited(ModeCopy::Field field, const QString &text);
+    void fillModeBoxes(int row);
+    bool refuse(const std::optional<Refusal> &r);
+    void tellDigitalWindows(int engine);
+    bool writeLogList(const QStringList &selected, bool *tableFound);
+    void setStored(const QString &key, const QVariant &value);
+    QString stored(const QString &key, const QVariant &def) const;
+    QMessageBox::StandardButton say(QMessageBox::Icon icon, const QString &title,
+                                    const QString &text,
+                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+    int engineChoice() const;
+    // The e-mail page into the globals and the account into the store.
+    void takeMailPage();
+    void storeMailAccount(const QString &sslTrace);
+    std::optional<QString> ask(const QString &prompt, const QString &preset);
+
+    Globals &m_g;
+    StationSettingsLinks m_links;
+    bool bLoading = true;
+    bool bMacrosChanged = false;
+    bool m_fillingModes = false;
+    bool m_checking = false;
+    bool m_mailRunning = false;
+    qint16 m_cwStep = 0;
+    qint16 m_fastInterval = 0;
+    qint16 m_slowInterval = 0;
+    ModeCopy m_modes;
+    int m_modeRow = -1;
+
+    QTreeWidget *TreeV = nullptr;
+    QStackedWidget *m_pages = nullptr;
+    QWidget *m_emptyPage = nullptr;
+    QHash<QString, QWidget *> m_frames;
+    QHash<QString, QWidget *> m_controls;
+    QHash<QString, QString> m_loadedTexts; // the checked boxes as loaded
+
+    template <typename T> T *c(const char *name) const
+    {
+        return static_cast<T *>(m_controls.value(QLatin1String(name)));
+    }
+};
+
+// GoList's library does not exist here: no database is ever found.
+qint32 GoSetPath(const QString &folder);
+
+} // namespace velorin::station

@@ -1,0 +1,609 @@
+#include "main/settings/station/frmoptions.h"
+
+#include "main/core/globals.h"
+#include "main/core/globalsettings.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tests/tinysmtpserver.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/logbookschema.h"
+#include "testsupport/tempfolder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using namespace velorin::station;
+using velorin::testing::TinySmtpServer;
+
+namespace {
+
+// A first start: an empty settings file, a band plan with three modes and
+// two ZIP codes, a logbook with the logs "Main" and "Main2".
+class StationSettings : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Globals &g = globals();
+        g = Globals{};
+        g.DataPath = folder.path();
+        InitGlobals(g);
+        store = std::make_shared<SettingsStore>(folder.file(QStringLiteral("Velorin.ini")),
+                                                platform::DataProtection::Backend::KeyFileOnly);
+        g.Settings = store;
+        MainWindowPlacement placement;
+        LoadGlobalSettings(*store, g, placement);
+        g.BandPlanDb = folder.file(QStringLiteral("BandPlan.db"));
+        g.LogbookPath = folder.file(QStringLiteral("Logbook.db"));
+        g.TimeZoneName = QStringLiteral("EST");
+        {
+            DbConnection c(g.BandPlanDb, DbConnection::Mode::CreateIfMissing);
+            QSqlQuery q(c.db());
+            for (const char *sql :
+                 {"CREATE TABLE modes (short VARCHAR(20), adifmode VARCHAR(20), modes "
+                  "VARCHAR(50), notes LONGTEXT, awardname VARCHAR(20))",
+                  "INSERT INTO modes VALUES ('CW', 'CW', 'Morse', NULL, 'CW')",
+                  "INSERT INTO modes VALUES ('USB', 'SSB', 'Upper side band', 'phone', 'PHONE')",
+                  "INSERT INTO modes VALUES (NULL, 'XX', 'broken', NULL, NULL)",
+                  "INSERT INTO modes VALUES ('RTTY', 'RTTY', 'Teletype', NULL, 'DIGITAL')",
+                  "CREATE TABLE zipcodes (zip INTEGER, latitude VARCHAR(12), longitude "
+                  "VARCHAR(12))",
+                  "INSERT INTO zipcodes VALUES (6111, '41.6885', '72.7310')",
+                  "INSERT INTO zipcodes VALUES (90210, '34.1030', '')"})
+                EXPECT_TRUE(q.exec(QString::fromLatin1(sql))) << sql;
+        }
+        ASSERT_TRUE(CreateEmptyLogbook(g.LogbookPath));
+        DbConnection c(g.LogbookPath);
+        QSqlQuery q(c.db());
+        EXPECT_TRUE(q.exec(QStringLiteral("INSERT INTO LogList (Log_Name, log_style, AllLogs) "
+                                          "VALUES ('Main2', 'All Fields', 0)")));
+        links.message = [this](QMessageBox::Icon, const QString &title, const QString &text,
+                               QMessageBox::StandardButtons) {
+            messages << title + QStringLiteral(": ") + text;
+            return answer;
+        };
+        links.askText = [this](const QString &prompt, const QString &) {
+            prompts << prompt;
+            return typed;
+        };
+        links.gridLocator = [](const QVariant &lon, const QVariant &lat) {
+            return lon.toString() + QLatin1Char('/') + lat.toString();
+        };
+        links.cqZone = [](const QString &call) {
+            return call.startsWith(QLatin1Char('K')) ? QStringLiteral("05")
+                                                     : QStringLiteral("not found");
+        };
+        links.ituZone = [](const QString &call) {
+            return call.startsWith(QLatin1Char('K')) ? QStringLiteral("08")
+                                                     : QStringLiteral("not found");
+        };
+        links.tellRadio = [this](const RadioStationSettings &r) { radio << r; };
+        links.initPellum = [this] { ++pellumInits; };
+        links.setEqslParms = [this](const QString &u, const QString &p) { eqsl = u + '|' + p; };
+        links.saveGlobalSettings = [this] {
+            return SaveGlobalSettings(*store, globals(), MainWindowPlacement{});
+        };
+    }
+
+    void TearDown() override { globals() = Globals{}; }
+
+    template <typename T> T *find(frmOptions &d, const char *name)
+    {
+        T *w = d.findChild<T *>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QString shownPage(frmOptions &d)
+    {
+        auto *stack = d.findChild<QStackedWidget *>();
+        QWidget *page = stack->currentWidget();
+        auto *box = qobject_cast<QGroupBox *>(page);
+        return box ? box->title() : QString();
+    }
+    QString iniText() { return QString::fromUtf8(folder.readFile(QStringLiteral("Velorin.ini"))); }
+
+    velorin::testing::TempFolder folder;
+    std::shared_ptr<SettingsStore> store;
+    StationSettingsLinks links;
+    QStringList messages, prompts;
+    QMessageBox::StandardButton answer = QMessageBox::Ok;
+    std::optional<QString> typed;
+    QList<RadioStationSettings> radio;
+    int pellumInits = 0;
+    QString eqsl;
+};
+
+} // namespace
+
+TEST_F(StationSettings, FirstStartTypedValuesAreStoredAndPassedOn)
+{
+    Globals &g = globals();
+    {
+        frmOptions d(g, links);
+        EXPECT_TRUE(g.SettingsDialogOpen);
+        EXPECT_EQ(shownPage(d), QStringLiteral("Station Call"));
+        EXPECT_EQ(d.currentPageKey(), QStringLiteral("Station Call"));
+        find<QLineEdit>(d, "Text1")->setText(QStringLiteral("k1abc"));
+        find<QLineEdit>(d, "Text2")->setText(QStringLiteral(" Ann Op "));
+        find<QLineEdit>(d, "Text7")->setText(QStringLiteral("41,7"));
+        find<QLineEdit>(d, "Text6")->setText(QStringLiteral("-72.7"));
+        find<QLineEdit>(d, "Text33")->setText(QStringLiteral("k1abc"));
+        find<QLineEdit>(d, "Text37")->setText(QStringLiteral("eq5ecret"));
+        find<QLineEdit>(d, "Text201")->setText(QStringLiteral("ma1lsecret"));
+        find<QLineEdit>(d, "Pwd2")->setText(QStringLiteral("qrz5ecret"));
+        find<QListWidget>(d, "List2")->item(0)->setSelected(true);
+        EXPECT_TRUE(d.Apply());
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
+    EXPECT_FALSE(g.SettingsDialogOpen);
+    EXPECT_EQ(g.MyCall, QStringLiteral("K1ABC"));
+    EXPECT_EQ(g.MyLatitude.toString(), QStringLiteral("41.7"));
+    EXPECT_TRUE(g.DrawNewMap);
+    ASSERT_EQ(radio.size(), 1);
+    EXPECT_EQ(radio[0].myCall, QStringLiteral("K1ABC"));
+    EXPECT_EQ(radio[0].serialNumber, QStringLiteral("001")); // counter 1, length 3
+    EXPECT_EQ(pellumInits, 1);
+    EXPECT_EQ(eqsl, QStringLiteral("k1abc|eq5ecret"));
+
+    const QString ini = iniText();
+    EXPECT_TRUE(ini.contains(QStringLiteral("MyCall=K1ABC")));
+    EXPECT_TRUE(ini.contains(QStringLiteral("MyName=Ann Op")));
+    EXPECT_TRUE(ini.contains(QStringLiteral("MyLatitude=41.7")));
+    EXPECT_TRUE(ini.contains(QStringLiteral("MyLongitude=-72.7")));
+    EXPECT_TRUE(ini.contains(QStringLiteral("AllLogSelected=Main")));
+    for (const char *secret : {"eq5ecret", "ma1lsecret", "qrz5ecret"})
+        EXPECT_FALSE(ini.contains(QLatin1String(secret))) << secret;
+    EXPECT_EQ(store->get(QStringLiteral("Settings"), QStringLiteral("eMailPassword")),
+              QStringLiteral("ma1lsecret"));
+    EXPECT_EQ(store->get(QStringLiteral("Settings"), QStringLiteral("QRZPassword")),
+              QStringLiteral("qrz5ecret"));
+
+    DbConnection c(g.LogbookPath);
+    QSqlQuery q(c.db());
+    ASSERT_TRUE(q.exec(
+        QStringLiteral("SELECT log_name, AllLogs, Operator, Logname FROM LogList ORDER BY rowid")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("Main"));
+    EXPECT_TRUE(q.value(1).toBool());
+    EXPECT_EQ(q.value(2).toString(), QStringLiteral("K1ABC"));
+    EXPECT_EQ(q.value(3).toString(), QStringLiteral("Ann Op"));
+    ASSERT_TRUE(q.next());
+    EXPECT_FALSE(q.value(1).toBool());
+}
+
+TEST_F(StationSettings, FirstPageFollowsTheRequests)
+{
+    Globals &g = globals();
+    const struct
+    {
+        const char *panel;
+        bool cw, rtty;
+        const char *page;
+        const char *node;
+    } cases[] = {
+        {"Log All Logs", false, false, "Log All Logs", "Log All Logs"},
+        {"Radio A Log Name", false, false, "", ""},
+        {"", true, false, "CW Macros", "CW Macros"},
+        {"", false, false, "Station Call", "Station Call"},
+        {"", true, true, "CW Macros", "CW Macros"},
+        {"", false, true, "Modes RTTY Options", "Modes RTTY Options"},
+        {"Callbook US", false, true, "Callbook US", "Callbook US"},
+    };
+    for (const auto &c : cases) {
+        g.OpenCwMacrosPage = c.cw;
+        g.OpenRttyOptionsPage = c.rtty;
+        frmOptions d(g, links, QString::fromLatin1(c.panel));
+        EXPECT_EQ(shownPage(d), QString::fromLatin1(c.page)) << c.panel;
+        EXPECT_EQ(d.currentPageKey(), QString::fromLatin1(c.node)) << c.panel;
+        EXPECT_FALSE(g.OpenCwMacrosPage) << c.panel;
+        EXPECT_EQ(g.OpenRttyOptionsPage, c.rtty);
+    }
+    // Group nodes without a page of their own empty the page area.
+    frmOptions d(g, links);
+    auto *tree = find<QTreeWidget>(d, "TreeV");
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *group = tree->topLevelItem(i);
+        tree->setCurrentItem(group);
+        const bool ownPage = group->childCount() == 0;
+        EXPECT_EQ(shownPage(d), ownPage ? group->text(0) : QString())
+            << group->text(0).toStdString();
+    }
+}
+
+TEST_F(StationSettings, LeaveChecksRefuseAndUpperCase)
+{
+    frmOptions d(globals(), links);
+    const struct
+    {
+        const char *box;
+        const char *text;
+        bool stays;
+        const char *message;
+    } cases[] = {
+        {"Text1", "k1 abc", true, "Velorin Error: Spaces not allowed in call."},
+        {"Text1", "k1abc", false, nullptr},
+        {"Text7", "91", true, "Error: Latitude must be between -90 and 90 degrees"},
+        {"Text7", "abc", true, "Velorin: Please use Decimal Latitude."},
+        {"Text7", "45,5", false, nullptr},
+        {"Text6", "-180", false, nullptr},
+        {"Text6", "180.5", true, "Error: Longitude must be between -180 and 180 degrees"},
+    };
+    for (const auto &c : cases) {
+        messages.clear();
+        find<QLineEdit>(d, c.box)->setText(QString::fromLatin1(c.text));
+        const QString box = QLatin1String(c.box);
+        const bool stays = box == QLatin1String("Text1")   ? d.Text1_Validate()
+                           : box == QLatin1String("Text7") ? d.Text7_Validate()
+                                                           : d.Text6_Validate();
+        EXPECT_EQ(stays, c.stays) << c.text;
+        EXPECT_EQ(messages, c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList())
+            << c.text;
+    }
+    EXPECT_EQ(find<QLineEdit>(d, "Text1")->text(), QStringLiteral("K1ABC"));
+    // A refused box stops OK, and nothing is changed.
+    find<QLineEdit>(d, "Text7")->setText(QStringLiteral("91"));
+    find<QLineEdit>(d, "Text2")->setText(QStringLiteral("Changed"));
+    EXPECT_FALSE(d.Apply());
+    EXPECT_TRUE(globals().MyName.isEmpty());
+    EXPECT_TRUE(radio.isEmpty());
+}
+
+TEST_F(StationSettings, ComputeFromZipAndUpdateComputed)
+{
+    Globals &g = globals();
+    g.MyCQZone = QStringLiteral("04");
+    frmOptions d(g, links);
+    const struct
+    {
+        const char *zip;
+        const char *message;
+        const char *longitude;
+        const char *latitude;
+    } cases[] = {
+        {"", "Velorin: ZIP Code not found.", "0", "0"},
+        {"99999", "Velorin: Longitude and Latitude not found.", "0", "0"},
+        {"90210", "Velorin: Longitude and Latitude not found.", "0", "0"},
+        {"06111-1234", nullptr, "-72.7310", "41.6885"},
+    };
+    for (const auto &c : cases) {
+        messages.clear();
+        find<QLineEdit>(d, "Text30")->setText(QString::fromLatin1(c.zip));
+        d.ComputeFromZip();
+        EXPECT_EQ(messages,
+                  c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList());
+        EXPECT_EQ(find<QLineEdit>(d, "Text6")->text(), QString::fromLatin1(c.longitude)) << c.zip;
+        EXPECT_EQ(find<QLineEdit>(d, "Text7")->text(), QString::fromLatin1(c.latitude)) << c.zip;
+    }
+    find<QLineEdit>(d, "Text1")->setText(QStringLiteral("K1ABC"));
+    find<QLineEdit>(d, "Text38")->setText(QStringLiteral("FN20"));
+    find<QLineEdit>(d, "Text39")->setText(QStringLiteral("09"));
+    d.UpdateComputed();
+    EXPECT_EQ(g.MyLongitude.toString(), QStringLiteral("-72.7310"));
+    EXPECT_EQ(find<QLabel>(d, "Label45")->text(), QStringLiteral("-72.7310/41.6885"));
+    EXPECT_EQ(find<QLineEdit>(d, "Text38")->text(), QStringLiteral("FN20"));
+    EXPECT_EQ(find<QLineEdit>(d, "Text39")->text(), QStringLiteral("04")); // the stored zone
+    EXPECT_EQ(find<QLineEdit>(d, "Text41")->text(), QStringLiteral("08"));
+    // A call the control cannot place gives no zone to store.
+    find<QLineEdit>(d, "Text1")->setText(QStringLiteral("XX9XX"));
+    g.MyCQZone.clear();
+    d.UpdateComputed();
+    EXPECT_EQ(find<QLabel>(d, "Label50")->text(), QStringLiteral("not found"));
+    EXPECT_TRUE(find<QLineEdit>(d, "Text39")->text().isEmpty());
+    find<QListWidget>(d, "List2")->item(0)->setSelected(true);
+    ASSERT_TRUE(d.Apply());
+    EXPECT_TRUE(g.MyCQZone.isEmpty());
+    EXPECT_TRUE(g.MyITUZone.isEmpty());
+}
+
+TEST_F(StationSettings, TestEmailAgainstALocalServer)
+{
+    const struct
+    {
+        TinySmtpServer::Mode mode;
+        int result;
+        QStringList said;
+    } cases[] = {
+        {TinySmtpServer::Mode::Accept, 0, {"Velorin: Email sent, please check your inbox."}},
+        {TinySmtpServer::Mode::RefuseRecipient,
+         1,
+         {"Velorin: Email not sent, please check your email settings.",
+          "Velorin: Email not sent, please check your settings."}},
+        {TinySmtpServer::Mode::RefuseLogin,
+         1,
+         {"Velorin: Email not sent, please check your email settings.",
+          "Velorin: Email not sent, please check your settings."}},
+    };
+    for (const auto &c : cases) {
+        TinySmtpServer server(c.mode);
+        messages.clear();
+        frmOptions d(globals(), links);
+        find<QLineEdit>(d, "Text14")->setText(QStringLiteral(" 127.0.0.1 "));
+        find<QLineEdit>(d, "Text15")->setText(QStringLiteral("k1abc@example.org"));
+        find<QPlainTextEdit>(d, "Text43")->setPlainText(QStringLiteral(" dx@example.net "));
+        find<QLineEdit>(d, "Text200")->setText(QStringLiteral("op"));
+        find<QLineEdit>(d, "Text201")->setText(QStringLiteral("pa55"));
+        find<QLineEdit>(d, "Text202")->setText(QString::number(server.port()));
+        find<QCheckBox>(d, "Check200")->setChecked(false);
+        QSignalSpy done(&d, &frmOptions::emailTestFinished);
+        d.SendTestEmail();
+        ASSERT_TRUE(done.wait(15000));
+        EXPECT_EQ(done.at(0).at(0).toInt(), c.result);
+        EXPECT_EQ(messages, c.said);
+        EXPECT_TRUE(server.credentials().endsWith("op:pa55"));
+        EXPECT_EQ(globals().MailHost, QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(globals().MailTo, QStringLiteral(" dx@example.net "));
+        EXPECT_EQ(store->get(QStringLiteral("Settings"), QStringLiteral("eMailSSL")),
+                  QStringLiteral("0"));
+        if (c.result == 0) {
+            EXPECT_TRUE(server.data().contains("Test e-mail message from Velorin."));
+        }
+    }
+    EXPECT_FALSE(iniText().contains(QStringLiteral("pa55")));
+    // Letters in the port box store 0.
+    frmOptions d(globals(), links);
+    find<QLineEdit>(d, "Text202")->setText(QStringLiteral("abc"));
+    find<QPlainTextEdit>(d, "Text43")->clear();
+    messages.clear();
+    d.SendTestEmail(); // no recipient, none typed: nothing is sent
+    EXPECT_EQ(store->get(QStringLiteral("Settings"), QStringLiteral("eMailPort")),
+              QStringLiteral("0"));
+    EXPECT_EQ(prompts, QStringList{"Please enter the recipient's email address below:"});
+    EXPECT_EQ(messages, (QStringList{"Velorin: Email address not found.",
+                                     "Velorin: Email not sent, please check your email settings.",
+                                     "Velorin: Email not sent, please check your settings."}));
+}
+
+TEST_F(StationSettings, ModesEditorWorksOnACopyUntilOk)
+{
+    Globals &g = globals();
+    auto tableRows = [&] {
+        DbConnection c(g.BandPlanDb);
+        QSqlQuery q(c.db());
+        q.exec(QStringLiteral("SELECT short, modes, adifmode FROM modes ORDER BY rowid"));
+        QStringList rows;
+        while (q.next())
+            rows << q.value(0).toString() + '/' + q.value(1).toString() + '/' +
+                        q.value(2).toString();
+        return rows;
+    };
+    {
+        frmOptions d(g, links);
+        auto *list = find<QListWidget>(d, "List1");
+        // The row without a short name is gone at once.
+        EXPECT_EQ(tableRows(),
+                  (QStringList{"CW/Morse/CW", "USB/Upper side band/SSB", "RTTY/Teletype/RTTY"}));
+        EXPECT_EQ(list->count(), 3);
+        EXPECT_EQ(find<QLineEdit>(d, "Text9")->text(), QStringLiteral("Morse"));
+        EXPECT_FALSE(d.modeCopy().changed());
+        typed = QStringLiteral("psk31");
+        d.AddMode();
+        d.AddMode(); // twice in one opening: refused the second time
+        EXPECT_EQ(messages, QStringList{"Velorin: PSK31 is already a recognized mode."});
+        EXPECT_EQ(list->count(), 4);
+        EXPECT_EQ(list->currentItem()->text(), QStringLiteral("PSK31"));
+        find<QLineEdit>(d, "Text9")->setText(QStringLiteral("Phase shift keying"));
+        list->setCurrentRow(1);
+        EXPECT_EQ(find<QLineEdit>(d, "Text9")->text(), QStringLiteral("Upper side band"));
+        answer = QMessageBox::Ok;
+        d.DeleteMode();
+        EXPECT_EQ(list->currentItem()->text(), QStringLiteral("CW"));
+        d.reject(); // Cancel: the table stays
+    }
+    EXPECT_EQ(tableRows(),
+              (QStringList{"CW/Morse/CW", "USB/Upper side band/SSB", "RTTY/Teletype/RTTY"}));
+    {
+        frmOptions d(g, links);
+        auto *list = find<QListWidget>(d, "List1");
+        typed = QStringLiteral("ft8");
+        d.AddMode();
+        find<QLineEdit>(d, "Text16")->setText(QStringLiteral("FT8"));
+        list->setCurrentRow(0);
+        d.DeleteMode(); // CW
+        EXPECT_EQ(list->currentItem()->text(), QStringLiteral("USB"));
+        find<QListWidget>(d, "List2")->item(1)->setSelected(true);
+        ASSERT_TRUE(d.Apply());
+    }
+    EXPECT_EQ(tableRows(),
+              (QStringList{"USB/Upper side band/SSB", "RTTY/Teletype/RTTY", "FT8//FT8"}));
+    // Nothing selected, or an empty list: Delete does nothing.
+    frmOptions d(g, links);
+    auto *list = find<QListWidget>(d, "List1");
+    list->setCurrentRow(-1);
+    messages.clear();
+    d.DeleteMode();
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(d.modeCopy().size(), 3);
+}
+
+TEST_F(StationSettings, CwSpeedsFollowTheirBoxesAndSpinners)
+{
+    Globals &g = globals();
+    g.FKeyCodeFastInterval = 40;
+    g.FKeyCodeSlowInterval = 66;
+    frmOptions d(g, links);
+    auto *fast = find<QLineEdit>(d, "Text28");
+    auto *slow = find<QLineEdit>(d, "Text42");
+    EXPECT_EQ(fast->text(), QStringLiteral("25"));
+    EXPECT_EQ(slow->text(), QStringLiteral("15"));
+    const struct
+    {
+        bool isFast;
+        const char *typed;
+        const char *shown;
+        qint16 interval;
+    } cases[] = {
+        {true, "25", "25", 40},  {true, "30", "30", 33},    {true, "10", "10", 100},
+        {true, "9", "9", 100},   {true, "abc", "abc", 100}, {true, "55", "40", 25},
+        {false, "35", "35", 28}, {false, "20", "20", 50},
+    };
+    for (const auto &c : cases) {
+        (c.isFast ? fast : slow)->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ((c.isFast ? fast : slow)->text(), QString::fromLatin1(c.shown)) << c.typed;
+        EXPECT_EQ(c.isFast ? d.fastInterval() : d.slowInterval(), c.interval) << c.typed;
+    }
+    find<QSpinBox>(d, "UpDown3")->setValue(12);
+    EXPECT_EQ(slow->text(), QStringLiteral("12"));
+    EXPECT_EQ(d.slowInterval(), 83);
+    // Macros: any edit marks them, OK stores them lower case with the call.
+    EXPECT_FALSE(d.macrosChanged());
+    find<QLineEdit>(d, "Text1")->setText(QStringLiteral("k1abc"));
+    find<QLineEdit>(d, "Text21")->setText(QStringLiteral("CQ de MyCall K"));
+    EXPECT_TRUE(d.macrosChanged());
+    find<QLineEdit>(d, "Text40")->setText(QStringLiteral("17O")); // letters: kept as it was
+    find<QLineEdit>(d, "Text32")->setText(QStringLiteral("7"));
+    find<QLineEdit>(d, "Text62")->setText(QStringLiteral("3"));
+    find<QListWidget>(d, "List2")->item(0)->setSelected(true);
+    g.RTTYOffset = 170;
+    ASSERT_TRUE(d.Apply());
+    EXPECT_EQ(g.CWMessageHK1, QStringLiteral("cq de K1ABC k"));
+    EXPECT_TRUE(g.CWMacrosChanged);
+    EXPECT_EQ(g.RTTYOffset, 170);
+    EXPECT_EQ(g.FKeyCodeFastInterval, 25);
+    EXPECT_EQ(g.FKeyCodeSlowInterval, 83);
+    ASSERT_EQ(radio.size(), 1);
+    EXPECT_EQ(radio[0].fastCwInterval, 25);
+    EXPECT_EQ(radio[0].serialNumber, QStringLiteral("007"));
+}
+
+TEST_F(StationSettings, CallbookSourcesShowTheirControls)
+{
+    Globals &g = globals();
+    g.CDSource = QStringLiteral("qrz SUBSCRIPTION");
+    g.CDDXSource = QStringLiteral("FCC");
+    frmOptions d(g, links);
+    d.show();
+    EXPECT_EQ(find<QComboBox>(d, "Combo6")->currentText(), QStringLiteral("QRZ Subscription"));
+    EXPECT_EQ(find<QComboBox>(d, "Combo4")->currentText(), QStringLiteral("None"));
+    const struct
+    {
+        const char *list;
+        const char *source;
+        bool driveShown, driveEnabled, passwordShown;
+    } cases[] = {
+        {"Combo6", "FCC", false, true, false},
+        {"Combo6", "QRZ CDRom", true, true, false},
+        {"Combo6", "Sendora Subscription", false, false, true},
+        {"Combo4", "QRZ Subscription", false, false, true},
+        {"Combo4", "RAC CDRom", true, true, false},
+    };
+    for (const auto &c : cases) {
+        const bool us = QLatin1String(c.list) == QLatin1String("Combo6");
+        d.ShowSettingsPage(us ? QStringLiteral("Callbook US")
+                              : QStringLiteral("Callbook International"));
+        auto *list = find<QComboBox>(d, c.list);
+        list->setCurrentIndex(list->findText(QString::fromLatin1(c.source)));
+        auto *drive = find<QComboBox>(d, us ? "Combo5" : "Combo3");
+        EXPECT_EQ(drive->isVisible(), c.driveShown) << c.source;
+        EXPECT_EQ(drive->isEnabled(), c.driveEnabled) << c.source;
+        EXPECT_EQ(find<QLineEdit>(d, us ? "Pwd1" : "Pwd2")->isVisible(), c.passwordShown)
+            << c.source;
+    }
+    // OK: the US drive gains its colon; a changed source asks for a new start
+    // of the callsign control.
+    find<QComboBox>(d, "Combo6")->setCurrentIndex(3); // QRZ CDRom
+    find<QComboBox>(d, "Combo5")->setEditText(QStringLiteral("E"));
+    find<QListWidget>(d, "List2")->item(0)->setSelected(true);
+    ASSERT_TRUE(d.Apply());
+    EXPECT_EQ(g.CDDrive, QStringLiteral("E:"));
+    EXPECT_EQ(g.CDSource, QStringLiteral("qrz cdrom"));
+    EXPECT_EQ(g.CDDXSource, QStringLiteral("rac cdrom"));
+    EXPECT_TRUE(g.CallbookChanged);
+}
+
+TEST_F(StationSettings, AllLogsCompareWholeNamesAndRefuseAnEmptyChoice)
+{
+    Globals &g = globals();
+    g.AllLogSelected = QStringLiteral("Main2");
+    g.MyName = QStringLiteral("Old Name");
+    {
+        frmOptions d(g, links);
+        auto *logs = find<QListWidget>(d, "List2");
+        ASSERT_EQ(logs->count(), 2);
+        EXPECT_FALSE(logs->item(0)->isSelected()); // "Main" is not "Main2"
+        EXPECT_TRUE(logs->item(1)->isSelected());
+        logs->item(1)->setSelected(false);
+        find<QLineEdit>(d, "Text2")->setText(QStringLiteral("New Name"));
+        EXPECT_FALSE(d.Apply());
+        EXPECT_EQ(messages, QStringList{"Velorin: No logs selected for All Logs option."});
+        EXPECT_EQ(shownPage(d), QStringLiteral("Log All Logs"));
+        // Refused: nothing changed anywhere.
+        EXPECT_EQ(g.MyName, QStringLiteral("Old Name"));
+        EXPECT_TRUE(radio.isEmpty());
+        DbConnection c(g.LogbookPath);
+        QSqlQuery q(c.db());
+        q.exec(QStringLiteral("SELECT AllLogs FROM LogList ORDER BY rowid"));
+        ASSERT_TRUE(q.next());
+        EXPECT_TRUE(q.value(0).toBool());
+        logs->item(0)->setSelected(true);
+        logs->item(1)->setSelected(true);
+        EXPECT_TRUE(d.Apply());
+    }
+    EXPECT_EQ(g.AllLogSelected, QStringLiteral("Main|Main2"));
+    EXPECT_EQ(g.MyName, QStringLiteral("New Name"));
+}
+
+TEST_F(StationSettings, GoListAndEnginesOnLinux)
+{
+    Globals &g = globals();
+    g.UseMMTTY = 3;
+    g.FldigiPath = QStringLiteral("/usr/bin/fldigi");
+    g.MMTTYPath = QStringLiteral("/opt/mmtty");
+    frmOptions d(g, links);
+    d.show();
+    d.ShowSettingsPage(QStringLiteral("Modes RTTY Options"));
+    EXPECT_EQ(find<QLineEdit>(d, "Text44")->text(), QStringLiteral("/usr/bin/fldigi"));
+    EXPECT_EQ(find<QLabel>(d, "Label44")->text(), QStringLiteral("Fldigi.exe path"));
+    EXPECT_FALSE(find<QLineEdit>(d, "Text45")->isVisible());
+    find<QRadioButton>(d, "RadioButton12")->click(); // MMVARI
+    EXPECT_FALSE(find<QRadioButton>(d, "RadioButton2")->isEnabled());
+    EXPECT_EQ(find<QLineEdit>(d, "Text44")->text(), QStringLiteral("/opt/mmtty"));
+    find<QRadioButton>(d, "RadioButton11")->click(); // MMTTY
+    EXPECT_TRUE(find<QRadioButton>(d, "RadioButton2")->isEnabled());
+    find<QCheckBox>(d, "Check7")->setChecked(true);
+    find<QLineEdit>(d, "Text19")->setText(QStringLiteral("/home/op/golist/golist.rec"));
+    find<QListWidget>(d, "List2")->item(0)->setSelected(true);
+    ASSERT_TRUE(d.Apply());
+    EXPECT_TRUE(messages.contains(
+        QStringLiteral("Velorin: GoList database not found, disabling feature.")));
+    EXPECT_FALSE(g.GoListUse);
+    EXPECT_EQ(g.GoListPath, QStringLiteral("/home/op/golist/"));
+    EXPECT_EQ(g.UseMMTTY, 1);
+}
+
+TEST_F(StationSettings, UnreadableModeTableLeavesTheDialogUsable)
+{
+    Globals &g = globals();
+    {
+        DbConnection c(g.BandPlanDb);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral("DROP TABLE modes")));
+    }
+    frmOptions d(g, links);
+    EXPECT_EQ(find<QListWidget>(d, "List1")->count(), 0);
+    EXPECT_TRUE(find<QLineEdit>(d, "Text9")->text().isEmpty());
+    typed = QStringLiteral("cw");
+    d.AddMode();
+    find<QLineEdit>(d, "Text1")->setText(QStringLiteral("K1ABC"));
+    find<QLineEdit>(d, "Text2")->setText(QString(500, QLatin1Char('x')));
+    find<QListWidget>(d, "List2")->item(0)->setSelected(true);
+    ASSERT_TRUE(d.Apply());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(
+        messages[0].startsWith(QStringLiteral("Velorin Error: The mode list could not be saved")));
+    EXPECT_EQ(g.MyName.size(), 500);
+    EXPECT_EQ(store->get(QStringLiteral("Settings"), QStringLiteral("MyCall")),
+              QStringLiteral("K1ABC"));
+}
