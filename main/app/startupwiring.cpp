@@ -6,6 +6,8 @@
 #include "main/core/globals.h"
 #include "main/core/timezones.h"
 #include "main/logbook/databaseprep.h"
+#include "main/logbook/latestcontacts.h"
+#include "main/logwindow/logwindowopener.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/radio/busserverlink.h"
@@ -146,6 +148,15 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         delete s->Pellum;
         s->Pellum = new calldata::PellumControl(PellumFolders(g, folders), s);
     };
+    h.loadLogList = [s, &g](MDIForm1 &) { s->latestContacts = ReadLatestContacts(g.LogbookPath); };
+    RegisterLogWindow(window, g, [s, &g] {
+        LogWindowServices services;
+        services.pellum = s->Pellum;
+        services.refreshLatestContacts = [s, &g] {
+            s->latestContacts = ReadLatestContacts(g.LogbookPath);
+        };
+        return services;
+    });
     h.updateTimeData = [&g] {
         const CTimeZoneInfo zone;
         if (zone.isValid())

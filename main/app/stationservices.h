@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/logbook/latestcontacts.h"
+
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -33,6 +35,8 @@ public:
     calldata::PellumControl *Pellum = nullptr;
     // The log check the database preparation ran (stage 8 reports it).
     bool logCheckPassed = true;
+    // The main window's list of the newest contacts, renewed after each save.
+    QList<LatestContact> latestContacts;
 };
 
 } // namespace velorin
