@@ -1,6 +1,7 @@
 #include "data/bandplangen.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
@@ -55,7 +56,87 @@ QStringList DataLines(const QString &text)
     return lines;
 }
 
+// The "[name]" sections of a weather-util list with their "key = value" lines.
+template <typename Visit> void ForEachSection(const QString &text, Visit visit)
+{
+    QString name;
+    QHash<QString, QString> values;
+    const auto flush = [&] {
+        if (!name.isEmpty())
+            visit(name, values);
+        values.clear();
+    };
+    for (const QString &raw : text.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            flush();
+            name = line.mid(1, line.size() - 2);
+        } else if (const qsizetype eq = line.indexOf(QLatin1Char('=')); eq > 0 && !name.isEmpty()) {
+            values.insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+        }
+    }
+    flush();
+}
+
+// "(0.7394378, -1.2394747)": a position in radians, as degrees.
+bool ReadRadianPair(const QString &text, double *lat, double *lon)
+{
+    if (!text.startsWith(QLatin1Char('(')) || !text.endsWith(QLatin1Char(')')))
+        return false;
+    const QStringList parts = text.mid(1, text.size() - 2).split(QLatin1Char(','));
+    bool okLat = false, okLon = false;
+    if (parts.size() != 2)
+        return false;
+    constexpr double degrees = 180.0 / 3.14159265358979323846;
+    *lat = parts[0].trimmed().toDouble(&okLat) * degrees;
+    *lon = parts[1].trimmed().toDouble(&okLon) * degrees;
+    return okLat && okLon;
+}
+
 } // namespace
+
+std::vector<WeatherStation> ParseWeatherStations(const QString &text)
+{
+    static const QRegularExpression stateCode(QStringLiteral("^[A-Z]{2}$"));
+    std::vector<WeatherStation> stations;
+    ForEachSection(text, [&](const QString &name, const QHash<QString, QString> &values) {
+        WeatherStation s;
+        const QStringList parts = values.value(QStringLiteral("description"))
+                                      .split(QStringLiteral(", "), Qt::SkipEmptyParts);
+        if (parts.size() < 2 ||
+            !ReadRadianPair(values.value(QStringLiteral("location")), &s.latitude, &s.longitude))
+            return;
+        s.location = name.toUpper();
+        s.country = parts.last();
+        qsizetype placeParts = parts.size() - 1;
+        if (s.country == QLatin1String("United States") && parts.size() >= 3 &&
+            stateCode.match(parts[parts.size() - 2]).hasMatch()) {
+            s.state = parts[parts.size() - 2];
+            --placeParts;
+        }
+        s.place = parts.mid(0, placeParts).join(QStringLiteral(", "));
+        stations.push_back(s);
+    });
+    return stations;
+}
+
+std::vector<ZipCentroid> ParseZipCentroids(const QString &text)
+{
+    std::vector<ZipCentroid> zips;
+    ForEachSection(text, [&](const QString &name, const QHash<QString, QString> &values) {
+        bool ok = false;
+        ZipCentroid z;
+        z.zip = name.toInt(&ok);
+        double lat = 0, lon = 0;
+        if (!ok || name.size() != 5 ||
+            !ReadRadianPair(values.value(QStringLiteral("centroid")), &lat, &lon) || lon > 0)
+            return;
+        z.latitude = QString::number(lat, 'f', 4);
+        z.longitude = QString::number(-lon, 'f', 4);
+        zips.push_back(z);
+    });
+    return zips;
+}
 
 QString StripCtyOverrides(const QString &token)
 {
@@ -432,6 +513,25 @@ bool BuildBandPlanDatabase(const BandPlanSources &sources, const QString &output
                 "INSERT INTO modes (short, adifmode, modes, notes, awardname) VALUES (?,?,?,?,?)"));
             for (const QString &v : f)
                 q.addBindValue(v);
+            exec();
+        }
+        for (const WeatherStation &w : ParseWeatherStations(sources.weatherStations)) {
+            q.prepare(QStringLiteral("INSERT INTO Weather (Location, Place, IwinPlace, State, "
+                                     "Country, Stn_Lat, Stn_Lon) VALUES (?,?,?,?,?,?,?)"));
+            const bool us = !w.state.isEmpty();
+            for (const QVariant &v :
+                 {QVariant(w.location), QVariant(w.place),
+                  us ? QVariant(w.place) : QVariant(QMetaType(QMetaType::QString)),
+                  us ? QVariant(w.state) : QVariant(QMetaType(QMetaType::QString)),
+                  QVariant(w.country), QVariant(w.latitude), QVariant(w.longitude)})
+                q.addBindValue(v);
+            exec();
+        }
+        q.prepare(QStringLiteral("INSERT INTO zipcodes (zip, latitude, longitude) VALUES (?,?,?)"));
+        for (const ZipCentroid &z : ParseZipCentroids(sources.zipCentroids)) {
+            q.addBindValue(z.zip);
+            q.addBindValue(z.latitude);
+            q.addBindValue(z.longitude);
             exec();
         }
         if (ok && !db.commit()) {

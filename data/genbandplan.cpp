@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
+#include <zlib.h>
 
 namespace {
 
@@ -17,15 +18,32 @@ bool ReadText(const QString &path, QString *text)
     return true;
 }
 
+// A gzip-compressed text file.
+bool ReadGzipText(const QString &path, QString *text)
+{
+    gzFile file = gzopen(QFile::encodeName(path).constData(), "rb");
+    if (!file)
+        return false;
+    QByteArray bytes;
+    char buffer[65536];
+    int n = 0;
+    while ((n = gzread(file, buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, n);
+    const bool ok = n == 0;
+    gzclose(file);
+    *text = QString::fromUtf8(bytes);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 7) {
+    if (args.size() != 7 && args.size() != 9) {
         std::fprintf(stderr, "usage: genbandplan cty.csv cty.dat CountryDel.tab bandplan.csv "
-                             "modes.csv output\n");
+                             "modes.csv [stations.gz zctas.gz] output\n");
         return 2;
     }
     velorin::data::BandPlanSources sources;
@@ -37,8 +55,17 @@ int main(int argc, char **argv)
             return 1;
         }
     }
+    if (args.size() == 9) {
+        for (auto [index, target] :
+             {std::pair{6, &sources.weatherStations}, std::pair{7, &sources.zipCentroids}}) {
+            if (!ReadGzipText(args[index], target)) {
+                std::fprintf(stderr, "genbandplan: cannot read %s\n", qPrintable(args[index]));
+                return 1;
+            }
+        }
+    }
     QString error;
-    if (!velorin::data::BuildBandPlanDatabase(sources, args[6], &error)) {
+    if (!velorin::data::BuildBandPlanDatabase(sources, args.last(), &error)) {
         std::fprintf(stderr, "genbandplan: %s\n", qPrintable(error));
         return 1;
     }

@@ -228,3 +228,34 @@ TEST_F(GeneratedBandPlan, BandPlanAndModes)
     EXPECT_EQ(value(QStringLiteral("SELECT adifmode FROM modes WHERE short = 'USB'")).toString(),
               QStringLiteral("SSB"));
 }
+
+TEST(WeatherLists, StationsKeepPlaceStateAndCountry)
+{
+    const QString text = QStringLiteral(
+        "# comment\n[kbos]\ndescription = Boston Logan International, MA, United States\n"
+        "location = (0.7394378, -1.2394747)\n\n[aggg]\ndescription = unknown station in Solomon "
+        "Islands\nlocation = None\n\n[aggh]\ndescription = Honiara / Henderson, Solomon Islands\n"
+        "location = (-0.1643518, 2.7933995)\n");
+    const auto stations = velorin::data::ParseWeatherStations(text);
+    ASSERT_EQ(stations.size(), 2u);
+    EXPECT_EQ(stations[0].location, QStringLiteral("KBOS"));
+    EXPECT_EQ(stations[0].place, QStringLiteral("Boston Logan International"));
+    EXPECT_EQ(stations[0].state, QStringLiteral("MA"));
+    EXPECT_NEAR(stations[0].latitude, 42.367, 0.001);
+    EXPECT_NEAR(stations[0].longitude, -71.017, 0.001);
+    EXPECT_EQ(stations[1].place, QStringLiteral("Honiara / Henderson"));
+    EXPECT_TRUE(stations[1].state.isEmpty());
+    EXPECT_EQ(stations[1].country, QStringLiteral("Solomon Islands"));
+}
+
+TEST(WeatherLists, ZipCentroidsKeepWestLongitudesPositive)
+{
+    const QString text = QStringLiteral(
+        "[02134]\ncentroid = (0.7392, -1.2414)\n[96910]\ncentroid = (0.2340, 2.5269)\n"
+        "[bad]\ncentroid = (1, 1)\n");
+    const auto zips = velorin::data::ParseZipCentroids(text);
+    ASSERT_EQ(zips.size(), 1u); // east of Greenwich and malformed codes are left out
+    EXPECT_EQ(zips[0].zip, 2134);
+    EXPECT_EQ(zips[0].latitude, QStringLiteral("42.3530"));
+    EXPECT_EQ(zips[0].longitude, QStringLiteral("71.1270"));
+}

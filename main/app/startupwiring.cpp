@@ -147,6 +147,17 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     h.initPellum = [s, &g, folders] {
         delete s->Pellum;
         s->Pellum = new calldata::PellumControl(PellumFolders(g, folders), s);
+        calldata::PellumControl &p = *s->Pellum;
+        p.SetQRZPassword(g.QRZPassword);
+        p.SetVelorinPath(folders.programFolder);
+        p.SetHomeLatitude(g.MyLatitude);
+        p.SetHomeLongitude(g.MyLongitude);
+        p.SetCDDrive(g.CDDrive);
+        p.SetCDSource(g.CDSource);
+        p.SetCDDXDrive(g.CDDXDrive);
+        p.SetCDDXSource(g.CDDXSource);
+        p.SetMyCall(g.MyCall);
+        p.SetDevel(g.Devel);
     };
     h.loadLogList = [s, &g](MDIForm1 &) { s->latestContacts = ReadLatestContacts(g.LogbookPath); };
     RegisterLogWindow(window, g, [s, &g] {

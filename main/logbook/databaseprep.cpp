@@ -166,6 +166,20 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
     stage(102, "Make sure logbook exists");
     TraceAlways(g.DataPath);
     CompletePendingRestore(g.DataPath, g.LogbookPath, o.warn);
+    // An empty file holds no contacts (an interrupted copy, a "touch"): it
+    // becomes a new logbook, as a missing one would, instead of a logbook
+    // without tables.
+    const QFileInfo logbookFile(g.LogbookPath);
+    if (logbookFile.isFile() && logbookFile.size() == 0 && !HasSideFiles(g.LogbookPath)) {
+        QString error;
+        if (QFile::remove(g.LogbookPath) && CreateEmptyLogbook(g.LogbookPath, &error))
+            TraceAlways(g.LogbookPath + QStringLiteral(" was empty: a new logbook was made"));
+        else
+            TraceAlways(g.LogbookPath +
+                        QStringLiteral(" was empty and could not be made a "
+                                       "logbook: ") +
+                        error);
+    }
 
     stage(1, "Creating \\Logs, \\QSL, \\audio if necessary then get Help file");
     for (const char *folder : {"Logs", "QSL", "audio", "Databases"})

@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 
-#include "netservers/common/httpclient.h"
+#include "platform/httpclient.h"
 #include "netservers/common/serverlog.h"
 #include "netservers/common/serversettings.h"
 #include "netservers/dunmere/tncmodels.h"

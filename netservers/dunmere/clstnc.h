@@ -12,9 +12,13 @@
 class QSerialPort;
 class QTimer;
 
+namespace velorin::platform {
+class HttpClient;
+}
+
 namespace velorin::netservers {
 
-class HttpClient;
+using platform::HttpClient;
 
 struct DunmereSetup
 {

@@ -1,7 +1,7 @@
 #include "netservers/nimbrel/clsweb.h"
 
-#include "netservers/common/httpclient.h"
 #include "netservers/common/nodetext.h"
+#include "platform/httpclient.h"
 #include "netservers/common/serverlog.h"
 #include "netservers/common/serversettings.h"
 #include "netservers/nimbrel/audioconverter.h"

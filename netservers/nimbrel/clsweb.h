@@ -13,9 +13,13 @@
 class QTimer;
 class QTcpSocket;
 
+namespace velorin::platform {
+class HttpClient;
+}
+
 namespace velorin::netservers {
 
-class HttpClient;
+using platform::HttpClient;
 class ServerLog;
 class TelnetFilter;
 class TelnetSpotBatcher;

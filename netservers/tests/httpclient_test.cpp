@@ -1,4 +1,4 @@
-#include "netservers/common/httpclient.h"
+#include "platform/httpclient.h"
 #include "testservers.h"
 #include "testsupport/tempfolder.h"
 
@@ -10,7 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-using velorin::netservers::HttpClient;
+using velorin::platform::HttpClient;
 using velorin::testing::TempFolder;
 using velorin::testing::TestHttpServer;
 

@@ -1,5 +1,5 @@
 #include "netservers/common/clusterlogin.h"
-#include "netservers/common/httpclient.h"
+#include "platform/httpclient.h"
 #include "netservers/common/nodetext.h"
 #include "netservers/nimbrel/clsweb.h"
 #include "netservers/nimbrel/connectionstate.h"
@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 using namespace velorin::netservers;
+using velorin::platform::HttpClient;
 using velorin::testing::TempFolder;
 using velorin::testing::TestClusterNode;
 using velorin::testing::TestHttpServer;

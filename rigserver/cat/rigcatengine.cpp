@@ -13,7 +13,6 @@
 
 #include "rigserver/cat/catbytes.h"
 #include "rigserver/cat/catcw.h"
-#include "rigserver/cat/parallelport.h"
 #include "rigserver/cat/pegasusfiles.h"
 #include "rigserver/cat/replyparsers.h"
 #include "rigserver/cat/textcommandport.h"
@@ -950,9 +949,21 @@ void RigCatEngine::queueCATCW(const QString &text)
 
 void RigCatEngine::SendQueuedCATCW()
 {
-    SendK3CWChunk();
-    setJob(Job::JobCATCWBuffer);
-    writeBytes("TB;", QStringLiteral("Check CW buffer"));
+    const RigContext rig = context();
+    if (rig.isElecraftK3()) {
+        SendK3CWChunk();
+        setJob(Job::JobCATCWBuffer);
+        writeBytes("TB;", QStringLiteral("Check CW buffer"));
+        return;
+    }
+    if (rig.family != 6 && rig.family != 9)
+        return;
+    bool more = false;
+    const QByteArray command = nextKenwoodCWCommand(m_catCWQueue, state().RemoteOn,
+                                                    rig.model == QLatin1String("TS-590S"), more);
+    m_catCWPending = more;
+    if (!command.isEmpty())
+        writeBytes(command, QStringLiteral("Send CW: ") + latin(command));
 }
 
 void RigCatEngine::SendK3CWChunk()
@@ -1747,7 +1758,7 @@ void RigCatEngine::writeControlPort(quint8 value)
     const QString port = state().ControlParallelPort;
     if (port.isEmpty())
         return;
-    if (!writeParallelData(port, value))
+    if (!server().stationLinks().writeParallelByte(port, value))
         trace(QStringLiteral("Parallel port write failed: ") + port);
 }
 

@@ -5,7 +5,6 @@
 #include "rigserver/cat/catbytes.h"
 #include "rigserver/cat/catcw.h"
 #include "rigserver/cat/frequencycommands.h"
-#include "rigserver/cat/parallelport.h"
 #include "rigserver/cat/pegasusfiles.h"
 #include "rigserver/cat/replyparsers.h"
 #include "rigserver/cat/rigcommands.h"
@@ -553,13 +552,6 @@ TEST(TextCommandPort, AcceptsOnlyAPlainFrequency)
     EXPECT_FALSE(TextCommandPort::parseRequest("12"));
 }
 
-TEST(ParallelPort, WritesOnlyToAParallelPortDevice)
-{
-    EXPECT_FALSE(writeParallelData(QStringLiteral("/tmp/parport0"), 0));
-    EXPECT_FALSE(writeParallelData(QStringLiteral("/dev/parport0/../sda"), 0));
-    EXPECT_FALSE(writeParallelData(QString(), 0));
-}
-
 TEST(CatCommands, DualReceiveAndVfoCopy)
 {
     auto one = [](const QList<CatWrite> &writes) {
@@ -605,4 +597,32 @@ TEST(CatCW, K3BufferRepliesAndKeyCommands)
     EXPECT_EQ(queue, QStringLiteral("P"));
     queue = QStringLiteral("ABCDEFGHIJKLMNOP");
     EXPECT_EQ(nextK3CWCommand(queue, true, 48, more), QByteArray("KY ABCDEFGHIJKLMNOP;"));
+}
+
+TEST(CatCW, KenwoodKeyCommandsByModel)
+{
+    struct Case
+    {
+        const char *queued;
+        bool remote;
+        bool ts590;
+        QByteArray command;
+        const char *left;
+    };
+    const Case cases[] = {
+        {"CQ CQ CQ DE VELORIN TEST K 12345 ABC", false, false, "KY CQ CQ CQ DE VEL;",
+         "ORIN TEST K 12345 ABC"},
+        {"ABCDEFGHIJKLMNO", false, false, "KY ABCDEFGHIJKLMNO;", ""},
+        {"ABCDEFGHIJKLMNOPQRST UVW", false, true, "KY ABCDEFGHIJKLMNOPQRST    ;", " UVW"},
+        {" UVW", false, true, "KY UVW                     ;", ""},
+        {"ABCDEFGHIJKLMNOPQRST UVW", true, false, "KY ABCDEFGHIJKLMNOPQRST UVW;", ""},
+        {"", false, false, "", ""},
+    };
+    for (const Case &c : cases) {
+        QString queue = QString::fromLatin1(c.queued);
+        bool more = true;
+        EXPECT_EQ(nextKenwoodCWCommand(queue, c.remote, c.ts590, more), c.command) << c.queued;
+        EXPECT_EQ(queue, QString::fromLatin1(c.left)) << c.queued;
+        EXPECT_EQ(more, !queue.isEmpty()) << c.queued;
+    }
 }

@@ -109,6 +109,17 @@ TEST_F(CatEndToEnd, KenwoodStartUpPollFollowSetSplitAndPtt)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !radio.transmitting; }, Wait));
 }
 
+TEST_F(CatEndToEnd, KenwoodCatCwGoesOutInKeyCommandsOfFifteen)
+{
+    KenwoodSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    startRig(2, "TS-2000", "9600,N,8,2", frequencies);
+    engine().queueCATCW(QStringLiteral("CQ CQ CQ DE VELORIN VELORIN TEST K 12345"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.received.contains("KY ST K 12345;"); }, Wait));
+    EXPECT_TRUE(radio.received.contains("KY CQ CQ CQ DE VEL;KY ORIN VELORIN TE;KY ST K 12345;"));
+    EXPECT_FALSE(radio.received.contains("TB;"));
+}
+
 TEST_F(CatEndToEnd, ARigThatStopsAnsweringIsReportedAndFollowedAgainWhenItReturns)
 {
     KenwoodSimulator radio(&far);

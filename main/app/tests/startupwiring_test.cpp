@@ -13,6 +13,9 @@
 #include <QDBusConnectionInterface>
 #include <QFile>
 #include <QMessageBox>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -249,12 +252,35 @@ TEST(WiredStartup, ADamagedLogbookEndsTheStartWithABoxNamingFileAndReason)
     }
 }
 
-TEST(WiredStartup, ZeroByteLogbookGivesOneBoxAlsoWhenActivationComesAgain)
+TEST(WiredStartup, ZeroByteLogbookBecomesANewLogbookWithoutABox)
 {
     WiredStart start;
     start.home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Databases"));
     start.home.writeFile(QStringLiteral("Documents/Quorvane/Velorin/Databases/Logbook.db"),
                          QByteArray());
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed());
+    EXPECT_TRUE(start.services->logCheckPassed);
+    start.window->show();
+    start.window->Form_Activate();
+    EXPECT_TRUE(start.warnings.isEmpty()) << start.warnings.join(QLatin1Char('\n')).toStdString();
+    start.window->close();
+}
+
+TEST(WiredStartup, LogbookWithoutItsTablesGivesOneBoxAlsoWhenActivationComesAgain)
+{
+    WiredStart start;
+    start.home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Databases"));
+    {
+        const QString path = start.data("Databases/Logbook.db");
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), path);
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE other (x INTEGER)")).lastError().type() ==
+                    QSqlError::NoError);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(start.data("Databases/Logbook.db"));
     start.window->load();
     ASSERT_FALSE(start.window->startupFailed());
     EXPECT_FALSE(start.services->logCheckPassed);

@@ -5,9 +5,12 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <memory>
 
-namespace velorin::netservers {
+class QIODevice;
+
+namespace velorin::platform {
 
 // One HTTP(S)/FTP client over libcurl. Every transfer runs on a worker
 // thread so the event loop never waits on the network; results come back on
@@ -73,10 +76,22 @@ public:
                               int waitMs = kBusCallWaitMs);
 
     QString lastErrorText() const { return m_lastError; }
+
+    // Blocking forms for a caller's own worker thread; `abort` ends them
+    // promptly. Never call them on a window thread.
+    static Result fetch(const QString &url, const Options &options, const std::atomic<bool> &abort);
+    // Writes the body into `sink` instead of memory; the size limit holds.
+    static Result fetchInto(const QString &url, QIODevice *sink, const Options &options,
+                            const std::atomic<bool> &abort);
+    // POSTs `body` with the extra header lines; `user`/`password` (both
+    // non-empty) go as server credentials and are never logged.
+    static Result post(const QString &url, const QByteArray &body, const QList<QByteArray> &headers,
+                       const QString &user, const QString &password, const Options &options,
+                       const std::atomic<bool> &abort);
     Options options() const { return m_options; }
 
 signals:
-    void finished(const velorin::netservers::HttpClient::Result &result);
+    void finished(const velorin::platform::HttpClient::Result &result);
 
 private:
     void deliver(quint64 id, const Result &result);
@@ -88,4 +103,4 @@ private:
     QString m_lastError;
 };
 
-} // namespace velorin::netservers
+} // namespace velorin::platform

@@ -1,6 +1,7 @@
-#include "netservers/common/httpclient.h"
+#include "platform/httpclient.h"
 
 #include <QEventLoop>
+#include <QIODevice>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
@@ -10,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-namespace velorin::netservers {
+namespace velorin::platform {
 
 struct HttpClient::Transfer
 {
@@ -26,8 +27,11 @@ namespace {
 struct Sink
 {
     QByteArray body;
+    QIODevice *device = nullptr; // when set, the body goes here
+    qint64 written = 0;
     qint64 limit = 0;
     bool tooLarge = false;
+    bool writeFailed = false;
     const std::atomic<bool> *abort = nullptr;
 };
 
@@ -35,11 +39,19 @@ size_t writeBody(char *data, size_t size, size_t count, void *user)
 {
     auto *sink = static_cast<Sink *>(user);
     const size_t bytes = size * count;
-    if (sink->body.size() + qint64(bytes) > sink->limit) {
+    if (sink->written + qint64(bytes) > sink->limit) {
         sink->tooLarge = true;
         return 0;
     }
-    sink->body.append(data, qsizetype(bytes));
+    if (sink->device) {
+        if (sink->device->write(data, qint64(bytes)) != qint64(bytes)) {
+            sink->writeFailed = true;
+            return 0;
+        }
+    } else {
+        sink->body.append(data, qsizetype(bytes));
+    }
+    sink->written += qint64(bytes);
     return bytes;
 }
 
@@ -74,17 +86,28 @@ QString describeFailure(CURLcode code, const Sink &sink, const char *errorBuffer
 {
     if (sink.tooLarge)
         return QStringLiteral("response larger than %1 bytes").arg(options.maxBodyBytes);
+    if (sink.writeFailed)
+        return QStringLiteral("the received data could not be written");
     if (sink.abort->load())
         return QStringLiteral("aborted");
     const QString detail = QString::fromUtf8(errorBuffer);
     return detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail;
 }
 
-HttpClient::Result performGet(const QString &url, const HttpClient::Options &options,
-                              const std::atomic<bool> &abort)
+struct Request
+{
+    QString url;
+    QIODevice *device = nullptr;
+    const QByteArray *postBody = nullptr;
+    QList<QByteArray> headers;
+    QString user, password;
+};
+
+HttpClient::Result perform(const Request &request, const HttpClient::Options &options,
+                           const std::atomic<bool> &abort)
 {
     HttpClient::Result result;
-    const QUrl parsed(url);
+    const QUrl parsed(request.url);
     if (!parsed.isValid() ||
         (parsed.scheme() != QLatin1String("http") && parsed.scheme() != QLatin1String("https"))) {
         result.error = QStringLiteral("not an http or https address");
@@ -98,6 +121,7 @@ HttpClient::Result performGet(const QString &url, const HttpClient::Options &opt
     Sink sink;
     sink.limit = options.maxBodyBytes;
     sink.abort = &abort;
+    sink.device = request.device;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     const QByteArray encoded = parsed.toEncoded();
     curl_easy_setopt(curl, CURLOPT_URL, encoded.constData());
@@ -106,10 +130,29 @@ HttpClient::Result performGet(const QString &url, const HttpClient::Options &opt
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Velorin");
+    curl_slist *headerList = nullptr;
+    for (const QByteArray &line : request.headers)
+        headerList = curl_slist_append(headerList, line.constData());
+    if (headerList)
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
+    if (request.postBody) {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.postBody->constData());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.postBody->size()));
+    }
+    const QByteArray userText = request.user.toUtf8();
+    QByteArray passwordText = request.password.toUtf8();
+    if (!userText.isEmpty() && !passwordText.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_HTTPAUTH, long(CURLAUTH_ANY));
+        curl_easy_setopt(curl, CURLOPT_USERNAME, userText.constData());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, passwordText.constData());
+    }
     applyCommon(curl, sink, options, errorBuffer);
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.httpStatus);
     curl_easy_cleanup(curl);
+    curl_slist_free_all(headerList);
+    passwordText.fill('\0');
     if (code != CURLE_OK)
         result.error = describeFailure(code, sink, errorBuffer, options);
     else if (result.httpStatus >= 400)
@@ -117,6 +160,14 @@ HttpClient::Result performGet(const QString &url, const HttpClient::Options &opt
     else
         result.body = std::move(sink.body);
     return result;
+}
+
+HttpClient::Result performGet(const QString &url, const HttpClient::Options &options,
+                              const std::atomic<bool> &abort)
+{
+    Request request;
+    request.url = url;
+    return perform(request, options, abort);
 }
 
 struct ListingSink
@@ -211,6 +262,38 @@ void runDetached(std::shared_ptr<HttpClient::Transfer> transfer, Work work,
 }
 
 } // namespace
+
+HttpClient::Result HttpClient::fetch(const QString &url, const Options &options,
+                                     const std::atomic<bool> &abort)
+{
+    initCurlOnce();
+    return performGet(url, options, abort);
+}
+
+HttpClient::Result HttpClient::fetchInto(const QString &url, QIODevice *sink,
+                                         const Options &options, const std::atomic<bool> &abort)
+{
+    initCurlOnce();
+    Request request;
+    request.url = url;
+    request.device = sink;
+    return perform(request, options, abort);
+}
+
+HttpClient::Result HttpClient::post(const QString &url, const QByteArray &body,
+                                    const QList<QByteArray> &headers, const QString &user,
+                                    const QString &password, const Options &options,
+                                    const std::atomic<bool> &abort)
+{
+    initCurlOnce();
+    Request request;
+    request.url = url;
+    request.postBody = &body;
+    request.headers = headers;
+    request.user = user;
+    request.password = password;
+    return perform(request, options, abort);
+}
 
 HttpClient::HttpClient(QObject *parent) : HttpClient(Options{}, parent) {}
 
@@ -347,4 +430,4 @@ HttpClient::FtpListing HttpClient::listFtpAndWait(const QString &host, const QSt
     return out;
 }
 
-} // namespace velorin::netservers
+} // namespace velorin::platform
