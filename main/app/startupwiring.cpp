@@ -168,6 +168,19 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         };
         return services;
     });
+    s->createLogRecord = [s, w, &g](LogRecordRequest &r) {
+        LogRecordContext c{g, g.LogbookPath, g.BandPlanDb};
+        if (s->Pellum)
+            c.prefixFacts = [s](const QString &call) {
+                return PellumPrefixFacts(*s->Pellum, call);
+            };
+        c.stored = [s, &g](qint64) { s->latestContacts = ReadLatestContacts(g.LogbookPath); };
+        QString failure;
+        const qint32 stage = CreateLogRecord(r, c, &failure);
+        if (!failure.isEmpty() && w->messageBox)
+            w->messageBox(failure, QMessageBox::Warning, QMessageBox::Ok);
+        return stage;
+    };
     h.updateTimeData = [&g] {
         const CTimeZoneInfo zone;
         if (zone.isValid())

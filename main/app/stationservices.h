@@ -1,9 +1,11 @@
 #pragma once
 
+#include "main/logbook/createlogrecord.h"
 #include "main/logbook/latestcontacts.h"
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace velorin::radio {
@@ -37,6 +39,9 @@ public:
     bool logCheckPassed = true;
     // The main window's list of the newest contacts, renewed after each save.
     QList<LatestContact> latestContacts;
+    // Stores a contact logged by a linked program or a modem window; a
+    // failure is shown with the call that was not stored. Answers the stage.
+    std::function<qint32(LogRecordRequest &)> createLogRecord;
 };
 
 } // namespace velorin

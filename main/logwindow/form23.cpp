@@ -141,6 +141,12 @@ Form23::Form23(Globals &g, LogWindowServices services, QWidget *parent)
         if (auto server = m_rig->server())
             bindRigServer(server.get());
     }
+    if (m_s.pellum) {
+        connect(m_s.pellum, &calldata::PellumControl::eQSLStatus, this,
+                &Form23::PellumControl1_eQSLStatus);
+        connect(m_s.pellum, &calldata::PellumControl::WebStatus, this,
+                &Form23::PellumControl1_WebStatus);
+    }
     setStartBoxesToClock();
     FillEditDefaults();
 }
@@ -1229,10 +1235,46 @@ void Form23::AfterSave(qint64 id)
     if (m_s.putNetLog)
         m_s.putNetLog(id);
     const bool eqsl = settingFlag("eQSLSendWhenLogged");
-    if (eqsl && m_s.submitEqsl)
-        m_s.submitEqsl(id);
+    if (eqsl)
+        SubmitEQSLRecord(id, false);
     ResetSpotTested(sCall);
     emit contactSaved(id);
+}
+
+void Form23::SubmitEQSLRecord(qint64 id, bool askedFor)
+{
+    m_eqslPending.append({id, askedFor});
+    if (m_s.submitEqsl)
+        m_s.submitEqsl(id);
+    else
+        trace(QStringLiteral("AL eQSL upload waits: contact %1").arg(id));
+}
+
+void Form23::PellumControl1_eQSLStatus(const QString &status)
+{
+    // The answer belongs to the oldest upload still waiting, whatever row
+    // the window shows by now.
+    const auto [id, askedFor] =
+        m_eqslPending.isEmpty() ? std::pair<qint64, bool>{-1, true} : m_eqslPending.takeFirst();
+    if (!settingFlag("eQSLSendWhenLogged") || askedFor)
+        message(status, QMessageBox::Information, QMessageBox::Ok);
+    else
+        trace(QStringLiteral("eQSL status: ") + status);
+    if (!status.startsWith(QLatin1String("OK: ")) || id < 0)
+        return;
+    DbConnection conn(m_g.LogbookPath);
+    QSqlQuery q(conn.db());
+    q.prepare(QStringLiteral("UPDATE MainLog SET qsl_sent_via = 'eQSL' WHERE id = ?"));
+    q.addBindValue(id);
+    if (conn.isOpen() && q.exec())
+        m_g.LogChanged = true;
+}
+
+void Form23::PellumControl1_WebStatus(const QString &status)
+{
+    if (m_g.IgnoreInternetErrors)
+        return;
+    m_g.WebOffline = status.contains(QLatin1String("error"), Qt::CaseInsensitive);
 }
 
 void Form23::ResetSpotTested(const QString &call)

@@ -73,6 +73,12 @@ public:
     void ShowSplitFrequency(RadioFrequency f);
     void FollowRadioMode(const QString &mode);
 
+    // The callsign control's answers: an eQSL upload's and the web state.
+    void PellumControl1_eQSLStatus(const QString &status);
+    void PellumControl1_WebStatus(const QString &status);
+    // Uploads a stored contact to eQSL; `askedFor` shows the answer.
+    void SubmitEQSLRecord(qint64 id, bool askedFor);
+
     // One tick of the window's clock.
     void Timer1_Timer();
 
@@ -174,6 +180,9 @@ private:
     QDateTime m_stamp; // sNow as a date and time
     QString m_shownLogName;
     qint64 m_lastSavedId = -1;
+    // Contacts whose eQSL answer is awaited, oldest first, and whether the
+    // operator asked for the upload.
+    QList<std::pair<qint64, bool>> m_eqslPending;
     QWidget *m_undoBox = nullptr;
 };
 

@@ -50,6 +50,11 @@ struct LogWindowServices
     std::function<int(const QString &text, int icon, int buttons)> messageBox;
 };
 
+struct PrefixFacts;
+
+// What the callsign control answers for a call's prefix, asked afresh.
+PrefixFacts PellumPrefixFacts(calldata::PellumControl &pellum, const QString &call);
+
 // The callbook answer that the callsign control holds for a call, read
 // through its getters; "not found" answers count as empty.
 std::optional<CallbookRecord> PellumCallbook(calldata::PellumControl &pellum, const QString &call);

@@ -1,8 +1,22 @@
 #include "calldata/lookup/pellumcontrol.h"
+#include "main/logbook/createlogrecord.h"
 #include "main/logwindow/entryrules.h"
 #include "main/logwindow/logwindowservices.h"
 
 namespace velorin {
+
+PrefixFacts PellumPrefixFacts(calldata::PellumControl &p, const QString &call)
+{
+    p.ClearQuickCheckCall();
+    PrefixFacts f;
+    f.cqZone = p.GetQuickPrefixCQZone(call);
+    f.ituZone = p.GetQuickPrefixITUZone(call);
+    f.wpxPrefix = p.GetPrefixWPX(call).toString();
+    f.continent = p.GetQuickPrefixContinent(call);
+    f.country = p.GetQuickPrefixCountry(call);
+    f.dxcc = p.GetPrefixDXCCNumber(call);
+    return f;
+}
 
 std::optional<CallbookRecord> PellumCallbook(calldata::PellumControl &p, const QString &call)
 {

@@ -286,6 +286,27 @@ TEST_F(Form23Test, BoxesFollowTheRadioInAutomaticEntryOnly)
     EXPECT_EQ(edit("Rx_Frequencytext")->text(), QStringLiteral("3500.00"));
 }
 
+TEST_F(Form23Test, ALateEqslAnswerMarksTheUploadedContact)
+{
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("eQSLSendWhenLogged"), QStringLiteral("True"));
+    QList<qint64> uploads;
+    LogWindowServices s = services();
+    s.submitEqsl = [&uploads](qint64 id) { uploads << id; };
+    Form23 &w = open(std::move(s));
+    for (const char *call : {"DL1ABC", "G3XYZ"}) {
+        w.setBoxText(QStringLiteral("Calltext"), QString::fromLatin1(call));
+        ASSERT_TRUE(w.LogContact());
+    }
+    ASSERT_EQ(uploads.size(), 2);
+    // The first answer comes after the second contact was logged.
+    emit pellum->eQSLStatus(QStringLiteral("OK: accepted"));
+    emit pellum->eQSLStatus(QStringLiteral("Error: duplicate"));
+    const auto r = rows();
+    EXPECT_EQ(r[0]["qsl_sent_via"], QStringLiteral("eQSL"));
+    EXPECT_TRUE(r[1]["qsl_sent_via"].isNull());
+    EXPECT_TRUE(boxes.isEmpty()); // automatic uploads are only traced
+}
+
 TEST_F(Form23Test, ANewFocusCallMidContactAsksFirst)
 {
     g.LogLookupType = 5;
