@@ -153,7 +153,7 @@ void MDIForm1::runStages()
     stage(101, QStringLiteral("prevent sleep"));
     DisableScreenSaver();
     stage(102, QStringLiteral("Error oSniff"));
-    m_g.RadioReady = false;
+    m_g.Rig.bServerReady = false;
     stage(31, QStringLiteral("Error loading CommandBars"));
     m_bars->build();
     bool firstRun = false;
@@ -197,8 +197,8 @@ void MDIForm1::runStages()
     if (hooks.cleanUpSpots)
         hooks.cleanUpSpots();
     stage(141, QStringLiteral("Check op system version"));
-    m_g.CurrentFrequency = 0;
-    m_g.PendingTuneFrequency = 0;
+    m_g.Rig.lFrequency = 0;
+    m_g.Rig.lPendingFrequency = 0;
     m_g.OSPlatformNumber = 2;
     stage(142, m_stage.text);
     stage(143, QStringLiteral("Update Velorin time variables"));
@@ -212,7 +212,7 @@ void MDIForm1::runStages()
     stage(16, QStringLiteral("Configure menus"));
     stage(17, QStringLiteral("Update rig toolbar"));
     if (hooks.updateRigToolbar)
-        hooks.updateRigToolbar(m_g.CurrentRigLetter);
+        hooks.updateRigToolbar(m_g.Rig.sRadioLetter);
     stage(171, m_stage.text);
     stage(172, QStringLiteral("Set GoList"));
     stage(18, QStringLiteral("Set up DX Atlas"));
@@ -328,9 +328,9 @@ void MDIForm1::stage8()
     if (!UnpackSpotBandFilter(m_g) || !UnpackSpotModeFilter(m_g))
         DebugTrace(QStringLiteral("UnpackOptionFlags: a quick-filter position could not be read"));
     if (m_g.NoRadio)
-        m_g.CurrentRigLetter = QStringLiteral("Z");
+        m_g.Rig.sRadioLetter = QStringLiteral("Z");
     if (hooks.assignCurrentRig)
-        hooks.assignCurrentRig(m_g.CurrentRigLetter);
+        hooks.assignCurrentRig(m_g.Rig.sRadioLetter);
 }
 
 void MDIForm1::stage9()
@@ -569,7 +569,7 @@ void MDIForm1::closeEvent(QCloseEvent *event)
         DebugTrace(QStringLiteral("SaveGlobalSettings failed"));
     if (hooks.assignCurrentRig)
         hooks.assignCurrentRig(QStringLiteral("Z"));
-    m_g.CurrentRigInterface = QStringLiteral("none");
+    m_g.Rig.sRigModel = QStringLiteral("none");
     if (hooks.shutDownRig)
         hooks.shutDownRig();
     CloseSplash();
@@ -587,7 +587,7 @@ void MDIForm1::onCommand(int id, const QString &name)
         close();
         break;
     case CommandId::About: {
-        frmAbout about(m_g.MyCall, QString(), m_g.CurrentRig, this);
+        frmAbout about(m_g.MyCall, QString(), m_g.Rig.sRigModel, this);
         about.exec();
         break;
     }
@@ -603,6 +603,8 @@ void MDIForm1::onCommand(int id, const QString &name)
         m_opener->open(QStringLiteral("Form95"));
         break;
     default:
+        if (hooks.radioCommand && hooks.radioCommand(id))
+            break;
         DebugTrace(QStringLiteral("Command ") + QString::number(id) +
                    QStringLiteral(" is not handled yet"));
         break;
@@ -775,7 +777,7 @@ void MDIForm1::StatusBar_PaneClick(int id)
         break;
     }
     case MainStatusBar::Radio: {
-        const QString iface = m_g.CurrentRigInterface;
+        const QString iface = m_g.Rig.sRigModel;
         if (iface == QLatin1String("none"))
             break;
         const QString rig = QStringLiteral("Rig (") + iface + QStringLiteral(") is ");
@@ -790,7 +792,7 @@ void MDIForm1::StatusBar_PaneClick(int id)
                 t.lRigRetryAt = 0;
                 m_g.RigRetryStopped = false;
             }
-        } else if (m_g.RadioReady && m_g.RadioOnline) {
+        } else if (m_g.Rig.bServerReady && m_g.Rig.bRadioOK) {
             tell(rig + QStringLiteral("online."));
             m_status->setPanePicture(MainStatusBar::Radio, PanePicture::On);
         } else {
@@ -954,21 +956,14 @@ void MDIForm1::SendStoredMessageF1(qint16 shift)
 void MDIForm1::sendStoredMessage(qint32 message, qint16 shift)
 {
     const StoredMessageAction action =
-        ChooseStoredMessageAction(m_g.CurrentRadioMode, m_g.DataPath, message);
+        ChooseStoredMessageAction(m_g.Rig.sMode, m_g.DataPath, message);
     switch (action.kind) {
     case StoredMessageAction::Kind::SendCw:
         if (sendCwMacro)
             sendCwMacro(action.message, shift);
         break;
     case StoredMessageAction::Kind::PlayVoice:
-        if (!m_mp31) {
-            m_mp31 = new QMediaPlayer(this);
-            m_mp31->setObjectName(QStringLiteral("mp31"));
-            m_audioOut = new QAudioOutput(this);
-            m_mp31->setAudioOutput(m_audioOut);
-        }
-        m_mp31->setSource(QUrl::fromLocalFile(action.voiceFile));
-        m_mp31->play();
+        playVoiceMessage(message);
         break;
     case StoredMessageAction::Kind::OutOfRange:
         DebugTrace(
@@ -977,6 +972,33 @@ void MDIForm1::sendStoredMessage(qint32 message, qint16 shift)
     case StoredMessageAction::Kind::None:
         break;
     }
+}
+
+void MDIForm1::playVoiceMessage(qint32 message)
+{
+    const QString file = VoiceMessageFile(m_g.DataPath, message);
+    if (!QFileInfo::exists(file))
+        return;
+    if (voicePlay) {
+        voicePlay(file);
+        return;
+    }
+    if (!m_mp31) {
+        m_mp31 = new QMediaPlayer(this);
+        m_mp31->setObjectName(QStringLiteral("mp31"));
+        m_audioOut = new QAudioOutput(this);
+        m_mp31->setAudioOutput(m_audioOut);
+    }
+    m_mp31->setSource(QUrl::fromLocalFile(file));
+    m_mp31->play();
+}
+
+void MDIForm1::stopVoiceMessage()
+{
+    if (voiceStop)
+        voiceStop();
+    if (m_mp31)
+        m_mp31->stop();
 }
 
 void MDIForm1::DisableScreenSaver()

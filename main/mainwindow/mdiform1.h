@@ -78,6 +78,14 @@ public:
 
     // The radio control's CW sender; until a radio is set up nothing is sent.
     std::function<void(qint16 message, qint16 shift)> sendCwMacro;
+    // The voice keyer: plays audio/F<n>.mp3 of the data folder on the
+    // window's player; a missing file plays nothing. Stop ends it.
+    void playVoiceMessage(qint32 message);
+    void stopVoiceMessage();
+    QMediaPlayer *voicePlayer() const { return m_mp31; }
+    // Where the voice keyer's sound goes; the window's player when empty.
+    std::function<void(const QString &file)> voicePlay;
+    std::function<void()> voiceStop;
 
     // The openers; each opens, raises or moves its window.
     bool OpenSpectrum();

@@ -61,6 +61,11 @@ struct StartupHooks
     std::function<void()> offerLogbookBackup;
     // Sends the current mode to the radio again (after the RTTY opener).
     std::function<void()> setMode;
+    // The radio steps of every tick: a linked program's focus call, the end
+    // of the CW hold, the finish after the radio server's OK, rotor errors.
+    std::function<void()> radioTick;
+    // A command of the radio toolbar (ids 1064 to 1068); true when handled.
+    std::function<bool(int commandId)> radioCommand;
 
     // Status panes: the web server's connection and telnet calls, the
     // packet-node server's text, the internet connection and speech.

@@ -3,9 +3,16 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/statusbar.h"
+#include "main/radio/radiocontrol.h"
 #include "main/radio/rigconnector.h"
+#include "main/radio/tests/busspy.h"
+#include "rigserver/tests/ptypair.h"
+#include "rigserver/tests/radiosimulators.h"
+#include "tavrixproxy.h"
 #include "testsupport/tempfolder.h"
 
 #include <QApplication>
@@ -13,6 +20,7 @@
 #include <QDBusConnectionInterface>
 #include <QFile>
 #include <QMessageBox>
+#include <QSerialPort>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -295,6 +303,109 @@ TEST(WiredStartup, LogbookWithoutItsTablesGivesOneBoxAlsoWhenActivationComesAgai
     start.window->Form_Activate();
     EXPECT_EQ(start.warnings.size(), 1) << start.warnings.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(start.window->firstActivationDone());
+    start.window->close();
+}
+
+// The program with radios A and B on a radio simulated on a pseudo-terminal:
+// it follows the radio from start-up, switches antennas and relay by band,
+// tunes, parks while a contact is entered, and sets up radio B after a
+// toolbar selection once the retry time has come.
+TEST(WiredStartup, FollowsTheRadioTunesItAndSwitchesRadiosFromTheToolbar)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    ASSERT_TRUE(noServerOnBus()) << "a server of another run is on the bus";
+    WiredStart start;
+    PtyPair pty(start.home.path());
+    ASSERT_TRUE(pty.ready());
+    QSerialPort far;
+    far.setPortName(pty.farEnd());
+    ASSERT_TRUE(far.open(QIODevice::ReadWrite));
+    KenwoodSimulator radio(&far);
+    SettingsStore &store = *start.g.Settings;
+    for (const char *letter : {"A", "B"}) {
+        const QString section = QStringLiteral("Rig") + QLatin1String(letter);
+        auto key = [letter](const char *name) {
+            return QLatin1String(name) + QLatin1String(letter);
+        };
+        store.save(section, key("CurrentRig"), QStringLiteral("TS-2000"));
+        store.save(section, key("CurrentRigManufacturer"), 2);
+        store.save(section, key("RigPort"), pty.rigEnd());
+        store.save(section, key("RigBaud"), QStringLiteral("9600"));
+    }
+    store.save(QStringLiteral("Settings"), QStringLiteral("RigNowOn"), QStringLiteral("A"));
+    store.save(QStringLiteral("Settings"), QStringLiteral("LPTControlParms"),
+               QStringLiteral("ON|1|LPT1:"));
+    store.save(QStringLiteral("Settings"), QStringLiteral("ExpressSetupOff"),
+               QStringLiteral("True"));
+    store.sync();
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("a"));
+        db.setDatabaseName(start.g.AntennasDb);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO bands VALUES ('15R', '2')")));
+        ASSERT_TRUE(q.exec(
+            QStringLiteral("INSERT INTO antennas (Number, Description, Rotor, \"Offset\") VALUES "
+                           "(2, 'Tribander', 1, 0)")));
+        ASSERT_TRUE(q.exec(
+            QStringLiteral("INSERT INTO rotors (Number, Description, StopBearing, Port) VALUES "
+                           "(1, 'PstRotator', 0, 'none')")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("a"));
+    BusSpy spy;
+    ASSERT_TRUE(spy.ready());
+
+    // Start-up: the radio is set up by the tick and followed in the pane.
+    const Globals &g = start.g;
+    auto ticksUntil = [&start](const std::function<bool()> &done) {
+        return QTest::qWaitFor(
+            [&] {
+                start.window->tick().Timer1_Timer();
+                return done();
+            },
+            kWaitMs);
+    };
+    EXPECT_TRUE(start.comesReady());
+    EXPECT_TRUE(ticksUntil([&] {
+        return start.window->statusPanes().paneText(MainStatusBar::Frequency) ==
+               QStringLiteral("A = 14025.00     M = USB");
+    })) << start.window->statusPanes().paneText(MainStatusBar::Frequency).toStdString();
+
+    // A dial change at the radio, into another band.
+    radio.frequencyHz = 21025000;
+    EXPECT_TRUE(ticksUntil([&] { return g.Rig.lFrequency == 2102500; }));
+    EXPECT_TRUE(spy.waitForCall(QStringLiteral("SetBandRelay(15M,1)")));
+    EXPECT_EQ(g.Antennas.RxAntennaDescription, QStringLiteral("Tribander"));
+    EXPECT_EQ(g.Antennas.RotorNumber, 1);
+    EXPECT_TRUE(spy.calls().contains(QStringLiteral("RotorInit(PstRotator)")));
+
+    // A direct tune; then, while a contact is entered, only a parked one.
+    radio::RadioControl &control = *start.services->radio;
+    control.SetFrequencyDirect(1403000);
+    EXPECT_TRUE(ticksUntil([&] { return radio.frequencyHz == 14030000 && radio.modeDigit == 3; }))
+        << radio.frequencyHz << " " << radio.modeDigit;
+    start.g.ContactInProgress = true;
+    control.SetFrequencyDirect(1410000);
+    EXPECT_EQ(g.Rig.lParkedFrequency, 1410000);
+    start.g.ContactInProgress = false;
+    EXPECT_EQ(spy.calls().filter(QStringLiteral("SetBandRelay(15M")).size(), 1);
+
+    // Radio B from the toolbar: set up once the retry time has come.
+    qint64 steady = 1000;
+    start.window->tick().monotonicSeconds = [&steady] { return steady; };
+    start.window->commandBars().action(1065)->trigger();
+    EXPECT_EQ(g.Rig.sRadioLetter, QStringLiteral("B"));
+    start.window->tick().Timer1_Timer();
+    control.server()->GetVersion().waitForFinished();
+    EXPECT_TRUE(spy.waitFor(QStringLiteral("GetVersion")));
+    EXPECT_FALSE(spy.calls().contains(QStringLiteral("SetSelectedRigNumber(B)")))
+        << "not before the retry time";
+    steady += 6;
+    EXPECT_TRUE(ticksUntil([&] { return g.Rig.bRadioOK; }));
+    EXPECT_TRUE(spy.calls().contains(QStringLiteral("SetSelectedRigNumber(B)")));
     start.window->close();
 }
 

@@ -32,10 +32,10 @@ TEST(MainTick, ConnectedRadioShowsItsNameOnline)
 {
     Started s;
     s.f.setSetting("RigNameA", QStringLiteral("IC-7300 Shack"));
-    s.f.g.CurrentRigLetter = QStringLiteral("A");
-    s.f.g.CurrentRigInterface = QStringLiteral("IC-7300");
-    s.f.g.CurrentRigPort = QStringLiteral("/dev/ttyUSB0");
-    s.f.g.RadioOnline = true;
+    s.f.g.Rig.sRadioLetter = QStringLiteral("A");
+    s.f.g.Rig.sRigModel = QStringLiteral("IC-7300");
+    s.f.g.Rig.sRigPort = QStringLiteral("/dev/ttyUSB0");
+    s.f.g.Rig.bRadioOK = true;
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(s.radioPane(), QStringLiteral("Rig IC-7300 Shack Online"));
     EXPECT_EQ(s.radioPicture(), PanePicture::On);
@@ -49,9 +49,9 @@ TEST(MainTick, ConnectedRadioShowsItsNameOnline)
 TEST(MainTick, ConnectedRadioWithoutANameShowsItsLetter)
 {
     Started s;
-    s.f.g.CurrentRigLetter = QStringLiteral("B");
-    s.f.g.CurrentRigInterface = QStringLiteral("FT-991");
-    s.f.g.RadioOnline = true;
+    s.f.g.Rig.sRadioLetter = QStringLiteral("B");
+    s.f.g.Rig.sRigModel = QStringLiteral("FT-991");
+    s.f.g.Rig.bRadioOK = true;
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(s.radioPane(), QStringLiteral("Rig B Online"));
 }
@@ -59,7 +59,7 @@ TEST(MainTick, ConnectedRadioWithoutANameShowsItsLetter)
 TEST(MainTick, NoRadioSelectedShowsNotSelected)
 {
     Started s;
-    s.f.g.CurrentRigInterface = QStringLiteral("none");
+    s.f.g.Rig.sRigModel = QStringLiteral("none");
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(s.radioPane(), QStringLiteral("Rig not selected"));
     EXPECT_EQ(s.radioPicture(), PanePicture::Off);
@@ -73,21 +73,26 @@ TEST(MainTick, RadioThatDoesNotAnswerWaitsAndIsRetriedAfterTheDelay)
         ++attempts;
         return 0;
     };
-    QDateTime clock = QDateTime(QDate(2026, 12, 16), QTime(10, 0, 0));
+    // Just before midnight: the retry still comes after the delay.
+    QDateTime clock = QDateTime(QDate(2026, 12, 16), QTime(23, 59, 58));
+    qint64 steady = 1000;
     s.w->tick().now = [&clock] { return clock; };
+    s.w->tick().monotonicSeconds = [&steady] { return steady; };
     s.w->tick().s.lRigRetryAt = 0;
-    s.f.g.CurrentRigLetter = QStringLiteral("A");
-    s.f.g.CurrentRigInterface = QStringLiteral("IC-7300");
-    s.f.g.CurrentRigPort = QStringLiteral("/dev/ttyUSB0");
+    s.f.g.Rig.sRadioLetter = QStringLiteral("A");
+    s.f.g.Rig.sRigModel = QStringLiteral("IC-7300");
+    s.f.g.Rig.sRigPort = QStringLiteral("/dev/ttyUSB0");
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(attempts, 1);
     EXPECT_EQ(s.radioPane(), QStringLiteral("Rig A Waiting"));
     EXPECT_EQ(s.radioPicture(), PanePicture::Off);
-    EXPECT_FALSE(s.f.g.RadioOnline);
+    EXPECT_FALSE(s.f.g.Rig.bRadioOK);
     clock = clock.addSecs(3);
+    steady += 3;
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(attempts, 1) << "not before the retry delay";
     clock = clock.addSecs(3);
+    steady += 3;
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(attempts, 2);
 
@@ -95,6 +100,7 @@ TEST(MainTick, RadioThatDoesNotAnswerWaitsAndIsRetriedAfterTheDelay)
     s.w->hooks.rigNotResponding = [&dialogs] { ++dialogs; };
     for (int i = 0; i < 4; ++i) {
         clock = clock.addSecs(6);
+        steady += 6;
         s.w->tick().Timer1_Timer();
     }
     EXPECT_EQ(attempts, 6);
@@ -106,7 +112,7 @@ TEST(MainTick, NothingHappensBeforeTheFirstActivationOrWhileSpotsAreHeld)
     MainWindowFixture f;
     auto w = f.makeWindow();
     w->load();
-    f.g.CurrentRigInterface = QStringLiteral("none");
+    f.g.Rig.sRigModel = QStringLiteral("none");
     w->tick().Timer1_Timer();
     EXPECT_EQ(w->statusPanes().paneText(MainStatusBar::Radio), QStringLiteral("Radio Waiting..."));
     w->Form_Activate();
@@ -120,8 +126,8 @@ TEST(MainTick, FrequencyPaneAndClockPanes)
     Started s;
     s.f.g.UtcOffsetHours = 0;
     s.w->tick().now = [] { return QDateTime(QDate(2026, 12, 16), QTime(9, 5, 0), Qt::UTC); };
-    s.f.g.CurrentFrequency = 1402500;
-    s.f.g.CurrentRadioMode = QStringLiteral("cw");
+    s.f.g.Rig.lFrequency = 1402500;
+    s.f.g.Rig.sMode = QStringLiteral("cw");
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Frequency),
               QStringLiteral("A = 14025.00     M = CW"));
@@ -245,16 +251,17 @@ TEST(StatusPaneClick, RadioPaneReportsTheRadioAndDataPanesDoNothing)
         shown << text;
         return answer;
     };
+    s.f.g.Rig.sRigModel = QStringLiteral("none");
     for (int id : {MainStatusBar::Frequency, MainStatusBar::Date, MainStatusBar::Time,
                    MainStatusBar::CapsLock, MainStatusBar::NumLock, MainStatusBar::Radio})
         s.w->StatusBar_PaneClick(id); // radio "none": nothing either
     EXPECT_TRUE(shown.isEmpty());
 
-    s.f.g.CurrentRigInterface = QStringLiteral("IC-7300");
-    s.f.g.RadioReady = true;
-    s.f.g.RadioOnline = true;
+    s.f.g.Rig.sRigModel = QStringLiteral("IC-7300");
+    s.f.g.Rig.bServerReady = true;
+    s.f.g.Rig.bRadioOK = true;
     s.w->StatusBar_PaneClick(MainStatusBar::Radio);
-    s.f.g.RadioOnline = false;
+    s.f.g.Rig.bRadioOK = false;
     s.w->StatusBar_PaneClick(MainStatusBar::Radio);
     s.f.g.RigRetryStopped = true;
     s.w->tick().s.lRigRetryAt = 999;
@@ -309,7 +316,7 @@ TEST(MainTick, ExpressSetupOnceOnAStationWithoutRadiosThenHelpWhenNotDone)
         return false;
     };
     s.w->tick().showHelp = [&help](const QString &topic) { help = topic; };
-    s.f.g.CurrentRigInterface = QStringLiteral("none");
+    s.f.g.Rig.sRigModel = QStringLiteral("none");
     s.w->tick().s.bRigOKPending = true;
     s.w->tick().Timer1_Timer();
     s.w->tick().Timer1_Timer();

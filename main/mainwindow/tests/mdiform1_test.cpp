@@ -111,10 +111,10 @@ TEST(MDIForm1, StoredMessageInCwGoesToTheRadio)
     MDIForm1 w(f.g);
     std::vector<std::pair<qint16, qint16>> sent;
     w.sendCwMacro = [&sent](qint16 m, qint16 s) { sent.emplace_back(m, s); };
-    f.g.CurrentRadioMode = QStringLiteral("CW");
+    f.g.Rig.sMode = QStringLiteral("CW");
     w.SendStoredMessageF1(1);
     w.SendStoredMessage(5);
-    f.g.CurrentRadioMode = QStringLiteral("AM");
+    f.g.Rig.sMode = QStringLiteral("AM");
     w.SendStoredMessage(6);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0], std::make_pair(qint16(1), qint16(1)));
