@@ -252,7 +252,7 @@ void Form23::buildBoxes()
             Calltext_Change();
     });
     connect(m_mode, &QComboBox::activated, this, [this] {
-        m_g.CurrentRadioMode = m_mode->currentText();
+        m_g.Rig.sMode = m_mode->currentText();
         if (!sFixedMode.isEmpty())
             sFixedMode = m_mode->currentText();
     });
@@ -527,7 +527,7 @@ void Form23::boxLostFocus(const QString &box)
     else if (box == QLatin1String("Tx_Frequencytext"))
         Tx_Frequencytext_LostFocus();
     else if (box == QLatin1String("TX_Powertext") && !e->text().isEmpty())
-        m_g.CurrentRigPower = e->text();
+        m_g.Rig.sRigPower = e->text();
 }
 
 void Form23::Statetext_Validate()
@@ -572,8 +572,8 @@ void Form23::focusCallBox()
 
 bool Form23::hasRadio() const
 {
-    return m_g.CurrentRig != QLatin1String("none") && !m_g.CurrentRig.isEmpty() &&
-           m_g.CurrentFrequency != 0 && m_g.LogFromRadio;
+    return m_g.Rig.sRigModel != QLatin1String("none") && !m_g.Rig.sRigModel.isEmpty() &&
+           m_g.Rig.lFrequency != 0 && m_g.LogFromRadio;
 }
 
 void Form23::setBand(const QString &band, bool red)
@@ -589,7 +589,7 @@ void Form23::Rx_Frequencytext_LostFocus()
     QString source = QStringLiteral("Rx_Frequencytext");
     const QString text = boxText(source);
     if (LeadingNumber(text) <= 0) {
-        if (m_g.SplitOn)
+        if (m_g.Rig.bSplitOn)
             return;
         setBoxText(QStringLiteral("Tx_Frequencytext"), m_rxFrequencyText);
         source = QStringLiteral("Tx_Frequencytext");
@@ -657,7 +657,7 @@ void Form23::SetDefaultRSTs(const QString &his, const QString &my, const QString
         setBoxText(QStringLiteral("My_RSTtext"), my);
     }
     if (mode.isEmpty())
-        mode = m_g.CurrentRadioMode;
+        mode = m_g.Rig.sMode;
     if (!mode.isEmpty())
         setBoxText(QStringLiteral("Modetext"), mode);
 }
@@ -713,7 +713,7 @@ void Form23::FillEntityBoxes(const QString &callIn)
                  p.GetQuickPrefixCountry(call).section(QLatin1Char(':'), 0, 0));
     SetDefaultRSTs(boxText(QStringLiteral("His_RSTtext")), boxText(QStringLiteral("My_RSTtext")),
                    m_mode->currentText());
-    if (m_g.CurrentRig != QLatin1String("none") && !m_g.CurrentRig.isEmpty()) {
+    if (m_g.Rig.sRigModel != QLatin1String("none") && !m_g.Rig.sRigModel.isEmpty()) {
         if (lRxFrequency > 0)
             setBoxText(QStringLiteral("Bandtext"),
                        GetBandFromFrequency(m_g, lTxFrequency > 0 ? lTxFrequency : lRxFrequency));
@@ -858,12 +858,12 @@ void Form23::FillEditDefaults()
         }
     }
     // The station's own equipment from the current radio set-up.
-    SetEditField(QStringLiteral("tx_power"), m_g.CurrentRigPower);
-    if (m_g.CurrentAmplifier != QLatin1String("none"))
-        SetEditField(QStringLiteral("amplifier"), m_g.CurrentAmplifier);
-    if (m_g.CurrentRig != QLatin1String("none") && !m_g.CurrentRig.isEmpty()) {
-        SetEditField(QStringLiteral("transmitter"), m_g.CurrentRig);
-        SetEditField(QStringLiteral("receiver"), m_g.CurrentRig);
+    SetEditField(QStringLiteral("tx_power"), m_g.Rig.sRigPower);
+    if (m_g.Rig.sAmplifier != QLatin1String("none"))
+        SetEditField(QStringLiteral("amplifier"), m_g.Rig.sAmplifier);
+    if (m_g.Rig.sRigModel != QLatin1String("none") && !m_g.Rig.sRigModel.isEmpty()) {
+        SetEditField(QStringLiteral("transmitter"), m_g.Rig.sRigModel);
+        SetEditField(QStringLiteral("receiver"), m_g.Rig.sRigModel);
     }
 }
 
@@ -1137,13 +1137,13 @@ bool Form23::SaveEditFields()
     ResolveAmbiguousEntity(call);
 
     // Frequency, band and mode from the receive box when no radio reports.
-    const bool radio = m_g.CurrentRig != QLatin1String("none") && !m_g.CurrentRig.isEmpty() &&
-                       m_g.CurrentFrequency != 0 && m_g.LogFromRadio;
+    const bool radio = m_g.Rig.sRigModel != QLatin1String("none") && !m_g.Rig.sRigModel.isEmpty() &&
+                       m_g.Rig.lFrequency != 0 && m_g.LogFromRadio;
     if (!radio && LeadingNumber(boxText(QStringLiteral("Rx_Frequencytext"))) > 0) {
         if (const auto f = ReadFrequencyBox(boxText(QStringLiteral("Rx_Frequencytext")))) {
             if (m_g.LogFromRadio) {
-                m_g.PendingTuneFrequency = *f;
-                m_g.CurrentFrequency = *f;
+                m_g.Rig.lPendingFrequency = *f;
+                m_g.Rig.lFrequency = *f;
             } else if (m_mode->currentText() == QLatin1String("UNK")) {
                 BandPlanIndex plan;
                 DbConnection conn(m_g.BandPlanDb);
@@ -1376,15 +1376,15 @@ void Form23::Timer1_Timer()
     if (m_g.SpotHold)
         return;
     if (m_g.LogFromRadio &&
-        (m_g.CurrentFrequency != lShownFrequency ||
-         m_g.CurrentSplitFrequency != lShownSplitFrequency) &&
-        m_g.CurrentFrequency > 0) {
-        if (m_g.CurrentRig == QLatin1String("none") || m_g.CurrentRig.isEmpty())
-            m_g.SplitOn = false;
-        ShowRxFrequency(m_g.CurrentFrequency);
-        ShowSplitFrequency(m_g.CurrentSplitFrequency);
-        lShownFrequency = m_g.CurrentFrequency;
-        lShownSplitFrequency = m_g.CurrentSplitFrequency;
+        (m_g.Rig.lFrequency != lShownFrequency ||
+         m_g.Rig.lSplitFrequency != lShownSplitFrequency) &&
+        m_g.Rig.lFrequency > 0) {
+        if (m_g.Rig.sRigModel == QLatin1String("none") || m_g.Rig.sRigModel.isEmpty())
+            m_g.Rig.bSplitOn = false;
+        ShowRxFrequency(m_g.Rig.lFrequency);
+        ShowSplitFrequency(m_g.Rig.lSplitFrequency);
+        lShownFrequency = m_g.Rig.lFrequency;
+        lShownSplitFrequency = m_g.Rig.lSplitFrequency;
     }
     if (sSerialTemplate.contains(QLatin1Char('#')) && m_g.ContestCounter >= 1 &&
         m_g.ContestCounter != lSerialApplied) {
@@ -1463,7 +1463,7 @@ namespace {
 RadioFrequency WithRttyOffset(const Globals &g, RadioFrequency f, bool modemOpen,
                               const QString &planMode)
 {
-    const bool rtty = g.RTTYMode.compare(g.CurrentRadioMode, Qt::CaseInsensitive) == 0 &&
+    const bool rtty = g.RTTYMode.compare(g.Rig.sMode, Qt::CaseInsensitive) == 0 &&
                       planMode == QLatin1String("RTTY");
     if (rtty || modemOpen)
         return f + g.RTTYOffset / 10;
@@ -1480,7 +1480,8 @@ void Form23::cmnTavrix_NewFrequency(qint32 frequency)
         if (conn.isOpen())
             plan.load(conn.db());
     }
-    const RadioFrequency f = WithRttyOffset(m_g, frequency, false, plan.lookup(frequency));
+    const RadioFrequency f =
+        WithRttyOffset(m_g, frequency, m_g.Rig.iModemWindow > 0, plan.lookup(frequency));
     if (m_g.LogFromRadio)
         ShowRxFrequency(f);
 }
@@ -1499,9 +1500,7 @@ void Form23::cmnTavrix_RigMode(const QString &mode)
 
 void Form23::cmnTavrix_RigChanged()
 {
-    const int i = QStringLiteral("ABCD").indexOf(m_g.CurrentRigLetter);
-    if (i >= 0)
-        setBoxText(QStringLiteral("Transmittertext"), m_g.Rigs[i].RigName);
+    setBoxText(QStringLiteral("Transmittertext"), m_g.Rig.sRigName);
 }
 
 void Form23::ShowRxFrequency(RadioFrequency f)
@@ -1511,7 +1510,7 @@ void Form23::ShowRxFrequency(RadioFrequency f)
         setBoxText(QStringLiteral("Rx_Frequencytext"), m_rxFrequencyText);
         lRxFrequency = f;
     }
-    if (!m_g.SplitOn && m_g.LogFromRadio) {
+    if (!m_g.Rig.bSplitOn && m_g.LogFromRadio) {
         setBoxText(QStringLiteral("Tx_Frequencytext"), m_rxFrequencyText);
         if (bSatMode)
             return setBand(QStringLiteral("SAT"), true);
@@ -1524,7 +1523,7 @@ void Form23::ShowSplitFrequency(RadioFrequency f)
 {
     if (f == 0)
         return;
-    if ((!m_g.SplitOn && m_g.PendingSplitFrequency < 1) || !m_g.LogFromRadio) {
+    if ((!m_g.Rig.bSplitOn && m_g.Rig.lPendingSplit < 1) || !m_g.LogFromRadio) {
         setBoxText(QStringLiteral("Tx_Frequencytext"), boxText(QStringLiteral("Rx_Frequencytext")));
         lTxFrequency = 0;
     } else {
@@ -1544,6 +1543,10 @@ void Form23::FollowRadioMode(const QString &modeIn)
     if (!m_g.LogFromRadio)
         return;
     QString mode = modeIn;
+    // An RTTY or PSK window logs its own mode; "same as radio" is the mode
+    // the radio reported last.
+    if (m_g.Rig.iModemWindow > 0)
+        mode = ModemLogMode(m_g.RTTYLogMode, m_radioMode, QString());
     if (!sFixedMode.isEmpty())
         mode = sFixedMode;
     if (mode == QLatin1String("cwr"))
@@ -1555,7 +1558,7 @@ void Form23::FollowRadioMode(const QString &modeIn)
     const int i = std::max(0, m_mode->findText(mode, Qt::MatchFixedString));
     if (m_mode->count() > 0) {
         m_mode->setCurrentIndex(i);
-        m_g.CurrentRadioMode = m_mode->currentText();
+        m_g.Rig.sMode = m_mode->currentText();
     }
     SetDefaultRSTs(QString(), QString(), mode.toUpper());
     sAppliedMode = mode;

@@ -108,6 +108,17 @@ TEST(EntryRules, EntryTimesAndDates)
               QDateTime(QDate(2026, 12, 17), QTime(14, 5, 9), Qt::UTC));
 }
 
+TEST(EntryRules, ModemLogMode)
+{
+    EXPECT_EQ(ModemLogMode(QStringLiteral("same as radio"), QStringLiteral("lsb"), QString()),
+              QStringLiteral("LSB"));
+    EXPECT_EQ(
+        ModemLogMode(QStringLiteral("MMVARI mode"), QStringLiteral("lsb"), QStringLiteral("PSK31")),
+        QStringLiteral("PSK31"));
+    EXPECT_EQ(ModemLogMode(QStringLiteral("RTTY"), QStringLiteral("lsb"), QString()),
+              QStringLiteral("RTTY"));
+}
+
 TEST(EntryRules, FieldNamesReachTheirBoxes)
 {
     EXPECT_EQ(EntryBoxForField(QStringLiteral("CALL"))->box, QStringLiteral("Calltext"));

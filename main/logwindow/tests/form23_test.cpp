@@ -274,10 +274,17 @@ TEST_F(Form23Test, BoxesFollowTheRadioInAutomaticEntryOnly)
 
     // RTTY: the offset moves the shown frequency to the carrier.
     g.RTTYMode = QStringLiteral("RTTY");
-    g.CurrentRadioMode = QStringLiteral("rtty");
+    g.Rig.sMode = QStringLiteral("rtty");
     g.RTTYOffset = 2125;
     emit rig.NewFrequency(1408000);
     EXPECT_EQ(edit("Rx_Frequencytext")->text(), QStringLiteral("14082.12"));
+
+    // An RTTY window logging "same as radio": the radio's last reported mode.
+    g.Rig.iModemWindow = 1;
+    g.RTTYLogMode = QStringLiteral("same as radio");
+    emit rig.RigMode(QStringLiteral("usb"));
+    EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("USB"));
+    g.Rig.iModemWindow = 0;
 
     // Manual entry: the typed frequency stays.
     g.LogFromRadio = false;
@@ -288,7 +295,8 @@ TEST_F(Form23Test, BoxesFollowTheRadioInAutomaticEntryOnly)
 
 TEST_F(Form23Test, ALateEqslAnswerMarksTheUploadedContact)
 {
-    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("eQSLSendWhenLogged"), QStringLiteral("True"));
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("eQSLSendWhenLogged"),
+                     QStringLiteral("True"));
     QList<qint64> uploads;
     LogWindowServices s = services();
     s.submitEqsl = [&uploads](qint64 id) { uploads << id; };

@@ -42,7 +42,7 @@ protected:
         g.NoRadio = true;
         g.CurrentLogName = QStringLiteral("Main");
         g.CurrentLogStyle = QStringLiteral("All Fields");
-        g.CurrentRig = QStringLiteral("none");
+        g.Rig.sRigModel = QStringLiteral("none");
         g.LogFromRadio = true;
         g.LeaveQSOData = 1;
         g.LogLookupType = 5;
