@@ -2,6 +2,7 @@
 
 #include "main/core/conversions.h"
 
+#include <QLocale>
 #include <QStringList>
 #include <cmath>
 
@@ -153,6 +154,14 @@ QString ModemLogMode(const QString &rttyLogMode, const QString &radioMode, const
     if (setting == QLatin1String("mmvari mode"))
         return modemMode;
     return rttyLogMode.isEmpty() ? QStringLiteral("RTTY") : rttyLogMode;
+}
+
+QString CommentEntry(const QDateTime &timeStart, const QString &comment)
+{
+    QString text = comment;
+    text.replace(QLatin1Char('\''), QLatin1Char('`')).replace(QLatin1Char('&'), QLatin1Char('+'));
+    return QLocale::c().toString(timeStart, QStringLiteral("dd-MMM-yyyy HH:mm")) +
+           QStringLiteral(": ") + text + QStringLiteral("\r\n\r\n");
 }
 
 } // namespace velorin

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 
+#include <QDateTime>
 #include <QString>
 #include <optional>
 
@@ -60,5 +61,9 @@ bool ReportComplete(int length, bool cwMode, bool phoneMode);
 // modem's mode, any other text is the mode itself.
 QString ModemLogMode(const QString &rttyLogMode, const QString &radioMode,
                      const QString &modemMode);
+
+// One earlier comment as the comments box lists it: "17-Dec-2026 14:05: ",
+// the comment (' shown as `, & as +), then an empty line.
+QString CommentEntry(const QDateTime &timeStart, const QString &comment);
 
 } // namespace velorin

@@ -869,23 +869,25 @@ void Form23::FillEditDefaults()
 
 void Form23::ShowCallComments(const QString &call)
 {
-    m_comments->clear();
-    if (call.isEmpty() || m_g.LogbookPath.isEmpty())
+    if (!m_comments->isVisible())
         return;
-    DbConnection conn(m_g.LogbookPath);
-    if (!conn.isOpen())
-        return;
-    QSqlQuery q(conn.db());
-    q.prepare(QStringLiteral("SELECT time_start, comment FROM MainLog WHERE call = ? "
-                             "AND comment IS NOT NULL AND comment <> '' ORDER BY time_start DESC"));
-    q.addBindValue(call.toUpper());
-    QStringList lines;
-    if (q.exec())
-        while (q.next())
-            lines << ParseMainLogDateTime(q.value(0).toString())
-                             .toString(QStringLiteral("yyyy-MM-dd")) +
-                         QStringLiteral(": ") + q.value(1).toString();
-    m_comments->setPlainText(lines.join(QLatin1Char('\n')));
+    QStringList entries;
+    if (!call.isEmpty() && !m_g.LogbookPath.isEmpty()) {
+        DbConnection conn(m_g.LogbookPath);
+        QSqlQuery q(conn.db());
+        q.prepare(QStringLiteral("SELECT time_start, comment FROM MainLog WHERE call = ? "
+                                 "AND trim(comment) <> '' ORDER BY time_start DESC"));
+        q.addBindValue(call);
+        if (conn.isOpen() && q.exec())
+            while (q.next())
+                entries << CommentEntry(ParseMainLogDateTime(q.value(0).toString()),
+                                        q.value(1).toString());
+    }
+    if (entries.isEmpty())
+        m_comments->setPlainText(call.isEmpty() ? QStringLiteral("Comments")
+                                                : QStringLiteral("No comments found for ") + call);
+    else
+        m_comments->setPlainText(entries.join(QString()));
 }
 
 void Form23::CopyPreviousContact()

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -291,6 +292,24 @@ TEST_F(Form23Test, BoxesFollowTheRadioInAutomaticEntryOnly)
     w.setBoxText(QStringLiteral("Rx_Frequencytext"), QStringLiteral("3500.00"));
     emit rig.NewFrequency(2100000);
     EXPECT_EQ(edit("Rx_Frequencytext")->text(), QStringLiteral("3500.00"));
+}
+
+TEST_F(Form23Test, CommentsOfEarlierContactsOfEveryLog)
+{
+    exec(g.LogbookPath,
+         QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, comment) VALUES "
+                        "('Main', 'O''B1X', '2026-01-01T10:00:00Z', 'first'), "
+                        "('Other', 'O''B1X', '2026-02-01T10:00:00Z', 'Tom''s & co'), "
+                        "('Main', 'O''B1X', '2026-03-01T10:00:00Z', '   ')"));
+    Form23 &w = open();
+    auto *box = w.findChild<QPlainTextEdit *>(QStringLiteral("mK1"));
+    w.ShowCallComments(QStringLiteral("O'B1X"));
+    EXPECT_EQ(box->toPlainText(),
+              QStringLiteral("01-Feb-2026 10:00: Tom`s + co\n\n01-Jan-2026 10:00: first\n\n"));
+    w.ShowCallComments(QStringLiteral("K1NONE"));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("No comments found for K1NONE"));
+    w.ShowCallComments(QString());
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("Comments"));
 }
 
 TEST_F(Form23Test, ALateEqslAnswerMarksTheUploadedContact)
