@@ -147,6 +147,7 @@ Form23::Form23(Globals &g, LogWindowServices services, QWidget *parent)
         connect(m_s.pellum, &calldata::PellumControl::WebStatus, this,
                 &Form23::PellumControl1_WebStatus);
     }
+    showEntryMode();
     setStartBoxesToClock();
     FillEditDefaults();
 }
@@ -268,6 +269,16 @@ void Form23::buildBoxes()
         });
     }
     m_panes[0]->setText(QStringLiteral("Log Style: ") + m_g.CurrentLogStyle);
+    // Long values show whole in the box's tip.
+    static const std::pair<const char *, const char *> tips[] = {
+        {"CQZonetext", "CQ Zone: "},     {"ITUZonetext", "ITU Zone: "}, {"His_Nametext", "Name: "},
+        {"His_Emailtext", "Email: "},    {"His_URLtext", "URL: "},      {"QTHtext", "QTH: "},
+        {"QSL_Addresstext", "Address: "}};
+    for (const auto &[box, prefix] : tips) {
+        auto *e = qobject_cast<QLineEdit *>(m_boxes.value(QLatin1String(box)));
+        const QString p = QLatin1String(prefix);
+        connect(e, &QLineEdit::textChanged, e, [e, p](const QString &t) { e->setToolTip(p + t); });
+    }
 }
 
 QWidget *Form23::entryBox(const QString &box) const
@@ -1375,6 +1386,7 @@ void Form23::Timer1_Timer()
         setBoxText(QStringLiteral("Time_Endtext"), now.toString(QStringLiteral("HHmm")));
         setBoxText(QStringLiteral("Date_Endtext"), entryDateText(now.date()));
     }
+    showEntryMode();
     if (m_g.SpotHold)
         return;
     if (m_g.LogFromRadio &&
@@ -1400,6 +1412,22 @@ void Form23::Timer1_Timer()
         m_panes[0]->setText(QStringLiteral("Log Style: ") + m_g.CurrentLogStyle);
     }
     newDxFocus();
+}
+
+void Form23::showEntryMode()
+{
+    const int mode = (m_g.LogFromRadio ? 1 : 0) | (m_g.UseLocalTime ? 2 : 0);
+    if (mode == m_shownEntryMode)
+        return;
+    const bool automaticChanged = m_shownEntryMode < 0 || ((mode ^ m_shownEntryMode) & 1);
+    m_shownEntryMode = mode;
+    static const char *const names[] = {"Manual", "Automatic", "LOCAL Man", "LOCAL Auto"};
+    m_panes[3]->setText(QStringLiteral("Time/Date: ") + QLatin1String(names[mode]));
+    // Manual entry shows every box in red: the operator types what the
+    // clock and the radio would give.
+    if (automaticChanged)
+        for (QWidget *w : std::as_const(m_boxes))
+            SetColour(w, m_g.LogFromRadio ? Black : Red);
 }
 
 void Form23::newDxFocus()

@@ -128,6 +128,7 @@ private:
     void advanceSerial();
     void showHeading(int heading);
     void newDxFocus();
+    void showEntryMode();
     void setStartBoxesToClock();
     QDateTime entryNow() const;
     QString entryDateText(const QDate &d) const;
@@ -179,6 +180,7 @@ private:
     RadioFrequency lShownSplitFrequency = 0;
     QDateTime m_stamp; // sNow as a date and time
     QString m_shownLogName;
+    int m_shownEntryMode = -1; // automatic entry and local time as last shown
     qint64 m_lastSavedId = -1;
     // Contacts whose eQSL answer is awaited, oldest first, and whether the
     // operator asked for the upload.

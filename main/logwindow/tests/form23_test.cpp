@@ -287,8 +287,11 @@ TEST_F(Form23Test, BoxesFollowTheRadioInAutomaticEntryOnly)
     EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("USB"));
     g.Rig.iModemWindow = 0;
 
-    // Manual entry: the typed frequency stays.
+    // Manual entry: the typed frequency stays and the pane says so.
     g.LogFromRadio = false;
+    w.Timer1_Timer();
+    EXPECT_EQ(w.StatusBar1()->findChild<QLabel *>(QStringLiteral("Pane4"))->text(),
+              QStringLiteral("Time/Date: Manual"));
     w.setBoxText(QStringLiteral("Rx_Frequencytext"), QStringLiteral("3500.00"));
     emit rig.NewFrequency(2100000);
     EXPECT_EQ(edit("Rx_Frequencytext")->text(), QStringLiteral("3500.00"));
