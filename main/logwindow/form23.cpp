@@ -499,6 +499,13 @@ void Form23::boxGotFocus(const QString &box)
     if (box == QLatin1String("My_RSTtext"))
         bMyRSTHasFocus = true;
     QWidget *w = m_boxes.value(box);
+    if (box == QLatin1String("YLCheck")) {
+        // The check box has no text to select: black marks its focus.
+        w->setAutoFillBackground(true);
+        QPalette p = w->palette();
+        p.setColor(QPalette::Window, Qt::black);
+        w->setPalette(p);
+    }
     if (auto *e = qobject_cast<QLineEdit *>(w)) {
         if (box == QLatin1String("His_Nametext"))
             e->setText(ToProperCase(e->text()));
@@ -522,6 +529,14 @@ void Form23::boxLostFocus(const QString &box)
     auto *e = qobject_cast<QLineEdit *>(m_boxes.value(box));
     if (box == QLatin1String("Calltext"))
         return Calltext_LostFocus();
+    if (box == QLatin1String("YLCheck")) {
+        QWidget *yl = m_boxes.value(box);
+        QPalette p = yl->palette();
+        p.setColor(QPalette::Window,
+                   QColor(0x00, 0xFF, 0xFF)); // the style's entry colour 0xFFFF00 (BGR)
+        yl->setPalette(p);
+        return;
+    }
     if (box == QLatin1String("His_Nametext") || box == QLatin1String("QTHtext"))
         e->setText(ToProperCase(e->text()));
     else if (box == QLatin1String("IOTAtext"))

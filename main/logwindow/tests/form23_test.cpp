@@ -297,6 +297,18 @@ TEST_F(Form23Test, BoxesFollowTheRadioInAutomaticEntryOnly)
     EXPECT_EQ(edit("Rx_Frequencytext")->text(), QStringLiteral("3500.00"));
 }
 
+TEST_F(Form23Test, UndoGivesBackWhatTheBoxHeldWhenEntered)
+{
+    Form23 &w = open();
+    w.setBoxText(QStringLiteral("QTHtext"), QStringLiteral("Paris"));
+    type("QTHtext", QStringLiteral("Lyon"));
+    EXPECT_EQ(edit("QTHtext")->text(), QStringLiteral("Lyon"));
+    w.UndoText();
+    EXPECT_EQ(edit("QTHtext")->text(), QStringLiteral("Paris"));
+    w.UndoText();
+    EXPECT_EQ(edit("QTHtext")->text(), QStringLiteral("Paris"));
+}
+
 TEST_F(Form23Test, CommentsOfEarlierContactsOfEveryLog)
 {
     exec(g.LogbookPath,
