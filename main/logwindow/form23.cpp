@@ -11,6 +11,7 @@
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/mainlogdates.h"
 #include "main/logbook/modetable.h"
+#include "main/logbook/netlogrecord.h"
 #include "main/logwindow/contactrow.h"
 #include "main/logwindow/entitychoice.h"
 #include "main/logwindow/entrybox.h"
@@ -1260,13 +1261,23 @@ void Form23::AfterSave(qint64 id)
     if (m_s.refreshLatestContacts)
         m_s.refreshLatestContacts();
     m_g.LogChanged = true;
-    if (m_s.putNetLog)
-        m_s.putNetLog(id);
+    PostNetLogRecord(id);
     const bool eqsl = settingFlag("eQSLSendWhenLogged");
     if (eqsl)
         SubmitEQSLRecord(id, false);
     ResetSpotTested(sCall);
     emit contactSaved(id);
+}
+
+void Form23::PostNetLogRecord(qint64 id)
+{
+    const NetLogRecord r = ReadNetLogRecord(m_g.LogbookPath, id);
+    if (r.id == 0)
+        return;
+    if (m_s.putNetLog)
+        m_s.putNetLog(r);
+    else
+        trace(QStringLiteral("AL net log waits: ") + r.call);
 }
 
 void Form23::SubmitEQSLRecord(qint64 id, bool askedFor)

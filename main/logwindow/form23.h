@@ -121,6 +121,7 @@ private:
     void ResolveAmbiguousEntity(const QString &call);
     void AfterSave(qint64 id);
     void ResetSpotTested(const QString &call);
+    void PostNetLogRecord(qint64 id);
     void Rx_Frequencytext_LostFocus();
     void Tx_Frequencytext_LostFocus();
     void SetDefaultRSTs(const QString &his, const QString &my, const QString &mode);

@@ -7,6 +7,8 @@
 
 namespace velorin {
 
+struct NetLogRecord;
+
 namespace calldata {
 class PellumControl;
 }
@@ -41,7 +43,7 @@ struct LogWindowServices
     // radio's).
     std::function<void(bool takeFocus, qint32 frequency100Hz)> sendSpot;
     // The station-site web log of a stored contact.
-    std::function<void(qint64 id)> putNetLog;
+    std::function<void(const NetLogRecord &)> putNetLog;
     // The eQSL upload of a stored contact.
     std::function<void(qint64 id)> submitEqsl;
     // The main window's list of the newest contacts.

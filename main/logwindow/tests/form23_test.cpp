@@ -7,6 +7,7 @@
 
 #include "main/core/focuscall.h"
 #include "main/logbook/mainlogdates.h"
+#include "main/logbook/netlogrecord.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -103,6 +104,25 @@ TEST_F(Form23Test, TypedCallIsLookedUpAndEnterStoresOneWholeRow)
     EXPECT_EQ(edit("Serial_Senttext")->text(), QStringLiteral("042"));
     EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("DL1ABC"));
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(Form23Test, TheStationSiteLogReceivesTheStoredContact)
+{
+    QList<NetLogRecord> posted;
+    LogWindowServices s = services();
+    s.putNetLog = [&posted](const NetLogRecord &r) { posted << r; };
+    Form23 &w = open(std::move(s));
+    w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("JA1XYZ"));
+    w.setBoxText(QStringLiteral("His_Nametext"), QStringLiteral("Taro"));
+    w.setBoxText(QStringLiteral("Rx_Frequencytext"), QStringLiteral("21025.00"));
+    ASSERT_TRUE(w.LogContact());
+    ASSERT_EQ(posted.size(), 1);
+    EXPECT_EQ(posted[0].id, w.lastSavedId());
+    EXPECT_EQ(posted[0].call, QStringLiteral("JA1XYZ"));
+    EXPECT_EQ(posted[0].name, QStringLiteral("Taro"));
+    EXPECT_EQ(posted[0].rxFrequency, 2102500);
+    EXPECT_TRUE(posted[0].timeStart.isValid());
+    EXPECT_EQ(posted[0].changeCode, QStringLiteral("1"));
 }
 
 TEST_F(Form23Test, ClearDataEmptiesTheEntryAfterTheSave)
