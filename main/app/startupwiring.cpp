@@ -2,6 +2,7 @@
 
 #include "calldata/lookup/pellumcontrol.h"
 #include "dunmereproxy.h"
+#include "main/app/spotwiring.h"
 #include "main/app/stationservices.h"
 #include "main/core/globals.h"
 #include "main/core/timezones.h"
@@ -206,6 +207,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
                              [w](bool) { w->tick().s.bWebOK = true; });
             web->NimbrelOK();
         }
+        StartSpotIntake(*s, g);
     };
     h.setWatchDogHandle = [s](QWidget *mainWindow) {
         if (std::shared_ptr<TavrixProxy> rig = rigServer(*s))
@@ -233,6 +235,9 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         services.pellum = s->Pellum;
         services.refreshLatestContacts = [s, &g] {
             s->latestContacts = ReadLatestContacts(g.LogbookPath);
+        };
+        services.sendSpot = [s, &g](bool takeFocus, qint32 frequency100Hz) {
+            spots::SendSpot(g, takeFocus, frequency100Hz, SendSpotServicesFor(*s, g));
         };
         return services;
     });

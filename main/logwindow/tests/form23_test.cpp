@@ -125,6 +125,48 @@ TEST_F(Form23Test, TheStationSiteLogReceivesTheStoredContact)
     EXPECT_EQ(posted[0].changeCode, QStringLiteral("1"));
 }
 
+TEST_F(Form23Test, AnOwnLocalSpotFollowsTheSaveWhenAskedFor)
+{
+    const struct
+    {
+        const char *setting;
+        bool automatic;
+        const char *rx;
+        int calls;
+        bool take;
+        qint32 frequency;
+    } cases[] = {{"NWorked and logged", true, "", 0, false, 0},
+                 {"Y", true, "", 1, true, 0},
+                 {"Y", false, "14025.00", 1, true, 140250},
+                 {"Y", false, "", 1, false, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.setting);
+        g.LogAddLocalSpot = QString::fromLatin1(c.setting);
+        g.LogFromRadio = c.automatic;
+        g.SpotDestination = 3;
+        QList<std::pair<bool, qint32>> spots;
+        qint16 destinationSeen = -1;
+        LogWindowServices s = services();
+        s.sendSpot = [&](bool take, qint32 f) {
+            spots.append({take, f});
+            destinationSeen = g.SpotDestination;
+        };
+        Form23 &w = open(std::move(s));
+        w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("DL1ABC"));
+        w.setBoxText(QStringLiteral("Rx_Frequencytext"), QString::fromLatin1(c.rx));
+        w.setBoxText(QStringLiteral("Time_starttext"), QStringLiteral("1200"));
+        w.setBoxText(QStringLiteral("Date_Starttext"), QStringLiteral("17 Dec 2026"));
+        ASSERT_TRUE(w.LogContact()) << boxes.join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(spots.size(), c.calls);
+        if (c.calls) {
+            EXPECT_EQ(spots[0].first, c.take);
+            EXPECT_EQ(spots[0].second, c.frequency);
+            EXPECT_EQ(destinationSeen, 8);
+        }
+        EXPECT_EQ(g.SpotDestination, 3);
+    }
+}
+
 TEST_F(Form23Test, ClearDataEmptiesTheEntryAfterTheSave)
 {
     g.LeaveQSOData = 2;
