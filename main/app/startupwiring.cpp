@@ -7,6 +7,8 @@
 #include "main/core/globals.h"
 #include "main/core/timezones.h"
 #include "main/logbook/databaseprep.h"
+#include "main/logbook/latestcontacts.h"
+#include "main/logwindow/logwindowopener.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/statusbar.h"
@@ -307,6 +309,31 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         w->hooks.stationSettings(QString());
     });
 
+    h.loadLogList = [s, &g](MDIForm1 &) { s->latestContacts = ReadLatestContacts(g.LogbookPath); };
+    RegisterLogWindow(window, g, [s, &g] {
+        LogWindowServices services;
+        services.pellum = s->Pellum;
+        services.refreshLatestContacts = [s, &g] {
+            s->latestContacts = ReadLatestContacts(g.LogbookPath);
+        };
+        services.sendSpot = [s, &g](bool takeFocus, qint32 frequency100Hz) {
+            spots::SendSpot(g, takeFocus, frequency100Hz, SendSpotServicesFor(*s, g));
+        };
+        return services;
+    });
+    s->createLogRecord = [s, w, &g](LogRecordRequest &r) {
+        LogRecordContext c{g, g.LogbookPath, g.BandPlanDb};
+        if (s->Pellum)
+            c.prefixFacts = [s](const QString &call) {
+                return PellumPrefixFacts(*s->Pellum, call);
+            };
+        c.stored = [s, &g](qint64) { s->latestContacts = ReadLatestContacts(g.LogbookPath); };
+        QString failure;
+        const qint32 stage = CreateLogRecord(r, c, &failure);
+        if (!failure.isEmpty() && w->messageBox)
+            w->messageBox(failure, QMessageBox::Warning, QMessageBox::Ok);
+        return stage;
+    };
     h.updateTimeData = [&g] {
         const CTimeZoneInfo zone;
         if (zone.isValid())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/logbook/createlogrecord.h"
+#include "main/logbook/latestcontacts.h"
 #include "main/spots/sendspot.h"
 
 #include <QObject>
@@ -56,6 +58,11 @@ public:
     std::function<std::optional<spots::OwnSpotEntry>()> sendSpotDialog;
     // The log check the database preparation ran (stage 8 reports it).
     bool logCheckPassed = true;
+    // The main window's list of the newest contacts, renewed after each save.
+    QList<LatestContact> latestContacts;
+    // Stores a contact logged by a linked program or a modem window; a
+    // failure is shown with the call that was not stored. Answers the stage.
+    std::function<qint32(LogRecordRequest &)> createLogRecord;
 };
 
 } // namespace velorin

@@ -30,4 +30,8 @@ qint16 CountSubstring(const QString &text, const QString &pattern);
 // rest in lower case ("st. louis (mo)" gives "St. Louis (Mo)").
 QString ToProperCase(const QString &text);
 
+// The number a text begins with, after leading blanks: digits with at most
+// one point ("14.025MHz" gives "14.025", "M20" the empty text).
+QString LeadingNumberText(const QString &text);
+
 } // namespace velorin

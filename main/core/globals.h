@@ -751,7 +751,6 @@ struct Globals
     bool BandSpotterSpotsChanged = false;
     bool PacketNodeConnected = false;
     bool TelnetConnected = false;
-    bool AutomaticTimeEntry = true; // the log's time entry is "Automatic"
 };
 
 // The one instance of the program's global state.

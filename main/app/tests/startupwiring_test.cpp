@@ -4,10 +4,12 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/logwindow/form23.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/statusbar.h"
+#include "main/mainwindow/windowopener.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/rigconnector.h"
 #include "main/radio/tests/busspy.h"
@@ -23,6 +25,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSerialPort>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -171,6 +174,18 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
         EXPECT_TRUE(start.window->tick().s.bRigOK);
         EXPECT_TRUE(start.window->tick().s.bWebOK);
         EXPECT_TRUE(start.window->tick().s.bTNCOK);
+
+        // The log window opens from the View command and stores a contact;
+        // the main window's latest contacts show it.
+        ASSERT_TRUE(start.window->OpenAdvancedLog());
+        QPointer<Form23> log = start.window->findChild<Form23 *>(QStringLiteral("Form23"));
+        ASSERT_TRUE(log);
+        log->setBoxText(QStringLiteral("Calltext"), QStringLiteral("dl1abc"));
+        EXPECT_TRUE(log->LogContact()) << start.warnings.join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(start.services->latestContacts.size(), 1);
+        EXPECT_EQ(start.services->latestContacts[0].call, QStringLiteral("DL1ABC"));
+        EXPECT_TRUE(start.window->opener().closeForm(QStringLiteral("Form23")));
+        EXPECT_TRUE(QTest::qWaitFor([&log] { return log.isNull(); }, kWaitMs));
 
         // The web server's connection state comes back as a signal, not
         // while the window waits.

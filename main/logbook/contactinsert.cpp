@@ -1,0 +1,113 @@
+#include "main/logbook/contactinsert.h"
+
+#include "main/logbook/dbconnection.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace velorin {
+
+namespace {
+
+struct ColumnInfo
+{
+    QString name; // as the table spells it
+    int textSize = 0;
+};
+
+// Size of "VARCHAR(20)" and the like; 0 for other declarations.
+int DeclaredTextSize(const QString &type)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(?:VAR)?CHAR\\s*\\(\\s*(\\d+)\\s*\\)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(type);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+QHash<QString, ColumnInfo> MainLogColumns(const QSqlDatabase &db)
+{
+    QHash<QString, ColumnInfo> out;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA table_info(MainLog)")))
+        return out;
+    while (q.next()) {
+        ColumnInfo c{q.value(1).toString(), DeclaredTextSize(q.value(2).toString())};
+        out.insert(c.name.toLower(), c);
+    }
+    return out;
+}
+
+} // namespace
+
+InsertResult InsertContact(const QString &logbookPath, const ContactRow &row,
+                           const QStringList &uncut)
+{
+    InsertResult r;
+    DbConnection conn(logbookPath);
+    if (!conn.isOpen()) {
+        r.error = conn.errorText();
+        return r;
+    }
+    QSqlDatabase db = conn.db();
+    const QHash<QString, ColumnInfo> columns = MainLogColumns(db);
+    if (columns.isEmpty()) {
+        r.error = QStringLiteral("The logbook has no table MainLog.");
+        return r;
+    }
+    QStringList names, marks;
+    QVariantList values;
+    for (const auto &[name, value] : row) {
+        const auto it = columns.constFind(name.toLower());
+        if (it == columns.constEnd()) {
+            r.error = QStringLiteral("MainLog has no column %1.").arg(name);
+            r.column = name;
+            return r;
+        }
+        QVariant v = value;
+        if (it->textSize > 0 && v.typeId() == QMetaType::QString &&
+            !uncut.contains(name, Qt::CaseInsensitive))
+            v = v.toString().left(it->textSize);
+        names << QuoteIdentifier(it->name);
+        marks << QStringLiteral("?");
+        values << v;
+    }
+    if (!db.transaction()) {
+        r.error = db.lastError().text();
+        return r;
+    }
+    QSqlQuery q(db);
+    const QString sql = names.isEmpty()
+                            ? QStringLiteral("INSERT INTO MainLog DEFAULT VALUES")
+                            : QStringLiteral("INSERT INTO MainLog (%1) VALUES (%2)")
+                                  .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    bool ok = q.prepare(sql);
+    for (int i = 0; ok && i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    ok = ok && q.exec();
+    const qint64 id = ok ? q.lastInsertId().toLongLong() : -1;
+    if (!ok)
+        r.error = q.lastError().text();
+    q.finish();
+    if (ok && !db.commit()) {
+        ok = false;
+        r.error = db.lastError().text();
+    }
+    if (!ok) {
+        db.rollback();
+        return r;
+    }
+    r.id = id;
+    return r;
+}
+
+int MainLogTextSize(const QString &logbookPath, const QString &column)
+{
+    DbConnection conn(logbookPath);
+    if (!conn.isOpen())
+        return 0;
+    return MainLogColumns(conn.db()).value(column.toLower()).textSize;
+}
+
+} // namespace velorin

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <utility>
+
+namespace velorin {
+
+// One new MainLog row: column name (any letter case) and value. A text
+// value is cut to its column's size; other values are bound as they are.
+using ContactRow = QList<std::pair<QString, QVariant>>;
+
+struct InsertResult
+{
+    qint64 id = -1;
+    QString error;  // the database's description; empty on success
+    QString column; // the column at fault, when one is
+    bool ok() const { return id >= 0; }
+};
+
+// Stores the row in one transaction with bound values: the whole row or
+// nothing. A column the table lacks is refused before anything is written.
+// Columns named in `uncut` keep their whole text (a marker wider than the
+// column).
+InsertResult InsertContact(const QString &logbookPath, const ContactRow &row,
+                           const QStringList &uncut = {});
+
+// The defined size of a text column of MainLog in characters, 0 for columns
+// without one (numbers, dates, memo) or unknown columns.
+int MainLogTextSize(const QString &logbookPath, const QString &column);
+
+} // namespace velorin

@@ -1,0 +1,134 @@
+#include "main/logbook/createlogrecord.h"
+
+#include "main/core/conversions.h"
+#include "main/core/frequency.h"
+#include "main/core/globals.h"
+#include "main/core/textencoders.h"
+#include "main/core/tracelog.h"
+#include "main/logbook/contactinsert.h"
+#include "main/logbook/mainlogdates.h"
+#include "main/logbook/modetable.h"
+
+namespace velorin {
+
+namespace {
+
+double LeadingNumber(const QString &text)
+{
+    return LeadingNumberText(text).toDouble();
+}
+
+QString DefaultReport(const QString &awardMode)
+{
+    const QString a = awardMode.toLower();
+    if (a == QLatin1String("phone"))
+        return QStringLiteral("59");
+    if (a == QLatin1String("cw") || a == QLatin1String("rtty"))
+        return QStringLiteral("599");
+    return {};
+}
+
+QString ZoneOrSeeGrid(const QString &zone, int size)
+{
+    return size > 0 && zone.size() > size ? QStringLiteral("See Grid") : zone;
+}
+
+void Trace(const Globals &, const QString &line)
+{
+    DebugTrace(line);
+}
+
+} // namespace
+
+qint32 CreateLogRecord(LogRecordRequest &r, const LogRecordContext &c, QString *failure)
+{
+    Globals &g = c.g;
+    const QDateTime started = QDateTime::currentDateTimeUtc();
+    if (r.call.trimmed().size() < 3)
+        return CallTooShort;
+    g.ContactInProgress = false;
+
+    const qint64 tx = qint64(LeadingNumber(r.txFrequencyHz) / 10);
+    const qint64 rx = qint64(LeadingNumber(r.rxFrequencyHz) / 10);
+    const QString band =
+        GetBandFromFrequency(g, RadioFrequency(tx > 0 && r.split.isEmpty() ? tx : rx));
+    const QString call = r.call.trimmed().toUpper();
+    PrefixFacts facts;
+    if (c.prefixFacts)
+        facts = c.prefixFacts(call);
+    if (facts.country.startsWith(QLatin1String("US")))
+        facts.country = QStringLiteral("US");
+
+    AddModeIfMissing(r.mode, c.bandPlanPath);
+    const QString award = GetModeAwardName(c.bandPlanPath, r.mode);
+    const QString sent = r.rstSent.isEmpty() ? DefaultReport(award) : r.rstSent;
+    const QString received = r.rstReceived.isEmpty() ? DefaultReport(award) : r.rstReceived;
+
+    // The date text with the time and the clock's seconds, as UTC.
+    const QDate date = ParseEntryDate(r.date);
+    QTime time = QTime::fromString(r.timeHhmm.trimmed(), QStringLiteral("H:mm"));
+    QDateTime start;
+    if (date.isValid() && time.isValid()) {
+        time = time.addSecs(c.nowUtc.time().second());
+        start = QDateTime(date, time, Qt::UTC);
+    }
+    if (!start.isValid()) {
+        if (failure)
+            *failure = QStringLiteral("%1 was not stored: its date or time (%2 %3) is not valid.")
+                           .arg(call, r.date, r.timeHhmm);
+        Trace(g, QStringLiteral("Error CreateLogRecord: bad date tag: "));
+        return LookupsDone;
+    }
+
+    const int cqSize = MainLogTextSize(c.logbookPath, QStringLiteral("cqzone"));
+    const int ituSize = MainLogTextSize(c.logbookPath, QStringLiteral("ituzone"));
+    const QString qth = !r.qth.isEmpty() ? r.qth : r.secondQth;
+    ContactRow row{
+        {QStringLiteral("log_name"), g.CurrentLogName},
+        {QStringLiteral("call"), call},
+        {QStringLiteral("event"), 1},
+        {QStringLiteral("tx_frequency"), tx},
+        {QStringLiteral("rx_frequency"), rx},
+        {QStringLiteral("mode"), r.mode.isEmpty() ? QStringLiteral("UNK") : r.mode},
+        {QStringLiteral("his_rst"), sent.isEmpty() ? QStringLiteral("599") : sent},
+        {QStringLiteral("my_rst"), received.isEmpty() ? QStringLiteral("599") : received},
+        {QStringLiteral("his_name"), r.name},
+        {QStringLiteral("time_start"), MainLogDateTimeText(start)},
+        {QStringLiteral("qth"), qth},
+        {QStringLiteral("state"), r.state},
+        {QStringLiteral("country"), r.country.isEmpty() ? facts.country : r.country},
+        {QStringLiteral("continent"), facts.continent},
+        {QStringLiteral("dxcc"), facts.dxcc},
+        {QStringLiteral("cqzone"), ZoneOrSeeGrid(facts.cqZone, cqSize)},
+        {QStringLiteral("ituzone"), ZoneOrSeeGrid(facts.ituZone, ituSize)},
+        {QStringLiteral("wpx_prefix"), facts.wpxPrefix},
+        {QStringLiteral("county"), r.county},
+        {QStringLiteral("my_call"), r.myCall},
+        {QStringLiteral("iota"), r.iota},
+        {QStringLiteral("qsl_sent"), g.DefaultQslSent},
+        {QStringLiteral("qsl_received"), g.DefaultQslReceived},
+        {QStringLiteral("band"), band},
+        {QStringLiteral("beam_heading"), double(g.DxBearingDegrees)},
+        {QStringLiteral("source"), QStringLiteral("External")},
+        {QStringLiteral("comment"), r.comment},
+    };
+    const InsertResult stored =
+        InsertContact(c.logbookPath, row, {QStringLiteral("cqzone"), QStringLiteral("ituzone")});
+    if (!stored.ok()) {
+        Trace(g, QStringLiteral("Error CreateLogRecord: ") + stored.error +
+                     QStringLiteral(" tag: ") + stored.column);
+        if (failure)
+            *failure =
+                QStringLiteral("The contact with %1 was not stored: %2").arg(call, stored.error);
+        return RowBegun;
+    }
+    g.LogChanged = true;
+    g.LogNeedsRequery = true;
+    if (c.stored)
+        c.stored(stored.id);
+    Trace(g, QStringLiteral("Create log record: %1")
+                 .arg(started.msecsTo(QDateTime::currentDateTimeUtc()) / 1000.0));
+    return LogRecordStored;
+}
+
+} // namespace velorin

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+namespace velorin {
+
+struct Globals;
+
+// What the callsign control answers for a call's prefix.
+struct PrefixFacts
+{
+    QString cqZone, ituZone, wpxPrefix, continent, country;
+    qint16 dxcc = 0;
+};
+
+// A contact logged by something other than the log window's boxes: the
+// modem windows, a program linked through the radio server, fldigi.
+struct LogRecordRequest
+{
+    QString call;
+    QString txFrequencyHz, rxFrequencyHz; // decimal hertz; empty or "0" unknown
+    QString split;                        // only whether it is empty matters
+    QString mode;                         // normalised in place
+    QString rstSent, rstReceived;
+    QString timeHhmm; // "HH:MM", UTC
+    QString date;     // the UTC date text of the global state
+    QString name, secondQth, state, country, myCall, comment, qth, county, domain, iota;
+};
+
+// Stage codes: 1000 call too short; 0..53 the last stage reached on a
+// failure; 7 stored.
+enum LogRecordStage : qint32 {
+    LookupsDone = 0,
+    RowBegun = 1,
+    AllFieldsStored = 51,
+    RowSaved = 53,
+    LogbookClosed = 6,
+    LogRecordStored = 7,
+    CallTooShort = 1000,
+};
+
+struct LogRecordContext
+{
+    Globals &g;
+    QString logbookPath;
+    QString bandPlanPath;
+    std::function<PrefixFacts(const QString &call)> prefixFacts;
+    // After the row is stored: the station-site log and the open log window.
+    std::function<void(qint64 id)> stored;
+    QDateTime nowUtc = QDateTime::currentDateTimeUtc();
+};
+
+// Stores the contact as one MainLog row (whole or nothing) and answers the
+// stage reached; `failure` receives the operator's text naming the call
+// when the row could not be stored.
+qint32 CreateLogRecord(LogRecordRequest &r, const LogRecordContext &c, QString *failure = nullptr);
+
+} // namespace velorin

@@ -1,0 +1,66 @@
+#include "main/logbook/mainlogdates.h"
+
+#include <QLocale>
+#include <QTimeZone>
+
+namespace velorin {
+
+QString MainLogDateTimeText(const QDateTime &when)
+{
+    if (!when.isValid())
+        return {};
+    return when.toUTC().toString(Qt::ISODate);
+}
+
+QString MainLogDateText(const QDate &date)
+{
+    return date.isValid() ? date.toString(Qt::ISODate) : QString();
+}
+
+QDateTime ParseMainLogDateTime(const QString &text)
+{
+    const QString t = text.trimmed();
+    QDateTime d = QDateTime::fromString(t, Qt::ISODate);
+    if (!d.isValid())
+        d = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!d.isValid())
+        return {};
+    if (d.timeSpec() == Qt::LocalTime)
+        d.setTimeSpec(Qt::UTC);
+    return d.toUTC();
+}
+
+QDate ParseEntryDate(const QString &text)
+{
+    const QString t = text.simplified();
+    if (t.isEmpty())
+        return {};
+    // Month names are English in every date style the log writes.
+    const QLocale c = QLocale::c();
+    static const char *const formats[] = {"d MMM yyyy",  "d MMMM yyyy", "MMM d yyyy",
+                                          "MMMM d yyyy", "MMM d, yyyy", "M/d/yyyy",
+                                          "d-MMM-yyyy",  "yyyy-MM-dd",  "yyyyMMdd"};
+    for (const char *f : formats) {
+        const QDate d = c.toDate(t, QString::fromLatin1(f));
+        if (d.isValid())
+            return d;
+    }
+    return QLocale().toDate(t, QLocale::ShortFormat);
+}
+
+QTime ParseEntryTime(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 4)
+        return {};
+    for (const QChar ch : t)
+        if (!ch.isDigit() || ch.unicode() > '9')
+            return {};
+    const int hhmm = t.toInt();
+    const int h = hhmm / 100, m = hhmm % 100;
+    if (h > 23 || m > 59)
+        return {};
+    return QTime(h, m);
+}
+
+} // namespace velorin

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+namespace velorin {
+
+// MainLog keeps every date and time as UTC in ISO-8601 text
+// ("2026-12-17T14:05:09Z"): it sorts as text and reads back the same
+// whatever the operator's date style or time zone.
+QString MainLogDateTimeText(const QDateTime &when);
+QString MainLogDateText(const QDate &date);
+
+// Reads what MainLogDateTimeText writes (and the plain forms SQLite's own
+// date functions write) as a UTC date and time; invalid when it is neither.
+QDateTime ParseMainLogDateTime(const QString &text);
+
+// A date as the operator types it or a date style shows it: "17 Dec 2026",
+// "Dec 17 2026", "12/17/2026", "17 December 2026", "2026-12-17". Invalid
+// when the text is none of these.
+QDate ParseEntryDate(const QString &text);
+
+// Four digits hhmm from a time box: "930" is 09:30, "5" is 00:05. Invalid
+// for 2400 and above, minutes above 59, or anything but digits.
+QTime ParseEntryTime(const QString &text);
+
+} // namespace velorin

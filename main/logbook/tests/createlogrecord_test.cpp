@@ -1,0 +1,168 @@
+#include "dbtestutil.h"
+#include "main/core/globals.h"
+#include "main/logbook/createlogrecord.h"
+#include "main/logbook/logbookschema.h"
+#include "testsupport/tempfolder.h"
+
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+
+namespace velorin::testing {
+namespace {
+
+class CreateLogRecordTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        logbook = tmp.file(QStringLiteral("Logbook.db"));
+        bandPlan = tmp.file(QStringLiteral("BandPlan.db"));
+        ASSERT_TRUE(CreateEmptyLogbook(logbook));
+        ASSERT_TRUE(
+            Exec(bandPlan,
+                 {QStringLiteral("CREATE TABLE modes (short VARCHAR(20), adifmode VARCHAR(20), "
+                                 "modes VARCHAR(50), notes VARCHAR(50), awardname VARCHAR(20))"),
+                  QStringLiteral("INSERT INTO modes VALUES ('USB','SSB','','','PHONE'), "
+                                 "('CW','CW','','','CW'), ('SSTV','SSTV','','','SSTV')")}));
+        g.CurrentLogName = QStringLiteral("Main");
+        g.DefaultQslSent = QStringLiteral("N");
+        g.DefaultQslReceived = QStringLiteral("N");
+        g.DxBearingDegrees = 47;
+    }
+
+    LogRecordContext context()
+    {
+        LogRecordContext c{g, logbook, bandPlan};
+        c.prefixFacts = [this](const QString &) { return facts; };
+        c.nowUtc = QDateTime(QDate(2026, 12, 17), QTime(14, 5, 33), Qt::UTC);
+        return c;
+    }
+
+    QVariantMap lastRow()
+    {
+        DbConnection c(logbook);
+        QSqlQuery q(c.db());
+        QVariantMap m;
+        if (q.exec(QStringLiteral("SELECT * FROM MainLog ORDER BY id DESC LIMIT 1")) && q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                m.insert(q.record().fieldName(i).toLower(), q.value(i));
+        return m;
+    }
+
+    TempFolder tmp;
+    QString logbook, bandPlan;
+    Globals g;
+    PrefixFacts facts{QStringLiteral("5"),  QStringLiteral("8"),   QStringLiteral("W1"),
+                      QStringLiteral("NA"), QStringLiteral("USA"), 291};
+};
+
+TEST_F(CreateLogRecordTest, EdgeCases)
+{
+    struct Case
+    {
+        const char *name;
+        LogRecordRequest r;
+        PrefixFacts facts;
+        QVariantMap expect;
+    };
+    const auto req = [](QString call, QString tx, QString rx, QString split, QString mode) {
+        LogRecordRequest r;
+        r.call = call;
+        r.txFrequencyHz = tx;
+        r.rxFrequencyHz = rx;
+        r.split = split;
+        r.mode = mode;
+        r.timeHhmm = QStringLiteral("14:05");
+        r.date = QStringLiteral("17 Dec 2026");
+        return r;
+    };
+    PrefixFacts usa = facts;
+    PrefixFacts zones = facts;
+    zones.cqZone = QStringLiteral("3,4,5");
+    QList<Case> cases{
+        {"rx only",
+         req("w1aw", "0", "14025000", "", "CW"),
+         usa,
+         {{"call", "W1AW"},
+          {"tx_frequency", 0},
+          {"rx_frequency", 1402500},
+          {"band", "20M"},
+          {"country", "US"},
+          {"his_rst", "599"},
+          {"my_rst", "599"},
+          {"time_start", "2026-12-17T14:05:33Z"},
+          {"source", "External"},
+          {"event", 1},
+          {"beam_heading", 47.0},
+          {"qsl_sent", "N"}}},
+        {"tx band",
+         req("W1AW", "7005000", "14025000", "", "CW"),
+         usa,
+         {{"band", "40M"}, {"rx_frequency", 1402500}, {"tx_frequency", 700500}}},
+        {"split takes rx band",
+         req("W1AW", "7005000", "14025000", "7.005", "CW"),
+         usa,
+         {{"band", "20M"}}},
+        {"empty mode", req("W1AW", "0", "14025000", "", ""), usa, {{"mode", "UNK"}}},
+        {"new mode", req("W1AW", "0", "14025000", "", "jt9x"), usa, {{"mode", "JT9X"}}},
+        {"phone reports",
+         req("W1AW", "0", "14250000", "", "usb"),
+         usa,
+         {{"his_rst", "59"}, {"my_rst", "59"}}},
+        {"other award",
+         req("W1AW", "0", "14230000", "", "SSTV"),
+         usa,
+         {{"his_rst", "599"}, {"my_rst", "599"}}},
+        {"zones see grid", req("W1AW", "0", "14025000", "", "CW"), zones, {{"cqzone", "See Grid"}}},
+    };
+    LogRecordRequest given = req("W1AW", "0", "14025000", "", "CW");
+    given.country = QStringLiteral("Navassa");
+    given.secondQth = QStringLiteral("Newington");
+    cases.append(
+        {"given country, second qth", given, usa, {{"country", "Navassa"}, {"qth", "Newington"}}});
+    for (Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        facts = c.facts;
+        QString failure;
+        EXPECT_EQ(CreateLogRecord(c.r, context(), &failure), LogRecordStored)
+            << failure.toStdString();
+        const QVariantMap row = lastRow();
+        for (auto it = c.expect.cbegin(); it != c.expect.cend(); ++it)
+            EXPECT_EQ(row.value(it.key()).toString(), it.value().toString())
+                << it.key().toStdString();
+    }
+    EXPECT_EQ(
+        Scalar(bandPlan, QStringLiteral("SELECT count(*) FROM modes WHERE short = 'JT9X'")).toInt(),
+        1);
+}
+
+TEST_F(CreateLogRecordTest, ShortCallsAndFailuresStoreNothingAndSaySo)
+{
+    g.ContactInProgress = true;
+    LogRecordRequest shortCall;
+    shortCall.call = QStringLiteral("K1");
+    EXPECT_EQ(CreateLogRecord(shortCall, context()), CallTooShort);
+    EXPECT_TRUE(g.ContactInProgress);
+
+    ASSERT_TRUE(Exec(logbook, {QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON MainLog "
+                                              "BEGIN SELECT RAISE(ABORT, 'disk refuses'); END")}));
+    LogRecordRequest r;
+    r.call = QStringLiteral("JA1XYZ");
+    r.rxFrequencyHz = QStringLiteral("14025000");
+    r.mode = QStringLiteral("CW");
+    r.timeHhmm = QStringLiteral("14:05");
+    r.date = QStringLiteral("17 Dec 2026");
+    QString failure;
+    EXPECT_NE(CreateLogRecord(r, context(), &failure), LogRecordStored);
+    EXPECT_TRUE(failure.contains(QStringLiteral("JA1XYZ")));
+    EXPECT_TRUE(failure.contains(QStringLiteral("disk refuses")));
+    EXPECT_EQ(Scalar(logbook, QStringLiteral("SELECT count(*) FROM MainLog")).toInt(), 0);
+
+    r.date = QStringLiteral("not a date");
+    failure.clear();
+    EXPECT_NE(CreateLogRecord(r, context(), &failure), LogRecordStored);
+    EXPECT_TRUE(failure.contains(QStringLiteral("JA1XYZ")));
+}
+
+} // namespace
+} // namespace velorin::testing

@@ -1,0 +1,198 @@
+#include "main/logwindow/contactrow.h"
+
+#include "main/logbook/mainlogdates.h"
+#include "main/logwindow/entrybox.h"
+#include "main/logwindow/entryrules.h"
+
+#include <QStringList>
+
+namespace velorin {
+
+namespace {
+
+// The boxes show local time when "UseLocalTime" is on; MainLog keeps UTC.
+QDateTime BoxTimeToUtc(const QDate &date, const QTime &time, const RowSettings &s)
+{
+    QDateTime utc(date, time, Qt::UTC);
+    if (s.useLocalTime)
+        utc = utc.addSecs(qint64(-s.utcOffsetHours * 3600));
+    return utc;
+}
+
+const QStringList &EventNames()
+{
+    static const QStringList names{
+        QStringLiteral("QSO"),          QStringLiteral("Called Only"), QStringLiteral("QSL Sent"),
+        QStringLiteral("QSL Received"), QStringLiteral("SWL"),         QStringLiteral("QRM Source"),
+        QStringLiteral("Meeting"),      QStringLiteral("Visit"),       QStringLiteral("Contest"),
+        QStringLiteral("Dupe"),         QStringLiteral("Test"),        QStringLiteral("Other")};
+    return names;
+}
+
+class Builder
+{
+public:
+    Builder(const EntrySnapshot &b, const RowSettings &s) : m_b(b), m_s(s) {}
+
+    RowBuild build()
+    {
+        add(QStringLiteral("log_name"), m_s.allCaps ? m_s.logName.toUpper() : m_s.logName);
+        start();
+        end();
+        for (const EntryBoxDef &d : EntryBoxes()) {
+            if (!m_r.ok())
+                break;
+            if (d.column.isEmpty() || d.column == QLatin1String("yl"))
+                continue;
+            column(d);
+        }
+        if (m_r.ok() && text(QStringLiteral("YLCheck")) == QLatin1String("1"))
+            add(QStringLiteral("yl"), true);
+        if (!m_r.ok())
+            m_r.row.clear();
+        return m_r;
+    }
+
+private:
+    QString text(const QString &box) const { return m_b.value(box); }
+
+    void add(const QString &c, const QVariant &v) { m_r.row.append({c, v}); }
+
+    void fail(const QString &box, const QString &message)
+    {
+        if (m_r.ok()) {
+            m_r.badBox = box;
+            m_r.message = message;
+        }
+    }
+
+    void start()
+    {
+        QDateTime utc;
+        if (m_s.stamp.isValid()) {
+            utc = BoxTimeToUtc(m_s.stamp.date(), m_s.stamp.time(), m_s);
+        } else if (m_s.automaticEntry) {
+            utc = m_s.nowUtc;
+        } else {
+            const QString tText = text(QStringLiteral("Time_starttext"));
+            const QString dText = text(QStringLiteral("Date_Starttext"));
+            const QDate d = ParseEntryDate(dText);
+            const QTime t = ParseEntryTime(tText);
+            if (!d.isValid())
+                return fail(QStringLiteral("Date_Starttext"),
+                            QStringLiteral("The start date \"%1\" is not a date.").arg(dText));
+            if (!t.isValid())
+                return fail(QStringLiteral("Time_starttext"),
+                            QStringLiteral("The start time \"%1\" is not a time (0000 to 2359).")
+                                .arg(tText));
+            utc = BoxTimeToUtc(d, t.addSecs(m_s.nowUtc.time().second()), m_s);
+        }
+        add(QStringLiteral("time_start"), MainLogDateTimeText(utc));
+    }
+
+    void end()
+    {
+        const QString dText = text(QStringLiteral("Date_Endtext"));
+        if (dText.trimmed().isEmpty())
+            return;
+        const QString tText = text(QStringLiteral("Time_Endtext"));
+        const QDate d = ParseEntryDate(dText);
+        const QTime t = ParseEntryTime(tText);
+        if (!d.isValid())
+            return fail(QStringLiteral("Date_Endtext"),
+                        QStringLiteral("The end date \"%1\" is not a date.").arg(dText));
+        if (!t.isValid())
+            return fail(
+                QStringLiteral("Time_Endtext"),
+                QStringLiteral("The end time \"%1\" is not a time (0000 to 2359).").arg(tText));
+        add(QStringLiteral("time_end"), MainLogDateTimeText(BoxTimeToUtc(d, t, m_s)));
+    }
+
+    void column(const EntryBoxDef &d)
+    {
+        const QString &c = d.column;
+        const QString raw = text(d.box);
+        if (c == QLatin1String("export_flag")) {
+            add(c, raw.isEmpty() ? QStringLiteral("0") : raw);
+            return;
+        }
+        if (c == QLatin1String("band")) {
+            add(c, StoredBandName(raw));
+            return;
+        }
+        if ((c == QLatin1String("sat_name") || c == QLatin1String("sat_mode")) && !m_s.satMode)
+            return;
+        if (raw.trimmed().isEmpty())
+            return;
+        if (c == QLatin1String("rx_frequency") || c == QLatin1String("tx_frequency")) {
+            bool bad = false;
+            const auto f = ReadFrequencyBox(raw, &bad);
+            if (bad)
+                return fail(d.box,
+                            QStringLiteral("The frequency \"%1\" is not a frequency.").arg(raw));
+            if (f)
+                add(c, qint64(*f));
+            return;
+        }
+        if (c == QLatin1String("dxcc")) {
+            bool ok = false;
+            const int n = raw.trimmed().toInt(&ok);
+            if (!ok || n < 0 || n > 32767)
+                return fail(d.box,
+                            QStringLiteral("The DXCC number \"%1\" is not a number.").arg(raw));
+            add(c, n);
+            return;
+        }
+        if (c == QLatin1String("beam_heading")) {
+            bool ok = false;
+            const double n = raw.trimmed().toDouble(&ok);
+            if (!ok)
+                return fail(d.box, QStringLiteral("The heading \"%1\" is not a number.").arg(raw));
+            add(c, n);
+            return;
+        }
+        if (c == QLatin1String("event")) {
+            bool ok = false;
+            int n = raw.trimmed().toInt(&ok);
+            if (!ok) {
+                n = EventNames().indexOf(raw.trimmed());
+                ok = n >= 0;
+            }
+            if (!ok)
+                return fail(d.box,
+                            QStringLiteral("The event \"%1\" is not one of the list.").arg(raw));
+            add(c, n);
+            return;
+        }
+        if (c == QLatin1String("qsl_sent_date") || c == QLatin1String("qsl_received_date")) {
+            const QDate date = ParseEntryDate(raw);
+            if (!date.isValid())
+                return fail(d.box, QStringLiteral("The date \"%1\" is not a date.").arg(raw));
+            add(c, MainLogDateText(date));
+            return;
+        }
+        if (c == QLatin1String("mode")) {
+            const QString m = m_s.convertMode ? m_s.convertMode(raw) : raw;
+            add(c, m_s.allCaps ? m.toUpper() : m);
+            return;
+        }
+        if (c == QLatin1String("iota")) {
+            add(c, raw.toUpper());
+            return;
+        }
+        add(c, m_s.allCaps ? raw.toUpper() : raw);
+    }
+
+    const EntrySnapshot &m_b;
+    const RowSettings &m_s;
+    RowBuild m_r;
+};
+
+} // namespace
+
+RowBuild BuildContactRow(const EntrySnapshot &boxes, const RowSettings &s)
+{
+    return Builder(boxes, s).build();
+}
+
+} // namespace velorin

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace velorin {
+
+// The kinds of entry control of the log window.
+enum class EntryKind { Text, Combo, Check, Comment };
+
+// How SetEditField writes a box.
+enum class FillRule {
+    WhenEmpty,
+    Always,
+    FocusCall,
+    EventNumber,
+    UpperWhenEmpty,
+    Serial,
+    Flag,
+    Trimmed,
+    Never
+};
+
+// One entry box: its control name, its label, the field name that reaches it
+// and the MainLog column it carries (empty for the time and date boxes,
+// which the save joins).
+struct EntryBoxDef
+{
+    QString box;
+    QString label;
+    QString field;
+    QString column;
+    EntryKind kind = EntryKind::Text;
+    FillRule rule = FillRule::WhenEmpty;
+};
+
+// Every entry box in the order SetEditField tests the field names.
+const QList<EntryBoxDef> &EntryBoxes();
+
+// The box a field name (any letter case) reaches; nullptr for none.
+const EntryBoxDef *EntryBoxForField(const QString &field);
+
+// The entry box of a MainLog column; nullptr for none.
+const EntryBoxDef *EntryBoxForColumn(const QString &column);
+
+} // namespace velorin

@@ -1,0 +1,167 @@
+#include "main/logwindow/entryrules.h"
+
+#include "main/core/conversions.h"
+
+#include <QLocale>
+#include <QStringList>
+#include <cmath>
+
+namespace velorin {
+
+QString CallProblem(const QString &call)
+{
+    const QString c = call.trimmed();
+    if (c.isEmpty())
+        return QStringLiteral("Please enter valid call.");
+    if (c.size() > 20)
+        return QStringLiteral("The call %1 is longer than 20 characters.").arg(c);
+    for (const QChar ch : c) {
+        const char16_t u = ch.unicode();
+        const bool ok =
+            (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '/';
+        if (!ok)
+            return QStringLiteral(
+                       "The call %1 holds \"%2\": a call has only letters, digits and \"/\".")
+                .arg(c, QString(ch));
+    }
+    return {};
+}
+
+double LeadingNumber(const QString &text)
+{
+    return LeadingNumberText(text).toDouble();
+}
+
+QString StoredBandName(const QString &bandBox)
+{
+    const double n = LeadingNumber(bandBox);
+    struct Map
+    {
+        double value;
+        const char *band;
+    };
+    static const Map table[] = {
+        {160, "160M"}, {80, "80M"},  {60, "60M"},    {40, "40M"},     {30, "30M"},
+        {20, "20M"},   {17, "17M"},  {15, "15M"},    {12, "12M"},     {10, "10M"},
+        {6, "6M"},     {4, "4M"},    {2, "2M"},      {1.25, "1.25M"}, {70, ".7M"},
+        {0.7, ".7M"},  {33, ".33M"}, {0.33, ".33M"}, {23, ".23M"},    {0.23, ".23M"},
+    };
+    for (const Map &m : table)
+        if (std::abs(n - m.value) < 1e-9)
+            return QString::fromLatin1(m.band);
+    return bandBox == QLatin1String("SAT") ? QStringLiteral("SAT") : QStringLiteral("UNK");
+}
+
+std::optional<RadioFrequency> ReadFrequencyBox(const QString &text, bool *bad)
+{
+    if (bad)
+        *bad = false;
+    QString digits = text.trimmed();
+    digits.remove(QLatin1Char('.'));
+    if (digits.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong v = digits.toLongLong(&ok);
+    if (!ok || v < 0 || v > std::numeric_limits<RadioFrequency>::max() ||
+        digits.contains(QLatin1Char('+'))) {
+        if (bad)
+            *bad = true;
+        return std::nullopt;
+    }
+    return RadioFrequency(v);
+}
+
+QString PadSerial(qint32 serial, qint32 serialLength)
+{
+    QString digits = QString::number(serial);
+    if (serialLength > 0 && digits.size() <= serialLength) {
+        const int zeros = std::min<int>(serialLength - digits.size(), 6);
+        digits.prepend(QString(zeros, QLatin1Char('0')));
+    }
+    return digits;
+}
+
+QString LeadingEventNumber(const QString &value)
+{
+    QString number = LeadingNumberText(value);
+    if (number.endsWith(QLatin1Char('.')))
+        number.chop(1);
+    return number.isEmpty() || number == QLatin1String(".") ? QStringLiteral("0") : number;
+}
+
+QString EntityCountryText(const QString &country, bool allCaps)
+{
+    QString c = country.section(QLatin1Char(':'), 0, 0);
+    if (c.compare(QLatin1String("united states"), Qt::CaseInsensitive) == 0)
+        c = QStringLiteral("US");
+    return allCaps ? c.toUpper() : c;
+}
+
+QString CallbookAnswer(const QString &answer)
+{
+    const QString t = answer.trimmed();
+    return t.compare(QLatin1String("not found"), Qt::CaseInsensitive) == 0 ? QString() : answer;
+}
+
+QString ComposeQth(const QString &city, const QString &state, const QString &country)
+{
+    if (city.trimmed().isEmpty())
+        return {};
+    const QString c = country.section(QLatin1Char(':'), 0, 0);
+    return (city.trimmed() + QStringLiteral(", ") + state + QLatin1Char(' ') + c).trimmed();
+}
+
+bool ManagerGivesAddress(const QString &manager)
+{
+    return !manager.isEmpty() && manager.size() <= 11 && !manager.contains(QLatin1Char(' '));
+}
+
+namespace {
+
+bool IsUnitedStates(const QString &country)
+{
+    const QString c = country.trimmed().toLower();
+    return c == QLatin1String("us") || c == QLatin1String("usa") ||
+           c == QLatin1String("united states") || c == QLatin1String("united states of america");
+}
+
+} // namespace
+
+QString ComposeQslAddress(const QString &call, const QString &manager, const QString &address,
+                          const QString &country)
+{
+    QString block;
+    if (ManagerGivesAddress(manager))
+        block = call + QStringLiteral(" via ") + manager.toUpper() + QStringLiteral("\r\n");
+    block += address;
+    if (!IsUnitedStates(country) && !country.trimmed().isEmpty())
+        block = block.isEmpty() ? country : block + QStringLiteral("\r\n") + country;
+    return block;
+}
+
+bool ReportComplete(int length, bool cwMode, bool phoneMode)
+{
+    if (cwMode)
+        return length == 3;
+    return phoneMode && length == 2;
+}
+
+QString ModemLogMode(const QString &rttyLogMode, const QString &radioMode, const QString &modemMode)
+{
+    const QString setting = rttyLogMode.trimmed().toLower();
+    if (setting == QLatin1String("same as radio"))
+        return radioMode.toUpper();
+    if (setting == QLatin1String("mmvari mode"))
+        return modemMode;
+    return rttyLogMode.isEmpty() ? QStringLiteral("RTTY") : rttyLogMode;
+}
+
+QString CommentEntry(const QDateTime &timeStart, const QString &comment)
+{
+    QString text = comment;
+    text.replace(QLatin1Char('\''), QLatin1Char('`')).replace(QLatin1Char('&'), QLatin1Char('+'));
+    return QLocale::c().toString(timeStart, QStringLiteral("dd-MMM-yyyy HH:mm")) +
+           QStringLiteral(": ") + text + QStringLiteral("\r\n\r\n");
+}
+
+} // namespace velorin

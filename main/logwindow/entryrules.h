@@ -1,0 +1,69 @@
+#pragma once
+
+#include "main/core/globals.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace velorin {
+
+// The band stored for a band box: its leading number mapped to the band
+// names ("20" and "20M" give "20M", "70CM" and ".7M" give ".7M", ".33M" and
+// ".23M" keep their names); "SAT" for a box reading exactly SAT, else "UNK".
+QString StoredBandName(const QString &bandBox);
+
+// Why a call cannot be logged (blanks, "*", characters other than
+// letters, digits and "/", more than 20 characters); empty when it can.
+QString CallProblem(const QString &call);
+
+// The leading number of a text ("160M" 160, ".7M" 0.7); 0 without one.
+double LeadingNumber(const QString &text);
+
+// A frequency box's text with every "." removed, read as 10 Hz units. Empty
+// text gives nullopt with `bad` false; text that is not digits and points
+// gives nullopt with `bad` true.
+std::optional<RadioFrequency> ReadFrequencyBox(const QString &text, bool *bad = nullptr);
+
+// The next serial padded with zeros to `serialLength` digits (at most six
+// zeros); longer values stay as they are.
+QString PadSerial(qint32 serial, qint32 serialLength);
+
+// The event box's text for a value: its leading decimal number, "0" when it
+// starts with none.
+QString LeadingEventNumber(const QString &value);
+
+// A country as the entity data names it, for the country box: the part
+// before the first ":", "US" for the United States, in capitals on request.
+QString EntityCountryText(const QString &country, bool allCaps);
+
+// A callbook getter's answer, with "not found" (any letter case) taken as
+// no answer.
+QString CallbookAnswer(const QString &answer);
+
+// City, state and country joined as the QTH box shows them:
+// "Springfield, IL United States"; empty without a city.
+QString ComposeQth(const QString &city, const QString &state, const QString &country);
+
+// The QSL address block: "<call> via <MGR>\r\n" when a manager's call (1 to
+// 11 characters, no blank) is given, then the address, then the country on
+// its own line unless the country is the United States.
+QString ComposeQslAddress(const QString &call, const QString &manager, const QString &address,
+                          const QString &country);
+// True when the manager box names a manager whose address is to be read.
+bool ManagerGivesAddress(const QString &manager);
+
+// Whether a report box of `length` characters moves the focus on in the mode.
+bool ReportComplete(int length, bool cwMode, bool phoneMode);
+
+// The mode to log from an RTTY or PSK window by setting "RTTYLogMode":
+// "same as radio" logs the radio's last reported mode, "mmvari mode" the
+// modem's mode, any other text is the mode itself.
+QString ModemLogMode(const QString &rttyLogMode, const QString &radioMode,
+                     const QString &modemMode);
+
+// One earlier comment as the comments box lists it: "17-Dec-2026 14:05: ",
+// the comment (' shown as `, & as +), then an empty line.
+QString CommentEntry(const QDateTime &timeStart, const QString &comment);
+
+} // namespace velorin

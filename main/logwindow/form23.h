@@ -1,0 +1,192 @@
+#pragma once
+
+#include "main/core/globals.h"
+#include "main/logwindow/contactrow.h"
+#include "main/logwindow/logwindowservices.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QScrollArea;
+class QStatusBar;
+class QTimer;
+
+namespace velorin {
+
+namespace radio {
+class RigConnector;
+}
+
+// The log window: the entry of one contact in its boxes, the look-ups while
+// it is typed, its save as a new MainLog row and what follows the save.
+class Form23 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    Form23(Globals &g, LogWindowServices services, QWidget *parent = nullptr);
+    ~Form23() override;
+
+    // The text of an entry box by control name ("Calltext"); check boxes
+    // answer "0", "1" or "2".
+    QString boxText(const QString &box) const;
+    void setBoxText(const QString &box, const QString &text);
+    QWidget *entryBox(const QString &box) const;
+
+    // Puts a value into the box of a field name: into an empty box only,
+    // except the mode, county, event and export flag boxes and, while a
+    // contest serial runs, the sent serial.
+    void SetEditField(const QString &field, const QString &value);
+
+    // The log command: checks the call, stores the contact and keeps or
+    // clears the entry. True when the contact was stored.
+    bool LogContact();
+    bool ValidateCall();
+    void AcceptCallEntry();
+
+    // The look-up of the typed call: entity boxes, callbook boxes, comments.
+    void LookupCall();
+    void LogLookup();
+    void FillEntityBoxes(const QString &call);
+    void FillContactRecord(bool lookup);
+    void FillEditDefaults();
+    // Fills the boxes of the station from its latest contact in this log.
+    void CopyPreviousContact();
+    void ShowCallComments(const QString &call);
+
+    void LogNextStation();
+    void ClearEditBoxes();
+    void StartContactTiming();
+    void ResetContactTiming();
+    void UndoText();
+
+    // Radio events (the radio server's sink binds them).
+    void bindRigServer(QObject *server);
+    void ShowRxFrequency(RadioFrequency f);
+    void ShowSplitFrequency(RadioFrequency f);
+    void FollowRadioMode(const QString &mode);
+
+    // The callsign control's answers: an eQSL upload's and the web state.
+    void PellumControl1_eQSLStatus(const QString &status);
+    void PellumControl1_WebStatus(const QString &status);
+    // Uploads a stored contact to eQSL; `askedFor` shows the answer.
+    void SubmitEQSLRecord(qint64 id, bool askedFor);
+
+    // One tick of the window's clock.
+    void Timer1_Timer();
+
+    // State other parts read.
+    QString sCall;
+    QString sNow; // the start stamp of a timed contact, "" when none
+    bool bSatMode = false;
+    bool bInContact() const { return m_g.ContactInProgress; }
+    qint64 lastSavedId() const { return m_lastSavedId; }
+    QString lastRadioMode() const { return m_radioMode; }
+    QTimer *Timer1() const { return m_timer; }
+    QStatusBar *StatusBar1() const { return m_status; }
+    LogWindowServices &services() { return m_s; }
+
+signals:
+    void contactSaved(qint64 id);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private slots:
+    void cmnTavrix_NewFrequency(qint32 frequency);
+    void cmnTavrix_NewSplitFrequency(qint32 frequency);
+    void cmnTavrix_RigMode(const QString &mode);
+    void cmnTavrix_RigChanged();
+
+private:
+    void buildBoxes();
+    void Calltext_Change();
+    void Calltext_GotFocus();
+    void Calltext_LostFocus();
+    void boxGotFocus(const QString &box);
+    void boxLostFocus(const QString &box);
+    bool keyInBox(QObject *box, QKeyEvent *key);
+
+    bool AddEntryToLog();
+    bool MakeNewQSO(bool lookup);
+    bool SaveEditFields();
+    void ResolveAmbiguousEntity(const QString &call);
+    void AfterSave(qint64 id);
+    void ResetSpotTested(const QString &call);
+    void PostNetLogRecord(qint64 id);
+    void Rx_Frequencytext_LostFocus();
+    void Tx_Frequencytext_LostFocus();
+    void SetDefaultRSTs(const QString &his, const QString &my, const QString &mode);
+    void Statetext_Validate();
+    void advanceSerial();
+    void showHeading(int heading);
+    void newDxFocus();
+    void showEntryMode();
+    void setStartBoxesToClock();
+    QDateTime entryNow() const;
+    QString entryDateText(const QDate &d) const;
+    int message(const QString &text, int icon, int buttons = 0x400);
+    EntrySnapshot snapshot() const;
+    bool hasRadio() const;
+    void setBand(const QString &band, bool red);
+    void focusCallBox();
+    void trace(const QString &text) const;
+    bool settingFlag(const char *key) const;
+
+    Globals &m_g;
+    LogWindowServices m_s;
+    QHash<QString, QWidget *> m_boxes;
+    QHash<QString, QLabel *> m_labels;
+    QLineEdit *m_call = nullptr;
+    QComboBox *m_mode = nullptr;
+    QComboBox *m_county = nullptr;
+    QComboBox *m_event = nullptr;
+    QPlainTextEdit *m_comments = nullptr;
+    QScrollArea *m_view = nullptr;
+    QStatusBar *m_status = nullptr;
+    QList<QLabel *> m_panes;
+    QTimer *m_timer = nullptr;
+    std::unique_ptr<radio::RigConnector> m_rig;
+    QPointer<QObject> m_rigServer;
+
+    bool bStartNow = false;
+    bool bLoggingNow = false;
+    bool bCallSetByCode = false;
+    bool bModeApplied = false;
+    bool bLogChanged = false;
+    bool bHisRSTHasFocus = false;
+    bool bMyRSTHasFocus = false;
+    bool m_copySuppress = false;
+    QString sAppliedMode;
+    QString sFixedMode;
+    QString sSerialField;
+    QString sSerialTemplate;
+    QString sUndoText;
+    QString tcall, tDXCall;
+    QString m_radioMode;
+    QString m_rxFrequencyText;
+    qint32 lSerialApplied = 0;
+    qint32 m_backupCount = 0;
+    RadioFrequency lRxFrequency = 0;
+    RadioFrequency lTxFrequency = 0;
+    RadioFrequency lShownFrequency = 0;
+    RadioFrequency lShownSplitFrequency = 0;
+    QDateTime m_stamp; // sNow as a date and time
+    QString m_shownLogName;
+    int m_shownEntryMode = -1; // automatic entry and local time as last shown
+    qint64 m_lastSavedId = -1;
+    // Contacts whose eQSL answer is awaited, oldest first, and whether the
+    // operator asked for the upload.
+    QList<std::pair<qint64, bool>> m_eqslPending;
+    QWidget *m_undoBox = nullptr;
+};
+
+} // namespace velorin

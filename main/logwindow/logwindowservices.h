@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace velorin {
+
+struct NetLogRecord;
+
+namespace calldata {
+class PellumControl;
+}
+
+// One entity an ambiguous prefix may stand for.
+struct EntityCandidate
+{
+    qint16 dxcc = 0;
+    QString country;
+    QString continent;
+};
+
+// What a callbook knows of a call (every field may be empty).
+struct CallbookRecord
+{
+    QString firstName, fullName, city, state, county, email, url, gridSquare, iota;
+    QString qslManager, address, country, bearing;
+};
+
+// The log window's reach into other subsystems. Each member left empty is a
+// seam: the window then does the least that keeps a contact whole (see
+// DefaultLogWindowServices).
+struct LogWindowServices
+{
+    calldata::PellumControl *pellum = nullptr;
+    // The entity chosen among the candidates (the dialog is modal); the
+    // index into the list.
+    std::function<int(const QList<EntityCandidate> &)> chooseEntity;
+    // The callbook answer for a call; nullopt when there is none.
+    std::function<std::optional<CallbookRecord>(const QString &call)> callbook;
+    // An own spot: take the focus call, frequency in 100 Hz units (0: the
+    // radio's).
+    std::function<void(bool takeFocus, qint32 frequency100Hz)> sendSpot;
+    // The station-site web log of a stored contact.
+    std::function<void(const NetLogRecord &)> putNetLog;
+    // The eQSL upload of a stored contact.
+    std::function<void(qint64 id)> submitEqsl;
+    // The main window's list of the newest contacts.
+    std::function<void()> refreshLatestContacts;
+    // Message boxes (title "Velorin"); tests answer them.
+    std::function<int(const QString &text, int icon, int buttons)> messageBox;
+};
+
+struct PrefixFacts;
+
+// What the callsign control answers for a call's prefix, asked afresh.
+PrefixFacts PellumPrefixFacts(calldata::PellumControl &pellum, const QString &call);
+
+// The callbook answer that the callsign control holds for a call, read
+// through its getters; "not found" answers count as empty.
+std::optional<CallbookRecord> PellumCallbook(calldata::PellumControl &pellum, const QString &call);
+
+} // namespace velorin

@@ -1,0 +1,132 @@
+#include "main/logbook/mainlogdates.h"
+#include "main/logwindow/entrybox.h"
+#include "main/logwindow/entryrules.h"
+
+#include <gtest/gtest.h>
+
+namespace velorin {
+namespace {
+
+TEST(EntryRules, StoredBandNameMapsTheBandBox)
+{
+    const struct
+    {
+        const char *box, *stored;
+    } cases[] = {{"20", "20M"},    {"20M", "20M"},     {"160M", "160M"}, {"70CM", ".7M"},
+                 {".7M", ".7M"},   {"1.25M", "1.25M"}, {"60M", "60M"},   {".33M", ".33M"},
+                 {".23M", ".23M"}, {"SAT", "SAT"},     {"sat", "UNK"},   {"", "UNK"},
+                 {"11M", "UNK"},   {"UNK", "UNK"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(StoredBandName(QString::fromLatin1(c.box)), QString::fromLatin1(c.stored))
+            << c.box;
+}
+
+TEST(EntryRules, SerialIsPaddedToItsLengthWithAtMostSixZeros)
+{
+    const struct
+    {
+        int serial, length;
+        const char *text;
+    } cases[] = {{7, 3, "007"}, {42, 3, "042"}, {5, 8, "0000005"}, {123, 2, "123"}, {7, 0, "7"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(PadSerial(c.serial, c.length), QString::fromLatin1(c.text));
+}
+
+TEST(EntryRules, SmallTextRules)
+{
+    EXPECT_EQ(LeadingEventNumber(QString()), QStringLiteral("0"));
+    EXPECT_EQ(LeadingEventNumber(QStringLiteral("3abc")), QStringLiteral("3"));
+    EXPECT_EQ(LeadingEventNumber(QStringLiteral("QSO")), QStringLiteral("0"));
+    EXPECT_EQ(LeadingEventNumber(QStringLiteral("2.5")), QStringLiteral("2.5"));
+    EXPECT_EQ(EntityCountryText(QStringLiteral("United States"), false), QStringLiteral("US"));
+    EXPECT_EQ(EntityCountryText(QStringLiteral("Kiribati: Central"), false),
+              QStringLiteral("Kiribati"));
+    EXPECT_EQ(EntityCountryText(QStringLiteral("Fiji"), true), QStringLiteral("FIJI"));
+    EXPECT_EQ(CallbookAnswer(QStringLiteral("Not Found")), QString());
+    EXPECT_EQ(CallbookAnswer(QStringLiteral("not found")), QString());
+    EXPECT_EQ(CallbookAnswer(QStringLiteral("Hans")), QStringLiteral("Hans"));
+    EXPECT_EQ(ComposeQth(QStringLiteral("Springfield"), QStringLiteral("IL"),
+                         QStringLiteral("United States")),
+              QStringLiteral("Springfield, IL United States"));
+    EXPECT_EQ(ComposeQth(QString(), QStringLiteral("IL"), QStringLiteral("US")), QString());
+}
+
+TEST(EntryRules, QslAddressDropsTheCountryForTheUnitedStatesOnly)
+{
+    const struct
+    {
+        const char *manager, *country, *block;
+    } cases[] = {
+        {"", "Russia", "Box 1\r\nRussia"},
+        {"", "Belarus", "Box 1\r\nBelarus"},
+        {"", "United States", "Box 1"},
+        {"", "USA", "Box 1"},
+        {"W1XYZ", "Japan", "JA1AA via W1XYZ\r\nBox 1\r\nJapan"},
+        {"via bureau", "Japan", "Box 1\r\nJapan"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ComposeQslAddress(QStringLiteral("JA1AA"), QString::fromLatin1(c.manager),
+                                    QStringLiteral("Box 1"), QString::fromLatin1(c.country)),
+                  QString::fromLatin1(c.block))
+            << c.country;
+}
+
+TEST(EntryRules, CallsThatCannotBeLogged)
+{
+    EXPECT_TRUE(CallProblem(QStringLiteral("DL1ABC")).isEmpty());
+    EXPECT_TRUE(CallProblem(QStringLiteral("VP8/G3ABC/P")).isEmpty());
+    for (const QString &bad :
+         {QStringLiteral("   "), QStringLiteral("DL*"), QString(40, QLatin1Char('A')),
+          QStringLiteral("DL1ÄBC"), QStringLiteral("DL1 ABC"), QStringLiteral("O'HARA")})
+        EXPECT_FALSE(CallProblem(bad).isEmpty()) << bad.toStdString();
+}
+
+TEST(EntryRules, FrequencyBoxes)
+{
+    bool bad = false;
+    EXPECT_EQ(ReadFrequencyBox(QStringLiteral("14025.00"), &bad), 1402500);
+    EXPECT_EQ(ReadFrequencyBox(QStringLiteral("14.025.00"), &bad), 1402500);
+    EXPECT_FALSE(ReadFrequencyBox(QString(), &bad).has_value());
+    EXPECT_FALSE(bad);
+    EXPECT_FALSE(ReadFrequencyBox(QStringLiteral("abc"), &bad).has_value());
+    EXPECT_TRUE(bad);
+}
+
+TEST(EntryRules, EntryTimesAndDates)
+{
+    EXPECT_EQ(ParseEntryTime(QStringLiteral("930")), QTime(9, 30));
+    EXPECT_EQ(ParseEntryTime(QStringLiteral("5")), QTime(0, 5));
+    for (const char *bad : {"2400", "2401", "1260", "ab", "12:30", ""})
+        EXPECT_FALSE(ParseEntryTime(QString::fromLatin1(bad)).isValid()) << bad;
+    for (const char *d :
+         {"17 Dec 2026", "Dec 17 2026", "12/17/2026", "2026-12-17", "17 December 2026"})
+        EXPECT_EQ(ParseEntryDate(QString::fromLatin1(d)), QDate(2026, 12, 17)) << d;
+    EXPECT_FALSE(ParseEntryDate(QStringLiteral("yesterday")).isValid());
+    EXPECT_EQ(MainLogDateTimeText(QDateTime(QDate(2026, 12, 17), QTime(14, 5, 9), Qt::UTC)),
+              QStringLiteral("2026-12-17T14:05:09Z"));
+    EXPECT_EQ(ParseMainLogDateTime(QStringLiteral("2026-12-17T14:05:09Z")),
+              QDateTime(QDate(2026, 12, 17), QTime(14, 5, 9), Qt::UTC));
+}
+
+TEST(EntryRules, ModemLogMode)
+{
+    EXPECT_EQ(ModemLogMode(QStringLiteral("same as radio"), QStringLiteral("lsb"), QString()),
+              QStringLiteral("LSB"));
+    EXPECT_EQ(
+        ModemLogMode(QStringLiteral("MMVARI mode"), QStringLiteral("lsb"), QStringLiteral("PSK31")),
+        QStringLiteral("PSK31"));
+    EXPECT_EQ(ModemLogMode(QStringLiteral("RTTY"), QStringLiteral("lsb"), QString()),
+              QStringLiteral("RTTY"));
+}
+
+TEST(EntryRules, FieldNamesReachTheirBoxes)
+{
+    EXPECT_EQ(EntryBoxForField(QStringLiteral("CALL"))->box, QStringLiteral("Calltext"));
+    EXPECT_EQ(EntryBoxForField(QStringLiteral("RST-S"))->box, QStringLiteral("His_RSTtext"));
+    EXPECT_EQ(EntryBoxForField(QStringLiteral("his_rst")), nullptr);
+    EXPECT_EQ(EntryBoxForField(QStringLiteral("comment"))->box, QStringLiteral("Text1"));
+    EXPECT_EQ(EntryBoxForColumn(QStringLiteral("his_rst"))->box, QStringLiteral("His_RSTtext"));
+}
+
+} // namespace
+} // namespace velorin

@@ -1,0 +1,436 @@
+#include "logwindowfixture.h"
+#include "main/logwindow/entitychoice.h"
+#include "main/logwindow/logwindowopener.h"
+#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/windowopener.h"
+#include "rigserver/host/clstavrix.h"
+
+#include "main/core/focuscall.h"
+#include "main/logbook/mainlogdates.h"
+#include "main/logbook/netlogrecord.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+
+namespace velorin::testing {
+namespace {
+
+class Form23Test : public LogWindowTest
+{
+protected:
+    QLineEdit *edit(const char *box) const
+    {
+        return qobject_cast<QLineEdit *>(window->entryBox(QString::fromLatin1(box)));
+    }
+    void type(const char *box, const QString &text)
+    {
+        QLineEdit *e = edit(box);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+    }
+    void enter() { QTest::keyClick(edit("Calltext"), Qt::Key_Return); }
+};
+
+TEST_F(Form23Test, OpensThroughTheOpener)
+{
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MoveOutside"),
+                     QStringLiteral("||"));
+    MDIForm1 main(g);
+    RegisterLogWindow(main, g, [this] { return services(); });
+    ASSERT_TRUE(main.OpenAdvancedLog());
+    auto *form = main.findChild<Form23 *>(QStringLiteral("Form23"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Log: Main"));
+    for (const char *name :
+         {"Calltext", "Modetext", "Rx_Frequencytext", "Text1", "YLCheck", "Export_Flagtext"})
+        EXPECT_NE(form->findChild<QWidget *>(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_NE(form->findChild<QWidget *>(QStringLiteral("CallLabel")), nullptr);
+    main.opener().closeAll();
+}
+
+TEST_F(Form23Test, TypedCallIsLookedUpAndEnterStoresOneWholeRow)
+{
+    g.UseLocalTime = true;
+    g.UtcOffsetHours = -5;
+    g.ContestCounter = 41;
+    g.SerialLength = 3;
+    Form23 &w = open();
+    type("Calltext", QStringLiteral("dl1abc"));
+    EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("DL1ABC"));
+    EXPECT_TRUE(edit("Countrytext")->text().contains(QStringLiteral("Germany")));
+    const QString heading = edit("Beam_Headingtext")->text();
+    EXPECT_GT(heading.toInt(), 0);
+    EXPECT_TRUE(
+        w.StatusBar1()->findChild<QLabel *>(QStringLiteral("Pane3"))->text().contains(heading));
+
+    type("Rx_Frequencytext", QStringLiteral("14070.00"));
+    qobject_cast<QComboBox *>(w.entryBox(QStringLiteral("Modetext")))
+        ->setCurrentText(QStringLiteral("PSK"));
+    edit("Calltext")->setFocus(); // leaving the frequency box sets the band
+    EXPECT_EQ(edit("Bandtext")->text(), QStringLiteral("20M"));
+    EXPECT_EQ(edit("Serial_Senttext")->text(), QStringLiteral("41"));
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+    enter();
+
+    const auto r = rows();
+    ASSERT_EQ(r.size(), 1) << boxes.join(QLatin1Char('|')).toStdString();
+    const QVariantMap &c = r[0];
+    EXPECT_EQ(c["call"], QStringLiteral("DL1ABC"));
+    EXPECT_EQ(c["log_name"], QStringLiteral("Main"));
+    EXPECT_EQ(c["dxcc"].toInt(), 230);
+    EXPECT_TRUE(c["country"].toString().contains(QStringLiteral("Germany")));
+    EXPECT_EQ(c["continent"], QStringLiteral("EU"));
+    EXPECT_EQ(c["cqzone"], QStringLiteral("14"));
+    EXPECT_EQ(c["ituzone"], QStringLiteral("28"));
+    EXPECT_EQ(c["band"], QStringLiteral("20M"));
+    EXPECT_EQ(c["rx_frequency"].toLongLong(), 1407000);
+    EXPECT_EQ(c["mode"], QStringLiteral("PSK31"));
+    EXPECT_EQ(c["serial_sent"], QStringLiteral("41"));
+    // UTC whatever the boxes' time base.
+    const QDateTime start = ParseMainLogDateTime(c["time_start"].toString());
+    EXPECT_GE(start, before.addMSecs(-before.time().msec()));
+    EXPECT_LE(start, QDateTime::currentDateTimeUtc());
+    EXPECT_EQ(w.lastSavedId(), c["id"].toLongLong());
+    // The next serial, padded; "Leave Data" keeps the entry.
+    EXPECT_EQ(g.ContestCounter, 42);
+    EXPECT_EQ(edit("Serial_Senttext")->text(), QStringLiteral("042"));
+    EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("DL1ABC"));
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(Form23Test, TheStationSiteLogReceivesTheStoredContact)
+{
+    QList<NetLogRecord> posted;
+    LogWindowServices s = services();
+    s.putNetLog = [&posted](const NetLogRecord &r) { posted << r; };
+    Form23 &w = open(std::move(s));
+    w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("JA1XYZ"));
+    w.setBoxText(QStringLiteral("His_Nametext"), QStringLiteral("Taro"));
+    w.setBoxText(QStringLiteral("Rx_Frequencytext"), QStringLiteral("21025.00"));
+    ASSERT_TRUE(w.LogContact());
+    ASSERT_EQ(posted.size(), 1);
+    EXPECT_EQ(posted[0].id, w.lastSavedId());
+    EXPECT_EQ(posted[0].call, QStringLiteral("JA1XYZ"));
+    EXPECT_EQ(posted[0].name, QStringLiteral("Taro"));
+    EXPECT_EQ(posted[0].rxFrequency, 2102500);
+    EXPECT_TRUE(posted[0].timeStart.isValid());
+    EXPECT_EQ(posted[0].changeCode, QStringLiteral("1"));
+}
+
+TEST_F(Form23Test, AnOwnLocalSpotFollowsTheSaveWhenAskedFor)
+{
+    const struct
+    {
+        const char *setting;
+        bool automatic;
+        const char *rx;
+        int calls;
+        bool take;
+        qint32 frequency;
+    } cases[] = {{"NWorked and logged", true, "", 0, false, 0},
+                 {"Y", true, "", 1, true, 0},
+                 {"Y", false, "14025.00", 1, true, 140250},
+                 {"Y", false, "", 1, false, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.setting);
+        g.LogAddLocalSpot = QString::fromLatin1(c.setting);
+        g.LogFromRadio = c.automatic;
+        g.SpotDestination = 3;
+        QList<std::pair<bool, qint32>> spots;
+        qint16 destinationSeen = -1;
+        LogWindowServices s = services();
+        s.sendSpot = [&](bool take, qint32 f) {
+            spots.append({take, f});
+            destinationSeen = g.SpotDestination;
+        };
+        Form23 &w = open(std::move(s));
+        w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("DL1ABC"));
+        w.setBoxText(QStringLiteral("Rx_Frequencytext"), QString::fromLatin1(c.rx));
+        w.setBoxText(QStringLiteral("Time_starttext"), QStringLiteral("1200"));
+        w.setBoxText(QStringLiteral("Date_Starttext"), QStringLiteral("17 Dec 2026"));
+        ASSERT_TRUE(w.LogContact()) << boxes.join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(spots.size(), c.calls);
+        if (c.calls) {
+            EXPECT_EQ(spots[0].first, c.take);
+            EXPECT_EQ(spots[0].second, c.frequency);
+            EXPECT_EQ(destinationSeen, 8);
+        }
+        EXPECT_EQ(g.SpotDestination, 3);
+    }
+}
+
+TEST_F(Form23Test, ClearDataEmptiesTheEntryAfterTheSave)
+{
+    g.LeaveQSOData = 2;
+    open();
+    type("Calltext", QStringLiteral("G3ABC"));
+    type("His_Nametext", QStringLiteral("Tom"));
+    type("TX_Powertext", QStringLiteral("100"));
+    enter();
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_EQ(rows()[0]["his_name"], QStringLiteral("Tom"));
+    EXPECT_TRUE(edit("Calltext")->text().isEmpty());
+    EXPECT_TRUE(edit("His_Nametext")->text().isEmpty());
+    EXPECT_EQ(edit("TX_Powertext")->text(), QStringLiteral("100")); // the station's own
+}
+
+TEST_F(Form23Test, BadInputIsRefusedWithTheEntryAndSerialKept)
+{
+    struct Case
+    {
+        const char *name;
+        QString call;
+        const char *box = nullptr;
+        QString text;
+        bool manual = false;
+        bool refusingLogbook = false;
+    };
+    const Case cases[] = {
+        {"new", QStringLiteral("new")},
+        {"blanks", QStringLiteral("   ")},
+        {"long", QString(40, QLatin1Char('K'))},
+        {"star", QStringLiteral("DL1*")},
+        {"non-ascii", QStringLiteral("DL1ÄB")},
+        {"frequency", QStringLiteral("DL1ABC"), "Rx_Frequencytext", QStringLiteral("abc")},
+        {"time", QStringLiteral("DL1ABC"), "Time_starttext", QStringLiteral("2400"), true},
+        {"date", QStringLiteral("DL1ABC"), "Date_Starttext", QStringLiteral("not a date"), true},
+        {"quotes", QStringLiteral("DL1ABC"), "Text1", QStringLiteral("it's \"fine\"'; --"), false,
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        g.ContestCounter = 7;
+        g.LogFromRadio = !c.manual;
+        if (c.refusingLogbook)
+            exec(g.LogbookPath, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON MainLog "
+                                               "BEGIN SELECT RAISE(ABORT, 'disk refuses'); END"));
+        Form23 &w = open();
+        w.setBoxText(QStringLiteral("Calltext"), c.call);
+        w.setBoxText(QStringLiteral("Serial_Senttext"), QStringLiteral("7"));
+        if (c.box)
+            w.setBoxText(QString::fromLatin1(c.box), c.text);
+        EXPECT_FALSE(w.LogContact());
+        EXPECT_TRUE(rows().isEmpty());
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(g.ContestCounter, 7);
+        EXPECT_EQ(edit("Serial_Senttext")->text(), QStringLiteral("7"));
+        if (c.box) {
+            EXPECT_EQ(w.boxText(QString::fromLatin1(c.box)), c.text);
+            EXPECT_TRUE(boxes[0].contains(QStringLiteral("DL1ABC"))) << boxes[0].toStdString();
+        }
+        if (c.refusingLogbook) {
+            EXPECT_TRUE(boxes[0].contains(QStringLiteral("disk refuses")));
+            exec(g.LogbookPath, QStringLiteral("DROP TRIGGER refuse"));
+            // With the logbook writable again the same entry is stored whole.
+            boxes.clear();
+            EXPECT_TRUE(w.LogContact());
+            ASSERT_EQ(rows().size(), 1);
+            EXPECT_EQ(rows()[0]["comment"], c.text);
+        }
+    }
+}
+
+TEST_F(Form23Test, AnAmbiguousPrefixStoresTheEntityPicked)
+{
+    const QString call = QStringLiteral("3D2/K1ZZZ");
+    ASSERT_GT(pellum->GetIsAmbiguousPrefix(call), 1);
+    const QString master = pellum->GetPrefixMasterPrefix(call).toString();
+    exec(g.BandPlanDb, QStringLiteral("DELETE FROM plink WHERE prefix = ?"), {master});
+    exec(g.BandPlanDb,
+         QStringLiteral("INSERT INTO prefixes (ID, master_prefix, DXCC, Country, Continent) "
+                        "VALUES (9001, ?, 9001, 'Firstland', 'OC'), "
+                        "(9002, ?, 9002, 'Secondland: North', 'OC')"),
+         {master, master});
+    exec(g.BandPlanDb,
+         QStringLiteral("INSERT INTO plink (prefix, plink) VALUES (?, 9001), (?, 9002)"),
+         {master, master});
+    ASSERT_EQ(EntityCandidates(g.BandPlanDb, master).size(), 2);
+    QList<EntityCandidate> listed;
+    LogWindowServices s = services();
+    s.chooseEntity = [&listed](const QList<EntityCandidate> &c) {
+        listed = c;
+        return 1;
+    };
+    Form23 &w = open(std::move(s));
+    w.setBoxText(QStringLiteral("Calltext"), call);
+    ASSERT_TRUE(w.LogContact());
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed[0].country, QStringLiteral("Firstland"));
+    const auto r = rows();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0]["dxcc"].toInt(), 9002);
+    EXPECT_EQ(r[0]["country"], QStringLiteral("Secondland"));
+}
+
+TEST_F(Form23Test, CallbookFillKeepsTypedBoxesAndComposesAddresses)
+{
+    CallbookRecord ru;
+    ru.firstName = QStringLiteral("IVAN");
+    ru.city = QStringLiteral("MOSCOW");
+    ru.state = QStringLiteral("MO");
+    ru.address = QStringLiteral("Box 88\r\nMoscow");
+    ru.country = QStringLiteral("Russia");
+    ru.email = QStringLiteral("not found");
+    ru.gridSquare = QStringLiteral("KO85");
+    LogWindowServices s = services();
+    s.callbook = [ru](const QString &call) -> std::optional<CallbookRecord> {
+        if (call == QLatin1String("UA3ABC"))
+            return ru;
+        return std::nullopt;
+    };
+    Form23 &w = open(std::move(s));
+    w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("UA3ABC"));
+    w.setBoxText(QStringLiteral("Gridsquaretext"), QStringLiteral("KO84"));
+    w.LookupCall();
+    EXPECT_EQ(edit("His_Nametext")->text(), QStringLiteral("Ivan"));
+    EXPECT_TRUE(edit("QTHtext")->text().startsWith(QStringLiteral("Moscow, MO ")));
+    EXPECT_EQ(edit("Gridsquaretext")->text(), QStringLiteral("KO84")); // typed: kept
+    EXPECT_TRUE(edit("His_Emailtext")->text().isEmpty());              // "not found" is no answer
+    EXPECT_EQ(edit("QSL_Addresstext")->text(), QStringLiteral("Box 88\r\nMoscow\r\nRussia"));
+}
+
+TEST_F(Form23Test, CopyOfThePreviousContactCarriesStationFieldsOnly)
+{
+    exec(g.LogbookPath,
+         QStringLiteral(
+             "INSERT INTO MainLog (log_name, call, time_start, band, mode, his_name, qth, "
+             "tx_power, his_rst, comment, iota) VALUES ('Main', 'K1ABC', "
+             "'2026-01-01T10:00:00Z', '40M', 'CW', 'Bob', 'Boston', '5', '579', 'hi', 'NA-001')"));
+    Form23 &w = open();
+    w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("K1ABC"));
+    w.setBoxText(QStringLiteral("TX_Powertext"), QString());
+    w.CopyPreviousContact();
+    EXPECT_EQ(edit("His_Nametext")->text(), QStringLiteral("Bob"));
+    EXPECT_EQ(edit("QTHtext")->text(), QStringLiteral("Boston"));
+    EXPECT_EQ(edit("IOTAtext")->text(), QStringLiteral("NA-001"));
+    EXPECT_TRUE(edit("Bandtext")->text().isEmpty());
+    EXPECT_TRUE(edit("TX_Powertext")->text().isEmpty());
+    EXPECT_TRUE(edit("His_RSTtext")->text().isEmpty());
+    EXPECT_TRUE(w.boxText(QStringLiteral("Text1")).isEmpty());
+}
+
+TEST_F(Form23Test, BoxesFollowTheRadioInAutomaticEntryOnly)
+{
+    tavrix::TavrixOptions options;
+    options.logFolder = tmp.path();
+    options.settingsFile = tmp.file(QStringLiteral("Velorin.ini"));
+    tavrix::clsTavrix rig(options);
+    Form23 &w = open();
+    w.bindRigServer(&rig);
+
+    emit rig.NewFrequency(702500);
+    EXPECT_EQ(edit("Rx_Frequencytext")->text(), QStringLiteral("7025.00"));
+    EXPECT_EQ(edit("Tx_Frequencytext")->text(), QStringLiteral("7025.00"));
+    EXPECT_EQ(edit("Bandtext")->text(), QStringLiteral("40M"));
+    emit rig.RigMode(QStringLiteral("cwr"));
+    EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("CW"));
+    EXPECT_EQ(edit("His_RSTtext")->text(), QStringLiteral("599"));
+
+    // RTTY: the offset moves the shown frequency to the carrier.
+    g.RTTYMode = QStringLiteral("RTTY");
+    g.Rig.sMode = QStringLiteral("rtty");
+    g.RTTYOffset = 2125;
+    emit rig.NewFrequency(1408000);
+    EXPECT_EQ(edit("Rx_Frequencytext")->text(), QStringLiteral("14082.12"));
+
+    // An RTTY window logging "same as radio": the radio's last reported mode.
+    g.Rig.iModemWindow = 1;
+    g.RTTYLogMode = QStringLiteral("same as radio");
+    emit rig.RigMode(QStringLiteral("usb"));
+    EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("USB"));
+    g.Rig.iModemWindow = 0;
+
+    // Manual entry: the typed frequency stays and the pane says so.
+    g.LogFromRadio = false;
+    w.Timer1_Timer();
+    EXPECT_EQ(w.StatusBar1()->findChild<QLabel *>(QStringLiteral("Pane4"))->text(),
+              QStringLiteral("Time/Date: Manual"));
+    w.setBoxText(QStringLiteral("Rx_Frequencytext"), QStringLiteral("3500.00"));
+    emit rig.NewFrequency(2100000);
+    EXPECT_EQ(edit("Rx_Frequencytext")->text(), QStringLiteral("3500.00"));
+}
+
+TEST_F(Form23Test, UndoGivesBackWhatTheBoxHeldWhenEntered)
+{
+    Form23 &w = open();
+    w.setBoxText(QStringLiteral("QTHtext"), QStringLiteral("Paris"));
+    type("QTHtext", QStringLiteral("Lyon"));
+    EXPECT_EQ(edit("QTHtext")->text(), QStringLiteral("Lyon"));
+    w.UndoText();
+    EXPECT_EQ(edit("QTHtext")->text(), QStringLiteral("Paris"));
+    w.UndoText();
+    EXPECT_EQ(edit("QTHtext")->text(), QStringLiteral("Paris"));
+}
+
+TEST_F(Form23Test, CommentsOfEarlierContactsOfEveryLog)
+{
+    exec(g.LogbookPath,
+         QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, comment) VALUES "
+                        "('Main', 'O''B1X', '2026-01-01T10:00:00Z', 'first'), "
+                        "('Other', 'O''B1X', '2026-02-01T10:00:00Z', 'Tom''s & co'), "
+                        "('Main', 'O''B1X', '2026-03-01T10:00:00Z', '   ')"));
+    Form23 &w = open();
+    auto *box = w.findChild<QPlainTextEdit *>(QStringLiteral("mK1"));
+    w.ShowCallComments(QStringLiteral("O'B1X"));
+    EXPECT_EQ(box->toPlainText(),
+              QStringLiteral("01-Feb-2026 10:00: Tom`s + co\n\n01-Jan-2026 10:00: first\n\n"));
+    w.ShowCallComments(QStringLiteral("K1NONE"));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("No comments found for K1NONE"));
+    w.ShowCallComments(QString());
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("Comments"));
+}
+
+TEST_F(Form23Test, ALateEqslAnswerMarksTheUploadedContact)
+{
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("eQSLSendWhenLogged"),
+                     QStringLiteral("True"));
+    QList<qint64> uploads;
+    LogWindowServices s = services();
+    s.submitEqsl = [&uploads](qint64 id) { uploads << id; };
+    Form23 &w = open(std::move(s));
+    for (const char *call : {"DL1ABC", "G3XYZ"}) {
+        w.setBoxText(QStringLiteral("Calltext"), QString::fromLatin1(call));
+        ASSERT_TRUE(w.LogContact());
+    }
+    ASSERT_EQ(uploads.size(), 2);
+    // The first answer comes after the second contact was logged.
+    emit pellum->eQSLStatus(QStringLiteral("OK: accepted"));
+    emit pellum->eQSLStatus(QStringLiteral("Error: duplicate"));
+    const auto r = rows();
+    EXPECT_EQ(r[0]["qsl_sent_via"], QStringLiteral("eQSL"));
+    EXPECT_TRUE(r[1]["qsl_sent_via"].isNull());
+    EXPECT_TRUE(boxes.isEmpty()); // automatic uploads are only traced
+}
+
+TEST_F(Form23Test, ANewFocusCallMidContactAsksFirst)
+{
+    g.LogLookupType = 5;
+    Form23 &w = open();
+    type("Calltext", QStringLiteral("DL1ABC"));
+    w.AcceptCallEntry();
+    w.StartContactTiming();
+    ASSERT_TRUE(w.bInContact());
+    w.Timer1_Timer();
+    // The spot manager picks another call: it waits while the contact runs.
+    SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
+    boxAnswer = 0x10000; // No
+    w.Timer1_Timer();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("DX Focus changed, but QSO already started.")));
+    EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("DL1ABC"));
+    EXPECT_TRUE(w.bInContact());
+    w.Timer1_Timer(); // asked once
+    EXPECT_EQ(boxes.size(), 1);
+}
+
+} // namespace
+} // namespace velorin::testing

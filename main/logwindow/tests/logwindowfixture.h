@@ -1,0 +1,123 @@
+#pragma once
+
+#include "calldata/lookup/pellumcontrol.h"
+#include "calldata/lookup/pellumshared.h"
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/logbookschema.h"
+#include "main/logwindow/form23.h"
+#include "testsupport/tempfolder.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace velorin::testing {
+
+// A data folder with an empty logbook and the generated band plan, the
+// callsign control on it and the global state a log window needs.
+class LogWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        calldata::ResetPellumShared();
+        const QString velorin = tmp.makeFolder(QStringLiteral("Quorvane/Velorin"));
+        tmp.makeFolder(QStringLiteral("Quorvane/Velorin/Databases"));
+        tmp.makeFolder(QStringLiteral("Quorvane/Velorin/Logs"));
+        g.DataPath = velorin;
+        g.LogbookPath = velorin + QStringLiteral("/Databases/Logbook.db");
+        g.BandPlanDb = velorin + QStringLiteral("/Databases/BandPlan.db");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(GENERATED_BANDPLAN), g.BandPlanDb));
+        QFile::setPermissions(g.BandPlanDb, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(CreateEmptyLogbook(g.LogbookPath));
+        ASSERT_TRUE(CreateLoTWUsers(velorin + QStringLiteral("/Databases/LoTWUsers.db")));
+        g.Settings =
+            std::make_shared<SettingsStore>(tmp.file(QStringLiteral("Velorin.ini")),
+                                            platform::DataProtection::Backend::KeyFileOnly);
+        g.NoRadio = true;
+        g.CurrentLogName = QStringLiteral("Main");
+        g.CurrentLogStyle = QStringLiteral("All Fields");
+        g.Rig.sRigModel = QStringLiteral("none");
+        g.LogFromRadio = true;
+        g.LeaveQSOData = 1;
+        g.LogLookupType = 5;
+        g.UtcOffsetHours = 0;
+        g.MyLatitude = 40.0;
+        g.MyLongitude = -75.0;
+        g.RstCwSent = g.RstCwReceived = QStringLiteral("599");
+        g.RstPhoneSent = g.RstPhoneReceived = QStringLiteral("59");
+        g.RstRttySent = g.RstRttyReceived = QStringLiteral("599");
+        g.LogAddLocalSpot = QStringLiteral("NWorked and logged");
+        pellum = std::make_unique<calldata::PellumControl>(
+            calldata::PellumEnvironment{tmp.path(), tmp.file(QStringLiteral("program"))});
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        pellum.reset();
+        calldata::ResetPellumShared();
+    }
+
+    LogWindowServices services()
+    {
+        LogWindowServices s;
+        s.pellum = pellum.get();
+        s.messageBox = [this](const QString &text, int, int) {
+            boxes << text;
+            return boxAnswer;
+        };
+        return s;
+    }
+
+    Form23 &open(LogWindowServices s)
+    {
+        window = std::make_unique<Form23>(g, std::move(s));
+        window->show();
+        // Focus events reach only the active window.
+        QApplication::setActiveWindow(window.get());
+        return *window;
+    }
+    Form23 &open() { return open(services()); }
+
+    // Rows of MainLog, oldest first, as column -> value.
+    QList<QVariantMap> rows() const
+    {
+        QList<QVariantMap> out;
+        DbConnection c(g.LogbookPath);
+        QSqlQuery q(c.db());
+        q.exec(QStringLiteral("SELECT * FROM MainLog ORDER BY id"));
+        while (q.next()) {
+            QVariantMap m;
+            const QSqlRecord r = q.record();
+            for (int i = 0; i < r.count(); ++i)
+                m.insert(r.fieldName(i).toLower(), r.value(i));
+            out << m;
+        }
+        return out;
+    }
+
+    void exec(const QString &path, const QString &sql, const QVariantList &values = {})
+    {
+        DbConnection c(path);
+        QSqlQuery q(c.db());
+        q.prepare(sql);
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        ASSERT_TRUE(q.exec()) << sql.toStdString();
+    }
+
+    TempFolder tmp;
+    Globals g;
+    std::unique_ptr<calldata::PellumControl> pellum;
+    std::unique_ptr<Form23> window;
+    QStringList boxes;
+    int boxAnswer = 0x4000; // Yes
+};
+
+} // namespace velorin::testing
