@@ -45,8 +45,8 @@ protected:
     {
         DbConnection c(spotList());
         QSqlQuery query(c.db());
-        EXPECT_TRUE(query.prepare(q.sql)) << query.lastError().text().toStdString() << " "
-                                          << q.sql.toStdString();
+        EXPECT_TRUE(query.prepare(q.sql))
+            << query.lastError().text().toStdString() << " " << q.sql.toStdString();
         for (const QVariant &b : q.binds)
             query.addBindValue(b);
         EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString();
@@ -103,57 +103,63 @@ TEST_F(SpotListQueryTest, QuickFiltersFoldersAndWatchText)
         QStringList found;
     } const cases[] = {
         {"no filter", [](SpotListFilter &) {}, {"QQ1AA", "QQ1AAB", "QQ2BB", "QQ3CC"}},
-        {"flags ignored while off", [](SpotListFilter &f) { f.bands[6] = true; },
+        {"flags ignored while off",
+         [](SpotListFilter &f) { f.bands[6] = true; },
          {"QQ1AA", "QQ1AAB", "QQ2BB", "QQ3CC"}},
         {"20 m", [](SpotListFilter &f) { f.quickFilterOn = f.bands[6] = true; }, {"QQ1AA"}},
-        {"1.25 m, not 70 cm", [](SpotListFilter &f) { f.quickFilterOn = f.bands[13] = true; },
+        {"1.25 m, not 70 cm",
+         [](SpotListFilter &f) { f.quickFilterOn = f.bands[13] = true; },
          {"QQ1AAB"}},
-        {"current band", [](SpotListFilter &f) {
+        {"current band",
+         [](SpotListFilter &f) {
              f.quickFilterOn = f.currentBandOnly = f.bands[13] = true;
              f.currentRadioBand = QStringLiteral("40M");
          },
          {"QQ3CC"}},
-        {"current band unknown falls back", [](SpotListFilter &f) {
+        {"current band unknown falls back",
+         [](SpotListFilter &f) {
              f.quickFilterOn = f.currentBandOnly = f.bands[6] = true;
              f.currentRadioBand = QStringLiteral("UNK");
          },
          {"QQ1AA"}},
-        {"phone", [](SpotListFilter &f) { f.quickFilterOn = f.phone = true; },
-         {"QQ1AAB", "QQ3CC"}},
-        {"cw or rtty", [](SpotListFilter &f) { f.quickFilterOn = f.cw = f.rtty = true; },
+        {"phone", [](SpotListFilter &f) { f.quickFilterOn = f.phone = true; }, {"QQ1AAB", "QQ3CC"}},
+        {"cw or rtty",
+         [](SpotListFilter &f) { f.quickFilterOn = f.cw = f.rtty = true; },
          {"QQ1AA", "QQ2BB"}},
-        {"dx in EU or AS", [](SpotListFilter &f) {
-             f.quickFilterOn = f.dxContinents[2] = f.dxContinents[4] = true;
-         },
+        {"dx in EU or AS",
+         [](SpotListFilter &f) { f.quickFilterOn = f.dxContinents[2] = f.dxContinents[4] = true; },
          {"QQ1AA", "QQ2BB"}},
-        {"spotter in EU", [](SpotListFilter &f) { f.quickFilterOn = f.spotterContinents[2] = true; },
+        {"spotter in EU",
+         [](SpotListFilter &f) { f.quickFilterOn = f.spotterContinents[2] = true; },
          {"QQ1AAB", "QQ3CC"}},
-        {"north takes 0, 338 and 360", [](SpotListFilter &f) {
-             f.quickFilterOn = f.bearings[0] = true;
-         },
+        {"north takes 0, 338 and 360",
+         [](SpotListFilter &f) { f.quickFilterOn = f.bearings[0] = true; },
          {"QQ1AA", "QQ1AAB", "QQ2BB"}},
         {"east", [](SpotListFilter &f) { f.quickFilterOn = f.bearings[2] = true; }, {"QQ3CC"}},
-        {"north-west ends below 338", [](SpotListFilter &f) {
-             f.quickFilterOn = f.bearings[7] = true;
-         },
+        {"north-west ends below 338",
+         [](SpotListFilter &f) { f.quickFilterOn = f.bearings[7] = true; },
          {}},
-        {"watch one call matches inside", [](SpotListFilter &f) {
+        {"watch one call matches inside",
+         [](SpotListFilter &f) {
              f.quickFilterOn = true;
              f.watchList = QStringLiteral("qq1aa");
          },
          {"QQ1AA", "QQ1AAB"}},
-        {"watch list takes whole calls", [](SpotListFilter &f) {
+        {"watch list takes whole calls",
+         [](SpotListFilter &f) {
              f.quickFilterOn = true;
              f.watchList = QStringLiteral("QQ1AA, qq3cc;X'1%");
          },
          {"QQ1AA", "QQ3CC"}},
-        {"watch mode does not filter", [](SpotListFilter &f) {
+        {"watch mode does not filter",
+         [](SpotListFilter &f) {
              f.quickFilterOn = f.watchMode = true;
              f.watchList = QStringLiteral("QQ1AA");
          },
          {"QQ1AA", "QQ1AAB", "QQ2BB", "QQ3CC"}},
         {"folder with a quote and percent",
-         [](SpotListFilter &f) { f.folder = QStringLiteral(" It's 100% "); }, {"QQ4DD"}},
+         [](SpotListFilter &f) { f.folder = QStringLiteral(" It's 100% "); },
+         {"QQ4DD"}},
     };
     for (const Case &c : cases) {
         SpotListFilter f;
