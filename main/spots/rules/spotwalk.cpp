@@ -291,12 +291,17 @@ RulePassOutcome Pass::run()
     if (ok) {
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
-        ok = q.exec(QLatin1String(kSpotRead) + QStringLiteral(" WHERE ") + OpenSpotCondition() +
-                    QStringLiteral(" ORDER BY id DESC"));
+        ok = q.exec(
+            QLatin1String(kSpotRead) +
+            (m_in.readEverySpot ? QString() : QStringLiteral(" WHERE ") + OpenSpotCondition()) +
+            QStringLiteral(" ORDER BY id DESC"));
         if (!ok)
             m_out.error = q.lastError().text();
-        while (ok && q.next())
-            spots.append(ReadSpot(q));
+        while (ok && q.next()) {
+            Spot s = ReadSpot(q);
+            if (!s.tested || !s.allAged())
+                spots.append(std::move(s));
+        }
     }
     for (qsizetype i = 0; ok && i < spots.size(); ++i) {
         if (cancelled()) {

@@ -40,6 +40,7 @@ struct RulePassInput
     qint32 frequencyFormat = 0;
     QString myCall;
     qsizetype announceQueueLength = 0; // what waits in AnnounceQueue now
+    bool readEverySpot = false;        // read the whole table, not only the open spots (benchmark)
     // Set from the window thread to end the pass at the next spot.
     const std::atomic_bool *cancel = nullptr;
 };
