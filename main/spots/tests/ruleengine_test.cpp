@@ -1,3 +1,4 @@
+#include <QPushButton>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -5,6 +6,7 @@
 #include "main/core/mailclient.h"
 #include "main/core/tests/tinysmtpserver.h"
 #include "main/spots/clusterspotline.h"
+#include "main/spots/rules/dialog20.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/spotstore.h"
 #include "main/spots/webspots.h"
@@ -185,4 +187,40 @@ TEST_F(RuleEngineTest, EntryChecksAndNoPassInsideAnother)
         ASSERT_TRUE(done.wait(10000));
     EXPECT_EQ(done.size(), 2);
     EXPECT_EQ(column(QStringLiteral("SELECT color FROM spots")), QStringList{"3"});
+}
+
+TEST_F(RuleEngineTest, RuleProfilesDialogTakesOnlyANewName)
+{
+    addRule({}, QStringLiteral("Contest"));
+    addRule({}, QStringLiteral("Daily"));
+    struct Case
+    {
+        const char *typed;
+        const char *carry;
+        bool closed;
+        const char *told;
+    } const cases[] = {
+        {"Contest", "old", false, "Profile name Contest is already used."},
+        {"contest", "contest", true, ""}, // letter case counts
+        {"", "old", false, ""},
+    };
+    for (const Case &c : cases) {
+        Dialog20 dialog(spotList(), QStringLiteral("old"));
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Rule Profiles"));
+        EXPECT_EQ(dialog.profiles(), (QStringList{"Contest", "Daily"}));
+        QString told;
+        dialog.askName = [&c] { return QString::fromLatin1(c.typed); };
+        dialog.inform = [&told](const QString &text) { told = text; };
+        dialog.show();
+        dialog.findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+        EXPECT_EQ(dialog.carry(), QLatin1String(c.carry)) << c.typed;
+        EXPECT_EQ(dialog.isVisible(), !c.closed) << c.typed;
+        EXPECT_EQ(told, QLatin1String(c.told));
+    }
+    Dialog20 dialog(spotList(), QStringLiteral("old"));
+    dialog.show();
+    dialog.findChild<QPushButton *>(QStringLiteral("Command4"))->click(); // does nothing
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.findChild<QPushButton *>(QStringLiteral("CancelButton"))->click();
+    EXPECT_TRUE(dialog.carry().isEmpty());
 }
