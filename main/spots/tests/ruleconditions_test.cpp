@@ -4,6 +4,7 @@
 #include "main/spots/rules/ruleconditions.h"
 #include "main/spots/rules/spotalerts.h"
 #include "main/spots/rules/textmatch.h"
+#include "main/spots/spotfields.h"
 
 using namespace velorin;
 using namespace velorin::spots;
@@ -179,4 +180,30 @@ TEST(BandOfFrequency, EdgesAntennaBandAndAnnouncedNumber)
     EXPECT_EQ(AnnouncedFrequency(1402500), QStringLiteral("14.025"));
     EXPECT_EQ(AnnouncedFrequency(14430000), QString());
     EXPECT_EQ(AnnouncedFrequency(47500), QString());
+}
+
+TEST(IotaReference, FirstCodeAfterABlankOrAtTheStart)
+{
+    struct Case
+    {
+        const char *note, *reference;
+    } const cases[] = {
+        {"EU-5", ""},
+        {"EU-005", "EU-005"},
+        {"iota oc-123 ok", "OC-123"},
+        {"eu 12", "EU-012"},
+        {"xx eu 5", "EU-5"},
+        {"IOTA EU-005", "EU-005"},
+        {"xx na 1234", "NA-123"},
+        {"xx na1234", ""},
+        {"xx na-999", ""},
+        {"xx na-000", ""},
+        {"xxna-005", ""},
+        {"big signal as usual", ""},
+        {"na op eu-005", ""},
+        {"tnx qso", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ExtractIotaReference(QLatin1String(c.note)), QLatin1String(c.reference))
+            << c.note;
 }
