@@ -74,9 +74,6 @@ void StartSpotIntake(StationServices &s, Globals &g)
                                                                g.MyLongitude.toDouble(), lotwUsers);
     auto store =
         std::make_unique<spots::SpotStore>(g.SpotListDb, g.SpotterDistanceDb, s.bandPlan.get());
-    QString error;
-    if (!store->open(&error))
-        TraceAlways(QStringLiteral("Spot intake: ") + error);
 
     std::shared_ptr<NimbrelProxy> web = s.cctWeb ? s.cctWeb->clsWeb() : nullptr;
     std::shared_ptr<DunmereProxy> tnc = s.cctTNC ? s.cctTNC->clsTNC() : nullptr;

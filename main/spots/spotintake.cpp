@@ -65,6 +65,9 @@ SpotIntake::SpotIntake(Globals &g, std::unique_ptr<SpotStore> store, SpotLookups
                           QStringLiteral("SpotDupeRule"), QString(kDefaultSpotDupeRule)))),
       m_lastRuleRun(QDateTime::currentDateTimeUtc())
 {
+    QString error;
+    if (m_store && !m_store->open(&error))
+        TraceAlways(QStringLiteral("Spot intake: ") + error);
     m_pump = new QTimer(this);
     m_pump->setTimerType(Qt::PreciseTimer);
     m_pump->setInterval(100);
@@ -307,6 +310,8 @@ void SpotIntake::tick()
     if (!m_userHold)
         m_hold = m_g.SpotHold;
     if (m_lastSpotUpdate.isValid()) {
+        if (m_g.WindowHold) // the query pause of the rule editor and telnet hold
+            m_lastSpotUpdate = QDateTime::currentDateTimeUtc();
         const bool anyAuto = m_g.WebClusterEnable || m_g.AutoWebUpdate || m_g.SendoraSpotEnable ||
                              m_g.AutoSendoraUpdate;
         if (!anyAuto && !m_serviceBusy) {

@@ -56,8 +56,8 @@ public:
     static constexpr qsizetype kPaneLimit = 5000;
     static constexpr qsizetype kWebPaneLimit = 15000;
     // Lines stored per transaction, and the share of a tick they may use.
-    static constexpr int kLinesPerBatch = 400;
-    static constexpr int kSliceMs = 25;
+    static constexpr int kLinesPerBatch = 250;
+    static constexpr int kSliceMs = 20;
 
     SpotIntake(Globals &g, std::unique_ptr<SpotStore> store, SpotLookups &lookups, Hooks hooks,
                QObject *parent = nullptr);

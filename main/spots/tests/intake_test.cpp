@@ -18,6 +18,7 @@
 #include "main/spots/spotlookups.h"
 #include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
+#include "spotrows.h"
 #include "testsupport/tempfolder.h"
 
 using namespace velorin;
@@ -52,20 +53,7 @@ protected:
         return intake;
     }
 
-    QStringList rows(const QString &columns)
-    {
-        DbConnection c(spotList());
-        QSqlQuery q(c.db());
-        EXPECT_TRUE(q.exec(QStringLiteral("SELECT %1 FROM spots ORDER BY id").arg(columns)));
-        QStringList out;
-        while (q.next()) {
-            QStringList fields;
-            for (int i = 0; i < q.record().count(); ++i)
-                fields << q.value(i).toString();
-            out << fields.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    QStringList rows(const QString &columns) { return fakes::SpotRows(spotList(), columns); }
 
     velorin::testing::TempFolder tmp;
     Globals g;
@@ -225,16 +213,6 @@ bool SessionBus()
     return QDBusConnection::sessionBus().isConnected();
 }
 
-// Logs and settings of the started servers go to the test's own home.
-void UseScratchHome(const velorin::testing::TempFolder &home)
-{
-    home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Logs"));
-    home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Databases"));
-    qputenv("HOME", home.path().toUtf8());
-    qunsetenv("XDG_CONFIG_HOME");
-    qunsetenv("XDG_DOCUMENTS_DIR");
-}
-
 // The real callsign control over the public CTY data, at home in Germany.
 class RealLookups
 {
@@ -277,7 +255,7 @@ TEST_F(IntakeTest, BurstFromATelnetNodeThroughTheWebServer)
     if (!SessionBus())
         GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
     velorin::testing::TempFolder home;
-    UseScratchHome(home);
+    velorin::testing::UseScratchHome(home);
     RealLookups real(tmp);
     radio::WebConnector connector;
     ASSERT_TRUE(connector.clsWeb()) << "nimbrel did not start";
@@ -361,7 +339,7 @@ TEST_F(IntakeTest, WebClusterPagesThroughTheWebServerHeldAndReleased)
     if (!SessionBus())
         GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
     velorin::testing::TempFolder home;
-    UseScratchHome(home);
+    velorin::testing::UseScratchHome(home);
     radio::WebConnector connector;
     ASSERT_TRUE(connector.clsWeb()) << "nimbrel did not start";
     NimbrelProxy &web = *connector.clsWeb();
@@ -405,4 +383,67 @@ TEST_F(IntakeTest, WebClusterPagesThroughTheWebServerHeldAndReleased)
               (QStringList{QStringLiteral("ZS6ABC|cq|2102500|1201|DX Summit"),
                            QStringLiteral("JA1ABC|up <5> & qrz|1402500|1200|DX Summit"),
                            QStringLiteral("OH2BH|tnx & 73|701210|1205|DX Summit")}));
+}
+
+// The automatic requests: a due web cluster page starts a connection test,
+// its answer a fetch on the next tick (the one-shot address once); the
+// station service's list asks for the spots after the highest number seen,
+// with the filter's continent and source texts.
+TEST_F(IntakeTest, AutomaticRequestsRunThroughTheConnectionTest)
+{
+    int tests = 0;
+    QStringList pages;
+    QStringList lists;
+    SpotIntake::Hooks hooks;
+    hooks.startConnectionTest = [&tests] { ++tests; };
+    hooks.getWebClusterSpots = [&pages](const QString &a) { pages << a; };
+    hooks.getSendoraSpots = [&lists](const QString &a) { lists << a; };
+    hooks.activeConnection = [] { return true; };
+    auto intake = makeIntake(lookups, hooks);
+    g.WebOnline = true;
+    g.AutoWebUpdate = g.WebClusterEnable = true;
+    g.AutoSendoraUpdate = g.SendoraSpotEnable = true;
+    g.WebClusterURL = QStringLiteral("http://www.dxsummit.fi/text");
+    g.StationSiteHost = QStringLiteral("live.example");
+    g.LastWebSpotNumber = 4711;
+    g.WebSpotsDue = g.SendoraSpotsDue = true;
+    intake->setOneShotClusterAddress(QStringLiteral("http://other/page"));
+    intake->tick();
+    EXPECT_EQ(tests, 2);
+    EXPECT_TRUE(pages.isEmpty());
+    intake->PingSuccess(true); // serves both waiting tests
+    intake->tick();
+    EXPECT_EQ(pages, QStringList{QStringLiteral("http://other/page")});
+    EXPECT_EQ(lists,
+              QStringList{QStringLiteral("https://live.example/programs/spot_out.php?id=4711")});
+
+    struct Filter
+    {
+        qint32 value;
+        const char *tail;
+    };
+    for (const Filter &f : {Filter{11, "&cont=EU&spots=VLL"}, Filter{8, "&spots=VLL"},
+                            Filter{7, ""}, Filter{0, ""}}) {
+        SCOPED_TRACE(f.value);
+        g.SendoraSpotFilter = f.value;
+        intake->WebResponse(12); // the last request is done
+        intake->getSendoraSpots();
+        intake->PingSuccess(true);
+        lists.clear();
+        intake->tick();
+        EXPECT_EQ(lists,
+                  QStringList{QStringLiteral("https://live.example/programs/spot_out.php?id=4711") +
+                              QLatin1String(f.tail)});
+    }
+    // A failed answer shows "Not online" and fetches nothing.
+    pages.clear();
+    intake->getWebSpots();
+    intake->PingSuccess(false);
+    intake->tick();
+    EXPECT_TRUE(pages.isEmpty());
+    EXPECT_EQ(intake->statusText(), QStringLiteral("Not online"));
+    // An error stops web work until a new request.
+    intake->WebResponse(11);
+    EXPECT_TRUE(intake->stopped());
+    EXPECT_TRUE(g.InternetOffline);
 }

@@ -18,6 +18,7 @@
 #include "main/spots/spotxml.h"
 #include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
+#include "spotrows.h"
 #include "testsupport/tempfolder.h"
 
 using namespace velorin;
@@ -41,20 +42,7 @@ protected:
         services.applyRules = [this] { ++rulePasses; };
     }
     QString spotList() const { return tmp.file(QStringLiteral("SpotList.db")); }
-    QStringList rows(const QString &columns)
-    {
-        DbConnection c(spotList());
-        QSqlQuery q(c.db());
-        EXPECT_TRUE(q.exec(QStringLiteral("SELECT %1 FROM spots ORDER BY id").arg(columns)));
-        QStringList out;
-        while (q.next()) {
-            QStringList fields;
-            for (int i = 0; i < q.record().count(); ++i)
-                fields << q.value(i).toString();
-            out << fields.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    QStringList rows(const QString &columns) { return fakes::SpotRows(spotList(), columns); }
 
     velorin::testing::TempFolder tmp;
     Globals g;
@@ -73,10 +61,7 @@ TEST_F(SendSpotTest, ToTheTelnetNodeAPtyTncTheWebClusterAndTheLocalList)
     if (!QDBusConnection::sessionBus().isConnected())
         GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
     velorin::testing::TempFolder home;
-    home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Logs"));
-    home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Databases"));
-    qputenv("HOME", home.path().toUtf8());
-    qunsetenv("XDG_CONFIG_HOME");
+    velorin::testing::UseScratchHome(home);
 
     const QString tncPath = tmp.file(QStringLiteral("tnc"));
     const QString nodePath = tmp.file(QStringLiteral("node"));

@@ -8,6 +8,7 @@
 #include "main/logbook/schemaupgrade.h"
 #include "main/spots/spotstore.h"
 #include "main/spots/webspots.h"
+#include "spotrows.h"
 #include "testsupport/tempfolder.h"
 
 using namespace velorin;
@@ -39,17 +40,7 @@ protected:
     QStringList
     rows(const QString &columns = QStringLiteral("dx, \"from\", webtime, FolderName, tested, keep"))
     {
-        DbConnection c(spotList());
-        QSqlQuery q(c.db());
-        EXPECT_TRUE(q.exec(QStringLiteral("SELECT %1 FROM spots ORDER BY id").arg(columns)));
-        QStringList out;
-        while (q.next()) {
-            QStringList fields;
-            for (int i = 0; i < q.record().count(); ++i)
-                fields << q.value(i).toString();
-            out << fields.join(QLatin1Char('|'));
-        }
-        return out;
+        return fakes::SpotRows(spotList(), columns);
     }
 
     velorin::testing::TempFolder tmp;
