@@ -56,6 +56,12 @@ void StartRuleEngine(StationServices &s, Globals &g)
     s.ruleEngine = std::make_unique<spots::RuleEngine>(g, std::move(hooks));
     s.ruleEngine->loadActiveRules();
     s.ruleEngine->buildSpotListQuery(g.GridIndex);
+    // The list shows what a pass changed once it has ended.
+    spots::RuleEngine *rules = s.ruleEngine.get();
+    QObject::connect(rules, &spots::RuleEngine::passFinished, rules, [rules, &g](bool completed) {
+        if (completed)
+            rules->buildSpotListQuery(g.GridIndex);
+    });
 }
 
 void StartSpotIntake(StationServices &s, Globals &g)
