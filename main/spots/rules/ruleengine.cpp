@@ -129,7 +129,10 @@ void RuleEngine::start()
             o.error = c.errorText();
             return o;
         }
-        QSqlQuery(c.db()).exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
+        QSqlQuery pragma(c.db());
+        pragma.exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
+        // As the intake's writer: the commit does not wait for the disk.
+        pragma.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
         return RunRulePass(c.db(), in);
     }));
 }
