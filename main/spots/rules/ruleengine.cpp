@@ -187,7 +187,7 @@ void RuleEngine::apply(const RulePassOutcome &o)
                 SpotUploadAddress(g.StationSiteHost, SpotUploadXml(u, facts, g.MyCall)), {});
     }
     if (o.tuneFrequency) {
-        g.PendingTuneFrequency = *o.tuneFrequency;
+        g.Rig.lPendingFrequency = *o.tuneFrequency; // tuned at the next frequency report
         if (m_hooks.setFocusCall)
             m_hooks.setFocusCall(o.tuneCall);
         g.SpotToSelect = o.tuneCall;
