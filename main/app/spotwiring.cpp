@@ -8,6 +8,7 @@
 #include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
 #include "main/radio/webconnector.h"
+#include "main/spots/rules/ruleengine.h"
 #include "main/spots/spotintake.h"
 #include "main/spots/spotlookups.h"
 #include "main/spots/spotstore.h"
@@ -16,6 +17,52 @@
 #include <QFileInfo>
 
 namespace velorin {
+
+void StartRuleEngine(StationServices &s, Globals &g)
+{
+    if (s.ruleEngine)
+        return;
+    QString error;
+    if (!spots::MigrateRuleTables(g.SpotListDb, &error))
+        TraceAlways(
+            QStringLiteral("Notify rules: the spot list could not be brought up to date: ") +
+            error);
+    spots::RuleEngine::Hooks hooks;
+    std::shared_ptr<NimbrelProxy> web = s.cctWeb ? s.cctWeb->clsWeb() : nullptr;
+    std::shared_ptr<DunmereProxy> tnc = s.cctTNC ? s.cctTNC->clsTNC() : nullptr;
+    if (web) {
+        hooks.postMessage = [web](const QString &to, const QString &body) {
+            web->PostMessage(to, body);
+        };
+        // The web server queues every request and always reports a
+        // connection, so a pass does not wait on the bus to ask.
+        hooks.activeConnection = [] { return true; };
+    }
+    if (tnc)
+        hooks.sendTextToTnc = [tnc](const QString &text) { tnc->SendTextToTNC(text); };
+    if (calldata::PellumControl *pellum = s.Pellum) {
+        hooks.spotterFacts = [pellum](const QString &spotter, const QString &dx) {
+            return spots::SpotterFacts{
+                pellum->GetQuickPrefixCountry(spotter), pellum->GetQuickPrefixCQZone(spotter),
+                pellum->GetQuickPrefixITUZone(spotter), pellum->GetQuickLatitude(spotter),
+                pellum->GetQuickLongitude(spotter),     pellum->GetQuickPrefixITUZone(dx)};
+        };
+        hooks.photo = [pellum](const QString &dx) { return pellum->GetPhoto(dx); };
+        hooks.abbreviation = [pellum](const QString &dx) {
+            return pellum->GetCountryAbbreviation(dx);
+        };
+    }
+    hooks.setFocusCall = [&g](const QString &call) { SetFocusCallSign(g, call); };
+    s.ruleEngine = std::make_unique<spots::RuleEngine>(g, std::move(hooks));
+    s.ruleEngine->loadActiveRules();
+    s.ruleEngine->buildSpotListQuery(g.GridIndex);
+    // The list shows what a pass changed once it has ended.
+    spots::RuleEngine *rules = s.ruleEngine.get();
+    QObject::connect(rules, &spots::RuleEngine::passFinished, rules, [rules, &g](bool completed) {
+        if (completed)
+            rules->buildSpotListQuery(g.GridIndex);
+    });
+}
 
 void StartSpotIntake(StationServices &s, Globals &g)
 {
@@ -36,7 +83,11 @@ void StartSpotIntake(StationServices &s, Globals &g)
 
     std::shared_ptr<NimbrelProxy> web = s.cctWeb ? s.cctWeb->clsWeb() : nullptr;
     std::shared_ptr<DunmereProxy> tnc = s.cctTNC ? s.cctTNC->clsTNC() : nullptr;
+    StartRuleEngine(s, g);
     spots::SpotIntake::Hooks hooks;
+    spots::RuleEngine *rules = s.ruleEngine.get();
+    hooks.applyRules = [rules] { rules->applySpotRules(); };
+    hooks.rebuildList = [rules, &g] { rules->buildSpotListQuery(g.GridIndex); };
     if (web) {
         NimbrelProxy *w = web.get();
         hooks.getWebClusterSpots = [w](const QString &address) { w->GetWebClusterSpots(address); };
@@ -90,6 +141,11 @@ spots::SendSpotServices SendSpotServicesFor(StationServices &s, Globals &g)
     out.bandPlan = s.bandPlan.get();
     out.spotListPath = g.SpotListDb;
     out.setFocusCall = [&g](const QString &call) { SetFocusCallSign(g, call); };
+    if (spots::RuleEngine *rules = s.ruleEngine.get())
+        out.applyRules = [rules] {
+            rules->loadActiveRules();
+            rules->applySpotRules();
+        };
     if (std::shared_ptr<NimbrelProxy> web = s.cctWeb ? s.cctWeb->clsWeb() : nullptr) {
         out.activeConnection = [web] {
             QDBusPendingReply<bool> reply = web->ActiveConnection();

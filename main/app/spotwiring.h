@@ -12,6 +12,10 @@ class StationServices;
 // call changes nothing.
 void StartSpotIntake(StationServices &services, Globals &g);
 
+// Brings the spot list's rule and folder tables up to date and starts the
+// notify rule engine with the active profile. A second call changes nothing.
+void StartRuleEngine(StationServices &s, Globals &g);
+
 // What SendSpot needs of the servers, the callsign control and the spot
 // list, for every window's send command. The Send DX Spot dialog comes in
 // through StationServices::sendSpotDialog.

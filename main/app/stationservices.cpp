@@ -4,6 +4,7 @@
 #include "main/core/frequency.h"
 #include "main/radio/rigconnector.h"
 #include "main/radio/webconnector.h"
+#include "main/spots/rules/ruleengine.h"
 #include "main/spots/spotintake.h"
 #include "main/spots/spotlookups.h"
 

@@ -23,6 +23,7 @@ class PellumControl;
 }
 
 namespace velorin::spots {
+class RuleEngine;
 class SpotIntake;
 class SpotLookups;
 } // namespace velorin::spots
@@ -53,6 +54,8 @@ public:
     // The spot intake, bound to the servers' events on first activation.
     std::unique_ptr<BandPlanIndex> bandPlan;
     std::unique_ptr<spots::SpotLookups> spotLookups;
+    // The notify rules, run after each stored batch.
+    std::unique_ptr<spots::RuleEngine> ruleEngine;
     std::unique_ptr<spots::SpotIntake> spotIntake;
     // The Send DX Spot dialog, shown modally; nothing on Cancel.
     std::function<std::optional<spots::OwnSpotEntry>()> sendSpotDialog;

@@ -751,6 +751,36 @@ struct Globals
     bool BandSpotterSpotsChanged = false;
     bool PacketNodeConnected = false;
     bool TelnetConnected = false;
+    // --- Notify rule engine (spots/rules/) ---
+    // Alert queues: a pass appends, the spot manager's timers consume.
+    QString AnnounceQueue;
+    QString AlertPopupQueue;
+    QString AlertMailQueue;
+    bool AnnouncePending = false;
+    bool AlertMailPending = false;
+    qint32 ActiveAnnounceDestination = 0; // 0 local, 1 VoIP
+    QString SpotToSelect;
+    qint16 NewInboxSpotCount = 0;
+    bool NewSpotsTested = false;
+    bool RulesSuspended = false;
+    std::array<bool, 2> BandSpotterRefresh{};
+    QString SpotListQuery; // the spot list's SQL; rule passes wait while it is empty
+    QVariantList SpotListBinds;
+    QString BandSpotterFilter;
+    QString ExternalSpotText; // cluster lines for outside programs
+    QString OutgoingSpotLine;
+    QString WebSpotQuery;
+    bool DXTrackerActive = false;
+    bool ExternalPresent = false;
+    QString CurrentSpotFolder; // empty: Inbox
+    std::array<bool, 7> DXContinentFilter{};
+    std::array<bool, 7> SpotterContinentFilter{};
+    std::array<bool, 8> DXBearingFilter{};
+    bool CurrentBandOnly = false;
+    QString CurrentRadioBand;
+    QString WatchList;
+    bool WatchMode = false;
+    qint32 WatchResponse = 0;
 };
 
 // The one instance of the program's global state.

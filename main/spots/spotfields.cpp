@@ -51,11 +51,38 @@ QString GridFromNote(const QString &note)
 
 QString ExtractIotaReference(const QString &note)
 {
-    static const QRegularExpression iota(
-        QStringLiteral("(?<![A-Za-z0-9])(AF|AN|AS|EU|NA|OC|SA)-(\\d{3})(?![0-9])"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = iota.match(note);
-    return m.hasMatch() ? m.captured(1).toUpper() + QLatin1Char('-') + m.captured(2) : QString();
+    if (note.size() < 5)
+        return {};
+    const QString s = note.toLower();
+    static const char *const codes[] = {"na", "sa", "eu", "af", "as", "an", "oc"};
+    // The first code that follows a blank or opens the note is taken, even
+    // when no number follows it.
+    QString code;
+    for (const char *c : codes) {
+        const QString candidate = QLatin1String(c);
+        if (s.contains(QLatin1Char(' ') + candidate) || s.startsWith(candidate)) {
+            code = candidate;
+            break;
+        }
+    }
+    if (code.isEmpty())
+        return {};
+    const qsizetype after = s.indexOf(QLatin1Char(' ') + code);
+    QString r = after < 0 ? s : s.mid(after + 1);
+    if (r.size() >= 6)
+        r = r.left(6).trimmed();
+    r.remove(QLatin1Char('-')).remove(QLatin1Char(' '));
+    if (r.size() == 4)
+        r.insert(2, QLatin1Char('0'));
+    const QString number = r.mid(2, 5);
+    qsizetype digits = 0;
+    while (digits < number.size() && number.at(digits).isDigit() &&
+           number.at(digits).unicode() < 128)
+        ++digits;
+    const int value = number.left(digits).toInt();
+    if (value <= 0 || value >= 999)
+        return {};
+    return (code + QLatin1Char('-') + number).toUpper();
 }
 
 QString PadTimeText(const QString &time)

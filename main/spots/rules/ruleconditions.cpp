@@ -1,0 +1,205 @@
+#include "main/spots/rules/ruleconditions.h"
+
+#include "main/spots/rules/textmatch.h"
+#include "main/spots/spotfields.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace velorin::spots {
+
+namespace {
+
+Step Of(bool pass)
+{
+    return pass ? Step::Pass : Step::Fail;
+}
+
+bool IsBlank(const QVariant &v)
+{
+    return v.isNull() || v.toString().isEmpty();
+}
+
+} // namespace
+
+std::optional<qint64> SpotAgeMinutes(const QString &webdate, const QString &webtime,
+                                     const QDateTime &nowUtc)
+{
+    const auto month = MonthFromText(webdate);
+    static const QRegularExpression dayRx(QStringLiteral("\\d{1,2}"));
+    const QRegularExpressionMatch day = dayRx.match(webdate);
+    const QString t = webtime.trimmed();
+    bool ok = !t.isEmpty() && t.size() <= 4;
+    const int hhmm = ok ? t.toInt(&ok) : 0;
+    if (!month || !day.hasMatch() || !ok || hhmm < 0 || hhmm % 100 > 59 || hhmm / 100 > 23)
+        return std::nullopt;
+    const auto date = SpotDateFromDayMonth(day.captured().toInt(), *month, nowUtc.date());
+    if (!date)
+        return std::nullopt;
+    const QDateTime spot(*date, QTime(hhmm / 100, hhmm % 100), Qt::UTC);
+    const QDateTime now(nowUtc.date(), QTime(nowUtc.time().hour(), nowUtc.time().minute()),
+                        Qt::UTC);
+    return spot.secsTo(now) / 60;
+}
+
+int AgeFlagsOf(int ageMinutes)
+{
+    switch (ageMinutes) {
+    case 60:
+        return 5;
+    case 30:
+        return 4;
+    case 15:
+        return 3;
+    case 10:
+        return 2;
+    case 5:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+bool FrequencyInRange(const QString &value, const QVariant &frequency)
+{
+    if (frequency.isNull())
+        return false;
+    auto number = [](QString text) {
+        text = text.trimmed().remove(QLatin1Char('.'));
+        if (text.size() >= 10)
+            text = QStringLiteral("999999999");
+        return std::llround(LeadingNumber(text));
+    };
+    const qsizetype blank = value.indexOf(QLatin1Char(' '));
+    qint64 low = 0;
+    qint64 high = 0;
+    if (blank < 0) {
+        high = number(value);
+    } else {
+        QString lowText = value.left(blank + 1).trimmed().remove(QLatin1Char('.'));
+        low = std::llround(LeadingNumber(lowText));
+        const qsizetype second = value.indexOf(QLatin1Char(' '), blank + 3);
+        high = number(second < 0 ? value : value.mid(second + 1));
+    }
+    bool ok = false;
+    const qint64 f = frequency.toLongLong(&ok);
+    return ok && f >= low && f <= high;
+}
+
+Step SourceStep(const QString &value, const QVariant &source)
+{
+    static const std::pair<const char *, const char *> codes[] = {
+        {"L", "Local"},       {"DX Summit", "WWW"}, {"VelorinLive", "VLL"},
+        {"Packet", "Packet"}, {"Telnet", "Telnet"}, {"External", "External"}};
+    if (source.isNull())
+        return Step::NoEffect;
+    const QString s = source.toString();
+    for (const auto &[stored, rule] : codes)
+        if (s == QLatin1String(stored))
+            return Of(value == QLatin1String(rule));
+    return Step::NoEffect;
+}
+
+Step EntityStep(const QString &value, const QVariant &dxcc, const QVariant &dxccNumber)
+{
+    const int number = dxccNumber.toInt();
+    if (value.toLower() == QLatin1String("unknown")) {
+        const QString text = dxcc.toString();
+        bool numeric = false;
+        const double asNumber = text.toDouble(&numeric);
+        const bool unknown = dxcc.isNull() || text.isEmpty() || text == QLatin1String(" ") ||
+                             (numeric && asNumber == 0) || (!dxccNumber.isNull() && number == 0);
+        return Of(unknown);
+    }
+    const double lead = LeadingNumber(value);
+    if (lead > 0)
+        return Of(!dxccNumber.isNull() && number == lead);
+    return Of(!dxcc.isNull() && dxcc.toString() == value);
+}
+
+Step ContinentStep(const QVariant &value, const QVariant &continent)
+{
+    if (value.isNull() || continent.isNull())
+        return Step::Fail;
+    const QString v = value.toString(), c = continent.toString();
+    return Of(!v.isEmpty() && v.contains(c));
+}
+
+Step BandStep(const QVariant &value, const QVariant &band)
+{
+    if (value.isNull() || band.isNull())
+        return Step::Fail;
+    const QString v = value.toString();
+    const qint64 b = std::llround(band.toDouble());
+    if (v.contains(QLatin1String("UNK")) && b == 0)
+        return Step::Pass;
+    return Of(v.contains(QStringLiteral("/%1/").arg(b)));
+}
+
+Step DistanceStep(const QVariant &value, const QVariant &distance, bool lookupSpotter)
+{
+    if (!lookupSpotter || value.isNull())
+        return Step::NoEffect;
+    const QString v = value.toString();
+    const double d = distance.isNull() ? 0 : distance.toDouble();
+    if (!(d > 0))
+        return Step::Fail;
+    if (d <= LeadingNumber(v))
+        return Step::Pass;
+    const double n = LeadingNumber(v.mid(1));
+    if (v.contains(QLatin1Char('>')))
+        return Of(d >= n);
+    if (v.contains(QLatin1Char('<')))
+        return Of(d <= n);
+    return Step::Fail;
+}
+
+Step ModeStep(const QVariant &value, const QVariant &mode)
+{
+    if (mode.isNull())
+        return Step::NoEffect;
+    if (value.isNull())
+        return Step::Fail;
+    const QString m = mode.toString(), v = value.toString();
+    static const char *const phone[] = {"USB", "LSB", "SSB", "AM", "FM"};
+    for (const char *p : phone)
+        if (m == QLatin1String(p))
+            return Of(v == QLatin1String("Phone"));
+    if (m == QLatin1String("PSK31"))
+        return Of(v == QLatin1String("RTTY/PSK"));
+    return Of(!v.isEmpty() && v.contains(m));
+}
+
+Step TimeStep(const QVariant &value, const QVariant &webtime, const QVariant &datehere)
+{
+    if (IsBlank(value))
+        return Step::Fail;
+    const QString v = value.toString();
+    const qsizetype p = v.indexOf(QLatin1String("en"));
+    const qsizetype q = v.indexOf(QLatin1String("nd"));
+    // The start sits three characters after "en" ("between "), the end three
+    // after "nd" ("and "); without either the number is read from the third.
+    const double start = std::trunc(LeadingNumber(v.mid(p < 0 ? 2 : p + 3)));
+    double end = std::trunc(LeadingNumber(v.mid(q < 0 ? 2 : q + 3)));
+    double t = 0;
+    if (v.contains(QLatin1String("UTC"))) {
+        if (IsBlank(webtime))
+            return Step::Fail;
+        t = LeadingNumber(webtime.toString());
+    } else {
+        const QDateTime stored =
+            QDateTime::fromString(datehere.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!stored.isValid())
+            return Step::Fail;
+        t = stored.time().hour() * 100 + stored.time().minute();
+    }
+    if (start < end)
+        return Of(start <= t && t <= end);
+    t = std::nearbyint(t);
+    if (t >= 0 && t <= end)
+        t += 2400;
+    end += 2400;
+    return Of(start <= t && t <= end);
+}
+
+} // namespace velorin::spots

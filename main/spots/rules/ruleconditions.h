@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace velorin::spots {
+
+// What one condition did to a rule's running result and pass mark.
+enum class Step { Pass, Fail, NoEffect };
+
+// Spot age in whole minutes from the spot's UTC date ("16 Dec", "dec 16")
+// and time ("945", "0945"); a date after today is last year's. Nothing when
+// either cannot be read.
+std::optional<qint64> SpotAgeMinutes(const QString &webdate, const QString &webtime,
+                                     const QDateTime &nowUtc);
+
+// How many of the five age flags (5, 10, 15, 30, 60 minutes) a threshold sets.
+int AgeFlagsOf(int ageMinutes);
+
+// "14.000.00 to 14.350.00" against a frequency in 10 Hz units.
+bool FrequencyInRange(const QString &value, const QVariant &frequency);
+
+Step SourceStep(const QString &value, const QVariant &source);
+Step EntityStep(const QString &value, const QVariant &dxcc, const QVariant &dxccNumber);
+Step ContinentStep(const QVariant &value, const QVariant &continent);
+Step BandStep(const QVariant &value, const QVariant &band);
+Step DistanceStep(const QVariant &value, const QVariant &distance, bool lookupSpotter);
+Step ModeStep(const QVariant &value, const QVariant &mode);
+// `datehere` is the local storing time "yyyy-MM-dd HH:mm:ss".
+Step TimeStep(const QVariant &value, const QVariant &webtime, const QVariant &datehere);
+
+} // namespace velorin::spots

@@ -1,0 +1,302 @@
+#include "main/spots/rules/ruleengine.h"
+
+#include "main/core/globals.h"
+#include "main/core/mailclient.h"
+#include "main/core/textencoders.h"
+#include "main/core/tracelog.h"
+#include "main/logbook/dbconnection.h"
+#include "main/spots/rules/textmatch.h"
+#include "main/spots/rules/workedcheck.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSqlQuery>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace velorin::spots {
+
+RuleEngine::RuleEngine(Globals &g, Hooks hooks, QObject *parent)
+    : QObject(parent), m_g(g), m_hooks(std::move(hooks))
+{}
+
+RuleEngine::~RuleEngine()
+{
+    m_cancel = true;
+    if (m_watcher)
+        m_watcher->waitForFinished();
+}
+
+void RuleEngine::loadActiveRules()
+{
+    DbConnection c(m_g.SpotListDb);
+    m_rules = c.isOpen() ? LoadActiveRules(c.db(), m_g.CurrentRuleProfile) : ActiveRuleTable();
+}
+
+bool RuleEngine::applySpotRules()
+{
+    m_g.BandSpotterRefresh[1] = true;
+    if (m_hooks.spotManagerLoaded && !m_hooks.spotManagerLoaded())
+        return false;
+    if (m_watcher) {
+        // No pass inside another: this one runs when the current one ends.
+        m_again = true;
+        return true;
+    }
+    m_g.NewSpotsTested = false;
+    m_g.NewInboxSpotCount = 0;
+    if (m_g.RulesSuspended)
+        return false;
+    if (!m_g.SpotNotify) {
+        if (!m_g.SpotHold && m_hooks.cleanUpSpots)
+            m_hooks.cleanUpSpots();
+        return false;
+    }
+    if (m_rules.noRules() || m_g.SpotListQuery.isEmpty())
+        return false;
+    start();
+    return true;
+}
+
+QString RuleEngine::bulletinFor()
+{
+    bool wanted = false;
+    for (int r = 0; r < m_rules.upperRow() && !wanted; ++r)
+        wanted =
+            m_rules.cell(r, rcol::conditionUsed(9)).toBool() &&
+            (qint64(LeadingNumber(m_rules.cell(r, rcol::WorkedKey).toString())) & worked::Bulletin);
+    if (!wanted)
+        return {};
+    const QString path = QDir(m_g.DataPath).filePath(QStringLiteral("html/dx.txt"));
+    QFile file(path);
+    QString cached;
+    if (file.open(QIODevice::ReadOnly))
+        cached = QString::fromLocal8Bit(file.readAll());
+    const QFileInfo info(path);
+    if (info.exists() && info.lastModified().secsTo(QDateTime::currentDateTime()) <= 86400)
+        return cached;
+    const QString fresh = m_hooks.dxNews ? m_hooks.dxNews() : QString();
+    // A failed fetch keeps the bulletin we have, so it is asked again next pass.
+    static const char *const failures[] = {"No DX News found", "No news found at Sendora",
+                                           "ERROR: Please Retry (session timeout)"};
+    bool failed = fresh.trimmed().isEmpty();
+    for (const char *f : failures)
+        failed = failed || fresh == QLatin1String(f);
+    if (failed)
+        return cached;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile out(path);
+    if (out.open(QIODevice::WriteOnly)) {
+        out.write(fresh.toLocal8Bit());
+        out.commit();
+    }
+    return fresh;
+}
+
+void RuleEngine::start()
+{
+    RulePassInput in;
+    in.rules = m_rules;
+    in.nowUtc = QDateTime::currentDateTimeUtc();
+    in.logbookPath = m_g.LogbookPath;
+    in.bandPlanPath = m_g.BandPlanDb;
+    in.currentLogName = m_g.CurrentLogName;
+    const AllLogsFilter all = BuildAllLogsFilter(m_g.AllLogSelected, m_g.CurrentLogName);
+    in.allLogs = all.names;
+    in.bulletin = bulletinFor();
+    in.lookupSpotter = m_g.LookupSpotter;
+    in.kilometres = m_g.KM;
+    in.spotDestination = m_g.SpotDestination;
+    in.phoneAlerts = m_g.PagerEnabled;
+    in.packetConnected = m_g.PacketNodeConnected;
+    in.externalPresent = m_g.ExternalPresent;
+    in.trackerActive = m_g.DXTrackerActive && bool(m_hooks.trackerSetMe);
+    in.activeConnection = m_hooks.activeConnection && m_hooks.activeConnection();
+    in.spotHold = m_g.SpotHold;
+    in.frequencyFormat = m_g.FrequencyFormat;
+    in.myCall = m_g.MyCall;
+    in.announceQueueLength = m_g.AnnounceQueue.size();
+    in.cancel = &m_cancel;
+    m_cancel = false;
+    const QString path = m_g.SpotListDb;
+    m_watcher = std::make_unique<QFutureWatcher<RulePassOutcome>>();
+    connect(m_watcher.get(), &QFutureWatcherBase::finished, this, &RuleEngine::finish);
+    m_watcher->setFuture(QtConcurrent::run([path, in] {
+        DbConnection c(path);
+        if (!c.isOpen()) {
+            RulePassOutcome o;
+            o.error = c.errorText();
+            return o;
+        }
+        QSqlQuery pragma(c.db());
+        pragma.exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
+        // As the intake's writer: the commit does not wait for the disk.
+        pragma.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        return RunRulePass(c.db(), in);
+    }));
+}
+
+void RuleEngine::finish()
+{
+    m_last = m_watcher->result();
+    m_watcher.reset();
+    if (m_last.completed)
+        apply(m_last);
+    else if (!m_last.error.isEmpty())
+        DebugTrace(QStringLiteral("Rule pass: ") + m_last.error);
+    emit passFinished(m_last.completed);
+    if (m_again) {
+        m_again = false;
+        applySpotRules();
+    }
+}
+
+void RuleEngine::apply(const RulePassOutcome &o)
+{
+    Globals &g = m_g;
+    g.AnnounceQueue += o.announce;
+    g.AlertPopupQueue += o.popups;
+    g.AlertMailQueue += o.mailLines;
+    if (o.announceDestination)
+        g.ActiveAnnounceDestination = *o.announceDestination;
+    g.AnnouncePending = g.AnnouncePending || o.announcePending;
+    g.FolderCountsChanged = g.FolderCountsChanged || o.folderCountsChanged;
+    g.AlertMailPending = g.AlertMailPending || o.alertMailPending;
+    g.NewInboxSpotCount = qint16(o.newInboxSpots);
+    g.NewSpotsTested = o.newSpotsTested;
+    for (const QString &line : o.packetLines) {
+        g.OutgoingSpotLine = line;
+        if (m_hooks.sendTextToTnc)
+            m_hooks.sendTextToTnc(line + QStringLiteral("\n\r"));
+    }
+    for (const QString &query : o.webQueries) {
+        g.WebSpotQuery = query;
+        if (m_hooks.postMessage)
+            m_hooks.postMessage(g.WebClusterSendSpot, query);
+    }
+    g.ExternalSpotText += o.externalText;
+    if (m_hooks.trackerSetMe)
+        for (const TrackerMark &t : o.tracker)
+            m_hooks.trackerSetMe(t);
+    for (const UploadSpot &u : o.uploads) {
+        const SpotterFacts facts =
+            m_hooks.spotterFacts ? m_hooks.spotterFacts(u.from, u.dx) : SpotterFacts{};
+        if (m_hooks.postMessage)
+            m_hooks.postMessage(
+                SpotUploadAddress(g.StationSiteHost, SpotUploadXml(u, facts, g.MyCall)), {});
+    }
+    if (o.tuneFrequency) {
+        g.Rig.lPendingFrequency = *o.tuneFrequency; // tuned at the next frequency report
+        if (m_hooks.setFocusCall)
+            m_hooks.setFocusCall(o.tuneCall);
+        g.SpotToSelect = o.tuneCall;
+    }
+    if (!o.phoneText.isEmpty()) {
+        DebugTrace(QStringLiteral("iPhone to be sent: ") + o.phoneText);
+        pushSpotToPhone(o.phoneText);
+    }
+    if (!g.SpotHold && m_hooks.cleanUpSpots)
+        m_hooks.cleanUpSpots();
+    if (g.AlertMailPending)
+        sendAlertMail();
+}
+
+SpotListQuery RuleEngine::buildSpotListQuery(int orderCode)
+{
+    SpotListFilter f;
+    const SpotQuickFilter &q = m_g.SpotFilter;
+    f.quickFilterOn = q.engaged;
+    f.currentBandOnly = m_g.CurrentBandOnly;
+    f.currentRadioBand = m_g.CurrentRadioBand;
+    // Stored order lacks 60 m: 160, 80, 75, then 40 on.
+    for (int i = 0; i < 3; ++i)
+        f.bands[i] = q.bands[i];
+    f.bands[3] = q.band60m;
+    for (int i = 3; i < SpotQuickFilter::BandCount; ++i)
+        f.bands[i + 1] = q.bands[i];
+    f.cw = q.cw;
+    f.rtty = q.rtty;
+    f.phone = q.phone;
+    f.dxContinents = m_g.DXContinentFilter;
+    f.spotterContinents = m_g.SpotterContinentFilter;
+    f.bearings = m_g.DXBearingFilter;
+    f.watchList = m_g.WatchList;
+    f.watchMode = m_g.WatchMode;
+    f.folder = m_g.CurrentSpotFolder;
+    m_g.BandSpotterRefresh[0] = true;
+    m_g.GridIndex = qint16(orderCode);
+    SpotListQuery out = BuildSpotListQuery(orderCode, f);
+    m_g.SpotListQuery = out.sql;
+    m_g.SpotListBinds = out.binds;
+    m_g.BandSpotterFilter = out.spotterFilter;
+    m_g.BandSpotterRefresh[1] = true;
+    return out;
+}
+
+void RuleEngine::pushSpotToPhone(const QString &alert)
+{
+    const QString dx = alert.section(QLatin1Char('|'), 0, 0);
+    const QString picture =
+        PhonePicture(m_hooks.photo ? m_hooks.photo(dx) : QString(),
+                     m_hooks.abbreviation ? m_hooks.abbreviation(dx) : QString(),
+                     m_g.StationSiteHost, m_g.StationSiteHost);
+    const QString address = PhonePushAddress(alert, m_g.MyCall, m_g.StationSiteHost, picture);
+    if (address.isEmpty() || !m_hooks.postMessage)
+        return;
+    m_hooks.postMessage(address, {});
+    DebugTrace(QStringLiteral("iPhone push: ") + address);
+}
+
+void RuleEngine::sendAlertMail()
+{
+    if (m_mailBusy)
+        return;
+    const QString text = m_g.AlertMailQueue;
+    m_g.AlertMailPending = false;
+    if (text.isEmpty())
+        return;
+    auto sent = [this](qsizetype length) {
+        m_g.AlertMailQueue.remove(0, length);
+        emit alertMailFinished(true);
+    };
+    auto failed = [this](const QString &why) {
+        TraceAlways(QStringLiteral("Alert mail not sent: ") + why);
+        if (m_hooks.mailFailed)
+            m_hooks.mailFailed(QStringLiteral("Email not sent, please check your email settings."));
+        emit alertMailFinished(false);
+    };
+    if (!m_g.MailTo.contains(QLatin1Char('@'))) {
+        failed(QStringLiteral("no recipient address in MailTo"));
+        return;
+    }
+    if (m_g.MailHost.toLower() == m_g.StationSiteHost.toLower()) {
+        if (m_hooks.postMessage)
+            m_hooks.postMessage(AlertMailAddress(m_g.StationSiteHost, m_g.MailTo, text), {});
+        sent(text.size());
+        return;
+    }
+    auto mail = m_hooks.sendMail;
+    if (!mail) {
+        const MailClient client(MailSettingsFromStore(m_g.MailHost, m_g.MailMyAddress));
+        mail = [client](const QString &to, const QString &subject, const QString &body) {
+            return client.send({to, subject, body, {}});
+        };
+    }
+    m_mailBusy = true;
+    auto *watcher = new QFutureWatcher<QString>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [=, this] {
+        m_mailBusy = false;
+        const QString answer = watcher->result();
+        watcher->deleteLater();
+        if (answer.toLower() == QLatin1String("ok"))
+            sent(text.size());
+        else
+            failed(answer);
+    });
+    watcher->setFuture(QtConcurrent::run([mail, to = m_g.MailTo,
+                                          subject = QStringLiteral("DX: ") + AlertMailSubject(text),
+                                          text] { return mail(to, subject, text); }));
+}
+
+} // namespace velorin::spots

@@ -1,0 +1,282 @@
+#include "main/spots/rules/rulerecord.h"
+
+#include "main/logbook/dbconnection.h"
+#include "main/spots/rules/spotwalk.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace velorin::spots {
+
+const QVector<RuleColumn> &ResponseLayout()
+{
+    static const QVector<RuleColumn> layout = [] {
+        QVector<RuleColumn> c = {{"ID1", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+                                 {"RuleName", "VARCHAR(100)"},
+                                 {"RuleUsed", "BOOLEAN"},
+                                 {"RuleNumber", "INTEGER"},
+                                 {"AndOr", "BOOLEAN"}};
+        static const char *const conditions[] = {
+            "Condition0", "Used0", "Condition1",  "Used1", "Condition2", "Used2",
+            "Condition3", "Used3", "Condition4",  "Used4", "Condition5", "Used5",
+            "Condition6", "Used6", "Condition7",  "Used7", "Condition8", "Used8",
+            "Condition9", "Used9", "Condition10", "Used10"};
+        for (int i = 0; i < 22; ++i)
+            c.append(RuleColumn{conditions[i], i % 2 ? "BOOLEAN" : "VARCHAR(255)"});
+        static const char *const actions[] = {
+            "Action0", "Action1", "Action2", "Action3",  "Action4",  "Action5",  "Action6",
+            "Action7", "Action8", "Action9", "Action10", "Action11", "Action12", "Action13"};
+        for (const char *a : actions)
+            c.append(RuleColumn{a, "BOOLEAN"});
+        const RuleColumn tail[] = {{"priority", "INTEGER"},
+                                   {"ColorNumber", "INTEGER"},
+                                   {"AnnounceTone", "BOOLEAN"},
+                                   {"ForeColorNumber", "INTEGER"},
+                                   {"PinStyle", "INTEGER"},
+                                   {"Expansion0", "VARCHAR(255)"},
+                                   {"AnnounceCall", "BOOLEAN"},
+                                   {"AnnounceFrequency", "BOOLEAN"},
+                                   {"AnnounceBand", "BOOLEAN"},
+                                   {"AnnounceType", "INTEGER"},
+                                   {"Age", "INTEGER"},
+                                   {"Expansion6", "VARCHAR(255)"},
+                                   {"MoveFolder", "VARCHAR(50)"},
+                                   {"CopyFolder", "VARCHAR(50)"},
+                                   {"spotforwardtype", "INTEGER"},
+                                   {"WorkedKey", "VARCHAR(100)"},
+                                   {"Expansion1", "VARCHAR(255)"},
+                                   {"Expansion2", "VARCHAR(255)"},
+                                   {"Expansion3", "VARCHAR(255)"},
+                                   {"Expansion4", "VARCHAR(50)"},
+                                   {"Expansion5", "VARCHAR(255)"},
+                                   {"AudioFile", "VARCHAR(100)"},
+                                   {"Condition11", "VARCHAR(50)"},
+                                   {"Used11", "BOOLEAN"},
+                                   {"Condition12", "VARCHAR(50)"},
+                                   {"Used12", "BOOLEAN"},
+                                   {"Condition13", "VARCHAR(50)"},
+                                   {"Used13", "BOOLEAN"},
+                                   {"Action14", "BOOLEAN"},
+                                   {"AnnounceDestination", "INTEGER"}};
+        for (const RuleColumn &t : tail)
+            c.append(t);
+        return c;
+    }();
+    return layout;
+}
+
+QVariant ActiveRuleTable::cell(int row, int column) const
+{
+    if (row < 0 || row >= rows.size())
+        return {};
+    const QVector<QVariant> &r = rows.at(row);
+    return column >= 0 && column < r.size() ? r.at(column) : QVariant();
+}
+
+ActiveRuleTable LoadActiveRules(const QSqlDatabase &spotList, const QString &profile)
+{
+    ActiveRuleTable table;
+    QStringList names;
+    for (const RuleColumn &c : ResponseLayout())
+        names << QuoteIdentifier(QLatin1String(c.name));
+    QSqlQuery q(spotList);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT %1 FROM response ORDER BY RuleNumber, ID1")
+                    .arg(names.join(QStringLiteral(", ")))))
+        return table;
+    const int fields = q.record().count();
+    QVector<QVector<QVariant>> rows;
+    while (q.next()) {
+        QVector<QVariant> row;
+        const QVariant name = q.value(rcol::Expansion4 - 1);
+        if (!profile.isNull() && !name.isNull() && name.toString() == profile) {
+            row.resize(fields + 1);
+            for (int k = 1; k <= fields; ++k)
+                row[k] = q.value(k - 1);
+            row[rcol::RuleNumber] = int(rows.size());
+        }
+        rows.append(row);
+    }
+    if (rows.isEmpty())
+        return table;
+    rows.append(QVector<QVariant>()); // row R, never filled
+    table.rows = std::move(rows);
+    table.columns = fields;
+    return table;
+}
+
+QStringList StandardFolderNames()
+{
+    return {QStringLiteral("DX Spot Manager"), QStringLiteral("Spot Folders"),
+            QStringLiteral("Inbox"),           QStringLiteral("Deleted Spots"),
+            QStringLiteral("Band Edges"),      QStringLiteral("DX Tracker")};
+}
+
+namespace {
+
+QStringList ColumnNames(const QSqlDatabase &db, const QString &table)
+{
+    QStringList names;
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(QuoteIdentifier(table))))
+        while (q.next())
+            names << q.value(1).toString();
+    return names;
+}
+
+// Rebuilds `table` in the given layout, copying the columns found by name
+// (letter case ignored) or through an older name; missing ones get `fill`.
+bool Rebuild(QSqlDatabase &db, const QString &table, const QVector<RuleColumn> &layout,
+             const QHash<QString, QString> &olderNames, const QHash<QString, QString> &fill,
+             QString *error)
+{
+    const QStringList have = ColumnNames(db, table);
+    QStringList wanted;
+    for (const RuleColumn &c : layout)
+        wanted << QLatin1String(c.name);
+    bool same = have.size() == wanted.size();
+    for (int i = 0; same && i < have.size(); ++i)
+        same = have.at(i).compare(wanted.at(i), Qt::CaseInsensitive) == 0;
+    if (same)
+        return true;
+    auto find = [&have](const QString &name) {
+        for (const QString &h : have)
+            if (h.compare(name, Qt::CaseInsensitive) == 0)
+                return h;
+        return QString();
+    };
+    QStringList defs, targets, sources;
+    for (const RuleColumn &c : layout) {
+        const QString name = QLatin1String(c.name);
+        defs << QuoteIdentifier(name) + QLatin1Char(' ') + QLatin1String(c.type);
+        QString from = find(name);
+        if (from.isEmpty())
+            from = find(olderNames.value(name));
+        if (!from.isEmpty()) {
+            targets << QuoteIdentifier(name);
+            sources << QuoteIdentifier(from);
+        } else if (fill.contains(name)) {
+            targets << QuoteIdentifier(name);
+            sources << fill.value(name);
+        }
+    }
+    const QString fresh = table + QStringLiteral("_layout");
+    QSqlQuery q(db);
+    const QStringList steps = {
+        QStringLiteral("DROP TABLE IF EXISTS %1").arg(QuoteIdentifier(fresh)),
+        QStringLiteral("CREATE TABLE %1 (%2)")
+            .arg(QuoteIdentifier(fresh), defs.join(QStringLiteral(", "))),
+        have.isEmpty() ? QString()
+                       : QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                             .arg(QuoteIdentifier(fresh), targets.join(QStringLiteral(", ")),
+                                  sources.join(QStringLiteral(", ")), QuoteIdentifier(table)),
+        have.isEmpty() ? QString() : QStringLiteral("DROP TABLE %1").arg(QuoteIdentifier(table)),
+        QStringLiteral("ALTER TABLE %1 RENAME TO %2")
+            .arg(QuoteIdentifier(fresh), QuoteIdentifier(table)),
+    };
+    for (const QString &s : steps) {
+        if (s.isEmpty())
+            continue;
+        if (!q.exec(s)) {
+            if (error)
+                *error = q.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool AddStandardFolders(QSqlDatabase &db, QString *error)
+{
+    const QStringList names = StandardFolderNames();
+    const QString parents[] = {QString(),
+                               QStringLiteral("DX Spot Manager"),
+                               QStringLiteral("Spot Folders"),
+                               QStringLiteral("Spot Folders"),
+                               QStringLiteral("Spot Folders"),
+                               QStringLiteral("Spot Folders")};
+    QSqlQuery seek(db), add(db);
+    seek.prepare(QStringLiteral("SELECT 1 FROM folders WHERE foldername = ?"));
+    add.prepare(QStringLiteral(
+        "INSERT INTO folders (foldername, parent, fresh, count) VALUES (?, ?, 0, 0)"));
+    for (int i = 0; i < names.size(); ++i) {
+        seek.addBindValue(names.at(i));
+        if (!seek.exec()) {
+            if (error)
+                *error = seek.lastError().text();
+            return false;
+        }
+        const bool found = seek.next();
+        seek.finish();
+        if (found)
+            continue;
+        add.addBindValue(names.at(i));
+        add.addBindValue(parents[i].isNull() ? QVariant() : QVariant(parents[i]));
+        if (!add.exec()) {
+            if (error)
+                *error = add.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool MigrateRuleTables(const QString &spotListPath, QString *error)
+{
+    DbConnection c(spotListPath);
+    if (!c.isOpen()) {
+        if (error)
+            *error = c.errorText();
+        return false;
+    }
+    QSqlDatabase db = c.db();
+    if (!db.transaction()) {
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    static const QVector<RuleColumn> folderLayout = {{"foldername", "VARCHAR(50)"},
+                                                     {"parent", "VARCHAR(50)"},
+                                                     {"fresh", "BOOLEAN DEFAULT 0"},
+                                                     {"count", "INTEGER DEFAULT 0"}};
+    const QHash<QString, QString> ruleOlder = {
+        {QStringLiteral("ID1"), QStringLiteral("id")},
+        {QStringLiteral("Expansion4"), QStringLiteral("Profile")},
+        {QStringLiteral("RuleUsed"), QStringLiteral("Active")}};
+    const QHash<QString, QString> ruleFill = {{QStringLiteral("RuleNumber"), QStringLiteral("id")},
+                                              {QStringLiteral("AndOr"), QStringLiteral("1")}};
+    const bool hadRuleNumber = ColumnNames(db, QStringLiteral("response"))
+                                   .contains(QStringLiteral("RuleNumber"), Qt::CaseInsensitive);
+    const bool hadId = ColumnNames(db, QStringLiteral("response"))
+                           .contains(QStringLiteral("id"), Qt::CaseInsensitive);
+    bool ok = Rebuild(db, QStringLiteral("response"), ResponseLayout(), ruleOlder,
+                      hadRuleNumber || !hadId ? QHash<QString, QString>{} : ruleFill, error) &&
+              Rebuild(db, QStringLiteral("folders"), folderLayout,
+                      {{QStringLiteral("foldername"), QStringLiteral("name")}}, {}, error) &&
+              AddStandardFolders(db, error);
+    if (ok && ColumnNames(db, QStringLiteral("spots"))
+                  .contains(QStringLiteral("age60"), Qt::CaseInsensitive)) {
+        QSqlQuery q(db);
+        ok = q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS spots_open ON spots (id) WHERE ") +
+                    OpenSpotCondition());
+        if (!ok && error)
+            *error = q.lastError().text();
+    }
+    if (!ok) {
+        db.rollback();
+        return false;
+    }
+    if (!db.commit()) {
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+} // namespace velorin::spots

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "main/core/globals.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <array>
+
+namespace velorin::spots {
+
+// The side panels' filter state that the spot list reads.
+struct SpotListFilter
+{
+    bool quickFilterOn = false;
+    bool currentBandOnly = false;
+    QString currentRadioBand; // "20M"
+    // 160, 80, 75, 60, 40, 30, 20, 17, 15, 12, 10, 6, 2, 1.25 m
+    std::array<bool, 14> bands{};
+    bool cw = false, rtty = false, phone = false;
+    std::array<bool, 7> dxContinents{}; // NA SA EU AF AS OC AN
+    std::array<bool, 7> spotterContinents{};
+    std::array<bool, 8> bearings{}; // sectors around 0, 45, .. 315 degrees
+    QString watchList;
+    bool watchMode = false;
+    QString folder; // empty: Inbox
+    // The award panel's needed-spot SELECT, when it narrows the list.
+    QString awardSelect;
+};
+
+// The spot list's SQL with its bound values, in the order they stand.
+struct SpotListQuery
+{
+    QString sql;
+    QVariantList binds;
+    QString orderName;     // "by DX Call"; empty for an unknown code
+    QString conditions;    // the WHERE conditions
+    QString spotterFilter; // the same without "spots.", for the band spotter
+};
+
+// ORDER BY text and order name of an order code; both empty for other codes.
+std::pair<QString, QString> SpotListOrder(int code);
+
+SpotListQuery BuildSpotListQuery(int orderCode, const SpotListFilter &filter);
+
+// The quick-filter indicators of the award panels.
+bool IsBandOrModeFilterActive(const SpotListFilter &f);
+bool IsContinentFilterActive(const SpotListFilter &f);
+bool IsBearingFilterActive(const SpotListFilter &f);
+
+// The calls of a watch list: split at commas, blanks and semicolons.
+QStringList WatchedCalls(const QString &watchList);
+
+} // namespace velorin::spots

@@ -1,0 +1,835 @@
+#include "main/spots/rules/spotwalk.h"
+
+#include "main/core/frequency.h"
+#include "main/core/textencoders.h"
+#include "main/logbook/dbconnection.h"
+#include "main/spots/rules/ruleconditions.h"
+#include "main/spots/rules/ruledescription.h"
+#include "main/spots/rules/spotalerts.h"
+#include "main/spots/rules/spotfolders.h"
+#include "main/spots/rules/textmatch.h"
+#include "main/spots/rules/workedcheck.h"
+
+#include <QRandomGenerator>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cmath>
+
+namespace velorin::spots {
+
+QString OpenSpotCondition()
+{
+    return QStringLiteral(
+        "NOT (coalesce(tested, 0) <> 0 AND coalesce(age5, 0) <> 0 AND coalesce(age10, 0) <> 0 "
+        "AND coalesce(age15, 0) <> 0 AND coalesce(age30, 0) <> 0 AND coalesce(age60, 0) <> 0)");
+}
+
+namespace {
+
+// Rule cells as the editor stores them; junk reads as off or zero.
+bool Bool(const QVariant &v)
+{
+    if (v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    const QString s = v.toString().trimmed().toLower();
+    bool ok = false;
+    const double n = s.toDouble(&ok);
+    if (ok)
+        return n != 0;
+    return s == QLatin1String("true") || s == QLatin1String("yes");
+}
+
+qint64 Int(const QVariant &v)
+{
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    return ok && std::isfinite(d) ? qint64(std::llround(d)) : 0;
+}
+
+struct Rule
+{
+    bool used = false;
+    bool andOr = false;
+    bool conditionUsed[14] = {};
+    QVariant value[14];
+    bool action[15] = {};
+    bool ageUsed = false;
+    int age = 0;
+    QString name;
+    qint64 color = 0, foreColor = 0, pinStyle = 0;
+    bool announceCall = false, announceFrequency = false, announceBand = false;
+    qint64 announceType = 0;
+    QVariant audioFile;
+    qint64 announceDestination = 0;
+    qint64 priority = 0;
+    QString moveFolder, copyFolder;
+    qint64 forwardType = 0;
+    QVariant workedKey;
+};
+
+Rule Compile(const ActiveRuleTable &t, int row)
+{
+    Rule r;
+    auto c = [&](int column) { return t.cell(row, column); };
+    r.used = Bool(c(rcol::RuleUsed));
+    r.andOr = Bool(c(rcol::AndOr));
+    for (int k = 0; k < 14; ++k) {
+        r.conditionUsed[k] = Bool(c(rcol::conditionUsed(k)));
+        r.value[k] = c(rcol::conditionValue(k));
+    }
+    for (int k = 0; k < 15; ++k)
+        r.action[k] = Bool(c(rcol::action(k)));
+    r.ageUsed = r.conditionUsed[8];
+    r.age = int(Int(c(rcol::Age)));
+    r.name = c(rcol::RuleName).toString();
+    r.color = Int(c(rcol::ColorNumber));
+    r.foreColor = Int(c(rcol::ForeColorNumber));
+    r.pinStyle = Int(c(rcol::PinStyle));
+    r.announceCall = Bool(c(rcol::AnnounceCall));
+    r.announceFrequency = Bool(c(rcol::AnnounceFrequency));
+    r.announceBand = Bool(c(rcol::AnnounceBand));
+    r.announceType = Int(c(rcol::AnnounceType));
+    r.audioFile = c(rcol::AudioFile);
+    r.announceDestination = Int(c(rcol::AnnounceDestination));
+    r.priority = Int(c(rcol::Priority));
+    r.moveFolder = c(rcol::MoveFolder).toString();
+    r.copyFolder = c(rcol::CopyFolder).toString();
+    r.forwardType = Int(c(rcol::SpotForwardType));
+    r.workedKey = c(rcol::WorkedKey);
+    return r;
+}
+
+const char *const kSpotRead =
+    "SELECT id, dx, frequency, note, \"from\", webtime, webdate, source, dxcc, dxccnumber, "
+    "continent, spottercont, band, dxdistance, mode, datehere, prefix, zone, dxgrid, lotwok, "
+    "Foldername, \"index\", qsx, keep, tested, age5, age10, age15, age30, age60, color, "
+    "forecolor, usecolor, pinstyle, voice, tune, email, page, priority, latitude, longitude "
+    "FROM spots";
+
+struct Spot
+{
+    qint64 id = 0;
+    QVariant dx, frequency, note, from, webtime, webdate, source, dxcc, dxccNumber, continent,
+        spotterCont, band, distance, mode, datehere, prefix, zone, grid, lotw, folder, index, qsx;
+    bool keep = false, tested = false;
+    bool ages[5] = {};
+    qint64 color = 0, foreColor = 0, pinStyle = 0;
+    bool useColor = false, voice = false, tune = false;
+    qint64 email = 0, page = 0, priority = 0;
+    double latitude = 0, longitude = 0;
+    bool dirty = false;
+
+    bool allAged() const { return ages[0] && ages[1] && ages[2] && ages[3] && ages[4]; }
+    QString text(const QVariant &v) const { return v.toString(); }
+};
+
+Spot ReadSpot(const QSqlQuery &q)
+{
+    Spot s;
+    int i = 0;
+    s.id = q.value(i++).toLongLong();
+    for (QVariant *v :
+         {&s.dx,       &s.frequency, &s.note,       &s.from,      &s.webtime,     &s.webdate,
+          &s.source,   &s.dxcc,      &s.dxccNumber, &s.continent, &s.spotterCont, &s.band,
+          &s.distance, &s.mode,      &s.datehere,   &s.prefix,    &s.zone,        &s.grid,
+          &s.lotw,     &s.folder,    &s.index,      &s.qsx})
+        *v = q.value(i++);
+    s.keep = Bool(q.value(i++));
+    s.tested = Bool(q.value(i++));
+    for (bool &a : s.ages)
+        a = Bool(q.value(i++));
+    s.color = Int(q.value(i++));
+    s.foreColor = Int(q.value(i++));
+    s.useColor = Bool(q.value(i++));
+    s.pinStyle = Int(q.value(i++));
+    s.voice = Bool(q.value(i++));
+    s.tune = Bool(q.value(i++));
+    s.email = Int(q.value(i++));
+    s.page = Int(q.value(i++));
+    s.priority = Int(q.value(i++));
+    s.latitude = q.value(i++).toDouble();
+    s.longitude = q.value(i++).toDouble();
+    return s;
+}
+
+// The kHz text with one decimal of the forward action: 1402500 -> "14025.0".
+QString ForwardFrequencyText(qint64 frequency)
+{
+    QString digits = QString::number(frequency);
+    digits.chop(1);
+    if (digits.isEmpty())
+        return {};
+    return digits.left(digits.size() - 1) + QLatin1Char('.') + digits.right(1);
+}
+
+QString PadRight(const QString &text, int width)
+{
+    return text.size() < width ? text.leftJustified(width) : text;
+}
+
+class Pass
+{
+public:
+    Pass(QSqlDatabase db, const RulePassInput &in) : m_db(db), m_in(in), m_worked(in) {}
+
+    RulePassOutcome run();
+
+private:
+    bool cancelled() const { return m_in.cancel && m_in.cancel->load(); }
+    bool prepare();
+    bool save(Spot &s);
+    bool walkSpot(Spot &s);
+    void conditions(const Rule &rule, int row, Spot &s, bool &running, bool &mark);
+    void actions(const Rule &rule, int row, Spot &s, bool first);
+    void voice(const Rule &rule, Spot &s);
+    void forward(const Rule &rule, Spot &s);
+    void copy(const Rule &rule, Spot &s);
+    void move(const Rule &rule, Spot &s);
+    bool folderExists(const QString &name);
+    bool endOfPass();
+    QString mailLine(const Spot &s, const QString &ruleName) const;
+    QString phoneText(const Spot &s) const;
+
+    QSqlDatabase m_db;
+    const RulePassInput &m_in;
+    WorkedCheck m_worked;
+    RulePassOutcome m_out;
+    QVector<Rule> m_rules;
+    int m_upper = 0; // R
+    QSqlQuery m_update{m_db}, m_folderSeek{m_db}, m_folderCount{m_db}, m_folderSet{m_db};
+    QStringList m_spotColumns;
+    bool m_retest = false;
+    bool m_workedChecked = false;
+    QSet<QString> m_announced;
+    int m_popups = 0;
+    QStringList m_mailRuleNames;
+    bool m_mailPending = false;
+    bool m_tunePending = false;
+    bool m_phonePending = false;
+    struct
+    {
+        int count = 0;
+        QString ruleName, textColour, backColour, calls, description, spotter;
+    } m_phone;
+    QStringList m_endOfList;
+};
+
+bool Pass::prepare()
+{
+    const QString update = QStringLiteral(
+        "UPDATE spots SET Foldername = ?, keep = ?, tested = ?, age5 = ?, age10 = ?, age15 = ?, "
+        "age30 = ?, age60 = ?, color = ?, forecolor = ?, usecolor = ?, pinstyle = ?, voice = ?, "
+        "tune = ?, email = ?, page = ?, priority = ?, qsx = ? WHERE id = ?");
+    if (!m_update.prepare(update) ||
+        !m_folderSeek.prepare(
+            QStringLiteral("SELECT count FROM folders WHERE foldername = ? LIMIT 1")) ||
+        !m_folderCount.prepare(QStringLiteral("SELECT count(*) FROM spots WHERE Foldername = ?")) ||
+        !m_folderSet.prepare(QStringLiteral("UPDATE folders SET count = ? WHERE foldername = ?"))) {
+        m_out.error = m_update.lastError().text() + m_folderSeek.lastError().text();
+        return false;
+    }
+    QSqlQuery q(m_db);
+    if (q.exec(QStringLiteral("PRAGMA table_info(spots)")))
+        while (q.next())
+            if (q.value(1).toString().compare(QLatin1String("id"), Qt::CaseInsensitive) != 0)
+                m_spotColumns << QuoteIdentifier(q.value(1).toString());
+    return true;
+}
+
+bool Pass::save(Spot &s)
+{
+    if (!s.dirty)
+        return true;
+    const QVariantList values = {s.folder,
+                                 int(s.keep),
+                                 int(s.tested),
+                                 int(s.ages[0]),
+                                 int(s.ages[1]),
+                                 int(s.ages[2]),
+                                 int(s.ages[3]),
+                                 int(s.ages[4]),
+                                 s.color,
+                                 s.foreColor,
+                                 int(s.useColor),
+                                 s.pinStyle,
+                                 int(s.voice),
+                                 int(s.tune),
+                                 s.email,
+                                 s.page,
+                                 s.priority,
+                                 s.qsx,
+                                 s.id};
+    for (int i = 0; i < values.size(); ++i)
+        m_update.bindValue(i, values.at(i));
+    if (!m_update.exec()) {
+        m_out.error = m_update.lastError().text();
+        return false;
+    }
+    s.dirty = false;
+    return true;
+}
+
+RulePassOutcome Pass::run()
+{
+    m_upper = m_in.rules.upperRow();
+    if (m_in.rules.noRules() || m_upper < 1) {
+        m_out.completed = true;
+        return m_out;
+    }
+    for (int r = 0; r < m_upper; ++r)
+        m_rules.append(Compile(m_in.rules, r));
+    if (!m_db.transaction()) {
+        m_out.error = m_db.lastError().text();
+        return m_out;
+    }
+    bool ok = prepare();
+    QList<Spot> spots;
+    if (ok) {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        ok = q.exec(
+            QLatin1String(kSpotRead) +
+            (m_in.readEverySpot ? QString() : QStringLiteral(" WHERE ") + OpenSpotCondition()) +
+            QStringLiteral(" ORDER BY id DESC"));
+        if (!ok)
+            m_out.error = q.lastError().text();
+        while (ok && q.next()) {
+            Spot s = ReadSpot(q);
+            if (!s.tested || !s.allAged())
+                spots.append(std::move(s));
+        }
+    }
+    for (qsizetype i = 0; ok && i < spots.size(); ++i) {
+        if (cancelled()) {
+            ok = false;
+            break;
+        }
+        ok = walkSpot(spots[i]);
+        ++m_out.visited;
+    }
+    ok = ok && !cancelled() && endOfPass();
+    if (!ok || !m_db.commit()) {
+        if (m_out.error.isEmpty())
+            m_out.error = cancelled() ? QStringLiteral("cancelled") : m_db.lastError().text();
+        m_db.rollback();
+        RulePassOutcome failed;
+        failed.error = m_out.error;
+        return failed;
+    }
+    m_out.completed = true;
+    return m_out;
+}
+
+bool Pass::walkSpot(Spot &s)
+{
+    if (!s.tested) {
+        m_out.newSpotsTested = true;
+        if (!s.ages[0] && !s.ages[1] && !s.ages[2] && !s.ages[3] && !s.ages[4])
+            ++m_out.newInboxSpots;
+    }
+    std::optional<qint64> age;
+    bool ageRead = false;
+    for (int r = 0; r < m_upper; ++r) {
+        const Rule &rule = m_rules.at(r);
+        bool running = true;
+        bool mark = false;
+        bool first = true;
+        if (rule.ageUsed && !s.allAged()) {
+            if (!ageRead) {
+                age = SpotAgeMinutes(s.webdate.toString(), s.webtime.toString(), m_in.nowUtc);
+                ageRead = true;
+            }
+            running = age && *age >= rule.age;
+            if (running) {
+                mark = true;
+                const int flags = AgeFlagsOf(rule.age);
+                for (int f = 0; f < flags; ++f)
+                    s.ages[f] = true;
+                s.dirty = s.dirty || flags > 0;
+            }
+        } else {
+            if (s.tested && !m_retest)
+                continue;
+            first = !s.tested;
+        }
+        if (r == m_upper - 1 && !s.tested) {
+            s.tested = true;
+            s.dirty = true;
+        }
+        if (!rule.used)
+            continue;
+        conditions(rule, r, s, running, mark);
+        if (cancelled())
+            return false;
+        if (!rule.andOr && mark)
+            running = true;
+        if (!running) {
+            if (m_workedChecked && s.color == rule.color && s.foreColor == rule.foreColor) {
+                m_workedChecked = false;
+                s.useColor = false;
+                s.dirty = true;
+            }
+            continue;
+        }
+        actions(rule, r, s, first);
+        if (!m_out.error.isEmpty())
+            return false;
+        if (rule.action[10] && first) {
+            s.tested = true;
+            for (bool &a : s.ages)
+                a = true;
+            s.dirty = true;
+            break;
+        }
+    }
+    return save(s);
+}
+
+void Pass::conditions(const Rule &rule, int row, Spot &s, bool &running, bool &mark)
+{
+    auto apply = [&](int k, auto &&evaluate) {
+        if (!rule.conditionUsed[k] || (rule.andOr && !running))
+            return;
+        const Step step = evaluate();
+        if (step == Step::Pass) {
+            running = true;
+            mark = true;
+        } else if (step == Step::Fail) {
+            running = false;
+        }
+    };
+    auto text = [&](int k, const QVariant &field) {
+        apply(k, [&] {
+            return MatchRuleText(rule.value[k].toString(), field.toString()) ? Step::Pass
+                                                                             : Step::Fail;
+        });
+    };
+    text(0, s.dx);
+    apply(1, [&] {
+        return FrequencyInRange(rule.value[1].toString(), s.frequency) ? Step::Pass : Step::Fail;
+    });
+    text(2, s.note);
+    text(4, s.from);
+    apply(5, [&] { return SourceStep(rule.value[5].toString(), s.source); });
+    apply(6, [&] {
+        return rule.value[6].isNull() ? Step::Fail
+                                      : EntityStep(rule.value[6].toString(), s.dxcc, s.dxccNumber);
+    });
+    apply(7, [&] { return ContinentStep(rule.value[7], s.continent); });
+    apply(11, [&] { return ContinentStep(rule.value[11], s.spotterCont); });
+    apply(12, [&] { return BandStep(rule.value[12], s.band); });
+    apply(13, [&] { return DistanceStep(rule.value[13], s.distance, m_in.lookupSpotter); });
+    if (rule.conditionUsed[9] && !rule.workedKey.isNull() &&
+        LeadingNumber(rule.workedKey.toString()) >= 0 && (!rule.andOr || running)) {
+        m_workedChecked = true;
+        WorkedSpot ws{s.dx.toString(), s.dxccNumber.toInt(), s.prefix, s.zone,
+                      s.grid,          s.lotw.toString(),    s.mode,   s.band};
+        const WorkedCheck::Result r = m_worked.evaluate(rule.workedKey.toString(), ws);
+        if (r.step == Step::Pass) {
+            running = true;
+            mark = true;
+        } else if (r.step == Step::Fail) {
+            running = false;
+        }
+        if (r.clearMark)
+            mark = false;
+    }
+    Q_UNUSED(row);
+    apply(10, [&] { return ModeStep(rule.value[10], s.mode); });
+    apply(3, [&] { return TimeStep(rule.value[3], s.webtime, s.datehere); });
+}
+
+void Pass::actions(const Rule &rule, int row, Spot &s, bool first)
+{
+    s.dirty = true;
+    if (rule.action[0]) {
+        s.color = rule.color;
+        s.foreColor = rule.foreColor;
+        s.pinStyle = rule.pinStyle;
+        s.useColor = true;
+    }
+    if (rule.action[14])
+        m_retest = true;
+    if (!first)
+        return;
+    if (rule.action[1])
+        voice(rule, s);
+    const bool own = s.source.toString() == QLatin1String("L");
+    if (rule.action[2]) {
+        s.folder = QStringLiteral("Deleted Spots");
+        s.keep = false;
+        if (folderExists(s.folder.toString()))
+            --m_out.newInboxSpots;
+        m_out.folderCountsChanged = true;
+    }
+    if (rule.action[3] && !(own && (m_in.spotDestination & 4))) {
+        s.email = 1;
+        m_mailPending = true;
+        m_mailRuleNames << rule.name;
+    }
+    if (rule.action[4] && m_in.phoneAlerts && !(own && (m_in.spotDestination & 16))) {
+        s.page = 1;
+        ++m_phone.count;
+        m_phonePending = true;
+        m_phone.ruleName = rule.name + QLatin1Char('|');
+        m_phone.textColour = QString::number(rule.action[0] ? rule.foreColor : 0) + '|';
+        m_phone.backColour = QString::number(rule.action[0] ? rule.color : 16777215) + '|';
+        if (!m_phone.calls.isEmpty()) {
+            m_phone.calls += QStringLiteral(", ") + s.dx.toString();
+        } else {
+            m_phone.calls = s.dx.toString();
+            m_phone.description = DescribeRule(m_in.rules, row, m_in.kilometres);
+            m_phone.spotter = s.from.toString();
+        }
+    }
+    if (rule.action[5]) {
+        s.tune = true;
+        m_tunePending = true;
+    }
+    if (rule.action[6])
+        forward(rule, s);
+    if (rule.action[7])
+        s.keep = true;
+    if (rule.action[9])
+        copy(rule, s);
+    if (rule.action[8])
+        move(rule, s);
+    if (rule.action[11])
+        m_endOfList << s.index.toString();
+    if (rule.action[12] && m_in.trackerActive) {
+        m_out.trackerPending = true;
+        // Signed remainders, as the tracker has always been given them.
+        qint64 c = rule.color;
+        TrackerMark t;
+        t.red = qint16(c % 256);
+        c /= 256;
+        t.green = qint16(c % 256);
+        c /= 256;
+        t.blue = qint16(c % 256);
+        t.marker = s.pinStyle != 0;
+        t.frequency = RadioFrequency(s.frequency.toLongLong());
+        t.label = s.dx.toString();
+        m_out.tracker << t;
+    }
+    if (rule.action[13])
+        s.priority = rule.priority;
+}
+
+void Pass::voice(const Rule &rule, Spot &s)
+{
+    s.voice = true;
+    m_out.announcePending = true;
+    m_out.announceDestination = qint32(rule.announceDestination);
+    const QString dx = s.dx.toString();
+    if (dx.isEmpty() || m_announced.contains(dx))
+        return;
+    m_announced.insert(dx);
+    const qint64 t = rule.announceType;
+    QString &q = m_out.announce;
+    if (t == 0 && m_in.announceQueueLength + q.size() >= 2)
+        q += QLatin1Char('~');
+    if (t == 1 || t == 5 || t == 9 || t == 13)
+        q += QLatin1Char('|');
+    if (t == 2 || t == 6 || t == 10 || t == 14)
+        q += QLatin1Char('\'');
+    if (t == 3 || t == 7 || t == 11 || t == 15)
+        q += QStringLiteral("|'");
+    if (t > 3 && !rule.audioFile.isNull() && !rule.audioFile.toString().isEmpty())
+        q += QLatin1Char('*') + rule.audioFile.toString() + QLatin1Char('*');
+    if (rule.announceCall)
+        q += dx;
+    const qint64 frequency = s.frequency.toLongLong();
+    if (rule.announceFrequency) {
+        const QString text = AnnouncedFrequency(frequency);
+        if (!text.isEmpty())
+            q += QStringLiteral(" [") + text + QLatin1Char(' ');
+    }
+    if (rule.announceBand)
+        q += QStringLiteral(" !") + AnnouncedBand(RadioFrequency(frequency)) + QLatin1Char(' ');
+    if (t > 7) {
+        ++m_popups;
+        if (m_popups == 10) {
+            m_out.popups += QStringLiteral("Plus more|");
+        } else if (m_popups < 10) {
+            QString f = FormatFrequency(RadioFrequency(frequency), m_in.frequencyFormat);
+            if (f.size() >= 5)
+                f.chop(3);
+            if (f.isEmpty())
+                f = QStringLiteral(" ");
+            m_out.popups += (m_popups == 1 ? QStringLiteral("|") : QString()) + dx +
+                            QLatin1Char('|') + f + QLatin1Char('|');
+        }
+    }
+}
+
+void Pass::forward(const Rule &rule, Spot &s)
+{
+    const QString dx = s.dx.toString();
+    qsizetype digit = -1;
+    for (qsizetype i = 0; i < dx.size(); ++i)
+        if (dx.at(i).isDigit() && dx.at(i).unicode() < 128) {
+            digit = i;
+            break;
+        }
+    if (digit < 0 || digit == dx.size() - 1)
+        return;
+    const QString frequency = ForwardFrequencyText(s.frequency.toLongLong());
+    switch (rule.forwardType) {
+    case 1:
+        if (m_in.packetConnected)
+            m_out.packetLines << QStringLiteral("DX ") + dx + QLatin1Char(' ') + frequency +
+                                     QLatin1Char(' ') + s.note.toString();
+        break;
+    case 2:
+        m_out.webQueries << QStringLiteral("callSign=") + UrlEncode(m_in.myCall) +
+                                QStringLiteral("&dxCallSign=") + UrlEncode(dx.trimmed()) +
+                                QStringLiteral("&frequency=") + UrlEncode(frequency) +
+                                QStringLiteral("&info=") + UrlEncode(s.note.toString().trimmed());
+        break;
+    case 3:
+        if (m_in.externalPresent) {
+            QString line = PadRight(
+                QStringLiteral("DX de ") + s.from.toString().trimmed() + QLatin1Char(':'), 16);
+            switch (frequency.size()) {
+            case 6:
+                line += QStringLiteral("  ") + frequency + QStringLiteral("  ");
+                break;
+            case 7:
+                line += QLatin1Char(' ') + frequency + QStringLiteral("  ");
+                break;
+            case 8:
+                line += frequency + QStringLiteral("  ");
+                break;
+            case 9:
+                line += frequency + QLatin1Char(' ');
+                break;
+            default:
+                break;
+            }
+            line += PadRight(dx, 13) + PadRight(s.note.toString(), 30) + QLatin1Char(' ') +
+                    s.webtime.toString() + QStringLiteral("Z\r\n");
+            m_out.externalText += line;
+        }
+        break;
+    case 4:
+        if (s.qsx.isNull())
+            s.qsx = 1;
+        break;
+    default:
+        break;
+    }
+}
+
+bool Pass::folderExists(const QString &name)
+{
+    m_folderSeek.bindValue(0, name);
+    const bool found = m_folderSeek.exec() && m_folderSeek.next();
+    m_folderSeek.finish();
+    return found;
+}
+
+void Pass::copy(const Rule &rule, Spot &s)
+{
+    const QString index = s.index.toString();
+    if (s.folder.toString() != QLatin1String("Inbox") || !folderExists(rule.copyFolder) ||
+        index.contains(QLatin1String("__")) || m_spotColumns.isEmpty())
+        return;
+    if (!save(s))
+        return;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral(
+        "SELECT 1 FROM spots WHERE instr(\"index\", ?) > 0 AND Foldername = ? LIMIT 1"));
+    q.addBindValue(index + QStringLiteral("__"));
+    q.addBindValue(rule.copyFolder);
+    if (!q.exec())
+        return;
+    if (q.next())
+        return;
+    q.finish();
+    const QString columns = m_spotColumns.join(QStringLiteral(", "));
+    if (!q.exec(QStringLiteral("INSERT INTO spots (%1) SELECT %1 FROM spots WHERE id = %2")
+                    .arg(columns)
+                    .arg(s.id)))
+        return;
+    const QVariant copyId = q.lastInsertId();
+    QString random = QString::number(QRandomGenerator::global()->generateDouble(), 'g', 7);
+    if (random.startsWith(QLatin1String("0.")))
+        random.remove(0, 1);
+    q.prepare(QStringLiteral("UPDATE spots SET Foldername = ?, tune = 0, email = 0, tested = 1, "
+                             "age5 = 1, age10 = 1, age15 = 1, age30 = 1, age60 = 1, \"index\" = ? "
+                             "WHERE id = ?"));
+    q.addBindValue(rule.copyFolder);
+    q.addBindValue(index + QStringLiteral("__") + random);
+    q.addBindValue(copyId);
+    if (q.exec())
+        m_out.folderCountsChanged = true;
+}
+
+void Pass::move(const Rule &rule, Spot &s)
+{
+    if (s.folder.toString() != QLatin1String("Inbox"))
+        return;
+    m_out.folderCountsChanged = true;
+    m_folderCount.bindValue(0, rule.moveFolder);
+    if (!m_folderCount.exec() || !m_folderCount.next())
+        return;
+    const qint64 counted = m_folderCount.value(0).toLongLong();
+    m_folderCount.finish();
+    m_folderSeek.bindValue(0, rule.moveFolder);
+    if (!m_folderSeek.exec() || !m_folderSeek.next())
+        return;
+    const qint64 stored = Int(m_folderSeek.value(0));
+    m_folderSeek.finish();
+    s.folder = rule.moveFolder;
+    --m_out.newInboxSpots;
+    m_folderSet.bindValue(0, stored <= counted ? stored + 1 : counted);
+    m_folderSet.bindValue(1, rule.moveFolder);
+    m_folderSet.exec();
+}
+
+QString Pass::mailLine(const Spot &s, const QString &ruleName) const
+{
+    return s.dx.toString().trimmed() + QStringLiteral(" on ") +
+           FormatFrequency(RadioFrequency(s.frequency.toLongLong()), m_in.frequencyFormat) +
+           QStringLiteral(" at ") + QString::number(Int(s.webtime)) + QStringLiteral(" UTC ") +
+           s.webdate.toString().trimmed() + QStringLiteral(" From: ") +
+           s.from.toString().trimmed() + QLatin1Char(' ') + s.note.toString().trimmed() +
+           QStringLiteral(" Source: ") + s.source.toString().trimmed() + QStringLiteral(" Rule: ") +
+           ruleName + QStringLiteral("\r\n");
+}
+
+QString Pass::phoneText(const Spot &s) const
+{
+    QString note = XmlNoteText(s.note.toString());
+    if (note.isEmpty())
+        note = QStringLiteral(" ");
+    const QStringList fields = {s.dx.toString(),
+                                QString::number(s.frequency.toLongLong() * 10),
+                                s.mode.toString().trimmed(),
+                                s.webtime.toString().trimmed(),
+                                note,
+                                m_phone.ruleName.chopped(1),
+                                m_phone.textColour.chopped(1),
+                                m_phone.backColour.chopped(1),
+                                QString::number(m_phone.count),
+                                m_phone.description,
+                                m_phone.spotter,
+                                m_phone.calls};
+    return fields.join(QLatin1Char('|')) + QLatin1Char('|');
+}
+
+bool Pass::endOfPass()
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    // Spots marked for the station service.
+    if (m_in.activeConnection) {
+        if (!q.exec(QLatin1String(kSpotRead) + QStringLiteral(" WHERE qsx = 1 ORDER BY id"))) {
+            m_out.error = q.lastError().text();
+            return false;
+        }
+        QList<Spot> marked;
+        while (q.next())
+            marked << ReadSpot(q);
+        for (Spot &s : marked) {
+            s.qsx = 2;
+            s.dirty = true;
+            if (!save(s))
+                return false;
+            UploadSpot u;
+            u.dx = s.dx.toString();
+            u.from = s.from.toString();
+            u.note = s.note.toString();
+            u.webtime = s.webtime.toString();
+            u.webdate = s.webdate.toString();
+            u.source = s.source.toString();
+            u.continent = s.continent.toString();
+            u.dxcc = s.dxcc.toString();
+            u.mode = s.mode.toString();
+            u.zone = s.zone.toString();
+            u.spottercont = s.spotterCont.toString();
+            u.frequency = RadioFrequency(s.frequency.toLongLong());
+            u.latitude = s.latitude;
+            u.longitude = s.longitude;
+            u.band = int(Int(s.band));
+            u.dxccNumber = s.dxccNumber.toInt();
+            m_out.uploads << u;
+        }
+    }
+    if (m_in.spotHold)
+        return true;
+    // The alert walk: newest row first, as the rule walk went.
+    if (m_tunePending || m_out.announcePending || m_mailPending || m_phonePending) {
+        if (!q.exec(QLatin1String(kSpotRead) +
+                    QStringLiteral(" WHERE coalesce(tune, 0) <> 0 OR email = 1 OR page = 1 "
+                                   "ORDER BY id DESC"))) {
+            m_out.error = q.lastError().text();
+            return false;
+        }
+        QList<Spot> marked;
+        while (q.next())
+            marked << ReadSpot(q);
+        QStringList names = m_mailRuleNames;
+        for (Spot &s : marked) {
+            if (cancelled())
+                return false;
+            if (s.tune) {
+                if (m_tunePending) {
+                    m_out.tuneFrequency = RadioFrequency(s.frequency.toLongLong());
+                    m_out.tuneCall = s.dx.toString();
+                    m_tunePending = false;
+                }
+                s.tune = false;
+                s.dirty = true;
+            }
+            if (m_mailPending && s.email == 1) {
+                m_out.alertMailPending = true;
+                m_out.mailLines += mailLine(s, names.isEmpty() ? QString() : names.takeFirst());
+                s.email = 0;
+                s.dirty = true;
+            }
+            if (m_phonePending && s.page == 1) {
+                m_out.phoneText = phoneText(s);
+                s.page = 0;
+                s.dirty = true;
+                m_phonePending = false;
+            }
+            if (!save(s))
+                return false;
+        }
+    }
+    // Moves to the end of the list: the spot alone gets a new key below the
+    // lowest, so every other spot keeps its key and the table stays whole.
+    for (const QString &key : std::as_const(m_endOfList)) {
+        QSqlQuery seek(m_db);
+        seek.prepare(QStringLiteral("SELECT id, frequency FROM spots WHERE \"index\" = ? "
+                                    "ORDER BY id LIMIT 1"));
+        seek.addBindValue(key);
+        if (!seek.exec() || !seek.next())
+            continue;
+        const qint64 id = seek.value(0).toLongLong();
+        const RadioFrequency frequency = RadioFrequency(seek.value(1).toLongLong());
+        seek.finish();
+        if (!MoveSpotToEndOfList(m_db, id, frequency, m_in.frequencyFormat)) {
+            m_out.error = QStringLiteral("the spot could not be moved to the end of the list");
+            return false;
+        }
+    }
+    if (UpdateInboxFolderCount(m_db, m_out.newSpotsTested, m_out.newInboxSpots))
+        m_out.folderCountsChanged = true;
+    return true;
+}
+
+} // namespace
+
+RulePassOutcome RunRulePass(QSqlDatabase spotList, const RulePassInput &input)
+{
+    Pass pass(spotList, input);
+    return pass.run();
+}
+
+} // namespace velorin::spots

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace velorin::spots {
+
+// The rule text matchers: letter case is ignored and the first "#" of the
+// pattern stands for one digit.
+bool MatchPatternAnywhere(const QString &pattern, const QString &text);
+bool MatchPatternAtStart(const QString &pattern, const QString &text);
+bool MatchPatternAtEnd(const QString &pattern, const QString &text);
+bool MatchPatternWhole(const QString &pattern, const QString &text);
+
+// A rule's text value against a spot field: "*" as the first or last
+// character places the rest; "*" alone holds for everything.
+bool MatchRuleText(const QString &value, const QString &field);
+
+// The decimal number at the start of a text (blanks skipped, optional sign,
+// digits and one point); 0 when it starts with none.
+double LeadingNumber(const QString &text);
+
+} // namespace velorin::spots
