@@ -1,0 +1,60 @@
+#pragma once
+
+#include "main/logbook/import/adifreader.h"
+#include "main/logbook/import/checklog.h"
+#include "main/logbook/import/importdb.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace velorin {
+
+// One import of a file's records in one transaction, worked through in
+// steps so the window stays responsive: cancel or a failure roll back, so
+// the logbook is as it was; the end is written to the check log.
+class ImportRun
+{
+public:
+    enum class Status { Running, Done, Cancelled, Failed };
+
+    virtual ~ImportRun() = default;
+
+    // Works through up to `records` records; Running until the file ends.
+    Status step(int records);
+    void cancel();
+
+    Status status() const { return m_status; }
+    int percent() const;
+    qint32 total() const { return m_total; }
+    QStringList checkLines() const { return m_log.lines(); }
+    // The message that reports the end (done, cancelled or failed).
+    QString endMessage() const { return m_endMessage; }
+
+protected:
+    virtual void importRecord(const AdifRecord &record) = 0;
+    // Ends a run whose records are all read: writes, commits, reports.
+    virtual void finish() = 0;
+    // Lets go of the prepared statements before the transaction ends.
+    virtual void releaseQueries() = 0;
+    // Rolls back and reports the failure; `prefix` opens the message.
+    void fail(const QString &error, const QString &prefix);
+    // Commits; on failure reports it and returns false.
+    bool commit(const QString &failurePrefix);
+
+    std::unique_ptr<AdifReader> m_reader;
+    std::unique_ptr<ImportTransaction> m_db;
+    CheckLog m_log;
+    Status m_status = Status::Failed;
+    QString m_endMessage;
+    qint32 m_total = 0;
+    qint32 m_done = 0;
+
+private:
+    bool m_cancel = false;
+};
+
+// "now" as the check log writes it.
+QString CheckLogNow();
+
+} // namespace velorin
