@@ -2,6 +2,7 @@
 
 #include "calldata/lookup/pellumcontrol.h"
 #include "dunmereproxy.h"
+#include "main/app/logimportwiring.h"
 #include "main/app/stationservices.h"
 #include "main/core/globals.h"
 #include "main/core/timezones.h"
@@ -180,6 +181,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             rig->ShutDownRig().waitForFinished();
         s->cctTavrix.reset();
     };
+    WireLogImport(window, g, *s);
     return *s;
 }
 

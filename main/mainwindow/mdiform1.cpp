@@ -569,6 +569,8 @@ void MDIForm1::onCommand(int id, const QString &name)
         m_opener->open(QStringLiteral("Form95"));
         break;
     default:
+        if (hooks.runCommand && hooks.runCommand(id))
+            break;
         DebugTrace(QStringLiteral("Command ") + QString::number(id) +
                    QStringLiteral(" is not handled yet"));
         break;

@@ -81,6 +81,10 @@ struct StartupHooks
     // Server versions for the closing trace lines.
     std::function<QString()> serverVersions;
 
+    // Commands of the subsystems built elsewhere (imports, ...): true when
+    // the command was theirs.
+    std::function<bool(int commandId)> runCommand;
+
     // Ends the program at once after a failed start-up stage.
     std::function<void(int exitCode)> endProgram;
 };

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
@@ -79,7 +80,13 @@ Form91::Form91(Globals &g, QWidget *parent) : QWidget(parent), m_g(g)
     updateStatus();
 
     connect(Command1, &QPushButton::clicked, this, &Form91::Repair);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command2, &QPushButton::clicked, this, [this] {
+        // Inside the main window the frame around the window closes.
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            frame->close();
+        else
+            close();
+    });
     connect(Command3, &QPushButton::clicked, this, [this] { SelectAll(false); });
     connect(Command4, &QPushButton::clicked, this, [this] { SelectAll(true); });
     connect(Command5, &QPushButton::clicked, this, &Form91::ShowInLog);

@@ -5,7 +5,9 @@
 #include "main/logbook/import/importrules.h"
 #include "main/logbook/import/importtext.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSqlError>
 #include <QVariant>
@@ -334,7 +336,8 @@ void LotwImport::finish()
     m_log.plain(QStringLiteral("Not found in any log: ") + QString::number(m_notFound));
     if (!commit(QStringLiteral("LoTW Import error: ")))
         return;
-    if (m_o.downloaded && !m_startDate.isEmpty())
+    if (m_o.downloaded && !m_startDate.isEmpty() &&
+        QDir().mkpath(QFileInfo(m_o.iniPath).absolutePath()))
         WriteIniString(QStringLiteral("LoTW"), QStringLiteral("startdate"), m_startDate,
                        m_o.iniPath);
     m_log.plain(QStringLiteral("Import complete at ") + CheckLogNow());

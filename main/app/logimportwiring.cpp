@@ -1,0 +1,63 @@
+#include "main/app/logimportwiring.h"
+
+#include "main/app/stationservices.h"
+#include "main/core/globals.h"
+#include "main/logbook/import/form26.h"
+#include "main/logbook/import/form91.h"
+#include "main/logbook/import/pellumentities.h"
+#include "main/mainwindow/commandbars.h"
+#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/windowopener.h"
+
+namespace velorin {
+
+namespace {
+
+// The log window on the call: the focus call is set, the log window shows
+// its contacts when it comes up.
+void ShowCallInLog(MDIForm1 &window, Globals &g, const QString &call)
+{
+    g.FocusCall = call;
+    window.opener().open(QStringLiteral("OpenAdvancedLog"));
+}
+
+} // namespace
+
+void WireLogImport(MDIForm1 &window, Globals &g, StationServices &services)
+{
+    MDIForm1 *w = &window;
+    WindowKind logUpdate;
+    logUpdate.opener = QStringLiteral("Form91");
+    logUpdate.caption = QStringLiteral("Log Update");
+    logUpdate.insideForm = QStringLiteral("Form91");
+    logUpdate.create = [w, &g]() -> QWidget * {
+        auto *form = new Form91(g);
+        form->showInLog = [w, &g](const QString &call) { ShowCallInLog(*w, g, call); };
+        return form;
+    };
+    window.opener().registerWindow(logUpdate);
+
+    StationServices *s = &services;
+    window.hooks.runCommand = [w, &g, s](int id) {
+        switch (id) {
+        case CommandId::ImportLog: {
+            PellumEntitySource entities(s->Pellum, g.BandPlanDb);
+            Form26 dialog(g, entities, w);
+            dialog.exec();
+            // The Import Editor the import asked for.
+            if (g.bShowImportEditor) {
+                g.bShowImportEditor = false;
+                w->opener().open(QStringLiteral("Form60"));
+            }
+            return true;
+        }
+        case CommandId::ImportEditor:
+            w->opener().open(QStringLiteral("Form60"));
+            return true;
+        default:
+            return false;
+        }
+    };
+}
+
+} // namespace velorin
