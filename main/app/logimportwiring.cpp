@@ -1,8 +1,10 @@
 #include "main/app/logimportwiring.h"
 
+#include "calldata/lookup/pellumcontrol.h"
 #include "main/app/stationservices.h"
 #include "main/core/globals.h"
 #include "main/logbook/import/form26.h"
+#include "main/logbook/import/form60.h"
 #include "main/logbook/import/form91.h"
 #include "main/logbook/import/pellumentities.h"
 #include "main/mainwindow/commandbars.h"
@@ -38,6 +40,34 @@ void WireLogImport(MDIForm1 &window, Globals &g, StationServices &services)
     window.opener().registerWindow(logUpdate);
 
     StationServices *s = &services;
+    WindowKind editor;
+    editor.opener = QStringLiteral("Form60");
+    editor.caption = QStringLiteral("Import Editor");
+    editor.insideForm = QStringLiteral("Form60");
+    editor.create = [w, &g, s]() -> QWidget * {
+        ImportEditorServices e;
+        e.prefixOf = [s](const QString &call) {
+            return s->Pellum ? s->Pellum->GetPrefixWPX(call).toString() : QString();
+        };
+        e.entityText = [s](const QString &call) {
+            if (!s->Pellum)
+                return QString();
+            const QString blanks(5, QLatin1Char(' '));
+            return s->Pellum->GetQuickPrefixCountry(call) + blanks + QLatin1Char('#') +
+                   s->Pellum->GetQuickPrefixDXCCNumber(call) + blanks +
+                   s->Pellum->GetQuickPrefixContinent(call);
+        };
+        e.cqZoneFromDxcc = [s](qint16 dxcc) {
+            return s->Pellum ? s->Pellum->GetCQZoneFromDXCC(dxcc) : QString();
+        };
+        e.ituZoneFromDxcc = [s](qint16 dxcc) {
+            return s->Pellum ? s->Pellum->GetITUZoneFromDXCC(dxcc) : QString();
+        };
+        e.showLogbook = [w, &g](const QString &call) { ShowCallInLog(*w, g, call); };
+        return new Form60(g, e);
+    };
+    window.opener().registerWindow(editor);
+
     window.hooks.runCommand = [w, &g, s](int id) {
         switch (id) {
         case CommandId::ImportLog: {
