@@ -339,7 +339,7 @@ void AdifImport::complete(Row &row, const QString &date, const QString &start, c
                                 QStringLiteral(" found, using 00:00"));
         time = QStringLiteral("00:00");
     }
-    const QDateTime startAt(day, ParseTime(time));
+    const QDateTime startAt(day, ParseTime(time), Qt::UTC);
     const QString startText = LogbookDateTimeText(startAt.date(), startAt.time());
     row.insert(QStringLiteral("time_start"), startText);
 
@@ -356,7 +356,7 @@ void AdifImport::complete(Row &row, const QString &date, const QString &start, c
                 endTime = QStringLiteral("00:00");
             }
             const QDate ownDay = AdifDate(endDate);
-            QDateTime endAt(ownDay.isValid() ? ownDay : day, ParseTime(endTime));
+            QDateTime endAt(ownDay.isValid() ? ownDay : day, ParseTime(endTime), Qt::UTC);
             if (!ownDay.isValid() && endAt < startAt)
                 endAt = endAt.addDays(1);
             row.insert(QStringLiteral("time_end"), LogbookDateTimeText(endAt.date(), endAt.time()));
@@ -404,10 +404,10 @@ void AdifImport::complete(Row &row, const QString &date, const QString &start, c
             const qint16 d = m_entities.dxccNumber(call);
             QDate begin, endDay;
             if (d > 0 && m_entities.entityDates(d, &begin, &endDay)) {
-                const QDateTime until = endDay.isValid() ? QDateTime(endDay, QTime(0, 0))
-                                                         : QDateTime::currentDateTime().addDays(1);
+                const QDateTime until = endDay.isValid() ? QDateTime(endDay, QTime(0, 0), Qt::UTC)
+                                                         : QDateTime::currentDateTimeUtc().addDays(1);
                 if (!begin.isValid() ||
-                    (startAt > QDateTime(begin, QTime(0, 0)) && startAt < until)) {
+                    (startAt > QDateTime(begin, QTime(0, 0), Qt::UTC) && startAt < until)) {
                     row.insert(QStringLiteral("dxcc"), d);
                 } else {
                     row.insert(QStringLiteral("dxcc"), 0);

@@ -231,7 +231,7 @@ void LotwImport::importRecord(const AdifRecord &record)
     for (const QString &l : std::as_const(lines))
         m_log.numbered(l);
 
-    const QDateTime at(day, t);
+    const QDateTime at(day, t, Qt::UTC);
     const QString shown = call + QStringLiteral(": ") + LotwLineDateTime(at) + QLatin1Char(' ') +
                           band + QLatin1Char(' ') + mode;
     QSqlQuery *q = mode == QLatin1String("SSB")     ? m_matchSsb.get()
