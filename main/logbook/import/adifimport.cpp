@@ -69,7 +69,8 @@ AdifImport::~AdifImport()
 }
 
 // The reasons a file cannot be imported at all, before anything is written.
-QString RefuseImportFile(const QString &path, const QByteArray &data, const QString &kind)
+QString RefuseImportFile(const QString &path, const QByteArray &data, const QString &kind,
+                         const QString &checkWord)
 {
     const QString name = QFileInfo(path).fileName();
     if (data.trimmed().isEmpty())
@@ -82,10 +83,12 @@ QString RefuseImportFile(const QString &path, const QByteArray &data, const QStr
                kind + QStringLiteral(" file. Nothing was imported.");
     const QString first = FirstLine(data);
     if (first.trimmed().isEmpty())
-        return QStringLiteral("Blank first line found.  Please check ADI file.");
+        return QStringLiteral("Blank first line found.  Please check ") + checkWord +
+               QStringLiteral(" file.");
     if (BadFirstLineCharacter(first))
-        return QStringLiteral(
-            "An invalid (non-printable) character has been found.  Please check ADI file.");
+        return QStringLiteral("An invalid (non-printable) character has been found.  Please "
+                              "check ") +
+               checkWord + QStringLiteral(" file.");
     return {};
 }
 
@@ -103,7 +106,8 @@ bool AdifImport::start(QString *message)
         return false;
     }
     const QByteArray data = file.readAll();
-    if (const QString refusal = RefuseImportFile(m_o.filePath, data, QStringLiteral("ADIF"));
+    if (const QString refusal =
+            RefuseImportFile(m_o.filePath, data, QStringLiteral("ADIF"), QStringLiteral("ADI"));
         !refusal.isEmpty()) {
         *message = refusal;
         return false;
@@ -404,8 +408,9 @@ void AdifImport::complete(Row &row, const QString &date, const QString &start, c
             const qint16 d = m_entities.dxccNumber(call);
             QDate begin, endDay;
             if (d > 0 && m_entities.entityDates(d, &begin, &endDay)) {
-                const QDateTime until = endDay.isValid() ? QDateTime(endDay, QTime(0, 0), Qt::UTC)
-                                                         : QDateTime::currentDateTimeUtc().addDays(1);
+                const QDateTime until = endDay.isValid()
+                                            ? QDateTime(endDay, QTime(0, 0), Qt::UTC)
+                                            : QDateTime::currentDateTimeUtc().addDays(1);
                 if (!begin.isValid() ||
                     (startAt > QDateTime(begin, QTime(0, 0), Qt::UTC) && startAt < until)) {
                     row.insert(QStringLiteral("dxcc"), d);

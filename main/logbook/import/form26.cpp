@@ -5,6 +5,7 @@
 #include "main/logbook/import/adifimport.h"
 #include "main/logbook/import/checklog.h"
 #include "main/logbook/import/lotwimport.h"
+#include "main/logbook/import/scpimport.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -142,8 +143,7 @@ int Form26::ask(const QString &text, int icon, int buttons)
 
 bool Form26::isImporting() const
 {
-    return (m_adif && m_adif->status() == AdifImport::Status::Running) ||
-           (m_lotw && m_lotw->status() == LotwImport::Status::Running);
+    return m_run && m_run->status() == ImportRun::Status::Running;
 }
 
 QString Form26::targetLog() const
@@ -193,6 +193,9 @@ void Form26::browse()
     } else if (text == QLatin1String("adif")) {
         filter = QStringLiteral("ADIF (*.adi *.adif *.ADI *.ADIF)");
         sImportType = QStringLiteral("adi");
+    } else if (text == QLatin1String("scp master")) {
+        filter = QStringLiteral("SCP Master (*.scp *.SCP);;Text (*.txt)");
+        sImportType = QStringLiteral("scp");
     } else {
         sImportType.clear();
     }
@@ -221,6 +224,8 @@ void Form26::startImport()
         startAdif();
     } else if (sImportType == QLatin1String("lot")) {
         startLotw(false);
+    } else if (sImportType == QLatin1String("scp")) {
+        startScp();
     } else if (sImportType == QLatin1String("lod")) {
         const QString saved = downloadLotw ? downloadLotw() : QString();
         m_g.LogbookChanged = true;
@@ -262,13 +267,13 @@ void Form26::startAdif()
     o.checkLogPath = CheckLogPath(m_g.DataPath);
     o.qslSentDefault = m_g.DefaultQslSent;
     o.qslReceivedDefault = m_g.DefaultQslReceived;
-    m_adif = std::make_unique<AdifImport>(o, m_entities);
+    auto run = std::make_unique<AdifImport>(o, m_entities);
     QString message;
-    if (!m_adif->start(&message)) {
-        m_adif.reset();
+    if (!run->start(&message)) {
         ask(message, QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
+    m_run = std::move(run);
     beginProgress();
 }
 
@@ -287,18 +292,43 @@ void Form26::startLotw(bool downloaded)
     o.checkLogPath = CheckLogPath(m_g.DataPath);
     o.iniPath = m_g.DataPath + QStringLiteral("/Settings/LoTW.ini");
     o.downloaded = downloaded;
-    m_lotw = std::make_unique<LotwImport>(o);
+    auto run = std::make_unique<LotwImport>(o);
     QString message;
     const auto confirm = [this](const QString &text) {
         return ask(text, QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel) ==
                QMessageBox::Ok;
     };
-    if (!m_lotw->start(confirm, &message)) {
-        m_lotw.reset();
+    if (!run->start(confirm, &message)) {
         if (!message.isEmpty())
             ask(message, QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
+    m_run = std::move(run);
+    beginProgress();
+}
+
+void Form26::startScp()
+{
+    m_g.CurrentLogName = targetLog();
+    if (ask(QStringLiteral("Velorin will ADD calls from the selected SCP file, including any "
+                           "duplicates."),
+            QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    ScpImportOptions o;
+    o.logbookPath = m_g.LogbookPath;
+    o.filePath = sImportFileName;
+    o.displayPath = Text1->text();
+    o.targetLog = m_g.CurrentLogName;
+    o.checkLogPath = CheckLogPath(m_g.DataPath);
+    auto run = std::make_unique<ScpImport>(o);
+    QString message;
+    if (!run->start(&message)) {
+        ask(message, QMessageBox::Warning, QMessageBox::Ok);
+        if (message.startsWith(QLatin1String("Please enter")))
+            Text1->setFocus();
+        return;
+    }
+    m_run = std::move(run);
     beginProgress();
 }
 
@@ -327,12 +357,9 @@ void Form26::runSlices()
     int percent = 0;
     bool running = true;
     while (running && clock.elapsed() < 40) {
-        if (m_adif) {
-            running = m_adif->step(m_sliceSize) == AdifImport::Status::Running;
-            percent = m_adif->percent();
-        } else if (m_lotw) {
-            running = m_lotw->step(m_sliceSize) == LotwImport::Status::Running;
-            percent = m_lotw->percent();
+        if (m_run) {
+            running = m_run->step(m_sliceSize) == ImportRun::Status::Running;
+            percent = m_run->percent();
         } else {
             running = false;
         }
@@ -342,8 +369,8 @@ void Form26::runSlices()
     ProgressBar1->setValue(percent);
     if (m_progress)
         m_progress->setValue(percent);
-    if (m_lotw)
-        setWindowTitle(QStringLiteral("Import: ") + QString::number(m_lotw->updated()));
+    if (const auto *lotw = dynamic_cast<const LotwImport *>(m_run.get()))
+        setWindowTitle(QStringLiteral("Import: ") + QString::number(lotw->updated()));
     if (running)
         m_slice->start();
     else
@@ -352,10 +379,8 @@ void Form26::runSlices()
 
 void Form26::cancelImport()
 {
-    if (m_adif)
-        m_adif->cancel();
-    if (m_lotw)
-        m_lotw->cancel();
+    if (m_run)
+        m_run->cancel();
     if (m_slice->isActive()) {
         m_slice->stop();
         endImport();
@@ -373,13 +398,18 @@ void Form26::endImport()
     Command2->setEnabled(!Text1->text().isEmpty() || sImportType == QLatin1String("lod"));
     Command3->setEnabled(false);
     m_g.LogbookChanged = true;
-    if (m_adif) {
-        const std::unique_ptr<AdifImport> run = std::move(m_adif);
-        const bool done = run->status() == AdifImport::Status::Done;
-        if (!done)
-            ProgressBar1->setValue(0);
-        ask(run->endMessage(), done ? QMessageBox::Information : QMessageBox::Warning,
-            QMessageBox::Ok);
+    const std::unique_ptr<ImportRun> ended = std::move(m_run);
+    if (!ended)
+        return;
+    const bool done = ended->status() == ImportRun::Status::Done;
+    if (!done)
+        ProgressBar1->setValue(0);
+    if (const auto *lotw = dynamic_cast<const LotwImport *>(ended.get()))
+        setWindowTitle(QStringLiteral("Import: ") + QString::number(lotw->updated()) +
+                       QStringLiteral(" records imported"));
+    ask(ended->endMessage(), done ? QMessageBox::Information : QMessageBox::Warning,
+        QMessageBox::Ok);
+    if (const auto *run = dynamic_cast<const AdifImport *>(ended.get())) {
         if (done && (run->checkCount() > 0 || run->frequenciesConverted()) &&
             ask(QString::number(run->checkCount()) + QStringLiteral(" checks found.") + CrLf +
                     CrLf +
@@ -387,16 +417,8 @@ void Form26::endImport()
                                    "to make corrections?"),
                 QMessageBox::Information, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
             m_g.bShowImportEditor = true;
-    } else if (m_lotw) {
-        const std::unique_ptr<LotwImport> run = std::move(m_lotw);
-        const bool done = run->status() == LotwImport::Status::Done;
-        setWindowTitle(QStringLiteral("Import: ") + QString::number(run->updated()) +
-                       QStringLiteral(" records imported"));
-        if (!done)
-            ProgressBar1->setValue(0);
-        ask(run->endMessage(), done ? QMessageBox::Information : QMessageBox::Warning,
-            QMessageBox::Ok);
-        m_g.bShowForm91 = run->wantsLogUpdate();
+    } else if (const auto *lotw = dynamic_cast<const LotwImport *>(ended.get())) {
+        m_g.bShowForm91 = lotw->wantsLogUpdate();
     }
     emit importFinished();
     if (m_g.bShowImportEditor)

@@ -17,8 +17,7 @@ class QTimer;
 namespace velorin {
 
 struct Globals;
-class AdifImport;
-class LotwImport;
+class ImportRun;
 class ImportEntitySource;
 
 // The Import window: the operator picks a format, a file and the log that
@@ -63,6 +62,7 @@ private:
     void startImport();
     void startAdif();
     void startLotw(bool downloaded);
+    void startScp();
     void runSlices();
     void cancelImport();
     void endImport();
@@ -79,8 +79,7 @@ private:
     QProgressBar *ProgressBar1;
     QProgressDialog *m_progress = nullptr;
     QTimer *m_slice;
-    std::unique_ptr<AdifImport> m_adif;
-    std::unique_ptr<LotwImport> m_lotw;
+    std::unique_ptr<ImportRun> m_run;
     QString m_logNameAtLoad;
     int m_sliceSize = 200;
 };

@@ -28,14 +28,21 @@ ImportRun::Status ImportRun::step(int records)
             cancel();
             break;
         }
-        AdifRecord record;
-        if (!m_reader->next(record)) {
+        if (!importNext()) {
             finish();
             break;
         }
-        importRecord(record);
     }
     return m_status;
+}
+
+bool ImportRun::importNext()
+{
+    AdifRecord record;
+    if (!m_reader->next(record))
+        return false;
+    importRecord(record);
+    return true;
 }
 
 void ImportRun::cancel()

@@ -32,6 +32,8 @@ public:
     QString endMessage() const { return m_endMessage; }
 
 protected:
+    // Takes the next record; false at the end of the file.
+    virtual bool importNext();
     virtual void importRecord(const AdifRecord &record) = 0;
     // Ends a run whose records are all read: writes, commits, reports.
     virtual void finish() = 0;

@@ -83,7 +83,8 @@ bool LotwImport::start(const Confirm &confirm, QString *message)
         return false;
     }
     const QByteArray data = file.readAll();
-    if (const QString refusal = RefuseImportFile(m_o.filePath, data, QStringLiteral("LoTW report"));
+    if (const QString refusal = RefuseImportFile(m_o.filePath, data, QStringLiteral("LoTW report"),
+                                                 QStringLiteral("ADI"));
         !refusal.isEmpty()) {
         *message = refusal;
         return false;
