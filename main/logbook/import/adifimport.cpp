@@ -42,16 +42,6 @@ QTime ParseTime(const QString &text)
     return t.isValid() ? t : QTime(0, 0);
 }
 
-bool BadFirstLineCharacter(const QString &line)
-{
-    for (const QChar c : line) {
-        const ushort u = c.unicode();
-        if (u <= 7 || u == 11 || u == 12 || (u >= 14 && u <= 31) || u == 127)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 bool FileCarriesLogNames(const QByteArray &data)
@@ -68,64 +58,14 @@ AdifImport::~AdifImport()
     m_insert.reset();
 }
 
-// The reasons a file cannot be imported at all, before anything is written.
-QString RefuseImportFile(const QString &path, const QByteArray &data, const QString &kind,
-                         const QString &checkWord)
-{
-    const QString name = QFileInfo(path).fileName();
-    if (data.trimmed().isEmpty())
-        return QStringLiteral("The file ") + name + QStringLiteral(" is empty: nothing to import.");
-    if (LooksBinary(data))
-        return QStringLiteral("The file ") + name + QStringLiteral(" is not an ") + kind +
-               QStringLiteral(" file: it holds binary data. Nothing was imported.");
-    if (LooksLikeWebPage(data))
-        return QStringLiteral("The file ") + name + QStringLiteral(" is a web page, not an ") +
-               kind + QStringLiteral(" file. Nothing was imported.");
-    const QString first = FirstLine(data);
-    if (first.trimmed().isEmpty())
-        return QStringLiteral("Blank first line found.  Please check ") + checkWord +
-               QStringLiteral(" file.");
-    if (BadFirstLineCharacter(first))
-        return QStringLiteral("An invalid (non-printable) character has been found.  Please "
-                              "check ") +
-               checkWord + QStringLiteral(" file.");
-    return {};
-}
-
 bool AdifImport::start(QString *message)
 {
     m_status = Status::Failed;
-    if (m_o.filePath.isEmpty()) {
-        *message = QStringLiteral("Please enter ADIF file name.");
+    QByteArray data;
+    if (!ReadImportFile(m_o.filePath, QStringLiteral("Please enter ADIF file name."),
+                        QStringLiteral("ADIF"), QStringLiteral("ADI"), &data, message) ||
+        !openOutputs(m_o.checkLogPath, m_o.logbookPath, m_o.targetLog, message))
         return false;
-    }
-    QFile file(m_o.filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *message = QStringLiteral("The file ") + m_o.filePath +
-                   QStringLiteral(" cannot be read: ") + file.errorString();
-        return false;
-    }
-    const QByteArray data = file.readAll();
-    if (const QString refusal =
-            RefuseImportFile(m_o.filePath, data, QStringLiteral("ADIF"), QStringLiteral("ADI"));
-        !refusal.isEmpty()) {
-        *message = refusal;
-        return false;
-    }
-    QString error;
-    if (!m_log.open(m_o.checkLogPath, &error)) {
-        *message = QStringLiteral("The check log ") + m_o.checkLogPath +
-                   QStringLiteral(" cannot be created (") + error +
-                   QStringLiteral("). Nothing was imported.");
-        return false;
-    }
-    m_db = std::make_unique<ImportTransaction>(m_o.logbookPath);
-    if (!m_db->isOpen() || !m_db->ensureLog(m_o.targetLog)) {
-        *message = QStringLiteral("The logbook cannot be written: ") + m_db->errorText() +
-                   QStringLiteral(". Nothing was imported.");
-        m_db.reset();
-        return false;
-    }
     m_columns = ReadLogColumns(m_db->db());
     m_modes = ReadModeNames(m_o.bandPlanPath);
     m_reader = std::make_unique<AdifReader>(data);

@@ -79,12 +79,6 @@ private:
     bool m_cancel = false;
 };
 
-// Why a file cannot be imported at all (empty, binary, a web page, a blank
-// or unprintable first line); empty when it may be read. `kind` names the
-// format ("ADIF"), `checkWord` the file in the first-line messages ("ADI").
-QString RefuseImportFile(const QString &path, const QByteArray &data, const QString &kind,
-                         const QString &checkWord);
-
 // "now" as the check log writes it.
 QString CheckLogNow();
 

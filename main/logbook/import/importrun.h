@@ -39,6 +39,10 @@ protected:
     virtual void finish() = 0;
     // Lets go of the prepared statements before the transaction ends.
     virtual void releaseQueries() = 0;
+    // Creates the check log and opens the transaction with the target log's
+    // row; false with the operator's message.
+    bool openOutputs(const QString &checkLogPath, const QString &logbookPath,
+                     const QString &targetLog, QString *message);
     // Rolls back and reports the failure; `prefix` opens the message.
     void fail(const QString &error, const QString &prefix);
     // Commits; on failure reports it and returns false.
@@ -55,6 +59,18 @@ protected:
 private:
     bool m_cancel = false;
 };
+
+// Reads a file to import: false with the operator's message when there is
+// no path (`noPathMessage`), it cannot be read, or it cannot be imported at
+// all (RefuseImportFile).
+bool ReadImportFile(const QString &path, const QString &noPathMessage, const QString &kind,
+                    const QString &checkWord, QByteArray *data, QString *message);
+
+// Why a file cannot be imported at all (empty, binary, a web page, a blank
+// or unprintable first line); empty when it may be read. `kind` names the
+// format ("ADIF"), `checkWord` the file in the first-line messages ("ADI").
+QString RefuseImportFile(const QString &path, const QByteArray &data, const QString &kind,
+                         const QString &checkWord);
 
 // "now" as the check log writes it.
 QString CheckLogNow();

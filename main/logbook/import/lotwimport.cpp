@@ -72,23 +72,10 @@ bool LotwImport::start(const Confirm &confirm, QString *message)
 {
     m_status = Status::Failed;
     message->clear();
-    if (m_o.filePath.isEmpty()) {
-        *message = QStringLiteral("Please enter LoTW file name.");
+    QByteArray data;
+    if (!ReadImportFile(m_o.filePath, QStringLiteral("Please enter LoTW file name."),
+                        QStringLiteral("LoTW report"), QStringLiteral("ADI"), &data, message))
         return false;
-    }
-    QFile file(m_o.filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *message = QStringLiteral("The file ") + m_o.filePath +
-                   QStringLiteral(" cannot be read: ") + file.errorString();
-        return false;
-    }
-    const QByteArray data = file.readAll();
-    if (const QString refusal = RefuseImportFile(m_o.filePath, data, QStringLiteral("LoTW report"),
-                                                 QStringLiteral("ADI"));
-        !refusal.isEmpty()) {
-        *message = refusal;
-        return false;
-    }
     if (!FirstLine(data).contains(QLatin1String("ARRL Logbook")) &&
         !confirm(QStringLiteral("The selected file doesn't appear to be a valid LoTW download.")))
         return false;
@@ -115,19 +102,8 @@ bool LotwImport::start(const Confirm &confirm, QString *message)
             return false;
         m_large = true;
     }
-    QString error;
-    if (!m_log.open(m_o.checkLogPath, &error)) {
-        *message = QStringLiteral("The check log ") + m_o.checkLogPath +
-                   QStringLiteral(" cannot be created (") + error +
-                   QStringLiteral("). Nothing was imported.");
+    if (!openOutputs(m_o.checkLogPath, m_o.logbookPath, m_o.targetLog, message))
         return false;
-    }
-    m_db = std::make_unique<ImportTransaction>(m_o.logbookPath);
-    if (!m_db->isOpen() || !m_db->ensureLog(m_o.targetLog)) {
-        *message = QStringLiteral("LoTW Import error: ") + m_db->errorText();
-        m_db.reset();
-        return false;
-    }
     m_log.plain(QStringLiteral("Velorin LoTW Confirmation Import started ") + CheckLogNow());
     m_log.plain(m_o.displayPath + QStringLiteral(" confirmations imported into Velorin Log ") +
                 m_o.targetLog);

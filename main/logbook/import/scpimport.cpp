@@ -19,38 +19,12 @@ ScpImport::~ScpImport()
 bool ScpImport::start(QString *message)
 {
     m_status = Status::Failed;
-    if (m_o.filePath.isEmpty()) {
-        *message = QStringLiteral("Please enter SCP file name.");
+    QByteArray data;
+    if (!ReadImportFile(m_o.filePath, QStringLiteral("Please enter SCP file name."),
+                        QStringLiteral("SCP"), QStringLiteral("SCP"), &data, message) ||
+        !openOutputs(m_o.checkLogPath, m_o.logbookPath, m_o.targetLog, message))
         return false;
-    }
-    QFile file(m_o.filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *message = QStringLiteral("The file ") + m_o.filePath +
-                   QStringLiteral(" cannot be read: ") + file.errorString();
-        return false;
-    }
-    const QByteArray data = file.readAll();
-    if (const QString refusal =
-            RefuseImportFile(m_o.filePath, data, QStringLiteral("SCP"), QStringLiteral("SCP"));
-        !refusal.isEmpty()) {
-        *message = refusal;
-        return false;
-    }
     m_lines = SplitTextLines(DecodeText(data));
-    QString error;
-    if (!m_log.open(m_o.checkLogPath, &error)) {
-        *message = QStringLiteral("The check log ") + m_o.checkLogPath +
-                   QStringLiteral(" cannot be created (") + error +
-                   QStringLiteral("). Nothing was imported.");
-        return false;
-    }
-    m_db = std::make_unique<ImportTransaction>(m_o.logbookPath);
-    if (!m_db->isOpen() || !m_db->ensureLog(m_o.targetLog)) {
-        *message = QStringLiteral("The logbook cannot be written: ") + m_db->errorText() +
-                   QStringLiteral(". Nothing was imported.");
-        m_db.reset();
-        return false;
-    }
     const QHash<QString, LogColumn> columns = ReadLogColumns(m_db->db());
     m_callLength = columns.value(QStringLiteral("call")).length;
     m_source = QStringLiteral("SCP Import ") + ShortenedPath(m_o.displayPath);
