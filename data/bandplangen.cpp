@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -189,6 +190,39 @@ std::vector<CtyEntity> ParseCtyCsv(const QString &text, QStringList *errors)
     return entities;
 }
 
+void AddCtyDatWholeCalls(std::vector<CtyEntity> &entities, const QString &ctyDat,
+                         QStringList *errors)
+{
+    std::map<QString, CtyEntity *> byMain;
+    for (CtyEntity &e : entities)
+        byMain[(e.waeOnly ? QStringLiteral("*") : QString()) + e.masterPrefix] = &e;
+    // Each entity: eight header fields ended by ":", then its keys up to ";".
+    for (const QString &record : ctyDat.split(QLatin1Char(';'))) {
+        if (record.trimmed().isEmpty())
+            continue;
+        const QStringList f = record.split(QLatin1Char(':'));
+        const auto it = f.size() == 9 ? byMain.find(f[7].trimmed().toUpper()) : byMain.end();
+        if (it == byMain.end()) {
+            if (errors)
+                *errors << QStringLiteral("cty.dat entity cannot be matched: ") +
+                               record.trimmed().section(QLatin1Char('\n'), 0, 0);
+            continue;
+        }
+        CtyEntity &e = *it->second;
+        QSet<QString> known(e.exactCalls.cbegin(), e.exactCalls.cend());
+        for (const QString &token :
+             f[8].split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts)) {
+            if (!token.startsWith(QLatin1Char('=')))
+                continue;
+            const QString call = StripCtyOverrides(token.mid(1));
+            if (!call.isEmpty() && !known.contains(call)) {
+                known.insert(call);
+                e.exactCalls << call;
+            }
+        }
+    }
+}
+
 QStringList ExpandPrefixPattern(const QString &pattern)
 {
     if (pattern.contains(QLatin1Char('(')))
@@ -298,7 +332,8 @@ bool BuildBandPlanDatabase(const BandPlanSources &sources, const QString &output
                            QString *error)
 {
     QStringList problems;
-    const std::vector<CtyEntity> current = ParseCtyCsv(sources.ctyCsv, &problems);
+    std::vector<CtyEntity> current = ParseCtyCsv(sources.ctyCsv, &problems);
+    AddCtyDatWholeCalls(current, sources.ctyDat, &problems);
     const std::vector<DeletedEntity> deleted =
         ParseDeletedEntities(sources.deletedEntities, &problems);
     if (!problems.isEmpty()) {
@@ -376,29 +411,48 @@ bool BuildBandPlanDatabase(const BandPlanSources &sources, const QString &output
             if (!e.waeOnly)
                 addEntity(e.dxcc, e.masterPrefix, e.country, e.latitude, e.longitude, e.timeOffset,
                           e.cqZone, e.itu, e.continent, {}, {});
-        std::set<QString> claimed;
+        // The entity the file's own prefixes give a text: its longest leading
+        // part that some entity lists (0 when none).
+        std::map<QString, int> listedBy;
         for (const CtyEntity &e : current)
             for (const QString &p : e.prefixes)
-                claimed.insert(p);
-        std::set<QString> linked;
-        for (const CtyEntity &e : current) {
-            // Key -> its inactive mark. A whole call is marked "!" so that it is
-            // taken only for that exact call, never for a longer one it starts.
-            std::map<QString, QString> keys;
-            // An entity's main prefix ("VK9N", "3Y/B") leads to it unless another
-            // entity lists that key itself.
+                listedBy.emplace(p, e.dxcc);
+        const auto byPrefixes = [&listedBy](QString text) {
+            for (; !text.isEmpty(); text.chop(1))
+                if (const auto it = listedBy.find(text); it != listedBy.end())
+                    return it->second;
+            return 0;
+        };
+        // An entity's main prefix ("VK9N", "3Y/B") leads to it where the file's
+        // prefixes lead nowhere else: Sardinia's "IS" would take IS8 calls from
+        // Italy, Franz Josef Land's "R1FJ" R1FJ calls from European Russia.
+        std::vector<std::set<QString>> prefixKeys(current.size());
+        for (size_t i = 0; i < current.size(); ++i) {
+            const CtyEntity &e = current[i];
+            const int listed = byPrefixes(e.masterPrefix);
             if (!e.waeOnly &&
-                (e.prefixes.contains(e.masterPrefix) || !claimed.count(e.masterPrefix)))
-                keys[e.masterPrefix];
-            for (const QString &p : e.prefixes)
-                keys[p];
-            for (const QString &c : e.exactCalls)
-                keys.emplace(c, QStringLiteral("!"));
-            for (const auto &[k, mark] : keys) {
-                addLink(QStringLiteral("plink"), k, e.dxcc, mark);
+                (listed == 0 || listed == e.dxcc || e.masterPrefix.contains(QLatin1Char('/'))))
+                prefixKeys[i].insert(e.masterPrefix);
+            prefixKeys[i].insert(e.prefixes.cbegin(), e.prefixes.cend());
+        }
+        std::map<QString, int> firstPrefixOwner;
+        for (size_t i = 0; i < current.size(); ++i)
+            for (const QString &k : prefixKeys[i])
+                firstPrefixOwner.emplace(k, current[i].dxcc);
+        std::set<QString> linked;
+        for (const CtyEntity &e : current)
+            for (const QString &c : e.exactCalls) {
+                const auto owner = firstPrefixOwner.find(c);
+                const bool prefixRowServes =
+                    owner != firstPrefixOwner.end() && owner->second == e.dxcc;
+                if (!prefixRowServes && linked.insert(c).second)
+                    addLink(QStringLiteral("plink"), c, e.dxcc, QStringLiteral("!"));
+            }
+        for (size_t i = 0; i < current.size(); ++i)
+            for (const QString &k : prefixKeys[i]) {
+                addLink(QStringLiteral("plink"), k, current[i].dxcc, QVariant());
                 linked.insert(k);
             }
-        }
         // The call parser forms "FR/T", "FR/G" and "FR/J" from calls such as
         // FR5ZZ/T; the CTY file names these entities FT/T, FT/G and FT/J.
         const std::pair<const char *, int> designatorKeys[] = {

@@ -50,6 +50,13 @@ QString StripCtyOverrides(const QString &token);
 // in `errors` with their line number and skipped.
 std::vector<CtyEntity> ParseCtyCsv(const QString &text, QStringList *errors = nullptr);
 
+// Adds to `entities` the whole calls that the .dat form of the same CTY file
+// lists and the CSV form leaves out (its lines are cut short). Entities are
+// matched by their main prefix, "*" of the WAE-only ones included; a .dat
+// entity the CSV form lacks is reported in `errors`.
+void AddCtyDatWholeCalls(std::vector<CtyEntity> &entities, const QString &ctyDat,
+                         QStringList *errors = nullptr);
+
 // "4W[02-9]" gives 4W0, 4W2 ... 4W9; a key with a "(...)" qualifier gives nothing.
 QStringList ExpandPrefixPattern(const QString &pattern);
 
@@ -94,6 +101,7 @@ std::vector<ZipCentroid> ParseZipCentroids(const QString &text);
 struct BandPlanSources
 {
     QString ctyCsv;
+    QString ctyDat; // the same CTY file in its .dat form
     QString deletedEntities;
     QString bandPlan;        // "Band;FreqL;FreqH;Mode;Rig;Priv;Notes;ignore" lines
     QString modes;           // "short;adifmode;modes;notes;awardname" lines

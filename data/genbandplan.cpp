@@ -41,23 +41,23 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 6 && args.size() != 8) {
-        std::fprintf(stderr, "usage: genbandplan cty.csv CountryDel.tab bandplan.csv modes.csv "
-                             "[stations.gz zctas.gz] output\n");
+    if (args.size() != 7 && args.size() != 9) {
+        std::fprintf(stderr, "usage: genbandplan cty.csv cty.dat CountryDel.tab bandplan.csv "
+                             "modes.csv [stations.gz zctas.gz] output\n");
         return 2;
     }
     velorin::data::BandPlanSources sources;
-    QString *const targets[] = {&sources.ctyCsv, &sources.deletedEntities, &sources.bandPlan,
-                                &sources.modes};
-    for (int i = 0; i < 4; ++i) {
+    QString *const targets[] = {&sources.ctyCsv, &sources.ctyDat, &sources.deletedEntities,
+                                &sources.bandPlan, &sources.modes};
+    for (int i = 0; i < 5; ++i) {
         if (!ReadText(args[i + 1], targets[i])) {
             std::fprintf(stderr, "genbandplan: cannot read %s\n", qPrintable(args[i + 1]));
             return 1;
         }
     }
-    if (args.size() == 8) {
+    if (args.size() == 9) {
         for (auto [index, target] :
-             {std::pair{5, &sources.weatherStations}, std::pair{6, &sources.zipCentroids}}) {
+             {std::pair{6, &sources.weatherStations}, std::pair{7, &sources.zipCentroids}}) {
             if (!ReadGzipText(args[index], target)) {
                 std::fprintf(stderr, "genbandplan: cannot read %s\n", qPrintable(args[index]));
                 return 1;

@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QIODevice>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <atomic>
 #include <curl/curl.h>
@@ -195,11 +196,12 @@ HttpClient::FtpListing performFtpList(const QString &host, const QString &user,
                                       const std::atomic<bool> &abort)
 {
     HttpClient::FtpListing listing;
-    QUrl url;
-    url.setScheme(QStringLiteral("ftp"));
-    url.setHost(host, QUrl::StrictMode);
+    // The host setting may carry a port ("host:2121"), nothing more.
+    QUrl url(QStringLiteral("ftp://") + host, QUrl::StrictMode);
+    const bool hostOnly = url.isValid() && !url.host().isEmpty() && url.path().isEmpty() &&
+                          url.userInfo().isEmpty() && !url.hasQuery() && !url.hasFragment();
     url.setPath(QLatin1Char('/') + folder + QLatin1Char('/') + pattern);
-    if (host.isEmpty() || !url.isValid() || folder.contains(QLatin1String(".."))) {
+    if (host.isEmpty() || !hostOnly || !url.isValid() || folder.contains(QLatin1String(".."))) {
         listing.error = QStringLiteral("no valid FTP server set");
         return listing;
     }
@@ -218,8 +220,9 @@ HttpClient::FtpListing performFtpList(const QString &host, const QString &user,
     QByteArray passwordText = password.toUtf8();
     curl_easy_setopt(curl, CURLOPT_URL, encoded.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
-    // Keep the login off the wire in clear whenever the server offers TLS.
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    // A password goes only over TLS; a server without it is refused.
+    curl_easy_setopt(curl, CURLOPT_USE_SSL,
+                     long(password.isEmpty() ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     curl_easy_setopt(curl, CURLOPT_USERNAME, userText.constData());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, passwordText.constData());
     curl_easy_setopt(curl, CURLOPT_WILDCARDMATCH, 1L);
@@ -231,7 +234,10 @@ HttpClient::FtpListing performFtpList(const QString &host, const QString &user,
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
     passwordText.fill('\0');
-    if (code != CURLE_OK && code != CURLE_REMOTE_FILE_NOT_FOUND)
+    if (code == CURLE_USE_SSL_FAILED)
+        listing.error = QStringLiteral("the FTP server offers no TLS; the password is not sent "
+                                       "in clear");
+    else if (code != CURLE_OK && code != CURLE_REMOTE_FILE_NOT_FOUND)
         listing.error = describeFailure(code, sink, errorBuffer, options);
     else
         listing.files = std::move(files.files);
@@ -345,72 +351,83 @@ void HttpClient::deliver(quint64 id, const Result &result)
     emit finished(result);
 }
 
-HttpClient::Result HttpClient::getAndWait(const QString &url)
+namespace {
+
+// What a bounded wait shares with the delivery it waits for. The delivery
+// holds it too, so a reply that comes after the wait gave up writes into
+// this, never into the waiter's finished frame.
+struct Waiter
+{
+    HttpClient::Result result;
+    bool done = false;
+    QPointer<QEventLoop> loop;
+};
+
+} // namespace
+
+template <typename Work> HttpClient::Result HttpClient::waitFor(Work work, int waitMs)
 {
     auto transfer = std::make_shared<Transfer>();
     transfer->owner = this;
     transfer->id = m_nextId++;
+    auto waiter = std::make_shared<Waiter>();
     QEventLoop loop;
-    Result outcome;
-    bool done = false;
-    QPointer<QEventLoop> waiter(&loop);
-    const Options options = m_options;
-    // The client must outlive the wait; the result lands in the locals above.
-    auto *doneFlag = &done;
-    auto *outcomeSlot = &outcome;
-    runDetached(
-        transfer,
-        [url, options](const std::atomic<bool> &abort) { return performGet(url, options, abort); },
-        [doneFlag, outcomeSlot, waiter](HttpClient *, quint64, HttpClient::Result result) {
-            *outcomeSlot = std::move(result);
-            *doneFlag = true;
-            if (waiter)
-                waiter->quit();
-        });
-    if (!done)
-        loop.exec();
+    waiter->loop = &loop;
+    runDetached(transfer, std::move(work),
+                [waiter](HttpClient *, quint64, HttpClient::Result result) {
+                    waiter->result = std::move(result);
+                    waiter->done = true;
+                    if (waiter->loop)
+                        waiter->loop->quit();
+                });
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    bound.start(qMax(1, waitMs));
+    if (!waiter->done)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    waiter->loop = nullptr;
     {
         std::lock_guard lock(transfer->mutex);
         transfer->owner = nullptr;
     }
-    m_lastError = outcome.error;
-    return outcome;
+    if (!waiter->done) {
+        transfer->abort = true;
+        waiter->result = Result{};
+        waiter->result.error = QStringLiteral("no answer within %1 s").arg((waitMs + 999) / 1000);
+    }
+    m_lastError = waiter->result.error;
+    return waiter->result;
+}
+
+HttpClient::Result HttpClient::getAndWait(const QString &url, int waitMs)
+{
+    const Options options = m_options;
+    return waitFor(
+        [url, options](const std::atomic<bool> &abort) { return performGet(url, options, abort); },
+        waitMs);
 }
 
 HttpClient::FtpListing HttpClient::listFtpAndWait(const QString &host, const QString &user,
                                                   const QString &password, const QString &folder,
-                                                  const QString &pattern, bool passive)
+                                                  const QString &pattern, bool passive, int waitMs)
 {
-    auto transfer = std::make_shared<Transfer>();
-    transfer->owner = this;
-    QEventLoop loop;
     auto listing = std::make_shared<FtpListing>();
-    bool done = false;
-    auto *doneFlag = &done;
-    QPointer<QEventLoop> waiter(&loop);
     const Options options = m_options;
-    runDetached(
-        transfer,
+    const Result result = waitFor(
         [=](const std::atomic<bool> &abort) {
             *listing =
                 performFtpList(host, user, password, folder, pattern, passive, options, abort);
-            Result result;
-            result.error = listing->error;
-            return result;
+            Result r;
+            r.error = listing->error;
+            return r;
         },
-        [doneFlag, waiter](HttpClient *, quint64, HttpClient::Result) {
-            *doneFlag = true;
-            if (waiter)
-                waiter->quit();
-        });
-    if (!done)
-        loop.exec();
-    {
-        std::lock_guard lock(transfer->mutex);
-        transfer->owner = nullptr;
-    }
-    m_lastError = listing->error;
-    return *listing;
+        waitMs);
+    FtpListing out;
+    if (result.ok())
+        out.files = listing->files;
+    out.error = result.error;
+    return out;
 }
 
 } // namespace velorin::platform

@@ -60,14 +60,20 @@ public:
     // Ends the running request promptly; finished() reports "aborted".
     void abort();
 
-    // A GET that waits while the event loop keeps running; bounded by the
-    // time-outs. An aborted or failed request gives an empty body.
-    Result getAndWait(const QString &url);
+    // Below what a D-Bus caller waits for an answer (25 s).
+    static constexpr int kBusCallWaitMs = 15000;
+
+    // A GET that waits at most `waitMs` while the event loop keeps running.
+    // An aborted, failed or unanswered request gives an empty body; a late
+    // reply is dropped.
+    Result getAndWait(const QString &url, int waitMs = kBusCallWaitMs);
 
     // Lists the files matching `pattern` in `folder` of an FTP server.
-    // Waits like getAndWait. `password` is never logged.
+    // Waits like getAndWait. `password` is never logged and goes only over
+    // TLS: a server without TLS is refused with a reason.
     FtpListing listFtpAndWait(const QString &host, const QString &user, const QString &password,
-                              const QString &folder, const QString &pattern, bool passive);
+                              const QString &folder, const QString &pattern, bool passive,
+                              int waitMs = kBusCallWaitMs);
 
     QString lastErrorText() const { return m_lastError; }
 
@@ -89,6 +95,7 @@ signals:
 
 private:
     void deliver(quint64 id, const Result &result);
+    template <typename Work> Result waitFor(Work work, int waitMs);
 
     Options m_options;
     std::shared_ptr<Transfer> m_current;

@@ -373,11 +373,14 @@ qint16 PellumControl::CheckCall(const QString &callsign, bool skipBiography)
     if (s.Devel && d->StateTrace)
         WriteDataLog(QStringLiteral("State cdState now ") + s.Record.State +
                      QStringLiteral("; clearing data"));
-    const ParsedCall parsed = ParseCallsign(k);
+    d->tables.refresh();
+    const ParsedCall parsed = ParseCallsign(k, &d->tables);
     s.CallPart = parsed.callPart;
     s.PrefixPart = parsed.prefixPart;
-    const qint16 answer =
-        DispatchLookup(s.PrefixPart.size() > 1 ? s.PrefixPart : s.CallPart, skipBiography);
+    // The whole call is classified, as the quick check does: a designator of
+    // one letter ("F/G0LRH") or a whole-call key ("FO/SP5EAQ") decides the
+    // entity, and the parts stay those of this call.
+    const qint16 answer = DispatchLookup(k, skipBiography);
     s.LastCall = k;
     d->QuickCheckedCall = k;
     if (s.Devel)
@@ -461,11 +464,12 @@ bool PellumControl::QuickCheckCall(const QString &callsign)
         return false;
     }
     d->QuickCheckedCall = k;
-    const ParsedCall parsed = ParseCallsign(k);
+    d->tables.refresh();
+    const ParsedCall parsed = ParseCallsign(k, &d->tables);
     s.CallPart = parsed.callPart;
     s.PrefixPart = parsed.prefixPart;
-    d->tables.refresh();
-    const bool notFound = QuickResolveEntities(d->tables, s.Record, s.CallPart, s.PrefixPart);
+    const bool notFound =
+        QuickResolveEntities(d->tables, s.Record, parsed.written, s.CallPart, s.PrefixPart);
     raiseCallDataOK();
     return notFound;
 }

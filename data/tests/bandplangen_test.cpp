@@ -35,6 +35,29 @@ TEST(CtyCsv, ReportsUnreadableLine)
     EXPECT_EQ(errors.size(), 1);
 }
 
+TEST(CtyDat, AddsTheWholeCallsTheCsvFormLeavesOut)
+{
+    auto entities =
+        ParseCtyCsv(QStringLiteral("K,United States,291,NA,5,8,37.60,91.87,5.0,K =AF7DQ(3)[6];\n"
+                                   "*IT9,Sicily,248,EU,15,28,37.50,-14.00,-1.0,IT9;\n"));
+    QStringList errors;
+    AddCtyDatWholeCalls(
+        entities,
+        QStringLiteral("United States:            05:  08:  NA:   37.60:    91.87:     "
+                       "5.0:  K:\n    K,=AF7DQ(3)[6],=AL4US(4)[8],\n    "
+                       "=KL2YE;\nSicily:  15:  28:  EU:   37.50:   -14.00:    "
+                       "-1.0:  *IT9:\n    IT9,=IT9XYZ/P;\n"),
+        &errors);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(entities[0].exactCalls, (QStringList{QStringLiteral("AF7DQ"), QStringLiteral("AL4US"),
+                                                   QStringLiteral("KL2YE")}));
+    EXPECT_EQ(entities[1].exactCalls, QStringList{QStringLiteral("IT9XYZ/P")});
+
+    AddCtyDatWholeCalls(entities, QStringLiteral("Nowhere: 1: 1: EU: 0: 0: 0: ZZ9:\n ZZ9;\n"),
+                        &errors);
+    EXPECT_EQ(errors.size(), 1);
+}
+
 TEST(DeletedEntities, PatternsAndDates)
 {
     struct Case
@@ -163,6 +186,34 @@ TEST_F(GeneratedBandPlan, WholeCallsAreExactOnlyAndDesignatorKeysExist)
     EXPECT_EQ(value(link, QStringLiteral("FR/T")).toInt(), 276);
     EXPECT_EQ(value(link, QStringLiteral("FR/G")).toInt(), 99);
     EXPECT_EQ(value(link, QStringLiteral("FR/J")).toInt(), 124);
+}
+
+TEST_F(GeneratedBandPlan, WholeCallRowsComeBeforePrefixRowsOfTheSameText)
+{
+    const auto rows = [](const char *key) {
+        QStringList out;
+        QSqlQuery q(QSqlDatabase::database(QStringLiteral("gen")));
+        q.prepare(QStringLiteral("SELECT plink, COALESCE(inactive, '') FROM plink WHERE prefix = ? "
+                                 "ORDER BY rowid"));
+        q.addBindValue(QLatin1String(key));
+        q.exec();
+        while (q.next())
+            out << q.value(0).toString() + q.value(1).toString();
+        return out;
+    };
+    // "=EF6" of Spain and the prefix EF6 of the Balearic Islands.
+    EXPECT_EQ(rows("EF6"), (QStringList{"281!", "21"}));
+    EXPECT_EQ(rows("WH7K"), (QStringList{"110!", "138"}));
+    // Whole calls that only cty.dat lists.
+    for (const char *call : {"AL4US", "KL2YE", "KH7RC", "KH7Z", "NP2Z"})
+        EXPECT_EQ(rows(call), QStringList{"291!"}) << call;
+    EXPECT_GT(value(QStringLiteral("SELECT COUNT(*) FROM plink WHERE inactive = '!'")).toInt(),
+              19000);
+    // A main prefix the file's prefixes give to another entity is no key:
+    // IS8 calls are Italy's, not Sardinia's.
+    EXPECT_EQ(rows("IS"), QStringList());
+    EXPECT_EQ(rows("R1FJ"), QStringList());
+    EXPECT_EQ(rows("3Y/B"), QStringList{"24"});
 }
 
 TEST_F(GeneratedBandPlan, BandPlanAndModes)

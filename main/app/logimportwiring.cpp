@@ -68,7 +68,7 @@ void WireLogImport(MDIForm1 &window, Globals &g, StationServices &services)
     };
     window.opener().registerWindow(editor);
 
-    window.hooks.runCommand = [w, &g, s](int id) {
+    window.hooks.importCommand = [w, &g, s](int id) {
         switch (id) {
         case CommandId::ImportLog: {
             PellumEntitySource entities(s->Pellum, g.BandPlanDb);

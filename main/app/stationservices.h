@@ -8,6 +8,8 @@ namespace velorin::radio {
 class RigConnector;
 class WebConnector;
 class Connector;
+class RadioControl;
+class DdeLink;
 } // namespace velorin::radio
 
 namespace velorin::calldata {
@@ -31,6 +33,10 @@ public:
     std::unique_ptr<radio::WebConnector> cctWeb;
     std::unique_ptr<radio::Connector> cctTNC;
     calldata::PellumControl *Pellum = nullptr;
+    // The main window's radio control and its text link (children of the
+    // window).
+    radio::RadioControl *radio = nullptr;
+    radio::DdeLink *ddeLink = nullptr;
     // The log check the database preparation ran (stage 8 reports it).
     bool logCheckPassed = true;
 };

@@ -253,9 +253,11 @@ QString UtcTimeTextAt(const QDateTime &localNow, double utcOffsetHours)
     return utc.toString(QStringLiteral("HHmm"));
 }
 
-void UpdateUtcTime(Globals &g, const QDateTime &localNow)
+void UpdateUtcTime(Globals &g, const QDateTime &now)
 {
-    g.UtcTimeText = UtcTimeTextAt(localNow, g.UtcOffsetHours);
+    // From the clock itself: an offset kept from earlier is stale for a
+    // while after a daylight-saving change.
+    g.UtcTimeText = now.toUTC().toString(QStringLiteral("HHmm"));
     g.UtcTimeNumber = g.UtcTimeText.left(2).toInt() * 100 + g.UtcTimeText.mid(2).toInt();
 }
 

@@ -88,9 +88,11 @@ QString ZoneKeyFromId(qint32 id);
 void UpdateTimeData(Globals &g, const CTimeZoneInfo &zone,
                     const QDateTime &now = QDateTime::currentDateTimeUtc());
 
-// "HHMM" and hour * 100 + minute of UTC, from the local clock and the offset.
+// "HHMM" of UTC, from a local wall-clock reading and an offset.
 QString UtcTimeTextAt(const QDateTime &localNow, double utcOffsetHours);
-void UpdateUtcTime(Globals &g, const QDateTime &localNow = QDateTime::currentDateTime());
+// UtcTimeText and UtcTimeNumber ("HHMM" and hour * 100 + minute) of the
+// moment `now`, whatever zone it is given in.
+void UpdateUtcTime(Globals &g, const QDateTime &now = QDateTime::currentDateTime());
 
 // Date helpers.
 QDate WeekdayOccurrence(int year, int month, int dayOfWeek, int occurrence); // 1 = Sunday
