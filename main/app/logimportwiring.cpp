@@ -6,6 +6,7 @@
 #include "main/logbook/import/form26.h"
 #include "main/logbook/import/form60.h"
 #include "main/logbook/import/form91.h"
+#include "main/logbook/import/form92.h"
 #include "main/logbook/import/pellumentities.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/mdiform1.h"
@@ -73,6 +74,24 @@ void WireLogImport(MDIForm1 &window, Globals &g, StationServices &services)
         case CommandId::ImportLog: {
             PellumEntitySource entities(s->Pellum, g.BandPlanDb);
             Form26 dialog(g, entities, w);
+            dialog.downloadLotw = [&dialog, &g, s]() -> QString {
+                if (!s->Pellum)
+                    return {};
+                calldata::PellumControl *p = s->Pellum;
+                Form92 download(
+                    g,
+                    [p](const QString &user, const QString &password, const QString &start,
+                        QString &file, const QString &call) {
+                        return p->GetLoTW(user, password, start, file, call);
+                    },
+                    &dialog);
+                download.cancelDownload = [p] { p->CancelLoTWImport(); };
+                QObject::connect(
+                    p, &calldata::PellumControl::LoTWDownloadStatus, &download,
+                    [&download](qint32 percent) { download.setDownloading(percent == 100); });
+                download.exec();
+                return download.reportPath();
+            };
             dialog.exec();
             // The Import Editor the import asked for.
             if (g.bShowImportEditor) {

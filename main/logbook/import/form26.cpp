@@ -4,6 +4,7 @@
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/import/adifimport.h"
 #include "main/logbook/import/checklog.h"
+#include "main/logbook/import/form92.h"
 #include "main/logbook/import/lotwimport.h"
 #include "main/logbook/import/scpimport.h"
 
@@ -290,7 +291,7 @@ void Form26::startLotw(bool downloaded)
     o.displayPath = downloaded ? sImportFileName : Text1->text();
     o.targetLog = m_g.CurrentLogName;
     o.checkLogPath = CheckLogPath(m_g.DataPath);
-    o.iniPath = m_g.DataPath + QStringLiteral("/Settings/LoTW.ini");
+    o.iniPath = LotwIniPath(m_g.DataPath);
     o.downloaded = downloaded;
     auto run = std::make_unique<LotwImport>(o);
     QString message;
