@@ -3,14 +3,19 @@
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/app/stationservices.h"
 #include "main/core/globals.h"
+#include "main/core/settingsstore.h"
 #include "main/logbook/import/form26.h"
 #include "main/logbook/import/form60.h"
 #include "main/logbook/import/form91.h"
 #include "main/logbook/import/form92.h"
+#include "main/logbook/import/lotwusers.h"
+
 #include "main/logbook/import/pellumentities.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
+#include <QDialog>
+#include <QVBoxLayout>
 
 namespace velorin {
 
@@ -98,6 +103,24 @@ void WireLogImport(MDIForm1 &window, Globals &g, StationServices &services)
                 g.bShowImportEditor = false;
                 w->opener().open(QStringLiteral("Form60"));
             }
+            return true;
+        }
+        case CommandId::ImportLotwUsers: {
+            QDialog dialog(w);
+            dialog.setWindowTitle(QStringLiteral("Import LoTW Users"));
+            auto *layout = new QVBoxLayout(&dialog);
+            const QString address =
+                g.Settings
+                    ? g.Settings->get(QStringLiteral("Settings"), QStringLiteral("LoTWUsersUrl"),
+                                      QStringLiteral("https://lotw.arrl.org/"
+                                                     "lotw-user-activity.csv"))
+                    : QString();
+            auto *form = new Form105(g, address, &dialog);
+            form->isLotw = [s](const QString &call) {
+                return s->Pellum ? s->Pellum->GetIsLoTW(call) : QStringLiteral("N");
+            };
+            layout->addWidget(form);
+            dialog.exec();
             return true;
         }
         case CommandId::ImportEditor:
