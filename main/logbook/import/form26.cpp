@@ -7,6 +7,7 @@
 #include "main/logbook/import/form92.h"
 #include "main/logbook/import/lotwimport.h"
 #include "main/logbook/import/scpimport.h"
+#include "main/logbook/import/trximport.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -194,6 +195,9 @@ void Form26::browse()
     } else if (text == QLatin1String("adif")) {
         filter = QStringLiteral("ADIF (*.adi *.adif *.ADI *.ADIF)");
         sImportType = QStringLiteral("adi");
+    } else if (text == QLatin1String("trx manager")) {
+        filter = QStringLiteral("TRX Manager (*.mdb *.MDB)");
+        sImportType = QStringLiteral("trx");
     } else if (text == QLatin1String("scp master")) {
         filter = QStringLiteral("SCP Master (*.scp *.SCP);;Text (*.txt)");
         sImportType = QStringLiteral("scp");
@@ -227,6 +231,8 @@ void Form26::startImport()
         startLotw(false);
     } else if (sImportType == QLatin1String("scp")) {
         startScp();
+    } else if (sImportType == QLatin1String("trx")) {
+        startTrx();
     } else if (sImportType == QLatin1String("lod")) {
         const QString saved = downloadLotw ? downloadLotw() : QString();
         m_g.LogbookChanged = true;
@@ -306,6 +312,26 @@ void Form26::startLotw(bool downloaded)
     }
     m_run = std::move(run);
     beginProgress();
+}
+
+void Form26::startTrx()
+{
+    m_g.CurrentLogName = targetLog();
+    QString message;
+    std::unique_ptr<TrxRowSource> rows = OpenTrxManagerLog(sImportFileName, &message);
+    if (rows) {
+        TrxImportOptions o;
+        o.logbookPath = m_g.LogbookPath;
+        o.targetLog = m_g.CurrentLogName;
+        o.checkLogPath = CheckLogPath(m_g.DataPath);
+        auto run = std::make_unique<TrxImport>(o, std::move(rows));
+        if (run->start(Text1->text(), &message)) {
+            m_run = std::move(run);
+            beginProgress();
+            return;
+        }
+    }
+    ask(message, QMessageBox::Warning, QMessageBox::Ok);
 }
 
 void Form26::startScp()

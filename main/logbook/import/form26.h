@@ -63,6 +63,7 @@ private:
     void startAdif();
     void startLotw(bool downloaded);
     void startScp();
+    void startTrx();
     void runSlices();
     void cancelImport();
     void endImport();

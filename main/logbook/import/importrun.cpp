@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
 
 namespace velorin {
 
@@ -154,6 +155,17 @@ bool ImportRun::commit(const QString &failurePrefix)
     }
     m_db.reset();
     return true;
+}
+
+void RowImport::finish()
+{
+    if (!commit(QStringLiteral("The import failed: ")))
+        return;
+    m_log.plain(QStringLiteral("Import complete at ") + CheckLogNow());
+    m_log.plain(QString::number(m_log.count()) + QStringLiteral(" checks found."));
+    m_log.close();
+    m_status = Status::Done;
+    m_endMessage = doneMessage();
 }
 
 } // namespace velorin

@@ -60,6 +60,24 @@ private:
     bool m_cancel = false;
 };
 
+// An import of plain rows through one prepared INSERT (SCP lists, other
+// loggers' tables): ends with the two closing lines and `doneMessage()`.
+class RowImport : public ImportRun
+{
+public:
+    ~RowImport() override { m_insert.reset(); }
+    qint32 stored() const { return m_stored; }
+
+protected:
+    void importRecord(const AdifRecord &) override {}
+    void releaseQueries() override { m_insert.reset(); }
+    void finish() override;
+    virtual QString doneMessage() const = 0;
+
+    std::unique_ptr<QSqlQuery> m_insert;
+    qint32 m_stored = 0;
+};
+
 // Reads a file to import: false with the operator's message when there is
 // no path (`noPathMessage`), it cannot be read, or it cannot be imported at
 // all (RefuseImportFile).

@@ -11,11 +11,6 @@ namespace velorin {
 
 ScpImport::ScpImport(ScpImportOptions options) : m_o(std::move(options)) {}
 
-ScpImport::~ScpImport()
-{
-    m_insert.reset();
-}
-
 bool ScpImport::start(QString *message)
 {
     m_status = Status::Failed;
@@ -69,16 +64,10 @@ bool ScpImport::importNext()
     return true;
 }
 
-void ScpImport::finish()
+QString ScpImport::doneMessage() const
 {
-    if (!commit(QStringLiteral("The import failed: ")))
-        return;
-    m_log.plain(QStringLiteral("Import complete at ") + CheckLogNow());
-    m_log.plain(QString::number(m_log.count()) + QStringLiteral(" checks found."));
-    m_log.close();
-    m_status = Status::Done;
-    m_endMessage = QStringLiteral("Import complete: ") + QString::number(m_stored) +
-                   QStringLiteral(" records.");
+    return QStringLiteral("Import complete: ") + QString::number(m_stored) +
+           QStringLiteral(" records.");
 }
 
 } // namespace velorin

@@ -19,29 +19,23 @@ struct ScpImportOptions
 // or CR), to a log as contacts of the import's time. The first line is the
 // list's header; lines of fewer than two characters and lines holding "#"
 // or "Error" are passed over.
-class ScpImport : public ImportRun
+class ScpImport : public RowImport
 {
 public:
     explicit ScpImport(ScpImportOptions options);
-    ~ScpImport() override;
 
     bool start(QString *message);
-    qint32 stored() const { return m_stored; }
 
 protected:
     bool importNext() override;
-    void importRecord(const AdifRecord &) override {}
-    void finish() override;
-    void releaseQueries() override { m_insert.reset(); }
+    QString doneMessage() const override;
 
 private:
     ScpImportOptions m_o;
     QStringList m_lines;
-    std::unique_ptr<QSqlQuery> m_insert;
     QString m_source;
     QString m_time;
     int m_callLength = 0;
-    qint32 m_stored = 0;
     bool m_ended = false;
 };
 
