@@ -7,6 +7,7 @@
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/statusbar.h"
+#include "main/mainwindow/windowopener.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/rigconnector.h"
 #include "main/radio/tests/busspy.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QSerialPort>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -410,3 +412,17 @@ TEST(WiredStartup, FollowsTheRadioTunesItAndSwitchesRadiosFromTheToolbar)
 }
 
 } // namespace
+
+TEST(WiredStartup, LogImportCommandsAndWindowsAreWired)
+{
+    WiredStart start;
+    WindowOpener &opener = start.window->opener();
+    EXPECT_TRUE(opener.isRegistered(QStringLiteral("Form60")));
+    EXPECT_TRUE(opener.isRegistered(QStringLiteral("Form91")));
+    ASSERT_TRUE(start.window->hooks.importCommand);
+    QSignalSpy shown(&opener, &WindowOpener::windowShown);
+    EXPECT_TRUE(start.window->hooks.importCommand(CommandId::ImportEditor));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0][0].toString(), QStringLiteral("Form60"));
+    EXPECT_FALSE(start.window->hooks.importCommand(CommandId::Exit));
+}
