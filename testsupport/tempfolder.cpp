@@ -43,4 +43,13 @@ QByteArray TempFolder::readFile(const QString &relative) const
     return f.readAll();
 }
 
+void UseScratchHome(const TempFolder &home)
+{
+    home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Logs"));
+    home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Databases"));
+    qputenv("HOME", home.path().toUtf8());
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DOCUMENTS_DIR");
+}
+
 } // namespace velorin::testing

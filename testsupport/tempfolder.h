@@ -20,4 +20,8 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Points HOME at `home`, with the data folder's Logs and Databases made, so
+// servers started by a test keep their logs and settings there.
+void UseScratchHome(const TempFolder &home);
+
 } // namespace velorin::testing

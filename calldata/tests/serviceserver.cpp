@@ -10,14 +10,14 @@ namespace velorin::calldata::testing {
 ServiceServer::ServiceServer(const QString &folder) : m_folder(folder)
 {
     writeRoutes();
-    m_process.setProgram(QStringLiteral("python3"));
+    m_process.setProgram(QStringLiteral(VELORIN_PYTHON3));
     m_process.setArguments({QStringLiteral(CALLDATA_TEST_DATA "/serviceserver.py"),
                             m_folder + QStringLiteral("/routes.json"),
                             m_folder + QStringLiteral("/requests.log")});
     m_process.start();
-    if (!m_process.waitForStarted(10000))
+    if (!m_process.waitForStarted(30000))
         return;
-    while (m_process.canReadLine() || m_process.waitForReadyRead(10000)) {
+    while (m_process.canReadLine() || m_process.waitForReadyRead(30000)) {
         if (!m_process.canReadLine())
             continue;
         const QByteArray line = m_process.readLine().trimmed();

@@ -3,6 +3,7 @@
 #include "calldata/lookup/pellumcontrol.h"
 #include "dunmereproxy.h"
 #include "main/app/logimportwiring.h"
+#include "main/app/spotwiring.h"
 #include "main/app/stationservices.h"
 #include "main/core/globals.h"
 #include "main/core/timezones.h"
@@ -205,6 +206,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
                              [w](bool) { w->tick().s.bWebOK = true; });
             web->NimbrelOK();
         }
+        StartSpotIntake(*s, g);
     };
     h.setWatchDogHandle = [s](QWidget *mainWindow) {
         if (std::shared_ptr<TavrixProxy> rig = rigServer(*s))

@@ -1,8 +1,11 @@
 #include "main/app/stationservices.h"
 
 #include "calldata/lookup/pellumcontrol.h"
+#include "main/core/frequency.h"
 #include "main/radio/rigconnector.h"
 #include "main/radio/webconnector.h"
+#include "main/spots/spotintake.h"
+#include "main/spots/spotlookups.h"
 
 namespace velorin {
 
@@ -11,9 +14,11 @@ StationServices::StationServices(QObject *window) : QObject(window)
     setObjectName(QStringLiteral("StationServices"));
 }
 
-// The connectors go first: each server is released by its last holder.
+// The spot intake goes first, as it is bound to the servers; then the
+// connectors: each server is released by its last holder.
 StationServices::~StationServices()
 {
+    spotIntake.reset();
     cctTNC.reset();
     cctWeb.reset();
     cctTavrix.reset();

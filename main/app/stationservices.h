@@ -1,8 +1,12 @@
 #pragma once
 
+#include "main/spots/sendspot.h"
+
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace velorin::radio {
 class RigConnector;
@@ -16,7 +20,14 @@ namespace velorin::calldata {
 class PellumControl;
 }
 
+namespace velorin::spots {
+class SpotIntake;
+class SpotLookups;
+} // namespace velorin::spots
+
 namespace velorin {
+
+class BandPlanIndex;
 
 // What the main window holds of the subsystems for its lifetime: the three
 // server connectors, the callsign control and the outcome of the database
@@ -37,6 +48,12 @@ public:
     // window).
     radio::RadioControl *radio = nullptr;
     radio::DdeLink *ddeLink = nullptr;
+    // The spot intake, bound to the servers' events on first activation.
+    std::unique_ptr<BandPlanIndex> bandPlan;
+    std::unique_ptr<spots::SpotLookups> spotLookups;
+    std::unique_ptr<spots::SpotIntake> spotIntake;
+    // The Send DX Spot dialog, shown modally; nothing on Cancel.
+    std::function<std::optional<spots::OwnSpotEntry>()> sendSpotDialog;
     // The log check the database preparation ran (stage 8 reports it).
     bool logCheckPassed = true;
 };

@@ -738,6 +738,14 @@ struct Globals
     qint32 MainWindowWidth = 0;
     qint32 UtcDay = 0, UtcMonth = 0, UtcYear = 0;
     QString UtcDateText;
+    // --- DX spot intake (spots/) ---
+    qint64 LastWebSpotNumber = 0; // highest station-service spot number taken
+    bool SpotsAddedElsewhere = false;
+    bool SpectrumSpotsChanged = false;
+    bool BandSpotterSpotsChanged = false;
+    bool PacketNodeConnected = false;
+    bool TelnetConnected = false;
+    bool AutomaticTimeEntry = true; // the log's time entry is "Automatic"
 };
 
 // The one instance of the program's global state.

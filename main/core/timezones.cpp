@@ -248,17 +248,28 @@ void UpdateTimeData(Globals &g, const CTimeZoneInfo &zone, const QDateTime &now)
 
 QString UtcTimeTextAt(const QDateTime &localNow, double utcOffsetHours)
 {
-    const QDateTime utc = wallClock(localNow.date(), localNow.time())
-                              .addSecs(-static_cast<qint64>(std::lround(utcOffsetHours * 3600)));
-    return utc.toString(QStringLiteral("HHmm"));
+    return UtcDateTimeAt(localNow, utcOffsetHours).toString(QStringLiteral("HHmm"));
+}
+
+QDateTime UtcDateTimeAt(const QDateTime &localNow, double utcOffsetHours)
+{
+    return wallClock(localNow.date(), localNow.time())
+        .addSecs(-static_cast<qint64>(std::lround(utcOffsetHours * 3600)));
 }
 
 void UpdateUtcTime(Globals &g, const QDateTime &now)
 {
     // From the clock itself: an offset kept from earlier is stale for a
     // while after a daylight-saving change.
-    g.UtcTimeText = now.toUTC().toString(QStringLiteral("HHmm"));
-    g.UtcTimeNumber = g.UtcTimeText.left(2).toInt() * 100 + g.UtcTimeText.mid(2).toInt();
+    const QDateTime utc = now.toUTC();
+    g.UtcTimeText = utc.toString(QStringLiteral("HHmm"));
+    g.UtcTimeNumber = utc.time().hour() * 100 + utc.time().minute();
+    g.UtcDay = utc.date().day();
+    g.UtcMonth = utc.date().month();
+    g.UtcYear = utc.date().year();
+    g.UtcDateText = QString::number(g.UtcDay) + QLatin1Char(' ') +
+                    QLocale::c().monthName(g.UtcMonth, QLocale::ShortFormat) + QLatin1Char(' ') +
+                    QString::number(g.UtcYear);
 }
 
 QDate WeekdayOccurrence(int year, int month, int dayOfWeek, int occurrence)

@@ -88,10 +88,13 @@ QString ZoneKeyFromId(qint32 id);
 void UpdateTimeData(Globals &g, const CTimeZoneInfo &zone,
                     const QDateTime &now = QDateTime::currentDateTimeUtc());
 
+// UTC from the local clock and the offset setting, as a Qt::UTC date-time.
+QDateTime UtcDateTimeAt(const QDateTime &localNow, double utcOffsetHours);
 // "HHMM" of UTC, from a local wall-clock reading and an offset.
 QString UtcTimeTextAt(const QDateTime &localNow, double utcOffsetHours);
-// UtcTimeText and UtcTimeNumber ("HHMM" and hour * 100 + minute) of the
-// moment `now`, whatever zone it is given in.
+// Refreshes the UTC clock of the global state from the moment `now`, whatever
+// zone it is given in: UtcTimeText, UtcTimeNumber (hour * 100 + minute),
+// UtcDay, UtcMonth, UtcYear and UtcDateText ("6 Dec 2026", English month names).
 void UpdateUtcTime(Globals &g, const QDateTime &now = QDateTime::currentDateTime());
 
 // Date helpers.

@@ -278,6 +278,18 @@ DatabaseFieldsResult UpdateDatabaseFields(const QString &spotListPath, const QSt
         for (const char *c : {"Condition11", "Condition12", "Condition13"})
             SetAllowZeroLength(spotListPath, response, QLatin1String(c));
     SetAllowZeroLength(spotListPath, QStringLiteral("spots"), QStringLiteral("SpotterCont"));
+    // The rule engine's marks on every spot, in the spot table and its
+    // staging twin.
+    static const std::pair<const char *, int> ruleFields[] = {
+        {"tested", TypeYesNo},   {"qsx", TypeLong},      {"keep", TypeYesNo},
+        {"hide", TypeYesNo},     {"color", TypeLong},    {"forecolor", TypeLong},
+        {"usecolor", TypeYesNo}, {"pinstyle", TypeLong}, {"tune", TypeYesNo},
+        {"email", TypeYesNo},    {"page", TypeYesNo},    {"voice", TypeLong},
+        {"age5", TypeYesNo},     {"age10", TypeYesNo},   {"age15", TypeYesNo},
+        {"age30", TypeYesNo},    {"age60", TypeYesNo}};
+    for (const char *table : {"spots", "tempspot"})
+        for (const auto &[column, type] : ruleFields)
+            AddTableField(spotListPath, QLatin1String(table), QLatin1String(column), type, 0);
     return r;
 }
 

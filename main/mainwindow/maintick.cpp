@@ -318,19 +318,13 @@ void MainTick::clockStep(const QDateTime &t)
     UpdateUtcTime(m_g, t);
     const QDateTime utc = t.toUTC();
     m_bar.setPaneText(MainStatusBar::Time, m_g.UtcTimeText + QStringLiteral(" UTC"));
-    m_g.UtcDay = utc.date().day();
-    m_g.UtcMonth = utc.date().month();
-    m_g.UtcYear = utc.date().year();
-    const QLocale c = QLocale::c();
-    const QString month = c.monthName(m_g.UtcMonth, QLocale::ShortFormat);
+    const QString month = QLocale::c().monthName(m_g.UtcMonth, QLocale::ShortFormat);
     if (setting(QStringLiteral("UseLocalTime"), QStringLiteral("False")) == QLatin1String("True"))
         m_bar.setPaneText(MainStatusBar::Date,
                           t.time().toString(QStringLiteral("hhmm")) + QStringLiteral(" LOC"));
     else
         m_bar.setPaneText(MainStatusBar::Date,
                           (QString::number(m_g.UtcDay) + QLatin1Char(' ') + month).toUpper());
-    m_g.UtcDateText = QString::number(m_g.UtcDay) + QLatin1Char(' ') + month + QLatin1Char(' ') +
-                      QString::number(m_g.UtcYear);
     auto on = [this](const char *key) {
         return setting(QString::fromLatin1(key), QStringLiteral("False")) == QLatin1String("True");
     };

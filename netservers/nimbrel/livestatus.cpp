@@ -54,6 +54,9 @@ QString encodeQueryValue(const QString &value)
         if (c == '%' && i + 2 < utf8.size() && isHex(utf8[i + 1]) && isHex(utf8[i + 2])) {
             out += utf8.mid(i, 3);
             i += 2;
+        } else if (c == '+') {
+            // A form-encoded blank, as callers that encode their values send it.
+            out += c;
         } else {
             out += QByteArray(1, c).toPercentEncoding();
         }

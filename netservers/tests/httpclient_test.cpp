@@ -45,7 +45,7 @@ TEST(HttpClient, UntrustedCertificateIsRefused)
     ASSERT_EQ(openssl.exitCode(), 0);
 
     QProcess server;
-    server.start(QStringLiteral("python3"),
+    server.start(QStringLiteral(VELORIN_PYTHON3),
                  {QStringLiteral("-c"), QString::fromLatin1(kHttpsServer),
                   temp.file(QStringLiteral("cert.pem")), temp.file(QStringLiteral("key.pem"))});
     QString banner;

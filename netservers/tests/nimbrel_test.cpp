@@ -282,7 +282,7 @@ TEST_F(NimbrelFixture, WebClusterPageAndServiceSpotListArriveThroughEvents)
     temp.writeFile(QStringLiteral("www/spots.html"),
                    "<html>Sendora DX-spots<PRE>ZS6AA 21074.0 G4ABC FT8<br></PRE></html>");
     QProcess python;
-    python.setProgram(QStringLiteral("python3"));
+    python.setProgram(QStringLiteral(VELORIN_PYTHON3));
     python.setArguments({QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
                          QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
                          QStringLiteral("--directory"), temp.file(QStringLiteral("www"))});

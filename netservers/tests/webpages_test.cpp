@@ -103,7 +103,8 @@ TEST(LiveStatus, PostAddressesCarryEveryValueWhole)
         {"http://h/a", "y=2", "http://h/a?y=2"},
         {"http://h/a", "msg=Bob & Al", "http://h/a?msg=Bob%20%26%20Al"},
         {"http://h/a", "room=Room #2&n=1", "http://h/a?room=Room%20%232&n=1"},
-        {"http://h/a", "q=a+b=c", "http://h/a?q=a%2Bb%3Dc"},
+        {"http://h/a", "q=a+b=c", "http://h/a?q=a+b%3Dc"},
+        {"http://h/a", "info=up+2+%26+qrz", "http://h/a?info=up+2+%26+qrz"},
         {"http://h/a",
          "city=Z\xc3\xbc"
          "rich",

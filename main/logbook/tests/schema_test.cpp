@@ -164,7 +164,10 @@ TEST(LogbookUpgrade, SpotListAdditionsReportNewConditionsAndFillRules)
                                            "|| '/' || Condition13 FROM response ORDER BY id")),
               (QStringList{QStringLiteral("EU/a specified band/a specified distance"),
                            QStringLiteral("-/a specified band/a specified distance")}));
-    EXPECT_EQ(TableColumns(spots, QStringLiteral("spots")).size(), 12);
+    // dx, the eleven upgrade fields and the sixteen new rule marks (qsx is
+    // one of the eleven).
+    EXPECT_EQ(TableColumns(spots, QStringLiteral("spots")).size(), 28);
+    EXPECT_EQ(TableColumns(spots, QStringLiteral("tempspot")).size(), 22);
     EXPECT_FALSE(UpdateDatabaseFields(spots, logbook).condition12Added);
 }
 

@@ -1,0 +1,180 @@
+// Spot intake: socket bytes of a contest burst to stored rows, against plain
+// prepared inserts of the same rows in one transaction.
+#include "main/core/globals.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/logbookschema.h"
+#include "main/logbook/schemaupgrade.h"
+#include "main/spots/spotintake.h"
+#include "main/spots/spotlookups.h"
+#include "netservers/nimbrel/telnetspotbatcher.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+using namespace velorin;
+using namespace velorin::spots;
+
+namespace {
+
+constexpr int kLines = 10000;
+constexpr qsizetype kReadSize = 16 * 1024;
+
+// Entities by the call's first letter, as a cached control answers them.
+class TableLookups : public SpotLookups
+{
+public:
+    Entity entity(const QString &call) override
+    {
+        return {QStringLiteral("Entity ") + call.left(1),
+                call.at(0).unicode() % 500,
+                QStringLiteral("EU"),
+                50,
+                10,
+                QStringLiteral("14")};
+    }
+    QString continent(const QString &) override { return QStringLiteral("NA"); }
+    QString wpxPrefix(const QString &call) override { return call.left(3); }
+    bool isLotwUser(const QString &) override { return false; }
+    int bearingFromHome(double, double) override { return 45; }
+    Station callbook(const QString &) override { return {}; }
+    double prefixDistance(const QString &) override { return 1000; }
+};
+
+QByteArray Burst()
+{
+    QByteArray bytes;
+    for (int i = 0; i < kLines; ++i) {
+        const QByteArray call =
+            QByteArray(1, char('A' + i % 26)) + QByteArray::number(i % 10) + QByteArray::number(i);
+        bytes += "DX de W" + QByteArray::number(i % 10) + "XY:" + QByteArray(6, ' ') +
+                 QByteArray::number(14000 + i % 300) + ".0  " + call.leftJustified(13, ' ') +
+                 QByteArray("cq contest").leftJustified(31, ' ') + "1234Z FN31\r\n";
+    }
+    return bytes;
+}
+
+QString FreshSpotList(const QTemporaryDir &dir, int run)
+{
+    const QString path = dir.filePath(QStringLiteral("SpotList%1.db").arg(run));
+    CreateSpotList(path);
+    UpdateDatabaseFields(path, QString());
+    return path;
+}
+
+void BM_IntakeBytesToRows(benchmark::State &state)
+{
+    const QByteArray burst = Burst();
+    QTemporaryDir dir;
+    TableLookups lookups;
+    int run = 0;
+    qint64 worstTickNs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Globals g;
+        g.UtcOffsetHours = 0;
+        SpotIntake intake(g, std::make_unique<SpotStore>(FreshSpotList(dir, run++), QString()),
+                          lookups, {});
+        intake.pump()->stop();
+        netservers::TelnetSpotBatcher batcher;
+        state.ResumeTiming();
+        QElapsedTimer tick;
+        for (qsizetype at = 0; at < burst.size(); at += kReadSize) {
+            intake.TelnetDXSpot(batcher.add(QString::fromLatin1(burst.mid(at, kReadSize))).spots);
+            tick.start();
+            intake.tick();
+            worstTickNs = std::max(worstTickNs, tick.nsecsElapsed());
+        }
+        while (intake.busy() || intake.telnetPending() || !intake.telnetStaging().isEmpty()) {
+            tick.start();
+            intake.tick();
+            worstTickNs = std::max(worstTickNs, tick.nsecsElapsed());
+        }
+        if (intake.storedTotal() != kLines)
+            state.SkipWithError("not every spot was stored");
+    }
+    state.counters["spots_per_s"] = benchmark::Counter(double(kLines) * double(state.iterations()),
+                                                       benchmark::Counter::kIsRate);
+    state.counters["worst_tick_ms"] = double(worstTickNs) / 1e6;
+}
+
+void BM_BaselinePlainInserts(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = FreshSpotList(dir, 100000 + run++);
+        state.ResumeTiming();
+        DbConnection c(path);
+        QSqlDatabase db = c.db();
+        db.transaction();
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral(
+            "INSERT INTO spots (dx, zone, prefix, dxcc, dxccnumber, continent, frequency, freqstr, "
+            "\"from\", note, webtime, webdate, source, datehere, longtime, longdate, latitude, "
+            "longitude, lotwok, dxgrid, dxbearing, \"index\", band, mode, Foldername, dow, "
+            "spottercont, county, state, dxdistance, priority, IOTA, tested) VALUES "
+            "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+        for (int i = 0; i < kLines; ++i) {
+            const QString call =
+                QString(QChar('A' + i % 26)) + QString::number(i % 10) + QString::number(i);
+            const QVariantList values = {call,
+                                         "14",
+                                         call.left(3),
+                                         "Entity",
+                                         100,
+                                         "EU",
+                                         1400000 + i % 300 * 100,
+                                         "14000.00",
+                                         "W1XY",
+                                         "cq contest",
+                                         "1234",
+                                         "17 Dec",
+                                         "Telnet",
+                                         "2026-12-17 12:34:00",
+                                         14170145.0,
+                                         202612.0,
+                                         50.0,
+                                         10.0,
+                                         "N",
+                                         "",
+                                         45,
+                                         call.toLower() + "w1xy",
+                                         20,
+                                         "CW",
+                                         "Inbox",
+                                         "Thursday",
+                                         "NA",
+                                         "",
+                                         "",
+                                         1000,
+                                         0,
+                                         "",
+                                         0};
+            for (int v = 0; v < values.size(); ++v)
+                q.bindValue(v, values.at(v));
+            q.exec();
+        }
+        db.commit();
+    }
+    state.counters["spots_per_s"] = benchmark::Counter(double(kLines) * double(state.iterations()),
+                                                       benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_BaselinePlainInserts)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_IntakeBytesToRows)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

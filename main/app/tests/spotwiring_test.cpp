@@ -1,0 +1,62 @@
+#include "calldata/lookup/pellumcontrol.h"
+#include "main/app/spotwiring.h"
+#include "main/app/stationservices.h"
+#include "main/core/globals.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/logbookschema.h"
+#include "main/logbook/schemaupgrade.h"
+#include "main/radio/webconnector.h"
+#include "main/spots/spotintake.h"
+#include "netservers/tests/testservers.h"
+#include "nimbrelproxy.h"
+#include "testsupport/tempfolder.h"
+
+#include <QDBusConnection>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+
+// The program's own wiring: once the servers are greeted, a spot line from
+// the telnet node reaches the spot list by the intake's own pump.
+TEST(SpotWiring, ASpotFromTheTelnetNodeReachesTheSpotListThroughTheProgramsWiring)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    Globals g;
+    g.UtcOffsetHours = 0;
+    g.SpotListDb = home.file(QStringLiteral("Documents/Quorvane/Velorin/Databases/SpotList.db"));
+    ASSERT_TRUE(CreateSpotList(g.SpotListDb));
+    UpdateDatabaseFields(g.SpotListDb, QString());
+
+    QObject window;
+    auto *s = new StationServices(&window);
+    s->cctWeb = std::make_unique<radio::WebConnector>();
+    ASSERT_TRUE(s->cctWeb->clsWeb()) << "nimbrel did not start";
+    s->Pellum = new calldata::PellumControl(
+        calldata::PellumEnvironment{home.file(QStringLiteral("Documents")), home.path()}, s);
+    StartSpotIntake(*s, g);
+    ASSERT_TRUE(s->spotIntake);
+    spots::SpotIntake *first = s->spotIntake.get();
+    StartSpotIntake(*s, g);
+    EXPECT_EQ(s->spotIntake.get(), first);
+    EXPECT_TRUE(first->pump()->isActive());
+
+    velorin::testing::TestClusterNode node;
+    NimbrelProxy &web = *s->cctWeb->clsWeb();
+    web.TelnetConnect(QStringLiteral("127.0.0.1"), short(node.port()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return node.hasClient(); }, 10000));
+    node.send("DX de W3LPL:     14025.0  JA1ABC       CQ TEST                        1200Z\r\n");
+    auto stored = [&g] {
+        DbConnection c(g.SpotListDb);
+        QSqlQuery q(c.db());
+        return q.exec(QStringLiteral("SELECT dx FROM spots")) && q.next() &&
+               q.value(0).toString() == QLatin1String("JA1ABC");
+    };
+    EXPECT_TRUE(QTest::qWaitFor(stored, 10000));
+    web.TelnetClose();
+}

@@ -1,0 +1,196 @@
+#include "main/spots/sendspot.h"
+
+#include "main/core/focuscall.h"
+#include "main/core/globals.h"
+#include "main/core/textencoders.h"
+#include "main/core/timezones.h"
+#include "main/core/tracelog.h"
+#include "main/logbook/dbconnection.h"
+#include "main/spots/dupekey.h"
+#include "main/spots/spotfields.h"
+#include "main/spots/spotlookups.h"
+#include "main/spots/spotxml.h"
+#include "main/spots/webspots.h"
+#include "netservers/common/clusterlines.h"
+
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cmath>
+
+namespace velorin::spots {
+
+namespace {
+
+bool WriteLocalSpot(const Globals &g, const OwnSpotEntry &entry, const QString &hhmm,
+                    const QDate &utcDate, const SendSpotServices &services)
+{
+    DbConnection c(services.spotListPath);
+    if (!c.isOpen()) {
+        TraceAlways(QStringLiteral("Local spot not stored: ") + c.errorText());
+        return false;
+    }
+    const QString dxu = entry.call.toUpper();
+    const RadioFrequency frequency = OwnSpotFrequency(entry.frequencyText);
+    QString mode = ModeFromNote(entry.note);
+    if (mode.isEmpty())
+        mode = services.bandPlan ? LookupBandPlan(*services.bandPlan, frequency)
+                                 : QStringLiteral("UNK");
+    SpotLookups::Entity entity;
+    QString spotterContinent;
+    QString wpx;
+    if (services.lookups) {
+        services.lookups->beginBatch();
+        entity = services.lookups->entity(dxu);
+        spotterContinent = services.lookups->continent(g.MyCall);
+        wpx = services.lookups->wpxPrefix(dxu);
+    }
+    const HourMinute hm = ReadTimeText(hhmm).value_or(HourMinute{});
+    const std::pair<const char *, QVariant> fields[] = {
+        {"dx", dxu},
+        {"frequency", frequency},
+        {"mode", mode},
+        {"freqstr", FormatFrequency(frequency, g.FrequencyFormat)},
+        {"band", BandNumber(frequency)},
+        {"dxcc", entity.country},
+        {"dxccnumber", entity.dxccNumber},
+        {"source", QStringLiteral("L")},
+        {"from", g.MyCall},
+        {"webtime", hhmm},
+        {"webdate", QStringLiteral("%1 %2")
+                        .arg(utcDate.day(), 2, 10, QLatin1Char('0'))
+                        .arg(MonthAbbrev(utcDate.month()))},
+        {"datehere", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+        {"longdate", LongDate(utcDate)},
+        {"longtime", LongTime(utcDate, hm)},
+        {"dow", WeekdayName(utcDate, false)},
+        {"note", entry.note},
+        {"priority", 0},
+        {"continent", entity.continent},
+        {"latitude", entity.latitude},
+        {"longitude", entity.longitude},
+        {"zone", entity.cqZone},
+        {"prefix", wpx},
+        {"spottercont", spotterContinent},
+        {"dxdistance", 0},
+        {"index", LocalSpotDupeKey(dxu, g.Rig.lFrequency, g.MyCall, entry.note, hhmm)},
+        {"foldername", QStringLiteral("Inbox")},
+        {"tested", 0},
+    };
+    QStringList names;
+    for (const auto &f : fields)
+        names << QuoteIdentifier(QLatin1String(f.first));
+    QSqlQuery q(c.db());
+    q.prepare(QStringLiteral("INSERT INTO spots (%1) VALUES (%2)")
+                  .arg(names.join(QStringLiteral(", ")),
+                       QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
+    for (const auto &f : fields)
+        q.addBindValue(f.second);
+    if (!q.exec()) {
+        TraceAlways(QStringLiteral("Local spot not stored: ") + q.lastError().text());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+OwnSpotEntry OwnSpotEntry::fromDialog(const QString &call, const QString &frequencyText,
+                                      const QString &note, const QString &mode,
+                                      const QString &longComment, const QString &myCall)
+{
+    OwnSpotEntry e;
+    e.call = call.trimmed();
+    e.frequencyText = frequencyText.trimmed();
+    e.note = note.trimmed();
+    e.mode = mode.trimmed();
+    e.longComment = longComment;
+    e.packetLine = netservers::OutgoingSpotLine(call, frequencyText, note);
+    e.telnetLine = e.packetLine;
+    e.webClusterQuery =
+        netservers::WebSpotQuery(myCall, e.call, e.frequencyText, UrlEncode(e.note));
+    return e;
+}
+
+RadioFrequency OwnSpotFrequency(const QString &frequencyText)
+{
+    const QString text = frequencyText.trimmed();
+    const double value = netservers::LeadingNumber(text);
+    const double units = text.contains(QLatin1Char('.')) ? value * 100.0 : value * 10.0;
+    if (!std::isfinite(units) || units < 0 || units > 2147483647.0)
+        return 0;
+    return RadioFrequency(std::llround(units));
+}
+
+QString OwnSpotAnnouncement(const OwnSpotEntry &entry, const QString &hhmm, const QString &myCall)
+{
+    return QStringLiteral("DX Spot ") + entry.call + QStringLiteral(" on ") + entry.frequencyText +
+           QStringLiteral(" at ") + hhmm + QStringLiteral("UTC from ") + myCall +
+           QStringLiteral(". Note: ") + entry.note;
+}
+
+std::optional<OwnSpotEntry> SendSpot(Globals &g, bool automatic, qint32 frequency100Hz,
+                                     const SendSpotServices &services)
+{
+    if (!g.AutomaticTimeEntry)
+        return std::nullopt;
+    UpdateUtcTime(g);
+    const QString hhmm = (QStringLiteral("0000") + QString::number(g.UtcTimeNumber)).right(4);
+    const qint16 destination = g.SpotDestination;
+    OwnSpotEntry entry;
+    if (automatic) {
+        entry.call = GetFocusCallSign(g);
+        const qint32 f = frequency100Hz > 0 ? frequency100Hz : g.Rig.lFrequency / 10;
+        entry.frequencyText = QString::number(f);
+        entry.note = g.LogAddLocalSpot.size() > 1 ? g.LogAddLocalSpot.mid(1)
+                                                  : QStringLiteral("Worked and logged");
+    } else {
+        if (!services.dialog)
+            return std::nullopt;
+        const auto chosen = services.dialog();
+        if (!chosen)
+            return std::nullopt;
+        entry = *chosen;
+    }
+    if (entry.call.trimmed().isEmpty())
+        return std::nullopt;
+    auto on = [destination](SpotDestinationBit bit) { return (destination & bit) != 0; };
+    auto active = [&services] { return services.activeConnection && services.activeConnection(); };
+    const QString announcement = OwnSpotAnnouncement(entry, hhmm, g.MyCall);
+
+    if (on(ToPhone) && services.pushSpotToPhone)
+        services.pushSpotToPhone(announcement);
+    if (on(ToEmail) && services.sendAlertMail && active())
+        services.sendAlertMail(announcement);
+    if (on(ToPacket) && g.PacketNodeConnected && !entry.packetLine.isEmpty() &&
+        services.sendTextToTnc)
+        services.sendTextToTnc(entry.packetLine + QChar(10) + QChar(13));
+    if (on(ToTelnet) && g.TelnetConnected && !entry.telnetLine.isEmpty() && services.telnetSend)
+        services.telnetSend(entry.telnetLine);
+    if (on(ToWebCluster) && !entry.webClusterQuery.isEmpty() && services.postMessage && active())
+        services.postMessage(g.WebClusterSendSpot, entry.webClusterQuery);
+    const QDate utcDate(g.UtcYear, g.UtcMonth, g.UtcDay);
+    const QString webdate =
+        QStringLiteral("%1 %2").arg(g.UtcDay, 2, 10, QLatin1Char('0')).arg(MonthAbbrev(g.UtcMonth));
+    if (on(ToStationService) && services.pellum && services.postMessage && active()) {
+        const QString band = BandFromFrequency(OwnSpotFrequency(entry.frequencyText)).band;
+        const QString xml =
+            SpotXml(CollectSpotXmlValues(entry, band, hhmm, webdate, g, *services.pellum));
+        services.postMessage(QStringLiteral("https://") + g.StationSiteHost +
+                                 QStringLiteral("/programs/spot_in.php?spot=") + EncodeSpotXml(xml),
+                             QString());
+    }
+    if (on(ToLocalList)) {
+        WriteLocalSpot(g, entry, hhmm, utcDate, services);
+        g.SpectrumSpotsChanged = true;
+        g.SpotsAddedElsewhere = true;
+        if (services.setFocusCall)
+            services.setFocusCall(entry.call.toUpper());
+        g.BandSpotterSpotsChanged = true;
+        if (services.applyRules)
+            services.applyRules();
+    }
+    return entry;
+}
+
+} // namespace velorin::spots

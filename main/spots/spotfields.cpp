@@ -1,0 +1,172 @@
+#include "main/spots/spotfields.h"
+
+#include "main/core/entry.h"
+#include "main/core/frequency.h"
+
+#include <QRegularExpression>
+#include <array>
+#include <cmath>
+
+namespace velorin::spots {
+
+namespace {
+
+const std::array<const char *, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const std::array<const char *, 7> kWeekdays = {"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                               "Friday", "Saturday", "Sunday"};
+
+} // namespace
+
+int BandNumber(RadioFrequency frequency)
+{
+    const QString band = BandFromFrequency(frequency).band;
+    if (band == QLatin1String("UNK"))
+        return 0;
+    bool ok = false;
+    const double value = band.chopped(1).toDouble(&ok);
+    return ok ? int(std::lround(value)) : 0;
+}
+
+QString ModeFromNote(const QString &note)
+{
+    const QString lower = note.toLower();
+    for (const char *mode : {"rtty", "psk31", "sstv"})
+        if (lower.contains(QLatin1String(mode)))
+            return QString::fromLatin1(mode).toUpper();
+    return {};
+}
+
+QString GridFromNote(const QString &note)
+{
+    QString packed = note;
+    packed.remove(QLatin1Char(' '));
+    const qsizetype at = packed.indexOf(QLatin1Char('>'));
+    if (at < 0)
+        return {};
+    QString after = packed.mid(at + 1);
+    after.remove(QLatin1Char('>'));
+    return after.left(4);
+}
+
+QString ExtractIotaReference(const QString &note)
+{
+    static const QRegularExpression iota(
+        QStringLiteral("(?<![A-Za-z0-9])(AF|AN|AS|EU|NA|OC|SA)-(\\d{3})(?![0-9])"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = iota.match(note);
+    return m.hasMatch() ? m.captured(1).toUpper() + QLatin1Char('-') + m.captured(2) : QString();
+}
+
+QString PadTimeText(const QString &time)
+{
+    switch (time.size()) {
+    case 0:
+        return QStringLiteral("0000");
+    case 2:
+        return QLatin1String("00") + time;
+    case 3:
+        return QLatin1Char('0') + time;
+    default:
+        return time;
+    }
+}
+
+std::optional<HourMinute> ReadTimeText(const QString &time)
+{
+    const QString four = (QLatin1String("0000") + time).right(4);
+    bool hourOk = false;
+    bool minuteOk = false;
+    const int hour = four.left(2).toInt(&hourOk);
+    const int minute = four.right(2).toInt(&minuteOk);
+    for (QChar c : four)
+        if (!c.isDigit() || c.unicode() > 127)
+            return std::nullopt;
+    if (!hourOk || !minuteOk || hour > 23 || minute > 59)
+        return std::nullopt;
+    return HourMinute{hour, minute};
+}
+
+double LongTime(const QDate &date, const HourMinute &time)
+{
+    return double(date.year() % 2000) * 525600.0 + double(date.dayOfYear()) * 1440.0 +
+           time.hour * 60.0 + time.minute;
+}
+
+double LongDate(const QDate &date)
+{
+    return double(date.year()) * 100.0 + date.month();
+}
+
+std::optional<QDate> SpotDateFromDayMonth(int day, int month, const QDate &todayUtc)
+{
+    QDate date(todayUtc.year(), month, day);
+    if (date.isValid() && date > todayUtc)
+        date = QDate(todayUtc.year() - 1, month, day);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+std::optional<int> MonthFromText(const QString &text)
+{
+    const QString lower = text.toLower();
+    for (int i = 0; i < int(kMonths.size()); ++i)
+        if (lower.contains(QString::fromLatin1(kMonths[i]).toLower()))
+            return i + 1;
+    return std::nullopt;
+}
+
+QString MonthAbbrev(int month)
+{
+    return month >= 1 && month <= 12 ? QString::fromLatin1(kMonths[month - 1]) : QString();
+}
+
+QString WeekdayName(const QDate &date, bool abbreviated)
+{
+    if (!date.isValid())
+        return {};
+    const QString name = QString::fromLatin1(kWeekdays[date.dayOfWeek() - 1]);
+    return abbreviated ? name.left(3) : name;
+}
+
+QString CollapsedNote(const QString &text)
+{
+    return CollapseSpaces(text.trimmed());
+}
+
+QString CleanLine(const QString &line)
+{
+    QString out;
+    out.reserve(line.size());
+    for (QChar c : line) {
+        if (c.unicode() == 0)
+            break;
+        if (c == QLatin1Char('\t'))
+            out += QLatin1Char(' ');
+        else if (c.unicode() >= 32 && c.unicode() != 127)
+            out += c;
+    }
+    return out;
+}
+
+bool IsPlausibleCall(const QString &call)
+{
+    static const QRegularExpression shape(QStringLiteral("^[A-Za-z0-9/]{3,20}$"));
+    return shape.match(call).hasMatch();
+}
+
+bool IsPlausibleSpotter(const QString &spotter)
+{
+    static const QRegularExpression shape(
+        QStringLiteral("^[A-Za-z0-9/]{3,20}(-[A-Za-z0-9#@]{1,4})*$"));
+    return shape.match(spotter).hasMatch();
+}
+
+QString SpotterBase(const QString &spotter)
+{
+    const qsizetype dash = spotter.indexOf(QLatin1Char('-'));
+    return dash < 0 ? spotter : spotter.left(dash);
+}
+
+} // namespace velorin::spots

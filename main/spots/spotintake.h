@@ -1,0 +1,176 @@
+#pragma once
+
+#include "main/spots/dupekey.h"
+#include "main/spots/spotstore.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <memory>
+
+class QTimer;
+
+namespace velorin {
+struct Globals;
+}
+
+namespace velorin::spots {
+
+class SpotLookups;
+
+// The spot intake of the spot manager: the server events only append text to
+// one buffer per source and set a pending flag; the 100 ms pump hands the
+// buffers to the parsers and the spot table, starts the automatic web
+// requests and runs the rules once a batch is stored. A burst is worked off
+// in slices of a few hundred lines, so the window thread never waits long,
+// and no batch starts inside another.
+class SpotIntake : public QObject
+{
+    Q_OBJECT
+
+public:
+    // What the intake reaches beyond itself; every hook may be empty.
+    struct Hooks
+    {
+        std::function<void()> applyRules;  // the notify rules over the untested spots
+        std::function<void()> rebuildList; // the spot list query after a batch
+        std::function<void(const QString &address)> getWebClusterSpots;
+        std::function<void(const QString &address)> getSendoraSpots;
+        std::function<bool()> activeConnection;
+        // SetWebConnectionStatus(True) and TestWebConnection of the web server.
+        std::function<void()> startConnectionTest;
+        // SetWebConnectionStatus of the web server and the callsign control.
+        std::function<void(bool connected)> setWebConnectionStatus;
+        std::function<void(bool hold)> tncHold;
+        // The main window's connection pane: 404 connected, 403 off line, 402 error.
+        std::function<void(int picture)> connectionPicture;
+    };
+
+    enum class Pane { Packet, Telnet, Web };
+
+    // Pane limits: packet and telnet panes are trimmed at a line end once
+    // they reach this size, the web pane keeps its newest text up to 15000.
+    static constexpr qsizetype kPaneLimit = 5000;
+    static constexpr qsizetype kWebPaneLimit = 15000;
+    // Lines stored per transaction, and the share of a tick they may use.
+    static constexpr int kLinesPerBatch = 250;
+    static constexpr int kSliceMs = 20;
+
+    SpotIntake(Globals &g, std::unique_ptr<SpotStore> store, SpotLookups &lookups, Hooks hooks,
+               QObject *parent = nullptr);
+    ~SpotIntake() override;
+
+    // The pump; it runs from construction. Tests and the bench may call tick().
+    QTimer *pump() const { return m_pump; }
+    void tick();
+    // Works off everything waiting, slice after slice (tests, bench).
+    void drain();
+
+    // Server events (Dunmere's clsTNC and Nimbrel's clsWeb).
+    void DXFromNode(const QString &message);
+    void ShowDXFromNode(const QString &message);
+    void RawDataFromNode(const QString &message);
+    void TelnetData(const QString &response);
+    void TelnetDXSpot(const QString &spot);
+    void WebData(const QString &text);
+    void PingSuccess(bool status);
+    void WebResponse(short status);
+
+    // Window commands.
+    void setUserHold(bool hold); // the Hold command: releasing it lets every held page through
+    void setStopped(bool stopped);
+    void getWebSpots();
+    void getSendoraSpots();
+    void setOneShotClusterAddress(const QString &address) { m_oneShotAddress = address; }
+
+    // The duplicate rule in use; the window loads and saves the setting.
+    const SpotDupeRule &dupeRule() const { return m_rule; }
+    void setDupeRule(const SpotDupeRule &rule) { m_rule = rule; }
+    // Time of the last spot update, as the age display shows it.
+    void setLastSpotUpdate(const QDateTime &t) { m_lastSpotUpdate = t; }
+
+    // State, for the window and tests.
+    QString packetBuffer() const { return m_packetBuffer; }
+    QString telnetStaging() const { return m_telnetStaging; }
+    QString telnetBuffer() const { return m_telnetBuffer; }
+    QStringList webPages() const { return m_webPages; }
+    bool packetPending() const { return m_packetPending; }
+    bool telnetPending() const { return m_telnetPending; }
+    bool webPending() const { return m_webPending; }
+    bool holdState() const { return m_hold; }
+    bool stopped() const { return m_stop; }
+    bool busy() const { return !m_clusterWork.empty() || !m_pageWork.empty(); }
+    QString statusText() const { return m_status; }
+    QString paneText(Pane pane) const;
+    int storedTotal() const { return m_storedTotal; }
+
+signals:
+    void batchStored(int stored);
+    void statusChanged(const QString &text);
+    void paneChanged(velorin::spots::SpotIntake::Pane pane, const QString &text);
+
+private:
+    struct ClusterLine
+    {
+        QString line;
+        QString source;
+    };
+    void showStatus(const QString &text);
+    void appendPane(Pane pane, const QString &text);
+    void queueClusterText(const QString &text, const QString &source);
+    void startWebRequests();
+    void workSlice();
+    int storeClusterLines(int maxLines);
+    int storePage(const QString &page);
+    void finishBatch(int stored);
+    SpotStoreOptions storeOptions() const;
+    // Telnet batches go on at once, or once per automatic interval under
+    // "UseInterval".
+    bool telnetBatchDue() const;
+
+    Globals &m_g;
+    std::unique_ptr<SpotStore> m_store;
+    SpotLookups &m_lookups;
+    Hooks m_hooks;
+    SpotDupeRule m_rule;
+    QTimer *m_pump = nullptr;
+
+    // Buffers and flags of the server events.
+    QString m_packetBuffer;
+    bool m_packetPending = false;
+    QString m_packetBacklog;
+    QString m_telnetBacklog;
+    QString m_telnetStaging;
+    QString m_telnetBuffer;
+    bool m_telnetPending = false;
+    QStringList m_webPages; // every page, oldest first
+    bool m_webPending = false;
+    bool m_telnetSource = false;
+    bool m_webTestWait = false;
+    bool m_serviceTestWait = false;
+    bool m_fetchPage = false;
+    bool m_fetchList = false;
+    bool m_stop = false;
+    bool m_serviceBusy = false;
+    bool m_responseDone = false;
+    bool m_hold = false;
+    bool m_userHold = false;
+    bool m_wideColumns = false;
+    QString m_oneShotAddress;
+    QString m_panes[3];
+    QString m_status;
+
+    // Work in hand: lines and pages taken from the buffers, not yet stored.
+    std::deque<ClusterLine> m_clusterWork;
+    std::deque<QString> m_pageWork;
+    bool m_working = false;
+    int m_storedSinceRules = 0;
+    int m_storedTotal = 0;
+    QDateTime m_lastRuleRun;
+    QDateTime m_lastSpotUpdate;
+};
+
+} // namespace velorin::spots

@@ -1,0 +1,120 @@
+#include "main/spots/spotlookups.h"
+
+#include "calldata/lookup/pellumcontrol.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace velorin::spots {
+
+PellumSpotLookups::PellumSpotLookups(calldata::PellumControl &pellum, double homeLatitude,
+                                     double homeLongitude, const QString &lotwUsersPath)
+    : m_pellum(pellum), m_homeLatitude(homeLatitude), m_homeLongitude(homeLongitude)
+{
+    if (!lotwUsersPath.isEmpty() && QFileInfo::exists(lotwUsersPath)) {
+        m_lotwConnection = QStringLiteral("spots-lotw-") + QUuid::createUuid().toString();
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_lotwConnection);
+        db.setDatabaseName(lotwUsersPath);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        db.open();
+    }
+}
+
+PellumSpotLookups::~PellumSpotLookups()
+{
+    if (!m_lotwConnection.isEmpty()) {
+        QSqlDatabase::database(m_lotwConnection, false).close();
+        QSqlDatabase::removeDatabase(m_lotwConnection);
+    }
+}
+
+void PellumSpotLookups::beginBatch()
+{
+    m_entities.clear();
+    m_continents.clear();
+    m_prefixes.clear();
+    m_lotw.clear();
+}
+
+SpotLookups::Entity PellumSpotLookups::entity(const QString &call)
+{
+    const QString dx = call.toUpper();
+    if (auto it = m_entities.constFind(dx); it != m_entities.constEnd())
+        return *it;
+    m_pellum.ClearQuickCheckCall();
+    Entity e;
+    e.country = m_pellum.GetQuickPrefixCountry(dx);
+    e.dxccNumber = m_pellum.GetQuickPrefixDXCCNumber(dx).toInt();
+    e.continent = m_pellum.GetQuickPrefixContinent(dx);
+    e.latitude = m_pellum.GetQuickPrefixLatitude(dx).toDouble();
+    e.longitude = m_pellum.GetQuickPrefixLongitude(dx).toDouble();
+    e.cqZone = m_pellum.GetQuickPrefixCQZone(dx);
+    m_entities.insert(dx, e);
+    return e;
+}
+
+QString PellumSpotLookups::continent(const QString &call)
+{
+    const QString key = call.toUpper();
+    if (auto it = m_continents.constFind(key); it != m_continents.constEnd())
+        return *it;
+    m_pellum.ClearQuickCheckCall();
+    const QString c = m_pellum.GetQuickPrefixContinent(key);
+    m_continents.insert(key, c);
+    return c;
+}
+
+QString PellumSpotLookups::wpxPrefix(const QString &call)
+{
+    const QString key = call.toUpper();
+    if (auto it = m_prefixes.constFind(key); it != m_prefixes.constEnd())
+        return *it;
+    const QString p = m_pellum.GetPrefixWPX(key).toString();
+    m_prefixes.insert(key, p);
+    return p;
+}
+
+bool PellumSpotLookups::isLotwUser(const QString &call)
+{
+    const QString key = call.toUpper();
+    if (auto it = m_lotw.constFind(key); it != m_lotw.constEnd())
+        return *it;
+    bool user = false;
+    if (!m_lotwConnection.isEmpty()) {
+        QSqlQuery q(QSqlDatabase::database(m_lotwConnection, false));
+        q.prepare(QStringLiteral("SELECT 1 FROM LoTW WHERE call = ? COLLATE NOCASE LIMIT 1"));
+        q.addBindValue(key);
+        user = q.exec() && q.next();
+    }
+    m_lotw.insert(key, user);
+    return user;
+}
+
+int PellumSpotLookups::bearingFromHome(double latitude, double longitude)
+{
+    return qRound(
+        m_pellum.GetBearingFromLatLon(m_homeLatitude, m_homeLongitude, latitude, longitude)
+            .toDouble());
+}
+
+SpotLookups::Station PellumSpotLookups::callbook(const QString &call)
+{
+    const QString key = call.toUpper();
+    m_pellum.GetFullName(key); // makes the control look the call up
+    Station s;
+    s.latitude = m_pellum.GetDXLatitude(key).toDouble();
+    s.longitude = m_pellum.GetDXLongitude(key).toDouble();
+    s.distance = m_pellum.GetDXDistance(key).toDouble();
+    s.bearing = m_pellum.GetDXBearing(key).toDouble();
+    s.county = m_pellum.GetCounty(key);
+    s.state = m_pellum.GetState(key);
+    return s;
+}
+
+double PellumSpotLookups::prefixDistance(const QString &call)
+{
+    return m_pellum.GetPrefixDXDistance(call.toUpper()).toDouble();
+}
+
+} // namespace velorin::spots

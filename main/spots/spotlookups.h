@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace velorin::calldata {
+class PellumControl;
+}
+
+namespace velorin::spots {
+
+// What the spot writers ask of the callsign control.
+class SpotLookups
+{
+public:
+    struct Entity
+    {
+        QString country;
+        int dxccNumber = 0;
+        QString continent;
+        double latitude = 0;
+        double longitude = 0;
+        QString cqZone;
+    };
+    // A callbook record; "not found" texts when there is none.
+    struct Station
+    {
+        double latitude = 0;
+        double longitude = 0;
+        double distance = 0;
+        double bearing = 0;
+        QString state;
+        QString county;
+    };
+
+    virtual ~SpotLookups() = default;
+    // Forget what was cached: a new batch sees fresh data.
+    virtual void beginBatch() {}
+    virtual Entity entity(const QString &call) = 0;
+    virtual QString continent(const QString &call) = 0;
+    virtual QString wpxPrefix(const QString &call) = 0;
+    virtual bool isLotwUser(const QString &call) = 0;
+    virtual int bearingFromHome(double latitude, double longitude) = 0;
+    virtual Station callbook(const QString &call) = 0;
+    virtual double prefixDistance(const QString &call) = 0;
+};
+
+// The look-ups through the callsign control, each call's answers cached for
+// the length of a batch (a contest burst repeats the same calls). LoTW users
+// come from the LoTW user list database.
+class PellumSpotLookups : public SpotLookups
+{
+public:
+    PellumSpotLookups(calldata::PellumControl &pellum, double homeLatitude, double homeLongitude,
+                      const QString &lotwUsersPath);
+    ~PellumSpotLookups() override;
+    PellumSpotLookups(const PellumSpotLookups &) = delete;
+    PellumSpotLookups &operator=(const PellumSpotLookups &) = delete;
+
+    void beginBatch() override;
+    Entity entity(const QString &call) override;
+    QString continent(const QString &call) override;
+    QString wpxPrefix(const QString &call) override;
+    bool isLotwUser(const QString &call) override;
+    int bearingFromHome(double latitude, double longitude) override;
+    Station callbook(const QString &call) override;
+    double prefixDistance(const QString &call) override;
+
+private:
+    calldata::PellumControl &m_pellum;
+    double m_homeLatitude;
+    double m_homeLongitude;
+    QString m_lotwConnection;
+    QHash<QString, Entity> m_entities;
+    QHash<QString, QString> m_continents;
+    QHash<QString, QString> m_prefixes;
+    QHash<QString, bool> m_lotw;
+};
+
+} // namespace velorin::spots

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "main/core/frequency.h"
+#include "main/spots/incomingspot.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <memory>
+
+namespace velorin::spots {
+
+class SpotLookups;
+
+// The settings the writers of the spot table read.
+struct SpotStoreOptions
+{
+    bool countyLookup = false; // SpotWASCountyLookup
+    bool spotterAuto = true;   // SpotterAuto
+    bool lookupSpotter = true; // LookupSpotter
+    bool kilometres = false;   // KM
+    QString myCall;
+    qint32 frequencyFormat = 0; // FrequencyFormat
+};
+
+struct StoreOutcome
+{
+    bool ok = true;
+    QString error;
+    int stored = 0;   // new rows, replacing duplicates included
+    int replaced = 0; // older duplicates deleted for a newer spot
+    int dropped = 0;  // duplicates not newer than the stored spot
+};
+
+// Writes spots into table `spots` of the spot list: one transaction per
+// batch with prepared statements; a duplicate key seen before is replaced
+// only by a newer spot, which starts again as a new row. Spotters are counted
+// in `spotterdata` of the spotter-distance database when one is named.
+class SpotStore
+{
+public:
+    SpotStore(const QString &spotListPath, const QString &spotterDistancePath,
+              const BandPlanIndex *bandPlan = nullptr);
+    ~SpotStore();
+    SpotStore(const SpotStore &) = delete;
+    SpotStore &operator=(const SpotStore &) = delete;
+
+    // False, with the reason, when the spot list is missing or unusable.
+    bool open(QString *error = nullptr);
+    bool isOpen() const;
+
+    // Cluster spots go straight to `spots`; web spots are first staged in
+    // `tempspot`, one row per key (the newer spot wins), then moved from the
+    // last staged row to the first. On a database failure nothing of the
+    // batch stays.
+    StoreOutcome store(const QList<IncomingSpot> &spots, SpotLookups &lookups,
+                       const SpotStoreOptions &options);
+
+    QSqlDatabase database() const;
+
+private:
+    struct Statements;
+    bool prepare(QString *error);
+    StoreOutcome storeIn(const QList<IncomingSpot> &spots, SpotLookups &lookups,
+                         const SpotStoreOptions &options);
+    bool stage(const QList<IncomingSpot> &spots, QList<IncomingSpot> &staged, QString *error);
+    bool writeRow(const IncomingSpot &spot, SpotLookups &lookups, const SpotStoreOptions &options,
+                  StoreOutcome &outcome);
+    bool countSpotter(const IncomingSpot &spot, SpotLookups &lookups,
+                      const SpotStoreOptions &options, QString *error);
+    double spotterDistance(const IncomingSpot &spot, SpotLookups &lookups,
+                           const SpotStoreOptions &options, QString &from);
+
+    QString m_spotListPath;
+    QString m_spotterPath;
+    const BandPlanIndex *m_bandPlan;
+    QString m_connection;
+    bool m_open = false;
+    bool m_hasSpotters = false;
+    QString m_storedAt; // local time of the batch, the rows' "datehere"
+    std::unique_ptr<Statements> m_q;
+};
+
+} // namespace velorin::spots

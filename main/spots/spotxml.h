@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+namespace velorin::calldata {
+class PellumControl;
+}
+
+namespace velorin {
+struct Globals;
+}
+
+namespace velorin::spots {
+
+// The values of one spot as the station web site service takes it, in the
+// order of the message's elements.
+struct SpotXmlValues
+{
+    QString dx, freq, bnd, cty, mode;
+    int entity = 0;
+    QString srcstation, spotter, comment, cont;
+    double dxlat = 0, dxlon = 0;
+    QString cqzone, ituzone, dxname, dxcity, dxtemp, dxgrid;
+    QString spottercty, spottersubcty, spotterlat, spotterlon, spottergrid, spottercqzone,
+        spotterituzone, spottercont;
+    QString index, longcomment, spottime;
+};
+
+// The own spot as one line of XML: "<spots><spot><dx>..</dx>...</spot></spots>",
+// values escaped, numbers with "." whatever the locale.
+QString SpotXml(const SpotXmlValues &values);
+
+// What goes after "spot=": apostrophes removed, then URL-encoded.
+QString EncodeSpotXml(const QString &xml);
+
+// Fills the values from the callsign control and the station's settings.
+struct OwnSpotEntry;
+SpotXmlValues CollectSpotXmlValues(const OwnSpotEntry &entry, const QString &bandName,
+                                   const QString &hhmm, const QString &webdate, const Globals &g,
+                                   calldata::PellumControl &pellum);
+
+} // namespace velorin::spots

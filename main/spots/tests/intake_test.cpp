@@ -1,0 +1,447 @@
+#include <QDBusConnection>
+#include <QFile>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "calldata/lookup/pellumcontrol.h"
+#include "calldata/lookup/pellumshared.h"
+#include "calldata/tests/fixturedb.h"
+#include "fakelookups.h"
+#include "main/core/globals.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/logbookschema.h"
+#include "main/logbook/schemaupgrade.h"
+#include "main/radio/webconnector.h"
+#include "main/spots/spotintake.h"
+#include "main/spots/spotlookups.h"
+#include "netservers/tests/testservers.h"
+#include "nimbrelproxy.h"
+#include "spotrows.h"
+#include "testsupport/tempfolder.h"
+
+using namespace velorin;
+using namespace velorin::spots;
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+// A spot list in a scratch folder and an intake over it.
+class IntakeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        tmp.makeFolder(QStringLiteral("Databases"));
+        ASSERT_TRUE(CreateSpotList(spotList(), nullptr));
+        UpdateDatabaseFields(spotList(), QString());
+        g.UtcOffsetHours = 0;
+        g.LookupSpotter = true;
+        g.SpotterAuto = true;
+    }
+    void TearDown() override { g.SpotHold = false; }
+
+    QString spotList() const { return tmp.file(QStringLiteral("Databases/SpotList.db")); }
+
+    std::unique_ptr<SpotIntake> makeIntake(SpotLookups &lookups, SpotIntake::Hooks hooks = {})
+    {
+        auto intake = std::make_unique<SpotIntake>(
+            g, std::make_unique<SpotStore>(spotList(), QString()), lookups, std::move(hooks));
+        intake->pump()->stop(); // the test drives the pump
+        return intake;
+    }
+
+    QStringList rows(const QString &columns) { return fakes::SpotRows(spotList(), columns); }
+
+    velorin::testing::TempFolder tmp;
+    Globals g;
+    fakes::FakeLookups lookups;
+};
+
+QString Spot(const QString &spotter, const QString &freq, const QString &dx, const QString &note,
+             const QString &time)
+{
+    return QStringLiteral("DX de %1:").arg(spotter).leftJustified(16, QLatin1Char(' ')) +
+           freq.rightJustified(8, QLatin1Char(' ')) + QStringLiteral("  ") +
+           dx.leftJustified(13, QLatin1Char(' ')) + note.leftJustified(30, QLatin1Char(' ')) +
+           QLatin1Char(' ') + time + QStringLiteral("Z\r\n");
+}
+
+} // namespace
+
+// Held packet text waits without its flag; the next line after the hold
+// brings both lines in one batch, and the rules run once per batch.
+TEST_F(IntakeTest, PacketLinesHeldThenStoredTogetherWithOneRulesPass)
+{
+    int rulePasses = 0;
+    SpotIntake::Hooks hooks;
+    hooks.applyRules = [&rulePasses] { ++rulePasses; };
+    auto intake = makeIntake(lookups, hooks);
+    g.SpotHold = true;
+    intake->DXFromNode(Spot(QStringLiteral("W3LPL"), QStringLiteral("14025.0"),
+                            QStringLiteral("JA1ABC"), QStringLiteral("cq"),
+                            QStringLiteral("1200")));
+    intake->tick();
+    EXPECT_FALSE(intake->packetPending());
+    EXPECT_TRUE(rows(QStringLiteral("dx")).isEmpty());
+    g.SpotHold = false;
+    intake->DXFromNode(Spot(QStringLiteral("K1TTT"), QStringLiteral("21025.0"),
+                            QStringLiteral("ZS6ABC"), QStringLiteral("cq"),
+                            QStringLiteral("1201")));
+    intake->tick();
+    intake->drain();
+    EXPECT_EQ(
+        rows(QStringLiteral("dx, source, band")),
+        (QStringList{QStringLiteral("JA1ABC|Packet|20"), QStringLiteral("ZS6ABC|Packet|15")}));
+    EXPECT_EQ(rulePasses, 1);
+    EXPECT_TRUE(intake->packetBuffer().isEmpty());
+}
+
+// A telnet batch goes on only whole and with a complete line; one waiting
+// for the pump keeps later batches staged.
+TEST_F(IntakeTest, TelnetBatchesAreReleasedWholeAndOneAtATime)
+{
+    auto intake = makeIntake(lookups);
+    const QString line =
+        Spot(QStringLiteral("W3LPL"), QStringLiteral("14025.0"), QStringLiteral("JA1ABC"),
+             QStringLiteral("cq"), QStringLiteral("1200"));
+    intake->TelnetDXSpot(line.left(20));
+    EXPECT_EQ(intake->telnetStaging(), line.left(20));
+    EXPECT_FALSE(intake->telnetPending());
+    intake->TelnetDXSpot(line.mid(20));
+    EXPECT_TRUE(intake->telnetPending());
+    EXPECT_EQ(intake->telnetBuffer(), line);
+    const QString second =
+        Spot(QStringLiteral("K1TTT"), QStringLiteral("7012.1"), QStringLiteral("OH2BH"),
+             QStringLiteral("cq"), QStringLiteral("1201"));
+    intake->TelnetDXSpot(second);
+    EXPECT_EQ(intake->telnetStaging(), second);
+    intake->tick(); // takes the first batch, releases the second
+    intake->tick();
+    intake->drain();
+    EXPECT_EQ(rows(QStringLiteral("dx, source")),
+              (QStringList{QStringLiteral("JA1ABC|Telnet"), QStringLiteral("OH2BH|Telnet")}));
+}
+
+// Every page is kept while held, in order, and none is lost when the hold
+// is released; a page that arrives unheld does not replace one waiting.
+TEST_F(IntakeTest, HoldKeepsEveryWebPageAndReleasesThemInOrder)
+{
+    auto intake = makeIntake(lookups);
+    auto listLine = [](const QString &spotter, const QString &dx, const QString &time) {
+        return spotter.leftJustified(9, QLatin1Char(' ')) + QStringLiteral("14025.0  ") +
+               dx.leftJustified(14, QLatin1Char(' ')) +
+               QStringLiteral("cq").leftJustified(27, QLatin1Char(' ')) +
+               time.leftJustified(6, QLatin1Char(' ')) + QStringLiteral("17 Dec\n");
+    };
+    intake->setUserHold(true);
+    EXPECT_TRUE(g.SpotHold);
+    const QString big =
+        listLine(QStringLiteral("W3LPL"), QStringLiteral("JA1ABC"), QStringLiteral("1200"))
+            .repeated(1) +
+        QString(12000, QLatin1Char(' ')) + QLatin1Char('\n');
+    intake->WebData(big);
+    intake->WebData(
+        listLine(QStringLiteral("K1TTT"), QStringLiteral("ZS6ABC"), QStringLiteral("1201")));
+    intake->tick();
+    EXPECT_EQ(intake->webPages().size(), 2);
+    EXPECT_TRUE(rows(QStringLiteral("dx")).isEmpty());
+    intake->setUserHold(false);
+    intake->WebData(
+        listLine(QStringLiteral("N2XYZ"), QStringLiteral("VK3XYZ"), QStringLiteral("1202")));
+    intake->tick();
+    intake->drain();
+    EXPECT_EQ(rows(QStringLiteral("dx, source")),
+              (QStringList{QStringLiteral("JA1ABC|DX Summit"), QStringLiteral("ZS6ABC|DX Summit"),
+                           QStringLiteral("VK3XYZ|DX Summit")}));
+    EXPECT_TRUE(intake->webPages().isEmpty());
+}
+
+// Garbled lines are skipped one by one; the rest of the batch is stored and
+// the rules still run.
+TEST_F(IntakeTest, GarbledLinesAreSkippedAndTheRestStored)
+{
+    int rulePasses = 0;
+    SpotIntake::Hooks hooks;
+    hooks.applyRules = [&rulePasses] { ++rulePasses; };
+    auto intake = makeIntake(lookups, hooks);
+    QString burst;
+    burst += Spot(QStringLiteral("W3LPL"), QStringLiteral("14.025"), QStringLiteral("JA1ABC"),
+                  QStringLiteral("point third"), QStringLiteral("1200"));
+    burst += Spot(QStringLiteral("W3LPL"), QStringLiteral("14025.0"), QStringLiteral("JA"),
+                  QStringLiteral("short call"), QStringLiteral("1200"));
+    burst += QStringLiteral("DX de W3LPL:  14025.0  JA1XYZ  tail 1200Z 17Dec2026\r\n");
+    burst += Spot(QStringLiteral("W3LPL"), QStringLiteral("14025.0"), QStringLiteral("JA1DEF"),
+                  QStringLiteral("bad time"), QStringLiteral("2599"));
+    burst += Spot(QStringLiteral("W3LPL"), QStringLiteral("99999999999"), QStringLiteral("JA1GHI"),
+                  QStringLiteral("overflow"), QStringLiteral("1200"));
+    burst += QString::fromLatin1("\xff\xfe\x01garbage\r\n") + QString(5000, QLatin1Char('D')) +
+             QStringLiteral("\r\n");
+    burst += Spot(QStringLiteral("K1TTT"), QStringLiteral("21025.0"), QStringLiteral("ZS6ABC"),
+                  QStringLiteral("good"), QStringLiteral("1201"));
+    intake->DXFromNode(burst);
+    intake->tick();
+    intake->drain();
+    EXPECT_EQ(rows(QStringLiteral("dx, frequency")),
+              (QStringList{QStringLiteral("JA1GHI|0"), QStringLiteral("ZS6ABC|2102500")}));
+    EXPECT_EQ(rulePasses, 1);
+}
+
+TEST_F(IntakeTest, PanesKeepTheirNewestTextWithoutBells)
+{
+    auto intake = makeIntake(lookups);
+    QString pane(4989, QLatin1Char('a'));
+    pane += QLatin1Char('\n');
+    intake->RawDataFromNode(pane);
+    intake->RawDataFromNode(QString(100, QLatin1Char('b')) + QChar(7));
+    // 5090 characters with the last line feed at 4990: the newest 4989 stay.
+    const QString shown = intake->paneText(SpotIntake::Pane::Packet);
+    EXPECT_EQ(shown.size(), 4989);
+    EXPECT_TRUE(shown.endsWith(QLatin1Char('\n') + QString(100, QLatin1Char('b'))));
+    intake->RawDataFromNode(QString(QChar(0)) + QStringLiteral("x"));
+    EXPECT_EQ(intake->paneText(SpotIntake::Pane::Packet), shown);
+    intake->WebData(QStringLiteral("page \x07one"));
+    EXPECT_EQ(intake->paneText(SpotIntake::Pane::Web), QStringLiteral("page one"));
+}
+
+namespace {
+
+bool SessionBus()
+{
+    return QDBusConnection::sessionBus().isConnected();
+}
+
+// The real callsign control over the public CTY data, at home in Germany.
+class RealLookups
+{
+public:
+    explicit RealLookups(const velorin::testing::TempFolder &tmp)
+    {
+        calldata::ResetPellumShared();
+        tmp.makeFolder(QStringLiteral("cty/Quorvane/Velorin/Databases"));
+        tmp.makeFolder(QStringLiteral("cty/Quorvane/Velorin/Logs"));
+        const QString databases = tmp.file(QStringLiteral("cty/Quorvane/Velorin/Databases"));
+        QFile::copy(QStringLiteral(GENERATED_BANDPLAN), databases + QStringLiteral("/BandPlan.db"));
+        calldata::testing::FixtureDatabase::createLoTWUsers(databases +
+                                                            QStringLiteral("/LoTWUsers.db"));
+        pellum = std::make_unique<calldata::PellumControl>(calldata::PellumEnvironment{
+            tmp.file(QStringLiteral("cty")), tmp.file(QStringLiteral("program"))});
+        pellum->SetHomeLatitude(51.0);
+        pellum->SetHomeLongitude(10.0);
+        lookups = std::make_unique<PellumSpotLookups>(*pellum, 51.0, 10.0, QString());
+    }
+    ~RealLookups()
+    {
+        lookups.reset();
+        pellum.reset();
+        calldata::ResetPellumShared();
+    }
+    std::unique_ptr<calldata::PellumControl> pellum;
+    std::unique_ptr<PellumSpotLookups> lookups;
+};
+
+} // namespace
+
+// A contest-weekend burst from a node on 127.0.0.1 through the real web
+// server: lines split across reads, repeats, WWV and talk; the stored rows
+// carry entity, spotter distance and band.
+TEST_F(IntakeTest, BurstFromATelnetNodeThroughTheWebServer)
+{
+    if (!SessionBus())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    RealLookups real(tmp);
+    radio::WebConnector connector;
+    ASSERT_TRUE(connector.clsWeb()) << "nimbrel did not start";
+    NimbrelProxy &web = *connector.clsWeb();
+    auto intake = makeIntake(*real.lookups);
+    QObject::connect(&web, &NimbrelProxy::TelnetDXSpot, intake.get(), &SpotIntake::TelnetDXSpot);
+    QObject::connect(&web, &NimbrelProxy::TelnetData, intake.get(), &SpotIntake::TelnetData);
+    QSignalSpy spots(&web, &NimbrelProxy::TelnetDXSpot);
+
+    velorin::testing::TestClusterNode node("login: ");
+    web.TelnetConnect(QStringLiteral("127.0.0.1"), short(node.port()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return node.hasClient(); }, kWaitMs));
+
+    const QByteArray burst =
+        (Spot(QStringLiteral("W3LPL"), QStringLiteral("14025.0"), QStringLiteral("JA1ABC"),
+              QStringLiteral("CQ TEST"), QStringLiteral("1200")) +
+         QStringLiteral("WWV de W0MU <18>:   SFI=120, A=5, K=1, No Storms -> No Storms\r\n") +
+         QStringLiteral("G4ABC de W1AW: see you on 20\r\n") +
+         Spot(QStringLiteral("DL8LAS-#"), QStringLiteral("7012.1"), QStringLiteral("OH2BH"),
+              QStringLiteral("CW 24 dB 27 WPM CQ"), QStringLiteral("1201")) +
+         Spot(QStringLiteral("W3LPL"), QStringLiteral("14025.0"), QStringLiteral("JA1ABC"),
+              QStringLiteral("CQ TEST"), QStringLiteral("1200")) +
+         Spot(QStringLiteral("G4ABC"), QStringLiteral("21025.5"), QStringLiteral("ZS6ABC"),
+              QStringLiteral("tnx"), QStringLiteral("1202")) +
+         Spot(QStringLiteral("W3LPL"), QStringLiteral("14.025"), QStringLiteral("VK3XYZ"),
+              QStringLiteral("garbled"), QStringLiteral("1203")) +
+         Spot(QStringLiteral("W3LPL"), QStringLiteral("14026.0"), QStringLiteral("JA1ABC"),
+              QStringLiteral("QSX up"), QStringLiteral("1204")))
+            .toLatin1();
+    // Three reads, cut inside lines.
+    const int cuts[] = {0, 50, 333, int(burst.size())};
+    for (int i = 0; i < 3; ++i) {
+        const int before = spots.count();
+        node.send(burst.mid(cuts[i], cuts[i + 1] - cuts[i]));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return spots.count() > before; }, kWaitMs));
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            intake->tick();
+            intake->drain();
+            return rows(QStringLiteral("dx")).size() >= 3 && intake->telnetStaging().isEmpty() &&
+                   !intake->telnetPending();
+        },
+        kWaitMs));
+
+    struct Expected
+    {
+        const char *dx, *from, *dxcc;
+        int dxccNumber, band;
+        const char *note;
+        double distance;
+    };
+    const Expected expected[] = {
+        {"OH2BH", "~DL8LAS", "Finland", 224, 40, "CW 24 dB 27 WPM CQ", 0},
+        {"ZS6ABC", "~G4ABC", "South Africa", 462, 15, "tnx", 504},
+        {"JA1ABC", "~W3LPL", "Japan", 339, 20, "QSX up", 4711},
+    };
+    const QStringList stored =
+        rows(QStringLiteral("dx, \"from\", dxcc, dxccnumber, band, note, dxdistance, source"));
+    ASSERT_EQ(stored.size(), 3) << stored.join(QLatin1Char('\n')).toStdString();
+    for (int i = 0; i < 3; ++i) {
+        const Expected &e = expected[i];
+        const QStringList f = stored.at(i).split(QLatin1Char('|'));
+        SCOPED_TRACE(e.dx);
+        EXPECT_EQ(f.at(0), QLatin1String(e.dx));
+        EXPECT_EQ(f.at(1), QLatin1String(e.from));
+        EXPECT_EQ(f.at(2), QLatin1String(e.dxcc));
+        EXPECT_EQ(f.at(3).toInt(), e.dxccNumber);
+        EXPECT_EQ(f.at(4).toInt(), e.band);
+        EXPECT_EQ(f.at(5), QLatin1String(e.note));
+        EXPECT_NEAR(f.at(6).toDouble(), e.distance, e.distance * 0.02 + 1);
+        EXPECT_EQ(f.at(7), QStringLiteral("Telnet"));
+    }
+    web.TelnetClose();
+}
+
+// Web cluster pages fetched by the web server from a local HTTP server: a
+// text list and a table page, both held and then released in order.
+TEST_F(IntakeTest, WebClusterPagesThroughTheWebServerHeldAndReleased)
+{
+    if (!SessionBus())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    radio::WebConnector connector;
+    ASSERT_TRUE(connector.clsWeb()) << "nimbrel did not start";
+    NimbrelProxy &web = *connector.clsWeb();
+    web.NimbrelOK(); // the main window's greeting opens the fetches
+    SpotIntake::Hooks hooks;
+    hooks.getWebClusterSpots = [&web](const QString &address) { web.GetWebClusterSpots(address); };
+    auto intake = makeIntake(lookups, hooks);
+    QObject::connect(&web, &NimbrelProxy::WebData, intake.get(), &SpotIntake::WebData);
+    QSignalSpy pages(&web, &NimbrelProxy::WebData);
+
+    velorin::testing::TestHttpServer server;
+    const QByteArray list =
+        "<html><head><title>DX Summit</title></head><body><pre>\n"
+        "Spotter  Freq.    DX            Comment                    Time  Date\n"
+        // Columns count once the entities are decoded.
+        "W3LPL    14025.0  JA1ABC        up &lt;5&gt; &amp; qrz               1200  17 Dec\n"
+        "K1TTT    21025.0  ZS6ABC        cq                         1201  17 Dec\n"
+        "</pre></body></html>";
+    const QByteArray table = "<html><body><p>DX Summit</p><table id=\"ctl00_content_GridView2\">"
+                             "<tr><td class=\"toptd\">G4ABC</td><td class=\"frequency\">7012.1</td>"
+                             "<td class=\"toptd\">OH2BH</td><td class=\"toptd\">tnx &amp; "
+                             "73</td><td class=\"toptd\">1205 17.12</td></tr>\n"
+                             "</table></body></html>";
+    server.setPage("/list", list);
+    server.setPage("/table", table);
+
+    intake->setUserHold(true);
+    web.GetWebClusterSpots(server.base() + QStringLiteral("/list"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pages.count() == 1; }, kWaitMs));
+    web.GetWebClusterSpots(server.base() + QStringLiteral("/table"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pages.count() == 2; }, kWaitMs));
+    intake->tick();
+    intake->drain();
+    EXPECT_EQ(intake->webPages().size(), 2);
+    EXPECT_TRUE(rows(QStringLiteral("dx")).isEmpty());
+
+    intake->setUserHold(false);
+    intake->tick();
+    intake->drain();
+    EXPECT_EQ(rows(QStringLiteral("dx, note, frequency, webtime, source")),
+              (QStringList{QStringLiteral("ZS6ABC|cq|2102500|1201|DX Summit"),
+                           QStringLiteral("JA1ABC|up <5> & qrz|1402500|1200|DX Summit"),
+                           QStringLiteral("OH2BH|tnx & 73|701210|1205|DX Summit")}));
+}
+
+// The automatic requests: a due web cluster page starts a connection test,
+// its answer a fetch on the next tick (the one-shot address once); the
+// station service's list asks for the spots after the highest number seen,
+// with the filter's continent and source texts.
+TEST_F(IntakeTest, AutomaticRequestsRunThroughTheConnectionTest)
+{
+    int tests = 0;
+    QStringList pages;
+    QStringList lists;
+    SpotIntake::Hooks hooks;
+    hooks.startConnectionTest = [&tests] { ++tests; };
+    hooks.getWebClusterSpots = [&pages](const QString &a) { pages << a; };
+    hooks.getSendoraSpots = [&lists](const QString &a) { lists << a; };
+    hooks.activeConnection = [] { return true; };
+    auto intake = makeIntake(lookups, hooks);
+    g.WebOnline = true;
+    g.AutoWebUpdate = g.WebClusterEnable = true;
+    g.AutoSendoraUpdate = g.SendoraSpotEnable = true;
+    g.WebClusterURL = QStringLiteral("http://www.dxsummit.fi/text");
+    g.StationSiteHost = QStringLiteral("live.example");
+    g.LastWebSpotNumber = 4711;
+    g.WebSpotsDue = g.SendoraSpotsDue = true;
+    intake->setOneShotClusterAddress(QStringLiteral("http://other/page"));
+    intake->tick();
+    EXPECT_EQ(tests, 2);
+    EXPECT_TRUE(pages.isEmpty());
+    intake->PingSuccess(true); // serves both waiting tests
+    intake->tick();
+    EXPECT_EQ(pages, QStringList{QStringLiteral("http://other/page")});
+    EXPECT_EQ(lists,
+              QStringList{QStringLiteral("https://live.example/programs/spot_out.php?id=4711")});
+
+    struct Filter
+    {
+        qint32 value;
+        const char *tail;
+    };
+    for (const Filter &f : {Filter{11, "&cont=EU&spots=VLL"}, Filter{8, "&spots=VLL"},
+                            Filter{7, ""}, Filter{0, ""}}) {
+        SCOPED_TRACE(f.value);
+        g.SendoraSpotFilter = f.value;
+        intake->WebResponse(12); // the last request is done
+        intake->getSendoraSpots();
+        intake->PingSuccess(true);
+        lists.clear();
+        intake->tick();
+        EXPECT_EQ(lists,
+                  QStringList{QStringLiteral("https://live.example/programs/spot_out.php?id=4711") +
+                              QLatin1String(f.tail)});
+    }
+    // A failed answer shows "Not online" and fetches nothing.
+    pages.clear();
+    intake->getWebSpots();
+    intake->PingSuccess(false);
+    intake->tick();
+    EXPECT_TRUE(pages.isEmpty());
+    EXPECT_EQ(intake->statusText(), QStringLiteral("Not online"));
+    // An error stops web work until a new request.
+    intake->WebResponse(11);
+    EXPECT_TRUE(intake->stopped());
+    EXPECT_TRUE(g.InternetOffline);
+}

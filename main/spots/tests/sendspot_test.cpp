@@ -1,0 +1,206 @@
+#include <QDBusConnection>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSerialPort>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "dunmereproxy.h"
+#include "fakelookups.h"
+#include "main/core/globals.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/logbookschema.h"
+#include "main/logbook/schemaupgrade.h"
+#include "main/radio/webconnector.h"
+#include "main/spots/sendspot.h"
+#include "main/spots/spotxml.h"
+#include "netservers/tests/testservers.h"
+#include "nimbrelproxy.h"
+#include "spotrows.h"
+#include "testsupport/tempfolder.h"
+
+using namespace velorin;
+using namespace velorin::spots;
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+class SendSpotTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CreateSpotList(spotList(), nullptr));
+        UpdateDatabaseFields(spotList(), QString());
+        g.MyCall = QStringLiteral("W1AW");
+        g.UtcOffsetHours = 0;
+        services.spotListPath = spotList();
+        services.lookups = &lookups;
+        services.applyRules = [this] { ++rulePasses; };
+    }
+    QString spotList() const { return tmp.file(QStringLiteral("SpotList.db")); }
+    QStringList rows(const QString &columns) { return fakes::SpotRows(spotList(), columns); }
+
+    velorin::testing::TempFolder tmp;
+    Globals g;
+    fakes::FakeLookups lookups;
+    SendSpotServices services;
+    int rulePasses = 0;
+};
+
+} // namespace
+
+// The own spot through the real servers: the telnet node gets the DX
+// command, the pty TNC the same line with a carriage return, the web
+// cluster its query, and the local list one row.
+TEST_F(SendSpotTest, ToTheTelnetNodeAPtyTncTheWebClusterAndTheLocalList)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+
+    const QString tncPath = tmp.file(QStringLiteral("tnc"));
+    const QString nodePath = tmp.file(QStringLiteral("node"));
+    QProcess socat;
+    socat.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=") + tncPath,
+                                          QStringLiteral("pty,raw,echo=0,link=") + nodePath});
+    if (!socat.waitForStarted())
+        GTEST_SKIP() << "socat is not installed";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QFileInfo::exists(tncPath) && QFileInfo::exists(nodePath); }, kWaitMs));
+    QSerialPort packetNode;
+    packetNode.setPortName(QFileInfo(nodePath).canonicalFilePath());
+    ASSERT_TRUE(packetNode.open(QIODevice::ReadWrite));
+    QByteArray packetSeen;
+    QObject::connect(&packetNode, &QSerialPort::readyRead,
+                     [&] { packetSeen += packetNode.readAll(); });
+
+    radio::WebConnector webConnector;
+    radio::Connector tncConnector;
+    ASSERT_TRUE(webConnector.clsWeb()) << "nimbrel did not start";
+    ASSERT_TRUE(tncConnector.clsTNC()) << "dunmere did not start";
+    NimbrelProxy &web = *webConnector.clsWeb();
+    DunmereProxy &tnc = *tncConnector.clsTNC();
+    web.NimbrelOK();
+    ASSERT_EQ(tnc.InitializeTNCPort(tncPath, QStringLiteral("9600"), QStringLiteral("N"),
+                                    QStringLiteral("8"), QStringLiteral("1"))
+                  .value(),
+              0);
+
+    velorin::testing::TestClusterNode telnetNode;
+    web.TelnetConnect(QStringLiteral("127.0.0.1"), short(telnetNode.port()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return telnetNode.hasClient(); }, kWaitMs));
+    velorin::testing::TestHttpServer cluster;
+    cluster.setPage("/SendSpot.aspx", "ok");
+
+    g.SpotDestination = ToWebCluster | ToPacket | ToLocalList | ToTelnet;
+    g.PacketNodeConnected = true;
+    g.TelnetConnected = true;
+    g.WebClusterSendSpot = cluster.base() + QStringLiteral("/SendSpot.aspx?");
+    g.Rig.lFrequency = 1402550;
+    services.dialog = [] {
+        return OwnSpotEntry::fromDialog(QStringLiteral("JA1ABC"), QStringLiteral("14025.5"),
+                                        QStringLiteral("up 2 & qrz"), QStringLiteral("CW"),
+                                        QString(), QStringLiteral("W1AW"));
+    };
+    // Only loopback exists here: the connection test's answer is given.
+    services.activeConnection = [] { return true; };
+    services.telnetSend = [&web](const QString &text) { web.TelnetSend(text); };
+    services.sendTextToTnc = [&tnc](const QString &text) { tnc.SendTextToTNC(text); };
+    services.postMessage = [&web](const QString &to, const QString &message) {
+        web.PostMessage(to, message);
+    };
+
+    const auto sent = SendSpot(g, false, 0, services);
+    ASSERT_TRUE(sent);
+    const QByteArray line("DX JA1ABC 14025.5 up 2 & qrz");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return telnetNode.received() == line + "\r\n"; }, kWaitMs))
+        << telnetNode.received().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return packetSeen.endsWith(line + "\r"); }, kWaitMs))
+        << packetSeen.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !cluster.requests().isEmpty(); }, kWaitMs));
+    EXPECT_EQ(
+        cluster.requests().value(0),
+        QByteArray(
+            "/SendSpot.aspx?callSign=W1AW&dxCallSign=JA1ABC&frequency=14025.5&info=up+2+%26+qrz"));
+    EXPECT_EQ(
+        rows(QStringLiteral("dx, frequency, band, source, \"from\", FolderName, note, \"index\"")),
+        QStringList{
+            QStringLiteral("JA1ABC|1402550|20|L|W1AW|Inbox|up 2 & qrz|ja1abc1402550w1awup2&qrz") +
+            (QStringLiteral("0000") + QString::number(g.UtcTimeNumber)).right(4) +
+            QStringLiteral("l")});
+    EXPECT_EQ(rulePasses, 1);
+    EXPECT_TRUE(g.SpotsAddedElsewhere);
+
+    web.TelnetClose();
+    packetNode.close();
+    socat.terminate();
+    socat.waitForFinished();
+}
+
+TEST_F(SendSpotTest, AutomaticModeCancelAndTheTimeEntrySwitch)
+{
+    g.SpotDestination = ToLocalList;
+    g.FocusCall = QStringLiteral("zs6abc");
+    g.LogAddLocalSpot = QStringLiteral("NWorked and logged");
+    // Manual time entry: nothing at all.
+    g.AutomaticTimeEntry = false;
+    EXPECT_FALSE(SendSpot(g, true, 140255, services));
+    g.AutomaticTimeEntry = true;
+    // Cancel, and a call of blanks: nothing.
+    services.dialog = [] { return std::optional<OwnSpotEntry>(); };
+    EXPECT_FALSE(SendSpot(g, false, 0, services));
+    services.dialog = [] {
+        return OwnSpotEntry::fromDialog(QStringLiteral("   "), QStringLiteral("14025.5"), {}, {},
+                                        {}, {});
+    };
+    EXPECT_FALSE(SendSpot(g, false, 0, services));
+    EXPECT_TRUE(rows(QStringLiteral("dx")).isEmpty());
+
+    // Automatic: the focus call, the frequency in 100 Hz units.
+    const auto sent = SendSpot(g, true, 140255, services);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->frequencyText, QStringLiteral("140255"));
+    EXPECT_EQ(rows(QStringLiteral("dx, frequency, note, dxcc")),
+              QStringList{QStringLiteral("ZS6ABC|1402550|Worked and logged|South Africa")});
+}
+
+TEST(OwnSpotFrequency, KilohertzWithAPointAndHundredHertzUnits)
+{
+    EXPECT_EQ(OwnSpotFrequency(QStringLiteral("14025.5")), 1402550);
+    EXPECT_EQ(OwnSpotFrequency(QStringLiteral("14025.50")), 1402550); // not ten times as much
+    EXPECT_EQ(OwnSpotFrequency(QStringLiteral(" 140250")), 1402500);
+    EXPECT_EQ(OwnSpotFrequency(QStringLiteral("junk")), 0);
+}
+
+TEST(SpotXml, OneLineEscapedWithPointsWhateverTheLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    SpotXmlValues v;
+    v.dx = QStringLiteral("JA1ABC");
+    v.freq = QStringLiteral("14025.5");
+    v.bnd = QStringLiteral("20");
+    v.comment = QStringLiteral("up <2> & it's");
+    v.dxlat = 36.4;
+    v.dxlon = 138.38;
+    v.entity = 339;
+    v.spottime = QStringLiteral("0905 06 Dec");
+    const QString xml = SpotXml(v);
+    QLocale::setDefault(before);
+    EXPECT_TRUE(xml.startsWith(QStringLiteral(
+        "<spots><spot><dx>JA1ABC</dx><freq>14025.5</freq><bnd>20</bnd><cty></cty>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<entity>339</entity><src>VLL</src>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<comment>up &lt;2&gt; &amp; it's</comment>")));
+    EXPECT_TRUE(
+        xml.contains(QStringLiteral("<dxlat>36.4</dxlat><dxlon>138.38</dxlon><cqzone></cqzone>")));
+    EXPECT_TRUE(xml.endsWith(QStringLiteral("<spottime>0905 06 Dec</spottime></spot></spots>")));
+    EXPECT_FALSE(xml.contains(QLatin1Char('\n')));
+    const QString encoded = EncodeSpotXml(xml);
+    EXPECT_TRUE(encoded.startsWith(QStringLiteral("%3Cspots%3E%3Cspot%3E%3Cdx%3EJA1ABC")));
+    EXPECT_TRUE(encoded.contains(QStringLiteral("up+%26lt%3B2%26gt%3B+%26amp%3B+its")));
+}
