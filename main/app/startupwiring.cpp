@@ -2,6 +2,7 @@
 
 #include "calldata/lookup/pellumcontrol.h"
 #include "dunmereproxy.h"
+#include "main/app/logimportwiring.h"
 #include "main/app/spotwiring.h"
 #include "main/app/stationservices.h"
 #include "main/core/globals.h"
@@ -376,6 +377,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         s->radio->setServer(nullptr);
         s->cctTavrix.reset();
     };
+    WireLogImport(window, g, *s);
     return *s;
 }
 

@@ -121,6 +121,12 @@ struct Globals
     QString DefaultQslSent;
     QString DefaultQslReceived;
     bool LogRefreshPending = false;
+    // Something was imported into the logbook (the import window sets it).
+    bool LogbookChanged = false;
+    // Hand-overs of the imports: open the Import Editor when the import
+    // window has closed, the Log Update window at the next tick.
+    bool bShowImportEditor = false;
+    bool bShowForm91 = false;
     qint16 LogEntryLayout = 1;
     bool LogFromRadio = true;
     bool LogNeedsRequery = false;

@@ -47,6 +47,10 @@ void CommandBars::build()
 
     QMenu *file = menu->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
+    addCommand(file, CommandId::ImportLog, QStringLiteral("&Import..."));
+    addCommand(file, CommandId::ImportEditor, QStringLiteral("Import &Editor"));
+    addCommand(file, CommandId::ImportLotwUsers, QStringLiteral("Import &LoTW Users"));
+    file->addSeparator();
     addCommand(file, CommandId::Print, QStringLiteral("&Print..."));
     addCommand(file, CommandId::Exit, QStringLiteral("E&xit"));
 

@@ -104,6 +104,12 @@ void MainTick::MainTickBody()
         if (openWindow)
             openWindow(preferredLogOpener());
     }
+    // The Log Update window a LoTW import asked for.
+    if (m_g.bShowForm91) {
+        m_g.bShowForm91 = false;
+        if (openWindow)
+            openWindow(QStringLiteral("Form91"));
+    }
     if (m_g.WebOnline) {
         m_g.WebOffline = false;
         m_bar.setPanePicture(MainStatusBar::Net, PanePicture::On);

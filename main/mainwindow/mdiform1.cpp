@@ -613,7 +613,8 @@ void MDIForm1::onCommand(int id, const QString &name)
             hooks.stationSettings(QString());
         break;
     default:
-        if (hooks.radioCommand && hooks.radioCommand(id))
+        if ((hooks.radioCommand && hooks.radioCommand(id)) ||
+            (hooks.importCommand && hooks.importCommand(id)))
             break;
         DebugTrace(QStringLiteral("Command ") + QString::number(id) +
                    QStringLiteral(" is not handled yet"));

@@ -91,6 +91,9 @@ struct StartupHooks
     // Server versions for the closing trace lines.
     std::function<QString()> serverVersions;
 
+    // A command of the log import (ids 1053, 1090, 1207); true when handled.
+    std::function<bool(int commandId)> importCommand;
+
     // Ends the program at once after a failed start-up stage.
     std::function<void(int exitCode)> endProgram;
 };

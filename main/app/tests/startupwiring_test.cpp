@@ -27,6 +27,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QSerialPort>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -453,3 +454,17 @@ TEST(WiredStartup, FollowsTheRadioTunesItAndSwitchesRadiosFromTheToolbar)
 }
 
 } // namespace
+
+TEST(WiredStartup, LogImportCommandsAndWindowsAreWired)
+{
+    WiredStart start;
+    WindowOpener &opener = start.window->opener();
+    EXPECT_TRUE(opener.isRegistered(QStringLiteral("Form60")));
+    EXPECT_TRUE(opener.isRegistered(QStringLiteral("Form91")));
+    ASSERT_TRUE(start.window->hooks.importCommand);
+    QSignalSpy shown(&opener, &WindowOpener::windowShown);
+    EXPECT_TRUE(start.window->hooks.importCommand(CommandId::ImportEditor));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0][0].toString(), QStringLiteral("Form60"));
+    EXPECT_FALSE(start.window->hooks.importCommand(CommandId::Exit));
+}

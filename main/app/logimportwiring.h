@@ -1,0 +1,14 @@
+#pragma once
+
+namespace velorin {
+
+class MDIForm1;
+class StationServices;
+struct Globals;
+
+// The log import's commands and windows: the Import window (modal), then
+// the Import Editor when the import asked for it; the Log Update window the
+// main tick opens after a LoTW import.
+void WireLogImport(MDIForm1 &window, Globals &g, StationServices &services);
+
+} // namespace velorin

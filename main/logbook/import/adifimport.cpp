@@ -1,0 +1,461 @@
+#include "main/logbook/import/adifimport.h"
+
+#include "main/logbook/import/entitysource.h"
+#include "main/logbook/import/importrules.h"
+#include "main/logbook/import/importtext.h"
+#include "main/logbook/modetable.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+
+namespace velorin {
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+bool IsUnset(const QHash<QString, QVariant> &row, const QString &field)
+{
+    return !row.contains(field) || row.value(field).isNull();
+}
+
+bool IsEmpty(const QHash<QString, QVariant> &row, const QString &field)
+{
+    return IsUnset(row, field) || row.value(field).toString().isEmpty();
+}
+
+qlonglong Digits(const QString &time)
+{
+    QString d = time;
+    d.remove(QLatin1Char(':'));
+    return d.toLongLong();
+}
+
+QTime ParseTime(const QString &text)
+{
+    QTime t = QTime::fromString(text, QStringLiteral("HH:mm:ss"));
+    if (!t.isValid())
+        t = QTime::fromString(text, QStringLiteral("HH:mm"));
+    return t.isValid() ? t : QTime(0, 0);
+}
+
+} // namespace
+
+bool FileCarriesLogNames(const QByteArray &data)
+{
+    return data.toLower().contains("<app_velorin_logname:");
+}
+
+AdifImport::AdifImport(AdifImportOptions options, ImportEntitySource &entities)
+    : m_o(std::move(options)), m_entities(entities)
+{}
+
+AdifImport::~AdifImport()
+{
+    m_insert.reset();
+}
+
+bool AdifImport::start(QString *message)
+{
+    m_status = Status::Failed;
+    QByteArray data;
+    if (!ReadImportFile(m_o.filePath, QStringLiteral("Please enter ADIF file name."),
+                        QStringLiteral("ADIF"), QStringLiteral("ADI"), &data, message) ||
+        !openOutputs(m_o.checkLogPath, m_o.logbookPath, m_o.targetLog, message))
+        return false;
+    m_columns = ReadLogColumns(m_db->db());
+    m_modes = ReadModeNames(m_o.bandPlanPath);
+    m_reader = std::make_unique<AdifReader>(data);
+    m_total = CountAdifRecords(data);
+
+    m_log.plain(QStringLiteral("Velorin ADIF Import started ") + CheckLogNow());
+    m_log.plain(m_o.displayPath + QStringLiteral(" log imported into Velorin Log ") +
+                m_o.targetLog);
+    m_log.plain(QStringLiteral("ADIF File contains ") + QString::number(m_total) +
+                QStringLiteral(" log entries."));
+    if (m_reader->headerMissing())
+        m_log.numbered(QStringLiteral("[LO] Header in ADIF file not found."));
+    if (m_reader->hasHeader())
+        m_db->appendLogComment(m_o.targetLog, CrLf + CrLf + QStringLiteral("ADIF Import ") +
+                                                  CheckLogNow() + CrLf + CrLf +
+                                                  m_reader->headerText());
+
+    for (auto it = m_columns.cbegin(); it != m_columns.cend(); ++it)
+        if (it.key() != QLatin1String("id"))
+            m_insertColumns << it.key();
+    QStringList marks;
+    for (qsizetype i = 0; i < m_insertColumns.size(); ++i)
+        marks << QStringLiteral("?");
+    QStringList quoted;
+    for (const QString &c : std::as_const(m_insertColumns))
+        quoted << QuoteIdentifier(c);
+    m_insert = std::make_unique<QSqlQuery>(m_db->db());
+    if (!m_insert->prepare(QStringLiteral("INSERT INTO MainLog (") + quoted.join(QLatin1Char(',')) +
+                           QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) +
+                           QLatin1Char(')'))) {
+        *message = QStringLiteral("The logbook cannot be written: ") +
+                   m_insert->lastError().text() + QStringLiteral(". Nothing was imported.");
+        m_insert.reset();
+        m_db.reset();
+        return false;
+    }
+    const int sourceLength = m_columns.value(QStringLiteral("source")).length;
+    m_source = QStringLiteral("ADIF Import ") + ShortenedPath(m_o.displayPath);
+    if (sourceLength > 0)
+        m_source = m_source.left(sourceLength);
+    m_entities.clearQuickCheck();
+    m_status = Status::Running;
+    return true;
+}
+
+void AdifImport::writeChecks(const QStringList &lines)
+{
+    for (const QString &line : lines)
+        m_log.numbered(line);
+}
+
+void AdifImport::importRecord(const AdifRecord &record)
+{
+    ++m_done;
+    const QString recordCall = record.value(QStringLiteral("call"));
+    QStringList lines;
+    RecordChecks c(m_done, recordCall.size() < 2 ? QString() : recordCall, &lines);
+    if (!record.refusal.isEmpty()) {
+        c.withCall(true,
+                   QStringLiteral(": Record not imported, ") + record.refusal + QLatin1Char('.'));
+        ++m_refused;
+        writeChecks(lines);
+        return;
+    }
+    Row row;
+    row.insert(QStringLiteral("log_name"), m_o.targetLog);
+    row.insert(QStringLiteral("source"), m_source);
+    QString date, start, end, endDate;
+    for (const AdifField &f : record.fields) {
+        const QString field = MapAdifField(f.tag);
+        if (field.isEmpty()) {
+            ++m_unknownTags[f.tag.toUpper()];
+            continue;
+        }
+        QString v = f.value;
+        if (field == QLatin1String("call")) {
+            if (v.size() < 2) {
+                v = QStringLiteral("Error");
+                c.setCall(v);
+                c.withoutCall(true, QStringLiteral(" Call missing, used 'Error'"));
+            } else {
+                c.setCall(v);
+            }
+            row.insert(field, v);
+        } else if (field == QLatin1String("rx_frequency") ||
+                   field == QLatin1String("tx_frequency")) {
+            const QString f10 = ConvertImportFrequency(v, c, &m_freqConverted);
+            if (!f10.isEmpty())
+                row.insert(field, f10.toLongLong());
+        } else if (field == QLatin1String("dstart")) {
+            bool replaced = false;
+            date = NormalizeImportTime(v, &replaced);
+            if (replaced)
+                c.withCall(false, QStringLiteral(": Non-numeric characters found in time and "
+                                                 "converted to number 0."));
+        } else if (field == QLatin1String("dend")) {
+            endDate = NormalizeImportTime(v);
+        } else if (field == QLatin1String("tstart")) {
+            start = RepairStartTime(v, c);
+        } else if (field == QLatin1String("tend")) {
+            end = RepairEndTime(v, c);
+        } else if (field == QLatin1String("comment")) {
+            const QString old = row.value(field).toString();
+            row.insert(field, old.isEmpty() ? v : old + CrLf + v);
+        } else if (field == QLatin1String("log_name")) {
+            if (m_o.useFileLogNames && !v.isEmpty() && m_db->ensureLog(v))
+                row.insert(field, v);
+        } else if (field == QLatin1String("mode")) {
+            if (v.size() < 2) {
+                c.withCall(false, QStringLiteral(": Mode not found in import file, set to 'UNK'."));
+                v = QStringLiteral("UNK");
+            } else if (!m_modes.contains(v.toLower())) {
+                c.withCall(false, QStringLiteral(": Mode not in Velorin mode list. Mode '") + v +
+                                      QStringLiteral("' added."));
+                m_modes.insert(v.toLower());
+                m_newModes << v;
+            }
+            row.insert(field, v);
+        } else {
+            storeValue(row, field, v, c);
+        }
+    }
+    complete(row, date, start, end, endDate, c);
+    QString error;
+    if (insert(row, &error)) {
+        ++m_stored;
+    } else {
+        c.withCall(true, QStringLiteral(": Record not imported, the logbook refused it (") + error +
+                             QStringLiteral(")."));
+        ++m_refused;
+    }
+    writeChecks(lines);
+}
+
+void AdifImport::storeValue(Row &row, const QString &field, const QString &value, RecordChecks &c)
+{
+    const auto col = m_columns.constFind(field);
+    if (col == m_columns.cend())
+        return;
+    switch (col->kind) {
+    case LogColumn::Kind::DateTime: {
+        const QDate d = AdifDate(value);
+        if (d.isValid() && d.year() > 1900 && d.year() < 2200)
+            row.insert(field, LogbookDateTimeText(d, QTime(0, 0)));
+        else
+            c.withCall(false,
+                       QStringLiteral(": Invalid date ") + value + QStringLiteral(" found."));
+        return;
+    }
+    case LogColumn::Kind::Integer:
+    case LogColumn::Kind::Number: {
+        static const QRegularExpression number(QStringLiteral("^[+-]?\\d+(\\.\\d+)?"));
+        const QRegularExpressionMatch m = number.match(value);
+        if (!m.hasMatch())
+            return;
+        if (col->kind == LogColumn::Kind::Integer)
+            row.insert(field, qlonglong(m.captured(0).toDouble()));
+        else
+            row.insert(field, m.captured(0).toDouble());
+        return;
+    }
+    case LogColumn::Kind::Boolean: {
+        const QString v = value.toUpper();
+        if (v == QLatin1String("Y") || v == QLatin1String("TRUE"))
+            row.insert(field, true);
+        else if (v == QLatin1String("N") || v == QLatin1String("FALSE"))
+            row.insert(field, false);
+        return;
+    }
+    case LogColumn::Kind::Text:
+        break;
+    }
+    QString v = value;
+    if ((field == QLatin1String("qsl_sent") || field == QLatin1String("qsl_received")) &&
+        v.size() != 1)
+        v.clear();
+    if (field == QLatin1String("qsl_received_type") || field == QLatin1String("qsl_sent_type")) {
+        if (v == QLatin1String("Y")) {
+            v = QStringLiteral("LoTW");
+            row.insert(field == QLatin1String("qsl_received_type") ? QStringLiteral("qsl_received")
+                                                                   : QStringLiteral("qsl_sent"),
+                       QStringLiteral("Y"));
+        } else {
+            v.clear();
+        }
+    }
+    row.insert(field, v);
+}
+
+void AdifImport::complete(Row &row, const QString &date, const QString &start, const QString &end,
+                          const QString &endDate, RecordChecks &c)
+{
+    // Start timestamp.
+    QString time;
+    if (start.isEmpty()) {
+        time = QStringLiteral("00:00");
+        c.withCall(true, QStringLiteral(": Start time not found. Used 00:00."));
+    } else {
+        time = FormatImportTime(start);
+        if (start.size() == 2)
+            c.withCall(false, QStringLiteral(": Start hours not found. Assumed midnight (00)."));
+        if (time.isEmpty()) {
+            time = QStringLiteral("00:00");
+            c.withCall(true, QStringLiteral(": Start time not found."));
+        }
+    }
+    QDate day = date.size() == 8 ? AdifDate(date) : QDate();
+    if (!day.isValid()) {
+        c.withoutCall(true,
+                      QStringLiteral(": Missing or invalid start date found. Used 1900/01/01."));
+        day = QDate(1900, 1, 1);
+    }
+    if (Digits(time) > 235959) {
+        c.withoutCall(true, QStringLiteral(": QSO Start Time of ") + time +
+                                QStringLiteral(" found, using 00:00"));
+        time = QStringLiteral("00:00");
+    }
+    const QDateTime startAt(day, ParseTime(time), Qt::UTC);
+    const QString startText = LogbookDateTimeText(startAt.date(), startAt.time());
+    row.insert(QStringLiteral("time_start"), startText);
+
+    // End timestamp: its own date when the file gives one, else the start's
+    // date, a day later when the end lies before the start.
+    if (!end.isEmpty()) {
+        QString endTime = FormatImportTime(end);
+        if (endTime.isEmpty())
+            endTime = QStringLiteral("00:00");
+        if (endTime.size() > 2) {
+            if (Digits(endTime) > 235959) {
+                c.withoutCall(true, QStringLiteral(": QSO End Time of ") + endTime +
+                                        QStringLiteral(" found, using 00:00"));
+                endTime = QStringLiteral("00:00");
+            }
+            const QDate ownDay = AdifDate(endDate);
+            QDateTime endAt(ownDay.isValid() ? ownDay : day, ParseTime(endTime), Qt::UTC);
+            if (!ownDay.isValid() && endAt < startAt)
+                endAt = endAt.addDays(1);
+            row.insert(QStringLiteral("time_end"), LogbookDateTimeText(endAt.date(), endAt.time()));
+        }
+    }
+
+    // Satellite and band.
+    if (row.value(QStringLiteral("band")).toString().toLower() == QLatin1String("sat") &&
+        IsEmpty(row, QStringLiteral("sat_name")))
+        row.insert(QStringLiteral("sat_name"), QStringLiteral("unknown"));
+    if (IsEmpty(row, QStringLiteral("band")) && !IsUnset(row, QStringLiteral("rx_frequency")))
+        row.insert(QStringLiteral("band"),
+                   m_entities.bandFromFrequency(row.value(QStringLiteral("rx_frequency")).toInt()));
+
+    // Call and entity.
+    const QString callKey = QStringLiteral("call");
+    const bool noDxcc = row.value(QStringLiteral("dxcc")).toInt() == 0;
+    if (noDxcc) {
+        if (IsUnset(row, callKey)) {
+            row.insert(callKey, QStringLiteral("BadCall"));
+            c.withoutCall(true, QStringLiteral(" Callsign not found, 'BadCall' used."));
+        } else if (m_entities.isAmbiguousPrefix(row.value(callKey).toString())) {
+            c.withCall(false, QStringLiteral(": Check country, dxcc number and continent "
+                                             "(ambiguous prefix)."));
+        }
+    }
+    const QString call = row.value(callKey).toString();
+    const bool goodCall = !IsUnset(row, callKey) && call != QLatin1String("BadCall");
+    const QString notFound =
+        QStringLiteral(": Check country, dxcc number and continent (entity not found).");
+    if (goodCall) {
+        const qint16 id = m_entities.entityId(call, startText);
+        if (IsEmpty(row, QStringLiteral("continent")))
+            row.insert(QStringLiteral("continent"), m_entities.continentFromId(id));
+        if (IsEmpty(row, QStringLiteral("country"))) {
+            QString country = m_entities.countryFromId(id).left(30);
+            if (country.contains(QLatin1Char(':'))) {
+                country = country.left(country.indexOf(QLatin1Char(':')));
+                if (country == QLatin1String("US"))
+                    country = QStringLiteral("United States");
+            }
+            row.insert(QStringLiteral("country"), country);
+        }
+        if (row.value(QStringLiteral("dxcc")).toInt() == 0) {
+            const qint16 d = m_entities.dxccNumber(call);
+            QDate begin, endDay;
+            if (d > 0 && m_entities.entityDates(d, &begin, &endDay)) {
+                const QDateTime until = endDay.isValid()
+                                            ? QDateTime(endDay, QTime(0, 0), Qt::UTC)
+                                            : QDateTime::currentDateTimeUtc().addDays(1);
+                if (!begin.isValid() ||
+                    (startAt > QDateTime(begin, QTime(0, 0), Qt::UTC) && startAt < until)) {
+                    row.insert(QStringLiteral("dxcc"), d);
+                } else {
+                    row.insert(QStringLiteral("dxcc"), 0);
+                    c.withCall(true, QStringLiteral(": Check country, dxcc number and continent "
+                                                    "(date ambiguity)."));
+                }
+            } else {
+                row.insert(QStringLiteral("dxcc"), 0);
+                c.withCall(true, notFound);
+            }
+        }
+    } else {
+        row.insert(QStringLiteral("dxcc"), 0);
+        row.insert(QStringLiteral("country"), QStringLiteral("unknown"));
+        row.insert(QStringLiteral("continent"), QStringLiteral("??"));
+        c.withCall(true, notFound);
+    }
+
+    // QSL defaults, prefix and zones.
+    if (IsUnset(row, QStringLiteral("qsl_received")))
+        row.insert(QStringLiteral("qsl_received"), m_o.qslReceivedDefault);
+    if (IsUnset(row, QStringLiteral("qsl_sent")))
+        row.insert(QStringLiteral("qsl_sent"), m_o.qslSentDefault);
+    if (goodCall) {
+        if (IsUnset(row, QStringLiteral("wpx_prefix")))
+            row.insert(QStringLiteral("wpx_prefix"), m_entities.prefixWpx(call).left(5));
+        const QString state = row.value(QStringLiteral("state")).toString();
+        const bool byState = state.size() == 2;
+        const auto zone = [&](const QString &field, const QString &value) {
+            const int length = m_columns.value(field).length;
+            row.insert(field,
+                       length > 0 && value.size() > length ? QStringLiteral("See Grid") : value);
+        };
+        if (IsUnset(row, QStringLiteral("cqzone")))
+            zone(QStringLiteral("cqzone"),
+                 byState ? m_entities.cqZoneFromState(state) : m_entities.cqZone(call));
+        if (IsUnset(row, QStringLiteral("ituzone")))
+            zone(QStringLiteral("ituzone"),
+                 byState ? m_entities.ituZoneFromState(state) : m_entities.ituZone(call));
+    }
+
+    // Tidying.
+    if (IsUnset(row, callKey))
+        row.insert(callKey, QStringLiteral("BadCall"));
+    const QString county = row.value(QStringLiteral("county")).toString();
+    if (county.contains(QLatin1Char(',')))
+        row.insert(QStringLiteral("county"), county.mid(county.indexOf(QLatin1Char(',')) + 1));
+}
+
+bool AdifImport::insert(const Row &row, QString *error)
+{
+    for (int i = 0; i < m_insertColumns.size(); ++i) {
+        const QString &name = m_insertColumns[i];
+        const auto it = row.constFind(name);
+        if (it == row.cend()) {
+            m_insert->bindValue(i, QVariant());
+            continue;
+        }
+        const LogColumn col = m_columns.value(name);
+        if (col.kind == LogColumn::Kind::Text && col.length > 0 &&
+            it->typeId() == QMetaType::QString)
+            m_insert->bindValue(i, it->toString().left(col.length));
+        else
+            m_insert->bindValue(i, *it);
+    }
+    if (m_insert->exec())
+        return true;
+    *error = m_insert->lastError().text();
+    return false;
+}
+
+void AdifImport::finish()
+{
+    if (!m_unknownTags.isEmpty()) {
+        QStringList parts;
+        for (auto it = m_unknownTags.cbegin(); it != m_unknownTags.cend(); ++it)
+            parts << it.key() + QStringLiteral(" (") + QString::number(it.value()) +
+                         QLatin1Char(')');
+        m_log.numbered(QStringLiteral("[LO] Fields the logbook has no place for, not imported - ") +
+                       parts.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    }
+    if (m_freqConverted)
+        m_log.numbered(QStringLiteral("[HI] One or more frequencies, not expressed in MHz as ADIF "
+                                      "requires, were converted."));
+    if (!commit(QStringLiteral("The import failed: "))) {
+        return;
+    }
+    for (const QString &mode : std::as_const(m_newModes)) {
+        ModeRow r;
+        r.shortName = mode;
+        AddMode(m_o.bandPlanPath, r);
+    }
+    const qint32 checks = m_log.count();
+    m_log.plain(QStringLiteral("Import complete at ") + CheckLogNow());
+    m_log.plain(QString::number(checks) + QStringLiteral(" checks found."));
+    m_log.close();
+    m_status = Status::Done;
+    m_endMessage = QStringLiteral("Import complete: ") + QString::number(m_stored) +
+                   QStringLiteral(" records.");
+    if (m_refused > 0)
+        m_endMessage += CrLf + CrLf + QString::number(m_refused) +
+                        QStringLiteral(" records were not imported; the check log names each "
+                                       "with its reason.");
+}
+
+} // namespace velorin

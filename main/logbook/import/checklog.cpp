@@ -1,0 +1,71 @@
+#include "main/logbook/import/checklog.h"
+
+#include "main/logbook/import/importtext.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace velorin {
+
+QString CheckLogPath(const QString &dataPath)
+{
+    return dataPath + QStringLiteral("/Logs/ImportLog.TXT");
+}
+
+bool CheckLog::open(const QString &path, QString *error)
+{
+    m_path = path;
+    m_lines.clear();
+    m_count = 0;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (error)
+            *error = file.errorString();
+        m_open = false;
+        return false;
+    }
+    m_open = true;
+    return true;
+}
+
+void CheckLog::plain(const QString &text)
+{
+    m_lines.append(text);
+}
+
+void CheckLog::numbered(const QString &text)
+{
+    ++m_count;
+    m_lines.append(QStringLiteral("N ") + QString::number(m_count) + QLatin1Char(' ') + text);
+}
+
+bool CheckLog::close()
+{
+    if (!m_open)
+        return false;
+    m_open = false;
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray out;
+    for (const QString &line : std::as_const(m_lines))
+        out += line.toUtf8() + "\r\n";
+    file.write(out);
+    return file.commit();
+}
+
+QStringList ReadCheckLogLines(const QString &path, bool *found)
+{
+    QFile file(path);
+    const bool ok = file.open(QIODevice::ReadOnly);
+    if (found)
+        *found = ok;
+    if (!ok)
+        return {};
+    return SplitTextLines(DecodeText(file.readAll()));
+}
+
+} // namespace velorin

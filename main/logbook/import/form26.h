@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QProgressDialog;
+class QPushButton;
+class QTimer;
+
+namespace velorin {
+
+struct Globals;
+class ImportRun;
+class ImportEntitySource;
+
+// The Import window: the operator picks a format, a file and the log that
+// receives the contacts; the import runs in slices with a progress dialog
+// whose Cancel leaves the logbook as it was.
+class Form26 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    Form26(Globals &g, ImportEntitySource &entities, QWidget *parent = nullptr);
+    ~Form26() override;
+
+    // Every message box goes through here (title "Velorin"); tests answer it.
+    std::function<int(const QString &text, int icon, int buttons)> messageBox;
+    // The open-file dialog: the chosen path, empty when cancelled.
+    std::function<QString(const QString &title, const QString &folder, const QString &filter)>
+        openFileDialog;
+    // Shows the LoTW Download window; the saved report's path, empty when
+    // nothing was downloaded.
+    std::function<QString()> downloadLotw;
+
+    QString sImportFileName;
+    QString sImportType;
+
+    bool isImporting() const;
+    // Records handled per slice before the window thread gets its turn.
+    void setSliceSize(int records) { m_sliceSize = records; }
+
+signals:
+    void importFinished();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void formatClicked();
+    void browse();
+    void fileTextChanged(const QString &text);
+    void startImport();
+    void startAdif();
+    void startLotw(bool downloaded);
+    void startScp();
+    void startTrx();
+    void runSlices();
+    void cancelImport();
+    void endImport();
+    void beginProgress();
+    int ask(const QString &text, int icon, int buttons);
+    QString targetLog() const;
+
+    Globals &m_g;
+    ImportEntitySource &m_entities;
+    QListWidget *List1;
+    QLineEdit *Text1;
+    QPushButton *Command1, *Command2, *Command3, *Command4;
+    QComboBox *Combo1;
+    QProgressBar *ProgressBar1;
+    QProgressDialog *m_progress = nullptr;
+    QTimer *m_slice;
+    std::unique_ptr<ImportRun> m_run;
+    QString m_logNameAtLoad;
+    int m_sliceSize = 200;
+};
+
+} // namespace velorin

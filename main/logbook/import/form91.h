@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class QListWidget;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+
+namespace velorin {
+
+struct Globals;
+
+// The Log Update window: the warnings of the last LoTW import, whose LoTW
+// values Repair copies into the contacts, and the confirmations without a
+// contact in the current log.
+class Form91 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Form91(Globals &g, QWidget *parent = nullptr);
+
+    std::function<int(const QString &text, int icon, int buttons)> messageBox;
+    // Opens the log window on the call (the focus call is already set).
+    std::function<void(const QString &call)> showInLog;
+
+    void Repair();
+    void SelectAll(bool checked);
+    void ShowInLog();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void updateStatus();
+    int ask(const QString &text);
+
+    Globals &m_g;
+    QTabWidget *SSTab1;
+    QListWidget *List1;
+    QListWidget *List2;
+    QPushButton *Command1, *Command2, *Command3, *Command4, *Command5;
+    QStatusBar *StatusBar1;
+};
+
+} // namespace velorin

@@ -1,0 +1,128 @@
+#include "main/logbook/import/importdb.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QVariant>
+
+namespace velorin {
+
+QHash<QString, LogColumn> ReadLogColumns(const QSqlDatabase &db)
+{
+    QHash<QString, LogColumn> out;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA table_info(MainLog)")))
+        return out;
+    static const QRegularExpression length(QStringLiteral("\\((\\d+)\\)"));
+    while (q.next()) {
+        const QString name = q.value(1).toString();
+        const QString type = q.value(2).toString().toUpper();
+        LogColumn c;
+        if (type.contains(QLatin1String("DATE")) || type.contains(QLatin1String("TIME")))
+            c.kind = LogColumn::Kind::DateTime;
+        else if (type.contains(QLatin1String("BOOL")))
+            c.kind = LogColumn::Kind::Boolean;
+        else if (type.contains(QLatin1String("INT")))
+            c.kind = LogColumn::Kind::Integer;
+        else if (type.contains(QLatin1String("DOUBLE")) || type.contains(QLatin1String("REAL")) ||
+                 type.contains(QLatin1String("FLOAT")) || type.contains(QLatin1String("NUM")))
+            c.kind = LogColumn::Kind::Number;
+        const QRegularExpressionMatch m = length.match(type);
+        if (c.kind == LogColumn::Kind::Text && m.hasMatch())
+            c.length = m.captured(1).toInt();
+        out.insert(name.toLower(), c);
+    }
+    return out;
+}
+
+ImportTransaction::ImportTransaction(const QString &logbookPath) : m_connection(logbookPath)
+{
+    if (!m_connection.isOpen()) {
+        m_error = m_connection.errorText();
+        return;
+    }
+    QSqlDatabase db = m_connection.db();
+    m_begun = db.transaction();
+    if (!m_begun)
+        m_error = db.lastError().text();
+}
+
+ImportTransaction::~ImportTransaction()
+{
+    rollback();
+}
+
+bool ImportTransaction::ensureLog(const QString &logName)
+{
+    const QString key = logName.toLower();
+    if (m_knownLogs.contains(key))
+        return true;
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("SELECT 1 FROM LogList WHERE log_name = ? COLLATE NOCASE LIMIT 1"));
+    q.addBindValue(logName);
+    if (!q.exec()) {
+        m_error = q.lastError().text();
+        return false;
+    }
+    if (!q.next()) {
+        QSqlQuery add(db());
+        add.prepare(QStringLiteral("INSERT INTO LogList (log_name) VALUES (?)"));
+        add.addBindValue(logName);
+        if (!add.exec()) {
+            m_error = add.lastError().text();
+            return false;
+        }
+    }
+    m_knownLogs.insert(key);
+    return true;
+}
+
+bool ImportTransaction::appendLogComment(const QString &logName, const QString &text)
+{
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("UPDATE LogList SET comment = COALESCE(comment, '') || ? "
+                             "WHERE log_name = ? COLLATE NOCASE"));
+    q.addBindValue(text);
+    q.addBindValue(logName);
+    if (!q.exec()) {
+        m_error = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool ImportTransaction::commit()
+{
+    if (!m_begun)
+        return false;
+    QSqlDatabase d = db();
+    if (!d.commit()) {
+        m_error = d.lastError().text();
+        return false;
+    }
+    m_begun = false;
+    return true;
+}
+
+void ImportTransaction::rollback()
+{
+    if (!m_begun)
+        return;
+    QSqlDatabase d = db();
+    d.rollback();
+    m_begun = false;
+}
+
+QSet<QString> ReadModeNames(const QString &bandPlanPath)
+{
+    QSet<QString> out;
+    DbConnection c(bandPlanPath);
+    if (!c.isOpen())
+        return out;
+    QSqlQuery q(c.db());
+    if (q.exec(QStringLiteral("SELECT short FROM modes")))
+        while (q.next())
+            out.insert(q.value(0).toString().toLower());
+    return out;
+}
+
+} // namespace velorin

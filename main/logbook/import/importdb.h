@@ -1,0 +1,55 @@
+#pragma once
+
+#include "main/logbook/dbconnection.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+#include <QString>
+#include <memory>
+
+namespace velorin {
+
+// The type of a MainLog column as the importers treat its values.
+struct LogColumn
+{
+    enum class Kind { Text, DateTime, Integer, Number, Boolean };
+    Kind kind = Kind::Text;
+    int length = 0; // text columns; 0: no limit
+};
+
+// MainLog's columns by name, read from the table itself.
+QHash<QString, LogColumn> ReadLogColumns(const QSqlDatabase &db);
+
+// An open logbook in one transaction: everything an import writes goes in
+// it, and nothing stays unless `commit` succeeds.
+class ImportTransaction
+{
+public:
+    explicit ImportTransaction(const QString &logbookPath);
+    ~ImportTransaction(); // rolls back what was not committed
+
+    bool isOpen() const { return m_begun; }
+    QString errorText() const { return m_error; }
+    QSqlDatabase db() const { return m_connection.db(); }
+
+    // The LogList row of the log (names compared without letter case),
+    // added when missing.
+    bool ensureLog(const QString &logName);
+    // Appends text to the log's comment.
+    bool appendLogComment(const QString &logName, const QString &text);
+
+    bool commit();
+    void rollback();
+
+private:
+    DbConnection m_connection;
+    QSet<QString> m_knownLogs; // lower case
+    bool m_begun = false;
+    QString m_error;
+};
+
+// The `short` names of the band plan's modes, lower case.
+QSet<QString> ReadModeNames(const QString &bandPlanPath);
+
+} // namespace velorin

@@ -1,0 +1,171 @@
+#include "main/logbook/import/importrun.h"
+
+#include "main/logbook/import/adifreader.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+namespace velorin {
+
+namespace {
+bool BadFirstLineCharacter(const QString &line)
+{
+    for (const QChar c : line) {
+        const ushort u = c.unicode();
+        if (u <= 7 || u == 11 || u == 12 || (u >= 14 && u <= 31) || u == 127)
+            return true;
+    }
+    return false;
+}
+
+const QString CrLf = QStringLiteral("\r\n");
+const QString NothingImported = QStringLiteral("Nothing was imported: the log is as it was.");
+} // namespace
+
+// The reasons a file cannot be imported at all, before anything is written.
+QString RefuseImportFile(const QString &path, const QByteArray &data, const QString &kind,
+                         const QString &checkWord)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (data.trimmed().isEmpty())
+        return QStringLiteral("The file ") + name + QStringLiteral(" is empty: nothing to import.");
+    if (LooksBinary(data))
+        return QStringLiteral("The file ") + name + QStringLiteral(" is not an ") + kind +
+               QStringLiteral(" file: it holds binary data. Nothing was imported.");
+    if (LooksLikeWebPage(data))
+        return QStringLiteral("The file ") + name + QStringLiteral(" is a web page, not an ") +
+               kind + QStringLiteral(" file. Nothing was imported.");
+    const QString first = FirstLine(data);
+    if (first.trimmed().isEmpty())
+        return QStringLiteral("Blank first line found.  Please check ") + checkWord +
+               QStringLiteral(" file.");
+    if (BadFirstLineCharacter(first))
+        return QStringLiteral("An invalid (non-printable) character has been found.  Please "
+                              "check ") +
+               checkWord + QStringLiteral(" file.");
+    return {};
+}
+
+bool ReadImportFile(const QString &path, const QString &noPathMessage, const QString &kind,
+                    const QString &checkWord, QByteArray *data, QString *message)
+{
+    if (path.isEmpty()) {
+        *message = noPathMessage;
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *message = QStringLiteral("The file ") + path + QStringLiteral(" cannot be read: ") +
+                   file.errorString();
+        return false;
+    }
+    *data = file.readAll();
+    *message = RefuseImportFile(path, *data, kind, checkWord);
+    return message->isEmpty();
+}
+
+QString CheckLogNow()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+int ImportRun::percent() const
+{
+    if (m_total > 0)
+        return int(qint64(m_done) * 100 / m_total);
+    return m_status == Status::Done ? 100 : 0;
+}
+
+ImportRun::Status ImportRun::step(int records)
+{
+    for (int i = 0; i < records && m_status == Status::Running; ++i) {
+        if (m_cancel) {
+            cancel();
+            break;
+        }
+        if (!importNext()) {
+            finish();
+            break;
+        }
+    }
+    return m_status;
+}
+
+bool ImportRun::importNext()
+{
+    AdifRecord record;
+    if (!m_reader->next(record))
+        return false;
+    importRecord(record);
+    return true;
+}
+
+void ImportRun::cancel()
+{
+    m_cancel = true;
+    if (m_status != Status::Running)
+        return;
+    releaseQueries();
+    m_db.reset(); // rolls back
+    m_log.plain(QStringLiteral("Log import cancelled at ") + CheckLogNow());
+    m_log.close();
+    m_status = Status::Cancelled;
+    m_endMessage = QStringLiteral("Import cancelled.") + CrLf + CrLf + NothingImported;
+}
+
+void ImportRun::fail(const QString &error, const QString &prefix)
+{
+    releaseQueries();
+    m_db.reset();
+    m_log.plain(QStringLiteral("Log import failed at ") + CheckLogNow() + QStringLiteral(": ") +
+                error);
+    m_log.close();
+    m_status = Status::Failed;
+    m_endMessage = prefix + error + CrLf + CrLf + NothingImported;
+}
+
+bool ImportRun::openOutputs(const QString &checkLogPath, const QString &logbookPath,
+                            const QString &targetLog, QString *message)
+{
+    QString error;
+    if (!m_log.open(checkLogPath, &error)) {
+        *message = QStringLiteral("The check log ") + checkLogPath +
+                   QStringLiteral(" cannot be created (") + error +
+                   QStringLiteral("). Nothing was imported.");
+        return false;
+    }
+    m_db = std::make_unique<ImportTransaction>(logbookPath);
+    if (!m_db->isOpen() || !m_db->ensureLog(targetLog)) {
+        *message = QStringLiteral("The logbook cannot be written: ") + m_db->errorText() +
+                   QStringLiteral(". Nothing was imported.");
+        m_db.reset();
+        return false;
+    }
+    return true;
+}
+
+bool ImportRun::commit(const QString &failurePrefix)
+{
+    releaseQueries();
+    if (!m_db->commit()) {
+        fail(m_db->errorText(), failurePrefix);
+        return false;
+    }
+    m_db.reset();
+    return true;
+}
+
+void RowImport::finish()
+{
+    if (!commit(QStringLiteral("The import failed: ")))
+        return;
+    m_log.plain(QStringLiteral("Import complete at ") + CheckLogNow());
+    m_log.plain(QString::number(m_log.count()) + QStringLiteral(" checks found."));
+    m_log.close();
+    m_status = Status::Done;
+    m_endMessage = doneMessage();
+}
+
+} // namespace velorin

@@ -1,0 +1,57 @@
+#include "main/logbook/import/importtext.h"
+
+#include <QDate>
+#include <QStringDecoder>
+#include <QTime>
+
+namespace velorin {
+
+QString DecodeText(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return QString::fromLatin1(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
+QStringList SplitTextLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+QString ShortenedPath(const QString &path)
+{
+    const QChar sep = path.contains(QLatin1Char('\\')) ? QLatin1Char('\\') : QLatin1Char('/');
+    if (path.count(sep) <= 2)
+        return path;
+    const qsizetype first = path.indexOf(sep, 3);
+    const qsizetype last = path.lastIndexOf(sep);
+    if (first < 0 || first >= last)
+        return path;
+    return path.left(first + 1) + QStringLiteral("...") + path.mid(last);
+}
+
+QString LogbookDateTimeText(const QDate &date, const QTime &time)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
+           time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+} // namespace velorin

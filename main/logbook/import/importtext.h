@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class QDate;
+class QTime;
+
+namespace velorin {
+
+// UTF-8 when the bytes are valid UTF-8, else Latin-1.
+QString DecodeText(const QByteArray &bytes);
+
+// Lines ended by LF, CR LF or CR; a last line without an end counts, an
+// empty text after the last end does not.
+QStringList SplitTextLines(const QString &text);
+
+// A path as the import texts show it: with more than two separators, its
+// start up to the first separator from the fourth character, "...", and
+// its last part ("/home/op/Logs/fd.adi" gives "/home/.../fd.adi").
+QString ShortenedPath(const QString &path);
+
+// The log's date-time form for a date and a time of day.
+QString LogbookDateTimeText(const QDate &date, const QTime &time);
+
+} // namespace velorin

@@ -1,0 +1,140 @@
+#include "main/logbook/import/logupdate.h"
+
+#include "main/logbook/import/importdb.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace velorin {
+
+LogUpdateLists ReadLogUpdateLists(const QStringList &lines)
+{
+    LogUpdateLists out;
+    bool inSection = false;
+    for (const QString &line : lines) {
+        if (line.contains(QLatin1String("------------")))
+            inSection = false;
+        if (inSection) {
+            if (line.startsWith(QLatin1String("QSO not f")) ||
+                line.startsWith(QLatin1String("QSO found")))
+                out.notInLog << line;
+            else if (!line.startsWith(QLatin1String("QSO")) && !line.isEmpty())
+                out.warnings << QString(line).remove(QStringLiteral("WARNING: "));
+        }
+        if (line.contains(QLatin1String("LoTW File contains")))
+            inSection = true;
+    }
+    return out;
+}
+
+namespace {
+
+double LeadingNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?\\d*\\.?\\d+)"));
+    const QRegularExpressionMatch m = number.match(text);
+    return m.hasMatch() ? m.captured(1).toDouble() : 0;
+}
+
+QString Zone(const QString &text)
+{
+    return QStringLiteral("%1").arg(int(LeadingNumber(text)), 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+LogRepair ParseLogRepair(const QString &line)
+{
+    LogRepair r;
+    const qsizetype rec = line.indexOf(QLatin1String("rec#"));
+    if (rec < 0)
+        return r;
+    bool ok = false;
+    r.id = line.mid(rec + 4).trimmed().toLongLong(&ok);
+    if (!ok) {
+        r.id = -1;
+        return r;
+    }
+    const qsizetype lotw = line.indexOf(QLatin1String("LoTW:"));
+    const qsizetype close = lotw < 0 ? -1 : line.indexOf(QLatin1Char(')'), lotw);
+    if (close < 0)
+        return r;
+    const QString value = line.mid(lotw + 5, close - lotw - 5);
+    struct Kind
+    {
+        const char *text;
+        const char *field;
+        int shape; // 0 text, 1 zone, 2 number
+    };
+    static const Kind kinds[] = {
+        {"CQ Zone mismatch", "cqzone", 1}, {"County", "county", 0}, {"State", "state", 0},
+        {"DXCC Number", "dxcc", 2},        {"IOTA", "iota", 0},     {"ITU", "ituzone", 1},
+        {"Gridsquare", "gridsquare", 0},
+    };
+    for (const Kind &k : kinds) {
+        if (!line.contains(QLatin1String(k.text)))
+            continue;
+        r.field = QLatin1String(k.field);
+        r.value = k.shape == 0   ? QVariant(value)
+                  : k.shape == 1 ? QVariant(Zone(value))
+                                 : QVariant(qlonglong(LeadingNumber(value)));
+        break;
+    }
+    return r;
+}
+
+bool ApplyLogRepairs(const QString &logbookPath, const QString &logName,
+                     const QList<LogRepair> &repairs, QList<qint64> *missing, QString *error)
+{
+    ImportTransaction t(logbookPath);
+    if (!t.isOpen()) {
+        if (error)
+            *error = t.errorText();
+        return false;
+    }
+    QSqlQuery find(t.db());
+    find.prepare(QStringLiteral("SELECT 1 FROM MainLog WHERE id = ? AND log_name = ?"));
+    for (const LogRepair &r : repairs) {
+        if (r.id < 0)
+            continue;
+        find.addBindValue(r.id);
+        find.addBindValue(logName);
+        if (!find.exec() || !find.next()) {
+            missing->append(r.id);
+            continue;
+        }
+        find.finish();
+        if (r.field.isEmpty())
+            continue;
+        QSqlQuery set(t.db());
+        set.prepare(QStringLiteral("UPDATE MainLog SET ") + QuoteIdentifier(r.field) +
+                    QStringLiteral(" = ? WHERE id = ?"));
+        set.addBindValue(r.value);
+        set.addBindValue(r.id);
+        if (!set.exec()) {
+            if (error)
+                *error = set.lastError().text();
+            return false;
+        }
+    }
+    if (!t.commit()) {
+        if (error)
+            *error = t.errorText();
+        return false;
+    }
+    return true;
+}
+
+QString CallOfLogLine(const QString &line)
+{
+    const qsizetype at = line.indexOf(QLatin1String(" for "));
+    if (at < 0)
+        return {};
+    QString call = line.mid(at + 5).section(QLatin1Char(' '), 0, 0);
+    if (call.endsWith(QLatin1Char(':')))
+        call.chop(1);
+    return call;
+}
+
+} // namespace velorin

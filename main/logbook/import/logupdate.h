@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace velorin {
+
+// The two lists of the Log Update window from the lines of a LoTW import's
+// check log: the warnings, and the confirmations without a contact in the
+// current log.
+struct LogUpdateLists
+{
+    QStringList warnings;
+    QStringList notInLog;
+};
+LogUpdateLists ReadLogUpdateLists(const QStringList &checkLogLines);
+
+// What a warning line asks to repair: the contact's id, the field and the
+// value LoTW gives. `field` is empty for a line that repairs nothing.
+struct LogRepair
+{
+    qint64 id = -1;
+    QString field;
+    QVariant value;
+};
+LogRepair ParseLogRepair(const QString &warningLine);
+
+// Writes the repairs into the contacts of the log, in one transaction.
+// Each id not found in that log is returned in `missing`.
+bool ApplyLogRepairs(const QString &logbookPath, const QString &logName,
+                     const QList<LogRepair> &repairs, QList<qint64> *missing,
+                     QString *error = nullptr);
+
+// The call of a check-log line: the text after " for " up to the next
+// blank, without a trailing ":".
+QString CallOfLogLine(const QString &line);
+
+} // namespace velorin

@@ -1,0 +1,232 @@
+#include "main/logbook/import/lotwusers.h"
+
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/logbook/import/importdb.h"
+#include "main/logbook/import/importtext.h"
+#include "main/logbook/logbookschema.h"
+#include "platform/httpclient.h"
+
+#include <QDate>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace velorin {
+
+namespace {
+
+bool IsCall(const QString &text)
+{
+    static const QRegularExpression call(QStringLiteral("^[A-Z0-9/]{3,20}$"));
+    bool digit = false, letter = false;
+    for (const QChar c : text) {
+        digit = digit || c.isDigit();
+        letter = letter || c.isLetter();
+    }
+    return digit && letter && call.match(text).hasMatch();
+}
+
+} // namespace
+
+QString LotwUsersPath(const QString &dataPath)
+{
+    return dataPath + QStringLiteral("/Databases/LoTWUsers.db");
+}
+
+bool ParseLotwUserList(const QByteArray &body, QStringList *calls, QString *error)
+{
+    calls->clear();
+    const QStringList lines = SplitTextLines(DecodeText(body));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString call = lines[i].section(QLatin1Char(','), 0, 0).trimmed().toUpper();
+        if (call.isEmpty())
+            continue;
+        if (!IsCall(call)) {
+            if (calls->isEmpty() && i == 0 && !lines[i].contains(QLatin1Char('<')))
+                continue; // the list's header
+            *error = QStringLiteral("The download is not a list of calls (line ") +
+                     QString::number(i + 1) + QStringLiteral(": ") + lines[i].left(60) +
+                     QStringLiteral(").");
+            calls->clear();
+            return false;
+        }
+        calls->append(call);
+    }
+    if (calls->isEmpty()) {
+        *error = QStringLiteral("The download holds no calls.");
+        return false;
+    }
+    return true;
+}
+
+bool ReplaceLotwUsers(const QString &databasePath, const QStringList &calls, QString *error)
+{
+    if (!QFileInfo::exists(databasePath) &&
+        (!QDir().mkpath(QFileInfo(databasePath).absolutePath()) ||
+         !CreateLoTWUsers(databasePath, error)))
+        return false;
+    ImportTransaction t(databasePath);
+    QSqlQuery q(t.db());
+    if (!t.isOpen() || !q.exec(QStringLiteral("DELETE FROM LoTW"))) {
+        *error = t.isOpen() ? q.lastError().text() : t.errorText();
+        return false;
+    }
+    q.prepare(QStringLiteral("INSERT INTO LoTW (call) VALUES (?)"));
+    for (const QString &call : calls) {
+        q.addBindValue(call);
+        if (!q.exec()) {
+            *error = q.lastError().text();
+            return false;
+        }
+    }
+    if (!t.commit()) {
+        *error = t.errorText();
+        return false;
+    }
+    return true;
+}
+
+Form105::Form105(Globals &g, QString listAddress, QWidget *parent)
+    : QWidget(parent), m_g(g), m_address(std::move(listAddress))
+{
+    setObjectName(QStringLiteral("Form105"));
+    setWindowTitle(QStringLiteral("Import LoTW Users"));
+    auto *layout = new QGridLayout(this);
+    auto *label = new QLabel(QStringLiteral("Callsign"), this);
+    label->setObjectName(QStringLiteral("Label"));
+    FlatEdit1 = new QLineEdit(this);
+    FlatEdit1->setObjectName(QStringLiteral("FlatEdit1"));
+    QFont bold = FlatEdit1->font();
+    bold.setBold(true);
+    FlatEdit1->setFont(bold);
+    b1 = new QPushButton(QStringLiteral("Check LoTW"), this);
+    b1->setObjectName(QStringLiteral("b1"));
+    auto *Label5 = new QLabel(QStringLiteral("Red = NO, Green = YES"), this);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label1 = new QLabel(QStringLiteral("Click Import to download and import the LoTW list"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2 = new QLabel(this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    PushButton3 = new QPushButton(QStringLiteral("Import"), this);
+    PushButton3->setObjectName(QStringLiteral("PushButton3"));
+    PushButton1 = new QPushButton(QStringLiteral("Cancel"), this);
+    PushButton1->setObjectName(QStringLiteral("PushButton1"));
+    layout->addWidget(label, 0, 0);
+    layout->addWidget(FlatEdit1, 0, 1);
+    layout->addWidget(b1, 0, 2);
+    layout->addWidget(Label5, 1, 1);
+    layout->addWidget(Label1, 2, 0, 1, 3);
+    layout->addWidget(Label2, 3, 0, 1, 3);
+    layout->addWidget(PushButton3, 4, 1);
+    layout->addWidget(PushButton1, 4, 2);
+
+    const QString last =
+        g.Settings ? g.Settings->get(QStringLiteral("Settings"), QStringLiteral("LoTWLast"))
+                   : QString();
+    if (!last.isEmpty())
+        Label2->setText(QStringLiteral("Current LoTW Users data created: ") + last);
+
+    m_http = new platform::HttpClient(this);
+    connect(m_http, &platform::HttpClient::finished, this,
+            [this](const platform::HttpClient::Result &r) { downloaded(r.body, r.error); });
+    connect(FlatEdit1, &QLineEdit::textEdited, this,
+            [this](const QString &t) { FlatEdit1->setText(t.toUpper()); });
+    connect(b1, &QPushButton::clicked, this, &Form105::checkCall);
+    connect(PushButton3, &QPushButton::clicked, this, &Form105::startImport);
+    connect(PushButton1, &QPushButton::clicked, this, [this] { window()->close(); });
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        if (m_g.FocusCall != m_lastShown && !m_active) {
+            FlatEdit1->setText(m_g.FocusCall);
+            checkCall();
+            m_lastShown = m_g.FocusCall;
+        }
+    });
+    Timer1->start();
+    messageBox = [this](const QString &text, int icon, int buttons) {
+        QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
+                        QMessageBox::StandardButtons(buttons), this);
+        return box.exec();
+    };
+}
+
+Form105::~Form105() = default;
+
+void Form105::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange) {
+        m_active = isActiveWindow();
+        if (m_active) {
+            FlatEdit1->setText(m_g.FocusCall);
+            checkCall();
+        }
+    }
+    QWidget::changeEvent(event);
+}
+
+void Form105::checkCall()
+{
+    const bool yes = isLotw && isLotw(FlatEdit1->text()) == QLatin1String("Y");
+    QPalette p = FlatEdit1->palette();
+    p.setColor(QPalette::Base, yes ? QColor(0, 255, 0) : QColor(255, 0, 0));
+    FlatEdit1->setPalette(p);
+}
+
+void Form105::startImport()
+{
+    if (m_http->isRunning())
+        return;
+    Label1->setText(QStringLiteral("Downloading LoTW Users data..."));
+    m_http->get(m_address);
+}
+
+void Form105::downloaded(const QByteArray &body, const QString &error)
+{
+    QStringList calls;
+    QString reason = error;
+    if (reason.isEmpty())
+        ParseLotwUserList(body, &calls, &reason);
+    if (!reason.isEmpty()) {
+        Label1->setText(QStringLiteral("Import failed"));
+        messageBox(QStringLiteral("The LoTW user list could not be imported: ") + reason,
+                   QMessageBox::Warning, QMessageBox::Ok);
+        emit importEnded();
+        return;
+    }
+    const QString date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    if (messageBox(QStringLiteral("Latest LoTW Users data was created: ") + date +
+                       QStringLiteral(". Import this data now?"),
+                   QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+        Label1->setText(QStringLiteral("Import cancelled"));
+        emit importEnded();
+        return;
+    }
+    Label1->setText(QStringLiteral("Deleting old list..."));
+    QString failure;
+    if (!ReplaceLotwUsers(LotwUsersPath(m_g.DataPath), calls, &failure)) {
+        Label1->setText(QStringLiteral("Import failed"));
+        messageBox(QStringLiteral("The LoTW user list could not be stored: ") + failure,
+                   QMessageBox::Warning, QMessageBox::Ok);
+        emit importEnded();
+        return;
+    }
+    // The date only once the list is in.
+    if (m_g.Settings)
+        m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("LoTWLast"), date);
+    Label1->setText(QStringLiteral("Done"));
+    messageBox(QStringLiteral("LoTW user calls imported: ") + QString::number(calls.size()),
+               QMessageBox::Information, QMessageBox::Ok);
+    checkCall();
+    emit importEnded();
+}
+
+} // namespace velorin

@@ -1,0 +1,118 @@
+#include "main/logbook/import/pellumentities.h"
+
+#include "calldata/lookup/pellumcontrol.h"
+#include "main/core/frequency.h"
+#include "main/logbook/dbconnection.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace velorin {
+
+namespace {
+
+QDate EntityDate(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.size() <= 3)
+        return {};
+    for (const char *format : {"M/d/yyyy", "yyyy-MM-dd", "yyyyMMdd"}) {
+        const QDate d = QDate::fromString(t, QLatin1String(format));
+        if (d.isValid())
+            return d;
+    }
+    return {};
+}
+
+} // namespace
+
+PellumEntitySource::PellumEntitySource(calldata::PellumControl *pellum, QString bandPlanPath)
+    : m_pellum(pellum), m_bandPlan(std::move(bandPlanPath))
+{}
+
+void PellumEntitySource::clearQuickCheck()
+{
+    if (m_pellum)
+        m_pellum->ClearQuickCheckCall();
+}
+
+bool PellumEntitySource::isAmbiguousPrefix(const QString &call)
+{
+    return m_pellum && m_pellum->GetIsAmbiguousPrefix(call) > 0;
+}
+
+qint16 PellumEntitySource::entityId(const QString &call, const QString &dateTime)
+{
+    return m_pellum ? m_pellum->GetQuickStatus(call, dateTime) : 0;
+}
+
+QString PellumEntitySource::continentFromId(qint16 id)
+{
+    return m_pellum ? m_pellum->GetContinentFromID(id) : QString();
+}
+
+QString PellumEntitySource::countryFromId(qint16 id)
+{
+    return m_pellum ? m_pellum->GetCountryFromID(id) : QString();
+}
+
+qint16 PellumEntitySource::dxccNumber(const QString &call)
+{
+    return m_pellum ? qint16(m_pellum->GetQuickPrefixDXCCNumber(call).toInt()) : 0;
+}
+
+QString PellumEntitySource::prefixWpx(const QString &call)
+{
+    return m_pellum ? m_pellum->GetPrefixWPX(call).toString() : QString();
+}
+
+QString PellumEntitySource::cqZoneFromState(const QString &state)
+{
+    return m_pellum ? m_pellum->GetCQZoneFromST(state) : QString();
+}
+
+QString PellumEntitySource::cqZone(const QString &call)
+{
+    return m_pellum ? m_pellum->GetQuickPrefixCQZone(call) : QString();
+}
+
+QString PellumEntitySource::ituZoneFromState(const QString &state)
+{
+    return m_pellum ? m_pellum->GetITUZoneFromST(state) : QString();
+}
+
+QString PellumEntitySource::ituZone(const QString &call)
+{
+    return m_pellum ? m_pellum->GetQuickPrefixITUZone(call) : QString();
+}
+
+QString PellumEntitySource::bandFromFrequency(qint32 frequency)
+{
+    return BandFromFrequency(frequency).band;
+}
+
+bool PellumEntitySource::entityDates(qint16 dxcc, QDate *begin, QDate *end)
+{
+    auto it = m_dates.constFind(dxcc);
+    if (it == m_dates.cend()) {
+        Dates d;
+        DbConnection c(m_bandPlan);
+        if (c.isOpen()) {
+            QSqlQuery q(c.db());
+            q.prepare(QStringLiteral(
+                "SELECT Begin_Date, End_Date FROM prefixes WHERE DXCC = ? ORDER BY ID LIMIT 1"));
+            q.addBindValue(dxcc);
+            if (q.exec() && q.next()) {
+                d.found = true;
+                d.begin = EntityDate(q.value(0).toString());
+                d.end = EntityDate(q.value(1).toString());
+            }
+        }
+        it = m_dates.insert(dxcc, d);
+    }
+    *begin = it->begin;
+    *end = it->end;
+    return it->found;
+}
+
+} // namespace velorin

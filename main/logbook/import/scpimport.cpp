@@ -1,0 +1,73 @@
+#include "main/logbook/import/scpimport.h"
+
+#include "main/logbook/import/adifimport.h"
+#include "main/logbook/import/importtext.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QSqlError>
+
+namespace velorin {
+
+ScpImport::ScpImport(ScpImportOptions options) : m_o(std::move(options)) {}
+
+bool ScpImport::start(QString *message)
+{
+    m_status = Status::Failed;
+    QByteArray data;
+    if (!ReadImportFile(m_o.filePath, QStringLiteral("Please enter SCP file name."),
+                        QStringLiteral("SCP"), QStringLiteral("SCP"), &data, message) ||
+        !openOutputs(m_o.checkLogPath, m_o.logbookPath, m_o.targetLog, message))
+        return false;
+    m_lines = SplitTextLines(DecodeText(data));
+    const QHash<QString, LogColumn> columns = ReadLogColumns(m_db->db());
+    m_callLength = columns.value(QStringLiteral("call")).length;
+    m_source = QStringLiteral("SCP Import ") + ShortenedPath(m_o.displayPath);
+    if (const int length = columns.value(QStringLiteral("source")).length; length > 0)
+        m_source = m_source.left(length);
+    m_time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    m_insert = std::make_unique<QSqlQuery>(m_db->db());
+    m_insert->prepare(QStringLiteral(
+        "INSERT INTO MainLog (call, time_start, log_name, source) VALUES (?, ?, ?, ?)"));
+    m_total = qint32(qMax<qsizetype>(0, m_lines.size() - 1));
+    m_done = 1; // the header line
+    m_log.plain(QStringLiteral("Velorin SCP Import started ") + CheckLogNow());
+    m_log.plain(m_o.displayPath + QStringLiteral(" calls imported into Velorin Log ") +
+                m_o.targetLog);
+    m_log.plain(QStringLiteral("SCP File contains ") + QString::number(m_total) +
+                QStringLiteral(" lines."));
+    m_status = Status::Running;
+    return true;
+}
+
+bool ScpImport::importNext()
+{
+    if (m_ended || m_done >= m_lines.size())
+        return false;
+    const QString line = m_lines[m_done++];
+    if (line.contains(QLatin1String("EoF"))) {
+        m_ended = true;
+        return false;
+    }
+    if (line.size() < 2 || line.contains(QLatin1Char('#')) || line.contains(QLatin1String("Error")))
+        return true;
+    m_insert->addBindValue(m_callLength > 0 ? line.left(m_callLength) : line);
+    m_insert->addBindValue(m_time);
+    m_insert->addBindValue(m_o.targetLog);
+    m_insert->addBindValue(m_source);
+    if (m_insert->exec())
+        ++m_stored;
+    else
+        m_log.numbered(QStringLiteral("[HI] Line ") + QString::number(m_done) + QLatin1Char(' ') +
+                       line + QStringLiteral(": Call not imported, the logbook refused it (") +
+                       m_insert->lastError().text() + QStringLiteral(")."));
+    return true;
+}
+
+QString ScpImport::doneMessage() const
+{
+    return QStringLiteral("Import complete: ") + QString::number(m_stored) +
+           QStringLiteral(" records.");
+}
+
+} // namespace velorin

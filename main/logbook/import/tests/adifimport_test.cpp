@@ -1,0 +1,260 @@
+#include "importfixture.h"
+#include "main/logbook/import/adifimport.h"
+#include "main/logbook/import/checklog.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace velorin {
+namespace {
+
+using testing::FakeEntities;
+using testing::ImportFolder;
+
+AdifImportOptions Options(const ImportFolder &f, const QString &file)
+{
+    AdifImportOptions o;
+    o.logbookPath = f.logbook;
+    o.bandPlanPath = f.bandPlan;
+    o.filePath = file;
+    o.displayPath = file;
+    o.targetLog = "Field Day";
+    o.checkLogPath = f.checkLog;
+    o.qslSentDefault = "N";
+    o.qslReceivedDefault = "N";
+    return o;
+}
+
+// The numbered lines without their "N k " and the plain lines that carry
+// no time.
+QStringList Checks(const AdifImport &run)
+{
+    QStringList out;
+    for (const QString &l : run.checkLines())
+        if (l.startsWith("N "))
+            out << l.section(' ', 2);
+    return out;
+}
+
+AdifImport::Status RunAll(AdifImport &run)
+{
+    AdifImport::Status s = AdifImport::Status::Running;
+    while (s == AdifImport::Status::Running)
+        s = run.step(7);
+    return s;
+}
+
+struct ImportCase
+{
+    const char *name;
+    QByteArray bytes;
+    QVariantMap stored; // fields of the first stored row
+    QStringList checks;
+};
+
+TEST(AdifImport, StoresRepairsAndReportsEachRecord)
+{
+    const QByteArray utf8 = QString("Jürgen").toUtf8();
+    QByteArray longRecord;
+    for (int i = 0; i < 148; ++i)
+        longRecord += "<APP_X_LINE:1>" + QByteArray::number(i % 10) + "\r\n";
+    longRecord += "<call:4>DL1A\r\n<qso_date:8>20240115<time_on:4>1230<mode:2>CW<eor>\r\n";
+    const ImportCase cases[] = {
+        {"utf-8 name counted in bytes",
+         "<call:4>DL1A<qso_date:8>20240115<time_on:6>123015<mode:3>SSB<name:7>" + utf8 +
+             "<freq:6>14.025<eor>",
+         {{"call", "DL1A"},
+          {"his_name", "Jürgen"},
+          {"time_start", "2024-01-15 12:30:15"},
+          {"rx_frequency", 1402500},
+          {"band", "20M"},
+          {"dxcc", 230},
+          {"country", "Germany"},
+          {"continent", "EU"},
+          {"cqzone", "14"},
+          {"qsl_sent", "N"},
+          {"source", "ADIF Import " + QString()}},
+         {}},
+        {"utf-8 name counted in characters",
+         "<call:4>DL1A<qso_date:8>20240115<time_on:4>1230<name:6>" + utf8 + "<mode:2>CW<eor>",
+         {{"his_name", "Jürgen"}, {"mode", "CW"}},
+         {}},
+        {"latin-1 with a header, LF",
+         "Exported\n<EOH>\n<CALL:4>DL1A\n<QSO_DATE:8>20240115\n<TIME_ON:4>1230\n<MODE:2>CW\n"
+         "<NAME:6>J\xFCrgen\n<EOR>\n",
+         {{"his_name", "Jürgen"}},
+         {}},
+        {"no header, two records on one line",
+         "<call:4>W1AW<qso_date:8>20240115<time_on:4>1230<mode:2>CW<eor><call:4>K1AB<eor>",
+         {{"call", "W1AW"}, {"wpx_prefix", "W1A"}, {"country", "United States"}},
+         {"[HI] QSO 2 K1AB: Start time not found. Used 00:00.",
+          "[HI] QSO 2: Missing or invalid start date found. Used 1900/01/01."}},
+        {"a 150-line record",
+         longRecord,
+         {{"call", "DL1A"}, {"mode", "CW"}},
+         {"[LO] Fields the logbook has no place for, not imported - APP_X_LINE (148)."}},
+        {"time repairs and a new mode",
+         "<call:4>W1AW<qso_date:8>20240115<time_on:5>1O:3O<time_off:4>2400<mode:3>Q65<eor>",
+         {{"time_start", "2024-01-15 10:30:00"},
+          {"time_end", "2024-01-16 00:00:00"},
+          {"mode", "Q65"}},
+         {"[LO] QSO 1 W1AW: Letter 'O' converted to number '0' in start time.",
+          "[LO] QSO 1 W1AW: Punctuation ':' removed from start time.",
+          "[LO] QSO 1 W1AW: Mode not in Velorin mode list. Mode 'Q65' added.",
+          "[HI] QSO 1: QSO End Time of 24:00:00 found, using 00:00"}},
+        {"frequency in kHz, short call, end date of its own",
+         "<call:1>K<qso_date:8>20240115<qso_date_off:8>20240116<time_on:4>2350<time_off:4>0010"
+         "<freq:5>14025<mode:2>CW<eor>",
+         {{"call", "Error"},
+          {"rx_frequency", 1402500},
+          {"time_end", "2024-01-16 00:10:00"},
+          {"dxcc", 0}},
+         {"[HI] QSO 1 Call missing, used 'Error'",
+          "[HI] QSO 1 Error: Check country, dxcc number and continent (entity not found).",
+          "[HI] One or more frequencies, not expressed in MHz as ADIF requires, were converted."}},
+        {"lotw flags, entities, county, comments",
+         "<CALL:4>K1AB<QSO_DATE:8>20240115<TIME_ON:4>1230<MODE:2>CW<LOTW_RCVD:1>Y"
+         "<CNTY:13>MA,Middlesex<STATE:2>MA<COMMENT:1>a<COMMENT:1>b<QSLRDATE:7>2024011<EOR>",
+         {{"qsl_received", "Y"},
+          {"qsl_received_type", "LoTW"},
+          {"county", "Middlesex"},
+          {"cqzone", "05"},
+          {"comment", "a\r\nb"}},
+         {"[LO] QSO 1 K1AB: Invalid date 2024011 found."}},
+        {"refused records are named",
+         "<call:4>W1AW<qso_date:8>20240115<time_on:4>1230<mode:2>CW<eor><call:4>K1AB<band:9>20",
+         {{"call", "W1AW"}},
+         {"[HI] QSO 2 K1AB: Record not imported, the length of band runs past the end of the "
+          "file."}},
+    };
+    for (const ImportCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ImportFolder f;
+        FakeEntities entities;
+        const QString file = f.write("in.adi", c.bytes);
+        AdifImport run(Options(f, file), entities);
+        QString message;
+        ASSERT_TRUE(run.start(&message)) << message.toStdString();
+        ASSERT_EQ(RunAll(run), AdifImport::Status::Done);
+        EXPECT_EQ(Checks(run), c.checks);
+        const QList<QVariantMap> rows = f.rows();
+        ASSERT_FALSE(rows.isEmpty());
+        for (auto it = c.stored.cbegin(); it != c.stored.cend(); ++it) {
+            if (it.key() == "source")
+                EXPECT_TRUE(rows[0]["source"].toString().startsWith(it.value().toString()));
+            else
+                EXPECT_EQ(rows[0][it.key()].toString(), it.value().toString())
+                    << it.key().toStdString();
+        }
+        EXPECT_EQ(rows[0]["log_name"].toString(), "Field Day");
+        EXPECT_EQ(f.count("SELECT COUNT(*) FROM LogList WHERE log_name = 'Field Day'"), 1);
+        // The check log on disk holds the same lines, opening and closing ones included.
+        const QStringList onDisk = ReadCheckLogLines(f.checkLog);
+        EXPECT_EQ(onDisk, run.checkLines());
+        EXPECT_TRUE(onDisk.value(0).startsWith("Velorin ADIF Import started "));
+        EXPECT_EQ(onDisk.value(1), file + " log imported into Velorin Log Field Day");
+        EXPECT_TRUE(onDisk.last().endsWith(" checks found."));
+    }
+}
+
+TEST(AdifImport, BadFilesAreRefusedWithAClearMessage)
+{
+    struct Bad
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *message;
+    } cases[] = {
+        {"empty", "", "is empty"},
+        {"binary", QByteArray("PK\x03\x04\x00\x00\x01\x02", 8), "binary data"},
+        {"web page", "<!DOCTYPE html><html><body>Error</body></html>", "web page"},
+        {"blank first line", "\r\n<call:4>K1AB<eor>", "Blank first line found."},
+        {"control character", "\x0c<call:4>K1AB<eor>", "non-printable"},
+    };
+    for (const Bad &c : cases) {
+        SCOPED_TRACE(c.name);
+        ImportFolder f;
+        FakeEntities entities;
+        AdifImport run(Options(f, f.write("bad.adi", c.bytes)), entities);
+        QString message;
+        EXPECT_FALSE(run.start(&message));
+        EXPECT_TRUE(message.contains(c.message)) << message.toStdString();
+        EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog"), 0);
+        EXPECT_EQ(f.count("SELECT COUNT(*) FROM LogList WHERE log_name = 'Field Day'"), 0);
+    }
+}
+
+TEST(AdifImport, NoCheckLogNoImport)
+{
+    ImportFolder f;
+    FakeEntities entities;
+    AdifImportOptions o = Options(f, f.write("in.adi", "<call:4>K1AB<eor>"));
+    f.write("blocker", "x");
+    o.checkLogPath = f.dir.filePath("blocker/ImportLog.TXT");
+    AdifImport run(o, entities);
+    QString message;
+    EXPECT_FALSE(run.start(&message));
+    EXPECT_TRUE(message.contains("cannot be created")) << message.toStdString();
+}
+
+QByteArray ManyRecords(int n)
+{
+    QByteArray out = "Generated\r\n<EOH>\r\n";
+    for (int i = 0; i < n; ++i)
+        out += "<call:5>K1A" + QByteArray::number(10 + i % 90) +
+               "<qso_date:8>20240115<time_on:4>1230<mode:2>CW<eor>\r\n";
+    return out;
+}
+
+TEST(AdifImport, CancelLeavesTheLogAsItWas)
+{
+    ImportFolder f;
+    FakeEntities entities;
+    AdifImport run(Options(f, f.write("in.adi", ManyRecords(50))), entities);
+    QString message;
+    ASSERT_TRUE(run.start(&message));
+    EXPECT_EQ(run.step(20), AdifImport::Status::Running);
+    run.cancel();
+    EXPECT_EQ(run.status(), AdifImport::Status::Cancelled);
+    EXPECT_TRUE(run.endMessage().contains("Nothing was imported"));
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog"), 0);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM LogList WHERE log_name = 'Field Day'"), 0);
+    EXPECT_TRUE(ReadCheckLogLines(f.checkLog).last().startsWith("Log import cancelled at "));
+}
+
+TEST(AdifImport, KilledMidFileLeavesTheLogAsItWas)
+{
+    ImportFolder f;
+    const QString file = f.write("in.adi", ManyRecords(50));
+    EXPECT_EXIT(
+        {
+            FakeEntities entities;
+            AdifImport run(Options(f, file), entities);
+            QString message;
+            run.start(&message);
+            run.step(30);
+            kill(getpid(), SIGKILL);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog"), 0);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM LogList WHERE log_name = 'Field Day'"), 0);
+}
+
+TEST(AdifImport, ImportingTwiceAddsTwice)
+{
+    ImportFolder f;
+    FakeEntities entities;
+    const QString file = f.write("in.adi", ManyRecords(3));
+    for (int i = 0; i < 2; ++i) {
+        AdifImport run(Options(f, file), entities);
+        QString message;
+        ASSERT_TRUE(run.start(&message));
+        ASSERT_EQ(RunAll(run), AdifImport::Status::Done);
+        EXPECT_EQ(run.endMessage(), "Import complete: 3 records.");
+    }
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog"), 6);
+}
+
+} // namespace
+} // namespace velorin

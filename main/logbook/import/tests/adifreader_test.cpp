@@ -1,0 +1,103 @@
+#include "main/logbook/import/adifreader.h"
+#include "main/logbook/import/importtext.h"
+
+#include <gtest/gtest.h>
+
+namespace velorin {
+namespace {
+
+QList<AdifRecord> ReadAll(const QByteArray &bytes)
+{
+    AdifReader reader(bytes);
+    QList<AdifRecord> out;
+    AdifRecord r;
+    while (reader.next(r))
+        out << r;
+    return out;
+}
+
+struct ReaderCase
+{
+    const char *name;
+    QByteArray bytes;
+    int records;
+    const char *tag;      // a field of the last record
+    QString value;        // its value
+    QString refusal = {}; // of the last record
+};
+
+TEST(AdifReader, ReadsWhatOtherLoggersWrite)
+{
+    const QByteArray utf8Name = QString("Jürgen").toUtf8();
+    const ReaderCase cases[] = {
+        {"length in bytes", "<CALL:4>DL1A<NAME:7>" + utf8Name + "<EOR>", 1, "NAME", "Jürgen"},
+        {"length in characters", "<CALL:4>DL1A<NAME:6>" + utf8Name + " <RST_SENT:3>599<EOR>", 1,
+         "RST_SENT", "599"},
+        {"characters, then the record ends", "<NAME:6>" + utf8Name + "<EOR>", 1, "NAME", "Jürgen"},
+        {"latin-1", "<CALL:4>DL1A<NAME:6>J\xFCrgen<EOR>", 1, "NAME", "Jürgen"},
+        {"header, CR LF",
+         "Written by a logger\r\n<ADIF_VER:5>3.1.0\r\n<EOH>\r\n<call:4>K1AB<eor>\r\n", 1, "call",
+         "K1AB"},
+        {"no header, LF", "<call:4>K1AB\n<band:3>20m\n<eor>\n<call:4>W1AW\n<eor>\n", 2, "call",
+         "W1AW"},
+        {"CR only", "<call:4>K1AB\r<eor>\r<call:4>W1AW\r<eor>\r", 2, "call", "W1AW"},
+        {"two records on one line", "<call:4>K1AB<eor><call:4>W1AW<eor>", 2, "call", "W1AW"},
+        {"mixed-case tags", "<Call:4>K1AB<eOr>", 1, "CALL", "K1AB"},
+        {"typed field", "<QSO_DATE:8:d>20240115<eor>", 1, "qso_date", "20240115"},
+        {"unknown and app fields kept", "<APP_N1MM_ID:3>abc<MY_GRIDSQUARE:4>FN42<eor>", 1,
+         "my_gridsquare", "FN42"},
+        {"quotes, tabs and accents kept", "<COMMENT:12>\"tab\there\" é<eor>", 1, "comment",
+         "\"tab\there\" é"},
+        {"length past the end", "<call:4>K1AB<eor><call:10>W1AW<eor>", 2, "call", "",
+         "the length of call runs past the end of the file"},
+        {"no end tag", "<call:4>K1AB<eor><call:4>W1AW", 2, "call", "W1AW",
+         "the record has no end tag <EOR>"},
+        {"too long a length stops at the next tag", "<call:9>K1AB<band:3>20m<eor>", 1, "band",
+         "20m"},
+    };
+    for (const ReaderCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<AdifRecord> records = ReadAll(c.bytes);
+        ASSERT_EQ(records.size(), c.records);
+        EXPECT_EQ(records.last().value(c.tag), c.value);
+        EXPECT_EQ(records.last().refusal, c.refusal);
+        EXPECT_EQ(CountAdifRecords(c.bytes), c.records);
+    }
+}
+
+TEST(AdifReader, HeaderTextAndFields)
+{
+    AdifReader reader("Log of K1AB\r\n<APP_LoTW_LASTQSL:19>2013-06-11 20:59:55\r\n"
+                      "<APP_LoTW_NUMREC:1>3\r\n<eoh>\r\n<call:4>W1AW<eor>");
+    EXPECT_TRUE(reader.hasHeader());
+    EXPECT_TRUE(reader.headerText().startsWith("Log of K1AB"));
+    ASSERT_EQ(reader.headerFields().size(), 2);
+    EXPECT_EQ(reader.headerFields()[0].value, "2013-06-11 20:59:55");
+
+    AdifReader noEnd("Log of K1AB\r\n<call:4>W1AW<eor>");
+    EXPECT_FALSE(noEnd.hasHeader());
+    EXPECT_TRUE(noEnd.headerMissing());
+    AdifRecord r;
+    ASSERT_TRUE(noEnd.next(r));
+    EXPECT_EQ(r.value("call"), "W1AW");
+}
+
+TEST(AdifReader, BadInputIsRecognised)
+{
+    EXPECT_TRUE(LooksBinary(QByteArray("PK\x03\x04\x00\x00", 6)));
+    EXPECT_FALSE(LooksBinary("<call:4>K1AB<eor>\r\n"));
+    EXPECT_TRUE(LooksLikeWebPage("<!DOCTYPE html><html><body>Sign in</body></html>"));
+    EXPECT_FALSE(LooksLikeWebPage("ARRL Logbook of the World\r\n<eoh><call:4>K1AB<eor>"));
+}
+
+TEST(ImportText, LinesEndAtLfCrLfAndCr)
+{
+    EXPECT_EQ(SplitTextLines("a\nb\r\nc\rd"), QStringList({"a", "b", "c", "d"}));
+    EXPECT_EQ(SplitTextLines("a\r\n\r\n"), QStringList({"a", ""}));
+    EXPECT_EQ(ShortenedPath("/home/op/Logs/fd.adi"), "/home/.../fd.adi");
+    EXPECT_EQ(ShortenedPath("C:\\Logs\\2024\\field day.adi"), "C:\\Logs\\...\\field day.adi");
+    EXPECT_EQ(ShortenedPath("/tmp/x.adi"), "/tmp/x.adi");
+}
+
+} // namespace
+} // namespace velorin

@@ -1,0 +1,204 @@
+#include "importfixture.h"
+#include "main/core/globals.h"
+#include "main/logbook/import/checklog.h"
+#include "main/logbook/import/form26.h"
+#include "main/logbook/import/form60.h"
+#include "main/logbook/import/form91.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace velorin {
+namespace {
+
+using testing::FakeEntities;
+using testing::ImportFolder;
+
+struct Windows : ::testing::Test
+{
+    ImportFolder f;
+    Globals g;
+    FakeEntities entities;
+    QStringList said;
+
+    void SetUp() override
+    {
+        g.DataPath = f.dir.path();
+        g.LogbookPath = f.logbook;
+        g.BandPlanDb = f.bandPlan;
+        g.CurrentLogName = "Main";
+        g.DefaultQslSent = g.DefaultQslReceived = "N";
+        DbConnection c(f.bandPlan);
+        QSqlQuery q(c.db());
+        for (const char *sql :
+             {"CREATE TABLE prefixes (ID INTEGER PRIMARY KEY, master_prefix VARCHAR(20), DXCC "
+              "SMALLINT, Country VARCHAR(60), Begin_Date VARCHAR(12), End_Date VARCHAR(12))",
+              "CREATE TABLE plink (prefix VARCHAR(30), plink SMALLINT, inactive VARCHAR(1))",
+              "CREATE TABLE plinkold (prefix VARCHAR(30), plink SMALLINT, Before VARCHAR(4))",
+              "INSERT INTO prefixes VALUES (1, 'K', 291, 'United States', '', '')",
+              "INSERT INTO prefixes VALUES (2, 'DL', 230, 'Germany', '', '')",
+              "INSERT INTO plink VALUES ('DL', 2, ''), ('K', 1, ''), ('KG4', 1, 'y')"})
+            EXPECT_TRUE(q.exec(sql)) << sql;
+    }
+
+    template <typename W> void answer(W &w)
+    {
+        w.messageBox = [this](const QString &text, int, int buttons) {
+            said << text;
+            return buttons & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok;
+        };
+    }
+
+    // Runs an ADIF import through the Import window.
+    void importAdif(const QByteArray &bytes, const QString &log)
+    {
+        Form26 w(g, entities);
+        answer(w);
+        w.show();
+        w.findChild<QListWidget *>("List1")->setCurrentRow(2);
+        w.findChild<QLineEdit *>("Text1")->setText(f.write("in.adi", bytes));
+        w.findChild<QComboBox *>("Combo1")->setEditText(log);
+        QSignalSpy finished(&w, &Form26::importFinished);
+        QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
+        ASSERT_TRUE(finished.wait(20000));
+        EXPECT_FALSE(w.isVisible()); // closed for the Import Editor
+    }
+};
+
+const QByteArray File = "<call:4>K1AB<qso_date:8>20240115<time_on:4>1O30<mode:2>CW<eor>\r\n"
+                        "<call:3>K1A<qso_date:8>20240115<time_on:4>1O30<mode:2>CW<eor>\r\n"
+                        "<call:4>DL1A<mode:2>CW<eor>\r\n";
+
+TEST_F(Windows, ImportWindowImportsIntoANewLogAndHandsOverToTheEditor)
+{
+    importAdif(File, "Portable");
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE log_name = 'Portable'"), 3);
+    EXPECT_EQ(g.CurrentLogName, "Portable");
+    EXPECT_TRUE(g.bShowImportEditor);
+    EXPECT_TRUE(g.LogRefreshPending);
+    EXPECT_TRUE(said.contains("Import complete: 3 records."));
+    EXPECT_TRUE(
+        said.contains("5 checks found.\r\n\r\nDo you wish to close this window and view the "
+                      "Import Editor to make corrections?"));
+}
+
+TEST_F(Windows, CancelInTheImportWindowLeavesTheLog)
+{
+    Form26 w(g, entities);
+    answer(w);
+    w.setSliceSize(1);
+    w.show();
+    w.findChild<QListWidget *>("List1")->setCurrentRow(2);
+    w.findChild<QLineEdit *>("Text1")->setText(f.write("in.adi", File + File + File));
+    QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
+    ASSERT_TRUE(w.isImporting());
+    QTest::mouseClick(w.findChild<QPushButton *>("Command3"), Qt::LeftButton);
+    EXPECT_FALSE(w.isImporting());
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog"), 0);
+    EXPECT_TRUE(said.last().contains("Nothing was imported")) << said.last().toStdString();
+}
+
+TEST_F(Windows, ImportEditorWorksThroughTheChecks)
+{
+    importAdif(File, "Main");
+    said.clear();
+    ImportEditorServices services;
+    services.prefixOf = [](const QString &call) { return call.left(2) == "DL" ? "DL" : "K"; };
+    services.entityText = [](const QString &call) { return "Entity of " + call; };
+    services.cqZoneFromDxcc = [](qint16 d) { return d == 230 ? "14" : "05"; };
+    services.ituZoneFromDxcc = [](qint16 d) { return d == 230 ? "28" : "08"; };
+    QString shown;
+    services.showLogbook = [&](const QString &call) { shown = call; };
+    auto *w = new Form60(g, services);
+    answer(*w);
+    auto *check = w->findChild<QLineEdit *>("Text3");
+    const QString letter = ": Letter 'O' converted to number '0' in start time.";
+    EXPECT_EQ(check->text(), "N 1 [LO] QSO 1 K1AB" + letter);
+    EXPECT_EQ(w->findChild<QLabel *>("Label1")->text(), "Entity of K1AB");
+    w->Previous();
+    EXPECT_EQ(said.takeLast(), "First check in the list.");
+    w->Next();
+    EXPECT_EQ(check->text(), "N 2 [LO] QSO 2 K1A" + letter);
+    EXPECT_EQ(w->findChild<QTableView *>("TDBGrid1")->currentIndex().row(), 1); // K
+
+    // The grid's entity into every contact of K1A in the imported log; the
+    // checks of K1A are marked, those of K1AB are not.
+    w->UpdateLogEntries();
+    EXPECT_EQ(said.takeLast(), "1 records updated with selected entity.");
+    const QVariantMap k1a = f.rows("call = 'K1A'")[0];
+    EXPECT_EQ(k1a["country"].toString(), "United States");
+    EXPECT_EQ(k1a["cqzone"].toString(), "05");
+    EXPECT_EQ(f.rows("call = 'K1AB'")[0]["cqzone"].toString(), "03");
+    EXPECT_EQ(check->text(), "Y 2 [LO] QSO 2 K1A" + letter);
+    w->Next();
+    EXPECT_EQ(check->text(), "N 3 [HI] QSO 3 DL1A: Start time not found. Used 00:00.");
+    w->End();
+    EXPECT_EQ(check->text(),
+              "N 5 [HI] QSO 3 DL1A: Check country, dxcc number and continent (date ambiguity).");
+    w->End();
+    EXPECT_EQ(said.takeLast(), "No more checks in the list.");
+
+    w->Beginning();
+    EXPECT_EQ(check->text(), "N 1 [LO] QSO 1 K1AB" + letter);
+    w->MarkCheckFixed();
+    EXPECT_EQ(check->text(), "Y 1 [LO] QSO 1 K1AB" + letter);
+    w->MarkCheckFixed();
+    w->ShowLogbook();
+    EXPECT_EQ(shown, "K1AB");
+    EXPECT_EQ(g.FocusCall, "K1AB");
+    w->DeleteFixedChecks();
+    EXPECT_EQ(check->text(), "N 3 [HI] QSO 3 DL1A: Start time not found. Used 00:00.");
+    w->close();
+    delete w;
+    const QStringList onDisk = ReadCheckLogLines(f.checkLog);
+    ASSERT_EQ(onDisk.size(), 8);
+    EXPECT_EQ(onDisk[3], "N 3 [HI] QSO 3 DL1A: Start time not found. Used 00:00.");
+    EXPECT_TRUE(onDisk[7].endsWith("5 checks found."));
+}
+
+TEST_F(Windows, LogUpdateRepairsTheCheckedWarnings)
+{
+    {
+        DbConnection c(f.logbook);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec("INSERT INTO MainLog (id, log_name, call, state) VALUES (7, 'Main', "
+                           "'K1AB', 'MA')"));
+    }
+    CheckLog log;
+    ASSERT_TRUE(log.open(f.checkLog));
+    log.plain("Velorin LoTW Confirmation Import started now");
+    log.plain("r.adi confirmations imported into Velorin Log Main");
+    log.plain("LoTW File contains 2 QSL entries.");
+    log.plain("QSO newly confirmed via LoTW for K1AB: 15 Jan 2024 1230 20M CW");
+    log.plain("WARNING State mismatch for K1AB: 15 Jan 2024 1230 20M CW (log:MA LoTW:CT) rec#7");
+    log.plain("WARNING Country mismatch for K1AB: 15 Jan 2024 1230 20M CW (log:USA LoTW:X) rec#7");
+    log.plain("QSO not found for W1AW: 15 Jan 2024 1300 20M CW");
+    log.plain(QString(54, '-'));
+    log.plain("Not found in any log: 1");
+    ASSERT_TRUE(log.close());
+    Form91 w(g);
+    answer(w);
+    auto *warnings = w.findChild<QListWidget *>("List1");
+    ASSERT_EQ(warnings->count(), 2);
+    EXPECT_EQ(w.findChild<QListWidget *>("List2")->count(), 1);
+    w.Repair();
+    EXPECT_EQ(said.takeLast(), "Please check at least one record to be fixed.");
+    w.SelectAll(true);
+    w.Repair();
+    EXPECT_EQ(warnings->count(), 0);
+    EXPECT_EQ(f.rows("id = 7")[0]["state"].toString(), "CT");
+    EXPECT_TRUE(f.rows("id = 7")[0]["country"].isNull());
+    w.ShowInLog();
+    EXPECT_EQ(said.takeLast(), "No contacts found.");
+}
+
+} // namespace
+} // namespace velorin

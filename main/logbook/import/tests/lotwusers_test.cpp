@@ -1,0 +1,93 @@
+#include "main/core/globals.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/import/lotwusers.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace velorin {
+namespace {
+
+// Answers every request with the same body, then closes.
+class ListServer : public QTcpServer
+{
+public:
+    explicit ListServer(QByteArray body) : m_body(std::move(body))
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket *s = nextPendingConnection();
+            connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                if (!s->readAll().contains("\r\n\r\n"))
+                    return;
+                s->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                         QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" +
+                         m_body);
+                s->disconnectFromHost();
+            });
+        });
+        listen(QHostAddress::LocalHost);
+    }
+    QString url() const
+    {
+        return QString("http://127.0.0.1:%1/lotw-user-activity.csv").arg(serverPort());
+    }
+
+private:
+    QByteArray m_body;
+};
+
+TEST(LotwUsers, ListsAreCallsOnly)
+{
+    QStringList calls;
+    QString error;
+    EXPECT_TRUE(
+        ParseLotwUserList("K1AB,2024-01-01,12:00:00\nw1aw,2024-01-02,13:00:00\n", &calls, &error));
+    EXPECT_EQ(calls, QStringList({"K1AB", "W1AW"}));
+    EXPECT_TRUE(ParseLotwUserList("K1AB\r\nDL1A\r\n", &calls, &error));
+    EXPECT_EQ(calls.size(), 2);
+    EXPECT_FALSE(ParseLotwUserList("<html><body>Maintenance</body></html>", &calls, &error));
+    EXPECT_TRUE(error.contains("not a list of calls")) << error.toStdString();
+    EXPECT_FALSE(ParseLotwUserList("K1AB\nthis is not a call\n", &calls, &error));
+}
+
+TEST(LotwUsers, DownloadFromTheServerFillsTheListAndColoursTheBox)
+{
+    QTemporaryDir dir;
+    Globals g;
+    g.DataPath = dir.path();
+    g.FocusCall = "W1AW";
+    ListServer server(
+        "K1AB,2024-01-01,12:00:00\nW1AW,2024-01-02,13:00:00\nDL1A,2024-01-03,10:00:00\n");
+    Form105 w(g, server.url());
+    const QString db = LotwUsersPath(g.DataPath);
+    w.isLotw = [&](const QString &call) {
+        DbConnection c(db);
+        QSqlQuery q(c.db());
+        q.prepare("SELECT 1 FROM LoTW WHERE call = ?");
+        q.addBindValue(call);
+        return c.isOpen() && q.exec() && q.next() ? QString("Y") : QString("N");
+    };
+    QStringList said;
+    w.messageBox = [&](const QString &text, int, int) {
+        said << text;
+        return int(QMessageBox::Yes);
+    };
+    auto *box = w.findChild<QLineEdit *>("FlatEdit1");
+    box->setText("W1AW");
+    w.checkCall();
+    EXPECT_EQ(box->palette().color(QPalette::Base), QColor(255, 0, 0));
+    QSignalSpy ended(&w, &Form105::importEnded);
+    w.startImport();
+    ASSERT_TRUE(ended.wait(15000));
+    EXPECT_EQ(said.last(), "LoTW user calls imported: 3");
+    EXPECT_EQ(box->palette().color(QPalette::Base), QColor(0, 255, 0));
+}
+
+} // namespace
+} // namespace velorin

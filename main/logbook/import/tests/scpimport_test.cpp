@@ -1,0 +1,81 @@
+#include "importfixture.h"
+#include "main/logbook/import/scpimport.h"
+
+#include <gtest/gtest.h>
+
+namespace velorin {
+namespace {
+
+using testing::ImportFolder;
+
+ScpImportOptions Options(const ImportFolder &f, const QString &file)
+{
+    ScpImportOptions o;
+    o.logbookPath = f.logbook;
+    o.filePath = file;
+    o.displayPath = "/home/op/lists/MASTER.SCP";
+    o.targetLog = "Calls";
+    o.checkLogPath = f.checkLog;
+    return o;
+}
+
+qint32 RunScp(const ImportFolder &f, const QString &file, QString *message)
+{
+    ScpImport run(Options(f, file));
+    if (!run.start(message))
+        return -1;
+    while (run.step(1000) == ScpImport::Status::Running) {
+    }
+    EXPECT_EQ(run.status(), ScpImport::Status::Done);
+    EXPECT_EQ(run.endMessage(), "Import complete: " + QString::number(run.stored()) + " records.");
+    return run.stored();
+}
+
+TEST(ScpImport, DebianMasterScpGivesEveryCallOneRow)
+{
+    const QString path = "/usr/share/hamradio-files/MASTER.SCP";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "hamradio-files is not installed";
+    int calls = 0;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        if (lines[i].size() >= 2 && !lines[i].contains('#'))
+            ++calls;
+    ImportFolder f;
+    QString message;
+    EXPECT_EQ(RunScp(f, path, &message), calls);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE log_name = 'Calls'"), calls);
+    EXPECT_EQ(
+        f.count("SELECT COUNT(*) FROM MainLog WHERE source = 'SCP Import /home/.../MASTER.SCP'"),
+        calls);
+    EXPECT_GT(calls, 10000);
+}
+
+TEST(ScpImport, LinesAndBadFiles)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        qint32 stored;
+        const char *message;
+    } cases[] = {
+        {"CR LF", "header\r\nK1AB\r\nW1AW # club\r\nDL1A\r\nX\r\n", 2, ""},
+        {"CR", "K1AB\rW1AW\rDL1A\r", 2, ""},
+        {"LF, twice the same call", "#\nK1AB\nK1AB\n", 2, ""},
+        {"empty", "", -1, "is empty"},
+        {"blank first line", "\nK1AB\n", -1, "Blank first line found.  Please check SCP file."},
+        {"form feed", "\x0c\nK1AB\n", -1, "Please check SCP file."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ImportFolder f;
+        QString message;
+        EXPECT_EQ(RunScp(f, f.write("list.scp", c.bytes), &message), c.stored);
+        EXPECT_TRUE(message.contains(c.message)) << message.toStdString();
+        EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog"), qMax(0, c.stored));
+    }
+}
+
+} // namespace
+} // namespace velorin

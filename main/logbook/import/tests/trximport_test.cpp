@@ -1,0 +1,86 @@
+#include "importfixture.h"
+#include "main/logbook/import/trximport.h"
+
+#include <gtest/gtest.h>
+
+namespace velorin {
+namespace {
+
+using testing::ImportFolder;
+
+class Rows : public TrxRowSource
+{
+public:
+    explicit Rows(QList<QHash<QString, QVariant>> rows) : m_rows(std::move(rows)) {}
+    qint64 rowCount() const override { return m_rows.size(); }
+    bool next(QHash<QString, QVariant> &row) override
+    {
+        if (m_at >= m_rows.size())
+            return false;
+        row = m_rows[m_at++];
+        return true;
+    }
+
+private:
+    QList<QHash<QString, QVariant>> m_rows;
+    qsizetype m_at = 0;
+};
+
+TEST(TrxImport, FrequenciesInTenHertzUnits)
+{
+    const struct
+    {
+        const char *mhz;
+        qint64 units;
+    } cases[] = {{"14.025", 1402500}, {"14", 1400000},         {"0.1357", 13570},
+                 {"7.0005", 700050},  {"14.0251234", 1402512}, {"", -1}};
+    for (const auto &c : cases)
+        EXPECT_EQ(TrxFrequency(c.mhz), c.units) << c.mhz;
+}
+
+TEST(TrxImport, CopiesEveryRowFieldByField)
+{
+    ImportFolder f;
+    QList<QHash<QString, QVariant>> rows = {
+        {{"call", "K1AB"},
+         {"date_on", "2024-01-15 12:30:00"},
+         {"mode", "CW"},
+         {"freq", "14.025"},
+         {"rst_sent", "599"},
+         {"rst_rcvd", "579"},
+         {"band", "20M"},
+         {"qsl_via", "W1XX"}},
+        {{"call", "DL1A"}, {"mode", ""}, {"freq", QVariant()}},
+    };
+    TrxImportOptions o{f.logbook, "TRX", f.checkLog};
+    TrxImport run(o, std::make_unique<Rows>(rows));
+    QString message;
+    ASSERT_TRUE(run.start("/home/op/trx/log.mdb", &message)) << message.toStdString();
+    while (run.step(10) == TrxImport::Status::Running) {
+    }
+    ASSERT_EQ(run.status(), TrxImport::Status::Done);
+    EXPECT_EQ(run.endMessage(), "2 log entries converted.");
+    const QList<QVariantMap> stored = f.rows();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[0]["my_rst"].toString(), "599");
+    EXPECT_EQ(stored[0]["his_rst"].toString(), "579");
+    EXPECT_EQ(stored[0]["rx_frequency"].toInt(), 1402500);
+    EXPECT_EQ(stored[0]["qsl_manager"].toString(), "W1XX");
+    EXPECT_EQ(stored[0]["time_start"].toString(), "2024-01-15 12:30:00");
+    EXPECT_EQ(stored[0]["source"].toString(), "TRX Manager direct import");
+    EXPECT_EQ(stored[1]["mode"].toString(), "UNK");
+    EXPECT_TRUE(stored[1]["rx_frequency"].isNull());
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE log_name = 'TRX' AND event = 1"), 2);
+}
+
+TEST(TrxImport, AFileThatIsNoJetDatabaseIsRefused)
+{
+    ImportFolder f;
+    QString error;
+    EXPECT_EQ(OpenTrxManagerLog(f.write("log.mdb", "not a database at all"), &error), nullptr);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(OpenTrxManagerLog(f.dir.filePath("missing.mdb"), &error), nullptr);
+}
+
+} // namespace
+} // namespace velorin
