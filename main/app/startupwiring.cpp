@@ -2,6 +2,7 @@
 
 #include "calldata/lookup/pellumcontrol.h"
 #include "dunmereproxy.h"
+#include "main/app/clusterwiring.h"
 #include "main/app/spotwiring.h"
 #include "main/app/stationservices.h"
 #include "main/core/globals.h"
@@ -171,6 +172,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             rig->ShutDownRig().waitForFinished();
         s->cctTavrix.reset();
     };
+    WireClusterWindows(window, *s, g);
     return *s;
 }
 

@@ -53,6 +53,15 @@ struct TuneHistoryEntry
     RadioFrequency split = 0; // 0: no split
 };
 
+// The last cluster spot a terminal window showed; the Tune commands read it.
+struct LastClusterSpot
+{
+    double frequencyKHz = 0; // 0: none shown yet
+    QString frequencyText;   // as shown
+    qint32 splitOffset = 0;  // kHz; 1000 or more in size: a transmit frequency in kHz
+    QString modeHint;        // "RTTY" after a line that names it; emptied by a tune
+};
+
 // One radio's set-up; radios A to D keep theirs in sections "RigA".."RigD".
 struct RigSetup
 {
@@ -750,6 +759,20 @@ struct Globals
     bool BandSpotterSpotsChanged = false;
     bool PacketNodeConnected = false;
     bool TelnetConnected = false;
+    // --- Cluster connections (spots/cluster/) ---
+    bool ClusterTerminalActive = false;
+    qint32 ClusterSpotAgeSeconds = 0;
+    LastClusterSpot LastSpot;
+    bool ManualHold = false; // the hold came from a command, not from CW sending
+    bool TelnetFontChanged = false;
+    bool PacketFontChanged = false;
+    // The tune request the radio control applies with the next frequency report.
+    bool PendingSplitActive = false;
+    bool EndSplitRequested = false;
+    QString PendingRadioMode;
+    bool PendingModeSet = false;
+    bool DigitalModeWindowActive = false;
+    qint16 DigitalModeKind = 0;     // 1 RTTY terminal, 2 PSK terminal
     bool AutomaticTimeEntry = true; // the log's time entry is "Automatic"
 };
 

@@ -20,9 +20,10 @@ TelnetFilter::Output TelnetFilter::filter(const QByteArray &bytes)
         const auto byte = static_cast<unsigned char>(ch);
         switch (m_state) {
         case State::Data:
+            // NUL is telnet padding (CR NUL) and cannot travel in a bus string.
             if (byte == IAC)
                 m_state = State::Command;
-            else
+            else if (byte != 0)
                 out.text.append(ch);
             break;
         case State::Command:
