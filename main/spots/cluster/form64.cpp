@@ -254,6 +254,7 @@ void Form64::loadSettings()
 void Form64::parseNodes()
 {
     m_nodes = ParseTelnetNodeList(m_g.TelnetURL, m_g.MyCall);
+    DebugTrace(QStringLiteral("Telnet parse: ") + m_nodes[0].loginPrompt);
 }
 
 void Form64::applyFonts()
@@ -402,6 +403,15 @@ void Form64::showTelnetText(const QString &chunk)
                      : QColor());
     // Keep the newest text; older text goes from the top.
     TrimPaneToNewest(*m_remote, kRemotePaneLimit);
+    if (!m_checkIn.checkedIn()) {
+        // Neither the password nor the received text goes into the trace.
+        DebugTrace(QStringLiteral("Telnet list: ") + TelnetListForTrace(m_g.TelnetURL));
+        const auto node = CurrentTelnetNode(m_nodes, m_g.TelnetCurrentURL);
+        DebugTrace(QStringLiteral("Telnet auto checkin: %1; %2; %3; %4")
+                       .arg(m_g.TelnetCurrentURL)
+                       .arg(node ? node->name : QString(), node ? node->loginPrompt : QString(),
+                            m_g.MyCall));
+    }
     const QStringList answers = m_checkIn.feed(chunk, m_g.TelnetAutoSend);
     for (const QString &line : answers)
         send(line);
@@ -630,7 +640,8 @@ void Form64::closeEvent(QCloseEvent *event)
         disconnectTelnet();
     m_displayBuffer.clear();
     m_lineBuffer.clear();
-    if (m_g.Settings && !(window()->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+    const QWidget *host = parentWidget() ? parentWidget() : this;
+    if (m_g.Settings && !(host->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
         m_g.Settings->save(
             QStringLiteral("Settings"), QStringLiteral("TelnetView"),
             QString(m_infoPanel->isChecked() ? QLatin1Char('Y') : QLatin1Char('N')) +

@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QDBusConnection>
 #include <QLabel>
 #include <QMenu>
@@ -8,6 +9,7 @@
 
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
+#include "main/core/tracelog.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/cluster/form64.h"
 #include "netservers/tests/testservers.h"
@@ -63,6 +65,8 @@ protected:
         g.MyCall = QStringLiteral("W1AW");
         g.TelnetAutoStart = false;
         g.TelnetAutoSend = true;
+        g.Echo1 = true;
+        g.PacketGetDX = QStringLiteral("SH/DX");
         g.TelnetURL = QStringLiteral("127.0.0.1|%1@NODEA^127.0.0.1|%2@NODEB^127.0.0.1|0@BADPORT^"
                                      "127.0.0.1|70000@HIGHPORT^"
                                      "{{login:#Please enter your call:###"
@@ -104,6 +108,10 @@ protected:
 // pane and the spot panel in one tick; Tune files the request.
 TEST_F(TelnetWindowTest, ChecksInOnceShowsABurstAndTunes)
 {
+    // Tracing on: the password must not reach the trace log.
+    globals().Devel = true;
+    globals().TraceFile = std::make_shared<TraceLog>();
+    globals().TraceFile->open(home.file(QStringLiteral("vllog.txt")));
     Form64 w(g, services());
     w.connectTelnetNode(2);
     ASSERT_TRUE(connectedTo(w, nodeB));
@@ -122,6 +130,11 @@ TEST_F(TelnetWindowTest, ChecksInOnceShowsABurstAndTunes)
     ASSERT_TRUE(QTest::qWaitFor([&] { return Typed(nodeB) == "W1AW\r\nsecret\r\n"; }, kWaitMs))
         << Typed(nodeB).toStdString();
     EXPECT_TRUE(w.checkedIn());
+    globals().Devel = false;
+    globals().TraceFile.reset();
+    const QByteArray trace = home.readFile(QStringLiteral("vllog.txt"));
+    EXPECT_TRUE(trace.contains("Telnet auto checkin: 2; NODEB; Please enter your call:; W1AW"));
+    EXPECT_FALSE(trace.contains("secret"));
 
     nodeB.send(SpotBurst(300) + "WWV de W1AW <18>:   SFI=150, A=5, K=1, No Storms -> No Storms\r\n"
                                 "To ALL de K1TTT: good luck in the test\r\nW1AW de NODEB >\r\n");
@@ -189,6 +202,17 @@ TEST_F(TelnetWindowTest, SilenceBringsAKeepAliveThenAReconnection)
     ASSERT_TRUE(QTest::qWaitFor([&] { return Typed(nodeA).endsWith("\r\n\r\nW1AW\r\n"); }, kWaitMs))
         << Typed(nodeA).toStdString();
     EXPECT_TRUE(w.checkedIn());
+
+    // A typed line goes out with Enter and is echoed; the Show menu's DX command.
+    auto *typing = w.findChild<QTextEdit *>(QStringLiteral("LocalText"));
+    QTest::keyClicks(typing, QStringLiteral("sh/u"));
+    QTest::keyClick(typing, Qt::Key_Return);
+    EXPECT_TRUE(typing->toPlainText().isEmpty());
+    w.findChild<QAction *>(QStringLiteral("tbTelnetSD"))->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Typed(nodeA).endsWith("W1AW\r\nsh/u\r\nSH/DX\r\n"); },
+                                kWaitMs))
+        << Typed(nodeA).toStdString();
+    EXPECT_TRUE(pane(w).endsWith("sh/u"));
 }
 
 // Ports out of range never reach the server; the connect menu lists the
