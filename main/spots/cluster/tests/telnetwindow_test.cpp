@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QDBusConnection>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTest>
@@ -11,6 +12,7 @@
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
 #include "main/radio/webconnector.h"
+#include "main/spots/cluster/form21.h"
 #include "main/spots/cluster/form64.h"
 #include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
@@ -175,7 +177,23 @@ TEST_F(TelnetWindowTest, ChecksInOnceShowsABurstAndTunes)
 TEST_F(TelnetWindowTest, SilenceBringsAKeepAliveThenAReconnection)
 {
     g.TelnetKeepAlive = true;
-    Form64 w(g, services());
+    Form64::Services withSpot = services();
+    // The operator's spot through the real dialog: what the node receives.
+    withSpot.sendSpot = [this] {
+        spots::SendSpotServices s;
+        s.dialog = [this] {
+            Form21 dialog(g, nullptr);
+            for (const auto &[box, text] :
+                 {std::pair{"Text1", "ja1abc"}, {"Text2", "14025.25"}, {"Text3", "up 2"}})
+                dialog.findChild<QLineEdit *>(QString::fromLatin1(box))
+                    ->setText(QString::fromLatin1(text));
+            dialog.send();
+            return dialog.entry();
+        };
+        s.telnetSend = [this](const QString &text) { web.clsWeb()->TelnetSend(text); };
+        return s;
+    };
+    Form64 w(g, withSpot);
     w.connectTelnetNode(1);
     ASSERT_TRUE(connectedTo(w, nodeA));
     nodeA.send("login: ");
@@ -213,6 +231,13 @@ TEST_F(TelnetWindowTest, SilenceBringsAKeepAliveThenAReconnection)
                                 kWaitMs))
         << Typed(nodeA).toStdString();
     EXPECT_TRUE(pane(w).endsWith("sh/u"));
+
+    g.SpotDestination = 8;
+    w.announceSpot();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Typed(nodeA).endsWith("SH/DX\r\nDX ja1abc 14025.3 up 2\r\n"); }, kWaitMs))
+        << Typed(nodeA).toStdString();
+    EXPECT_EQ(g.SpotDestination, 8);
 }
 
 // Ports out of range never reach the server; the connect menu lists the
