@@ -14,6 +14,7 @@
 #include "main/radio/webconnector.h"
 #include "main/spots/cluster/form3.h"
 #include "main/spots/cluster/packettext.h"
+#include "testsupport/ptypair.h"
 #include "testsupport/tempfolder.h"
 
 using namespace velorin;
@@ -78,17 +79,13 @@ TEST(PacketWindow, ScriptedTncAndNodeOverAPseudoTerminal)
         GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
     velorin::testing::TempFolder home;
     velorin::testing::UseScratchHome(home);
-    const QString tncPath = home.file(QStringLiteral("tnc"));
-    const QString nodePath = home.file(QStringLiteral("node"));
-    QProcess socat;
-    socat.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=") + tncPath,
-                                          QStringLiteral("pty,raw,echo=0,link=") + nodePath});
-    if (!socat.waitForStarted())
+    velorin::testing::PtyPair pty(home.file(QStringLiteral("tnc")),
+                                  home.file(QStringLiteral("node")));
+    if (!pty.ready())
         GTEST_SKIP() << "socat is not installed";
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return QFileInfo::exists(tncPath) && QFileInfo::exists(nodePath); }, 10000));
+    const QString tncPath = pty.first();
     QSerialPort fake;
-    fake.setPortName(QFileInfo(nodePath).canonicalFilePath());
+    fake.setPortName(pty.secondDevice());
     ASSERT_TRUE(fake.open(QIODevice::ReadWrite));
     QByteArray seen;
     QObject::connect(&fake, &QSerialPort::readyRead, [&] {
@@ -175,8 +172,7 @@ TEST(PacketWindow, ScriptedTncAndNodeOverAPseudoTerminal)
 
     // The TNC port vanishes: nothing breaks.
     fake.close();
-    socat.terminate();
-    socat.waitForFinished();
+    pty.stop();
     w.tick();
     w.findChild<QAction *>(QStringLiteral("tbPacketSD"))->trigger();
     w.tick();
