@@ -49,11 +49,7 @@ Form3::Form3(Globals &g, Services services, QWidget *parent)
     m_command->setToolTip(m_command->text() == QLatin1String("CONV")
                               ? QStringLiteral("Go to Converse Mode")
                               : QStringLiteral("Go to Command Mode"));
-    m_timer = new QTimer(this);
-    m_timer->setObjectName(QStringLiteral("Timer1"));
-    m_timer->setInterval(1000);
-    connect(m_timer, &QTimer::timeout, this, &Form3::tick);
-    m_timer->start();
+    m_timer = StartWindowTimer(*this, 1000, [this] { tick(); });
 }
 
 Form3::~Form3() = default;
@@ -115,19 +111,14 @@ void Form3::buildWindow()
     auto *strip = new QWidget(this);
     strip->setObjectName(QStringLiteral("Picture1"));
     auto *grid = new QGridLayout(strip);
-    auto label = [strip](const char *name, const QString &text) {
-        auto *l = new QLabel(text, strip);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
-    m_announce = label("Announce", QString());
-    m_announce1 = label("Announce1", QString());
-    m_age = label("Age", QString());
-    m_onFreq = label("onfreq", QStringLiteral("On Frequency"));
-    m_holdLabel = label("Hold", QStringLiteral("Hold"));
-    m_wwvLabel = label("WWVLabel", QStringLiteral("WWV"));
-    m_privateLabel = label("PrivateLabel", QStringLiteral("Message"));
-    m_linkLabel = label("Label1", QStringLiteral("Monitoring"));
+    m_announce = PanelLabel(*strip, "Announce");
+    m_announce1 = PanelLabel(*strip, "Announce1");
+    m_age = PanelLabel(*strip, "Age");
+    m_onFreq = PanelLabel(*strip, "onfreq", QStringLiteral("On Frequency"));
+    m_holdLabel = PanelLabel(*strip, "Hold", QStringLiteral("Hold"));
+    m_wwvLabel = PanelLabel(*strip, "WWVLabel", QStringLiteral("WWV"));
+    m_privateLabel = PanelLabel(*strip, "PrivateLabel", QStringLiteral("Message"));
+    m_linkLabel = PanelLabel(*strip, "Label1", QStringLiteral("Monitoring"));
     grid->addWidget(m_announce, 0, 0);
     grid->addWidget(m_onFreq, 0, 1);
     grid->addWidget(m_holdLabel, 0, 2);

@@ -153,10 +153,8 @@ Form5::Form5(Globals &g, Services services, QWidget *parent)
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Picture1"));
     auto *grid = new QGridLayout(panel);
-    m_announce = new QLabel(panel);
-    m_announce->setObjectName(QStringLiteral("Announce"));
-    m_announce1 = new QLabel(panel);
-    m_announce1->setObjectName(QStringLiteral("Announce1"));
+    m_announce = PanelLabel(*panel, "Announce");
+    m_announce1 = PanelLabel(*panel, "Announce1");
     grid->addWidget(m_announce, 0, 0);
     grid->addWidget(m_announce1, 0, 1);
     layout->addWidget(panel);
@@ -193,11 +191,7 @@ Form5::Form5(Globals &g, Services services, QWidget *parent)
         connect(web, &NimbrelProxy::WebAnnounce, this, &Form5::webAnnounce);
         connect(web, &NimbrelProxy::WebWWV, this, &Form5::webWwv);
     }
-    m_timer = new QTimer(this);
-    m_timer->setObjectName(QStringLiteral("Timer1"));
-    m_timer->setInterval(100);
-    connect(m_timer, &QTimer::timeout, this, &Form5::followHold);
-    m_timer->start();
+    m_timer = StartWindowTimer(*this, 100, [this] { followHold(); });
 }
 
 Form5::~Form5() = default;

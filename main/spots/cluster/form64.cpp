@@ -77,11 +77,7 @@ Form64::Form64(Globals &g, Services services, QWidget *parent)
     m_g.WindowLoadPending = false;
     applyColours(true);
 
-    m_timer = new QTimer(this);
-    m_timer->setObjectName(QStringLiteral("Timer1"));
-    m_timer->setInterval(1000);
-    connect(m_timer, &QTimer::timeout, this, &Form64::tick);
-    m_timer->start();
+    m_timer = StartWindowTimer(*this, 1000, [this] { tick(); });
 }
 
 Form64::~Form64() = default;
@@ -199,16 +195,11 @@ void Form64::buildWindow()
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("Picture1"));
     auto *panel = new QGridLayout(m_panel);
-    auto label = [this](const char *name, const QString &text) {
-        auto *l = new QLabel(text, m_panel);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
-    m_onFreq = label("onfreq", QStringLiteral("On Frequency"));
-    m_announce = label("Announce", QString());
-    m_announce1 = label("Announce1", QString());
-    m_holdLabel = label("Hold", QStringLiteral("Hold"));
-    m_age = label("Age", QString());
+    m_onFreq = PanelLabel(*m_panel, "onfreq", QStringLiteral("On Frequency"));
+    m_announce = PanelLabel(*m_panel, "Announce");
+    m_announce1 = PanelLabel(*m_panel, "Announce1");
+    m_holdLabel = PanelLabel(*m_panel, "Hold", QStringLiteral("Hold"));
+    m_age = PanelLabel(*m_panel, "Age");
     panel->addWidget(m_announce, 0, 0);
     panel->addWidget(m_onFreq, 0, 1);
     panel->addWidget(m_holdLabel, 0, 2);

@@ -4,7 +4,9 @@
 #include "main/core/settingsstore.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace velorin::cluster {
 
@@ -76,6 +78,23 @@ bool RedirectTypingKey(const QKeyEvent &key, QTextEdit &typing)
     if (mods == Qt::NoModifier)
         typing.setFocus();
     return false;
+}
+
+QTimer *StartWindowTimer(QWidget &window, int intervalMs, std::function<void()> onTick)
+{
+    auto *timer = new QTimer(&window);
+    timer->setObjectName(QStringLiteral("Timer1"));
+    timer->setInterval(intervalMs);
+    QObject::connect(timer, &QTimer::timeout, &window, std::move(onTick));
+    timer->start();
+    return timer;
+}
+
+QLabel *PanelLabel(QWidget &panel, const char *name, const QString &text)
+{
+    auto *label = new QLabel(text, &panel);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
 }
 
 QString WindowSetting(const Globals &g, const QString &key, const QString &def)

@@ -8,13 +8,22 @@
 #include <functional>
 
 class QKeyEvent;
+class QLabel;
 class QTextEdit;
+class QTimer;
+class QWidget;
 
 namespace velorin {
 struct Globals;
 }
 
 namespace velorin::cluster {
+
+// The window's own timer "Timer1", started.
+QTimer *StartWindowTimer(QWidget &window, int intervalMs, std::function<void()> onTick);
+
+// A label of a window's info panel, found by `name`.
+QLabel *PanelLabel(QWidget &panel, const char *name, const QString &text = QString());
 
 // A window's own setting (section "Settings"), or the default.
 QString WindowSetting(const Globals &g, const QString &key, const QString &def);
