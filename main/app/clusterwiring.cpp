@@ -3,6 +3,7 @@
 #include "dunmereproxy.h"
 #include "main/app/spotwiring.h"
 #include "main/app/stationservices.h"
+#include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/webconnector.h"
@@ -48,7 +49,11 @@ void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
     packet.caption = QStringLiteral("Packet Cluster");
     packet.insideForm = QStringLiteral("Form3");
     packet.placementKey = QStringLiteral("Packet");
-    packet.create = [sendSpot, &g]() -> QWidget * {
+    packet.create = [sendSpot, services, w, &g]() -> QWidget * {
+        // A server that has not reported its port open is asked again first.
+        if (const auto tnc = services->cctTNC ? services->cctTNC->clsTNC() : nullptr;
+            tnc && !w->tick().s.bTNCPortOnline)
+            tnc->CheckDunmereOK();
         return new cluster::Form3(g, cluster::Form3::Services{sendSpot});
     };
     registerAs(packet, {"OpenPacketCluster", "Form3"});

@@ -51,6 +51,12 @@ TEST(ClusterWiring, TheViewCommandOpensTheTelnetWindowWhichConnectsAndChecksIn)
     EXPECT_TRUE(QTest::qWaitFor([&] { return node.received() == "W1AW\r\nsh/u\r\n"; }, 10000));
     // A port out of range never reaches the server.
     window.hooks.telnetConnect(QStringLiteral("127.0.0.1"), 70000);
+    // The other two terminals come up through their View commands as well.
+    for (const auto &[opener, form] :
+         {std::pair{"OpenPacketCluster", "Form3"}, {"OpenInternetCluster", "Form5"}}) {
+        EXPECT_TRUE(window.opener().open(QString::fromLatin1(opener))) << opener;
+        EXPECT_TRUE(window.opener().loadedForm(QString::fromLatin1(form))) << form;
+    }
     window.opener().closeAll();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !node.hasClient(); }, 10000));
     EXPECT_FALSE(g.TelnetConnected);
