@@ -17,6 +17,13 @@ function(velorin_add_library name)
     velorin_target_defaults(${name})
 endfunction()
 
+# Test stand-ins for web services run on Debian's python3, never on a
+# per-user shim found first on the PATH (slow to start, and not what CI has).
+find_program(VELORIN_PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(NOT VELORIN_PYTHON3)
+    set(VELORIN_PYTHON3 python3)
+endif()
+
 # velorin_add_test(name SOURCES ... DEPS ... [RESOURCE_LOCK lock]): one
 # GoogleTest program, its cases registered with ctest. Widgets run offscreen.
 # Cases holding the same lock never run at the same time (the bus servers are
@@ -30,6 +37,7 @@ function(velorin_add_test name)
     endif()
     target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/testsupport/qtprinters.h)
     velorin_target_defaults(${name})
+    target_compile_definitions(${name} PRIVATE VELORIN_PYTHON3="${VELORIN_PYTHON3}")
     set(lock)
     if(ARG_RESOURCE_LOCK)
         set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})

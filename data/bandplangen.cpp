@@ -1,7 +1,9 @@
 #include "data/bandplangen.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -54,7 +56,87 @@ QStringList DataLines(const QString &text)
     return lines;
 }
 
+// The "[name]" sections of a weather-util list with their "key = value" lines.
+template <typename Visit> void ForEachSection(const QString &text, Visit visit)
+{
+    QString name;
+    QHash<QString, QString> values;
+    const auto flush = [&] {
+        if (!name.isEmpty())
+            visit(name, values);
+        values.clear();
+    };
+    for (const QString &raw : text.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            flush();
+            name = line.mid(1, line.size() - 2);
+        } else if (const qsizetype eq = line.indexOf(QLatin1Char('=')); eq > 0 && !name.isEmpty()) {
+            values.insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+        }
+    }
+    flush();
+}
+
+// "(0.7394378, -1.2394747)": a position in radians, as degrees.
+bool ReadRadianPair(const QString &text, double *lat, double *lon)
+{
+    if (!text.startsWith(QLatin1Char('(')) || !text.endsWith(QLatin1Char(')')))
+        return false;
+    const QStringList parts = text.mid(1, text.size() - 2).split(QLatin1Char(','));
+    bool okLat = false, okLon = false;
+    if (parts.size() != 2)
+        return false;
+    constexpr double degrees = 180.0 / 3.14159265358979323846;
+    *lat = parts[0].trimmed().toDouble(&okLat) * degrees;
+    *lon = parts[1].trimmed().toDouble(&okLon) * degrees;
+    return okLat && okLon;
+}
+
 } // namespace
+
+std::vector<WeatherStation> ParseWeatherStations(const QString &text)
+{
+    static const QRegularExpression stateCode(QStringLiteral("^[A-Z]{2}$"));
+    std::vector<WeatherStation> stations;
+    ForEachSection(text, [&](const QString &name, const QHash<QString, QString> &values) {
+        WeatherStation s;
+        const QStringList parts = values.value(QStringLiteral("description"))
+                                      .split(QStringLiteral(", "), Qt::SkipEmptyParts);
+        if (parts.size() < 2 ||
+            !ReadRadianPair(values.value(QStringLiteral("location")), &s.latitude, &s.longitude))
+            return;
+        s.location = name.toUpper();
+        s.country = parts.last();
+        qsizetype placeParts = parts.size() - 1;
+        if (s.country == QLatin1String("United States") && parts.size() >= 3 &&
+            stateCode.match(parts[parts.size() - 2]).hasMatch()) {
+            s.state = parts[parts.size() - 2];
+            --placeParts;
+        }
+        s.place = parts.mid(0, placeParts).join(QStringLiteral(", "));
+        stations.push_back(s);
+    });
+    return stations;
+}
+
+std::vector<ZipCentroid> ParseZipCentroids(const QString &text)
+{
+    std::vector<ZipCentroid> zips;
+    ForEachSection(text, [&](const QString &name, const QHash<QString, QString> &values) {
+        bool ok = false;
+        ZipCentroid z;
+        z.zip = name.toInt(&ok);
+        double lat = 0, lon = 0;
+        if (!ok || name.size() != 5 ||
+            !ReadRadianPair(values.value(QStringLiteral("centroid")), &lat, &lon) || lon > 0)
+            return;
+        z.latitude = QString::number(lat, 'f', 4);
+        z.longitude = QString::number(-lon, 'f', 4);
+        zips.push_back(z);
+    });
+    return zips;
+}
 
 QString StripCtyOverrides(const QString &token)
 {
@@ -106,6 +188,39 @@ std::vector<CtyEntity> ParseCtyCsv(const QString &text, QStringList *errors)
         entities.push_back(std::move(e));
     }
     return entities;
+}
+
+void AddCtyDatWholeCalls(std::vector<CtyEntity> &entities, const QString &ctyDat,
+                         QStringList *errors)
+{
+    std::map<QString, CtyEntity *> byMain;
+    for (CtyEntity &e : entities)
+        byMain[(e.waeOnly ? QStringLiteral("*") : QString()) + e.masterPrefix] = &e;
+    // Each entity: eight header fields ended by ":", then its keys up to ";".
+    for (const QString &record : ctyDat.split(QLatin1Char(';'))) {
+        if (record.trimmed().isEmpty())
+            continue;
+        const QStringList f = record.split(QLatin1Char(':'));
+        const auto it = f.size() == 9 ? byMain.find(f[7].trimmed().toUpper()) : byMain.end();
+        if (it == byMain.end()) {
+            if (errors)
+                *errors << QStringLiteral("cty.dat entity cannot be matched: ") +
+                               record.trimmed().section(QLatin1Char('\n'), 0, 0);
+            continue;
+        }
+        CtyEntity &e = *it->second;
+        QSet<QString> known(e.exactCalls.cbegin(), e.exactCalls.cend());
+        for (const QString &token :
+             f[8].split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts)) {
+            if (!token.startsWith(QLatin1Char('=')))
+                continue;
+            const QString call = StripCtyOverrides(token.mid(1));
+            if (!call.isEmpty() && !known.contains(call)) {
+                known.insert(call);
+                e.exactCalls << call;
+            }
+        }
+    }
 }
 
 QStringList ExpandPrefixPattern(const QString &pattern)
@@ -217,7 +332,8 @@ bool BuildBandPlanDatabase(const BandPlanSources &sources, const QString &output
                            QString *error)
 {
     QStringList problems;
-    const std::vector<CtyEntity> current = ParseCtyCsv(sources.ctyCsv, &problems);
+    std::vector<CtyEntity> current = ParseCtyCsv(sources.ctyCsv, &problems);
+    AddCtyDatWholeCalls(current, sources.ctyDat, &problems);
     const std::vector<DeletedEntity> deleted =
         ParseDeletedEntities(sources.deletedEntities, &problems);
     if (!problems.isEmpty()) {
@@ -295,29 +411,48 @@ bool BuildBandPlanDatabase(const BandPlanSources &sources, const QString &output
             if (!e.waeOnly)
                 addEntity(e.dxcc, e.masterPrefix, e.country, e.latitude, e.longitude, e.timeOffset,
                           e.cqZone, e.itu, e.continent, {}, {});
-        std::set<QString> claimed;
+        // The entity the file's own prefixes give a text: its longest leading
+        // part that some entity lists (0 when none).
+        std::map<QString, int> listedBy;
         for (const CtyEntity &e : current)
             for (const QString &p : e.prefixes)
-                claimed.insert(p);
-        std::set<QString> linked;
-        for (const CtyEntity &e : current) {
-            // Key -> its inactive mark. A whole call is marked "!" so that it is
-            // taken only for that exact call, never for a longer one it starts.
-            std::map<QString, QString> keys;
-            // An entity's main prefix ("VK9N", "3Y/B") leads to it unless another
-            // entity lists that key itself.
+                listedBy.emplace(p, e.dxcc);
+        const auto byPrefixes = [&listedBy](QString text) {
+            for (; !text.isEmpty(); text.chop(1))
+                if (const auto it = listedBy.find(text); it != listedBy.end())
+                    return it->second;
+            return 0;
+        };
+        // An entity's main prefix ("VK9N", "3Y/B") leads to it where the file's
+        // prefixes lead nowhere else: Sardinia's "IS" would take IS8 calls from
+        // Italy, Franz Josef Land's "R1FJ" R1FJ calls from European Russia.
+        std::vector<std::set<QString>> prefixKeys(current.size());
+        for (size_t i = 0; i < current.size(); ++i) {
+            const CtyEntity &e = current[i];
+            const int listed = byPrefixes(e.masterPrefix);
             if (!e.waeOnly &&
-                (e.prefixes.contains(e.masterPrefix) || !claimed.count(e.masterPrefix)))
-                keys[e.masterPrefix];
-            for (const QString &p : e.prefixes)
-                keys[p];
-            for (const QString &c : e.exactCalls)
-                keys.emplace(c, QStringLiteral("!"));
-            for (const auto &[k, mark] : keys) {
-                addLink(QStringLiteral("plink"), k, e.dxcc, mark);
+                (listed == 0 || listed == e.dxcc || e.masterPrefix.contains(QLatin1Char('/'))))
+                prefixKeys[i].insert(e.masterPrefix);
+            prefixKeys[i].insert(e.prefixes.cbegin(), e.prefixes.cend());
+        }
+        std::map<QString, int> firstPrefixOwner;
+        for (size_t i = 0; i < current.size(); ++i)
+            for (const QString &k : prefixKeys[i])
+                firstPrefixOwner.emplace(k, current[i].dxcc);
+        std::set<QString> linked;
+        for (const CtyEntity &e : current)
+            for (const QString &c : e.exactCalls) {
+                const auto owner = firstPrefixOwner.find(c);
+                const bool prefixRowServes =
+                    owner != firstPrefixOwner.end() && owner->second == e.dxcc;
+                if (!prefixRowServes && linked.insert(c).second)
+                    addLink(QStringLiteral("plink"), c, e.dxcc, QStringLiteral("!"));
+            }
+        for (size_t i = 0; i < current.size(); ++i)
+            for (const QString &k : prefixKeys[i]) {
+                addLink(QStringLiteral("plink"), k, current[i].dxcc, QVariant());
                 linked.insert(k);
             }
-        }
         // The call parser forms "FR/T", "FR/G" and "FR/J" from calls such as
         // FR5ZZ/T; the CTY file names these entities FT/T, FT/G and FT/J.
         const std::pair<const char *, int> designatorKeys[] = {
@@ -378,6 +513,25 @@ bool BuildBandPlanDatabase(const BandPlanSources &sources, const QString &output
                 "INSERT INTO modes (short, adifmode, modes, notes, awardname) VALUES (?,?,?,?,?)"));
             for (const QString &v : f)
                 q.addBindValue(v);
+            exec();
+        }
+        for (const WeatherStation &w : ParseWeatherStations(sources.weatherStations)) {
+            q.prepare(QStringLiteral("INSERT INTO Weather (Location, Place, IwinPlace, State, "
+                                     "Country, Stn_Lat, Stn_Lon) VALUES (?,?,?,?,?,?,?)"));
+            const bool us = !w.state.isEmpty();
+            for (const QVariant &v :
+                 {QVariant(w.location), QVariant(w.place),
+                  us ? QVariant(w.place) : QVariant(QMetaType(QMetaType::QString)),
+                  us ? QVariant(w.state) : QVariant(QMetaType(QMetaType::QString)),
+                  QVariant(w.country), QVariant(w.latitude), QVariant(w.longitude)})
+                q.addBindValue(v);
+            exec();
+        }
+        q.prepare(QStringLiteral("INSERT INTO zipcodes (zip, latitude, longitude) VALUES (?,?,?)"));
+        for (const ZipCentroid &z : ParseZipCentroids(sources.zipCentroids)) {
+            q.addBindValue(z.zip);
+            q.addBindValue(z.latitude);
+            q.addBindValue(z.longitude);
             exec();
         }
         if (ok && !db.commit()) {

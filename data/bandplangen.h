@@ -50,6 +50,13 @@ QString StripCtyOverrides(const QString &token);
 // in `errors` with their line number and skipped.
 std::vector<CtyEntity> ParseCtyCsv(const QString &text, QStringList *errors = nullptr);
 
+// Adds to `entities` the whole calls that the .dat form of the same CTY file
+// lists and the CSV form leaves out (its lines are cut short). Entities are
+// matched by their main prefix, "*" of the WAE-only ones included; a .dat
+// entity the CSV form lacks is reported in `errors`.
+void AddCtyDatWholeCalls(std::vector<CtyEntity> &entities, const QString &ctyDat,
+                         QStringList *errors = nullptr);
+
 // "4W[02-9]" gives 4W0, 4W2 ... 4W9; a key with a "(...)" qualifier gives nothing.
 QStringList ExpandPrefixPattern(const QString &pattern);
 
@@ -65,12 +72,41 @@ QString RetiredBeforeYear(const QDate &endDate);
 // Month/day/year as the entity tables store dates: "10/10/2010".
 QString EntityDateText(const QDate &date);
 
+// A weather reporting station of weather-util's station list.
+struct WeatherStation
+{
+    QString location; // ICAO identifier, upper case
+    QString place;
+    QString state; // two letters for a US station, else empty
+    QString country;
+    double latitude = 0;
+    double longitude = 0;
+};
+
+// The stations with a position: "[kbos]" sections with a description
+// ("Boston Logan International, MA, United States") and a location in
+// radians.
+std::vector<WeatherStation> ParseWeatherStations(const QString &text);
+
+struct ZipCentroid
+{
+    int zip = 0;
+    QString latitude;  // decimal degrees, north positive
+    QString longitude; // decimal degrees west, as the zipcodes table keeps them
+};
+
+// The centroids of US ZIP code areas west of Greenwich ("[02134]" sections).
+std::vector<ZipCentroid> ParseZipCentroids(const QString &text);
+
 struct BandPlanSources
 {
     QString ctyCsv;
+    QString ctyDat; // the same CTY file in its .dat form
     QString deletedEntities;
-    QString bandPlan; // "Band;FreqL;FreqH;Mode;Rig;Priv;Notes;ignore" lines
-    QString modes;    // "short;adifmode;modes;notes;awardname" lines
+    QString bandPlan;        // "Band;FreqL;FreqH;Mode;Rig;Priv;Notes;ignore" lines
+    QString modes;           // "short;adifmode;modes;notes;awardname" lines
+    QString weatherStations; // weather-util's stations list
+    QString zipCentroids;    // weather-util's zctas list
 };
 
 // Writes the filled band-plan database to `outputPath` (through a temporary

@@ -1,17 +1,65 @@
 #include "platform/busserverhost.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
+#include <QTimer>
 
 namespace platform {
 
+namespace {
+constexpr int kFirstClientWaitMs = 60000;
+constexpr int kConnectionCheckMs = 1000;
+} // namespace
+
 BusServerHost::BusServerHost(QDBusConnection connection, QObject *parent)
-    : QObject(parent), m_connection(connection), m_watcher(new QDBusServiceWatcher(this))
+    : QObject(parent), m_connection(connection), m_watcher(new QDBusServiceWatcher(this)),
+      m_firstClient(new QTimer(this)), m_connectionCheck(new QTimer(this))
 {
     m_watcher->setConnection(m_connection);
     m_watcher->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
     connect(m_watcher, &QDBusServiceWatcher::serviceUnregistered, this,
             [this](const QString &client) { forget(client); });
+
+    m_firstClient->setSingleShot(true);
+    m_firstClient->setInterval(kFirstClientWaitMs);
+    connect(m_firstClient, &QTimer::timeout, this, [this] {
+        if (m_clients.isEmpty())
+            Q_EMIT lastClientGone();
+    });
+
+    // The bus says so when it goes; the check covers a connection that
+    // ends without that word.
+    m_connection.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"),
+                         QStringLiteral("org.freedesktop.DBus.Local"),
+                         QStringLiteral("Disconnected"), this, SLOT(busDisconnected()));
+    m_connectionCheck->setInterval(kConnectionCheckMs);
+    connect(m_connectionCheck, &QTimer::timeout, this, &BusServerHost::checkConnection);
+    m_connectionCheck->start();
+}
+
+void BusServerHost::setFirstClientWait(int ms)
+{
+    m_firstClient->setInterval(ms);
+    if (m_firstClient->isActive())
+        m_firstClient->start();
+}
+
+void BusServerHost::busDisconnected()
+{
+    if (m_lost)
+        return;
+    m_lost = true;
+    m_connectionCheck->stop();
+    Q_EMIT connectionLost();
+}
+
+void BusServerHost::checkConnection()
+{
+    if (!m_connection.isConnected())
+        busDisconnected();
 }
 
 bool BusServerHost::publish(const QString &service, const QString &objectPath, QObject *server,
@@ -35,6 +83,8 @@ bool BusServerHost::publish(const QString &service, const QString &objectPath, Q
                  m_connection.lastError().message();
         return false;
     }
+    if (m_clients.isEmpty())
+        m_firstClient->start();
     return true;
 }
 
@@ -46,7 +96,27 @@ void BusServerHost::Attach()
     if (m_clients.contains(client))
         return;
     m_clients.insert(client);
+    m_firstClient->stop();
     m_watcher->addWatchedService(client);
+    // A client may have left before its Attach was served: the watcher,
+    // added only now, would never hear of it.
+    checkStillThere(client);
+}
+
+void BusServerHost::checkStillThere(const QString &client)
+{
+    QDBusMessage ask = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    ask << client;
+    auto *watch = new QDBusPendingCallWatcher(m_connection.asyncCall(ask), this);
+    connect(watch, &QDBusPendingCallWatcher::finished, this,
+            [this, client](QDBusPendingCallWatcher *call) {
+                call->deleteLater();
+                const QDBusPendingReply<bool> reply = *call;
+                if (reply.isValid() && !reply.value())
+                    forget(client);
+            });
 }
 
 void BusServerHost::Release()

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QDBusServiceWatcher;
+class QTimer;
 
 namespace platform {
 
@@ -25,6 +26,10 @@ public:
 
     explicit BusServerHost(QDBusConnection connection, QObject *parent = nullptr);
 
+    // How long a freshly published server waits for its first client. A
+    // client that started it and went away before Attach leaves none.
+    void setFirstClientWait(int ms);
+
     // Registers `server` (with its adaptors) at `objectPath`, this host at
     // HostPath and finally the service name. False, with `error` filled, when
     // any step fails (for example when another process owns the name).
@@ -42,13 +47,23 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void lastClientGone();
+    // The bus connection itself dropped: the server cannot be reached again.
+    void connectionLost();
+
+private Q_SLOTS:
+    void busDisconnected();
 
 private:
     void forget(const QString &client);
+    void checkStillThere(const QString &client);
+    void checkConnection();
 
     QDBusConnection m_connection;
     QDBusServiceWatcher *m_watcher;
     QSet<QString> m_clients;
+    QTimer *m_firstClient;
+    QTimer *m_connectionCheck;
+    bool m_lost = false;
 };
 
 } // namespace platform

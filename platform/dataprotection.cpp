@@ -52,6 +52,18 @@ bool DataProtection::isProtectedForm(const QString &stored)
     return stored.startsWith(KeyFilePrefix) || stored.startsWith(SecretStorePrefix);
 }
 
+QStringList DataProtection::entryNamesToRead(const QString &name, const QString &stored)
+{
+    QStringList names{name};
+    if (!stored.startsWith(SecretStorePrefix))
+        return names;
+    const QString recorded =
+        QString::fromUtf8(QByteArray::fromBase64(stored.mid(SecretStorePrefix.size()).toLatin1()));
+    if (recorded != name && recorded.compare(name, Qt::CaseInsensitive) == 0)
+        names << recorded;
+    return names;
+}
+
 bool DataProtection::secretServiceAnswers() const
 {
     if (m_backend != Backend::Automatic)
@@ -116,11 +128,13 @@ std::optional<QString> DataProtection::unprotect(const QString &name, const QStr
     if (stored.startsWith(SecretStorePrefix)) {
         if (m_backend != Backend::Automatic)
             return std::nullopt;
-        QKeychain::ReadPasswordJob job(m_serviceName);
-        job.setKey(name);
-        if (!runJob(job))
-            return std::nullopt;
-        return job.textData();
+        for (const QString &entry : entryNamesToRead(name, stored)) {
+            QKeychain::ReadPasswordJob job(m_serviceName);
+            job.setKey(entry);
+            if (runJob(job))
+                return job.textData();
+        }
+        return std::nullopt;
     }
     if (!stored.startsWith(KeyFilePrefix) || !sodiumReady())
         return std::nullopt;

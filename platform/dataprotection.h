@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace velorin::platform {
@@ -26,6 +27,11 @@ public:
 
     // True for a marked form, false for a plain value written earlier.
     static bool isProtectedForm(const QString &stored);
+
+    // The secret-store entries to read for `name`, first to last: `name`
+    // itself and, when the stored form records the same name in another
+    // letter case (written by an earlier version), that spelling too.
+    static QStringList entryNamesToRead(const QString &name, const QString &stored);
 
 private:
     bool secretServiceAnswers() const;

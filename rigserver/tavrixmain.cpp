@@ -32,10 +32,12 @@ int main(int argc, char **argv)
     new TavrixAdaptor(server.get());
 
     platform::BusServerHost host(bus);
-    QObject::connect(&host, &platform::BusServerHost::lastClientGone, &app, [&server] {
+    auto end = [&server] {
         server.reset();
         QCoreApplication::quit();
-    });
+    };
+    QObject::connect(&host, &platform::BusServerHost::lastClientGone, &app, end);
+    QObject::connect(&host, &platform::BusServerHost::connectionLost, &app, end);
     QString error;
     if (!host.publish(QLatin1String(tavrix::clsTavrix::ServiceName),
                       QLatin1String(tavrix::clsTavrix::ObjectPath), server.get(), &error)) {

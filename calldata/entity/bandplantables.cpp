@@ -7,6 +7,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <array>
 #include <optional>
 #include <sqlite3.h>
 
@@ -40,6 +41,40 @@ EntityRow ReadEntityRow(const QSqlQuery &q)
     return r;
 }
 
+// Up to twelve characters of A-Z, 0-9 and "/" as one number in base 38,
+// the first character highest and 0 for no character; none for other texts.
+std::optional<quint64> PackedKey(QStringView key)
+{
+    constexpr qsizetype MaxLength = 12; // 38^12 < 2^64
+    static constexpr auto digits = [] {
+        std::array<quint8, 128> d{};
+        for (int c = 'A'; c <= 'Z'; ++c)
+            d[c] = quint8(c - 'A' + 1);
+        for (int c = '0'; c <= '9'; ++c)
+            d[c] = quint8(c - '0' + 27);
+        d['/'] = 37;
+        return d;
+    }();
+    static constexpr auto scale = [] {
+        std::array<quint64, MaxLength + 1> p{};
+        p[0] = 1;
+        for (size_t i = 1; i < p.size(); ++i)
+            p[i] = p[i - 1] * 38;
+        return p;
+    }();
+    if (key.isEmpty() || key.size() > MaxLength)
+        return std::nullopt;
+    quint64 code = 0;
+    for (const QChar c : key) {
+        const char16_t u = c.unicode();
+        const quint8 digit = u < 128 ? digits[u] : 0;
+        if (digit == 0)
+            return std::nullopt;
+        code = code * 38 + digit;
+    }
+    return code * scale[MaxLength - key.size()];
+}
+
 } // namespace
 
 struct BandPlanTables::Impl
@@ -57,7 +92,35 @@ struct BandPlanTables::Impl
     quint32 changeCounter = 0;
 
     // Copies of the three tables, read whole on first use after a change.
-    std::optional<QHash<QString, PrefixLink>> links;
+    // A key of call characters is held as a number (`PackedKey`), so a
+    // search looks up the leading parts of a call without building a text
+    // for each; other keys by views of `otherKeys`.
+    struct Links
+    {
+        QHash<quint64, PrefixLink> packed;
+        QStringList otherKeys;
+        QHash<QStringView, PrefixLink> other;
+
+        PrefixLink *find(QStringView key)
+        {
+            if (const std::optional<quint64> code = PackedKey(key)) {
+                const auto it = packed.find(*code);
+                return it == packed.end() ? nullptr : &*it;
+            }
+            const auto it = other.find(key);
+            return it == other.end() ? nullptr : &*it;
+        }
+        void insert(const QString &key, const PrefixLink &link)
+        {
+            if (const std::optional<quint64> code = PackedKey(key)) {
+                packed.insert(*code, link);
+            } else {
+                otherKeys << key;
+                other.insert(otherKeys.constLast(), link);
+            }
+        }
+    };
+    std::optional<Links> links;
     std::optional<QHash<qint16, EntityRow>> entities;
     QHash<qint16, qint16> firstIdOfDxcc;
     std::optional<QHash<QString, RetiredLink>> retired;
@@ -107,17 +170,24 @@ struct BandPlanTables::Impl
     {
         if (links)
             return true;
-        QHash<QString, PrefixLink> all;
+        Links all;
         const bool ok =
             readAll(QStringLiteral("SELECT prefix, plink, inactive FROM plink ORDER BY rowid"),
                     [&all](const QSqlQuery &q) {
                         const QString key = q.value(0).toString();
-                        if (all.contains(key))
-                            return; // only the first row of a key counts
-                        PrefixLink link;
-                        link.entityId = static_cast<qint16>(q.value(1).toInt());
-                        link.inactive = q.value(2).toString() == QLatin1String("!");
-                        all.insert(key, link);
+                        const auto id = static_cast<qint16>(q.value(1).toInt());
+                        const bool marked = q.value(2).toString() == QLatin1String("!");
+                        PrefixLink *known = all.find(key);
+                        if (!known) {
+                            PrefixLink link;
+                            link.entityId = id;
+                            link.inactive = marked;
+                            if (!marked)
+                                link.activeEntityId = id;
+                            all.insert(key, link);
+                        } else if (!marked && !known->activeEntityId) {
+                            known->activeEntityId = id;
+                        }
                     });
         if (ok)
             links = std::move(all);
@@ -280,12 +350,11 @@ void BandPlanTables::refresh()
     }
 }
 
-const PrefixLink *BandPlanTables::findLink(const QString &key)
+const PrefixLink *BandPlanTables::findLink(QStringView key)
 {
     if (!d->open || !d->loadLinks())
         return nullptr;
-    const auto it = d->links->constFind(key);
-    return it == d->links->constEnd() ? nullptr : &*it;
+    return d->links->find(key);
 }
 
 const EntityRow *BandPlanTables::findEntity(qint16 id)

@@ -25,7 +25,7 @@ public:
     // Cheap when nothing changed: one check of the file's change counter.
     void refresh();
 
-    const PrefixLink *findLink(const QString &key) override;
+    const PrefixLink *findLink(QStringView key) override;
     const EntityRow *findEntity(qint16 id) override;
     const RetiredLink *findRetiredLink(const QString &key) override;
     // The first entity row of a DXCC number (lowest ID).

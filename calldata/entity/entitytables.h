@@ -5,11 +5,16 @@
 
 namespace velorin::calldata {
 
-// First row of `plink` for a key.
+// The rows of `plink` for a key: the first row, and the first row without
+// the inactive mark. A marked row ("!", a whole call or a special call)
+// answers only the key itself; a key reached by shortening a longer text
+// answers its first unmarked row, so a whole call and a prefix of the same
+// text can both be kept.
 struct PrefixLink
 {
     qint16 entityId = 0;
-    bool inactive = false; // "!" in `inactive`
+    bool inactive = false; // "!" in `inactive` of the first row
+    std::optional<qint16> activeEntityId;
 };
 
 // First row of `plinkold` for a key.
@@ -35,7 +40,7 @@ class EntityTables
 {
 public:
     virtual ~EntityTables() = default;
-    virtual const PrefixLink *findLink(const QString &key) = 0;
+    virtual const PrefixLink *findLink(QStringView key) = 0;
     virtual const EntityRow *findEntity(qint16 id) = 0;
     virtual const RetiredLink *findRetiredLink(const QString &key) = 0;
 };

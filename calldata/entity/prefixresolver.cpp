@@ -5,6 +5,8 @@
 #include "calldata/lookup/callrecord.h"
 
 #include <QDateTime>
+#include <QVarLengthArray>
+#include <array>
 #include <limits>
 #include <optional>
 
@@ -23,18 +25,48 @@ bool IsDigitRun(const QString &text)
     return QLatin1String("0123456789").contains(text);
 }
 
-QString TurnedOffset(const QString &offset)
+// The stored offset with its sign turned: 5 becomes -5, -3.5 becomes 3.5.
+// Left alone when the target holds that text already.
+void SetTurnedOffset(QString &target, const QString &offset)
 {
-    if (offset.startsWith(QLatin1Char('-')))
-        return offset.mid(1);
-    return QStringLiteral("-") + offset;
+    const QStringView stored(offset);
+    if (stored.startsWith(QLatin1Char('-'))) {
+        if (target != stored.mid(1))
+            target = stored.mid(1).toString();
+    } else if (!target.startsWith(QLatin1Char('-')) || QStringView(target).mid(1) != stored) {
+        target = QStringLiteral("-") + offset;
+    }
+}
+
+// Most calls in a row belong to the entity of the call before: a value that
+// already shares the stored text is left as it is.
+void Assign(QString &target, const QString &value)
+{
+    if (!target.isSharedWith(value))
+        target = value;
+}
+
+void AssignText(QString &target, QStringView value)
+{
+    if (target != value)
+        target = value.toString();
+}
+
+QStringView DigitPrefixView(const QString &callPart)
+{
+    if (callPart.size() <= 2)
+        return {};
+    qsizetype end = callPart.size();
+    while (end > 0 && !IsDigit(callPart.at(end - 1)))
+        --end;
+    return QStringView(callPart).left(end);
 }
 
 void CopyEntity(const EntityRow &row, const EntitySlots &s, CopyRules rules)
 {
     const auto text = [](const std::optional<QString> &v, QString &target) {
         if (v)
-            target = *v;
+            Assign(target, *v);
     };
     text(row.masterPrefix, s.masterPrefix);
     if (row.dxcc && (rules == CopyRules::Full ? *row.dxcc != 0 : *row.dxcc > 0))
@@ -43,10 +75,10 @@ void CopyEntity(const EntityRow &row, const EntitySlots &s, CopyRules rules)
     text(row.latitude, s.latitude);
     text(row.longitude, s.longitude);
     if (s.hoursOffset && row.timeOffset)
-        *s.hoursOffset = TurnedOffset(*row.timeOffset);
+        SetTurnedOffset(*s.hoursOffset, *row.timeOffset);
     const auto zone = [rules](const std::optional<QString> &v, QString &target) {
         if (v && (rules == CopyRules::Full || !v->isEmpty()))
-            target = *v;
+            Assign(target, *v);
     };
     zone(row.cqZone, s.cqZone);
     zone(row.ituZone, s.ituZone);
@@ -58,22 +90,35 @@ void CopyEntity(const EntityRow &row, const EntitySlots &s, CopyRules rules)
 }
 
 // The compound step before a call search: "VP2E/K1ABC" or "K1ABC/VP2E" as a
-// key of its own. Returns the compound that has a row, or empty.
-QString CompoundKey(EntityTables &tables, const QString &k1, const QString &k2)
+// key of its own. Returns the compound that has a row, or empty. The two
+// texts are looked up from a buffer on the stack: most calls have none.
+QString CompoundKey(EntityTables &tables, const QString &prefixPart, const QString &callPart)
 {
-    if (tables.findLink(k1))
-        return k1;
-    if (tables.findLink(k2))
-        return k2;
-    return {};
+    QVarLengthArray<QChar, 64> text;
+    const auto lookUp = [&](const QString &first, const QString &second) {
+        text.clear();
+        text.append(first.constData(), first.size());
+        text.append(QLatin1Char('/'));
+        text.append(second.constData(), second.size());
+        const QStringView key(text.constData(), text.size());
+        return tables.findLink(key) ? key.toString() : QString();
+    };
+    const QString k1 = lookUp(prefixPart, callPart);
+    return k1.isEmpty() ? lookUp(callPart, prefixPart) : k1;
+}
+
+// The text values of a set, in the same order for every set.
+std::array<QString *, 10> TextSlots(const EntitySlots &s)
+{
+    return {&s.masterPrefix, &s.country,   &s.latitude,     &s.longitude, &s.cqZone,
+            &s.ituZone,      &s.continent, &s.abbreviation, &s.endDate,   &s.beginDate};
 }
 
 // The "not found" values: a call that resolves to nothing answers no entity
 // rather than the entity of the call resolved before it.
 void ClearEntity(const EntitySlots &s)
 {
-    for (QString *t : {&s.masterPrefix, &s.country, &s.latitude, &s.longitude, &s.cqZone,
-                       &s.ituZone, &s.continent, &s.abbreviation, &s.endDate, &s.beginDate})
+    for (QString *t : TextSlots(s))
         t->clear();
     if (s.hoursOffset)
         s.hoursOffset->clear();
@@ -86,28 +131,123 @@ constexpr qint64 EarlierThanEveryDate = std::numeric_limits<qint64>::min();
 } // namespace
 
 SearchOutcome ShorteningSearch(EntityTables &tables, CallRecord &record, bool callSet,
-                               CopyRules rules, QString key, qsizetype tries)
+                               CopyRules rules, const QString &startKey, qsizetype tries,
+                               StartKey kind)
 {
     SearchOutcome out;
-    bool exact = true;
-    for (qsizetype i = 0; i < tries && !key.isEmpty(); ++i) {
-        const PrefixLink *link = tables.findLink(key);
-        if (link && (exact || !link->inactive)) {
-            const qint16 id = link->entityId;
-            out.linkTaken = true;
-            out.matchedKey = key;
-            if (const EntityRow *row = tables.findEntity(id)) {
-                CopyEntity(*row, callSet ? CallEntitySlots(record) : PrefixEntitySlots(record),
-                           rules);
-                out.entityFound = true;
+    bool exact = kind == StartKey::WholeCall;
+    const QStringView start(startKey);
+    for (qsizetype length = start.size(), i = 0; i < tries && length > 0; ++i, --length) {
+        if (const PrefixLink *link = tables.findLink(start.left(length))) {
+            const std::optional<qint16> id =
+                exact ? std::optional<qint16>(link->entityId) : link->activeEntityId;
+            if (id) {
+                out.linkTaken = true;
+                out.matchedLength = length;
+                if (const EntityRow *row = tables.findEntity(*id)) {
+                    CopyEntity(*row, callSet ? CallEntitySlots(record) : PrefixEntitySlots(record),
+                               rules);
+                    out.entityFound = true;
+                }
+                return out;
             }
-            return out;
         }
-        key.chop(1);
         exact = false;
     }
     return out;
 }
+
+namespace {
+
+// A search from the call part answers a whole-call row of that call; one from
+// a designator ("DL", "W7", "EF6") reads only prefix rows.
+StartKey KindOf(const QString &key, const QString &callPart)
+{
+    return key == callPart ? StartKey::WholeCall : StartKey::Designator;
+}
+
+// The whole-call key of the call as written, before any rule rewrites it
+// ("KL7QT/7", "3D2AG/P", "AF7DQ" before its call area makes it "W7"): the
+// text itself, then the text without its portable suffix. Empty when neither
+// is a key, or when the call search would look up the same text first anyway.
+QString WholeCallKey(EntityTables &tables, const QString &written, const QString &callPart,
+                     const QString &prefixPart)
+{
+    if (written.isEmpty() || (prefixPart.isEmpty() && written == callPart))
+        return {};
+    if (tables.findLink(written))
+        return written;
+    const QString bare = RemovePortableSuffixes(written);
+    if (bare != written && !(prefixPart.isEmpty() && bare == callPart) && tables.findLink(bare))
+        return bare;
+    return {};
+}
+
+void CopyCallSetToPrefixSet(CallRecord &r)
+{
+    const EntitySlots from = CallEntitySlots(r);
+    const EntitySlots to = PrefixEntitySlots(r);
+    const auto source = TextSlots(from);
+    const auto target = TextSlots(to);
+    for (size_t i = 0; i < source.size(); ++i)
+        Assign(*target[i], *source[i]);
+    to.dxcc = from.dxcc;
+    to.entityId = from.entityId;
+}
+
+bool QuickResolve(EntityTables &tables, CallRecord &record, const QString &written,
+                  const QString &callPart, QString &prefixPart, bool mayFallBack)
+{
+    QString whole = WholeCallKey(tables, written, callPart, prefixPart);
+    QString compound;
+    const QString *start = &whole;
+    StartKey kind = StartKey::WholeCall;
+    if (!whole.isEmpty()) {
+        // A whole-call key wins over every prefix rule.
+        prefixPart.clear();
+    } else {
+        // The compound keys are built from the texts before the KG4 rule, and
+        // only for a call written with a designator: a call area ("W7" of
+        // AF7DQ) makes no compound that anyone writes.
+        const bool designator = !prefixPart.isEmpty() && written.contains(QLatin1Char('/'));
+        if (designator)
+            compound = CompoundKey(tables, prefixPart, callPart);
+        if (callPart.contains(QLatin1String("KG4")) && callPart.size() != 5)
+            prefixPart = QStringLiteral("W4");
+        if (!compound.isEmpty()) {
+            start = &compound;
+            prefixPart.clear();
+        } else {
+            start = prefixPart.isEmpty() ? &callPart : &prefixPart;
+            kind = KindOf(*start, callPart);
+        }
+    }
+    AssignText(record.DigitPrefix, DigitPrefixView(callPart));
+
+    // A whole-call or compound key is taken on its first try.
+    const qsizetype tries = start == &whole || start == &compound ? 1 : start->size();
+    const SearchOutcome call =
+        ShorteningSearch(tables, record, true, CopyRules::Quick, *start, tries, kind);
+    if (!call.linkTaken && mayFallBack && !prefixPart.isEmpty() && prefixPart != callPart) {
+        // A designator that leads nowhere ("/C", "/X", "/70") leaves the call
+        // to its own prefix, as if written without it.
+        prefixPart = ParseCallsign(callPart, &tables).prefixPart;
+        return QuickResolve(tables, record, callPart, callPart, prefixPart, false);
+    }
+    if (!call.entityFound)
+        ClearEntity(CallEntitySlots(record));
+    if (call.linkTaken && record.DigitPrefix.isEmpty())
+        record.DigitPrefix = start->left(call.matchedLength);
+
+    // The prefix search would start where the call search did (from the
+    // prefix part, or from nothing after a whole-call or compound hit), so
+    // both sets describe the one entity found.
+    CopyCallSetToPrefixSet(record);
+    Assign(record.PrefixWPX, record.DigitPrefix);
+    return !call.entityFound;
+}
+
+} // namespace
 
 bool ResolveEntities(EntityTables &tables, CallRecord &record, const QString &callPart,
                      QString &prefixPart)
@@ -117,89 +257,43 @@ bool ResolveEntities(EntityTables &tables, CallRecord &record, const QString &ca
     work = RemovePortableSuffixes(work);
     const qsizetype n = work.size();
 
+    const QString designator = prefixPart;
     const bool compound = !prefixPart.isEmpty() && !IsDigitRun(prefixPart);
-    const QString k1 = prefixPart + QLatin1Char('/') + callPart;
-    const QString k2 = callPart + QLatin1Char('/') + prefixPart;
 
     if (work.contains(QLatin1String("KG4")) && n != 5)
         prefixPart = QStringLiteral("W4");
 
     QString start = prefixPart.isEmpty() ? callPart : prefixPart;
+    StartKey kind = KindOf(start, callPart);
     if (compound) {
-        const QString hit = CompoundKey(tables, k1, k2);
+        const QString hit = CompoundKey(tables, designator, callPart);
         if (!hit.isEmpty()) {
             start = hit;
+            kind = StartKey::WholeCall;
             prefixPart.clear();
         }
     }
-    const SearchOutcome call = ShorteningSearch(tables, record, true, CopyRules::Full, start, n);
+    const SearchOutcome call =
+        ShorteningSearch(tables, record, true, CopyRules::Full, start, n, kind);
 
     bool prefixFound = false;
     if (IsDigitRun(prefixPart))
         prefixPart = callPart;
     if (prefixPart != callPart) {
         const SearchOutcome prefix =
-            ShorteningSearch(tables, record, false, CopyRules::Full, prefixPart, prefixPart.size());
+            ShorteningSearch(tables, record, false, CopyRules::Full, prefixPart, prefixPart.size(),
+                             StartKey::Designator);
         if (prefix.linkTaken)
-            record.PrefixWPX = prefix.matchedKey;
+            record.PrefixWPX = prefixPart.left(prefix.matchedLength);
         prefixFound = prefix.entityFound;
     }
     return call.entityFound || prefixFound;
 }
 
-bool QuickResolveEntities(EntityTables &tables, CallRecord &record, const QString &callPart,
-                          QString &prefixPart)
+bool QuickResolveEntities(EntityTables &tables, CallRecord &record, const QString &written,
+                          const QString &callPart, QString &prefixPart)
 {
-    record.DigitPrefix.clear();
-    const bool compound = !prefixPart.isEmpty();
-    const QString k1 = prefixPart + QLatin1Char('/') + callPart;
-    const QString k2 = callPart + QLatin1Char('/') + prefixPart;
-
-    if (callPart.contains(QLatin1String("KG4")) && callPart.size() != 5)
-        prefixPart = QStringLiteral("W4");
-    record.DigitPrefix = DigitPrefixOf(callPart);
-
-    QString start = prefixPart.isEmpty() ? callPart : prefixPart;
-    const qsizetype n = start.size();
-    if (compound) {
-        const QString hit = CompoundKey(tables, k1, k2);
-        if (!hit.isEmpty()) {
-            start = hit;
-            prefixPart.clear();
-        }
-    }
-    const SearchOutcome call = ShorteningSearch(tables, record, true, CopyRules::Quick, start, n);
-    if (!call.entityFound)
-        ClearEntity(CallEntitySlots(record));
-    if (call.linkTaken && record.DigitPrefix.isEmpty())
-        record.DigitPrefix = call.matchedKey;
-
-    bool prefixFound = false;
-    if (!prefixPart.isEmpty()) {
-        const SearchOutcome prefix = ShorteningSearch(tables, record, false, CopyRules::Quick,
-                                                      prefixPart, prefixPart.size());
-        if (prefix.linkTaken && record.DigitPrefix.isEmpty())
-            record.DigitPrefix = prefix.matchedKey;
-        prefixFound = prefix.entityFound;
-        if (!prefixFound)
-            ClearEntity(PrefixEntitySlots(record));
-    } else {
-        CallRecord &r = record;
-        r.PrefixMasterPrefix = r.QuickMasterPrefix;
-        r.PrefixDXCCNumber = r.QuickDXCCNumber;
-        r.PrefixCountry = r.QuickCountry;
-        r.PrefixDXLatitude = r.QuickLatitude;
-        r.PrefixDXLongitude = r.QuickLongitude;
-        r.PrefixCQZone = r.QuickCQZone;
-        r.PrefixITUZone = r.QuickITUZone;
-        r.PrefixContinent = r.QuickContinent;
-        r.PrefixCountryAbbreviation = r.CountryAbbreviation;
-        r.PrefixEndDate = r.QuickEndDate;
-        r.PrefixBeginDate = r.QuickBeginDate;
-        r.PrefixEntityID = r.QuickEntityID;
-    }
-    record.PrefixWPX = record.DigitPrefix;
-    return !(call.entityFound || prefixFound);
+    return QuickResolve(tables, record, written, callPart, prefixPart, true);
 }
 
 int FillFromPrefixData(EntityTables &tables, CallRecord &record, const QString &callPart,
@@ -309,12 +403,7 @@ qint16 LookupPrefixLinkByDate(EntityTables &tables, const CallRecord &record,
 
 QString DigitPrefixOf(const QString &callPart)
 {
-    if (callPart.size() <= 2)
-        return {};
-    qsizetype end = callPart.size();
-    while (end > 0 && !IsDigit(callPart.at(end - 1)))
-        --end;
-    return callPart.left(end);
+    return DigitPrefixView(callPart).toString();
 }
 
 qint16 AmbiguousPrefixCount(const QString &prefixPart, const QString &callsign)

@@ -11,28 +11,38 @@ struct CallRecord;
 // callbook lookup, or the quick resolution of spots and typed calls.
 enum class CopyRules { Full, Quick };
 
+// Whether the start key of a search is the whole call (or a compound of it),
+// which may take a row marked for that exact text only, or a designator
+// ("DL", "W7"), which reads prefix rows only.
+enum class StartKey { WholeCall, Designator };
+
 // Longest-leading-part search of `plink` from `startKey` with at most `tries`
 // look-ups; copies the entity record into the call set (`callSet`) or the
-// prefix set. `compound`, when not empty, is looked up first and taken
-// whatever its inactive mark. Returns true when an entity record was copied;
-// `matchedKey` receives the key whose link was taken (empty when none).
+// prefix set. A row marked inactive answers only the start key itself, and
+// only when it is the whole call; a shortened key answers its first unmarked
+// row. `matchedLength` is the length of the leading part of the start key
+// whose link was taken (0 when none).
 struct SearchOutcome
 {
     bool linkTaken = false;
     bool entityFound = false;
-    QString matchedKey;
+    qsizetype matchedLength = 0;
 };
 SearchOutcome ShorteningSearch(EntityTables &tables, CallRecord &record, bool callSet,
-                               CopyRules rules, QString startKey, qsizetype tries);
+                               CopyRules rules, const QString &startKey, qsizetype tries,
+                               StartKey kind = StartKey::WholeCall);
 
 // Full resolution (after a callbook lookup). True when either search found an
 // entity record. `prefixPart` may be rewritten.
 bool ResolveEntities(EntityTables &tables, CallRecord &record, const QString &callPart,
                      QString &prefixPart);
 
-// Quick resolution. True when neither search found an entity record.
-bool QuickResolveEntities(EntityTables &tables, CallRecord &record, const QString &callPart,
-                          QString &prefixPart);
+// Quick resolution of a parsed call; `written` is the call as written (upper
+// case, "/" for "\\"), whose whole-call key wins over every prefix rule. A
+// designator that leads to no key falls back to the call's own prefix. True
+// when neither search found an entity record. `prefixPart` may be rewritten.
+bool QuickResolveEntities(EntityTables &tables, CallRecord &record, const QString &written,
+                          const QString &callPart, QString &prefixPart);
 
 // Presets, full resolution and filling of the callbook fields left empty.
 // 0 when an entity was found, 1 when none was.

@@ -1,5 +1,7 @@
 #include "calldata/lookup/callparser.h"
 
+#include "calldata/entity/entitytables.h"
+
 namespace velorin::calldata {
 
 namespace {
@@ -9,13 +11,33 @@ bool IsDigit(QChar c)
     return c.unicode() >= '0' && c.unicode() <= '9';
 }
 
-// The letters of a call up to its first digit: "VE3ABC" gives "VE".
+// The prefix of a call without its call-area digit: "VE3ABC" gives "VE",
+// "4X5KE" gives "4X". A leading digit belongs to the prefix ("4X", "9A", "7J"),
+// so the area digit is the first digit after the first character.
 QString LettersBeforeDigit(const QString &call)
 {
-    qsizetype i = 0;
+    qsizetype i = call.isEmpty() ? 0 : 1;
     while (i < call.size() && !IsDigit(call.at(i)))
         ++i;
     return call.left(i);
+}
+
+// Designators after a call that name no place: maritime mobile, low power,
+// lighthouse. The call's own entity applies.
+bool IsActivityDesignator(const QString &designator)
+{
+    for (const char *d : {"MM", "QRP", "LH"})
+        if (designator == QLatin1String(d))
+            return true;
+    return false;
+}
+
+bool IsPrefixKey(EntityTables *tables, const QString &text)
+{
+    if (!tables)
+        return false;
+    const PrefixLink *link = tables->findLink(text);
+    return link && link->activeEntityId;
 }
 
 // Special-entity keys for a designator letter; `after` tells which side of the
@@ -104,33 +126,39 @@ QString PlainLetterPrefix(QChar letter, const QString &call, bool after)
 
 QString UsCallAreaPrefix(const QString &c)
 {
-    if (c.isEmpty())
+    if (c.size() < 2)
         return {};
     const QChar first = c.at(0);
     if (first != QLatin1Char('K') && first != QLatin1Char('W') && first != QLatin1Char('N') &&
         first != QLatin1Char('A'))
         return {};
-    if (c.size() < 2 || IsDigit(c.at(1)))
+    if (IsDigit(c.at(1)))
         return {};
-    const QString two = c.left(2);
-    if (two >= QLatin1String("AL") && two <= QLatin1String("AZ"))
-        return {};
-    const QString three = c.left(3);
-    const QString area = c.size() >= 3 ? QStringLiteral("W") + c.at(2) : QString();
+    if (first == QLatin1Char('A') && c.at(1) >= QLatin1Char('L') && c.at(1) <= QLatin1Char('Z'))
+        return {}; // AL to AZ
+    const QStringView three = QStringView(c).left(3);
+    // "W" and the area digit; the third character is a digit wherever it is asked for.
+    const auto area = [&c] {
+        static const QString areas[] = {
+            QStringLiteral("W0"), QStringLiteral("W1"), QStringLiteral("W2"), QStringLiteral("W3"),
+            QStringLiteral("W4"), QStringLiteral("W5"), QStringLiteral("W6"), QStringLiteral("W7"),
+            QStringLiteral("W8"), QStringLiteral("W9")};
+        return areas[c.at(2).unicode() - '0'];
+    };
     if (three == QLatin1String("KC4"))
-        return c.size() < 5 ? area : QString();
+        return c.size() < 5 ? area() : QString();
     if (three == QLatin1String("KV1") || three == QLatin1String("KV4") ||
         three == QLatin1String("KG4"))
-        return c.size() > 5 ? area : QString();
+        return c.size() > 5 ? area() : QString();
     if (c.at(1) == QLatin1Char('L') || c.at(1) == QLatin1Char('H'))
         return {};
-    const QString mid = c.mid(1, 2);
+    const QStringView mid = QStringView(c).mid(1, 2);
     // P3 is Puerto Rico as much as P4 is.
     for (const char *p : {"P1", "P2", "P3", "P4", "P5", "V4"})
         if (mid == QLatin1String(p))
             return {};
     if (c.size() >= 3 && IsDigit(c.at(2)))
-        return area;
+        return area();
     return {};
 }
 
@@ -138,6 +166,8 @@ QString UsCallAreaPrefix(const QString &c)
 
 QString RemovePortableSuffixes(QString text)
 {
+    if (!text.contains(QLatin1Char('/')))
+        return text;
     for (const char *suffix : {"/P", "/M", "/A", "/AM", "/MM", "/QRP"}) {
         const QLatin1String x(suffix);
         const qsizetype at = text.indexOf(x);
@@ -147,15 +177,20 @@ QString RemovePortableSuffixes(QString text)
     return text;
 }
 
-ParsedCall ParseCallsign(const QString &callsign)
+ParsedCall ParseCallsign(const QString &callsign, EntityTables *tables)
 {
     ParsedCall out;
     out.answer = callsign;
-    QString s = callsign.toUpper();
-    s.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    s = RemovePortableSuffixes(s);
+    out.written = callsign.toUpper();
+    if (out.written.contains(QLatin1Char('\\')))
+        out.written.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!out.written.contains(QLatin1Char('/'))) {
+        out.callPart = out.written;
+        out.prefixPart = UsCallAreaPrefix(out.callPart);
+        return out;
+    }
+    const QString s = RemovePortableSuffixes(out.written);
     out.callPart = s;
-
     const qsizetype firstSlash = s.indexOf(QLatin1Char('/'));
     if (firstSlash < 0) {
         out.prefixPart = UsCallAreaPrefix(s);
@@ -173,7 +208,10 @@ ParsedCall ParseCallsign(const QString &callsign)
         return out;
     }
 
-    const bool after = head.size() > tail.size();
+    // Of two parts of equal length ("AA7V/VP2V") the known prefix is the designator.
+    const bool after =
+        head.size() > tail.size() ||
+        (head.size() == tail.size() && IsPrefixKey(tables, tail) && !IsPrefixKey(tables, head));
     const QString &call = after ? head : tail;
     QString designator = after ? tail : head;
     if (designator.size() == 1 && IsDigit(designator.at(0))) {
@@ -188,7 +226,7 @@ ParsedCall ParseCallsign(const QString &callsign)
         }
         designator = PlainLetterPrefix(designator.at(0), call, after);
     }
-    if (after && (designator == QLatin1String("MM") || designator == QLatin1String("QRP")))
+    if (after && IsActivityDesignator(designator))
         designator = head;
     out.callPart = call;
     out.prefixPart = designator;

@@ -5,9 +5,11 @@
 #include "calldata/entity/prefixresolver.h"
 #include "calldata/entity/suntimes.h"
 #include "calldata/lookup/addresstext.h"
+#include "calldata/lookup/callbookanswers.h"
 #include "calldata/lookup/callparser.h"
 #include "calldata/lookup/callrecord.h"
 #include "calldata/lookup/datafolders.h"
+#include "calldata/lookup/pellumcontrolimpl.h"
 #include "calldata/lookup/pellumshared.h"
 #include "platform/filecase.h"
 
@@ -16,6 +18,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <cmath>
 
@@ -107,22 +112,6 @@ PellumEnvironment PellumEnvironment::fromSystem()
     return e;
 }
 
-struct PellumControl::Impl
-{
-    PellumFolders folders;
-    BandPlanTables tables;
-    // The station web site service; the main program names the same host.
-    QString SiteHost = QStringLiteral("www.velorinlive.com");
-    bool WebStopped = false;
-    bool LoTWCancelled = false;
-    bool LocalFCCStatus = false;
-    QString FCCDatabasePath;
-    QString LoTWUsersPath;
-    QString ActiveSource, RequestCall;
-    bool StateTrace = false;
-    QString QuickCheckedCall;
-};
-
 PellumControl::PellumControl(QObject *parent)
     : PellumControl(PellumEnvironment::fromSystem(), parent)
 {}
@@ -131,8 +120,14 @@ PellumControl::PellumControl(const PellumEnvironment &environment, QObject *pare
     : QObject(parent), d(std::make_unique<Impl>())
 {
     PellumShared &s = pellumShared();
+    if (s.LiveInstances == 0)
+        s.Hosts = ServiceHosts::load(ServiceHosts::defaultIniPath());
     ++s.LiveInstances;
     d->folders = ResolveDataFolders(environment.documentsFolder, environment.ownFolder);
+    LoadBeaconTable();
+    d->beaconTimer.setInterval(300);
+    connect(&d->beaconTimer, &QTimer::timeout, this, &PellumControl::BeaconTimerTick);
+    d->beaconTimer.start();
 
     QFile startLog(d->folders.logFolder + QStringLiteral("/Pellumlog.txt"));
     if (startLog.exists())
@@ -176,7 +171,15 @@ PellumControl::PellumControl(const PellumEnvironment &environment, QObject *pare
         failed(3024, error, "Data1");
         return;
     }
-    d->LocalFCCStatus = QFileInfo(d->FCCDatabasePath).isFile();
+    d->stations.open(s.BandPlanPath);
+    d->lotwConnection = QStringLiteral("pellum-lotw-%1").arg(quintptr(this), 0, 16);
+    {
+        QSqlDatabase lotw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->lotwConnection);
+        lotw.setDatabaseName(d->LoTWUsersPath);
+        lotw.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        d->lotwOpen = lotw.open();
+    }
+    d->LocalFCCStatus = QFileInfo(d->FCCDatabasePath).isFile() && d->fcc.open(d->FCCDatabasePath);
     startLine(NowText() + QStringLiteral(" Pellumcontrol version ") + GetVersion() +
               QStringLiteral(" started."));
 }
@@ -184,6 +187,16 @@ PellumControl::PellumControl(const PellumEnvironment &environment, QObject *pare
 PellumControl::~PellumControl()
 {
     PellumShared &s = pellumShared();
+    if (d->lookupRequestPending)
+        s.LookupRequestInFlight = false;
+    if (!d->lotwConnection.isEmpty()) {
+        {
+            QSqlDatabase lotw = QSqlDatabase::database(d->lotwConnection, false);
+            if (lotw.isValid())
+                lotw.close();
+        }
+        QSqlDatabase::removeDatabase(d->lotwConnection);
+    }
     WriteDataLog(QStringLiteral("Pellum stopped ") + NowText());
     // The log stays open for the instances still alive.
     if (--s.LiveInstances <= 0) {
@@ -312,6 +325,8 @@ qint16 PellumControl::TestConnection(const QString &, const QString &, const QSt
 qint16 PellumControl::StopWeb()
 {
     d->WebStopped = true;
+    d->web.abort();
+    d->qrzWeb.abort();
     emit WebStatus(QStringLiteral("Stopped"));
     return 0;
 }
@@ -344,6 +359,13 @@ qint16 PellumControl::CheckCall(const QString &callsign, bool skipBiography)
 {
     PellumShared &s = pellumShared();
     const QString k = Slashed(callsign);
+    // A lookup begun while another one's request is out waits its turn.
+    if (s.LookupRequestInFlight) {
+        QPointer<PellumControl> alive(this);
+        WaitUntil([&s, &alive] { return !s.LookupRequestInFlight || !alive; });
+        if (!alive)
+            return 0;
+    }
     if (k == s.LastCall) {
         raiseCallDataOK();
         return 0;
@@ -351,11 +373,14 @@ qint16 PellumControl::CheckCall(const QString &callsign, bool skipBiography)
     if (s.Devel && d->StateTrace)
         WriteDataLog(QStringLiteral("State cdState now ") + s.Record.State +
                      QStringLiteral("; clearing data"));
-    const ParsedCall parsed = ParseCallsign(k);
+    d->tables.refresh();
+    const ParsedCall parsed = ParseCallsign(k, &d->tables);
     s.CallPart = parsed.callPart;
     s.PrefixPart = parsed.prefixPart;
-    const qint16 answer =
-        DispatchLookup(s.PrefixPart.size() > 1 ? s.PrefixPart : s.CallPart, skipBiography);
+    // The whole call is classified, as the quick check does: a designator of
+    // one letter ("F/G0LRH") or a whole-call key ("FO/SP5EAQ") decides the
+    // entity, and the parts stay those of this call.
+    const qint16 answer = DispatchLookup(k, skipBiography);
     s.LastCall = k;
     d->QuickCheckedCall = k;
     if (s.Devel)
@@ -364,13 +389,14 @@ qint16 PellumControl::CheckCall(const QString &callsign, bool skipBiography)
     return 0;
 }
 
-qint16 PellumControl::DispatchLookup(const QString &text, bool)
+qint16 PellumControl::DispatchLookup(const QString &text, bool skipBiography)
 {
     PellumShared &s = pellumShared();
     CallRecord &r = s.Record;
     s.AnswerText = QString(401, QLatin1Char(' '));
     d->RequestCall = s.CallPart.toUpper();
-    const QString requestAddress;
+    // Whatever the source finds, the previous station's data never stays.
+    ClearCallbookFields(r);
 
     ClearQuickCheckCall();
     const qint16 n = GetQuickDXCCNumber(text).toShort();
@@ -386,15 +412,24 @@ qint16 PellumControl::DispatchLookup(const QString &text, bool)
             WriteDataLog(QStringLiteral("State source: ") + d->ActiveSource);
     }
     s.DataSource.clear();
+    bool error = false;
+    QString requestAddress;
     if (source == 0) {
         ClearCallRecord(r);
         s.AnswerText.clear();
         s.DataSource = QStringLiteral("Callbook not specified");
+    } else if (!searchSource(source, skipBiography, &error, &requestAddress)) {
+        return 0; // the instance went away while its request was out
     }
-    // The callbook sources themselves are searched by their own members; a
-    // source without a search leaves the record to the prefix data.
-    if (s.Devel && !d->WebStopped)
-        emit WebStatus(QStringLiteral("URL: ") + requestAddress);
+    if (s.Devel) {
+        if (!d->WebStopped)
+            emit WebStatus(QStringLiteral("URL: ") + requestAddress);
+        if (d->StateTrace)
+            WriteDataLog(QStringLiteral("Lookup error = ") + QString::number(error ? 1 : 0) +
+                         QStringLiteral(" and len = ") + QString::number(s.AnswerText.size()));
+    }
+    if (!TrimBlanks(s.AnswerText).isEmpty() && !error && mapAnswer(source))
+        commonEnd();
 
     int fill = -1;
     if (!s.PrefixPart.isEmpty()) {
@@ -429,11 +464,12 @@ bool PellumControl::QuickCheckCall(const QString &callsign)
         return false;
     }
     d->QuickCheckedCall = k;
-    const ParsedCall parsed = ParseCallsign(k);
+    d->tables.refresh();
+    const ParsedCall parsed = ParseCallsign(k, &d->tables);
     s.CallPart = parsed.callPart;
     s.PrefixPart = parsed.prefixPart;
-    d->tables.refresh();
-    const bool notFound = QuickResolveEntities(d->tables, s.Record, s.CallPart, s.PrefixPart);
+    const bool notFound =
+        QuickResolveEntities(d->tables, s.Record, parsed.written, s.CallPart, s.PrefixPart);
     raiseCallDataOK();
     return notFound;
 }

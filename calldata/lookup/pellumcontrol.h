@@ -3,11 +3,14 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <atomic>
+#include <functional>
 #include <memory>
 
 namespace velorin::calldata {
 
 struct CallRecord;
+struct ServiceHosts;
 
 // Where a control instance looks for its data and log folders.
 struct PellumEnvironment
@@ -171,6 +174,71 @@ public:
     Q_INVOKABLE QString GetCQZoneFromST(const QString &sState);
     Q_INVOKABLE QString GetITUZoneFromST(const QString &sState);
 
+    // Callbook sources.
+    Q_INVOKABLE qint16 SetCDSource(const QString &source);
+    Q_INVOKABLE qint16 SetCDDXSource(const QString &source);
+    Q_INVOKABLE QString GetDataSource();
+    Q_INVOKABLE QString GetDXDataSource();
+    Q_INVOKABLE QString GetDataStatus(const QString &callsign);
+    Q_INVOKABLE QString GetCallsign(const QString &callsign);
+    Q_INVOKABLE QVariant ClearCDCall();
+    Q_INVOKABLE bool GetLocalFCCStatus();
+
+    // Beacon schedule.
+    Q_INVOKABLE qint16 GetBeaconSlots();
+    Q_INVOKABLE qint16 GetBeaconCurrentBaseSlot();
+    Q_INVOKABLE qint16 GetBeaconCurrentSlot();
+    Q_INVOKABLE qint16 SetBeaconBandOffset(qint16 BandOffset);
+    Q_INVOKABLE QString GetBeaconData(qint16 Slot, qint16 what);
+    void LoadBeaconTable();
+
+    // Weather near a station.
+    Q_INVOKABLE qint16 SetWeatherSourceSite(const QString &sitecode);
+    Q_INVOKABLE QString GetTemperature(const QString &callsign);
+    Q_INVOKABLE QString GetPrecipitation(const QString &callsign);
+    Q_INVOKABLE QString GetWind(const QString &callsign);
+    Q_INVOKABLE QString GetSky(const QString &callsign);
+    Q_INVOKABLE QString GetDew(const QString &callsign);
+    Q_INVOKABLE QString GetVisibility(const QString &callsign);
+    Q_INVOKABLE QString GetRelative(const QString &callsign);
+    Q_INVOKABLE QString GetAltimeter(const QString &callsign);
+    Q_INVOKABLE QString GetTendency(const QString &callsign);
+    Q_INVOKABLE QString GetCurrentWeather(const QString &callsign);
+    Q_INVOKABLE QString GetWeatherStation(const QString &callsign);
+    Q_INVOKABLE QString GetDistanceToWeatherStation(const QString &callsign);
+    Q_INVOKABLE QString GetWeatherDateTime(const QString &callsign);
+    qint16 GetWeatherForCall(const QString &callsign);
+    QString weatherStationID() const;
+
+    // eQSL and Club Log.
+    Q_INVOKABLE qint16 SetEQSLParms(const QString &sUser, const QString &sPassword);
+    Q_INVOKABLE qint16 SubmitEQSL(const QString &sCall, const QString &sDate, const QString &sTime,
+                                  const QString &sMode, const QString &sBand,
+                                  const QString &sFrequency, const QString &sRST_Received,
+                                  const QString &sRST_Sent, const QString &sComment);
+    Q_INVOKABLE qint16 SubmitClubLog(const QString &sCall, const QString &sDate,
+                                     const QString &sTime, const QString &sMode,
+                                     const QString &sBand, const QString &sFrequency,
+                                     const QString &sRST_Received, const QString &sRST_Sent,
+                                     const QString &sComment);
+
+    // LoTW and file transfers. `Filename` comes back as the report's full path.
+    qint32 GetLoTW(const QString &Username, const QString &Password, const QString &StartDate,
+                   QString &Filename, const QString &MyCall);
+    Q_INVOKABLE qint32 CancelLoTWImport();
+    Q_INVOKABLE qint32 UploadLoTW(const QString &sFilename);
+    Q_INVOKABLE QString UploadFiles(const QVariant &strFileName, const QString &strURL,
+                                    const QString &DirPath, const QVariant &postVar,
+                                    const QString &strUserName, const QString &strPassword);
+    Q_INVOKABLE QString getFile(const QString &strFileName);
+
+    // Station web site requests.
+    Q_INVOKABLE QString GetSpotComments(const QString &callsign);
+    Q_INVOKABLE QString GetDXNews();
+    Q_INVOKABLE QString GetSunData();
+    Q_INVOKABLE QString GetLast4AudioClips();
+    Q_INVOKABLE QString GetIsLoTW(const QString &callsign);
+
     // Inside the control; public for the host's own tools and tests.
     bool QuickCheckCall(const QString &callsign);
     qint16 CheckCall(const QString &callsign, bool skipBiography);
@@ -178,6 +246,12 @@ public:
     QString logFolder() const;
     bool bandPlanOpen() const;
     bool webStopped() const;
+    // The beacon timer's tick: reads the clock, raises BeaconChange once per slot.
+    void BeaconTimerTick();
+    // The services' addresses (settings; read from the control's settings
+    // file when the first instance starts).
+    static void setServiceHosts(const ServiceHosts &hosts);
+    static void setWebTimeouts(int connectMs, int totalMs);
 
 signals:
     void WebStatus(const QString &status);
@@ -190,6 +264,20 @@ signals:
 
 private:
     qint16 DispatchLookup(const QString &text, bool skipBiography);
+    // The searches of the callbook sources; each leaves AnswerText, the
+    // error flag and DataSource, and maps the answer when there is one.
+    bool searchSource(qint16 source, bool skipBiography, bool *error, QString *address);
+    bool mapAnswer(qint16 source);
+    void commonEnd();
+    qint16 fetchWeather(const QString &callsign);
+    QString weatherValue(const QString &callsign, QString CallRecord::*field);
+    // A GET through this instance's client, waiting with the event loop
+    // running; the body and HTTP status come back.
+    QString webGet(const QString &url, long *status = nullptr, QString *error = nullptr);
+    // Runs a lookup's request: one at a time, and a lookup begun meanwhile
+    // never leaves its values in this one's record.
+    void runLookupRequest(std::function<void(const std::atomic<bool> &)> work);
+    QString siteText(const QString &url, bool retry);
     void ComputeDXDistances();
     void raiseCallDataOK();
     void computeSunTimes(const QString &callsign);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calldata/lookup/callrecord.h"
+#include "calldata/lookup/webjob.h"
 
 #include <QDateTime>
 #include <QString>
@@ -36,6 +37,20 @@ struct PellumShared
     bool SunriseFound = false;
     bool SunsetFound = false;
     bool SunUpAllDay = false;
+
+    // Web services: their addresses, the QRZ session, the eQSL account, the
+    // time limits of a request, and whether a lookup's request is in flight.
+    ServiceHosts Hosts;
+    QString QRZSessionKey;
+    QString EQSLUser, EQSLPassword;
+    int WebConnectTimeoutMs = 10000;
+    int WebTotalTimeoutMs = 30000;
+    bool LookupRequestInFlight = false;
+
+    // Beacon schedule: the band offset and the slots last computed.
+    qint16 BeaconBandOffset = 0;
+    qint16 BeaconBaseSlot = 0;
+    qint16 BeaconCurrentSlot = 0;
 
     std::unique_ptr<QFile> TraceLog;
     int LiveInstances = 0;

@@ -46,6 +46,12 @@ const ParseCase Cases[] = {
     {"DL/K1ABC", "K1ABC", "DL"},
     {"VP2E/K1ABC", "K1ABC", "VP2E"},
     {"K1ABC/KH6", "K1ABC", "KH6"},
+    // A leading digit is part of the prefix whose area digit is replaced.
+    {"4X5KE/2", "4X5KE", "4X2"},
+    {"9A1AB/2", "9A1AB", "9A2"},
+    {"2/7J1ADJ", "7J1ADJ", "7J2"},
+    // A lighthouse names no place.
+    {"DL1ABC/LH", "DL1ABC", "DL1ABC"},
     // Special-entity keys.
     {"3Y0XXX/B", "3Y/B", "3Y/B"},
     {"B/3Y0XXX", "3Y/B", "3Y/B"},
@@ -113,6 +119,7 @@ TEST(ParseCallsign, AnswerKeepsTheArgumentOrTheCollectedLetters)
 {
     EXPECT_EQ(ParseCallsign(QStringLiteral("w1xxx\\p")).answer, QStringLiteral("w1xxx\\p"));
     EXPECT_EQ(ParseCallsign(QStringLiteral("VE3XXX/1")).answer, QStringLiteral("VE"));
+    EXPECT_EQ(ParseCallsign(QStringLiteral("w1xxx\\p")).written, QStringLiteral("W1XXX/P"));
 }
 
 TEST(ParseCallsign, AcceptsAnyText)

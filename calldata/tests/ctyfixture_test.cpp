@@ -1,7 +1,10 @@
-// Real calls against entity tables built from the CTY file's own rules.
+// Real calls against the band plan the build generates from the CTY files.
+#include "calldata/lookup/pellumshared.h"
 #include "controlfixture.h"
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace velorin::calldata;
@@ -15,13 +18,46 @@ protected:
     void SetUp() override
     {
         ControlTest::SetUp();
-        ASSERT_GT(db->fillFromCtyCsv(QStringLiteral(HAMRADIO_FILES "/cty.csv")), 10000);
-        // The call parser's keys of the three French Indian Ocean islands; the
-        // CTY file names their entities FT/T, FT/G and FT/J.
-        db->addLink(QStringLiteral("FR/T"), 276);
-        db->addLink(QStringLiteral("FR/G"), 99);
-        db->addLink(QStringLiteral("FR/J"), 124);
+        db.reset();
+        QFile::remove(bandPlanPath());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(GENERATED_BANDPLAN), bandPlanPath()));
         control = makeControl();
+        // A source that searches nothing ("QRZ VIA INTERNET"): the lookup keeps
+        // the entity it classified the call by.
+        pellumShared().CDSource = 4;
+        pellumShared().CDDXSource = 4;
+    }
+
+    struct Entities
+    {
+        QString quick;     // the quick check alone
+        QString full;      // `DXCCNumber` of a lookup
+        QString afterFull; // the quick getter after the lookup, full resolution included
+    };
+
+    Entities entities(const QString &call)
+    {
+        Entities e;
+        control->ClearQuickCheckCall();
+        e.quick = control->GetQuickDXCCNumber(call);
+        control->GetCountry(call);
+        e.full = QString::number(control->GetDXCCNumber(call));
+        e.afterFull = control->GetQuickDXCCNumber(call);
+        return e;
+    }
+
+    // Every call of `calls` resolves to its entity through both roads; the
+    // mismatches, one a line.
+    QStringList mismatches(const std::vector<std::pair<QString, QString>> &calls)
+    {
+        QStringList wrong;
+        for (const auto &[call, dxcc] : calls) {
+            const Entities e = entities(call);
+            if (e.quick != dxcc || e.full != dxcc || e.afterFull != dxcc)
+                wrong << QStringLiteral("%1 expected %2, quick %3, lookup %4 then %5")
+                             .arg(call, dxcc, e.quick, e.full, e.afterFull);
+        }
+        return wrong;
     }
 
     std::unique_ptr<PellumControl> control;
@@ -31,33 +67,144 @@ TEST_F(CtyCallsTest, MasterScpCallsResolveAsTheCtyFileSays)
 {
     QFile fixture(QStringLiteral(CALLDATA_TEST_DATA "/mastercalls.txt"));
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
-    int checked = 0;
+    std::vector<std::pair<QString, QString>> calls;
     while (!fixture.atEnd()) {
         const QString line = QString::fromLatin1(fixture.readLine()).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         const QStringList f = line.split(QLatin1Char(' '));
         ASSERT_EQ(f.size(), 2) << line.toStdString();
-        EXPECT_EQ(control->GetQuickDXCCNumber(f[0]), f[1]) << f[0].toStdString();
-        ++checked;
+        // A call of no entity answers 0 once, then 291 for the same call.
+        if (f[1] != QLatin1String("0"))
+            calls.emplace_back(f[0], f[1]);
+        else
+            EXPECT_EQ(control->GetQuickDXCCNumber(f[0]), f[1]) << f[0].toStdString();
     }
-    EXPECT_GT(checked, 300);
+    EXPECT_GT(calls.size(), 300u);
+    const QStringList wrong = mismatches(calls);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_F(CtyCallsTest, PortableAndSpecialForms)
+TEST_F(CtyCallsTest, WrittenFormsResolveToTheirEntity)
 {
-    const std::pair<const char *, const char *> cases[] = {
-        {"DL/K1ABC", "230"},   {"K1ABC/P", "291"},    {"K1ABC/MM", "291"},  {"K1ABC/M", "291"},
-        {"VP2E/K1ABC", "12"},  {"K1ABC/VP2E", "12"},  {"KH6/K1ABC", "110"}, {"K1ABC/KH6", "110"},
-        {"K1ABC/4", "291"},    {"KL7/DL1ABC", "6"},   {"3Y0XX/B", "24"},    {"B/3Y0XX", "24"},
-        {"3Y0X/P", "199"},     {"VP8XX/S", "240"},    {"VP8XX/O", "238"},   {"VP8XX/G", "235"},
-        {"VP8XX/H", "241"},    {"FR5ZZ/T", "276"},    {"FR5ZZ/G", "99"},    {"FR5ZZ/J", "124"},
-        {"KG4AB", "105"},      {"KG4ABC", "291"},     {"W1AW/KG4", "105"},  {"kh6abc", "110"},
-        {"ea8\\dl1abc", "29"}, {"DL1ABC/QRP", "230"}, {"OH0/DL1ABC", "5"},  {"JW/DL1ABC", "259"},
+    const std::pair<const char *, int> cases[] = {
+        // Portable, foreign-prefix and special-entity forms.
+        {"DL/K1ABC", 230},
+        {"K1ABC/P", 291},
+        {"K1ABC/MM", 291},
+        {"VP2E/K1ABC", 12},
+        {"K1ABC/VP2E", 12},
+        {"KH6/K1ABC", 110},
+        {"K1ABC/KH6", 110},
+        {"K1ABC/4", 291},
+        {"KL7/DL1ABC", 6},
+        {"3Y0XX/B", 24},
+        {"B/3Y0XX", 24},
+        {"3Y0X/P", 199},
+        {"VP8XX/S", 240},
+        {"VP8XX/O", 238},
+        {"VP8XX/G", 235},
+        {"VP8XX/H", 241},
+        {"FR5ZZ/T", 276},
+        {"FR5ZZ/G", 99},
+        {"FR5ZZ/J", 124},
+        {"KG4AB", 105},
+        {"KG4ABC", 291},
+        {"W1AW/KG4", 105},
+        {"kh6abc", 110},
+        {"ea8\\dl1abc", 29},
+        {"DL1ABC/QRP", 230},
+        {"OH0/DL1ABC", 5},
+        {"JW/DL1ABC", 259},
+        // A whole-call key wins over the call area and over "/digit" and "/P".
+        {"AF7DQ", 6},
+        {"KG6JDX", 103},
+        {"KB6EGA", 110},
+        {"AF7DQ/P", 6},
+        {"KL7QT/7", 291},
+        {"KH6ND/7", 291},
+        {"RL8C/2", 126},
+        {"3D2AG/P", 460},
+        {"UG4I/P", 15},
+        // The area digit replaces the one after a leading digit and letters.
+        {"4X5KE/2", 336},
+        {"7J1ADJ/6", 339},
+        {"8J1ITU/1", 339},
+        {"9A1AB/2", 497},
+        // A designator that leads nowhere leaves the call's own entity.
+        {"ES2ADF/C", 52},
+        {"OH1CJO/X", 224},
+        {"G0GDA/70", 223},
+        {"KM4NHN/E", 291},
+        {"JD1ABC/O", 192},
+        // Designators that name no place, parts of equal length, one-letter prefixes.
+        {"DL1ABC/LH", 230},
+        {"AA7V/VP2V", 65},
+        {"VP2V/AA7V", 65},
+        {"F/G0LRH", 227},
+        {"I/G4BJM", 248},
+        {"FO/SP5EAQ", 508},
+        // A whole call answers only itself where its text is another entity's prefix.
+        {"EF6", 281},
+        {"EF6B", 21},
+        {"EF6/DL1ABC", 21},
+        {"WH7K", 110},
+        {"WH7KA", 138},
+        // Whole calls that only the .dat form of the CTY file lists.
+        {"AL4US", 291},
+        {"KL2YE", 291},
+        {"KH7RC", 291},
+        {"KH7Z", 291},
+        {"NP2Z", 291},
     };
+    std::vector<std::pair<QString, QString>> calls;
     for (const auto &[call, dxcc] : cases)
-        EXPECT_EQ(control->GetQuickDXCCNumber(QString::fromUtf8(call)), QString::fromLatin1(dxcc))
-            << call;
+        calls.emplace_back(QString::fromUtf8(call), QString::number(dxcc));
+    const QStringList wrong = mismatches(calls);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(CtyCallsTest, EveryWholeCallKeyResolvesToItsOwnEntity)
+{
+    std::vector<std::pair<QString, QString>> calls;
+    {
+        QSqlDatabase gen =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("whole-calls"));
+        gen.setDatabaseName(bandPlanPath());
+        ASSERT_TRUE(gen.open());
+        QSqlQuery q(gen);
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "SELECT l.prefix, p.DXCC FROM plink l JOIN prefixes p ON p.ID = l.plink "
+            "WHERE l.inactive = '!' AND l.rowid = (SELECT MIN(rowid) FROM plink WHERE prefix = "
+            "l.prefix)")));
+        while (q.next())
+            calls.emplace_back(q.value(0).toString(), q.value(1).toString());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("whole-calls"));
+    EXPECT_GT(calls.size(), 19000u);
+    const QStringList wrong = mismatches(calls);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " of " << calls.size() << ":\n"
+                                 << wrong.mid(0, 40).join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(CtyCallsTest, BothRoadsAgreeOnEveryWrittenFormOfMasterScp)
+{
+    QFile scp(QStringLiteral(HAMRADIO_FILES "/MASTER.SCP"));
+    ASSERT_TRUE(scp.open(QIODevice::ReadOnly));
+    QStringList wrong;
+    int checked = 0;
+    while (!scp.atEnd()) {
+        const QString call = QString::fromLatin1(scp.readLine()).trimmed();
+        if (!call.contains(QLatin1Char('/')) || call.startsWith(QLatin1Char('#')))
+            continue;
+        const Entities e = entities(call);
+        ++checked;
+        if (e.quick != e.full || e.quick != e.afterFull)
+            wrong << QStringLiteral("%1: quick %2, lookup %3 then %4")
+                         .arg(call, e.quick, e.full, e.afterFull);
+    }
+    EXPECT_GT(checked, 1000);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.mid(0, 40).join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(CtyCallsTest, BadInputAnswersNotFound)

@@ -1,11 +1,8 @@
 #include "fixturedb.h"
 
-#include <QFile>
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace velorin::calldata::testing {
@@ -23,11 +20,6 @@ const char *const Schema[] = {
     "CREATE TABLE plinkold (prefix VARCHAR(30) NOT NULL, plink SMALLINT, Before VARCHAR(4))",
     "CREATE INDEX plinkold_prefix ON plinkold (prefix)",
 };
-
-QString TwoDigits(const QString &zone)
-{
-    return zone.size() == 1 ? QStringLiteral("0") + zone : zone;
-}
 
 } // namespace
 
@@ -97,66 +89,6 @@ void FixtureDatabase::addRetired(const QString &key, int id, const QString &befo
 {
     exec(QStringLiteral("INSERT INTO plinkold (prefix, plink, Before) VALUES (?,?,?)"),
          {key, id, before});
-}
-
-int FixtureDatabase::fillFromCtyCsv(const QString &ctyCsvPath)
-{
-    QFile file(ctyCsvPath);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << ctyCsvPath.toStdString();
-    const QRegularExpression overrides(QStringLiteral(R"(\(.*?\)|\[.*?\]|<.*?>|\{.*?\}|~.*?~)"));
-    QSqlDatabase::database(m_connection, false).transaction();
-    QSet<QString> keys;
-    QSet<int> ids;
-    int count = 0;
-    while (!file.atEnd()) {
-        const QStringList f = QString::fromUtf8(file.readLine()).trimmed().split(QLatin1Char(','));
-        if (f.size() != 10)
-            continue;
-        const int dxcc = f[2].toInt();
-        QString master = f[0];
-        const bool waeOnly = master.startsWith(QLatin1Char('*'));
-        if (waeOnly)
-            master.remove(0, 1);
-        master = master.toUpper();
-        if (!waeOnly && !ids.contains(dxcc)) {
-            ids.insert(dxcc);
-            EntityFixture e;
-            e.id = dxcc;
-            e.dxcc = dxcc;
-            e.masterPrefix = master;
-            e.country = f[1];
-            e.continent = f[3];
-            e.cqZone = TwoDigits(f[4]);
-            e.ituZone = TwoDigits(f[5]);
-            e.latitude = f[6].toDouble();
-            e.longitude = -f[7].toDouble(); // the file counts west positive
-            e.timeOffset = f[8].toDouble();
-            e.abbreviation = master;
-            e.beginDate = QString();
-            e.endDate = QString();
-            addEntity(e);
-            if (master.contains(QLatin1Char('/')) && !keys.contains(master)) {
-                keys.insert(master);
-                addLink(master, dxcc);
-                ++count;
-            }
-        }
-        QString list = f[9];
-        list.remove(QLatin1Char(';'));
-        for (QString token : list.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            token.remove(overrides);
-            const bool whole = token.startsWith(QLatin1Char('='));
-            if (whole)
-                token.remove(0, 1);
-            if (token.isEmpty() || keys.contains(token))
-                continue;
-            keys.insert(token);
-            addLink(token, dxcc, whole ? QVariant(QStringLiteral("!")) : QVariant());
-            ++count;
-        }
-    }
-    QSqlDatabase::database(m_connection, false).commit();
-    return count;
 }
 
 void FixtureDatabase::createLoTWUsers(const QString &path)

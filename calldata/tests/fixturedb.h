@@ -26,11 +26,6 @@ public:
     void addRetired(const QString &key, int id, const QString &before);
     void exec(const QString &sql, const QVariantList &values = {});
 
-    // Every entity and key of the CTY file in its CSV form: the entity's ID
-    // is its DXCC number, whole-call keys are marked "!" so that they match
-    // whole calls only. Returns the number of keys.
-    int fillFromCtyCsv(const QString &ctyCsvPath);
-
     // A LoTW users database beside the band plan, which the control expects.
     static void createLoTWUsers(const QString &path);
 

@@ -21,9 +21,9 @@ class CountingTables : public EntityTables
 {
 public:
     explicit CountingTables(EntityTables &inner) : m_inner(inner) {}
-    const PrefixLink *findLink(const QString &key) override
+    const PrefixLink *findLink(QStringView key) override
     {
-        keys << key;
+        keys << key.toString();
         return m_inner.findLink(key);
     }
     const EntityRow *findEntity(qint16 id) override { return m_inner.findEntity(id); }
@@ -72,7 +72,7 @@ TEST_F(ResolverTest, ShorteningSearchTakesTheLongestKnownLeadingPart)
         ShorteningSearch(counting, rec, true, CopyRules::Full, QStringLiteral("ABCDEF"), 6);
     EXPECT_EQ(counting.keys, (QStringList{"ABCDEF", "ABCDE", "ABCD", "ABC", "AB"}));
     EXPECT_TRUE(o.entityFound);
-    EXPECT_EQ(o.matchedKey, QStringLiteral("AB"));
+    EXPECT_EQ(o.matchedLength, 2);
     EXPECT_EQ(rec.QuickCountry, QStringLiteral("Alpha"));
     EXPECT_EQ(rec.QuickEntityID, 1);
 
@@ -151,7 +151,8 @@ TEST_F(ResolverTest, KG4RuleDependsOnTheLengthOfTheCall)
              {"KG4AB", "Guantanamo Bay"}, {"KG4A", "United States"}, {"KG4ABC", "United States"}}) {
         QString prefix;
         CallRecord r;
-        QuickResolveEntities(tables, r, QString::fromLatin1(call), prefix);
+        QuickResolveEntities(tables, r, QString::fromLatin1(call), QString::fromLatin1(call),
+                             prefix);
         EXPECT_EQ(r.QuickCountry, QString::fromLatin1(country)) << call;
         EXPECT_EQ(prefix, QString::fromLatin1(strlen(call) == 5 ? "" : "W4")) << call;
     }
@@ -175,10 +176,52 @@ TEST_F(ResolverTest, CompoundKeysWinAndClearThePrefixPart)
     EXPECT_EQ(prefix, QStringLiteral("K1ABC"));
 
     prefix = QStringLiteral("VP2E");
-    EXPECT_FALSE(QuickResolveEntities(tables, rec, QStringLiteral("K2ABC"), prefix));
+    EXPECT_FALSE(QuickResolveEntities(tables, rec, QStringLiteral("VP2E/K2ABC"),
+                                      QStringLiteral("K2ABC"), prefix));
     EXPECT_EQ(rec.QuickCountry, QStringLiteral("Charlie"));
     EXPECT_EQ(rec.PrefixCountry, QStringLiteral("Charlie"));
     EXPECT_TRUE(prefix.isEmpty());
+}
+
+TEST_F(ResolverTest, WholeCallRowAnswersOnlyTheWholeCall)
+{
+    // "EF6" is a whole call of one entity and a prefix of another; the whole
+    // call's row comes first.
+    db->addLink(QStringLiteral("EF"), 1);
+    db->addLink(QStringLiteral("EF6"), 2, QStringLiteral("!"));
+    db->addLink(QStringLiteral("EF6"), 3);
+    db->addLink(QStringLiteral("W"), 291);
+    db->addLink(QStringLiteral("AF7DQ"), 105, QStringLiteral("!"));
+    open();
+    struct Case
+    {
+        const char *written, *callPart, *prefixPart, *country, *prefixAfter;
+    };
+    const Case cases[] = {
+        {"EF6", "EF6", "", "Bravo", ""},
+        {"EF6B", "EF6B", "", "Charlie", ""},
+        {"EF6/K1ABC", "K1ABC", "EF6", "Charlie", "EF6"},
+        // Before the call area turns it into "W7".
+        {"AF7DQ", "AF7DQ", "W7", "Guantanamo Bay", ""},
+        {"AF7DQ/P", "AF7DQ", "W7", "Guantanamo Bay", ""},
+        {"AF7DR", "AF7DR", "W7", "United States", "W7"},
+        // A designator that leads nowhere gives the call's own prefix.
+        {"EF1ABC/X", "EF1ABC", "X", "Alpha", ""},
+    };
+    for (const Case &c : cases) {
+        QString prefix = QLatin1String(c.prefixPart);
+        CallRecord r;
+        EXPECT_FALSE(QuickResolveEntities(tables, r, QLatin1String(c.written),
+                                          QLatin1String(c.callPart), prefix))
+            << c.written;
+        EXPECT_EQ(r.QuickCountry, QLatin1String(c.country)) << c.written;
+        EXPECT_EQ(r.PrefixCountry, QLatin1String(c.country)) << c.written;
+        EXPECT_EQ(prefix, QLatin1String(c.prefixAfter)) << c.written;
+    }
+    // Through the full resolution too.
+    QString prefix = QStringLiteral("EF6");
+    ResolveEntities(tables, rec, QStringLiteral("K1ABC"), prefix);
+    EXPECT_EQ(rec.QuickCountry, QStringLiteral("Charlie"));
 }
 
 TEST_F(ResolverTest, DigitPrefixBuildsNoCompoundAndSkipsThePrefixSearch)
@@ -223,17 +266,19 @@ TEST_F(ResolverTest, QuickResolutionWpxComesFromTheCallPart)
     db->addLink(QStringLiteral("R"), 2);
     open();
     QString prefix = QStringLiteral("KH6");
-    EXPECT_FALSE(QuickResolveEntities(tables, rec, QStringLiteral("K1ZZZ"), prefix));
+    EXPECT_FALSE(QuickResolveEntities(tables, rec, QStringLiteral("K1ZZZ"), QStringLiteral("K1ZZZ"),
+                                      prefix));
     EXPECT_EQ(rec.QuickCountry, QStringLiteral("Alpha"));
     EXPECT_EQ(rec.PrefixCountry, QStringLiteral("Alpha"));
     EXPECT_EQ(rec.PrefixWPX, QStringLiteral("K1"));
 
     prefix.clear();
-    QuickResolveEntities(tables, rec, QStringLiteral("RZZZ"), prefix);
+    QuickResolveEntities(tables, rec, QStringLiteral("RZZZ"), QStringLiteral("RZZZ"), prefix);
     EXPECT_EQ(rec.PrefixWPX, QStringLiteral("R"));
-    QuickResolveEntities(tables, rec, QStringLiteral("K1"), prefix);
+    QuickResolveEntities(tables, rec, QStringLiteral("K1"), QStringLiteral("K1"), prefix);
     EXPECT_EQ(rec.PrefixWPX, QStringLiteral("K"));
-    EXPECT_TRUE(QuickResolveEntities(tables, rec, QStringLiteral("XXXX"), prefix));
+    EXPECT_TRUE(
+        QuickResolveEntities(tables, rec, QStringLiteral("XXXX"), QStringLiteral("XXXX"), prefix));
     EXPECT_TRUE(rec.PrefixWPX.isEmpty());
     EXPECT_EQ(DigitPrefixOf(QStringLiteral("DL1ZZZ")), QStringLiteral("DL1"));
     EXPECT_EQ(DigitPrefixOf(QStringLiteral("2E0ZZZ")), QStringLiteral("2E0"));
@@ -254,8 +299,8 @@ TEST_F(ResolverTest, QuickCopySkipsEmptyZonesAndZeroDxcc)
     db->addLink(QStringLiteral("AA"), 1);
     open();
     QString prefix;
-    QuickResolveEntities(tables, rec, QStringLiteral("AA1"), prefix);
-    QuickResolveEntities(tables, rec, QStringLiteral("ZL1"), prefix);
+    QuickResolveEntities(tables, rec, QStringLiteral("AA1"), QStringLiteral("AA1"), prefix);
+    QuickResolveEntities(tables, rec, QStringLiteral("ZL1"), QStringLiteral("ZL1"), prefix);
     EXPECT_EQ(rec.QuickCountry, QStringLiteral("Zoneless"));
     EXPECT_EQ(rec.QuickCQZone, QStringLiteral("14"));
     EXPECT_EQ(rec.QuickDXCCNumber, 1);
@@ -314,7 +359,8 @@ TEST_F(ResolverTest, RetiredLinksAndEntityDates)
     const auto byDate = [&](const char *call, const char *date) {
         QString prefix;
         CallRecord r;
-        QuickResolveEntities(tables, r, QString::fromLatin1(call), prefix);
+        QuickResolveEntities(tables, r, QString::fromLatin1(call), QString::fromLatin1(call),
+                             prefix);
         return LookupPrefixLinkByDate(tables, r, QString::fromLatin1(call),
                                       QString::fromLatin1(date));
     };
@@ -352,13 +398,13 @@ TEST_F(ResolverTest, CacheSeesWritesOfAnotherConnection)
     db->addLink(QStringLiteral("DL"), 1);
     open();
     QString prefix;
-    QuickResolveEntities(tables, rec, QStringLiteral("DL1ABC"), prefix);
+    QuickResolveEntities(tables, rec, QStringLiteral("DL1ABC"), QStringLiteral("DL1ABC"), prefix);
     EXPECT_EQ(rec.QuickCountry, QStringLiteral("Alpha"));
 
     db->exec(QStringLiteral("UPDATE plink SET plink = 2 WHERE prefix = 'DL'"));
     db->exec(QStringLiteral("UPDATE prefixes SET Country = 'Bravo renamed' WHERE ID = 2"));
     tables.refresh();
-    QuickResolveEntities(tables, rec, QStringLiteral("DL1ABC"), prefix);
+    QuickResolveEntities(tables, rec, QStringLiteral("DL1ABC"), QStringLiteral("DL1ABC"), prefix);
     EXPECT_EQ(rec.QuickCountry, QStringLiteral("Bravo renamed"));
 
     EXPECT_EQ(tables.markInactive(QStringLiteral("DL")), BandPlanTables::MarkResult::Marked);
@@ -374,11 +420,11 @@ TEST_F(ResolverTest, CacheSeesWritesInWriteAheadLogMode)
     db->addLink(QStringLiteral("DL"), 1);
     open();
     QString prefix;
-    QuickResolveEntities(tables, rec, QStringLiteral("DL1ABC"), prefix);
+    QuickResolveEntities(tables, rec, QStringLiteral("DL1ABC"), QStringLiteral("DL1ABC"), prefix);
     EXPECT_EQ(rec.QuickCountry, QStringLiteral("Alpha"));
     db->exec(QStringLiteral("UPDATE plink SET plink = 3 WHERE prefix = 'DL'"));
     tables.refresh();
-    QuickResolveEntities(tables, rec, QStringLiteral("DL1ABC"), prefix);
+    QuickResolveEntities(tables, rec, QStringLiteral("DL1ABC"), QStringLiteral("DL1ABC"), prefix);
     EXPECT_EQ(rec.QuickCountry, QStringLiteral("Charlie"));
 }
 
@@ -387,11 +433,13 @@ TEST_F(ResolverTest, UnreadableTablesFindNothing)
     BandPlanTables missing;
     EXPECT_FALSE(missing.open(tmp.file(QStringLiteral("nothing.db"))));
     QString prefix;
-    EXPECT_TRUE(QuickResolveEntities(missing, rec, QStringLiteral("DL1ABC"), prefix));
+    EXPECT_TRUE(QuickResolveEntities(missing, rec, QStringLiteral("DL1ABC"),
+                                     QStringLiteral("DL1ABC"), prefix));
     tmp.writeFile(QStringLiteral("garbage.db"), QByteArray(4096, 'x'));
     BandPlanTables garbage;
     EXPECT_FALSE(garbage.open(tmp.file(QStringLiteral("garbage.db"))));
-    EXPECT_TRUE(QuickResolveEntities(garbage, rec, QStringLiteral("DL1ABC"), prefix));
+    EXPECT_TRUE(QuickResolveEntities(garbage, rec, QStringLiteral("DL1ABC"),
+                                     QStringLiteral("DL1ABC"), prefix));
 }
 
 } // namespace

@@ -35,6 +35,29 @@ TEST(CtyCsv, ReportsUnreadableLine)
     EXPECT_EQ(errors.size(), 1);
 }
 
+TEST(CtyDat, AddsTheWholeCallsTheCsvFormLeavesOut)
+{
+    auto entities =
+        ParseCtyCsv(QStringLiteral("K,United States,291,NA,5,8,37.60,91.87,5.0,K =AF7DQ(3)[6];\n"
+                                   "*IT9,Sicily,248,EU,15,28,37.50,-14.00,-1.0,IT9;\n"));
+    QStringList errors;
+    AddCtyDatWholeCalls(
+        entities,
+        QStringLiteral("United States:            05:  08:  NA:   37.60:    91.87:     "
+                       "5.0:  K:\n    K,=AF7DQ(3)[6],=AL4US(4)[8],\n    "
+                       "=KL2YE;\nSicily:  15:  28:  EU:   37.50:   -14.00:    "
+                       "-1.0:  *IT9:\n    IT9,=IT9XYZ/P;\n"),
+        &errors);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(entities[0].exactCalls, (QStringList{QStringLiteral("AF7DQ"), QStringLiteral("AL4US"),
+                                                   QStringLiteral("KL2YE")}));
+    EXPECT_EQ(entities[1].exactCalls, QStringList{QStringLiteral("IT9XYZ/P")});
+
+    AddCtyDatWholeCalls(entities, QStringLiteral("Nowhere: 1: 1: EU: 0: 0: 0: ZZ9:\n ZZ9;\n"),
+                        &errors);
+    EXPECT_EQ(errors.size(), 1);
+}
+
 TEST(DeletedEntities, PatternsAndDates)
 {
     struct Case
@@ -165,6 +188,34 @@ TEST_F(GeneratedBandPlan, WholeCallsAreExactOnlyAndDesignatorKeysExist)
     EXPECT_EQ(value(link, QStringLiteral("FR/J")).toInt(), 124);
 }
 
+TEST_F(GeneratedBandPlan, WholeCallRowsComeBeforePrefixRowsOfTheSameText)
+{
+    const auto rows = [](const char *key) {
+        QStringList out;
+        QSqlQuery q(QSqlDatabase::database(QStringLiteral("gen")));
+        q.prepare(QStringLiteral("SELECT plink, COALESCE(inactive, '') FROM plink WHERE prefix = ? "
+                                 "ORDER BY rowid"));
+        q.addBindValue(QLatin1String(key));
+        q.exec();
+        while (q.next())
+            out << q.value(0).toString() + q.value(1).toString();
+        return out;
+    };
+    // "=EF6" of Spain and the prefix EF6 of the Balearic Islands.
+    EXPECT_EQ(rows("EF6"), (QStringList{"281!", "21"}));
+    EXPECT_EQ(rows("WH7K"), (QStringList{"110!", "138"}));
+    // Whole calls that only cty.dat lists.
+    for (const char *call : {"AL4US", "KL2YE", "KH7RC", "KH7Z", "NP2Z"})
+        EXPECT_EQ(rows(call), QStringList{"291!"}) << call;
+    EXPECT_GT(value(QStringLiteral("SELECT COUNT(*) FROM plink WHERE inactive = '!'")).toInt(),
+              19000);
+    // A main prefix the file's prefixes give to another entity is no key:
+    // IS8 calls are Italy's, not Sardinia's.
+    EXPECT_EQ(rows("IS"), QStringList());
+    EXPECT_EQ(rows("R1FJ"), QStringList());
+    EXPECT_EQ(rows("3Y/B"), QStringList{"24"});
+}
+
 TEST_F(GeneratedBandPlan, BandPlanAndModes)
 {
     EXPECT_EQ(
@@ -176,4 +227,35 @@ TEST_F(GeneratedBandPlan, BandPlanAndModes)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM BandDetails WHERE ignore")).toInt(), 0);
     EXPECT_EQ(value(QStringLiteral("SELECT adifmode FROM modes WHERE short = 'USB'")).toString(),
               QStringLiteral("SSB"));
+}
+
+TEST(WeatherLists, StationsKeepPlaceStateAndCountry)
+{
+    const QString text = QStringLiteral(
+        "# comment\n[kbos]\ndescription = Boston Logan International, MA, United States\n"
+        "location = (0.7394378, -1.2394747)\n\n[aggg]\ndescription = unknown station in Solomon "
+        "Islands\nlocation = None\n\n[aggh]\ndescription = Honiara / Henderson, Solomon Islands\n"
+        "location = (-0.1643518, 2.7933995)\n");
+    const auto stations = velorin::data::ParseWeatherStations(text);
+    ASSERT_EQ(stations.size(), 2u);
+    EXPECT_EQ(stations[0].location, QStringLiteral("KBOS"));
+    EXPECT_EQ(stations[0].place, QStringLiteral("Boston Logan International"));
+    EXPECT_EQ(stations[0].state, QStringLiteral("MA"));
+    EXPECT_NEAR(stations[0].latitude, 42.367, 0.001);
+    EXPECT_NEAR(stations[0].longitude, -71.017, 0.001);
+    EXPECT_EQ(stations[1].place, QStringLiteral("Honiara / Henderson"));
+    EXPECT_TRUE(stations[1].state.isEmpty());
+    EXPECT_EQ(stations[1].country, QStringLiteral("Solomon Islands"));
+}
+
+TEST(WeatherLists, ZipCentroidsKeepWestLongitudesPositive)
+{
+    const QString text = QStringLiteral(
+        "[02134]\ncentroid = (0.7392, -1.2414)\n[96910]\ncentroid = (0.2340, 2.5269)\n"
+        "[bad]\ncentroid = (1, 1)\n");
+    const auto zips = velorin::data::ParseZipCentroids(text);
+    ASSERT_EQ(zips.size(), 1u); // east of Greenwich and malformed codes are left out
+    EXPECT_EQ(zips[0].zip, 2134);
+    EXPECT_EQ(zips[0].latitude, QStringLiteral("42.3530"));
+    EXPECT_EQ(zips[0].longitude, QStringLiteral("71.1270"));
 }

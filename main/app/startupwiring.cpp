@@ -10,13 +10,19 @@
 #include "main/logbook/databaseprep.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/statusbar.h"
 #include "main/radio/busserverlink.h"
+#include "main/radio/ddelink.h"
+#include "main/radio/radiocontrol.h"
+#include "main/radio/radiorules.h"
 #include "main/radio/rigconnector.h"
 #include "main/radio/webconnector.h"
 #include "nimbrelproxy.h"
 #include "tavrixproxy.h"
 
 #include <QCoreApplication>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDateTime>
 #include <QMessageBox>
 
@@ -26,6 +32,9 @@ namespace {
 
 // Error number of a database preparation that found no usable logbook.
 constexpr int DatabasePreparationFailed = 440;
+
+// How long the closing window waits for the radio server to stop.
+constexpr int ShutDownRigWaitMs = 2000;
 
 // Creates a connector into `slot` (the new one before the old one goes, so a
 // server held by both stays) and answers the connector error number.
@@ -66,6 +75,77 @@ calldata::PellumEnvironment PellumFolders(const Globals &g, const ProgramFolders
     return env;
 }
 
+// The radio control behind the window's radio hooks, keys and messages.
+void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
+{
+    auto *radio = new radio::RadioControl(g, window);
+    s.radio = radio;
+    StartupHooks &h = window.hooks;
+    h.assignCurrentRig = [radio](const QString &letter) { radio->AssignCurrentRig(letter); };
+    h.updateRigToolbar = [radio](const QString &letter) { radio->UpdateRigToolbar(letter); };
+    h.setUpRig = [radio] { return int(radio->SetUpRig()); };
+    h.setMode = [radio] { radio->SetMode(); };
+    h.radioTick = [radio] { radio->mainTickStep(); };
+    h.radioCommand = [radio](int id) { return radio->radioCommand(id); };
+    MDIForm1 *w = &window;
+    // Until the radio configuration brings its prompt, the status pane says it.
+    h.rigNotResponding = [radio, w, &g] {
+        if (radio->rigNotRespondingPrompt) {
+            radio->rigNotRespondingPrompt();
+            return;
+        }
+        w->statusPanes().setPaneText(MainStatusBar::Radio, QStringLiteral("Rig ") +
+                                                               g.Rig.sRadioLetter +
+                                                               QStringLiteral(" not responding"));
+    };
+    // Closing: a radio left in CW goes back to USB unless its set-up says
+    // not to, then the keying stops.
+    h.radioCwToUsb = [radio, &g] {
+        TavrixProxy *rig = radio->server();
+        if (!rig || g.Rig.bNoCWOnExit ||
+            !g.Rig.sMode.contains(QLatin1String("cw"), Qt::CaseInsensitive))
+            return;
+        g.Rig.bModeWaitConfirm = true;
+        rig->SetMode(QStringLiteral("USB")).waitForFinished();
+    };
+    h.stopKeying = [radio] {
+        if (TavrixProxy *rig = radio->server())
+            rig->SendCW(QString(QChar(27)), 0);
+        radio->RigKeyUp();
+        if (radio->bPTT)
+            radio->SetPTT(false);
+    };
+    h.serverVersions = [radio] {
+        TavrixProxy *rig = radio->server();
+        if (!rig)
+            return QStringLiteral("Tavrix: not running");
+        QDBusPendingReply<QString> version = rig->GetVersion();
+        version.waitForFinished();
+        return QStringLiteral("Tavrix version ") +
+               (version.isValid() ? version.value() : QStringLiteral("unknown"));
+    };
+    window.sendCwMacro = [radio](qint16 message, qint16 shift) {
+        radio->SendCWMacro(message, shift);
+    };
+    radio->voicePurge = [w] { w->stopVoiceMessage(); };
+    radio->bearingToCall = [&s, &g](const QString &call) -> std::optional<double> {
+        if (!s.Pellum || call.isEmpty())
+            return std::nullopt;
+        const QString lat = s.Pellum->GetQuickPrefixLatitude(call);
+        const QString lon = s.Pellum->GetQuickPrefixLongitude(call);
+        bool ok = false;
+        const double bearing =
+            s.Pellum
+                ->GetBearingFromLatLon(g.MyLatitude, g.MyLongitude, radio::LeadingNumber(lat),
+                                       radio::LeadingNumber(lon))
+                .toDouble(&ok);
+        return ok ? std::optional<double>(bearing) : std::nullopt;
+    };
+    s.ddeLink =
+        new radio::DdeLink([radio](const QString &text) { radio->SetLinkText(text); }, &window);
+    s.ddeLink->publish();
+}
+
 } // namespace
 
 ProgramFolders ProgramFolders::fromRunningProgram()
@@ -98,8 +178,13 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     // The preparation has already checked the log; its answer is reported.
     h.checkLogIntegrity = [s](const QString &) { return s->logCheckPassed; };
 
+    WireRadioControl(*s, window, g);
     h.createWebServer = [s] { return CreateConnector(s->cctWeb); };
-    h.createRigServer = [s] { return CreateConnector(s->cctTavrix); };
+    h.createRigServer = [s] {
+        const int error = CreateConnector(s->cctTavrix);
+        s->radio->setServer(rigServer(*s));
+        return error;
+    };
     h.initTnc = [s, w] {
         const int error = CreateConnector(s->cctTNC);
         if (std::shared_ptr<DunmereProxy> tnc = s->cctTNC->clsTNC()) {
@@ -113,21 +198,9 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     // First activation: bind the radio and web sinks, then ask both servers
     // to confirm.
     h.greetServers = [s, w, &g] {
-        if (std::shared_ptr<TavrixProxy> rig = rigServer(*s)) {
-            TavrixProxy *proxy = rig.get();
-            QObject::connect(proxy, qOverload<bool>(&TavrixProxy::TavrixOK), s,
-                             [w, &g, proxy](bool status) {
-                                 MainTick::State &t = w->tick().s;
-                                 t.bRigOK = status;
-                                 t.bRigOKPending = status;
-                                 g.RadioPollOn = status;
-                                 if (status) {
-                                     t.bRadioIniting = false;
-                                     proxy->SetDevel(g.Devel);
-                                 }
-                             });
-            proxy->TavrixOK();
-        }
+        // The radio control's sink answers the server's OK.
+        if (std::shared_ptr<TavrixProxy> rig = rigServer(*s))
+            rig->TavrixOK();
         if (std::shared_ptr<NimbrelProxy> web = webServer(*s)) {
             QObject::connect(web.get(), qOverload<bool>(&NimbrelProxy::NimbrelOK), s,
                              [w](bool) { w->tick().s.bWebOK = true; });
@@ -143,6 +216,17 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     h.initPellum = [s, &g, folders] {
         delete s->Pellum;
         s->Pellum = new calldata::PellumControl(PellumFolders(g, folders), s);
+        calldata::PellumControl &p = *s->Pellum;
+        p.SetQRZPassword(g.QRZPassword);
+        p.SetVelorinPath(folders.programFolder);
+        p.SetHomeLatitude(g.MyLatitude);
+        p.SetHomeLongitude(g.MyLongitude);
+        p.SetCDDrive(g.CDDrive);
+        p.SetCDSource(g.CDSource);
+        p.SetCDDXDrive(g.CDDXDrive);
+        p.SetCDDXSource(g.CDDXSource);
+        p.SetMyCall(g.MyCall);
+        p.SetDevel(g.Devel);
     };
     h.updateTimeData = [&g] {
         const CTimeZoneInfo zone;
@@ -152,13 +236,21 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             g.UtcOffsetHours = QDateTime::currentDateTime().offsetFromUtc() / 3600.0;
     };
 
-    h.activeConnection = [s] {
+    h.activeConnection = [s](std::function<void(bool)> answer) {
         std::shared_ptr<NimbrelProxy> web = webServer(*s);
-        if (!web)
-            return false;
-        QDBusPendingReply<bool> reply = web->ActiveConnection();
-        reply.waitForFinished();
-        return reply.isValid() && reply.value();
+        if (!web) {
+            answer(false);
+            return;
+        }
+        // No waiting on the window thread: the reply comes as a signal. A
+        // server that does not answer counts as no connection.
+        auto *watcher = new QDBusPendingCallWatcher(web->ActiveConnection(), s);
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, s,
+                         [answer](QDBusPendingCallWatcher *w) {
+                             w->deleteLater();
+                             const QDBusPendingReply<bool> reply = *w;
+                             answer(reply.isValid() && reply.value());
+                         });
     };
     h.stopWebWork = [s] {
         if (std::shared_ptr<NimbrelProxy> web = webServer(*s))
@@ -167,9 +259,15 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             s->Pellum->StopWeb();
     };
     // Closing: the radio server stops its work, then the window lets it go.
+    // The wait runs no event loop and is short: a server that does not
+    // answer in time is let go all the same.
     h.shutDownRig = [s] {
-        if (std::shared_ptr<TavrixProxy> rig = rigServer(*s))
-            rig->ShutDownRig().waitForFinished();
+        if (std::shared_ptr<TavrixProxy> rig = rigServer(*s)) {
+            const QDBusMessage call = QDBusMessage::createMethodCall(
+                rig->service(), rig->path(), rig->interface(), QStringLiteral("ShutDownRig"));
+            rig->connection().asyncCall(call, ShutDownRigWaitMs).waitForFinished();
+        }
+        s->radio->setServer(nullptr);
         s->cctTavrix.reset();
     };
     WireClusterWindows(window, *s, g);

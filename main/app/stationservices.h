@@ -12,6 +12,8 @@ namespace velorin::radio {
 class RigConnector;
 class WebConnector;
 class Connector;
+class RadioControl;
+class DdeLink;
 } // namespace velorin::radio
 
 namespace velorin::calldata {
@@ -42,6 +44,10 @@ public:
     std::unique_ptr<radio::WebConnector> cctWeb;
     std::unique_ptr<radio::Connector> cctTNC;
     calldata::PellumControl *Pellum = nullptr;
+    // The main window's radio control and its text link (children of the
+    // window).
+    radio::RadioControl *radio = nullptr;
+    radio::DdeLink *ddeLink = nullptr;
     // The spot intake, bound to the servers' events on first activation.
     std::unique_ptr<BandPlanIndex> bandPlan;
     std::unique_ptr<spots::SpotLookups> spotLookups;

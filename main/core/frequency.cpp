@@ -223,19 +223,24 @@ bool BandPlanIndex::load(const QSqlDatabase &db)
     return true;
 }
 
-QString BandPlanIndex::lookup(RadioFrequency frequency) const
+const BandPlanIndex::Segment *BandPlanIndex::segmentAt(RadioFrequency frequency) const
 {
-    const QString unknown = QStringLiteral("UNK");
-    if (frequency < 1)
-        return unknown;
     const qint32 khz = frequency / 100;
     // Last segment whose lower edge is <= the frequency.
     auto it = std::upper_bound(m_segments.begin(), m_segments.end(), khz,
                                [](qint32 value, const Segment &s) { return value < s.lowerKhz; });
     if (it == m_segments.begin())
+        return nullptr;
+    return &*std::prev(it);
+}
+
+QString BandPlanIndex::lookup(RadioFrequency frequency) const
+{
+    const QString unknown = QStringLiteral("UNK");
+    if (frequency < 1)
         return unknown;
-    --it;
-    return it->mode.isEmpty() ? unknown : it->mode;
+    const Segment *segment = segmentAt(frequency);
+    return !segment || segment->mode.isEmpty() ? unknown : segment->mode;
 }
 
 } // namespace velorin

@@ -68,6 +68,9 @@ public:
     // frequency (in whole kHz); "UNK" below 1, below the lowest segment and
     // for a segment without a mode. Upper edges are not tested.
     QString lookup(RadioFrequency frequency) const;
+    // The segment holding the frequency (highest lower edge at or below it),
+    // null below the lowest one.
+    const Segment *segmentAt(RadioFrequency frequency) const;
 
 private:
     std::vector<Segment> m_segments; // ascending lower edge

@@ -55,25 +55,13 @@ void InitGlobals(Globals &g)
     g.CwElementMs = 100;
     g.OpenCwMacrosPage = false;
 
-    g.CurrentFrequency = 1402500;
-    g.PendingTuneFrequency = 0;
-    g.CurrentRig.clear();
-    g.CurrentAmplifier.clear();
-    g.CurrentRigPower.clear();
-    g.CurrentRigPort = QStringLiteral("2");
-    g.CurrentRigBaud.clear();
-    g.CurrentRigParity = QStringLiteral("N");
-    g.CurrentRigData = QStringLiteral("8");
-    g.CurrentRigStop = QStringLiteral("2");
-    g.CurrentCwPort.clear();
-    g.CurrentPttMethod = 0;
-    g.RadioReady = true;
+    g.Rig = CurrentRadio{};
+    g.Antennas = AntennaRotorState{};
     g.TuneRequested = false;
     g.RadioRetryDelay = 5;
     g.StartupRadioDelay = 5;
     g.TxOnVfoA = true;
     g.SplitChangePending = false;
-    g.SplitOn = false;
     g.pRotorEnabled = false;
 
     g.SpectrumEnabled = true;

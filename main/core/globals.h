@@ -7,6 +7,8 @@
 #include <array>
 #include <memory>
 
+#include "main/core/currentradio.h"
+
 namespace velorin {
 
 class TraceLog;
@@ -151,28 +153,21 @@ struct Globals
     std::array<qint16, 12> MessageKeyCodes{};
     bool OpenCwMacrosPage = false;
 
-    // Radio state.
-    RadioFrequency CurrentFrequency = 0;
-    RadioFrequency PendingTuneFrequency = 0;
-    QString CurrentRig;
-    QString CurrentAmplifier;
-    QString CurrentRigPower;
-    QString CurrentRigPort;
-    QString CurrentRigBaud;
-    QString CurrentRigParity;
-    QString CurrentRigData;
-    QString CurrentRigStop;
-    QString CurrentCwPort;
-    qint16 CurrentPttMethod = 0;
-    bool RadioReady = true;
+    // Radio state: the current radio, antennas and rotor of its band.
+    CurrentRadio Rig;
+    AntennaRotorState Antennas;
+    bool bRadioOffline = false; // the radio-waiting dialog took the radio offline
+    bool bExpressSetupOpen = false;
+    bool BandSpotterActive = false; // the band spotter window is the active one
+    qint16 SetUpCWInterval = 0;     // the CW interval the first radio set-up fixed
+    qint16 iCWPitch = 0;
+    qint16 iMeterPhone = 0, iMeterExternal = 0, iMeterWeb = 0;
     bool TuneRequested = false;
     qint16 RadioRetryDelay = 5;
     qint16 StartupRadioDelay = 5;
     bool TxOnVfoA = true;
     bool SplitChangePending = false;
-    bool SplitOn = false;
     bool pRotorEnabled = false;
-    QString CurrentRadioMode;
     // Error number of the last server connector that failed; 0 = none.
     qint16 LastConnectorError = 0;
 
@@ -216,8 +211,6 @@ struct Globals
     bool ContactInProgress = false;
     QString MoveOutside = QStringLiteral("||");
 
-    // The current radio letter, "A" to "D", or "Z" for none ("RigNowOn").
-    QString CurrentRigLetter;
     SpotQuickFilter SpotFilter;
     // Automatic time update of the station settings; off at every start.
     bool TimeAutoUpdate = false;
@@ -733,7 +726,6 @@ struct Globals
     bool SettingsDialogOpen = false;
     bool SpotHold = false;
     bool WindowHold = false;
-    bool RadioOnline = false;
     bool RadioPollOn = true;
     bool RigRetryStopped = false;
     bool WindowLoadPending = false;
@@ -747,9 +739,6 @@ struct Globals
     qint16 OSPlatformNumber = 2;
     qint32 MainWindowHeight = 0; // twips, as the main window stands
     qint32 MainWindowWidth = 0;
-    QString CurrentRigInterface = QStringLiteral("none");
-    RadioFrequency CurrentSplitFrequency = 0;
-    RadioFrequency PendingSplitFrequency = 0;
     qint32 UtcDay = 0, UtcMonth = 0, UtcYear = 0;
     QString UtcDateText;
     // --- DX spot intake (spots/) ---

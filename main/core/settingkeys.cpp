@@ -138,7 +138,7 @@ QString onOff(bool on)
 // Repairs and overrides right after a key is read.
 void upperCase(Globals &g)
 {
-    g.CurrentRigLetter = g.CurrentRigLetter.toUpper();
+    g.Rig.sRadioLetter = g.Rig.sRadioLetter.toUpper();
 }
 void traceModeTracking(Globals &g)
 {
@@ -263,7 +263,7 @@ const SettingKey Table[] = {
     {.position = 31, .key = "RotorPstRotatorIP", .kind = K::Text, .defaultText = "127.0.0.1", .field = F(QString, RotorPstRotatorIP)},
     {.position = 32, .key = "RotorPstRotatorPort", .kind = K::Int32, .defaultText = "12040", .field = F(qint32, RotorPstRotatorPort)},
     {.position = 33, .key = "RunInSystemTray", .kind = K::Boolean, .defaultText = "False", .field = F(bool, RunInSystemTray)},
-    {.position = 34, .key = "RigNowOn", .kind = K::Text, .defaultText = "A", .field = F(QString, CurrentRigLetter), .noInit = NoInit::Default, .afterRead = upperCase},
+    {.position = 34, .key = "RigNowOn", .kind = K::Text, .defaultText = "A", .field = F(QString, Rig.sRadioLetter), .noInit = NoInit::Default, .afterRead = upperCase},
     {.position = 35, .key = "DisplayToolTips", .kind = K::Boolean, .defaultText = "True", .field = F(bool, DisplayToolTips), .noInit = NoInit::Default},
     {.position = 36, .key = "PhotoFolder", .kind = K::Text, .defaultText = nullptr, .field = F(QString, PhotoFolder), .defaultFn = photoFolder},
     {.position = 37, .key = "ReportCredit", .kind = K::Boolean, .defaultText = "True", .field = F(bool, ReportCredit), .noInit = NoInit::Default},

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QStandardPaths>
@@ -19,6 +20,11 @@ QString lowerPath(const QString &section, const QString &key)
 }
 
 } // namespace
+
+QString SecretEntryName(const QString &section, const QString &key)
+{
+    return lowerPath(section, key);
+}
 
 QString DefaultSettingsPath()
 {
@@ -119,7 +125,7 @@ bool SettingsStore::save(const QString &section, const QString &key, const QVari
     if (!text)
         return false;
     if (isProtectedKey(key) && !text->isEmpty()) {
-        text = m_protection.protect(section + QLatin1Char('/') + key.toLower(), *text);
+        text = m_protection.protect(SecretEntryName(section, key), *text);
         if (!text)
             return false; // never fall back to the clear text
     }
@@ -141,8 +147,7 @@ QString SettingsStore::get(const QString &section, const QString &key, const QVa
                              ? raw.toStringList().join(QLatin1Char(','))
                              : raw.toString();
     if (isProtectedKey(key) && platform::DataProtection::isProtectedForm(text))
-        return m_protection.unprotect(section + QLatin1Char('/') + key.toLower(), text)
-            .value_or(QString());
+        return m_protection.unprotect(SecretEntryName(section, key), text).value_or(QString());
     return text;
 }
 
@@ -152,6 +157,25 @@ bool SettingsStore::sync()
         return false;
     m_settings->sync();
     return m_settings->status() == QSettings::NoError;
+}
+
+bool SettingsStore::setAside(const QString &asidePath, QString *error)
+{
+    const QString path = fileName();
+    // The old reader goes first, so nothing of it is written after the rename.
+    m_settings.reset();
+    QFile file(path);
+    const bool moved = !file.exists() || file.rename(asidePath);
+    if (!moved && error)
+        *error = file.errorString();
+    m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    if (!moved)
+        return false;
+    m_status = Status::Ok;
+    m_keys.clear();
+    m_sections.clear();
+    m_indexed = false;
+    return true;
 }
 
 bool SaveSettingValue(const QString &application, const QString &section, const QString &key,

@@ -45,6 +45,11 @@ public:
     // Writes pending changes to disk; false when that failed.
     bool sync();
 
+    // Moves a file that could not be read out of the way (renamed to
+    // `asidePath`, never deleted) and goes on as an empty, writable store at
+    // the same place. False, with the store unchanged, when the rename fails.
+    bool setAside(const QString &asidePath, QString *error = nullptr);
+
     // The text form of a value as the store writes it.
     static std::optional<QString> textForm(const QVariant &value);
 
@@ -63,6 +68,10 @@ private:
     mutable QHash<QString, QString> m_sections;
     mutable bool m_indexed = false;
 };
+
+// The name of a protected key's entry in the desktop's secret store: one
+// spelling whatever letter case the caller used for section and key.
+QString SecretEntryName(const QString &section, const QString &key);
 
 // The two operations through which the program reads and writes settings,
 // over the process's store.

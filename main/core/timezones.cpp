@@ -257,9 +257,11 @@ QDateTime UtcDateTimeAt(const QDateTime &localNow, double utcOffsetHours)
         .addSecs(-static_cast<qint64>(std::lround(utcOffsetHours * 3600)));
 }
 
-void UpdateUtcTime(Globals &g, const QDateTime &localNow)
+void UpdateUtcTime(Globals &g, const QDateTime &now)
 {
-    const QDateTime utc = UtcDateTimeAt(localNow, g.UtcOffsetHours);
+    // From the clock itself: an offset kept from earlier is stale for a
+    // while after a daylight-saving change.
+    const QDateTime utc = now.toUTC();
     g.UtcTimeText = utc.toString(QStringLiteral("HHmm"));
     g.UtcTimeNumber = utc.time().hour() * 100 + utc.time().minute();
     g.UtcDay = utc.date().day();

@@ -90,12 +90,12 @@ void UpdateTimeData(Globals &g, const CTimeZoneInfo &zone,
 
 // UTC from the local clock and the offset setting, as a Qt::UTC date-time.
 QDateTime UtcDateTimeAt(const QDateTime &localNow, double utcOffsetHours);
-// "HHMM" of UTC, from the local clock and the offset.
+// "HHMM" of UTC, from a local wall-clock reading and an offset.
 QString UtcTimeTextAt(const QDateTime &localNow, double utcOffsetHours);
-// Refreshes the UTC clock of the global state: UtcTimeText, UtcTimeNumber
-// (hour * 100 + minute), UtcDay, UtcMonth, UtcYear and UtcDateText
-// ("6 Dec 2026", English month names).
-void UpdateUtcTime(Globals &g, const QDateTime &localNow = QDateTime::currentDateTime());
+// Refreshes the UTC clock of the global state from the moment `now`, whatever
+// zone it is given in: UtcTimeText, UtcTimeNumber (hour * 100 + minute),
+// UtcDay, UtcMonth, UtcYear and UtcDateText ("6 Dec 2026", English month names).
+void UpdateUtcTime(Globals &g, const QDateTime &now = QDateTime::currentDateTime());
 
 // Date helpers.
 QDate WeekdayOccurrence(int year, int month, int dayOfWeek, int occurrence); // 1 = Sunday

@@ -8,12 +8,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace velorin {
@@ -46,23 +50,66 @@ QList<BackupItem> BackupItems(const QString &logbookFile, bool silent)
 
 namespace {
 
-// Committed pages still in a write-ahead log belong in the copy.
-void checkpointIfWal(const QString &path)
+// A consistent copy of a live database: SQLite reads one committed moment,
+// through its journal or write-ahead log, while other connections go on.
+bool snapshotDatabase(const QString &source, const QString &copy, QString *error)
 {
-    if (!QFileInfo::exists(path + QStringLiteral("-wal")))
-        return;
     static QAtomicInt counter;
-    const QString name = QStringLiteral("backup-checkpoint-%1").arg(counter.fetchAndAddRelaxed(1));
+    const QString name = QStringLiteral("backup-snapshot-%1").arg(counter.fetchAndAddRelaxed(1));
+    bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
+        db.setDatabaseName(source);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         if (db.open()) {
-            QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(FULL)"));
+            QSqlQuery q(db);
+            ok = q.prepare(QStringLiteral("VACUUM INTO ?"));
+            if (ok) {
+                q.addBindValue(copy);
+                ok = q.exec();
+            }
+            if (!ok)
+                *error = q.lastError().text();
+            q.finish();
             db.close();
+        } else {
+            *error = db.lastError().text();
         }
     }
     QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+// The mode a new file of the user gets: 0666 less the process's umask.
+mode_t normalFileMode()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(0666 & ~mask);
+            }
+        }
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mode_t(0666 & ~mask);
+}
+
+// Flushes a file or folder to the disk, so a rename that follows (or went
+// before) survives a power cut.
+bool syncToDisk(const QString &path, bool folder)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
 }
 
 struct CallbackState
@@ -127,12 +174,21 @@ BackupResult WriteBackupArchive(const QString &archivePath, const QString &sourc
             DebugTrace(QStringLiteral("Backup skips missing ") + source);
             continue;
         }
-        checkpointIfWal(source);
         const QString copy = snapshot.filePath(QFileInfo(source).fileName());
-        if (!QFile::copy(source, copy)) {
-            result.stage = BackupResult::Stage::Compress;
-            result.error = QStringLiteral("Cannot read ") + source;
-            return result;
+        QString error;
+        if (!snapshotDatabase(source, copy, &error)) {
+            if (item.required) {
+                result.stage = BackupResult::Stage::Compress;
+                result.error =
+                    QStringLiteral("Cannot read ") + source + QStringLiteral(": ") + error;
+                return result;
+            }
+            // A support database that cannot be read does not stop the
+            // logbook's backup; the trace says which.
+            result.skipped << item.fileName;
+            TraceAlways(QStringLiteral("Backup skips unreadable ") + source + QStringLiteral(": ") +
+                        error);
+            continue;
         }
         sources << copy;
     }
@@ -180,6 +236,15 @@ BackupResult WriteBackupArchive(const QString &archivePath, const QString &sourc
         result.stage = BackupResult::Stage::Cancelled;
         return result;
     }
+    // The archive gets the mode of the user's other files, and is on the disk
+    // before it replaces the old one.
+    const QByteArray partName = QFile::encodeName(part.fileName());
+    if (::chmod(partName.constData(), normalFileMode()) != 0 ||
+        !syncToDisk(part.fileName(), false)) {
+        result.stage = BackupResult::Stage::Compress;
+        result.error = QString::fromLocal8Bit(std::strerror(errno));
+        return result;
+    }
     // rename() replaces the old archive in one step.
     if (std::rename(QFile::encodeName(part.fileName()).constData(),
                     QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
@@ -188,6 +253,10 @@ BackupResult WriteBackupArchive(const QString &archivePath, const QString &sourc
         return result;
     }
     part.setAutoRemove(false);
+    // The folder's entry for the new archive is on the disk too.
+    if (!syncToDisk(target.absolutePath(), true))
+        TraceAlways(QStringLiteral("Backup: the folder could not be synced: ") +
+                    target.absolutePath());
     DebugTrace(QStringLiteral("Backed up files to ") + archivePath);
     return result;
 }

@@ -39,8 +39,12 @@ using BackupProgress = std::function<bool(double fraction)>;
 
 // Writes the files of sourceFolder into a new archive beside archivePath
 // and puts it in place only when complete, so a failed or cancelled backup
-// leaves an earlier archive untouched. Databases are copied first, so the
-// archive holds one moment of each even while the program keeps writing.
+// leaves an earlier archive untouched. Databases are copied first through
+// SQLite, so the archive holds one committed moment of each (journal and
+// write-ahead log honoured) even while the program keeps writing; a support
+// database that cannot be read is listed in `skipped`. The archive gets the
+// user's normal file mode and is synced to the disk, with its folder, when
+// it replaces the old one.
 BackupResult WriteBackupArchive(const QString &archivePath, const QString &sourceFolder,
                                 const QList<BackupItem> &items,
                                 const BackupProgress &progress = {});

@@ -28,16 +28,65 @@ void Warn(const DatabasePrepOptions &o, const QString &text)
         o.warn(text);
 }
 
-// Reports a damaged file once; true when the file can be used.
-bool Usable(const QString &path, const DatabasePrepOptions &o)
+// Whether a database file can be used; for a damaged one, the operator's
+// message (the file, the reason, and that it is left as it was).
+bool Usable(const QString &path, QString *damage)
 {
     QString detail;
     const DatabaseFileState state = CheckDatabaseFile(path, &detail);
-    if (state == DatabaseFileState::NotSqlite || state == DatabaseFileState::Corrupt) {
-        Warn(o, DatabaseFileMessage(path, state, detail));
-        return false;
-    }
+    if (state == DatabaseFileState::NotSqlite || state == DatabaseFileState::Corrupt)
+        *damage = DatabaseFileMessage(path, state, detail);
     return state == DatabaseFileState::Valid;
+}
+
+// Reports a damaged file once; true when the file can be used.
+bool Usable(const QString &path, const DatabasePrepOptions &o)
+{
+    QString damage;
+    const bool usable = Usable(path, &damage);
+    if (!damage.isEmpty())
+        Warn(o, damage);
+    return usable;
+}
+
+// SQLite's files beside a database: a hot journal or write-ahead log belongs
+// to the file it lies beside and must move with it.
+const char *const SideFileSuffixes[] = {"-journal", "-wal", "-shm"};
+
+// Moves a database with its side files; on failure whatever moved goes back.
+bool MoveDatabase(const QString &from, const QString &to, QString *error)
+{
+    QStringList moved;
+    const auto undo = [&moved, &from, &to] {
+        for (const QString &suffix : moved)
+            QFile::rename(to + suffix, from + suffix);
+    };
+    for (const QString suffix :
+         {QString(), QString::fromLatin1(SideFileSuffixes[0]),
+          QString::fromLatin1(SideFileSuffixes[1]), QString::fromLatin1(SideFileSuffixes[2])}) {
+        QFile file(from + suffix);
+        if (!file.exists())
+            continue;
+        if (QFileInfo::exists(to + suffix) || !file.rename(to + suffix)) {
+            *error = from + suffix + QStringLiteral(": ") +
+                     (file.error() != QFileDevice::NoError
+                          ? file.errorString()
+                          : QStringLiteral("a file of that name is in the way"));
+            undo();
+            return false;
+        }
+        moved << suffix;
+    }
+    return true;
+}
+
+// Side files that no database file goes with.
+bool HasSideFiles(const QString &path)
+{
+    for (const char *suffix : SideFileSuffixes)
+        if (QFileInfo::exists(path + QLatin1String(suffix)))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -62,32 +111,38 @@ bool CompletePendingRestore(const QString &dataPath, const QString &logbookPath,
     const QString restore = PendingRestorePath(dataPath, logbookPath);
     if (!QFileInfo::exists(restore))
         return false;
-    if (!IsLogbookFile(restore)) {
-        const QString text = QStringLiteral("The restored logbook ") + restore +
-                             QStringLiteral(" is not a valid logbook. It was left in the backup "
-                                            "folder and the logbook was not replaced.");
+    const auto fail = [&warn](const QString &text) {
         TraceAlways(text);
         if (warn)
             warn(text);
         return false;
-    }
-    if (QFileInfo::exists(logbookPath)) {
+    };
+    if (!IsLogbookFile(restore))
+        return fail(QStringLiteral("The restored logbook ") + restore +
+                    QStringLiteral(" is not a valid logbook. It was left in the backup "
+                                   "folder and the logbook was not replaced."));
+    // The logbook in place goes aside with its journal or write-ahead log:
+    // left behind, they would be applied to the restored file.
+    if (QFileInfo::exists(logbookPath) || HasSideFiles(logbookPath)) {
         const QFileInfo info(logbookPath);
         const QString kept =
             info.absolutePath() + QLatin1Char('/') + info.completeBaseName() +
             QStringLiteral("-replaced-") +
             QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")) +
             QStringLiteral(".db");
-        if (!QFile::rename(logbookPath, kept)) {
-            TraceAlways(QStringLiteral("Restore: could not keep ") + logbookPath);
-            return false;
-        }
+        QString error;
+        if (!MoveDatabase(logbookPath, kept, &error))
+            return fail(QStringLiteral("The logbook could not be restored: ") + logbookPath +
+                        QStringLiteral(" could not be set aside (") + error +
+                        QStringLiteral("). The logbook and the restored file ") + restore +
+                        QStringLiteral(" are left as they were."));
         TraceAlways(QStringLiteral("Restore: the replaced logbook was kept as ") + kept);
     }
-    if (!QFile::rename(restore, logbookPath)) {
-        TraceAlways(QStringLiteral("Restore: could not move ") + restore);
-        return false;
-    }
+    QString error;
+    if (!MoveDatabase(restore, logbookPath, &error))
+        return fail(QStringLiteral("The logbook could not be restored: ") + restore +
+                    QStringLiteral(" could not be moved to ") + logbookPath + QStringLiteral(" (") +
+                    error + QStringLiteral("). The replaced logbook was kept beside it."));
     return true;
 }
 
@@ -111,6 +166,20 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
     stage(102, "Make sure logbook exists");
     TraceAlways(g.DataPath);
     CompletePendingRestore(g.DataPath, g.LogbookPath, o.warn);
+    // An empty file holds no contacts (an interrupted copy, a "touch"): it
+    // becomes a new logbook, as a missing one would, instead of a logbook
+    // without tables.
+    const QFileInfo logbookFile(g.LogbookPath);
+    if (logbookFile.isFile() && logbookFile.size() == 0 && !HasSideFiles(g.LogbookPath)) {
+        QString error;
+        if (QFile::remove(g.LogbookPath) && CreateEmptyLogbook(g.LogbookPath, &error))
+            TraceAlways(g.LogbookPath + QStringLiteral(" was empty: a new logbook was made"));
+        else
+            TraceAlways(g.LogbookPath +
+                        QStringLiteral(" was empty and could not be made a "
+                                       "logbook: ") +
+                        error);
+    }
 
     stage(1, "Creating \\Logs, \\QSL, \\audio if necessary then get Help file");
     for (const char *folder : {"Logs", "QSL", "audio", "Databases"})
@@ -146,7 +215,10 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
     const bool spotListUsable = Usable(g.SpotListDb, o);
     const bool bandPlanUsable = Usable(g.BandPlanDb, o);
     Usable(g.AntennasDb, o);
-    const bool logbookUsable = Usable(g.LogbookPath, o);
+    // A damaged logbook is told once: here when the start goes on without
+    // it, else as the reason the start ends.
+    QString logbookDamage;
+    const bool logbookUsable = Usable(g.LogbookPath, &logbookDamage);
 
     stage(32, "Updating databases by adding fields if necessary");
     DatabaseFieldsResult added;
@@ -161,6 +233,8 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
         const bool missing = !QFileInfo::exists(g.LogbookPath);
         if (QFileInfo(fallback).absoluteFilePath() != QFileInfo(g.LogbookPath).absoluteFilePath() &&
             IsLogbookFile(fallback)) {
+            if (!logbookDamage.isEmpty())
+                Warn(o, logbookDamage);
             Warn(o, QStringLiteral("Velorin can't find log:\n") + g.LogbookPath +
                         QStringLiteral("\nReverting to 'logbook.mdb'."));
             g.LogbookPath = fallback;
@@ -182,7 +256,12 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
         } else {
             // The fall-back itself is damaged: it is never replaced silently.
             r.ok = false;
-            r.error = g.LogbookPath + QStringLiteral(" cannot be used as a logbook");
+            if (logbookDamage.isEmpty())
+                Usable(fallback, &logbookDamage);
+            r.error = logbookDamage.isEmpty()
+                          ? fallback + QStringLiteral(" cannot be used as a logbook. The file "
+                                                      "has been left as it is.")
+                          : logbookDamage;
             return r;
         }
     }

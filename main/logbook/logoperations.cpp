@@ -100,24 +100,40 @@ DeleteLogResult DeleteCurrentLog(const QString &logbookPath, Globals &g)
         if (!q.next())
             return DeleteLogResult::NoRecords;
     }
+    // Log names compare without regard to letter case here as in every other
+    // look-up of a log, so the log found is the log deleted.
     bool ok = db.transaction();
     QSqlQuery q(db);
+    int removed = 0;
+    bool listed = false;
     if (ok) {
-        q.prepare(QStringLiteral("DELETE FROM MainLog WHERE log_name = ?"));
+        q.prepare(QStringLiteral("DELETE FROM MainLog WHERE log_name = ? COLLATE NOCASE"));
         q.addBindValue(g.CurrentLogName);
         ok = q.exec();
+        removed = ok ? q.numRowsAffected() : 0;
     }
     if (ok) {
-        q.prepare(QStringLiteral("DELETE FROM LogList WHERE Log_Name = ? AND Log_Name <> ?"));
+        q.prepare(QStringLiteral("SELECT 1 FROM LogList WHERE Log_Name = ? COLLATE NOCASE"));
+        q.addBindValue(g.CurrentLogName);
+        ok = q.exec();
+        listed = ok && q.next();
+    }
+    if (ok) {
+        q.prepare(QStringLiteral("DELETE FROM LogList WHERE Log_Name = ? COLLATE NOCASE AND "
+                                 "Log_Name <> ? COLLATE NOCASE"));
         q.addBindValue(g.CurrentLogName);
         q.addBindValue(MainLogName);
         ok = q.exec();
     }
     if (!ok || !db.commit()) {
-        TraceAlways(QStringLiteral("DeleteCurrentLog: ") + q.lastError().text());
+        TraceAlways(QStringLiteral("DeleteCurrentLog: ") +
+                    (q.lastError().isValid() ? q.lastError().text() : db.lastError().text()));
         db.rollback();
         return DeleteLogResult::Failed;
     }
+    // A name that matches no log deleted nothing: not reported as deleted.
+    if (removed == 0 && !listed)
+        return DeleteLogResult::NoRecords;
     g.CurrentLogName = MainLogName;
     g.LogRefreshPending = true;
     return DeleteLogResult::Deleted;
@@ -133,7 +149,8 @@ bool DeleteAllLogs(const QString &logbookPath, Globals &g)
     QSqlQuery q(db);
     ok = ok && q.exec(QStringLiteral("DELETE FROM MainLog"));
     if (ok) {
-        q.prepare(QStringLiteral("DELETE FROM LogList WHERE Log_Name IS NULL OR Log_Name <> ?"));
+        q.prepare(QStringLiteral(
+            "DELETE FROM LogList WHERE Log_Name IS NULL OR Log_Name <> ? COLLATE NOCASE"));
         q.addBindValue(MainLogName);
         ok = q.exec();
     }

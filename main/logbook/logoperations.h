@@ -23,9 +23,11 @@ inline QString LogDeletedText()
     return QStringLiteral("Log has been deleted.");
 }
 
-// Removes the contacts of the current log (names compared exactly) and its
-// LogList row unless it is "Main", in one transaction; "Main" becomes
-// current and LogRefreshPending is set. NoRecords when MainLog is empty.
+// Removes the contacts of the current log and its LogList row unless it is
+// "Main" (log names compared without regard to letter case), in one
+// transaction; "Main" becomes current and LogRefreshPending is set.
+// NoRecords, with nothing changed, when MainLog is empty or no log of that
+// name exists; Failed, with nothing changed, when a statement fails.
 DeleteLogResult DeleteCurrentLog(const QString &logbookPath, Globals &g);
 
 // Removes every contact and every LogList row but "Main".

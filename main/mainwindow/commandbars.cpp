@@ -135,9 +135,14 @@ void CommandBars::build()
     for (const char *mode : {"CW", "USB", "LSB", "RTTY", "PSK", "FM", "AM"})
         addCommand(toolBar(6), 0, QString::fromLatin1(mode),
                    QStringLiteral("mode") + QString::fromLatin1(mode));
-    for (const char *rig : {"A", "B", "C", "D"})
-        addCommand(toolBar(9), 0, QStringLiteral("Rig ") + QString::fromLatin1(rig),
-                   QStringLiteral("rig") + QString::fromLatin1(rig));
+    // The radio buttons: set-ups A to D and no radio.
+    int radioId = 1064;
+    for (const char *rig : {"A", "B", "C", "D", "None"}) {
+        QAction *a =
+            addCommand(toolBar(9), radioId++, QStringLiteral("Rig ") + QString::fromLatin1(rig),
+                       QStringLiteral("rig") + QString::fromLatin1(rig));
+        a->setCheckable(true);
+    }
 }
 
 QWidget *CommandBars::bar(int number) const

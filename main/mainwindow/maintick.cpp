@@ -4,11 +4,13 @@
 #include "main/core/settingsstore.h"
 #include "main/core/timezones.h"
 #include "main/core/tracelog.h"
+#include "main/mainwindow/openwindows.h"
 #include "main/mainwindow/startuphooks.h"
 #include "main/mainwindow/statusbar.h"
 
 #include <QApplication>
 #include <QLocale>
+#include <chrono>
 
 namespace velorin {
 
@@ -42,9 +44,16 @@ QString MainTick::setting(const QString &key, const QString &def) const
     return m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"), key, def) : def;
 }
 
-qint32 MainTick::timerSeconds() const
+QString MainTick::preferredLogOpener() const
 {
-    return now().time().msecsSinceStartOfDay() / 1000;
+    return PreferredLogOpener(setting(QStringLiteral("LogPreferred"), QStringLiteral("1")).toInt());
+}
+
+qint64 MainTick::SteadySeconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 void MainTick::Timer1_Timer()
@@ -66,6 +75,8 @@ void MainTick::MainTickBody()
 {
     if (!s.bWasActivated || m_g.SettingsDialogOpen)
         return;
+    if (m_hooks.radioTick)
+        m_hooks.radioTick();
     if (m_g.SpotHold) {
         DebugTrace(QStringLiteral("RemoteHoldB is true"));
         return;
@@ -73,7 +84,7 @@ void MainTick::MainTickBody()
     if (expressSetupStep())
         return;
     deferredOpens();
-    s.bRemote = m_g.CurrentRigInterface == QLatin1String("Velorin VP");
+    s.bRemote = m_g.Rig.sRigModel == QLatin1String("Velorin VP");
     radioPane();
     frequencyPane();
     if (m_g.SpotHold)
@@ -85,9 +96,7 @@ void MainTick::MainTickBody()
     if (s.bStartLogEdit) {
         s.bStartLogEdit = false;
         if (openWindow)
-            openWindow(setting(QStringLiteral("LogPreferred"), QStringLiteral("1")).toInt() == 1
-                           ? QStringLiteral("OpenAdvancedLog")
-                           : QStringLiteral("OpenBasicLog"));
+            openWindow(preferredLogOpener());
     }
     if (m_g.WebOnline) {
         m_g.WebOffline = false;
@@ -98,12 +107,12 @@ void MainTick::MainTickBody()
         m_bar.setPanePicture(MainStatusBar::Net, PanePicture::Off);
         m_bar.setPaneText(MainStatusBar::Net, QStringLiteral("Net Waiting..."));
     }
-    const QString iface = m_g.CurrentRigInterface.toLower();
-    const QString port = m_g.CurrentRigPort.toLower();
+    const QString iface = m_g.Rig.sRigModel.toLower();
+    const QString port = m_g.Rig.sRigPort.toLower();
     if (iface != QLatin1String("none") && s.bRigOKPending && port != QLatin1String("none") &&
         m_g.StationReady) {
         s.bRigOKPending = false;
-        m_bar.setPaneText(MainStatusBar::Radio, QStringLiteral("Rig ") + m_g.CurrentRigLetter +
+        m_bar.setPaneText(MainStatusBar::Radio, QStringLiteral("Rig ") + m_g.Rig.sRadioLetter +
                                                     QStringLiteral(" Online"));
         m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::On);
     } else if (iface != QLatin1String("none") && iface != QLatin1String("omni-rig 1") &&
@@ -145,9 +154,9 @@ bool MainTick::expressSetupStep()
     auto noRig = [this](const char *key) {
         return setting(QString::fromLatin1(key), QStringLiteral("none")) == QLatin1String("none");
     };
-    if (m_g.CurrentRigInterface != QLatin1String("none") || on("ExpressSetupOff") ||
-        s.bExpressDone || !m_g.StationReady || !s.bRigOKPending || !noRig("CurrentRigA") ||
-        !noRig("CurrentRigB") || !noRig("CurrentRigC"))
+    if (m_g.Rig.sRigModel != QLatin1String("none") || on("ExpressSetupOff") || s.bExpressDone ||
+        !m_g.StationReady || !s.bRigOKPending || !noRig("CurrentRigA") || !noRig("CurrentRigB") ||
+        !noRig("CurrentRigC"))
         return false;
     s.bExpressDone = true;
     const bool done = m_hooks.expressSetup && m_hooks.expressSetup();
@@ -163,12 +172,11 @@ void MainTick::deferredOpens()
         State::Request *request;
         const char *opener;
     };
-    const bool preferAdvanced =
-        setting(QStringLiteral("LogPreferred"), QStringLiteral("1")).toInt() != 0;
+    const QByteArray logOpener = preferredLogOpener().toLatin1();
     const Item items[] = {{&s.bOpenMap, "OpenMap"},
                           {&s.bOpenRTTY, "OpenRTTY"},
                           {&s.bOpenTuner, "OpenTuner"},
-                          {&s.bOpenLog, preferAdvanced ? "OpenAdvancedLog" : "OpenBasicLog"},
+                          {&s.bOpenLog, logOpener.constData()},
                           {&s.bOpenInstant, "OpenInstantWebPage"},
                           {&s.bOpenDXSM, "OpenSpotManager"}};
     for (const Item &i : items) {
@@ -187,10 +195,10 @@ void MainTick::deferredOpens()
 
 void MainTick::radioPane()
 {
-    const QString iface = m_g.CurrentRigInterface;
-    const QString letter = m_g.CurrentRigLetter;
+    const QString iface = m_g.Rig.sRigModel;
+    const QString letter = m_g.Rig.sRadioLetter;
     const QString paneText = m_bar.paneText(MainStatusBar::Radio);
-    if (iface != QLatin1String("none") && m_g.RadioOnline && m_g.StationReady) {
+    if (iface != QLatin1String("none") && m_g.Rig.bRadioOK && m_g.StationReady) {
         if (m_g.RadioPollOn) {
             if (iface.toLower() == QLatin1String("none")) {
                 if (!paneText.contains(QStringLiteral("Not Selected"))) {
@@ -216,14 +224,14 @@ void MainTick::radioPane()
     }
     if (s.bRadioIniting)
         return;
-    if (m_g.PendingTuneFrequency > 0) {
-        m_g.CurrentFrequency = m_g.PendingTuneFrequency;
-        m_g.CurrentSplitFrequency = m_g.PendingSplitFrequency;
+    if (m_g.Rig.lPendingFrequency > 0) {
+        m_g.Rig.lFrequency = m_g.Rig.lPendingFrequency;
+        m_g.Rig.lSplitFrequency = m_g.Rig.lPendingSplit;
     }
     const QString lowIface = iface.toLower();
     const bool due =
-        (lowIface != QLatin1String("none") && timerSeconds() > s.lRigRetryAt &&
-         m_g.CurrentRigPort.toLower() != QLatin1String("none") && !m_g.RigRetryStopped) ||
+        (lowIface != QLatin1String("none") && monotonicSeconds() > s.lRigRetryAt &&
+         m_g.Rig.sRigPort.toLower() != QLatin1String("none") && !m_g.RigRetryStopped) ||
         iface == QLatin1String("KWM380") || iface == QLatin1String("Pegasus") ||
         iface == QLatin1String("fldigi");
     if (due) {
@@ -233,8 +241,8 @@ void MainTick::radioPane()
         s.bRadioIniting = false;
         if (iface != QLatin1String("fldigi") && result != 1) {
             s.bRigFault = true;
-            m_g.RadioOnline = false;
-            s.lRigRetryAt = timerSeconds() + m_g.RadioRetryDelay;
+            m_g.Rig.bRadioOK = false;
+            s.lRigRetryAt = monotonicSeconds() + m_g.RadioRetryDelay;
             m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::Off);
             m_bar.setPaneText(MainStatusBar::Radio,
                               QStringLiteral("Rig ") + letter + QStringLiteral(" Waiting"));
@@ -250,7 +258,7 @@ void MainTick::radioPane()
                 "KWM380", "fldigi", "Ham Radio Deluxe", "Omni-Rig 1", "Pegasus", "Omni-Rig 2"};
             for (const char *name : selfConfirming)
                 if (iface == QLatin1String(name))
-                    m_g.RadioOnline = true;
+                    m_g.Rig.bRadioOK = true;
             m_bar.setPaneText(MainStatusBar::Radio,
                               QStringLiteral("Rig ") + letter + QStringLiteral(" Waiting"));
             m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::On);
@@ -267,13 +275,13 @@ void MainTick::radioPane()
     }
     if (!s.bRigFault) {
         s.bRigFault = true;
-        s.lRigRetryAt = timerSeconds() + m_g.RadioRetryDelay;
+        s.lRigRetryAt = monotonicSeconds() + m_g.RadioRetryDelay;
     }
 }
 
 void MainTick::frequencyPane()
 {
-    if (m_g.CurrentFrequency <= 0)
+    if (m_g.Rig.lFrequency <= 0)
         return;
     const QString text = m_bar.paneText(MainStatusBar::Frequency);
     if (!text.contains(QStringLiteral("A =")) && !text.contains(QStringLiteral("Waiting")) &&
@@ -282,8 +290,8 @@ void MainTick::frequencyPane()
         return;
     }
     m_bar.setPaneText(MainStatusBar::Frequency,
-                      FrequencyPaneText(m_g.CurrentFrequency, m_g.SplitOn,
-                                        m_g.CurrentSplitFrequency, m_g.CurrentRadioMode));
+                      FrequencyPaneText(m_g.Rig.lFrequency, m_g.Rig.bSplitOn,
+                                        m_g.Rig.lSplitFrequency, m_g.Rig.sMode));
     m_bar.setPanePicture(MainStatusBar::Frequency, PanePicture::On);
 }
 
@@ -302,7 +310,7 @@ void MainTick::clockStep(const QDateTime &t)
     }
     s.lastUtcOffsetSeconds = offset;
     UpdateUtcTime(m_g, t);
-    const QDateTime utc = t.addMSecs(qint64(-m_g.UtcOffsetHours * 3600000.0));
+    const QDateTime utc = t.toUTC();
     m_bar.setPaneText(MainStatusBar::Time, m_g.UtcTimeText + QStringLiteral(" UTC"));
     const QString month = QLocale::c().monthName(m_g.UtcMonth, QLocale::ShortFormat);
     if (setting(QStringLiteral("UseLocalTime"), QStringLiteral("False")) == QLatin1String("True"))

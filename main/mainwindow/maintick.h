@@ -29,7 +29,7 @@ public:
         bool bWasActivated = false;
         bool bRadioIniting = false;
         bool bRigFault = false;
-        qint32 lRigRetryAt = 0;
+        qint64 lRigRetryAt = 0; // on monotonicSeconds
         int vRigRetryCount = 0;
         bool bRemote = false;
         bool bRigOK = false, bWebOK = false, bTNCOK = false;
@@ -72,6 +72,10 @@ public:
     std::function<void(const QString &topic)> showHelp;
     // The clock (replaceable in tests).
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    // Seconds on a clock that never jumps (midnight, clock changes); the
+    // radio retry time is counted on it.
+    std::function<qint64()> monotonicSeconds = SteadySeconds;
+    static qint64 SteadySeconds();
 
     // The timer handler.
     void Timer1_Timer();
@@ -84,7 +88,7 @@ private:
     void frequencyPane();
     void clockStep(const QDateTime &now);
     QString setting(const QString &key, const QString &def = {}) const;
-    qint32 timerSeconds() const;
+    QString preferredLogOpener() const;
 
     Globals &m_g;
     MainStatusBar &m_bar;

@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -79,7 +80,12 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
         QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
         QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), this,
         SLOT(onPrepareForSleep(bool)));
+    startProgram = [](const QString &path) {
+        return QProcess::startDetached(path, {}, QDir::homePath());
+    };
     messageBox = [this](const QString &text, int icon, int buttons) {
+        // The splash stays on top: a box under it could not be answered.
+        CloseSplash();
         QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
                         QMessageBox::StandardButtons(buttons), this);
         return box.exec();
@@ -147,7 +153,7 @@ void MDIForm1::runStages()
     stage(101, QStringLiteral("prevent sleep"));
     DisableScreenSaver();
     stage(102, QStringLiteral("Error oSniff"));
-    m_g.RadioReady = false;
+    m_g.Rig.bServerReady = false;
     stage(31, QStringLiteral("Error loading CommandBars"));
     m_bars->build();
     bool firstRun = false;
@@ -191,8 +197,8 @@ void MDIForm1::runStages()
     if (hooks.cleanUpSpots)
         hooks.cleanUpSpots();
     stage(141, QStringLiteral("Check op system version"));
-    m_g.CurrentFrequency = 0;
-    m_g.PendingTuneFrequency = 0;
+    m_g.Rig.lFrequency = 0;
+    m_g.Rig.lPendingFrequency = 0;
     m_g.OSPlatformNumber = 2;
     stage(142, m_stage.text);
     stage(143, QStringLiteral("Update Velorin time variables"));
@@ -206,7 +212,7 @@ void MDIForm1::runStages()
     stage(16, QStringLiteral("Configure menus"));
     stage(17, QStringLiteral("Update rig toolbar"));
     if (hooks.updateRigToolbar)
-        hooks.updateRigToolbar(m_g.CurrentRigLetter);
+        hooks.updateRigToolbar(m_g.Rig.sRadioLetter);
     stage(171, m_stage.text);
     stage(172, QStringLiteral("Set GoList"));
     stage(18, QStringLiteral("Set up DX Atlas"));
@@ -260,14 +266,8 @@ void MDIForm1::prelude()
     m_bExpressDone = m_g.NoExpress;
     m_tick->s.bExpressDone = m_bExpressDone;
     m_placement = MainWindowPlacement();
-    if (!m_g.Settings || !LoadGlobalSettings(*m_g.Settings, m_g, m_placement)) {
-        m_g.LoadErrorDetected = true;
-        TraceAlways(QStringLiteral("Settings could not be loaded: ") +
-                    (m_g.Settings ? m_g.Settings->fileName() : QString()));
-        CloseSplash();
-        QMessageBox::warning(this, QStringLiteral("Velorin"),
-                             QStringLiteral("A load error was detected: please restart Velorin."));
-    }
+    if (!m_g.Settings || !LoadGlobalSettings(*m_g.Settings, m_g, m_placement))
+        settingsNotLoaded();
     if (m_g.Settings &&
         m_g.Settings->contains(QStringLiteral("Settings"), QStringLiteral("SkinIndex")))
         ApplySkinStyle(setting(QStringLiteral("SkinIndex")).toInt());
@@ -276,6 +276,36 @@ void MDIForm1::prelude()
         LoadLoaderOpenFlags(*m_g.Settings, m_reopen);
         m_notepadParms = setting(QStringLiteral("NotepadParms"));
     }
+}
+
+void MDIForm1::settingsNotLoaded()
+{
+    m_g.LoadErrorDetected = true;
+    const QString file = m_g.Settings ? m_g.Settings->fileName() : QString();
+    TraceAlways(QStringLiteral("Settings could not be loaded: ") + file);
+    if (!m_g.Settings) {
+        messageBox(QStringLiteral("A load error was detected: please restart Velorin."),
+                   QMessageBox::Warning, QMessageBox::Ok);
+        return;
+    }
+    if (m_g.Settings->status() != SettingsStore::Status::Malformed) {
+        messageBox(UnreadableSettingsText(file), QMessageBox::Warning, QMessageBox::Ok);
+        return;
+    }
+    const QString aside = SetAsideSettingsPath(file, QDateTime::currentDateTime());
+    if (messageBox(MalformedSettingsQuestion(file, aside), QMessageBox::Warning,
+                   QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    QString error;
+    if (!m_g.Settings->setAside(aside, &error)) {
+        TraceAlways(QStringLiteral("Settings file not set aside: ") + error);
+        messageBox(SettingsNotSetAsideText(file, error), QMessageBox::Warning, QMessageBox::Ok);
+        return;
+    }
+    TraceAlways(QStringLiteral("Settings file set aside as ") + aside);
+    m_g.LoadErrorDetected = false;
+    m_placement = MainWindowPlacement();
+    LoadGlobalSettings(*m_g.Settings, m_g, m_placement);
 }
 
 void MDIForm1::stage8()
@@ -298,9 +328,9 @@ void MDIForm1::stage8()
     if (!UnpackSpotBandFilter(m_g) || !UnpackSpotModeFilter(m_g))
         DebugTrace(QStringLiteral("UnpackOptionFlags: a quick-filter position could not be read"));
     if (m_g.NoRadio)
-        m_g.CurrentRigLetter = QStringLiteral("Z");
+        m_g.Rig.sRadioLetter = QStringLiteral("Z");
     if (hooks.assignCurrentRig)
-        hooks.assignCurrentRig(m_g.CurrentRigLetter);
+        hooks.assignCurrentRig(m_g.Rig.sRadioLetter);
 }
 
 void MDIForm1::stage9()
@@ -369,6 +399,9 @@ void MDIForm1::failurePath(int errorNumber, const QString &errorText, const QStr
     const QString notice = StartupFailureNotice(m_stage, errorText, log ? log->path() : QString());
     std::fprintf(stderr, "%s\n", notice.toLocal8Bit().constData());
     std::fflush(stderr);
+    // The operator started the program and must see why it ends.
+    if (messageBox)
+        messageBox(notice, QMessageBox::Critical, QMessageBox::Ok);
     if (log)
         log->close();
     while (QApplication::overrideCursor())
@@ -398,8 +431,12 @@ bool MDIForm1::event(QEvent *e)
 
 void MDIForm1::Form_Activate()
 {
-    if (!m_loaded)
+    // A box of the first activation runs its own loop, in which the
+    // activation event or the start fallback would come here again.
+    if (!m_loaded || m_activating)
         return;
+    m_activating = true;
+    const auto done = qScopeGuard([this] { m_activating = false; });
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     m_tick->s.bNoTimer = true;
@@ -408,13 +445,10 @@ void MDIForm1::Form_Activate()
         m_g.MainWindowWidth = width() * TwipsPerPixel;
         if (hooks.greetServers)
             hooks.greetServers();
-        if (!m_logCheckResult) {
-            CloseSplash();
-            QMessageBox::information(this, QStringLiteral("Velorin"),
-                                     m_logCheckName +
-                                         QStringLiteral(" logbook not found in current log "
-                                                        "file.  Reverting to Main"));
-        }
+        if (!m_logCheckResult)
+            messageBox(m_logCheckName + QStringLiteral(" logbook not found in current log "
+                                                       "file.  Reverting to Main"),
+                       QMessageBox::Information, QMessageBox::Ok);
         if (hooks.checkNewVersion)
             hooks.checkNewVersion();
         const QString greeting = setting(QStringLiteral("SpeakGreeting"));
@@ -535,7 +569,7 @@ void MDIForm1::closeEvent(QCloseEvent *event)
         DebugTrace(QStringLiteral("SaveGlobalSettings failed"));
     if (hooks.assignCurrentRig)
         hooks.assignCurrentRig(QStringLiteral("Z"));
-    m_g.CurrentRigInterface = QStringLiteral("none");
+    m_g.Rig.sRigModel = QStringLiteral("none");
     if (hooks.shutDownRig)
         hooks.shutDownRig();
     CloseSplash();
@@ -553,7 +587,7 @@ void MDIForm1::onCommand(int id, const QString &name)
         close();
         break;
     case CommandId::About: {
-        frmAbout about(m_g.MyCall, QString(), m_g.CurrentRig, this);
+        frmAbout about(m_g.MyCall, QString(), m_g.Rig.sRigModel, this);
         about.exec();
         break;
     }
@@ -569,6 +603,8 @@ void MDIForm1::onCommand(int id, const QString &name)
         m_opener->open(QStringLiteral("Form95"));
         break;
     default:
+        if (hooks.radioCommand && hooks.radioCommand(id))
+            break;
         DebugTrace(QStringLiteral("Command ") + QString::number(id) +
                    QStringLiteral(" is not handled yet"));
         break;
@@ -650,11 +686,27 @@ void MDIForm1::StatusBar_PaneClick(int id)
     MainTick::State &t = m_tick->s;
     switch (id) {
     case MainStatusBar::Net: {
-        bool connected = hooks.activeConnection && hooks.activeConnection();
-        if (!connected)
-            connected = OfferWebConnect();
-        if (connected)
-            tell(QStringLiteral("Velorin is connected to the Internet."));
+        // The answer comes without holding the window; a second click while
+        // it is awaited starts nothing.
+        if (m_netCheckPending)
+            break;
+        const auto answered = [this](bool connected) {
+            m_netCheckPending = false;
+            if (!connected)
+                connected = OfferWebConnect();
+            if (connected) {
+                const QString text = QStringLiteral("Velorin is connected to the Internet.");
+                if (hooks.speakDialog)
+                    hooks.speakDialog(text, true, false);
+                messageBox(text, QMessageBox::Information, QMessageBox::Ok);
+            }
+        };
+        if (!hooks.activeConnection) {
+            answered(false);
+            break;
+        }
+        m_netCheckPending = true;
+        hooks.activeConnection(answered);
         break;
     }
     case MainStatusBar::Live: {
@@ -725,7 +777,7 @@ void MDIForm1::StatusBar_PaneClick(int id)
         break;
     }
     case MainStatusBar::Radio: {
-        const QString iface = m_g.CurrentRigInterface;
+        const QString iface = m_g.Rig.sRigModel;
         if (iface == QLatin1String("none"))
             break;
         const QString rig = QStringLiteral("Rig (") + iface + QStringLiteral(") is ");
@@ -740,7 +792,7 @@ void MDIForm1::StatusBar_PaneClick(int id)
                 t.lRigRetryAt = 0;
                 m_g.RigRetryStopped = false;
             }
-        } else if (m_g.RadioReady && m_g.RadioOnline) {
+        } else if (m_g.Rig.bServerReady && m_g.Rig.bRadioOK) {
             tell(rig + QStringLiteral("online."));
             m_status->setPanePicture(MainStatusBar::Radio, PanePicture::On);
         } else {
@@ -787,15 +839,9 @@ bool MDIForm1::OpenRTTY()
     case 2: // the PSK terminal, same token
         shown = m_opener->open(QStringLiteral("OpenPSK"));
         break;
-    case 3: { // fldigi: started unless it runs already
-        const QString path = setting(QStringLiteral("FldigiPath"));
-        const bool running =
-            QProcess::execute(QStringLiteral("pgrep"),
-                              {QStringLiteral("-x"), QStringLiteral("fldigi")}) == 0;
-        if (!path.isEmpty() && !running)
-            QProcess::startDetached(path, {}, QDir::homePath());
+    case 3: // fldigi: started unless it runs already
+        startFldigiUnlessRunning();
         break;
-    }
     default:
         break;
     }
@@ -803,6 +849,31 @@ bool MDIForm1::OpenRTTY()
         hooks.setMode();
     return shown;
 }
+void MDIForm1::startFldigiUnlessRunning()
+{
+    const QString path = setting(QStringLiteral("FldigiPath"));
+    // One look at a time; the window goes on meanwhile.
+    if (path.isEmpty() || m_fldigiCheck)
+        return;
+    auto *check = new QProcess(this);
+    check->setObjectName(QStringLiteral("FldigiCheck"));
+    m_fldigiCheck = check;
+    const auto decide = [this, check, path](bool running) {
+        check->deleteLater();
+        if (!running && startProgram)
+            startProgram(path);
+    };
+    // pgrep answers 0 when a process of that name runs, 1 when none does.
+    connect(check, &QProcess::finished, this, [decide](int code, QProcess::ExitStatus status) {
+        decide(status == QProcess::NormalExit && code == 0);
+    });
+    connect(check, &QProcess::errorOccurred, this, [decide](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            decide(false);
+    });
+    check->start(QStringLiteral("pgrep"), {QStringLiteral("-x"), QStringLiteral("fldigi")});
+}
+
 bool MDIForm1::OpenBasicLog()
 {
     return m_opener->open(QStringLiteral("OpenBasicLog"));
@@ -885,21 +956,14 @@ void MDIForm1::SendStoredMessageF1(qint16 shift)
 void MDIForm1::sendStoredMessage(qint32 message, qint16 shift)
 {
     const StoredMessageAction action =
-        ChooseStoredMessageAction(m_g.CurrentRadioMode, m_g.DataPath, message);
+        ChooseStoredMessageAction(m_g.Rig.sMode, m_g.DataPath, message);
     switch (action.kind) {
     case StoredMessageAction::Kind::SendCw:
         if (sendCwMacro)
             sendCwMacro(action.message, shift);
         break;
     case StoredMessageAction::Kind::PlayVoice:
-        if (!m_mp31) {
-            m_mp31 = new QMediaPlayer(this);
-            m_mp31->setObjectName(QStringLiteral("mp31"));
-            m_audioOut = new QAudioOutput(this);
-            m_mp31->setAudioOutput(m_audioOut);
-        }
-        m_mp31->setSource(QUrl::fromLocalFile(action.voiceFile));
-        m_mp31->play();
+        playVoiceMessage(message);
         break;
     case StoredMessageAction::Kind::OutOfRange:
         DebugTrace(
@@ -908,6 +972,33 @@ void MDIForm1::sendStoredMessage(qint32 message, qint16 shift)
     case StoredMessageAction::Kind::None:
         break;
     }
+}
+
+void MDIForm1::playVoiceMessage(qint32 message)
+{
+    const QString file = VoiceMessageFile(m_g.DataPath, message);
+    if (!QFileInfo::exists(file))
+        return;
+    if (voicePlay) {
+        voicePlay(file);
+        return;
+    }
+    if (!m_mp31) {
+        m_mp31 = new QMediaPlayer(this);
+        m_mp31->setObjectName(QStringLiteral("mp31"));
+        m_audioOut = new QAudioOutput(this);
+        m_mp31->setAudioOutput(m_audioOut);
+    }
+    m_mp31->setSource(QUrl::fromLocalFile(file));
+    m_mp31->play();
+}
+
+void MDIForm1::stopVoiceMessage()
+{
+    if (voiceStop)
+        voiceStop();
+    if (m_mp31)
+        m_mp31->stop();
 }
 
 void MDIForm1::DisableScreenSaver()

@@ -78,6 +78,14 @@ public:
 
     // The radio control's CW sender; until a radio is set up nothing is sent.
     std::function<void(qint16 message, qint16 shift)> sendCwMacro;
+    // The voice keyer: plays audio/F<n>.mp3 of the data folder on the
+    // window's player; a missing file plays nothing. Stop ends it.
+    void playVoiceMessage(qint32 message);
+    void stopVoiceMessage();
+    QMediaPlayer *voicePlayer() const { return m_mp31; }
+    // Where the voice keyer's sound goes; the window's player when empty.
+    std::function<void(const QString &file)> voicePlay;
+    std::function<void()> voiceStop;
 
     // The openers; each opens, raises or moves its window.
     bool OpenSpectrum();
@@ -103,6 +111,8 @@ public:
     // Every message box of the frame goes through here (title "Velorin");
     // tests answer it.
     std::function<int(const QString &text, int icon, int buttons)> messageBox;
+    // Starts an outside program on its own (tests record it instead).
+    std::function<bool(const QString &path)> startProgram;
 
     QMdiArea *mdiArea() const { return m_mdi; }
     WindowOpener &opener() const { return *m_opener; }
@@ -128,6 +138,9 @@ private:
     void stage(int number, const QString &text);
     void runStages();
     void prelude();
+    // The settings file could not be read: says which and why, and offers to
+    // set a damaged one aside and go on with the defaults.
+    void settingsNotLoaded();
     void stage8();
     void stage9();
     void servers();
@@ -136,6 +149,9 @@ private:
     void onCommand(int id, const QString &name);
     bool reopenStep();
     void sendStoredMessage(qint32 message, qint16 shift);
+    // Starts fldigi when no process of that name runs; the look is made
+    // without waiting on the window thread.
+    void startFldigiUnlessRunning();
     void applyPlacement(const MainWindowPlacement &p);
     void DisableScreenSaver();
     void EnableScreenSaver();
@@ -171,6 +187,9 @@ private:
     bool m_loaded = false;
     bool m_startupFailed = false;
     bool m_firstActivationDone = false;
+    bool m_activating = false;
+    bool m_netCheckPending = false;
+    QPointer<QObject> m_fldigiCheck;
     bool m_startupWaiting = false;
     bool m_firstFrequency = false;
     int m_connectorError = 0;

@@ -121,6 +121,11 @@ void WriteOpenWindowFlags(SettingsStore &store, const ReopenFlags &flags)
                    flags[ReopenIndex(key)] ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
+QString PreferredLogOpener(qint32 logPreferred)
+{
+    return logPreferred == 1 ? QStringLiteral("OpenAdvancedLog") : QStringLiteral("OpenBasicLog");
+}
+
 ReopenChoice NextReopen(ReopenFlags &flags, QString &notepadParms, qint32 logPreferred,
                         const QString &moveOutside)
 {
@@ -138,8 +143,8 @@ ReopenChoice NextReopen(ReopenFlags &flags, QString &notepadParms, qint32 logPre
         flags[i] = false;
         c.kind = ReopenChoice::Kind::Window;
         c.opener = QString::fromLatin1(e[i].opener);
-        if (c.opener == QLatin1String("OpenAdvancedLog") && logPreferred != 1)
-            c.opener = QStringLiteral("OpenBasicLog");
+        if (c.opener == QLatin1String("OpenAdvancedLog"))
+            c.opener = PreferredLogOpener(logPreferred);
         c.setsLoadPending = std::strcmp(e[i].key, "ClockOpenOnStart") != 0;
         return c;
     }

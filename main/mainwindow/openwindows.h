@@ -44,6 +44,10 @@ void WriteOpenWindowFlags(SettingsStore &store, const ReopenFlags &flags);
 
 // One step of the reopening: the Notepad first, then the first recorded
 // window; clears what it returns.
+// The opener of the operator's preferred log window: the log window when
+// "LogPreferred" is 1, the Quick Log for any other value.
+QString PreferredLogOpener(qint32 logPreferred);
+
 struct ReopenChoice
 {
     enum class Kind { Notepad, Window, Done } kind = Kind::Done;

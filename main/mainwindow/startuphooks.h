@@ -61,10 +61,17 @@ struct StartupHooks
     std::function<void()> offerLogbookBackup;
     // Sends the current mode to the radio again (after the RTTY opener).
     std::function<void()> setMode;
+    // The radio steps of every tick: a linked program's focus call, the end
+    // of the CW hold, the finish after the radio server's OK, rotor errors.
+    std::function<void()> radioTick;
+    // A command of the radio toolbar (ids 1064 to 1068); true when handled.
+    std::function<bool(int commandId)> radioCommand;
 
     // Status panes: the web server's connection and telnet calls, the
     // packet-node server's text, the internet connection and speech.
-    std::function<bool()> activeConnection;
+    // Asks the web server whether it is connected; the answer comes later,
+    // through `answer` (never when the window is gone).
+    std::function<void(std::function<void(bool connected)> answer)> activeConnection;
     std::function<bool()> connectToInternet;
     std::function<void(const QString &text)> telnetSend;
     std::function<void()> telnetClose;

@@ -33,4 +33,37 @@ QString StartupFailureNotice(const StartupStage &stage, const QString &errorText
            (traceLogPath.isEmpty() ? QStringLiteral("(none)") : traceLogPath);
 }
 
+QString SetAsideSettingsPath(const QString &settingsFile, const QDateTime &now)
+{
+    return settingsFile + QStringLiteral(".damaged-") +
+           now.toString(QStringLiteral("yyyyMMdd-hhmmss"));
+}
+
+QString MalformedSettingsQuestion(const QString &settingsFile, const QString &asidePath)
+{
+    return QStringLiteral("The settings file\n") + settingsFile +
+           QStringLiteral("\ncannot be read: it is not a settings file Velorin understands.\n\n"
+                          "Yes: set it aside as\n") +
+           asidePath +
+           QStringLiteral("\n(it is kept, not deleted) and start with the default settings.\n\n"
+                          "No: leave it as it is; Velorin starts with the default settings and "
+                          "saves no settings this time.");
+}
+
+QString SettingsNotSetAsideText(const QString &settingsFile, const QString &error)
+{
+    return QStringLiteral("The settings file\n") + settingsFile +
+           QStringLiteral("\ncould not be set aside (") + error +
+           QStringLiteral(").\nIt is left as it is; Velorin starts with the default settings and "
+                          "saves no settings this time.");
+}
+
+QString UnreadableSettingsText(const QString &settingsFile)
+{
+    return QStringLiteral("The settings file\n") + settingsFile +
+           QStringLiteral("\ncannot be read (check that it belongs to you and may be read).\n"
+                          "It is left as it is; Velorin starts with the default settings and "
+                          "saves no settings this time.");
+}
+
 } // namespace velorin

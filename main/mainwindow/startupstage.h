@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <optional>
 #include <stdexcept>
@@ -36,9 +37,19 @@ private:
 QString StartupFailureLine(const StartupStage &stage, int errorNumber, const QString &errorText,
                            const QString &errorSource);
 
-// What the operator sees on standard error: the stage and where the trace
-// log lies.
+// What the operator is told, in a box and on standard error: the stage, the
+// reason and where the trace log lies.
 QString StartupFailureNotice(const StartupStage &stage, const QString &errorText,
                              const QString &traceLogPath);
+
+// A settings file that cannot be parsed is set aside under this name
+// ("<file>.damaged-<yyyyMMdd-hhmmss>"), beside the file.
+QString SetAsideSettingsPath(const QString &settingsFile, const QDateTime &now);
+
+// The question for a settings file that cannot be parsed, the notice when it
+// could not be set aside, and the notice for a file that cannot be read.
+QString MalformedSettingsQuestion(const QString &settingsFile, const QString &asidePath);
+QString SettingsNotSetAsideText(const QString &settingsFile, const QString &error);
+QString UnreadableSettingsText(const QString &settingsFile);
 
 } // namespace velorin

@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -116,25 +115,47 @@ void SetWindowTopmost(QWidget *window, bool topmost)
     window->show();
 }
 
-void RunProgramAndWait(const QString &commandLine, qint32 windowStyle, QWidget *parent)
+bool RunProgramAndWait(const QString &commandLine, qint32 windowStyle, QWidget *owner,
+                       const std::function<void()> &finished)
 {
+    Q_UNUSED(windowStyle); // the started program places its own windows
+    static const QString runName = QStringLiteral("RunProgramAndWait");
+    // One run per window: a second request while the first runs is refused.
+    if (owner)
+        for (const QProcess *running : owner->findChildren<QProcess *>(runName))
+            if (running->state() != QProcess::NotRunning)
+                return false;
+    const auto tell = [owner](const QString &error) {
+        auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Error"),
+                                    QStringLiteral("Error starting task Export Error:\n") + error,
+                                    QMessageBox::Ok, owner);
+        box->setObjectName(QStringLiteral("RunProgramError"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    };
     QStringList args = QProcess::splitCommand(commandLine);
-    QProcess process;
-    QString error = QStringLiteral("No program given");
-    if (!args.isEmpty()) {
-        const QString program = args.takeFirst();
-        process.start(program, args);
-        error = process.waitForStarted() ? QString() : process.errorString();
+    if (args.isEmpty()) {
+        tell(QStringLiteral("No program given"));
+        return false;
     }
-    if (!error.isEmpty()) {
-        QMessageBox::warning(parent, QStringLiteral("Error"),
-                             QStringLiteral("Error starting task Export Error:\n") + error);
-        return;
-    }
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    if (process.state() != QProcess::NotRunning)
-        loop.exec();
+    // The window thread goes on; the end of the program comes as a signal.
+    auto *process = new QProcess(owner);
+    process->setObjectName(runName);
+    QObject::connect(process, &QProcess::finished, process, [process, finished] {
+        process->deleteLater();
+        if (finished)
+            finished();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, tell](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         tell(process->errorString());
+                         process->deleteLater();
+                     });
+    const QString program = args.takeFirst();
+    process->start(program, args);
+    return true;
 }
 
 bool SplitColor(qint32 colour, qint16 &red, qint16 &green, qint16 &blue)

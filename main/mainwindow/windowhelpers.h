@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QAction;
 class QTextEdit;
@@ -33,9 +34,11 @@ qint32 SetScrollThumb(QPlainTextEdit *box, qint32 position);
 // resizing or activating it.
 void SetWindowTopmost(QWidget *window, bool topmost);
 
-// Starts a program and waits for it to end while the program goes on
-// handling its events. A program that cannot start is reported in a box.
-void RunProgramAndWait(const QString &commandLine, qint32 windowStyle, QWidget *parent = nullptr);
+// Starts a program and returns at once; `finished` runs when it has ended.
+// A program that cannot start is reported in a box. One run per owner at a
+// time: while one runs, another request starts nothing and gives false.
+bool RunProgramAndWait(const QString &commandLine, qint32 windowStyle, QWidget *owner = nullptr,
+                       const std::function<void()> &finished = {});
 
 // Red, green and blue of a colour number (red lowest). Always true.
 bool SplitColor(qint32 colour, qint16 &red, qint16 &green, qint16 &blue);

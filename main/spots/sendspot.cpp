@@ -73,7 +73,7 @@ bool WriteLocalSpot(const Globals &g, const OwnSpotEntry &entry, const QString &
         {"prefix", wpx},
         {"spottercont", spotterContinent},
         {"dxdistance", 0},
-        {"index", LocalSpotDupeKey(dxu, g.CurrentFrequency, g.MyCall, entry.note, hhmm)},
+        {"index", LocalSpotDupeKey(dxu, g.Rig.lFrequency, g.MyCall, entry.note, hhmm)},
         {"foldername", QStringLiteral("Inbox")},
         {"tested", 0},
     };
@@ -140,7 +140,7 @@ std::optional<OwnSpotEntry> SendSpot(Globals &g, bool automatic, qint32 frequenc
     OwnSpotEntry entry;
     if (automatic) {
         entry.call = GetFocusCallSign(g);
-        const qint32 f = frequency100Hz > 0 ? frequency100Hz : g.CurrentFrequency / 10;
+        const qint32 f = frequency100Hz > 0 ? frequency100Hz : g.Rig.lFrequency / 10;
         entry.frequencyText = QString::number(f);
         entry.note = g.LogAddLocalSpot.size() > 1 ? g.LogAddLocalSpot.mid(1)
                                                   : QStringLiteral("Worked and logged");

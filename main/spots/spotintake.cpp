@@ -463,7 +463,7 @@ void SpotIntake::drain()
 
 int SpotIntake::storeClusterLines(int maxLines)
 {
-    const QDateTime utcNow = UtcDateTimeAt(QDateTime::currentDateTime(), m_g.UtcOffsetHours);
+    const QDateTime utcNow = QDateTime::currentDateTimeUtc();
     QList<IncomingSpot> spots;
     for (int i = 0; i < maxLines && !m_clusterWork.empty(); ++i) {
         const ClusterLine work = m_clusterWork.front();
@@ -490,7 +490,7 @@ int SpotIntake::storeClusterLines(int maxLines)
 
 int SpotIntake::storePage(const QString &page)
 {
-    const QDateTime utcNow = UtcDateTimeAt(QDateTime::currentDateTime(), m_g.UtcOffsetHours);
+    const QDateTime utcNow = QDateTime::currentDateTimeUtc();
     const WebParseOutcome parsed = LooksLikeHtmlPage(page)
                                        ? WebPageSpots(page, m_rule, utcNow)
                                        : WebListSpots(page, m_wideColumns, m_rule, utcNow);

@@ -40,6 +40,8 @@ int RunBusServer(QObject *object, const QString &service, const QString &path)
     platform::BusServerHost host(bus);
     QObject::connect(&host, &platform::BusServerHost::lastClientGone, qApp,
                      &QCoreApplication::quit);
+    QObject::connect(&host, &platform::BusServerHost::connectionLost, qApp,
+                     &QCoreApplication::quit);
     QString error;
     if (!host.publish(service, path, object, &error)) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(service), qPrintable(error));

@@ -1,6 +1,9 @@
 #include "netservers/dunmere/clstnc.h"
 
-#include "netservers/common/httpclient.h"
+#include <QDateTime>
+#include <QFile>
+
+#include "platform/httpclient.h"
 #include "netservers/common/serverlog.h"
 #include "netservers/common/serversettings.h"
 #include "netservers/dunmere/tncmodels.h"
@@ -69,6 +72,17 @@ clsTNC::clsTNC(DunmereSetup setup, QObject *parent) : QObject(parent), m_setup(s
 }
 
 clsTNC::~clsTNC() = default;
+
+void clsTNC::logLine(const QString &text)
+{
+    if (m_startLogPath.isEmpty())
+        return;
+    QFile file(m_startLogPath);
+    if (file.open(QIODevice::Append | QIODevice::Text))
+        file.write((QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char(' ') + text +
+                    QLatin1Char('\n'))
+                       .toUtf8());
+}
 
 QString clsTNC::version()
 {
@@ -270,7 +284,9 @@ void clsTNC::portReadyRead()
         const QByteArray bytes = m_port->read(kReadChunk);
         if (!m_running || !m_timer1->isActive())
             continue;
-        handleTncInput(QString::fromLatin1(bytes));
+        const QString text = m_nodeText.decode(bytes);
+        if (!text.isEmpty())
+            handleTncInput(text);
     }
 }
 
@@ -444,14 +460,21 @@ int clsTNC::GetLiveOnline()
         ++m_liveListCounter;
         return 0;
     }
+    // The listing waits below the caller's time-out; a call arriving while
+    // it waits is answered at once.
+    if (m_ftpListing)
+        return 0;
     const ServerSettings settings(m_setup.settingsPath);
     const QString host = settings.value(QStringLiteral("LiveFtpHost")).trimmed();
     const QString user = settings.value(QStringLiteral("LiveFtpUser"));
     const QString password = settings.secret(QStringLiteral("LiveFtpPassword"));
+    m_ftpListing = true;
     const HttpClient::FtpListing listing = m_ftp->listFtpAndWait(
-        host, user, password, QStringLiteral("incoming"), QStringLiteral("*.txt"), false);
+        host, user, password, QStringLiteral("incoming"), QStringLiteral("*.txt"), true);
+    m_ftpListing = false;
     if (!listing.error.isEmpty()) {
         m_ftpLoggedIn = false;
+        logLine(QStringLiteral("Live list: ") + listing.error);
         return 0; // counter unchanged: the next call tries again
     }
     m_ftpLoggedIn = true;

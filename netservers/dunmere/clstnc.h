@@ -1,5 +1,6 @@
 #pragma once
 
+#include "netservers/common/nodetext.h"
 #include "netservers/common/serverfolders.h"
 #include "netservers/dunmere/packetnodeparser.h"
 
@@ -11,9 +12,13 @@
 class QSerialPort;
 class QTimer;
 
+namespace velorin::platform {
+class HttpClient;
+}
+
 namespace velorin::netservers {
 
-class HttpClient;
+using platform::HttpClient;
 
 struct DunmereSetup
 {
@@ -110,6 +115,7 @@ signals:
     void WebLiveDir(const QString &DirData);
 
 private:
+    void logLine(const QString &text);
     void handleTncInput(const QString &text);
     void deliver(const QVector<NodeEvent> &events);
     void portReadyRead();
@@ -125,6 +131,7 @@ private:
     QTimer *m_timer1 = nullptr;
     HttpClient *m_ftp = nullptr;
     PacketNodeParser m_parser;
+    NodeTextDecoder m_nodeText;
 
     int m_iTimeoutTimer = 0;
     bool m_bTimeoutTimerSet = true;
@@ -144,6 +151,7 @@ private:
     bool m_liveOnline = false;
     int m_liveListCounter = 0;
     bool m_ftpLoggedIn = false;
+    bool m_ftpListing = false;
     QString m_ownCall;
     QString m_meterAddress, m_meterMessage;
     bool m_trackEnabled = false;

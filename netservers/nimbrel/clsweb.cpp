@@ -1,6 +1,7 @@
 #include "netservers/nimbrel/clsweb.h"
 
-#include "netservers/common/httpclient.h"
+#include "netservers/common/nodetext.h"
+#include "platform/httpclient.h"
 #include "netservers/common/serverlog.h"
 #include "netservers/common/serversettings.h"
 #include "netservers/nimbrel/audioconverter.h"
@@ -9,9 +10,9 @@
 #include "netservers/nimbrel/telnetspotbatcher.h"
 #include "netservers/nimbrel/webpages.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
@@ -26,12 +27,9 @@ namespace {
 
 constexpr qint64 kReadChunk = 64 * 1024;
 
-// Page text: UTF-8 when it is valid UTF-8, else one character per byte.
 QString pageText(const QByteArray &bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+    return BusSafeText(TextFromBytes(bytes));
 }
 
 QString socketStateName(int state)
@@ -96,6 +94,8 @@ clsWeb::clsWeb(NimbrelSetup setup, QObject *parent)
     m_batcher = std::make_unique<TelnetSpotBatcher>();
     connect(m_socket, &QTcpSocket::readyRead, this, &clsWeb::telnetReadyRead);
     connect(m_socket, &QTcpSocket::connected, this, [this] {
+        // Reported here once; the state watch then has nothing new to say.
+        m_lastSocketState = 7;
         if (gateOpen())
             emit TelnetError(QStringLiteral("Connected"));
     });
@@ -233,20 +233,25 @@ short clsWeb::SetWebConnectionStatus(bool Connected)
     return 0;
 }
 
+bool clsWeb::online() const
+{
+    return m_setup.internetReachable ? m_setup.internetReachable() : InternetReachable();
+}
+
 bool clsWeb::ActiveConnection()
 {
-    return InternetReachable();
+    return online();
 }
 
 bool clsWeb::DialInternet()
 {
     // There is no autodial here: report whether the network is up.
-    const bool online = InternetReachable();
-    if (!online)
+    const bool reachable = online();
+    if (!reachable)
         trace(QStringLiteral("DialInternet: dial-up not available, no internet connection"));
     if (gateOpen())
-        emit DialUpIsDone(online);
-    return online;
+        emit DialUpIsDone(reachable);
+    return reachable;
 }
 
 bool clsWeb::DisconnectModem()
@@ -258,7 +263,7 @@ bool clsWeb::DisconnectModem()
 short clsWeb::TestWebConnection(const QString &, const QString &, const QString &, const QString &)
 {
     if (gateOpen())
-        emit PingSuccess(InternetReachable());
+        emit PingSuccess(online());
     return 0;
 }
 
@@ -338,6 +343,7 @@ void clsWeb::resetTelnetStream()
 {
     m_telnetFilter = std::make_unique<TelnetFilter>();
     m_batcher = std::make_unique<TelnetSpotBatcher>();
+    m_nodeText.reset();
 }
 
 short clsWeb::DumpTelnetBuffer()
@@ -351,9 +357,9 @@ void clsWeb::telnetReadyRead()
         const TelnetFilter::Output out = m_telnetFilter->filter(m_socket->read(kReadChunk));
         if (!out.reply.isEmpty())
             m_socket->write(out.reply);
-        if (out.text.isEmpty())
+        const QString chunk = m_nodeText.decode(out.text);
+        if (chunk.isEmpty())
             continue;
-        const QString chunk = QString::fromLatin1(out.text);
         const TelnetSpotBatcher::Batch batch = m_batcher->add(chunk);
         const bool reportOverflow = batch.droppedLongLine && !m_overflowReported;
         m_overflowReported = batch.droppedLongLine || (m_overflowReported && !batch.endedLine);
@@ -620,20 +626,18 @@ void clsWeb::liveListArrived(const QString &response)
     m_liveListCounter = 1;
 }
 
+// Answers at once: the list arrives with WebLiveDir, as the timer's own fetch
+// does. 1 when a fetch was started (or one is under way).
 int clsWeb::GetLiveOnline()
 {
-    int result = 0;
-    if ((m_liveListCounter == 0 || m_liveListCounter > 59 || m_bGetLiveOnline) &&
-        !m_serviceHost.isEmpty()) {
-        const QString address = serviceBase() + QLatin1String("/programs/GetLiveList.php");
-        HttpClient::Result r = m_http2->getAndWait(address);
-        if (r.body.isEmpty())
-            r = m_http2->getAndWait(address);
-        liveListArrived(pageText(r.body));
-        result = 1;
+    const bool due = m_liveListCounter == 0 || m_liveListCounter > 59 || m_bGetLiveOnline;
+    if (!due || m_serviceHost.isEmpty()) {
+        ++m_liveListCounter;
+        return 0;
     }
-    ++m_liveListCounter;
-    return result;
+    m_bGetLiveOnline = true;
+    startLiveList();
+    return 1;
 }
 
 void clsWeb::SendFlash(const QString &, int rxfreq, int txfreq, const QString &mode,
@@ -735,9 +739,18 @@ QString clsWeb::GetSpotActivity(const QString &sCall, int lTime)
     const QString address = serviceBase() + QLatin1String("/programs/GetSpotData1.php?call=") +
                             QString::fromLatin1(QUrl::toPercentEncoding(sCall)) +
                             QLatin1String("&time=") + QString::number(lTime);
-    HttpClient::Result r = m_http5->getAndWait(address);
-    if (r.body.isEmpty())
-        r = m_http5->getAndWait(address);
+    // The caller waits for the text: both tries share one bound below its
+    // time-out, and a call arriving while one waits is answered at once.
+    if (m_spotActivityBusy)
+        return {};
+    m_spotActivityBusy = true;
+    const QDeadlineTimer deadline(HttpClient::kBusCallWaitMs);
+    HttpClient::Result r = m_http5->getAndWait(address, int(deadline.remainingTime()));
+    if (r.body.isEmpty() && deadline.remainingTime() > 1000)
+        r = m_http5->getAndWait(address, int(deadline.remainingTime()));
+    m_spotActivityBusy = false;
+    if (!r.ok())
+        trace(QStringLiteral("Spot activity: ") + r.error);
     return pageText(r.body);
 }
 

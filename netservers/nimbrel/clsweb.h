@@ -1,19 +1,25 @@
 #pragma once
 
+#include "netservers/common/nodetext.h"
 #include "netservers/common/serverfolders.h"
 #include "netservers/nimbrel/livestatus.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QTimer;
 class QTcpSocket;
 
+namespace velorin::platform {
+class HttpClient;
+}
+
 namespace velorin::netservers {
 
-class HttpClient;
+using platform::HttpClient;
 class ServerLog;
 class TelnetFilter;
 class TelnetSpotBatcher;
@@ -24,6 +30,9 @@ struct NimbrelSetup
 {
     ServerFolders folders;
     QString settingsPath;
+    // Whether the internet can be reached; the system's answer unless a
+    // caller (a test) gives its own.
+    std::function<bool()> internetReachable;
 };
 
 // Nimbrel's web server object: a telnet cluster connection, web cluster and
@@ -182,6 +191,7 @@ private:
     void trace(const QString &text);
     QString serviceBase() const;
     int socketState() const;
+    bool online() const;
 
     NimbrelSetup m_setup;
     std::unique_ptr<ServerLog> m_log;
@@ -198,6 +208,7 @@ private:
     HttpClient *m_http6 = nullptr; // web cluster pages and service spot lists
     std::unique_ptr<TelnetFilter> m_telnetFilter;
     std::unique_ptr<TelnetSpotBatcher> m_batcher;
+    NodeTextDecoder m_nodeText;
     std::unique_ptr<AudioConverter> m_audio;
 
     bool m_cancel = false;
@@ -249,6 +260,7 @@ private:
     QString m_trackCall;
     QString m_trackDataFile;
     bool m_chatUsersRequest = false;
+    bool m_spotActivityBusy = false;
 };
 
 } // namespace velorin::netservers

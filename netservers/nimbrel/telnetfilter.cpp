@@ -18,6 +18,9 @@ TelnetFilter::Output TelnetFilter::filter(const QByteArray &bytes)
     out.text.reserve(bytes.size());
     for (const char ch : bytes) {
         const auto byte = static_cast<unsigned char>(ch);
+        if ((m_state == State::Sub || m_state == State::SubCommand) &&
+            m_subBytes >= kMaxSubnegotiation)
+            m_state = State::Data;
         switch (m_state) {
         case State::Data:
             // NUL is telnet padding (CR NUL) and cannot travel in a bus string.
@@ -35,6 +38,7 @@ TelnetFilter::Output TelnetFilter::filter(const QByteArray &bytes)
                 m_state = State::Option;
             } else if (byte == SB) {
                 m_state = State::Sub;
+                m_subBytes = 0;
             } else {
                 m_state = State::Data; // NOP, GA and the like carry nothing
             }
@@ -48,10 +52,12 @@ TelnetFilter::Output TelnetFilter::filter(const QByteArray &bytes)
             m_state = State::Data;
             break;
         case State::Sub:
+            ++m_subBytes;
             if (byte == IAC)
                 m_state = State::SubCommand;
             break;
         case State::SubCommand:
+            ++m_subBytes;
             m_state = byte == SE ? State::Data : State::Sub;
             break;
         }

@@ -17,6 +17,10 @@ public:
         QByteArray reply; // negotiation answers to send back
     };
 
+    // A subnegotiation longer than this is no real one: the filter gives up
+    // on it and reads plain text again.
+    static constexpr int kMaxSubnegotiation = 512;
+
     Output filter(const QByteArray &bytes);
 
     // `text` as it goes on the wire (255 doubled).
@@ -26,6 +30,7 @@ private:
     enum class State { Data, Command, Option, Sub, SubCommand };
     State m_state = State::Data;
     unsigned char m_verb = 0;
+    int m_subBytes = 0;
 };
 
 } // namespace velorin::netservers

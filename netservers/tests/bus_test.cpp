@@ -1,5 +1,6 @@
 #include "dunmereproxy.h"
 #include "nimbrelproxy.h"
+#include "testsupport/privatebus.h"
 #include "testsupport/tempfolder.h"
 
 #include <QDBusConnection>
@@ -9,6 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using velorin::testing::PrivateBus;
 using velorin::testing::TempFolder;
 
 namespace {
@@ -20,11 +22,15 @@ struct ServerProgram
 {
     TempFolder home;
     QProcess process;
+    QString busAddress; // of a private bus, when one is used
 
-    bool start(const QString &program, const QString &service)
+    bool start(const QString &program, const QString &service,
+               QDBusConnection bus = QDBusConnection::sessionBus())
     {
         home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Databases"));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (bus.name() != QDBusConnection::sessionBus().name())
+            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
         env.insert(QStringLiteral("HOME"), home.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.file(QStringLiteral("config")));
         process.setProcessEnvironment(env);
@@ -32,8 +38,9 @@ struct ServerProgram
         process.start(program, {});
         if (!process.waitForStarted())
             return false;
-        QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
-        return QTest::qWaitFor([&] { return bus->isServiceRegistered(service).value(); }, kWaitMs);
+        QDBusConnectionInterface *names = bus.interface();
+        return QTest::qWaitFor([&] { return names->isServiceRegistered(service).value(); },
+                               kWaitMs);
     }
 
     int stop()
@@ -98,4 +105,32 @@ TEST(BusPrograms, DunmereAnswersOnTheSessionBus)
     tnc.CheckDunmereOK().waitForFinished();
     ASSERT_TRUE(QTest::qWaitFor([&] { return ok.count() == 1; }, kWaitMs));
     EXPECT_EQ(dunmere.stop(), 0);
+}
+
+// A server whose bus goes away ends with it rather than living on unreachable.
+TEST(BusPrograms, ServersEndWhenTheirBusGoesAway)
+{
+    const struct
+    {
+        const char *program, *service;
+    } servers[] = {{NIMBREL_EXE, "org.quorvane.Nimbrel"}, {DUNMERE_EXE, "org.quorvane.Dunmere"}};
+    for (const auto &server : servers) {
+        SCOPED_TRACE(server.service);
+        PrivateBus privateBus;
+        ASSERT_TRUE(privateBus.up());
+        QDBusConnection bus =
+            QDBusConnection::connectToBus(privateBus.address(), QStringLiteral("watcher"));
+        {
+            ServerProgram program;
+            program.busAddress = privateBus.address();
+            ASSERT_TRUE(program.start(QString::fromLatin1(server.program),
+                                      QString::fromLatin1(server.service), bus));
+            QSignalSpy finished(&program.process, &QProcess::finished);
+            privateBus.end();
+            EXPECT_TRUE(finished.wait(kWaitMs) || !finished.isEmpty());
+            program.process.kill();
+            program.process.waitForFinished();
+        }
+        QDBusConnection::disconnectFromBus(QStringLiteral("watcher"));
+    }
 }

@@ -1,14 +1,16 @@
-#include "netservers/common/httpclient.h"
+#include "platform/httpclient.h"
 #include "testservers.h"
 #include "testsupport/tempfolder.h"
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <gtest/gtest.h>
 
-using velorin::netservers::HttpClient;
+using velorin::platform::HttpClient;
 using velorin::testing::TempFolder;
 using velorin::testing::TestHttpServer;
 
@@ -43,7 +45,7 @@ TEST(HttpClient, UntrustedCertificateIsRefused)
     ASSERT_EQ(openssl.exitCode(), 0);
 
     QProcess server;
-    server.start(QStringLiteral("python3"),
+    server.start(QStringLiteral(VELORIN_PYTHON3),
                  {QStringLiteral("-c"), QString::fromLatin1(kHttpsServer),
                   temp.file(QStringLiteral("cert.pem")), temp.file(QStringLiteral("key.pem"))});
     QString banner;
@@ -96,4 +98,63 @@ TEST(HttpClient, AbortEndsARunningRequestPromptly)
     ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, kWaitMs));
     EXPECT_EQ(result->error, QStringLiteral("aborted"));
     EXPECT_FALSE(client.isRunning());
+}
+
+// A reply that comes after the wait gave up lands nowhere, and the client
+// goes on working.
+TEST(HttpClient, ABoundedWaitEndsAndALateReplyIsDropped)
+{
+    TestHttpServer server;
+    server.setMode(TestHttpServer::Mode::NeverAnswer);
+    HttpClient client;
+    const HttpClient::Result silent = client.getAndWait(server.base() + QStringLiteral("/s"), 200);
+    EXPECT_EQ(silent.error, QStringLiteral("no answer within 1 s"));
+    EXPECT_TRUE(silent.body.isEmpty());
+    server.setMode(TestHttpServer::Mode::Pages);
+    server.setPage("/ok", "fine");
+    EXPECT_EQ(client.getAndWait(server.base() + QStringLiteral("/ok")).body, QByteArray("fine"));
+}
+
+namespace {
+
+// An FTP server without TLS that records every command it is sent.
+class PlainFtpServer : public QTcpServer
+{
+public:
+    PlainFtpServer()
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = nextPendingConnection()) {
+                s->write("220 plain FTP\r\n");
+                connect(s, &QTcpSocket::readyRead, this, [this, s] {
+                    while (s->canReadLine()) {
+                        const QByteArray line = s->readLine().trimmed();
+                        commands << line;
+                        s->write(line.startsWith("USER") ? "331 password please\r\n"
+                                                         : "500 not understood\r\n");
+                    }
+                });
+            }
+        });
+    }
+    QList<QByteArray> commands;
+};
+
+} // namespace
+
+TEST(HttpClient, AnFtpPasswordIsNeverSentWithoutTls)
+{
+    PlainFtpServer server;
+    HttpClient client;
+    const HttpClient::FtpListing listing =
+        client.listFtpAndWait(QStringLiteral("127.0.0.1:") + QString::number(server.serverPort()),
+                              QStringLiteral("k1abc"), QStringLiteral("hunter2"),
+                              QStringLiteral("incoming"), QStringLiteral("*.txt"), true, 5000);
+    EXPECT_TRUE(listing.error.contains(QStringLiteral("TLS"))) << listing.error.toStdString();
+    EXPECT_TRUE(listing.files.isEmpty());
+    for (const QByteArray &command : server.commands) {
+        EXPECT_FALSE(command.startsWith("PASS")) << command.constData();
+        EXPECT_FALSE(command.startsWith("USER")) << command.constData();
+    }
 }

@@ -1,6 +1,9 @@
 #include "netservers/common/clusterlogin.h"
+#include "platform/httpclient.h"
+#include "netservers/common/nodetext.h"
 #include "netservers/nimbrel/clsweb.h"
 #include "netservers/nimbrel/connectionstate.h"
+#include "netservers/nimbrel/telnetfilter.h"
 #include "netservers/nimbrel/telnetspotbatcher.h"
 #include "testservers.h"
 #include "testsupport/tempfolder.h"
@@ -11,10 +14,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
 using namespace velorin::netservers;
+using velorin::platform::HttpClient;
 using velorin::testing::TempFolder;
 using velorin::testing::TestClusterNode;
 using velorin::testing::TestHttpServer;
@@ -100,17 +105,17 @@ TEST_F(NimbrelFixture, LogsInAndDeliversEachSpotLineOnceInOrder)
     ASSERT_TRUE(QTest::qWaitFor([&] { return node.received().contains("s3cret\r\n"); }, kWaitMs));
     EXPECT_TRUE(login.checkedIn());
 
-    // Spot lines cut at awkward places, with a WWV line between them.
-    node.send(kSpot1.left(30));
-    QTest::qWait(20);
-    node.send(kSpot1.mid(30) + kSpot2.left(10));
-    QTest::qWait(20);
-    node.send(kSpot2.mid(10) + kWwv + kSpot3.left(79));
-    QTest::qWait(20);
-    node.send(kSpot3.mid(79));
+    // Spot lines cut at awkward places, with a WWV line between them; each
+    // piece arrives before the next is sent.
+    const QList<QByteArray> pieces = {kSpot1.left(30), kSpot1.mid(30) + kSpot2.left(10),
+                                      kSpot2.mid(10) + kWwv + kSpot3.left(79), kSpot3.mid(79)};
+    for (const QByteArray &piece : pieces) {
+        node.send(piece);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return raw.endsWith(QString::fromLatin1(piece)); }, kWaitMs));
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return linesOf(spots).size() >= 3; }, kWaitMs))
         << spots.toStdString() << "\nraw: " << raw.toStdString();
-    QTest::qWait(50);
     EXPECT_EQ(linesOf(spots), (QStringList{lineText(kSpot1), lineText(kSpot2), lineText(kSpot3)}));
     EXPECT_TRUE(raw.contains(QString::fromLatin1(kWwv)));
 
@@ -119,13 +124,103 @@ TEST_F(NimbrelFixture, LogsInAndDeliversEachSpotLineOnceInOrder)
     EXPECT_FALSE(log.contains("s3cret"));
 }
 
+// What a node sends that the text of the events could not carry as it is.
+TEST_F(NimbrelFixture, NodeTextReachesTheEventsWhole)
+{
+    const QByteArray iacSb("\xff\xfa\x18", 3);
+    const struct
+    {
+        const char *name;
+        QByteArray sent;
+        QString shown; // what TelnetData carries of it
+    } cases[] = {
+        {"NUL inside a line", QByteArray("Hello ot\0her\r\n", 14) + kSpot1,
+         QStringLiteral("Hello other\r\n") + QString::fromLatin1(kSpot1)},
+        {"UTF-8", "Z\xc3\xbcrich calling\r\n" + kSpot1,
+         QStringLiteral("Z\u00fcrich calling\r\n") + QString::fromLatin1(kSpot1)},
+        {"Latin-1", "Z\xfcrich calling\r\n" + kSpot1,
+         QStringLiteral("Z\u00fcrich calling\r\n") + QString::fromLatin1(kSpot1)},
+        {"unterminated subnegotiation",
+         iacSb + QByteArray(TelnetFilter::kMaxSubnegotiation - 1, 'x') + "\r\n" + kSpot1,
+         QStringLiteral("\r\n") + QString::fromLatin1(kSpot1)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestClusterNode node;
+        QString raw, spots;
+        QStringList errors;
+        clsWeb web(setup());
+        web.NimbrelOK();
+        QObject::connect(&web, &clsWeb::TelnetData, [&](const QString &chunk) { raw += chunk; });
+        QObject::connect(&web, &clsWeb::TelnetDXSpot,
+                         [&](const QString &batch) { spots += batch; });
+        QObject::connect(&web, &clsWeb::TelnetError, [&](const QString &e) { errors << e; });
+        web.TelnetConnect(QStringLiteral("127.0.0.1"), short(node.port()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return node.hasClient(); }, kWaitMs));
+        node.send(c.sent);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return spots.contains(lineText(kSpot1)); }, kWaitMs))
+            << raw.toStdString();
+        EXPECT_EQ(raw, c.shown);
+        EXPECT_FALSE(raw.contains(QChar(0)));
+        // "Connected" once, however often the state is looked at.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, kWaitMs));
+        node.closeClient();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return errors.contains(QStringLiteral("Closed")); }, kWaitMs));
+        EXPECT_EQ(errors.count(QStringLiteral("Connected")), 1) << errors.join('|').toStdString();
+    }
+}
+
+TEST(NodeText, DecodingChunkByChunk)
+{
+    const struct
+    {
+        const char *name;
+        QList<QByteArray> chunks;
+        QString text;
+    } cases[] = {
+        {"UTF-8 cut inside a character", {"Z\xc3", "\xbcrich"}, QStringLiteral("Z\u00fcrich")},
+        {"three-byte character in three reads", {"\xe2", "\x82", "\xac"}, QStringLiteral("\u20ac")},
+        {"Latin-1 ending in a lead byte", {"caf\xe9", "\r\n"}, QStringLiteral("caf\u00e9\r\n")},
+        {"Latin-1", {"Gr\xfc\xdf"}, QStringLiteral("Gr\u00fc\u00df")},
+        {"NUL and a non-character",
+         {QByteArray("a\0b", 3), "\xef\xbf\xbf"
+                                 "c"},
+         QStringLiteral("abc")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        NodeTextDecoder decoder;
+        QString text;
+        for (const QByteArray &chunk : c.chunks)
+            text += decoder.decode(chunk);
+        EXPECT_EQ(text, c.text);
+    }
+}
+
+TEST(TelnetFilterBounds, AnEndlessSubnegotiationGivesWayToText)
+{
+    TelnetFilter filter;
+    QByteArray text;
+    text += filter.filter(QByteArray("\xff\xfa\x18", 3)).text;
+    // The option byte and what follows count to the bound.
+    for (int i = 0; i < 4; ++i)
+        text += filter.filter(QByteArray(TelnetFilter::kMaxSubnegotiation / 4, 'x')).text;
+    text.remove(0, 1); // the one byte past the bound is text again
+    text += filter.filter("\r\nDX de K1ABC\r\n").text;
+    EXPECT_EQ(text, QByteArray("\r\nDX de K1ABC\r\n"));
+    // A real one stays out of the text.
+    EXPECT_EQ(filter.filter(QByteArray("a\xff\xfa\x18\x01\xff\xf0z", 8)).text, QByteArray("az"));
+}
+
 TEST_F(NimbrelFixture, BadNodeInputStaysBoundedAndTheNodeCanBeReached)
 {
     TestClusterNode node("login: ");
+    QString raw, spots;
+    QStringList errors;
     clsWeb web(setup());
     web.NimbrelOK();
-    QString spots;
-    QStringList errors;
+    QObject::connect(&web, &clsWeb::TelnetData, [&](const QString &chunk) { raw += chunk; });
     QObject::connect(&web, &clsWeb::TelnetDXSpot, [&](const QString &batch) { spots += batch; });
     QObject::connect(&web, &clsWeb::TelnetError, [&](const QString &e) { errors << e; });
     web.TelnetConnect(QStringLiteral("127.0.0.1"), short(node.port()));
@@ -142,7 +237,8 @@ TEST_F(NimbrelFixture, BadNodeInputStaysBoundedAndTheNodeCanBeReached)
 
     // The node drops the connection in the middle of a line.
     node.send("DX de W1AW:      140");
-    QTest::qWait(50);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return raw.endsWith(QStringLiteral("W1AW:      140")); }, kWaitMs));
     node.closeClient();
     ASSERT_TRUE(QTest::qWaitFor([&] { return errors.contains(QStringLiteral("Closed")); }, kWaitMs))
         << errors.join(QLatin1Char('|')).toStdString();
@@ -186,7 +282,7 @@ TEST_F(NimbrelFixture, WebClusterPageAndServiceSpotListArriveThroughEvents)
     temp.writeFile(QStringLiteral("www/spots.html"),
                    "<html>Sendora DX-spots<PRE>ZS6AA 21074.0 G4ABC FT8<br></PRE></html>");
     QProcess python;
-    python.setProgram(QStringLiteral("python3"));
+    python.setProgram(QStringLiteral(VELORIN_PYTHON3));
     python.setArguments({QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
                          QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
                          QStringLiteral("--directory"), temp.file(QStringLiteral("www"))});
@@ -203,16 +299,20 @@ TEST_F(NimbrelFixture, WebClusterPageAndServiceSpotListArriveThroughEvents)
     const QString base =
         QStringLiteral("http://127.0.0.1:") + portPattern.match(banner).captured(1);
 
+    // Nothing is fetched before NimbrelOK: every answer comes after it, and
+    // only the last address asked for is fetched.
+    bool okGiven = false;
+    QList<bool> afterOk;
     clsWeb web(setup());
     QSignalSpy responses(&web, &clsWeb::WebResponse);
     QSignalSpy data(&web, &clsWeb::WebData);
-    // Nothing is fetched before NimbrelOK.
+    QObject::connect(&web, &clsWeb::WebResponse, [&] { afterOk << okGiven; });
     web.GetWebClusterSpots(base + QStringLiteral("/nothing.html"));
     web.GetWebClusterSpots(base + QStringLiteral("/cluster.html"));
-    QTest::qWait(1300);
-    EXPECT_EQ(responses.count(), 0);
+    okGiven = true;
     web.NimbrelOK();
     ASSERT_TRUE(QTest::qWaitFor([&] { return data.count() == 1; }, kWaitMs));
+    EXPECT_FALSE(afterOk.contains(false));
     EXPECT_EQ(data.at(0).at(0).toString(),
               QStringLiteral("JA1ABC  14025.0 W1AW cq dx\r\nVK9XX  7012.5 DL1XYZ up 2"));
     ASSERT_GE(responses.count(), 2);
@@ -281,32 +381,53 @@ TEST_F(NimbrelFixture, CancelHoldsEventsBackUntilEnabled)
     ASSERT_EQ(responses.count(), 2);
     EXPECT_EQ(responses.at(1).at(0).value<short>(), clsWeb::kCancelled);
     web.TestWebConnection({}, {}, {}, {});
+    // The page's arrival while cancelled raises nothing.
+    QList<QSignalSpy *> fetched;
+    for (HttpClient *client : web.findChildren<HttpClient *>())
+        fetched << new QSignalSpy(client, &HttpClient::finished);
+    auto anyFetched = [&] {
+        return std::any_of(fetched.begin(), fetched.end(),
+                           [](const QSignalSpy *spy) { return !spy->isEmpty(); });
+    };
     web.GetWebClusterSpots(server.base() + QStringLiteral("/ok"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 1; }, kWaitMs));
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor(anyFetched, kWaitMs));
+    qDeleteAll(fetched);
     EXPECT_EQ(responses.count(), 2);
     EXPECT_EQ(ping.count(), 0);
 
+    // The held-back page is done before the next fetch starts; only the new
+    // fetch's two answers follow the two cancel answers.
     web.EnableWebOperation();
     web.TestWebConnection({}, {}, {}, {});
     ASSERT_EQ(ping.count(), 1);
-    EXPECT_EQ(ping.at(0).at(0).toBool(), InternetReachable());
     web.GetWebClusterSpots(server.base() + QStringLiteral("/ok"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return data.count() == 1; }, kWaitMs));
+    EXPECT_EQ(server.requests().size(), 2);
+    ASSERT_EQ(responses.count(), 4);
+    EXPECT_EQ(responses.at(2).at(0).value<short>(), clsWeb::kFetchStarted);
+    EXPECT_EQ(responses.at(3).at(0).value<short>(), clsWeb::kFetchGotText);
 }
 
-TEST_F(NimbrelFixture, ConnectionStateIsReportedTruthfully)
+TEST_F(NimbrelFixture, ConnectionStateIsReportedAsTheSystemKnowsIt)
 {
-    clsWeb web(setup());
-    QSignalSpy dialled(&web, &clsWeb::DialUpIsDone);
-    const bool online = InternetReachable();
-    EXPECT_EQ(web.ActiveConnection(), online);
-    EXPECT_EQ(web.DialInternet(), online);
-    ASSERT_EQ(dialled.count(), 1);
-    EXPECT_EQ(dialled.at(0).at(0).toBool(), online);
-    EXPECT_FALSE(web.DisconnectModem());
-    EXPECT_EQ(web.SetWebConnectionStatus(true), 0);
-    EXPECT_TRUE(web.bGotWeb());
+    for (const bool reachable : {true, false}) {
+        SCOPED_TRACE(reachable);
+        NimbrelSetup withState = setup();
+        withState.internetReachable = [reachable] { return reachable; };
+        clsWeb web(withState);
+        QSignalSpy dialled(&web, &clsWeb::DialUpIsDone);
+        QSignalSpy ping(&web, &clsWeb::PingSuccess);
+        EXPECT_EQ(web.ActiveConnection(), reachable);
+        EXPECT_EQ(web.DialInternet(), reachable);
+        ASSERT_EQ(dialled.count(), 1);
+        EXPECT_EQ(dialled.at(0).at(0).toBool(), reachable);
+        web.TestWebConnection({}, {}, {}, {});
+        ASSERT_EQ(ping.count(), 1);
+        EXPECT_EQ(ping.at(0).at(0).toBool(), reachable);
+        EXPECT_FALSE(web.DisconnectModem());
+        EXPECT_EQ(web.SetWebConnectionStatus(true), 0);
+        EXPECT_TRUE(web.bGotWeb());
+    }
 }
 
 TEST_F(NimbrelFixture, LiveStatusPostsAndSpotActivityReachTheService)
@@ -349,8 +470,9 @@ TEST_F(NimbrelFixture, LiveStatusPostsAndSpotActivityReachTheService)
     }
     EXPECT_EQ(records, 1);
 
+    // The call answers at once; the list follows as an event.
     EXPECT_EQ(web.GetLiveOnline(), 1);
-    ASSERT_EQ(liveDir.count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return liveDir.count() == 1; }, kWaitMs));
     EXPECT_EQ(liveDir.at(0).at(0).toString(), QStringLiteral("K1ABC;W1AW;"));
     EXPECT_EQ(web.GetLiveOnline(), 0); // counter now between 1 and 59
     EXPECT_EQ(web.GetSpotActivity(QStringLiteral("JA1ABC"), 60), QStringLiteral("3 spots"));

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QUrl>
+#include <QUrlQuery>
+
 using namespace velorin::netservers;
 using Kind = PageContent::Kind;
 
@@ -89,21 +92,69 @@ TEST(LiveStatus, RecordText)
     EXPECT_EQ(text.count(QLatin1Char('|')), 37);
 }
 
-TEST(LiveStatus, PostAddresses)
+TEST(LiveStatus, PostAddressesCarryEveryValueWhole)
 {
-    EXPECT_EQ(PostAddress(QStringLiteral("http://h/a"), QString()), QStringLiteral("http://h/a"));
-    EXPECT_EQ(PostAddress(QStringLiteral("http://h/a?x=1"), QStringLiteral("&y=2")),
-              QStringLiteral("http://h/a?x=1&y=2"));
-    EXPECT_EQ(PostAddress(QStringLiteral("http://h/a"), QStringLiteral("y=2")),
-              QStringLiteral("http://h/a?y=2"));
+    const struct
+    {
+        const char *address, *message, *expected;
+    } cases[] = {
+        {"http://h/a", "", "http://h/a"},
+        {"http://h/a?x=1", "&y=2", "http://h/a?x=1&y=2"},
+        {"http://h/a", "y=2", "http://h/a?y=2"},
+        {"http://h/a", "msg=Bob & Al", "http://h/a?msg=Bob%20%26%20Al"},
+        {"http://h/a", "room=Room #2&n=1", "http://h/a?room=Room%20%232&n=1"},
+        {"http://h/a", "q=a+b=c", "http://h/a?q=a+b%3Dc"},
+        {"http://h/a", "info=up+2+%26+qrz", "http://h/a?info=up+2+%26+qrz"},
+        {"http://h/a",
+         "city=Z\xc3\xbc"
+         "rich",
+         "http://h/a?city=Z%C3%BCrich"},
+        {"http://h/a", "done=100%25&raw=50%", "http://h/a?done=100%25&raw=50%25"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(PostAddress(QString::fromLatin1(c.address), QString::fromUtf8(c.message)),
+                  QString::fromLatin1(c.expected));
+    }
 }
 
-TEST(LiveStatus, SecretsAreMaskedForLogs)
+TEST(LiveStatus, RecordValuesArePercentEncoded)
 {
-    EXPECT_EQ(RedactSecrets(QStringLiteral("http://h/p.php?call=K1ABC&password=hunter2&x=1")),
-              QStringLiteral("http://h/p.php?call=K1ABC&password=***&x=1"));
-    EXPECT_EQ(RedactSecrets(QStringLiteral("user=a&pwd=b")), QStringLiteral("user=a&pwd=***"));
-    EXPECT_EQ(RedactSecrets(QStringLiteral("call=K1ABC")), QStringLiteral("call=K1ABC"));
+    LiveStatusRecord record;
+    record.ownCall = QStringLiteral("K1ABC");
+    record.rxFrequency = 1402500;
+    record.mode = QStringLiteral("USB");
+    record.product = QStringLiteral("Bob & Al #2");
+    record.city = QStringLiteral("Room #2?x=1");
+    const QString orlimb = OrlimbRecordText(record);
+    EXPECT_EQ(orlimb, QStringLiteral("K1ABC|14.025.00|USB|Bob_%26_Al_%232|"));
+    const QString live = LiveStatusRecordText(record);
+    EXPECT_TRUE(live.contains(QStringLiteral("|Room_%232%3Fx%3D1|")));
+    EXPECT_EQ(live.count(QLatin1Char('|')), 37);
+    for (const QString &text : {orlimb, live}) {
+        const QUrl url(QStringLiteral("https://h/p.php?update=") + text);
+        EXPECT_EQ(QUrlQuery(url).queryItems().size(), 1) << text.toStdString();
+        EXPECT_TRUE(url.fragment().isEmpty());
+    }
+}
+
+TEST(LiveStatus, SecretsAreMaskedWhereverTheKeyStands)
+{
+    const struct
+    {
+        const char *text, *expected;
+    } cases[] = {
+        {"http://h/p.php?call=K1ABC&password=hunter2&x=1",
+         "http://h/p.php?call=K1ABC&password=***&x=1"},
+        {"user=a&pwd=b", "user=a&pwd=***"},
+        {"post message: password=hunter2", "post message: password=***"},
+        {"return test: token=abc123 ok", "return test: token=*** ok"},
+        {"post message: call=K1ABC&Secret=x", "post message: call=K1ABC&Secret=***"},
+        {"http report: api_key=zz", "http report: api_key=***"},
+        {"call=K1ABC", "call=K1ABC"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RedactSecrets(QString::fromLatin1(c.text)), QString::fromLatin1(c.expected));
 }
 
 TEST(ConnectionState, DefaultRouteFromRoutingTables)

@@ -51,3 +51,27 @@ TEST(DataProtection, PlainValuesAreNotProtectedForms)
     EXPECT_FALSE(DataProtection::isProtectedForm(QStringLiteral("hunter2")));
     EXPECT_FALSE(DataProtection::isProtectedForm(QString()));
 }
+
+TEST(DataProtection, SecretStoreEntriesWrittenUnderAnotherSpellingAreStillRead)
+{
+    const auto form = [](const char *name) {
+        return QStringLiteral("keyring1:") + QString::fromLatin1(QByteArray(name).toBase64());
+    };
+    const QString name = QStringLiteral("settings/qrzpassword");
+    struct Case
+    {
+        QString stored;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {form("settings/qrzpassword"), {name}},
+        {form("Settings/qrzpassword"), {name, QStringLiteral("Settings/qrzpassword")}},
+        {form("SETTINGS/QRZPassword"), {name, QStringLiteral("SETTINGS/QRZPassword")}},
+        {form("RigA/qrzpassword"), {name}}, // another key's entry is never read
+        {QStringLiteral("enc1:AAAA"), {name}},
+        {QStringLiteral("plain"), {name}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DataProtection::entryNamesToRead(name, c.stored), c.names)
+            << c.stored.toStdString();
+}

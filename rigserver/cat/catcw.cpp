@@ -48,4 +48,21 @@ QByteArray nextK3CWCommand(QString &queue, bool remote, int cwIntervalMs, bool &
     return command.toLatin1();
 }
 
+QByteArray nextKenwoodCWCommand(QString &queue, bool remote, bool ts590, bool &more)
+{
+    more = false;
+    if (queue.isEmpty())
+        return {};
+    const qsizetype take = remote ? queue.size() : ts590 ? 20 : 15;
+    QString text = queue.left(take);
+    queue.remove(0, text.size());
+    more = !queue.isEmpty();
+    if (ts590 && !remote) {
+        while (text.startsWith(QLatin1Char(' ')))
+            text.remove(0, 1);
+        text = text.leftJustified(24, QLatin1Char(' '));
+    }
+    return (QStringLiteral("KY ") + text + QLatin1Char(';')).toLatin1();
+}
+
 } // namespace tavrix::cat

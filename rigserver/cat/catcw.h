@@ -22,4 +22,10 @@ std::optional<CWBufferReading> parseCWBufferReply(const QByteArray &reply);
 // characters taken leave `queue`; `more` tells whether text remains.
 QByteArray nextK3CWCommand(QString &queue, bool remote, int cwIntervalMs, bool &more);
 
+// The next "KY" command of a Kenwood-style radio, which has no buffer query:
+// 15 characters a command; the TS-590S takes 20 with leading blanks dropped,
+// padded to its fixed 24 text positions. Remote operation sends the whole
+// queue at once.
+QByteArray nextKenwoodCWCommand(QString &queue, bool remote, bool ts590, bool &more);
+
 } // namespace tavrix::cat

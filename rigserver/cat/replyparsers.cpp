@@ -59,7 +59,7 @@ std::optional<int> powerSdrModeCode(int value)
 
 std::optional<int> dxsr8ModeCode(int digit)
 {
-    static const int t[] = {1, 0, 2, 3, 4, 5};
+    static const int t[] = {0, 1, 2, 3, 4, 5};
     return codeFrom(t, 6, digit);
 }
 

@@ -13,7 +13,6 @@
 
 #include "rigserver/cat/catbytes.h"
 #include "rigserver/cat/catcw.h"
-#include "rigserver/cat/parallelport.h"
 #include "rigserver/cat/pegasusfiles.h"
 #include "rigserver/cat/replyparsers.h"
 #include "rigserver/cat/textcommandport.h"
@@ -950,9 +949,21 @@ void RigCatEngine::queueCATCW(const QString &text)
 
 void RigCatEngine::SendQueuedCATCW()
 {
-    SendK3CWChunk();
-    setJob(Job::JobCATCWBuffer);
-    writeBytes("TB;", QStringLiteral("Check CW buffer"));
+    const RigContext rig = context();
+    if (rig.isElecraftK3()) {
+        SendK3CWChunk();
+        setJob(Job::JobCATCWBuffer);
+        writeBytes("TB;", QStringLiteral("Check CW buffer"));
+        return;
+    }
+    if (rig.family != 6 && rig.family != 9)
+        return;
+    bool more = false;
+    const QByteArray command = nextKenwoodCWCommand(m_catCWQueue, state().RemoteOn,
+                                                    rig.model == QLatin1String("TS-590S"), more);
+    m_catCWPending = more;
+    if (!command.isEmpty())
+        writeBytes(command, QStringLiteral("Send CW: ") + latin(command));
 }
 
 void RigCatEngine::SendK3CWChunk()
@@ -1129,10 +1140,7 @@ void RigCatEngine::pollTick()
         }
     }
     if (f == 3) {
-        if (m_sMeterRequest) {
-            m_sMeterRequest = false;
-            fGetSMeter();
-        }
+        pollTickWithoutQueries();
         return;
     }
     if (f == 24 || f == 28 || f == 11 || f == 0)
@@ -1195,6 +1203,44 @@ void RigCatEngine::pollTick()
     } else {
         s.ModePending = false;
         fSetMode(s.ModeToSend);
+    }
+}
+
+// A radio without split by CAT gets nothing; the trace says why.
+bool RigCatEngine::splitUnavailable(const RigContext &rig)
+{
+    if (splitAvailable(rig))
+        return false;
+    trace(QStringLiteral("Split is not available by CAT on the ") + rig.model);
+    return true;
+}
+
+// The early FT-1000 ROMs are not read back: each tick writes one parked
+// request (frequency, mode, split) and otherwise asks for the S-meter.
+void RigCatEngine::pollTickWithoutQueries()
+{
+    TavrixState &s = state();
+    if (!m_tickQueue.isEmpty()) {
+        const CatWrite w = m_tickQueue.takeFirst();
+        writeBytes(w.bytes, w.label);
+    } else if (s.PendingFrequency >= 1) {
+        fSetFreq(s.PendingFrequency);
+        s.PendingFrequency = 0;
+    } else if (s.ModePending) {
+        s.ModePending = false;
+        fSetMode(s.ModeToSend);
+    } else if (s.SplitVFOPending) {
+        s.SplitVFOPending = false;
+        fSetSplit(s.SplitVFO);
+    } else if (s.SplitSetCount >= 1) {
+        --s.SplitSetCount;
+        setSplitFreq(s.SplitFrequencyToSet, s.SplitOnlyFreq);
+    } else if (s.EndSplitPending) {
+        s.EndSplitPending = false;
+        endSplitFreq();
+    } else if (m_sMeterRequest) {
+        m_sMeterRequest = false;
+        fGetSMeter();
     }
 }
 
@@ -1297,11 +1343,15 @@ QVariant RigCatEngine::setSplitFreq(qint32 frequency, bool onlyFrequency)
     if ((isKenwoodFamily(f) || f == 15 || f == 19 || f == 25) && !m_commandedMode.isEmpty() &&
         !onlyFrequency)
         fSetMode(m_commandedMode);
+    if (splitUnavailable(rig))
+        return 0;
     const QList<CatWrite> writes =
         splitFrequencyCommands(rig, frequency, onlyFrequency, s.SplitOffRequested, s.DualRxOn);
     if (isIcomFamily(f)) {
         server().ReportSplitFrequency(frequency);
         runAcknowledgedSequence(writes, Job::JobSplitStep1);
+    } else if (f == 3) {
+        m_tickQueue += writes;
     } else if (f == 4 || f == 5) {
         m_tickQueue += writes;
         s.SplitRepeatCount = -1;
@@ -1327,6 +1377,8 @@ QVariant RigCatEngine::endSplitFreq()
     } else if (isIcomFamily(rig.family)) {
         runAcknowledgedSequence(writes, Job::JobEndSplit1);
         written = writes.isEmpty() ? 0 : int(writes.first().bytes.size());
+    } else if (rig.family == 3) {
+        m_tickQueue += writes; // one command per tick, as the rig is paced
     } else {
         for (const CatWrite &w : writes)
             written += writeBytes(w.bytes, w.label);
@@ -1339,9 +1391,13 @@ QVariant RigCatEngine::endSplitFreq()
 void RigCatEngine::fSetSplit(const QString &vfo)
 {
     const RigContext rig = context();
+    if (splitUnavailable(rig))
+        return;
     const QList<CatWrite> writes = setSplitCommands(rig, vfo);
     if (isIcomFamily(rig.family))
         runAcknowledgedSequence(writes, Job::JobSplitVfo1);
+    else if (rig.family == 3)
+        m_tickQueue += writes;
     else
         writeAll(writes);
     if (!writes.isEmpty()) {
@@ -1702,7 +1758,7 @@ void RigCatEngine::writeControlPort(quint8 value)
     const QString port = state().ControlParallelPort;
     if (port.isEmpty())
         return;
-    if (!writeParallelData(port, value))
+    if (!server().stationLinks().writeParallelByte(port, value))
         trace(QStringLiteral("Parallel port write failed: ") + port);
 }
 

@@ -124,6 +124,8 @@ private:
     void fSetSplit(const QString &vfo);
     void fSetDual(const QString &onOff);
     void fCopyAtoB();
+    void pollTickWithoutQueries();
+    bool splitUnavailable(const RigContext &rig);
     qint16 fGetSMeter();
     void sendNext(Job job, const QByteArray &command, const QString &label, int replyLength = 0);
     bool goOnOrApply();

@@ -50,6 +50,16 @@ QByteArray mhzText(qint32 frequency)
     return hz.left(hz.size() - 6) + '.' + hz.right(6);
 }
 
+// The Yaesu text radios name the transmit VFO with FT. The FTdx9000 and the
+// FT-450 take FT0 (A) and FT1 (B); on the FT-950/FT-2000/FTdx5000 class
+// those toggle, and FT2 (A) and FT3 (B) set the VFO.
+QByteArray yaesuTxVfo(const RigContext &rig, bool vfoB)
+{
+    if (rig.modelHas("9000") || rig.modelHas("450"))
+        return vfoB ? "FT1;" : "FT0;";
+    return vfoB ? "FT3;" : "FT2;";
+}
+
 int modeIndex(const QString &mode)
 {
     static const char *const names[] = {"lsb",  "usb",   "cw",  "cwr",  "am",     "amsync", "fm",
@@ -61,6 +71,13 @@ int modeIndex(const QString &mode)
 }
 
 } // namespace
+
+bool splitAvailable(const RigContext &rig)
+{
+    // The FT-847 has no VFO B and no split command; opcodes 02/81/82 are the
+    // FT-817/857/897's.
+    return !(rig.family == 13 && rig.modelHas("847"));
+}
 
 QByteArray replyTerminator(int family)
 {
@@ -346,8 +363,9 @@ ModeCommand modeCommand(const RigContext &rig, const QString &requested, ModeSet
         if (g[i] >= 0)
             out.writes << CatWrite{"AL2G" + QByteArray::number(g[i]) + '\r', label};
     } else if (f == 27) {
-        static const char *const rfm[] = {"00", "01", "02", "03", "04",    nullptr, "05",
-                                          "00", "01", "01", "01", nullptr, nullptr, nullptr};
+        // The radio's own list: 00 USB, 01 LSB, 02 CW-U, 03 CW-L, 04 AM, 05 FM.
+        static const char *const rfm[] = {"01", "00", "02", "03", "04",    nullptr, "05",
+                                          "01", "00", "00", "00", nullptr, nullptr, nullptr};
         if (rfm[i]) {
             out.writes << CatWrite{QByteArray("AL~RW_RFM") + rfm[i] + "\r\n", label};
             out.replyLength = 17;
@@ -423,6 +441,15 @@ QList<CatWrite> splitFrequencyCommands(const RigContext &rig, qint32 f, bool onl
         if (switchOn)
             out << w(bytes({0, 0, 0, 1, 1}), "Split On");
         break;
+    case 3:
+        // The early FT-1000 ROMs set only the selected VFO.
+        out << w(bytes({0, 0, 0, 1, 5}), "Set VFO B");
+        if (f > 0)
+            out << w(setFrequencyCommand(rig, f), "Set Split Freq");
+        out << w(bytes({0, 0, 0, 0, 5}), "Select VFO A");
+        if (switchOn)
+            out << w(bytes({0, 0, 0, 1, 1}), "Split On");
+        break;
     case 4:
     case 5:
     case 15:
@@ -434,9 +461,15 @@ QList<CatWrite> splitFrequencyCommands(const RigContext &rig, qint32 f, bool onl
         if (switchOn)
             out << w(bytes({0, 0, 0, 1, 1}), "Split On");
         break;
+    case 14:
+        // The TS-440S has no FR/FT: VFO B by FB, split by SP.
+        if (f > 0)
+            out << w("FB" + hzText(f, 11) + ';', "Set split freq");
+        if (switchOn)
+            out << w("SP1;", "Split ON");
+        break;
     case 6:
     case 9:
-    case 14:
     case 22:
         if (!onlyFrequency) {
             out << w(dualRx ? "FR1;" : "FR0;", "Set split freq")
@@ -455,6 +488,8 @@ QList<CatWrite> splitFrequencyCommands(const RigContext &rig, qint32 f, bool onl
         }
         break;
     case 13:
+        if (!splitAvailable(rig))
+            break;
         if (f > 0)
             out << w(bytes({0, 0, 0, 0, 0x81}), "Swap VFO's")
                 << w(yaesuHighFirst(f) + char(0x01), "Set VFO B")
@@ -497,7 +532,7 @@ QList<CatWrite> splitFrequencyCommands(const RigContext &rig, qint32 f, bool onl
             } else if (rig.modelHas("950") || rig.modelHas("5000")) {
                 out << w("FR0;", "Set split freq") << w("FT3;", "Set split freq");
             } else {
-                out << w("FR0;", "Set split freq") << w("FT1;", "Set split freq")
+                out << w("FR0;", "Set split freq") << w(yaesuTxVfo(rig, true), "Set split freq")
                     << w("FR2;", "Set split freq");
             }
         }
@@ -541,6 +576,7 @@ QList<CatWrite> endSplitCommands(const RigContext &rig)
     switch (rig.family) {
     case 1:
     case 2:
+    case 3:
     case 15:
     case 17:
     case 19:
@@ -548,15 +584,16 @@ QList<CatWrite> endSplitCommands(const RigContext &rig)
     case 4:
     case 5:
         return {w(bytes({0, 0, 0, 0, 1}), "End Split")};
+    case 14:
+        return {w("SP0;", "End Split")};
     case 6:
     case 9:
-    case 14:
     case 22:
         return {w("FR0;", "End Split"), w("FT0;", "End Split")};
     case 21:
         if (rig.modelHas("450"))
             return {w("FT0;", "End Split")};
-        return {w("FR0;", "End Split"), w("FT2;", "End Split")};
+        return {w("FR0;", "End Split"), w(yaesuTxVfo(rig, false), "End Split")};
     case 7:
     case 10:
     case 16:
@@ -565,6 +602,8 @@ QList<CatWrite> endSplitCommands(const RigContext &rig)
     case 8:
         return {w("FR0;", "End Split"), w("FT0;", "End Split")};
     case 13:
+        if (!splitAvailable(rig))
+            return {};
         return {w(bytes({0, 0, 0, 0, 0x82}), "End Split")};
     case 20:
         return {w("AL2F0\r", "End Split")};
@@ -591,26 +630,32 @@ QList<CatWrite> setSplitCommands(const RigContext &rig, const QString &vfo)
     switch (rig.family) {
     case 1:
     case 2:
+    case 3:
     case 4:
     case 5:
     case 15:
     case 17:
     case 19:
         return {w(bytes({0, 0, 0, 1, 1}), "Turn on split")};
+    case 14:
+        return {w("SP1;", "Turn on split")};
     case 6:
     case 8:
     case 9:
-    case 14:
     case 22:
         return {w("FR0;", "Set VFO A"), w("FT1;", "Turn on split")};
     case 21:
-        return {w("FR0;", "Set VFO A"), w("FT3;", "Turn on split")};
+        if (rig.modelHas("450"))
+            return {w("FT1;", "Turn on split")};
+        return {w("FR0;", "Set VFO A"), w(yaesuTxVfo(rig, true), "Turn on split")};
     case 7:
     case 10:
     case 12:
     case 16:
         return {w(civ(rig, {0x0F, 0x01}), "Set split")};
     case 13:
+        if (!splitAvailable(rig))
+            return {};
         return {w(bytes({0, 0, 0, 0, 0x02}), "Turn on split")};
     case 20:
         return {w("AL2F1\r", "Turn on split")};

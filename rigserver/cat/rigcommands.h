@@ -61,6 +61,9 @@ struct ModeCommand
 // Empty writes for a mode the family does not know.
 ModeCommand modeCommand(const RigContext &rig, const QString &mode, ModeSettings &settings);
 
+// False for a radio that cannot work split over CAT.
+bool splitAvailable(const RigContext &rig);
+
 // Split: the frequency to VFO B and split on (unless only the frequency is
 // wanted or split is to stay off); split off; split by transmit VFO letter.
 QList<CatWrite> splitFrequencyCommands(const RigContext &rig, qint32 frequency, bool onlyFrequency,

@@ -1,6 +1,5 @@
 #include "rigserver/cat/rigport.h"
 
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -62,6 +61,9 @@ bool clsTavrix::fInitRigPort(int family, QVariant *result)
     s.RxBuffer.clear();
 
     bool opened = true;
+    bool settleFirst = false;
+    // A start still waiting for its lines to settle is overtaken by this one.
+    const quint64 generation = ++m_rigPortGeneration;
     const bool touchesPort = !(family == 24 || family == 11 || family == 28 || s.RigInitDone);
     if (touchesPort) {
         s.LastSplitState = 3;
@@ -135,12 +137,7 @@ bool clsTavrix::fInitRigPort(int family, QVariant *result)
                 WriteRigLog(QStringLiteral("Rig Port RTS set to ") +
                             (s.RigRTSHigh ? QStringLiteral("high") : QStringLiteral("low")));
             }
-            if (!ownLevels && (s.RigDTRHigh || s.RigRTSHigh)) {
-                // The lines settle; calls and timers are served meanwhile.
-                QEventLoop settle;
-                QTimer::singleShot(2000, &settle, &QEventLoop::quit);
-                settle.exec();
-            }
+            settleFirst = !ownLevels && (s.RigDTRHigh || s.RigRTSHigh);
         }
         if (opened && port.isOpen()) {
             Q_EMIT RigStatusAfterInit(true);
@@ -161,7 +158,19 @@ bool clsTavrix::fInitRigPort(int family, QVariant *result)
         *result = 0;
         return false;
     }
-    *result = m_cat->initRig(family);
+    if (!settleFirst) {
+        *result = m_cat->initRig(family);
+        return true;
+    }
+    // DTR or RTS just raised: the radio's interface settles for two seconds
+    // before the first command. The call returns now; the timer starts the rig.
+    QTimer::singleShot(2000, this, [this, family, generation] {
+        if (generation != m_rigPortGeneration || !m_window->rigPort.isOpen())
+            return;
+        m_window->rigPort.clear(QSerialPort::Input);
+        m_cat->initRig(family);
+    });
+    *result = 1;
     return true;
 }
 

@@ -3,8 +3,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QThread>
 
 #include "rigserver/host/portnames.h"
 #include "rigserver/host/righiddenwindow.h"
@@ -168,30 +166,29 @@ qint16 clsTavrix::TavrixOK()
     return 0;
 }
 
+// A bounded wait on the port alone: no event loop runs meanwhile, so no
+// client call or timer can re-enter the server while it waits.
 bool clsTavrix::GetOK()
 {
     bool found = false;
     QString collected;
-    QElapsedTimer clock;
-    clock.start();
     QSerialPort &port = m_window->ioRig;
-    while (!found && clock.elapsed() < 1000) {
-        if (port.isOpen()) {
-            port.waitForReadyRead(20);
+    if (port.isOpen()) {
+        const QDeadlineTimer deadline(1000);
+        collected += QString::fromLatin1(port.readAll());
+        auto answered = [&collected] {
+            return collected.contains(QLatin1String("OK\r\n")) ||
+                   collected.contains(QLatin1String("OK\n\r"));
+        };
+        found = answered();
+        while (!found && !deadline.hasExpired()) {
+            port.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
             collected += QString::fromLatin1(port.readAll());
-        } else {
-            QThread::msleep(20);
+            found = answered();
         }
-        if (collected.contains(QLatin1String("OK\r\n")) ||
-            collected.contains(QLatin1String("OK\n\r")))
-            found = true;
-        QCoreApplication::processEvents();
+        port.clear();
     }
     WriteRigLog(QStringLiteral("   GetOK string data ") + collected);
-    if (port.isOpen()) {
-        port.clear();
-        port.readAll();
-    }
     return found;
 }
 

@@ -314,6 +314,7 @@ private:
     RigTrace m_trace;
     QString m_settingsFile;
     std::unique_ptr<RigHiddenWindow> m_window;
+    quint64 m_rigPortGeneration = 0; // bumped by every rig start and CloseRig
     std::unique_ptr<CatEngine> m_cat;
     std::unique_ptr<StationLinks> m_links;
     std::unique_ptr<WaveLoopPlayer> m_wave;

@@ -3,6 +3,7 @@
 #include "rigserver/host/clstavrix.h"
 #include "rigserver/host/righiddenwindow.h"
 #include "rigserver/host/tavrixparts.h"
+#include "rigserver/keying/morsecode.h"
 
 namespace tavrix {
 
@@ -440,7 +441,7 @@ qint16 clsTavrix::SetCWInterval(qint16 CWInterval)
         s.NewCWInterval = CWInterval;
         s.ActiveCWInterval = CWInterval;
         m_links->writeKeyerCommand(QByteArray(1, '\x02'), QStringLiteral("WinKey speed"), true);
-        m_links->writeKeyerCommand(QByteArray(1, char(1200 / CWInterval)),
+        m_links->writeKeyerCommand(QByteArray(1, char(keying::wpmForInterval(CWInterval))),
                                    QStringLiteral("WinKey speed"), true);
         break;
     case 2:

@@ -158,6 +158,7 @@ qint32 clsTavrix::SetSelectedRigNumber(const QDBusVariant &sWhich)
 
 qint16 clsTavrix::CloseRig()
 {
+    ++m_rigPortGeneration;
     m_state.bRigBusy = false;
     m_window->pollTimer.stop();
     m_window->pollTimer.setInterval(0);

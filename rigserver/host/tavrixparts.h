@@ -85,6 +85,8 @@ public:
     {
         return 0;
     }
+    // A whole byte to a parallel port's data register ("LPT1", /dev/parport0).
+    virtual bool writeParallelByte(const QString &port, quint8 value) { return false; }
 
     // OmniRig's rig object; each write is skipped when no engine exists.
     virtual void releaseOmniRig() {}

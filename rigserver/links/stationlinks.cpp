@@ -1,12 +1,657 @@
-#include "rigserver/host/tavrixparts.h"
+#include "rigserver/links/stationlinks.h"
+
+#include "rigserver/cat/rigcatengine.h"
+#include "rigserver/host/clstavrix.h"
+#include "rigserver/host/processpriority.h"
+#include "rigserver/host/righiddenwindow.h"
+#include "rigserver/keying/bandrelay.h"
+#include "rigserver/rotor/rotorprotocol.h"
 
 namespace tavrix {
 
-// Rotators, keyers and program links come with their own code; until then
-// the server runs without any of them.
 std::unique_ptr<StationLinks> makeStationLinks(clsTavrix &server)
 {
-    return std::make_unique<StationLinks>(server);
+    return std::make_unique<links::RigStationLinks>(server);
 }
 
+namespace links {
+
+using keying::Line;
+using keying::LinePort;
+
+namespace {
+
+const QChar Escape(0x1B);
+
+QString serialDeviceName(clsTavrix &server, QString name)
+{
+    if (name.endsWith(QLatin1Char(':')) &&
+        !name.startsWith(QLatin1String("COM"), Qt::CaseInsensitive))
+        name.chop(1);
+    return server.devicePathFor(name);
+}
+
+} // namespace
+
+RigStationLinks::RigStationLinks(clsTavrix &server)
+    : StationLinks(server), m_lines(*this), m_morse(*this), m_element(m_morse),
+      m_winKeyer(m_cwPort), m_rotors(server)
+{
+    m_cwPort.setObjectName(QStringLiteral("CWPort"));
+    m_pttPort.setObjectName(QStringLiteral("PTT"));
+    m_lines.clearQueue = [this] { m_winKeyer.queue.clear(); };
+
+    connect(&m_winKeyer, &keying::WinKeyer::trace, this, [this](const QString &t) { trace(t); });
+    connect(&m_winKeyer, &keying::WinKeyer::status, &server, &clsTavrix::WinKeyerStatus);
+    connect(&m_winKeyer, &keying::WinKeyer::idle, this,
+            [this] { Q_EMIT this->server().CWSending(false); });
+    connect(&m_winKeyer, &keying::WinKeyer::speed, &server, &clsTavrix::NewCWSpeed);
+    connect(&m_winKeyer, &keying::WinKeyer::echoed, &server, &clsTavrix::CWCharacterSent);
+    connect(&m_winKeyer, &keying::WinKeyer::versionReceived, this,
+            [this](int v) { m_winKeyer.sendSettings(v, this->server().state().KeyerKind); });
+    connect(&m_cwPort, &QSerialPort::readyRead, this, [this] {
+        if (this->server().state().KeyerKind != 0)
+            m_winKeyer.received();
+    });
+    connect(&m_cwPort, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
+        if (e != QSerialPort::ResourceError)
+            return;
+        // Unplugged: release what it held and say so.
+        m_cwPort.close();
+        this->server().state().WinKeyerOpen = false;
+        trace(QStringLiteral("CW port lost: ") + m_cwPortName);
+        if (m_morse.running()) {
+            m_element.stop();
+            m_morse.stop();
+            Q_EMIT this->server().CWSending(false);
+        }
+        Q_EMIT this->server().WinKeyerStatus(0);
+    });
+    connect(&server.hiddenWindow().winKeyTimer, &QTimer::timeout, this,
+            &RigStationLinks::keyerQueueTick);
+}
+
+RigStationLinks::~RigStationLinks() = default;
+
+void RigStationLinks::trace(const QString &text)
+{
+    server().WriteRigLog(text);
+}
+
+bool RigStationLinks::isVirtualRig() const
+{
+    return const_cast<RigStationLinks *>(this)->server().currentRigCell(ColModel) ==
+           QLatin1String("Velorin VP");
+}
+
+// Tables and life.
+
+int RigStationLinks::loadRotorTable()
+{
+    return int(rotor::rotorCatalogue().size());
+}
+
+void RigStationLinks::buildMorseTable()
+{
+    keying::morseTable();
+}
+
+void RigStationLinks::prepareSidetone()
+{
+    server().StopWaveLoop();
+    m_sidetoneImage = keying::sidetoneWave();
+}
+
+void RigStationLinks::shutDown()
+{
+    if (server().state().WinKeyerOpen && m_cwPort.isOpen())
+        m_winKeyer.close();
+    m_cwPort.close();
+    server().state().WinKeyerOpen = false;
+    m_pttPort.close();
+    m_rotors.closeAll();
+}
+
+void RigStationLinks::releasePortForRig(const QString &rigPortName)
+{
+    if (m_pttPort.isOpen() &&
+        keying::plainPortName(m_pttPortName) == keying::plainPortName(rigPortName))
+        m_pttPort.close();
+}
+
+void RigStationLinks::terminate()
+{
+    m_element.stop();
+    if (m_morse.running())
+        m_morse.stop();
+    closeTone();
+    if (server().state().WinKeyerOpen)
+        m_winKeyer.close();
+    sidetoneOff();
+    m_cwPort.close();
+    m_pttPort.close();
+    m_rotors.closeAll();
+}
+
+// Key and PTT lines.
+
+void RigStationLinks::syncConfig()
+{
+    const TavrixState &s = server().state();
+    keying::KeyLineConfig &c = m_lines.config;
+    c.keyerType = s.KeyerKind;
+    c.cwPort = m_cwPortName;
+    c.pttPort = m_pttPortName;
+    c.rigPort = s.RigPortName;
+    c.cwLine = s.CWLine;
+    c.cwParallel = s.CWOnParallelPort;
+    c.cwOnRigPort = s.CWOnRigPort;
+    c.pttParallel = s.PTTParallelOn;
+    c.pttSerial = s.PTTSerialOn;
+    c.winKeyerOpen = s.WinKeyerOpen && m_cwPort.isOpen();
+    c.rigLinesAllowed = server().currentRigCell(ColPortLines) == QLatin1String("N");
+    c.relayPort = m_relayPort;
+}
+
+qint16 RigStationLinks::keyDown()
+{
+    syncConfig();
+    return m_lines.keyDown();
+}
+
+qint16 RigStationLinks::keyUp()
+{
+    syncConfig();
+    return m_lines.keyUp();
+}
+
+qint16 RigStationLinks::pttOn()
+{
+    syncConfig();
+    return m_lines.pttOn();
+}
+
+qint16 RigStationLinks::pttOff()
+{
+    syncConfig();
+    return m_lines.pttOff();
+}
+
+bool RigStationLinks::writeParallel(const QString &port, quint8 mask, quint8 bits)
+{
+    return m_parallel.writeBits(port, mask, bits);
+}
+
+bool RigStationLinks::writeParallelByte(const QString &port, quint8 value)
+{
+    return m_parallel.writeBits(port, 0xFF, value);
+}
+
+bool RigStationLinks::setLine(LinePort port, Line line, bool high)
+{
+    QSerialPort &p = port == LinePort::Rig  ? server().hiddenWindow().rigPort
+                     : port == LinePort::CW ? m_cwPort
+                                            : m_pttPort;
+    if (!p.isOpen())
+        return false;
+    return line == Line::DTR ? p.setDataTerminalReady(high) : p.setRequestToSend(high);
+}
+
+qint32 RigStationLinks::writeKeyer(const QByteArray &bytes, const QString &label)
+{
+    return m_winKeyer.write(bytes, label, false);
+}
+
+qint32 RigStationLinks::writeKeyerCommand(const QByteArray &bytes, const QString &label,
+                                          bool noWait)
+{
+    return m_winKeyer.write(bytes, label, !noWait);
+}
+
+bool RigStationLinks::openSerial(QSerialPort &port, const QString &name, const QString &baud,
+                                 const QString &parity, int stopBits)
+{
+    port.close();
+    port.setPortName(serialDeviceName(server(), name));
+    port.setBaudRate(baud.toInt() > 0 ? baud.toInt() : 1200);
+    const QString p = parity.toUpper();
+    port.setParity(p.startsWith(QLatin1Char('E'))   ? QSerialPort::EvenParity
+                   : p.startsWith(QLatin1Char('O')) ? QSerialPort::OddParity
+                                                    : QSerialPort::NoParity);
+    port.setDataBits(QSerialPort::Data8);
+    port.setStopBits(stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
+    port.setFlowControl(QSerialPort::NoFlowControl);
+    port.setReadBufferSize(1024);
+    return port.open(QIODevice::ReadWrite);
+}
+
+// Set-up of the lines.
+
+qint16 RigStationLinks::CWParallelInit(const QString &port)
+{
+    m_cwPortName = port;
+    server().state().CWOnParallelPort = true;
+    trace(QStringLiteral("CW Keying via parallel port: ") + port);
+    keyUp();
+    pttOff();
+    return 0;
+}
+
+qint16 RigStationLinks::PTTParallelInit(const QString &port)
+{
+    TavrixState &s = server().state();
+    if (port.isEmpty()) {
+        s.PTTParallelOn = false;
+    } else {
+        m_pttPortName = port;
+        s.PTTParallelOn = true;
+    }
+    keyUp();
+    pttOff();
+    return 0;
+}
+
+qint16 RigStationLinks::PTTSerialInit(const QString &port, qint32 line)
+{
+    TavrixState &s = server().state();
+    if (port.isEmpty()) {
+        m_pttPort.close();
+        s.PTTSerialOn = false;
+        trace(QStringLiteral("PTT Serial port not defined"));
+        return 0;
+    }
+    const QString p = keying::plainPortName(port);
+    if (p != keying::plainPortName(s.RigPortName) && p != keying::plainPortName(m_cwPortName)) {
+        const bool ok = openSerial(m_pttPort, port, QStringLiteral("4800"), QStringLiteral("N"), 2);
+        if (ok) {
+            m_pttPort.setDataTerminalReady(false);
+            m_pttPort.setRequestToSend(false);
+        }
+        trace(QStringLiteral("PTT Port Init ") + port + QStringLiteral(" returns ") +
+              QString::number(ok ? 1 : 0));
+        trace(QStringLiteral("PTT Port Init says ") + m_pttPort.errorString());
+    }
+    s.PTTParallelOn = false;
+    m_pttPortName = port;
+    s.PTTSerialOn = true;
+    m_lines.config.pttLine = line;
+    keyUp();
+    pttOff();
+    return 0;
+}
+
+qint16 RigStationLinks::CWSerialInit(const QString &port, const QString &baud,
+                                     const QString &parity, qint16 stopBits)
+{
+    if (port.isEmpty())
+        return 1;
+    TavrixState &s = server().state();
+    QTimer &queueTimer = server().hiddenWindow().winKeyTimer;
+    if (isVirtualRig())
+        s.KeyerKind = 2;
+    const QString name = keying::plainPortName(port);
+    const QString settings =
+        baud + QLatin1Char(',') + parity + QStringLiteral(",8,") + QString::number(stopBits);
+    switch (s.KeyerKind) {
+    case 1: {
+        queueTimer.start(100);
+        s.CWOnParallelPort = false;
+        s.CWOnRigPort = false;
+        pttOff();
+        if (m_cwPort.isOpen() && s.WinKeyerOpen) {
+            m_winKeyer.close();
+            m_cwPort.close();
+        }
+        const bool ok = openSerial(m_cwPort, port, baud, parity, stopBits);
+        if (ok) {
+            // The WinKeyer draws its power from DTR.
+            m_cwPort.setDataTerminalReady(true);
+            m_cwPort.setRequestToSend(false);
+            s.WinKeyerOpen = true;
+        }
+        trace(QStringLiteral("CW init port for WinKeyer: ") + name + QStringLiteral(", ") +
+              settings + QStringLiteral(" returned ") +
+              (ok ? QStringLiteral("OK") : QStringLiteral("failed")));
+        m_cwPortName = port;
+        trace(QStringLiteral("DTR set high and RTS set low for init"));
+        m_cwPort.clear(QSerialPort::Input);
+        Q_EMIT server().WinKeyerStatus(1);
+        return ok ? -1 : 0;
+    }
+    case 2:
+        queueTimer.start(10);
+        s.CWOnParallelPort = false;
+        s.CWOnRigPort = false;
+        return 0;
+    default: {
+        s.WinKeyerOpen = false;
+        s.CWOnParallelPort = false;
+        s.CWOnRigPort = false;
+        const bool ok = openSerial(m_cwPort, port, baud, parity, stopBits);
+        if (ok) {
+            m_cwPort.setRequestToSend(false);
+            m_cwPort.setDataTerminalReady(false);
+        }
+        trace(QStringLiteral("CW init port ") + name + QStringLiteral(", ") + settings +
+              QStringLiteral(" returned ") + QString::number(ok ? -1 : 0));
+        trace(QStringLiteral("CW DTR and RTS set low for init"));
+        m_cwPortName = port;
+        pttOff();
+        queueTimer.stop();
+        return ok ? -1 : 0;
+    }
+    }
+}
+
+// Keyers.
+
+qint32 RigStationLinks::SetCWKeyer(qint32 keyer)
+{
+    TavrixState &s = server().state();
+    if (keyer < 0 || keyer > 2) {
+        trace(QStringLiteral("CW Keyer type not known: ") + QString::number(keyer));
+        return s.KeyerKind;
+    }
+    s.KeyerKind = isVirtualRig() ? 2 : keyer;
+    trace(QStringLiteral("CW Keyer set to ") + QString::number(s.KeyerKind));
+    return s.KeyerKind;
+}
+
+qint32 RigStationLinks::SetCWWinKeyer(const QString &init)
+{
+    m_winKeyer.open(init);
+    return 0;
+}
+
+void RigStationLinks::syncMorse()
+{
+    const TavrixState &s = server().state();
+    m_morse.timing.cwInterval = s.CWInterval;
+    m_morse.timing.fastInterval = s.FastCWInterval;
+    m_morse.timing.farnsworthCharMs = s.CWElementMs;
+    m_morse.timing.farnsworthOn = s.FarnsworthOn;
+    m_morse.timing.sidetoneArmed = s.ElementSidetone;
+    m_morse.macros.serialNumber = s.CWSerialNumber;
+    m_morse.macros.dxCall = s.DXCall;
+    m_morse.macros.myCall = s.MyCall;
+    m_morse.macros.send0AsT = s.Send0AsT;
+}
+
+qint16 RigStationLinks::SendCW(const QString &text, qint16 shift)
+{
+    TavrixState &s = server().state();
+    if (isVirtualRig())
+        s.KeyerKind = 2;
+    if (s.KeyerKind == 1) {
+        if (text != QLatin1String("!") && s.WinKeyerOpen)
+            sendWinKeyer(text);
+        return 0;
+    }
+    if (s.KeyerKind == 2) {
+        if (text != QLatin1String("!"))
+            sendCatCW(text);
+        return 0;
+    }
+    if (!s.RigSerialOn) {
+        trace(QStringLiteral("CW not sent: the rig is off"));
+        return 0;
+    }
+    if (text == QLatin1String("!")) {
+        SetProcessPriority(QStringLiteral("normal"));
+        m_element.stop();
+        m_morse.stop();
+        closeTone();
+        Q_EMIT server().CWDone();
+        return 0;
+    }
+    if (text == QString(Escape)) {
+        SetProcessPriority(QStringLiteral("normal"));
+        m_morse.abort();
+        Q_EMIT server().CWDone();
+        return 0;
+    }
+    if (text == QLatin1String("=")) {
+        m_morse.takeBack();
+        Q_EMIT server().CWDone();
+        return 0;
+    }
+    syncMorse();
+    if (m_morse.send(text, shift == 1)) {
+        SetProcessPriority(QStringLiteral("realtime"));
+        s.CWTimerStarted = true;
+        m_element.start();
+    }
+    return 0;
+}
+
+void RigStationLinks::startCWElementTimer(qint16 interval)
+{
+    m_morse.setInterval(interval > 0 ? interval : 33);
+}
+
+void RigStationLinks::setCWElementInterval(qint16 interval)
+{
+    m_element.setInterval(interval);
+}
+
+void RigStationLinks::sendWinKeyer(const QString &text)
+{
+    const TavrixState &s = server().state();
+    if (text == QString(Escape)) {
+        m_winKeyer.queue.clear();
+        m_winKeyer.write(QByteArray(1, '\x0A'), QStringLiteral("WinKey clear buffer"), false);
+        return;
+    }
+    if (text == QLatin1String("[") || text == QLatin1String("]")) {
+        m_winKeyer.queue.clear();
+        m_winKeyer.write(QByteArray("\x0B", 1) + char(text == QLatin1String("[") ? 1 : 0),
+                         QStringLiteral("WinKey key immediate"), false);
+        return;
+    }
+    const qint16 current = s.ActiveCWInterval;
+    if (current != m_lastSentInterval && current > 0) {
+        m_lastSentInterval = current;
+        m_winKeyer.write(QByteArray(1, '\x02'), QStringLiteral("WinKey speed"), false);
+        m_winKeyer.write(QByteArray(1, char(keying::wpmForInterval(current))),
+                         QStringLiteral("WinKey speed"), false);
+    }
+    syncMorse();
+    m_winKeyer.queue +=
+        keying::winKeyerText(text, m_morse.macros, keying::wpmForInterval(s.FastCWInterval));
+}
+
+void RigStationLinks::sendCatCW(const QString &text)
+{
+    const TavrixState &s = server().state();
+    if (text == QString(Escape)) {
+        if (m_catCWActive)
+            server().catEngine().writeRigCommand(QStringLiteral("RX;"),
+                                                 QStringLiteral("Clear CW & Data Buffer"));
+        Q_EMIT server().CWSending(false);
+        return;
+    }
+    if (text == QLatin1String("[") || text == QLatin1String("]")) {
+        Q_EMIT server().CWSending(false);
+        return;
+    }
+    const qint16 current = s.NewCWInterval;
+    if (current != m_lastSentInterval && current > 0) {
+        m_lastSentInterval = current;
+        const QString command =
+            QStringLiteral("KS%1;").arg(keying::wpmForInterval(current), 3, 10, QLatin1Char('0'));
+        server().catEngine().writeRigCommand(command, QStringLiteral("CW Speed: ") + command);
+    }
+    syncMorse();
+    QString t = text.toUpper();
+    t.replace(QLatin1String("%"), keying::serialNumberText(m_morse.macros));
+    t.replace(QLatin1String("_"), Escape + QStringLiteral("BT"));
+    t.replace(QLatin1String("|"), Escape + QStringLiteral("IM"));
+    t.replace(QLatin1String("#"), Escape + QStringLiteral("KN"));
+    t.replace(QLatin1String("'*"), s.MyCall.toUpper());
+    t.replace(QLatin1String("'X"), s.DXCall.toUpper());
+    if (auto *engine = dynamic_cast<cat::RigCatEngine *>(&server().catEngine())) {
+        engine->queueCATCW(t);
+        m_catCWActive = true;
+    }
+}
+
+void RigStationLinks::keyerQueueTick()
+{
+    TavrixState &s = server().state();
+    if (isVirtualRig())
+        s.KeyerKind = 2;
+    if (s.KeyerKind == 1)
+        m_winKeyer.queueTick();
+}
+
+// Morse output.
+
+void RigStationLinks::setPTT(bool on)
+{
+    server().SetPTT(on);
+}
+
+void RigStationLinks::characterSent(const QString &c)
+{
+    Q_EMIT server().CWCharacterSent(c);
+}
+
+void RigStationLinks::serialNumberSent(const QString &serial)
+{
+    Q_EMIT server().CWSerialNumberSent(serial);
+}
+
+void RigStationLinks::farnsworthState(bool on)
+{
+    Q_EMIT server().CWFarnsworthState(on);
+}
+
+void RigStationLinks::sending(bool keyDown)
+{
+    if (keyDown && server().state().SidetoneMode == 2 && server().state().ElementSidetone)
+        openTone();
+    Q_EMIT server().CWSending(keyDown);
+}
+
+void RigStationLinks::done()
+{
+    Q_EMIT server().CWDone();
+}
+
+void RigStationLinks::runFinished()
+{
+    SetProcessPriority(QStringLiteral("normal"));
+    closeTone();
+}
+
+// Sidetone.
+
+void RigStationLinks::sidetoneOn()
+{
+    switch (server().state().SidetoneMode) {
+    case 1:
+        if (!m_speakerChecked) {
+            m_speakerChecked = true;
+            m_speaker = std::make_unique<keying::PcSpeaker>();
+            if (!m_speaker->available())
+                trace(QStringLiteral("Sidetone: no writable PC speaker"));
+        }
+        m_speaker->tone(550);
+        break;
+    case 2:
+        openTone();
+        m_tone.setGate(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void RigStationLinks::sidetoneOff()
+{
+    if (m_speaker)
+        m_speaker->tone(0);
+    m_tone.setGate(false);
+}
+
+void RigStationLinks::openTone()
+{
+    if (m_tone.isOpen() || m_toneFailed)
+        return;
+    if (!m_tone.open(m_sidetoneImage)) {
+        // Asked once per run; the next run tries again.
+        m_toneFailed = true;
+        trace(QStringLiteral("Sidetone: no sound output takes the tone"));
+    }
+}
+
+void RigStationLinks::closeTone()
+{
+    m_tone.close();
+    m_toneFailed = false;
+}
+
+// Band relays.
+
+qint16 RigStationLinks::ControlParallelInit(const QString &port)
+{
+    if (!port.isEmpty()) {
+        m_relayPort = port;
+        server().state().ControlParallelPort = port;
+    }
+    return 0;
+}
+
+qint16 RigStationLinks::SetBandRelay(const QString &band, qint16 device)
+{
+    m_relayDevice = device;
+    if (band.isEmpty())
+        return 0;
+    const quint8 code = device == 1 ? keying::bandRelayCode(band) : 0;
+    m_relayOutput = quint8((m_relayOutput & 0x1E) | code);
+    if (const int n = keying::relayPortNumber(m_relayPort)) {
+        if (!m_parallel.writeBits(QStringLiteral("LPT%1").arg(n), keying::BandRelayMask, code))
+            trace(QStringLiteral("Band relay write failed: ") + m_relayPort);
+    }
+    return 0;
+}
+
+// Rotors and outside programs.
+
+QVariant RigStationLinks::SetTrackRotor(bool track)
+{
+    m_rotors.SetTrackRotor(track);
+    return 0;
+}
+
+QString RigStationLinks::GetRotorName(qint16 which)
+{
+    return rotor::rotorModelName(which);
+}
+
+qint16 RigStationLinks::OmniInit(qint16 rigNumber)
+{
+    trace(QStringLiteral("OmniRig is not available: radio %1 not linked").arg(rigNumber));
+    return 0;
+}
+
+qint32 RigStationLinks::RunMixW(const QString &path)
+{
+    trace(QStringLiteral("MixW start argument: ") + path);
+    trace(QStringLiteral("MixW is not loaded"));
+    return 0;
+}
+
+bool RigStationLinks::IsMixWOpen()
+{
+    trace(QStringLiteral("MixW 'IsOpen' init error: MixW is not available"));
+    return false;
+}
+
+bool RigStationLinks::IsARSWINOpen()
+{
+    return false;
+}
+
+} // namespace links
 } // namespace tavrix

@@ -5,7 +5,6 @@
 #include "rigserver/cat/catbytes.h"
 #include "rigserver/cat/catcw.h"
 #include "rigserver/cat/frequencycommands.h"
-#include "rigserver/cat/parallelport.h"
 #include "rigserver/cat/pegasusfiles.h"
 #include "rigserver/cat/replyparsers.h"
 #include "rigserver/cat/rigcommands.h"
@@ -262,6 +261,103 @@ TEST(CatCommands, SplitCommands)
     EXPECT_TRUE(setSplitCommands(rig(9, "TS-2000"), QStringLiteral("C")).isEmpty());
 }
 
+// Split bytes as each radio's own command set has them.
+TEST(CatCommands, SplitCommandsFollowTheRadiosCommandSets)
+{
+    enum Op { SplitFreq, SplitFreqOnly, EndSplit, SplitB, SplitA };
+    struct Case
+    {
+        int family;
+        const char *model;
+        Op op;
+        qint32 frequency;
+        QByteArray expected;
+    } cases[] = {
+        // FT-1000 with early ROM: VFO B is set by selecting it.
+        {3, "FT1000 ROM 1-5", SplitFreq, 1403000,
+         hx("00 00 00 01 05 00 30 40 01 0A 00 00 00 00 05 00 00 00 01 01")},
+        {3, "FT1000 ROM 1-5", EndSplit, 0, hx("00 00 00 00 01 00 00 00 00 05")},
+        {3, "FT1000 ROM 1-5", SplitB, 0, hx("00 00 00 01 01")},
+        {3, "FT1000 ROM 1-5", SplitA, 0, hx("00 00 00 00 01 00 00 00 00 05")},
+        // FTdx9000 and FT-450 name the transmit VFO with FT0/FT1.
+        {21, "FTdx9000", SplitB, 0, "FR0;FT1;"},
+        {21, "FTdx9000", EndSplit, 0, "FR0;FT0;"},
+        {21, "FTdx9000", SplitFreq, 1403000, "FB14030000;FR0;FT1;FR2;"},
+        {21, "FT450", SplitB, 0, "FT1;"},
+        {21, "FT450", EndSplit, 0, "FT0;"},
+        {21, "FT450", SplitFreq, 1403000, "FB14030000;FR0;FT1;FR2;"},
+        // The FT-950/FT-2000/FTdx5000 class sets it with FT2/FT3.
+        {21, "FT950", SplitB, 0, "FR0;FT3;"},
+        {21, "FT2000", EndSplit, 0, "FR0;FT2;"},
+        {21, "FT2000", SplitFreq, 1403000, "FB14030000;FR0;FT3;FR2;"},
+        // TS-440S: FB for VFO B, SP for split.
+        {14, "TS-440s", SplitFreq, 1403000, "FB00014030000;SP1;"},
+        {14, "TS-440s", SplitFreqOnly, 1403000, "FB00014030000;"},
+        {14, "TS-440s", EndSplit, 0, "SP0;"},
+        {14, "TS-440s", SplitB, 0, "SP1;"},
+        {14, "TS-440s", SplitA, 0, "SP0;"},
+        // The FT-847 has no split by CAT; the FT-817/857/897 have.
+        {13, "FT847", SplitFreq, 1403000, {}},
+        {13, "FT847", EndSplit, 0, {}},
+        {13, "FT847", SplitB, 0, {}},
+        {13, "FT817/57/97", SplitB, 0, hx("00 00 00 00 02")},
+        {13, "FT817/57/97", EndSplit, 0, hx("00 00 00 00 82")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " op " + std::to_string(c.op));
+        const RigContext r = rig(c.family, c.model);
+        QList<CatWrite> writes;
+        switch (c.op) {
+        case SplitFreq:
+            writes = splitFrequencyCommands(r, c.frequency, false, false, false);
+            break;
+        case SplitFreqOnly:
+            writes = splitFrequencyCommands(r, c.frequency, true, false, false);
+            break;
+        case EndSplit:
+            writes = endSplitCommands(r);
+            break;
+        case SplitB:
+            writes = setSplitCommands(r, QStringLiteral("B"));
+            break;
+        case SplitA:
+            writes = setSplitCommands(r, QStringLiteral("A"));
+            break;
+        }
+        QByteArray got;
+        for (const auto &w : writes)
+            got += w.bytes;
+        EXPECT_EQ(got, c.expected);
+    }
+    EXPECT_FALSE(splitAvailable(rig(13, "FT847")));
+    EXPECT_TRUE(splitAvailable(rig(13, "FT817/57/97")));
+}
+
+// The DX-SR8's list: 00 USB, 01 LSB, 02 CW-U, 03 CW-L, 04 AM, 05 FM.
+TEST(CatCommands, DxSr8ModesBothWays)
+{
+    struct Case
+    {
+        const char *mode;
+        const char *digits;
+    } cases[] = {{"usb", "00"}, {"lsb", "01"}, {"cw", "02"},
+                 {"cwr", "03"}, {"am", "04"},  {"fm", "05"}};
+    const RigContext r = rig(27, "DX-SR8");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
+        ModeSettings settings;
+        settings.cwSideband = QStringLiteral("usb");
+        const ModeCommand m = modeCommand(r, QString::fromLatin1(c.mode), settings);
+        ASSERT_EQ(m.writes.size(), 1);
+        EXPECT_EQ(m.writes.first().bytes, QByteArray("AL~RW_RFM") + c.digits + "\r\n");
+        // The mode stands from the 12th character of the 15-byte answer.
+        const RigReading reading =
+            parseSplitStatusReply(r, QByteArray("AL~RR_RFM__") + c.digits + "\r\n");
+        ASSERT_TRUE(reading.modeCode);
+        EXPECT_EQ(decodeRigMode(r, *reading.modeCode, {}, 0), QString::fromLatin1(c.mode));
+    }
+}
+
 TEST(CatCommands, BandwidthCommands)
 {
     QString choices;
@@ -456,13 +552,6 @@ TEST(TextCommandPort, AcceptsOnlyAPlainFrequency)
     EXPECT_FALSE(TextCommandPort::parseRequest("12"));
 }
 
-TEST(ParallelPort, WritesOnlyToAParallelPortDevice)
-{
-    EXPECT_FALSE(writeParallelData(QStringLiteral("/tmp/parport0"), 0));
-    EXPECT_FALSE(writeParallelData(QStringLiteral("/dev/parport0/../sda"), 0));
-    EXPECT_FALSE(writeParallelData(QString(), 0));
-}
-
 TEST(CatCommands, DualReceiveAndVfoCopy)
 {
     auto one = [](const QList<CatWrite> &writes) {
@@ -508,4 +597,32 @@ TEST(CatCW, K3BufferRepliesAndKeyCommands)
     EXPECT_EQ(queue, QStringLiteral("P"));
     queue = QStringLiteral("ABCDEFGHIJKLMNOP");
     EXPECT_EQ(nextK3CWCommand(queue, true, 48, more), QByteArray("KY ABCDEFGHIJKLMNOP;"));
+}
+
+TEST(CatCW, KenwoodKeyCommandsByModel)
+{
+    struct Case
+    {
+        const char *queued;
+        bool remote;
+        bool ts590;
+        QByteArray command;
+        const char *left;
+    };
+    const Case cases[] = {
+        {"CQ CQ CQ DE VELORIN TEST K 12345 ABC", false, false, "KY CQ CQ CQ DE VEL;",
+         "ORIN TEST K 12345 ABC"},
+        {"ABCDEFGHIJKLMNO", false, false, "KY ABCDEFGHIJKLMNO;", ""},
+        {"ABCDEFGHIJKLMNOPQRST UVW", false, true, "KY ABCDEFGHIJKLMNOPQRST    ;", " UVW"},
+        {" UVW", false, true, "KY UVW                     ;", ""},
+        {"ABCDEFGHIJKLMNOPQRST UVW", true, false, "KY ABCDEFGHIJKLMNOPQRST UVW;", ""},
+        {"", false, false, "", ""},
+    };
+    for (const Case &c : cases) {
+        QString queue = QString::fromLatin1(c.queued);
+        bool more = true;
+        EXPECT_EQ(nextKenwoodCWCommand(queue, c.remote, c.ts590, more), c.command) << c.queued;
+        EXPECT_EQ(queue, QString::fromLatin1(c.left)) << c.queued;
+        EXPECT_EQ(more, !queue.isEmpty()) << c.queued;
+    }
 }

@@ -109,6 +109,17 @@ TEST_F(CatEndToEnd, KenwoodStartUpPollFollowSetSplitAndPtt)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !radio.transmitting; }, Wait));
 }
 
+TEST_F(CatEndToEnd, KenwoodCatCwGoesOutInKeyCommandsOfFifteen)
+{
+    KenwoodSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    startRig(2, "TS-2000", "9600,N,8,2", frequencies);
+    engine().queueCATCW(QStringLiteral("CQ CQ CQ DE VELORIN VELORIN TEST K 12345"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.received.contains("KY ST K 12345;"); }, Wait));
+    EXPECT_TRUE(radio.received.contains("KY CQ CQ CQ DE VEL;KY ORIN VELORIN TE;KY ST K 12345;"));
+    EXPECT_FALSE(radio.received.contains("TB;"));
+}
+
 TEST_F(CatEndToEnd, ARigThatStopsAnsweringIsReportedAndFollowedAgainWhenItReturns)
 {
     KenwoodSimulator radio(&far);
@@ -224,6 +235,55 @@ TEST_F(CatEndToEnd, YaesuFiveByteStartUpPollFollowSetSplitAndPtt)
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 358000); }, Wait));
     for (const auto &args : frequencies)
         EXPECT_GT(args.at(0).toInt(), 300000);
+}
+
+// The early FT-1000 is never read back; what the operator sets still reaches it.
+TEST_F(CatEndToEnd, EarlyFt1000GetsFrequencyModeAndSplitWrittenBlind)
+{
+    Ft1000EarlyRomSimulator radio(&far);
+    server->setPortNo(pty->rigEnd());
+    server->setPortParams(QStringLiteral("4800,N,8,2"));
+    ASSERT_EQ(server->RigInit(1, QStringLiteral("FT1000 ROM 1-5")), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.received.contains(char(0xFA)); }, Wait));
+
+    server->SetFreq(702500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.frequencyHz == 7025000; }, Wait));
+    server->SetMode(QStringLiteral("cw"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.modeByte == 0x02; }, Wait));
+    server->SetSplitFreq(703000, false, false);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return radio.split && radio.vfoBHz == 7030000 && !radio.onVfoB; }, Wait));
+    EXPECT_EQ(radio.frequencyHz, 7025000);
+    server->EndSplitFreq();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !radio.split; }, Wait));
+    server->SetSplit(QStringLiteral("B"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.split; }, Wait));
+}
+
+// Raised DTR/RTS settle before the first command; the call itself returns at
+// once and nothing runs inside it.
+TEST_F(CatEndToEnd, SettlingLinesDoNotHoldTheStartCall)
+{
+    KenwoodSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    ASSERT_EQ(server->SetRigHandshaking(QStringLiteral("11")), 1);
+    server->setPortNo(pty->rigEnd());
+    server->setPortParams(QStringLiteral("9600,N,8,2"));
+    ASSERT_EQ(server->RigInit(2, QStringLiteral("TS-2000")), 1);
+    EXPECT_FALSE(server->state().bRigBusy); // the start-up query is not out yet
+    EXPECT_TRUE(frequencies.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !frequencies.isEmpty(); }, Wait));
+    EXPECT_TRUE(radio.received.startsWith("AI0;IF;"));
+
+    // A start overtaken by CloseRig and a new start sends its start-up once.
+    server->CloseRig();
+    radio.received.clear();
+    ASSERT_EQ(server->RigInit(2, QStringLiteral("TS-2000")), 1);
+    server->CloseRig();
+    ASSERT_EQ(server->RigInit(2, QStringLiteral("TS-2000")), 1);
+    frequencies.clear();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !frequencies.isEmpty(); }, Wait));
+    EXPECT_EQ(radio.received.count("AI0;"), 1);
 }
 
 TEST_F(CatEndToEnd, NonsenseFromTheRadioIsSurvived)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSerialPort>
 #include <QSignalSpy>
@@ -64,6 +66,17 @@ private:
     bool m_informationWanted = false;
 };
 
+// Whether process `pid` has the device behind `path` open.
+bool holdsOpen(qint64 pid, const QString &path)
+{
+    const QString device = QFileInfo(path).canonicalFilePath();
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QFileInfo &fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+        if (fd.symLinkTarget() == device)
+            return true;
+    return false;
+}
+
 bool spyHas(const QSignalSpy &spy, qint32 value)
 {
     for (const auto &args : spy)
@@ -91,7 +104,9 @@ TEST(CatAgainstHamlib, KenwoodFamilyDrivesRigctlcomsDummyRig)
     hamlib.start(rigctlcom, {QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("-R"),
                              toHamlib.farEnd(), QStringLiteral("-S"), QStringLiteral("9600")});
     ASSERT_TRUE(hamlib.waitForStarted(5000));
-    QTest::qWait(500);
+    // Ready once it holds its end of the pair open.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return holdsOpen(hamlib.processId(), toHamlib.farEnd()); }, 10000));
 
     QSerialPort relayTavrix, relayHamlib;
     relayTavrix.setPortName(toRelay.farEnd());
@@ -116,8 +131,9 @@ TEST(CatAgainstHamlib, KenwoodFamilyDrivesRigctlcomsDummyRig)
     server.SetFreq(1402500);
     frequencies.clear();
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1402500); }, 10000));
-    QTest::qWait(1000);
-    // Every report after the change is the dummy's new frequency.
+    // The polls after the change read the dummy's new frequency.
+    const qsizetype seen = frequencies.size();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frequencies.size() >= seen + 2; }, 10000));
     EXPECT_EQ(frequencies.last().at(0).toInt(), 1402500);
     EXPECT_EQ(hamlib.state(), QProcess::Running);
 

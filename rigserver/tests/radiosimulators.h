@@ -180,16 +180,14 @@ private:
     QByteArray m_pending;
 };
 
-// Yaesu five-byte protocol of the FT-817/857/897.
-class YaesuSimulator : public RadioSimulator
+// The Yaesu binary radios take 5-byte commands (four parameters, opcode last).
+class FiveByteSimulator : public RadioSimulator
 {
 public:
     using RadioSimulator::RadioSimulator;
-    int modeByte = 0x01; // USB
-    bool onVfoB = false;
-    bool catOn = false;
 
 protected:
+    virtual void answer(const QByteArray &command) = 0;
     void handle(const QByteArray &data) override
     {
         m_pending += data;
@@ -199,6 +197,19 @@ protected:
             answer(c);
         }
     }
+
+private:
+    QByteArray m_pending;
+};
+
+// Yaesu five-byte protocol of the FT-817/857/897.
+class YaesuSimulator : public FiveByteSimulator
+{
+public:
+    using FiveByteSimulator::FiveByteSimulator;
+    int modeByte = 0x01; // USB
+    bool onVfoB = false;
+    bool catOn = false;
 
 private:
     static qint64 tensFromBcd(const QByteArray &four)
@@ -218,7 +229,7 @@ private:
         }
         return out;
     }
-    void answer(const QByteArray &c)
+    void answer(const QByteArray &c) override
     {
         qint64 &current = onVfoB ? vfoBHz : frequencyHz;
         switch (quint8(c[4])) {
@@ -255,5 +266,46 @@ private:
             break;
         }
     }
-    QByteArray m_pending;
+};
+
+// FT-1000 with early ROM: 5-byte commands written blind, status flags and the
+// meter the only answers.
+class Ft1000EarlyRomSimulator : public FiveByteSimulator
+{
+public:
+    using FiveByteSimulator::FiveByteSimulator;
+    int modeByte = 0x01;
+    bool onVfoB = false;
+
+private:
+    void answer(const QByteArray &c) override
+    {
+        const int p4 = quint8(c[3]);
+        switch (quint8(c[4])) {
+        case 0xFA:
+            send(QByteArray::fromHex("0000001000"));
+            break;
+        case 0xF7:
+            send(QByteArray::fromHex("8000000000"));
+            break;
+        case 0x0A: {
+            qint64 tens = 0; // BCD, least significant byte first
+            for (int i = 3; i >= 0; --i)
+                tens = tens * 100 + (quint8(c[i]) >> 4) * 10 + (quint8(c[i]) & 15);
+            (onVfoB ? vfoBHz : frequencyHz) = tens * 10;
+            break;
+        }
+        case 0x05:
+            onVfoB = p4 == 1;
+            break;
+        case 0x01:
+            split = p4 == 1;
+            break;
+        case 0x0C:
+            modeByte = p4;
+            break;
+        default:
+            break;
+        }
+    }
 };

@@ -3,9 +3,16 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/statusbar.h"
+#include "main/radio/radiocontrol.h"
 #include "main/radio/rigconnector.h"
+#include "main/radio/tests/busspy.h"
+#include "rigserver/tests/ptypair.h"
+#include "rigserver/tests/radiosimulators.h"
+#include "tavrixproxy.h"
 #include "testsupport/tempfolder.h"
 
 #include <QApplication>
@@ -13,6 +20,10 @@
 #include <QDBusConnectionInterface>
 #include <QFile>
 #include <QMessageBox>
+#include <QSerialPort>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -158,6 +169,14 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
         EXPECT_TRUE(start.window->tick().s.bWebOK);
         EXPECT_TRUE(start.window->tick().s.bTNCOK);
 
+        // The web server's connection state comes back as a signal, not
+        // while the window waits.
+        std::optional<bool> connected;
+        start.window->hooks.activeConnection([&connected](bool c) { connected = c; });
+        EXPECT_FALSE(connected.has_value());
+        EXPECT_TRUE(QTest::qWaitFor([&connected] { return connected.has_value(); }, kWaitMs));
+        EXPECT_EQ(connected, std::optional<bool>(true));
+
         // Closing tells the radio server to stop and lets it go.
         start.window->close();
         EXPECT_FALSE(start.services->cctTavrix);
@@ -188,37 +207,206 @@ TEST(WiredStartup, MissingServerProgramsAreShownAndTheStartupCompletes)
                                           .arg(QLatin1String(servers[i])));
         EXPECT_EQ(globals().LastConnectorError, 0);
         EXPECT_TRUE(start.comesReady()) << "missing servers count as answered";
-        EXPECT_FALSE(start.window->hooks.activeConnection());
+        // The answer comes later, by callback, also without a server.
+        std::optional<bool> connected;
+        start.window->hooks.activeConnection([&connected](bool c) { connected = c; });
+        EXPECT_TRUE(QTest::qWaitFor([&connected] { return connected.has_value(); }, kWaitMs));
+        EXPECT_EQ(connected, std::optional<bool>(false));
         start.window->close();
     }
     qunsetenv("VELORIN_SERVER_FOLDER");
     EXPECT_TRUE(noServerOnBus());
 }
 
-TEST(WiredStartup, ADamagedLogbookFailsItsStageAndEndsTheStart)
+TEST(WiredStartup, ADamagedLogbookEndsTheStartWithABoxNamingFileAndReason)
+{
+    QByteArray sqliteGarbage("SQLite format 3\0", 16);
+    sqliteGarbage += QByteArray(4080, '\x5a');
+    const struct
+    {
+        const char *name;
+        QByteArray contents;
+        const char *reason;
+    } cases[] = {
+        {"text", QByteArray("not a database at all, but the operator's contacts"),
+         "is not a Velorin database"},
+        {"damaged", sqliteGarbage, "is damaged and cannot be used"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WiredStart start;
+        start.home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Databases"));
+        start.home.writeFile(QStringLiteral("Documents/Quorvane/Velorin/Databases/Logbook.db"),
+                             c.contents);
+        ::testing::internal::CaptureStderr();
+        start.window->load();
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(start.window->startupFailed());
+        EXPECT_EQ(start.endedWith, 1);
+        EXPECT_TRUE(start.g.LoadErrorDetected);
+        const QString logbook = start.data("Databases/Logbook.db");
+        EXPECT_TRUE(start.trace().contains(
+            QStringLiteral("33 Checking logbook to make sure it exists Startup 440 ") + logbook))
+            << start.trace().toStdString();
+        // One box: the file, the reason, and that the file is left as it was.
+        ASSERT_EQ(start.warnings.size(), 1) << start.warnings.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(start.warnings[0].contains(logbook));
+        EXPECT_TRUE(start.warnings[0].contains(QLatin1String(c.reason)));
+        EXPECT_TRUE(start.warnings[0].contains(QStringLiteral("left as it is")));
+        EXPECT_EQ(
+            start.home.readFile(QStringLiteral("Documents/Quorvane/Velorin/Databases/Logbook.db")),
+            c.contents);
+        EXPECT_FALSE(start.services->cctTavrix);
+    }
+}
+
+TEST(WiredStartup, ZeroByteLogbookBecomesANewLogbookWithoutABox)
 {
     WiredStart start;
     start.home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Databases"));
     start.home.writeFile(QStringLiteral("Documents/Quorvane/Velorin/Databases/Logbook.db"),
-                         QByteArray("not a database at all, but the operator's contacts"));
-    ::testing::internal::CaptureStderr();
+                         QByteArray());
     start.window->load();
-    ::testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(start.window->startupFailed());
-    EXPECT_EQ(start.endedWith, 1);
-    EXPECT_TRUE(start.g.LoadErrorDetected);
-    EXPECT_TRUE(start.trace().contains(
-        QStringLiteral("33 Checking logbook to make sure it exists Startup 440 ") +
-        start.data("Databases/Logbook.db") +
-        QStringLiteral(" cannot be used as a logbook Databases")))
-        << start.trace().toStdString();
-    ASSERT_FALSE(start.warnings.isEmpty());
-    EXPECT_TRUE(start.warnings[0].contains(QStringLiteral("is not a Velorin database")));
-    // The file is left as it was, and no server was started.
-    EXPECT_EQ(
-        start.home.readFile(QStringLiteral("Documents/Quorvane/Velorin/Databases/Logbook.db")),
-        QByteArray("not a database at all, but the operator's contacts"));
-    EXPECT_FALSE(start.services->cctTavrix);
+    ASSERT_FALSE(start.window->startupFailed());
+    EXPECT_TRUE(start.services->logCheckPassed);
+    start.window->show();
+    start.window->Form_Activate();
+    EXPECT_TRUE(start.warnings.isEmpty()) << start.warnings.join(QLatin1Char('\n')).toStdString();
+    start.window->close();
+}
+
+TEST(WiredStartup, LogbookWithoutItsTablesGivesOneBoxAlsoWhenActivationComesAgain)
+{
+    WiredStart start;
+    start.home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Databases"));
+    {
+        const QString path = start.data("Databases/Logbook.db");
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), path);
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE other (x INTEGER)")).lastError().type() ==
+                    QSqlError::NoError);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(start.data("Databases/Logbook.db"));
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed());
+    EXPECT_FALSE(start.services->logCheckPassed);
+    start.window->show();
+    // The start fallback fires while the first box waits for the operator.
+    start.window->messageBox = [&start](const QString &text, int, int) {
+        start.warnings << text;
+        if (!start.window->firstActivationDone())
+            start.window->Form_Activate();
+        return int(QMessageBox::Ok);
+    };
+    start.window->Form_Activate();
+    EXPECT_EQ(start.warnings.size(), 1) << start.warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(start.window->firstActivationDone());
+    start.window->close();
+}
+
+// The program with radios A and B on a radio simulated on a pseudo-terminal:
+// it follows the radio from start-up, switches antennas and relay by band,
+// tunes, parks while a contact is entered, and sets up radio B after a
+// toolbar selection once the retry time has come.
+TEST(WiredStartup, FollowsTheRadioTunesItAndSwitchesRadiosFromTheToolbar)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    ASSERT_TRUE(noServerOnBus()) << "a server of another run is on the bus";
+    WiredStart start;
+    PtyPair pty(start.home.path());
+    ASSERT_TRUE(pty.ready());
+    QSerialPort far;
+    far.setPortName(pty.farEnd());
+    ASSERT_TRUE(far.open(QIODevice::ReadWrite));
+    KenwoodSimulator radio(&far);
+    SettingsStore &store = *start.g.Settings;
+    for (const char *letter : {"A", "B"}) {
+        const QString section = QStringLiteral("Rig") + QLatin1String(letter);
+        auto key = [letter](const char *name) {
+            return QLatin1String(name) + QLatin1String(letter);
+        };
+        store.save(section, key("CurrentRig"), QStringLiteral("TS-2000"));
+        store.save(section, key("CurrentRigManufacturer"), 2);
+        store.save(section, key("RigPort"), pty.rigEnd());
+        store.save(section, key("RigBaud"), QStringLiteral("9600"));
+    }
+    store.save(QStringLiteral("Settings"), QStringLiteral("RigNowOn"), QStringLiteral("A"));
+    store.save(QStringLiteral("Settings"), QStringLiteral("LPTControlParms"),
+               QStringLiteral("ON|1|LPT1:"));
+    store.save(QStringLiteral("Settings"), QStringLiteral("ExpressSetupOff"),
+               QStringLiteral("True"));
+    store.sync();
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("a"));
+        db.setDatabaseName(start.g.AntennasDb);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO bands VALUES ('15R', '2')")));
+        ASSERT_TRUE(q.exec(
+            QStringLiteral("INSERT INTO antennas (Number, Description, Rotor, \"Offset\") VALUES "
+                           "(2, 'Tribander', 1, 0)")));
+        ASSERT_TRUE(q.exec(
+            QStringLiteral("INSERT INTO rotors (Number, Description, StopBearing, Port) VALUES "
+                           "(1, 'PstRotator', 0, 'none')")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("a"));
+    BusSpy spy;
+    ASSERT_TRUE(spy.ready());
+
+    // Start-up: the radio is set up by the tick and followed in the pane.
+    const Globals &g = start.g;
+    auto ticksUntil = [&start](const std::function<bool()> &done) {
+        return QTest::qWaitFor(
+            [&] {
+                start.window->tick().Timer1_Timer();
+                return done();
+            },
+            kWaitMs);
+    };
+    EXPECT_TRUE(start.comesReady());
+    EXPECT_TRUE(ticksUntil([&] {
+        return start.window->statusPanes().paneText(MainStatusBar::Frequency) ==
+               QStringLiteral("A = 14025.00     M = USB");
+    })) << start.window->statusPanes().paneText(MainStatusBar::Frequency).toStdString();
+
+    // A dial change at the radio, into another band.
+    radio.frequencyHz = 21025000;
+    EXPECT_TRUE(ticksUntil([&] { return g.Rig.lFrequency == 2102500; }));
+    EXPECT_TRUE(spy.waitForCall(QStringLiteral("SetBandRelay(15M,1)")));
+    EXPECT_EQ(g.Antennas.RxAntennaDescription, QStringLiteral("Tribander"));
+    EXPECT_EQ(g.Antennas.RotorNumber, 1);
+    EXPECT_TRUE(spy.calls().contains(QStringLiteral("RotorInit(PstRotator)")));
+
+    // A direct tune; then, while a contact is entered, only a parked one.
+    radio::RadioControl &control = *start.services->radio;
+    control.SetFrequencyDirect(1403000);
+    EXPECT_TRUE(ticksUntil([&] { return radio.frequencyHz == 14030000 && radio.modeDigit == 3; }))
+        << radio.frequencyHz << " " << radio.modeDigit;
+    start.g.ContactInProgress = true;
+    control.SetFrequencyDirect(1410000);
+    EXPECT_EQ(g.Rig.lParkedFrequency, 1410000);
+    start.g.ContactInProgress = false;
+    EXPECT_EQ(spy.calls().filter(QStringLiteral("SetBandRelay(15M")).size(), 1);
+
+    // Radio B from the toolbar: set up once the retry time has come.
+    qint64 steady = 1000;
+    start.window->tick().monotonicSeconds = [&steady] { return steady; };
+    start.window->commandBars().action(1065)->trigger();
+    EXPECT_EQ(g.Rig.sRadioLetter, QStringLiteral("B"));
+    start.window->tick().Timer1_Timer();
+    control.server()->GetVersion().waitForFinished();
+    EXPECT_TRUE(spy.waitFor(QStringLiteral("GetVersion")));
+    EXPECT_FALSE(spy.calls().contains(QStringLiteral("SetSelectedRigNumber(B)")))
+        << "not before the retry time";
+    steady += 6;
+    EXPECT_TRUE(ticksUntil([&] { return g.Rig.bRadioOK; }));
+    EXPECT_TRUE(spy.calls().contains(QStringLiteral("SetSelectedRigNumber(B)")));
+    start.window->close();
 }
 
 } // namespace

@@ -142,3 +142,46 @@ TEST(SettingsStore, ValuesWithoutATextFormAreRefused)
     EXPECT_FALSE(store->save(S, QStringLiteral("Odd"), QVariant::fromValue(QSize(1, 2))));
     EXPECT_FALSE(store->contains(S, QStringLiteral("Odd")));
 }
+
+TEST(SettingsStore, SecretEntryNameIsOneSpellingWhateverTheCallerWrote)
+{
+    const QString expected = QStringLiteral("settings/qrzpassword");
+    const std::pair<const char *, const char *> spellings[] = {
+        {"Settings", "QRZPassword"},
+        {"settings", "qrzpassword"},
+        {"SETTINGS", "QrzPassword"},
+    };
+    for (const auto &[section, key] : spellings)
+        EXPECT_EQ(SecretEntryName(QLatin1String(section), QLatin1String(key)), expected)
+            << section << '/' << key;
+    EXPECT_NE(SecretEntryName(QStringLiteral("RigA"), QStringLiteral("QRZPassword")), expected);
+}
+
+TEST(SettingsStore, AFileThatCannotBeParsedIsSetAsideAndTheStoreStartsEmpty)
+{
+    TempFolder tmp;
+    const QByteArray broken = "[Settings\nMyCall=K1ABC\n\x01\x02garbage[[[\n";
+    tmp.writeFile(QStringLiteral("Velorin.ini"), broken);
+    const QString aside = tmp.file(QStringLiteral("Velorin.ini.damaged"));
+    {
+        auto store = openStore(tmp);
+        ASSERT_EQ(store->status(), SettingsStore::Status::Malformed);
+        ASSERT_TRUE(store->setAside(aside));
+        EXPECT_EQ(store->status(), SettingsStore::Status::Ok);
+        EXPECT_FALSE(store->contains(S, QStringLiteral("MyCall")));
+        EXPECT_TRUE(store->save(S, QStringLiteral("MyCall"), QStringLiteral("W1AW")));
+        EXPECT_TRUE(store->sync());
+    }
+    EXPECT_EQ(tmp.readFile(QStringLiteral("Velorin.ini.damaged")), broken) << "kept, not deleted";
+    EXPECT_EQ(openStore(tmp)->get(S, QStringLiteral("MyCall")), QStringLiteral("W1AW"));
+
+    // A place it cannot be moved to leaves the store and the file as they were.
+    tmp.writeFile(QStringLiteral("Velorin.ini"), broken);
+    auto store = openStore(tmp);
+    QString error;
+    EXPECT_FALSE(store->setAside(tmp.file(QStringLiteral("missing/folder/Velorin.ini")), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(store->status(), SettingsStore::Status::Malformed);
+    EXPECT_FALSE(store->save(S, QStringLiteral("MyCall"), QStringLiteral("W1AW")));
+    EXPECT_EQ(tmp.readFile(QStringLiteral("Velorin.ini")), broken);
+}

@@ -117,9 +117,12 @@ TEST(UtcTime, MidnightAndYearChange)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(UtcTimeTextAt(c.local, c.offset), QLatin1String(c.text));
+        // The moment itself decides, not an offset kept from earlier.
         Globals g;
-        g.UtcOffsetHours = c.offset;
-        UpdateUtcTime(g, c.local);
+        g.UtcOffsetHours = c.offset + 1;
+        UpdateUtcTime(
+            g, QDateTime(c.local.date(), c.local.time(), Qt::OffsetFromUTC, int(c.offset * 3600)));
+        EXPECT_EQ(g.UtcTimeText, QLatin1String(c.text));
         EXPECT_EQ(g.UtcTimeNumber, c.number);
     }
 }

@@ -1,5 +1,6 @@
 #include "main/core/zipbackup.h"
 
+#include "testsupport/crashedwriter.h"
 #include "testsupport/tempfolder.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -50,6 +52,49 @@ QStringList leftovers(const QString &folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".part"));
 }
 
+// Runs one query on a database file: the first column of every row.
+QVariantList query(const QString &path, const QString &sql)
+{
+    static int n = 0;
+    const QString name = QStringLiteral("zip-test-%1").arg(++n);
+    QVariantList rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(sql))
+                while (q.next())
+                    rows << q.value(0);
+            q.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
+}
+
+// A database of one table whose single row holds random bytes (none for 0).
+void writeDatabase(const QString &path, const QByteArray &blob)
+{
+    query(path, QStringLiteral("CREATE TABLE t (b BLOB)"));
+    if (!blob.isEmpty()) {
+        const QString name = QStringLiteral("zip-fill");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            db.open();
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("INSERT INTO t VALUES (?)"));
+            q.addBindValue(blob);
+            q.exec();
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+}
+
 struct BackupFixture
 {
     velorin::testing::TempFolder folder;
@@ -60,7 +105,16 @@ struct BackupFixture
     void write(const QString &name, int size, quint32 seed)
     {
         written[name] = randomBytes(size, seed);
-        folder.writeFile(QStringLiteral("Databases/") + name, written[name]);
+        writeDatabase(databases + QLatin1Char('/') + name, written[name]);
+    }
+
+    // The rows of one database of an archive, as they come back.
+    QVariantList restored(const std::map<QString, QByteArray> &files, const QString &name,
+                          const QString &sql = QStringLiteral("SELECT b FROM t"))
+    {
+        const QString file = QStringLiteral("restored-") + name;
+        folder.writeFile(file, files.at(name));
+        return query(folder.file(file), sql);
     }
 };
 
@@ -83,7 +137,7 @@ TEST(BackupNames, BothWaysAlsoWithTwoDots)
     EXPECT_EQ(BackupItems(QStringLiteral("My.Log.db"), false).size(), 5);
 }
 
-TEST(WriteBackupArchive, RestoresByteIdentical)
+TEST(WriteBackupArchive, HoldsEveryDatabaseAsStored)
 {
     BackupFixture f;
     f.write(QStringLiteral("My.Log.db"), 300000, 1);
@@ -101,16 +155,73 @@ TEST(WriteBackupArchive, RestoresByteIdentical)
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     EXPECT_EQ(r.skipped, QStringList{QStringLiteral("SpotterDistance.db")});
     EXPECT_FALSE(seen.empty());
-    const auto restored = unzip(archive);
-    EXPECT_EQ(restored.size(), 4u);
+    const auto files = unzip(archive);
+    EXPECT_EQ(files.size(), 4u);
     for (const auto &[name, data] : f.written)
-        EXPECT_EQ(restored.at(name), data) << name.toStdString();
+        EXPECT_EQ(f.restored(files, name),
+                  data.isEmpty() ? QVariantList{} : QVariantList{QVariant(data)})
+            << name.toStdString();
     EXPECT_TRUE(leftovers(f.backup).isEmpty());
 
     const BackupResult silent =
         WriteBackupArchive(archive, f.databases, BackupItems(QStringLiteral("My.Log.db"), true));
     ASSERT_TRUE(silent.ok());
     EXPECT_EQ(unzip(archive).size(), 1u);
+}
+
+TEST(WriteBackupArchive, LogbookLeftByACrashedWriterIsBackedUpAsCommitted)
+{
+    BackupFixture f;
+    f.write(QStringLiteral("Logbook.db"), 1000, 5);
+    const QString logbook = f.databases + QStringLiteral("/Logbook.db");
+    const QString live = f.folder.file(QStringLiteral("live.db"));
+    ASSERT_TRUE(QFile::copy(logbook, live));
+    ASSERT_TRUE(velorin::testing::CopyAsCrashedWriter(live, logbook));
+    ASSERT_NE(f.folder.readFile(QStringLiteral("Databases/Logbook.db")),
+              f.folder.readFile(QStringLiteral("live.db")))
+        << "pages of the unfinished transaction are in the file";
+
+    const QString archive = f.backup + QStringLiteral("/Logbook.zip");
+    const BackupResult r =
+        WriteBackupArchive(archive, f.databases, BackupItems(QStringLiteral("Logbook.db"), true));
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    const auto files = unzip(archive);
+    EXPECT_EQ(
+        f.restored(files, QStringLiteral("Logbook.db"), QStringLiteral("PRAGMA integrity_check")),
+        QVariantList{QStringLiteral("ok")});
+    EXPECT_EQ(f.restored(files, QStringLiteral("Logbook.db")),
+              QVariantList{QVariant(f.written[QStringLiteral("Logbook.db")])});
+    EXPECT_TRUE(f.restored(files, QStringLiteral("Logbook.db"),
+                           QStringLiteral("SELECT name FROM sqlite_master WHERE name = "
+                                          "'crash_filler'"))
+                    .isEmpty());
+}
+
+TEST(WriteBackupArchive, ArchiveGetsTheUsersNormalFileMode)
+{
+    BackupFixture f;
+    f.write(QStringLiteral("Logbook.db"), 100, 6);
+    const QString archive = f.backup + QStringLiteral("/Logbook.zip");
+    const struct
+    {
+        mode_t umask;
+        QFile::Permissions mode;
+    } cases[] = {
+        {022, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther},
+        {027, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup},
+        {077, QFile::ReadOwner | QFile::WriteOwner},
+    };
+    const mode_t before = ::umask(022);
+    for (const auto &c : cases) {
+        ::umask(c.umask);
+        ASSERT_TRUE(WriteBackupArchive(archive, f.databases,
+                                       BackupItems(QStringLiteral("Logbook.db"), true))
+                        .ok());
+        const QFile::Permissions all = QFile::permissions(archive);
+        EXPECT_EQ(all & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), c.mode)
+            << std::oct << c.umask;
+    }
+    ::umask(before);
 }
 
 TEST(WriteBackupArchive, CancelHalfWayKeepsTheEarlierArchive)

@@ -56,15 +56,64 @@ protected:
 
 } // namespace
 
-TEST_F(Logbook, DeleteCurrentLogRemovesExactlyItsContactsWithQuoteInName)
+TEST_F(Logbook, DeleteCurrentLogFindsAndDeletesTheLogWhateverItsLetterCase)
 {
-    g.CurrentLogName = QStringLiteral("O'Brien DX");
-    EXPECT_EQ(DeleteCurrentLog(path, g), DeleteLogResult::Deleted);
-    EXPECT_EQ(calls(),
-              (QStringList{QStringLiteral("K1A"), QStringLiteral("EI3C"), QStringLiteral("W1AW")}));
-    EXPECT_EQ(logs(), (QStringList{QStringLiteral("Main"), QStringLiteral("Contest")}));
-    EXPECT_EQ(g.CurrentLogName, QStringLiteral("Main"));
-    EXPECT_TRUE(g.LogRefreshPending);
+    struct Case
+    {
+        const char *current;
+        DeleteLogResult result;
+        QStringList calls;
+        QStringList logs;
+        const char *currentAfter;
+    };
+    const Case cases[] = {
+        // a quote in the name; its rows in other letter case go with it
+        {"O'Brien DX", DeleteLogResult::Deleted, {"K1A", "W1AW"}, {"Main", "Contest"}, "Main"},
+        // the log "Contest" as current name "contest"
+        {"contest",
+         DeleteLogResult::Deleted,
+         {"K1A", "EI1A", "EI2B", "EI3C"},
+         {"Main", "O'Brien DX"},
+         "Main"},
+        // "main" is the permanent log: its contacts go, its row stays
+        {"main",
+         DeleteLogResult::Deleted,
+         {"EI1A", "EI2B", "EI3C", "W1AW"},
+         {"Main", "O'Brien DX", "Contest"},
+         "Main"},
+        // a name that matches no log deletes nothing and says so
+        {"Nowhere",
+         DeleteLogResult::NoRecords,
+         {"K1A", "EI1A", "EI2B", "EI3C", "W1AW"},
+         {"Main", "O'Brien DX", "Contest"},
+         "Nowhere"},
+    };
+    const QString original = dir.file(QStringLiteral("original.db"));
+    ASSERT_TRUE(QFile::copy(path, original));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.current);
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(original, path));
+        g.CurrentLogName = QString::fromUtf8(c.current);
+        g.LogRefreshPending = false;
+        EXPECT_EQ(DeleteCurrentLog(path, g), c.result);
+        EXPECT_EQ(calls(), c.calls);
+        EXPECT_EQ(logs(), c.logs);
+        EXPECT_EQ(g.CurrentLogName, QString::fromUtf8(c.currentAfter));
+        EXPECT_EQ(g.LogRefreshPending, c.result == DeleteLogResult::Deleted);
+    }
+}
+
+TEST_F(Logbook, DeleteCurrentLogThatFailsReportsFailureAndChangesNothing)
+{
+    // A trigger stands in for a disk that refuses the write half-way.
+    ASSERT_TRUE(Exec(path, {QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON LogList "
+                                           "BEGIN SELECT RAISE(ABORT, 'disk refused'); END")}));
+    g.CurrentLogName = QStringLiteral("contest");
+    EXPECT_EQ(DeleteCurrentLog(path, g), DeleteLogResult::Failed);
+    EXPECT_TRUE(calls().contains(QStringLiteral("W1AW"))) << "rolled back";
+    EXPECT_EQ(g.CurrentLogName, QStringLiteral("contest"));
+    EXPECT_FALSE(g.LogRefreshPending);
 }
 
 TEST_F(Logbook, DeleteMainKeepsItsRowAndEmptyLogbookSaysNoRecords)

@@ -3,6 +3,7 @@
 #include "main/logbook/databaseprep.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/tests/dbtestutil.h"
+#include "testsupport/crashedwriter.h"
 #include "testsupport/tempfolder.h"
 
 #include <QDir>
@@ -94,10 +95,14 @@ TEST_F(Prep, DamagedDatabasesAreNamedAndLeftUntouched)
     EXPECT_FALSE(r.ok); // no usable logbook, and the damaged one is not replaced
     EXPECT_EQ(dir.readFile(QStringLiteral("data/Databases/SpotList.db")), junk);
     EXPECT_EQ(dir.readFile(QStringLiteral("data/Databases/Logbook.db")), junk);
-    ASSERT_GE(warnings.size(), 2);
     EXPECT_TRUE(warnings.join(QLatin1Char('\n')).contains(g.SpotListDb));
-    EXPECT_TRUE(warnings.join(QLatin1Char('\n'))
-                    .contains(g.DataPath + QStringLiteral("/Databases/Logbook.db")));
+    // The logbook's damage is the reason the start ends: told once, with the
+    // file, the reason and that the file is left as it was.
+    const QString logbook = g.DataPath + QStringLiteral("/Databases/Logbook.db");
+    EXPECT_FALSE(warnings.join(QLatin1Char('\n')).contains(logbook));
+    EXPECT_TRUE(r.error.contains(logbook)) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains(QStringLiteral("not a Velorin database")));
+    EXPECT_TRUE(r.error.contains(QStringLiteral("left as it is")));
     EXPECT_FALSE(QFile::exists(g.DataPath + QStringLiteral("/Databases/spottemp.db")));
 }
 
@@ -132,6 +137,60 @@ TEST_F(Prep, PendingRestoreReplacesLogbookAndKeepsTheOldOne)
     EXPECT_EQ(Scalar(g.LogbookPath, QStringLiteral("SELECT call FROM MainLog")).toString(),
               QStringLiteral("RESTORED"));
     EXPECT_TRUE(warnings.last().contains(restore));
+}
+
+TEST_F(Prep, PendingRestoreTakesTheReplacedLogbooksJournalAlong)
+{
+    ASSERT_TRUE(run().ok);
+    ASSERT_TRUE(
+        Exec(g.LogbookPath,
+             {QStringLiteral("INSERT INTO MainLog (log_name, call) VALUES ('Main', 'LIVE')")}));
+    // The program died inside a write: the logbook has its hot journal beside it.
+    const QString live = dir.file(QStringLiteral("live.db"));
+    ASSERT_TRUE(QFile::copy(g.LogbookPath, live));
+    ASSERT_TRUE(velorin::testing::CopyAsCrashedWriter(live, g.LogbookPath));
+    dir.makeFolder(QStringLiteral("data/backup"));
+    const QString restore = g.DataPath + QStringLiteral("/backup/Logbook.db");
+    ASSERT_TRUE(CreateEmptyLogbook(restore));
+    ASSERT_TRUE(
+        Exec(restore,
+             {QStringLiteral("INSERT INTO MainLog (log_name, call) VALUES ('Main', 'RESTORED')")}));
+
+    ASSERT_TRUE(CompletePendingRestore(g.DataPath, g.LogbookPath, {}));
+    EXPECT_FALSE(QFile::exists(g.LogbookPath + QStringLiteral("-journal")));
+    EXPECT_EQ(Scalar(g.LogbookPath, QStringLiteral("PRAGMA integrity_check")).toString(),
+              QStringLiteral("ok"));
+    EXPECT_EQ(
+        Scalar(g.LogbookPath, QStringLiteral("SELECT group_concat(call) FROM MainLog")).toString(),
+        QStringLiteral("RESTORED"));
+    // The replaced logbook rolls back to what it held, with its own journal.
+    const QString databases = g.DataPath + QStringLiteral("/Databases/");
+    const QStringList kept =
+        QDir(databases).entryList({QStringLiteral("Logbook-replaced-*")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 2) << kept.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(kept[1].endsWith(QStringLiteral(".db-journal")));
+    EXPECT_EQ(Scalar(databases + kept[0], QStringLiteral("PRAGMA integrity_check")).toString(),
+              QStringLiteral("ok"));
+    EXPECT_EQ(Scalar(databases + kept[0], QStringLiteral("SELECT group_concat(call) FROM MainLog"))
+                  .toString(),
+              QStringLiteral("LIVE"));
+}
+
+TEST_F(Prep, PendingRestoreThatCannotBeCompletedIsToldAndLeavesBothFiles)
+{
+    dir.makeFolder(QStringLiteral("data/backup"));
+    const QString restore = g.DataPath + QStringLiteral("/backup/Logbook.db");
+    ASSERT_TRUE(CreateEmptyLogbook(restore));
+    const QByteArray restored = dir.readFile(QStringLiteral("data/backup/Logbook.db"));
+    // The logbook lies on a folder that is gone (a drive not mounted).
+    const QString logbook = dir.file(QStringLiteral("unmounted/Logbook.db"));
+    QStringList told;
+    EXPECT_FALSE(CompletePendingRestore(g.DataPath, logbook,
+                                        [&told](const QString &text) { told << text; }));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(restore)) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("could not be moved to ") + logbook));
+    EXPECT_EQ(dir.readFile(QStringLiteral("data/backup/Logbook.db")), restored);
 }
 
 TEST_F(Prep, MissingConfiguredLogbookFallsBackToTheDefaultOne)

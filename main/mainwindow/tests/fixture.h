@@ -9,6 +9,7 @@
 #include "testsupport/tempfolder.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <memory>
 
 namespace velorin::testing {
@@ -20,6 +21,9 @@ struct MainWindowFixture
     TempFolder tmp;
     Globals g;
     int endedWith = -1;
+    // The texts of the window's message boxes, and the button each answers.
+    QStringList boxes;
+    int boxAnswer = QMessageBox::Ok;
 
     MainWindowFixture()
     {
@@ -48,6 +52,10 @@ struct MainWindowFixture
     {
         auto w = std::make_unique<MDIForm1>(g);
         w->hooks.endProgram = [this](int code) { endedWith = code; };
+        w->messageBox = [this](const QString &text, int, int) {
+            boxes << text;
+            return boxAnswer;
+        };
         registerTestMap(*w);
         return w;
     }

@@ -12,9 +12,12 @@
 #include "testsupport/tempfolder.h"
 
 #include <QImageReader>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -302,4 +305,43 @@ TEST(WindowHelpers, ScrollThumbOverflowAndCommandControl)
                                       QString(), 0, QStringLiteral("Controls"));
     EXPECT_EQ(a->property("commandId").toInt(), 10003);
     EXPECT_EQ(bar.actions().size(), 2) << "separator and command";
+}
+
+TEST(RunProgramAndWait, ReturnsAtOnceReportsTheEndAndRunsOneAtATime)
+{
+    QWidget owner;
+    int ended = 0;
+    const auto onEnd = [&ended] { ++ended; };
+    // A program that runs until its input closes: it ends when the test says.
+    ASSERT_TRUE(RunProgramAndWait(QStringLiteral("sh -c read"), 1, &owner, onEnd));
+    auto *running = owner.findChild<QProcess *>(QStringLiteral("RunProgramAndWait"));
+    ASSERT_NE(running, nullptr);
+    ASSERT_TRUE(running->waitForStarted());
+    EXPECT_EQ(ended, 0);
+    EXPECT_FALSE(RunProgramAndWait(QStringLiteral("true"), 1, &owner, onEnd))
+        << "a second run while the first goes on";
+    running->closeWriteChannel();
+    EXPECT_TRUE(QTest::qWaitFor([&ended] { return ended == 1; }, 10000));
+    EXPECT_TRUE(RunProgramAndWait(QStringLiteral("true"), 1, &owner, onEnd));
+    EXPECT_TRUE(QTest::qWaitFor([&ended] { return ended == 2; }, 10000));
+}
+
+TEST(RunProgramAndWait, ProgramThatCannotStartIsReportedInABox)
+{
+    for (const char *commandLine : {"/no/such/program --x", ""}) {
+        SCOPED_TRACE(commandLine);
+        QWidget owner;
+        bool ended = false;
+        RunProgramAndWait(QLatin1String(commandLine), 1, &owner, [&ended] { ended = true; });
+        QMessageBox *box = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return (box = owner.findChild<QMessageBox *>(QStringLiteral("RunProgramError")));
+            },
+            10000));
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->text().startsWith(QStringLiteral("Error starting task Export Error:\n")));
+        EXPECT_FALSE(ended);
+        box->close();
+    }
 }

@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "main/mainwindow/maintick.h"
+#include "main/mainwindow/openwindows.h"
 #include "main/mainwindow/statusbar.h"
 
 #include <QMessageBox>
@@ -31,10 +32,10 @@ TEST(MainTick, ConnectedRadioShowsItsNameOnline)
 {
     Started s;
     s.f.setSetting("RigNameA", QStringLiteral("IC-7300 Shack"));
-    s.f.g.CurrentRigLetter = QStringLiteral("A");
-    s.f.g.CurrentRigInterface = QStringLiteral("IC-7300");
-    s.f.g.CurrentRigPort = QStringLiteral("/dev/ttyUSB0");
-    s.f.g.RadioOnline = true;
+    s.f.g.Rig.sRadioLetter = QStringLiteral("A");
+    s.f.g.Rig.sRigModel = QStringLiteral("IC-7300");
+    s.f.g.Rig.sRigPort = QStringLiteral("/dev/ttyUSB0");
+    s.f.g.Rig.bRadioOK = true;
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(s.radioPane(), QStringLiteral("Rig IC-7300 Shack Online"));
     EXPECT_EQ(s.radioPicture(), PanePicture::On);
@@ -48,9 +49,9 @@ TEST(MainTick, ConnectedRadioShowsItsNameOnline)
 TEST(MainTick, ConnectedRadioWithoutANameShowsItsLetter)
 {
     Started s;
-    s.f.g.CurrentRigLetter = QStringLiteral("B");
-    s.f.g.CurrentRigInterface = QStringLiteral("FT-991");
-    s.f.g.RadioOnline = true;
+    s.f.g.Rig.sRadioLetter = QStringLiteral("B");
+    s.f.g.Rig.sRigModel = QStringLiteral("FT-991");
+    s.f.g.Rig.bRadioOK = true;
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(s.radioPane(), QStringLiteral("Rig B Online"));
 }
@@ -58,7 +59,7 @@ TEST(MainTick, ConnectedRadioWithoutANameShowsItsLetter)
 TEST(MainTick, NoRadioSelectedShowsNotSelected)
 {
     Started s;
-    s.f.g.CurrentRigInterface = QStringLiteral("none");
+    s.f.g.Rig.sRigModel = QStringLiteral("none");
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(s.radioPane(), QStringLiteral("Rig not selected"));
     EXPECT_EQ(s.radioPicture(), PanePicture::Off);
@@ -72,21 +73,26 @@ TEST(MainTick, RadioThatDoesNotAnswerWaitsAndIsRetriedAfterTheDelay)
         ++attempts;
         return 0;
     };
-    QDateTime clock = QDateTime(QDate(2026, 12, 16), QTime(10, 0, 0));
+    // Just before midnight: the retry still comes after the delay.
+    QDateTime clock = QDateTime(QDate(2026, 12, 16), QTime(23, 59, 58));
+    qint64 steady = 1000;
     s.w->tick().now = [&clock] { return clock; };
+    s.w->tick().monotonicSeconds = [&steady] { return steady; };
     s.w->tick().s.lRigRetryAt = 0;
-    s.f.g.CurrentRigLetter = QStringLiteral("A");
-    s.f.g.CurrentRigInterface = QStringLiteral("IC-7300");
-    s.f.g.CurrentRigPort = QStringLiteral("/dev/ttyUSB0");
+    s.f.g.Rig.sRadioLetter = QStringLiteral("A");
+    s.f.g.Rig.sRigModel = QStringLiteral("IC-7300");
+    s.f.g.Rig.sRigPort = QStringLiteral("/dev/ttyUSB0");
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(attempts, 1);
     EXPECT_EQ(s.radioPane(), QStringLiteral("Rig A Waiting"));
     EXPECT_EQ(s.radioPicture(), PanePicture::Off);
-    EXPECT_FALSE(s.f.g.RadioOnline);
+    EXPECT_FALSE(s.f.g.Rig.bRadioOK);
     clock = clock.addSecs(3);
+    steady += 3;
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(attempts, 1) << "not before the retry delay";
     clock = clock.addSecs(3);
+    steady += 3;
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(attempts, 2);
 
@@ -94,6 +100,7 @@ TEST(MainTick, RadioThatDoesNotAnswerWaitsAndIsRetriedAfterTheDelay)
     s.w->hooks.rigNotResponding = [&dialogs] { ++dialogs; };
     for (int i = 0; i < 4; ++i) {
         clock = clock.addSecs(6);
+        steady += 6;
         s.w->tick().Timer1_Timer();
     }
     EXPECT_EQ(attempts, 6);
@@ -105,7 +112,7 @@ TEST(MainTick, NothingHappensBeforeTheFirstActivationOrWhileSpotsAreHeld)
     MainWindowFixture f;
     auto w = f.makeWindow();
     w->load();
-    f.g.CurrentRigInterface = QStringLiteral("none");
+    f.g.Rig.sRigModel = QStringLiteral("none");
     w->tick().Timer1_Timer();
     EXPECT_EQ(w->statusPanes().paneText(MainStatusBar::Radio), QStringLiteral("Radio Waiting..."));
     w->Form_Activate();
@@ -118,9 +125,9 @@ TEST(MainTick, FrequencyPaneAndClockPanes)
 {
     Started s;
     s.f.g.UtcOffsetHours = 0;
-    s.w->tick().now = [] { return QDateTime(QDate(2026, 12, 16), QTime(9, 5, 0)); };
-    s.f.g.CurrentFrequency = 1402500;
-    s.f.g.CurrentRadioMode = QStringLiteral("cw");
+    s.w->tick().now = [] { return QDateTime(QDate(2026, 12, 16), QTime(9, 5, 0), Qt::UTC); };
+    s.f.g.Rig.lFrequency = 1402500;
+    s.f.g.Rig.sMode = QStringLiteral("cw");
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Frequency),
               QStringLiteral("A = 14025.00     M = CW"));
@@ -154,6 +161,66 @@ TEST(MainTick, DaylightSavingChangeWhileRunningTakesTheZoneDataAgain)
     EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Time), QStringLiteral("0100 UTC"));
 }
 
+TEST(MainTick, ClockTakesUtcFromTheMomentNotFromAKeptOffset)
+{
+    Started s;
+    struct Case
+    {
+        QDateTime local;
+        double keptOffsetHours; // stale: kept from before a zone change
+        const char *time;
+        const char *datePane;
+        const char *dateText;
+    };
+    const Case cases[] = {
+        {QDateTime(QDate(2026, 12, 31), QTime(23, 30), Qt::OffsetFromUTC, 19800), -7, "1800 UTC",
+         "31 DEC", "31 Dec 2026"},
+        {QDateTime(QDate(2027, 1, 1), QTime(0, 15), Qt::OffsetFromUTC, 3600), 0, "2315 UTC",
+         "31 DEC", "31 Dec 2026"},
+        {QDateTime(QDate(2026, 12, 31), QTime(17, 30), Qt::OffsetFromUTC, -25200), 2, "0030 UTC",
+         "1 JAN", "1 Jan 2027"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.time);
+        s.w->tick().now = [&c] { return c.local; };
+        s.w->tick().s.lastUtcOffsetSeconds = c.local.offsetFromUtc();
+        s.f.g.UtcOffsetHours = c.keptOffsetHours;
+        s.w->tick().Timer1_Timer();
+        EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Time), QLatin1String(c.time));
+        EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Date), QLatin1String(c.datePane));
+        EXPECT_EQ(s.f.g.UtcDateText, QLatin1String(c.dateText));
+    }
+}
+
+TEST(MainTick, PreferredLogWindowIsTheSameForEveryWayOfOpeningIt)
+{
+    Started s;
+    QStringList opened;
+    s.w->tick().openWindow = [&opened](const QString &name) { opened << name; };
+    const struct
+    {
+        const char *stored; // nullptr: never stored
+        const char *opener;
+    } cases[] = {{nullptr, "OpenAdvancedLog"},
+                 {"1", "OpenAdvancedLog"},
+                 {"0", "OpenBasicLog"},
+                 {"2", "OpenBasicLog"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "unset");
+        if (c.stored)
+            s.f.setSetting("LogPreferred", QLatin1String(c.stored));
+        opened.clear();
+        s.w->tick().s.bStartLogEdit = true;
+        s.w->tick().Timer1_Timer();
+        s.w->tick().s.bOpenLog.pending = true;
+        for (int tick = 0; tick < 3; ++tick)
+            s.w->tick().Timer1_Timer();
+        EXPECT_EQ(opened, QStringList(2, QLatin1String(c.opener)));
+        EXPECT_EQ(PreferredLogOpener(QString::fromLatin1(c.stored ? c.stored : "1").toInt()),
+                  QLatin1String(c.opener));
+    }
+}
+
 TEST(MainTick, DeferredOpenComesOnTheThirdTick)
 {
     Started s;
@@ -184,16 +251,17 @@ TEST(StatusPaneClick, RadioPaneReportsTheRadioAndDataPanesDoNothing)
         shown << text;
         return answer;
     };
+    s.f.g.Rig.sRigModel = QStringLiteral("none");
     for (int id : {MainStatusBar::Frequency, MainStatusBar::Date, MainStatusBar::Time,
                    MainStatusBar::CapsLock, MainStatusBar::NumLock, MainStatusBar::Radio})
         s.w->StatusBar_PaneClick(id); // radio "none": nothing either
     EXPECT_TRUE(shown.isEmpty());
 
-    s.f.g.CurrentRigInterface = QStringLiteral("IC-7300");
-    s.f.g.RadioReady = true;
-    s.f.g.RadioOnline = true;
+    s.f.g.Rig.sRigModel = QStringLiteral("IC-7300");
+    s.f.g.Rig.bServerReady = true;
+    s.f.g.Rig.bRadioOK = true;
     s.w->StatusBar_PaneClick(MainStatusBar::Radio);
-    s.f.g.RadioOnline = false;
+    s.f.g.Rig.bRadioOK = false;
     s.w->StatusBar_PaneClick(MainStatusBar::Radio);
     s.f.g.RigRetryStopped = true;
     s.w->tick().s.lRigRetryAt = 999;
@@ -248,7 +316,7 @@ TEST(MainTick, ExpressSetupOnceOnAStationWithoutRadiosThenHelpWhenNotDone)
         return false;
     };
     s.w->tick().showHelp = [&help](const QString &topic) { help = topic; };
-    s.f.g.CurrentRigInterface = QStringLiteral("none");
+    s.f.g.Rig.sRigModel = QStringLiteral("none");
     s.w->tick().s.bRigOKPending = true;
     s.w->tick().Timer1_Timer();
     s.w->tick().Timer1_Timer();
@@ -280,4 +348,41 @@ TEST(MainTick, HourlyBackupOfferAndQsoStatusPostedEveryFourthSecond)
     clock = clock.addSecs(1);
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(offers, 1);
+}
+
+TEST(StatusPaneClick, NetPaneAsksWithoutWaitingAndOnlyOnceAtATime)
+{
+    Started s;
+    QStringList shown;
+    s.w->messageBox = [&shown](const QString &text, int, int) {
+        shown << text;
+        return int(QMessageBox::Cancel);
+    };
+    std::vector<std::function<void(bool)>> asked;
+    s.w->hooks.activeConnection = [&asked](std::function<void(bool)> answer) {
+        asked.push_back(std::move(answer));
+    };
+    const QString connectedText = QStringLiteral("Velorin is connected to the Internet.");
+    const struct
+    {
+        bool connected;
+        QStringList boxes;
+    } cases[] = {{true, {connectedText}},
+                 // not connected: the offer to connect, declined here
+                 {false, {QStringLiteral("Velorin is not connected to the Web.\n\nConnect now?")}}};
+    s.f.g.WebOffline = true;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.connected);
+        asked.clear();
+        shown.clear();
+        s.w->StatusBar_PaneClick(MainStatusBar::Net);
+        s.w->StatusBar_PaneClick(MainStatusBar::Net); // while the answer is awaited
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_TRUE(shown.isEmpty()) << "nothing shown before the answer";
+        asked[0](c.connected);
+        EXPECT_EQ(shown, c.boxes);
+        s.w->StatusBar_PaneClick(MainStatusBar::Net); // answered: may ask again
+        EXPECT_EQ(asked.size(), 2u);
+        asked[1](c.connected);
+    }
 }

@@ -4,6 +4,7 @@
 #include "testsupport/tempfolder.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QTimer>
@@ -58,30 +59,50 @@ TEST(MDIForm1, EmptyStationCallWritesNothingAtClose)
     EXPECT_FALSE(f.g.Settings->contains(QStringLiteral("Settings"), QStringLiteral("DXSMBFilter")));
 }
 
-TEST(MDIForm1, BrokenSettingsFileWarnsAndStaysUntouched)
+TEST(MDIForm1, SettingsFileThatCannotBeParsedIsNamedAndSetAsideOnlyWhenTheOperatorSays)
 {
-    Fixture f;
     const QByteArray broken = "[Settings\n\x01garbage[[\n";
-    f.tmp.writeFile(QStringLiteral("Velorin.ini"), broken);
-    f.g.Settings = std::make_shared<SettingsStore>(f.tmp.file(QStringLiteral("Velorin.ini")),
-                                                   platform::DataProtection::Backend::KeyFileOnly);
-    QString shown;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&shown] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            box->accept();
+    struct Case
+    {
+        int answer;
+        bool setAside;
+    };
+    for (const Case c : {Case{QMessageBox::No, false}, Case{QMessageBox::Yes, true}}) {
+        SCOPED_TRACE(c.setAside ? "set aside" : "left alone");
+        Fixture f;
+        const QString file = f.tmp.file(QStringLiteral("Velorin.ini"));
+        f.tmp.writeFile(QStringLiteral("Velorin.ini"), broken);
+        f.g.Settings =
+            std::make_shared<SettingsStore>(file, platform::DataProtection::Backend::KeyFileOnly);
+        QStringList shown;
+        MDIForm1 w(f.g);
+        w.messageBox = [&shown, &c](const QString &text, int, int) {
+            shown << text;
+            return c.answer;
+        };
+        w.load();
+        ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(shown[0].contains(file));
+        EXPECT_TRUE(shown[0].contains(QStringLiteral("set it aside")));
+        EXPECT_EQ(f.g.LoadErrorDetected, !c.setAside);
+        f.g.MyCall = QStringLiteral("K1ABC");
+        w.close();
+        f.g.Settings.reset();
+        const QStringList aside =
+            QDir(f.tmp.path()).entryList({QStringLiteral("Velorin.ini.damaged-*")}, QDir::Files);
+        if (c.setAside) {
+            ASSERT_EQ(aside.size(), 1);
+            EXPECT_EQ(f.tmp.readFile(aside[0]), broken) << "kept, never deleted";
+            // The new file holds the settings of this run; the next start asks nothing.
+            SettingsStore next(file, platform::DataProtection::Backend::KeyFileOnly);
+            EXPECT_EQ(next.status(), SettingsStore::Status::Ok);
+            EXPECT_EQ(next.get(QStringLiteral("Settings"), QStringLiteral("MyCall")),
+                      QStringLiteral("K1ABC"));
+        } else {
+            EXPECT_TRUE(aside.isEmpty());
+            EXPECT_EQ(f.tmp.readFile(QStringLiteral("Velorin.ini")), broken);
         }
-    });
-    poll.start(10);
-    MDIForm1 w(f.g);
-    w.load();
-    EXPECT_EQ(shown, QStringLiteral("A load error was detected: please restart Velorin."));
-    EXPECT_TRUE(f.g.LoadErrorDetected);
-    f.g.MyCall = QStringLiteral("K1ABC");
-    w.close();
-    f.g.Settings.reset();
-    EXPECT_EQ(f.tmp.readFile(QStringLiteral("Velorin.ini")), broken);
+    }
 }
 
 TEST(MDIForm1, StoredMessageInCwGoesToTheRadio)
@@ -90,10 +111,10 @@ TEST(MDIForm1, StoredMessageInCwGoesToTheRadio)
     MDIForm1 w(f.g);
     std::vector<std::pair<qint16, qint16>> sent;
     w.sendCwMacro = [&sent](qint16 m, qint16 s) { sent.emplace_back(m, s); };
-    f.g.CurrentRadioMode = QStringLiteral("CW");
+    f.g.Rig.sMode = QStringLiteral("CW");
     w.SendStoredMessageF1(1);
     w.SendStoredMessage(5);
-    f.g.CurrentRadioMode = QStringLiteral("AM");
+    f.g.Rig.sMode = QStringLiteral("AM");
     w.SendStoredMessage(6);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0], std::make_pair(qint16(1), qint16(1)));

@@ -5,14 +5,19 @@
 #include "main/mainwindow/startupstage.h"
 #include "main/mainwindow/statusbar.h"
 
+#include <QFile>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
 using namespace velorin;
 using velorin::testing::MainWindowFixture;
+using velorin::testing::TempFolder;
 
 TEST(Startup, EmptyDataFolderRunsEveryStageInOrderAndActivates)
 {
@@ -56,6 +61,35 @@ TEST(Startup, NoSplashSwitchShowsNoSplashAndActivationClosesNothing)
     w->Form_Activate();
     w->Form_Activate(); // a second activation repeats only the harmless steps
     EXPECT_TRUE(w->Timer1()->isActive());
+}
+
+TEST(Startup, FirstActivationRunsOnceWhileItsBoxIsOpen)
+{
+    MainWindowFixture f;
+    auto w = f.makeWindow();
+    w->hooks.checkLogIntegrity = [](const QString &) { return false; };
+    int greeted = 0;
+    w->hooks.greetServers = [&greeted] { ++greeted; };
+    w->load();
+    w->show();
+    // While the box waits for the operator, the start fallback and the
+    // window's activation come in again.
+    w->messageBox = [&](const QString &text, int, int) {
+        f.boxes << text;
+        w->Form_Activate();
+        w->Form_Activate();
+        return int(QMessageBox::Ok);
+    };
+    w->Form_Activate();
+    EXPECT_EQ(f.boxes, QStringList{QStringLiteral("Main logbook not found in current log file.  "
+                                                  "Reverting to Main")});
+    EXPECT_EQ(greeted, 1);
+    EXPECT_TRUE(w->firstActivationDone());
+    EXPECT_TRUE(w->Timer1()->isActive());
+    // Later activations repeat only the harmless steps.
+    w->Form_Activate();
+    EXPECT_EQ(f.boxes.size(), 1);
+    EXPECT_EQ(greeted, 1);
 }
 
 TEST(Startup, StartupValuesAreSetWhateverWasStored)
@@ -107,6 +141,9 @@ TEST_P(StartupFailure, WritesTheStageEndsTheProgramAndWritesNoSettings)
         << stderrText.toStdString();
     EXPECT_TRUE(stderrText.contains(f.tmp.file(QStringLiteral("Logs/vllog.txt"))))
         << stderrText.toStdString();
+    // The operator sees the same reason in a box, not only on standard error.
+    ASSERT_EQ(f.boxes.size(), 1);
+    EXPECT_EQ(f.boxes[0] + QLatin1Char('\n'), stderrText);
 
     w->close();
     w.reset();
@@ -206,4 +243,41 @@ TEST(Startup, MainWindowSavedOutsideEveryScreenOpensOnScreen)
     f.start(*w, 0);
     const QRect screen = w->screen()->availableGeometry();
     EXPECT_TRUE(screen.intersects(w->geometry()));
+}
+
+TEST(Startup, FldigiIsLookedForWithoutWaitingAndStartedOnlyWhenNotRunning)
+{
+    // A stand-in named fldigi runs until its input closes.
+    TempFolder bin;
+    bin.writeFile(QStringLiteral("fldigi"), "#!/bin/sh\nread line\n");
+    QFile::setPermissions(bin.file(QStringLiteral("fldigi")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcess other;
+    for (const bool running : {false, true}) {
+        SCOPED_TRACE(running ? "running" : "not running");
+        if (running) {
+            other.start(bin.file(QStringLiteral("fldigi")), {});
+            ASSERT_TRUE(other.waitForStarted());
+        }
+        MainWindowFixture f;
+        f.setSetting("UseMMTTY", QStringLiteral("3"));
+        f.setSetting("FldigiPath", QStringLiteral("/opt/fldigi/bin/fldigi"));
+        auto w = f.makeWindow();
+        QStringList started;
+        w->startProgram = [&started](const QString &path) {
+            started << path;
+            return true;
+        };
+        f.start(*w, 0);
+        w->OpenRTTY();
+        w->OpenRTTY(); // again while the first look goes on
+        EXPECT_EQ(w->findChildren<QProcess *>().size(), 1) << "one look at a time";
+        EXPECT_TRUE(started.isEmpty()) << "decided only when the look answers";
+        EXPECT_TRUE(
+            QTest::qWaitFor([&w] { return w->findChildren<QProcess *>().isEmpty(); }, 10000));
+        EXPECT_EQ(started,
+                  running ? QStringList{} : QStringList{QStringLiteral("/opt/fldigi/bin/fldigi")});
+    }
+    other.closeWriteChannel();
+    EXPECT_TRUE(other.waitForFinished());
 }

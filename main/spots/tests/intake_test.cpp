@@ -1,4 +1,5 @@
 #include <QDBusConnection>
+#include <QFile>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -223,10 +224,7 @@ public:
         tmp.makeFolder(QStringLiteral("cty/Quorvane/Velorin/Databases"));
         tmp.makeFolder(QStringLiteral("cty/Quorvane/Velorin/Logs"));
         const QString databases = tmp.file(QStringLiteral("cty/Quorvane/Velorin/Databases"));
-        {
-            calldata::testing::FixtureDatabase db(databases + QStringLiteral("/BandPlan.db"));
-            db.fillFromCtyCsv(QStringLiteral("/usr/share/hamradio-files/cty.csv"));
-        }
+        QFile::copy(QStringLiteral(GENERATED_BANDPLAN), databases + QStringLiteral("/BandPlan.db"));
         calldata::testing::FixtureDatabase::createLoTWUsers(databases +
                                                             QStringLiteral("/LoTWUsers.db"));
         pellum = std::make_unique<calldata::PellumControl>(calldata::PellumEnvironment{

@@ -101,7 +101,7 @@ TEST_F(SendSpotTest, ToTheTelnetNodeAPtyTncTheWebClusterAndTheLocalList)
     g.PacketNodeConnected = true;
     g.TelnetConnected = true;
     g.WebClusterSendSpot = cluster.base() + QStringLiteral("/SendSpot.aspx?");
-    g.CurrentFrequency = 1402550;
+    g.Rig.lFrequency = 1402550;
     services.dialog = [] {
         return OwnSpotEntry::fromDialog(QStringLiteral("JA1ABC"), QStringLiteral("14025.5"),
                                         QStringLiteral("up 2 & qrz"), QStringLiteral("CW"),

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QProgressDialog>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -27,6 +29,19 @@ QStringList archiveEntries(const QString &path)
     return names;
 }
 
+// A small SQLite database: the backup copies databases through SQLite.
+void makeDatabase(const QString &path)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), path);
+        db.setDatabaseName(path);
+        if (db.open())
+            QSqlQuery(db).exec(QStringLiteral("CREATE TABLE t (x)"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(path);
+}
+
 struct Fixture
 {
     velorin::testing::TempFolder folder;
@@ -42,7 +57,7 @@ struct Fixture
         folder.makeFolder(QStringLiteral("Databases"));
         for (const char *name :
              {"Logbook.db", "SpotList.db", "BandPlan.db", "Antennas.db", "SpotterDistance.db"})
-            folder.writeFile(QStringLiteral("Databases/") + QLatin1String(name), name);
+            makeDatabase(folder.file(QStringLiteral("Databases/") + QLatin1String(name)));
         settings.logbookPath = folder.file(QStringLiteral("Databases/Logbook.db"));
         ui.pauseScale = 0;
         ui.ask = [this](const QString &q) {

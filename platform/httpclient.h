@@ -5,9 +5,12 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <memory>
 
-namespace velorin::netservers {
+class QIODevice;
+
+namespace velorin::platform {
 
 // One HTTP(S)/FTP client over libcurl. Every transfer runs on a worker
 // thread so the event loop never waits on the network; results come back on
@@ -57,23 +60,42 @@ public:
     // Ends the running request promptly; finished() reports "aborted".
     void abort();
 
-    // A GET that waits while the event loop keeps running; bounded by the
-    // time-outs. An aborted or failed request gives an empty body.
-    Result getAndWait(const QString &url);
+    // Below what a D-Bus caller waits for an answer (25 s).
+    static constexpr int kBusCallWaitMs = 15000;
+
+    // A GET that waits at most `waitMs` while the event loop keeps running.
+    // An aborted, failed or unanswered request gives an empty body; a late
+    // reply is dropped.
+    Result getAndWait(const QString &url, int waitMs = kBusCallWaitMs);
 
     // Lists the files matching `pattern` in `folder` of an FTP server.
-    // Waits like getAndWait. `password` is never logged.
+    // Waits like getAndWait. `password` is never logged and goes only over
+    // TLS: a server without TLS is refused with a reason.
     FtpListing listFtpAndWait(const QString &host, const QString &user, const QString &password,
-                              const QString &folder, const QString &pattern, bool passive);
+                              const QString &folder, const QString &pattern, bool passive,
+                              int waitMs = kBusCallWaitMs);
 
     QString lastErrorText() const { return m_lastError; }
+
+    // Blocking forms for a caller's own worker thread; `abort` ends them
+    // promptly. Never call them on a window thread.
+    static Result fetch(const QString &url, const Options &options, const std::atomic<bool> &abort);
+    // Writes the body into `sink` instead of memory; the size limit holds.
+    static Result fetchInto(const QString &url, QIODevice *sink, const Options &options,
+                            const std::atomic<bool> &abort);
+    // POSTs `body` with the extra header lines; `user`/`password` (both
+    // non-empty) go as server credentials and are never logged.
+    static Result post(const QString &url, const QByteArray &body, const QList<QByteArray> &headers,
+                       const QString &user, const QString &password, const Options &options,
+                       const std::atomic<bool> &abort);
     Options options() const { return m_options; }
 
 signals:
-    void finished(const velorin::netservers::HttpClient::Result &result);
+    void finished(const velorin::platform::HttpClient::Result &result);
 
 private:
     void deliver(quint64 id, const Result &result);
+    template <typename Work> Result waitFor(Work work, int waitMs);
 
     Options m_options;
     std::shared_ptr<Transfer> m_current;
@@ -81,4 +103,4 @@ private:
     QString m_lastError;
 };
 
-} // namespace velorin::netservers
+} // namespace velorin::platform

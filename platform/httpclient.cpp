@@ -1,7 +1,9 @@
-#include "netservers/common/httpclient.h"
+#include "platform/httpclient.h"
 
 #include <QEventLoop>
+#include <QIODevice>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <atomic>
 #include <curl/curl.h>
@@ -9,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-namespace velorin::netservers {
+namespace velorin::platform {
 
 struct HttpClient::Transfer
 {
@@ -25,8 +27,11 @@ namespace {
 struct Sink
 {
     QByteArray body;
+    QIODevice *device = nullptr; // when set, the body goes here
+    qint64 written = 0;
     qint64 limit = 0;
     bool tooLarge = false;
+    bool writeFailed = false;
     const std::atomic<bool> *abort = nullptr;
 };
 
@@ -34,11 +39,19 @@ size_t writeBody(char *data, size_t size, size_t count, void *user)
 {
     auto *sink = static_cast<Sink *>(user);
     const size_t bytes = size * count;
-    if (sink->body.size() + qint64(bytes) > sink->limit) {
+    if (sink->written + qint64(bytes) > sink->limit) {
         sink->tooLarge = true;
         return 0;
     }
-    sink->body.append(data, qsizetype(bytes));
+    if (sink->device) {
+        if (sink->device->write(data, qint64(bytes)) != qint64(bytes)) {
+            sink->writeFailed = true;
+            return 0;
+        }
+    } else {
+        sink->body.append(data, qsizetype(bytes));
+    }
+    sink->written += qint64(bytes);
     return bytes;
 }
 
@@ -73,17 +86,28 @@ QString describeFailure(CURLcode code, const Sink &sink, const char *errorBuffer
 {
     if (sink.tooLarge)
         return QStringLiteral("response larger than %1 bytes").arg(options.maxBodyBytes);
+    if (sink.writeFailed)
+        return QStringLiteral("the received data could not be written");
     if (sink.abort->load())
         return QStringLiteral("aborted");
     const QString detail = QString::fromUtf8(errorBuffer);
     return detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail;
 }
 
-HttpClient::Result performGet(const QString &url, const HttpClient::Options &options,
-                              const std::atomic<bool> &abort)
+struct Request
+{
+    QString url;
+    QIODevice *device = nullptr;
+    const QByteArray *postBody = nullptr;
+    QList<QByteArray> headers;
+    QString user, password;
+};
+
+HttpClient::Result perform(const Request &request, const HttpClient::Options &options,
+                           const std::atomic<bool> &abort)
 {
     HttpClient::Result result;
-    const QUrl parsed(url);
+    const QUrl parsed(request.url);
     if (!parsed.isValid() ||
         (parsed.scheme() != QLatin1String("http") && parsed.scheme() != QLatin1String("https"))) {
         result.error = QStringLiteral("not an http or https address");
@@ -97,6 +121,7 @@ HttpClient::Result performGet(const QString &url, const HttpClient::Options &opt
     Sink sink;
     sink.limit = options.maxBodyBytes;
     sink.abort = &abort;
+    sink.device = request.device;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     const QByteArray encoded = parsed.toEncoded();
     curl_easy_setopt(curl, CURLOPT_URL, encoded.constData());
@@ -105,10 +130,29 @@ HttpClient::Result performGet(const QString &url, const HttpClient::Options &opt
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Velorin");
+    curl_slist *headerList = nullptr;
+    for (const QByteArray &line : request.headers)
+        headerList = curl_slist_append(headerList, line.constData());
+    if (headerList)
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
+    if (request.postBody) {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.postBody->constData());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.postBody->size()));
+    }
+    const QByteArray userText = request.user.toUtf8();
+    QByteArray passwordText = request.password.toUtf8();
+    if (!userText.isEmpty() && !passwordText.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_HTTPAUTH, long(CURLAUTH_ANY));
+        curl_easy_setopt(curl, CURLOPT_USERNAME, userText.constData());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, passwordText.constData());
+    }
     applyCommon(curl, sink, options, errorBuffer);
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.httpStatus);
     curl_easy_cleanup(curl);
+    curl_slist_free_all(headerList);
+    passwordText.fill('\0');
     if (code != CURLE_OK)
         result.error = describeFailure(code, sink, errorBuffer, options);
     else if (result.httpStatus >= 400)
@@ -116,6 +160,14 @@ HttpClient::Result performGet(const QString &url, const HttpClient::Options &opt
     else
         result.body = std::move(sink.body);
     return result;
+}
+
+HttpClient::Result performGet(const QString &url, const HttpClient::Options &options,
+                              const std::atomic<bool> &abort)
+{
+    Request request;
+    request.url = url;
+    return perform(request, options, abort);
 }
 
 struct ListingSink
@@ -144,11 +196,12 @@ HttpClient::FtpListing performFtpList(const QString &host, const QString &user,
                                       const std::atomic<bool> &abort)
 {
     HttpClient::FtpListing listing;
-    QUrl url;
-    url.setScheme(QStringLiteral("ftp"));
-    url.setHost(host, QUrl::StrictMode);
+    // The host setting may carry a port ("host:2121"), nothing more.
+    QUrl url(QStringLiteral("ftp://") + host, QUrl::StrictMode);
+    const bool hostOnly = url.isValid() && !url.host().isEmpty() && url.path().isEmpty() &&
+                          url.userInfo().isEmpty() && !url.hasQuery() && !url.hasFragment();
     url.setPath(QLatin1Char('/') + folder + QLatin1Char('/') + pattern);
-    if (host.isEmpty() || !url.isValid() || folder.contains(QLatin1String(".."))) {
+    if (host.isEmpty() || !hostOnly || !url.isValid() || folder.contains(QLatin1String(".."))) {
         listing.error = QStringLiteral("no valid FTP server set");
         return listing;
     }
@@ -167,8 +220,9 @@ HttpClient::FtpListing performFtpList(const QString &host, const QString &user,
     QByteArray passwordText = password.toUtf8();
     curl_easy_setopt(curl, CURLOPT_URL, encoded.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
-    // Keep the login off the wire in clear whenever the server offers TLS.
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    // A password goes only over TLS; a server without it is refused.
+    curl_easy_setopt(curl, CURLOPT_USE_SSL,
+                     long(password.isEmpty() ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     curl_easy_setopt(curl, CURLOPT_USERNAME, userText.constData());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, passwordText.constData());
     curl_easy_setopt(curl, CURLOPT_WILDCARDMATCH, 1L);
@@ -180,7 +234,10 @@ HttpClient::FtpListing performFtpList(const QString &host, const QString &user,
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
     passwordText.fill('\0');
-    if (code != CURLE_OK && code != CURLE_REMOTE_FILE_NOT_FOUND)
+    if (code == CURLE_USE_SSL_FAILED)
+        listing.error = QStringLiteral("the FTP server offers no TLS; the password is not sent "
+                                       "in clear");
+    else if (code != CURLE_OK && code != CURLE_REMOTE_FILE_NOT_FOUND)
         listing.error = describeFailure(code, sink, errorBuffer, options);
     else
         listing.files = std::move(files.files);
@@ -205,6 +262,38 @@ void runDetached(std::shared_ptr<HttpClient::Transfer> transfer, Work work,
 }
 
 } // namespace
+
+HttpClient::Result HttpClient::fetch(const QString &url, const Options &options,
+                                     const std::atomic<bool> &abort)
+{
+    initCurlOnce();
+    return performGet(url, options, abort);
+}
+
+HttpClient::Result HttpClient::fetchInto(const QString &url, QIODevice *sink,
+                                         const Options &options, const std::atomic<bool> &abort)
+{
+    initCurlOnce();
+    Request request;
+    request.url = url;
+    request.device = sink;
+    return perform(request, options, abort);
+}
+
+HttpClient::Result HttpClient::post(const QString &url, const QByteArray &body,
+                                    const QList<QByteArray> &headers, const QString &user,
+                                    const QString &password, const Options &options,
+                                    const std::atomic<bool> &abort)
+{
+    initCurlOnce();
+    Request request;
+    request.url = url;
+    request.postBody = &body;
+    request.headers = headers;
+    request.user = user;
+    request.password = password;
+    return perform(request, options, abort);
+}
 
 HttpClient::HttpClient(QObject *parent) : HttpClient(Options{}, parent) {}
 
@@ -262,72 +351,83 @@ void HttpClient::deliver(quint64 id, const Result &result)
     emit finished(result);
 }
 
-HttpClient::Result HttpClient::getAndWait(const QString &url)
+namespace {
+
+// What a bounded wait shares with the delivery it waits for. The delivery
+// holds it too, so a reply that comes after the wait gave up writes into
+// this, never into the waiter's finished frame.
+struct Waiter
+{
+    HttpClient::Result result;
+    bool done = false;
+    QPointer<QEventLoop> loop;
+};
+
+} // namespace
+
+template <typename Work> HttpClient::Result HttpClient::waitFor(Work work, int waitMs)
 {
     auto transfer = std::make_shared<Transfer>();
     transfer->owner = this;
     transfer->id = m_nextId++;
+    auto waiter = std::make_shared<Waiter>();
     QEventLoop loop;
-    Result outcome;
-    bool done = false;
-    QPointer<QEventLoop> waiter(&loop);
-    const Options options = m_options;
-    // The client must outlive the wait; the result lands in the locals above.
-    auto *doneFlag = &done;
-    auto *outcomeSlot = &outcome;
-    runDetached(
-        transfer,
-        [url, options](const std::atomic<bool> &abort) { return performGet(url, options, abort); },
-        [doneFlag, outcomeSlot, waiter](HttpClient *, quint64, HttpClient::Result result) {
-            *outcomeSlot = std::move(result);
-            *doneFlag = true;
-            if (waiter)
-                waiter->quit();
-        });
-    if (!done)
-        loop.exec();
+    waiter->loop = &loop;
+    runDetached(transfer, std::move(work),
+                [waiter](HttpClient *, quint64, HttpClient::Result result) {
+                    waiter->result = std::move(result);
+                    waiter->done = true;
+                    if (waiter->loop)
+                        waiter->loop->quit();
+                });
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    bound.start(qMax(1, waitMs));
+    if (!waiter->done)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    waiter->loop = nullptr;
     {
         std::lock_guard lock(transfer->mutex);
         transfer->owner = nullptr;
     }
-    m_lastError = outcome.error;
-    return outcome;
+    if (!waiter->done) {
+        transfer->abort = true;
+        waiter->result = Result{};
+        waiter->result.error = QStringLiteral("no answer within %1 s").arg((waitMs + 999) / 1000);
+    }
+    m_lastError = waiter->result.error;
+    return waiter->result;
+}
+
+HttpClient::Result HttpClient::getAndWait(const QString &url, int waitMs)
+{
+    const Options options = m_options;
+    return waitFor(
+        [url, options](const std::atomic<bool> &abort) { return performGet(url, options, abort); },
+        waitMs);
 }
 
 HttpClient::FtpListing HttpClient::listFtpAndWait(const QString &host, const QString &user,
                                                   const QString &password, const QString &folder,
-                                                  const QString &pattern, bool passive)
+                                                  const QString &pattern, bool passive, int waitMs)
 {
-    auto transfer = std::make_shared<Transfer>();
-    transfer->owner = this;
-    QEventLoop loop;
     auto listing = std::make_shared<FtpListing>();
-    bool done = false;
-    auto *doneFlag = &done;
-    QPointer<QEventLoop> waiter(&loop);
     const Options options = m_options;
-    runDetached(
-        transfer,
+    const Result result = waitFor(
         [=](const std::atomic<bool> &abort) {
             *listing =
                 performFtpList(host, user, password, folder, pattern, passive, options, abort);
-            Result result;
-            result.error = listing->error;
-            return result;
+            Result r;
+            r.error = listing->error;
+            return r;
         },
-        [doneFlag, waiter](HttpClient *, quint64, HttpClient::Result) {
-            *doneFlag = true;
-            if (waiter)
-                waiter->quit();
-        });
-    if (!done)
-        loop.exec();
-    {
-        std::lock_guard lock(transfer->mutex);
-        transfer->owner = nullptr;
-    }
-    m_lastError = listing->error;
-    return *listing;
+        waitMs);
+    FtpListing out;
+    if (result.ok())
+        out.files = listing->files;
+    out.error = result.error;
+    return out;
 }
 
-} // namespace velorin::netservers
+} // namespace velorin::platform

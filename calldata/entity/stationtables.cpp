@@ -1,0 +1,106 @@
+#include "calldata/entity/stationtables.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace velorin::calldata {
+
+struct StationTables::Impl
+{
+    QString connection;
+    bool open = false;
+    QSqlDatabase database() const { return QSqlDatabase::database(connection, false); }
+};
+
+StationTables::StationTables() : d(std::make_unique<Impl>())
+{
+    d->connection = QStringLiteral("pellum-stations-%1").arg(quintptr(this), 0, 16);
+}
+
+StationTables::~StationTables()
+{
+    {
+        QSqlDatabase db = d->database();
+        if (db.isValid())
+            db.close();
+    }
+    if (QSqlDatabase::contains(d->connection))
+        QSqlDatabase::removeDatabase(d->connection);
+}
+
+bool StationTables::open(const QString &bandPlanPath)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->connection);
+    db.setDatabaseName(bandPlanPath);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+    d->open = db.open();
+    return d->open;
+}
+
+bool StationTables::isOpen() const
+{
+    return d->open;
+}
+
+bool StationTables::zipPosition(int zip, QString *latitude, QString *longitude) const
+{
+    if (!d->open)
+        return false;
+    QSqlQuery q(d->database());
+    q.prepare(QStringLiteral("SELECT latitude, longitude FROM zipcodes WHERE zip = ? LIMIT 1"));
+    q.addBindValue(zip);
+    if (!q.exec() || !q.next())
+        return false;
+    *latitude = q.value(0).toString();
+    *longitude = q.value(1).toString();
+    return true;
+}
+
+QVector<WeatherStationRow> StationTables::weatherStations() const
+{
+    QVector<WeatherStationRow> rows;
+    if (!d->open)
+        return rows;
+    QSqlQuery q(d->database());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT Location, Place, IwinPlace, State, Country, Stn_Lat, "
+                               "Stn_Lon, RBSN FROM Weather ORDER BY rowid")))
+        return rows;
+    const auto text = [&q](int i) -> std::optional<QString> {
+        const QVariant v = q.value(i);
+        return v.isNull() ? std::nullopt : std::optional<QString>(v.toString());
+    };
+    const auto number = [&q](int i) -> std::optional<double> {
+        const QVariant v = q.value(i);
+        bool ok = false;
+        const double x = v.toString().trimmed().toDouble(&ok);
+        return v.isNull() ? std::nullopt : std::optional<double>(ok ? x : 0.0);
+    };
+    while (q.next()) {
+        WeatherStationRow r;
+        r.location = q.value(0).toString();
+        r.place = text(1);
+        r.iwinPlace = text(2);
+        r.state = text(3);
+        r.country = text(4);
+        r.latitude = number(5);
+        r.longitude = number(6);
+        r.rbsn = text(7);
+        rows.append(r);
+    }
+    return rows;
+}
+
+bool StationTables::markMissing(const QString &location)
+{
+    if (!d->open)
+        return false;
+    QSqlQuery q(d->database());
+    q.prepare(QStringLiteral("UPDATE Weather SET RBSN = 'I' WHERE rowid = (SELECT rowid FROM "
+                             "Weather WHERE Location = ? ORDER BY rowid LIMIT 1)"));
+    q.addBindValue(location);
+    return q.exec() && q.numRowsAffected() > 0;
+}
+
+} // namespace velorin::calldata

@@ -1,0 +1,194 @@
+#include "calldata/lookup/fccdatabase.h"
+
+#include "calldata/lookup/addresstext.h"
+#include "calldata/lookup/callbookanswers.h"
+#include "calldata/lookup/callrecord.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace velorin::calldata {
+
+QStringList FccSchemaStatements()
+{
+    return {
+        QStringLiteral("CREATE TABLE Amateur (callsign VARCHAR(10), usi INTEGER, "
+                       "OperatorClass VARCHAR(1), PreviousCallSign VARCHAR(10))"),
+        QStringLiteral("CREATE INDEX Amateur_callsign ON Amateur (callsign)"),
+        QStringLiteral("CREATE TABLE Entity (usi INTEGER, firstname VARCHAR(20), mi VARCHAR(1), "
+                       "lastname VARCHAR(20), suffix VARCHAR(3), streetaddress VARCHAR(60), "
+                       "city VARCHAR(20), state VARCHAR(2), zipcode VARCHAR(9), "
+                       "pobox VARCHAR(20))"),
+        QStringLiteral("CREATE INDEX Entity_USI ON Entity (usi)"),
+        QStringLiteral("CREATE TABLE EntityName (usi INTEGER, entityname VARCHAR(200), "
+                       "GrantedDate VARCHAR(10), ExpirationDate VARCHAR(10))"),
+        QStringLiteral("CREATE INDEX EntityName_PrimaryKey ON EntityName (usi)"),
+        QStringLiteral("CREATE INDEX EntityName_USI ON EntityName (usi)"),
+        QStringLiteral("CREATE TABLE Email (usi INTEGER, email VARCHAR(50))"),
+        QStringLiteral("CREATE INDEX Email_PrimaryKey ON Email (usi)"),
+    };
+}
+
+namespace {
+
+int ZipValue(const QString &zip)
+{
+    int value = 0;
+    for (const QChar c : zip) {
+        if (!c.isDigit())
+            break;
+        value = value * 10 + c.digitValue();
+    }
+    return value;
+}
+
+// A column read as text; a null or missing column leaves `slot` as it was.
+void ReadInto(const QSqlQuery &q, const char *column, QString &slot)
+{
+    const QVariant v = q.value(QLatin1String(column));
+    if (v.isValid() && !v.isNull())
+        slot = v.toString();
+}
+
+QString Column(const QSqlQuery &q, const char *column)
+{
+    QString text;
+    ReadInto(q, column, text);
+    return text;
+}
+
+} // namespace
+
+bool FillPositionFromZip(CallRecord &r, const ZipPosition &zipPosition)
+{
+    if (r.PostalCode.size() != 5 || !zipPosition)
+        return false;
+    const int zip = ZipValue(r.PostalCode);
+    if (zip <= 1 || zip >= 99999)
+        return false;
+    QString lat, lon;
+    if (!zipPosition(zip, &lat, &lon))
+        return false;
+    r.DXLatitude = lat;
+    r.DXLongitude = QLatin1Char('-') + lon;
+    return true;
+}
+
+struct FccDatabase::Impl
+{
+    QString connection;
+    bool open = false;
+    qint64 usi = 0;
+    QString operatorClass, previousCall;
+
+    QSqlDatabase database() const { return QSqlDatabase::database(connection, false); }
+};
+
+FccDatabase::FccDatabase() : d(std::make_unique<Impl>())
+{
+    d->connection = QStringLiteral("pellum-fcc-%1").arg(quintptr(this), 0, 16);
+}
+
+FccDatabase::~FccDatabase()
+{
+    {
+        QSqlDatabase db = d->database();
+        if (db.isValid())
+            db.close();
+    }
+    if (QSqlDatabase::contains(d->connection))
+        QSqlDatabase::removeDatabase(d->connection);
+}
+
+bool FccDatabase::open(const QString &path)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->connection);
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    d->open = db.open();
+    return d->open;
+}
+
+bool FccDatabase::isOpen() const
+{
+    return d->open;
+}
+
+bool FccDatabase::locate(const QString &call)
+{
+    if (!d->open)
+        return false;
+    QSqlQuery q(d->database());
+    q.prepare(QStringLiteral("SELECT usi, OperatorClass, PreviousCallSign FROM Amateur "
+                             "WHERE callsign = ? ORDER BY rowid DESC LIMIT 1"));
+    q.addBindValue(call);
+    if (!q.exec() || !q.next())
+        return false;
+    d->usi = q.value(0).toLongLong();
+    d->operatorClass = q.value(1).isNull() ? QString() : q.value(1).toString();
+    d->previousCall = q.value(2).isNull() ? QString() : q.value(2).toString();
+    return true;
+}
+
+void FccDatabase::map(CallRecord &r, const ZipPosition &zipPosition) const
+{
+    r.LicenseClass = LicenseWord(d->operatorClass);
+    r.PreviousCall = d->previousCall;
+    const auto row = [this](const char *sql) {
+        auto q = std::make_unique<QSqlQuery>(d->database());
+        q->prepare(QLatin1String(sql));
+        q->addBindValue(d->usi);
+        if (!q->exec() || !q->next())
+            q.reset();
+        return q;
+    };
+    if (const auto e = row("SELECT * FROM Entity WHERE usi = ? ORDER BY rowid LIMIT 1")) {
+        const QString first = Column(*e, "firstname");
+        const QString mi = Column(*e, "mi");
+        const QString last = Column(*e, "lastname");
+        QString full = CapitalizeWords(first) + QLatin1Char(' ') + mi;
+        if (!mi.isEmpty())
+            full += QLatin1Char(' ');
+        full += CapitalizeWords(last) + QLatin1Char(' ') + CapitalizeWords(Column(*e, "suffix"));
+        r.FullName = TrimBlanks(full);
+        // An organisation's licence has no personal name.
+        if (r.FullName.isEmpty())
+            if (const auto n = row("SELECT entityname FROM EntityName WHERE usi = ? "
+                                   "ORDER BY rowid LIMIT 1"))
+                r.FullName = CapitalizeWords(Column(*n, "entityname"));
+        r.FirstName = CapitalizeWords(first);
+        r.Lastname = CapitalizeWords(last);
+        r.MiddleName = mi;
+        if (const auto m = row("SELECT email FROM Email WHERE usi = ? ORDER BY rowid LIMIT 1"))
+            ReadInto(*m, "email", r.EmailAddress);
+        ReadInto(*e, "streetaddress", r.Street);
+        ReadInto(*e, "city", r.City);
+        ReadInto(*e, "state", r.State);
+        ReadInto(*e, "zipcode", r.PostalCode);
+        if (r.DXLatitude.isEmpty())
+            FillPositionFromZip(r, zipPosition);
+        r.Country = QStringLiteral("US");
+        QString qth;
+        const QString street = TrimBlanks(r.Street);
+        const QString box = TrimBlanks(Column(*e, "pobox"));
+        const QString city = TrimBlanks(r.City);
+        const QString state = TrimBlanks(r.State);
+        if (!street.isEmpty())
+            qth += CapitalizeWords(street) + QStringLiteral(", ");
+        if (!box.isEmpty())
+            qth += QStringLiteral("PO Box ") + box + QStringLiteral(", ");
+        if (!city.isEmpty())
+            qth += CapitalizeWords(city) + QStringLiteral(", ");
+        if (!state.isEmpty())
+            qth += state + QLatin1Char(' ');
+        r.QTH = NormalizePOBox(qth + r.PostalCode);
+    }
+    if (const auto n = row("SELECT GrantedDate, ExpirationDate FROM EntityName WHERE usi = ? "
+                           "ORDER BY rowid LIMIT 1")) {
+        ReadInto(*n, "GrantedDate", r.DateFirstIssue);
+        ReadInto(*n, "ExpirationDate", r.ExpirationDate);
+    }
+}
+
+} // namespace velorin::calldata

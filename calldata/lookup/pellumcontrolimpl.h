@@ -1,0 +1,54 @@
+#pragma once
+
+#include "calldata/entity/bandplantables.h"
+#include "calldata/entity/stationtables.h"
+#include "calldata/lookup/callbookanswers.h"
+#include "calldata/lookup/datafolders.h"
+#include "calldata/lookup/fccdatabase.h"
+#include "calldata/lookup/pellumcontrol.h"
+#include "calldata/lookup/webjob.h"
+#include "platform/httpclient.h"
+
+#include <QTimer>
+
+namespace velorin::calldata {
+
+// What one control instance owns: its folders, table bindings, HTTP clients,
+// flags and beacon timer.
+struct PellumControl::Impl
+{
+    PellumFolders folders;
+    BandPlanTables tables;
+    StationTables stations;
+    FccDatabase fcc;
+    QString lotwConnection;
+    bool lotwOpen = false;
+
+    WebRunner web;     // station site, weather, eQSL, file uploads
+    WebRunner qrzWeb;  // the QRZ XML data service
+    WebRunner lotwWeb; // the LoTW report download
+    bool lookupRequestPending = false;
+
+    bool WebStopped = false;
+    bool LoTWCancelled = false;
+    bool LocalFCCStatus = false;
+    QString FCCDatabasePath;
+    QString LoTWUsersPath;
+    QString ActiveSource, RequestCall;
+    bool StateTrace = false;
+    QString QuickCheckedCall;
+    QString BioText;
+
+    QTimer beaconTimer;
+    int lastBaseSlot = 0;
+
+    QString WeatherStationID, WeatherStationPlace, WeatherStationState, WeatherStationCountry;
+    QString WeatherPage, WeatherPageLower;
+};
+
+// Time limits of a request, from the shared settings.
+platform::HttpClient::Options WebOptions();
+// A fetch for a worker thread that gives up once `abort` is set.
+FetchText TextFetcher(const std::atomic<bool> &abort, const platform::HttpClient::Options &options);
+
+} // namespace velorin::calldata

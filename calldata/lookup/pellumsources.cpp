@@ -1,0 +1,325 @@
+// The callbook sources of a lookup: choosing them, searching them and
+// mapping their answers into the record.
+#include "calldata/lookup/addresstext.h"
+#include "calldata/lookup/callbookanswers.h"
+#include "calldata/lookup/callbooklibraries.h"
+#include "calldata/lookup/pellumcontrolimpl.h"
+#include "calldata/lookup/pellumshared.h"
+#include "platform/httpclient.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+
+namespace velorin::calldata {
+
+namespace {
+
+struct SourceWord
+{
+    const char *word;
+    qint16 code;
+};
+
+const SourceWord SourceWords[] = {
+    {"RAC CDROM", 1},        {"HAMCALL CDROM", 2},
+    {"QRZ CDROM", 3},        {"QRZ VIA INTERNET", 4},
+    {"QRZ SUBSCRIPTION", 7}, {"SENDORA SUBSCRIPTION", 8},
+    {"FCC VIA INTERNET", 5}, {"FCC", 6},
+};
+
+qint16 SourceCode(const QString &word)
+{
+    const QString upper = word.toUpper();
+    for (const SourceWord &w : SourceWords)
+        if (upper == QLatin1String(w.word))
+            return w.code;
+    return 0;
+}
+
+// What a lookup must get back when another lookup ran while it waited.
+struct LookupSnapshot
+{
+    CallRecord record;
+    QString callPart, prefixPart, answerText, dataSource, lastCall, callbookDrive;
+
+    static LookupSnapshot take(const PellumShared &s)
+    {
+        return {s.Record,     s.CallPart, s.PrefixPart,   s.AnswerText,
+                s.DataSource, s.LastCall, s.CallbookDrive};
+    }
+    void restore(PellumShared &s) const
+    {
+        s.Record = record;
+        s.CallPart = callPart;
+        s.PrefixPart = prefixPart;
+        s.AnswerText = answerText;
+        s.DataSource = dataSource;
+        s.LastCall = lastCall;
+        s.CallbookDrive = callbookDrive;
+    }
+};
+
+} // namespace
+
+platform::HttpClient::Options WebOptions()
+{
+    const PellumShared &s = pellumShared();
+    platform::HttpClient::Options o;
+    o.connectTimeoutMs = s.WebConnectTimeoutMs;
+    o.totalTimeoutMs = s.WebTotalTimeoutMs;
+    return o;
+}
+
+FetchText TextFetcher(const std::atomic<bool> &abort, const platform::HttpClient::Options &options)
+{
+    return [&abort, options](const QString &url) {
+        if (abort)
+            return QString();
+        return QString::fromUtf8(platform::HttpClient::fetch(url, options, abort).body);
+    };
+}
+
+void PellumControl::setServiceHosts(const ServiceHosts &hosts)
+{
+    pellumShared().Hosts = hosts;
+}
+
+void PellumControl::setWebTimeouts(int connectMs, int totalMs)
+{
+    pellumShared().WebConnectTimeoutMs = connectMs;
+    pellumShared().WebTotalTimeoutMs = totalMs;
+}
+
+qint16 PellumControl::SetCDSource(const QString &source)
+{
+    PellumShared &s = pellumShared();
+    s.CDSource = SourceCode(source);
+    if (s.CDSource != 0)
+        return 0;
+    s.DataSource = QStringLiteral("None");
+    return 1;
+}
+
+qint16 PellumControl::SetCDDXSource(const QString &source)
+{
+    PellumShared &s = pellumShared();
+    s.CDDXSource = SourceCode(source);
+    if (s.CDDXSource != 0)
+        return 0;
+    s.DXDataSource = QStringLiteral("None");
+    return 1;
+}
+
+QString PellumControl::GetDataSource()
+{
+    return pellumShared().DataSource;
+}
+
+QString PellumControl::GetDXDataSource()
+{
+    return pellumShared().DXDataSource;
+}
+
+QString PellumControl::GetDataStatus(const QString &callsign)
+{
+    PellumShared &s = pellumShared();
+    if (s.Record.DataStatus.isEmpty())
+        s.Record.DataStatus = QStringLiteral("OK");
+    WriteDataLog(QStringLiteral("GetDataStatus call: ") + callsign);
+    CheckCall(callsign, true);
+    return pellumShared().Record.DataStatus;
+}
+
+QString PellumControl::GetCallsign(const QString &callsign)
+{
+    CheckCall(callsign, true);
+    return pellumShared().CallPart;
+}
+
+QVariant PellumControl::ClearCDCall()
+{
+    return {};
+}
+
+bool PellumControl::GetLocalFCCStatus()
+{
+    return d->LocalFCCStatus;
+}
+
+void PellumControl::runLookupRequest(std::function<void(const std::atomic<bool> &)> work)
+{
+    PellumShared &s = pellumShared();
+    WaitUntil([&s] { return !s.LookupRequestInFlight; });
+    // Quick checks and lookups of other windows may run while this request is
+    // out; the lookup goes on from the state it had, never from theirs.
+    const LookupSnapshot before = LookupSnapshot::take(s);
+    s.LookupRequestInFlight = true;
+    d->lookupRequestPending = true;
+    Impl *state = d.get();
+    const bool alive = d->qrzWeb.runAndWait(std::move(work), [state] {
+        state->lookupRequestPending = false;
+        pellumShared().LookupRequestInFlight = false;
+    });
+    if (alive)
+        before.restore(s);
+}
+
+bool PellumControl::searchSource(qint16 source, bool skipBiography, bool *error, QString *address)
+{
+    PellumShared &s = pellumShared();
+    CallRecord &r = s.Record;
+    const QByteArray drive = s.CallbookDrive.toLocal8Bit();
+    switch (source) {
+    case 1: {
+        QByteArray buffer(401, ' ');
+        qint16 code = 0;
+        s.DataSource = QStringLiteral("Radio Amateur Callbook");
+        if (callbooklibraries::sGetCallInfo(drive + '/', d->RequestCall.toLower().toLocal8Bit(),
+                                            buffer, code)) {
+            *error = code != 0;
+            r.DataStatus = CDStatusText(code);
+        } else {
+            *error = true;
+            r.DataStatus = QStringLiteral("Radio Amateur Callbook not installed.");
+        }
+        break;
+    }
+    case 2: {
+        QByteArray buffer(401, ' ');
+        const auto found = callbooklibraries::LookupCallSign(
+            drive + "/ham0/", d->RequestCall.toLocal8Bit(), 400, buffer);
+        *error = !found || *found <= 0;
+        s.DataSource = QStringLiteral("HamCall");
+        if (!found)
+            r.DataStatus = QStringLiteral("HamCall not installed.");
+        break;
+    }
+    case 3: {
+        QByteArray buffer(256, ' ');
+        const bool loaded =
+            callbooklibraries::QRZInit(drive).has_value() &&
+            callbooklibraries::QRZSearch(1, d->RequestCall.toLower().toLocal8Bit(), buffer)
+                .has_value();
+        s.DataSource = QStringLiteral("QRZ CDROM");
+        if (!loaded)
+            r.DataStatus = QStringLiteral("QRZ CDROM not installed.");
+        break;
+    }
+    case 6: {
+        if (!d->LocalFCCStatus) {
+            // A callbook drive is a Windows drive letter: no such folder here.
+            d->FCCDatabasePath = s.CallbookDrive + QStringLiteral("/FCC Data/FCCData.db");
+            if (s.Devel)
+                WriteDataLog(QStringLiteral("FCC Path: ") + d->FCCDatabasePath);
+            s.DataSource = QStringLiteral("FCC CD Not Available");
+            break;
+        }
+        const bool found = d->fcc.locate(d->RequestCall);
+        *error = !found;
+        s.AnswerText = found ? QStringLiteral("x") : QString();
+        if (s.Devel)
+            WriteDataLog((found ? QStringLiteral("FCC mdb record found for: ")
+                                : QStringLiteral("FCC mdb record NOT found for: ")) +
+                         d->RequestCall);
+        s.DataSource = QStringLiteral("FCC via Velorin");
+        break;
+    }
+    case 7: {
+        QrzRequest q;
+        q.base = s.Hosts.qrz;
+        q.fileBase = s.Hosts.qrzFiles;
+        q.user = s.MyCall;
+        q.password = s.QRZPassword;
+        q.key = s.QRZSessionKey;
+        q.call = d->RequestCall;
+        q.skipBiography = skipBiography;
+        q.stopped = d->WebStopped;
+        auto outcome = std::make_shared<QrzOutcome>();
+        const auto options = WebOptions();
+        QPointer<PellumControl> alive(this);
+        runLookupRequest([q, outcome, options](const std::atomic<bool> &abort) {
+            *outcome = RunQrzRequests(q, TextFetcher(abort, options));
+        });
+        if (!alive)
+            return false;
+        s.QRZSessionKey = outcome->key;
+        s.AnswerText = outcome->answer;
+        d->BioText = outcome->bioText;
+        *error = outcome->error;
+        *address = outcome->lastAddress;
+        if (!outcome->dataSource.isEmpty())
+            s.DataSource = outcome->dataSource;
+        if (s.Devel)
+            for (const QString &line : outcome->trace)
+                WriteDataLog(line);
+        if (s.Devel && !outcome->session.isEmpty()) {
+            QFile session(s.DataRoot + QStringLiteral("/Logs/QRZ_Session.txt"));
+            if (session.open(QIODevice::Append))
+                for (const QString &line : outcome->session)
+                    session.write(line.toUtf8() + "\r\n");
+        }
+        if (outcome->connectionError && !d->WebStopped)
+            emit WebStatus(QStringLiteral("Connection error."));
+        break;
+    }
+    case 8: {
+        if (!s.WebConnected)
+            break;
+        d->WebStopped = false;
+        const QString base = s.Hosts.site;
+        const QString call = d->RequestCall;
+        auto outcome = std::make_shared<SiteOutcome>();
+        const auto options = WebOptions();
+        QPointer<PellumControl> alive(this);
+        runLookupRequest([base, call, outcome, options](const std::atomic<bool> &abort) {
+            *outcome = RunSiteRequest(base, call, TextFetcher(abort, options));
+        });
+        if (!alive)
+            return false;
+        s.AnswerText = outcome->answer;
+        *error = outcome->error;
+        *address = outcome->address;
+        if (!outcome->dataSource.isEmpty())
+            s.DataSource = outcome->dataSource;
+        break;
+    }
+    default: // 4 and 5 search nothing
+        break;
+    }
+    return true;
+}
+
+bool PellumControl::mapAnswer(qint16 source)
+{
+    PellumShared &s = pellumShared();
+    CallRecord &r = s.Record;
+    switch (source) {
+    case 6:
+        d->fcc.map(r, [this](int zip, QString *lat, QString *lon) {
+            return d->stations.zipPosition(zip, lat, lon);
+        });
+        if (s.Devel)
+            WriteDataLog(QStringLiteral("FCC record first name: ") + r.FirstName);
+        return true;
+    case 7:
+        return MapQrzAnswer(r, s.AnswerText, d->BioText);
+    case 8:
+        return MapSiteAnswer(r, s.AnswerText);
+    default: // the CD-ROM libraries never load here, so nothing comes to map
+        return false;
+    }
+}
+
+void PellumControl::commonEnd()
+{
+    PellumShared &s = pellumShared();
+    if (s.Devel && d->StateTrace) {
+        WriteDataLog(QStringLiteral("State 1 cdState = ") + s.Record.State);
+        WriteDataLog(QStringLiteral("State 2 cdState = ") + s.Record.State);
+    }
+    raiseCallDataOK();
+    s.Record.Address = MailingLabel(s.Record, d->RequestCall);
+}
+
+} // namespace velorin::calldata

@@ -1,0 +1,276 @@
+#include "calldata/lookup/pellumshared.h"
+#include "calldata/lookup/uploads.h"
+#include "webfixture.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace velorin::calldata;
+using namespace velorin::calldata::testing;
+
+namespace {
+
+const QString Marker = QStringLiteral("<!-- Reply form eQSL.cc ADIF Real-time Interface -->");
+
+QString Param(const QJsonObject &request, const char *key)
+{
+    const QJsonArray values =
+        request.value(QStringLiteral("params")).toObject().value(QLatin1String(key)).toArray();
+    return values.size() == 1 ? values.first().toString() : QStringLiteral("<missing>");
+}
+
+QStringList Messages(const QSignalSpy &spy)
+{
+    QStringList out;
+    for (const QList<QVariant> &args : spy)
+        out << args.at(0).toString();
+    return out;
+}
+
+using TransferTest = WebServiceTest;
+
+TEST_F(TransferTest, EqslUploadArrivesWholeAndTheReplyIsReported)
+{
+    const QString password = QStringLiteral("a&b;c#d%e f");
+    control->SetEQSLParms(QStringLiteral("K1ZZZ"), password);
+    server->route(QStringLiteral("/qslcard/importADIF.cfm"),
+                  {Marker + QStringLiteral("\nResult: 1 out of 1 records added<BR>\n"),
+                   Marker + QStringLiteral("\nError: Bad date\nWarning: Duplicate\n")});
+    QSignalSpy status(control.get(), &PellumControl::eQSLStatus);
+    EXPECT_EQ(control->SubmitEQSL(
+                  QStringLiteral("G4/K1ABC"), QStringLiteral("2024061"), QStringLiteral("1230"),
+                  QStringLiteral("SSB"), QStringLiteral("20M"), QStringLiteral("14.250"),
+                  QStringLiteral("59"), QStringLiteral("57"), QStringLiteral("100% & thanks")),
+              0);
+    EXPECT_EQ(Messages(status), QStringList{QStringLiteral("OK: G4/K1ABC added to eQSL Inbox.")});
+    const auto requests = server->requests(QStringLiteral("/qslcard/importADIF.cfm"));
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(Param(requests[0], "ADIFData"),
+              QStringLiteral("Upload<ADIF_VER:4>1.00<LOG_PGM:7>Velorin<EQSL_USER:5>K1ZZZ"
+                             "<EQSL_PSWD:11>a&b;c#d%e f<EOH><CALL:8>G4/K1ABC<QSO_DATE:7>2024061"
+                             "<TIME_ON:4>1230<MODE:3>SSB<BAND:3>20M<FREQ:6>14.250<RST_SENT:2>57"
+                             "<RST_RECEIVED:2>59<QSL_COMMENT:13>100% & thanks<eor>"));
+
+    status.clear();
+    control->SubmitEQSL(QStringLiteral("K1ABC"), QStringLiteral("20240610"), QStringLiteral("1230"),
+                        QStringLiteral("CW"), QStringLiteral("40m"), {}, {}, {}, {});
+    EXPECT_EQ(Messages(status), (QStringList{QStringLiteral("Error: Bad date\n"),
+                                             QStringLiteral("Warning: Duplicate\n")}));
+}
+
+TEST_F(TransferTest, EqslChecksComeBeforeAnyRequest)
+{
+    struct Case
+    {
+        const char *call, *user, *password, *band, *message;
+    };
+    const Case cases[] = {
+        {"", "U", "P", "20m", "Call not found, data not transferred"},
+        {"K1A", "U", "", "20m", "Password not found, data not transferred"},
+        {"K1A", "", "P", "20m", "User not found, data not transferred"},
+        {"K1A", "U", "P", "23cm", "Unsupported band found (23cm), data not transferred"},
+        {"K1A", "U", "P", "", "Unsupported band found (), data not transferred"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        control->SetEQSLParms(QLatin1String(c.user), QLatin1String(c.password));
+        QSignalSpy status(control.get(), &PellumControl::eQSLStatus);
+        control->SubmitEQSL(QLatin1String(c.call), QStringLiteral("20240101"),
+                            QStringLiteral("0000"), QStringLiteral("CW"), QLatin1String(c.band), {},
+                            {}, {}, {});
+        EXPECT_EQ(Messages(status), QStringList{QLatin1String(c.message)});
+    }
+    EXPECT_TRUE(server->requests().isEmpty());
+}
+
+TEST_F(TransferTest, EqslReplyWithoutTheMarkerOrNoServer)
+{
+    control->SetEQSLParms(QStringLiteral("U"), QStringLiteral("P"));
+    server->route(QStringLiteral("/qslcard/importADIF.cfm"),
+                  {QStringLiteral("<html>1 out of 1 records added</html>")});
+    QSignalSpy status(control.get(), &PellumControl::eQSLStatus);
+    const auto submit = [&] {
+        control->SubmitEQSL(QStringLiteral("K1A"), QStringLiteral("20240101"),
+                            QStringLiteral("0000"), QStringLiteral("CW"), QStringLiteral("20m"), {},
+                            {}, {}, {});
+    };
+    submit();
+    EXPECT_EQ(Messages(status), QStringList{QStringLiteral("eQSL error, no reply received")});
+    ServiceHosts hosts = pellumShared().Hosts;
+    hosts.eqsl = QStringLiteral("http://127.0.0.1:1");
+    PellumControl::setServiceHosts(hosts);
+    status.clear();
+    submit();
+    EXPECT_EQ(Messages(status),
+              QStringList{QStringLiteral("Internet connection problem, no data sent")});
+}
+
+TEST_F(TransferTest, ClubLogSendsNothing)
+{
+    QSignalSpy status(control.get(), &PellumControl::eQSLStatus);
+    control->SubmitClubLog({}, {}, {}, {}, {}, {}, {}, {}, {});
+    control->SubmitClubLog(QStringLiteral("K1A"), QStringLiteral("20240101"),
+                           QStringLiteral("0000"), QStringLiteral("CW"), QStringLiteral("20m"), {},
+                           {}, {}, {});
+    EXPECT_EQ(
+        Messages(status),
+        (QStringList{QStringLiteral("Call not found, data not transferred to Club Log"),
+                     QStringLiteral("Password not found, data not transferred to Club Log")}));
+    EXPECT_TRUE(server->requests().isEmpty());
+}
+
+TEST_F(TransferTest, LoTWReportIsDownloadedIntoTheAdifFolder)
+{
+    tmp.makeFolder(QStringLiteral("Quorvane/Velorin/adif"));
+    const QString report = QStringLiteral(
+        "ARRL Logbook of the World Status Report\n<PROGRAMID:4>LoTW\n<eoh>\n<CALL:5>K1ABC<eor>\n");
+    server->route(QStringLiteral("/lotwuser/lotwreport.adi"), {report});
+    control->SetWebConnectionStatus(true);
+    const QString password = QStringLiteral("s3cr&t #1");
+    QString file = QStringLiteral("../lotw.adi");
+    QSignalSpy progress(control.get(), &PellumControl::LoTWDownloadStatus);
+    EXPECT_EQ(control->GetLoTW(QStringLiteral(" K1ZZZ "), password, QStringLiteral("2024-01-01"),
+                               file, QString()),
+              0);
+    EXPECT_EQ(file, velorinFolder() + QStringLiteral("/adif/lotw.adi"));
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(saved.readAll()), report);
+    ASSERT_EQ(progress.size(), 2);
+    EXPECT_EQ(progress[1].at(0).toInt(), 200);
+    const auto requests = server->requests(QStringLiteral("/lotwuser/lotwreport.adi"));
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(Param(requests[0], "login"), QStringLiteral("k1zzz"));
+    EXPECT_EQ(Param(requests[0], "password"), password);
+    EXPECT_EQ(Param(requests[0], "qso_qslsince"), QStringLiteral("2024-01-01"));
+    EXPECT_EQ(Param(requests[0], "qso_owncall"), QStringLiteral("<missing>"));
+    for (const char *name : {"ImportError.txt", "LoTW_DL_Session.txt"}) {
+        const QString log = readLog(QLatin1String(name));
+        EXPECT_TRUE(log.contains(QStringLiteral("********"))) << name;
+        EXPECT_FALSE(log.contains(QStringLiteral("s3cr"))) << name;
+    }
+}
+
+TEST_F(TransferTest, LoTWFailuresAnswerOneAndLeaveNoFile)
+{
+    QSignalSpy status(control.get(), &PellumControl::WebStatus);
+    QString file = QStringLiteral("lotw.adi");
+    // Offline: nothing downloaded, so no success either.
+    EXPECT_EQ(control->GetLoTW(QStringLiteral("u"), QStringLiteral("p"), {}, file, {}), 1);
+    EXPECT_TRUE(readLog(QStringLiteral("ImportError.txt"))
+                    .contains(QStringLiteral("Web connection not available.")));
+    control->SetWebConnectionStatus(true);
+    EXPECT_EQ(control->GetLoTW(QStringLiteral("u"), QStringLiteral("p"), {}, file, {}), 1);
+    EXPECT_TRUE(readLog(QStringLiteral("ImportError.txt"))
+                    .contains(QStringLiteral("Velorin can't find ADIF folder.")));
+
+    tmp.makeFolder(QStringLiteral("Quorvane/adif")); // beside the data folder
+    server->route(QStringLiteral("/lotwuser/lotwreport.adi"),
+                  {QStringLiteral("<html><body>Username/password incorrect</body></html>")});
+    EXPECT_EQ(control->GetLoTW(QStringLiteral("u"), QStringLiteral("p"), {}, file,
+                               QStringLiteral("K1ZZZ")),
+              1);
+    EXPECT_EQ(Param(server->requests().last(), "qso_owncall"), QStringLiteral("K1ZZZ"));
+    EXPECT_TRUE(QDir(tmp.file(QStringLiteral("Quorvane/adif"))).isEmpty());
+    EXPECT_TRUE(readLog(QStringLiteral("ImportError.txt"))
+                    .contains(QStringLiteral("File not received from the ARRL.")));
+    ASSERT_EQ(status.size(), 3);
+    EXPECT_EQ(status.last().at(0).toString(), QStringLiteral("Connection error."));
+}
+
+TEST_F(TransferTest, CancelledLoTWDownloadFails)
+{
+    tmp.makeFolder(QStringLiteral("Quorvane/Velorin/adif"));
+    server->hang(QStringLiteral("/lotwuser/lotwreport.adi"));
+    control->SetWebConnectionStatus(true);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, control.get(), [&] {
+        if (!server->requests(QStringLiteral("/lotwuser/lotwreport.adi")).isEmpty()) {
+            watch.stop();
+            EXPECT_EQ(control->CancelLoTWImport(), 1);
+        }
+    });
+    watch.start(20);
+    QString file = QStringLiteral("lotw.adi");
+    EXPECT_EQ(control->GetLoTW(QStringLiteral("u"), QStringLiteral("p"), {}, file, {}), 1);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(QDir(velorinFolder() + QStringLiteral("/adif")).isEmpty());
+    EXPECT_TRUE(readLog(QStringLiteral("ImportError.txt"))
+                    .contains(QStringLiteral("File not received from the ARRL.")));
+    EXPECT_TRUE(server->waitForClosed(QStringLiteral("/lotwuser/lotwreport.adi")));
+}
+
+TEST_F(TransferTest, UploadFilesPostsTheMultipartBody)
+{
+    tmp.writeFile(QStringLiteral("clip.mp3"), QByteArray("ID3\x00\x01", 5));
+    server->route(QStringLiteral("/upload.php"), {QStringLiteral("stored")});
+    const QString answer =
+        control->UploadFiles(QVariantList{tmp.file(QStringLiteral("clip.mp3"))},
+                             server->base() + QStringLiteral("/upload.php"), {}, {}, {}, {});
+    EXPECT_EQ(answer, QStringLiteral("stored"));
+    const auto posts = server->requests(QStringLiteral("/upload.php"));
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_EQ(posts[0].value(QStringLiteral("method")).toString(), QStringLiteral("POST"));
+    EXPECT_EQ(posts[0].value(QStringLiteral("body")).toString(),
+              QString::fromLatin1(QByteArray("--Xu02=$\r\ncontent-disposition: form-data; "
+                                             "name=\"upfile\"; filename=\"clip.mp3\"\r\n"
+                                             "Content-type: application/octet-stream\r\n\r\n") +
+                                  QByteArray("ID3\x00\x01", 5) + "\r\n--Xu02=$--\r\n"));
+    EXPECT_FALSE(control
+                     ->UploadFiles(QVariantList{tmp.file(QStringLiteral("clip.mp3"))},
+                                   QStringLiteral("http://127.0.0.1:1/x"), {}, {}, {}, {})
+                     .isEmpty());
+    EXPECT_TRUE(control->getFile(tmp.file(QStringLiteral("none.txt"))).isEmpty());
+    EXPECT_FALSE(QFile::exists(tmp.file(QStringLiteral("none.txt"))));
+}
+
+TEST_F(TransferTest, StationSiteTexts)
+{
+    server->route(QStringLiteral("/orlimb/orlimbbiodxspot.php"),
+                  {QString(), QStringLiteral("Loud on 20m")});
+    EXPECT_EQ(control->GetSpotComments(QStringLiteral("K1ABC/P é&")),
+              QStringLiteral("Loud on 20m"));
+    const auto spots = server->requests(QStringLiteral("/orlimb/orlimbbiodxspot.php"));
+    ASSERT_EQ(spots.size(), 2);
+    EXPECT_EQ(spots[1].value(QStringLiteral("query")).toString(),
+              QStringLiteral("call=K1ABC%2FP+%C3%A9%26"));
+    EXPECT_EQ(Param(spots[1], "call"), QStringLiteral("K1ABC/P é&"));
+
+    server->route(QStringLiteral("/programs/GetDXNewsForVL.php"), {QStringLiteral("NOT FOUND: x")});
+    EXPECT_EQ(control->GetDXNews(), QStringLiteral("No news found at Sendora"));
+    server->route(QStringLiteral("/programs/GetSun1.php"), {QString()});
+    EXPECT_EQ(control->GetSunData(), QStringLiteral("Connection Timed Out"));
+    EXPECT_EQ(server->requests(QStringLiteral("/programs/GetSun1.php")).size(), 1);
+    control->SetMyCall(QStringLiteral("K1 ZZ&"));
+    server->route(QStringLiteral("/programs/GetLast10AudioClips.php"), {QStringLiteral("a.mp3")});
+    EXPECT_EQ(control->GetLast4AudioClips(), QStringLiteral("a.mp3"));
+    EXPECT_EQ(
+        Param(server->requests(QStringLiteral("/programs/GetLast10AudioClips.php")).last(), "call"),
+        QStringLiteral("K1 ZZ&"));
+}
+
+TEST_F(TransferTest, LoTWUsersAreMatchedByTheWholeCall)
+{
+    control.reset();
+    {
+        QSqlDatabase users =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("users"));
+        users.setDatabaseName(velorinFolder() + QStringLiteral("/Databases/LoTWUsers.db"));
+        ASSERT_TRUE(users.open());
+        QSqlQuery(users).exec(QStringLiteral("INSERT INTO LoTW VALUES ('K1ABC')"));
+        users.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("users"));
+    control = makeControl();
+    EXPECT_EQ(control->GetIsLoTW(QStringLiteral("K1ABC")), QStringLiteral("Y"));
+    EXPECT_EQ(control->GetIsLoTW(QStringLiteral("K1ABC/P")), QStringLiteral("N"));
+    EXPECT_EQ(control->GetIsLoTW(QStringLiteral("k1abc")), QStringLiteral("N"));
+}
+
+} // namespace

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "calldata/lookup/pellumcontrol.h"
+#include "controlfixture.h"
+#include "serviceserver.h"
+
+#include <QFile>
+
+namespace velorin::calldata::testing {
+
+// A control whose every service host is a local stand-in server.
+class WebServiceTest : public ControlTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    QString readLog(const QString &name) const;
+
+    std::unique_ptr<ServiceServer> server;
+    std::unique_ptr<PellumControl> control;
+};
+
+} // namespace velorin::calldata::testing

@@ -1,0 +1,346 @@
+#include "calldata/lookup/pellumshared.h"
+#include "calldata/lookup/webjob.h"
+#include "webfixture.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace velorin::calldata;
+using namespace velorin::calldata::testing;
+
+namespace {
+
+const QString Key = QStringLiteral("2331uf894c4bd29f3923f3bacf02c532d7bd9");
+const QString Password = QStringLiteral("p&s;w#r% d");
+
+QString Login(const QString &key = Key)
+{
+    return QStringLiteral("<?xml version=\"1.0\"?><QRZDatabase version=\"1.34\"><Session><Key>") +
+           key + QStringLiteral("</Key><Count>123</Count></Session></QRZDatabase>");
+}
+
+QString Record(const QString &call, const QString &fname, const QString &name)
+{
+    return QStringLiteral("<QRZDatabase><Callsign><call>%1</call><fname>%2</fname><name>%3</name>"
+                          "<addr1>8711 E PINNACLE PEAK RD 193</addr1><addr2>SCOTTSDALE</addr2>"
+                          "<state>AZ</state><zip>85255</zip><country>United States</country>"
+                          "<lat>34.23456</lat><lon>-112.34356</lon><grid>DM32af</grid>"
+                          "<class>E</class><email>flloyd@qrz.com</email><cqzone>0</cqzone>"
+                          "<ituzone>06</ituzone><image>/hampages/p.jpg</image></Callsign>"
+                          "<Session><Key>%4</Key></Session></QRZDatabase>")
+        .arg(call, fname, name, Key);
+}
+
+QString Param(const QJsonObject &request, const char *key)
+{
+    const QJsonArray values =
+        request.value(QStringLiteral("params")).toObject().value(QLatin1String(key)).toArray();
+    return values.size() == 1 ? values.first().toString() : QStringLiteral("<missing>");
+}
+
+class QrzTest : public WebServiceTest
+{
+protected:
+    void SetUp() override
+    {
+        WebServiceTest::SetUp();
+        control->SetCDSource(QStringLiteral("QRZ SUBSCRIPTION"));
+        control->SetMyCall(QStringLiteral(" N0CALL "));
+        control->SetQRZPassword(Password);
+        server->route(QStringLiteral("/xml/"), {Login()});
+    }
+};
+
+TEST_F(QrzTest, LogsInWithEncodedValuesAndMapsTheRecord)
+{
+    server->route(
+        QStringLiteral("/xml/current/"),
+        {Record(QStringLiteral("K7BQ"), QStringLiteral("FRED L"), QStringLiteral("LLOYD"))});
+    EXPECT_EQ(control->GetFullName(QStringLiteral("K7BQ")), QStringLiteral("FRED L LLOYD"));
+    const CallRecord &r = pellumShared().Record;
+    EXPECT_EQ(r.FirstName, QStringLiteral("FRED"));
+    EXPECT_EQ(r.LicenseClass, QStringLiteral("Extra"));
+    EXPECT_EQ(r.DXLatitude, QStringLiteral("34.23456"));
+    EXPECT_EQ(r.CQZone, QStringLiteral("03")); // 0 gives the state's zone
+    EXPECT_EQ(r.ITUZone, QStringLiteral("06"));
+    EXPECT_EQ(r.QTH, QStringLiteral("8711 E Pinnacle Peak Rd 193, Scottsdale, AZ 85255"));
+    EXPECT_EQ(r.Address, QStringLiteral("Fred L Lloyd, K7BQ\r\n8711 E Pinnacle Peak Rd "
+                                        "193\r\nScottsdale, AZ 85255"));
+    EXPECT_EQ(control->GetDataSource(), QStringLiteral("QRZ via Subscription"));
+
+    const auto logins = server->requests(QStringLiteral("/xml/"));
+    ASSERT_EQ(logins.size(), 1);
+    EXPECT_EQ(Param(logins[0], "username"), QStringLiteral("n0call"));
+    EXPECT_EQ(Param(logins[0], "password"), Password);
+    const auto queries = server->requests(QStringLiteral("/xml/current/"));
+    ASSERT_EQ(queries.size(), 1);
+    EXPECT_EQ(Param(queries[0], "s"), Key);
+    EXPECT_EQ(Param(queries[0], "callsign"), QStringLiteral("k7bq"));
+}
+
+TEST_F(QrzTest, ManyGettersOfOneCallMakeOneRequest)
+{
+    server->route(
+        QStringLiteral("/xml/current/"),
+        {Record(QStringLiteral("K7BQ"), QStringLiteral("FRED"), QStringLiteral("LLOYD"))});
+    control->GetFullName(QStringLiteral("K7BQ/P"));
+    control->GetStreet(QStringLiteral("K7BQ/P"));
+    control->GetEmailAddress(QStringLiteral("K7BQ\\P"));
+    EXPECT_EQ(server->requests(QStringLiteral("/xml/current/")).size(), 1);
+    control->GetFullName(QStringLiteral("K7BQ"));
+    EXPECT_EQ(server->requests(QStringLiteral("/xml/current/")).size(), 2);
+    control->GetFullName(QStringLiteral("k7bq"));
+    EXPECT_EQ(server->requests(QStringLiteral("/xml/current/")).size(), 3);
+    // The session key is kept: one login for all of them.
+    EXPECT_EQ(server->requests(QStringLiteral("/xml/")).size(), 1);
+}
+
+TEST_F(QrzTest, AnswersThatFindNothingNeverKeepThePreviousStation)
+{
+    const QString notFound = QStringLiteral("<QRZDatabase><Session><Error>Not found: W1XYZ</Error>"
+                                            "<Key>%1</Key></Session></QRZDatabase>")
+                                 .arg(Key);
+    const QString notInDatabase =
+        QStringLiteral("<QRZDatabase><Session><Error>W2XYZ not found in database</Error>"
+                       "</Session></QRZDatabase>");
+    server->route(QStringLiteral("/xml/current/"),
+                  {Record(QStringLiteral("K7BQ"), QStringLiteral("FRED"), QStringLiteral("LLOYD")),
+                   notFound, notInDatabase});
+    EXPECT_EQ(control->GetStreet(QStringLiteral("K7BQ")),
+              QStringLiteral("8711 E PINNACLE PEAK RD 193"));
+
+    EXPECT_EQ(control->GetFullName(QStringLiteral("W1XYZ")), QStringLiteral(" "));
+    EXPECT_EQ(control->GetDataSource(), QStringLiteral("No data found at QRZ"));
+    EXPECT_TRUE(pellumShared().Record.Street.isEmpty());
+
+    EXPECT_TRUE(control->GetStreet(QStringLiteral("W2XYZ")).isEmpty());
+    const CallRecord &r = pellumShared().Record;
+    EXPECT_EQ(r.DataStatus, QStringLiteral("Call not found in QRZ database."));
+    EXPECT_TRUE(r.FullName.isEmpty());
+    // The position is the entity's, not the last station's.
+    EXPECT_EQ(r.DXLatitude, QStringLiteral("37.6"));
+}
+
+TEST_F(QrzTest, SessionTimeoutDropsTheKeyAndTheNextLookupLogsIn)
+{
+    server->route(
+        QStringLiteral("/xml/current/"),
+        {QStringLiteral("<QRZDatabase><Session><Error>Session Timeout</Error></Session>"
+                        "</QRZDatabase>"),
+         Record(QStringLiteral("K7BQ"), QStringLiteral("FRED"), QStringLiteral("LLOYD"))});
+    EXPECT_TRUE(control->GetFullName(QStringLiteral("K1AAA")).isEmpty());
+    EXPECT_EQ(control->GetDataSource(), QStringLiteral("ERROR: Please Retry (session timeout)"));
+    EXPECT_EQ(server->requests(QStringLiteral("/xml/")).size(), 1);
+    EXPECT_EQ(control->GetFirstName(QStringLiteral("K7BQ")), QStringLiteral("FRED"));
+    EXPECT_EQ(server->requests(QStringLiteral("/xml/")).size(), 2);
+}
+
+TEST_F(QrzTest, RefusedLoginOrNoPasswordRaisesConnectionErrorAndQueriesNothing)
+{
+    QSignalSpy status(control.get(), &PellumControl::WebStatus);
+    server->route(QStringLiteral("/xml/"),
+                  {QStringLiteral("<QRZDatabase><Session><Error>Username/password incorrect"
+                                  "</Error></Session></QRZDatabase>")});
+    control->GetFullName(QStringLiteral("K7BQ"));
+    EXPECT_EQ(server->requests(QStringLiteral("/xml/")).size(), 1);
+    EXPECT_TRUE(server->requests(QStringLiteral("/xml/current/")).isEmpty());
+    ASSERT_FALSE(status.isEmpty());
+    EXPECT_EQ(status.last().at(0).toString(), QStringLiteral("Connection error."));
+
+    control->SetQRZPassword(QString());
+    status.clear();
+    control->GetFullName(QStringLiteral("K7BX"));
+    EXPECT_EQ(server->requests().size(), 1);
+    ASSERT_FALSE(status.isEmpty());
+    EXPECT_EQ(status.last().at(0).toString(), QStringLiteral("Connection error."));
+}
+
+TEST_F(QrzTest, BiographyIsAskedOnlyByItsGetterAndPointsAtTheFileServer)
+{
+    server->route(QStringLiteral("/xml/current/"),
+                  {Record(QStringLiteral("K7BQ"), QStringLiteral("FRED"), QStringLiteral("LLOYD")),
+                   QStringLiteral("<p>Hi <img src=\"/hampages/img.jpg\"></p>")});
+    const QString bio = control->GetBiography(QStringLiteral("K7BQ"));
+    EXPECT_EQ(bio, QStringLiteral("<p>Hi <img src=\"") + server->base() +
+                       QStringLiteral("/q/img.jpg\"></p>"));
+    const auto requests = server->requests(QStringLiteral("/xml/current/"));
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(Param(requests[1], "html"), QStringLiteral("k7bq"));
+}
+
+TEST_F(QrzTest, TracesAndStatusTextsNeverShowThePasswordOrTheKey)
+{
+    control->SetDevel(true);
+    QSignalSpy status(control.get(), &PellumControl::WebStatus);
+    server->route(
+        QStringLiteral("/xml/current/"),
+        {Record(QStringLiteral("K7BQ"), QStringLiteral("FRED"), QStringLiteral("LLOYD"))});
+    control->GetFullName(QStringLiteral("K7BQ"));
+    const QString encodedPassword = QString::fromLatin1(QUrl::toPercentEncoding(Password));
+    for (const QString &text :
+         {readLog(QStringLiteral("pelog.txt")), readLog(QStringLiteral("QRZ_Session.txt"))}) {
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_FALSE(text.contains(Key));
+        EXPECT_FALSE(text.contains(Password));
+        EXPECT_FALSE(text.contains(encodedPassword));
+    }
+    EXPECT_TRUE(
+        readLog(QStringLiteral("pelog.txt")).contains(QStringLiteral("QRZ callsign query: ")));
+    ASSERT_FALSE(status.isEmpty());
+    const QString url = status.last().at(0).toString();
+    EXPECT_TRUE(url.startsWith(QStringLiteral("URL: "))) << url.toStdString();
+    EXPECT_FALSE(url.contains(Key));
+}
+
+// Answers a service must survive: nothing mapped, the record empty, no crash.
+TEST_F(QrzTest, BadAnswersMapNothingAndLoseNothing)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> serve;
+    };
+    const QString path = QStringLiteral("/xml/current/");
+    const Case cases[] = {
+        {"empty", [&] { server->route(path, {QString()}); }},
+        {"html", [&] { server->route(path, {QStringLiteral("<html><body>Oops</body></html>")}); }},
+        {"truncated",
+         [&] { server->route(path, {QStringLiteral("<QRZDatabase><Callsign><fname>JO")}); }},
+        {"ten megabytes", [&] { server->flood(path, 10 << 20); }},
+        {"not found status", [&] { server->route(path, {QStringLiteral("gone")}, 404); }},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server->route(path, {Record(QStringLiteral("K7BQ"), QStringLiteral("FRED"),
+                                    QStringLiteral("LLOYD"))});
+        control->GetFullName(QStringLiteral("K7BQ%1").arg(n++));
+        c.serve();
+        control->GetFullName(QStringLiteral("K7BQ%1").arg(n++));
+        const CallRecord &r = pellumShared().Record;
+        EXPECT_TRUE(r.Street.isEmpty());
+        EXPECT_TRUE(r.EmailAddress.isEmpty());
+        EXPECT_NE(r.FullName, QStringLiteral("FRED LLOYD"));
+    }
+}
+
+TEST_F(QrzTest, RefusedConnectionIsAConnectionError)
+{
+    ServiceHosts hosts = pellumShared().Hosts;
+    hosts.qrz = QStringLiteral("http://127.0.0.1:1");
+    PellumControl::setServiceHosts(hosts);
+    QSignalSpy status(control.get(), &PellumControl::WebStatus);
+    EXPECT_TRUE(control->GetStreet(QStringLiteral("K7BQ")).isEmpty());
+    ASSERT_FALSE(status.isEmpty());
+    EXPECT_EQ(status.last().at(0).toString(), QStringLiteral("Connection error."));
+}
+
+TEST_F(QrzTest, AServerThatNeverAnswersTimesOut)
+{
+    PellumControl::setWebTimeouts(1000, 1000);
+    server->hang(QStringLiteral("/xml/"));
+    QSignalSpy status(control.get(), &PellumControl::WebStatus);
+    EXPECT_TRUE(control->GetFullName(QStringLiteral("K7BQ")).isEmpty());
+    ASSERT_FALSE(status.isEmpty());
+    EXPECT_EQ(status.last().at(0).toString(), QStringLiteral("Connection error."));
+    EXPECT_TRUE(server->waitForClosed(QStringLiteral("/xml/")));
+}
+
+TEST_F(QrzTest, StopWebEndsARequestTheServerNeverAnswers)
+{
+    server->route(
+        QStringLiteral("/xml/current/"),
+        {Record(QStringLiteral("K7BQ"), QStringLiteral("FRED"), QStringLiteral("LLOYD"))});
+    control->GetFullName(QStringLiteral("K7BQ"));
+    server->hang(QStringLiteral("/xml/current/"));
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, control.get(), [&] {
+        if (server->requests(QStringLiteral("/xml/current/")).size() == 2) {
+            watch.stop();
+            control->StopWeb();
+        }
+    });
+    watch.start(20);
+    EXPECT_TRUE(control->GetFullName(QStringLiteral("K7ZZ")).isEmpty());
+    EXPECT_TRUE(pellumShared().Record.Street.isEmpty());
+    EXPECT_TRUE(control->webStopped());
+    EXPECT_TRUE(server->waitForClosed(QStringLiteral("/xml/current/")));
+}
+
+TEST_F(QrzTest, ALookupBegunWhileAnotherWaitsWaitsItsTurn)
+{
+    server->route(
+        QStringLiteral("/xml/current/"),
+        {Record(QStringLiteral("K1AAA"), QStringLiteral("ANN"), QStringLiteral("FIRST")),
+         Record(QStringLiteral("K1BBB"), QStringLiteral("BOB"), QStringLiteral("SECOND"))});
+    auto other = makeControl();
+    QString inner;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, other.get(), [&] {
+        if (!server->requests(QStringLiteral("/xml/current/")).isEmpty()) {
+            watch.stop();
+            inner = other->GetFullName(QStringLiteral("K1BBB"));
+        }
+    });
+    watch.start(0);
+    const QString outer = control->GetFullName(QStringLiteral("K1AAA"));
+    EXPECT_EQ(outer, QStringLiteral("ANN FIRST"));
+    EXPECT_EQ(inner, QStringLiteral("BOB SECOND"));
+    const auto queries = server->requests(QStringLiteral("/xml/current/"));
+    ASSERT_EQ(queries.size(), 2);
+    EXPECT_EQ(Param(queries[0], "callsign"), QStringLiteral("k1aaa"));
+    EXPECT_EQ(Param(queries[1], "callsign"), QStringLiteral("k1bbb"));
+    // The record is whole: the outer call's, under its own key.
+    EXPECT_EQ(control->GetFirstName(QStringLiteral("K1AAA")), QStringLiteral("ANN"));
+    EXPECT_EQ(server->requests(QStringLiteral("/xml/current/")).size(), 2);
+}
+
+class SiteLookupTest : public WebServiceTest
+{
+protected:
+    void SetUp() override
+    {
+        WebServiceTest::SetUp();
+        control->SetCDDXSource(QStringLiteral("sendora subscription"));
+    }
+};
+
+TEST_F(SiteLookupTest, AsksOnlyWhileConnectedAndRepeatsAnEmptyAnswerOnce)
+{
+    server->route(QStringLiteral("/programs/look_up.php"),
+                  {QString(), QStringLiteral("<Name>Mary Ann</Name><name>Jones</name>"
+                                             "<City>leeds</City><County>West Yorks</County>"
+                                             "<Class>P</Class><Last>2024-01-02</Last>"
+                                             "<Mode>CW</Mode><Frequency>14.025</Frequency>")});
+    control->GetFullName(QStringLiteral("G4ABC"));
+    EXPECT_TRUE(server->requests().isEmpty());
+    EXPECT_TRUE(control->GetDataSource().isEmpty());
+
+    control->SetWebConnectionStatus(true);
+    EXPECT_EQ(control->GetFirstName(QStringLiteral("g4abd")), QStringLiteral("Mary"));
+    const CallRecord &r = pellumShared().Record;
+    EXPECT_EQ(r.FullName, QStringLiteral("Mary Ann Jones"));
+    EXPECT_EQ(r.LicenseClass, QStringLiteral("Technician Plus"));
+    EXPECT_EQ(r.Mode, QStringLiteral("CW"));
+    EXPECT_EQ(r.QTH, QStringLiteral("Leeds, West Yorks"));
+    EXPECT_EQ(control->GetDataSource(), QStringLiteral("Sendora Subscription"));
+    const auto requests = server->requests(QStringLiteral("/programs/look_up.php"));
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(Param(requests[1], "call"), QStringLiteral("G4ABD"));
+}
+
+TEST_F(SiteLookupTest, NotFoundInTheDatabaseWritesOnlyTheStatus)
+{
+    control->SetWebConnectionStatus(true);
+    server->route(QStringLiteral("/programs/look_up.php"),
+                  {QStringLiteral("Not found: G4ABC not found in database")});
+    control->GetFullName(QStringLiteral("G4ABC"));
+    EXPECT_EQ(pellumShared().Record.DataStatus,
+              QStringLiteral("Call not found in Sendora database."));
+    EXPECT_EQ(control->GetDataSource(), QStringLiteral("No data found at Sendora"));
+    EXPECT_TRUE(pellumShared().Record.FullName.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,165 @@
+#include "main/canvas/objectpainter.h"
+
+#include "main/canvas/canvasattributes.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+
+namespace velorin::canvas {
+
+QFont CanvasFont(const QString &face, double points, bool bold, bool italic, bool underline,
+                 bool strikeout)
+{
+    QFont font(face);
+    font.setPixelSize(std::max(1, int(std::lround(points * 4.0 / 3.0))));
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setUnderline(underline);
+    font.setStrikeOut(strikeout);
+    return font;
+}
+
+QString FaceForFontName(const QString &fontName, const QString &callFont)
+{
+    if (fontName.trimmed() == QLatin1String("15") && !callFont.isEmpty())
+        return callFont;
+    return FontNameFromCode(fontName);
+}
+
+Qt::BrushStyle BrushStyleForFill(int fillStyle)
+{
+    switch (fillStyle) {
+    case 0:
+        return Qt::SolidPattern;
+    case 2:
+        return Qt::HorPattern;
+    case 3:
+        return Qt::VerPattern;
+    case 4:
+        return Qt::BDiagPattern;
+    case 5:
+        return Qt::FDiagPattern;
+    case 6:
+        return Qt::CrossPattern;
+    case 7:
+        return Qt::DiagCrossPattern;
+    default:
+        return Qt::NoBrush;
+    }
+}
+
+Qt::PenStyle PenStyleForLine(int lineStyle)
+{
+    switch (lineStyle) {
+    case 1:
+        return Qt::DashLine;
+    case 2:
+        return Qt::DotLine;
+    case 3:
+        return Qt::DashDotLine;
+    case 4:
+        return Qt::DashDotDotLine;
+    case 5:
+        return Qt::NoPen;
+    default:
+        return Qt::SolidLine;
+    }
+}
+
+QRect NormalisedBox(const CanvasObject &o)
+{
+    return QRect(o.left, o.top, o.width, o.height).normalized();
+}
+
+QImage ReadPictureFile(const QString &path)
+{
+    constexpr qint64 kMaxPictureBytes = 64 * 1024 * 1024;
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || info.size() > kMaxPictureBytes)
+        return {};
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    reader.setAllocationLimit(256);
+    return reader.read();
+}
+
+void PaintPicturePlaceholder(QPainter &painter, const QRect &box)
+{
+    painter.save();
+    painter.setPen(QPen(Qt::gray, 1));
+    painter.setBrush(QColor(240, 240, 240));
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.drawLine(box.topLeft(), box.bottomRight());
+    painter.drawLine(box.topRight(), box.bottomLeft());
+    painter.restore();
+}
+
+void PaintCanvasObject(QPainter &painter, const CanvasObject &o, const QImage *picture,
+                       const QString &callFont)
+{
+    const QString &a = o.attributes;
+    const QRect box = NormalisedBox(o);
+    painter.save();
+    const int penWidth = std::max(1, int(AttributeValue(a, QStringLiteral("PenWidth"))));
+    QPen pen(AttributeColour(a, QStringLiteral("ForeColor"), Qt::black), penWidth);
+    if (!AttributeString(a, QStringLiteral("ObjectBorder")).isEmpty() &&
+        AttributeValue(a, QStringLiteral("ObjectBorder")) == 0)
+        pen = Qt::NoPen;
+    const QString fillStyleText = AttributeString(a, QStringLiteral("FillStyle"));
+    const bool hasFill = !AttributeString(a, QStringLiteral("FillColor")).isEmpty();
+    const int fillStyle =
+        fillStyleText.isEmpty() ? (hasFill ? 0 : 1) : int(fillStyleText.toDouble());
+    const QBrush brush(AttributeColour(a, QStringLiteral("FillColor"), Qt::white),
+                       BrushStyleForFill(fillStyle));
+    switch (o.kind) {
+    case KindPicture:
+        if (picture && !picture->isNull())
+            painter.drawImage(box, *picture);
+        else
+            PaintPicturePlaceholder(painter, box);
+        break;
+    case KindText: {
+        const QString back = AttributeString(a, QStringLiteral("BackColor"));
+        if (!back.isEmpty() && AttributeValue(a, QStringLiteral("Transparent")) == 0)
+            painter.fillRect(box, AttributeColour(a, QStringLiteral("BackColor"), Qt::white));
+        const double size = AttributeValue(a, QStringLiteral("FontSize"));
+        painter.setFont(
+            CanvasFont(FaceForFontName(AttributeString(a, QStringLiteral("FontName")), callFont),
+                       size > 0 ? size : 10, AttributeValue(a, QStringLiteral("FontBold")) != 0,
+                       AttributeValue(a, QStringLiteral("FontItalic")) != 0,
+                       AttributeValue(a, QStringLiteral("FontUnderline")) != 0,
+                       AttributeValue(a, QStringLiteral("FontStrikeout")) != 0));
+        painter.setPen(AttributeColour(a, QStringLiteral("ForeColor"), Qt::black));
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, o.text);
+        break;
+    }
+    case KindLine:
+        painter.setPen(pen);
+        painter.drawLine(o.left, o.top, o.left + o.width, o.top + o.height);
+        break;
+    case KindRectangle:
+        painter.setPen(pen);
+        painter.setBrush(brush);
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+        break;
+    case KindCircle: {
+        const int d = std::min(box.width(), box.height());
+        painter.setPen(pen);
+        painter.setBrush(brush);
+        painter.drawEllipse(QRect(box.center().x() - d / 2, box.center().y() - d / 2, d, d));
+        break;
+    }
+    case KindEllipse:
+        painter.setPen(pen);
+        painter.setBrush(brush);
+        painter.drawEllipse(box.adjusted(0, 0, -1, -1));
+        break;
+    default:
+        break;
+    }
+    painter.restore();
+}
+
+} // namespace velorin::canvas

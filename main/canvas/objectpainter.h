@@ -1,0 +1,40 @@
+#pragma once
+
+#include "main/canvas/canvasobject.h"
+
+#include <QFont>
+#include <QRect>
+
+class QImage;
+class QPainter;
+class QColor;
+
+namespace velorin::canvas {
+
+// Canvas pixels are taken at 96 per inch, so a point is 4/3 of a pixel.
+QFont CanvasFont(const QString &face, double points, bool bold = false, bool italic = false,
+                 bool underline = false, bool strikeout = false);
+
+// The face for a FontName value: a font code, or `callFont` for code 15.
+QString FaceForFontName(const QString &fontName, const QString &callFont);
+
+// Qt brush style of a fill style 0 solid, 1 transparent, 2..7 hatches.
+Qt::BrushStyle BrushStyleForFill(int fillStyle);
+// Qt pen style of a line style 0 solid .. 4 dash-dot-dot, 5 none.
+Qt::PenStyle PenStyleForLine(int lineStyle);
+
+// The box of an object with negative sizes turned round.
+QRect NormalisedBox(const CanvasObject &object);
+
+// Draws one object by its attributes. Pictures draw `picture` stretched to
+// the box, or a placeholder when it is null; owner-drawn objects draw nothing.
+void PaintCanvasObject(QPainter &painter, const CanvasObject &object, const QImage *picture,
+                       const QString &callFont);
+
+// Reads a file only ever as a picture (bounded in size); null when it is none.
+QImage ReadPictureFile(const QString &path);
+
+// A crossed frame standing in for a picture that could not be read.
+void PaintPicturePlaceholder(QPainter &painter, const QRect &box);
+
+} // namespace velorin::canvas

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+namespace velorin {
+
+// The one record of the radio the program works with: a copy of the chosen
+// set-up's configuration, what the radio last reported or was last told,
+// and the requests that wait for the next frequency report.
+struct CurrentRadio
+{
+    // Configuration copied from set-up A..D (AssignCurrentRig).
+    QString sRadioLetter; // "A".."D", "Z" for none; kept as the setting "RigNowOn"
+    QString sRigName;
+    QString sAmplifier;
+    QString sRigModel; // "none" means no radio
+    qint16 iRigManufacturer = 0;
+    QString sRigPower;
+    QString sRigPort = QStringLiteral("2");
+    QString sRigBaud;
+    QString sRigParity = QStringLiteral("N");
+    QString sRigData = QStringLiteral("8");
+    QString sRigStop = QStringLiteral("2");
+    QString sRigHandshaking;
+    QString sRigAddress;
+    bool bSignalMeterOn = false;
+    QString sBWFilterChoices;
+    QString sBWFilterDefaults;
+    QString sCWSideband;
+    QString sCWLine;
+    bool bCWSame = false;
+    QString sCWPort;
+    qint16 iCWPassivePitch = 0;
+    qint16 iPTTControl = 0;
+    QString sPTTPort;
+    QString sPTTDTRPort;
+    qint16 iPTTDelay = 0;
+    bool bNoCWOnExit = false;
+    QString sRadioIP;
+    QString sRadioPort;
+    QString sWinKeyer;
+
+    // Live state.
+    qint32 lFrequency = 1402500;
+    qint32 lSplitFrequency = 0;
+    bool bSplitOn = false;
+    QString sMode;
+    QString sNewMode;
+    QString sOldMode;
+    QString sBand;
+    bool bRadioOK = false;
+    bool bServerReady = true;
+    qint32 lLastReportedFrequency = 0;
+    bool bFreqChanged = false;
+
+    // Requests carried out at the next frequency report.
+    qint32 lPendingFrequency = 0;
+    qint32 lPendingSplit = 0;
+    bool bEndSplitPending = false;
+    bool bDualRxPending = false;
+    bool bDualRxOff = true;
+    bool bSplitOnlyFreq = false;
+    bool bModeCommanded = false;
+    QString sPendingBandwidth;
+    qint16 iEDSPBandwidth = 0;
+    QString sEDSPMode;
+    bool bModeWaitConfirm = false;
+    qint32 lParkedFrequency = 0;
+    qint32 lKeyTuneBase = 0;
+
+    // Tuning context written by other windows.
+    bool bModeHold = false;
+    qint32 iModemWindow = 0; // 1 RTTY window open, 2 PSK window open
+    bool bModemTuning = false;
+};
+
+// The antennas and rotor of the current band, shared with the map, the
+// rotor keys and the spot manager.
+struct AntennaRotorState
+{
+    QString RxAntennaDescription;
+    QString TxAntennaDescription;
+    qint16 RotorNumber = 0;
+    qint16 AntennaOffset = 0;
+    qint16 CurrentRotorCode = 0;
+    std::array<bool, 4> RotorReady{};
+    std::array<qint16, 4> RotorCodes{};
+    qint16 RotorStopBearing = 0;
+    qint16 PendingMapBearing = 0;
+    QString sRotorPort = QStringLiteral("none");
+};
+
+} // namespace velorin

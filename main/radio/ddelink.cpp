@@ -1,0 +1,55 @@
+#include "main/radio/ddelink.h"
+
+#include "main/core/tracelog.h"
+
+#include <QDBusConnection>
+#include <QDBusError>
+
+namespace velorin::radio {
+
+namespace {
+const QString Service = QStringLiteral("org.quorvane.Velorin");
+const QString Path = QStringLiteral("/DDELink");
+} // namespace
+
+DdeLink::DdeLink(std::function<void(const QString &)> onText, QObject *parent)
+    : QObject(parent), m_onText(std::move(onText))
+{
+    setObjectName(QStringLiteral("txtVL_CAT"));
+}
+
+DdeLink::~DdeLink()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (m_published)
+        bus.unregisterObject(Path);
+    if (m_ownsName)
+        bus.unregisterService(Service);
+}
+
+bool DdeLink::publish()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    m_published = bus.registerObject(Path, this, QDBusConnection::ExportScriptableSlots);
+    // A second copy of the program keeps its link on its own bus address.
+    m_ownsName = bus.registerService(Service);
+    if (!m_published)
+        DebugTrace(QStringLiteral("DDE link not available: ") + bus.lastError().message());
+    return m_published;
+}
+
+void DdeLink::SetLinkText(const QString &text)
+{
+    m_text = text;
+    if (m_onText)
+        m_onText(text);
+}
+
+QString DdeLink::LinkText() const
+{
+    return m_text;
+}
+
+} // namespace velorin::radio

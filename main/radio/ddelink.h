@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+namespace velorin::radio {
+
+// The text link through which another program pokes a new current
+// frequency as text: "SetLinkText" on the session bus (service
+// org.quorvane.Velorin, object /DDELink).
+class DdeLink : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.quorvane.Velorin.DDELink")
+
+public:
+    explicit DdeLink(std::function<void(const QString &)> onText, QObject *parent = nullptr);
+    ~DdeLink() override;
+
+    // Registers the object (and the service name when it is free); false
+    // when the bus is missing or the object path is taken.
+    bool publish();
+
+public Q_SLOTS:
+    Q_SCRIPTABLE void SetLinkText(const QString &text);
+    Q_SCRIPTABLE QString LinkText() const;
+
+private:
+    std::function<void(const QString &)> m_onText;
+    QString m_text = QStringLiteral("xVL_CAT");
+    bool m_published = false;
+    bool m_ownsName = false;
+};
+
+} // namespace velorin::radio

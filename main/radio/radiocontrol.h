@@ -1,0 +1,258 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "main/core/frequency.h"
+
+class TavrixProxy;
+class QTimer;
+class QKeyEvent;
+
+namespace velorin {
+struct Globals;
+class MDIForm1;
+} // namespace velorin
+
+namespace velorin::radio {
+
+// A contact a linked program logged, as the log record is made from it.
+struct LinkedLogRecord
+{
+    QString call;
+    QString txFrequencyHz; // empty: stored as 0
+    QString rxFrequencyHz;
+    QString bandSource;
+    QString mode;
+    QString rstSent, rstReceived;
+    QString time, date;
+    QString name;
+    QString comment, qth, county, iota;
+};
+
+// The main window's radio control: the current radio on the shared radio
+// server, its events, direct tuning, set-up, keying and rotor ports, radio
+// selection, the shared keyboard and the stored messages. Runs on the
+// window thread; calls whose answer is not used go out without waiting.
+class RadioControl : public QObject
+{
+    Q_OBJECT
+
+public:
+    RadioControl(Globals &g, MDIForm1 &window);
+    ~RadioControl() override;
+
+    // Binds the event sink to the shared server (empty: no server).
+    void setServer(std::shared_ptr<TavrixProxy> server);
+    TavrixProxy *server() const { return m_rig.get(); }
+
+    // --- Seams to parts built elsewhere (each may stay empty). ---
+    // Makes the contact; returns its result code (1000: call refused).
+    std::function<qint32(const LinkedLogRecord &)> createLogRecord;
+    // The phone link: true when the text went to a connected phone.
+    std::function<bool(const QString &text)> pushToPhone;
+    std::function<bool()> phoneMeterWanted;
+    // The VoIP link of a remote station.
+    std::function<void()> connectVoIP;
+    std::function<bool()> voipLineBusy;
+    std::function<void()> hangUpVoIP;
+    // Speech and pop-ups of the main window.
+    std::function<void()> voicePurge;
+    std::function<void(const QString &mode)> speakRigMode;
+    std::function<void(qint16 bearing)> speakBearing;
+    std::function<void(const QString &text)> popStateMessage;
+    // The bearing from the station to a call's entity.
+    std::function<std::optional<double>(const QString &call)> bearingToCall;
+    // The log window: open, and its pending-focus flag.
+    std::function<bool()> logWindowOpen;
+    std::function<void(bool pending)> setLogPendingFocus;
+    // Spot manager grid for the telephone keys: open, and move (1 last,
+    // 2 next, 3 previous, 4 first).
+    std::function<bool()> spotManagerOpen;
+    std::function<void(int move)> moveSpotGrid;
+    std::function<void()> showImportEditor;
+    // Context help for the active window (plain F1 with the help key on).
+    std::function<void()> contextHelp;
+    // The own spot (Ctrl+S) and the MixW start (Ctrl+M).
+    std::function<void()> sendSpot;
+    std::function<void()> runMixW;
+    // The radio-not-responding prompt of the radio configuration.
+    std::function<void()> rigNotRespondingPrompt;
+    // The caption of the active window ("Morse Code" keeps its own speeds).
+    std::function<QString()> activeWindowCaption;
+    // The spot list database for ResetSpotTested (the global one by default).
+    QString spotListPath;
+
+    // --- Current radio ---
+    void AssignCurrentRig(const QString &letter);
+
+    // --- Frequency and mode events ---
+    void cmnTavrix_NewFrequency(qint32 frequency);
+    void cmnTavrix_NewSplitFrequency(qint32 frequency);
+    void cmnTavrix_RigFault(qint16 value);
+    void cmnTavrix_RigStatus(const QString &value);
+    void SetMode();
+    void FindMode();
+    void SetBw();
+    qint16 SetEDSP(qint16 bandwidth, const QString &mode);
+    void GetSignalLevel();
+    qint16 GetMode();
+    qint16 GetCWPitch() const;
+    void SignalModeChange(const QString &mode);
+    // The text link: a frequency poked as text by another program.
+    void SetLinkText(const QString &text);
+    QString linkText() const { return m_linkText; }
+
+    // --- Direct tuning ---
+    void SetFrequencyDirect(qint32 frequency);
+    void SetFrequencyOnly(qint32 frequency);
+    void SetSplitFrequencyDirect(qint32 frequency);
+    void SetSplitFrequencyOnly(qint32 frequency);
+    qint16 HandleSplitKey(qint16 keyCode, qint16 shift);
+    void ApplyCommandTuning();
+    qint16 CheckForDualRX();
+    bool bRetuneRequested = false;
+    bool bShowImportEditor = false;
+
+    // --- Radio server set-up ---
+    qint16 SetUpRig();
+
+    // --- Keying, PTT, WinKeyer and rotor ports ---
+    void SetCWPort();
+    void SetWinKeyerPort();
+    void SetPTTPort();
+    bool SetRotorPort(qint16 rotor);
+    bool SetRigComm(bool on);
+    void RigKeyDown();
+    void RigKeyUp();
+    void SetPTT(bool transmit);
+    void ToneOff();
+    void cmnTavrix_NewCWSpeed(qint32 speed);
+    bool bPTT = false;
+
+    // --- Radio selection and toolbar ---
+    void RadioSelect(const QString &radio);
+    void UpdateRigToolbar(const QString &letter);
+    void SetRXFreqOffset(qint32 hz);
+    void setTXFreqOffset(qint32 hz);
+    // The toolbar's command ids 1064..1068; true when the id was one of them.
+    bool radioCommand(int commandId);
+    bool pVoIPConnected = false;
+    QString sVoIPExtension;
+
+    // --- Radio server events ---
+    void cmnTavrix_CWDone();
+    void cmnTavrix_NewCWBuffer(qint32 count);
+    void cmnTavrix_SendMacro(qint32 which);
+    void cmnTavrix_RigSplit(qint16 value);
+    void cmnTavrix_RigSignalStrength(qint16 value);
+    void cmnTavrix_NewCWPitch(qint16 pitch);
+    void cmnTavrix_RigMode(const QString &mode);
+    void cmnTavrix_TavrixOK(bool status);
+    void cmnTavrix_RigCheckEXETimeout();
+    void cmnTavrix_RotorPosition(qint16 bearing);
+    void cmnTavrix_RotorStatus(bool fault, const QString &message);
+    void cmnTavrix_CWCharacterSent(const QString &cw);
+    void cmnTavrix_CWSending(bool keyDown);
+    void cmnTavrix_NewLogRecordPlus(const QStringList &fields);
+    void cmnTavrix_NewLogRecordPlusSplit(const QStringList &fields);
+    void cmnTavrix_NewDXFocus(const QString &call);
+    void cmnTavrix_MixWClosed();
+    void cmnTavrix_MixWMode(const QString &mode);
+    void cmnTavrix_TelnetState(const QString &state);
+    void cmnTavrix_TAPIControl(const QString &message);
+    void cmnTavrix_WinKeyerStatus(qint32 status);
+    void cmnTavrix_RigStatusAfterInit(bool status);
+    void ApplyNewDXFocus(const QString &call);
+    void ResetSpotTested(const QString &call);
+    // The main tick's radio steps: focus call, end of the CW hold, the
+    // finish after the server's OK, the rotor error.
+    void mainTickStep();
+
+    qint32 lCWBufferCount = 0;
+    bool bCWSending = false;
+    bool bGotNewDXFocus = false;
+    QString sNewDXFocusCall;
+    QString sRadioBeforeMixW;
+    QString sLastRigMode;
+    bool bModeToSpeak = false;
+    QString sSplitAnnounced;
+    qint16 iRotorBearing = 0;
+    bool bRotorError = false;
+    QString sRotorMessage;
+    bool bTelephoneCW = false;
+    QString sMeterRaw, sMeterScaled;
+    QString sMeterMin, sMeterMax, sMeterAverage;
+    qint32 lMeterCount = 0;
+    qint32 iMeterSum = 0;
+    QString sLiveDXCall;
+    QDateTime vCWTimer;
+    qint32 CWTimeoutCountdown = 0;
+
+    // --- Keyboard and messages ---
+    qint16 HandleFunctionKey(qint16 &keyCode, qint16 shift);
+    qint16 HandleGlobalKey(qint16 &keyCode, qint16 shift);
+    qint16 HandleMessageKey(qint16 &keyCode, qint16 shift);
+    qint16 SendCWMacro(qint16 message, qint16 shift);
+    // A window's key events through the shared handlers; true when used.
+    bool keyPressed(const QKeyEvent &event);
+    bool keyReleased(const QKeyEvent &event);
+    // The stored CW text of message 1..10, empty otherwise.
+    QString storedMessage(qint16 message) const;
+
+    // --- Antennas and rotor by band ---
+    qint16 InitRadioRotorAntennas(const QString &band);
+
+    // The main window's own radio state.
+    bool bFirstReport = true;
+    QString sLastBand;
+    // The 1 ms timer through which outside programs learn of changes.
+    QTimer *TimerForExt() const { return m_timerForExt; }
+    // Makes the band plan be read again (after it was edited).
+    void reloadBandPlan();
+
+signals:
+    // A change of frequency, split or mode for outside programs.
+    void externalChange();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool activated() const;
+    bool messageItemKey(const QKeyEvent &event);
+    void enableTimerForExt();
+    const BandPlanIndex &bandPlan();
+    QString lookupBandPlan(qint32 frequency);
+    qint32 rttyOffsetSteps() const;
+    void ApplyPendingRadioRequests();
+    void followBand(qint32 frequency, bool switchRelay);
+    void scheduleRetry();
+    void selectSetup(const QString &letter, const QString &traceText);
+    void warn(const QString &text);
+    void portConflict(const QString &text);
+    void logRecord(const QStringList &fields, bool split);
+    void rotorTowardsFocus(qint16 shift, qint16 &result);
+    void changeMessageSpeed(bool raise);
+    void sendEscape();
+    void stopVoice();
+    void playVoice(qint16 message);
+    QString setting(const QString &key, const QString &def = {}) const;
+    bool settingOn(const QString &key, bool def) const;
+
+    Globals &m_g;
+    MDIForm1 &m_w;
+    std::shared_ptr<TavrixProxy> m_rig;
+    QTimer *m_timerForExt = nullptr;
+    std::optional<BandPlanIndex> m_plan;
+    QString m_linkText = QStringLiteral("xVL_CAT");
+    bool m_lastRigComm = false; // the last requested radio communication
+    bool m_serverStartPending = false;
+    bool m_applyingPending = false;
+};
+
+} // namespace velorin::radio

@@ -1,0 +1,656 @@
+#include "busspy.h"
+#include "main/logbook/logbookschema.h"
+#include "main/mainwindow/commandbars.h"
+#include "main/mainwindow/statusbar.h"
+#include "main/mainwindow/tests/fixture.h"
+#include "main/radio/ddelink.h"
+#include "main/radio/radiocontrol.h"
+#include "main/radio/rigconnector.h"
+#include "rigserver/tests/ptypair.h"
+#include "rigserver/tests/radiosimulators.h"
+#include "tavrixproxy.h"
+
+#include <QAction>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QFile>
+#include <QMediaPlayer>
+#include <QMessageBox>
+#include <QSerialPort>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using namespace velorin::radio;
+using velorin::testing::MainWindowFixture;
+
+namespace {
+
+constexpr int Wait = 8000;
+
+// The main window with its radio control on a real radio server, a radio
+// simulator on a pseudo-terminal and a spy on the calls the server gets.
+class RadioControlTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!QDBusConnection::sessionBus().isConnected())
+            GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+        qputenv("HOME", f.tmp.path().toUtf8());
+        w = f.makeWindow();
+        f.start(*w, 1);
+        f.g.AntennasDb = f.tmp.file(QStringLiteral("Antennas.db"));
+        ASSERT_TRUE(CreateAntennas(f.g.AntennasDb, nullptr));
+        w->messageBox = [this](const QString &text, int, int) {
+            boxes << text;
+            return int(QMessageBox::Ok);
+        };
+        connector = std::make_unique<RigConnector>();
+        ASSERT_TRUE(connector->clsTavrix()) << "tavrix did not start";
+        radio = new RadioControl(f.g, *w);
+        radio->setServer(connector->clsTavrix());
+        w->hooks.radioCommand = [this](int id) { return radio->radioCommand(id); };
+        pty = std::make_unique<PtyPair>(f.tmp.path());
+        ASSERT_TRUE(pty->ready());
+        far.setPortName(pty->farEnd());
+        ASSERT_TRUE(far.open(QIODevice::ReadWrite));
+        rig = std::make_unique<KenwoodSimulator>(&far);
+        spy = std::make_unique<BusSpy>();
+        ASSERT_TRUE(spy->ready()) << "dbus-monitor did not start";
+    }
+    void TearDown() override
+    {
+        if (radio && radio->server())
+            radio->server()->CloseRig().waitForFinished();
+    }
+
+    // Every call so far has reached the server and the spy; then forgets them.
+    void settle()
+    {
+        radio->server()->GetVersion().waitForFinished();
+        EXPECT_TRUE(spy->waitFor(QStringLiteral("GetVersion")));
+        spy->clear();
+    }
+
+    // Radio A: a TS-2000 on the pseudo-terminal.
+    void configureRadioA()
+    {
+        RigSetup &a = f.g.Rigs[0];
+        a.CurrentRig = QStringLiteral("TS-2000");
+        a.CurrentRigManufacturer = 2;
+        a.RigPort = pty->rigEnd();
+        a.RigBaud = QStringLiteral("9600");
+        a.RigParity = QStringLiteral("N");
+        a.RigData = QStringLiteral("8");
+        a.RigStop = QStringLiteral("1");
+        a.RigHandshaking = QStringLiteral("11");
+        a.CWLine = QStringLiteral("dtr");
+        a.RigAddress = QStringLiteral("01");
+        radio->AssignCurrentRig(QStringLiteral("A"));
+    }
+
+    // Sets the radio up and waits until it reports.
+    void startRadio()
+    {
+        configureRadioA();
+        ASSERT_EQ(radio->SetUpRig(), 1);
+        radio->server()->TavrixOK();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return f.g.Rig.bRadioOK && f.g.Rig.bServerReady && f.g.Rig.lFrequency > 0; },
+            Wait));
+    }
+
+    void sql(const QString &statement)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("t"));
+        db.setDatabaseName(f.g.AntennasDb);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(statement)) << statement.toStdString();
+        q.finish();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("t"));
+    }
+
+    MainWindowFixture f;
+    std::unique_ptr<MDIForm1> w;
+    std::unique_ptr<RigConnector> connector;
+    RadioControl *radio = nullptr;
+    std::unique_ptr<PtyPair> pty;
+    QSerialPort far;
+    std::unique_ptr<KenwoodSimulator> rig;
+    std::unique_ptr<BusSpy> spy;
+    QStringList boxes;
+};
+
+} // namespace
+
+TEST_F(RadioControlTest, SetUpRigHandsTheServerTheRadioAndItsOptions)
+{
+    configureRadioA();
+    f.g.ContestCounter = 7;
+    f.g.SerialLength = 3;
+    f.g.LPTControlParms = QStringLiteral("OFF|1|LPT1:");
+    f.g.Rig.sRigAddress = QStringLiteral("5E");
+    f.g.Rig.sRigPort = pty->rigEnd() + QStringLiteral(": used");
+    EXPECT_EQ(radio->SetUpRig(), 1);
+    EXPECT_EQ(f.g.Rig.sRigPort, pty->rigEnd()) << "the port list's marker is cleaned off";
+    EXPECT_TRUE(spy->waitFor(QStringLiteral("SetBandRelay")));
+    const QStringList calls = spy->calls();
+    for (const QString &call :
+         {QStringLiteral("SetSerialNumber(007)"), QStringLiteral("SetRigAddress(94)"),
+          QStringLiteral("Set(org.quorvane.Tavrix,PortNo,") + pty->rigEnd() + QLatin1Char(')'),
+          QStringLiteral("Set(org.quorvane.Tavrix,PortParams,9600,N,8,1)"),
+          QStringLiteral("RigInit(2,TS-2000)"), QStringLiteral("SetBandRelay(,0)")})
+        EXPECT_TRUE(calls.contains(call)) << call.toStdString() << "\n"
+                                          << calls.join('\n').toStdString();
+    EXPECT_TRUE(spy->calls(QStringLiteral("ControlParallelInit")).isEmpty());
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(RadioControlTest, SetUpRigEdgeCases)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> prepare;
+        qint16 result; // -1: whatever the server answers
+        QStringList present, absent;
+        QString box;
+    };
+    const QString port = pty->rigEnd();
+    const QString portSet = QStringLiteral("Set(org.quorvane.Tavrix,PortNo,") + port + ')';
+    const Case cases[] = {
+        {"no maker: radio Z",
+         [this] { f.g.Rig.iRigManufacturer = 0; },
+         0,
+         {QStringLiteral("CloseRig()")},
+         {QStringLiteral("RigInit(2,TS-2000)")},
+         {}},
+        {"network radio",
+         [this] {
+             f.g.Rig.sRigPort = QStringLiteral("Remote IP");
+             f.g.Rig.sRadioPort = QStringLiteral("4532");
+             f.g.Rig.sRadioIP = QStringLiteral("127.0.0.1");
+         },
+         -1,
+         {QStringLiteral("InitRadioSocket(4532,127.0.0.1)")},
+         {QStringLiteral("GetNumberSerialPorts()"), portSet},
+         {}},
+        {"TNC on the radio's port",
+         [this, port] { f.g.TNCPort = port; },
+         1,
+         {portSet},
+         {},
+         QStringLiteral("TNC on port ") + port +
+             QStringLiteral(" disconnected due to port conflict with radio.")},
+        {"rotor on the radio's port",
+         [this, port] {
+             f.g.Antennas.sRotorPort = port;
+             f.g.pRotorEnabled = true;
+         },
+         1,
+         {portSet},
+         {},
+         QStringLiteral("Rotor on port ") + port +
+             QStringLiteral(" disconnected due to port conflict with radio.")},
+        {"a port that no longer exists",
+         [this] { f.g.Rig.sRigPort = f.tmp.file(QStringLiteral("gone")); },
+         0,
+         {},
+         {QStringLiteral("RigInit(2,TS-2000)")},
+         {}},
+        {"relay on",
+         [this] { f.g.LPTControlParms = QStringLiteral("ON|2|LPT2:"); },
+         1,
+         {QStringLiteral("ControlParallelInit(LPT2:)"), QStringLiteral("SetBandRelay(,2)")},
+         {},
+         {}},
+        {"address 00",
+         [this] { f.g.Rig.sRigAddress = QStringLiteral("00"); },
+         1,
+         {},
+         {QStringLiteral("SetRigAddress(0)")},
+         {}},
+        {"radio port keying",
+         [this] {
+             f.g.Rig.sCWPort = QStringLiteral("Radio Port");
+             f.g.Rig.sRigHandshaking = QStringLiteral("01");
+         },
+         1,
+         {QStringLiteral("CWSame(true)"), QStringLiteral("SetCWLine(dtr)")},
+         {},
+         {}},
+        {"radio's own keyer",
+         [this] {
+             f.g.Rig.sWinKeyer = QStringLiteral("K3");
+             f.g.Rig.sCWPort = QStringLiteral("COM2");
+         },
+         1,
+         {QStringLiteral("SetCWKeyer(2)"), QStringLiteral("CWSerialInit(x,1200,N,2)")},
+         {QStringLiteral("SetCWLine(dtr)")},
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        configureRadioA();
+        f.g.TNCPort = QStringLiteral("none");
+        f.g.Antennas.sRotorPort = QStringLiteral("none");
+        f.g.LPTControlParms = QStringLiteral("OFF|1|LPT1:");
+        f.g.Rig.bServerReady = true;
+        boxes.clear();
+        c.prepare();
+        settle();
+        const qint16 result = radio->SetUpRig();
+        if (c.result >= 0) {
+            EXPECT_EQ(result, c.result);
+        }
+        radio->server()->GetVersion().waitForFinished(); // every call has reached the server
+        EXPECT_TRUE(spy->waitFor(QStringLiteral("GetVersion")));
+        const QStringList calls = spy->calls();
+        for (const QString &call : c.present)
+            EXPECT_TRUE(calls.contains(call)) << call.toStdString() << "\n"
+                                              << calls.join('\n').toStdString();
+        for (const QString &call : c.absent)
+            EXPECT_FALSE(calls.contains(call)) << call.toStdString();
+        EXPECT_EQ(boxes.value(0), c.box);
+        if (c.result == 0) {
+            EXPECT_EQ(f.g.Rig.sRadioLetter, QStringLiteral("Z"));
+        }
+    }
+    EXPECT_FALSE(f.g.pRotorEnabled);
+}
+
+TEST_F(RadioControlTest, FollowsTheRadioAndCarriesOutAPendingRequestOnce)
+{
+    f.g.LPTControlParms = QStringLiteral("ON|1|LPT1:");
+    startRadio();
+    EXPECT_EQ(f.g.Rig.lFrequency, 1402500);
+    EXPECT_EQ(f.g.Rig.sBand, QStringLiteral("20M"));
+
+    // A dial change at the radio.
+    settle();
+    rig->frequencyHz = 21025000;
+    EXPECT_TRUE(QTest::qWaitFor([this] { return f.g.Rig.lFrequency == 2102500; }, Wait));
+    EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetBandRelay(15M,1)")));
+
+    // A pending request goes to the radio once, not again on its echo.
+    f.g.Rig.lPendingFrequency = 2103000;
+    EXPECT_TRUE(QTest::qWaitFor([this] { return rig->frequencyHz == 21030000; }, Wait));
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return f.g.Rig.lLastReportedFrequency == 2103000; }, Wait));
+    QSignalSpy reports(radio->server(), &TavrixProxy::NewFrequency);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reports.size() >= 3; }, Wait));
+    EXPECT_EQ(spy->calls(QStringLiteral("SetFreq")),
+              QStringList{QStringLiteral("SetFreq(2103000)")});
+    EXPECT_EQ(spy->calls().filter(QStringLiteral("SetBandRelay(15M")).size(), 1) << "once per band";
+
+    // Nothing of a report of nothing.
+    radio->cmnTavrix_NewFrequency(0);
+    radio->cmnTavrix_NewFrequency(-5);
+    EXPECT_EQ(f.g.Rig.lFrequency, 2103000);
+}
+
+TEST_F(RadioControlTest, DirectTuningTakesTheBandPlanModeOrParksWhileLogging)
+{
+    startRadio();
+    QTest::qWait(0);
+    // The band plan for these tests: CW from 14000 kHz, USB from 14150 kHz.
+    radio->reloadBandPlan();
+    f.g.BandPlanDb = f.tmp.file(QStringLiteral("BandPlan.db"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("p"));
+        db.setDatabaseName(f.g.BandPlanDb);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE BandDetails (FreqL DOUBLE, Mode TEXT)")));
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "INSERT INTO BandDetails VALUES (7000, 'CW'), (7125, 'LSB'), (14000, 'CW'), "
+            "(14150, 'USB')")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("p"));
+    // The first tuning reaches the radio itself.
+    radio->SetFrequencyDirect(1403000);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return rig->frequencyHz == 14030000 && rig->modeDigit == 3; }, Wait))
+        << rig->frequencyHz << " mode " << rig->modeDigit;
+    const std::pair<qint32, const char *> cases[] = {{1420000, "USB"}, {720000, "LSB"}};
+    for (const auto &[frequency, mode] : cases) {
+        settle();
+        radio->SetFrequencyDirect(frequency);
+        EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetFreq(%1)").arg(frequency)));
+        EXPECT_TRUE(spy->calls().contains(QStringLiteral("SetMode(%1)").arg(QLatin1String(mode))))
+            << spy->calls().join('\n').toStdString();
+        EXPECT_EQ(f.g.Rig.sMode, QLatin1String(mode));
+    }
+    // Outside the band plan the radio keeps its mode.
+    settle();
+    radio->SetFrequencyDirect(5000);
+    EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetFreq(5000)")));
+    EXPECT_TRUE(spy->calls(QStringLiteral("SetMode")).filter(QStringLiteral("UNK")).isEmpty());
+
+    f.g.ContactInProgress = true;
+    settle();
+    radio->SetFrequencyDirect(1410000);
+    EXPECT_EQ(f.g.Rig.lParkedFrequency, 1410000);
+    radio->server()->GetVersion().waitForFinished();
+    EXPECT_TRUE(spy->waitFor(QStringLiteral("GetVersion")));
+    EXPECT_TRUE(spy->calls(QStringLiteral("SetFreq")).isEmpty());
+    // Tuning from the active band spotter goes out at once.
+    f.g.BandSpotterActive = true;
+    radio->SetFrequencyDirect(1410000);
+    EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetFreq(1410000)")));
+}
+
+TEST_F(RadioControlTest, ArrowAndSplitKeysQueueTheirSteps)
+{
+    f.g.Rig.lFrequency = 1402500;
+    struct Case
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        qint32 pending;
+    };
+    const Case cases[] = {{Qt::Key_Left, Qt::NoModifier, 1402400},
+                          {Qt::Key_Left, Qt::ShiftModifier, 1401500},
+                          {Qt::Key_Right, Qt::NoModifier, 1402600},
+                          {Qt::Key_Plus, Qt::KeypadModifier, 1402501},
+                          {Qt::Key_Minus, Qt::ShiftModifier | Qt::KeypadModifier, 1402490}};
+    for (const Case &c : cases) {
+        f.g.Rig.lPendingFrequency = 0;
+        QTest::keyClick(w.get(), c.key, c.mods);
+        EXPECT_EQ(f.g.Rig.lPendingFrequency, c.pending) << c.key;
+    }
+    EXPECT_EQ(radio->HandleSplitKey(9, 0), 1) << "other keys (Tab) stay the window's";
+    // Without a second receiver a Ctrl step goes out at once.
+    f.g.Rig.lSplitFrequency = 1403000;
+    settle();
+    QTest::keyClick(w.get(), Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetSplitFreq(1403100,false,false)")));
+    EXPECT_TRUE(f.g.Rig.bSplitOn);
+    QTest::keyClick(w.get(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_TRUE(f.g.Rig.bEndSplitPending);
+}
+
+TEST_F(RadioControlTest, FunctionKeysMessagesVoiceKeyerAndSpeeds)
+{
+    QStringList played;
+    int stops = 0;
+    w->voicePlay = [&played](const QString &file) { played << file; };
+    w->voiceStop = [&stops] { ++stops; };
+    f.g.HelpIsF1 = true;
+    f.g.FKeyCodeSlowInterval = 50;
+    f.g.FKeyCodeFastInterval = 40;
+    f.g.CWMessage1 = QStringLiteral("qsl de '*");
+    // Alt+F10 three times raises the message speed step by step.
+    for (qint16 expected : {46, 43, 40}) {
+        QTest::keyClick(w.get(), Qt::Key_F10, Qt::AltModifier);
+        EXPECT_EQ(f.g.FKeyCodeSlowInterval, expected);
+    }
+    QTest::keyClick(w.get(), Qt::Key_F9, Qt::AltModifier);
+    EXPECT_EQ(f.g.FKeyCodeSlowInterval, 43);
+
+    // F3 in CW sends message 3 at the message speed.
+    f.g.Rig.sMode = QStringLiteral("cw");
+    settle();
+    QTest::keyClick(w.get(), Qt::Key_F3);
+    EXPECT_TRUE(spy->waitForCall(QStringLiteral("SendCW(qsl de '* ,0)")));
+    EXPECT_TRUE(spy->calls().contains(QStringLiteral("SetCWInterval(43)")));
+    EXPECT_TRUE(played.isEmpty());
+
+    // In USB a missing recording plays nothing and says nothing; F3.mp3 plays.
+    f.g.Rig.sMode = QStringLiteral("USB");
+    QTest::keyClick(w.get(), Qt::Key_F3);
+    EXPECT_TRUE(played.isEmpty());
+    EXPECT_TRUE(boxes.isEmpty());
+    f.tmp.makeFolder(QStringLiteral("audio"));
+    QFile voice(f.tmp.file(QStringLiteral("audio/F3.mp3")));
+    ASSERT_TRUE(voice.open(QIODevice::WriteOnly));
+    voice.write("ID3");
+    voice.close();
+    QTest::keyClick(w.get(), Qt::Key_F3);
+    EXPECT_EQ(played, QStringList{voice.fileName()});
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_GE(stops, 1) << "Esc stops the voice keyer";
+
+    // F1 with the help key on sends nothing; Ctrl+F4 stays the window's.
+    f.g.Rig.sMode = QStringLiteral("cw");
+    settle();
+    qint16 code = 0x70;
+    EXPECT_EQ(radio->SendCWMacro(1, 0), 0);
+    code = 0x73;
+    EXPECT_EQ(radio->HandleFunctionKey(code, 2), 1);
+    radio->server()->GetVersion().waitForFinished();
+    EXPECT_TRUE(spy->waitFor(QStringLiteral("GetVersion")));
+    EXPECT_TRUE(spy->calls(QStringLiteral("SendCW")).isEmpty());
+    EXPECT_EQ(spy->calls(QStringLiteral("SetCWInterval")).size(), 1) << "the speeds still go";
+}
+
+TEST_F(RadioControlTest, F11TurnsTheRotorOrTellsTheBearing)
+{
+    struct Case
+    {
+        Qt::KeyboardModifiers mods;
+        QString box;
+    };
+    f.g.DxBearingDegrees = 10;
+    for (const Case &c :
+         {Case{Qt::NoModifier, QStringLiteral("Rotor not found. 10 degrees.")},
+          Case{Qt::ControlModifier, QStringLiteral("Rotor not found. 190 degrees LP.")},
+          Case{Qt::AltModifier, QStringLiteral("Rotor not found.  STOP")}}) {
+        boxes.clear();
+        QTest::keyClick(w.get(), Qt::Key_F11, c.mods);
+        EXPECT_EQ(boxes, QStringList{c.box});
+    }
+    f.g.Antennas.CurrentRotorCode = 3;
+    f.g.Antennas.RotorNumber = 1;
+    f.g.Antennas.AntennaOffset = 30;
+    f.g.FocusCall = QStringLiteral("JA1ABC");
+    radio->bearingToCall = [](const QString &) { return std::optional<double>(10.7); };
+    settle();
+    QTest::keyClick(w.get(), Qt::Key_F11);
+    EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetRotorAzimuth(3,340)")));
+    QTest::keyClick(w.get(), Qt::Key_F11, Qt::ControlModifier);
+    EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetRotorAzimuth(3,160)")));
+    QTest::keyClick(w.get(), Qt::Key_F11, Qt::AltModifier);
+    EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetRotorStop(3)")));
+}
+
+TEST_F(RadioControlTest, RadioToolbarSelectsAndShowsTheSetups)
+{
+    f.g.Rigs[0].CurrentRig = QStringLiteral("TS-2000");
+    f.g.Rigs[1].CurrentRig = QStringLiteral("IC-7300");
+    f.g.Rigs[1].RigPort = QStringLiteral("/dev/ttyUSB1");
+    f.g.Rigs[2].CurrentRig = QStringLiteral("none");
+    f.g.Rigs[3].CurrentRig = QStringLiteral("none");
+    qint64 steady = 500;
+    w->tick().monotonicSeconds = [&steady] { return steady; };
+    CommandBars &bars = w->commandBars();
+    bars.action(1065)->trigger();
+    EXPECT_EQ(f.g.Rig.sRadioLetter, QStringLiteral("B"));
+    EXPECT_EQ(f.g.Rig.sRigModel, QStringLiteral("IC-7300"));
+    EXPECT_EQ(w->statusPanes().paneText(MainStatusBar::Radio), QStringLiteral("Rig B Waiting..."));
+    EXPECT_EQ(w->tick().s.lRigRetryAt, 505);
+    const bool checked[] = {false, true, false, false, false};
+    const bool enabled[] = {true, true, false, false};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(bars.action(1064 + i)->isChecked(), checked[i]) << 1064 + i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(bars.action(1064 + i)->isEnabled(), enabled[i]) << 1064 + i;
+
+    bars.action(1068)->trigger();
+    EXPECT_EQ(f.g.Rig.sRigModel, QStringLiteral("none"));
+    EXPECT_TRUE(bars.action(1068)->isChecked());
+    EXPECT_FALSE(bars.action(1065)->isChecked());
+
+    radio->RadioSelect(QStringLiteral("Q"));
+    EXPECT_EQ(f.g.Rig.sRadioLetter, QStringLiteral("Z")) << "no such radio";
+    radio->UpdateRigToolbar(QStringLiteral("a"));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(bars.action(1064 + i)->isChecked());
+}
+
+TEST_F(RadioControlTest, ServerEventsKeepTheStateAndRefuseNonsense)
+{
+    // The status byte.
+    radio->cmnTavrix_RigStatus(QStringLiteral("3"));
+    EXPECT_TRUE(f.g.Rig.bSplitOn);
+    EXPECT_FALSE(f.g.Rig.bDualRxOff);
+    radio->cmnTavrix_RigStatus(QStringLiteral("0"));
+    EXPECT_TRUE(f.g.Rig.bSplitOn);
+    EXPECT_TRUE(f.g.Rig.bDualRxOff);
+
+    // A CW speed of 0 from the server sends no interval.
+    settle();
+    radio->cmnTavrix_NewCWSpeed(0);
+    radio->cmnTavrix_NewCWSpeed(25);
+    EXPECT_TRUE(spy->waitFor(QStringLiteral("SetCWInterval")));
+    EXPECT_EQ(spy->calls(QStringLiteral("SetCWInterval")),
+              QStringList{QStringLiteral("SetCWInterval(48)")});
+
+    // Phone pushes: CW progress and the scaled S-meter; a calibration that
+    // cannot scale sends nothing.
+    QStringList pushed;
+    radio->pushToPhone = [&pushed](const QString &text) {
+        pushed << text;
+        return true;
+    };
+    radio->cmnTavrix_CWCharacterSent(QStringLiteral("CQ"));
+    f.g.SMeterCalibrationMobile = QStringLiteral("128|212");
+    radio->cmnTavrix_RigSignalStrength(150);
+    f.g.SMeterCalibrationMobile = QStringLiteral("0|0");
+    radio->cmnTavrix_RigSignalStrength(150);
+    f.g.SMeterCalibrationMobile = QStringLiteral("abc");
+    radio->cmnTavrix_RigSignalStrength(20);
+    EXPECT_EQ(pushed, (QStringList{QStringLiteral("^C=CQ|2|"), QStringLiteral("^S=149")}));
+
+    // The focus call of a linked program waits for the next tick; only the
+    // last one counts.
+    radio->cmnTavrix_NewDXFocus(QStringLiteral("DL1AB"));
+    radio->cmnTavrix_NewDXFocus(QStringLiteral("G4XYZ"));
+    EXPECT_NE(f.g.FocusCall, QStringLiteral("G4XYZ"));
+    radio->mainTickStep();
+    EXPECT_EQ(f.g.FocusCall, QStringLiteral("G4XYZ"));
+
+    // A fault schedules the retry on the steady clock.
+    w->tick().monotonicSeconds = [] { return qint64(86399); };
+    radio->cmnTavrix_RigFault(1);
+    EXPECT_EQ(w->tick().s.lRigRetryAt, 86404);
+    EXPECT_EQ(w->statusPanes().paneText(MainStatusBar::Radio), QStringLiteral("Rig Fault"));
+
+    // CW keying holds spots and polling until a while after it stopped.
+    settle();
+    f.g.CWTimeoutDelay = 1;
+    radio->cmnTavrix_CWSending(true);
+    EXPECT_TRUE(f.g.SpotHold);
+    radio->cmnTavrix_CWSending(false);
+    radio->vCWTimer = QDateTime::currentDateTime();
+    radio->mainTickStep();
+    EXPECT_TRUE(f.g.SpotHold) << "not before the delay";
+    radio->vCWTimer = QDateTime::currentDateTime().addSecs(-5);
+    radio->mainTickStep();
+    EXPECT_FALSE(f.g.SpotHold);
+    EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetRigHold(false)")));
+    EXPECT_TRUE(spy->calls().contains(QStringLiteral("SetRigHold(true)")));
+
+    // A rotor fault is told once by the next tick.
+    QStringList popped;
+    radio->popStateMessage = [&popped](const QString &text) { popped << text; };
+    radio->cmnTavrix_RotorStatus(true, QStringLiteral("no answer"));
+    radio->mainTickStep();
+    radio->mainTickStep();
+    EXPECT_EQ(popped, QStringList{QStringLiteral("Rotor error: no answer")});
+
+    // The text link sets the frequency without tuning.
+    settle();
+    radio->SetLinkText(QStringLiteral("1402500"));
+    EXPECT_EQ(f.g.Rig.lFrequency, 1402500);
+    radio->SetLinkText(QStringLiteral("abc"));
+    EXPECT_EQ(f.g.Rig.lFrequency, 0);
+}
+
+TEST_F(RadioControlTest, AntennasAndRotorFollowTheBand)
+{
+    sql(QStringLiteral("INSERT INTO bands VALUES ('20R', '1'), ('20T', '2'), ('15T', '2'), "
+                       "('40R', '3'), ('10R', '4'), ('17R', '5')"));
+    sql(QStringLiteral("INSERT INTO antennas (Number, Description, Rotor, \"Offset\") VALUES "
+                       "(1, 'Yagi', 1, 20), (2, NULL, 0, 0), (3, 'Dipole', 9, 0), "
+                       "(4, 'Loop', 7, 0), (5, 'Beam', 2, 0)"));
+    sql(QStringLiteral("INSERT INTO rotors (Number, Description, StopBearing, Port) VALUES "
+                       "(1, 'PstRotator', 180, 'none'), (7, 'Yaesu', 0, 'none'), "
+                       "(2, 'Yaesu', 90, '/dev/ttyS9')"));
+    f.g.Rigs[3].RigPort = QStringLiteral("/dev/ttyS9");
+
+    EXPECT_EQ(radio->InitRadioRotorAntennas(QStringLiteral("20M")), 1);
+    const AntennaRotorState &a = f.g.Antennas;
+    EXPECT_EQ(a.RxAntennaDescription, QStringLiteral("Yagi"));
+    EXPECT_EQ(a.TxAntennaDescription, QStringLiteral("Not specified"));
+    EXPECT_EQ(a.AntennaOffset, 20);
+    EXPECT_EQ(a.RotorStopBearing, 180);
+    EXPECT_TRUE(spy->waitForCall(QStringLiteral("RotorInit(PstRotator)")));
+
+    // Only a transmit antenna: no rotor work.
+    f.g.Antennas.CurrentRotorCode = 5;
+    EXPECT_EQ(radio->InitRadioRotorAntennas(QStringLiteral("15M")), 0);
+    EXPECT_EQ(a.TxAntennaDescription, QStringLiteral("Not specified"));
+    EXPECT_EQ(a.CurrentRotorCode, 5);
+    // A rotor missing from the table, or numbered above 4, turns nothing.
+    EXPECT_EQ(radio->InitRadioRotorAntennas(QStringLiteral("40M")), 9);
+    EXPECT_EQ(a.CurrentRotorCode, 0);
+    f.g.Antennas.CurrentRotorCode = 5;
+    EXPECT_EQ(radio->InitRadioRotorAntennas(QStringLiteral("10M")), 7);
+    EXPECT_EQ(a.CurrentRotorCode, 0);
+    // A serial rotor on radio D's port is refused.
+    boxes.clear();
+    EXPECT_EQ(radio->InitRadioRotorAntennas(QStringLiteral("17M")), 0);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Rotor on port /dev/ttyS9 disconnected due to "
+                                                "port conflict with radio D.")});
+    EXPECT_EQ(a.CurrentRotorCode, 0);
+    EXPECT_FALSE(f.g.pRotorEnabled);
+}
+
+TEST_F(RadioControlTest, LinkedProgramContactsAndTheTextLink)
+{
+    QList<LinkedLogRecord> records;
+    radio->createLogRecord = [&records](const LinkedLogRecord &r) {
+        records << r;
+        return 1;
+    };
+    radio->cmnTavrix_NewLogRecordPlusSplit(
+        {QStringLiteral("DL1AB"), QStringLiteral("1402500"), QStringLiteral("1403000"),
+         QStringLiteral("CW"), QStringLiteral("599"), QStringLiteral("579"), QStringLiteral("Hans"),
+         QString(), QStringLiteral("Berlin"), QString(), QString(), QStringLiteral("EU-001"),
+         QStringLiteral("1234")});
+    radio->cmnTavrix_NewLogRecordPlus({QStringLiteral("G4XYZ"), QStringLiteral("1402500"),
+                                       QStringLiteral("USB"), QStringLiteral("59"),
+                                       QStringLiteral("57"), QString(), QString(), QString(),
+                                       QString(), QString(), QString(), QStringLiteral("1200")});
+    radio->cmnTavrix_NewLogRecordPlus({QStringLiteral("too"), QStringLiteral("few")});
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[0].rxFrequencyHz, QStringLiteral("14025000"));
+    EXPECT_EQ(records[0].txFrequencyHz, QStringLiteral("14030000")) << "the split is kept";
+    EXPECT_EQ(records[0].mode, QStringLiteral("CW"));
+    EXPECT_EQ(records[0].qth, QStringLiteral("Berlin"));
+    EXPECT_EQ(records[0].iota, QStringLiteral("EU-001"));
+    EXPECT_EQ(records[0].time, QStringLiteral("1234"));
+    EXPECT_EQ(records[1].txFrequencyHz, QString());
+    EXPECT_EQ(records[1].rstReceived, QStringLiteral("57"));
+    EXPECT_EQ(f.g.FocusCall, QStringLiteral("G4XYZ"));
+
+    // Another program pokes a frequency as text over the bus.
+    DdeLink link([this](const QString &text) { radio->SetLinkText(text); });
+    ASSERT_TRUE(link.publish());
+    QDBusMessage poke = QDBusMessage::createMethodCall(
+        QDBusConnection::sessionBus().baseService(), QStringLiteral("/DDELink"),
+        QStringLiteral("org.quorvane.Velorin.DDELink"), QStringLiteral("SetLinkText"));
+    poke << QStringLiteral("1402500");
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(poke);
+    EXPECT_NE(reply.type(), QDBusMessage::ErrorMessage) << reply.errorMessage().toStdString();
+    EXPECT_EQ(f.g.Rig.lFrequency, 1402500);
+    EXPECT_EQ(link.LinkText(), QStringLiteral("1402500"));
+}

@@ -1,0 +1,173 @@
+#include "rigserver/keying/keylines.h"
+
+#include <QRegularExpression>
+
+namespace tavrix::keying {
+
+QString plainPortName(const QString &name)
+{
+    return QString(name).remove(QLatin1Char(':')).toUpper();
+}
+
+int lptNumber(const QString &name)
+{
+    static const QRegularExpression lpt(QStringLiteral("LPT([1-9])"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const auto m = lpt.match(name);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+Line KeyLines::cwLine() const
+{
+    return config.cwLine == QLatin1String("dtr") ? Line::DTR : Line::RTS;
+}
+
+Line KeyLines::pttLine() const
+{
+    return config.pttLine == 1 ? Line::RTS : Line::DTR;
+}
+
+quint8 KeyLines::keyingMask(const QString &port) const
+{
+    const bool shared = !config.relayPort.isEmpty() && lptNumber(config.relayPort) != 0 &&
+                        lptNumber(config.relayPort) == lptNumber(port);
+    return quint8(ParallelKeyUpBit | ParallelPttBit | (shared ? 0 : ParallelAlwaysBit));
+}
+
+void KeyLines::writeParallelKey(const QString &port, bool down)
+{
+    if (lptNumber(port) == 0)
+        return;
+    const quint8 bits = quint8(ParallelAlwaysBit | (m_pttOnCwPort ? ParallelPttBit : 0) |
+                               (down ? 0 : ParallelKeyUpBit));
+    if (!m_hw.writeParallel(port, keyingMask(port), bits))
+        m_hw.trace(QStringLiteral("Parallel port write failed: ") + port);
+}
+
+void KeyLines::writeParallelPtt(const QString &port, bool on)
+{
+    if (lptNumber(port) == 0)
+        return;
+    const quint8 bits = quint8(ParallelAlwaysBit | (on ? ParallelPttBit : 0) |
+                               (m_keyDownOnPttPort ? 0 : ParallelKeyUpBit));
+    if (!m_hw.writeParallel(port, keyingMask(port), bits))
+        m_hw.trace(QStringLiteral("Parallel port write failed: ") + port);
+}
+
+qint16 KeyLines::keyDown()
+{
+    switch (config.keyerType) {
+    case 0:
+        if (config.cwParallel) {
+            m_keyDownOnPttPort = config.cwPort == config.pttPort;
+            writeParallelKey(config.cwPort, true);
+        } else if (config.cwOnRigPort) {
+            if (config.rigLinesAllowed)
+                m_hw.setLine(LinePort::Rig, cwLine(), true);
+        } else {
+            m_hw.setLine(LinePort::CW, cwLine(), true);
+        }
+        return 0;
+    case 1:
+        if (!config.winKeyerOpen)
+            return 0;
+        if (clearQueue)
+            clearQueue();
+        return qint16(
+            m_hw.writeKeyer(QByteArray("\x0B\x01", 2), QStringLiteral("WinKey key immediate")));
+    default:
+        return 0;
+    }
+}
+
+qint16 KeyLines::keyUp()
+{
+    switch (config.keyerType) {
+    case 0:
+        if (config.cwParallel) {
+            m_keyDownOnPttPort = false;
+            writeParallelKey(config.cwPort, false);
+        } else if (config.cwOnRigPort) {
+            if (config.rigLinesAllowed)
+                m_hw.setLine(LinePort::Rig, cwLine(), false);
+        } else {
+            m_hw.setLine(LinePort::CW, cwLine(), false);
+        }
+        break;
+    case 1:
+        if (clearQueue)
+            clearQueue();
+        if (config.winKeyerOpen)
+            m_hw.writeKeyer(QByteArray("\x0B\x00", 2), QStringLiteral("WinKey key immediate"));
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+qint16 KeyLines::pttOn()
+{
+    const QString p = QString(config.pttPort).remove(QLatin1Char(':'));
+    const QString c = QString(config.cwPort).remove(QLatin1Char(':'));
+    const QString r = QString(config.rigPort).remove(QLatin1Char(':'));
+    m_pttOnCwPort = p == c;
+    m_hw.trace(QStringLiteral("fPTTOn entered for port ") +
+               (p.isEmpty() ? QStringLiteral("none") : p));
+    if (p.isEmpty())
+        return 0;
+    if (const int lpt = lptNumber(p)) {
+        writeParallelPtt(p, true);
+        m_hw.trace(QStringLiteral("PTT set to ") +
+                   (m_keyDownOnPttPort ? QStringLiteral("True") : QStringLiteral("False")) +
+                   QStringLiteral(" via LPT%1").arg(lpt));
+        return 0;
+    }
+    if (config.pttPort != config.cwPort && p != r) {
+        const bool ok = m_hw.setLine(LinePort::PTT, pttLine(), true);
+        m_hw.trace(QStringLiteral("fPTTOn other port ") + config.pttPort +
+                   QStringLiteral(" returns ") + QString::number(ok ? 1 : 0));
+    } else if (config.pttPort != config.cwPort) {
+        if (config.rigLinesAllowed)
+            m_hw.setLine(LinePort::Rig, pttLine(), true);
+        m_hw.trace(QStringLiteral("fPTTOn rig port ") + config.pttPort +
+                   QStringLiteral(" returns 0"));
+    } else {
+        m_hw.setLine(LinePort::CW, pttLine(), true);
+        m_hw.trace(QStringLiteral("fPTTOn cw port ") + config.pttPort +
+                   QStringLiteral(" returns 0"));
+    }
+    return 0;
+}
+
+qint16 KeyLines::pttOff()
+{
+    const QString p = QString(config.pttPort).remove(QLatin1Char(':'));
+    const QString r = QString(config.rigPort).remove(QLatin1Char(':'));
+    m_pttOnCwPort = false;
+    m_hw.trace(QStringLiteral("fPTTOff entered for ") + (p.isEmpty() ? QStringLiteral("none") : p) +
+               QStringLiteral(" with rig port: ") + r);
+    if (p.isEmpty())
+        return 0;
+    if (const int lpt = lptNumber(p)) {
+        writeParallelPtt(p, false);
+        m_hw.trace(QStringLiteral("LPT%1 PTT off").arg(lpt));
+        return 0;
+    }
+    if (config.pttPort != config.cwPort && p != r) {
+        const bool ok = m_hw.setLine(LinePort::PTT, pttLine(), false);
+        m_hw.trace(QStringLiteral("fPTTOff other port returned ") + QString::number(ok ? 1 : 0));
+    } else if (config.pttPort != config.cwPort) {
+        if (config.rigLinesAllowed) {
+            m_hw.setLine(LinePort::Rig, pttLine(), false);
+            m_hw.trace(pttLine() == Line::DTR ? QStringLiteral("fPTTOff rig port DTR is LOW")
+                                              : QStringLiteral("fPTTOff rig port RTS is LOW"));
+        }
+    } else {
+        m_hw.setLine(LinePort::CW, pttLine(), false);
+        m_hw.trace(QStringLiteral("fPTTOff cw port returned 0"));
+    }
+    return 0;
+}
+
+} // namespace tavrix::keying

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include "rigserver/keying/morsecode.h"
+
+class QSerialPort;
+
+namespace tavrix::keying {
+
+// One host byte of a command block and its trace label.
+struct KeyerByte
+{
+    quint8 value;
+    QString label;
+};
+
+// The number after `key` in the settings text ("MinWPM=10;..."), 0 if absent.
+double winKeyerSetting(const QString &settings, const QString &key);
+// Load Defaults: the command byte and its fifteen values from the settings.
+QList<KeyerByte> winKeyerLoadDefaults(const QString &settings);
+// Text for the keyer's buffer: prosign shorthands to merged letters, macros
+// expanded, ">" and "<" to buffered speed changes. `text` is upper-cased.
+QByteArray winKeyerText(const QString &text, const MorseMacros &macros, int fastWpm);
+
+// What the keyer reported in one read.
+struct WinKeyerReport
+{
+    int version = -1;  // the host-open answer
+    bool idle = false; // a status byte with BUSY clear
+    bool xoff = false; // the last status byte's buffer-full bit
+    bool hasStatus = false;
+    int speed = -1; // last speed-knob reading, in WPM
+    QString echo;   // characters the keyer has sent
+};
+// Decodes received bytes; `versionPending` takes the first byte as the
+// version and leaves the rest unread.
+WinKeyerReport decodeWinKeyerBytes(const QByteArray &bytes, bool versionPending, int minWpm);
+
+// A WinKeyer on the CW port: host open after a pause, the answer time-out,
+// the settings block, and the character queue fed one byte per tick while
+// the keyer's buffer has room.
+class WinKeyer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit WinKeyer(QSerialPort &port, QObject *parent = nullptr);
+
+    // Milliseconds of the pause before host open and of the answer wait.
+    int openPauseMs = 1000;
+    int answerTimeoutMs = 1000;
+
+    qint32 write(const QByteArray &bytes, const QString &label, bool expectAnswer);
+    void open(const QString &settings);
+    void close();
+    void sendSettings(int version, int keyerType);
+    // One tick of the queue timer.
+    void queueTick();
+    void received();
+
+    QString settings() const { return m_settings; }
+    bool versionPending() const { return m_versionPending; }
+    bool xoff() const { return m_xoff; }
+    bool portOpen() const;
+    QByteArray queue;
+
+Q_SIGNALS:
+    void trace(const QString &text);
+    void status(qint32 value);
+    void idle();
+    void speed(qint32 wpm);
+    void echoed(const QString &c);
+    void versionReceived(int version);
+
+private:
+    void timedOut();
+    void hostOpen();
+
+    QSerialPort &m_port;
+    QTimer m_pause;
+    QTimer m_answer;
+    QString m_settings;
+    bool m_versionPending = false;
+    bool m_xoff = false;
+    int m_lastSpeed = 0;
+};
+
+} // namespace tavrix::keying

@@ -1,0 +1,416 @@
+#include "rigserver/rotor/rotorcontroller.h"
+
+#include <QHostAddress>
+
+#include "rigserver/host/clstavrix.h"
+#include "rigserver/host/riglogs.h"
+#include "rigserver/host/tavrixparts.h"
+#include "rigserver/rotor/rotorprotocol.h"
+
+namespace tavrix::rotor {
+
+namespace {
+
+// The device a rotor port name stands for; a path keeps its letter case.
+QString rotorDevice(clsTavrix &server, QString name)
+{
+    if (name.endsWith(QLatin1Char(':')) &&
+        !name.startsWith(QLatin1String("COM"), Qt::CaseInsensitive))
+        name.chop(1);
+    return server.devicePathFor(name);
+}
+
+bool applySettings(QSerialPort &port, const QString &baud, const QString &parity, int stopBits)
+{
+    bool ok = port.setBaudRate(baud.toInt() > 0 ? baud.toInt() : 4800);
+    const QString p = parity.toUpper();
+    ok &= port.setParity(p == QLatin1String("E")   ? QSerialPort::EvenParity
+                         : p == QLatin1String("O") ? QSerialPort::OddParity
+                                                   : QSerialPort::NoParity);
+    ok &= port.setDataBits(QSerialPort::Data8);
+    ok &= port.setStopBits(stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
+    return ok;
+}
+
+} // namespace
+
+RotorController::RotorController(clsTavrix &server, QObject *parent)
+    : QObject(parent), m_server(server)
+{
+    for (int i = 0; i < 3; ++i) {
+        m_ports[i] = std::make_unique<RotorPort>();
+        RotorPort &p = *m_ports[i];
+        p.serial.setObjectName(i == 0 ? QStringLiteral("IORotor")
+                                      : QStringLiteral("IORotor%1").arg(i));
+        p.answer.setSingleShot(true);
+        p.quiet.setSingleShot(true);
+        connect(&p.serial, &QSerialPort::readyRead, this, [this, i] { onReadyRead(i); });
+        connect(&p.answer, &QTimer::timeout, this, [this, i] { finishRead(i, true); });
+        connect(&p.quiet, &QTimer::timeout, this, [this, i] { finishRead(i, false); });
+        connect(&p.serial, &QSerialPort::errorOccurred, this,
+                [this, i](QSerialPort::SerialPortError e) {
+                    if (e == QSerialPort::ResourceError) {
+                        m_ports[i]->serial.close();
+                        m_portOpen = false;
+                        trace(QStringLiteral("Rotor %1 port lost").arg(i + 1));
+                        Q_EMIT m_server.RotorStatus(true, QStringLiteral("Rotor port lost"));
+                    }
+                });
+    }
+    m_tracking.setObjectName(QStringLiteral("RotorTracking"));
+    connect(&m_tracking, &QTimer::timeout, this, &RotorController::trackingTick);
+    m_tracking.start(250);
+}
+
+RotorController::~RotorController()
+{
+    closeAll();
+}
+
+void RotorController::trace(const QString &text)
+{
+    m_server.WriteRigLog(text);
+}
+
+int RotorController::selectedNumber() const
+{
+    const int n = m_server.state().RotorPortNumber;
+    return n >= 1 && n <= 3 ? n : 0;
+}
+
+RotorPort *RotorController::selected()
+{
+    const int n = selectedNumber();
+    return n ? m_ports[n - 1].get() : nullptr;
+}
+
+qint64 RotorController::write(RotorPort *port, const QByteArray &bytes)
+{
+    if (!port || !port->serial.isOpen() || bytes.isEmpty())
+        return 0;
+    return port->serial.write(bytes);
+}
+
+void RotorController::closeAll()
+{
+    for (auto &p : m_ports) {
+        p->answer.stop();
+        p->quiet.stop();
+        p->reading = false;
+        if (p->serial.isOpen())
+            p->serial.close();
+    }
+    m_busy = false;
+}
+
+qint16 RotorController::RotorInit(const QString &rotorType)
+{
+    m_typeKnown = true;
+    const QString t = rotorType.toLower();
+    const int protocol = rotorProtocolForName(rotorType);
+    if (protocol == None) {
+        m_typeKnown = false;
+    } else if (protocol == M2 || protocol == YaesuA || protocol == YaesuB) {
+        trace(protocol == M2 ? QStringLiteral("M2 being initialized.")
+                             : QStringLiteral("Yaesu initialized."));
+        const qint64 n = write(selected(), rotorStartupCommand(protocol));
+        trace((protocol == M2 ? QStringLiteral("M2 Set Request Update: ")
+                              : QStringLiteral("Yaesu rotor init write returned ")) +
+              QString::number(n));
+    } else if (protocol == RotorEZ || protocol == DCU1) {
+        trace(QStringLiteral("Rotor-EZ/Hygain/Green Heron initialized."));
+    } else {
+        for (const RotorModel &m : rotorCatalogue())
+            if (m.name.toLower() == t) {
+                trace(m.name + QStringLiteral(" initialized."));
+                break;
+            }
+    }
+    m_protocol = protocol;
+    m_faultShown = false;
+    trace(QStringLiteral("Rotor active = ") + QString::number(protocol));
+    return qint16(protocol);
+}
+
+qint16 RotorController::RotorPortInit(const QString &port, const QString &baud,
+                                      const QString &parity, qint16 stopBits, const QString &hand)
+{
+    if (m_busy)
+        return 0;
+    m_busy = true;
+    if (port.isEmpty() || port.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0) {
+        trace(QStringLiteral("Attempted Rotor open port ") + port);
+        m_busy = false;
+        return 1;
+    }
+    QString name = port;
+    if (!name.contains(QLatin1Char(':')))
+        name += QLatin1Char(':');
+    const QString settings =
+        QStringLiteral("Baud=%1 Parity=%2 Data=8 Stop=%3").arg(baud, parity).arg(stopBits);
+    const int n = selectedNumber();
+    if (!n) {
+        m_busy = false;
+        return 0;
+    }
+    RotorPort &p = *m_ports[n - 1];
+    p.answer.stop();
+    p.quiet.stop();
+    p.reading = false;
+    p.serial.close();
+    p.serial.setPortName(rotorDevice(m_server, port));
+    applySettings(p.serial, baud, parity, stopBits);
+    const bool opened = p.serial.open(QIODevice::ReadWrite);
+    m_portOpen = opened;
+    if (opened) {
+        // The M2 wants RTS/CTS and DTR raised; the others no handshake.
+        p.serial.setFlowControl(hand == QLatin1String("RTS") ? QSerialPort::HardwareControl
+                                                             : QSerialPort::NoFlowControl);
+        if (hand == QLatin1String("RTS"))
+            p.serial.setDataTerminalReady(true);
+    } else {
+        trace(QStringLiteral("Rotor %1 open failed").arg(n));
+    }
+    p.name = name;
+    trace(QStringLiteral("Rotor %1 open returned %2").arg(n).arg(opened ? 1 : 0));
+    trace(QStringLiteral("Rotor %1 IO status: ").arg(n) + p.serial.errorString());
+    trace(QStringLiteral("Rotor %1 port: ").arg(n) + port.toUpper() + QStringLiteral(" Params: ") +
+          settings);
+    m_busy = false;
+    return opened ? 1 : 0;
+}
+
+qint16 RotorController::SetRotorAzimuth(qint16 rotor, qint16 azimuth)
+{
+    if (azimuth < 0 || azimuth > 359) {
+        trace(QStringLiteral("Rotor azimuth out of range: ") + QString::number(azimuth));
+        azimuth = qint16(((azimuth % 360) + 360) % 360);
+    }
+    Q_EMIT m_server.RotorPosition(azimuth);
+    const QString a = azimuthText(azimuth);
+    if (m_server.state().RigPortName.toLower().contains(QLatin1String("remote ip"))) {
+        m_server.catEngine().writeRigCommand(QStringLiteral("RO") + a + QLatin1Char(';'),
+                                             QStringLiteral("Rotor bearing now ") + a);
+        return 0;
+    }
+    trace(QStringLiteral("Rotor %1 bearing requested: ").arg(rotor) + a);
+    if (!m_portOpen && selectedNumber() && rotor != PstRotator && rotor != 10 && rotor != Arswin)
+        RotorPortInit(selected()->name, QStringLiteral("4800"), QStringLiteral("N"), 1, QString());
+    RotorPort *port = selected();
+    switch (rotor) {
+    case Arswin:
+        trace(QStringLiteral("GA:") + a + QStringLiteral(" not written: ARSWIN is not available."));
+        break;
+    case PstRotator:
+    case 10: {
+        const QByteArray d = pstRotatorAzimuth(azimuth);
+        linkSend(d);
+        trace(QString::fromLatin1(d));
+        break;
+    }
+    default: {
+        const QList<QByteArray> commands = rotorGoToCommands(rotor, azimuth, m_m2NewVersion);
+        if (rotor == Heath && port)
+            port->serial.clear();
+        qint64 n = 0;
+        for (const QByteArray &c : commands)
+            n = write(port, c);
+        if (rotor == Heath) {
+            m_heathEchoPending = true;
+            startRead(port, 2);
+        }
+        if (!commands.isEmpty())
+            trace(a + (n >= 1 ? QStringLiteral(" azimuth written to rotor.")
+                              : QStringLiteral(" characters written to rotor (fault).")));
+        break;
+    }
+    }
+    return 0;
+}
+
+qint16 RotorController::SetRotorStop(qint16 rotor)
+{
+    if (rotor == Arswin) {
+        trace(QStringLiteral("GA:-1 STOP not written: ARSWIN is not available."));
+        return 0;
+    }
+    if (rotor == PstRotator || rotor == 10) {
+        linkSend(pstRotatorStop());
+        trace(QString::fromLatin1(pstRotatorStop()));
+    }
+    write(selected(), rotorStopCommand(rotor));
+    return 0;
+}
+
+qint16 RotorController::SetRotorTurn(qint16 rotor, bool clockwise)
+{
+    write(selected(), rotorTurnCommand(rotor, clockwise));
+    return 0;
+}
+
+qint32 RotorController::InitRotor(qint32 port, const QString &address)
+{
+    m_link.abort();
+    QHostAddress host(address);
+    if (host.isNull() || port <= 0 || port > 65535) {
+        trace(QStringLiteral("PstRotator address not usable: ") + address + QLatin1Char(':') +
+              QString::number(port));
+        m_linkAimed = false;
+        return 0;
+    }
+    m_link.connectToHost(host, quint16(port));
+    m_linkAimed = true;
+    return 0;
+}
+
+bool RotorController::linkConnected() const
+{
+    return m_linkAimed && m_link.state() == QAbstractSocket::ConnectedState;
+}
+
+void RotorController::linkSend(const QByteArray &datagram)
+{
+    if (m_linkAimed)
+        m_link.write(datagram);
+}
+
+void RotorController::SetTrackRotor(bool track)
+{
+    m_track = track;
+}
+
+void RotorController::startRead(RotorPort *port, int length)
+{
+    if (!port || !port->serial.isOpen() || length <= 0)
+        return;
+    port->received.clear();
+    port->wanted = length;
+    port->reading = true;
+    port->answer.start(answerTimeoutMs);
+}
+
+QString RotorController::GetRotorPosition(qint16 rotor)
+{
+    if (m_heathEchoPending)
+        return {};
+    if (rotor == Arswin) {
+        trace(QStringLiteral("Interrogate ARSWIN with RA: not sent: ARSWIN is not available."));
+        return {};
+    }
+    const QByteArray query = rotorPositionQuery(rotor, m_m2NewVersion);
+    RotorPort *port = selected();
+    if (query.isEmpty() || !port)
+        return {};
+    if (rotor == Heath)
+        trace(QStringLiteral("Interrogate Heath with ") + QString::fromLatin1(query).trimmed());
+    const qint64 n = write(port, query);
+    startRead(port, rotorReadLength(rotor, selectedNumber()));
+    trace(QStringLiteral("Rotor GetRotorPosition status: ") + QString::number(n));
+    return {};
+}
+
+void RotorController::onReadyRead(int index)
+{
+    RotorPort &p = *m_ports[index];
+    const QByteArray data = p.serial.readAll();
+    if (!p.reading) {
+        // Unasked text (a controller that reports by itself): decode it too.
+        p.received += data;
+        if (p.received.contains('\n') || p.received.contains('\r')) {
+            p.reading = true;
+            finishRead(index, false);
+        }
+        return;
+    }
+    p.received += data;
+    if (p.received.size() >= p.wanted || p.received.contains('\n') || p.received.contains('\r'))
+        finishRead(index, false);
+    else
+        p.quiet.start(100);
+}
+
+void RotorController::finishRead(int index, bool timedOut)
+{
+    RotorPort &p = *m_ports[index];
+    if (!p.reading)
+        return;
+    p.reading = false;
+    p.answer.stop();
+    p.quiet.stop();
+    const QString text = QString::fromLatin1(p.received);
+    p.received.clear();
+    m_busy = false;
+    const QString prefix = QStringLiteral("Rotor %1 ").arg(index + 1);
+    // The Heath echoes an azimuth command; its line feed (or silence) ends it.
+    const bool echo = m_heathEchoPending;
+    if (timedOut || text.contains(QLatin1Char('\n')))
+        m_heathEchoPending = false;
+    if (text.isEmpty()) {
+        trace(prefix + QStringLiteral("did not answer"));
+        if (!m_faultShown) {
+            m_faultShown = true;
+            Q_EMIT m_server.RotorStatus(true, QStringLiteral("The rotor does not answer."));
+        }
+        return;
+    }
+    if (m_faultShown) {
+        m_faultShown = false;
+        Q_EMIT m_server.RotorStatus(false, QString());
+    }
+    trace(prefix + QStringLiteral("event buffer1: ") + text);
+    if (echo)
+        return;
+    GetRotorBearing(qint16(m_protocol), text);
+    trace(prefix + QStringLiteral("event read: ") + text + QStringLiteral(" of length ") +
+          QString::number(text.size()));
+}
+
+QString RotorController::GetRotorBearing(qint16 rotor, const QString &data)
+{
+    const QString text = decodeRotorBearing(rotor, data, m_m2NewVersion);
+    if (rotor == RotorEZ)
+        trace(QStringLiteral("Rotor-EZ/Green Heron returned '") + data + QLatin1Char('\''));
+    if (text.isEmpty()) {
+        trace(QStringLiteral("Rotor %1 bearing is unknown (error). ").arg(rotor) +
+              localDateTimeText());
+        return text;
+    }
+    bool ok = false;
+    text.trimmed().toDouble(&ok);
+    if (!ok) {
+        trace(QStringLiteral("Rotor %1 bearing is unknown (error). ").arg(rotor) +
+              localDateTimeText());
+        return text;
+    }
+    const int bearing = bearingDegrees(text);
+    if (bearing != m_lastTraced) {
+        m_lastTraced = bearing;
+        trace(QStringLiteral("Rotor %1 bearing is ").arg(rotor) + text + QLatin1Char(' ') +
+              localDateTimeText());
+    }
+    if (bearing < m_lastBearing - 1 || bearing > m_lastBearing + 1) {
+        m_lastBearing = bearing;
+        Q_EMIT m_server.RotorPosition(qint16(bearing));
+    }
+    return text;
+}
+
+void RotorController::trackingTick()
+{
+    if (!m_track || m_busy)
+        return;
+    if (m_sinceQuery.isValid() && m_sinceQuery.elapsed() < trackingPeriodMs)
+        return;
+    m_sinceQuery.start();
+    if (!m_typeKnown || m_protocol < 1)
+        return;
+    m_busy = true;
+    trace(QStringLiteral("Rotor GetPosition: ") + QString::number(m_protocol));
+    GetRotorPosition(qint16(m_protocol));
+    // Protocols answered elsewhere, or not at all, start no read.
+    RotorPort *port = selected();
+    if (!port || !port->reading)
+        m_busy = false;
+}
+
+} // namespace tavrix::rotor

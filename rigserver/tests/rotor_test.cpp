@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <QNetworkDatagram>
+#include <QProcess>
+#include <QSerialPort>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <QUdpSocket>
+
+#include "rigserver/host/clstavrix.h"
+#include "rigserver/links/stationlinks.h"
+#include "rigserver/rotor/rotorprotocol.h"
+#include "rigserver/tests/ptypair.h"
+#include "testsupport/tempfolder.h"
+
+using namespace tavrix;
+using namespace tavrix::rotor;
+using velorin::testing::TempFolder;
+
+TEST(RotorProtocol, Catalogue)
+{
+    EXPECT_EQ(rotorModelName(1), QStringLiteral("Rotor-EZ"));
+    EXPECT_EQ(rotorModelName(12), QStringLiteral("PstRotator3"));
+    EXPECT_TRUE(rotorModelName(0).isEmpty());
+    EXPECT_TRUE(rotorModelName(13).isEmpty());
+    const struct
+    {
+        const char *name;
+        int protocol;
+    } names[] = {{"ROTOR-EZ", 1},  {"Green Heron", 1}, {"HyGain DCU-1", 6}, {"PstRotator2", 8},
+                 {"Yaesu 'B'", 9}, {"yaesu 'a'", 3},   {"M2", 2},           {"Heath", 4},
+                 {"ARSWIN", 5},    {"Prosistel", 7},   {" Heath", 0},       {"Heath ", 0},
+                 {"", 0},          {"Unknown", 0}};
+    for (const auto &n : names)
+        EXPECT_EQ(rotorProtocolForName(QLatin1String(n.name)), n.protocol) << n.name;
+}
+
+TEST(RotorProtocol, CommandBytes)
+{
+    using L = QList<QByteArray>;
+    const struct
+    {
+        int protocol;
+        int azimuth;
+        bool m2New;
+        L goTo;
+        QByteArray stop;
+    } cases[] = {
+        {1, 180, false, {"AP1180;", "AM1;"}, ";\r"},
+        {2, 7, false, {"007\r"}, "S\r"},
+        {2, 7, true, {"A007\r"}, "S\r"},
+        {3, 45, false, {"M045\r"}, "S\r"},
+        {9, 359, false, {"M359\r"}, "S\r"},
+        {4, 90, false, {"090\r"}, "S\r"},
+        {6, 90, false, {";AP1090;", "AM1;"}, "AS1;"},
+        {7,
+         5,
+         false,
+         {"\x02"
+          "AG005\r"},
+         "\x02"
+         "AG977\r"},
+        {8, 90, false, {}, "<PST><STOP>1</STOP></PST>"},
+        {0, 90, false, {}, {}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(rotorGoToCommands(c.protocol, c.azimuth, c.m2New), c.goTo) << c.protocol;
+        EXPECT_EQ(rotorStopCommand(c.protocol), c.stop) << c.protocol;
+    }
+    EXPECT_EQ(azimuthText(5), QStringLiteral("005"));
+    EXPECT_EQ(azimuthText(1000), QStringLiteral("000"));
+    EXPECT_EQ(pstRotatorAzimuth(90), QByteArray("<PST><AZIMUTH>090</AZIMUTH></PST>"));
+    EXPECT_EQ(rotorTurnCommand(9, true), QByteArray("R\r"));
+    EXPECT_EQ(rotorTurnCommand(3, false), QByteArray("L\r"));
+    EXPECT_TRUE(rotorTurnCommand(1, true).isEmpty());
+
+    const struct
+    {
+        int protocol;
+        bool m2New;
+        QByteArray query;
+    } queries[] = {{1, false, "AI1;"},
+                   {2, false, "\r"},
+                   {2, true, "?\r"},
+                   {3, false, "C\r"},
+                   {9, false, "C\r"},
+                   {4, false, "b\r"},
+                   {7, false,
+                    "\x02"
+                    "A?\r"},
+                   {5, false, {}},
+                   {6, false, {}},
+                   {8, false, {}}};
+    for (const auto &q : queries)
+        EXPECT_EQ(rotorPositionQuery(q.protocol, q.m2New), q.query) << q.protocol;
+}
+
+TEST(RotorProtocol, ReplyDecoding)
+{
+    const struct
+    {
+        int protocol;
+        const char *reply;
+        const char *text;
+        int degrees;
+        bool m2New;
+    } cases[] = {
+        {1, ";123", "123", 123, false},
+        {1, "123;45", "123", 123, false},
+        {2, "A P= 245.5 S=9", "245.5", 246, false},
+        {2, "A=245.5 S=9", "245", 245, true},
+        {2, "", "", 0, false},
+        {3, "+0123", "123", 123, false},
+        {9, "+0123", "0123", 123, false},
+        {9, "AZ=123", "123", 123, false},
+        {3, "AZ=271\r\n", "271", 271, false},
+        {4, "360", "360", 0, false},
+        {4, "244.5", "244.5", 244, false},
+        {6, "garbage", "garbage", 0, false},
+        {7,
+         "\x02"
+         "A,?,123",
+         "", 0, false},
+        {8, "090", "", 0, false},
+    };
+    for (const auto &c : cases) {
+        bool m2 = false;
+        const QString text = decodeRotorBearing(c.protocol, QLatin1String(c.reply), m2);
+        EXPECT_EQ(text, QLatin1String(c.text)) << c.protocol << " " << c.reply;
+        EXPECT_EQ(bearingDegrees(text), c.degrees) << c.reply;
+        EXPECT_EQ(m2, c.m2New) << c.reply;
+    }
+    EXPECT_EQ(arswinBearing(QStringLiteral("RA:245")), 245);
+    EXPECT_EQ(arswinBearing(QStringLiteral("RA:")), -1);
+    EXPECT_EQ(arswinBearing(QStringLiteral("RA:x")), -1);
+}
+
+namespace {
+
+// A Yaesu GS-232 controller on the far end of a pseudo-terminal: "M" and
+// "W" turn it, "C" and "C2" report. `model` 'A' answers "+0aaa", 'B'
+// "AZ=aaa".
+class Gs232Simulator : public QObject
+{
+public:
+    Gs232Simulator(QSerialPort &port, char model) : m_port(port), m_model(model)
+    {
+        connect(&m_port, &QSerialPort::readyRead, this, [this] {
+            const QByteArray data = m_port.readAll();
+            received += data;
+            m_line += data;
+            int end;
+            while ((end = int(m_line.indexOf('\r'))) >= 0) {
+                const QByteArray c = m_line.left(end);
+                m_line.remove(0, end + 1);
+                if (!silent)
+                    answer(c);
+            }
+        });
+    }
+    int azimuth = 0;
+    bool silent = false;
+    QByteArray received;
+
+private:
+    void answer(const QByteArray &c)
+    {
+        const QByteArray az = QByteArray::number(azimuth).rightJustified(3, '0');
+        if (c.startsWith('M') || c.startsWith('W'))
+            azimuth = c.mid(1, 3).toInt();
+        else if (c == "C" && m_model == 'B')
+            m_port.write("AZ=" + az + "\r\n");
+        else if (c == "C")
+            m_port.write("+0" + az + "\r\n");
+        else if (c == "C2" && m_model == 'B')
+            m_port.write("AZ=" + az + "  EL=000\r\n");
+        else if (c == "C2")
+            m_port.write("+0" + az + "+0000\r\n");
+    }
+    QSerialPort &m_port;
+    char m_model;
+    QByteArray m_line;
+};
+
+struct RotorFixture
+{
+    RotorFixture() : pty(folder.path())
+    {
+        options.logFolder = folder.path();
+        options.settingsFile = folder.file(QStringLiteral("Velorin.ini"));
+        server = std::make_unique<clsTavrix>(options);
+        far.setPortName(pty.farEnd());
+        far.open(QIODevice::ReadWrite);
+        links().rotors().answerTimeoutMs = 300;
+        links().rotors().trackingPeriodMs = 0;
+    }
+    links::RigStationLinks &links()
+    {
+        return dynamic_cast<links::RigStationLinks &>(server->stationLinks());
+    }
+    TempFolder folder;
+    PtyPair pty;
+    TavrixOptions options;
+    std::unique_ptr<clsTavrix> server;
+    QSerialPort far;
+};
+
+bool spyHas(const QSignalSpy &spy, int value)
+{
+    for (const auto &args : spy)
+        if (args.value(0).toInt() == value)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(RotorServer, YaesuOnSecondPortTurnsAndTracks)
+{
+    RotorFixture f;
+    ASSERT_TRUE(f.pty.ready() && f.far.isOpen());
+    Gs232Simulator rotor(f.far, 'B');
+    QSignalSpy positions(f.server.get(), &clsTavrix::RotorPosition);
+    f.server->SetRotorPortNumber(2);
+    EXPECT_EQ(f.server->RotorPortInit(f.pty.rigEnd(), QStringLiteral("9600"), QStringLiteral("N"),
+                                      1, QString()),
+              1);
+    EXPECT_EQ(f.server->RotorInit(QStringLiteral("Yaesu 'B'")), 9);
+    f.server->SetRotorAzimuth(9, 90);
+    EXPECT_TRUE(spyHas(positions, 90));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rotor.azimuth == 90; }, 5000));
+    EXPECT_TRUE(rotor.received.startsWith("X4\rM090\r"));
+
+    // Turning goes to the selected port, not always the first.
+    f.server->SetRotorCW(9);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rotor.received.endsWith("R\r"); }, 5000));
+
+    rotor.azimuth = 200;
+    positions.clear();
+    f.server->SetTrackRotor(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(positions, 200); }, 5000));
+    f.server->SetTrackRotor(false);
+}
+
+TEST(RotorServer, SilentRotorReportsAFaultAndKeepsTracking)
+{
+    RotorFixture f;
+    ASSERT_TRUE(f.pty.ready() && f.far.isOpen());
+    Gs232Simulator rotor(f.far, 'A');
+    rotor.silent = true;
+    QSignalSpy status(f.server.get(), &clsTavrix::RotorStatus);
+    QSignalSpy positions(f.server.get(), &clsTavrix::RotorPosition);
+    f.server->SetRotorPortNumber(1);
+    f.server->RotorPortInit(f.pty.rigEnd(), QStringLiteral("9600"), QStringLiteral("N"), 1,
+                            QString());
+    f.server->RotorInit(QStringLiteral("Yaesu 'A'"));
+    f.server->SetTrackRotor(true);
+    ASSERT_TRUE(status.wait(5000));
+    EXPECT_TRUE(status.first().at(0).toBool());
+    // Not left busy: the port opens again and the answer comes through.
+    f.server->SetTrackRotor(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.links().rotors().busy(); }, 5000));
+    EXPECT_EQ(f.server->RotorPortInit(f.pty.rigEnd(), QStringLiteral("9600"), QStringLiteral("N"),
+                                      1, QString()),
+              1);
+    rotor.silent = false;
+    rotor.azimuth = 123;
+    f.server->SetTrackRotor(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(positions, 123); }, 5000));
+    EXPECT_FALSE(status.last().at(0).toBool());
+    f.server->SetTrackRotor(false);
+}
+
+TEST(RotorServer, HeathEchoIsNotABearing)
+{
+    RotorFixture f;
+    ASSERT_TRUE(f.pty.ready() && f.far.isOpen());
+    QSignalSpy positions(f.server.get(), &clsTavrix::RotorPosition);
+    f.server->SetRotorPortNumber(1);
+    f.server->RotorPortInit(f.pty.rigEnd(), QStringLiteral("4800"), QStringLiteral("N"), 1,
+                            QString());
+    f.server->RotorInit(QStringLiteral("Heath"));
+    f.server->SetRotorAzimuth(4, 90);
+    QByteArray got;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (got += f.far.readAll()).contains("090\r"); }, 5000));
+    // The echo, ended by its line feed.
+    f.far.write("090\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.links().rotors().heathEchoPending(); }, 5000));
+    EXPECT_EQ(positions.size(), 1); // only the requested heading
+    f.server->GetRotorPosition(4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (got += f.far.readAll()).contains("b\r"); }, 5000));
+    f.far.write("123\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(positions, 123); }, 5000));
+}
+
+TEST(RotorServer, PstRotatorDatagramsAndBadInput)
+{
+    RotorFixture f;
+    QUdpSocket pst;
+    ASSERT_TRUE(pst.bind(QHostAddress::LocalHost, 0));
+    QSignalSpy positions(f.server.get(), &clsTavrix::RotorPosition);
+    f.server->InitRotor(pst.localPort(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(f.server->RotorInit(QStringLiteral("PstRotator")), 8);
+    f.server->SetRotorAzimuth(8, 90);
+    EXPECT_TRUE(spyHas(positions, 90));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pst.hasPendingDatagrams(); }, 5000));
+    EXPECT_EQ(pst.receiveDatagram().data(), QByteArray("<PST><AZIMUTH>090</AZIMUTH></PST>"));
+    f.server->SetRotorStop(8);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pst.hasPendingDatagrams(); }, 5000));
+    EXPECT_EQ(pst.receiveDatagram().data(), QByteArray("<PST><STOP>1</STOP></PST>"));
+
+    // Out of range: wrapped into the circle, nothing crashes.
+    positions.clear();
+    f.server->SetRotorAzimuth(8, -90);
+    f.server->SetRotorAzimuth(8, 1000);
+    EXPECT_EQ(positions.at(0).at(0).toInt(), 270);
+    EXPECT_EQ(positions.at(1).at(0).toInt(), 280);
+    EXPECT_EQ(f.server->RotorInit(QStringLiteral("Nothing")), 0);
+    f.server->SetRotorPortNumber(7);
+    EXPECT_EQ(f.server->RotorPortInit(QStringLiteral("COM1"), QStringLiteral("4800"),
+                                      QStringLiteral("N"), 1, QString()),
+              0);
+    EXPECT_EQ(f.server->RotorPortInit(QStringLiteral("NONE"), QStringLiteral("4800"),
+                                      QStringLiteral("N"), 1, QString()),
+              1);
+    f.server->SetRotorAzimuth(99, 10);
+    f.server->InitRotor(70000, QStringLiteral("not an address"));
+    EXPECT_EQ(f.server->GetRotorBearing(9, QStringLiteral("garbage")), QStringLiteral("arbage"));
+}
+
+TEST(RotorServer, OneSimulatorServesHamlibAndTavrix)
+{
+    const QString rotctl = QStandardPaths::findExecutable(QStringLiteral("rotctl"));
+    if (rotctl.isEmpty())
+        GTEST_SKIP() << "rotctl (libhamlib-utils) is not installed";
+    RotorFixture f;
+    ASSERT_TRUE(f.pty.ready() && f.far.isOpen());
+    Gs232Simulator rotor(f.far, 'B');
+
+    QProcess hamlib;
+    hamlib.start(rotctl, {QStringLiteral("-m"), QStringLiteral("611"), QStringLiteral("-r"),
+                          f.pty.rigEnd(), QStringLiteral("P"), QStringLiteral("90"),
+                          QStringLiteral("0"), QStringLiteral("p")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hamlib.state() == QProcess::NotRunning; }, 15000));
+    const QString out = QString::fromLatin1(hamlib.readAllStandardOutput());
+    EXPECT_EQ(rotor.azimuth, 90);
+    EXPECT_TRUE(out.split(QLatin1Char('\n')).first().trimmed().startsWith(QLatin1String("90")))
+        << out.toStdString();
+
+    rotor.azimuth = 0;
+    QSignalSpy positions(f.server.get(), &clsTavrix::RotorPosition);
+    f.server->SetRotorPortNumber(1);
+    f.server->RotorPortInit(f.pty.rigEnd(), QStringLiteral("9600"), QStringLiteral("N"), 1,
+                            QString());
+    f.server->RotorInit(QStringLiteral("Yaesu 'B'"));
+    f.server->SetRotorAzimuth(9, 90);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rotor.azimuth == 90; }, 5000));
+    f.server->GetRotorBearing(9, QStringLiteral("AZ=000")); // the last report is 0 again
+    positions.clear();
+    f.server->SetTrackRotor(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(positions, 90); }, 5000));
+    f.server->SetTrackRotor(false);
+}

@@ -1,0 +1,387 @@
+#include <gtest/gtest.h>
+
+#include <QSerialPort>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "platform/parallelport.h"
+#include "rigserver/host/clstavrix.h"
+#include "rigserver/keying/winkeyer.h"
+#include "rigserver/links/stationlinks.h"
+#include "rigserver/tests/ptypair.h"
+#include "testsupport/tempfolder.h"
+
+using namespace tavrix;
+using namespace tavrix::keying;
+using velorin::testing::TempFolder;
+
+namespace {
+
+const QString Defaults =
+    QStringLiteral("ON=0;MinWPM=10;Weight=50;Ratio=50;Mode=0;Hang=1.0;Swap=0;Output=0;Tone=800;");
+
+QByteArray blockBytes(const QList<KeyerByte> &block)
+{
+    QByteArray out;
+    for (const KeyerByte &b : block)
+        out.append(char(b.value));
+    return out;
+}
+
+} // namespace
+
+TEST(WinKeyerBytes, LoadDefaultsBlock)
+{
+    const struct
+    {
+        QString settings;
+        int mode, weight, tail, minWpm, ratio, pin;
+    } cases[] = {
+        {Defaults, 68, 50, 10, 10, 50, 4},
+        {QStringLiteral("Iambic A;Swap=1;Weight=50.5;Hang=1.5;MinWPM=12;Ratio=51.5;Output=3;"), 92,
+         50, 15, 12, 52, 8},
+        {QStringLiteral("Ultimatic;Weight=51.5;Hang=0;Output=5;"), 100, 52, 0, 0, 0, 10},
+        {QStringLiteral("Bug;Output=9;"), 116, 0, 0, 0, 0, 4},
+    };
+    for (const auto &c : cases) {
+        const QList<KeyerByte> block = winKeyerLoadDefaults(c.settings);
+        ASSERT_EQ(block.size(), 16);
+        const QByteArray b = blockBytes(block);
+        const QByteArray want = QByteArray::fromRawData("\x0F", 1) + char(c.mode) + char(18) +
+                                char(78) + char(c.weight) + char(0) + char(c.tail) +
+                                char(c.minWpm) + char(25) + char(0) + char(0) + char(12) +
+                                char(37) + char(c.ratio) + char(c.pin) + char(0);
+        EXPECT_EQ(b.toHex(' '), want.toHex(' ')) << c.settings.toStdString();
+    }
+}
+
+TEST(WinKeyerBytes, TextAndReplies)
+{
+    MorseMacros m;
+    m.dxCall = QStringLiteral("dl1abc");
+    m.myCall = QStringLiteral("k1xyz");
+    m.serialNumber = QStringLiteral("1007");
+    m.send0AsT = true;
+    const struct
+    {
+        const char *in;
+        QByteArray out;
+    } texts[] = {
+        {"cq de 'x", "CQ DE DL1ABC"},
+        {"de 'x 'x", "DE DL1ABC DL1ABC"},
+        {"nr %", "NR 1TT7"},
+        {"@_#", "\x1b"
+                "AR\x1b"
+                "BT\x1b"
+                "KN"},
+        {"'a'k'b'c's'z", "\x1b"
+                         "AR\x1b"
+                         "KN\x1b"
+                         "BK\x1b"
+                         "CL\x1b"
+                         "SK\x1b"
+                         "AS"},
+        {"'*", "K1XYZ"},
+    };
+    for (const auto &t : texts) {
+        EXPECT_EQ(winKeyerText(QLatin1String(t.in), m, 30).toHex(' '), t.out.toHex(' ')) << t.in;
+    }
+    EXPECT_EQ(winKeyerText(QStringLiteral(">5nn<"), m, 30),
+              QByteArray("\x1c") + char(30) + "5NN\x1e");
+    EXPECT_EQ(winKeyerText(QStringLiteral(">"), m, 500), QByteArray("\x1c") + char(99));
+
+    const struct
+    {
+        QByteArray bytes;
+        bool pending;
+        int version, speed;
+        bool idle, xoff, hasStatus;
+        const char *echo;
+    } replies[] = {
+        {"\x17\x43", true, 23, -1, false, false, false, ""},
+        {"\xC0", false, -1, -1, true, false, true, ""},
+        {"\xC4", false, -1, -1, false, false, true, ""},
+        {"\xC2", false, -1, -1, true, false, true, ""}, // break-in, not busy
+        {"\xC5", false, -1, -1, false, true, true, ""},
+        {"\x8F", false, -1, 25, false, false, false, ""},
+        {"\x80", false, -1, 10, false, false, false, ""},
+        {"CQ\x05\x7F", false, -1, -1, false, false, false, "CQ"},
+    };
+    for (const auto &r : replies) {
+        const WinKeyerReport got = decodeWinKeyerBytes(r.bytes, r.pending, 10);
+        EXPECT_EQ(got.version, r.version) << r.bytes.toHex().constData();
+        EXPECT_EQ(got.speed, r.speed) << r.bytes.toHex().constData();
+        EXPECT_EQ(got.idle, r.idle) << r.bytes.toHex().constData();
+        EXPECT_EQ(got.xoff, r.xoff) << r.bytes.toHex().constData();
+        EXPECT_EQ(got.hasStatus, r.hasStatus) << r.bytes.toHex().constData();
+        EXPECT_EQ(got.echo, QLatin1String(r.echo)) << r.bytes.toHex().constData();
+    }
+}
+
+namespace {
+
+// A WinKeyer on the far end of a pseudo-terminal: answers host open with
+// its version and echoes what it is given to send.
+class FakeWinKeyer : public QObject
+{
+public:
+    explicit FakeWinKeyer(QSerialPort &port) : m_port(port)
+    {
+        connect(&m_port, &QSerialPort::readyRead, this, [this] {
+            const QByteArray data = m_port.readAll();
+            received += data;
+            if (silent)
+                return;
+            for (int i = 0; i < data.size(); ++i) {
+                const char b = data.at(i);
+                if (b == 0x00 && i + 1 < data.size() && data.at(i + 1) == 0x02) {
+                    m_port.write("\x17");
+                    ++i;
+                } else if (echo && b >= 'A' && b <= 'Z') {
+                    m_port.write(QByteArray(1, b));
+                }
+            }
+        });
+    }
+    QByteArray received;
+    bool silent = false;
+    bool echo = false;
+
+private:
+    QSerialPort &m_port;
+};
+
+struct KeyerFixture
+{
+    KeyerFixture() : pty(folder.path())
+    {
+        options.logFolder = folder.path();
+        options.settingsFile = folder.file(QStringLiteral("Velorin.ini"));
+        server = std::make_unique<clsTavrix>(options);
+        far.setPortName(pty.farEnd());
+        far.open(QIODevice::ReadWrite);
+        links().winKeyer().openPauseMs = 10;
+        links().winKeyer().answerTimeoutMs = 300;
+    }
+    links::RigStationLinks &links()
+    {
+        return dynamic_cast<links::RigStationLinks &>(server->stationLinks());
+    }
+    TempFolder folder;
+    PtyPair pty;
+    TavrixOptions options;
+    std::unique_ptr<clsTavrix> server;
+    QSerialPort far;
+};
+
+} // namespace
+
+TEST(WinKeyerPort, HostOpenSettingsQueueEchoAndReopen)
+{
+    KeyerFixture f;
+    ASSERT_TRUE(f.pty.ready() && f.far.isOpen());
+    FakeWinKeyer keyer(f.far);
+    QSignalSpy status(f.server.get(), &clsTavrix::WinKeyerStatus);
+    QSignalSpy echoes(f.server.get(), &clsTavrix::CWCharacterSent);
+    QSignalSpy speeds(f.server.get(), &clsTavrix::NewCWSpeed);
+    QSignalSpy sending(f.server.get(), &clsTavrix::CWSending);
+
+    EXPECT_EQ(f.server->SetCWKeyer(1), 1);
+    EXPECT_EQ(
+        f.server->CWSerialInit(f.pty.rigEnd(), QStringLiteral("1200"), QStringLiteral("N"), 2), -1);
+    EXPECT_EQ(status.size(), 1);
+    f.server->SetCWWinKeyer(Defaults);
+    const QByteArray settings =
+        QByteArray("\x00\x02\x00\x14", 4) + blockBytes(winKeyerLoadDefaults(Defaults));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keyer.received.size() >= settings.size(); }, 5000));
+    EXPECT_EQ(keyer.received.toHex(' '), settings.toHex(' '));
+    EXPECT_EQ(status.size(), 2);
+
+    keyer.received.clear();
+    keyer.echo = true;
+    f.server->SetCWInterval(60);
+    f.server->SendCW(QStringLiteral("cq"), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return echoes.size() == 2; }, 5000));
+    EXPECT_EQ(echoes.at(0).at(0).toString(), QStringLiteral("C"));
+    EXPECT_EQ(echoes.at(1).at(0).toString(), QStringLiteral("Q"));
+    // The speed from SetCWInterval, again before the text, then the text.
+    EXPECT_EQ(keyer.received, QByteArray("\x02\x14\x02\x14"
+                                         "CQ"));
+
+    // Speed knob (MinWPM 10) and status: busy, then idle.
+    f.far.write("\x8F\x8F\xC4");
+    ASSERT_TRUE(speeds.wait(5000));
+    f.far.write("\xC0");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sending.isEmpty(); }, 5000));
+    EXPECT_EQ(speeds.size(), 1);
+    EXPECT_EQ(speeds.first().at(0).toInt(), 25);
+    EXPECT_FALSE(sending.last().at(0).toBool());
+
+    // Buffer full: the queue holds its text until XOFF clears.
+    f.far.write("\xC1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.links().winKeyer().xoff(); }, 5000));
+    f.links().winKeyer().queue = "AB";
+    f.links().winKeyer().queueTick();
+    EXPECT_EQ(f.links().winKeyer().queue, QByteArray("AB"));
+    f.far.write("\xC0");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            f.links().winKeyer().queueTick();
+            return f.links().winKeyer().queue.isEmpty();
+        },
+        5000));
+
+    // A keyer that stops answering is closed and asked again.
+    keyer.silent = true;
+    keyer.received.clear();
+    f.server->SetCWWinKeyer(Defaults);
+    const QByteArray reopen("\x00\x02\x00\x03\x00\x02", 6);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return keyer.received.contains(reopen); }, 5000))
+        << keyer.received.toHex(' ').constData();
+}
+
+TEST(WinKeyerPort, SilenceAndGarbageLeaveNoStuckState)
+{
+    KeyerFixture f;
+    ASSERT_TRUE(f.pty.ready() && f.far.isOpen());
+    QSignalSpy echoes(f.server.get(), &clsTavrix::CWCharacterSent);
+    f.server->SetCWKeyer(1);
+    f.server->CWSerialInit(f.pty.rigEnd(), QStringLiteral("1200"), QStringLiteral("N"), 2);
+    f.server->SetCWWinKeyer(Defaults);
+    QByteArray got;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (got += f.far.readAll()).contains(QByteArray("\x00\x02", 2)); }, 5000));
+    EXPECT_TRUE(f.links().winKeyer().versionPending());
+    // Out-of-range keyer types are refused.
+    EXPECT_EQ(f.server->SetCWKeyer(7), 1);
+    EXPECT_EQ(f.server->SetCWKeyer(-1), 1);
+    EXPECT_TRUE(echoes.isEmpty());
+}
+
+namespace {
+
+// Parallel port writes as a ppdev would get them.
+struct FakePpdev : velorin::platform::ParallelDriver
+{
+    explicit FakePpdev(std::vector<int> &log) : writes(log) {}
+    bool writeData(const QString &device, quint8 value) override
+    {
+        if (device != QLatin1String("/dev/parport0"))
+            return false;
+        writes.push_back(value);
+        return true;
+    }
+    std::vector<int> &writes;
+};
+
+} // namespace
+
+TEST(KeyAndRelayServer, BandChangesLeaveTheKeyBitsAlone)
+{
+    TempFolder folder;
+    TavrixOptions options;
+    options.logFolder = folder.path();
+    options.settingsFile = folder.file(QStringLiteral("Velorin.ini"));
+    clsTavrix server(options);
+    auto &links = dynamic_cast<links::RigStationLinks &>(server.stationLinks());
+    std::vector<int> writes;
+    links.setParallelDriver(std::make_unique<FakePpdev>(writes));
+
+    server.CWParallelInit(QStringLiteral("LPT1"));
+    server.PTTParallelInit(QStringLiteral("LPT1"));
+    writes.clear();
+    server.PTTOn();
+    server.KeyDown();
+    server.KeyUp();
+    server.PTTOff();
+    EXPECT_EQ(writes, (std::vector<int>{13, 5, 13, 9}));
+
+    // With a band decoder on the same port.
+    server.ControlParallelInit(QStringLiteral("LPT1:"));
+    writes.clear();
+    server.SetBandRelay(QStringLiteral("20M"), 1);
+    server.PTTOn();
+    server.KeyDown();
+    server.SetBandRelay(QStringLiteral("40M"), 1);
+    server.KeyUp();
+    server.SetBandRelay(QStringLiteral("60M"), 1);
+    server.PTTOff();
+    server.SetBandRelay(QStringLiteral("20M"), 2);
+    server.SetBandRelay(QString(), 1);
+    // 20M is 65 (D0, D6); PTT D2; key up D3.
+    EXPECT_EQ(writes,
+              (std::vector<int>{65 | 8, 65 | 4 | 8, 65 | 4, 33 | 4, 33 | 4 | 8, 4 | 8, 8, 8}));
+
+    // A port that cannot be written leaves no stuck state.
+    server.ControlParallelInit(QStringLiteral("LPT2:"));
+    writes.clear();
+    server.SetBandRelay(QStringLiteral("20M"), 1);
+    EXPECT_TRUE(writes.empty());
+    EXPECT_EQ(links.relayOutput(), 65);
+}
+
+TEST(KeyAndRelayServer, SoftwareKeyerKeysTheParallelPort)
+{
+    TempFolder folder;
+    TavrixOptions options;
+    options.logFolder = folder.path();
+    options.settingsFile = folder.file(QStringLiteral("Velorin.ini"));
+    clsTavrix server(options);
+    auto &links = dynamic_cast<links::RigStationLinks &>(server.stationLinks());
+    std::vector<int> writes;
+    links.setParallelDriver(std::make_unique<FakePpdev>(writes));
+    QSignalSpy sending(&server, &clsTavrix::CWSending);
+    QSignalSpy characters(&server, &clsTavrix::CWCharacterSent);
+    QSignalSpy done(&server, &clsTavrix::CWDone);
+
+    server.CWParallelInit(QStringLiteral("LPT1"));
+    server.SetCWInterval(10);
+    // No rig link: the text is dropped.
+    server.SendCW(QStringLiteral("e"), 0);
+    EXPECT_TRUE(sending.isEmpty());
+
+    server.state().RigSerialOn = true;
+    server.SetFarnsworthOn(false);
+    writes.clear();
+    server.SendCW(QStringLiteral("e"), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sending.size() == 2; }, 5000));
+    EXPECT_TRUE(sending.at(0).at(0).toBool());
+    EXPECT_FALSE(sending.at(1).at(0).toBool());
+    EXPECT_EQ(characters.size(), 1);
+    EXPECT_EQ(writes.front(), 1);
+    EXPECT_EQ(writes.back(), 9);
+
+    // "!" ends a run at once with the key up.
+    writes.clear();
+    server.SendCW(QStringLiteral("TTTTTTTTTT"), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !writes.empty(); }, 5000));
+    server.SendCW(QStringLiteral("!"), 0);
+    EXPECT_EQ(writes.back(), 9);
+    EXPECT_EQ(done.size(), 1);
+    EXPECT_FALSE(links.elementTimer().isActive());
+}
+
+TEST(WinKeyerPort, UnpluggedAdapterIsReported)
+{
+    TempFolder folder;
+    auto pty = std::make_unique<PtyPair>(folder.path());
+    ASSERT_TRUE(pty->ready());
+    TavrixOptions options;
+    options.logFolder = folder.path();
+    options.settingsFile = folder.file(QStringLiteral("Velorin.ini"));
+    clsTavrix server(options);
+    QSignalSpy status(&server, &clsTavrix::WinKeyerStatus);
+    server.SetCWKeyer(1);
+    ASSERT_EQ(server.CWSerialInit(pty->rigEnd(), QStringLiteral("1200"), QStringLiteral("N"), 2),
+              -1);
+    pty.reset();
+    // The loss shows at the next write.
+    server.SendCW(QStringLiteral("e"), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status.size() == 2; }, 5000));
+    EXPECT_EQ(status.last().at(0).toInt(), 0);
+    EXPECT_FALSE(server.state().WinKeyerOpen);
+    // Text and keying after the loss go nowhere and harm nothing.
+    server.SendCW(QStringLiteral("test"), 0);
+    server.KeyDown();
+    server.KeyUp();
+}
