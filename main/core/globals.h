@@ -755,11 +755,6 @@ struct Globals
     bool ManualHold = false; // the hold came from a command, not from CW sending
     bool TelnetFontChanged = false;
     bool PacketFontChanged = false;
-    // The tune request the radio control applies with the next frequency report.
-    bool PendingSplitActive = false;
-    bool EndSplitRequested = false;
-    QString PendingRadioMode;
-    bool PendingModeSet = false;
     bool DigitalModeWindowActive = false;
     qint16 DigitalModeKind = 0;     // 1 RTTY terminal, 2 PSK terminal
     bool AutomaticTimeEntry = true; // the log's time entry is "Automatic"

@@ -355,7 +355,7 @@ void Form5::toggleHold()
 void Form5::tuneToNewestSpot()
 {
     if (const RadioFrequency f = NewestSpotFrequency(m_remote->toPlainText()); f > 0)
-        m_g.PendingTuneFrequency = f;
+        m_g.Rig.lPendingFrequency = f;
 }
 
 void Form5::clearPane()

@@ -118,21 +118,21 @@ bool FileTuneToLastSpot(Globals &g)
 {
     if (g.LastSpot.frequencyKHz <= 1)
         return false;
-    const RadioFrequency tune = RadioFrequency(std::llround(g.LastSpot.frequencyKHz * 100));
-    g.PendingTuneFrequency = tune;
+    CurrentRadio &r = g.Rig;
+    const qint32 tune = qint32(std::llround(g.LastSpot.frequencyKHz * 100));
+    r.lPendingFrequency = tune;
     const qint32 offset = g.LastSpot.splitOffset;
     if (offset == 0) {
-        g.PendingSplitFrequency = 0;
-        g.EndSplitRequested = true;
+        r.lPendingSplit = 0;
+        r.bEndSplitPending = true;
     } else {
-        g.PendingSplitActive = true;
-        g.EndSplitRequested = false;
-        g.PendingSplitFrequency =
-            std::abs(offset) >= 1000 ? offset * 100 : RadioFrequency(offset * 100 + tune);
+        r.bEndSplitPending = false;
+        r.bSplitOnlyFreq = false;
+        r.bDualRxOff = false;
+        r.lPendingSplit = std::abs(offset) >= 1000 ? offset * 100 : offset * 100 + tune;
     }
     if (!g.LastSpot.modeHint.isEmpty()) {
-        g.PendingRadioMode = g.LastSpot.modeHint;
-        g.PendingModeSet = true;
+        r.sNewMode = g.LastSpot.modeHint;
         g.LastSpot.modeHint.clear();
     }
     return true;

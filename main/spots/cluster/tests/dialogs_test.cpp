@@ -82,9 +82,9 @@ TEST(SendSpotDialog, EntriesMessagesAndTheLinesSent)
 TEST(SendSpotDialog, FollowsTheRadioAndNamesTheDestinations)
 {
     Globals g;
-    g.CurrentFrequency = 1402500;
-    g.CurrentSplitFrequency = 1403000;
-    g.SplitOn = true;
+    g.Rig.lFrequency = 1402500;
+    g.Rig.lSplitFrequency = 1403000;
+    g.Rig.bSplitOn = true;
     g.FocusCall = QStringLiteral("  VP8XYZ ");
     g.SpotDestination = 8 | 32;
     Form21 dialog(g, nullptr);
@@ -95,8 +95,8 @@ TEST(SendSpotDialog, FollowsTheRadioAndNamesTheDestinations)
               QStringLiteral("Spot will be sent to My Spot List,Telnet"));
     EXPECT_TRUE(dialog.findChild<QPushButton *>(QStringLiteral("Command1"))->isEnabled());
     // The radio moves: the box follows.
-    g.CurrentFrequency = 705000;
-    g.CurrentSplitFrequency = 704950;
+    g.Rig.lFrequency = 705000;
+    g.Rig.lSplitFrequency = 704950;
     dialog.followRadio();
     EXPECT_EQ(Box(dialog, "Text2"), QStringLiteral("7050.0"));
     EXPECT_EQ(Box(dialog, "Text3"), QStringLiteral("Dn .5"));
