@@ -2,6 +2,7 @@
 
 #include "calldata/lookup/pellumcontrol.h"
 #include "dunmereproxy.h"
+#include "main/app/clusterwiring.h"
 #include "main/app/logimportwiring.h"
 #include "main/app/spotwiring.h"
 #include "main/app/stationservices.h"
@@ -378,6 +379,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         s->cctTavrix.reset();
     };
     WireLogImport(window, g, *s);
+    WireClusterWindows(window, *s, g);
     return *s;
 }
 

@@ -55,6 +55,15 @@ struct TuneHistoryEntry
     RadioFrequency split = 0; // 0: no split
 };
 
+// The last cluster spot a terminal window showed; the Tune commands read it.
+struct LastClusterSpot
+{
+    double frequencyKHz = 0; // 0: none shown yet
+    QString frequencyText;   // as shown
+    qint32 splitOffset = 0;  // kHz; 1000 or more in size: a transmit frequency in kHz
+    QString modeHint;        // "RTTY" after a line that names it; emptied by a tune
+};
+
 // One radio's set-up; radios A to D keep theirs in sections "RigA".."RigD".
 struct RigSetup
 {
@@ -787,6 +796,15 @@ struct Globals
     QString WatchList;
     bool WatchMode = false;
     qint32 WatchResponse = 0;
+    // --- Cluster connections (spots/cluster/) ---
+    bool ClusterTerminalActive = false;
+    qint32 ClusterSpotAgeSeconds = 0;
+    LastClusterSpot LastSpot;
+    bool ManualHold = false; // the hold came from a command, not from CW sending
+    bool TelnetFontChanged = false;
+    bool PacketFontChanged = false;
+    bool DigitalModeWindowActive = false;
+    qint16 DigitalModeKind = 0; // 1 RTTY terminal, 2 PSK terminal
 };
 
 // The one instance of the program's global state.

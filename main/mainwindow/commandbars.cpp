@@ -78,7 +78,10 @@ void CommandBars::build()
                                      {"OpenDXCCEntityStatus", "&Entity Status"},
                                      {"OpenWASStatus", "&WAS Status"},
                                      {"OpenInstantWebPage", "&Instant Web Page"},
-                                     {"OpenRTTY", "RTT&Y"}};
+                                     {"OpenRTTY", "RTT&Y"},
+                                     {"OpenTelnet", "T&elnet"},
+                                     {"OpenPacketCluster", "&Packet Cluster"},
+                                     {"OpenInternetCluster", "I&nternet Cluster"}};
     for (const Opener &o : openers)
         addCommand(view, 0, QString::fromLatin1(o.caption), QString::fromLatin1(o.name));
     addCommand(view, CommandId::WorkedBefore, QStringLiteral("Wor&ked Before"));

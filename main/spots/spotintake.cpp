@@ -40,7 +40,8 @@ bool LooksLikeHtmlPage(const QString &page)
            page.contains(QLatin1String("ctl00_content_GridView2"));
 }
 
-// The filter part of a request to the station service's spot list.
+} // namespace
+
 QString ServiceFilterText(qint32 filter)
 {
     if (filter <= 0)
@@ -54,7 +55,12 @@ QString ServiceFilterText(qint32 filter)
     return out;
 }
 
-} // namespace
+QString ServiceSpotListAddress(const Globals &g)
+{
+    return QStringLiteral("https://") + g.StationSiteHost +
+           QStringLiteral("/programs/spot_out.php?id=") + QString::number(g.LastWebSpotNumber) +
+           ServiceFilterText(g.SendoraSpotFilter);
+}
 
 SpotIntake::SpotIntake(Globals &g, std::unique_ptr<SpotStore> store, SpotLookups &lookups,
                        Hooks hooks, QObject *parent)
@@ -387,10 +393,7 @@ void SpotIntake::startWebRequests()
             }
             return;
         }
-        const QString address = QStringLiteral("https://") + m_g.StationSiteHost +
-                                QStringLiteral("/programs/spot_out.php?id=") +
-                                QString::number(m_g.LastWebSpotNumber) +
-                                ServiceFilterText(m_g.SendoraSpotFilter);
+        const QString address = ServiceSpotListAddress(m_g);
         if (m_hooks.getSendoraSpots)
             m_hooks.getSendoraSpots(address);
         m_g.SendoraSpotsDue = false;

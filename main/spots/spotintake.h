@@ -21,6 +21,12 @@ namespace velorin::spots {
 
 class SpotLookups;
 
+// The filter part of a request to the station service's spot list
+// (continent by the value modulo 8, "&spots=VLL" for bit 8).
+QString ServiceFilterText(qint32 filter);
+// The request for the service's spot list after the last spot taken.
+QString ServiceSpotListAddress(const Globals &g);
+
 // The spot intake of the spot manager: the server events only append text to
 // one buffer per source and set a pending flag; the 100 ms pump hands the
 // buffers to the parsers and the spot table, starts the automatic web

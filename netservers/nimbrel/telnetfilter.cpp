@@ -23,9 +23,10 @@ TelnetFilter::Output TelnetFilter::filter(const QByteArray &bytes)
             m_state = State::Data;
         switch (m_state) {
         case State::Data:
+            // NUL is telnet padding (CR NUL) and cannot travel in a bus string.
             if (byte == IAC)
                 m_state = State::Command;
-            else
+            else if (byte != 0)
                 out.text.append(ch);
             break;
         case State::Command:

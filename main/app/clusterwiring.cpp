@@ -1,0 +1,105 @@
+#include "main/app/clusterwiring.h"
+
+#include "dunmereproxy.h"
+#include "main/app/spotwiring.h"
+#include "main/app/stationservices.h"
+#include "main/mainwindow/maintick.h"
+#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/windowopener.h"
+#include "main/radio/webconnector.h"
+#include "main/spots/cluster/form21.h"
+#include "main/spots/cluster/form3.h"
+#include "main/spots/cluster/form5.h"
+#include "main/spots/cluster/form64.h"
+#include "nimbrelproxy.h"
+
+#include <QMessageBox>
+
+namespace velorin {
+
+void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
+{
+    MDIForm1 *w = &window;
+    StationServices *services = &s;
+    s.sendSpotDialog = [w, services, &g] {
+        return cluster::ShowSendSpotDialog(g, services->Pellum, w);
+    };
+
+    auto sendSpot = [services, &g] { return SendSpotServicesFor(*services, g); };
+    auto registerAs = [&window](WindowKind kind, std::initializer_list<const char *> openers) {
+        // The View command and the reopening of last run's windows.
+        for (const char *opener : openers) {
+            kind.opener = QString::fromLatin1(opener);
+            window.opener().registerWindow(kind);
+        }
+    };
+
+    WindowKind telnet;
+    telnet.caption = QStringLiteral("Telnet");
+    telnet.insideForm = QStringLiteral("Form64");
+    telnet.placementKey = QStringLiteral("Telnet");
+    telnet.create = [sendSpot, &g]() -> QWidget * {
+        cluster::Form64::Services fs;
+        fs.sendSpot = sendSpot;
+        return new cluster::Form64(g, std::move(fs));
+    };
+    registerAs(telnet, {"OpenTelnet", "Form64"});
+
+    WindowKind packet;
+    packet.caption = QStringLiteral("Packet Cluster");
+    packet.insideForm = QStringLiteral("Form3");
+    packet.placementKey = QStringLiteral("Packet");
+    packet.create = [sendSpot, services, w, &g]() -> QWidget * {
+        // A server that has not reported its port open is asked again first.
+        if (const auto tnc = services->cctTNC ? services->cctTNC->clsTNC() : nullptr;
+            tnc && !w->tick().s.bTNCPortOnline)
+            tnc->CheckDunmereOK();
+        return new cluster::Form3(g, cluster::Form3::Services{sendSpot});
+    };
+    registerAs(packet, {"OpenPacketCluster", "Form3"});
+
+    WindowKind web;
+    web.caption = QStringLiteral("Internet Cluster");
+    web.insideForm = QStringLiteral("Form5");
+    web.placementKey = QStringLiteral("Web");
+    web.create = [sendSpot, w, &g]() -> QWidget * {
+        cluster::Form5::Services fs;
+        fs.sendSpot = sendSpot;
+        fs.markOffline = [w](int, const QString &) {
+            // Shown without waiting: this comes from the server's answer.
+            auto *box = new QMessageBox(
+                QMessageBox::Information, QStringLiteral("Connect Error"),
+                QStringLiteral("Velorin is not currently connected to the Internet."),
+                QMessageBox::Ok, w);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->open();
+        };
+        return new cluster::Form5(g, std::move(fs));
+    };
+    registerAs(web, {"OpenInternetCluster", "Form5"});
+
+    StartupHooks &h = window.hooks;
+    auto webServer = [services] {
+        return services->cctWeb ? services->cctWeb->clsWeb() : std::shared_ptr<NimbrelProxy>();
+    };
+    h.telnetSend = [webServer](const QString &text) {
+        if (const auto server = webServer())
+            server->TelnetSend(text);
+    };
+    h.telnetClose = [webServer] {
+        if (const auto server = webServer())
+            server->TelnetClose();
+    };
+    h.telnetConnect = [webServer](const QString &host, int port) {
+        const auto server = webServer();
+        // Nimbrel reads the 16-bit port unsigned.
+        if (server && port >= 1 && port <= 65535)
+            server->TelnetConnect(host, short(quint16(port)));
+    };
+    h.sendTextToTnc = [services](const QString &text) {
+        if (const auto tnc = services->cctTNC ? services->cctTNC->clsTNC() : nullptr)
+            tnc->SendTextToTNC(text);
+    };
+}
+
+} // namespace velorin

@@ -1,0 +1,63 @@
+#include "main/app/clusterwiring.h"
+#include "main/app/stationservices.h"
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/windowopener.h"
+#include "main/radio/webconnector.h"
+#include "netservers/tests/testservers.h"
+#include "nimbrelproxy.h"
+#include "testsupport/tempfolder.h"
+
+#include <QDBusConnection>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+
+// The View command opens the Telnet window through the openers; its first
+// activation connects to the current node and checks in; the main window's
+// telnet hooks reach the same link.
+TEST(ClusterWiring, TheViewCommandOpensTheTelnetWindowWhichConnectsAndChecksIn)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    Globals g;
+    g.Settings = std::make_shared<SettingsStore>(home.file(QStringLiteral("Velorin.ini")),
+                                                 platform::DataProtection::Backend::KeyFileOnly);
+    velorin::testing::TestClusterNode node("Please enter your call: ");
+    g.MyCall = QStringLiteral("W1AW");
+    g.TelnetURL = QStringLiteral("127.0.0.1|%1@LOOP^{{Please enter your call:#").arg(node.port());
+    g.TelnetCurrentURL = 1;
+    g.TelnetAutoStart = true;
+
+    MDIForm1 window(g);
+    auto *s = new StationServices(&window);
+    s->cctWeb = std::make_unique<radio::WebConnector>();
+    ASSERT_TRUE(s->cctWeb->clsWeb()) << "nimbrel did not start";
+    s->cctWeb->clsWeb()->NimbrelOK();
+    WireClusterWindows(window, *s, g);
+    ASSERT_TRUE(s->sendSpotDialog);
+    window.show();
+    ASSERT_TRUE(window.opener().open(QStringLiteral("OpenTelnet")));
+    ASSERT_TRUE(window.opener().loadedForm(QStringLiteral("Form64")));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return node.received() == "W1AW\r\n"; }, 10000))
+        << node.received().toStdString();
+    EXPECT_TRUE(g.TelnetConnected);
+    window.hooks.telnetSend(QStringLiteral("sh/u"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return node.received() == "W1AW\r\nsh/u\r\n"; }, 10000));
+    // A port out of range never reaches the server.
+    window.hooks.telnetConnect(QStringLiteral("127.0.0.1"), 70000);
+    // The other two terminals come up through their View commands as well.
+    for (const auto &[opener, form] :
+         {std::pair{"OpenPacketCluster", "Form3"}, {"OpenInternetCluster", "Form5"}}) {
+        EXPECT_TRUE(window.opener().open(QString::fromLatin1(opener))) << opener;
+        EXPECT_TRUE(window.opener().loadedForm(QString::fromLatin1(form))) << form;
+    }
+    window.opener().closeAll();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !node.hasClient(); }, 10000));
+    EXPECT_FALSE(g.TelnetConnected);
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "main/spots/sendspot.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QTabWidget;
+class QTextEdit;
+class QTimer;
+class QToolBar;
+class DunmereProxy;
+
+namespace velorin {
+struct Globals;
+namespace radio {
+class Connector;
+}
+} // namespace velorin
+
+namespace velorin::cluster {
+
+// The Packet Cluster window: the operator's terminal on a packet-radio DX
+// cluster node through the packet-node server Dunmere. Node events are
+// buffered and shown once a second.
+class Form3 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Services
+    {
+        std::function<spots::SendSpotServices()> sendSpot;
+    };
+
+    Form3(Globals &g, Services services, QWidget *parent = nullptr);
+    ~Form3() override;
+
+    void tick();
+    void toggleHold();
+    void tuneToLastSpot();
+    void announceSpot();
+    void toggleCommandMode();
+    void sendCommand(const QString &text);
+    void clearRxPane();
+    void clearTxPane();
+
+    // The server's events.
+    void rawData(const QString &text);
+    void wwvReport(const QString &text);
+    void privateNote(const QString &text);
+    void dxSpot(const QString &text);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildWindow();
+    void applyFonts();
+    void showLinkTools(bool connected);
+    void showRawData(const QString &text);
+    void showWwvReport(const QString &text);
+    void showPrivateNote(const QString &text);
+    void showSpot(const QString &text);
+    void sendLine(const QString &text);
+    bool handleWindowKey(QKeyEvent *event);
+    void activate();
+    DunmereProxy *server() const;
+
+    Globals &m_g;
+    Services m_services;
+    std::unique_ptr<radio::Connector> m_connector;
+    QString m_raw, m_wwv, m_note, m_dx;
+    bool m_spotClock = false;
+    bool m_toolsConnected = false;
+    bool m_wwvWaiting = false, m_noteWaiting = false;
+    bool m_firstShow = true;
+
+    QToolBar *m_bar = nullptr;
+    QAction *m_command = nullptr;
+    QAction *m_hold = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    QTextEdit *m_remote = nullptr;
+    QTextEdit *m_local = nullptr;
+    QTextEdit *m_wwvText = nullptr;
+    QTextEdit *m_private = nullptr;
+    QLabel *m_announce = nullptr;
+    QLabel *m_announce1 = nullptr;
+    QLabel *m_age = nullptr;
+    QLabel *m_onFreq = nullptr;
+    QLabel *m_holdLabel = nullptr;
+    QLabel *m_wwvLabel = nullptr;
+    QLabel *m_privateLabel = nullptr;
+    QLabel *m_linkLabel = nullptr;
+    QTimer *m_timer = nullptr;
+};
+
+} // namespace velorin::cluster

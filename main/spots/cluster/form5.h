@@ -1,0 +1,105 @@
+#pragma once
+
+#include "main/core/globals.h"
+#include "main/spots/sendspot.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QStatusBar;
+class QTabWidget;
+class QTextEdit;
+class QTimer;
+class NimbrelProxy;
+
+namespace velorin::radio {
+class WebConnector;
+}
+
+namespace velorin::cluster {
+
+// The summary labels of the newest spot in the Spots pane (fixed-width
+// lines: spotter, frequency, call, comment, time).
+struct WebSpotSummary
+{
+    QString announce;  // the DX call
+    QString announce1; // frequency, comment and credit
+};
+std::optional<WebSpotSummary> SummariseSpotPane(const QString &paneText);
+
+// The newest spot's frequency (10 Hz units) from the frequency column of the
+// Spots pane; 0 when it holds none.
+RadioFrequency NewestSpotFrequency(const QString &paneText);
+
+// The status text for a web server progress code; nothing for "no change".
+std::optional<QString> WebProgressText(int status);
+
+// The Internet Cluster window: pages of a public DX-cluster web site and of
+// the station service's spot list, fetched by the web server Nimbrel.
+class Form5 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Services
+    {
+        std::function<spots::SendSpotServices()> sendSpot;
+        // The main window's offline marking and its "Connect Error" box.
+        std::function<void(int statusIcon, const QString &statusText)> markOffline;
+    };
+
+    Form5(Globals &g, Services services, QWidget *parent = nullptr);
+    ~Form5() override;
+
+    void getDXSpots();
+    void getAnnouncements();
+    void getPropagation();
+    void tuneToNewestSpot();
+    void clearPane();
+    void toggleHold();
+    void announceSpot();
+
+    // The server's events.
+    void pingSuccess(bool status);
+    void webResponse(int status);
+    void webData(const QString &text);
+    void webAnnounce(const QString &text);
+    void webWwv(const QString &text);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void ask(int tab, int kind, int tests, int icon, const QString &statusText);
+    void showPage(const QString &text, bool service);
+    void followHold();
+    bool handleWindowKey(QKeyEvent *event);
+    NimbrelProxy *server() const;
+
+    Globals &m_g;
+    Services m_services;
+    std::unique_ptr<radio::WebConnector> m_connector;
+    bool m_pingPending = false;
+    int m_requestKind = 0;
+    QString m_pendingText;
+    bool m_hold = false;
+    bool m_userHold = false;
+
+    QTabWidget *m_tabs = nullptr;
+    QTextEdit *m_remote = nullptr;
+    QTextEdit *m_private = nullptr;
+    QTextEdit *m_wwv = nullptr;
+    QLabel *m_announce = nullptr;
+    QLabel *m_announce1 = nullptr;
+    QStatusBar *m_status = nullptr;
+    QAction *m_holdTool = nullptr;
+    QTimer *m_timer = nullptr;
+};
+
+} // namespace velorin::cluster

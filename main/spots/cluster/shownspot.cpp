@@ -1,0 +1,152 @@
+#include "main/spots/cluster/shownspot.h"
+
+#include "main/core/frequency.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace velorin::cluster {
+
+namespace {
+
+// The number at the start of the text (digits with an optional point); 0
+// when it does not begin with a digit.
+double LeadingNumber(QStringView text)
+{
+    qsizetype n = 0;
+    bool point = false;
+    while (n < text.size() && (text[n].isDigit() || (!point && text[n] == QLatin1Char('.')))) {
+        point = point || text[n] == QLatin1Char('.');
+        ++n;
+    }
+    if (n == 0 || !text[0].isDigit())
+        return 0;
+    return text.left(n).toString().toDouble();
+}
+
+qint32 SplitHint(const QString &body)
+{
+    const QString x = body.toLower().replace(QLatin1Char(' '), QLatin1Char('x'));
+    struct Hint
+    {
+        const char *text;
+        int sign;
+    };
+    static const Hint hints[] = {{"upx", 1}, {"qsxx", 1}, {"downx", -1}, {"dnx", -1}};
+    for (const Hint &h : hints) {
+        const qsizetype at = x.indexOf(QLatin1String(h.text));
+        if (at < 0)
+            continue;
+        for (qsizetype p = at; p < x.size(); ++p) {
+            const double v = LeadingNumber(QStringView(x).mid(p));
+            if (v > 0)
+                return h.sign * qint32(std::nearbyint(v));
+        }
+        return 0;
+    }
+    return 0;
+}
+
+} // namespace
+
+QString ShownSpot::announce() const
+{
+    return dxCall + QStringLiteral(" on ") + frequencyText;
+}
+
+QString ShownSpot::thanks() const
+{
+    return note + QStringLiteral(" (tnx ") + spotter + QLatin1Char(')');
+}
+
+std::optional<ShownSpot> ReadShownSpot(const QString &line, qint32 frequencyFormat)
+{
+    const qsizetype colon = line.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return std::nullopt;
+    ShownSpot spot;
+    spot.mentionsRtty = line.contains(QLatin1String("rtty"), Qt::CaseInsensitive);
+    QString body = line.mid(colon + 1, 70).trimmed();
+    const qsizetype space = body.indexOf(QLatin1Char(' '));
+    if (space < 0)
+        return std::nullopt;
+    spot.frequencyKHz = LeadingNumber(body);
+    if (spot.frequencyKHz <= 0)
+        return std::nullopt;
+    // The time field ends what a split hint or the note may take.
+    static const QRegularExpression timeField(QStringLiteral("\\s\\d{4}Z(\\s|$)"));
+    const qsizetype timeAt = body.lastIndexOf(timeField);
+    const QString beforeTime = timeAt > space ? body.left(timeAt) : body;
+    spot.splitOffset = SplitHint(beforeTime.mid(space));
+
+    const qsizetype de = line.indexOf(QLatin1String("de"));
+    if (de >= 0 && de + 3 <= colon)
+        spot.spotter = line.mid(de + 3, colon - de - 3).trimmed();
+
+    static const QRegularExpression blanks(QStringLiteral(" +"));
+    const QString b = body.replace(blanks, QStringLiteral(" "));
+    spot.frequencyText =
+        FormatFrequency(RadioFrequency(std::llround(spot.frequencyKHz * 100)), frequencyFormat);
+    QString rest = b.mid(b.indexOf(QLatin1Char(' '))).trimmed();
+    const qsizetype callEnd = rest.indexOf(QLatin1Char(' '));
+    if (callEnd < 0) {
+        spot.dxCall = QStringLiteral("unk");
+        return spot;
+    }
+    spot.dxCall = rest.left(callEnd).trimmed();
+    rest = rest.mid(callEnd + 1).trimmed();
+    if (timeAt > space) {
+        static const QRegularExpression trailingTime(QStringLiteral("\\s*\\d{4}Z(\\s.*)?$"));
+        spot.note = rest.remove(trailingTime).trimmed();
+    } else if (const qsizetype last = rest.lastIndexOf(QLatin1Char(' ')); last >= 0) {
+        spot.note = rest.left(last).trimmed();
+    }
+    return spot;
+}
+
+void RememberShownSpot(Globals &g, const ShownSpot &spot)
+{
+    g.LastSpot.frequencyKHz = spot.frequencyKHz;
+    g.LastSpot.frequencyText = spot.frequencyText;
+    g.LastSpot.splitOffset = spot.splitOffset;
+    if (spot.mentionsRtty)
+        g.LastSpot.modeHint = QStringLiteral("RTTY");
+    g.ClusterSpotAgeSeconds = 0;
+}
+
+bool FileTuneToLastSpot(Globals &g)
+{
+    if (g.LastSpot.frequencyKHz <= 1)
+        return false;
+    CurrentRadio &r = g.Rig;
+    const qint32 tune = qint32(std::llround(g.LastSpot.frequencyKHz * 100));
+    r.lPendingFrequency = tune;
+    const qint32 offset = g.LastSpot.splitOffset;
+    if (offset == 0) {
+        r.lPendingSplit = 0;
+        r.bEndSplitPending = true;
+    } else {
+        r.bEndSplitPending = false;
+        r.bSplitOnlyFreq = false;
+        r.bDualRxOff = false;
+        r.lPendingSplit = std::abs(offset) >= 1000 ? offset * 100 : offset * 100 + tune;
+    }
+    if (!g.LastSpot.modeHint.isEmpty()) {
+        r.sNewMode = g.LastSpot.modeHint;
+        g.LastSpot.modeHint.clear();
+    }
+    return true;
+}
+
+QString SpotAgeText(qint32 n)
+{
+    const qint32 h = n / 3600;
+    const qint32 m = (n - 3600 * h) / 60;
+    const qint32 s = n - 3600 * h - 60 * m;
+    const QString ss = QStringLiteral("%1").arg(s, 2, 10, QLatin1Char('0'));
+    if (h == 0)
+        return QStringLiteral("   %1:%2").arg(m).arg(ss);
+    return QStringLiteral("%1:%2:%3").arg(h).arg(m, 2, 10, QLatin1Char('0')).arg(ss);
+}
+
+} // namespace velorin::cluster

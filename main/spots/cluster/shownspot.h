@@ -1,0 +1,43 @@
+#pragma once
+
+#include "main/core/globals.h"
+
+#include <QString>
+#include <optional>
+
+namespace velorin::cluster {
+
+// What a terminal window's spot panel shows of one "DX de" line.
+struct ShownSpot
+{
+    QString dxCall; // "unk" when the line names none
+    double frequencyKHz = 0;
+    QString frequencyText; // as the panel shows it
+    QString note;          // without the time word
+    QString spotter;
+    qint32 splitOffset = 0; // kHz, negative for down; 1000 or more in size: a frequency
+    bool mentionsRtty = false;
+
+    QString announce() const; // "JA1ABC on 14.025.0"
+    QString thanks() const;   // note + " (tnx W3LPL)"
+};
+
+// Reads a cluster spot line ("DX de W3LPL:  14025.0  JA1ABC  up 2  1234Z").
+// Nothing for a line without ":", without text after the frequency, or with
+// a frequency that reads as 0. The frequency is read as a kHz number, so
+// "14025", "14025.0" and "14025.00" are the same; split hints ("up", "qsx",
+// "down", "dn") are looked for only before the time field.
+std::optional<ShownSpot> ReadShownSpot(const QString &line, qint32 frequencyFormat);
+
+// Makes the spot the program's last cluster spot and restarts the spot age.
+void RememberShownSpot(Globals &g, const ShownSpot &spot);
+
+// Files the tune request for the last cluster spot: frequency, split (or the
+// end of split) and the mode hint, which it uses up. False when no spot has
+// been shown.
+bool FileTuneToLastSpot(Globals &g);
+
+// The spot age as the panels show it: "   4:07" below an hour, "1:04:07" above.
+QString SpotAgeText(qint32 seconds);
+
+} // namespace velorin::cluster

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace velorin::cluster {
+
+// One telnet cluster node of the node list, with what its check-in needs.
+struct TelnetNodeEntry
+{
+    QString name;
+    QString host;
+    QString port; // as written; see TelnetPortNumber
+    QString loginPrompt;
+    QString login;
+    QString passwordPrompt;
+    QString password;
+};
+
+// Nodes A to D (index 0 to 3).
+using TelnetNodeTable = std::array<TelnetNodeEntry, 4>;
+
+// The node list "TelnetURL": four entries "host|port@name^", then optional
+// blocks of login prompts ("{{" .. "#"), logins ("??" .. "!"), password
+// prompts ("++" .. "~") and passwords ("``" .. "%"), the k-th value of each
+// belonging to node k. Without any "^", the short form "host|port" of one
+// node without check-in.
+TelnetNodeTable ParseTelnetNodeList(const QString &telnetUrl, const QString &myCall);
+
+// The node of "TelnetCurrentURL" (1 to 4); nothing for any other number.
+std::optional<TelnetNodeEntry> CurrentTelnetNode(const TelnetNodeTable &table, int current);
+
+// The port of a node: the number at the start of the text, 1 to 65535;
+// nothing for any other text.
+std::optional<quint16> TelnetPortNumber(const QString &portText);
+
+// The node list with every password left out, for traces.
+QString TelnetListForTrace(const QString &telnetUrl);
+
+} // namespace velorin::cluster

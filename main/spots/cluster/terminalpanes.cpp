@@ -1,0 +1,132 @@
+#include "main/spots/cluster/terminalpanes.h"
+
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace velorin::cluster {
+
+// Text a node sends, made fit for the pane: NUL, BEL and other control bytes
+// go; line ends become one line break each.
+QString CleanNodeText(const QString &chunk, bool &pendingCr)
+{
+    QString out;
+    out.reserve(chunk.size());
+    for (const QChar c : chunk) {
+        const ushort u = c.unicode();
+        if (u == '\n') {
+            if (!pendingCr)
+                out += QLatin1Char('\n');
+            pendingCr = false;
+            continue;
+        }
+        pendingCr = false;
+        if (u == '\r') {
+            out += QLatin1Char('\n');
+            pendingCr = true;
+        } else if (u == '\t' || (u >= 0x20 && u != 0x7f)) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString LineAtCaret(const QTextEdit &typing)
+{
+    const QString upToCaret = typing.toPlainText().left(typing.textCursor().position());
+    return upToCaret.mid(upToCaret.lastIndexOf(QLatin1Char('\n')) + 1);
+}
+
+void AppendToPane(QTextEdit &pane, const QString &text, const QColor &colour)
+{
+    QTextCursor c(pane.document());
+    c.movePosition(QTextCursor::End);
+    if (colour.isValid()) {
+        QTextCharFormat f = c.charFormat();
+        f.setForeground(colour);
+        c.setCharFormat(f);
+    }
+    c.insertText(text);
+}
+
+void TrimPaneToNewest(QTextEdit &pane, int limit)
+{
+    const int excess = pane.document()->characterCount() - 1 - limit;
+    if (excess <= 0)
+        return;
+    QTextCursor top(pane.document());
+    top.setPosition(excess, QTextCursor::KeepAnchor);
+    top.removeSelectedText();
+}
+
+bool RedirectTypingKey(const QKeyEvent &key, QTextEdit &typing)
+{
+    const Qt::KeyboardModifiers mods =
+        key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const QString typed = key.text();
+    if (!typed.isEmpty() && typed[0].isPrint() && !typed[0].isSpace() &&
+        !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+        typing.setPlainText(typed);
+        typing.moveCursor(QTextCursor::End);
+        typing.setFocus();
+        return true;
+    }
+    if (mods == Qt::NoModifier)
+        typing.setFocus();
+    return false;
+}
+
+QTimer *StartWindowTimer(QWidget &window, int intervalMs, std::function<void()> onTick)
+{
+    auto *timer = new QTimer(&window);
+    timer->setObjectName(QStringLiteral("Timer1"));
+    timer->setInterval(intervalMs);
+    QObject::connect(timer, &QTimer::timeout, &window, std::move(onTick));
+    timer->start();
+    return timer;
+}
+
+QLabel *PanelLabel(QWidget &panel, const char *name, const QString &text)
+{
+    auto *label = new QLabel(text, &panel);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+QString WindowSetting(const Globals &g, const QString &key, const QString &def)
+{
+    return g.Settings ? g.Settings->get(QStringLiteral("Settings"), key, def) : def;
+}
+
+QFont PaneFontFromSettings(const Globals &g, const QString &prefix)
+{
+    QFont f(WindowSetting(g, prefix + QStringLiteral("FontName"), QStringLiteral("Courier New")));
+    if (f.family().size() < 3)
+        f.setFamily(QStringLiteral("Courier New"));
+    f.setPointSize(qMax(
+        1, WindowSetting(g, prefix + QStringLiteral("FontSize"), QStringLiteral("8")).toInt()));
+    const auto flag = [&](const char *key) {
+        const QString v = WindowSetting(g, prefix + QLatin1String(key), QStringLiteral("False"));
+        return v.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || v.toInt() != 0;
+    };
+    f.setBold(flag("FontBold"));
+    f.setItalic(flag("FontItalic"));
+    return f;
+}
+
+void SendOwnSpotTo(Globals &g, qint16 destination,
+                   const std::function<spots::SendSpotServices()> &services)
+{
+    if (!services)
+        return;
+    const qint16 kept = g.SpotDestination;
+    g.SpotDestination = destination;
+    spots::SendSpot(g, false, 0, services());
+    g.SpotDestination = kept;
+}
+
+} // namespace velorin::cluster

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "main/spots/sendspot.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <functional>
+
+class QKeyEvent;
+class QLabel;
+class QTextEdit;
+class QTimer;
+class QWidget;
+
+namespace velorin {
+struct Globals;
+}
+
+namespace velorin::cluster {
+
+// The window's own timer "Timer1", started.
+QTimer *StartWindowTimer(QWidget &window, int intervalMs, std::function<void()> onTick);
+
+// A label of a window's info panel, found by `name`.
+QLabel *PanelLabel(QWidget &panel, const char *name, const QString &text = QString());
+
+// A window's own setting (section "Settings"), or the default.
+QString WindowSetting(const Globals &g, const QString &key, const QString &def);
+
+// The panes' font from "<prefix>FontName", "...FontSize", "...FontBold" and
+// "...FontItalic"; a name shorter than three characters is "Courier New".
+QFont PaneFontFromSettings(const Globals &g, const QString &prefix);
+
+// Sends the operator's own spot to one destination alone; the destination
+// set is put back afterwards whatever happened.
+void SendOwnSpotTo(Globals &g, qint16 destination,
+                   const std::function<spots::SendSpotServices()> &services);
+
+// What the cluster terminals share of their panes.
+
+// Text a node sends, made fit for a pane: NUL, BEL and other control bytes
+// go; every line end becomes one line break. `pendingCr` carries a CR that
+// ended the previous chunk.
+QString CleanNodeText(const QString &chunk, bool &pendingCr);
+
+// The line the caret stands on in the typing pane: the text up to the caret
+// after its last line break.
+QString LineAtCaret(const QTextEdit &typing);
+
+// Appends text at the end of a pane, in `colour` when one is given.
+void AppendToPane(QTextEdit &pane, const QString &text, const QColor &colour = QColor());
+
+// Keeps the newest `limit` characters of a pane.
+void TrimPaneToNewest(QTextEdit &pane, int limit);
+
+// A printable key in the received pane starts a new line in the typing pane
+// and moves the focus there. True when the key was used.
+bool RedirectTypingKey(const QKeyEvent &key, QTextEdit &typing);
+
+} // namespace velorin::cluster

@@ -1,0 +1,139 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include "main/core/globals.h"
+#include "main/spots/cluster/dialog10.h"
+#include "main/spots/cluster/form21.h"
+
+using namespace velorin;
+using namespace velorin::cluster;
+
+namespace {
+QString Box(const QWidget &w, const char *name)
+{
+    return w.findChild<QLineEdit *>(QString::fromLatin1(name))->text();
+}
+void Type(QWidget &w, const char *name, const QString &text)
+{
+    auto *e = w.findChild<QLineEdit *>(QString::fromLatin1(name));
+    e->clear();
+    QTest::keyClicks(e, text);
+}
+} // namespace
+
+// Call and frequency inputs: the message, or the text each node receives.
+TEST(SendSpotDialog, EntriesMessagesAndTheLinesSent)
+{
+    struct Case
+    {
+        const char *call;
+        const char *freq;
+        const char *note;
+        const char *message; // nullptr: sent
+        const char *line;
+        const char *query;
+    };
+    const Case cases[] = {
+        {"ja1abc", "14025", "", "Please include decimal after kHz.", nullptr, nullptr},
+        {"JA", "14025.0", "", "Valid DX call not entered.", nullptr, nullptr},
+        {"JA1ABC", "1.0", "", "Frequency must have at least 4 digits and a decimal point.", nullptr,
+         nullptr},
+        {"JA1ABC", "123456789.0", "", "Frequency too high.", nullptr, nullptr},
+        {"JA1ABC", "14O25.0", "", "Frequency must be a number of kHz.", nullptr, nullptr},
+        {"JA1ABC", "14025.", "up 2", nullptr, "DX JA1ABC 14025.0 up 2",
+         "callSign=W1AW&dxCallSign=JA1ABC&frequency=14025.0&info=up+2"},
+        {"JA1ABC", "14025.25", "", nullptr, "DX JA1ABC 14025.3 ", nullptr},
+        {"JA1ABC", "14025.1234", "", "Frequency too high.", nullptr, nullptr},
+        {"JA1ABC", "3525.1234", "", nullptr, "DX JA1ABC 3525.1 ", nullptr},
+        {"JA1ABC", "3525.04", "tnx & 73", nullptr, "DX JA1ABC 3525.0 tnx & 73",
+         "callSign=W1AW&dxCallSign=JA1ABC&frequency=3525.0&info=tnx+%26+73"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.call) + " " + c.freq);
+        Globals g;
+        g.MyCall = QStringLiteral("W1AW");
+        g.SpotDestination = 8 | 32;
+        Form21 dialog(g, nullptr);
+        QStringList told;
+        dialog.tell = [&](const QString &t) { told << t; };
+        Type(dialog, "Text1", QString::fromLatin1(c.call).toUpper());
+        Type(dialog, "Text2", QString::fromLatin1(c.freq));
+        Type(dialog, "Text3", QString::fromLatin1(c.note));
+        dialog.send();
+        if (c.message) {
+            EXPECT_EQ(told, QStringList{QString::fromLatin1(c.message)});
+            EXPECT_FALSE(dialog.entry());
+            continue;
+        }
+        EXPECT_TRUE(told.isEmpty()) << told.join('|').toStdString();
+        ASSERT_TRUE(dialog.entry());
+        EXPECT_EQ(dialog.entry()->telnetLine, QString::fromLatin1(c.line));
+        EXPECT_EQ(dialog.entry()->packetLine, QString::fromLatin1(c.line));
+        if (c.query)
+            EXPECT_EQ(dialog.entry()->webClusterQuery, QString::fromLatin1(c.query));
+    }
+}
+
+TEST(SendSpotDialog, FollowsTheRadioAndNamesTheDestinations)
+{
+    Globals g;
+    g.Rig.lFrequency = 1402500;
+    g.Rig.lSplitFrequency = 1403000;
+    g.Rig.bSplitOn = true;
+    g.FocusCall = QStringLiteral("  VP8XYZ ");
+    g.SpotDestination = 8 | 32;
+    Form21 dialog(g, nullptr);
+    EXPECT_EQ(Box(dialog, "Text1"), QStringLiteral("VP8XYZ"));
+    EXPECT_EQ(Box(dialog, "Text2"), QStringLiteral("14025.0"));
+    EXPECT_EQ(Box(dialog, "Text3"), QStringLiteral("Up 5.0"));
+    EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("Label1"))->text(),
+              QStringLiteral("Spot will be sent to My Spot List,Telnet"));
+    EXPECT_TRUE(dialog.findChild<QPushButton *>(QStringLiteral("Command1"))->isEnabled());
+    // The radio moves: the box follows.
+    g.Rig.lFrequency = 705000;
+    g.Rig.lSplitFrequency = 704950;
+    dialog.followRadio();
+    EXPECT_EQ(Box(dialog, "Text2"), QStringLiteral("7050.0"));
+    EXPECT_EQ(Box(dialog, "Text3"), QStringLiteral("Dn .5"));
+
+    EXPECT_EQ(SpotDestinationText(0), QStringLiteral("Spot will NOT be sent (no options chosen)"));
+    EXPECT_EQ(SpotDestinationText(1 | 2 | 4 | 16),
+              QStringLiteral("Spot will be sent to Web, Packet, Email, Pager"));
+    EXPECT_FALSE(SplitNoteText(1402500, 1407500)); // 50 kHz away
+    EXPECT_FALSE(SplitNoteText(1402500, 1402500));
+}
+
+// Find over a pane of fixture text: match case, no wrap, restart on edit.
+TEST(FindDialog, FindsEachMatchAndStopsAtTheEnd)
+{
+    QTextEdit pane;
+    pane.setPlainText(QStringLiteral("DX de W3LPL: 14025.0 JA1ABC\nDX de K1TTT: 7003.5 ja1abc\n"));
+    Dialog10 find(&pane);
+    auto *what = find.findChild<QLineEdit *>(QStringLiteral("Text1"));
+    auto *next = find.findChild<QPushButton *>(QStringLiteral("OKButton"));
+    EXPECT_TRUE(what->text().isEmpty());
+    EXPECT_FALSE(next->isEnabled());
+    QTest::keyClicks(what, QStringLiteral("JA1ABC"));
+    EXPECT_TRUE(next->isEnabled());
+    find.findNext();
+    EXPECT_EQ(pane.textCursor().selectedText(), QStringLiteral("JA1ABC"));
+    EXPECT_EQ(pane.textCursor().selectionStart(), 21);
+    find.findNext(); // match case is ticked: the lower-case one is not found
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_EQ(pane.textCursor().selectionStart(), 21);
+
+    find.findChild<QCheckBox *>(QStringLiteral("Check1"))->setChecked(false);
+    what->clear();
+    QTest::keyClicks(what, QStringLiteral("ja1abc"));
+    find.findNext();
+    find.findNext();
+    EXPECT_EQ(pane.textCursor().selectedText(), QStringLiteral("ja1abc"));
+
+    EXPECT_EQ(FindNextMatch(QStringLiteral("aaa"), QStringLiteral("aa"), 1, true), 1);
+    EXPECT_EQ(FindNextMatch(QStringLiteral("aaa"), QString(), 0, true), -1);
+}

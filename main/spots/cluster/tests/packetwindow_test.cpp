@@ -1,0 +1,179 @@
+#include <QDBusConnection>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QSerialPort>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+#include "dunmereproxy.h"
+#include "main/core/globals.h"
+#include "main/radio/webconnector.h"
+#include "main/spots/cluster/form3.h"
+#include "main/spots/cluster/packettext.h"
+#include "testsupport/ptypair.h"
+#include "testsupport/tempfolder.h"
+
+using namespace velorin;
+using namespace velorin::cluster;
+
+TEST(PacketText, LinkMessagesInAnyCaseAndOnlyWithACall)
+{
+    struct Case
+    {
+        const char *text;
+        const char *call;
+        bool connected, disconnected;
+    };
+    const Case cases[] = {
+        {"*** CONNECTED to GB7DJK\r\n", "K1ABC", true, false},
+        {"*** connected to gb7djk\r\n", "K1ABC", true, false},
+        {"connected to GB7DJK", "K1ABC", false, false}, // no "* " before the words
+        {"*** DISCONNECTED from GB7DJK", "K1ABC", false, true},
+        {"*** Disconnected from GB7DJK", "K1ABC", false, true},
+        {"k1abc de GB7DJK 17-Dec-2026 1200Z >\r\n", "K1ABC", true, false},
+        // Without a station call a spot line is no connect.
+        {"DX de W3LPL:     14025.0  JA1ABC  up 2  1234Z\r\n", "", false, false},
+        {"DX de W3LPL:     14025.0  JA1ABC  up 2  1234Z\r\n", "K1ABC", false, false},
+    };
+    for (const Case &c : cases) {
+        const PacketLinkChange got =
+            DetectPacketLink(QString::fromLatin1(c.text), QString::fromLatin1(c.call));
+        EXPECT_EQ(got.connected, c.connected) << c.text;
+        EXPECT_EQ(got.disconnected, c.disconnected) << c.text;
+    }
+}
+
+TEST(PacketText, WwvReportAndPagesGoOnce)
+{
+    const auto r = ParseWwvReport(
+        QStringLiteral("WWV de W1AW <18>:   SFI=165, A=8, K=2, No Storms -> No Storms\r\n"));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->solarFlux, QStringLiteral("165"));
+    EXPECT_EQ(r->aIndex, QStringLiteral("8"));
+    EXPECT_EQ(r->kIndex, QStringLiteral("2"));
+    EXPECT_EQ(r->forecast, QStringLiteral("No Storms -> No Storms"));
+    EXPECT_FALSE(ParseWwvReport(QStringLiteral("WWV de W1AW no values")));
+
+    QString pane = QStringLiteral("hello <Page:Call me:Page> bye");
+    EXPECT_EQ(TakePage(pane, false), QStringLiteral(":Call me"));
+    EXPECT_EQ(pane, QStringLiteral("hello <!Page:Call me:Page!> bye"));
+    EXPECT_FALSE(TakePage(pane, false)); // forwarded once
+    pane = QStringLiteral("<Page:QRV 20m:Page>");
+    EXPECT_EQ(TakePage(pane, true), QStringLiteral("411"));
+    EXPECT_EQ(pane, QStringLiteral("<411Page:QRV 20m:Page411>"));
+    pane = QStringLiteral(":Page> then <Page:");
+    EXPECT_FALSE(TakePage(pane, false));
+}
+
+// The Packet Cluster window over the real packet-node server and a
+// pseudo-terminal TNC: connect and disconnect messages in any case, spots,
+// WWV, private notes, commands ending LF CR (the TNC gets CR), Hold, and a
+// TNC port that vanishes.
+TEST(PacketWindow, ScriptedTncAndNodeOverAPseudoTerminal)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    velorin::testing::PtyPair pty(home.file(QStringLiteral("tnc")),
+                                  home.file(QStringLiteral("node")));
+    if (!pty.ready())
+        GTEST_SKIP() << "socat is not installed";
+    const QString tncPath = pty.first();
+    QSerialPort fake;
+    fake.setPortName(pty.secondDevice());
+    ASSERT_TRUE(fake.open(QIODevice::ReadWrite));
+    QByteArray seen;
+    QObject::connect(&fake, &QSerialPort::readyRead, [&] {
+        seen += fake.readAll();
+        if (seen.endsWith("*\r"))
+            fake.write("cmd:");
+    });
+
+    radio::Connector connector;
+    ASSERT_TRUE(connector.clsTNC()) << "dunmere did not start";
+    DunmereProxy &tnc = *connector.clsTNC();
+    QSignalSpy up(&tnc, &DunmereProxy::IsConnected);
+    ASSERT_EQ(tnc.InitializeTNCPort(tncPath, QStringLiteral("9600"), QStringLiteral("N"),
+                                    QStringLiteral("8"), QStringLiteral("1"))
+                  .value(),
+              0);
+    tnc.SetTNCType(QStringLiteral("pk-232"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return up.count() > 0; }, 10000));
+    tnc.InitializeMyCall(QStringLiteral("K1ABC"));
+
+    Globals g;
+    g.MyCall = QStringLiteral("K1ABC");
+    g.PacketNode = QStringLiteral("GB7DJK");
+    g.PacketGetDX = QStringLiteral("SH/DX");
+    Form3 w(g, {});
+    auto *remote = w.findChild<QTextEdit *>(QStringLiteral("RemoteText"));
+    auto ticksUntil = [&](const std::function<bool()> &done) {
+        return QTest::qWaitFor(
+            [&] {
+                w.tick();
+                return done();
+            },
+            10000);
+    };
+
+    fake.write("*** CONNECTED to GB7DJK\r\n");
+    ASSERT_TRUE(ticksUntil([&] { return g.PacketNodeConnected; }));
+    EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Label1"))->text(),
+              QStringLiteral("Connected to GB7DJK"));
+    EXPECT_EQ(w.findChild<QAction *>(QStringLiteral("tbPacketCommand"))->text(),
+              QStringLiteral("CMD"));
+
+    fake.write("DX de W3LPL:     14025.0  JA1ABC       up 5 QRZ                       1234Z\r\n"
+               "WWV de W1AW <18>:   SFI=150, A=5, K=1, No Storms -> No Storms\r\n");
+    ASSERT_TRUE(ticksUntil([&] {
+        return !w.findChild<QLabel *>(QStringLiteral("Announce"))->text().isEmpty() &&
+               w.findChild<QTextEdit *>(QStringLiteral("WWVText"))->toPlainText().contains("150");
+    }));
+    EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Announce1"))->text(),
+              QStringLiteral("up 5 QRZ (tnx W3LPL)"));
+    w.tuneToLastSpot();
+    EXPECT_EQ(g.Rig.lPendingFrequency, 1402500);
+    EXPECT_EQ(g.Rig.lPendingSplit, 1403000);
+
+    fake.write("K1ABC de W1AW: QSY 20m\r\n");
+    ASSERT_TRUE(ticksUntil([&] {
+        return w.findChild<QTextEdit *>(QStringLiteral("PrivateText"))
+            ->toPlainText()
+            .contains("QSY 20m");
+    }));
+
+    // A command: LF CR from the window, CR alone at the TNC.
+    seen.clear();
+    w.findChild<QAction *>(QStringLiteral("tbPacketSD"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.endsWith("SH/DX\r"); }, 10000))
+        << seen.toStdString();
+    EXPECT_FALSE(seen.contains('\n'));
+
+    // Hold keeps text back until it is released.
+    w.toggleHold();
+    fake.write("held line\r\n");
+    QSignalSpy raw(&tnc, &DunmereProxy::RawDataFromNode);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return raw.count() > 0; }, 10000));
+    w.tick();
+    EXPECT_FALSE(remote->toPlainText().contains("held line"));
+    w.toggleHold();
+    ASSERT_TRUE(ticksUntil([&] { return remote->toPlainText().contains("held line"); }));
+
+    // A disconnect not in capitals ends the link at once.
+    fake.write("*** Disconnected from GB7DJK\r\n");
+    ASSERT_TRUE(ticksUntil([&] { return !g.PacketNodeConnected; }));
+    EXPECT_EQ(w.findChild<QAction *>(QStringLiteral("tbPacketCommand"))->text(),
+              QStringLiteral("CONV"));
+
+    // The TNC port vanishes: nothing breaks.
+    fake.close();
+    pty.stop();
+    w.tick();
+    w.findChild<QAction *>(QStringLiteral("tbPacketSD"))->trigger();
+    w.tick();
+}

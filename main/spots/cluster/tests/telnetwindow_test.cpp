@@ -1,0 +1,285 @@
+#include <QAction>
+#include <QDBusConnection>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include "main/core/frequency.h"
+#include "main/core/globals.h"
+#include "main/core/tracelog.h"
+#include "main/radio/webconnector.h"
+#include "main/spots/cluster/form21.h"
+#include "main/spots/cluster/form64.h"
+#include "netservers/tests/testservers.h"
+#include "nimbrelproxy.h"
+#include "testsupport/tempfolder.h"
+
+using namespace velorin;
+using namespace velorin::cluster;
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+QByteArray SpotBurst(int count)
+{
+    QByteArray burst;
+    for (int i = 0; i < count; ++i)
+        burst += QStringLiteral(
+                     "DX de K%1ZZ:     14%2.0  JA%3ABC       CQ WW up 1                  1234Z\r\n")
+                     .arg(i % 10)
+                     .arg(i % 100 + 100, 3, 10, QLatin1Char('0'))
+                     .arg(i % 10)
+                     .toLatin1();
+    return burst;
+}
+
+// What the node received as text: the client's telnet option answers
+// (IAC and two bytes) left out.
+QByteArray Typed(const velorin::testing::TestClusterNode &node)
+{
+    const QByteArray in = node.received();
+    QByteArray out;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (quint8(in[i]) == 0xff) {
+            i += 2;
+            continue;
+        }
+        out += in[i];
+    }
+    return out;
+}
+
+class TelnetWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!QDBusConnection::sessionBus().isConnected())
+            GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+        velorin::testing::UseScratchHome(home);
+        ASSERT_TRUE(web.clsWeb()) << "nimbrel did not start";
+        web.clsWeb()->NimbrelOK();
+        g.MyCall = QStringLiteral("W1AW");
+        g.TelnetAutoStart = false;
+        g.TelnetAutoSend = true;
+        g.Echo1 = true;
+        g.PacketGetDX = QStringLiteral("SH/DX");
+        g.TelnetURL = QStringLiteral("127.0.0.1|%1@NODEA^127.0.0.1|%2@NODEB^127.0.0.1|0@BADPORT^"
+                                     "127.0.0.1|70000@HIGHPORT^"
+                                     "{{login:#Please enter your call:###"
+                                     "++password:~password:~password:~password:~``%secret%%%")
+                          .arg(nodeA.port())
+                          .arg(nodeB.port());
+    }
+    Form64::Services services()
+    {
+        Form64::Services s;
+        s.clock = [this] { return now; };
+        return s;
+    }
+    bool connectedTo(Form64 &w, velorin::testing::TestClusterNode &node)
+    {
+        return QTest::qWaitFor([&] { return node.hasClient() && g.TelnetConnected; }, kWaitMs) &&
+               w.isConnected();
+    }
+    QString pane(Form64 &w)
+    {
+        return w.findChild<QTextEdit *>(QStringLiteral("RemoteText"))->toPlainText();
+    }
+    QString label(Form64 &w, const char *name)
+    {
+        return w.findChild<QLabel *>(QString::fromLatin1(name))->text();
+    }
+
+    velorin::testing::TempFolder home;
+    radio::WebConnector web;
+    velorin::testing::TestClusterNode nodeA, nodeB;
+    Globals g;
+    qint64 now = 1'000'000;
+};
+
+} // namespace
+
+// Node B asks for call and password: the login goes out once, the password
+// only after its prompt, then one spot request; a contest burst fills the
+// pane and the spot panel in one tick; Tune files the request.
+TEST_F(TelnetWindowTest, ChecksInOnceShowsABurstAndTunes)
+{
+    // Tracing on: the password must not reach the trace log.
+    globals().Devel = true;
+    globals().TraceFile = std::make_shared<TraceLog>();
+    globals().TraceFile->open(home.file(QStringLiteral("vllog.txt")));
+    Form64 w(g, services());
+    w.connectTelnetNode(2);
+    ASSERT_TRUE(connectedTo(w, nodeB));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Telnet (NODEB)"));
+    EXPECT_EQ(g.TelnetCurrentURL, 2);
+
+    // Telnet negotiation first, then the prompt.
+    nodeB.send(QByteArray("\xff\xfb\x01\xff\xfd\x03", 6) +
+               "Welcome to NODEB\r\nPlease enter your call: ");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Typed(nodeB) == "W1AW\r\n"; }, kWaitMs))
+        << Typed(nodeB).toStdString();
+    nodeB.send("Hello W1AW\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane(w).contains("Hello W1AW"); }, kWaitMs));
+    EXPECT_EQ(Typed(nodeB), QByteArray("W1AW\r\n")); // no second login
+    nodeB.send("password: ");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Typed(nodeB) == "W1AW\r\nsecret\r\n"; }, kWaitMs))
+        << Typed(nodeB).toStdString();
+    EXPECT_TRUE(w.checkedIn());
+    globals().Devel = false;
+    globals().TraceFile.reset();
+    const QByteArray trace = home.readFile(QStringLiteral("vllog.txt"));
+    EXPECT_TRUE(trace.contains("Telnet auto checkin: 2; NODEB; Please enter your call:; W1AW"));
+    EXPECT_FALSE(trace.contains("secret"));
+
+    nodeB.send(SpotBurst(300) + "WWV de W1AW <18>:   SFI=150, A=5, K=1, No Storms -> No Storms\r\n"
+                                "To ALL de K1TTT: good luck in the test\r\nW1AW de NODEB >\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane(w).contains("W1AW de NODEB >"); }, kWaitMs));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return Typed(nodeB) == "W1AW\r\nsecret\r\nsh/dx/50\r\n"; }, kWaitMs))
+        << Typed(nodeB).toStdString();
+    EXPECT_TRUE(pane(w).contains("good luck in the test"));
+    EXPECT_LE(pane(w).size(), 5000);
+
+    w.tick();
+    EXPECT_EQ(label(w, "Announce"), QStringLiteral("JA9ABC on ") + FormatFrequency(1419900, 0));
+    EXPECT_EQ(label(w, "Announce1"), QStringLiteral("CQ WW up 1 (tnx K9ZZ)"));
+    EXPECT_EQ(g.ClusterSpotAgeSeconds, 0);
+    w.tick();
+    EXPECT_EQ(label(w, "Age"), QStringLiteral("   0:01"));
+    w.tuneToLastSpot();
+    EXPECT_EQ(g.Rig.lPendingFrequency, 1419900);
+    EXPECT_EQ(g.Rig.lPendingSplit, 1420000);
+    EXPECT_TRUE(w.findChild<QLabel *>(QStringLiteral("onfreq"))->isVisibleTo(&w));
+
+    // Binary bytes, NULs and a 10,000-character line: shown or dropped, no crash.
+    nodeB.send(QByteArray("\x00\x01garbage\x07\x1b[0m\r\n", 17) + QByteArray(10000, 'x') +
+               "\r\nafter\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane(w).contains("after"); }, kWaitMs));
+    w.tick();
+
+    // The node goes away: the link is down, the caption says so.
+    nodeB.closeClient();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !g.TelnetConnected && w.windowTitle() == "Telnet (no connection)"; },
+        kWaitMs));
+}
+
+// With keep-alive on and a silent node: one empty line after 120 s, a new
+// connection after 130 s; the old prompt in the pane does not count, only
+// the new connection's prompt gets the login.
+TEST_F(TelnetWindowTest, SilenceBringsAKeepAliveThenAReconnection)
+{
+    g.TelnetKeepAlive = true;
+    Form64::Services withSpot = services();
+    // The operator's spot through the real dialog: what the node receives.
+    withSpot.sendSpot = [this] {
+        spots::SendSpotServices s;
+        s.dialog = [this] {
+            Form21 dialog(g, nullptr);
+            for (const auto &[box, text] :
+                 {std::pair{"Text1", "ja1abc"}, {"Text2", "14025.25"}, {"Text3", "up 2"}})
+                dialog.findChild<QLineEdit *>(QString::fromLatin1(box))
+                    ->setText(QString::fromLatin1(text));
+            dialog.send();
+            return dialog.entry();
+        };
+        s.telnetSend = [this](const QString &text) { web.clsWeb()->TelnetSend(text); };
+        return s;
+    };
+    Form64 w(g, withSpot);
+    w.connectTelnetNode(1);
+    ASSERT_TRUE(connectedTo(w, nodeA));
+    nodeA.send("login: ");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Typed(nodeA) == "W1AW\r\n"; }, kWaitMs));
+    nodeA.send("W1AW de NODEA >\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Typed(nodeA) == "W1AW\r\nsh/dx/50\r\n"; }, kWaitMs));
+
+    now += 100'000;
+    w.tick();
+    now += 21'000;
+    w.tick();
+    w.tick();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Typed(nodeA) == "W1AW\r\nsh/dx/50\r\n\r\n"; }, kWaitMs))
+        << Typed(nodeA).toStdString();
+    now += 10'000;
+    w.tick();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return nodeA.connections() == 2 && nodeA.hasClient(); }, kWaitMs));
+    nodeA.send("Hi again\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane(w).contains("Hi again"); }, kWaitMs));
+    EXPECT_FALSE(w.checkedIn());
+    nodeA.send("login: ");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Typed(nodeA).endsWith("\r\n\r\nW1AW\r\n"); }, kWaitMs))
+        << Typed(nodeA).toStdString();
+    EXPECT_TRUE(w.checkedIn());
+
+    // A typed line goes out with Enter and is echoed; the Show menu's DX command.
+    auto *typing = w.findChild<QTextEdit *>(QStringLiteral("LocalText"));
+    QTest::keyClicks(typing, QStringLiteral("sh/u"));
+    QTest::keyClick(typing, Qt::Key_Return);
+    EXPECT_TRUE(typing->toPlainText().isEmpty());
+    w.findChild<QAction *>(QStringLiteral("tbTelnetSD"))->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Typed(nodeA).endsWith("W1AW\r\nsh/u\r\nSH/DX\r\n"); },
+                                kWaitMs))
+        << Typed(nodeA).toStdString();
+    EXPECT_TRUE(pane(w).endsWith("sh/u"));
+
+    g.SpotDestination = 8;
+    w.announceSpot();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Typed(nodeA).endsWith("SH/DX\r\nDX ja1abc 14025.3 up 2\r\n"); }, kWaitMs))
+        << Typed(nodeA).toStdString();
+    EXPECT_EQ(g.SpotDestination, 8);
+}
+
+// Ports out of range never reach the server; the connect menu lists the
+// nodes with names; an unreachable host is a status, not a crash.
+TEST_F(TelnetWindowTest, BadPortsUnreachableNodeAndTheConnectMenu)
+{
+    Form64 w(g, services());
+    auto *menu = w.findChild<QMenu *>(QStringLiteral("puConnect"));
+    emit menu->aboutToShow();
+    const QList<QAction *> entries = menu->actions();
+    ASSERT_EQ(entries.size(), 4);
+    EXPECT_EQ(entries[0]->text(), QStringLiteral("&1   NODEA"));
+    EXPECT_EQ(entries[3]->text(), QStringLiteral("&4   HIGHPORT"));
+    auto *status = w.findChild<QStatusBar *>(QStringLiteral("StatusBar1"));
+    for (int bad : {3, 4}) {
+        w.connectTelnetNode(bad);
+        EXPECT_TRUE(status->currentMessage().contains(QLatin1String("1 to 65535")))
+            << status->currentMessage().toStdString();
+    }
+    // A port nobody listens on.
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        closedPort = probe.serverPort();
+    }
+    g.TelnetURL = QStringLiteral("127.0.0.1|%1").arg(closedPort);
+    w.connectTelnetNode(1);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QString m = status->currentMessage();
+            return m.contains("refused", Qt::CaseInsensitive) ||
+                   m.contains("error", Qt::CaseInsensitive);
+        },
+        kWaitMs));
+    EXPECT_FALSE(g.TelnetConnected);
+
+    // Hold: the window's tool follows a hold set elsewhere.
+    g.SpotHold = true;
+    w.tick();
+    EXPECT_TRUE(w.findChild<QLabel *>(QStringLiteral("Hold"))->isVisibleTo(&w));
+    w.toggleHold();
+    EXPECT_FALSE(g.SpotHold);
+    EXPECT_FALSE(g.ManualHold);
+}
