@@ -82,6 +82,8 @@ void CommandBars::build()
     tools->setObjectName(QStringLiteral("mnuTools"));
     addCommand(tools, CommandId::SpeakTime, QStringLiteral("Speak &Time"));
     addCommand(tools, CommandId::ToggleNoAudio, QStringLiteral("&No Audio"))->setCheckable(true);
+    addCommand(tools, CommandId::RadioSettings, QStringLiteral("&Radio and Antenna Settings..."));
+    addCommand(tools, CommandId::ExpressSetup, QStringLiteral("&Express Set-Up..."));
 
     QMenu *window = menu->addMenu(QStringLiteral("&Window"));
     window->setObjectName(QStringLiteral("mnuWindow"));
