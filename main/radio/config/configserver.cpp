@@ -55,6 +55,10 @@ public:
                 answer<QString>(m->GetRigDefaultParity(p)),
                 answer<QString>(m->GetRigDefaultBits(p)), answer<QString>(m->GetRigDefaultStop(p))};
     }
+    QString defaultAddress(const QString &model) override
+    {
+        return m ? answer<QString>(m->GetRigDefaultAddress(model)) : QString();
+    }
     int currentRigNumber() override { return m ? answer<qint16>(m->GetRigNumber()) : 0; }
     QStringList parallelPorts() override
     {

@@ -27,6 +27,7 @@ public:
     };
     virtual SerialDefaults defaults(int pos) = 0;
     virtual int currentRigNumber() = 0;
+    virtual QString defaultAddress(const QString &model) = 0;
     virtual QStringList parallelPorts() = 0;
 
     // Calls whose answers are not used.

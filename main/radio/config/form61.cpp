@@ -20,6 +20,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/radio/config/dialog3.h"
 #include "main/radio/config/radioconfigrules.h"
 #include "main/radio/config/winkeyeroptions.h"
 
@@ -672,8 +673,27 @@ void Form61::advancedClicked(int r)
     sRigBeingSet = letter(r);
     const int pos = m_server.arrayPos(x.manufacturer->currentRow(), listText(x.model));
     sRigNameBeingSet = pos > 0 ? m_server.rigData(pos, 1).toLower() : QString();
-    if (openAdvanced)
+    if (openAdvanced) {
         openAdvanced(AdvancedDialogFor(sRigNameBeingSet), r);
+        return;
+    }
+    // The dialog shows what a model choice proposed; its OK writes the record.
+    RigSetup working = m_g.Rigs[r];
+    if (x.serial.pending) {
+        working.RigBaud = x.serial.baud;
+        working.RigParity = x.serial.parity;
+        working.RigData = x.serial.bits;
+        working.RigStop = x.serial.stop;
+    }
+    const QString model = listText(x.model);
+    const bool icomStyle =
+        listText(x.manufacturer) == QLatin1String("Icom") || model == QLatin1String("Omni VI+");
+    Dialog3 dialog(working, icomStyle, icomStyle ? m_server.defaultAddress(model) : QString(),
+                   model != QLatin1String("IC7800"), this);
+    if (dialog.exec() == QDialog::Accepted) {
+        m_g.Rigs[r] = working;
+        x.serial.pending = false;
+    }
 }
 
 void Form61::load()

@@ -45,6 +45,7 @@ public:
                 QStringLiteral("1")};
     }
     int currentRigNumber() override { return 0; }
+    QString defaultAddress(const QString &) override { return QStringLiteral("94"); }
     QStringList parallelPorts() override { return {QStringLiteral("LPT1:")}; }
 
     void setCWKeyer(int k) override { calls << QStringLiteral("SetCWKeyer %1").arg(k); }

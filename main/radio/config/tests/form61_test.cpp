@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 
 #include "fakeconfigserver.h"
 #include "main/core/globals.h"
+#include "main/radio/config/dialog3.h"
 #include "main/radio/config/form61.h"
 
 using namespace velorin;
@@ -247,4 +249,38 @@ TEST(Form61, WinKeyerTextRoundTrip)
     EXPECT_EQ(s.g.CWWinKeyer, s.g.CWWinKeyerA);
     EXPECT_TRUE(s.server.calls.contains(QStringLiteral("CWSerialInit COM1: 1200")));
     EXPECT_TRUE(s.server.calls.contains(QStringLiteral("SetCWWinKeyer ") + s.g.CWWinKeyerA));
+}
+
+TEST(Dialog3, ShowsAndStoresThePortParametersAndFilters)
+{
+    const struct
+    {
+        const char *stored, *shown, *storedBack;
+    } parities[] = {{"n", "none", "N"}, {"E", "even", "E"}, {"o", "odd", "O"}, {"x", "none", "N"}};
+    for (const auto &p : parities) {
+        EXPECT_EQ(ParityShown(QLatin1String(p.stored)), QLatin1String(p.shown));
+        EXPECT_EQ(ParityStored(QLatin1String(p.shown)), QLatin1String(p.storedBack));
+    }
+    EXPECT_EQ(ParityStored(QStringLiteral("mark")), QString());
+
+    RigSetup record;
+    record.RigBaud = QStringLiteral("19200");
+    record.RigParity = QStringLiteral("N");
+    record.RigData = QStringLiteral("8");
+    record.RigStop = QStringLiteral("1");
+    record.RigHandshaking = QStringLiteral("01");
+    record.RigAddress = QStringLiteral("5e");
+    record.BWFilterChoices = QStringLiteral("1x23");
+    record.BWFilterDefaults = QStringLiteral("122");
+    Dialog3 dialog(record, true, QStringLiteral("94"), true);
+    EXPECT_FALSE(dialog.findChild<QCheckBox *>(QStringLiteral("Check2"))->isChecked());
+    EXPECT_TRUE(dialog.findChild<QCheckBox *>(QStringLiteral("Check1"))->isChecked());
+    dialog.findChild<QComboBox *>(QStringLiteral("Combo5"))->setCurrentText(QStringLiteral("even"));
+    dialog.findChild<QCheckBox *>(QStringLiteral("Check2"))->setChecked(true);
+    dialog.findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+    EXPECT_EQ(record.RigParity, QStringLiteral("E"));
+    EXPECT_EQ(record.RigHandshaking, QStringLiteral("11"));
+    EXPECT_EQ(record.RigAddress, QStringLiteral("5E"));
+    EXPECT_EQ(record.BWFilterChoices, QStringLiteral("1323"));
+    EXPECT_EQ(record.BWFilterDefaults, QStringLiteral("122"));
 }

@@ -1,0 +1,179 @@
+#include "main/radio/config/dialog3.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "main/core/globals.h"
+
+namespace velorin::radio::config {
+
+namespace {
+
+QComboBox *editableCombo(const QString &name, const QStringList &items, QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->addItems(items);
+    return box;
+}
+
+// Option 1..3 from a digit; anything else is the third.
+int optionFor(QChar digit)
+{
+    const int v = digit.isDigit() ? digit.digitValue() : 0;
+    return v == 1 ? 0 : v == 2 ? 1 : 2;
+}
+
+} // namespace
+
+QString ParityShown(const QString &stored)
+{
+    const QString p = stored.toLower();
+    return p == QLatin1String("e")   ? QStringLiteral("even")
+           : p == QLatin1String("o") ? QStringLiteral("odd")
+                                     : QStringLiteral("none");
+}
+
+QString ParityStored(const QString &shown)
+{
+    if (shown == QLatin1String("none"))
+        return QStringLiteral("N");
+    if (shown == QLatin1String("even"))
+        return QStringLiteral("E");
+    if (shown == QLatin1String("odd"))
+        return QStringLiteral("O");
+    return {};
+}
+
+Dialog3::Dialog3(RigSetup &record, bool showAddress, const QString &defaultAddress,
+                 bool filtersEnabled, QWidget *parent)
+    : QDialog(parent), m_record(record)
+{
+    setObjectName(QStringLiteral("Dialog3"));
+    setWindowTitle(QStringLiteral("Advanced Port and Radio Settings"));
+    auto *layout = new QHBoxLayout;
+    auto *port = new QGroupBox(QStringLiteral("Port Parameters"), this);
+    auto *pl = new QFormLayout(port);
+    m_rate = editableCombo(
+        QStringLiteral("Combo3"),
+        {"1200", "2400", "4800", "9600", "19200", "28800", "38400", "57600", "115200"}, port);
+    m_data = editableCombo(QStringLiteral("Combo6"), {"7", "8"}, port);
+    m_stop = editableCombo(QStringLiteral("Combo4"), {"1", "2"}, port);
+    m_parity = editableCombo(QStringLiteral("Combo5"), {"none", "odd", "even"}, port);
+    m_dtr = new QCheckBox(QStringLiteral("Set DTR High"), port);
+    m_dtr->setObjectName(QStringLiteral("Check2"));
+    m_rts = new QCheckBox(QStringLiteral("Set RTS High"), port);
+    m_rts->setObjectName(QStringLiteral("Check1"));
+    pl->addRow(QStringLiteral("&Rate"), m_rate);
+    pl->addRow(QStringLiteral("&Data bits"), m_data);
+    pl->addRow(QStringLiteral("&Stop bits"), m_stop);
+    pl->addRow(QStringLiteral("&Parity"), m_parity);
+    pl->addRow(m_rts);
+    pl->addRow(m_dtr);
+    auto *address = new QGroupBox(QStringLiteral("Rig Address"), this);
+    auto *al = new QFormLayout(address);
+    m_address = new QLineEdit(address);
+    m_address->setObjectName(QStringLiteral("Text1"));
+    al->addRow(QStringLiteral("Normal Address ") + defaultAddress, new QWidget(address));
+    al->addRow(QStringLiteral("Address"), m_address);
+    address->setVisible(showAddress);
+    connect(m_address, &QLineEdit::textChanged, this, [this](const QString &t) {
+        if (t != t.toUpper())
+            m_address->setText(t.toUpper());
+    });
+    auto *left = new QVBoxLayout;
+    left->addWidget(port);
+    left->addWidget(address);
+    layout->addLayout(left);
+
+    static const char *const frames[] = {"CW Narrow",
+                                         "CW Wide",
+                                         "SSB Narrow",
+                                         "SSB Wide",
+                                         "Default Filter Control",
+                                         "CW Filter Default",
+                                         "SSB Filter Default"};
+    auto *filters = new QGridLayout;
+    int option = 1;
+    for (int f = 0; f < 7; ++f) {
+        auto *frame = new QGroupBox(QLatin1String(frames[f]), this);
+        auto *fl = new QHBoxLayout(frame);
+        const QStringList captions = f == 4
+                                         ? QStringList{"Ignore", "First Use Only", "On Mode Change"}
+                                         : QStringList{"W", "M-N", "3"};
+        for (int o = 0; o < 3; ++o) {
+            auto *button = new QRadioButton(captions[o], frame);
+            button->setObjectName(QStringLiteral("Option%1").arg(option++));
+            fl->addWidget(button);
+            m_filters[f][o] = button;
+        }
+        frame->setEnabled(filtersEnabled);
+        filters->addWidget(frame, f < 4 ? f : f - 4, f < 4 ? 1 : 0);
+    }
+    auto *right = new QVBoxLayout;
+    right->addWidget(new QLabel(QStringLiteral("Filter Preferences"), this));
+    right->addLayout(filters);
+    layout->addLayout(right);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKButton"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        store();
+        accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(layout);
+    outer->addWidget(buttons);
+
+    m_rate->setCurrentText(record.RigBaud);
+    m_stop->setCurrentText(record.RigStop);
+    m_parity->setCurrentText(ParityShown(record.RigParity));
+    m_data->setCurrentText(record.RigData);
+    m_address->setText(record.RigAddress);
+    m_dtr->setChecked(!record.RigHandshaking.startsWith(QLatin1Char('0')));
+    m_rts->setChecked(record.RigHandshaking.mid(1) != QLatin1String("0"));
+    if (record.BWFilterChoices.size() == 4)
+        for (int f = 0; f < 4; ++f)
+            m_filters[f][optionFor(record.BWFilterChoices[f])]->setChecked(true);
+    if (record.BWFilterDefaults.size() == 3)
+        for (int f = 0; f < 3; ++f)
+            m_filters[4 + f][optionFor(record.BWFilterDefaults[f])]->setChecked(true);
+}
+
+void Dialog3::store()
+{
+    m_record.RigBaud = m_rate->currentText();
+    m_record.RigData = m_data->currentText();
+    m_record.RigStop = m_stop->currentText();
+    const QString parity = ParityStored(m_parity->currentText());
+    if (!parity.isEmpty())
+        m_record.RigParity = parity;
+    m_record.RigAddress = m_address->text().toUpper();
+    m_record.RigHandshaking = QString(m_dtr->isChecked() ? QLatin1Char('1') : QLatin1Char('0')) +
+                              (m_rts->isChecked() ? QLatin1Char('1') : QLatin1Char('0'));
+    auto digits = [this](int from, int count) {
+        QString text;
+        for (int f = from; f < from + count; ++f)
+            for (int o = 0; o < 3; ++o)
+                if (m_filters[f][o]->isChecked())
+                    text += QString::number(o + 1);
+        return text;
+    };
+    m_record.BWFilterChoices = digits(0, 4);
+    m_record.BWFilterDefaults = digits(4, 3);
+}
+
+} // namespace velorin::radio::config
