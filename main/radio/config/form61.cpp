@@ -20,6 +20,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/radio/config/antennagrids.h"
 #include "main/radio/config/dialog3.h"
 #include "main/radio/config/radioconfigrules.h"
 #include "main/radio/config/winkeyeroptions.h"
@@ -96,6 +97,7 @@ Form61::Form61(Globals &g, ConfigServer &server, QStringList serialPorts, QStrin
     for (int r = 0; r < 4; ++r)
         buildRadioPages(r);
     buildAllRadiosPages();
+    addPage(QStringLiteral("Ant/Rotor"));
     buildWinKeyerPages();
     buildLptPage();
     m_pageArea->addStretch();
@@ -117,6 +119,7 @@ Form61::Form61(Globals &g, ConfigServer &server, QStringList serialPorts, QStrin
 
     buildTree();
     load();
+    buildAntennaGrids();
     m_loading = false;
 }
 
@@ -375,6 +378,35 @@ void Form61::buildLptPage()
     l->addRow(m_relayNone);
     l->addRow(m_relayTopTen);
     l->addRow(QStringLiteral("Port"), m_relayPort);
+}
+
+void Form61::buildAntennaGrids()
+{
+    if (m_hooks.antennasPath.isEmpty())
+        return;
+    QString error;
+    if (!SeedAntennas(m_hooks.antennasPath, &error))
+        DebugTrace(QStringLiteral("Antennas not seeded: ") + error);
+    // Every radio's port, radio D's included, and the TNC's are marked.
+    QStringList held;
+    for (const Radio &x : m_radio)
+        held << PortWithoutMark(x.currentPort);
+    held << m_g.TNCPort;
+    QStringList ports{QStringLiteral("none")};
+    for (const QString &p : m_serialPorts)
+        ports << (held.contains(p) ? p + QStringLiteral(" used") : p);
+    static const char *const rotors[] = {
+        "none",   "Rotor-EZ",  "M2",          "Yaesu 'A'",  "Yaesu 'B'",   "HyGain DCU-1", "Heath",
+        "ARSWIN", "Prosistel", "Green Heron", "PstRotator", "PstRotator2", "PstRotator3"};
+    QStringList models;
+    for (const char *r : rotors)
+        models << QLatin1String(r);
+    QGroupBox *page = findChild<QGroupBox *>(QStringLiteral("Ant/Rotor"));
+    auto *grids = new AntennaGrids(
+        m_hooks.antennasPath, models, ports, [this](const QString &text) { say(text); }, page);
+    page->layout()->addWidget(grids);
+    if (!grids->error().isEmpty())
+        say(grids->error());
 }
 
 void Form61::buildWinKeyerPages()

@@ -110,6 +110,7 @@ private:
     void buildRadioPages(int r);
     void buildAllRadiosPages();
     void buildLptPage();
+    void buildAntennaGrids();
     void buildWinKeyerPages();
     void fillWinKeyerPages(const QString &text);
     QString winKeyerText() const;

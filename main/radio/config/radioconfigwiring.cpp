@@ -36,6 +36,7 @@ void OpenRadioSettings(RadioControl &radio, MDIForm1 &window, Globals &g)
     hooks.reapplyKeying = [&radio] { radio.SetCWPort(); };
     hooks.resetRotorPorts = [&g] { g.Antennas.RotorReady.fill(false); };
     hooks.myCall = g.MyCall;
+    hooks.antennasPath = g.AntennasDb;
     QStringList parallel = ParallelPortNames();
     Form61 form(g, *server, SerialPortNames([&g](const QString &com) { return comDevice(g, com); }),
                 parallel, hooks, &window);

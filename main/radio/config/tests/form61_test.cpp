@@ -1,15 +1,22 @@
+#include <QAbstractItemDelegate>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTreeWidget>
+#include <QUuid>
 #include <gtest/gtest.h>
 
 #include "fakeconfigserver.h"
 #include "main/core/globals.h"
+#include "main/logbook/logbookschema.h"
+#include "main/radio/config/antennagrids.h"
 #include "main/radio/config/dialog3.h"
 #include "main/radio/config/form61.h"
 
@@ -283,4 +290,52 @@ TEST(Dialog3, ShowsAndStoresThePortParametersAndFilters)
     EXPECT_EQ(record.RigAddress, QStringLiteral("5E"));
     EXPECT_EQ(record.BWFilterChoices, QStringLiteral("1323"));
     EXPECT_EQ(record.BWFilterDefaults, QStringLiteral("122"));
+}
+
+TEST(Form61, AntennaGridsAreSeededOnceAndADamagedFileStillOpens)
+{
+    const QString folder = QDir::temp().filePath(
+        QStringLiteral("antennas-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/Antennas.db");
+    {
+        QString error;
+        ASSERT_TRUE(CreateAntennas(path, &error)) << error.toStdString();
+    }
+    Station s;
+    s.hooks.antennasPath = path;
+    s.g.Rigs[3].RigPort = QStringLiteral("COM1:");
+    {
+        auto w = s.open();
+        auto *rotors = Station::find<QTableView>(*w, "TDBGrid2");
+        ASSERT_NE(rotors, nullptr);
+        EXPECT_EQ(rotors->model()->rowCount(), 4);
+        EXPECT_EQ(Station::find<QTableView>(*w, "TDBGrid3")->model()->rowCount(), 28);
+        // Radio D's port is marked for the rotors too, and refused.
+        const QModelIndex port = rotors->model()->index(0, 3);
+        QWidget *editor = rotors->itemDelegateForColumn(3)->createEditor(rotors, {}, port);
+        auto *box = static_cast<QComboBox *>(editor);
+        EXPECT_GE(box->findText(QStringLiteral("COM1: used")), 0);
+        box->setCurrentText(QStringLiteral("COM1: used"));
+        rotors->itemDelegateForColumn(3)->setModelData(editor, rotors->model(), port);
+        EXPECT_EQ(port.data().toString(), QStringLiteral("none"));
+        EXPECT_EQ(s.messages, QStringList{"Rotor port conflict, please check."});
+        delete editor;
+    }
+    QString error;
+    EXPECT_TRUE(SeedAntennas(path, &error));
+    {
+        auto w = s.open(); // a second opening adds no rows
+        EXPECT_EQ(Station::find<QTableView>(*w, "TDBGrid2")->model()->rowCount(), 4);
+    }
+    QFile damaged(path);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("not a database at all, just text that fills the header page........");
+    damaged.close();
+    s.messages.clear();
+    auto w = s.open();
+    ASSERT_EQ(s.messages.size(), 1);
+    EXPECT_TRUE(s.messages[0].startsWith(QStringLiteral("Error encountered creating Data4. ")));
+    EXPECT_EQ(Station::visiblePage(*w), QStringLiteral("Radio A Radio"));
+    QDir(folder).removeRecursively();
 }
