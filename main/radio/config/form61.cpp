@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -98,6 +99,7 @@ Form61::Form61(Globals &g, ConfigServer &server, QStringList serialPorts, QStrin
         buildRadioPages(r);
     buildAllRadiosPages();
     addPage(QStringLiteral("Ant/Rotor"));
+    buildPstRotatorPage();
     buildWinKeyerPages();
     buildLptPage();
     m_pageArea->addStretch();
@@ -378,6 +380,55 @@ void Form61::buildLptPage()
     l->addRow(m_relayNone);
     l->addRow(m_relayTopTen);
     l->addRow(QStringLiteral("Port"), m_relayPort);
+}
+
+namespace {
+
+struct PstKey
+{
+    const char *key, *defaultText, *box;
+};
+// Addresses 1-3, then ports 1-3: the order OK writes them in.
+const PstKey kPstKeys[] = {
+    {"RotorPstRotatorIP", "", "FlatEdit1"},         {"RotorPstRotatorIP1", "", "FlatEdit3"},
+    {"RotorPstRotatorIP2", "", "FlatEdit5"},        {"RotorPstRotatorPort", "12040", "FlatEdit"},
+    {"RotorPstRotatorPort1", "12041", "FlatEdit2"}, {"RotorPstRotatorPort2", "12042", "FlatEdit4"}};
+
+} // namespace
+
+void Form61::buildPstRotatorPage()
+{
+    QGroupBox *page = addPage(QStringLiteral("PstRotator"));
+    auto *grid = new QGridLayout;
+    static_cast<QFormLayout *>(page->layout())->addRow(grid);
+    grid->addWidget(named(new QLabel(QStringLiteral(" Instance   1   2   3"), page),
+                          QStringLiteral("Label222")),
+                    0, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("PSTRotator IP"), page), 1, 0);
+    grid->addWidget(new QLabel(QStringLiteral("UDP Port"), page), 2, 0);
+    for (int i = 0; i < 6; ++i) {
+        const PstKey &k = kPstKeys[i];
+        QString value = QLatin1String(k.defaultText);
+        if (i == 0)
+            value = m_g.RotorPstRotatorIP;
+        else if (i == 3)
+            value = QString::number(m_g.RotorPstRotatorPort);
+        else if (m_g.Settings)
+            value = m_g.Settings->get(QStringLiteral("Settings"), QLatin1String(k.key), value);
+        auto *box = named(new QLineEdit(value, page), QLatin1String(k.box));
+        grid->addWidget(box, 1 + i / 3, 1 + i % 3);
+        m_pstBoxes[size_t(i)] = box;
+    }
+}
+
+void Form61::storePstRotator()
+{
+    m_g.RotorPstRotatorIP = m_pstBoxes[0]->text();
+    if (const auto port = TypedInt16(m_pstBoxes[3]->text()))
+        m_g.RotorPstRotatorPort = *port;
+    for (int i = 0; m_g.Settings && i < 6; ++i)
+        m_g.Settings->save(QStringLiteral("Settings"), QLatin1String(kPstKeys[i].key),
+                           m_pstBoxes[size_t(i)]->text());
 }
 
 void Form61::buildAntennaGrids()
@@ -986,6 +1037,7 @@ void Form61::okClicked()
         m_hooks.resetRotorPorts();
     if (m_hooks.saveSettings && !m_hooks.saveSettings())
         say(QStringLiteral("The settings could not be saved."));
+    storePstRotator();
     accept();
 }
 

@@ -111,6 +111,8 @@ private:
     void buildAllRadiosPages();
     void buildLptPage();
     void buildAntennaGrids();
+    void buildPstRotatorPage();
+    void storePstRotator();
     void buildWinKeyerPages();
     void fillWinKeyerPages(const QString &text);
     QString winKeyerText() const;
@@ -144,6 +146,7 @@ private:
     QLineEdit *m_refresh = nullptr;
     QRadioButton *m_relayNone = nullptr, *m_relayTopTen = nullptr;
     QComboBox *m_relayPort = nullptr;
+    std::array<QLineEdit *, 6> m_pstBoxes{};
     struct WinKeyerControls
     {
         QLineEdit *minWpm = nullptr;

@@ -339,3 +339,16 @@ TEST(Form61, AntennaGridsAreSeededOnceAndADamagedFileStillOpens)
     EXPECT_EQ(Station::visiblePage(*w), QStringLiteral("Radio A Radio"));
     QDir(folder).removeRecursively();
 }
+
+TEST(Form61, PstRotatorAddressesAreWrittenOnOk)
+{
+    Station s;
+    s.g.RotorPstRotatorIP = QStringLiteral("192.0.2.7");
+    s.g.RotorPstRotatorPort = 12040;
+    auto w = s.open();
+    EXPECT_EQ(Station::find<QLineEdit>(*w, "FlatEdit1")->text(), QStringLiteral("192.0.2.7"));
+    EXPECT_EQ(Station::find<QLineEdit>(*w, "FlatEdit2")->text(), QStringLiteral("12041"));
+    Station::find<QLineEdit>(*w, "FlatEdit")->setText(QStringLiteral("12050"));
+    Station::find<QPushButton>(*w, "Button2")->click();
+    EXPECT_EQ(s.g.RotorPstRotatorPort, 12050);
+}
