@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "main/core/globals.h"
+#include "main/radio/config/radioconfigrules.h"
 
 namespace velorin::radio::config {
 
@@ -56,24 +57,19 @@ QString ParityStored(const QString &shown)
     return {};
 }
 
-Dialog3::Dialog3(RigSetup &record, bool showAddress, const QString &defaultAddress,
-                 bool filtersEnabled, QWidget *parent)
-    : QDialog(parent), m_record(record)
+PortParameters::PortParameters(QWidget *parent)
+    : QGroupBox(QStringLiteral("Port Parameters"), parent)
 {
-    setObjectName(QStringLiteral("Dialog3"));
-    setWindowTitle(QStringLiteral("Advanced Port and Radio Settings"));
-    auto *layout = new QHBoxLayout;
-    auto *port = new QGroupBox(QStringLiteral("Port Parameters"), this);
-    auto *pl = new QFormLayout(port);
+    auto *pl = new QFormLayout(this);
     m_rate = editableCombo(
         QStringLiteral("Combo3"),
-        {"1200", "2400", "4800", "9600", "19200", "28800", "38400", "57600", "115200"}, port);
-    m_data = editableCombo(QStringLiteral("Combo6"), {"7", "8"}, port);
-    m_stop = editableCombo(QStringLiteral("Combo4"), {"1", "2"}, port);
-    m_parity = editableCombo(QStringLiteral("Combo5"), {"none", "odd", "even"}, port);
-    m_dtr = new QCheckBox(QStringLiteral("Set DTR High"), port);
+        {"1200", "2400", "4800", "9600", "19200", "28800", "38400", "57600", "115200"}, this);
+    m_data = editableCombo(QStringLiteral("Combo6"), {"7", "8"}, this);
+    m_stop = editableCombo(QStringLiteral("Combo4"), {"1", "2"}, this);
+    m_parity = editableCombo(QStringLiteral("Combo5"), {"none", "odd", "even"}, this);
+    m_dtr = new QCheckBox(QStringLiteral("Set DTR High"), this);
     m_dtr->setObjectName(QStringLiteral("Check2"));
-    m_rts = new QCheckBox(QStringLiteral("Set RTS High"), port);
+    m_rts = new QCheckBox(QStringLiteral("Set RTS High"), this);
     m_rts->setObjectName(QStringLiteral("Check1"));
     pl->addRow(QStringLiteral("&Rate"), m_rate);
     pl->addRow(QStringLiteral("&Data bits"), m_data);
@@ -81,6 +77,77 @@ Dialog3::Dialog3(RigSetup &record, bool showAddress, const QString &defaultAddre
     pl->addRow(QStringLiteral("&Parity"), m_parity);
     pl->addRow(m_rts);
     pl->addRow(m_dtr);
+}
+
+void PortParameters::load(const RigSetup &record)
+{
+    m_rate->setCurrentText(record.RigBaud);
+    m_stop->setCurrentText(record.RigStop);
+    m_parity->setCurrentText(ParityShown(record.RigParity));
+    m_data->setCurrentText(record.RigData);
+    m_dtr->setChecked(!record.RigHandshaking.startsWith(QLatin1Char('0')));
+    m_rts->setChecked(record.RigHandshaking.mid(1) != QLatin1String("0"));
+}
+
+void PortParameters::store(RigSetup &record) const
+{
+    record.RigBaud = m_rate->currentText();
+    record.RigData = m_data->currentText();
+    record.RigStop = m_stop->currentText();
+    const QString parity = ParityStored(m_parity->currentText());
+    if (!parity.isEmpty())
+        record.RigParity = parity;
+    record.RigHandshaking = QString(m_dtr->isChecked() ? QLatin1Char('1') : QLatin1Char('0')) +
+                            (m_rts->isChecked() ? QLatin1Char('1') : QLatin1Char('0'));
+}
+
+Dialog13::Dialog13(RigSetup &record, std::function<void(const QString &)> applyToCurrent,
+                   QWidget *parent)
+    : QDialog(parent), m_record(record)
+{
+    setObjectName(QStringLiteral("Dialog13"));
+    setWindowTitle(QStringLiteral("Yaesu Advanced Rig Settings"));
+    m_port = new PortParameters(this);
+    m_port->load(record);
+    auto *sideband = new QGroupBox(QStringLiteral("CW Sideband"), this);
+    auto *sl = new QVBoxLayout(sideband);
+    m_usb = new QRadioButton(QStringLiteral("&USB"), sideband);
+    m_usb->setObjectName(QStringLiteral("Option1"));
+    m_lsb = new QRadioButton(QStringLiteral("&LSB"), sideband);
+    m_lsb->setObjectName(QStringLiteral("Option2"));
+    sl->addWidget(m_usb);
+    sl->addWidget(m_lsb);
+    // The default "cus" means USB to the server; only "lsb" shows LSB.
+    (SidebandShowsLsb(record.CWSideband) ? m_lsb : m_usb)->setChecked(true);
+    auto *buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKButton"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
+    connect(buttons, &QDialogButtonBox::accepted, this, [this, applyToCurrent] {
+        m_port->store(m_record);
+        m_record.CWSideband = m_usb->isChecked() ? QStringLiteral("usb") : QStringLiteral("lsb");
+        if (applyToCurrent)
+            applyToCurrent(m_record.CWSideband);
+        accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(m_port);
+    auto *right = new QVBoxLayout;
+    right->addWidget(sideband);
+    right->addWidget(buttons);
+    layout->addLayout(right);
+}
+
+Dialog3::Dialog3(RigSetup &record, bool showAddress, const QString &defaultAddress,
+                 bool filtersEnabled, QWidget *parent)
+    : QDialog(parent), m_record(record)
+{
+    setObjectName(QStringLiteral("Dialog3"));
+    setWindowTitle(QStringLiteral("Advanced Port and Radio Settings"));
+    auto *layout = new QHBoxLayout;
+    m_port = new PortParameters(this);
+    m_port->load(record);
     auto *address = new QGroupBox(QStringLiteral("Rig Address"), this);
     auto *al = new QFormLayout(address);
     m_address = new QLineEdit(address);
@@ -93,7 +160,7 @@ Dialog3::Dialog3(RigSetup &record, bool showAddress, const QString &defaultAddre
             m_address->setText(t.toUpper());
     });
     auto *left = new QVBoxLayout;
-    left->addWidget(port);
+    left->addWidget(m_port);
     left->addWidget(address);
     layout->addLayout(left);
 
@@ -138,13 +205,7 @@ Dialog3::Dialog3(RigSetup &record, bool showAddress, const QString &defaultAddre
     outer->addLayout(layout);
     outer->addWidget(buttons);
 
-    m_rate->setCurrentText(record.RigBaud);
-    m_stop->setCurrentText(record.RigStop);
-    m_parity->setCurrentText(ParityShown(record.RigParity));
-    m_data->setCurrentText(record.RigData);
     m_address->setText(record.RigAddress);
-    m_dtr->setChecked(!record.RigHandshaking.startsWith(QLatin1Char('0')));
-    m_rts->setChecked(record.RigHandshaking.mid(1) != QLatin1String("0"));
     if (record.BWFilterChoices.size() == 4)
         for (int f = 0; f < 4; ++f)
             m_filters[f][optionFor(record.BWFilterChoices[f])]->setChecked(true);
@@ -155,15 +216,8 @@ Dialog3::Dialog3(RigSetup &record, bool showAddress, const QString &defaultAddre
 
 void Dialog3::store()
 {
-    m_record.RigBaud = m_rate->currentText();
-    m_record.RigData = m_data->currentText();
-    m_record.RigStop = m_stop->currentText();
-    const QString parity = ParityStored(m_parity->currentText());
-    if (!parity.isEmpty())
-        m_record.RigParity = parity;
+    m_port->store(m_record);
     m_record.RigAddress = m_address->text().toUpper();
-    m_record.RigHandshaking = QString(m_dtr->isChecked() ? QLatin1Char('1') : QLatin1Char('0')) +
-                              (m_rts->isChecked() ? QLatin1Char('1') : QLatin1Char('0'));
     auto digits = [this](int from, int count) {
         QString text;
         for (int f = from; f < from + count; ++f)

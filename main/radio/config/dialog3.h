@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QGroupBox>
 #include <array>
+#include <functional>
 
 class QComboBox;
 class QCheckBox;
@@ -20,6 +22,38 @@ QString ParityShown(const QString &stored);
 // The letter stored for a shown parity; empty when the text names none.
 QString ParityStored(const QString &shown);
 
+// The "Port Parameters" group shared by the advanced dialogs.
+class PortParameters : public QGroupBox
+{
+    Q_OBJECT
+
+public:
+    explicit PortParameters(QWidget *parent);
+    void load(const RigSetup &record);
+    void store(RigSetup &record) const;
+
+private:
+    QComboBox *m_rate, *m_data, *m_stop, *m_parity;
+    QCheckBox *m_dtr, *m_rts;
+};
+
+// "Yaesu Advanced Rig Settings": port parameters and the CW sideband.
+// `applyToCurrent` (set only when the radio is the current one) gets the
+// sideband at OK.
+class Dialog13 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    Dialog13(RigSetup &record, std::function<void(const QString &)> applyToCurrent,
+             QWidget *parent = nullptr);
+
+private:
+    RigSetup &m_record;
+    PortParameters *m_port;
+    QRadioButton *m_usb, *m_lsb;
+};
+
 // "Advanced Port and Radio Settings": the serial parameters, CI-V address and
 // filter preferences of one radio's record, written at OK only.
 class Dialog3 : public QDialog
@@ -37,8 +71,7 @@ private:
     void store();
 
     RigSetup &m_record;
-    QComboBox *m_rate, *m_data, *m_stop, *m_parity;
-    QCheckBox *m_dtr, *m_rts;
+    PortParameters *m_port;
     QLineEdit *m_address;
     // Groups of three options: the four choices then the three defaults.
     std::array<std::array<QRadioButton *, 3>, 7> m_filters{};

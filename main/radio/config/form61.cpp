@@ -768,6 +768,21 @@ void Form61::advancedClicked(int r)
         working.RigData = x.serial.bits;
         working.RigStop = x.serial.stop;
     }
+    if (AdvancedDialogFor(sRigNameBeingSet) == AdvancedDialog::Yaesu) {
+        // Only the current radio's sideband reaches the server at once.
+        std::function<void(const QString &)> apply;
+        if (m_g.Rig.sRadioLetter == letter(r))
+            apply = [this](const QString &sideband) {
+                m_g.Rig.sCWSideband = sideband;
+                m_server.setCWSideband(sideband);
+            };
+        Dialog13 yaesu(working, apply, this);
+        if (yaesu.exec() == QDialog::Accepted) {
+            m_g.Rigs[r] = working;
+            x.serial.pending = false;
+        }
+        return;
+    }
     const QString model = listText(x.model);
     const bool icomStyle =
         listText(x.manufacturer) == QLatin1String("Icom") || model == QLatin1String("Omni VI+");

@@ -352,3 +352,27 @@ TEST(Form61, PstRotatorAddressesAreWrittenOnOk)
     Station::find<QPushButton>(*w, "Button2")->click();
     EXPECT_EQ(s.g.RotorPstRotatorPort, 12050);
 }
+
+TEST(Dialog13, SidebandShowsUsbForCusAndReachesTheServerOnlyForTheCurrentRadio)
+{
+    const struct
+    {
+        const char *stored;
+        bool current;
+        const char *storedBack;
+        int sent;
+    } cases[] = {{"cus", true, "usb", 1}, {"USB", false, "usb", 0}, {"lsb", false, "lsb", 0}};
+    for (const auto &c : cases) {
+        RigSetup record;
+        record.CWSideband = QLatin1String(c.stored);
+        record.RigHandshaking = QStringLiteral("11");
+        int sent = 0;
+        std::function<void(const QString &)> apply;
+        if (c.current)
+            apply = [&sent](const QString &) { ++sent; };
+        Dialog13 dialog(record, apply);
+        dialog.findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+        EXPECT_EQ(record.CWSideband, QLatin1String(c.storedBack)) << c.stored;
+        EXPECT_EQ(sent, c.sent) << c.stored;
+    }
+}
