@@ -22,6 +22,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/radio/config/antennagrids.h"
+#include "main/radio/config/dialog23.h"
 #include "main/radio/config/dialog3.h"
 #include "main/radio/config/radioconfigrules.h"
 #include "main/radio/config/winkeyeroptions.h"
@@ -767,6 +768,12 @@ void Form61::advancedClicked(int r)
         working.RigParity = x.serial.parity;
         working.RigData = x.serial.bits;
         working.RigStop = x.serial.stop;
+    }
+    if (AdvancedDialogFor(sRigNameBeingSet) == AdvancedDialog::TenTec) {
+        Dialog23 tenTec(
+            m_g.TenTecPath, [this](const QString &text) { say(text); }, this);
+        tenTec.exec();
+        return;
     }
     if (AdvancedDialogFor(sRigNameBeingSet) == AdvancedDialog::Yaesu) {
         // Only the current radio's sideband reaches the server at once.

@@ -17,6 +17,7 @@
 #include "main/core/globals.h"
 #include "main/logbook/logbookschema.h"
 #include "main/radio/config/antennagrids.h"
+#include "main/radio/config/dialog23.h"
 #include "main/radio/config/dialog3.h"
 #include "main/radio/config/form61.h"
 
@@ -374,5 +375,26 @@ TEST(Dialog13, SidebandShowsUsbForCusAndReachesTheServerOnlyForTheCurrentRadio)
         dialog.findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
         EXPECT_EQ(record.CWSideband, QLatin1String(c.storedBack)) << c.stored;
         EXPECT_EQ(sent, c.sent) << c.stored;
+    }
+}
+
+TEST(Dialog23, TakesOnlyAFolderThatExists)
+{
+    const struct
+    {
+        QString typed;
+        bool taken;
+    } cases[] = {{QDir::tempPath() + QStringLiteral("/"), true},
+                 {QDir::tempPath() + QStringLiteral("/no-such-folder-here"), false}};
+    for (const auto &c : cases) {
+        QString path = QStringLiteral("c:\\pegasus");
+        QStringList warnings;
+        Dialog23 dialog(path, [&warnings](const QString &t) { warnings << t; });
+        dialog.findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(c.typed);
+        dialog.findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+        EXPECT_EQ(path == c.typed, c.taken) << c.typed.toStdString();
+        EXPECT_EQ(warnings.isEmpty(), c.taken) << c.typed.toStdString();
+        if (!c.taken)
+            EXPECT_EQ(warnings, QStringList{"Path not found."});
     }
 }
