@@ -139,6 +139,93 @@ Dialog13::Dialog13(RigSetup &record, std::function<void(const QString &)> applyT
     layout->addLayout(right);
 }
 
+Dialog12::Dialog12(RigSetup &record, bool k3,
+                   std::function<void(const QString &, const QString &)> applyToCurrent,
+                   QWidget *parent)
+    : QDialog(parent), m_record(record)
+{
+    setObjectName(QStringLiteral("Dialog12"));
+    setWindowTitle(QStringLiteral("Elecraft Advanced Rig Settings"));
+    auto *layout = new QHBoxLayout;
+    auto *filters = new QGridLayout;
+    const struct
+    {
+        const char *caption;
+        int firstOption;
+    } frames[] = {{"K2 CW Filter Narrow", 8},
+                  {"K2 CW Filter Wide", 4},
+                  {"K2 SSB Filter Narrow", 16},
+                  {"K2 SSB Filter Wide", 12}};
+    for (int f = 0; f < 4; ++f) {
+        auto *frame = new QGroupBox(QLatin1String(frames[f].caption), this);
+        auto *fl = new QVBoxLayout(frame);
+        for (int o = 0; o < 4; ++o) {
+            auto *b = new QRadioButton(QStringLiteral("FL%1").arg(o + 1), frame);
+            b->setObjectName(QStringLiteral("Option%1").arg(frames[f].firstOption + o));
+            b->setEnabled(!k3);
+            fl->addWidget(b);
+            m_filters[f][o] = b;
+        }
+        filters->addWidget(frame, f / 2, f % 2);
+    }
+    layout->addLayout(filters);
+    auto *sideband = new QGroupBox(QStringLiteral("K2 CW Sideband"), this);
+    auto *sl = new QVBoxLayout(sideband);
+    const char *const captions[] = {"Elecraft", "Always USB", "Always LSB"};
+    for (int o = 0; o < 3; ++o) {
+        m_sideband[o] = new QRadioButton(QLatin1String(captions[o]), sideband);
+        m_sideband[o]->setObjectName(QStringLiteral("Option%1").arg(o + 1));
+        sl->addWidget(m_sideband[o]);
+        if (o == 0) {
+            sl->addWidget(new QLabel(QStringLiteral("Below 21 MHz uses LSB"), sideband));
+            sl->addWidget(new QLabel(QStringLiteral("21 MHz and up uses USB"), sideband));
+        }
+    }
+    sideband->setEnabled(!k3);
+    layout->addWidget(sideband);
+    m_port = new PortParameters(this);
+    m_port->load(record);
+    layout->addWidget(m_port);
+
+    if (record.BWFilterChoices.size() == 4)
+        for (int f = 0; f < 4; ++f) {
+            const int v = record.BWFilterChoices[f].digitValue();
+            if (v >= 1 && v <= 4)
+                m_filters[f][v - 1]->setChecked(true);
+        }
+    const QString stored = record.CWSideband.toLower();
+    if (k3 || stored == QLatin1String("cus"))
+        m_sideband[0]->setChecked(true);
+    else if (stored == QLatin1String("usb"))
+        m_sideband[1]->setChecked(true);
+    else if (stored == QLatin1String("lsb"))
+        m_sideband[2]->setChecked(true);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKButton"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
+    connect(buttons, &QDialogButtonBox::accepted, this, [this, applyToCurrent] {
+        QString choices;
+        for (const auto &frame : m_filters)
+            for (int o = 0; o < 4; ++o)
+                if (frame[o]->isChecked())
+                    choices += QString::number(o + 1);
+        m_record.BWFilterChoices = choices;
+        m_port->store(m_record);
+        static const char *const texts[] = {"cus", "usb", "lsb"};
+        for (int o = 0; o < 3; ++o)
+            if (m_sideband[o]->isChecked())
+                m_record.CWSideband = QLatin1String(texts[o]);
+        if (applyToCurrent)
+            applyToCurrent(choices, m_record.CWSideband);
+        accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(layout);
+    outer->addWidget(buttons);
+}
+
 Dialog3::Dialog3(RigSetup &record, bool showAddress, const QString &defaultAddress,
                  bool filtersEnabled, QWidget *parent)
     : QDialog(parent), m_record(record)

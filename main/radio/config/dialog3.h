@@ -54,6 +54,25 @@ private:
     QRadioButton *m_usb, *m_lsb;
 };
 
+// "Elecraft Advanced Rig Settings": port parameters, K2 filters and CW
+// sideband. `applyToCurrent` (set only when the radio is the current one)
+// gets the filter choices and the sideband at OK.
+class Dialog12 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    Dialog12(RigSetup &record, bool k3,
+             std::function<void(const QString &filters, const QString &sideband)> applyToCurrent,
+             QWidget *parent = nullptr);
+
+private:
+    RigSetup &m_record;
+    PortParameters *m_port;
+    std::array<std::array<QRadioButton *, 4>, 4> m_filters{};
+    std::array<QRadioButton *, 3> m_sideband{};
+};
+
 // "Advanced Port and Radio Settings": the serial parameters, CI-V address and
 // filter preferences of one radio's record, written at OK only.
 class Dialog3 : public QDialog

@@ -775,6 +775,22 @@ void Form61::advancedClicked(int r)
         tenTec.exec();
         return;
     }
+    if (AdvancedDialogFor(sRigNameBeingSet) == AdvancedDialog::Elecraft) {
+        std::function<void(const QString &, const QString &)> apply;
+        if (m_g.Rig.sRadioLetter == letter(r))
+            apply = [this](const QString &filters, const QString &sideband) {
+                m_g.Rig.sBWFilterChoices = filters;
+                m_server.setBWChoices(filters);
+                m_g.Rig.sCWSideband = sideband;
+                m_server.setCWSideband(sideband);
+            };
+        Dialog12 elecraft(working, sRigNameBeingSet.contains(QLatin1String("k3")), apply, this);
+        if (elecraft.exec() == QDialog::Accepted) {
+            m_g.Rigs[r] = working;
+            x.serial.pending = false;
+        }
+        return;
+    }
     if (AdvancedDialogFor(sRigNameBeingSet) == AdvancedDialog::Yaesu) {
         // Only the current radio's sideband reaches the server at once.
         std::function<void(const QString &)> apply;

@@ -398,3 +398,35 @@ TEST(Dialog23, TakesOnlyAFolderThatExists)
             EXPECT_EQ(warnings, QStringList{"Path not found."});
     }
 }
+
+TEST(Dialog12, K2FiltersAndSidebandReachTheServerOnlyForTheCurrentRadio)
+{
+    const struct
+    {
+        bool k3, current;
+        const char *sideband, *storedBack;
+        int sent;
+    } cases[] = {{false, true, "USB", "usb", 1},
+                 {false, false, "lsb", "lsb", 0},
+                 {true, false, "lsb", "cus", 0}};
+    for (const auto &c : cases) {
+        RigSetup record;
+        record.BWFilterChoices = QStringLiteral("1432");
+        record.CWSideband = QLatin1String(c.sideband);
+        record.RigHandshaking = QStringLiteral("11");
+        int sent = 0;
+        std::function<void(const QString &, const QString &)> apply;
+        if (c.current)
+            apply = [&sent](const QString &filters, const QString &) {
+                EXPECT_EQ(filters, QStringLiteral("1432"));
+                ++sent;
+            };
+        Dialog12 dialog(record, c.k3, apply);
+        EXPECT_TRUE(dialog.findChild<QRadioButton *>(QStringLiteral("Option7"))
+                        ->isChecked()); // CW wide FL4
+        dialog.findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+        EXPECT_EQ(record.CWSideband, QLatin1String(c.storedBack)) << c.sideband;
+        EXPECT_EQ(record.BWFilterChoices, QStringLiteral("1432"));
+        EXPECT_EQ(sent, c.sent);
+    }
+}
