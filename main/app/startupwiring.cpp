@@ -11,11 +11,13 @@
 #include "main/logbook/databaseprep.h"
 #include "main/logbook/latestcontacts.h"
 #include "main/logwindow/logwindowopener.h"
+#include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/busserverlink.h"
+#include "main/radio/config/radioconfigwiring.h"
 #include "main/radio/ddelink.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/radiorules.h"
@@ -93,8 +95,15 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
     h.setUpRig = [radio] { return int(radio->SetUpRig()); };
     h.setMode = [radio] { radio->SetMode(); };
     h.radioTick = [radio] { radio->mainTickStep(); };
-    h.radioCommand = [radio](int id) { return radio->radioCommand(id); };
     MDIForm1 *w = &window;
+    radio::config::WireRadioConfiguration(*radio, window, g);
+    h.radioCommand = [radio, w, &g](int id) {
+        if (id == CommandId::RadioSettings) {
+            radio::config::OpenRadioSettings(*radio, *w, g);
+            return true;
+        }
+        return radio->radioCommand(id);
+    };
     // Until the radio configuration brings its prompt, the status pane says it.
     h.rigNotResponding = [radio, w, &g] {
         if (radio->rigNotRespondingPrompt) {

@@ -351,7 +351,7 @@ struct Globals
     QString CWWinKeyerA;
     QString CWWinKeyerB;
     QString CWWinKeyerC;
-    QString CWWinKeyerD; // stored under "CWWinKeyerC"; all four load from "CWWinKeyer"
+    QString CWWinKeyerD; // each radio keeps its own keyer text
     bool Send0AsT = false;
     qint16 SerialLength = 0;
 

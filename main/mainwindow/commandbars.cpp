@@ -101,6 +101,7 @@ void CommandBars::build()
     addCommand(tools, CommandId::FccConversion, QStringLiteral("&FCC Data Conversion..."),
                QStringLiteral("OpenFCCConversion"));
     addCommand(tools, CommandId::StationSettings, QStringLiteral("&Station Settings..."));
+    addCommand(tools, CommandId::RadioSettings, QStringLiteral("&Radio and Antenna Settings..."));
 
     QMenu *window = menu->addMenu(QStringLiteral("&Window"));
     window->setObjectName(QStringLiteral("mnuWindow"));

@@ -1496,7 +1496,9 @@ void RadioControl::mainTickStep()
             m_rig->SetPassiveCWPitch(m_g.Rig.iCWPassivePitch);
         SetPTTPort();
     }
-    if (bRotorError) {
+    if (bRotorError && rotorErrorPrompt) {
+        rotorErrorPrompt();
+    } else if (bRotorError) {
         bRotorError = false;
         const QString text = QStringLiteral("Rotor error: ") + sRotorMessage;
         DebugTrace(text);

@@ -82,6 +82,8 @@ public:
     std::function<void()> runMixW;
     // The radio-not-responding prompt of the radio configuration.
     std::function<void()> rigNotRespondingPrompt;
+    // The rotor-not-responding prompt; it clears bRotorError when it closes.
+    std::function<void()> rotorErrorPrompt;
     // The caption of the active window ("Morse Code" keeps its own speeds).
     std::function<QString()> activeWindowCaption;
     // The spot list database for ResetSpotTested (the global one by default).

@@ -108,8 +108,9 @@ void setSpecialSamples(Globals &g)
 // Keys whose loaded value is not the written one by design; the quirk table
 // below covers each of them.
 const QSet<QString> LoadChangesValue = {
-    QStringLiteral("CWWinKeyerA"),  QStringLiteral("CWWinKeyerB"), QStringLiteral("CWWinKeyerC"),
-    QStringLiteral("PagerNumeric"), QStringLiteral("AutoRecord"),  QStringLiteral("Synchronize"),
+    QStringLiteral("PagerNumeric"),
+    QStringLiteral("AutoRecord"),
+    QStringLiteral("Synchronize"),
     QStringLiteral("LogQuery"),
 };
 
@@ -144,7 +145,7 @@ TEST(SettingKeys, TableHoldsEveryWriteOnceInOrder)
         keys.insert(k.section() + QLatin1Char('/') + k.name().toLower());
     }
     EXPECT_EQ(writes, 523);
-    EXPECT_EQ(keys.size(), 519);
+    EXPECT_EQ(keys.size(), 520);
     EXPECT_EQ(perRig[0], 26);
     EXPECT_EQ(perRig[1], 25);
     EXPECT_EQ(perRig[2], 25);
@@ -176,7 +177,7 @@ TEST(SettingKeys, EveryWrittenKeyReadsBackIntoTheSameGlobal)
             << k.key << " in " << k.section().toStdString();
         ++compared;
     }
-    EXPECT_EQ(compared, 523 - 4 - 4 - 4); // less placement, quirky reads and 4 repeated writes
+    EXPECT_EQ(compared, 523 - 4 - 4); // less placement and the other quirky reads and writes
     EXPECT_EQ(p.left, 1234);
     EXPECT_EQ(p.top, -567);
     EXPECT_EQ(p.width, 20000);
@@ -203,23 +204,26 @@ TEST(SettingKeys, QuirkyKeysAreStoredAndLoadedAsTheyShould)
     const Case cases[] = {
         {"MailMyName written twice", [](Globals &g) { g.MailMyName = QStringLiteral("Ann"); },
          "Settings", "MailMyName", "Ann", field("MailMyName"), "Ann"},
-        {"radio D's K3 flag ends under CWWinKeyerC",
+        {"radio D's keyer text has its own key",
          [](Globals &g) {
              g.CWWinKeyer = QStringLiteral("ON=1;");
              g.CWWinKeyerC = QString();
              g.CWWinKeyerD = QStringLiteral("K3");
          },
-         "Settings", "CWWinKeyerC", "K3", [](const Globals &g) { return g.CWWinKeyerD; }, "ON=1;"},
-        {"per-radio keyer flags all come from CWWinKeyer",
+         "Settings", "CWWinKeyerD", "K3", [](const Globals &g) { return g.CWWinKeyerD; }, "K3"},
+        {"each radio's keyer text comes back as its own",
          [](Globals &g) {
              g.CWWinKeyer = QStringLiteral("K3");
              g.CWWinKeyerA = QStringLiteral("x");
+             g.CWWinKeyerB.clear();
+             g.CWWinKeyerC = QStringLiteral("K3");
+             g.CWWinKeyerD.clear();
          },
          "Settings", "CWWinKeyerA", "x",
          [](const Globals &g) {
              return g.CWWinKeyerA + g.CWWinKeyerB + g.CWWinKeyerC + g.CWWinKeyerD;
          },
-         "K3K3K3K3"},
+         "xK3"},
         {"TimeatInterval reaches TimeAtInterval", [](Globals &g) { g.TimeAtInterval = true; },
          "Settings", "TimeAtInterval", "True", field("TimeatInterval"), "True"},
         {"PagerPIN reaches PagerPin", [](Globals &g) { g.PagerPin = QStringLiteral("4321"); },

@@ -1,0 +1,203 @@
+#include "main/radio/config/antennagrids.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlTableModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QUuid>
+#include <QVBoxLayout>
+
+namespace velorin::radio::config {
+
+namespace {
+
+// A database connection of its own, closed when the holder goes.
+struct Connection
+{
+    explicit Connection(const QString &path)
+        : name(QStringLiteral("antennas-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.open();
+    }
+    ~Connection()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    QSqlDatabase db() const { return QSqlDatabase::database(name, false); }
+    QString name;
+};
+
+// A drop-down of fixed choices; `refuse` may turn a choice down.
+class ChoiceDelegate : public QStyledItemDelegate
+{
+public:
+    ChoiceDelegate(QStringList choices, std::function<bool(const QString &)> refuse,
+                   QObject *parent)
+        : QStyledItemDelegate(parent), m_choices(std::move(choices)), m_refuse(std::move(refuse))
+    {}
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                          const QModelIndex &) const override
+    {
+        auto *box = new QComboBox(parent);
+        box->addItems(m_choices);
+        return box;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        static_cast<QComboBox *>(editor)->setCurrentText(index.data().toString());
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override
+    {
+        const QString value = static_cast<QComboBox *>(editor)->currentText();
+        if (m_refuse && m_refuse(value))
+            return;
+        model->setData(index, value);
+    }
+
+private:
+    QStringList m_choices;
+    std::function<bool(const QString &)> m_refuse;
+};
+
+const char *const kBands[] = {"160", "80", "60", "40", "30", "20",   "17",
+                              "15",  "12", "10", "6",  "2",  "1.25", "0.7"};
+
+} // namespace
+
+bool SeedAntennas(const QString &path, QString *error)
+{
+    const Connection c(path);
+    QSqlDatabase db = c.db();
+    auto fail = [&](const QSqlError &e) {
+        if (error)
+            *error = e.text();
+        db.rollback();
+        return false;
+    };
+    if (!db.isOpen())
+        return fail(db.lastError());
+    QSqlQuery q(db);
+    for (const char *table : {"antennas", "rotors", "bands"}) {
+        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)) || !q.next())
+            return fail(q.lastError());
+        if (q.value(0).toInt() > 0)
+            return true; // seeded before, or filled by the operator
+    }
+    db.transaction();
+    q.prepare(QStringLiteral("INSERT INTO rotors (Number, Description, StopBearing, Port, Baud, "
+                             "Data, Parity, Stop) VALUES (?, 'none', 0, 'none', 4800, 8, 'N', 1)"));
+    for (int n = 1; n <= 4; ++n) {
+        q.addBindValue(n);
+        if (!q.exec())
+            return fail(q.lastError());
+    }
+    q.prepare(QStringLiteral(
+        "INSERT INTO antennas (Number, Description, Rotor, Offset) VALUES (?, ?, 0, 0)"));
+    for (int n = 1; n <= 4; ++n) {
+        q.addBindValue(n);
+        q.addBindValue(QStringLiteral("Antenna %1").arg(n));
+        if (!q.exec())
+            return fail(q.lastError());
+    }
+    q.prepare(QStringLiteral("INSERT INTO bands (Band, Preferred) VALUES (?, '1')"));
+    for (const char *band : kBands)
+        for (const char *side : {"R", "T"}) {
+            q.addBindValue(QLatin1String(band) + QLatin1String(side));
+            if (!q.exec())
+                return fail(q.lastError());
+        }
+    if (!db.commit())
+        return fail(db.lastError());
+    return true;
+}
+
+AntennaGrids::AntennaGrids(const QString &path, QStringList rotorModels, QStringList rotorPorts,
+                           std::function<void(const QString &)> message, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    m_connection =
+        QStringLiteral("antennagrids-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    db.setDatabaseName(path);
+    db.open();
+    const struct
+    {
+        const char *table, *caption, *grid, *failure;
+        QSqlTableModel **model;
+    } grids[] = {
+        {"antennas", "Antennas", "TDBGrid4", "Error encountered creating Data4. ", &m_antennas},
+        {"rotors", "Rotors", "TDBGrid2", "Error encountered in Data2. ", &m_rotors},
+        {"bands", "Band Preferences", "TDBGrid3", "Error encountered in Data3. ", &m_bands},
+    };
+    for (const auto &g : grids) {
+        auto *model = new QSqlTableModel(this, db);
+        model->setTable(QLatin1String(g.table));
+        model->setEditStrategy(QSqlTableModel::OnRowChange);
+        if (!db.isOpen() || !model->select() || model->columnCount() == 0) {
+            const QSqlError e = db.isOpen() ? model->lastError() : db.lastError();
+            m_error = QLatin1String(g.failure) +
+                      (e.text().trimmed().isEmpty() ? QStringLiteral("no such table") : e.text());
+            return; // the other grids stay away, the window still opens
+        }
+        *g.model = model;
+        layout->addWidget(new QLabel(QLatin1String(g.caption), this));
+        auto *view = new QTableView(this);
+        view->setObjectName(QLatin1String(g.grid));
+        view->setModel(model);
+        view->horizontalHeader()->setStretchLastSection(true);
+        layout->addWidget(view);
+        if (model == m_rotors) {
+            view->setItemDelegateForColumn(model->fieldIndex(QStringLiteral("Description")),
+                                           new ChoiceDelegate(rotorModels, {}, view));
+            view->setItemDelegateForColumn(
+                model->fieldIndex(QStringLiteral("Port")),
+                new ChoiceDelegate(
+                    rotorPorts,
+                    [message](const QString &value) {
+                        if (!value.contains(QLatin1String("used")))
+                            return false;
+                        if (message)
+                            message(QStringLiteral("Rotor port conflict, please check."));
+                        return true;
+                    },
+                    view));
+        }
+    }
+}
+
+AntennaGrids::~AntennaGrids()
+{
+    submit();
+    delete m_antennas;
+    delete m_rotors;
+    delete m_bands;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+bool AntennaGrids::submit()
+{
+    bool ok = true;
+    for (QSqlTableModel *m : {m_antennas, m_rotors, m_bands})
+        if (m)
+            ok = m->submitAll() && ok;
+    return ok;
+}
+
+} // namespace velorin::radio::config

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QSqlTableModel;
+
+namespace velorin::radio::config {
+
+// Fills an empty antenna database once with the rows the grids edit: four
+// rotors, four antennas and a receive and a transmit row per band. False
+// with `error` set when the database cannot be written.
+bool SeedAntennas(const QString &path, QString *error);
+
+// The "Ant/Rotor" grids on the antenna database: antennas, rotors and band
+// preferences, edit only. A rotor port marked " used" is refused.
+class AntennaGrids : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `rotorPorts`: "none" and the serial ports, marked where a radio holds them.
+    AntennaGrids(const QString &path, QStringList rotorModels, QStringList rotorPorts,
+                 std::function<void(const QString &)> message, QWidget *parent = nullptr);
+    ~AntennaGrids() override;
+
+    // The open error ("Error encountered ..."), empty when the grids opened.
+    QString error() const { return m_error; }
+    // Writes pending edits.
+    bool submit();
+
+private:
+    QString m_connection;
+    QString m_error;
+    QSqlTableModel *m_antennas = nullptr, *m_rotors = nullptr, *m_bands = nullptr;
+};
+
+} // namespace velorin::radio::config

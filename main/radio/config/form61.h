@@ -1,0 +1,160 @@
+#pragma once
+
+#include <QDialog>
+#include <QMessageBox>
+#include <array>
+#include <functional>
+
+#include "main/radio/config/configserver.h"
+#include "main/radio/config/radioconfigrules.h"
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class QGroupBox;
+class QListWidget;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QCheckBox;
+class QSpinBox;
+class QLabel;
+class QSlider;
+class QVBoxLayout;
+
+namespace velorin {
+struct Globals;
+}
+
+namespace velorin::radio::config {
+
+// What the window needs of the main window.
+struct Form61Hooks
+{
+    std::function<void(const QString &letter)> assignCurrentRig;
+    std::function<int()> setUpRig;
+    std::function<bool()> saveSettings;
+    std::function<void()> clearRigFault;
+    std::function<void()> reapplyKeying; // the current radio's keying, at close
+    std::function<void()> resetRotorPorts;
+    QString myCall; // sent by the WinKeyer test ("V" when empty)
+    // Shows a message; answers the button pressed.
+    std::function<QMessageBox::StandardButton(const QString &text, QMessageBox::StandardButtons)>
+        message;
+    // The antenna database (empty: the grids stay empty).
+    QString antennasPath;
+};
+
+// The "Radio and Antenna Settings" window: a tree of pages for radios A to D,
+// the options for all radios, antennas and rotors, WinKeyer and band relay.
+// The pages reach the radio set-up records only at OK.
+class Form61 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    Form61(Globals &g, ConfigServer &server, QStringList serialPorts, QStringList parallelPorts,
+           Form61Hooks hooks, QWidget *parent = nullptr);
+    ~Form61() override;
+
+    // The page the window opens on ("Radio A Radio" when empty).
+    static QString &sShowThisPanel();
+
+    // Opens the advanced dialog that fits the radio (radio 0..3).
+    std::function<void(AdvancedDialog, int radio)> openAdvanced;
+
+    QString sRigBeingSet;
+    QString sRigNameBeingSet;
+
+    void ShowPanel(const QString &key);
+    // Selects the first entry equal to `value`, ignoring case.
+    static void SelectComboText(QComboBox *combo, const QString &value);
+    void done(int result) override;
+
+    // The serial values a model choice proposes, kept until OK.
+    struct SerialValues
+    {
+        QString baud, parity, bits, stop;
+        bool pending = false;
+    };
+    const SerialValues &pendingSerial(int radio) const { return m_radio[radio].serial; }
+
+private:
+    struct Radio
+    {
+        QListWidget *manufacturer = nullptr, *model = nullptr;
+        QComboBox *port = nullptr;
+        QLineEdit *ip = nullptr, *ipPort = nullptr;
+        QLabel *ipLabel = nullptr, *ipPortLabel = nullptr, *portLabel = nullptr;
+        QPushButton *advanced = nullptr;
+        QLineEdit *name = nullptr;
+        QComboBox *keyer = nullptr, *keyPort = nullptr;
+        QRadioButton *dtr = nullptr, *rts = nullptr;
+        QPushButton *test = nullptr;
+        QLineEdit *pitch = nullptr;
+        QSpinBox *pitchSpin = nullptr;
+        QCheckBox *cwOff = nullptr, *sMeter = nullptr;
+        QLineEdit *amplifier = nullptr, *power = nullptr;
+        std::array<QRadioButton *, 6> ptt{};
+        QComboBox *pttPort = nullptr, *pttSerial = nullptr;
+        QLineEdit *pttDelay = nullptr;
+        QSpinBox *pttSpin = nullptr;
+        QLineEdit *customPtt = nullptr;
+        QString currentPort;
+        SerialValues serial;
+        std::array<QGroupBox *, 5> dependentPages{};
+    };
+
+    void buildTree();
+    QGroupBox *addPage(const QString &key);
+    void buildRadioPages(int r);
+    void buildAllRadiosPages();
+    void buildLptPage();
+    void buildAntennaGrids();
+    void buildPstRotatorPage();
+    void storePstRotator();
+    void buildWinKeyerPages();
+    void fillWinKeyerPages(const QString &text);
+    QString winKeyerText() const;
+    void testWinKeyer();
+    void load();
+    void fillPortLists();
+    void arrangeRadioPanels();
+    void manufacturerClicked(int r);
+    void modelClicked(int r);
+    void portVisibility(int r);
+    void keyerChosen(int r);
+    void keyPortChosen(int r);
+    void pttChosen(int r);
+    void advancedClicked(int r);
+    void setUpCWKeying(const QString &letter);
+    void okClicked();
+    bool checkNumbers();
+    QMessageBox::StandardButton say(const QString &text,
+                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+
+    Globals &m_g;
+    ConfigServer &m_server;
+    QStringList m_serialPorts, m_parallelPorts;
+    Form61Hooks m_hooks;
+    bool m_loading = true;
+    QTreeWidget *m_tree = nullptr;
+    QVBoxLayout *m_pageArea = nullptr;
+    QList<QGroupBox *> m_pages;
+    std::array<Radio, 4> m_radio;
+    QCheckBox *m_dualRx = nullptr, *m_cwr = nullptr;
+    QLineEdit *m_refresh = nullptr;
+    QRadioButton *m_relayNone = nullptr, *m_relayTopTen = nullptr;
+    QComboBox *m_relayPort = nullptr;
+    std::array<QLineEdit *, 6> m_pstBoxes{};
+    struct WinKeyerControls
+    {
+        QLineEdit *minWpm = nullptr;
+        QSlider *weight = nullptr, *ratio = nullptr;
+        QComboBox *mode = nullptr, *hang = nullptr, *tone = nullptr;
+        QCheckBox *swap = nullptr;
+        std::array<QRadioButton *, 6> output{};
+    } m_wk;
+};
+
+} // namespace velorin::radio::config

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace velorin::radio::config {
+
+// A timed question whether to keep trying a device that stopped answering:
+// after 100 ticks of 100 ms it announces that it gives up and disables its
+// buttons, after 150 it does its time-out action and closes.
+class NotRespondingPrompt : public QDialog
+{
+    Q_OBJECT
+
+public:
+    void tick();
+    int ticks() const { return m_ticks; }
+    QTimer *timer() const { return m_timer; }
+
+protected:
+    NotRespondingPrompt(const QString &question, const QString &announcement, QWidget *parent);
+    virtual void yes() = 0;
+    virtual void no() = 0;
+    virtual void timedOut() = 0;
+
+private:
+    qint16 m_ticks = 0;
+    bool m_announced = false;
+    QLabel *m_announcement = nullptr;
+    QProgressBar *m_bar = nullptr;
+    QPushButton *m_yes = nullptr, *m_no = nullptr;
+    QTimer *m_timer = nullptr;
+};
+
+// The radio prompt: No and the time-out leave no radio current.
+class Dialog17 : public NotRespondingPrompt
+{
+    Q_OBJECT
+
+public:
+    Dialog17(std::function<void()> selectNoRadio, std::function<void()> speak,
+             QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void yes() override;
+    void no() override;
+    void timedOut() override;
+
+private:
+    std::function<void()> m_selectNoRadio, m_speak;
+};
+
+// The rotor prompt; `rotorError` is the main window's flag, `retrySuspended`
+// the flag that stops the radio set-up retries.
+class Dialog18 : public NotRespondingPrompt
+{
+    Q_OBJECT
+
+public:
+    Dialog18(const QString &rotorMessage, bool &rotorError, bool &retrySuspended,
+             QWidget *parent = nullptr);
+
+protected:
+    void yes() override;
+    void no() override;
+    void timedOut() override;
+
+private:
+    bool &m_rotorError;
+    bool &m_retrySuspended;
+};
+
+// The rotor message as the prompt asks it.
+QString RotorQuestion(const QString &message);
+
+} // namespace velorin::radio::config

@@ -1,0 +1,142 @@
+#include "main/radio/config/radioconfigrules.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+namespace velorin::radio::config {
+
+namespace {
+
+const QRegularExpression &leadingNumber()
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)"));
+    return re;
+}
+
+} // namespace
+
+bool StartsWithNumber(const QString &text)
+{
+    return leadingNumber().match(text).hasMatch();
+}
+
+double LeadingValue(const QString &text)
+{
+    const auto m = leadingNumber().match(text);
+    if (!m.hasMatch())
+        return 0;
+    bool ok = false;
+    const double v = m.captured(0).trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0;
+}
+
+std::optional<qint16> TypedInt16(const QString &text)
+{
+    const double rounded = std::nearbyint(LeadingValue(text)); // half to even by default
+    if (rounded < std::numeric_limits<qint16>::min() ||
+        rounded > std::numeric_limits<qint16>::max())
+        return std::nullopt;
+    return static_cast<qint16>(rounded);
+}
+
+PortCheck CheckPorts(const QStringList &ports, const QStringList &manufacturers, bool icomAnswered)
+{
+    static const char letters[] = "ABCD";
+    PortCheck result;
+    for (int i = 0; i < ports.size() && i < 4; ++i) {
+        if (!ports[i].contains(QLatin1String("used")))
+            continue;
+        bool icomPair = manufacturers.value(i).contains(QLatin1String("Icom"));
+        if (icomPair) {
+            icomPair = false;
+            for (int j = 0; j < manufacturers.size() && j < 4; ++j)
+                if (j != i && manufacturers[j].contains(QLatin1String("Icom")))
+                    icomPair = true;
+        }
+        if (icomPair) {
+            if (!icomAnswered) {
+                result.askIcomSharing = true;
+                return result;
+            }
+            continue;
+        }
+        result.ok = false;
+        result.message =
+            QStringLiteral("Port conflict, please check Rig %1.").arg(QLatin1Char(letters[i]));
+        return result;
+    }
+    return result;
+}
+
+QString RefreshFactorText(const QString &typed)
+{
+    const double v = LeadingValue(typed);
+    return v > 0.49 && v < 101 ? typed : QStringLiteral("1");
+}
+
+QString BandRelayText(bool topTen, bool none, const QString &port)
+{
+    if (topTen && !none && port != QLatin1String("none"))
+        return QStringLiteral("ON|1|") + port;
+    return QStringLiteral("OFF|1|") + port;
+}
+
+bool SidebandShowsLsb(const QString &stored)
+{
+    return stored.compare(QLatin1String("lsb"), Qt::CaseInsensitive) == 0;
+}
+
+AdvancedDialog AdvancedDialogFor(const QString &name)
+{
+    if (name == QLatin1String("k2") || name.contains(QLatin1String("k3")))
+        return AdvancedDialog::Elecraft;
+    if (name.contains(QLatin1String("ft")))
+        return AdvancedDialog::Yaesu;
+    if (name.contains(QLatin1String("pega")))
+        return AdvancedDialog::TenTec;
+    return AdvancedDialog::General;
+}
+
+KeyerControls KeyerEnabling(const QString &keyerText, bool radioA)
+{
+    const QString low = keyerText.toLower();
+    if (radioA && low == QLatin1String("winkeyer"))
+        return {false, false, true, true};
+    if (low.contains(QLatin1String("via cat")))
+        return {false, false, false, false};
+    return {};
+}
+
+QString RigNameCut(const QString &name, bool *cut)
+{
+    const bool longer = name.size() > 20;
+    if (cut)
+        *cut = longer;
+    return longer ? name.left(20) : name;
+}
+
+QString PortWithoutMark(const QString &port)
+{
+    QString p = port;
+    if (p.endsWith(QLatin1String(" used")))
+        p.chop(5);
+    return p;
+}
+
+QStringList PortListItems(const QStringList &serialPorts, const QStringList &current, int radio)
+{
+    QStringList items{QStringLiteral("none")};
+    for (const QString &port : serialPorts) {
+        bool held = false;
+        for (int i = 0; i < current.size(); ++i)
+            if (i != radio && PortWithoutMark(current[i]) == port)
+                held = true;
+        items << (held ? port + QStringLiteral(" used") : port);
+    }
+    items << QStringLiteral("Remote IP");
+    return items;
+}
+
+} // namespace velorin::radio::config

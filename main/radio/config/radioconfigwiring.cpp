@@ -1,0 +1,78 @@
+#include "main/radio/config/radioconfigwiring.h"
+
+#include <QPointer>
+
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/mainwindow/commandbars.h"
+#include "main/mainwindow/maintick.h"
+#include "main/mainwindow/mdiform1.h"
+#include "main/radio/config/configserver.h"
+#include "main/radio/config/form61.h"
+#include "main/radio/config/notresponding.h"
+#include "main/radio/config/serialports.h"
+#include "main/radio/radiocontrol.h"
+#include "tavrixproxy.h"
+
+namespace velorin::radio::config {
+
+namespace {
+
+QString comDevice(const Globals &g, const QString &com)
+{
+    return g.Settings ? g.Settings->get(QStringLiteral("Ports"), com) : QString();
+}
+
+} // namespace
+
+void OpenRadioSettings(RadioControl &radio, MDIForm1 &window, Globals &g)
+{
+    const std::unique_ptr<ConfigServer> server = MakeTavrixConfigServer(radio.server());
+    Form61Hooks hooks;
+    hooks.assignCurrentRig = [&radio](const QString &letter) { radio.AssignCurrentRig(letter); };
+    hooks.setUpRig = [&radio] { return int(radio.SetUpRig()); };
+    hooks.saveSettings = [&window] { return window.SaveGlobalSettings(); };
+    hooks.clearRigFault = [&window] { window.tick().s.bRigFault = false; };
+    hooks.reapplyKeying = [&radio] { radio.SetCWPort(); };
+    hooks.resetRotorPorts = [&g] { g.Antennas.RotorReady.fill(false); };
+    hooks.myCall = g.MyCall;
+    hooks.antennasPath = g.AntennasDb;
+    QStringList parallel = ParallelPortNames();
+    Form61 form(g, *server, SerialPortNames([&g](const QString &com) { return comDevice(g, com); }),
+                parallel, hooks, &window);
+    form.exec();
+}
+
+void WireRadioConfiguration(RadioControl &radio, MDIForm1 &window, Globals &g)
+{
+    // The prompt opens from the main tick: shown window-modal without a
+    // nested loop, one at a time.
+    auto prompt = std::make_shared<QPointer<Dialog17>>();
+    radio.rigNotRespondingPrompt = [&radio, &window, prompt] {
+        if (*prompt)
+            return;
+        // No speech engine is built yet: the prompt is silent.
+        auto *d = new Dialog17([&radio] { radio.RadioSelect(QStringLiteral("Z")); }, {}, &window);
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        d->setWindowModality(Qt::ApplicationModal);
+        *prompt = d;
+        d->open();
+    };
+    auto rotor = std::make_shared<QPointer<Dialog18>>();
+    radio.rotorErrorPrompt = [&radio, &window, &g, rotor] {
+        if (*rotor)
+            return;
+        auto *d = new Dialog18(radio.sRotorMessage, radio.bRotorError, g.RigRetryStopped, &window);
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        d->setWindowModality(Qt::ApplicationModal);
+        QObject::connect(d, &QDialog::finished, &radio, [&radio] {
+            if (TavrixProxy *rig = radio.server())
+                rig->RotorInit(QString());
+            radio.bRotorError = false;
+        });
+        *rotor = d;
+        d->open();
+    };
+}
+
+} // namespace velorin::radio::config

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace velorin {
+struct Globals;
+class MDIForm1;
+namespace radio {
+class RadioControl;
+}
+} // namespace velorin
+
+namespace velorin::radio::config {
+
+// Brings the radio configuration into the main window: the settings window
+// and express set-up commands, and the not-responding prompts.
+void WireRadioConfiguration(RadioControl &radio, MDIForm1 &window, Globals &g);
+
+// Opens the "Radio and Antenna Settings" window modally.
+void OpenRadioSettings(RadioControl &radio, MDIForm1 &window, Globals &g);
+
+} // namespace velorin::radio::config

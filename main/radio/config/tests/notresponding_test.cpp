@@ -1,0 +1,51 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "main/radio/config/notresponding.h"
+
+using namespace velorin::radio::config;
+
+TEST(NotRespondingPrompt, CountsDownAnnouncesAndTimesOut)
+{
+    int noRadio = 0;
+    Dialog17 prompt([&] { ++noRadio; }, {});
+    prompt.timer()->stop(); // the test drives the ticks
+    prompt.show();
+    auto *announcement = prompt.findChild<QLabel *>(QStringLiteral("Label2"));
+    auto *yes = prompt.findChild<QPushButton *>(QStringLiteral("OKButton"));
+    const struct
+    {
+        int tick;
+        bool announced, visible;
+        int noRadio;
+    } steps[] = {
+        {100, false, true, 0}, {101, true, true, 0}, {150, true, true, 0}, {151, true, false, 1}};
+    for (const auto &step : steps) {
+        while (prompt.ticks() < step.tick)
+            prompt.tick();
+        EXPECT_EQ(!announcement->isHidden(), step.announced) << step.tick;
+        EXPECT_EQ(!yes->isEnabled(), step.announced) << step.tick;
+        EXPECT_EQ(prompt.isVisible(), step.visible) << step.tick;
+        EXPECT_EQ(noRadio, step.noRadio) << step.tick;
+    }
+}
+
+TEST(NotRespondingPrompt, RotorAnswersSetTheFlags)
+{
+    bool rotorError = true, suspended = false;
+    {
+        Dialog18 prompt(QStringLiteral("Rotor 2 failed."), rotorError, suspended);
+        EXPECT_EQ(prompt.findChild<QLabel *>(QStringLiteral("Label1"))->text(),
+                  QStringLiteral("Rotor 2 failed, keep trying?"));
+        prompt.findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+        EXPECT_FALSE(rotorError);
+        EXPECT_FALSE(suspended);
+    }
+    Dialog18 prompt(QStringLiteral("x"), rotorError, suspended);
+    prompt.timer()->stop();
+    while (prompt.ticks() <= 150)
+        prompt.tick();
+    EXPECT_TRUE(suspended);
+}
