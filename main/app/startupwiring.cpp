@@ -14,6 +14,7 @@
 #include "main/radio/radiocontrol.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/rigconnector.h"
+#include "main/radio/tuner/tuningwindows.h"
 #include "main/radio/webconnector.h"
 #include "nimbrelproxy.h"
 #include "tavrixproxy.h"
@@ -142,6 +143,7 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
     s.ddeLink =
         new radio::DdeLink([radio](const QString &text) { radio->SetLinkText(text); }, &window);
     s.ddeLink->publish();
+    radio::RegisterTuningWindows(window, g, *radio);
 }
 
 } // namespace
