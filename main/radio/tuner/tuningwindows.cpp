@@ -6,6 +6,7 @@
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
+#include "main/radio/bandplan/bandplanwindow.h"
 #include "main/radio/morse/morsewindow.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/tuner/tunerwindow.h"
@@ -113,6 +114,18 @@ void RegisterTuningWindows(MDIForm1 &window, Globals &g, RadioControl &radio)
         return m;
     };
     window.opener().registerWindow(morseKind);
+
+    WindowKind planKind;
+    planKind.opener = QStringLiteral("frmBandPlan");
+    planKind.caption = QStringLiteral("Ham Band Plan");
+    planKind.insideForm = QStringLiteral("frmBandPlan");
+    planKind.create = [w, &g, r]() -> QWidget * {
+        auto *p = new bandplan::BandPlanWindow(g, g.BandPlanDb);
+        p->messageBox = w->messageBox;
+        p->planChanged = [r] { r->reloadBandPlan(); };
+        return p;
+    };
+    window.opener().registerWindow(planKind);
 
     // The CW hold release and the stored messages ask which window is
     // active; inside the frame that is the active child's caption.
