@@ -8,6 +8,7 @@
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/statusbar.h"
+#include "main/radio/morse/morsewindow.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/rigconnector.h"
 #include "main/radio/tests/busspy.h"
@@ -18,6 +19,7 @@
 #include "testsupport/tempfolder.h"
 #include <QAction>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -475,6 +477,37 @@ TEST(WiredStartup, TunerDialsEntryAndWheelTuneTheRadioAndFollowIt)
         return tuner->FreqLabel->text() == FormatFrequency(701000, g.FrequencyFormat);
     })) << tuner->FreqLabel->text().toStdString();
     EXPECT_TRUE(tuner->tool(QStringLiteral("pad7"))->isChecked());
+    start.window->close();
+}
+
+TEST(WiredStartup, MorseWindowFromItsCommandSendsEachKeyAndSpeedsToTheServer)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    ASSERT_TRUE(noServerOnBus()) << "a server of another run is on the bus";
+    WiredStart start;
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    EXPECT_TRUE(start.comesReady());
+    BusSpy spy;
+    ASSERT_TRUE(spy.ready());
+    ASSERT_TRUE(start.window->hooks.radioCommand(1033));
+    auto *morse = start.window->findChild<radio::morse::MorseWindow *>();
+    ASSERT_NE(morse, nullptr);
+    QTest::keyClick(morse->sendmex, Qt::Key_C);
+    QTest::keyClick(morse->sendmex, Qt::Key_Q);
+    EXPECT_TRUE(spy.waitForCall(QStringLiteral("SendCW(Q,0)")));
+    const QStringList sent = spy.calls(QStringLiteral("SendCW"));
+    EXPECT_EQ(sent, QStringList({QStringLiteral("SendCW(C,0)"), QStringLiteral("SendCW(Q,0)")}));
+    morse->command(1034)->trigger();
+    EXPECT_TRUE(spy.waitForCall(QStringLiteral("SetCWInterval(80)")));
+    morse->command(1036)->trigger();
+    EXPECT_TRUE(spy.waitForCall(QStringLiteral("SetCWInterval(48)")));
+    EXPECT_EQ(start.g.CodeSpeed, 25);
+
+    // The Tuner command is deferred to the main tick.
+    ASSERT_TRUE(start.window->hooks.radioCommand(1025));
+    EXPECT_TRUE(start.window->tick().s.bOpenTuner.pending);
     start.window->close();
 }
 
