@@ -307,6 +307,7 @@ void TunerWindow::loadDials()
     const bool deep = Pic2->ColorDepth() >= 9;
     Pic1->SetBitmap(QStringLiteral("bmpDevice"), MeterFacePicture());
     Pic1->CreateBitmap(QString(), 247, 132);
+    installEventFilter(this);
     Pic1->CopyBitmap(QStringLiteral("bmpDevice"), QString());
     Pic1->CreateGauge(QStringLiteral("gauMeter"), QStringLiteral("bmpDevice"),
                       QStringLiteral("Left=0;Top=0;X=123;Y=125;Length=100;MinValue=0;"
@@ -948,6 +949,15 @@ void TunerWindow::keyReleaseEvent(QKeyEvent *event)
 
 bool TunerWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == this) {
+        if (event->type() == QEvent::WindowActivate) {
+            // The Tuner takes the wheel from the band spotter and the
+            // keyboard focus goes to the size button on the next tick.
+            m_g.BandSpotterActive = false;
+            bRefocus = true;
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
@@ -958,8 +968,9 @@ bool TunerWindow::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::KeyRelease:
+        // Handled here once; the release must not reach the window again.
         keyReleaseEvent(static_cast<QKeyEvent *>(event));
-        return false;
+        return true;
     case QEvent::Wheel: {
         auto *w = static_cast<QWheelEvent *>(event);
         wheel(w->angleDelta().y(), w->modifiers() == Qt::ShiftModifier);
