@@ -22,6 +22,7 @@
 #include "main/radio/radiocontrol.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/rigconnector.h"
+#include "main/radio/tuner/tuningwindows.h"
 #include "main/radio/webconnector.h"
 #include "main/settings/referencedata.h"
 #include "main/settings/station/frmoptions.h"
@@ -160,6 +161,7 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
     s.ddeLink =
         new radio::DdeLink([radio](const QString &text) { radio->SetLinkText(text); }, &window);
     s.ddeLink->publish();
+    radio::RegisterTuningWindows(window, g, *radio);
 }
 
 } // namespace

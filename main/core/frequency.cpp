@@ -63,7 +63,7 @@ int BandFrequencySlot(RadioFrequency frequency)
     return -1;
 }
 
-void RememberBandFrequency(std::array<RadioFrequency, 21> &memory, RadioFrequency frequency)
+void RememberBandFrequency(std::array<RadioFrequency, 28> &memory, RadioFrequency frequency)
 {
     const int slot = BandFrequencySlot(frequency);
     if (slot >= 0)

@@ -17,7 +17,7 @@ QString FormatFrequency(RadioFrequency frequency, qint32 style);
 
 // Stores the frequency into its slot of the per-band memory; frequencies
 // outside the remembered bands are dropped.
-void RememberBandFrequency(std::array<RadioFrequency, 21> &memory, RadioFrequency frequency);
+void RememberBandFrequency(std::array<RadioFrequency, 28> &memory, RadioFrequency frequency);
 
 // Slot index RememberBandFrequency uses, -1 when none.
 int BandFrequencySlot(RadioFrequency frequency);

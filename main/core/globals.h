@@ -723,7 +723,7 @@ struct Globals
     bool SpotWASCountyLookup = false;
     qint32 SkinIndex = 0;
     // --- Core helpers: band memory, time, voice flags, tune history, backup ---
-    std::array<RadioFrequency, 21> LastBandFrequency{}; // never saved
+    std::array<RadioFrequency, 28> LastBandFrequency{}; // one per bandspread segment, never saved
     QString AntennaBand;                                // "75M" for upper 80 m
     qint32 UtcBiasMinutes = 0;
     qint32 StandardBiasMinutes = 0;

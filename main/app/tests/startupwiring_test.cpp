@@ -1,6 +1,7 @@
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/app/startupwiring.h"
 #include "main/app/stationservices.h"
+#include "main/core/frequency.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
@@ -10,14 +11,19 @@
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
+#include "main/radio/morse/morsewindow.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/rigconnector.h"
 #include "main/radio/tests/busspy.h"
+#include "main/radio/tuner/tunerwindow.h"
 #include "main/settings/station/frmoptions.h"
 #include "rigserver/tests/ptypair.h"
 #include "rigserver/tests/radiosimulators.h"
 #include "tavrixproxy.h"
 #include "testsupport/tempfolder.h"
+#include <QAction>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -450,6 +456,102 @@ TEST(WiredStartup, FollowsTheRadioTunesItAndSwitchesRadiosFromTheToolbar)
     steady += 6;
     EXPECT_TRUE(ticksUntil([&] { return g.Rig.bRadioOK; }));
     EXPECT_TRUE(spy.calls().contains(QStringLiteral("SetSelectedRigNumber(B)")));
+    start.window->close();
+}
+
+TEST(WiredStartup, TunerDialsEntryAndWheelTuneTheRadioAndFollowIt)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    ASSERT_TRUE(noServerOnBus()) << "a server of another run is on the bus";
+    WiredStart start;
+    PtyPair pty(start.home.path());
+    ASSERT_TRUE(pty.ready());
+    QSerialPort far;
+    far.setPortName(pty.farEnd());
+    ASSERT_TRUE(far.open(QIODevice::ReadWrite));
+    KenwoodSimulator radio(&far);
+    SettingsStore &store = *start.g.Settings;
+    store.save(QStringLiteral("RigA"), QStringLiteral("CurrentRigA"), QStringLiteral("TS-2000"));
+    store.save(QStringLiteral("RigA"), QStringLiteral("CurrentRigManufacturerA"), 2);
+    store.save(QStringLiteral("RigA"), QStringLiteral("RigPortA"), pty.rigEnd());
+    store.save(QStringLiteral("RigA"), QStringLiteral("RigBaudA"), QStringLiteral("9600"));
+    store.save(QStringLiteral("Settings"), QStringLiteral("RigNowOn"), QStringLiteral("A"));
+    store.save(QStringLiteral("Settings"), QStringLiteral("ExpressSetupOff"),
+               QStringLiteral("True"));
+    store.sync();
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    Globals &g = start.g;
+    EXPECT_TRUE(start.comesReady());
+    ASSERT_TRUE(start.window->OpenTuner());
+    auto *tuner = start.window->findChild<radio::tuner::TunerWindow *>();
+    ASSERT_NE(tuner, nullptr);
+    auto ticksUntil = [&](const std::function<bool()> &done) {
+        return QTest::qWaitFor(
+            [&] {
+                start.window->tick().Timer1_Timer();
+                tuner->tick();
+                return done();
+            },
+            kWaitMs);
+    };
+    EXPECT_TRUE(ticksUntil([&] { return g.Rig.lFrequency == 1402500 && g.Rig.bRadioOK; }));
+
+    tuner->coverageMouse(3, 200, 60); // segment 2, x 200: 846 kHz
+    EXPECT_TRUE(ticksUntil([&] { return radio.frequencyHz == 846000; })) << radio.frequencyHz;
+
+    tuner->PlaceCoveragePointer(1402500);
+    tuner->bandspreadMouse(3, 300, 20); // 20 m, x 300: 14.250 MHz
+    EXPECT_TRUE(ticksUntil([&] { return radio.frequencyHz == 14250000; })) << radio.frequencyHz;
+    EXPECT_EQ(g.LastBandFrequency[4], 1425000);
+
+    tuner->FreqLabel->setText(QStringLiteral("14025."));
+    tuner->mainEntry();
+    EXPECT_TRUE(ticksUntil([&] { return radio.frequencyHz == 14025000; })) << radio.frequencyHz;
+
+    tuner->wheel(120, false);
+    EXPECT_TRUE(ticksUntil([&] { return radio.frequencyHz == 14026000; })) << radio.frequencyHz;
+    tuner->wheel(120, true);
+    EXPECT_TRUE(ticksUntil([&] { return radio.frequencyHz == 14036000; })) << radio.frequencyHz;
+
+    // A change made at the radio reaches the boxes and the pointer.
+    radio.frequencyHz = 7010000;
+    EXPECT_TRUE(ticksUntil([&] {
+        return tuner->FreqLabel->text() == FormatFrequency(701000, g.FrequencyFormat);
+    })) << tuner->FreqLabel->text().toStdString();
+    EXPECT_TRUE(tuner->tool(QStringLiteral("pad7"))->isChecked());
+    start.window->close();
+}
+
+TEST(WiredStartup, MorseWindowFromItsCommandSendsEachKeyAndSpeedsToTheServer)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    ASSERT_TRUE(noServerOnBus()) << "a server of another run is on the bus";
+    WiredStart start;
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    EXPECT_TRUE(start.comesReady());
+    BusSpy spy;
+    ASSERT_TRUE(spy.ready());
+    ASSERT_TRUE(start.window->hooks.radioCommand(1033));
+    auto *morse = start.window->findChild<radio::morse::MorseWindow *>();
+    ASSERT_NE(morse, nullptr);
+    QTest::keyClick(morse->sendmex, Qt::Key_C);
+    QTest::keyClick(morse->sendmex, Qt::Key_Q);
+    EXPECT_TRUE(spy.waitForCall(QStringLiteral("SendCW(Q,0)")));
+    const QStringList sent = spy.calls(QStringLiteral("SendCW"));
+    EXPECT_EQ(sent, QStringList({QStringLiteral("SendCW(C,0)"), QStringLiteral("SendCW(Q,0)")}));
+    morse->command(1034)->trigger();
+    EXPECT_TRUE(spy.waitForCall(QStringLiteral("SetCWInterval(80)")));
+    morse->command(1036)->trigger();
+    EXPECT_TRUE(spy.waitForCall(QStringLiteral("SetCWInterval(48)")));
+    EXPECT_EQ(start.g.CodeSpeed, 25);
+
+    // The Tuner command is deferred to the main tick.
+    ASSERT_TRUE(start.window->hooks.radioCommand(1025));
+    EXPECT_TRUE(start.window->tick().s.bOpenTuner.pending);
     start.window->close();
 }
 

@@ -54,7 +54,7 @@ TEST(RememberBandFrequency, SlotsAndHalfMegahertzSplits)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.f);
         EXPECT_EQ(BandFrequencySlot(c.f), c.slot);
-        std::array<RadioFrequency, 21> memory{};
+        std::array<RadioFrequency, 28> memory{};
         RememberBandFrequency(memory, c.f);
         for (int i = 0; i < 21; ++i)
             EXPECT_EQ(memory[size_t(i)], i == c.slot ? c.f : 0) << "slot " << i;

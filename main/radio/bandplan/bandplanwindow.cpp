@@ -1,0 +1,310 @@
+#include "main/radio/bandplan/bandplanwindow.h"
+
+#include "main/core/globals.h"
+
+#include <QCloseEvent>
+#include <QDoubleValidator>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QSqlTableModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QUuid>
+#include <QVBoxLayout>
+#include <cmath>
+#include <limits>
+
+namespace velorin::radio::bandplan {
+
+namespace {
+
+enum Column { Band, FreqL, FreqH, Mode, Rig, Priv, Notes, ColumnCount };
+constexpr const char *Fields[] = {"Band", "FreqL", "FreqH", "Mode", "Rig", "Priv", "Notes"};
+constexpr const char *Captions[] = {"Band",         "Low Freq",      "High Freq", "Legal Mode",
+                                    "Favored Mode", "License Class", "Notes"};
+
+bool Empty(const QVariant &v)
+{
+    return v.isNull() || v.toString().trimmed().isEmpty();
+}
+
+bool ZeroOrEmpty(const QVariant &v)
+{
+    return Empty(v) || v.toDouble() == 0;
+}
+
+// The plan in band order, lower edges rising within a band.
+class BandDetailsModel : public QSqlTableModel
+{
+public:
+    using QSqlTableModel::QSqlTableModel;
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        const QString field = record().fieldName(index.column());
+        const bool numeric = field.compare(QLatin1String("Band"), Qt::CaseInsensitive) == 0 ||
+                             field.compare(QLatin1String("FreqL"), Qt::CaseInsensitive) == 0 ||
+                             field.compare(QLatin1String("FreqH"), Qt::CaseInsensitive) == 0;
+        if (numeric && role == Qt::EditRole && !value.toString().trimmed().isEmpty()) {
+            bool ok = false;
+            const double v = value.toString().trimmed().toDouble(&ok);
+            if (!ok || v < 0 || v > 1e7)
+                return false; // the cell keeps its value
+        }
+        return QSqlTableModel::setData(index, value, role);
+    }
+
+protected:
+    QString orderByClause() const override
+    {
+        return QStringLiteral("ORDER BY Band DESC, FreqL ASC");
+    }
+};
+
+// Frequency and band cells take numbers only.
+class NumberDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            auto *v = new QDoubleValidator(0, 1e7, 3, line);
+            v->setLocale(QLocale::c());
+            line->setValidator(v);
+        }
+        return editor;
+    }
+};
+
+} // namespace
+
+qint32 TuneEdgeKhz(const QVariant &lower, const QVariant &upper, int column)
+{
+    const QVariant &edge = column == FreqH ? upper : lower;
+    if (Empty(edge))
+        return 0;
+    bool ok = false;
+    const double v = edge.toString().trimmed().toDouble(&ok);
+    if (!ok || v > std::numeric_limits<qint32>::max() || v < 0)
+        return 0;
+    return qint32(std::nearbyint(v));
+}
+
+QString BandPlanRowFault(const QVariant &lower, const QVariant &upper, const QVariant &mode,
+                         const QVariant &rig)
+{
+    if (ZeroOrEmpty(lower))
+        return QStringLiteral("Low frequency not found.");
+    if (ZeroOrEmpty(upper))
+        return QStringLiteral("High frequency not found.");
+    if (Empty(mode))
+        return QStringLiteral("Legal Mode not found.");
+    if (Empty(rig))
+        return QStringLiteral("Favored Mode not found.");
+    return {};
+}
+
+BandPlanWindow::BandPlanWindow(Globals &g, const QString &databasePath, QWidget *parent)
+    : QWidget(parent), m_g(g),
+      m_connection(QStringLiteral("bandplan-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+    setObjectName(QStringLiteral("frmBandPlan"));
+    setWindowTitle(QStringLiteral("Ham Band Plan"));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    db.setDatabaseName(databasePath);
+    m_open = db.open() && db.transaction();
+
+    Data1 = new BandDetailsModel(this, db);
+    Data1->setTable(QStringLiteral("BandDetails"));
+    Data1->setEditStrategy(QSqlTableModel::OnFieldChange);
+    Data1->select();
+    while (Data1->canFetchMore())
+        Data1->fetchMore();
+
+    TDBGrid1 = new QTableView(this);
+    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    TDBGrid1->setModel(Data1);
+    const QSqlRecord rec = Data1->record();
+    for (int c = 0; c < rec.count(); ++c)
+        TDBGrid1->setColumnHidden(c, true);
+    for (int i = 0; i < ColumnCount; ++i) {
+        const int c = rec.indexOf(QLatin1String(Fields[i]));
+        if (c < 0)
+            continue;
+        TDBGrid1->setColumnHidden(c, false);
+        TDBGrid1->horizontalHeader()->moveSection(TDBGrid1->horizontalHeader()->visualIndex(c), i);
+        Data1->setHeaderData(c, Qt::Horizontal, QLatin1String(Captions[i]));
+        if (i <= FreqH)
+            TDBGrid1->setItemDelegateForColumn(c, new NumberDelegate(TDBGrid1));
+    }
+    if (m_g.DisplayToolTips)
+        TDBGrid1->setToolTip(QStringLiteral("Band list"));
+    connect(TDBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &BandPlanWindow::currentCellChanged);
+
+    auto button = [this](const char *name, const char *caption) {
+        auto *b = new QPushButton(QLatin1String(caption), this);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    Command1 = button("Command1", "Tune");
+    Command2 = button("Command2", "OK");
+    Command3 = button("Command3", "Esc");
+    Command4 = button("Command4", "Delete");
+    Command5 = button("Command5", "New");
+    Command3->setShortcut(Qt::Key_Escape);
+    if (m_g.DisplayToolTips)
+        Command1->setToolTip(QStringLiteral("Tune rig to selected frequency"));
+    connect(Command1, &QPushButton::clicked, this, &BandPlanWindow::tune);
+    connect(Command2, &QPushButton::clicked, this, [this] { ok(); });
+    connect(Command3, &QPushButton::clicked, this, &BandPlanWindow::cancel);
+    connect(Command4, &QPushButton::clicked, this, &BandPlanWindow::deleteRow);
+    connect(Command5, &QPushButton::clicked, this, &BandPlanWindow::newRow);
+
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {Command1, Command4, Command5})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(Command2);
+    buttons->addWidget(Command3);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(TDBGrid1);
+    layout->addLayout(buttons);
+    resize(640, 420);
+}
+
+BandPlanWindow::~BandPlanWindow()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        if (!m_done && db.isOpen())
+            db.rollback();
+        delete Data1;
+        Data1 = nullptr;
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+int BandPlanWindow::ask(const QString &text, int icon, int buttons)
+{
+    if (messageBox)
+        return messageBox(text, icon, buttons);
+    QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
+                    QMessageBox::StandardButtons(buttons), this);
+    return box.exec();
+}
+
+void BandPlanWindow::currentCellChanged()
+{
+    const QModelIndex current = TDBGrid1->currentIndex();
+    if (!current.isValid()) {
+        lTuneFrequency = 0;
+        return;
+    }
+    const QSqlRecord r = Data1->record(current.row());
+    const int column = current.column() == r.indexOf(QStringLiteral("FreqH")) ? FreqH : FreqL;
+    lTuneFrequency =
+        TuneEdgeKhz(r.value(QStringLiteral("FreqL")), r.value(QStringLiteral("FreqH")), column);
+}
+
+void BandPlanWindow::tune()
+{
+    if (lTuneFrequency > 1 && lTuneFrequency <= std::numeric_limits<qint32>::max() / 100)
+        m_g.Rig.lPendingFrequency = lTuneFrequency * 100;
+}
+
+bool BandPlanWindow::ok()
+{
+    for (int row = 0; row < Data1->rowCount(); ++row) {
+        const QSqlRecord r = Data1->record(row);
+        const QString fault =
+            BandPlanRowFault(r.value(QStringLiteral("FreqL")), r.value(QStringLiteral("FreqH")),
+                             r.value(QStringLiteral("Mode")), r.value(QStringLiteral("Rig")));
+        if (!fault.isEmpty()) {
+            ask(fault, QMessageBox::Warning, QMessageBox::Ok);
+            TDBGrid1->setCurrentIndex(Data1->index(row, r.indexOf(QStringLiteral("Band"))));
+            return false;
+        }
+    }
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (m_open && !db.commit()) {
+        ask(QStringLiteral("The band plan could not be saved: ") + db.lastError().text(),
+            QMessageBox::Warning, QMessageBox::Ok);
+        return false;
+    }
+    m_done = true;
+    if (planChanged)
+        planChanged();
+    close();
+    return true;
+}
+
+void BandPlanWindow::cancel()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!m_done && db.isOpen())
+        db.rollback();
+    m_done = true;
+    close();
+}
+
+void BandPlanWindow::deleteRow()
+{
+    const QModelIndex current = TDBGrid1->currentIndex();
+    if (!current.isValid())
+        return;
+    const QSqlRecord r = Data1->record(current.row());
+    const QString text = QStringLiteral("Are you sure you want to delete the ") +
+                         r.value(QStringLiteral("Band")).toString() + QStringLiteral(" meter ") +
+                         r.value(QStringLiteral("Rig")).toString() + QStringLiteral(" line?");
+    if (ask(text, QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel) ==
+        QMessageBox::Cancel)
+        return;
+    Data1->removeRow(current.row());
+    Data1->select();
+}
+
+void BandPlanWindow::newRow()
+{
+    const QModelIndex current = TDBGrid1->currentIndex();
+    const QVariant band =
+        current.isValid() ? Data1->record(current.row()).value(QStringLiteral("Band")) : QVariant();
+    QSqlRecord rec = Data1->record();
+    rec.setValue(QStringLiteral("Band"), band);
+    rec.setGenerated(QStringLiteral("Band"), true);
+    Data1->insertRecord(-1, rec);
+    Data1->select();
+    while (Data1->canFetchMore())
+        Data1->fetchMore();
+    // The new row: the remembered band without edges.
+    for (int row = Data1->rowCount() - 1; row >= 0; --row) {
+        const QSqlRecord r = Data1->record(row);
+        if (r.value(QStringLiteral("Band")) == band && r.isNull(QStringLiteral("FreqL"))) {
+            TDBGrid1->setCurrentIndex(Data1->index(row, r.indexOf(QStringLiteral("FreqL"))));
+            break;
+        }
+    }
+}
+
+void BandPlanWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_done) {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        if (db.isOpen())
+            db.rollback();
+        m_done = true;
+    }
+    event->accept();
+}
+
+} // namespace velorin::radio::bandplan

@@ -1,0 +1,144 @@
+#include "main/radio/bandplan/bandplanwindow.h"
+
+#include "main/core/globals.h"
+
+#include <QMessageBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlTableModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using namespace velorin::radio::bandplan;
+
+TEST(BandPlanRules, TuneEdgeAndRowFaults)
+{
+    EXPECT_EQ(TuneEdgeKhz(14000, 14150, 2), 14150);
+    EXPECT_EQ(TuneEdgeKhz(14000, 14150, 6), 14000);
+    EXPECT_EQ(TuneEdgeKhz(QVariant(), 14150, 1), 0);
+    EXPECT_EQ(TuneEdgeKhz(QStringLiteral("abc"), 14150, 1), 0);
+    EXPECT_EQ(TuneEdgeKhz(7000.5, 0, 1), 7000); // halves to even
+    struct Case
+    {
+        QVariant low, high, mode, rig;
+        const char *fault;
+    };
+    const Case cases[] = {
+        {14000, 14150, "CW", "CW", ""},
+        {0, 14150, "CW", "CW", "Low frequency not found."},
+        {3500, 0, "CW", "CW", "High frequency not found."},
+        {3500, QVariant(), "CW", "CW", "High frequency not found."},
+        {3500, 3600, "", "CW", "Legal Mode not found."},
+        {3500, 3600, "CW", QVariant(), "Favored Mode not found."},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(BandPlanRowFault(c.low, c.high, c.mode, c.rig), QLatin1String(c.fault));
+}
+
+namespace {
+
+struct BandPlanFixture : ::testing::Test
+{
+    QTemporaryDir dir;
+    QString path;
+    Globals g;
+    QStringList asked;
+    int answer = QMessageBox::Ok;
+
+    void SetUp() override
+    {
+        path = dir.filePath(QStringLiteral("bandplan.db"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "setup");
+            db.setDatabaseName(path);
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            q.exec("CREATE TABLE BandDetails (ID INTEGER PRIMARY KEY, Band INTEGER, FreqL REAL, "
+                   "FreqH REAL, Mode TEXT, Rig TEXT, Priv TEXT, Notes TEXT, ignore INTEGER)");
+            q.exec("INSERT INTO BandDetails (Band, FreqL, FreqH, Mode, Rig) VALUES "
+                   "(40, 7000, 7040, 'CW', 'CW'), (20, 14150, 14350, 'SSB', 'USB'), "
+                   "(20, 14000, 14150, 'CW', 'CW')");
+        }
+        QSqlDatabase::removeDatabase("setup");
+    }
+    std::unique_ptr<BandPlanWindow> open()
+    {
+        auto w = std::make_unique<BandPlanWindow>(g, path);
+        w->messageBox = [this](const QString &text, int, int) {
+            asked << text;
+            return answer;
+        };
+        return w;
+    }
+    int rowsOnDisk(const QString &where = QString())
+    {
+        int n = -1;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "check");
+            db.setDatabaseName(path);
+            db.open();
+            QSqlQuery q(QStringLiteral("SELECT COUNT(*) FROM BandDetails ") + where, db);
+            if (q.next())
+                n = q.value(0).toInt();
+        }
+        QSqlDatabase::removeDatabase("check");
+        return n;
+    }
+    static QModelIndex cell(BandPlanWindow &w, int row, const char *field)
+    {
+        return w.Data1->index(row, w.Data1->record().indexOf(QLatin1String(field)));
+    }
+};
+
+} // namespace
+
+TEST_F(BandPlanFixture, OrderAndTuneFromTheCurrentCell)
+{
+    auto w = open();
+    ASSERT_EQ(w->Data1->rowCount(), 3);
+    EXPECT_EQ(w->Data1->record(0).value("Band").toInt(), 40);
+    EXPECT_EQ(w->Data1->record(1).value("FreqL").toInt(), 14000);
+    w->TDBGrid1->setCurrentIndex(cell(*w, 1, "FreqH"));
+    w->tune();
+    EXPECT_EQ(g.Rig.lPendingFrequency, 1415000);
+    w->TDBGrid1->setCurrentIndex(cell(*w, 1, "Notes"));
+    w->tune();
+    EXPECT_EQ(g.Rig.lPendingFrequency, 1400000);
+}
+
+TEST_F(BandPlanFixture, EditsWaitForOkAndEscDropsThem)
+{
+    {
+        auto w = open();
+        EXPECT_FALSE(w->Data1->setData(cell(*w, 1, "FreqL"), QStringLiteral("abc")));
+        EXPECT_EQ(w->Data1->record(1).value("FreqL").toInt(), 14000);
+        w->TDBGrid1->setCurrentIndex(cell(*w, 0, "Band"));
+        w->newRow(); // the new row copies band 40 and is not yet whole
+        EXPECT_EQ(w->Data1->rowCount(), 4);
+        EXPECT_FALSE(w->ok());
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked.back(), QStringLiteral("Low frequency not found."));
+        EXPECT_EQ(rowsOnDisk(), 3); // nothing the look-up reads has changed
+        w->cancel();
+    }
+    EXPECT_EQ(rowsOnDisk(), 3);
+
+    {
+        auto w = open();
+        w->TDBGrid1->setCurrentIndex(cell(*w, 2, "Band"));
+        answer = QMessageBox::Cancel;
+        w->deleteRow();
+        EXPECT_EQ(asked.back(),
+                  QStringLiteral("Are you sure you want to delete the 20 meter USB line?"));
+        EXPECT_EQ(w->Data1->rowCount(), 3);
+        answer = QMessageBox::Ok;
+        w->deleteRow();
+        EXPECT_EQ(w->Data1->rowCount(), 2);
+        EXPECT_TRUE(w->ok());
+    }
+    EXPECT_EQ(rowsOnDisk(), 2);
+    EXPECT_EQ(rowsOnDisk(QStringLiteral("WHERE Rig = 'USB'")), 0);
+}

@@ -1,0 +1,127 @@
+#include "main/radio/morse/morselogic.h"
+
+#include <algorithm>
+
+namespace velorin::radio::morse {
+
+QString MorseKeyCharacter(int key, Qt::KeyboardModifiers modifiers)
+{
+    const bool shift = (modifiers & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return QString(QChar(key));
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        static const char shifted[] = ")!@#4%68*(";
+        const int d = key - Qt::Key_0;
+        const bool hasSymbol = d == 1 || d == 2 || d == 3 || d == 5 || d == 8;
+        return QString(QChar(shift && hasSymbol && !(modifiers & Qt::KeypadModifier)
+                                 ? QChar::fromLatin1(shifted[d])
+                                 : QChar(key)));
+    }
+    struct Pair
+    {
+        int key;
+        char plain, withShift;
+    };
+    // Keys as Qt names them (shifted symbols included) and what they send.
+    static constexpr Pair table[] = {
+        {Qt::Key_Exclam, '1', '!'},       {Qt::Key_At, '2', '@'},
+        {Qt::Key_NumberSign, '3', '#'},   {Qt::Key_Dollar, '4', '4'},
+        {Qt::Key_Percent, '5', '%'},      {Qt::Key_AsciiCircum, '6', '6'},
+        {Qt::Key_Ampersand, '7', '7'},    {Qt::Key_Asterisk, '8', '*'},
+        {Qt::Key_ParenLeft, '9', '9'},    {Qt::Key_ParenRight, '0', '0'},
+        {Qt::Key_Equal, '+', '+'},        {Qt::Key_Plus, '+', '+'},
+        {Qt::Key_Comma, ',', '<'},        {Qt::Key_Less, ',', '<'},
+        {Qt::Key_Minus, '-', '_'},        {Qt::Key_Underscore, '-', '_'},
+        {Qt::Key_Period, '.', '>'},       {Qt::Key_Greater, '.', '>'},
+        {Qt::Key_Slash, '/', '?'},        {Qt::Key_Question, '/', '?'},
+        {Qt::Key_BracketLeft, '[', '['},  {Qt::Key_BraceLeft, '[', '['},
+        {Qt::Key_BracketRight, ']', ']'}, {Qt::Key_BraceRight, ']', ']'},
+        {Qt::Key_Apostrophe, '\'', '\''}, {Qt::Key_QuoteDbl, '\'', '\''},
+        {Qt::Key_Space, ' ', ' '},        {Qt::Key_Return, ' ', ' '},
+        {Qt::Key_Enter, ' ', ' '},
+    };
+    for (const Pair &p : table)
+        if (p.key == key)
+            return QString(QChar::fromLatin1(shift ? p.withShift : p.plain));
+    return {};
+}
+
+std::optional<int> SpeedAfterCommand(int commandId, int shownSpeed)
+{
+    switch (commandId) {
+    case 1034:
+        return 15;
+    case 1035:
+        return 20;
+    case 1036:
+        return 25;
+    case 1037:
+        return 30;
+    case 1038:
+        return shownSpeed + 1 > 50 ? std::nullopt : std::optional<int>(shownSpeed + 1);
+    case 1039:
+        return shownSpeed - 1 < 1 ? std::nullopt : std::optional<int>(shownSpeed - 1);
+    default:
+        return std::nullopt;
+    }
+}
+
+int DotInterval(int wordsPerMinute)
+{
+    switch (wordsPerMinute) { // the keyer's own values for the preset speeds
+    case 15:
+        return 80;
+    case 20:
+        return 60;
+    case 25:
+        return 48;
+    case 30:
+        return 40;
+    default:
+        return 1200 / std::max(1, wordsPerMinute);
+    }
+}
+
+int StartSpeed(int storedSpeed)
+{
+    return storedSpeed < 2 ? 30 : std::min(storedSpeed, 50);
+}
+
+QString AppendEcho(const QString &echo, const QString &sent)
+{
+    QString add = sent;
+    add.replace(QChar(13), QChar(u' '));
+    add.remove(QChar(10));
+    return (echo.size() > 500 ? echo.right(500) : echo) + add;
+}
+
+QString MessageCaption(const QString &message, int n, const QString &myCall,
+                       const QString &focusCall, bool helpIsF1)
+{
+    QString text = message;
+    text.replace(QStringLiteral("'*"), myCall);
+    text.prepend(n == 1 && helpIsF1
+                     ? QStringLiteral("(F1): ")
+                     : QStringLiteral("F") + QString::number(n) + QStringLiteral(": "));
+    const QString dx = focusCall.isEmpty() ? QStringLiteral("His_Call") : focusCall;
+    text.replace(QStringLiteral("'X"), dx);
+    text.replace(QStringLiteral("'x"), dx);
+    return text;
+}
+
+QString FitButtonCaption(const QString &text, int available,
+                         const std::function<int(const QString &)> &width)
+{
+    QString fitted = text;
+    qsizetype n = text.size();
+    while (width(fitted) > available && n >= 6) {
+        --n;
+        QString head = text.left(n);
+        while (head.endsWith(u' '))
+            head.chop(1);
+        fitted = head + QStringLiteral("...");
+    }
+    return fitted;
+}
+
+} // namespace velorin::radio::morse

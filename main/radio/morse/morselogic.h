@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <Qt>
+#include <functional>
+#include <optional>
+
+namespace velorin::radio::morse {
+
+// The character a key gives in the type-ahead box, as the keyer sends it:
+// capitals, digits, the keyer's punctuation, Enter as a space. Empty for
+// keys that send nothing (navigation, modifiers alone, ";" and "\").
+QString MorseKeyCharacter(int qtKey, Qt::KeyboardModifiers modifiers);
+
+// Speed commands 1034..1039 from the shown speed; none when the step would
+// leave 1..50 or the id is not a speed command.
+std::optional<int> SpeedAfterCommand(int commandId, int shownSpeed);
+// Dot length in milliseconds for a speed in words per minute.
+int DotInterval(int wordsPerMinute);
+// The speed the window starts at from the stored one (30 for a stored
+// value below 2, 50 at most).
+int StartSpeed(int storedSpeed);
+
+// The echo box text after a sent text arrives: CR as a space, LF dropped,
+// the old text cut to its last 500 characters first.
+QString AppendEcho(const QString &echo, const QString &sent);
+
+// Caption of message button n (1..10): own call for "'*", the prefix
+// "F<n>: " ("(F1): " for message 1 while F1 is the help key), then the DX
+// call (or "His_Call") for "'X" and "'x".
+QString MessageCaption(const QString &message, int n, const QString &myCall,
+                       const QString &focusCall, bool helpIsF1);
+// Shortens a caption to fit: its first characters and "...", never fewer
+// than five characters before the dots.
+QString FitButtonCaption(const QString &text, int available,
+                         const std::function<int(const QString &)> &width);
+
+} // namespace velorin::radio::morse

@@ -1,0 +1,337 @@
+#include "main/radio/morse/morsewindow.h"
+
+#include "main/core/globals.h"
+#include "main/radio/morse/morselogic.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace velorin::radio::morse {
+
+namespace {
+
+// Button of each message: two rows of five, odd messages on top.
+constexpr const char *ButtonNames[] = {"Command7", "Command8", "Command1", "Command4", "Command2",
+                                       "Command5", "Command3", "Command6", "Command9", "Command10"};
+
+QLabel *StatusLabel(const QString &text, QWidget *parent, int points = 0)
+{
+    auto *l = new QLabel(text, parent);
+    l->setStyleSheet(QStringLiteral("color: yellow; background: black;"));
+    if (points > 0) {
+        QFont f = l->font();
+        f.setPointSize(points);
+        l->setFont(f);
+    }
+    return l;
+}
+
+} // namespace
+
+MorseWindow::MorseWindow(Globals &g, MorseLinks links, QWidget *parent)
+    : QWidget(parent), m_g(g), m_links(std::move(links))
+{
+    setObjectName(QStringLiteral("MorseCode"));
+    setWindowTitle(QStringLiteral("Morse Code"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+
+    CommandBars1 = new QToolBar(this);
+    CommandBars1->setObjectName(QStringLiteral("CommandBars1"));
+    const std::pair<int, const char *> commands[] = {
+        {1032, "Hold"}, {1033, "Clear"},  {1034, "15"},     {1035, "20"},   {1036, "25"},
+        {1037, "30"},   {1038, "Faster"}, {1039, "Slower"}, {1040, "Tune"}, {1041, "Resend"}};
+    for (auto [id, caption] : commands) {
+        QAction *a = CommandBars1->addAction(QLatin1String(caption));
+        a->setObjectName(QStringLiteral("cmd") + QString::number(id));
+        a->setCheckable(id == 1032 || id == 1040);
+        connect(a, &QAction::triggered, this, [this, id] { runCommand(id); });
+    }
+    layout->addWidget(CommandBars1);
+
+    auto *panel = new QWidget(this);
+    panel->setStyleSheet(QStringLiteral("background: black;"));
+    auto *status = new QHBoxLayout(panel);
+    ToneLabel = StatusLabel(QStringLiteral("Tone On"), panel);
+    PausedLabel = StatusLabel(QStringLiteral("Paused"), panel);
+    FarnsworthLabel = StatusLabel(QStringLiteral("Farnsworth"), panel);
+    Label1 = StatusLabel(QStringLiteral("25"), panel, 18);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    for (QLabel *l : {ToneLabel, PausedLabel, FarnsworthLabel})
+        l->hide();
+    status->addWidget(ToneLabel);
+    status->addWidget(PausedLabel);
+    status->addWidget(FarnsworthLabel);
+    status->addStretch();
+    status->addWidget(Label1);
+    status->addWidget(StatusLabel(QStringLiteral("wpm"), panel));
+    layout->addWidget(panel);
+
+    auto *grid = new QGridLayout;
+    for (int n = 1; n <= 10; ++n) {
+        auto *b = new QPushButton(this);
+        b->setObjectName(QLatin1String(ButtonNames[n - 1]));
+        b->setFocusPolicy(Qt::NoFocus);
+        grid->addWidget(b, (n - 1) % 2, (n - 1) / 2);
+        connect(b, &QPushButton::clicked, this, [this, n] {
+            ProcessCWButton(qint16(n));
+            sendmex->setFocus();
+            toEnd();
+        });
+        m_buttons << b;
+    }
+    layout->addLayout(grid);
+
+    Splitter1 = new QSplitter(Qt::Vertical, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    sendmex2 = new QPlainTextEdit(Splitter1);
+    sendmex2->setObjectName(QStringLiteral("sendmex2"));
+    sendmex2->setReadOnly(true);
+    sendmex2->setStyleSheet(QStringLiteral("background: rgb(192,192,192);"));
+    sendmex = new QPlainTextEdit(Splitter1);
+    sendmex->setObjectName(QStringLiteral("sendmex"));
+    sendmex->installEventFilter(this);
+    layout->addWidget(Splitter1, 1);
+
+    const int speed = StartSpeed(m_g.CodeSpeed);
+    Label1->setText(QString::number(speed));
+    iCWDotInterval = qint16(DotInterval(speed));
+    SetMessageCaptions();
+    m_timer = new QTimer(this);
+    m_timer->setInterval(100);
+    connect(m_timer, &QTimer::timeout, this, &MorseWindow::tick);
+    m_timer->start();
+    resize(5430 / 15, 3975 / 15);
+}
+
+MorseWindow::~MorseWindow() = default;
+
+QPushButton *MorseWindow::button(int message) const
+{
+    return message >= 1 && message <= 10 ? m_buttons[message - 1] : nullptr;
+}
+
+QAction *MorseWindow::command(int id) const
+{
+    return findChild<QAction *>(QStringLiteral("cmd") + QString::number(id));
+}
+
+bool MorseWindow::holdOn() const
+{
+    return command(1032)->isChecked();
+}
+
+QString MorseWindow::message(int n) const
+{
+    const QString *texts[] = {
+        &m_g.CWMessageHK1, &m_g.CWMessageHK2, &m_g.CWMessage1, &m_g.CWMessage2, &m_g.CWMessage3,
+        &m_g.CWMessage4,   &m_g.CWMessage5,   &m_g.CWMessage6, &m_g.CWMessage7, &m_g.CWMessage8};
+    return n >= 1 && n <= 10 ? *texts[n - 1] : QString();
+}
+
+void MorseWindow::toEnd()
+{
+    sendmex->moveCursor(QTextCursor::End);
+}
+
+void MorseWindow::sendOrHold(const QString &text)
+{
+    if (holdOn()) {
+        sHeldText += text;
+        return;
+    }
+    if (m_links.sendCW)
+        m_links.sendCW(sHeldText + text);
+    sHeldText.clear();
+}
+
+bool MorseWindow::boxKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers mods = modifiers & ~Qt::KeypadModifier;
+    if (key == Qt::Key_F10 && mods == Qt::NoModifier)
+        return false;
+    if (mods == Qt::ControlModifier) {
+        if (key == Qt::Key_V) {
+            const QString pasted = QApplication::clipboard()->text();
+            sendOrHold(pasted);
+        }
+        return false;
+    }
+    if (key == Qt::Key_Backspace) {
+        if (holdOn())
+            sHeldText.chop(1); // the deleted character must not go on the air
+        else if (m_links.sendCW)
+            m_links.sendCW(QStringLiteral("="));
+        return false;
+    }
+    if (key == Qt::Key_Escape) {
+        AbortThatCW();
+        return true;
+    }
+    const QString c = MorseKeyCharacter(key, modifiers);
+    if (!c.isEmpty())
+        sendOrHold(c);
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        sendmex->insertPlainText(QStringLiteral(" "));
+        return true;
+    }
+    return false;
+}
+
+void MorseWindow::AbortThatCW()
+{
+    sendmex->clear();
+    if (!m_g.ShuttingDown && m_links.sendCW)
+        m_links.sendCW(QString(QChar(27)));
+    sendmex->setFocus();
+    toEnd();
+}
+
+qint16 MorseWindow::ProcessCWButton(qint16 which)
+{
+    sendOrHold(QStringLiteral(" "));
+    const QString text = message(which) + QStringLiteral(" ");
+    if (m_links.sendCW)
+        m_links.sendCW(text);
+    sendmex->moveCursor(QTextCursor::End);
+    sendmex->insertPlainText(text);
+    return 0;
+}
+
+void MorseWindow::setSpeed(int wpm)
+{
+    iCWDotInterval = qint16(DotInterval(wpm));
+    if (m_links.setCWInterval)
+        m_links.setCWInterval(iCWDotInterval);
+    Label1->setText(QString::number(wpm));
+}
+
+void MorseWindow::runCommand(int id)
+{
+    switch (id) {
+    case 1032: {
+        const bool on = holdOn(); // the action has already toggled
+        PausedLabel->setVisible(on);
+        if (on) {
+            sHeldText += QStringLiteral(" ");
+        } else {
+            sendOrHold(QStringLiteral(" "));
+            if (m_links.sendCW)
+                m_links.sendCW(QStringLiteral("!"));
+        }
+        break;
+    }
+    case 1033:
+        sendmex->clear();
+        sendmex2->clear();
+        AbortThatCW();
+        break;
+    case 1040:
+        m_keyDown = command(1040)->isChecked();
+        if (m_keyDown ? bool(m_links.rigKeyDown) : bool(m_links.rigKeyUp))
+            (m_keyDown ? m_links.rigKeyDown : m_links.rigKeyUp)();
+        break;
+    case 1041:
+        if (m_links.sendCW)
+            m_links.sendCW(sendmex->toPlainText());
+        break;
+    default:
+        if (const std::optional<int> s = SpeedAfterCommand(id, Label1->text().toInt()))
+            setSpeed(*s);
+        break;
+    }
+    m_g.CodeSpeed = qint16(Label1->text().toInt());
+}
+
+void MorseWindow::cmnTavrix_CWCharacterSent(const QString &cw)
+{
+    sendmex2->setPlainText(AppendEcho(sendmex2->toPlainText(), cw));
+    sendmex2->moveCursor(QTextCursor::End);
+    if (m_links.setCWTimer)
+        m_links.setCWTimer(QDateTime::currentDateTime());
+}
+
+void MorseWindow::cmnTavrix_CWFarnsworthState(bool on)
+{
+    FarnsworthLabel->setVisible(on);
+}
+
+void MorseWindow::SetMessageCaptions()
+{
+    const QString focus = m_links.focusCall ? m_links.focusCall() : QString();
+    for (int n = 1; n <= 10; ++n) {
+        QPushButton *b = m_buttons[n - 1];
+        const QString caption = MessageCaption(message(n), n, m_g.MyCall, focus, m_g.HelpIsF1);
+        const QFontMetrics fm(b->font());
+        b->setText(FitButtonCaption(caption, b->width() - 200 / 15,
+                                    [&fm](const QString &t) { return fm.horizontalAdvance(t); }));
+        QString tip = message(n);
+        b->setToolTip(tip.replace(QStringLiteral("'*"), m_g.MyCall));
+    }
+}
+
+void MorseWindow::tick()
+{
+    // A speed changed elsewhere (the keyer's own speed keys) shows here.
+    if (m_g.CodeSpeed >= 2 && Label1->text().toInt() != m_g.CodeSpeed) {
+        const int s = StartSpeed(m_g.CodeSpeed);
+        Label1->setText(QString::number(s));
+        iCWDotInterval = qint16(DotInterval(s));
+    }
+    ToneLabel->setVisible(m_g.ToneOn);
+    const QString focus = m_links.focusCall ? m_links.focusCall() : QString();
+    if (focus != m_lastFocusCall) {
+        m_lastFocusCall = focus;
+        SetMessageCaptions();
+        if (m_links.setDXCall)
+            m_links.setDXCall(focus);
+    }
+}
+
+bool MorseWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == sendmex && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_F10 && m_links.keyPressed && m_links.keyPressed(*key))
+            return true;
+        if (boxKeyDown(key->key(), key->modifiers()))
+            return true;
+    } else if (watched == sendmex && event->type() == QEvent::KeyRelease) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (m_links.keyReleased)
+            m_links.keyReleased(*key);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool MorseWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) {
+        m_g.SpotHold = true;
+        if (m_links.setCWInterval)
+            m_links.setCWInterval(iCWDotInterval);
+        if (m_links.setCWTimer)
+            m_links.setCWTimer(QDateTime::currentDateTime().addSecs(120));
+    }
+    return QWidget::event(event);
+}
+
+void MorseWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    SetMessageCaptions();
+}
+
+} // namespace velorin::radio::morse

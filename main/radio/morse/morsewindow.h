@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QDateTime>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QTimer;
+class QToolBar;
+class QAction;
+
+namespace velorin {
+struct Globals;
+}
+
+namespace velorin::radio::morse {
+
+// What the Morse window asks of the radio server and the main window.
+struct MorseLinks
+{
+    std::function<void(const QString &text)> sendCW; // every call one SendCW (shift 0)
+    std::function<void(qint16 interval)> setCWInterval;
+    std::function<void(const QString &call)> setDXCall;
+    std::function<void()> rigKeyDown;
+    std::function<void()> rigKeyUp;
+    // The shared key handlers; true when they took the key.
+    std::function<bool(QKeyEvent &)> keyPressed;
+    std::function<bool(QKeyEvent &)> keyReleased;
+    // The moment of the last CW activity the main tick's hold release reads.
+    std::function<void(const QDateTime &)> setCWTimer;
+    std::function<QString()> focusCall;
+};
+
+// The CW keyboard: every typed key goes to the radio server at once, which
+// queues, keys and echoes it; ten buttons send the stored messages.
+class MorseWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MorseWindow(Globals &g, MorseLinks links, QWidget *parent = nullptr);
+    ~MorseWindow() override;
+
+    QPlainTextEdit *sendmex = nullptr;  // type-ahead
+    QPlainTextEdit *sendmex2 = nullptr; // echo
+    QSplitter *Splitter1 = nullptr;
+    QLabel *Label1 = nullptr; // speed
+    QLabel *PausedLabel = nullptr;
+    QLabel *FarnsworthLabel = nullptr;
+    QLabel *ToneLabel = nullptr;
+    QToolBar *CommandBars1 = nullptr;
+    QPushButton *button(int message) const; // message 1..10
+    QAction *command(int id) const;
+
+    void AbortThatCW();
+    qint16 ProcessCWButton(qint16 which);
+    void runCommand(int id);
+    // A key pressed in the type-ahead box; true when it was used up here.
+    bool boxKeyDown(int qtKey, Qt::KeyboardModifiers modifiers);
+    void cmnTavrix_CWCharacterSent(const QString &cw);
+    void cmnTavrix_CWFarnsworthState(bool on);
+    void tick();
+    void SetMessageCaptions();
+    bool holdOn() const;
+    QString sHeldText;
+    qint16 iCWDotInterval = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void setSpeed(int wpm);
+    void sendOrHold(const QString &text);
+    void toEnd();
+    QString message(int n) const;
+
+    Globals &m_g;
+    MorseLinks m_links;
+    QList<QPushButton *> m_buttons; // by message number - 1
+    QString m_lastFocusCall;
+    QTimer *m_timer = nullptr;
+    bool m_keyDown = false;
+};
+
+} // namespace velorin::radio::morse

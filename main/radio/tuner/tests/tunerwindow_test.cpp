@@ -1,0 +1,191 @@
+#include "main/radio/tuner/tunerwindow.h"
+
+#include "main/canvas/pic.h"
+#include "main/core/frequency.h"
+#include "main/core/globals.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using namespace velorin::radio::tuner;
+
+namespace {
+
+// A Tuner on its own global state, recording what it sends to the radio.
+struct TunerFixture : ::testing::Test
+{
+    Globals g;
+    std::vector<qint32> sent, splitSent;
+    std::unique_ptr<TunerWindow> w;
+
+    void SetUp() override
+    {
+        g.TunerToolbarStatus = QStringLiteral("1,-1,-1,1,-1,-1,1,-1,-1");
+        g.TunerShowToolbars = true;
+        g.TunerSize = 1;
+        g.Rig.lFrequency = 1402500;
+        open();
+    }
+    void open()
+    {
+        TunerLinks links;
+        links.setFrequencyDirect = [this](qint32 f) { sent.push_back(f); };
+        links.setSplitFrequencyDirect = [this](qint32 f) { splitSent.push_back(f); };
+        w = std::make_unique<TunerWindow>(g, links, false);
+    }
+    int bandspreadLeft() const
+    {
+        return w->Pic3->ObjectLeft(w->Pic3->ObjectIndex(QStringLiteral("bmpPointer")));
+    }
+    bool checked(const char *tool) const { return w->tool(QLatin1String(tool))->isChecked(); }
+};
+
+} // namespace
+
+TEST_F(TunerFixture, DialClicksTuneAndRememberTheBand)
+{
+    w->coverageMouse(3, 200, 60); // segment 2
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.back(), 84600);
+    EXPECT_EQ(g.Rig.lPendingFrequency, 84600);
+    EXPECT_TRUE(g.Rig.bEndSplitPending);
+
+    w->coverageMouse(3, 200, 371); // below the dial: only the pointer moves
+    EXPECT_EQ(sent.size(), 1u);
+
+    w->PlaceCoveragePointer(1402500);
+    EXPECT_TRUE(checked("pad14"));
+    w->bandspreadMouse(3, 300, 20);
+    EXPECT_EQ(sent.back(), 1425000);
+    EXPECT_EQ(g.LastBandFrequency[4], 1425000);
+    EXPECT_EQ(bandspreadLeft(), 298);
+
+    g.Rig.lFrequency = 0; // no radio: the bandspread dial ignores clicks
+    w->bandspreadMouse(3, 100, 20);
+    EXPECT_EQ(sent.back(), 1425000);
+}
+
+TEST_F(TunerFixture, TypedFrequenciesAndRefusedTexts)
+{
+    w->FreqLabel->setText(QStringLiteral("14025."));
+    w->mainEntry();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), 1402500);
+
+    // An older waiting target is not sent for a text the rule refuses.
+    g.Rig.lPendingFrequency = 700000;
+    sent.clear();
+    for (const char *bad : {"14.025", "abc", "1.2.3.4", "-1", "99999999999."}) {
+        w->FreqLabel->setText(QLatin1String(bad));
+        w->mainEntry();
+    }
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(g.Rig.lPendingFrequency, 700000);
+
+    w->SplitFrequencyLabel->setText(QStringLiteral("14.026."));
+    w->subEntry();
+    ASSERT_EQ(splitSent.size(), 1u);
+    EXPECT_EQ(splitSent.back(), 1402600);
+    EXPECT_EQ(g.Rig.lPendingSplit, 0);
+}
+
+TEST_F(TunerFixture, WheelStepsByWholeNotches)
+{
+    w->PlaceCoveragePointer(1402500);
+    w->wheel(120, false);
+    EXPECT_EQ(sent.back(), 1402600);
+    w->wheel(120, true);
+    EXPECT_EQ(sent.back(), 1403600);
+    w->wheel(-120, false);
+    EXPECT_EQ(sent.back(), 1403500);
+    const size_t before = sent.size();
+    w->wheel(-40, false); // part of a notch downwards: nothing, and never upwards
+    EXPECT_EQ(sent.size(), before);
+    w->wheel(-80, false);
+    EXPECT_EQ(sent.back(), 1403400);
+}
+
+TEST_F(TunerFixture, TickFollowsTheRadio)
+{
+    g.Rig.lFrequency = 705000;
+    g.Rig.sMode = QStringLiteral("LSB");
+    w->tick();
+    EXPECT_EQ(w->FreqLabel->text(), FormatFrequency(705000, g.FrequencyFormat));
+    EXPECT_TRUE(checked("pad7"));
+    EXPECT_FALSE(checked("pad14"));
+    EXPECT_TRUE(checked("padLSBx"));
+    EXPECT_FALSE(checked("padUSBx"));
+    EXPECT_TRUE(checked("splitNone"));
+
+    // While spots are held nothing follows.
+    g.SpotHold = true;
+    g.Rig.lFrequency = 1410000;
+    w->tick();
+    EXPECT_EQ(w->FreqLabel->text(), FormatFrequency(705000, g.FrequencyFormat));
+    g.SpotHold = false;
+    g.Rig.sMode = QStringLiteral("SSB");
+    w->tick();
+    EXPECT_FALSE(checked("padLSBx"));
+    EXPECT_TRUE(checked("pad14"));
+}
+
+TEST_F(TunerFixture, KeypadLeavesRequests)
+{
+    w->keypadCommand(QStringLiteral("pad1"));
+    EXPECT_EQ(g.Rig.lPendingFrequency, 180000);
+    EXPECT_TRUE(sent.empty());
+    g.LastBandFrequency[0] = 183500;
+    w->keypadCommand(QStringLiteral("pad1"));
+    EXPECT_EQ(g.Rig.lPendingFrequency, 183500);
+
+    g.Rig.lFrequency = 1420000;
+    w->keypadCommand(QStringLiteral("padUSBx"));
+    EXPECT_EQ(g.Rig.sNewMode, QStringLiteral("usb"));
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), 1420000);
+
+    g.Rig.lFrequency = 1400000;
+    w->keypadCommand(QStringLiteral("splitM1"));
+    ASSERT_FALSE(splitSent.empty());
+    EXPECT_EQ(splitSent.back(), 1399900);
+
+    w->iBandspreadIndex = 28;
+    w->bandStep(QStringLiteral("cUp"));
+    EXPECT_EQ(w->iBandspreadIndex, 29);
+    w->bandStep(QStringLiteral("cUp"));
+    EXPECT_EQ(w->iBandspreadIndex, 29);
+    w->bandStep(QStringLiteral("cDown"));
+    EXPECT_EQ(sent.back(), 14750500);
+    EXPECT_EQ(g.Rig.lPendingFrequency, 0);
+}
+
+TEST_F(TunerFixture, SizesAndToolbarPlacementPersist)
+{
+    qint16 mode = 5;
+    w->ApplyTunerSize(mode);
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(g.TunerSize, 1);
+    EXPECT_FALSE(g.TunerSizeSmall);
+    w->stepSize(true);
+    EXPECT_TRUE(g.TunerSizeSmall);
+    w->stepSize(true);
+    EXPECT_TRUE(g.TunerMeterOnly);
+    w->stepSize(true);
+    EXPECT_EQ(w->iTunerSize, 1);
+
+    w.reset();
+    g.TunerToolbarStatus = QStringLiteral("2,5,6,3,-1,-1,4,0,0");
+    open();
+    EXPECT_TRUE(w->bNoPadInArea1);
+    EXPECT_EQ(w->toolBarArea(w->padKeyPad), Qt::BottomToolBarArea);
+    w->close();
+    EXPECT_EQ(g.TunerToolbarStatus, QStringLiteral("2,5,6,3,-1,-1,4,0,0"));
+
+    g.TunerToolbarStatus = QStringLiteral("garbage");
+    open();
+    w->close();
+    EXPECT_EQ(g.TunerToolbarStatus, QStringLiteral("1,0,0,1,0,0,1,0,0"));
+}

@@ -1,0 +1,1015 @@
+#include "main/radio/tuner/tunerwindow.h"
+
+#include "main/canvas/pic.h"
+#include "main/core/frequency.h"
+#include "main/core/globals.h"
+#include "main/core/tracelog.h"
+#include "main/radio/tuner/dialart.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QWheelEvent>
+
+namespace velorin::radio::tuner {
+
+namespace {
+
+const QString PointerName = QStringLiteral("bmpPointer");
+const QString MarkerAttributes = QStringLiteral("Transparent=1;ObjectBorder=0;Mask=0");
+
+// Pixels of a length designed in twips at 15 twips per pixel.
+int Px(double twips)
+{
+    return int(std::lround(twips / 15.0));
+}
+
+struct Marker
+{
+    const char *name;
+    int left, top;
+    qint32 frequency;
+    int beaconOffset; // -1 for a time station
+};
+constexpr Marker kClocks[] = {{"wwv1", 276, 100, 250000, -1},
+                              {"wwv2", 141, 150, 500000, -1},
+                              {"wwv3", 391, 150, 1000000, -1},
+                              {"wwv4", 217, 200, 1500000, -1},
+                              {"wwv5", 417, 200, 2000000, -1}};
+constexpr Marker kBeacons[] = {{"beacon14", 181, 200, 1410000, 0},
+                               {"beacon18", 341, 200, 1811000, 17},
+                               {"beacon21", 63, 250, 2115000, 16},
+                               {"beacon24", 214, 250, 2493000, 15},
+                               {"beacon28", 345, 250, 2820000, 14}};
+
+const QStringList ModeTools = {QStringLiteral("padLSBx"), QStringLiteral("padUSBx"),
+                               QStringLiteral("padCW"),   QStringLiteral("padRTTY"),
+                               QStringLiteral("padAM"),   QStringLiteral("padFM"),
+                               QStringLiteral("padPKT")};
+
+// Docking areas as the setting stores them; 1 is the row the layouts reserve.
+int AreaCode(Qt::ToolBarArea area)
+{
+    switch (area) {
+    case Qt::BottomToolBarArea:
+        return 2;
+    case Qt::LeftToolBarArea:
+        return 3;
+    case Qt::RightToolBarArea:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+Qt::ToolBarArea AreaOf(int code)
+{
+    switch (code) {
+    case 2:
+        return Qt::BottomToolBarArea;
+    case 3:
+        return Qt::LeftToolBarArea;
+    case 4:
+        return Qt::RightToolBarArea;
+    default:
+        return Qt::TopToolBarArea;
+    }
+}
+
+} // namespace
+
+CoverageOverlays &SessionOverlays()
+{
+    static CoverageOverlays overlays;
+    return overlays;
+}
+
+TunerWindow::TunerWindow(Globals &g, TunerLinks links, bool outside, QWidget *parent)
+    : QMainWindow(parent), m_g(g), m_links(std::move(links)), m_outside(outside)
+{
+    DebugTrace(QStringLiteral("Tuner Load"));
+    setObjectName(QStringLiteral("Tuner"));
+    setWindowTitle(QStringLiteral("Tuner"));
+    buildControls();
+    buildToolbars();
+    loadDials();
+    bSmallSize = m_g.TunerSizeSmall;
+    iTunerSize = m_g.TunerMeterOnly ? 3 : (bSmallSize ? 2 : 1);
+    const CurrentRadio &r = m_g.Rig;
+    PlaceCoveragePointer(!m_outside && r.bSplitOn ? r.lSplitFrequency : r.lFrequency);
+    ShowWWVMarkers();
+    ShowBeaconMarkers();
+    repaintCoverage();
+    repaintBandspread();
+    tool(QStringLiteral("cHamBands"))->setChecked(m_g.Form4HamBands);
+    tool(QStringLiteral("cWWV"))->setChecked(SessionOverlays().wwv);
+    tool(QStringLiteral("cBeacons"))->setChecked(SessionOverlays().beacons);
+    tool(QStringLiteral("cBroadcast"))->setChecked(SessionOverlays().broadcast);
+    if (m_g.DisplayToolTips) {
+        Command3->setToolTip(QStringLiteral("Compress/Enlarge window"));
+        FreqLabel->setToolTip(QStringLiteral("Main (A) VFO Frequency"));
+        SplitFrequencyLabel->setToolTip(QStringLiteral("Sub (B) VFO Frequency"));
+        Pic1->setToolTip(QStringLiteral("Signal Strength Meter"));
+        Pic2->setToolTip(QStringLiteral("General Coverage Tuning Dial"));
+        Pic3->setToolTip(QStringLiteral("Bandspread Tuning Dial for Ham bands"));
+    }
+    restorePads();
+    if (!m_g.TunerShowToolbars)
+        for (QToolBar *bar : {padMode, padSplit, padKeyPad})
+            bar->hide();
+    qint16 size = m_g.TunerSize;
+    ApplyTunerSize(size);
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(200);
+    connect(Timer1, &QTimer::timeout, this, &TunerWindow::tick);
+    Timer1->start();
+    DebugTrace(QStringLiteral("End tuner load"));
+}
+
+TunerWindow::~TunerWindow() = default;
+
+QAction *TunerWindow::tool(const QString &name) const
+{
+    return findChild<QAction *>(name);
+}
+
+void TunerWindow::buildControls()
+{
+    m_area = new QWidget(this);
+    setCentralWidget(m_area);
+    auto pic = [this](const char *name, int w, int h) {
+        auto *p = new canvas::Pic(m_area);
+        p->setObjectName(QLatin1String(name));
+        p->setFrameShape(QFrame::NoFrame);
+        p->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        p->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        p->resize(w, h);
+        p->viewport()->installEventFilter(this);
+        return p;
+    };
+    Pic1 = pic("Pic1", 247, 132);
+    Pic2 = pic("Pic2", 450, 370);
+    Pic3 = pic("Pic3", 600, 50);
+    auto box = [this](const char *name, const QColor &fore, double points) {
+        auto *e = new QLineEdit(m_area);
+        e->setObjectName(QLatin1String(name));
+        e->setStyleSheet(
+            QStringLiteral("QLineEdit { background: rgb(64,64,0); color: %1; }").arg(fore.name()));
+        QFont f(QStringLiteral("Arial"));
+        f.setPointSizeF(points);
+        e->setFont(f);
+        e->installEventFilter(this);
+        return e;
+    };
+    FreqLabel = box("FreqLabel", QColor(255, 255, 0), 21.75);
+    SplitFrequencyLabel = box("SplitFrequencyLabel", QColor(255, 128, 0), 15.75);
+    connect(FreqLabel, &QLineEdit::editingFinished, this, &TunerWindow::mainEntry);
+    connect(SplitFrequencyLabel, &QLineEdit::editingFinished, this, &TunerWindow::subEntry);
+    Text1 = new QLineEdit(m_area);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->installEventFilter(this);
+    auto button = [this](const char *name, const char *caption) {
+        auto *b = new QPushButton(QLatin1String(caption), m_area);
+        b->setObjectName(QLatin1String(name));
+        b->installEventFilter(this);
+        connect(b, &QPushButton::clicked, this, [this] { stepSize(true); });
+        return b;
+    };
+    Command1 = button("Command1", ">>");
+    Command3 = button("Command3", "<<");
+    auto label = [this](const char *name, const char *caption) {
+        auto *l = new QLabel(QLatin1String(caption), m_area);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    Label2 = label("Label2", "Main");
+    Label3 = label("Label3", "Sub");
+    Label4 = label("Label4", "");
+    Label5 = label("Label5", "Beacon");
+    connect(Pic1, &canvas::Pic::MouseAction, this, [this](int action, int, int, int) {
+        if (action == 2)
+            puRightMenu->popup(QCursor::pos());
+    });
+    connect(Pic2, &canvas::Pic::MouseAction, this,
+            [this](int action, int, int x, int y) { coverageMouse(action, x, y); });
+    connect(Pic3, &canvas::Pic::MouseAction, this,
+            [this](int action, int, int x, int y) { bandspreadMouse(action, x, y); });
+    connect(Pic2, &canvas::Pic::Repaint, this, &TunerWindow::repaintCoverage);
+    connect(Pic3, &canvas::Pic::Repaint, this, &TunerWindow::repaintBandspread);
+}
+
+void TunerWindow::buildToolbars()
+{
+    auto bar = [this](const char *name, const char *caption) {
+        auto *b = new QToolBar(QLatin1String(caption), this);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    auto addTool = [this](QToolBar *b, const QString &name, const QString &caption,
+                          const QString &tip, bool checkable) {
+        QAction *a = b->addAction(caption);
+        a->setObjectName(name);
+        a->setCheckable(checkable);
+        if (m_g.DisplayToolTips)
+            a->setToolTip(tip);
+        return a;
+    };
+    padKeyPad = bar("padKeyPad", "Band");
+    for (const BandPad &p : BandPads())
+        addTool(padKeyPad, QLatin1String(p.tool), QLatin1String(p.caption),
+                QLatin1String(p.tooltip), true);
+    padSplit = bar("padSplit", "Split");
+    addTool(padSplit, QStringLiteral("splitNone"), QStringLiteral("None"),
+            QStringLiteral("No split"), true);
+    addTool(padSplit, QStringLiteral("splitM1"), QStringLiteral("-1 kHz"),
+            QStringLiteral("Sub VFO 1 kHz below Main"), false);
+    addTool(padSplit, QStringLiteral("splitZero"), QStringLiteral("Zero"),
+            QStringLiteral("Split with Sub equal to Main Frequency"), false);
+    addTool(padSplit, QStringLiteral("splitP1"), QStringLiteral("+1 kHz"),
+            QStringLiteral("Sub VFO 1 kHz above Main"), false);
+    padMode = bar("padMode", "Mode");
+    const char *modes[][3] = {{"padLSBx", "LSB", "Lower Sideband"},
+                              {"padUSBx", "USB", "Upper Sideband"},
+                              {"padCW", "CW", "Morse Code"},
+                              {"padRTTY", "RTTY", "Radio Teletype"},
+                              {"padAM", "AM", "Amplitude Modulation"},
+                              {"padFM", "FM", "Frequency Modulation"},
+                              {"padPKT", "PKT", "Packet"}};
+    for (const auto &m : modes)
+        addTool(padMode, QLatin1String(m[0]), QLatin1String(m[1]), QLatin1String(m[2]), true);
+    for (QToolBar *b : {padKeyPad, padSplit, padMode}) {
+        connect(b, &QToolBar::actionTriggered, this,
+                [this](QAction *a) { keypadCommand(a->objectName()); });
+        connect(b, &QToolBar::topLevelChanged, this, [this] {
+            bNoPadInArea1 = true;
+            for (QToolBar *p : {padKeyPad, padSplit, padMode})
+                if (AreaCode(toolBarArea(p)) == 1 && !p->isFloating())
+                    bNoPadInArea1 = false;
+            if (!(host()->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+                ApplyTunerSize(iTunerSize);
+        });
+    }
+    ActiveBar2 = new QToolBar(m_area);
+    ActiveBar2->setObjectName(QStringLiteral("ActiveBar2"));
+    addTool(ActiveBar2, QStringLiteral("cHamBands"), QStringLiteral("Ham Bands"),
+            QStringLiteral("Show ham bands (red line)"), true);
+    addTool(ActiveBar2, QStringLiteral("cBroadcast"), QStringLiteral("Broadcast"),
+            QStringLiteral("Show broadcast bands (green line)"), true);
+    addTool(ActiveBar2, QStringLiteral("cAll"), QStringLiteral("All"),
+            QStringLiteral("Show all markers"), false);
+    addTool(ActiveBar2, QStringLiteral("cWWV"), QStringLiteral("WWV"),
+            QStringLiteral("Show WWV stations (yellow clocks)"), true);
+    addTool(ActiveBar2, QStringLiteral("cBeacons"), QStringLiteral("Beacons"),
+            QStringLiteral("Show DX beacons (yellow markers)"), true);
+    addTool(ActiveBar2, QStringLiteral("cClear"), QStringLiteral("Clear"),
+            QStringLiteral("Remove all markers"), false);
+    ActiveBar2->setOrientation(Qt::Vertical);
+    connect(ActiveBar2, &QToolBar::actionTriggered, this,
+            [this](QAction *a) { overlayTool(a->objectName()); });
+    ActiveBar3 = new QToolBar(m_area);
+    ActiveBar3->setObjectName(QStringLiteral("ActiveBar3"));
+    addTool(ActiveBar3, QStringLiteral("cUp"), QStringLiteral("Up"),
+            QStringLiteral("Go to next higher band"), false);
+    addTool(ActiveBar3, QStringLiteral("cDown"), QStringLiteral("Down"),
+            QStringLiteral("Go to next lower band"), false);
+    connect(ActiveBar3, &QToolBar::actionTriggered, this,
+            [this](QAction *a) { bandStep(a->objectName()); });
+    puRightMenu = new QMenu(QStringLiteral("Context Menu"), this);
+    puRightMenu->setObjectName(QStringLiteral("puRightMenu"));
+    const char *items[][2] = {{"tbSize", "Size"},
+                              {"tbOutside", "Outside"},
+                              {"tbToolbars", "Toolbars"},
+                              {"tbrReset", "Reset Toolbars"}};
+    for (const auto &i : items) {
+        QAction *a = puRightMenu->addAction(QLatin1String(i[1]));
+        a->setObjectName(QLatin1String(i[0]));
+    }
+    tool(QStringLiteral("tbOutside"))->setCheckable(true);
+    tool(QStringLiteral("tbToolbars"))->setCheckable(true);
+    connect(puRightMenu, &QMenu::aboutToShow, this, [this] {
+        tool(QStringLiteral("tbToolbars"))->setChecked(m_g.TunerShowToolbars);
+        tool(QStringLiteral("tbOutside"))->setChecked(m_g.MoveOutside.contains(u"|4|"));
+    });
+    connect(puRightMenu, &QMenu::triggered, this,
+            [this](QAction *a) { menuCommand(a->objectName()); });
+}
+
+void TunerWindow::loadDials()
+{
+    const bool deep = Pic2->ColorDepth() >= 9;
+    Pic1->SetBitmap(QStringLiteral("bmpDevice"), MeterFacePicture());
+    Pic1->CreateBitmap(QString(), 247, 132);
+    installEventFilter(this);
+    Pic1->CopyBitmap(QStringLiteral("bmpDevice"), QString());
+    Pic1->CreateGauge(QStringLiteral("gauMeter"), QStringLiteral("bmpDevice"),
+                      QStringLiteral("Left=0;Top=0;X=123;Y=125;Length=100;MinValue=0;"
+                                     "MaxValue=500;MinAngle=145;MaxAngle=35;ForeColor=255;"
+                                     "PenWidth=2"),
+                      QString());
+    Pic2->CreateBitmap(QString(), 450, 370);
+    Pic2->SetBitmap(QStringLiteral("scale"), CoverageScalePicture());
+    for (int n = 1; n <= 7; ++n)
+        Pic2->SetBitmap(QStringLiteral("band") + QString::number(n), CoverageStripPicture(n));
+    Pic2->SetBitmap(QStringLiteral("hambands"), HamBandsOverlay());
+    Pic2->SetBitmap(QStringLiteral("broadcast"), BroadcastOverlay());
+    Pic2->SetBitmap(PointerName, CoveragePointerPicture(deep));
+    for (const Marker &m : kClocks)
+        Pic2->SetBitmap(QLatin1String(m.name), ClockMarkerPicture());
+    Pic2->SetBitmap(QStringLiteral("wwv6"), ClockMarkerPicture());
+    for (const Marker &m : kBeacons)
+        Pic2->SetBitmap(QLatin1String(m.name), BeaconMarkerPicture());
+    Pic2->AddObject(PointerName, 1, 90, 0, deep ? 7 : 6, deep ? 350 : 300, QString(),
+                    MarkerAttributes);
+    Pic3->CreateBitmap(QString(), 600, 50);
+    Pic3->SetBitmap(PointerName, BandspreadPointerPicture());
+    Pic3->AddObject(PointerName, 1, 90, 0, 4, 50, QString(), MarkerAttributes);
+    Pic3->SetObjectLeft(PointerName, 100);
+}
+
+// --- Dials ---
+
+void TunerWindow::repaintCoverage()
+{
+    Pic2->CopyBitmap(QStringLiteral("scale"), QString());
+    if (m_g.Form4HamBands)
+        Pic2->DrawBitmap(QStringLiteral("hambands"), 0, 0);
+    if (SessionOverlays().broadcast)
+        Pic2->DrawBitmap(QStringLiteral("broadcast"), 0, 0);
+    if (iDialSegment >= 1 && iDialSegment <= 7) {
+        const CoverageScale &s = CoverageScales()[size_t(iDialSegment - 1)];
+        Pic2->DrawBitmap(QStringLiteral("band") + QString::number(iDialSegment), s.stripX,
+                         s.stripY);
+    }
+    Pic2->ShowBitmap(QString());
+}
+
+void TunerWindow::repaintBandspread()
+{
+    // Before any segment was chosen the dial shows 20 m.
+    const BandspreadSegment *s = BandspreadSegmentForCode(iBandspreadBand ? iBandspreadBand : 20);
+    if (!s)
+        return;
+    Pic3->SetBitmap(QStringLiteral("bandspread"), BandspreadPictureFor(m_g.DataPath, *s));
+    Pic3->CopyBitmap(QStringLiteral("bandspread"), QString());
+    Pic3->ShowBitmap(QString());
+}
+
+void TunerWindow::PlaceCoveragePointer(qint32 frequency)
+{
+    const CoveragePlacement p = PlaceOnCoverage(frequency);
+    if (p.ignored)
+        return;
+    iDialSegment = 0;
+    if (p.zero) {
+        iDialSegment = iPointerSegment = 5;
+        iPointerOffset = 100;
+        Pic2->SetObjectLeft(PointerName, 100);
+        Pic2->Redraw();
+        return;
+    }
+    iDialSegment = p.segment;
+    if (p.pixel != lPointerPixel) {
+        Pic2->SetObjectLeft(PointerName, p.pixel - 2);
+        Pic2->Redraw();
+    }
+    lPointerPixel = iPointerOffset = p.pixel;
+    iPointerSegment = iDialSegment;
+    PlaceBandspreadPointer(p.khz);
+}
+
+void TunerWindow::PlaceBandspreadPointer(qint32 khz)
+{
+    const BandspreadSegment *s = BandspreadSegmentForKhz(khz);
+    if (!s) {
+        iBandspreadBand = 20;
+        return;
+    }
+    iBandspreadBand = s->bandCode;
+    Pic3->SetObjectLeft(PointerName, khz - s->originKhz - 2);
+    Pic3->Redraw();
+    iBandspreadIndex = s->index;
+    if (!s->pad.isEmpty())
+        UpdateFreqPad(s->pad);
+}
+
+void TunerWindow::TuneCoverageDial(int segment, int x)
+{
+    CurrentRadio &r = m_g.Rig;
+    r.lPendingFrequency = CoverageKhzAt(segment, x) * 100;
+    if (m_links.setFrequencyDirect)
+        m_links.setFrequencyDirect(r.lPendingFrequency);
+    iPointerOffset = x;
+    iPointerSegment = segment;
+}
+
+void TunerWindow::TuneBandspreadSegment()
+{
+    CurrentRadio &r = m_g.Rig;
+    if (r.bSplitOn)
+        r.bEndSplitPending = true;
+    const qint32 target = SegmentTarget(m_g.LastBandFrequency, iBandspreadIndex);
+    if (target > 0) {
+        r.lPendingFrequency = target;
+        if (m_links.setFrequencyDirect)
+            m_links.setFrequencyDirect(target);
+    }
+    r.lPendingFrequency = 0;
+}
+
+void TunerWindow::coverageMouse(int action, int x, int y)
+{
+    iDialSegment = 0;
+    if (action == 2) {
+        puRightMenu->popup(QCursor::pos());
+        return;
+    }
+    if (action != 3)
+        return;
+    CurrentRadio &r = m_g.Rig;
+    bRefocus = true;
+    if (m_g.EnableDualReceiver && m_links.setRxDual)
+        m_links.setRxDual(QStringLiteral("OFF"));
+    r.bEndSplitPending = true;
+    const QString hit = Pic2->ObjectAt(x, y);
+    const Marker *marker = nullptr;
+    for (const auto *group : {kClocks, kBeacons})
+        for (int i = 0; i < 5; ++i)
+            if (hit == QLatin1String(group[i].name))
+                marker = &group[i];
+    if (marker) {
+        if (marker->beaconOffset >= 0)
+            Label4->setText(QString::fromLatin1(marker->name).mid(6) + QStringLiteral(" m beacon"));
+        r.lPendingFrequency = marker->frequency;
+        if (m_links.setFrequencyDirect)
+            m_links.setFrequencyDirect(marker->frequency);
+    } else {
+        Pic2->SetObjectLeft(PointerName, x - 2);
+        const int segment = CoverageSegmentOfRow(y);
+        iDialSegment = segment;
+        Pic2->Redraw();
+        if (segment != 0) {
+            TuneCoverageDial(segment, x);
+            iPointerOffset = x - 2;
+        }
+    }
+    Text1->setFocus();
+}
+
+void TunerWindow::bandspreadMouse(int action, int x, int y)
+{
+    CurrentRadio &r = m_g.Rig;
+    if (r.lFrequency == 0)
+        return;
+    if (action == 2) {
+        puRightMenu->popup(QCursor::pos());
+        return;
+    }
+    if (action != 3)
+        return;
+    if (m_g.EnableDualReceiver && m_links.setRxDual)
+        m_links.setRxDual(QStringLiteral("OFF"));
+    r.bEndSplitPending = true;
+    if (const BandspreadSegment *s = BandspreadSegmentForCode(iBandspreadBand)) {
+        const qint32 khz = s->originKhz + x;
+        PlaceBandspreadPointer(khz);
+        if (m_links.setFrequencyDirect)
+            m_links.setFrequencyDirect(khz * 100);
+        StoreBandMemory(m_g.LastBandFrequency, khz * 100);
+    }
+    Pic3->Redraw();
+    bRefocus = true;
+}
+
+void TunerWindow::ShowWWVMarkers()
+{
+    Pic2->DeleteObject(PointerName);
+    for (const Marker &m : kClocks) {
+        if (SessionOverlays().wwv)
+            Pic2->AddObject(QLatin1String(m.name), 1, m.left, m.top, 16, 16, QString(),
+                            MarkerAttributes);
+        else
+            Pic2->DeleteObject(QLatin1String(m.name));
+    }
+    const QImage pointer = Pic2->bitmap(PointerName);
+    Pic2->AddObject(PointerName, 1, 90, 0, pointer.width(), pointer.height(), QString(),
+                    MarkerAttributes);
+    Pic2->SetObjectLeft(PointerName, iPointerOffset);
+}
+
+void TunerWindow::ShowBeaconMarkers()
+{
+    Pic2->DeleteObject(PointerName);
+    for (const Marker &m : kBeacons) {
+        if (SessionOverlays().beacons)
+            Pic2->AddObject(QLatin1String(m.name), 1, m.left, m.top, 16, 16, QString(),
+                            MarkerAttributes);
+        else
+            Pic2->DeleteObject(QLatin1String(m.name));
+    }
+    const QImage pointer = Pic2->bitmap(PointerName);
+    Pic2->AddObject(PointerName, 1, 90, 0, pointer.width(), pointer.height(), QString(),
+                    MarkerAttributes);
+    Pic2->SetObjectLeft(PointerName, iPointerOffset);
+}
+
+void TunerWindow::overlayTool(const QString &name)
+{
+    CoverageOverlays &o = SessionOverlays();
+    auto toggle = [this](const char *toolName, bool &flag) {
+        QAction *a = tool(QLatin1String(toolName));
+        flag = !flag;
+        a->setChecked(flag);
+    };
+    if (name == QLatin1String("cHamBands")) {
+        toggle("cHamBands", m_g.Form4HamBands);
+    } else if (name == QLatin1String("cBroadcast")) {
+        toggle("cBroadcast", o.broadcast);
+    } else if (name == QLatin1String("cWWV")) {
+        toggle("cWWV", o.wwv);
+        ShowWWVMarkers();
+    } else if (name == QLatin1String("cBeacons")) {
+        toggle("cBeacons", o.beacons);
+        ShowBeaconMarkers();
+    } else if (name == QLatin1String("cAll") || name == QLatin1String("cClear")) {
+        const bool on = name == QLatin1String("cAll");
+        m_g.Form4HamBands = o.broadcast = o.wwv = o.beacons = on;
+        for (const char *t : {"cHamBands", "cBroadcast", "cWWV", "cBeacons"})
+            tool(QLatin1String(t))->setChecked(on);
+        ShowBeaconMarkers();
+        ShowWWVMarkers();
+    } else {
+        return;
+    }
+    Pic2->Redraw();
+    Text1->setFocus();
+}
+
+// --- Entry and keypad ---
+
+void TunerWindow::mainEntry()
+{
+    CurrentRadio &r = m_g.Rig;
+    const std::optional<qint32> target = ParseFrequencyText(FreqLabel->text());
+    if (!target) {
+        // Nothing to tune: the box shows the radio again and no older
+        // request is sent in its place.
+        FreqLabel->setText(lLastFrequency > 0 ? FormatFrequency(lLastFrequency, m_g.FrequencyFormat)
+                                              : QString());
+        return;
+    }
+    r.lPendingFrequency = *target;
+    if (m_links.setFrequencyDirect)
+        m_links.setFrequencyDirect(*target);
+}
+
+void TunerWindow::subEntry()
+{
+    CurrentRadio &r = m_g.Rig;
+    const std::optional<qint32> target = ParseFrequencyText(SplitFrequencyLabel->text());
+    if (!target) {
+        SplitFrequencyLabel->setText(lLastSplitFrequency > 0
+                                         ? FormatFrequency(lLastSplitFrequency, m_g.FrequencyFormat)
+                                         : QString());
+        return;
+    }
+    r.lPendingSplit = *target;
+    if (m_links.setSplitFrequencyDirect)
+        m_links.setSplitFrequencyDirect(*target);
+    r.lPendingSplit = 0;
+}
+
+void TunerWindow::checkOnly(const QStringList &tools, const QString &checked)
+{
+    for (const QString &t : tools)
+        if (QAction *a = tool(t))
+            a->setChecked(t == checked);
+}
+
+qint16 TunerWindow::UpdateFreqPad(const QString &pad)
+{
+    QStringList pads;
+    for (const BandPad &p : BandPads())
+        pads << QLatin1String(p.tool);
+    checkOnly(pads, pad);
+    return 0;
+}
+
+void TunerWindow::keypadCommand(const QString &name)
+{
+    CurrentRadio &r = m_g.Rig;
+    // Pads keep their marks from the radio's state, not from the click.
+    if (QAction *a = tool(name); a && a->isCheckable())
+        a->setChecked(!a->isChecked());
+    bool matched = false;
+    for (const BandPad &p : BandPads()) {
+        if (name != QLatin1String(p.tool))
+            continue;
+        matched = true;
+        if (r.bSplitOn)
+            r.bEndSplitPending = true;
+        r.lPendingFrequency = BandPadTarget(m_g.LastBandFrequency, p);
+    }
+    if (!matched && ModeTools.contains(name)) {
+        r.lPendingFrequency = r.lFrequency;
+        r.bModeCommanded = true;
+        r.sNewMode = name.mid(3).remove(u'x').toLower();
+    } else if (name == QLatin1String("splitNone")) {
+        r.bEndSplitPending = true;
+    } else if (name.startsWith(QLatin1String("split"))) {
+        if (m_links.checkForDualRx && m_links.checkForDualRx() && m_links.stopSubRxWatch)
+            m_links.stopSubRxWatch();
+        const qint64 offset = name == QLatin1String("splitM1")   ? -100
+                              : name == QLatin1String("splitP1") ? 100
+                                                                 : 0;
+        const qint64 split = qint64(r.lFrequency) + offset;
+        if (split <= std::numeric_limits<qint32>::max() && split >= 0)
+            r.lPendingSplit = qint32(split);
+    }
+    if (r.lPendingFrequency > 0 && r.bModeCommanded && !matched && ModeTools.contains(name) &&
+        m_links.setFrequencyDirect)
+        m_links.setFrequencyDirect(r.lFrequency);
+    if (r.lPendingSplit > 0 && m_links.setSplitFrequencyDirect)
+        m_links.setSplitFrequencyDirect(r.lPendingSplit);
+}
+
+void TunerWindow::bandStep(const QString &name)
+{
+    if (name == QLatin1String("cUp") && iBandspreadIndex < 29) {
+        ++iBandspreadIndex;
+        TuneBandspreadSegment();
+    } else if (name == QLatin1String("cDown") && iBandspreadIndex > 1) {
+        --iBandspreadIndex;
+        TuneBandspreadSegment();
+    }
+}
+
+void TunerWindow::menuCommand(const QString &name)
+{
+    if (name == QLatin1String("tbSize")) {
+        stepSize(false);
+    } else if (name == QLatin1String("tbOutside")) {
+        if (m_links.moveOutside)
+            m_links.moveOutside();
+    } else if (name == QLatin1String("tbToolbars")) {
+        m_g.TunerShowToolbars = !m_g.TunerShowToolbars;
+        for (QToolBar *bar : {padMode, padSplit, padKeyPad})
+            bar->setVisible(m_g.TunerShowToolbars);
+        ReapplyTunerLayout();
+    } else if (name == QLatin1String("tbrReset")) {
+        ResetTunerToolbars();
+    }
+}
+
+void TunerWindow::ResetTunerToolbars()
+{
+    m_g.TunerToolbarStatus = QStringLiteral("1,-1,-1,1,-1,-1,1,-1,-1");
+    padPlacement = ParseToolbarStatus(m_g.TunerToolbarStatus);
+    for (QToolBar *bar : {padKeyPad, padSplit, padMode}) {
+        addToolBar(Qt::TopToolBarArea, bar);
+    }
+    bNoPadInArea1 = false;
+    m_g.TunerShowToolbars = true;
+    for (QToolBar *bar : {padMode, padSplit, padKeyPad})
+        bar->show();
+    tool(QStringLiteral("tbToolbars"))->setChecked(true);
+    ApplyTunerSize(iTunerSize);
+}
+
+void TunerWindow::restorePads()
+{
+    padPlacement = ParseToolbarStatus(m_g.TunerToolbarStatus);
+    QToolBar *bars[] = {padKeyPad, padSplit, padMode};
+    bNoPadInArea1 = true;
+    for (int i = 0; i < 3; ++i) {
+        const int area = padPlacement[size_t(3 * i)];
+        addToolBar(AreaOf(area), bars[i]);
+        if (area == 1)
+            bNoPadInArea1 = false;
+    }
+}
+
+bool TunerWindow::padRowShown() const
+{
+    return m_g.TunerShowToolbars && !bNoPadInArea1;
+}
+
+// --- Sizes ---
+
+QWidget *TunerWindow::host() const
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        return sub;
+    return window();
+}
+
+void TunerWindow::saveSize()
+{
+    const qint32 h = host()->height() * 15, w = host()->width() * 15;
+    if (m_g.TunerSizeSmall) {
+        m_g.TunerSmallHeight = h;
+        m_g.TunerSmallWidth = w;
+    } else if (m_g.TunerMeterOnly) {
+        m_g.TunerMeterHeight = h;
+        m_g.TunerMeterWidth = w;
+    } else {
+        m_g.TunerLargeHeight = h;
+        m_g.TunerLargeWidth = w;
+    }
+}
+
+void TunerWindow::stepSize(bool rememberSize)
+{
+    if (rememberSize)
+        saveSize();
+    iTunerSize = iTunerSize >= 3 ? 1 : qint16(iTunerSize + 1);
+    ApplyTunerSize(iTunerSize);
+}
+
+void TunerWindow::ApplyTunerSize(qint16 &mode)
+{
+    if (mode > 3)
+        mode = 1;
+    m_g.TunerSize = mode;
+    if (mode >= 1 && mode <= 3)
+        showLayout(TunerLayout(mode));
+    Pic1->lower();
+}
+
+void TunerWindow::ReapplyTunerLayout()
+{
+    showLayout(iTunerSize == 3 ? TunerLayout::Meter
+                               : (bSmallSize ? TunerLayout::Small : TunerLayout::Large));
+}
+
+void TunerWindow::showLayout(TunerLayout layout)
+{
+    const bool large = layout == TunerLayout::Large;
+    const bool meter = layout == TunerLayout::Meter;
+    m_g.TunerSizeSmall = layout == TunerLayout::Small;
+    m_g.TunerMeterOnly = meter;
+    Pic1->setVisible(large || meter);
+    Pic2->setVisible(large);
+    Pic3->setVisible(!meter);
+    for (QWidget *w :
+         {static_cast<QWidget *>(FreqLabel), static_cast<QWidget *>(SplitFrequencyLabel),
+          static_cast<QWidget *>(Label2), static_cast<QWidget *>(Label3)})
+        w->setVisible(large || meter);
+    Label4->setVisible(large);
+    Label5->setVisible(large);
+    ActiveBar2->setVisible(large);
+    ActiveBar3->setVisible(!meter);
+    Text1->move(-20000, 0);
+    Command1->setVisible(meter);
+    Command3->setVisible(true);
+    Command3->resize(Px(370), Px(340));
+    Command1->resize(Px(370), Px(340));
+    switch (layout) {
+    case TunerLayout::Large:
+        Pic1->move(0, 0);
+        Pic2->move(Px(3578), Px(20));
+        Pic3->move(Px(1220), Px(5700));
+        ActiveBar2->setGeometry(0, Px(3735), Px(3495), Px(855) + 60);
+        ActiveBar3->setGeometry(0, Px(5700), Px(1200), Px(750));
+        Command3->move(Px(9795), Px(5760));
+        Command3->setText(QStringLiteral("<<"));
+        Label2->move(Px(120), Px(2160));
+        Label3->move(Px(120), Px(2760));
+        Label5->setGeometry(Px(120), Px(3360), Px(615), Px(255));
+        Label4->setGeometry(Px(840), Px(3360), Px(2415), Px(255));
+        FreqLabel->setGeometry(Px(840), Px(2040), Px(2415), Px(570));
+        SplitFrequencyLabel->setGeometry(Px(840), Px(2640), Px(2415), Px(435));
+        break;
+    case TunerLayout::Small:
+        Pic3->move(Px(1220), 0);
+        ActiveBar3->setGeometry(0, 0, Px(1200), Px(750));
+        Command3->move(Px(9795), Px(100));
+        Command3->setText(QStringLiteral(">>"));
+        break;
+    case TunerLayout::Meter:
+        Pic1->move(0, 0);
+        Command3->move(Px(9795), Px(328));
+        Command3->setText(QStringLiteral("<<"));
+        Command1->move(Px(6500), Px(1500));
+        FreqLabel->setGeometry(Px(4500), Px(300), Px(2415), Px(570));
+        SplitFrequencyLabel->setGeometry(Px(4500), Px(900), Px(2415), Px(435));
+        Label2->move(Px(3900), Px(400));
+        Label3->move(Px(3900), Px(970));
+        Label2->raise();
+        Label3->raise();
+        break;
+    }
+    setWindowSize(layout);
+}
+
+void TunerWindow::setWindowSize(TunerLayout layout)
+{
+    QWidget *h = host();
+    if (h->windowState() & Qt::WindowMaximized)
+        return;
+    RememberedSizes r;
+    r.largeWidth = m_g.TunerLargeWidth;
+    r.largeHeight = m_g.TunerLargeHeight;
+    r.smallWidth = m_g.TunerSmallWidth;
+    r.smallHeight = m_g.TunerSmallHeight;
+    r.meterWidth = m_g.TunerMeterWidth;
+    r.meterHeight = m_g.TunerMeterHeight;
+    const LayoutSize s = TunerLayoutSize(layout, r, padRowShown(), ScreenScale, 0);
+    h->resize(Px(s.width), Px(s.height));
+}
+
+// --- Poll and wheel ---
+
+void TunerWindow::tick()
+{
+    if (bRefocus) {
+        (Command3->isVisible() ? Command3 : Command1)->setFocus();
+        bRefocus = false;
+    }
+    if (m_g.SpotHold)
+        return;
+    const CurrentRadio &r = m_g.Rig;
+    if (r.lFrequency == lWheelFrequency)
+        lWheelFrequency = 0;
+    if (r.lFrequency != lLastFrequency && r.lFrequency > 0 && lWheelFrequency == 0) {
+        lLastFrequency = r.lFrequency;
+        Label4->clear();
+        if (!r.bSplitOn || m_outside)
+            PlaceCoveragePointer(r.lFrequency);
+        FreqLabel->setText(FormatFrequency(r.lFrequency, m_g.FrequencyFormat));
+    }
+    if (r.lSplitFrequency != lLastSplitFrequency) {
+        lLastSplitFrequency = r.lSplitFrequency;
+        if (r.lFrequency > 0)
+            SplitFrequencyLabel->setText(
+                r.lSplitFrequency > 0 ? FormatFrequency(r.lSplitFrequency, m_g.FrequencyFormat)
+                                      : QString());
+        if (r.bSplitOn && !m_outside)
+            PlaceCoveragePointer(r.lSplitFrequency);
+    }
+    const int gauge = 2 * int(LastSignalStrength);
+    if (gauge >= -32768 && gauge <= 32767)
+        Pic1->SetGaugeValue(QStringLiteral("gauMeter"), gauge);
+    const bool modem =
+        r.iModemWindow > 0 && m_links.modemWindowActive && m_links.modemWindowActive();
+    if (modem)
+        sLastMode = QStringLiteral("rtty");
+    const QString mode = r.sMode.toLower();
+    if (mode != sLastMode) {
+        sLastMode = mode;
+        QString pad;
+        if (modem) {
+            pad = QStringLiteral("padRTTY");
+        } else {
+            const QString two = mode.left(2);
+            const char *map[][2] = {{"cw", "padCW"},   {"ls", "padLSBx"}, {"us", "padUSBx"},
+                                    {"rt", "padRTTY"}, {"pk", "padPKT"},  {"am", "padAM"},
+                                    {"fm", "padFM"}};
+            for (const auto &m : map)
+                if (two == QLatin1String(m[0]))
+                    pad = QLatin1String(m[1]);
+        }
+        checkOnly(ModeTools, pad);
+    }
+    tool(QStringLiteral("splitNone"))->setChecked(!r.bSplitOn);
+}
+
+void TunerWindow::cmnTavrix_RigSignalStrength(qint16 value)
+{
+    LastSignalStrength = value;
+}
+
+void TunerWindow::wheel(int angleDelta, bool shift)
+{
+    const int notches = Travel.add(angleDelta);
+    if (notches == 0)
+        return; // a part notch waits for the rest of its travel
+    const BandspreadSegment *s = BandspreadSegmentForCode(iBandspreadBand);
+    if (!s)
+        return;
+    const int x = Pic3->ObjectLeft(Pic3->ObjectIndex(PointerName)) + 2;
+    const qint32 khz = WheelStepKhz(s->originKhz + x, notches, shift);
+    iDialSegment = (iBandspreadBand == 20 || iBandspreadBand == 30)   ? 5
+                   : (iBandspreadBand == 40 || iBandspreadBand == 80) ? 4
+                   : iBandspreadBand == 160                           ? 3
+                                                                      : 7;
+    PlaceBandspreadPointer(khz);
+    const qint32 f = khz * 100;
+    if (f > 0 && m_links.setFrequencyDirect)
+        m_links.setFrequencyDirect(f);
+    lWheelFrequency = f;
+}
+
+// --- Keys, mouse and closing ---
+
+void TunerWindow::arrowKey(bool up)
+{
+    if (bSmallSize) {
+        if (up && iBandspreadIndex > 1)
+            --iBandspreadIndex;
+        else if (!up && iBandspreadIndex < 12)
+            ++iBandspreadIndex;
+    } else {
+        if (up && iPointerSegment > 1)
+            --iPointerSegment;
+        else if (!up && iPointerSegment < 6)
+            ++iPointerSegment;
+        iDialSegment = iPointerSegment;
+        TuneCoverageDial(iPointerSegment, iPointerOffset);
+        Pic2->Redraw();
+    }
+    Text1->setFocus();
+}
+
+void TunerWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (m_links.keyPressed && m_links.keyPressed(*event)) {
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void TunerWindow::keyReleaseEvent(QKeyEvent *event)
+{
+    const bool taken = m_links.keyReleased && m_links.keyReleased(*event);
+    if (!taken && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down))
+        arrowKey(event->key() == Qt::Key_Up);
+    if (m_g.Rig.lPendingFrequency > 0 && m_links.setFrequencyDirect)
+        m_links.setFrequencyDirect(m_g.Rig.lPendingFrequency);
+    event->accept();
+}
+
+bool TunerWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == this) {
+        if (event->type() == QEvent::WindowActivate) {
+            // The Tuner takes the wheel from the band spotter and the
+            // keyboard focus goes to the size button on the next tick.
+            m_g.BandSpotterActive = false;
+            bRefocus = true;
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (m_links.keyPressed && m_links.keyPressed(*key))
+            return true;
+        if (watched == Text1 || key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)
+            return key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
+        break;
+    }
+    case QEvent::KeyRelease:
+        // Handled here once; the release must not reach the window again.
+        keyReleaseEvent(static_cast<QKeyEvent *>(event));
+        return true;
+    case QEvent::Wheel: {
+        auto *w = static_cast<QWheelEvent *>(event);
+        wheel(w->angleDelta().y(), w->modifiers() == Qt::ShiftModifier);
+        return true;
+    }
+    case QEvent::FocusIn:
+        if (auto *box = qobject_cast<QLineEdit *>(watched);
+            box == FreqLabel || box == SplitFrequencyLabel)
+            QTimer::singleShot(0, box, [box] { box->setSelection(0, 20); });
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TunerWindow::mousePressEvent(QMouseEvent *event)
+{
+    puRightMenu->popup(QCursor::pos());
+    event->accept();
+}
+
+void TunerWindow::wheelEvent(QWheelEvent *event)
+{
+    wheel(event->angleDelta().y(), event->modifiers() == Qt::ShiftModifier);
+    event->accept();
+}
+
+void TunerWindow::closeEvent(QCloseEvent *event)
+{
+    m_g.TunerLeft = host()->x() * 15;
+    m_g.TunerTop = host()->y() * 15;
+    m_g.TunerMeterOnly = iTunerSize == 3;
+    saveSize();
+    QToolBar *bars[] = {padKeyPad, padSplit, padMode};
+    for (int i = 0; i < 3; ++i)
+        padPlacement[size_t(3 * i)] = AreaCode(toolBarArea(bars[i]));
+    m_g.TunerToolbarStatus = FormatToolbarStatus(padPlacement);
+    event->accept();
+}
+
+} // namespace velorin::radio::tuner

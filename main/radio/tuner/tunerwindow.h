@@ -1,0 +1,158 @@
+#pragma once
+
+#include "main/radio/tuner/tunerlogic.h"
+
+#include <QMainWindow>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTimer;
+class QToolBar;
+class QAction;
+
+namespace velorin {
+struct Globals;
+namespace canvas {
+class Pic;
+}
+} // namespace velorin
+
+namespace velorin::radio::tuner {
+
+// What the Tuner window asks of the radio control and the main window.
+struct TunerLinks
+{
+    std::function<void(qint32)> setFrequencyDirect;
+    std::function<void(qint32)> setSplitFrequencyDirect;
+    // The shared key handlers; true when they took the key.
+    std::function<bool(QKeyEvent &)> keyPressed;
+    std::function<bool(QKeyEvent &)> keyReleased;
+    std::function<bool()> checkForDualRx;
+    std::function<void(const QString &on)> setRxDual;
+    // The RTTY or PSK window took the operator's last input.
+    std::function<bool()> modemWindowActive;
+    // A split on a dual-receive radio: the spectrum window stops following
+    // the sub receiver.
+    std::function<void()> stopSubRxWatch;
+    // Moves the window into or out of the main frame.
+    std::function<void()> moveOutside;
+};
+
+// Overlays of the coverage dial that live only while the program runs.
+struct CoverageOverlays
+{
+    bool wwv = false;
+    bool beacons = false;
+    bool broadcast = false;
+};
+CoverageOverlays &SessionOverlays();
+
+// The Tuner: coverage and bandspread dials, VFO entry boxes, band, split and
+// mode pads and the S-meter, following the current radio on a 200 ms poll.
+class TunerWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    TunerWindow(Globals &g, TunerLinks links, bool outside, QWidget *parent = nullptr);
+    ~TunerWindow() override;
+
+    // --- Controls (named as the window's designer named them) ---
+    canvas::Pic *Pic1 = nullptr; // S-meter
+    canvas::Pic *Pic2 = nullptr; // coverage dial
+    canvas::Pic *Pic3 = nullptr; // bandspread dial
+    QLineEdit *FreqLabel = nullptr;
+    QLineEdit *SplitFrequencyLabel = nullptr;
+    QLineEdit *Text1 = nullptr;
+    QPushButton *Command1 = nullptr;
+    QPushButton *Command3 = nullptr;
+    QLabel *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr;
+    QToolBar *padKeyPad = nullptr, *padSplit = nullptr, *padMode = nullptr;
+    QToolBar *ActiveBar2 = nullptr, *ActiveBar3 = nullptr;
+    QMenu *puRightMenu = nullptr;
+    QTimer *Timer1 = nullptr;
+    QAction *tool(const QString &name) const;
+
+    // --- Dials ---
+    void PlaceCoveragePointer(qint32 frequency);
+    void PlaceBandspreadPointer(qint32 khz);
+    void TuneCoverageDial(int segment, int x);
+    void TuneBandspreadSegment();
+    void coverageMouse(int action, int x, int y);
+    void bandspreadMouse(int action, int x, int y);
+    void overlayTool(const QString &name);
+    void ShowWWVMarkers();
+    void ShowBeaconMarkers();
+
+    // --- Entry and keypad ---
+    void mainEntry();
+    void subEntry();
+    qint16 UpdateFreqPad(const QString &pad);
+    void keypadCommand(const QString &name);
+    void bandStep(const QString &name);
+    void menuCommand(const QString &name);
+    void ResetTunerToolbars();
+
+    // --- Sizes ---
+    void ApplyTunerSize(qint16 &mode);
+    void ReapplyTunerLayout();
+    void stepSize(bool rememberSize);
+    static constexpr double ScreenScale = 1.0; // sizes are designed at 15 twips per pixel
+
+    // --- Poll and wheel ---
+    void tick();
+    void cmnTavrix_RigSignalStrength(qint16 value);
+    // Whole notches of a wheel delta (120 each) with Shift held or not.
+    void wheel(int angleDelta, bool shift);
+
+    qint16 iTunerSize = 1;
+    bool bSmallSize = false;
+    bool bNoPadInArea1 = false;
+    bool bRefocus = false;
+    int iDialSegment = 0;
+    int iPointerSegment = 5;
+    int iPointerOffset = 50;
+    int lPointerPixel = 0;
+    int iBandspreadBand = 0;
+    int iBandspreadIndex = 0;
+    qint32 lLastFrequency = 0;
+    qint32 lLastSplitFrequency = 0;
+    qint32 lWheelFrequency = 0;
+    qint16 LastSignalStrength = 0;
+    QString sLastMode;
+    WheelTravel Travel;
+    ToolbarStatus padPlacement{};
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void buildToolbars();
+    void loadDials();
+    void restorePads();
+    void repaintCoverage();
+    void repaintBandspread();
+    void showLayout(TunerLayout layout);
+    void setWindowSize(TunerLayout layout);
+    void arrowKey(bool up);
+    void checkOnly(const QStringList &tools, const QString &checked);
+    bool padRowShown() const;
+    QWidget *host() const;
+    void saveSize();
+
+    Globals &m_g;
+    TunerLinks m_links;
+    bool m_outside = false;
+    QWidget *m_area = nullptr;
+};
+
+} // namespace velorin::radio::tuner

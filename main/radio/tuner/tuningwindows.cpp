@@ -1,0 +1,161 @@
+#include "main/radio/tuner/tuningwindows.h"
+
+#include "main/core/focuscall.h"
+#include "main/core/globals.h"
+#include "main/core/tracelog.h"
+#include "main/mainwindow/maintick.h"
+#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/windowopener.h"
+#include "main/radio/bandplan/bandplanwindow.h"
+#include "main/radio/morse/morsewindow.h"
+#include "main/radio/radiocontrol.h"
+#include "main/radio/tuner/tunerwindow.h"
+#include "tavrixproxy.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+
+namespace velorin::radio {
+
+namespace {
+
+tuner::TunerLinks TunerLinksFor(MDIForm1 &window, Globals &g, RadioControl &radio)
+{
+    tuner::TunerLinks l;
+    l.setFrequencyDirect = [&radio](qint32 f) { radio.SetFrequencyDirect(f); };
+    l.setSplitFrequencyDirect = [&radio](qint32 f) { radio.SetSplitFrequencyDirect(f); };
+    l.keyPressed = [&radio](QKeyEvent &e) { return radio.keyPressed(e); };
+    l.keyReleased = [&radio](QKeyEvent &e) { return radio.keyReleased(e); };
+    l.checkForDualRx = [&radio] { return radio.CheckForDualRX() != 0; };
+    l.setRxDual = [&radio](const QString &on) {
+        if (TavrixProxy *rig = radio.server())
+            rig->SetRxDual(on);
+    };
+    l.modemWindowActive = [] { return false; };
+    MDIForm1 *w = &window;
+    l.moveOutside = [w, &g] {
+        // The window asking is closed by the opener: move on the next turn.
+        if (IsOutside(g.MoveOutside, 4))
+            g.MoveOutside.replace(QStringLiteral("|4|"), QStringLiteral("||"));
+        else
+            g.MoveOutside.prepend(QStringLiteral("|4|"));
+        QTimer::singleShot(0, w, [w] { w->OpenTuner(); });
+    };
+    return l;
+}
+
+morse::MorseLinks MorseLinksFor(Globals &g, RadioControl &radio)
+{
+    morse::MorseLinks l;
+    l.sendCW = [&radio](const QString &text) {
+        if (TavrixProxy *rig = radio.server())
+            rig->SendCW(text, 0);
+    };
+    l.setCWInterval = [&radio, &g](qint16 interval) {
+        g.CodeInterval = interval;
+        if (TavrixProxy *rig = radio.server())
+            rig->SetCWInterval(interval);
+    };
+    l.setDXCall = [&radio](const QString &call) {
+        if (TavrixProxy *rig = radio.server())
+            rig->SetDXCall(call);
+    };
+    l.rigKeyDown = [&radio] { radio.RigKeyDown(); };
+    l.rigKeyUp = [&radio] { radio.RigKeyUp(); };
+    l.keyPressed = [&radio](QKeyEvent &e) { return radio.keyPressed(e); };
+    l.keyReleased = [&radio](QKeyEvent &e) { return radio.keyReleased(e); };
+    l.setCWTimer = [&radio](const QDateTime &t) { radio.vCWTimer = t; };
+    l.focusCall = [&g] { return GetFocusCallSign(g); };
+    return l;
+}
+
+} // namespace
+
+void RegisterTuningWindows(MDIForm1 &window, Globals &g, RadioControl &radio)
+{
+    MDIForm1 *w = &window;
+    RadioControl *r = &radio;
+
+    WindowKind tunerKind;
+    tunerKind.opener = QStringLiteral("OpenTuner");
+    tunerKind.caption = QStringLiteral("Tuner");
+    tunerKind.tokens = {QStringLiteral("4")};
+    tunerKind.insideForm = QStringLiteral("Form4");
+    tunerKind.outsideForm = QStringLiteral("Form83");
+    tunerKind.placementKey = QStringLiteral("Tuner");
+    tunerKind.create = [w, &g, r]() -> QWidget * {
+        DebugTrace(QStringLiteral("Open tuner window"));
+        auto *t = new tuner::TunerWindow(g, TunerLinksFor(*w, g, *r), IsOutside(g.MoveOutside, 4));
+        if (TavrixProxy *rig = r->server())
+            QObject::connect(rig, &TavrixProxy::RigSignalStrength, t,
+                             [t](short v) { t->cmnTavrix_RigSignalStrength(v); });
+        return t;
+    };
+    window.opener().registerWindow(tunerKind);
+
+    WindowKind morseKind;
+    morseKind.opener = QStringLiteral("OpenMorseCode");
+    morseKind.caption = QStringLiteral("Morse Code");
+    morseKind.tokens = {QStringLiteral("2")};
+    morseKind.insideForm = QStringLiteral("Form2");
+    morseKind.outsideForm = QStringLiteral("Form82");
+    morseKind.placementKey = QStringLiteral("Code");
+    morseKind.create = [&g, r]() -> QWidget * {
+        auto *m = new morse::MorseWindow(g, MorseLinksFor(g, *r));
+        if (TavrixProxy *rig = r->server()) {
+            QObject::connect(rig, &TavrixProxy::CWCharacterSent, m,
+                             [m](const QString &cw) { m->cmnTavrix_CWCharacterSent(cw); });
+            QObject::connect(rig, &TavrixProxy::CWFarnsworthState, m,
+                             [m](bool on) { m->cmnTavrix_CWFarnsworthState(on); });
+        }
+        return m;
+    };
+    window.opener().registerWindow(morseKind);
+
+    WindowKind planKind;
+    planKind.opener = QStringLiteral("frmBandPlan");
+    planKind.caption = QStringLiteral("Ham Band Plan");
+    planKind.insideForm = QStringLiteral("frmBandPlan");
+    planKind.create = [w, &g, r]() -> QWidget * {
+        auto *p = new bandplan::BandPlanWindow(g, g.BandPlanDb);
+        p->messageBox = w->messageBox;
+        p->planChanged = [r] { r->reloadBandPlan(); };
+        return p;
+    };
+    window.opener().registerWindow(planKind);
+
+    // The CW hold release and the stored messages ask which window is
+    // active; inside the frame that is the active child's caption.
+    if (!radio.activeWindowCaption)
+        radio.activeWindowCaption = [w]() -> QString {
+            QWidget *active = QApplication::activeWindow();
+            if (active == w) {
+                QMdiSubWindow *sub = w->mdiArea()->activeSubWindow();
+                return sub ? sub->windowTitle() : w->windowTitle();
+            }
+            return active ? active->windowTitle() : QString();
+        };
+
+    StartupHooks &h = window.hooks;
+    auto previous = h.radioCommand;
+    h.radioCommand = [w, previous](int id) {
+        switch (id) {
+        case 1025:
+            w->tick().s.bOpenTuner.pending = true;
+            return true;
+        case 1033:
+            w->OpenMorseCode();
+            return true;
+        case 1084:
+            w->opener().open(QStringLiteral("frmBandPlan"));
+            return true;
+        default:
+            return previous ? previous(id) : false;
+        }
+    };
+}
+
+} // namespace velorin::radio
