@@ -73,50 +73,8 @@ QString EncodedQuery(const QList<QPair<QString, QString>> &items)
 
 void ClearCallbookFields(CallRecord &r)
 {
-    for (QString *f : {&r.LicenseClass,
-                       &r.LicenseType,
-                       &r.FirstName,
-                       &r.MiddleName,
-                       &r.Lastname,
-                       &r.NameSuffix,
-                       &r.Street,
-                       &r.ReciprocalAddress,
-                       &r.AlienAddress,
-                       &r.City,
-                       &r.State,
-                       &r.PostalCode,
-                       &r.BirthDate,
-                       &r.DateFirstIssue,
-                       &r.ExpirationDate,
-                       &r.ProcessDate,
-                       &r.County,
-                       &r.HoursOffset,
-                       &r.DXLatitude,
-                       &r.DXLongitude,
-                       &r.GridSquare,
-                       &r.IOTA,
-                       &r.AreaCode,
-                       &r.PreviousCall,
-                       &r.PreviousClass,
-                       &r.TransactionType,
-                       &r.EmailAddress,
-                       &r.QSLManager,
-                       &r.URL,
-                       &r.VanityFlag,
-                       &r.FAXNumber,
-                       &r.Comment,
-                       &r.QTH,
-                       &r.Country,
-                       &r.CQZone,
-                       &r.ITUZone,
-                       &r.FullName,
-                       &r.Biography,
-                       &r.Photo,
-                       &r.Trustee,
-                       &r.Address,
-                       &r.Last,
-                       &r.Mode,
-                       &r.Frequency})
+    ClearLookupFields(r);
+    for (QString *f : {&r.Mode, &r.Frequency})
         f->clear();
 }
 

@@ -2,7 +2,7 @@
 
 namespace velorin::calldata {
 
-void ClearCallRecord(CallRecord &r)
+void ClearLookupFields(CallRecord &r)
 {
     for (QString *f : {&r.LicenseClass,
                        &r.LicenseType,
@@ -41,13 +41,19 @@ void ClearCallRecord(CallRecord &r)
                        &r.CQZone,
                        &r.ITUZone,
                        &r.FullName,
-                       &r.DataStatus,
-                       &r.Continent,
                        &r.Biography,
                        &r.Photo,
                        &r.Trustee,
                        &r.Address,
-                       &r.Last,
+                       &r.Last})
+        f->clear();
+}
+
+void ClearCallRecord(CallRecord &r)
+{
+    ClearLookupFields(r);
+    for (QString *f : {&r.DataStatus,
+                       &r.Continent,
                        &r.PrefixHoursOffset,
                        &r.QuickLatitude,
                        &r.QuickLongitude,

@@ -51,6 +51,8 @@ struct CallRecord
 
 // Empties the fields a lookup under no callbook source resets; the prefix
 // entity, the call entity's dates and ids, DataSource, Mode and Frequency stay.
+// The per-call fields every look-up answers (name, address, position, ...).
+void ClearLookupFields(CallRecord &r);
 void ClearCallRecord(CallRecord &r);
 
 // One set of entity values: the call's ("Quick...") or the prefix's
