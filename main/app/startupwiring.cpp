@@ -24,11 +24,13 @@
 #include "main/radio/rigconnector.h"
 #include "main/radio/tuner/tuningwindows.h"
 #include "main/radio/webconnector.h"
+#include "main/settings/form55.h"
 #include "main/settings/referencedata.h"
 #include "main/settings/station/frmoptions.h"
 #include "nimbrelproxy.h"
 #include "tavrixproxy.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -326,6 +328,17 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     RegisterLogWindow(window, g, [s, &g] {
         LogWindowServices services;
         services.pellum = s->Pellum;
+        // An ambiguous prefix: the operator picks the entity of the call being saved.
+        services.chooseEntity = [&g](const QList<EntityCandidate> &candidates) {
+            QList<settings::Form55::Choice> choices;
+            for (const EntityCandidate &c : candidates)
+                choices.append({c.country, c.dxcc});
+            const qint16 dxcc = settings::SelectEntity(g, choices, QApplication::activeWindow());
+            for (qsizetype i = 0; i < candidates.size(); ++i)
+                if (candidates.at(i).dxcc == dxcc)
+                    return int(i);
+            return 0;
+        };
         services.refreshLatestContacts = [s, &g] {
             s->latestContacts = ReadLatestContacts(g.LogbookPath);
         };

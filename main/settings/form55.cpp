@@ -11,9 +11,24 @@
 
 namespace velorin::settings {
 
+namespace {
+
+QList<Form55::Choice> LinkedChoices(const EntityStore &store, const QString &master)
+{
+    QList<Form55::Choice> choices;
+    for (const EntityRow &e : store.linkedEntities(master))
+        choices.append({e.fields.country, static_cast<qint16>(e.fields.dxcc.toInt())});
+    return choices;
+}
+
+} // namespace
+
 Form55::Form55(Globals &g, const EntityStore &store, const MasterPrefix &masterPrefix,
                QWidget *parent)
-    : QDialog(parent), m_g(g)
+    : Form55(g, LinkedChoices(store, masterPrefix ? masterPrefix(g.FocusCall) : QString()), parent)
+{}
+
+Form55::Form55(Globals &g, const QList<Choice> &choices, QWidget *parent) : QDialog(parent), m_g(g)
 {
     setObjectName(QStringLiteral("Form55"));
     setWindowTitle(QStringLiteral("Select Entity"));
@@ -45,10 +60,9 @@ Form55::Form55(Globals &g, const EntityStore &store, const MasterPrefix &masterP
         accept();
     });
 
-    const QString master = masterPrefix ? masterPrefix(m_g.FocusCall) : QString();
-    for (const EntityRow &e : store.linkedEntities(master)) {
-        auto *item = new QListWidgetItem(e.fields.country, m_list);
-        item->setData(Qt::UserRole, e.fields.dxcc.toInt());
+    for (const Choice &c : choices) {
+        auto *item = new QListWidgetItem(c.country, m_list);
+        item->setData(Qt::UserRole, int(c.dxcc));
     }
     if (m_list->count() > 0)
         m_list->setCurrentRow(0);
@@ -84,6 +98,15 @@ qint16 SelectEntity(Globals &g, const QString &bandPlanPath,
     Form55 dialog(g, store, masterPrefix, parent);
     if (dialog.List1()->count() == 0)
         return 0;
+    dialog.exec();
+    return g.SelectedEntityDxcc;
+}
+
+qint16 SelectEntity(Globals &g, const QList<Form55::Choice> &choices, QWidget *parent)
+{
+    if (choices.isEmpty())
+        return 0;
+    Form55 dialog(g, choices, parent);
     dialog.exec();
     return g.SelectedEntityDxcc;
 }

@@ -24,6 +24,14 @@ class Form55 : public QDialog
 
 public:
     using MasterPrefix = std::function<QString(const QString &call)>;
+    // One entity of the list: its name and DXCC number.
+    struct Choice
+    {
+        QString country;
+        qint16 dxcc = 0;
+    };
+    // The entities of a call the caller has already resolved.
+    Form55(Globals &g, const QList<Choice> &choices, QWidget *parent = nullptr);
     Form55(Globals &g, const EntityStore &store, const MasterPrefix &masterPrefix,
            QWidget *parent = nullptr);
     ~Form55() override;
@@ -45,5 +53,7 @@ private:
 // 0 when no entity is linked.
 qint16 SelectEntity(Globals &g, const QString &bandPlanPath,
                     const Form55::MasterPrefix &masterPrefix, QWidget *parent);
+// The same over entities already found; 0 when the list is empty.
+qint16 SelectEntity(Globals &g, const QList<Form55::Choice> &choices, QWidget *parent);
 
 } // namespace velorin::settings

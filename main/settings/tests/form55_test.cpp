@@ -74,3 +74,17 @@ TEST(SelectEntity, EveryWayOfClosingKeepsTheSelectedEntity)
     EXPECT_EQ(g.SelectedEntityDxcc, 1);
     EXPECT_EQ(dialog.List1()->item(0)->text(), QStringLiteral("Canada"));
 }
+
+TEST(SelectEntity, ChoicesOfTheCallBeingSavedAreListedAndTheSecondIsKept)
+{
+    velorin::Globals g;
+    const QList<velorin::settings::Form55::Choice> choices = {{QStringLiteral("Spain"), 281},
+                                                              {QStringLiteral("Balearic Is."), 21}};
+    velorin::settings::Form55 dialog(g, choices);
+    ASSERT_EQ(dialog.List1()->count(), 2);
+    EXPECT_EQ(dialog.List1()->item(1)->text(), QStringLiteral("Balearic Is."));
+    dialog.List1()->setCurrentRow(1);
+    dialog.reject();
+    EXPECT_EQ(g.SelectedEntityDxcc, 21);
+    EXPECT_EQ(velorin::settings::SelectEntity(g, {}, nullptr), 0);
+}
