@@ -14,9 +14,42 @@
 #include "main/spots/spotstore.h"
 #include "nimbrelproxy.h"
 
+#include <QDBusPendingCallWatcher>
 #include <QFileInfo>
 
 namespace velorin {
+
+namespace {
+
+// The web server's word on the internet connection, as a spot timer may ask
+// it: the last answer is given at once and one fresh question goes out, so
+// no timer or send waits on the bus.
+std::function<bool()> ConnectionStateOf(const std::shared_ptr<NimbrelProxy> &web)
+{
+    struct State
+    {
+        bool online = true; // until the server has said otherwise
+        bool asking = false;
+    };
+    auto state = std::make_shared<State>();
+    return [web, state] {
+        if (!state->asking) {
+            state->asking = true;
+            auto *watcher = new QDBusPendingCallWatcher(web->ActiveConnection(), web.get());
+            QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                             [state](QDBusPendingCallWatcher *w) {
+                                 const QDBusPendingReply<bool> reply = *w;
+                                 if (reply.isValid())
+                                     state->online = reply.value();
+                                 state->asking = false;
+                                 w->deleteLater();
+                             });
+        }
+        return state->online;
+    };
+}
+
+} // namespace
 
 void StartRuleEngine(StationServices &s, Globals &g)
 {
@@ -92,11 +125,7 @@ void StartSpotIntake(StationServices &s, Globals &g)
         NimbrelProxy *w = web.get();
         hooks.getWebClusterSpots = [w](const QString &address) { w->GetWebClusterSpots(address); };
         hooks.getSendoraSpots = [w](const QString &address) { w->GetSendoraSpots(address); };
-        hooks.activeConnection = [w] {
-            QDBusPendingReply<bool> reply = w->ActiveConnection();
-            reply.waitForFinished();
-            return reply.isValid() && reply.value();
-        };
+        hooks.activeConnection = ConnectionStateOf(web);
         hooks.startConnectionTest = [w, &g] {
             w->SetWebConnectionStatus(true);
             w->TestWebConnection(g.PingHost, g.PingPort, g.PingLength, g.PingRequest);
@@ -147,11 +176,7 @@ spots::SendSpotServices SendSpotServicesFor(StationServices &s, Globals &g)
             rules->applySpotRules();
         };
     if (std::shared_ptr<NimbrelProxy> web = s.cctWeb ? s.cctWeb->clsWeb() : nullptr) {
-        out.activeConnection = [web] {
-            QDBusPendingReply<bool> reply = web->ActiveConnection();
-            reply.waitForFinished();
-            return reply.isValid() && reply.value();
-        };
+        out.activeConnection = ConnectionStateOf(web);
         out.telnetSend = [web](const QString &text) { web->TelnetSend(text); };
         out.postMessage = [web](const QString &to, const QString &message) {
             web->PostMessage(to, message);
