@@ -488,36 +488,32 @@ void TunerWindow::bandspreadMouse(int action, int x, int y)
     bRefocus = true;
 }
 
+// Shows or removes one group of markers, then puts the pointer back on top.
+template <std::size_t N>
+void ShowMarkerGroup(canvas::Pic &pic, const Marker (&group)[N], bool shown, int pointerOffset)
+{
+    pic.DeleteObject(PointerName);
+    for (const Marker &m : group) {
+        if (shown)
+            pic.AddObject(QLatin1String(m.name), 1, m.left, m.top, 16, 16, QString(),
+                          MarkerAttributes);
+        else
+            pic.DeleteObject(QLatin1String(m.name));
+    }
+    const QImage pointer = pic.bitmap(PointerName);
+    pic.AddObject(PointerName, 1, 90, 0, pointer.width(), pointer.height(), QString(),
+                  MarkerAttributes);
+    pic.SetObjectLeft(PointerName, pointerOffset);
+}
+
 void TunerWindow::ShowWWVMarkers()
 {
-    Pic2->DeleteObject(PointerName);
-    for (const Marker &m : kClocks) {
-        if (SessionOverlays().wwv)
-            Pic2->AddObject(QLatin1String(m.name), 1, m.left, m.top, 16, 16, QString(),
-                            MarkerAttributes);
-        else
-            Pic2->DeleteObject(QLatin1String(m.name));
-    }
-    const QImage pointer = Pic2->bitmap(PointerName);
-    Pic2->AddObject(PointerName, 1, 90, 0, pointer.width(), pointer.height(), QString(),
-                    MarkerAttributes);
-    Pic2->SetObjectLeft(PointerName, iPointerOffset);
+    ShowMarkerGroup(*Pic2, kClocks, SessionOverlays().wwv, iPointerOffset);
 }
 
 void TunerWindow::ShowBeaconMarkers()
 {
-    Pic2->DeleteObject(PointerName);
-    for (const Marker &m : kBeacons) {
-        if (SessionOverlays().beacons)
-            Pic2->AddObject(QLatin1String(m.name), 1, m.left, m.top, 16, 16, QString(),
-                            MarkerAttributes);
-        else
-            Pic2->DeleteObject(QLatin1String(m.name));
-    }
-    const QImage pointer = Pic2->bitmap(PointerName);
-    Pic2->AddObject(PointerName, 1, 90, 0, pointer.width(), pointer.height(), QString(),
-                    MarkerAttributes);
-    Pic2->SetObjectLeft(PointerName, iPointerOffset);
+    ShowMarkerGroup(*Pic2, kBeacons, SessionOverlays().beacons, iPointerOffset);
 }
 
 void TunerWindow::overlayTool(const QString &name)
