@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <atomic>
+#include <cstdlib>
 #include <curl/curl.h>
 #include <functional>
 #include <mutex>
@@ -73,6 +74,10 @@ void applyCommon(CURL *curl, Sink &sink, const HttpClient::Options &options, cha
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(options.totalTimeoutMs));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    // A certificate bundle named the usual OpenSSL way replaces the system's
+    // (a site's own authority, a local test server).
+    if (const char *bundle = std::getenv("SSL_CERT_FILE"); bundle && *bundle)
+        curl_easy_setopt(curl, CURLOPT_CAINFO, bundle);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);

@@ -1,4 +1,5 @@
 #include "main/logbook/import/form60.h"
+#include "main/logbook/import/messagebox.h"
 
 #include "main/core/globals.h"
 #include "main/logbook/import/checklog.h"
@@ -185,11 +186,7 @@ Form60::Form60(Globals &g, ImportEditorServices services, QWidget *parent)
         else
             close();
     });
-    messageBox = [this](const QString &text, int icon, int buttons) {
-        QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
-                        QMessageBox::StandardButtons(buttons), this);
-        return box.exec();
-    };
+    messageBox = VelorinMessageBox(this);
     openFileDialog = [this] {
         return QFileDialog::getOpenFileName(this, QStringLiteral("Import Check File"),
                                             m_g.DataPath + QStringLiteral("/Logs"),

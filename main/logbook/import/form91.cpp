@@ -1,4 +1,5 @@
 #include "main/logbook/import/form91.h"
+#include "main/logbook/import/messagebox.h"
 
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
@@ -94,11 +95,7 @@ Form91::Form91(Globals &g, QWidget *parent) : QWidget(parent), m_g(g)
         for (QPushButton *b : {Command1, Command3, Command4, Command5})
             b->setEnabled(tab == 0);
     });
-    messageBox = [this](const QString &text, int icon, int buttons) {
-        QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
-                        QMessageBox::StandardButtons(buttons), this);
-        return box.exec();
-    };
+    messageBox = VelorinMessageBox(this);
 }
 
 int Form91::ask(const QString &text)

@@ -1,4 +1,5 @@
 #include "main/logbook/import/lotwusers.h"
+#include "main/logbook/import/messagebox.h"
 
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
@@ -152,11 +153,7 @@ Form105::Form105(Globals &g, QString listAddress, QWidget *parent)
         }
     });
     Timer1->start();
-    messageBox = [this](const QString &text, int icon, int buttons) {
-        QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
-                        QMessageBox::StandardButtons(buttons), this);
-        return box.exec();
-    };
+    messageBox = VelorinMessageBox(this);
 }
 
 Form105::~Form105() = default;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/logbook/import/messagebox.h"
+
 #include <QByteArray>
 #include <QLabel>
 #include <QString>
@@ -43,7 +45,7 @@ public:
 
     // "Y" when the call uses LoTW (the callsign control's GetIsLoTW).
     std::function<QString(const QString &call)> isLotw;
-    std::function<int(const QString &text, int icon, int buttons)> messageBox;
+    AskFunction messageBox;
 
     void checkCall();
     void startImport();
