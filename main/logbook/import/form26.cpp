@@ -133,6 +133,7 @@ Form26::Form26(Globals &g, ImportEntitySource &entities, QWidget *parent)
     connect(Command4, &QPushButton::clicked, this, &QDialog::close);
 
     messageBox = VelorinMessageBox(this);
+    conversionDone = TitledMessageBox(this, QStringLiteral("Conversion Done"));
     openFileDialog = [this](const QString &title, const QString &folder, const QString &filter) {
         return QFileDialog::getOpenFileName(this, title, folder, filter);
     };
@@ -436,8 +437,11 @@ void Form26::endImport()
     if (const auto *lotw = dynamic_cast<const LotwImport *>(ended.get()))
         setWindowTitle(QStringLiteral("Import: ") + QString::number(lotw->updated()) +
                        QStringLiteral(" records imported"));
-    ask(ended->endMessage(), done ? QMessageBox::Information : QMessageBox::Warning,
-        QMessageBox::Ok);
+    if (done && dynamic_cast<const TrxImport *>(ended.get()) && conversionDone)
+        conversionDone(ended->endMessage(), QMessageBox::NoIcon, QMessageBox::Ok);
+    else
+        ask(ended->endMessage(), done ? QMessageBox::Information : QMessageBox::Warning,
+            QMessageBox::Ok);
     if (const auto *run = dynamic_cast<const AdifImport *>(ended.get())) {
         if (done && (run->checkCount() > 0 || run->frequenciesConverted()) &&
             ask(QString::number(run->checkCount()) + QStringLiteral(" checks found.") + CrLf +

@@ -35,6 +35,8 @@ public:
 
     // Every message box goes through here (title "Velorin"); tests answer it.
     AskFunction messageBox;
+    // The end box of a TRX Manager import ("Conversion Done").
+    AskFunction conversionDone;
     // The open-file dialog: the chosen path, empty when cancelled.
     std::function<QString(const QString &title, const QString &folder, const QString &filter)>
         openFileDialog;

@@ -6,9 +6,14 @@ namespace velorin {
 
 AskFunction VelorinMessageBox(QWidget *owner)
 {
-    return [owner](const QString &text, int icon, int buttons) {
-        QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
-                        QMessageBox::StandardButtons(buttons), owner);
+    return TitledMessageBox(owner, QStringLiteral("Velorin"));
+}
+
+AskFunction TitledMessageBox(QWidget *owner, const QString &title)
+{
+    return [owner, title](const QString &text, int icon, int buttons) {
+        QMessageBox box(QMessageBox::Icon(icon), title, text, QMessageBox::StandardButtons(buttons),
+                        owner);
         return box.exec();
     };
 }

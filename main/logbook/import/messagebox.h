@@ -13,5 +13,7 @@ using AskFunction = std::function<int(const QString &text, int icon, int buttons
 
 // The program's message box ("Velorin" as its title) over `owner`.
 AskFunction VelorinMessageBox(QWidget *owner);
+// The same with a title of its own.
+AskFunction TitledMessageBox(QWidget *owner, const QString &title);
 
 } // namespace velorin
