@@ -153,8 +153,12 @@ HttpClient::Result perform(const Request &request, const HttpClient::Options &op
         curl_easy_setopt(curl, CURLOPT_PASSWORD, passwordText.constData());
     }
     applyCommon(curl, sink, options, errorBuffer);
+    curl_easy_setopt(curl, CURLOPT_FILETIME, 1L);
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.httpStatus);
+    curl_off_t modified = -1;
+    if (curl_easy_getinfo(curl, CURLINFO_FILETIME_T, &modified) == CURLE_OK && modified >= 0)
+        result.lastModified = QDateTime::fromSecsSinceEpoch(qint64(modified), Qt::UTC);
     curl_easy_cleanup(curl);
     curl_slist_free_all(headerList);
     passwordText.fill('\0');

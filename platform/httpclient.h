@@ -33,6 +33,7 @@ public:
         QByteArray body;
         QString error; // empty on success
         long httpStatus = 0;
+        QDateTime lastModified; // invalid when the server gave none
         bool ok() const { return error.isEmpty(); }
     };
 

@@ -3,6 +3,7 @@
 #include "main/logbook/import/messagebox.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QLabel>
 #include <QString>
 #include <QStringList>
@@ -57,7 +58,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void downloaded(const QByteArray &body, const QString &error);
+    void downloaded(const QByteArray &body, const QString &error, const QDateTime &listDate);
 
     Globals &m_g;
     QString m_address;
