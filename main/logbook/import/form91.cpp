@@ -68,6 +68,7 @@ Form91::Form91(Globals &g, QWidget *parent) : QWidget(parent), m_g(g)
                          .toInt()
                    : def;
     };
+    setMinimumSize(800 / TwipsPerPixel, 2500 / TwipsPerPixel);
     resize(qMax(600, setting("LogUpdateWidth", 800) / TwipsPerPixel),
            qMax(300, setting("LogUpdateHeight", 2500) / TwipsPerPixel));
 

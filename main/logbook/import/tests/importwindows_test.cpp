@@ -209,6 +209,8 @@ TEST_F(Windows, LogUpdateRepairsTheCheckedWarnings)
     ASSERT_TRUE(log.close());
     Form91 w(g);
     answer(w);
+    w.resize(10, 10); // never narrower than 800 or lower than 2500 twips
+    EXPECT_EQ(w.size(), QSize(800 / 15, 2500 / 15));
     auto *warnings = w.findChild<QListWidget *>("List1");
     ASSERT_EQ(warnings->count(), 2);
     EXPECT_EQ(w.findChild<QListWidget *>("List2")->count(), 1);
