@@ -1,5 +1,4 @@
 #include "main/logbook/import/form26.h"
-#include "main/logbook/import/messagebox.h"
 
 #include "main/core/globals.h"
 #include "main/logbook/dbconnection.h"
@@ -8,6 +7,7 @@
 #include "main/logbook/import/form92.h"
 #include "main/logbook/import/importdb.h"
 #include "main/logbook/import/lotwimport.h"
+#include "main/logbook/import/messagebox.h"
 #include "main/logbook/import/scpimport.h"
 #include "main/logbook/import/trximport.h"
 

@@ -1,10 +1,10 @@
 #include "main/logbook/import/form60.h"
-#include "main/logbook/import/messagebox.h"
 
 #include "main/core/globals.h"
 #include "main/logbook/import/checklog.h"
 #include "main/logbook/import/importdb.h"
 #include "main/logbook/import/importtext.h"
+#include "main/logbook/import/messagebox.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>

@@ -1,10 +1,10 @@
 #include "main/logbook/import/form91.h"
-#include "main/logbook/import/messagebox.h"
 
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/logbook/import/checklog.h"
 #include "main/logbook/import/logupdate.h"
+#include "main/logbook/import/messagebox.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "main/logbook/import/form92.h"
-#include "main/logbook/import/messagebox.h"
 
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/logbook/import/messagebox.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

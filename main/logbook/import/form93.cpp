@@ -1,8 +1,8 @@
 #include "main/logbook/import/form93.h"
-#include "main/logbook/import/messagebox.h"
 
 #include "main/core/tracelog.h"
 #include "main/logbook/import/lotwsettings.h"
+#include "main/logbook/import/messagebox.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

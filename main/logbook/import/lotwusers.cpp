@@ -1,10 +1,10 @@
 #include "main/logbook/import/lotwusers.h"
-#include "main/logbook/import/messagebox.h"
 
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/logbook/import/importdb.h"
 #include "main/logbook/import/importtext.h"
+#include "main/logbook/import/messagebox.h"
 #include "main/logbook/logbookschema.h"
 #include "platform/httpclient.h"
 
