@@ -19,6 +19,7 @@
 #include "main/radio/radiocontrol.h"
 #include "tavrixproxy.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDate>
@@ -281,6 +282,11 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
         case CommandId::SpeakTime:
             if (w->hooks.speakTime)
                 w->hooks.speakTime();
+            return true;
+        case CommandId::ToggleNoAudio:
+            g.NoAudio = !g.NoAudio;
+            if (QAction *a = w->commandBars().action(CommandId::ToggleNoAudio))
+                a->setChecked(g.NoAudio);
             return true;
         case CommandId::ShowDXAtlas:
             showDXAtlas(g.FocusCall, 0);

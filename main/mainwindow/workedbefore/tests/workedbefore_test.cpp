@@ -37,8 +37,10 @@ protected:
             g.LogbookPath,
             {add("Main", "N0CALL", "2026-12-01 10:00:00", "20M", "SSB", "NULL", "NULL", "0"),
              add("Main", "N0CALL", "2025-06-01 10:00:00", "20M", "USB", "'Bob'", "'Omaha'", "1"),
-             add("Main", "N0CALL", "2024-01-01 10:00:00", "40M", "USB", "''", "'Lincoln'", "0"),
-             add("main", "N0CALL", "2023-01-01 10:00:00", "40M", "usb", "NULL", "NULL", "0"),
+             // The log's name in other letters is the same log; the mode in
+             // lower case never matches the radio's.
+             add("main", "N0CALL", "2023-01-01 10:00:00", "20M", "usb", "''", "'Lincoln'", "0"),
+             add("Main", "N0CALL", "2022-01-01 10:00:00", "40M", "USB", "NULL", "NULL", "0"),
              add("Other", "N0CALL", "2026-12-02 10:00:00", "20M", "USB", "'Al'", "NULL", "0"),
              add("Other", "K1ONE", "2026-12-02 10:00:00", "20M", "USB", "'Al'", "NULL", "0"),
              add("Main", "W1NONAME", "2026-12-02 10:00:00", "15M", "CW", "NULL", "NULL", "0")}));
@@ -69,7 +71,7 @@ TEST_F(WorkedBeforeTest, CaptionNewestFirstAndWhatItHandsBack)
     const QColor yellow(255, 255, 0), salmon(255, 128, 128);
     EXPECT_EQ(model->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), yellow);
     EXPECT_EQ(model->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), salmon);
-    EXPECT_FALSE(model->index(2, 0).data(Qt::BackgroundRole).isValid());
+    EXPECT_EQ(model->index(2, 0).data(Qt::BackgroundRole).value<QColor>(), yellow);
     EXPECT_FALSE(model->index(3, 0).data(Qt::BackgroundRole).isValid());
 
     // A double-click moves the log window to that contact.
