@@ -3,6 +3,7 @@
 #include "calldata/lookup/pellumcontrol.h"
 #include "dunmereproxy.h"
 #include "main/app/clusterwiring.h"
+#include "main/app/framewiring.h"
 #include "main/app/logimportwiring.h"
 #include "main/app/spotwiring.h"
 #include "main/app/stationservices.h"
@@ -199,6 +200,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     h.checkLogIntegrity = [s](const QString &) { return s->logCheckPassed; };
 
     WireRadioControl(*s, window, g);
+    WireFrame(window, g, *s);
     h.createWebServer = [s] { return CreateConnector(s->cctWeb); };
     h.createRigServer = [s] {
         const int error = CreateConnector(s->cctTavrix);

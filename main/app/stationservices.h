@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -66,6 +67,9 @@ public:
     // Stores a contact logged by a linked program or a modem window; a
     // failure is shown with the call that was not stored. Answers the stage.
     std::function<qint32(LogRecordRequest &)> createLogRecord;
+    // The log window's side panel of a name ("alPanelNotes") for the log
+    // sidebar; nothing until the log window's panels exist.
+    std::function<QWidget *(const QString &panel)> createSidePanel;
 };
 
 } // namespace velorin

@@ -64,6 +64,8 @@ void MainTick::Timer1_Timer()
     }
     if (s.bNoTimer)
         return;
+    if (m_g.Rig.sRigModel == QLatin1String("fldigi") && m_hooks.pollFldigi)
+        m_hooks.pollFldigi();
     try {
         MainTickBody();
     } catch (const std::exception &e) {
@@ -90,6 +92,7 @@ void MainTick::MainTickBody()
     if (expressSetupStep())
         return;
     deferredOpens();
+    spokenSteps();
     s.bRemote = m_g.Rig.sRigModel == QLatin1String("Velorin VP");
     radioPane();
     frequencyPane();
@@ -155,6 +158,34 @@ void MainTick::MainTickBody()
         s.bServersConfirmed = true;
         m_g.StationReady = true;
         DebugTrace(QStringLiteral("S-meter turned on from timer."));
+    }
+}
+
+bool MainTick::rigStatusSpoken() const
+{
+    return m_g.SpeechAvailable && m_g.SpeakControl.contains(QLatin1String("|rs|"));
+}
+
+void MainTick::speak(const QString &text)
+{
+    if (m_hooks.speakQueued)
+        m_hooks.speakQueued(text);
+}
+
+void MainTick::spokenSteps()
+{
+    if (m_g.SpeakControl.contains(QLatin1String("|awc|")) && activeCaption) {
+        const QString caption = activeCaption();
+        if (caption != s.sLastActiveCaption) {
+            s.sLastActiveCaption = caption;
+            if (m_hooks.speakActiveWindow)
+                m_hooks.speakActiveWindow(caption);
+        }
+    }
+    if (m_g.SpeechAvailable && m_g.Rig.sRigModel != s.sLastSpokenRig) {
+        s.sLastSpokenRig = m_g.Rig.sRigModel;
+        if (m_hooks.speakCurrentRig)
+            m_hooks.speakCurrentRig();
     }
 }
 
@@ -258,6 +289,8 @@ void MainTick::radioPane()
             m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::Off);
             m_bar.setPaneText(MainStatusBar::Radio,
                               QStringLiteral("Rig ") + letter + QStringLiteral(" Waiting"));
+            if (rigStatusSpoken())
+                speak(QStringLiteral("rig waiting"));
             if (++s.vRigRetryCount > 5) {
                 s.vRigRetryCount = 0;
                 if (m_hooks.rigNotResponding)
@@ -273,6 +306,8 @@ void MainTick::radioPane()
                     m_g.Rig.bRadioOK = true;
             m_bar.setPaneText(MainStatusBar::Radio,
                               QStringLiteral("Rig ") + letter + QStringLiteral(" Waiting"));
+            if (rigStatusSpoken())
+                speak(QStringLiteral("rig ") + letter + QStringLiteral(" on line"));
             m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::On);
         }
     } else if (lowIface == QLatin1String("none")) {
@@ -295,6 +330,15 @@ void MainTick::frequencyPane()
 {
     if (m_g.Rig.lFrequency <= 0)
         return;
+    const CurrentRadio &r = m_g.Rig;
+    if (m_g.SpeakControl.contains(QLatin1String("|rs|")) &&
+        (r.lFrequency != s.lLastSpokenFreq ||
+         (r.bSplitOn && r.lSplitFrequency != s.lLastSpokenSplit))) {
+        s.lLastSpokenFreq = r.lFrequency;
+        s.lLastSpokenSplit = r.lSplitFrequency;
+        if (m_hooks.speakRigFrequency)
+            m_hooks.speakRigFrequency();
+    }
     const QString text = m_bar.paneText(MainStatusBar::Frequency);
     if (!text.contains(QStringLiteral("A =")) && !text.contains(QStringLiteral("Waiting")) &&
         text != QLatin1String("Ready")) {

@@ -48,6 +48,7 @@ public:
         bool bExpressDone = false;
         bool bSpokeHour = false, bSpokeHalfHour = false, bPropagationShown = false;
         RadioFrequency lLastSpokenFreq = 0, lLastSpokenSplit = 0;
+        QString sLastActiveCaption, sLastSpokenRig;
         QDateTime LastWebSpotUpdate;
         QDateTime LastBackupOffer;
         // Deferred opens: flag and tick counter.
@@ -70,6 +71,8 @@ public:
     std::function<void()> closeSplash;
     // Opens the help at a topic (express set-up closed without Done).
     std::function<void(const QString &topic)> showHelp;
+    // The caption of the window the operator works in.
+    std::function<QString()> activeCaption;
     // The clock (replaceable in tests).
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     // Seconds on a clock that never jumps (midnight, clock changes); the
@@ -86,6 +89,9 @@ private:
     void deferredOpens();
     void radioPane();
     void frequencyPane();
+    void spokenSteps();
+    void speak(const QString &text);
+    bool rigStatusSpoken() const;
     void clockStep(const QDateTime &now);
     QString setting(const QString &key, const QString &def = {}) const;
     QString preferredLogOpener() const;

@@ -6,8 +6,11 @@
 #include "main/core/storedmessages.h"
 #include "main/core/tracelog.h"
 #include "main/mainwindow/about.h"
+#include "main/mainwindow/background.h"
 #include "main/mainwindow/commandbars.h"
+#include "main/mainwindow/help/contexthelp.h"
 #include "main/mainwindow/maintick.h"
+#include "main/mainwindow/selectall.h"
 #include "main/mainwindow/splash.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/statuspaneclick.h"
@@ -22,10 +25,12 @@
 #include <QCloseEvent>
 #include <QDBusConnection>
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMediaPlayer>
 #include <QMenu>
 #include <QMessageBox>
@@ -36,6 +41,7 @@
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QUrl>
 #include <cstdio>
 #include <cstdlib>
@@ -49,7 +55,7 @@ constexpr int ApplicationError = 440;
 
 bool fileExistsSafe(const QString &path)
 {
-    return QFileInfo::exists(path);
+    return CheckFileExists(path);
 }
 
 } // namespace
@@ -83,6 +89,8 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
     startProgram = [](const QString &path) {
         return QProcess::startDetached(path, {}, QDir::homePath());
     };
+    openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    m_tick->showHelp = [this](const QString &topic) { showHelpTopic(topic); };
     messageBox = [this](const QString &text, int icon, int buttons) {
         // The splash stays on top: a box under it could not be answered.
         CloseSplash();
@@ -138,6 +146,7 @@ void MDIForm1::load()
     try {
         runStages();
         m_loaded = true;
+        PaintBackground(false);
     } catch (const StartupError &e) {
         failurePath(e.number(), e.text(), e.source());
     } catch (const std::exception &e) {
@@ -262,6 +271,7 @@ void MDIForm1::prelude()
     setWindowIcon(QApplication::windowIcon().isNull()
                       ? style()->standardIcon(QStyle::SP_DesktopIcon)
                       : QApplication::windowIcon());
+    m_helpFolder = FindHelpFolder(QCoreApplication::applicationDirPath());
     m_bNoInit = m_g.NoInit;
     m_bExpressDone = m_g.NoExpress;
     m_tick->s.bExpressDone = m_bExpressDone;
@@ -612,14 +622,106 @@ void MDIForm1::onCommand(int id, const QString &name)
         if (hooks.stationSettings)
             hooks.stationSettings(QString());
         break;
+    case CommandId::ContextHelp:
+        ShowContextHelp(false);
+        break;
+    case CommandId::HelpContents:
+        if (m_helpFolder.isEmpty()) {
+            const QString text = QStringLiteral(
+                "Unable to display Help Contents. There is no Help associated with Velorin.");
+            if (hooks.speakDialog)
+                hooks.speakDialog(text, true, false);
+            messageBox(text, QMessageBox::Information, QMessageBox::Ok);
+        } else {
+            ShowContextHelp(true);
+        }
+        break;
+    case CommandId::SelectAll: {
+        QWidget *active = m_mdi->activeSubWindow() ? m_mdi->activeSubWindow()->widget() : nullptr;
+        QWidget *control = active ? active->focusWidget() : nullptr;
+        if (active && CanSelectAll(active, control))
+            SelectAllText(control);
+        break;
+    }
     default:
         if ((hooks.radioCommand && hooks.radioCommand(id)) ||
-            (hooks.importCommand && hooks.importCommand(id)))
+            (hooks.importCommand && hooks.importCommand(id)) ||
+            (hooks.frameCommand && hooks.frameCommand(id)))
             break;
         DebugTrace(QStringLiteral("Command ") + QString::number(id) +
                    QStringLiteral(" is not handled yet"));
         break;
     }
+}
+
+QString MDIForm1::activeFormName() const
+{
+    if (QWidget *top = QApplication::activeWindow(); top && top != this && top->isWindow())
+        return top->objectName();
+    if (QMdiSubWindow *sub = m_mdi->activeSubWindow(); sub && sub->widget())
+        return sub->widget()->objectName();
+    return objectName();
+}
+
+void MDIForm1::showHelpTopic(const QString &topic)
+{
+    const QUrl url = HelpPageUrl(m_helpFolder, topic);
+    if (url.isEmpty()) {
+        DebugTrace(QStringLiteral("No help folder for ") + topic);
+        return;
+    }
+    if (openUrl)
+        openUrl(url);
+}
+
+void MDIForm1::ShowContextHelp(bool force)
+{
+    if (!force && !m_g.HelpIsF1) {
+        SendStoredMessageF1(0);
+        return;
+    }
+    const QString name = activeFormName();
+    QString key;
+    if (HelpFollowsTree(name)) {
+        QWidget *top = QApplication::activeWindow();
+        if (!top || top->objectName() != name)
+            if (QMdiSubWindow *sub = m_mdi->activeSubWindow())
+                top = sub->widget();
+        if (top)
+            if (auto *tree = top->findChild<QTreeWidget *>(); tree && tree->currentItem()) {
+                const QVariant data = tree->currentItem()->data(0, Qt::UserRole);
+                key = data.isValid() ? data.toString() : tree->currentItem()->text(0);
+            }
+    }
+    const std::optional<QString> topic = HelpTopicFor(name, key);
+    if (!topic)
+        return;
+    if (name == QLatin1String("Form65") || name == QLatin1String("Form81"))
+        DebugTrace(QStringLiteral("Attempting to open Quick Log Help"));
+    showHelpTopic(*topic);
+}
+
+void MDIForm1::PaintBackground(bool clearMe)
+{
+    if (clearMe) {
+        m_mdi->setBackground(palette().brush(QPalette::Dark));
+        return;
+    }
+    if (!m_g.DisplayBackgroundPicture || !QFileInfo(m_g.DisplayPicturePath).isFile())
+        return;
+    // A file that is no picture leaves a blank background.
+    const QImage picture(m_g.DisplayPicturePath);
+    const QImage composed = ComposeBackground(picture, m_mdi->viewport()->size(),
+                                              m_g.DisplayPictureScale, m_g.DisplayPicturePosition);
+    if (!composed.isNull())
+        m_mdi->setBackground(QBrush(composed));
+}
+
+void MDIForm1::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_loaded)
+        PaintBackground(false);
 }
 
 void MDIForm1::onPrepareForSleep(bool sleeping)

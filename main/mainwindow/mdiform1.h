@@ -113,6 +113,22 @@ public:
     std::function<int(const QString &text, int icon, int buttons)> messageBox;
     // Starts an outside program on its own (tests record it instead).
     std::function<bool(const QString &path)> startProgram;
+    // Opens a page in the desktop's browser (tests record it instead).
+    std::function<bool(const QUrl &url)> openUrl;
+
+    // Help for the window the operator works in (F1, the help commands).
+    // Without force, "HelpIsF1" off makes it the F1 message key instead.
+    void ShowContextHelp(bool force);
+    // Opens the help at a topic ("::/Page.htm#anchor"; empty: its index).
+    void showHelpTopic(const QString &topic);
+    QString helpFolder() const { return m_helpFolder; }
+    void setHelpFolder(const QString &folder) { m_helpFolder = folder; }
+    // The form name of the window the operator works in: the active child,
+    // an outside window, or "MDIForm1".
+    QString activeFormName() const;
+
+    // The operator's picture behind the child windows.
+    void PaintBackground(bool clearMe);
 
     QMdiArea *mdiArea() const { return m_mdi; }
     WindowOpener &opener() const { return *m_opener; }
@@ -133,6 +149,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void stage(int number, const QString &text);
@@ -178,6 +195,7 @@ private:
     MainWindowOptions m_options;
     ReopenFlags m_reopen{};
     QString m_notepadParms;
+    QString m_helpFolder;
     QString m_modemPort;
     QString m_logCheckName;
     bool m_logCheckResult = true;

@@ -93,6 +93,31 @@ struct StartupHooks
 
     // A command of the log import (ids 1053, 1090, 1207); true when handled.
     std::function<bool(int commandId)> importCommand;
+    // A command of the frame's links and windows (DX Atlas, award form,
+    // MixW, speech); true when handled.
+    std::function<bool(int commandId)> frameCommand;
+
+    // Speech for the other windows (each keeps its own switch; silent
+    // while speech is not available).
+    std::function<void(const QString &text)> voiceSpeak;
+    // Stops speech at once: the text, the queue, the spot announcements.
+    std::function<void()> voicePurge;
+    std::function<void(const QString &caption)> speakActiveWindow;
+    std::function<void()> speakRigFrequency;
+    std::function<void()> speakRigMode;
+    std::function<void()> speakCurrentRig;
+    std::function<void(qint16 degrees)> speakBearing;
+    std::function<void(qint16 degrees)> speakSetBearing;
+    std::function<void(const QString &text)> speakInstantWebPage;
+    // Alert pop-ups: spot alerts ("|CALL|freq|..." pairs) and state notices.
+    std::function<void(const QString &what)> popMessage;
+    std::function<void(const QString &what)> popStateMessage;
+    // The Worked Before window shows this call at once (when it is open).
+    std::function<void(const QString &call)> workedBeforeSync;
+    // One poll of the fldigi link (the tick, while the radio is "fldigi").
+    std::function<void()> pollFldigi;
+    // The spoken spot announcements of a phone call (the phone link).
+    std::function<void()> playPhoneAnnouncement;
 
     // Ends the program at once after a failed start-up stage.
     std::function<void(int exitCode)> endProgram;

@@ -194,4 +194,12 @@ bool PrintActiveWindow(QMdiArea *mdi)
     return false;
 }
 
+bool CheckFileExists(const QString &path)
+{
+    // An unchecked path is no file: the load must not go on as if it were.
+    if (path.trimmed().isEmpty() || path.contains(QChar(0)))
+        return false;
+    return QFileInfo(path).isFile();
+}
+
 } // namespace velorin

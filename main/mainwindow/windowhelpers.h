@@ -53,4 +53,8 @@ bool SplitColor(qint32 colour, qint16 &red, qint16 &green, qint16 &blue);
 // file, otherwise the whole line.
 bool ProgramFileExists(const QString &commandLine);
 
+// The file check of the load: whether the file is there. A path that
+// cannot be checked counts as missing.
+bool CheckFileExists(const QString &path);
+
 } // namespace velorin

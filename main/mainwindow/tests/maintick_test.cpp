@@ -411,3 +411,29 @@ TEST(MainTick, ChangedCallbookHandsTheCallsignControlItsSettingsOnceTheSettingsC
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(inits, before + 1);
 }
+
+TEST(MainTick, SpokenStepsAndTheFldigiPoll)
+{
+    Started s;
+    QStringList said;
+    int polls = 0;
+    StartupHooks &h = s.w->hooks;
+    h.speakActiveWindow = [&](const QString &c) { said << QStringLiteral("window ") + c; };
+    h.speakCurrentRig = [&] { said << QStringLiteral("rig"); };
+    h.speakRigFrequency = [&] { said << QStringLiteral("frequency"); };
+    h.pollFldigi = [&] { ++polls; };
+    s.w->tick().activeCaption = [] { return QStringLiteral("Log - Main"); };
+    s.f.g.SpeechAvailable = true;
+    s.f.g.SpeakControl = QStringLiteral("|awc||rs|");
+    s.f.g.Rig.sRigModel = QStringLiteral("fldigi");
+    s.f.g.Rig.sRadioLetter = QStringLiteral("A");
+    s.f.g.Rig.lFrequency = 1402500;
+    s.w->tick().Timer1_Timer();
+    s.w->tick().Timer1_Timer(); // nothing changed: nothing said again
+    EXPECT_EQ(polls, 2);
+    EXPECT_EQ(said, (QStringList{"window Log - Main", "rig", "frequency"}));
+    s.f.g.Rig.lFrequency = 702000;
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(said.last(), QStringLiteral("frequency"));
+    EXPECT_EQ(said.size(), 4);
+}

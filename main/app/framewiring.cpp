@@ -1,0 +1,303 @@
+#include "main/app/framewiring.h"
+
+#include "calldata/lookup/pellumcontrol.h"
+#include "main/app/stationservices.h"
+#include "main/core/globals.h"
+#include "main/core/tracelog.h"
+#include "main/logbook/createlogrecord.h"
+#include "main/logwindow/logwindowservices.h"
+#include "main/mainwindow/commandbars.h"
+#include "main/mainwindow/fldigi/fldigilink.h"
+#include "main/mainwindow/links/outsideprograms.h"
+#include "main/mainwindow/maintick.h"
+#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/popups/alertpopups.h"
+#include "main/mainwindow/sidebar/vlexternalsidebar.h"
+#include "main/mainwindow/speech/mainspeech.h"
+#include "main/mainwindow/windowopener.h"
+#include "main/mainwindow/workedbefore/form95.h"
+#include "main/radio/radiocontrol.h"
+#include "tavrixproxy.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QUrl>
+
+namespace velorin {
+
+namespace {
+
+constexpr int FillWacApplicationCommand = 1181;
+
+Form95 *workedBeforeWindow(MDIForm1 &w)
+{
+    QWidget *host = w.opener().loadedForm(QStringLiteral("Form95"));
+    if (!host)
+        return nullptr;
+    if (auto *f = qobject_cast<Form95 *>(host))
+        return f;
+    return host->findChild<Form95 *>();
+}
+
+// The WAC application: our own FDF names the form and fills the
+// applicant's part; the desktop opens it with its PDF reader.
+void FillWACApplication(MDIForm1 &w, const Globals &g)
+{
+    const QString folder = g.DataPath + QStringLiteral("/Award");
+    const QString pdf = folder + QStringLiteral("/WACApplication.pdf");
+    const QString fdf = folder + QStringLiteral("/WACApplication.fdf");
+    QSaveFile out(fdf);
+    const QByteArray text = BuildFdf(
+        pdf,
+        WacApplicationFields(g, QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)));
+    if (!QDir().mkpath(folder) || !out.open(QIODevice::WriteOnly) || out.write(text) < 0 ||
+        !out.commit())
+        DebugTrace(QStringLiteral("WAC application not written: ") + out.errorString());
+    QString target = fdf;
+    if (!QFileInfo::exists(fdf) || !w.openUrl(QUrl::fromLocalFile(fdf))) {
+        w.messageBox(QStringLiteral("The file ") + fdf +
+                         QStringLiteral(" is not associated with Acrobat Reader.\n\nVelorin will "
+                                        "not fill in the form."),
+                     QMessageBox::Information, QMessageBox::Ok);
+        target = pdf;
+        const bool there = QFileInfo::exists(pdf);
+        if (!there || !w.openUrl(QUrl::fromLocalFile(pdf)))
+            w.messageBox(QStringLiteral("Velorin was unable to open the Acrobat window.\n\n") +
+                             ShellExecuteErrorText(there ? 31 : 2),
+                         QMessageBox::Warning, QMessageBox::Ok);
+    }
+}
+
+} // namespace
+
+void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
+{
+    StartupHooks &h = window.hooks;
+    MDIForm1 *w = &window;
+    radio::RadioControl *radio = s.radio;
+
+    // Speech: made at its start-up stage; silent until then and without an engine.
+    auto speech = std::make_shared<QPointer<MainSpeech>>();
+    h.createSpeechEngine = [speech, w, &g] {
+        std::unique_ptr<SpeechEngine> engine = CreateSystemSpeechEngine();
+        SpeechEngine *raw = engine.release();
+        auto *main = new MainSpeech(g, raw, w);
+        if (raw)
+            raw->setParent(main);
+        *speech = main;
+        return raw != nullptr;
+    };
+    auto with = [speech](auto action) {
+        return [speech, action](auto &&...args) {
+            if (MainSpeech *m = speech->data())
+                action(*m, args...);
+        };
+    };
+    h.speakQueued = with([](MainSpeech &m, const QString &t) {
+        if (m.available())
+            m.SpeakQueued(t);
+    });
+    h.speakDialog = with([](MainSpeech &m, const QString &t, bool escape, bool accept) {
+        m.SpeakDialog(t, escape, accept);
+    });
+    h.speakTime = with([](MainSpeech &m) { m.SpeakTime(); });
+    h.voiceSpeak = with([](MainSpeech &m, const QString &t) { m.VoiceSpeak(t); });
+    h.voicePurge = [speech, w, &g] {
+        if (MainSpeech *m = speech->data())
+            m->VoicePurge();
+        else
+            g.AnnounceQueue.clear();
+        w->stopVoiceMessage();
+    };
+    h.speakActiveWindow = with([](MainSpeech &m, const QString &c) { m.SpeakActiveWindow(c); });
+    h.speakRigFrequency = with([](MainSpeech &m) { m.SpeakRigFrequency(); });
+    h.speakRigMode = with([](MainSpeech &m) { m.SpeakRigMode(); });
+    h.speakCurrentRig = with([](MainSpeech &m) { m.SpeakCurrentRig(); });
+    h.speakBearing = with([](MainSpeech &m, qint16 d) { m.SpeakBearing(d); });
+    h.speakSetBearing = with([](MainSpeech &m, qint16 d) { m.SpeakSetBearing(d); });
+    h.speakInstantWebPage = with([](MainSpeech &m, const QString &t) { m.SpeakInstantWebPage(t); });
+    // The recorded clips belong to the spot manager; until it plays them a
+    // clip announcement is only traced.
+    h.playPhoneAnnouncement = with([&g](MainSpeech &m) {
+        MainSpeech::ClipPlayer player;
+        player.clipFileUsable = QFileInfo(g.DataPath + QStringLiteral("/audio/comb3.wav")).isFile();
+        player.play = [](const AnnouncementClip &c) {
+            DebugTrace(QStringLiteral("Phone announcement clip %1 of table %2 %3")
+                           .arg(c.clip)
+                           .arg(c.table)
+                           .arg(c.file));
+        };
+        m.PlayPhoneAnnouncement(player);
+    });
+    if (radio) {
+        radio->voicePurge = h.voicePurge;
+        radio->speakRigMode = [w](const QString &) {
+            if (w->hooks.speakRigMode)
+                w->hooks.speakRigMode();
+        };
+        radio->speakBearing = h.speakBearing;
+        radio->contextHelp = [w] { w->ShowContextHelp(true); };
+    }
+    w->tick().activeCaption = [w]() -> QString {
+        if (QWidget *top = QApplication::activeWindow(); top && top != w)
+            return top->windowTitle();
+        if (QMdiSubWindow *sub = w->mdiArea()->activeSubWindow())
+            return sub->windowTitle();
+        return w->windowTitle();
+    };
+
+    // Alert pop-ups.
+    auto *popups = new AlertPopups(g, w);
+    popups->tune = [radio](qint32 f) {
+        if (radio)
+            radio->SetFrequencyDirect(f);
+    };
+    h.popMessage = [popups](const QString &what) { popups->PopMessage(what); };
+    h.popStateMessage = [popups](const QString &what) { popups->PopStateMessage(what); };
+
+    // The fldigi link: fldigi stands in for the radio.
+    FldigiServices fl;
+    fl.setFrequencyDirect = [radio, &g](qint32 f) {
+        if (radio)
+            radio->SetFrequencyDirect(f);
+        // No radio reports back: fldigi's frequency is the radio's.
+        if (!g.ContactInProgress)
+            g.Rig.lFrequency = f;
+    };
+    fl.setCurrentMode = [&g](const QString &mode) { g.Rig.sMode = mode; };
+    fl.setMode = [&g] { return g.Rig.sNewMode.isEmpty() ? g.Rig.sMode : g.Rig.sNewMode; };
+    fl.logContext = [&s, &g] {
+        LogRecordContext c{g, g.LogbookPath, g.BandPlanDb};
+        c.stored = [&s, &g](qint64) { s.latestContacts = ReadLatestContacts(g.LogbookPath); };
+        if (calldata::PellumControl *p = s.Pellum)
+            c.prefixFacts = [p](const QString &call) { return PellumPrefixFacts(*p, call); };
+        return c;
+    };
+    auto *fldigi = new FldigiLink(g, fl, w);
+    h.pollFldigi = [fldigi] { fldigi->PollFldigi(); };
+
+    // Worked Before.
+    WindowKind wb4;
+    wb4.opener = QStringLiteral("Form95");
+    wb4.caption = QStringLiteral("Worked Before");
+    wb4.insideForm = QStringLiteral("Form95");
+    wb4.placementKey = QStringLiteral("WorkedBefore");
+    wb4.create = [&g]() -> QWidget * { return new Form95(g); };
+    window.opener().registerWindow(wb4);
+    h.workedBeforeSync = [w, &g](const QString &call) {
+        if (Form95 *f = workedBeforeWindow(*w))
+            f->doWB4Sync(call);
+        else
+            g.WorkedBeforeCall = call;
+    };
+
+    // The log sidebar; its panes host the log window's panels once they exist.
+    WindowKind sidebar;
+    sidebar.opener = QStringLiteral("vlExternalSidebar");
+    sidebar.caption = QStringLiteral("AL Sidebar");
+    sidebar.insideForm = QStringLiteral("vlExternalSidebar");
+    sidebar.placementKey = QStringLiteral("LogSidebar");
+    sidebar.create = [&g, &s]() -> QWidget * {
+        return new vlExternalSidebar(g, s.createSidePanel);
+    };
+    window.opener().registerWindow(sidebar);
+
+    h.setupDymoPrinter = [&g] { g.QSLDymoLabel = DymoLabelFile(g.QSLDymoLabel, g.DataPath); };
+
+    // MixW through the radio server (Ctrl+M).
+    if (radio)
+        radio->runMixW = [radio, w, &g] {
+            MixWLaunch l;
+            l.fileExists = [](const QString &p) { return QFileInfo(p).isFile(); };
+            l.currentRadio = [&g] { return g.Rig.sRadioLetter; };
+            l.assignCurrentRig = [radio](const QString &r) { radio->AssignCurrentRig(r); };
+            l.setUpRig = [radio] { radio->SetUpRig(); };
+            l.updateRigToolbar = [radio](const QString &r) { radio->UpdateRigToolbar(r); };
+            l.closeSpectrum = [w] {
+                for (const char *form : {"Form1", "Form75"})
+                    if (w->opener().loadedForm(QLatin1String(form))) {
+                        w->opener().closeForm(QLatin1String(form));
+                        break;
+                    }
+            };
+            l.startInServer = [radio](const QString &call, const QString &parms, bool onTop) {
+                if (TavrixProxy *rig = radio->server()) {
+                    rig->SetMyCall(call);
+                    rig->RunMixW(parms);
+                    rig->MixWAlwaysOnTop(onTop);
+                }
+            };
+            RunMixW(g, radio->sRadioBeforeMixW, l);
+        };
+
+    // DX Atlas: started on first use; there is none on Linux, so a show
+    // costs only the attempt.
+    auto atlas = std::make_shared<std::unique_ptr<DXAtlasMap>>();
+    auto atlasStarted = std::make_shared<bool>(false);
+    auto showDXAtlas = [atlas, atlasStarted, &g, &s](const QString &call, qint32 colour) {
+        if (!*atlasStarted) {
+            *atlasStarted = true;
+            *atlas = StartDXAtlas();
+            if (*atlas) {
+                (*atlas)->setHome(g.MyLatitude.toDouble(), g.MyLongitude.toDouble());
+                (*atlas)->loadConfiguration(g.DataPath + QStringLiteral("/Settings/DXAtlas.cfg"));
+            }
+        }
+        DXAtlasMap *map = atlas->get();
+        if (!map)
+            return;
+        map->clearLayers();
+        DXAtlasLookups l;
+        if (calldata::PellumControl *p = s.Pellum) {
+            l.clearQuickCheck = [p] { p->ClearQuickCheckCall(); };
+            l.dxccNumber = [p](const QString &c) {
+                return qint32(p->GetQuickDXCCNumber(c).toInt());
+            };
+            l.ownLocation = [p](const QString &c) {
+                return QPointF(p->GetDXLongitude(c).toDouble(), p->GetDXLatitude(c).toDouble());
+            };
+            l.prefixLocation = [p](const QString &c) {
+                return QPointF(p->GetQuickPrefixLongitude(c).toDouble(),
+                               p->GetQuickPrefixLatitude(c).toDouble());
+            };
+        }
+        const QPointF home(g.MyLongitude.toDouble(), g.MyLatitude.toDouble());
+        if (const std::optional<DXAtlasPlot> plot = PlanDXAtlasPlot(call, home, l))
+            map->draw(*plot, colour);
+        if (!map->visible())
+            map->show();
+    };
+
+    h.frameCommand = [w, &g, showDXAtlas](int id) {
+        switch (id) {
+        case CommandId::SpeakTime:
+            if (w->hooks.speakTime)
+                w->hooks.speakTime();
+            return true;
+        case CommandId::ToggleNoAudio:
+            g.NoAudio = !g.NoAudio;
+            if (QAction *a = w->commandBars().action(CommandId::ToggleNoAudio))
+                a->setChecked(g.NoAudio);
+            return true;
+        case CommandId::ShowDXAtlas:
+            showDXAtlas(g.FocusCall, 0);
+            return true;
+        case FillWacApplicationCommand:
+            FillWACApplication(*w, g);
+            return true;
+        default:
+            return false;
+        }
+    };
+}
+
+} // namespace velorin

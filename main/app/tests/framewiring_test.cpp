@@ -1,0 +1,105 @@
+#include "main/app/startupwiring.h"
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
+#include "main/mainwindow/commandbars.h"
+#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/windowopener.h"
+#include "main/mainwindow/workedbefore/form95.h"
+#include "testsupport/tempfolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using velorin::testing::TempFolder;
+
+namespace {
+
+// The main window loaded with the program's own wiring, in a home of its own.
+struct LoadedFrame
+{
+    TempFolder home;
+    Globals g;
+    std::unique_ptr<MDIForm1> window;
+    QStringList boxes;
+    QList<QUrl> opened;
+
+    LoadedFrame()
+    {
+        qputenv("HOME", home.path().toUtf8());
+        g.DataPath = home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin"));
+        g.NoSplash = true;
+        g.Settings =
+            std::make_shared<SettingsStore>(home.file(QStringLiteral("Velorin.ini")),
+                                            platform::DataProtection::Backend::KeyFileOnly);
+        g.TraceFile = std::make_shared<TraceLog>();
+        g.TraceFile->open(home.file(QStringLiteral("vllog.txt")));
+        window = std::make_unique<MDIForm1>(g);
+        WireStartupHooks(*window, g,
+                         ProgramFolders{QCoreApplication::applicationDirPath(),
+                                        QStringLiteral(SHIPPED_DATABASES)});
+        window->hooks.endProgram = [](int) {};
+        window->messageBox = [this](const QString &text, int, int) {
+            boxes << text;
+            return int(QMessageBox::Ok);
+        };
+        window->openUrl = [this](const QUrl &url) {
+            opened << url;
+            return true;
+        };
+        window->load();
+        window->show();
+    }
+};
+
+TEST(FrameWiring, DymoWorkedBeforeSidebarPopupsAndTheAwardForm)
+{
+    LoadedFrame f;
+    EXPECT_EQ(f.g.QSLDymoLabel, f.g.DataPath + QStringLiteral("/QSL/QSL (30252, 30320).label"));
+
+    QAction *wb4Command = f.window->commandBars().action(CommandId::WorkedBefore);
+    ASSERT_TRUE(wb4Command);
+    EXPECT_TRUE(f.window->opener().isRegistered(QStringLiteral("Form95")));
+    wb4Command->trigger();
+    QWidget *host = f.window->opener().loadedForm(QStringLiteral("Form95"));
+    ASSERT_TRUE(host);
+    EXPECT_TRUE(f.g.WorkedBeforeIsOpen);
+    f.window->hooks.workedBeforeSync(QStringLiteral("N0CALL"));
+    auto *wb4 = host->findChild<Form95 *>();
+    ASSERT_TRUE(wb4);
+    EXPECT_EQ(wb4->caption(), QStringLiteral("N0CALL Not Worked Before"));
+
+    EXPECT_TRUE(f.window->opener().open(QStringLiteral("vlExternalSidebar")));
+    EXPECT_TRUE(f.g.LogSidebarOpen);
+
+    f.window->hooks.popStateMessage(QStringLiteral("iPhone is connected"));
+    bool shown = false;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        shown = shown || (top->objectName() == QLatin1String("PopupControl1") && top->isVisible());
+    EXPECT_TRUE(shown);
+
+    const bool noAudio = f.g.NoAudio;
+    f.window->commandBars().action(CommandId::ToggleNoAudio)->trigger();
+    EXPECT_EQ(f.g.NoAudio, !noAudio);
+
+    // Speech without an engine is silent; a purge still empties the announcements.
+    f.g.AnnounceQueue = QStringLiteral("'AB");
+    f.window->hooks.voicePurge();
+    EXPECT_TRUE(f.g.AnnounceQueue.isEmpty());
+
+    f.g.MyName = QStringLiteral("Ann (Op)");
+    ASSERT_TRUE(f.window->hooks.frameCommand(1181));
+    ASSERT_FALSE(f.opened.isEmpty());
+    EXPECT_EQ(f.opened.first().toLocalFile(),
+              f.g.DataPath + QStringLiteral("/Award/WACApplication.fdf"));
+    QFile fdf(f.g.DataPath + QStringLiteral("/Award/WACApplication.fdf"));
+    ASSERT_TRUE(fdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(fdf.readAll().contains("<< /T (MyName) /V (Ann \\(Op\\)) >>"));
+}
+
+} // namespace

@@ -1,0 +1,301 @@
+#include "main/mainwindow/fldigi/fldigilink.h"
+
+#include "main/core/frequency.h"
+#include "main/core/tracelog.h"
+#include "main/mainwindow/fldigi/fldigixmlrpc.h"
+#include "platform/httpclient.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QThread>
+#include <QtConcurrent>
+#include <atomic>
+#include <cmath>
+
+namespace velorin {
+
+namespace {
+
+// Large enough for any answer fldigi gives; a bigger one is no answer.
+constexpr qint64 MaxReplyBytes = 256 * 1024;
+// fldigi's status log is short; more than this is not read.
+constexpr qint64 MaxStatusBytes = 1024 * 1024;
+
+class Rpc
+{
+public:
+    Rpc(QString url, int timeoutMs) : m_url(std::move(url))
+    {
+        m_options.connectTimeoutMs = timeoutMs;
+        m_options.totalTimeoutMs = timeoutMs;
+        m_options.maxBodyBytes = MaxReplyBytes;
+    }
+
+    QByteArray post(const QByteArray &request) const
+    {
+        static const std::atomic<bool> never{false};
+        const platform::HttpClient::Result r = platform::HttpClient::post(
+            m_url, request, {QByteArrayLiteral("Content-Type: text/xml")}, {}, {}, m_options,
+            never);
+        return r.ok() ? r.body : QByteArray();
+    }
+
+    std::optional<QString> query(const QString &method) const
+    {
+        return ReadFldigiReply(post(FldigiRequest(method)));
+    }
+
+private:
+    QString m_url;
+    platform::HttpClient::Options m_options;
+};
+
+} // namespace
+
+struct FldigiLink::Snapshot
+{
+    bool present = false;
+    std::optional<QString> changeTime, call, frequency, mode, rstIn, rstOut, timeOn, timeOff, notes,
+        qth, name, state, country;
+    std::optional<QString> configDir;
+};
+
+struct FldigiLink::PushPlan
+{
+    std::optional<QString> call;
+    std::optional<qint32> frequency; // 10 Hz units
+    QString mode;
+    bool needModems = false;
+};
+
+FldigiLink::FldigiLink(Globals &g, FldigiServices services, QObject *parent)
+    : QObject(parent), m_g(g), m_services(std::move(services))
+{
+    setEndpoint(QStringLiteral("127.0.0.1"), 7362);
+}
+
+FldigiLink::~FldigiLink() = default;
+
+void FldigiLink::setEndpoint(const QString &host, int port)
+{
+    m_url = QStringLiteral("http://%1:%2/RPC2").arg(host).arg(port);
+}
+
+void FldigiLink::PollFldigi()
+{
+    if (m_busy)
+        return;
+    m_busy = true;
+    const Rpc rpc(m_url, timeoutMs);
+    const bool wantConfig = m_logbookPath.isEmpty();
+    auto *watcher = new QFutureWatcher<Snapshot>(this);
+    connect(watcher, &QFutureWatcher<Snapshot>::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        applySnapshot(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run([rpc, wantConfig] {
+        Snapshot s;
+        // fldigi is there when its server says its name.
+        if (!rpc.query(QStringLiteral("fldigi.name")))
+            return s;
+        s.present = true;
+        s.changeTime = rpc.query(QStringLiteral("log.get_time_on"));
+        s.call = rpc.query(QStringLiteral("log.get_call"));
+        s.frequency = rpc.query(QStringLiteral("log.get_frequency"));
+        s.mode = rpc.query(QStringLiteral("modem.get_name"));
+        s.rstIn = rpc.query(QStringLiteral("log.get_rst_in"));
+        s.rstOut = rpc.query(QStringLiteral("log.get_rst_out"));
+        s.timeOn = rpc.query(QStringLiteral("log.get_time_on"));
+        s.timeOff = rpc.query(QStringLiteral("log.get_time_off"));
+        s.notes = rpc.query(QStringLiteral("log.get_notes"));
+        s.qth = rpc.query(QStringLiteral("log.get_qth"));
+        s.name = rpc.query(QStringLiteral("log.get_name"));
+        s.state = rpc.query(QStringLiteral("log.get_state"));
+        s.country = rpc.query(QStringLiteral("log.get_country"));
+        if (wantConfig)
+            s.configDir = rpc.query(QStringLiteral("fldigi.config_dir"));
+        return s;
+    }));
+}
+
+void FldigiLink::applySnapshot(const Snapshot &s)
+{
+    if (!s.present) {
+        finish(false);
+        return;
+    }
+    auto keep = [](QString &field, const std::optional<QString> &value) {
+        if (value)
+            field = *value;
+    };
+    FldigiFields &f = m_fields;
+    keep(f.call, s.call);
+    keep(f.frequency, s.frequency);
+    keep(f.mode, s.mode);
+    keep(f.rstIn, s.rstIn);
+    keep(f.rstOut, s.rstOut);
+    keep(f.timeOn, s.timeOn);
+    keep(f.timeOff, s.timeOff);
+    keep(f.notes, s.notes);
+    keep(f.qth, s.qth);
+    keep(f.name, s.name);
+    keep(f.state, s.state);
+    keep(f.country, s.country);
+
+    // fldigi's call, frequency or start time changed: the program follows.
+    const QString call = s.call.value_or(QString());
+    const QString frequency = s.frequency.value_or(QString());
+    const QString key =
+        s.changeTime.value_or(QString()) + QLatin1Char('|') + call + QLatin1Char('|') + frequency;
+    if (key != m_changeKey && !frequency.isEmpty()) {
+        m_g.NewFocusCallPending = true;
+        m_g.FocusCall = call;
+        m_lastCallSent = call;
+        if (const std::optional<qint32> f10 = FldigiFrequency10Hz(frequency)) {
+            if (m_services.setFrequencyDirect)
+                m_services.setFrequencyDirect(*f10);
+            m_g.Rig.sBand = GetBandFromFrequency(m_g, *f10);
+            m_lastFrequencySeen = *f10;
+        }
+        if (m_services.setCurrentMode)
+            m_services.setCurrentMode(s.mode.value_or(QString()));
+        m_changeKey = key;
+    }
+
+    PushPlan plan;
+    if (!m_justLogged) {
+        if (m_g.FocusCall != m_lastCallSent) {
+            m_lastCallSent = m_g.FocusCall;
+            plan.call = m_g.FocusCall;
+        }
+        if (m_g.Rig.lFrequency != m_lastFrequencySeen) {
+            m_lastFrequencySeen = m_g.Rig.lFrequency;
+            plan.frequency = m_g.Rig.lFrequency;
+            plan.mode = m_services.setMode ? m_services.setMode() : m_g.Rig.sMode;
+            plan.needModems = m_modems.isEmpty();
+        }
+    }
+    m_justLogged = false;
+
+    watchLogbook(s.configDir.value_or(QString()));
+
+    if (!plan.call && !plan.frequency) {
+        finish(true);
+        return;
+    }
+    const Rpc rpc(m_url, timeoutMs);
+    const QStringList known = m_modems;
+    auto *watcher = new QFutureWatcher<QStringList>(this);
+    connect(watcher, &QFutureWatcher<QStringList>::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        if (m_modems.isEmpty())
+            m_modems = watcher->result();
+        finish(true);
+    });
+    watcher->setFuture(QtConcurrent::run([rpc, plan, known] {
+        QStringList modems = known;
+        if (plan.call)
+            rpc.post(FldigiRequest(QStringLiteral("log.set_call"), *plan.call));
+        if (plan.frequency) {
+            // The modem first: its carrier is what the dial is set from.
+            if (plan.needModems)
+                modems =
+                    ReadFldigiArray(rpc.post(FldigiRequest(QStringLiteral("modem.get_names"))));
+            const QString modem = FldigiModemName(plan.mode, modems);
+            if (!modem.isEmpty()) {
+                rpc.post(FldigiRequest(QStringLiteral("modem.set_by_name"), modem));
+                // fldigi switches on its own window thread; its carrier
+                // is the new modem's only once the switch is done.
+                for (int i = 0; i < 50 && rpc.query(QStringLiteral("modem.get_name")) != modem; ++i)
+                    QThread::msleep(20);
+            }
+            // fldigi shows the dial plus the audio carrier, but the dial
+            // alone in SSB. Without the carrier the dial cannot be worked
+            // out: no tune.
+            std::optional<qint32> offset;
+            if (rpc.query(QStringLiteral("modem.get_name")) == QLatin1String("SSB")) {
+                offset = 0;
+            } else if (const std::optional<QString> carrier =
+                           rpc.query(QStringLiteral("modem.get_carrier"))) {
+                bool ok = false;
+                const qint32 hz = carrier->toInt(&ok);
+                if (ok)
+                    offset = hz;
+            }
+            if (offset)
+                rpc.post(FldigiFrequencyRequest(QStringLiteral("main.set_frequency"),
+                                                FldigiDialText(*plan.frequency, *offset)));
+        }
+        return modems;
+    }));
+}
+
+void FldigiLink::watchLogbook(const QString &configDir)
+{
+    if (m_logbookPath.isEmpty() && !configDir.isEmpty()) {
+        const QDir dir(configDir);
+        QFile status(dir.filePath(QStringLiteral("status_log.txt")));
+        QString named;
+        if (status.open(QIODevice::ReadOnly))
+            named = LogbookPathFromStatus(QString::fromLocal8Bit(status.read(MaxStatusBytes)));
+        // fldigi on Linux writes no such line: its own default logbook.
+        m_logbookPath = named.isEmpty() ? dir.filePath(QStringLiteral("logs/logbook.adif")) : named;
+        DebugTrace(QStringLiteral("fldigi current log file: ") + m_logbookPath);
+    }
+    if (m_logbookPath.isEmpty())
+        return;
+    // A logbook not written yet is empty; its appearance is growth.
+    const QFileInfo info(m_logbookPath);
+    const qint64 length = info.exists() ? info.size() : 0;
+    if (m_lastLength && length > *m_lastLength)
+        logContact();
+    m_lastLength = length;
+}
+
+void FldigiLink::logContact()
+{
+    LogRecordRequest r;
+    const FldigiFields &f = m_fields;
+    r.call = f.call;
+    r.txFrequencyHz = FldigiFrequencyHz(f.frequency);
+    r.rxFrequencyHz = r.txFrequencyHz;
+    r.mode = f.mode;
+    r.rstSent = f.rstOut;
+    r.rstReceived = f.rstIn;
+    r.timeHhmm = FldigiTimeOn(f.timeOn);
+    r.date = m_g.UtcDateText.isEmpty()
+                 ? QDateTime::currentDateTimeUtc().date().toString(Qt::ISODate)
+                 : m_g.UtcDateText;
+    r.name = f.name;
+    r.secondQth = f.qth;
+    r.state = f.state;
+    r.country = f.country;
+    r.myCall = m_g.MyCall;
+    r.comment = f.notes;
+    r.qth = f.qth;
+    qint32 stage = CallTooShort;
+    if (m_services.logContext)
+        stage = CreateLogRecord(r, m_services.logContext());
+    DebugTrace(QStringLiteral("Log now ") + QString::number(stage) + QStringLiteral(" call: ") +
+               f.call);
+    if (m_g.LeaveQSOData == 2 && m_services.clearLogWindow)
+        m_services.clearLogWindow();
+    m_fields.name.clear();
+    m_fields.state.clear();
+    m_fields.notes.clear();
+    m_fields.country.clear();
+    m_fields.qth.clear();
+    m_justLogged = true;
+    emit contactLogged(stage, r.call);
+}
+
+void FldigiLink::finish(bool present)
+{
+    m_busy = false;
+    emit pollDone(present);
+}
+
+} // namespace velorin

@@ -1,0 +1,195 @@
+#include "main/mainwindow/fldigi/fldigixmlrpc.h"
+
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace velorin {
+
+namespace {
+
+QByteArray call(const QString &method, const std::function<void(QXmlStreamWriter &)> &param)
+{
+    QByteArray body;
+    QXmlStreamWriter w(&body);
+    w.writeStartElement(QStringLiteral("methodCall"));
+    w.writeTextElement(QStringLiteral("methodName"), method);
+    if (param) {
+        w.writeStartElement(QStringLiteral("params"));
+        w.writeStartElement(QStringLiteral("param"));
+        w.writeStartElement(QStringLiteral("value"));
+        param(w);
+        w.writeEndElement();
+        w.writeEndElement();
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    // One line without an encoding, as fldigi's server reads it.
+    return QByteArrayLiteral("<?xml version=\"1.0\"?>") + body.replace('\n', QByteArray());
+}
+
+QString cleaned(QString value)
+{
+    value.remove(QChar(10));
+    value.remove(QChar(12));
+    return value.trimmed();
+}
+
+// Reads the value element the reader stands on: its text, or the text of
+// its one scalar child. Nothing for arrays and structs.
+std::optional<QString> readValue(QXmlStreamReader &r)
+{
+    QString text;
+    while (r.readNext() != QXmlStreamReader::Invalid) {
+        if (r.isCharacters()) {
+            text += r.text();
+        } else if (r.isStartElement()) {
+            const QStringView n = r.name();
+            if (n == QLatin1String("array") || n == QLatin1String("struct"))
+                return std::nullopt;
+            return r.readElementText(QXmlStreamReader::IncludeChildElements);
+        } else if (r.isEndElement()) {
+            return text;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QByteArray FldigiRequest(const QString &method)
+{
+    return call(method, {});
+}
+
+QByteArray FldigiRequest(const QString &method, const QString &text)
+{
+    return call(method, [&](QXmlStreamWriter &w) { w.writeCharacters(text); });
+}
+
+QByteArray FldigiFrequencyRequest(const QString &method, const QString &hertzDigits)
+{
+    return call(method, [&](QXmlStreamWriter &w) {
+        w.writeTextElement(QStringLiteral("double"), hertzDigits);
+    });
+}
+
+std::optional<QString> ReadFldigiReply(const QByteArray &reply)
+{
+    // A form feed is no XML character; it is dropped from values anyway.
+    QByteArray text = reply;
+    text.replace('\f', QByteArray());
+    QXmlStreamReader r(text);
+    std::optional<QString> value;
+    bool inParams = false, seen = false, fault = false;
+    while (!r.atEnd() && !r.hasError()) {
+        r.readNext();
+        if (!r.isStartElement())
+            continue;
+        if (r.name() == QLatin1String("fault"))
+            fault = true;
+        else if (r.name() == QLatin1String("params"))
+            inParams = true;
+        else if (inParams && !seen && r.name() == QLatin1String("value")) {
+            seen = true;
+            value = readValue(r);
+        }
+    }
+    // A fault, a cut or malformed reply and a reply without a value are
+    // failed queries: none of their text may stand in for a call.
+    if (fault || r.hasError() || !value)
+        return std::nullopt;
+    return cleaned(*value);
+}
+
+QStringList ReadFldigiArray(const QByteArray &reply)
+{
+    QXmlStreamReader r(reply);
+    QStringList out;
+    bool inData = false;
+    while (r.readNext() != QXmlStreamReader::Invalid) {
+        if (r.isStartElement() && r.name() == QLatin1String("fault"))
+            return {};
+        if (r.isStartElement() && r.name() == QLatin1String("data"))
+            inData = true;
+        else if (inData && r.isStartElement() && r.name() == QLatin1String("value"))
+            out.append(cleaned(r.readElementText(QXmlStreamReader::IncludeChildElements)));
+    }
+    return r.hasError() && r.error() != QXmlStreamReader::PrematureEndOfDocumentError
+               ? QStringList()
+               : out;
+}
+
+std::optional<qint32> FldigiFrequency10Hz(const QString &kilohertz)
+{
+    QString digits = kilohertz.trimmed();
+    digits.remove(QLatin1Char('.'));
+    digits.chop(1);
+    bool ok = false;
+    const qint64 value = digits.toLongLong(&ok);
+    if (!ok || value <= 0 || value > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return qint32(value);
+}
+
+QString FldigiFrequencyHz(const QString &kilohertz)
+{
+    QString hz = kilohertz.trimmed();
+    return hz.remove(QLatin1Char('.'));
+}
+
+QString FldigiDialText(qint32 radio10Hz, qint32 carrierHz)
+{
+    const qint64 dial = qint64(radio10Hz) - qint64(std::nearbyint(carrierHz / 10.0));
+    return QString::number(dial) + QStringLiteral("0.");
+}
+
+QString FldigiModemName(const QString &mode, const QStringList &fldigiModems)
+{
+    const QString upper = mode.trimmed().toUpper();
+    QString wanted = upper;
+    if (upper == QLatin1String("USB") || upper == QLatin1String("LSB") ||
+        upper == QLatin1String("SSB"))
+        wanted = QStringLiteral("SSB");
+    else if (upper == QLatin1String("CWR"))
+        wanted = QStringLiteral("CW");
+    else if (upper.startsWith(QLatin1String("PSK")))
+        wanted = QLatin1Char('B') + upper;
+    for (const QString &name : fldigiModems)
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return name;
+    for (const QString &name : fldigiModems)
+        if (name.compare(upper, Qt::CaseInsensitive) == 0)
+            return name;
+    return {};
+}
+
+QString FldigiTimeOn(const QString &timeOn)
+{
+    const QString t = timeOn.trimmed();
+    if (t.size() < 3)
+        return t;
+    return t.left(t.size() - 2) + QLatin1Char(':') + t.right(2);
+}
+
+QString LogbookPathFromStatus(const QString &statusText)
+{
+    QString path;
+    const QStringList lines = statusText.split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        const qsizetype at = line.toLower().indexOf(QLatin1String("loaded logbook"));
+        if (at < 0)
+            continue;
+        QString rest = line.mid(at + 14);
+        if (rest.startsWith(QLatin1Char(':')))
+            rest = rest.mid(1);
+        rest = rest.trimmed();
+        if (!rest.isEmpty())
+            path = rest;
+    }
+    return path;
+}
+
+} // namespace velorin

@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTime>
+#include <atomic>
+
+#include "main/logbook/logbookschema.h"
+#include "main/logbook/tests/dbtestutil.h"
+#include "main/mainwindow/fldigi/fldigilink.h"
+#include "main/mainwindow/fldigi/fldigixmlrpc.h"
+#include "platform/httpclient.h"
+#include "testsupport/tempfolder.h"
+
+namespace velorin {
+namespace {
+
+using testing::TempFolder;
+
+int FreePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// Debian's fldigi under its own X server, with its own configuration
+// folder (MYCALL set, so no first-run wizard) and a macro that logs.
+class RealFldigi : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("fldigi")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+            GTEST_SKIP() << "fldigi or Xvfb is not installed";
+        tmp.writeFile(QStringLiteral("cfg/fldigi_def.xml"),
+                      "<FLDIGI_DEFS>\n<MYCALL>N0TEST</MYCALL>\n</FLDIGI_DEFS>\n");
+        tmp.writeFile(QStringLiteral("cfg/macros/macros.mdf"),
+                      "//fldigi macro definition file extended\n/$ 0 LOG\n<LOG>\n\n");
+        xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return xvfb.canReadLine(); }, 20000));
+        const QByteArray display = xvfb.readLine().trimmed();
+        port = FreePort();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(display));
+        fldigi.setProcessEnvironment(env);
+        fldigi.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        fldigi.start(QStringLiteral("fldigi"),
+                     {QStringLiteral("--config-dir"), tmp.file(QStringLiteral("cfg")),
+                      QStringLiteral("--xmlrpc-server-address"), QStringLiteral("127.0.0.1"),
+                      QStringLiteral("--xmlrpc-server-port"), QString::number(port)});
+        ASSERT_TRUE(fldigi.waitForStarted());
+
+        logbook = tmp.file(QStringLiteral("Logbook.db"));
+        bandPlan = tmp.file(QStringLiteral("BandPlan.db"));
+        ASSERT_TRUE(CreateEmptyLogbook(logbook));
+        ASSERT_TRUE(testing::Exec(
+            bandPlan,
+            {QStringLiteral("CREATE TABLE modes (short VARCHAR(20), adifmode VARCHAR(20), "
+                            "modes VARCHAR(50), notes VARCHAR(50), awardname VARCHAR(20))")}));
+        g.CurrentLogName = QStringLiteral("Main");
+        g.MyCall = QStringLiteral("N0TEST");
+    }
+
+    void TearDown() override
+    {
+        for (QProcess *p : {&fldigi, &xvfb}) {
+            if (p->state() == QProcess::NotRunning)
+                continue;
+            p->terminate();
+            if (!p->waitForFinished(5000))
+                p->kill();
+            p->waitForFinished(2000);
+        }
+    }
+
+    // What the operator does in fldigi, done over its own server.
+    QString call(const QByteArray &request)
+    {
+        static const std::atomic<bool> never{false};
+        platform::HttpClient::Options o;
+        const auto r = platform::HttpClient::post(
+            QStringLiteral("http://127.0.0.1:%1/RPC2").arg(port), request,
+            {QByteArrayLiteral("Content-Type: text/xml")}, {}, {}, o, never);
+        return ReadFldigiReply(r.body).value_or(QStringLiteral("<failed>"));
+    }
+
+    bool poll(FldigiLink &link)
+    {
+        QSignalSpy done(&link, &FldigiLink::pollDone);
+        link.PollFldigi();
+        return done.wait(20000) && done.first().first().toBool();
+    }
+
+    TempFolder tmp;
+    QProcess xvfb, fldigi;
+    int port = 0;
+    QString logbook, bandPlan;
+    Globals g;
+};
+
+TEST_F(RealFldigi, FollowsFldigiTunesItAndLogsWhatItLogs)
+{
+    QList<qint32> tuned;
+    QString currentMode;
+    FldigiServices services;
+    services.setFrequencyDirect = [&](qint32 f) {
+        tuned.append(f);
+        g.Rig.lFrequency = f;
+    };
+    services.setCurrentMode = [&](const QString &mode) { currentMode = mode; };
+    services.setMode = [] { return QStringLiteral("PSK63"); };
+    services.logContext = [&] { return LogRecordContext{g, logbook, bandPlan}; };
+    FldigiLink link(g, services);
+    link.setEndpoint(QStringLiteral("127.0.0.1"), port);
+
+    // fldigi takes a few seconds to come up; until then a poll finds nobody.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return poll(link); }, 60000));
+    EXPECT_EQ(link.logbookPath(), tmp.file(QStringLiteral("cfg/logs/logbook.adif")));
+
+    call(FldigiRequest(QStringLiteral("log.set_call"), QStringLiteral("W1AW")));
+    call(FldigiFrequencyRequest(QStringLiteral("main.set_frequency"), QStringLiteral("14070000.")));
+    // fldigi takes the new call on its own window thread.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return call(FldigiRequest(QStringLiteral("log.get_call"))) == QLatin1String("W1AW");
+        },
+        10000));
+    ASSERT_TRUE(poll(link));
+    EXPECT_EQ(g.FocusCall, QStringLiteral("W1AW"));
+    EXPECT_TRUE(g.NewFocusCallPending);
+    ASSERT_FALSE(tuned.isEmpty());
+    const qint32 followed = tuned.last();
+    EXPECT_EQ(followed,
+              1407000 + call(FldigiRequest(QStringLiteral("modem.get_carrier"))).toInt() / 10);
+    EXPECT_FALSE(currentMode.isEmpty());
+
+    // A tune here: fldigi's dial is the radio frequency less its carrier,
+    // and its modem follows the mode in fldigi's own spelling.
+    // fldigi's start time follows its clock: a new minute counts as a new
+    // contact there and would take the frequency back from it.
+    ASSERT_TRUE(QTest::qWaitFor([] { return QTime::currentTime().second() < 40; }, 30000));
+    const QString carrier = call(FldigiRequest(QStringLiteral("modem.get_carrier")));
+    g.Rig.lFrequency = 704000;
+    g.FocusCall = QStringLiteral("K1ABC");
+    ASSERT_TRUE(poll(link));
+    // fldigi applies a tune on its own window thread.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return call(FldigiRequest(QStringLiteral("log.get_frequency"))) == "7040.000"; },
+        10000))
+        << "carrier " << carrier.toStdString();
+    EXPECT_EQ(call(FldigiRequest(QStringLiteral("modem.get_name"))), QStringLiteral("BPSK63"));
+    EXPECT_EQ(call(FldigiRequest(QStringLiteral("log.get_call"))), QStringLiteral("K1ABC"));
+
+    // fldigi logs a contact: its logbook appears, and one contact is logged here.
+    call(FldigiRequest(QStringLiteral("log.set_name"), QStringLiteral("Hiram")));
+    ASSERT_TRUE(poll(link));
+    QSignalSpy logged(&link, &FldigiLink::contactLogged);
+    call(FldigiRequest(QStringLiteral("main.run_macro"))
+             .replace("</methodName>",
+                      "</methodName><params><param><value><i4>0</i4></value></param></params>"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(link.logbookPath()).size() > 0; }, 10000));
+    ASSERT_TRUE(poll(link));
+    ASSERT_EQ(logged.count(), 1);
+    EXPECT_EQ(logged.first().at(0).toInt(), qint32(LogRecordStored));
+    EXPECT_EQ(testing::Scalar(logbook, QStringLiteral("SELECT count(*) FROM MainLog")).toInt(), 1);
+    EXPECT_EQ(testing::Scalar(logbook, QStringLiteral("SELECT call || '|' || his_name || '|' || "
+                                                      "tx_frequency FROM MainLog"))
+                  .toString(),
+              QStringLiteral("K1ABC|Hiram|704000"));
+    // Nothing new: nothing more logged.
+    ASSERT_TRUE(poll(link));
+    EXPECT_EQ(logged.count(), 1);
+}
+
+TEST(FldigiAbsent, APollFindsNobodyAndSendsNothing)
+{
+    Globals g;
+    bool tuned = false;
+    FldigiServices services;
+    services.setFrequencyDirect = [&](qint32) { tuned = true; };
+    FldigiLink link(g, services);
+    link.setEndpoint(QStringLiteral("127.0.0.1"), FreePort());
+    QSignalSpy done(&link, &FldigiLink::pollDone);
+    link.PollFldigi();
+    link.PollFldigi(); // a second poll while one runs starts nothing
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_EQ(done.count(), 1);
+    EXPECT_FALSE(done.first().first().toBool());
+    EXPECT_FALSE(tuned);
+    EXPECT_TRUE(g.FocusCall.isEmpty());
+}
+
+} // namespace
+} // namespace velorin
+
+namespace velorin {
+namespace {
+
+// A stand-in for fldigi's server on a loopback port: each method answers
+// the body given for it; others answer a fault.
+class ScriptedServer : public QTcpServer
+{
+public:
+    QMap<QString, QByteArray> replies;
+    QStringList asked;
+
+    ScriptedServer()
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = nextPendingConnection())
+                connect(s, &QTcpSocket::readyRead, s, [this, s] { serve(s); });
+        });
+    }
+
+private:
+    void serve(QTcpSocket *s)
+    {
+        QByteArray &buffer = pending[s];
+        buffer += s->readAll();
+        const qsizetype head = buffer.indexOf("\r\n\r\n");
+        if (head < 0)
+            return;
+        const qsizetype at = buffer.indexOf("<methodName>");
+        const qsizetype end = buffer.indexOf("</methodName>");
+        if (at < 0 || end < 0)
+            return;
+        const QString method = QString::fromUtf8(buffer.mid(at + 12, end - at - 12));
+        buffer.clear();
+        asked << method;
+        const QByteArray body = replies.value(
+            method, "<?xml version=\"1.0\"?><methodResponse><fault><value><struct><member><name>"
+                    "faultString</name><value>N0FAULT</value></member></struct></value></fault>"
+                    "</methodResponse>");
+        const bool cut = body.startsWith("CUT");
+        const QByteArray sent = cut ? body.mid(3) : body;
+        s->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +
+                 QByteArray::number(sent.size() + (cut ? 100 : 0)) + "\r\n\r\n" + sent);
+        if (cut)
+            s->disconnectFromHost();
+    }
+    QHash<QTcpSocket *, QByteArray> pending;
+};
+
+QByteArray Value(const QByteArray &v)
+{
+    return "<?xml version=\"1.0\"?><methodResponse><params><param><value>" + v +
+           "</value></param></params></methodResponse>";
+}
+
+TEST(FldigiBadReplies, FaultsCutAndHugeRepliesNeverBecomeACallOrAContact)
+{
+    TempFolder tmp;
+    Globals g;
+    ScriptedServer server;
+    server.replies["fldigi.name"] = Value("fldigi");
+    server.replies["fldigi.config_dir"] = Value(tmp.path().toUtf8() + "/");
+    server.replies["log.get_frequency"] = Value("14070.150");
+    server.replies["log.get_call"] = "CUT" + Value("W1AW"); // cut short
+    server.replies["log.get_name"] = Value(QByteArray(1024 * 1024, 'x'));
+    // log.get_time_on and the rest: faults.
+    tmp.writeFile(QStringLiteral("status_log.txt"), "fldigi started\nno logbook named here\n");
+    QList<qint32> tuned;
+    int logged = 0;
+    FldigiServices services;
+    services.setFrequencyDirect = [&](qint32 f) {
+        tuned << f;
+        g.Rig.lFrequency = f;
+    };
+    services.logContext = [&] {
+        ++logged;
+        return LogRecordContext{g, tmp.file(QStringLiteral("none.db")), {}};
+    };
+    FldigiLink link(g, services);
+    link.setEndpoint(QStringLiteral("127.0.0.1"), server.serverPort());
+    QSignalSpy done(&link, &FldigiLink::pollDone);
+    link.PollFldigi();
+    ASSERT_TRUE(done.wait(20000));
+    EXPECT_TRUE(done.first().first().toBool());
+    EXPECT_EQ(tuned, QList<qint32>{1407015});
+    EXPECT_EQ(g.FocusCall, QString()); // the cut reply is no call, the fault text neither
+    EXPECT_EQ(link.fields().name, QString());
+    EXPECT_EQ(link.fields().timeOn, QString());
+    EXPECT_EQ(link.logbookPath(), tmp.file(QStringLiteral("logs/logbook.adif")));
+
+    // A status log without the "loaded logbook" line changes nothing; the
+    // logbook appearing is a contact (call too short: stored nowhere).
+    tmp.writeFile(QStringLiteral("logs/logbook.adif"), "<EOH>\n<CALL:4>W1AW<EOR>\n");
+    link.PollFldigi();
+    ASSERT_TRUE(done.wait(20000));
+    EXPECT_EQ(logged, 1);
+}
+
+} // namespace
+} // namespace velorin

@@ -1,0 +1,107 @@
+#include "main/mainwindow/links/desktopshortcut.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace velorin {
+
+QString DesktopExecArgument(const QString &argument)
+{
+    QString quoted;
+    for (const QChar c : argument) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
+            c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+    }
+    QString value = QLatin1Char('"') + quoted + QLatin1Char('"');
+    value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    value.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    return value;
+}
+
+namespace {
+
+// A string value of a desktop entry: no line break may end the key early.
+QString entryValue(const QString &text)
+{
+    QString v = text;
+    v.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    v.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    v.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    v.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+    return v;
+}
+
+QString execLine(const QString &program, const QStringList &arguments)
+{
+    QStringList parts{DesktopExecArgument(program)};
+    for (const QString &a : arguments)
+        parts << DesktopExecArgument(a);
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+QString DesktopEntryText(const QString &name, const QString &program, const QStringList &arguments,
+                         const QString &workingFolder)
+{
+    QString text = QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.0\nName=") +
+                   entryValue(name) + QStringLiteral("\nExec=") + execLine(program, arguments) +
+                   QLatin1Char('\n');
+    if (!workingFolder.isEmpty())
+        text += QStringLiteral("Path=") + entryValue(workingFolder) + QLatin1Char('\n');
+    text += QStringLiteral("Terminal=false\n");
+    return text;
+}
+
+QString ShortcutNameForLogbook(const QString &logbookPath)
+{
+    const QString file = QFileInfo(logbookPath).fileName();
+    return file.section(QLatin1Char('.'), 0, 0);
+}
+
+bool CreateDesktopShortcut(const QString &desktopFolder, const QString &name,
+                           const QString &program, const QStringList &arguments,
+                           const QString &workingFolder, QString *savedAs)
+{
+    if (desktopFolder.isEmpty() || !QFileInfo(desktopFolder).isDir() || name.isEmpty() ||
+        name.contains(QLatin1Char('/')) || name == QLatin1String("..") ||
+        name == QLatin1String("."))
+        return false;
+    const QString working = QFileInfo(workingFolder).isDir() ? workingFolder : QString();
+    const QString text = DesktopEntryText(name, program, arguments, working);
+    const QString exec = QStringLiteral("Exec=") + execLine(program, arguments) + QLatin1Char('\n');
+    const QDir dir(desktopFolder);
+    QString path;
+    for (int n = 1; n < 1000; ++n) {
+        const QString candidate = dir.filePath(
+            (n == 1 ? name : name + QStringLiteral(" (%1)").arg(n)) + QStringLiteral(".desktop"));
+        QFile existing(candidate);
+        if (!existing.exists()) {
+            path = candidate;
+            break;
+        }
+        // The same logbook's shortcut is renewed; another one's is kept.
+        if (existing.open(QIODevice::ReadOnly) &&
+            QString::fromUtf8(existing.read(64 * 1024)).contains(exec)) {
+            path = candidate;
+            break;
+        }
+    }
+    if (path.isEmpty())
+        return false;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit())
+        return false;
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner |
+                                    QFileDevice::ExeUser | QFileDevice::ExeGroup |
+                                    QFileDevice::ExeOther);
+    if (savedAs)
+        *savedAs = path;
+    return true;
+}
+
+} // namespace velorin

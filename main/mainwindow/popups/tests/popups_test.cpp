@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "main/core/globals.h"
+#include "main/mainwindow/popups/alertpopups.h"
+
+namespace velorin {
+namespace {
+
+int FixedHeight(const QString &text, int)
+{
+    return 16 * int(text.count(QLatin1Char('\n')));
+}
+
+const QString Sample = QStringLiteral("|CALLA|14.025|CALLB|7.012|");
+
+TEST(PopupLayout, ItemsPerStyle)
+{
+    struct Case
+    {
+        const char *style;
+        int items, theme, width, height;
+        QColor firstFill;
+    };
+    const Case cases[] = {
+        {"2003", 3, 2, 175, 30 + 32 + 20, {}},
+        {"2007", 3, 2, 175, 30 + 32 + 20, {}},
+        {"black", 5, 5, 175, 30 + 32 + 30, QColor(10, 10, 10)},
+        {"red", 5, 5, 175, 30 + 32 + 30, QColor(255, 50, 50)},
+        {"purple", 0, 0, -1, -1, {}},
+    };
+    for (const Case &c : cases) {
+        const PopupLayout l = ComposeSpotAlert(
+            Sample, QStringLiteral("||%1|200|Y|7|").arg(QLatin1String(c.style)), FixedHeight);
+        ASSERT_EQ(l.items.size(), c.items) << c.style;
+        EXPECT_EQ(l.theme, c.theme) << c.style;
+        EXPECT_EQ(l.size.value_or(QSize()), QSize(c.width, c.height)) << c.style;
+        EXPECT_EQ(l.opacity, 200);
+        EXPECT_EQ(l.displayMs, 7000);
+        if (c.firstFill.isValid())
+            EXPECT_EQ(l.items.first().fill.value_or(QColor()), c.firstFill) << c.style;
+    }
+    const PopupLayout black =
+        ComposeSpotAlert(Sample, QStringLiteral("||black|255|Y|5|"), FixedHeight);
+    EXPECT_EQ(black.items.at(2).text, QStringLiteral("CALLA\r\nCALLB\r\n"));
+    EXPECT_EQ(black.items.at(3).text, QStringLiteral("14.025\r\n7.012\r\n"));
+    EXPECT_EQ(black.items.at(4).text, QStringLiteral("DX Alert"));
+    EXPECT_EQ(black.items.at(4).textColour, QColor(Qt::white));
+    EXPECT_FALSE(black.items.at(4).link);
+
+    // A notice: one body, display time always five seconds.
+    const PopupLayout notice = ComposeStateNotice(QStringLiteral("iPhone is connected"),
+                                                  QStringLiteral("||2003|255|Y|9|"), FixedHeight);
+    ASSERT_EQ(notice.items.size(), 2);
+    EXPECT_EQ(notice.items.at(1).text, QStringLiteral("iPhone is connected\r\n"));
+    EXPECT_FALSE(notice.size.has_value());
+    EXPECT_EQ(notice.displayMs, 5000);
+}
+
+TEST(PopupLayout, IncompleteSettingsAndOddAlerts)
+{
+    // Four fields: animation and display time completed for this pop-up.
+    PopupLayout l = ComposeSpotAlert(Sample, QStringLiteral("||2003|200"), FixedHeight);
+    EXPECT_EQ(l.animated, true);
+    EXPECT_EQ(l.displayMs, 5000);
+    // Fewer than three fields: no style, no items, nothing else broken.
+    l = ComposeSpotAlert(Sample, QStringLiteral("|"), FixedHeight);
+    EXPECT_TRUE(l.items.isEmpty());
+    l = ComposeSpotAlert(Sample, QString(), FixedHeight);
+    EXPECT_TRUE(l.items.isEmpty());
+    // Ten spots: "Plus" and "more" share the last line.
+    QString many = QStringLiteral("|");
+    for (int i = 0; i < 9; ++i)
+        many += QStringLiteral("C%1|14.0%1|").arg(i);
+    many += QStringLiteral("Plus more|");
+    l = ComposeSpotAlert(many, QStringLiteral("||2003|255|Y|5|"), FixedHeight);
+    EXPECT_TRUE(l.items.at(1).text.endsWith(QStringLiteral("C8\r\nPlus\r\n")));
+    EXPECT_TRUE(l.items.at(2).text.endsWith(QStringLiteral("more\r\n")));
+}
+
+TEST(PopupLayout, PositionAndClicks)
+{
+    EXPECT_EQ(StorePopupPosition(QStringLiteral("||black|255|Y|5|"), {812, 604}),
+              QStringLiteral("812|604|black|255|Y|5|"));
+    EXPECT_EQ(StorePopupPosition(QStringLiteral("1|2|black|255|Y|5|"), {3, 4}),
+              QStringLiteral("3|4|black|255|Y|5|"));
+    EXPECT_EQ(StorePopupPosition(QStringLiteral("x"), {3, 4}), QStringLiteral("3|4|"));
+    EXPECT_EQ(PopupClickFrequency(QStringLiteral("14.025\r\n7.012\r\n")), 1402500);
+    EXPECT_EQ(PopupClickFrequency(QStringLiteral("14.025.00")), 1402500);
+    EXPECT_EQ(PopupClickFrequency(QStringLiteral("CALLA\r\n")), std::nullopt);
+    EXPECT_EQ(PopupClickFrequency(QStringLiteral(".\r\n")), std::nullopt);
+    EXPECT_EQ(PopupClickCalls(QStringLiteral("CALLA\r\nCALLB\r\nPlus\r\n")),
+              QStringLiteral("CALLA,CALLB,"));
+}
+
+TEST(AlertPopups, ClicksTuneOrWatchAndAMoveIsRemembered)
+{
+    Globals g;
+    g.PopupInfo = QStringLiteral("||black|255|Y|5|");
+    AlertPopups popups(g);
+    QList<qint32> tuned;
+    int rebuilt = 0;
+    popups.tune = [&](qint32 f) { tuned.append(f); };
+    popups.watchListChanged = [&] { ++rebuilt; };
+    popups.PopMessage(QStringLiteral("|CALLA|14.025|CALLB|7.012|"));
+    PopupWindow *w = popups.current();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    const QList<PopupItem> items = w->layout().items;
+    QTest::mouseClick(w, Qt::LeftButton, {}, items.at(3).rect.center());
+    EXPECT_EQ(tuned, QList<qint32>{1402500});
+    QTest::mouseClick(w, Qt::LeftButton, {}, items.at(2).rect.center());
+    EXPECT_EQ(g.WatchList, QStringLiteral("CALLA,CALLB,"));
+    EXPECT_EQ(rebuilt, 1);
+    // The title and the empty background leave the watch list alone.
+    QTest::mouseClick(w, Qt::LeftButton, {}, items.at(4).rect.center());
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(2, w->height() - 2));
+    EXPECT_EQ(g.WatchList, QStringLiteral("CALLA,CALLB,"));
+    EXPECT_EQ(rebuilt, 1);
+
+    w->move(812, 604);
+    emit w->stateChanged();
+    EXPECT_EQ(g.PopupInfo, QStringLiteral("812|604|black|255|Y|5|"));
+
+    // A new pop-up replaces the old one where it was left.
+    popups.PopStateMessage(QStringLiteral("iPhone is disconnected"));
+    EXPECT_NE(popups.current(), w);
+    EXPECT_EQ(popups.current()->layout().position, QPoint(812, 604));
+    QTest::mouseClick(popups.current(), Qt::LeftButton, {},
+                      popups.current()->layout().items.at(2).rect.center());
+    EXPECT_EQ(g.WatchList, QStringLiteral("CALLA,CALLB,"));
+}
+
+} // namespace
+} // namespace velorin

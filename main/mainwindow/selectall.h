@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace velorin {
+
+// Whether Select All applies to the active window: a listed window whose
+// active control is a rich text box with text, or the Instant Web Page.
+// Missing windows or controls lead to yes.
+bool CanSelectAll(const QWidget *activeWindow, const QWidget *activeControl);
+
+// Selects the whole text of a text control and gives it the focus;
+// controls without text do nothing.
+void SelectAllText(QWidget *control);
+
+} // namespace velorin

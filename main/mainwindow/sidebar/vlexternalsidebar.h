@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QMap>
+#include <QWidget>
+#include <functional>
+
+class QToolBox;
+class QToolButton;
+class QMenu;
+
+namespace velorin {
+
+struct Globals;
+
+// The log sidebar: the log window's seven side panels in a window of their
+// own, for when they are not attached to the log window.
+class vlExternalSidebar : public QWidget
+{
+    Q_OBJECT
+public:
+    // `createPanel` builds the panel window of a name ("alPanelNotes");
+    // nothing leaves that pane empty.
+    vlExternalSidebar(Globals &g, std::function<QWidget *(const QString &panel)> createPanel,
+                      QWidget *parent = nullptr);
+    ~vlExternalSidebar() override;
+
+    void CreateShortcutBar();
+    void UnloadSidePanels();
+
+    bool paneOn(int paneId) const { return m_on.value(paneId, false); }
+    void setPaneOn(int paneId, bool on);
+    void selectPane(int paneId);
+    int largeButtons() const { return m_large; }
+    // The options pop-up; `choose` picks its entry (tests), else it is shown.
+    QMenu *buildOptionsMenu();
+    void runOptionsCommand(int command);
+
+    // Tells the log window whether its side panels show at shutdown.
+    std::function<void(bool shows)> setFolderShows;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void rebuild();
+
+    Globals &m_g;
+    std::function<QWidget *(const QString &)> m_createPanel;
+    QToolBox *m_bar;
+    QToolButton *m_options;
+    QMap<int, QWidget *> m_panels;
+    QMap<int, bool> m_on;
+    int m_large = 1;
+    bool m_rebuilding = false;
+};
+
+} // namespace velorin

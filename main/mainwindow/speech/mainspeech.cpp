@@ -1,0 +1,184 @@
+#include "main/mainwindow/speech/mainspeech.h"
+
+#include "main/core/speechtext.h"
+#include "main/mainwindow/speech/speechphrases.h"
+
+#include <utility>
+
+namespace velorin {
+
+MainSpeech::MainSpeech(Globals &g, SpeechEngine *engine, QObject *parent)
+    : QObject(parent), m_g(g), m_engine(engine)
+{
+    if (!m_engine) {
+        m_g.SpeechAvailable = false;
+        return;
+    }
+    connect(m_engine, &SpeechEngine::started, this, &MainSpeech::onStarted);
+    connect(m_engine, &SpeechEngine::finished, this, &MainSpeech::onFinished);
+}
+
+VoiceFlags MainSpeech::flags() const
+{
+    return ParseSpeakControl(m_g.SpeakControl);
+}
+
+void MainSpeech::hand(const QString &text)
+{
+    m_busy = true;
+    m_engine->say(text);
+}
+
+void MainSpeech::SpeakQueued(const QString &text)
+{
+    if (!m_engine)
+        return;
+    if (!m_busy)
+        hand(text);
+    else
+        m_queue.append(text);
+}
+
+void MainSpeech::onStarted()
+{
+    m_busy = true;
+}
+
+void MainSpeech::onFinished()
+{
+    if (!m_queue.isEmpty()) {
+        hand(m_queue.takeFirst());
+        return;
+    }
+    if (!m_pendingFrequency.isEmpty()) {
+        hand(std::exchange(m_pendingFrequency, QString()));
+        return;
+    }
+    m_busy = false;
+}
+
+void MainSpeech::SpeakTime()
+{
+    if (!available())
+        return;
+    const bool local = flags().VoiceLocalTime;
+    const QString clock = local ? LocalClockText(localTime()) : UtcClockText(m_g.UtcTimeNumber);
+    SpeakQueued(TimePhrase(clock, local));
+}
+
+void MainSpeech::SpeakRigFrequency()
+{
+    if (!available())
+        return;
+    const QString phrase = FrequencyPhrase(m_g.Rig.lFrequency, m_g.Rig.bSplitOn,
+                                           m_g.Rig.lSplitFrequency, m_g.FrequencyFormat);
+    if (phrase == m_lastFrequency)
+        return;
+    m_lastFrequency = phrase;
+    if (m_busy)
+        m_pendingFrequency = phrase;
+    else
+        SpeakQueued(phrase);
+    if (m_g.Rig.sRigModel.toLower() == QLatin1String("none"))
+        SpeakCurrentRig();
+}
+
+void MainSpeech::SpeakActiveWindow(const QString &caption)
+{
+    if (!available() || !flags().VoiceWindowCaption)
+        return;
+    QString text = caption;
+    SpeakQueued(text.replace(QLatin1Char('-'), QStringLiteral(": ")));
+}
+
+void MainSpeech::SpeakBearing(qint16 degrees)
+{
+    if (available() && flags().VoiceGetBearing)
+        SpeakQueued(QStringLiteral("bearing is ") + QString::number(degrees) +
+                    QStringLiteral(" degrees"));
+}
+
+void MainSpeech::SpeakSetBearing(qint16 degrees)
+{
+    if (available() && flags().VoiceSetBearing)
+        SpeakQueued(SetBearingSpeech(degrees));
+}
+
+void MainSpeech::SpeakInstantWebPage(const QString &text)
+{
+    if (available() && flags().VoiceInstantWebPage)
+        SpeakQueued(text);
+}
+
+void MainSpeech::SpeakCurrentRig()
+{
+    if (!available() || !flags().VoiceRigStatus)
+        return;
+    const QString phrase = CurrentRigPhrase(m_g.Rig.sRigModel, m_g.RemoteEnabled);
+    if (!phrase.isEmpty())
+        SpeakQueued(phrase);
+}
+
+void MainSpeech::SpeakDialog(const QString &prompt, bool escapeToClose, bool okToAccept)
+{
+    if (available() && flags().VoiceDialogs && !m_g.NoAudio)
+        SpeakQueued(DialogPhrase(prompt, escapeToClose, okToAccept));
+}
+
+void MainSpeech::SpeakRigMode()
+{
+    if (available() && flags().VoiceRigStatus && !m_g.NoAudio)
+        SpeakQueued(ModePhrase(m_g.Rig.sMode));
+}
+
+void MainSpeech::VoiceSpeak(const QString &text)
+{
+    if (available() && !m_g.NoAudio)
+        SpeakQueued(text);
+}
+
+void MainSpeech::VoicePurge()
+{
+    if (available()) {
+        // Those who purge rely on silence: nothing queued may follow.
+        m_queue.clear();
+        m_pendingFrequency.clear();
+        m_engine->stop();
+        m_busy = false;
+    }
+    if (stopSpotManagerWave)
+        stopSpotManagerWave();
+    m_g.AnnounceQueue.clear();
+}
+
+void MainSpeech::PlayPhoneAnnouncement(const ClipPlayer &player)
+{
+    if (!player.clipFileUsable || m_g.NoAudio) {
+        m_g.AnnounceQueue.clear();
+        return;
+    }
+    if (m_g.SpotHold) {
+        m_g.AnnounceQueue.clear();
+        if (player.stop)
+            player.stop();
+        return;
+    }
+    if (available() && flags().VoiceSpotActions) {
+        const QString phrase = TakeAnnouncementMarkup(
+            m_g.AnnounceQueue, m_stopAfterFile, [&player](const QString &file) {
+                if (player.play)
+                    player.play({AnnouncementClip::Kind::File, 0, 0, file});
+            });
+        if (!phrase.trimmed().isEmpty())
+            SpeakQueued(PlainAnnouncementText(phrase));
+        m_stopAfterFile = false;
+        return;
+    }
+    if (m_g.AnnounceQueue.isEmpty())
+        return;
+    const AnnouncementClip clip = TakeAnnouncementClip(m_g.AnnounceQueue, m_stopAfterFile);
+    if (!m_stopAfterFile && clip.kind != AnnouncementClip::Kind::None && player.play)
+        player.play(clip);
+}
+
+} // namespace velorin

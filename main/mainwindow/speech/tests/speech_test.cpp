@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include "main/mainwindow/speech/mainspeech.h"
+#include "main/mainwindow/speech/speechphrases.h"
+#include "main/mainwindow/speech/tests/fakespeechengine.h"
+
+namespace velorin {
+namespace {
+
+using testing::FakeSpeechEngine;
+
+struct SpeechFixture : ::testing::Test
+{
+    SpeechFixture()
+    {
+        g.SpeechAvailable = true;
+        g.SpeakControl = QStringLiteral("|rs||dialog||awc||gb||sb||iwp|");
+        g.Rig.sRigModel = QStringLiteral("IC-756PRO");
+        g.FrequencyFormat = 2;
+    }
+    Globals g;
+    FakeSpeechEngine engine;
+    MainSpeech speech{g, &engine};
+};
+
+TEST_F(SpeechFixture, QueuePlaysInArrivalOrderWithTheNewestFrequencyLast)
+{
+    speech.SpeakQueued(QStringLiteral("first"));
+    speech.SpeakQueued(QStringLiteral("a"));
+    g.Rig.lFrequency = 1402500;
+    speech.SpeakRigFrequency();
+    speech.SpeakQueued(QStringLiteral("b"));
+    g.Rig.lFrequency = 1403000;
+    speech.SpeakRigFrequency(); // replaces the waiting phrase
+    speech.SpeakQueued(QStringLiteral("c"));
+    for (int i = 0; i < 4; ++i)
+        engine.end();
+    EXPECT_EQ(engine.spoken,
+              (QStringList{"first", "a", "b", "c", " frequency is 14 point 0 3 0  point 0 0"}));
+    EXPECT_TRUE(speech.busy());
+    engine.end();
+    EXPECT_FALSE(speech.busy());
+}
+
+TEST_F(SpeechFixture, AnUnchangedFrequencyPhraseIsNotSpokenAgain)
+{
+    g.Rig.lFrequency = 1402500;
+    speech.SpeakQueued(QStringLiteral("busy"));
+    speech.SpeakRigFrequency(); // waits, then is replaced
+    g.Rig.lFrequency = 702000;
+    speech.SpeakRigFrequency();
+    g.Rig.lFrequency = 1402500;
+    speech.SpeakRigFrequency(); // the first one again: differs from the last built
+    engine.end();
+    engine.end();
+    g.Rig.lFrequency = 1402500;
+    speech.SpeakRigFrequency(); // same as the last built: silent
+    EXPECT_EQ(engine.spoken.size(), 2);
+    EXPECT_TRUE(engine.spoken.at(1).startsWith(QStringLiteral(" frequency is 14")));
+}
+
+TEST_F(SpeechFixture, SplitNamesOnlyTheSplitFrequencyAndNoRadioAddsItsPhrase)
+{
+    g.Rig.sRigModel = QStringLiteral("None");
+    g.Rig.bSplitOn = true;
+    g.Rig.lSplitFrequency = 1402800;
+    speech.SpeakRigFrequency();
+    engine.end();
+    ASSERT_EQ(engine.spoken.size(), 2);
+    EXPECT_TRUE(engine.spoken.at(0).startsWith(QStringLiteral(" split frequency is 14")));
+    EXPECT_EQ(engine.spoken.at(1), QStringLiteral("rig not selected or turned off"));
+}
+
+TEST(SpeechPhrases, TimePhrases)
+{
+    EXPECT_EQ(TimePhrase(UtcClockText(0), false),
+              QStringLiteral("zero hours zero minutes: coordinated universal time"));
+    EXPECT_EQ(TimePhrase(UtcClockText(130), false),
+              QStringLiteral("one hour 30 minutes: coordinated universal time"));
+    EXPECT_EQ(TimePhrase(QStringLiteral("0100"), true), QStringLiteral("one hour local time"));
+    EXPECT_EQ(TimePhrase(LocalClockText(QTime(21, 5, 33)), true),
+              QStringLiteral("21 hours 05 minutes: local time"));
+    EXPECT_EQ(TimePhrase(LocalClockText(QTime(21, 0)), true),
+              QStringLiteral("21 hours local time"));
+}
+
+TEST(SpeechPhrases, ModeRigAndDialogPhrases)
+{
+    EXPECT_EQ(ModePhrase(QStringLiteral("cwr")), QStringLiteral(" mode is see w reverse"));
+    EXPECT_EQ(ModePhrase(QStringLiteral("PSK31")), QString());
+    EXPECT_EQ(CurrentRigPhrase(QStringLiteral("IC-756PRO"), false),
+              QStringLiteral("current radio : I C -756P R O "));
+    EXPECT_EQ(CurrentRigPhrase(QStringLiteral("NONE"), true), QStringLiteral("remote enabled"));
+    EXPECT_EQ(CurrentRigPhrase(QString(), true), QString());
+    EXPECT_EQ(CurrentRigPhrase(QStringLiteral("Pegasus"), false),
+              QStringLiteral("current radio: ten tech pegasus"));
+    EXPECT_EQ(DialogPhrase(QStringLiteral("Q?"), true, true),
+              QStringLiteral("Q? Press Enter to accept or Press Escape to ignore."));
+    EXPECT_EQ(DialogPhrase(QStringLiteral("N."), true, false),
+              QStringLiteral("N. Press Escape to continue."));
+    EXPECT_EQ(DialogPhrase(QStringLiteral("A."), false, true), QStringLiteral("A."));
+}
+
+TEST_F(SpeechFixture, LocalTimeIsSpokenOnTheTwentyFourHourClock)
+{
+    g.SpeakControl += QStringLiteral("|local|");
+    speech.localTime = [] { return QTime(21, 5, 33); };
+    speech.SpeakTime();
+    g.SpeakControl = QStringLiteral("|");
+    g.UtcTimeNumber = 0;
+    speech.SpeakTime();
+    engine.end();
+    EXPECT_EQ(engine.spoken, (QStringList{"21 hours 05 minutes: local time",
+                                          "zero hours zero minutes: coordinated universal time"}));
+}
+
+TEST_F(SpeechFixture, SpeakControlAndNoAudioGuardEachKind)
+{
+    g.SpeakControl = QStringLiteral("|");
+    speech.SpeakDialog(QStringLiteral("x"), true, true);
+    speech.SpeakActiveWindow(QStringLiteral("Log - Main"));
+    speech.SpeakBearing(45);
+    speech.SpeakRigMode();
+    EXPECT_TRUE(engine.spoken.isEmpty());
+    g.SpeakControl = QStringLiteral("|awc||gb||dialog||rs|");
+    g.NoAudio = true;
+    speech.SpeakDialog(QStringLiteral("x"), true, true);
+    speech.VoiceSpeak(QStringLiteral("y"));
+    speech.SpeakRigMode();
+    EXPECT_TRUE(engine.spoken.isEmpty());
+    speech.SpeakActiveWindow(QStringLiteral("Log - Main"));
+    speech.SpeakBearing(45);
+    engine.end();
+    EXPECT_EQ(engine.spoken, (QStringList{"Log :  Main", "bearing is 45 degrees"}));
+}
+
+TEST_F(SpeechFixture, PurgeStopsTheTextAndEmptiesQueueAndPendingPhrase)
+{
+    bool waveStopped = false;
+    speech.stopSpotManagerWave = [&] { waveStopped = true; };
+    g.AnnounceQueue = QStringLiteral("'AB1");
+    speech.SpeakQueued(QStringLiteral("one"));
+    speech.SpeakQueued(QStringLiteral("two"));
+    speech.SpeakRigFrequency();
+    speech.VoicePurge();
+    EXPECT_EQ(engine.stops, 1);
+    EXPECT_FALSE(speech.busy());
+    EXPECT_TRUE(speech.queued().isEmpty());
+    EXPECT_TRUE(speech.pendingFrequencyPhrase().isEmpty());
+    EXPECT_TRUE(waveStopped);
+    EXPECT_TRUE(g.AnnounceQueue.isEmpty());
+    EXPECT_EQ(engine.spoken, QStringList{"one"});
+    speech.SpeakQueued(QStringLiteral("after"));
+    EXPECT_EQ(engine.spoken.last(), QStringLiteral("after"));
+}
+
+TEST(SpeechWithoutEngine, IsSilentAndStillClearsAnnouncements)
+{
+    Globals g;
+    g.SpeechAvailable = true;
+    MainSpeech speech(g, nullptr);
+    EXPECT_FALSE(g.SpeechAvailable);
+    g.AnnounceQueue = QStringLiteral("x");
+    speech.SpeakQueued(QStringLiteral("nothing"));
+    speech.SpeakTime();
+    speech.VoicePurge();
+    EXPECT_TRUE(g.AnnounceQueue.isEmpty());
+}
+
+} // namespace
+} // namespace velorin
+
+namespace velorin {
+namespace {
+
+TEST(PhoneAnnouncement, ClipsOneCharacterPerCall)
+{
+    QString queue = QStringLiteral("'A1!20 |*spot.wav*K");
+    bool stop = false;
+    QList<std::pair<int, int>> clips;
+    QString file;
+    for (int i = 0; i < 8 && !queue.isEmpty(); ++i) {
+        const AnnouncementClip c = TakeAnnouncementClip(queue, stop);
+        if (c.kind == AnnouncementClip::Kind::Clip)
+            clips.append({c.table, c.clip});
+        else if (c.kind == AnnouncementClip::Kind::File)
+            file = c.file;
+    }
+    EXPECT_EQ(clips, (QList<std::pair<int, int>>{
+                         {2, 15}, {1, 1}, {2, 2}, {2, 24}, {2, 29}, {2, 36}, {1, 11}}));
+    EXPECT_EQ(file, QStringLiteral("spot.wav"));
+    EXPECT_FALSE(stop);
+}
+
+TEST(PhoneAnnouncement, MarkupSpellsTheWholeQueue)
+{
+    QString queue = QStringLiteral("'AB1!20 ");
+    bool stop = false;
+    const QString p = AnnouncementPause();
+    EXPECT_EQ(TakeAnnouncementMarkup(queue, stop, {}), QStringLiteral(" ") + p +
+                                                           QStringLiteral("new DX") + p +
+                                                           QStringLiteral(" Alpha Bravo one ") + p +
+                                                           QStringLiteral(" on twenty meters") + p);
+    EXPECT_TRUE(queue.isEmpty());
+    queue = QStringLiteral("|K|");
+    EXPECT_EQ(TakeAnnouncementMarkup(queue, stop, {}), QStringLiteral(" Keylo beep"));
+    queue = QStringLiteral("|K");
+    EXPECT_EQ(TakeAnnouncementMarkup(queue, stop, {}), QStringLiteral(" Keylo"));
+}
+
+TEST(PhoneAnnouncement, NoAudioAndSpotHoldDropTheQueue)
+{
+    Globals g;
+    g.SpeechAvailable = true;
+    testing::FakeSpeechEngine engine;
+    MainSpeech speech(g, &engine);
+    int played = 0, stopped = 0;
+    MainSpeech::ClipPlayer player{true, [&](const AnnouncementClip &) { ++played; },
+                                  [&] { ++stopped; }};
+    g.NoAudio = true;
+    g.AnnounceQueue = QStringLiteral("AB");
+    speech.PlayPhoneAnnouncement(player);
+    EXPECT_TRUE(g.AnnounceQueue.isEmpty());
+    g.NoAudio = false;
+    g.SpotHold = true;
+    g.AnnounceQueue = QStringLiteral("AB");
+    speech.PlayPhoneAnnouncement(player);
+    EXPECT_TRUE(g.AnnounceQueue.isEmpty());
+    EXPECT_EQ(stopped, 1);
+    g.SpotHold = false;
+    g.AnnounceQueue = QStringLiteral("AB");
+    speech.PlayPhoneAnnouncement(player);
+    EXPECT_EQ(played, 1);
+    EXPECT_EQ(g.AnnounceQueue, QStringLiteral("B"));
+    g.SpeakControl = QStringLiteral("|dxsma|");
+    speech.PlayPhoneAnnouncement(player);
+    EXPECT_EQ(engine.spoken, QStringList{" Bravo"});
+}
+
+} // namespace
+} // namespace velorin

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+
+#include "main/core/globals.h"
+#include "main/logbook/logbookschema.h"
+#include "main/logbook/tests/dbtestutil.h"
+#include "main/mainwindow/workedbefore/form95.h"
+#include "testsupport/tempfolder.h"
+
+namespace velorin {
+namespace {
+
+using testing::TempFolder;
+
+class WorkedBeforeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g.DataPath = tmp.path();
+        g.LogbookPath = tmp.file(QStringLiteral("Logbook.db"));
+        g.CurrentLogName = QStringLiteral("Main");
+        ASSERT_TRUE(CreateEmptyLogbook(g.LogbookPath));
+        auto add = [](const char *log, const char *call, const char *start, const char *band,
+                      const char *mode, const char *name, const char *qth, const char *yl) {
+            return QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, band, mode, "
+                                  "his_name, qth, yl) VALUES ('%1','%2','%3','%4','%5',%6,%7,%8)")
+                .arg(QLatin1String(log), QLatin1String(call), QLatin1String(start),
+                     QLatin1String(band), QLatin1String(mode), QLatin1String(name),
+                     QLatin1String(qth), QLatin1String(yl));
+        };
+        ASSERT_TRUE(testing::Exec(
+            g.LogbookPath,
+            {add("Main", "N0CALL", "2026-12-01 10:00:00", "20M", "SSB", "NULL", "NULL", "0"),
+             add("Main", "N0CALL", "2025-06-01 10:00:00", "20M", "USB", "'Bob'", "'Omaha'", "1"),
+             // The log's name in other letters is the same log; the mode in
+             // lower case never matches the radio's.
+             add("main", "N0CALL", "2023-01-01 10:00:00", "20M", "usb", "''", "'Lincoln'", "0"),
+             add("Main", "N0CALL", "2022-01-01 10:00:00", "40M", "USB", "NULL", "NULL", "0"),
+             add("Other", "N0CALL", "2026-12-02 10:00:00", "20M", "USB", "'Al'", "NULL", "0"),
+             add("Other", "K1ONE", "2026-12-02 10:00:00", "20M", "USB", "'Al'", "NULL", "0"),
+             add("Main", "W1NONAME", "2026-12-02 10:00:00", "15M", "CW", "NULL", "NULL", "0")}));
+        g.Rig.sBand = QStringLiteral("20M");
+        g.Rig.sMode = QStringLiteral("usb");
+    }
+
+    TempFolder tmp;
+    Globals g;
+};
+
+TEST_F(WorkedBeforeTest, CaptionNewestFirstAndWhatItHandsBack)
+{
+    g.WorkedBeforeCall = QStringLiteral("N0CALL");
+    Form95 w(g);
+    EXPECT_TRUE(g.WorkedBeforeIsOpen);
+    EXPECT_EQ(w.caption(), QStringLiteral("Bob, N0CALL, Worked 4 Times"));
+    auto *grid = w.findChild<QTableView *>(QStringLiteral("wb1"));
+    ASSERT_TRUE(grid);
+    auto *model = grid->model();
+    ASSERT_EQ(model->rowCount(), 4);
+    EXPECT_EQ(model->index(0, 1).data().toString(), QStringLiteral("2026-12-01 10:00:00"));
+    EXPECT_EQ(g.sWB4Name, QStringLiteral("Bob"));
+    EXPECT_EQ(g.sWB4QTH, QStringLiteral("Omaha")); // the newest has none
+    EXPECT_TRUE(g.bWB4YL.toBool());
+
+    // Band yellow, band and mode salmon; a mode stored in lower case never salmon.
+    const QColor yellow(255, 255, 0), salmon(255, 128, 128);
+    EXPECT_EQ(model->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), yellow);
+    EXPECT_EQ(model->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), salmon);
+    EXPECT_EQ(model->index(2, 0).data(Qt::BackgroundRole).value<QColor>(), yellow);
+    EXPECT_FALSE(model->index(3, 0).data(Qt::BackgroundRole).isValid());
+
+    // A double-click moves the log window to that contact.
+    g.FocusCall.clear();
+    emit grid->doubleClicked(model->index(2, 3));
+    EXPECT_EQ(g.FocusCall, QStringLiteral("N0CALL"));
+    EXPECT_TRUE(g.WorkedBeforeJumpPending);
+    EXPECT_GT(g.pWB4LogID, 0);
+}
+
+TEST_F(WorkedBeforeTest, FollowsTheCallBeingTyped)
+{
+    g.WorkedBeforeCall = QStringLiteral("W1NONAME");
+    Form95 w(g);
+    EXPECT_EQ(w.caption(), QStringLiteral("W1NONAME Worked 1 Time"));
+    g.WorkedBeforeCall = QStringLiteral("K1ONE"); // only in another log
+    QTRY_COMPARE(w.caption(), QStringLiteral("K1ONE Not Worked Before"));
+    g.WorkedBeforeCall = QStringLiteral("::"); // the call box was emptied
+    QTRY_COMPARE(w.caption(), QStringLiteral(":: Not Worked Before"));
+    EXPECT_EQ(w.findChild<QTableView *>(QStringLiteral("wb1"))->model()->rowCount(), 0);
+    g.WorkedBeforeCall.clear(); // nothing to follow: the last rows stay
+    w.doWB4Sync(QStringLiteral("N0CALL"));
+    EXPECT_EQ(w.shownCall(), QStringLiteral("N0CALL"));
+    w.close();
+    EXPECT_FALSE(g.WorkedBeforeIsOpen);
+}
+
+TEST(WorkedBeforeSummary, CountWords)
+{
+    QList<WorkedBeforeRow> rows(1);
+    EXPECT_EQ(SummarizeWorkedBefore(QStringLiteral("N0CALL"), rows).caption,
+              QStringLiteral("N0CALL Worked 1 Time"));
+    rows[0].name = QStringLiteral("Bob");
+    rows.append(WorkedBeforeRow{});
+    rows.append(WorkedBeforeRow{});
+    EXPECT_EQ(SummarizeWorkedBefore(QStringLiteral("N0CALL"), rows).caption,
+              QStringLiteral("Bob, N0CALL, Worked 3 Times"));
+    EXPECT_FALSE(SummarizeWorkedBefore(QStringLiteral("X"), {}).found);
+}
+
+} // namespace
+} // namespace velorin
