@@ -379,6 +379,9 @@ RulePassOutcome Pass::run()
     }
     for (int r = 0; r < m_upper; ++r)
         m_rules.append(Compile(m_in.rules, r));
+    // The whole spot list stays in memory for the pass (the default page
+    // cache of 2 MB holds only part of 10,000 spots).
+    SqliteStatement(m_db, QStringLiteral("PRAGMA cache_size = -32768")).exec();
     if (!m_db.transaction()) {
         m_out.error = m_db.lastError().text();
         return m_out;
