@@ -235,6 +235,9 @@ public:
     // Station web site requests.
     Q_INVOKABLE QString GetSpotComments(const QString &callsign);
     Q_INVOKABLE QString GetDXNews();
+    // GetDXNews without waiting: `done` gets the same answer later on this
+    // control's thread (not at all when the control goes first).
+    void GetDXNewsLater(std::function<void(const QString &news)> done);
     Q_INVOKABLE QString GetSunData();
     Q_INVOKABLE QString GetLast4AudioClips();
     Q_INVOKABLE QString GetIsLoTW(const QString &callsign);

@@ -263,11 +263,11 @@ QString PellumControl::GetSpotComments(const QString &callsign)
     return body;
 }
 
-QString PellumControl::GetDXNews()
+namespace {
+
+// The bulletin service's answer as GetDXNews gives it.
+QString DXNewsAnswer(const QString &body)
 {
-    d->WebStopped = false;
-    const QString body =
-        siteText(pellumShared().Hosts.site + QStringLiteral("/programs/GetDXNewsForVL.php"), true);
     const QString lower = body.toLower();
     if (TrimBlanks(body).isEmpty())
         return QStringLiteral("No DX News found");
@@ -276,6 +276,35 @@ QString PellumControl::GetDXNews()
     if (lower.contains(QLatin1String("session timeout")))
         return QStringLiteral("ERROR: Please Retry (session timeout)");
     return body;
+}
+
+} // namespace
+
+QString PellumControl::GetDXNews()
+{
+    d->WebStopped = false;
+    return DXNewsAnswer(
+        siteText(pellumShared().Hosts.site + QStringLiteral("/programs/GetDXNewsForVL.php"), true));
+}
+
+void PellumControl::GetDXNewsLater(std::function<void(const QString &news)> done)
+{
+    d->WebStopped = false;
+    const QString url = pellumShared().Hosts.site + QStringLiteral("/programs/GetDXNewsForVL.php");
+    auto body = std::make_shared<QString>();
+    const auto options = WebOptions();
+    // Asked a second time when the first answer is empty, as GetDXNews does.
+    d->web.start(
+        [url, body, options](const std::atomic<bool> &abort) {
+            for (int attempt = 0; attempt < 2 && body->isEmpty() && !abort; ++attempt) {
+                const auto result = platform::HttpClient::fetch(url, options, abort);
+                *body = QString::fromUtf8(result.body);
+            }
+        },
+        [body, done = std::move(done)] {
+            if (done)
+                done(DXNewsAnswer(*body));
+        });
 }
 
 QString PellumControl::GetSunData()

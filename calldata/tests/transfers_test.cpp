@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -244,6 +245,17 @@ TEST_F(TransferTest, StationSiteTexts)
 
     server->route(QStringLiteral("/programs/GetDXNewsForVL.php"), {QStringLiteral("NOT FOUND: x")});
     EXPECT_EQ(control->GetDXNews(), QStringLiteral("No news found at Sendora"));
+    // Without waiting: an empty first answer is asked again, as GetDXNews does.
+    // (the path's first request has had its answer)
+    server->route(QStringLiteral("/programs/GetDXNewsForVL.php"),
+                  {QString(), QString(), QStringLiteral("QQ1AA is QRV")});
+    const qsizetype asked = server->requests(QStringLiteral("/programs/GetDXNewsForVL.php")).size();
+    QString news;
+    control->GetDXNewsLater([&news](const QString &text) { news = text; });
+    EXPECT_TRUE(news.isEmpty()); // nothing waited for
+    EXPECT_TRUE(QTest::qWaitFor([&news] { return !news.isEmpty(); }, 10000));
+    EXPECT_EQ(news, QStringLiteral("QQ1AA is QRV"));
+    EXPECT_EQ(server->requests(QStringLiteral("/programs/GetDXNewsForVL.php")).size(), asked + 2);
     server->route(QStringLiteral("/programs/GetSun1.php"), {QString()});
     EXPECT_EQ(control->GetSunData(), QStringLiteral("Connection Timed Out"));
     EXPECT_EQ(server->requests(QStringLiteral("/programs/GetSun1.php")).size(), 1);

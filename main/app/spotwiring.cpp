@@ -84,8 +84,18 @@ void StartRuleEngine(StationServices &s, Globals &g)
         hooks.abbreviation = [pellum](const QString &dx) {
             return pellum->GetCountryAbbreviation(dx);
         };
+        hooks.dxNewsLater = [pellum](std::function<void(const QString &)> done) {
+            pellum->GetDXNewsLater(std::move(done));
+        };
     }
     hooks.setFocusCall = [&g](const QString &call) { SetFocusCallSign(g, call); };
+    // The main window's clean-up, whatever fills it.
+    hooks.cleanUpSpots = [&s] {
+        if (s.cleanUpSpots)
+            s.cleanUpSpots();
+    };
+    // The DX Tracker window is not built yet: `dxTracker` stays empty, so the
+    // tracker actions find no tracker (DXTrackerActive stays false as well).
     s.ruleEngine = std::make_unique<spots::RuleEngine>(g, std::move(hooks));
     s.ruleEngine->loadActiveRules();
     s.ruleEngine->buildSpotListQuery(g.GridIndex);
@@ -170,11 +180,13 @@ spots::SendSpotServices SendSpotServicesFor(StationServices &s, Globals &g)
     out.bandPlan = s.bandPlan.get();
     out.spotListPath = g.SpotListDb;
     out.setFocusCall = [&g](const QString &call) { SetFocusCallSign(g, call); };
-    if (spots::RuleEngine *rules = s.ruleEngine.get())
+    if (spots::RuleEngine *rules = s.ruleEngine.get()) {
         out.applyRules = [rules] {
             rules->loadActiveRules();
             rules->applySpotRules();
         };
+        out.pushSpotToPhone = [rules](const QString &text) { rules->pushSpotToPhone(text); };
+    }
     if (std::shared_ptr<NimbrelProxy> web = s.cctWeb ? s.cctWeb->clsWeb() : nullptr) {
         out.activeConnection = ConnectionStateOf(web);
         out.telnetSend = [web](const QString &text) { web->TelnetSend(text); };

@@ -180,6 +180,10 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     auto *s = new StationServices(&window);
     StartupHooks &h = window.hooks;
     MDIForm1 *w = &window;
+    s->cleanUpSpots = [w] {
+        if (w->hooks.cleanUpSpots)
+            w->hooks.cleanUpSpots();
+    };
 
     h.prepareDatabases = [s, &g, folders](MDIForm1 &form) {
         DatabasePrepOptions options;

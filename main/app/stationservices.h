@@ -64,6 +64,9 @@ public:
     bool logCheckPassed = true;
     // The main window's list of the newest contacts, renewed after each save.
     QList<LatestContact> latestContacts;
+    // The main window's spot clean-up (its start-up hook), also run at the
+    // end of a rule pass.
+    std::function<void()> cleanUpSpots;
     // Stores a contact logged by a linked program or a modem window; a
     // failure is shown with the call that was not stored. Answers the stage.
     std::function<qint32(LogRecordRequest &)> createLogRecord;

@@ -800,7 +800,8 @@ struct Globals
     QString SpotListQuery; // the spot list's SQL; rule passes wait while it is empty
     QVariantList SpotListBinds;
     QString BandSpotterFilter;
-    QString ExternalSpotText; // cluster lines for outside programs
+    QVariantList BandSpotterBinds; // the values of BandSpotterFilter's "?" marks
+    QString ExternalSpotText;      // cluster lines for outside programs
     QString OutgoingSpotLine;
     QString WebSpotQuery;
     bool DXTrackerActive = false;

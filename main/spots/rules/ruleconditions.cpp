@@ -60,30 +60,39 @@ int AgeFlagsOf(int ageMinutes)
     }
 }
 
-bool FrequencyInRange(const QString &value, const QVariant &frequency)
+FrequencyRange ParseFrequencyRange(const QString &value)
 {
-    if (frequency.isNull())
-        return false;
     auto number = [](QString text) {
         text = text.trimmed().remove(QLatin1Char('.'));
         if (text.size() >= 10)
             text = QStringLiteral("999999999");
         return std::llround(LeadingNumber(text));
     };
+    FrequencyRange r;
     const qsizetype blank = value.indexOf(QLatin1Char(' '));
-    qint64 low = 0;
-    qint64 high = 0;
     if (blank < 0) {
-        high = number(value);
+        r.high = number(value);
     } else {
         QString lowText = value.left(blank + 1).trimmed().remove(QLatin1Char('.'));
-        low = std::llround(LeadingNumber(lowText));
+        r.low = std::llround(LeadingNumber(lowText));
         const qsizetype second = value.indexOf(QLatin1Char(' '), blank + 3);
-        high = number(second < 0 ? value : value.mid(second + 1));
+        r.high = number(second < 0 ? value : value.mid(second + 1));
     }
+    return r;
+}
+
+bool FrequencyInRange(const FrequencyRange &range, const QVariant &frequency)
+{
+    if (frequency.isNull())
+        return false;
     bool ok = false;
     const qint64 f = frequency.toLongLong(&ok);
-    return ok && f >= low && f <= high;
+    return ok && f >= range.low && f <= range.high;
+}
+
+bool FrequencyInRange(const QString &value, const QVariant &frequency)
+{
+    return FrequencyInRange(ParseFrequencyRange(value), frequency);
 }
 
 Step SourceStep(const QString &value, const QVariant &source)
@@ -125,15 +134,34 @@ Step ContinentStep(const QVariant &value, const QVariant &continent)
     return Of(!v.isEmpty() && v.contains(c));
 }
 
+BandCondition::BandCondition(const QVariant &value) : m_null(value.isNull())
+{
+    const QString v = value.toString();
+    m_unknown = v.contains(QLatin1String("UNK"));
+    // "/20/" stands in the value exactly when "20" is one of the pieces
+    // between two slashes.
+    const QStringList pieces = v.split(QLatin1Char('/'));
+    for (qsizetype i = 1; i + 1 < pieces.size(); ++i) {
+        bool ok = false;
+        const qint64 n = pieces.at(i).toLongLong(&ok);
+        if (ok && QString::number(n) == pieces.at(i))
+            m_numbers.insert(n);
+    }
+}
+
+Step BandCondition::step(const QVariant &band) const
+{
+    if (m_null || band.isNull())
+        return Step::Fail;
+    const qint64 b = std::llround(band.toDouble());
+    if (m_unknown && b == 0)
+        return Step::Pass;
+    return Of(m_numbers.contains(b));
+}
+
 Step BandStep(const QVariant &value, const QVariant &band)
 {
-    if (value.isNull() || band.isNull())
-        return Step::Fail;
-    const QString v = value.toString();
-    const qint64 b = std::llround(band.toDouble());
-    if (v.contains(QLatin1String("UNK")) && b == 0)
-        return Step::Pass;
-    return Of(v.contains(QStringLiteral("/%1/").arg(b)));
+    return BandCondition(value).step(band);
 }
 
 Step DistanceStep(const QVariant &value, const QVariant &distance, bool lookupSpotter)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -22,10 +23,31 @@ int AgeFlagsOf(int ageMinutes);
 // "14.000.00 to 14.350.00" against a frequency in 10 Hz units.
 bool FrequencyInRange(const QString &value, const QVariant &frequency);
 
+// The bounds of such a value (10 Hz units, both included), read once.
+struct FrequencyRange
+{
+    qint64 low = 0, high = 0;
+};
+FrequencyRange ParseFrequencyRange(const QString &value);
+bool FrequencyInRange(const FrequencyRange &range, const QVariant &frequency);
+
 Step SourceStep(const QString &value, const QVariant &source);
 Step EntityStep(const QString &value, const QVariant &dxcc, const QVariant &dxccNumber);
 Step ContinentStep(const QVariant &value, const QVariant &continent);
 Step BandStep(const QVariant &value, const QVariant &band);
+
+// A band condition's value ("/160/80/UNK/") read once.
+class BandCondition
+{
+public:
+    explicit BandCondition(const QVariant &value = {});
+    Step step(const QVariant &band) const;
+
+private:
+    bool m_null = true;
+    bool m_unknown = false; // "UNK" somewhere in the value
+    QSet<qint64> m_numbers; // the numbers standing between two "/"
+};
 Step DistanceStep(const QVariant &value, const QVariant &distance, bool lookupSpotter);
 Step ModeStep(const QVariant &value, const QVariant &mode);
 // `datehere` is the local storing time "yyyy-MM-dd HH:mm:ss".

@@ -11,11 +11,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace velorin::spots {
+
+namespace {
+
+constexpr qint64 kBulletinLifeSeconds = 86400;
+// After a failed bulletin fetch, passes go on with the bulletin we have
+// for this long before the service is asked again.
+constexpr qint64 kBulletinRetrySeconds = 600;
+
+} // namespace
 
 RuleEngine::RuleEngine(Globals &g, Hooks hooks, QObject *parent)
     : QObject(parent), m_g(g), m_hooks(std::move(hooks))
@@ -39,7 +49,7 @@ bool RuleEngine::applySpotRules()
     m_g.BandSpotterRefresh[1] = true;
     if (m_hooks.spotManagerLoaded && !m_hooks.spotManagerLoaded())
         return false;
-    if (m_watcher) {
+    if (running()) {
         // No pass inside another: this one runs when the current one ends.
         m_again = true;
         return true;
@@ -55,43 +65,88 @@ bool RuleEngine::applySpotRules()
     }
     if (m_rules.noRules() || m_g.SpotListQuery.isEmpty())
         return false;
-    start();
+    if (!fetchBulletinFirst())
+        start();
+    return true;
+}
+
+bool RuleEngine::bulletinWanted() const
+{
+    for (int r = 0; r < m_rules.upperRow(); ++r)
+        if (m_rules.cell(r, rcol::conditionUsed(9)).toBool() &&
+            (qint64(LeadingNumber(m_rules.cell(r, rcol::WorkedKey).toString())) & worked::Bulletin))
+            return true;
+    return false;
+}
+
+QString RuleEngine::bulletinPath() const
+{
+    return QDir(m_g.DataPath).filePath(QStringLiteral("html/dx.txt"));
+}
+
+bool RuleEngine::bulletinStale() const
+{
+    const QFileInfo info(bulletinPath());
+    return !info.exists() ||
+           info.lastModified().secsTo(QDateTime::currentDateTime()) > kBulletinLifeSeconds;
+}
+
+bool RuleEngine::storeBulletin(const QString &news)
+{
+    // A failed fetch keeps the bulletin we have.
+    static const char *const failures[] = {"No DX News found", "No news found at Sendora",
+                                           "ERROR: Please Retry (session timeout)"};
+    if (news.trimmed().isEmpty())
+        return false;
+    for (const char *f : failures)
+        if (news == QLatin1String(f))
+            return false;
+    const QString path = bulletinPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(news.toLocal8Bit()) < 0 || !out.commit())
+        TraceAlways(QStringLiteral("DX news: the bulletin could not be kept in ") + path);
+    return true;
+}
+
+bool RuleEngine::fetchBulletinFirst()
+{
+    if (!m_hooks.dxNewsLater || !bulletinWanted() || !bulletinStale())
+        return false;
+    if (m_newsTried.isValid() &&
+
+        m_newsTried.secsTo(QDateTime::currentDateTimeUtc()) < kBulletinRetrySeconds)
+        return false;
+    // The pass starts once the answer is in; the window thread never waits.
+    m_newsBusy = true;
+    QPointer<RuleEngine> self(this);
+    m_hooks.dxNewsLater([self](const QString &news) {
+        if (!self)
+            return;
+        self->m_newsBusy = false;
+        // While the bulletin is still not fresh (the service failed, or the
+        // file could not be written) the service is not asked again for a while.
+        self->storeBulletin(news);
+        self->m_newsTried = self->bulletinStale() ? QDateTime::currentDateTimeUtc() : QDateTime();
+        self->m_again = false;
+        self->applySpotRules();
+    });
     return true;
 }
 
 QString RuleEngine::bulletinFor()
 {
-    bool wanted = false;
-    for (int r = 0; r < m_rules.upperRow() && !wanted; ++r)
-        wanted =
-            m_rules.cell(r, rcol::conditionUsed(9)).toBool() &&
-            (qint64(LeadingNumber(m_rules.cell(r, rcol::WorkedKey).toString())) & worked::Bulletin);
-    if (!wanted)
+    if (!bulletinWanted())
         return {};
-    const QString path = QDir(m_g.DataPath).filePath(QStringLiteral("html/dx.txt"));
-    QFile file(path);
-    QString cached;
-    if (file.open(QIODevice::ReadOnly))
-        cached = QString::fromLocal8Bit(file.readAll());
-    const QFileInfo info(path);
-    if (info.exists() && info.lastModified().secsTo(QDateTime::currentDateTime()) <= 86400)
-        return cached;
-    const QString fresh = m_hooks.dxNews ? m_hooks.dxNews() : QString();
-    // A failed fetch keeps the bulletin we have, so it is asked again next pass.
-    static const char *const failures[] = {"No DX News found", "No news found at Sendora",
-                                           "ERROR: Please Retry (session timeout)"};
-    bool failed = fresh.trimmed().isEmpty();
-    for (const char *f : failures)
-        failed = failed || fresh == QLatin1String(f);
-    if (failed)
-        return cached;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile out(path);
-    if (out.open(QIODevice::WriteOnly)) {
-        out.write(fresh.toLocal8Bit());
-        out.commit();
+    if (!m_hooks.dxNewsLater && m_hooks.dxNews && bulletinStale()) {
+        const QString fresh = m_hooks.dxNews();
+        if (storeBulletin(fresh) && bulletinStale())
+            return fresh; // not kept on disk: this pass has it all the same
     }
-    return fresh;
+    QFile file(bulletinPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLocal8Bit(file.readAll());
 }
 
 void RuleEngine::start()
@@ -111,7 +166,8 @@ void RuleEngine::start()
     in.phoneAlerts = m_g.PagerEnabled;
     in.packetConnected = m_g.PacketNodeConnected;
     in.externalPresent = m_g.ExternalPresent;
-    in.trackerActive = m_g.DXTrackerActive && bool(m_hooks.trackerSetMe);
+    in.trackerActive =
+        m_g.DXTrackerActive && ((m_hooks.dxTracker && m_hooks.dxTracker()) || m_hooks.trackerSetMe);
     in.activeConnection = m_hooks.activeConnection && m_hooks.activeConnection();
     in.spotHold = m_g.SpotHold;
     in.frequencyFormat = m_g.FrequencyFormat;
@@ -152,6 +208,27 @@ void RuleEngine::finish()
     }
 }
 
+void RuleEngine::applyTracker(const RulePassOutcome &o, DXTrackerMeters *tracker)
+{
+    if (o.tracker.isEmpty())
+        return;
+    if (!tracker) {
+        if (m_hooks.trackerSetMe && m_g.DXTrackerActive)
+            for (const TrackerMark &t : o.tracker)
+                m_hooks.trackerSetMe(t);
+        return;
+    }
+    tracker->ZOrder(1);
+    const qint16 scanStart = tracker->GetScanPosition();
+    for (const TrackerMark &t : o.tracker)
+        tracker->SetMe(t.red, t.green, t.blue, t.marker, t.frequency, t.label, 0);
+    if (m_g.SpotHold)
+        return;
+    tracker->ReDoMeters();
+    const qint16 meter = tracker->GetBinFromFrequency(m_g.Rig.lFrequency, m_g.LatestFocusCall);
+    tracker->CurrentMeter(meter > 0 ? meter : scanStart, false);
+}
+
 void RuleEngine::apply(const RulePassOutcome &o)
 {
     Globals &g = m_g;
@@ -176,9 +253,6 @@ void RuleEngine::apply(const RulePassOutcome &o)
             m_hooks.postMessage(g.WebClusterSendSpot, query);
     }
     g.ExternalSpotText += o.externalText;
-    if (m_hooks.trackerSetMe)
-        for (const TrackerMark &t : o.tracker)
-            m_hooks.trackerSetMe(t);
     for (const UploadSpot &u : o.uploads) {
         const SpotterFacts facts =
             m_hooks.spotterFacts ? m_hooks.spotterFacts(u.from, u.dx) : SpotterFacts{};
@@ -186,8 +260,21 @@ void RuleEngine::apply(const RulePassOutcome &o)
             m_hooks.postMessage(
                 SpotUploadAddress(g.StationSiteHost, SpotUploadXml(u, facts, g.MyCall)), {});
     }
+    DXTrackerMeters *tracker =
+        g.DXTrackerActive && m_hooks.dxTracker ? m_hooks.dxTracker() : nullptr;
+    applyTracker(o, tracker);
     if (o.tuneFrequency) {
+        const QString focus = g.LatestFocusCall;    // as it was before this tune
         g.Rig.lPendingFrequency = *o.tuneFrequency; // tuned at the next frequency report
+        if (tracker) {
+            const qint16 meter = tracker->GetBinFromFrequency(*o.tuneFrequency, focus);
+            if (meter > 0) {
+                tracker->ReDoMeters();
+                tracker->CurrentMeter(meter, false);
+            }
+            if (m_hooks.spotManagerToBack)
+                m_hooks.spotManagerToBack();
+        }
         if (m_hooks.setFocusCall)
             m_hooks.setFocusCall(o.tuneCall);
         g.SpotToSelect = o.tuneCall;
@@ -221,17 +308,55 @@ SpotListQuery RuleEngine::buildSpotListQuery(int orderCode)
     f.dxContinents = m_g.DXContinentFilter;
     f.spotterContinents = m_g.SpotterContinentFilter;
     f.bearings = m_g.DXBearingFilter;
+    m_g.WatchList.remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
     f.watchList = m_g.WatchList;
     f.watchMode = m_g.WatchMode;
     f.folder = m_g.CurrentSpotFolder;
     m_g.BandSpotterRefresh[0] = true;
     m_g.GridIndex = qint16(orderCode);
+    if (const std::optional<Award> award = ListedAward(m_awardPanel)) {
+        NeededSpotContext context;
+        context.logbookPath = m_g.LogbookPath;
+        context.logName = m_g.CurrentLogName;
+        context.folderNodeText = f.folder.trimmed().isEmpty() ? QStringLiteral("Inbox") : f.folder;
+        context.bandPlanPath = m_g.BandPlanDb;
+        const NeededSpotQuery needed =
+            CheckSpotsNeeded(spotListConnection(), *award, m_awardPanel.options, context);
+        if (needed.ok) {
+            f.awardSelect = needed.sql;
+            f.awardBinds = needed.binds;
+        } else {
+            DebugTrace(QStringLiteral("Needed spots: ") + needed.error);
+        }
+    }
     SpotListQuery out = BuildSpotListQuery(orderCode, f);
     m_g.SpotListQuery = out.sql;
     m_g.SpotListBinds = out.binds;
     m_g.BandSpotterFilter = out.spotterFilter;
+    m_g.BandSpotterBinds = out.binds.mid(f.awardBinds.size());
+    if (m_g.WatchMode && m_g.WatchResponse > 0)
+        QueueWatchAlerts(m_g, ScanWatchList(spotListConnection(), out.sql, out.binds, m_g.WatchList,
+                                            m_g.WatchResponse, m_g.FrequencyFormat));
     m_g.BandSpotterRefresh[1] = true;
     return out;
+}
+
+QSqlDatabase RuleEngine::spotListConnection()
+{
+    if (!m_list || !m_list->isOpen() || m_listPath != m_g.SpotListDb) {
+        m_list.reset();
+        m_listPath = m_g.SpotListDb;
+        m_list = std::make_unique<DbConnection>(m_listPath);
+    }
+    return m_list->db();
+}
+
+void RuleEngine::sendPagerAlert(const QString &alert)
+{
+    if (m_g.PagerNumeric)
+        SendNumericPage(alert);
+    else if (m_g.PagerEnabled)
+        pushSpotToPhone(alert);
 }
 
 void RuleEngine::pushSpotToPhone(const QString &alert)

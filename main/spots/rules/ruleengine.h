@@ -1,19 +1,24 @@
 #pragma once
 
+#include "main/spots/rules/dxtracker.h"
 #include "main/spots/rules/rulerecord.h"
 #include "main/spots/rules/spotalerts.h"
 #include "main/spots/rules/spotlistquery.h"
 #include "main/spots/rules/spotwalk.h"
+#include "main/spots/rules/watchscan.h"
 
+#include <QDateTime>
 #include <QFutureWatcher>
 #include <QObject>
+#include <QSqlDatabase>
 #include <atomic>
 #include <functional>
 #include <memory>
 
 namespace velorin {
 struct Globals;
-}
+class DbConnection;
+} // namespace velorin
 
 namespace velorin::spots {
 
@@ -35,10 +40,18 @@ public:
         std::function<SpotterFacts(const QString &spotter, const QString &dx)> spotterFacts;
         std::function<QString(const QString &dx)> photo;
         std::function<QString(const QString &dx)> abbreviation;
-        std::function<QString()> dxNews; // the latest DX news bulletin
-        std::function<void()> cleanUpSpots;
+        std::function<QString()> dxNews; // the latest DX news bulletin, waited for
+        // The same without waiting: the answer is handed over later on the
+        // window thread. Preferred over dxNews when both are set.
+        std::function<void(std::function<void(const QString &news)> done)> dxNewsLater;
+        std::function<void()> cleanUpSpots; // the main window's spot clean-up
         std::function<void(const QString &call)> setFocusCall;
+        // The loaded DX Tracker window, or none.
+        std::function<DXTrackerMeters *()> dxTracker;
+        // Older seam: each spot a pass puts on the tracker (used without dxTracker).
         std::function<void(const TrackerMark &mark)> trackerSetMe;
+        // Sends the spot manager window to the back (the tracker comes forward).
+        std::function<void()> spotManagerToBack;
         // Sends one alert mail by SMTP; "ok" or why it failed. Runs off the
         // window thread.
         std::function<QString(const QString &to, const QString &subject, const QString &body)>
@@ -55,13 +68,20 @@ public:
 
     // Starts a pass (ApplySpotRules). Returns false when an entry check ended it.
     bool applySpotRules();
-    bool running() const { return m_watcher != nullptr; }
+    bool running() const { return m_watcher != nullptr || m_newsBusy; }
     // Ends a running pass at its next spot, leaving the spot list as it was.
     void cancel() { m_cancel = true; }
 
     // The spot list query of the current order and filters; the result is
-    // kept in SpotListQuery and GridIndex.
+    // kept in SpotListQuery and GridIndex. Then, while the Watch panel
+    // watches with a response ticked, the watch scan over the new list.
     SpotListQuery buildSpotListQuery(int orderCode);
+    // The Awards panel's state; the next list rebuild reads it.
+    void setAwardPanel(const AwardPanelFilter &panel) { m_awardPanel = panel; }
+    const AwardPanelFilter &awardPanel() const { return m_awardPanel; }
+    // The window thread's connection to the spot list on which the list
+    // query is valid (the award work tables live on it).
+    QSqlDatabase spotListConnection();
 
     // Hands AlertMailQueue to the mail: through the station service when
     // MailHost names it, else by SMTP off the window thread. The queue keeps
@@ -69,6 +89,9 @@ public:
     void sendAlertMail();
     // One phone push for an alert text of "|"-separated fields.
     void pushSpotToPhone(const QString &alert);
+    // The spot manager's pager alert: the numeric pager while PagerNumeric
+    // is on, else the phone push while PagerEnabled is on.
+    void sendPagerAlert(const QString &alert);
 
     // For tests and the bench: the last pass's outcome.
     const RulePassOutcome &lastOutcome() const { return m_last; }
@@ -81,7 +104,13 @@ private:
     void start();
     void finish();
     void apply(const RulePassOutcome &o);
+    void applyTracker(const RulePassOutcome &o, DXTrackerMeters *tracker);
     QString bulletinFor();
+    bool bulletinWanted() const;
+    QString bulletinPath() const;
+    bool bulletinStale() const;
+    bool storeBulletin(const QString &news);
+    bool fetchBulletinFirst();
 
     Globals &m_g;
     Hooks m_hooks;
@@ -90,6 +119,11 @@ private:
     std::atomic_bool m_cancel{false};
     bool m_again = false;
     bool m_mailBusy = false;
+    bool m_newsBusy = false;
+    QDateTime m_newsTried; // the last fetch of the bulletin
+    AwardPanelFilter m_awardPanel;
+    std::unique_ptr<DbConnection> m_list;
+    QString m_listPath;
     RulePassOutcome m_last;
 };
 

@@ -145,4 +145,10 @@ QString AlertMailAddress(const QString &serviceHost, const QString &mailTo, cons
            QStringLiteral("&msg=") + UrlEncode(text);
 }
 
+qint16 SendNumericPage(const QString &alert)
+{
+    Q_UNUSED(alert);
+    return 0;
+}
+
 } // namespace velorin::spots

@@ -43,4 +43,7 @@ QString PhonePushAddress(const QString &alert, const QString &myCall, const QStr
 QString AlertMailSubject(const QString &text);
 QString AlertMailAddress(const QString &serviceHost, const QString &mailTo, const QString &text);
 
+// The numeric pager that alerts once went to: nothing is sent; 0 always.
+qint16 SendNumericPage(const QString &alert);
+
 } // namespace velorin::spots

@@ -165,10 +165,26 @@ SpotListQuery BuildSpotListQuery(int orderCode, const SpotListFilter &f)
         "webdate, spots.id, tested, forecolor, pinstyle, color, spots.dxcc, dxccnumber, "
         "\"index\", dow, dxdistance, prefix, zone, DXGrid, DXBearing, spots.continent, "
         "spots.lotwok FROM spots WHERE ");
-    if (!f.awardSelect.isEmpty())
+    if (!f.awardSelect.isEmpty()) {
         select = f.awardSelect + QStringLiteral(" AND ");
+        out.binds = f.awardBinds + out.binds;
+    }
     out.sql = select + c + QLatin1Char(' ') + orderBy;
     return out;
+}
+
+std::optional<Award> ListedAward(const AwardPanelFilter &panel)
+{
+    static const std::pair<const char *, Award> awards[] = {
+        {"DXCC", Award::DXCC}, {"WPX", Award::WPX}, {"IOTA", Award::IOTA},
+        {"WAZ", Award::WAZ},   {"WAS", Award::WAS}, {"County", Award::County}};
+    const AwardFilterOptions &o = panel.options;
+    if (!panel.onTop || !(o.mixed || o.phone || o.digital || o.cw))
+        return std::nullopt;
+    for (const auto &[name, award] : awards)
+        if (panel.award == QLatin1String(name))
+            return award;
+    return std::nullopt;
 }
 
 bool IsBandOrModeFilterActive(const SpotListFilter &f)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "main/core/globals.h"
+#include "main/spots/neededspots.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <array>
+#include <optional>
 
 namespace velorin::spots {
 
@@ -24,9 +26,24 @@ struct SpotListFilter
     QString watchList;
     bool watchMode = false;
     QString folder; // empty: Inbox
-    // The award panel's needed-spot SELECT, when it narrows the list.
+    // The award panel's needed-spot SELECT, when it narrows the list, and
+    // its bound values (they come first).
     QString awardSelect;
+    QVariantList awardBinds;
 };
+
+// The Awards side panel as the spot list reads it.
+struct AwardPanelFilter
+{
+    bool onTop = false;         // the Awards panel is the side panel shown
+    QString award;              // the selected tab: "DXCC", "WPX", "IOTA", "WAZ", "WAS" or "County"
+    AwardFilterOptions options; // that award's options
+};
+
+// The award whose needed spots narrow the list: the panel is on top, its tab
+// names an award and one of the award's mode options (Mixed, Phone, Digital,
+// CW) is on.
+std::optional<Award> ListedAward(const AwardPanelFilter &panel);
 
 // The spot list's SQL with its bound values, in the order they stand.
 struct SpotListQuery

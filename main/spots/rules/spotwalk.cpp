@@ -7,6 +7,7 @@
 #include "main/spots/rules/ruledescription.h"
 #include "main/spots/rules/spotalerts.h"
 #include "main/spots/rules/spotfolders.h"
+#include "main/spots/rules/sqlitestatement.h"
 #include "main/spots/rules/textmatch.h"
 #include "main/spots/rules/workedcheck.h"
 
@@ -16,6 +17,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
+#include <vector>
 
 namespace velorin::spots {
 
@@ -56,6 +58,11 @@ struct Rule
     bool andOr = false;
     bool conditionUsed[14] = {};
     QVariant value[14];
+    // Conditions read once per pass: call, note, spotter; frequency; band.
+    RuleTextPattern dx, note, spotter;
+    FrequencyRange frequency;
+    BandCondition band;
+    QString source, entity;
     bool action[15] = {};
     bool ageUsed = false;
     int age = 0;
@@ -83,6 +90,13 @@ Rule Compile(const ActiveRuleTable &t, int row)
     }
     for (int k = 0; k < 15; ++k)
         r.action[k] = Bool(c(rcol::action(k)));
+    r.dx = RuleTextPattern(r.value[0].toString());
+    r.note = RuleTextPattern(r.value[2].toString());
+    r.spotter = RuleTextPattern(r.value[4].toString());
+    r.frequency = ParseFrequencyRange(r.value[1].toString());
+    r.band = BandCondition(r.value[12]);
+    r.source = r.value[5].toString();
+    r.entity = r.value[6].toString();
     r.ageUsed = r.conditionUsed[8];
     r.age = int(Int(c(rcol::Age)));
     r.name = c(rcol::RuleName).toString();
@@ -110,6 +124,75 @@ const char *const kSpotRead =
     "forecolor, usecolor, pinstyle, voice, tune, email, page, priority, latitude, longitude "
     "FROM spots";
 
+// The walk reads only the spot fields its rules look at; the others come
+// as NULL in their places. Actions that pass a spot on read everything.
+QString WalkRead(const QVector<Rule> &rules)
+{
+    enum Field {
+        Dx = 1,
+        Frequency,
+        Note,
+        From,
+        Webtime,
+        Webdate,
+        Source,
+        Dxcc,
+        DxccNumber,
+        Continent,
+        SpotterCont,
+        Band,
+        Distance,
+        Mode,
+        Datehere,
+        Prefix,
+        Zone,
+        Grid,
+        Lotw,
+        Index = 21,
+        Latitude = 39,
+        Longitude
+    };
+    static const QStringList columns =
+        QString::fromLatin1(kSpotRead).mid(7).chopped(11).split(QStringLiteral(", "));
+    QSet<int> optional = {Dx,       Frequency, Note,       From,      Webtime,     Webdate,
+                          Source,   Dxcc,      DxccNumber, Continent, SpotterCont, Band,
+                          Distance, Mode,      Datehere,   Prefix,    Zone,        Grid,
+                          Lotw,     Index,     Latitude,   Longitude};
+    // The fields each condition reads (the age is read before the rule's
+    // own conditions, whether the rule is on or not).
+    static const std::vector<int> byCondition[14] = {
+        {Dx},
+        {Frequency},
+        {Note},
+        {Webtime, Datehere},
+        {From},
+        {Source},
+        {Dxcc, DxccNumber},
+        {Continent},
+        {Webdate, Webtime},
+        {Dx, DxccNumber, Prefix, Zone, Grid, Lotw, Mode, Band},
+        {Mode},
+        {SpotterCont},
+        {Band},
+        {Distance}};
+    static const int passOn[] = {1, 3, 4, 6, 9, 11, 12};
+    for (const Rule &r : rules) {
+        for (int k = 0; k < 14; ++k)
+            if (r.conditionUsed[k] && (r.used || k == 8))
+                for (int f : byCondition[k])
+                    optional.remove(f);
+        if (r.used)
+            for (int a : passOn)
+                if (r.action[a])
+                    return QLatin1String(kSpotRead);
+    }
+    QStringList read = columns;
+    for (int f : optional)
+        read[f] = QStringLiteral("NULL");
+    return QStringLiteral("SELECT ") + read.join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM spots");
+}
+
 struct Spot
 {
     qint64 id = 0;
@@ -127,7 +210,7 @@ struct Spot
     QString text(const QVariant &v) const { return v.toString(); }
 };
 
-Spot ReadSpot(const QSqlQuery &q)
+Spot ReadSpot(const SqliteStatement &q)
 {
     Spot s;
     int i = 0;
@@ -181,6 +264,7 @@ public:
 private:
     bool cancelled() const { return m_in.cancel && m_in.cancel->load(); }
     bool prepare();
+    bool readSpots(const QString &sql, QList<Spot> &into);
     bool save(Spot &s);
     bool walkSpot(Spot &s);
     void conditions(const Rule &rule, int row, Spot &s, bool &running, bool &mark);
@@ -200,7 +284,8 @@ private:
     RulePassOutcome m_out;
     QVector<Rule> m_rules;
     int m_upper = 0; // R
-    QSqlQuery m_update{m_db}, m_folderSeek{m_db}, m_folderCount{m_db}, m_folderSet{m_db};
+    SqliteStatement m_update;
+    QSqlQuery m_folderSeek{m_db}, m_folderCount{m_db}, m_folderSet{m_db};
     QStringList m_spotColumns;
     bool m_retest = false;
     bool m_workedChecked = false;
@@ -224,12 +309,13 @@ bool Pass::prepare()
         "UPDATE spots SET Foldername = ?, keep = ?, tested = ?, age5 = ?, age10 = ?, age15 = ?, "
         "age30 = ?, age60 = ?, color = ?, forecolor = ?, usecolor = ?, pinstyle = ?, voice = ?, "
         "tune = ?, email = ?, page = ?, priority = ?, qsx = ? WHERE id = ?");
-    if (!m_update.prepare(update) ||
+    m_update = SqliteStatement(m_db, update);
+    if (!m_update.isValid() ||
         !m_folderSeek.prepare(
             QStringLiteral("SELECT count FROM folders WHERE foldername = ? LIMIT 1")) ||
         !m_folderCount.prepare(QStringLiteral("SELECT count(*) FROM spots WHERE Foldername = ?")) ||
         !m_folderSet.prepare(QStringLiteral("UPDATE folders SET count = ? WHERE foldername = ?"))) {
-        m_out.error = m_update.lastError().text() + m_folderSeek.lastError().text();
+        m_out.error = m_update.error() + m_folderSeek.lastError().text();
         return false;
     }
     QSqlQuery q(m_db);
@@ -238,6 +324,17 @@ bool Pass::prepare()
             if (q.value(1).toString().compare(QLatin1String("id"), Qt::CaseInsensitive) != 0)
                 m_spotColumns << QuoteIdentifier(q.value(1).toString());
     return true;
+}
+
+bool Pass::readSpots(const QString &sql, QList<Spot> &into)
+{
+    SqliteStatement q(m_db, sql);
+    while (q.next())
+        into.append(ReadSpot(q));
+    if (q.error().isEmpty())
+        return true;
+    m_out.error = q.error();
+    return false;
 }
 
 bool Pass::save(Spot &s)
@@ -264,9 +361,9 @@ bool Pass::save(Spot &s)
                                  s.qsx,
                                  s.id};
     for (int i = 0; i < values.size(); ++i)
-        m_update.bindValue(i, values.at(i));
+        m_update.bind(i, values.at(i));
     if (!m_update.exec()) {
-        m_out.error = m_update.lastError().text();
+        m_out.error = m_update.error();
         return false;
     }
     s.dirty = false;
@@ -282,6 +379,9 @@ RulePassOutcome Pass::run()
     }
     for (int r = 0; r < m_upper; ++r)
         m_rules.append(Compile(m_in.rules, r));
+    // The whole spot list stays in memory for the pass (the default page
+    // cache of 2 MB holds only part of 10,000 spots).
+    SqliteStatement(m_db, QStringLiteral("PRAGMA cache_size = -32768")).exec();
     if (!m_db.transaction()) {
         m_out.error = m_db.lastError().text();
         return m_out;
@@ -289,19 +389,12 @@ RulePassOutcome Pass::run()
     bool ok = prepare();
     QList<Spot> spots;
     if (ok) {
-        QSqlQuery q(m_db);
-        q.setForwardOnly(true);
-        ok = q.exec(
-            QLatin1String(kSpotRead) +
+        const QString sql =
+            WalkRead(m_rules) +
             (m_in.readEverySpot ? QString() : QStringLiteral(" WHERE ") + OpenSpotCondition()) +
-            QStringLiteral(" ORDER BY id DESC"));
-        if (!ok)
-            m_out.error = q.lastError().text();
-        while (ok && q.next()) {
-            Spot s = ReadSpot(q);
-            if (!s.tested || !s.allAged())
-                spots.append(std::move(s));
-        }
+            QStringLiteral(" ORDER BY id DESC");
+        ok = readSpots(sql, spots);
+        spots.removeIf([](const Spot &s) { return s.tested && s.allAged(); });
     }
     for (qsizetype i = 0; ok && i < spots.size(); ++i) {
         if (cancelled()) {
@@ -402,26 +495,21 @@ void Pass::conditions(const Rule &rule, int row, Spot &s, bool &running, bool &m
             running = false;
         }
     };
-    auto text = [&](int k, const QVariant &field) {
-        apply(k, [&] {
-            return MatchRuleText(rule.value[k].toString(), field.toString()) ? Step::Pass
-                                                                             : Step::Fail;
-        });
+    auto text = [&](int k, const RuleTextPattern &pattern, const QVariant &field) {
+        apply(k, [&] { return pattern.matches(field.toString()) ? Step::Pass : Step::Fail; });
     };
-    text(0, s.dx);
-    apply(1, [&] {
-        return FrequencyInRange(rule.value[1].toString(), s.frequency) ? Step::Pass : Step::Fail;
-    });
-    text(2, s.note);
-    text(4, s.from);
-    apply(5, [&] { return SourceStep(rule.value[5].toString(), s.source); });
+    text(0, rule.dx, s.dx);
+    apply(1,
+          [&] { return FrequencyInRange(rule.frequency, s.frequency) ? Step::Pass : Step::Fail; });
+    text(2, rule.note, s.note);
+    text(4, rule.spotter, s.from);
+    apply(5, [&] { return SourceStep(rule.source, s.source); });
     apply(6, [&] {
-        return rule.value[6].isNull() ? Step::Fail
-                                      : EntityStep(rule.value[6].toString(), s.dxcc, s.dxccNumber);
+        return rule.value[6].isNull() ? Step::Fail : EntityStep(rule.entity, s.dxcc, s.dxccNumber);
     });
     apply(7, [&] { return ContinentStep(rule.value[7], s.continent); });
     apply(11, [&] { return ContinentStep(rule.value[11], s.spotterCont); });
-    apply(12, [&] { return BandStep(rule.value[12], s.band); });
+    apply(12, [&] { return rule.band.step(s.band); });
     apply(13, [&] { return DistanceStep(rule.value[13], s.distance, m_in.lookupSpotter); });
     if (rule.conditionUsed[9] && !rule.workedKey.isNull() &&
         LeadingNumber(rule.workedKey.toString()) >= 0 && (!rule.andOr || running)) {
@@ -724,17 +812,12 @@ QString Pass::phoneText(const Spot &s) const
 
 bool Pass::endOfPass()
 {
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
     // Spots marked for the station service.
     if (m_in.activeConnection) {
-        if (!q.exec(QLatin1String(kSpotRead) + QStringLiteral(" WHERE qsx = 1 ORDER BY id"))) {
-            m_out.error = q.lastError().text();
-            return false;
-        }
         QList<Spot> marked;
-        while (q.next())
-            marked << ReadSpot(q);
+        if (!readSpots(QLatin1String(kSpotRead) + QStringLiteral(" WHERE qsx = 1 ORDER BY id"),
+                       marked))
+            return false;
         for (Spot &s : marked) {
             s.qsx = 2;
             s.dirty = true;
@@ -764,15 +847,12 @@ bool Pass::endOfPass()
         return true;
     // The alert walk: newest row first, as the rule walk went.
     if (m_tunePending || m_out.announcePending || m_mailPending || m_phonePending) {
-        if (!q.exec(QLatin1String(kSpotRead) +
-                    QStringLiteral(" WHERE coalesce(tune, 0) <> 0 OR email = 1 OR page = 1 "
-                                   "ORDER BY id DESC"))) {
-            m_out.error = q.lastError().text();
-            return false;
-        }
         QList<Spot> marked;
-        while (q.next())
-            marked << ReadSpot(q);
+        if (!readSpots(QLatin1String(kSpotRead) +
+                           QStringLiteral(" WHERE coalesce(tune, 0) <> 0 OR email = 1 OR "
+                                          "page = 1 ORDER BY id DESC"),
+                       marked))
+            return false;
         QStringList names = m_mailRuleNames;
         for (Spot &s : marked) {
             if (cancelled())

@@ -27,13 +27,14 @@ Split Cut(const QString &pattern)
 }
 
 // A, one digit at `digit` (0-based) and Z around it.
-bool FitsAround(const QString &text, qsizetype digit, const Split &s)
+bool FitsAround(const QString &text, qsizetype digit, const QString &a, const QString &z)
 {
     if (digit < 0 || digit >= text.size() || !IsDigit(text.at(digit)))
         return false;
-    if (!s.a.isEmpty() && (digit < s.a.size() || text.mid(digit - s.a.size(), s.a.size()) != s.a))
+    if (!a.isEmpty() &&
+        (digit < a.size() || QStringView(text).mid(digit - a.size(), a.size()) != a))
         return false;
-    return s.z.isEmpty() || text.mid(digit + 1, s.z.size()) == s.z;
+    return z.isEmpty() || QStringView(text).mid(digit + 1, z.size()) == z;
 }
 
 qsizetype FirstDigitFrom(const QString &text, qsizetype from)
@@ -44,67 +45,118 @@ qsizetype FirstDigitFrom(const QString &text, qsizetype from)
     return -1;
 }
 
-} // namespace
-
-bool MatchPatternAnywhere(const QString &pattern, const QString &text)
+// The four matchers on an upper-case pattern already cut at its "#".
+bool Anywhere(const QString &p, const QString &a, const QString &z, qsizetype hash,
+              const QString &t)
 {
-    const QString p = pattern.toUpper(), t = text.toUpper();
-    const Split s = Cut(p);
-    if (s.hash < 0)
+    if (hash < 0)
         return !t.isEmpty() && t.contains(p);
     if (p.size() == 1)
         return false;
-    return FitsAround(t, FirstDigitFrom(t, s.a.size()), s);
+    return FitsAround(t, FirstDigitFrom(t, a.size()), a, z);
 }
 
-bool MatchPatternAtStart(const QString &pattern, const QString &text)
+bool AtStart(const QString &p, const QString &a, const QString &z, qsizetype hash, const QString &t)
 {
-    const QString p = pattern.toUpper(), t = text.toUpper();
-    const Split s = Cut(p);
-    if (s.hash < 0)
+    if (hash < 0)
         return t.startsWith(p);
     if (p.size() == 1)
         return false;
-    return FitsAround(t, s.hash, s);
+    return FitsAround(t, hash, a, z);
 }
 
-bool MatchPatternAtEnd(const QString &pattern, const QString &text)
+bool AtEnd(const QString &p, const QString &a, const QString &z, qsizetype hash, const QString &t)
 {
-    const QString p = pattern.toUpper(), t = text.toUpper();
-    const Split s = Cut(p);
-    if (s.hash < 0)
+    if (hash < 0)
         return !t.isEmpty() && t.contains(p) && t.endsWith(p);
     if (p.size() == 1)
         return false;
     // A, one digit and Z must end the text.
-    return t.size() >= p.size() && FitsAround(t, t.size() - s.z.size() - 1, s);
+    return t.size() >= p.size() && FitsAround(t, t.size() - z.size() - 1, a, z);
+}
+
+bool Whole(const QString &p, const QString &a, const QString &z, qsizetype hash, const QString &t)
+{
+    if (hash < 0)
+        return t == p;
+    if (p.size() == 1 || t.size() != p.size())
+        return false;
+    return FitsAround(t, hash, a, z);
+}
+
+template <typename Matcher> bool Match(Matcher matcher, const QString &pattern, const QString &text)
+{
+    const QString p = pattern.toUpper();
+    const Split s = Cut(p);
+    return matcher(p, s.a, s.z, s.hash, text.toUpper());
+}
+
+} // namespace
+
+bool MatchPatternAnywhere(const QString &pattern, const QString &text)
+{
+    return Match(Anywhere, pattern, text);
+}
+
+bool MatchPatternAtStart(const QString &pattern, const QString &text)
+{
+    return Match(AtStart, pattern, text);
+}
+
+bool MatchPatternAtEnd(const QString &pattern, const QString &text)
+{
+    return Match(AtEnd, pattern, text);
 }
 
 bool MatchPatternWhole(const QString &pattern, const QString &text)
 {
-    const QString p = pattern.toUpper(), t = text.toUpper();
-    const Split s = Cut(p);
-    if (s.hash < 0)
-        return t == p;
-    if (p.size() == 1 || t.size() != p.size())
-        return false;
-    return FitsAround(t, s.hash, s);
+    return Match(Whole, pattern, text);
+}
+
+RuleTextPattern::RuleTextPattern(const QString &value)
+{
+    const bool starts = value.startsWith(QLatin1Char('*'));
+    const bool ends = value.endsWith(QLatin1Char('*'));
+    QString pattern = value;
+    if (starts && ends) {
+        m_place = value.size() == 1 ? Place::Everything : Place::Anywhere;
+        pattern = value.mid(1, value.size() - 2);
+    } else if (starts) {
+        m_place = Place::AtEnd;
+        pattern = value.mid(1);
+    } else if (ends) {
+        m_place = Place::AtStart;
+        pattern = value.chopped(1);
+    }
+    m_pattern = pattern.toUpper();
+    const Split s = Cut(m_pattern);
+    m_before = s.a;
+    m_after = s.z;
+    m_hash = s.hash;
+}
+
+bool RuleTextPattern::matches(const QString &field) const
+{
+    // Upper case text comes back unchanged, without a copy.
+    const QString t = field.toUpper();
+    switch (m_place) {
+    case Place::Everything:
+        return true;
+    case Place::Anywhere:
+        return Anywhere(m_pattern, m_before, m_after, m_hash, t);
+    case Place::AtStart:
+        return AtStart(m_pattern, m_before, m_after, m_hash, t);
+    case Place::AtEnd:
+        return AtEnd(m_pattern, m_before, m_after, m_hash, t);
+    case Place::Whole:
+        return Whole(m_pattern, m_before, m_after, m_hash, t);
+    }
+    return false;
 }
 
 bool MatchRuleText(const QString &value, const QString &field)
 {
-    const bool starts = value.startsWith(QLatin1Char('*'));
-    const bool ends = value.endsWith(QLatin1Char('*'));
-    if (starts && ends) {
-        if (value.size() == 1)
-            return true;
-        return MatchPatternAnywhere(value.mid(1, value.size() - 2), field);
-    }
-    if (starts)
-        return MatchPatternAtEnd(value.mid(1), field);
-    if (ends)
-        return MatchPatternAtStart(value.chopped(1), field);
-    return MatchPatternWhole(value, field);
+    return RuleTextPattern(value).matches(field);
 }
 
 double LeadingNumber(const QString &text)

@@ -15,6 +15,21 @@ bool MatchPatternWhole(const QString &pattern, const QString &text);
 // character places the rest; "*" alone holds for everything.
 bool MatchRuleText(const QString &value, const QString &field);
 
+// The same with the value taken apart once, for matching many fields.
+class RuleTextPattern
+{
+public:
+    explicit RuleTextPattern(const QString &value = {});
+    bool matches(const QString &field) const;
+
+private:
+    enum class Place { Everything, Anywhere, AtStart, AtEnd, Whole };
+    Place m_place = Place::Whole;
+    QString m_pattern;         // upper case, without the placing "*"
+    QString m_before, m_after; // around the first "#"
+    qsizetype m_hash = -1;
+};
+
 // The decimal number at the start of a text (blanks skipped, optional sign,
 // digits and one point); 0 when it starts with none.
 double LeadingNumber(const QString &text);

@@ -3,6 +3,10 @@
 #include "main/core/frequency.h"
 #include "main/spots/rules/spotlistquery.h"
 
+#include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
 namespace velorin::spots {
 
 WatchAlerts ScanWatchList(const QList<WatchRow> &list, const QString &watchList, int response,
@@ -43,6 +47,62 @@ WatchAlerts ScanWatchList(const QList<WatchRow> &list, const QString &watchList,
     if (response & watch::Audio)
         out.announce = QStringLiteral("|");
     return out;
+}
+
+WatchAlerts ScanWatchList(QSqlDatabase spotList, const QString &listQuery,
+                          const QVariantList &binds, const QString &watchList, int response,
+                          qint32 frequencyFormat)
+{
+    QSet<QString> wanted;
+    for (const QString &call : WatchedCalls(watchList))
+        if (!call.isEmpty())
+            wanted.insert(call.toUpper());
+    QList<WatchRow> rows;
+    if (wanted.isEmpty() || listQuery.isEmpty())
+        return ScanWatchList(rows, watchList, response, frequencyFormat);
+    QSqlQuery q(spotList);
+    q.setForwardOnly(true);
+    if (!q.prepare(listQuery))
+        return ScanWatchList(rows, watchList, response, frequencyFormat);
+    for (const QVariant &b : binds)
+        q.addBindValue(b);
+    if (!q.exec())
+        return ScanWatchList(rows, watchList, response, frequencyFormat);
+    const QSqlRecord r = q.record();
+    const int dx = r.indexOf(QStringLiteral("dx")),
+              frequency = r.indexOf(QStringLiteral("frequency")),
+              webtime = r.indexOf(QStringLiteral("webtime")),
+              webdate = r.indexOf(QStringLiteral("webdate")),
+              from = r.indexOf(QStringLiteral("from")), note = r.indexOf(QStringLiteral("note"));
+    if (dx < 0)
+        return ScanWatchList(rows, watchList, response, frequencyFormat);
+    auto text = [&q](int column) { return column < 0 ? QString() : q.value(column).toString(); };
+    // The first row of each watched call is all the scan reports.
+    while (!wanted.isEmpty() && q.next()) {
+        const QString call = q.value(dx).toString().toUpper();
+        if (!wanted.remove(call))
+            continue;
+        WatchRow row;
+        row.dx = q.value(dx).toString();
+        row.frequency = frequency < 0 ? 0 : RadioFrequency(q.value(frequency).toLongLong());
+        row.webtime = text(webtime);
+        row.webdate = text(webdate);
+        row.from = text(from);
+        row.note = text(note);
+        rows << row;
+    }
+    return ScanWatchList(rows, watchList, response, frequencyFormat);
+}
+
+void QueueWatchAlerts(Globals &g, const WatchAlerts &alerts)
+{
+    if (alerts.found == 0)
+        return;
+    // Appended: rule alerts still waiting are kept.
+    g.AlertPopupQueue += alerts.popups;
+    g.AlertMailQueue += alerts.mail;
+    g.AnnounceQueue += alerts.announce;
+    g.AlertMailPending = g.AlertMailPending || alerts.mailPending;
 }
 
 } // namespace velorin::spots

@@ -3,7 +3,9 @@
 #include "main/core/globals.h"
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
+#include <QVariantList>
 
 namespace velorin::spots {
 
@@ -31,5 +33,15 @@ struct WatchAlerts
 
 WatchAlerts ScanWatchList(const QList<WatchRow> &list, const QString &watchList, int response,
                           qint32 frequencyFormat);
+
+// The same over the rows of the spot list query (SpotListQuery with its
+// bound values) as `spotList` answers it now, in the list's order. Only the
+// first row of each watched call is read. A query that fails finds nothing.
+WatchAlerts ScanWatchList(QSqlDatabase spotList, const QString &listQuery,
+                          const QVariantList &binds, const QString &watchList, int response,
+                          qint32 frequencyFormat);
+
+// Adds a scan's alerts to the queues the spot manager's timers read.
+void QueueWatchAlerts(Globals &g, const WatchAlerts &alerts);
 
 } // namespace velorin::spots

@@ -1,5 +1,7 @@
+#include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "fakelookups.h"
@@ -223,4 +225,189 @@ TEST_F(RuleEngineTest, RuleProfilesDialogTakesOnlyANewName)
     EXPECT_TRUE(dialog.isVisible());
     dialog.findChild<QPushButton *>(QStringLiteral("CancelButton"))->click();
     EXPECT_TRUE(dialog.carry().isEmpty());
+}
+
+namespace {
+
+// The DX Tracker window as a recorder of what a pass asks of it.
+class FakeTracker : public DXTrackerMeters
+{
+public:
+    void ZOrder(int position) override { calls << QStringLiteral("ZOrder %1").arg(position); }
+    qint16 GetScanPosition() override
+    {
+        calls << QStringLiteral("GetScanPosition");
+        return 4;
+    }
+    void SetMe(qint16 red, qint16 green, qint16 blue, bool marker, RadioFrequency frequency,
+               const QString &label, RadioFrequency split) override
+    {
+        calls << QStringLiteral("SetMe %1 %2 %3 %4 %5 %6 %7")
+                     .arg(red)
+                     .arg(green)
+                     .arg(blue)
+                     .arg(int(marker))
+                     .arg(frequency)
+                     .arg(label)
+                     .arg(split);
+    }
+    void ReDoMeters() override { calls << QStringLiteral("ReDoMeters"); }
+    qint16 GetBinFromFrequency(RadioFrequency frequency, const QString &call) override
+    {
+        calls << QStringLiteral("GetBinFromFrequency %1 %2").arg(frequency).arg(call);
+        return frequency == binFrequency ? 7 : 0;
+    }
+    void CurrentMeter(qint16 meter, bool alarm) override
+    {
+        calls << QStringLiteral("CurrentMeter %1 %2").arg(meter).arg(int(alarm));
+    }
+
+    QStringList calls;
+    RadioFrequency binFrequency = 0;
+};
+
+} // namespace
+
+TEST_F(RuleEngineTest, TrackerActionsPutSpotsOnTheTrackerAndTuneItsMeter)
+{
+    addRule({{"Used0", 1}, {"Condition0", "QQ1*"}, {"Action12", 1}, {"ColorNumber", 16711935}});
+    addRule({{"Used0", 1}, {"Condition0", "QQ2*"}, {"Action5", 1}});
+    addSpot({{"dx", "QQ1AA"}, {"frequency", 1402500}, {"pinstyle", 2}});
+    addSpot({{"dx", "QQ2BB"}, {"frequency", 701000}});
+    FakeTracker tracker;
+    tracker.binFrequency = 701000;
+    int toBack = 0;
+    hooks.dxTracker = [&tracker] { return &tracker; };
+    hooks.spotManagerToBack = [&toBack] { ++toBack; };
+    g.DXTrackerActive = true;
+    g.Rig.lFrequency = 1402500;
+    g.FocusCall = g.LatestFocusCall = QStringLiteral("QQ5EE");
+    RuleEngine engine(g, hooks);
+    engine.loadActiveRules();
+    engine.buildSpotListQuery(0);
+    ASSERT_TRUE(runPass(engine)) << engine.lastOutcome().error.toStdString();
+    EXPECT_EQ(tracker.calls,
+              (QStringList{"ZOrder 1", "GetScanPosition", "SetMe 255 0 255 1 1402500 QQ1AA 0",
+                           "ReDoMeters", "GetBinFromFrequency 1402500 QQ5EE", "CurrentMeter 4 0",
+                           // the tune: the tracker's meter of the tuned spot
+                           "GetBinFromFrequency 701000 QQ5EE", "ReDoMeters", "CurrentMeter 7 0"}));
+    EXPECT_EQ(toBack, 1);
+    EXPECT_EQ(g.Rig.lPendingFrequency, 701000);
+    EXPECT_EQ(g.SpotToSelect, QStringLiteral("QQ2BB"));
+
+    // A closed tracker is left alone, and the pass does not ask for it.
+    tracker.calls.clear();
+    g.DXTrackerActive = false;
+    addSpot({{"dx", "QQ1CC"}});
+    ASSERT_TRUE(runPass(engine));
+    EXPECT_TRUE(tracker.calls.isEmpty());
+}
+
+TEST_F(RuleEngineTest, TheBulletinIsFetchedBeforeThePassWithoutWaitingAndKeptWhenItFails)
+{
+    // Key 1024 with "*": not worked (the log is empty) and named in the bulletin.
+    addRule({{"Used9", 1}, {"WorkedKey", "1024 *"}, {"Action0", 1}, {"ColorNumber", 9}});
+    g.DataPath = tmp.path();
+    const QString cache = tmp.file(QStringLiteral("html/dx.txt"));
+    QStringList answers;
+    int asked = 0;
+    hooks.dxNewsLater = [&](std::function<void(const QString &)> done) {
+        ++asked;
+        // The answer comes later, as from the network.
+        QTimer::singleShot(0, [done, answer = answers.takeFirst()] { done(answer); });
+    };
+    RuleEngine engine(g, hooks);
+    engine.loadActiveRules();
+    engine.buildSpotListQuery(0);
+
+    // No bulletin yet: fetched first, kept, then the pass.
+    answers << QStringLiteral("QQ1AA and QQ3CC are QRV");
+    const qint64 first = addSpot({{"dx", "QQ1AA"}});
+    ASSERT_TRUE(runPass(engine));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(value(first, QStringLiteral("usecolor")).toInt(), 1);
+    QFile file(cache);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("QQ1AA and QQ3CC are QRV"));
+    file.close();
+
+    // A fresh bulletin (23 hours) is read from the file.
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.setFileTime(QDateTime::currentDateTime().addSecs(-23 * 3600),
+                     QFileDevice::FileModificationTime);
+    file.close();
+    const qint64 second = addSpot({{"dx", "QQ3CC"}});
+    ASSERT_TRUE(runPass(engine));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(value(second, QStringLiteral("usecolor")).toInt(), 1);
+
+    // A day old: asked again; the failure keeps the old file, and the
+    // passes soon after do not ask again.
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.setFileTime(QDateTime::currentDateTime().addSecs(-25 * 3600),
+                     QFileDevice::FileModificationTime);
+    file.close();
+    answers << QStringLiteral("No DX News found");
+    const qint64 third = addSpot({{"dx", "QQ3CC"}, {"index", "third"}});
+    ASSERT_TRUE(runPass(engine));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(value(third, QStringLiteral("usecolor")).toInt(), 1);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("QQ1AA and QQ3CC are QRV"));
+    file.close();
+    const qint64 fourth = addSpot({{"dx", "QQ4DD"}});
+    ASSERT_TRUE(runPass(engine));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(value(fourth, QStringLiteral("usecolor")).toInt(), 0); // not in the bulletin
+}
+
+TEST_F(RuleEngineTest, EachListRebuildScansTheWatchListAndKeepsWaitingAlerts)
+{
+    addSpot({{"dx", "QQ1AA"}, {"frequency", 1402500}, {"webtime", "1400"}});
+    addSpot({{"dx", "QQ1AA"}, {"frequency", 702500}, {"webtime", "1405"}});
+    addSpot({{"dx", "QQ3CC"}, {"frequency", 2107400}, {"note", "up 1"}});
+    addSpot({{"dx", "QQ4DD"}, {"Foldername", "Deleted Spots"}});
+    RuleEngine engine(g, hooks);
+    g.WatchList = QStringLiteral("qq1aa, QQ3CC;QQ4DD O'Brien");
+    g.WatchResponse = 0;
+    g.WatchMode = true;
+    engine.buildSpotListQuery(0);
+    EXPECT_TRUE(g.AlertPopupQueue.isEmpty()); // no response ticked
+
+    g.WatchResponse = 7;
+    g.AlertMailQueue = QStringLiteral("QQ9ZZ on 14025.00 Rule: rare\r\n");
+    engine.buildSpotListQuery(0); // newest first: the 40 m spot of QQ1AA
+    EXPECT_EQ(g.AlertPopupQueue, QStringLiteral("|qq1aa|7025.00|QQ3CC|21074.00|"));
+    EXPECT_TRUE(g.AlertMailQueue.startsWith(
+        QStringLiteral("QQ9ZZ on 14025.00 Rule: rare\r\nVelorin Watch found:\r\n")));
+    EXPECT_TRUE(g.AlertMailQueue.contains(
+        QStringLiteral("\r\nQQ1AA on 7025.00 at 1405 UTC 17 Dec From: QQ9ZZ Note: cq\r\n")));
+    EXPECT_TRUE(g.AlertMailQueue.contains(QStringLiteral("QQ3CC on 21074.00")));
+    EXPECT_FALSE(g.AlertMailQueue.contains(QStringLiteral("QQ4DD"))); // not in the list shown
+    EXPECT_EQ(g.AnnounceQueue, QStringLiteral("|"));
+    EXPECT_TRUE(g.AlertMailPending);
+
+    // Filter mode narrows the list instead and raises nothing.
+    g.AlertPopupQueue.clear();
+    g.WatchMode = false;
+    engine.buildSpotListQuery(0);
+    EXPECT_TRUE(g.AlertPopupQueue.isEmpty());
+}
+
+TEST_F(RuleEngineTest, PagerAlertsGoToThePhoneUnlessTheNumericPagerIsOn)
+{
+    EXPECT_EQ(SendNumericPage(QStringLiteral("QQ1AA|1402500|CW|1400|")), 0);
+    struct Case
+    {
+        bool enabled, numeric;
+        int posts;
+    } const cases[] = {{true, false, 1}, {true, true, 0}, {false, false, 0}};
+    for (const Case &c : cases) {
+        posted.clear();
+        g.PagerEnabled = c.enabled;
+        g.PagerNumeric = c.numeric;
+        RuleEngine engine(g, hooks);
+        engine.sendPagerAlert(QStringLiteral("QQ1AA|14025000|CW|1400|cq|"));
+        EXPECT_EQ(posted.size(), c.posts) << c.enabled << c.numeric;
+    }
 }

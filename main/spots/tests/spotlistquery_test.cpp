@@ -203,3 +203,37 @@ TEST(WatchScan, FindsEachWatchedCallOnceInListOrder)
     EXPECT_TRUE(mailOnly.popups.isEmpty() && mailOnly.announce.isEmpty());
     EXPECT_EQ(ScanWatchList(list, QStringLiteral("QQ9AA,,"), 7, 0).found, 0);
 }
+
+TEST_F(SpotListQueryTest, TheAwardPanelsNeededSpotQueryLeadsWithItsOwnValues)
+{
+    SpotListFilter f;
+    f.awardSelect = QStringLiteral("SELECT DISTINCT dx, \"index\" FROM spots WHERE spots.dx <> ?");
+    f.awardBinds = {QStringLiteral("QQ1AA")};
+    const SpotListQuery q = BuildSpotListQuery(1, f);
+    EXPECT_EQ(q.binds.first(), QVariant(QStringLiteral("QQ1AA")));
+    EXPECT_EQ(calls(q), (QStringList{"QQ1AAB", "QQ2BB", "QQ3CC"}));
+    EXPECT_FALSE(q.spotterFilter.contains(QLatin1String("<>"))); // the band spotter's own
+
+    struct Case
+    {
+        const char *what;
+        bool onTop;
+        const char *award;
+        bool mixed, cw;
+        std::optional<Award> listed;
+    } const cases[] = {
+        {"WAZ tab, CW on", true, "WAZ", false, true, Award::WAZ},
+        {"County tab, Mixed on", true, "County", true, false, Award::County},
+        {"no mode option on", true, "DXCC", false, false, std::nullopt},
+        {"another panel on top", false, "DXCC", true, false, std::nullopt},
+        {"a tab that is no award", true, "Notes", true, false, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        AwardPanelFilter panel;
+        panel.onTop = c.onTop;
+        panel.award = QLatin1String(c.award);
+        panel.options.mixed = c.mixed;
+        panel.options.cw = c.cw;
+        EXPECT_EQ(ListedAward(panel), c.listed) << c.what;
+    }
+}
