@@ -389,6 +389,9 @@ void Form23::SetEditField(const QString &field, const QString &value)
 void Form23::Calltext_Change()
 {
     const QString call = m_call->text();
+    // A call put in by the history panel only informs Worked Before.
+    if (bChangeBypass)
+        return;
     bStartNow = !call.isEmpty();
     ClearEditBoxes();
     if (seams.typedCall)
@@ -409,17 +412,22 @@ void Form23::Calltext_Change()
 
 void Form23::Calltext_GotFocus()
 {
+    bGridClicked = false;
     if (m_g.LogFromRadio && Colour(m_boxes.value(QStringLiteral("Time_starttext"))) != Black &&
         m_g.ContactInProgress)
         return;
     sUndoText = m_call->text();
     m_undoBox = m_call;
-    bStartNow = !m_call->text().isEmpty();
+    bStartNow = !m_call->text().isEmpty() && !bChangeBypass;
+    bChangeBypass = false;
 }
 
 void Form23::Calltext_LostFocus()
 {
     m_g.WorkedBeforeCall = m_call->text();
+    // Towards the grid, or a call from the history panel: no look-up.
+    if (bGridClicked || bChangeBypass)
+        return;
     setBoxText(QStringLiteral("Countrytext"), QString());
     setBoxText(QStringLiteral("Beam_Headingtext"), QString());
     const QString call = m_call->text();
@@ -1367,10 +1375,13 @@ void Form23::PostNetLogRecord(qint64 id)
 void Form23::SubmitEQSLRecord(qint64 id, bool askedFor)
 {
     m_eqslPending.append({id, askedFor});
-    if (m_s.submitEqsl)
-        m_s.submitEqsl(id);
-    else
+    if (!m_s.submitEqsl) {
         trace(QStringLiteral("AL eQSL upload waits: contact %1").arg(id));
+        return;
+    }
+    // The upload talks to the service: it starts once the save has finished.
+    QMetaObject::invokeMethod(
+        this, [this, id] { m_s.submitEqsl(id); }, Qt::QueuedConnection);
 }
 
 void Form23::PellumControl1_eQSLStatus(const QString &status)

@@ -95,6 +95,11 @@ public:
     QString sNow; // the start stamp of a timed contact, "" when none
     bool bSatMode = false;
     bool bPositionChange = false; // the layout is to be applied again
+    // The grid took a click (leaving the call box looks nothing up), and the
+    // history panel put a call into the call box (it is neither cleared on
+    // nor looked up); the call box's next focus ends both.
+    bool bGridClicked = false;
+    bool bChangeBypass = false;
     // What the grid, history, side panels and layout do for the entry.
     LogWindowSeams seams;
     bool bInContact() const { return m_g.ContactInProgress; }

@@ -399,7 +399,9 @@ TEST_F(Form23Test, ALateEqslAnswerMarksTheUploadedContact)
         w.setBoxText(QStringLiteral("Calltext"), QString::fromLatin1(call));
         ASSERT_TRUE(w.LogContact());
     }
-    ASSERT_EQ(uploads.size(), 2);
+    // The uploads start once each save has finished.
+    EXPECT_TRUE(uploads.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&uploads] { return uploads.size() == 2; }));
     // The first answer comes after the second contact was logged.
     emit pellum->eQSLStatus(QStringLiteral("OK: accepted"));
     emit pellum->eQSLStatus(QStringLiteral("Error: duplicate"));
@@ -559,6 +561,31 @@ TEST_F(Form23Test, SwitchingLocalTimeMidContactKeepsTheStoredStart)
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(ParseMainLogDateTime(r[0]["time_start"].toString()).toString(QStringLiteral("HHmm")),
               utcStart);
+}
+
+TEST_F(Form23Test, ACallFromTheHistoryPanelOrAGridClickStartsNoLookup)
+{
+    g.LogLookupType = 2; // look up when the call box loses the focus
+    Form23 &w = open();
+    edit("Calltext")->setFocus();
+    // The panel puts its call in as text, not as keys.
+    w.bChangeBypass = true;
+    edit("Calltext")->setText(QStringLiteral("DL1ABC"));
+    EXPECT_TRUE(edit("Countrytext")->text().isEmpty());
+    EXPECT_EQ(g.WorkedBeforeCall, QStringLiteral("DL1ABC"));
+    edit("His_Nametext")->setFocus();
+    EXPECT_TRUE(g.FocusCall.isEmpty());
+    // The next visit of the call box ends the bypass without a look-up.
+    edit("Calltext")->setFocus();
+    EXPECT_FALSE(w.bChangeBypass);
+    w.bGridClicked = true;
+    edit("His_Nametext")->setFocus();
+    EXPECT_TRUE(g.FocusCall.isEmpty());
+    edit("Calltext")->setFocus();
+    EXPECT_FALSE(w.bGridClicked);
+    QTest::keyClicks(edit("Calltext"), QStringLiteral("X"));
+    edit("His_Nametext")->setFocus();
+    EXPECT_EQ(g.FocusCall, QStringLiteral("DL1ABCX"));
 }
 
 } // namespace
