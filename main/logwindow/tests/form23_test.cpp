@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QSoundEffect>
 #include <QStatusBar>
 #include <QTest>
 
@@ -586,6 +587,33 @@ TEST_F(Form23Test, ACallFromTheHistoryPanelOrAGridClickStartsNoLookup)
     QTest::keyClicks(edit("Calltext"), QStringLiteral("X"));
     edit("His_Nametext")->setFocus();
     EXPECT_EQ(g.FocusCall, QStringLiteral("DL1ABCX"));
+}
+
+TEST_F(Form23Test, TheDuplicateAlertPlaysTheDataFoldersSound)
+{
+    Form23 &without = open();
+    EXPECT_EQ(without.Wave1(), nullptr);
+    without.PlayDupeAlert(); // the beep stands in
+    without.Wave1_Notify();
+
+    // A short silent WAV file: 8 kHz, 8 bit, mono, 80 samples.
+    QByteArray wav("RIFF");
+    const auto le32 = [](quint32 v) {
+        return QByteArray(1, char(v)) + char(v >> 8) + char(v >> 16) + char(v >> 24);
+    };
+    const QByteArray samples(80, char(0x80));
+    wav += le32(36 + samples.size()) + "WAVEfmt " + le32(16) + QByteArray("\x01\x00\x01\x00", 4) +
+           le32(8000) + le32(8000) + QByteArray("\x01\x00\x08\x00", 4) + "data" +
+           le32(samples.size()) + samples;
+    tmp.makeFolder(QStringLiteral("Quorvane/Velorin/audio"));
+    QFile ding(g.DataPath + QStringLiteral("/audio/ding.wav"));
+    ASSERT_TRUE(ding.open(QIODevice::WriteOnly));
+    ding.write(wav);
+    ding.close();
+    Form23 &with = open();
+    ASSERT_NE(with.Wave1(), nullptr);
+    EXPECT_EQ(with.Wave1()->objectName(), QStringLiteral("Wave1"));
+    EXPECT_EQ(with.Wave1()->source().toLocalFile(), ding.fileName());
 }
 
 } // namespace
