@@ -1523,6 +1523,8 @@ void Form23::Timer1_Timer()
             m_g.Rig.bSplitOn = false;
         ShowRxFrequency(m_g.Rig.lFrequency);
         ShowSplitFrequency(m_g.Rig.lSplitFrequency);
+        if (!m_g.Rig.sMode.isEmpty())
+            FollowRadioMode(m_g.Rig.sMode);
         lShownFrequency = m_g.Rig.lFrequency;
         lShownSplitFrequency = m_g.Rig.lSplitFrequency;
     }

@@ -348,6 +348,15 @@ TEST_F(Form23Test, BoxesFollowTheRadioInAutomaticEntryOnly)
     EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("USB"));
     g.Rig.iModemWindow = 0;
 
+    // A frequency and mode set from outside with no radio reach the boxes
+    // through the clock.
+    g.Rig.lFrequency = 1810000;
+    g.Rig.sMode = QStringLiteral("lsb");
+    w.Timer1_Timer();
+    EXPECT_EQ(edit("Rx_Frequencytext")->text(), QStringLiteral("18100.00"));
+    EXPECT_EQ(edit("Bandtext")->text(), QStringLiteral("17M"));
+    EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("LSB"));
+
     // Manual entry: the typed frequency stays and the pane says so.
     g.LogFromRadio = false;
     w.Timer1_Timer();
