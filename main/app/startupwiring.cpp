@@ -360,6 +360,10 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         };
         // The main window's own services, asked when used: their owners fill
         // the hooks after this wiring.
+        services.setFrequencyDirect = [s](qint32 frequency) {
+            if (s->radio)
+                s->radio->SetFrequencyDirect(frequency);
+        };
         services.putNetLog = [w](const NetLogRecord &r) {
             if (w->hooks.putNetLog)
                 w->hooks.putNetLog(r);

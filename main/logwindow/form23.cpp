@@ -1700,6 +1700,9 @@ void Form23::newDxFocus()
         ClearEditBoxes();
         SetFocusCallSign(m_g, m_g.LatestFocusCall);
         setBoxText(QStringLiteral("Calltext"), GetFocusCallSign(m_g));
+        // The frequency that waited with the call.
+        if (m_g.Rig.lParkedFrequency > 0 && m_s.setFrequencyDirect)
+            m_s.setFrequencyDirect(m_g.Rig.lParkedFrequency);
     }
     const QString now = GetFocusCallSign(m_g);
     if (now.size() >= 3) {

@@ -46,6 +46,8 @@ struct LogWindowServices
     std::function<void(const NetLogRecord &)> putNetLog;
     // The eQSL upload of a stored contact.
     std::function<void(qint64 id)> submitEqsl;
+    // Tunes the current radio (10 Hz units).
+    std::function<void(qint32 frequency)> setFrequencyDirect;
     // The main window's list of the newest contacts.
     std::function<void()> refreshLatestContacts;
     // The social post of a stored contact.

@@ -440,6 +440,18 @@ TEST_F(Form23Test, ANewFocusCallMidContactAsksFirst)
     EXPECT_TRUE(w.bInContact());
     w.Timer1_Timer(); // asked once
     EXPECT_EQ(boxes.size(), 1);
+
+    // Yes: the waiting call and its frequency take over.
+    QList<qint32> tuned;
+    w.services().setFrequencyDirect = [&tuned](qint32 f) { tuned << f; };
+    g.Rig.lParkedFrequency = 1410000;
+    SetFocusCallSign(g, QStringLiteral("G3XYZ"));
+    boxAnswer = 0x4000; // Yes
+    w.Timer1_Timer();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_FALSE(w.bInContact());
+    EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("G3XYZ"));
+    EXPECT_EQ(tuned, QList<qint32>{1410000});
 }
 
 TEST_F(Form23Test, TheSaveIsFollowedByGridPostBackupOfferAndHistory)
