@@ -9,8 +9,11 @@
 #include "main/app/stationservices.h"
 #include "main/core/globals.h"
 #include "main/core/timezones.h"
+#include "main/core/tracelog.h"
+#include "main/core/widgets/backupdialog.h"
 #include "main/logbook/databaseprep.h"
 #include "main/logbook/latestcontacts.h"
+#include "main/logbook/netlogrecord.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
@@ -331,7 +334,17 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     });
 
     h.loadLogList = [s, &g](MDIForm1 &) { s->latestContacts = ReadLatestContacts(g.LogbookPath); };
-    RegisterLogWindow(window, g, [s, &g] {
+    // The periodic backup offer (hourly from the tick, per contact from the log).
+    h.offerLogbookBackup = [w, &g] {
+        BackupSettings settings;
+        settings.logbookPath = g.LogbookPath;
+        settings.autoPath = g.BackupLogAutoPath;
+        settings.autoPrompt = g.BackupLogAutoPrompt;
+        settings.askToUpload = g.AskToUploadLogbook;
+        settings.siteInUse = g.VelorinLive;
+        OfferLogbookBackup(g, w, settings);
+    };
+    RegisterLogWindow(window, g, [s, w, &g] {
         LogWindowServices services;
         services.pellum = s->Pellum;
         // An ambiguous prefix: the operator picks the entity of the call being saved.
@@ -350,6 +363,34 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         };
         services.sendSpot = [s, &g](bool takeFocus, qint32 frequency100Hz) {
             spots::SendSpot(g, takeFocus, frequency100Hz, SendSpotServicesFor(*s, g));
+        };
+        // The main window's own services, asked when used: their owners fill
+        // the hooks after this wiring.
+        services.setFrequencyDirect = [s](qint32 frequency) {
+            if (s->radio)
+                s->radio->SetFrequencyDirect(frequency);
+        };
+        services.putNetLog = [w](const NetLogRecord &r) {
+            if (w->hooks.putNetLog)
+                w->hooks.putNetLog(r);
+            else
+                DebugTrace(QStringLiteral("AL net log: ") + r.call + QStringLiteral(" not sent"));
+        };
+        services.putTwitter = [w](const QString &text) {
+            if (w->hooks.putTwitter)
+                w->hooks.putTwitter(text);
+        };
+        services.offerBackup = [w] {
+            if (w->hooks.offerLogbookBackup)
+                w->hooks.offerLogbookBackup();
+        };
+        services.speak = [w](const QString &text) {
+            if (w->hooks.speakQueued)
+                w->hooks.speakQueued(text);
+        };
+        services.speakDialog = [w](const QString &text, bool escapeToClose, bool okToAccept) {
+            if (w->hooks.speakDialog)
+                w->hooks.speakDialog(text, escapeToClose, okToAccept);
         };
         return services;
     });

@@ -137,6 +137,9 @@ struct Globals
     bool bShowImportEditor = false;
     bool bShowForm91 = false;
     qint16 LogEntryLayout = 1;
+    // Automatic entry: the log window follows the clock and the radio; off,
+    // its boxes show red and keep what the operator types. Station Settings'
+    // "Time Entry" and the log window's manual-entry tool switch it.
     bool LogFromRadio = true;
     bool LogNeedsRequery = false;
     qint16 BackupCounter = 0;
@@ -187,7 +190,6 @@ struct Globals
     // Time and date.
     double UtcOffsetHours = -7;
     // --- Station settings: values the dialog keeps in memory only ---
-    bool AutomaticTimeEntry = true;   // contact times entered automatically; on at every start
     bool CWMacrosChanged = false;     // the Morse keyboard reloads its message keys
     bool CallbookChanged = false;     // the main tick hands the callsign control its settings again
     bool OpenRttyOptionsPage = false; // once set, plain openings start on "Modes RTTY Options"
@@ -824,6 +826,22 @@ struct Globals
     bool PacketFontChanged = false;
     bool DigitalModeWindowActive = false;
     qint16 DigitalModeKind = 0; // 1 RTTY terminal, 2 PSK terminal
+    // --- Log window contact entry (logwindow/) ---
+    // The Worked Before window shows the contacts of WorkedBeforeCall ("::"
+    // empties it) and hands name, QTH, e-mail, YL and a picked contact back.
+    QString WorkedBeforeCall;
+    bool WorkedBeforeIsOpen = false;
+    bool WorkedBeforeJumpPending = false;
+    qint64 pWB4LogID = 0;
+    QString sWB4Name, sWB4QTH, sWB4Email;
+    bool bWB4YL = false;
+    // The contest serial advanced: the log window's clock hands it to the
+    // radio server.
+    bool ContestSerialPending = false;
+    // The log fonts changed (program settings); the log window applies them.
+    bool FontsChanged = false;
+    // Another log was opened, created, imported or made current.
+    bool LogSwitchPending = false;
 };
 
 // The one instance of the program's global state.

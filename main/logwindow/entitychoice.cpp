@@ -2,6 +2,7 @@
 
 #include "main/logbook/dbconnection.h"
 
+#include <QSet>
 #include <QSqlQuery>
 
 namespace velorin {
@@ -14,15 +15,34 @@ QList<EntityCandidate> EntityCandidates(const QString &bandPlanPath, const QStri
     DbConnection conn(bandPlanPath);
     if (!conn.isOpen())
         return out;
+    // The entities the master prefix links to, then the current entities of
+    // the prefixes it begins ("3D2" with "3D2/C" and "3D2/R", "FR" with
+    // "FR/T"); single calls linked elsewhere ("!") are no entity of the prefix.
     QSqlQuery q(conn.db());
-    q.prepare(QStringLiteral("SELECT p.DXCC, p.Country, p.Continent FROM plink l "
-                             "JOIN prefixes p ON p.ID = l.plink WHERE l.prefix = ? "
-                             "ORDER BY l.rowid"));
+    q.prepare(QStringLiteral(
+        "WITH m(v) AS (SELECT ?) "
+        "SELECT p.DXCC, p.Country, p.Continent FROM ("
+        "  SELECT l.plink AS entity, CASE WHEN l.prefix = m.v THEN 0 ELSE 1 END AS rank, "
+        "         l.rowid AS ord FROM plink l, m "
+        "  WHERE l.prefix = m.v OR (substr(l.prefix, 1, length(m.v)) = m.v "
+        "        AND coalesce(l.inactive, '') <> '!') "
+        "  UNION ALL "
+        "  SELECT e.ID, 2, e.ID FROM prefixes e, m "
+        "  WHERE substr(e.master_prefix, 1, length(m.v)) = m.v"
+        ") c JOIN prefixes p ON p.ID = c.entity "
+        "WHERE coalesce(p.End_Date, '') = '' OR c.rank = 0 "
+        "ORDER BY c.rank, c.ord"));
     q.addBindValue(masterPrefix);
     if (!q.exec())
         return out;
-    while (q.next())
-        out.append({qint16(q.value(0).toInt()), q.value(1).toString(), q.value(2).toString()});
+    QSet<qint16> seen;
+    while (q.next()) {
+        const auto dxcc = qint16(q.value(0).toInt());
+        if (seen.contains(dxcc))
+            continue;
+        seen.insert(dxcc);
+        out.append({dxcc, q.value(1).toString(), q.value(2).toString()});
+    }
     return out;
 }
 

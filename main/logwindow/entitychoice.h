@@ -4,8 +4,9 @@
 
 namespace velorin {
 
-// The entities a master prefix links to (table plink of the band plan), in
-// link order; empty when the band plan cannot be read.
+// The entities a master prefix may stand for: those it links to (table
+// plink of the band plan), then the current entities of the prefixes that
+// begin with it; each once, empty when the band plan cannot be read.
 QList<EntityCandidate> EntityCandidates(const QString &bandPlanPath, const QString &masterPrefix);
 
 } // namespace velorin

@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace velorin {
@@ -69,16 +70,6 @@ std::optional<RadioFrequency> ReadFrequencyBox(const QString &text, bool *bad)
         return std::nullopt;
     }
     return RadioFrequency(v);
-}
-
-QString PadSerial(qint32 serial, qint32 serialLength)
-{
-    QString digits = QString::number(serial);
-    if (serialLength > 0 && digits.size() <= serialLength) {
-        const int zeros = std::min<int>(serialLength - digits.size(), 6);
-        digits.prepend(QString(zeros, QLatin1Char('0')));
-    }
-    return digits;
 }
 
 QString LeadingEventNumber(const QString &value)
@@ -162,6 +153,27 @@ QString CommentEntry(const QDateTime &timeStart, const QString &comment)
     text.replace(QLatin1Char('\''), QLatin1Char('`')).replace(QLatin1Char('&'), QLatin1Char('+'));
     return QLocale::c().toString(timeStart, QStringLiteral("dd-MMM-yyyy HH:mm")) +
            QStringLiteral(": ") + text + QStringLiteral("\r\n\r\n");
+}
+
+QString SocialSplitText(std::optional<qint64> txFrequency, qint64 rxFrequency)
+{
+    if (!txFrequency)
+        return {};
+    const qint64 offset = *txFrequency - rxFrequency;
+    if (offset < 1)
+        return {};
+    const QString digits = QString::number(offset);
+    return QStringLiteral("QSX ") + digits.left(std::max<qsizetype>(0, digits.size() - 2)) +
+           QLatin1Char('.') + digits.right(2);
+}
+
+QString SocialPostText(const QString &myCall, const QString &call, const QString &rxText,
+                       const QString &splitText, const QString &mode, const QString &siteHost,
+                       const QString &accountCall)
+{
+    return myCall + QStringLiteral(" logged ") + call + QStringLiteral(" on ") + rxText +
+           QLatin1Char(' ') + splitText + QLatin1Char(' ') + mode +
+           QStringLiteral(" #DX https://") + siteHost + QLatin1Char('/') + accountCall.toLower();
 }
 
 } // namespace velorin

@@ -25,10 +25,6 @@ double LeadingNumber(const QString &text);
 // gives nullopt with `bad` true.
 std::optional<RadioFrequency> ReadFrequencyBox(const QString &text, bool *bad = nullptr);
 
-// The next serial padded with zeros to `serialLength` digits (at most six
-// zeros); longer values stay as they are.
-QString PadSerial(qint32 serial, qint32 serialLength);
-
 // The event box's text for a value: its leading decimal number, "0" when it
 // starts with none.
 QString LeadingEventNumber(const QString &value);
@@ -61,6 +57,18 @@ bool ReportComplete(int length, bool cwMode, bool phoneMode);
 // modem's mode, any other text is the mode itself.
 QString ModemLogMode(const QString &rttyLogMode, const QString &radioMode,
                      const QString &modemMode);
+
+// The split of a contact as its social post names it: "QSX " and the
+// transmit offset in kilohertz with two decimals ("QSX 5.00" for 500 in
+// 10 Hz units, "QSX .50" for 50); empty without a transmit frequency or for
+// an offset below 1.
+QString SocialSplitText(std::optional<qint64> txFrequency, qint64 rxFrequency);
+
+// The social post of a stored contact: "<my call> logged <call> on <rx>
+// <split> <mode> #DX https://<site host>/<account call in lower case>".
+QString SocialPostText(const QString &myCall, const QString &call, const QString &rxText,
+                       const QString &splitText, const QString &mode, const QString &siteHost,
+                       const QString &accountCall);
 
 // One earlier comment as the comments box lists it: "17-Dec-2026 14:05: ",
 // the comment (' shown as `, & as +), then an empty line.

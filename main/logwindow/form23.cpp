@@ -5,6 +5,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/frequency.h"
 #include "main/core/settingsstore.h"
+#include "main/core/speechtext.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/contactinsert.h"
@@ -16,9 +17,12 @@
 #include "main/logwindow/entitychoice.h"
 #include "main/logwindow/entrybox.h"
 #include "main/logwindow/entryrules.h"
+#include "main/radio/radiorules.h"
 #include "main/radio/rigconnector.h"
+#include "platform/golist.h"
 #include "tavrixproxy.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -32,10 +36,12 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QSoundEffect>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -148,6 +154,16 @@ Form23::Form23(Globals &g, LogWindowServices services, QWidget *parent)
         connect(m_s.pellum, &calldata::PellumControl::WebStatus, this,
                 &Form23::PellumControl1_WebStatus);
     }
+    // The duplicate alert; without its sound file the desktop's beep stands in.
+    const QString ding = QDir(m_g.DataPath).filePath(QStringLiteral("audio/ding.wav"));
+    if (!m_g.DataPath.isEmpty() && QFileInfo::exists(ding)) {
+        m_wave = new QSoundEffect(this);
+        m_wave->setObjectName(QStringLiteral("Wave1"));
+        m_wave->setSource(QUrl::fromLocalFile(ding));
+        connect(m_wave, &QSoundEffect::playingChanged, this, &Form23::Wave1_Notify);
+        bWaveReady = true;
+    }
+    bShownLocalTime = m_g.UseLocalTime;
     showEntryMode();
     setStartBoxesToClock();
     FillEditDefaults();
@@ -249,7 +265,11 @@ void Form23::buildBoxes()
             m_call->setCursorPosition(pos);
         }
     });
-    connect(m_call, &QLineEdit::textChanged, this, [this] {
+    connect(m_call, &QLineEdit::textChanged, this, [this](const QString &call) {
+        // The Worked Before window follows every change; an empty box shows
+        // no contact there.
+        m_g.WorkedBeforeCall =
+            call.isEmpty() && m_g.WorkedBeforeIsOpen ? QStringLiteral("::") : call;
         if (!bCallSetByCode)
             Calltext_Change();
     });
@@ -369,8 +389,13 @@ void Form23::SetEditField(const QString &field, const QString &value)
 void Form23::Calltext_Change()
 {
     const QString call = m_call->text();
+    // A call put in by the history panel only informs Worked Before.
+    if (bChangeBypass)
+        return;
     bStartNow = !call.isEmpty();
     ClearEditBoxes();
+    if (seams.typedCall)
+        seams.typedCall(call);
     if (!m_s.pellum)
         return;
     setBoxText(QStringLiteral("Countrytext"),
@@ -387,16 +412,22 @@ void Form23::Calltext_Change()
 
 void Form23::Calltext_GotFocus()
 {
+    bGridClicked = false;
     if (m_g.LogFromRadio && Colour(m_boxes.value(QStringLiteral("Time_starttext"))) != Black &&
         m_g.ContactInProgress)
         return;
     sUndoText = m_call->text();
     m_undoBox = m_call;
-    bStartNow = !m_call->text().isEmpty();
+    bStartNow = !m_call->text().isEmpty() && !bChangeBypass;
+    bChangeBypass = false;
 }
 
 void Form23::Calltext_LostFocus()
 {
+    m_g.WorkedBeforeCall = m_call->text();
+    // Towards the grid, or a call from the history panel: no look-up.
+    if (bGridClicked || bChangeBypass)
+        return;
     setBoxText(QStringLiteral("Countrytext"), QString());
     setBoxText(QStringLiteral("Beam_Headingtext"), QString());
     const QString call = m_call->text();
@@ -456,8 +487,20 @@ bool Form23::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void Form23::speakKey(int key)
+{
+    if (!m_g.SpeechAvailable || !m_g.SpeakControl.contains(QLatin1String("|al|")) || !m_s.speak)
+        return;
+    // Letter keys report the capital's code and the number row the digit's.
+    if (key < 0x20 || key > 0x7E)
+        return;
+    m_s.speak(SpellCallPhonetically(QString(QChar(key)).toUpper()));
+}
+
 bool Form23::keyInBox(QObject *box, QKeyEvent *key)
 {
+    if (box == m_call)
+        speakKey(key->key());
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
     if (enter && mods == Qt::ControlModifier && !m_call->text().isEmpty()) {
@@ -823,6 +866,12 @@ void Form23::FillContactRecord(bool lookup)
     fill("Gridsquaretext", rec->gridSquare);
     fill("IOTAtext", rec->iota.toUpper());
     fill("QSL_Managertext", rec->qslManager.trimmed());
+    // The QSL manager list; a call it knows would offer its managers to pick.
+    if (empty("QSL_Managertext") && m_g.GoListUse) {
+        QString managers;
+        if (platform::GoFindMgr(temp, managers) != 0)
+            trace(QStringLiteral("AL GoList: ") + temp + QStringLiteral(" has managers"));
+    }
     if (empty("QSL_Addresstext")) {
         const QString manager = boxText(QStringLiteral("QSL_Managertext"));
         QString address = rec->address, country = rec->country;
@@ -955,6 +1004,10 @@ void Form23::CopyPreviousContact()
 
 int Form23::message(const QString &text, int icon, int buttons)
 {
+    if (m_s.speakDialog) {
+        const bool okOnly = buttons == QMessageBox::Ok;
+        m_s.speakDialog(text, okOnly, okOnly);
+    }
     if (m_s.messageBox)
         return m_s.messageBox(text, icon, buttons);
     QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
@@ -1059,8 +1112,10 @@ void Form23::advanceSerial()
     if (m_g.ContestCounter == std::numeric_limits<qint32>::max())
         return;
     ++m_g.ContestCounter;
+    m_g.ContestSerialPending = true;
     lSerialApplied = m_g.ContestCounter;
-    SetEditField(QStringLiteral("serial_sent"), PadSerial(m_g.ContestCounter, m_g.SerialLength));
+    SetEditField(QStringLiteral("serial_sent"),
+                 radio::SerialNumberText(m_g.ContestCounter, m_g.SerialLength));
 }
 
 bool Form23::MakeNewQSO(bool lookup)
@@ -1074,13 +1129,20 @@ bool Form23::MakeNewQSO(bool lookup)
     FillContactRecord(lookup);
     if (!SaveEditFields())
         return false;
-    ++m_backupCount;
+    if (seams.refreshGrid)
+        seams.refreshGrid();
+    if (m_g.BackupCounter < std::numeric_limits<qint16>::max())
+        ++m_g.BackupCounter;
+    // Every contact, every 10th or every 100th since the last offer; the
+    // offer sets the count back to 0.
     const int every = m_g.BackupAutoType == 2   ? 1
                       : m_g.BackupAutoType == 3 ? 10
                       : m_g.BackupAutoType == 4 ? 100
                                                 : 0;
-    if (every > 0 && m_backupCount % every == 0)
-        m_g.LogChanged = true; // the main tick offers the backup
+    if (every > 0 && m_g.BackupCounter >= every && m_s.offerBackup)
+        m_s.offerBackup();
+    if (seams.callTree)
+        seams.callTree();
     trace(QStringLiteral("Makenewqso: %1")
               .arg(started.msecsTo(QDateTime::currentDateTimeUtc()) / 1000.0));
     return true;
@@ -1236,6 +1298,8 @@ bool Form23::SaveEditFields()
 void Form23::AfterSave(qint64 id)
 {
     sCall = m_call->text();
+    if (seams.makeQuery)
+        seams.makeQuery(m_g.CurrentLogName, true, sCall);
     // Own local spot.
     const QString addSpot = m_g.LogAddLocalSpot;
     if (addSpot.startsWith(QLatin1Char('Y'))) {
@@ -1260,13 +1324,41 @@ void Form23::AfterSave(qint64 id)
     focusCallBox();
     if (m_s.refreshLatestContacts)
         m_s.refreshLatestContacts();
+    if (m_g.TwitterEnable)
+        PostSocial(id);
     m_g.LogChanged = true;
+    m_g.LogbookChanged = true;
     PostNetLogRecord(id);
     const bool eqsl = settingFlag("eQSLSendWhenLogged");
     if (eqsl)
         SubmitEQSLRecord(id, false);
     ResetSpotTested(sCall);
+    if (seams.callTree)
+        seams.callTree();
     emit contactSaved(id);
+}
+
+void Form23::PostSocial(qint64 id)
+{
+    DbConnection conn(m_g.LogbookPath);
+    QSqlQuery q(conn.db());
+    q.prepare(QStringLiteral("SELECT rx_frequency, tx_frequency, mode FROM MainLog WHERE id = ?"));
+    q.addBindValue(id);
+    if (!conn.isOpen() || !q.exec() || !q.next())
+        return;
+    const qint64 rx = q.value(0).toLongLong();
+    const std::optional<qint64> tx = q.value(1).isNull() || q.value(1).toString().isEmpty()
+                                         ? std::nullopt
+                                         : std::optional<qint64>(q.value(1).toLongLong());
+    const QString host =
+        m_g.StationSiteHost.isEmpty() ? DefaultStationSiteHost() : m_g.StationSiteHost;
+    const QString text = SocialPostText(
+        m_g.MyCall, m_call->text(), FormatFrequency(RadioFrequency(rx), m_g.FrequencyFormat),
+        SocialSplitText(tx, rx), q.value(2).toString(), host, m_g.MyCall);
+    if (m_s.putTwitter)
+        m_s.putTwitter(text);
+    else
+        trace(QStringLiteral("AL post: ") + text);
 }
 
 void Form23::PostNetLogRecord(qint64 id)
@@ -1283,10 +1375,13 @@ void Form23::PostNetLogRecord(qint64 id)
 void Form23::SubmitEQSLRecord(qint64 id, bool askedFor)
 {
     m_eqslPending.append({id, askedFor});
-    if (m_s.submitEqsl)
-        m_s.submitEqsl(id);
-    else
+    if (!m_s.submitEqsl) {
         trace(QStringLiteral("AL eQSL upload waits: contact %1").arg(id));
+        return;
+    }
+    // The upload talks to the service: it starts once the save has finished.
+    QMetaObject::invokeMethod(
+        this, [this, id] { m_s.submitEqsl(id); }, Qt::QueuedConnection);
 }
 
 void Form23::PellumControl1_eQSLStatus(const QString &status)
@@ -1401,15 +1496,20 @@ void Form23::showEvent(QShowEvent *event)
 
 void Form23::Timer1_Timer()
 {
-    if (sNow.isEmpty() && m_g.LogFromRadio) {
+    if (m_g.LogSidebarAttached != bLastSidebarAttached) {
+        if (seams.applySidebarAttachment)
+            seams.applySidebarAttachment();
+        bLastSidebarAttached = m_g.LogSidebarAttached;
+    }
+    focusMoved();
+    if (m_g.WorkedBeforeIsOpen)
+        workedBeforeHandOff();
+    if (m_g.LogFromRadio) {
         const QDateTime now = entryNow();
         const QString hhmm = now.toString(QStringLiteral("HHmm"));
-        if (boxText(QStringLiteral("Time_starttext")) != hhmm)
+        if (sNow.isEmpty() && boxText(QStringLiteral("Time_starttext")) != hhmm)
             setStartBoxesToClock();
-    }
-    if (m_g.LogFromRadio && m_g.ContactInProgress) {
-        const QDateTime now = entryNow();
-        setBoxText(QStringLiteral("Time_Endtext"), now.toString(QStringLiteral("HHmm")));
+        setBoxText(QStringLiteral("Time_Endtext"), hhmm);
         setBoxText(QStringLiteral("Date_Endtext"), entryDateText(now.date()));
     }
     showEntryMode();
@@ -1423,9 +1523,13 @@ void Form23::Timer1_Timer()
             m_g.Rig.bSplitOn = false;
         ShowRxFrequency(m_g.Rig.lFrequency);
         ShowSplitFrequency(m_g.Rig.lSplitFrequency);
+        if (!m_g.Rig.sMode.isEmpty())
+            FollowRadioMode(m_g.Rig.sMode);
         lShownFrequency = m_g.Rig.lFrequency;
         lShownSplitFrequency = m_g.Rig.lSplitFrequency;
     }
+    if (m_g.UseLocalTime != bShownLocalTime)
+        localTimeSwitched();
     if (sSerialTemplate.contains(QLatin1Char('#')) && m_g.ContestCounter >= 1 &&
         m_g.ContestCounter != lSerialApplied) {
         QString t = sSerialTemplate;
@@ -1437,7 +1541,117 @@ void Form23::Timer1_Timer()
         setWindowTitle(QStringLiteral("Log: ") + m_g.CurrentLogName);
         m_panes[0]->setText(QStringLiteral("Log Style: ") + m_g.CurrentLogStyle);
     }
+    if (bPositionChange) {
+        bPositionChange = false;
+        if (seams.applyLayout)
+            seams.applyLayout();
+    }
+    if (m_g.FontsChanged) {
+        m_g.FontsChanged = false;
+        if (seams.applyFonts)
+            seams.applyFonts();
+    }
+    if (m_g.WorkedBeforeJumpPending) {
+        m_g.WorkedBeforeJumpPending = false;
+        if (seams.moveGridToContact)
+            seams.moveGridToContact(m_g.pWB4LogID);
+    }
+    if (m_g.LogSwitchPending || bLogChanged) {
+        m_g.LogSwitchPending = false;
+        bLogChanged = false;
+        if (seams.callTree)
+            seams.callTree();
+    }
     newDxFocus();
+    serialToRadio();
+    if (seams.applyGridColours)
+        seams.applyGridColours();
+}
+
+void Form23::focusMoved()
+{
+    QWidget *active = QApplication::focusWidget();
+    if (!active || !isAncestorOf(active))
+        return;
+    // A list box's editor stands for its list box.
+    if (auto *c = qobject_cast<QComboBox *>(active->parentWidget()); c && c->lineEdit() == active)
+        active = c;
+    if (active != oLastActiveControl) {
+        oLastActiveControl = active;
+        if (auto *e = qobject_cast<QLineEdit *>(active))
+            e->selectAll();
+        else if (auto *c = qobject_cast<QComboBox *>(active); c && c->lineEdit())
+            c->lineEdit()->selectAll();
+    }
+    if (m_g.SpeechAvailable && m_g.SpeakControl.contains(QLatin1String("|al|")) &&
+        active->objectName() != sLastSpokenControl) {
+        sLastSpokenControl = active->objectName();
+        if (seams.speakFieldName)
+            seams.speakFieldName(sLastSpokenControl.toLower());
+    }
+}
+
+void Form23::workedBeforeHandOff()
+{
+    // Each value is taken once: the window empties what it took.
+    const std::pair<QString *, const char *> handed[] = {{&m_g.sWB4Name, "His_Nametext"},
+                                                         {&m_g.sWB4QTH, "QTHtext"},
+                                                         {&m_g.sWB4Email, "His_Emailtext"}};
+    for (const auto &[value, box] : handed) {
+        if (value->isEmpty())
+            continue;
+        setBoxText(QLatin1String(box), *value);
+        value->clear();
+    }
+    if (m_g.bWB4YL) {
+        setBoxText(QStringLiteral("YLCheck"), QStringLiteral("1"));
+        m_g.bWB4YL = false;
+    }
+}
+
+void Form23::localTimeSwitched()
+{
+    bShownLocalTime = m_g.UseLocalTime;
+    if (seams.makeQuery)
+        seams.makeQuery(m_g.CurrentLogName, true, m_call->text());
+    // A stamped start moves into the new time base; the stored start stays.
+    QDateTime moment;
+    if (!sNow.isEmpty() && m_stamp.isValid()) {
+        const qint64 offset = qint64(m_g.UtcOffsetHours * 3600);
+        m_stamp = m_stamp.addSecs(m_g.UseLocalTime ? offset : -offset);
+        sNow = entryDateText(m_stamp.date()) + QLatin1Char(' ') +
+               m_stamp.toString(QStringLiteral("HH:mm:ss"));
+        moment = m_stamp;
+    } else {
+        moment = entryNow();
+    }
+    setBoxText(QStringLiteral("Time_starttext"), moment.toString(QStringLiteral("HHmm")));
+    setBoxText(QStringLiteral("Date_Starttext"), entryDateText(moment.date()));
+}
+
+void Form23::serialToRadio()
+{
+    if (!m_g.ContestSerialPending)
+        return;
+    m_g.ContestSerialPending = false;
+    if (m_rigServer)
+        QMetaObject::invokeMethod(
+            m_rigServer, "SetSerialNumber", Qt::DirectConnection,
+            Q_ARG(QString, radio::SerialNumberText(m_g.ContestCounter, m_g.SerialLength)));
+}
+
+void Form23::PlayDupeAlert()
+{
+    if (bWaveReady)
+        m_wave->play();
+    else
+        QApplication::beep();
+}
+
+void Form23::Wave1_Notify()
+{
+    if (m_wave && !m_wave->isPlaying())
+        m_wave->stop();
 }
 
 void Form23::showEntryMode()
@@ -1486,6 +1700,9 @@ void Form23::newDxFocus()
         ClearEditBoxes();
         SetFocusCallSign(m_g, m_g.LatestFocusCall);
         setBoxText(QStringLiteral("Calltext"), GetFocusCallSign(m_g));
+        // The frequency that waited with the call.
+        if (m_g.Rig.lParkedFrequency > 0 && m_s.setFrequencyDirect)
+            m_s.setFrequencyDirect(m_g.Rig.lParkedFrequency);
     }
     const QString now = GetFocusCallSign(m_g);
     if (now.size() >= 3) {

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/logwindow/contactrow.h"
+#include "main/logwindow/logwindowseams.h"
 #include "main/logwindow/logwindowservices.h"
 
 #include <QDateTime>
@@ -15,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QScrollArea;
+class QSoundEffect;
 class QStatusBar;
 class QTimer;
 
@@ -82,10 +84,24 @@ public:
     // One tick of the window's clock.
     void Timer1_Timer();
 
+    // The duplicate alert sound ("audio/ding.wav" of the data folder), and
+    // the player's notice that ends a play.
+    void PlayDupeAlert();
+    void Wave1_Notify();
+    QSoundEffect *Wave1() const { return m_wave; }
+
     // State other parts read.
     QString sCall;
     QString sNow; // the start stamp of a timed contact, "" when none
     bool bSatMode = false;
+    bool bPositionChange = false; // the layout is to be applied again
+    // The grid took a click (leaving the call box looks nothing up), and the
+    // history panel put a call into the call box (it is neither cleared on
+    // nor looked up); the call box's next focus ends both.
+    bool bGridClicked = false;
+    bool bChangeBypass = false;
+    // What the grid, history, side panels and layout do for the entry.
+    LogWindowSeams seams;
     bool bInContact() const { return m_g.ContactInProgress; }
     qint64 lastSavedId() const { return m_lastSavedId; }
     QString lastRadioMode() const { return m_radioMode; }
@@ -122,6 +138,12 @@ private:
     void AfterSave(qint64 id);
     void ResetSpotTested(const QString &call);
     void PostNetLogRecord(qint64 id);
+    void PostSocial(qint64 id);
+    void speakKey(int key);
+    void focusMoved();
+    void workedBeforeHandOff();
+    void localTimeSwitched();
+    void serialToRadio();
     void Rx_Frequencytext_LostFocus();
     void Tx_Frequencytext_LostFocus();
     void SetDefaultRSTs(const QString &his, const QString &my, const QString &mode);
@@ -174,7 +196,6 @@ private:
     QString m_radioMode;
     QString m_rxFrequencyText;
     qint32 lSerialApplied = 0;
-    qint32 m_backupCount = 0;
     RadioFrequency lRxFrequency = 0;
     RadioFrequency lTxFrequency = 0;
     RadioFrequency lShownFrequency = 0;
@@ -187,6 +208,12 @@ private:
     // operator asked for the upload.
     QList<std::pair<qint64, bool>> m_eqslPending;
     QWidget *m_undoBox = nullptr;
+    QPointer<QWidget> oLastActiveControl;
+    QString sLastSpokenControl;
+    bool bLastSidebarAttached = false;
+    bool bShownLocalTime = false;
+    QSoundEffect *m_wave = nullptr;
+    bool bWaveReady = false;
 };
 
 } // namespace velorin

@@ -46,8 +46,18 @@ struct LogWindowServices
     std::function<void(const NetLogRecord &)> putNetLog;
     // The eQSL upload of a stored contact.
     std::function<void(qint64 id)> submitEqsl;
+    // Tunes the current radio (10 Hz units).
+    std::function<void(qint32 frequency)> setFrequencyDirect;
     // The main window's list of the newest contacts.
     std::function<void()> refreshLatestContacts;
+    // The social post of a stored contact.
+    std::function<void(const QString &text)> putTwitter;
+    // The main window's periodic backup offer (it sets BackupCounter to 0).
+    std::function<void()> offerBackup;
+    // The main window's speech queue, and the text of a message box handed
+    // to speech before the box shows.
+    std::function<void(const QString &text)> speak;
+    std::function<void(const QString &text, bool escapeToClose, bool okToAccept)> speakDialog;
     // Message boxes (title "Velorin"); tests answer them.
     std::function<int(const QString &text, int icon, int buttons)> messageBox;
 };

@@ -8,6 +8,7 @@ class QWidget;
 namespace velorin {
 
 class MDIForm1;
+struct NetLogRecord;
 
 // The seams through which the main window's start-up, tick and shutdown
 // reach subsystems built elsewhere (databases, servers, callsign control,
@@ -59,6 +60,9 @@ struct StartupHooks
     std::function<void()> updatePropagationText;
     std::function<void()> speakTime;
     std::function<void()> offerLogbookBackup;
+    // The station web site's log of a stored contact, and the social post.
+    std::function<void(const NetLogRecord &record)> putNetLog;
+    std::function<void(const QString &text)> putTwitter;
     // Sends the current mode to the radio again (after the RTTY opener).
     std::function<void()> setMode;
     // The radio steps of every tick: a linked program's focus call, the end

@@ -132,7 +132,7 @@ QString OwnSpotAnnouncement(const OwnSpotEntry &entry, const QString &hhmm, cons
 std::optional<OwnSpotEntry> SendSpot(Globals &g, bool automatic, qint32 frequency100Hz,
                                      const SendSpotServices &services)
 {
-    if (!g.AutomaticTimeEntry)
+    if (!g.LogFromRadio)
         return std::nullopt;
     UpdateUtcTime(g);
     const QString hhmm = (QStringLiteral("0000") + QString::number(g.UtcTimeNumber)).right(4);

@@ -5,6 +5,8 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logwindow/entitychoice.h"
 #include "main/logwindow/form23.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
@@ -16,6 +18,7 @@
 #include "main/radio/rigconnector.h"
 #include "main/radio/tests/busspy.h"
 #include "main/radio/tuner/tunerwindow.h"
+#include "main/settings/form55.h"
 #include "main/settings/station/frmoptions.h"
 #include "rigserver/tests/ptypair.h"
 #include "rigserver/tests/radiosimulators.h"
@@ -30,8 +33,10 @@
 #include <QDBusConnectionInterface>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QSerialPort>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -191,6 +196,45 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
         EXPECT_TRUE(log->LogContact()) << start.warnings.join(QLatin1Char('\n')).toStdString();
         ASSERT_EQ(start.services->latestContacts.size(), 1);
         EXPECT_EQ(start.services->latestContacts[0].call, QStringLiteral("DL1ABC"));
+
+        // A call whose prefix stands for several entities: typed and entered,
+        // Select Entity lists them and the second one picked is stored.
+        const QString ambiguous = QStringLiteral("3D2/K1ZZZ");
+        const QList<EntityCandidate> candidates =
+            EntityCandidates(start.g.BandPlanDb,
+                             start.services->Pellum->GetPrefixMasterPrefix(ambiguous).toString());
+        ASSERT_GE(candidates.size(), 2);
+        QStringList listed;
+        QObject picker;
+        QTimer pick;
+        QObject::connect(&pick, &QTimer::timeout, &picker, [&listed] {
+            auto *dialog = qobject_cast<settings::Form55 *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            for (int i = 0; i < dialog->List1()->count(); ++i)
+                listed << dialog->List1()->item(i)->text();
+            dialog->List1()->setCurrentRow(1);
+            dialog->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+        });
+        pick.start(10);
+        auto *call = log->findChild<QLineEdit *>(QStringLiteral("Calltext"));
+        call->setFocus();
+        call->selectAll();
+        QTest::keyClicks(call, ambiguous.toLower());
+        QTest::keyClick(call, Qt::Key_Return);
+        pick.stop();
+        ASSERT_EQ(listed.size(), candidates.size());
+        EXPECT_EQ(listed[1], candidates[1].country);
+        ASSERT_EQ(start.services->latestContacts.size(), 2);
+        {
+            DbConnection logbook(start.g.LogbookPath);
+            QSqlQuery q(logbook.db());
+            ASSERT_TRUE(
+                q.exec(QStringLiteral("SELECT call, dxcc FROM MainLog ORDER BY id DESC LIMIT 1")));
+            ASSERT_TRUE(q.next());
+            EXPECT_EQ(q.value(0).toString(), ambiguous);
+            EXPECT_EQ(q.value(1).toInt(), candidates[1].dxcc);
+        }
         EXPECT_TRUE(start.window->opener().closeForm(QStringLiteral("Form23")));
         EXPECT_TRUE(QTest::qWaitFor([&log] { return log.isNull(); }, kWaitMs));
 

@@ -21,17 +21,6 @@ TEST(EntryRules, StoredBandNameMapsTheBandBox)
             << c.box;
 }
 
-TEST(EntryRules, SerialIsPaddedToItsLengthWithAtMostSixZeros)
-{
-    const struct
-    {
-        int serial, length;
-        const char *text;
-    } cases[] = {{7, 3, "007"}, {42, 3, "042"}, {5, 8, "0000005"}, {123, 2, "123"}, {7, 0, "7"}};
-    for (const auto &c : cases)
-        EXPECT_EQ(PadSerial(c.serial, c.length), QString::fromLatin1(c.text));
-}
-
 TEST(EntryRules, SmallTextRules)
 {
     EXPECT_EQ(LeadingEventNumber(QString()), QStringLiteral("0"));
@@ -126,6 +115,25 @@ TEST(EntryRules, FieldNamesReachTheirBoxes)
     EXPECT_EQ(EntryBoxForField(QStringLiteral("his_rst")), nullptr);
     EXPECT_EQ(EntryBoxForField(QStringLiteral("comment"))->box, QStringLiteral("Text1"));
     EXPECT_EQ(EntryBoxForColumn(QStringLiteral("his_rst"))->box, QStringLiteral("His_RSTtext"));
+}
+
+TEST(EntryRules, SocialPostNamesTheSplitInKilohertz)
+{
+    const struct
+    {
+        std::optional<qint64> tx;
+        qint64 rx;
+        const char *text;
+    } cases[] = {{std::nullopt, 1402500, ""},   {1403000, 1402500, "QSX 5.00"},
+                 {1402550, 1402500, "QSX .50"}, {1402500, 1402500, ""},
+                 {1402000, 1402500, ""},        {1415000, 1402500, "QSX 125.00"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(SocialSplitText(c.tx, c.rx), QString::fromLatin1(c.text)) << c.text;
+    EXPECT_EQ(
+        SocialPostText(QStringLiteral("K1ABC"), QStringLiteral("DL1ABC"), QStringLiteral("7025.00"),
+                       QString(), QStringLiteral("CW"), QStringLiteral("live.example.org"),
+                       QStringLiteral("K1ABC")),
+        QStringLiteral("K1ABC logged DL1ABC on 7025.00  CW #DX https://live.example.org/k1abc"));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QSoundEffect>
 #include <QStatusBar>
 #include <QTest>
 
@@ -241,19 +242,17 @@ TEST_F(Form23Test, BadInputIsRefusedWithTheEntryAndSerialKept)
 
 TEST_F(Form23Test, AnAmbiguousPrefixStoresTheEntityPicked)
 {
+    // 3D2 stands for Fiji, Conway Reef and Rotuma in the band plan.
     const QString call = QStringLiteral("3D2/K1ZZZ");
     ASSERT_GT(pellum->GetIsAmbiguousPrefix(call), 1);
     const QString master = pellum->GetPrefixMasterPrefix(call).toString();
-    exec(g.BandPlanDb, QStringLiteral("DELETE FROM plink WHERE prefix = ?"), {master});
-    exec(g.BandPlanDb,
-         QStringLiteral("INSERT INTO prefixes (ID, master_prefix, DXCC, Country, Continent) "
-                        "VALUES (9001, ?, 9001, 'Firstland', 'OC'), "
-                        "(9002, ?, 9002, 'Secondland: North', 'OC')"),
-         {master, master});
-    exec(g.BandPlanDb,
-         QStringLiteral("INSERT INTO plink (prefix, plink) VALUES (?, 9001), (?, 9002)"),
-         {master, master});
-    ASSERT_EQ(EntityCandidates(g.BandPlanDb, master).size(), 2);
+    QStringList countries;
+    for (const EntityCandidate &c : EntityCandidates(g.BandPlanDb, master))
+        countries << c.country;
+    EXPECT_EQ(countries, QStringList({QStringLiteral("Fiji"), QStringLiteral("Conway Reef"),
+                                      QStringLiteral("Rotuma Island")}));
+    EXPECT_EQ(EntityCandidates(g.BandPlanDb, QStringLiteral("VP8")).size(), 5);
+    EXPECT_EQ(EntityCandidates(g.BandPlanDb, QStringLiteral("FR")).size(), 4);
     QList<EntityCandidate> listed;
     LogWindowServices s = services();
     s.chooseEntity = [&listed](const QList<EntityCandidate> &c) {
@@ -263,12 +262,12 @@ TEST_F(Form23Test, AnAmbiguousPrefixStoresTheEntityPicked)
     Form23 &w = open(std::move(s));
     w.setBoxText(QStringLiteral("Calltext"), call);
     ASSERT_TRUE(w.LogContact());
-    ASSERT_EQ(listed.size(), 2);
-    EXPECT_EQ(listed[0].country, QStringLiteral("Firstland"));
+    ASSERT_EQ(listed.size(), 3);
     const auto r = rows();
     ASSERT_EQ(r.size(), 1);
-    EXPECT_EQ(r[0]["dxcc"].toInt(), 9002);
-    EXPECT_EQ(r[0]["country"], QStringLiteral("Secondland"));
+    EXPECT_EQ(r[0]["dxcc"].toInt(), 489);
+    EXPECT_EQ(r[0]["country"], QStringLiteral("Conway Reef"));
+    EXPECT_EQ(r[0]["continent"], QStringLiteral("OC"));
 }
 
 TEST_F(Form23Test, CallbookFillKeepsTypedBoxesAndComposesAddresses)
@@ -349,6 +348,15 @@ TEST_F(Form23Test, BoxesFollowTheRadioInAutomaticEntryOnly)
     EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("USB"));
     g.Rig.iModemWindow = 0;
 
+    // A frequency and mode set from outside with no radio reach the boxes
+    // through the clock.
+    g.Rig.lFrequency = 1810000;
+    g.Rig.sMode = QStringLiteral("lsb");
+    w.Timer1_Timer();
+    EXPECT_EQ(edit("Rx_Frequencytext")->text(), QStringLiteral("18100.00"));
+    EXPECT_EQ(edit("Bandtext")->text(), QStringLiteral("17M"));
+    EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("LSB"));
+
     // Manual entry: the typed frequency stays and the pane says so.
     g.LogFromRadio = false;
     w.Timer1_Timer();
@@ -401,7 +409,9 @@ TEST_F(Form23Test, ALateEqslAnswerMarksTheUploadedContact)
         w.setBoxText(QStringLiteral("Calltext"), QString::fromLatin1(call));
         ASSERT_TRUE(w.LogContact());
     }
-    ASSERT_EQ(uploads.size(), 2);
+    // The uploads start once each save has finished.
+    EXPECT_TRUE(uploads.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&uploads] { return uploads.size() == 2; }));
     // The first answer comes after the second contact was logged.
     emit pellum->eQSLStatus(QStringLiteral("OK: accepted"));
     emit pellum->eQSLStatus(QStringLiteral("Error: duplicate"));
@@ -430,6 +440,201 @@ TEST_F(Form23Test, ANewFocusCallMidContactAsksFirst)
     EXPECT_TRUE(w.bInContact());
     w.Timer1_Timer(); // asked once
     EXPECT_EQ(boxes.size(), 1);
+
+    // Yes: the waiting call and its frequency take over.
+    QList<qint32> tuned;
+    w.services().setFrequencyDirect = [&tuned](qint32 f) { tuned << f; };
+    g.Rig.lParkedFrequency = 1410000;
+    SetFocusCallSign(g, QStringLiteral("G3XYZ"));
+    boxAnswer = 0x4000; // Yes
+    w.Timer1_Timer();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_FALSE(w.bInContact());
+    EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("G3XYZ"));
+    EXPECT_EQ(tuned, QList<qint32>{1410000});
+}
+
+TEST_F(Form23Test, TheSaveIsFollowedByGridPostBackupOfferAndHistory)
+{
+    g.TwitterEnable = true;
+    g.MyCall = QStringLiteral("K1ABC");
+    g.StationSiteHost = QStringLiteral("live.example.org");
+    g.BackupAutoType = 3; // every 10 contacts
+    g.BackupCounter = 8;
+    QStringList posts;
+    int offers = 0, trees = 0, refreshes = 0;
+    QStringList queried;
+    LogWindowServices s = services();
+    s.putTwitter = [&posts](const QString &text) { posts << text; };
+    s.offerBackup = [&] {
+        ++offers;
+        g.BackupCounter = 0;
+    };
+    Form23 &w = open(std::move(s));
+    w.seams.makeQuery = [&queried](const QString &log, bool, const QString &call) {
+        queried << log + QLatin1Char('/') + call;
+    };
+    w.seams.callTree = [&trees] { ++trees; };
+    w.seams.refreshGrid = [&refreshes] { ++refreshes; };
+    for (const char *call : {"DL1ABC", "G3XYZ", "JA1XYZ"}) {
+        w.setBoxText(QStringLiteral("Calltext"), QString::fromLatin1(call));
+        w.setBoxText(QStringLiteral("Modetext"), QStringLiteral("CW"));
+        w.setBoxText(QStringLiteral("Rx_Frequencytext"), QStringLiteral("14025.00"));
+        w.setBoxText(QStringLiteral("Tx_Frequencytext"), QStringLiteral("14030.00"));
+        ASSERT_TRUE(w.LogContact()) << boxes.join(QLatin1Char('|')).toStdString();
+    }
+    ASSERT_EQ(posts.size(), 3);
+    EXPECT_EQ(posts[0], QStringLiteral("K1ABC logged DL1ABC on 14025.00 QSX 5.00 CW #DX "
+                                       "https://live.example.org/k1abc"));
+    // The 10th contact since the last offer is offered a backup, once.
+    EXPECT_EQ(offers, 1);
+    EXPECT_EQ(g.BackupCounter, 1);
+    EXPECT_EQ(queried.first(), QStringLiteral("Main/DL1ABC"));
+    EXPECT_EQ(refreshes, 3);
+    EXPECT_GE(trees, 3);
+    EXPECT_TRUE(g.LogbookChanged);
+}
+
+TEST_F(Form23Test, TheNextContestSerialReachesTheRadioServer)
+{
+    tavrix::TavrixOptions options;
+    options.logFolder = tmp.path();
+    options.settingsFile = tmp.file(QStringLiteral("Velorin.ini"));
+    tavrix::clsTavrix rig(options);
+    g.ContestCounter = 7;
+    g.SerialLength = 3;
+    Form23 &w = open();
+    w.bindRigServer(&rig);
+    w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("DL1ABC"));
+    ASSERT_TRUE(w.LogContact());
+    EXPECT_TRUE(g.ContestSerialPending);
+    w.Timer1_Timer();
+    EXPECT_FALSE(g.ContestSerialPending);
+    EXPECT_EQ(rig.state().CWSerialNumber, QStringLiteral("008"));
+}
+
+TEST_F(Form23Test, TypingSpeaksKeysAndKeepsWorkedBeforeInStep)
+{
+    g.SpeechAvailable = true;
+    g.SpeakControl = QStringLiteral("|al|");
+    QStringList spoken, dialogs;
+    LogWindowServices s = services();
+    s.speak = [&spoken](const QString &text) { spoken << text; };
+    s.speakDialog = [&dialogs](const QString &text, bool, bool) { dialogs << text; };
+    Form23 &w = open(std::move(s));
+    QStringList fieldNames;
+    w.seams.speakFieldName = [&fieldNames](const QString &name) { fieldNames << name; };
+    type("Calltext", QStringLiteral("k1"));
+    EXPECT_EQ(spoken, QStringList({QStringLiteral("Keylo"), QStringLiteral("one")}));
+    EXPECT_EQ(g.WorkedBeforeCall, QStringLiteral("K1"));
+    w.Timer1_Timer();
+    EXPECT_EQ(fieldNames, QStringList{QStringLiteral("calltext")});
+
+    // An emptied call empties an open Worked Before window.
+    g.WorkedBeforeIsOpen = true;
+    QTest::keyClick(edit("Calltext"), Qt::Key_Backspace);
+    QTest::keyClick(edit("Calltext"), Qt::Key_Backspace);
+    EXPECT_EQ(g.WorkedBeforeCall, QStringLiteral("::"));
+    g.SpeakControl.clear();
+    type("Calltext", QStringLiteral("W"));
+    EXPECT_EQ(spoken.size(), 2);
+
+    // The Worked Before window's findings are taken once.
+    g.sWB4Name = QStringLiteral("Bob");
+    g.bWB4YL = true;
+    w.Timer1_Timer();
+    EXPECT_EQ(edit("His_Nametext")->text(), QStringLiteral("Bob"));
+    EXPECT_EQ(w.boxText(QStringLiteral("YLCheck")), QStringLiteral("1"));
+    EXPECT_TRUE(g.sWB4Name.isEmpty());
+    EXPECT_FALSE(g.bWB4YL);
+    w.setBoxText(QStringLiteral("His_Nametext"), QStringLiteral("Robert"));
+    w.Timer1_Timer();
+    EXPECT_EQ(edit("His_Nametext")->text(), QStringLiteral("Robert"));
+
+    // A message box's text is spoken before it shows.
+    w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("new"));
+    EXPECT_FALSE(w.LogContact());
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(dialogs, boxes);
+}
+
+TEST_F(Form23Test, SwitchingLocalTimeMidContactKeepsTheStoredStart)
+{
+    g.UtcOffsetHours = -5;
+    Form23 &w = open();
+    w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("DL1ABC"));
+    w.StartContactTiming();
+    const QString utcStart = edit("Time_starttext")->text();
+    const QString localStart = QTime::fromString(utcStart, QStringLiteral("HHmm"))
+                                   .addSecs(-5 * 3600)
+                                   .toString(QStringLiteral("HHmm"));
+    g.UseLocalTime = true;
+    w.Timer1_Timer();
+    EXPECT_EQ(edit("Time_starttext")->text(), localStart);
+    EXPECT_EQ(w.StatusBar1()->findChild<QLabel *>(QStringLiteral("Pane4"))->text(),
+              QStringLiteral("Time/Date: LOCAL Auto"));
+    g.UseLocalTime = false;
+    w.Timer1_Timer();
+    EXPECT_EQ(edit("Time_starttext")->text(), utcStart);
+    g.UseLocalTime = true;
+    w.Timer1_Timer();
+    ASSERT_TRUE(w.LogContact()) << boxes.join(QLatin1Char('|')).toStdString();
+    const auto r = rows();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(ParseMainLogDateTime(r[0]["time_start"].toString()).toString(QStringLiteral("HHmm")),
+              utcStart);
+}
+
+TEST_F(Form23Test, ACallFromTheHistoryPanelOrAGridClickStartsNoLookup)
+{
+    g.LogLookupType = 2; // look up when the call box loses the focus
+    Form23 &w = open();
+    edit("Calltext")->setFocus();
+    // The panel puts its call in as text, not as keys.
+    w.bChangeBypass = true;
+    edit("Calltext")->setText(QStringLiteral("DL1ABC"));
+    EXPECT_TRUE(edit("Countrytext")->text().isEmpty());
+    EXPECT_EQ(g.WorkedBeforeCall, QStringLiteral("DL1ABC"));
+    edit("His_Nametext")->setFocus();
+    EXPECT_TRUE(g.FocusCall.isEmpty());
+    // The next visit of the call box ends the bypass without a look-up.
+    edit("Calltext")->setFocus();
+    EXPECT_FALSE(w.bChangeBypass);
+    w.bGridClicked = true;
+    edit("His_Nametext")->setFocus();
+    EXPECT_TRUE(g.FocusCall.isEmpty());
+    edit("Calltext")->setFocus();
+    EXPECT_FALSE(w.bGridClicked);
+    QTest::keyClicks(edit("Calltext"), QStringLiteral("X"));
+    edit("His_Nametext")->setFocus();
+    EXPECT_EQ(g.FocusCall, QStringLiteral("DL1ABCX"));
+}
+
+TEST_F(Form23Test, TheDuplicateAlertPlaysTheDataFoldersSound)
+{
+    Form23 &without = open();
+    EXPECT_EQ(without.Wave1(), nullptr);
+    without.PlayDupeAlert(); // the beep stands in
+    without.Wave1_Notify();
+
+    // A short silent WAV file: 8 kHz, 8 bit, mono, 80 samples.
+    QByteArray wav("RIFF");
+    const auto le32 = [](quint32 v) {
+        return QByteArray(1, char(v)) + char(v >> 8) + char(v >> 16) + char(v >> 24);
+    };
+    const QByteArray samples(80, char(0x80));
+    wav += le32(36 + samples.size()) + "WAVEfmt " + le32(16) + QByteArray("\x01\x00\x01\x00", 4) +
+           le32(8000) + le32(8000) + QByteArray("\x01\x00\x08\x00", 4) + "data" +
+           le32(samples.size()) + samples;
+    tmp.makeFolder(QStringLiteral("Quorvane/Velorin/audio"));
+    QFile ding(g.DataPath + QStringLiteral("/audio/ding.wav"));
+    ASSERT_TRUE(ding.open(QIODevice::WriteOnly));
+    ding.write(wav);
+    ding.close();
+    Form23 &with = open();
+    ASSERT_NE(with.Wave1(), nullptr);
+    EXPECT_EQ(with.Wave1()->objectName(), QStringLiteral("Wave1"));
+    EXPECT_EQ(with.Wave1()->source().toLocalFile(), ding.fileName());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
 #include "main/settings/station/stationrules.h"
+#include "platform/golist.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -65,11 +66,6 @@ QString numberText(double v)
 }
 
 } // namespace
-
-qint32 GoSetPath(const QString &)
-{
-    return 0;
-}
 
 frmOptions::frmOptions(Globals &g, StationSettingsLinks links, const QString &showThisPanel,
                        QWidget *parent)
@@ -700,7 +696,7 @@ void frmOptions::load(const QString &showThisPanel)
         }
 
     // Log pages.
-    c<QRadioButton>(g.AutomaticTimeEntry ? "Option9" : "Option10")->setChecked(true);
+    c<QRadioButton>(g.LogFromRadio ? "Option9" : "Option10")->setChecked(true);
     if (g.DateFormat >= 0 && g.DateFormat <= 3)
         c<QRadioButton>(std::array{"Option19", "Option20", "Option21", "Option22"}[g.DateFormat])
             ->setChecked(true);
@@ -1391,7 +1387,7 @@ bool frmOptions::Apply()
                     error);
     }
     // 18 - 20. Log style.
-    g.AutomaticTimeEntry = c<QRadioButton>("Option9")->isChecked();
+    g.LogFromRadio = c<QRadioButton>("Option9")->isChecked();
     g.LogPreferred = c<QRadioButton>("Option7")->isChecked() ? 0 : 1;
     g.MoveOutside = MoveOutsideForLog(g.MoveOutside, g.LogPreferred);
     g.LogUseFocusCall = c<QRadioButton>("Option11")->isChecked()   ? 0
@@ -1410,7 +1406,7 @@ bool frmOptions::Apply()
     g.GoListPath = GoListFolder(c<QLineEdit>("Text19")->text());
     g.GoListUse = c<QCheckBox>("Check7")->isChecked();
     g.GoListQuiet = c<QCheckBox>("Check8")->isChecked();
-    if (g.GoListUse && GoSetPath(g.GoListPath) == 0) {
+    if (g.GoListUse && platform::GoSetPath(g.GoListPath) == 0) {
         say(QMessageBox::Warning, QStringLiteral("Velorin"),
             QStringLiteral("GoList database not found, disabling feature."));
         g.GoListUse = false;

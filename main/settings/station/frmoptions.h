@@ -176,7 +176,4 @@ private:
     }
 };
 
-// GoList's library does not exist here: no database is ever found.
-qint32 GoSetPath(const QString &folder);
-
 } // namespace velorin::station

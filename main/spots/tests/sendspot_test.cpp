@@ -148,9 +148,9 @@ TEST_F(SendSpotTest, AutomaticModeCancelAndTheTimeEntrySwitch)
     g.FocusCall = QStringLiteral("zs6abc");
     g.LogAddLocalSpot = QStringLiteral("NWorked and logged");
     // Manual time entry: nothing at all.
-    g.AutomaticTimeEntry = false;
+    g.LogFromRadio = false;
     EXPECT_FALSE(SendSpot(g, true, 140255, services));
-    g.AutomaticTimeEntry = true;
+    g.LogFromRadio = true;
     // Cancel, and a call of blanks: nothing.
     services.dialog = [] { return std::optional<OwnSpotEntry>(); };
     EXPECT_FALSE(SendSpot(g, false, 0, services));
