@@ -44,7 +44,7 @@ ExportQuery BuildExportQuery(const ExportChoice &c)
     }
     q.values = values;
     // One log is in time order; all logs only when a condition applies.
-    if (!c.allLogs || !condition.isEmpty())
+    if (!c.databaseOrder && (!c.allLogs || !condition.isEmpty()))
         q.sql += QStringLiteral(" ORDER BY julianday(time_start), id");
     else
         q.sql += QStringLiteral(" ORDER BY id");

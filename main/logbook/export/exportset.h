@@ -46,6 +46,7 @@ struct ExportChoice
     QDate startDate;        // contents 2
     QString filterSql;      // contents 3: a translated condition over MainLog fields
     QVariantList filterValues;
+    bool databaseOrder = false; // the rows as stored, not in time order
 };
 
 ExportQuery BuildExportQuery(const ExportChoice &choice);

@@ -381,6 +381,15 @@ void Form33::exportClicked()
             }
             m_set = std::move(set);
         }
+        if (m_g.Report.useSelection && m_set.size() == 0 && !(selectedIds && selectedIds())) {
+            // Log window closed: the set the window opened on, the current log.
+            ExportChoice c;
+            c.currentLog = m_g.CurrentLogName;
+            c.contents = 0;
+            c.databaseOrder = true;
+            if (LoadExportSet(m_g.LogbookPath, BuildExportQuery(c), &set, &error))
+                m_set = std::move(set);
+        }
         if (m_set.size() == 0) {
             warn(QStringLiteral("No log records selected in Advanced Log window."));
             return finishCommand();

@@ -130,6 +130,17 @@ TEST_F(Window, TheSelectionExportsExactlyTheSelectedRowsInOrder)
     EXPECT_EQ(said.last(), "No log records selected in Advanced Log window.");
 }
 
+TEST_F(Window, SelectionWithTheLogWindowClosedTakesTheCurrentLog)
+{
+    Form33 w(g);
+    answer(w);
+    g.Report.useSelection = true;
+    w.findChild<QRadioButton *>("Option4")->click();
+    exportTo(w, f.dir.filePath("ADIF/closed.txt"));
+    EXPECT_TRUE(said.contains("Tab-delimited export completed: 2 records."))
+        << said.join('|').toStdString();
+}
+
 TEST(TabExport, ColumnsOfAContact)
 {
     ExportSet s;
@@ -215,6 +226,20 @@ TEST_F(Signing, NoSignedFileAndNotFound)
     QFile::remove(m_tqsl);
     exportTo(w, f.dir.filePath("ADIF/y.adi"));
     EXPECT_EQ(said.last(), "Unable to find the TrustedQSL program, tqsl.");
+}
+
+TEST_F(Signing, LargeOutputIsReadAndCut)
+{
+    Form33 w(g);
+    setUpSigning(w, FakeTqsl(f.dir.path(),
+                             "/usr/bin/head -c 300000 /dev/zero | /usr/bin/tr '\\0' x >&2\n"
+                             "/usr/bin/head -c 300000 /dev/zero | /usr/bin/tr '\\0' y\n"));
+    exportTo(w, f.dir.filePath("ADIF/big.adi"));
+    ASSERT_GE(said.size(), 2);
+    const QString report = said.at(said.size() - 2);
+    EXPECT_TRUE(report.startsWith("xxxx")) << report.left(80).toStdString();
+    EXPECT_LE(report.size(), 4100);
+    EXPECT_EQ(said.last(), f.dir.filePath("ADIF/big.tq8") + " not found.");
 }
 
 TEST_F(Signing, CancelEndsTheProgram)
