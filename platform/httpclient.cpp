@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <atomic>
+#include <cstdlib>
 #include <curl/curl.h>
 #include <functional>
 #include <mutex>
@@ -73,6 +74,10 @@ void applyCommon(CURL *curl, Sink &sink, const HttpClient::Options &options, cha
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(options.totalTimeoutMs));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    // A certificate bundle named the usual OpenSSL way replaces the system's
+    // (a site's own authority, a local test server).
+    if (const char *bundle = std::getenv("SSL_CERT_FILE"); bundle && *bundle)
+        curl_easy_setopt(curl, CURLOPT_CAINFO, bundle);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -148,8 +153,12 @@ HttpClient::Result perform(const Request &request, const HttpClient::Options &op
         curl_easy_setopt(curl, CURLOPT_PASSWORD, passwordText.constData());
     }
     applyCommon(curl, sink, options, errorBuffer);
+    curl_easy_setopt(curl, CURLOPT_FILETIME, 1L);
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.httpStatus);
+    curl_off_t modified = -1;
+    if (curl_easy_getinfo(curl, CURLINFO_FILETIME_T, &modified) == CURLE_OK && modified >= 0)
+        result.lastModified = QDateTime::fromSecsSinceEpoch(qint64(modified), Qt::UTC);
     curl_easy_cleanup(curl);
     curl_slist_free_all(headerList);
     passwordText.fill('\0');

@@ -14,7 +14,8 @@ namespace velorin::platform {
 
 // One HTTP(S)/FTP client over libcurl. Every transfer runs on a worker
 // thread so the event loop never waits on the network; results come back on
-// the client's own thread. Transfers have time-outs, https is verified, and a
+// the client's own thread. Transfers have time-outs, https is verified (against
+// the bundle SSL_CERT_FILE names when set, else the system's authorities), and a
 // body above the size limit ends the transfer with an error.
 class HttpClient : public QObject
 {
@@ -32,6 +33,7 @@ public:
         QByteArray body;
         QString error; // empty on success
         long httpStatus = 0;
+        QDateTime lastModified; // invalid when the server gave none
         bool ok() const { return error.isEmpty(); }
     };
 

@@ -80,22 +80,7 @@ void WireLogImport(MDIForm1 &window, Globals &g, StationServices &services)
             PellumEntitySource entities(s->Pellum, g.BandPlanDb);
             Form26 dialog(g, entities, w);
             dialog.downloadLotw = [&dialog, &g, s]() -> QString {
-                if (!s->Pellum)
-                    return {};
-                calldata::PellumControl *p = s->Pellum;
-                Form92 download(
-                    g,
-                    [p](const QString &user, const QString &password, const QString &start,
-                        QString &file, const QString &call) {
-                        return p->GetLoTW(user, password, start, file, call);
-                    },
-                    &dialog);
-                download.cancelDownload = [p] { p->CancelLoTWImport(); };
-                QObject::connect(
-                    p, &calldata::PellumControl::LoTWDownloadStatus, &download,
-                    [&download](qint32 percent) { download.setDownloading(percent == 100); });
-                download.exec();
-                return download.reportPath();
+                return DownloadLotwReport(g, s->Pellum, &dialog);
             };
             dialog.exec();
             // The Import Editor the import asked for.

@@ -5,7 +5,9 @@
 #include "main/logbook/import/adifimport.h"
 #include "main/logbook/import/checklog.h"
 #include "main/logbook/import/form92.h"
+#include "main/logbook/import/importdb.h"
 #include "main/logbook/import/lotwimport.h"
+#include "main/logbook/import/messagebox.h"
 #include "main/logbook/import/scpimport.h"
 #include "main/logbook/import/trximport.h"
 
@@ -112,6 +114,10 @@ Form26::Form26(Globals &g, ImportEntitySource &entities, QWidget *parent)
     const QStringList names = LogNames(g.LogbookPath);
     Combo1->addItems(names);
     Combo1->setCurrentIndex(qMax(0, names.indexOf(g.CurrentLogName)));
+    if (const std::optional<QslDefaults> qsl = StyleQslDefaults(g.LogbookPath, g.CurrentLogStyle)) {
+        g.DefaultQslReceived = qsl->received;
+        g.DefaultQslSent = qsl->sent;
+    }
     QFile::remove(g.DataPath + QStringLiteral("/Logs/LoTW_DL_Session.txt"));
 
     m_slice = new QTimer(this);
@@ -126,11 +132,8 @@ Form26::Form26(Globals &g, ImportEntitySource &entities, QWidget *parent)
     connect(Command3, &QPushButton::clicked, this, &Form26::cancelImport);
     connect(Command4, &QPushButton::clicked, this, &QDialog::close);
 
-    messageBox = [this](const QString &text, int icon, int buttons) {
-        QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
-                        QMessageBox::StandardButtons(buttons), this);
-        return box.exec();
-    };
+    messageBox = VelorinMessageBox(this);
+    conversionDone = TitledMessageBox(this, QStringLiteral("Conversion Done"));
     openFileDialog = [this](const QString &title, const QString &folder, const QString &filter) {
         return QFileDialog::getOpenFileName(this, title, folder, filter);
     };
@@ -434,8 +437,11 @@ void Form26::endImport()
     if (const auto *lotw = dynamic_cast<const LotwImport *>(ended.get()))
         setWindowTitle(QStringLiteral("Import: ") + QString::number(lotw->updated()) +
                        QStringLiteral(" records imported"));
-    ask(ended->endMessage(), done ? QMessageBox::Information : QMessageBox::Warning,
-        QMessageBox::Ok);
+    if (done && dynamic_cast<const TrxImport *>(ended.get()) && conversionDone)
+        conversionDone(ended->endMessage(), QMessageBox::NoIcon, QMessageBox::Ok);
+    else
+        ask(ended->endMessage(), done ? QMessageBox::Information : QMessageBox::Warning,
+            QMessageBox::Ok);
     if (const auto *run = dynamic_cast<const AdifImport *>(ended.get())) {
         if (done && (run->checkCount() > 0 || run->frequenciesConverted()) &&
             ask(QString::number(run->checkCount()) + QStringLiteral(" checks found.") + CrLf +

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/logbook/import/messagebox.h"
+
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -32,7 +34,9 @@ public:
     ~Form26() override;
 
     // Every message box goes through here (title "Velorin"); tests answer it.
-    std::function<int(const QString &text, int icon, int buttons)> messageBox;
+    AskFunction messageBox;
+    // The end box of a TRX Manager import ("Conversion Done").
+    AskFunction conversionDone;
     // The open-file dialog: the chosen path, empty when cancelled.
     std::function<QString(const QString &title, const QString &folder, const QString &filter)>
         openFileDialog;

@@ -4,6 +4,7 @@
 #include "main/logbook/import/checklog.h"
 #include "main/logbook/import/importdb.h"
 #include "main/logbook/import/importtext.h"
+#include "main/logbook/import/messagebox.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -185,11 +186,7 @@ Form60::Form60(Globals &g, ImportEditorServices services, QWidget *parent)
         else
             close();
     });
-    messageBox = [this](const QString &text, int icon, int buttons) {
-        QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
-                        QMessageBox::StandardButtons(buttons), this);
-        return box.exec();
-    };
+    messageBox = VelorinMessageBox(this);
     openFileDialog = [this] {
         return QFileDialog::getOpenFileName(this, QStringLiteral("Import Check File"),
                                             m_g.DataPath + QStringLiteral("/Logs"),

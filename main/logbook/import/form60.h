@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/logbook/import/messagebox.h"
+
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/import/checkfile.h"
 
@@ -41,7 +43,7 @@ public:
     Form60(Globals &g, ImportEditorServices services, QWidget *parent = nullptr);
     ~Form60() override;
 
-    std::function<int(const QString &text, int icon, int buttons)> messageBox;
+    AskFunction messageBox;
     std::function<QString()> openFileDialog;
 
     QString ShowCheckLine(qint32 n);

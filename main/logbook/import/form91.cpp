@@ -4,6 +4,7 @@
 #include "main/core/settingsstore.h"
 #include "main/logbook/import/checklog.h"
 #include "main/logbook/import/logupdate.h"
+#include "main/logbook/import/messagebox.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -67,6 +68,7 @@ Form91::Form91(Globals &g, QWidget *parent) : QWidget(parent), m_g(g)
                          .toInt()
                    : def;
     };
+    setMinimumSize(800 / TwipsPerPixel, 2500 / TwipsPerPixel);
     resize(qMax(600, setting("LogUpdateWidth", 800) / TwipsPerPixel),
            qMax(300, setting("LogUpdateHeight", 2500) / TwipsPerPixel));
 
@@ -94,11 +96,7 @@ Form91::Form91(Globals &g, QWidget *parent) : QWidget(parent), m_g(g)
         for (QPushButton *b : {Command1, Command3, Command4, Command5})
             b->setEnabled(tab == 0);
     });
-    messageBox = [this](const QString &text, int icon, int buttons) {
-        QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
-                        QMessageBox::StandardButtons(buttons), this);
-        return box.exec();
-    };
+    messageBox = VelorinMessageBox(this);
 }
 
 int Form91::ask(const QString &text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/logbook/import/messagebox.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -22,7 +24,7 @@ class Form91 : public QWidget
 public:
     explicit Form91(Globals &g, QWidget *parent = nullptr);
 
-    std::function<int(const QString &text, int icon, int buttons)> messageBox;
+    AskFunction messageBox;
     // Opens the log window on the call (the focus call is already set).
     std::function<void(const QString &call)> showInLog;
 

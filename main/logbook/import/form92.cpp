@@ -1,11 +1,11 @@
 #include "main/logbook/import/form92.h"
 
+#include "calldata/lookup/pellumcontrol.h"
 #include "main/core/globals.h"
-#include "main/core/inifile.h"
-#include "platform/dataprotection.h"
+#include "main/core/tracelog.h"
+#include "main/logbook/import/messagebox.h"
 
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -18,55 +18,6 @@
 #include <QVBoxLayout>
 
 namespace velorin {
-
-namespace {
-
-const QString Section = QStringLiteral("LoTW");
-
-platform::DataProtection Protection(const QString &iniPath)
-{
-    const QFileInfo info(iniPath);
-    return platform::DataProtection(info.absolutePath() + QStringLiteral("/LoTW.key"),
-                                    QStringLiteral("LoTW"));
-}
-
-} // namespace
-
-QString LotwIniPath(const QString &dataPath)
-{
-    return dataPath + QStringLiteral("/Settings/LoTW.ini");
-}
-
-LotwAccount ReadLotwAccount(const QString &iniPath)
-{
-    LotwAccount a;
-    a.user = ReadIniString(Section, QStringLiteral("user"), iniPath);
-    const QString stored = ReadIniString(Section, QStringLiteral("password"), iniPath);
-    // A value written in plain text by an older version is read unchanged.
-    a.password =
-        platform::DataProtection::isProtectedForm(stored)
-            ? Protection(iniPath).unprotect(QStringLiteral("password"), stored).value_or(QString())
-            : stored;
-    a.startDate = ReadIniString(Section, QStringLiteral("startdate"), iniPath);
-    a.option = ReadIniString(Section, QStringLiteral("option"), iniPath);
-    a.call = ReadIniString(Section, QStringLiteral("mycall"), iniPath);
-    return a;
-}
-
-bool SaveLotwAccount(const QString &iniPath, const LotwAccount &a)
-{
-    QDir().mkpath(QFileInfo(iniPath).absolutePath());
-    const std::optional<QString> password =
-        Protection(iniPath).protect(QStringLiteral("password"), a.password);
-    if (!password)
-        return false;
-    WriteIniString(Section, QStringLiteral("user"), a.user, iniPath);
-    WriteIniString(Section, QStringLiteral("password"), *password, iniPath);
-    WriteIniString(Section, QStringLiteral("startdate"), a.startDate, iniPath);
-    WriteIniString(Section, QStringLiteral("mycall"), a.call, iniPath);
-    WriteIniString(Section, QStringLiteral("option"), QStringLiteral("1"), iniPath);
-    return true;
-}
 
 Form92::Form92(Globals &g, Download download, QWidget *parent)
     : QDialog(parent), m_g(g), m_download(std::move(download))
@@ -111,13 +62,11 @@ Form92::Form92(Globals &g, Download download, QWidget *parent)
     });
     connect(Command1, &QPushButton::clicked, this, &Form92::ok);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
-    messageBox = [this](const QString &text, int icon, int buttons) {
-        QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
-                        QMessageBox::StandardButtons(buttons), this);
-        return box.exec();
-    };
+    messageBox = VelorinMessageBox(this);
 
-    const LotwAccount a = ReadLotwAccount(LotwIniPath(g.DataPath));
+    const QString ini = LotwIniPath(g.DataPath);
+    DebugTrace(QStringLiteral("LoTW.ini for Import: ") + ini);
+    const LotwAccount a = ReadLotwAccount(ini);
     Text1->setText(a.user.toUpper());
     Text2->setText(a.password);
     Text3->setText(a.startDate);
@@ -148,12 +97,16 @@ void Form92::ok()
             messageBox(QStringLiteral("Velorin encountered an LoTW download error, display error?"),
                        QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel);
         if (answer == QMessageBox::Ok) {
-            const QString report = m_g.DataPath + QStringLiteral("/Logs/ImportError.txt");
+            // The report's older place is still looked at.
+            QString report = m_g.DataPath + QStringLiteral("/Logs/ImportError.txt");
+            if (!QFileInfo::exists(report))
+                report = m_g.DataPath + QStringLiteral("/pellum/ImportError.txt");
             if (!QFileInfo::exists(report))
                 messageBox(QStringLiteral("Error report not found."), QMessageBox::Information,
                            QMessageBox::Ok);
-            else
-                QDesktopServices::openUrl(QUrl::fromLocalFile(report));
+            else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(report)))
+                messageBox(QStringLiteral("No program to show the error report was found."),
+                           QMessageBox::Warning, QMessageBox::Ok);
         }
         return;
     }
@@ -163,8 +116,8 @@ void Form92::ok()
     a.startDate = start.trimmed();
     a.call = call.trimmed();
     if (!SaveLotwAccount(LotwIniPath(m_g.DataPath), a))
-        messageBox(QStringLiteral("The LoTW password could not be stored protected; the account "
-                                  "data were not saved."),
+        messageBox(QStringLiteral("The LoTW account could not be saved (the password is only "
+                                  "stored protected)."),
                    QMessageBox::Warning, QMessageBox::Ok);
     m_report = file;
     accept();
@@ -177,6 +130,24 @@ void Form92::done(int result)
     if (result != QDialog::Accepted)
         m_report.clear();
     QDialog::done(result);
+}
+
+QString DownloadLotwReport(Globals &g, calldata::PellumControl *pellum, QWidget *parent)
+{
+    if (!pellum)
+        return {};
+    Form92 download(
+        g,
+        [pellum](const QString &user, const QString &password, const QString &start, QString &file,
+                 const QString &call) {
+            return pellum->GetLoTW(user, password, start, file, call);
+        },
+        parent);
+    download.cancelDownload = [pellum] { pellum->CancelLoTWImport(); };
+    QObject::connect(pellum, &calldata::PellumControl::LoTWDownloadStatus, &download,
+                     [&download](qint32 percent) { download.setDownloading(percent == 100); });
+    download.exec();
+    return download.reportPath();
 }
 
 } // namespace velorin

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "main/logbook/import/messagebox.h"
+
+#include "main/logbook/import/lotwsettings.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -9,19 +13,10 @@ class QPushButton;
 
 namespace velorin {
 
+namespace calldata {
+class PellumControl;
+}
 struct Globals;
-
-// Where the LoTW features keep their settings: Settings/LoTW.ini of the data
-// folder. The password is kept in the protected form of the platform.
-QString LotwIniPath(const QString &dataPath);
-
-struct LotwAccount
-{
-    QString user, password, startDate, call, option;
-};
-LotwAccount ReadLotwAccount(const QString &iniPath);
-// False when the password could not be protected (nothing is then stored).
-bool SaveLotwAccount(const QString &iniPath, const LotwAccount &account);
 
 // The LoTW Download window: the account data, and the download of the
 // confirmations report through the callsign control.
@@ -39,7 +34,7 @@ public:
     Form92(Globals &g, Download download, QWidget *parent = nullptr);
 
     std::function<void()> cancelDownload;
-    std::function<int(const QString &text, int icon, int buttons)> messageBox;
+    AskFunction messageBox;
 
     // The saved report after OK; empty after Cancel or a failure.
     QString reportPath() const { return m_report; }
@@ -59,5 +54,9 @@ private:
     QProgressBar *ProgressBar1;
     QPushButton *Command1, *Command2;
 };
+
+// The LoTW Download window over the callsign control, shown modally: the
+// downloaded report's full path, empty when nothing is to be imported.
+QString DownloadLotwReport(Globals &g, calldata::PellumControl *pellum, QWidget *parent);
 
 } // namespace velorin

@@ -125,4 +125,19 @@ QSet<QString> ReadModeNames(const QString &bandPlanPath)
     return out;
 }
 
+std::optional<QslDefaults> StyleQslDefaults(const QString &logbookPath, const QString &style)
+{
+    DbConnection c(logbookPath);
+    if (!c.isOpen())
+        return std::nullopt;
+    QSqlQuery q(c.db());
+    q.prepare(QStringLiteral("SELECT qsl_received, qsl_sent FROM LogConfig WHERE style_name = ?"));
+    q.addBindValue(style);
+    if (!q.exec())
+        return std::nullopt;
+    if (!q.next())
+        return QslDefaults{QStringLiteral("N"), QStringLiteral("N")};
+    return QslDefaults{q.value(0).toString(), q.value(1).toString()};
+}
+
 } // namespace velorin

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace velorin {
 
@@ -48,6 +49,15 @@ private:
     bool m_begun = false;
     QString m_error;
 };
+
+// A log style's QSL defaults for new contacts: "N" each when the style has no
+// LogConfig row, empty for a field without a value; nothing when the logbook
+// cannot be read.
+struct QslDefaults
+{
+    QString received, sent;
+};
+std::optional<QslDefaults> StyleQslDefaults(const QString &logbookPath, const QString &style);
 
 // The `short` names of the band plan's modes, lower case.
 QSet<QString> ReadModeNames(const QString &bandPlanPath);

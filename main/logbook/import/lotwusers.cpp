@@ -4,6 +4,7 @@
 #include "main/core/settingsstore.h"
 #include "main/logbook/import/importdb.h"
 #include "main/logbook/import/importtext.h"
+#include "main/logbook/import/messagebox.h"
 #include "main/logbook/logbookschema.h"
 #include "platform/httpclient.h"
 
@@ -136,7 +137,9 @@ Form105::Form105(Globals &g, QString listAddress, QWidget *parent)
 
     m_http = new platform::HttpClient(this);
     connect(m_http, &platform::HttpClient::finished, this,
-            [this](const platform::HttpClient::Result &r) { downloaded(r.body, r.error); });
+            [this](const platform::HttpClient::Result &r) {
+                downloaded(r.body, r.error, r.lastModified);
+            });
     connect(FlatEdit1, &QLineEdit::textEdited, this,
             [this](const QString &t) { FlatEdit1->setText(t.toUpper()); });
     connect(b1, &QPushButton::clicked, this, &Form105::checkCall);
@@ -152,11 +155,7 @@ Form105::Form105(Globals &g, QString listAddress, QWidget *parent)
         }
     });
     Timer1->start();
-    messageBox = [this](const QString &text, int icon, int buttons) {
-        QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
-                        QMessageBox::StandardButtons(buttons), this);
-        return box.exec();
-    };
+    messageBox = VelorinMessageBox(this);
 }
 
 Form105::~Form105() = default;
@@ -189,7 +188,7 @@ void Form105::startImport()
     m_http->get(m_address);
 }
 
-void Form105::downloaded(const QByteArray &body, const QString &error)
+void Form105::downloaded(const QByteArray &body, const QString &error, const QDateTime &listDate)
 {
     QStringList calls;
     QString reason = error;
@@ -202,7 +201,12 @@ void Form105::downloaded(const QByteArray &body, const QString &error)
         emit importEnded();
         return;
     }
-    const QString date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    // The list's date as the server gives it; the day of the download when it
+    // gives none.
+    const QString date = listDate.isValid()
+                             ? listDate.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
+                                   QStringLiteral(" UTC")
+                             : QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     if (messageBox(QStringLiteral("Latest LoTW Users data was created: ") + date +
                        QStringLiteral(". Import this data now?"),
                    QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {

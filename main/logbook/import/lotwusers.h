@@ -1,6 +1,9 @@
 #pragma once
 
+#include "main/logbook/import/messagebox.h"
+
 #include <QByteArray>
+#include <QDateTime>
 #include <QLabel>
 #include <QString>
 #include <QStringList>
@@ -43,7 +46,7 @@ public:
 
     // "Y" when the call uses LoTW (the callsign control's GetIsLoTW).
     std::function<QString(const QString &call)> isLotw;
-    std::function<int(const QString &text, int icon, int buttons)> messageBox;
+    AskFunction messageBox;
 
     void checkCall();
     void startImport();
@@ -55,7 +58,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void downloaded(const QByteArray &body, const QString &error);
+    void downloaded(const QByteArray &body, const QString &error, const QDateTime &listDate);
 
     Globals &m_g;
     QString m_address;

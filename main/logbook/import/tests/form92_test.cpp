@@ -2,6 +2,8 @@
 #include "main/core/inifile.h"
 #include "main/logbook/import/form92.h"
 
+#include <QDesktopServices>
+#include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -61,5 +63,61 @@ TEST(LotwDownload, StoresTheAccountAfterADownloadAndNeverThePasswordInClear)
     EXPECT_EQ(a.startDate, "2024-01-01");
 }
 
+// Takes the file the window would show instead of starting a viewer.
+class Viewer : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList shown;
+public slots:
+    void show(const QUrl &url) { shown << url.toLocalFile(); }
+};
+
+TEST(LotwDownload, ErrorReportIsLookedForInBothPlaces)
+{
+    Viewer viewer;
+    QDesktopServices::setUrlHandler("file", &viewer, "show");
+    struct Case
+    {
+        const char *report; // where the report lies, nullptr for nowhere
+        const char *said;   // what follows the question
+    };
+    const Case cases[] = {
+        {nullptr, "Error report not found."},
+        {"pellum/ImportError.txt", nullptr},
+        {"Logs/ImportError.txt", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.said ? c.said : c.report);
+        QTemporaryDir dir;
+        Globals g;
+        g.DataPath = dir.path();
+        if (c.report) {
+            QDir(dir.path()).mkpath(QFileInfo(dir.filePath(c.report)).path());
+            QFile(dir.filePath(c.report)).open(QIODevice::WriteOnly);
+        }
+        viewer.shown.clear();
+        Form92 w(g, [](const QString &, const QString &, const QString &, QString &,
+                       const QString &) { return 1; });
+        QStringList said;
+        w.messageBox = [&](const QString &text, int, int) {
+            said << text;
+            return int(QMessageBox::Ok);
+        };
+        w.show();
+        QTest::mouseClick(w.findChild<QPushButton *>("Command1"), Qt::LeftButton);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(said.value(0), "Velorin encountered an LoTW download error, display error?");
+        EXPECT_EQ(said.value(1), c.said ? QString(c.said) : QString());
+        EXPECT_EQ(viewer.shown, c.report ? QStringList{dir.filePath(c.report)} : QStringList{});
+        // Closing after the failure imports nothing.
+        w.close();
+        EXPECT_TRUE(w.reportPath().isEmpty());
+    }
+    QDesktopServices::unsetUrlHandler("file");
+}
+
 } // namespace
 } // namespace velorin
+
+#include "form92_test.moc"

@@ -90,6 +90,29 @@ TEST_F(Windows, ImportWindowImportsIntoANewLogAndHandsOverToTheEditor)
                       "Import Editor to make corrections?"));
 }
 
+TEST_F(Windows, ImportWindowTakesTheStyleQslDefaults)
+{
+    {
+        DbConnection c(f.logbook);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec("DELETE FROM LogConfig"));
+        ASSERT_TRUE(q.exec("INSERT INTO LogConfig (style_name, qsl_received, qsl_sent) VALUES "
+                           "('Contest', 'R', 'Q'), ('Bare', NULL, NULL)"));
+    }
+    struct Case
+    {
+        const char *style, *received, *sent;
+    };
+    const Case cases[] = {{"Contest", "R", "Q"}, {"Bare", "", ""}, {"Missing", "N", "N"}};
+    for (const Case &c : cases) {
+        g.CurrentLogStyle = c.style;
+        g.DefaultQslReceived = g.DefaultQslSent = "?";
+        Form26 w(g, entities);
+        EXPECT_EQ(g.DefaultQslReceived, c.received) << c.style;
+        EXPECT_EQ(g.DefaultQslSent, c.sent) << c.style;
+    }
+}
+
 TEST_F(Windows, CancelInTheImportWindowLeavesTheLog)
 {
     Form26 w(g, entities);
@@ -186,6 +209,8 @@ TEST_F(Windows, LogUpdateRepairsTheCheckedWarnings)
     ASSERT_TRUE(log.close());
     Form91 w(g);
     answer(w);
+    w.resize(10, 10); // never narrower than 800 or lower than 2500 twips
+    EXPECT_EQ(w.size(), QSize(800 / 15, 2500 / 15));
     auto *warnings = w.findChild<QListWidget *>("List1");
     ASSERT_EQ(warnings->count(), 2);
     EXPECT_EQ(w.findChild<QListWidget *>("List2")->count(), 1);

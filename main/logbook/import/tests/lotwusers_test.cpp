@@ -25,7 +25,8 @@ public:
             connect(s, &QTcpSocket::readyRead, s, [this, s] {
                 if (!s->readAll().contains("\r\n\r\n"))
                     return;
-                s->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                s->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"
+                         "Last-Modified: Wed, 03 Jan 2024 10:00:00 GMT\r\nContent-Length: " +
                          QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" +
                          m_body);
                 s->disconnectFromHost();
@@ -85,6 +86,8 @@ TEST(LotwUsers, DownloadFromTheServerFillsTheListAndColoursTheBox)
     QSignalSpy ended(&w, &Form105::importEnded);
     w.startImport();
     ASSERT_TRUE(ended.wait(15000));
+    EXPECT_EQ(said.value(0), "Latest LoTW Users data was created: 2024-01-03 10:00:00 UTC. Import "
+                             "this data now?");
     EXPECT_EQ(said.last(), "LoTW user calls imported: 3");
     EXPECT_EQ(box->palette().color(QPalette::Base), QColor(0, 255, 0));
 }

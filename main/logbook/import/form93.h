@@ -1,0 +1,45 @@
+#pragma once
+
+#include "main/logbook/import/messagebox.h"
+
+#include <QDialog>
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QPushButton;
+
+namespace velorin {
+
+// The LoTW Upload window: the operator confirms the TrustedQSL station
+// location a signed LoTW upload is signed with. Shown modally by the export.
+class Form93 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit Form93(const QString &dataPath, QWidget *parent = nullptr);
+
+    // True once Next was pressed; Cancel and the close box leave it false.
+    bool gotIt() const { return m_gotIt; }
+    // The location Next stored.
+    QString location() const { return m_location; }
+
+    AskFunction messageBox;
+
+private:
+    void next();
+
+    QString m_dataPath;
+    bool m_gotIt = false;
+    QString m_location;
+    QLineEdit *Text1, *Text2;
+    QPushButton *Command1, *Command2;
+};
+
+// Shows the LoTW Upload window modally. The station location to sign with
+// after Next (empty text is a valid answer), nothing after Cancel or close:
+// the export then stops without signing.
+std::optional<QString> AskLotwUploadLocation(const QString &dataPath, QWidget *parent = nullptr);
+
+} // namespace velorin

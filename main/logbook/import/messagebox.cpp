@@ -1,0 +1,21 @@
+#include "main/logbook/import/messagebox.h"
+
+#include <QMessageBox>
+
+namespace velorin {
+
+AskFunction VelorinMessageBox(QWidget *owner)
+{
+    return TitledMessageBox(owner, QStringLiteral("Velorin"));
+}
+
+AskFunction TitledMessageBox(QWidget *owner, const QString &title)
+{
+    return [owner, title](const QString &text, int icon, int buttons) {
+        QMessageBox box(QMessageBox::Icon(icon), title, text, QMessageBox::StandardButtons(buttons),
+                        owner);
+        return box.exec();
+    };
+}
+
+} // namespace velorin
