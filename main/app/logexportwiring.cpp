@@ -1,7 +1,6 @@
 #include "main/app/logexportwiring.h"
 
 #include "main/core/globals.h"
-#include "main/core/inifile.h"
 #include "main/core/mailclient.h"
 #include "main/core/settingsstore.h"
 #include "main/logbook/export/backup/backupcommands.h"
@@ -9,12 +8,11 @@
 #include "main/logbook/export/dupes/vldupes.h"
 #include "main/logbook/export/form33.h"
 #include "main/logbook/export/grids/prefixgrid.h"
-#include "main/logbook/import/form92.h"
+#include "main/logbook/import/form93.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
 
-#include <QInputDialog>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QThread>
@@ -23,25 +21,15 @@ namespace velorin {
 
 namespace {
 
-// The LoTW Upload window's part until it is wired: the station location to
-// sign with, kept in LoTW.ini; Cancel stops the upload.
-void AskStationLocation(QWidget *parent, const QString &lotwIni,
-                        std::function<void(bool confirmed)> answer)
+// The LoTW Upload window, shown without a nested loop; its Next confirms.
+void ShowUploadWindow(const QString &dataPath, QWidget *parent,
+                      std::function<void(bool confirmed)> answer)
 {
-    auto *prompt = new QInputDialog(parent);
-    prompt->setAttribute(Qt::WA_DeleteOnClose);
-    prompt->setWindowTitle(QStringLiteral("LoTW Upload"));
-    prompt->setLabelText(QStringLiteral("TrustedQSL station location:"));
-    prompt->setTextValue(
-        ReadIniString(QStringLiteral("LoTWUpload"), QStringLiteral("location"), lotwIni));
-    QObject::connect(prompt, &QInputDialog::finished, prompt, [prompt, lotwIni, answer](int r) {
-        const bool ok = r == QDialog::Accepted;
-        if (ok)
-            WriteIniString(QStringLiteral("LoTWUpload"), QStringLiteral("location"),
-                           prompt->textValue(), lotwIni);
-        answer(ok);
-    });
-    prompt->open();
+    auto *upload = new Form93(dataPath, parent);
+    upload->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(upload, &QDialog::finished, upload,
+                     [upload, answer](int) { answer(upload->gotIt()); });
+    upload->open();
 }
 
 // Mails the signed file off the window thread; the answer comes back on it.
@@ -96,8 +84,8 @@ void WireLogExport(MDIForm1 &window, Globals &g)
         switch (id) {
         case CommandId::ExportLog: {
             Form33 dialog(g, w);
-            dialog.showUploadWindow = [&dialog](QWidget *parent, std::function<void(bool)> answer) {
-                AskStationLocation(parent, dialog.lotwIniPath(), std::move(answer));
+            dialog.showUploadWindow = [&g](QWidget *parent, std::function<void(bool)> answer) {
+                ShowUploadWindow(g.DataPath, parent, std::move(answer));
             };
             dialog.mailTq8 = [&g, &dialog](const QString &file,
                                            std::function<void(const QString &)> answer) {

@@ -9,7 +9,7 @@
 #include "main/logbook/export/asyncask.h"
 #include "main/logbook/export/lotwsigning.h"
 #include "main/logbook/export/tabexport.h"
-#include "main/logbook/import/form92.h"
+#include "main/logbook/import/lotwsettings.h"
 #include "main/logbook/mainlogdates.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "main/logbook/export/form33.h"
 #include "main/logbook/export/lotwsigning.h"
 #include "main/logbook/export/tabexport.h"
-#include "main/logbook/import/form92.h"
+#include "main/logbook/import/lotwsettings.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
