@@ -4,6 +4,7 @@
 #include "dunmereproxy.h"
 #include "main/app/clusterwiring.h"
 #include "main/app/framewiring.h"
+#include "main/app/logexportwiring.h"
 #include "main/app/logimportwiring.h"
 #include "main/app/spotwiring.h"
 #include "main/app/stationservices.h"
@@ -450,6 +451,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         s->cctTavrix.reset();
     };
     WireLogImport(window, g, *s);
+    WireLogExport(window, g);
     WireClusterWindows(window, *s, g);
     return *s;
 }

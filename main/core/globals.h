@@ -94,6 +94,19 @@ struct RigSetup
     bool NoCWOnExit = false;
 };
 
+// The report settings the exports and reports read: the QSO range (1-based
+// positions in a query's result, both inclusive), the report filter already
+// translated to SQL with its values to bind, and the selection flag ("Use
+// Selections From Advanced Log").
+struct ReportSettings
+{
+    qint32 firstQso = 1;
+    qint32 lastQso = 0;
+    QString filterSql; // a condition over MainLog fields; empty: none
+    QVariantList filterValues;
+    bool useSelection = false;
+};
+
 // The process-wide state of the main program. Every window reads and writes
 // it on the user-interface thread; the settings loader overwrites the members
 // that have a settings key.
@@ -147,6 +160,10 @@ struct Globals
     QString ReportQslLetterA;
     QString ReportQslLetterB;
     qint32 ReportStartNumber = 1;
+    ReportSettings Report;
+    // Which folder the backup folder dialog picks: 1 periodic, 2 exit,
+    // 3 spot list, 4 manual logbook backup.
+    qint32 BackupFolderKind = 0;
     qint16 LabelStartRow = 1;
     qint16 LabelStartColumn = 1;
     QString QslAmplifierText;

@@ -50,6 +50,11 @@ void CommandBars::build()
     addCommand(file, CommandId::ImportLog, QStringLiteral("&Import..."));
     addCommand(file, CommandId::ImportEditor, QStringLiteral("Import &Editor"));
     addCommand(file, CommandId::ImportLotwUsers, QStringLiteral("Import &LoTW Users"));
+    addCommand(file, CommandId::ExportLog, QStringLiteral("E&xport..."));
+    file->addSeparator();
+    addCommand(file, CommandId::DeleteDuplicates,
+               QStringLiteral("Delete &Duplicate Log Records..."));
+    addCommand(file, CommandId::BackupSpotData, QStringLiteral("Back Up &Spot Data"));
     file->addSeparator();
     addCommand(file, CommandId::Print, QStringLiteral("&Print..."));
     addCommand(file, CommandId::Exit, QStringLiteral("E&xit"));
@@ -100,6 +105,10 @@ void CommandBars::build()
                QStringLiteral("OpenEntityGrid"));
     addCommand(tools, CommandId::FccConversion, QStringLiteral("&FCC Data Conversion..."),
                QStringLiteral("OpenFCCConversion"));
+    addCommand(tools, CommandId::ActivePrefixGrid, QStringLiteral("&Active Prefix Grid"),
+               QStringLiteral("OpenActivePrefixGrid"));
+    addCommand(tools, CommandId::InactivePrefixGrid, QStringLiteral("&Inactive Prefix Grid"),
+               QStringLiteral("OpenInactivePrefixGrid"));
     addCommand(tools, CommandId::StationSettings, QStringLiteral("&Station Settings..."));
     addCommand(tools, CommandId::RadioSettings, QStringLiteral("&Radio and Antenna Settings..."));
 

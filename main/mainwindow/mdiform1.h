@@ -108,6 +108,13 @@ public:
     void StatusBar_PaneClick(int id);
     // Asks to connect when the program knows it is offline.
     bool OfferWebConnect();
+    // Restores the logbook from a ZIP backup at the next start (the station
+    // web site's Restore Logbook dialog calls it).
+    void RestoreLogFromZip(bool quiet, const QString &startFolder)
+    {
+        if (hooks.restoreLogFromZip)
+            hooks.restoreLogFromZip(quiet, startFolder);
+    }
     // Every message box of the frame goes through here (title "Velorin");
     // tests answer it.
     std::function<int(const QString &text, int icon, int buttons)> messageBox;

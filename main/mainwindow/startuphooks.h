@@ -122,6 +122,11 @@ struct StartupHooks
     std::function<void()> pollFldigi;
     // The spoken spot announcements of a phone call (the phone link).
     std::function<void()> playPhoneAnnouncement;
+    // A command of the log export, duplicates and backup (ids 1054, 1088,
+    // 1199); true when handled.
+    std::function<bool(int commandId)> exportCommand;
+    // Restores the logbook from a ZIP backup at the next start.
+    std::function<void(bool quiet, const QString &startFolder)> restoreLogFromZip;
 
     // Ends the program at once after a failed start-up stage.
     std::function<void(int exitCode)> endProgram;

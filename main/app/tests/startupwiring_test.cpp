@@ -614,3 +614,18 @@ TEST(WiredStartup, LogImportCommandsAndWindowsAreWired)
     EXPECT_EQ(shown[0][0].toString(), QStringLiteral("Form60"));
     EXPECT_FALSE(start.window->hooks.importCommand(CommandId::Exit));
 }
+
+TEST(WiredStartup, LogExportCommandsAndWindowsAreWired)
+{
+    WiredStart start;
+    WindowOpener &opener = start.window->opener();
+    EXPECT_TRUE(opener.isRegistered(QStringLiteral("Form58")));
+    EXPECT_TRUE(opener.isRegistered(QStringLiteral("Form59")));
+    ASSERT_TRUE(start.window->hooks.exportCommand);
+    ASSERT_TRUE(start.window->hooks.restoreLogFromZip);
+    QSignalSpy shown(&opener, &WindowOpener::windowShown);
+    EXPECT_TRUE(start.window->hooks.exportCommand(CommandId::ActivePrefixGrid));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0][0].toString(), QStringLiteral("OpenActivePrefixGrid"));
+    EXPECT_FALSE(start.window->hooks.exportCommand(CommandId::Exit));
+}

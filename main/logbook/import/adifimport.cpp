@@ -1,5 +1,7 @@
 #include "main/logbook/import/adifimport.h"
 
+#include "main/logbook/adifbands.h"
+
 #include "main/logbook/import/entitysource.h"
 #include "main/logbook/import/importrules.h"
 #include "main/logbook/import/importtext.h"
@@ -173,6 +175,9 @@ void AdifImport::importRecord(const AdifRecord &record)
         } else if (field == QLatin1String("log_name")) {
             if (m_o.useFileLogNames && !v.isEmpty() && m_db->ensureLog(v))
                 row.insert(field, v);
+        } else if (field == QLatin1String("band")) {
+            // ADIF's UHF names go back to the log's own (".7M" for 70CM).
+            row.insert(field, LogBandFromAdif(v));
         } else if (field == QLatin1String("mode")) {
             if (v.size() < 2) {
                 c.withCall(false, QStringLiteral(": Mode not found in import file, set to 'UNK'."));

@@ -59,6 +59,9 @@ QString MapAdifField(const QString &tag)
             {"time_off", "tend"},
             {"time_on", "tstart"},
             {"tx_pwr", "tx_power"},
+            // Tags older Velorin exports wrote in place of TX_PWR and PFX.
+            {"tx_power", "tx_power"},
+            {"wpx", "wpx_prefix"},
             {"ve_prov", "ve_province"},
             {"web", "his_url"},
         };

@@ -1,0 +1,137 @@
+#include "main/app/logexportwiring.h"
+
+#include "main/core/globals.h"
+#include "main/core/mailclient.h"
+#include "main/core/settingsstore.h"
+#include "main/logbook/export/backup/backupcommands.h"
+#include "main/logbook/export/backup/form108.h"
+#include "main/logbook/export/dupes/vldupes.h"
+#include "main/logbook/export/form33.h"
+#include "main/logbook/export/grids/prefixgrid.h"
+#include "main/logbook/import/form93.h"
+#include "main/mainwindow/commandbars.h"
+#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/windowopener.h"
+
+#include <QPointer>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace velorin {
+
+namespace {
+
+// The LoTW Upload window, shown without a nested loop; its Next confirms.
+void ShowUploadWindow(const QString &dataPath, QWidget *parent,
+                      std::function<void(bool confirmed)> answer)
+{
+    auto *upload = new Form93(dataPath, parent);
+    upload->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(upload, &QDialog::finished, upload,
+                     [upload, answer](int) { answer(upload->gotIt()); });
+    upload->open();
+}
+
+// Mails the signed file off the window thread; the answer comes back on it.
+void MailSignedFile(Globals &g, QObject *context, const QString &file,
+                    std::function<void(const QString &result)> answer)
+{
+    MailMessage m;
+    m.to = g.Settings
+               ? g.Settings->get(QStringLiteral("Settings"), QStringLiteral("LoTWMailAddress"),
+                                 QStringLiteral("lotw-logs@arrl.org"))
+               : QStringLiteral("lotw-logs@arrl.org");
+    m.subject = QStringLiteral("TQ8 Submission de ") + g.MyCall;
+    m.body = QStringLiteral("TQ8 attached.");
+    m.attachment = file;
+    const MailSettings settings = MailSettingsFromStore(g.MailHost, g.MailMyAddress);
+    auto result = std::make_shared<QString>();
+    QThread *worker =
+        QThread::create([settings, m, result] { *result = MailClient(settings).send(m); });
+    QPointer<QObject> alive(context);
+    QObject::connect(worker, &QThread::finished, context, [worker, result, answer, alive] {
+        worker->deleteLater();
+        if (alive)
+            answer(*result);
+    });
+    worker->start();
+}
+
+} // namespace
+
+void WireLogExport(MDIForm1 &window, Globals &g)
+{
+    MDIForm1 *w = &window;
+    const auto openEditor = [w, &g](const QString &prefix) {
+        g.QueryCall = prefix;
+        w->opener().open(QStringLiteral("OpenEntityEditor"));
+    };
+    const auto grid = [&window](const char *opener, const char *caption, const char *form,
+                                std::function<QWidget *()> create) {
+        WindowKind k;
+        k.opener = QLatin1String(opener);
+        k.caption = QLatin1String(caption);
+        k.insideForm = QLatin1String(form);
+        k.create = std::move(create);
+        window.opener().registerWindow(k);
+    };
+    grid("OpenActivePrefixGrid", "Active Prefix Grid", "Form58",
+         [&g, openEditor]() -> QWidget * { return new Form58(g.BandPlanDb, openEditor); });
+    grid("OpenInactivePrefixGrid", "Inactive Prefix Grid", "Form59",
+         [&g, openEditor]() -> QWidget * { return new Form59(g.BandPlanDb, openEditor); });
+
+    window.hooks.exportCommand = [w, &g](int id) {
+        switch (id) {
+        case CommandId::ExportLog: {
+            Form33 dialog(g, w);
+            dialog.showUploadWindow = [&g](QWidget *parent, std::function<void(bool)> answer) {
+                ShowUploadWindow(g.DataPath, parent, std::move(answer));
+            };
+            dialog.mailTq8 = [&g, &dialog](const QString &file,
+                                           std::function<void(const QString &)> answer) {
+                MailSignedFile(g, &dialog, file, std::move(answer));
+            };
+            dialog.logChanged = [&g] { g.LogNeedsRequery = true; };
+            dialog.exec();
+            return true;
+        }
+        case CommandId::DeleteDuplicates: {
+            // No owner, nothing handed over, nothing done afterwards.
+            vlDupes dialog(g);
+            dialog.exec();
+            return true;
+        }
+        case CommandId::BackupSpotData: {
+            auto *command = new SpotBackupCommand(g, w, w);
+            command->pickFolder = [w, &g](const QString &preset) -> std::optional<QString> {
+                g.BackupFolderKind = 3;
+                Form108 dialog(3, true,
+                               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                               w);
+                dialog.goTo(preset);
+                dialog.exec();
+                return dialog.chosenFolder();
+            };
+            QObject::connect(command, &SpotBackupCommand::finished, command, &QObject::deleteLater);
+            command->BackupSpotData();
+            return true;
+        }
+        case CommandId::ActivePrefixGrid:
+            w->opener().open(QStringLiteral("OpenActivePrefixGrid"));
+            return true;
+        case CommandId::InactivePrefixGrid:
+            w->opener().open(QStringLiteral("OpenInactivePrefixGrid"));
+            return true;
+        default:
+            return false;
+        }
+    };
+
+    window.hooks.restoreLogFromZip = [w, &g](bool quiet, const QString &startFolder) {
+        RestoreHooks h;
+        h.closeWindow = [w] { w->close(); };
+        RestoreLogFromZip(g, w, quiet, startFolder, h);
+    };
+}
+
+} // namespace velorin

@@ -1,0 +1,187 @@
+#include "main/logbook/export/backup/backupcommands.h"
+
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/logbook/export/backup/cdburner.h"
+#include "main/logbook/export/backup/logrestore.h"
+#include "main/logbook/export/backup/spotbackup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMessageBox>
+
+namespace velorin {
+
+SpotBackupCommand::SpotBackupCommand(Globals &g, QWidget *window, QObject *parent)
+    : QObject(parent), m_g(g), m_window(window)
+{}
+
+SpotBackupCommand::~SpotBackupCommand() = default;
+
+void SpotBackupCommand::ask(const QString &text, int icon, int buttons,
+                            std::function<void(int)> then)
+{
+    AskAsync(m_window, messageBox, text, icon, buttons, std::move(then));
+}
+
+void SpotBackupCommand::done(const QString &failure, bool quiet)
+{
+    if (!failure.isEmpty()) {
+        ask(failure, QMessageBox::Warning, QMessageBox::Ok, [this](int) { emit finished(); });
+        return;
+    }
+    if (quiet) {
+        emit finished();
+        return;
+    }
+    ask(QStringLiteral("Spot data backup created successfully"), QMessageBox::NoIcon,
+        QMessageBox::Ok, [this](int) { emit finished(); });
+}
+
+void SpotBackupCommand::BackupSpotData()
+{
+    const QString s = m_g.BackupSpotsManualPath;
+    if (s.isEmpty()) {
+        ask(QStringLiteral("Back up Spot Data to Velorin Backup directory?"), QMessageBox::Question,
+            QMessageBox::Ok | QMessageBox::Cancel, [this](int answer) {
+                if (answer != QMessageBox::Ok) {
+                    emit finished();
+                    return;
+                }
+                const QString folder = m_g.DataPath + QStringLiteral("/Backup");
+                QDir().mkpath(folder);
+                backupTo(folder, false);
+            });
+        return;
+    }
+    ask(QStringLiteral("Back up Spot Data to ") + s + QLatin1Char('?'), QMessageBox::Question,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, [this, s](int answer) {
+            if (answer == QMessageBox::Yes) {
+                backupTo(s, false);
+                return;
+            }
+            if (answer != QMessageBox::No) {
+                emit finished();
+                return;
+            }
+            // Pick a folder; Cancel keeps the preset, as the dialog's callers expect.
+            const QString preset = IsDiscWriter(s) || QFileInfo(s).isDir() ? s : QDir::rootPath();
+            const std::optional<QString> picked = pickFolder ? pickFolder(preset) : std::nullopt;
+            const QString r = picked.value_or(preset);
+            if (r.isEmpty()) {
+                emit finished();
+                return;
+            }
+            backupTo(r, true);
+        });
+}
+
+void SpotBackupCommand::backupTo(const QString &folder, bool storeSetting)
+{
+    if (storeSetting) {
+        m_g.BackupSpotsManualPath = folder;
+        if (m_g.Settings)
+            m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("BackupSpotsManualPath"),
+                               folder);
+    }
+    if (IsDiscWriter(folder)) {
+        burnTo(folder);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString failure = ZipSpotDatabase(m_g.DataPath + QStringLiteral("/Databases"),
+                                            folder + QLatin1Char('/') + SpotArchiveName());
+    QApplication::restoreOverrideCursor();
+    done(failure);
+}
+
+void SpotBackupCommand::burnTo(const QString &device)
+{
+    const auto burnFailed = [this](const QString &description) {
+        done(QStringLiteral("An error occurred while trying to burn the files.\r\n\r\n") +
+             description);
+    };
+    m_burner = std::make_unique<cSimpleCDBurner>();
+    BurnerError error;
+    if (!m_burner->Initialise(m_g.DataPath + QStringLiteral("/CDBurn"), burnerProgram, &error)) {
+        burnFailed(error.description);
+        return;
+    }
+    m_burner->setRecorder(device);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString failure =
+        ZipSpotDatabase(m_g.DataPath + QStringLiteral("/Databases"),
+                        m_burner->BurnStagingAreaFolder() + QLatin1Char('/') + SpotArchiveName());
+    QApplication::restoreOverrideCursor();
+    if (!failure.isEmpty()) {
+        burnFailed(failure);
+        return;
+    }
+    m_burner->Burn([this, burnFailed](const QString &burnFailure) {
+        if (!burnFailure.isEmpty())
+            burnFailed(burnFailure);
+        else
+            done(QString());
+    });
+}
+
+void RestoreLogFromZip(Globals &g, QWidget *window, bool quiet, const QString &startFolder,
+                       const RestoreHooks &hooks)
+{
+    QString folder = startFolder;
+    if (folder.isEmpty())
+        folder = g.BackupLogManualPath;
+    if (folder.isEmpty())
+        folder = g.DataPath + QStringLiteral("/Backup");
+    const QString archive =
+        hooks.openArchive
+            ? hooks.openArchive(folder)
+            : QFileDialog::getOpenFileName(window, QStringLiteral("Restore Log From"), folder,
+                                           QStringLiteral("Zip (Compressed) File (*.zip *.ZIP)"));
+    if (archive.isEmpty())
+        return;
+    const auto show = [&hooks, window](const QString &text, int icon, int buttons) {
+        int answer = QMessageBox::Cancel;
+        if (hooks.messageBox)
+            return hooks.messageBox(text, icon, buttons);
+        QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
+                        QMessageBox::StandardButtons(buttons), window);
+        answer = box.exec();
+        return answer;
+    };
+    const QString nameMessage = RestoreNameMessage(g.LogbookPath, archive);
+    if (!nameMessage.isEmpty()) {
+        show(nameMessage, QMessageBox::Information, QMessageBox::Ok);
+        return;
+    }
+    const QFileInfo info(archive);
+    if (!info.isFile()) {
+        show(archive + QStringLiteral(" not found."), QMessageBox::Warning, QMessageBox::Ok);
+        return;
+    }
+    if (show(QStringLiteral("Replace existing log with one dated ") +
+                 QLocale().toString(info.lastModified(), QLocale::ShortFormat) + QLatin1Char('?'),
+             QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    show(QStringLiteral("The remaining support databases can be found in the Velorin Backup "
+                        "folder for manual restoration."),
+         QMessageBox::NoIcon, QMessageBox::Ok);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const RestoreResult r = ExtractLogbookArchive(archive, g.DataPath, g.LogbookPath);
+    QApplication::restoreOverrideCursor();
+    if (!r.ok) {
+        show(r.message, QMessageBox::Warning, QMessageBox::Ok);
+        return;
+    }
+    if (quiet)
+        return;
+    show(QStringLiteral("Please restart Velorin to complete Logbook restore."),
+         QMessageBox::Information, QMessageBox::Ok);
+    if (hooks.closeWindow)
+        hooks.closeWindow();
+}
+
+} // namespace velorin

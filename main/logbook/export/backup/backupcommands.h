@@ -1,0 +1,66 @@
+#pragma once
+
+#include "main/logbook/export/asyncask.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace velorin {
+
+struct Globals;
+class cSimpleCDBurner;
+
+// The spot-data backup of the main window: Spotlist.ZIP into the spot
+// backup folder, a folder picked in the backup folder dialog, or onto a
+// disc when the folder names a writer. The archive is built beside its
+// place (or in the disc's staging folder) and replaces an old one only
+// when complete; every failure is reported.
+class SpotBackupCommand : public QObject
+{
+    Q_OBJECT
+
+public:
+    SpotBackupCommand(Globals &g, QWidget *window, QObject *parent = nullptr);
+    ~SpotBackupCommand() override;
+
+    MessageHook messageBox;
+    // The backup folder dialog for kind 3: the folder chosen, nothing on Cancel.
+    std::function<std::optional<QString>(const QString &preset)> pickFolder;
+    // The xorriso program (empty: the PATH's).
+    QString burnerProgram;
+
+    void BackupSpotData();
+
+signals:
+    void finished();
+
+private:
+    void backupTo(const QString &folder, bool storeSetting);
+    void burnTo(const QString &device);
+    void ask(const QString &text, int icon, int buttons, std::function<void(int)> then);
+    void done(const QString &failure, bool quiet = false);
+
+    Globals &m_g;
+    QWidget *m_window;
+    std::unique_ptr<cSimpleCDBurner> m_burner;
+};
+
+// Restores the logbook from a ZIP backup at the next start: the archive's
+// name must match the logbook's, the operator confirms, the archive is
+// extracted apart and its logbook kept as the pending restore only when it
+// opens. Unless `quiet`, the restart message follows and `closeWindow` runs.
+struct RestoreHooks
+{
+    MessageHook messageBox;
+    std::function<QString(const QString &folder)> openArchive; // empty: cancelled
+    std::function<void()> closeWindow;
+};
+void RestoreLogFromZip(Globals &g, QWidget *window, bool quiet, const QString &startFolder,
+                       const RestoreHooks &hooks);
+
+} // namespace velorin

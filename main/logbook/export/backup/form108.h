@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <optional>
+
+class QFileSystemModel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QTreeView;
+
+namespace velorin {
+
+// Where the backup folder dialog's choice goes, by kind: 1 the periodic
+// folder, 2 the exit folder, 3 and 4 the main window's returned path.
+struct BackupFolderTargets
+{
+    QString *autoPath = nullptr;
+    QString *shutdownPath = nullptr;
+    QString *pathReturned = nullptr;
+};
+
+// Stores the chosen folder by kind; a kind above 4 stores nothing.
+void StoreBackupFolder(qint32 kind, const QString &folder, const BackupFolderTargets &targets);
+
+// The disc writers of the computer (/dev/sr*).
+QStringList DiscWriters();
+
+// "Specify Backup Folder": shortcuts on the left (the program's backup
+// folder, the mounted volumes with the disc writers, the network mounts)
+// and the folder tree on the right, whose selected folder is the result.
+class Form108 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    Form108(qint32 kind, bool fromMain, const QString &documentsFolder, QWidget *parent = nullptr);
+
+    // The folder chosen with OK; nothing after Cancel or with no selection.
+    std::optional<QString> chosenFolder() const { return m_chosen; }
+    // The folder selected in the main tree, empty when none.
+    QString selectedFolder() const;
+    void goTo(const QString &path);
+    QString backupFolder() const { return m_backupFolder; }
+
+private:
+    void shortcutClicked(QListWidgetItem *item);
+    void newFolder();
+
+    qint32 m_kind;
+    bool m_fromMain;
+    QString m_backupFolder;
+    QListWidget *fv4, *fv3, *fv2;
+    QTreeView *fv1;
+    QFileSystemModel *m_model;
+    QPushButton *pNew, *pCancel, *pOK;
+    std::optional<QString> m_chosen;
+};
+
+} // namespace velorin

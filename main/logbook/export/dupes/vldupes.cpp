@@ -1,0 +1,281 @@
+#include "main/logbook/export/dupes/vldupes.h"
+
+#include "main/core/globals.h"
+#include "main/logbook/export/asyncask.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QThread>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace velorin {
+
+struct DupeSearch
+{
+    QString logbook, logName;
+    bool lastToFirst = false;
+    bool ok = false;
+    QString error;
+    qint32 tested = 0;
+    DupeOutcome outcome;
+};
+
+namespace {
+
+QString Now()
+{
+    return QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+}
+
+} // namespace
+
+vlDupes::vlDupes(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
+{
+    setObjectName(QStringLiteral("vlDupes"));
+    setWindowTitle(QStringLiteral("Delete Duplicate Log Records - ") + m_g.CurrentLogName);
+    setFixedSize(370, 195);
+    auto *top = new QHBoxLayout(this);
+    auto *left = new QVBoxLayout;
+    auto *Frame2 = new QGroupBox(QStringLiteral("Checking"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    auto *checking = new QVBoxLayout(Frame2);
+    Option1 = new QRadioButton(QStringLiteral("First to Last"), Frame2);
+    Option1->setObjectName(QStringLiteral("Option1"));
+    Option2 = new QRadioButton(QStringLiteral("Last to First"), Frame2);
+    Option2->setObjectName(QStringLiteral("Option2"));
+    Check1 = new QCheckBox(QStringLiteral("Report Only"), Frame2);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    checking->addWidget(Option1);
+    checking->addWidget(Option2);
+    checking->addWidget(Check1);
+    left->addWidget(Frame2);
+    auto *Frame1 = new QGroupBox(QStringLiteral("Statistics"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto *stats = new QGridLayout(Frame1);
+    const auto label = [Frame1](const char *name, const char *text) {
+        auto *l = new QLabel(QLatin1String(text), Frame1);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    stats->addWidget(label("Label1", "Testing:"), 0, 0);
+    stats->addWidget(Label3 = label("Label3", "1"), 0, 1);
+    stats->addWidget(label("Label2", "Duplicates:"), 1, 0);
+    stats->addWidget(Label4 = label("Label4", "0"), 1, 1);
+    stats->addWidget(Label5 = label("Label5", "Done"), 2, 0, 1, 2);
+    ProgressBar1 = new QProgressBar(Frame1);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    stats->addWidget(ProgressBar1, 3, 0, 1, 2);
+    left->addWidget(Frame1);
+    top->addLayout(left);
+    auto *buttons = new QVBoxLayout;
+    Button2 = new QPushButton(QStringLiteral("Start"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button3 = new QPushButton(QStringLiteral("Cancel"), this);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button1 = new QPushButton(QStringLiteral("View Report"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    buttons->addWidget(Button2);
+    buttons->addWidget(Button3);
+    buttons->addWidget(Button1);
+    buttons->addStretch();
+    top->addLayout(buttons);
+
+    Option1->setChecked(true);
+    Button3->setEnabled(false);
+    Button1->setEnabled(QFileInfo::exists(reportPath()));
+    connect(Button2, &QPushButton::clicked, this, &vlDupes::startClicked);
+    connect(Button3, &QPushButton::clicked, this, &vlDupes::cancelClicked);
+    connect(Button1, &QPushButton::clicked, this, [this] {
+        if (viewFile)
+            viewFile(reportPath());
+        else
+            QDesktopServices::openUrl(QUrl::fromLocalFile(reportPath()));
+    });
+}
+
+vlDupes::~vlDupes()
+{
+    if (m_worker) {
+        // The search only reads; it ends on its own and lets go of its thread.
+        m_worker->disconnect(this);
+        QObject::connect(m_worker, &QThread::finished, m_worker, &QObject::deleteLater);
+        m_worker->setParent(nullptr);
+    }
+}
+
+QString vlDupes::reportPath() const
+{
+    return m_g.DataPath + QStringLiteral("/Logs/vldupes.txt");
+}
+
+void vlDupes::ask(const QString &text, int icon, int buttons, std::function<void(int)> then)
+{
+    AskAsync(this, messageBox, text, icon, buttons, std::move(then));
+}
+
+void vlDupes::startClicked()
+{
+    if (m_worker)
+        return;
+    bStopCheck = false;
+    Label5->clear();
+    Label3->setText(QStringLiteral("1"));
+    Label4->setText(QStringLiteral("0"));
+    ProgressBar1->setValue(0);
+    Button2->setEnabled(false);
+    Button1->setEnabled(false);
+    Button3->setEnabled(true);
+    m_reportOnly = Check1->isChecked();
+    const auto run = [this] {
+        m_report = {QStringLiteral("Duplication check started ") + Now(),
+                    QStringLiteral("Checking log ") + m_g.CurrentLogName,
+                    m_reportOnly
+                        ? QStringLiteral("Creating report, no record deletion.")
+                        : QStringLiteral("Creating report and deleting duplicate log entries."),
+                    Option2->isChecked() ? QStringLiteral("Starting with newest record.")
+                                         : QStringLiteral("Starting with oldest record."),
+                    QStringLiteral("The following log entries are candidates for being deleted:"),
+                    QString()};
+        Label5->setText(QStringLiteral("Checking log, preparing report..."));
+        m_search = std::make_shared<DupeSearch>();
+        m_search->logbook = m_g.LogbookPath;
+        m_search->logName = m_g.CurrentLogName;
+        m_search->lastToFirst = Option2->isChecked();
+        std::shared_ptr<DupeSearch> search = m_search;
+        m_worker = QThread::create([search] {
+            std::vector<DupeRow> rows;
+            search->ok = LoadDupeRows(search->logbook, search->logName, &rows, &search->error);
+            search->tested = qint32(rows.size());
+            if (search->ok)
+                search->outcome = FindDuplicates(std::move(rows), search->lastToFirst);
+        });
+        m_worker->setParent(this);
+        connect(m_worker, &QThread::finished, this, &vlDupes::checkFound);
+        m_worker->start();
+    };
+    if (m_reportOnly) {
+        ask(QStringLiteral("A report will be created without deleting duplicate records."),
+            QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel, [this, run](int a) {
+                if (a == QMessageBox::Ok) {
+                    run();
+                    return;
+                }
+                Button2->setEnabled(true);
+                Button3->setEnabled(false);
+                Button1->setEnabled(QFileInfo::exists(reportPath()));
+            });
+        return;
+    }
+    run();
+}
+
+void vlDupes::cancelClicked()
+{
+    bStopCheck = true;
+    Button2->setEnabled(true);
+    Button3->setEnabled(false);
+    if (Label5->text() == QLatin1String("Done") && !m_worker) {
+        close();
+        return;
+    }
+    Label5->setText(QStringLiteral("Done"));
+}
+
+void vlDupes::checkFound()
+{
+    m_worker->deleteLater();
+    m_worker = nullptr;
+    const DupeSearch &s = *m_search;
+    if (bStopCheck) {
+        m_report << QString() << QStringLiteral("User stopped duplication checking.");
+        closeCheck();
+        return;
+    }
+    if (!s.ok) {
+        ask(QStringLiteral("Velorin can't proceed: the log could not be read (") + s.error +
+                QStringLiteral(")."),
+            QMessageBox::Warning, QMessageBox::Ok, [this](int) { closeCheck(); });
+        return;
+    }
+    Label3->setText(QString::number(s.tested));
+    Label4->setText(QString::number(s.outcome.candidates.size()));
+    if (s.tested == 0) {
+        m_report << QStringLiteral("No records found to check.");
+        ask(QStringLiteral("No records have been found in this log."), QMessageBox::Information,
+            QMessageBox::Ok, [this](int) { closeCheck(); });
+        return;
+    }
+    for (const DupeCandidate &c : s.outcome.candidates)
+        m_report << c.reportLine;
+    ProgressBar1->setValue(100);
+    deleteStage();
+}
+
+void vlDupes::deleteStage()
+{
+    const std::vector<DupeCandidate> &candidates = m_search->outcome.candidates;
+    if (m_reportOnly || candidates.empty()) {
+        if (!m_reportOnly)
+            Label5->setText(QStringLiteral("Deleting records..."));
+        closeCheck();
+        return;
+    }
+    Label5->setText(QStringLiteral("Deleting records..."));
+    ask(QStringLiteral("Are you sure you want to delete ") + QString::number(candidates.size()) +
+            QStringLiteral(" duplicate records?"),
+        QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel, [this](int answer) {
+            if (answer != QMessageBox::Ok) {
+                closeCheck();
+                return;
+            }
+            QString error;
+            if (!DeleteDuplicates(m_g.LogbookPath, m_search->outcome.candidates, &error)) {
+                m_report << QString() << QStringLiteral("No record was deleted: ") + error;
+                ask(QStringLiteral("The duplicate records could not be deleted: ") + error +
+                        QStringLiteral("\n\nThe log is as it was."),
+                    QMessageBox::Warning, QMessageBox::Ok, [this](int) { closeCheck(); });
+                return;
+            }
+            m_g.LogNeedsRequery = true;
+            closeCheck();
+        });
+}
+
+void vlDupes::closeCheck()
+{
+    m_report << QString() << QStringLiteral("Duplication check ended ") + Now();
+    QDir().mkpath(QFileInfo(reportPath()).absolutePath());
+    QSaveFile file(reportPath());
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written) {
+        file.write(m_report.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+        written = file.commit();
+    }
+    Label5->setText(QStringLiteral("Done"));
+    Button3->setEnabled(false);
+    Button2->setEnabled(true);
+    Button1->setEnabled(QFileInfo::exists(reportPath()));
+    const QString text = written
+                             ? QStringLiteral("Duplication processing is finished.")
+                             : QStringLiteral("Duplication processing is finished. The report ") +
+                                   reportPath() + QStringLiteral(" could not be written.");
+    ask(text, QMessageBox::Information, QMessageBox::Ok, [this](int) { emit checkEnded(); });
+}
+
+} // namespace velorin

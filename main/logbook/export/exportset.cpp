@@ -1,0 +1,150 @@
+#include "main/logbook/export/exportset.h"
+
+#include "main/core/textencoders.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/mainlogdates.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace velorin {
+
+ExportQuery BuildExportQuery(const ExportChoice &c)
+{
+    ExportQuery q;
+    QString condition;
+    if (c.contents == 2 && c.startDate.isValid()) {
+        // Stored dates come in more than one text form: compared as times.
+        condition = QStringLiteral("julianday(time_start) > julianday(?)");
+        q.values << MainLogDateTimeText(QDateTime(c.startDate, QTime(0, 0), Qt::UTC));
+    } else if (c.contents == 3 && !c.filterSql.trimmed().isEmpty()) {
+        condition = QLatin1Char('(') + c.filterSql + QLatin1Char(')');
+    }
+    QString logs;
+    QVariantList logValues;
+    if (c.allLogs) {
+        const AllLogsFilter f = BuildAllLogsFilter(c.allLogSelected, c.currentLog);
+        logs = QStringLiteral("(MainLog.log_name = ") + f.sql + QLatin1Char(')');
+        for (const QString &n : f.names)
+            logValues << n;
+    } else {
+        logs = QStringLiteral("log_name = ?");
+        logValues << c.currentLog;
+    }
+    q.sql = QStringLiteral("SELECT * FROM MainLog WHERE ") + logs;
+    QVariantList values = logValues;
+    if (!condition.isEmpty()) {
+        q.sql += QStringLiteral(" AND ") + condition;
+        values += q.values;
+        if (c.contents == 3)
+            values += c.filterValues;
+    }
+    q.values = values;
+    // One log is in time order; all logs only when a condition applies.
+    if (!c.databaseOrder && (!c.allLogs || !condition.isEmpty()))
+        q.sql += QStringLiteral(" ORDER BY julianday(time_start), id");
+    else
+        q.sql += QStringLiteral(" ORDER BY id");
+    return q;
+}
+
+namespace {
+
+bool Fill(QSqlQuery &query, ExportSet *set)
+{
+    const QSqlRecord r = query.record();
+    set->fields.clear();
+    for (int i = 0; i < r.count(); ++i)
+        set->fields << r.fieldName(i);
+    set->rows.clear();
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(r.count());
+        for (int i = 0; i < r.count(); ++i)
+            row << query.value(i);
+        set->rows.push_back(std::move(row));
+    }
+    return !query.lastError().isValid();
+}
+
+} // namespace
+
+bool LoadExportSet(const QString &logbookPath, const ExportQuery &query, ExportSet *set,
+                   QString *error)
+{
+    DbConnection c(logbookPath);
+    if (!c.isOpen()) {
+        *error = c.errorText();
+        return false;
+    }
+    QSqlQuery q(c.db());
+    q.setForwardOnly(true);
+    if (!q.prepare(query.sql)) {
+        *error = q.lastError().text();
+        return false;
+    }
+    for (const QVariant &v : query.values)
+        q.addBindValue(v);
+    if (!q.exec() || !Fill(q, set)) {
+        *error = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool LoadExportSetByIds(const QString &logbookPath, const QList<qint64> &ids, ExportSet *set,
+                        QString *error)
+{
+    DbConnection c(logbookPath);
+    if (!c.isOpen()) {
+        *error = c.errorText();
+        return false;
+    }
+    QSqlQuery q(c.db());
+    if (!q.prepare(QStringLiteral("SELECT * FROM MainLog WHERE id = ?"))) {
+        *error = q.lastError().text();
+        return false;
+    }
+    set->rows.clear();
+    set->fields.clear();
+    for (qint64 id : ids) {
+        q.addBindValue(id);
+        if (!q.exec()) {
+            *error = q.lastError().text();
+            return false;
+        }
+        if (set->fields.isEmpty())
+            for (int i = 0; i < q.record().count(); ++i)
+                set->fields << q.record().fieldName(i);
+        if (q.next()) {
+            QVariantList row;
+            for (int i = 0; i < q.record().count(); ++i)
+                row << q.value(i);
+            set->rows.push_back(std::move(row));
+        }
+    }
+    return true;
+}
+
+QString DefaultExportName(const QString &dataPath, const QString &myCall, bool tab,
+                          const QString &last)
+{
+    const QString extension = tab ? QStringLiteral(".txt") : QStringLiteral(".adi");
+    // A call holds "/" (K1ABC/P): it must not make a folder of the name.
+    QString call = myCall;
+    call.replace(QLatin1Char('/'), QLatin1Char('-'));
+    const QString base = dataPath + QStringLiteral("/ADIF/") + call;
+    if (!QFileInfo::exists(base + extension))
+        return base + extension;
+    for (int n = 1; n <= 1000; ++n) {
+        const QString name = base + QString::number(n) + extension;
+        if (!QFileInfo::exists(name))
+            return name;
+    }
+    return last;
+}
+
+} // namespace velorin

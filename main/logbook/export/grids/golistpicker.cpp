@@ -1,0 +1,103 @@
+#include "main/logbook/export/grids/golistpicker.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace velorin {
+
+QString GoListResultText(qint32 count, const QString &call)
+{
+    if (count == 0)
+        return QStringLiteral("No QSL managers found for ") + call;
+    if (count == 1 || count == -1)
+        return QStringLiteral("One QSL manager found for ") + call;
+    if (count >= 2 && count <= 99)
+        return QString::number(count) + QStringLiteral(" QSL managers found for ") + call;
+    return {};
+}
+
+QStringList GoListManagerLines(const QString &answer, qint32 count)
+{
+    const qint64 n = qAbs(qint64(count));
+    QStringList out;
+    if (answer.contains(QLatin1Char('\r')) && n > 0) {
+        QString copy = answer;
+        for (qint64 i = 0; i < n; ++i) {
+            const int cr = int(copy.indexOf(QLatin1Char('\r')));
+            if (cr < 0)
+                continue;
+            copy = copy.mid(cr);
+            if (copy.size() > 3)
+                copy = copy.mid(2);
+            const int next = int(copy.indexOf(QLatin1Char('\r')));
+            if (next >= 0)
+                out << copy.left(next);
+        }
+        return out;
+    }
+    out << answer.trimmed();
+    return out;
+}
+
+Dialog19::Dialog19(GoListLibrary &library, const QString &call, QString &sDXManager,
+                   QWidget *parent)
+    : QDialog(parent), m_manager(sDXManager)
+{
+    setObjectName(QStringLiteral("Dialog19"));
+    setWindowTitle(QStringLiteral("GoList"));
+    QApplication::restoreOverrideCursor();
+    auto *layout = new QGridLayout(this);
+    auto *Label2 = new QLabel(QStringLiteral("Select Manager:"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    Text1 = new QPlainTextEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setReadOnly(true);
+    auto *OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setDefault(true);
+    auto *CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    layout->addWidget(Label2, 0, 0);
+    layout->addWidget(Label1, 0, 1, 1, 2);
+    layout->addWidget(List1, 1, 0, 1, 3);
+    layout->addWidget(Text1, 2, 0, 1, 3);
+    layout->addWidget(OKButton, 3, 1);
+    layout->addWidget(CancelButton, 3, 2);
+    setTabOrder(OKButton, CancelButton);
+    setTabOrder(CancelButton, List1);
+    resize(408, 245);
+
+    QString answer(3000, QLatin1Char(' '));
+    const qint32 count = library.GoFindMgr(call, answer);
+    Label1->setText(GoListResultText(count, call));
+    Text1->setPlainText(answer.trimmed());
+    List1->addItems(GoListManagerLines(answer, count));
+    if (List1->count() > 0)
+        List1->setCurrentRow(0);
+    connect(OKButton, &QPushButton::clicked, this, &Dialog19::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &Dialog19::reject);
+}
+
+void Dialog19::accept()
+{
+    const QListWidgetItem *item = List1->currentItem();
+    m_manager = item && item->isSelected() ? item->text() : QString();
+    QDialog::accept();
+}
+
+void Dialog19::reject()
+{
+    // The close box counts as Cancel: no line the operator did not choose.
+    m_manager.clear();
+    QDialog::reject();
+}
+
+} // namespace velorin

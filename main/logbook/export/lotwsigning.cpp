@@ -1,0 +1,134 @@
+#include "main/logbook/export/lotwsigning.h"
+
+#include "main/core/textencoders.h"
+#include "main/core/tracelog.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace velorin {
+
+QString FindTqsl(const QString &configuredPath)
+{
+    if (!configuredPath.isEmpty()) {
+        const QFileInfo f(configuredPath);
+        if (f.isFile() && f.isExecutable())
+            return f.absoluteFilePath();
+    }
+    return QStandardPaths::findExecutable(QStringLiteral("tqsl"));
+}
+
+QString SignedFileName(const QString &exportPath)
+{
+    const int dot = int(exportPath.lastIndexOf(QLatin1Char('.')));
+    const int slash = int(exportPath.lastIndexOf(QLatin1Char('/')));
+    const QString base = dot > slash ? exportPath.left(dot + 1) : exportPath + QLatin1Char('.');
+    return base + QStringLiteral("tq8");
+}
+
+QStringList SigningArguments(const QString &location, const QString &exportPath,
+                             const QString &password)
+{
+    QStringList a{
+        QStringLiteral("-d"), QStringLiteral("-q"), QStringLiteral("-l"), location,
+        exportPath,           QStringLiteral("-x"), QStringLiteral("-a"), QStringLiteral("all")};
+    if (!password.isEmpty())
+        a << QStringLiteral("-p") << password;
+    return a;
+}
+
+QString SigningTraceLine(const QString &program, const QStringList &arguments,
+                         const QString &password)
+{
+    QStringList shown;
+    shown << QLatin1Char('"') + program + QLatin1Char('"');
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &a = arguments.at(i);
+        const bool isPassword = i > 0 && arguments.at(i - 1) == QLatin1String("-p");
+        if (isPassword && !password.isEmpty())
+            shown << QLatin1Char('"') + MaskText(a) + QLatin1Char('"');
+        else if (a.startsWith(QLatin1Char('-')))
+            shown << a;
+        else
+            shown << QLatin1Char('"') + a + QLatin1Char('"');
+    }
+    return shown.join(QLatin1Char(' '));
+}
+
+SigningRun::SigningRun(QObject *parent) : QObject(parent) {}
+
+SigningRun::~SigningRun()
+{
+    if (m_process && m_process->state() != QProcess::NotRunning) {
+        m_process->disconnect(this);
+        m_process->kill();
+        m_process->waitForFinished(1000);
+    }
+}
+
+bool SigningRun::isRunning() const
+{
+    return m_process && m_process->state() != QProcess::NotRunning;
+}
+
+void SigningRun::start(const QString &program, const QStringList &arguments,
+                       const QString &password)
+{
+    m_password = password;
+    m_process = std::make_unique<QProcess>();
+    connect(m_process.get(), &QProcess::readyReadStandardError, this,
+            [this] { m_error += QString::fromLocal8Bit(m_process->readAllStandardError()); });
+    connect(m_process.get(), &QProcess::readyReadStandardOutput, this,
+            [this] { m_output += QString::fromLocal8Bit(m_process->readAllStandardOutput()); });
+    connect(m_process.get(), &QProcess::finished, this, &SigningRun::done);
+    connect(m_process.get(), &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart) {
+            m_failedToStart = true;
+            m_error = m_process->errorString();
+            done();
+        }
+    });
+    m_process->start(program, arguments);
+}
+
+void SigningRun::cancel()
+{
+    m_cancelled = true;
+    if (isRunning())
+        m_process->kill();
+    else
+        done();
+}
+
+void SigningRun::done()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    if (m_process) {
+        m_error += QString::fromLocal8Bit(m_process->readAllStandardError());
+        m_output += QString::fromLocal8Bit(m_process->readAllStandardOutput());
+        DebugTrace(QStringLiteral("LoTW Exec exited with exitcode: ") +
+                   QString::number(m_process->exitCode()));
+    }
+    // The program may echo its command line: the password never reaches a trace.
+    auto masked = [this](QString text) {
+        if (!m_password.isEmpty())
+            text.replace(m_password, MaskText(m_password));
+        return text;
+    };
+    m_error = masked(m_error);
+    DebugTrace(QStringLiteral("LoTW STDOUT: ") + masked(m_output).left(4000));
+    DebugTrace(QStringLiteral("LoTW STDERR: ") + m_error.left(4000));
+    emit finished();
+}
+
+QString SigningRun::ShownReport(const QString &report)
+{
+    constexpr int Limit = 4000;
+    if (report.size() <= Limit)
+        return report;
+    return report.left(Limit) + QStringLiteral("\n...");
+}
+
+} // namespace velorin

@@ -1,0 +1,382 @@
+#include "exportfixture.h"
+#include "main/logbook/export/adifexport.h"
+#include "main/logbook/export/exportset.h"
+#include "main/logbook/import/adifimport.h"
+#include "main/logbook/import/tests/importfixture.h"
+#include "main/logbook/mainlogdates.h"
+
+#include <gtest/gtest.h>
+
+namespace velorin {
+namespace {
+
+using testing::ExportFolder;
+
+TEST(AdifFields, LengthsCountUtf8Bytes)
+{
+    EXPECT_EQ(FormatAdifField("CALL", "K1ABC", false), "<CALL:5>K1ABC");
+    EXPECT_EQ(FormatAdifField("NAME", "Jörg", false), "   <NAME:5>Jörg");
+    EXPECT_EQ(FormatAdifField("BAND", "SAT", true), "");
+    EXPECT_EQ(FormatAdifField("BAND", "SAT", false), "   <BAND:3>SAT");
+    EXPECT_EQ(FormatAdifAppField("LOGNAME", "Main"), "   <APP_VELORIN_LOGNAME:4:S>Main");
+}
+
+TEST(AdifFields, FrequencyText)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"1402500", "14.02500"},  {"180000", "1.80000"},          {"13600", ".13600"},
+        {"1234", "1234"},         {"12345678901", "12345678901"}, {"14.02500", "14.02500"},
+        {"43510000", "435.10000"}};
+    for (const auto &[stored, written] : cases)
+        EXPECT_EQ(AdifFrequencyText(stored), written) << stored;
+}
+
+TEST(AdifFields, ValidModesAndBands)
+{
+    EXPECT_TRUE(IsValidAdifMode("SSB"));
+    EXPECT_TRUE(IsValidAdifMode("PSK"));
+    EXPECT_FALSE(IsValidAdifMode("ssb"));
+    EXPECT_FALSE(IsValidAdifMode("FT8X"));
+    EXPECT_TRUE(IsValidAdifBand("60M"));
+    EXPECT_TRUE(IsValidAdifBand("70CM"));
+    EXPECT_FALSE(IsValidAdifBand("4M"));
+}
+
+struct Export : ::testing::Test
+{
+    ExportFolder f;
+    qint32 errors = 0;
+    ExportSet set;
+
+    void load(ExportChoice c = {})
+    {
+        if (c.currentLog.isEmpty())
+            c.currentLog = "Main";
+        QString error;
+        ASSERT_TRUE(LoadExportSet(f.logbook, BuildExportQuery(c), &set, &error))
+            << error.toStdString();
+    }
+
+    AdifExportRun::Options options(const QString &file, ExportKind kind = ExportKind::Adif)
+    {
+        AdifExportRun::Options o;
+        o.path = f.dir.filePath(file);
+        o.exportLogPath = f.dir.filePath("Logs/ExportLog.txt");
+        o.kind = kind;
+        o.header = {"1.2.3", "K1ABC", QDate(2025, 1, 2), "https://example.org", "Notice"};
+        o.modes = {{"USB", "SSB"}, {"LSB", "SSB"}, {"CW", ""}};
+        return o;
+    }
+
+    AdifExportRun::Status run(AdifExportRun &r)
+    {
+        QString message;
+        EXPECT_TRUE(r.start(&message)) << message.toStdString();
+        AdifExportRun::Status s = AdifExportRun::Status::Running;
+        while (s == AdifExportRun::Status::Running)
+            s = r.step(2);
+        return s;
+    }
+
+    // Imports the file into a fresh logbook and gives its rows.
+    QList<QVariantMap> reimport(const QString &file)
+    {
+        const QString target = f.dir.filePath("Databases/Second.db");
+        QFile::remove(target);
+        EXPECT_TRUE(CreateEmptyLogbook(target));
+        testing::FakeEntities entities;
+        AdifImportOptions o;
+        o.logbookPath = target;
+        o.bandPlanPath = f.bandPlan;
+        o.filePath = file;
+        o.displayPath = file;
+        o.targetLog = "Main";
+        o.checkLogPath = f.dir.filePath("Logs/ImportLog.TXT");
+        o.useFileLogNames = true;
+        AdifImport imp(o, entities);
+        QString message;
+        EXPECT_TRUE(imp.start(&message)) << message.toStdString();
+        ImportRun::Status s = ImportRun::Status::Running;
+        while (s == ImportRun::Status::Running)
+            s = imp.step(10);
+        EXPECT_EQ(s, ImportRun::Status::Done) << imp.endMessage().toStdString();
+        return f.rows(target);
+    }
+};
+
+TEST_F(Export, RoundTripKeepsEveryFieldOrItsAdifForm)
+{
+    f.add({{"call", "K1ABC"},
+           {"time_start", "2024-03-03T09:05:00Z"},
+           {"time_end", "2024-03-03T09:07:30Z"},
+           {"band", "20M"},
+           {"mode", "USB"},
+           {"rx_frequency", 1402500},
+           {"tx_frequency", 1402500},
+           {"his_rst", "59"},
+           {"my_rst", "57"},
+           {"tx_power", "100"},
+           {"my_call", "W1AW"},
+           {"dxcc", 291},
+           {"state", "MA"},
+           {"county", "Middlesex"},
+           {"country", "United States"},
+           {"continent", "NA"},
+           {"his_name", "Jörg Müller"},
+           {"his_email", "k1abc@example.org"},
+           {"comment", "first \"quoted\" contact"},
+           {"cqzone", "05"},
+           {"ituzone", "08"},
+           {"iota", "NA005"},
+           {"wpx_prefix", "K1"},
+           {"qsl_sent", "Y"},
+           {"qsl_received", "N"},
+           {"qsl_sent_date", "2024-03-10T00:00:00Z"},
+           {"qsl_via", "BURO"},
+           {"gridsquare", "FN42"},
+           {"qth", "Boston"},
+           {"serial_sent", "001"},
+           {"serial_received", "123"}});
+    f.add({{"call", "DL1XYZ"},
+           {"time_start", "2024-03-04T10:00:00Z"},
+           {"band", ".7M"},
+           {"mode", "FM"},
+           {"rx_frequency", 43510000},
+           {"tx_frequency", 14520000},
+           {"dxcc", 230}});
+    f.add({{"call", "W2SAT"},
+           {"time_start", "2024-03-05T11:00:00Z"},
+           {"band", "SAT"},
+           {"mode", "CW"},
+           {"sat_name", "AO-7"},
+           {"sat_mode", "A"}});
+    f.add({{"call", "K2LF"},
+           {"time_start", "2024-03-06T12:00:00Z"},
+           {"mode", "CW"},
+           {"rx_frequency", 13600},
+           {"band", "2200M"}});
+    f.add({{"call", "N3NB"},
+           {"time_start", "2024-03-07T13:00:00Z"},
+           {"mode", "CW"},
+           {"rx_frequency", 1402500}});
+    f.add({{"call", "K4OTHER"},
+           {"time_start", "2024-03-08T14:00:00Z"},
+           {"mode", "CW"},
+           {"band", "40M"},
+           {"log_name", "Contest"}});
+    ExportChoice c;
+    c.allLogs = true;
+    c.allLogSelected = "Main|Contest";
+    load(c);
+    ASSERT_EQ(set.size(), 6);
+    AdifExportRun r(options("all.adi"), set, errors);
+    ASSERT_EQ(run(r), AdifExportRun::Status::Done);
+    EXPECT_EQ(r.exported(), 6);
+    const QByteArray text = ExportFolder::read(f.dir.filePath("all.adi"));
+    EXPECT_TRUE(text.startsWith("Velorin ADIF Export\r\n\r\n<ADIF_VER:4>1.00\r\n"));
+    EXPECT_TRUE(text.contains("   <TX_PWR:3>100\r\n"));
+    EXPECT_TRUE(text.contains("   <PFX:2>K1\r\n"));
+    EXPECT_TRUE(text.contains("   <NAME:13>Jörg Müller\r\n"));
+    EXPECT_TRUE(text.contains("   <CNTY:12>MA,Middlesex\r\n"));
+    EXPECT_TRUE(text.contains("   <IOTA:6>NA-005\r\n"));
+    EXPECT_TRUE(text.contains("   <BAND:4>70CM\r\n"));
+    EXPECT_TRUE(text.contains("   <FREQ:6>.13600\r\n"));
+    EXPECT_FALSE(text.contains("TX_POWER"));
+    EXPECT_FALSE(text.contains("<WPX"));
+
+    const QList<QVariantMap> back = reimport(f.dir.filePath("all.adi"));
+    ASSERT_EQ(back.size(), 6);
+    const QVariantMap &a = back[0];
+    const QVariantMap original = f.rows({}, "call = 'K1ABC'").first();
+    for (const char *field : {"time_start", "time_end", "qsl_sent_date"})
+        EXPECT_EQ(ParseMainLogDateTime(a.value(field).toString()),
+                  ParseMainLogDateTime(original.value(field).toString()))
+            << field;
+    for (const char *field :
+         {"call",     "band",       "rx_frequency", "his_rst",     "my_rst",
+          "tx_power", "my_call",    "dxcc",         "state",       "county",
+          "country",  "continent",  "his_name",     "his_email",   "comment",
+          "cqzone",   "ituzone",    "wpx_prefix",   "qsl_sent",    "qsl_received",
+          "qsl_via",  "gridsquare", "qth",          "serial_sent", "serial_received"})
+        EXPECT_EQ(a.value(field).toString(), original.value(field).toString()) << field;
+    EXPECT_EQ(a.value("mode").toString(), "SSB");              // its ADIF mode
+    EXPECT_EQ(a.value("iota").toString(), "NA-005");           // the dash
+    EXPECT_TRUE(a.value("tx_frequency").toString().isEmpty()); // equal TX not written
+    EXPECT_EQ(back[1].value("band").toString(), ".7M");
+    EXPECT_EQ(back[1].value("rx_frequency").toLongLong(), 43510000);
+    EXPECT_EQ(back[1].value("tx_frequency").toLongLong(), 14520000);
+    EXPECT_EQ(back[2].value("sat_name").toString(), "AO-7");
+    EXPECT_EQ(back[2].value("sat_mode").toString(), "A");
+    EXPECT_EQ(back[2].value("propagation_mode").toString(), "SAT");
+    EXPECT_EQ(back[2].value("band").toString(), "10M"); // from the uplink letter
+    EXPECT_EQ(back[3].value("rx_frequency").toLongLong(), 13600);
+    EXPECT_EQ(back[4].value("band").toString(), "20M"); // from the frequency
+    EXPECT_EQ(back[5].value("log_name").toString(), "Contest");
+}
+
+TEST_F(Export, OmittedFrequenciesStillGiveTheBand)
+{
+    f.add({{"call", "N3NB"},
+           {"time_start", "2024-03-07T13:00:00Z"},
+           {"mode", "CW"},
+           {"rx_frequency", 1402500},
+           {"tx_frequency", 1402600}});
+    load();
+    auto o = options("lotw.adi", ExportKind::LotwFile);
+    o.omitFrequencies = true;
+    AdifExportRun r(o, set, errors);
+    ASSERT_EQ(run(r), AdifExportRun::Status::Done);
+    const QByteArray text = ExportFolder::read(o.path);
+    EXPECT_FALSE(text.contains("<FREQ"));
+    EXPECT_TRUE(text.contains("<BAND:3>20M"));
+    EXPECT_FALSE(text.contains("APP_VELORIN_LOGNAME")); // never for LoTW
+    const QList<QVariantMap> back = reimport(o.path);
+    ASSERT_EQ(back.size(), 1);
+    EXPECT_EQ(back[0].value("band").toString(), "20M");
+    EXPECT_TRUE(back[0].value("rx_frequency").isNull());
+}
+
+TEST_F(Export, CancelKeepsTheOldFile)
+{
+    for (int i = 0; i < 10; ++i)
+        f.add({{"call", QString("K%1AA").arg(i)},
+               {"time_start", "2024-03-07T13:00:00Z"},
+               {"mode", "CW"},
+               {"band", "20M"}});
+    load();
+    const auto o = options("old.adi");
+    ExportFolder::write(o.path, "OLD");
+    AdifExportRun r(o, set, errors);
+    QString message;
+    ASSERT_TRUE(r.start(&message));
+    EXPECT_EQ(r.step(3), AdifExportRun::Status::Running);
+    r.requestCancel();
+    ASSERT_EQ(r.step(3), AdifExportRun::Status::AskCancel);
+    EXPECT_EQ(r.question(), "Cancel Eport?");
+    r.answerCancel(true);
+    EXPECT_EQ(r.status(), AdifExportRun::Status::Cancelled);
+    EXPECT_EQ(ExportFolder::read(o.path), "OLD");
+    EXPECT_FALSE(r.fileWritten());
+    EXPECT_TRUE(ExportFolder::read(o.exportLogPath).contains("Export cancelled by user."));
+}
+
+TEST_F(Export, CancelAtAnErrorQuestionEndsAtTheLastWholeRecord)
+{
+    f.add({{"call", "K1AA"},
+           {"time_start", "2024-03-07T13:00:00Z"},
+           {"mode", "CW"},
+           {"band", "20M"}});
+    f.add({{"call", "K1BB"},
+           {"time_start", "2024-03-07T13:05:00Z"},
+           {"mode", "XMODE"},
+           {"band", "20M"}});
+    load();
+    const auto o = options("lotw.adi", ExportKind::LotwFile);
+    AdifExportRun r(o, set, errors);
+    ASSERT_EQ(run(r), AdifExportRun::Status::AskBadValue);
+    EXPECT_EQ(r.question(), "Invalid mode, XMODE found.  Ignore all errors and continue?");
+    r.answerBadValue(false);
+    EXPECT_EQ(r.status(), AdifExportRun::Status::Cancelled);
+    const QByteArray text = ExportFolder::read(o.path);
+    EXPECT_TRUE(text.endsWith("<EOR>\r\n \r\n"));
+    EXPECT_TRUE(text.contains("K1AA"));
+    EXPECT_FALSE(text.contains("K1BB"));
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(ExportFolder::read(o.exportLogPath).contains("Error 1 Bad mode: XMODE K1BB "));
+}
+
+TEST_F(Export, IgnoredErrorsAreListedAndCountOnAcrossExports)
+{
+    f.add({{"call", "K1BB"},
+           {"time_start", "2024-03-07T13:05:00Z"},
+           {"mode", "XMODE"},
+           {"band", "4M"}});
+    load();
+    const auto o = options("lotw.adi", ExportKind::LotwFile);
+    AdifExportRun r(o, set, errors);
+    ASSERT_EQ(run(r), AdifExportRun::Status::AskBadValue);
+    r.answerBadValue(true);
+    EXPECT_EQ(r.status(), AdifExportRun::Status::Done);
+    EXPECT_TRUE(r.errorsIgnored());
+    EXPECT_EQ(errors, 2);
+    const QByteArray log = ExportFolder::read(o.exportLogPath);
+    EXPECT_TRUE(log.startsWith("NOTE: Any errors listed below"));
+    EXPECT_TRUE(log.contains("Error 2 Bad band: 4M K1BB 07-Mar-2024 1305"));
+    EXPECT_TRUE(log.contains("Export completed with errors."));
+    // A plain export lists without asking; numbers continue.
+    AdifExportRun plain(options("plain.adi"), set, errors);
+    EXPECT_EQ(run(plain), AdifExportRun::Status::Done);
+    EXPECT_EQ(errors, 4);
+    EXPECT_FALSE(plain.errorsIgnored());
+}
+
+TEST_F(Export, StartDateIsStrictlyAfterMidnight)
+{
+    f.add({{"call", "K1MID"}, {"time_start", "2025-01-15T00:00:00Z"}, {"mode", "CW"}});
+    f.add({{"call", "K1AFT"}, {"time_start", "2025-01-15T00:01:00Z"}, {"mode", "CW"}});
+    f.add({{"call", "K1OLD"}, {"time_start", "2025-01-14T23:59:00Z"}, {"mode", "CW"}});
+    // The form an import writes.
+    f.add({{"call", "K1IMP"}, {"time_start", "2025-01-15 00:00:30"}, {"mode", "CW"}});
+    ExportChoice c;
+    c.contents = 2;
+    c.startDate = QDate(2025, 1, 15);
+    load(c);
+    ASSERT_EQ(set.size(), 2);
+    EXPECT_EQ(set.text(0, "call"), "K1IMP");
+    EXPECT_EQ(set.text(1, "call"), "K1AFT");
+}
+
+TEST_F(Export, ReportRangeAndLotwMarking)
+{
+    for (int i = 1; i <= 20; ++i)
+        f.add({{"call", QString("K%1Q").arg(i)},
+               {"time_start", QString("2024-03-07T13:%1:00Z").arg(i, 2, 10, QChar('0'))},
+               {"mode", "CW"},
+               {"band", "20M"},
+               {"qsl_sent_type", i == 5   ? "eQSL"
+                                 : i == 6 ? "lotw"
+                                          : ""}});
+    load();
+    auto o = options("range.adi", ExportKind::LotwFile);
+    o.contents = ExportContents::ReportFilter;
+    o.firstQso = 5;
+    o.lastQso = 10;
+    AdifExportRun r(o, set, errors);
+    ASSERT_EQ(run(r), AdifExportRun::Status::Done);
+    EXPECT_EQ(r.exported(), 6);
+    QString error;
+    ASSERT_TRUE(MarkSentViaLotw(f.logbook, r.writtenIds(), &error));
+    const auto rows = f.rows({}, "qsl_sent = 'Y'");
+    ASSERT_EQ(rows.size(), 6);
+    EXPECT_EQ(rows[0].value("qsl_sent_type").toString(), "LoTW&eQSL");
+    EXPECT_EQ(rows[1].value("qsl_sent_type").toString(), "lotw");
+    EXPECT_EQ(rows[2].value("qsl_sent_type").toString(), "LoTW");
+    EXPECT_EQ(r.lastContact(), QDateTime(QDate(2024, 3, 7), QTime(13, 10), Qt::UTC));
+}
+
+TEST_F(Export, MissingFolderIsRefused)
+{
+    f.add({{"call", "K1AA"}, {"time_start", "2024-03-07T13:00:00Z"}, {"mode", "CW"}});
+    load();
+    auto o = options("nowhere/x.adi");
+    AdifExportRun r(o, set, errors);
+    QString message;
+    EXPECT_FALSE(r.start(&message));
+    EXPECT_TRUE(message.startsWith("Path ")) << message.toStdString();
+    EXPECT_FALSE(QFile::exists(o.path));
+}
+
+TEST_F(Export, ALogNameWithQuotesIsAValue)
+{
+    f.add({{"call", "K1AA"},
+           {"time_start", "2024-03-07T13:00:00Z"},
+           {"mode", "CW"},
+           {"log_name", "O'Brien \"DX\""}});
+    ExportChoice c;
+    c.currentLog = "O'Brien \"DX\"";
+    load(c);
+    EXPECT_EQ(set.size(), 1);
+}
+
+} // namespace
+} // namespace velorin

@@ -1,0 +1,302 @@
+#include "exportfixture.h"
+#include "main/logbook/databaseprep.h"
+#include "main/logbook/export/backup/backupcommands.h"
+#include "main/logbook/export/backup/cdburner.h"
+#include "main/logbook/export/backup/form108.h"
+#include "main/logbook/export/backup/logrestore.h"
+#include "main/logbook/export/backup/spotbackup.h"
+
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+namespace velorin {
+namespace {
+
+using testing::ExportFolder;
+
+// Writes a ZIP holding the named entries.
+void MakeZip(const QString &path, const QList<std::pair<QString, QByteArray>> &entries)
+{
+    int error = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_TRUE(z);
+    std::vector<QByteArray> keep;
+    for (const auto &[name, bytes] : entries) {
+        keep.push_back(bytes);
+        zip_source_t *s = zip_source_buffer(z, keep.back().constData(), keep.back().size(), 0);
+        ASSERT_GE(zip_file_add(z, name.toUtf8().constData(), s, ZIP_FL_OVERWRITE), 0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+QStringList ZipNames(const QString &path)
+{
+    int error = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    QStringList names;
+    if (!z)
+        return names;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i)
+        names << QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), 0));
+    zip_discard(z);
+    return names;
+}
+
+struct Restore : ::testing::Test
+{
+    ExportFolder f;
+    QByteArray goodLogbook()
+    {
+        const QString made = f.dir.filePath("made.db");
+        QFile::remove(made);
+        EXPECT_TRUE(CreateEmptyLogbook(made));
+        return ExportFolder::read(made);
+    }
+    QString pending() const { return PendingRestorePath(f.dir.path(), f.logbook); }
+};
+
+TEST_F(Restore, NameRuleCountsLetterCase)
+{
+    EXPECT_TRUE(RestoreNameMessage("/d/Logbook.db", "/b/Logbook.ZIP").isEmpty());
+    EXPECT_EQ(RestoreNameMessage("/d/Logbook.db", "/b/logbook.zip"),
+              "The current log file name (Logbook) must match the new log file name(logbook)."
+              "\r\n\r\nPlease restart Restore...");
+}
+
+TEST_F(Restore, SafeEntryNames)
+{
+    for (const char *bad : {"../x.db", "/etc/passwd", "a/../../x", "..", "C:\\x", "a\\..\\b"})
+        EXPECT_FALSE(IsSafeEntryName(bad)) << bad;
+    for (const char *good : {"Logbook.db", "sub/SpotList.db", "a..b.db"})
+        EXPECT_TRUE(IsSafeEntryName(good)) << good;
+}
+
+TEST_F(Restore, AGoodArchiveLeavesThePendingLogbookTheNextStartSwaps)
+{
+    const QString archive = f.dir.filePath("Logbook.zip");
+    MakeZip(archive, {{"Logbook.db", goodLogbook()}, {"SpotList.db", "spots"}});
+    const RestoreResult r = ExtractLogbookArchive(archive, f.dir.path(), f.logbook);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.pendingLogbook, pending());
+    EXPECT_TRUE(IsLogbookFile(pending()));
+    EXPECT_EQ(ExportFolder::read(f.dir.filePath("backup/SpotList.db")), "spots");
+    EXPECT_EQ(ExportFolder::read(f.dir.filePath("backup/logbook.old")),
+              ExportFolder::read(archive));
+    EXPECT_TRUE(CompletePendingRestore(f.dir.path(), f.logbook, {}));
+    EXPECT_FALSE(QFile::exists(pending()));
+}
+
+TEST_F(Restore, BadArchivesLeaveNoPendingFile)
+{
+    const QString archive = f.dir.filePath("Logbook.zip");
+    struct Case
+    {
+        const char *what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"climbing entry",
+         [&] {
+             MakeZip(archive, {{"Logbook.db", goodLogbook()}, {"../evil", "x"}});
+         }},
+        {"absolute entry",
+         [&] {
+             MakeZip(archive, {{"/tmp/evil", "x"}, {"Logbook.db", goodLogbook()}});
+         }},
+        {"not a logbook",
+         [&] {
+             MakeZip(archive, {{"Logbook.db", "not a database"}});
+         }},
+        {"no logbook",
+         [&] {
+             MakeZip(archive, {{"SpotList.db", "x"}});
+         }},
+        {"not a zip", [&] { ExportFolder::write(archive, "plain text"); }},
+        {"truncated",
+         [&] {
+             MakeZip(archive, {{"Logbook.db", goodLogbook()}});
+             QByteArray bytes = ExportFolder::read(archive);
+             ExportFolder::write(archive, bytes.left(bytes.size() / 2));
+         }},
+    };
+    for (const Case &c : cases) {
+        c.make();
+        const RestoreResult r = ExtractLogbookArchive(archive, f.dir.path(), f.logbook);
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_FALSE(r.message.isEmpty()) << c.what;
+        EXPECT_FALSE(QFile::exists(pending())) << c.what;
+        EXPECT_FALSE(QFile::exists(f.dir.filePath("evil"))) << c.what;
+        EXPECT_FALSE(QFile::exists(f.dir.filePath("backup/../evil"))) << c.what;
+    }
+    EXPECT_TRUE(IsLogbookFile(f.logbook));
+}
+
+TEST_F(Restore, TheOperationAsksAndEndsWithTheRestartMessage)
+{
+    Globals g;
+    f.globals(g);
+    const QString archive = f.dir.filePath("Logbook.zip");
+    MakeZip(archive, {{"Logbook.db", goodLogbook()}});
+    QStringList said;
+    bool closed = false;
+    RestoreHooks h;
+    h.messageBox = [&said](const QString &text, int, int buttons) {
+        said << text;
+        return buttons & QMessageBox::Yes ? int(QMessageBox::Yes) : int(QMessageBox::Ok);
+    };
+    h.openArchive = [&](const QString &folder) {
+        EXPECT_EQ(folder, "/start");
+        return archive;
+    };
+    h.closeWindow = [&closed] { closed = true; };
+    RestoreLogFromZip(g, nullptr, false, "/start", h);
+    EXPECT_TRUE(QFile::exists(pending()));
+    EXPECT_TRUE(said.last() == "Please restart Velorin to complete Logbook restore.");
+    EXPECT_TRUE(closed);
+
+    // A wrong name asks nothing more.
+    said.clear();
+    QFile::remove(pending());
+    const QString other = f.dir.filePath("Other.zip");
+    QFile::copy(archive, other);
+    h.openArchive = [&](const QString &) { return other; };
+    RestoreLogFromZip(g, nullptr, false, {}, h);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].startsWith("The current log file name (Logbook)"));
+    EXPECT_FALSE(QFile::exists(pending()));
+}
+
+struct SpotBackup : ::testing::Test
+{
+    ExportFolder f;
+    Globals g;
+    QStringList said;
+    void SetUp() override
+    {
+        f.globals(g);
+        ExportFolder::write(f.dir.filePath("Databases/SpotList.db"), "");
+        DbConnection c(f.dir.filePath("Databases/SpotList.db"),
+                       DbConnection::Mode::CreateIfMissing);
+        QSqlQuery(c.db()).exec("CREATE TABLE spots (call TEXT)");
+    }
+    void run(SpotBackupCommand &cmd, int answer)
+    {
+        cmd.messageBox = [this, answer](const QString &text, int, int buttons) {
+            said << text;
+            return buttons & answer ? answer : int(QMessageBox::Ok);
+        };
+        QSignalSpy done(&cmd, &SpotBackupCommand::finished);
+        cmd.BackupSpotData();
+        ASSERT_TRUE(done.count() > 0 || done.wait(30000));
+    }
+};
+
+TEST_F(SpotBackup, ToTheBackupFolderAndToAPickedFolder)
+{
+    {
+        SpotBackupCommand cmd(g, nullptr);
+        run(cmd, QMessageBox::Ok);
+        EXPECT_EQ(said.first(), "Back up Spot Data to Velorin Backup directory?");
+        EXPECT_EQ(ZipNames(f.dir.filePath("Backup/Spotlist.ZIP")), QStringList{"SpotList.db"});
+    }
+    said.clear();
+    const QString picked = f.dir.filePath("picked");
+    QDir().mkpath(picked);
+    g.BackupSpotsManualPath = f.dir.filePath("missing");
+    SpotBackupCommand cmd(g, nullptr);
+    cmd.pickFolder = [&](const QString &preset) {
+        EXPECT_EQ(preset, QDir::rootPath());
+        return std::optional<QString>(picked);
+    };
+    run(cmd, QMessageBox::No);
+    EXPECT_EQ(ZipNames(picked + "/Spotlist.ZIP"), QStringList{"SpotList.db"});
+    EXPECT_EQ(g.BackupSpotsManualPath, picked);
+    EXPECT_EQ(said.last(), "Spot data backup created successfully");
+}
+
+TEST_F(SpotBackup, AMissingFolderIsReportedAndAnOldArchiveKept)
+{
+    g.BackupSpotsManualPath = f.dir.filePath("gone");
+    SpotBackupCommand cmd(g, nullptr);
+    run(cmd, QMessageBox::Yes);
+    EXPECT_TRUE(said.last().contains("does not exist")) << said.last().toStdString();
+    EXPECT_FALSE(
+        ZipSpotDatabase(f.dir.filePath("nothere"), f.dir.filePath("x/Spotlist.ZIP")).isEmpty());
+    ExportFolder::write(f.dir.filePath("Spotlist.ZIP"), "OLD");
+    EXPECT_FALSE(
+        ZipSpotDatabase(f.dir.filePath("nothere"), f.dir.filePath("Spotlist.ZIP")).isEmpty());
+    EXPECT_EQ(ExportFolder::read(f.dir.filePath("Spotlist.ZIP")), "OLD");
+}
+
+TEST_F(SpotBackup, ToADiscImageThroughXorriso)
+{
+    if (QStandardPaths::findExecutable("xorriso").isEmpty())
+        GTEST_SKIP() << "xorriso is not installed";
+    const QString image = f.dir.filePath("disc.iso");
+    g.BackupSpotsManualPath = "stdio:" + image;
+    SpotBackupCommand cmd(g, nullptr);
+    run(cmd, QMessageBox::Yes);
+    EXPECT_EQ(said.last(), "Spot data backup created successfully");
+    QProcess ls;
+    ls.start("xorriso", {"-indev", "stdio:" + image, "-ls", "/"});
+    ASSERT_TRUE(ls.waitForFinished(30000));
+    EXPECT_TRUE(ls.readAllStandardOutput().contains("'Spotlist.ZIP'"));
+}
+
+TEST_F(SpotBackup, WithoutXorrisoTheBurnFails)
+{
+    cSimpleCDBurner burner;
+    BurnerError e;
+    EXPECT_FALSE(burner.Initialise(f.dir.filePath("stage"), f.dir.filePath("no-xorriso"), &e));
+    EXPECT_EQ(e.number, 47601);
+    EXPECT_EQ(e.description, "Failed to instantiate CDBurn implementation");
+    g.BackupSpotsManualPath = "/dev/sr9";
+    SpotBackupCommand cmd(g, nullptr);
+    cmd.burnerProgram = f.dir.filePath("no-xorriso");
+    run(cmd, QMessageBox::Yes);
+    EXPECT_EQ(said.last(), "An error occurred while trying to burn the files.\r\n\r\nFailed to "
+                           "instantiate CDBurn implementation");
+}
+
+TEST(CdBurner, DevicesAndWriters)
+{
+    EXPECT_EQ(ParseXorrisoDevices("0  -dev '/dev/sr0' rwrw-- :  'HL-DT-ST' 'DVDRAM'\n"
+                                  "1  -dev '/dev/sr1' rwrw-- :  'X' 'Y'\n"),
+              (QStringList{"/dev/sr0", "/dev/sr1"}));
+    EXPECT_TRUE(IsDiscWriter("/dev/sr0"));
+    EXPECT_TRUE(IsDiscWriter("stdio:/tmp/a.iso"));
+    EXPECT_FALSE(IsDiscWriter("/home/op/Backup"));
+}
+
+TEST(BackupFolderDialog, StoresByKindAndNothingWithoutSelection)
+{
+    QString autoPath = "a", shutdown = "s", returned = "r";
+    const BackupFolderTargets t{&autoPath, &shutdown, &returned};
+    StoreBackupFolder(1, "/x", t);
+    EXPECT_EQ(autoPath, "/x");
+    StoreBackupFolder(2, "/y", t);
+    EXPECT_EQ(shutdown, "/y");
+    StoreBackupFolder(4, "/z", t);
+    EXPECT_EQ(returned, "/z");
+    StoreBackupFolder(5, "/w", t);
+    EXPECT_EQ(returned, "/z");
+
+    QTemporaryDir docs;
+    Form108 dialog(3, true, docs.path());
+    EXPECT_EQ(dialog.windowTitle(), "Specify Spotlist Backup Folder");
+    dialog.findChild<QPushButton *>("pOK")->click();
+    EXPECT_FALSE(dialog.chosenFolder().has_value());
+    Form108 second(1, false, docs.path());
+    second.goTo(docs.path());
+    second.findChild<QPushButton *>("pOK")->click();
+    ASSERT_TRUE(second.chosenFolder().has_value());
+    EXPECT_EQ(*second.chosenFolder(), docs.path());
+}
+
+} // namespace
+} // namespace velorin

@@ -1,0 +1,214 @@
+#include "exportfixture.h"
+#include "main/logbook/export/dupes/dupefinder.h"
+#include "main/logbook/export/dupes/vldupes.h"
+
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace velorin {
+namespace {
+
+using testing::ExportFolder;
+
+DupeRow Row(qint64 id, const char *time, const char *sent = "N", const char *received = "N",
+            const char *mode = "CW", const char *call = "K1ABC")
+{
+    DupeRow r;
+    r.id = id;
+    r.call = QString(call);
+    r.band = QString("20M");
+    r.mode = QString(mode);
+    r.timeStart = QString(time);
+    r.rxFrequency = "1402500";
+    r.qslSent = QString(sent);
+    r.qslReceived = QString(received);
+    return r;
+}
+
+QList<qint64> Ids(const DupeOutcome &o)
+{
+    QList<qint64> ids;
+    for (const DupeCandidate &c : o.candidates)
+        ids << c.id;
+    return ids;
+}
+
+const char *T1 = "2024-03-03T12:03:10Z";
+const char *T2 = "2024-03-03T12:03:50Z";
+
+TEST(DupeFinder, OutcomeTableBothDirections)
+{
+    struct Case
+    {
+        const char *what;
+        std::vector<DupeRow> rows;
+        QList<qint64> firstToLast, lastToFirst;
+    };
+    const Case cases[] = {
+        {"no flags: the last walked stays", {Row(10, T1), Row(11, T2)}, {10}, {11}},
+        {"different minutes", {Row(10, T2), Row(11, "2024-03-03T12:04:05Z")}, {}, {}},
+        {"sideband modes share a key",
+         {Row(10, T1, "N", "N", "USB"), Row(11, T2, "N", "N", "LSB")},
+         {10},
+         {11}},
+        {"CW and USB differ", {Row(10, T1, "N", "N", "CW"), Row(11, T2, "N", "N", "USB")}, {}, {}},
+        {"three without flags", {Row(1, T1), Row(2, T1), Row(3, T1)}, {1, 2}, {3, 2}},
+        {"both flags stay", {Row(1, T1), Row(2, T1, "Y", "Y"), Row(3, T1, "Y")}, {1, 3}, {1, 3}},
+        {"sent then both: both stays", {Row(1, T1, "Y"), Row(2, T1, "Y", "Y")}, {1}, {1}},
+        {"sent and received combine", {Row(1, T1, "Y"), Row(2, T1, "N", "Y")}, {2}, {1}},
+        {"one flag, the same flag", {Row(1, T1, "N", "Y"), Row(2, T1, "N", "Y")}, {2}, {1}},
+        {"lower-case y is no flag", {Row(1, T1, "y", "y"), Row(2, T1)}, {1}, {2}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(Ids(FindDuplicates(c.rows, false)), c.firstToLast) << c.what;
+        EXPECT_EQ(Ids(FindDuplicates(c.rows, true)), c.lastToFirst) << c.what;
+    }
+}
+
+TEST(DupeFinder, CombinedCandidateAndReportLine)
+{
+    const DupeOutcome o = FindDuplicates({Row(7, T1, "Y"), Row(9, T2, "N", "Y")}, false);
+    ASSERT_EQ(o.candidates.size(), 1u);
+    EXPECT_TRUE(o.candidates[0].combined);
+    EXPECT_EQ(o.candidates[0].keptId, 7);
+    const QString line = o.candidates[0].reportLine;
+    EXPECT_TRUE(line.startsWith("1   ID9   K1ABC ")) << line.toStdString();
+    EXPECT_TRUE(line.contains("   1402500   20M   CW    N Y")) << line.toStdString();
+    EXPECT_TRUE(line.endsWith("CW    N Y (Combined with another record.)")) << line.toStdString();
+    EXPECT_EQ(line.mid(28, 1) != " ", true); // the second part starts at a multiple of 14
+}
+
+TEST(DupeFinder, NullFieldsStartNoGroupButJoinOne)
+{
+    DupeRow noFlags = Row(2, T1);
+    noFlags.qslSent = QVariant();
+    std::vector<DupeRow> rows{Row(1, T1), noFlags};
+    EXPECT_EQ(Ids(FindDuplicates(rows, false)), QList<qint64>{1});
+    EXPECT_EQ(Ids(FindDuplicates(rows, true)), QList<qint64>{}); // row 2 starts nothing
+    DupeRow marked = Row(3, T1);
+    marked.satName = "!!!";
+    EXPECT_EQ(Ids(FindDuplicates({Row(1, T1), Row(2, T1), marked}, false)), QList<qint64>{});
+}
+
+struct Dupes : ::testing::Test
+{
+    ExportFolder f;
+    Globals g;
+    QStringList said;
+    int deleteAnswer = QMessageBox::Ok;
+
+    void SetUp() override { f.globals(g); }
+
+    void answer(vlDupes &w)
+    {
+        w.messageBox = [this](const QString &text, int, int) {
+            said << text;
+            return text.startsWith("Are you sure") ? deleteAnswer : int(QMessageBox::Ok);
+        };
+    }
+    void start(vlDupes &w)
+    {
+        QSignalSpy ended(&w, &vlDupes::checkEnded);
+        w.findChild<QPushButton *>("Button2")->click();
+        ASSERT_TRUE(ended.count() > 0 || ended.wait(20000));
+    }
+};
+
+TEST_F(Dupes, DeletesInOneGoAndCarriesTheOnlyConfirmation)
+{
+    f.add({{"call", "K1ABC"},
+           {"band", "20M"},
+           {"mode", "CW"},
+           {"time_start", T1},
+           {"qsl_sent", "Y"},
+           {"qsl_received", "N"}});
+    f.add({{"call", "k1abc"},
+           {"band", "20m"},
+           {"mode", "CW"},
+           {"time_start", T2},
+           {"qsl_sent", "N"},
+           {"qsl_received", "Y"},
+           {"qsl_received_date", "2024-05-01T00:00:00Z"},
+           {"qsl_received_type", "LoTW"}});
+    f.add({{"call", "K1ABC"},
+           {"band", "20M"},
+           {"mode", "CW"},
+           {"time_start", T1},
+           {"qsl_sent", "N"},
+           {"qsl_received", "N"},
+           {"log_name", "Other"}});
+    vlDupes w(g);
+    answer(w);
+    start(w);
+    EXPECT_TRUE(said.contains("Are you sure you want to delete 1 duplicate records?"));
+    const auto rows = f.rows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].value("qsl_sent").toString(), "Y");
+    EXPECT_EQ(rows[0].value("qsl_received").toString(), "Y");
+    EXPECT_EQ(rows[0].value("qsl_received_type").toString(), "LoTW");
+    EXPECT_EQ(rows[0].value("qsl_received_date").toString(), "2024-05-01T00:00:00Z");
+    EXPECT_EQ(rows[1].value("log_name").toString(), "Other");
+    const QByteArray report = ExportFolder::read(w.reportPath());
+    EXPECT_TRUE(report.contains("Checking log Main\r\n"));
+    EXPECT_TRUE(report.contains("(Combined with another record.)"));
+    EXPECT_TRUE(report.contains("Duplication check ended"));
+}
+
+TEST_F(Dupes, ReportOnlyAndCancelDeleteNothing)
+{
+    f.add({{"call", "K1ABC"},
+           {"band", "20M"},
+           {"mode", "CW"},
+           {"time_start", T1},
+           {"qsl_sent", "N"},
+           {"qsl_received", "N"}});
+    f.add({{"call", "K1ABC"},
+           {"band", "20M"},
+           {"mode", "CW"},
+           {"time_start", T2},
+           {"qsl_sent", "N"},
+           {"qsl_received", "N"}});
+    {
+        vlDupes w(g);
+        answer(w);
+        w.findChild<QCheckBox *>("Check1")->setChecked(true);
+        start(w);
+        EXPECT_EQ(said.first(), "A report will be created without deleting duplicate records.");
+        EXPECT_FALSE(said.join('|').contains("Are you sure"));
+        EXPECT_TRUE(ExportFolder::read(w.reportPath()).contains("1   ID1   K1ABC"));
+    }
+    {
+        deleteAnswer = QMessageBox::Cancel;
+        vlDupes w(g);
+        answer(w);
+        start(w);
+    }
+    {
+        // Cancel while the search runs: stopped, nothing deleted.
+        vlDupes w(g);
+        answer(w);
+        QSignalSpy ended(&w, &vlDupes::checkEnded);
+        w.findChild<QPushButton *>("Button2")->click();
+        w.findChild<QPushButton *>("Button3")->click();
+        ASSERT_TRUE(ended.count() > 0 || ended.wait(20000));
+        EXPECT_TRUE(
+            ExportFolder::read(w.reportPath()).contains("User stopped duplication checking."));
+    }
+    EXPECT_EQ(f.rows().size(), 2);
+}
+
+TEST_F(Dupes, EmptyLog)
+{
+    vlDupes w(g);
+    answer(w);
+    start(w);
+    EXPECT_TRUE(said.contains("No records have been found in this log."));
+    EXPECT_TRUE(ExportFolder::read(w.reportPath()).contains("No records found to check."));
+}
+
+} // namespace
+} // namespace velorin

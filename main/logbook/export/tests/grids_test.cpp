@@ -1,0 +1,144 @@
+#include "exportfixture.h"
+#include "main/logbook/export/grids/golistpicker.h"
+#include "main/logbook/export/grids/prefixgrid.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlQueryModel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace velorin {
+namespace {
+
+struct Grids : ::testing::Test
+{
+    QTemporaryDir dir;
+    QString bandPlan = dir.filePath("BandPlan.db");
+
+    void SetUp() override
+    {
+        DbConnection c(bandPlan, DbConnection::Mode::CreateIfMissing);
+        QSqlQuery q(c.db());
+        for (const char *sql :
+             {"CREATE TABLE prefixes (ID INTEGER PRIMARY KEY, master_prefix VARCHAR(20), DXCC "
+              "SMALLINT, Country VARCHAR(60))",
+              "CREATE TABLE plink (prefix VARCHAR(30), plink SMALLINT, inactive VARCHAR(1))",
+              "CREATE TABLE plinkold (prefix VARCHAR(30), plink SMALLINT, Before VARCHAR(4))",
+              "INSERT INTO prefixes VALUES (1, 'K', 291, 'United States'), (2, 'DL', 230, "
+              "'Germany'), (3, 'Y2', 229, 'German Democratic Republic')",
+              "INSERT INTO plink VALUES ('K', 1, ''), ('DL', 2, 'y'), ('KG4', 1, 'y'), "
+              "('ZZ', 0, ''), ('DA', 2, 'Y')",
+              "INSERT INTO plinkold VALUES ('Y2', 3, '1990'), ('DL', 2, '')"})
+            ASSERT_TRUE(q.exec(sql)) << sql;
+    }
+
+    static QStringList column(PrefixGridView *g, int c)
+    {
+        QStringList out;
+        for (int r = 0; r < g->rows()->rowCount(); ++r)
+            out << g->rows()->index(r, c).data().toString();
+        return out;
+    }
+};
+
+TEST_F(Grids, ActiveGridSortsByTheClickedHeading)
+{
+    QStringList opened;
+    Form58 w(bandPlan, [&opened](const QString &p) { opened << p; });
+    EXPECT_EQ(w.windowTitle(), "Active Prefix Grid");
+    EXPECT_EQ(column(w.grid(), 0), (QStringList{"DA", "DL", "K", "KG4"})); // plink 0 left out
+    w.grid()->horizontalHeader()->sectionClicked(2);
+    EXPECT_EQ(column(w.grid(), 2),
+              (QStringList{"Germany", "Germany", "United States", "United States"}));
+    w.grid()->sortBy(1);
+    EXPECT_EQ(column(w.grid(), 1), (QStringList{"230", "230", "291", "291"}));
+    w.grid()->sortBy(7); // outside 0..2: the order stays
+    EXPECT_EQ(w.grid()->order(), 1);
+    w.grid()->setCurrentIndex(w.grid()->rows()->index(2, 0));
+    w.openCurrent();
+    EXPECT_EQ(opened, QStringList{"K"});
+    Form59 inactive(bandPlan, {});
+    EXPECT_EQ(column(inactive.grid(), 0), (QStringList{"DL", "Y2"}));
+}
+
+TEST_F(Grids, PickerFindsThePrefixAndPicks)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"KG4", "KG4"}, {"KG4X", "KG4"}, {"KG4XY", "KG4"}, {"DLX", "DL"},
+        {"", "DA"},     {"QQQQQ", "DA"}, {"Y2A", "Y2"}};
+    for (const auto &[wpx, current] : cases) {
+        Form66 picker(bandPlan, wpx);
+        const QModelIndex i = picker.grid()->currentIndex();
+        EXPECT_EQ(picker.grid()->rows()->index(i.row(), 0).data().toString(), current) << wpx;
+    }
+    Form66 picker(bandPlan, "Y2");
+    // DL stands in both tables with different inactive values: twice.
+    EXPECT_EQ(column(picker.grid(), 0).count("DL"), 2);
+    bool loaded = false;
+    picker.editorLoaded = [&loaded] { return loaded; };
+    picker.pickCurrent();
+    EXPECT_EQ(picker.iNewDXCC, 0);
+    loaded = true;
+    picker.pickCurrent();
+    EXPECT_EQ(picker.iNewDXCC, 229);
+    EXPECT_EQ(picker.sNewCountry, "German Democratic Republic");
+    // Retired links ("y" exactly) are shaded.
+    const int kg4 = int(column(picker.grid(), 0).indexOf("KG4"));
+    const int da = int(column(picker.grid(), 0).indexOf("DA"));
+    EXPECT_TRUE(picker.grid()->rows()->index(kg4, 0).data(Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(picker.grid()->rows()->index(da, 0).data(Qt::BackgroundRole).isValid());
+
+    Form66 escaped(bandPlan, "K");
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&escaped, &release);
+    EXPECT_EQ(escaped.iNewDXCC, 0);
+    EXPECT_EQ(escaped.result(), QDialog::Rejected);
+}
+
+class FakeGoList : public GoListLibrary
+{
+public:
+    qint32 count = 0;
+    QString text;
+    qint32 GoFindMgr(const QString &, QString &answer) override
+    {
+        answer.replace(0, text.size(), text);
+        return count;
+    }
+    qint32 GoSetPath(const QString &) override { return 1; }
+};
+
+TEST(GoListPicker, LinesAndChoice)
+{
+    EXPECT_EQ(GoListManagerLines("head\r\nW1AW via buro\r\nK1XX direct\r\n", 2),
+              (QStringList{"W1AW via buro", "K1XX direct"}));
+    // The library's buffer keeps its blanks after the last line.
+    const QString padded = QString("head\r\nW1AW via buro\r\nK1XX direct\r\n").leftJustified(3000);
+    EXPECT_EQ(GoListManagerLines(padded, 3).size(), 2);
+    EXPECT_EQ(GoListManagerLines("  W1AW  ", 1), QStringList{"W1AW"});
+    EXPECT_EQ(GoListResultText(-1, "K1A"), "One QSL manager found for K1A");
+    EXPECT_EQ(GoListResultText(150, "K1A"), "");
+    EXPECT_EQ(GoListResultText(3, "K1A"), "3 QSL managers found for K1A");
+
+    FakeGoList list;
+    list.count = 1;
+    list.text = "head\r\nW1AW via buro\r\n";
+    QString manager = "old";
+    Dialog19 ok(list, "K1A", manager);
+    EXPECT_EQ(ok.findChild<QLabel *>("Label1")->text(), "One QSL manager found for K1A");
+    ok.findChild<QPushButton *>("OKButton")->click();
+    EXPECT_EQ(manager, "W1AW via buro");
+    Dialog19 cancel(list, "K1A", manager);
+    cancel.show();
+    cancel.close(); // the close box counts as Cancel
+    EXPECT_EQ(manager, "");
+    UnavailableGoList none;
+    EXPECT_EQ(none.GoSetPath("/x"), 0);
+}
+
+} // namespace
+} // namespace velorin
