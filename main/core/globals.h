@@ -244,21 +244,10 @@ struct Globals
     // The focus call was set from outside the log window (fldigi, other
     // windows); the log window's timer takes it up.
     bool NewFocusCallPending = false;
-    // The Worked Before window: the call it is to show (the call boxes
-    // write it as the operator types; "::" for an emptied box), whether it
-    // is open, and what it hands back to the log window.
-    QString WorkedBeforeCall;
-    bool WorkedBeforeIsOpen = false;
-    bool WorkedBeforeJumpPending = false;
     // The log sidebar: the panes switched on ("||400|414"), and whether it
     // shows (the log window's side-panel command opens or closes it).
     QString ALShortcutStatus;
     bool LogSidebarOpen = false;
-    qint32 pWB4LogID = 0;
-    QString sWB4Name;
-    QString sWB4QTH;
-    QVariant sWB4Email;
-    QVariant bWB4YL;
     // The call or prefix a window hands to the next window it opens (the
     // entity editor reads it; the spot windows' hand-off call).
     QString QueryCall;

@@ -148,9 +148,9 @@ void Form95::RefreshWorkedBefore()
         m_g.sWB4Name = s.name;
         m_g.sWB4QTH = s.qth;
         if (s.email.isValid())
-            m_g.sWB4Email = s.email;
+            m_g.sWB4Email = s.email.toString();
         if (s.yl.isValid())
-            m_g.bWB4YL = s.yl;
+            m_g.bWB4YL = s.yl.toBool();
     }
 }
 

@@ -65,7 +65,7 @@ TEST_F(WorkedBeforeTest, CaptionNewestFirstAndWhatItHandsBack)
     EXPECT_EQ(model->index(0, 1).data().toString(), QStringLiteral("2026-12-01 10:00:00"));
     EXPECT_EQ(g.sWB4Name, QStringLiteral("Bob"));
     EXPECT_EQ(g.sWB4QTH, QStringLiteral("Omaha")); // the newest has none
-    EXPECT_TRUE(g.bWB4YL.toBool());
+    EXPECT_TRUE(g.bWB4YL);
 
     // Band yellow, band and mode salmon; a mode stored in lower case never salmon.
     const QColor yellow(255, 255, 0), salmon(255, 128, 128);
