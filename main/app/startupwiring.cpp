@@ -105,6 +105,10 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
             radio::config::OpenRadioSettings(*radio, *w, g);
             return true;
         }
+        if (id == CommandId::ExpressSetup) {
+            radio::config::OpenExpressSetup(*radio, *w, g);
+            return true;
+        }
         return radio->radioCommand(id);
     };
     // Until the radio configuration brings its prompt, the status pane says it.
