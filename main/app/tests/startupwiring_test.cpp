@@ -710,6 +710,25 @@ TEST(WiredStartup, TunerDialsEntryAndWheelTuneTheRadioAndFollowIt)
     })) << tuner->FreqLabel->text().toStdString();
     EXPECT_TRUE(tuner->tool(QStringLiteral("pad7"))->isChecked());
 
+    // A mode change at the radio moves the mode pads.
+    const struct
+    {
+        int digit;
+        const char *pad;
+    } modes[] = {{3, "padCW"}, {1, "padLSBx"}, {5, "padAM"}, {2, "padUSBx"}};
+    const QStringList pads = {QStringLiteral("padCW"),   QStringLiteral("padLSBx"),
+                              QStringLiteral("padUSBx"), QStringLiteral("padAM"),
+                              QStringLiteral("padFM"),   QStringLiteral("padRTTY")};
+    for (const auto &m : modes) {
+        radio.modeDigit = m.digit;
+        EXPECT_TRUE(ticksUntil([&] {
+            for (const QString &pad : pads)
+                if (tuner->tool(pad)->isChecked() != (pad == QLatin1String(m.pad)))
+                    return false;
+            return true;
+        })) << m.pad
+            << " mode " << g.Rig.sMode.toStdString();
+    }
     start.window->close();
 }
 
