@@ -224,6 +224,7 @@ void Form63::buildFrames()
             row("Latitude:", m_usLatitude = box("Text4"));
             row("Longitude:", m_usLongitude = box("Text5"));
             connect(m_zip, &QLineEdit::textChanged, this, [this] { m_compute->setEnabled(true); });
+            m_zip->installEventFilter(this);
             connect(m_compute, &QPushButton::clicked, this, &Form63::computeFromZip);
             break;
         case 5:
@@ -284,6 +285,14 @@ void Form63::showEvent(QShowEvent *event)
     m_loading = false;
     unsetCursor();
     QDialog::showEvent(event);
+}
+
+bool Form63::eventFilter(QObject *watched, QEvent *event)
+{
+    // Entering the ZIP box selects what is there, ready to be typed over.
+    if (watched == m_zip && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, m_zip, [zip = m_zip] { zip->setSelection(0, 20); });
+    return QDialog::eventFilter(watched, event);
 }
 
 void Form63::showStep(int step)

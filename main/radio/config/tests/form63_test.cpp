@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -359,6 +360,22 @@ TEST(Form63, ComputeForMeReadsTheZipCodeTable)
         EXPECT_EQ(t.find<QLineEdit>("Text4")->text(), QLatin1String(c.latitude));
         EXPECT_EQ(t.find<QLineEdit>("Text5")->text(), QLatin1String(c.longitude));
     }
+}
+
+TEST(Form63, EnteringTheZipBoxSelectsItsText)
+{
+    Wizard t;
+    t.open();
+    t.click("Command2");
+    t.click("Command2");
+    t.click("Command4");
+    auto *zip = t.find<QLineEdit>("Text3");
+    zip->setText(QStringLiteral("06111-1234"));
+    t.w->activateWindow();
+    zip->setFocus();
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(zip, &in);
+    EXPECT_TRUE(QTest::qWaitFor([zip] { return zip->selectedText() == zip->text(); }));
 }
 
 TEST(Form63, RadioStepsAskAgainWhenNothingIsChosen)
