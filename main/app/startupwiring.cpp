@@ -113,6 +113,11 @@ radio::TuningServices TuningServicesOf(StationServices &s)
                                        const QString &entity, const QString &, const QString &,
                                        const QString &) { changed(slot, call, entity); });
         };
+    t.onNewLocalTime = [p](QObject *receiver, std::function<void(const QString &)> changed) {
+        if (const std::shared_ptr<NimbrelProxy> web = webServer(*p))
+            QObject::connect(web.get(), &NimbrelProxy::NewLocalTime, receiver,
+                             [changed](const QString &time) { changed(time); });
+    };
     // No time-server name is kept yet: the server's own choice.
     t.startTimeFind = [p] {
         if (const std::shared_ptr<NimbrelProxy> web = webServer(*p))

@@ -483,6 +483,12 @@ void TunerWindow::beaconMarkerClicked(qint16 offset)
     Label4->setText(field(1) + QLatin1Char(' ') + field(2));
 }
 
+void TunerWindow::cmnWeb_NewLocalTime(const QString &value)
+{
+    if (value.trimmed().toDouble() > 0 && bBeaconMode && m_links.setBeaconBandOffset)
+        m_links.setBeaconBandOffset(iBeaconBand);
+}
+
 void TunerWindow::BeaconChange(const QString &slot, const QString &callsign, const QString &entity)
 {
     QAction *beacons = tool(QStringLiteral("cBeacons"));

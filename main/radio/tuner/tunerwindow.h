@@ -95,6 +95,8 @@ public:
     void ShowBeaconMarkers();
     // The beacon clock moved on: the captions of the beacon heard now.
     void BeaconChange(const QString &slot, const QString &callsign, const QString &entity);
+    // The web server set the clock: the beacon clock keeps to the band.
+    void cmnWeb_NewLocalTime(const QString &value);
 
     // --- Entry and keypad ---
     void mainEntry();

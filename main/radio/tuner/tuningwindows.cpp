@@ -112,6 +112,8 @@ void RegisterTuningWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
         if (TavrixProxy *rig = r->server())
             QObject::connect(rig, &TavrixProxy::RigSignalStrength, t,
                              [t](short v) { t->cmnTavrix_RigSignalStrength(v); });
+        if (services.onNewLocalTime)
+            services.onNewLocalTime(t, [t](const QString &v) { t->cmnWeb_NewLocalTime(v); });
         if (services.onBeaconChange)
             services.onBeaconChange(
                 t, [t](const QString &slot, const QString &call, const QString &entity) {

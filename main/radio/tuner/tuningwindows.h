@@ -27,6 +27,8 @@ struct TuningServices
                        std::function<void(const QString &, const QString &, const QString &)>)>
         onBeaconChange;
     std::function<void()> startTimeFind;
+    // Hands the web server's new local time to a receiver.
+    std::function<void(QObject *receiver, std::function<void(const QString &)>)> onNewLocalTime;
 };
 
 // Registers the Tuner, the Morse Code window and the band plan editor with

@@ -255,6 +255,13 @@ TEST_F(BeaconTuner, AMarkerClickFollowsTheBeaconsOfItsBand)
     EXPECT_EQ(w->Label4->text(), QStringLiteral("4X6TU Israel (18)"));
     EXPECT_EQ(offsets.back(), 17);
 
+    // A new local time from the web server sets the band again.
+    offsets.clear();
+    w->cmnWeb_NewLocalTime(QStringLiteral("0"));
+    EXPECT_TRUE(offsets.empty());
+    w->cmnWeb_NewLocalTime(QStringLiteral("43200"));
+    EXPECT_EQ(offsets, std::vector<qint16>{17});
+
     // A click elsewhere ends the watch; the next change clears the captions.
     w->coverageMouse(3, 200, 60);
     EXPECT_FALSE(g.BeaconWatch);
