@@ -92,6 +92,45 @@ calldata::PellumEnvironment PellumFolders(const Globals &g, const ProgramFolders
     return env;
 }
 
+// The callsign control's beacon clock and the web server's time look-up,
+// found when the Tuner asks (both start after the wiring).
+radio::TuningServices TuningServicesOf(StationServices &s)
+{
+    StationServices *p = &s;
+    radio::TuningServices t;
+    t.beaconBaseSlot = [p]() -> qint16 {
+        return p->Pellum ? p->Pellum->GetBeaconCurrentBaseSlot() : 0;
+    };
+    t.setBeaconBandOffset = [p](qint16 offset) {
+        if (p->Pellum)
+            p->Pellum->SetBeaconBandOffset(offset);
+    };
+    t.beaconData = [p](qint16 slot, qint16 field) {
+        return p->Pellum ? p->Pellum->GetBeaconData(slot, field) : QString();
+    };
+    t.onBeaconChange =
+        [p](QObject *receiver,
+            std::function<void(const QString &, const QString &, const QString &)> changed) {
+            if (!p->Pellum)
+                return;
+            QObject::connect(p->Pellum, &calldata::PellumControl::BeaconChange, receiver,
+                             [changed](const QString &slot, const QString &call,
+                                       const QString &entity, const QString &, const QString &,
+                                       const QString &) { changed(slot, call, entity); });
+        };
+    t.onNewLocalTime = [p](QObject *receiver, std::function<void(const QString &)> changed) {
+        if (const std::shared_ptr<NimbrelProxy> web = webServer(*p))
+            QObject::connect(web.get(), &NimbrelProxy::NewLocalTime, receiver,
+                             [changed](const QString &time) { changed(time); });
+    };
+    // No time-server name is kept yet: the server's own choice.
+    t.startTimeFind = [p] {
+        if (const std::shared_ptr<NimbrelProxy> web = webServer(*p))
+            web->StartTimeFind(QString());
+    };
+    return t;
+}
+
 // The radio control behind the window's radio hooks, keys and messages.
 void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
 {
@@ -108,6 +147,10 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
     h.radioCommand = [radio, w, &g](int id) {
         if (id == CommandId::RadioSettings) {
             radio::config::OpenRadioSettings(*radio, *w, g);
+            return true;
+        }
+        if (id == CommandId::ExpressSetup) {
+            radio::config::OpenExpressSetup(*radio, *w, g);
             return true;
         }
         return radio->radioCommand(id);
@@ -168,7 +211,7 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
     s.ddeLink =
         new radio::DdeLink([radio](const QString &text) { radio->SetLinkText(text); }, &window);
     s.ddeLink->publish();
-    radio::RegisterTuningWindows(window, g, *radio);
+    radio::RegisterTuningWindows(window, g, *radio, TuningServicesOf(s));
 }
 
 } // namespace

@@ -185,6 +185,8 @@ struct Globals
     bool bRadioOffline = false; // the radio-waiting dialog took the radio offline
     bool bExpressSetupOpen = false;
     bool BandSpotterActive = false; // the band spotter window is the active one
+    bool BeaconWatch = false;       // a beacon display follows the transmitting beacon
+    qint16 TunerSignalLevel = 0;    // the Tuner's last S-meter reading
     qint16 SetUpCWInterval = 0;     // the CW interval the first radio set-up fixed
     qint16 iCWPitch = 0;
     qint16 iMeterPhone = 0, iMeterExternal = 0, iMeterWeb = 0;
@@ -208,6 +210,7 @@ struct Globals
     double UtcOffsetHours = -7;
     // --- Station settings: values the dialog keeps in memory only ---
     bool CWMacrosChanged = false;     // the Morse keyboard reloads its message keys
+    bool CodeFontChanged = false;     // the Morse keyboard reads its code font again
     bool CallbookChanged = false;     // the main tick hands the callsign control its settings again
     bool OpenRttyOptionsPage = false; // once set, plain openings start on "Modes RTTY Options"
     qint16 OpenDigitalWindow = 0;     // 1 the RTTY window is open, 2 the PSK window

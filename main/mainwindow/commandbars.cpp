@@ -111,6 +111,7 @@ void CommandBars::build()
                QStringLiteral("OpenInactivePrefixGrid"));
     addCommand(tools, CommandId::StationSettings, QStringLiteral("&Station Settings..."));
     addCommand(tools, CommandId::RadioSettings, QStringLiteral("&Radio and Antenna Settings..."));
+    addCommand(tools, CommandId::ExpressSetup, QStringLiteral("E&xpress Setup..."));
 
     QMenu *window = menu->addMenu(QStringLiteral("&Window"));
     window->setObjectName(QStringLiteral("mnuWindow"));

@@ -202,9 +202,13 @@ bool MainTick::expressSetupStep()
         !noRig("CurrentRigC"))
         return false;
     s.bExpressDone = true;
-    const bool done = m_hooks.expressSetup && m_hooks.expressSetup();
-    if (!done && showHelp)
-        showHelp(QStringLiteral("::/Overview.htm"));
+    if (!m_hooks.expressSetup)
+        return true;
+    // The window is modal; its closing comes back here later.
+    m_hooks.expressSetup([this](bool cancelled) {
+        if (!cancelled && showHelp)
+            showHelp(QStringLiteral("::/Overview.htm"));
+    });
     return true;
 }
 

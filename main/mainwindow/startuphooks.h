@@ -48,13 +48,14 @@ struct StartupHooks
     std::function<void(QWidget *mainWindow)> setWatchDogHandle;
     std::function<void(const QString &text)> speakQueued;
 
-    // Main tick: radio set-up (1 is success), the express set-up (true when
-    // closed with Done), the station web site status posts, the propagation
-    // line, the spoken time and the hourly backup offer.
+    // Main tick: radio set-up (1 is success), the express set-up (shown
+    // without waiting; `closed` hears whether it was cancelled), the station
+    // web site status posts, the propagation line, the spoken time and the
+    // hourly backup offer.
     std::function<int()> setUpRig;
     // The radio-not-responding dialog, after repeated failed set-ups.
     std::function<void()> rigNotResponding;
-    std::function<bool()> expressSetup;
+    std::function<void(std::function<void(bool cancelled)> closed)> expressSetup;
     std::function<void()> sendFlash;
     std::function<void()> sendOrlimb;
     std::function<void()> updatePropagationText;

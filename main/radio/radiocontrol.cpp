@@ -204,16 +204,22 @@ void RadioControl::AssignCurrentRig(const QString &letter)
 
 // --- Frequency and mode reports ---
 
+qint32 RadioControl::ShownFrequency(qint32 reported)
+{
+    const CurrentRadio &r = m_g.Rig;
+    if ((r.sMode.toUpper() == m_g.RTTYMode.toUpper() &&
+         lookupBandPlan(reported) == QLatin1String("RTTY")) ||
+        r.iModemWindow > 0)
+        return reported + rttyOffsetSteps();
+    return reported;
+}
+
 void RadioControl::cmnTavrix_NewFrequency(qint32 frequency)
 {
     CurrentRadio &r = m_g.Rig;
     if (!activated() || frequency <= 0)
         return;
-    qint32 f = frequency;
-    const QString p = lookupBandPlan(f);
-    if ((r.sMode.toUpper() == m_g.RTTYMode.toUpper() && p == QLatin1String("RTTY")) ||
-        r.iModemWindow > 0)
-        f += rttyOffsetSteps();
+    const qint32 f = ShownFrequency(frequency);
     RememberBandFrequency(m_g.LastBandFrequency, f);
     const bool noRadio = r.sRigModel == QLatin1String("none");
     if (!noRadio && (!r.bRadioOK || !r.bServerReady)) {
@@ -759,6 +765,11 @@ qint16 RadioControl::SetUpRig()
         // link, a pseudo-terminal) is there when the path exists.
         if (!bGotPort && r.sRigPort.startsWith(QLatin1Char('/')))
             bGotPort = QFileInfo::exists(r.sRigPort);
+        // A COM name the settings map to a device: the server knows it.
+        if (const int com = ComPortNumber(r.sRigPort); !bGotPort && com > 0)
+            bGotPort = !answer(rig->ListSerialPorts(qint16(com)), "ListSerialPorts")
+                            .value_or(QString())
+                            .isEmpty();
         rig->SetSelectedRigNumber(QDBusVariant(r.sRadioLetter));
         if (r.sRigPort == QLatin1String("none") || special)
             bGotPort = true;

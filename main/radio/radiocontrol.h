@@ -94,6 +94,9 @@ public:
 
     // --- Frequency and mode events ---
     void cmnTavrix_NewFrequency(qint32 frequency);
+    // A reported frequency as shown: in the RTTY mode on an RTTY segment, or
+    // with a modem window open, moved by the RTTY offset.
+    qint32 ShownFrequency(qint32 reported);
     void cmnTavrix_NewSplitFrequency(qint32 frequency);
     void cmnTavrix_RigFault(qint16 value);
     void cmnTavrix_RigStatus(const QString &value);

@@ -32,6 +32,15 @@ QString CleanRigPort(const QString &port)
     return clean;
 }
 
+int ComPortNumber(const QString &port)
+{
+    static const QRegularExpression com(QStringLiteral("^COM([0-9]{1,3})$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = com.match(port.trimmed());
+    const int n = m.hasMatch() ? m.captured(1).toInt() : 0;
+    return n < 256 ? n : 0;
+}
+
 std::optional<qint16> RigAddressValue(const QString &address)
 {
     if (address.size() != 2)

@@ -16,6 +16,8 @@ QString SerialNumberText(qint32 counter, qint16 length);
 // A configured port name without ":" and without the "used" marker of the
 // port lists.
 QString CleanRigPort(const QString &port);
+// The number of a "COMn" port name (1..255, any letter case); 0 for others.
+int ComPortNumber(const QString &port);
 
 // The radio's bus address: two hexadecimal digits above 0, else none.
 std::optional<qint16> RigAddressValue(const QString &address);

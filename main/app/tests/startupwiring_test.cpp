@@ -13,6 +13,8 @@
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
+#include "main/radio/config/form61.h"
+#include "main/radio/config/form63.h"
 #include "main/radio/morse/morsewindow.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/rigconnector.h"
@@ -25,8 +27,12 @@
 #include "tavrixproxy.h"
 #include "testsupport/tempfolder.h"
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -64,6 +70,28 @@ bool noServerOnBus()
     return !onBus("org.quorvane.Tavrix") && !onBus("org.quorvane.Nimbrel") &&
            !onBus("org.quorvane.Dunmere");
 }
+
+// Skips a test without a session bus; a server of another run on it fails it.
+#define REQUIRE_CLEAN_SESSION_BUS()                                                                \
+    if (!QDBusConnection::sessionBus().isConnected())                                              \
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";                  \
+    ASSERT_TRUE(noServerOnBus()) << "a server of another run is on the bus"
+
+// A Kenwood radio simulated on the far end of a pseudo-terminal pair.
+struct SimulatedKenwood
+{
+    PtyPair pty;
+    QSerialPort far;
+    std::unique_ptr<KenwoodSimulator> radio;
+
+    explicit SimulatedKenwood(const QString &folder) : pty(folder)
+    {
+        far.setPortName(pty.farEnd());
+        if (pty.ready() && far.open(QIODevice::ReadWrite))
+            radio = std::make_unique<KenwoodSimulator>(&far);
+    }
+    bool ready() const { return radio != nullptr; }
+};
 
 // Closes every modal box (the connector error boxes) and keeps its text.
 class ModalBoxCatcher
@@ -127,6 +155,34 @@ struct WiredStart
     }
     QString trace() const { return QString::fromUtf8(home.readFile(QStringLiteral("vllog.txt"))); }
 
+    // Main ticks (and `more`, each time) until `done` holds or the time is up.
+    bool ticksUntil(const std::function<bool()> &done, const std::function<void()> &more = {})
+    {
+        return QTest::qWaitFor(
+            [&] {
+                window->tick().Timer1_Timer();
+                if (more)
+                    more();
+                return done();
+            },
+            kWaitMs);
+    }
+
+    // Radio A a TS-2000 on `port`, current, and no express set-up.
+    void radioA(const QString &port)
+    {
+        SettingsStore &store = *g.Settings;
+        store.save(QStringLiteral("RigA"), QStringLiteral("CurrentRigA"),
+                   QStringLiteral("TS-2000"));
+        store.save(QStringLiteral("RigA"), QStringLiteral("CurrentRigManufacturerA"), 2);
+        store.save(QStringLiteral("RigA"), QStringLiteral("RigPortA"), port);
+        store.save(QStringLiteral("RigA"), QStringLiteral("RigBaudA"), QStringLiteral("9600"));
+        store.save(QStringLiteral("Settings"), QStringLiteral("RigNowOn"), QStringLiteral("A"));
+        store.save(QStringLiteral("Settings"), QStringLiteral("ExpressSetupOff"),
+                   QStringLiteral("True"));
+        store.sync();
+    }
+
     // Activation and ticks until the station is ready (or the time is up).
     bool comesReady()
     {
@@ -150,9 +206,7 @@ const QList<int> kWiredStages = {100, 101, 102, 31,  0,   100, 101, 102, 1,   2,
 
 TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
 {
-    if (!QDBusConnection::sessionBus().isConnected())
-        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
-    ASSERT_TRUE(noServerOnBus()) << "a server of another run is on the bus";
+    REQUIRE_CLEAN_SESSION_BUS();
     {
         WiredStart start;
         start.window->load();
@@ -282,9 +336,7 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
 
 TEST(WiredStartup, MissingServerProgramsAreShownAndTheStartupCompletes)
 {
-    if (!QDBusConnection::sessionBus().isConnected())
-        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
-    ASSERT_TRUE(noServerOnBus()) << "a server of another run is on the bus";
+    REQUIRE_CLEAN_SESSION_BUS();
     TempFolder noServers;
     qputenv("VELORIN_SERVER_FOLDER", noServers.path().toUtf8());
     {
@@ -406,16 +458,11 @@ TEST(WiredStartup, LogbookWithoutItsTablesGivesOneBoxAlsoWhenActivationComesAgai
 // toolbar selection once the retry time has come.
 TEST(WiredStartup, FollowsTheRadioTunesItAndSwitchesRadiosFromTheToolbar)
 {
-    if (!QDBusConnection::sessionBus().isConnected())
-        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
-    ASSERT_TRUE(noServerOnBus()) << "a server of another run is on the bus";
+    REQUIRE_CLEAN_SESSION_BUS();
     WiredStart start;
-    PtyPair pty(start.home.path());
-    ASSERT_TRUE(pty.ready());
-    QSerialPort far;
-    far.setPortName(pty.farEnd());
-    ASSERT_TRUE(far.open(QIODevice::ReadWrite));
-    KenwoodSimulator radio(&far);
+    SimulatedKenwood sim(start.home.path());
+    ASSERT_TRUE(sim.ready());
+    KenwoodSimulator &radio = *sim.radio;
     SettingsStore &store = *start.g.Settings;
     for (const char *letter : {"A", "B"}) {
         const QString section = QStringLiteral("Rig") + QLatin1String(letter);
@@ -424,7 +471,7 @@ TEST(WiredStartup, FollowsTheRadioTunesItAndSwitchesRadiosFromTheToolbar)
         };
         store.save(section, key("CurrentRig"), QStringLiteral("TS-2000"));
         store.save(section, key("CurrentRigManufacturer"), 2);
-        store.save(section, key("RigPort"), pty.rigEnd());
+        store.save(section, key("RigPort"), sim.pty.rigEnd());
         store.save(section, key("RigBaud"), QStringLiteral("9600"));
     }
     store.save(QStringLiteral("Settings"), QStringLiteral("RigNowOn"), QStringLiteral("A"));
@@ -455,12 +502,7 @@ TEST(WiredStartup, FollowsTheRadioTunesItAndSwitchesRadiosFromTheToolbar)
     // Start-up: the radio is set up by the tick and followed in the pane.
     const Globals &g = start.g;
     auto ticksUntil = [&start](const std::function<bool()> &done) {
-        return QTest::qWaitFor(
-            [&] {
-                start.window->tick().Timer1_Timer();
-                return done();
-            },
-            kWaitMs);
+        return start.ticksUntil(done);
     };
     EXPECT_TRUE(start.comesReady());
     EXPECT_TRUE(ticksUntil([&] {
@@ -503,27 +545,179 @@ TEST(WiredStartup, FollowsTheRadioTunesItAndSwitchesRadiosFromTheToolbar)
     start.window->close();
 }
 
+// Serial ports by COM name, for the program and for the radio server (which
+// reads the settings file in the configuration folder of the test's home).
+void MapComPorts(WiredStart &start, const QList<QPair<QString, QString>> &ports)
+{
+    QSettings server(start.home.path() + QStringLiteral("/.config/Quorvane/Velorin.ini"),
+                     QSettings::IniFormat);
+    for (const auto &[com, device] : ports) {
+        start.g.Settings->save(QStringLiteral("Ports"), com, device);
+        server.setValue(QStringLiteral("Ports/") + com, device);
+    }
+    server.sync();
+}
+
+// OK of the radio settings sets the current radio up again on its new port;
+// Cancel leaves records, settings file and server alone.
+TEST(WiredStartup, RadioSettingsOkMovesTheRadioToItsNewPortAndCancelKeepsAll)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    SimulatedKenwood one(start.home.makeFolder(QStringLiteral("one")));
+    SimulatedKenwood two(start.home.makeFolder(QStringLiteral("two")));
+    ASSERT_TRUE(one.ready() && two.ready());
+    KenwoodSimulator &radio2 = *two.radio;
+    radio2.frequencyHz = 7010000;
+    MapComPorts(start, {{QStringLiteral("COM4"), one.pty.rigEnd()},
+                        {QStringLiteral("COM5"), two.pty.rigEnd()}});
+    start.radioA(QStringLiteral("COM4:"));
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    Globals &g = start.g;
+    auto ticksUntil = [&start](const std::function<bool()> &done) {
+        return start.ticksUntil(done);
+    };
+    EXPECT_TRUE(start.comesReady());
+    EXPECT_TRUE(ticksUntil([&] { return g.Rig.lFrequency == 1402500 && g.Rig.bRadioOK; }));
+
+    // Cancel first: nothing changes anywhere.
+    BusSpy spy;
+    ASSERT_TRUE(spy.ready());
+    auto inSettings = [&start](const char *key) {
+        return start.g.Settings->get(QStringLiteral("RigA"), QLatin1String(key));
+    };
+    auto settingsWindow = [&start](const std::function<void(radio::config::Form61 &)> &act) {
+        bool seen = false;
+        QTimer::singleShot(0, start.window.get(), [&] {
+            auto *w = qobject_cast<radio::config::Form61 *>(QApplication::activeModalWidget());
+            ASSERT_NE(w, nullptr);
+            seen = start.g.SettingsDialogOpen;
+            act(*w);
+        });
+        start.window->commandBars().action(CommandId::RadioSettings)->trigger();
+        return seen;
+    };
+    EXPECT_TRUE(settingsWindow([](radio::config::Form61 &w) {
+        auto *port = w.findChild<QComboBox *>(QStringLiteral("Combo2A"));
+        port->setCurrentIndex(port->findText(QStringLiteral("COM5:")));
+        w.findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+    })) << "the main tick rests while the window is open";
+    EXPECT_FALSE(g.SettingsDialogOpen);
+    EXPECT_EQ(g.Rigs[0].RigPort, QStringLiteral("COM4:"));
+    EXPECT_EQ(inSettings("RigPortA"), QStringLiteral("COM4:"));
+    start.window->tick().Timer1_Timer();
+    start.services->radio->server()->GetVersion().waitForFinished();
+    EXPECT_TRUE(spy.waitFor(QStringLiteral("GetVersion")));
+    EXPECT_TRUE(spy.calls(QStringLiteral("RigInit")).isEmpty()) << "Cancel sets nothing up";
+
+    // OK: the radio on COM5 is set up, followed, and the record saved.
+    EXPECT_TRUE(settingsWindow([](radio::config::Form61 &w) {
+        auto *port = w.findChild<QComboBox *>(QStringLiteral("Combo2A"));
+        port->setCurrentIndex(port->findText(QStringLiteral("COM5:")));
+        w.findChild<QPushButton *>(QStringLiteral("Button2"))->click();
+    }));
+    EXPECT_TRUE(spy.waitFor(QStringLiteral("RigInit")));
+    EXPECT_EQ(g.Rigs[0].RigPort, QStringLiteral("COM5:"));
+    EXPECT_EQ(inSettings("RigPortA"), QStringLiteral("COM5:"));
+    // The radio on COM5 is tuned to where the station was before the move,
+    // and followed there.
+    EXPECT_TRUE(ticksUntil([&] { return radio2.frequencyHz == 14025000; })) << radio2.frequencyHz;
+    EXPECT_TRUE(ticksUntil([&] { return g.Rig.lFrequency == 1402500 && g.Rig.bRadioOK; }));
+    start.window->close();
+}
+
+// The express set-up on a first start: a silent radio brings the port
+// question, an answering one the closing page; Done keeps the position and
+// radio A and sets it up.
+TEST(WiredStartup, ExpressSetupTestsTheRadioAndDoneSetsItUp)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    SimulatedKenwood sim(start.home.path());
+    ASSERT_TRUE(sim.ready());
+    KenwoodSimulator &radio = *sim.radio;
+    radio.frequencyHz = 21074000;
+    radio.silent = true;
+    MapComPorts(start, {{QStringLiteral("COM4"), sim.pty.rigEnd()}});
+    start.g.Settings->sync();
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    Globals &g = start.g;
+    QStringList help;
+    start.window->tick().showHelp = [&help](const QString &topic) { help << topic; };
+    EXPECT_TRUE(start.comesReady());
+    radio::config::Form63 *w = nullptr;
+    EXPECT_TRUE(start.ticksUntil([&] {
+        w = start.window->findChild<radio::config::Form63 *>();
+        return w != nullptr;
+    }));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(g.bExpressSetupOpen);
+    QPointer<radio::config::Form63> alive(w);
+    auto click = [w](const char *name) {
+        w->findChild<QPushButton *>(QLatin1String(name))->click();
+    };
+    auto choose = [w](const char *list, const char *text) {
+        auto *l = w->findChild<QListWidget *>(QLatin1String(list));
+        l->setCurrentItem(l->findItems(QLatin1String(text), Qt::MatchExactly).value(0));
+    };
+    click("Command2");
+    click("Command2");
+    click("Command5");
+    w->findChild<QLineEdit *>(QStringLiteral("Text6"))->setText(QStringLiteral("48.1"));
+    w->findChild<QLineEdit *>(QStringLiteral("Text7"))->setText(QStringLiteral("11.6"));
+    click("Command2");
+    choose("List1", "Kenwood");
+    choose("List2", "TS-2000");
+    click("Command2");
+    choose("List3", "COM4:");
+    click("Command2");
+    ASSERT_EQ(w->step(), 10);
+
+    // Silent: the question after the deadline; Cancel stays on the test.
+    w->testDeadlineMs = 1500;
+    click("Command6");
+    QMessageBox *box = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            box = w->findChild<QMessageBox *>(QStringLiteral("TestTimeOut"));
+            return box && box->isVisible();
+        },
+        kWaitMs));
+    box->button(QMessageBox::Cancel)->click();
+    EXPECT_EQ(w->step(), 10);
+
+    // Answering: the frequency arrives within the deadline.
+    radio.silent = false;
+    w->testDeadlineMs = 20000;
+    click("Command6");
+    auto *shown = w->findChild<QLineEdit *>(QStringLiteral("Text8"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown->text().isEmpty(); }, 20000));
+    EXPECT_EQ(shown->text(), FormatFrequency(2107400, g.FrequencyFormat));
+    click("Command2");
+    EXPECT_EQ(w->findChild<QPushButton *>(QStringLiteral("Command3"))->text(),
+              QStringLiteral("Done"));
+    click("Command3");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, kWaitMs));
+    EXPECT_FALSE(g.bExpressSetupOpen);
+    EXPECT_EQ(help, QStringList{"::/Overview.htm"});
+    EXPECT_EQ(g.MyLatitude.toString(), QStringLiteral("48.1"));
+    EXPECT_EQ(g.Rigs[0].CurrentRig, QStringLiteral("TS-2000"));
+    EXPECT_EQ(g.Rigs[0].RigPort, QStringLiteral("COM4:"));
+    EXPECT_EQ(g.Rig.sRigModel, QStringLiteral("TS-2000"));
+    EXPECT_TRUE(start.ticksUntil([&] { return g.Rig.bRadioOK; }));
+    start.window->close();
+}
+
 TEST(WiredStartup, TunerDialsEntryAndWheelTuneTheRadioAndFollowIt)
 {
-    if (!QDBusConnection::sessionBus().isConnected())
-        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
-    ASSERT_TRUE(noServerOnBus()) << "a server of another run is on the bus";
+    REQUIRE_CLEAN_SESSION_BUS();
     WiredStart start;
-    PtyPair pty(start.home.path());
-    ASSERT_TRUE(pty.ready());
-    QSerialPort far;
-    far.setPortName(pty.farEnd());
-    ASSERT_TRUE(far.open(QIODevice::ReadWrite));
-    KenwoodSimulator radio(&far);
-    SettingsStore &store = *start.g.Settings;
-    store.save(QStringLiteral("RigA"), QStringLiteral("CurrentRigA"), QStringLiteral("TS-2000"));
-    store.save(QStringLiteral("RigA"), QStringLiteral("CurrentRigManufacturerA"), 2);
-    store.save(QStringLiteral("RigA"), QStringLiteral("RigPortA"), pty.rigEnd());
-    store.save(QStringLiteral("RigA"), QStringLiteral("RigBaudA"), QStringLiteral("9600"));
-    store.save(QStringLiteral("Settings"), QStringLiteral("RigNowOn"), QStringLiteral("A"));
-    store.save(QStringLiteral("Settings"), QStringLiteral("ExpressSetupOff"),
-               QStringLiteral("True"));
-    store.sync();
+    SimulatedKenwood sim(start.home.path());
+    ASSERT_TRUE(sim.ready());
+    KenwoodSimulator &radio = *sim.radio;
+    start.radioA(sim.pty.rigEnd());
     start.window->load();
     ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
     Globals &g = start.g;
@@ -532,13 +726,7 @@ TEST(WiredStartup, TunerDialsEntryAndWheelTuneTheRadioAndFollowIt)
     auto *tuner = start.window->findChild<radio::tuner::TunerWindow *>();
     ASSERT_NE(tuner, nullptr);
     auto ticksUntil = [&](const std::function<bool()> &done) {
-        return QTest::qWaitFor(
-            [&] {
-                start.window->tick().Timer1_Timer();
-                tuner->tick();
-                return done();
-            },
-            kWaitMs);
+        return start.ticksUntil(done, [tuner] { tuner->tick(); });
     };
     EXPECT_TRUE(ticksUntil([&] { return g.Rig.lFrequency == 1402500 && g.Rig.bRadioOK; }));
 
@@ -565,14 +753,32 @@ TEST(WiredStartup, TunerDialsEntryAndWheelTuneTheRadioAndFollowIt)
         return tuner->FreqLabel->text() == FormatFrequency(701000, g.FrequencyFormat);
     })) << tuner->FreqLabel->text().toStdString();
     EXPECT_TRUE(tuner->tool(QStringLiteral("pad7"))->isChecked());
+
+    // A mode change at the radio moves the mode pads.
+    const struct
+    {
+        int digit;
+        const char *pad;
+    } modes[] = {{3, "padCW"}, {1, "padLSBx"}, {5, "padAM"}, {2, "padUSBx"}};
+    const QStringList pads = {QStringLiteral("padCW"),   QStringLiteral("padLSBx"),
+                              QStringLiteral("padUSBx"), QStringLiteral("padAM"),
+                              QStringLiteral("padFM"),   QStringLiteral("padRTTY")};
+    for (const auto &m : modes) {
+        radio.modeDigit = m.digit;
+        EXPECT_TRUE(ticksUntil([&] {
+            for (const QString &pad : pads)
+                if (tuner->tool(pad)->isChecked() != (pad == QLatin1String(m.pad)))
+                    return false;
+            return true;
+        })) << m.pad
+            << " mode " << g.Rig.sMode.toStdString();
+    }
     start.window->close();
 }
 
 TEST(WiredStartup, MorseWindowFromItsCommandSendsEachKeyAndSpeedsToTheServer)
 {
-    if (!QDBusConnection::sessionBus().isConnected())
-        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
-    ASSERT_TRUE(noServerOnBus()) << "a server of another run is on the bus";
+    REQUIRE_CLEAN_SESSION_BUS();
     WiredStart start;
     start.window->load();
     ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();

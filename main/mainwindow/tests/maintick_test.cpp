@@ -307,22 +307,28 @@ TEST(StatusPaneClick, TelnetPaneConnectsOnPort23AndDisconnectsWithQ)
     EXPECT_EQ(s.w->statusPanes().panePicture(MainStatusBar::Telnet), PanePicture::Off);
 }
 
-TEST(MainTick, ExpressSetupOnceOnAStationWithoutRadiosThenHelpWhenNotDone)
+TEST(MainTick, ExpressSetupOnceOnAStationWithoutRadiosThenHelpUnlessCancelled)
 {
-    Started s;
-    int shown = 0;
-    QString help;
-    s.w->hooks.expressSetup = [&shown] {
-        ++shown;
-        return false;
-    };
-    s.w->tick().showHelp = [&help](const QString &topic) { help = topic; };
-    s.f.g.Rig.sRigModel = QStringLiteral("none");
-    s.w->tick().s.bRigOKPending = true;
-    s.w->tick().Timer1_Timer();
-    s.w->tick().Timer1_Timer();
-    EXPECT_EQ(shown, 1);
-    EXPECT_EQ(help, QStringLiteral("::/Overview.htm"));
+    for (const bool cancelled : {false, true}) {
+        Started s;
+        int shown = 0;
+        QString help;
+        std::function<void(bool)> closed;
+        s.w->hooks.expressSetup = [&](std::function<void(bool)> whenClosed) {
+            ++shown;
+            closed = std::move(whenClosed);
+        };
+        s.w->tick().showHelp = [&help](const QString &topic) { help = topic; };
+        s.f.g.Rig.sRigModel = QStringLiteral("none");
+        s.w->tick().s.bRigOKPending = true;
+        s.w->tick().Timer1_Timer();
+        s.w->tick().Timer1_Timer();
+        EXPECT_EQ(shown, 1);
+        EXPECT_TRUE(help.isEmpty()) << "nothing before the window closes";
+        ASSERT_TRUE(closed);
+        closed(cancelled);
+        EXPECT_EQ(help, cancelled ? QString() : QStringLiteral("::/Overview.htm"));
+    }
 }
 
 TEST(MainTick, HourlyBackupOfferAndQsoStatusPostedEveryFourthSecond)

@@ -70,6 +70,15 @@ public:
         }
         return names;
     }
+    QStringList rotorModels() override
+    {
+        QStringList names;
+        const int n = m ? answer<qint16>(m->GetRotorSize()) : 0;
+        for (int i = 1; i <= n; ++i)
+            names << answer<QString>(m->GetRotorName(qint16(i)));
+        names.removeAll(QString());
+        return names;
+    }
 
     void setCWKeyer(int keyer) override
     {
@@ -131,6 +140,29 @@ public:
     void setCWSideband(const QString &sideband) override
     {
         call([&] { m->SetCWSideband(sideband); });
+    }
+    void rigComm(bool on) override
+    {
+        call([&] { m->RigComm(on); });
+    }
+    void setPort(const QString &portNo, const QString &portParams) override
+    {
+        call([&] {
+            m->setPortNo(portNo);
+            m->setPortParams(portParams);
+        });
+    }
+    void setRigHandshaking(const QString &dtrRts) override
+    {
+        call([&] { m->SetRigHandshaking(dtrRts); });
+    }
+    void setRigAddress(int address) override
+    {
+        call([&] { m->SetRigAddress(qint16(address)); });
+    }
+    void rigInit(int manufacturer, const QString &model) override
+    {
+        call([&] { m->RigInit(qint16(manufacturer), model); });
     }
 
 private:

@@ -29,6 +29,9 @@ public:
     virtual int currentRigNumber() = 0;
     virtual QString defaultAddress(const QString &model) = 0;
     virtual QStringList parallelPorts() = 0;
+    // The rotor types of the server's rotor table, in its order (empty when
+    // the server does not answer).
+    virtual QStringList rotorModels() = 0;
 
     // Calls whose answers are not used.
     virtual void setCWKeyer(int keyer) = 0;
@@ -47,6 +50,13 @@ public:
     virtual void setSignalMeterOn(bool on) = 0;
     virtual void setBWChoices(const QString &choices) = 0;
     virtual void setCWSideband(const QString &sideband) = 0;
+
+    // The connection test of the express set-up.
+    virtual void rigComm(bool on) = 0;
+    virtual void setPort(const QString &portNo, const QString &portParams) = 0;
+    virtual void setRigHandshaking(const QString &dtrRts) = 0;
+    virtual void setRigAddress(int address) = 0;
+    virtual void rigInit(int manufacturer, const QString &model) = 0;
 };
 
 // The radio server on the bus; a null proxy answers empty.

@@ -107,6 +107,9 @@ Form61::Form61(Globals &g, ConfigServer &server, QStringList serialPorts, QStrin
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
+    auto *help = named(new QPushButton(QStringLiteral("Help"), this), QStringLiteral("Button3"));
+    buttons->addWidget(help);
+    connect(help, &QPushButton::clicked, this, &Form61::helpClicked);
     auto *ok = named(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("Button2"));
     auto *cancel =
         named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("Button1"));
@@ -120,13 +123,30 @@ Form61::Form61(Globals &g, ConfigServer &server, QStringList serialPorts, QStrin
             ShowPanel(item->data(0, Qt::UserRole).toString());
     });
 
+    // The main tick rests while a settings window is open.
+    m_g.SettingsDialogOpen = true;
     buildTree();
     load();
     buildAntennaGrids();
     m_loading = false;
 }
 
-Form61::~Form61() = default;
+Form61::~Form61()
+{
+    m_g.SettingsDialogOpen = false;
+}
+
+QString Form61::selectedKey() const
+{
+    const QTreeWidgetItem *item = m_tree->currentItem();
+    return item ? item->data(0, Qt::UserRole).toString() : QString();
+}
+
+void Form61::helpClicked()
+{
+    if (m_hooks.showHelp)
+        m_hooks.showHelp(RadioSettingsHelpTopic(selectedKey()));
+}
 
 QMessageBox::StandardButton Form61::say(const QString &text, QMessageBox::StandardButtons buttons)
 {
@@ -447,12 +467,16 @@ void Form61::buildAntennaGrids()
     QStringList ports{QStringLiteral("none")};
     for (const QString &p : m_serialPorts)
         ports << (held.contains(p) ? p + QStringLiteral(" used") : p);
-    static const char *const rotors[] = {
-        "none",   "Rotor-EZ",  "M2",          "Yaesu 'A'",  "Yaesu 'B'",   "HyGain DCU-1", "Heath",
-        "ARSWIN", "Prosistel", "Green Heron", "PstRotator", "PstRotator2", "PstRotator3"};
-    QStringList models;
-    for (const char *r : rotors)
-        models << QLatin1String(r);
+    // The server's rotor table; its known types when the server gives none.
+    QStringList models = m_server.rotorModels();
+    if (models.isEmpty()) {
+        static const char *const rotors[] = {
+            "Rotor-EZ", "M2",        "Yaesu 'A'",   "Yaesu 'B'",  "HyGain DCU-1", "Heath",
+            "ARSWIN",   "Prosistel", "Green Heron", "PstRotator", "PstRotator2",  "PstRotator3"};
+        for (const char *r : rotors)
+            models << QLatin1String(r);
+    }
+    models.prepend(QStringLiteral("none"));
     QGroupBox *page = findChild<QGroupBox *>(QStringLiteral("Ant/Rotor"));
     auto *grids = new AntennaGrids(
         m_hooks.antennasPath, models, ports, [this](const QString &text) { say(text); }, page);
@@ -896,8 +920,14 @@ void Form61::load()
             x.customPtt->setText(m_g.CustomPTTCATA);
         x.ip->setText(*radioIp(m_g, r));
         x.ipPort->setText(*radioPort(m_g, r));
-        x.port->setToolTip(QStringLiteral("Rig communications port"));
-        x.advanced->setToolTip(QStringLiteral("Set advanced communications parameters"));
+        if (m_g.DisplayToolTips) {
+            x.model->setToolTip(QStringLiteral("Selected rig"));
+            x.port->setToolTip(QStringLiteral("Rig communications port"));
+            x.advanced->setToolTip(QStringLiteral("Set advanced communications parameters"));
+            x.keyPort->setToolTip(QStringLiteral("Port for CW keying"));
+            x.dtr->setToolTip(QStringLiteral("Use DTR line for CW keying"));
+            x.rts->setToolTip(QStringLiteral("Use RTS line for CW keying"));
+        }
     }
     arrangeRadioPanels();
     m_dualRx->setChecked(m_g.EnableDualReceiver);
@@ -915,11 +945,10 @@ void Form61::load()
     if (QTreeWidgetItem *item = m_tree->currentItem())
         ShowPanel(item->data(0, Qt::UserRole).toString());
     QString &request = sShowThisPanel();
-    if (request.isEmpty())
-        request = QStringLiteral("Radio A Radio");
-    ShowPanel(request);
+    const QString page = RequestedPage(request);
+    ShowPanel(page);
     for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toString() == request) {
+        if ((*it)->data(0, Qt::UserRole).toString() == page) {
             m_tree->setCurrentItem(*it);
             break;
         }
@@ -1071,6 +1100,7 @@ void Form61::okClicked()
     m_g.Rig.bSignalMeterOn =
         current >= 0 && now.size() == 1 && m_g.Rigs[current].SignalLevelMeterOn;
     m_server.setSignalMeterOn(m_g.Rig.bSignalMeterOn);
+    m_g.TunerSignalLevel = 0;
     if (m_hooks.resetRotorPorts)
         m_hooks.resetRotorPorts();
     if (m_hooks.saveSettings && !m_hooks.saveSettings())
@@ -1081,6 +1111,7 @@ void Form61::okClicked()
 
 void Form61::done(int result)
 {
+    m_g.SettingsDialogOpen = false;
     // Keying tests and port choices may have re-set the server's keying.
     if (m_hooks.reapplyKeying)
         m_hooks.reapplyKeying();

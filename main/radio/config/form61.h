@@ -43,6 +43,8 @@ struct Form61Hooks
         message;
     // The antenna database (empty: the grids stay empty).
     QString antennasPath;
+    // Opens the help at a topic (the Help button).
+    std::function<void(const QString &topic)> showHelp;
 };
 
 // The "Radio and Antenna Settings" window: a tree of pages for radios A to D,
@@ -129,6 +131,8 @@ private:
     void advancedClicked(int r);
     void setUpCWKeying(const QString &letter);
     void okClicked();
+    void helpClicked();
+    QString selectedKey() const;
     bool checkNumbers();
     QMessageBox::StandardButton say(const QString &text,
                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok);

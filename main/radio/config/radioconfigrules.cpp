@@ -140,3 +140,68 @@ QStringList PortListItems(const QStringList &serialPorts, const QStringList &cur
 }
 
 } // namespace velorin::radio::config
+
+namespace velorin::radio::config {
+
+QString RadioSettingsHelpTopic(const QString &key)
+{
+    const QString base = QStringLiteral("::/Radio_Settings.htm");
+    if (key.startsWith(QLatin1String("All Radios")))
+        return base + QStringLiteral("#AllRadios");
+    if (key == QLatin1String("Antennas") || key == QLatin1String("Ant/Rotor") ||
+        key == QLatin1String("PstRotator"))
+        return base + QStringLiteral("#Antennas");
+    if (key == QLatin1String("LPT"))
+        return base + QStringLiteral("#LPT");
+    if (key.startsWith(QLatin1String("WinKeyer")))
+        return base + QStringLiteral("#WinKeyer");
+    return base;
+}
+
+QString RequestedPage(const QString &request)
+{
+    static const QRegularExpression logName(QStringLiteral("^(Radio [A-D]) Log Name$"));
+    const QRegularExpressionMatch m = logName.match(request);
+    if (m.hasMatch())
+        return m.captured(1) + QStringLiteral(" Name");
+    return request.isEmpty() ? QStringLiteral("Radio A Radio") : request;
+}
+
+int ExpressBackTarget(int step, bool inUs, bool icom)
+{
+    switch (step) {
+    case 5:
+        return inUs ? 4 : 3;
+    case 6:
+        return inUs ? 4 : 5;
+    case 9:
+        return icom ? 8 : 6;
+    case 10:
+        return icom ? 9 : 7;
+    case 11:
+    case 12:
+        return 10;
+    default:
+        return step > 1 ? step - 1 : 1;
+    }
+}
+
+QString HandshakingText(bool dtrHigh, bool rtsHigh)
+{
+    return QString(dtrHigh ? QLatin1Char('1') : QLatin1Char('0')) +
+           (rtsHigh ? QLatin1Char('1') : QLatin1Char('0'));
+}
+
+int HexAddressValue(const QString &text)
+{
+    int value = 0;
+    for (const QChar c : text.trimmed()) {
+        const int digit = QStringLiteral("0123456789ABCDEF").indexOf(c.toUpper());
+        if (digit < 0 || value > 0x7ff)
+            break;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+} // namespace velorin::radio::config

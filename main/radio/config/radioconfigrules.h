@@ -62,3 +62,26 @@ QStringList PortListItems(const QStringList &serialPorts, const QStringList &cur
 QString PortWithoutMark(const QString &port);
 
 } // namespace velorin::radio::config
+
+namespace velorin::radio::config {
+
+// The help topic for the settings tree's node key.
+QString RadioSettingsHelpTopic(const QString &key);
+
+// The page a request names: the log window's "Radio X Log Name" requests
+// open that radio's name page.
+QString RequestedPage(const QString &request);
+
+// Express set-up: the steps and where Back leads.
+constexpr int ExpressLastStep = 12;
+// Back from `step`: the target step; `inUs` is the answer of the location
+// step, `icom` whether the chosen manufacturer is Icom.
+int ExpressBackTarget(int step, bool inUs, bool icom);
+
+// The handshaking text of the DTR and RTS boxes: "11", "10", "01" or "00".
+QString HandshakingText(bool dtrHigh, bool rtsHigh);
+
+// A typed CI-V address as far as it holds hexadecimal digits ("5E" -> 94).
+int HexAddressValue(const QString &text);
+
+} // namespace velorin::radio::config

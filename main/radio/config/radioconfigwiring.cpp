@@ -9,6 +9,7 @@
 #include "main/mainwindow/mdiform1.h"
 #include "main/radio/config/configserver.h"
 #include "main/radio/config/form61.h"
+#include "main/radio/config/form63.h"
 #include "main/radio/config/notresponding.h"
 #include "main/radio/config/serialports.h"
 #include "main/radio/radiocontrol.h"
@@ -21,6 +22,11 @@ namespace {
 QString comDevice(const Globals &g, const QString &com)
 {
     return g.Settings ? g.Settings->get(QStringLiteral("Ports"), com) : QString();
+}
+
+QStringList serialPorts(const Globals &g)
+{
+    return SerialPortNames([&g](const QString &com) { return comDevice(g, com); });
 }
 
 } // namespace
@@ -37,14 +43,47 @@ void OpenRadioSettings(RadioControl &radio, MDIForm1 &window, Globals &g)
     hooks.resetRotorPorts = [&g] { g.Antennas.RotorReady.fill(false); };
     hooks.myCall = g.MyCall;
     hooks.antennasPath = g.AntennasDb;
+    hooks.showHelp = [&window](const QString &topic) {
+        if (window.tick().showHelp)
+            window.tick().showHelp(topic);
+    };
     QStringList parallel = ParallelPortNames();
-    Form61 form(g, *server, SerialPortNames([&g](const QString &com) { return comDevice(g, com); }),
-                parallel, hooks, &window);
+    Form61 form(g, *server, serialPorts(g), parallel, hooks, &window);
     form.exec();
+}
+
+Form63 *OpenExpressSetup(RadioControl &radio, MDIForm1 &window, Globals &g,
+                         std::function<void(bool cancelled)> closed)
+{
+    if (window.findChild<Form63 *>())
+        return nullptr;
+    Form63Hooks hooks;
+    hooks.assignCurrentRig = [&radio](const QString &letter) { radio.AssignCurrentRig(letter); };
+    hooks.setUpRig = [&radio] { return int(radio.SetUpRig()); };
+    hooks.setRigFault = [&window](bool fault) { window.tick().s.bRigFault = fault; };
+    hooks.updateRigToolbar = [&radio](const QString &letter) { radio.UpdateRigToolbar(letter); };
+    hooks.shownFrequency = [&radio](qint32 f) { return radio.ShownFrequency(f); };
+    hooks.serialPorts = serialPorts(g);
+    hooks.bandPlanPath = g.BandPlanDb;
+    std::shared_ptr<ConfigServer> server = MakeTavrixConfigServer(radio.server());
+    auto *form = new Form63(g, server, hooks, &window);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->setWindowModality(Qt::ApplicationModal);
+    if (TavrixProxy *rig = radio.server())
+        QObject::connect(rig, &TavrixProxy::NewFrequency, form, &Form63::NewFrequency);
+    QObject::connect(form, &QDialog::finished, &window, [form, closed = std::move(closed)] {
+        if (closed)
+            closed(form->cancelled());
+    });
+    form->open();
+    return form;
 }
 
 void WireRadioConfiguration(RadioControl &radio, MDIForm1 &window, Globals &g)
 {
+    window.hooks.expressSetup = [&radio, &window, &g](std::function<void(bool)> closed) {
+        OpenExpressSetup(radio, window, g, std::move(closed));
+    };
     // The prompt opens from the main tick: shown window-modal without a
     // nested loop, one at a time.
     auto prompt = std::make_shared<QPointer<Dialog17>>();

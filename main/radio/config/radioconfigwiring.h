@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace velorin {
 struct Globals;
 class MDIForm1;
@@ -16,5 +18,11 @@ void WireRadioConfiguration(RadioControl &radio, MDIForm1 &window, Globals &g);
 
 // Opens the "Radio and Antenna Settings" window modally.
 void OpenRadioSettings(RadioControl &radio, MDIForm1 &window, Globals &g);
+
+class Form63;
+// Shows the express set-up modally without waiting for it; `closed` hears
+// whether it was cancelled. Answers the window (null when one is open).
+Form63 *OpenExpressSetup(RadioControl &radio, MDIForm1 &window, Globals &g,
+                         std::function<void(bool cancelled)> closed = {});
 
 } // namespace velorin::radio::config

@@ -124,4 +124,42 @@ QString FitButtonCaption(const QString &text, int available,
     return fitted;
 }
 
+CodeFont CodeFontFrom(const QString &name, const QString &size, const QString &bold,
+                      const QString &italic, bool corrected)
+{
+    auto yes = [](const QString &t) {
+        const QString v = t.trimmed().toLower();
+        return v == QLatin1String("true") || v == QLatin1String("-1") || v == QLatin1String("1");
+    };
+    CodeFont f;
+    f.name = name.trimmed();
+    bool ok = false;
+    f.size = size.trimmed().toInt(&ok);
+    if (!ok || f.size < 0 || f.size > 200)
+        f.size = 0;
+    f.bold = yes(bold);
+    f.italic = yes(italic);
+    if (corrected) {
+        if (f.name.size() < 3)
+            f.name = QStringLiteral("Arial");
+        if (f.size == 0)
+            f.size = 10;
+    }
+    return f;
+}
+
+qint32 HangSecondsLeft(qint32 delay, qint64 secondsSinceActivity, bool sending)
+{
+    if (delay <= 0)
+        return 0;
+    if (sending || secondsSinceActivity < 0)
+        return delay;
+    return qint32(std::clamp<qint64>(delay - secondsSinceActivity, 0, delay));
+}
+
+QString CounterText(qint32 counter)
+{
+    return counter < 1 ? QString() : QString::number(counter);
+}
+
 } // namespace velorin::radio::morse

@@ -35,4 +35,24 @@ QString MessageCaption(const QString &message, int n, const QString &myCall,
 QString FitButtonCaption(const QString &text, int available,
                          const std::function<int(const QString &)> &width);
 
+// The code font of both text boxes from its settings texts. At load
+// (`corrected`) a name of fewer than three characters becomes "Arial" and a
+// size of 0 becomes 10.
+struct CodeFont
+{
+    QString name;
+    int size = 10;
+    bool bold = false, italic = false;
+};
+CodeFont CodeFontFrom(const QString &name, const QString &size, const QString &bold,
+                      const QString &italic, bool corrected);
+
+// Seconds left of the CW hang: the hold ends `delay` seconds after the last
+// CW activity; while keying, and before an activity stamped ahead, the whole
+// delay is left.
+qint32 HangSecondsLeft(qint32 delay, qint64 secondsSinceActivity, bool sending);
+
+// The contest counter as shown: nothing below 1.
+QString CounterText(qint32 counter);
+
 } // namespace velorin::radio::morse

@@ -1,6 +1,7 @@
 #include "main/radio/morse/morsewindow.h"
 
 #include "main/core/globals.h"
+#include "main/core/settingsstore.h"
 #include "main/radio/morse/morselogic.h"
 
 #include <QAction>
@@ -9,6 +10,9 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -71,19 +75,39 @@ MorseWindow::MorseWindow(Globals &g, MorseLinks links, QWidget *parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     for (QLabel *l : {ToneLabel, PausedLabel, FarnsworthLabel})
         l->hide();
+    Text1 = new QLineEdit(QStringLiteral("--"), panel);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setReadOnly(true);
+    Text1->setFocusPolicy(Qt::NoFocus);
+    Text1->setMaximumWidth(975 / 15);
+    Text1->setStyleSheet(QStringLiteral("color: rgb(255,255,128); background: black;"));
+    Label4 = StatusLabel(QStringLiteral("30"), panel, 18);
+    Label4->setObjectName(QStringLiteral("Label4"));
     status->addWidget(ToneLabel);
     status->addWidget(PausedLabel);
     status->addWidget(FarnsworthLabel);
+    status->addWidget(Text1);
     status->addStretch();
     status->addWidget(Label1);
     status->addWidget(StatusLabel(QStringLiteral("wpm"), panel));
+    status->addWidget(Label4);
+    status->addWidget(StatusLabel(QStringLiteral("Hang"), panel));
     layout->addWidget(panel);
+
+    EditCWMessages = new QMenu(this);
+    EditCWMessages->setObjectName(QStringLiteral("EditCWMessages"));
+    QAction *edit = EditCWMessages->addAction(QStringLiteral("Edit CW Messages..."));
+    edit->setObjectName(QStringLiteral("tbCodeEditCWMessages"));
+    connect(edit, &QAction::triggered, this, &MorseWindow::editCWMessages);
 
     auto *grid = new QGridLayout;
     for (int n = 1; n <= 10; ++n) {
         auto *b = new QPushButton(this);
         b->setObjectName(QLatin1String(ButtonNames[n - 1]));
         b->setFocusPolicy(Qt::NoFocus);
+        b->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(b, &QPushButton::customContextMenuRequested, this,
+                [this, b](const QPoint &at) { EditCWMessages->popup(b->mapToGlobal(at)); });
         grid->addWidget(b, (n - 1) % 2, (n - 1) / 2);
         connect(b, &QPushButton::clicked, this, [this, n] {
             ProcessCWButton(qint16(n));
@@ -108,6 +132,9 @@ MorseWindow::MorseWindow(Globals &g, MorseLinks links, QWidget *parent)
     const int speed = StartSpeed(m_g.CodeSpeed);
     Label1->setText(QString::number(speed));
     iCWDotInterval = qint16(DotInterval(speed));
+    ToneLabel->setVisible(m_g.ToneOn);
+    readCodeFont(true);
+    iWindowState = qint16(setting("CodeWindowState", QStringLiteral("0")).toInt());
     SetMessageCaptions();
     m_timer = new QTimer(this);
     m_timer->setInterval(100);
@@ -117,6 +144,50 @@ MorseWindow::MorseWindow(Globals &g, MorseLinks links, QWidget *parent)
 }
 
 MorseWindow::~MorseWindow() = default;
+
+QString MorseWindow::setting(const char *key, const QString &fallback) const
+{
+    return m_g.Settings
+               ? m_g.Settings->get(QStringLiteral("Settings"), QLatin1String(key), fallback)
+               : fallback;
+}
+
+void MorseWindow::readCodeFont(bool corrected)
+{
+    const CodeFont f = CodeFontFrom(setting("CodeFontName", QStringLiteral("Arial")),
+                                    setting("CodeFontSize", QStringLiteral("10")),
+                                    setting("CodeFontBold", QStringLiteral("False")),
+                                    setting("CodeFontItalic", QStringLiteral("False")), corrected);
+    QFont font(f.name);
+    if (f.size > 0)
+        font.setPointSize(f.size);
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    sendmex->setFont(font);
+    sendmex2->setFont(font);
+}
+
+QWidget *MorseWindow::host() const
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        return sub;
+    return window();
+}
+
+void MorseWindow::editCWMessages()
+{
+    m_g.OpenCwMacrosPage = true;
+    if (m_links.editCWMessages)
+        m_links.editCWMessages();
+}
+
+void MorseWindow::SetMessageToolTips()
+{
+    for (int n = 1; n <= 10; ++n) {
+        QString tip = message(n);
+        m_buttons[n - 1]->setToolTip(tip.replace(QStringLiteral("'*"), m_g.MyCall));
+    }
+}
 
 QPushButton *MorseWindow::button(int message) const
 {
@@ -277,8 +348,6 @@ void MorseWindow::SetMessageCaptions()
         const QFontMetrics fm(b->font());
         b->setText(FitButtonCaption(caption, b->width() - 200 / 15,
                                     [&fm](const QString &t) { return fm.horizontalAdvance(t); }));
-        QString tip = message(n);
-        b->setToolTip(tip.replace(QStringLiteral("'*"), m_g.MyCall));
     }
 }
 
@@ -290,14 +359,38 @@ void MorseWindow::tick()
         Label1->setText(QString::number(s));
         iCWDotInterval = qint16(DotInterval(s));
     }
+    // The hang countdown: grey while the whole hang time is left.
+    const qint32 delay = m_g.CWTimeoutDelay;
+    const qint32 left = m_links.hangCountdown ? m_links.hangCountdown() : delay;
+    if (left == delay && Label4->isEnabled()) {
+        Label4->setEnabled(false);
+    } else {
+        if (!Label4->isEnabled() && left != delay)
+            Label4->setEnabled(true);
+        if (Label4->text().toInt() != left)
+            Label4->setText(QString::number(left));
+    }
+    if (m_g.CodeFontChanged) {
+        m_g.CodeFontChanged = false;
+        readCodeFont(false);
+    }
     ToneLabel->setVisible(m_g.ToneOn);
+    if (m_g.CWMacrosChanged) {
+        m_g.CWMacrosChanged = false;
+        SetMessageToolTips();
+        SetMessageCaptions();
+    }
     const QString focus = m_links.focusCall ? m_links.focusCall() : QString();
     if (focus != m_lastFocusCall) {
         m_lastFocusCall = focus;
         SetMessageCaptions();
+        if (m_g.DisplayToolTips)
+            SetMessageToolTips();
         if (m_links.setDXCall)
             m_links.setDXCall(focus);
     }
+    if (Text1->text().toInt() != m_g.ContestCounter)
+        Text1->setText(CounterText(m_g.ContestCounter));
 }
 
 bool MorseWindow::eventFilter(QObject *watched, QEvent *event)
@@ -318,14 +411,43 @@ bool MorseWindow::eventFilter(QObject *watched, QEvent *event)
 
 bool MorseWindow::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) {
-        m_g.SpotHold = true;
-        if (m_links.setCWInterval)
-            m_links.setCWInterval(iCWDotInterval);
-        if (m_links.setCWTimer)
-            m_links.setCWTimer(QDateTime::currentDateTime().addSecs(120));
-    }
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
+        activated();
     return QWidget::event(event);
+}
+
+void MorseWindow::activated()
+{
+    if (m_firstActivation) {
+        sendmex->setFocus();
+        // The state the window was last closed in.
+        if (QWidget *w = host(); w && iWindowState == 2)
+            QTimer::singleShot(0, w, &QWidget::showMaximized);
+        else if (w && iWindowState == 1)
+            QTimer::singleShot(0, w, &QWidget::showMinimized);
+    }
+    if (m_g.DisplayToolTips) {
+        SetMessageToolTips();
+        sendmex->setToolTip(QStringLiteral("Type ahead buffer"));
+    }
+    Text1->setText(CounterText(m_g.ContestCounter));
+    m_firstActivation = false;
+    m_g.SpotHold = true;
+    if (m_links.setCWInterval)
+        m_links.setCWInterval(iCWDotInterval);
+    if (m_links.setCWTimer)
+        m_links.setCWTimer(QDateTime::currentDateTime().addSecs(120));
+}
+
+void MorseWindow::closeEvent(QCloseEvent *event)
+{
+    // Only a window closed in its normal state records its state; the
+    // opener records position and size.
+    const QWidget *w = host();
+    if (m_g.Settings && w && !(w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+        m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("CodeWindowState"),
+                           QString::number(iWindowState));
+    QWidget::closeEvent(event);
 }
 
 void MorseWindow::resizeEvent(QResizeEvent *event)

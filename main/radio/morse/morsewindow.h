@@ -5,6 +5,8 @@
 #include <functional>
 
 class QLabel;
+class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
@@ -32,6 +34,10 @@ struct MorseLinks
     // The moment of the last CW activity the main tick's hold release reads.
     std::function<void(const QDateTime &)> setCWTimer;
     std::function<QString()> focusCall;
+    // Seconds left of the CW hang the main tick counts.
+    std::function<qint32()> hangCountdown;
+    // The Station Settings dialog, shown modally on its "CW Macros" page.
+    std::function<void()> editCWMessages;
 };
 
 // The CW keyboard: every typed key goes to the radio server at once, which
@@ -51,7 +57,10 @@ public:
     QLabel *PausedLabel = nullptr;
     QLabel *FarnsworthLabel = nullptr;
     QLabel *ToneLabel = nullptr;
+    QLabel *Label4 = nullptr;   // CW hang countdown
+    QLineEdit *Text1 = nullptr; // contest counter
     QToolBar *CommandBars1 = nullptr;
+    QMenu *EditCWMessages = nullptr;        // the message buttons' right-button menu
     QPushButton *button(int message) const; // message 1..10
     QAction *command(int id) const;
 
@@ -64,7 +73,11 @@ public:
     void cmnTavrix_CWFarnsworthState(bool on);
     void tick();
     void SetMessageCaptions();
+    void SetMessageToolTips();
+    void editCWMessages();
     bool holdOn() const;
+    // Window state read at load (0 normal, 1 minimized, 2 maximized).
+    qint16 iWindowState = 0;
     QString sHeldText;
     qint16 iCWDotInterval = 0;
 
@@ -72,8 +85,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    void readCodeFont(bool corrected);
+    void activated();
+    QString setting(const char *key, const QString &fallback) const;
+    QWidget *host() const;
     void setSpeed(int wpm);
     void sendOrHold(const QString &text);
     void toEnd();
@@ -85,6 +103,7 @@ private:
     QString m_lastFocusCall;
     QTimer *m_timer = nullptr;
     bool m_keyDown = false;
+    bool m_firstActivation = true;
 };
 
 } // namespace velorin::radio::morse

@@ -19,6 +19,11 @@ TEST(RadioRules, SerialNumberPaddingAndPortAndAddressTexts)
     EXPECT_EQ(CleanRigPort(QStringLiteral("COM4:")), QStringLiteral("COM4"));
     EXPECT_EQ(CleanRigPort(QStringLiteral(" COM4: used")), QStringLiteral("COM4"));
     EXPECT_EQ(CleanRigPort(QStringLiteral("/dev/ttyUSB0")), QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(ComPortNumber(QStringLiteral("COM4")), 4);
+    EXPECT_EQ(ComPortNumber(QStringLiteral("com12")), 12);
+    EXPECT_EQ(ComPortNumber(QStringLiteral("COM256")), 0);
+    EXPECT_EQ(ComPortNumber(QStringLiteral("COM")), 0);
+    EXPECT_EQ(ComPortNumber(QStringLiteral("/dev/COM4")), 0);
 
     struct Address
     {

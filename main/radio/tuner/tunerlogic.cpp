@@ -336,4 +336,10 @@ qint32 WheelStepKhz(qint32 pointerKhz, int notches, bool shift)
     return pointerKhz + notches * (shift ? 10 : 1);
 }
 
+BeaconNeighbours BeaconNeighboursOf(const QString &slotText)
+{
+    const int slot = slotText.trimmed().toInt();
+    return {qint16(slot == 1 ? 18 : slot - 1), qint16(slot == 18 ? 1 : slot + 1)};
+}
+
 } // namespace velorin::radio::tuner

@@ -115,4 +115,11 @@ struct WheelTravel
 // The kHz one wheel step moves to from the pointer's kHz.
 qint32 WheelStepKhz(qint32 pointerKhz, int notches, bool shift);
 
+// The beacons sending before and after a beacon-clock slot (1..18, wrapping).
+struct BeaconNeighbours
+{
+    qint16 previous = 18, next = 2;
+};
+BeaconNeighbours BeaconNeighboursOf(const QString &slotText);
+
 } // namespace velorin::radio::tuner

@@ -194,6 +194,8 @@ void TunerWindow::buildControls()
     Label3 = label("Label3", "Sub");
     Label4 = label("Label4", "");
     Label5 = label("Label5", "Beacon");
+    Label6 = label("Label6", "");
+    Label7 = label("Label7", "");
     connect(Pic1, &canvas::Pic::MouseAction, this, [this](int action, int, int, int) {
         if (action == 2)
             puRightMenu->popup(QCursor::pos());
@@ -438,6 +440,7 @@ void TunerWindow::coverageMouse(int action, int x, int y)
     if (m_g.EnableDualReceiver && m_links.setRxDual)
         m_links.setRxDual(QStringLiteral("OFF"));
     r.bEndSplitPending = true;
+    bBeaconMode = false;
     const QString hit = Pic2->ObjectAt(x, y);
     const Marker *marker = nullptr;
     for (const auto *group : {kClocks, kBeacons})
@@ -446,7 +449,7 @@ void TunerWindow::coverageMouse(int action, int x, int y)
                 marker = &group[i];
     if (marker) {
         if (marker->beaconOffset >= 0)
-            Label4->setText(QString::fromLatin1(marker->name).mid(6) + QStringLiteral(" m beacon"));
+            beaconMarkerClicked(qint16(marker->beaconOffset));
         r.lPendingFrequency = marker->frequency;
         if (m_links.setFrequencyDirect)
             m_links.setFrequencyDirect(marker->frequency);
@@ -460,7 +463,49 @@ void TunerWindow::coverageMouse(int action, int x, int y)
             iPointerOffset = x - 2;
         }
     }
+    m_g.BeaconWatch = bBeaconMode;
     Text1->setFocus();
+}
+
+void TunerWindow::beaconMarkerClicked(qint16 offset)
+{
+    bBeaconMode = true;
+    iBeaconBand = offset;
+    if (m_links.setBeaconBandOffset)
+        m_links.setBeaconBandOffset(offset);
+    Label6->clear();
+    Label7->clear();
+    // The beacon sending now on that band: its call and entity.
+    const qint16 slot = qint16((m_links.beaconBaseSlot ? m_links.beaconBaseSlot() : 0) + offset);
+    const auto field = [this, slot](qint16 f) {
+        return m_links.beaconData ? m_links.beaconData(slot, f) : QString();
+    };
+    Label4->setText(field(1) + QLatin1Char(' ') + field(2));
+}
+
+void TunerWindow::cmnWeb_NewLocalTime(const QString &value)
+{
+    if (value.trimmed().toDouble() > 0 && bBeaconMode && m_links.setBeaconBandOffset)
+        m_links.setBeaconBandOffset(iBeaconBand);
+}
+
+void TunerWindow::BeaconChange(const QString &slot, const QString &callsign, const QString &entity)
+{
+    QAction *beacons = tool(QStringLiteral("cBeacons"));
+    if (!beacons || !beacons->isChecked() || !bBeaconMode) {
+        Label7->clear();
+        Label6->clear();
+        Label4->clear();
+        return;
+    }
+    const BeaconNeighbours n = BeaconNeighboursOf(slot);
+    const auto call = [this](qint16 at) {
+        return m_links.beaconData ? m_links.beaconData(at, 1) : QString();
+    };
+    Label6->setText(call(n.previous));
+    Label4->setText(callsign + QLatin1Char(' ') + entity + QStringLiteral(" (") + slot.trimmed() +
+                    QLatin1Char(')'));
+    Label7->setText(call(n.next));
 }
 
 void TunerWindow::bandspreadMouse(int action, int x, int y)
@@ -532,6 +577,10 @@ void TunerWindow::overlayTool(const QString &name)
         toggle("cWWV", o.wwv);
         ShowWWVMarkers();
     } else if (name == QLatin1String("cBeacons")) {
+        // Switching the beacons on may first set the clock by a time server.
+        if (!o.beacons && m_g.WebOnline && !m_g.WebOffline && m_g.TimeAutoUpdate &&
+            m_g.TimeAtBeacon && m_links.startTimeFind)
+            m_links.startTimeFind();
         toggle("cBeacons", o.beacons);
         ShowBeaconMarkers();
     } else if (name == QLatin1String("cAll") || name == QLatin1String("cClear")) {
@@ -758,8 +807,8 @@ void TunerWindow::showLayout(TunerLayout layout)
          {static_cast<QWidget *>(FreqLabel), static_cast<QWidget *>(SplitFrequencyLabel),
           static_cast<QWidget *>(Label2), static_cast<QWidget *>(Label3)})
         w->setVisible(large || meter);
-    Label4->setVisible(large);
-    Label5->setVisible(large);
+    for (QLabel *l : {Label4, Label5, Label6, Label7})
+        l->setVisible(large);
     ActiveBar2->setVisible(large);
     ActiveBar3->setVisible(!meter);
     Text1->move(-20000, 0);
@@ -780,6 +829,8 @@ void TunerWindow::showLayout(TunerLayout layout)
         Label3->move(Px(120), Px(2760));
         Label5->setGeometry(Px(120), Px(3360), Px(615), Px(255));
         Label4->setGeometry(Px(840), Px(3360), Px(2415), Px(255));
+        Label6->setGeometry(Px(840), Px(3090), Px(1150), Px(255));
+        Label7->setGeometry(Px(2105), Px(3090), Px(1150), Px(255));
         FreqLabel->setGeometry(Px(840), Px(2040), Px(2415), Px(570));
         SplitFrequencyLabel->setGeometry(Px(840), Px(2640), Px(2415), Px(435));
         break;
@@ -836,7 +887,10 @@ void TunerWindow::tick()
         lWheelFrequency = 0;
     if (r.lFrequency != lLastFrequency && r.lFrequency > 0 && lWheelFrequency == 0) {
         lLastFrequency = r.lFrequency;
-        Label4->clear();
+        if (!m_g.BeaconWatch) {
+            bBeaconMode = false;
+            Label4->clear();
+        }
         if (!r.bSplitOn || m_outside)
             PlaceCoveragePointer(r.lFrequency);
         FreqLabel->setText(FormatFrequency(r.lFrequency, m_g.FrequencyFormat));
@@ -850,7 +904,7 @@ void TunerWindow::tick()
         if (r.bSplitOn && !m_outside)
             PlaceCoveragePointer(r.lSplitFrequency);
     }
-    const int gauge = 2 * int(LastSignalStrength);
+    const int gauge = 2 * int(m_g.TunerSignalLevel);
     if (gauge >= -32768 && gauge <= 32767)
         Pic1->SetGaugeValue(QStringLiteral("gauMeter"), gauge);
     const bool modem =
@@ -875,11 +929,13 @@ void TunerWindow::tick()
         checkOnly(ModeTools, pad);
     }
     tool(QStringLiteral("splitNone"))->setChecked(!r.bSplitOn);
+    if (m_links.setBeaconBandOffset)
+        m_links.setBeaconBandOffset(iBeaconBand);
 }
 
 void TunerWindow::cmnTavrix_RigSignalStrength(qint16 value)
 {
-    LastSignalStrength = value;
+    m_g.TunerSignalLevel = value;
 }
 
 void TunerWindow::wheel(int angleDelta, bool shift)

@@ -39,6 +39,12 @@ struct TunerLinks
     std::function<void()> stopSubRxWatch;
     // Moves the window into or out of the main frame.
     std::function<void()> moveOutside;
+    // The beacon clock of the callsign-data control.
+    std::function<qint16()> beaconBaseSlot;
+    std::function<void(qint16 offset)> setBeaconBandOffset;
+    std::function<QString(qint16 slot, qint16 field)> beaconData;
+    // Asks the web server for the time (the clock sync of the Beacons tool).
+    std::function<void()> startTimeFind;
 };
 
 // Overlays of the coverage dial that live only while the program runs.
@@ -70,6 +76,7 @@ public:
     QPushButton *Command1 = nullptr;
     QPushButton *Command3 = nullptr;
     QLabel *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr;
+    QLabel *Label6 = nullptr, *Label7 = nullptr; // the beacons before and after
     QToolBar *padKeyPad = nullptr, *padSplit = nullptr, *padMode = nullptr;
     QToolBar *ActiveBar2 = nullptr, *ActiveBar3 = nullptr;
     QMenu *puRightMenu = nullptr;
@@ -86,6 +93,10 @@ public:
     void overlayTool(const QString &name);
     void ShowWWVMarkers();
     void ShowBeaconMarkers();
+    // The beacon clock moved on: the captions of the beacon heard now.
+    void BeaconChange(const QString &slot, const QString &callsign, const QString &entity);
+    // The web server set the clock: the beacon clock keeps to the band.
+    void cmnWeb_NewLocalTime(const QString &value);
 
     // --- Entry and keypad ---
     void mainEntry();
@@ -121,7 +132,8 @@ public:
     qint32 lLastFrequency = 0;
     qint32 lLastSplitFrequency = 0;
     qint32 lWheelFrequency = 0;
-    qint16 LastSignalStrength = 0;
+    bool bBeaconMode = false;
+    qint16 iBeaconBand = 0;
     QString sLastMode;
     WheelTravel Travel;
     ToolbarStatus padPlacement{};
@@ -142,6 +154,7 @@ private:
     void repaintCoverage();
     void repaintBandspread();
     void showLayout(TunerLayout layout);
+    void beaconMarkerClicked(qint16 offset);
     void setWindowSize(TunerLayout layout);
     void arrowKey(bool up);
     void checkOnly(const QStringList &tools, const QString &checked);

@@ -7,6 +7,7 @@
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/bandplan/bandplanwindow.h"
+#include "main/radio/morse/morselogic.h"
 #include "main/radio/morse/morsewindow.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/tuner/tunerwindow.h"
@@ -22,9 +23,14 @@ namespace velorin::radio {
 
 namespace {
 
-tuner::TunerLinks TunerLinksFor(MDIForm1 &window, Globals &g, RadioControl &radio)
+tuner::TunerLinks TunerLinksFor(MDIForm1 &window, Globals &g, RadioControl &radio,
+                                const TuningServices &services)
 {
     tuner::TunerLinks l;
+    l.beaconBaseSlot = services.beaconBaseSlot;
+    l.setBeaconBandOffset = services.setBeaconBandOffset;
+    l.beaconData = services.beaconData;
+    l.startTimeFind = services.startTimeFind;
     l.setFrequencyDirect = [&radio](qint32 f) { radio.SetFrequencyDirect(f); };
     l.setSplitFrequencyDirect = [&radio](qint32 f) { radio.SetSplitFrequencyDirect(f); };
     l.keyPressed = [&radio](QKeyEvent &e) { return radio.keyPressed(e); };
@@ -47,7 +53,7 @@ tuner::TunerLinks TunerLinksFor(MDIForm1 &window, Globals &g, RadioControl &radi
     return l;
 }
 
-morse::MorseLinks MorseLinksFor(Globals &g, RadioControl &radio)
+morse::MorseLinks MorseLinksFor(MDIForm1 &window, Globals &g, RadioControl &radio)
 {
     morse::MorseLinks l;
     l.sendCW = [&radio](const QString &text) {
@@ -69,12 +75,25 @@ morse::MorseLinks MorseLinksFor(Globals &g, RadioControl &radio)
     l.keyReleased = [&radio](QKeyEvent &e) { return radio.keyReleased(e); };
     l.setCWTimer = [&radio](const QDateTime &t) { radio.vCWTimer = t; };
     l.focusCall = [&g] { return GetFocusCallSign(g); };
+    l.hangCountdown = [&radio, &g] {
+        return morse::HangSecondsLeft(g.CWTimeoutDelay,
+                                      radio.vCWTimer.isValid()
+                                          ? radio.vCWTimer.secsTo(QDateTime::currentDateTime())
+                                          : g.CWTimeoutDelay,
+                                      radio.bCWSending);
+    };
+    MDIForm1 *w = &window;
+    l.editCWMessages = [w, &g] {
+        if (!g.SettingsDialogOpen && w->hooks.stationSettings)
+            w->hooks.stationSettings(QString());
+    };
     return l;
 }
 
 } // namespace
 
-void RegisterTuningWindows(MDIForm1 &window, Globals &g, RadioControl &radio)
+void RegisterTuningWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
+                           TuningServices services)
 {
     MDIForm1 *w = &window;
     RadioControl *r = &radio;
@@ -86,12 +105,20 @@ void RegisterTuningWindows(MDIForm1 &window, Globals &g, RadioControl &radio)
     tunerKind.insideForm = QStringLiteral("Form4");
     tunerKind.outsideForm = QStringLiteral("Form83");
     tunerKind.placementKey = QStringLiteral("Tuner");
-    tunerKind.create = [w, &g, r]() -> QWidget * {
+    tunerKind.create = [w, &g, r, services]() -> QWidget * {
         DebugTrace(QStringLiteral("Open tuner window"));
-        auto *t = new tuner::TunerWindow(g, TunerLinksFor(*w, g, *r), IsOutside(g.MoveOutside, 4));
+        auto *t = new tuner::TunerWindow(g, TunerLinksFor(*w, g, *r, services),
+                                         IsOutside(g.MoveOutside, 4));
         if (TavrixProxy *rig = r->server())
             QObject::connect(rig, &TavrixProxy::RigSignalStrength, t,
                              [t](short v) { t->cmnTavrix_RigSignalStrength(v); });
+        if (services.onNewLocalTime)
+            services.onNewLocalTime(t, [t](const QString &v) { t->cmnWeb_NewLocalTime(v); });
+        if (services.onBeaconChange)
+            services.onBeaconChange(
+                t, [t](const QString &slot, const QString &call, const QString &entity) {
+                    t->BeaconChange(slot, call, entity);
+                });
         return t;
     };
     window.opener().registerWindow(tunerKind);
@@ -103,8 +130,8 @@ void RegisterTuningWindows(MDIForm1 &window, Globals &g, RadioControl &radio)
     morseKind.insideForm = QStringLiteral("Form2");
     morseKind.outsideForm = QStringLiteral("Form82");
     morseKind.placementKey = QStringLiteral("Code");
-    morseKind.create = [&g, r]() -> QWidget * {
-        auto *m = new morse::MorseWindow(g, MorseLinksFor(g, *r));
+    morseKind.create = [w, &g, r]() -> QWidget * {
+        auto *m = new morse::MorseWindow(g, MorseLinksFor(*w, g, *r));
         if (TavrixProxy *rig = r->server()) {
             QObject::connect(rig, &TavrixProxy::CWCharacterSent, m,
                              [m](const QString &cw) { m->cmnTavrix_CWCharacterSent(cw); });

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QString>
+#include <functional>
+
+class QObject;
+
 namespace velorin {
 class MDIForm1;
 struct Globals;
@@ -10,9 +15,26 @@ class RadioControl;
 
 namespace velorin::radio {
 
+// The beacon clock of the callsign-data control and the web server's time
+// look-up, for the Tuner's beacon captions and its Beacons tool.
+struct TuningServices
+{
+    std::function<qint16()> beaconBaseSlot;
+    std::function<void(qint16 offset)> setBeaconBandOffset;
+    std::function<QString(qint16 slot, qint16 field)> beaconData;
+    // Hands the clock's slot changes (slot, call, entity) to a receiver.
+    std::function<void(QObject *receiver,
+                       std::function<void(const QString &, const QString &, const QString &)>)>
+        onBeaconChange;
+    std::function<void()> startTimeFind;
+    // Hands the web server's new local time to a receiver.
+    std::function<void(QObject *receiver, std::function<void(const QString &)>)> onNewLocalTime;
+};
+
 // Registers the Tuner, the Morse Code window and the band plan editor with
 // the main window's openers, routes their commands (1025 deferred Tuner,
 // 1033 Morse Code, 1084 band plan) and ties them to the radio control.
-void RegisterTuningWindows(MDIForm1 &window, Globals &g, RadioControl &radio);
+void RegisterTuningWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
+                           TuningServices services = {});
 
 } // namespace velorin::radio

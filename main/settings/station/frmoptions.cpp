@@ -890,28 +890,15 @@ void frmOptions::ComputeFromZip()
             QStringLiteral("ZIP Code not found."));
         return;
     }
-    QString longitude, latitude;
-    if (const std::optional<qint32> key = ZipCodeKey(zip)) {
-        DbConnection db(m_g.BandPlanDb);
-        if (db.isOpen()) {
-            QSqlQuery q(db.db());
-            q.prepare(QStringLiteral(
-                "SELECT longitude, latitude FROM zipcodes WHERE zip = ? ORDER BY rowid LIMIT 1"));
-            q.addBindValue(*key);
-            if (q.exec() && q.next()) {
-                longitude = q.value(0).toString().trimmed();
-                latitude = q.value(1).toString().trimmed();
-            }
-        }
-    }
-    if (longitude.isEmpty()) {
+    const std::optional<ZipPlace> place = LookUpZipCode(m_g.BandPlanDb, zip);
+    if (!place) {
         say(QMessageBox::Information, QStringLiteral("Velorin"),
             QStringLiteral("Longitude and Latitude not found."));
         return;
     }
     // The table keeps western longitudes as positive degrees.
-    c<QLineEdit>("Text6")->setText(QLatin1Char('-') + longitude);
-    c<QLineEdit>("Text7")->setText(latitude);
+    c<QLineEdit>("Text6")->setText(QLatin1Char('-') + place->longitude);
+    c<QLineEdit>("Text7")->setText(place->latitude);
 }
 
 void frmOptions::UpdateComputed()

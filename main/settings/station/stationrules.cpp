@@ -1,7 +1,10 @@
 #include "main/settings/station/stationrules.h"
 
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <cmath>
+
+#include "main/logbook/dbconnection.h"
 
 namespace velorin::station {
 
@@ -215,6 +218,26 @@ std::optional<qint32> ZipCodeKey(const QString &text)
     if (!m.hasMatch())
         return std::nullopt;
     return m.captured(1).toInt();
+}
+
+std::optional<ZipPlace> LookUpZipCode(const QString &bandPlanDb, const QString &zipText)
+{
+    const std::optional<qint32> key = ZipCodeKey(zipText);
+    if (!key)
+        return std::nullopt;
+    DbConnection db(bandPlanDb);
+    if (!db.isOpen())
+        return std::nullopt;
+    QSqlQuery q(db.db());
+    q.prepare(QStringLiteral(
+        "SELECT longitude, latitude FROM zipcodes WHERE zip = ? ORDER BY rowid LIMIT 1"));
+    q.addBindValue(*key);
+    if (!q.exec() || !q.next())
+        return std::nullopt;
+    ZipPlace place{q.value(1).toString().trimmed(), q.value(0).toString().trimmed()};
+    if (place.longitude.isEmpty())
+        return std::nullopt;
+    return place;
 }
 
 QString SerialText(qint32 counter, qint32 length)

@@ -61,6 +61,15 @@ std::optional<qint32> WholeNumberText(const QString &text);
 // nothing when the text holds no code.
 std::optional<qint32> ZipCodeKey(const QString &text);
 
+// A ZIP code's place in the band plan's `zipcodes` table, as stored (the
+// longitude in degrees west, positive); nothing when the text holds no code,
+// the code has no row or the row has no longitude.
+struct ZipPlace
+{
+    QString latitude, longitude;
+};
+std::optional<ZipPlace> LookUpZipCode(const QString &bandPlanDb, const QString &zipText);
+
 // The contest serial as sent: the counter, zero-filled to `length` when the
 // length is above 0 and not shorter than the digits, with at most six zeros.
 QString SerialText(qint32 counter, qint32 length);

@@ -47,6 +47,8 @@ public:
     int currentRigNumber() override { return 0; }
     QString defaultAddress(const QString &) override { return QStringLiteral("94"); }
     QStringList parallelPorts() override { return {QStringLiteral("LPT1:")}; }
+    QStringList rotors{QStringLiteral("Rotor-EZ"), QStringLiteral("M2")};
+    QStringList rotorModels() override { return rotors; }
 
     void setCWKeyer(int k) override { calls << QStringLiteral("SetCWKeyer %1").arg(k); }
     void cwSame(bool s) override { calls << QStringLiteral("CWSame %1").arg(s); }
@@ -81,6 +83,20 @@ public:
     }
     void setBWChoices(const QString &c) override { calls << QStringLiteral("SetBWChoices ") + c; }
     void setCWSideband(const QString &s) override { calls << QStringLiteral("SetCWSideband ") + s; }
+    void rigComm(bool on) override { calls << QStringLiteral("RigComm %1").arg(on); }
+    void setPort(const QString &p, const QString &params) override
+    {
+        calls << QStringLiteral("PortNo ") + p << QStringLiteral("PortParams ") + params;
+    }
+    void setRigHandshaking(const QString &h) override
+    {
+        calls << QStringLiteral("SetRigHandshaking ") + h;
+    }
+    void setRigAddress(int a) override { calls << QStringLiteral("SetRigAddress %1").arg(a); }
+    void rigInit(int m, const QString &model) override
+    {
+        calls << QStringLiteral("RigInit %1 %2").arg(m).arg(model);
+    }
 };
 
 } // namespace velorin::radio::config

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlTableModel>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QUuid>
@@ -111,6 +112,34 @@ TEST(Form61, OpensOnTheRequestedPageAndFollowsTreeClicks)
     auto again = s.open();
     EXPECT_EQ(Station::visiblePage(*again), QStringLiteral("WinKeyer Outputs"));
     EXPECT_EQ(Form61::sShowThisPanel(), QString());
+}
+
+TEST(Form61, LogNameRequestsHelpToolTipsAndTheRestingTick)
+{
+    Station s;
+    QStringList topics;
+    s.hooks.showHelp = [&topics](const QString &topic) { topics << topic; };
+    s.g.DisplayToolTips = false;
+    {
+        Form61::sShowThisPanel() = QStringLiteral("Radio B Log Name");
+        auto w = s.open();
+        EXPECT_TRUE(s.g.SettingsDialogOpen) << "the main tick rests meanwhile";
+        EXPECT_EQ(Station::visiblePage(*w), QStringLiteral("Radio B Name"));
+        EXPECT_TRUE(Station::find<QComboBox>(*w, "Combo2A")->toolTip().isEmpty());
+        auto *tree = Station::find<QTreeWidget>(*w, "TreeView1");
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString() == QLatin1String("WinKeyer Settings"))
+                tree->setCurrentItem(*it);
+        Station::find<QPushButton>(*w, "Button3")->click();
+        EXPECT_EQ(topics, QStringList{"::/Radio_Settings.htm#WinKeyer"});
+        w->reject();
+        EXPECT_FALSE(s.g.SettingsDialogOpen);
+    }
+    s.g.DisplayToolTips = true;
+    auto w = s.open();
+    EXPECT_EQ(Station::find<QListWidget>(*w, "List3A")->toolTip(), QStringLiteral("Selected rig"));
+    EXPECT_EQ(Station::find<QComboBox>(*w, "Combo2D")->toolTip(),
+              QStringLiteral("Rig communications port"));
 }
 
 TEST(Form61, ModelChoiceKeepsCatalogueValuesUntilOk)
@@ -321,6 +350,16 @@ TEST(Form61, AntennaGridsAreSeededOnceAndADamagedFileStillOpens)
         rotors->itemDelegateForColumn(3)->setModelData(editor, rotors->model(), port);
         EXPECT_EQ(port.data().toString(), QStringLiteral("none"));
         EXPECT_EQ(s.messages, QStringList{"Rotor port conflict, please check."});
+        delete editor;
+        // The rotor types come from the server's rotor table.
+        auto *rotorsModel = static_cast<QSqlTableModel *>(rotors->model());
+        const QModelIndex type =
+            rotorsModel->index(0, rotorsModel->fieldIndex(QStringLiteral("Description")));
+        editor = rotors->itemDelegateForColumn(type.column())->createEditor(rotors, {}, type);
+        box = static_cast<QComboBox *>(editor);
+        ASSERT_EQ(box->count(), 3);
+        EXPECT_EQ(box->itemText(0), QStringLiteral("none"));
+        EXPECT_EQ(box->itemText(2), QStringLiteral("M2"));
         delete editor;
     }
     QString error;

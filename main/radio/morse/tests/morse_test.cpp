@@ -2,9 +2,13 @@
 #include "main/radio/morse/morsewindow.h"
 
 #include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "testsupport/tempfolder.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -141,7 +145,11 @@ TEST_F(MorseFixture, MessagesAbortAndSpeed)
     w->ProcessCWButton(4);
     EXPECT_EQ(sent, QStringList({QStringLiteral(" "), QStringLiteral("'* ")}));
     EXPECT_TRUE(w->sendmex->toPlainText().endsWith(QStringLiteral("'* ")));
+    EXPECT_TRUE(w->button(4)->toolTip().isEmpty()) << "tool tips only when asked for";
+    g.DisplayToolTips = true;
+    w->show();
     EXPECT_EQ(w->button(4)->toolTip(), QStringLiteral("K1ABC"));
+    EXPECT_EQ(w->sendmex->toolTip(), QStringLiteral("Type ahead buffer"));
 
     sent.clear();
     w->command(1033)->trigger();
@@ -165,4 +173,121 @@ TEST_F(MorseFixture, EchoIsCutAndStampsActivity)
     w->cmnTavrix_CWCharacterSent(QStringLiteral("T"));
     EXPECT_EQ(w->sendmex2->toPlainText().size(), 501);
     EXPECT_TRUE(w->sendmex2->toPlainText().endsWith(u'T'));
+}
+
+TEST_F(MorseFixture, CounterHangCountdownAndChangedMessagesFollowOnTheTick)
+{
+    g.ContestCounter = 0;
+    g.CWTimeoutDelay = 5;
+    qint32 left = 5;
+    MorseLinks links;
+    links.hangCountdown = [&left] { return left; };
+    w = std::make_unique<MorseWindow>(g, links);
+    w->show();
+    w->tick();
+    EXPECT_TRUE(w->Text1->text().isEmpty()) << "no counter below 1";
+    EXPECT_FALSE(w->Label4->isEnabled()) << "grey while the whole hang is left";
+    g.ContestCounter = 42;
+    left = 3;
+    w->tick();
+    EXPECT_EQ(w->Text1->text(), QStringLiteral("42"));
+    EXPECT_TRUE(w->Label4->isEnabled());
+    EXPECT_EQ(w->Label4->text(), QStringLiteral("3"));
+    left = 5;
+    w->tick();
+    EXPECT_FALSE(w->Label4->isEnabled());
+
+    // New messages from the Station Settings reach captions and tool tips.
+    g.CWMessage3 = QStringLiteral("test de '*");
+    g.CWMacrosChanged = true;
+    w->tick();
+    EXPECT_FALSE(g.CWMacrosChanged);
+    EXPECT_EQ(w->button(5)->toolTip(), QStringLiteral("test de K1ABC"));
+    EXPECT_TRUE(w->button(5)->text().startsWith(QStringLiteral("F5: test")));
+}
+
+TEST(MorseWindowSettings, CodeFontWindowStateAndTheMessageEditor)
+{
+    velorin::testing::TempFolder folder;
+    Globals g;
+    g.Settings = std::make_shared<SettingsStore>(folder.file(QStringLiteral("Velorin.ini")),
+                                                 platform::DataProtection::Backend::KeyFileOnly);
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("CodeFontName"),
+                     QStringLiteral("X"));
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("CodeFontSize"), 0);
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("CodeFontBold"),
+                     QStringLiteral("True"));
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("CodeWindowState"), 2);
+    int edits = 0;
+    MorseLinks links;
+    links.editCWMessages = [&edits] { ++edits; };
+    {
+        MorseWindow w(g, links);
+        // At load a short name and a size of 0 are corrected.
+        EXPECT_EQ(w.sendmex->font().family(), QStringLiteral("Arial"));
+        EXPECT_EQ(w.sendmex->font().pointSize(), 10);
+        EXPECT_TRUE(w.sendmex2->font().bold());
+        EXPECT_EQ(w.iWindowState, 2);
+        // A font changed in the program settings is read again as stored.
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("CodeFontName"),
+                         QStringLiteral("Courier"));
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("CodeFontSize"), 14);
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("CodeFontItalic"),
+                         QStringLiteral("True"));
+        g.CodeFontChanged = true;
+        w.tick();
+        EXPECT_FALSE(g.CodeFontChanged);
+        EXPECT_EQ(w.sendmex->font().family(), QStringLiteral("Courier"));
+        EXPECT_EQ(w.sendmex2->font().pointSize(), 14);
+        EXPECT_TRUE(w.sendmex->font().italic());
+
+        // The right button's menu opens the CW macros of the Station Settings.
+        QAction *edit =
+            w.EditCWMessages->findChild<QAction *>(QStringLiteral("tbCodeEditCWMessages"));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text(), QStringLiteral("Edit CW Messages..."));
+        EXPECT_EQ(w.button(1)->contextMenuPolicy(), Qt::CustomContextMenu);
+        edit->trigger();
+        EXPECT_EQ(edits, 1);
+        EXPECT_TRUE(g.OpenCwMacrosPage);
+
+        // Closed in the normal state: the state read at load is written.
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("CodeWindowState"), 7);
+        w.show();
+        w.showNormal();
+        w.close();
+        EXPECT_EQ(g.Settings->get(QStringLiteral("Settings"), QStringLiteral("CodeWindowState")),
+                  QStringLiteral("2"));
+    }
+    // Closed maximized: nothing written.
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("CodeWindowState"), 0);
+    MorseWindow w(g, links);
+    w.showMaximized();
+    w.close();
+    EXPECT_EQ(g.Settings->get(QStringLiteral("Settings"), QStringLiteral("CodeWindowState")),
+              QStringLiteral("0"));
+}
+
+TEST(MorseLogic, HangSecondsFontAndCounter)
+{
+    EXPECT_EQ(HangSecondsLeft(5, 0, false), 5);
+    EXPECT_EQ(HangSecondsLeft(5, 2, false), 3);
+    EXPECT_EQ(HangSecondsLeft(5, 9, false), 0);
+    EXPECT_EQ(HangSecondsLeft(5, 9, true), 5) << "keying holds the whole hang";
+    EXPECT_EQ(HangSecondsLeft(5, -120, false), 5) << "activity stamped ahead";
+    EXPECT_EQ(HangSecondsLeft(0, 3, false), 0);
+    EXPECT_EQ(CounterText(0), QString());
+    EXPECT_EQ(CounterText(-3), QString());
+    EXPECT_EQ(CounterText(7), QStringLiteral("7"));
+    const CodeFont raw = CodeFontFrom(QStringLiteral("X"), QStringLiteral("abc"),
+                                      QStringLiteral("-1"), QStringLiteral("no"), false);
+    EXPECT_EQ(raw.name, QStringLiteral("X"));
+    EXPECT_EQ(raw.size, 0);
+    EXPECT_TRUE(raw.bold);
+    EXPECT_FALSE(raw.italic);
+    const CodeFont fixed = CodeFontFrom(QStringLiteral("X"), QStringLiteral("0"),
+                                        QStringLiteral("False"), QStringLiteral("True"), true);
+    EXPECT_EQ(fixed.name, QStringLiteral("Arial"));
+    EXPECT_EQ(fixed.size, 10);
+    EXPECT_TRUE(fixed.italic);
 }

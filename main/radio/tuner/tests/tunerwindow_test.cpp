@@ -5,6 +5,7 @@
 #include "main/core/globals.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -188,4 +189,111 @@ TEST_F(TunerFixture, SizesAndToolbarPlacementPersist)
     open();
     w->close();
     EXPECT_EQ(g.TunerToolbarStatus, QStringLiteral("1,0,0,1,0,0,1,0,0"));
+}
+
+namespace {
+
+// A Tuner with a beacon clock that answers from a small table.
+struct BeaconTuner : TunerFixture
+{
+    std::vector<qint16> offsets;
+    int timeFinds = 0;
+    qint16 baseSlot = 3;
+
+    void SetUp() override
+    {
+        g.TunerToolbarStatus = QStringLiteral("1,-1,-1,1,-1,-1,1,-1,-1");
+        g.TunerShowToolbars = true;
+        g.TunerSize = 1;
+        g.Rig.lFrequency = 1402500;
+        SessionOverlays() = {};
+        TunerLinks links;
+        links.setFrequencyDirect = [this](qint32 f) { sent.push_back(f); };
+        links.beaconBaseSlot = [this] { return baseSlot; };
+        links.setBeaconBandOffset = [this](qint16 o) { offsets.push_back(o); };
+        links.beaconData = [](qint16 slot, qint16 field) {
+            return QStringLiteral("S%1F%2").arg(slot).arg(field);
+        };
+        links.startTimeFind = [this] { ++timeFinds; };
+        w = std::make_unique<TunerWindow>(g, links, false);
+    }
+};
+
+} // namespace
+
+TEST_F(BeaconTuner, AMarkerClickFollowsTheBeaconsOfItsBand)
+{
+    w->overlayTool(QStringLiteral("cBeacons"));
+    ASSERT_TRUE(checked("cBeacons"));
+    EXPECT_EQ(timeFinds, 0) << "no clock sync unless online and asked for";
+    w->coverageMouse(3, 341 + 8, 200 + 6); // beacon18 marker
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), 1811000);
+    EXPECT_TRUE(w->bBeaconMode);
+    EXPECT_TRUE(g.BeaconWatch);
+    EXPECT_EQ(w->iBeaconBand, 17);
+    EXPECT_EQ(offsets.back(), 17);
+    EXPECT_EQ(w->Label4->text(), QStringLiteral("S20F1 S20F2")) << "base slot 3 + 17";
+
+    // The clock moves on: before, now and after; slots wrap at 1 and 18.
+    const struct
+    {
+        const char *slot, *before, *now, *after;
+    } changes[] = {{"5", "S4F1", "4X6TU Israel (5)", "S6F1"},
+                   {" 1 ", "S18F1", "4X6TU Israel (1)", "S2F1"},
+                   {"18", "S17F1", "4X6TU Israel (18)", "S1F1"}};
+    for (const auto &c : changes) {
+        w->BeaconChange(QLatin1String(c.slot), QStringLiteral("4X6TU"), QStringLiteral("Israel"));
+        EXPECT_EQ(w->Label6->text(), QLatin1String(c.before)) << c.slot;
+        EXPECT_EQ(w->Label4->text(), QLatin1String(c.now)) << c.slot;
+        EXPECT_EQ(w->Label7->text(), QLatin1String(c.after)) << c.slot;
+    }
+    // While the beacon is watched, a frequency change keeps the caption and
+    // the tick keeps the clock on the band.
+    g.Rig.lFrequency = 1811000;
+    w->tick();
+    EXPECT_EQ(w->Label4->text(), QStringLiteral("4X6TU Israel (18)"));
+    EXPECT_EQ(offsets.back(), 17);
+
+    // A new local time from the web server sets the band again.
+    offsets.clear();
+    w->cmnWeb_NewLocalTime(QStringLiteral("0"));
+    EXPECT_TRUE(offsets.empty());
+    w->cmnWeb_NewLocalTime(QStringLiteral("43200"));
+    EXPECT_EQ(offsets, std::vector<qint16>{17});
+
+    // A click elsewhere ends the watch; the next change clears the captions.
+    w->coverageMouse(3, 200, 60);
+    EXPECT_FALSE(g.BeaconWatch);
+    g.Rig.lFrequency = 84600;
+    w->tick();
+    EXPECT_TRUE(w->Label4->text().isEmpty());
+    w->BeaconChange(QStringLiteral("6"), QStringLiteral("VE8AT"), QStringLiteral("Canada"));
+    EXPECT_TRUE(w->Label4->text().isEmpty());
+    EXPECT_TRUE(w->Label6->text().isEmpty());
+    EXPECT_TRUE(w->Label7->text().isEmpty());
+}
+
+TEST_F(BeaconTuner, TheBeaconsToolSetsTheClockOnlyOnlineAndWhenAsked)
+{
+    const struct
+    {
+        bool online, enabled, atBeacon;
+        int finds;
+    } cases[] = {{true, true, true, 1},
+                 {false, true, true, 0},
+                 {true, false, true, 0},
+                 {true, true, false, 0}};
+    for (const auto &c : cases) {
+        SessionOverlays() = {};
+        timeFinds = 0;
+        g.WebOnline = c.online;
+        g.WebOffline = !c.online;
+        g.TimeAutoUpdate = c.enabled;
+        g.TimeAtBeacon = c.atBeacon;
+        w->overlayTool(QStringLiteral("cBeacons")); // on
+        w->overlayTool(QStringLiteral("cBeacons")); // off: never a sync
+        EXPECT_EQ(timeFinds, c.finds) << c.online << c.enabled << c.atBeacon;
+        EXPECT_FALSE(checked("cBeacons"));
+    }
 }
