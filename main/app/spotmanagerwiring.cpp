@@ -194,8 +194,19 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
     };
     window.opener().registerWindow(kind);
     // The radio's telephone keys and the band spotter ask about the window.
-    if (s.radio)
+    if (s.radio) {
         s.radio->spotManagerOpen = [&g] { return g.SpotManagerOpen; };
+        s.radio->moveSpotGrid = [w](int move) {
+            for (const char *form : {"Form6", "Form76"}) {
+                QWidget *host = w->opener().loadedForm(QLatin1String(form));
+                auto *manager = qobject_cast<Form6 *>(host);
+                if (!manager && host)
+                    manager = host->findChild<Form6 *>();
+                if (manager)
+                    manager->moveSelection(move);
+            }
+        };
+    }
 }
 
 } // namespace velorin

@@ -116,6 +116,7 @@ Form6::Form6(Globals &g, Services services, QWidget *parent)
     m_g.TuneHistory.clear();
     buildWindow();
     buildCommands();
+    applyGridFont();
     SetStatusStyle(m_g.DXSMStatusStyle);
     m_g.SpotManagerOpen = true;
     if (m_g.SpotSelectedFolder == 0)
@@ -187,7 +188,9 @@ Form6::Form6(Globals &g, Services services, QWidget *parent)
 
 Form6::~Form6()
 {
-    if (!m_g.ShuttingDown || m_model)
+    // A window deleted without its close still lets the flag go; a closed one
+    // has done so already (and a twin may have set it again since).
+    if (m_model && !m_closing)
         m_g.SpotManagerOpen = false;
 }
 
@@ -584,6 +587,8 @@ void Form6::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     m_closing = false;
     m_releaseTime = setting(QStringLiteral("DXSMReleaseTime"), QStringLiteral("0")).toInt();
+    if (m_model)
+        m_model->setLinkColumns(m_g.DXSMSingleClick == 1 && m_g.DXSMHideUnderlines == 0);
 }
 
 void Form6::showMessage(const QString &text)
@@ -636,6 +641,30 @@ int Form6::currentRow() const
 {
     const QModelIndex i = m_grid->currentIndex();
     return i.isValid() ? i.row() : -1;
+}
+
+void Form6::moveSelection(int move)
+{
+    const int rows = m_model->rowCount();
+    if (rows == 0)
+        return;
+    const int row = currentRow();
+    switch (move) {
+    case 1:
+        selectRow(rows - 1);
+        break;
+    case 2:
+        selectRow(qMin(rows - 1, row + 1));
+        break;
+    case 3:
+        selectRow(qMax(0, row - 1));
+        break;
+    case 4:
+        selectRow(0);
+        break;
+    default:
+        break;
+    }
 }
 
 bool Form6::selectRow(int row)

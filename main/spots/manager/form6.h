@@ -125,6 +125,8 @@ public:
     void SetSpotPriority(bool ask);
     int currentRow() const;
     bool selectRow(int row);
+    // The telephone keys' moves: 1 last, 2 next, 3 previous, 4 first.
+    void moveSelection(int move);
     QString currentField(const QString &field) const;
     SpotListModel *model() const { return m_model; }
     QTableView *grid() const { return m_grid; }

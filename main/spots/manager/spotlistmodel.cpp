@@ -4,6 +4,7 @@
 #include "main/spots/manager/managerlogic.h"
 
 #include <QColor>
+#include <QFont>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -57,6 +58,15 @@ bool SpotListModel::reload(const QString &spotListPath, const QString &sql,
     m_rows = std::move(rows);
     endResetModel();
     return true;
+}
+
+void SpotListModel::setLinkColumns(bool on)
+{
+    if (on == m_links)
+        return;
+    m_links = on;
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::FontRole});
 }
 
 void SpotListModel::clear()
@@ -149,6 +159,14 @@ QVariant SpotListModel::data(const QModelIndex &index, int role) const
             field == QLatin1String("dx"))
             return v.toString().trimmed();
         return v;
+    }
+    case Qt::FontRole: {
+        const QString field = fieldOfColumn(index.column());
+        if (!m_links || (field != QLatin1String("dx") && field != QLatin1String("from")))
+            return {};
+        QFont f;
+        f.setUnderline(true);
+        return f;
     }
     case Qt::ForegroundRole: {
         const RowColours c = rowColours(row);

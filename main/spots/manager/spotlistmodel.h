@@ -47,7 +47,11 @@ public:
     };
     RowColours rowColours(int row) const;
 
+    // The two call columns underlined, as links of the single-click mode.
+    void setLinkColumns(bool on);
+
 private:
+    bool m_links = false;
     QHash<QString, int> m_fields; // lower-case name -> position
     QList<QVariantList> m_rows;
 };

@@ -5,6 +5,7 @@
 #include "main/spots/manager/form6.h"
 #include "main/spots/manager/spotcommands.h"
 #include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/rules/ruleengine.h"
 #include "main/spots/spotintake.h"
 #include "main/spots/spotstore.h"
 #include "main/spots/tests/fakelookups.h"
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPrinter>
+#include <QSignalSpy>
 #include <QSqlRecord>
 #include <QStackedWidget>
 #include <QTableView>
@@ -174,6 +176,10 @@ TEST_F(Form6Test, ListsTheFolderNewestFirstInTheRulesColours)
     EXPECT_EQ(m.index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
     EXPECT_FALSE(m.index(2, 0).data(Qt::BackgroundRole).isValid());
 
+    EXPECT_FALSE(m.index(0, 0).data(Qt::FontRole).isValid());
+    m.setLinkColumns(true);
+    EXPECT_TRUE(m.index(0, 0).data(Qt::FontRole).value<QFont>().underline());
+    EXPECT_FALSE(m.index(0, 2).data(Qt::FontRole).isValid());
     w->selectRow(2);
     EXPECT_EQ(label("Announce"), QStringLiteral("JA1ABC on 14025.00"));
     EXPECT_EQ(label("Announce1"), QStringLiteral("up 5 (tnx W3LPL via Telnet) at 1200Z"));
@@ -413,6 +419,10 @@ TEST_F(Form6Test, KeysOfTheWindow)
     EXPECT_EQ(f.currentRow(), 1);
     QTest::keyClick(f.grid(), Qt::Key_Home, Qt::AltModifier);
     EXPECT_EQ(f.currentRow(), 0);
+    f.moveSelection(1);
+    EXPECT_EQ(f.currentRow(), 1);
+    f.moveSelection(3);
+    EXPECT_EQ(f.currentRow(), 0);
     QTest::keyRelease(f.grid(), Qt::Key_Q, Qt::AltModifier);
     EXPECT_TRUE(g.SpotFilter.engaged);
     f.execute(1023);
@@ -641,4 +651,34 @@ TEST_F(Form6Test, FilterResetAndTheQuickFilterPrompt)
                   "Velorin has turned on the Quick Filter (see DX Spot Manager menu bar).")});
     f.EngageQuickFilter();
     EXPECT_EQ(messages.size(), 1);
+}
+
+TEST_F(Form6Test, RulesRunAgainAndTheGridKeepsItsSpot)
+{
+    g.SpotNotify = true;
+    g.CurrentRuleProfile = QStringLiteral("Test");
+    db.addRule({{"Used0", 1}, {"Condition0", "JA*"}, {"Action0", 1}, {"ColorNumber", 255}});
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"));
+    spots::RuleEngine rules(g, {});
+    rules.loadActiveRules();
+    Form6::Services s = services();
+    s.rules = &rules;
+    int cleanUps = 0;
+    s.cleanUpSpots = [&cleanUps] { ++cleanUps; };
+    Form6 &f = open(s);
+    f.selectRow(f.model()->findRow(QStringLiteral("dx"), QStringLiteral("JA1ABC")));
+    QSignalSpy done(&rules, &spots::RuleEngine::passFinished);
+    f.execute(1047);
+    EXPECT_EQ(cleanUps, 1);
+    ASSERT_TRUE(done.wait(10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const int row = f.model()->findRow(QStringLiteral("dx"), QStringLiteral("JA1ABC"));
+            return f.model()->index(row, 0).data(Qt::BackgroundRole).value<QColor>() ==
+                   QColor(255, 0, 0);
+        },
+        10000));
+    EXPECT_EQ(f.currentField(QStringLiteral("dx")), QStringLiteral("JA1ABC"));
+    EXPECT_EQ(stored(QStringLiteral("dx, usecolor")).value(0), QStringLiteral("JA1ABC|1"));
 }
