@@ -315,8 +315,16 @@ void Form6::buildWindow()
 
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &now, const QModelIndex &) {
+                const qint64 id = now.isValid()
+                                      ? m_model->value(now.row(), QStringLiteral("id")).toLongLong()
+                                      : 0;
                 if (now.isValid())
-                    m_selectedSpot = m_model->value(now.row(), QStringLiteral("id")).toLongLong();
+                    m_selectedSpot = id;
+                // The same spot again after a requery is no new choice: no AutoTune.
+                const QScopedValueRollback<bool> same(
+                    m_refreshing, m_refreshing || (id != 0 && id == m_lastRowSpot));
+                if (id != 0)
+                    m_lastRowSpot = id;
                 rowChanged();
             });
     connect(m_grid, &QTableView::doubleClicked, this, [this] { gridDoubleClicked(); });
@@ -548,7 +556,9 @@ void Form6::saveSettings()
 
 void Form6::closeEvent(QCloseEvent *event)
 {
-    if (!m_model) { // opened while the program ends: nothing was started
+    // Opened while the program ends nothing was started; a second close (the
+    // host asks, then the sub-window again) has nothing left to do.
+    if (!m_model || m_closing) {
         event->accept();
         return;
     }

@@ -253,6 +253,7 @@ private:
     RadioFrequency m_prevFrequency = 0;
     QString m_prevMode;
     qint64 m_selectedSpot = 0;
+    qint64 m_lastRowSpot = 0; // the spot of the last row change
     QString m_reverse = QStringLiteral("0");
     QString m_dupeRule;
     PaneLayout m_paneLayout;

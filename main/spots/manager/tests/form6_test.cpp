@@ -390,6 +390,14 @@ TEST_F(Form6Test, TuningFollowsTheNoteAndKeepsTheRadioWithCtrlAlt)
     EXPECT_TRUE(f.command(1029)->isEnabled());
     EXPECT_EQ(f.command(10001)->text(), QStringLiteral("&1    JA1ABC"));
 
+    // AutoTune tunes a newly chosen spot, not the same one after a requery.
+    calls.clear();
+    g.AutoTune = true;
+    QApplication::setActiveWindow(&f);
+    f.RefreshSpotGrid();
+    EXPECT_TRUE(calls.isEmpty());
+    g.AutoTune = false;
+
     // Keep frequency: nothing is sent, band, history and antennas stay.
     calls.clear();
     g.Rig.sBand = QStringLiteral("40M");
