@@ -826,6 +826,15 @@ struct Globals
     QString WatchList;
     bool WatchMode = false;
     qint32 WatchResponse = 0;
+    // --- DX spot manager window (spots/manager/) ---
+    bool SpotManagerOpen = false;
+    bool NewFocusPending = false; // the log window takes the new focus call
+    QString FocusBand;            // band and mode of the spot last made the focus
+    QString FocusMode;
+    bool BandSpotterRedraw = false;
+    bool MapSpotsChanged = false;
+    bool SpotFiltersChanged = false;
+    bool RuleRetestRequest = false;
     // --- Cluster connections (spots/cluster/) ---
     bool ClusterTerminalActive = false;
     qint32 ClusterSpotAgeSeconds = 0;

@@ -1,5 +1,7 @@
 #include "main/spots/neededspots.h"
 
+#include <QRegularExpression>
+
 #include "main/core/tracelog.h"
 #include "main/logbook/modetable.h"
 
@@ -76,8 +78,10 @@ bool AttachLogbook(QSqlDatabase &db, const QString &path, QString &error)
 
 QString FolderFromNodeText(const QString &nodeText)
 {
-    const qsizetype open = nodeText.indexOf(QLatin1Char('('));
-    return open < 0 ? nodeText : nodeText.left(open).trimmed();
+    // Only the count the tree shows is cut: "My (DX)" is a name of its own.
+    static const QRegularExpression count(QStringLiteral("^(.*) \\(\\d+\\)$"));
+    const QRegularExpressionMatch m = count.match(nodeText);
+    return m.hasMatch() ? m.captured(1) : nodeText;
 }
 
 NeededSpotQuery CheckSpotsNeeded(QSqlDatabase spotDb, Award award,

@@ -49,7 +49,7 @@ NeededSpotQuery CheckSpotsNeeded(QSqlDatabase spotDb, Award award,
                                  const AwardFilterOptions &options,
                                  const NeededSpotContext &context);
 
-// The folder name of a tree node's text: before its first "(", trimmed.
+// The folder name of a tree node's text: without the trailing " (n)" count.
 QString FolderFromNodeText(const QString &nodeText);
 
 } // namespace velorin::spots

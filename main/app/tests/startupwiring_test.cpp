@@ -20,19 +20,24 @@
 #include "main/radio/rigconnector.h"
 #include "main/radio/tests/busspy.h"
 #include "main/radio/tuner/tunerwindow.h"
+#include "main/radio/webconnector.h"
 #include "main/settings/form55.h"
 #include "main/settings/station/frmoptions.h"
+#include "main/spots/manager/form6.h"
+#include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/rules/ruleengine.h"
+#include "main/spots/spotintake.h"
+#include "netservers/tests/testservers.h"
+#include "nimbrelproxy.h"
 #include "rigserver/tests/ptypair.h"
 #include "rigserver/tests/radiosimulators.h"
 #include "tavrixproxy.h"
 #include "testsupport/tempfolder.h"
 #include <QAction>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QSettings>
+#include <QTableView>
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -834,4 +839,147 @@ TEST(WiredStartup, LogExportCommandsAndWindowsAreWired)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0][0].toString(), QStringLiteral("OpenActivePrefixGrid"));
     EXPECT_FALSE(start.window->hooks.exportCommand(CommandId::Exit));
+}
+
+// The spot manager from the main window's command: spots from a telnet node
+// appear newest first in the rules' colours, and a double click or Space
+// tunes the radio with the split the note asks for.
+TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    ASSERT_TRUE(noServerOnBus()) << "a server of another run is on the bus";
+    WiredStart start;
+    PtyPair pty(start.home.path());
+    ASSERT_TRUE(pty.ready());
+    QSerialPort far;
+    far.setPortName(pty.farEnd());
+    ASSERT_TRUE(far.open(QIODevice::ReadWrite));
+    KenwoodSimulator radio(&far);
+    start.radioA(pty.rigEnd());
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    Globals &g = start.g;
+    auto ticksUntil = [&start](const std::function<bool()> &done) {
+        return QTest::qWaitFor(
+            [&] {
+                start.window->tick().Timer1_Timer();
+                return done();
+            },
+            kWaitMs);
+    };
+    ASSERT_TRUE(start.comesReady());
+    ASSERT_TRUE(ticksUntil([&] { return start.services->spotIntake && g.Rig.bRadioOK; }));
+    g.ModeUseSpotHint = true;
+    // A rule that paints JA calls red.
+    {
+        DbConnection c(g.SpotListDb);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "INSERT INTO response (RuleName, RuleUsed, RuleNumber, AndOr, Expansion4, Used0, "
+            "Condition0, Action0, ColorNumber, ForeColorNumber) VALUES ('JA red', 1, 1, 1, '', 1, "
+            "'JA*', 1, 255, 0)")))
+            << q.lastError().text().toStdString();
+    }
+    start.services->ruleEngine->loadActiveRules();
+
+    start.window->commandBars().actionNamed(QStringLiteral("OpenSpotManager"))->trigger();
+    auto *manager = start.window->findChild<spots::manager::Form6 *>();
+    ASSERT_TRUE(manager);
+    EXPECT_TRUE(g.SpotManagerOpen);
+
+    velorin::testing::TestClusterNode node;
+    NimbrelProxy &web = *start.services->cctWeb->clsWeb();
+    web.TelnetConnect(QStringLiteral("127.0.0.1"), short(node.port()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return node.hasClient(); }, kWaitMs));
+    node.send("DX de W3LPL:     14025.0  JA1ABC       up 5                           1200Z\r\n");
+    node.send("DX de K1TTT:      7012.0  K1AB         cq                             1201Z\r\n");
+    spots::manager::SpotListModel &list = *manager->model();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return list.rowCount() == 2 &&
+                   list.index(1, 0).data(Qt::BackgroundRole).value<QColor>() == QColor(255, 0, 0);
+        },
+        kWaitMs))
+        << list.rowCount();
+    EXPECT_EQ(list.text(0, QStringLiteral("dx")), QStringLiteral("K1AB"));
+    EXPECT_EQ(list.text(1, QStringLiteral("dx")), QStringLiteral("JA1ABC"));
+    EXPECT_FALSE(list.index(0, 0).data(Qt::BackgroundRole).isValid());
+    web.TelnetClose();
+
+    // Double click on the JA spot: frequency and the split of "up 5".
+    QTableView *grid = manager->grid();
+    manager->selectRow(1);
+    const QRect cell = grid->visualRect(list.index(1, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_TRUE(ticksUntil([&] {
+        return radio.frequencyHz == 14025000 && radio.split && radio.vfoBHz == 14030000;
+    })) << radio.frequencyHz
+        << " " << radio.split << " " << radio.vfoBHz << " " << g.TuneHistory.size() << " "
+        << cell.x() << "," << cell.y() << " " << grid->viewport()->width() << "x"
+        << grid->viewport()->height();
+
+    // Space on spots of other notes.
+    struct Case
+    {
+        const char *note;
+        qint64 split; // 0: split off
+    };
+    const Case cases[] = {
+        {"dn 2", 14023000}, {"qsx 025", 14050000}, {"qsx 14030", 14030000}, {"", 0}, {"rtty", 0}};
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString call = QStringLiteral("ZS%1XY").arg(++n);
+        {
+            DbConnection conn(g.SpotListDb);
+            QSqlQuery q(conn.db());
+            q.prepare(QStringLiteral(
+                "INSERT INTO spots (dx, frequency, freqstr, note, foldername, \"index\", band, "
+                "mode, usecolor) VALUES (?, 1402500, '14025.00', ?, 'Inbox', ?, 20, 'CW', 0)"));
+            q.addBindValue(call);
+            q.addBindValue(QLatin1String(c.note));
+            q.addBindValue(call);
+            ASSERT_TRUE(q.exec());
+        }
+        manager->RefreshSpotGrid();
+        manager->selectRow(list.findRow(QStringLiteral("dx"), call));
+        radio.frequencyHz = 7000000;
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Space);
+        const bool rtty = QLatin1String(c.note) == QLatin1String("rtty");
+        EXPECT_TRUE(ticksUntil([&] {
+            // RTTY: the radio is put in FSK first (the server sends the frequency after).
+            if (rtty)
+                return radio.modeDigit == 6 && !radio.split;
+            return radio.frequencyHz / 1000 == 14025 &&
+                   (c.split == 0 ? !radio.split : radio.split && radio.vfoBHz == c.split);
+        })) << c.note
+            << ": " << radio.frequencyHz << " " << radio.split << " " << radio.vfoBHz << " "
+            << radio.received.right(300).toStdString();
+        if (rtty)
+            EXPECT_TRUE(ticksUntil([&] { return g.Rig.sMode == g.RTTYMode; }))
+                << g.Rig.sMode.toStdString();
+    }
+    EXPECT_EQ(g.TuneHistory.size(), 6);
+
+    // A web source: the old spots go and its page is fetched from the site.
+    velorin::testing::TestHttpServer site;
+    site.setPage("/DxSpots.aspx",
+                 "<html><head><title>DX Summit</title></head><body><pre>\n"
+                 "Spotter  Freq.    DX            Comment                    Time  Date\n"
+                 "W3LPL    14025.0  VK0EK         cq                         1200  17 Dec\n"
+                 "</pre></body></html>");
+    start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("WebClusterSite"),
+                           site.base());
+    manager->execute(1049);
+    EXPECT_EQ(g.WebClusterURL, site.base() + QStringLiteral("/DxSpots.aspx?count=50&range=2"));
+    EXPECT_TRUE(ticksUntil([&] {
+        return site.requests().contains("/DxSpots.aspx?count=50&range=2");
+    })) << "the page was not asked for";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return list.rowCount() == 1 && list.text(0, QStringLiteral("dx")) == "VK0EK"; },
+        kWaitMs))
+        << list.rowCount();
+    start.window->close();
 }

@@ -167,4 +167,7 @@ TEST_F(NeededSpotsTest, AFailureIsReportedAndLeavesNoStaleWorkTable)
     EXPECT_EQ(q.value(0).toInt(), 0);
     EXPECT_EQ(FolderFromNodeText(QStringLiteral("My Folder (12)")), QStringLiteral("My Folder"));
     EXPECT_EQ(FolderFromNodeText(QStringLiteral(" Inbox ")), QStringLiteral(" Inbox "));
+    // Only a trailing count goes: brackets of the name itself stay.
+    EXPECT_EQ(FolderFromNodeText(QStringLiteral("My (DX)")), QStringLiteral("My (DX)"));
+    EXPECT_EQ(FolderFromNodeText(QStringLiteral("My (DX) (3)")), QStringLiteral("My (DX)"));
 }

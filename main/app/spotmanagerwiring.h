@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace velorin {
+
+class MDIForm1;
+class StationServices;
+struct Globals;
+
+// Registers the DX Spot Manager with the openers (View command, "|6|" twin,
+// reopening of last run's windows) and gives it the intake, the rules, the
+// radio and the callsign control of the running program.
+void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g,
+                     const QString &programFolder);
+
+} // namespace velorin

@@ -1,0 +1,310 @@
+#pragma once
+
+#include "main/spots/manager/managerlogic.h"
+#include "main/spots/sendspot.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QMediaPlayer;
+class QAudioOutput;
+class QPrinter;
+class QProgressBar;
+class QSplitter;
+class QStackedWidget;
+class QStatusBar;
+class QTableView;
+class QTextBrowser;
+class QTextEdit;
+class QTimer;
+class QToolBox;
+
+namespace velorin {
+struct Globals;
+}
+
+namespace velorin::spots {
+class RuleEngine;
+class SpotIntake;
+} // namespace velorin::spots
+
+namespace velorin::spots::manager {
+
+class SpotListModel;
+
+// The DX Spot Manager: the spot list of the current folder in the rules'
+// colours, the selected spot's header, the commands of its bars, keys and
+// context menu, tuning the radio to a spot, and the announcements the rules
+// queued. One widget for the frame and for the outside twin.
+class Form6 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The radio as the window tunes and turns it; each may stay empty.
+    struct Radio
+    {
+        std::function<void(qint32 frequency)> setFrequencyDirect;
+        std::function<void(qint32 frequency)> setSplitFrequencyDirect;
+        std::function<void(qint32 frequency, bool onlyFreq, bool splitOff)> setSplitFreq;
+        std::function<void()> copyAtoB;
+        std::function<void(const QString &onOff)> setRxDual;
+        std::function<void()> endSplitFreq;
+        std::function<bool()> checkForDualRx;
+        std::function<qint16(const QString &band)> initRadioRotorAntennas;
+        std::function<void(qint16 rotor, qint16 azimuth)> turnRotor;
+        std::function<void(qint16 rotor)> stopRotor;
+        std::function<qint16(qint16 key, qint16 shift)> handleSplitKey;
+        std::function<qint16(qint16 &key, qint16 shift)> handleFunctionKey;
+        std::function<qint16(qint16 &key, qint16 shift)> handleGlobalKey;
+    };
+    // The callsign control's answers the header and the info panel use.
+    struct Callbook
+    {
+        std::function<QString(const QString &call, const QString &what)> text;
+        std::function<double(const QString &call)> hoursOffset;
+        std::function<bool(const QString &call)> ambiguous;
+        std::function<double(double lat1, double lon1, double lat2, double lon2)> bearing;
+    };
+    struct Services
+    {
+        spots::SpotIntake *intake = nullptr;
+        spots::RuleEngine *rules = nullptr;
+        Radio radio;
+        Callbook callbook;
+        std::function<void(bool enable)> webOperations; // CancelWebOperation / EnableWebOperation
+        std::function<spots::SendSpotServices()> sendSpot;
+        std::function<void(const QString &text)> speak; // asynchronous, pause marks allowed
+        std::function<void()> voicePurge;
+        std::function<void(const QString &text)> popMessage;
+        std::function<void()> cleanUpSpots;
+        std::function<void()> openNotifyRules; // modal
+        std::function<void()> moveOutside;     // toggles the window's side and reopens it
+        std::function<void()> clusterCommand;  // the Send dialog for cluster commands
+        std::function<void(const QString &line)> appendToNotepad;
+        std::function<std::optional<QString>()> dxNews;
+        std::function<QString(const QString &call)> spotActivity;
+        std::function<std::optional<QString>(const QString &current)> askPriority;
+        // Message boxes of the window (tests answer them).
+        std::function<void(const QString &text)> message;
+        // Where the announcement clips are played: file, start and end in ms.
+        std::function<void(const QString &file, qint32 start, qint32 end)> playClip;
+        std::function<void()> stopClip;
+        QString programPath;
+    };
+
+    Form6(Globals &g, Services services, QWidget *parent = nullptr);
+    ~Form6() override;
+
+    // --- Commands, keys and the grid ---
+    void execute(int id);
+    // Sets ticks and enabled states of every command.
+    void updateCommands();
+    QAction *command(int id) const { return m_commands.value(id); }
+    QMenu *contextMenu();
+    bool keyDown(int key, int modifiers);
+    void keyUp(int key, int modifiers);
+
+    // --- List ---
+    void RefreshData1();
+    void RefreshSpotGrid();
+    void UpdateFolderFilter(QString &folderText);
+    void BuildSpotListQuery(int order);
+    void RerunSpotRules();
+    void DeleteSelectedSpot();
+    void SetSpotSticky();
+    void ClearSpotSticky();
+    void SetSpotPriority(bool ask);
+    int currentRow() const;
+    bool selectRow(int row);
+    // The telephone keys' moves: 1 last, 2 next, 3 previous, 4 first.
+    void moveSelection(int move);
+    QString currentField(const QString &field) const;
+    SpotListModel *model() const { return m_model; }
+    QTableView *grid() const { return m_grid; }
+
+    // The tip over a row of the grid, in the operator's tip style.
+    QString cellTip(int row) const;
+
+    // --- Tuning ---
+    void TuneToSelectedSpot(bool keepFrequency);
+    void gridDoubleClicked();
+
+    // --- Others' calls ---
+    void FixCaption();
+    void SetStatusStyle(int style);
+    void ShowIncomingText(bool show);
+    void GetWebSpots();
+    void GetSendoraSpots();
+    void SelectWebSource(int id);
+    void GetInfo(const QString &call);
+    void ToggleQuickFilter();
+    void EngageQuickFilter();
+    void ResetAllFilters();
+    void FolderView();
+    void Printme6();
+    void printList(QPrinter &printer) const;
+    void ShowPropagation(const QString &call);
+    void StopWave();
+    void VoicePurgeHook();
+
+    // --- Timers (tests call them) ---
+    void timer2Tick();
+    void pumpTick();
+    void UpdateClockLabel();
+    // A clip of the wave player has played.
+    void clipDone() { m_done = true; }
+
+    // State read by tests and other windows.
+    bool hold() const { return m_hold; }
+    bool webStopped() const { return m_webStopped; }
+    bool busy() const;
+    int selectedSpotSource() const { return m_selectedSpotSource; }
+    RadioFrequency prevFrequency() const { return m_prevFrequency; }
+    qint64 selectedSpot() const { return m_selectedSpot; }
+    bool gridMerge() const { return m_gridMerge; }
+    bool showIncoming() const { return m_showIncoming; }
+    bool moveColumns() const { return m_moveColumns; }
+    QString reverse() const { return m_reverse; }
+    int statusStyle() const { return m_statusStyle; }
+    qint16 spotBearing() const { return m_spotBearing; }
+    void setSpotBearing(qint16 b) { m_spotBearing = b; }
+    bool rotorOK() const { return m_rotorOK; }
+    int quickFilterBand() const { return m_quickFilterBand; }
+    QString lastSpoken() const { return m_holdAnnounce; }
+    bool announcerReady() const { return m_done; }
+
+signals:
+    void listRefreshed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildWindow();
+    void buildCommands();
+    QAction *addCommand(QMenu *menu, int id, const QString &caption, bool checkable = false);
+    void loadSettings();
+    void saveSettings();
+    void rowChanged();
+    void headerClicked(int column);
+    void gridClicked();
+    void toggleHold();
+    void stopWeb();
+    // The watch list over the rows now shown; its alerts join the queues.
+    void scanWatchList();
+    void applyGridMerge();
+    void applyGridFont();
+    void applyGridLayout();
+    void saveGridLayout();
+    void applyHeaderLabels();
+    void placeHeaderPage(bool empty);
+    void personaliseHeaderPage();
+    void rebuildTuneHistoryMenu();
+    void turnRotor(bool longPath);
+    void playNextAnnouncement();
+    void speakAnnouncementQueue();
+    void speakSelectedSpot(const QString &call, const QString &freq, const QString &note,
+                           const QString &spotter);
+    void afterRulePass();
+    void showMessage(const QString &text);
+    QString setting(const QString &key, const QString &def = {}) const;
+    void saveSetting(const QString &key, const QVariant &value) const;
+    QString dataFile(const QString &relative) const;
+
+    Globals &m_g;
+    Services m_s;
+    bool m_outside = false;
+    SpotListModel *m_model = nullptr;
+
+    // Window state.
+    bool m_loading = true;
+    bool m_closing = false;
+    bool m_hold = false;
+    bool m_userHold = false;
+    bool m_webStopped = false;
+    bool m_refreshGridNow = true;
+    bool m_rotorOK = false;
+    bool m_dxAtlasFollow = false;
+    bool m_moveColumns = false;
+    bool m_showIncoming = false;
+    bool m_gridMerge = false;
+    bool m_gridClicked = false;
+    bool m_inRowChange = false;
+    bool m_refreshing = false;
+    bool m_infoRefresh = false;
+    bool m_telnetSeen = false;
+    bool m_packetSeen = false;
+    int m_gridControl = 0; // 1 while Ctrl and Alt are held in the grid
+    int m_statusStyle = 1;
+    int m_selectedSpotSource = 1049;
+    int m_quickFilterBand = 1000;
+    qint16 m_spotBearing = 0;
+    RadioFrequency m_prevFrequency = 0;
+    QString m_prevMode;
+    qint64 m_selectedSpot = 0;
+    qint64 m_lastRowSpot = 0; // the spot of the last row change
+    QString m_reverse = QStringLiteral("0");
+    QString m_dupeRule;
+    PaneLayout m_paneLayout;
+    QString m_currentFolder;
+    QString m_rerunKey;
+    bool m_rerunPending = false;
+    QDateTime m_lastRuleRun;
+    QString m_holdAnnounce;
+    QString m_layoutPath;
+    // Release timer and announcer.
+    bool m_releaseReset = false;
+    bool m_releaseCounting = true;
+    qint32 m_releaseTicks = 0;
+    qint32 m_releaseTime = 0;
+    bool m_done = true;
+    bool m_announcePause = false;
+    int m_pauseTicks = 0;
+    bool m_waveFileFailed = false;
+
+    // Controls.
+    QMenuBar *m_bars = nullptr;
+    QHash<int, QAction *> m_commands;
+    QMenu *m_tuneHistory = nullptr;
+    QWidget *m_header = nullptr;
+    QLabel *m_announce = nullptr;
+    QLabel *m_announce1 = nullptr;
+    QLabel *m_label1 = nullptr;
+    QLabel *m_label5 = nullptr;
+    QLabel *m_country = nullptr;
+    QLabel *m_elapsed = nullptr;
+    QLabel *m_clock = nullptr;
+    QProgressBar *m_busy = nullptr;
+    QSplitter *m_picture2 = nullptr;
+    QToolBox *m_shortcutBar = nullptr;
+    QStackedWidget *m_mainArea = nullptr;
+    QSplitter *m_splitter1 = nullptr;
+    QSplitter *m_splitter2 = nullptr;
+    QSplitter *m_splitter3 = nullptr;
+    QTableView *m_grid = nullptr;
+    QTextEdit *m_webText = nullptr;
+    QTextEdit *m_telnetText = nullptr;
+    QTextEdit *m_tncText = nullptr;
+    QTextBrowser *m_browser = nullptr;
+    QTextBrowser *m_infoLabel = nullptr;
+    QStatusBar *m_status = nullptr;
+    QTimer *m_timer2 = nullptr;
+    QTimer *m_timer3 = nullptr;
+    QTimer *m_timer4 = nullptr;
+    QMediaPlayer *m_wave = nullptr;
+    QAudioOutput *m_waveOut = nullptr;
+    qint32 m_clipEnd = 0;
+};
+
+} // namespace velorin::spots::manager

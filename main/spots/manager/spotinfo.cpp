@@ -1,0 +1,199 @@
+#include "main/spots/manager/spotinfo.h"
+
+#include "main/core/textencoders.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/mainlogdates.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+#include <QSqlQuery>
+
+namespace velorin::spots::manager {
+
+namespace {
+
+QString Escaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+QString Section(const QString &title, const QString &body)
+{
+    return QStringLiteral("<p style='margin:3px 1px'><b>") + title +
+           QStringLiteral("</b></p><p style='margin:6px 9px'>") + Escaped(body) +
+           QStringLiteral("</p><hr/>");
+}
+
+} // namespace
+
+QString InfoBlockHtml(const SpotInfoInput &in)
+{
+    QString html = QStringLiteral("<div style='background:#e4ecf7;font-family:Tahoma'>"
+                                  "<p style='margin:3px 1px'><b>") +
+                   Escaped(in.call) + QStringLiteral("</b></p>");
+    auto line = [&html](const QString &text) {
+        html +=
+            QStringLiteral("<p style='margin:1px 9px'>") + Escaped(text) + QStringLiteral("</p>");
+    };
+    if (!in.fullName.isEmpty())
+        line(in.fullName);
+    if (!in.street.isEmpty())
+        line(in.street);
+    if (!in.city.isEmpty())
+        line(in.city + QLatin1Char(',') + in.state);
+    line(in.country);
+    html += QStringLiteral("<hr/>");
+    html += Section(QStringLiteral("Spot"), in.spotLine);
+    html += Section(QStringLiteral("Rule for this spot"), in.rule);
+    html += Section(QStringLiteral("QSO Status"), in.qsoStatus);
+    html += QStringLiteral("<p><b>Press F1 for help.</b></p></div>");
+    return html;
+}
+
+QString BiographyPage(const SpotInfoInput &in)
+{
+    const QString bio = in.showBio ? in.biography : QStringLiteral("Bio disabled in settings");
+    QString page = QStringLiteral("<body bgcolor='#DFECF9'><font face='Arial' size='2'>");
+    if (bio.isEmpty())
+        page += QStringLiteral("No biography for <b>") + Escaped(in.call) + QStringLiteral("</b>.");
+    else
+        page += QStringLiteral("<b>") + Escaped(in.call) + QStringLiteral(" Biography</b><p>");
+    if (in.showBio && !in.photo.isEmpty())
+        page += QStringLiteral("<a><img src=\"") + Escaped(in.photo) +
+                QStringLiteral("\" width='150'></a><br>");
+    // The biography is the station service's own page text.
+    page += bio + QStringLiteral("</font></body>");
+    return page;
+}
+
+QString CommentsPage(const QString &comments)
+{
+    return QString(comments).replace(QLatin1String("size='3'"), QLatin1String("size='1'"));
+}
+
+std::optional<QString> BulletinFor(const QString &news, const QString &call)
+{
+    if (call.isEmpty())
+        return std::nullopt;
+    const qsizetype p = news.indexOf(call);
+    if (p < 0)
+        return std::nullopt;
+    qsizetype end = news.indexOf(QLatin1String("||"), p);
+    if (end < 0)
+        end = news.size();
+    const qsizetype before = news.lastIndexOf(QLatin1String("||"), end - 1);
+    const qsizetype start = before < 0 ? 0 : before + 2;
+    return news.mid(start, end - start);
+}
+
+QString BulletinPage(const QString &call, const QString &bulletin)
+{
+    return QStringLiteral(
+               "<body bgcolor='#DFECF9'><font face='Arial' size='2'>DX Bulletin for <b>") +
+           Escaped(call) + QStringLiteral("</b><p>") + Escaped(bulletin) +
+           QStringLiteral("</font></body>");
+}
+
+QString LoadDXNews(const QString &cachePath, const QDateTime &now,
+                   const std::function<std::optional<QString>()> &fetch)
+{
+    const QFileInfo info(cachePath);
+    auto readCache = [&cachePath]() {
+        QFile f(cachePath);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    if (info.exists() && info.lastModified().secsTo(now) <= 86400)
+        return readCache();
+    const std::optional<QString> fresh = fetch ? fetch() : std::nullopt;
+    if (!fresh || fresh->isEmpty())
+        return info.exists() ? readCache() : QString();
+    QSaveFile out(cachePath);
+    if (out.open(QIODevice::WriteOnly)) {
+        out.write(fresh->toUtf8());
+        out.commit();
+    }
+    return *fresh;
+}
+
+QList<std::array<QString, 3>> ParseSpotActivity(const QString &answer)
+{
+    QList<std::array<QString, 3>> out;
+    qsizetype at = 0;
+    while (true) {
+        const qsizetype open = answer.indexOf(QLatin1String("<SPOT>"), at);
+        if (open < 0)
+            break;
+        const qsizetype start = open + 6;
+        const qsizetype close = answer.indexOf(QLatin1String("</SPOT>"), start);
+        const QString record = close < 0 ? answer.mid(start) : answer.mid(start, close - start);
+        const QStringList parts = record.split(QLatin1Char(':'));
+        out.append({parts.value(0), parts.value(1), parts.value(2)});
+        at = start;
+    }
+    return out;
+}
+
+QString ActivityLabel(const QList<std::array<QString, 3>> &records)
+{
+    const qint32 seconds = records.isEmpty() ? 0 : records.first()[2].toInt();
+    return QString::number(records.size()) + QStringLiteral(" spots since ") +
+           SecondsSince1970ToDate(seconds).date().toString(QStringLiteral("MM/dd/yyyy"));
+}
+
+QString SpotInfoLine(const QString &dx, const QString &frequency, const QString &from,
+                     const QString &note)
+{
+    // The pages escape what they show; decoding first keeps "&lt;b&gt;"
+    // from a web page as the text "<b>".
+    return DecodeHtmlEntities(dx + QLatin1Char(' ') + frequency + QStringLiteral(" tnx ") +
+                              from.trimmed() + QLatin1Char(' ') + note.trimmed());
+}
+
+QString RuleNameForColours(const QString &spotListPath, qint64 color, qint64 foreColor)
+{
+    const QString none = QStringLiteral("no color based rule");
+    if (color < 1 && foreColor < 1)
+        return none;
+    DbConnection c(spotListPath);
+    if (!c.isOpen())
+        return none;
+    QSqlQuery q(c.db());
+    q.prepare(QStringLiteral("SELECT RuleName FROM response WHERE ColorNumber = ? AND "
+                             "ForeColorNumber = ? AND RuleUsed <> 0 ORDER BY rowid DESC LIMIT 1"));
+    q.addBindValue(color);
+    q.addBindValue(foreColor);
+    if (q.exec() && q.next())
+        return q.value(0).toString();
+    return none;
+}
+
+QString WorkedStatusText(const QString &logbookPath, const QString &dx, int band,
+                         const QString &mode)
+{
+    const QString notWorked = dx + QStringLiteral(" not worked on this band and mode");
+    DbConnection c(logbookPath);
+    if (!c.isOpen())
+        return notWorked;
+    QStringList modes{mode};
+    if (mode == QLatin1String("USB") || mode == QLatin1String("LSB"))
+        modes = {QStringLiteral("USB"), QStringLiteral("LSB"), QStringLiteral("SSB")};
+    QSqlQuery q(c.db());
+    q.prepare(
+        QStringLiteral("SELECT time_start, qsl_sent, qsl_received FROM MainLog WHERE call = ? "
+                       "AND band = ? AND mode IN (?, ?, ?) ORDER BY id DESC LIMIT 1"));
+    q.addBindValue(dx);
+    q.addBindValue(QString::number(band) + QLatin1Char('M'));
+    for (int i = 0; i < 3; ++i)
+        q.addBindValue(modes.value(i, modes.first()));
+    if (!q.exec() || !q.next())
+        return notWorked;
+    const QDateTime when = ParseMainLogDateTime(q.value(0).toString());
+    auto flag = [](const QVariant &v) { return v.isNull() ? QStringLiteral("N") : v.toString(); };
+    return dx + QStringLiteral(" previously worked on this band and mode on ") +
+           QLocale::c().toString(when.date(), QStringLiteral("dd MMM yyyy")) +
+           QStringLiteral(" QSL S/R ") + flag(q.value(1)) + flag(q.value(2));
+}
+
+} // namespace velorin::spots::manager

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace velorin::spots::manager {
+
+// What the Spot Info panel shows of one station. Texts from the callbook and
+// the spot are plain text: the pages escape them.
+struct SpotInfoInput
+{
+    QString call;
+    QString spotLine;  // "dx freq tnx from note"; empty for a looked-up call
+    QString rule;      // the rule behind the spot's colours
+    QString qsoStatus; // worked on this band and mode, or not
+    QString fullName, street, city, state, country;
+    QString comments; // the station service's spot comments (its own markup)
+    QString photo;    // address of the station's photo
+    QString biography;
+    bool showBio = true;
+};
+
+// The information block of the panel.
+QString InfoBlockHtml(const SpotInfoInput &in);
+// The biography page (wb3.htm).
+QString BiographyPage(const SpotInfoInput &in);
+// The spot comments page (wb.htm); larger fonts of the service shrink.
+QString CommentsPage(const QString &comments);
+
+// The bulletin of a "||"-separated news text that names the call; nothing
+// when the call does not stand in it (case kept).
+std::optional<QString> BulletinFor(const QString &news, const QString &call);
+QString BulletinPage(const QString &call, const QString &bulletin);
+
+// The DX news from the cache file, fetched again when the cache is missing or
+// more than a day old. A failed fetch (nothing answered) keeps the cache as
+// it was, so its bulletins stay shown.
+QString LoadDXNews(const QString &cachePath, const QDateTime &now,
+                   const std::function<std::optional<QString>()> &fetch);
+
+// The activity records of the station service's answer: band, mode, seconds
+// since 1970, in the service's order.
+QList<std::array<QString, 3>> ParseSpotActivity(const QString &answer);
+// "n spots since mm/dd/yyyy".
+QString ActivityLabel(const QList<std::array<QString, 3>> &records);
+
+// The spot line of the grid's row: entities decoded, then angle brackets
+// escaped again, so a tag in a note stays text.
+QString SpotInfoLine(const QString &dx, const QString &frequency, const QString &from,
+                     const QString &note);
+
+// The rule whose colours the spot carries, from table response.
+QString RuleNameForColours(const QString &spotListPath, qint64 color, qint64 foreColor);
+// Whether the call was worked on the spot's band and mode, as the tip and
+// the panel say it.
+QString WorkedStatusText(const QString &logbookPath, const QString &dx, int band,
+                         const QString &mode);
+
+} // namespace velorin::spots::manager

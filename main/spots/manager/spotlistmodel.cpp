@@ -1,0 +1,192 @@
+#include "main/spots/manager/spotlistmodel.h"
+
+#include "main/logbook/dbconnection.h"
+#include "main/spots/manager/managerlogic.h"
+
+#include <QColor>
+#include <QFont>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace velorin::spots::manager {
+
+QColor ColourOfValue(qint64 value)
+{
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+SpotListModel::SpotListModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+bool SpotListModel::reload(const QString &spotListPath, const QString &sql,
+                           const QVariantList &binds, QString *error)
+{
+    DbConnection c(spotListPath);
+    if (!c.isOpen()) {
+        if (error)
+            *error = c.errorText();
+        return false;
+    }
+    QSqlQuery q(c.db());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    for (const QVariant &v : binds)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    QHash<QString, int> fields;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i)
+        fields.insert(rec.fieldName(i).toLower(), i);
+    QList<QVariantList> rows;
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(rec.count());
+        for (int i = 0; i < rec.count(); ++i)
+            row << q.value(i);
+        rows << row;
+    }
+    beginResetModel();
+    m_fields = std::move(fields);
+    m_rows = std::move(rows);
+    endResetModel();
+    return true;
+}
+
+void SpotListModel::setLinkColumns(bool on)
+{
+    if (on == m_links)
+        return;
+    m_links = on;
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::FontRole});
+}
+
+void SpotListModel::clear()
+{
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
+}
+
+int SpotListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int SpotListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(GridColumns().size());
+}
+
+QVariant SpotListModel::value(int row, const QString &field) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return {};
+    const auto it = m_fields.constFind(field.toLower());
+    return it == m_fields.cend() ? QVariant() : m_rows.at(row).value(*it);
+}
+
+QString SpotListModel::fieldOfColumn(int column) const
+{
+    if (column < 0 || column >= int(GridColumns().size()))
+        return {};
+    return QLatin1String(GridColumns()[size_t(column)].field);
+}
+
+int SpotListModel::columnOfField(const QString &field) const
+{
+    for (size_t i = 0; i < GridColumns().size(); ++i)
+        if (field.compare(QLatin1String(GridColumns()[i].field), Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+int SpotListModel::findRow(const QString &field, const QVariant &value) const
+{
+    const auto it = m_fields.constFind(field.toLower());
+    if (it == m_fields.cend() || !value.isValid())
+        return -1;
+    const QString wanted = value.toString();
+    for (int r = 0; r < m_rows.size(); ++r)
+        if (m_rows.at(r).value(*it).toString() == wanted)
+            return r;
+    return -1;
+}
+
+SpotListModel::RowColours SpotListModel::rowColours(int row) const
+{
+    RowColours out;
+    const QVariant use = value(row, QStringLiteral("usecolor"));
+    if (use.isNull() || use.toInt() == 0)
+        return out;
+    out.set = true;
+    const QVariant back = value(row, QStringLiteral("color"));
+    const QVariant fore = value(row, QStringLiteral("forecolor"));
+    bool okBack = false, okFore = false;
+    const qint64 b = back.toLongLong(&okBack);
+    const qint64 f = fore.toLongLong(&okFore);
+    if (back.isNull() || fore.isNull() || !okBack || !okFore) {
+        // A rule colour that cannot be read shows black on white.
+        out.text = QColor(Qt::black);
+        out.background = QColor(Qt::white);
+        return out;
+    }
+    out.text = ColourOfValue(f);
+    out.background = ColourOfValue(b);
+    return out;
+}
+
+QVariant SpotListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const int row = index.row();
+    switch (role) {
+    case Qt::DisplayRole: {
+        const QString field = fieldOfColumn(index.column());
+        const QVariant v = value(row, field);
+        if (field == QLatin1String("keep"))
+            return v.toInt() != 0 ? QStringLiteral("Yes") : QString();
+        if (field == QLatin1String("from") || field == QLatin1String("note") ||
+            field == QLatin1String("dx"))
+            return v.toString().trimmed();
+        return v;
+    }
+    case Qt::FontRole: {
+        const QString field = fieldOfColumn(index.column());
+        if (!m_links || (field != QLatin1String("dx") && field != QLatin1String("from")))
+            return {};
+        QFont f;
+        f.setUnderline(true);
+        return f;
+    }
+    case Qt::ForegroundRole: {
+        const RowColours c = rowColours(row);
+        return c.set ? c.text : QVariant();
+    }
+    case Qt::BackgroundRole: {
+        const RowColours c = rowColours(row);
+        return c.set ? c.background : QVariant();
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant SpotListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < int(GridColumns().size()))
+        return QLatin1String(GridColumns()[size_t(section)].caption);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+} // namespace velorin::spots::manager

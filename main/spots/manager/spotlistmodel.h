@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+namespace velorin::spots::manager {
+
+// The spot list of the grid: the rows of the list query, read whole at each
+// refresh (the list holds a few thousand spots at most), shown in the grid's
+// columns with the colours the notify rules wrote.
+class SpotListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit SpotListModel(QObject *parent = nullptr);
+
+    // Reads the list again; false with the reason when the query failed (the
+    // rows shown stay as they were).
+    bool reload(const QString &spotListPath, const QString &sql, const QVariantList &binds,
+                QString *error = nullptr);
+    void clear();
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // A field of a row by its name (any letter case); invalid outside.
+    QVariant value(int row, const QString &field) const;
+    QString text(int row, const QString &field) const { return value(row, field).toString(); }
+    // The data field of a grid column.
+    QString fieldOfColumn(int column) const;
+    int columnOfField(const QString &field) const;
+    // The first row whose field equals the value; -1 when none.
+    int findRow(const QString &field, const QVariant &value) const;
+
+    // The row colours of a spot: text and background, from its rule fields.
+    struct RowColours
+    {
+        bool set = false;
+        QVariant text, background;
+    };
+    RowColours rowColours(int row) const;
+
+    // The two call columns underlined, as links of the single-click mode.
+    void setLinkColumns(bool on);
+
+private:
+    bool m_links = false;
+    QHash<QString, int> m_fields; // lower-case name -> position
+    QList<QVariantList> m_rows;
+};
+
+// A colour value of the spot table (red in the lowest byte).
+QColor ColourOfValue(qint64 value);
+
+} // namespace velorin::spots::manager
