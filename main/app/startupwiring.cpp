@@ -325,9 +325,19 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     });
 
     h.loadLogList = [s, &g](MDIForm1 &) { s->latestContacts = ReadLatestContacts(g.LogbookPath); };
-    RegisterLogWindow(window, g, [s, &g] {
+    RegisterLogWindow(window, g, [s, w, &g] {
         LogWindowServices services;
         services.pellum = s->Pellum;
+        // The log window's bars open the settings windows that exist.
+        services.openWindow = [w](const QString &name, const QString &page) {
+            if (name == QLatin1String("StationSettings") && w->hooks.stationSettings) {
+                w->hooks.stationSettings(page);
+                return true;
+            }
+            if (name == QLatin1String("RadioSettings") && w->hooks.radioCommand)
+                return w->hooks.radioCommand(CommandId::RadioSettings);
+            return false;
+        };
         // An ambiguous prefix: the operator picks the entity of the call being saved.
         services.chooseEntity = [&g](const QList<EntityCandidate> &candidates) {
             QList<settings::Form55::Choice> choices;

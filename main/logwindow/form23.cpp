@@ -124,6 +124,7 @@ Form23::Form23(Globals &g, LogWindowServices services, QWidget *parent)
     setObjectName(QStringLiteral("Form23"));
     setWindowTitle(QStringLiteral("Log: ") + m_g.CurrentLogName);
     buildBoxes();
+    attachGrid();
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(TimerMs);
@@ -370,7 +371,7 @@ void Form23::Calltext_Change()
 {
     const QString call = m_call->text();
     bStartNow = !call.isEmpty();
-    ClearEditBoxes();
+    clearStationBoxes();
     if (!m_s.pellum)
         return;
     setBoxText(QStringLiteral("Countrytext"),
@@ -414,7 +415,7 @@ void Form23::showHeading(int heading)
     m_panes[2]->setText(QStringLiteral("Heading: %1").arg(heading));
 }
 
-void Form23::ClearEditBoxes()
+void Form23::clearStationBoxes()
 {
     for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
         if (KeptOnClear().contains(it.key()))
@@ -1282,11 +1283,10 @@ void Form23::PostNetLogRecord(qint64 id)
 
 void Form23::SubmitEQSLRecord(qint64 id, bool askedFor)
 {
+    if (!m_s.submitEqsl)
+        return uploadEqsl(id, askedFor);
     m_eqslPending.append({id, askedFor});
-    if (m_s.submitEqsl)
-        m_s.submitEqsl(id);
-    else
-        trace(QStringLiteral("AL eQSL upload waits: contact %1").arg(id));
+    m_s.submitEqsl(id);
 }
 
 void Form23::PellumControl1_eQSLStatus(const QString &status)

@@ -48,6 +48,18 @@ struct LogWindowServices
     std::function<void(qint64 id)> submitEqsl;
     // The main window's list of the newest contacts.
     std::function<void()> refreshLatestContacts;
+    // Speech through the main window's voice; `purge` cuts off what is
+    // being said.
+    std::function<void(const QString &text, bool purge)> speak;
+    // Opens another window modally ("StationSettings", "RadioSettings",
+    // "ProgramSettings" on a page; "OpenLog", "NewLog", "LogbookEditor",
+    // "LogStyleEditor", "QSOEdit", "FindQSO"); false when it does not exist.
+    std::function<bool(const QString &window, const QString &page)> openWindow;
+    // The e-mail of a contact list: recipient, subject, body; "ok" or why not.
+    std::function<QString(QString &recipient, const QString &subject, const QString &body)>
+        sendEmail;
+    // Asks for a text (the e-mail recipient); nullopt for Cancel.
+    std::function<std::optional<QString>(const QString &prompt, const QString &preset)> askText;
     // Message boxes (title "Velorin"); tests answer them.
     std::function<int(const QString &text, int icon, int buttons)> messageBox;
 };
