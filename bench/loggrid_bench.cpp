@@ -7,9 +7,12 @@
 #include "main/logwindow/grid/logquery.h"
 #include "qtbenchmain.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -22,7 +25,7 @@ const QString BusyCall = "K5ABC"; // a call worked many times
 
 QString Call(int i)
 {
-    return i % 5000 == 0 ? BusyCall : QStringLiteral("K%1A%2").arg(i % 10).arg(i % 40000);
+    return i % 5000 == 1 ? BusyCall : QStringLiteral("K%1A%2").arg(i % 10).arg(i % 40000);
 }
 
 // One logbook for every benchmark, made once.
@@ -152,9 +155,9 @@ void BM_MakeQueryCall(benchmark::State &state)
 }
 BENCHMARK(BM_MakeQueryCall)->Unit(benchmark::kMillisecond);
 
-// A drag of the scroll bar from top to bottom: one page every 1/64 of the
-// result. Reports the longest single read, which the window thread waits for,
-// and the rows held at the end.
+// A drag of the scroll bar from top to bottom, one page every 1/64 of the
+// result, as the view paints it: the window thread's longest page (what it
+// waits for) and the longest read beside it, and the rows held at the end.
 void BM_ScrollToEnd(benchmark::State &state)
 {
     Logbook &b = Book();
@@ -166,12 +169,21 @@ void BM_ScrollToEnd(benchmark::State &state)
         LogGridModel m;
         m.setQuery(b.path, q);
         const int n = m.rowCount();
+        double longestPaintMs = 0;
         for (int step = 0; step <= 64; ++step) {
             const int top = int(qint64(n - Page) * step / 64);
+            QElapsedTimer paint;
+            paint.start();
             for (int r = top; r < top + Page && r < n; ++r)
-                benchmark::DoNotOptimize(m.idAt(r));
+                benchmark::DoNotOptimize(m.data(m.index(r, 2)));
+            longestPaintMs = std::max(longestPaintMs, paint.nsecsElapsed() / 1e6);
+            // The window's event loop between two moves of the bar.
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
-        state.counters["longest_fetch_ms"] = m.longestFetchMs();
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        state.counters["window_thread_longest_ms"] = longestPaintMs;
+        state.counters["longest_read_ms"] = m.longestFetchMs();
         state.counters["held_rows"] = m.heldRows();
     }
 }

@@ -328,6 +328,11 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     RegisterLogWindow(window, g, [s, w, &g] {
         LogWindowServices services;
         services.pellum = s->Pellum;
+        services.reopenWindow = [w] { w->tick().s.bOpenLog.pending = true; };
+        services.speakDialog = [w](const QString &text) {
+            if (w->hooks.speakDialog)
+                w->hooks.speakDialog(text, true, false);
+        };
         // The log window's bars open the settings windows that exist.
         services.openWindow = [w](const QString &name, const QString &page) {
             if (name == QLatin1String("StationSettings") && w->hooks.stationSettings) {

@@ -48,9 +48,14 @@ struct LogWindowServices
     std::function<void(qint64 id)> submitEqsl;
     // The main window's list of the newest contacts.
     std::function<void()> refreshLatestContacts;
+    // The main window reopens the log window as MDI child or free window,
+    // as the outside-window set now asks.
+    std::function<void()> reopenWindow;
     // Speech through the main window's voice; `purge` cuts off what is
     // being said.
     std::function<void(const QString &text, bool purge)> speak;
+    // A spoken message box (SpeakDialog) for the operator who works by ear.
+    std::function<void(const QString &text)> speakDialog;
     // Opens another window modally ("StationSettings", "RadioSettings",
     // "ProgramSettings" on a page; "OpenLog", "NewLog", "LogbookEditor",
     // "LogStyleEditor", "QSOEdit", "FindQSO"); false when it does not exist.

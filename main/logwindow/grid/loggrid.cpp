@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -79,7 +80,22 @@ LogGrid::LogGrid(Form23 &window, Globals &g, LogWindowServices &services)
     m_view->setModel(m_model);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    m_model->beforeWrite = [this](const QString &field, const QVariant &value) {
+        if (field.compare(QLatin1String("call"), Qt::CaseInsensitive) != 0 ||
+            !value.toString().trimmed().isEmpty())
+            return true;
+        const QString text = QStringLiteral("Call field must not be empty.");
+        if (m_s.speakDialog)
+            m_s.speakDialog(text);
+        message(text, QMessageBox::Warning, QMessageBox::Ok);
+        m_view->setFocus();
+        return false;
+    };
+    m_model->writeFailed = [this](const QString &error) {
+        message(error, QMessageBox::Warning, QMessageBox::Ok);
+        m_view->setFocus();
+    };
     m_view->setAlternatingRowColors(true);
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 4);
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -128,6 +144,16 @@ LogGrid::LogGrid(Form23 &window, Globals &g, LogWindowServices &services)
             updateCommands();
     });
     m_updateTimer->start();
+    // Working by ear: the name of each entry box the focus moves into.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        QWidget *box = now;
+        if (box && qobject_cast<QComboBox *>(box->parentWidget()))
+            box = box->parentWidget();
+        if (box && m_w.entryBox(box->objectName()) == box)
+            if (const QString spoken = FieldSpeechName(box->objectName().toLower());
+                !spoken.isEmpty())
+                speak(spoken, true);
+    });
     m_g.LogWindowOpen = true;
     // The Dymo objects are asked for once; on Linux there are none.
     if (!m_g.DymoReady)
@@ -800,14 +826,10 @@ void LogGrid::popupChosen(const QString &name)
     if (qsl.contains(name))
         return qslItemChosen(qsl.value(name), m_items.value(name));
     if (name == QLatin1String("tbOutside")) {
-        const QString token = QStringLiteral("|23|");
-        if (m_g.MoveOutside.contains(token))
-            m_g.MoveOutside.remove(token);
-        else
-            m_g.MoveOutside += token;
-        trace(QStringLiteral("AL outside: the log window reopens as ") +
-              (m_g.MoveOutside.contains(token) ? QStringLiteral("free window")
-                                               : QStringLiteral("MDI child")));
+        // Only a request: the main window's tick reopens the window a moment later.
+        ToggleWindowOutside(m_g, 23);
+        if (m_s.reopenWindow)
+            m_s.reopenWindow();
     } else if (name == QLatin1String("puShowSelected")) {
         showSelectedToggled();
     } else if (name == QLatin1String("puUseLocalTime")) {
@@ -1580,9 +1602,12 @@ void LogGrid::SpeakGridRow()
     QList<SpokenCell> cells;
     const int row = currentRow();
     const QHeaderView *h = m_view->horizontalHeader();
+    const QVariantMap values = m_model->rowValues(row);
+    const GridDisplay display{m_g.FrequencyFormat, m_g.DateFormat, m_g.UseLocalTime,
+                              m_g.UtcOffsetHours};
     for (int c = 0; c < m_model->columnCount(); ++c)
         cells.append({m_model->columns().at(c).caption, h->visualIndex(c),
-                      m_model->data(m_model->index(row, c)).toString()});
+                      GridCellText(m_model->columns().at(c), values, display)});
     const QWidget *active = QApplication::activeWindow();
     const bool logActive = active && active->windowTitle().contains(QLatin1String("Log: "));
     m_s.speak(GridRowSpeech(cells, m_model->rowCount() > 0), logActive);

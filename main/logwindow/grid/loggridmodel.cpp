@@ -6,9 +6,11 @@
 #include "main/logbook/mainlogdates.h"
 
 #include <QElapsedTimer>
+#include <QFutureWatcher>
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 namespace velorin {
@@ -126,6 +128,7 @@ bool LogGridModel::setQuery(const QString &logbookPath, const BuiltQuery &query)
     beginResetModel();
     m_path = logbookPath;
     m_query = query;
+    ++m_generation;
     m_windows.clear();
     m_recent.clear();
     m_fields = fetchedFields();
@@ -162,6 +165,7 @@ void LogGridModel::clear()
     beginResetModel();
     m_path.clear();
     m_query = {};
+    ++m_generation;
     m_count = 0;
     m_windows.clear();
     m_recent.clear();
@@ -176,54 +180,116 @@ int LogGridModel::heldRows() const
     return n;
 }
 
-bool LogGridModel::loadWindow(int window) const
+namespace {
+
+// One window of rows, read on its own connection: safe on any thread.
+QVector<QVector<QVariant>> FetchWindow(const QString &path, const BuiltQuery &query,
+                                       const QStringList &fields, int start, int n, int count,
+                                       double *ms)
 {
-    const int start = window * WindowRows;
-    const int n = std::min(WindowRows, m_count - start);
-    if (n <= 0)
-        return false;
     QElapsedTimer clock;
     clock.start();
     // Rows past the middle are read from the far end, so no read walks
     // more than half the result.
-    const bool fromEnd = start > m_count / 2;
-    const int offset = fromEnd ? m_count - (start + n) : start;
+    const bool fromEnd = start > count / 2;
+    const int offset = fromEnd ? count - (start + n) : start;
     QStringList cols;
-    for (const QString &f : m_fields)
+    for (const QString &f : fields)
         cols << MainLogColumnSql(f);
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ? OFFSET ?")
-                            .arg(cols.join(QStringLiteral(", ")), m_query.from, m_query.where,
-                                 OrderByClause(m_query.order, fromEnd));
-    QVector<Row> rows;
+                            .arg(cols.join(QStringLiteral(", ")), query.from, query.where,
+                                 OrderByClause(query.order, fromEnd));
+    QVector<QVector<QVariant>> rows;
     rows.reserve(n);
     {
-        DbConnection c(m_path);
+        DbConnection c(path);
         QSqlQuery q(c.db());
         q.setForwardOnly(true);
-        if (!c.isOpen() || !q.prepare(sql))
-            return false;
-        Bind(q, m_query.binds);
-        q.addBindValue(n);
-        q.addBindValue(offset);
-        if (!q.exec())
-            return false;
-        while (q.next()) {
-            Row r(m_fields.size());
-            for (int i = 0; i < m_fields.size(); ++i)
-                r[i] = q.value(i);
-            rows << r;
+        if (c.isOpen() && q.prepare(sql)) {
+            Bind(q, query.binds);
+            q.addBindValue(n);
+            q.addBindValue(offset);
+            if (q.exec())
+                while (q.next()) {
+                    QVector<QVariant> r(fields.size());
+                    for (int i = 0; i < fields.size(); ++i)
+                        r[i] = q.value(i);
+                    rows << r;
+                }
         }
     }
     if (fromEnd)
         std::reverse(rows.begin(), rows.end());
+    *ms = clock.nsecsElapsed() / 1e6;
+    return rows;
+}
+
+} // namespace
+
+void LogGridModel::keepWindow(int window, const QVector<Row> &rows, double ms) const
+{
     m_windows.insert(window, rows);
     m_recent.removeAll(window);
     m_recent << window;
     while (m_recent.size() > HeldWindows)
         m_windows.remove(m_recent.takeFirst());
     ++m_fetches;
-    m_longestFetchMs = std::max(m_longestFetchMs, clock.nsecsElapsed() / 1e6);
+    m_longestFetchMs = std::max(m_longestFetchMs, ms);
+}
+
+bool LogGridModel::loadWindow(int window) const
+{
+    const int start = window * WindowRows;
+    const int n = std::min(WindowRows, m_count - start);
+    if (n <= 0)
+        return false;
+    double ms = 0;
+    const QVector<Row> rows = FetchWindow(m_path, m_query, m_fields, start, n, m_count, &ms);
+    if (rows.size() != n)
+        return false;
+    keepWindow(window, rows, ms);
     return true;
+}
+
+void LogGridModel::requestWindow(int window) const
+{
+    // The newest wish first; older wishes that scrolled away are dropped.
+    m_wanted.removeAll(window);
+    m_wanted << window;
+    while (m_wanted.size() > 4)
+        m_wanted.removeFirst();
+    if (m_loading >= 0)
+        return;
+    const int next = m_wanted.takeLast();
+    const int start = next * WindowRows;
+    const int n = std::min(WindowRows, m_count - start);
+    if (n <= 0)
+        return;
+    m_loading = next;
+    const quint64 generation = m_generation;
+    auto *watcher =
+        new QFutureWatcher<std::pair<QVector<Row>, double>>(const_cast<LogGridModel *>(this));
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, next, generation, n] {
+        const auto [rows, ms] = watcher->result();
+        watcher->deleteLater();
+        m_loading = -1;
+        if (generation == m_generation && rows.size() == n) {
+            keepWindow(next, rows, ms);
+            auto *self = const_cast<LogGridModel *>(this);
+            emit self->dataChanged(index(next * WindowRows, 0),
+                                   index(next * WindowRows + n - 1, columnCount() - 1));
+        }
+        while (!m_wanted.isEmpty() && m_windows.contains(m_wanted.last()))
+            m_wanted.removeLast();
+        if (!m_wanted.isEmpty())
+            requestWindow(m_wanted.takeLast());
+    });
+    watcher->setFuture(QtConcurrent::run(
+        [path = m_path, query = m_query, fields = m_fields, start, n, count = m_count] {
+            double ms = 0;
+            auto rows = FetchWindow(path, query, fields, start, n, count, &ms);
+            return std::pair{rows, ms};
+        }));
 }
 
 const LogGridModel::Row *LogGridModel::rowAt(int row) const
@@ -325,6 +391,57 @@ int LogGridModel::lastRowMatching(const QList<QueryCondition> &conditions,
     return rowOfId(id);
 }
 
+Qt::ItemFlags LogGridModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && !m_columns.at(index.column()).field.isEmpty())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool LogGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    const QString field = m_columns.at(index.column()).field;
+    const qint64 id = idAt(index.row());
+    if (field.isEmpty() || id < 0)
+        return false;
+    QVariant stored = value.toString().isEmpty() ? QVariant() : value;
+    if (field == QLatin1String("rx_frequency") || field == QLatin1String("tx_frequency")) {
+        bool ok = true;
+        if (stored.isValid())
+            stored = value.toString().remove(QLatin1Char('.')).trimmed().toLongLong(&ok);
+        if (!ok) {
+            if (writeFailed)
+                writeFailed(QStringLiteral("\"%1\" is not a frequency.").arg(value.toString()));
+            return false;
+        }
+    }
+    if (beforeWrite && !beforeWrite(field, stored))
+        return false;
+    {
+        DbConnection c(m_path);
+        QSqlQuery q(c.db());
+        q.prepare(
+            QStringLiteral("UPDATE MainLog SET %1 = ? WHERE id = ?").arg(QuoteIdentifier(field)));
+        q.addBindValue(stored);
+        q.addBindValue(id);
+        if (!c.isOpen() || !q.exec()) {
+            if (writeFailed)
+                writeFailed(c.isOpen() ? q.lastError().text() : c.errorText());
+            return false;
+        }
+    }
+    // The row's window is read again when it is next shown.
+    const int window = index.row() / WindowRows;
+    m_windows.remove(window);
+    m_recent.removeAll(window);
+    ++m_generation;
+    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+    return true;
+}
+
 int LogGridModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_count;
@@ -337,9 +454,20 @@ int LogGridModel::columnCount(const QModelIndex &parent) const
 
 QVariant LogGridModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+    if (!index.isValid())
         return {};
     const GridColumn &c = m_columns.at(index.column());
+    if (role == Qt::EditRole)
+        return c.field.isEmpty() ? QVariant() : value(index.row(), c.field);
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+        return {};
+    // Painting never waits for the database: a window not held yet is read
+    // beside the window and its rows repaint when they arrive.
+    const int window = index.row() / WindowRows;
+    if (!m_windows.contains(window)) {
+        requestWindow(window);
+        return {};
+    }
     const QString text = GridCellText(c, rowValues(index.row()), m_display);
     if (role == Qt::ToolTipRole)
         return c.caption + QStringLiteral(": ") + text;

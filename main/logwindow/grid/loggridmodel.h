@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QVector>
+#include <functional>
 
 namespace velorin {
 
@@ -68,6 +69,14 @@ public:
     // The last row (in the grid's order) matching every condition; -1 for none.
     int lastRowMatching(const QList<QueryCondition> &conditions, const QStringList &columns) const;
 
+    // A cell typed in the grid is written to its contact at once. The check
+    // may refuse it (the row then stays as it was); a write the database
+    // refuses is reported with its reason.
+    std::function<bool(const QString &field, const QVariant &value)> beforeWrite;
+    std::function<void(const QString &error)> writeFailed;
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -83,6 +92,8 @@ private:
     using Row = QVector<QVariant>;
     const Row *rowAt(int row) const;
     bool loadWindow(int window) const;
+    void requestWindow(int window) const;
+    void keepWindow(int window, const QVector<Row> &rows, double ms) const;
     QStringList fetchedFields() const;
 
     QString m_path;
@@ -95,6 +106,9 @@ private:
     QString m_error;
     mutable QHash<int, QVector<Row>> m_windows;
     mutable QList<int> m_recent; // most recent last
+    mutable QList<int> m_wanted; // windows painting asked for, newest last
+    mutable int m_loading = -1;  // the window being read beside the window
+    quint64 m_generation = 0;    // what the rows being read belong to
     mutable int m_fetches = 0;
     mutable double m_longestFetchMs = 0;
 };

@@ -364,14 +364,15 @@ public:
         m_process.setProgram("/usr/bin/python3");
         m_process.setArguments({SMTP_SINK, file});
         m_process.start();
+        QByteArray out;
         if (m_process.waitForStarted(10000))
-            while (m_process.waitForReadyRead(15000)) {
-                const QByteArray line = m_process.readLine().trimmed();
-                if (line.startsWith("port ")) {
-                    m_port = line.mid(5).toInt();
-                    break;
-                }
-            }
+            while (!out.contains('\n') && m_process.waitForReadyRead(30000))
+                out += m_process.readAllStandardOutput();
+        if (out.startsWith("port "))
+            m_port = out.mid(5).trimmed().toInt();
+        else
+            ADD_FAILURE() << "smtp sink: " << out.constData()
+                          << m_process.readAllStandardError().constData();
     }
     ~SmtpSink()
     {
@@ -491,6 +492,50 @@ TEST_F(LogGridTest, EqslUploadMarksTheUploadedContactEvenWhenTheGridMoved)
     EXPECT_EQ(boxes, QStringList{"This contact has already been submitted."});
     EXPECT_EQ(server.requests("/qslcard/importADIF.cfm").size(), 1);
     calldata::PellumControl::setServiceHosts(calldata::ServiceHosts{});
+}
+
+TEST_F(LogGridTest, BadRowsShowSortAndPositionWithoutHarm)
+{
+    const qint64 bad = add({"K1ABC", "Main"});
+    exec(g.LogbookPath,
+         "UPDATE MainLog SET time_start = 'not a date', rx_frequency = 'abc', "
+         "tx_frequency = '14.0x', band = NULL, mode = NULL, his_name = ?, dxcc = 'x', "
+         "cqzone = 'zz', image = ? WHERE id = ?",
+         {QString(5000, 'n'), QString(3000, 'i'), bad});
+    exec(g.LogbookPath, "INSERT INTO MainLog (log_name) VALUES ('Main')");
+    add({"W1AW", "Main"});
+    g.LogAllContacts = true;
+    open();
+    query("");
+    ASSERT_EQ(grid().model().rowCount(), 3);
+    for (int c = 0; c < grid().model().columnCount(); ++c) {
+        for (int r = 0; r < 3; ++r)
+            grid().model().data(grid().model().index(r, c));
+        grid().HeadClick(c);
+        EXPECT_EQ(grid().model().rowCount(), 3);
+        EXPECT_GE(grid().model().rowOfId(bad), 0);
+    }
+    EXPECT_EQ(Count(g.LogbookPath, "SELECT COUNT(*) FROM MainLog"), 3);
+}
+
+TEST_F(LogGridTest, CellsTypedInTheGridAreWrittenButAnEmptyCallIsRefused)
+{
+    const qint64 id = add({"K1ABC", "Main"});
+    open();
+    query("K1ABC");
+    LogGridModel &m = grid().model();
+    const QModelIndex call = m.index(0, captionColumn("Call"));
+    boxes.clear();
+    EXPECT_FALSE(m.setData(call, ""));
+    EXPECT_EQ(boxes, QStringList{"Call field must not be empty."});
+    EXPECT_EQ(Row(g.LogbookPath, id).value("call"), "K1ABC");
+    EXPECT_TRUE(m.setData(m.index(0, captionColumn("Name")), "Joe"));
+    EXPECT_EQ(Row(g.LogbookPath, id).value("his_name"), "Joe");
+    boxes.clear();
+    EXPECT_FALSE(m.setData(m.index(0, captionColumn("Frequency R")), "14.0x5"));
+    EXPECT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(m.setData(m.index(0, captionColumn("Frequency R")), "14.025.00"));
+    EXPECT_EQ(Row(g.LogbookPath, id).value("rx_frequency").toLongLong(), 1402500);
 }
 
 } // namespace
