@@ -206,6 +206,21 @@ BENCHMARK(BM_RowOfIdInTheMiddle)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+// The newest contact's place, as the grid finds it again after a requery.
+void BM_RowOfIdNewest(benchmark::State &state)
+{
+    Logbook &b = Book();
+    QueryInputs in;
+    in.logName = QStringLiteral("Main");
+    in.allContacts = true;
+    LogGridModel m;
+    m.setQuery(b.path, BuildLogQuery(in, b.columns));
+    const qint64 id = m.idAt(m.rowCount() - 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(m.rowOfId(id));
+}
+BENCHMARK(BM_RowOfIdNewest)->Unit(benchmark::kMillisecond);
+
 int main(int argc, char **argv)
 {
     return RunQtBenchmarks(argc, argv);

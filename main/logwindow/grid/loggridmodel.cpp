@@ -354,15 +354,24 @@ int LogGridModel::rowOfId(qint64 id) const
     QVariantList values;
     for (int i = 0; i < keys.size(); ++i)
         values << q.value(i);
-    QVariantList binds = m_query.binds;
-    const QString before = RowsBeforePredicate(m_query.order, values, binds);
-    QSqlQuery n(c.db());
-    n.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE (%2) AND %3")
-                  .arg(m_query.from, m_query.where, before));
-    Bind(n, binds);
-    if (!n.exec() || !n.next())
-        return -1;
-    return n.value(0).toInt();
+    // Rows after it, counted up to a bound first: the rows an operator
+    // lands on are mostly the newest, and those answer at once.
+    const auto count = [&](bool after, int limit) {
+        QVariantList binds = m_query.binds;
+        const QString pred = RowsBeforePredicate(m_query.order, values, binds, after);
+        QSqlQuery n(c.db());
+        const QString rows = QStringLiteral("SELECT 1 FROM %1 WHERE (%2) AND %3")
+                                 .arg(m_query.from, m_query.where, pred);
+        n.prepare(limit > 0
+                      ? QStringLiteral("SELECT COUNT(*) FROM (%1 LIMIT %2)").arg(rows).arg(limit)
+                      : QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(rows));
+        Bind(n, binds);
+        return n.exec() && n.next() ? n.value(0).toInt() : -1;
+    };
+    const int after = count(true, positionProbe);
+    if (after >= 0 && after < positionProbe)
+        return m_count - 1 - after;
+    return count(false, 0);
 }
 
 int LogGridModel::lastRowMatching(const QList<QueryCondition> &conditions,

@@ -66,6 +66,8 @@ public:
     QVariant value(int row, const QString &column) const;
     QVariantMap rowValues(int row) const;
     int rowOfId(qint64 id) const;
+    // How many rows after a row are counted before the rows before it are.
+    int positionProbe = 50000;
     // The last row (in the grid's order) matching every condition; -1 for none.
     int lastRowMatching(const QList<QueryCondition> &conditions, const QStringList &columns) const;
 

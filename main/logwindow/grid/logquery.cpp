@@ -332,13 +332,14 @@ QString BuiltQuery::countSql() const
     return QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(from, where);
 }
 
-QString RowsBeforePredicate(const SortOrder &order, const QVariantList &values, QVariantList &binds)
+QString RowsBeforePredicate(const SortOrder &order, const QVariantList &values, QVariantList &binds,
+                            bool reversed)
 {
     // Keys in order, then the id; NULL sorts first ascending, last descending.
     QList<std::pair<QString, bool>> keys;
     for (const SortKey &k : order)
-        keys.append({SortKeyExpression(k), k.dir == SortKey::Dir::Desc});
-    keys.append({QStringLiteral("MainLog.id"), false});
+        keys.append({SortKeyExpression(k), (k.dir == SortKey::Dir::Desc) != reversed});
+    keys.append({QStringLiteral("MainLog.id"), reversed});
     QStringList alternatives;
     QStringList equalSoFar;
     QVariantList equalBinds;

@@ -117,8 +117,9 @@ BuiltQuery BuildLogQuery(const QueryInputs &in, const QStringList &columns);
 
 // The SQL that is true for rows sorting strictly before a row whose key
 // values (in order's keys, then id) are `values`; binds appended to `binds`.
-QString RowsBeforePredicate(const SortOrder &order, const QVariantList &values,
-                            QVariantList &binds);
+// With `reversed`, the rows sorting strictly after it.
+QString RowsBeforePredicate(const SortOrder &order, const QVariantList &values, QVariantList &binds,
+                            bool reversed = false);
 
 // The column SQL of a MainLog column name, quoted.
 QString MainLogColumnSql(const QString &column);

@@ -279,8 +279,11 @@ TEST_F(LogbookTest, PositionsAndWindowsFollowTheDatabaseOrder)
         ASSERT_EQ(m.rowCount(), 700);
         for (int row = 0; row < 700; ++row)
             ASSERT_EQ(m.idAt(row), expected.at(row)) << SortOrderText(o).toStdString() << row;
-        for (int row = 0; row < 700; row += 13)
-            ASSERT_EQ(m.rowOfId(expected.at(row)), row) << SortOrderText(o).toStdString();
+        for (int probe : {50000, 100})
+            for (int row = 0; row < 700; row += 13) {
+                m.positionProbe = probe;
+                ASSERT_EQ(m.rowOfId(expected.at(row)), row) << SortOrderText(o).toStdString();
+            }
         // Memory follows what is held, not the result.
         EXPECT_LE(m.heldRows(), LogGridModel::HeldWindows * LogGridModel::WindowRows);
         EXPECT_EQ(m.rowOfId(999999), -1);
