@@ -189,8 +189,9 @@ void BM_ScrollToEnd(benchmark::State &state)
 }
 BENCHMARK(BM_ScrollToEnd)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A row's place in the result, as the grid finds it after a sort or a paste.
-void BM_RowOfIdInTheMiddle(benchmark::State &state)
+// A row's place in the result, as the grid finds it again after a sort or
+// a requery: the middle row (argument 0) and the newest (1).
+void BM_RowOfId(benchmark::State &state)
 {
     Logbook &b = Book();
     QueryInputs in;
@@ -198,28 +199,13 @@ void BM_RowOfIdInTheMiddle(benchmark::State &state)
     in.allContacts = true;
     LogGridModel m;
     m.setQuery(b.path, BuildLogQuery(in, b.columns));
-    const qint64 id = m.idAt(m.rowCount() / 2);
+    const qint64 id = m.idAt(state.range(0) == 0 ? m.rowCount() / 2 : m.rowCount() - 1);
     for (auto _ : state)
         benchmark::DoNotOptimize(m.rowOfId(id));
 }
-BENCHMARK(BM_RowOfIdInTheMiddle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowOfId)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-// The newest contact's place, as the grid finds it again after a requery.
-void BM_RowOfIdNewest(benchmark::State &state)
-{
-    Logbook &b = Book();
-    QueryInputs in;
-    in.logName = QStringLiteral("Main");
-    in.allContacts = true;
-    LogGridModel m;
-    m.setQuery(b.path, BuildLogQuery(in, b.columns));
-    const qint64 id = m.idAt(m.rowCount() - 1);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(m.rowOfId(id));
-}
-BENCHMARK(BM_RowOfIdNewest)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
