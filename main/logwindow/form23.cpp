@@ -16,6 +16,7 @@
 #include "main/logwindow/entitychoice.h"
 #include "main/logwindow/entrybox.h"
 #include "main/logwindow/entryrules.h"
+#include "main/logwindow/grid/loggrid.h"
 #include "main/radio/rigconnector.h"
 #include "tavrixproxy.h"
 
@@ -154,7 +155,11 @@ Form23::Form23(Globals &g, LogWindowServices services, QWidget *parent)
     FillEditDefaults();
 }
 
-Form23::~Form23() = default;
+Form23::~Form23()
+{
+    // The grid reaches into the window: it goes before the window's parts.
+    delete m_grid;
+}
 
 void Form23::buildBoxes()
 {
@@ -702,6 +707,7 @@ void Form23::LookupCall()
     sCall = t.toUpper();
     tcall = sCall;
     tDXCall = m_g.FocusCall;
+    m_grid->ShowCallContacts();
     LogLookup();
     m_g.IWPLookupNow = true;
     ShowCallComments(sCall);
@@ -1237,6 +1243,8 @@ bool Form23::SaveEditFields()
 void Form23::AfterSave(qint64 id)
 {
     sCall = m_call->text();
+    QString gridCall = sCall;
+    MakeQuery(m_g.CurrentLogName, true, gridCall);
     // Own local spot.
     const QString addSpot = m_g.LogAddLocalSpot;
     if (addSpot.startsWith(QLatin1Char('Y'))) {
@@ -1267,6 +1275,9 @@ void Form23::AfterSave(qint64 id)
     if (eqsl)
         SubmitEQSLRecord(id, false);
     ResetSpotTested(sCall);
+    bLogChanged = true;
+    m_grid->bLogChanged = true;
+    CallTree();
     emit contactSaved(id);
 }
 

@@ -154,6 +154,11 @@ LogGrid::LogGrid(Form23 &window, Globals &g, LogWindowServices &services)
                 !spoken.isEmpty())
                 speak(spoken, true);
     });
+    // The grid shows the current log once the window is up.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_model->hasQuery())
+            requery();
+    });
     m_g.LogWindowOpen = true;
     // The Dymo objects are asked for once; on Linux there are none.
     if (!m_g.DymoReady)
@@ -435,7 +440,7 @@ void LogGrid::storeOrder()
 
 void LogGrid::HeadClick(int column)
 {
-    if (bMoveColumns || column < 0 || column >= m_model->columns().size())
+    if (bMoveColumns || !m_model->hasQuery() || column < 0 || column >= m_model->columns().size())
         return;
     const GridColumn &c = m_model->columns().at(column);
     const SortKey::Kind kind = KindOf(c.caption);
@@ -1007,7 +1012,6 @@ void LogGrid::Execute(int id)
     case 1022:
         bLookupShowedAll = m_g.LogAllContacts;
         m_w.LookupCall();
-        ShowCallContacts();
         break;
     case 1023:
         if (QSLNowMode == 1)
