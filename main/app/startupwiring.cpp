@@ -392,6 +392,17 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     RegisterLogWindow(window, g, [s, w, &g] {
         LogWindowServices services;
         services.pellum = s->Pellum;
+        services.reopenWindow = [w] { w->tick().s.bOpenLog.pending = true; };
+        // The log window's bars open the settings windows that exist.
+        services.openWindow = [w](const QString &name, const QString &page) {
+            if (name == QLatin1String("StationSettings") && w->hooks.stationSettings) {
+                w->hooks.stationSettings(page);
+                return true;
+            }
+            if (name == QLatin1String("RadioSettings") && w->hooks.radioCommand)
+                return w->hooks.radioCommand(CommandId::RadioSettings);
+            return false;
+        };
         // An ambiguous prefix: the operator picks the entity of the call being saved.
         services.chooseEntity = [&g](const QList<EntityCandidate> &candidates) {
             QList<settings::Form55::Choice> choices;
@@ -429,7 +440,9 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             if (w->hooks.offerLogbookBackup)
                 w->hooks.offerLogbookBackup();
         };
-        services.speak = [w](const QString &text) {
+        services.speak = [w](const QString &text, bool purge) {
+            if (purge && w->hooks.voicePurge)
+                w->hooks.voicePurge();
             if (w->hooks.speakQueued)
                 w->hooks.speakQueued(text);
         };

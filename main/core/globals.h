@@ -590,6 +590,15 @@ struct Globals
     bool LookupSpotter = false;
     bool SpotterAuto = false;
 
+    // Log window grid: the All Logs view, the selected-contacts view that
+    // reports and printing follow, the grid's order for printed logs.
+    bool AllLogsView = false;
+    bool ShowSelectedActive = false;
+    bool LogWindowOpen = false;
+    bool LogGridRowChanged = false;
+    bool DymoReady = false;
+    QString LogGridOrder;
+
     // Report settings and printing.
     qint16 AveryLabel = 0;
     bool ConvertPtoYQSL = false;

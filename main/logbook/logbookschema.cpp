@@ -259,6 +259,8 @@ bool CreateEmptyLogbook(const QString &path, QString *error)
                << QStringLiteral("CREATE INDEX MainLog_log_name ON MainLog (log_name)")
                << QStringLiteral("CREATE INDEX MainLog_call ON MainLog (call)")
                << QStringLiteral("CREATE INDEX MainLog_time_start ON MainLog (time_start)")
+               << QStringLiteral("CREATE INDEX MainLog_log_start ON MainLog "
+                                 "(log_name COLLATE NOCASE, time_start, id)")
                << TableSql(QStringLiteral("LogList"), Defs({{"Log_Name", "VARCHAR(50) NOT NULL"},
                                                             {"Comment", "VARCHAR(255)"},
                                                             {"log_style", "VARCHAR(50)"},

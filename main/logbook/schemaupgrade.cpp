@@ -219,6 +219,19 @@ void UpdateLogbookFields(const QString &logbookPath)
     AlterTableField(p, mainLog, QStringLiteral("state"), QStringLiteral("TEXT"),
                     QStringLiteral("3"));
     AddTableField(p, QStringLiteral("awardlink"), QStringLiteral("log_name"), TypeText, 50);
+    EnsureLogbookIndexes(p);
+}
+
+void EnsureLogbookIndexes(const QString &logbookPath)
+{
+    DbConnection c(logbookPath);
+    if (!c.isOpen())
+        return;
+    QSqlQuery q(c.db());
+    // The log grid reads a log in start order and finds a row's place by it.
+    if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS MainLog_log_start ON MainLog "
+                               "(log_name COLLATE NOCASE, time_start, id)")))
+        DebugTrace(QStringLiteral("EnsureLogbookIndexes: ") + q.lastError().text());
 }
 
 DatabaseFieldsResult UpdateDatabaseFields(const QString &spotListPath, const QString &logbookPath)

@@ -54,6 +54,9 @@ bool AlterTableField(const QString &databasePath, const QString &table, const QS
 // The logbook's own upgrade list.
 void UpdateLogbookFields(const QString &logbookPath);
 
+// Adds the indexes the log grid reads by, when missing.
+void EnsureLogbookIndexes(const QString &logbookPath);
+
 // Which condition columns the spot-list upgrade added in this run.
 struct DatabaseFieldsResult
 {

@@ -17,6 +17,7 @@
 #include "main/logwindow/entitychoice.h"
 #include "main/logwindow/entrybox.h"
 #include "main/logwindow/entryrules.h"
+#include "main/logwindow/grid/loggrid.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/rigconnector.h"
 #include "platform/golist.h"
@@ -130,6 +131,7 @@ Form23::Form23(Globals &g, LogWindowServices services, QWidget *parent)
     setObjectName(QStringLiteral("Form23"));
     setWindowTitle(QStringLiteral("Log: ") + m_g.CurrentLogName);
     buildBoxes();
+    attachGrid();
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(TimerMs);
@@ -169,7 +171,11 @@ Form23::Form23(Globals &g, LogWindowServices services, QWidget *parent)
     FillEditDefaults();
 }
 
-Form23::~Form23() = default;
+Form23::~Form23()
+{
+    // The grid reaches into the window: it goes before the window's parts.
+    delete m_grid;
+}
 
 void Form23::buildBoxes()
 {
@@ -393,7 +399,7 @@ void Form23::Calltext_Change()
     if (bChangeBypass)
         return;
     bStartNow = !call.isEmpty();
-    ClearEditBoxes();
+    clearStationBoxes();
     if (seams.typedCall)
         seams.typedCall(call);
     if (!m_s.pellum)
@@ -445,7 +451,7 @@ void Form23::showHeading(int heading)
     m_panes[2]->setText(QStringLiteral("Heading: %1").arg(heading));
 }
 
-void Form23::ClearEditBoxes()
+void Form23::clearStationBoxes()
 {
     for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
         if (KeptOnClear().contains(it.key()))
@@ -494,7 +500,7 @@ void Form23::speakKey(int key)
     // Letter keys report the capital's code and the number row the digit's.
     if (key < 0x20 || key > 0x7E)
         return;
-    m_s.speak(SpellCallPhonetically(QString(QChar(key)).toUpper()));
+    m_s.speak(SpellCallPhonetically(QString(QChar(key)).toUpper()), false);
 }
 
 bool Form23::keyInBox(QObject *box, QKeyEvent *key)
@@ -744,6 +750,7 @@ void Form23::LookupCall()
     sCall = t.toUpper();
     tcall = sCall;
     tDXCall = m_g.FocusCall;
+    m_grid->ShowCallContacts();
     LogLookup();
     m_g.IWPLookupNow = true;
     ShowCallComments(sCall);
@@ -1333,6 +1340,8 @@ void Form23::AfterSave(qint64 id)
     if (eqsl)
         SubmitEQSLRecord(id, false);
     ResetSpotTested(sCall);
+    bLogChanged = true;
+    m_grid->bLogChanged = true;
     if (seams.callTree)
         seams.callTree();
     emit contactSaved(id);
@@ -1374,14 +1383,16 @@ void Form23::PostNetLogRecord(qint64 id)
 
 void Form23::SubmitEQSLRecord(qint64 id, bool askedFor)
 {
-    m_eqslPending.append({id, askedFor});
-    if (!m_s.submitEqsl) {
-        trace(QStringLiteral("AL eQSL upload waits: contact %1").arg(id));
-        return;
-    }
     // The upload talks to the service: it starts once the save has finished.
     QMetaObject::invokeMethod(
-        this, [this, id] { m_s.submitEqsl(id); }, Qt::QueuedConnection);
+        this,
+        [this, id, askedFor] {
+            if (!m_s.submitEqsl)
+                return uploadEqsl(id, askedFor);
+            m_eqslPending.append({id, askedFor});
+            m_s.submitEqsl(id);
+        },
+        Qt::QueuedConnection);
 }
 
 void Form23::PellumControl1_eQSLStatus(const QString &status)

@@ -26,6 +26,8 @@ namespace radio {
 class RigConnector;
 }
 
+class LogGrid;
+
 // The log window: the entry of one contact in its boxes, the look-ups while
 // it is typed, its save as a new MainLog row and what follows the save.
 class Form23 : public QWidget
@@ -81,6 +83,17 @@ public:
     // Uploads a stored contact to eQSL; `askedFor` shows the answer.
     void SubmitEQSLRecord(qint64 id, bool askedFor);
 
+    // The grid of contacts and its commands (logwindow/grid/).
+    LogGrid *grid() const { return m_grid; }
+    bool MakeQuery(const QString &logName, bool qsoOnly, QString &call);
+    void CallTree();
+    void LogAllContacts();
+    void LogFindQSO();
+    void DoCopy();
+    void DoCut();
+    void DoPaste();
+    void DoTBDSelectAll();
+
     // One tick of the window's clock.
     void Timer1_Timer();
 
@@ -124,6 +137,9 @@ private slots:
 
 private:
     void buildBoxes();
+    void attachGrid();
+    void clearStationBoxes();
+    void uploadEqsl(qint64 id, bool askedFor);
     void Calltext_Change();
     void Calltext_GotFocus();
     void Calltext_LostFocus();
@@ -214,6 +230,7 @@ private:
     bool bShownLocalTime = false;
     QSoundEffect *m_wave = nullptr;
     bool bWaveReady = false;
+    LogGrid *m_grid = nullptr;
 };
 
 } // namespace velorin

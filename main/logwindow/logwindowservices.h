@@ -54,10 +54,23 @@ struct LogWindowServices
     std::function<void(const QString &text)> putTwitter;
     // The main window's periodic backup offer (it sets BackupCounter to 0).
     std::function<void()> offerBackup;
-    // The main window's speech queue, and the text of a message box handed
-    // to speech before the box shows.
-    std::function<void(const QString &text)> speak;
+    // The main window reopens the log window as MDI child or free window,
+    // as the outside-window set now asks.
+    std::function<void()> reopenWindow;
+    // Speech through the main window's voice; `purge` cuts off what is
+    // being said.
+    std::function<void(const QString &text, bool purge)> speak;
+    // The text of a message box handed to speech before the box shows.
     std::function<void(const QString &text, bool escapeToClose, bool okToAccept)> speakDialog;
+    // Opens another window modally ("StationSettings", "RadioSettings",
+    // "ProgramSettings" on a page; "OpenLog", "NewLog", "LogbookEditor",
+    // "LogStyleEditor", "QSOEdit", "FindQSO"); false when it does not exist.
+    std::function<bool(const QString &window, const QString &page)> openWindow;
+    // The e-mail of a contact list: recipient, subject, body; "ok" or why not.
+    std::function<QString(QString &recipient, const QString &subject, const QString &body)>
+        sendEmail;
+    // Asks for a text (the e-mail recipient); nullopt for Cancel.
+    std::function<std::optional<QString>(const QString &prompt, const QString &preset)> askText;
     // Message boxes (title "Velorin"); tests answer them.
     std::function<int(const QString &text, int icon, int buttons)> messageBox;
 };

@@ -519,7 +519,7 @@ TEST_F(Form23Test, TypingSpeaksKeysAndKeepsWorkedBeforeInStep)
     g.SpeakControl = QStringLiteral("|al|");
     QStringList spoken, dialogs;
     LogWindowServices s = services();
-    s.speak = [&spoken](const QString &text) { spoken << text; };
+    s.speak = [&spoken](const QString &text, bool) { spoken << text; };
     s.speakDialog = [&dialogs](const QString &text, bool, bool) { dialogs << text; };
     Form23 &w = open(std::move(s));
     QStringList fieldNames;

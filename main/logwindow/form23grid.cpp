@@ -1,0 +1,171 @@
+// The log window's members that reach its grid, the clearing of the entry
+// boxes and the eQSL upload of a stored contact.
+#include "calldata/lookup/pellumcontrol.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
+#include "main/logbook/modetable.h"
+#include "main/logwindow/form23.h"
+#include "main/logwindow/grid/contactreports.h"
+#include "main/logwindow/grid/loggrid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace velorin {
+
+void Form23::attachGrid()
+{
+    m_grid = new LogGrid(*this, m_g, m_s);
+    auto *outer = qobject_cast<QVBoxLayout *>(layout());
+    outer->insertWidget(0, m_grid->commandBar());
+    auto *split = new QSplitter(Qt::Horizontal, this);
+    split->setObjectName(QStringLiteral("Splitter1"));
+    split->addWidget(m_grid->view());
+    split->addWidget(m_grid->historyTree());
+    split->setStretchFactor(0, 4);
+    split->setStretchFactor(1, 1);
+    outer->insertWidget(outer->indexOf(m_view) + 1, split, 2);
+
+    // What the entry asks of the grid and the history tree.
+    seams.makeQuery = [this](const QString &logName, bool queryMode, const QString &call) {
+        QString gridCall = call;
+        MakeQuery(logName, queryMode, gridCall);
+    };
+    seams.callTree = [this] { CallTree(); };
+    seams.speakFieldName = [this](const QString &name) { m_grid->speakFieldName(name); };
+    seams.moveGridToContact = [this](qint64 id) {
+        const int row = m_grid->model().rowOfId(id);
+        if (row >= 0)
+            m_grid->setCurrentRow(row);
+    };
+}
+
+bool Form23::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
+{
+    return m_grid->MakeQuery(logName, qsoOnly, call);
+}
+
+void Form23::CallTree()
+{
+    m_grid->CallTree();
+}
+
+void Form23::LogAllContacts()
+{
+    m_grid->LogAllContacts();
+}
+
+void Form23::LogFindQSO()
+{
+    m_grid->DoFindQSO();
+}
+
+void Form23::DoCopy()
+{
+    m_grid->DoCopy();
+}
+
+void Form23::DoCut()
+{
+    m_grid->DoCut();
+}
+
+void Form23::DoPaste()
+{
+    m_grid->DoPaste();
+}
+
+void Form23::DoTBDSelectAll()
+{
+    m_grid->DoTBDSelectAll();
+}
+
+void Form23::ClearEditBoxes()
+{
+    // Boxes that carry over to the next contact or follow the clock, the
+    // radio or the station.
+    static const QStringList kept{"export_flagtext",  "date_starttext", "time_starttext",
+                                  "date_endtext",     "time_endtext",   "rx_frequencytext",
+                                  "tx_frequencytext", "sat_modetext",   "sat_nametext",
+                                  "bandtext",         "tx_powertext",   "amplifiertext",
+                                  "serial_senttext",  "calltext",       "transmittertext",
+                                  "receivertext",     "modetext"};
+    const bool automatic = m_g.LogFromRadio;
+    const bool inContact = m_g.ContactInProgress;
+    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
+        const QString lower = it.key().toLower();
+        QWidget *w = it.value();
+        if (lower.contains(QLatin1String("text"))) {
+            const bool report =
+                lower == QLatin1String("his_rsttext") || lower == QLatin1String("my_rsttext");
+            const bool comment = lower == QLatin1String("text1");
+            if (report) {
+                if (automatic && !inContact)
+                    setBoxText(it.key(), QString());
+            } else if (comment) {
+                if (!inContact)
+                    setBoxText(it.key(), QString());
+            } else if (!kept.contains(lower) && !qobject_cast<QCheckBox *>(w)) {
+                setBoxText(it.key(), QString());
+                if (w == m_county)
+                    m_county->clear();
+            }
+            const bool keepColour = automatic && inContact &&
+                                    (it.key() == QLatin1String("Time_starttext") ||
+                                     it.key() == QLatin1String("Date_Starttext"));
+            if (!keepColour) {
+                QPalette p = w->palette();
+                p.setColor(QPalette::Text, automatic ? QColor(Qt::black) : QColor(Qt::red));
+                w->setPalette(p);
+            }
+        }
+        if (it.key().contains(QLatin1String("Check")))
+            if (auto *c = qobject_cast<QCheckBox *>(w))
+                c->setCheckState(Qt::Unchecked);
+    }
+}
+
+void Form23::uploadEqsl(qint64 id, bool askedFor)
+{
+    if (!m_s.pellum) {
+        trace(QStringLiteral("AL eQSL upload: no callsign control"));
+        return;
+    }
+    const QList<ContactValues> rows = ReadContacts(m_g.LogbookPath, {id});
+    if (rows.isEmpty()) {
+        message(QStringLiteral("Record not found, data not submitted."), QMessageBox::Warning,
+                QMessageBox::Ok);
+        return;
+    }
+    const QString defaultComment =
+        m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"),
+                                         QStringLiteral("eQSLDefaultComment"), QString())
+                     : QString();
+    const QString bandPlan = m_g.BandPlanDb;
+    const EqslUpload u = PrepareEqslUpload(
+        rows.first(), [&bandPlan](const QString &mode) { return GetAdifMode(bandPlan, mode); },
+        defaultComment);
+    if (!u.refusal.isEmpty()) {
+        message(u.refusal, u.information ? QMessageBox::Information : QMessageBox::Warning,
+                QMessageBox::Ok);
+        return;
+    }
+    const int bar = int(m_g.EQSLParms.indexOf(QLatin1Char('|')));
+    m_s.pellum->SetEQSLParms(bar < 0 ? m_g.EQSLParms : m_g.EQSLParms.left(bar),
+                             bar < 0 ? m_g.EQSLParms : m_g.EQSLParms.mid(bar + 1));
+    // The answer may come before SubmitEQSL returns: the contact waits first.
+    m_eqslPending.append({id, askedFor});
+    m_s.pellum->SubmitEQSL(u.call, u.date, u.time, u.mode, u.band, u.frequency, u.rstReceived,
+                           u.rstSent, u.comment);
+}
+
+} // namespace velorin

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace velorin {
+
+// One node of the QSO History tree.
+struct CallTreeNode
+{
+    QString call;
+    QString logName;
+};
+
+constexpr int CallTreeLimit = 101;
+
+// The newest contacts of the logs, newest first, at most 101.
+QList<CallTreeNode> HistoryNodes(const QString &logbookPath, const QStringList &logNames);
+
+// The calls of the logs that begin with `typed` ("*" any run, "?" one
+// character; everything else literal), one node per call and log, in
+// descending call order, at most 101.
+QList<CallTreeNode> PartialCheckNodes(const QString &logbookPath, const QStringList &logNames,
+                                      const QString &typed);
+
+} // namespace velorin

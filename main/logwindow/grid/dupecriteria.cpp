@@ -1,0 +1,71 @@
+#include "main/logwindow/grid/dupecriteria.h"
+
+#include "main/logbook/dbconnection.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace velorin {
+
+QList<QueryCondition> BuildDupeConditions(const QStringList &dupeColumns, const DupeSources &s)
+{
+    // The columns that take part, in the order the criteria are written.
+    static const QStringList mustHold{
+        "state",   "county",     "country",    "continent",    "iota",       "dxcc",   "cqzone",
+        "ituzone", "wpx_prefix", "contest_id", "arrl_section", "gridsquare", "ten_ten"};
+    QList<QueryCondition> out;
+    using Op = QueryCondition::Op;
+    for (const QString &raw : dupeColumns) {
+        const QString column = raw.toLower();
+        const QString text = s.box ? s.box(column).trimmed() : QString();
+        if (column == QLatin1String("call")) {
+            out.append({QStringLiteral("call"), Op::Equal, {text}});
+        } else if (column == QLatin1String("mode")) {
+            const QString mode = (text.isEmpty() ? s.radioMode : text).toUpper();
+            if (mode == QLatin1String("USB") || mode == QLatin1String("LSB") ||
+                mode == QLatin1String("SSB"))
+                out.append({QStringLiteral("mode"), Op::OneOf, {"USB", "LSB", "SSB"}});
+            else
+                out.append({QStringLiteral("mode"), Op::Equal, {mode}});
+        } else if (column == QLatin1String("band")) {
+            out.append({QStringLiteral("band"),
+                        Op::Equal,
+                        {(text.isEmpty() ? s.radioBand : text).toUpper()}});
+        } else if (mustHold.contains(column) && !text.isEmpty()) {
+            if (column == QLatin1String("dxcc")) {
+                bool ok = false;
+                qint32 n = 0;
+                qsizetype i = 0;
+                while (i < text.size() && text.at(i).isDigit())
+                    ++i;
+                n = text.left(i).toInt(&ok);
+                out.append({column, Op::Equal, {ok ? n : 0}});
+            } else {
+                out.append({column, Op::Equal, {text}});
+            }
+        }
+    }
+    return out;
+}
+
+QStringList StyleDupeColumns(const QString &logbookPath, const QString &styleName)
+{
+    QStringList out;
+    DbConnection c(logbookPath);
+    if (!c.isOpen())
+        return out;
+    QSqlQuery q(c.db());
+    q.prepare(QStringLiteral("SELECT * FROM LogConfig WHERE style_name = ? COLLATE NOCASE"));
+    q.addBindValue(styleName);
+    if (!q.exec() || !q.next())
+        return out;
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i) {
+        const QString name = r.fieldName(i);
+        if (name.endsWith(QLatin1String("Dupe"), Qt::CaseInsensitive) && r.value(i).toBool())
+            out << name.chopped(4).toLower();
+    }
+    return out;
+}
+
+} // namespace velorin

@@ -1,0 +1,179 @@
+#include "main/logwindow/grid/labelprinting.h"
+
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/mainlogdates.h"
+
+#include <QSqlQuery>
+
+#include <QLocale>
+#include <cmath>
+
+namespace velorin {
+
+std::unique_ptr<DymoSdk> CreateDymoSdk()
+{
+    return nullptr;
+}
+
+std::unique_ptr<BrotherSdk> CreateBrotherSdk()
+{
+    return nullptr;
+}
+
+LabelContact LabelContactFor(const ContactValues &row,
+                             const std::function<QString(qint32 frequency)> &bandOf)
+{
+    const auto text = [&row](const char *c) {
+        const QVariant v = row.value(QLatin1String(c));
+        return v.isNull() ? QString() : v.toString();
+    };
+    LabelContact l;
+    l.id = row.value(QStringLiteral("id")).toLongLong();
+    l.call = row.value(QStringLiteral("call")).isNull() ? QStringLiteral("unknown") : text("call");
+    QDateTime start = ParseMainLogDateTime(text("time_start"));
+    if (!start.isValid())
+        start = QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
+    l.date = QLocale::c().toString(start.date(), QStringLiteral("dd-MMM-yyyy"));
+    l.utc = start.toString(QStringLiteral("HHmm"));
+    if (!row.value(QStringLiteral("band")).isNull())
+        l.band = text("band");
+    else if (row.value(QStringLiteral("rx_frequency")).isNull())
+        l.band = QStringLiteral("unk");
+    else
+        l.band = bandOf ? bandOf(row.value(QStringLiteral("tx_frequency")).toInt()) : QString();
+    l.band = l.band.toUpper();
+    l.mode = row.value(QStringLiteral("mode")).isNull() ? QStringLiteral("unk") : text("mode");
+    l.rst = row.value(QStringLiteral("his_rst")).isNull() ? QStringLiteral("unk") : text("his_rst");
+    l.pending = text("qsl_sent") == QLatin1String("P");
+    return l;
+}
+
+LabelRun PrintDymoLabels(DymoSdk &sdk, const QString &templatePath,
+                         const QList<LabelContact> &contacts)
+{
+    LabelRun run;
+    if (!sdk.open(templatePath)) {
+        run.message = QStringLiteral("Can't open Dymo label template.");
+        return run;
+    }
+    const QString names = sdk.objectNames().toUpper();
+    const int slotCount = int(names.count(QLatin1String("DATE")));
+    if (slotCount == 0) {
+        run.message = QStringLiteral("Invalid QSL report template: no date field.");
+        return run;
+    }
+    const bool single = names.contains(QLatin1String("CALL|"));
+    const QStringList list = names.split(QLatin1Char('|'));
+    const auto has = [&list](const QString &n) { return list.contains(n); };
+    QList<qint64> onLabel;
+    int i = 0;
+    for (qsizetype k = 0; k < contacts.size(); ++k) {
+        const LabelContact &c = contacts.at(k);
+        ++i;
+        const QString n = QString::number(i);
+        if (single && i == 1)
+            sdk.setField(QStringLiteral("CALL"), c.call);
+        else if (!single && has(n + QStringLiteral("CALL")))
+            sdk.setField(n + QStringLiteral("CALL"), c.call);
+        const std::pair<const char *, QString> rows[] = {
+            {"DATE", c.date}, {"UTC", c.utc}, {"BAND", c.band}, {"2WAY", c.mode}, {"RST", c.rst}};
+        for (const auto &[word, value] : rows)
+            if (has(n + QLatin1String(word)))
+                sdk.setField(n + QLatin1String(word), value);
+        onLabel << c.id;
+        const bool last = k + 1 == contacts.size();
+        // An empty call on the next row never starts a new label.
+        const bool newCall = !last && single && !contacts.at(k + 1).call.isEmpty() &&
+                             contacts.at(k + 1).call != c.call;
+        if (last || i == slotCount || newCall) {
+            const bool printed = sdk.print(1, false);
+            ++run.labels;
+            if (printed)
+                run.printed << onLabel;
+            // Rows left over must not show on the next label.
+            for (int r = 1; r <= slotCount; ++r) {
+                const QString rn = QString::number(r);
+                if (single && r == 1)
+                    sdk.setField(QStringLiteral("CALL"), QString());
+                for (const char *word : {"CALL", "RST", "2WAY", "DATE", "UTC", "BAND"})
+                    if ((!single || QLatin1String(word) != QLatin1String("CALL")) &&
+                        has(rn + QLatin1String(word)))
+                        sdk.setField(rn + QLatin1String(word), QString());
+            }
+            onLabel.clear();
+            i = 0;
+        }
+    }
+    return run;
+}
+
+LabelRun PrintBrotherLabels(BrotherSdk &sdk, const QString &templatePath,
+                            const QList<LabelContact> &contacts)
+{
+    LabelRun run;
+    if (!sdk.open(templatePath)) {
+        run.message = QStringLiteral("Can't open QSL label template.");
+        return run;
+    }
+    // Halves round to the even number, as the b-PAC measure is meant.
+    const int rows = int(std::nearbyint((sdk.rowMeasure() - 8) / 4.0));
+    if (rows <= 0) {
+        run.message = QStringLiteral("Can't open QSL label template.");
+        return run;
+    }
+    QList<qint64> onLabel;
+    int i = 0;
+    for (qsizetype k = 0; k < contacts.size(); ++k) {
+        const LabelContact &c = contacts.at(k);
+        ++i;
+        const QString n = QString::number(i);
+        sdk.setText(QStringLiteral("DXCall"), c.call);
+        sdk.setText(n + QStringLiteral("DATE"), c.date);
+        sdk.setText(n + QStringLiteral("UTC"), c.utc);
+        sdk.setText(n + QStringLiteral("BAND"), c.band);
+        sdk.setText(n + QStringLiteral("2WAY"), c.mode);
+        sdk.setText(n + QStringLiteral("RST"), c.rst);
+        onLabel << c.id;
+        const bool last = k + 1 == contacts.size();
+        // One DXCall object: another call starts another label.
+        const bool newCall = !last && contacts.at(k + 1).call != c.call;
+        if (i == rows || last || newCall) {
+            for (int r = i + 1; r <= rows; ++r)
+                for (const char *word : {"RST", "2WAY", "DATE", "UTC", "BAND"})
+                    sdk.setText(QString::number(r) + QLatin1String(word), QString());
+            ++run.labels;
+            if (sdk.print())
+                run.printed << onLabel;
+            onLabel.clear();
+            i = 0;
+        }
+    }
+    return run;
+}
+
+int MarkPrintedLabelsSent(const QString &logbookPath, const QList<LabelContact> &contacts,
+                          const QList<qint64> &printed)
+{
+    DbConnection c(logbookPath);
+    if (!c.isOpen())
+        return 0;
+    QSqlDatabase db = c.db();
+    db.transaction();
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("UPDATE MainLog SET qsl_sent = 'Y' WHERE id = ? AND qsl_sent = 'P'"));
+    int n = 0;
+    for (const LabelContact &l : contacts) {
+        if (!l.pending || !printed.contains(l.id))
+            continue;
+        q.addBindValue(l.id);
+        if (q.exec())
+            n += q.numRowsAffected();
+    }
+    if (!db.commit()) {
+        db.rollback();
+        return 0;
+    }
+    return n;
+}
+
+} // namespace velorin

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "main/logwindow/grid/contactreports.h"
+
+#include <memory>
+
+namespace velorin {
+
+// The Dymo label SDK as the log window uses it ("Dymo.DymoAddIn" and
+// "Dymo.DymoLabels"). No such SDK exists on Linux: CreateDymoSdk answers
+// nothing and the window reports the printer missing.
+class DymoSdk
+{
+public:
+    virtual ~DymoSdk() = default;
+    virtual bool open(const QString &templatePath) = 0;
+    virtual QString objectNames() = 0; // names separated by "|"
+    virtual void setField(const QString &name, const QString &value) = 0;
+    virtual bool print(int copies, bool dialog) = 0;
+};
+std::unique_ptr<DymoSdk> CreateDymoSdk();
+
+// Brother's b-PAC document ("bpac.Document"); absent on Linux as well.
+class BrotherSdk
+{
+public:
+    virtual ~BrotherSdk() = default;
+    virtual bool open(const QString &templatePath) = 0;
+    virtual int rowMeasure() = 0; // (value - 8) / 4 rows
+    virtual void setText(const QString &object, const QString &value) = 0;
+    virtual bool print() = 0; // start the job "QSL", one copy, end the job
+};
+std::unique_ptr<BrotherSdk> CreateBrotherSdk();
+
+// The label values of one contact with their fallbacks.
+struct LabelContact
+{
+    qint64 id = 0;
+    QString call, date, utc, band, mode, rst;
+    bool pending = false; // qsl_sent "P"
+};
+LabelContact LabelContactFor(const ContactValues &row,
+                             const std::function<QString(qint32 frequency)> &bandOf);
+
+// What a print run did: the message for the operator ("" when none) and the
+// contacts on labels that printed. Contacts are marked sent only after their
+// label printed.
+struct LabelRun
+{
+    QString message;
+    QList<qint64> printed;
+    int labels = 0;
+};
+LabelRun PrintDymoLabels(DymoSdk &sdk, const QString &templatePath,
+                         const QList<LabelContact> &contacts);
+LabelRun PrintBrotherLabels(BrotherSdk &sdk, const QString &templatePath,
+                            const QList<LabelContact> &contacts);
+
+// After a run: the printed contacts whose QSL was pending ("P") become sent
+// ("Y"), in one transaction; the number of rows changed.
+int MarkPrintedLabelsSent(const QString &logbookPath, const QList<LabelContact> &contacts,
+                          const QList<qint64> &printed);
+
+} // namespace velorin

@@ -1,0 +1,1616 @@
+#include "main/logwindow/grid/loggrid.h"
+
+#include "calldata/lookup/pellumcontrol.h"
+#include "main/core/focuscall.h"
+#include "main/core/frequency.h"
+#include "main/core/globals.h"
+#include "main/core/mailclient.h"
+#include "main/core/settingsstore.h"
+#include "main/core/textencoders.h"
+#include "main/core/tracelog.h"
+#include "main/core/widgets/sendemail.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/logbookschema.h"
+#include "main/logbook/mainlogdates.h"
+#include "main/logbook/modetable.h"
+#include "main/logwindow/entrybox.h"
+#include "main/logwindow/form23.h"
+#include "main/logwindow/grid/calltree.h"
+#include "main/logwindow/grid/contactreports.h"
+#include "main/logwindow/grid/contacttransfer.h"
+#include "main/logwindow/grid/dupecriteria.h"
+#include "main/logwindow/grid/gridspeech.h"
+#include "main/logwindow/grid/labelprinting.h"
+#include "main/logwindow/grid/logcommands.h"
+#include "main/logwindow/grid/qslmarks.h"
+#include "main/logwindow/logwindowservices.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <algorithm>
+
+namespace velorin {
+
+namespace {
+
+const QColor DupeColour(255, 192, 192);
+
+// The sort class of a column by its caption.
+SortKey::Kind KindOf(const QString &caption)
+{
+    static const QStringList numeric{"ITU Zone",    "CQ Zone",     "DXCC Num",
+                                     "Frequency R", "Frequency T", "Band"};
+    if (numeric.contains(caption))
+        return SortKey::Kind::Numeric;
+    if (caption == QLatin1String("Photo"))
+        return SortKey::Kind::Length;
+    return SortKey::Kind::Plain;
+}
+
+// RAII for the hourglass of a command.
+struct BusyCursor
+{
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+LogGrid::LogGrid(Form23 &window, Globals &g, LogWindowServices &services)
+    : QObject(&window), m_w(window), m_g(g), m_s(services)
+{
+    m_model = new LogGridModel(this);
+    m_model->setDisplay({g.FrequencyFormat, g.DateFormat, g.UseLocalTime, g.UtcOffsetHours});
+    m_view = new LogGridView(&window);
+    m_view->setObjectName(QStringLiteral("TDBGrid1"));
+    m_view->setModel(m_model);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_view->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    m_model->beforeWrite = [this](const QString &field, const QVariant &value) {
+        if (field.compare(QLatin1String("call"), Qt::CaseInsensitive) != 0 ||
+            !value.toString().trimmed().isEmpty())
+            return true;
+        const QString text = QStringLiteral("Call field must not be empty.");
+        if (m_s.speakDialog)
+            m_s.speakDialog(text, true, false);
+        message(text, QMessageBox::Warning, QMessageBox::Ok);
+        m_view->setFocus();
+        return false;
+    };
+    m_model->writeFailed = [this](const QString &error) {
+        message(error, QMessageBox::Warning, QMessageBox::Ok);
+        m_view->setFocus();
+    };
+    m_view->setAlternatingRowColors(true);
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 4);
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->horizontalHeader()->setSectionsClickable(true);
+    m_view->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_view->installEventFilter(this);
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, &LogGrid::HeadClick);
+    connect(m_view->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
+            [this] { HeaderRightClick(); });
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionMoved, this,
+            [this] { bPositionChange = true; });
+    connect(m_view, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { RowsRightClick(m_view->viewport()->mapToGlobal(p)); });
+    connect(m_view, &QAbstractItemView::doubleClicked, this, [this] { DblClick(); });
+    connect(m_view, &QAbstractItemView::pressed, this, [this] {
+        highlight(false);
+        bGridClicked = true;
+    });
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { RowColChange(); });
+
+    m_tree = new QTreeWidget(&window);
+    m_tree->setObjectName(QStringLiteral("TreeView1"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setRootIsDecorated(false);
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        if (bHoldList || !item)
+            return;
+        m_w.setBoxText(QStringLiteral("Calltext"), item->text(0));
+    });
+
+    m_columns = logbookColumns();
+    m_order = ParseSortOrder(m_g.LogComplexOrder, m_columns);
+    if (!m_g.LogComplexOrder.trimmed().isEmpty() && m_order.isEmpty())
+        trace(QStringLiteral("AL sort: stored order ignored"));
+    if (m_g.Settings)
+        QSLNowMode =
+            m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("ALQSLNow"), 0).toInt();
+    buildBars();
+    buildPopup();
+    m_updateTimer = new QTimer(this);
+    m_updateTimer->setInterval(500);
+    connect(m_updateTimer, &QTimer::timeout, this, [this] {
+        if (m_view->isVisible())
+            updateCommands();
+    });
+    m_updateTimer->start();
+    // The grid shows the current log once the window is up.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_model->hasQuery())
+            requery();
+    });
+    m_g.LogWindowOpen = true;
+    // The Dymo objects are asked for once; on Linux there are none.
+    if (!m_g.DymoReady)
+        m_g.DymoReady = CreateDymoSdk() != nullptr;
+    updateCommands();
+}
+
+LogGrid::~LogGrid()
+{
+    m_g.LogWindowOpen = false;
+    if (m_g.Settings) {
+        m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ALQSLNow"), QSLNowMode);
+        m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("LogComplexOrder"),
+                           m_g.LogComplexOrder);
+    }
+}
+
+QStringList LogGrid::logbookColumns() const
+{
+    QStringList out;
+    DbConnection c(m_g.LogbookPath);
+    QSqlQuery q(c.db());
+    if (c.isOpen() && q.exec(QStringLiteral("SELECT name FROM pragma_table_info('MainLog')")))
+        while (q.next())
+            out << q.value(0).toString();
+    return out;
+}
+
+void LogGrid::trace(const QString &text) const
+{
+    DebugTrace(text);
+}
+
+int LogGrid::message(const QString &text, int icon, int buttons) const
+{
+    if (m_s.messageBox)
+        return m_s.messageBox(text, icon, buttons);
+    QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
+                    QMessageBox::StandardButtons(buttons), &m_w);
+    return box.exec();
+}
+
+bool LogGrid::openWindow(const QString &window, const QString &page) const
+{
+    if (m_s.openWindow && m_s.openWindow(window, page))
+        return true;
+    trace(QStringLiteral("AL window not available: ") + window);
+    return false;
+}
+
+void LogGrid::speakFieldName(const QString &controlName) const
+{
+    if (const QString spoken = FieldSpeechName(controlName); !spoken.isEmpty())
+        speak(spoken, true);
+}
+
+void LogGrid::speak(const QString &text, bool purge) const
+{
+    if (m_s.speak && m_g.SpeechAvailable && m_g.SpeakControl.contains(QLatin1String("|al|")))
+        m_s.speak(text, purge);
+}
+
+QString LogGrid::boxText(const QString &box) const
+{
+    return m_w.boxText(box);
+}
+
+bool LogGrid::startBoxBlack() const
+{
+    const QWidget *w = m_w.entryBox(QStringLiteral("Time_starttext"));
+    return !w || w->palette().color(QPalette::Text) == QColor(Qt::black);
+}
+
+bool LogGrid::gridHasFocus() const
+{
+    return m_view->hasFocus();
+}
+
+// --- Selection ------------------------------------------------------------
+
+QList<qint64> LogGrid::selectedIds() const
+{
+    QList<qint64> ids;
+    for (const QItemSelectionRange &r : m_view->selectionModel()->selection())
+        for (int row = r.top(); row <= r.bottom(); ++row)
+            if (const qint64 id = m_model->idAt(row); id >= 0)
+                ids << id;
+    return ids;
+}
+
+int LogGrid::selectedCount() const
+{
+    int n = 0;
+    for (const QItemSelectionRange &r : m_view->selectionModel()->selection())
+        n += r.height();
+    return n;
+}
+
+int LogGrid::currentRow() const
+{
+    const QModelIndex i = m_view->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+qint64 LogGrid::currentId() const
+{
+    return m_model->idAt(currentRow());
+}
+
+void LogGrid::setCurrentRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const int column = std::max(0, m_view->currentIndex().column());
+    const QModelIndex i = m_model->index(row, column);
+    m_view->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect |
+                                                     QItemSelectionModel::Rows);
+    m_view->scrollTo(i);
+}
+
+// --- The query ------------------------------------------------------------
+
+QueryInputs LogGrid::queryInputs(const QString &call) const
+{
+    QueryInputs in;
+    in.call = call;
+    in.logName = m_g.CurrentLogName;
+    in.allLogs = m_g.AllLogsView;
+    if (in.allLogs)
+        in.allLogNames = BuildAllLogsFilter(m_g.AllLogSelected, m_g.CurrentLogName).names;
+    in.allContacts = m_g.LogAllContacts;
+    in.useSelected = bUseSelected;
+    in.modeBandOnly = bModeBandOnly;
+    in.modeBox = boxText(QStringLiteral("Modetext"));
+    in.bandBox = boxText(QStringLiteral("Bandtext"));
+    in.filter = sQueryFilter;
+    in.awardQuery = bAwardQuery;
+    in.awardDxcc = iAwardDxcc;
+    in.awardQslFilter = iAwardQslFilter;
+    in.hasAwardFilter = sAwardFilter.contains(QLatin1Char(','));
+    if (in.hasAwardFilter) {
+        in.award = ParseAwardFilter(sAwardFilter);
+        if (!in.award.modeGroup.isEmpty())
+            in.award.modes = AwardModeShorts(m_g.BandPlanDb, in.award.modeGroup);
+    }
+    in.order = m_order;
+    return in;
+}
+
+bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
+{
+    Q_UNUSED(qsoOnly)
+    if (m_g.AllLogsView && BuildAllLogsFilter(m_g.AllLogSelected, m_g.CurrentLogName).noneSelected)
+        message(NoLogsSelectedMessage(), QMessageBox::Information, QMessageBox::Ok);
+    call.remove(QLatin1Char('\''));
+    if (call.isEmpty() || call.compare(QLatin1String("new"), Qt::CaseInsensitive) == 0) {
+        call.clear();
+        m_w.sCall.clear();
+    }
+    if (!m_g.AllLogsView && !logName.isEmpty())
+        m_g.CurrentLogName = logName;
+    if (bMoveColumns)
+        toggleMoveColumns();
+    const qint64 remembered = currentId();
+
+    QueryInputs in = queryInputs(call);
+    const bool wildcard = call.contains(QLatin1Char('*')) && !bAwardQuery;
+    if (wildcard) {
+        m_g.LogAllContacts = false;
+        bSkipCarryOver = true;
+        in.allContacts = false;
+    }
+    if (bAwardQuery) {
+        m_g.LogAllContacts = false;
+        bAwardQuery = false;
+        if (iAwardDxcc == 0)
+            message(QStringLiteral("Velorin could not determine the entity for this call.\n\nAll "
+                                   "contacts with undefined entities will be shown."),
+                    QMessageBox::Warning, QMessageBox::Ok);
+    }
+    if (in.hasAwardFilter)
+        m_g.LogAllContacts = false;
+    sQueryFilter.clear();
+    sAwardFilter.clear();
+
+    const BuiltQuery q = BuildLogQuery(in, m_columns);
+    m_positioning = true;
+    if (!m_model->setQuery(m_g.LogbookPath, q))
+        trace(QStringLiteral("AL MQ err: ") + m_model->lastError());
+    const int count = m_model->rowCount();
+    int row = -1;
+    bDupeFound = false;
+    if (count > 0) {
+        if (m_g.LogAllContacts && q.form != QueryForm::Call) {
+            row = m_model->rowOfId(remembered);
+            if (row < 0)
+                row = count - 1; // the newest contact
+        } else {
+            // Duplicate check: the last row that counts as the same contact.
+            QList<QueryCondition> dupe;
+            if (!call.isEmpty() && !m_g.LogAllContacts) {
+                DupeSources src;
+                src.box = [this](const QString &column) {
+                    const EntryBoxDef *d = EntryBoxForColumn(column);
+                    return d ? boxText(d->box) : QString();
+                };
+                src.radioMode = m_g.Rig.sMode;
+                src.radioBand = GetBandFromFrequency(m_g, m_g.Rig.lSplitFrequency);
+                dupe = BuildDupeConditions(StyleDupeColumns(m_g.LogbookPath, m_g.CurrentLogStyle),
+                                           src);
+            }
+            if (!dupe.isEmpty())
+                row = m_model->lastRowMatching(dupe, m_columns);
+            if (row >= 0) {
+                bDupeFound = true;
+                if (m_g.LogDupeAlert)
+                    QApplication::beep();
+            } else {
+                const QString worked = m_w.sCall.isEmpty() ? call : m_w.sCall;
+                row = m_model->lastRowMatching(
+                    {{QStringLiteral("call"), QueryCondition::Op::Equal, {worked}}}, m_columns);
+                if (row < 0) {
+                    bSkipCarryOver = true;
+                    row = count - 1;
+                }
+            }
+            if (!bSkipCarryOver)
+                m_w.CopyPreviousContact();
+            bSkipCarryOver = false;
+        }
+    }
+    setCurrentRow(row);
+    highlight(bDupeFound);
+    m_positioning = false;
+    if (call.compare(QLatin1String("new"), Qt::CaseInsensitive) != 0 && !call.isEmpty())
+        m_w.FillEntityBoxes(call);
+    bGridReady = count > 0 && !bDupeFound;
+    m_g.LogGridOrder = SortOrderText(q.order).remove(QStringLiteral("mainlog."));
+    ShowRecordCount();
+    if (QAction *all = command(1025))
+        all->setChecked(m_g.LogAllContacts);
+    return true;
+}
+
+void LogGrid::reloadKeeping(qint64 id)
+{
+    // The rows changed in place: read them again and stay on the contact.
+    m_positioning = true;
+    m_model->refresh();
+    setCurrentRow(m_model->rowOfId(id));
+    m_positioning = false;
+}
+
+void LogGrid::requery()
+{
+    QString call = boxText(QStringLiteral("Calltext"));
+    MakeQuery(m_g.CurrentLogName, true, call);
+}
+
+void LogGrid::ShowRecordCount()
+{
+    if (auto *pane = m_w.findChild<QLabel *>(QStringLiteral("Pane2")))
+        pane->setText(QStringLiteral("QSOs: ") + QString::number(m_model->rowCount()));
+}
+
+void LogGrid::highlight(bool dupe)
+{
+    QPalette p = m_view->palette();
+    const QPalette base = QApplication::palette();
+    p.setColor(QPalette::Highlight, dupe ? DupeColour : base.color(QPalette::Highlight));
+    p.setColor(QPalette::HighlightedText,
+               dupe ? QColor(Qt::black) : base.color(QPalette::HighlightedText));
+    m_view->setPalette(p);
+}
+
+// --- Sorting ----------------------------------------------------------------
+
+void LogGrid::storeOrder()
+{
+    m_g.LogComplexOrder = SortOrderText(m_order);
+    if (m_g.Settings)
+        m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("LogComplexOrder"),
+                           m_g.LogComplexOrder);
+}
+
+void LogGrid::HeadClick(int column)
+{
+    if (bMoveColumns || !m_model->hasQuery() || column < 0 || column >= m_model->columns().size())
+        return;
+    const GridColumn &c = m_model->columns().at(column);
+    const SortKey::Kind kind = KindOf(c.caption);
+    QString field = c.field;
+    const bool start = c.caption == QLatin1String("Time") || c.caption == QLatin1String("Date");
+    const bool end =
+        c.caption == QLatin1String("Time End") || c.caption == QLatin1String("Date End");
+    if (start)
+        field = QStringLiteral("time_start");
+    else if (end)
+        field = QStringLiteral("time_end");
+    else if (kind == SortKey::Kind::Length)
+        field = QStringLiteral("image");
+    field = KnownColumn(field, m_columns);
+    if (field.isEmpty())
+        return;
+    const SortKey plainKey{field, start || end ? SortKey::Kind::Plain : kind};
+    const auto toggle = [this] {
+        const SortKey::Dir d = bSortDescNext ? SortKey::Dir::Desc : SortKey::Dir::Asc;
+        bSortDescNext = !bSortDescNext;
+        return d;
+    };
+    const bool sameField = m_sortFields.size() == 1 && m_sortFields.first().column == field;
+    SortOrder shown; // what the grid sorts by now
+    if (!bCompositeSort || m_order.isEmpty()) {
+        SortKey k = plainKey;
+        if (start)
+            k.dir = toggle();
+        else if (sameField)
+            k.dir = toggle();
+        else if (!end && kind != SortKey::Kind::Length)
+            bSortDescNext = true;
+        m_sortFields = {k};
+        shown = {k};
+        // A Photo sort is shown but not kept.
+        if (kind != SortKey::Kind::Length || start || end)
+            m_order = shown;
+    } else {
+        SortKey k = plainKey;
+        m_sortFields << k;
+        shown = m_order;
+        if (kind == SortKey::Kind::Length && !start && !end) {
+            shown << k;
+        } else {
+            const bool seen = std::any_of(m_order.cbegin(), m_order.cend(),
+                                          [&](const SortKey &o) { return o.column == k.column; });
+            if (!seen)
+                m_order << k;
+            shown = m_order;
+        }
+    }
+    bCompositeSort = false;
+    m_view->setCursor(Qt::ArrowCursor);
+    storeOrder();
+    // Same rows, new order; the same contact stays current.
+    const qint64 id = currentId();
+    bBypassUpdate = true;
+    BuiltQuery q = m_model->query();
+    q.order = shown;
+    m_positioning = true;
+    m_model->setQuery(m_g.LogbookPath, q);
+    setCurrentRow(m_model->rowOfId(id));
+    m_positioning = false;
+    bBypassUpdate = false;
+    m_g.LogGridOrder = SortOrderText(shown).remove(QStringLiteral("mainlog."));
+}
+
+void LogGrid::HeaderRightClick()
+{
+    if (bMoveColumns) {
+        message(QStringLiteral("Right-click over grid to leave Move Column mode."),
+                QMessageBox::Information, QMessageBox::Ok);
+        return;
+    }
+    message(QStringLiteral("Click Header to add column to composite sort."),
+            QMessageBox::Information, QMessageBox::Ok);
+    m_view->setCursor(Qt::WhatsThisCursor);
+    bCompositeSort = true;
+}
+
+void LogGrid::RowsRightClick(const QPoint &globalPos)
+{
+    if (QAction *hide = popupItem(QStringLiteral("puLogHide")))
+        hide->setEnabled(!m_view->selectionModel()->selectedColumns().isEmpty());
+    m_popup->popup(globalPos);
+}
+
+// --- Events of the grid ----------------------------------------------------
+
+void LogGrid::RowColChange()
+{
+    if (m_positioning || bBypassUpdate)
+        return;
+    if (m_g.LeaveQSOData == 2)
+        return;
+    if (m_g.LogFromRadio && !startBoxBlack())
+        return;
+    const int row = currentRow();
+    const bool rows = m_model->rowCount() > 0;
+    if (row >= 0 && rows) {
+        const QString call = m_model->value(row, QStringLiteral("call")).toString();
+        if (bGridClicked) {
+            m_w.setBoxText(QStringLiteral("Calltext"), call);
+            SetFocusCallSign(m_g, call);
+        }
+        m_g.LogGridRowChanged = true;
+        m_w.ShowCallComments(boxText(QStringLiteral("Calltext")));
+    }
+    if (row >= 0 && (bGridClicked || !m_w.entryBox(QStringLiteral("Calltext"))->hasFocus())) {
+        m_w.FillEntityBoxes(m_model->value(row, QStringLiteral("call")).toString());
+        m_w.CopyPreviousContact();
+    }
+    bGridClicked = false;
+    SpeakGridRow();
+}
+
+void LogGrid::DblClick()
+{
+    bGridClicked = false;
+    if (m_model->rowCount() == 0)
+        return;
+    EditCurrentContact();
+}
+
+void LogGrid::EndTimeStamp()
+{
+    const qint64 id = currentId();
+    if (id < 0)
+        return;
+    QString error;
+    if (WriteContactColumns(
+            m_g.LogbookPath, id,
+            {{QStringLiteral("time_end"), MainLogDateTimeText(QDateTime::currentDateTimeUtc())}},
+            &error))
+        m_g.LogChanged = true;
+    else if (!error.isEmpty())
+        message(QStringLiteral("The end time was not stored.\n\n") + error, QMessageBox::Warning);
+    reloadKeeping(id);
+}
+
+bool LogGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view) {
+        if (event->type() == QEvent::KeyPress && keyDown(static_cast<QKeyEvent *>(event)))
+            return true;
+        if (event->type() == QEvent::KeyRelease && keyUp(static_cast<QKeyEvent *>(event)))
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool LogGrid::keyDown(QKeyEvent *key)
+{
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    switch (key->key()) {
+    case Qt::Key_Delete:
+        DeleteSelectedContacts();
+        return true;
+    case Qt::Key_Home:
+        if (mods != Qt::ShiftModifier)
+            return false;
+        setCurrentRow(0);
+        return true;
+    case Qt::Key_End:
+        if (mods != Qt::ShiftModifier)
+            return false;
+        setCurrentRow(m_model->rowCount() - 1);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (mods == Qt::ShiftModifier)
+            EndTimeStamp();
+        return false;
+    default:
+        break;
+    }
+    // Ctrl shortcuts act when the key goes down; the window's own take the release.
+    if (mods == Qt::ControlModifier) {
+        switch (key->key()) {
+        case Qt::Key_F:
+            DoFindQSO();
+            return true;
+        case Qt::Key_A:
+            DoTBDSelectAll();
+            return true;
+        case Qt::Key_X:
+            DoCut();
+            return true;
+        case Qt::Key_C:
+            DoCopy();
+            return true;
+        case Qt::Key_V:
+            DoPaste();
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+bool LogGrid::keyUp(QKeyEvent *key)
+{
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::AltModifier)
+        return false;
+    const bool rows = m_model->rowCount() > 0;
+    const auto focus = [this](const char *box) {
+        if (QWidget *w = m_w.entryBox(QLatin1String(box)))
+            w->setFocus(Qt::ShortcutFocusReason);
+    };
+    switch (key->key()) {
+    case Qt::Key_N:
+        m_w.LogNextStation();
+        m_w.ResetContactTiming();
+        return true;
+    case Qt::Key_U:
+        m_w.setBoxText(QStringLiteral("Calltext"), boxText(QStringLiteral("Calltext")).toUpper());
+        m_w.LogLookup();
+        focus("Calltext");
+        return true;
+    case Qt::Key_Q:
+        if (rows)
+            PrintOrSubmitCurrent();
+        return true;
+    case Qt::Key_G:
+        ToggleAllLogs();
+        return true;
+    case Qt::Key_O:
+        LogAllContacts();
+        return true;
+    case Qt::Key_D:
+        if (rows)
+            EditCurrentContact();
+        return true;
+    case Qt::Key_S:
+        OpenLogStyleEditor();
+        return true;
+    case Qt::Key_I:
+        DoFindQSO();
+        return true;
+    case Qt::Key_B:
+        focus("Bandtext");
+        return true;
+    case Qt::Key_C:
+        focus("Calltext");
+        return true;
+    case Qt::Key_M:
+        focus("His_Nametext");
+        return true;
+    default:
+        return false;
+    }
+}
+
+// --- Menus and bars ----------------------------------------------------------
+
+QAction *LogGrid::command(int id) const
+{
+    return m_commands.value(id);
+}
+
+QAction *LogGrid::popupItem(const QString &name) const
+{
+    return m_items.value(name);
+}
+
+void LogGrid::buildBars()
+{
+    m_bar = new QToolBar(&m_w);
+    m_bar->setObjectName(QStringLiteral("CommandBars1"));
+    m_bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QMenu *options = nullptr;
+    for (const LogCommand &c : LogCommands()) {
+        auto *a = new QAction(c.caption, m_bar);
+        a->setObjectName(c.name);
+        a->setData(c.id);
+        a->setCheckable(c.checkable);
+        connect(a, &QAction::triggered, this, [this, id = c.id] { Execute(id); });
+        m_commands.insert(c.id, a);
+        if (c.id >= 1043) {
+            if (!options) {
+                options = new QMenu(QStringLiteral("&Options"), m_bar);
+                options->setObjectName(QStringLiteral("LogOptionsMenu"));
+                m_bar->addAction(options->menuAction());
+            }
+            options->addAction(a);
+        } else {
+            m_bar->addAction(a);
+        }
+    }
+}
+
+void LogGrid::buildPopup()
+{
+    m_popup = new QMenu(m_view);
+    m_popup->setObjectName(QStringLiteral("puLogGridPopup"));
+    m_qslMenu = new QMenu(QStringLiteral("&QSL Status"), m_popup);
+    m_qslMenu->setObjectName(QStringLiteral("puQSLStatus"));
+    for (const PopupItem &p : LogGridPopupItems()) {
+        QAction *a = nullptr;
+        if (p.name == QLatin1String("mnuQSLStatus")) {
+            a = m_qslMenu->menuAction();
+            m_popup->addAction(a);
+        } else {
+            a = m_popup->addAction(p.caption);
+            a->setCheckable(p.checkable);
+            connect(a, &QAction::triggered, this, [this, name = p.name] { popupChosen(name); });
+        }
+        a->setObjectName(p.name);
+        m_items.insert(p.name, a);
+    }
+    for (const PopupItem &p : QslStatusItems()) {
+        QAction *a = m_qslMenu->addAction(p.caption);
+        a->setObjectName(p.name);
+        a->setCheckable(p.checkable);
+        // The command reads the mark as it was before the choice.
+        connect(a, &QAction::triggered, this, [this, a, name = p.name] {
+            a->setChecked(!a->isChecked());
+            popupChosen(name);
+        });
+        m_items.insert(p.name, a);
+    }
+    // Discarding cut contacts that wait for their paste is the operator's decision.
+    QAction *discard = m_popup->addAction(QStringLiteral("Discard &Cut QSO's"));
+    discard->setObjectName(QStringLiteral("puDiscardCut"));
+    m_items.insert(discard->objectName(), discard);
+    connect(discard, &QAction::triggered, this,
+            [this] { popupChosen(QStringLiteral("puDiscardCut")); });
+    connect(m_popup, &QMenu::aboutToShow, this, &LogGrid::refreshPopup);
+    connect(m_qslMenu, &QMenu::aboutToShow, this, &LogGrid::refreshPopup);
+}
+
+void LogGrid::refreshPopup()
+{
+    const bool hasQuery = m_model->hasQuery();
+    const bool rows = m_model->rowCount() > 0;
+    const QStringList qslItems{"tbLogSent", "puQSLPY", "puQSLSentPOnly", "puQSLSentOnly",
+                               "puQSLReceivedOnly"};
+    const auto item = [this](const QString &n) { return m_items.value(n); };
+    if (!hasQuery) {
+        for (const QString &n : qslItems)
+            item(n)->setEnabled(false);
+        for (const char *n : {"pueQSLReceived", "puDeleteQSO", "tbLogEditQSO"})
+            item(QLatin1String(n))->setEnabled(false);
+        return;
+    }
+    item(QStringLiteral("tbOutside"))->setChecked(m_g.MoveOutside.contains(QLatin1String("|23|")));
+    item(QStringLiteral("puUseLocalTime"))->setChecked(m_g.UseLocalTime);
+    item(QStringLiteral("puSatelliteMode"))->setChecked(m_w.bSatMode);
+    QAction *showSel = item(QStringLiteral("puShowSelected"));
+    showSel->setChecked(bUseSelected);
+    showSel->setEnabled(selectedCount() >= 1 || showSel->isChecked());
+    item(QStringLiteral("puDeleteQSO"))->setEnabled(selectedCount() > 0);
+    item(QStringLiteral("tbLogEditQSO"))->setEnabled(rows);
+    item(QStringLiteral("puLogTune"))->setEnabled(rows);
+    item(QStringLiteral("puDiscardCut"))->setEnabled(!HeldContactIds(m_g.LogbookPath).isEmpty());
+    // The QSL marks of the current contact.
+    for (const QString &n : qslItems) {
+        item(n)->setEnabled(rows);
+        item(n)->setChecked(false);
+    }
+    if (rows) {
+        const int row = currentRow();
+        const QslChecks c =
+            QslChecksFor(m_model->value(row, QStringLiteral("qsl_sent")).toString(),
+                         m_model->value(row, QStringLiteral("qsl_received")).toString());
+        item(QStringLiteral("tbLogSent"))->setChecked(c.yy);
+        item(QStringLiteral("puQSLPY"))->setChecked(c.py);
+        item(QStringLiteral("puQSLSentPOnly"))->setChecked(c.sentP);
+        item(QStringLiteral("puQSLSentOnly"))->setChecked(c.sentY);
+        item(QStringLiteral("puQSLReceivedOnly"))->setChecked(c.received);
+    }
+    item(QStringLiteral("pueQSLReceived"))->setEnabled(rows);
+    const QString password = m_g.EQSLParms.contains(QLatin1Char('|'))
+                                 ? m_g.EQSLParms.section(QLatin1Char('|'), 1)
+                                 : m_g.EQSLParms;
+    item(QStringLiteral("pueQSLSend"))->setEnabled(!password.isEmpty() && rows);
+}
+
+void LogGrid::popupChosen(const QString &name)
+{
+    static const QHash<QString, QslItem> qsl{{"tbLogSent", QslItem::SentReceivedYY},
+                                             {"puQSLPY", QslItem::SentReceivedPY},
+                                             {"puQSLSentPOnly", QslItem::SentP},
+                                             {"puQSLSentOnly", QslItem::SentY},
+                                             {"puQSLReceivedOnly", QslItem::ReceivedY}};
+    if (qsl.contains(name))
+        return qslItemChosen(qsl.value(name), m_items.value(name));
+    if (name == QLatin1String("tbOutside")) {
+        // Only a request: the main window's tick reopens the window a moment later.
+        ToggleWindowOutside(m_g, 23);
+        if (m_s.reopenWindow)
+            m_s.reopenWindow();
+    } else if (name == QLatin1String("puShowSelected")) {
+        showSelectedToggled();
+    } else if (name == QLatin1String("puUseLocalTime")) {
+        m_g.UseLocalTime = !m_g.UseLocalTime;
+        m_model->setDisplay(
+            {m_g.FrequencyFormat, m_g.DateFormat, m_g.UseLocalTime, m_g.UtcOffsetHours});
+    } else if (name == QLatin1String("puManualEntry")) {
+        m_items.value(name)->setChecked(m_g.LogFromRadio);
+        m_g.LogFromRadio = !m_g.LogFromRadio;
+    } else if (name == QLatin1String("puDeleteQSO")) {
+        DeleteSelectedContacts();
+    } else if (name == QLatin1String("tbLogEditQSO")) {
+        if (m_model->rowCount() > 0)
+            EditCurrentContact();
+    } else if (name == QLatin1String("puLogEditDesign")) {
+        OpenLogStyleEditor();
+    } else if (name == QLatin1String("puLogHide")) {
+        hideColumns();
+    } else if (name == QLatin1String("puMoveColumns")) {
+        toggleMoveColumns();
+    } else if (name == QLatin1String("puSatelliteMode")) {
+        toggleSatelliteMode();
+    } else if (name == QLatin1String("puEmail")) {
+        EmailQSOList();
+    } else if (name == QLatin1String("puLogTune")) {
+        tune();
+    } else if (name == QLatin1String("puSendSpotAnnouncement")) {
+        if (m_s.sendSpot)
+            m_s.sendSpot(false, 0);
+    } else if (name == QLatin1String("pueQSLReceived")) {
+        markEqslReceived();
+    } else if (name == QLatin1String("pueQSLSend")) {
+        SubmitCurrentToEQSL();
+    } else if (name == QLatin1String("puDiscardCut")) {
+        const QList<qint64> held = HeldContactIds(m_g.LogbookPath);
+        if (held.isEmpty())
+            return;
+        if (message(QStringLiteral("Discard %1 cut QSO's that were not pasted?").arg(held.size()),
+                    QMessageBox::Question,
+                    QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+            return;
+        const TransferResult r = DeleteContacts(m_g.LogbookPath, held);
+        if (!r.ok())
+            message(QStringLiteral("The cut QSO's were not discarded.\n\n") + r.error,
+                    QMessageBox::Warning);
+    }
+}
+
+void LogGrid::qslItemChosen(QslItem item, QAction *action)
+{
+    const bool set = !action->isChecked();
+    action->setChecked(set);
+    const qint64 id = currentId();
+    if (id >= 0) {
+        QString error;
+        if (WriteContactColumns(m_g.LogbookPath, id, QslItemWrite(item, set, QDate::currentDate()),
+                                &error))
+            m_g.LogbookChanged = true;
+        else if (!error.isEmpty())
+            message(QStringLiteral("The QSL status was not stored.\n\n") + error,
+                    QMessageBox::Warning);
+    }
+    reloadKeeping(id);
+}
+
+void LogGrid::markEqslReceived()
+{
+    const qint64 id = currentId();
+    if (id >= 0)
+        WriteContactColumns(m_g.LogbookPath, id,
+                            {{QStringLiteral("qsl_received_via"), QStringLiteral("eQSL")}});
+    reloadKeeping(id);
+}
+
+void LogGrid::showSelectedToggled()
+{
+    QAction *item = m_items.value(QStringLiteral("puShowSelected"));
+    // The mark as it stood when the item was chosen.
+    const bool wasOn = bUseSelected;
+    if (wasOn) {
+        m_g.ShowSelectedActive = false;
+        bUseSelected = false;
+    } else {
+        if (selectedCount() < 1) {
+            item->setChecked(false);
+            return;
+        }
+        m_g.ShowSelectedActive = true;
+        CopySelectionToLogTemp();
+        bUseSelected = true;
+    }
+    item->setChecked(bUseSelected);
+    QString call = m_w.sCall;
+    MakeQuery(m_g.CurrentLogName, true, call);
+    if (bUseSelected)
+        m_g.LogAllContacts = false;
+}
+
+void LogGrid::hideColumns()
+{
+    const QModelIndexList cols = m_view->selectionModel()->selectedColumns();
+    for (const QModelIndex &i : cols)
+        m_view->setColumnHidden(i.column(), true);
+    m_view->clearSelection();
+    if (!cols.isEmpty())
+        bPositionChange = true;
+}
+
+void LogGrid::toggleMoveColumns()
+{
+    bMoveColumns = !bMoveColumns;
+    if (QAction *a = m_items.value(QStringLiteral("puMoveColumns")))
+        a->setChecked(bMoveColumns);
+    m_view->horizontalHeader()->setSectionsMovable(bMoveColumns);
+    m_view->setSelectionBehavior(bMoveColumns ? QAbstractItemView::SelectColumns
+                                              : QAbstractItemView::SelectRows);
+}
+
+void LogGrid::toggleSatelliteMode()
+{
+    m_w.bSatMode = !m_w.bSatMode;
+    QWidget *band = m_w.entryBox(QStringLiteral("Bandtext"));
+    m_w.setBoxText(QStringLiteral("Bandtext"),
+                   m_w.bSatMode ? QStringLiteral("SAT")
+                                : GetBandFromFrequency(m_g, m_g.Rig.lSplitFrequency));
+    if (band) {
+        QPalette p = band->palette();
+        p.setColor(QPalette::Text, m_w.bSatMode ? QColor(Qt::red) : QColor(Qt::black));
+        band->setPalette(p);
+    }
+}
+
+void LogGrid::tune()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    const QVariant rx = m_model->value(row, QStringLiteral("rx_frequency"));
+    bool ok = false;
+    const qint32 f = rx.toString().remove(QLatin1Char('.')).toInt(&ok);
+    if (rx.isNull() || !ok || f <= 0)
+        return;
+    m_g.Rig.lPendingFrequency = f;
+    const QVariant tx = m_model->value(row, QStringLiteral("tx_frequency"));
+    const qint32 t = tx.toString().remove(QLatin1Char('.')).toInt(&ok);
+    if (!tx.isNull() && ok && t > 0 && t != f)
+        m_g.Rig.lPendingSplit = t;
+    else
+        m_g.Rig.bEndSplitPending = true;
+}
+
+void LogGrid::Execute(int id)
+{
+    const SettingsPage page = SettingsPageOf(id);
+    if (!page.window.isEmpty()) {
+        openWindow(page.window, page.page);
+        return updateCommands();
+    }
+    switch (id) {
+    case 1020: {
+        m_w.LogNextStation();
+        m_w.ResetContactTiming();
+        if (bLookupShowedAll) {
+            m_g.LogAllContacts = true;
+            QString call = boxText(QStringLiteral("Calltext")).trimmed().toUpper();
+            MakeQuery(m_g.CurrentLogName, true, call);
+        }
+        break;
+    }
+    case 1021:
+        if (QWidget *w = m_w.entryBox(QStringLiteral("Calltext")))
+            w->setFocus();
+        m_w.LogContact();
+        break;
+    case 1022:
+        bLookupShowedAll = m_g.LogAllContacts;
+        m_w.LookupCall();
+        break;
+    case 1023:
+        if (QSLNowMode == 1)
+            bEQSLAnswerBox = true;
+        PrintOrSubmitCurrent();
+        break;
+    case 1024:
+        ToggleAllLogs();
+        CallTree();
+        break;
+    case 1025: {
+        const bool keep = bBypassUpdate;
+        bBypassUpdate = !m_g.LogAllContacts;
+        LogAllContacts();
+        bBypassUpdate = keep;
+        break;
+    }
+    case 1026:
+        DoFindQSO();
+        break;
+    case 1027:
+    case 1033:
+        if (m_model->rowCount() > 0)
+            EditCurrentContact();
+        break;
+    case 1028:
+        m_g.LogFromRadio = !m_g.LogFromRadio;
+        break;
+    case 1029:
+        if (startBoxBlack()) {
+            m_g.ContactInProgress = true;
+            m_w.StartContactTiming();
+        } else if (m_g.LogFromRadio) {
+            m_g.ContactInProgress = false;
+            m_w.ResetContactTiming();
+            SetFocusCallSign(m_g, boxText(QStringLiteral("Calltext")));
+        }
+        break;
+    case 1030:
+        m_g.UseLocalTime = !m_g.UseLocalTime;
+        m_model->setDisplay(
+            {m_g.FrequencyFormat, m_g.DateFormat, m_g.UseLocalTime, m_g.UtcOffsetHours});
+        break;
+    case 1031:
+        bEQSLAnswerBox = true;
+        QSLNowMode = 1;
+        PrintOrSubmitCurrent();
+        break;
+    case 1032:
+        QSLNowMode = 2;
+        PrintOrSubmitCurrent();
+        break;
+    case 1034:
+        OpenLogStyleEditor();
+        break;
+    case 1035:
+        openWindow(QStringLiteral("LogbookEditor"));
+        break;
+    case 1037:
+        openWindow(QStringLiteral("LogStyleEditor"));
+        break;
+    case 1038:
+        bALFolderShows = !bALFolderShows;
+        m_tree->setVisible(bALFolderShows);
+        break;
+    case 1039:
+        m_w.LogContact();
+        SetFocusCallSign(m_g, boxText(QStringLiteral("Calltext")));
+        break;
+    case 1040:
+        QSLNowMode = 3;
+        PrintOrSubmitCurrent();
+        break;
+    case 1041:
+        if (m_s.sendSpot)
+            m_s.sendSpot(false, 0);
+        break;
+    case 1062:
+    case 1063:
+        openWindow(id == 1062 ? QStringLiteral("OpenLog") : QStringLiteral("NewLog"));
+        bLogChanged = true;
+        CallTree();
+        if (id == 1063)
+            m_w.ResetContactTiming();
+        break;
+    case 1064:
+        QSLNowMode = 0;
+        PrintOrSubmitCurrent();
+        break;
+    default:
+        break;
+    }
+    updateCommands();
+}
+
+void LogGrid::updateCommands()
+{
+    const auto set = [this](int id, auto apply) {
+        if (QAction *a = command(id))
+            apply(a);
+    };
+    set(1023, [this](QAction *a) {
+        if (const QString c = PrintNowCaption(QSLNowMode); !c.isEmpty())
+            a->setText(c);
+    });
+    set(1024, [this](QAction *a) { a->setChecked(m_g.AllLogsView); });
+    set(1025, [this](QAction *a) { a->setChecked(m_g.LogAllContacts); });
+    set(1028, [this](QAction *a) {
+        a->setCheckable(true);
+        a->setChecked(!m_g.LogFromRadio);
+    });
+    set(1029, [this](QAction *a) { a->setChecked(m_g.ContactInProgress); });
+    set(1031, [this](QAction *a) {
+        a->setChecked(QSLNowMode == 1);
+        const int bar = int(m_g.EQSLParms.indexOf(QLatin1Char('|')));
+        a->setEnabled(bar >= 0 && !m_g.EQSLParms.mid(bar + 1).isEmpty() && m_model->rowCount() > 0);
+    });
+    set(1032, [this](QAction *a) {
+        a->setChecked(QSLNowMode == 2);
+        a->setEnabled(m_g.DymoReady);
+    });
+    set(1038, [this](QAction *a) { a->setChecked(bALFolderShows); });
+    set(1040, [this](QAction *a) {
+        a->setChecked(QSLNowMode == 3);
+        // The b-PAC document is asked for afresh; on Linux there is none.
+        a->setEnabled(CreateBrotherSdk() != nullptr);
+    });
+    set(1064, [this](QAction *a) { a->setChecked(QSLNowMode == 0); });
+}
+
+// --- Commands ---------------------------------------------------------------
+
+bool LogGrid::ShowCallContacts()
+{
+    const QString text = boxText(QStringLiteral("Calltext"));
+    if (text != QLatin1String("NEW")) {
+        m_w.sCall = text.toUpper();
+        m_w.setBoxText(QStringLiteral("Calltext"), m_w.sCall);
+        QString call = text.toUpper().trimmed();
+        MakeQuery(m_g.CurrentLogName, true, call);
+    }
+    return false;
+}
+
+bool LogGrid::CopySelectionToLogTemp()
+{
+    if (!m_g.ShowSelectedActive || !m_g.LogWindowOpen)
+        return false;
+    if (!RecreateLogTemp(m_g.LogbookPath))
+        trace(QStringLiteral("AL copy to LogTemp: LogTemp not made anew"));
+    const QList<qint64> ids = selectedIds();
+    DbConnection c(m_g.LogbookPath);
+    if (!c.isOpen())
+        return true;
+    QSqlDatabase db = c.db();
+    QStringList cols;
+    QSqlQuery info(db);
+    if (info.exec(QStringLiteral("SELECT name FROM pragma_table_info('LogTemp')")))
+        while (info.next())
+            cols << QuoteIdentifier(info.value(0).toString());
+    const QString list = cols.join(QStringLiteral(", "));
+    db.transaction();
+    QSqlQuery q(db);
+    q.prepare(
+        QStringLiteral("INSERT INTO LogTemp (%1) SELECT %1 FROM MainLog WHERE id = ?").arg(list));
+    for (const qint64 id : ids) {
+        q.addBindValue(id);
+        q.exec();
+    }
+    db.commit();
+    return true;
+}
+
+void LogGrid::DoFindQSO()
+{
+    m_w.setBoxText(QStringLiteral("Calltext"),
+                   boxText(QStringLiteral("Calltext")).trimmed().toUpper());
+    if (m_model->hasQuery() && m_g.LogAllContacts) {
+        if (!openWindow(QStringLiteral("FindQSO")))
+            return;
+        if (selectedCount() == 0)
+            return;
+        bUseSelected = true;
+        m_g.LogAllContacts = false;
+        updateCommands();
+    } else {
+        message(QStringLiteral("Please select All Contacts before searching."), QMessageBox::NoIcon,
+                QMessageBox::Ok);
+    }
+}
+
+void LogGrid::LogAllContacts()
+{
+    BusyCursor busy;
+    m_w.sCall = boxText(QStringLiteral("Calltext")).trimmed().toUpper();
+    QString call = m_w.sCall;
+    if (m_g.LogAllContacts) {
+        m_g.LogAllContacts = false;
+        if (call != QLatin1String("NEW"))
+            SetFocusCallSign(m_g, call);
+        m_w.AcceptCallEntry();
+        MakeQuery(m_g.CurrentLogName, false, call);
+        speak(QStringLiteral("Log now shows contacts with ") + boxText(QStringLiteral("Calltext")),
+              true);
+    } else {
+        bUseSelected = false;
+        m_g.ShowSelectedActive = false;
+        m_items.value(QStringLiteral("puShowSelected"))->setChecked(false);
+        m_g.LogAllContacts = true;
+        if (call != QLatin1String("NEW"))
+            SetFocusCallSign(m_g, call);
+        m_w.AcceptCallEntry();
+        MakeQuery(m_g.CurrentLogName, false, call);
+        speak(QStringLiteral("Log now shows all contacts."), true);
+    }
+    updateCommands();
+}
+
+void LogGrid::ToggleAllLogs()
+{
+    BusyCursor busy;
+    m_g.AllLogsView = !m_g.AllLogsView;
+    QString call = m_w.sCall;
+    MakeQuery(m_g.CurrentLogName, false, call);
+    bLogChanged = true;
+    updateCommands();
+}
+
+void LogGrid::EditCurrentContact()
+{
+    if (!m_model->hasQuery())
+        return;
+    openWindow(QStringLiteral("QSOEdit"));
+    m_model->refresh();
+    ShowRecordCount();
+    m_w.ClearEditBoxes();
+    m_w.setBoxText(QStringLiteral("Calltext"), QString());
+    m_w.CopyPreviousContact();
+}
+
+void LogGrid::PrintOrSubmitCurrent()
+{
+    switch (QSLNowMode) {
+    case 0:
+        if (m_model->rowCount() > 0)
+            openWindow(QStringLiteral("QSLDesigner"), QString::number(currentId()));
+        break;
+    case 1:
+        SubmitCurrentToEQSL();
+        break;
+    case 2:
+    case 3:
+        if (selectedCount() == 0) {
+            message(QStringLiteral("Please select a QSO to print."), QMessageBox::NoIcon,
+                    QMessageBox::Ok);
+            break;
+        }
+        if (QSLNowMode == 2)
+            PrintDymoLabel();
+        else
+            PrintBrotherLabel();
+        break;
+    default:
+        break;
+    }
+}
+
+void LogGrid::SubmitCurrentToEQSL()
+{
+    // The contact is taken by its id now: a later move of the grid does not
+    // change which contact the answer marks.
+    const qint64 id = currentId();
+    const QList<ContactValues> rows =
+        id >= 0 ? ReadContacts(m_g.LogbookPath, {id}) : QList<ContactValues>{};
+    if (rows.isEmpty()) {
+        message(QStringLiteral("Record not found, data not submitted."), QMessageBox::Warning,
+                QMessageBox::Ok);
+        return;
+    }
+    reloadKeeping(id);
+    const bool asked = bEQSLAnswerBox;
+    bEQSLAnswerBox = false;
+    Q_UNUSED(asked)
+    m_w.SubmitEQSLRecord(id, true);
+}
+
+void LogGrid::OpenLogStyleEditor()
+{
+    openWindow(QStringLiteral("LogStyleEditor"));
+}
+
+void LogGrid::MoveGridToFirstRow()
+{
+    setCurrentRow(0);
+}
+
+// --- Copy, cut, paste and delete ------------------------------------------------
+
+void LogGrid::DoCopy()
+{
+    if (gridHasFocus() && selectedCount() > 0) {
+        BusyCursor busy;
+        sClipboard = IdListText(selectedIds());
+        m_listIsCut = false;
+        if (m_g.Devel)
+            message(sClipboard, QMessageBox::NoIcon, QMessageBox::Ok);
+        return;
+    }
+    if (auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+        QApplication::clipboard()->setText(e->selectedText());
+}
+
+void LogGrid::DoCut()
+{
+    if (gridHasFocus()) {
+        if (selectedCount() == 0)
+            return; // nothing chosen: nothing moves
+        BusyCursor busy;
+        const QList<qint64> ids = selectedIds();
+        // Cut rows wait in the holding log until they are pasted or discarded.
+        const TransferResult r = MoveContactsToLog(m_g.LogbookPath, ids, HoldingLogName());
+        if (!r.ok()) {
+            message(QStringLiteral("The QSO's were not cut.\n\n") + r.error, QMessageBox::Warning);
+            return;
+        }
+        sClipboard = IdListText(r.ids);
+        m_listIsCut = true;
+        requery();
+        ShowRecordCount();
+        if (m_s.refreshLatestContacts)
+            m_s.refreshLatestContacts();
+        return;
+    }
+    if (auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget())) {
+        if (!e->hasSelectedText())
+            return;
+        QApplication::clipboard()->setText(e->selectedText());
+        e->del();
+    }
+}
+
+void LogGrid::DoPaste()
+{
+    if (gridHasFocus()) {
+        BusyCursor busy;
+        QList<qint64> ids = ParseIdList(sClipboard);
+        const bool cut = m_listIsCut || ids.isEmpty();
+        sClipboard.clear();
+        m_listIsCut = false;
+        TransferResult r;
+        if (cut) {
+            // Everything that waits in the holding log comes to this log.
+            const QList<qint64> held = HeldContactIds(m_g.LogbookPath);
+            r = MoveContactsToLog(m_g.LogbookPath, held, m_g.CurrentLogName);
+        } else {
+            r = CopyContactsToLog(m_g.LogbookPath, ids, m_g.CurrentLogName);
+        }
+        if (!r.ok())
+            message(QStringLiteral("The QSO's were not pasted.\n\n") + r.error,
+                    QMessageBox::Warning);
+        const qint64 id = currentId();
+        reloadKeeping(id);
+        ShowRecordCount();
+        if (m_s.refreshLatestContacts)
+            m_s.refreshLatestContacts();
+        return;
+    }
+    if (auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+        e->insert(QApplication::clipboard()->text());
+}
+
+void LogGrid::DeleteSelectedContacts()
+{
+    const int n = selectedCount();
+    if (gridHasFocus() && n > 0 &&
+        message(QStringLiteral("Delete %1 selected records?").arg(n), QMessageBox::Question,
+                QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
+        m_view->setFocus();
+        BusyCursor busy;
+        const QList<qint64> ids = selectedIds();
+        const int row = currentRow();
+        const qint64 above = row > 0 ? m_model->idAt(row - 1) : -1;
+        // Only the selected rows go; cut contacts waiting for a paste stay.
+        const TransferResult r = DeleteContacts(m_g.LogbookPath, ids);
+        if (!r.ok()) {
+            message(QStringLiteral("The QSO's were not deleted.\n\n") + r.error,
+                    QMessageBox::Warning);
+        } else {
+            sClipboard = IdListText(ids);
+            m_listIsCut = false;
+            m_g.LogChanged = true;
+        }
+        if (row >= 0) {
+            requery();
+            if (above >= 0 && !ids.contains(above))
+                setCurrentRow(m_model->rowOfId(above));
+        }
+        ShowRecordCount();
+    }
+    if (m_s.refreshLatestContacts)
+        m_s.refreshLatestContacts();
+    bLogChanged = true;
+    CallTree();
+}
+
+void LogGrid::DoTBDSelectAll()
+{
+    if (!gridHasFocus()) {
+        QWidget *w = QApplication::focusWidget();
+        if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            QWidget *box = qobject_cast<QWidget *>(e->parent());
+            const QString name =
+                (box && !m_w.entryBox(e->objectName()) ? box->objectName() : e->objectName());
+            if (!name.toLower().contains(QLatin1String("modetext")))
+                e->setSelection(0, 100);
+        }
+        return;
+    }
+    DoTBDSelectAllFind();
+}
+
+void LogGrid::DoTBDSelectAllFind()
+{
+    if (m_model->rowCount() < 1)
+        return;
+    const int row = currentRow();
+    m_view->selectionModel()->select(
+        QItemSelection(m_model->index(0, 0),
+                       m_model->index(m_model->rowCount() - 1, m_model->columnCount() - 1)),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (row >= 0)
+        m_view->selectionModel()->setCurrentIndex(m_model->index(row, 0),
+                                                  QItemSelectionModel::NoUpdate);
+}
+
+// --- E-mail and labels ----------------------------------------------------------
+
+void LogGrid::EmailQSOList()
+{
+    if (selectedCount() == 0) {
+        message(QStringLiteral("No contacts have been selected."), QMessageBox::NoIcon,
+                QMessageBox::Ok);
+        return;
+    }
+    QStringList lines;
+    for (const ContactValues &row : ReadContacts(m_g.LogbookPath, selectedIds()))
+        lines << QsoListLine(row, m_g.FrequencyFormat);
+    QString recipient = m_s.pellum ? m_s.pellum->GetEmailAddress(m_g.FocusCall) : QString();
+    const auto usable = [](const QString &r) {
+        return !r.trimmed().isEmpty() && r.contains(QLatin1Char('@'));
+    };
+    if (!usable(recipient)) {
+        const QString prompt =
+            QStringLiteral("Recipient's e-mail address not found. Please enter it below:");
+        std::optional<QString> typed;
+        if (m_s.askText) {
+            typed = m_s.askText(prompt, recipient);
+        } else {
+            bool ok = false;
+            const QString t = QInputDialog::getText(&m_w, QStringLiteral("Velorin"), prompt,
+                                                    QLineEdit::Normal, recipient, &ok);
+            if (ok)
+                typed = t;
+        }
+        recipient = typed.value_or(QString());
+        if (!usable(recipient)) {
+            message(QStringLiteral("Email address not found."), QMessageBox::NoIcon,
+                    QMessageBox::Ok);
+            return;
+        }
+    }
+    const QString subject = QsoListSubject(m_g.MyCall);
+    const QString body = QsoListBody(lines, m_g.MyCall, m_g.MyName);
+    const QString result = m_s.sendEmail
+                               ? m_s.sendEmail(recipient, subject, body)
+                               : SendEmail(recipient, subject, body, QString(),
+                                           MailSettingsFromStore(m_g.MailHost, m_g.MailMyAddress));
+    message(result.toLower() == QLatin1String("ok")
+                ? QStringLiteral("QSO list was sent.")
+                : QStringLiteral("QSO list was NOT sent. Please check your email settings."),
+            QMessageBox::NoIcon, QMessageBox::Ok);
+}
+
+namespace {
+
+QList<LabelContact> LabelContactsOf(Globals &g, const QList<qint64> &ids)
+{
+    QList<LabelContact> out;
+    for (const ContactValues &row : ReadContacts(g.LogbookPath, ids))
+        out << LabelContactFor(row, [&g](qint32 f) { return GetBandFromFrequency(g, f); });
+    return out;
+}
+
+} // namespace
+
+void LogGrid::PrintDymoLabel()
+{
+    const QString path = m_g.QSLDymoLabel;
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        message(QStringLiteral("Can't find Dymo QSL label template."), QMessageBox::NoIcon,
+                QMessageBox::Ok);
+        return;
+    }
+    if (selectedCount() == 0) {
+        message(QStringLiteral("No selected QSO's found for printing."), QMessageBox::NoIcon,
+                QMessageBox::Ok);
+        return;
+    }
+    std::unique_ptr<DymoSdk> sdk = CreateDymoSdk();
+    if (!sdk) {
+        trace(QStringLiteral("Unable to create OLE objects"));
+        message(QStringLiteral("Can't find Dymo label printer."), QMessageBox::NoIcon,
+                QMessageBox::Ok);
+        return;
+    }
+    const QList<LabelContact> contacts = LabelContactsOf(m_g, selectedIds());
+    const LabelRun run = PrintDymoLabels(*sdk, path, contacts);
+    if (m_g.ConvertPtoYLabel && MarkPrintedLabelsSent(m_g.LogbookPath, contacts, run.printed) > 0)
+        m_g.LogbookChanged = true;
+    m_model->refresh();
+    if (!run.message.isEmpty())
+        message(run.message, QMessageBox::NoIcon, QMessageBox::Ok);
+}
+
+void LogGrid::PrintBrotherLabel()
+{
+    const QString path = m_g.DataPath + QStringLiteral("/QSL/QSLBrother.lbx");
+    if (selectedCount() == 0) {
+        message(QStringLiteral("No selected QSO's found for printing."), QMessageBox::NoIcon,
+                QMessageBox::Ok);
+        return;
+    }
+    std::unique_ptr<BrotherSdk> sdk = CreateBrotherSdk();
+    if (!sdk) {
+        message(QStringLiteral("Can't open QSL label template."), QMessageBox::NoIcon,
+                QMessageBox::Ok);
+        return;
+    }
+    const QList<LabelContact> contacts = LabelContactsOf(m_g, selectedIds());
+    const LabelRun run = PrintBrotherLabels(*sdk, path, contacts);
+    if (m_g.ConvertPtoYLabel && MarkPrintedLabelsSent(m_g.LogbookPath, contacts, run.printed) > 0)
+        m_g.LogbookChanged = true;
+    m_model->refresh();
+    if (!run.message.isEmpty())
+        message(run.message, QMessageBox::NoIcon, QMessageBox::Ok);
+}
+
+// --- History tree and speech -----------------------------------------------------
+
+void LogGrid::CallTree()
+{
+    bHoldList = true;
+    if (!bALFolderShows)
+        return;
+    const QString typed = boxText(QStringLiteral("Calltext"));
+    if (typed.isEmpty() && bSPC) {
+        m_tree->clear();
+        bHoldList = false;
+        return;
+    }
+    if (!bSPC && !bLogChanged) {
+        bHoldList = false;
+        return;
+    }
+    bLogChanged = false;
+    const AllLogsFilter all = BuildAllLogsFilter(m_g.AllLogSelected, m_g.CurrentLogName);
+    const QStringList logs = bSPC || m_g.AllLogsView ? all.names : QStringList{m_g.CurrentLogName};
+    const QList<CallTreeNode> nodes = bSPC ? PartialCheckNodes(m_g.LogbookPath, logs, typed)
+                                           : HistoryNodes(m_g.LogbookPath, logs);
+    m_tree->setUpdatesEnabled(false);
+    m_tree->clear();
+    m_tree->setEnabled(false);
+    QFont bold = m_tree->font();
+    bold.setBold(true);
+    int key = 0;
+    for (const CallTreeNode &n : nodes) {
+        auto *item = new QTreeWidgetItem(m_tree, {n.call});
+        item->setData(0, Qt::UserRole, key++);
+        item->setFont(0, bold);
+        if (bSPC && n.logName.compare(m_g.CurrentLogName, Qt::CaseInsensitive) != 0)
+            item->setToolTip(0, n.logName);
+    }
+    m_tree->setEnabled(true);
+    m_tree->setUpdatesEnabled(true);
+    bHoldList = false;
+}
+
+void LogGrid::SpeakGridRow()
+{
+    if (!m_s.speak || !m_g.SpeechAvailable || !m_g.SpeakControl.contains(QLatin1String("|al|")))
+        return;
+    QList<SpokenCell> cells;
+    const int row = currentRow();
+    const QHeaderView *h = m_view->horizontalHeader();
+    const QVariantMap values = m_model->rowValues(row);
+    const GridDisplay display{m_g.FrequencyFormat, m_g.DateFormat, m_g.UseLocalTime,
+                              m_g.UtcOffsetHours};
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        cells.append({m_model->columns().at(c).caption, h->visualIndex(c),
+                      GridCellText(m_model->columns().at(c), values, display)});
+    const QWidget *active = QApplication::activeWindow();
+    const bool logActive = active && active->windowTitle().contains(QLatin1String("Log: "));
+    m_s.speak(GridRowSpeech(cells, m_model->rowCount() > 0), logActive);
+}
+
+} // namespace velorin

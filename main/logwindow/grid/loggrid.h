@@ -1,0 +1,179 @@
+#pragma once
+
+#include "main/logwindow/grid/loggridmodel.h"
+#include "main/logwindow/grid/logquery.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTableView>
+
+class QAction;
+class QMenu;
+class QTimer;
+class QToolBar;
+class QTreeWidget;
+
+namespace velorin {
+
+class Form23;
+struct Globals;
+struct LogWindowServices;
+enum class QslItem;
+
+// The grid view of the log window: keys, clicks and the header reach the
+// LogGrid that owns it.
+class LogGridView : public QTableView
+{
+    Q_OBJECT
+public:
+    using QTableView::QTableView;
+};
+
+// The log window's grid of contacts with its query, sort, menus, command
+// bars, history tree and the commands on selected contacts.
+class LogGrid : public QObject
+{
+    Q_OBJECT
+
+public:
+    LogGrid(Form23 &window, Globals &g, LogWindowServices &services);
+    ~LogGrid() override;
+
+    QTableView *view() const { return m_view; } // TDBGrid1
+    LogGridModel &model() { return *m_model; }
+    QToolBar *commandBar() const { return m_bar; }      // CommandBars1
+    QMenu *popup() const { return m_popup; }            // puLogGridPopup
+    QTreeWidget *historyTree() const { return m_tree; } // TreeView1
+    QAction *command(int id) const;
+    QAction *popupItem(const QString &name) const;
+
+    // The grid query: which rows the grid shows and where it stands.
+    bool MakeQuery(const QString &logName, bool qsoOnly, QString &call);
+    // The conditions of the next query only (Find QSO, the Filter panel).
+    QList<QueryCondition> sQueryFilter;
+    // The award windows' next query: a cell of entity, band and mode.
+    bool bAwardQuery = false;
+    qint32 iAwardDxcc = 0;
+    qint32 iAwardQslFilter = 1;
+    QString sAwardFilter; // "band,modegroup[,state]", one query only
+
+    // Sorting (header click, composite sort) and the grid's right click.
+    void HeadClick(int column);
+    void HeaderRightClick();
+    void RowsRightClick(const QPoint &globalPos);
+    SortOrder sortOrder() const { return m_order; }
+
+    // The context menu and the bars.
+    void refreshPopup();
+    void popupChosen(const QString &item);
+    void Execute(int id);
+    void updateCommands();
+
+    // Commands on the grid and the entry boxes.
+    bool ShowCallContacts();
+    bool CopySelectionToLogTemp();
+    void DoFindQSO();
+    void LogAllContacts();
+    void ToggleAllLogs();
+    void EditCurrentContact();
+    void PrintOrSubmitCurrent();
+    void SubmitCurrentToEQSL();
+    void OpenLogStyleEditor();
+    void MoveGridToFirstRow();
+    void DoCopy();
+    void DoCut();
+    void DoPaste();
+    void DeleteSelectedContacts();
+    void DoTBDSelectAll();
+    void DoTBDSelectAllFind();
+    void EmailQSOList();
+    void PrintDymoLabel();
+    void PrintBrotherLabel();
+    void CallTree();
+    void SpeakGridRow();
+    // Working by ear: the name of the entry box that took the focus.
+    void speakFieldName(const QString &controlName) const;
+    void ShowRecordCount();
+
+    // The grid's events.
+    void RowColChange();
+    void DblClick();
+    void EndTimeStamp();
+
+    // The selected contacts in selection order (SelBks).
+    QList<qint64> selectedIds() const;
+    int selectedCount() const;
+    int currentRow() const;
+    qint64 currentId() const;
+    void setCurrentRow(int row);
+
+    // State other parts read.
+    bool bUseSelected = false;
+    bool bModeBandOnly = false;
+    bool bMoveColumns = false;
+    bool bGridReady = false;
+    bool bSkipCarryOver = false;
+    bool bBypassUpdate = false;
+    bool bGridClicked = false;
+    bool bPositionChange = false;
+    bool bDupeFound = false;
+    bool bSPC = false;       // QSO History shows the partial check
+    bool bLogChanged = true; // the history must be filled again
+    bool bALFolderShows = true;
+    bool bHoldList = false;
+    bool bEQSLAnswerBox = false;
+    bool bLookupShowedAll = false;
+    qint32 QSLNowMode = 0;
+    QString sClipboard; // the id list of Copy, Cut and the delete
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildBars();
+    void buildPopup();
+    void qslItemChosen(QslItem item, QAction *action);
+    void markEqslReceived();
+    QStringList logbookColumns() const;
+    QueryInputs queryInputs(const QString &call) const;
+    int message(const QString &text, int icon, int buttons = 0x400) const;
+    bool openWindow(const QString &window, const QString &page = {}) const;
+    void speak(const QString &text, bool purge) const;
+    bool gridHasFocus() const;
+    bool keyDown(QKeyEvent *key);
+    bool keyUp(QKeyEvent *key);
+    void highlight(bool dupe);
+    void trace(const QString &text) const;
+    void storeOrder();
+    void requery();
+    void reloadKeeping(qint64 id);
+    void tune();
+    void hideColumns();
+    void toggleMoveColumns();
+    void toggleSatelliteMode();
+    void showSelectedToggled();
+    QString boxText(const QString &box) const;
+    bool startBoxBlack() const;
+
+    Form23 &m_w;
+    Globals &m_g;
+    LogWindowServices &m_s;
+    LogGridView *m_view = nullptr;
+    LogGridModel *m_model = nullptr;
+    QToolBar *m_bar = nullptr;
+    QMenu *m_popup = nullptr;
+    QMenu *m_qslMenu = nullptr;
+    QTreeWidget *m_tree = nullptr;
+    QTimer *m_updateTimer = nullptr;
+    QHash<int, QAction *> m_commands;
+    QHash<QString, QAction *> m_items;
+    QStringList m_columns; // MainLog's columns, read once
+    SortOrder m_order;     // sComplexOrder as keys
+    SortOrder m_sortFields;
+    bool bSortDescNext = true;
+    bool bCompositeSort = false;
+    bool m_positioning = false;
+    bool m_listIsCut = false;
+};
+
+} // namespace velorin

@@ -1,0 +1,381 @@
+#include "main/logwindow/grid/logquery.h"
+
+#include "main/logbook/dbconnection.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace velorin {
+
+const QStringList &AwardBands()
+{
+    static const QStringList bands{"160m", "80m", "60m", "40m", "30m", "20m",
+                                   "17m",  "15m", "12m", "10m", "6m",  "2m"};
+    return bands;
+}
+
+namespace {
+
+QString Placeholders(qsizetype n)
+{
+    return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", "));
+}
+
+// LIKE with every wildcard of the value taken literally.
+QString LikeEscaped(const QString &value)
+{
+    QString out;
+    for (const QChar c : value) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+struct Where
+{
+    QStringList parts;
+    QVariantList binds;
+    void add(const QString &sql, const QVariantList &values = {})
+    {
+        parts << sql;
+        binds << values;
+    }
+};
+
+void AddCondition(Where &w, const QueryCondition &c, const QStringList &columns)
+{
+    const QString column = KnownColumn(c.column, columns);
+    if (column.isEmpty())
+        return;
+    const QString col = MainLogColumnSql(column);
+    using Op = QueryCondition::Op;
+    const QVariant v = c.values.value(0);
+    const auto like = [&](const QString &pattern) {
+        w.add(col + QStringLiteral(" LIKE ? ESCAPE '\\'"), {pattern});
+    };
+    switch (c.op) {
+    case Op::Equal:
+        return w.add(col + QStringLiteral(" = ?"), {v});
+    case Op::NotEqual:
+        return w.add(QStringLiteral("(%1 IS NULL OR %1 <> ?)").arg(col), {v});
+    case Op::Less:
+        return w.add(col + QStringLiteral(" < ?"), {v});
+    case Op::LessOrEqual:
+        return w.add(col + QStringLiteral(" <= ?"), {v});
+    case Op::Greater:
+        return w.add(col + QStringLiteral(" > ?"), {v});
+    case Op::GreaterOrEqual:
+        return w.add(col + QStringLiteral(" >= ?"), {v});
+    case Op::Contains:
+        return like(QLatin1Char('%') + LikeEscaped(v.toString()) + QLatin1Char('%'));
+    case Op::StartsWith:
+        return like(LikeEscaped(v.toString()) + QLatin1Char('%'));
+    case Op::EndsWith:
+        return like(QLatin1Char('%') + LikeEscaped(v.toString()));
+    case Op::IsEmpty:
+        return w.add(QStringLiteral("(%1 IS NULL OR %1 = '')").arg(col));
+    case Op::IsNotEmpty:
+        return w.add(QStringLiteral("(%1 IS NOT NULL AND %1 <> '')").arg(col));
+    case Op::Between:
+        return w.add(col + QStringLiteral(" BETWEEN ? AND ?"), {v, c.values.value(1)});
+    case Op::OneOf:
+        if (c.values.isEmpty())
+            return w.add(QStringLiteral("0 = 1"));
+        return w.add(col + QStringLiteral(" IN (") + Placeholders(c.values.size()) +
+                         QLatin1Char(')'),
+                     c.values);
+    }
+}
+
+void AddLog(Where &w, const QueryInputs &in)
+{
+    if (in.allLogs) {
+        const QStringList names =
+            in.allLogNames.isEmpty() ? QStringList{in.logName} : in.allLogNames;
+        w.add(QStringLiteral("MainLog.log_name COLLATE NOCASE IN (") + Placeholders(names.size()) +
+                  QLatin1Char(')'),
+              QVariantList(names.cbegin(), names.cend()));
+    } else if (!in.logName.isEmpty()) {
+        w.add(QStringLiteral("MainLog.log_name = ? COLLATE NOCASE"), {in.logName});
+    }
+}
+
+void AddModeBand(Where &w, const QueryInputs &in)
+{
+    if (in.modeBandOnly)
+        w.add(QStringLiteral("MainLog.mode = ? AND MainLog.band = ?"), {in.modeBox, in.bandBox});
+}
+
+void AddAward(Where &w, const QueryInputs &in)
+{
+    if (!in.hasAwardFilter)
+        return;
+    const AwardFilter &a = in.award;
+    if (!a.bandCondition.isEmpty())
+        w.add(QStringLiteral("MainLog.band = ?"), {a.bandCondition});
+    if (a.satellite)
+        w.add(QStringLiteral("length(MainLog.sat_name) > 0"));
+    if (!a.modeGroup.isEmpty()) {
+        if (a.modes.isEmpty())
+            w.add(QStringLiteral("0 = 1")); // a group without modes has no contacts
+        else
+            w.add(QStringLiteral("MainLog.mode IN (") + Placeholders(a.modes.size()) +
+                      QLatin1Char(')'),
+                  QVariantList(a.modes.cbegin(), a.modes.cend()));
+    }
+    if (!a.state.isEmpty())
+        w.add(QStringLiteral("MainLog.state = ?"), {a.state});
+}
+
+} // namespace
+
+QString MainLogColumnSql(const QString &column)
+{
+    return QStringLiteral("MainLog.") + QuoteIdentifier(column);
+}
+
+QString KnownColumn(const QString &name, const QStringList &columns)
+{
+    for (const QString &c : columns)
+        if (c.compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    return {};
+}
+
+AwardFilter ParseAwardFilter(const QString &text)
+{
+    AwardFilter a;
+    const QStringList tokens = text.split(QLatin1Char(','));
+    const QString band = tokens.value(0).trimmed().toLower();
+    if (AwardBands().contains(band))
+        a.bandCondition = band.toUpper();
+    else if (band == QLatin1String("satellite"))
+        a.satellite = true;
+    const QString mode = tokens.value(1).trimmed().toLower();
+    if (mode == QLatin1String("phone") || mode == QLatin1String("cw") ||
+        mode == QLatin1String("rtty"))
+        a.modeGroup = mode.toUpper();
+    if (tokens.size() > 2)
+        a.state = tokens.mid(2).join(QLatin1Char(',')).trimmed().toUpper();
+    return a;
+}
+
+SortOrder ParseSortOrder(const QString &stored, const QStringList &columns)
+{
+    static const QRegularExpression head(QStringLiteral("^\\s*order\\s+by\\s+(.*)$"),
+                                         QRegularExpression::CaseInsensitiveOption |
+                                             QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression term(
+        QStringLiteral("^(?:(len)\\(\\s*(?:mainlog\\.)?(\\w+)\\s*\\)|\\(\\s*(?:mainlog\\.)?(\\w+)"
+                       "\\s*\\)|(?:mainlog\\.)?(\\w+))(?:\\s+(asc|desc))?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = head.match(stored);
+    if (!m.hasMatch())
+        return {};
+    SortOrder order;
+    for (const QString &part : m.captured(1).split(QLatin1Char(','))) {
+        const auto t = term.match(part.trimmed());
+        if (!t.hasMatch())
+            return {};
+        SortKey k;
+        QString name;
+        if (!t.captured(1).isEmpty()) {
+            k.kind = SortKey::Kind::Length;
+            name = t.captured(2);
+        } else if (!t.captured(3).isEmpty()) {
+            k.kind = SortKey::Kind::Numeric;
+            name = t.captured(3);
+        } else {
+            name = t.captured(4);
+        }
+        k.column = KnownColumn(name, columns);
+        if (k.column.isEmpty())
+            return {};
+        const QString dir = t.captured(5).toLower();
+        k.dir = dir == QLatin1String("desc")  ? SortKey::Dir::Desc
+                : dir == QLatin1String("asc") ? SortKey::Dir::Asc
+                                              : SortKey::Dir::Default;
+        // The first occurrence of a column decides; later ones change nothing.
+        const bool seen = std::any_of(order.cbegin(), order.cend(), [&](const SortKey &o) {
+            return o.column == k.column && o.kind == k.kind;
+        });
+        if (!seen)
+            order << k;
+    }
+    return order;
+}
+
+QString SortOrderText(const SortOrder &order)
+{
+    if (order.isEmpty())
+        return {};
+    QStringList terms;
+    for (const SortKey &k : order) {
+        QString t = QStringLiteral("mainlog.") + k.column;
+        if (k.kind == SortKey::Kind::Numeric)
+            t = QLatin1Char('(') + t + QLatin1Char(')');
+        else if (k.kind == SortKey::Kind::Length)
+            t = QStringLiteral("len(") + t + QLatin1Char(')');
+        if (k.dir == SortKey::Dir::Desc)
+            t += QStringLiteral(" DESC");
+        else if (k.dir == SortKey::Dir::Asc)
+            t += QStringLiteral(" ASC");
+        terms << t;
+    }
+    return QStringLiteral("order by ") + terms.join(QStringLiteral(", "));
+}
+
+QString SortKeyExpression(const SortKey &key)
+{
+    const QString col = MainLogColumnSql(key.column);
+    switch (key.kind) {
+    case SortKey::Kind::Numeric:
+        return QStringLiteral("CAST(%1 AS REAL)").arg(col);
+    case SortKey::Kind::Length:
+        return QStringLiteral("length(%1)").arg(col);
+    case SortKey::Kind::Plain:
+        break;
+    }
+    return col;
+}
+
+QString OrderByClause(const SortOrder &order, bool reversed)
+{
+    QStringList terms;
+    for (const SortKey &k : order) {
+        const bool desc = (k.dir == SortKey::Dir::Desc) != reversed;
+        terms << SortKeyExpression(k) + (desc ? QStringLiteral(" DESC") : QString());
+    }
+    terms << QStringLiteral("MainLog.id") + (reversed ? QStringLiteral(" DESC") : QString());
+    return terms.join(QStringLiteral(", "));
+}
+
+QStringList CallVariants(const QString &call)
+{
+    QString base = call;
+    if (call.endsWith(QLatin1String("/P")) || call.endsWith(QLatin1String("/M")) ||
+        call.endsWith(QLatin1String("/QRP"))) {
+        base.remove(QStringLiteral("/P"));
+        base.remove(QStringLiteral("/M"));
+        base.remove(QStringLiteral("/QRP"));
+    }
+    return {base, base + QStringLiteral("/P"), base + QStringLiteral("/M"),
+            base + QStringLiteral("/QRP")};
+}
+
+BuiltQuery BuildLogQuery(const QueryInputs &in, const QStringList &columns)
+{
+    BuiltQuery q;
+    Where w;
+    q.from = in.useSelected && !in.awardQuery
+                 ? QStringLiteral("MainLog JOIN LogTemp ON LogTemp.id = MainLog.id")
+                 : QStringLiteral("MainLog");
+    const SortOrder byStart{SortKey{QStringLiteral("time_start")}};
+    const SortOrder stored = in.order.isEmpty() ? byStart : in.order;
+    if (in.call.contains(QLatin1Char('*')) && !in.awardQuery) {
+        q.form = QueryForm::Wildcard;
+        if (in.filter.isEmpty()) {
+            const QString p = QString(in.call).remove(QLatin1Char('*'));
+            w.add(QStringLiteral("MainLog.call BETWEEN ? AND ?"), {p, p + QStringLiteral("ZZZ")});
+        }
+        AddLog(w, in);
+        if (in.modeBandOnly)
+            AddModeBand(w, in);
+        else
+            for (const QueryCondition &c : in.filter)
+                AddCondition(w, c, columns);
+        q.order = byStart;
+    } else if (in.awardQuery) {
+        q.form = QueryForm::AwardCell;
+        AddLog(w, in);
+        w.add(QStringLiteral("MainLog.dxcc = ?"), {in.awardDxcc});
+        if (in.awardQslFilter == 2)
+            w.add(QStringLiteral("(MainLog.qsl_received IS NULL OR MainLog.qsl_received <> 'Y') "
+                                 "AND MainLog.qsl_sent = 'Y'"));
+        else if (in.awardQslFilter == 3)
+            w.add(QStringLiteral("MainLog.qsl_received = 'Y'"));
+        AddModeBand(w, in);
+        AddAward(w, in);
+        q.order = stored;
+    } else if (in.allContacts) {
+        q.form = QueryForm::AllContacts;
+        AddLog(w, in);
+        AddModeBand(w, in);
+        AddAward(w, in);
+        q.order = stored;
+    } else {
+        q.form = QueryForm::Call;
+        const QStringList variants = CallVariants(in.call);
+        q.baseCall = variants.first();
+        w.add(QStringLiteral("MainLog.call IN (?, ?, ?, ?)"),
+              QVariantList(variants.cbegin(), variants.cend()));
+        AddLog(w, in);
+        AddModeBand(w, in);
+        AddAward(w, in);
+        q.order = stored;
+    }
+    q.where = w.parts.isEmpty() ? QStringLiteral("1 = 1") : w.parts.join(QStringLiteral(" AND "));
+    q.binds = w.binds;
+    return q;
+}
+
+QString BuiltQuery::selectSql(const QString &columns) const
+{
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
+        .arg(columns, from, where, OrderByClause(order));
+}
+
+QString BuiltQuery::countSql() const
+{
+    return QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(from, where);
+}
+
+QString RowsBeforePredicate(const SortOrder &order, const QVariantList &values, QVariantList &binds,
+                            bool reversed)
+{
+    // Keys in order, then the id; NULL sorts first ascending, last descending.
+    QList<std::pair<QString, bool>> keys;
+    for (const SortKey &k : order)
+        keys.append({SortKeyExpression(k), (k.dir == SortKey::Dir::Desc) != reversed});
+    keys.append({QStringLiteral("MainLog.id"), reversed});
+    QStringList alternatives;
+    QStringList equalSoFar;
+    QVariantList equalBinds;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const auto &[expr, desc] = keys.at(i);
+        const QVariant v = values.value(i);
+        const bool isNull = v.isNull();
+        QString before;
+        QVariantList beforeBinds;
+        if (!desc) {
+            if (!isNull) {
+                before = QStringLiteral("(%1 IS NULL OR %1 < ?)").arg(expr);
+                beforeBinds << v;
+            }
+        } else if (isNull) {
+            before = QStringLiteral("%1 IS NOT NULL").arg(expr);
+        } else {
+            before = QStringLiteral("%1 > ?").arg(expr);
+            beforeBinds << v;
+        }
+        if (!before.isEmpty()) {
+            QStringList all = equalSoFar;
+            all << before;
+            alternatives << QLatin1Char('(') + all.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+            binds << equalBinds << beforeBinds;
+        }
+        if (isNull) {
+            equalSoFar << QStringLiteral("%1 IS NULL").arg(expr);
+        } else {
+            equalSoFar << QStringLiteral("%1 = ?").arg(expr);
+            equalBinds << v;
+        }
+    }
+    return alternatives.isEmpty()
+               ? QStringLiteral("0 = 1")
+               : QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+} // namespace velorin

@@ -1,0 +1,542 @@
+#include "calldata/lookup/webjob.h"
+#include "calldata/tests/serviceserver.h"
+#include "gridfixture.h"
+#include "logwindowfixture.h"
+#include "main/core/tests/tinysmtpserver.h"
+#include "main/core/widgets/sendemail.h"
+#include "main/logwindow/grid/contacttransfer.h"
+#include "main/logwindow/grid/loggrid.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+
+using namespace velorin;
+using namespace velorin::testing;
+
+namespace {
+
+class LogGridTest : public LogWindowTest
+{
+protected:
+    qint64 add(const Contact &c) { return InsertContact(g.LogbookPath, c); }
+    LogGrid &grid() { return *window->grid(); }
+    QList<qint64> shown()
+    {
+        QList<qint64> out;
+        for (int r = 0; r < grid().model().rowCount(); ++r)
+            out << grid().model().idAt(r);
+        return out;
+    }
+    void query(const QString &text)
+    {
+        QString call = text;
+        window->MakeQuery(g.CurrentLogName, true, call);
+    }
+    void selectRows(const QList<int> &rows)
+    {
+        QTableView *v = grid().view();
+        v->clearSelection();
+        for (int r : rows)
+            v->selectionModel()->select(grid().model().index(r, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        v->setFocus();
+        QApplication::setActiveWindow(window.get());
+    }
+    int captionColumn(const QString &caption)
+    {
+        const auto &cols = grid().model().columns();
+        for (int i = 0; i < cols.size(); ++i)
+            if (cols.at(i).caption == caption)
+                return i;
+        return -1;
+    }
+};
+
+TEST_F(LogGridTest, CallQueryLandsOnTheLastContactAndFlagsTheDuplicate)
+{
+    add({"K1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW"});
+    const qint64 second = add({"K1ABC", "Main", "2024-01-02T10:00:00Z", "40M", "CW"});
+    add({"K1ABC/P", "Main", "2024-01-03T10:00:00Z", "15M", "CW"});
+    add({"W1AW", "Main", "2024-01-04T10:00:00Z"});
+    exec(g.LogbookPath,
+         "UPDATE LogConfig SET callDupe = 1, bandDupe = 1, modeDupe = 1 WHERE style_name = ?",
+         {"All Fields"});
+    open();
+    // No radio: band "UNK" from the split frequency; the boxes decide.
+    g.Rig.lSplitFrequency = 0;
+    window->setBoxText("Calltext", "K1ABC");
+    window->setBoxText("Bandtext", "40M");
+    window->setBoxText("Modetext", "CW");
+    query("K1ABC");
+    EXPECT_EQ(grid().model().rowCount(), 3);
+    EXPECT_TRUE(grid().bDupeFound);
+    EXPECT_FALSE(grid().bGridReady);
+    EXPECT_EQ(grid().currentId(), second);
+    EXPECT_EQ(grid().view()->palette().color(QPalette::Highlight), QColor(255, 192, 192));
+    EXPECT_EQ(window->findChild<QLabel *>("Pane2")->text(), "QSOs: 3");
+
+    window->setBoxText("Bandtext", "80M");
+    query("K1ABC");
+    EXPECT_FALSE(grid().bDupeFound);
+    EXPECT_TRUE(grid().bGridReady);
+    // The last contact of the call itself.
+    EXPECT_EQ(grid().model().value(grid().currentRow(), "call"), "K1ABC");
+}
+
+TEST_F(LogGridTest, AllContactsLandOnTheNewestAndTheOneQueryFilterIsConsumed)
+{
+    QList<QByteArray> times;
+    QList<Contact> many;
+    for (int i = 0; i < 300; ++i)
+        times << QString("2024-01-01T10:%1:00Z").arg(i % 60, 2, 10, QChar('0')).toUtf8();
+    for (const QByteArray &t : times)
+        many.append({"K1ABC", "Main", t.constData()});
+    InsertContacts(g.LogbookPath, many);
+    const qint64 newest = add({"W1AW", "Main", "2025-01-01T00:00:00Z"});
+    g.LogAllContacts = true;
+    open();
+    query("");
+    EXPECT_EQ(grid().model().rowCount(), 301);
+    EXPECT_EQ(grid().currentId(), newest);
+    grid().sQueryFilter = {{"call", QueryCondition::Op::Equal, {"W1AW"}}};
+    query("*");
+    EXPECT_EQ(shown(), QList<qint64>{newest});
+    EXPECT_TRUE(grid().sQueryFilter.isEmpty());
+    EXPECT_FALSE(g.LogAllContacts); // the wildcard form leaves all contacts
+}
+
+TEST_F(LogGridTest, SortClicksAreKeptAcrossQueriesAndRestarts)
+{
+    const qint64 a = add({"K2B", "Main", "2024-01-03T10:00:00Z", "40M"});
+    const qint64 b = add({"K1A", "Main", "2024-01-01T10:00:00Z", "160M"});
+    const qint64 c = add({"K3C", "Main", "2024-01-02T10:00:00Z", "20M"});
+    g.LogAllContacts = true;
+    open();
+    query("");
+    EXPECT_EQ(shown(), (QList<qint64>{b, c, a}));
+    const int call = captionColumn("Call");
+    grid().HeadClick(call);
+    EXPECT_EQ(shown(), (QList<qint64>{b, a, c}));
+    grid().HeadClick(call);
+    EXPECT_EQ(shown(), (QList<qint64>{c, a, b})); // second click: descending
+    grid().HeadClick(captionColumn("Band"));      // numeric: 20, 40, 160
+    EXPECT_EQ(shown(), (QList<qint64>{c, a, b}));
+    grid().HeadClick(captionColumn("Date")); // time: toggles at once
+    EXPECT_EQ(shown(), (QList<qint64>{a, c, b}));
+    // Composite: date, then call.
+    boxAnswer = QMessageBox::Ok;
+    grid().HeaderRightClick();
+    grid().HeadClick(call);
+    EXPECT_EQ(g.LogComplexOrder, "order by mainlog.time_start DESC, mainlog.call");
+    query("");
+    EXPECT_EQ(shown(), (QList<qint64>{a, c, b}));
+    EXPECT_EQ(g.Settings->get("Settings", "LogComplexOrder"), g.LogComplexOrder);
+    // A restart reads the stored order back.
+    window.reset();
+    g.LogComplexOrder = g.Settings->get("Settings", "LogComplexOrder");
+    open();
+    query("");
+    EXPECT_EQ(shown(), (QList<qint64>{a, c, b}));
+    // A stored order naming SQL is ignored.
+    window.reset();
+    g.LogComplexOrder = "order by mainlog.call; DELETE FROM MainLog";
+    open();
+    query("");
+    EXPECT_EQ(shown(), (QList<qint64>{b, c, a}));
+    EXPECT_EQ(Count(g.LogbookPath, "SELECT COUNT(*) FROM MainLog"), 3);
+}
+
+TEST_F(LogGridTest, CopyAndPasteBetweenLogsKeepEveryColumn)
+{
+    const qint64 a = add({"K1ABC", "A", "2024-01-01T10:00:00Z", "20M", "CW", "MA", 291, "P", "Y"});
+    add({"W1AW", "A", "2024-01-02T10:00:00Z"});
+    g.CurrentLogName = "A";
+    g.LogAllContacts = true;
+    open();
+    query("");
+    selectRows({0});
+    QTest::keyClick(grid().view(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(grid().sClipboard, QString("%1\r\n").arg(a));
+    g.CurrentLogName = "B";
+    query("");
+    EXPECT_EQ(grid().model().rowCount(), 0);
+    grid().view()->setFocus();
+    QTest::keyClick(grid().view(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(grid().model().rowCount(), 1);
+    QVariantMap copy = Row(g.LogbookPath, grid().model().idAt(0));
+    QVariantMap orig = Row(g.LogbookPath, a);
+    EXPECT_NE(copy.value("id"), orig.value("id"));
+    EXPECT_EQ(copy.value("log_name"), "B");
+    for (const char *k : {"id", "log_name"}) {
+        copy.remove(k);
+        orig.remove(k);
+    }
+    EXPECT_EQ(copy, orig);
+    EXPECT_EQ(Count(g.LogbookPath, "SELECT COUNT(*) FROM MainLog WHERE log_name = 'A'"), 2);
+    // Paste again: the list was used up.
+    QTest::keyClick(grid().view(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Count(g.LogbookPath, "SELECT COUNT(*) FROM MainLog WHERE log_name = 'B'"), 1);
+}
+
+TEST_F(LogGridTest, CutContactsSurviveADeleteAndARestartUntilPasted)
+{
+    const qint64 a = add({"K1ABC", "A", "2024-01-01T10:00:00Z"});
+    const qint64 b = add({"W1AW", "A", "2024-01-02T10:00:00Z"});
+    const qint64 c = add({"G4ABC", "A", "2024-01-03T10:00:00Z"});
+    g.CurrentLogName = "A";
+    g.LogAllContacts = true;
+    open();
+    query("");
+    selectRows({0, 1});
+    QTest::keyClick(grid().view(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(shown(), QList<qint64>{c});
+    EXPECT_EQ(HeldContactIds(g.LogbookPath), (QList<qint64>{a, b}));
+    // Delete the remaining contact: it asks, and only that row goes.
+    selectRows({0});
+    boxAnswer = QMessageBox::Ok;
+    boxes.clear();
+    QTest::keyClick(grid().view(), Qt::Key_Delete);
+    EXPECT_EQ(boxes, QStringList{"Delete 1 selected records?"});
+    EXPECT_EQ(Count(g.LogbookPath, "SELECT COUNT(*) FROM MainLog WHERE id = ?", {c}), 0);
+    EXPECT_EQ(HeldContactIds(g.LogbookPath), (QList<qint64>{a, b}));
+    // Restart, open log B, paste: the cut contacts move there.
+    window.reset();
+    g.CurrentLogName = "B";
+    open();
+    query("");
+    grid().view()->setFocus();
+    QTest::keyClick(grid().view(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(grid().model().rowCount(), 2);
+    EXPECT_TRUE(HeldContactIds(g.LogbookPath).isEmpty());
+    EXPECT_EQ(Row(g.LogbookPath, a).value("log_name"), "B");
+    EXPECT_EQ(window->findChild<QLabel *>("Pane2")->text(), "QSOs: 2");
+}
+
+TEST_F(LogGridTest, DeleteCancelledChangesNothing)
+{
+    add({"K1ABC", "Main"});
+    add({"W1AW", "Main"});
+    g.LogAllContacts = true;
+    open();
+    query("");
+    selectRows({0, 1});
+    boxAnswer = QMessageBox::Cancel;
+    grid().DeleteSelectedContacts();
+    EXPECT_EQ(Count(g.LogbookPath, "SELECT COUNT(*) FROM MainLog"), 2);
+    // Without the grid's focus nothing is asked.
+    boxes.clear();
+    window->entryBox("Calltext")->setFocus();
+    grid().DeleteSelectedContacts();
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(LogGridTest, QslMenuMarksAndWritesTheCurrentContact)
+{
+    const qint64 id =
+        add({"K1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "P", "Y"});
+    open();
+    QMenu *popup = grid().popup();
+    emit popup->aboutToShow(); // before any query
+    EXPECT_FALSE(grid().popupItem("tbLogEditQSO")->isEnabled());
+    EXPECT_FALSE(grid().popupItem("puQSLPY")->isEnabled());
+    query("K1ABC");
+    emit popup->aboutToShow();
+    EXPECT_TRUE(grid().popupItem("puQSLPY")->isChecked());
+    EXPECT_TRUE(grid().popupItem("puQSLSentPOnly")->isChecked());
+    EXPECT_TRUE(grid().popupItem("puQSLReceivedOnly")->isChecked());
+    EXPECT_FALSE(grid().popupItem("tbLogSent")->isChecked());
+    grid().popupItem("puQSLPY")->trigger();
+    const QVariantMap r = Row(g.LogbookPath, id);
+    EXPECT_EQ(r.value("qsl_sent"), "N");
+    EXPECT_EQ(r.value("qsl_received"), "N");
+    EXPECT_TRUE(r.value("qsl_received_date").isNull());
+    EXPECT_TRUE(g.LogbookChanged);
+    grid().popupItem("pueQSLReceived")->trigger();
+    EXPECT_EQ(Row(g.LogbookPath, id).value("qsl_received_via"), "eQSL");
+    g.EQSLParms = "K1ZZZ|";
+    emit popup->aboutToShow();
+    EXPECT_FALSE(grid().popupItem("pueQSLSend")->isEnabled());
+    g.EQSLParms = "K1ZZZ|secret";
+    emit popup->aboutToShow();
+    EXPECT_TRUE(grid().popupItem("pueQSLSend")->isEnabled());
+}
+
+TEST_F(LogGridTest, CommandStatesFollowTheWindow)
+{
+    add({"K1ABC", "Main"});
+    open();
+    LogGrid &lg = grid();
+    EXPECT_EQ(lg.commandBar()->objectName(), "CommandBars1");
+    for (int id : {1020, 1025, 1041, 1064})
+        ASSERT_NE(lg.command(id), nullptr) << id;
+    g.EQSLParms = "K1ZZZ|";
+    lg.updateCommands();
+    EXPECT_FALSE(lg.command(1031)->isEnabled());
+    EXPECT_FALSE(lg.command(1032)->isEnabled()); // no Dymo SDK
+    EXPECT_FALSE(lg.command(1040)->isEnabled()); // no b-PAC
+    g.EQSLParms = "K1ZZZ|pw";
+    query("K1ABC");
+    lg.updateCommands();
+    EXPECT_TRUE(lg.command(1031)->isEnabled());
+    for (qint32 mode : {0, 1, 2, 3}) {
+        lg.QSLNowMode = mode;
+        lg.updateCommands();
+        EXPECT_EQ(lg.command(1023)->text(),
+                  QStringList({"Card Now", "eQSL Now", "Dymo Now", "Brother Now"}).at(mode));
+    }
+    // Dymo now without a selection: the message, nothing printed.
+    boxes.clear();
+    lg.view()->clearSelection();
+    lg.Execute(1032);
+    EXPECT_EQ(boxes, QStringList{"Please select a QSO to print."});
+    selectRows({0});
+    boxes.clear();
+    lg.Execute(1040);
+    EXPECT_EQ(boxes, QStringList{"Can't open QSL label template."});
+    g.LogFromRadio = true;
+    lg.Execute(1028);
+    EXPECT_FALSE(g.LogFromRadio);
+    lg.updateCommands();
+    EXPECT_TRUE(lg.command(1028)->isChecked());
+    lg.Execute(9999); // unknown: nothing
+    const bool all = g.LogAllContacts;
+    lg.Execute(1025);
+    EXPECT_NE(g.LogAllContacts, all);
+}
+
+TEST_F(LogGridTest, HistoryTreeShowsTheNewestContacts)
+{
+    QList<QByteArray> text;
+    for (int i = 0; i < 120; ++i)
+        text << QString("K%1AB").arg(i).toUtf8()
+             << QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC)
+                    .addSecs(60 * i)
+                    .toString(Qt::ISODate)
+                    .toUtf8();
+    QList<Contact> many;
+    for (int i = 0; i < 120; ++i)
+        many.append({text.at(2 * i).constData(), "Main", text.at(2 * i + 1).constData()});
+    InsertContacts(g.LogbookPath, many);
+    open();
+    grid().bLogChanged = true;
+    window->CallTree();
+    QTreeWidget *t = grid().historyTree();
+    ASSERT_EQ(t->topLevelItemCount(), 101);
+    EXPECT_EQ(t->topLevelItem(0)->text(0), "K119AB");
+    EXPECT_FALSE(grid().bHoldList);
+    // Partial check on what is typed.
+    grid().bSPC = true;
+    window->setBoxText("Calltext", "K11");
+    window->CallTree();
+    EXPECT_EQ(t->topLevelItemCount(), 11); // K11AB, K110AB .. K119AB
+    window->setBoxText("Calltext", "");
+    window->CallTree();
+    EXPECT_EQ(t->topLevelItemCount(), 0);
+}
+
+// The core's SendEmail to a server on 127.0.0.1 without TLS.
+auto LocalMail(int port)
+{
+    MailSettings mail;
+    mail.host = "127.0.0.1";
+    mail.port = port;
+    mail.ssl = false;
+    mail.from = "w9xyz@example.org";
+    mail.timeoutSeconds = 5;
+    return [mail](QString &to, const QString &subject, const QString &body) {
+        return SendEmail(to, subject, body, QString(), mail);
+    };
+}
+
+// aiosmtpd on 127.0.0.1, writing what it accepts to a file.
+class SmtpSink
+{
+public:
+    explicit SmtpSink(const QString &file) : m_file(file)
+    {
+        m_process.setProgram("/usr/bin/python3");
+        m_process.setArguments({SMTP_SINK, file});
+        m_process.start();
+        QByteArray out;
+        if (m_process.waitForStarted(10000))
+            while (!out.contains('\n') && m_process.waitForReadyRead(30000))
+                out += m_process.readAllStandardOutput();
+        if (out.startsWith("port "))
+            m_port = out.mid(5).trimmed().toInt();
+        else
+            ADD_FAILURE() << "smtp sink: " << out.constData()
+                          << m_process.readAllStandardError().constData();
+    }
+    ~SmtpSink()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished(2000);
+    }
+    int port() const { return m_port; }
+    QByteArray data() const
+    {
+        QFile f(m_file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private:
+    QString m_file;
+    QProcess m_process;
+    int m_port = 0;
+};
+
+TEST_F(LogGridTest, EmailedListArrivesAtTheServer)
+{
+    add({"K1ABC", "Main", "2010-02-03T14:05:00Z", "20M", "CW"});
+    add({"K1ABC", "Main", "2010-02-03T14:10:00Z", "40M", "CW", "", 291, "N", "N", 0});
+    g.MyCall = "W9XYZ";
+    g.MyName = "Joe";
+    g.FrequencyFormat = 1;
+    g.FocusCall = "K1ABC";
+    SmtpSink server(tmp.file("mail.txt"));
+    ASSERT_GT(server.port(), 0);
+    LogWindowServices s = services();
+    s.sendEmail = LocalMail(server.port());
+    QStringList asked;
+    s.askText = [&asked](const QString &prompt, const QString &) {
+        asked << prompt;
+        return std::optional<QString>("k1abc@example.net");
+    };
+    open(s);
+    query("K1ABC");
+    selectRows({0, 1});
+    boxes.clear();
+    grid().EmailQSOList();
+    EXPECT_EQ(asked, QStringList{"Recipient's e-mail address not found. Please enter it below:"});
+    EXPECT_EQ(boxes, QStringList{"QSO list was sent."});
+    const QByteArray data = server.data();
+    EXPECT_TRUE(data.contains("k1abc@example.net"));
+    EXPECT_TRUE(data.contains("QSO List from W9XYZ"));
+    EXPECT_TRUE(data.contains("14:05 03 Feb 2010   K1ABC   20M\t\t14.02500 MHz   CW   599"));
+    // The contact without a receive frequency is listed too.
+    EXPECT_TRUE(data.contains("14:10 03 Feb 2010   K1ABC   40M\t\t   CW   599"));
+}
+
+TEST_F(LogGridTest, RefusingMailServerGivesAClearMessageAndChangesNothing)
+{
+    add({"K1ABC", "Main"});
+    TinySmtpServer server(TinySmtpServer::Mode::RefuseRecipient);
+    LogWindowServices s = services();
+    s.sendEmail = LocalMail(server.port());
+    s.askText = [](const QString &, const QString &) { return std::optional<QString>(); };
+    open(s);
+    query("K1ABC");
+    grid().view()->clearSelection();
+    boxes.clear();
+    grid().EmailQSOList();
+    EXPECT_EQ(boxes, QStringList{"No contacts have been selected."});
+    selectRows({0});
+    boxes.clear();
+    grid().EmailQSOList(); // Cancel on the address
+    EXPECT_EQ(boxes, QStringList{"Email address not found."});
+    s.askText = nullptr;
+    window.reset();
+    LogWindowServices s2 = services();
+    s2.sendEmail = LocalMail(server.port());
+    s2.askText = [](const QString &, const QString &) { return std::optional<QString>("a@b.c"); };
+    open(s2);
+    query("K1ABC");
+    selectRows({0});
+    boxes.clear();
+    grid().EmailQSOList();
+    EXPECT_EQ(boxes, QStringList{"QSO list was NOT sent. Please check your email settings."});
+    EXPECT_EQ(Count(g.LogbookPath, "SELECT COUNT(*) FROM MainLog"), 1);
+}
+
+const QString EqslMarker = "<!-- Reply form eQSL.cc ADIF Real-time Interface -->";
+
+TEST_F(LogGridTest, EqslUploadMarksTheUploadedContactEvenWhenTheGridMoved)
+{
+    calldata::testing::ServiceServer server(tmp.makeFolder("server"));
+    ASSERT_TRUE(server.started());
+    calldata::ServiceHosts hosts;
+    hosts.eqsl = server.base();
+    calldata::PellumControl::setServiceHosts(hosts);
+    server.route("/qslcard/importADIF.cfm",
+                 {EqslMarker + "\nResult: 1 out of 1 records added<BR>\n"});
+    const qint64 first = add({"K1ABC", "Main", "2024-06-10T12:30:00Z", "20M", "CW"});
+    add({"K1ABC", "Main", "2024-06-11T12:30:00Z", "20M", "CW"});
+    g.EQSLParms = "K1ZZZ|pw";
+    open();
+    query("K1ABC");
+    grid().setCurrentRow(0);
+    ASSERT_EQ(grid().currentId(), first);
+    boxes.clear();
+    grid().popupItem("pueQSLSend")->trigger();
+    // The answer may come later; the grid moves meanwhile.
+    grid().setCurrentRow(1);
+    QTRY_VERIFY_WITH_TIMEOUT(!boxes.isEmpty(), 10000);
+    EXPECT_TRUE(boxes.first().startsWith("OK: "));
+    EXPECT_EQ(Row(g.LogbookPath, first).value("qsl_sent_via"), "eQSL");
+    EXPECT_TRUE(Row(g.LogbookPath, grid().currentId()).value("qsl_sent_via").isNull());
+    const auto requests = server.requests("/qslcard/importADIF.cfm");
+    ASSERT_EQ(requests.size(), 1);
+    // A second upload of that contact is refused before any request.
+    grid().setCurrentRow(0);
+    boxes.clear();
+    grid().SubmitCurrentToEQSL();
+    QTRY_VERIFY_WITH_TIMEOUT(!boxes.isEmpty(), 10000); // the upload starts from the event loop
+    EXPECT_EQ(boxes, QStringList{"This contact has already been submitted."});
+    EXPECT_EQ(server.requests("/qslcard/importADIF.cfm").size(), 1);
+    calldata::PellumControl::setServiceHosts(calldata::ServiceHosts{});
+}
+
+TEST_F(LogGridTest, BadRowsShowSortAndPositionWithoutHarm)
+{
+    const qint64 bad = add({"K1ABC", "Main"});
+    exec(g.LogbookPath,
+         "UPDATE MainLog SET time_start = 'not a date', rx_frequency = 'abc', "
+         "tx_frequency = '14.0x', band = NULL, mode = NULL, his_name = ?, dxcc = 'x', "
+         "cqzone = 'zz', image = ? WHERE id = ?",
+         {QString(5000, 'n'), QString(3000, 'i'), bad});
+    exec(g.LogbookPath, "INSERT INTO MainLog (log_name) VALUES ('Main')");
+    add({"W1AW", "Main"});
+    g.LogAllContacts = true;
+    open();
+    query("");
+    ASSERT_EQ(grid().model().rowCount(), 3);
+    for (int c = 0; c < grid().model().columnCount(); ++c) {
+        for (int r = 0; r < 3; ++r)
+            grid().model().data(grid().model().index(r, c));
+        grid().HeadClick(c);
+        EXPECT_EQ(grid().model().rowCount(), 3);
+        EXPECT_GE(grid().model().rowOfId(bad), 0);
+    }
+    EXPECT_EQ(Count(g.LogbookPath, "SELECT COUNT(*) FROM MainLog"), 3);
+}
+
+TEST_F(LogGridTest, CellsTypedInTheGridAreWrittenButAnEmptyCallIsRefused)
+{
+    const qint64 id = add({"K1ABC", "Main"});
+    open();
+    query("K1ABC");
+    LogGridModel &m = grid().model();
+    const QModelIndex call = m.index(0, captionColumn("Call"));
+    boxes.clear();
+    EXPECT_FALSE(m.setData(call, ""));
+    EXPECT_EQ(boxes, QStringList{"Call field must not be empty."});
+    EXPECT_EQ(Row(g.LogbookPath, id).value("call"), "K1ABC");
+    EXPECT_TRUE(m.setData(m.index(0, captionColumn("Name")), "Joe"));
+    EXPECT_EQ(Row(g.LogbookPath, id).value("his_name"), "Joe");
+    boxes.clear();
+    EXPECT_FALSE(m.setData(m.index(0, captionColumn("Frequency R")), "14.0x5"));
+    EXPECT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(m.setData(m.index(0, captionColumn("Frequency R")), "14.025.00"));
+    EXPECT_EQ(Row(g.LogbookPath, id).value("rx_frequency").toLongLong(), 1402500);
+}
+
+} // namespace
