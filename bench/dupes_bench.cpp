@@ -1,5 +1,6 @@
 // The duplicate finder on 100,000 contacts with 5% logged twice, against a
 // plain SELECT of the same rows in key order, measured in the same run.
+#include "corebenchmain.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/export/dupes/dupefinder.h"
 #include "main/logbook/logbookschema.h"
@@ -101,9 +102,5 @@ BENCHMARK(BM_SelectInKeyOrder)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunCoreBenchmarks(argc, argv);
 }

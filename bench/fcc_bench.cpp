@@ -2,6 +2,7 @@
 // lines) into the licence database, against plain prepared inserts of the
 // same rows into the same tables in one transaction.
 #include "calldata/fcc/fccschema.h"
+#include "corebenchmain.h"
 #include "main/settings/fccconversion.h"
 
 #include <QCoreApplication>
@@ -132,9 +133,5 @@ BENCHMARK(BM_ConvertArchive)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunCoreBenchmarks(argc, argv);
 }

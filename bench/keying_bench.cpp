@@ -2,6 +2,7 @@
 // (precise timer aimed at steady_clock deadlines) at 20 and 50 WPM, next to a bare clock_nanosleep
 // loop keying the same schedule; both alone and with a busy thread beside them. Counters: median
 // and 99th percentile of the error of each edge-to-edge interval, ms.
+#include "corebenchmain.h"
 #include "rigserver/keying/morseengine.h"
 #include "rigserver/keying/morseticker.h"
 
@@ -170,9 +171,5 @@ BENCHMARK(BM_BareNanosleepLoop)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunCoreBenchmarks(argc, argv);
 }

@@ -1,5 +1,6 @@
 // ADIF and LoTW imports against plain prepared statements on the same rows,
 // measured in the same run.
+#include "corebenchmain.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/import/adifimport.h"
 #include "main/logbook/import/entitysource.h"
@@ -222,9 +223,5 @@ BENCHMARK(BM_LotwConfirmations)->Arg(10000)->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunCoreBenchmarks(argc, argv);
 }

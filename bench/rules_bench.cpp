@@ -1,6 +1,7 @@
 // Notify rule passes over 10,000 spots and 50 rules: the walk over the open
 // spots only against a walk that reads every row, on copies of the same
 // table; both must leave equal tables.
+#include "corebenchmain.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/schemaupgrade.h"
@@ -172,9 +173,5 @@ BENCHMARK(BM_FullPass_EveryRow)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunCoreBenchmarks(argc, argv);
 }

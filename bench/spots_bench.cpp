@@ -1,5 +1,6 @@
 // Spot intake: socket bytes of a contest burst to stored rows, against plain
 // prepared inserts of the same rows in one transaction.
+#include "corebenchmain.h"
 #include "main/core/globals.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
@@ -172,9 +173,5 @@ BENCHMARK(BM_IntakeBytesToRows)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunCoreBenchmarks(argc, argv);
 }

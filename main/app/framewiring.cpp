@@ -93,6 +93,10 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
         auto *main = new MainSpeech(g, raw, w);
         if (raw)
             raw->setParent(main);
+        main->stopSpotManagerWave = [w] {
+            if (w->hooks.stopSpotManagerWave)
+                w->hooks.stopSpotManagerWave();
+        };
         *speech = main;
         return raw != nullptr;
     };
@@ -163,6 +167,10 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
     };
     h.popMessage = [popups](const QString &what) { popups->PopMessage(what); };
     h.popStateMessage = [popups](const QString &what) { popups->PopStateMessage(what); };
+    popups->watchListChanged = [w] {
+        if (w->hooks.spotWatchListChanged)
+            w->hooks.spotWatchListChanged();
+    };
 
     // The fldigi link: fldigi stands in for the radio.
     FldigiServices fl;

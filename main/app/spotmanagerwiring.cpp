@@ -24,6 +24,19 @@ namespace {
 
 using spots::manager::Form6;
 
+// Each loaded spot manager, inside the frame or outside it.
+void ForEachSpotManager(MDIForm1 *w, const std::function<void(Form6 &)> &action)
+{
+    for (const char *form : {"Form6", "Form76"}) {
+        QWidget *host = w->opener().loadedForm(QLatin1String(form));
+        auto *manager = qobject_cast<Form6 *>(host);
+        if (!manager && host)
+            manager = host->findChild<Form6 *>();
+        if (manager)
+            action(*manager);
+    }
+}
+
 // The callsign control's answers by name, as the header and panel ask them.
 Form6::Callbook CallbookOf(calldata::PellumControl *pellum)
 {
@@ -193,18 +206,17 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
         return new Form6(g, std::move(fs));
     };
     window.opener().registerWindow(kind);
+    window.hooks.stopSpotManagerWave = [w] {
+        ForEachSpotManager(w, [](Form6 &m) { m.StopWave(); });
+    };
+    window.hooks.spotWatchListChanged = [w] {
+        ForEachSpotManager(w, [](Form6 &m) { m.RefreshSpotGrid(); });
+    };
     // The radio's telephone keys and the band spotter ask about the window.
     if (s.radio) {
         s.radio->spotManagerOpen = [&g] { return g.SpotManagerOpen; };
         s.radio->moveSpotGrid = [w](int move) {
-            for (const char *form : {"Form6", "Form76"}) {
-                QWidget *host = w->opener().loadedForm(QLatin1String(form));
-                auto *manager = qobject_cast<Form6 *>(host);
-                if (!manager && host)
-                    manager = host->findChild<Form6 *>();
-                if (manager)
-                    manager->moveSelection(move);
-            }
+            ForEachSpotManager(w, [move](Form6 &m) { m.moveSelection(move); });
         };
     }
 }

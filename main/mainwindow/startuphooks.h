@@ -107,6 +107,10 @@ struct StartupHooks
     std::function<void(const QString &text)> voiceSpeak;
     // Stops speech at once: the text, the queue, the spot announcements.
     std::function<void()> voicePurge;
+    // The open spot manager stops its clip (speech purged), and lists
+    // again after the watch list changed (a pop-up click).
+    std::function<void()> stopSpotManagerWave;
+    std::function<void()> spotWatchListChanged;
     std::function<void(const QString &caption)> speakActiveWindow;
     std::function<void()> speakRigFrequency;
     std::function<void()> speakRigMode;

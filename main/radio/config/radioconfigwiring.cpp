@@ -87,11 +87,17 @@ void WireRadioConfiguration(RadioControl &radio, MDIForm1 &window, Globals &g)
     // The prompt opens from the main tick: shown window-modal without a
     // nested loop, one at a time.
     auto prompt = std::make_shared<QPointer<Dialog17>>();
-    radio.rigNotRespondingPrompt = [&radio, &window, prompt] {
+    radio.rigNotRespondingPrompt = [&radio, &window, &g, prompt] {
         if (*prompt)
             return;
-        // No speech engine is built yet: the prompt is silent.
-        auto *d = new Dialog17([&radio] { radio.RadioSelect(QStringLiteral("Z")); }, {}, &window);
+        auto speak = [&window, &g] {
+            if (g.SpeechAvailable && g.SpeakControl.contains(QLatin1String("|rs|")) &&
+                window.hooks.voiceSpeak)
+                window.hooks.voiceSpeak(QStringLiteral(
+                    "rig is not responding.  keep trying?  press enter to keep trying."));
+        };
+        auto *d = new Dialog17([&radio] { radio.RadioSelect(QStringLiteral("Z")); },
+                               std::move(speak), &window);
         d->setAttribute(Qt::WA_DeleteOnClose);
         d->setWindowModality(Qt::ApplicationModal);
         *prompt = d;
