@@ -4,6 +4,7 @@
 #include "dunmereproxy.h"
 #include "main/app/clusterwiring.h"
 #include "main/app/logimportwiring.h"
+#include "main/app/settingswiring.h"
 #include "main/app/spotwiring.h"
 #include "main/app/stationservices.h"
 #include "main/core/globals.h"
@@ -404,6 +405,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     };
     WireLogImport(window, g, *s);
     WireClusterWindows(window, *s, g);
+    WireSettingsDialogs(window, *s, g);
     return *s;
 }
 

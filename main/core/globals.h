@@ -805,6 +805,15 @@ struct Globals
     bool PacketFontChanged = false;
     bool DigitalModeWindowActive = false;
     qint16 DigitalModeKind = 0; // 1 RTTY terminal, 2 PSK terminal
+    // --- Program Settings (settings/) ---
+    // Raised by the dialog's OK; each window's timer applies its font and clears it.
+    bool CodeFontChanged = false;
+    bool SpotFontChanged = false;
+    bool LogFontChanged = false;
+    bool WebClusterFontChanged = false;
+    bool ForceOrlimb = false;       // this run only, never stored
+    qint32 LastRawSMeter = 0;       // the radio server's latest raw reading
+    qint32 BackupFolderRequest = 0; // 1 periodic, 2 exit folder of Program Settings
 };
 
 // The one instance of the program's global state.

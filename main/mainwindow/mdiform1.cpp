@@ -614,7 +614,8 @@ void MDIForm1::onCommand(int id, const QString &name)
         break;
     default:
         if ((hooks.radioCommand && hooks.radioCommand(id)) ||
-            (hooks.importCommand && hooks.importCommand(id)))
+            (hooks.importCommand && hooks.importCommand(id)) ||
+            (hooks.settingsCommand && hooks.settingsCommand(id)))
             break;
         DebugTrace(QStringLiteral("Command ") + QString::number(id) +
                    QStringLiteral(" is not handled yet"));

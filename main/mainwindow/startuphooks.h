@@ -93,6 +93,10 @@ struct StartupHooks
 
     // A command of the log import (ids 1053, 1090, 1207); true when handled.
     std::function<bool(int commandId)> importCommand;
+    // The settings dialogs: Program Settings (1072, and the log window's
+    // 1056, 1058, 1059, 1060 on their page), Spots Settings (1073); true
+    // when handled. The log window's command bar calls it too.
+    std::function<bool(int commandId)> settingsCommand;
 
     // Ends the program at once after a failed start-up stage.
     std::function<void(int exitCode)> endProgram;
