@@ -427,10 +427,13 @@ TEST(SpotsSettings, OkReopensTheTncPortOnAPtyAndRefusesRadioPorts)
 TEST(SpotsSettings, PopupTestShowsThePopupAndCancelPutsTheLookBack)
 {
     Station st;
+    st.g.TelnetURL = QStringLiteral("dxc.example.org|7300");
     st.g.PopupInfo = QStringLiteral("damaged");
     QStringList shown;
     SpotsSettingsServices s;
     s.popMessage = [&](const QString &text) { shown << text; };
+    QStringList messages;
+    s.message = [&messages](const QString &text, bool) { messages << text; };
     {
         SpotsSettingsDialog d(st.g, s);
         EXPECT_EQ(st.g.PopupInfo, QStringLiteral("||black|255|Y|5|"));
@@ -454,4 +457,5 @@ TEST(SpotsSettings, PopupTestShowsThePopupAndCancelPutsTheLookBack)
         d.accept();
     }
     EXPECT_EQ(saved, QStringLiteral("||blue|255|Y|5|"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 }
