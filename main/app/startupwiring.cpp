@@ -6,6 +6,7 @@
 #include "main/app/framewiring.h"
 #include "main/app/logexportwiring.h"
 #include "main/app/logimportwiring.h"
+#include "main/app/settingswiring.h"
 #include "main/app/spotmanagerwiring.h"
 #include "main/app/spotwiring.h"
 #include "main/app/stationservices.h"
@@ -511,6 +512,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     WireLogExport(window, g);
     WireClusterWindows(window, *s, g);
     WireSpotManager(window, *s, g, folders.programFolder);
+    WireSettingsDialogs(window, *s, g);
     return *s;
 }
 

@@ -865,10 +865,16 @@ struct Globals
     // The contest serial advanced: the log window's clock hands it to the
     // radio server.
     bool ContestSerialPending = false;
-    // The log fonts changed (program settings); the log window applies them.
-    bool FontsChanged = false;
     // Another log was opened, created, imported or made current.
     bool LogSwitchPending = false;
+    // --- Program Settings (settings/) ---
+    // Raised by the dialog's OK; each window's timer applies its font and clears it.
+    bool SpotFontChanged = false;
+    bool LogFontChanged = false;
+    bool WebClusterFontChanged = false;
+    bool ForceOrlimb = false;       // this run only, never stored
+    qint32 LastRawSMeter = 0;       // the radio server's latest raw reading
+    qint32 BackupFolderRequest = 0; // 1 periodic, 2 exit folder of Program Settings
 };
 
 // The one instance of the program's global state.

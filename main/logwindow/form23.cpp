@@ -1557,8 +1557,8 @@ void Form23::Timer1_Timer()
         if (seams.applyLayout)
             seams.applyLayout();
     }
-    if (m_g.FontsChanged) {
-        m_g.FontsChanged = false;
+    if (m_g.LogFontChanged) {
+        m_g.LogFontChanged = false;
         if (seams.applyFonts)
             seams.applyFonts();
     }

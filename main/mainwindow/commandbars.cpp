@@ -112,6 +112,8 @@ void CommandBars::build()
     addCommand(tools, CommandId::StationSettings, QStringLiteral("&Station Settings..."));
     addCommand(tools, CommandId::RadioSettings, QStringLiteral("&Radio and Antenna Settings..."));
     addCommand(tools, CommandId::ExpressSetup, QStringLiteral("E&xpress Setup..."));
+    addCommand(tools, CommandId::ProgramSettings, QStringLiteral("&Program Settings..."));
+    addCommand(tools, CommandId::SpotsSettings, QStringLiteral("S&pots Settings..."));
 
     QMenu *window = menu->addMenu(QStringLiteral("&Window"));
     window->setObjectName(QStringLiteral("mnuWindow"));

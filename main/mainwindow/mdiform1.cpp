@@ -647,7 +647,8 @@ void MDIForm1::onCommand(int id, const QString &name)
         if ((hooks.radioCommand && hooks.radioCommand(id)) ||
             (hooks.importCommand && hooks.importCommand(id)) ||
             (hooks.frameCommand && hooks.frameCommand(id)) ||
-            (hooks.exportCommand && hooks.exportCommand(id)))
+            (hooks.exportCommand && hooks.exportCommand(id)) ||
+            (hooks.settingsCommand && hooks.settingsCommand(id)))
             break;
         DebugTrace(QStringLiteral("Command ") + QString::number(id) +
                    QStringLiteral(" is not handled yet"));

@@ -1,0 +1,175 @@
+#include "main/app/settingswiring.h"
+
+#include "dunmereproxy.h"
+#include "main/app/stationservices.h"
+#include "main/core/globals.h"
+#include "main/core/globalsettings.h"
+#include "main/mainwindow/commandbars.h"
+#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/windowhelpers.h"
+#include "main/radio/rigconnector.h"
+#include "main/radio/webconnector.h"
+#include "main/settings/popupinfo.h"
+#include "main/settings/programsettings.h"
+#include "main/settings/spotssettings.h"
+#include "nimbrelproxy.h"
+#include "platform/httpclient.h"
+#include "tavrixproxy.h"
+
+#include <QAudioDevice>
+#include <QLabel>
+#include <QMediaDevices>
+#include <QProcess>
+#include <QTimer>
+
+namespace velorin {
+
+namespace {
+
+// The log window's commands and the page each opens.
+const struct
+{
+    int id;
+    const char *page;
+} LogWindowPages[] = {{1056, "Fonts"},
+                      {1058, "Backup Periodic"},
+                      {1059, "Backup Program Exit"},
+                      {1060, "Backup Destination"}};
+
+std::shared_ptr<DunmereProxy> TncServer(const StationServices &s)
+{
+    return s.cctTNC ? s.cctTNC->clsTNC() : nullptr;
+}
+
+template <typename Reply, typename T> T Answer(Reply reply, T fallback)
+{
+    reply.waitForFinished();
+    return reply.isValid() ? T(reply.value()) : fallback;
+}
+
+settings::TncServerAccess TncAccess(const StationServices &s)
+{
+    settings::TncServerAccess a;
+    const StationServices *services = &s;
+    a.size = [services] {
+        const auto tnc = TncServer(*services);
+        return tnc ? Answer(tnc->GetTNCSize(), 0) : 0;
+    };
+    a.data = [services](int row, int field) {
+        const auto tnc = TncServer(*services);
+        return tnc ? Answer(tnc->GetTNCData(short(row), short(field)), QString()) : QString();
+    };
+    a.number = [services](const QString &model) {
+        const auto tnc = TncServer(*services);
+        return tnc ? Answer(tnc->GetTNCNumber(model), 0) : 0;
+    };
+    a.initializePort = [services](const QString &port, const QString &baud, const QString &parity,
+                                  const QString &data, const QString &stop) {
+        const auto tnc = TncServer(*services);
+        return tnc ? Answer(tnc->InitializeTNCPort(port, baud, parity, data, stop), 1) : 1;
+    };
+    a.setType = [services](const QString &model) {
+        const auto tnc = TncServer(*services);
+        return tnc ? Answer(tnc->SetTNCType(model), 1) : 1;
+    };
+    return a;
+}
+
+QStringList SerialPorts(const StationServices &s)
+{
+    QStringList ports;
+    const auto rig = s.cctTavrix ? s.cctTavrix->clsTavrix() : nullptr;
+    if (!rig)
+        return ports;
+    const int count = Answer(rig->GetNumberSerialPorts(), 0);
+    for (int i = 0; i < count; ++i)
+        if (const QString name = Answer(rig->GetSerialPortName(i), QString()); !name.isEmpty())
+            ports << name;
+    return ports;
+}
+
+// The alert pop-up with the look of "PopupInfo", until the main window's
+// own pop-up takes its place.
+void ShowAlertPopup(const Globals &g, const QString &stations)
+{
+    const QStringList fields = settings::PopupInfoFields(g.PopupInfo);
+    QStringList lines;
+    const QStringList parts = stations.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        lines << parts[i] + QStringLiteral("  ") + parts[i + 1];
+    auto *popup = new QLabel(lines.join(QLatin1Char('\n')));
+    popup->setObjectName(QStringLiteral("DXAlertPopup"));
+    popup->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setMargin(12);
+    popup->setWindowOpacity(fields.value(3).toDouble() / 255.0);
+    popup->show();
+    const int seconds = qMax(1, fields.value(5).trimmed().toInt());
+    QTimer::singleShot(seconds * 1000, popup, &QWidget::close);
+}
+
+} // namespace
+
+void WireSettingsDialogs(MDIForm1 &window, StationServices &s, Globals &g)
+{
+    MDIForm1 *w = &window;
+    StationServices *services = &s;
+    if (!window.hooks.setLiveStatus)
+        window.hooks.setLiveStatus = [services](bool live) {
+            if (const auto web = services->cctWeb ? services->cctWeb->clsWeb() : nullptr)
+                web->SetLiveStatus(live);
+        };
+
+    auto programSettings = [w, services, &g](const QString &page) {
+        settings::ProgramSettingsServices ps;
+        ps.setMobile = w->hooks.startMobile;
+        ps.setLiveStatus = w->hooks.setLiveStatus;
+        ps.applySkin = [](qint32 index) { ApplySkinStyle(index); };
+        ps.httpGet = [](const QUrl &url) {
+            platform::HttpClient http(platform::HttpClient::Options{2000, 2000, 1 << 20});
+            return QString::fromUtf8(http.getAndWait(url.toString(QUrl::FullyEncoded), 2500).body);
+        };
+        ps.audioInputs = [] {
+            QStringList names;
+            for (const QAudioDevice &d : QMediaDevices::audioInputs())
+                names << d.description();
+            return names;
+        };
+        ps.startProgram = [](const QString &line) {
+            QStringList words = QProcess::splitCommand(line);
+            if (words.isEmpty())
+                return false;
+            const QString program = words.takeFirst();
+            return QProcess::startDetached(program, words);
+        };
+        ps.refreshMainWindow = [w] { w->update(); };
+        ps.opener = &w->opener();
+        Q_UNUSED(services)
+        settings::ProgramSettingsDialog dialog(g, std::move(ps), page, w);
+        dialog.exec();
+    };
+
+    window.hooks.settingsCommand = [w, services, &g, programSettings](int id) {
+        if (id == CommandId::ProgramSettings) {
+            programSettings(QString());
+            return true;
+        }
+        for (const auto &entry : LogWindowPages)
+            if (entry.id == id) {
+                programSettings(QString::fromLatin1(entry.page));
+                return true;
+            }
+        if (id != CommandId::SpotsSettings)
+            return false;
+        settings::SpotsSettingsServices ss;
+        ss.tnc = TncAccess(*services);
+        ss.serialPorts = [services] { return SerialPorts(*services); };
+        ss.popMessage = [&g](const QString &stations) { ShowAlertPopup(g, stations); };
+        ss.saveAll = [w] { w->SaveGlobalSettings(); };
+        settings::SpotsSettingsDialog dialog(g, std::move(ss), w);
+        dialog.exec();
+        return true;
+    };
+}
+
+} // namespace velorin

@@ -1,0 +1,89 @@
+#include "main/settings/outsidewindows.h"
+
+#include "main/core/globals.h"
+#include "main/mainwindow/windowopener.h"
+
+namespace velorin::settings {
+
+namespace {
+QString Token(int n)
+{
+    return QLatin1Char('|') + QString::number(n) + QLatin1Char('|');
+}
+} // namespace
+
+const std::array<OutsideWindowChoice, OutsideChoiceCount> &OutsideWindowChoices()
+{
+    static const std::array<OutsideWindowChoice, OutsideChoiceCount> rows{{
+        {"Spectrum Analyzer", "Check22", 1, {"Form1"}, {"Form75"}, {"OpenSpectrum"}},
+        {"DX Spot Manager", "Check23", 6, {"Form6"}, {"Form76"}, {"OpenSpotManager"}},
+        {"DXCC Entity Status", "Check24", 49, {"Form49"}, {"Form77"}, {"OpenDXCCEntityStatus"}},
+        {"DX Tracker", "Check25", 57, {"Form57"}, {"Form78"}, {"OpenDXTracker"}},
+        {"Band Spotter", "Check26", 62, {"Form62"}, {"Form79"}, {"OpenBandSpotter"}},
+        {"Instant Web Page", "Check27", 7, {"Form7"}, {"Form80"}, {"OpenInstantWebPage"}},
+        {"Log",
+         "Check29",
+         23,
+         {"Form23", "Form65"},
+         {"Form85", "Form81"},
+         {"OpenAdvancedLog", "OpenBasicLog"},
+         true},
+        {"Morse Code", "Check33", 2, {"Form2"}, {"Form82"}, {"OpenMorseCode"}},
+        {"Tuner", "Check32", 4, {"Form4"}, {"Form83"}, {"OpenTuner"}},
+        {"Circle Map", "Check34", 8, {"Form8"}, {"Form84"}, {"OpenMap"}},
+        {"List Manager", "Check57", 100, {"vlListManager"}, {"Form100"}, {"OpenListManager"}},
+        {"RTTY",
+         "Check62",
+         400,
+         {"Form400", "Form401"},
+         {"Form104", "Form402"},
+         {"OpenRTTY", "OpenPSK"}},
+        {"Clock", "Check66", 107, {"Form107"}, {"Form106"}, {"OpenClock"}},
+        {"VelorinLive!", "Check67", 45, {"Form20"}, {"Form45"}, {"OpenVelorinLive"}},
+    }};
+    return rows;
+}
+
+bool OutsideChoiceTicked(const QString &moveOutside, const OutsideWindowChoice &choice)
+{
+    return moveOutside.contains(Token(choice.token)) ||
+           (choice.token == 23 && moveOutside.contains(Token(65)));
+}
+
+QString WithOutsideChoice(const QString &moveOutside, int token, bool ticked, bool *changed)
+{
+    const QString t = Token(token);
+    const bool present = moveOutside.contains(t);
+    if (changed)
+        *changed = ticked != present;
+    if (ticked && !present)
+        return moveOutside + t;
+    if (!ticked && present)
+        return QString(moveOutside).remove(t);
+    return moveOutside;
+}
+
+void ApplyOutsideWindowChoices(Globals &g, const std::array<bool, OutsideChoiceCount> &ticked,
+                               WindowOpener *opener)
+{
+    const auto &rows = OutsideWindowChoices();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const OutsideWindowChoice &row = rows[i];
+        bool changed = false;
+        g.MoveOutside = WithOutsideChoice(g.MoveOutside, row.token, ticked[i], &changed);
+        if (!changed || !opener)
+            continue;
+        // The list is changed already, so the opener closes the found form
+        // and shows its twin.
+        const QStringList &from = ticked[i] ? row.insideForms : row.outsideForms;
+        for (qsizetype f = 0; f < from.size(); ++f) {
+            if (!opener->loadedForm(from[f]))
+                continue;
+            opener->open(row.openers.value(f));
+            if (!row.everyForm)
+                break;
+        }
+    }
+}
+
+} // namespace velorin::settings

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace velorin::settings {
+
+// "PopupInfo": fields each followed by "|": left, top, style token,
+// transparency 0..255, fade "Y"/"N", display seconds.
+QStringList PopupInfoFields(const QString &info);
+QString JoinPopupInfo(const QStringList &fields);
+
+// "Office 2003" <-> "2003", "Black" <-> "black", ...; empty when unknown.
+QString PopupStyleToken(const QString &caption);
+QString PopupStyleCaption(const QString &token);
+QStringList PopupStyleCaptions();
+
+// The setting with the page's look in fields 2 to 5; left and top kept.
+QString PopupInfoWithLook(const QString &info, const QString &styleCaption, int transparencyPercent,
+                          bool fade, int timeoutSeconds);
+
+// A setting that the stored form cannot be (no "|", or fewer than four
+// fields) is replaced by the default.
+QString RepairedPopupInfo(const QString &info);
+
+} // namespace velorin::settings

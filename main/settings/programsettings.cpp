@@ -1,0 +1,812 @@
+#include "main/settings/programsettings.h"
+
+#include "main/core/globals.h"
+#include "main/core/settingkeys.h"
+#include "main/core/speechtext.h"
+#include "main/settings/globalsetting.h"
+#include "main/settings/settingspagetree.h"
+#include "main/settings/sitefield.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace velorin::settings {
+
+namespace {
+
+const PageNode ProgramNodes[] = {
+    {"Startup", nullptr, nullptr, true},
+    {"General", "Startup"},
+    {"Internet", "Startup"},
+    {"Restore", "Startup"},
+    {"Diagnostics", "Startup"},
+    {"Frequency Format", "Startup"},
+    {"Help"},
+    {"Fonts"},
+    {"Backup"},
+    {"Periodic", "Backup"},
+    {"Program Exit", "Backup"},
+    {"Destination", "Backup"},
+    {"External"},
+    {"MixW", "External"},
+    {"Program", "External"},
+    {"DX Atlas", "External"},
+    {"Outside Window"},
+    {"Voice"},
+    {"Windows", "Voice"},
+    {"Time", "Voice"},
+    {"Radio/Antenna", "Voice"},
+    {"Program Greeting", "Voice"},
+    {"Environment"},
+    {"Instant Web Page", "Environment", "Instant Web Page"},
+    {"Main Window Background", "Environment", "Main Window Background"},
+    {"Skin", "Environment", "Skin"},
+    {"Spectrum Analyzer"},
+    {"Mobile"},
+    {"Ports", "Mobile"},
+    {"S-Meter", "Mobile"},
+};
+
+// Font rows top to bottom: label, description box, key prefix, where the
+// keys are written at once.
+struct FontRow
+{
+    const char *label;
+    const char *box;
+    const char *prefix;
+    const char *defName;
+    int defSize;
+    bool writesKeys;
+};
+const FontRow FontRows[6] = {
+    {"Log", "Text56", "LogFont", "Arial", 10, false},
+    {"Morse Code", "Text58", "CodeFont", "Arial", 10, true},
+    {"Packet Cluster", "Text54", "PacketFont", "Courier New", 8, true},
+    {"DX Spot Manager", "Text55", "SpotFont", "Arial", 8, true},
+    {"Internet/Telnet Cluster", "Text57", "WebClusterFont", "Arial", 8, false},
+    {"Telnet", "Text1", "TelnetFont", "Courier New", 8, true},
+};
+
+bool *FontNotice(Globals &g, int row)
+{
+    bool *notices[6] = {&g.LogFontChanged,  &g.CodeFontChanged,       &g.PacketFontChanged,
+                        &g.SpotFontChanged, &g.WebClusterFontChanged, &g.TelnetFontChanged};
+    return notices[row];
+}
+
+const struct
+{
+    const char *caption;
+    const char *token;
+    int page; // 0 windows, 1 time, 2 radio/antenna
+} VoiceBoxes[] = {
+    {"DX Spot Manager", "dxsm", 0},
+    {"Log", "al", 0},
+    {"Active Window Caption", "awc", 0},
+    {"Instant Web Page", "iwp", 0},
+    {"DX Spot Manager Actions", "dxsma", 0},
+    {"Dialog Boxes", "dialog", 0},
+    {"On the Hour", "h", 1},
+    {"On the Half Hour", "ohh", 1},
+    {"Rig Status", "rs", 2},
+    {"Set Bearing", "sb", 2},
+    {"Get Bearing", "gb", 2},
+};
+
+const char *const ToolbarKeys[11][2] = {
+    {"Large Buttons", "ButtonText"},
+    {"Standard", "ShowToolbar"},
+    {"Bands", "ShowBandbar"},
+    {"Bands Plus", "ShowBandPlusbar"},
+    {"Modes", "ShowModebar"},
+    {"Edit", "ShowEditbar"},
+    {"Log", "ShowLogbar"},
+    {"Rig", "ShowRigbar"},
+    {"Split", "ShowSplitbar"},
+    {"Audio", "ShowAudio"},
+    {"Live Control", "ShowLiveControl"},
+};
+
+QString PathBeforeBar(const QString &value)
+{
+    const qsizetype bar = value.indexOf(QLatin1Char('|'));
+    return bar < 0 ? value : value.left(bar);
+}
+
+} // namespace
+
+QString FontDescription(const FontChoice &f)
+{
+    return f.name + QLatin1Char(' ') + QString::number(f.size) + QLatin1Char(' ') +
+           (f.bold ? QStringLiteral("Bold ") : QString()) +
+           (f.italic ? QStringLiteral("Italic") : QString());
+}
+
+QString SpeakControlText(const QStringList &tokens)
+{
+    QString out = QStringLiteral("|");
+    for (const QString &t : tokens)
+        out += t + QLatin1Char('|');
+    return out;
+}
+
+QString WithSMeterPoint(const QString &calibration, qint32 raw, bool s9)
+{
+    const qsizetype bar = calibration.indexOf(QLatin1Char('|'));
+    // A value without "|" (edited outside) keeps its one point as S9.
+    if (bar < 0)
+        return s9 ? QString::number(raw) + QStringLiteral("|212")
+                  : calibration + QLatin1Char('|') + QString::number(raw);
+    return s9 ? QString::number(raw) + calibration.mid(bar)
+              : calibration.left(bar + 1) + QString::number(raw);
+}
+
+ProgramSettingsDialog::ProgramSettingsDialog(Globals &g, ProgramSettingsServices services,
+                                             const QString &showThisPanel, QWidget *parent)
+    : QDialog(parent), siteBase(QStringLiteral("https://") + g.StationSiteHost), m_g(g),
+      m_s(std::move(services))
+{
+    setWindowTitle(QStringLiteral("Program Settings"));
+    setModal(true);
+    m_pages = new SettingsPageTree(ProgramNodes, 133, this);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages, 1);
+    // "Event Mode" stands below the pages.
+    auto *below = new QWidget(this);
+    m_bound.check(below, QStringLiteral("Event Mode"), QStringLiteral("Check21"),
+                  QStringLiteral("LogEventModel"));
+    layout->addWidget(below);
+    layout->addWidget(buttons);
+    buildPages();
+    load(showThisPanel);
+    resize(9700 / 15, 5160 / 15);
+}
+
+void ProgramSettingsDialog::buildPages()
+{
+    auto page = [this](int n, const char *caption) {
+        return m_pages->addPage(n, QString::fromLatin1(caption));
+    };
+    auto check = [this](QWidget *p, const char *caption, const char *name, const char *key) {
+        return m_bound.check(p, QString::fromLatin1(caption), QString::fromLatin1(name),
+                             QString::fromLatin1(key));
+    };
+    auto button = [](QWidget *p, const QString &caption) {
+        auto *b = new QPushButton(caption, p);
+        AddPageRow(p, QString(), b);
+        return b;
+    };
+
+    QWidget *p = page(1, "Startup General");
+    check(p, "No Rig Timeout", "Check6", "NoRigTimeout");
+    check(p, "Fast Computer System", "Check4", "FastSystem")
+        ->setToolTip(QStringLiteral("Compter faster than 200 mHz"));
+    check(p, "Don't Show Delete Warnings", "Check19", "SupressDeleteWarning");
+    check(p, "Use Kilometers", "Check9", "KM");
+    check(p, "Minimize to Tray (restart req'd)", "Check59", "RunInSystemTray");
+
+    p = page(2, "Startup Internet");
+    check(p, "Connect to Internet", "Check1", "ConnectOnStart");
+    check(p, "Ignore Internet Errors", "Check51", "IgnoreInternetErrors");
+    m_velorinLive = check(p, "Enable VelorinLive", "Check56", "VelorinLive");
+    m_forceOrlimb = new QCheckBox(QStringLiteral("Force Orlimb"), p);
+    m_forceOrlimb->setObjectName(QStringLiteral("Check58"));
+    AddPageRow(p, QString(), m_forceOrlimb);
+
+    p = page(3, "Startup Restore");
+    check(p, "Restore Previous Windows", "Check8", "OpenWindowsOnStart")
+        ->setToolTip(QStringLiteral("Start with previous windows"));
+    check(p, "Restore Last DX Call", "Check10", "RestoreDXCall");
+
+    p = page(4, "Startup Diagnostics");
+    check(p, "Log Tavrix", "CheckBox2", "LogTavrix");
+    m_devel = new QCheckBox(QStringLiteral("Test Mode"), p);
+    m_devel->setObjectName(QStringLiteral("Check5"));
+    AddPageRow(p, QString(), m_devel);
+
+    p = page(5, "Startup Frequency Format");
+    const char *const formats[] = {"mmmkkk.hh (kilohertz)", "mmm.kkkhh (megahertz)",
+                                   "mmm.kkk.hh (megahertz and kilohertz)"};
+    for (int i = 0; i < 3; ++i) {
+        m_frequency[size_t(i)] = new QRadioButton(QString::fromLatin1(formats[i]), p);
+        m_frequency[size_t(i)]->setObjectName(QStringLiteral("RadioButton") +
+                                              QString::number(i + 1));
+        AddPageRow(p, QString(), m_frequency[size_t(i)]);
+    }
+
+    p = page(6, "Help");
+    check(p, "Display Tooltips", "Check7", "DisplayToolTips")
+        ->setToolTip(QStringLiteral("Enable tooltips"));
+    check(p, "Use F1 for Help, not CW Message 1", "Check28", "HelpIsF1");
+
+    p = page(7, "Fonts");
+    for (int row = 0; row < 6; ++row) {
+        auto *line = new QWidget(p);
+        auto *h = new QHBoxLayout(line);
+        h->setContentsMargins(0, 0, 0, 0);
+        m_fontBoxes[size_t(row)] = new QLineEdit(line);
+        m_fontBoxes[size_t(row)]->setObjectName(QString::fromLatin1(FontRows[row].box));
+        m_fontBoxes[size_t(row)]->setReadOnly(true);
+        auto *pick = new QPushButton(QStringLiteral("..."), line);
+        h->addWidget(m_fontBoxes[size_t(row)], 1);
+        h->addWidget(pick);
+        AddPageRow(p, QString::fromLatin1(FontRows[row].label), line);
+        connect(pick, &QPushButton::clicked, this, [this, row] { pickFont(row); });
+    }
+
+    p = page(8, "Backup Periodic");
+    m_howOften = new QListWidget(p);
+    m_howOften->setObjectName(QStringLiteral("List1"));
+    for (const char *item : {"Every Hour", "Every QSO", "10 QSO's", "100 QSO's"}) {
+        auto *it = new QListWidgetItem(QString::fromLatin1(item), m_howOften);
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(Qt::Unchecked);
+    }
+    // At most one interval is ticked.
+    connect(m_howOften, &QListWidget::itemChanged, this, [this](QListWidgetItem *changed) {
+        const QSignalBlocker block(m_howOften);
+        for (int i = 0; i < m_howOften->count(); ++i)
+            if (m_howOften->item(i) != changed)
+                m_howOften->item(i)->setCheckState(Qt::Unchecked);
+    });
+    AddPageRow(p, QStringLiteral("How often"), m_howOften);
+    m_periodicInteractive = new QRadioButton(
+        QStringLiteral("Interactive (full database backup with status and prompts)"), p);
+    m_periodicSilent =
+        new QRadioButton(QStringLiteral("Silent (log only, no status or prompts)"), p);
+    AddPageRow(p, QString(), m_periodicInteractive);
+    AddPageRow(p, QString(), m_periodicSilent);
+    connect(m_periodicInteractive, &QRadioButton::toggled, this,
+            [this](bool on) { m_periodicMode = on ? 1 : 2; });
+    check(p, "Only after change", "Check2", "BackupWhenChanges");
+
+    p = page(9, "Backup Program Exit");
+    check(p, "Enabled", "Check49", "BackupOnShutdown");
+    m_exitInteractive = new QRadioButton(
+        QStringLiteral("Interactive (full database backup wiith status and prompts)"), p);
+    m_exitSilent = new QRadioButton(QStringLiteral("Silent (log only, no status or prompts)"), p);
+    AddPageRow(p, QString(), m_exitInteractive);
+    AddPageRow(p, QString(), m_exitSilent);
+    connect(m_exitInteractive, &QRadioButton::toggled, this,
+            [this](bool on) { m_exitMode = on ? 1 : 2; });
+
+    p = page(10, "Backup Destination");
+    for (const bool periodic : {true, false}) {
+        auto *path = new QLineEdit(p);
+        path->setObjectName(periodic ? QStringLiteral("PeriodicLabel")
+                                     : QStringLiteral("ExitLabel"));
+        AddPageRow(p, periodic ? QStringLiteral("Periodic") : QStringLiteral("Program Exit"), path);
+        (periodic ? m_periodicPath : m_exitPath) = path;
+        connect(path, &QLineEdit::editingFinished, this, [this, path, periodic] {
+            (periodic ? sBackupLogAutoPath : sBackupLogShutdownPath) = path->text();
+        });
+        connect(button(p, QStringLiteral("Browse")), &QPushButton::clicked, this,
+                [this, path, periodic] {
+                    m_g.BackupFolderRequest = periodic ? 1 : 2;
+                    QString &value = periodic ? sBackupLogAutoPath : sBackupLogShutdownPath;
+                    const QString dir = QFileDialog::getExistingDirectory(
+                        this, QStringLiteral("Specify Backup Folder"), value);
+                    if (!dir.isEmpty())
+                        value = dir;
+                    path->setText(value);
+                });
+    }
+
+    p = page(11, "External MixW");
+    check(p, "Enabled", "Check20", "MixWEnabled");
+    check(p, "CAT Auto", "Check30", "CATAutoSwitch");
+    check(p, "Always on Top", "Check31", "MixWAlwaysOnTop");
+    m_mixw = new QLineEdit(p);
+    m_mixw->setObjectName(QStringLiteral("Text2"));
+    AddPageRow(p, QStringLiteral("Path"), m_mixw);
+
+    p = page(12, "External Program");
+    const char *const programNames[3][5] = {
+        {"Check35", "ExtEnabled", "Text3", "Text9", "ExtParmsTip"},
+        {"Check60", "Ext1Enabled", "Text6", "Text10", "Ext1ParmsTip"},
+        {"Check61", "Ext2Enabled", "Text8", "Text11", "Ext2ParmsTip"}};
+    const char *const stopCat[3][2] = {{"Check63", "CATAutoSwitch1"},
+                                       {"Check64", "CATAutoSwitch2"},
+                                       {"Check65", "CATAutoSwitch3"}};
+    for (int i = 0; i < 3; ++i) {
+        const QString n = QString::number(i + 1);
+        m_programEnabled[size_t(i)] = m_bound.check(
+            p, QStringLiteral("Program ") + n + QStringLiteral(" Enabled"),
+            QString::fromLatin1(programNames[i][0]), QString::fromLatin1(programNames[i][1]));
+        m_programs[size_t(i)] = new QLineEdit(p);
+        m_programs[size_t(i)]->setObjectName(QString::fromLatin1(programNames[i][2]));
+        AddPageRow(p, QStringLiteral("Path"), m_programs[size_t(i)]);
+        m_programTips[size_t(i)] =
+            m_bound.text(p, QStringLiteral("Tooltip"), QString::fromLatin1(programNames[i][3]),
+                         QString::fromLatin1(programNames[i][4]), BoundControls::Text::AsTyped);
+        check(p, "Stop CAT", stopCat[i][0], stopCat[i][1]);
+        connect(button(p, QStringLiteral("Test ") + n), &QPushButton::clicked, this,
+                [this, i] { testProgram(i); });
+    }
+    check(p, "Close Velorin VP on exit", "Check70", "VLVPCloseOnExit");
+
+    p = page(13, "External DX Atlas");
+    m_dxAtlasEnabled = new QCheckBox(QStringLiteral("Enabled"), p);
+    m_dxAtlasEnabled->setObjectName(QStringLiteral("Check36"));
+    AddPageRow(p, QString(), m_dxAtlasEnabled);
+    auto *toolbarButton = new QCheckBox(QStringLiteral("Toolbar Button"), p);
+    toolbarButton->setObjectName(QStringLiteral("Check37"));
+    toolbarButton->setChecked(true);
+    AddPageRow(p, QString(), toolbarButton);
+    m_dxAtlas = new QLineEdit(p);
+    m_dxAtlas->setObjectName(QStringLiteral("Text4"));
+    AddPageRow(p, QStringLiteral("Path"), m_dxAtlas);
+    check(p, "HamCap Always On Top", "CheckBox1", "HamCapAlwaysOnTop");
+
+    p = page(14, "Outside Window");
+    const auto &choices = OutsideWindowChoices();
+    for (size_t i = 0; i < choices.size(); ++i) {
+        m_outside[i] = new QCheckBox(QString::fromLatin1(choices[i].caption), p);
+        m_outside[i]->setObjectName(QString::fromLatin1(choices[i].objectName));
+        AddPageRow(p, QString(), m_outside[i]);
+    }
+
+    QWidget *voicePages[3] = {page(15, "Voice Windows"), page(16, "Voice Time"),
+                              page(17, "Voice Radio/Antenna")};
+    for (const auto &v : VoiceBoxes) {
+        auto *box = new QCheckBox(QString::fromLatin1(v.caption), voicePages[v.page]);
+        AddPageRow(voicePages[v.page], QString(), box);
+        m_voice.append({box, QString::fromLatin1(v.token)});
+    }
+    m_local = new QRadioButton(QStringLiteral("Local"), voicePages[1]);
+    m_utc = new QRadioButton(QStringLiteral("UTC"), voicePages[1]);
+    AddPageRow(voicePages[1], QString(), m_local);
+    AddPageRow(voicePages[1], QString(), m_utc);
+    p = page(18, "Voice Program Greeting");
+    m_greeting = new QLineEdit(p);
+    m_greeting->setObjectName(QStringLiteral("Text5"));
+    AddPageRow(p, QStringLiteral("Greeting"), m_greeting);
+    if (!m_g.SpeechAvailable)
+        for (QWidget *v : {voicePages[0], voicePages[1], voicePages[2], p})
+            v->setEnabled(false);
+
+    p = page(19, "Instant Web Page");
+    check(p, "Show Google Map", "Check52", "ShowGoogleMap");
+    check(p, "Show Banner", "Check53", "IWPHeader");
+    check(p, "Show Bio and Images", "Check54", "ShowBio");
+    check(p, "Show Weather", "Check55", "ShowWeather");
+    check(p, "Refresh Instant Web Page when Focus Call changes", "Check50", "IWPLookupNow");
+
+    p = page(20, "Main Window Background");
+    m_picture = new QLineEdit(p);
+    m_picture->setObjectName(QStringLiteral("Text7"));
+    AddPageRow(p, QStringLiteral("Picture"), m_picture);
+    connect(button(p, QStringLiteral("Browse")), &QPushButton::clicked, this, [this] {
+        const QString file = QFileDialog::getOpenFileName(
+            this, QStringLiteral("Locate Image"), m_g.DataPath + QStringLiteral("/qsl"),
+            QStringLiteral("image file (*.bmp *.jpg)"));
+        if (!file.isEmpty())
+            m_picture->setText(file);
+    });
+    m_displayImage = new QCheckBox(QStringLiteral("Display Image"), p);
+    AddPageRow(p, QString(), m_displayImage);
+    m_scale = new QRadioButton(QStringLiteral("Scale to fit"), p);
+    m_actual = new QRadioButton(QStringLiteral("Actual size"), p);
+    AddPageRow(p, QString(), m_scale);
+    AddPageRow(p, QString(), m_actual);
+
+    p = page(21, "Skin");
+    m_skin = new QComboBox(p);
+    m_skin->setObjectName(QStringLiteral("ComboBox1"));
+    m_skin->addItems({"System", "Luna", "Vista (Black)", "Vista (Blue)", "Vista (Silver)",
+                      "Office 2007", "Le5", "iTunes"});
+    AddPageRow(p, QStringLiteral("Skin"), m_skin);
+    connect(button(p, QStringLiteral("Apply")), &QPushButton::clicked, this,
+            &ProgramSettingsDialog::applySkin);
+
+    p = page(22, "Spectrum Analyzer");
+    m_stereo = new QCheckBox(QStringLiteral("Stereo Audio"), p);
+    AddPageRow(p, QString(), m_stereo);
+    connect(m_stereo, &QCheckBox::clicked, this, [this](bool on) { m_g.SpectrumMono = !on; });
+    m_audio = new QComboBox(p);
+    m_audio->setObjectName(QStringLiteral("Combo1"));
+    AddPageRow(p, QStringLiteral("Audio Source"), m_audio);
+    connect(m_audio, &QComboBox::activated, this, [this](int index) {
+        const int device = m_audio->itemData(index).toInt();
+        if (device >= -1)
+            m_g.SpectrumDevice = device;
+    });
+
+    p = page(23, "Mobile Ports");
+    m_mobileEnabled = new QCheckBox(QStringLiteral("Mobile Enabled"), p);
+    AddPageRow(p, QString(), m_mobileEnabled);
+    m_port = new QLineEdit(p);
+    m_port->setObjectName(QStringLiteral("FlatEdit10"));
+    AddPageRow(p, QStringLiteral("Port"), m_port);
+    m_lanIp = new QLabel(QStringLiteral("LAN IP"), p);
+    m_lanIp->setObjectName(QStringLiteral("cBIP1"));
+    AddPageRow(p, QStringLiteral("LAN IP"), m_lanIp);
+    m_myIp = new QLineEdit(p);
+    m_myIp->setObjectName(QStringLiteral("MyIP"));
+    AddPageRow(p, QStringLiteral("Internet IP"), m_myIp);
+    m_disconnectAlert = new QCheckBox(QStringLiteral("Send Alert on disconnect"), p);
+    m_pwdProt = new QCheckBox(QStringLiteral("Password protect remote control"), p);
+    m_autoConnect = new QCheckBox(QStringLiteral("Auto Connect"), p);
+    for (QWidget *w : {m_disconnectAlert, m_pwdProt, m_autoConnect})
+        AddPageRow(p, QString(), w);
+    connect(button(p, QStringLiteral("Test Port Forwarding")), &QPushButton::clicked, this,
+            &ProgramSettingsDialog::testPortForwarding);
+    m_report = new QPlainTextEdit(p);
+    m_report->setObjectName(QStringLiteral("report"));
+    m_report->setReadOnly(true);
+    AddPageRow(p, QString(), m_report);
+
+    p = page(24, "Mobile S-Meter");
+    m_s9 = new QRadioButton(QStringLiteral("S9"), p);
+    m_s940 = new QRadioButton(QStringLiteral("S9+40"), p);
+    AddPageRow(p, QString(), m_s9);
+    AddPageRow(p, QString(), m_s940);
+    connect(button(p, QStringLiteral("Set S-Meter")), &QPushButton::clicked, this, [this] {
+        m_g.SMeterCalibrationMobile =
+            WithSMeterPoint(m_g.SMeterCalibrationMobile, m_g.LastRawSMeter, m_s9->isChecked());
+        m_s940->setEnabled(true);
+        m_s940->setChecked(true);
+        m_s9->setEnabled(false);
+    });
+    connect(button(p, QStringLiteral("Reset")), &QPushButton::clicked, this, [this] {
+        m_s9->setEnabled(true);
+        m_s9->setChecked(true);
+        m_s940->setEnabled(false);
+        m_g.SMeterCalibrationMobile = QStringLiteral("128|212");
+    });
+
+    p = page(25, "Toolbars");
+    // These act at the click; the bars follow at the next start.
+    for (const auto &t : ToolbarKeys) {
+        auto *box = new QCheckBox(QString::fromLatin1(t[0]), p);
+        const QString key = QString::fromLatin1(t[1]);
+        box->setChecked(GlobalSettingFlag(m_g, key, true));
+        AddPageRow(p, QString(), box);
+        connect(box, &QCheckBox::clicked, this,
+                [this, key](bool on) { SetGlobalFlag(m_g, key, on); });
+    }
+}
+
+void ProgramSettingsDialog::load(const QString &showThisPanel)
+{
+    m_pages->RefreshSettingsList();
+    m_stereo->setChecked(!m_g.SpectrumMono);
+    if (m_g.FrequencyFormat >= 0 && m_g.FrequencyFormat <= 2)
+        m_frequency[size_t(m_g.FrequencyFormat)]->setChecked(true);
+    const QStringList inputs = m_s.audioInputs ? m_s.audioInputs() : QStringList();
+    for (int k = 0; k < inputs.size(); ++k) {
+        m_audio->addItem(inputs[k], k - 1);
+        if (k - 1 == m_g.SpectrumDevice)
+            m_audio->setCurrentIndex(k);
+    }
+    m_pages->selectNode(2);
+
+    m_bound.load(m_g);
+    m_forceOrlimb->setChecked(m_g.ForceOrlimb);
+    m_devel->setChecked(m_g.Devel);
+
+    for (int row = 0; row < 6; ++row) {
+        const QString prefix = QString::fromLatin1(FontRows[row].prefix);
+        FontChoice &f = m_fonts[size_t(row)];
+        f.name = GlobalSettingText(m_g, prefix + QStringLiteral("Name"),
+                                   QString::fromLatin1(FontRows[row].defName));
+        f.size = qint16(GlobalSettingText(m_g, prefix + QStringLiteral("Size"),
+                                          QString::number(FontRows[row].defSize))
+                            .toInt());
+        f.bold = GlobalSettingFlag(m_g, prefix + QStringLiteral("Bold"));
+        f.italic = GlobalSettingFlag(m_g, prefix + QStringLiteral("Italic"));
+        f.changed = false;
+    }
+    showFontDescriptions();
+
+    sBackupLogShutdownPath = GlobalSettingText(m_g, QStringLiteral("BackupLogShutdownPath"));
+    sBackupLogAutoPath = GlobalSettingText(m_g, QStringLiteral("BackupLogAutoPath"));
+    m_periodicPath->setText(sBackupLogAutoPath);
+    m_exitPath->setText(sBackupLogShutdownPath);
+    m_periodicMode = m_g.BackupLogAutoPrompt == 2 ? 2 : 1;
+    m_exitMode =
+        GlobalSettingText(m_g, QStringLiteral("BackupLogShutdownPrompt")) == QLatin1String("2") ? 2
+                                                                                                : 1;
+    {
+        const QSignalBlocker block(m_howOften);
+        for (int i = 0; i < m_howOften->count(); ++i)
+            m_howOften->item(i)->setCheckState(i + 1 == m_g.BackupAutoType ? Qt::Checked
+                                                                           : Qt::Unchecked);
+        m_howOften->setCurrentRow(0);
+    }
+    (m_exitMode == 1 ? m_exitInteractive : m_exitSilent)->setChecked(true);
+    (m_periodicMode == 1 ? m_periodicInteractive : m_periodicSilent)->setChecked(true);
+
+    m_programs[0]->setText(PathBeforeBar(GlobalSettingText(m_g, QStringLiteral("ExtParms"))));
+    m_programs[1]->setText(GlobalSettingText(m_g, QStringLiteral("Ext1Parms")));
+    m_programs[2]->setText(GlobalSettingText(m_g, QStringLiteral("Ext2Parms")));
+    m_mixw->setText(PathBeforeBar(m_g.MixWParms));
+    for (size_t i = 0; i < m_outside.size(); ++i)
+        m_outside[i]->setChecked(OutsideChoiceTicked(m_g.MoveOutside, OutsideWindowChoices()[i]));
+    const QString atlas = m_g.DXAtlasParms;
+    m_dxAtlasEnabled->setChecked(atlas.mid(1, 1) == QLatin1String("Y"));
+    m_dxAtlas->setText(atlas.size() < 6 ? QString() : atlas.mid(5, atlas.size() - 6));
+
+    const VoiceFlags flags = ParseSpeakControl(m_g.SpeakControl);
+    for (const auto &[box, token] : std::as_const(m_voice))
+        box->setChecked(m_g.SpeakControl.contains(QLatin1Char('|') + token + QLatin1Char('|')));
+    (flags.VoiceLocalTime ? m_local : m_utc)->setChecked(true);
+    m_greeting->setText(m_g.SpeakGreeting);
+
+    m_picture->setText(m_g.DisplayPicturePath);
+    m_displayImage->setChecked(m_g.DisplayBackgroundPicture);
+    (m_g.DisplayPictureScale == 1 ? m_scale : m_actual)->setChecked(true);
+    m_skin->setCurrentIndex(qBound(0, int(m_g.SkinIndex), m_skin->count() - 1));
+
+    auto stored1 = [this](const char *key) {
+        return GlobalSettingText(m_g, QString::fromLatin1(key), QStringLiteral("0")) ==
+               QLatin1String("1");
+    };
+    m_mobileEnabled->setChecked(stored1("MobileEnabled"));
+    m_disconnectAlert->setChecked(stored1("MobileDisconnectAlert"));
+    m_pwdProt->setChecked(stored1("MobilePwdProt"));
+    m_autoConnect->setChecked(GlobalSettingText(m_g, QStringLiteral("AutoConnect")) ==
+                              QLatin1String("Y"));
+    m_savedMobileEnabled = GlobalSettingText(m_g, QStringLiteral("MobileEnabled"));
+    m_savedMobilePort = GlobalSettingText(m_g, QStringLiteral("MobilePort"));
+    m_savedMobileIP = GlobalSettingText(m_g, QStringLiteral("MobileIP"));
+    if (const QString ip = GlobalSettingText(m_g, QStringLiteral("InternetIP")); !ip.isEmpty())
+        m_myIp->setText(ip);
+    // The listener opens only when the operator enabled the phone link.
+    if (m_mobileEnabled->isChecked() && m_s.setMobile)
+        m_s.setMobile(qint32(PortNumber(m_savedMobilePort)));
+    const QString port =
+        GlobalSettingText(m_g, QStringLiteral("MobilePort"), QStringLiteral("30001"));
+    m_port->setText(port.isEmpty() ? QStringLiteral("ERROR") : port);
+    m_lanIp->setText(m_savedMobileIP.isEmpty() ? QStringLiteral("ERROR") : m_savedMobileIP);
+
+    if (!showThisPanel.isEmpty()) {
+        m_pages->ShowPage(showThisPanel);
+        m_pages->selectKey(showThisPanel);
+    }
+}
+
+void ProgramSettingsDialog::showFontDescriptions()
+{
+    for (int row = 0; row < 6; ++row)
+        m_fontBoxes[size_t(row)]->setText(FontDescription(m_fonts[size_t(row)]));
+}
+
+void ProgramSettingsDialog::pickFont(int row)
+{
+    *FontNotice(m_g, row) = false;
+    FontChoice &f = m_fonts[size_t(row)];
+    QFont initial(f.name, f.size, f.bold ? QFont::Bold : QFont::Normal, f.italic);
+    bool ok = false;
+    const QFontDialog::FontDialogOptions options =
+        row == 2 ? QFontDialog::MonospacedFonts : QFontDialog::FontDialogOptions();
+    const QFont chosen = QFontDialog::getFont(&ok, initial, this, QString(), options);
+    if (!ok)
+        return;
+    f.name = chosen.family();
+    f.size = qint16(std::nearbyint(chosen.pointSizeF()));
+    f.bold = chosen.bold();
+    f.italic = chosen.italic();
+    f.changed = true;
+    showFontDescriptions();
+}
+
+void ProgramSettingsDialog::testProgram(int program)
+{
+    const QLineEdit *path = m_programs[size_t(program)];
+    if (!CheckProgramFile(path->text().trimmed()))
+        message(QStringLiteral("File not found."), false);
+    else if (!m_programEnabled[size_t(program)]->isChecked())
+        message(QStringLiteral("Please check the Enabled option."), false);
+    else if (path->text().size() < 2)
+        message(QStringLiteral("Please provide a path and program name."), false);
+    else if (m_s.startProgram)
+        m_s.startProgram(path->text());
+}
+
+QString ProgramSettingsDialog::httpGet(const QUrl &url) const
+{
+    return m_s.httpGet ? m_s.httpGet(url) : QString();
+}
+
+void ProgramSettingsDialog::testPortForwarding()
+{
+    if (const QString problem = portProblem(); !problem.isEmpty()) {
+        message(problem, true);
+        return;
+    }
+    m_mobileKeysWritten = true;
+    SaveSettingNow(m_g, QStringLiteral("MobileEnabled"), QStringLiteral("1"));
+    SaveSettingNow(m_g, QStringLiteral("MobilePort"), m_port->text());
+    SaveSettingNow(m_g, QStringLiteral("MobileIP"), m_lanIp->text());
+    const QUrl url = PortForwardingTestUrl(siteBase, m_myIp->text(), m_port->text());
+    m_report->clear();
+    QString answer = httpGet(url);
+    if (answer.isEmpty())
+        answer = httpGet(url);
+    m_report->setPlainText(PortForwardingReport(answer));
+}
+
+void ProgramSettingsDialog::applySkin()
+{
+    m_g.SkinIndex = m_skin->currentIndex();
+    if (m_s.applySkin)
+        m_s.applySkin(m_g.SkinIndex);
+    SaveSettingNow(m_g, QStringLiteral("SkinIndex"), QString::number(m_g.SkinIndex));
+}
+
+void ProgramSettingsDialog::updateSiteField(const QString &field, const QString &data)
+{
+    const QUrl url = SiteFieldUrl(siteBase, m_g.MyCall, field, data);
+    if (httpGet(url) != QLatin1String("OK"))
+        httpGet(url);
+}
+
+QString ProgramSettingsDialog::programProblem() const
+{
+    for (int i = 0; i < 3; ++i)
+        if (m_programEnabled[size_t(i)]->isChecked() &&
+            !CheckProgramFile(m_programs[size_t(i)]->text().trimmed()))
+            return QStringLiteral("File not found for External Program ") + QString::number(i + 1) +
+                   QLatin1Char('.');
+    return QString();
+}
+
+QString ProgramSettingsDialog::portProblem() const
+{
+    if (m_mobileEnabled->isChecked() && PortNumber(m_port->text()) == 0)
+        return QStringLiteral("Port: please enter a number from 1 to 65535.");
+    return QString();
+}
+
+void ProgramSettingsDialog::message(const QString &text, bool exclamation) const
+{
+    if (m_s.message) {
+        m_s.message(text, exclamation);
+        return;
+    }
+    QMessageBox box(exclamation ? QMessageBox::Warning : QMessageBox::Information,
+                    QStringLiteral("Velorin"), text, QMessageBox::Ok,
+                    const_cast<ProgramSettingsDialog *>(this));
+    box.exec();
+}
+
+void ProgramSettingsDialog::restoreMobileKeys()
+{
+    if (!m_mobileKeysWritten)
+        return;
+    SaveSettingNow(m_g, QStringLiteral("MobileEnabled"), m_savedMobileEnabled);
+    SaveSettingNow(m_g, QStringLiteral("MobilePort"), m_savedMobilePort);
+    SaveSettingNow(m_g, QStringLiteral("MobileIP"), m_savedMobileIP);
+    m_mobileKeysWritten = false;
+}
+
+void ProgramSettingsDialog::reject()
+{
+    restoreMobileKeys();
+    QDialog::reject();
+}
+
+void ProgramSettingsDialog::accept()
+{
+    // Every check comes before anything is applied.
+    for (const QString &problem : {programProblem(), portProblem()})
+        if (!problem.isEmpty()) {
+            message(problem, !problem.startsWith(QLatin1String("File")));
+            return;
+        }
+
+    m_g.FrequencyFormat = m_frequency[0]->isChecked() ? 0 : m_frequency[1]->isChecked() ? 1 : 2;
+    m_g.SpectrumMono = !m_stereo->isChecked();
+    if (const int i = m_audio->currentIndex(); i >= 0 && m_audio->itemData(i).toInt() >= 0)
+        m_g.SpectrumDevice = m_audio->itemData(i).toInt();
+
+    const bool mobile = m_mobileEnabled->isChecked();
+    m_mobileKeysWritten = false; // OK writes them from the page below
+    SaveSettingNow(m_g, QStringLiteral("MobileEnabled"),
+                   mobile ? QStringLiteral("1") : QStringLiteral("0"));
+    SaveSettingNow(m_g, QStringLiteral("MobilePort"), m_port->text());
+    const QString ip = m_myIp->text().trimmed();
+    const bool numeric = !ip.isEmpty() && ip.at(0).isDigit() && ip.at(0) != QLatin1Char('0');
+    if (!numeric && ip != QLatin1String("ERROR"))
+        SaveSettingNow(m_g, QStringLiteral("InternetIP"), ip);
+    SaveSettingNow(m_g, QStringLiteral("MobileDisconnectAlert"),
+                   m_disconnectAlert->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    SaveSettingNow(m_g, QStringLiteral("MobilePwdProt"),
+                   m_pwdProt->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    const QString autoConnect =
+        m_autoConnect->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
+    SaveSettingNow(m_g, QStringLiteral("AutoConnect"), autoConnect);
+    if (m_skin->currentIndex() != m_g.SkinIndex)
+        applySkin();
+
+    int interval = 0;
+    for (int i = 0; i < m_howOften->count() && !interval; ++i)
+        if (m_howOften->item(i)->checkState() == Qt::Checked)
+            interval = i + 1;
+    m_g.BackupAutoType = qint16(interval);
+    m_g.BackupLogAutoPrompt = m_periodicMode;
+    SetGlobalSetting(m_g, QStringLiteral("BackupLogShutdownPrompt"), QString::number(m_exitMode));
+    SetGlobalSetting(m_g, QStringLiteral("BackupLogAutoPath"), sBackupLogAutoPath);
+    SetGlobalSetting(m_g, QStringLiteral("BackupLogShutdownPath"), sBackupLogShutdownPath);
+
+    m_bound.store(m_g);
+    m_g.ForceOrlimb = m_forceOrlimb->isChecked();
+    m_g.Devel = m_devel->isChecked();
+    if (m_s.setLiveStatus)
+        m_s.setLiveStatus(m_velorinLive->isChecked());
+
+    for (int row = 0; row < 6; ++row) {
+        FontChoice &f = m_fonts[size_t(row)];
+        if (!f.changed)
+            continue;
+        const QString prefix = QString::fromLatin1(FontRows[row].prefix);
+        const QString values[4] = {f.name, QString::number(f.size),
+                                   f.bold ? QStringLiteral("True") : QStringLiteral("False"),
+                                   f.italic ? QStringLiteral("True") : QStringLiteral("False")};
+        const char *const parts[4] = {"Name", "Size", "Bold", "Italic"};
+        for (int i = 0; i < 4; ++i) {
+            const QString key = prefix + QLatin1String(parts[i]);
+            if (FontRows[row].writesKeys)
+                SaveSettingNow(m_g, key, values[i]);
+            else
+                SetGlobalSetting(m_g, key, values[i]);
+        }
+        f.changed = false;
+        *FontNotice(m_g, row) = true;
+    }
+
+    m_g.DXAtlasParms = QStringLiteral("|") +
+                       (m_dxAtlasEnabled->isChecked() ? QStringLiteral("Y") : QStringLiteral("N")) +
+                       QStringLiteral("|Y|") + m_dxAtlas->text() + QStringLiteral("|");
+    m_g.MixWParms = m_mixw->text();
+    const char *const programKeys[3] = {"ExtParms", "Ext1Parms", "Ext2Parms"};
+    for (int i = 0; i < 3; ++i)
+        SetGlobalSetting(m_g, QString::fromLatin1(programKeys[i]), m_programs[size_t(i)]->text());
+
+    QStringList tokens;
+    for (const auto &[box, token] : std::as_const(m_voice))
+        if (box->isChecked())
+            tokens << token;
+    if (m_local->isChecked())
+        tokens << QStringLiteral("local");
+    m_g.SpeakControl = SpeakControlText(tokens);
+    m_g.Voice = ParseSpeakControl(m_g.SpeakControl);
+    m_g.SpeakGreeting = m_greeting->text();
+
+    m_g.DisplayPicturePath = m_picture->text().trimmed();
+    m_g.DisplayPictureScale = m_scale->isChecked() ? 1 : 0;
+    m_g.DisplayBackgroundPicture =
+        m_displayImage->isChecked() && QFileInfo(m_g.DisplayPicturePath).isFile();
+
+    hide();
+    std::array<bool, OutsideChoiceCount> ticked{};
+    for (size_t i = 0; i < ticked.size(); ++i)
+        ticked[i] = m_outside[i]->isChecked();
+    ApplyOutsideWindowChoices(m_g, ticked, m_s.opener);
+    if (m_s.refreshMainWindow)
+        m_s.refreshMainWindow();
+    if (mobile && m_s.setMobile)
+        m_s.setMobile(qint32(PortNumber(m_port->text())));
+    updateSiteField(QStringLiteral("AutoConnect"), autoConnect);
+    QDialog::accept();
+}
+
+} // namespace velorin::settings

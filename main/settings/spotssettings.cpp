@@ -1,0 +1,596 @@
+#include "main/settings/spotssettings.h"
+
+#include "main/core/globals.h"
+#include "main/core/settingkeys.h"
+#include "main/settings/globalsetting.h"
+#include "main/settings/popupinfo.h"
+#include "main/settings/settingspagetree.h"
+#include "main/settings/telnetnodelist.h"
+#include "main/settings/tncportsettings.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace velorin::settings {
+
+namespace {
+
+const PageNode SpotNodes[] = {
+    {"DX Spot Manager"},
+    {"List", "DX Spot Manager"},
+    {"Selector", "DX Spot Manager"},
+    {"Grid Options", "DX Spot Manager"},
+    {"Info Panel Options", "DX Spot Manager"},
+    {"Call Lookup", "DX Spot Manager"},
+    {"Circle Map"},
+    {"My Spots"},
+    {"Destination", "My Spots"},
+    {"Logged Contacts", "My Spots"},
+    {"Sendora"},
+    {"Preferences", "Sendora"},
+    {"Filter", "Sendora"},
+    {"DX Summit"},
+    {"Preferences", "DX Summit"},
+    {"URLs", "DX Summit"},
+    {"Telnet"},
+    {"Preferences", "Telnet"},
+    {"URLs", "Telnet"},
+    {"Packet Cluster"},
+    {"Model", "Packet Cluster"},
+    {"Port", "Packet Cluster"},
+    {"Commands", "Packet Cluster"},
+    {"Command Mode", "Packet Cluster"},
+    {"Notes", "Packet Cluster"},
+    {"DX Notify Popup"},
+};
+
+// The node boxes in field order: name, URL, port, prompts, login, password.
+const char *const NodeBoxNames[4][7] = {
+    {"Text6", "Text4", "Text5", "Text22", "Text26", "Text303", "Text404"},
+    {"Text7", "Text8", "Text10", "Text23", "Text27", "Text302", "Text403"},
+    {"Text11", "Text12", "Text13", "Text24", "Text28", "Text301", "Text402"},
+    {"Text14", "Text15", "Text21", "Text25", "Text29", "Text30", "Text300"},
+};
+using NodeField = QString cluster::TelnetNodeEntry::*;
+const NodeField NodeFields[7] = {
+    &cluster::TelnetNodeEntry::name,     &cluster::TelnetNodeEntry::host,
+    &cluster::TelnetNodeEntry::port,     &cluster::TelnetNodeEntry::loginPrompt,
+    &cluster::TelnetNodeEntry::login,    &cluster::TelnetNodeEntry::passwordPrompt,
+    &cluster::TelnetNodeEntry::password,
+};
+
+const char *const DestinationCaptions[7] = {"DX Summit", "Packet", "E-mail*", "Spot Manager",
+                                            "Pager*",    "Telnet", "Sendora"};
+
+double LeadingNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*([-+]?\\d*\\.?\\d+)"));
+    const auto m = number.match(text);
+    return m.hasMatch() ? m.captured(1).toDouble() : 0;
+}
+
+} // namespace
+
+QString BarePortName(const QString &port)
+{
+    QString p = port.trimmed();
+    if (p.endsWith(QLatin1String(" used")))
+        p.chop(5);
+    if (p.endsWith(QLatin1Char(':')))
+        p.chop(1);
+    return p;
+}
+
+int RadioHoldingPort(const Globals &g, const QString &port)
+{
+    const QString bare = BarePortName(port);
+    if (bare.isEmpty() || bare.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
+        return -1;
+    for (int i = 0; i < 4; ++i)
+        if (BarePortName(g.Rigs[size_t(i)].RigPort).compare(bare, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+SpotsSettingsDialog::SpotsSettingsDialog(Globals &g, SpotsSettingsServices services,
+                                         QWidget *parent)
+    : QDialog(parent), m_g(g), m_s(std::move(services))
+{
+    setWindowTitle(QStringLiteral("Spots Settings"));
+    setModal(true);
+    m_pages = new SettingsPageTree(SpotNodes, 31, this);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages, 1);
+    layout->addWidget(buttons);
+    showAdvanced = [this] {
+        TncPortSettingsDialog advanced(*this, this);
+        advanced.exec();
+    };
+    buildPages();
+    load();
+    resize(10000 / 15, 5500 / 15);
+}
+
+void SpotsSettingsDialog::buildPages()
+{
+    using T = BoundControls::Text;
+    auto page = [this](int n, const char *caption) {
+        return m_pages->addPage(n, QString::fromLatin1(caption));
+    };
+    QWidget *p = page(1, "DX Spot Manager List");
+    m_bound.check(p, QStringLiteral("AutoTune"), QStringLiteral("Check4"),
+                  QStringLiteral("AutoTune"));
+    m_bound.check(p, QStringLiteral("Use Update Interval for Telnet"), QStringLiteral("Check12"),
+                  QStringLiteral("UseInterval"));
+    m_interval = new QComboBox(p);
+    m_interval->setObjectName(QStringLiteral("Combo4"));
+    m_interval->setEditable(true);
+    m_interval->addItems({"1", "2", "3", "5", "10", "15", "20", "25", "30"});
+    AddPageRow(p, QStringLiteral("Update Interval"), m_interval);
+    m_maxHours = new QLineEdit(p);
+    m_maxHours->setObjectName(QStringLiteral("Text49"));
+    AddPageRow(p, QStringLiteral("Max Hours to Retain Spots"), m_maxHours);
+    m_bound.text(p, QStringLiteral("Minimum Spots Retained"), QStringLiteral("Text50"),
+                 QStringLiteral("MinSpotsRetain"));
+    m_releaseTime = new QLineEdit(p);
+    m_releaseTime->setObjectName(QStringLiteral("Text333"));
+    AddPageRow(p, QStringLiteral("Selection Release Time"), m_releaseTime);
+
+    p = page(2, "DX Spot Manager Selector");
+    m_arrow = new QCheckBox(QStringLiteral("Show Arrow Record Selector"), p);
+    AddPageRow(p, QString(), m_arrow);
+    m_solid = new QRadioButton(QStringLiteral("Solid Bar"), p);
+    m_outline = new QRadioButton(QStringLiteral("Outline Bar"), p);
+    AddPageRow(p, QString(), m_solid);
+    AddPageRow(p, QString(), m_outline);
+    m_bound.check(p, QStringLiteral("Select Latest Incoming Spot"), QStringLiteral("Check13"),
+                  QStringLiteral("SelectLatest"));
+
+    p = page(3, "DX Spot Manager Grid Options");
+    m_hLines = new QComboBox(p);
+    m_hLines->setObjectName(QStringLiteral("Combo1"));
+    m_hLines->addItems({"None", "Light", "Dark"});
+    AddPageRow(p, QStringLiteral("Horizontal Lines"), m_hLines);
+    m_hideUnderlines = new QCheckBox(QStringLiteral("Hide Underlines"), p);
+    AddPageRow(p, QString(), m_hideUnderlines);
+    for (const auto &[caption, key] :
+         {std::pair{"Foreground Color", "DXSMFore"}, std::pair{"Background Color", "DXSMBack"}}) {
+        auto *button = new QPushButton(QString::fromLatin1(caption), p);
+        AddPageRow(p, QString(), button);
+        const QString k = QString::fromLatin1(key);
+        // The colour acts at the click; Cancel keeps it.
+        connect(button, &QPushButton::clicked, this, [this, k] {
+            const QColor c = QColorDialog::getColor(
+                QColor::fromRgb(QRgb(GlobalSettingText(m_g, k).toUInt())), this);
+            if (c.isValid())
+                SetGlobalSetting(m_g, k, QString::number(qint32(c.rgb() & 0xffffff)));
+        });
+    }
+
+    p = page(4, "DX Spot Manager Info Panel Options");
+    m_bound.check(p, QStringLiteral("Show Sunrise/Sunset"), QStringLiteral("Check14"),
+                  QStringLiteral("ShowSunriseSunset"));
+
+    p = page(5, "DX Spot Manager Call Lookup");
+    m_bound.check(p, QStringLiteral("Look up Bearings in Callbook"), QStringLiteral("Check15"),
+                  QStringLiteral("LookUpBearingsInCallbook"));
+    m_county = new QCheckBox(QStringLiteral("Look up spot State and County"), p);
+    AddPageRow(p, QString(), m_county);
+    m_singleClick = new QCheckBox(QStringLiteral("Single-click Call Lookup"), p);
+    AddPageRow(p, QString(), m_singleClick);
+
+    p = page(6, "Circle Map");
+    m_bound.check(p, QStringLiteral("Show Grayline"), QStringLiteral("Check16"),
+                  QStringLiteral("ShowGrayline"));
+    m_bound.text(p, QStringLiteral("Maximum Spots Shown"), QStringLiteral("Text51"),
+                 QStringLiteral("NumberMapPins"));
+
+    p = page(7, "My Spots Destination");
+    for (int i = 0; i < 7; ++i) {
+        m_destination[size_t(i)] = new QCheckBox(QString::fromLatin1(DestinationCaptions[i]), p);
+        AddPageRow(p, QString(), m_destination[size_t(i)]);
+    }
+
+    p = page(8, "My Spots Logged Contacts");
+    m_addLocalSpot = new QCheckBox(QStringLiteral("Add to DX Spot Manager Spot List"), p);
+    AddPageRow(p, QString(), m_addLocalSpot);
+    m_note = new QLineEdit(p);
+    m_note->setObjectName(QStringLiteral("Text3"));
+    AddPageRow(p, QStringLiteral("Note"), m_note);
+
+    page(9, "Sendora");
+    p = page(10, "Sendora Preferences");
+    m_bound.check(p, QStringLiteral("Enable Sendora Spots"), QStringLiteral("Check17"),
+                  QStringLiteral("SendoraSpotEnable"));
+    m_bound.check(p, QStringLiteral("Sendora Auto Update"), QStringLiteral("Check18"),
+                  QStringLiteral("AutoSendoraUpdate"));
+    p = page(11, "Sendora Filter");
+    m_continent = new QComboBox(p);
+    m_continent->addItems(
+        {"Any", "North America", "South America", "Europe", "Asia", "Africa", "Oceania"});
+    AddPageRow(p, QStringLiteral("Spotter must be from"), m_continent);
+    m_allSpots = new QRadioButton(QStringLiteral("All Spots"), p);
+    m_liveSpots = new QRadioButton(QStringLiteral("VelorinLive Spots"), p);
+    AddPageRow(p, QString(), m_allSpots);
+    AddPageRow(p, QString(), m_liveSpots);
+
+    p = page(12, "DX Summit Preferences");
+    m_bound.check(p, QStringLiteral("Enable DX Summit Spots"), QStringLiteral("Check19"),
+                  QStringLiteral("WebClusterEnable"));
+    m_bound.check(p, QStringLiteral("DX Summit Auto Update"), QStringLiteral("Check20"),
+                  QStringLiteral("AutoWebUpdate"));
+    p = page(13, "DX Summit URLs");
+    m_bound.text(p, QStringLiteral("Custom Spots"), QStringLiteral("Text16"),
+                 QStringLiteral("WebClusterURLCustom"));
+    m_bound.text(p, QStringLiteral("WWV "), QStringLiteral("Text17"),
+                 QStringLiteral("WebClusterURLWWV"));
+    m_bound.text(p, QStringLiteral("Announcements"), QStringLiteral("Text18"),
+                 QStringLiteral("WebClusterURLAnn"));
+    m_bound.text(p, QStringLiteral("Send Spots to"), QStringLiteral("Text9"),
+                 QStringLiteral("WebClusterSendSpot"));
+    m_bound.text(p, QStringLiteral("My URL"), QStringLiteral("Text19"), QStringLiteral("MyURL"));
+    m_myIsp = m_bound.text(p, QStringLiteral("My ISP"), QStringLiteral("Text20"),
+                           QStringLiteral("PingHost"));
+    connect(m_myIsp, &QLineEdit::editingFinished, this, [this] {
+        m_myIsp->setText(m_myIsp->text().toLower().remove(QStringLiteral("http://")));
+    });
+    m_bound.text(p, QStringLiteral("Velorin URL"), QStringLiteral("Text33"),
+                 QStringLiteral("VelorinURL"));
+    m_bound.check(p, QStringLiteral("Monitor Net Connection"), QStringLiteral("Check21"),
+                  QStringLiteral("AllowPings"));
+
+    p = page(14, "Telnet Preferences");
+    m_classic = new QRadioButton(QStringLiteral("Classic Style"), p);
+    m_echoStyle = new QRadioButton(QStringLiteral("Echo Style"), p);
+    AddPageRow(p, QString(), m_classic);
+    AddPageRow(p, QString(), m_echoStyle);
+    // These three act at the click; Cancel keeps them.
+    for (const auto &[caption, key] : {std::pair{"AutoConnect", "TelnetAutoStart"},
+                                       std::pair{"Never Disconnect", "TelnetNeverDisconnect"},
+                                       std::pair{"Send SH/MYDX/50 at start", "TelnetAutoSend"}}) {
+        auto *box = new QCheckBox(QString::fromLatin1(caption), p);
+        const QString k = QString::fromLatin1(key);
+        box->setChecked(GlobalSettingFlag(m_g, k));
+        AddPageRow(p, QString(), box);
+        connect(box, &QCheckBox::clicked, this, [this, k](bool on) { SetGlobalFlag(m_g, k, on); });
+    }
+    m_bound.check(p, QStringLiteral("KeepAlive"), QStringLiteral("Check22"),
+                  QStringLiteral("TelnetKeepAlive"));
+
+    p = page(15, "Telnet URLs");
+    auto *grid = new QGridLayout(p);
+    const char *const headings[] = {"Name", "URL",        "Port", "Call Prompt",
+                                    "SSID", "PWD Prompt", "PWD"};
+    for (int c = 0; c < 7; ++c)
+        grid->addWidget(new QLabel(QString::fromLatin1(headings[c]), p), 0, c);
+    grid->addWidget(new QLabel(QStringLiteral("Echo"), p), 0, 7);
+    for (int k = 0; k < 4; ++k) {
+        for (int c = 0; c < 7; ++c) {
+            auto *box = new QLineEdit(p);
+            box->setObjectName(QString::fromLatin1(NodeBoxNames[k][c]));
+            if (c == 6)
+                box->setEchoMode(QLineEdit::Password);
+            grid->addWidget(box, k + 1, c);
+            m_nodeBoxes[size_t(k)][size_t(c)] = box;
+        }
+        m_echo[size_t(k)] = new QCheckBox(p);
+        m_echo[size_t(k)]->setObjectName(QStringLiteral("Check20") + QString::number(k));
+        grid->addWidget(m_echo[size_t(k)], k + 1, 7);
+    }
+
+    p = page(16, "Packet Cluster Model");
+    m_model = new QComboBox(p);
+    m_model->setObjectName(QStringLiteral("Combo3"));
+    AddPageRow(p, QStringLiteral("Model"), m_model);
+    connect(m_model, &QComboBox::activated, this, [this] {
+        if (!bLoading)
+            setModelDefaults(m_model->currentText());
+    });
+    m_bound.check(p, QStringLiteral("Send Personal Message to Pager"), QStringLiteral("Check23"),
+                  QStringLiteral("PagerSendPacketMessage"));
+
+    p = page(17, "Packet Cluster Port");
+    m_port = new QComboBox(p);
+    m_port->setObjectName(QStringLiteral("Combo9"));
+    AddPageRow(p, QStringLiteral("Port"), m_port);
+    connect(m_port, &QComboBox::currentTextChanged, this, [this](const QString &text) {
+        if (!bLoading)
+            sTNCPort = text;
+    });
+    auto *advanced = new QPushButton(QStringLiteral("Advanced..."), p);
+    AddPageRow(p, QString(), advanced);
+    connect(advanced, &QPushButton::clicked, this, [this] { showAdvanced(); });
+
+    p = page(18, "Packet Cluster Commands");
+    m_packetNode = m_bound.text(p, QStringLiteral("Packet Node"), QStringLiteral("Text37"),
+                                QStringLiteral("PacketNode"), T::AsTyped);
+    connect(m_packetNode, &QLineEdit::editingFinished, this,
+            [this] { m_packetNode->setText(m_packetNode->text().toUpper()); });
+    for (const auto &[label, key] :
+         {std::pair{"Connect", "PacketConnect"}, std::pair{"Disconnect", "PacketDisconnect"},
+          std::pair{"Get DX", "PacketGetDX"}, std::pair{"Get WWV", "PacketGetWWV"},
+          std::pair{"Show Users", "PacketShowUsers"}})
+        m_bound.text(p, QString::fromLatin1(label), QString::fromLatin1(key),
+                     QString::fromLatin1(key), T::AsTyped);
+
+    p = page(19, "Packet Cluster Command Mode");
+    m_ctlc = new QRadioButton(QStringLiteral("Use Control-C"), p);
+    m_esc = new QRadioButton(QStringLiteral("Use Escape"), p);
+    AddPageRow(p, QString(), m_ctlc);
+    AddPageRow(p, QString(), m_esc);
+    m_bound.check(p, QStringLiteral("Force Cmd when disconnect"), QStringLiteral("Check24"),
+                  QStringLiteral("TNCForceCmd"));
+
+    p = page(20, "Packet Cluster Notes");
+    m_bound.text(p, QString(), QStringLiteral("Text38"), QStringLiteral("PacketNotes"), T::AsTyped);
+
+    p = page(21, "DX Notify Popup");
+    auto *note = new QLabel(
+        QStringLiteral("The DX Notify Popup is triggered by Voice Announcement Actions in the DX "
+                       "Spot Manager Rule system. Drag the popup to your preferred location on "
+                       "the desktop."),
+        p);
+    note->setObjectName(QStringLiteral("Label22"));
+    note->setWordWrap(true);
+    AddPageRow(p, QString(), note);
+    m_style = new QComboBox(p);
+    m_style->setObjectName(QStringLiteral("ComboBox1"));
+    m_style->addItems(PopupStyleCaptions());
+    AddPageRow(p, QStringLiteral("Style"), m_style);
+    m_transparency = new QSlider(Qt::Horizontal, p);
+    m_transparency->setObjectName(QStringLiteral("Slider1"));
+    m_transparency->setRange(0, 100);
+    AddPageRow(p, QStringLiteral("Transparency"), m_transparency);
+    m_timeout = new QSlider(Qt::Horizontal, p);
+    m_timeout->setObjectName(QStringLiteral("Slider2"));
+    m_timeout->setRange(0, 50);
+    AddPageRow(p, QStringLiteral("Timeout"), m_timeout);
+    m_fade = new QCheckBox(QStringLiteral("Fade In/Out"), p);
+    m_fade->setObjectName(QStringLiteral("CheckBox1"));
+    AddPageRow(p, QString(), m_fade);
+    auto *test = new QPushButton(QStringLiteral("Test DX Popup"), p);
+    AddPageRow(p, QString(), test);
+    connect(test, &QPushButton::clicked, this, &SpotsSettingsDialog::testPopup);
+}
+
+void SpotsSettingsDialog::load()
+{
+    bLoading = true;
+    const auto nodes = cluster::ParseTelnetNodeList(m_g.TelnetURL, m_g.MyCall);
+    // A damaged setting is set back to the default look, not left to break
+    // the pop-up.
+    m_g.PopupInfo = RepairedPopupInfo(m_g.PopupInfo);
+    sSavedPopupInfo = m_g.PopupInfo;
+    m_pages->RefreshSettingsList();
+    m_pages->selectNode(2);
+
+    m_bound.load(m_g);
+    m_hLines->setCurrentIndex(qBound(0, int(m_g.DXSMHLines), m_hLines->count() - 1));
+    m_hideUnderlines->setChecked(m_g.DXSMHideUnderlines != 0);
+    m_arrow->setChecked(m_g.DXSMSelector >= 11);
+    (m_g.DXSMSelector == 3 || m_g.DXSMSelector == 13 ? m_solid : m_outline)->setChecked(true);
+    m_continent->setCurrentIndex(int(m_g.SendoraSpotFilter & 7) % m_continent->count());
+    ((m_g.SendoraSpotFilter & 8) ? m_liveSpots : m_allSpots)->setChecked(true);
+    m_interval->setEditText(QString::number(m_g.WebClusterUpdateIntervalMins));
+    m_maxHours->setText(QString::number(m_g.MaxDaysRetain / 60.0));
+    (GlobalSettingFlag(m_g, QStringLiteral("CommandCtlc"), true) ? m_ctlc : m_esc)
+        ->setChecked(true);
+
+    sTNCModel = m_g.TNCModel;
+    sTNCPort = m_g.TNCPort;
+    sTNCBaud = m_g.TNCBaud;
+    sTNCStop = GlobalSettingText(m_g, QStringLiteral("TNCStop"));
+    sTNCData = GlobalSettingText(m_g, QStringLiteral("TNCData"));
+    sTNCParity = GlobalSettingText(m_g, QStringLiteral("TNCParity"));
+    fillPortList();
+    fillModelList();
+
+    for (int i = 0; i < 7; ++i)
+        m_destination[size_t(i)]->setChecked(m_g.SpotDestination & (1 << i));
+    const QString local = m_g.LogAddLocalSpot;
+    m_addLocalSpot->setChecked(local.startsWith(QLatin1Char('Y')));
+    m_note->setText(local.mid(1));
+    for (int k = 0; k < 4; ++k)
+        for (int c = 0; c < 7; ++c)
+            m_nodeBoxes[size_t(k)][size_t(c)]->setText(nodes[size_t(k)].*NodeFields[c]);
+    m_releaseTime->setText(
+        GlobalSettingText(m_g, QStringLiteral("DXSMReleaseTime"), QStringLiteral("0")));
+    for (int k = 0; k < 4; ++k)
+        m_echo[size_t(k)]->setChecked(
+            GlobalSettingFlag(m_g, QStringLiteral("Echo") + QString::number(k + 1)));
+
+    QStringList fields = PopupInfoFields(m_g.PopupInfo);
+    while (fields.size() < 5)
+        fields << QString();
+    if (const QString caption = PopupStyleCaption(fields[2]); !caption.isEmpty())
+        m_style->setCurrentText(caption);
+    m_transparency->setValue(int(std::lround(LeadingNumber(fields[3]) * 100 / 255)));
+    if (fields.size() == 5) {
+        m_timeout->setValue(5);
+        m_g.PopupInfo = JoinPopupInfo(fields) + QStringLiteral("5|");
+    } else {
+        m_timeout->setValue(int(LeadingNumber(fields[5])));
+    }
+    m_fade->setChecked(fields[4] == QLatin1String("Y"));
+    m_county->setChecked(m_g.SpotWASCountyLookup);
+    m_singleClick->setChecked(m_g.DXSMSingleClick != 0);
+    const bool classic = GlobalSettingText(m_g, QStringLiteral("TelnetStyle"),
+                                           QStringLiteral("1")) == QLatin1String("1");
+    (classic ? m_classic : m_echoStyle)->setChecked(true);
+    bLoading = false;
+}
+
+void SpotsSettingsDialog::fillPortList()
+{
+    m_port->clear();
+    m_port->addItem(QStringLiteral("none"));
+    const QString modem = m_g.ModemPort;
+    for (const QString &name : m_s.serialPorts ? m_s.serialPorts() : QStringList()) {
+        const QString entry = name + QLatin1Char(':');
+        if (entry == modem || (!modem.isEmpty() && BarePortName(modem) == name))
+            continue;
+        // Radio D's port is marked like the others.
+        m_port->addItem(RadioHoldingPort(m_g, entry) >= 0 ? entry + QStringLiteral(" used")
+                                                          : entry);
+    }
+    const int at = m_port->findText(sTNCPort);
+    const QString saved = sTNCPort;
+    m_port->setCurrentIndex(at >= 0 ? at : m_port->count() - 1);
+    sTNCPort = saved;
+}
+
+void SpotsSettingsDialog::fillModelList()
+{
+    m_model->clear();
+    m_model->addItem(QStringLiteral("none"));
+    const int rows = m_s.tnc.size ? m_s.tnc.size() : 0;
+    for (int row = 1; row <= rows; ++row)
+        m_model->addItem(m_s.tnc.data(row, 1));
+    const int at = m_model->findText(sTNCModel);
+    if (at >= 0)
+        m_model->setCurrentIndex(at);
+}
+
+void SpotsSettingsDialog::setModelDefaults(const QString &model)
+{
+    sTNCModel = model;
+    if (!m_s.tnc.number || !m_s.tnc.data)
+        return;
+    const int row = m_s.tnc.number(model);
+    sTNCBaud = m_s.tnc.data(row, 3);
+    sTNCParity = m_s.tnc.data(row, 4);
+    sTNCData = m_s.tnc.data(row, 6);
+    sTNCStop = m_s.tnc.data(row, 5);
+}
+
+cluster::TelnetNodeTable SpotsSettingsDialog::nodesOnPage() const
+{
+    cluster::TelnetNodeTable nodes;
+    for (int k = 0; k < 4; ++k)
+        for (int c = 0; c < 7; ++c)
+            nodes[size_t(k)].*NodeFields[c] = m_nodeBoxes[size_t(k)][size_t(c)]->text();
+    return nodes;
+}
+
+QString SpotsSettingsDialog::popupInfoFromPage() const
+{
+    return PopupInfoWithLook(m_g.PopupInfo, m_style->currentText(), m_transparency->value(),
+                             m_fade->isChecked(), m_timeout->value());
+}
+
+void SpotsSettingsDialog::testPopup()
+{
+    m_g.PopupInfo = popupInfoFromPage();
+    if (m_s.popMessage)
+        m_s.popMessage(QStringLiteral("|K1ABC|14.245|DL2XYZ|21.003|JA3QRP|14.079|"));
+}
+
+void SpotsSettingsDialog::message(const QString &text, bool exclamation) const
+{
+    if (m_s.message) {
+        m_s.message(text, exclamation);
+        return;
+    }
+    QMessageBox box(exclamation ? QMessageBox::Warning : QMessageBox::Information,
+                    QStringLiteral("Velorin"), text, QMessageBox::Ok,
+                    const_cast<SpotsSettingsDialog *>(this));
+    box.exec();
+}
+
+void SpotsSettingsDialog::accept()
+{
+    // Every refusal comes before any setting is touched.
+    if (sTNCPort.contains(QLatin1String("used")) || RadioHoldingPort(m_g, sTNCPort) >= 0) {
+        message(QStringLiteral("TNC port confict, please check."), false);
+        return;
+    }
+    const cluster::TelnetNodeTable nodes = nodesOnPage();
+    int row = 0;
+    if (const QString problem = TelnetNodeRowProblem(nodes, &row); !problem.isEmpty()) {
+        message(problem, true);
+        m_pages->ShowPage(QStringLiteral("Telnet URLs"));
+        m_nodeBoxes[size_t(row)][problem.startsWith(QLatin1String("Name")) ? 0 : 1]->setFocus();
+        return;
+    }
+    if (const QString field = TelnetNodeValueProblem(nodes); !field.isEmpty()) {
+        message(QStringLiteral("Telnet node ") + field +
+                    QStringLiteral(" holds a character the node list uses to separate its "
+                                   "values (^ | @ # ! ~ % ` { ? +). Please remove it."),
+                true);
+        m_pages->ShowPage(QStringLiteral("Telnet URLs"));
+        return;
+    }
+    m_g.TelnetURL = BuildTelnetNodeList(nodes);
+    m_bound.store(m_g);
+    for (int k = 0; k < 4; ++k)
+        SetGlobalFlag(m_g, QStringLiteral("Echo") + QString::number(k + 1),
+                      m_echo[size_t(k)]->isChecked());
+    m_g.LogAddLocalSpot =
+        (m_addLocalSpot->isChecked() ? QStringLiteral("Y") : QStringLiteral("N")) + m_note->text();
+    m_g.DXSMSelector = qint16((m_arrow->isChecked() ? 10 : 0) + (m_solid->isChecked() ? 3 : 2));
+    qint16 destination = 0;
+    for (int i = 0; i < 7; ++i)
+        if (m_destination[size_t(i)]->isChecked())
+            destination |= qint16(1 << i);
+    m_g.SpotDestination = destination;
+    m_g.SendoraSpotFilter = m_continent->currentIndex() + (m_liveSpots->isChecked() ? 8 : 0);
+    m_g.DXSMHLines = m_hLines->currentIndex();
+    m_g.DXSMHideUnderlines = m_hideUnderlines->isChecked() ? 1 : 0;
+    m_g.DXSMSingleClick = m_singleClick->isChecked() ? 1 : 0;
+    SetGlobalSetting(m_g, QStringLiteral("WebClusterUpdateIntervalMins"),
+                     m_interval->currentText().trimmed());
+    if (const double hours = LeadingNumber(m_maxHours->text()); std::abs(hours * 60) <= 32767)
+        m_g.MaxDaysRetain = qint16(std::nearbyint(hours * 60));
+    SetGlobalFlag(m_g, QStringLiteral("CommandCtlc"), m_ctlc->isChecked());
+    SetGlobalFlag(m_g, QStringLiteral("CommandEsc"), m_esc->isChecked());
+    m_g.TNCModel = sTNCModel;
+    m_g.TNCPort = sTNCPort;
+    m_g.TNCBaud = sTNCBaud;
+    SetGlobalSetting(m_g, QStringLiteral("TNCParity"), sTNCParity);
+    SetGlobalSetting(m_g, QStringLiteral("TNCData"), sTNCData);
+    SetGlobalSetting(m_g, QStringLiteral("TNCStop"), sTNCStop);
+    if (m_s.tnc.number)
+        m_s.tnc.number(sTNCModel);
+    if (m_s.tnc.initializePort)
+        // The list's ":" is not part of a device path.
+        m_s.tnc.initializePort(BarePortName(sTNCPort), sTNCBaud, sTNCParity, sTNCData, sTNCStop);
+    if (m_s.tnc.setType)
+        m_s.tnc.setType(sTNCModel);
+    // The pop-up's look goes into the full save, not only the next one.
+    m_g.PopupInfo = popupInfoFromPage();
+    if (m_s.saveAll)
+        m_s.saveAll();
+    QDialog::accept();
+}
+
+void SpotsSettingsDialog::done(int result)
+{
+    if (!m_closed) {
+        m_closed = true;
+        if (result == QDialog::Rejected)
+            m_g.PopupInfo = sSavedPopupInfo;
+        m_g.SpotWASCountyLookup = m_county->isChecked();
+        SaveSettingNow(m_g, QStringLiteral("TelnetStyle"),
+                       m_classic->isChecked() ? QStringLiteral("1") : QStringLiteral("2"));
+        SaveSettingNow(m_g, QStringLiteral("DXSMReleaseTime"), m_releaseTime->text());
+    }
+    QDialog::done(result);
+}
+
+} // namespace velorin::settings

@@ -1,0 +1,461 @@
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/windowopener.h"
+#include "main/settings/globalsetting.h"
+#include "main/settings/outsidewindows.h"
+#include "main/settings/programsettings.h"
+#include "main/settings/settingspagetree.h"
+#include "main/settings/sitefield.h"
+#include "main/settings/spotssettings.h"
+#include "main/settings/telnetnodelist.h"
+#include "main/settings/tncportsettings.h"
+#include "netservers/dunmere/clstnc.h"
+#include "platform/httpclient.h"
+#include "testsupport/ptypair.h"
+#include "testsupport/tempfolder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QSlider>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using namespace velorin::settings;
+
+namespace {
+
+struct Station
+{
+    velorin::testing::TempFolder dir;
+    Globals g;
+    QStringList messages;
+    Station()
+    {
+        g.DataPath = dir.path();
+        g.NoSplash = true;
+        g.MyCall = QStringLiteral("K1XYZ");
+        g.Settings =
+            std::make_shared<SettingsStore>(dir.file(QStringLiteral("Velorin.ini")),
+                                            platform::DataProtection::Backend::KeyFileOnly);
+    }
+    auto recordMessages()
+    {
+        return [this](const QString &text, bool) { messages << text; };
+    }
+};
+
+// A local web service: answers every GET with `body` and keeps the targets.
+class SiteService : public QObject
+{
+public:
+    QStringList targets;
+    QByteArray body;
+    QTcpServer server;
+    SiteService()
+    {
+        server.listen(QHostAddress::LocalHost);
+        connect(&server, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket *s = server.nextPendingConnection();
+            connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                const QByteArray request = s->readAll();
+                targets << QString::fromLatin1(request.split(' ').value(1));
+                s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
+                         "\r\nConnection: close\r\n\r\n" + body);
+                s->disconnectFromHost();
+            });
+        });
+    }
+    QString base() const
+    {
+        return QStringLiteral("http://127.0.0.1:") + QString::number(server.serverPort());
+    }
+};
+
+QString Get(const QUrl &url)
+{
+    platform::HttpClient http(platform::HttpClient::Options{2000, 4000, 1 << 16});
+    return QString::fromUtf8(http.getAndWait(url.toString(QUrl::FullyEncoded), 5000).body);
+}
+
+template <typename T> T *Named(QWidget *w, const char *name)
+{
+    return w->findChild<T *>(QLatin1String(name));
+}
+
+} // namespace
+
+TEST(SettingsPageTree, ProgramSettingsOpensOnTheAskedPage)
+{
+    Station st;
+    {
+        ProgramSettingsDialog d(st.g, {});
+        EXPECT_EQ(d.pages()->selectedKey(), QStringLiteral("Startup General"));
+        EXPECT_EQ(d.pages()->visiblePage(), QStringLiteral("Startup General"));
+        EXPECT_TRUE(d.pages()->tree()->topLevelItem(0)->isExpanded());
+        EXPECT_FALSE(d.pages()->tree()->topLevelItem(3)->isExpanded()); // "Backup"
+    }
+    const struct
+    {
+        const char *panel, *page, *selected;
+    } cases[] = {{"Backup Destination", "Backup Destination", "Backup Destination"},
+                 {"Fonts", "Fonts", "Fonts"},
+                 {"Toolbars", "Toolbars", "Startup General"},
+                 {"backup destination", "", "Startup General"},
+                 {"Nothing Here", "", "Startup General"},
+                 {"Instant Web Page", "Instant Web Page", "Instant Web Page"}};
+    for (const auto &c : cases) {
+        ProgramSettingsDialog d(st.g, {}, QLatin1String(c.panel));
+        EXPECT_EQ(d.pages()->visiblePage(), QLatin1String(c.page)) << c.panel;
+        EXPECT_EQ(d.pages()->selectedKey(), QLatin1String(c.selected)) << c.panel;
+    }
+    SpotsSettingsDialog spots(st.g, {});
+    EXPECT_EQ(spots.pages()->selectedKey(), QStringLiteral("DX Spot Manager List"));
+    spots.pages()->selectKey(QStringLiteral("Telnet"));
+    spots.pages()->ShowPage(spots.pages()->selectedKey());
+    EXPECT_EQ(spots.pages()->visiblePage(), QString());
+}
+
+TEST(ProgramSettings, ControlsShowTheSettingsAndOkWritesThemBack)
+{
+    Station st;
+    const struct
+    {
+        const char *key, *control;
+        bool stored;
+    } cases[] = {{"FastSystem", "Check4", false},       {"KM", "Check9", true},
+                 {"ConnectOnStart", "Check1", false},   {"DisplayToolTips", "Check7", false},
+                 {"BackupWhenChanges", "Check2", true}, {"MixWEnabled", "Check20", true},
+                 {"LogEventModel", "Check21", true},    {"HamCapAlwaysOnTop", "CheckBox1", true}};
+    for (const auto &c : cases)
+        SetGlobalFlag(st.g, QLatin1String(c.key), c.stored);
+    st.g.MoveOutside = QStringLiteral("||65|");
+    {
+        ProgramSettingsDialog d(st.g, {});
+        for (const auto &c : cases) {
+            QCheckBox *box = Named<QCheckBox>(&d, c.control);
+            ASSERT_NE(box, nullptr) << c.control;
+            EXPECT_EQ(box->isChecked(), c.stored) << c.key;
+            box->setChecked(!c.stored);
+        }
+        EXPECT_TRUE(Named<QCheckBox>(&d, "Check29")->isChecked()); // the older log token
+        d.reject();
+    }
+    for (const auto &c : cases)
+        EXPECT_EQ(GlobalSettingFlag(st.g, QLatin1String(c.key)), c.stored) << "Cancel " << c.key;
+    {
+        ProgramSettingsDialog d(st.g, {});
+        for (const auto &c : cases)
+            Named<QCheckBox>(&d, c.control)->setChecked(!c.stored);
+        d.accept();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
+    for (const auto &c : cases)
+        EXPECT_EQ(GlobalSettingFlag(st.g, QLatin1String(c.key)), !c.stored) << "OK " << c.key;
+    EXPECT_EQ(st.g.MoveOutside, QStringLiteral("||65||23|"));
+}
+
+TEST(ProgramSettings, AFailedProgramCheckAppliesNothing)
+{
+    Station st;
+    st.g.FastSystem = true;
+    ProgramSettingsServices s;
+    s.message = st.recordMessages();
+    ProgramSettingsDialog d(st.g, s);
+    Named<QCheckBox>(&d, "Check4")->setChecked(false);
+    Named<QCheckBox>(&d, "Check35")->setChecked(true);
+    Named<QLineEdit>(&d, "Text3")->setText(st.dir.file(QStringLiteral("missing.exe")));
+    Named<QCheckBox>(&d, "Check60")->setChecked(true);
+    Named<QLineEdit>(&d, "Text6")->clear();
+    d.accept();
+    EXPECT_EQ(st.messages, QStringList{QStringLiteral("File not found for External Program 1.")});
+    EXPECT_TRUE(st.g.FastSystem);
+    EXPECT_NE(d.result(), QDialog::Accepted);
+
+    // A real program followed by an argument passes.
+    Named<QLineEdit>(&d, "Text3")->setText(QStringLiteral("/bin/sh -c true"));
+    Named<QCheckBox>(&d, "Check60")->setChecked(false);
+    d.accept();
+    EXPECT_FALSE(st.g.FastSystem);
+    EXPECT_TRUE(CheckProgramFile(QStringLiteral("/bin/sh -c true")));
+    EXPECT_FALSE(CheckProgramFile(QString()));
+}
+
+TEST(ProgramSettings, PhoneLinkOpensOnlyWhenEnabledAndTheTestIsUndoneByCancel)
+{
+    Station st;
+    SiteService site;
+    site.body = "Reached|Error (60) on connect|done ";
+    QList<qint32> listened;
+    ProgramSettingsServices s;
+    s.setMobile = [&](qint32 port) { listened << port; };
+    s.httpGet = Get;
+    SaveSettingNow(st.g, QStringLiteral("MobileEnabled"), QStringLiteral("0"));
+    SaveSettingNow(st.g, QStringLiteral("MobilePort"), QStringLiteral("30001"));
+    {
+        ProgramSettingsDialog d(st.g, s);
+        d.siteBase = site.base();
+        EXPECT_TRUE(listened.isEmpty());
+        Named<QLineEdit>(&d, "MyIP")->setText(QStringLiteral("my host&x=1"));
+        Named<QLineEdit>(&d, "FlatEdit10")->setText(QStringLiteral("30002"));
+        d.testPortForwarding();
+        ASSERT_EQ(site.targets.size(), 1);
+        EXPECT_EQ(site.targets[0],
+                  QStringLiteral("/programs/rig_test.php?ip=my%20host%26x%3D1&po=30002"));
+        EXPECT_EQ(Named<QPlainTextEdit>(&d, "report")->toPlainText(),
+                  QStringLiteral("Reached\n\nTimed out. Check your Router's Port Forwarding "
+                                 "settings.\n\ndone\n\n"));
+        EXPECT_EQ(GlobalSettingText(st.g, QStringLiteral("MobileEnabled")), QStringLiteral("1"));
+        d.reject();
+    }
+    EXPECT_EQ(GlobalSettingText(st.g, QStringLiteral("MobileEnabled")), QStringLiteral("0"));
+    EXPECT_EQ(GlobalSettingText(st.g, QStringLiteral("MobilePort")), QStringLiteral("30001"));
+
+    site.targets.clear();
+    site.body = "OK";
+    {
+        ProgramSettingsDialog d(st.g, s);
+        d.siteBase = site.base();
+        Named<QCheckBox>(&d, "Check4")->setChecked(true);
+        d.accept();
+    }
+    EXPECT_TRUE(listened.isEmpty());
+    EXPECT_EQ(site.targets, QStringList{QStringLiteral(
+                                "/programs/orlimbupdate.php?Call=K1XYZ&Field=AutoConnect&Data=N")});
+
+    // Unreachable service: the box names the failure, nothing is lost.
+    site.server.close();
+    ProgramSettingsDialog d(st.g, s);
+    d.siteBase = site.base();
+    d.testPortForwarding();
+    EXPECT_TRUE(
+        Named<QPlainTextEdit>(&d, "report")->toPlainText().startsWith(QStringLiteral("Error:")));
+}
+
+TEST(ProgramSettings, PortOutsideTheRangeIsRefused)
+{
+    Station st;
+    ProgramSettingsServices s;
+    s.message = st.recordMessages();
+    for (const char *port : {"0", "65536", "abc", ""}) {
+        st.messages.clear();
+        ProgramSettingsDialog d(st.g, s);
+        Named<QCheckBox>(&d, "Check4")->setChecked(!st.g.FastSystem);
+        const bool before = st.g.FastSystem;
+        for (QCheckBox *b : d.findChildren<QCheckBox *>())
+            if (b->text() == QLatin1String("Mobile Enabled"))
+                b->setChecked(true);
+        Named<QLineEdit>(&d, "FlatEdit10")->setText(QLatin1String(port));
+        d.accept();
+        EXPECT_EQ(st.g.FastSystem, before) << port;
+        ASSERT_EQ(st.messages.size(), 1) << port;
+        EXPECT_TRUE(st.messages[0].startsWith(QStringLiteral("Port"))) << port;
+    }
+}
+
+TEST(OutsideWindows, TickingDxSpotManagerMovesTheOpenWindowOutAndBack)
+{
+    Station st;
+    MDIForm1 w(st.g);
+    w.show();
+    WindowKind k;
+    k.opener = QStringLiteral("OpenSpotManager");
+    k.caption = QStringLiteral("DX Spot Manager");
+    k.tokens = {QStringLiteral("6")};
+    k.insideForm = QStringLiteral("Form6");
+    k.outsideForm = QStringLiteral("Form76");
+    k.placementKey = QStringLiteral("SpotManager");
+    k.create = [] { return new QWidget; };
+    w.opener().registerWindow(k);
+    ASSERT_TRUE(w.opener().open(QStringLiteral("OpenSpotManager")));
+    ASSERT_NE(w.opener().loadedForm(QStringLiteral("Form6")), nullptr);
+
+    for (const bool outside : {true, false}) {
+        ProgramSettingsServices s;
+        s.opener = &w.opener();
+        ProgramSettingsDialog d(st.g, s);
+        Named<QCheckBox>(&d, "Check23")->setChecked(outside);
+        d.accept();
+        EXPECT_EQ(st.g.MoveOutside.contains(QStringLiteral("|6|")), outside);
+        EXPECT_EQ(w.opener().loadedForm(QStringLiteral("Form76")) != nullptr, outside);
+        EXPECT_EQ(w.opener().loadedForm(QStringLiteral("Form6")) != nullptr, !outside);
+    }
+    // Rows without a registered window change the list only.
+    std::array<bool, OutsideChoiceCount> all{};
+    all.fill(true);
+    st.g.MoveOutside = QStringLiteral("||");
+    ApplyOutsideWindowChoices(st.g, all, &w.opener());
+    EXPECT_EQ(st.g.MoveOutside,
+              QStringLiteral("|||1||6||49||57||62||7||23||2||4||8||100||400||107||45|"));
+    all.fill(false);
+    all[1] = true;
+    st.g.MoveOutside = QStringLiteral("||1||100||1||107|");
+    ApplyOutsideWindowChoices(st.g, all, nullptr);
+    EXPECT_EQ(st.g.MoveOutside, QStringLiteral("||6|"));
+}
+
+TEST(TelnetNodeList, FourNodesRoundTripAndTheTelnetWindowReadsThem)
+{
+    cluster::TelnetNodeTable nodes;
+    for (int k = 0; k < 4; ++k) {
+        const QString n = QString::number(k + 1);
+        nodes[size_t(k)] = {QStringLiteral("Node ") + n,  QStringLiteral("node") + n + ".example",
+                            QStringLiteral("730") + n,    QStringLiteral("login:"),
+                            QStringLiteral("K1XYZ-") + n, QStringLiteral("password:"),
+                            QStringLiteral("secret") + n};
+    }
+    const QString stored = BuildTelnetNodeList(nodes);
+    const auto back = cluster::ParseTelnetNodeList(stored, QStringLiteral("K1XYZ"));
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(back[size_t(k)].name, nodes[size_t(k)].name);
+        EXPECT_EQ(back[size_t(k)].host, nodes[size_t(k)].host);
+        EXPECT_EQ(back[size_t(k)].port, nodes[size_t(k)].port);
+        EXPECT_EQ(back[size_t(k)].login, nodes[size_t(k)].login);
+        EXPECT_EQ(back[size_t(k)].password, nodes[size_t(k)].password);
+        EXPECT_EQ(back[size_t(k)].loginPrompt, nodes[size_t(k)].loginPrompt);
+    }
+    EXPECT_EQ(cluster::CurrentTelnetNode(back, 3)->host, QStringLiteral("node3.example"));
+
+    // Through the dialog: the page shows the stored nodes and OK keeps them.
+    Station st;
+    st.g.TelnetURL = stored;
+    SpotsSettingsServices s;
+    s.message = st.recordMessages();
+    {
+        SpotsSettingsDialog d(st.g, s);
+        EXPECT_EQ(Named<QLineEdit>(&d, "Text402")->text(), QStringLiteral("secret3"));
+        EXPECT_EQ(Named<QLineEdit>(&d, "Text402")->echoMode(), QLineEdit::Password);
+        d.accept();
+    }
+    EXPECT_EQ(st.g.TelnetURL, stored);
+
+    const struct
+    {
+        const char *box, *value, *message;
+    } refusals[] = {
+        {"Text403", "pa%ss", "2 PWD"},
+        {"Text24", "call#", "3 Call Prompt"},
+        {"Text14", "", "URL not found"}, // name given, URL cleared below
+        {"Text8", "", "Name not found"},
+    };
+    for (const auto &r : refusals) {
+        st.messages.clear();
+        SpotsSettingsDialog d(st.g, s);
+        if (QLatin1String(r.message) == QLatin1String("URL not found"))
+            Named<QLineEdit>(&d, "Text15")->clear();
+        else if (QLatin1String(r.message) == QLatin1String("Name not found"))
+            Named<QLineEdit>(&d, "Text7")->clear();
+        else
+            Named<QLineEdit>(&d, r.box)->setText(QLatin1String(r.value));
+        d.accept();
+        ASSERT_EQ(st.messages.size(), 1) << r.box;
+        EXPECT_TRUE(st.messages[0].contains(QLatin1String(r.message)))
+            << st.messages[0].toStdString();
+        EXPECT_EQ(st.g.TelnetURL, stored);
+    }
+}
+
+TEST(SpotsSettings, OkReopensTheTncPortOnAPtyAndRefusesRadioPorts)
+{
+    velorin::testing::TempFolder dir;
+    velorin::testing::PtyPair pty(dir.file(QStringLiteral("tnc")),
+                                  dir.file(QStringLiteral("node")));
+    if (!pty.ready())
+        GTEST_SKIP() << "socat is not available";
+    netservers::clsTNC tnc(netservers::DunmereSetup{{dir.path(), dir.file(QStringLiteral("Logs"))},
+                                                    dir.file(QStringLiteral("Dunmere.ini"))});
+    Station st;
+    st.g.TelnetURL = QStringLiteral("node.example|7300@Node^");
+    st.g.Rigs[3].RigPort = QStringLiteral("/dev/ttyRADIO");
+    QStringList opened;
+    SpotsSettingsServices s;
+    s.message = st.recordMessages();
+    s.serialPorts = [&] { return QStringList{pty.first(), QStringLiteral("/dev/ttyRADIO")}; };
+    s.tnc.size = [&] { return int(tnc.GetTNCSize()); };
+    s.tnc.data = [&](int row, int field) { return tnc.GetTNCData(short(row), short(field)); };
+    s.tnc.number = [&](const QString &m) { return int(tnc.GetTNCNumber(m)); };
+    s.tnc.initializePort = [&](const QString &port, const QString &baud, const QString &parity,
+                               const QString &data, const QString &stop) {
+        opened << QStringList{port, baud, parity, data, stop}.join(QLatin1Char(','));
+        return int(tnc.InitializeTNCPort(port, baud, parity, data, stop));
+    };
+    s.tnc.setType = [&](const QString &m) { return int(tnc.SetTNCType(m)); };
+    int saves = 0;
+    s.saveAll = [&] { ++saves; };
+
+    {
+        SpotsSettingsDialog d(st.g, s);
+        auto *port = Named<QComboBox>(&d, "Combo9");
+        EXPECT_NE(port->findText(QStringLiteral("/dev/ttyRADIO: used")), -1);
+        port->setCurrentIndex(0);
+        port->setCurrentText(QStringLiteral("/dev/ttyRADIO: used"));
+        d.accept();
+        EXPECT_EQ(st.messages, QStringList{QStringLiteral("TNC port confict, please check.")});
+        EXPECT_TRUE(opened.isEmpty());
+        // A saved port that a radio took since is refused too.
+        st.messages.clear();
+        d.sTNCPort = QStringLiteral("/dev/ttyRADIO:");
+        d.accept();
+        EXPECT_EQ(st.messages.size(), 1);
+        EXPECT_EQ(saves, 0);
+
+        port->setCurrentText(pty.first() + QLatin1Char(':'));
+        d.sTNCParity = QStringLiteral("n");
+        TncPortSettingsDialog advanced(d);
+        EXPECT_EQ(Named<QComboBox>(&advanced, "Combo5")->currentText(), QStringLiteral("none"));
+        Named<QComboBox>(&advanced, "Combo3")->setEditText(QStringLiteral("4800"));
+        Named<QComboBox>(&advanced, "Combo5")->setEditText(QStringLiteral("even"));
+        Named<QComboBox>(&advanced, "Combo4")->setEditText(QStringLiteral("1"));
+        Named<QComboBox>(&advanced, "Combo6")->setEditText(QStringLiteral("7"));
+        advanced.accept();
+        d.accept();
+    }
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], pty.first() + QStringLiteral(",4800,E,7,1"));
+    EXPECT_EQ(st.g.TNCPort, pty.first() + QLatin1Char(':'));
+    EXPECT_EQ(GlobalSettingText(st.g, QStringLiteral("TNCParity")), QStringLiteral("E"));
+    EXPECT_EQ(saves, 1);
+}
+
+TEST(SpotsSettings, PopupTestShowsThePopupAndCancelPutsTheLookBack)
+{
+    Station st;
+    st.g.TelnetURL = QStringLiteral("dxc.example.org|7300");
+    st.g.PopupInfo = QStringLiteral("damaged");
+    QStringList shown;
+    SpotsSettingsServices s;
+    s.popMessage = [&](const QString &text) { shown << text; };
+    QStringList messages;
+    s.message = [&messages](const QString &text, bool) { messages << text; };
+    {
+        SpotsSettingsDialog d(st.g, s);
+        EXPECT_EQ(st.g.PopupInfo, QStringLiteral("||black|255|Y|5|"));
+        Named<QComboBox>(&d, "ComboBox1")->setCurrentText(QStringLiteral("Red"));
+        Named<QSlider>(&d, "Slider1")->setValue(50);
+        for (QPushButton *b : d.findChildren<QPushButton *>())
+            if (b->text() == QLatin1String("Test DX Popup"))
+                b->click();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].contains(QStringLiteral("|14.245|")));
+        EXPECT_EQ(st.g.PopupInfo, QStringLiteral("||red|127.5|Y|5|"));
+        d.reject();
+    }
+    EXPECT_EQ(st.g.PopupInfo, QStringLiteral("||black|255|Y|5|"));
+    // OK's full save already holds the new look.
+    QString saved;
+    s.saveAll = [&] { saved = st.g.PopupInfo; };
+    {
+        SpotsSettingsDialog d(st.g, s);
+        Named<QComboBox>(&d, "ComboBox1")->setCurrentText(QStringLiteral("Blue"));
+        d.accept();
+    }
+    EXPECT_EQ(saved, QStringLiteral("||blue|255|Y|5|"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+}
