@@ -109,6 +109,33 @@ TEST_F(CatEndToEnd, KenwoodStartUpPollFollowSetSplitAndPtt)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !radio.transmitting; }, Wait));
 }
 
+// RTTY is FSK on a TS-2000 ("MD6;"); the poll goes on after the mode change,
+// and so do frequency changes both ways.
+TEST_F(CatEndToEnd, KenwoodKeepsPollingAfterTheRttyMode)
+{
+    KenwoodSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy modes(server.get(), &clsTavrix::RigMode);
+    startRig(2, "TS-2000", "9600,N,8,2", frequencies);
+
+    // As the main program tunes to a spot: the mode, then the frequency at once.
+    radio.frequencyHz = 7000000;
+    server->SetMode(QStringLiteral("RTTY"));
+    server->SetFreq(1402500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.modeDigit == 6; }, Wait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.frequencyHz == 14025000; }, Wait))
+        << radio.received.right(200).toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("rtty")); }, Wait));
+
+    radio.frequencyHz = 14083000;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1408300); }, Wait));
+    server->SetFreq(1408500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.frequencyHz == 14085000; }, Wait));
+    frequencies.clear();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1408500); }, Wait));
+    EXPECT_EQ(radio.modeDigit, 6);
+}
+
 TEST_F(CatEndToEnd, KenwoodCatCwGoesOutInKeyCommandsOfFifteen)
 {
     KenwoodSimulator radio(&far);

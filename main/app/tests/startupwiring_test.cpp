@@ -949,17 +949,20 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
         QTest::keyClick(grid, Qt::Key_Space);
         const bool rtty = QLatin1String(c.note) == QLatin1String("rtty");
         EXPECT_TRUE(ticksUntil([&] {
-            // RTTY: the radio is put in FSK first (the server sends the frequency after).
-            if (rtty)
-                return radio.modeDigit == 6 && !radio.split;
-            return radio.frequencyHz / 1000 == 14025 &&
+            // RTTY: the radio is put in FSK, then tuned.
+            return (!rtty || radio.modeDigit == 6) && radio.frequencyHz / 1000 == 14025 &&
                    (c.split == 0 ? !radio.split : radio.split && radio.vfoBHz == c.split);
         })) << c.note
             << ": " << radio.frequencyHz << " " << radio.split << " " << radio.vfoBHz << " "
             << radio.received.right(300).toStdString();
-        if (rtty)
+        if (rtty) {
             EXPECT_TRUE(ticksUntil([&] { return g.Rig.sMode == g.RTTYMode; }))
                 << g.Rig.sMode.toStdString();
+            // The server still follows the radio after the mode change.
+            radio.frequencyHz = 14083000;
+            EXPECT_TRUE(ticksUntil([&] { return g.Rig.lFrequency == 1408300; }))
+                << g.Rig.lFrequency;
+        }
     }
     EXPECT_EQ(g.TuneHistory.size(), 6);
 
