@@ -169,6 +169,8 @@ Form23::Form23(Globals &g, LogWindowServices services, QWidget *parent)
     showEntryMode();
     setStartBoxesToClock();
     FillEditDefaults();
+    // The load is over; the chooser waits for the first activation.
+    bLoading = false;
 }
 
 Form23::~Form23()

@@ -94,6 +94,13 @@ public:
     void DoPaste();
     void DoTBDSelectAll();
 
+    // The log style chooser's choice: the window and the current log take
+    // the chosen style.
+    void Combo1_Click();
+    // The window's first activation ends its load: the chooser answers from
+    // then on.
+    void Form_Activate();
+
     // One tick of the window's clock.
     void Timer1_Timer();
 
@@ -113,6 +120,10 @@ public:
     // nor looked up); the call box's next focus ends both.
     bool bGridClicked = false;
     bool bChangeBypass = false;
+    // From the window's load to its first activation the style chooser is
+    // inert, and the first choice in that time is swallowed.
+    bool bLoading = true;
+    bool bSkipStyleChoice = true;
     // What the grid, history, side panels and layout do for the entry.
     LogWindowSeams seams;
     bool bInContact() const { return m_g.ContactInProgress; }
@@ -128,6 +139,7 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
 
 private slots:
     void cmnTavrix_NewFrequency(qint32 frequency);

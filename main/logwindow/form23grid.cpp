@@ -7,11 +7,14 @@
 #include "main/logwindow/form23.h"
 #include "main/logwindow/grid/contactreports.h"
 #include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/grid/logstyles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -42,6 +45,7 @@ void Form23::attachGrid()
     };
     seams.callTree = [this] { CallTree(); };
     seams.speakFieldName = [this](const QString &name) { m_grid->speakFieldName(name); };
+    connect(m_grid->styleChooser(), &QComboBox::currentIndexChanged, this, &Form23::Combo1_Click);
     seams.moveGridToContact = [this](qint64 id) {
         const int row = m_grid->model().rowOfId(id);
         if (row >= 0)
@@ -87,6 +91,53 @@ void Form23::DoPaste()
 void Form23::DoTBDSelectAll()
 {
     m_grid->DoTBDSelectAll();
+}
+
+bool Form23::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        Form_Activate();
+    // Inside the main window the frame's activation stands for the window's.
+    if (event->type() == QEvent::ParentChange)
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            connect(frame, &QMdiSubWindow::windowStateChanged, this,
+                    [this](Qt::WindowStates, Qt::WindowStates now) {
+                        if (now & Qt::WindowActive)
+                            Form_Activate();
+                    });
+    return QWidget::event(event);
+}
+
+void Form23::Form_Activate()
+{
+    bLoading = false;
+    bSkipStyleChoice = false;
+}
+
+void Form23::Combo1_Click()
+{
+    if (bLoading)
+        return;
+    if (bSkipStyleChoice) {
+        bSkipStyleChoice = false;
+        return;
+    }
+    const QString style = m_grid->styleChooser()->currentText();
+    if (style.isEmpty())
+        return;
+    m_g.CurrentLogStyle = style;
+    // The grid layout of the style's name, then the style's colours and the font.
+    if (seams.applyLayout)
+        seams.applyLayout();
+    m_grid->applyStyleLook();
+    if (seams.applyGridColours)
+        seams.applyGridColours();
+    if (seams.applyFonts)
+        seams.applyFonts();
+    if (!StoreLogStyle(m_g.LogbookPath, m_g.CurrentLogName, style))
+        trace(QStringLiteral("AL log style not stored: ") + style);
+    m_panes[0]->setText(QStringLiteral("Log Style: ") + style);
+    update();
 }
 
 void Form23::ClearEditBoxes()

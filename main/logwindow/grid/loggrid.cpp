@@ -22,6 +22,7 @@
 #include "main/logwindow/grid/gridspeech.h"
 #include "main/logwindow/grid/labelprinting.h"
 #include "main/logwindow/grid/logcommands.h"
+#include "main/logwindow/grid/logstyles.h"
 #include "main/logwindow/grid/qslmarks.h"
 #include "main/logwindow/logwindowservices.h"
 
@@ -728,6 +729,35 @@ void LogGrid::buildBars()
             m_bar->addAction(a);
         }
     }
+    m_styles = new QComboBox(m_bar);
+    m_styles->setObjectName(QStringLiteral("Combo1"));
+    m_styles->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_bar->addWidget(m_styles);
+    fillStyleChooser();
+}
+
+void LogGrid::fillStyleChooser()
+{
+    const QSignalBlocker quiet(m_styles);
+    m_styles->clear();
+    m_styles->addItems(LogStyleNames(m_g.LogbookPath, m_g.CurrentLogStyle));
+    m_styles->setCurrentIndex(m_styles->findText(m_g.CurrentLogStyle, Qt::MatchFixedString));
+}
+
+void LogGrid::applyStyleLook()
+{
+    const StyleGridColours colours = LogStyleGridColours(m_g.LogbookPath, m_g.CurrentLogStyle);
+    // A colour the style leaves empty falls back to the desktop's.
+    QPalette p = QApplication::palette(m_view);
+    if (colours.fore)
+        p.setColor(QPalette::Text, *colours.fore);
+    if (colours.back)
+        p.setColor(QPalette::Base, *colours.back);
+    if (colours.odd)
+        p.setColor(QPalette::AlternateBase, *colours.odd);
+    m_view->setPalette(p);
+    m_view->setFont(LogGridFont(m_g));
+    m_view->viewport()->update();
 }
 
 void LogGrid::buildPopup()

@@ -8,6 +8,7 @@
 #include <QTableView>
 
 class QAction;
+class QComboBox;
 class QMenu;
 class QTimer;
 class QToolBar;
@@ -41,9 +42,10 @@ public:
 
     QTableView *view() const { return m_view; } // TDBGrid1
     LogGridModel &model() { return *m_model; }
-    QToolBar *commandBar() const { return m_bar; }      // CommandBars1
-    QMenu *popup() const { return m_popup; }            // puLogGridPopup
-    QTreeWidget *historyTree() const { return m_tree; } // TreeView1
+    QToolBar *commandBar() const { return m_bar; }       // CommandBars1
+    QMenu *popup() const { return m_popup; }             // puLogGridPopup
+    QTreeWidget *historyTree() const { return m_tree; }  // TreeView1
+    QComboBox *styleChooser() const { return m_styles; } // Combo1
     QAction *command(int id) const;
     QAction *popupItem(const QString &name) const;
 
@@ -65,6 +67,10 @@ public:
 
     // The context menu and the bars.
     void refreshPopup();
+    // Lists the logbook's styles in the chooser without raising a choice.
+    void fillStyleChooser();
+    // The grid's row colours and font of the current log style.
+    void applyStyleLook();
     void popupChosen(const QString &item);
     void Execute(int id);
     void updateCommands();
@@ -164,6 +170,7 @@ private:
     QMenu *m_popup = nullptr;
     QMenu *m_qslMenu = nullptr;
     QTreeWidget *m_tree = nullptr;
+    QComboBox *m_styles = nullptr;
     QTimer *m_updateTimer = nullptr;
     QHash<int, QAction *> m_commands;
     QHash<QString, QAction *> m_items;

@@ -1,0 +1,119 @@
+#include "logwindowfixture.h"
+#include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/grid/logstyles.h"
+
+#include <QComboBox>
+#include <QTableView>
+
+namespace velorin::testing {
+namespace {
+
+class StyleChooserTest : public LogWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        LogWindowTest::SetUp();
+        // A second style with its grid colours (r + 256 g + 65536 b) and a second log.
+        exec(g.LogbookPath,
+             QStringLiteral("INSERT INTO LogConfig (style_name, GridFore, GridBack, GridOdd) "
+                            "VALUES (?, ?, ?, ?)"),
+             {QStringLiteral("Contest"), 0x000080, 0xFFFFFF, 0x00FFFF});
+        exec(g.LogbookPath,
+             QStringLiteral("INSERT INTO LogList (Log_Name, log_style) VALUES (?, ?)"),
+             {QStringLiteral("Field Day"), QStringLiteral("All Fields")});
+    }
+
+    QString storedStyle(const QString &log) const
+    {
+        DbConnection c(g.LogbookPath);
+        QSqlQuery q(c.db());
+        q.prepare(QStringLiteral("SELECT log_style FROM LogList WHERE Log_Name = ?"));
+        q.addBindValue(log);
+        return q.exec() && q.next() ? q.value(0).toString() : QString();
+    }
+
+    QComboBox *chooser() const { return window->grid()->styleChooser(); }
+    void choose(const QString &style) { chooser()->setCurrentText(style); }
+};
+
+TEST_F(StyleChooserTest, ListsTheStylesWithTheCurrentOneChosen)
+{
+    g.CurrentLogStyle = QStringLiteral("Contest");
+    open();
+    ASSERT_EQ(chooser()->objectName(), QStringLiteral("Combo1"));
+    QStringList names;
+    for (int i = 0; i < chooser()->count(); ++i)
+        names << chooser()->itemText(i);
+    EXPECT_EQ(names, QStringList({QStringLiteral("All Fields"), QStringLiteral("Contest")}));
+    EXPECT_EQ(chooser()->currentText(), QStringLiteral("Contest"));
+    // Filling the chooser is no choice.
+    EXPECT_EQ(storedStyle(QStringLiteral("Main")), QStringLiteral("All Fields"));
+    // A current style no style row carries yet is still offered.
+    EXPECT_TRUE(LogStyleNames(g.LogbookPath, QStringLiteral("Ragchew"))
+                    .contains(QStringLiteral("Ragchew")));
+}
+
+TEST_F(StyleChooserTest, ChoiceSwitchesTheCurrentLogAndTheGrid)
+{
+    Form23 &w = open();
+    QStringList layouts; // the grid layout goes by the style's name
+    w.seams.applyLayout = [&] { layouts << g.CurrentLogStyle; };
+    choose(QStringLiteral("Contest"));
+    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Contest"));
+    EXPECT_EQ(storedStyle(QStringLiteral("Main")), QStringLiteral("Contest"));
+    EXPECT_EQ(storedStyle(QStringLiteral("Field Day")), QStringLiteral("All Fields"));
+    EXPECT_EQ(layouts, QStringList{QStringLiteral("Contest")});
+    const QTableView *grid = w.grid()->view();
+    EXPECT_EQ(grid->palette().color(QPalette::Text), QColor(0x80, 0, 0));
+    EXPECT_EQ(grid->palette().color(QPalette::AlternateBase), QColor(0xFF, 0xFF, 0));
+
+    // Back to a style without grid colours: the desktop's colours again.
+    choose(QStringLiteral("All Fields"));
+    EXPECT_EQ(storedStyle(QStringLiteral("Main")), QStringLiteral("All Fields"));
+    EXPECT_EQ(layouts.size(), 2);
+    EXPECT_EQ(grid->palette().color(QPalette::AlternateBase),
+              QApplication::palette(grid).color(QPalette::AlternateBase));
+}
+
+TEST_F(StyleChooserTest, InertUntilTheWindowIsActivated)
+{
+    struct Case
+    {
+        const char *name;
+        bool loading;
+        bool activated;
+        int choicesIgnored; // before one takes effect; -1 none does
+    };
+    const Case cases[] = {
+        {"while loading", true, false, -1},
+        {"loaded, not yet activated: the first choice is swallowed", false, false, 1},
+        {"activated", false, true, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        g.CurrentLogStyle = QStringLiteral("All Fields");
+        exec(g.LogbookPath, QStringLiteral("UPDATE LogList SET log_style = 'All Fields'"));
+        window = std::make_unique<Form23>(g, services());
+        if (c.activated)
+            window->Form_Activate();
+        window->bLoading = c.loading;
+        choose(QStringLiteral("Contest"));
+        const bool took = c.choicesIgnored == 0;
+        EXPECT_EQ(g.CurrentLogStyle,
+                  took ? QStringLiteral("Contest") : QStringLiteral("All Fields"));
+        EXPECT_EQ(storedStyle(QStringLiteral("Main")),
+                  took ? QStringLiteral("Contest") : QStringLiteral("All Fields"));
+        EXPECT_EQ(window->grid()->view()->palette().color(QPalette::Text) == QColor(0x80, 0, 0),
+                  took);
+        if (c.choicesIgnored == 1) {
+            choose(QStringLiteral("All Fields"));
+            choose(QStringLiteral("Contest"));
+            EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Contest"));
+            EXPECT_EQ(storedStyle(QStringLiteral("Main")), QStringLiteral("Contest"));
+        }
+    }
+}
+
+} // namespace
+} // namespace velorin::testing
