@@ -247,6 +247,11 @@ TEST(Startup, MainWindowSavedOutsideEveryScreenOpensOnScreen)
 
 TEST(Startup, FldigiIsLookedForWithoutWaitingAndStartedOnlyWhenNotRunning)
 {
+    // The look is by process name: a real fldigi of another test would
+    // count as running.
+    if (QProcess::execute(QStringLiteral("pgrep"),
+                          {QStringLiteral("-x"), QStringLiteral("fldigi")}) == 0)
+        GTEST_SKIP() << "another fldigi runs on this machine";
     // A stand-in named fldigi runs until its input closes.
     TempFolder bin;
     bin.writeFile(QStringLiteral("fldigi"), "#!/bin/sh\nread line\n");
