@@ -88,26 +88,6 @@ QStringList SerialPorts(const StationServices &s)
     return ports;
 }
 
-// The alert pop-up with the look of "PopupInfo", until the main window's
-// own pop-up takes its place.
-void ShowAlertPopup(const Globals &g, const QString &stations)
-{
-    const QStringList fields = settings::PopupInfoFields(g.PopupInfo);
-    QStringList lines;
-    const QStringList parts = stations.split(QLatin1Char('|'), Qt::SkipEmptyParts);
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        lines << parts[i] + QStringLiteral("  ") + parts[i + 1];
-    auto *popup = new QLabel(lines.join(QLatin1Char('\n')));
-    popup->setObjectName(QStringLiteral("DXAlertPopup"));
-    popup->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
-    popup->setAttribute(Qt::WA_DeleteOnClose);
-    popup->setMargin(12);
-    popup->setWindowOpacity(fields.value(3).toDouble() / 255.0);
-    popup->show();
-    const int seconds = qMax(1, fields.value(5).trimmed().toInt());
-    QTimer::singleShot(seconds * 1000, popup, &QWidget::close);
-}
-
 } // namespace
 
 void WireSettingsDialogs(MDIForm1 &window, StationServices &s, Globals &g)
@@ -164,7 +144,10 @@ void WireSettingsDialogs(MDIForm1 &window, StationServices &s, Globals &g)
         settings::SpotsSettingsServices ss;
         ss.tnc = TncAccess(*services);
         ss.serialPorts = [services] { return SerialPorts(*services); };
-        ss.popMessage = [&g](const QString &stations) { ShowAlertPopup(g, stations); };
+        ss.popMessage = [w](const QString &stations) {
+            if (w->hooks.popMessage)
+                w->hooks.popMessage(stations);
+        };
         ss.saveAll = [w] { w->SaveGlobalSettings(); };
         settings::SpotsSettingsDialog dialog(g, std::move(ss), w);
         dialog.exec();
