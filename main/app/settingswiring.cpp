@@ -26,16 +26,6 @@ namespace velorin {
 
 namespace {
 
-// The log window's commands and the page each opens.
-const struct
-{
-    int id;
-    const char *page;
-} LogWindowPages[] = {{1056, "Fonts"},
-                      {1058, "Backup Periodic"},
-                      {1059, "Backup Program Exit"},
-                      {1060, "Backup Destination"}};
-
 std::shared_ptr<DunmereProxy> TncServer(const StationServices &s)
 {
     return s.cctTNC ? s.cctTNC->clsTNC() : nullptr;
@@ -129,16 +119,12 @@ void WireSettingsDialogs(MDIForm1 &window, StationServices &s, Globals &g)
         dialog.exec();
     };
 
+    window.hooks.programSettings = programSettings;
     window.hooks.settingsCommand = [w, services, &g, programSettings](int id) {
         if (id == CommandId::ProgramSettings) {
             programSettings(QString());
             return true;
         }
-        for (const auto &entry : LogWindowPages)
-            if (entry.id == id) {
-                programSettings(QString::fromLatin1(entry.page));
-                return true;
-            }
         if (id != CommandId::SpotsSettings)
             return false;
         settings::SpotsSettingsServices ss;

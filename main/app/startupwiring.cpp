@@ -402,6 +402,10 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             }
             if (name == QLatin1String("RadioSettings") && w->hooks.radioCommand)
                 return w->hooks.radioCommand(CommandId::RadioSettings);
+            if (name == QLatin1String("ProgramSettings") && w->hooks.programSettings) {
+                w->hooks.programSettings(page);
+                return true;
+            }
             return false;
         };
         // An ambiguous prefix: the operator picks the entity of the call being saved.

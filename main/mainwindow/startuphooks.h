@@ -132,10 +132,12 @@ struct StartupHooks
     std::function<bool(int commandId)> exportCommand;
     // Restores the logbook from a ZIP backup at the next start.
     std::function<void(bool quiet, const QString &startFolder)> restoreLogFromZip;
-    // The settings dialogs: Program Settings (1072, and the log window's
-    // 1056, 1058, 1059, 1060 on their page), Spots Settings (1073); true
-    // when handled. The log window's command bar calls it too.
+    // The settings dialogs: Program Settings (1072), Spots Settings (1073);
+    // true when handled.
     std::function<bool(int commandId)> settingsCommand;
+    // Program Settings opened on a page (the log window's font and backup
+    // commands).
+    std::function<void(const QString &page)> programSettings;
 
     // Ends the program at once after a failed start-up stage.
     std::function<void(int exitCode)> endProgram;

@@ -8,6 +8,7 @@
 #include "main/logbook/dbconnection.h"
 #include "main/logwindow/entitychoice.h"
 #include "main/logwindow/form23.h"
+#include "main/logwindow/grid/loggrid.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
@@ -251,6 +252,11 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
         ASSERT_TRUE(start.window->OpenAdvancedLog());
         QPointer<Form23> log = start.window->findChild<Form23 *>(QStringLiteral("Form23"));
         ASSERT_TRUE(log);
+        // Its backup command opens Program Settings on that page.
+        QStringList pages;
+        start.window->hooks.programSettings = [&pages](const QString &page) { pages << page; };
+        log->grid()->Execute(1058);
+        EXPECT_EQ(pages, QStringList{QStringLiteral("Backup Periodic")});
         log->setBoxText(QStringLiteral("Calltext"), QStringLiteral("dl1abc"));
         EXPECT_TRUE(log->LogContact()) << start.warnings.join(QLatin1Char('\n')).toStdString();
         ASSERT_EQ(start.services->latestContacts.size(), 1);
