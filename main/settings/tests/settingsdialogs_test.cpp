@@ -422,6 +422,21 @@ TEST(SpotsSettings, OkReopensTheTncPortOnAPtyAndRefusesRadioPorts)
     EXPECT_EQ(st.g.TNCPort, pty.first() + QLatin1Char(':'));
     EXPECT_EQ(GlobalSettingText(st.g, QStringLiteral("TNCParity")), QStringLiteral("E"));
     EXPECT_EQ(saves, 1);
+
+    // A pseudo-terminal takes only eight bits without parity, so the port is really opened
+    // with those.
+    {
+        SpotsSettingsDialog d(st.g, s);
+        TncPortSettingsDialog advanced(d);
+        Named<QComboBox>(&advanced, "Combo5")->setEditText(QStringLiteral("none"));
+        Named<QComboBox>(&advanced, "Combo6")->setEditText(QStringLiteral("8"));
+        Named<QComboBox>(&advanced, "Combo4")->setEditText(QStringLiteral("2"));
+        advanced.accept();
+        d.accept();
+    }
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[1], pty.first() + QStringLiteral(",4800,N,8,2"));
+    EXPECT_TRUE(tnc.IsPortInitialized());
 }
 
 TEST(SpotsSettings, PopupTestShowsThePopupAndCancelPutsTheLookBack)
