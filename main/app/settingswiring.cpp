@@ -4,6 +4,9 @@
 #include "main/app/stationservices.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/core/tracelog.h"
+#include "main/logbook/export/backup/form108.h"
+#include "main/logbook/logoperations.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowhelpers.h"
@@ -20,6 +23,7 @@
 #include <QLabel>
 #include <QMediaDevices>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace velorin {
@@ -112,8 +116,28 @@ void WireSettingsDialogs(MDIForm1 &window, StationServices &s, Globals &g)
             const QString program = words.takeFirst();
             return QProcess::startDetached(program, words);
         };
-        ps.refreshMainWindow = [w] { w->update(); };
+        ps.refreshMainWindow = [w] {
+            w->PaintBackground(true);
+            w->PaintBackground(false);
+            w->update();
+        };
         ps.opener = &w->opener();
+        ps.chooseBackupFolder = [w, &g](qint32 kind) {
+            Form108 dialog(kind, false,
+                           QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), w);
+            dialog.goTo(kind == 1 ? g.BackupLogAutoPath : g.BackupLogShutdownPath);
+            dialog.exec();
+            return dialog.chosenFolder();
+        };
+        ps.showHelp = [w] { w->ShowContextHelp(true); };
+        ps.speak = [w](const QString &text) {
+            if (w->hooks.voiceSpeak)
+                w->hooks.voiceSpeak(text);
+        };
+        ps.storeMixWPath = [&g](const QString &path) {
+            if (!StoreMixWPath(g.LogbookPath, path))
+                DebugTrace(QStringLiteral("The MixW path could not be stored in LogList"));
+        };
         Q_UNUSED(services)
         settings::ProgramSettingsDialog dialog(g, std::move(ps), page, w);
         dialog.exec();
@@ -135,6 +159,7 @@ void WireSettingsDialogs(MDIForm1 &window, StationServices &s, Globals &g)
                 w->hooks.popMessage(stations);
         };
         ss.saveAll = [w] { w->SaveGlobalSettings(); };
+        ss.showHelp = [w] { w->ShowContextHelp(true); };
         settings::SpotsSettingsDialog dialog(g, std::move(ss), w);
         dialog.exec();
         return true;

@@ -872,9 +872,8 @@ struct Globals
     bool SpotFontChanged = false;
     bool LogFontChanged = false;
     bool WebClusterFontChanged = false;
-    bool ForceOrlimb = false;       // this run only, never stored
-    qint32 LastRawSMeter = 0;       // the radio server's latest raw reading
-    qint32 BackupFolderRequest = 0; // 1 periodic, 2 exit folder of Program Settings
+    bool ForceOrlimb = false; // this run only, never stored
+    qint32 LastRawSMeter = 0; // the radio server's latest raw reading
 };
 
 // The one instance of the program's global state.

@@ -164,6 +164,22 @@ bool DeleteAllLogs(const QString &logbookPath, Globals &g)
     return true;
 }
 
+bool StoreMixWPath(const QString &logbookPath, const QString &path)
+{
+    DbConnection c(logbookPath);
+    if (!c.isOpen())
+        return false;
+    QSqlQuery q(c.db());
+    q.prepare(QStringLiteral("UPDATE LogList SET MixWPath = ? "
+                             "WHERE rowid = (SELECT min(rowid) FROM LogList)"));
+    q.addBindValue(path.left(100));
+    if (!q.exec()) {
+        TraceAlways(QStringLiteral("StoreMixWPath: ") + q.lastError().text());
+        return false;
+    }
+    return q.numRowsAffected() == 1;
+}
+
 bool DeleteSpots(const QString &spotListPath, Globals &g)
 {
     bool ok = false;

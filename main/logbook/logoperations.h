@@ -33,6 +33,10 @@ DeleteLogResult DeleteCurrentLog(const QString &logbookPath, Globals &g);
 // Removes every contact and every LogList row but "Main".
 bool DeleteAllLogs(const QString &logbookPath, Globals &g);
 
+// Writes the MixW program path into the first LogList row; false when there
+// is none or the logbook cannot be written.
+bool StoreMixWPath(const QString &logbookPath, const QString &path);
+
 // Empties the spot table, then resets the folder counts.
 bool DeleteSpots(const QString &spotListPath, Globals &g);
 

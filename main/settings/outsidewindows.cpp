@@ -3,6 +3,8 @@
 #include "main/core/globals.h"
 #include "main/mainwindow/windowopener.h"
 
+#include <QTimer>
+
 namespace velorin::settings {
 
 namespace {
@@ -37,7 +39,9 @@ const std::array<OutsideWindowChoice, OutsideChoiceCount> &OutsideWindowChoices(
          400,
          {"Form400", "Form401"},
          {"Form104", "Form402"},
-         {"OpenRTTY", "OpenPSK"}},
+         {"OpenRTTY", "OpenPSK"},
+         false,
+         1000},
         {"Clock", "Check66", 107, {"Form107"}, {"Form106"}, {"OpenClock"}},
         {"VelorinLive!", "Check67", 45, {"Form20"}, {"Form45"}, {"OpenVelorinLive"}},
     }};
@@ -79,7 +83,14 @@ void ApplyOutsideWindowChoices(Globals &g, const std::array<bool, OutsideChoiceC
         for (qsizetype f = 0; f < from.size(); ++f) {
             if (!opener->loadedForm(from[f]))
                 continue;
-            opener->open(row.openers.value(f));
+            const QString twin = row.openers.value(f);
+            if (row.twinDelayMs > 0) {
+                if (opener->closeForm(from[f]))
+                    QTimer::singleShot(row.twinDelayMs, opener,
+                                       [opener, twin] { opener->open(twin); });
+            } else {
+                opener->open(twin);
+            }
             if (!row.everyForm)
                 break;
         }

@@ -23,6 +23,9 @@ struct OutsideWindowChoice
     QStringList outsideForms;
     QStringList openers;
     bool everyForm = false; // move every open form of the family, not the first
+    // Closes the form and shows its twin this much later, so that an outside
+    // engine the form drives has stopped before the twin starts it again.
+    int twinDelayMs = 0;
 };
 
 constexpr int OutsideChoiceCount = 14;

@@ -1,5 +1,7 @@
 #include "main/settings/programsettings.h"
 
+#include "main/settings/backgroundpreview.h"
+
 #include "main/core/globals.h"
 #include "main/core/settingkeys.h"
 #include "main/core/speechtext.h"
@@ -21,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -160,12 +163,18 @@ ProgramSettingsDialog::ProgramSettingsDialog(Globals &g, ProgramSettingsServices
     : QDialog(parent), siteBase(QStringLiteral("https://") + g.StationSiteHost), m_g(g),
       m_s(std::move(services))
 {
+    setObjectName(QStringLiteral("Form43"));
     setWindowTitle(QStringLiteral("Program Settings"));
     setModal(true);
     m_pages = new SettingsPageTree(ProgramNodes, 133, this);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto *buttons = new QDialogButtonBox(
+        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] {
+        if (m_s.showHelp)
+            m_s.showHelp();
+    });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
     // "Event Mode" stands below the pages.
@@ -190,6 +199,15 @@ void ProgramSettingsDialog::buildPages()
     };
     auto button = [](QWidget *p, const QString &caption) {
         auto *b = new QPushButton(caption, p);
+        AddPageRow(p, QString(), b);
+        return b;
+    };
+    // The browse buttons carry a folder picture and no caption.
+    auto browseButton = [](QWidget *p, const QString &name) {
+        auto *b = new QPushButton(p);
+        b->setObjectName(name);
+        b->setIcon(p->style()->standardIcon(QStyle::SP_DirOpenIcon));
+        b->setToolTip(QStringLiteral("Browse"));
         AddPageRow(p, QString(), b);
         return b;
     };
@@ -299,12 +317,18 @@ void ProgramSettingsDialog::buildPages()
         });
         connect(button(p, QStringLiteral("Browse")), &QPushButton::clicked, this,
                 [this, path, periodic] {
-                    m_g.BackupFolderRequest = periodic ? 1 : 2;
+                    m_g.BackupFolderKind = periodic ? 1 : 2;
                     QString &value = periodic ? sBackupLogAutoPath : sBackupLogShutdownPath;
-                    const QString dir = QFileDialog::getExistingDirectory(
-                        this, QStringLiteral("Specify Backup Folder"), value);
-                    if (!dir.isEmpty())
-                        value = dir;
+                    std::optional<QString> chosen;
+                    if (m_s.chooseBackupFolder) {
+                        chosen = m_s.chooseBackupFolder(m_g.BackupFolderKind);
+                    } else if (const QString dir = QFileDialog::getExistingDirectory(
+                                   this, QStringLiteral("Specify Backup Folder"), value);
+                               !dir.isEmpty()) {
+                        chosen = dir;
+                    }
+                    if (chosen)
+                        value = *chosen;
                     path->setText(value);
                 });
     }
@@ -316,6 +340,8 @@ void ProgramSettingsDialog::buildPages()
     m_mixw = new QLineEdit(p);
     m_mixw->setObjectName(QStringLiteral("Text2"));
     AddPageRow(p, QStringLiteral("Path"), m_mixw);
+    connect(browseButton(p, QStringLiteral("Command4")), &QPushButton::clicked, this,
+            [this] { browseProgram(3); });
 
     p = page(12, "External Program");
     const char *const programNames[3][5] = {
@@ -333,6 +359,9 @@ void ProgramSettingsDialog::buildPages()
         m_programs[size_t(i)] = new QLineEdit(p);
         m_programs[size_t(i)]->setObjectName(QString::fromLatin1(programNames[i][2]));
         AddPageRow(p, QStringLiteral("Path"), m_programs[size_t(i)]);
+        const char *const browseNames[3] = {"Command3", "Command1", "Command5"};
+        connect(browseButton(p, QString::fromLatin1(browseNames[i])), &QPushButton::clicked, this,
+                [this, i] { browseProgram(i); });
         m_programTips[size_t(i)] =
             m_bound.text(p, QStringLiteral("Tooltip"), QString::fromLatin1(programNames[i][3]),
                          QString::fromLatin1(programNames[i][4]), BoundControls::Text::AsTyped);
@@ -353,6 +382,8 @@ void ProgramSettingsDialog::buildPages()
     m_dxAtlas = new QLineEdit(p);
     m_dxAtlas->setObjectName(QStringLiteral("Text4"));
     AddPageRow(p, QStringLiteral("Path"), m_dxAtlas);
+    connect(browseButton(p, QStringLiteral("Command11")), &QPushButton::clicked, this,
+            [this] { browseProgram(4); });
     check(p, "HamCap Always On Top", "CheckBox1", "HamCapAlwaysOnTop");
 
     p = page(14, "Outside Window");
@@ -378,6 +409,9 @@ void ProgramSettingsDialog::buildPages()
     m_greeting = new QLineEdit(p);
     m_greeting->setObjectName(QStringLiteral("Text5"));
     AddPageRow(p, QStringLiteral("Greeting"), m_greeting);
+    QPushButton *preview = button(p, QStringLiteral("Preview"));
+    preview->setObjectName(QStringLiteral("Button1"));
+    connect(preview, &QPushButton::clicked, this, &ProgramSettingsDialog::previewGreeting);
     if (!m_g.SpeechAvailable)
         for (QWidget *v : {voicePages[0], voicePages[1], voicePages[2], p})
             v->setEnabled(false);
@@ -393,19 +427,21 @@ void ProgramSettingsDialog::buildPages()
     m_picture = new QLineEdit(p);
     m_picture->setObjectName(QStringLiteral("Text7"));
     AddPageRow(p, QStringLiteral("Picture"), m_picture);
-    connect(button(p, QStringLiteral("Browse")), &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(
-            this, QStringLiteral("Locate Image"), m_g.DataPath + QStringLiteral("/qsl"),
-            QStringLiteral("image file (*.bmp *.jpg)"));
-        if (!file.isEmpty())
-            m_picture->setText(file);
-    });
+    connect(browseButton(p, QStringLiteral("Command14")), &QPushButton::clicked, this,
+            &ProgramSettingsDialog::browsePicture);
     m_displayImage = new QCheckBox(QStringLiteral("Display Image"), p);
     AddPageRow(p, QString(), m_displayImage);
+    connect(m_displayImage, &QCheckBox::toggled, this,
+            &ProgramSettingsDialog::showBackgroundPicture);
     m_scale = new QRadioButton(QStringLiteral("Scale to fit"), p);
     m_actual = new QRadioButton(QStringLiteral("Actual size"), p);
     AddPageRow(p, QString(), m_scale);
     AddPageRow(p, QString(), m_actual);
+    m_preview = new BackgroundPreview(p);
+    AddPageRow(p, QString(), m_preview);
+    connect(m_scale, &QRadioButton::clicked, m_preview, &BackgroundPreview::scaleToFit);
+    connect(m_actual, &QRadioButton::clicked, this,
+            [this] { m_preview->actualSize(m_g.DisplayPicturePosition); });
 
     p = page(21, "Skin");
     m_skin = new QComboBox(p);
@@ -552,7 +588,8 @@ void ProgramSettingsDialog::load(const QString &showThisPanel)
 
     m_picture->setText(m_g.DisplayPicturePath);
     m_displayImage->setChecked(m_g.DisplayBackgroundPicture);
-    (m_g.DisplayPictureScale == 1 ? m_scale : m_actual)->setChecked(true);
+    showBackgroundPicture();
+    (m_g.DisplayPictureScale == 1 ? m_scale : m_actual)->click();
     m_skin->setCurrentIndex(qBound(0, int(m_g.SkinIndex), m_skin->count() - 1));
 
     auto stored1 = [this](const char *key) {
@@ -619,6 +656,70 @@ void ProgramSettingsDialog::testProgram(int program)
         message(QStringLiteral("Please provide a path and program name."), false);
     else if (m_s.startProgram)
         m_s.startProgram(path->text());
+}
+
+QString ProgramSettingsDialog::chooseFile(const QString &title, const QString &filter,
+                                          const QString &folder)
+{
+    if (m_s.openFile)
+        return m_s.openFile(title, filter, folder);
+    return QFileDialog::getOpenFileName(this, title, folder, filter);
+}
+
+void ProgramSettingsDialog::browseProgram(int row)
+{
+    // Programs here carry no ".exe": any file may be chosen.
+    const QString programs = QStringLiteral("Programs (*)");
+    const QString atlas = m_g.DXAtlasParms;
+    struct Row
+    {
+        QLineEdit *box;
+        QString title, filter, stored;
+    };
+    const Row rows[5] = {
+        {m_programs[0], QStringLiteral("Locate External exe File"), programs,
+         PathBeforeBar(GlobalSettingText(m_g, QStringLiteral("ExtParms")))},
+        {m_programs[1], QStringLiteral("Locate External exe File"), programs,
+         GlobalSettingText(m_g, QStringLiteral("Ext1Parms"))},
+        {m_programs[2], QStringLiteral("Locate External exe File"), programs,
+         GlobalSettingText(m_g, QStringLiteral("Ext2Parms"))},
+        {m_mixw, QStringLiteral("Locate MixW"), QStringLiteral("MixW3 (MixW3.exe mixw3.exe)"),
+         PathBeforeBar(m_g.MixWParms)},
+        {m_dxAtlas, QStringLiteral("Locate DX Atlas"), programs,
+         atlas.contains(QLatin1Char('|')) ? atlas.mid(5).remove(QLatin1Char('|')) : atlas},
+    };
+    const Row &r = rows[row];
+    const QString file = chooseFile(r.title, r.filter, QStringLiteral("/usr/bin"));
+    r.box->setText(file.isEmpty() ? r.stored : file);
+}
+
+void ProgramSettingsDialog::browsePicture()
+{
+    const QString file =
+        chooseFile(QStringLiteral("Locate Image"), QStringLiteral("image file (*.bmp *.jpg)"),
+                   m_g.DataPath + QStringLiteral("/qsl"));
+    if (file.isEmpty())
+        return;
+    m_picture->setText(file);
+    showBackgroundPicture();
+}
+
+void ProgramSettingsDialog::showBackgroundPicture()
+{
+    if (m_displayImage->isChecked())
+        m_preview->showPicture(m_picture->text());
+    else
+        m_preview->clearPicture();
+}
+
+void ProgramSettingsDialog::previewGreeting()
+{
+    if (m_greeting->text().isEmpty()) {
+        message(QStringLiteral("Please enter a message in the text box."), false);
+        return;
+    }
+    if (m_s.speak)
+        m_s.speak(m_greeting->text());
 }
 
 QString ProgramSettingsDialog::httpGet(const QUrl &url) const
@@ -777,6 +878,10 @@ void ProgramSettingsDialog::accept()
                        (m_dxAtlasEnabled->isChecked() ? QStringLiteral("Y") : QStringLiteral("N")) +
                        QStringLiteral("|Y|") + m_dxAtlas->text() + QStringLiteral("|");
     m_g.MixWParms = m_mixw->text();
+    if (m_s.storeMixWPath)
+        m_s.storeMixWPath(m_g.MixWParms);
+    // As at start-up: the link may be used while its program exists.
+    m_g.DXAtlasEnabled = QFileInfo(m_dxAtlas->text()).isFile();
     const char *const programKeys[3] = {"ExtParms", "Ext1Parms", "Ext2Parms"};
     for (int i = 0; i < 3; ++i)
         SetGlobalSetting(m_g, QString::fromLatin1(programKeys[i]), m_programs[size_t(i)]->text());
@@ -793,6 +898,7 @@ void ProgramSettingsDialog::accept()
 
     m_g.DisplayPicturePath = m_picture->text().trimmed();
     m_g.DisplayPictureScale = m_scale->isChecked() ? 1 : 0;
+    m_g.DisplayPicturePosition = m_preview->positionText();
     m_g.DisplayBackgroundPicture =
         m_displayImage->isChecked() && QFileInfo(m_g.DisplayPicturePath).isFile();
 

@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -22,6 +23,8 @@ class WindowOpener;
 } // namespace velorin
 
 namespace velorin::settings {
+
+class BackgroundPreview;
 
 class SettingsPageTree;
 
@@ -64,6 +67,17 @@ struct ProgramSettingsServices
     std::function<void()> refreshMainWindow;
     // Moves open windows between the main frame and their twins.
     WindowOpener *opener = nullptr;
+    // An existing file chosen by the operator, empty after Cancel.
+    std::function<QString(const QString &title, const QString &filter, const QString &folder)>
+        openFile;
+    // "Specify Backup Folder" for the periodic (1) or exit (2) folder; nothing after Cancel.
+    std::function<std::optional<QString>(qint32 request)> chooseBackupFolder;
+    // The main window's help for the page in view.
+    std::function<void()> showHelp;
+    // Speaks a text at once ("Preview" of the greeting).
+    std::function<void(const QString &text)> speak;
+    // Writes the MixW path into the logbook's first log row.
+    std::function<void(const QString &path)> storeMixWPath;
 };
 
 // "Program Settings": the program-wide options on pages chosen from a tree.
@@ -96,6 +110,11 @@ private:
     void showFontDescriptions();
     void pickFont(int row);
     void testProgram(int program);
+    void browseProgram(int row);
+    void browsePicture();
+    void showBackgroundPicture();
+    void previewGreeting();
+    QString chooseFile(const QString &title, const QString &filter, const QString &folder);
     void restoreMobileKeys();
     QString programProblem() const;
     QString portProblem() const;
@@ -126,6 +145,7 @@ private:
     std::array<QLineEdit *, 3> m_programs{}, m_programTips{};
     std::array<QCheckBox *, 3> m_programEnabled{};
     QLabel *m_lanIp = nullptr;
+    BackgroundPreview *m_preview = nullptr;
     QPlainTextEdit *m_report = nullptr;
     std::array<QCheckBox *, OutsideChoiceCount> m_outside{};
     QList<QPair<QCheckBox *, QString>> m_voice;

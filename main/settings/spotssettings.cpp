@@ -109,12 +109,18 @@ SpotsSettingsDialog::SpotsSettingsDialog(Globals &g, SpotsSettingsServices servi
                                          QWidget *parent)
     : QDialog(parent), m_g(g), m_s(std::move(services))
 {
+    setObjectName(QStringLiteral("Form44"));
     setWindowTitle(QStringLiteral("Spots Settings"));
     setModal(true);
     m_pages = new SettingsPageTree(SpotNodes, 31, this);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto *buttons = new QDialogButtonBox(
+        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] {
+        if (m_s.showHelp)
+            m_s.showHelp();
+    });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
     layout->addWidget(buttons);
@@ -123,8 +129,38 @@ SpotsSettingsDialog::SpotsSettingsDialog(Globals &g, SpotsSettingsServices servi
         advanced.exec();
     };
     buildPages();
+    setToolTips();
     load();
     resize(10000 / 15, 5500 / 15);
+}
+
+void SpotsSettingsDialog::setToolTips()
+{
+    static const char *const tips[][2] = {
+        {"Text16", "URL for Web Cluster"},
+        {"Text17", "URL for WWV data"},
+        {"Text18", "URL for incoming announcements"},
+        {"Text9", "Destination URL for spots"},
+        {"Text19", "My URL"},
+        {"Text20", "My Internet Service Provider"},
+        {"Text33", "URL for Velorin"},
+        {"Combo4", "Time between Web lookups"},
+        {"Combo3", "Selected TNC"},
+        {"Combo9", "TNC communications port"},
+        {"Text37", "Packet node callsign"},
+        {"PacketConnect", "Code for connect"},
+        {"PacketDisconnect", "Code for disconnect"},
+        {"PacketGetDX", "Code to retrieve DX"},
+        {"PacketShowUsers", "Code to show users"},
+        {"Check23", "Enable message forwarding"},
+        {"Text51", "Limit number of spots"},
+        {"Check16", "Show areas of light and dark"},
+        {"Text49", "Hours to retain spots"},
+        {"Text50", "Minumim number of spots retained"},
+    };
+    for (const auto &[name, tip] : tips)
+        if (auto *w = findChild<QWidget *>(QString::fromLatin1(name)))
+            w->setToolTip(QString::fromLatin1(tip));
 }
 
 void SpotsSettingsDialog::buildPages()
@@ -165,7 +201,8 @@ void SpotsSettingsDialog::buildPages()
     p = page(3, "DX Spot Manager Grid Options");
     m_hLines = new QComboBox(p);
     m_hLines->setObjectName(QStringLiteral("Combo1"));
-    m_hLines->addItems({"None", "Light", "Dark"});
+    m_hLines->addItems({"None", "Dark gray line", "Black line", "Raised", "Inset", "Forecolor",
+                        "Light gray line"});
     AddPageRow(p, QStringLiteral("Horizontal Lines"), m_hLines);
     m_hideUnderlines = new QCheckBox(QStringLiteral("Hide Underlines"), p);
     AddPageRow(p, QString(), m_hideUnderlines);
@@ -314,6 +351,7 @@ void SpotsSettingsDialog::buildPages()
             sTNCPort = text;
     });
     auto *advanced = new QPushButton(QStringLiteral("Advanced..."), p);
+    advanced->setToolTip(QStringLiteral("Set advanced communications parameters"));
     AddPageRow(p, QString(), advanced);
     connect(advanced, &QPushButton::clicked, this, [this] { showAdvanced(); });
 

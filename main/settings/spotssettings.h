@@ -44,6 +44,8 @@ struct SpotsSettingsServices
     std::function<void()> saveAll;
     // Message boxes (title "Velorin"); tests answer them.
     std::function<void(const QString &text, bool exclamation)> message;
+    // The main window's help for the page in view.
+    std::function<void()> showHelp;
 };
 
 // A port text without its ":" and " used" marks, for comparing ports.
@@ -75,6 +77,7 @@ public:
 
 private:
     void buildPages();
+    void setToolTips();
     void load();
     void fillPortList();
     void fillModelList();

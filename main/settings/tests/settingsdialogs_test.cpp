@@ -1,7 +1,10 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/logbook/logbookschema.h"
+#include "main/logbook/logoperations.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
+#include "main/settings/backgroundpreview.h"
 #include "main/settings/globalsetting.h"
 #include "main/settings/outsidewindows.h"
 #include "main/settings/programsettings.h"
@@ -17,13 +20,21 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSerialPort>
+#include <QSignalSpy>
 #include <QSlider>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -88,6 +99,34 @@ QString Get(const QUrl &url)
 template <typename T> T *Named(QWidget *w, const char *name)
 {
     return w->findChild<T *>(QLatin1String(name));
+}
+
+// A window with an inside form and an outside twin, both plain widgets.
+void RegisterPlainWindow(MDIForm1 &w, const char *opener, const char *token, const char *inside,
+                         const char *outside)
+{
+    WindowKind k;
+    k.opener = QLatin1String(opener);
+    k.caption = QLatin1String(inside);
+    k.tokens = {QLatin1String(token)};
+    k.insideForm = QLatin1String(inside);
+    k.outsideForm = QLatin1String(outside);
+    k.placementKey = QLatin1String(inside);
+    k.create = [] { return new QWidget; };
+    w.opener().registerWindow(k);
+}
+
+// Runs `work` on its own connection to the SQLite file.
+template <typename Work> void WithDatabase(const QString &path, const Work &work)
+{
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        work(db);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
 }
 
 } // namespace
@@ -260,20 +299,234 @@ TEST(ProgramSettings, PortOutsideTheRangeIsRefused)
     }
 }
 
+TEST(BackgroundPreview, MarkerAndStoredPositionFollowThePercentages)
+{
+    const QSize area(200, 150);
+    const struct
+    {
+        const char *position;
+        QRect marker;
+    } markers[] = {{"25x50y", {50, 75, 40, 30}},
+                   {"30", {60, 45, 40, 30}}, // no "x": both numbers are the leading one
+                   {"", {0, 0, 40, 30}},
+                   {"junk", {0, 0, 40, 30}},
+                   {"10xy", {20, 0, 40, 30}}};
+    for (const auto &m : markers)
+        EXPECT_EQ(ActualSizeMarker(QLatin1String(m.position), area), m.marker) << m.position;
+
+    const struct
+    {
+        QPoint corner;
+        const char *text;
+    } positions[] = {{{50, 75}, "25x50y"},
+                     {{1, 0}, "0x0y"}, // 0.5 rounds to the even 0
+                     {{3, 0}, "2x0y"}, // 1.5 rounds to the even 2
+                     {{-20, 300}, "-10x200y"},
+                     {{100000000, 0}, "32767x0y"}};
+    for (const auto &p : positions)
+        EXPECT_EQ(PicturePositionText(p.corner, area), QLatin1String(p.text)) << p.text;
+    EXPECT_EQ(PicturePositionText({5, 5}, {}), QStringLiteral("0x0y"));
+}
+
+TEST(ProgramSettings, BackgroundPreviewShowsScalesAndDragsThePicture)
+{
+    Station st;
+    const QString picture = st.dir.file(QStringLiteral("back.jpg"));
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(picture));
+    st.g.DisplayPicturePath = picture;
+    st.g.DisplayBackgroundPicture = true;
+    st.g.DisplayPictureScale = 0;
+    st.g.DisplayPicturePosition = QStringLiteral("25x50y");
+    ProgramSettingsServices s;
+    s.openFile = [&](const QString &title, const QString &, const QString &) {
+        EXPECT_EQ(title, QStringLiteral("Locate Image"));
+        return QString(); // Cancel
+    };
+    ProgramSettingsDialog d(st.g, s);
+    auto *preview = Named<BackgroundPreview>(&d, "Picture1");
+    ASSERT_NE(preview, nullptr);
+    auto *shown = Named<QLabel>(preview, "image1");
+    // Loading shows the stored placement and the picture.
+    EXPECT_EQ(preview->imageGeometry(), QRect(50, 75, 40, 30));
+    EXPECT_FALSE(shown->pixmap().isNull());
+
+    auto boxes = d.findChildren<QCheckBox *>();
+    QCheckBox *display = nullptr;
+    for (QCheckBox *b : boxes)
+        if (b->text() == QLatin1String("Display Image"))
+            display = b;
+    ASSERT_NE(display, nullptr);
+    display->setChecked(false);
+    EXPECT_TRUE(shown->pixmap().isNull());
+    EXPECT_EQ(Named<QLineEdit>(&d, "Text7")->text(), picture) << "the path stays";
+    display->setChecked(true);
+    EXPECT_FALSE(shown->pixmap().isNull());
+    Named<QPushButton>(&d, "Command14")->click(); // Cancel changes nothing
+    EXPECT_EQ(Named<QLineEdit>(&d, "Text7")->text(), picture);
+
+    QRadioButton *scale = nullptr;
+    for (QRadioButton *r : d.findChildren<QRadioButton *>())
+        if (r->text() == QLatin1String("Scale to fit"))
+            scale = r;
+    ASSERT_NE(scale, nullptr);
+    scale->click();
+    EXPECT_EQ(preview->imageGeometry(),
+              preview->contentsRect().translated(-preview->contentsRect().topLeft()));
+
+    // Dragging with the left button places the corner; the right button does nothing.
+    QTest::mousePress(preview, Qt::RightButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(preview, Qt::RightButton, {}, QPoint(10, 10));
+    EXPECT_EQ(preview->imageGeometry().topLeft(), QPoint(0, 0));
+    QTest::mousePress(preview, Qt::LeftButton, {}, QPoint(100, 30));
+    QTest::mouseRelease(preview, Qt::LeftButton, {}, QPoint(100, 30));
+    EXPECT_EQ(preview->imageGeometry().topLeft(), QPoint(100, 30));
+    // Over the picture its corner follows the pointer too.
+    QTest::mousePress(shown, Qt::LeftButton, {}, QPoint(10, 20));
+    QTest::mouseRelease(shown, Qt::LeftButton, {}, QPoint(10, 20));
+    EXPECT_EQ(preview->imageGeometry().topLeft(), QPoint(112, 52));
+    QTest::mousePress(preview, Qt::LeftButton, {}, QPoint(100, 30));
+    QTest::mouseRelease(preview, Qt::LeftButton, {}, QPoint(100, 30));
+    d.accept();
+    EXPECT_EQ(st.g.DisplayPicturePosition, QStringLiteral("50x20y"));
+    EXPECT_EQ(st.g.DisplayPictureScale, 1);
+    EXPECT_TRUE(st.g.DisplayBackgroundPicture);
+}
+
+TEST(ProgramSettings, BrowseCancelPutsTheStoredPathBack)
+{
+    Station st;
+    SetGlobalSetting(st.g, QStringLiteral("ExtParms"), QStringLiteral("/opt/one|extra"));
+    SetGlobalSetting(st.g, QStringLiteral("Ext2Parms"), QStringLiteral("/opt/three -x"));
+    st.g.DXAtlasParms =
+        QStringLiteral("|N|Y|c:\\program files (x86)\\afreet\\dx atlas\\dxatlas.exe|");
+    st.g.MixWParms = QStringLiteral("/opt/mixw|7");
+    QString answer;
+    QStringList titles;
+    ProgramSettingsServices s;
+    s.openFile = [&](const QString &title, const QString &, const QString &) {
+        titles << title;
+        return answer;
+    };
+    ProgramSettingsDialog d(st.g, s);
+    const struct
+    {
+        const char *button, *box, *afterCancel;
+    } rows[] = {{"Command3", "Text3", "/opt/one"},
+                {"Command5", "Text8", "/opt/three -x"},
+                {"Command4", "Text2", "/opt/mixw"},
+                {"Command11", "Text4", "c:\\program files (x86)\\afreet\\dx atlas\\dxatlas.exe"}};
+    for (const auto &r : rows) {
+        Named<QLineEdit>(&d, r.box)->setText(QStringLiteral("edited"));
+        answer.clear();
+        Named<QPushButton>(&d, r.button)->click();
+        EXPECT_EQ(Named<QLineEdit>(&d, r.box)->text(), QLatin1String(r.afterCancel)) << r.button;
+        answer = QStringLiteral("/usr/bin/true");
+        Named<QPushButton>(&d, r.button)->click();
+        EXPECT_EQ(Named<QLineEdit>(&d, r.box)->text(), answer) << r.button;
+    }
+    EXPECT_EQ(titles.value(0), QStringLiteral("Locate External exe File"));
+    EXPECT_EQ(titles.value(4), QStringLiteral("Locate MixW"));
+    EXPECT_EQ(titles.value(6), QStringLiteral("Locate DX Atlas"));
+}
+
+TEST(ProgramSettings, HelpPreviewBackupFolderAndTheMixWPath)
+{
+    Station st;
+    int helps = 0;
+    QStringList spoken, stored;
+    std::optional<QString> folder;
+    QList<qint32> requests;
+    ProgramSettingsServices s;
+    s.message = st.recordMessages();
+    s.showHelp = [&] { ++helps; };
+    s.speak = [&](const QString &text) { spoken << text; };
+    s.chooseBackupFolder = [&](qint32 request) {
+        requests << request;
+        return folder;
+    };
+    s.storeMixWPath = [&](const QString &path) { stored << path; };
+    st.g.SpeechAvailable = true;
+    {
+        ProgramSettingsDialog d(st.g, s);
+        d.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Help)->click();
+        EXPECT_EQ(helps, 1);
+
+        auto *greeting = Named<QLineEdit>(&d, "Text5");
+        greeting->clear();
+        Named<QPushButton>(&d, "Button1")->click();
+        EXPECT_EQ(st.messages,
+                  QStringList{QStringLiteral("Please enter a message in the text box.")});
+        EXPECT_TRUE(spoken.isEmpty());
+        greeting->setText(QStringLiteral("Good morning"));
+        Named<QPushButton>(&d, "Button1")->click();
+        EXPECT_EQ(spoken, QStringList{QStringLiteral("Good morning")});
+
+        auto *periodic = Named<QLineEdit>(&d, "PeriodicLabel");
+        periodic->setText(QStringLiteral("/before"));
+        Q_EMIT periodic->editingFinished();
+        QPushButton *browse = nullptr;
+        for (QPushButton *b : periodic->parentWidget()->findChildren<QPushButton *>())
+            if (b->text() == QLatin1String("Browse") && !browse)
+                browse = b;
+        ASSERT_NE(browse, nullptr);
+        browse->click(); // Cancel keeps the folder
+        EXPECT_EQ(periodic->text(), QStringLiteral("/before"));
+        folder = st.dir.path();
+        browse->click();
+        EXPECT_EQ(periodic->text(), st.dir.path());
+        EXPECT_EQ(requests, (QList<qint32>{1, 1}));
+        EXPECT_EQ(st.g.BackupFolderKind, 1);
+
+        Named<QLineEdit>(&d, "Text2")->setText(QStringLiteral("/opt/mixw/mixw3"));
+        d.accept();
+    }
+    EXPECT_EQ(stored, QStringList{QStringLiteral("/opt/mixw/mixw3")});
+    EXPECT_EQ(st.g.BackupLogAutoPath, st.dir.path());
+
+    // The path lands in the first log row only.
+    const QString logbook = st.dir.file(QStringLiteral("Velorin.db"));
+    ASSERT_TRUE(CreateEmptyLogbook(logbook));
+    WithDatabase(logbook, [](QSqlDatabase &db) {
+        QSqlQuery(db).exec(QStringLiteral("INSERT INTO LogList (Log_Name) VALUES ('Second')"));
+    });
+    EXPECT_TRUE(StoreMixWPath(logbook, QStringLiteral("/opt/mixw/mixw3")));
+    WithDatabase(logbook, [](QSqlDatabase &db) {
+        QSqlQuery q(QStringLiteral("SELECT coalesce(MixWPath, '') FROM LogList ORDER BY rowid"),
+                    db);
+        QStringList paths;
+        while (q.next())
+            paths << q.value(0).toString();
+        ASSERT_GE(paths.size(), 2);
+        EXPECT_EQ(paths.first(), QStringLiteral("/opt/mixw/mixw3"));
+        EXPECT_EQ(paths.last(), QString());
+    });
+    EXPECT_FALSE(
+        StoreMixWPath(st.dir.file(QStringLiteral("missing/none.db")), QStringLiteral("x")));
+}
+
+TEST(OutsideWindows, TheRttyWindowsTwinComesUpASecondAfterTheClose)
+{
+    Station st;
+    MDIForm1 w(st.g);
+    w.show();
+    RegisterPlainWindow(w, "OpenRTTY", "400", "Form400", "Form104");
+    ASSERT_TRUE(w.opener().open(QStringLiteral("OpenRTTY")));
+    std::array<bool, OutsideChoiceCount> ticked{};
+    ticked[11] = true;
+    ApplyOutsideWindowChoices(st.g, ticked, &w.opener());
+    EXPECT_EQ(w.opener().loadedForm(QStringLiteral("Form400")), nullptr);
+    EXPECT_EQ(w.opener().loadedForm(QStringLiteral("Form104")), nullptr) << "not at once";
+    QTRY_VERIFY_WITH_TIMEOUT(w.opener().loadedForm(QStringLiteral("Form104")) != nullptr, 5000);
+}
+
 TEST(OutsideWindows, TickingDxSpotManagerMovesTheOpenWindowOutAndBack)
 {
     Station st;
     MDIForm1 w(st.g);
     w.show();
-    WindowKind k;
-    k.opener = QStringLiteral("OpenSpotManager");
-    k.caption = QStringLiteral("DX Spot Manager");
-    k.tokens = {QStringLiteral("6")};
-    k.insideForm = QStringLiteral("Form6");
-    k.outsideForm = QStringLiteral("Form76");
-    k.placementKey = QStringLiteral("SpotManager");
-    k.create = [] { return new QWidget; };
-    w.opener().registerWindow(k);
+    RegisterPlainWindow(w, "OpenSpotManager", "6", "Form6", "Form76");
     ASSERT_TRUE(w.opener().open(QStringLiteral("OpenSpotManager")));
     ASSERT_NE(w.opener().loadedForm(QStringLiteral("Form6")), nullptr);
 
@@ -473,4 +726,22 @@ TEST(SpotsSettings, PopupTestShowsThePopupAndCancelPutsTheLookBack)
     }
     EXPECT_EQ(saved, QStringLiteral("||blue|255|Y|5|"));
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+}
+
+TEST(SpotsSettings, TooltipsAndHelp)
+{
+    Station st;
+    int helps = 0;
+    SpotsSettingsServices s;
+    s.showHelp = [&] { ++helps; };
+    SpotsSettingsDialog d(st.g, s);
+    const char *const tips[][2] = {{"Text16", "URL for Web Cluster"},
+                                   {"Combo9", "TNC communications port"},
+                                   {"PacketShowUsers", "Code to show users"},
+                                   {"Text50", "Minumim number of spots retained"}};
+    for (const auto &[name, tip] : tips)
+        EXPECT_EQ(Named<QWidget>(&d, name)->toolTip(), QLatin1String(tip)) << name;
+    d.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Help)->click();
+    EXPECT_EQ(helps, 1);
+    EXPECT_EQ(d.objectName(), QStringLiteral("Form44"));
 }
