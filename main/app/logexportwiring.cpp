@@ -8,14 +8,13 @@
 #include "main/logbook/export/dupes/vldupes.h"
 #include "main/logbook/export/form33.h"
 #include "main/logbook/export/grids/prefixgrid.h"
+#include "main/logbook/export/lotwsigning.h"
 #include "main/logbook/import/form93.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
 
-#include <QPointer>
 #include <QStandardPaths>
-#include <QThread>
 
 namespace velorin {
 
@@ -30,31 +29,6 @@ void ShowUploadWindow(const QString &dataPath, QWidget *parent,
     QObject::connect(upload, &QDialog::finished, upload,
                      [upload, answer](int) { answer(upload->gotIt()); });
     upload->open();
-}
-
-// Mails the signed file off the window thread; the answer comes back on it.
-void MailSignedFile(Globals &g, QObject *context, const QString &file,
-                    std::function<void(const QString &result)> answer)
-{
-    MailMessage m;
-    m.to = g.Settings
-               ? g.Settings->get(QStringLiteral("Settings"), QStringLiteral("LoTWMailAddress"),
-                                 QStringLiteral("lotw-logs@arrl.org"))
-               : QStringLiteral("lotw-logs@arrl.org");
-    m.subject = QStringLiteral("TQ8 Submission de ") + g.MyCall;
-    m.body = QStringLiteral("TQ8 attached.");
-    m.attachment = file;
-    const MailSettings settings = MailSettingsFromStore(g.MailHost, g.MailMyAddress);
-    auto result = std::make_shared<QString>();
-    QThread *worker =
-        QThread::create([settings, m, result] { *result = MailClient(settings).send(m); });
-    QPointer<QObject> alive(context);
-    QObject::connect(worker, &QThread::finished, context, [worker, result, answer, alive] {
-        worker->deleteLater();
-        if (alive)
-            answer(*result);
-    });
-    worker->start();
 }
 
 } // namespace
@@ -89,7 +63,13 @@ void WireLogExport(MDIForm1 &window, Globals &g)
             };
             dialog.mailTq8 = [&g, &dialog](const QString &file,
                                            std::function<void(const QString &)> answer) {
-                MailSignedFile(g, &dialog, file, std::move(answer));
+                const QString to = g.Settings
+                                       ? g.Settings->get(QStringLiteral("Settings"),
+                                                         QStringLiteral("LoTWMailAddress"),
+                                                         QStringLiteral("lotw-logs@arrl.org"))
+                                       : QStringLiteral("lotw-logs@arrl.org");
+                MailSignedFile(MailSettingsFromStore(g.MailHost, g.MailMyAddress), to, g.MyCall,
+                               &dialog, file, std::move(answer));
             };
             dialog.logChanged = [&g] { g.LogNeedsRequery = true; };
             dialog.exec();

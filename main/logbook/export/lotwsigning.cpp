@@ -1,10 +1,13 @@
 #include "main/logbook/export/lotwsigning.h"
 
+#include "main/core/mailclient.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QStandardPaths>
+#include <QThread>
 
 namespace velorin {
 
@@ -129,6 +132,27 @@ QString SigningRun::ShownReport(const QString &report)
     if (report.size() <= Limit)
         return report;
     return report.left(Limit) + QStringLiteral("\n...");
+}
+
+void MailSignedFile(const MailSettings &settings, const QString &to, const QString &myCall,
+                    QObject *context, const QString &file,
+                    std::function<void(const QString &result)> answer)
+{
+    MailMessage m;
+    m.to = to;
+    m.subject = QStringLiteral("TQ8 Submission de ") + myCall;
+    m.body = QStringLiteral("TQ8 attached.");
+    m.attachment = file;
+    auto result = std::make_shared<QString>();
+    QThread *worker =
+        QThread::create([settings, m, result] { *result = MailClient(settings).send(m); });
+    QPointer<QObject> alive(context);
+    QObject::connect(worker, &QThread::finished, context, [worker, result, answer, alive] {
+        worker->deleteLater();
+        if (alive)
+            answer(*result);
+    });
+    worker->start();
 }
 
 } // namespace velorin

@@ -4,9 +4,12 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace velorin {
+
+struct MailSettings;
 
 // The TrustedQSL program: the setting's path when it names a program, else
 // "tqsl" on the PATH; empty when there is none.
@@ -58,5 +61,12 @@ private:
     bool m_failedToStart = false;
     bool m_done = false;
 };
+
+// Mails the signed file to `to` off the window thread; the mail client's
+// answer ("ok" or its failure text) comes back on the thread of `context`,
+// and not at all once `context` is gone.
+void MailSignedFile(const MailSettings &settings, const QString &to, const QString &myCall,
+                    QObject *context, const QString &file,
+                    std::function<void(const QString &result)> answer);
 
 } // namespace velorin

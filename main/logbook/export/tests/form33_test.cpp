@@ -1,5 +1,7 @@
 #include "exportfixture.h"
 #include "main/core/inifile.h"
+#include "main/core/mailclient.h"
+#include "main/core/tests/tinysmtpserver.h"
 #include "main/logbook/export/form33.h"
 #include "main/logbook/export/lotwsigning.h"
 #include "main/logbook/export/tabexport.h"
@@ -7,11 +9,14 @@
 
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 namespace velorin {
 namespace {
@@ -255,6 +260,154 @@ TEST_F(Signing, CancelEndsTheProgram)
     ASSERT_TRUE(ended.count() > 0 || ended.wait(20000));
     EXPECT_EQ(said.last(), "LoTW Signing cancelled.");
     EXPECT_TRUE(mailed.isEmpty());
+}
+
+// Runs a helper program to its end; its error output when it failed.
+QString RunTool(const QString &program, const QStringList &arguments,
+                const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, arguments);
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return program + " did not finish";
+    }
+    return p.exitCode() == 0 ? QString() : QString::fromUtf8(p.readAllStandardError());
+}
+
+// A callsign certificate as the LoTW authority issues it (AROcallsign in the
+// subject; QSO dates and DXCC entity as raw extension values), signed by a
+// self-made root, imported into a private tqsl folder with a station location.
+QString MakeTqslFolder(const QString &openssl, const QString &tqsl, const QString &xvfbRun,
+                       const QString &dir, const QString &location)
+{
+    const auto file = [&dir](const char *name) { return dir + '/' + name; };
+    const auto hex = [](const char *text) { return QByteArray(text).toHex(':'); };
+    ExportFolder::write(file("req.cnf"), "oid_section = lotw\n[lotw]\n"
+                                         "AROcallsign = 1.3.6.1.4.1.12348.1.1\n"
+                                         "[req]\ndistinguished_name = dn\nprompt = no\n"
+                                         "[dn]\nAROcallsign = K1ABC\nCN = Test Operator\n"
+                                         "emailAddress = k1abc@example.org\n");
+    ExportFolder::write(file("ext.cnf"), "[ext]\nbasicConstraints = CA:FALSE\n"
+                                         "keyUsage = digitalSignature\n"
+                                         "1.3.6.1.4.1.12348.1.2 = DER:" +
+                                             hex("1945-11-01") +
+                                             "\n1.3.6.1.4.1.12348.1.3 = DER:" + hex("2099-12-31") +
+                                             "\n1.3.6.1.4.1.12348.1.4 = DER:" + hex("291") + "\n");
+    const QList<QStringList> steps = {
+        {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", file("ca.key"), "-out",
+         file("ca.pem"), "-days", "3650", "-subj", "/O=Test Root/CN=Test Root CA", "-addext",
+         "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=keyCertSign,cRLSign"},
+        {"req", "-new", "-newkey", "rsa:2048", "-nodes", "-keyout", file("user.key"), "-out",
+         file("user.csr"), "-config", file("req.cnf")},
+        {"x509", "-req", "-in", file("user.csr"), "-CA", file("ca.pem"), "-CAkey", file("ca.key"),
+         "-CAcreateserial", "-out", file("user.pem"), "-days", "3650", "-extfile", file("ext.cnf"),
+         "-extensions", "ext"},
+        {"pkcs12", "-export", "-in", file("user.pem"), "-inkey", file("user.key"), "-certfile",
+         file("ca.pem"), "-out", file("user.p12"), "-passout", "pass:secret", "-legacy"}};
+    for (const QStringList &step : steps)
+        if (const QString error = RunTool(openssl, step); !error.isEmpty())
+            return error;
+    const QString tqslDir = file("tqsl");
+    QDir().mkpath(tqslDir);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TQSLDIR", tqslDir);
+    // tqsl keeps its window open after an import: it is done once it reports the
+    // certificate. It runs in a session of its own, so that ending it ends the
+    // display server too.
+    QProcess import;
+    import.setProcessEnvironment(env);
+    import.start("setsid", {xvfbRun, "-a", tqsl, "-x", "-i", file("user.p12"), "-p", "secret"});
+    QByteArray report;
+    const auto loaded = [&report] { return report.contains("Callsign Certificate Loaded"); };
+    QTest::qWaitFor(
+        [&] {
+            report += import.readAllStandardOutput() + import.readAllStandardError();
+            return loaded() || import.state() == QProcess::NotRunning;
+        },
+        60000);
+    if (import.state() != QProcess::NotRunning) {
+        ::kill(-pid_t(import.processId()), SIGTERM);
+        if (!import.waitForFinished(10000))
+            ::kill(-pid_t(import.processId()), SIGKILL);
+        import.waitForFinished();
+    }
+    if (!loaded())
+        return "tqsl did not import the certificate: " + QString::fromUtf8(report);
+    ExportFolder::write(tqslDir + "/station_data",
+                        "<?xml version=\"1.0\" ?>\n<StationDataFile>\n  <StationData name=\"" +
+                            location.toUtf8() +
+                            "\">\n    <CALL>K1ABC</CALL>\n    <DXCC>291</DXCC>\n"
+                            "    <GRIDSQUARE>FN42</GRIDSQUARE>\n    <US_STATE>MA</US_STATE>\n"
+                            "    <CQZ>5</CQZ>\n    <ITUZ>8</ITUZ>\n  </StationData>\n"
+                            "</StationDataFile>\n");
+    return {};
+}
+
+TEST_F(Signing, RealTqslSignsEveryContactAndTheFileIsMailed)
+{
+    const QString tqsl = QStandardPaths::findExecutable("tqsl");
+    const QString xvfbRun = QStandardPaths::findExecutable("xvfb-run");
+    const QString openssl = QStandardPaths::findExecutable("openssl");
+    const QString gzip = QStandardPaths::findExecutable("gzip");
+    if (tqsl.isEmpty() || xvfbRun.isEmpty() || openssl.isEmpty() || gzip.isEmpty())
+        GTEST_SKIP() << "tqsl, xvfb-run, openssl or gzip is not installed";
+    const QString dir = f.dir.filePath("lotw");
+    QDir().mkpath(dir);
+    const QString problem = MakeTqslFolder(openssl, tqsl, xvfbRun, dir, "Home QTH");
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+
+    // The program the window finds on the PATH runs the real tqsl on a virtual display.
+    QDir().mkpath(dir + "/bin");
+    const QString wrapper =
+        FakeTqsl(dir + "/bin", "PATH=/usr/local/bin:/usr/bin:/bin\nexport TQSLDIR='" + dir +
+                                   "/tqsl'\nexec " + xvfbRun + " -a " + tqsl + " \"$@\"\n");
+    velorin::testing::TinySmtpServer smtp(velorin::testing::TinySmtpServer::Mode::Accept);
+    MailSettings mail;
+    mail.host = "127.0.0.1";
+    mail.port = smtp.port();
+    mail.ssl = false;
+    mail.from = "k1abc@example.org";
+    mail.timeoutSeconds = 5;
+    QString mailResult;
+
+    Form33 w(g);
+    password = "secret";
+    setUpSigning(w, wrapper);
+    w.mailTq8 = [&](const QString &file, std::function<void(const QString &)> a) {
+        mailed = file;
+        MailSignedFile(mail, "lotw-logs@example.org", "K1ABC", &w, file,
+                       [&mailResult, a](const QString &result) {
+                           mailResult = result;
+                           a(result);
+                       });
+    };
+    w.findChild<QLineEdit *>("Text1")->setText(f.dir.filePath("ADIF/my log.adi"));
+    QSignalSpy ended(&w, &Form33::exportEnded);
+    w.findChild<QPushButton *>("Command1")->click();
+    ASSERT_TRUE(ended.count() > 0 || ended.wait(120000)) << said.join('|').toStdString();
+
+    const QString signedFile = f.dir.filePath("ADIF/my log.tq8");
+    ASSERT_TRUE(QFileInfo::exists(signedFile)) << said.join('|').toStdString();
+    EXPECT_EQ(mailed, signedFile);
+    EXPECT_EQ(mailResult, "ok");
+    QProcess gunzip;
+    gunzip.start(gzip, {"-dc", signedFile});
+    ASSERT_TRUE(gunzip.waitForFinished(20000));
+    const QByteArray signedLog = gunzip.readAllStandardOutput();
+    EXPECT_EQ(signedLog.count("<Rec_Type:8>tCONTACT"), 2) << signedLog.left(400).toStdString();
+    EXPECT_EQ(signedLog.count("<SIGN_LOTW_V2.0:"), 2);
+    EXPECT_TRUE(signedLog.contains("<CALL:4>K1AA") && signedLog.contains("<CALL:4>K2BB"));
+    EXPECT_FALSE(signedLog.contains("K3CC"));
+    EXPECT_TRUE(smtp.transcript().contains("RCPT TO:<lotw-logs@example.org>"));
+    const QByteArray message = smtp.data();
+    EXPECT_TRUE(message.contains("Subject: TQ8 Submission de K1ABC"))
+        << message.left(600).toStdString();
+    EXPECT_TRUE(message.contains("my log.tq8"));
+    for (const QString &s : said)
+        EXPECT_FALSE(s.contains("secret"));
 }
 
 TEST(SigningCommand, PasswordIsMaskedAndLeftOutWhenEmpty)
