@@ -66,6 +66,15 @@ void SetSplitterPos(QSplitter *s, int pos)
     s->setSizes({first, total - first});
 }
 
+// The log style editor's choice whether the window shows the QSO history.
+qint32 ShowHistorySetting(const Globals &g)
+{
+    bool ok = false;
+    const qint32 v =
+        g.Settings ? g.Settings->get(kSettings, QStringLiteral("ALShowHistory"), 0).toInt(&ok) : 0;
+    return ok ? v : 0;
+}
+
 QColor FromBgr(qint32 bgr)
 {
     return canvas::ColourFromNumber(bgr);
@@ -406,6 +415,9 @@ void Form23::SetGridFont()
     if (!m_g.CurrentLogStyle.isEmpty() && !m_g.DataPath.isEmpty() &&
         !m_layouts.store(m_g.CurrentLogStyle, m_grid->currentLayout(), &error))
         trace(QStringLiteral("AL GL err: ") + error);
+    // A style stored for the first time joins the chooser.
+    if (m_grid->styleChooser()->findText(m_g.CurrentLogStyle, Qt::MatchExactly) < 0)
+        m_grid->fillStyleChooser();
     m_grid->view()->viewport()->update();
     QFont call = m_call->font();
     if (!m_g.LogFontName.isEmpty())
@@ -460,12 +472,7 @@ void Form23::SetModeAndRST(const QString &sent, const QString &received, QString
 
 void Form23::ArrangeEditFields()
 {
-    if (m_g.Settings) {
-        bool ok = false;
-        const qint32 v =
-            m_g.Settings->get(kSettings, QStringLiteral("ALShowHistory"), 0).toInt(&ok);
-        lShowHistory = ok ? v : 0;
-    }
+    lShowHistory = ShowHistorySetting(m_g);
     // The next radio report writes both frequency boxes again.
     lShownFrequency = 0;
     lShownSplitFrequency = 0;
@@ -566,14 +573,8 @@ void Form23::entryAreaClicked(QMouseEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick) {
         // The style editor rearranges the window itself when it saves.
-        if (m_s.openWindow && !m_s.openWindow(QStringLiteral("LogStyleEditor"), QString()))
-            trace(QStringLiteral("AL window not available: LogStyleEditor"));
-        if (m_g.Settings) {
-            bool ok = false;
-            const qint32 v =
-                m_g.Settings->get(kSettings, QStringLiteral("ALShowHistory"), 0).toInt(&ok);
-            lShowHistory = ok ? v : 0;
-        }
+        m_grid->OpenLogStyleEditor();
+        lShowHistory = ShowHistorySetting(m_g);
         return;
     }
     if (event->button() != Qt::RightButton)

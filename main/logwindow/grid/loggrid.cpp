@@ -1332,6 +1332,8 @@ void LogGrid::SubmitCurrentToEQSL()
 void LogGrid::OpenLogStyleEditor()
 {
     openWindow(QStringLiteral("LogStyleEditor"));
+    // The editor may have added, renamed or removed styles.
+    fillStyleChooser();
 }
 
 void LogGrid::MoveGridToFirstRow()

@@ -8,6 +8,7 @@
 #include "main/logwindow/logwindowopener.h"
 #include "main/mainwindow/windowopener.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -15,12 +16,14 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace velorin::testing {
 namespace {
@@ -654,6 +657,108 @@ TEST_F(LogFrameTest, EntryAreaFollowsTheFocusedField)
         w.pixelsToTwips(label->x()) < 400 ? 0 : w.twipsToPixels(w.pixelsToTwips(label->x()) - 200);
     EXPECT_EQ(view->horizontalScrollBar()->value(),
               std::min(expected, view->horizontalScrollBar()->maximum()));
+}
+
+TEST_F(LogFrameTest, ActivationTakesTheFocusCallOrALogRequest)
+{
+    struct Case
+    {
+        const char *name;
+        const char *typed;     // the call box and sCall before
+        const char *focusCall; // the focus call
+        bool pending;          // a window set a new focus call
+        qint16 useFocusCall;   // LogUseFocusCall
+        const char *request;   // LogQueryText with LogQueryByText
+        const char *callAfter;
+        const char *queried; // the grid's call after, "-" when not asked
+    };
+    const Case cases[] = {
+        {"an empty call box takes the focus call", "", "DL1ABC", true, 2, "", "DL1ABC", "DL1ABC"},
+        {"a new focus call replaces the typed one", "K1ABC", "DL1ABC", true, 0, "", "DL1ABC",
+         "DL1ABC"},
+        {"\"DX Spot Manager only\" keeps a typed call", "K1ABC", "DL1ABC", false, 1, "", "K1ABC",
+         "-"},
+        {"an award window's request is listed once", "K1ABC", "K1ABC", false, 0, "DL", "K1ABC",
+         "DL"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Form23 &w = open();
+        w.grid()->bMoveColumns = true;
+        w.setBoxText(QStringLiteral("Calltext"), QLatin1String(c.typed));
+        QString none;
+        w.MakeQuery(g.CurrentLogName, true, none);
+        w.sCall = QLatin1String(c.typed);
+        g.FocusCall = QLatin1String(c.focusCall);
+        g.NewFocusCallPending = c.pending;
+        g.LogUseFocusCall = c.useFocusCall;
+        g.LogQueryText = QLatin1String(c.request);
+        g.LogQueryByText = !g.LogQueryText.isEmpty();
+        w.Form_Activate();
+        EXPECT_TRUE(w.pAdvLogHasFocus);
+        EXPECT_FALSE(w.grid()->bMoveColumns);
+        EXPECT_FALSE(w.bLoading);
+        EXPECT_EQ(w.boxText(QStringLiteral("Calltext")), QLatin1String(c.callAfter));
+        if (QLatin1String(c.queried) != QLatin1String("-")) {
+            EXPECT_EQ(w.grid()->model().query().baseCall, QLatin1String(c.queried));
+        } else {
+            EXPECT_EQ(w.grid()->model().query().baseCall, QString());
+        }
+        EXPECT_TRUE(g.LogQueryText.isEmpty());
+        EXPECT_FALSE(g.LogQueryByText);
+        EXPECT_FALSE(g.NewFocusCallPending);
+        w.Form_Deactivate();
+        EXPECT_FALSE(w.pAdvLogHasFocus);
+        window.reset();
+    }
+}
+
+TEST_F(LogFrameTest, FontIntoTheStyleLayoutAndColumnWidths)
+{
+    NamedLayoutStore store = layouts();
+    ASSERT_TRUE(store.store(QStringLiteral("All Fields"), BuiltInGridLayout()));
+    ASSERT_TRUE(store.store(QStringLiteral("Other"), BuiltInGridLayout()));
+    Form23 &w = open();
+    g.LogFontName = QStringLiteral("DejaVu Sans Mono");
+    g.LogFontSize = 13;
+    w.SetGridFont();
+    const QJsonObject font =
+        layouts().load(QStringLiteral("All Fields"))->value(QStringLiteral("font")).toObject();
+    EXPECT_EQ(font.value(QStringLiteral("family")).toString(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(font.value(QStringLiteral("size")).toDouble(), 13.0);
+    EXPECT_FALSE(layouts().load(QStringLiteral("Other"))->contains(QStringLiteral("font")));
+    EXPECT_EQ(w.entryBox(QStringLiteral("Calltext"))->font().pointSize(), 13);
+    // After the program settings: a column as wide as its sample and 200 twips.
+    for (int i = 0; i < w.grid()->columnInfos().size(); ++i)
+        w.grid()->view()->setColumnHidden(i, false);
+    w.grid()->SetGridColumnWidths();
+    const QFontMetrics fm(w.font());
+    const QList<GridColumnInfo> columns = w.grid()->columnInfos();
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString sample = columns.at(i).caption == QLatin1String("QTH")
+                                   ? QString(18, QLatin1Char('X'))
+                                   : columns.at(i).caption;
+        if (columns.at(i).caption == QLatin1String("QTH") ||
+            columns.at(i).caption == QLatin1String("RST-S")) {
+            EXPECT_EQ(w.grid()->view()->columnWidth(i),
+                      fm.horizontalAdvance(sample) + w.twipsToPixels(200));
+        }
+    }
+}
+
+TEST_F(LogFrameTest, EntryAreaRightClickShowsTheGridMenuWithThreeCommandsOff)
+{
+    Form23 &w = open();
+    QWidget *area = w.findChild<QWidget *>(QStringLiteral("EntryArea"));
+    ASSERT_TRUE(area);
+    QTimer::singleShot(0, w.grid()->popup(), [&w] { w.grid()->popup()->close(); });
+    QTest::mouseClick(area, Qt::RightButton, {}, QPoint(2, 2));
+    for (const char *item : {"puLogHide", "tbLogEditQSO", "puLogTune"})
+        EXPECT_FALSE(w.grid()->popupItem(QLatin1String(item))->isEnabled()) << item;
+    // Any other button shows nothing and changes nothing.
+    w.grid()->popupItem(QStringLiteral("puLogTune"))->setEnabled(true);
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_TRUE(w.grid()->popupItem(QStringLiteral("puLogTune"))->isEnabled());
 }
 
 TEST_F(LogFrameTest, OutsideTwinIsPlacedAndClosedLikeTheChild)
