@@ -8,6 +8,7 @@
 #include "main/logwindow/form23.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/grid/logstyles.h"
+#include "main/logwindow/splitterpos.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,30 +42,6 @@ namespace {
 
 const QString kSettings = QStringLiteral("Settings");
 const QString kAllFields = QStringLiteral("All Fields");
-
-// A splitter's position: the percentage of its extent its first pane has.
-int SplitterPos(const QSplitter *s)
-{
-    const QList<int> sizes = s->sizes();
-    if (sizes.size() < 2)
-        return 100;
-    const int total = sizes.at(0) + sizes.at(1);
-    if (total <= 0 || sizes.at(1) == 0)
-        return 100;
-    return int(std::lround(sizes.at(0) * 100.0 / total));
-}
-
-void SetSplitterPos(QSplitter *s, int pos)
-{
-    pos = qBound(0, pos, 100);
-    int total = 0;
-    for (int size : s->sizes())
-        total += size;
-    if (total <= 0)
-        total = 1000;
-    const int first = int(std::lround(total * pos / 100.0));
-    s->setSizes({first, total - first});
-}
 
 // The log style editor's choice whether the window shows the QSO history.
 qint32 ShowHistorySetting(const Globals &g)
