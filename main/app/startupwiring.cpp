@@ -431,6 +431,12 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             if (s->radio)
                 s->radio->SetFrequencyDirect(frequency);
         };
+        services.handleFunctionKey = [s](qint16 &key, qint16 shift) -> qint16 {
+            return s->radio ? s->radio->HandleFunctionKey(key, shift) : qint16(1);
+        };
+        services.handleGlobalKey = [s](qint16 &key, qint16 shift) -> qint16 {
+            return s->radio ? s->radio->HandleGlobalKey(key, shift) : qint16(1);
+        };
         services.putNetLog = [w](const NetLogRecord &r) {
             if (w->hooks.putNetLog)
                 w->hooks.putNetLog(r);

@@ -598,6 +598,12 @@ struct Globals
     bool LogGridRowChanged = false;
     bool DymoReady = false;
     QString LogGridOrder;
+    // A call or prefix an award or entity window wants the log window to
+    // list at its next activation (sLogQueryText / bLogQueryByText).
+    QString LogQueryText;
+    bool LogQueryByText = false;
+    // The speed the PSK engine last reported (dPSKSpeed); "BPSK" logs as PSK<n>.
+    double PSKSpeed = 0;
 
     // Report settings and printing.
     qint16 AveryLabel = 0;

@@ -29,11 +29,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -168,6 +169,7 @@ Form23::Form23(Globals &g, LogWindowServices services, QWidget *parent)
     bShownLocalTime = m_g.UseLocalTime;
     showEntryMode();
     setStartBoxesToClock();
+    Form_Load();
     FillEditDefaults();
     // The load is over; the chooser waits for the first activation.
     bLoading = false;
@@ -182,29 +184,36 @@ Form23::~Form23()
 void Form23::buildBoxes()
 {
     auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(2, 2, 2, 2);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(2);
     m_view = new QScrollArea(this);
     m_view->setObjectName(QStringLiteral("VSViewPort1"));
-    m_view->setWidgetResizable(true);
-    auto *area = new QWidget(m_view);
-    auto *grid = new QGridLayout(area);
-    grid->setSpacing(2);
-    // The fixed arrangement of "All Fields": label above box, six a line.
-    constexpr int PerLine = 6;
-    int n = 0;
+    m_view->setWidgetResizable(false);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_area = new QWidget(m_view);
+    m_area->setObjectName(QStringLiteral("EntryArea"));
+    m_area->setAutoFillBackground(true);
+    m_area->installEventFilter(this);
+    auto *commentRow = new QHBoxLayout;
+    commentRow->setContentsMargins(4, 0, 4, 0);
+    // Boxes and labels stand where the arrangement puts them.
     for (const EntryBoxDef &d : EntryBoxes()) {
+        const bool comment = d.kind == EntryKind::Comment;
+        QWidget *parent = comment ? static_cast<QWidget *>(this) : m_area;
         QWidget *w = nullptr;
         switch (d.kind) {
         case EntryKind::Text:
         case EntryKind::Comment: {
-            auto *e = new QLineEdit(area);
+            auto *e = new QLineEdit(parent);
             w = e;
             if (d.box == QLatin1String("Calltext"))
                 m_call = e;
+            if (comment)
+                m_text1 = e;
             break;
         }
         case EntryKind::Combo: {
-            auto *c = new QComboBox(area);
+            auto *c = new QComboBox(parent);
             c->setEditable(true);
             c->setInsertPolicy(QComboBox::NoInsert);
             w = c;
@@ -222,38 +231,46 @@ void Form23::buildBoxes()
             break;
         }
         case EntryKind::Check: {
-            auto *c = new QCheckBox(area);
+            auto *c = new QCheckBox(parent);
             c->setTristate(d.box == QLatin1String("Export_Flagtext"));
             w = c;
             break;
         }
         }
         w->setObjectName(d.box);
-        auto *label = new QLabel(d.box == QLatin1String("Text1")
-                                     ? QStringLiteral("C&omment")
-                                     : d.box.chopped(4).replace(QLatin1Char('_'), QLatin1Char(' ')),
-                                 area);
+        auto *label =
+            new QLabel(comment ? QStringLiteral("C&omment")
+                               : d.box.chopped(4).replace(QLatin1Char('_'), QLatin1Char(' ')),
+                       parent);
         if (d.box == QLatin1String("YLCheck"))
             label->setText(QStringLiteral("YL"));
         label->setObjectName(d.label);
         label->setBuddy(w);
-        const int row = (n / PerLine) * 2, col = n % PerLine;
-        grid->addWidget(label, row, col);
-        grid->addWidget(w, row + 1, col);
+        if (comment) {
+            commentRow->addWidget(label);
+            commentRow->addWidget(w, 1);
+        } else {
+            // Hidden until the arrangement places them.
+            label->hide();
+            w->hide();
+        }
         m_boxes.insert(d.box, w);
         m_labels.insert(d.box, label);
         w->installEventFilter(this);
         if (auto *c = qobject_cast<QComboBox *>(w); c && c->lineEdit())
             c->lineEdit()->installEventFilter(this);
-        ++n;
     }
-    m_view->setWidget(area);
-    outer->addWidget(m_view, 1);
+    m_view->setWidget(m_area);
+    outer->addWidget(m_view);
+    outer->addLayout(commentRow);
+    m_line1 = new QFrame(this);
+    m_line1->setObjectName(QStringLiteral("Line1"));
+    m_line1->setFrameShape(QFrame::HLine);
+    m_line1->setFrameShadow(QFrame::Sunken);
+    outer->addWidget(m_line1);
     m_comments = new QPlainTextEdit(this);
     m_comments->setObjectName(QStringLiteral("mK1"));
     m_comments->setReadOnly(true);
-    m_comments->setMaximumHeight(80);
-    outer->addWidget(m_comments);
     m_status = new QStatusBar(this);
     m_status->setObjectName(QStringLiteral("StatusBar1"));
     for (int i = 0; i < 4; ++i) {
@@ -355,6 +372,10 @@ void Form23::SetEditField(const QString &field, const QString &value)
     const EntryBoxDef *d = EntryBoxForField(field);
     if (!d)
         return;
+    // A rearrangement keeps what is typed: defaults only into empty boxes.
+    if (m_defaultsIntoEmptyOnly && d->rule != FillRule::FocusCall &&
+        (d->kind == EntryKind::Check || !boxText(d->box).isEmpty()))
+        return;
     const auto fillEmpty = [&](const QString &text) {
         if (boxText(d->box).isEmpty())
             setBoxText(d->box, text);
@@ -448,6 +469,11 @@ void Form23::Calltext_LostFocus()
         SetEditField(QStringLiteral("serial_sent"), QString::number(m_g.ContestCounter));
 }
 
+bool Form23::startBoxBlack() const
+{
+    return Colour(m_boxes.value(QStringLiteral("Time_starttext"))) == Black;
+}
+
 void Form23::showHeading(int heading)
 {
     m_panes[2]->setText(QStringLiteral("Heading: %1").arg(heading));
@@ -470,6 +496,11 @@ void Form23::clearStationBoxes()
 
 bool Form23::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_area && (event->type() == QEvent::MouseButtonPress ||
+                              event->type() == QEvent::MouseButtonDblClick)) {
+        entryAreaClicked(static_cast<QMouseEvent *>(event));
+        return false;
+    }
     QObject *box = watched;
     if (auto *e = qobject_cast<QLineEdit *>(watched); e && qobject_cast<QComboBox *>(e->parent()))
         box = e->parent();
@@ -507,38 +538,9 @@ void Form23::speakKey(int key)
 
 bool Form23::keyInBox(QObject *box, QKeyEvent *key)
 {
+    // Enter, Space and the window's commands reach Form_KeyDown first.
     if (box == m_call)
         speakKey(key->key());
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-    if (enter && mods == Qt::ControlModifier && !m_call->text().isEmpty()) {
-        StartContactTiming();
-        return true;
-    }
-    if (enter && !m_call->text().isEmpty()) {
-        if (m_g.LogLookupType == 3) {
-            LookupCall();
-            return true;
-        }
-        if (mods != Qt::NoModifier)
-            return false;
-        const QString call = m_call->text().trimmed();
-        if (call.contains(QLatin1Char('*')) || call.size() < 3) {
-            message(QStringLiteral("Please enter valid call."), QMessageBox::Warning);
-            focusCallBox();
-            return true;
-        }
-        if (ValidateCall()) {
-            m_g.FocusCall = m_call->text();
-            LogContact();
-        }
-        return true;
-    }
-    if (box == m_call && key->key() == Qt::Key_Space && m_g.LogLookupType == 1 &&
-        !m_call->text().isEmpty()) {
-        LookupCall();
-        return true;
-    }
     return false;
 }
 
@@ -565,8 +567,9 @@ void Form23::boxGotFocus(const QString &box)
         m_undoBox = e;
         QTimer::singleShot(0, e, &QLineEdit::selectAll);
     }
-    if (m_view && m_labels.value(box))
-        m_view->ensureWidgetVisible(m_labels.value(box));
+    // The entry area follows the focus (not for the amplifier and list boxes).
+    if (box != QLatin1String("Amplifiertext") && !qobject_cast<QComboBox *>(w))
+        EnterEditField(w, m_labels.value(box));
     // The start is stamped when the operator moves on from a typed call.
     if (!m_call->text().isEmpty() && bStartNow && m_g.LogStartTimeType == 1 &&
         boxText(box) != m_call->text()) {
@@ -1503,6 +1506,12 @@ void Form23::ResetContactTiming()
 void Form23::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // The first show puts the host where the last close left it.
+    if (!m_placed) {
+        m_placed = true;
+        placeHost();
+        resizeme();
+    }
     if (!m_timer->isActive())
         m_timer->start();
 }
@@ -1554,8 +1563,9 @@ void Form23::Timer1_Timer()
         setWindowTitle(QStringLiteral("Log: ") + m_g.CurrentLogName);
         m_panes[0]->setText(QStringLiteral("Log Style: ") + m_g.CurrentLogStyle);
     }
-    if (bPositionChange) {
+    if (bPositionChange || m_grid->bPositionChange) {
         bPositionChange = false;
+        m_grid->bPositionChange = false;
         if (seams.applyLayout)
             seams.applyLayout();
     }
@@ -1563,6 +1573,7 @@ void Form23::Timer1_Timer()
         m_g.LogFontChanged = false;
         if (seams.applyFonts)
             seams.applyFonts();
+        m_grid->SetGridColumnWidths();
     }
     if (m_g.WorkedBeforeJumpPending) {
         m_g.WorkedBeforeJumpPending = false;

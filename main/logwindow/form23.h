@@ -1,16 +1,21 @@
 #pragma once
 
 #include "main/core/globals.h"
+#include "main/core/namedlayouts.h"
 #include "main/logwindow/contactrow.h"
+#include "main/logwindow/entryarrangement.h"
 #include "main/logwindow/logwindowseams.h"
 #include "main/logwindow/logwindowservices.h"
 
 #include <QDateTime>
+#include <QFont>
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
 
 class QCheckBox;
+class QFrame;
+class QSplitter;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -97,9 +102,49 @@ public:
     // The log style chooser's choice: the window and the current log take
     // the chosen style.
     void Combo1_Click();
-    // The window's first activation ends its load: the chooser answers from
-    // then on.
+    // Each activation takes over a new focus call or a log request and ends
+    // the load (the chooser answers from then on); deactivation notes it.
     void Form_Activate();
+    void Form_Deactivate();
+
+    // The window's frame: load, close, layout.
+    void Form_Load();
+    void Form_QueryUnload();
+    void resizeme();
+    // The style of a log: its grid layout, colours and labels.
+    void GetLogStyle(const QString &logName);
+    // The log font to the grid, the call box and the window; the style's
+    // layout keeps it; the entry fields and the window are laid out again.
+    void SetGridFont();
+    // Records the style in use as the current log's style.
+    void SaveCurrentLogStyle();
+    // Mode and default reports into their boxes; `mode` gets the mode used.
+    void SetModeAndRST(const QString &sent, const QString &received, QString &mode);
+    // The entry fields on their nine lines, as the style and the grid say.
+    void ArrangeEditFields();
+    const EntryArrangement &arrangement() const { return m_arrangement; }
+    const QList<EditFieldRow> &EditFieldTable() const { return m_arrangement.table; }
+    // The log window's keys before its controls see them; true when the key
+    // is used up.
+    bool Form_KeyDown(int keyCode, int shift);
+    bool Form_KeyUp(int keyCode, int shift);
+    // The splitters' positions in percent (100: second pane closed).
+    void Splitter1_Moved();
+    void Splitter20_Moved();
+    QSplitter *Splitter1() const { return m_splitter1; }
+    QSplitter *Splitter20() const { return m_splitter20; }
+    QWidget *sidePane() const { return m_sidePane; }
+    // Opens or closes the side pane (the panels' close buttons, the bar's
+    // command); the pane opens at its remembered position.
+    void setSidePaneOpen(bool open);
+    // The named grid layouts of the log styles ("VelorinLog").
+    NamedLayoutStore &layoutStore() { return m_layouts; }
+    // The host that the operator moves and sizes: the MDI frame or the
+    // outside window.
+    QWidget *hostWindow() const;
+    // Twips at the screen's resolution.
+    int twipsToPixels(int twips, bool vertical = false) const;
+    int pixelsToTwips(int pixels, bool vertical = false) const;
 
     // One tick of the window's clock.
     void Timer1_Timer();
@@ -124,6 +169,23 @@ public:
     // inert, and the first choice in that time is swallowed.
     bool bLoading = true;
     bool bSkipStyleChoice = true;
+    // Persisted frame state (settings keys of the same meaning).
+    qint32 lSplitterPos = 75;
+    qint32 lNotesSplitterPos = 75;
+    qint32 lLastSplitterPos = 90;
+    qint32 lCommentBoxHeight = 1000;
+    bool bALFolderShows = false;
+    qint32 iorder = 1;
+    qint32 lShowHistory = 0;
+    qint32 lHotTracking = 0;
+    qint32 iWindowState = 0;
+    qint32 lLogTop = 0, lLogLeft = 200, lLogHeight = 5000, lLogWidth = 8000;
+    qint32 lShortcutCount = 1;
+    // The style in use.
+    bool bLabelAbove = true;
+    QString sStyleMode;
+    qint32 lEditColor = 0xFFFF00, lGridFore = 0, lGridBack = 0xFFFFFF, lGridOdd = 0xFFFFFF;
+    bool pAdvLogHasFocus = false;
     // What the grid, history, side panels and layout do for the entry.
     LogWindowSeams seams;
     bool bInContact() const { return m_g.ContactInProgress; }
@@ -139,6 +201,8 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
 
 private slots:
@@ -150,6 +214,16 @@ private slots:
 private:
     void buildBoxes();
     void attachGrid();
+    QWidget *createSidePane();
+    void restoreSidePane();
+    std::pair<QString, qint32> sidePaneState() const;
+    void unloadSidePane();
+    void placeHost();
+    void readFrameSettings();
+    void applyStyleLayout();
+    void installKeyPreview();
+    void EnterEditField(QWidget *box, QWidget *label);
+    void entryAreaClicked(QMouseEvent *event);
     void clearStationBoxes();
     void uploadEqsl(qint64 id, bool askedFor);
     void Calltext_Change();
@@ -186,6 +260,7 @@ private:
     int message(const QString &text, int icon, int buttons = 0x400);
     EntrySnapshot snapshot() const;
     bool hasRadio() const;
+    bool startBoxBlack() const;
     void setBand(const QString &band, bool red);
     void focusCallBox();
     void trace(const QString &text) const;
@@ -243,6 +318,19 @@ private:
     QSoundEffect *m_wave = nullptr;
     bool bWaveReady = false;
     LogGrid *m_grid = nullptr;
+    QWidget *m_area = nullptr; // the entry area's content
+    QLineEdit *m_text1 = nullptr;
+    QFrame *m_line1 = nullptr;
+    QSplitter *m_splitter1 = nullptr;
+    QSplitter *m_splitter20 = nullptr;
+    QWidget *m_sidePane = nullptr;
+    QObject *m_keyPreview = nullptr;
+    NamedLayoutStore m_layouts;
+    EntryArrangement m_arrangement;
+    QFont m_windowFont; // what the arrangement measures in
+    bool m_placed = false;
+    bool m_unloaded = false;
+    bool m_defaultsIntoEmptyOnly = false;
 };
 
 } // namespace velorin

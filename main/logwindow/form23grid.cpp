@@ -30,13 +30,18 @@ void Form23::attachGrid()
     m_grid = new LogGrid(*this, m_g, m_s);
     auto *outer = qobject_cast<QVBoxLayout *>(layout());
     outer->insertWidget(0, m_grid->commandBar());
-    auto *split = new QSplitter(Qt::Horizontal, this);
-    split->setObjectName(QStringLiteral("Splitter1"));
-    split->addWidget(m_grid->view());
-    split->addWidget(m_grid->historyTree());
-    split->setStretchFactor(0, 4);
-    split->setStretchFactor(1, 1);
-    outer->insertWidget(outer->indexOf(m_view) + 1, split, 2);
+    // The grid beside the side pane, above the comments of earlier contacts.
+    m_splitter1 = new QSplitter(Qt::Horizontal, this);
+    m_splitter1->setObjectName(QStringLiteral("Splitter1"));
+    m_splitter1->addWidget(m_grid->view());
+    m_splitter1->addWidget(createSidePane());
+    m_splitter20 = new QSplitter(Qt::Vertical, this);
+    m_splitter20->setObjectName(QStringLiteral("Splitter20"));
+    m_splitter20->addWidget(m_splitter1);
+    m_splitter20->addWidget(m_comments);
+    outer->insertWidget(outer->indexOf(m_line1) + 1, m_splitter20, 1);
+    connect(m_splitter1, &QSplitter::splitterMoved, this, &Form23::Splitter1_Moved);
+    connect(m_splitter20, &QSplitter::splitterMoved, this, &Form23::Splitter20_Moved);
 
     // What the entry asks of the grid and the history tree.
     seams.makeQuery = [this](const QString &logName, bool queryMode, const QString &call) {
@@ -44,6 +49,13 @@ void Form23::attachGrid()
         MakeQuery(logName, queryMode, gridCall);
     };
     seams.callTree = [this] { CallTree(); };
+    // A moved or hidden column, the style editor: the entry fields follow
+    // the grid; the log font goes through the style's layout.
+    seams.applyLayout = [this] {
+        ArrangeEditFields();
+        resizeme();
+    };
+    seams.applyFonts = [this] { SetGridFont(); };
     seams.speakFieldName = [this](const QString &name) { m_grid->speakFieldName(name); };
     connect(m_grid->styleChooser(), &QComboBox::currentIndexChanged, this, &Form23::Combo1_Click);
     seams.moveGridToContact = [this](qint64 id) {
@@ -97,21 +109,19 @@ bool Form23::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
         Form_Activate();
+    if (event->type() == QEvent::WindowDeactivate)
+        Form_Deactivate();
     // Inside the main window the frame's activation stands for the window's.
     if (event->type() == QEvent::ParentChange)
         if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
             connect(frame, &QMdiSubWindow::windowStateChanged, this,
-                    [this](Qt::WindowStates, Qt::WindowStates now) {
-                        if (now & Qt::WindowActive)
+                    [this](Qt::WindowStates before, Qt::WindowStates now) {
+                        if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
                             Form_Activate();
+                        else if (!(now & Qt::WindowActive) && (before & Qt::WindowActive))
+                            Form_Deactivate();
                     });
     return QWidget::event(event);
-}
-
-void Form23::Form_Activate()
-{
-    bLoading = false;
-    bSkipStyleChoice = false;
 }
 
 void Form23::Combo1_Click()
@@ -127,15 +137,13 @@ void Form23::Combo1_Click()
         return;
     m_g.CurrentLogStyle = style;
     // The grid layout of the style's name, then the style's colours and the font.
-    if (seams.applyLayout)
-        seams.applyLayout();
+    applyStyleLayout();
     m_grid->applyStyleLook();
     if (seams.applyGridColours)
         seams.applyGridColours();
     if (seams.applyFonts)
         seams.applyFonts();
-    if (!StoreLogStyle(m_g.LogbookPath, m_g.CurrentLogName, style))
-        trace(QStringLiteral("AL log style not stored: ") + style);
+    SaveCurrentLogStyle();
     m_panes[0]->setText(QStringLiteral("Log Style: ") + style);
     update();
 }

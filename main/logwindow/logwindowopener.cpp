@@ -7,7 +7,7 @@
 
 namespace velorin {
 
-void RegisterLogWindow(MDIForm1 &main, Globals &g, std::function<LogWindowServices()> services)
+WindowKind LogWindowKind(Globals &g, std::function<LogWindowServices()> services)
 {
     WindowKind k;
     k.opener = QStringLiteral("OpenAdvancedLog");
@@ -15,11 +15,15 @@ void RegisterLogWindow(MDIForm1 &main, Globals &g, std::function<LogWindowServic
     k.tokens = {QString::number(qint32(OutsideWindowToken::LogWindow))};
     k.insideForm = QStringLiteral("Form23");
     k.outsideForm = QStringLiteral("Form85");
-    k.placementKey = QStringLiteral("Log");
     k.create = [&g, services] {
         return new Form23(g, services ? services() : LogWindowServices{});
     };
-    main.opener().registerWindow(k);
+    return k;
+}
+
+void RegisterLogWindow(MDIForm1 &main, Globals &g, std::function<LogWindowServices()> services)
+{
+    main.opener().registerWindow(LogWindowKind(g, std::move(services)));
 }
 
 } // namespace velorin

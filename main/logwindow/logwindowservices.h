@@ -71,6 +71,10 @@ struct LogWindowServices
         sendEmail;
     // Asks for a text (the e-mail recipient); nullopt for Cancel.
     std::function<std::optional<QString>(const QString &prompt, const QString &preset)> askText;
+    // The keys shared by every window (function keys on the way down, the
+    // global shortcuts on the way up); 0 when the key was used.
+    std::function<qint16(qint16 &key, qint16 shift)> handleFunctionKey;
+    std::function<qint16(qint16 &key, qint16 shift)> handleGlobalKey;
     // Message boxes (title "Velorin"); tests answer them.
     std::function<int(const QString &text, int icon, int buttons)> messageBox;
 };

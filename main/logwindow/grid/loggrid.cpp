@@ -740,7 +740,12 @@ void LogGrid::fillStyleChooser()
 {
     const QSignalBlocker quiet(m_styles);
     m_styles->clear();
-    m_styles->addItems(LogStyleNames(m_g.LogbookPath, m_g.CurrentLogStyle));
+    // The layouts in their stored order, then styles that have no layout yet.
+    QStringList names = m_w.layoutStore().names();
+    for (const QString &n : LogStyleNames(m_g.LogbookPath, m_g.CurrentLogStyle))
+        if (!names.contains(n, Qt::CaseInsensitive))
+            names << n;
+    m_styles->addItems(names);
     m_styles->setCurrentIndex(m_styles->findText(m_g.CurrentLogStyle, Qt::MatchFixedString));
 }
 
@@ -1100,8 +1105,8 @@ void LogGrid::Execute(int id)
         openWindow(QStringLiteral("LogStyleEditor"));
         break;
     case 1038:
-        bALFolderShows = !bALFolderShows;
-        m_tree->setVisible(bALFolderShows);
+        m_w.setSidePaneOpen(!m_w.bALFolderShows);
+        bALFolderShows = m_w.bALFolderShows;
         break;
     case 1039:
         m_w.LogContact();
@@ -1159,7 +1164,7 @@ void LogGrid::updateCommands()
         a->setChecked(QSLNowMode == 2);
         a->setEnabled(m_g.DymoReady);
     });
-    set(1038, [this](QAction *a) { a->setChecked(bALFolderShows); });
+    set(1038, [this](QAction *a) { a->setChecked(m_w.bALFolderShows); });
     set(1040, [this](QAction *a) {
         a->setChecked(QSLNowMode == 3);
         // The b-PAC document is asked for afresh; on Linux there is none.
@@ -1327,6 +1332,8 @@ void LogGrid::SubmitCurrentToEQSL()
 void LogGrid::OpenLogStyleEditor()
 {
     openWindow(QStringLiteral("LogStyleEditor"));
+    // The editor may have added, renamed or removed styles.
+    fillStyleChooser();
 }
 
 void LogGrid::MoveGridToFirstRow()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/logwindow/entryarrangement.h"
 #include "main/logwindow/grid/loggridmodel.h"
 #include "main/logwindow/grid/logquery.h"
 
@@ -71,6 +72,14 @@ public:
     void fillStyleChooser();
     // The grid's row colours and font of the current log style.
     void applyStyleLook();
+    // The grid's named layout: its columns in display order with width and
+    // visibility, and its font. Fields the logbook lacks are left out.
+    QJsonObject currentLayout() const;
+    void applyLayout(const QJsonObject &layout);
+    // The columns as the entry arrangement reads them, in column order.
+    QList<GridColumnInfo> columnInfos() const;
+    // Each column as wide as its caption's sample in the window's font.
+    void SetGridColumnWidths();
     void popupChosen(const QString &item);
     void Execute(int id);
     void updateCommands();

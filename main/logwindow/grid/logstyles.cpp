@@ -5,6 +5,7 @@
 #include "main/logbook/dbconnection.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 
 namespace velorin {
@@ -59,6 +60,122 @@ bool StoreLogStyle(const QString &logbookPath, const QString &logName, const QSt
     q.addBindValue(style);
     q.addBindValue(logName);
     return q.exec() && q.numRowsAffected() > 0;
+}
+
+std::optional<QVariantMap> LogStyleRow(const QString &logbookPath, const QString &style)
+{
+    DbConnection conn(logbookPath);
+    if (!conn.isOpen())
+        return std::nullopt;
+    QSqlQuery q(conn.db());
+    q.prepare(QStringLiteral("SELECT * FROM LogConfig WHERE style_name = ? COLLATE NOCASE"));
+    q.addBindValue(style);
+    if (!q.exec() || !q.next())
+        return std::nullopt;
+    QVariantMap row;
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i)
+        row.insert(r.fieldName(i).toLower(), r.isNull(i) ? QVariant() : r.value(i));
+    return row;
+}
+
+std::optional<QVariant> LogStyleOf(const QString &logbookPath, const QString &logName)
+{
+    DbConnection conn(logbookPath);
+    if (!conn.isOpen())
+        return std::nullopt;
+    QSqlQuery q(conn.db());
+    q.prepare(QStringLiteral("SELECT log_style FROM LogList WHERE Log_Name = ? COLLATE NOCASE"));
+    q.addBindValue(logName);
+    if (!q.exec() || !q.next())
+        return std::nullopt;
+    return q.isNull(0) ? QVariant() : q.value(0);
+}
+
+QString ResolveLogStyle(const std::optional<QVariant> &logStyle, const QStringList &layoutNames,
+                        const std::function<bool(const QString &)> &hasStyleRow)
+{
+    const QString fallback = QStringLiteral("All Fields");
+    QString name = logStyle && !logStyle->isNull() ? logStyle->toString() : fallback;
+    if (name.isEmpty() || !layoutNames.contains(name))
+        name = fallback;
+    if (hasStyleRow && !hasStyleRow(name))
+        name = fallback;
+    return name;
+}
+
+StyleLook ReadStyleLook(const QVariantMap &row)
+{
+    StyleLook out;
+    const auto colour = [&row](const char *column, qint32 *into) {
+        bool ok = false;
+        const QVariant v = row.value(QLatin1String(column));
+        const qint32 n = v.toInt(&ok);
+        if (!v.isNull() && ok)
+            *into = n;
+    };
+    colour("editcolor", &out.editColor);
+    colour("gridfore", &out.gridFore);
+    colour("gridback", &out.gridBack);
+    colour("gridodd", &out.gridOdd);
+    const QVariant above = row.value(QStringLiteral("labelabove"));
+    if (!above.isNull() && above.isValid())
+        out.labelAbove = above.toBool();
+    return out;
+}
+
+qint32 GetStyleGridFore(const QString &logbookPath, const QString &style)
+{
+    const std::optional<QVariantMap> row = LogStyleRow(logbookPath, style);
+    return row ? row->value(QStringLiteral("gridfore")).toInt() : 0;
+}
+
+qint32 GetStyleGridBack(const QString &logbookPath, const QString &style)
+{
+    const std::optional<QVariantMap> row = LogStyleRow(logbookPath, style);
+    return row ? row->value(QStringLiteral("gridback")).toInt() : 0xFFFFFF;
+}
+
+bool SaveLogStyleOf(const QString &logbookPath, QString &logName, const QString &style,
+                    bool *reverted)
+{
+    if (reverted)
+        *reverted = false;
+    if (!LogStyleOf(logbookPath, logName)) {
+        if (reverted)
+            *reverted = true;
+        logName = QStringLiteral("Main");
+        if (!LogStyleOf(logbookPath, logName))
+            return false;
+    }
+    return StoreLogStyle(logbookPath, logName, style);
+}
+
+QString DefaultReportForMode(const QString &mode)
+{
+    static const QStringList phone{"usb", "ssb", "voic", "phone", "lsb", "am", "fm"};
+    return phone.contains(mode.toLower()) ? QStringLiteral("59") : QStringLiteral("599");
+}
+
+bool CopyLogStyle(const QString &logbookPath, const QString &from, const QString &to)
+{
+    const std::optional<QVariantMap> row = LogStyleRow(logbookPath, from);
+    if (!row || LogStyleRow(logbookPath, to))
+        return false;
+    DbConnection conn(logbookPath);
+    QSqlQuery q(conn.db());
+    QStringList columns, marks;
+    QVariantList values;
+    for (auto it = row->cbegin(); it != row->cend(); ++it) {
+        columns << QuoteIdentifier(it.key());
+        marks << QStringLiteral("?");
+        values << (it.key() == QLatin1String("style_name") ? QVariant(to) : it.value());
+    }
+    q.prepare(QStringLiteral("INSERT INTO LogConfig (%1) VALUES (%2)")
+                  .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    return q.exec();
 }
 
 QFont LogGridFont(const Globals &g)

@@ -1,4 +1,6 @@
 #include "logwindowfixture.h"
+#include "main/core/namedlayouts.h"
+#include "main/logwindow/entryarrangement.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/grid/logstyles.h"
 
@@ -22,6 +24,10 @@ protected:
         exec(g.LogbookPath,
              QStringLiteral("INSERT INTO LogList (Log_Name, log_style) VALUES (?, ?)"),
              {QStringLiteral("Field Day"), QStringLiteral("All Fields")});
+        // Both styles have their grid layouts.
+        NamedLayoutStore layouts(g.DataPath + QStringLiteral("/Settings/VelorinLog"));
+        ASSERT_TRUE(layouts.store(QStringLiteral("All Fields"), BuiltInGridLayout()));
+        ASSERT_TRUE(layouts.store(QStringLiteral("Contest"), BuiltInGridLayout()));
     }
 
     QString storedStyle(const QString &log) const
@@ -39,7 +45,8 @@ protected:
 
 TEST_F(StyleChooserTest, ListsTheStylesWithTheCurrentOneChosen)
 {
-    g.CurrentLogStyle = QStringLiteral("Contest");
+    exec(g.LogbookPath,
+         QStringLiteral("UPDATE LogList SET log_style = 'Contest' WHERE Log_Name = 'Main'"));
     open();
     ASSERT_EQ(chooser()->objectName(), QStringLiteral("Combo1"));
     QStringList names;
@@ -48,7 +55,7 @@ TEST_F(StyleChooserTest, ListsTheStylesWithTheCurrentOneChosen)
     EXPECT_EQ(names, QStringList({QStringLiteral("All Fields"), QStringLiteral("Contest")}));
     EXPECT_EQ(chooser()->currentText(), QStringLiteral("Contest"));
     // Filling the chooser is no choice.
-    EXPECT_EQ(storedStyle(QStringLiteral("Main")), QStringLiteral("All Fields"));
+    EXPECT_EQ(storedStyle(QStringLiteral("Field Day")), QStringLiteral("All Fields"));
     // A current style no style row carries yet is still offered.
     EXPECT_TRUE(LogStyleNames(g.LogbookPath, QStringLiteral("Ragchew"))
                     .contains(QStringLiteral("Ragchew")));
@@ -58,7 +65,7 @@ TEST_F(StyleChooserTest, ChoiceSwitchesTheCurrentLogAndTheGrid)
 {
     Form23 &w = open();
     QStringList layouts; // the grid layout goes by the style's name
-    w.seams.applyLayout = [&] { layouts << g.CurrentLogStyle; };
+    w.seams.applyFonts = [&] { layouts << g.CurrentLogStyle; };
     choose(QStringLiteral("Contest"));
     EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Contest"));
     EXPECT_EQ(storedStyle(QStringLiteral("Main")), QStringLiteral("Contest"));

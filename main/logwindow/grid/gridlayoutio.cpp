@@ -1,0 +1,110 @@
+// The log grid's named layouts: what the layout file keeps of the grid.
+#include "main/logwindow/form23.h"
+#include "main/logwindow/grid/loggrid.h"
+
+#include <QFontMetrics>
+#include <QHash>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <algorithm>
+
+namespace velorin {
+
+QJsonObject LogGrid::currentLayout() const
+{
+    const QHeaderView *h = m_view->horizontalHeader();
+    QJsonArray columns;
+    for (int visual = 0; visual < h->count(); ++visual) {
+        const int c = h->logicalIndex(visual);
+        if (c < 0 || c >= m_model->columns().size())
+            continue;
+        const GridColumn &col = m_model->columns().at(c);
+        columns.append(QJsonObject{{QStringLiteral("caption"), col.caption},
+                                   {QStringLiteral("field"), col.field},
+                                   {QStringLiteral("width"), h->sectionSize(c)},
+                                   {QStringLiteral("visible"), !h->isSectionHidden(c)}});
+    }
+    const QFont f = m_view->font();
+    return QJsonObject{
+        {QStringLiteral("columns"), columns},
+        {QStringLiteral("font"), QJsonObject{{QStringLiteral("family"), f.family()},
+                                             {QStringLiteral("size"), f.pointSizeF()},
+                                             {QStringLiteral("bold"), f.bold()},
+                                             {QStringLiteral("italic"), f.italic()}}}};
+}
+
+void LogGrid::applyLayout(const QJsonObject &layout)
+{
+    const QStringList known = logbookColumns();
+    QList<GridColumn> columns;
+    QList<std::pair<int, bool>> looks; // width, shown
+    for (const QJsonValue &v : layout.value(QStringLiteral("columns")).toArray()) {
+        const QJsonObject o = v.toObject();
+        const QString caption = o.value(QStringLiteral("caption")).toString();
+        const QString field = o.value(QStringLiteral("field")).toString();
+        if (caption.isEmpty() ||
+            (!field.isEmpty() && !known.isEmpty() && !known.contains(field, Qt::CaseInsensitive)))
+            continue;
+        columns.append({caption, field});
+        looks.append({qBound(0, o.value(QStringLiteral("width")).toInt(), 4000),
+                      o.value(QStringLiteral("visible")).toBool(true)});
+    }
+    if (columns.isEmpty())
+        return;
+    // The grid always has its photo and YL columns.
+    for (const GridColumn &c : DefaultGridColumns())
+        if ((c.caption == QLatin1String("Photo") || c.caption == QLatin1String("YL")) &&
+            std::none_of(columns.cbegin(), columns.cend(),
+                         [&c](const GridColumn &x) { return x.caption == c.caption; })) {
+            columns.append(c);
+            looks.append({0, true});
+        }
+    m_model->setColumns(columns);
+    QHeaderView *h = m_view->horizontalHeader();
+    for (int c = 0; c < columns.size(); ++c) {
+        h->moveSection(h->visualIndex(c), c);
+        h->setSectionHidden(c, !looks.at(c).second);
+        if (looks.at(c).first > 0)
+            h->resizeSection(c, looks.at(c).first);
+    }
+    const QJsonObject f = layout.value(QStringLiteral("font")).toObject();
+    if (!f.value(QStringLiteral("family")).toString().isEmpty()) {
+        QFont font = m_view->font();
+        font.setFamily(f.value(QStringLiteral("family")).toString());
+        if (f.value(QStringLiteral("size")).toDouble() > 0)
+            font.setPointSizeF(f.value(QStringLiteral("size")).toDouble());
+        font.setBold(f.value(QStringLiteral("bold")).toBool());
+        font.setItalic(f.value(QStringLiteral("italic")).toBool());
+        m_view->setFont(font);
+    }
+}
+
+QList<GridColumnInfo> LogGrid::columnInfos() const
+{
+    const QHeaderView *h = m_view->horizontalHeader();
+    QList<GridColumnInfo> out;
+    for (int c = 0; c < m_model->columns().size(); ++c) {
+        const GridColumn &col = m_model->columns().at(c);
+        out.append({col.caption, col.field, !h->isSectionHidden(c), h->visualIndex(c)});
+    }
+    return out;
+}
+
+void LogGrid::SetGridColumnWidths()
+{
+    const QFontMetrics fm(m_w.font());
+    const auto sample = [](const QString &caption) {
+        static const QHash<QString, int> xs{
+            {"Receiver", 11}, {"Transmitter", 11}, {"Date", 11}, {"Call", 11},   {"Country", 11},
+            {"Name", 11},     {"Amplifier", 18},   {"QTH", 18},  {"Source", 15}, {"QSL Note", 14}};
+        const auto it = xs.constFind(caption);
+        return it == xs.cend() ? caption : QString(*it, QLatin1Char('X'));
+    };
+    // 200 twips of margin at the screen's resolution.
+    const int margin = m_w.twipsToPixels(200);
+    for (int c = 0; c < m_model->columns().size(); ++c)
+        m_view->setColumnWidth(c, fm.horizontalAdvance(sample(m_model->columns().at(c).caption)) +
+                                      margin);
+}
+
+} // namespace velorin

@@ -1,0 +1,792 @@
+// The log window's frame: layout file, entry arrangement, styles, load and
+// close, keys and the outside twin.
+#include "logwindowfixture.h"
+#include "main/core/namedlayouts.h"
+#include "main/logwindow/entryarrangement.h"
+#include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/grid/logstyles.h"
+#include "main/logwindow/logwindowopener.h"
+#include "main/mainwindow/windowopener.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+namespace velorin::testing {
+namespace {
+
+// --- The layout file -----------------------------------------------------
+
+TEST(NamedLayoutStore, StoredOrderReplaceRemoveAndDamage)
+{
+    TempFolder tmp;
+    NamedLayoutStore store(tmp.file(QStringLiteral("Settings/VelorinLog")));
+    EXPECT_TRUE(store.names().isEmpty());
+    EXPECT_FALSE(store.load(QStringLiteral("All Fields")));
+    const QJsonObject a{{QStringLiteral("n"), 1}}, b{{QStringLiteral("n"), 2}};
+    ASSERT_TRUE(store.store(QStringLiteral("Zulu"), a));
+    ASSERT_TRUE(store.store(QStringLiteral("Alpha"), a));
+    ASSERT_TRUE(store.store(QStringLiteral("Mike"), a));
+    EXPECT_EQ(store.names(), QStringList({"Zulu", "Alpha", "Mike"}));
+    // A layout stored again keeps its place.
+    ASSERT_TRUE(store.store(QStringLiteral("Alpha"), b));
+    EXPECT_EQ(store.names(), QStringList({"Zulu", "Alpha", "Mike"}));
+    EXPECT_EQ(store.load(QStringLiteral("Alpha"))->value(QStringLiteral("n")).toInt(), 2);
+    ASSERT_TRUE(store.remove(QStringLiteral("Zulu")));
+    EXPECT_EQ(store.names(), QStringList({"Alpha", "Mike"}));
+    EXPECT_FALSE(QFileInfo::exists(store.path() + QStringLiteral(".damaged")));
+
+    // A damaged file gives no layouts and is kept aside when written anew.
+    QFile f(store.path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{not json");
+    f.close();
+    QString error;
+    EXPECT_TRUE(store.names(&error).isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(store.remove(QStringLiteral("Alpha")));
+    ASSERT_TRUE(store.store(QStringLiteral("Alpha"), a));
+    EXPECT_EQ(store.names(), QStringList{"Alpha"});
+    QFile aside(store.path() + QStringLiteral(".damaged"));
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), QByteArray("{not json"));
+}
+
+TEST(NamedLayoutStore, UnwritablePlaceFailsWithItsReason)
+{
+    TempFolder tmp;
+    // A file stands where the folder would be.
+    QFile blocker(tmp.file(QStringLiteral("Settings")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    NamedLayoutStore store(tmp.file(QStringLiteral("Settings/VelorinLog")));
+    QString error;
+    EXPECT_FALSE(store.store(QStringLiteral("A"), QJsonObject{}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(store.names().isEmpty());
+}
+
+// --- Entry arrangement, fixed metrics -----------------------------------
+
+// Every character 100 twips wide, the call box 300 high, labels 200.
+EntryMetrics FixedMetrics()
+{
+    EntryMetrics m;
+    m.textWidth = [](const QString &t) { return int(t.size()) * 100; };
+    m.callHeight = 300;
+    m.labelHeight = 200;
+    m.comboHeight = 320;
+    m.checkHeight = 250;
+    return m;
+}
+
+EditFieldRow Row(const char *caption, int order, QVariant line, bool show = true)
+{
+    EditFieldRow r;
+    r.caption = QLatin1String(caption);
+    r.order = order;
+    r.line = line;
+    r.show = show;
+    r.gridVisible = true;
+    return r;
+}
+
+const PlacedField *Placed(const EntryArrangement &a, const char *caption)
+{
+    for (const PlacedField &f : a.fields)
+        if (f.caption == QLatin1String(caption))
+            return &f;
+    return nullptr;
+}
+
+TEST(EntryArrangement, LineTopsFieldLeftsAndTabOrder)
+{
+    struct Case
+    {
+        const char *name;
+        bool labelAbove;
+        QList<EditFieldRow> rows;
+        // caption, label left, label top, box left, box top
+        QList<std::tuple<const char *, int, int, int, int>> expected;
+        QStringList tabs; // entry controls before Text1, TDBGrid1, mK1
+    };
+    const Case cases[] = {
+        {"labels left: pitch 360, line 2 at 560, line 3 at 920, boxes centred",
+         false,
+         {Row("Call", 0, 1), Row("Name", 1, 2), Row("QTH", 2, 3)},
+         // "&Call" 500 wide: box at 100 + 500 + 60; box 300 high on a 200 label: 50 above.
+         {{"Call", 100, 100, 660, 50}, {"Name", 100, 560, 660, 510}, {"QTH", 100, 920, 460, 870}},
+         {"Calltext", "His_Nametext", "QTHtext"}},
+        {"labels above: pitch 660, boxes 50 under the label, '&' moves line 1's label",
+         true,
+         {Row("Call", 0, 1), Row("Band", 1, 1), Row("Name", 2, 2)},
+         // Call: box 100..1600 (15 X), Band's label at 1700 - width of "&".
+         {{"Call", 0, 100, 100, 350},
+          {"Band", 1600, 100, 1700, 350},
+          {"Name", 100, 860, 100, 1110}},
+         {"Calltext", "Bandtext", "His_Nametext"}},
+        {"display order decides the place along a line (the table comes sorted)",
+         false,
+         {Row("State", 4, 3), Row("QTH", 7, 3)},
+         // State ("State" 500, box 4 X) 100..1060; QTH starts 100 right of its box.
+         {{"State", 100, 920, 660, 870}, {"QTH", 1160, 920, 1520, 870}},
+         {"Statetext", "QTHtext"}},
+        {"hidden fields take no room and no tab place; line 0 stands above line 1",
+         false,
+         {Row("Call", 0, 1), Row("Name", 1, 1, false), Row("Band", 2, 1), Row("Age", 3, 0)},
+         {{"Call", 100, 100, 660, 50},
+          {"Band", 2260, 100, 2820, 50},
+          {"Age", 100, -160, 460, -210}},
+         {"Calltext", "Bandtext"}},
+        {"tab order runs line by line",
+         false,
+         {Row("Name", 0, 2), Row("Call", 1, 1), Row("QTH", 2, 2), Row("Band", 3, 1),
+          Row("Mode", 4, 1)},
+         {},
+         {"Calltext", "Bandtext", "Modetext", "His_Nametext", "QTHtext"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const EntryArrangement a = ArrangeEntryFields(c.rows, c.labelAbove, FixedMetrics());
+        for (const auto &[caption, ll, lt, bl, bt] : c.expected) {
+            SCOPED_TRACE(caption);
+            const PlacedField *f = Placed(a, caption);
+            ASSERT_TRUE(f);
+            ASSERT_TRUE(f->shown);
+            EXPECT_EQ(f->labelRect.left(), ll);
+            EXPECT_EQ(f->labelRect.top(), lt);
+            EXPECT_EQ(f->boxRect.left(), bl);
+            EXPECT_EQ(f->boxRect.top(), bt);
+        }
+        QStringList tabs = c.tabs;
+        tabs << "Text1"
+             << "TDBGrid1"
+             << "mK1";
+        EXPECT_EQ(a.tabOrder, tabs);
+    }
+}
+
+TEST(EntryArrangement, CaptionsWidthsAndTheComment)
+{
+    EXPECT_EQ(ShortCaption(QStringLiteral("Grid Square"), true), QStringLiteral("Grid Sqr"));
+    EXPECT_EQ(ShortCaption(QStringLiteral("Grid Square"), false), QStringLiteral("Grid Square"));
+    EXPECT_EQ(ShortCaption(QStringLiteral("Time End"), true), QStringLiteral("T-End"));
+    EXPECT_EQ(ShortCaption(QStringLiteral("Name"), false), QStringLiteral("Na&me"));
+    EXPECT_EQ(FieldSampleLength(QStringLiteral("QSL Sent Via")), 9);
+    EXPECT_EQ(FieldSampleLength(QStringLiteral("Nonsense")), 0);
+    // "Export?" reads "Ex" only while labels stand above.
+    for (bool above : {true, false}) {
+        const EntryArrangement a =
+            ArrangeEntryFields({Row("Export?", 0, 1)}, above, FixedMetrics());
+        EXPECT_EQ(Placed(a, "Export?")->labelText,
+                  above ? QStringLiteral("Ex") : QStringLiteral("Export?"));
+    }
+    // A grid without columns: the comment row alone, nothing placed.
+    const QVariantMap style{{"commentshow", 1}, {"gridcommentshow", 0}, {"comment", "tnx"}};
+    const QList<EditFieldRow> table = BuildEditFieldTable({}, style, nullptr);
+    ASSERT_EQ(table.size(), 1);
+    const EntryArrangement a = ArrangeEntryFields(table, false, FixedMetrics());
+    EXPECT_EQ(a.areaRight, 0);
+    EXPECT_TRUE(a.commentShown);
+    EXPECT_FALSE(a.gridCommentShown);
+    EXPECT_EQ(a.commentDefault.toString(), QStringLiteral("tnx"));
+}
+
+TEST(EntryArrangement, TableFromTheGridAndTheStyleRow)
+{
+    const QList<GridColumnInfo> columns{{"Time", "", true, 2},
+                                        {"Call", "call", true, 0},
+                                        {"date_time", "", false, 5},
+                                        {"Mode", "mode", false, 1},
+                                        {"Odd", "", true, 3}};
+    const QVariantMap style{{"callshow", 1},       {"callline", 1},       {"calldupe", 1},
+                            {"time_startshow", 1}, {"time_startline", 2}, {"modeshow", 0},
+                            {"mode", "CW"}};
+    QString mode;
+    const QList<EditFieldRow> t = BuildEditFieldTable(columns, style, &mode);
+    QStringList captions;
+    for (const EditFieldRow &r : t)
+        captions << r.caption;
+    // Sorted by display order; the grid's own date-time column left out.
+    EXPECT_EQ(captions, QStringList({"Call", "Comment", "Mode", "Time", "Odd"}));
+    EXPECT_EQ(mode, QStringLiteral("CW"));
+    EXPECT_TRUE(t.at(0).show);
+    EXPECT_TRUE(t.at(0).dupe.toBool());
+    EXPECT_EQ(t.at(0).gridColumn, 1);
+    EXPECT_FALSE(t.at(2).show);
+    EXPECT_TRUE(t.at(3).show);
+    EXPECT_EQ(t.at(3).line.toInt(), 2);
+    EXPECT_FALSE(t.at(4).show); // no data field and not a date or time column
+}
+
+TEST(LogStyles, ResolutionFallsBackToAllFields)
+{
+    const QStringList layouts{"All Fields", "Contest", "Orphan"};
+    const auto hasRow = [](const QString &s) { return s != QLatin1String("Orphan"); };
+    struct Case
+    {
+        const char *name;
+        std::optional<QVariant> logStyle;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"the log's own style", QVariant(QStringLiteral("Contest")), "Contest"},
+        {"no LogList row", std::nullopt, "All Fields"},
+        {"no value", QVariant(), "All Fields"},
+        {"empty text", QVariant(QString()), "All Fields"},
+        {"no layout", QVariant(QStringLiteral("Ragchew")), "All Fields"},
+        {"no LogConfig row", QVariant(QStringLiteral("Orphan")), "All Fields"},
+        {"names compare exactly", QVariant(QStringLiteral("contest")), "All Fields"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ResolveLogStyle(c.logStyle, layouts, hasRow), QLatin1String(c.expected));
+    }
+    EXPECT_EQ(DefaultReportForMode(QStringLiteral("FM")), QStringLiteral("59"));
+    EXPECT_EQ(DefaultReportForMode(QStringLiteral("PSK31")), QStringLiteral("599"));
+    EXPECT_EQ(DefaultReportForMode(QString()), QStringLiteral("599"));
+}
+
+// --- The window ------------------------------------------------------------
+
+class LogFrameTest : public LogWindowTest
+{
+protected:
+    QString setting(const char *key) const
+    {
+        return g.Settings->get(QStringLiteral("Settings"), QLatin1String(key), QStringLiteral("-"));
+    }
+    void set(const char *key, const QVariant &v)
+    {
+        g.Settings->save(QStringLiteral("Settings"), QLatin1String(key), v);
+    }
+    QWidget *child(const char *name) const
+    {
+        return window->findChild<QWidget *>(QLatin1String(name));
+    }
+    QLineEdit *edit(const char *name) const { return qobject_cast<QLineEdit *>(child(name)); }
+    NamedLayoutStore layouts() const
+    {
+        return NamedLayoutStore(g.DataPath + QStringLiteral("/Settings/VelorinLog"));
+    }
+    int splitterPos(const QSplitter *s) const
+    {
+        const QList<int> sz = s->sizes();
+        return sz.at(1) == 0 ? 100 : int(std::lround(sz.at(0) * 100.0 / (sz.at(0) + sz.at(1))));
+    }
+    void closeWindow()
+    {
+        window->close();
+        window.reset();
+    }
+};
+
+TEST_F(LogFrameTest, FirstRunDefaultsAndCloseWritesThem)
+{
+    Form23 &w = open();
+    // 15 twips a pixel offscreen: left 200, top 0, 8000 x 5000.
+    EXPECT_EQ(w.geometry(),
+              QRect(w.twipsToPixels(200), 0, w.twipsToPixels(8000), w.twipsToPixels(5000, true)));
+    EXPECT_EQ(w.lSplitterPos, 75);
+    EXPECT_EQ(w.lNotesSplitterPos, 75);
+    EXPECT_FALSE(w.bALFolderShows);
+    EXPECT_EQ(splitterPos(w.Splitter1()), 100); // side pane closed
+    EXPECT_EQ(w.iorder, 1);
+    EXPECT_EQ(w.grid()->QSLNowMode, 0);
+    // The built-in style's layout is in the layout file from the first run.
+    EXPECT_EQ(layouts().names(), QStringList{"All Fields"});
+    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("All Fields"));
+    EXPECT_TRUE(w.entryBox(QStringLiteral("QTHtext"))->isVisible());
+    EXPECT_TRUE(g.LogWindowOpen);
+    closeWindow();
+    EXPECT_FALSE(g.LogWindowOpen);
+    EXPECT_EQ(setting("LogLeft"), QStringLiteral("195")); // 13 pixels
+    EXPECT_EQ(setting("LogTop"), QStringLiteral("0"));
+    EXPECT_EQ(setting("LogWindowState"), QStringLiteral("0"));
+    EXPECT_EQ(setting("ALFolderShows"), QStringLiteral("False"));
+    EXPECT_EQ(setting("ALShortcutCount"), QStringLiteral("1"));
+    EXPECT_EQ(setting("ALQSLNow"), QStringLiteral("0"));
+    EXPECT_EQ(setting("ALNotesSplitter"), QStringLiteral("75"));
+    EXPECT_EQ(setting("ALSplitterPos"), QStringLiteral("-")); // pane closed: not written
+}
+
+TEST_F(LogFrameTest, CloseAndReopenRestoreTheFrame)
+{
+    g.LogSidebarAttached = true;
+    set("ALFolderShows", "True");
+    set("ALSplitterPos", 60);
+    set("TreeOrder", 3);
+    set("ALShortcutStatus", "|400|414|");
+    set("ALShortcutCount", 2);
+    set("ALQSLNow", 2);
+    Form23 &w = open();
+    EXPECT_TRUE(w.bALFolderShows);
+    EXPECT_EQ(splitterPos(w.Splitter1()), 60);
+    EXPECT_EQ(g.ALShortcutStatus, QStringLiteral("|400|414|"));
+    w.setGeometry(40, 50, 700, 420);
+    // The operator drags the side pane wider.
+    w.Splitter1()->setSizes({550, 150});
+    w.Splitter1_Moved();
+    const int dragged = w.lSplitterPos;
+    EXPECT_LT(dragged, 80);
+    closeWindow();
+    Form23 &again = open();
+    EXPECT_EQ(again.geometry(), QRect(40, 50, 700, 420));
+    EXPECT_EQ(again.lSplitterPos, dragged);
+    EXPECT_EQ(again.iorder, 3);
+    EXPECT_EQ(again.grid()->QSLNowMode, 2);
+    EXPECT_EQ(setting("ALShortcutStatus"), QStringLiteral("|400|414|"));
+    EXPECT_EQ(setting("ALShortcutCount"), QStringLiteral("2"));
+}
+
+TEST_F(LogFrameTest, MaximisedCloseKeepsTheNormalValues)
+{
+    set("LogLeft", 600);
+    set("LogTop", 300);
+    set("LogWidth", 9000);
+    set("LogHeight", 6000);
+    set("ALSplitterPos", 70);
+    Form23 &w = open();
+    w.Splitter1()->setSizes({100, 900});
+    w.showMaximized();
+    closeWindow();
+    EXPECT_EQ(setting("LogLeft"), QStringLiteral("600"));
+    EXPECT_EQ(setting("LogWidth"), QStringLiteral("9000"));
+    EXPECT_EQ(setting("ALSplitterPos"), QStringLiteral("70"));
+    // These go in every state.
+    EXPECT_EQ(setting("ALNotesSplitter"), QStringLiteral("75"));
+    EXPECT_EQ(setting("ALQSLNow"), QStringLiteral("0"));
+}
+
+TEST_F(LogFrameTest, JunkSettingsAndLayoutFileGiveDefaults)
+{
+    set("ALSplitterPos", "abc");
+    set("ALNotesSplitter", 250);
+    set("LogWidth", "x;y");
+    set("ALShortcutCount", "many");
+    set("TreeOrder", "");
+    QDir().mkpath(g.DataPath + QStringLiteral("/Settings"));
+    QFile f(g.DataPath + QStringLiteral("/Settings/VelorinLog"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\x01\x02 not a layout");
+    f.close();
+    Form23 &w = open();
+    EXPECT_EQ(w.lSplitterPos, 75);
+    EXPECT_EQ(w.lNotesSplitterPos, 75);
+    EXPECT_EQ(w.lLogWidth, 8000);
+    EXPECT_EQ(w.lShortcutCount, 1);
+    EXPECT_EQ(w.iorder, 1);
+    // Usable: the built-in style's fields stand in the entry area.
+    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("All Fields"));
+    EXPECT_TRUE(w.entryBox(QStringLiteral("Calltext"))->isVisible());
+    closeWindow();
+    // The damaged file was kept aside before the new one was written.
+    EXPECT_TRUE(QFileInfo::exists(g.DataPath + QStringLiteral("/Settings/VelorinLog.damaged")));
+    EXPECT_EQ(layouts().names(), QStringList{"All Fields"});
+}
+
+TEST_F(LogFrameTest, CloseKeepsCutContactsInTheHoldingLog)
+{
+    exec(g.LogbookPath,
+         QStringLiteral("INSERT INTO MainLog (call, log_name, time_start) VALUES (?, ?, ?)"),
+         {QStringLiteral("DL1CUT"), QStringLiteral("xyzzy1943"),
+          QStringLiteral("2026-12-17T10:00:00Z")});
+    open();
+    closeWindow();
+    open();
+    closeWindow();
+    const QList<QVariantMap> r = rows();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.first().value("log_name").toString(), QStringLiteral("xyzzy1943"));
+}
+
+TEST_F(LogFrameTest, StylesSwitchLayoutLabelsAndFields)
+{
+    // "Compact": labels above, no QTH box, its own grid layout.
+    exec(g.LogbookPath,
+         QStringLiteral("INSERT INTO LogConfig (style_name, LabelAbove, callShow, callLine, "
+                        "bandShow, bandLine, qthShow, CommentShow, GridCommentShow, comment) "
+                        "VALUES ('Compact', 1, 1, 1, 1, 1, 0, 1, 0, 'tnx QSO')"));
+    QJsonObject compact = BuiltInGridLayout();
+    NamedLayoutStore store = layouts();
+    ASSERT_TRUE(store.store(QStringLiteral("All Fields"), BuiltInGridLayout()));
+    ASSERT_TRUE(store.store(QStringLiteral("Compact"), compact));
+    exec(g.LogbookPath, QStringLiteral("UPDATE LogList SET log_style = 'Compact'"));
+    Form23 &w = open();
+    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Compact"));
+    EXPECT_TRUE(w.bLabelAbove);
+    const QWidget *call = w.entryBox(QStringLiteral("Calltext"));
+    const QLabel *callLabel = w.findChild<QLabel *>(QStringLiteral("CallLabel"));
+    EXPECT_GT(call->y(), callLabel->y());
+    EXPECT_FALSE(w.entryBox(QStringLiteral("QTHtext"))->isVisible());
+    EXPECT_TRUE(w.entryBox(QStringLiteral("Bandtext"))->isVisible());
+    EXPECT_EQ(w.boxText(QStringLiteral("Text1")), QStringLiteral("tnx QSO"));
+    EXPECT_FALSE(w.findChild<QPlainTextEdit *>(QStringLiteral("mK1"))->isVisible());
+
+    // Typed text survives a switch; the default comment goes only into an empty box.
+    w.Form_Activate();
+    w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("DL1ABC"));
+    w.setBoxText(QStringLiteral("His_Nametext"), QStringLiteral("Hans"));
+    w.setBoxText(QStringLiteral("Text1"), QStringLiteral("typed"));
+    w.grid()->styleChooser()->setCurrentText(QStringLiteral("All Fields"));
+    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("All Fields"));
+    EXPECT_TRUE(w.entryBox(QStringLiteral("QTHtext"))->isVisible());
+    EXPECT_EQ(w.boxText(QStringLiteral("Calltext")), QStringLiteral("DL1ABC"));
+    EXPECT_EQ(w.boxText(QStringLiteral("His_Nametext")), QStringLiteral("Hans"));
+    EXPECT_EQ(w.boxText(QStringLiteral("Text1")), QStringLiteral("typed"));
+
+    // A style that has a row but no layout falls back at the next load.
+    exec(g.LogbookPath, QStringLiteral("UPDATE LogList SET log_style = 'NoLayout'"));
+    exec(g.LogbookPath, QStringLiteral("INSERT INTO LogConfig (style_name) VALUES ('NoLayout')"));
+    closeWindow();
+    exec(g.LogbookPath, QStringLiteral("UPDATE LogList SET log_style = 'NoLayout'"));
+    open();
+    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("All Fields"));
+}
+
+TEST_F(LogFrameTest, SavingTheStyleOfAVanishedLogRevertsToMain)
+{
+    Form23 &w = open();
+    g.CurrentLogName = QStringLiteral("Gone");
+    g.CurrentLogStyle = QStringLiteral("Contest");
+    g.LogbookChanged = false;
+    w.SaveCurrentLogStyle();
+    EXPECT_EQ(boxes, QStringList{"Gone not found. Reverting to 'Main'."});
+    EXPECT_EQ(g.CurrentLogName, QStringLiteral("Main"));
+    EXPECT_TRUE(g.LogbookChanged);
+    DbConnection c(g.LogbookPath);
+    QSqlQuery q(c.db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT log_style FROM LogList WHERE Log_Name = 'Main'")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("Contest"));
+}
+
+TEST_F(LogFrameTest, ModeAndReports)
+{
+    Form23 &w = open();
+    struct Case
+    {
+        const char *sent, *received, *mode, *styleMode;
+        double pskSpeed;
+        const char *his, *my, *modeBox;
+    };
+    const Case cases[] = {
+        {"", "", "FM", "", 0, "59", "59", "FM"},
+        // A mode the list lacks selects its last entry.
+        {"", "", "PSK31", "", 0, "599", "599", "UNK"},
+        {"", "57", "CW", "", 0, "", "57", "CW"},
+        {"", "", "BPSK", "", 63, "599", "599", "PSK63"},
+        {"", "", "BPSK", "", 0, "599", "599", "UNK"},
+        {"", "", "SSB", "CW", 0, "599", "599", "CW"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        w.sStyleMode = QLatin1String(c.styleMode);
+        g.PSKSpeed = c.pskSpeed;
+        QString mode = QLatin1String(c.mode);
+        w.SetModeAndRST(QLatin1String(c.sent), QLatin1String(c.received), mode);
+        EXPECT_EQ(w.boxText(QStringLiteral("His_RSTtext")), QLatin1String(c.his));
+        EXPECT_EQ(w.boxText(QStringLiteral("My_RSTtext")), QLatin1String(c.my));
+        EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QLatin1String(c.modeBox));
+    }
+}
+
+TEST_F(LogFrameTest, KeysOfTheWindow)
+{
+    struct Case
+    {
+        const char *name;
+        const char *focus; // the control the key goes to
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool spotHold;
+        int lookupType;
+        // what follows
+        int contacts;
+        const char *callAfter;
+        const char *focusAfter;
+        bool queried; // the grid lists the call's contacts
+    };
+    const Case cases[] = {
+        {"Enter in an entry box logs",
+         "QTHtext",
+         Qt::Key_Return,
+         {},
+         false,
+         5,
+         1,
+         "DL1ABC",
+         "-",
+         false},
+        {"Enter in the mode box logs",
+         "Modetext",
+         Qt::Key_Return,
+         {},
+         false,
+         5,
+         1,
+         "DL1ABC",
+         "-",
+         false},
+        {"Enter in the grid does nothing",
+         "TDBGrid1",
+         Qt::Key_Return,
+         {},
+         false,
+         5,
+         0,
+         "DL1ABC",
+         "TDBGrid1",
+         false},
+        {"Escape clears for the next station",
+         "QTHtext",
+         Qt::Key_Escape,
+         {},
+         false,
+         5,
+         0,
+         "",
+         "-",
+         false},
+        {"Escape while CW is sent keeps the entry",
+         "QTHtext",
+         Qt::Key_Escape,
+         {},
+         true,
+         5,
+         0,
+         "DL1ABC",
+         "QTHtext",
+         false},
+        {"Space looks up at the space moment",
+         "Calltext",
+         Qt::Key_Space,
+         {},
+         false,
+         1,
+         0,
+         "DL1ABC",
+         "Calltext",
+         false},
+        {"Ctrl+Space lists on mode and band", "Calltext", Qt::Key_Space, Qt::ControlModifier, false,
+         5, 0, "DL1ABC", "Calltext", true},
+        {"Alt+C goes to the call box", "QTHtext", Qt::Key_C, Qt::AltModifier, false, 5, 0, "DL1ABC",
+         "Calltext", false},
+        {"Alt+M goes to the name box", "Calltext", Qt::Key_M, Qt::AltModifier, false, 5, 0,
+         "DL1ABC", "His_Nametext", false},
+        {"Alt+Shift+N is no command", "QTHtext", Qt::Key_N, Qt::AltModifier | Qt::ShiftModifier,
+         false, 5, 0, "DL1ABC", "QTHtext", false},
+        {"Alt+N as Escape", "QTHtext", Qt::Key_N, Qt::AltModifier, false, 5, 0, "", "-", false},
+        {"Delete in an entry box edits it",
+         "Calltext",
+         Qt::Key_Delete,
+         {},
+         false,
+         5,
+         0,
+         "DL1ABC",
+         "Calltext",
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(g.LogbookPath, QStringLiteral("DELETE FROM MainLog"));
+        g.SpotHold = c.spotHold;
+        g.LogLookupType = c.lookupType;
+        g.FocusCall.clear();
+        Form23 &w = open();
+        w.Form_Activate();
+        w.sCall.clear();
+        w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("DL1ABC"));
+        QWidget *target = QLatin1String(c.focus) == QLatin1String("TDBGrid1")
+                              ? static_cast<QWidget *>(w.grid()->view())
+                              : w.entryBox(QLatin1String(c.focus));
+        target->setFocus();
+        if (auto *combo = qobject_cast<QComboBox *>(target); combo && combo->lineEdit())
+            combo->setEditText(QStringLiteral("CW"));
+        if (c.key == Qt::Key_Delete)
+            qobject_cast<QLineEdit *>(target)->setCursorPosition(0);
+        QTest::keyClick(QApplication::focusWidget(), c.key, c.mods);
+        EXPECT_EQ(rows().size(), c.contacts);
+        if (c.key == Qt::Key_Delete)
+            EXPECT_EQ(w.boxText(QStringLiteral("Calltext")), QStringLiteral("L1ABC"));
+        else
+            EXPECT_EQ(w.boxText(QStringLiteral("Calltext")), QLatin1String(c.callAfter));
+        if (QLatin1String(c.focusAfter) != QLatin1String("-")) {
+            QWidget *f = QApplication::focusWidget();
+            if (f && qobject_cast<QComboBox *>(f->parentWidget()))
+                f = f->parentWidget();
+            EXPECT_EQ(f ? f->objectName() : QString(), QLatin1String(c.focusAfter));
+        }
+        if (c.queried) {
+            EXPECT_EQ(w.grid()->model().query().baseCall, QStringLiteral("DL1ABC"));
+        }
+        if (QLatin1String(c.name).startsWith(QLatin1String("Space"))) {
+            EXPECT_EQ(g.FocusCall, QStringLiteral("DL1ABC"));
+        }
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+        boxes.clear();
+        window.reset();
+    }
+    g.SpotHold = false;
+}
+
+TEST_F(LogFrameTest, EntryAreaFollowsTheFocusedField)
+{
+    Form23 &w = open();
+    w.resize(300, 500);
+    QWidget *far = w.entryBox(QStringLiteral("QSL_Addresstext"));
+    ASSERT_TRUE(far->isVisible());
+    far->setFocus();
+    QApplication::processEvents();
+    const auto *view = w.findChild<QScrollArea *>(QStringLiteral("VSViewPort1"));
+    const QLabel *label = w.findChild<QLabel *>(QStringLiteral("QSL_AddressLabel"));
+    const int expected =
+        w.pixelsToTwips(label->x()) < 400 ? 0 : w.twipsToPixels(w.pixelsToTwips(label->x()) - 200);
+    EXPECT_EQ(view->horizontalScrollBar()->value(),
+              std::min(expected, view->horizontalScrollBar()->maximum()));
+}
+
+TEST_F(LogFrameTest, ActivationTakesTheFocusCallOrALogRequest)
+{
+    struct Case
+    {
+        const char *name;
+        const char *typed;     // the call box and sCall before
+        const char *focusCall; // the focus call
+        bool pending;          // a window set a new focus call
+        qint16 useFocusCall;   // LogUseFocusCall
+        const char *request;   // LogQueryText with LogQueryByText
+        const char *callAfter;
+        const char *queried; // the grid's call after, "-" when not asked
+    };
+    const Case cases[] = {
+        {"an empty call box takes the focus call", "", "DL1ABC", true, 2, "", "DL1ABC", "DL1ABC"},
+        {"a new focus call replaces the typed one", "K1ABC", "DL1ABC", true, 0, "", "DL1ABC",
+         "DL1ABC"},
+        {"\"DX Spot Manager only\" keeps a typed call", "K1ABC", "DL1ABC", false, 1, "", "K1ABC",
+         "-"},
+        {"an award window's request is listed once", "K1ABC", "K1ABC", false, 0, "DL", "K1ABC",
+         "DL"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Form23 &w = open();
+        w.grid()->bMoveColumns = true;
+        w.setBoxText(QStringLiteral("Calltext"), QLatin1String(c.typed));
+        QString none;
+        w.MakeQuery(g.CurrentLogName, true, none);
+        w.sCall = QLatin1String(c.typed);
+        g.FocusCall = QLatin1String(c.focusCall);
+        g.NewFocusCallPending = c.pending;
+        g.LogUseFocusCall = c.useFocusCall;
+        g.LogQueryText = QLatin1String(c.request);
+        g.LogQueryByText = !g.LogQueryText.isEmpty();
+        w.Form_Activate();
+        EXPECT_TRUE(w.pAdvLogHasFocus);
+        EXPECT_FALSE(w.grid()->bMoveColumns);
+        EXPECT_FALSE(w.bLoading);
+        EXPECT_EQ(w.boxText(QStringLiteral("Calltext")), QLatin1String(c.callAfter));
+        if (QLatin1String(c.queried) != QLatin1String("-")) {
+            EXPECT_EQ(w.grid()->model().query().baseCall, QLatin1String(c.queried));
+        } else {
+            EXPECT_EQ(w.grid()->model().query().baseCall, QString());
+        }
+        EXPECT_TRUE(g.LogQueryText.isEmpty());
+        EXPECT_FALSE(g.LogQueryByText);
+        EXPECT_FALSE(g.NewFocusCallPending);
+        w.Form_Deactivate();
+        EXPECT_FALSE(w.pAdvLogHasFocus);
+        window.reset();
+    }
+}
+
+TEST_F(LogFrameTest, FontIntoTheStyleLayoutAndColumnWidths)
+{
+    NamedLayoutStore store = layouts();
+    ASSERT_TRUE(store.store(QStringLiteral("All Fields"), BuiltInGridLayout()));
+    ASSERT_TRUE(store.store(QStringLiteral("Other"), BuiltInGridLayout()));
+    Form23 &w = open();
+    g.LogFontName = QStringLiteral("DejaVu Sans Mono");
+    g.LogFontSize = 13;
+    w.SetGridFont();
+    const QJsonObject font =
+        layouts().load(QStringLiteral("All Fields"))->value(QStringLiteral("font")).toObject();
+    EXPECT_EQ(font.value(QStringLiteral("family")).toString(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(font.value(QStringLiteral("size")).toDouble(), 13.0);
+    EXPECT_FALSE(layouts().load(QStringLiteral("Other"))->contains(QStringLiteral("font")));
+    EXPECT_EQ(w.entryBox(QStringLiteral("Calltext"))->font().pointSize(), 13);
+    // After the program settings: a column as wide as its sample and 200 twips.
+    for (int i = 0; i < w.grid()->columnInfos().size(); ++i)
+        w.grid()->view()->setColumnHidden(i, false);
+    w.grid()->SetGridColumnWidths();
+    const QFontMetrics fm(w.font());
+    const QList<GridColumnInfo> columns = w.grid()->columnInfos();
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString sample = columns.at(i).caption == QLatin1String("QTH")
+                                   ? QString(18, QLatin1Char('X'))
+                                   : columns.at(i).caption;
+        if (columns.at(i).caption == QLatin1String("QTH") ||
+            columns.at(i).caption == QLatin1String("RST-S")) {
+            EXPECT_EQ(w.grid()->view()->columnWidth(i),
+                      fm.horizontalAdvance(sample) + w.twipsToPixels(200));
+        }
+    }
+}
+
+TEST_F(LogFrameTest, EntryAreaRightClickShowsTheGridMenuWithThreeCommandsOff)
+{
+    Form23 &w = open();
+    QWidget *area = w.findChild<QWidget *>(QStringLiteral("EntryArea"));
+    ASSERT_TRUE(area);
+    QTimer::singleShot(0, w.grid()->popup(), [&w] { w.grid()->popup()->close(); });
+    QTest::mouseClick(area, Qt::RightButton, {}, QPoint(2, 2));
+    for (const char *item : {"puLogHide", "tbLogEditQSO", "puLogTune"})
+        EXPECT_FALSE(w.grid()->popupItem(QLatin1String(item))->isEnabled()) << item;
+    // Any other button shows nothing and changes nothing.
+    w.grid()->popupItem(QStringLiteral("puLogTune"))->setEnabled(true);
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_TRUE(w.grid()->popupItem(QStringLiteral("puLogTune"))->isEnabled());
+}
+
+TEST_F(LogFrameTest, OutsideTwinIsPlacedAndClosedLikeTheChild)
+{
+    g.MoveOutside = QStringLiteral("|23|");
+    set("LogLeft", 1500);
+    set("LogTop", 1200);
+    set("LogWidth", 9000);
+    set("LogHeight", 6000);
+    QMdiArea mdi;
+    mdi.resize(1000, 800);
+    WindowOpener opener(g, &mdi);
+    opener.registerWindow(LogWindowKind(g, [this] { return services(); }));
+    ASSERT_TRUE(opener.open(QStringLiteral("OpenAdvancedLog")));
+    QWidget *twin = opener.loadedForm(QStringLiteral("Form85"));
+    ASSERT_TRUE(twin);
+    EXPECT_TRUE(twin->isWindow());
+    EXPECT_FALSE(opener.loadedForm(QStringLiteral("Form23")));
+    EXPECT_EQ(twin->geometry(), QRect(100, 80, 600, 400));
+    auto *form = twin->findChild<Form23 *>();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->hostWindow(), twin);
+    twin->setGeometry(120, 90, 640, 420);
+    ASSERT_TRUE(opener.closeForm(QStringLiteral("Form85")));
+    EXPECT_EQ(setting("LogLeft"), QStringLiteral("1800"));
+    EXPECT_EQ(setting("LogWidth"), QStringLiteral("9600"));
+}
+
+} // namespace
+} // namespace velorin::testing
