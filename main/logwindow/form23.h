@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QScrollArea;
+class QSplitter;
 class QSoundEffect;
 class QStatusBar;
 class QTimer;
@@ -27,6 +28,7 @@ class RigConnector;
 }
 
 class LogGrid;
+class SidePanelHost;
 
 // The log window: the entry of one contact in its boxes, the look-ups while
 // it is typed, its save as a new MainLog row and what follows the save.
@@ -85,6 +87,8 @@ public:
 
     // The grid of contacts and its commands (logwindow/grid/).
     LogGrid *grid() const { return m_grid; }
+    // The side pane beside the grid: the shortcut bar and its panels.
+    SidePanelHost *sidePane() const { return m_sidePane; }
     bool MakeQuery(const QString &logName, bool qsoOnly, QString &call);
     void CallTree();
     void LogAllContacts();
@@ -150,6 +154,7 @@ private slots:
 private:
     void buildBoxes();
     void attachGrid();
+    void attachSidePane(QSplitter *split);
     void clearStationBoxes();
     void uploadEqsl(qint64 id, bool askedFor);
     void Calltext_Change();
@@ -243,6 +248,7 @@ private:
     QSoundEffect *m_wave = nullptr;
     bool bWaveReady = false;
     LogGrid *m_grid = nullptr;
+    SidePanelHost *m_sidePane = nullptr;
 };
 
 } // namespace velorin

@@ -33,10 +33,11 @@ void Form23::attachGrid()
     auto *split = new QSplitter(Qt::Horizontal, this);
     split->setObjectName(QStringLiteral("Splitter1"));
     split->addWidget(m_grid->view());
-    split->addWidget(m_grid->historyTree());
     split->setStretchFactor(0, 4);
     split->setStretchFactor(1, 1);
     outer->insertWidget(outer->indexOf(m_view) + 1, split, 2);
+    m_grid->historyTree()->hide();
+    attachSidePane(split);
 
     // What the entry asks of the grid and the history tree.
     seams.makeQuery = [this](const QString &logName, bool queryMode, const QString &call) {

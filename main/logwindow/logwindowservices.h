@@ -2,12 +2,14 @@
 
 #include <QList>
 #include <QString>
+#include <QWidget>
 #include <functional>
 #include <optional>
 
 namespace velorin {
 
 struct NetLogRecord;
+class SidePanelHost;
 
 namespace calldata {
 class PellumControl;
@@ -71,6 +73,10 @@ struct LogWindowServices
         sendEmail;
     // Asks for a text (the e-mail recipient); nullopt for Cancel.
     std::function<std::optional<QString>(const QString &prompt, const QString &preset)> askText;
+    // The side panels shared with the spot manager (the ID Timer, item 411,
+    // and the Convert panel, item 410), bound to this log window's pane;
+    // nullptr leaves the item's panel empty.
+    std::function<QWidget *(int itemId, SidePanelHost &host)> makeSidePanel;
     // Message boxes (title "Velorin"); tests answer them.
     std::function<int(const QString &text, int icon, int buttons)> messageBox;
 };

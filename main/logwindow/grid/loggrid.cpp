@@ -1,4 +1,5 @@
 #include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/panels/sidepanelhost.h"
 
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/focuscall.h"
@@ -1101,7 +1102,10 @@ void LogGrid::Execute(int id)
         break;
     case 1038:
         bALFolderShows = !bALFolderShows;
-        m_tree->setVisible(bALFolderShows);
+        if (m_w.sidePane())
+            m_w.sidePane()->ToggleSidePane();
+        else
+            m_tree->setVisible(bALFolderShows);
         break;
     case 1039:
         m_w.LogContact();
@@ -1619,6 +1623,8 @@ void LogGrid::CallTree()
         item->setFont(0, bold);
         if (bSPC && n.logName.compare(m_g.CurrentLogName, Qt::CaseInsensitive) != 0)
             item->setToolTip(0, n.logName);
+        else if (bSPC)
+            item->setData(0, CallTreeIconRole, 7);
     }
     m_tree->setEnabled(true);
     m_tree->setUpdatesEnabled(true);
