@@ -5,6 +5,8 @@
 #include "main/app/stationservices.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/logwindow/logwindowopener.h"
+#include "main/logwindow/notepad/form74.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/radiocontrol.h"
@@ -36,6 +38,24 @@ void ForEachSpotManager(MDIForm1 *w, const std::function<void(Form6 &)> &action)
             action(*manager);
     }
 }
+
+} // namespace
+
+std::optional<QStringList> CurrentSpotForNotepad(MDIForm1 &window)
+{
+    std::optional<QStringList> out;
+    ForEachSpotManager(&window, [&out](Form6 &m) {
+        if (out || m.currentRow() < 0)
+            return;
+        QStringList values;
+        for (const char *field : {"dx", "freqstr", "note", "webtime", "webdate"})
+            values << m.currentField(QLatin1String(field));
+        out = values;
+    });
+    return out;
+}
+
+namespace {
 
 // The callsign control's answers by name, as the header and panel ask them.
 Form6::Callbook CallbookOf(calldata::PellumControl *pellum)
@@ -201,6 +221,14 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
         fs.message = [w](const QString &text) {
             if (w->messageBox)
                 w->messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
+        };
+        // "Add Spot to Notepad": the Notepad opens when it is not open.
+        fs.appendToNotepad = [w](const QString &line) {
+            Form74 *notepad = LoadedNotepad(*w);
+            if (!notepad && w->opener().open(QStringLiteral("Form74")))
+                notepad = LoadedNotepad(*w);
+            if (notepad)
+                notepad->appendToFirstPage(line);
         };
         fs.programPath = programFolder;
         return new Form6(g, std::move(fs));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 namespace velorin {
 
@@ -13,5 +15,9 @@ struct Globals;
 // radio and the callsign control of the running program.
 void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g,
                      const QString &programFolder);
+
+// The spot manager grid's current row as the Notepad sums it up: "DX Call",
+// "Frequency", "Note", "Time" and "Date"; nullopt without a window or row.
+std::optional<QStringList> CurrentSpotForNotepad(MDIForm1 &window);
 
 } // namespace velorin

@@ -463,6 +463,20 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         };
         return services;
     });
+    RegisterNotepad(window, g, [s, w] {
+        NotepadServices services;
+        services.setFrequencyDirect = [s](qint32 frequency) {
+            if (s->radio)
+                s->radio->SetFrequencyDirect(frequency);
+        };
+        services.logWindow = [w] { return LiveLogWindow(*w); };
+        services.currentSpot = [w] { return CurrentSpotForNotepad(*w); };
+        services.message = [w](const QString &text) {
+            if (w->messageBox)
+                w->messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
+        };
+        return services;
+    });
     s->createLogRecord = [s, w, &g](LogRecordRequest &r) {
         LogRecordContext c{g, g.LogbookPath, g.BandPlanDb};
         if (s->Pellum)

@@ -18,6 +18,7 @@
 #include "main/logwindow/entrybox.h"
 #include "main/logwindow/entryrules.h"
 #include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/panels/sidepanelhost.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/rigconnector.h"
 #include "platform/golist.h"
@@ -177,7 +178,12 @@ Form23::Form23(Globals &g, LogWindowServices services, QWidget *parent)
 
 Form23::~Form23()
 {
-    // The grid reaches into the window: it goes before the window's parts.
+    // The side panels and the grid reach into the window: they go before
+    // the window's parts, the panels first.
+    if (m_sidePane) {
+        m_sidePane->UnloadSidePanels();
+        delete m_sidePane;
+    }
     delete m_grid;
 }
 

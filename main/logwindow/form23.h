@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QScrollArea;
+class QSplitter;
 class QSoundEffect;
 class QStatusBar;
 class QTimer;
@@ -32,6 +33,7 @@ class RigConnector;
 }
 
 class LogGrid;
+class SidePanelHost;
 
 // The log window: the entry of one contact in its boxes, the look-ups while
 // it is typed, its save as a new MainLog row and what follows the save.
@@ -90,6 +92,8 @@ public:
 
     // The grid of contacts and its commands (logwindow/grid/).
     LogGrid *grid() const { return m_grid; }
+    // The side pane beside the grid: the shortcut bar and its panels.
+    SidePanelHost *sidePane() const { return m_sidePane; }
     bool MakeQuery(const QString &logName, bool qsoOnly, QString &call);
     void CallTree();
     void LogAllContacts();
@@ -133,7 +137,6 @@ public:
     void Splitter20_Moved();
     QSplitter *Splitter1() const { return m_splitter1; }
     QSplitter *Splitter20() const { return m_splitter20; }
-    QWidget *sidePane() const { return m_sidePane; }
     // Opens or closes the side pane (the panels' close buttons, the bar's
     // command); the pane opens at its remembered position.
     void setSidePaneOpen(bool open);
@@ -323,7 +326,7 @@ private:
     QFrame *m_line1 = nullptr;
     QSplitter *m_splitter1 = nullptr;
     QSplitter *m_splitter20 = nullptr;
-    QWidget *m_sidePane = nullptr;
+    SidePanelHost *m_sidePane = nullptr;
     QObject *m_keyPreview = nullptr;
     NamedLayoutStore m_layouts;
     EntryArrangement m_arrangement;

@@ -6,6 +6,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/logwindow/form23.h"
+#include "main/logwindow/panels/sidepanelhost.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/grid/logstyles.h"
 #include "main/logwindow/splitterpos.h"
@@ -80,39 +81,52 @@ QWidget *Form23::hostWindow() const
     return window();
 }
 
-// SIDE PANE: the one place the side pane is made. The side-panel host
-// (ShortcutBar1 with its seven panels) takes this placeholder's place; until
-// then it holds the history tree.
+// SIDE PANE: the one place the side pane is made: the shortcut bar with
+// its seven panels, placed in Splitter1 by the layout.
 QWidget *Form23::createSidePane()
 {
-    m_sidePane = new QWidget(this);
-    m_sidePane->setObjectName(QStringLiteral("ShortcutBar1"));
-    auto *l = new QVBoxLayout(m_sidePane);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(m_grid->historyTree());
+    m_sidePane = new SidePanelHost(*this, m_g, this);
+    m_sidePane->panelFactory = m_s.makeSidePanel;
+    m_sidePane->frame.setSplitterPos = [this](int percent) {
+        SetSplitterPos(m_splitter1, percent);
+        bALFolderShows = percent < 100;
+    };
+    m_sidePane->frame.openSplitterPos = [this] {
+        return lSplitterPos > 0 && lSplitterPos < 100 ? lSplitterPos : 75;
+    };
+    // The history panel in its partial-check mode follows the typed call.
+    seams.typedCall = [this](const QString &) {
+        if (m_grid->bALFolderShows && m_grid->bSPC)
+            CallTree();
+    };
     return m_sidePane;
 }
 
-// SIDE PANE: the load builds the panels and shows the items that were
-// showing ("ALShortcutStatus"), with the expanded item count.
+// SIDE PANE: the load shows the items that were showing ("ALShortcutStatus")
+// with the expanded item count, and opens the pane as it was left.
 void Form23::restoreSidePane()
 {
-    if (!m_g.LogSidebarAttached)
-        SetSplitterPos(m_splitter1, 100);
+    m_sidePane->restoreState(m_g.ALShortcutStatus, lShortcutCount);
+    setSidePaneOpen(bALFolderShows);
 }
 
 // SIDE PANE: what the close stores of the bar, and the panels unloaded.
 std::pair<QString, qint32> Form23::sidePaneState() const
 {
-    return {m_g.ALShortcutStatus, lShortcutCount};
+    return {m_sidePane->shortcutStatus(), m_sidePane->expandedCount()};
 }
 
-void Form23::unloadSidePane() {}
+void Form23::unloadSidePane()
+{
+    m_sidePane->UnloadSidePanels();
+}
 
 void Form23::setSidePaneOpen(bool open)
 {
+    m_grid->bALFolderShows = open && m_g.LogSidebarAttached;
+    m_sidePane->ToggleSidePane();
+    // The pane's flag is the window's to keep, also while the bar is detached.
     bALFolderShows = open;
-    SetSplitterPos(m_splitter1, open && m_g.LogSidebarAttached ? lSplitterPos : 100);
 }
 
 // --- Load and close ------------------------------------------------------

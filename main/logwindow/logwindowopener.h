@@ -1,12 +1,14 @@
 #pragma once
 
 #include "main/logwindow/logwindowservices.h"
+#include "main/logwindow/notepad/form74.h"
 
 #include <functional>
 
 namespace velorin {
 
 class MDIForm1;
+class Form23;
 struct Globals;
 struct WindowKind;
 
@@ -19,5 +21,15 @@ WindowKind LogWindowKind(Globals &g, std::function<LogWindowServices()> services
 // "OpenAdvancedLog". `services` gives each new window its reach into the rest of
 // the program.
 void RegisterLogWindow(MDIForm1 &main, Globals &g, std::function<LogWindowServices()> services);
+
+// The log window that is open (the child or its outside twin); nullptr when
+// none is.
+Form23 *LiveLogWindow(MDIForm1 &main);
+
+// Registers the Notepad ("Form74", a child of the main window without a
+// twin): Ctrl+P, the reopening at start and the spot manager open it.
+void RegisterNotepad(MDIForm1 &main, Globals &g, std::function<NotepadServices()> services);
+// The open Notepad; nullptr when it is closed.
+Form74 *LoadedNotepad(MDIForm1 &main);
 
 } // namespace velorin

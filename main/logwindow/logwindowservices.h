@@ -2,12 +2,14 @@
 
 #include <QList>
 #include <QString>
+#include <QWidget>
 #include <functional>
 #include <optional>
 
 namespace velorin {
 
 struct NetLogRecord;
+class SidePanelHost;
 
 namespace calldata {
 class PellumControl;
@@ -75,6 +77,10 @@ struct LogWindowServices
     // global shortcuts on the way up); 0 when the key was used.
     std::function<qint16(qint16 &key, qint16 shift)> handleFunctionKey;
     std::function<qint16(qint16 &key, qint16 shift)> handleGlobalKey;
+    // The side panels shared with the spot manager (the ID Timer, item 411,
+    // and the Convert panel, item 410), bound to this log window's pane;
+    // nullptr leaves the item's panel empty.
+    std::function<QWidget *(int itemId, SidePanelHost &host)> makeSidePanel;
     // Message boxes (title "Velorin"); tests answer them.
     std::function<int(const QString &text, int icon, int buttons)> messageBox;
 };

@@ -501,6 +501,10 @@ bool MDIForm1::reopenStep()
 bool MDIForm1::SaveOpenWindows()
 {
     m_reopen[ReopenIndex("SpotsOpen")] = false;
+    // The Notepad writes its placement when it closes: start from that.
+    if (m_g.Settings &&
+        m_g.Settings->contains(QStringLiteral("Settings"), QStringLiteral("NotepadParms")))
+        m_notepadParms = setting(QStringLiteral("NotepadParms"));
     m_notepadParms.replace(QLatin1Char('Y'), QLatin1Char('N'));
     bool spotsOpen = false;
     for (const QString &form : m_opener->loadedForms()) {
@@ -517,6 +521,8 @@ bool MDIForm1::SaveOpenWindows()
     m_reopen[ReopenIndex("SpotsOpen")] = spotsOpen;
     if (loaded.contains(QStringLiteral("Form74")))
         m_notepadParms += QLatin1Char('Y');
+    // The settings' own save writes the global after this.
+    m_g.NotepadParms = m_notepadParms;
     if (m_g.Settings && !m_g.LoadErrorDetected) {
         WriteOpenWindowFlags(*m_g.Settings, m_reopen);
         m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("NotepadParms"),

@@ -15,6 +15,10 @@ struct CallTreeNode
 
 constexpr int CallTreeLimit = 101;
 
+// The item data role of a history node's icon number (how the station was
+// worked); nodes without one carry none.
+constexpr int CallTreeIconRole = 0x0101; // Qt::UserRole + 1
+
 // The newest contacts of the logs, newest first, at most 101.
 QList<CallTreeNode> HistoryNodes(const QString &logbookPath, const QStringList &logNames);
 

@@ -1,4 +1,5 @@
 #include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/panels/sidepanelhost.h"
 
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/focuscall.h"
@@ -1626,6 +1627,8 @@ void LogGrid::CallTree()
         item->setFont(0, bold);
         if (bSPC && n.logName.compare(m_g.CurrentLogName, Qt::CaseInsensitive) != 0)
             item->setToolTip(0, n.logName);
+        else if (bSPC)
+            item->setData(0, CallTreeIconRole, 7);
     }
     m_tree->setEnabled(true);
     m_tree->setUpdatesEnabled(true);

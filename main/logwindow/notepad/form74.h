@@ -1,0 +1,113 @@
+#pragma once
+
+#include "main/logwindow/notepad/notepadtext.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <optional>
+
+class QAction;
+class QMimeData;
+class QMenu;
+class QTabWidget;
+class QTextEdit;
+class QTimer;
+
+namespace velorin {
+
+class Form23;
+struct Globals;
+
+// What the Notepad reaches of the rest of the program.
+struct NotepadServices
+{
+    // Tunes the current radio (10 Hz units).
+    std::function<void(qint32 frequency)> setFrequencyDirect;
+    // The live log window (the child or its outside twin), nullptr when closed.
+    std::function<Form23 *()> logWindow;
+    // The spot manager grid's current row: "DX Call", "Frequency", "Note",
+    // "Time" and "Date"; nullopt when there is none.
+    std::function<std::optional<QStringList>()> currentSpot;
+    // Asks for a text (the tab label); nullopt for Cancel.
+    std::function<std::optional<QString>(const QString &prompt, const QString &preset)> askText;
+    // Message boxes (title "Velorin").
+    std::function<void(const QString &text)> message;
+};
+
+// The Notepad (`Form74`): three rich-text pages of the current log and a
+// fourth that follows the focus call, with its note kept per call.
+class Form74 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int FocusTab = 3;
+
+    Form74(Globals &g, NotepadServices services, QWidget *parent = nullptr);
+    ~Form74() override;
+
+    QTabWidget *SSTab1() const { return m_tabs; }
+    QTextEdit *page(int tab) const { return m_pages.at(size_t(tab)); }
+    QMenu *puRightMouse() const { return m_menu; }
+    QAction *tool(const QString &name) const;
+    QTimer *Timer1() const { return m_timer; }
+
+    void ShowNotePage(int tab);
+    void ApplyNoteLine(const QString &line);
+    // One tick of the 500 ms clock: the focus page follows the focus call.
+    void Timer1_Timer();
+    // Refreshes the menu's states for the selected page (as when it opens).
+    void prepareMenu();
+    void toolClicked(const QString &name);
+    // Appends text at the end of a page (the context menu's tools).
+    void appendToPage(int tab, const QString &text);
+    // The main window's paste and the spot manager's "Add Spot to Notepad".
+    void pasteText(const QString &text);
+    void appendToFirstPage(const QString &text);
+    bool dropRow(int tab, const QMimeData *mime);
+
+    QString focusPageCall() const { return sFocusPageCall; }
+    bool focusHasNote() const { return m_focusHasNote; }
+    qint32 lineFrequency() const { return lLineFrequency; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void loadPages();
+    void loadFocusNote(const QString &call);
+    bool focusPageChanged() const;
+    void saveFocusPage();
+    void showLamp(bool note);
+    QString contactSummary() const;
+    QString spotSummary() const;
+    void appendSummary(int tab, const QString &summary);
+    void report(const QString &text) const;
+    QWidget *frameWidget() const;
+
+    Globals &m_g;
+    NotepadServices m_s;
+    QTabWidget *m_tabs = nullptr;
+    std::array<QTextEdit *, 4> m_pages{};
+    QMenu *m_menu = nullptr;
+    QTimer *m_timer = nullptr;
+    QString m_logName; // the log whose pages were read
+    bool m_logFound = false;
+    std::array<QString, 3> m_labels;
+    NotepadPlacement m_placement;
+    bool m_placed = false;
+    bool m_focusHasNote = false;
+
+    qint32 lLineFrequency = 0;
+    QString sFocusPageCall;
+    QString sFocusPageSaved;
+    QString sMenuLine;
+};
+
+} // namespace velorin

@@ -1,0 +1,279 @@
+#include "main/logwindow/panels/notespanels.h"
+
+#include "main/core/globals.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logwindow/form23.h"
+#include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/notepad/notepadstore.h"
+#include "main/logwindow/panels/gridrowdrag.h"
+
+#include <QBuffer>
+#include <QDragEnterEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace velorin {
+
+namespace {
+
+int ShowMessage(Form23 &w, const QString &text)
+{
+    if (w.services().messageBox)
+        return w.services().messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
+    return QMessageBox::warning(&w, QStringLiteral("Velorin"), text);
+}
+
+} // namespace
+
+QString ReadLogNote(const QString &path, const QString &logName, bool *found)
+{
+    if (found)
+        *found = false;
+    DbConnection c(path);
+    if (!c.isOpen())
+        return {};
+    QSqlQuery q(c.db());
+    q.prepare(QStringLiteral("SELECT ALNote FROM LogList WHERE Log_name = ? COLLATE NOCASE"));
+    q.addBindValue(logName);
+    if (!q.exec() || !q.next())
+        return {};
+    if (found)
+        *found = true;
+    return q.value(0).toString();
+}
+
+QString StoreLogNote(const QString &path, const QString &logName, const QString &note)
+{
+    return UpdateLogListRow(path, logName, {QStringLiteral("ALNote")}, {note});
+}
+
+QImage ReadContactPicture(const QString &path, qint64 id)
+{
+    DbConnection c(path);
+    if (!c.isOpen() || id < 0)
+        return {};
+    QSqlQuery q(c.db());
+    q.prepare(QStringLiteral("SELECT image FROM MainLog WHERE id = ?"));
+    q.addBindValue(id);
+    if (!q.exec() || !q.next())
+        return {};
+    QImage image;
+    image.loadFromData(q.value(0).toByteArray());
+    return image;
+}
+
+QString StoreContactPicture(const QString &path, qint64 id, const QImage &picture)
+{
+    if (picture.isNull())
+        return QStringLiteral("the picture could not be read");
+    if (picture.sizeInBytes() > ImagePanel::MaxPictureBytes)
+        return QStringLiteral("the picture is too large (%1 MB; at most %2 MB)")
+            .arg(picture.sizeInBytes() / (1024 * 1024))
+            .arg(ImagePanel::MaxPictureBytes / (1024 * 1024));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG"))
+        return QStringLiteral("the picture could not be converted");
+    DbConnection c(path);
+    if (!c.isOpen())
+        return c.errorText();
+    QSqlQuery q(c.db());
+    q.prepare(QStringLiteral("UPDATE MainLog SET image = ? WHERE id = ?"));
+    q.addBindValue(png);
+    q.addBindValue(id);
+    if (!q.exec())
+        return q.lastError().text();
+    if (q.numRowsAffected() < 1)
+        return QStringLiteral("the contact is no longer in the logbook");
+    return {};
+}
+
+// --- Notes ------------------------------------------------------------------
+
+NotesPanel::NotesPanel(Form23 &window, Globals &g, QWidget *parent)
+    : SidePanel(QStringLiteral("alPanelNotes"), QStringLiteral("Notes"), true, parent), m_w(window),
+      m_g(g)
+{
+    m_rt2 = new QTextEdit(this);
+    m_rt2->setObjectName(QStringLiteral("rt2"));
+    m_rt2->setAcceptRichText(true);
+    m_rt2->viewport()->installEventFilter(this);
+    m_rt2->setAcceptDrops(true);
+    body()->addWidget(m_rt2, 1);
+    m_logName = m_g.CurrentLogName;
+    const QString note = ReadLogNote(m_g.LogbookPath, m_logName);
+    SetNoteHtml(*m_rt2, note);
+    m_savedHtml = NoteHtml(*m_rt2);
+}
+
+bool NotesPanel::save()
+{
+    const QString html = NoteHtml(*m_rt2);
+    if (html == m_savedHtml)
+        return true;
+    const QString failure = StoreLogNote(m_g.LogbookPath, m_logName, html);
+    if (failure.isEmpty()) {
+        m_savedHtml = html;
+        return true;
+    }
+    ShowMessage(m_w, QStringLiteral("The notes of the log \"%1\" could not be saved: %2")
+                         .arg(m_logName, failure));
+    return false;
+}
+
+bool NotesPanel::dropRow(const QMimeData *mime)
+{
+    const auto row = ReadGridRow(mime);
+    if (!row)
+        return false;
+    const bool spot = row->source == DraggedRow::Source::Spot;
+    const QString line =
+        spot ? QStringLiteral("DX: ") + row->cells.value(QStringLiteral("DX Call")) +
+                   QLatin1Char(' ') + row->cells.value(QStringLiteral("Frequency"))
+             : QStringLiteral("Log: ") + row->cells.value(QStringLiteral("call")) +
+                   QLatin1Char(' ') + row->cells.value(QStringLiteral("tx_frequency"));
+    AppendNoteLine(*m_rt2, line);
+    return true;
+}
+
+bool NotesPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_rt2->viewport()) {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto *e = static_cast<QDragMoveEvent *>(event);
+            if (ReadGridRow(e->mimeData())) {
+                e->acceptProposedAction();
+                return true;
+            }
+        } else if (event->type() == QEvent::Drop) {
+            auto *e = static_cast<QDropEvent *>(event);
+            if (dropRow(e->mimeData())) {
+                e->acceptProposedAction();
+                return true;
+            }
+        }
+    }
+    return SidePanel::eventFilter(watched, event);
+}
+
+// --- Image ------------------------------------------------------------------
+
+ImagePanel::ImagePanel(Form23 &window, Globals &g, QWidget *parent)
+    : SidePanel(QStringLiteral("alPanelPicture"), QStringLiteral("Image"), true, parent),
+      m_w(window), m_g(g)
+{
+    m_image2 = new QLabel(this);
+    m_image2->setObjectName(QStringLiteral("Image2"));
+    m_image2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_image2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    body()->addWidget(m_image2, 1);
+    setAcceptDrops(true);
+    if (LogGrid *grid = m_w.grid()) {
+        connect(grid->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this] { showGridContact(); });
+        showGridContact();
+    }
+}
+
+void ImagePanel::showGridContact()
+{
+    LogGrid *grid = m_w.grid();
+    const qint64 id = grid ? grid->currentId() : -1;
+    const QString call =
+        id >= 0 ? grid->model().value(grid->currentRow(), QStringLiteral("call")).toString()
+                : QString();
+    showContact(id, call);
+}
+
+void ImagePanel::showContact(qint64 id, const QString &call)
+{
+    m_id = id;
+    setCaption(id >= 0 && !call.isEmpty() ? QStringLiteral("Image for ") + call
+                                          : QStringLiteral("Image"));
+    m_picture = id >= 0 ? ReadContactPicture(m_g.LogbookPath, id) : QImage();
+    ResizeImage();
+}
+
+void ImagePanel::ResizeImage()
+{
+    if (width() == 0)
+        return;
+    if (m_picture.isNull()) {
+        m_image2->clear();
+        return;
+    }
+    // Fitted inside the panel's margins, its proportions kept.
+    const QSize room(std::max(1, m_image2->width() - 8), std::max(1, m_image2->height() - 8));
+    m_image2->setPixmap(
+        QPixmap::fromImage(m_picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+bool ImagePanel::canAccept(const QMimeData *mime) const
+{
+    return m_id >= 0 && mime && mime->hasImage();
+}
+
+bool ImagePanel::dropPicture(const QMimeData *mime)
+{
+    if (!canAccept(mime)) {
+        if (mime && mime->hasImage() && m_id < 0)
+            ShowMessage(m_w, QStringLiteral("Select a contact in the log before you drop its "
+                                            "picture."));
+        return false;
+    }
+    const QImage picture = qvariant_cast<QImage>(mime->imageData());
+    const QString failure = StoreContactPicture(m_g.LogbookPath, m_id, picture);
+    if (!failure.isEmpty()) {
+        ShowMessage(m_w,
+                    QStringLiteral("The picture was not stored: ") + failure + QLatin1Char('.'));
+        return false;
+    }
+    m_picture = picture;
+    ResizeImage();
+    if (LogGrid *grid = m_w.grid())
+        grid->model().refresh();
+    return true;
+}
+
+void ImagePanel::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (canAccept(event->mimeData())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void ImagePanel::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (canAccept(event->mimeData())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void ImagePanel::dropEvent(QDropEvent *event)
+{
+    if (dropPicture(event->mimeData())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void ImagePanel::resizeEvent(QResizeEvent *event)
+{
+    SidePanel::resizeEvent(event);
+}
+
+} // namespace velorin

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QMenu;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+class QHBoxLayout;
+
+namespace velorin {
+
+class Form23;
+struct Globals;
+class HistoryPanel;
+class FilterPanel;
+class ImagePanel;
+class NotesPanel;
+
+// One item of the shortcut bar: its id, caption and the panel window's name.
+struct ShortcutItem
+{
+    int id;
+    const char *caption;
+    const char *panel;
+};
+
+// The seven items in build order; the index is what "ALShortcut" stores.
+const QList<ShortcutItem> &ShortcutItems();
+// The index of an item id in that table, -1 when it is not there.
+int ShortcutIndex(int id);
+
+// "ALShortcutStatus": "|" and then every shown item's id and "|".
+QString ShortcutStatusText(const QList<int> &shownIds);
+// Whether an item shows under a stored status: every item when the text is
+// empty, otherwise when its id occurs in the text.
+bool ShortcutShownIn(const QString &status, int id);
+
+// What the host needs of the window's frame: the position of `Splitter1` in
+// percent (100 closes the side pane) and the position it takes while open
+// (`lSplitterPos`). The layout of the window fills these.
+struct SidePaneFrame
+{
+    std::function<void(int percent)> setSplitterPos;
+    std::function<int()> openSplitterPos;
+};
+
+// The log window's side-pane host: the shortcut bar `ShortcutBar1` whose
+// items each show one side panel (QSO History, Filter, Image, Flag, ID
+// Timer, Notes, Convert), its expand menu, and the opening and closing of
+// the side pane.
+class SidePanelHost : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Creates a panel for an item the log window does not build itself (the
+    // ID Timer 411 and the Convert panel 410); nullptr gives an empty panel.
+    using PanelFactory = std::function<QWidget *(int itemId, SidePanelHost &host)>;
+
+    SidePanelHost(Form23 &window, Globals &g, QWidget *parent = nullptr);
+    ~SidePanelHost() override;
+
+    Form23 &window() const { return m_w; }
+    SidePaneFrame frame;
+    PanelFactory panelFactory;
+
+    void BuildSidePanels();
+    void UnloadSidePanels();
+    void ToggleSidePane();
+    void SwitchSidePanelHost();
+    // A panel's close button: the pane closes (`bALFolderShows` False).
+    void closePane();
+    bool panelsBuilt() const { return !m_items.isEmpty() && m_items.first().panel; }
+
+    // The selection and the items.
+    void selectItem(int id);
+    int selectedId() const;
+    QWidget *panel(int id) const;
+    bool isItemShown(int id) const;
+    void setItemShown(int id, bool shown);
+    int expandedCount() const { return m_expanded; }
+    void setExpandedCount(int count);
+    QToolButton *itemButton(int id) const;
+    QToolButton *expandButton() const { return m_expand; }
+
+    HistoryPanel *history() const;
+    FilterPanel *filter() const;
+    ImagePanel *image() const;
+    NotesPanel *notes() const;
+
+    // The expand button: the menu and what its choice does.
+    QMenu *buildExpandMenu(QWidget *parent);
+    void applyExpandChoice(int id);
+
+    // The settings the window's load and close read and write:
+    // "ALShortcutStatus" and "ALShortcutCount".
+    void restoreState(const QString &shortcutStatus, int expandedCount);
+    QString shortcutStatus() const;
+    void saveState() const;
+    void restoreState();
+
+signals:
+    void itemSelected(int id);
+
+private:
+    struct Item
+    {
+        int id = 0;
+        QString caption;
+        QPointer<QWidget> panel;
+        bool shown = true;
+        QToolButton *button = nullptr;
+    };
+    QWidget *createPanel(int id);
+    void relayoutButtons();
+    void expandButtonPressed();
+    Item *item(int id);
+    const Item *item(int id) const;
+
+    Form23 &m_w;
+    Globals &m_g;
+    QStackedWidget *m_client = nullptr;
+    QVBoxLayout *m_bigButtons = nullptr;
+    QHBoxLayout *m_smallButtons = nullptr;
+    QToolButton *m_expand = nullptr;
+    QList<Item> m_items;
+    int m_expanded = 1;
+    int m_selected = -1;
+};
+
+} // namespace velorin

@@ -1,0 +1,198 @@
+#include "logwindowfixture.h"
+#include "main/core/focuscall.h"
+#include "main/logwindow/notepad/form74.h"
+#include "main/logwindow/notepad/notepadstore.h"
+#include "main/logwindow/notepad/notepadtext.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace velorin::testing {
+namespace {
+
+class NotepadTest : public LogWindowTest
+{
+protected:
+    Form74 &openNotepad()
+    {
+        NotepadServices s;
+        s.setFrequencyDirect = [this](qint32 f) { tuned << f; };
+        s.message = [this](const QString &text) { boxes << text; };
+        s.askText = [this](const QString &, const QString &) { return answer; };
+        notepad = std::make_unique<Form74>(g, std::move(s));
+        notepad->show();
+        return *notepad;
+    }
+    void closeNotepad()
+    {
+        notepad->close();
+        notepad.reset();
+    }
+    qint64 noteRows(const QString &call) const
+    {
+        DbConnection c(g.LogbookPath);
+        QSqlQuery q(c.db());
+        q.prepare(QStringLiteral("SELECT COUNT(*) FROM LogText WHERE Call = ?"));
+        q.addBindValue(call);
+        return q.exec() && q.next() ? q.value(0).toLongLong() : -1;
+    }
+
+    std::unique_ptr<Form74> notepad;
+    QList<qint32> tuned;
+    std::optional<QString> answer;
+};
+
+TEST_F(NotepadTest, PerLogPagesAndLabelsSurviveARestart)
+{
+    Form74 &n = openNotepad();
+    EXPECT_EQ(n.SSTab1()->tabText(0), QStringLiteral("Notes A"));
+    n.page(0)->setHtml(QStringLiteral("<i>sked</i> with DL1ABC"));
+    n.page(2)->setPlainText(QStringLiteral("third"));
+    n.ShowNotePage(1);
+    answer = QString(); // an empty label is kept empty
+    n.toolClicked(QStringLiteral("puEditTabLabel"));
+    closeNotepad();
+
+    // Another log has its own pages.
+    exec(g.LogbookPath, QStringLiteral("INSERT INTO LogList (Log_Name) VALUES ('Field Day')"));
+    g.CurrentLogName = QStringLiteral("Field Day");
+    EXPECT_TRUE(openNotepad().page(0)->toPlainText().isEmpty());
+    closeNotepad();
+
+    g.CurrentLogName = QStringLiteral("Main");
+    Form74 &again = openNotepad();
+    EXPECT_EQ(again.page(0)->toPlainText(), QStringLiteral("sked with DL1ABC"));
+    EXPECT_TRUE(again.page(0)->toHtml().contains(QStringLiteral("italic")));
+    EXPECT_EQ(again.page(2)->toPlainText(), QStringLiteral("third"));
+    EXPECT_EQ(again.SSTab1()->tabText(1), QString());
+    EXPECT_EQ(again.SSTab1()->tabText(2), QStringLiteral("Notes C"));
+    EXPECT_EQ(again.SSTab1()->currentIndex(), 1); // the tab from NotepadParms
+}
+
+TEST_F(NotepadTest, CallNotesFollowTheFocusCallAndAnEmptyNoteDeletesItsRow)
+{
+    SetFocusCallSign(g, QStringLiteral("DL1ABC"));
+    Form74 &n = openNotepad();
+    EXPECT_EQ(n.SSTab1()->tabText(Form74::FocusTab), QStringLiteral("  DL1ABC"));
+    EXPECT_FALSE(n.focusHasNote());
+    // Moving on without typing writes nothing.
+    SetFocusCallSign(g, QStringLiteral("K1ABC"));
+    n.Timer1_Timer();
+    EXPECT_EQ(noteRows(QStringLiteral("DL1ABC")), 0);
+    n.page(Form74::FocusTab)->setPlainText(QStringLiteral("likes 30 m"));
+    SetFocusCallSign(g, QStringLiteral("DL1ABC"));
+    QSignalSpy tick(n.Timer1(), &QTimer::timeout);
+    ASSERT_TRUE(tick.wait(2000)); // the 500 ms clock follows the call
+    EXPECT_EQ(n.focusPageCall(), QStringLiteral("DL1ABC"));
+    EXPECT_EQ(noteRows(QStringLiteral("K1ABC")), 1);
+    closeNotepad();
+
+    // After a restart, in another log, the note shows.
+    g.CurrentLogName = QStringLiteral("Other");
+    SetFocusCallSign(g, QStringLiteral("K1ABC"));
+    Form74 &again = openNotepad();
+    EXPECT_EQ(again.page(Form74::FocusTab)->toPlainText(), QStringLiteral("likes 30 m"));
+    EXPECT_TRUE(again.focusHasNote());
+    // Emptied (formatting alone counts as empty): the row goes.
+    again.page(Form74::FocusTab)->setHtml(QStringLiteral("<b></b>"));
+    closeNotepad();
+    EXPECT_EQ(noteRows(QStringLiteral("K1ABC")), 0);
+}
+
+TEST(NotepadText, FrequencyWordsAndNoteLines)
+{
+    struct Case
+    {
+        const char *line;
+        qint32 frequency;
+        const char *call;
+        const char *mode;
+    };
+    const Case cases[] = {
+        {"DX: DL1ABC 14.025.00 CW 1200Z 17.12.2024", 1402500, "DL1ABC", "CW"},
+        {"met on 17.12.2024 at the club", 0, "", ""},
+        {"Log: K1ABC 7.012.5 1200", 0, "K1ABC", ""},
+        {"DX: VK2X", 0, "VK2X", ""},
+        {"DX: W1AW 3.790.00 LSB or USB", 379000, "W1AW", "USB"},
+        {"1.2.3 a.b.cc 28.074.00", 2807400, "", ""},
+    };
+    for (const Case &c : cases) {
+        const NoteLineAction a = ParseNoteLine(QString::fromLatin1(c.line));
+        EXPECT_EQ(a.frequency, c.frequency) << c.line;
+        EXPECT_EQ(a.call, QString::fromLatin1(c.call)) << c.line;
+        EXPECT_EQ(a.mode, QString::fromLatin1(c.mode)) << c.line;
+    }
+}
+
+TEST(NotepadText, PlacementFromNotepadParms)
+{
+    struct Case
+    {
+        const char *stored;
+        QRect twips;
+        int tab;
+    };
+    const QRect defaults(500, 500, 5000, 4000);
+    const Case cases[] = {
+        {"", defaults, 0},
+        {"0|100|6000|5000|N|2", defaults, 0}, // a one-character first field
+        {"1200|900|6000|4500|N|2Y", QRect(1200, 900, 6000, 4500), 2},
+        {"1200|900|6000|4500|Y|3", QRect(1200, 900, 6000, 4500), 3},
+        {"1200|900|6000|4500", QRect(1200, 900, 6000, 4500), 0},
+        {"abc|def|ghi|jkl|N|1", defaults, 0},
+        {"1200|900|6000|4500|N|77", QRect(1200, 900, 6000, 4500), 0},
+        {"1200|900|-5|4500|N|1", defaults, 0},
+    };
+    for (const Case &c : cases) {
+        const NotepadPlacement p = ParseNotepadParms(QString::fromLatin1(c.stored));
+        EXPECT_EQ(p.twips, c.twips) << c.stored;
+        EXPECT_EQ(p.tab, c.tab) << c.stored;
+    }
+    NotepadPlacement p;
+    p.twips = QRect(10, 20, 3000, 2000);
+    p.tab = 1;
+    EXPECT_EQ(NotepadParmsText(p, QStringLiteral("1|N|2Y")), QStringLiteral("10|20|3000|2000|Y|1"));
+    EXPECT_EQ(NotepadParmsText(p, QString()), QStringLiteral("10|20|3000|2000|N|1"));
+}
+
+TEST_F(NotepadTest, TuneOnlyToAFrequencyWordAndEscCloses)
+{
+    Form74 &n = openNotepad();
+    n.ApplyNoteLine(QStringLiteral("Log: DL1ABC met 17.12.2024"));
+    EXPECT_TRUE(tuned.isEmpty());
+    EXPECT_EQ(GetFocusCallSign(g), QStringLiteral("DL1ABC"));
+    n.ApplyNoteLine(QStringLiteral("DX: K1ABC 14.025.00 CW"));
+    EXPECT_EQ(tuned, QList<qint32>({1402500}));
+    EXPECT_EQ(g.Rig.sNewMode, QStringLiteral("CW"));
+
+    // The context menu's Tune follows the caret's line.
+    n.page(0)->setPlainText(QStringLiteral("first\nDX: W1AW 7.030.00"));
+    n.prepareMenu();
+    EXPECT_FALSE(n.tool(QStringLiteral("puTune"))->isEnabled());
+    QTextCursor c = n.page(0)->textCursor();
+    c.movePosition(QTextCursor::End);
+    n.page(0)->setTextCursor(c);
+    n.prepareMenu();
+    EXPECT_TRUE(n.tool(QStringLiteral("puTune"))->isEnabled());
+    n.toolClicked(QStringLiteral("puTune"));
+    EXPECT_EQ(tuned.last(), 703000);
+
+    // Appended tools go to the end without a separator.
+    n.toolClicked(QStringLiteral("puCall"));
+    EXPECT_TRUE(n.page(0)->toPlainText().endsWith(QStringLiteral("7.030.00W1AW")));
+
+    n.page(0)->setFocus();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QSignalSpy destroyed(&n, &QObject::destroyed);
+    notepad->setAttribute(Qt::WA_DeleteOnClose, false);
+    QApplication::sendEvent(n.page(0), &esc);
+    EXPECT_FALSE(notepad->isVisible());
+    EXPECT_TRUE(g.Settings->get("Settings", "NotepadParms").contains(QLatin1Char('|')));
+}
+
+} // namespace
+} // namespace velorin::testing

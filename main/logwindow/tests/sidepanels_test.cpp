@@ -1,0 +1,353 @@
+#include "gridfixture.h"
+#include "logwindowfixture.h"
+#include "main/core/focuscall.h"
+#include "main/logwindow/grid/calltree.h"
+#include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/panels/filterpanel.h"
+#include "main/logwindow/panels/gridrowdrag.h"
+#include "main/logwindow/panels/historypanel.h"
+#include "main/logwindow/panels/notespanels.h"
+#include "main/logwindow/panels/sidepanelhost.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace velorin::testing {
+namespace {
+
+class SidePanelsTest : public LogWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        LogWindowTest::SetUp();
+        for (const Contact &c :
+             {Contact{"K1MID", "Main", "2024-03-03T00:00:00Z", "160M", "CW"},
+              Contact{"DL1ABC", "Main", "2024-03-04T12:00:00Z", "40M", "CW"},
+              Contact{"G3USB", "Main", "2024-03-07T23:59:59Z", "20M", "USB"},
+              Contact{"JA1RTY", "Main", "2024-03-08T00:00:00Z", "30M", "RTTY"},
+              Contact{"DL1XYZ", "Main", "2024-03-10T08:00:00Z", "17M", "FT8"},
+              Contact{"VE3FD", "Field Day", "2024-03-05T10:00:00Z", "12M", "SSB"},
+              Contact{"W1VHF", "Main", "2024-04-01T10:00:00Z", "2M", "FM"}})
+            ids << InsertContact(g.LogbookPath, c);
+        g.ALShortcut = 1;
+    }
+
+    SidePanelHost &pane() { return *window->sidePane(); }
+    FilterPanel &filter() { return *pane().filter(); }
+
+    // The calls the grid shows, in its order.
+    QStringList gridCalls() const
+    {
+        QStringList calls;
+        LogGridModel &m = window->grid()->model();
+        for (int r = 0; r < m.rowCount(); ++r)
+            calls << m.value(r, QStringLiteral("call")).toString();
+        calls.sort();
+        return calls;
+    }
+
+    QList<qint64> ids;
+};
+
+TEST_F(SidePanelsTest, HostBuildsTheSevenItemsAndKeepsTheChoice)
+{
+    g.ALShortcut = 4;
+    open();
+    ASSERT_TRUE(window->sidePane());
+    EXPECT_EQ(pane().objectName(), QStringLiteral("ShortcutBar1"));
+    EXPECT_EQ(pane().selectedId(), 411); // ID Timer
+    QStringList names;
+    for (const ShortcutItem &s : ShortcutItems())
+        names << pane().panel(s.id)->objectName();
+    EXPECT_EQ(names,
+              QStringList({"alPanelHistory", "alPanelFilter", "alPanelPicture", "alPanelFlag",
+                           "alPanelTimer", "alPanelNotes", "alPanelConvert"}));
+    pane().itemButton(401)->click();
+    EXPECT_EQ(g.ALShortcut, 5);
+    EXPECT_EQ(pane().selectedId(), 401);
+}
+
+TEST_F(SidePanelsTest, ExpandMenuShowsHidesAndCountsButtons)
+{
+    open();
+    const auto entry = [](QMenu *menu, int id) -> QAction * {
+        for (QAction *a : menu->findChildren<QAction *>())
+            if (a->data().toInt() == id)
+                return a;
+        return nullptr;
+    };
+    pane().setExpandedCount(6);
+    std::unique_ptr<QMenu> menu(pane().buildExpandMenu(nullptr));
+    EXPECT_FALSE(entry(menu.get(), 308)->isEnabled()); // more
+    EXPECT_TRUE(entry(menu.get(), 309)->isEnabled());
+    pane().setExpandedCount(1);
+    menu.reset(pane().buildExpandMenu(nullptr));
+    EXPECT_TRUE(entry(menu.get(), 308)->isEnabled());
+    EXPECT_FALSE(entry(menu.get(), 309)->isEnabled()); // fewer
+    EXPECT_TRUE(entry(menu.get(), 815)->isChecked());
+
+    pane().applyExpandChoice(815); // hide Image
+    EXPECT_FALSE(pane().isItemShown(415));
+    menu.reset(pane().buildExpandMenu(nullptr));
+    EXPECT_FALSE(entry(menu.get(), 815)->isChecked());
+    pane().applyExpandChoice(815);
+    EXPECT_TRUE(pane().isItemShown(415));
+    pane().applyExpandChoice(308);
+    EXPECT_EQ(pane().expandedCount(), 2);
+}
+
+TEST_F(SidePanelsTest, ShortcutStatusSurvivesTheWindowAndJunkFallsBack)
+{
+    open();
+    pane().applyExpandChoice(815);
+    pane().applyExpandChoice(816);
+    pane().setExpandedCount(3);
+    window.reset();
+    EXPECT_EQ(g.Settings->get("Settings", "ALShortcutStatus"),
+              QStringLiteral("|400|414|411|401|410|"));
+    open();
+    EXPECT_FALSE(pane().isItemShown(415));
+    EXPECT_FALSE(pane().isItemShown(416));
+    EXPECT_TRUE(pane().isItemShown(400));
+    EXPECT_EQ(pane().expandedCount(), 3);
+    window.reset();
+
+    // Junk shows every item and the default count.
+    g.Settings->save("Settings", "ALShortcutStatus", QStringLiteral("garbage"));
+    g.Settings->save("Settings", "ALShortcutCount", QStringLiteral("x9"));
+    open();
+    for (const ShortcutItem &s : ShortcutItems())
+        EXPECT_TRUE(pane().isItemShown(s.id)) << s.id;
+    EXPECT_EQ(pane().expandedCount(), 1);
+}
+
+TEST_F(SidePanelsTest, PanelCloseButtonClosesThePane)
+{
+    open();
+    ASSERT_TRUE(pane().filter());
+    filter().findChild<QToolButton *>(QStringLiteral("cmdClose"))->click();
+    EXPECT_FALSE(window->grid()->bALFolderShows);
+    // The side-pane command opens it again with the panels.
+    window->grid()->Execute(1038);
+    EXPECT_TRUE(window->grid()->bALFolderShows);
+    EXPECT_TRUE(pane().filter());
+}
+
+TEST_F(SidePanelsTest, FilterButtonsAndDaysAgainstTheLog)
+{
+    open();
+    g.Rig.sBand = QStringLiteral("20M");
+    FilterPanel &f = filter();
+    const QStringList all{"DL1ABC", "DL1XYZ", "G3USB", "JA1RTY", "K1MID", "W1VHF"};
+    struct Case
+    {
+        const char *what;
+        std::function<void()> act;
+        QStringList calls;
+    };
+    const QList<Case> cases{
+        {"HF",
+         [&] { f.quickButton("HF")->click(); },
+         {"DL1ABC", "DL1XYZ", "G3USB", "JA1RTY", "K1MID"}},
+        {"WARC", [&] { f.quickButton("WARC")->click(); }, {"DL1XYZ", "JA1RTY"}},
+        {"VHF/UHF", [&] { f.quickButton("VHF/UHF")->click(); }, {"W1VHF"}},
+        {"Select All", [&] { f.quickButton("Select All")->click(); }, all},
+        {"then plain 40", [&] { f.SelectBand(3, Qt::NoModifier); }, {"DL1ABC"}},
+        {"Ctrl 17", [&] { f.SelectBand(6, Qt::ControlModifier); }, {"DL1ABC", "DL1XYZ"}},
+        {"Shift 20 changes nothing",
+         [&] { f.SelectBand(5, Qt::ShiftModifier); },
+         {"DL1ABC", "DL1XYZ"}},
+        {"plain 40 twice",
+         [&] {
+             f.SelectBand(3, Qt::NoModifier);
+             f.SelectBand(3, Qt::NoModifier);
+         },
+         all},
+        {"CW", [&] { f.ModeButtonUp(2, Qt::NoModifier); }, {"DL1ABC", "K1MID"}},
+        {"Ctrl Digital",
+         [&] { f.ModeButtonUp(1, Qt::ControlModifier); },
+         {"DL1ABC", "DL1XYZ", "JA1RTY", "K1MID"}},
+        {"Clear All", [&] { f.quickButton("Clear All")->click(); }, all},
+        {"SSB", [&] { f.ModeButtonUp(0, Qt::NoModifier); }, {"G3USB", "W1VHF"}},
+        {"Clear All again", [&] { f.ClearAll(); }, all},
+        {"3 to 7 March",
+         [&] { f.ChooseDays(QDate(2024, 3, 3), QDate(2024, 3, 7)); },
+         {"DL1ABC", "G3USB", "K1MID"}},
+        {"8 March from midnight",
+         [&] { f.ChooseDays(QDate(2024, 3, 8), QDate(2024, 3, 8)); },
+         {"JA1RTY"}},
+        {"Follow Rig ignores days", [&] { f.quickButton("Follow Rig")->click(); }, {"G3USB"}},
+        {"Follow Rig again", [&] { f.quickButton("Follow Rig")->click(); }, all},
+        {"None", [&] { f.NoDays(); }, all},
+    };
+    for (const Case &c : cases) {
+        c.act();
+        EXPECT_EQ(gridCalls(), c.calls) << c.what;
+    }
+    EXPECT_FALSE(f.bandButton(3)->isChecked());
+    EXPECT_FALSE(f.quickButton("Follow Rig")->isChecked());
+}
+
+TEST_F(SidePanelsTest, CalendarMarksTheDaysOfTheLogIncludingMidnight)
+{
+    open();
+    filter().calendar()->setCurrentPage(2024, 3);
+    EXPECT_EQ(filter().markedDays(),
+              QSet<QDate>({QDate(2024, 3, 3), QDate(2024, 3, 4), QDate(2024, 3, 7),
+                           QDate(2024, 3, 8), QDate(2024, 3, 10)}));
+    // A log whose name holds an apostrophe is marked like any other.
+    InsertContact(g.LogbookPath, Contact{"EI7O", "O'Brien's", "2024-03-20T11:00:00Z"});
+    g.CurrentLogName = QStringLiteral("O'Brien's");
+    filter().markMonth(2024, 3);
+    EXPECT_EQ(filter().markedDays(), QSet<QDate>({QDate(2024, 3, 20)}));
+}
+
+TEST(FilterConditions, ModeGroupWithoutModesIsLeftOut)
+{
+    FilterSelection s;
+    s.phone = true;
+    s.bands[5] = true;
+    const QList<QueryCondition> c = FilterConditions(s, {}, {QStringLiteral("RTTY")});
+    ASSERT_EQ(c.size(), 1);
+    EXPECT_EQ(c.first().column, QStringLiteral("band"));
+    s.digital = true;
+    EXPECT_EQ(FilterConditions(s, {}, {QStringLiteral("RTTY")}).last().values,
+              QVariantList({QStringLiteral("RTTY")}));
+}
+
+TEST_F(SidePanelsTest, HistoryPartialCheckAndPressTakesTheCall)
+{
+    g.ALShortcut = 0;
+    open();
+    HistoryPanel *h = pane().history();
+    ASSERT_TRUE(h);
+    EXPECT_FALSE(h->spcButton()->isChecked());
+    h->spcButton()->click();
+    EXPECT_TRUE(window->grid()->bSPC);
+    QTest::keyClicks(window->entryBox(QStringLiteral("Calltext")), QStringLiteral("DL1"));
+    QStringList nodes;
+    for (int i = 0; i < h->tree()->topLevelItemCount(); ++i)
+        nodes << h->tree()->topLevelItem(i)->text(0);
+    nodes.sort();
+    ASSERT_EQ(nodes, QStringList({"DL1ABC", "DL1XYZ"}));
+    EXPECT_EQ(h->tree()->topLevelItem(0)->data(0, CallTreeIconRole).toInt(), 7);
+
+    QTreeWidgetItem *node = h->tree()->topLevelItem(0);
+    const QString call = node->text(0);
+    node->setText(0, QStringLiteral("Main ") + call); // a prefixed node is cut
+    h->TreePressed(node);
+    EXPECT_EQ(node->text(0), call);
+    EXPECT_EQ(window->boxText(QStringLiteral("Calltext")), call);
+    EXPECT_EQ(GetFocusCallSign(g), call);
+    EXPECT_EQ(gridCalls(), QStringList({call}));
+
+    // A press while the tree fills does nothing.
+    window->grid()->bHoldList = true;
+    h->TreePressed(h->tree()->topLevelItem(1));
+    EXPECT_EQ(window->boxText(QStringLiteral("Calltext")), call);
+    window->grid()->bHoldList = false;
+
+    // The partial-check choice survives the panel.
+    window.reset();
+    EXPECT_EQ(g.Settings->get("Settings", "ALUseSPC"), QStringLiteral("True"));
+    open();
+    EXPECT_TRUE(pane().history()->spcButton()->isChecked());
+}
+
+TEST(HistoryPanelText, HintsAndNodeCalls)
+{
+    EXPECT_EQ(HistoryIconHint(3), QStringLiteral("Worked on CW, another band."));
+    EXPECT_EQ(HistoryIconHint(-1), QStringLiteral("From SPC, status unknown"));
+    EXPECT_EQ(HistoryIconHint(1), QString());
+    EXPECT_EQ(HistoryNodeCall(QStringLiteral("K1ABC")), QStringLiteral("K1ABC"));
+    EXPECT_EQ(HistoryNodeCall(QStringLiteral("a b c")), QStringLiteral("b c"));
+}
+
+TEST_F(SidePanelsTest, PictureGoesToTheGridsContactByIdAndBadDropsAreRefused)
+{
+    g.ALShortcut = 2;
+    open();
+    ImagePanel *image = pane().image();
+    ASSERT_TRUE(image);
+    QImage picture(40, 120, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QMimeData drop;
+    drop.setImageData(picture);
+
+    // No contact selected: refused, nothing written.
+    window->grid()->view()->setCurrentIndex({});
+    image->showContact(-1, {});
+    EXPECT_FALSE(image->dropPicture(&drop));
+
+    QString call = QStringLiteral("G3USB");
+    window->MakeQuery(g.CurrentLogName, true, call);
+    const qint64 id = window->grid()->currentId();
+    ASSERT_EQ(id, ids.at(2));
+    EXPECT_EQ(image->captionBar()->text(), QStringLiteral("Image for G3USB"));
+    boxes.clear();
+    ASSERT_TRUE(image->dropPicture(&drop)) << boxes.join(' ').toStdString();
+    EXPECT_EQ(ReadContactPicture(g.LogbookPath, id).size(), QSize(40, 120));
+    EXPECT_TRUE(ReadContactPicture(g.LogbookPath, ids.at(0)).isNull()); // the first row untouched
+
+    // Text, files and a 50 MB picture are refused; the stored one stays.
+    QMimeData text;
+    text.setText(QStringLiteral("not a picture"));
+    text.setUrls({QUrl::fromLocalFile(QStringLiteral("/etc/hostname"))});
+    EXPECT_FALSE(image->canAccept(&text));
+    EXPECT_FALSE(image->dropPicture(&text));
+    QImage huge(3700, 3700, QImage::Format_ARGB32);
+    huge.fill(Qt::blue);
+    QMimeData big;
+    big.setImageData(huge);
+    boxes.clear();
+    EXPECT_FALSE(image->dropPicture(&big));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().contains(QStringLiteral("too large")));
+    EXPECT_EQ(ReadContactPicture(g.LogbookPath, id).size(), QSize(40, 120));
+}
+
+TEST_F(SidePanelsTest, NotesKeptPerLogAndAFailedSaveIsReported)
+{
+    g.ALShortcut = 5;
+    open();
+    NotesPanel *notes = pane().notes();
+    ASSERT_TRUE(notes);
+    EXPECT_TRUE(notes->editor()->document()->isEmpty());
+    notes->editor()->setHtml(QStringLiteral("<b>QRV</b> on 40"));
+    // A dropped log row adds its line at the end.
+    DraggedRow row;
+    row.cells.insert(QStringLiteral("call"), QStringLiteral("DL1ABC"));
+    row.cells.insert(QStringLiteral("tx_frequency"), QStringLiteral("7.012.00"));
+    std::unique_ptr<QMimeData> mime(GridRowMimeData(row));
+    ASSERT_TRUE(notes->dropRow(mime.get()));
+    EXPECT_EQ(notes->editor()->toPlainText(), QStringLiteral("QRV on 40\nLog: DL1ABC 7.012.00"));
+    window.reset();
+    EXPECT_TRUE(ReadLogNote(g.LogbookPath, QStringLiteral("Main")).contains(QStringLiteral("QRV")));
+
+    open();
+    EXPECT_EQ(pane().notes()->editor()->toPlainText(),
+              QStringLiteral("QRV on 40\nLog: DL1ABC 7.012.00"));
+    EXPECT_TRUE(pane().notes()->editor()->document()->toHtml().contains(QStringLiteral("700")));
+    // The log vanished meanwhile: the save fails and says so.
+    pane().notes()->editor()->append(QStringLiteral("more"));
+    exec(g.LogbookPath, QStringLiteral("DELETE FROM LogList WHERE Log_name = 'Main'"));
+    boxes.clear();
+    EXPECT_FALSE(pane().notes()->save());
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().contains(QStringLiteral("could not be saved")));
+}
+
+} // namespace
+} // namespace velorin::testing
