@@ -425,3 +425,53 @@ TEST_F(Form11Test, JoinWordsAndActionOrder)
               "color\n    And Move this Spot to specified folder"_qs);
     EXPECT_EQ(f->lines().conditions[0].join, u"Or"_qs);
 }
+
+TEST_F(Form11Test, AnswersStoredByKind)
+{
+    g.NewRuleMode = true;
+    auto f = open();
+    auto *conditions = Child<QListWidget>(*f, "List1");
+    auto *actions = Child<QListWidget>(*f, "List2");
+    for (int i : {2, 8, 9, 12})
+        Tick(conditions, i);
+    Tick(actions, 13);
+    // The Spot Age dialog opens on 15 minutes for the link text.
+    click(*f, Condition(8), [](QDialog &d) {
+        EXPECT_TRUE(Child(d, "Option3")->isChecked());
+        Child(d, "Option5")->click();
+        LeaveDialog(d, Leave::Ok);
+    });
+    EXPECT_EQ(f->ageMinutes(), 60);
+    EXPECT_EQ(f->lines().conditions[8].valueText(), u"over 1 hour old"_qs);
+    click(*f, Condition(9), [](QDialog &d) {
+        Child(d, "Option9")->click();
+        LeaveDialog(d, Leave::Ok);
+    });
+    EXPECT_EQ(f->lines().conditions[9].valueText(), u"Worked"_qs);
+    EXPECT_EQ(f->state().EditWorkedKey, u"16"_qs);
+    // Priority: "100" (Cancel) keeps it, "0" sets it; the band's "" keeps the value.
+    f->spotDialogs.priority = [](QWidget *, const QString &) { return u"100"_qs; };
+    f->spotDialogs.band = [](QWidget *, const QString &) { return QString(); };
+    click(*f, Condition(12), [](QDialog &) {});
+    click(*f, Action(13), [](QDialog &) {});
+    EXPECT_EQ(f->lines().conditions[12].valueText(), u"a specified band"_qs);
+    EXPECT_EQ(f->state().EditPriority, 0);
+    f->spotDialogs.priority = [](QWidget *, const QString &v) {
+        EXPECT_EQ(v, u" 0"_qs);
+        return u"9"_qs;
+    };
+    click(*f, Action(13), [](QDialog &) {});
+    EXPECT_EQ(f->state().EditPriority, 9);
+    // Values are shown as typed, markup and all.
+    click(*f, Condition(2), [](QDialog &d) {
+        SetText(d, "Text1", u"<i>IOTA</i> & \"EU-005\""_qs);
+        LeaveDialog(d, Leave::Ok);
+    });
+    EXPECT_TRUE(
+        description(*f).startsWith(u"Where the Spot Note contains <i>IOTA</i> & \"EU-005\"\n"_qs));
+    // The forward warning's Cancel opens nothing.
+    Tick(actions, 6);
+    f->confirm = [](const QString &) { return false; };
+    click(*f, Action(6), [](QDialog &) { ADD_FAILURE() << "no dialog after Cancel"; });
+    EXPECT_EQ(f->lines().actions[6].valueText(), u"a selected destination"_qs);
+}
