@@ -448,7 +448,8 @@ void Form11::editValue(EditorRow &row, bool condition)
 
 void Form11::okClicked()
 {
-    m_g.RuleDialogCancelled = false;
+    // Only a written rule reports OK: a refused or failed OK followed by the
+    // close box must not look like a saved rule to the opener.
     if (!m_lines.anyConditionTicked()) {
         message(QStringLiteral("Please specify a condition for this rule."));
         return;
@@ -484,11 +485,11 @@ void Form11::okClicked()
             error = c.errorText();
     }
     if (!saved) {
-        // Nothing was written: the opener must not take this for an OK.
         m_g.RuleDialogCancelled = true;
         message(QStringLiteral("The rule could not be saved: ") + error);
         return;
     }
+    m_g.RuleDialogCancelled = false;
     accept();
 }
 

@@ -366,6 +366,7 @@ TEST_F(Form11Test, OkRefusesWithoutConditionOrActionAndCancelWritesNothing)
     EXPECT_EQ(messages, (QStringList{u"Please specify a condition for this rule."_qs,
                                      u"Please specify an action for this rule."_qs}));
     EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(g.RuleDialogCancelled); // a refused OK is no OK
     Tick(Child<QListWidget>(*f, "List2"), 0);
     click(*f, Action(0), [](QDialog &d) { LeaveDialog(d, Leave::Cancel, "Button2", "Button1"); });
     EXPECT_EQ(f->state().EditColorNumber, 0xFFFFFF); // white stands after Cancel
@@ -474,4 +475,19 @@ TEST_F(Form11Test, AnswersStoredByKind)
     f->confirm = [](const QString &) { return false; };
     click(*f, Action(6), [](QDialog &) { ADD_FAILURE() << "no dialog after Cancel"; });
     EXPECT_EQ(f->lines().actions[6].valueText(), u"a selected destination"_qs);
+}
+
+TEST_F(Form11Test, FailedSaveIsToldAndNotReportedAsOk)
+{
+    g.NewRuleMode = true;
+    g.RuleDialogCancelled = true;
+    auto f = open();
+    Tick(Child<QListWidget>(*f, "List1"), 0);
+    Tick(Child<QListWidget>(*f, "List2"), 2);
+    exec(spotList(), u"DROP TABLE response"_qs);
+    Child(*f, "Command1")->click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().startsWith(u"The rule could not be saved: "_qs));
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(g.RuleDialogCancelled);
 }
