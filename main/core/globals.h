@@ -850,6 +850,15 @@ struct Globals
     bool MapSpotsChanged = false;
     bool SpotFiltersChanged = false;
     bool RuleRetestRequest = false;
+    // --- Notify rule editor (spots/ruleeditor/, spots/notifyrules/) ---
+    // Hand-over to the rule editor: the opener sets them, the editor reports
+    // back through RuleDialogCancelled (false: the rule was written).
+    bool NewRuleMode = false;
+    QString NewRuleName = QStringLiteral("New Rule #1");
+    qint64 EditRuleID = 0;
+    bool RuleDialogCancelled = true;
+    // The value a small value dialog opens on and the answer it leaves.
+    QString DialogValueText;
     // --- Cluster connections (spots/cluster/) ---
     bool ClusterTerminalActive = false;
     qint32 ClusterSpotAgeSeconds = 0;

@@ -140,6 +140,10 @@ std::optional<QString> HelpTopicFor(const QString &windowName, const QString &tr
                               {{"Form3"}, "::/Packet_Cluster.htm"},
                               {{"Form4", "Form83"}, "::/Tuner.htm"},
                               {{"Form6", "Form76"}, "::/DX_Spots.htm"},
+                              // The rule editor's value dialogs share the spot manager's topic.
+                              {{"Form12", "Form13", "Form14", "Form15", "Form16", "Form17",
+                                "Form18", "Form36", "Form37", "Form38"},
+                               "::/DX_Spots.htm"},
                               {{"Form7", "Form80"}, "::/Instant_Web_Page.htm"},
                               {{"Form23", "Form85"}, "::/Log.htm"},
                               {{"Form28"}, "::/QSL_Report.htm"},

@@ -8,8 +8,30 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <cmath>
 
 namespace velorin::spots {
+
+bool RuleCellTrue(const QVariant &v)
+{
+    if (v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    const QString s = v.toString().trimmed().toLower();
+    bool ok = false;
+    const double n = s.toDouble(&ok);
+    if (ok)
+        return n != 0;
+    return s == QLatin1String("true") || s == QLatin1String("yes");
+}
+
+qint64 RuleCellNumber(const QVariant &v)
+{
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    return ok && std::isfinite(d) ? qint64(std::llround(d)) : 0;
+}
 
 const QVector<RuleColumn> &ResponseLayout()
 {
@@ -254,8 +276,14 @@ bool MigrateRuleTables(const QString &spotListPath, QString *error)
                                    .contains(QStringLiteral("RuleNumber"), Qt::CaseInsensitive);
     const bool hadId = ColumnNames(db, QStringLiteral("response"))
                            .contains(QStringLiteral("id"), Qt::CaseInsensitive);
-    bool ok = Rebuild(db, QStringLiteral("response"), ResponseLayout(), ruleOlder,
-                      hadRuleNumber || !hadId ? QHash<QString, QString>{} : ruleFill, error) &&
+    // Conditions 11 to 13 came later: older rules get their link texts.
+    QHash<QString, QString> fill = {
+        {QStringLiteral("Condition11"), QStringLiteral("'a specified continent'")},
+        {QStringLiteral("Condition12"), QStringLiteral("'a specified band'")},
+        {QStringLiteral("Condition13"), QStringLiteral("'a specified distance'")}};
+    if (!hadRuleNumber && hadId)
+        fill.insert(ruleFill);
+    bool ok = Rebuild(db, QStringLiteral("response"), ResponseLayout(), ruleOlder, fill, error) &&
               Rebuild(db, QStringLiteral("folders"), folderLayout,
                       {{QStringLiteral("foldername"), QStringLiteral("name")}}, {}, error) &&
               AddStandardFolders(db, error);

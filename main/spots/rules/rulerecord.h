@@ -35,6 +35,10 @@ constexpr int action(int k)
 }
 } // namespace rcol
 
+// Rule cells as the editor stores them; junk reads as off or zero.
+bool RuleCellTrue(const QVariant &v);
+qint64 RuleCellNumber(const QVariant &v);
+
 // Name and SQL type of each column of `response`, position 0 first.
 struct RuleColumn
 {

@@ -30,26 +30,14 @@ QString OpenSpotCondition()
 
 namespace {
 
-// Rule cells as the editor stores them; junk reads as off or zero.
 bool Bool(const QVariant &v)
 {
-    if (v.isNull())
-        return false;
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool();
-    const QString s = v.toString().trimmed().toLower();
-    bool ok = false;
-    const double n = s.toDouble(&ok);
-    if (ok)
-        return n != 0;
-    return s == QLatin1String("true") || s == QLatin1String("yes");
+    return RuleCellTrue(v);
 }
 
 qint64 Int(const QVariant &v)
 {
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    return ok && std::isfinite(d) ? qint64(std::llround(d)) : 0;
+    return RuleCellNumber(v);
 }
 
 struct Rule

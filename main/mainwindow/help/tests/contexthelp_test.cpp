@@ -21,6 +21,7 @@ TEST(ContextHelp, TopicsByWindowAndTreeKey)
         {"Form85", "", QStringLiteral("::/Log.htm")},
         {"form23", "", QString()}, // names compare exactly: the default page
         {"Form95", "", QString()},
+        {"Form37", "", QStringLiteral("::/DX_Spots.htm")}, // a value dialog of the rule editor
         {"Form61", "Radio C Name", QStringLiteral("::/Configuring_Velorin.htm#Radio")},
         {"Form61", "Radio A Log Name", std::nullopt},
         {"Form61", "All Radios Modes", QStringLiteral("::/Configuring_Velorin.htm#AllRadios")},

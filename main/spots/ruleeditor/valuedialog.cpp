@@ -1,0 +1,57 @@
+#include "main/spots/ruleeditor/valuedialog.h"
+
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace velorin::spots::ruleeditor {
+
+ValueDialog::ValueDialog(const char *formName, const QString &caption, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+{
+    setObjectName(QLatin1String(formName));
+    setWindowTitle(caption);
+    setModal(true);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+QPushButton *ValueDialog::addButtons(QBoxLayout *layout, bool cancel, const char *okName,
+                                     const char *cancelName)
+{
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setObjectName(QLatin1String(okName));
+    m_ok->setDefault(true);
+    m_ok->setAutoDefault(true);
+    row->addWidget(m_ok);
+    if (cancel) {
+        m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+        m_cancel->setObjectName(QLatin1String(cancelName));
+        m_cancel->setAutoDefault(false);
+        row->addWidget(m_cancel);
+    }
+    layout->addLayout(row);
+    return m_ok;
+}
+
+void Tip(QWidget *widget, bool toolTips, const char *text)
+{
+    if (toolTips)
+        widget->setToolTip(QLatin1String(text));
+}
+
+void ValueDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (m_escape)
+            m_escape->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace velorin::spots::ruleeditor
