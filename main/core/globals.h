@@ -844,6 +844,12 @@ struct Globals
     bool MapSpotsChanged = false;
     bool SpotFiltersChanged = false;
     bool RuleRetestRequest = false;
+    // --- Notify rule editor (spots/notifyrules/, spots/ruleeditor/) ---
+    // Hand-over between the Notify Rules window and the rule editor.
+    bool NewRuleMode = false;
+    QString NewRuleName = QStringLiteral("New Rule #1");
+    qint64 EditRuleID = 0;
+    bool RuleDialogCancelled = true;
     // --- Cluster connections (spots/cluster/) ---
     bool ClusterTerminalActive = false;
     qint32 ClusterSpotAgeSeconds = 0;
