@@ -111,6 +111,8 @@ struct StartupHooks
     // again after the watch list changed (a pop-up click).
     std::function<void()> stopSpotManagerWave;
     std::function<void()> spotWatchListChanged;
+    // The notify rule editor (Form11), modal over `parent`.
+    std::function<void(QWidget *parent)> openRuleEditor;
     std::function<void(const QString &caption)> speakActiveWindow;
     std::function<void()> speakRigFrequency;
     std::function<void()> speakRigMode;

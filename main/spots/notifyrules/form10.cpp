@@ -546,6 +546,8 @@ void Form10::clearAll()
 void Form10::ClearRuleEffects()
 {
     const BusyCursorScope busy;
+    if (m_s.stopRulePass)
+        m_s.stopRulePass();
     bool noSpots = false;
     QString error;
     bool ok = false;

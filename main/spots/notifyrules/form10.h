@@ -44,6 +44,9 @@ public:
     {
         // The rule editor, modal; it reads and writes the hand-over globals.
         std::function<void(QWidget *parent)> openRuleEditor;
+        // Ends a running rule pass (its changes roll back), so that the
+        // window's writes to the spots do not wait on it.
+        std::function<void()> stopRulePass;
         // LoadActiveRules on the current profile.
         std::function<void()> reloadActiveRules;
         // ApplySpotRules, then the spot manager's list rebuilt and redrawn.

@@ -421,6 +421,17 @@ TEST_F(Form10Test, ExportThenImportTwiceWithAudioAndFolders)
     EXPECT_TRUE(g.SpotNotify);
 }
 
+TEST_F(Form10Test, ExportRefusesTextTheFileCannotCarry)
+{
+    addRule({{"RuleName", QString::fromUtf8("\u03a9 rule")}});
+    tmp.writeFile("profile/old.zip", "earlier archive");
+    auto w = open();
+    chosenFile = tmp.file("profile/old.zip");
+    w->profileMenu()->findChild<QAction *>("puExport")->trigger();
+    EXPECT_TRUE(messages.last().contains("Windows-1252")) << messages.last().toStdString();
+    EXPECT_EQ(tmp.readFile("profile/old.zip"), "earlier archive");
+}
+
 TEST_F(Form10Test, ImportOfAHandMadeArchiveAndOfBadOnes)
 {
     auto w = open();
