@@ -7,14 +7,20 @@
 #include "main/core/globals.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/logwindow/notepad/form74.h"
+#include "main/core/widgets/sendemail.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/manager/form6.h"
+#include "main/spots/notifyrules/form10.h"
+#include "main/spots/ruleeditor/form11.h"
+#include "main/spots/rules/ruleengine.h"
+#include "main/spots/spotintake.h"
 #include "nimbrelproxy.h"
 #include "tavrixproxy.h"
 
+#include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -148,6 +154,37 @@ Form6::Radio RadioOf(radio::RadioControl *r)
     return out;
 }
 
+// The Notify Rules window over the spot manager; spots are held while it is open.
+void OpenNotifyRules(MDIForm1 *w, StationServices *services, Globals &g)
+{
+    spots::notifyrules::Form10::Services ns;
+    ns.openRuleEditor = [&g](QWidget *parent) {
+        spots::ruleeditor::Form11 editor(g, g.SpotListDb, parent);
+        editor.exec();
+    };
+    ns.stopRulePass = [services] {
+        if (services->ruleEngine)
+            services->ruleEngine->cancel();
+    };
+    ns.reloadActiveRules = [services] {
+        if (services->ruleEngine)
+            services->ruleEngine->loadActiveRules();
+    };
+    ns.applyRules = [w] { ForEachSpotManager(w, [](Form6 &m) { m.RerunSpotRules(); }); };
+    ns.spotsQueriedNow = [services] {
+        if (services->spotIntake)
+            services->spotIntake->setLastSpotUpdate(QDateTime::currentDateTimeUtc());
+    };
+    ns.sendEmail = [&g](const QString &subject, const QString &body, const QString &attachment) {
+        QString recipient;
+        return SendEmail(recipient, subject, body, attachment,
+                         MailSettingsFromStore(g.MailHost, g.MailMyAddress));
+    };
+    QWidget *parent = QApplication::activeWindow() ? QApplication::activeWindow() : w;
+    spots::notifyrules::Form10 dialog(g, std::move(ns), parent);
+    dialog.exec();
+}
+
 } // namespace
 
 void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QString &programFolder)
@@ -194,6 +231,7 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
             if (w->hooks.cleanUpSpots)
                 w->hooks.cleanUpSpots();
         };
+        fs.openNotifyRules = [w, services, &g] { OpenNotifyRules(w, services, g); };
         fs.moveOutside = [w, &g] {
             ToggleWindowOutside(g, qint32(OutsideWindowToken::DXSpotManager));
             // After the command has returned: the opener closes this form.

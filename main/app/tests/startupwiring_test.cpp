@@ -43,6 +43,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -912,6 +913,24 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
     EXPECT_EQ(list.text(1, QStringLiteral("dx")), QStringLiteral("JA1ABC"));
     EXPECT_FALSE(list.index(0, 0).data(Qt::BackgroundRole).isValid());
     web.TelnetClose();
+
+    // Alt+U: the Notify Rules window, modal over the spot manager, holds the
+    // spots while it is open.
+    bool held = false;
+    QTimer::singleShot(0, [&] {
+        auto *rules = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(rules);
+        EXPECT_EQ(rules->objectName(), QStringLiteral("Form10"));
+        held = g.SpotHold && g.WindowHold;
+        auto *list1 = rules->findChild<QListWidget *>(QStringLiteral("List1"));
+        EXPECT_EQ(list1->count(), 1);
+        EXPECT_EQ(list1->item(0)->text(), QStringLiteral("JA red"));
+        rules->findChild<QPushButton *>(QStringLiteral("Command9"))->click();
+    });
+    manager->keyDown('U', 4);
+    EXPECT_TRUE(held);
+    EXPECT_FALSE(g.SpotHold);
+    EXPECT_FALSE(g.WindowHold);
 
     // Double click on the JA spot: frequency and the split of "up 5".
     QTableView *grid = manager->grid();
