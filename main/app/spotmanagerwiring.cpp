@@ -1,6 +1,7 @@
 #include "main/app/spotmanagerwiring.h"
 
 #include "calldata/lookup/pellumcontrol.h"
+#include "dunmereproxy.h"
 #include "main/app/spotwiring.h"
 #include "main/app/stationservices.h"
 #include "main/core/focuscall.h"
@@ -22,6 +23,10 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -32,17 +37,22 @@ namespace {
 
 using spots::manager::Form6;
 
+// The spot manager loaded as that form (Form6 inside, Form76 outside).
+Form6 *LoadedSpotManager(MDIForm1 *w, const QString &form)
+{
+    QWidget *host = w->opener().loadedForm(form);
+    auto *manager = qobject_cast<Form6 *>(host);
+    if (!manager && host)
+        manager = host->findChild<Form6 *>();
+    return manager;
+}
+
 // Each loaded spot manager, inside the frame or outside it.
 void ForEachSpotManager(MDIForm1 *w, const std::function<void(Form6 &)> &action)
 {
-    for (const char *form : {"Form6", "Form76"}) {
-        QWidget *host = w->opener().loadedForm(QLatin1String(form));
-        auto *manager = qobject_cast<Form6 *>(host);
-        if (!manager && host)
-            manager = host->findChild<Form6 *>();
-        if (manager)
+    for (const char *form : {"Form6", "Form76"})
+        if (Form6 *manager = LoadedSpotManager(w, QLatin1String(form)))
             action(*manager);
-    }
 }
 
 } // namespace
@@ -246,15 +256,36 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
                 return news;
             };
         }
-        fs.askPriority = [w](const QString &current) -> std::optional<QString> {
-            bool ok = false;
-            const int v =
-                QInputDialog::getInt(w, QStringLiteral("Spot Priority"),
-                                     QStringLiteral("Priority (0 none, 1 lowest to 10 highest)"),
-                                     current.toInt(), 0, 10, 1, &ok);
-            if (!ok)
-                return std::nullopt;
-            return QString::number(v);
+        if (const auto web = services->cctWeb ? services->cctWeb->clsWeb() : nullptr)
+            fs.telnetSend = [web](const QString &text) { web->TelnetSend(text); };
+        if (const auto tnc = services->cctTNC ? services->cctTNC->clsTNC() : nullptr) {
+            fs.sendTextToTnc = [tnc](const QString &text) { tnc->SendTextToTNC(text); };
+            // The packet server's readiness is read without waiting on the bus.
+            fs.tncInitialized = [tnc, w](std::function<void(bool)> answer) {
+                QDBusMessage get = QDBusMessage::createMethodCall(
+                    tnc->service(), tnc->path(), QStringLiteral("org.freedesktop.DBus.Properties"),
+                    QStringLiteral("Get"));
+                get << tnc->interface() << QStringLiteral("IsTNCInitialized");
+                auto *watch = new QDBusPendingCallWatcher(tnc->connection().asyncCall(get), w);
+                QObject::connect(watch, &QDBusPendingCallWatcher::finished, w,
+                                 [answer](QDBusPendingCallWatcher *call) {
+                                     const QDBusPendingReply<QDBusVariant> reply = *call;
+                                     if (!reply.isError())
+                                         answer(reply.value().variant().toBool());
+                                     call->deleteLater();
+                                 });
+            };
+        }
+        fs.confirm = [w](const QString &text) {
+            return w->messageBox &&
+                   w->messageBox(text, QMessageBox::Question,
+                                 int(QMessageBox::Ok | QMessageBox::Cancel)) == QMessageBox::Ok;
+        };
+        // The side panels follow the window the outside-window list names.
+        fs.findHost = [w, &g]() -> spots::manager::SidePanelHost * {
+            const bool outside = IsWindowOutside(g, qint32(OutsideWindowToken::DXSpotManager));
+            return LoadedSpotManager(w,
+                                     outside ? QStringLiteral("Form76") : QStringLiteral("Form6"));
         };
         fs.message = [w](const QString &text) {
             if (w->messageBox)

@@ -833,6 +833,7 @@ struct Globals
     bool DXTrackerActive = false;
     bool ExternalPresent = false;
     QString CurrentSpotFolder; // empty: Inbox
+    QString MapSpotFolder;     // the folder last pressed in the Folders panel
     std::array<bool, 7> DXContinentFilter{};
     std::array<bool, 7> SpotterContinentFilter{};
     std::array<bool, 8> DXBearingFilter{};

@@ -1,12 +1,17 @@
 #include "main/spots/manager/folderdialogs.h"
 
+#include "main/core/globals.h"
+#include "main/spots/manager/dxpanelspots.h"
 #include "main/spots/manager/managerlogic.h"
 #include "main/spots/manager/spotcommands.h"
+#include "main/spots/neededspots.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -161,6 +166,147 @@ bool Form42::tryAccept(const QString &name)
     }
     m_result = name;
     return true;
+}
+
+Dialog21::Dialog21(Globals &g, dxPanelSpots &panel, SidePanelHost *host, QWidget *parent)
+    : QDialog(parent), m_g(g), m_panel(panel), m_host(host)
+{
+    setObjectName(QStringLiteral("Dialog21"));
+    setWindowTitle(QStringLiteral("Go to Folder"));
+    setFixedSize(382, 275);
+    auto *layout = new QVBoxLayout(this);
+    auto *label = new QLabel(QStringLiteral("Go to the selected folder"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    layout->addWidget(label);
+    m_tree = new QTreeWidget(this);
+    m_tree->setObjectName(QStringLiteral("TreeV"));
+    m_tree->setHeaderHidden(true);
+    layout->addWidget(m_tree);
+    auto *buttons = new QHBoxLayout;
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("OKButton"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("CancelButton"));
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &Dialog21::goToSelected);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &Dialog21::goToSelected);
+
+    // The same nodes in the same order as the Folders panel, without counts.
+    QHash<QString, QTreeWidgetItem *> byKey;
+    int index = 0;
+    for (const FolderRow &row : ReadFolders(m_g.SpotListDb)) {
+        QTreeWidgetItem *parent = row.parent.isEmpty() ? nullptr : byKey.value(row.parent);
+        auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
+        item->setText(0, row.name);
+        item->setData(0, Qt::UserRole, ++index);
+        item->setExpanded(row.fresh);
+        if (parent && row.count > 0)
+            parent->setExpanded(true);
+        if (!byKey.contains(row.name))
+            byKey.insert(row.name, item);
+    }
+    preselect();
+}
+
+void Dialog21::preselect()
+{
+    const int index = m_panel.selectedIndex();
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toInt() == index) {
+            m_tree->setCurrentItem(*it);
+            m_tree->scrollToItem(*it);
+        }
+    m_tree->setFocus();
+}
+
+void Dialog21::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        preselect();
+}
+
+void Dialog21::goToSelected()
+{
+    const QTreeWidgetItem *item = m_tree->currentItem();
+    if (!item) {
+        reject(); // no folder at all: nothing to go to
+        return;
+    }
+    const int index = item->data(0, Qt::UserRole).toInt();
+    m_panel.selectNode(index);
+    m_g.SpotSelectedFolder = qint16(index);
+    QString folder = FolderFromNodeText(m_panel.GetTreeVText());
+    if (m_host)
+        m_host->UpdateFolderFilter(folder);
+    accept();
+}
+
+Dialog22::Dialog22(Globals &g, const dxPanelSpots &panel, QWidget *parent) : QDialog(parent), m_g(g)
+{
+    setObjectName(QStringLiteral("Dialog22"));
+    setWindowTitle(QStringLiteral("Folder Preferences"));
+    setFixedSize(408, 259);
+    auto *layout = new QVBoxLayout(this);
+    auto *label = new QLabel(
+        QStringLiteral("Select folders you wish to visit with Next Folder and Previous Folder."),
+        this);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("List1"));
+    layout->addWidget(m_list);
+    auto *buttons = new QHBoxLayout;
+    auto button = [this, buttons](const char *name, const char *text) {
+        auto *b = new QPushButton(QLatin1String(text), this);
+        b->setObjectName(QLatin1String(name));
+        buttons->addWidget(b);
+        return b;
+    };
+    QPushButton *all = button("Command1", "&Select All");
+    QPushButton *none = button("Command2", "&Clear All");
+    buttons->addStretch();
+    QPushButton *ok = button("OKButton", "OK");
+    QPushButton *cancel = button("CancelButton", "Cancel");
+    layout->addLayout(buttons);
+    connect(all, &QPushButton::clicked, this, [this] { setAll(true); });
+    connect(none, &QPushButton::clicked, this, [this] { setAll(false); });
+    connect(ok, &QPushButton::clicked, this, [this] {
+        store();
+        accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    const QString filter = ValidFolderCycleFilter(m_g.FolderCycleFilter);
+    for (int index : panel.shape().displayOrder()) {
+        const QTreeWidgetItem *node = panel.node(index);
+        auto *item = new QListWidgetItem(FolderFromNodeText(node->text(0)).trimmed(), m_list);
+        item->setData(Qt::UserRole, index);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(
+            !filter.isEmpty() && FolderCycleEligible(filter, index) ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void Dialog22::setAll(bool ticked)
+{
+    for (int i = 0; i < m_list->count(); ++i)
+        m_list->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+void Dialog22::store()
+{
+    QList<int> ticked;
+    for (int i = 0; i < m_list->count(); ++i)
+        if (m_list->item(i)->checkState() == Qt::Checked)
+            ticked << m_list->item(i)->data(Qt::UserRole).toInt();
+    m_g.FolderCycleFilter = FolderCycleFilterOf(ticked);
 }
 
 } // namespace velorin::spots::manager

@@ -5,10 +5,18 @@
 #include <functional>
 
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QTreeWidget;
 
+namespace velorin {
+struct Globals;
+}
+
 namespace velorin::spots::manager {
+
+class dxPanelSpots;
+class SidePanelHost;
 
 // "Select Folder": a new folder under the folder picked in the tree. Names
 // are unique in table folders, letter case ignored.
@@ -54,6 +62,48 @@ private:
     QString m_result;
     QLineEdit *m_name = nullptr;
     QPushButton *m_ok = nullptr;
+};
+
+// "Go to Folder": a folder picked from a tree of all folders becomes the
+// current folder, selected in the Folders panel by its node index.
+class Dialog21 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    Dialog21(Globals &g, dxPanelSpots &panel, SidePanelHost *host, QWidget *parent = nullptr);
+    // Selects the Folders panel's folder (each activation does).
+    void preselect();
+    // OK and a double click.
+    void goToSelected();
+    QTreeWidget *tree() const { return m_tree; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    Globals &m_g;
+    dxPanelSpots &m_panel;
+    SidePanelHost *m_host;
+    QTreeWidget *m_tree = nullptr;
+};
+
+// "Folder Preferences": the folders Next Folder and Previous Folder visit,
+// kept in FolderCycleFilter.
+class Dialog22 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    Dialog22(Globals &g, const dxPanelSpots &panel, QWidget *parent = nullptr);
+    QListWidget *list() const { return m_list; }
+    void setAll(bool ticked);
+    // OK: the ticked folders in list order.
+    void store();
+
+private:
+    Globals &m_g;
+    QListWidget *m_list = nullptr;
 };
 
 } // namespace velorin::spots::manager

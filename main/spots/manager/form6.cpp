@@ -10,8 +10,13 @@
 #include "main/logbook/logoperations.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/virtualkeys.h"
+#include "main/spots/manager/dxpanelinfo.h"
+#include "main/spots/manager/dxpanelnotes.h"
+#include "main/spots/manager/dxpanelspots.h"
+#include "main/spots/manager/folderdialogs.h"
 #include "main/spots/manager/gridlayout.h"
 #include "main/spots/manager/spotcommands.h"
+#include "main/spots/manager/spotdialogs.h"
 #include "main/spots/manager/spotinfo.h"
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/neededspots.h"
@@ -60,24 +65,33 @@
 
 namespace velorin::spots::manager {
 
+// Side panels, in the shortcut bar's order: caption, id, panel, the title of
+// its caption strip and the caption of its own filter reset ("" none, null
+// no panel menu at all).
+struct SidePanelPlace
+{
+    const char *caption;
+    int id;
+    const char *panel;
+    const char *title;
+    const char *reset;
+};
 namespace {
 
 constexpr int kVkSpace = 32, kVkDelete = 46, kVkShift = 16, kVkAlt = 18;
 const QString kDegree = QString(QChar(0xBA));
 
-// Side panels, in the shortcut bar's order: caption, id and panel name.
-struct SidePanel
-{
-    const char *caption;
-    int id;
-    const char *panel;
-};
-constexpr SidePanel kSidePanels[] = {
-    {"Spot Info", 406, "dxPanelInfo"}, {"Folders", 400, "dxPanelSpots"},
-    {"Bands", 402, "dxPanelBands"},    {"Continent", 403, "dxPanelDXCont"},
-    {"DX Bearing", 405, "dxPanelDir"}, {"Awards", 409, "dxPanelDXCC"},
-    {"Watch", 408, "dxPanelHunt"},     {"Convert", 410, "dxPanelConvert"},
-    {"ID Timer", 411, "dxPanelTimer"}, {"Notes", 401, "dxPanelNotes"}};
+constexpr SidePanelPlace kSidePanels[] = {
+    {"Spot Info", 406, "dxPanelInfo", "Spot Info", nullptr},
+    {"Folders", 400, "dxPanelSpots", "Folders", ""},
+    {"Bands", 402, "dxPanelBands", "Bands and Modes", "&Reset Band/Mode filters"},
+    {"Continent", 403, "dxPanelDXCont", "Continent", "&Reset Continent filters"},
+    {"DX Bearing", 405, "dxPanelDir", "DX Bearing", "&Reset Bearing filters"},
+    {"Awards", 409, "dxPanelDXCC", "Awards", "&Reset Award filters"},
+    {"Watch", 408, "dxPanelHunt", "Watch", "&Reset Watch filters"},
+    {"Convert", 410, "dxPanelConvert", "Convert", nullptr},
+    {"ID Timer", 411, "dxPanelTimer", "ID Timer", ""},
+    {"Notes", 401, "dxPanelNotes", "Notes", nullptr}};
 
 // The list orders of commands 1073..1087.
 constexpr std::pair<int, int> kOrderCommands[] = {
@@ -111,6 +125,13 @@ Form6::Form6(Globals &g, Services services, QWidget *parent)
         m_s.message = [this](const QString &text) {
             QMessageBox::warning(this, QStringLiteral("Velorin"), text);
         };
+    if (!m_s.confirm)
+        m_s.confirm = [this](const QString &text) {
+            return QMessageBox::question(this, QStringLiteral("Velorin"), text,
+                                         QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+        };
+    if (!m_s.runDialog)
+        m_s.runDialog = [](QDialog &dialog) { return dialog.exec(); };
     DeleteSpotCounts(m_g.SpotListDb, m_g);
     m_model = new SpotListModel(this);
     m_g.TuneHistory.clear();
@@ -121,6 +142,7 @@ Form6::Form6(Globals &g, Services services, QWidget *parent)
     m_g.SpotManagerOpen = true;
     if (m_g.SpotSelectedFolder == 0)
         m_g.SpotSelectedFolder = 1;
+    m_folders->RefreshFolderList1();
     loadSettings();
 
     if (m_s.intake) {
@@ -249,19 +271,9 @@ void Form6::buildWindow()
     m_picture2->setObjectName(QStringLiteral("Picture2"));
     m_shortcutBar = new QToolBox(m_picture2);
     m_shortcutBar->setObjectName(QStringLiteral("ShortcutBar1"));
-    // The side panels fill these places.
-    for (const SidePanel &p : kSidePanels) {
-        auto *panel = new QWidget;
-        panel->setObjectName(QLatin1String(p.panel));
+    for (const SidePanelPlace &p : kSidePanels) {
+        QWidget *panel = createSidePanel(p);
         panel->setProperty("shortcutId", p.id);
-        auto *v = new QVBoxLayout(panel);
-        if (QLatin1String(p.panel) == QLatin1String("dxPanelInfo")) {
-            m_infoLabel = new QTextBrowser(panel);
-            m_infoLabel->setObjectName(QStringLiteral("Label1"));
-            m_infoLabel->setOpenLinks(false);
-            m_infoLabel->setHtml(QStringLiteral("<b>Click spot</b>"));
-            v->addWidget(m_infoLabel);
-        }
         m_shortcutBar->addItem(panel, QLatin1String(p.caption));
     }
     connect(m_shortcutBar, &QToolBox::currentChanged, this, [this](int index) {
@@ -284,6 +296,9 @@ void Form6::buildWindow()
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Rows are dragged onto the Folders and Notes panels.
+    m_grid->setDragEnabled(true);
+    m_grid->setDragDropMode(QAbstractItemView::DragOnly);
     m_grid->installEventFilter(this);
     m_grid->viewport()->installEventFilter(this);
     m_grid->viewport()->setMouseTracking(true);
@@ -366,6 +381,10 @@ void Form6::buildCommands()
     spots->addSeparator();
     addCommand(spots, 1043, QStringLiteral("&Next Folder"));
     addCommand(spots, 1044, QStringLiteral("&Previous Folder"));
+    addCommand(spots, 1046, QStringLiteral("&Go to Folder..."));
+    addCommand(spots, 1045, QStringLiteral("&Folder Preferences..."));
+    spots->addSeparator();
+    addCommand(spots, 1064, QStringLiteral("Spot &Dupe Rules..."));
 
     QMenu *filter = m_bars->addMenu(QStringLiteral("&Filter"));
     addCommand(filter, 1023, QStringLiteral("&Quick Filter"), true);
@@ -477,9 +496,10 @@ void Form6::loadSettings()
     m_reverse = setting(QStringLiteral("Reverse"), QStringLiteral("0"));
     m_gridMerge = setting(QStringLiteral("GridMerge"), QStringLiteral("False"))
                       .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
-    m_dupeRule = ValidDupeRule(setting(QStringLiteral("SpotDupeRule")));
+    const SpotDupeRule rule = ValidSpotDupeRule(setting(QStringLiteral("SpotDupeRule")));
+    m_dupeRule = rule.toSetting();
     if (m_s.intake)
-        m_s.intake->setDupeRule(SpotDupeRule::fromSetting(m_dupeRule));
+        m_s.intake->setDupeRule(rule);
     auto flag = [this](const char *key, const char *def) {
         return setting(QLatin1String(key), QLatin1String(def))
                    .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
@@ -579,6 +599,10 @@ void Form6::closeEvent(QCloseEvent *event)
     if (m_s.rules)
         disconnect(m_s.rules, nullptr, this, nullptr);
     saveGridLayout();
+    m_folders->SaveTreeState();
+    QString noteError;
+    if (!m_notes->save(&noteError) && !noteError.isEmpty())
+        showMessage(QStringLiteral("The note was not saved: ") + noteError);
     m_g.SpotManagerOpen = false;
     if (m_s.voicePurge)
         m_s.voicePurge();
@@ -790,6 +814,7 @@ void Form6::UpdateFolderFilter(QString &folderText)
     if (!key.isEmpty())
         selectRow(m_model->findRow(QStringLiteral("index"), key));
     m_grid->setUpdatesEnabled(true);
+    m_folders->UpdateTrashFolder1();
     // ResumeSpotGrid: the focus call's first spot, unless the latest is wanted.
     const QString focus = GetFocusCallSign(m_g);
     if (!m_g.SelectLatest && !focus.isEmpty())
@@ -872,9 +897,13 @@ void Form6::SetSpotPriority(bool ask)
         return;
     QString answer = QStringLiteral("0");
     if (ask) {
-        const std::optional<QString> a =
-            m_s.askPriority ? m_s.askPriority(QString::number(*stored)) : std::nullopt;
-        answer = a.value_or(QStringLiteral("100"));
+        if (m_s.askPriority) {
+            answer = m_s.askPriority(QString::number(*stored)).value_or(QStringLiteral("100"));
+        } else {
+            answer = QLatin1Char(' ') + QString::number(qint64(*stored));
+            Form56 dialog(answer, this);
+            runDialog(dialog);
+        }
     }
     const std::optional<double> priority = PriorityFromAnswer(answer);
     if (priority && spots::manager::SetSpotPriority(m_g.SpotListDb, key, *priority))
@@ -1283,8 +1312,21 @@ void Form6::execute(int id)
         applyGridMerge();
         break;
     case 1043:
-    case 1044:
+        m_folders->NextFolder();
         FixCaption();
+        break;
+    case 1044:
+        m_folders->PreviousFolder();
+        FixCaption();
+        break;
+    case 1045:
+        openFolderPreferences();
+        break;
+    case 1046:
+        openGoToFolder();
+        break;
+    case 1064:
+        openDupeRules();
         break;
     case 1047:
         if (m_s.cleanUpSpots)
@@ -1371,8 +1413,7 @@ void Form6::execute(int id)
             ShowPropagation(currentField(QStringLiteral("dx")));
         break;
     case 1294:
-        if (m_s.clusterCommand)
-            m_s.clusterCommand();
+        openClusterCommand();
         break;
     case 1295:
         if (row >= 0 && m_s.appendToNotepad)
@@ -1676,10 +1717,17 @@ bool Form6::keyDown(int key, int modifiers)
         }
         return false;
     case 'Y':
+        if (modifiers == 2)
+            openGoToFolder();
+        return false;
     case 'I':
         return false;
     case 'L':
         if (modifiers == 2 || modifiers == 3) {
+            if (modifiers == 2)
+                m_folders->NextFolder();
+            else
+                m_folders->PreviousFolder();
             FixCaption();
             return true;
         }
@@ -1745,8 +1793,7 @@ void Form6::keyUp(int key, int modifiers)
     if (m_s.radio.handleGlobalKey)
         m_s.radio.handleGlobalKey(code, qint16(modifiers));
     if (code == 'X' && modifiers == 2) {
-        if (m_s.clusterCommand)
-            m_s.clusterCommand();
+        openClusterCommand();
     } else if (code == kVkDelete) {
         DeleteSelectedSpot();
         m_refreshGridNow = true;
@@ -1814,8 +1861,8 @@ bool Form6::eventFilter(QObject *watched, QEvent *event)
         return false;
     // Ctrl+X in a text pane opens the command dialog on release.
     if (watched == m_webText || watched == m_telnetText || watched == m_tncText) {
-        if (type == QEvent::KeyRelease && code == 'X' && vk.shift == 2 && m_s.clusterCommand)
-            m_s.clusterCommand();
+        if (type == QEvent::KeyRelease && code == 'X' && vk.shift == 2)
+            openClusterCommand();
         return false;
     }
     if (watched == m_grid && type == QEvent::KeyPress) {
@@ -1898,6 +1945,10 @@ void Form6::pumpTick()
     if (m_refreshGridNow) {
         m_refreshGridNow = false;
         RefreshSpotGrid();
+    }
+    if (m_g.FolderCountsChanged && !m_shortcutBar->isHidden()) {
+        m_g.FolderCountsChanged = false;
+        m_folders->UpdateFolderCounts();
     }
     // The rules run again every five minutes from here.
     if (m_lastRuleRun.isValid() && m_lastRuleRun.secsTo(QDateTime::currentDateTime()) > 300) {
@@ -2091,7 +2142,7 @@ void Form6::GetInfo(const QString &call)
         in.photo = text("Photo");
         in.biography = text("Biography");
     }
-    m_infoLabel->setHtml(InfoBlockHtml(in));
+    const QString card = InfoBlockHtml(in);
     const QString folder = dataFile(QStringLiteral("html"));
     QDir().mkpath(folder);
     auto write = [&folder](const char *name, const QString &page) {
@@ -2101,15 +2152,122 @@ void Form6::GetInfo(const QString &call)
             f.commit();
         }
     };
-    write("wb3.htm", BiographyPage(in));
-    write("wb.htm", CommentsPage(in.comments));
+    const QString bio = BiographyPage(in);
+    const QString comments = CommentsPage(in.comments);
+    write("wb3.htm", bio);
+    write("wb.htm", comments);
     const QString news =
         LoadDXNews(folder + QStringLiteral("/dx.txt"), QDateTime::currentDateTime(), m_s.dxNews);
     const std::optional<QString> bulletin = BulletinFor(news, in.call.toUpper());
-    write("wb2.htm", bulletin ? BulletinPage(in.call, *bulletin) : QString());
-    const QString activity = m_s.spotActivity ? m_s.spotActivity(in.call.toUpper()) : QString();
-    m_infoLabel->setProperty("activity", ActivityLabel(ParseSpotActivity(activity)));
-    m_infoLabel->setProperty("newsTab", bulletin.has_value());
+    const QString newsPage = bulletin ? BulletinPage(in.call, *bulletin) : QString();
+    write("wb2.htm", newsPage);
+    const QString answer = m_s.spotActivity ? m_s.spotActivity(in.call.toUpper()) : QString();
+    const ActivityRecords records = ParseSpotActivity(answer);
+    m_info->showStation(in.call, card, bio, comments,
+                        bulletin ? std::optional<QString>(newsPage) : std::nullopt, records,
+                        ActivityLabel(records), m_selectedTab);
+}
+
+// --- Side panels and their dialogs ---------------------------------------------------
+
+QWidget *Form6::createSidePanel(const SidePanelPlace &place)
+{
+    const QString name = QLatin1String(place.panel);
+    auto findHost = [this]() -> SidePanelHost * {
+        SidePanelHost *found = m_s.findHost ? m_s.findHost() : nullptr;
+        return found ? found : this;
+    };
+    if (name == QLatin1String("dxPanelSpots")) {
+        m_folders = new dxPanelSpots(m_g, findHost, prompts());
+        return m_folders;
+    }
+    if (name == QLatin1String("dxPanelInfo")) {
+        m_info = new dxPanelInfo(m_g, findHost);
+        return m_info;
+    }
+    if (name == QLatin1String("dxPanelNotes")) {
+        m_notes = new dxPanelNotes(m_g, m_s.radio.setFrequencyDirect);
+        return m_notes;
+    }
+    return MakeFramePanel(m_g, findHost, name, QLatin1String(place.title), place.reset != nullptr,
+                          place.reset ? QLatin1String(place.reset) : QString());
+}
+
+PanelPrompts Form6::prompts()
+{
+    PanelPrompts p;
+    p.message = [this](const QString &text) { m_s.message(text); };
+    p.confirm = [this](const QString &text) { return m_s.confirm(text); };
+    p.run = [this](QDialog &dialog) { return runDialog(dialog); };
+    return p;
+}
+
+int Form6::runDialog(QDialog &dialog)
+{
+    return m_s.runDialog(dialog);
+}
+
+QWidget *Form6::spotGrid() const
+{
+    return m_grid;
+}
+
+void Form6::MarkQuickFilterChanged()
+{
+    m_g.SpotFiltersChanged = true;
+    m_quickFilterBand = 1000;
+}
+
+void Form6::openGoToFolder()
+{
+    Dialog21 dialog(m_g, *m_folders, this, this);
+    runDialog(dialog);
+    FixCaption();
+}
+
+void Form6::openFolderPreferences()
+{
+    Dialog22 dialog(m_g, *m_folders, this);
+    runDialog(dialog);
+}
+
+void Form6::openDupeRules()
+{
+    Form99::Actions actions;
+    actions.apply = [this](const SpotDupeRule &rule) {
+        // The rule holds from now on and is kept at once, not only at close.
+        m_dupeRule = rule.toSetting();
+        if (m_s.intake)
+            m_s.intake->setDupeRule(rule);
+        saveSetting(QStringLiteral("SpotDupeRule"), m_dupeRule);
+    };
+    actions.reload = [this] {
+        m_g.FolderCountsChanged = true;
+        DeleteSpots(m_g.SpotListDb, m_g);
+        if (m_g.WebClusterEnable)
+            GetWebSpots();
+        if (m_g.SendoraSpotEnable)
+            GetSendoraSpots();
+        BuildSpotListQuery(m_g.GridIndex);
+    };
+    Form99 dialog(ValidSpotDupeRule(m_dupeRule), actions, this);
+    runDialog(dialog);
+}
+
+void Form6::openClusterCommand()
+{
+    Dialog16::Links links;
+    links.telnetConnected = m_g.TelnetConnected;
+    links.telnetSend = m_s.telnetSend;
+    links.sendTextToTnc = m_s.sendTextToTnc;
+    Dialog16 dialog(links, this);
+    QPointer<Dialog16> open(&dialog);
+    if (m_s.tncInitialized)
+        m_s.tncInitialized([open](bool ready) {
+            if (open)
+                open->setTncInitialized(ready);
+        });
+    runDialog(dialog);
 }
 
 } // namespace velorin::spots::manager

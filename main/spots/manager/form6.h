@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/spots/manager/managerlogic.h"
+#include "main/spots/manager/sidepanel.h"
 #include "main/spots/sendspot.h"
 
 #include <QDateTime>
@@ -11,6 +12,7 @@
 #include <optional>
 
 class QAction;
+class QDialog;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -39,12 +41,16 @@ class SpotIntake;
 namespace velorin::spots::manager {
 
 class SpotListModel;
+class dxPanelSpots;
+class dxPanelNotes;
+class dxPanelInfo;
+struct SidePanelPlace;
 
 // The DX Spot Manager: the spot list of the current folder in the rules'
 // colours, the selected spot's header, the commands of its bars, keys and
 // context menu, tuning the radio to a spot, and the announcements the rules
 // queued. One widget for the frame and for the outside twin.
-class Form6 : public QWidget
+class Form6 : public QWidget, public SidePanelHost
 {
     Q_OBJECT
 
@@ -88,13 +94,24 @@ public:
         std::function<void()> cleanUpSpots;
         std::function<void()> openNotifyRules; // modal
         std::function<void()> moveOutside;     // toggles the window's side and reopens it
-        std::function<void()> clusterCommand;  // the Send dialog for cluster commands
+        // The cluster command dialog's two links: the telnet node through the
+        // web server, the packet node through the TNC server, whose readiness
+        // is answered later.
+        std::function<void(const QString &text)> telnetSend;
+        std::function<void(const QString &text)> sendTextToTnc;
+        std::function<void(std::function<void(bool)> answer)> tncInitialized;
         std::function<void(const QString &line)> appendToNotepad;
         std::function<std::optional<QString>()> dxNews;
         std::function<QString(const QString &call)> spotActivity;
         std::function<std::optional<QString>(const QString &current)> askPriority;
         // Message boxes of the window (tests answer them).
         std::function<void(const QString &text)> message;
+        // A question answered OK/Yes (true) or Cancel/No.
+        std::function<bool(const QString &text)> confirm;
+        // Runs a modal dialog of the window; exec() unless tests answer it.
+        std::function<int(QDialog &dialog)> runDialog;
+        // The spot manager now in use (inside or outside) for the side panels.
+        std::function<SidePanelHost *()> findHost;
         // Where the announcement clips are played: file, start and end in ms.
         std::function<void(const QString &file, qint32 start, qint32 end)> playClip;
         std::function<void()> stopClip;
@@ -116,8 +133,8 @@ public:
     // --- List ---
     void RefreshData1();
     void RefreshSpotGrid();
-    void UpdateFolderFilter(QString &folderText);
-    void BuildSpotListQuery(int order);
+    void UpdateFolderFilter(QString &folderText) override;
+    void BuildSpotListQuery(int order) override;
     void RerunSpotRules();
     void DeleteSelectedSpot();
     void SetSpotSticky();
@@ -139,17 +156,17 @@ public:
     void gridDoubleClicked();
 
     // --- Others' calls ---
-    void FixCaption();
+    void FixCaption() override;
     void SetStatusStyle(int style);
     void ShowIncomingText(bool show);
     void GetWebSpots();
     void GetSendoraSpots();
     void SelectWebSource(int id);
-    void GetInfo(const QString &call);
+    void GetInfo(const QString &call) override;
     void ToggleQuickFilter();
     void EngageQuickFilter();
-    void ResetAllFilters();
-    void FolderView();
+    void ResetAllFilters() override;
+    void FolderView() override;
     void Printme6();
     void printList(QPrinter &printer) const;
     void ShowPropagation(const QString &call);
@@ -162,6 +179,21 @@ public:
     void UpdateClockLabel();
     // A clip of the wave player has played.
     void clipDone() { m_done = true; }
+
+    // --- Side panels ---
+    void MarkQuickFilterChanged() override;
+    void setSelectedTab(int tab) override { m_selectedTab = tab; }
+    int selectedTab() const { return m_selectedTab; }
+    QWidget *spotGrid() const override;
+    dxPanelSpots *foldersPanel() const { return m_folders; }
+    dxPanelNotes *notesPanel() const { return m_notes; }
+    dxPanelInfo *infoPanel() const { return m_info; }
+    // The dialogs of the window's commands.
+    void openGoToFolder();
+    void openFolderPreferences();
+    void openDupeRules();
+    void openClusterCommand();
+    QString dupeRule() const { return m_dupeRule; }
 
     // State read by tests and other windows.
     bool hold() const { return m_hold; }
@@ -192,6 +224,9 @@ protected:
 
 private:
     void buildWindow();
+    QWidget *createSidePanel(const SidePanelPlace &place);
+    int runDialog(QDialog &dialog);
+    PanelPrompts prompts();
     void buildCommands();
     QAction *addCommand(QMenu *menu, int id, const QString &caption, bool checkable = false);
     void loadSettings();
@@ -297,7 +332,10 @@ private:
     QTextEdit *m_telnetText = nullptr;
     QTextEdit *m_tncText = nullptr;
     QTextBrowser *m_browser = nullptr;
-    QTextBrowser *m_infoLabel = nullptr;
+    dxPanelSpots *m_folders = nullptr;
+    dxPanelNotes *m_notes = nullptr;
+    dxPanelInfo *m_info = nullptr;
+    int m_selectedTab = 0;
     QStatusBar *m_status = nullptr;
     QTimer *m_timer2 = nullptr;
     QTimer *m_timer3 = nullptr;

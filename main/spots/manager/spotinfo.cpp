@@ -6,9 +6,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QSaveFile>
 #include <QSqlQuery>
+#include <cmath>
+#include <optional>
 
 namespace velorin::spots::manager {
 
@@ -194,6 +197,86 @@ QString WorkedStatusText(const QString &logbookPath, const QString &dx, int band
     return dx + QStringLiteral(" previously worked on this band and mode on ") +
            QLocale::c().toString(when.date(), QStringLiteral("dd MMM yyyy")) +
            QStringLiteral(" QSL S/R ") + flag(q.value(1)) + flag(q.value(2));
+}
+
+namespace {
+
+// Days since 1 January 1970 of a record's time; nothing when not a number.
+std::optional<double> RecordDay(const QString &seconds)
+{
+    bool ok = false;
+    const double v = seconds.trimmed().toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return v / 86400.0;
+}
+
+double DayNumber(const QDate &day)
+{
+    return double(QDate(1970, 1, 1).daysTo(day));
+}
+
+} // namespace
+
+std::array<int, 26> BandBarValues(const ActivityRecords &records)
+{
+    static const QHash<QString, int> bases = {
+        {QStringLiteral("160"), 0}, {QStringLiteral("80"), 3},  {QStringLiteral("40"), 6},
+        {QStringLiteral("30"), 9},  {QStringLiteral("20"), 11}, {QStringLiteral("17"), 14},
+        {QStringLiteral("15"), 17}, {QStringLiteral("12"), 20}, {QStringLiteral("10"), 23}};
+    std::array<int, 26> bars{};
+    for (const auto &r : records) {
+        if (!bases.contains(r[0]))
+            continue;
+        const int base = bases.value(r[0]);
+        int bar = -1;
+        if (r[1] == QLatin1String("CW"))
+            bar = base;
+        else if (r[1] == QLatin1String("RTTY"))
+            bar = base + 1;
+        else if ((r[1] == QLatin1String("USB") || r[1] == QLatin1String("LSB")) && base != 9)
+            bar = base + 2;
+        if (bar >= 0)
+            bars[size_t(bar)] = qMin(100, bars[size_t(bar)] + 10);
+    }
+    return bars;
+}
+
+QColor DayColour(const ActivityRecords &records, const QDate &day)
+{
+    static const QColor ladder[] = {QColor(200, 200, 255), QColor(100, 200, 200),
+                                    QColor(200, 255, 200), QColor(200, 200, 100),
+                                    QColor(255, 200, 200)};
+    const double d = DayNumber(day);
+    int steps = 0;
+    for (const auto &r : records) {
+        const std::optional<double> t = RecordDay(r[2]);
+        if (!t)
+            break; // a time that is no number ends the scan
+        if (d - *t > -1 && d - *t < 0)
+            ++steps;
+    }
+    return steps == 0 ? QColor() : ladder[qMin(steps, 5) - 1];
+}
+
+QString DayTooltip(const ActivityRecords &records, const QDate &day)
+{
+    const double p = DayNumber(day);
+    int count = 0;
+    QString list;
+    for (const auto &r : records) {
+        // Whole seconds; a time that is no number reads as 0.
+        const double t = double(std::llround(RecordDay(r[2]).value_or(0) * 86400.0)) / 86400.0;
+        if (p - t >= -1 && p - t <= 0) {
+            ++count;
+            const QString entry = r[0] + QLatin1Char(' ') + r[1] + QStringLiteral("; ");
+            if (!list.contains(entry))
+                list += entry;
+        }
+    }
+    if (count < 1)
+        return QStringLiteral("No spots reported on this date");
+    return QLatin1Char('(') + QString::number(count) + QStringLiteral(") ") + list.chopped(2);
 }
 
 } // namespace velorin::spots::manager

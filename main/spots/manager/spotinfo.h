@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -47,6 +48,16 @@ QString LoadDXNews(const QString &cachePath, const QDateTime &now,
 QList<std::array<QString, 3>> ParseSpotActivity(const QString &answer);
 // "n spots since mm/dd/yyyy".
 QString ActivityLabel(const QList<std::array<QString, 3>> &records);
+
+// The Spot Info panel's band activity graph: 26 bars (CW, Dig, Voice per
+// band from 160 to 10 m; 30 m has no voice bar), 10 per record, full at 100.
+using ActivityRecords = QList<std::array<QString, 3>>;
+std::array<int, 26> BandBarValues(const ActivityRecords &records);
+// The calendar colour of a day by its records (inside the day, the first
+// instant not counted); invalid when none.
+QColor DayColour(const ActivityRecords &records, const QDate &day);
+// The calendar's tip for a day: "(3) 20 CW; 40 RTTY".
+QString DayTooltip(const ActivityRecords &records, const QDate &day);
 
 // The spot line of the grid's row: entities decoded, then angle brackets
 // escaped again, so a tag in a note stays text.

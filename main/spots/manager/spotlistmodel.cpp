@@ -1,5 +1,10 @@
 #include "main/spots/manager/spotlistmodel.h"
 
+#include "main/spots/manager/sidepanel.h"
+
+#include <QMimeData>
+#include <memory>
+
 #include "main/logbook/dbconnection.h"
 #include "main/spots/manager/managerlogic.h"
 
@@ -187,6 +192,30 @@ QVariant SpotListModel::headerData(int section, Qt::Orientation orientation, int
         section < int(GridColumns().size()))
         return QLatin1String(GridColumns()[size_t(section)].caption);
     return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags SpotListModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid())
+        f |= Qt::ItemIsDragEnabled;
+    return f;
+}
+
+QStringList SpotListModel::mimeTypes() const
+{
+    std::unique_ptr<QMimeData> probe(GridRowMimeData({}));
+    return probe->formats();
+}
+
+QMimeData *SpotListModel::mimeData(const QModelIndexList &indexes) const
+{
+    if (indexes.isEmpty())
+        return nullptr;
+    const int row = indexes.first().row();
+    return GridRowMimeData({value(row, QStringLiteral("id")).toLongLong(),
+                            text(row, QStringLiteral("dx")).trimmed(),
+                            text(row, QStringLiteral("freqstr")).trimmed(), false});
 }
 
 } // namespace velorin::spots::manager

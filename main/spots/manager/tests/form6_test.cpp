@@ -5,6 +5,7 @@
 #include "main/spots/manager/form6.h"
 #include "main/spots/manager/spotcommands.h"
 #include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/manager/tests/form6fixture.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/spotintake.h"
 #include "main/spots/spotstore.h"
@@ -32,116 +33,6 @@
 
 using namespace velorin;
 using namespace velorin::spots::manager;
-
-namespace {
-
-// A spot list with a few spots and the window over it; the radio, the
-// server calls and the boxes are recorded.
-class Form6Test : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        g.SpotListDb = db.spotList();
-        g.LogbookPath = db.logbook();
-        g.DataPath = home.path();
-        g.UtcOffsetHours = 0;
-        g.Settings =
-            std::make_shared<SettingsStore>(home.file(QStringLiteral("Velorin.ini")),
-                                            platform::DataProtection::Backend::KeyFileOnly);
-    }
-    void TearDown() override
-    {
-        if (w)
-            delete w.data();
-    }
-
-    qint64 addSpot(const QString &dx, qint32 frequency, const QString &note, QVariantHash more = {})
-    {
-        QVariantHash v = {{QStringLiteral("dx"), dx},
-                          {QStringLiteral("frequency"), frequency},
-                          {QStringLiteral("freqstr"), QString::number(frequency / 100.0, 'f', 2)},
-                          {QStringLiteral("note"), note},
-                          {QStringLiteral("from"), QStringLiteral("W3LPL")},
-                          {QStringLiteral("source"), QStringLiteral("Telnet")},
-                          {QStringLiteral("band"), 20},
-                          {QStringLiteral("mode"), QStringLiteral("CW")},
-                          {QStringLiteral("webtime"), QStringLiteral("1200")},
-                          {QStringLiteral("index"), dx + QString::number(frequency)},
-                          {QStringLiteral("foldername"), QStringLiteral("Inbox")},
-                          {QStringLiteral("priority"), 0},
-                          {QStringLiteral("keep"), 0}};
-        for (auto it = more.begin(); it != more.end(); ++it)
-            v.insert(it.key(), it.value());
-        return fakes::RuleFixture::insert(db.spotList(), QStringLiteral("spots"), v);
-    }
-
-    Form6::Services services()
-    {
-        Form6::Services s;
-        s.message = [this](const QString &text) { messages << text; };
-        s.radio.setFrequencyDirect = [this](qint32 f) {
-            calls << QStringLiteral("SetFrequencyDirect(%1)").arg(f);
-        };
-        s.radio.setSplitFrequencyDirect = [this](qint32 f) {
-            calls << QStringLiteral("SetSplitFrequencyDirect(%1)").arg(f);
-        };
-        s.radio.endSplitFreq = [this] { calls << QStringLiteral("EndSplitFreq"); };
-        s.radio.turnRotor = [this](qint16 rotor, qint16 az) {
-            calls << QStringLiteral("TurnRotor(%1,%2)").arg(rotor).arg(az);
-        };
-        s.radio.initRadioRotorAntennas = [](const QString &) -> qint16 { return 1; };
-        s.webOperations = [this](bool on) { calls << QStringLiteral("WebOperations(%1)").arg(on); };
-        s.askPriority = [this](const QString &) { return priorityAnswer; };
-        s.speak = [this](const QString &text) { spoken << text; };
-        s.popMessage = [this](const QString &text) { popups << text; };
-        s.playClip = [this](const QString &file, qint32 start, qint32 end) {
-            clips << QStringLiteral("%1:%2-%3").arg(QFileInfo(file).fileName()).arg(start).arg(end);
-        };
-        s.programPath = home.path() + QStringLiteral("/program");
-        return s;
-    }
-
-    Form6 &open(Form6::Services s)
-    {
-        w = new Form6(g, std::move(s));
-        w->show();
-        return *w;
-    }
-    Form6 &open() { return open(services()); }
-
-    QString cell(int row, const char *field) const
-    {
-        return w->model()->text(row, QLatin1String(field));
-    }
-    QString label(const char *name) const
-    {
-        return w->findChild<QLabel *>(QLatin1String(name))->text();
-    }
-    QStringList stored(const QString &columns) const
-    {
-        QStringList out;
-        DbConnection c(g.SpotListDb);
-        QSqlQuery q(c.db());
-        EXPECT_TRUE(q.exec(QStringLiteral("SELECT %1 FROM spots ORDER BY id").arg(columns)));
-        while (q.next()) {
-            QStringList f;
-            for (int i = 0; i < q.record().count(); ++i)
-                f << q.value(i).toString();
-            out << f.join(QLatin1Char('|'));
-        }
-        return out;
-    }
-
-    fakes::RuleFixture db;
-    velorin::testing::TempFolder home;
-    Globals g;
-    QPointer<Form6> w;
-    QStringList messages, calls, spoken, popups, clips;
-    std::optional<QString> priorityAnswer;
-};
-
-} // namespace
 
 TEST_F(Form6Test, ListsTheFolderNewestFirstInTheRulesColours)
 {
@@ -459,12 +350,8 @@ TEST_F(Form6Test, KeysOfTheWindow)
 
 TEST_F(Form6Test, CloseIsRefusedWhileABatchRunsAndSettingsComeBack)
 {
-    spots::fakes::FakeLookups lookups;
-    spots::SpotIntake intake(g, std::make_unique<spots::SpotStore>(g.SpotListDb, QString()),
-                             lookups, {});
-    intake.pump()->stop();
-    Form6::Services s = services();
-    s.intake = &intake;
+    Form6::Services s = servicesWithIntake();
+    spots::SpotIntake &intake = this->intake();
     Form6 &f = open(s);
     QString burst;
     for (int i = 0; i < 6000; ++i)

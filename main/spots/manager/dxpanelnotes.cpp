@@ -1,0 +1,137 @@
+#include "main/spots/manager/dxpanelnotes.h"
+
+#include "main/core/focuscall.h"
+#include "main/core/globals.h"
+#include "main/logbook/dbconnection.h"
+#include "main/spots/manager/notetext.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace velorin::spots::manager {
+
+dxPanelNotes::dxPanelNotes(Globals &g, std::function<void(qint32)> setFrequencyDirect,
+                           QWidget *parent)
+    : SidePanel(g, {}, QStringLiteral("dxPanelNotes"), QStringLiteral("Notes"), false, parent),
+      m_setFrequencyDirect(std::move(setFrequencyDirect))
+{
+    m_note = new QTextEdit(this);
+    m_note->setObjectName(QStringLiteral("rt2"));
+    m_note->setAcceptRichText(false);
+    m_note->setFont(QFont(QStringLiteral("Arial"), 10));
+    m_note->viewport()->setAcceptDrops(true);
+    m_note->viewport()->installEventFilter(this);
+    body()->addWidget(m_note);
+    load();
+}
+
+void dxPanelNotes::load()
+{
+    m_logName = m_g.CurrentLogName;
+    DbConnection c(m_g.LogbookPath);
+    if (!c.isOpen())
+        return;
+    QSqlQuery q(c.db());
+    q.prepare(QStringLiteral(
+        "SELECT DXSMNote FROM LogList WHERE Log_Name = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"));
+    q.addBindValue(m_logName);
+    if (!q.exec() || !q.next())
+        return;
+    m_rowFound = true;
+    m_note->setPlainText(q.value(0).isNull() ? QString() : RtfToNote(q.value(0).toString()));
+}
+
+bool dxPanelNotes::save(QString *error)
+{
+    if (!m_rowFound)
+        return false; // no log of that name: nothing lands on another log
+    DbConnection c(m_g.LogbookPath);
+    if (!c.isOpen()) {
+        if (error)
+            *error = c.errorText();
+        return false;
+    }
+    QSqlQuery q(c.db());
+    q.prepare(QStringLiteral("UPDATE LogList SET DXSMNote = ? WHERE rowid = (SELECT min(rowid) "
+                             "FROM LogList WHERE Log_Name = ? COLLATE NOCASE)"));
+    q.addBindValue(NoteToRtf(m_note->toPlainText()));
+    q.addBindValue(m_logName);
+    if (!q.exec()) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    return q.numRowsAffected() == 1;
+}
+
+void dxPanelNotes::addRow(const GridRowDrag &row)
+{
+    const QString line = (row.fromLog ? QStringLiteral("Log: ") : QStringLiteral("DX: ")) +
+                         row.call + QLatin1Char(' ') + row.frequency;
+    if (m_note->toPlainText().isEmpty()) {
+        m_note->setPlainText(line);
+        return;
+    }
+    QTextCursor end = m_note->textCursor();
+    end.movePosition(QTextCursor::End);
+    end.insertText(QStringLiteral("\n") + line);
+    m_note->setTextCursor(end);
+}
+
+void dxPanelNotes::tuneFromLine(int line)
+{
+    const QTextBlock block = m_note->document()->findBlockByNumber(line);
+    if (!block.isValid())
+        return;
+    const NoteTune t = TuneFromNoteLine(block.text());
+    if (!t.call.isEmpty())
+        SetFocusCallSign(m_g, t.call);
+    if (!t.mode.isEmpty()) {
+        m_g.Rig.sNewMode = t.mode;
+        m_g.Rig.bModeCommanded = true;
+    }
+    if (t.frequency > 0 && m_setFrequencyDirect)
+        m_setFrequencyDirect(t.frequency);
+}
+
+bool dxPanelNotes::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_note->viewport())
+        return SidePanel::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *d = static_cast<QDragMoveEvent *>(event);
+        if (GridRowOf(d->mimeData()))
+            d->acceptProposedAction();
+        else
+            d->ignore();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *d = static_cast<QDropEvent *>(event);
+        if (const std::optional<GridRowDrag> row = GridRowOf(d->mimeData())) {
+            addRow(*row);
+            d->acceptProposedAction();
+        }
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto *m = static_cast<QMouseEvent *>(event);
+        if ((m->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) ==
+            Qt::ControlModifier)
+            tuneFromLine(m_note->cursorForPosition(m->position().toPoint()).blockNumber());
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace velorin::spots::manager

@@ -1,0 +1,143 @@
+#include "main/spots/manager/sidepanel.h"
+
+#include "main/core/globals.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace velorin::spots::manager {
+
+namespace {
+const QString kRowMime = QStringLiteral("application/x-velorin-grid-row");
+}
+
+QMimeData *GridRowMimeData(const GridRowDrag &row)
+{
+    auto *mime = new QMimeData;
+    const QStringList fields = {QString::number(row.spotId), row.call, row.frequency,
+                                row.fromLog ? QStringLiteral("log") : QStringLiteral("spot")};
+    mime->setData(kRowMime, fields.join(QLatin1Char('\n')).toUtf8());
+    mime->setText(row.call + QLatin1Char(' ') + row.frequency);
+    return mime;
+}
+
+std::optional<GridRowDrag> GridRowOf(const QMimeData *mime)
+{
+    if (!mime || !mime->hasFormat(kRowMime))
+        return std::nullopt;
+    const QStringList f = QString::fromUtf8(mime->data(kRowMime)).split(QLatin1Char('\n'));
+    if (f.size() != 4)
+        return std::nullopt;
+    return GridRowDrag{f.at(0).toLongLong(), f.at(1), f.at(2), f.at(3) == QLatin1String("log")};
+}
+
+SidePanel::SidePanel(Globals &g, std::function<SidePanelHost *()> findHost, const QString &name,
+                     const QString &title, bool closeButton, QWidget *parent)
+    : QWidget(parent), m_g(g), m_findHost(std::move(findHost))
+{
+    setObjectName(name);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto *strip = new QHBoxLayout;
+    m_caption = new QLabel(title, this);
+    m_caption->setObjectName(QStringLiteral("ShortcutCaption1"));
+    m_caption->setTextFormat(Qt::PlainText);
+    QFont arial(QStringLiteral("Arial"));
+    arial.setBold(true);
+    m_caption->setFont(arial);
+    m_caption->setAutoFillBackground(true);
+    m_caption->setMargin(3);
+    strip->addWidget(m_caption, 1);
+    if (closeButton) {
+        m_close = new QToolButton(this);
+        m_close->setObjectName(QStringLiteral("Button1"));
+        m_close->setAutoRaise(true);
+        m_close->setText(QStringLiteral("x"));
+        m_close->setToolTip(QStringLiteral("Close"));
+        connect(m_close, &QToolButton::clicked, this, [this] {
+            if (m_host)
+                m_host->FolderView();
+        });
+        strip->addWidget(m_close);
+    }
+    layout->addLayout(strip);
+    m_body = new QVBoxLayout;
+    m_body->setContentsMargins(2, 0, 2, 2);
+    layout->addLayout(m_body, 1);
+}
+
+void SidePanel::bindHost()
+{
+    if (m_findHost)
+        m_host = m_findHost();
+}
+
+QMenu *SidePanel::panelMenu()
+{
+    if (!m_menu) {
+        m_menu = new QMenu(this);
+        m_menu->setObjectName(QStringLiteral("TreeContext"));
+    }
+    return m_menu;
+}
+
+QAction *SidePanel::addTool(const QString &name, const QString &caption)
+{
+    auto *a = panelMenu()->addAction(caption);
+    a->setObjectName(name);
+    connect(a, &QAction::triggered, this, [this, name] {
+        QApplication::restoreOverrideCursor();
+        toolClicked(name);
+    });
+    return a;
+}
+
+void SidePanel::popupPanelMenu(const QPoint &globalPos)
+{
+    if (m_menu && !m_menu->isEmpty())
+        m_menu->popup(globalPos);
+}
+
+void SidePanel::toolClicked(const QString &name)
+{
+    if (!m_host)
+        return;
+    if (name == QLatin1String("puResetAllFilters")) {
+        m_host->ResetAllFilters();
+    } else if (name == QLatin1String("puResetThisFilter")) {
+        clearFilters();
+        m_host->MarkQuickFilterChanged();
+    }
+}
+
+QFont SidePanel::SpotFont(const Globals &g)
+{
+    return QFont(g.SpotFontName.isEmpty() ? QStringLiteral("Arial") : g.SpotFontName,
+                 g.SpotFontSize > 0 ? g.SpotFontSize : 8);
+}
+
+SidePanel *MakeFramePanel(Globals &g, std::function<SidePanelHost *()> findHost,
+                          const QString &name, const QString &title, bool menu,
+                          const QString &resetCaption)
+{
+    auto *panel = new SidePanel(g, std::move(findHost), name, title, true);
+    panel->bindHost();
+    if (!menu)
+        return panel;
+    panel->addTool(QStringLiteral("puResetAllFilters"), QStringLiteral("&Reset &all filters"));
+    if (!resetCaption.isEmpty())
+        panel->addTool(QStringLiteral("puResetThisFilter"), resetCaption);
+    panel->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(panel, &QWidget::customContextMenuRequested, panel,
+                     [panel](const QPoint &at) { panel->popupPanelMenu(panel->mapToGlobal(at)); });
+    return panel;
+}
+
+} // namespace velorin::spots::manager

@@ -1,0 +1,726 @@
+#include "main/spots/manager/dxpanelinfo.h"
+#include "main/spots/manager/dxpanelnotes.h"
+#include "main/spots/manager/dxpanelspots.h"
+#include "main/spots/manager/folderdialogs.h"
+#include "main/spots/manager/notetext.h"
+#include "main/spots/manager/spotdialogs.h"
+#include "main/spots/manager/tests/form6fixture.h"
+#include "main/spots/spotintake.h"
+#include "main/spots/spotstore.h"
+#include "main/spots/tests/fakelookups.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBox>
+#include <QTreeWidget>
+
+namespace {
+
+void Click(QWidget *root, const char *name)
+{
+    auto *b = root->findChild<QAbstractButton *>(QLatin1String(name));
+    ASSERT_TRUE(b) << name;
+    b->click();
+}
+
+// The spot list's folders with user folders beside the standard six:
+// 7 "Rare (EU)" with 12 new spots, 8 "O'Brien" and its 9 "Sub", 10 below DX
+// Tracker.
+class SidePanelTest : public Form6Test
+{
+protected:
+    void SetUp() override
+    {
+        Form6Test::SetUp();
+        const QString sf = QStringLiteral("Spot Folders");
+        addFolder(QStringLiteral("Rare (EU)"), sf, 12);
+        addFolder(QStringLiteral("O'Brien"), sf);
+        addFolder(QStringLiteral("Sub"), QStringLiteral("O'Brien"));
+        addFolder(QStringLiteral("Tracker Sub"), QStringLiteral("DX Tracker"));
+        g.SpotSelectedFolder = 3;
+    }
+    void addFolder(const QString &name, const QString &parent, int count = 0)
+    {
+        fakes::RuleFixture::insert(db.spotList(), QStringLiteral("folders"),
+                                   {{QStringLiteral("foldername"), name},
+                                    {QStringLiteral("parent"), parent},
+                                    {QStringLiteral("count"), count}});
+    }
+    dxPanelSpots &folders() { return *w->foldersPanel(); }
+    QStringList folderRows()
+    {
+        return Rows(g.SpotListDb, QStringLiteral("SELECT foldername, coalesce(parent, '<top>'), "
+                                                 "count FROM folders ORDER BY rowid"));
+    }
+    void dragTo(int node, qint64 spotId)
+    {
+        QTreeWidget *tree = folders().tree();
+        const QPoint at = tree->visualItemRect(folders().node(node)).center();
+        std::unique_ptr<QMimeData> mime(GridRowMimeData({spotId, QStringLiteral("X"), {}, false}));
+        // Moves and the drop go to the widget that took the drag's entry.
+        QDragEnterEvent enter(at, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(tree->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(tree->viewport(), &move);
+        lastDragAccepted = move.isAccepted();
+        QDropEvent drop(at, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(tree->viewport(), &drop);
+    }
+    void showFolders()
+    {
+        auto *bar = w->findChild<QToolBox *>(QStringLiteral("ShortcutBar1"));
+        if (bar->isHidden())
+            w->execute(1035);
+        bar->setCurrentIndex(1);
+        w->resize(900, 700);
+        QCoreApplication::processEvents();
+    }
+    bool lastDragAccepted = false;
+};
+
+} // namespace
+
+TEST(FolderCycle, NextAndPreviousWalkTheDisplayOrderAndWrap)
+{
+    // 1, 2 (with 3 and 4), 5.
+    FolderTreeShape t;
+    t.roots = {1, 2, 5};
+    t.children[2] = {3, 4};
+    t.nodes = 5;
+    const struct
+    {
+        bool next;
+        int from;
+        const char *filter;
+        int to;
+    } cases[] = {{true, 2, "", 3},      {true, 5, "", 1},       {false, 3, "", 2},
+                 {false, 2, "", 1},     {false, 1, "", 5},      {true, 3, "|2|5|", 5},
+                 {true, 5, "|2|5|", 2}, {false, 2, "|2|5|", 5}, {false, 3, "|2|5|", 5},
+                 {true, 4, "|9|", 4},   {true, 0, "", 1}};
+    for (const auto &c : cases) {
+        const QString f = QLatin1String(c.filter);
+        EXPECT_EQ(c.next ? NextFolderNode(t, c.from, f) : PreviousFolderNode(t, c.from, f), c.to)
+            << (c.next ? "next from " : "previous from ") << c.from << " " << c.filter;
+    }
+    EXPECT_EQ(ValidFolderCycleFilter(QStringLiteral("|1|3|2|")), QStringLiteral("|1|3|2|"));
+    for (const char *bad : {"5", "|x|", "|2", "||", "|0|"})
+        EXPECT_TRUE(ValidFolderCycleFilter(QLatin1String(bad)).isEmpty()) << bad;
+    EXPECT_EQ(FolderCycleFilterOf({1, 3, 2}), QStringLiteral("|1|3|2|"));
+    EXPECT_TRUE(FolderCycleFilterOf({}).isEmpty());
+    EXPECT_TRUE(DropKeepsSpot(QStringLiteral("DX Spot Manager\\Spot Folders\\DX Tracker (2)")));
+    EXPECT_TRUE(DropKeepsSpot(QStringLiteral("A\\DX Tracker Old")));
+    EXPECT_FALSE(DropKeepsSpot(QStringLiteral("DX Tracker")));
+}
+
+TEST_F(SidePanelTest, TheTreeShowsTheTableAndAClickMakesAFolderCurrent)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"),
+            {{QStringLiteral("foldername"), QStringLiteral("Rare (EU)")}});
+    open();
+    dxPanelSpots &p = folders();
+    // The window zeroes the counts when it opens; the rules raise them again.
+    fakes::RuleFixture::exec(g.SpotListDb,
+                             QStringLiteral("UPDATE folders SET count = 12 WHERE foldername = ?"),
+                             {QStringLiteral("Rare (EU)")});
+    p.RefreshFolderList1();
+    ASSERT_EQ(p.nodeCount(), 10);
+    EXPECT_EQ(p.node(1)->text(0), QStringLiteral("DX Spot Manager"));
+    EXPECT_EQ(dxPanelSpots::iconOf(p.node(1)), 103);
+    EXPECT_EQ(p.node(3)->parent(), p.node(2));
+    EXPECT_EQ(p.node(9)->parent(), p.node(8));
+    EXPECT_EQ(p.node(7)->text(0), QStringLiteral("Rare (EU) (12)"));
+    EXPECT_TRUE(p.node(7)->font(0).bold());
+    EXPECT_FALSE(p.node(3)->font(0).bold());
+    EXPECT_TRUE(p.node(2)->isExpanded());
+    EXPECT_EQ(dxPanelSpots::iconOf(p.node(4)), 100); // trash empty
+    EXPECT_EQ(dxPanelSpots::iconOf(p.node(8)), 104); // closed with a sub-folder
+    EXPECT_EQ(dxPanelSpots::iconOf(p.node(9)), 106);
+    EXPECT_EQ(p.selectedIndex(), 3);
+    EXPECT_EQ(p.GetTreeVText(), QStringLiteral("Inbox"));
+
+    // A count raised by the rules shows after the pump; "(EU)" is no count.
+    fakes::RuleFixture::exec(g.SpotListDb,
+                             QStringLiteral("UPDATE folders SET count = 3 WHERE foldername = ?"),
+                             {QStringLiteral("Rare (EU)")});
+    g.FolderCountsChanged = true;
+    showFolders();
+    w->pumpTick();
+    EXPECT_FALSE(g.FolderCountsChanged);
+    EXPECT_EQ(p.node(7)->text(0), QStringLiteral("Rare (EU) (3)"));
+
+    // A click: the bare name, not bold, count 0, the host lists it.
+    p.tree()->setCurrentItem(p.node(7));
+    p.nodeClicked(p.node(7));
+    EXPECT_EQ(p.node(7)->text(0), QStringLiteral("Rare (EU)"));
+    EXPECT_FALSE(p.node(7)->font(0).bold());
+    EXPECT_EQ(g.CurrentSpotFolder, QStringLiteral("Rare (EU)"));
+    EXPECT_EQ(g.SpotSelectedFolder, 7);
+    EXPECT_TRUE(folderRows().contains(QStringLiteral("Rare (EU)|Spot Folders|0")));
+    EXPECT_EQ(w->model()->rowCount(), 1);
+    EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("Folder: Rare (EU)")));
+
+    // The trash icon follows the spots; expanded states are kept at close.
+    addSpot(QStringLiteral("K1AB"), 702500, QStringLiteral("x"),
+            {{QStringLiteral("foldername"), QStringLiteral("Deleted Spots")}});
+    p.UpdateTrashFolder1();
+    EXPECT_EQ(dxPanelSpots::iconOf(p.node(4)), 101);
+    p.node(8)->setExpanded(true);
+    EXPECT_EQ(dxPanelSpots::iconOf(p.node(8)), 105);
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(Rows(g.SpotListDb, QStringLiteral("SELECT fresh FROM folders WHERE foldername = "
+                                                "'O''Brien'")),
+              QStringList{QStringLiteral("1")});
+}
+
+TEST_F(SidePanelTest, RenameAndDeleteKeepSpotsRulesAndSubFoldersTogether)
+{
+    const qint64 spot = addSpot(
+        QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"),
+        {{QStringLiteral("foldername"), QStringLiteral("O'Brien")}, {QStringLiteral("keep"), 1}});
+    db.addRule({{QStringLiteral("CopyFolder"), QStringLiteral("O'Brien")}});
+    db.addRule({{QStringLiteral("MoveFolder"), QStringLiteral("O'Brien")}});
+    open();
+    dxPanelSpots &p = folders();
+    QString current = QStringLiteral("O'Brien");
+    w->UpdateFolderFilter(current);
+    p.selectNode(8);
+
+    // Cancel changes nothing and gives the tree back.
+    dialogStep = [](QDialog &d) { d.reject(); };
+    p.toolClicked(QStringLiteral("cmSpotsRename"));
+    EXPECT_TRUE(p.tree()->isEnabled());
+    EXPECT_EQ(p.nodeKey(8), QStringLiteral("O'Brien"));
+
+    dialogStep = [](QDialog &d) {
+        d.findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("Éire"));
+        Click(&d, "Command1");
+    };
+    p.toolClicked(QStringLiteral("cmSpotsRename"));
+    EXPECT_EQ(p.nodeKey(8), QStringLiteral("Éire"));
+    EXPECT_EQ(folderRows().mid(7),
+              (QStringList{QStringLiteral("Éire|Spot Folders|0"), QStringLiteral("Sub|Éire|0"),
+                           QStringLiteral("Tracker Sub|DX Tracker|0")}));
+    EXPECT_EQ(Rows(g.SpotListDb, QStringLiteral("SELECT Foldername FROM spots")),
+              QStringList{QStringLiteral("Éire")});
+    EXPECT_EQ(Rows(g.SpotListDb,
+                   QStringLiteral("SELECT coalesce(CopyFolder, ''), coalesce(MoveFolder, '') FROM "
+                                  "response ORDER BY RuleNumber")),
+              (QStringList{QStringLiteral("Éire|"), QStringLiteral("|Éire")}));
+    // The current folder follows its new name.
+    EXPECT_EQ(g.CurrentSpotFolder, QStringLiteral("Éire"));
+    EXPECT_EQ(w->model()->rowCount(), 1);
+
+    // Delete the folder: its sub-folder moves up, its spots to the trash,
+    // the rules name no folder.
+    p.selectNode(8);
+    confirmAnswer = false;
+    p.toolClicked(QStringLiteral("cmSpotsDelete"));
+    EXPECT_EQ(p.nodeCount(), 10);
+    confirmAnswer = true;
+    p.toolClicked(QStringLiteral("cmSpotsDelete"));
+    EXPECT_EQ(messages.last(),
+              QStringLiteral("Are you sure you want to delete this folder and its contents?"));
+    EXPECT_EQ(p.nodeCount(), 9);
+    EXPECT_TRUE(folderRows().contains(QStringLiteral("Sub|Spot Folders|0")));
+    EXPECT_EQ(Rows(g.SpotListDb, QStringLiteral("SELECT Foldername, keep FROM spots")),
+              QStringList{QStringLiteral("Deleted Spots|0")});
+    EXPECT_EQ(Rows(g.SpotListDb,
+                   QStringLiteral("SELECT CopyFolder || '/' || MoveFolder FROM response WHERE "
+                                  "CopyFolder = 'specified folder' OR MoveFolder = 'specified "
+                                  "folder'"))
+                  .size(),
+              2);
+    EXPECT_EQ(g.SpotSelectedFolder, 1);
+    EXPECT_EQ(g.CurrentSpotFolder, QStringLiteral("Inbox"));
+    EXPECT_EQ(dxPanelSpots::iconOf(p.node(4)), 101);
+
+    // A top-level folder's sub-folders go to the top level.
+    addFolder(QStringLiteral("Top"), QString());
+    addFolder(QStringLiteral("Kid"), QStringLiteral("Top"));
+    p.RefreshFolderList1();
+    p.selectNode(10);
+    ASSERT_EQ(p.nodeKey(10), QStringLiteral("Top"));
+    p.toolClicked(QStringLiteral("cmSpotsDelete"));
+    EXPECT_TRUE(folderRows().contains(QStringLiteral("Kid|<top>|0")));
+    EXPECT_EQ(p.tree()->topLevelItemCount(), 2);
+
+    // The trash is emptied for good, by Delete Spots and by Delete Folder.
+    p.selectNode(4);
+    p.toolClicked(QStringLiteral("cmDeleteSpots"));
+    EXPECT_EQ(messages.last(),
+              QStringLiteral("PERMANENTLY delete all spots in the Deleted Spots folder?"));
+    EXPECT_TRUE(Rows(g.SpotListDb, QStringLiteral("SELECT id FROM spots")).isEmpty());
+    addSpot(QStringLiteral("K1AB"), 702500, QStringLiteral("x"),
+            {{QStringLiteral("foldername"), QStringLiteral("Deleted Spots")}});
+    p.selectNode(4);
+    p.toolClicked(QStringLiteral("cmSpotsDelete"));
+    EXPECT_TRUE(Rows(g.SpotListDb, QStringLiteral("SELECT id FROM spots")).isEmpty());
+
+    // Emptying another folder sends its spots to the trash, keep cleared.
+    addSpot(QStringLiteral("VK0EK"), 1402300, QStringLiteral("x"), {{QStringLiteral("keep"), 1}});
+    p.selectNode(3);
+    p.toolClicked(QStringLiteral("cmDeleteSpots"));
+    EXPECT_EQ(messages.last(), QStringLiteral("Delete ALL spots in the Inbox folder?"));
+    EXPECT_EQ(Rows(g.SpotListDb, QStringLiteral("SELECT Foldername, keep FROM spots")),
+              QStringList{QStringLiteral("Deleted Spots|0")});
+    (void)spot;
+}
+
+TEST_F(SidePanelTest, ARenameThatFailsPartWayChangesNothing)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    fakes::RuleFixture::exec(g.SpotListDb, QStringLiteral("DROP TABLE response"));
+    QString error;
+    EXPECT_FALSE(
+        RenameFolder(g.SpotListDb, QStringLiteral("Inbox"), QStringLiteral("New"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(folderRows().contains(QStringLiteral("Inbox|Spot Folders|0")));
+    EXPECT_EQ(Rows(g.SpotListDb, QStringLiteral("SELECT Foldername FROM spots")),
+              QStringList{QStringLiteral("Inbox")});
+    // An empty folders table gives an empty tree; Next and Previous do nothing.
+    fakes::RuleFixture::exec(g.SpotListDb, QStringLiteral("DELETE FROM folders"));
+    open();
+    EXPECT_EQ(folders().nodeCount(), 0);
+    w->execute(1043);
+    w->execute(1044);
+    EXPECT_EQ(folders().selectedIndex(), 0);
+}
+
+TEST_F(SidePanelTest, SpotsDroppedOnFoldersAreFiledAndKept)
+{
+    const qint64 a = addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    const qint64 b = addSpot(QStringLiteral("K1AB"), 702500, QStringLiteral("cq"),
+                             {{QStringLiteral("keep"), 1}});
+    open();
+    showFolders();
+    folders().tree()->expandAll();
+    // The grid's drag carries the spot.
+    const std::optional<GridRowDrag> row = GridRowOf(
+        std::unique_ptr<QMimeData>(w->model()->mimeData({w->model()->index(0, 0)})).get());
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->spotId, b);
+    EXPECT_EQ(row->call, QStringLiteral("K1AB"));
+
+    dragTo(10, a); // below DX Tracker
+    EXPECT_TRUE(lastDragAccepted);
+    dragTo(5, b); // Band Edges
+    auto spots = [this] {
+        return Rows(g.SpotListDb,
+                    QStringLiteral("SELECT dx, Foldername, keep FROM spots ORDER BY id"));
+    };
+    EXPECT_EQ(spots(), (QStringList{QStringLiteral("JA1ABC|Tracker Sub|1"),
+                                    QStringLiteral("K1AB|Band Edges|1")}));
+    // The current folder (Inbox) is listed again: both left it.
+    EXPECT_EQ(w->model()->rowCount(), 0);
+    dragTo(4, b);
+    EXPECT_EQ(spots().last(), QStringLiteral("K1AB|Deleted Spots|0"));
+    dragTo(7, a); // a user folder: keep stays
+    EXPECT_EQ(spots().first(), QStringLiteral("JA1ABC|Rare (EU)|1"));
+    dragTo(1, a);
+    EXPECT_FALSE(lastDragAccepted);
+    dragTo(2, a);
+    EXPECT_TRUE(lastDragAccepted);
+    EXPECT_EQ(spots().first(), QStringLiteral("JA1ABC|Rare (EU)|1"));
+}
+
+TEST_F(SidePanelTest, GoToFolderPreferencesAndTheFolderCycle)
+{
+    open();
+    dxPanelSpots &p = folders();
+    // Go to Folder: "Rare (EU)" keeps its own brackets.
+    dialogStep = [](QDialog &d) {
+        auto *t = static_cast<Dialog21 &>(d).tree();
+        EXPECT_EQ(t->currentItem()->text(0), QStringLiteral("Inbox"));
+        t->setCurrentItem(t->findItems(QStringLiteral("Rare (EU)"), Qt::MatchRecursive).value(0));
+        Click(&d, "OKButton");
+    };
+    w->execute(1046);
+    EXPECT_EQ(dialogs.last(), QStringLiteral("Dialog21"));
+    EXPECT_EQ(p.selectedIndex(), 7);
+    EXPECT_EQ(g.SpotSelectedFolder, 7);
+    EXPECT_EQ(g.CurrentSpotFolder, QStringLiteral("Rare (EU)"));
+    dialogStep = [](QDialog &d) { Click(&d, "CancelButton"); };
+    w->execute(1046);
+    EXPECT_EQ(g.CurrentSpotFolder, QStringLiteral("Rare (EU)"));
+
+    // Preferences: ticks from the filter, OK writes display order.
+    g.FolderCycleFilter = QStringLiteral("|12|8|");
+    dialogStep = [](QDialog &d) {
+        QListWidget *list = static_cast<Dialog22 &>(d).list();
+        ASSERT_EQ(list->count(), 10);
+        EXPECT_EQ(list->item(6)->text(), QStringLiteral("Tracker Sub")); // display order
+        EXPECT_EQ(list->item(7)->text(), QStringLiteral("Rare (EU)"));
+        QStringList ticked;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->checkState() == Qt::Checked)
+                ticked << list->item(i)->text();
+        EXPECT_EQ(ticked, QStringList{QStringLiteral("O'Brien")});
+        Click(&d, "Command2");
+        list->item(2)->setCheckState(Qt::Checked); // Inbox, 3
+        list->item(5)->setCheckState(Qt::Checked); // DX Tracker, 6
+        list->item(9)->setCheckState(Qt::Checked); // Sub, 9
+        Click(&d, "OKButton");
+    };
+    w->execute(1045);
+    EXPECT_EQ(g.FolderCycleFilter, QStringLiteral("|3|6|9|"));
+
+    // Next and Previous through the filter, with the keys too.
+    p.selectNode(3);
+    w->execute(1043);
+    EXPECT_EQ(p.selectedIndex(), 6);
+    EXPECT_EQ(g.CurrentSpotFolder, QStringLiteral("DX Tracker"));
+    EXPECT_TRUE(w->keyDown('L', 2));
+    EXPECT_EQ(p.selectedIndex(), 9);
+    EXPECT_TRUE(w->keyDown('L', 2));
+    EXPECT_EQ(p.selectedIndex(), 3);
+    EXPECT_TRUE(w->keyDown('L', 3));
+    EXPECT_EQ(p.selectedIndex(), 9);
+    EXPECT_EQ(g.SpotSelectedFolder, 9);
+    EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("Folder: Sub")));
+    // A damaged filter visits every folder.
+    g.FolderCycleFilter = QStringLiteral("junk");
+    w->execute(1043);
+    EXPECT_EQ(p.selectedIndex(), 1);
+}
+
+TEST_F(SidePanelTest, TheDupeRuleDialogKeysTheNextSpots)
+{
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("SpotDupeRule"),
+                     QStringLiteral("1|0|x|0|0|0|1|0|1|"));
+    open(servicesWithIntake());
+    spots::SpotIntake &intake = this->intake();
+    EXPECT_EQ(intake.dupeRule().toSetting(), QStringLiteral("1|0|0|0|0|0|1|0|1|"));
+
+    dialogStep = [](QDialog &d) {
+        auto &f = static_cast<Form99 &>(d);
+        EXPECT_EQ(f.ruleText(), QStringLiteral("A spot is a dupe if the DX calls are the same and "
+                                               "the spotter calls are the same."));
+        auto *ignoreShort = d.findChild<QCheckBox *>(QStringLiteral("Check3"));
+        EXPECT_FALSE(ignoreShort->isEnabled());
+        EXPECT_FALSE(d.findChild<QRadioButton *>(QStringLiteral("Option2"))->isEnabled());
+        Click(&d, "Check4");  // frequency
+        Click(&d, "Option2"); // within 1 kHz
+        EXPECT_TRUE(d.findChild<QRadioButton *>(QStringLiteral("Option2"))->isChecked());
+        EXPECT_FALSE(d.findChild<QRadioButton *>(QStringLiteral("Option3"))->isChecked());
+        Click(&d, "Check6"); // checking off: every box disabled
+        EXPECT_TRUE(f.ruleText().startsWith(QStringLiteral("Dupe check is disabled.  All")));
+        EXPECT_FALSE(d.findChild<QCheckBox *>(QStringLiteral("Check1"))->isEnabled());
+        Click(&d, "Check6");
+        EXPECT_EQ(f.ruleText(), QStringLiteral("A spot is a dupe if the DX calls are the same and "
+                                               "the spotter calls are the same and the "
+                                               "frequencies are within 1 kHz."));
+        Click(&d, "Button2");
+    };
+    w->execute(1064);
+    // Written on OK, not only when the window closes.
+    EXPECT_EQ(g.Settings->get(QStringLiteral("Settings"), QStringLiteral("SpotDupeRule")),
+              QStringLiteral("1|0|0|1|0|1|0|0|1|"));
+    auto line = [](const char *spotter, const char *freq, const char *time) {
+        return QStringLiteral("DX de %1:").arg(QLatin1String(spotter)).leftJustified(16) +
+               QString::fromLatin1(freq).rightJustified(8) + QStringLiteral("  JA1ABC       cq") +
+               QString(29, QLatin1Char(' ')) + QLatin1String(time) + QStringLiteral("Z\r\n");
+    };
+    intake.TelnetDXSpot(line("W3LPL", "14025.1", "1200") + line("W3LPL-2", "14025.9", "1201") +
+                        line("W3LPL", "14024.9", "1202"));
+    intake.tick();
+    intake.tick();
+    intake.drain();
+    EXPECT_EQ(
+        Rows(g.SpotListDb, QStringLiteral("SELECT \"index\" FROM spots ORDER BY id")),
+        (QStringList{QStringLiteral("ja1abcw3lpl14025"), QStringLiteral("ja1abcw3lpl14024")}));
+
+    // Cancel keeps the rule.
+    dialogStep = [](QDialog &d) {
+        Click(&d, "Check1");
+        Click(&d, "Button1");
+    };
+    w->execute(1064);
+    EXPECT_EQ(intake.dupeRule().toSetting(), QStringLiteral("1|0|0|1|0|1|0|0|1|"));
+    EXPECT_EQ(w->dupeRule(), QStringLiteral("1|0|0|1|0|1|0|0|1|"));
+}
+
+TEST(SpotDialogs, PriorityModeAndBandHandTheirValueBack)
+{
+    const struct
+    {
+        const char *in;
+        const char *pick; // option to click, or null
+        bool ok;
+        const char *out;
+    } priority[] = {{" 7", nullptr, true, "7"},
+                    {"0", nullptr, true, "0"},
+                    {"3", "Option1", true, "10"},
+                    {"3", nullptr, false, "100"}};
+    for (const auto &c : priority) {
+        QString text = QLatin1String(c.in);
+        Form56 d(text);
+        if (c.pick)
+            Click(&d, c.pick);
+        Click(&d, c.ok ? "Command2" : "Command1");
+        EXPECT_EQ(text, QLatin1String(c.out)) << c.in;
+    }
+    const struct
+    {
+        const char *in;
+        bool ok;
+        const char *out;
+    } modes[] = {{"CW", true, "CW"},
+                 {"cw", true, "Phone"},
+                 {"as specified", true, "Phone"},
+                 {"RTTY/PSK", true, "RTTY/PSK"},
+                 {"CW", false, ""}};
+    for (const auto &c : modes) {
+        QString text = QLatin1String(c.in);
+        Form67 d(text);
+        Click(&d, c.ok ? "Command1" : "Command2");
+        EXPECT_EQ(text, QLatin1String(c.out)) << c.in;
+    }
+    const struct
+    {
+        const char *in;
+        const char *ticked; // captions of the ticked boxes
+        bool ok;
+        const char *out;
+    } bands[] = {{"/160/", "160", true, "/160/"},
+                 {"/12/", "12", true, "/12/"},
+                 {"/1/", "1.25", true, "/1/"},
+                 {"/20/1/UNK/", "20 1.25 Out of Band", true, "/20/1/UNK/"},
+                 {"a specified band", "", true, "a specified band"},
+                 {"/40/", "40", false, ""}};
+    for (const auto &c : bands) {
+        QString text = QLatin1String(c.in);
+        Form72 d(text, false);
+        QStringList ticked;
+        for (QCheckBox *b : d.boxes())
+            if (b->isChecked())
+                ticked << b->text();
+        EXPECT_EQ(ticked.join(QLatin1Char(' ')), QLatin1String(c.ticked)) << c.in;
+        EXPECT_TRUE(d.boxes().first()->toolTip().isEmpty());
+        Click(&d, c.ok ? "Command1" : "Command2");
+        EXPECT_EQ(text, QLatin1String(c.out)) << c.in;
+    }
+    QString tips = QStringLiteral("/UNK/");
+    Form72 withTips(tips, true);
+    EXPECT_EQ(withTips.boxes().last()->toolTip(), QStringLiteral("Band is unresolved"));
+}
+
+TEST_F(SidePanelTest, SetPriorityThroughTheSpotPriorityDialog)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"),
+            {{QStringLiteral("priority"), 4}});
+    Form6::Services s = services();
+    s.askPriority = nullptr;
+    open(s);
+    w->selectRow(0);
+    dialogStep = [](QDialog &d) {
+        EXPECT_TRUE(d.findChild<QRadioButton *>(QStringLiteral("Option7"))->isChecked());
+        Click(&d, "Option2");
+        Click(&d, "Command2");
+    };
+    w->execute(1098);
+    EXPECT_EQ(dialogs.last(), QStringLiteral("Form56"));
+    EXPECT_EQ(Rows(g.SpotListDb, QStringLiteral("SELECT priority FROM spots")),
+              QStringList{QStringLiteral("9")});
+    dialogStep = [](QDialog &d) { Click(&d, "Command1"); };
+    w->execute(1098);
+    EXPECT_EQ(Rows(g.SpotListDb, QStringLiteral("SELECT priority FROM spots")),
+              QStringList{QStringLiteral("9")});
+}
+
+TEST(NoteText, RichTextRoundTripAndTheCtrlClickLine)
+{
+    for (const char *text : {"", "one line", "DX: JA1ABC 14.025.00\nLog: K1AB 7.025.00",
+                             "braces {x} \\ back", "Ünïcode – dash\n\nblank above"}) {
+        const QString plain = QString::fromUtf8(text);
+        const QString rtf = NoteToRtf(plain);
+        EXPECT_TRUE(rtf.startsWith(QLatin1String("{\\rtf1"))) << text;
+        EXPECT_EQ(RtfToNote(rtf), plain) << text;
+    }
+    // A note another editor wrote: fonts and colours are no text.
+    EXPECT_EQ(RtfToNote(QStringLiteral(
+                  "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}"
+                  "{\\*\\generator Riched20;}\\f0\\fs20 DX: VK0EK\\par caf\\'e9\\par}")),
+              QStringLiteral("DX: VK0EK\ncaf\u00e9"));
+    const struct
+    {
+        const char *line;
+        const char *call;
+        qint32 frequency;
+        const char *mode;
+    } cases[] = {{"DX: JA1ABC 14.025.00", "JA1ABC", 1402500, ""},
+                 {"DX: JA1ABC 14.025.00 CW", "JA1ABC", 1402500, "CW"},
+                 {"DX: JA1ABC", "", 0, ""},
+                 {"Log: K1AB 7.025.00", "K1AB", 702500, ""},
+                 {"14.025.00 JA1ABC", "", 1402500, ""},
+                 {"DX: JA1ABC 14025.00 USB", "JA1ABC", 0, "USB"},
+                 {"DX: AM1AB 7.100.00", "AM1AB", 710000, "AM"}};
+    for (const auto &c : cases) {
+        const NoteTune t = TuneFromNoteLine(QLatin1String(c.line));
+        EXPECT_EQ(t.call, QLatin1String(c.call)) << c.line;
+        EXPECT_EQ(t.frequency, c.frequency) << c.line;
+        EXPECT_EQ(t.mode, QLatin1String(c.mode)) << c.line;
+    }
+}
+
+TEST_F(SidePanelTest, TheNoteBelongsToTheLogItWasOpenedWith)
+{
+    fakes::RuleFixture::exec(db.logbook(),
+                             QStringLiteral("CREATE TABLE LogList (Log_Name VARCHAR(50) NOT NULL, "
+                                            "DXSMNote LONGTEXT)"));
+    for (const char *log : {"Main", "O'Hara"})
+        fakes::RuleFixture::insert(db.logbook(), QStringLiteral("LogList"),
+                                   {{QStringLiteral("Log_Name"), QLatin1String(log)},
+                                    {QStringLiteral("DXSMNote"), QVariant()}});
+    g.CurrentLogName = QStringLiteral("O'Hara");
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"),
+            {{QStringLiteral("freqstr"), QStringLiteral("14.025.00")}});
+    open();
+    dxPanelNotes &notes = *w->notesPanel();
+    EXPECT_TRUE(notes.note()->toPlainText().isEmpty());
+    // Two spots dropped from the grid, one contact from the log.
+    std::unique_ptr<QMimeData> mime(w->model()->mimeData({w->model()->index(0, 0)}));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(notes.note()->viewport(), &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(notes.note()->viewport(), &drop);
+    notes.addRow({0, QStringLiteral("K1AB"), QStringLiteral("7.025.00"), true});
+    EXPECT_EQ(notes.note()->toPlainText(),
+              QStringLiteral("DX: JA1ABC 14.025.00\nLog: K1AB 7.025.00"));
+    notes.tuneFromLine(1);
+    EXPECT_EQ(g.FocusCall, QStringLiteral("K1AB"));
+    EXPECT_EQ(calls.last(), QStringLiteral("SetFrequencyDirect(702500)"));
+
+    // The current log changes while the window is open: the note stays with
+    // the log it was read from.
+    g.CurrentLogName = QStringLiteral("Main");
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(Rows(db.logbook(), QStringLiteral("SELECT Log_Name, DXSMNote IS NULL FROM LogList "
+                                                "ORDER BY rowid")),
+              (QStringList{QStringLiteral("Main|1"), QStringLiteral("O'Hara|0")}));
+    open();
+    EXPECT_TRUE(w->notesPanel()->note()->toPlainText().isEmpty());
+    EXPECT_TRUE(w->close());
+    g.CurrentLogName = QStringLiteral("O'Hara");
+    open();
+    EXPECT_EQ(w->notesPanel()->note()->toPlainText(),
+              QStringLiteral("DX: JA1ABC 14.025.00\nLog: K1AB 7.025.00"));
+    // A log without a row: nothing is saved anywhere.
+    EXPECT_TRUE(w->close());
+    g.CurrentLogName = QStringLiteral("Missing");
+    open();
+    w->notesPanel()->note()->setPlainText(QStringLiteral("lost?"));
+    EXPECT_FALSE(w->notesPanel()->save());
+    EXPECT_EQ(Rows(db.logbook(), QStringLiteral("SELECT count(*) FROM LogList WHERE DXSMNote LIKE "
+                                                "'%lost%'")),
+              QStringList{QStringLiteral("0")});
+}
+
+TEST(SpotActivity, BarsDaysAndTips)
+{
+    auto at = [](int y, int m, int d, int hh) {
+        return QString::number(QDateTime(QDate(y, m, d), QTime(hh, 0), Qt::UTC).toSecsSinceEpoch());
+    };
+    ActivityRecords r = {{"30", "USB", at(2026, 12, 1, 10)},
+                         {"20", "USB", at(2026, 12, 1, 11)},
+                         {"60", "CW", at(2026, 12, 1, 12)}};
+    for (int i = 0; i < 11; ++i)
+        r.append({QStringLiteral("20"), QStringLiteral("CW"), at(2026, 12, 2, 1 + i)});
+    const std::array<int, 26> bars = BandBarValues(r);
+    EXPECT_EQ(bars[9], 0);
+    EXPECT_EQ(bars[10], 0);
+    EXPECT_EQ(bars[13], 10);
+    EXPECT_EQ(bars[11], 100);
+    EXPECT_EQ(DayColour(r, QDate(2026, 12, 1)), QColor(200, 255, 200)); // the third step
+    EXPECT_EQ(DayColour(r, QDate(2026, 12, 2)), QColor(255, 200, 200));
+    EXPECT_FALSE(DayColour(r, QDate(2026, 12, 3)).isValid());
+    // A record at 00:00 colours no day but is in two days' tips.
+    const ActivityRecords midnight = {{"40", "RTTY", at(2026, 12, 5, 0)}};
+    EXPECT_FALSE(DayColour(midnight, QDate(2026, 12, 5)).isValid());
+    EXPECT_FALSE(DayColour(midnight, QDate(2026, 12, 4)).isValid());
+    EXPECT_EQ(DayTooltip(midnight, QDate(2026, 12, 5)), QStringLiteral("(1) 40 RTTY"));
+    EXPECT_EQ(DayTooltip(midnight, QDate(2026, 12, 4)), QStringLiteral("(1) 40 RTTY"));
+    const ActivityRecords day = {{"20", "CW", at(2026, 12, 6, 1)},
+                                 {"20", "CW", at(2026, 12, 6, 2)},
+                                 {"40", "RTTY", at(2026, 12, 6, 3)}};
+    EXPECT_EQ(DayTooltip(day, QDate(2026, 12, 6)), QStringLiteral("(3) 20 CW; 40 RTTY"));
+    EXPECT_EQ(DayTooltip({}, QDate(2026, 12, 6)), QStringLiteral("No spots reported on this date"));
+    // A time that is no number ends the colouring there.
+    const ActivityRecords junk = {{"20", "CW", QStringLiteral("x")}, day.at(0)};
+    EXPECT_FALSE(DayColour(junk, QDate(2026, 12, 6)).isValid());
+}
+
+TEST_F(SidePanelTest, TheSpotInfoPanelShowsTheStation)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    Form6::Services s = services();
+    s.spotActivity = [](const QString &) {
+        return QStringLiteral("<SPOT>20:CW:1796000000</SPOT><SPOT>40:RTTY:1796003600</SPOT>");
+    };
+    open(s);
+    dxPanelInfo &info = *w->infoPanel();
+    EXPECT_EQ(info.barValue(0), 0);
+    EXPECT_EQ(info.barValue(25), 100); // the staircase before the first station
+    info.tabs()->setCurrentIndex(3);
+    EXPECT_EQ(w->selectedTab(), 3);
+    w->selectRow(0);
+    w->GetInfo(QString());
+    EXPECT_EQ(info.captionStrip()->text(), QStringLiteral("Spot Info JA1ABC"));
+    EXPECT_EQ(info.tabs()->currentIndex(), 3);
+    EXPECT_FALSE(info.tabs()->isTabVisible(5));
+    EXPECT_EQ(info.findChild<QLineEdit *>(QStringLiteral("e1"))->text(), QStringLiteral("JA1ABC"));
+    EXPECT_EQ(info.activity().size(), 2);
+    EXPECT_EQ(info.barValue(11), 10);
+    EXPECT_EQ(info.barValue(7), 10);
+    EXPECT_TRUE(info.findChild<QLabel *>(QStringLiteral("Label2"))
+                    ->text()
+                    .startsWith(QStringLiteral("2 spots since ")));
+    // The Go button looks up the typed call.
+    info.findChild<QLineEdit *>(QStringLiteral("e1"))->setText(QStringLiteral("k1ab"));
+    Click(&info, "PushButton1");
+    EXPECT_EQ(info.captionStrip()->text(), QStringLiteral("Spot Info k1ab"));
+    EXPECT_EQ(info.findChild<QLineEdit *>(QStringLiteral("e1"))->text(), QStringLiteral("K1AB"));
+    // The close button hides the folder bar.
+    auto *bar = w->findChild<QToolBox *>(QStringLiteral("ShortcutBar1"));
+    const bool shown = !bar->isHidden();
+    Click(&info, "Button1");
+    EXPECT_EQ(bar->isHidden(), shown);
+}
+
+TEST_F(SidePanelTest, TheFrameHostsEveryPanelWithItsMenu)
+{
+    open();
+    auto *bar = w->findChild<QToolBox *>(QStringLiteral("ShortcutBar1"));
+    ASSERT_EQ(bar->count(), 10);
+    const char *names[] = {"dxPanelInfo",  "dxPanelSpots", "dxPanelBands", "dxPanelDXCont",
+                           "dxPanelDir",   "dxPanelDXCC",  "dxPanelHunt",  "dxPanelConvert",
+                           "dxPanelTimer", "dxPanelNotes"};
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(bar->widget(i)->objectName(), QLatin1String(names[i]));
+    auto *bands = qobject_cast<SidePanel *>(bar->widget(2));
+    ASSERT_TRUE(bands);
+    EXPECT_EQ(bands->captionStrip()->text(), QStringLiteral("Bands and Modes"));
+    QStringList tools;
+    for (QAction *a : bands->panelMenu()->actions())
+        tools << a->text();
+    EXPECT_EQ(tools, (QStringList{QStringLiteral("&Reset &all filters"),
+                                  QStringLiteral("&Reset Band/Mode filters")}));
+    g.SpotFilter.bands[5] = true;
+    g.SpotFiltersChanged = false;
+    bands->toolClicked(QStringLiteral("puResetThisFilter"));
+    EXPECT_TRUE(g.SpotFiltersChanged);
+    bands->toolClicked(QStringLiteral("puResetAllFilters"));
+    EXPECT_FALSE(g.SpotFilter.bands[5]);
+    EXPECT_FALSE(w->notesPanel()->findChild<QWidget *>(QStringLiteral("Button1")));
+}
