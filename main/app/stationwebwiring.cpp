@@ -497,7 +497,25 @@ void StationWeb::CreateRecorder()
         return;
     m_recorder = new recorder::ClipRecorder(m_g, audioFolder(), this);
     m_conversion = new recorder::ClipConversion(m_g, *m_recorder, this);
-    m_player = std::make_unique<recorder::ClipPlayer>(m_g, m_w.mainPlayer(), audioFolder());
+    // The main player is made when a clip first plays; its state text
+    // ("play", "record" or "stop") follows it from then on.
+    m_player = std::make_unique<recorder::ClipPlayer>(
+        m_g,
+        [this] {
+            QMediaPlayer *p = m_w.mainPlayer();
+            if (!m_playerWatched) {
+                m_playerWatched = true;
+                connect(p, &QMediaPlayer::playbackStateChanged, this,
+                        [this, p](QMediaPlayer::PlaybackState state) {
+                            m_g.PlayerStateText = state == QMediaPlayer::PlayingState
+                                                      ? QStringLiteral("play")
+                                                  : m_g.RecordingNow ? QStringLiteral("record")
+                                                                     : QStringLiteral("stop");
+                        });
+            }
+            return p;
+        },
+        audioFolder());
     auto inform = [this](const QString &text) {
         m_w.messageBox(text, QMessageBox::Information, QMessageBox::Ok);
     };
@@ -547,15 +565,6 @@ void StationWeb::CreateRecorder()
                 });
         return true;
     };
-    // The main player's state text: "play", "record" or "stop".
-    auto refresh = [this] {
-        QMediaPlayer *p = m_w.mainPlayer();
-        m_g.PlayerStateText = p && p->playbackState() == QMediaPlayer::PlayingState
-                                  ? QStringLiteral("play")
-                              : m_g.RecordingNow ? QStringLiteral("record")
-                                                 : QStringLiteral("stop");
-    };
-    connect(m_w.mainPlayer(), &QMediaPlayer::playbackStateChanged, this, refresh);
 }
 
 void StationWeb::SaveAudioToWeb(const QString &description)
@@ -591,7 +600,7 @@ void StationWeb::SaveAudioToWeb(const QString &description)
     }
     const SiteAccount acc = account();
     const QString myCall = m_g.MyCall;
-    const QString listUrl = QStringLiteral("https://") + acc.host +
+    const QString listUrl = QStringLiteral("https://") + m_g.StationSiteHost +
                             QStringLiteral("/programs/GetLast10AudioClips.php?call=") +
                             FormEncode(myCall);
     ++m_uploadsRunning;

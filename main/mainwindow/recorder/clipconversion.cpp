@@ -202,21 +202,22 @@ void ClipConversion::endOfSave()
         uploadAudioStream();
 }
 
-ClipPlayer::ClipPlayer(Globals &g, QMediaPlayer *player, QString audioFolder)
-    : m_g(g), m_player(player), m_folder(std::move(audioFolder))
+ClipPlayer::ClipPlayer(Globals &g, std::function<QMediaPlayer *()> player, QString audioFolder)
+    : m_g(g), m_player(std::move(player)), m_folder(std::move(audioFolder))
 {}
 
 void ClipPlayer::play(double rate)
 {
-    if (!m_player)
+    QMediaPlayer *player = m_player ? m_player() : nullptr;
+    if (!player)
         return;
-    m_player->stop();
-    m_player->setPlaybackRate(rate);
+    player->stop();
+    player->setPlaybackRate(rate);
     // The recording itself is raw PCM: only the clip's MP3 can be played.
     const QString clip = m_folder + QStringLiteral("/output.mp3");
     if (QFile::exists(clip)) {
-        m_player->setSource(QUrl::fromLocalFile(clip));
-        m_player->play();
+        player->setSource(QUrl::fromLocalFile(clip));
+        player->play();
     }
 }
 
@@ -235,9 +236,9 @@ void ClipPlayer::PlayClipAlternate()
 void ClipPlayer::StopPlayback()
 {
     m_g.AutoRecord = false;
-    if (m_player) {
-        m_player->stop();
-        m_player->setPlaybackRate(1.0);
+    if (QMediaPlayer *player = m_player ? m_player() : nullptr) {
+        player->stop();
+        player->setPlaybackRate(1.0);
     }
     m_g.bClipAlternateMode = false;
 }

@@ -73,7 +73,8 @@ private:
 class ClipPlayer
 {
 public:
-    ClipPlayer(Globals &g, QMediaPlayer *player, QString audioFolder);
+    // The player is asked for only when a clip plays.
+    ClipPlayer(Globals &g, std::function<QMediaPlayer *()> player, QString audioFolder);
     void PlayClip();
     void PlayClipAlternate();
     void StopPlayback();
@@ -82,7 +83,7 @@ private:
     void play(double rate);
 
     Globals &m_g;
-    QMediaPlayer *m_player;
+    std::function<QMediaPlayer *()> m_player;
     QString m_folder;
 };
 
