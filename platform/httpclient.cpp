@@ -198,6 +198,45 @@ long collectFile(const void *info, void *user, int)
     return CURL_CHUNK_BGN_FUNC_SKIP;
 }
 
+// The FTP address of `path` on `host`; invalid when the host setting holds
+// more than a host and port ("host:2121") or the path climbs out ("..").
+QUrl FtpAddress(const QString &host, const QString &path)
+{
+    QUrl url(QStringLiteral("ftp://") + host, QUrl::StrictMode);
+    const bool hostOnly = url.isValid() && !url.host().isEmpty() && url.path().isEmpty() &&
+                          url.userInfo().isEmpty() && !url.hasQuery() && !url.hasFragment();
+    if (host.isEmpty() || !hostOnly || path.contains(QLatin1String("..")))
+        return {};
+    url.setPath(QLatin1Char('/') + path);
+    return url.isValid() ? url : QUrl();
+}
+
+// Curl's own record of an FTP exchange, the password masked.
+int collectFtpLog(CURL *, curl_infotype type, char *data, size_t size, void *user)
+{
+    if (type != CURLINFO_TEXT && type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT)
+        return 0;
+    auto *log = static_cast<QString *>(user);
+    QString line = QString::fromUtf8(data, qsizetype(size));
+    if (type == CURLINFO_HEADER_OUT && line.startsWith(QLatin1String("PASS ")))
+        line = QStringLiteral("PASS ****\n");
+    if (log->size() < 64 * 1024)
+        *log += line;
+    return 0;
+}
+
+struct FileSource
+{
+    QIODevice *file = nullptr;
+};
+
+size_t readFile(char *buffer, size_t size, size_t count, void *user)
+{
+    auto *source = static_cast<FileSource *>(user);
+    const qint64 n = source->file->read(buffer, qint64(size * count));
+    return n < 0 ? CURL_READFUNC_ABORT : size_t(n);
+}
+
 HttpClient::FtpListing performFtpList(const QString &host, const QString &user,
                                       const QString &password, const QString &folder,
                                       const QString &pattern, bool passive,
@@ -205,12 +244,8 @@ HttpClient::FtpListing performFtpList(const QString &host, const QString &user,
                                       const std::atomic<bool> &abort)
 {
     HttpClient::FtpListing listing;
-    // The host setting may carry a port ("host:2121"), nothing more.
-    QUrl url(QStringLiteral("ftp://") + host, QUrl::StrictMode);
-    const bool hostOnly = url.isValid() && !url.host().isEmpty() && url.path().isEmpty() &&
-                          url.userInfo().isEmpty() && !url.hasQuery() && !url.hasFragment();
-    url.setPath(QLatin1Char('/') + folder + QLatin1Char('/') + pattern);
-    if (host.isEmpty() || !hostOnly || !url.isValid() || folder.contains(QLatin1String(".."))) {
+    const QUrl url = FtpAddress(host, folder + QLatin1Char('/') + pattern);
+    if (url.isEmpty()) {
         listing.error = QStringLiteral("no valid FTP server set");
         return listing;
     }
@@ -277,6 +312,66 @@ HttpClient::Result HttpClient::fetch(const QString &url, const Options &options,
 {
     initCurlOnce();
     return performGet(url, options, abort);
+}
+
+HttpClient::Result HttpClient::uploadFtp(const QString &host, const QString &user,
+                                         const QString &password, const QString &remotePath,
+                                         QIODevice *source, const Options &options,
+                                         const std::atomic<bool> &abort, QString *log)
+{
+    initCurlOnce();
+    Result result;
+    const QUrl url = FtpAddress(host, remotePath);
+    if (url.isEmpty() || remotePath.endsWith(QLatin1Char('/'))) {
+        result.error = QStringLiteral("no valid FTP server set");
+        return result;
+    }
+    if (!source || !source->isReadable()) {
+        result.error = QStringLiteral("the file to send cannot be read");
+        return result;
+    }
+    CURL *curl = curl_easy_init();
+    if (!curl) {
+        result.error = QStringLiteral("FTP client could not start");
+        return result;
+    }
+    Sink sink;
+    sink.limit = options.maxBodyBytes;
+    sink.abort = &abort;
+    FileSource file{source};
+    QString exchange;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    const QByteArray encoded = url.toEncoded();
+    const QByteArray userText = user.toUtf8();
+    QByteArray passwordText = password.toUtf8();
+    curl_easy_setopt(curl, CURLOPT_URL, encoded.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    // A password goes only over TLS; a server without it is refused.
+    curl_easy_setopt(curl, CURLOPT_USE_SSL,
+                     long(password.isEmpty() ? CURLUSESSL_TRY : CURLUSESSL_ALL));
+    curl_easy_setopt(curl, CURLOPT_USERNAME, userText.constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, passwordText.constData());
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readFile);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &file);
+    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(source->size()));
+    curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_RETRY));
+    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
+    applyCommon(curl, sink, options, errorBuffer);
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, collectFtpLog);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &exchange);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    passwordText.fill('\0');
+    if (code == CURLE_USE_SSL_FAILED)
+        result.error = QStringLiteral("the FTP server offers no TLS; the password is not sent "
+                                      "in clear");
+    else if (code != CURLE_OK)
+        result.error = describeFailure(code, sink, errorBuffer, options);
+    if (log)
+        *log = exchange;
+    return result;
 }
 
 HttpClient::Result HttpClient::fetchInto(const QString &url, QIODevice *sink,

@@ -85,6 +85,12 @@ public:
     // Writes the body into `sink` instead of memory; the size limit holds.
     static Result fetchInto(const QString &url, QIODevice *sink, const Options &options,
                             const std::atomic<bool> &abort);
+    // Stores what `source` holds as `remotePath` (below the login folder,
+    // missing folders made) on an FTP server. The password goes only over
+    // TLS and never into `log`, which receives the exchange.
+    static Result uploadFtp(const QString &host, const QString &user, const QString &password,
+                            const QString &remotePath, QIODevice *source, const Options &options,
+                            const std::atomic<bool> &abort, QString *log = nullptr);
     // POSTs `body` with the extra header lines; `user`/`password` (both
     // non-empty) go as server credentials and are never logged.
     static Result post(const QString &url, const QByteArray &body, const QList<QByteArray> &headers,

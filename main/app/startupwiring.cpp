@@ -10,6 +10,7 @@
 #include "main/app/spotmanagerwiring.h"
 #include "main/app/spotwiring.h"
 #include "main/app/stationservices.h"
+#include "main/app/stationwebwiring.h"
 #include "main/core/globals.h"
 #include "main/core/timezones.h"
 #include "main/core/tracelog.h"
@@ -537,6 +538,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     WireClusterWindows(window, *s, g);
     WireSpotManager(window, *s, g, folders.programFolder);
     WireSettingsDialogs(window, *s, g);
+    WireStationWeb(window, *s, g);
     return *s;
 }
 

@@ -29,7 +29,7 @@ void InitGlobals(Globals &g)
     g.PingRequest = QStringLiteral("ECHO");
     g.WeatherSource = QStringLiteral("tgsv");
     g.InternetConnected = false;
-    g.LiveStatus = 0;
+    g.LiveStatusCode = 0;
 
     g.CurrentLogStyle = QStringLiteral("All Fields");
     g.LogEntryLayout = 1;

@@ -135,7 +135,9 @@ struct Globals
     QString PingRequest;
     QString WeatherSource;
     bool InternetConnected = false;
-    qint16 LiveStatus = 0;
+    // The live status the station web site shows: 0 Auto, 1 Listen, 2 use
+    // focus call, 3 CQ, 4 QSO, 5 QRX, 6 QRL, 7 QRT, 10 working the list.
+    qint16 LiveStatusCode = 0;
 
     // Logging.
     QString LogbookPath; // the setting "Logbook" as the start-up settled it
@@ -888,8 +890,25 @@ struct Globals
     bool SpotFontChanged = false;
     bool LogFontChanged = false;
     bool WebClusterFontChanged = false;
-    bool ForceOrlimb = false; // this run only, never stored
-    qint32 LastRawSMeter = 0; // the radio server's latest raw reading
+    bool ForceOrlimb = false;       // this run only, never stored
+    qint32 LastRawSMeter = 0;       // the radio server's latest raw reading
+    // --- Main window commands: station services, recorder, site (mainwindow/) ---
+    // The station web site service is on (from "VelorinLive" at start-up;
+    // Program Settings and the status pane switch it).
+    bool LiveServiceEnabled = false;
+    bool RecordingNow = false;       // the clip recorder records
+    qint32 lAudioTimer = 0;          // seconds counted by the recorder's clock
+    QString sAudioDescr;             // "call|text|credit" of the clip to publish
+    bool bClipAlternateMode = false; // the last clip playback used the alternate setting
+    QString PlayerStateText = QStringLiteral("stop"); // the main player: "play", "stop", "record"
+    qint32 ClipCount = 0;         // clips the site holds for a call (the instant web page)
+    bool bTNCConnected = false;   // the TNC answered on its port
+    bool bTNCPortPending = false; // the TNC port is still to be opened
+    bool bDialUpDone = false;     // the connection step of start-up has finished
+    bool bSMeterSent = false;     // the last S-meter upload was acknowledged
+    bool bCallDataOK = false, bCallDataOKForPage = false; // a callsign look-up finished
+    qint32 lLoTWPerCent = 0;                              // percent of the running LoTW download
+    qint32 lUploadProgress = 0;                           // percent of the running site transfer
 };
 
 // The one instance of the program's global state.

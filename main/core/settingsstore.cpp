@@ -49,8 +49,9 @@ SettingsStore::SettingsStore(const QString &iniPath, platform::DataProtection::B
 bool SettingsStore::isProtectedKey(const QString &key)
 {
     static const QStringList protectedKeys = {
-        QStringLiteral("QRZPassword"), QStringLiteral("TelnetURL"),     QStringLiteral("EQSLParms"),
-        QStringLiteral("PagerPIN"),    QStringLiteral("eMailPassword"),
+        QStringLiteral("QRZPassword"),   QStringLiteral("TelnetURL"),
+        QStringLiteral("EQSLParms"),     QStringLiteral("PagerPIN"),
+        QStringLiteral("eMailPassword"), QStringLiteral("LiveFtpPassword"),
     };
     return protectedKeys.contains(key, Qt::CaseInsensitive);
 }

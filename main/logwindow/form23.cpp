@@ -1493,7 +1493,7 @@ void Form23::StartContactTiming()
     setBoxText(QStringLiteral("Date_Endtext"), boxText(QStringLiteral("Date_Starttext")));
     m_stamp = s;
     sNow = entryDateText(s.date()) + QLatin1Char(' ') + s.toString(QStringLiteral("HH:mm:ss"));
-    m_g.LiveStatus = 4;
+    m_g.LiveStatusCode = 4;
 }
 
 void Form23::ResetContactTiming()
@@ -1503,7 +1503,7 @@ void Form23::ResetContactTiming()
     sNow.clear();
     m_stamp = QDateTime();
     setStartBoxesToClock();
-    m_g.LiveStatus = 0;
+    m_g.LiveStatusCode = 0;
     m_g.ContactInProgress = false;
 }
 

@@ -126,6 +126,13 @@ void CommandBars::build()
     help->setObjectName(QStringLiteral("mnuHelp"));
     addCommand(help, CommandId::HelpContents, QStringLiteral("&Contents"));
     addCommand(help, CommandId::ContextHelp, QStringLiteral("&What's This?"));
+    addCommand(help, CommandId::HelpIndex, QStringLiteral("&Index"));
+    addCommand(help, CommandId::HelpSearch, QStringLiteral("&Search"));
+    addCommand(help, CommandId::TutorialMovie, QStringLiteral("&Tutorial Movie"));
+    addCommand(help, CommandId::UserManual, QStringLiteral("User &Manual"));
+    addCommand(help, CommandId::MakerHomePage, QStringLiteral("Quorvane &Home Page"));
+    addCommand(help, CommandId::SiteForums, QStringLiteral("VelorinLive &Forums"));
+    addCommand(help, CommandId::VersionCheck, QStringLiteral("Check for &New Version"));
     addCommand(help, CommandId::About, QStringLiteral("&About Velorin"));
 
     static const char *const barTitles[] = {"Propagation", "Standard", "Band",        "Band Plus",
@@ -158,6 +165,29 @@ void CommandBars::build()
     m_propagation->setObjectName(QStringLiteral("cmd1027"));
     m_propagation->setProperty("commandId", CommandId::PropagationLine);
     toolBar(2)->addAction(m_propagation);
+    // The station services: live status, recorder, clip player, capture.
+    static const std::pair<int, const char *> liveControls[] = {
+        {CommandId::LiveAuto, "Auto"},
+        {CommandId::LiveListen, "Listen"},
+        {CommandId::LiveUseFocus, "Use Focus"},
+        {CommandId::LiveCQ, "CQ"},
+        {CommandId::LiveQSO, "QSO"},
+        {CommandId::LiveQRX, "QRX"},
+        {CommandId::LiveQRT, "QRT"},
+        {CommandId::LiveList, "List"},
+        {CommandId::RecordClip, "Record"},
+        {CommandId::RecordAuto, "Auto Record"},
+        {CommandId::StopAndSaveClip, "Stop and Save"},
+        {CommandId::PlayClip, "Play Clip"},
+        {CommandId::PlayClipToggle, "Play Slow"},
+        {CommandId::StopClip, "Stop Playback"},
+        {CommandId::CaptureWindow, "Mail Window Capture"},
+        {CommandId::CaptureScreen, "Mail Screen Capture"}};
+    for (const auto &[id, caption] : liveControls) {
+        QAction *a = addCommand(toolBar(12), id, QString::fromLatin1(caption));
+        a->setCheckable(id != CommandId::StopAndSaveClip && id != CommandId::CaptureWindow &&
+                        id != CommandId::CaptureScreen);
+    }
     for (const char *band : {"160M", "80M", "40M", "30M", "20M", "17M", "15M", "12M", "10M", "6M"})
         addCommand(toolBar(4), 0, QString::fromLatin1(band),
                    QStringLiteral("band") + QString::fromLatin1(band));

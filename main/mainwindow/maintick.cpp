@@ -386,7 +386,7 @@ void MainTick::clockStep(const QDateTime &t)
     if (on("VelorinLive") && !on("ForceOrlimb")) {
         const int sec = utc.time().second();
         bool post = true;
-        if (m_g.LiveStatus == 4) {
+        if (m_g.LiveStatusCode == 4) {
             if (sec < 2)
                 s.lLastFlashSecond = 0;
             post = sec - s.lLastFlashSecond > 3;

@@ -543,7 +543,7 @@ void MDIForm1::closeEvent(QCloseEvent *event)
     bool live = false;
     ParseStoredBool(setting(QStringLiteral("VelorinLive"), QStringLiteral("False")), live);
     if (live) {
-        m_g.LiveStatus = 7; // QRT
+        m_g.LiveStatusCode = 7; // QRT
         if (!m_tick->s.bRemote && hooks.sendFlash)
             hooks.sendFlash();
     }
@@ -650,7 +650,8 @@ void MDIForm1::onCommand(int id, const QString &name)
         break;
     }
     default:
-        if ((hooks.radioCommand && hooks.radioCommand(id)) ||
+        if ((hooks.stationCommand && hooks.stationCommand(id)) ||
+            (hooks.radioCommand && hooks.radioCommand(id)) ||
             (hooks.importCommand && hooks.importCommand(id)) ||
             (hooks.frameCommand && hooks.frameCommand(id)) ||
             (hooks.exportCommand && hooks.exportCommand(id)) ||
@@ -1104,14 +1105,19 @@ void MDIForm1::playVoiceMessage(qint32 message)
         voicePlay(file);
         return;
     }
+    mainPlayer()->setSource(QUrl::fromLocalFile(file));
+    m_mp31->play();
+}
+
+QMediaPlayer *MDIForm1::mainPlayer()
+{
     if (!m_mp31) {
         m_mp31 = new QMediaPlayer(this);
         m_mp31->setObjectName(QStringLiteral("mp31"));
         m_audioOut = new QAudioOutput(this);
         m_mp31->setAudioOutput(m_audioOut);
     }
-    m_mp31->setSource(QUrl::fromLocalFile(file));
-    m_mp31->play();
+    return m_mp31;
 }
 
 void MDIForm1::stopVoiceMessage()

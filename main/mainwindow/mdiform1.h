@@ -83,6 +83,8 @@ public:
     void playVoiceMessage(qint32 message);
     void stopVoiceMessage();
     QMediaPlayer *voicePlayer() const { return m_mp31; }
+    // The window's player (voice keyer and clips), made on first use.
+    QMediaPlayer *mainPlayer();
     // Where the voice keyer's sound goes; the window's player when empty.
     std::function<void(const QString &file)> voicePlay;
     std::function<void()> voiceStop;

@@ -343,7 +343,7 @@ TEST(MainTick, HourlyBackupOfferAndQsoStatusPostedEveryFourthSecond)
     clock = clock.addMSecs(60000 - clock.time().second() * 1000 - clock.time().msec());
     s.w->tick().now = [&clock] { return clock; };
     s.f.g.UtcOffsetHours = 0;
-    s.f.g.LiveStatus = 4; // QSO
+    s.f.g.LiveStatusCode = 4; // QSO
     for (int i = 0; i < 9; ++i) {
         s.w->tick().Timer1_Timer();
         clock = clock.addSecs(1);

@@ -1,0 +1,864 @@
+#include "main/app/stationwebwiring.h"
+
+#include "calldata/lookup/pellumcontrol.h"
+#include "dunmereproxy.h"
+#include "main/app/stationservices.h"
+#include "main/core/focuscall.h"
+#include "main/core/globals.h"
+#include "main/core/mailclient.h"
+#include "main/core/settingsstore.h"
+#include "main/core/timezones.h"
+#include "main/core/tracelog.h"
+#include "main/logbook/modetable.h"
+#include "main/logbook/netlogrecord.h"
+#include "main/mainwindow/commandbars.h"
+#include "main/mainwindow/maintick.h"
+#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/recorder/clipconversion.h"
+#include "main/mainwindow/recorder/cliprecorder.h"
+#include "main/mainwindow/stationweb/clippublisher.h"
+#include "main/mainwindow/stationweb/screencapture.h"
+#include "main/mainwindow/statusbar.h"
+#include "main/mainwindow/windowhelpers.h"
+#include "main/mainwindow/windowopener.h"
+#include "main/radio/radiocontrol.h"
+#include "main/radio/webconnector.h"
+#include "main/spots/cleanupspots.h"
+#include "nimbrelproxy.h"
+#include "platform/httpclient.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDBusPendingCallWatcher>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMediaPlayer>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+
+namespace velorin {
+
+using namespace stationweb;
+
+namespace {
+
+std::shared_ptr<NimbrelProxy> WebServer(const StationServices &s)
+{
+    return s.cctWeb ? s.cctWeb->clsWeb() : nullptr;
+}
+
+std::shared_ptr<DunmereProxy> PacketNodeServer(const StationServices &s)
+{
+    return s.cctTNC ? s.cctTNC->clsTNC() : nullptr;
+}
+
+QString Setting(const Globals &g, const char *key, const QString &def = {})
+{
+    return g.Settings ? g.Settings->get(QStringLiteral("Settings"), QLatin1String(key), def) : def;
+}
+
+// The Audio Description window: the call, the text and the credit line.
+QString AskAudioDescription(QWidget *owner, const QString &myCall)
+{
+    QDialog dialog(owner);
+    dialog.setObjectName(QStringLiteral("frmAudioDescription"));
+    dialog.setWindowTitle(QStringLiteral("Audio Description"));
+    auto *form = new QFormLayout(&dialog);
+    auto *call = new QLineEdit(&dialog);
+    auto *text = new QLineEdit(&dialog);
+    auto *credit = new QLineEdit(QStringLiteral("Logged by ") + myCall, &dialog);
+    call->setObjectName(QStringLiteral("Text1"));
+    text->setObjectName(QStringLiteral("Text2"));
+    credit->setObjectName(QStringLiteral("Text3"));
+    form->addRow(QStringLiteral("Call"), call);
+    form->addRow(QStringLiteral("Description"), text);
+    form->addRow(QStringLiteral("Credit"), credit);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    form->addRow(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted || call->text().trimmed().isEmpty() ||
+        text->text().trimmed().isEmpty())
+        return {};
+    return call->text().trimmed() + QLatin1Char('|') + text->text().trimmed() + QLatin1Char('|') +
+           credit->text().trimmed();
+}
+
+// The live status of each command.
+int LiveStatusOf(int id)
+{
+    switch (id) {
+    case CommandId::LiveAuto:
+        return 0;
+    case CommandId::LiveListen:
+        return 1;
+    case CommandId::LiveUseFocus:
+        return 2;
+    case CommandId::LiveCQ:
+        return 3;
+    case CommandId::LiveQSO:
+        return 4;
+    case CommandId::LiveQRX:
+        return 5;
+    case CommandId::LiveQRT:
+        return 7;
+    case CommandId::LiveList:
+        return 10;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+StationWeb::StationWeb(MDIForm1 &window, StationServices &services, Globals &g)
+    : QObject(&window), m_w(window), m_s(services), m_g(g), m_site(new StationSite(this))
+{
+    setObjectName(QStringLiteral("StationWeb"));
+    makerHost = Setting(g, "MakerSiteHost", QStringLiteral("www.quorvane.com"));
+    if (const std::optional<Version> v = ParseVersion(g.VersionText))
+        runningVersion = *v;
+    g.LiveServiceEnabled = g.VelorinLive;
+    box = [this](const QString &title, const QString &text, int icon, int buttons) {
+        m_w.CloseSplash();
+        QMessageBox b(QMessageBox::Icon(icon), title, text, QMessageBox::StandardButtons(buttons),
+                      &m_w);
+        return b.exec();
+    };
+    inputBox = [this](const QString &prompt) {
+        return QInputDialog::getText(&m_w, QStringLiteral("Velorin"), prompt);
+    };
+    sendMail = [this](const QString &to, const QString &subject, const QString &body,
+                      const QString &attachment, std::function<void(const QString &)> done) {
+        const MailSettings settings = MailSettingsFromStore(m_g.MailHost, m_g.MailMyAddress);
+        const MailMessage m{to, subject, body, attachment};
+        RunOffWindowThread(
+            this, [settings, m] { return QVariant(MailClient(settings).send(m)); },
+            [done](const QVariant &answer) {
+                if (answer.toString().toLower() != QLatin1String("ok"))
+                    DebugTrace(QStringLiteral("Mail error:") + answer.toString());
+                done(answer.toString());
+            });
+    };
+    grab = [this](bool wholeScreen) {
+        QScreen *screen = m_w.screen() ? m_w.screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return QPixmap();
+        return wholeScreen ? screen->grabWindow(0) : screen->grabWindow(m_w.winId());
+    };
+}
+
+StationWeb::~StationWeb() = default;
+
+QString StationWeb::audioFolder() const
+{
+    return m_g.DataPath + QStringLiteral("/audio");
+}
+
+SiteAccount StationWeb::account() const
+{
+    // The site's host serves its FTP as well unless a host of its own is set.
+    return {Setting(m_g, "LiveFtpHost", m_g.StationSiteHost), Setting(m_g, "LiveFtpUser"),
+            Setting(m_g, "LiveFtpPassword")};
+}
+
+bool StationWeb::command(int id)
+{
+    if (const int status = LiveStatusOf(id); status >= 0) {
+        m_g.LiveStatusCode = qint16(status);
+        if (id == CommandId::LiveList)
+            m_w.opener().open(QStringLiteral("OpenListManager"));
+        return true;
+    }
+    auto notConnected = [this] {
+        m_w.messageBox(QStringLiteral("VelorinLive not connected."), QMessageBox::Warning,
+                       QMessageBox::Ok);
+    };
+    switch (id) {
+    case CommandId::CaptureWindow:
+    case CommandId::CaptureScreen: {
+        // The menu closes before the picture is taken.
+        const bool whole = id == CommandId::CaptureScreen;
+        QTimer::singleShot(0, this, [this, whole] { captureAndMail(whole); });
+        return true;
+    }
+    case CommandId::RecordClip:
+    case CommandId::RecordAuto:
+        m_g.AutoRecord = id == CommandId::RecordAuto;
+        if (m_g.AutoRecord && m_recorder)
+            m_recorder->Timer2()->start(1000);
+        if (!m_g.LiveServiceEnabled)
+            notConnected();
+        else if (m_recorder)
+            m_recorder->StartRecorder();
+        return true;
+    case CommandId::StopAndSaveClip:
+        if (QAction *record = m_w.commandBars().action(CommandId::RecordClip))
+            record->setText(QStringLiteral("Record"));
+        if (m_conversion)
+            m_conversion->SaveAndUploadClip();
+        m_g.AutoRecord = false;
+        return true;
+    case CommandId::PlayClip:
+        if (m_player)
+            m_player->PlayClip();
+        return true;
+    case CommandId::PlayClipToggle:
+        if (m_player)
+            m_g.bClipAlternateMode ? m_player->PlayClip() : m_player->PlayClipAlternate();
+        return true;
+    case CommandId::StopClip:
+        if (m_player)
+            m_player->StopPlayback();
+        return true;
+    case CommandId::StopPlayer:
+    case CommandId::StopVoicePlayer:
+        if (QMediaPlayer *player = m_w.voicePlayer())
+            player->stop();
+        return true;
+    case CommandId::ContextHelp:
+    case CommandId::HelpSearch:
+    case CommandId::HelpIndex:
+    case CommandId::TutorialMovie:
+    case CommandId::MakerHomePage:
+    case CommandId::VersionCheck:
+    case CommandId::SiteForums:
+    case CommandId::HelpContents:
+    case CommandId::UserManual:
+        helpCommand(id);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool StationWeb::helpMissing()
+{
+    if (!m_w.helpFolder().isEmpty())
+        return false;
+    const QString text = QStringLiteral(
+        "Unable to display Help Contents. There is no Help associated with Velorin.");
+    if (m_w.hooks.speakDialog)
+        m_w.hooks.speakDialog(text, true, false);
+    box(m_w.windowTitle(), text, QMessageBox::Information, QMessageBox::Ok);
+    return true;
+}
+
+void StationWeb::helpCommand(int id)
+{
+    switch (id) {
+    case CommandId::ContextHelp:
+        m_w.ShowContextHelp(false);
+        break;
+    case CommandId::HelpContents:
+        if (!helpMissing())
+            m_w.ShowContextHelp(true);
+        break;
+    case CommandId::HelpIndex:
+    case CommandId::HelpSearch:
+        // The help pages' own index page carries their search as well.
+        if (!helpMissing())
+            m_w.showHelpTopic(QString());
+        break;
+    case CommandId::TutorialMovie: {
+        const QString movie =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/Help/Velorin Movie");
+        if (QFileInfo(movie).isExecutable() && m_w.startProgram)
+            m_w.startProgram(movie);
+        break;
+    }
+    case CommandId::MakerHomePage:
+        OpenWeb(QStringLiteral("https://") + makerHost);
+        break;
+    case CommandId::SiteForums:
+        OpenWeb(QStringLiteral("https://") + m_g.StationSiteHost + QStringLiteral("/forums"));
+        break;
+    case CommandId::UserManual:
+        OpenWeb(QStringLiteral("https://") + makerHost + QStringLiteral("/files/Velorin4Man.pdf"));
+        break;
+    case CommandId::VersionCheck:
+        CheckNewVersion(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void StationWeb::OpenWeb(const QString &where)
+{
+    const QUrl url(where, QUrl::StrictMode);
+    if (!url.isValid() ||
+        (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
+        DebugTrace(QStringLiteral("OpenWeb: not a web address: ") + where);
+        return;
+    }
+    if (m_w.openUrl)
+        m_w.openUrl(url);
+}
+
+void StationWeb::CheckNewVersion(bool quietWhenCurrent)
+{
+    const QString url =
+        QStringLiteral("https://") + makerHost + QStringLiteral("/files/version.txt");
+    m_site->get(url, [this, url, quietWhenCurrent](const QString &body) {
+        versionAnswer(url, quietWhenCurrent, body, false);
+    });
+}
+
+void StationWeb::versionAnswer(const QString &url, bool quietWhenCurrent, const QString &body,
+                               bool retried)
+{
+    const QString published = body.trimmed();
+    if (published.isEmpty() && !retried) {
+        m_site->get(url, [this, url, quietWhenCurrent](const QString &again) {
+            versionAnswer(url, quietWhenCurrent, again, true);
+        });
+        return;
+    }
+    auto say = [this](const QString &text) {
+        if (m_w.hooks.speakDialog)
+            m_w.hooks.speakDialog(text, true, false);
+        box(QStringLiteral("Velorin"), text, QMessageBox::Information, QMessageBox::Ok);
+    };
+    switch (CompareVersions(published, runningVersion)) {
+    case VersionVerdict::Newer: {
+        const QString text = QStringLiteral("New Velorin version ") + published +
+                             QStringLiteral(" is available.  Download now?");
+        if (m_w.hooks.speakDialog)
+            m_w.hooks.speakDialog(text, true, true);
+        if (box(QStringLiteral("Velorin"), text, QMessageBox::Question,
+                QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok)
+            OpenWeb(QStringLiteral("https://") + makerHost + QStringLiteral("/vlldownloads.php"));
+        break;
+    }
+    case VersionVerdict::Current:
+        if (!quietWhenCurrent)
+            say(QStringLiteral("You have the current version of Velorin."));
+        break;
+    case VersionVerdict::Unreleased:
+        if (!quietWhenCurrent)
+            say(QStringLiteral("You are using a Velorin version that hasn't been released."));
+        break;
+    case VersionVerdict::Unknown:
+        DebugTrace(QStringLiteral("Version check: no version text from ") + url);
+        if (!quietWhenCurrent)
+            say(QStringLiteral("The published Velorin version could not be read. Please check "
+                               "your internet connection."));
+        break;
+    }
+}
+
+void StationWeb::CleanUpSpots()
+{
+    UpdateUtcTime(m_g);
+    spots::CleanUpLimits limits;
+    limits.maxAgeMinutes = m_g.MaxDaysRetain < 2 ? 60 : m_g.MaxDaysRetain;
+    limits.minSpotsRetain = m_g.MinSpotsRetain;
+    QString error;
+    if (spots::CleanUpSpots(m_g.SpotListDb, limits,
+                            spots::PresentLongTime(QDateTime::currentDateTimeUtc()), &error) < 0)
+        DebugTrace(QStringLiteral("CleanUpSpots: ") + error);
+}
+
+FlashInputs StationWeb::flashInputs() const
+{
+    FlashInputs in;
+    in.myCall = m_g.MyCall;
+    in.myName = m_g.MyName;
+    in.myCity = m_g.MyCity;
+    in.myState = m_g.MyState;
+    in.rxFrequency = m_g.Rig.lFrequency;
+    in.txFrequency = m_g.Rig.lSplitFrequency;
+    in.splitOn = m_g.Rig.bSplitOn;
+    in.radioMode = m_g.Rig.sMode;
+    if (m_g.DigitalModeKind == 1)
+        in.flashMode = QStringLiteral("RTTY");
+    else if (m_g.DigitalModeKind == 2)
+        in.flashMode = m_g.RTTYMode;
+    else {
+        // The band plan is asked only when the radio's mode changed.
+        if (m_g.Rig.sMode != m_modeAsked) {
+            m_modeAsked = m_g.Rig.sMode;
+            m_modeForLog = ConvertModeToLog(m_g.BandPlanDb, m_g.Rig.sMode);
+        }
+        in.flashMode = m_modeForLog;
+    }
+    in.focusCall = GetFocusCallSign(m_g);
+    if (m_s.radio) {
+        in.liveDxCall = m_s.radio->sLiveDXCall;
+        in.rotorBearing = m_s.radio->iRotorBearing;
+    }
+    in.liveStatus = m_g.LiveStatusCode;
+    in.rotorEnabled = m_g.pRotorEnabled;
+    in.dxBearing = m_g.DxBearingDegrees;
+    in.recording = m_g.RecordingNow;
+    in.autoRecord = m_g.AutoRecord;
+    if (m_g.IncludeLatestLogged)
+        for (int i = 0; i < 4 && i < m_s.latestContacts.size(); ++i) {
+            const LatestContact &c = m_s.latestContacts.at(i);
+            in.contacts[size_t(i)] = {
+                c.call, QLocale::c().toString(c.timeStart, QStringLiteral("dd MMM hhmm")), c.band,
+                c.mode};
+        }
+    const QLocale c = QLocale::c();
+    in.utcDate = QString::number(m_g.UtcDay) + QLatin1Char('-') +
+                 c.monthName(qBound(1, m_g.UtcMonth, 12), QLocale::ShortFormat) + QLatin1Char('-') +
+                 QString::number(m_g.UtcYear);
+    in.utcTime = m_g.UtcTimeText;
+    in.utcOffset = QString::number(m_g.UtcOffsetHours);
+    in.antenna = m_g.Antennas.TxAntennaDescription.isEmpty() ? QStringLiteral("Not specified")
+                                                             : m_g.Antennas.TxAntennaDescription;
+    in.rig = m_g.Rig.sRigName.isEmpty() ? m_g.Rig.sRigModel : m_g.Rig.sRigName;
+    in.version = m_g.VersionText;
+    in.spotHold = m_g.SpotHold;
+    return in;
+}
+
+void StationWeb::SendFlash()
+{
+    if (m_w.tick().s.bRemote || !m_g.LiveServiceEnabled)
+        return;
+    const std::optional<FlashRecord> r = PlanFlash(flashInputs(), m_flash);
+    if (!r)
+        return;
+    DebugTrace(r->dxbearing + QLatin1Char('|') + r->rotorbearing + QLatin1Char('|') +
+               QString::number(r->rxfreq) + QLatin1Char('|') + r->mode + QLatin1Char('|') +
+               r->dxcall + QLatin1Char('|') + r->contacts.at(0).startText + QLatin1Char('|') +
+               QString::number(m_g.LiveStatusCode) + QLatin1Char('|') + r->record);
+    const std::shared_ptr<NimbrelProxy> web = WebServer(m_s);
+    if (!web)
+        return;
+    const auto &k = r->contacts;
+    // In each group of four the mode's place carries the start time and the
+    // date's the band, as the site reads them.
+    web->SendFlash(r->mycall, r->rxfreq, r->txfreq, r->mode, r->dxcall, r->spliton, r->dxbearing,
+                   r->rotorbearing, r->rotorenabled, r->utcdate, r->utctime, r->myname, r->mycity,
+                   r->mystate, k[0].call, k[0].startText, k[0].band, k[0].mode, k[1].call,
+                   k[1].startText, k[1].band, k[1].mode, k[2].call, k[2].startText, k[2].band,
+                   k[2].mode, k[3].call, k[3].startText, k[3].band, k[3].mode, r->utcoffset,
+                   r->antenna, r->rig, r->version, r->record);
+}
+
+void StationWeb::SendOrlimb()
+{
+    if (!m_g.LiveServiceEnabled)
+        return;
+    const std::optional<OrlimbRecord> r =
+        PlanOrlimb(flashInputs(), QStringLiteral("Velorin ") + m_g.VersionText, m_flash);
+    if (!r)
+        return;
+    if (const std::shared_ptr<NimbrelProxy> web = WebServer(m_s))
+        web->SendOrlimb(r->mycall, r->rxfreq, r->mode, r->product);
+}
+
+void StationWeb::ShowPropagation()
+{
+    m_site->get(
+        QStringLiteral("https://") + m_g.StationSiteHost + QStringLiteral("/programs/GetSun1.php"),
+        [this](const QString &body) {
+            const QString answer =
+                body.trimmed().isEmpty() ? QStringLiteral("Connection Timed Out") : body.trimmed();
+            const QString caption = PropagationCaption(m_lastSunData, answer);
+            m_w.commandBars().setPropagationText(caption);
+            emit propagationShown(caption);
+        });
+}
+
+void StationWeb::PutNetLog(const NetLogRecord &record)
+{
+    if (!m_g.LiveServiceEnabled || !m_g.MirrorLog)
+        return;
+    NetLogContext c;
+    c.myCall = m_g.MyCall;
+    c.installationId = Setting(m_g, "InstallationId");
+    c.logName = m_g.CurrentLogName;
+    c.logAllCaps = m_g.LogAllCaps;
+    c.myLatitude = m_g.MyLatitude.toString();
+    c.myLongitude = m_g.MyLongitude.toString();
+    c.tweet = m_g.TwitterEnable && record.call != m_site->sLastNetLogCall;
+    m_site->sLastNetLogCall = record.call;
+    c.remote = m_w.tick().s.bRemote;
+    m_site->PutNetLog(m_g.StationSiteHost, record, c);
+}
+
+void StationWeb::CreateRecorder()
+{
+    if (m_recorder)
+        return;
+    m_recorder = new recorder::ClipRecorder(m_g, audioFolder(), this);
+    m_conversion = new recorder::ClipConversion(m_g, *m_recorder, this);
+    // The main player is made when a clip first plays; its state text
+    // ("play", "record" or "stop") follows it from then on.
+    m_player = std::make_unique<recorder::ClipPlayer>(
+        m_g,
+        [this] {
+            QMediaPlayer *p = m_w.mainPlayer();
+            if (!m_playerWatched) {
+                m_playerWatched = true;
+                connect(p, &QMediaPlayer::playbackStateChanged, this,
+                        [this, p](QMediaPlayer::PlaybackState state) {
+                            m_g.PlayerStateText = state == QMediaPlayer::PlayingState
+                                                      ? QStringLiteral("play")
+                                                  : m_g.RecordingNow ? QStringLiteral("record")
+                                                                     : QStringLiteral("stop");
+                        });
+            }
+            return p;
+        },
+        audioFolder());
+    auto inform = [this](const QString &text) {
+        m_w.messageBox(text, QMessageBox::Information, QMessageBox::Ok);
+    };
+    m_recorder->inform = inform;
+    m_recorder->windowActivated = [this] { return m_w.firstActivationDone(); };
+    m_recorder->showSeconds = [this](const QString &seconds) {
+        if (QAction *record = m_w.commandBars().action(CommandId::RecordClip))
+            record->setText(seconds);
+    };
+    m_recorder->pieceCycle = [this] {
+        QTimer *clock = m_recorder->Timer2();
+        if (!clock->isActive())
+            return;
+        m_recorder->StopRecorder();
+        if (!clock->isActive())
+            return;
+        m_conversion->ConvertAudio([this](int result) {
+            if (result == 1 && m_g.AutoRecord)
+                SaveAudioToWeb(QString());
+        });
+        if (clock->isActive())
+            m_recorder->StartRecorder();
+    };
+    m_conversion->inform = inform;
+    m_conversion->askYes = [this](const QString &question) {
+        return m_w.messageBox(question, QMessageBox::Question,
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
+    m_conversion->askDescription = [this] { return AskAudioDescription(&m_w, m_g.MyCall); };
+    m_conversion->runEditor = [this](const QString &line, std::function<void()> finished) {
+        if (!RunProgramAndWait(line, 1, &m_w, finished) && finished)
+            finished();
+    };
+    m_conversion->saveAudioToWeb = [this](const QString &d) { SaveAudioToWeb(d); };
+    m_conversion->uploadAudioStream = [this] { UploadAudioStream(); };
+    m_conversion->requestMp3 = [this](const QString &folder) {
+        const std::shared_ptr<NimbrelProxy> web = WebServer(m_s);
+        if (!web)
+            return false;
+        auto *watch = new QDBusPendingCallWatcher(web->ConvertAudio(folder), this);
+        connect(watch, &QDBusPendingCallWatcher::finished, this,
+                [this](QDBusPendingCallWatcher *w) {
+                    w->deleteLater();
+                    const QDBusPendingReply<int> reply = *w;
+                    if (!reply.isValid() || reply.value() == 0)
+                        m_conversion->mp3Done(false);
+                });
+        return true;
+    };
+}
+
+void StationWeb::SaveAudioToWeb(const QString &description)
+{
+    if (!m_g.LiveServiceEnabled)
+        return;
+    ClipPublication p;
+    p.audioFolder = audioFolder();
+    p.myCall = m_g.MyCall;
+    p.streamMode = m_g.AutoRecord;
+    p.now = QDateTime::currentDateTime();
+    ClipAnnouncement &a = p.announcement;
+    a.host = m_g.StationSiteHost;
+    a.myCall = m_g.MyCall;
+    a.mode = m_g.Rig.sMode;
+    a.frequency = m_g.Rig.lFrequency;
+    if (!p.streamMode) {
+        const std::optional<ClipDescription> d = ParseClipDescription(description);
+        if (!d)
+            return;
+        a.description = *d;
+        if (calldata::PellumControl *pellum = m_s.Pellum) {
+            qint16 entity = pellum->GetDXCCNumber(d->call);
+            if (entity == 0) {
+                pellum->ClearCDCall();
+                pellum->ClearQuickCheckCall();
+                entity = pellum->GetDXCCNumber(d->call);
+            }
+            a.entity = QString::number(entity);
+            a.latitude = pellum->GetDXLatitude(d->call).toString();
+            a.longitude = pellum->GetDXLongitude(d->call).toString();
+        }
+    }
+    const SiteAccount acc = account();
+    const QString myCall = m_g.MyCall;
+    const QString listUrl = QStringLiteral("https://") + m_g.StationSiteHost +
+                            QStringLiteral("/programs/GetLast10AudioClips.php?call=") +
+                            FormEncode(myCall);
+    ++m_uploadsRunning;
+    RunOffWindowThread(
+        this,
+        [p, acc, myCall, listUrl] {
+            QStringList ftpLog;
+            const SiteUpload upload = [&](const QString &path, const QString &folder) {
+                QString log;
+                const bool sent = SendFile1(path, folder, myCall, acc, &log);
+                ftpLog << QStringLiteral("FTP Log: ") + log;
+                return sent;
+            };
+            const std::atomic<bool> abort{false};
+            const auto clipList = [&] {
+                return QString::fromUtf8(
+                    platform::HttpClient::fetch(listUrl, platform::HttpClient::Options{}, abort)
+                        .body);
+            };
+            PublicationResult r = PublishClip(p, upload, clipList);
+            r.trace = ftpLog + r.trace;
+            return QVariant(QStringList{r.announcementUrl} + r.trace);
+        },
+        [this](const QVariant &result) {
+            const QStringList lines = result.toStringList();
+            for (qsizetype i = 1; i < lines.size(); ++i)
+                DebugTrace(lines.at(i));
+            const QString announcement = lines.value(0);
+            if (!announcement.isEmpty())
+                if (const std::shared_ptr<NimbrelProxy> web = WebServer(m_s))
+                    web->PostMessage(announcement, QString());
+            emit clipPublished(announcement);
+            if (--m_uploadsRunning == 0)
+                emit transfersDone();
+        });
+}
+
+void StationWeb::UploadAudioStream()
+{
+    const SiteAccount acc = account();
+    const QString stream = audioFolder() + QStringLiteral("/stream.mp3");
+    const QString myCall = m_g.MyCall;
+    ++m_uploadsRunning;
+    RunOffWindowThread(
+        this,
+        [stream, myCall, acc] {
+            QString log;
+            SendFile1(stream, QStringLiteral("audio"), myCall, acc, &log);
+            return QVariant(log);
+        },
+        [this](const QVariant &log) {
+            DebugTrace(QStringLiteral("FTP Log: ") + log.toString());
+            if (--m_uploadsRunning == 0)
+                emit transfersDone();
+        });
+}
+
+void StationWeb::UpdateOrlimbField(const QString &field, const QString &data)
+{
+    m_site->get(OrlimbFieldUrl(m_g.StationSiteHost, m_g.MyCall, field, data), {});
+}
+
+void StationWeb::GetClips(const QString &call, std::function<void(qint32)> done)
+{
+    m_g.ClipCount = 1000;
+    m_site->get(QStringLiteral("https://") + m_g.StationSiteHost +
+                    QStringLiteral("/programs/vlClipSearch.php?filter=") + FormEncode(call),
+                [this, done](const QString &answer) {
+                    m_g.ClipCount = ClipCountFromAnswer(answer);
+                    if (done)
+                        done(m_g.ClipCount);
+                });
+}
+
+void StationWeb::captureAndMail(bool wholeScreen)
+{
+    const QString file = m_g.DataPath + QStringLiteral("/html/velorin.jpg");
+    QString error;
+    if (!SaveCaptureJpeg(grab ? grab(wholeScreen) : QPixmap(), file, &error))
+        DebugTrace(QStringLiteral("SaveJPG error: ") + error);
+    CaptureMail mail;
+    mail.ask = inputBox;
+    mail.inform = [this](const QString &text) {
+        m_w.messageBox(text, QMessageBox::NoIcon, QMessageBox::Ok);
+    };
+    mail.send = sendMail;
+    MailScreenCapture(mail, file);
+}
+
+void StationWeb::trackData(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    const std::optional<TrackData> t = ParseTrackData(QString::fromUtf8(file.readAll()));
+    if (!t)
+        return;
+    if (t->call)
+        SetFocusCallSign(m_g, *t->call);
+    if (t->frequency && m_s.radio) {
+        m_g.Rig.lPendingFrequency = *t->frequency;
+        m_s.radio->SetFrequencyDirect(*t->frequency);
+        m_g.Rig.lFrequency = *t->frequency;
+    }
+    // Split only for a frequency above 0: an empty field leaves split alone.
+    if (t->split && m_s.radio) {
+        m_g.Rig.lPendingSplit = *t->split;
+        m_s.radio->SetSplitFrequencyDirect(*t->split);
+        m_g.Rig.lSplitFrequency = *t->split;
+    }
+    if (t->mode)
+        m_g.Rig.sNewMode = *t->mode;
+}
+
+void StationWeb::bindWebServer()
+{
+    const std::shared_ptr<NimbrelProxy> web = WebServer(m_s);
+    if (!web || m_webBound == web.get())
+        return;
+    m_webBound = web.get();
+    NimbrelProxy *p = web.get();
+    MainStatusBar &bar = m_w.statusPanes();
+    connect(p, qOverload<bool>(&NimbrelProxy::NimbrelOK), this, [this, p](bool) {
+        p->SetMyCall(m_g.MyCall);
+        p->SetDevel(m_g.Devel);
+    });
+    connect(p, &NimbrelProxy::WebCheckEXETimeout, this, [this, p] {
+        if (!m_g.ShuttingDown)
+            p->SetWebTimeoutTimer();
+    });
+    connect(p, &NimbrelProxy::PingSuccess, this, [this, p, &bar](bool status) {
+        if (m_g.ShuttingDown)
+            return;
+        m_g.WebOnline = m_g.InternetConnected = status;
+        m_g.InternetOffline = !status;
+        if (!status)
+            bar.setPanePicture(MainStatusBar::Net, PanePicture::Off);
+        p->SetWebConnectionStatus(status);
+        if (m_s.Pellum)
+            m_s.Pellum->SetWebConnectionStatus(status);
+    });
+    connect(p, &NimbrelProxy::DialUpIsDone, this, [this](bool) { m_g.bDialUpDone = true; });
+    connect(p, &NimbrelProxy::LiveStatus, this, [this, &bar](int status) {
+        const std::optional<LivePane> pane =
+            LiveStatusPane(status, m_g.LiveServiceEnabled, m_g.ForceOrlimb);
+        if (!pane)
+            return;
+        bar.setPanePicture(MainStatusBar::Live, PanePicture(pane->icon));
+        bar.setPaneText(MainStatusBar::Live, pane->text);
+        if (pane->releaseHold)
+            m_g.SpotHold = false;
+    });
+    connect(p, &NimbrelProxy::TelnetError, this, [&bar](const QString &message) {
+        const QString m = message.toLower();
+        if (m == QLatin1String("connected")) {
+            bar.setPanePicture(MainStatusBar::Telnet, PanePicture::On);
+            bar.setPaneText(MainStatusBar::Telnet, QStringLiteral("Telnet On"));
+        } else if (m == QLatin1String("closed")) {
+            bar.setPanePicture(MainStatusBar::Telnet, PanePicture::Off);
+            bar.setPaneText(MainStatusBar::Telnet, QStringLiteral("Telnet Waiting..."));
+        }
+    });
+    connect(p, &NimbrelProxy::TrackData, this, [this](const QString &path) { trackData(path); });
+    connect(p, &NimbrelProxy::SMeterSent, this, [this](bool) { m_g.bSMeterSent = true; });
+    connect(p, &NimbrelProxy::AudioConvertDone, this, [this](bool done) {
+        if (m_conversion)
+            m_conversion->mp3Done(done);
+    });
+}
+
+void StationWeb::bindPacketNode()
+{
+    const std::shared_ptr<DunmereProxy> tnc = PacketNodeServer(m_s);
+    if (!tnc || m_tncBound == tnc.get())
+        return;
+    m_tncBound = tnc.get();
+    DunmereProxy *p = tnc.get();
+    MainStatusBar &bar = m_w.statusPanes();
+    connect(p, &DunmereProxy::DunmereOK, this, [this, p](bool) {
+        m_g.bTNCPortPending = true;
+        p->SetMyCall(m_g.MyCall);
+        DebugTrace(QStringLiteral("TNC call set to ") + m_g.MyCall);
+    });
+    connect(p, &DunmereProxy::TNCCheckEXETimeout, this, [p] { p->SetTNCTimeoutTimer(); });
+    connect(p, &DunmereProxy::RawDataFromNode, this, [this, &bar](const QString &message) {
+        switch (m_node.take(message, m_g.MyCall)) {
+        case PacketNodeWatch::Change::Connected:
+            m_g.PacketNodeConnected = true;
+            bar.setPanePicture(MainStatusBar::Tnc, PanePicture::Neutral);
+            break;
+        case PacketNodeWatch::Change::Disconnected:
+            m_g.PacketNodeConnected = false;
+            bar.setPanePicture(MainStatusBar::Tnc, PanePicture::On);
+            break;
+        case PacketNodeWatch::Change::None:
+            break;
+        }
+    });
+    connect(p, &DunmereProxy::IsConnected, this, [this, p, &bar](bool status) {
+        m_g.bTNCConnected = status;
+        if (status && !m_g.MyCall.isEmpty())
+            p->InitializeMyCall(m_g.MyCall);
+        bar.setPanePicture(MainStatusBar::Telnet, status ? PanePicture::On : PanePicture::Off);
+    });
+}
+
+void StationWeb::bindCallsignControl()
+{
+    calldata::PellumControl *pellum = m_s.Pellum;
+    if (!pellum)
+        return;
+    connect(pellum, &calldata::PellumControl::LoTWDownloadStatus, this,
+            [this](qint32 percent) { m_g.lLoTWPerCent = percent; });
+    connect(pellum, &calldata::PellumControl::CallDataOK, this,
+            [this](bool status) { m_g.bCallDataOK = m_g.bCallDataOKForPage = status; });
+}
+
+StationWeb &WireStationWeb(MDIForm1 &window, StationServices &services, Globals &g)
+{
+    auto *web = new StationWeb(window, services, g);
+    StartupHooks &h = window.hooks;
+    h.stationCommand = [web](int id) { return web->command(id); };
+    h.cleanUpSpots = [web] { web->CleanUpSpots(); };
+    h.createRecorder = [web] { web->CreateRecorder(); };
+    h.checkNewVersion = [web] { web->CheckNewVersion(true); };
+    h.sendFlash = [web] { web->SendFlash(); };
+    h.sendOrlimb = [web] { web->SendOrlimb(); };
+    h.updatePropagationText = [web] { web->ShowPropagation(); };
+    h.putNetLog = [web](const NetLogRecord &r) { web->PutNetLog(r); };
+    // The social post of a new contact is the site's own: nothing to send.
+    h.putTwitter = [](const QString &) {};
+    // The servers' and the control's events bind once they exist.
+    h.initTnc = [web, base = h.initTnc] {
+        const int error = base ? base() : 1;
+        if (error > 0)
+            DebugTrace(QStringLiteral("Error ") + QString::number(error) +
+                       QStringLiteral(" Initializing Dunmere"));
+        web->bindPacketNode();
+        return error;
+    };
+    h.greetServers = [web, base = h.greetServers] {
+        web->bindWebServer();
+        if (base)
+            base();
+    };
+    h.initPellum = [web, base = h.initPellum] {
+        if (base)
+            base();
+        web->bindCallsignControl();
+    };
+    h.setLiveStatus = [&g, base = h.setLiveStatus](bool live) {
+        g.LiveServiceEnabled = live;
+        if (base)
+            base(live);
+    };
+    // The rule engine's clean-up after a pass reaches the same procedure.
+    services.cleanUpSpots = [web] { web->CleanUpSpots(); };
+    return *web;
+}
+
+} // namespace velorin

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QObject>
+#include <QPixmap>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "main/mainwindow/stationweb/liveflash.h"
+#include "main/mainwindow/stationweb/sitetexts.h"
+#include "main/mainwindow/stationweb/webtransfers.h"
+
+namespace velorin::recorder {
+class ClipRecorder;
+class ClipConversion;
+class ClipPlayer;
+} // namespace velorin::recorder
+
+namespace velorin {
+
+class MDIForm1;
+class StationServices;
+struct Globals;
+struct NetLogRecord;
+
+// The main window's station services: the servers' and the callsign
+// control's events, spot clean-up, the clip recorder and its clips, the
+// station web site's posts and transfers, screen capture, help and web
+// commands and the version check. A child of the main window.
+class StationWeb : public QObject
+{
+    Q_OBJECT
+public:
+    StationWeb(MDIForm1 &window, StationServices &services, Globals &g);
+    ~StationWeb() override;
+
+    // The commands of the station services; true when handled.
+    bool command(int id);
+
+    void CleanUpSpots();
+    void CreateRecorder();
+    void CheckNewVersion(bool quietWhenCurrent);
+    void SendFlash();
+    void SendOrlimb();
+    void ShowPropagation();
+    void PutNetLog(const NetLogRecord &record);
+    // Opens an http or https address in the desktop's browser.
+    void OpenWeb(const QString &where);
+    // Publishes the clip (or the stream piece) on the site, off the window
+    // thread.
+    void SaveAudioToWeb(const QString &description);
+    void UploadAudioStream();
+    // One field of the station's account on the site ("Smeter" from the
+    // phone link's fast timer).
+    void UpdateOrlimbField(const QString &field, const QString &data);
+    // The site's clip count for a call; `done` hears it.
+    void GetClips(const QString &call, std::function<void(qint32)> done);
+    // Takes the picture and mails it (1044 the main window, 1045 the screen).
+    void captureAndMail(bool wholeScreen);
+
+    // The packet-node server's events (25.109, 25.110).
+    void bindPacketNode();
+    // The web server's events.
+    void bindWebServer();
+    // The callsign control's events (after each InitPellum).
+    void bindCallsignControl();
+
+    // Seams the tests replace: the running version, the maker's site, a
+    // message box with a title of its own, input boxes, mail sending.
+    stationweb::Version runningVersion{0, 0, 0};
+    QString makerHost;
+    std::function<int(const QString &title, const QString &text, int icon, int buttons)> box;
+    std::function<QString(const QString &prompt)> inputBox;
+    // Hands a mail to the mail client off the window thread; `done` hears
+    // "ok" or the error.
+    std::function<void(const QString &to, const QString &subject, const QString &body,
+                       const QString &attachment, std::function<void(const QString &)> done)>
+        sendMail;
+    std::function<QPixmap(bool wholeScreen)> grab;
+
+    stationweb::StationSite &site() { return *m_site; }
+    recorder::ClipRecorder *clipRecorder() const { return m_recorder; }
+    recorder::ClipConversion *clipConversion() const { return m_conversion; }
+    stationweb::FlashMemory &flashMemory() { return m_flash; }
+    QString audioFolder() const;
+    stationweb::SiteAccount account() const;
+    QString lastSunData() const { return m_lastSunData; }
+
+signals:
+    // A publication on the site has ended (tests wait for it).
+    void clipPublished(const QString &announcement);
+    void transfersDone();
+    void propagationShown(const QString &caption);
+
+private:
+    stationweb::FlashInputs flashInputs() const;
+    void helpCommand(int id);
+    void versionAnswer(const QString &url, bool quietWhenCurrent, const QString &body,
+                       bool retried);
+    bool helpMissing();
+    void trackData(const QString &path);
+
+    MDIForm1 &m_w;
+    StationServices &m_s;
+    Globals &m_g;
+    stationweb::StationSite *m_site;
+    recorder::ClipRecorder *m_recorder = nullptr;
+    recorder::ClipConversion *m_conversion = nullptr;
+    std::unique_ptr<recorder::ClipPlayer> m_player;
+    stationweb::FlashMemory m_flash;
+    stationweb::PacketNodeWatch m_node;
+    QString m_lastSunData;
+    mutable QString m_modeAsked, m_modeForLog;
+    QObject *m_webBound = nullptr;
+    QObject *m_tncBound = nullptr;
+    bool m_playerWatched = false;
+    int m_uploadsRunning = 0;
+};
+
+// Fills the main window's station-service hooks; call after the other
+// wirings (it builds on the connectors, the callsign control and the live
+// switch they set up).
+StationWeb &WireStationWeb(MDIForm1 &window, StationServices &services, Globals &g);
+
+} // namespace velorin

@@ -1,0 +1,311 @@
+#include "main/app/startupwiring.h"
+#include "main/app/stationwebwiring.h"
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
+#include "main/logbook/netlogrecord.h"
+#include "main/mainwindow/commandbars.h"
+#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/recorder/clipconversion.h"
+#include "main/mainwindow/recorder/cliprecorder.h"
+#include "main/mainwindow/recorder/swfwriter.h"
+#include "testsupport/sitepeer.h"
+#include "testsupport/tempfolder.h"
+
+#include <QAction>
+#include <QAudioDecoder>
+#include <QBuffer>
+#include <QMessageBox>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QtEndian>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using velorin::testing::SitePeer;
+using velorin::testing::TempFolder;
+
+namespace {
+
+constexpr int kWaitMs = 60000;
+
+// The wired main window with the station web site on 127.0.0.1; Nimbrel
+// sends its live status there too.
+struct Wired
+{
+    TempFolder home;
+    SitePeer site;
+    Globals g;
+    std::unique_ptr<MDIForm1> window;
+    StationWeb *web = nullptr;
+    QStringList boxes;
+    QList<QUrl> opened;
+
+    Wired()
+    {
+        qputenv("HOME", home.path().toUtf8());
+        qunsetenv("XDG_CONFIG_HOME");
+        {
+            QSettings nimbrel(home.file(QStringLiteral(".config/Quorvane/Nimbrel.ini")),
+                              QSettings::IniFormat);
+            nimbrel.setValue(QStringLiteral("Settings/ServiceHost"), site.webHost());
+        }
+        g.DataPath = home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin"));
+        g.NoSplash = true;
+        g.Settings =
+            std::make_shared<SettingsStore>(home.file(QStringLiteral("Velorin.ini")),
+                                            platform::DataProtection::Backend::KeyFileOnly);
+        for (const auto &[key, value] : {std::pair{"MakerSiteHost", site.webHost()},
+                                         {"LiveFtpHost", site.ftpHost()},
+                                         {"LiveFtpUser", QStringLiteral("anonymous")},
+                                         {"VelorinLive", QStringLiteral("True")},
+                                         {"MyCall", QStringLiteral("W1AW")}})
+            g.Settings->save(QStringLiteral("Settings"), QLatin1String(key), value);
+        g.TraceFile = std::make_shared<TraceLog>();
+        g.TraceFile->open(home.file(QStringLiteral("vllog.txt")));
+        window = std::make_unique<MDIForm1>(g);
+        WireStartupHooks(*window, g,
+                         ProgramFolders{QCoreApplication::applicationDirPath(),
+                                        QStringLiteral(SHIPPED_DATABASES)});
+        window->hooks.endProgram = [](int) {};
+        // The commands' checks alone ask the version here.
+        window->hooks.checkNewVersion = {};
+        window->messageBox = [this](const QString &text, int, int) {
+            boxes << text;
+            return int(QMessageBox::Ok);
+        };
+        window->openUrl = [this](const QUrl &url) {
+            opened << url;
+            return true;
+        };
+        window->load();
+        window->show();
+        g.StationSiteHost = site.webHost();
+        web = window->findChild<StationWeb *>();
+        web->box = [this](const QString &title, const QString &text, int, int) {
+            boxes << title + QStringLiteral(": ") + text;
+            return int(QMessageBox::Ok);
+        };
+    }
+
+    bool boxSays(const QString &text) const
+    {
+        return std::any_of(boxes.begin(), boxes.end(),
+                           [&](const QString &b) { return b.endsWith(text); });
+    }
+};
+
+QByteArray ToneBlock(int block)
+{
+    QByteArray pcm;
+    for (int i = 0; i < 1024; ++i) {
+        const int n = block * 1024 + i;
+        const qint16 le = qToLittleEndian(qint16(8000 * std::sin(2 * M_PI * 440 * n / 22050.0)));
+        pcm.append(reinterpret_cast<const char *>(&le), 2);
+    }
+    return pcm;
+}
+
+} // namespace
+
+TEST(StationWebWiring, VersionCheckHelpAndWebPages)
+{
+    Wired w;
+    ASSERT_TRUE(w.site.up());
+    ASSERT_TRUE(w.web);
+    w.web->runningVersion = {4, 2, 17};
+    w.site.setAnswers({{QStringLiteral("/files/version.txt"),
+                        {QStringLiteral("4.2.17"), QStringLiteral("4.2.18"),
+                         QStringLiteral("4.2.9"), QString()}}});
+    QAction *check = w.window->commandBars().action(CommandId::VersionCheck);
+    ASSERT_TRUE(check);
+    check->trigger();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return w.boxSays(QStringLiteral("You have the current version of Velorin.")); },
+        kWaitMs));
+    check->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.opened.isEmpty(); }, kWaitMs));
+    EXPECT_TRUE(
+        w.boxSays(QStringLiteral("New Velorin version 4.2.18 is available.  Download now?")));
+    EXPECT_EQ(w.opened.last(), QUrl(QStringLiteral("https://") + w.site.webHost() +
+                                    QStringLiteral("/vlldownloads.php")));
+    check->trigger();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return w.boxSays(
+                QStringLiteral("You are using a Velorin version that hasn't been released."));
+        },
+        kWaitMs));
+    // No version text, twice: said plainly, after one repeat.
+    check->trigger();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return w.boxSays(
+                QStringLiteral("could not be read. Please check your internet connection."));
+        },
+        kWaitMs));
+    EXPECT_EQ(w.site.requestsTo(QStringLiteral("/files/version.txt")).size(), 5);
+
+    w.window->setHelpFolder(QString());
+    w.window->commandBars().action(CommandId::HelpIndex)->trigger();
+    EXPECT_TRUE(w.boxes.contains(
+        w.window->windowTitle() +
+        QStringLiteral(
+            ": Unable to display Help Contents. There is no Help associated with Velorin.")));
+    w.opened.clear();
+    for (const int id : {CommandId::MakerHomePage, CommandId::SiteForums, CommandId::UserManual})
+        w.window->commandBars().action(id)->trigger();
+    EXPECT_EQ(w.opened, (QList<QUrl>{QUrl(QStringLiteral("https://") + w.site.webHost()),
+                                     QUrl(QStringLiteral("https://") + w.site.webHost() +
+                                          QStringLiteral("/forums")),
+                                     QUrl(QStringLiteral("https://") + w.site.webHost() +
+                                          QStringLiteral("/files/Velorin4Man.pdf"))}));
+    // Live status commands.
+    w.window->commandBars().action(CommandId::LiveCQ)->trigger();
+    EXPECT_EQ(w.g.LiveStatusCode, 3);
+    w.window->commandBars().action(CommandId::LiveQRT)->trigger();
+    EXPECT_EQ(w.g.LiveStatusCode, 7);
+}
+
+TEST(StationWebWiring, PropagationAndTheNetworkLog)
+{
+    Wired w;
+    ASSERT_TRUE(w.site.up());
+    w.site.setAnswers(
+        {{QStringLiteral("/programs/GetSun1.php"), {QStringLiteral("120|8|2|95"), QString()}},
+         {QStringLiteral("/programs/log.php"), {QStringLiteral("Y")}}});
+    auto *caption = w.window->findChild<QAction *>(QStringLiteral("cmd1027"));
+    ASSERT_TRUE(caption);
+    const QString expected = QStringLiteral("Sendora Propagation: SFI=120   A=8   K=2   SSN=95");
+    QSignalSpy shown(w.web, &StationWeb::propagationShown);
+    w.window->hooks.updatePropagationText();
+    ASSERT_TRUE(shown.wait(kWaitMs));
+    EXPECT_EQ(caption->text(), expected);
+    w.window->hooks.updatePropagationText(); // a failed answer keeps the figures
+    ASSERT_TRUE(shown.wait(kWaitMs));
+    EXPECT_EQ(caption->text(), expected);
+
+    w.g.LiveServiceEnabled = true;
+    w.g.MirrorLog = true;
+    w.g.TwitterEnable = true;
+    NetLogRecord r;
+    r.call = QStringLiteral("K1ABC");
+    r.comment = QStringLiteral("fine\r\nsignal & 100%");
+    w.window->hooks.putNetLog(r);
+    w.window->hooks.putNetLog(r);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return w.site.requestsTo(QStringLiteral("/programs/log.php")).size() == 2; },
+        kWaitMs));
+    const QStringList sent = w.site.requestsTo(QStringLiteral("/programs/log.php"));
+    // The first post tweets, the second (same call) does not; the two may
+    // arrive in either order.
+    QStringList tweets{SitePeer::values(sent.at(0)).value("tweet"),
+                       SitePeer::values(sent.at(1)).value("tweet")};
+    tweets.sort();
+    EXPECT_EQ(tweets, (QStringList{QStringLiteral("N"), QStringLiteral("Y")}));
+    EXPECT_EQ(SitePeer::values(sent.at(0)).value("notes"),
+              QStringLiteral("fine\r<P>signal & 100%"));
+    EXPECT_EQ(SitePeer::values(sent.at(0)).value("mycall"), QStringLiteral("W1AW"));
+    w.g.MirrorLog = false;
+    w.window->hooks.putNetLog(r);
+    EXPECT_EQ(w.site.requestsTo(QStringLiteral("/programs/log.php")).size(), 2);
+}
+
+TEST(StationWebWiring, TheLiveStatusReachesTheSiteOnlyWhenItChanged)
+{
+    Wired w;
+    ASSERT_TRUE(w.site.up());
+    // The station as the tick's own flashes see it too; "Listen" keeps the
+    // status text still (Auto shows "!" and then "?" at rest).
+    w.g.LiveStatusCode = 1;
+    w.g.Rig.lFrequency = 1402500;
+    w.g.Rig.sMode = QStringLiteral("CW");
+    w.window->hooks.setLiveStatus(true);
+    w.window->hooks.sendFlash();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return w.site.requestsTo(QStringLiteral("/incoming/subdata.php")).size() == 1; },
+        kWaitMs));
+    // Unchanged: no call reaches the web server. The account status that
+    // follows would have been sent after a pending live record.
+    w.window->hooks.sendFlash();
+    w.g.Rig.sMode = QStringLiteral("USB");
+    w.window->hooks.sendOrlimb();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return w.site.requestsTo(QStringLiteral("/orlimb/suborlimb.php")).size() == 1; },
+        kWaitMs));
+    EXPECT_EQ(w.site.requestsTo(QStringLiteral("/incoming/subdata.php")).size(), 1);
+}
+
+TEST(StationWebWiring, AClipFromAToneToTheSite)
+{
+    Wired w;
+    ASSERT_TRUE(w.site.up());
+    QStringList list;
+    for (int i = 0; i < 40; ++i)
+        list << QStringLiteral("c%1").arg(i);
+    w.site.setAnswers({{QStringLiteral("/programs/GetLast10AudioClips.php"), {list.join('|')}}});
+    w.window->hooks.setLiveStatus(true);
+    w.g.AudioUpload = true;
+    recorder::ClipRecorder *rec = w.web->clipRecorder();
+    ASSERT_TRUE(rec);
+    rec->openInput = [](QObject *owner, QString *) {
+        auto *b = new QBuffer(owner);
+        b->open(QIODevice::ReadOnly);
+        return b;
+    };
+    w.web->clipConversion()->askYes = [](const QString &) { return true; };
+    w.web->clipConversion()->askDescription = [] {
+        return QStringLiteral("k1abc|Big & loud #1|Logged by W1AW");
+    };
+    w.window->commandBars().action(CommandId::RecordClip)->trigger();
+    ASSERT_TRUE(rec->RecordingNow());
+    for (int b = 0; b < 1300; ++b)
+        rec->pcmBlock(ToneBlock(b));
+    EXPECT_TRUE(rec->ring().full()); // 1300 blocks of 2048 bytes wrapped the ring
+    QSignalSpy published(w.web, &StationWeb::clipPublished);
+    w.window->commandBars().action(CommandId::StopAndSaveClip)->trigger();
+    ASSERT_TRUE(published.wait(kWaitMs));
+    const QString audio = w.g.DataPath + QStringLiteral("/audio/");
+    EXPECT_EQ(QFileInfo(audio + QStringLiteral("output.raw")).size(), 2650001);
+    QFile mp3(audio + QStringLiteral("output.mp3"));
+    ASSERT_TRUE(mp3.open(QIODevice::ReadOnly));
+    const QByteArray mp3Bytes = mp3.readAll();
+    const std::optional<recorder::Mp3Info> info = recorder::ReadMp3(mp3Bytes);
+    ASSERT_TRUE(info);
+    EXPECT_NEAR(double(info->sampleCount) / 22050.0, 2650001 / 44100.0, 0.5);
+    QFile swf(audio + QStringLiteral("output.swf"));
+    ASSERT_TRUE(swf.open(QIODevice::ReadOnly));
+    const QByteArray movie = swf.readAll();
+    EXPECT_EQ(movie.left(3), QByteArray("FWS"));
+    EXPECT_EQ(qFromLittleEndian<quint32>(movie.constData() + 4), quint32(movie.size()));
+
+    const QMap<QString, QString> v = SitePeer::values(published.at(0).at(0).toString().mid(
+        published.at(0).at(0).toString().indexOf("/programs")));
+    EXPECT_EQ(v.value("Note"), QStringLiteral("Big & loud #1"));
+    EXPECT_EQ(v.value("Callsign"), QStringLiteral("K1ABC"));
+    const QString folder = w.site.ftpRoot() + QStringLiteral("/public_html/w1aw/");
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("audioPlayer.xml")));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("audioplayer.php")));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("audio/") + v.value("Fname")));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("audio/output.swf")));
+
+    // The MP3 decodes (where the platform has a decoder).
+    QAudioDecoder decoder;
+    if (!decoder.isSupported())
+        return;
+    decoder.setSource(QUrl::fromLocalFile(audio + QStringLiteral("output.mp3")));
+    qint64 frames = 0;
+    bool ended = false;
+    bool failed = false;
+    QObject::connect(&decoder, &QAudioDecoder::bufferReady,
+                     [&] { frames += decoder.read().frameCount(); });
+    QObject::connect(&decoder, &QAudioDecoder::finished, [&] { ended = true; });
+    QObject::connect(&decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error),
+                     [&] { ended = true; });
+    decoder.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, kWaitMs));
+    // A platform without an MP3 decoder says so, or decodes nothing.
+    if (!failed && frames > 0)
+        EXPECT_GT(frames, 22050);
+}

@@ -1,0 +1,158 @@
+#include "main/mainwindow/recorder/cliprecorder.h"
+
+#include "main/core/globals.h"
+#include "main/core/tracelog.h"
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSource>
+#include <QDir>
+#include <QMediaDevices>
+#include <QTimer>
+
+namespace velorin::recorder {
+
+namespace {
+
+const QString kSoundcardFailure =
+    QStringLiteral("Velorin encountered an error connecting to your Soundcard.");
+const QString kFileFailure = QStringLiteral("Velorin encountered an creating the record file.");
+
+} // namespace
+
+QIODevice *OpenSoundCard(int cardIndex, int levelPercent, QObject *owner, QString *error)
+{
+    const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
+    if (inputs.isEmpty() || cardIndex < 0 || cardIndex >= inputs.size()) {
+        *error = kSoundcardFailure;
+        return nullptr;
+    }
+    QAudioFormat format;
+    format.setSampleRate(ClipRecorder::kSampleRate);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    const QAudioDevice &card = inputs.at(cardIndex);
+    if (!card.isFormatSupported(format)) {
+        *error = kFileFailure;
+        return nullptr;
+    }
+    auto *source = new QAudioSource(card, format, owner);
+    source->setVolume(qBound(0, levelPercent, 100) / 100.0);
+    QIODevice *device = source->start();
+    if (!device) {
+        delete source;
+        *error = kFileFailure;
+        return nullptr;
+    }
+    // The device goes with its source.
+    QObject::connect(device, &QObject::destroyed, source, &QObject::deleteLater);
+    QObject::connect(source, &QObject::destroyed, device, &QObject::deleteLater);
+    return device;
+}
+
+ClipRecorder::ClipRecorder(Globals &g, QString audioFolder, QObject *parent)
+    : QObject(parent), m_g(g), m_folder(std::move(audioFolder)), m_timer2(new QTimer(this))
+{
+    m_timer2->setInterval(1000);
+    connect(m_timer2, &QTimer::timeout, this, &ClipRecorder::Timer2_Timer);
+    openInput = [this](QObject *owner, QString *error) {
+        return OpenSoundCard(m_g.SoundCardIdx, m_g.AudioRecordLevel, owner, error);
+    };
+}
+
+ClipRecorder::~ClipRecorder()
+{
+    if (m_input)
+        delete m_input.data();
+}
+
+QString ClipRecorder::recordingFile() const
+{
+    return m_folder + QStringLiteral("/temprec.raw");
+}
+
+bool ClipRecorder::RecordingNow() const
+{
+    return m_recording;
+}
+
+void ClipRecorder::failed(const QString &line)
+{
+    if (inform)
+        inform(line + QStringLiteral("\r\n\r\nPlease check your Soundcard in Live settings."));
+}
+
+void ClipRecorder::StartRecorder()
+{
+    if (m_recording)
+        return;
+    m_ring.clear();
+    // In auto-record mode the piece file is simply overwritten.
+    if (!m_g.AutoRecord)
+        QFile::remove(recordingFile());
+    QString error;
+    QIODevice *input = openInput ? openInput(this, &error) : nullptr;
+    if (!input) {
+        failed(error.isEmpty() ? kSoundcardFailure : error);
+        return;
+    }
+    QDir().mkpath(m_folder);
+    m_raw.setFileName(recordingFile());
+    if (!m_raw.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        delete input;
+        failed(kFileFailure);
+        return;
+    }
+    m_input = input;
+    connect(input, &QIODevice::readyRead, this, &ClipRecorder::readInput);
+    m_ring.reset();
+    m_recording = true;
+    m_g.RecordingNow = true;
+    m_g.PlayerStateText = QStringLiteral("record");
+    DebugTrace(QStringLiteral("Audio recorder started"));
+    m_timer2->start(1000);
+    m_g.lAudioTimer = 0;
+}
+
+void ClipRecorder::readInput()
+{
+    if (m_input)
+        pcmBlock(m_input->readAll());
+}
+
+void ClipRecorder::pcmBlock(const QByteArray &block)
+{
+    if (!m_recording || block.isEmpty())
+        return;
+    m_raw.write(block);
+    m_ring.addBlock(block);
+}
+
+void ClipRecorder::StopRecorder()
+{
+    m_g.lAudioTimer = 0;
+    if (m_input) {
+        readInput();
+        delete m_input.data();
+    }
+    m_raw.close();
+    m_recording = false;
+    m_g.RecordingNow = false;
+    if (m_g.PlayerStateText == QLatin1String("record"))
+        m_g.PlayerStateText = QStringLiteral("stop");
+    if (!m_g.AutoRecord)
+        m_timer2->stop();
+}
+
+void ClipRecorder::Timer2_Timer()
+{
+    if (windowActivated && !windowActivated())
+        return;
+    ++m_g.lAudioTimer;
+    if (m_g.AutoRecord && m_g.lAudioTimer > 4 && pieceCycle)
+        pieceCycle();
+    if (showSeconds)
+        showSeconds(QString::number(m_g.lAudioTimer));
+}
+
+} // namespace velorin::recorder

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QFile>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "main/mainwindow/recorder/recordring.h"
+
+class QTimer;
+
+namespace velorin {
+struct Globals;
+}
+
+namespace velorin::recorder {
+
+// The clip recorder: the sound card's audio as 16-bit mono PCM at 22050 Hz
+// (what the web server's MP3 converter takes) into the raw file
+// "audio/temprec.raw" of the data folder and, at the same time, into the
+// ring of the latest blocks. A one-second clock counts the seconds and, in
+// auto-record mode, cuts the recording into five-second pieces.
+class ClipRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kSampleRate = 22050;
+
+    ClipRecorder(Globals &g, QString audioFolder, QObject *parent = nullptr);
+    ~ClipRecorder() override;
+
+    // Opens the sound card input; nothing (with the failure line in `error`)
+    // when it cannot be used. Replaceable (tests feed blocks themselves).
+    std::function<QIODevice *(QObject *owner, QString *error)> openInput;
+    // The operator's message box (information icon, title "Velorin").
+    std::function<void(const QString &text)> inform;
+    // The record command's caption (the seconds counted).
+    std::function<void(const QString &text)> showSeconds;
+    // The clock waits for the main window's first activation.
+    std::function<bool()> windowActivated;
+    // The auto-record piece: stop, convert, start, then publish.
+    std::function<void()> pieceCycle;
+
+    void StartRecorder();
+    void StopRecorder();
+    bool RecordingNow() const;
+
+    // One block of PCM from the sound card (the source's data event).
+    void pcmBlock(const QByteArray &block);
+
+    RecordRing &ring() { return m_ring; }
+    QTimer *Timer2() const { return m_timer2; }
+    QString recordingFile() const;
+    QString audioFolder() const { return m_folder; }
+
+private:
+    void Timer2_Timer();
+    void readInput();
+    void failed(const QString &line);
+
+    Globals &m_g;
+    QString m_folder;
+    RecordRing m_ring;
+    QTimer *m_timer2 = nullptr;
+    QPointer<QIODevice> m_input;
+    QFile m_raw;
+    bool m_recording = false;
+};
+
+// The sound card input of the Live Settings' choice: 16-bit mono at
+// 22050 Hz at the record level; nothing when the card or format fails.
+QIODevice *OpenSoundCard(int cardIndex, int levelPercent, QObject *owner, QString *error);
+
+} // namespace velorin::recorder

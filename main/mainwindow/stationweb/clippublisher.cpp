@@ -1,0 +1,276 @@
+#include "main/mainwindow/stationweb/clippublisher.h"
+
+#include "main/mainwindow/stationweb/sitetexts.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+
+namespace velorin::stationweb {
+
+namespace {
+
+QString XmlText(const QString &value)
+{
+    QString out = value;
+    out.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    out.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    out.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    out.replace(QLatin1Char('\''), QLatin1String("&apos;"));
+    out.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    return out;
+}
+
+// The stream document of the player page, one line, apostrophes.
+QString StreamDocument(const QString &delay, const QString &src, const QString &title,
+                       const QString &myCall, const QString &host)
+{
+    const QString stamp = QStringLiteral("audioplayer.php?t=<?php echo microtime(); ?>");
+    return QStringLiteral("<root><playerSettings autostart='yes' continuousPlay='yes' loop='no' "
+                          "shuffle='no' xmlFile='") +
+           stamp + QStringLiteral("' delay='") + delay +
+           QStringLiteral("' stop_play='false'></playerSettings><playlist><FILE src='") + src +
+           QStringLiteral("' artist='") + XmlText(myCall) + QStringLiteral("' title='") + title +
+           QStringLiteral("' description='Click RIGHT ARROW to play' link='") + XmlText(host) +
+           QStringLiteral("'></FILE></playlist></root>");
+}
+
+bool WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(bytes);
+    return f.commit();
+}
+
+bool CopyOver(const QString &from, const QString &to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    return WriteFile(to, source.readAll());
+}
+
+} // namespace
+
+std::optional<QList<ClipEntry>> ParseClipList(const QString &answer, const QString &myCall)
+{
+    const QStringList f = answer.split(QLatin1Char('|'));
+    if (f.size() < 40)
+        return std::nullopt;
+    QList<ClipEntry> clips;
+    for (int k = 0; k < 10; ++k) {
+        ClipEntry c{f.at(4 * k), f.at(4 * k + 1), f.at(4 * k + 2), f.at(4 * k + 3)};
+        if (c.artist.isEmpty())
+            c.artist = QStringLiteral("Recorded by ") + myCall;
+        clips << c;
+    }
+    return clips;
+}
+
+std::optional<ClipDescription> ParseClipDescription(const QString &joined)
+{
+    const QStringList f = joined.split(QLatin1Char('|'));
+    if (f.size() < 3)
+        return std::nullopt;
+    return ClipDescription{f.at(0).toUpper(), f.at(1), f.at(2)};
+}
+
+QString QsoTimeText(const QDateTime &local)
+{
+    return QLocale::c().toString(local, QStringLiteral("dd-MMM-yyyy_hhmm"));
+}
+
+QString ClipFileName(const QDateTime &local)
+{
+    return QStringLiteral("VEDE_") + QsoTimeText(local) + QStringLiteral(".mp3");
+}
+
+QByteArray SongListXml(const ClipDescription &d, const QString &fileName,
+                       const QList<ClipEntry> &clips)
+{
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    w.setAutoFormatting(true);
+    w.writeStartDocument();
+    w.writeStartElement(QStringLiteral("songlist"));
+    auto song = [&w](int id, const QString &title, const QString &url) {
+        w.writeStartElement(QStringLiteral("song"));
+        w.writeAttribute(QStringLiteral("id"), QString::number(id));
+        w.writeTextElement(QStringLiteral("title"), title);
+        w.writeTextElement(QStringLiteral("songURL"), url);
+        w.writeEndElement();
+    };
+    song(0, d.call + QLatin1Char(' ') + d.text, QStringLiteral("audio/") + fileName);
+    for (int k = 0; k < clips.size(); ++k)
+        song(k + 1, clips.at(k).title, clips.at(k).file);
+    w.writeEndDocument();
+    return out;
+}
+
+QByteArray PlaylistXml(const ClipDescription &d, const QString &fileName,
+                       const QList<ClipEntry> &clips, const QString &host)
+{
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    w.setAutoFormatting(true);
+    w.writeStartDocument();
+    w.writeStartElement(QStringLiteral("root"));
+    w.writeStartElement(QStringLiteral("playerSettings"));
+    const char *const settings[][2] = {
+        {"autostart", "no"},   {"continuousPlay", "no"},       {"loop", "no"},
+        {"shuffle", "no"},     {"xmlFile", "audioplayer.php"}, {"delay", "10"},
+        {"stop_play", "false"}};
+    for (const auto &s : settings)
+        w.writeAttribute(QLatin1String(s[0]), QLatin1String(s[1]));
+    w.writeEndElement();
+    w.writeStartElement(QStringLiteral("playlist"));
+    auto file = [&w, &host](const QString &src, const QString &artist, const QString &title,
+                            const QString &description) {
+        w.writeStartElement(QStringLiteral("FILE"));
+        w.writeAttribute(QStringLiteral("src"), src);
+        w.writeAttribute(QStringLiteral("artist"), artist);
+        w.writeAttribute(QStringLiteral("title"), title);
+        w.writeAttribute(QStringLiteral("description"), description);
+        w.writeAttribute(QStringLiteral("link"), host);
+        w.writeEndElement();
+    };
+    file(QStringLiteral("audio/") + fileName, d.credit, d.call, d.call + QLatin1Char(' ') + d.text);
+    for (const ClipEntry &c : clips)
+        file(QStringLiteral("audio/") + c.file, c.artist, c.title, c.description);
+    w.writeEndDocument();
+    return out;
+}
+
+QByteArray PlayerPage(const QByteArray &playlist, const QString &myCall, const QString &host)
+{
+    const qsizetype root = playlist.indexOf("<root");
+    if (root < 0)
+        return {};
+    QString list = QString::fromUtf8(playlist.mid(root));
+    list.replace(QStringLiteral("audioplayer.php"),
+                 QStringLiteral("audioplayer.php?t=<?php echo microtime(); ?>"));
+    QString page =
+        QStringLiteral("<?php $filename='audio/stream.mp3'; if (file_exists($filename)) { ") +
+        QStringLiteral("$streamlastmodified=filectime($filename); $streamtime=(time() - "
+                       "$streamlastmodified); ") +
+        QStringLiteral("if ($streamtime > 30) { $usefull='Y'; }elseif ($streamtime > 5) { "
+                       "$usefull='S';  ") +
+        QStringLiteral("}else{ $usefull='N'; ") +
+        QStringLiteral("} }else{ $usefull='Y'; } if ($usefull=='N') { ?> ") +
+        StreamDocument(QStringLiteral("2"),
+                       QStringLiteral("audio/stream.mp3?t=<?php echo microtime(); ?>"),
+                       QStringLiteral("Audio Stream (Delayed)"), myCall, host) +
+        QStringLiteral("<?php }elseif ($usefull=='S') { ?> ") +
+        StreamDocument(QStringLiteral("1"),
+                       QStringLiteral("./audio/buffer.mp3?t=<?php echo microtime(); ?>"),
+                       QStringLiteral("Audio Stream (Buffering)"), myCall, host) +
+        QStringLiteral("<?php }else{ ?>") + list + QStringLiteral(" <?php } ?>");
+    return page.toUtf8();
+}
+
+QString ClipAnnouncementUrl(const ClipAnnouncement &a)
+{
+    const QString folder = QStringLiteral("https://") + a.host + QLatin1Char('/') +
+                           a.myCall.toLower() + QStringLiteral("/audio");
+    const QList<std::pair<const char *, QString>> pairs = {
+        {"Fname", a.fileName},
+        {"Owner", a.myCall},
+        {"Callsign", a.description.call},
+        {"Mode", a.mode},
+        {"Entity", a.entity},
+        {"QSOTime", a.qsoTime},
+        {"Frequency", QString::number(a.frequency)},
+        {"FilePath", folder},
+        {"lat", a.latitude},
+        {"lon", a.longitude},
+        {"Credit", a.description.credit},
+        {"Note", a.description.text},
+    };
+    QStringList joined;
+    for (const auto &[key, value] : pairs)
+        joined << QLatin1String(key) + QLatin1Char('=') + FormEncode(value);
+    return QStringLiteral("https://") + a.host + QStringLiteral("/programs/uploaddxclip.php?") +
+           joined.join(QLatin1Char('&'));
+}
+
+qint32 ClipCountFromAnswer(const QString &answer)
+{
+    if (!answer.contains(QLatin1String("CLIPS")))
+        return 0;
+    const qsizetype colon = answer.indexOf(QLatin1String(": "));
+    const QString rest = colon >= 0 ? answer.mid(colon + 2) : answer.mid(1);
+    qsizetype n = 0;
+    while (n < rest.size() && rest.at(n).isDigit() && n < 9)
+        ++n;
+    return rest.left(n).toInt();
+}
+
+PublicationResult PublishClip(const ClipPublication &p, const SiteUpload &upload,
+                              const std::function<QString()> &clipList)
+{
+    PublicationResult r;
+    const QString dir = p.audioFolder + QLatin1Char('/');
+    const QString clip = dir + QStringLiteral("output.mp3");
+    auto twice = [&upload](const QString &path, const QString &folder) {
+        return upload(path, folder) || upload(path, folder);
+    };
+    if (p.streamMode) {
+        const QString stream = dir + QStringLiteral("stream.mp3");
+        if (CopyOver(clip, stream))
+            twice(stream, QStringLiteral("audio"));
+        else
+            r.trace << QStringLiteral("Audio stream: no clip to send");
+        return r;
+    }
+    const std::optional<QList<ClipEntry>> clips = ParseClipList(clipList(), p.myCall);
+    if (!clips) {
+        r.trace << QStringLiteral("Audio clip: the site's clip list is too short");
+        return r;
+    }
+    const ClipDescription &d = p.announcement.description;
+    const QString fileName = ClipFileName(p.now);
+    const QString host = p.announcement.host;
+    const QString songs = dir + QStringLiteral("audioPlayer05.xml");
+    const QString playlist = dir + QStringLiteral("audioPlayer.xml");
+    const QString page = dir + QStringLiteral("audioplayer.php");
+    const QByteArray list = PlaylistXml(d, fileName, *clips, host);
+    if (!WriteFile(dir + QStringLiteral("05.xml"), SongListXml(d, fileName, *clips)) ||
+        !CopyOver(dir + QStringLiteral("05.xml"), songs) ||
+        !WriteFile(dir + QStringLiteral("18.xml"), list) ||
+        !CopyOver(dir + QStringLiteral("18.xml"), playlist) ||
+        !WriteFile(dir + QStringLiteral("18-1.xml"), PlayerPage(list, p.myCall, host)) ||
+        !CopyOver(dir + QStringLiteral("18-1.xml"), page)) {
+        r.trace << QStringLiteral("Audio clip: the player files could not be written");
+        return r;
+    }
+    twice(songs, QString());
+    twice(playlist, QString());
+    bool first = upload(page, QString());
+    const bool pageSent = first || upload(page, QString());
+    const QString named = dir + fileName;
+    if (pageSent) {
+        auto send = [&](const QString &path) {
+            return first ? upload(path, QStringLiteral("audio"))
+                         : twice(path, QStringLiteral("audio"));
+        };
+        if (CopyOver(clip, named))
+            send(named);
+        const QString swf = QFile::exists(dir + QStringLiteral("output.swf"))
+                                ? dir + QStringLiteral("output.swf")
+                                : dir + QStringLiteral("output1.swf");
+        send(swf);
+    }
+    ClipAnnouncement a = p.announcement;
+    a.fileName = fileName;
+    a.qsoTime = QsoTimeText(p.now);
+    r.announcementUrl = ClipAnnouncementUrl(a);
+    r.trace << QStringLiteral("Audio clip data: ") + r.announcementUrl;
+    if (CopyOver(clip, named))
+        upload(named, QStringLiteral("audio"));
+    return r;
+}
+
+} // namespace velorin::stationweb

@@ -1,0 +1,87 @@
+#include "main/logbook/netlogrecord.h"
+#include "main/mainwindow/stationweb/webtransfers.h"
+#include "testsupport/sitepeer.h"
+#include "testsupport/tempfolder.h"
+
+#include <QFile>
+#include <QTcpServer>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using namespace velorin::stationweb;
+using velorin::testing::SitePeer;
+using velorin::testing::TempFolder;
+
+namespace {
+constexpr int kWaitMs = 30000;
+}
+
+// "Y" is one request; anything else, or nothing, is asked once more.
+TEST(SiteTransfers, PutNetLogRepeatsOnceUnlessStored)
+{
+    SitePeer site;
+    ASSERT_TRUE(site.up());
+    const struct
+    {
+        QStringList answers;
+        int requests;
+    } cases[] = {{{QStringLiteral("Y")}, 1},
+                 {{QStringLiteral("y")}, 2},
+                 {{QStringLiteral("N"), QStringLiteral("Y")}, 2},
+                 {{QString()}, 2}};
+    int before = 0;
+    for (const auto &c : cases) {
+        site.setAnswers({{QStringLiteral("/programs/log.php"), c.answers}});
+        StationSite s;
+        NetLogRecord r;
+        r.call = QStringLiteral("K1ABC");
+        r.name = QStringLiteral("Bob & Al = 100%");
+        std::optional<QString> answer;
+        s.PutNetLog(site.webHost(), r, NetLogContext{}, [&](const QString &a) { answer = a; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, kWaitMs));
+        const QStringList sent = site.requestsTo(QStringLiteral("/programs/log.php"));
+        EXPECT_EQ(sent.size() - before, c.requests) << c.answers.join(',').toStdString();
+        EXPECT_EQ(SitePeer::values(sent.last()).value("name"), r.name);
+        before = int(sent.size());
+    }
+}
+
+TEST(SiteTransfers, SendFile1StoresInTheStationsFolder)
+{
+    SitePeer site;
+    ASSERT_TRUE(site.up());
+    TempFolder local;
+    local.writeFile(QStringLiteral("clip.mp3"), QByteArray(100000, 'x'));
+    const SiteAccount account{site.ftpHost(), QStringLiteral("anonymous"), QString()};
+    QString log;
+    EXPECT_TRUE(SendFile1(local.file(QStringLiteral("clip.mp3")), QStringLiteral("audio"),
+                          QStringLiteral("W1AW"), account, &log))
+        << log.toStdString();
+    QFile stored(site.ftpRoot() + QStringLiteral("/public_html/w1aw/audio/clip.mp3"));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.size(), 100000);
+    EXPECT_TRUE(SendFile1(local.file(QStringLiteral("clip.mp3")), QString(),
+                          QStringLiteral("W1AW"), account));
+    EXPECT_TRUE(QFile::exists(site.ftpRoot() + QStringLiteral("/public_html/w1aw/clip.mp3")));
+
+    // A password never goes in clear: a server without TLS is refused.
+    const SiteAccount station{site.ftpHost(), QLatin1String(SitePeer::kUser),
+                              QLatin1String(SitePeer::kPassword)};
+    local.writeFile(QStringLiteral("other.mp3"), "x");
+    EXPECT_FALSE(SendFile1(local.file(QStringLiteral("other.mp3")), QString(),
+                           QStringLiteral("W1AW"), station, &log));
+    EXPECT_TRUE(log.contains(QStringLiteral("TLS"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QLatin1String(SitePeer::kPassword)));
+    EXPECT_FALSE(QFile::exists(site.ftpRoot() + QStringLiteral("/public_html/w1aw/other.mp3")));
+
+    // A missing file, a server that is not there.
+    EXPECT_FALSE(SendFile1(local.file(QStringLiteral("none.mp3")), QString(),
+                           QStringLiteral("W1AW"), account));
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    SiteAccount gone = account;
+    gone.host = QStringLiteral("127.0.0.1:%1").arg(closed.serverPort());
+    closed.close();
+    EXPECT_FALSE(SendFile1(local.file(QStringLiteral("clip.mp3")), QString(),
+                           QStringLiteral("W1AW"), gone));
+}

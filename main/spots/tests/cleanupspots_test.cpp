@@ -1,0 +1,100 @@
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/logbookschema.h"
+#include "main/logbook/schemaupgrade.h"
+#include "main/spots/cleanupspots.h"
+#include "testsupport/tempfolder.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using velorin::testing::TempFolder;
+
+namespace {
+
+constexpr double kNow = 13000000;
+
+struct Spot
+{
+    double ageMinutes;
+    bool keep = false;
+};
+
+// A spot list holding the spots in table order; answers the calls left.
+QStringList CleanUp(const QList<Spot> &spots, spots::CleanUpLimits limits = {})
+{
+    TempFolder t;
+    const QString path = t.file(QStringLiteral("SpotList.db"));
+    EXPECT_TRUE(CreateSpotList(path));
+    UpdateDatabaseFields(path, QString());
+    {
+        DbConnection c(path);
+        QSqlQuery q(c.db());
+        q.prepare(QStringLiteral("INSERT INTO spots (dx, longtime, keep) VALUES (?, ?, ?)"));
+        for (int i = 0; i < spots.size(); ++i) {
+            q.addBindValue(QStringLiteral("S%1").arg(i));
+            q.addBindValue(kNow - spots.at(i).ageMinutes);
+            q.addBindValue(spots.at(i).keep ? 1 : 0);
+            EXPECT_TRUE(q.exec());
+        }
+    }
+    EXPECT_GE(spots::CleanUpSpots(path, limits, kNow), 0);
+    DbConnection c(path);
+    QSqlQuery q(QStringLiteral("SELECT dx FROM spots ORDER BY rowid"), c.db());
+    QStringList left;
+    while (q.next())
+        left << q.value(0).toString();
+    return left;
+}
+
+QList<Spot> Aged(int count, double age)
+{
+    return QList<Spot>(count, Spot{age});
+}
+
+} // namespace
+
+TEST(CleanUpSpots, AgesSpotsOutInTableOrderDownToTheNumberKept)
+{
+    // 30 old spots keep 25: the first five go.
+    QStringList left = CleanUp(Aged(30, 90));
+    ASSERT_EQ(left.size(), 25);
+    EXPECT_EQ(left.first(), QStringLiteral("S5"));
+    // 25 or fewer: nothing goes.
+    EXPECT_EQ(CleanUp(Aged(25, 90)).size(), 25);
+    // Exactly at the limit stays; a keep mark always stays but counts.
+    QList<Spot> mixed = Aged(30, 10);
+    mixed[0] = {60};
+    mixed[1] = {61};
+    mixed[2] = {500, true};
+    left = CleanUp(mixed);
+    EXPECT_FALSE(left.contains(QStringLiteral("S1")));
+    EXPECT_TRUE(left.contains(QStringLiteral("S0")));
+    EXPECT_TRUE(left.contains(QStringLiteral("S2")));
+    // Three minutes ahead goes, two minutes ahead stays.
+    QList<Spot> ahead = Aged(30, 1);
+    ahead[3] = {-3};
+    ahead[4] = {-2};
+    left = CleanUp(ahead);
+    EXPECT_FALSE(left.contains(QStringLiteral("S3")));
+    EXPECT_TRUE(left.contains(QStringLiteral("S4")));
+}
+
+TEST(CleanUpSpots, EveryYearCountsAs365Days)
+{
+    const QDateTime common(QDate(2023, 12, 31), QTime(10, 0), Qt::UTC);
+    const QDateTime leap(QDate(2024, 12, 31), QTime(10, 0), Qt::UTC);
+    const QDateTime nextDay(QDate(2025, 1, 1), QTime(10, 0), Qt::UTC);
+    EXPECT_EQ(spots::PresentLongTime(QDateTime(QDate(2024, 1, 1), QTime(10, 0), Qt::UTC)) -
+                  spots::PresentLongTime(common),
+              1440);
+    EXPECT_EQ(spots::PresentLongTime(nextDay) - spots::PresentLongTime(leap), 0);
+}
+
+TEST(CleanUpSpots, AMissingDatabaseIsReportedAndChangesNothing)
+{
+    TempFolder t;
+    QString error;
+    EXPECT_EQ(spots::CleanUpSpots(t.file(QStringLiteral("none.db")), {}, kNow, &error), -1);
+    EXPECT_FALSE(error.isEmpty());
+}
