@@ -3,6 +3,7 @@
 #include "calldata/lookup/pellumcontrol.h"
 #include "dunmereproxy.h"
 #include "main/app/clusterwiring.h"
+#include "main/app/commandwiring.h"
 #include "main/app/framewiring.h"
 #include "main/app/logexportwiring.h"
 #include "main/app/logimportwiring.h"
@@ -381,15 +382,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
 
     h.loadLogList = [s, &g](MDIForm1 &) { s->latestContacts = ReadLatestContacts(g.LogbookPath); };
     // The periodic backup offer (hourly from the tick, per contact from the log).
-    h.offerLogbookBackup = [w, &g] {
-        BackupSettings settings;
-        settings.logbookPath = g.LogbookPath;
-        settings.autoPath = g.BackupLogAutoPath;
-        settings.autoPrompt = g.BackupLogAutoPrompt;
-        settings.askToUpload = g.AskToUploadLogbook;
-        settings.siteInUse = g.VelorinLive;
-        OfferLogbookBackup(g, w, settings);
-    };
+    h.offerLogbookBackup = [w, &g] { OfferLogbookBackup(g, w, BackupSettingsOf(g)); };
     RegisterLogWindow(window, g, [s, w, &g] {
         LogWindowServices services;
         services.pellum = s->Pellum;
@@ -517,6 +510,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     WireClusterWindows(window, *s, g);
     WireSpotManager(window, *s, g, folders.programFolder);
     WireSettingsDialogs(window, *s, g);
+    WireMainCommands(window, *s, g);
     return *s;
 }
 

@@ -875,6 +875,19 @@ struct Globals
     bool ForceOrlimb = false;       // this run only, never stored
     qint32 LastRawSMeter = 0;       // the radio server's latest raw reading
     qint32 BackupFolderRequest = 0; // 1 periodic, 2 exit folder of Program Settings
+    // --- Main window commands (mainwindow/commands/) ---
+    bool bMenuBusy = false;
+    bool bDXSMMenuSelected = false; // the "DX Spot Manager" menu item is highlighted
+    bool bSplitDown = false;        // split offsets go below the receive frequency
+    bool bReapplyFrequency = false; // re-tune at the next apply so a new mode takes effect
+    bool bModeTracking = false;     // the operator's mode-tracking switch
+    bool bVoiceKeyerActive = false; // a voice keyer message was started from the bars
+    bool bPreviewFlag = false;      // the QSL card designer opens on its preview
+    // The station web site service is switched on ("VelorinLive" at start-up).
+    bool LiveServiceEnabled = false;
+    bool bClipAlternateMode = false;
+    bool pVoIPRegistered = false;
+    bool pVoIPConnected = false;
 };
 
 // The one instance of the program's global state.
