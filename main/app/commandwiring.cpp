@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDBusPendingCallWatcher>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -224,13 +225,33 @@ void WireMainCommands(MDIForm1 &window, StationServices &s, Globals &g)
         dialog.exec();
         return dialog.chosenFolder();
     };
-    ports.usingSliceB = [services]() -> std::optional<bool> {
+    // The server is asked once per refresh without waiting on the window
+    // thread: the answer of the last question stands until the next one comes.
+    struct SliceB
+    {
+        std::optional<bool> last;
+        bool asking = false;
+    };
+    auto sliceB = std::make_shared<SliceB>();
+    ports.usingSliceB = [services, sliceB]() -> std::optional<bool> {
         TavrixProxy *rig = services->radio ? services->radio->server() : nullptr;
-        if (!rig)
+        if (!rig) {
+            sliceB->last.reset();
             return std::nullopt;
-        QDBusPendingReply<bool> reply = rig->SmartSDRUsingSliceB();
-        reply.waitForFinished();
-        return reply.isValid() ? std::optional<bool>(reply.value()) : std::nullopt;
+        }
+        if (!sliceB->asking) {
+            sliceB->asking = true;
+            auto *watcher = new QDBusPendingCallWatcher(rig->SmartSDRUsingSliceB(), rig);
+            QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                             [sliceB](QDBusPendingCallWatcher *w) {
+                                 QDBusPendingReply<bool> reply = *w;
+                                 sliceB->asking = false;
+                                 sliceB->last = reply.isValid() ? std::optional<bool>(reply.value())
+                                                                : std::nullopt;
+                                 w->deleteLater();
+                             });
+        }
+        return sliceB->last;
     };
     ports.radio.smartSdrUsingSliceB = ports.usingSliceB;
     ports.dxAtlasReady = [&g] { return g.DXAtlasEnabled; };
