@@ -3,6 +3,7 @@
 #include "calldata/lookup/pellumcontrol.h"
 #include "dunmereproxy.h"
 #include "main/app/clusterwiring.h"
+#include "main/app/commandwiring.h"
 #include "main/app/framewiring.h"
 #include "main/app/logexportwiring.h"
 #include "main/app/logimportwiring.h"
@@ -382,15 +383,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
 
     h.loadLogList = [s, &g](MDIForm1 &) { s->latestContacts = ReadLatestContacts(g.LogbookPath); };
     // The periodic backup offer (hourly from the tick, per contact from the log).
-    h.offerLogbookBackup = [w, &g] {
-        BackupSettings settings;
-        settings.logbookPath = g.LogbookPath;
-        settings.autoPath = g.BackupLogAutoPath;
-        settings.autoPrompt = g.BackupLogAutoPrompt;
-        settings.askToUpload = g.AskToUploadLogbook;
-        settings.siteInUse = g.VelorinLive;
-        OfferLogbookBackup(g, w, settings);
-    };
+    h.offerLogbookBackup = [w, &g] { OfferLogbookBackup(g, w, BackupSettingsOf(g)); };
     RegisterLogWindow(window, g, [s, w, &g] {
         LogWindowServices services;
         services.pellum = s->Pellum;
@@ -539,6 +532,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     WireSpotManager(window, *s, g, folders.programFolder);
     WireSettingsDialogs(window, *s, g);
     WireStationWeb(window, *s, g);
+    WireMainCommands(window, *s, g);
     return *s;
 }
 

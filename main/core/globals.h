@@ -909,6 +909,16 @@ struct Globals
     bool bCallDataOK = false, bCallDataOKForPage = false; // a callsign look-up finished
     qint32 lLoTWPerCent = 0;                              // percent of the running LoTW download
     qint32 lUploadProgress = 0;                           // percent of the running site transfer
+    // --- Main window commands (mainwindow/commands/) ---
+    bool bMenuBusy = false;
+    bool bDXSMMenuSelected = false; // the "DX Spot Manager" menu item is highlighted
+    bool bSplitDown = false;        // split offsets go below the receive frequency
+    bool bReapplyFrequency = false; // re-tune at the next apply so a new mode takes effect
+    bool bModeTracking = false;     // the operator's mode-tracking switch
+    bool bVoiceKeyerActive = false; // a voice keyer message was started from the bars
+    bool bPreviewFlag = false;      // the QSL card designer opens on its preview
+    bool pVoIPRegistered = false;
+    bool pVoIPConnected = false;
 };
 
 // The one instance of the program's global state.

@@ -40,100 +40,217 @@ QAction *CommandBars::addCommand(QWidget *to, int id, const QString &caption, co
     return a;
 }
 
+struct CommandBars::Item
+{
+    int id; // -1: a separator
+    const char *caption;
+    const char *name = nullptr; // the opener's name, where the item opens a window
+    bool checkable = false;
+};
+
+void CommandBars::addItems(QWidget *to, std::initializer_list<Item> items)
+{
+    for (const Item &i : items) {
+        if (i.id < 0) {
+            if (auto *m = qobject_cast<QMenu *>(to))
+                m->addSeparator();
+            continue;
+        }
+        QAction *a = addCommand(to, i.id, QString::fromLatin1(i.caption),
+                                i.name ? QString::fromLatin1(i.name) : QString());
+        a->setCheckable(i.checkable);
+    }
+}
+
+QMenu *CommandBars::addMenu(const char *caption, const char *name)
+{
+    QMenu *m = m_window->menuBar()->addMenu(QString::fromLatin1(caption));
+    m->setObjectName(QString::fromLatin1(name));
+    connect(m, &QMenu::aboutToShow, this, [this, m] { emit menuAboutToShow(m); });
+    return m;
+}
+
 void CommandBars::build()
 {
     QMenuBar *menu = m_window->menuBar();
     menu->setObjectName(QStringLiteral("CommandBar1"));
+    constexpr int Sep = -1;
 
-    QMenu *file = menu->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    addCommand(file, CommandId::ImportLog, QStringLiteral("&Import..."));
-    addCommand(file, CommandId::ImportEditor, QStringLiteral("Import &Editor"));
-    addCommand(file, CommandId::ImportLotwUsers, QStringLiteral("Import &LoTW Users"));
-    addCommand(file, CommandId::ExportLog, QStringLiteral("E&xport..."));
-    file->addSeparator();
-    addCommand(file, CommandId::DeleteDuplicates,
-               QStringLiteral("Delete &Duplicate Log Records..."));
-    addCommand(file, CommandId::BackupSpotData, QStringLiteral("Back Up &Spot Data"));
-    file->addSeparator();
-    addCommand(file, CommandId::Print, QStringLiteral("&Print..."));
-    addCommand(file, CommandId::Exit, QStringLiteral("E&xit"));
+    addItems(addMenu("&File", "mnuFile"),
+             {{57600, "&New"},
+              {57601, "&Open..."},
+              {57603, "&Save"},
+              {57604, "Save &As..."},
+              {Sep, ""},
+              {1056, "New &Master Logbook..."},
+              {1055, "Open Master &Logbook..."},
+              {1049, "New Lo&g..."},
+              {1051, "Open Log..."},
+              {1052, "Save Log As..."},
+              {Sep, ""},
+              {CommandId::ImportLog, "&Import..."},
+              {CommandId::ImportEditor, "Import &Editor"},
+              {CommandId::ImportLotwUsers, "Import &LoTW Users"},
+              {CommandId::ExportLog, "E&xport..."},
+              {Sep, ""},
+              {1087, "&Back Up Logbook..."},
+              {CommandId::BackupSpotData, "Back Up &Spot Data"},
+              {1089, "&Restore Logbook..."},
+              {CommandId::DeleteDuplicates, "Delete &Duplicate Log Records..."},
+              {1082, "Delete Current Log..."},
+              {1200, "Delete All Logs..."},
+              {1083, "Delete All Spots..."},
+              {Sep, ""},
+              {1062, "Print Set&up..."},
+              {CommandId::Print, "Print Pre&view"},
+              {57607, "&Print..."},
+              {1060, "Go O&ffline"},
+              {CommandId::Exit, "E&xit"}});
 
-    QMenu *edit = menu->addMenu(QStringLiteral("&Edit"));
-    edit->setObjectName(QStringLiteral("mnuEdit"));
-    addCommand(edit, CommandId::SelectAll, QStringLiteral("Select &All"));
+    addItems(addMenu("&Edit", "mnuEdit"), {{57643, "&Undo"},
+                                           {Sep, ""},
+                                           {57635, "Cu&t"},
+                                           {57634, "&Copy"},
+                                           {57637, "&Paste"},
+                                           {CommandId::SelectAll, "Select &All"},
+                                           {Sep, ""},
+                                           {57636, "&Find..."}});
 
-    QMenu *view = menu->addMenu(QStringLiteral("&View"));
-    view->setObjectName(QStringLiteral("mnuView"));
-    struct Opener
-    {
-        const char *name;
-        const char *caption;
-    };
-    static const Opener openers[] = {{"OpenAdvancedLog", "&Log"},
-                                     {"OpenBasicLog", "&Quick Log"},
-                                     {"OpenSpotManager", "DX &Spot Manager"},
-                                     {"OpenTuner", "&Tuner"},
-                                     {"OpenMap", "Great Circle &Map"},
-                                     {"OpenBandSpotter", "&Band Spotter"},
-                                     {"OpenDXTracker", "DX T&racker"},
-                                     {"OpenMorseCode", "Morse &Code"},
-                                     {"OpenSpectrum", "Spectrum &Analyzer"},
-                                     {"OpenClock", "&UTC Time"},
-                                     {"OpenDXCCEntityStatus", "&Entity Status"},
-                                     {"OpenWASStatus", "&WAS Status"},
-                                     {"OpenInstantWebPage", "&Instant Web Page"},
-                                     {"OpenRTTY", "RTT&Y"},
-                                     {"OpenTelnet", "T&elnet"},
-                                     {"OpenPacketCluster", "&Packet Cluster"},
-                                     {"OpenInternetCluster", "I&nternet Cluster"}};
-    for (const Opener &o : openers)
-        addCommand(view, 0, QString::fromLatin1(o.caption), QString::fromLatin1(o.name));
-    addCommand(view, CommandId::WorkedBefore, QStringLiteral("Wor&ked Before"));
+    addItems(addMenu("&View", "mnuView"), {{1030, "&Log", "OpenAdvancedLog"},
+                                           {1198, "&Quick Log", "OpenBasicLog"},
+                                           {1028, "DX &Spot Manager", "OpenSpotManager"},
+                                           {1025, "&Tuner", "OpenTuner"},
+                                           {1036, "Great Circle &Map", "OpenMap"},
+                                           {1032, "&Band Spotter", "OpenBandSpotter"},
+                                           {1031, "DX T&racker", "OpenDXTracker"},
+                                           {1033, "Morse &Code", "OpenMorseCode"},
+                                           {1026, "Spectrum &Analyzer", "OpenSpectrum"},
+                                           {1209, "&UTC Time", "OpenClock"},
+                                           {1185, "&Entity Status", "OpenDXCCEntityStatus"},
+                                           {1034, "&Instant Web Page", "OpenInstantWebPage"},
+                                           {1201, "RTT&Y", "OpenRTTY"},
+                                           {1099, "T&elnet", "OpenTelnet"},
+                                           {1098, "&Packet Cluster", "OpenPacketCluster"},
+                                           {1100, "I&nternet Cluster", "OpenInternetCluster"},
+                                           {1046, "N&otepad"},
+                                           {1084, "Ham Band &Plan"},
+                                           {CommandId::WorkedBefore, "Wor&ked Before"},
+                                           {Sep, ""},
+                                           {1029, "Lar&ge Buttons", nullptr, true},
+                                           {1042, "Show on DX &Atlas"}});
 
-    QMenu *tools = menu->addMenu(QStringLiteral("&Tools"));
-    tools->setObjectName(QStringLiteral("mnuTools"));
-    addCommand(tools, CommandId::SpeakTime, QStringLiteral("Speak &Time"));
-    addCommand(tools, CommandId::ToggleNoAudio, QStringLiteral("&No Audio"))->setCheckable(true);
-    tools->addSeparator();
-    // The reference-data windows, opened through their openers.
-    addCommand(tools, CommandId::EntityEditor, QStringLiteral("&Entity Editor..."),
-               QStringLiteral("OpenEntityEditor"));
-    addCommand(tools, CommandId::CtyComparator, QStringLiteral("&CTY Entity Comparator..."),
-               QStringLiteral("OpenCtyComparator"));
-    addCommand(tools, CommandId::EntityGrid, QStringLiteral("Entity &Grid"),
-               QStringLiteral("OpenEntityGrid"));
-    addCommand(tools, CommandId::FccConversion, QStringLiteral("&FCC Data Conversion..."),
-               QStringLiteral("OpenFCCConversion"));
-    addCommand(tools, CommandId::ActivePrefixGrid, QStringLiteral("&Active Prefix Grid"),
-               QStringLiteral("OpenActivePrefixGrid"));
-    addCommand(tools, CommandId::InactivePrefixGrid, QStringLiteral("&Inactive Prefix Grid"),
-               QStringLiteral("OpenInactivePrefixGrid"));
-    addCommand(tools, CommandId::StationSettings, QStringLiteral("&Station Settings..."));
-    addCommand(tools, CommandId::RadioSettings, QStringLiteral("&Radio and Antenna Settings..."));
-    addCommand(tools, CommandId::ExpressSetup, QStringLiteral("E&xpress Setup..."));
-    addCommand(tools, CommandId::ProgramSettings, QStringLiteral("&Program Settings..."));
-    addCommand(tools, CommandId::SpotsSettings, QStringLiteral("S&pots Settings..."));
+    addItems(addMenu("&Awards", "mnuAwards"), {{1186, "DXCC &Summary"},
+                                               {1187, "DXCC Entity Status &Grid: Mixed"},
+                                               {1188, "DXCC &Award"},
+                                               {1183, "WAS &Status", "OpenWASStatus"},
+                                               {1182, "&WAS"},
+                                               {1184, "WAS A&ward"},
+                                               {1180, "WA&C"},
+                                               {1181, "Fill WAC &Application"},
+                                               {1179, "WA&Z Summary"}});
 
-    QMenu *window = menu->addMenu(QStringLiteral("&Window"));
-    window->setObjectName(QStringLiteral("mnuWindow"));
-    addCommand(window, CommandId::WindowCascade, QStringLiteral("&Cascade"));
-    addCommand(window, CommandId::WindowTileHorizontal, QStringLiteral("Tile &Horizontally"));
-    addCommand(window, CommandId::WindowTileVertical, QStringLiteral("Tile &Vertically"));
-    addCommand(window, CommandId::WindowArrange, QStringLiteral("&Arrange Icons"));
+    addItems(addMenu("&Radio", "mnuRadio"), {{1064, "Radio A", nullptr, true},
+                                             {1065, "Radio B", nullptr, true},
+                                             {1066, "Radio C", nullptr, true},
+                                             {1067, "Radio D", nullptr, true},
+                                             {1068, "No Radio", nullptr, true},
+                                             {Sep, ""},
+                                             {1213, "&PTT", nullptr, true},
+                                             {1211, "&Mode Tracking", nullptr, true},
+                                             {1212, "Split &Down", nullptr, true},
+                                             {1139, "SmartSDR &Split", nullptr, true},
+                                             {1220, "Transmit on Slice &B", nullptr, true},
+                                             {Sep, ""},
+                                             {1166, "Rotor S&top"},
+                                             {1167, "Rotor N"},
+                                             {1168, "Rotor NE"},
+                                             {1169, "Rotor E"},
+                                             {1170, "Rotor SE"},
+                                             {1171, "Rotor S"},
+                                             {1172, "Rotor SW"},
+                                             {1173, "Rotor W"},
+                                             {1174, "Rotor NW"},
+                                             {Sep, ""},
+                                             {1038, "Program 1"},
+                                             {1039, "Program 2"},
+                                             {1040, "Program 3"},
+                                             {1037, "Start Mi&xW"},
+                                             {1214, "Velorin &VP Virtual Port"}});
 
-    QMenu *help = menu->addMenu(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("mnuHelp"));
-    addCommand(help, CommandId::HelpContents, QStringLiteral("&Contents"));
-    addCommand(help, CommandId::ContextHelp, QStringLiteral("&What's This?"));
-    addCommand(help, CommandId::HelpIndex, QStringLiteral("&Index"));
-    addCommand(help, CommandId::HelpSearch, QStringLiteral("&Search"));
-    addCommand(help, CommandId::TutorialMovie, QStringLiteral("&Tutorial Movie"));
-    addCommand(help, CommandId::UserManual, QStringLiteral("User &Manual"));
-    addCommand(help, CommandId::MakerHomePage, QStringLiteral("Quorvane &Home Page"));
-    addCommand(help, CommandId::SiteForums, QStringLiteral("VelorinLive &Forums"));
-    addCommand(help, CommandId::VersionCheck, QStringLiteral("Check for &New Version"));
-    addCommand(help, CommandId::About, QStringLiteral("&About Velorin"));
+    QMenu *tools = addMenu("&Tools", "mnuTools");
+    addItems(tools,
+             {{CommandId::SpeakTime, "Speak &Time"},
+              {CommandId::SpeakClipboard, "Speak C&lipboard"},
+              {CommandId::ToggleNoAudio, "&No Audio", nullptr, true},
+              {Sep, ""},
+              {CommandId::EntityEditor, "&Entity Editor...", "OpenEntityEditor"},
+              {CommandId::CtyComparator, "&CTY Entity Comparator...", "OpenCtyComparator"},
+              {CommandId::EntityGrid, "Entity &Grid", "OpenEntityGrid"},
+              {CommandId::FccConversion, "&FCC Data Conversion...", "OpenFCCConversion"},
+              {CommandId::ActivePrefixGrid, "&Active Prefix Grid", "OpenActivePrefixGrid"},
+              {CommandId::InactivePrefixGrid, "&Inactive Prefix Grid", "OpenInactivePrefixGrid"},
+              {Sep, ""},
+              {CommandId::StationSettings, "&Station Settings..."},
+              {CommandId::RadioSettings, "&Radio and Antenna Settings..."},
+              {CommandId::ExpressSetup, "E&xpress Setup..."},
+              {CommandId::ProgramSettings, "&Program Settings..."},
+              {CommandId::SpotsSettings, "S&pots Settings..."},
+              {1074, "&Live Settings..."},
+              {1092, "Spotter &Distance..."},
+              {1061, "Rep&ort Settings..."},
+              {Sep, ""},
+              {1094, "Log &Designer"},
+              {1095, "&QSL Card Designer"},
+              {1096, "&Label Designer"}});
+
+    addItems(addMenu("&Live", "mnuLive"), {{1148, "Velorin&Live!"},
+                                           {1150, "vl:List &Manager"},
+                                           {1093, "Connection &Test"},
+                                           {1208, "Log &Sync"},
+                                           {Sep, ""},
+                                           {1116, "Auto", nullptr, true},
+                                           {1115, "Listen", nullptr, true},
+                                           {1117, "Use Focus Call", nullptr, true},
+                                           {1120, "CQ", nullptr, true},
+                                           {1119, "QSO", nullptr, true},
+                                           {1118, "QRX", nullptr, true},
+                                           {1121, "QRT", nullptr, true},
+                                           {1122, "Work List", nullptr, true},
+                                           {Sep, ""},
+                                           {1151, "&Recorder"},
+                                           {1141, "Record", nullptr, true},
+                                           {1142, "Auto Record", nullptr, true},
+                                           {1143, "Stop and Save"},
+                                           {1144, "Play", nullptr, true},
+                                           {1145, "Play Alternate", nullptr, true},
+                                           {1146, "Stop", nullptr, true},
+                                           {1163, "Stop Player"},
+                                           {Sep, ""},
+                                           {1216, "Register VoIP", nullptr, true},
+                                           {1217, "Mute 1", nullptr, true},
+                                           {1218, "Mute 2", nullptr, true},
+                                           {1219, "VoIP Call", nullptr, true},
+                                           {Sep, ""},
+                                           {1044, "Capture Main Window and Mail..."},
+                                           {1045, "Capture Screen and Mail..."}});
+
+    addItems(addMenu("&Window", "mnuWindow"),
+             {{CommandId::WindowCascade, "&Cascade"},
+              {CommandId::WindowTileHorizontal, "Tile &Horizontally"},
+              {CommandId::WindowTileVertical, "Tile &Vertically"},
+              {CommandId::WindowArrange, "&Arrange Icons"}});
+
+    addItems(addMenu("&Help", "mnuHelp"), {{CommandId::HelpContents, "&Contents"},
+                                           {1191, "&Index"},
+                                           {1190, "&Search"},
+                                           {CommandId::ContextHelp, "&What's This?"},
+                                           {1192, "&Tutorial Movie"},
+                                           {1210, "User &Manual"},
+                                           {1194, "Velorin &Home Page"},
+                                           {1196, "&Forums"},
+                                           {1195, "Check for &New Version"},
+                                           {Sep, ""},
+                                           {CommandId::About, "&About Velorin"}});
 
     static const char *const barTitles[] = {"Propagation", "Standard", "Band",        "Band Plus",
                                             "Mode",        "Edit",     "Log",         "Rig",
@@ -151,13 +268,13 @@ void CommandBars::build()
         return a;
     };
     QToolBar *standard = toolBar(3);
-    withIcon(addCommand(standard, 0, QStringLiteral("Log"), QStringLiteral("OpenAdvancedLog")),
+    withIcon(addCommand(standard, 1030, QStringLiteral("Log"), QStringLiteral("OpenAdvancedLog")),
              QStyle::SP_FileDialogDetailedView);
-    withIcon(addCommand(standard, 0, QStringLiteral("Spots"), QStringLiteral("OpenSpotManager")),
+    withIcon(addCommand(standard, 1028, QStringLiteral("Spots"), QStringLiteral("OpenSpotManager")),
              QStyle::SP_FileDialogListView);
-    withIcon(addCommand(standard, 0, QStringLiteral("Tuner"), QStringLiteral("OpenTuner")),
+    withIcon(addCommand(standard, 1025, QStringLiteral("Tuner"), QStringLiteral("OpenTuner")),
              QStyle::SP_MediaSeekForward);
-    withIcon(addCommand(standard, 0, QStringLiteral("Map"), QStringLiteral("OpenMap")),
+    withIcon(addCommand(standard, 1036, QStringLiteral("Map"), QStringLiteral("OpenMap")),
              QStyle::SP_DriveNetIcon);
     withIcon(addCommand(standard, CommandId::About, QStringLiteral("About")),
              QStyle::SP_MessageBoxInformation);
@@ -165,35 +282,20 @@ void CommandBars::build()
     m_propagation->setObjectName(QStringLiteral("cmd1027"));
     m_propagation->setProperty("commandId", CommandId::PropagationLine);
     toolBar(2)->addAction(m_propagation);
-    // The station services: live status, recorder, clip player, capture.
-    static const std::pair<int, const char *> liveControls[] = {
-        {CommandId::LiveAuto, "Auto"},
-        {CommandId::LiveListen, "Listen"},
-        {CommandId::LiveUseFocus, "Use Focus"},
-        {CommandId::LiveCQ, "CQ"},
-        {CommandId::LiveQSO, "QSO"},
-        {CommandId::LiveQRX, "QRX"},
-        {CommandId::LiveQRT, "QRT"},
-        {CommandId::LiveList, "List"},
-        {CommandId::RecordClip, "Record"},
-        {CommandId::RecordAuto, "Auto Record"},
-        {CommandId::StopAndSaveClip, "Stop and Save"},
-        {CommandId::PlayClip, "Play Clip"},
-        {CommandId::PlayClipToggle, "Play Slow"},
-        {CommandId::StopClip, "Stop Playback"},
-        {CommandId::CaptureWindow, "Mail Window Capture"},
-        {CommandId::CaptureScreen, "Mail Screen Capture"}};
-    for (const auto &[id, caption] : liveControls) {
-        QAction *a = addCommand(toolBar(12), id, QString::fromLatin1(caption));
-        a->setCheckable(id != CommandId::StopAndSaveClip && id != CommandId::CaptureWindow &&
-                        id != CommandId::CaptureScreen);
-    }
+    int bandId = 1103;
     for (const char *band : {"160M", "80M", "40M", "30M", "20M", "17M", "15M", "12M", "10M", "6M"})
-        addCommand(toolBar(4), 0, QString::fromLatin1(band),
-                   QStringLiteral("band") + QString::fromLatin1(band));
-    for (const char *mode : {"CW", "USB", "LSB", "RTTY", "PSK", "FM", "AM"})
-        addCommand(toolBar(6), 0, QString::fromLatin1(mode),
-                   QStringLiteral("mode") + QString::fromLatin1(mode));
+        addCommand(toolBar(4), bandId++, QString::fromLatin1(band),
+                   QStringLiteral("band") + QString::fromLatin1(band))
+            ->setCheckable(true);
+    addCommand(toolBar(5), 1113, QStringLiteral("2M"), QStringLiteral("band2M"))
+        ->setCheckable(true);
+    int modeId = 1124;
+    for (const char *mode : {"CW", "CWR", "USB", "LSB", "AM", "FM", "RTTY"})
+        addCommand(toolBar(6), modeId++, QString::fromLatin1(mode),
+                   QStringLiteral("mode") + QString::fromLatin1(mode))
+            ->setCheckable(true);
+    addItems(toolBar(7), {{57635, "Cut"}, {57634, "Copy"}, {57637, "Paste"}, {57643, "Undo"}});
+    addItems(toolBar(8), {{1197, "Log"}, {1198, "Quick Log"}, {1087, "Backup"}});
     // The radio buttons: set-ups A to D and no radio.
     int radioId = 1064;
     for (const char *rig : {"A", "B", "C", "D", "None"}) {
@@ -202,6 +304,37 @@ void CommandBars::build()
                        QStringLiteral("rig") + QString::fromLatin1(rig));
         a->setCheckable(true);
     }
+    addItems(toolBar(10), {{1133, "Split 0", nullptr, true},
+                           {1134, "+1", nullptr, true},
+                           {1135, "+2", nullptr, true},
+                           {1136, "+5", nullptr, true},
+                           {1137, "+10", nullptr, true},
+                           {1138, "+20", nullptr, true},
+                           {1212, "Down", nullptr, true}});
+    addItems(toolBar(11), {{1162, "F1: A", nullptr, true},
+                           {1154, "F2: B", nullptr, true},
+                           {1155, "F3: C", nullptr, true},
+                           {1156, "F4: D", nullptr, true},
+                           {1157, "F5: E", nullptr, true},
+                           {1158, "F6: F", nullptr, true},
+                           {1159, "F7: G", nullptr, true},
+                           {1160, "F8: H", nullptr, true},
+                           {1161, "F9: I", nullptr, true},
+                           {1164, "Stop", nullptr, true}});
+    addItems(toolBar(12), {{1116, "Auto", nullptr, true},
+                           {1115, "Listen", nullptr, true},
+                           {1120, "CQ", nullptr, true},
+                           {1119, "QSO", nullptr, true},
+                           {1121, "QRT", nullptr, true}});
+}
+
+QList<QAction *> CommandBars::actions(int commandId) const
+{
+    QList<QAction *> out;
+    for (QAction *a : m_actions)
+        if (a->property("commandId").toInt() == commandId)
+            out.append(a);
+    return out;
 }
 
 QWidget *CommandBars::bar(int number) const

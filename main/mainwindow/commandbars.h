@@ -3,9 +3,11 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <initializer_list>
 
 class QAction;
 class QMainWindow;
+class QMenu;
 class QMenuBar;
 class QToolBar;
 
@@ -107,16 +109,24 @@ public:
     QWidget *bar(int number) const;
     QToolBar *toolBar(int number) const;
     QAction *action(int commandId) const;
+    // Every control of the id (a command may sit on a menu and a bar).
+    QList<QAction *> actions(int commandId) const;
+    QList<QAction *> allActions() const { return m_actions; }
     QAction *actionNamed(const QString &name) const;
     void setPropagationText(const QString &text);
 
 signals:
     void commandExecuted(int commandId, const QString &name);
+    // A menu of the bars is about to open: its states are refreshed first.
+    void menuAboutToShow(QMenu *menu);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct Item;
+    void addItems(QWidget *to, std::initializer_list<Item> items);
+    QMenu *addMenu(const char *caption, const char *name);
     QAction *addCommand(QWidget *to, int id, const QString &caption, const QString &name = {});
     void firstRunLayout();
 

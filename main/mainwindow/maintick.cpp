@@ -92,6 +92,10 @@ void MainTick::MainTickBody()
     if (expressSetupStep())
         return;
     deferredOpens();
+    if (refreshCommandStates && ++s.commandStateTicks >= 10) {
+        s.commandStateTicks = 0;
+        refreshCommandStates();
+    }
     spokenSteps();
     s.bRemote = m_g.Rig.sRigModel == QLatin1String("Velorin VP");
     radioPane();
@@ -226,6 +230,11 @@ void MainTick::deferredOpens()
                           {&s.bOpenLog, logOpener.constData()},
                           {&s.bOpenInstant, "OpenInstantWebPage"},
                           {&s.bOpenDXSM, "OpenSpotManager"}};
+    if (s.bRunMixW.pending) {
+        s.bRunMixW.pending = false;
+        if (runMixW)
+            runMixW();
+    }
     for (const Item &i : items) {
         if (!i.request->pending)
             continue;

@@ -58,6 +58,9 @@ public:
             int ticks = 0;
         };
         Request bOpenMap, bOpenRTTY, bOpenTuner, bOpenLog, bOpenInstant, bOpenDXSM;
+        // MixW starts on the next tick.
+        Request bRunMixW;
+        int commandStateTicks = 0;
     };
 
     MainTick(Globals &g, MainStatusBar &bar, const StartupHooks &hooks);
@@ -71,6 +74,10 @@ public:
     std::function<void()> closeSplash;
     // Opens the help at a topic (express set-up closed without Done).
     std::function<void(const QString &topic)> showHelp;
+    // Starts the MixW program (a deferred request of the bars).
+    std::function<void()> runMixW;
+    // Refreshes the command bars' states (once a second).
+    std::function<void()> refreshCommandStates;
     // The caption of the window the operator works in.
     std::function<QString()> activeCaption;
     // The clock (replaceable in tests).

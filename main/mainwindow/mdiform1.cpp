@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMediaPlayer>
@@ -80,6 +81,7 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
     m_timer1->setInterval(100);
     connect(m_timer1, &QTimer::timeout, this, [this] { m_tick->Timer1_Timer(); });
     connect(m_bars, &CommandBars::commandExecuted, this, &MDIForm1::onCommand);
+    routeFrameCommands();
     connect(m_status, &MainStatusBar::paneClicked, this, &MDIForm1::StatusBar_PaneClick);
     // logind announces suspend and resume on the system bus.
     QDBusConnection::systemBus().connect(
@@ -539,6 +541,8 @@ void MDIForm1::closeEvent(QCloseEvent *event)
         return;
     }
     m_g.ShuttingDown = true;
+    // A voice message must not leave the transmitter keyed.
+    stopVoiceMessage();
     EnableScreenSaver();
     bool live = false;
     ParseStoredBool(setting(QStringLiteral("VelorinLive"), QStringLiteral("False")), live);
@@ -597,41 +601,202 @@ void MDIForm1::closeEvent(QCloseEvent *event)
 
 void MDIForm1::onCommand(int id, const QString &name)
 {
-    if (name.startsWith(QLatin1String("Open"))) {
-        m_opener->open(name);
-        return;
-    }
-    switch (id) {
-    case CommandId::Exit:
-        close();
-        break;
-    case CommandId::About: {
-        frmAbout about(m_g.MyCall, QString(), m_g.Rig.sRigModel, this);
-        about.exec();
-        break;
-    }
-    case CommandId::WindowCascade:
-        m_mdi->cascadeSubWindows();
-        break;
-    case CommandId::WindowTileHorizontal:
-    case CommandId::WindowTileVertical:
-    case CommandId::WindowArrange:
-        m_mdi->tileSubWindows();
-        break;
-    case CommandId::WorkedBefore:
-        m_opener->open(QStringLiteral("Form95"));
-        break;
-    case CommandId::Print:
-        PrintActiveWindow(m_mdi);
-        break;
-    case CommandId::StationSettings:
+    Q_UNUSED(name)
+    if (!m_commands.execute(id))
+        DebugTrace(QStringLiteral("Command ") + QString::number(id) +
+                   QStringLiteral(" has no action"));
+}
+
+void MDIForm1::openNamed(const QString &opener)
+{
+    m_opener->open(opener);
+}
+
+void MDIForm1::CWF1_Click()
+{
+    ShowContextHelp(true);
+}
+
+QString MDIForm1::playerStateText() const
+{
+    return m_mp31 && m_mp31->playbackState() == QMediaPlayer::PlayingState ? QStringLiteral("play")
+                                                                           : QStringLiteral("stop");
+}
+
+// The rows the frame acts on itself: its openers, the deferred opens, the
+// window commands and the hooks of the subsystems wired in main/app.
+void MDIForm1::routeFrameCommands()
+{
+    CommandTable &t = m_commands;
+    auto opener = [this](const char *name) {
+        const QString n = QLatin1String(name);
+        return [this, n](int) { openNamed(n); };
+    };
+    auto hook = [this](std::function<bool(int)> StartupHooks::*member) {
+        return [this, member](int id) {
+            if (const auto &h = hooks.*member)
+                h(id);
+        };
+    };
+    auto deferred = [this](MainTick::State::Request MainTick::State::*request) {
+        return [this, request](int) { (m_tick->s.*request).pending = true; };
+    };
+
+    // Windows of the openers.
+    t.route(1026, opener("OpenSpectrum"));
+    t.route(1030, [this](int) {
+        openNamed(PreferredLogOpener(
+            setting(QStringLiteral("LogPreferred"), QStringLiteral("1")).toInt()));
+    });
+    t.route(1031, opener("OpenDXTracker"));
+    t.route(1032, opener("OpenBandSpotter"));
+    t.route(1033, [this](int) { OpenMorseCode(); });
+    t.route(1185, opener("OpenDXCCEntityStatus"));
+    t.route(1197, opener("OpenAdvancedLog"));
+    t.route(1198, opener("OpenBasicLog"));
+    // Windows shown directly, modeless.
+    t.route(1046, opener("OpenNotepad"));
+    t.route(1077, opener("OpenEntityGrid"));
+    t.route(1078, opener("OpenActivePrefixGrid"));
+    t.route(1079, opener("OpenInactivePrefixGrid"));
+    t.route(1084, opener("frmBandPlan"));
+    t.route(1093, opener("OpenConnectionTest"));
+    t.route(1100, opener("OpenInternetCluster"));
+    t.route(1098, opener("OpenPacketCluster"));
+    t.route(1151, opener("OpenRecorder"));
+    t.route(1221, opener("Form95"));
+    t.route(1209, opener("OpenClock"));
+    t.route(1148, opener("OpenLiveWindow"));
+    t.route(1150, [this](int) {
+        if (m_opener->open(QStringLiteral("OpenListManager")))
+            if (QWidget *w = QApplication::activeWindow())
+                w->setFocus();
+    });
+    // Brought to the front.
+    t.route(1094, opener("OpenLogDesigner"));
+    t.route(1095, [this](int) {
+        m_g.bPreviewFlag = true;
+        openNamed(QStringLiteral("OpenQslDesigner"));
+    });
+    t.route(1096, opener("OpenLabelDesigner"));
+    t.route(1099, opener("OpenTelnet"));
+    // Deferred opens: the main tick opens them on its third tick.
+    t.route(1025, deferred(&MainTick::State::bOpenTuner));
+    t.route(1034, deferred(&MainTick::State::bOpenInstant));
+    t.route(1036, deferred(&MainTick::State::bOpenMap));
+    t.route(1037, [this](int) {
+        if (m_tick->s.bRunMixW.pending)
+            m_g.bMenuBusy = false;
+        else
+            m_tick->s.bRunMixW.pending = true;
+    });
+    t.route(1201, [this](int) {
+        if (m_g.UseMMTTY <= 0)
+            return;
+        m_tick->s.bOpenRTTY.pending = true;
+        if (m_g.UseMMTTY < 3)
+            m_g.DigitalModeWindowActive = true;
+    });
+    t.route(1028, [this](int) {
+        // From a key, F6 belongs to the digital window the operator works in.
+        const QString form = activeFormName();
+        const bool rtty = m_g.OpenDigitalWindow == 1 &&
+                          (form == QLatin1String("Form400") || form == QLatin1String("Form104"));
+        const bool psk = m_g.OpenDigitalWindow == 2 &&
+                         (form == QLatin1String("Form401") || form == QLatin1String("Form402"));
+        if ((rtty || psk) && !m_g.bDXSMMenuSelected) {
+            if (QWidget *target = m_opener->loadedForm(form)) {
+                QWidget *receiver = target->focusWidget() ? target->focusWidget() : target;
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
+                QApplication::sendEvent(receiver, &press);
+            }
+            return;
+        }
+        m_tick->s.bOpenDXSM.pending = true;
+    });
+    // Award windows.
+    t.route(1179, opener("OpenWAZSummary"));
+    t.route(1180, opener("OpenWAC"));
+    t.route(1182, opener("OpenWAS"));
+    t.route(1183, opener("OpenWASStatus"));
+    t.route(1184, opener("OpenWASAward"));
+    t.route(1186, [this](int) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        openNamed(QStringLiteral("OpenDXCCSummary"));
+    });
+    t.route(1187, opener("OpenDXCCGrid"));
+    t.route(1188, opener("OpenDXCCAward"));
+    // Reference data.
+    t.route(1075, opener("OpenEntityEditor"));
+    t.route(1085, opener("OpenFCCConversion"));
+    t.route(1076, opener("OpenCtyComparator"));
+    // Settings and set-up dialogs.
+    t.route(1070, [this](int) {
         if (hooks.stationSettings)
             hooks.stationSettings(QString());
-        break;
-    case CommandId::ContextHelp:
-        ShowContextHelp(false);
-        break;
-    case CommandId::HelpContents:
+    });
+    t.route({1064, 1065, 1066, 1067, 1068, 1071, 1193}, hook(&StartupHooks::radioCommand));
+    t.route({1072, 1073}, hook(&StartupHooks::settingsCommand));
+    t.route(1074, opener("OpenLiveSettings"));
+    t.route(1092, opener("OpenSpotterDistance"));
+    t.route({1061, 1097}, opener("OpenReportSettings"));
+    // Log dialogs.
+    t.route(1089, opener("OpenRestoreLogbook"));
+    auto logDialog = [this](const char *name) {
+        const QString n = QLatin1String(name);
+        return [this, n](int) {
+            openNamed(n);
+            if (hooks.checkLogIntegrity)
+                hooks.checkLogIntegrity(m_g.CurrentLogName);
+        };
+    };
+    t.route(1049, logDialog("OpenNewLog"));
+    t.route(1051, logDialog("OpenOpenLog"));
+    t.route(1052, opener("OpenSaveLogAs"));
+    t.route(1053, [this](int id) {
+        if (hooks.importCommand)
+            hooks.importCommand(id);
+        if (hooks.applyPendingRadioChanges)
+            hooks.applyPendingRadioChanges();
+    });
+    t.route({1090, 1207}, hook(&StartupHooks::importCommand));
+    t.route({1054, 1088, 1199}, hook(&StartupHooks::exportCommand));
+    // Frame links, speech and general commands.
+    t.route({1042, 1047, 1147, 1181}, hook(&StartupHooks::frameCommand));
+    t.route(1048, [this](int) {
+        if (QClipboard *clip = QGuiApplication::clipboard(); clip && hooks.speakQueued)
+            hooks.speakQueued(clip->text());
+    });
+    t.route(1029, [this](int) {
+        m_g.ButtonText = !m_g.ButtonText;
+        m_bars->setButtonText(m_g.ButtonText);
+    });
+    t.route({1050, CommandId::Exit}, [this](int) {
+        m_g.bMenuBusy = false;
+        close();
+    });
+    t.route(1063, [this](int) { PrintActiveWindow(m_mdi); });
+    t.route(CommandId::About, [this](int) {
+        frmAbout about(m_g.MyCall, QString(), m_g.Rig.sRigModel, this);
+        about.exec();
+    });
+    t.route(CommandId::WindowCascade, [this](int) { m_mdi->cascadeSubWindows(); });
+    t.route(
+        {CommandId::WindowTileHorizontal, CommandId::WindowTileVertical, CommandId::WindowArrange},
+        [this](int) { m_mdi->tileSubWindows(); });
+    // The station services, help and web: the services' own hook; the frame
+    // keeps its help for the two help keys until they are handled there.
+    t.route({1044, 1045, 1115, 1116, 1117, 1118, 1119, 1120, 1121, 1122, 1141, 1142, 1143,
+             1144, 1145, 1146, 1163, 1164, 1190, 1191, 1192, 1194, 1195, 1196, 1210},
+            hook(&StartupHooks::stationCommand));
+    t.route({CommandId::ContextHelp, CommandId::HelpContents}, [this](int id) {
+        if (hooks.stationCommand && hooks.stationCommand(id))
+            return;
+        if (id == CommandId::ContextHelp) {
+            ShowContextHelp(false);
+            return;
+        }
         if (m_helpFolder.isEmpty()) {
             const QString text = QStringLiteral(
                 "Unable to display Help Contents. There is no Help associated with Velorin.");
@@ -641,26 +806,13 @@ void MDIForm1::onCommand(int id, const QString &name)
         } else {
             ShowContextHelp(true);
         }
-        break;
-    case CommandId::SelectAll: {
+    });
+    t.route(CommandId::SelectAll, [this](int) {
         QWidget *active = m_mdi->activeSubWindow() ? m_mdi->activeSubWindow()->widget() : nullptr;
         QWidget *control = active ? active->focusWidget() : nullptr;
         if (active && CanSelectAll(active, control))
             SelectAllText(control);
-        break;
-    }
-    default:
-        if ((hooks.stationCommand && hooks.stationCommand(id)) ||
-            (hooks.radioCommand && hooks.radioCommand(id)) ||
-            (hooks.importCommand && hooks.importCommand(id)) ||
-            (hooks.frameCommand && hooks.frameCommand(id)) ||
-            (hooks.exportCommand && hooks.exportCommand(id)) ||
-            (hooks.settingsCommand && hooks.settingsCommand(id)))
-            break;
-        DebugTrace(QStringLiteral("Command ") + QString::number(id) +
-                   QStringLiteral(" is not handled yet"));
-        break;
-    }
+    });
 }
 
 QString MDIForm1::activeFormName() const
@@ -1116,6 +1268,12 @@ QMediaPlayer *MDIForm1::mainPlayer()
         m_mp31->setObjectName(QStringLiteral("mp31"));
         m_audioOut = new QAudioOutput(this);
         m_mp31->setAudioOutput(m_audioOut);
+        connect(m_mp31, &QMediaPlayer::playbackStateChanged, this,
+                [this](QMediaPlayer::PlaybackState state) {
+                    emit voicePlaybackChanged(state == QMediaPlayer::PlayingState);
+                });
+        connect(m_mp31, &QMediaPlayer::errorOccurred, this,
+                [this] { emit voicePlaybackChanged(false); });
     }
     return m_mp31;
 }
@@ -1126,6 +1284,8 @@ void MDIForm1::stopVoiceMessage()
         voiceStop();
     if (m_mp31)
         m_mp31->stop();
+    // A stop always ends the message, whoever plays it.
+    emit voicePlaybackChanged(false);
 }
 
 void MDIForm1::DisableScreenSaver()

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "main/core/globalsettings.h"
+#include "main/mainwindow/commandtable.h"
 #include "main/mainwindow/mainwindowoptions.h"
 #include "main/mainwindow/openwindows.h"
 #include "main/mainwindow/splash.h"
@@ -85,6 +86,11 @@ public:
     QMediaPlayer *voicePlayer() const { return m_mp31; }
     // The window's player (voice keyer and clips), made on first use.
     QMediaPlayer *mainPlayer();
+    // "play", "stop" or "record": the state of the window's player.
+    QString playerStateText() const;
+    // The player started or ended a message (tests with their own player
+    // report it here).
+    void reportVoicePlayback(bool playing) { emit voicePlaybackChanged(playing); }
     // Where the voice keyer's sound goes; the window's player when empty.
     std::function<void(const QString &file)> voicePlay;
     std::function<void()> voiceStop;
@@ -139,6 +145,14 @@ public:
     // The operator's picture behind the child windows.
     void PaintBackground(bool clearMe);
 
+    // The routing table of every command of the bars, menus and keys.
+    CommandTable &commands() { return m_commands; }
+    // Runs a command as the bars would.
+    void executeCommand(int id) { onCommand(id, QString()); }
+    // The F1 item of the function-key menu: the help topic of the active
+    // window, whatever "HelpIsF1" says.
+    void CWF1_Click();
+
     QMdiArea *mdiArea() const { return m_mdi; }
     WindowOpener &opener() const { return *m_opener; }
     MainStatusBar &statusPanes() const { return *m_status; }
@@ -153,6 +167,10 @@ public:
     Qt::WindowStates lCurrentWindowState = Qt::WindowNoState;
     // Suspend and resume of the computer: spots are only buffered meanwhile.
     Q_INVOKABLE void onPrepareForSleep(bool sleeping);
+
+signals:
+    // The voice keyer's message started (true) or ended or was stopped.
+    void voicePlaybackChanged(bool playing);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -173,6 +191,10 @@ private:
     void stage25();
     void failurePath(int errorNumber, const QString &errorText, const QString &source);
     void onCommand(int id, const QString &name);
+    void routeFrameCommands();
+    // Opens a window through its opener; the windows of subsystems not built
+    // yet answer once they register under that name.
+    void openNamed(const QString &opener);
     bool reopenStep();
     void sendStoredMessage(qint32 message, qint16 shift);
     // Starts fldigi when no process of that name runs; the look is made
@@ -198,6 +220,7 @@ private:
     QPointer<frmSplash1> m_splash;
     QSystemTrayIcon *m_tray = nullptr;
 
+    CommandTable m_commands;
     StartupStage m_stage;
     QList<int> m_stagesRun;
     MainWindowPlacement m_placement;

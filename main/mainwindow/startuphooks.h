@@ -135,14 +135,16 @@ struct StartupHooks
     // The settings dialogs: Program Settings (1072), Spots Settings (1073);
     // true when handled.
     std::function<bool(int commandId)> settingsCommand;
-    // A command of the station services: screen capture, live status,
-    // recorder and clip player, help, web and version (ids 1044, 1045,
-    // 1115-1122, 1141-1146, 1163, 1164, 1189-1196, 1206, 1210); true when
-    // handled.
-    std::function<bool(int id)> stationCommand;
     // Program Settings opened on a page (the log window's font and backup
     // commands).
     std::function<void(const QString &page)> programSettings;
+
+    // The station-service commands: screen capture, live status, recorder
+    // and player (1044, 1045, 1115-1122, 1141-1146, 1163, 1164), help, web
+    // and version (1189-1196, 1206, 1210); true when handled.
+    std::function<bool(int id)> stationCommand;
+    // The log check after the New Log and Open Log dialogs.
+    std::function<void()> applyPendingRadioChanges;
 
     // Ends the program at once after a failed start-up stage.
     std::function<void(int exitCode)> endProgram;

@@ -666,8 +666,9 @@ void RadioControl::ApplyCommandTuning()
         if (showImportEditor)
             showImportEditor();
     }
-    if (bRetuneRequested) {
+    if (bRetuneRequested || m_g.bReapplyFrequency) {
         bRetuneRequested = false;
+        m_g.bReapplyFrequency = false;
         SetFrequencyDirect(r.lFrequency);
     }
     if (r.lPendingFrequency > 0) {

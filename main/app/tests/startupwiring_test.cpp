@@ -890,7 +890,8 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
     }
     start.services->ruleEngine->loadActiveRules();
 
-    start.window->commandBars().actionNamed(QStringLiteral("OpenSpotManager"))->trigger();
+    // Its command opens it on the third tick; here it opens at once.
+    start.window->OpenSpotManager();
     auto *manager = start.window->findChild<spots::manager::Form6 *>();
     ASSERT_TRUE(manager);
     EXPECT_TRUE(g.SpotManagerOpen);

@@ -32,6 +32,17 @@ struct BusyCursor
 
 } // namespace
 
+BackupSettings BackupSettingsOf(const Globals &g)
+{
+    BackupSettings settings;
+    settings.logbookPath = g.LogbookPath;
+    settings.autoPath = g.BackupLogAutoPath;
+    settings.autoPrompt = g.BackupLogAutoPrompt;
+    settings.askToUpload = g.AskToUploadLogbook;
+    settings.siteInUse = g.VelorinLive;
+    return settings;
+}
+
 bool BackupDatabases(Globals &g, QWidget *parent, bool silent, const QString &archivePath,
                      const BackupSettings &settings, const BackupUi &ui)
 {

@@ -19,6 +19,9 @@ struct BackupSettings
     bool siteInUse = false;   // the station web site service is in use
 };
 
+// The operator's backup settings as the program holds them.
+BackupSettings BackupSettingsOf(const Globals &g);
+
 // How the backup talks to the operator; empty members use message boxes.
 struct BackupUi
 {

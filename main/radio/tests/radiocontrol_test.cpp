@@ -1,6 +1,7 @@
 #include "busspy.h"
 #include "main/logbook/logbookschema.h"
 #include "main/mainwindow/commandbars.h"
+#include "main/mainwindow/commands/maincommands.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/tests/fixture.h"
 #include "main/radio/ddelink.h"
@@ -653,4 +654,62 @@ TEST_F(RadioControlTest, LinkedProgramContactsAndTheTextLink)
     EXPECT_NE(reply.type(), QDBusMessage::ErrorMessage) << reply.errorMessage().toStdString();
     EXPECT_EQ(f.g.Rig.lFrequency, 1402500);
     EXPECT_EQ(link.LinkText(), QStringLiteral("1402500"));
+}
+
+TEST_F(RadioControlTest, BarCommandsTuneSplitSwitchModesAndKeyTheRadio)
+{
+    f.g.Rigs[0].PTTControl = 1;
+    startRadio();
+    MainCommandPorts ports;
+    ports.radio.applyPending = [this] { radio->ApplyCommandTuning(); };
+    ports.radio.setPTT = [this](bool on) { radio->SetPTT(on); };
+    ports.radio.pttOn = [this] { return radio->bPTT; };
+    ports.radio.radioSelect = [this](const QString &l) { radio->RadioSelect(l); };
+    AddMainCommands(*w, f.g, ports);
+    CommandBars &bars = w->commandBars();
+
+    // A band button with an empty memory goes to the band's default.
+    bars.action(1105)->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return rig->frequencyHz == 7000000; }, Wait))
+        << rig->frequencyHz;
+    // After the radio reported 14.025 MHz, 20 m goes back there.
+    rig->frequencyHz = 14025000;
+    EXPECT_TRUE(QTest::qWaitFor([this] { return f.g.Rig.lFrequency == 1402500; }, Wait));
+    bars.action(1109)->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return rig->frequencyHz == 21000000; }, Wait));
+    bars.action(1107)->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return rig->frequencyHz == 14025000; }, Wait))
+        << rig->frequencyHz;
+    EXPECT_TRUE(QTest::qWaitFor([this] { return f.g.Rig.lFrequency == 1402500; }, Wait));
+
+    // Split 5 kHz up, then down; the end of split comes before a band change.
+    settle();
+    bars.action(1136)->trigger();
+    EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetSplitFreq(1403000,false,false)")))
+        << spy->calls().join('\n').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return rig->split && rig->vfoBHz == 14030000; }, Wait));
+    f.g.bSplitDown = true;
+    settle();
+    bars.action(1134)->trigger();
+    EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetSplitFreq(1402400,false,false)")));
+    settle();
+    bars.action(1105)->trigger();
+    EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetFreq(700000)")));
+    const QStringList calls = spy->calls();
+    EXPECT_LT(calls.indexOf(QStringLiteral("EndSplitFreq()")),
+              calls.indexOf(QStringLiteral("SetFreq(700000)")))
+        << calls.join('\n').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !rig->split; }, Wait));
+
+    // A mode button re-tunes in the new mode.
+    bars.action(1124)->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return rig->modeDigit == 3; }, Wait)) << rig->modeDigit;
+    bars.action(1127)->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return rig->modeDigit == 1; }, Wait)) << rig->modeDigit;
+
+    // PTT on and off.
+    bars.action(1213)->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return rig->transmitting; }, Wait));
+    bars.action(1213)->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !rig->transmitting; }, Wait));
 }

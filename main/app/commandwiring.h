@@ -1,0 +1,14 @@
+#pragma once
+
+namespace velorin {
+
+class MDIForm1;
+class StationServices;
+struct Globals;
+
+// The rows of the main window's routing table that reach the radio
+// control, the servers, the logbook and the backups, and the command
+// states of the bars.
+void WireMainCommands(MDIForm1 &window, StationServices &s, Globals &g);
+
+} // namespace velorin

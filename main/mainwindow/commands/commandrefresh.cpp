@@ -1,0 +1,76 @@
+#include "main/mainwindow/commands/commandrefresh.h"
+
+#include "main/core/globals.h"
+#include "main/mainwindow/commandbars.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace velorin {
+
+CommandStateRefresh::CommandStateRefresh(Globals &g, CommandBars &bars, QObject *parent)
+    : QObject(parent), m_g(g), m_bars(bars)
+{
+    connect(&bars, &CommandBars::menuAboutToShow, this, &CommandStateRefresh::refreshMenu);
+}
+
+CommandStateInputs CommandStateRefresh::inputs()
+{
+    CommandStateInputs in;
+    ++m_questions;
+    in.sliceB = usingSliceB ? usingSliceB().value_or(false) : false;
+    in.playerState = playerState ? playerState() : QStringLiteral("stop");
+    in.ptt = ptt && ptt();
+    in.voipLineUp = voipLineUp && voipLineUp();
+    in.dxAtlasReady = dxAtlasReady && dxAtlasReady();
+    in.activeForm = activeForm ? activeForm() : QString();
+    in.largeButtons = m_g.ButtonText;
+    return in;
+}
+
+void CommandStateRefresh::apply(QAction *a, const CommandStateInputs &in)
+{
+    const int id = a->property("commandId").toInt();
+    if (id <= 0)
+        return;
+    // The caption keeps its shortcut text after a tab, as menus show it.
+    const QString text = a->text();
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    CommandControlState c;
+    c.visible = a->isVisible();
+    c.enabled = a->isEnabled();
+    c.checked = a->isChecked();
+    c.caption = tab < 0 ? text : text.left(tab);
+    c.shortcut = tab < 0 ? QString() : text.mid(tab + 1);
+    c.tooltip = a->toolTip();
+    if (id == 1211)
+        RefreshModeTracking(m_g, c);
+    else
+        UpdateCommandState(id, c, m_g, in);
+    a->setVisible(c.visible);
+    a->setEnabled(c.enabled);
+    if (a->isCheckable())
+        a->setChecked(c.checked);
+    const QString shown =
+        c.shortcut.isEmpty() ? c.caption : c.caption + QLatin1Char('\t') + c.shortcut;
+    if (shown != text)
+        a->setText(shown);
+    if (c.tooltip != a->toolTip())
+        a->setToolTip(c.tooltip);
+}
+
+void CommandStateRefresh::refresh()
+{
+    const CommandStateInputs in = inputs();
+    for (QAction *a : m_bars.allActions())
+        apply(a, in);
+}
+
+void CommandStateRefresh::refreshMenu(QMenu *menu)
+{
+    const CommandStateInputs in = inputs();
+    for (QAction *a : menu->actions())
+        apply(a, in);
+}
+
+} // namespace velorin

@@ -1,0 +1,258 @@
+#include "main/mainwindow/commands/commandstate.h"
+
+#include "main/mainwindow/commands/formnames.h"
+#include "main/mainwindow/commands/radiocommands.h"
+
+#include <QStringList>
+#include <cstdlib>
+
+namespace velorin {
+
+namespace {
+
+struct SplitWindow
+{
+    int id;
+    int low; // exclusive bounds in 10 Hz units
+    int high;
+};
+const SplitWindow SplitWindows[] = {
+    {1134, 90, 110}, {1135, 190, 210}, {1136, 490, 510}, {1137, 990, 1010}, {1138, 1990, 2010}};
+
+// The live status each status command shows checked.
+int liveStatusOf(int id)
+{
+    switch (id) {
+    case 1116:
+        return 0;
+    case 1115:
+        return 1;
+    case 1117:
+        return 2;
+    case 1120:
+        return 3;
+    case 1119:
+        return 4;
+    case 1118:
+        return 5;
+    case 1121:
+        return 7;
+    case 1122:
+        return 10;
+    default:
+        return -1;
+    }
+}
+
+QString radioCaption(const Globals &g, int index)
+{
+    const QString letter = QString(QChar(u'A' + index));
+    const RigSetup &rig = g.Rigs[size_t(index)];
+    if (rig.CurrentRig == QLatin1String("Velorin VP"))
+        return QStringLiteral("Remote ") + letter;
+    if (rig.RigName.isEmpty())
+        return QStringLiteral("Radio ") + letter;
+    return rig.RigName;
+}
+
+QString voiceKeyerCaption(int id, const QStringList &labels, const QString &current)
+{
+    const int index = id == 1162 ? 0 : id - 1154 + 1;
+    if (index >= labels.size())
+        return current;
+    return QStringLiteral("F%1: ").arg(index + 1) + labels.at(index);
+}
+
+bool modeHoldsForBars(const Globals &g)
+{
+    return g.OpenDigitalWindow == 0 || !g.DigitalModeWindowActive;
+}
+
+} // namespace
+
+void RefreshModeTracking(Globals &g, CommandControlState &c)
+{
+    if ((g.OpenDigitalWindow > 0 && g.DigitalModeWindowActive) || g.bModeTracking) {
+        c.checked = true;
+        g.Rig.bModeHold = true;
+    } else if (g.OpenDigitalWindow == 0) {
+        c.checked = false;
+        g.Rig.bModeHold = false;
+        g.DigitalModeWindowActive = false;
+    }
+}
+
+void UpdateCommandState(int id, CommandControlState &c, const Globals &g,
+                        const CommandStateInputs &in)
+{
+    const CurrentRadio &r = g.Rig;
+    const int splitDistance = std::abs(r.lSplitFrequency - r.lFrequency);
+    const bool voipUsable = g.pVoIPEnabled && g.LiveServiceEnabled && g.pVoIPRegistered;
+
+    if (const int code = liveStatusOf(id); code >= 0) {
+        c.enabled = g.LiveServiceEnabled;
+        c.checked = g.LiveStatus == code;
+        return;
+    }
+    if (const BandButton *band = FindBandButton(id)) {
+        c.checked = r.sBand == QLatin1String(band->band);
+        return;
+    }
+    for (const SplitWindow &w : SplitWindows) {
+        if (w.id == id) {
+            c.checked = r.bSplitOn && splitDistance > w.low && splitDistance < w.high;
+            return;
+        }
+    }
+    if (const QString mode = ModeButtonText(id); !mode.isEmpty()) {
+        const bool same = r.sMode.toLower() == mode.toLower();
+        if (id == 1130) {
+            c.caption = QStringLiteral("RTTY");
+            c.checked = same;
+        } else {
+            c.checked = same && modeHoldsForBars(g);
+        }
+        return;
+    }
+    if (VoiceKeyerKey(id)) {
+        // The keyer's PTT follows the player, not these refreshes.
+        c.enabled = g.LiveServiceEnabled;
+        if (g.VoiceKeyerLabels.isEmpty())
+            return;
+        c.caption = voiceKeyerCaption(id, g.VoiceKeyerLabels.split(QLatin1Char('|')), c.caption);
+        if (!g.bVoiceKeyerActive)
+            c.checked = false;
+        return;
+    }
+    if (id >= 1166 && id <= 1174) {
+        c.enabled = g.pRotorEnabled;
+        return;
+    }
+    if (id >= 1064 && id <= 1067) {
+        c.caption = radioCaption(g, id - 1064);
+        c.tooltip = c.caption;
+        return;
+    }
+    switch (id) {
+    case 1219:
+        c.visible = g.bRemote;
+        if (g.bRemote)
+            c.checked = in.voipLineUp;
+        c.enabled = voipUsable;
+        c.tooltip = c.enabled ? QStringLiteral("Connect/disconnect to Velorin VoIP.")
+                              : QStringLiteral("Are Velorin Live and VoIP enabled?");
+        return;
+    case 1216:
+        c.enabled = g.LiveServiceEnabled;
+        c.checked = g.pVoIPConnected;
+        return;
+    case 1217:
+    case 1218:
+        c.enabled = voipUsable;
+        return;
+    case 1213:
+        c.checked = in.ptt;
+        return;
+    case 1201:
+        c.visible = g.UseMMTTY > 0;
+        return;
+    case 1206:
+        c.shortcut = g.HelpIsF1 ? QStringLiteral("F1") : QString();
+        return;
+    case 1035:
+        c.visible = g.LiveServiceEnabled;
+        return;
+    case 1074:
+    case 1148:
+    case 1143:
+        c.enabled = g.LiveServiceEnabled;
+        return;
+    case 1029:
+        c.checked = in.largeButtons;
+        return;
+    case 1038:
+        c.visible = g.ExtEnabled;
+        c.tooltip = g.ExtParmsTip;
+        return;
+    case 1039:
+        c.visible = g.Ext1Enabled;
+        c.tooltip = g.Ext1ParmsTip;
+        return;
+    case 1040:
+        c.visible = g.Ext2Enabled;
+        c.tooltip = g.Ext2ParmsTip;
+        return;
+    case 1037:
+        c.visible = g.MixWEnabled;
+        return;
+    case 1042:
+        c.visible = in.dxAtlasReady;
+        return;
+    case 1133:
+        c.checked = r.bSplitOn && splitDistance < 10;
+        return;
+    case 1139:
+        c.checked = r.bSplitOn && !in.sliceB;
+        return;
+    case 1220:
+        c.visible = in.sliceB;
+        if (in.sliceB && r.bSplitOn)
+            c.checked = true;
+        return;
+    case 1144:
+        c.checked = in.playerState == QLatin1String("play");
+        c.enabled = !g.NoAudio;
+        return;
+    case 1146:
+        c.checked = in.playerState == QLatin1String("stop");
+        c.enabled = !g.NoAudio;
+        return;
+    case 1145:
+        c.checked = g.bClipAlternateMode;
+        c.enabled = !g.NoAudio;
+        return;
+    case 1141:
+        c.checked = in.playerState == QLatin1String("record");
+        c.enabled = g.LiveServiceEnabled;
+        return;
+    case 1142:
+        c.checked = g.AutoRecord;
+        c.enabled = g.LiveServiceEnabled;
+        return;
+    case 1147:
+        c.checked = g.NoAudio;
+        return;
+    case 1164:
+        c.checked = g.bVoiceKeyerActive;
+        return;
+    case 1047:
+    case 1048:
+        c.enabled = g.SpeechAvailable;
+        return;
+    case 1063:
+        c.enabled = FormIs(in.activeForm,
+                           {FormName::QslDesigner, FormName::LogDesigner, FormName::LabelDesigner,
+                            FormName::EntityStatusGrid, FormName::EntityGrid, FormName::SpotManager,
+                            FormName::SpotManagerOutside});
+        return;
+    case 57607:
+        c.enabled = FormIs(in.activeForm,
+                           {FormName::QslDesigner, FormName::LogDesigner, FormName::LabelDesigner});
+        return;
+    case 57634:
+    case 57635:
+    case 57637:
+    case 57642:
+    case 57643:
+        c.enabled = FormIs(in.activeForm,
+                           {FormName::LogWindow, FormName::LogWindowOutside, FormName::Notepad});
+        return;
+    case 57636:
+        c.enabled = FormIs(in.activeForm, {FormName::LogWindow, FormName::LogWindowOutside});
+        return;
+    default:
+        return;
+    }
+}
+
+} // namespace velorin

@@ -1,0 +1,373 @@
+#include "main/mainwindow/commands/fileedit.h"
+
+#include "main/canvas/pic.h"
+#include "main/mainwindow/commands/formnames.h"
+#include "main/mainwindow/windowopener.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace velorin {
+
+namespace {
+
+using canvas::Pic;
+
+// The windows' own procedures are called by name; a window that has not
+// got the procedure is left alone.
+bool call(QWidget *form, const char *method)
+{
+    return form && QMetaObject::invokeMethod(form, method, Qt::DirectConnection);
+}
+
+template <typename T> bool call(QWidget *form, const char *method, T arg)
+{
+    return form && QMetaObject::invokeMethod(form, method, Qt::DirectConnection, Q_ARG(T, arg));
+}
+
+ActiveWindow activeNow(const FileEditPorts &p)
+{
+    return p.active ? p.active() : ActiveWindow{};
+}
+
+bool captionHas(const FileEditPorts &p, const char *text)
+{
+    return activeNow(p).caption.contains(QLatin1String(text));
+}
+
+QWidget *form(const FileEditPorts &p, const char *name)
+{
+    return p.form ? p.form(QLatin1String(name)) : nullptr;
+}
+
+// The inside or the outside build, as the outside-window set chooses.
+QWidget *formInUse(const FileEditPorts &p, int token, const char *inside, const char *outside)
+{
+    const bool out = p.moveOutside && IsOutside(p.moveOutside(), token);
+    return form(p, out ? outside : inside);
+}
+
+QWidget *logWindowInUse(const FileEditPorts &p)
+{
+    return formInUse(p, 23, FormName::LogWindow, FormName::LogWindowOutside);
+}
+
+bool activeIsLogWindow(const FileEditPorts &p)
+{
+    const QString n = activeNow(p).name;
+    return n == QLatin1String(FormName::LogWindow) ||
+           n == QLatin1String(FormName::LogWindowOutside);
+}
+
+Pic *canvasOf(QWidget *w)
+{
+    return w ? w->findChild<Pic *>() : nullptr;
+}
+
+void canvasCopy(QWidget *w)
+{
+    if (Pic *pic = canvasOf(w))
+        pic->CopyToClipboard(QString());
+}
+
+QWidget *trackerInUse(const FileEditPorts &p)
+{
+    return activeNow(p).name == QLatin1String(FormName::DXTracker)
+               ? form(p, FormName::DXTracker)
+               : form(p, FormName::DXTrackerOutside);
+}
+
+// Selected text of a text control: (text, setter of the selection).
+QString selectedText(QWidget *control)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(control))
+        return e->selectedText();
+    if (auto *e = qobject_cast<QTextEdit *>(control))
+        return e->textCursor().selectedText();
+    if (auto *e = qobject_cast<QPlainTextEdit *>(control))
+        return e->textCursor().selectedText();
+    return QString();
+}
+
+void replaceSelection(QWidget *control, const QString &text)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(control))
+        e->insert(text);
+    else if (auto *e = qobject_cast<QTextEdit *>(control))
+        e->textCursor().insertText(text);
+    else if (auto *e = qobject_cast<QPlainTextEdit *>(control))
+        e->textCursor().insertText(text);
+}
+
+QString controlValue(QWidget *control)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(control))
+        return e->text();
+    if (auto *e = qobject_cast<QTextEdit *>(control))
+        return e->toPlainText();
+    if (auto *e = qobject_cast<QPlainTextEdit *>(control))
+        return e->toPlainText();
+    return control ? control->property("text").toString() : QString();
+}
+
+QWidget *focusOf(QWidget *w)
+{
+    return w ? w->focusWidget() : nullptr;
+}
+
+QClipboard *clipboard()
+{
+    return QGuiApplication::clipboard();
+}
+
+// Copies the selection of a window's active control; the clipboard is
+// cleared first unless `keep`.
+void copySelection(QWidget *w, bool clearFirst)
+{
+    QWidget *control = focusOf(w);
+    if (!control || !clipboard())
+        return;
+    if (clearFirst)
+        clipboard()->clear();
+    clipboard()->setText(selectedText(control));
+    control->setFocus();
+}
+
+void pasteText(QWidget *w)
+{
+    QWidget *control = focusOf(w);
+    if (!control || !clipboard())
+        return;
+    replaceSelection(control, clipboard()->text());
+    control->setFocus();
+}
+
+void pastePicture(const FileEditPorts &p, QWidget *designer, const char *folderPart)
+{
+    Pic *pic = canvasOf(designer);
+    if (!pic)
+        return;
+    const QString name = PastedPictureName(p.now ? p.now() : QTime::currentTime());
+    pic->CreateBitmap(name, 10, 10);
+    if (!pic->PasteBitmap(name))
+        return;
+    const QString file = p.dataFolder + QLatin1String(folderPart) + name + QStringLiteral(".bmp");
+    pic->SaveBitmap(file, name);
+    const QImage picture = pic->bitmap(name);
+    pic->AddObject(name, 7, 2, 2, picture.width(), picture.height(), file, QString());
+    pic->Redraw();
+}
+
+void runNewOrSave(const FileEditPorts &p, bool save)
+{
+    if (captionHas(p, "QSL Card Design"))
+        call(form(p, FormName::QslDesigner), save ? "SaveQslScript" : "NewQSLDesign");
+    if (captionHas(p, "Label Design"))
+        call(form(p, FormName::LabelDesigner), save ? "SaveQslScript" : "NewQSLDesign");
+    if (captionHas(p, "DX Tracker"))
+        call(trackerInUse(p), save ? "SaveMe" : "ResetMe");
+}
+
+void runByName(const FileEditPorts &p, int id)
+{
+    const ActiveWindow a = activeNow(p);
+    const QString n = a.name;
+    const auto is = [&n](const char *name) { return n == QLatin1String(name); };
+    if (is(FormName::LabelDesigner)) {
+        if (id == 57601 && a.caption.contains(QLatin1String("Label Design")))
+            call(a.form, "RemoteOpenQslScript");
+        else if (id == 57604)
+            call(a.form, "SaveAsQslScript");
+        else if (id == 57607)
+            call(a.form, "DoPrint");
+    } else if (is(FormName::QslDesigner)) {
+        if (id == 57601 && a.caption.contains(QLatin1String("QSL Card Design")))
+            call(a.form, "OpenQslScript", true);
+        else if (id == 57604)
+            call(a.form, "SaveAsQslScript");
+        else if (id == 57607)
+            call(a.form, "DoPrint");
+    } else if (is(FormName::LogDesigner)) {
+        if (id == 57601 && a.caption.contains(QLatin1String("Design")))
+            call(a.form, "OpenLogDesignFile");
+        else if (id == 57604)
+            call(a.form, "SaveAsLog");
+        else if (id == 57607)
+            call(a.form, "DoPrint");
+    } else if (is(FormName::DXTracker) || is(FormName::DXTrackerOutside)) {
+        if (id == 57601)
+            call(a.form, "LoadMe", false);
+        else if (id == 57604)
+            call(a.form, "SaveMeAs");
+    } else if (id == 57636 && (is(FormName::LogWindow) || is(FormName::LogWindowOutside))) {
+        call(a.form, "LogFindQSO");
+    }
+}
+
+void runUndo(const FileEditPorts &p)
+{
+    for (const auto &[text, name] : {std::pair{"QSL Card Design", FormName::QslDesigner},
+                                     std::pair{"Label Design", FormName::LabelDesigner}}) {
+        if (!captionHas(p, text))
+            continue;
+        QWidget *designer = form(p, name);
+        if (designer)
+            designer->setProperty("bJustCut", false);
+        if (Pic *pic = canvasOf(designer))
+            pic->Undo();
+        if (designer)
+            designer->setFocus();
+    }
+    if (activeIsLogWindow(p))
+        call(activeNow(p).form, "UndoText");
+}
+
+void runCopy(const FileEditPorts &p)
+{
+    if (captionHas(p, "Instant"))
+        call(form(p, FormName::InstantWebPage), "CopySelection");
+    if (captionHas(p, "Notepad"))
+        copySelection(activeNow(p).form, false);
+    if (captionHas(p, "DX Tracker"))
+        canvasCopy(trackerInUse(p));
+    if (captionHas(p, "QSL Card Design"))
+        canvasCopy(form(p, FormName::QslDesigner));
+    if (captionHas(p, "Label Design"))
+        canvasCopy(form(p, FormName::LabelDesigner));
+    if (activeNow(p).caption == QLatin1String("WAS"))
+        canvasCopy(form(p, "Form50"));
+    if (activeNow(p).caption == QLatin1String("WAC"))
+        canvasCopy(form(p, "Form51"));
+    if (captionHas(p, "Great Circle Map"))
+        canvasCopy(formInUse(p, 8, FormName::Map, FormName::MapOutside));
+    if (captionHas(p, "Morse"))
+        copySelection(formInUse(p, 2, FormName::MorseCode, FormName::MorseCodeOutside), true);
+    if (captionHas(p, "Internet"))
+        copySelection(form(p, "Form5"), true);
+    if (captionHas(p, "Packet"))
+        copySelection(form(p, "Form3"), true);
+    if (activeIsLogWindow(p))
+        call(logWindowInUse(p), "DoCopy");
+}
+
+void runPaste(const FileEditPorts &p)
+{
+    if (captionHas(p, "QSL Card Design"))
+        pastePicture(p, form(p, FormName::QslDesigner), "/qsl/");
+    if (captionHas(p, "Label Design"))
+        pastePicture(p, form(p, FormName::LabelDesigner), "/bmps/");
+    if (captionHas(p, "Packet"))
+        pasteText(form(p, "Form3"));
+    if (captionHas(p, "Internet"))
+        pasteText(form(p, "Form5"));
+    if (captionHas(p, "Morse"))
+        pasteText(formInUse(p, 2, FormName::MorseCode, FormName::MorseCodeOutside));
+    if (captionHas(p, "Notepad"))
+        pasteText(form(p, FormName::Notepad));
+    if (activeIsLogWindow(p))
+        call(logWindowInUse(p), "DoPaste");
+}
+
+void runCut(const FileEditPorts &p)
+{
+    const ActiveWindow a = activeNow(p);
+    QWidget *control = focusOf(a.form);
+    if (controlValue(control).isEmpty())
+        return;
+    if (control->objectName() != QLatin1String("TDBGrid1")) {
+        if (!clipboard())
+            return;
+        clipboard()->clear();
+        clipboard()->setText(selectedText(control));
+        replaceSelection(control, QString());
+        control->setFocus();
+        return;
+    }
+    if (activeIsLogWindow(p))
+        call(logWindowInUse(p), "DoCut");
+}
+
+} // namespace
+
+QString PastedPictureName(const QTime &time)
+{
+    return QStringLiteral("bmp") + QString::number(time.msecsSinceStartOfDay() / 1000);
+}
+
+bool RunFileEditCommand(int id, const FileEditPorts &p)
+{
+    switch (id) {
+    case 57600:
+        runNewOrSave(p, false);
+        return true;
+    case 57603:
+        runNewOrSave(p, true);
+        return true;
+    case 57601:
+    case 57604:
+    case 57607:
+    case 57636:
+        runByName(p, id);
+        return true;
+    case 57643:
+        runUndo(p);
+        return true;
+    case 57634:
+        runCopy(p);
+        return true;
+    case 57637:
+        runPaste(p);
+        return true;
+    case 57635:
+        runCut(p);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void RunPrintSetup(const FileEditPorts &p)
+{
+    const ActiveWindow a = activeNow(p);
+    const QString n = a.name;
+    QWidget *w = a.form;
+    // The designers keep each print control's paper size and orientation as
+    // properties ("prtPaperSize", "prt1PaperSize", "prtOrientation") and open
+    // its printer dialog with ShowPrinterDialog(control).
+    const auto value = [w](const char *property) { return w->property(property); };
+    if (n == QLatin1String(FormName::EntityStatusGrid)) {
+        call(w, "Printsetup");
+    } else if (n == QLatin1String(FormName::QslDesigner)) {
+        const QVariant paper = value("prtPaperSize");
+        call(w, "ShowPrinterDialog", QStringLiteral("prt"));
+        if (value("prtPaperSize") != paper) {
+            w->setProperty("bShowPreviewWindow", true);
+            call(w, "PrintPreview");
+        }
+    } else if (n == QLatin1String(FormName::LogDesigner) &&
+               a.caption.contains(QLatin1String("Designer"))) {
+        call(w, "ShowPrinterDialog", QStringLiteral("prt1"));
+        w->setProperty("prtPaperSize", value("prt1PaperSize"));
+        if (auto *refresh = w->findChild<QAbstractButton *>(QStringLiteral("Command1")))
+            refresh->click();
+    } else if (n == QLatin1String(FormName::LogDesigner)) {
+        const QVariant paper = value("prtPaperSize");
+        const QVariant orientation = value("prtOrientation");
+        call(w, "ShowPrinterDialog", QStringLiteral("prt"));
+        if (value("prtPaperSize") != paper || value("prtOrientation") != orientation)
+            call(w, "ResizePage");
+        w->setProperty("prt1PaperSize", value("prtPaperSize"));
+    } else if (n == QLatin1String(FormName::LabelDesigner)) {
+        if (p.openWindow)
+            p.openWindow(QStringLiteral("OpenReportSettings"));
+    }
+}
+
+} // namespace velorin

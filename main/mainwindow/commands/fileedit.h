@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QTime>
+#include <functional>
+
+class QWidget;
+
+namespace velorin {
+
+// The window the operator works in, read afresh for every test.
+struct ActiveWindow
+{
+    QString name;    // its form name ("Form23")
+    QString caption; // its title at this moment
+    QWidget *form = nullptr;
+};
+
+// What the file, edit and print set-up commands need of the frame.
+struct FileEditPorts
+{
+    std::function<ActiveWindow()> active;
+    // The loaded form of that name (its content), null when not loaded.
+    std::function<QWidget *(const QString &formName)> form;
+    // The outside-window set ("MoveOutside").
+    std::function<QString()> moveOutside;
+    QString dataFolder;
+    // Opens a window through its opener (the label designer's Report Settings).
+    std::function<void(const QString &opener)> openWindow;
+    std::function<QTime()> now = [] { return QTime::currentTime(); };
+};
+
+// Runs 57600 to 57643: the command goes to the window the operator works
+// in; false for other ids.
+bool RunFileEditCommand(int id, const FileEditPorts &ports);
+
+// 1062: the printer or page set-up of the active designer or grid.
+void RunPrintSetup(const FileEditPorts &ports);
+
+// "bmp" + the seconds since midnight (12:34:56 gives "bmp45296").
+QString PastedPictureName(const QTime &time);
+
+} // namespace velorin

@@ -1,0 +1,180 @@
+#include "main/mainwindow/commands/logbookswitch.h"
+
+#include "main/core/globals.h"
+#include "main/core/tracelog.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/logbookschema.h"
+#include "main/logbook/logoperations.h"
+#include "main/logbook/schemaupgrade.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSqlQuery>
+
+namespace velorin {
+
+namespace {
+
+int ask(const LogbookSwitchPorts &p, const QString &text, int icon, int buttons)
+{
+    return p.ask ? p.ask(text, icon, buttons) : QMessageBox::No;
+}
+
+bool check(const LogbookSwitchPorts &p, const QString &path, Globals &g)
+{
+    if (!IsLogbookFile(path))
+        return false;
+    return p.checkLogIntegrity ? p.checkLogIntegrity(path) : CheckLogIntegrity(path, g);
+}
+
+// Rejection: the old logbook stays in use.
+void reject(Globals &g, const LogbookSwitchPorts &p, const QString &oldPath)
+{
+    g.Logbook = oldPath;
+    g.LogbookPath = oldPath;
+    ask(p, QStringLiteral("Not a valid Velorin Logbook."), QMessageBox::Warning, QMessageBox::Ok);
+}
+
+// The chosen file becomes the logbook when it passes the check; otherwise
+// the old one stays and the operator is told.
+bool adopt(Globals &g, const LogbookSwitchPorts &p, const QString &path)
+{
+    const QString oldPath = g.LogbookPath;
+    g.Logbook = path;
+    g.LogbookPath = path;
+    if (check(p, path, g))
+        return true;
+    reject(g, p, oldPath);
+    return false;
+}
+
+void offerReopen(const LogbookSwitchPorts &p, bool savedList)
+{
+    if (ask(p, QStringLiteral("Reopen Velorin windows?"), QMessageBox::Question,
+            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes &&
+        p.reopenWindows)
+        p.reopenWindows(savedList);
+}
+
+struct FirstLog
+{
+    QString op;
+    QString logName;
+};
+
+FirstLog readFirstLog(const QString &path)
+{
+    FirstLog f;
+    DbConnection c(path);
+    if (!c.isOpen())
+        return f;
+    QSqlQuery q(c.db());
+    if (q.exec(QStringLiteral("SELECT Operator, Logname FROM LogList ORDER BY rowid LIMIT 1")) &&
+        q.next()) {
+        f.op = q.value(0).toString();
+        f.logName = q.value(1).toString();
+    }
+    return f;
+}
+
+QString allLogsSelection(const QString &path)
+{
+    DbConnection c(path);
+    QString out;
+    if (!c.isOpen())
+        return out;
+    QSqlQuery q(c.db());
+    if (q.exec(QStringLiteral("SELECT log_name, AllLogs FROM LogList ORDER BY rowid")))
+        while (q.next()) {
+            const QVariant all = q.value(1);
+            if (!all.isNull() && all.toInt() != 0)
+                out += q.value(0).toString() + QLatin1Char('|');
+        }
+    return out;
+}
+
+// S1 to S5: the new file becomes the logbook of every window.
+void switchTo(Globals &g, const LogbookSwitchPorts &p, const QString &path, bool rebuildAllLogs)
+{
+    UpdateLogbookFields(path);
+    const FirstLog first = readFirstLog(path);
+    g.MyCall = first.op.isEmpty() ? (p.startupCall ? p.startupCall() : g.MyCall) : first.op;
+    if (!first.logName.isEmpty())
+        g.MyName = first.logName;
+    if (rebuildAllLogs)
+        if (const QString all = allLogsSelection(path); !all.isEmpty())
+            g.AllLogSelected = all;
+    g.CurrentLogName = QStringLiteral("Main");
+    if (p.updateCaption)
+        p.updateCaption();
+    g.LogChanged = true;
+    g.LogSwitchPending = true;
+    g.LogRefreshPending = true;
+}
+
+} // namespace
+
+QString LogbookShortcutName(const QString &logbookPath)
+{
+    const QString file = QFileInfo(logbookPath).fileName();
+    const qsizetype dot = file.indexOf(QLatin1Char('.'));
+    return dot < 0 ? file : file.left(dot);
+}
+
+void NewMasterLogbook(Globals &g, const LogbookSwitchPorts &p)
+{
+    const QString path = p.chooseFile
+                             ? p.chooseFile(QStringLiteral("New Master Logbook"),
+                                            g.DataPath + QStringLiteral("/Databases"), true)
+                             : QString();
+    if (path.isEmpty())
+        return;
+    if (path == g.LogbookPath) {
+        g.bMenuBusy = false;
+        return;
+    }
+    if (QFileInfo::exists(path)) {
+        ask(p, QStringLiteral("Logbook already exists."), QMessageBox::Warning, QMessageBox::Ok);
+        g.bMenuBusy = false;
+        return;
+    }
+    QString error;
+    if (!CreateEmptyLogbook(path, &error))
+        DebugTrace(QStringLiteral("New Master Logbook: ") + error);
+    if (!adopt(g, p, path))
+        return;
+    switchTo(g, p, path, false);
+    if (p.closeOtherWindows)
+        p.closeOtherWindows();
+    if (ask(p, QStringLiteral("Do you want to create a shortcut on your Desktop for this log?"),
+            QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
+        if (!p.createShortcut || !p.createShortcut(LogbookShortcutName(path), path))
+            ask(p, QStringLiteral("Velorin encountered a problem, shortcut not created."),
+                QMessageBox::Information, QMessageBox::Ok);
+    }
+    offerReopen(p, true);
+}
+
+void OpenMasterLogbook(Globals &g, const LogbookSwitchPorts &p)
+{
+    const QString path = p.chooseFile
+                             ? p.chooseFile(QStringLiteral("Open Master Logbook"),
+                                            g.DataPath + QStringLiteral("/Databases"), false)
+                             : QString();
+    if (path.isEmpty() || path == g.LogbookPath) {
+        g.bMenuBusy = false;
+        return;
+    }
+    if (!adopt(g, p, path))
+        return;
+    switchTo(g, p, path, true);
+    if (p.saveOpenWindows)
+        p.saveOpenWindows();
+    if (p.closeOtherWindows)
+        p.closeOtherWindows();
+    if (p.setMyCall)
+        p.setMyCall(g.MyCall);
+    offerReopen(p, false);
+}
+
+} // namespace velorin

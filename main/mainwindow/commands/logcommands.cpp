@@ -1,0 +1,146 @@
+#include "main/mainwindow/commands/logcommands.h"
+
+#include "main/core/globals.h"
+#include "main/core/tracelog.h"
+#include "main/logbook/logoperations.h"
+
+#include <QMessageBox>
+
+namespace velorin {
+
+namespace {
+
+int ask(const LogCommandPorts &p, const QString &text, int icon, int buttons,
+        const QString &title = QStringLiteral("Velorin"))
+{
+    return p.ask ? p.ask(text, icon, buttons, title) : QMessageBox::Cancel;
+}
+
+// Destructive commands ask twice; each question is offered to speech first.
+bool confirmTwice(const LogCommandPorts &p, const QString &first, const QString &second)
+{
+    for (const QString &q : {first, second}) {
+        if (p.speakDialog)
+            p.speakDialog(q, true, true);
+        if (ask(p, q, QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel) !=
+            QMessageBox::Ok)
+            return false;
+    }
+    return true;
+}
+
+void goOffline(Globals &g, const LogCommandPorts &p)
+{
+    const QString q = QStringLiteral("Would you like to hang up the modem before going offline?");
+    if (p.speakDialog)
+        p.speakDialog(q, true, true);
+    const int answer =
+        ask(p, q, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel) {
+        g.bMenuBusy = false;
+        return;
+    }
+    if (answer == QMessageBox::Yes && p.disconnectModem)
+        p.disconnectModem();
+    g.InternetOffline = true;
+    g.WebOnline = false;
+    g.InternetConnected = false;
+    if (p.showOffline)
+        p.showOffline();
+    if (p.setWebConnectionStatus)
+        p.setWebConnectionStatus(false);
+}
+
+void logSync(Globals &g, const LogCommandPorts &p)
+{
+    if (!p.getSyncLog) {
+        DebugTrace(QStringLiteral("Log sync: the station web site window is not built yet"));
+        return;
+    }
+    if (p.busyCursor)
+        p.busyCursor(true);
+    const QString addedType = g.bRemote ? QStringLiteral("3") : QStringLiteral("1");
+    const QString updatedType = g.bRemote ? QStringLiteral("4") : QStringLiteral("2");
+    const int added = p.getSyncLog(addedType).value_or(0);
+    const int updated = p.getSyncLog(updatedType).value_or(0);
+    if (p.busyCursor)
+        p.busyCursor(false);
+    ask(p, LogSyncText(added, updated), QMessageBox::NoIcon, QMessageBox::Ok,
+        QStringLiteral("Velorin Log Sync"));
+}
+
+bool checked(const LogCommandPorts &p, int id)
+{
+    return p.checked && p.checked(id);
+}
+
+} // namespace
+
+QString LogSyncText(int added, int updated)
+{
+    return QStringLiteral("Added %1 and updated %2 contacts").arg(added).arg(updated);
+}
+
+bool RunLogCommand(int id, Globals &g, const LogCommandPorts &p)
+{
+    switch (id) {
+    case 1082:
+        if (confirmTwice(p,
+                         QStringLiteral("Are you sure you want to delete ") + g.CurrentLogName +
+                             QLatin1Char('?'),
+                         QStringLiteral("Choose OK to PERMANENTLY erase all records from ") +
+                             g.CurrentLogName + QLatin1Char('?')))
+            DeleteCurrentLog(g.LogbookPath, g);
+        return true;
+    case 1200:
+        if (confirmTwice(
+                p, QStringLiteral("Are you ABSOLUTELY sure you want to delete ALL logs?"),
+                QStringLiteral("Choose OK to PERMANENTLY erase all records from ALL logs.")))
+            DeleteAllLogs(g.LogbookPath, g);
+        return true;
+    case 1083:
+        if (confirmTwice(
+                p, QStringLiteral("Are you sure you want to delete all spots?"),
+                QStringLiteral(
+                    "Choose OK to PERMANENTLY erase all spots from the spots database."))) {
+            g.FolderCountsChanged = true;
+            DeleteSpots(g.SpotListDb, g);
+            g.LastWebSpotNumber = 0;
+            if (p.rebuildSpotListQuery)
+                p.rebuildSpotListQuery();
+        }
+        return true;
+    case 1208:
+        logSync(g, p);
+        return true;
+    case 1060:
+        goOffline(g, p);
+        return true;
+    case 1216:
+        if (p.registerVoIP)
+            p.registerVoIP();
+        return true;
+    case 1217:
+    case 1218: {
+        const bool on = !checked(p, id);
+        if (p.setChecked)
+            p.setChecked(id, on);
+        if (p.applyVoIPMute)
+            p.applyVoIPMute(id == 1217 ? 1 : 2, on);
+        return true;
+    }
+    case 1219:
+        if (checked(p, 1219)) {
+            if (p.voipHangUp)
+                p.voipHangUp();
+            g.pVoIPConnected = false;
+        } else if (p.voipCallRemote) {
+            p.voipCallRemote();
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace velorin

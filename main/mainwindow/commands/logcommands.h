@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace velorin {
+
+struct Globals;
+
+// What the log, spot and station-service commands need of the frame and
+// the servers; a missing member does nothing.
+struct LogCommandPorts
+{
+    // A message box titled "Velorin" (or `title`); the button pressed.
+    std::function<int(const QString &text, int icon, int buttons, const QString &title)> ask;
+    std::function<void(const QString &text, bool escapeToClose, bool okToAccept)> speakDialog;
+    std::function<void()> rebuildSpotListQuery;
+    // The station site's contacts new or changed since the last sync
+    // (change type "1" to "4"); nothing when the site could not answer.
+    std::function<std::optional<int>(const QString &changeType)> getSyncLog;
+    std::function<void()> disconnectModem;
+    std::function<void(bool online)> setWebConnectionStatus;
+    std::function<void()> showOffline;
+    std::function<void()> registerVoIP;
+    std::function<void(int line, bool mute)> applyVoIPMute;
+    std::function<void()> voipCallRemote;
+    std::function<void()> voipHangUp;
+    std::function<bool(int id)> checked;
+    std::function<void(int id, bool on)> setChecked;
+    std::function<void(bool busy)> busyCursor;
+};
+
+// Runs 1060, 1082, 1083, 1200, 1208 and 1216 to 1219; false for others.
+bool RunLogCommand(int id, Globals &g, const LogCommandPorts &ports);
+
+// "Added 3 and updated 1 contacts".
+QString LogSyncText(int added, int updated);
+
+} // namespace velorin

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "main/mainwindow/commands/fileedit.h"
+#include "main/mainwindow/commands/logbookswitch.h"
+#include "main/mainwindow/commands/logcommands.h"
+#include "main/mainwindow/commands/radiocommands.h"
+
+#include <functional>
+#include <optional>
+
+namespace velorin {
+
+struct Globals;
+class MDIForm1;
+class ManualBackup;
+class CommandStateRefresh;
+class VoiceKeyerPtt;
+
+// What the command rows of the radio, the log, the files and the logbook
+// need beyond the frame; the wiring fills it from the subsystems.
+struct MainCommandPorts
+{
+    RadioCommandPorts radio;
+    LogCommandPorts log;
+    LogbookSwitchPorts logbook;
+    // The manual backup's archive and folder dialog.
+    std::function<bool(const QString &archivePath)> makeBackupArchive;
+    std::function<std::optional<QString>(const QString &preset)> chooseBackupFolder;
+    QString burnerProgram;
+    // The state refresh's questions to the servers and the frame.
+    std::function<std::optional<bool>()> usingSliceB;
+    std::function<bool()> voipLineUp;
+    std::function<bool()> dxAtlasReady;
+};
+
+// What AddMainCommands made; children of the window.
+struct MainCommands
+{
+    CommandStateRefresh *refresh = nullptr;
+    VoiceKeyerPtt *voiceKeyer = nullptr;
+};
+
+// Adds the rows of the radio, tuning, keying, log, spot, file, edit,
+// logbook, backup and print set-up commands to the window's routing table,
+// keeps the bars' states on the main tick and before menus open, drives
+// the voice keyer's PTT from the player and builds the function-key menu.
+MainCommands AddMainCommands(MDIForm1 &window, Globals &g, MainCommandPorts ports);
+
+// The function-key menu "Main" (mnuMain): F1 help, F2..F9 and Shift+F1..F9
+// messages, F11 and F12, each handed to `messageKey` (code, shift).
+void BuildFunctionKeyMenu(MDIForm1 &window, std::function<void(qint16, qint16)> messageKey);
+
+// The window the operator works in, for the file and edit commands.
+ActiveWindow ActiveWindowOf(MDIForm1 &window);
+
+} // namespace velorin

@@ -1,0 +1,195 @@
+#include "main/mainwindow/commands/manualbackup.h"
+
+#include "main/core/globals.h"
+#include "main/core/tracelog.h"
+#include "main/logbook/export/backup/cdburner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QUuid>
+#include <cstdio>
+
+namespace velorin {
+
+QString ManualBackupZipName(const QString &logbookPath)
+{
+    const QFileInfo info(logbookPath);
+    const QString file = info.fileName();
+    const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+    return (dot > 0 ? file.left(dot) : file) + QStringLiteral(".zip");
+}
+
+QString ReplaceFile(const QString &from, const QString &to)
+{
+    if (QFileInfo(from).absoluteFilePath() == QFileInfo(to).absoluteFilePath())
+        return QString();
+    const QString temporary = QFileInfo(to).absolutePath() + QStringLiteral("/.") +
+                              QFileInfo(to).fileName() + QLatin1Char('.') +
+                              QUuid::createUuid().toString(QUuid::Id128).left(8);
+    // rename() copies across file systems; the source stays until the copy is whole.
+    if (!QFile::rename(from, temporary)) {
+        QFile::remove(temporary);
+        return QStringLiteral("The backup could not be moved to ") +
+               QDir::toNativeSeparators(QFileInfo(to).absolutePath()) + QLatin1Char('.');
+    }
+    // POSIX rename replaces the old backup in one step.
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(to).constData()) !=
+        0) {
+        QFile::rename(temporary, from);
+        return QStringLiteral("The backup could not replace ") + QDir::toNativeSeparators(to) +
+               QLatin1Char('.');
+    }
+    return QString();
+}
+
+ManualBackup::ManualBackup(Globals &g, QObject *parent) : QObject(parent), m_g(g) {}
+ManualBackup::~ManualBackup() = default;
+
+QString ManualBackup::zipName() const
+{
+    return ManualBackupZipName(m_g.LogbookPath.isEmpty() ? m_g.Logbook : m_g.LogbookPath);
+}
+
+void ManualBackup::report(const QString &text, int icon)
+{
+    if (ask)
+        ask(text, icon, QMessageBox::Ok);
+}
+
+void ManualBackup::run()
+{
+    const QString zip = zipName();
+    const QString data = m_g.DataPath;
+    const QString programBackup = data + QStringLiteral("/Backup");
+    DebugTrace(QStringLiteral("BackupLogManualPath(1): ") + m_g.BackupLogManualPath);
+    enum class Case { Manual, Exit, Default } which;
+    QString folder;
+    QString question;
+    if (!m_g.BackupLogManualPath.isEmpty()) {
+        which = Case::Manual;
+        folder = m_g.BackupLogManualPath;
+    } else if (!m_g.BackupLogShutdownPath.isEmpty()) {
+        which = Case::Exit;
+        folder = m_g.BackupLogShutdownPath;
+    } else {
+        which = Case::Default;
+        folder = programBackup;
+    }
+    question =
+        which == Case::Default
+            ? QStringLiteral("Back up Log and support databases to Velorin Backup directory?")
+            : QStringLiteral("Back up Log and support databases to ") + folder + QLatin1Char('?');
+    if (speakDialog)
+        speakDialog(question, true, true);
+    const int answer = ask ? ask(question, QMessageBox::Question,
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
+                           : QMessageBox::Cancel;
+    const auto afterAnswer = [&] {
+        DebugTrace((which == Case::Manual
+                        ? QStringLiteral("BackupLogManualPath(2): ") + folder
+                        : QStringLiteral("pBackupLogShutdownPath(3): ") + folder) +
+                   QStringLiteral(" stemp2: /") + zip);
+    };
+    if (answer == QMessageBox::Cancel) {
+        afterAnswer();
+        emit finished(QString());
+        return;
+    }
+    if (answer == QMessageBox::Yes) {
+        afterAnswer();
+        if (which == Case::Default)
+            QDir().mkpath(programBackup);
+        if (!IsDiscWriter(folder) && !QFileInfo(folder).isDir()) {
+            report(QStringLiteral("Folder does not exist."), QMessageBox::Warning);
+            emit finished(QString());
+            return;
+        }
+        const QString staging = data + QLatin1Char('/') + zip;
+        if (!makeArchive || !makeArchive(staging)) {
+            DebugTrace(QStringLiteral("Zip error"));
+            emit finished(QString());
+            return;
+        }
+        DebugTrace(QStringLiteral("Zip OK"));
+        placeAt(staging, folder);
+        return;
+    }
+    // No: the operator picks the folder.
+    afterAnswer();
+    QString chosen = m_g.BackupLogManualPath;
+    if (chosen.isEmpty() || !QFileInfo(chosen).isDir())
+        chosen = QDir::homePath();
+    DebugTrace(QStringLiteral("sPathReturned(4): ") + chosen);
+    if (chooseFolder)
+        if (const std::optional<QString> picked = chooseFolder(chosen))
+            chosen = *picked;
+    DebugTrace(QStringLiteral("sPathReturned(5): ") + chosen);
+    if (chosen.isEmpty()) {
+        emit finished(QString());
+        return;
+    }
+    m_g.BackupLogManualPath = chosen;
+    if (!IsDiscWriter(chosen) && !QFileInfo(chosen).isDir()) {
+        report(QStringLiteral("Folder does not exist."), QMessageBox::Warning);
+        emit finished(QString());
+        return;
+    }
+    QDir().mkpath(programBackup);
+    const QString staging = programBackup + QLatin1Char('/') + zip;
+    if (!makeArchive || !makeArchive(staging)) {
+        emit finished(QString());
+        return;
+    }
+    placeAt(staging, chosen);
+}
+
+void ManualBackup::placeAt(const QString &staging, const QString &folder)
+{
+    if (IsDiscWriter(folder)) {
+        burn(staging, folder);
+        return;
+    }
+    const QString target = folder + QLatin1Char('/') + QFileInfo(staging).fileName();
+    const QString failure = ReplaceFile(staging, target);
+    if (!failure.isEmpty()) {
+        report(failure + QStringLiteral("\n\nThe backup was kept as ") +
+                   QDir::toNativeSeparators(staging) + QLatin1Char('.'),
+               QMessageBox::Warning);
+        emit finished(staging);
+        return;
+    }
+    emit finished(target);
+}
+
+void ManualBackup::burn(const QString &staging, const QString &device)
+{
+    const auto failed = [this](const QString &description) {
+        report(QStringLiteral("An error occurred while trying to burn the files.\n\n") +
+                   description,
+               QMessageBox::Warning);
+        emit finished(QString());
+    };
+    m_burner = std::make_unique<cSimpleCDBurner>();
+    BurnerError error;
+    if (!m_burner->Initialise(m_g.DataPath + QStringLiteral("/CDBurn"), burnerProgram, &error)) {
+        failed(error.description);
+        return;
+    }
+    m_burner->setRecorder(device);
+    const QString onDisc =
+        m_burner->BurnStagingAreaFolder() + QLatin1Char('/') + QFileInfo(staging).fileName();
+    if (const QString failure = ReplaceFile(staging, onDisc); !failure.isEmpty()) {
+        failed(failure);
+        return;
+    }
+    m_burner->Burn([this, failed, onDisc](const QString &burnFailure) {
+        if (!burnFailure.isEmpty())
+            failed(burnFailure);
+        else
+            emit finished(onDisc);
+    });
+}
+
+} // namespace velorin

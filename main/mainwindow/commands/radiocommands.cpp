@@ -1,0 +1,323 @@
+#include "main/mainwindow/commands/radiocommands.h"
+
+#include "main/core/frequency.h"
+
+#include <QStringList>
+#include <cstdlib>
+
+namespace velorin {
+
+namespace {
+
+const BandButton BandButtons[] = {
+    {1103, "160M", 180000, 180000},   {1104, "80M", 350000, 350000},
+    {1105, "40M", 700000, 700000},    {1106, "30M", 1010000, 1010000},
+    {1107, "20M", 1400000, 1400000},  {1108, "17M", 1806800, 1806800},
+    {1109, "15M", 2100000, 2100000},  {1110, "12M", 2489000, 2489000},
+    {1111, "10M", 2800000, 2800000},  {1112, "6M", 5000000, 5000000},
+    {1113, "2M", 14400000, 14400000},
+};
+
+struct OutsideProgram
+{
+    int id;
+    QString Globals::*commandLine;
+    bool Globals::*releasePort;
+    const char *trace;
+};
+const OutsideProgram OutsidePrograms[] = {
+    {1038, &Globals::ExtParms, &Globals::CATAutoSwitch1, "Setuprig app executed."},
+    {1039, &Globals::Ext1Parms, &Globals::CATAutoSwitch2, "Setuprig app2 executed."},
+    {1040, &Globals::Ext2Parms, &Globals::CATAutoSwitch3, "Setuprig app3 executed."},
+};
+
+QString settingOf(const RadioCommandPorts &p, const char *key, const QString &def)
+{
+    return p.setting ? p.setting(key, def) : def;
+}
+
+void apply(const RadioCommandPorts &p)
+{
+    if (p.applyPending)
+        p.applyPending();
+}
+
+void trace(const RadioCommandPorts &p, const QString &text)
+{
+    if (p.trace)
+        p.trace(text);
+}
+
+bool isChecked(const RadioCommandPorts &p, int id)
+{
+    return p.checked && p.checked(id);
+}
+
+void setChecked(const RadioCommandPorts &p, int id, bool on)
+{
+    if (p.setChecked)
+        p.setChecked(id, on);
+}
+
+void runOutsideProgram(const OutsideProgram &prog, Globals &g, const RadioCommandPorts &p)
+{
+    const QString line = (g.*prog.commandLine).trimmed();
+    if (!p.programFileExists || !p.programFileExists(line)) {
+        if (p.warn)
+            p.warn(QStringLiteral("File not found."));
+        return;
+    }
+    if (g.*prog.releasePort) {
+        if (p.assignCurrentRig)
+            p.assignCurrentRig(QStringLiteral("Z"));
+        trace(p, QLatin1String(prog.trace));
+        if (p.setUpRig)
+            p.setUpRig();
+        if (p.updateRigToolbar)
+            p.updateRigToolbar(g.Rig.sRadioLetter.toUpper());
+    }
+    if (p.startProgram)
+        p.startProgram(line);
+}
+
+void runVirtualPortUtility(const RadioCommandPorts &p)
+{
+    struct Candidate
+    {
+        const char *test;
+        const char *start;
+    };
+    // The utility's own folder beside the program's, then the installed one.
+    static const Candidate candidates[] = {
+        {"../VelorinVP/VelorinVP", "../VelorinVP/velorinvp"},
+        {"./GetFrequency/VelorinVP", "./GetFrequency/velorinvp"},
+        {"/opt/Quorvane/VelorinVP/VelorinVP", "/opt/Quorvane/VelorinVP/VelorinVP"},
+        {"/usr/local/bin/velorinvp", "/usr/local/bin/velorinvp"},
+    };
+    for (const Candidate &c : candidates) {
+        if (p.fileExists && p.fileExists(QLatin1String(c.test))) {
+            if (p.startProgram)
+                p.startProgram(QLatin1String(c.start));
+            return;
+        }
+    }
+    if (p.warn)
+        p.warn(QStringLiteral("Velorin VP Virtual Port utility not found.\nPlease download from ") +
+               settingOf(p, "MakerWebSite", QStringLiteral("https://www.quorvane.com")));
+}
+
+void smartSdrSplit(Globals &g, const RadioCommandPorts &p)
+{
+    const bool c = isChecked(p, 1139);
+    CurrentRadio &r = g.Rig;
+    if (c && r.bSplitOn) {
+        r.bEndSplitPending = true;
+        if (p.smartSdrUseTx)
+            p.smartSdrUseTx(false);
+        setChecked(p, 1220, false);
+        setChecked(p, 1139, false);
+    } else if (c) {
+        setChecked(p, 1139, true);
+    } else if (r.bSplitOn) {
+        const bool sliceB = p.smartSdrUsingSliceB ? p.smartSdrUsingSliceB().value_or(false) : false;
+        if (sliceB) {
+            if (p.smartSdrUseTx)
+                p.smartSdrUseTx(false);
+            setChecked(p, 1139, true);
+        }
+        r.lPendingSplit = 0;
+    } else {
+        setChecked(p, 1139, true);
+    }
+    apply(p);
+}
+
+} // namespace
+
+const BandButton *FindBandButton(int id)
+{
+    for (const BandButton &b : BandButtons)
+        if (b.id == id)
+            return &b;
+    return nullptr;
+}
+
+RadioFrequency BandButtonFrequency(const BandButton &button,
+                                   const std::array<RadioFrequency, 28> &memory)
+{
+    const int slot = BandFrequencySlot(button.memoryProbe);
+    const RadioFrequency remembered =
+        slot >= 0 && slot < int(memory.size()) ? memory[size_t(slot)] : 0;
+    return remembered > 0 ? remembered : button.defaultTune;
+}
+
+QString ModeButtonText(int id)
+{
+    // The radio's own mode words; the server takes them in any case.
+    static const char *const modes[] = {"CW", "CWR", "USB", "LSB", "AM", "FM", "RTTY"};
+    return id >= 1124 && id <= 1130 ? QLatin1String(modes[id - 1124]) : QString();
+}
+
+RadioFrequency SplitButtonOffset(int id)
+{
+    switch (id) {
+    case 1134:
+        return 100;
+    case 1135:
+        return 200;
+    case 1136:
+        return 500;
+    case 1137:
+        return 1000;
+    case 1138:
+        return 2000;
+    default:
+        return 0;
+    }
+}
+
+qint16 VoiceKeyerKey(int id)
+{
+    if (id == 1162)
+        return 112;
+    return id >= 1154 && id <= 1161 ? qint16(113 + (id - 1154)) : 0;
+}
+
+int CompassHeading(int id)
+{
+    return id >= 1167 && id <= 1174 ? (id - 1167) * 45 : -1;
+}
+
+QList<int> RadioCommandIds()
+{
+    QList<int> ids{1038, 1039, 1040, 1064, 1065, 1066, 1067, 1068,
+                   1133, 1139, 1166, 1211, 1212, 1213, 1214, 1220};
+    for (int id = 1103; id <= 1113; ++id)
+        ids << id;
+    for (int id = 1124; id <= 1130; ++id)
+        ids << id;
+    for (int id = 1134; id <= 1138; ++id)
+        ids << id;
+    for (int id = 1154; id <= 1162; ++id)
+        ids << id;
+    for (int id = 1167; id <= 1174; ++id)
+        ids << id;
+    return ids;
+}
+
+bool RunRadioCommand(int id, Globals &g, const RadioCommandPorts &p)
+{
+    CurrentRadio &r = g.Rig;
+    static const char *const letters[] = {"A", "B", "C", "D", "Z"};
+    if (id >= 1064 && id <= 1068) {
+        if (p.radioSelect)
+            p.radioSelect(QLatin1String(letters[id - 1064]));
+        return true;
+    }
+    if (const BandButton *band = FindBandButton(id)) {
+        if (r.bSplitOn)
+            r.bEndSplitPending = true;
+        r.lPendingFrequency = BandButtonFrequency(*band, g.LastBandFrequency);
+        // 2 m is tuned at the radio's next frequency report.
+        if (id != 1113)
+            apply(p);
+        return true;
+    }
+    if (const QString mode = ModeButtonText(id); !mode.isEmpty()) {
+        g.bReapplyFrequency = true;
+        r.bModeCommanded = true;
+        r.sNewMode = mode;
+        apply(p);
+        if (id != 1130)
+            g.DigitalModeWindowActive = false;
+        return true;
+    }
+    if (id == 1133) {
+        r.lPendingSplit = r.lFrequency;
+        apply(p);
+        return true;
+    }
+    if (const RadioFrequency offset = SplitButtonOffset(id)) {
+        r.bSplitOn = true;
+        r.lPendingSplit = g.bSplitDown ? r.lFrequency - offset : r.lFrequency + offset;
+        apply(p);
+        return true;
+    }
+    if (const qint16 key = VoiceKeyerKey(id)) {
+        if (g.VoiceKeyerLabels.isEmpty())
+            return true;
+        g.bVoiceKeyerActive = true;
+        if (p.handleMessageKey)
+            p.handleMessageKey(key, 1);
+        setChecked(p, id, true);
+        return true;
+    }
+    if (const int heading = CompassHeading(id); heading >= 0) {
+        if (p.turnRotorTo)
+            p.turnRotorTo(g.Antennas.CurrentRotorCode, qint16(heading));
+        return true;
+    }
+    for (const OutsideProgram &prog : OutsidePrograms) {
+        if (prog.id == id) {
+            runOutsideProgram(prog, g, p);
+            return true;
+        }
+    }
+    switch (id) {
+    case 1212:
+        g.bSplitDown = !g.bSplitDown;
+        setChecked(p, 1212, g.bSplitDown);
+        // Only a split that is on is mirrored to the other side.
+        if (r.bSplitOn && r.lSplitFrequency > 0) {
+            r.lPendingSplit = r.lFrequency + (r.lFrequency - r.lSplitFrequency);
+            apply(p);
+        }
+        return true;
+    case 1139:
+        smartSdrSplit(g, p);
+        return true;
+    case 1220:
+        if (!isChecked(p, 1220)) {
+            setChecked(p, 1220, true);
+            if (p.smartSdrUseTx)
+                p.smartSdrUseTx(true);
+            trace(p, QStringLiteral("Switch B toggled ON."));
+            r.lPendingSplit = 0;
+        } else {
+            if (p.smartSdrUseTx)
+                p.smartSdrUseTx(false);
+            setChecked(p, 1220, false);
+            trace(p, QStringLiteral("Switch B toggled OFF."));
+        }
+        return true;
+    case 1211:
+        if (!isChecked(p, 1211)) {
+            setChecked(p, 1211, true);
+            r.bModeHold = true;
+            g.bModeTracking = true;
+        } else {
+            setChecked(p, 1211, false);
+            r.bModeHold = false;
+            g.bModeTracking = false;
+            g.DigitalModeWindowActive = false;
+        }
+        return true;
+    case 1213:
+        if (p.setPTT)
+            p.setPTT(!(p.pttOn && p.pttOn()));
+        return true;
+    case 1166:
+        if (p.setRotorStop)
+            p.setRotorStop(g.Antennas.CurrentRotorCode);
+        if (p.clearMapRotorTurn)
+            p.clearMapRotorTurn();
+        return true;
+    case 1214:
+        runVirtualPortUtility(p);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace velorin

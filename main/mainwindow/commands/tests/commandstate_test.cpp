@@ -1,0 +1,180 @@
+#include "main/mainwindow/commands/commandstate.h"
+
+#include <gtest/gtest.h>
+
+using namespace velorin;
+
+namespace {
+
+CommandControlState refreshed(int id, const Globals &g, const CommandStateInputs &in = {},
+                              CommandControlState c = {})
+{
+    UpdateCommandState(id, c, g, in);
+    return c;
+}
+
+} // namespace
+
+TEST(CommandState, RadioCaptionsFollowInterfaceAndName)
+{
+    Globals g;
+    g.Rigs[0].CurrentRig = QStringLiteral("Velorin VP");
+    g.Rigs[0].RigName = QStringLiteral("Main rig");
+    g.Rigs[1].CurrentRig = QStringLiteral("IC-7300");
+    g.Rigs[1].RigName = QStringLiteral("Main rig");
+    g.Rigs[2].CurrentRig = QStringLiteral("TS-2000");
+    EXPECT_EQ(refreshed(1064, g).caption, QStringLiteral("Remote A"));
+    EXPECT_EQ(refreshed(1065, g).caption, QStringLiteral("Main rig"));
+    EXPECT_EQ(refreshed(1066, g).caption, QStringLiteral("Radio C"));
+    EXPECT_EQ(refreshed(1066, g).tooltip, QStringLiteral("Radio C"));
+}
+
+TEST(CommandState, SplitChecksByDistanceWithStrictBounds)
+{
+    struct Case
+    {
+        bool on;
+        RadioFrequency split;
+        int checkedId; // 0: none
+    };
+    const Case cases[] = {{true, 1402600, 1134}, {true, 1402400, 1134}, {true, 1402505, 1133},
+                          {true, 1402700, 1135}, {true, 1403000, 1136}, {true, 1403500, 1137},
+                          {true, 1404500, 1138}, {true, 1402590, 0},    {true, 1402610, 0},
+                          {false, 1402600, 0}};
+    for (const Case &c : cases) {
+        Globals g;
+        g.Rig.lFrequency = 1402500;
+        g.Rig.lSplitFrequency = c.split;
+        g.Rig.bSplitOn = c.on;
+        for (int id = 1133; id <= 1138; ++id)
+            EXPECT_EQ(refreshed(id, g).checked, id == c.checkedId) << id << " split " << c.split;
+    }
+}
+
+TEST(CommandState, SliceBShowsTransmitOnBAndUnchecksSmartSdrSplit)
+{
+    Globals g;
+    g.Rig.bSplitOn = true;
+    CommandStateInputs in;
+    EXPECT_FALSE(refreshed(1220, g, in).visible);
+    EXPECT_TRUE(refreshed(1139, g, in).checked);
+    in.sliceB = true;
+    const CommandControlState b = refreshed(1220, g, in);
+    EXPECT_TRUE(b.visible);
+    EXPECT_TRUE(b.checked);
+    EXPECT_FALSE(refreshed(1139, g, in).checked);
+    g.Rig.bSplitOn = false;
+    CommandControlState kept;
+    kept.checked = true;
+    EXPECT_TRUE(refreshed(1220, g, in, kept).checked) << "left as it was";
+}
+
+TEST(CommandState, ModesWithAndWithoutADigitalWindow)
+{
+    Globals g;
+    g.Rig.sMode = QStringLiteral("CW");
+    EXPECT_TRUE(refreshed(1124, g).checked);
+    EXPECT_FALSE(refreshed(1126, g).checked);
+    g.OpenDigitalWindow = 1;
+    g.DigitalModeWindowActive = true;
+    EXPECT_FALSE(refreshed(1124, g).checked);
+    g.Rig.sMode = QStringLiteral("rTTy");
+    const CommandControlState rtty = refreshed(1130, g);
+    EXPECT_TRUE(rtty.checked);
+    EXPECT_EQ(rtty.caption, QStringLiteral("RTTY"));
+}
+
+TEST(CommandState, ModeTrackingFollowsTheDigitalWindows)
+{
+    Globals g;
+    g.OpenDigitalWindow = 1;
+    g.DigitalModeWindowActive = true;
+    CommandControlState c;
+    RefreshModeTracking(g, c);
+    EXPECT_TRUE(c.checked);
+    EXPECT_TRUE(g.Rig.bModeHold);
+    // Open but not holding the mode: nothing changes.
+    g.DigitalModeWindowActive = false;
+    RefreshModeTracking(g, c);
+    EXPECT_TRUE(c.checked);
+    g.OpenDigitalWindow = 0;
+    RefreshModeTracking(g, c);
+    EXPECT_FALSE(c.checked);
+    EXPECT_FALSE(g.Rig.bModeHold);
+    g.bModeTracking = true;
+    RefreshModeTracking(g, c);
+    EXPECT_TRUE(c.checked);
+}
+
+TEST(CommandState, VoiceKeyerCaptionsFromAShortLabelList)
+{
+    Globals g;
+    g.VoiceKeyerLabels = QStringLiteral("A|B|");
+    g.LiveServiceEnabled = true;
+    CommandControlState old;
+    old.caption = QStringLiteral("old");
+    old.checked = true;
+    EXPECT_EQ(refreshed(1162, g, {}, old).caption, QStringLiteral("F1: A"));
+    EXPECT_EQ(refreshed(1154, g, {}, old).caption, QStringLiteral("F2: B"));
+    EXPECT_EQ(refreshed(1155, g, {}, old).caption, QStringLiteral("F3: "));
+    EXPECT_EQ(refreshed(1156, g, {}, old).caption, QStringLiteral("old"));
+    EXPECT_FALSE(refreshed(1156, g, {}, old).checked);
+    g.bVoiceKeyerActive = true;
+    EXPECT_TRUE(refreshed(1156, g, {}, old).checked);
+    g.LiveServiceEnabled = false;
+    EXPECT_FALSE(refreshed(1161, g).enabled);
+}
+
+TEST(CommandState, StationServiceAndPlayerRules)
+{
+    Globals g;
+    g.LiveStatus = 3;
+    EXPECT_FALSE(refreshed(1120, g).enabled);
+    g.LiveServiceEnabled = true;
+    EXPECT_TRUE(refreshed(1120, g).checked);
+    EXPECT_FALSE(refreshed(1116, g).checked);
+    g.LiveStatus = 10;
+    EXPECT_TRUE(refreshed(1122, g).checked);
+    CommandStateInputs in;
+    in.playerState = QStringLiteral("play");
+    EXPECT_TRUE(refreshed(1144, g, in).checked);
+    EXPECT_FALSE(refreshed(1146, g, in).checked);
+    g.NoAudio = true;
+    EXPECT_FALSE(refreshed(1144, g, in).enabled);
+    EXPECT_TRUE(refreshed(1147, g).checked);
+    g.bRemote = false;
+    EXPECT_FALSE(refreshed(1219, g).visible);
+    EXPECT_EQ(refreshed(1219, g).tooltip, QStringLiteral("Are Velorin Live and VoIP enabled?"));
+    g.HelpIsF1 = true;
+    EXPECT_EQ(refreshed(1206, g).shortcut, QStringLiteral("F1"));
+}
+
+TEST(CommandState, BandsAndActiveWindowCommands)
+{
+    Globals g;
+    g.Rig.sBand = QStringLiteral("20M");
+    EXPECT_TRUE(refreshed(1107, g).checked);
+    EXPECT_FALSE(refreshed(1105, g).checked);
+    CommandStateInputs none;
+    for (int id : {57634, 57635, 57637, 57642, 57643, 57636, 57607, 1063})
+        EXPECT_FALSE(refreshed(id, g, none).enabled) << id;
+    CommandStateInputs log;
+    log.activeForm = QStringLiteral("Form85");
+    EXPECT_TRUE(refreshed(57636, g, log).enabled);
+    EXPECT_TRUE(refreshed(57634, g, log).enabled);
+    EXPECT_FALSE(refreshed(57607, g, log).enabled);
+    CommandStateInputs notepad;
+    notepad.activeForm = QStringLiteral("Form74");
+    EXPECT_TRUE(refreshed(57637, g, notepad).enabled);
+    EXPECT_FALSE(refreshed(57636, g, notepad).enabled);
+    CommandStateInputs spots;
+    spots.activeForm = QStringLiteral("Form76");
+    EXPECT_TRUE(refreshed(1063, g, spots).enabled);
+    // An id without a rule keeps its state.
+    CommandControlState c;
+    c.caption = QStringLiteral("x");
+    c.enabled = false;
+    const CommandControlState same = refreshed(1114, g, {}, c);
+    EXPECT_EQ(same.caption, QStringLiteral("x"));
+    EXPECT_FALSE(same.enabled);
+}

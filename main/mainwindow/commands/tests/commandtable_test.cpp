@@ -1,0 +1,178 @@
+#include "main/mainwindow/commandbars.h"
+#include "main/mainwindow/commands/maincommands.h"
+#include "main/mainwindow/commandtable.h"
+#include "main/mainwindow/maintick.h"
+#include "main/mainwindow/tests/fixture.h"
+#include "main/mainwindow/windowopener.h"
+
+#include <QAction>
+#include <QLabel>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace velorin;
+using velorin::testing::MainWindowFixture;
+
+namespace {
+
+// Every id the bars, menus and keys raise.
+QList<int> AllCommandIds()
+{
+    QList<int> ids{57600, 57601, 57603, 57604, 57607, 57634, 57635,
+                   57636, 57637, 57642, 57643, 57650, 57651, 57664};
+    const int ranges[][2] = {{1025, 1026}, {1028, 1034}, {1036, 1040}, {1042, 1042}, {1044, 1056},
+                             {1060, 1068}, {1070, 1079}, {1082, 1100}, {1103, 1113}, {1115, 1122},
+                             {1124, 1130}, {1133, 1139}, {1141, 1148}, {1150, 1151}, {1154, 1164},
+                             {1166, 1174}, {1179, 1201}, {1206, 1214}, {1216, 1221}};
+    for (const auto &r : ranges)
+        for (int id = r[0]; id <= r[1]; ++id)
+            ids << id;
+    // Ids no row of the table lists.
+    for (int id : {1027, 1035, 1041, 1043, 1057, 1058, 1059, 1069, 1080, 1081, 1086, 1091, 1202,
+                   1203, 1204, 1205, 1215})
+        ids.removeAll(id);
+    return ids;
+}
+
+} // namespace
+
+TEST(CommandTable, EachIdHasOneActionAndUnknownIdsDoNothing)
+{
+    CommandTable t;
+    QStringList ran;
+    t.route(1, [&](int id) { ran << QStringLiteral("first %1").arg(id); });
+    t.route(1, [&](int id) { ran << QStringLiteral("second %1").arg(id); });
+    t.route({2, 3}, [&](int id) { ran << QString::number(id); });
+    t.route(4, [](int) { throw std::runtime_error("broken"); });
+    EXPECT_TRUE(t.execute(1));
+    EXPECT_TRUE(t.execute(3));
+    EXPECT_TRUE(t.execute(4)) << "a failing action is skipped";
+    EXPECT_FALSE(t.execute(99));
+    EXPECT_EQ(ran, (QStringList{"second 1", "3"}));
+}
+
+TEST(CommandDispatcher, EveryCommandIdIsRoutedOnceTheCommandsAreAdded)
+{
+    MainWindowFixture f;
+    auto w = f.makeWindow();
+    AddMainCommands(*w, f.g, {});
+    f.start(*w, 1);
+    ASSERT_FALSE(w->commandBars().allActions().isEmpty());
+    QList<int> missing;
+    for (int id : AllCommandIds())
+        if (!w->commands().routes(id))
+            missing << id;
+    EXPECT_TRUE(missing.isEmpty()) << QString::number(missing.value(0)).toStdString();
+    // Every control of the bars reaches a row.
+    for (QAction *a : w->commandBars().allActions()) {
+        const int id = a->property("commandId").toInt();
+        if (id != 0 && id != CommandId::PropagationLine) {
+            EXPECT_TRUE(w->commands().routes(id)) << id << " " << a->text().toStdString();
+        }
+    }
+    // An unknown id does nothing.
+    w->executeCommand(4242);
+    EXPECT_TRUE(f.boxes.isEmpty());
+}
+
+TEST(CommandDispatcher, WindowsReachTheirOpenersAndDeferredOnesComeOnTheThirdTick)
+{
+    MainWindowFixture f;
+    auto w = f.makeWindow();
+    f.start(*w, 2);
+    // A window of a later subsystem opens once it registers under its name.
+    w->executeCommand(1046);
+    EXPECT_EQ(w->opener().loadedForm(QStringLiteral("Form74")), nullptr);
+    WindowKind notepad;
+    notepad.opener = QStringLiteral("OpenNotepad");
+    notepad.insideForm = QStringLiteral("Form74");
+    notepad.create = [] { return new QLabel(QStringLiteral("notes")); };
+    w->opener().registerWindow(notepad);
+    w->executeCommand(1046);
+    EXPECT_NE(w->opener().loadedForm(QStringLiteral("Form74")), nullptr);
+
+    w->executeCommand(1036);
+    EXPECT_TRUE(w->tick().s.bOpenMap.pending);
+    w->tick().Timer1_Timer();
+    w->tick().Timer1_Timer();
+    EXPECT_EQ(w->opener().loadedForm(QStringLiteral("Form8")), nullptr);
+    w->tick().Timer1_Timer();
+    EXPECT_NE(w->opener().loadedForm(QStringLiteral("Form8")), nullptr);
+
+    // MixW: twice before the tick starts it once and frees the menu.
+    int mixw = 0;
+    w->tick().runMixW = [&mixw] { ++mixw; };
+    f.g.bMenuBusy = true;
+    w->executeCommand(1037);
+    w->executeCommand(1037);
+    EXPECT_FALSE(f.g.bMenuBusy);
+    w->tick().Timer1_Timer();
+    w->tick().Timer1_Timer();
+    EXPECT_EQ(mixw, 1);
+
+    // The digital window: engine 3 opens it without taking the mode, 0 does nothing.
+    f.g.UseMMTTY = 0;
+    w->executeCommand(1201);
+    EXPECT_FALSE(w->tick().s.bOpenRTTY.pending);
+    f.g.UseMMTTY = 3;
+    w->executeCommand(1201);
+    EXPECT_TRUE(w->tick().s.bOpenRTTY.pending);
+    EXPECT_FALSE(f.g.DigitalModeWindowActive);
+    f.g.UseMMTTY = 1;
+    w->executeCommand(1201);
+    EXPECT_TRUE(f.g.DigitalModeWindowActive);
+
+    // The spot manager from the menu: deferred.
+    w->executeCommand(1028);
+    EXPECT_TRUE(w->tick().s.bOpenDXSM.pending);
+}
+
+TEST(CommandDispatcher, HooksOfTheWiredSubsystemsGetTheirIds)
+{
+    MainWindowFixture f;
+    auto w = f.makeWindow();
+    QList<int> seen;
+    const auto record = [&seen](int id) {
+        seen << id;
+        return true;
+    };
+    w->hooks.importCommand = record;
+    w->hooks.exportCommand = record;
+    w->hooks.settingsCommand = record;
+    w->hooks.radioCommand = record;
+    w->hooks.frameCommand = record;
+    w->hooks.stationCommand = record;
+    for (int id : {1053, 1054, 1072, 1071, 1042, 1044, 1115, 1141, 1163, 1195, 1189, 1206})
+        w->executeCommand(id);
+    EXPECT_EQ(seen,
+              (QList<int>{1053, 1054, 1072, 1071, 1042, 1044, 1115, 1141, 1163, 1195, 1189, 1206}));
+    // Without the services' hook the help keys keep the frame's own help.
+    w->hooks.stationCommand = nullptr;
+    w->executeCommand(1206);
+    EXPECT_EQ(f.boxes.value(0), QStringLiteral("Unable to display Help Contents. There is no "
+                                               "Help associated with Velorin."));
+}
+
+TEST(FunctionKeyMenu, ItemsHandTheirKeysToTheMessageHandler)
+{
+    MainWindowFixture f;
+    auto w = f.makeWindow();
+    QStringList keys;
+    BuildFunctionKeyMenu(*w, [&keys](qint16 code, qint16 shift) {
+        keys << QStringLiteral("%1/%2").arg(code).arg(shift);
+    });
+    auto item = [&](const char *name) {
+        QAction *a = w->findChild<QAction *>(QLatin1String(name));
+        EXPECT_NE(a, nullptr) << name;
+        return a;
+    };
+    for (const char *name : {"CWF2", "CWF9", "CWF1S", "CWF3S", "Code", "Log"})
+        item(name)->trigger();
+    EXPECT_EQ(keys, (QStringList{"113/0", "120/0", "112/1", "114/1", "122/0", "123/0"}));
+    EXPECT_TRUE(item("CWF1")->text().endsWith(QStringLiteral("\tF1")));
+    // F1 is the help, whatever "HelpIsF1" says: no message key.
+    f.g.HelpIsF1 = false;
+    w->openUrl = [](const QUrl &) { return true; };
+    item("CWF1")->trigger();
+    EXPECT_EQ(keys.size(), 6);
+}

@@ -1,0 +1,109 @@
+#include "main/mainwindow/commands/fileedit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+
+namespace {
+
+// A window with the public procedures the commands call by name.
+class FakeForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+    QStringList calls;
+    Q_INVOKABLE void LogFindQSO() { calls << QStringLiteral("LogFindQSO"); }
+    Q_INVOKABLE void NewQSLDesign() { calls << QStringLiteral("NewQSLDesign"); }
+    Q_INVOKABLE void SaveQslScript() { calls << QStringLiteral("SaveQslScript"); }
+    Q_INVOKABLE void DoCopy() { calls << QStringLiteral("DoCopy"); }
+};
+
+struct Windows
+{
+    FakeForm form;
+    QLineEdit *edit;
+    ActiveWindow active;
+    FileEditPorts p;
+
+    Windows(const char *name, const char *caption)
+    {
+        form.setObjectName(QLatin1String(name));
+        form.setWindowTitle(QLatin1String(caption));
+        auto *layout = new QVBoxLayout(&form);
+        edit = new QLineEdit(&form);
+        layout->addWidget(edit);
+        form.show();
+        edit->setFocus();
+        active = {form.objectName(), form.windowTitle(), &form};
+        p.active = [this] { return active; };
+        p.form = [this](const QString &n) -> QWidget * {
+            return n == form.objectName() ? &form : nullptr;
+        };
+        p.moveOutside = [] { return QStringLiteral("||"); };
+    }
+};
+
+} // namespace
+
+TEST(FileEdit, PastedPictureIsNamedBySecondsSinceMidnight)
+{
+    EXPECT_EQ(PastedPictureName(QTime(12, 34, 56)), QStringLiteral("bmp45296"));
+    EXPECT_EQ(PastedPictureName(QTime(0, 0, 7)), QStringLiteral("bmp7"));
+}
+
+TEST(FileEdit, CommandsGoToTheWindowTheOperatorWorksIn)
+{
+    Windows log("Form23", "Log: Main");
+    EXPECT_TRUE(RunFileEditCommand(57636, log.p));
+    EXPECT_TRUE(RunFileEditCommand(57634, log.p));
+    EXPECT_EQ(log.form.calls, (QStringList{"LogFindQSO", "DoCopy"}));
+
+    Windows designer("Form28", "QSL Card Designer");
+    RunFileEditCommand(57600, designer.p);
+    RunFileEditCommand(57603, designer.p);
+    EXPECT_EQ(designer.form.calls, (QStringList{"NewQSLDesign", "SaveQslScript"}));
+    // Its print preview is left alone by New and Save.
+    designer.active.caption = QStringLiteral("QSL Card Print Preview");
+    RunFileEditCommand(57600, designer.p);
+    EXPECT_EQ(designer.form.calls.size(), 2);
+
+    // The main window itself: every name test fails.
+    Windows main("MDIForm1", "Velorin (LOGBOOK: Main) K1ABC US");
+    for (int id : {57601, 57604, 57607, 57636, 57643})
+        RunFileEditCommand(id, main.p);
+    EXPECT_TRUE(main.form.calls.isEmpty());
+    EXPECT_FALSE(RunFileEditCommand(1050, main.p));
+}
+
+TEST(FileEdit, CutAndCopyOfText)
+{
+    QClipboard *clip = QGuiApplication::clipboard();
+    Windows notes("Form74", "Notepad");
+    notes.edit->setText(QStringLiteral("CQ DX de K1ABC"));
+    notes.edit->setSelection(3, 2);
+    RunFileEditCommand(57634, notes.p);
+    EXPECT_EQ(clip->text(), QStringLiteral("DX"));
+    RunFileEditCommand(57635, notes.p);
+    EXPECT_EQ(notes.edit->text(), QStringLiteral("CQ  de K1ABC"));
+    EXPECT_EQ(clip->text(), QStringLiteral("DX"));
+
+    // Cut with an empty control does nothing.
+    clip->setText(QStringLiteral("kept"));
+    notes.edit->clear();
+    RunFileEditCommand(57635, notes.p);
+    EXPECT_EQ(clip->text(), QStringLiteral("kept"));
+
+    // Paste into the Notepad.
+    notes.edit->setText(QStringLiteral("73 "));
+    notes.edit->end(false);
+    RunFileEditCommand(57637, notes.p);
+    EXPECT_EQ(notes.edit->text(), QStringLiteral("73 kept"));
+}
+
+#include "fileedit_test.moc"

@@ -1,0 +1,165 @@
+#include "main/core/globals.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/logbookschema.h"
+#include "main/mainwindow/commands/logbookswitch.h"
+#include "testsupport/tempfolder.h"
+
+#include <QFile>
+#include <QMessageBox>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using velorin::testing::TempFolder;
+
+namespace {
+
+struct Switch
+{
+    TempFolder tmp;
+    Globals g;
+    LogbookSwitchPorts p;
+    QString chosen;
+    QStringList boxes;
+    QStringList steps;
+    int answer = QMessageBox::Yes;
+
+    Switch()
+    {
+        tmp.makeFolder(QStringLiteral("Databases"));
+        g.DataPath = tmp.path();
+        g.LogbookPath = tmp.file(QStringLiteral("Databases/Logbook.db"));
+        g.Logbook = g.LogbookPath;
+        EXPECT_TRUE(CreateEmptyLogbook(g.LogbookPath));
+        g.MyCall = QStringLiteral("K1ABC");
+        g.MyName = QStringLiteral("Ann");
+        g.CurrentLogName = QStringLiteral("Contest");
+        g.AllLogSelected = QStringLiteral("Old|");
+        p.chooseFile = [this](const QString &, const QString &, bool) { return chosen; };
+        p.ask = [this](const QString &text, int, int) {
+            boxes << text;
+            return answer;
+        };
+        p.startupCall = [] { return QStringLiteral("W1START"); };
+        p.saveOpenWindows = [this] { steps << QStringLiteral("save windows"); };
+        p.closeOtherWindows = [this] { steps << QStringLiteral("close windows"); };
+        p.reopenWindows = [this](bool saved) {
+            steps << (saved ? QStringLiteral("reopen saved") : QStringLiteral("reopen"));
+        };
+        p.setMyCall = [this](const QString &c) { steps << QStringLiteral("call ") + c; };
+        p.createShortcut = [this](const QString &name, const QString &path) {
+            steps << QStringLiteral("shortcut ") + name + QLatin1Char(' ') + path.section('/', -1);
+            return true;
+        };
+    }
+
+    QString makeLogbook(const QString &name, const QString &op, const QString &opName,
+                        const QString &extraLogs = QString())
+    {
+        const QString path = tmp.file(QStringLiteral("Databases/") + name);
+        EXPECT_TRUE(CreateEmptyLogbook(path));
+        DbConnection c(path);
+        QSqlQuery q(c.db());
+        q.prepare(QStringLiteral("UPDATE LogList SET Operator = ?, LogName = ?"));
+        q.addBindValue(op);
+        q.addBindValue(opName);
+        EXPECT_TRUE(q.exec());
+        if (!extraLogs.isEmpty()) {
+            EXPECT_TRUE(q.exec(extraLogs));
+        }
+        return path;
+    }
+};
+
+} // namespace
+
+TEST(LogbookSwitch, OpenTakesCallNameAndAllLogsOfTheNewFile)
+{
+    Switch s;
+    s.chosen = s.makeLogbook(QStringLiteral("Club.2024.db"), QStringLiteral("W9XYZ"),
+                             QStringLiteral("Bob"),
+                             QStringLiteral("INSERT INTO LogList (Log_Name, AllLogs) VALUES "
+                                            "('Field Day', 1), ('Test', 0)"));
+    OpenMasterLogbook(s.g, s.p);
+    EXPECT_EQ(s.g.LogbookPath, s.chosen);
+    EXPECT_EQ(s.g.Logbook, s.chosen);
+    EXPECT_EQ(s.g.CurrentLogName, QStringLiteral("Main"));
+    EXPECT_EQ(s.g.MyCall, QStringLiteral("W9XYZ"));
+    EXPECT_EQ(s.g.MyName, QStringLiteral("Bob"));
+    EXPECT_EQ(s.g.AllLogSelected, QStringLiteral("Main|Field Day|"));
+    EXPECT_TRUE(s.g.LogChanged);
+    EXPECT_EQ(s.steps, (QStringList{"save windows", "close windows", "call W9XYZ", "reopen"}));
+    EXPECT_EQ(s.boxes, QStringList{"Reopen Velorin windows?"});
+}
+
+TEST(LogbookSwitch, EmptyOperatorReturnsToTheStartingCall)
+{
+    Switch s;
+    s.chosen = s.makeLogbook(QStringLiteral("Other.db"), QString(), QString(),
+                             QStringLiteral("UPDATE LogList SET AllLogs = 0"));
+    s.answer = QMessageBox::No;
+    OpenMasterLogbook(s.g, s.p);
+    EXPECT_EQ(s.g.MyCall, QStringLiteral("W1START"));
+    EXPECT_EQ(s.g.MyName, QStringLiteral("Ann"));
+    EXPECT_EQ(s.g.AllLogSelected, QStringLiteral("Old|")) << "no log in all logs: kept";
+    EXPECT_FALSE(s.steps.contains(QStringLiteral("reopen")));
+}
+
+TEST(LogbookSwitch, AFileThatIsNoLogbookIsRejectedAndNothingChanges)
+{
+    for (const QByteArray &content : {QByteArray("not a database"), QByteArray()}) {
+        Switch s;
+        s.chosen = s.tmp.file(QStringLiteral("Databases/Bad.db"));
+        s.tmp.writeFile(QStringLiteral("Databases/Bad.db"), content);
+        const QString old = s.g.LogbookPath;
+        OpenMasterLogbook(s.g, s.p);
+        EXPECT_EQ(s.boxes, QStringList{"Not a valid Velorin Logbook."});
+        EXPECT_EQ(s.g.LogbookPath, old);
+        EXPECT_EQ(s.g.Logbook, old);
+        EXPECT_EQ(s.g.CurrentLogName, QStringLiteral("Contest"));
+        EXPECT_EQ(s.g.MyCall, QStringLiteral("K1ABC"));
+        EXPECT_TRUE(s.steps.isEmpty());
+        EXPECT_EQ(s.tmp.readFile(QStringLiteral("Databases/Bad.db")), content) << "untouched";
+    }
+}
+
+TEST(LogbookSwitch, SameFileOrNoChoiceDoesNothing)
+{
+    Switch s;
+    s.g.bMenuBusy = true;
+    s.chosen = s.g.LogbookPath;
+    OpenMasterLogbook(s.g, s.p);
+    NewMasterLogbook(s.g, s.p);
+    s.chosen.clear();
+    OpenMasterLogbook(s.g, s.p);
+    EXPECT_FALSE(s.g.bMenuBusy);
+    EXPECT_TRUE(s.boxes.isEmpty());
+    EXPECT_TRUE(s.steps.isEmpty());
+    EXPECT_EQ(s.g.CurrentLogName, QStringLiteral("Contest"));
+}
+
+TEST(LogbookSwitch, NewLogbookIsMadeFromTheSchemaAndOffersAShortcut)
+{
+    Switch s;
+    s.chosen = s.tmp.file(QStringLiteral("Databases/Club.2024.db"));
+    NewMasterLogbook(s.g, s.p);
+    EXPECT_TRUE(IsLogbookFile(s.chosen));
+    EXPECT_EQ(s.g.LogbookPath, s.chosen);
+    EXPECT_EQ(s.g.CurrentLogName, QStringLiteral("Main"));
+    EXPECT_EQ(s.g.MyCall, QStringLiteral("W1START"));
+    EXPECT_EQ(s.steps,
+              (QStringList{"close windows", "shortcut Club Club.2024.db", "reopen saved"}));
+    EXPECT_EQ(s.boxes,
+              (QStringList{"Do you want to create a shortcut on your Desktop for this log?",
+                           "Reopen Velorin windows?"}));
+
+    // A name that exists is refused and not copied over.
+    Switch again;
+    again.chosen =
+        again.makeLogbook(QStringLiteral("Taken.db"), QStringLiteral("N0ONE"), QString());
+    const QByteArray before = again.tmp.readFile(QStringLiteral("Databases/Taken.db"));
+    NewMasterLogbook(again.g, again.p);
+    EXPECT_EQ(again.boxes, QStringList{"Logbook already exists."});
+    EXPECT_EQ(again.tmp.readFile(QStringLiteral("Databases/Taken.db")), before);
+    EXPECT_NE(again.g.LogbookPath, again.chosen);
+}

@@ -1,0 +1,166 @@
+#include "main/core/globals.h"
+#include "main/mainwindow/commands/manualbackup.h"
+#include "testsupport/tempfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using velorin::testing::TempFolder;
+
+namespace {
+
+struct Backup
+{
+    TempFolder tmp;
+    Globals g;
+    QStringList boxes;
+    QList<int> answers;
+    QStringList archives;
+    std::optional<QString> picked;
+    QString offered;
+    QString placed = QStringLiteral("(none)");
+
+    Backup()
+    {
+        g.DataPath = tmp.path();
+        g.LogbookPath = tmp.file(QStringLiteral("Databases/Club.2024.db"));
+    }
+
+    void run()
+    {
+        ManualBackup b(g);
+        b.ask = [this](const QString &text, int, int) {
+            boxes << text;
+            return answers.isEmpty() ? int(QMessageBox::Ok) : answers.takeFirst();
+        };
+        b.chooseFolder = [this](const QString &preset) {
+            offered = preset;
+            return picked;
+        };
+        b.makeArchive = [this](const QString &path) {
+            archives << path;
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write("PK new") > 0;
+        };
+        QObject::connect(&b, &ManualBackup::finished, [this](const QString &at) { placed = at; });
+        b.run();
+    }
+};
+
+} // namespace
+
+TEST(ManualBackup, ZipIsNamedByDroppingOnlyTheExtension)
+{
+    EXPECT_EQ(ManualBackupZipName(QStringLiteral("/d/Logs/Club.2024.db")),
+              QStringLiteral("Club.2024.zip"));
+    EXPECT_EQ(ManualBackupZipName(QStringLiteral("/d/Logbook.db")), QStringLiteral("Logbook.zip"));
+    EXPECT_EQ(ManualBackupZipName(QStringLiteral("/d/Logbook")), QStringLiteral("Logbook.zip"));
+}
+
+TEST(ManualBackup, YesPlacesTheZipInTheManualFolderReplacingTheOldOne)
+{
+    Backup b;
+    b.g.BackupLogManualPath = b.tmp.makeFolder(QStringLiteral("usb"));
+    b.tmp.writeFile(QStringLiteral("usb/Club.2024.zip"), "PK old");
+    b.answers = {QMessageBox::Yes};
+    b.run();
+    EXPECT_EQ(b.boxes, QStringList{QStringLiteral("Back up Log and support databases to ") +
+                                   b.g.BackupLogManualPath + QLatin1Char('?')});
+    EXPECT_EQ(b.archives, QStringList(b.tmp.file(QStringLiteral("Club.2024.zip"))));
+    EXPECT_EQ(b.tmp.readFile(QStringLiteral("usb/Club.2024.zip")), QByteArray("PK new"));
+    EXPECT_FALSE(QFileInfo::exists(b.tmp.file(QStringLiteral("Club.2024.zip")))) << "moved";
+    EXPECT_EQ(QDir(b.g.BackupLogManualPath).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST(ManualBackup, BothFoldersEmptyGoesToTheProgramsBackupFolder)
+{
+    Backup b;
+    b.answers = {QMessageBox::Yes};
+    b.run();
+    EXPECT_EQ(b.boxes,
+              QStringList{"Back up Log and support databases to Velorin Backup directory?"});
+    EXPECT_EQ(b.tmp.readFile(QStringLiteral("Backup/Club.2024.zip")), QByteArray("PK new"));
+
+    Backup exitFolder;
+    exitFolder.g.BackupLogShutdownPath = exitFolder.tmp.makeFolder(QStringLiteral("exit"));
+    exitFolder.answers = {QMessageBox::Yes};
+    exitFolder.run();
+    EXPECT_EQ(exitFolder.tmp.readFile(QStringLiteral("exit/Club.2024.zip")), QByteArray("PK new"));
+}
+
+TEST(ManualBackup, MissingFolderSaysSoAndWritesNothing)
+{
+    Backup b;
+    b.g.BackupLogManualPath = b.tmp.file(QStringLiteral("gone"));
+    b.answers = {QMessageBox::Yes};
+    b.run();
+    EXPECT_EQ(b.boxes.value(1), QStringLiteral("Folder does not exist."));
+    EXPECT_TRUE(b.archives.isEmpty());
+    EXPECT_EQ(b.placed, QString());
+}
+
+TEST(ManualBackup, NoAsksForAFolderWhichBecomesTheManualFolder)
+{
+    Backup b;
+    b.g.BackupLogManualPath = b.tmp.makeFolder(QStringLiteral("usb"));
+    b.picked = b.tmp.makeFolder(QStringLiteral("chosen"));
+    b.answers = {QMessageBox::No};
+    b.run();
+    EXPECT_EQ(b.offered, b.tmp.file(QStringLiteral("usb")));
+    EXPECT_EQ(b.archives, QStringList(b.tmp.file(QStringLiteral("Backup/Club.2024.zip"))));
+    EXPECT_EQ(b.tmp.readFile(QStringLiteral("chosen/Club.2024.zip")), QByteArray("PK new"));
+    EXPECT_EQ(b.g.BackupLogManualPath, *b.picked);
+
+    // Cancel in the chooser keeps the offered folder, and the backup goes there.
+    Backup cancelled;
+    cancelled.g.BackupLogManualPath = cancelled.tmp.makeFolder(QStringLiteral("Backup"));
+    cancelled.answers = {QMessageBox::No};
+    cancelled.run();
+    EXPECT_EQ(cancelled.tmp.readFile(QStringLiteral("Backup/Club.2024.zip")), QByteArray("PK new"));
+    EXPECT_EQ(cancelled.placed, cancelled.tmp.file(QStringLiteral("Backup/Club.2024.zip")));
+
+    // A manual folder that is gone offers the home folder.
+    Backup gone;
+    gone.g.BackupLogManualPath = gone.tmp.file(QStringLiteral("gone"));
+    gone.picked = gone.tmp.file(QStringLiteral("also gone"));
+    gone.answers = {QMessageBox::No};
+    gone.run();
+    EXPECT_EQ(gone.offered, QDir::homePath());
+    EXPECT_EQ(gone.boxes.value(1), QStringLiteral("Folder does not exist."));
+    EXPECT_EQ(gone.g.BackupLogManualPath, *gone.picked);
+}
+
+TEST(ManualBackup, CancelDoesNothing)
+{
+    Backup b;
+    b.answers = {QMessageBox::Cancel};
+    b.run();
+    EXPECT_TRUE(b.archives.isEmpty());
+    EXPECT_EQ(b.boxes.size(), 1);
+}
+
+TEST(ManualBackup, AFailedMoveIsReportedAndWhatWasThereIsKept)
+{
+    Backup b;
+    b.g.BackupLogManualPath = b.tmp.makeFolder(QStringLiteral("usb"));
+    // A folder of the ZIP's name cannot be replaced by a file.
+    b.tmp.makeFolder(QStringLiteral("usb/Club.2024.zip"));
+    b.tmp.writeFile(QStringLiteral("usb/Club.2024.zip/keep.txt"), "keep");
+    b.answers = {QMessageBox::Yes};
+    b.run();
+    EXPECT_TRUE(b.boxes.value(1).startsWith(QStringLiteral("The backup could not replace ")))
+        << b.boxes.join('|').toStdString();
+    EXPECT_TRUE(b.boxes.value(1).contains(QStringLiteral("The backup was kept as ")));
+    EXPECT_EQ(b.tmp.readFile(QStringLiteral("usb/Club.2024.zip/keep.txt")), QByteArray("keep"));
+    EXPECT_EQ(b.tmp.readFile(QStringLiteral("Club.2024.zip")), QByteArray("PK new")) << "kept";
+    EXPECT_EQ(QDir(b.g.BackupLogManualPath)
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                  .size(),
+              1)
+        << "no temporary file left";
+}

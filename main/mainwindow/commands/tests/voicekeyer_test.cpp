@@ -1,0 +1,93 @@
+#include "main/mainwindow/commandbars.h"
+#include "main/mainwindow/commands/maincommands.h"
+#include "main/mainwindow/tests/fixture.h"
+
+#include <QAction>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using velorin::testing::MainWindowFixture;
+
+namespace {
+
+// A window whose voice keyer plays on a recording player: the test says
+// when a message starts and ends, as the player would.
+struct Keyer
+{
+    MainWindowFixture f;
+    std::unique_ptr<MDIForm1> w;
+    QStringList ptt;
+    QStringList played;
+    bool keyed = false;
+
+    Keyer()
+    {
+        f.tmp.makeFolder(QStringLiteral("audio"));
+        for (int n = 1; n <= 9; ++n)
+            f.tmp.writeFile(QStringLiteral("audio/F%1.mp3").arg(n), "ID3");
+        f.g.VoiceKeyerLabels = QStringLiteral("A|B|C|D|E|F|G|H|I|");
+        w = f.makeWindow();
+        w->voicePlay = [this](const QString &file) { played << file.section('/', -1); };
+        MainCommandPorts ports;
+        ports.radio.setPTT = [this](bool on) {
+            keyed = on;
+            ptt << (on ? QStringLiteral("on") : QStringLiteral("off"));
+        };
+        ports.radio.handleMessageKey = [this](qint16 code, qint16) {
+            w->playVoiceMessage(code - 111);
+        };
+        AddMainCommands(*w, f.g, ports);
+        f.start(*w, 1);
+    }
+};
+
+} // namespace
+
+TEST(VoiceKeyer, PttFollowsThePlayerEvenWithTheBarHidden)
+{
+    Keyer k;
+    k.w->commandBars().toolBar(11)->hide();
+    k.w->executeCommand(1155);
+    EXPECT_EQ(k.played, QStringList{"F3.mp3"});
+    EXPECT_TRUE(k.f.g.bVoiceKeyerActive);
+    EXPECT_TRUE(k.w->commandBars().action(1155)->isChecked());
+    EXPECT_TRUE(k.ptt.isEmpty()) << "keyed when the message starts, not before";
+    k.w->reportVoicePlayback(true);
+    EXPECT_EQ(k.ptt, QStringList{"on"});
+    // No refresh runs; the end of the message lets go of the transmitter.
+    k.w->reportVoicePlayback(false);
+    EXPECT_EQ(k.ptt, (QStringList{"on", "off"}));
+    EXPECT_FALSE(k.f.g.bVoiceKeyerActive);
+    EXPECT_FALSE(k.w->commandBars().action(1155)->isChecked());
+}
+
+TEST(VoiceKeyer, StopEscAndCloseDropPtt)
+{
+    Keyer k;
+    k.w->executeCommand(1162);
+    k.w->reportVoicePlayback(true);
+    k.w->stopVoiceMessage(); // the stop command and Esc end here
+    EXPECT_EQ(k.ptt, (QStringList{"on", "off"}));
+
+    k.w->executeCommand(1154);
+    k.w->reportVoicePlayback(true);
+    EXPECT_TRUE(k.keyed);
+    k.w->close();
+    EXPECT_FALSE(k.keyed);
+}
+
+TEST(VoiceKeyer, OtherPlaybackNeverKeysTheTransmitter)
+{
+    Keyer k;
+    k.w->playVoiceMessage(4); // a function key, not the keyer's bar
+    k.w->reportVoicePlayback(true);
+    k.w->reportVoicePlayback(false);
+    EXPECT_TRUE(k.ptt.isEmpty());
+    // A refresh of the bars does not touch PTT either.
+    k.w->executeCommand(1156);
+    k.w->tick().refreshCommandStates();
+    k.w->tick().refreshCommandStates();
+    EXPECT_TRUE(k.ptt.isEmpty());
+    EXPECT_TRUE(k.f.g.bVoiceKeyerActive) << "the message has not started yet";
+}

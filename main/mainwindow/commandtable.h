@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <functional>
+#include <initializer_list>
+#include <map>
+
+namespace velorin {
+
+// The main window's routing table: each command id of the bars, menus and
+// accelerators has exactly one action. The frame fills the rows it can act
+// on itself; the wiring adds the rows of the subsystems built elsewhere.
+class CommandTable
+{
+public:
+    using Action = std::function<void(int id)>;
+
+    // Binds the ids to the action; a later row for the same id replaces the
+    // earlier one, so each id keeps exactly one action.
+    void route(int id, Action action);
+    void route(std::initializer_list<int> ids, const Action &action);
+    void routeRange(int first, int last, const Action &action);
+
+    bool routes(int id) const { return m_rows.count(id) != 0; }
+    QList<int> ids() const;
+
+    // Runs the id's action; false, with nothing done, for an id no row
+    // lists. A failing action is skipped: nothing reaches the caller.
+    bool execute(int id) const;
+
+private:
+    std::map<int, Action> m_rows;
+};
+
+} // namespace velorin
