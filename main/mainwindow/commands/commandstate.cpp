@@ -91,7 +91,7 @@ void UpdateCommandState(int id, CommandControlState &c, const Globals &g,
 
     if (const int code = liveStatusOf(id); code >= 0) {
         c.enabled = g.LiveServiceEnabled;
-        c.checked = g.LiveStatus == code;
+        c.checked = g.LiveStatusCode == code;
         return;
     }
     if (const BandButton *band = FindBandButton(id)) {

@@ -128,12 +128,12 @@ TEST(CommandState, VoiceKeyerCaptionsFromAShortLabelList)
 TEST(CommandState, StationServiceAndPlayerRules)
 {
     Globals g;
-    g.LiveStatus = 3;
+    g.LiveStatusCode = 3;
     EXPECT_FALSE(refreshed(1120, g).enabled);
     g.LiveServiceEnabled = true;
     EXPECT_TRUE(refreshed(1120, g).checked);
     EXPECT_FALSE(refreshed(1116, g).checked);
-    g.LiveStatus = 10;
+    g.LiveStatusCode = 10;
     EXPECT_TRUE(refreshed(1122, g).checked);
     CommandStateInputs in;
     in.playerState = QStringLiteral("play");
