@@ -287,11 +287,6 @@ protected:
         const QList<int> sz = s->sizes();
         return sz.at(1) == 0 ? 100 : int(std::lround(sz.at(0) * 100.0 / (sz.at(0) + sz.at(1))));
     }
-    void closeWindow()
-    {
-        window->close();
-        window.reset();
-    }
 };
 
 TEST_F(LogFrameTest, FirstRunDefaultsAndCloseWritesThem)
