@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -778,7 +779,11 @@ TEST_F(LogFrameTest, OutsideTwinIsPlacedAndClosedLikeTheChild)
     ASSERT_TRUE(form);
     EXPECT_EQ(form->hostWindow(), twin);
     twin->setGeometry(120, 90, 640, 420);
+    const QPointer<QWidget> closed(twin);
     ASSERT_TRUE(opener.closeForm(QStringLiteral("Form85")));
+    // The twin deletes itself on close; it must be gone before this test's
+    // settings and globals are.
+    EXPECT_TRUE(QTest::qWaitFor([&closed] { return closed.isNull(); }, 5000));
     EXPECT_EQ(setting("LogLeft"), QStringLiteral("1800"));
     EXPECT_EQ(setting("LogWidth"), QStringLiteral("9600"));
 }
