@@ -6,6 +6,7 @@
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/grid/logstyles.h"
 #include "main/logwindow/logwindowopener.h"
+#include "main/logwindow/panels/sidepanelhost.h"
 #include "main/mainwindow/windowopener.h"
 
 #include <QAction>
@@ -344,6 +345,11 @@ TEST_F(LogFrameTest, CloseAndReopenRestoreTheFrame)
     EXPECT_EQ(again.lSplitterPos, dragged);
     EXPECT_EQ(again.iorder, 3);
     EXPECT_EQ(again.grid()->QSLNowMode, 2);
+    // The bar comes back with the two items and two large buttons.
+    ASSERT_TRUE(again.sidePane()->history());
+    EXPECT_TRUE(again.sidePane()->isItemShown(414));
+    EXPECT_FALSE(again.sidePane()->isItemShown(415));
+    EXPECT_EQ(again.sidePane()->expandedCount(), 2);
     EXPECT_EQ(setting("ALShortcutStatus"), QStringLiteral("|400|414|"));
     EXPECT_EQ(setting("ALShortcutCount"), QStringLiteral("2"));
 }
