@@ -6,9 +6,9 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/logwindow/form23.h"
-#include "main/logwindow/panels/sidepanelhost.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/grid/logstyles.h"
+#include "main/logwindow/panels/sidepanelhost.h"
 #include "main/logwindow/splitterpos.h"
 
 #include <QAction>
@@ -102,12 +102,20 @@ QWidget *Form23::createSidePane()
     return m_sidePane;
 }
 
-// SIDE PANE: the load shows the items that were showing ("ALShortcutStatus")
-// with the expanded item count, and opens the pane as it was left.
+// SIDE PANE: the load builds the panels into the window's bar (attached
+// mode), shows the items that were showing ("ALShortcutStatus") with the
+// expanded item count, and opens the pane as it was left.
 void Form23::restoreSidePane()
 {
+    if (m_g.LogSidebarAttached)
+        m_sidePane->BuildSidePanels();
     m_sidePane->restoreState(m_g.ALShortcutStatus, lShortcutCount);
-    setSidePaneOpen(bALFolderShows);
+    if (bALFolderShows) {
+        setSidePaneOpen(true);
+    } else {
+        m_grid->bALFolderShows = false;
+        SetSplitterPos(m_splitter1, 100);
+    }
 }
 
 // SIDE PANE: what the close stores of the bar, and the panels unloaded.
@@ -127,6 +135,9 @@ void Form23::setSidePaneOpen(bool open)
     m_sidePane->ToggleSidePane();
     // The pane's flag is the window's to keep, also while the bar is detached.
     bALFolderShows = open;
+    // The history tree is filled only while the pane shows: fill it now.
+    if (m_grid->bALFolderShows)
+        CallTree();
 }
 
 // --- Load and close ------------------------------------------------------

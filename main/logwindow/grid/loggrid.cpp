@@ -1107,7 +1107,6 @@ void LogGrid::Execute(int id)
         break;
     case 1038:
         m_w.setSidePaneOpen(!m_w.bALFolderShows);
-        bALFolderShows = m_w.bALFolderShows;
         break;
     case 1039:
         m_w.LogContact();

@@ -1,7 +1,6 @@
 #include "main/logwindow/panels/sidepanelhost.h"
 
 #include "main/core/globals.h"
-#include "main/core/settingsstore.h"
 #include "main/logwindow/form23.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/panels/filterpanel.h"
@@ -13,6 +12,7 @@
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
@@ -87,9 +87,18 @@ SidePanelHost::SidePanelHost(Form23 &window, Globals &g, QWidget *parent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(1);
-    m_client = new QStackedWidget(this);
+    // The client area scrolls rather than holding the window to the size of
+    // its largest panel, so the window and Splitter1 keep their places.
+    auto *area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("ShortcutClientArea"));
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    m_client = new QStackedWidget;
     m_client->setObjectName(QStringLiteral("ShortcutClient"));
-    outer->addWidget(m_client, 1);
+    area->setWidget(m_client);
+    outer->addWidget(area, 1);
+    connect(m_client, &QStackedWidget::currentChanged, this, &SidePanelHost::fitClientToCurrent);
     m_bigButtons = new QVBoxLayout;
     m_bigButtons->setSpacing(1);
     outer->addLayout(m_bigButtons);
@@ -191,9 +200,22 @@ void SidePanelHost::BuildSidePanels()
             if (it.panel)
                 m_client->addWidget(it.panel);
         }
+    fitClientToCurrent();
     const int index = m_g.ALShortcut;
     if (index >= 0 && index < m_items.size())
         selectItem(m_items.at(index).id);
+}
+
+void SidePanelHost::fitClientToCurrent()
+{
+    // Only the panel that shows counts for the client area's size.
+    for (int i = 0; i < m_client->count(); ++i) {
+        const QSizePolicy::Policy policy = m_client->widget(i) == m_client->currentWidget()
+                                               ? QSizePolicy::Preferred
+                                               : QSizePolicy::Ignored;
+        m_client->widget(i)->setSizePolicy(policy, policy);
+    }
+    m_client->updateGeometry();
 }
 
 void SidePanelHost::UnloadSidePanels()
@@ -397,8 +419,14 @@ void SidePanelHost::expandButtonPressed()
 
 void SidePanelHost::restoreState(const QString &status, int expanded)
 {
-    for (Item &it : m_items)
-        it.shown = ShortcutShownIn(status, it.id);
+    // An empty status leaves the items as built; junk that names no item
+    // would hide every item: keep them all then too.
+    bool namesAny = false;
+    for (const Item &it : m_items)
+        namesAny = namesAny || status.contains(QString::number(it.id));
+    if (namesAny)
+        for (Item &it : m_items)
+            it.shown = ShortcutShownIn(status, it.id);
     setExpandedCount(expanded);
 }
 
@@ -409,38 +437,6 @@ QString SidePanelHost::shortcutStatus() const
         if (it.shown)
             shown << it.id;
     return ShortcutStatusText(shown);
-}
-
-void SidePanelHost::restoreState()
-{
-    QString status;
-    int count = 1;
-    if (m_g.Settings) {
-        status = m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("ALShortcutStatus"));
-        bool ok = false;
-        const int stored =
-            m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("ALShortcutCount"), 1)
-                .toInt(&ok);
-        if (ok && stored >= 0 && stored <= int(m_items.size()))
-            count = stored;
-    }
-    // Junk that names no item would hide every item: keep them all.
-    bool namesAny = false;
-    for (const Item &it : m_items)
-        namesAny = namesAny || status.contains(QString::number(it.id));
-    m_g.ALShortcutStatus = status;
-    restoreState(namesAny ? status : QString(), count);
-}
-
-void SidePanelHost::saveState() const
-{
-    m_g.ALShortcutStatus = shortcutStatus();
-    if (!m_g.Settings)
-        return;
-    m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ALShortcutStatus"),
-                       m_g.ALShortcutStatus);
-    m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ALShortcutCount"), m_expanded);
-    m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ALShortcut"), m_g.ALShortcut);
 }
 
 } // namespace velorin

@@ -97,12 +97,10 @@ public:
     QMenu *buildExpandMenu(QWidget *parent);
     void applyExpandChoice(int id);
 
-    // The settings the window's load and close read and write:
+    // What the window's load applies and its close stores as
     // "ALShortcutStatus" and "ALShortcutCount".
     void restoreState(const QString &shortcutStatus, int expandedCount);
     QString shortcutStatus() const;
-    void saveState() const;
-    void restoreState();
 
 signals:
     void itemSelected(int id);
@@ -118,6 +116,7 @@ private:
     };
     QWidget *createPanel(int id);
     void relayoutButtons();
+    void fitClientToCurrent();
     void expandButtonPressed();
     Item *item(int id);
     const Item *item(int id) const;

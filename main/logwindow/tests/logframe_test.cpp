@@ -6,6 +6,7 @@
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/grid/logstyles.h"
 #include "main/logwindow/logwindowopener.h"
+#include "main/logwindow/panels/sidepanelhost.h"
 #include "main/mainwindow/windowopener.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -287,11 +289,6 @@ protected:
         const QList<int> sz = s->sizes();
         return sz.at(1) == 0 ? 100 : int(std::lround(sz.at(0) * 100.0 / (sz.at(0) + sz.at(1))));
     }
-    void closeWindow()
-    {
-        window->close();
-        window.reset();
-    }
 };
 
 TEST_F(LogFrameTest, FirstRunDefaultsAndCloseWritesThem)
@@ -348,6 +345,11 @@ TEST_F(LogFrameTest, CloseAndReopenRestoreTheFrame)
     EXPECT_EQ(again.lSplitterPos, dragged);
     EXPECT_EQ(again.iorder, 3);
     EXPECT_EQ(again.grid()->QSLNowMode, 2);
+    // The bar comes back with the two items and two large buttons.
+    ASSERT_TRUE(again.sidePane()->history());
+    EXPECT_TRUE(again.sidePane()->isItemShown(414));
+    EXPECT_FALSE(again.sidePane()->isItemShown(415));
+    EXPECT_EQ(again.sidePane()->expandedCount(), 2);
     EXPECT_EQ(setting("ALShortcutStatus"), QStringLiteral("|400|414|"));
     EXPECT_EQ(setting("ALShortcutCount"), QStringLiteral("2"));
 }
@@ -783,7 +785,11 @@ TEST_F(LogFrameTest, OutsideTwinIsPlacedAndClosedLikeTheChild)
     ASSERT_TRUE(form);
     EXPECT_EQ(form->hostWindow(), twin);
     twin->setGeometry(120, 90, 640, 420);
+    const QPointer<QWidget> closed(twin);
     ASSERT_TRUE(opener.closeForm(QStringLiteral("Form85")));
+    // The twin deletes itself on close; it must be gone before this test's
+    // settings and globals are.
+    EXPECT_TRUE(QTest::qWaitFor([&closed] { return closed.isNull(); }, 5000));
     EXPECT_EQ(setting("LogLeft"), QStringLiteral("1800"));
     EXPECT_EQ(setting("LogWidth"), QStringLiteral("9600"));
 }

@@ -6,6 +6,7 @@
 #include "main/core/widgets/sendemail.h"
 #include "main/logwindow/grid/contacttransfer.h"
 #include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/panels/sidepanelhost.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -324,10 +325,17 @@ TEST_F(LogGridTest, HistoryTreeShowsTheNewestContacts)
     for (int i = 0; i < 120; ++i)
         many.append({text.at(2 * i).constData(), "Main", text.at(2 * i + 1).constData()});
     InsertContacts(g.LogbookPath, many);
+    g.LogSidebarAttached = true;
     open();
+    // The side pane is closed: the tree is not filled.
     grid().bLogChanged = true;
     window->CallTree();
     QTreeWidget *t = grid().historyTree();
+    EXPECT_EQ(t->topLevelItemCount(), 0);
+    // Opening the pane shows the QSO History panel with the tree filled.
+    grid().Execute(1038);
+    ASSERT_TRUE(window->sidePane()->history());
+    EXPECT_TRUE(t->isVisibleTo(window.get()));
     ASSERT_EQ(t->topLevelItemCount(), 101);
     EXPECT_EQ(t->topLevelItem(0)->text(0), "K119AB");
     EXPECT_FALSE(grid().bHoldList);

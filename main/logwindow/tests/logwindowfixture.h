@@ -85,6 +85,13 @@ protected:
     }
     Form23 &open() { return open(services()); }
 
+    // The operator's close: the window stores what it keeps, then goes.
+    void closeWindow()
+    {
+        window->close();
+        window.reset();
+    }
+
     // Rows of MainLog, oldest first, as column -> value.
     QList<QVariantMap> rows() const
     {

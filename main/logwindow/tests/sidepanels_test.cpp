@@ -42,6 +42,9 @@ protected:
               Contact{"W1VHF", "Main", "2024-04-01T10:00:00Z", "2M", "FM"}})
             ids << InsertContact(g.LogbookPath, c);
         g.ALShortcut = 1;
+        // The panels in the window's own pane, left open at the last close.
+        g.LogSidebarAttached = true;
+        g.Settings->save("Settings", "ALFolderShows", QStringLiteral("True"));
     }
 
     SidePanelHost &pane() { return *window->sidePane(); }
@@ -114,7 +117,7 @@ TEST_F(SidePanelsTest, ShortcutStatusSurvivesTheWindowAndJunkFallsBack)
     pane().applyExpandChoice(815);
     pane().applyExpandChoice(816);
     pane().setExpandedCount(3);
-    window.reset();
+    closeWindow();
     EXPECT_EQ(g.Settings->get("Settings", "ALShortcutStatus"),
               QStringLiteral("|400|414|411|401|410|"));
     open();
@@ -122,7 +125,7 @@ TEST_F(SidePanelsTest, ShortcutStatusSurvivesTheWindowAndJunkFallsBack)
     EXPECT_FALSE(pane().isItemShown(416));
     EXPECT_TRUE(pane().isItemShown(400));
     EXPECT_EQ(pane().expandedCount(), 3);
-    window.reset();
+    closeWindow();
 
     // Junk shows every item and the default count.
     g.Settings->save("Settings", "ALShortcutStatus", QStringLiteral("garbage"));
@@ -260,7 +263,7 @@ TEST_F(SidePanelsTest, HistoryPartialCheckAndPressTakesTheCall)
     window->grid()->bHoldList = false;
 
     // The partial-check choice survives the panel.
-    window.reset();
+    closeWindow();
     EXPECT_EQ(g.Settings->get("Settings", "ALUseSPC"), QStringLiteral("True"));
     open();
     EXPECT_TRUE(pane().history()->spcButton()->isChecked());
@@ -333,7 +336,7 @@ TEST_F(SidePanelsTest, NotesKeptPerLogAndAFailedSaveIsReported)
     std::unique_ptr<QMimeData> mime(GridRowMimeData(row));
     ASSERT_TRUE(notes->dropRow(mime.get()));
     EXPECT_EQ(notes->editor()->toPlainText(), QStringLiteral("QRV on 40\nLog: DL1ABC 7.012.00"));
-    window.reset();
+    closeWindow();
     EXPECT_TRUE(ReadLogNote(g.LogbookPath, QStringLiteral("Main")).contains(QStringLiteral("QRV")));
 
     open();
