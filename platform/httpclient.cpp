@@ -25,6 +25,32 @@ struct HttpClient::Transfer
 
 namespace {
 
+// An FTP transfer's address and login: libcurl keeps pointers to these texts
+// until the transfer ends; the password is wiped when they go.
+struct FtpLogin
+{
+    QByteArray url, user, password;
+    bool tlsOnly;
+
+    FtpLogin(const QUrl &address, const QString &userName, const QString &pass)
+        : url(address.toEncoded()), user(userName.toUtf8()), password(pass.toUtf8()),
+          tlsOnly(!pass.isEmpty())
+    {}
+    ~FtpLogin() { password.fill('\0'); }
+    FtpLogin(const FtpLogin &) = delete;
+    FtpLogin &operator=(const FtpLogin &) = delete;
+
+    void apply(CURL *curl) const
+    {
+        curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+        // A password goes only over TLS; a server without it is refused.
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(tlsOnly ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+        curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+    }
+};
+
 struct Sink
 {
     QByteArray body;
@@ -259,16 +285,8 @@ HttpClient::FtpListing performFtpList(const QString &host, const QString &user,
     sink.abort = &abort;
     ListingSink files;
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    const QByteArray encoded = url.toEncoded();
-    const QByteArray userText = user.toUtf8();
-    QByteArray passwordText = password.toUtf8();
-    curl_easy_setopt(curl, CURLOPT_URL, encoded.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
-    // A password goes only over TLS; a server without it is refused.
-    curl_easy_setopt(curl, CURLOPT_USE_SSL,
-                     long(password.isEmpty() ? CURLUSESSL_TRY : CURLUSESSL_ALL));
-    curl_easy_setopt(curl, CURLOPT_USERNAME, userText.constData());
-    curl_easy_setopt(curl, CURLOPT_PASSWORD, passwordText.constData());
+    const FtpLogin login(url, user, password);
+    login.apply(curl);
     curl_easy_setopt(curl, CURLOPT_WILDCARDMATCH, 1L);
     curl_easy_setopt(curl, CURLOPT_CHUNK_BGN_FUNCTION, collectFile);
     curl_easy_setopt(curl, CURLOPT_CHUNK_DATA, &files);
@@ -277,7 +295,6 @@ HttpClient::FtpListing performFtpList(const QString &host, const QString &user,
     applyCommon(curl, sink, options, errorBuffer);
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
-    passwordText.fill('\0');
     if (code == CURLE_USE_SSL_FAILED)
         listing.error = QStringLiteral("the FTP server offers no TLS; the password is not sent "
                                        "in clear");
@@ -341,16 +358,8 @@ HttpClient::Result HttpClient::uploadFtp(const QString &host, const QString &use
     FileSource file{source};
     QString exchange;
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    const QByteArray encoded = url.toEncoded();
-    const QByteArray userText = user.toUtf8();
-    QByteArray passwordText = password.toUtf8();
-    curl_easy_setopt(curl, CURLOPT_URL, encoded.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
-    // A password goes only over TLS; a server without it is refused.
-    curl_easy_setopt(curl, CURLOPT_USE_SSL,
-                     long(password.isEmpty() ? CURLUSESSL_TRY : CURLUSESSL_ALL));
-    curl_easy_setopt(curl, CURLOPT_USERNAME, userText.constData());
-    curl_easy_setopt(curl, CURLOPT_PASSWORD, passwordText.constData());
+    const FtpLogin login(url, user, password);
+    login.apply(curl);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, readFile);
     curl_easy_setopt(curl, CURLOPT_READDATA, &file);
@@ -363,7 +372,6 @@ HttpClient::Result HttpClient::uploadFtp(const QString &host, const QString &use
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
-    passwordText.fill('\0');
     if (code == CURLE_USE_SSL_FAILED)
         result.error = QStringLiteral("the FTP server offers no TLS; the password is not sent "
                                       "in clear");

@@ -1,5 +1,7 @@
 #include "main/mainwindow/recorder/clipconversion.h"
 
+#include "main/core/filecopy.h"
+
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
 #include "main/mainwindow/recorder/cliprecorder.h"
@@ -14,21 +16,6 @@
 namespace velorin::recorder {
 
 namespace {
-
-bool WriteWhole(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(bytes);
-    return f.commit();
-}
-
-bool CopyOver(const QString &from, const QString &to)
-{
-    QFile source(from);
-    return source.open(QIODevice::ReadOnly) && WriteWhole(to, source.readAll());
-}
 
 int EditorSetting(const QVariant &v)
 {
@@ -65,7 +52,7 @@ int ClipConversion::SaveAudio()
         return 0;
     QFile::remove(file(QStringLiteral("output.raw")));
     QFile::remove(file(QStringLiteral("output.mp3")));
-    if (!WriteWhole(file(QStringLiteral("output.raw")), m_recorder.ring().unwrapped()))
+    if (!WriteWholeFile(file(QStringLiteral("output.raw")), m_recorder.ring().unwrapped()))
         DebugTrace(QStringLiteral("SaveAudio: output.raw could not be written"));
     return 0;
 }
@@ -92,7 +79,7 @@ int ClipConversion::ConvertAudio(std::function<void(int result)> done)
     }
     // The ring holds the clip when it has wrapped (SaveAudio wrote it);
     // otherwise the whole recording is the clip.
-    if (!m_recorder.ring().full() && !CopyOver(recording, raw)) {
+    if (!m_recorder.ring().full() && !CopyFileOver(recording, raw)) {
         // Publishing the previous clip under the new description would be
         // worse than saying so.
         if (inform && !m_g.AutoRecord)
@@ -148,7 +135,7 @@ void ClipConversion::makeFlashFile()
     } else {
         QFile::remove(file(QStringLiteral("output1.swf")));
     }
-    if (swf.isEmpty() || !WriteWhole(file(target), swf))
+    if (swf.isEmpty() || !WriteWholeFile(file(target), swf))
         DebugTrace(QStringLiteral("ConvertAudio: no Flash file made"));
 }
 

@@ -1,5 +1,7 @@
 #include "main/mainwindow/stationweb/clippublisher.h"
 
+#include "main/core/filecopy.h"
+
 #include "main/mainwindow/stationweb/sitetexts.h"
 
 #include <QFile>
@@ -34,23 +36,6 @@ QString StreamDocument(const QString &delay, const QString &src, const QString &
            QStringLiteral("' artist='") + XmlText(myCall) + QStringLiteral("' title='") + title +
            QStringLiteral("' description='Click RIGHT ARROW to play' link='") + XmlText(host) +
            QStringLiteral("'></FILE></playlist></root>");
-}
-
-bool WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(bytes);
-    return f.commit();
-}
-
-bool CopyOver(const QString &from, const QString &to)
-{
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    return WriteFile(to, source.readAll());
 }
 
 } // namespace
@@ -219,7 +204,7 @@ PublicationResult PublishClip(const ClipPublication &p, const SiteUpload &upload
     };
     if (p.streamMode) {
         const QString stream = dir + QStringLiteral("stream.mp3");
-        if (CopyOver(clip, stream))
+        if (CopyFileOver(clip, stream))
             twice(stream, QStringLiteral("audio"));
         else
             r.trace << QStringLiteral("Audio stream: no clip to send");
@@ -237,12 +222,12 @@ PublicationResult PublishClip(const ClipPublication &p, const SiteUpload &upload
     const QString playlist = dir + QStringLiteral("audioPlayer.xml");
     const QString page = dir + QStringLiteral("audioplayer.php");
     const QByteArray list = PlaylistXml(d, fileName, *clips, host);
-    if (!WriteFile(dir + QStringLiteral("05.xml"), SongListXml(d, fileName, *clips)) ||
-        !CopyOver(dir + QStringLiteral("05.xml"), songs) ||
-        !WriteFile(dir + QStringLiteral("18.xml"), list) ||
-        !CopyOver(dir + QStringLiteral("18.xml"), playlist) ||
-        !WriteFile(dir + QStringLiteral("18-1.xml"), PlayerPage(list, p.myCall, host)) ||
-        !CopyOver(dir + QStringLiteral("18-1.xml"), page)) {
+    if (!WriteWholeFile(dir + QStringLiteral("05.xml"), SongListXml(d, fileName, *clips)) ||
+        !CopyFileOver(dir + QStringLiteral("05.xml"), songs) ||
+        !WriteWholeFile(dir + QStringLiteral("18.xml"), list) ||
+        !CopyFileOver(dir + QStringLiteral("18.xml"), playlist) ||
+        !WriteWholeFile(dir + QStringLiteral("18-1.xml"), PlayerPage(list, p.myCall, host)) ||
+        !CopyFileOver(dir + QStringLiteral("18-1.xml"), page)) {
         r.trace << QStringLiteral("Audio clip: the player files could not be written");
         return r;
     }
@@ -256,7 +241,7 @@ PublicationResult PublishClip(const ClipPublication &p, const SiteUpload &upload
             return first ? upload(path, QStringLiteral("audio"))
                          : twice(path, QStringLiteral("audio"));
         };
-        if (CopyOver(clip, named))
+        if (CopyFileOver(clip, named))
             send(named);
         const QString swf = QFile::exists(dir + QStringLiteral("output.swf"))
                                 ? dir + QStringLiteral("output.swf")
@@ -268,7 +253,7 @@ PublicationResult PublishClip(const ClipPublication &p, const SiteUpload &upload
     a.qsoTime = QsoTimeText(p.now);
     r.announcementUrl = ClipAnnouncementUrl(a);
     r.trace << QStringLiteral("Audio clip data: ") + r.announcementUrl;
-    if (CopyOver(clip, named))
+    if (CopyFileOver(clip, named))
         upload(named, QStringLiteral("audio"));
     return r;
 }
