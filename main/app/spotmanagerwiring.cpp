@@ -9,6 +9,7 @@
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/webconnector.h"
+#include "main/spots/manager/dialog25.h"
 #include "main/spots/manager/form6.h"
 #include "nimbrelproxy.h"
 #include "tavrixproxy.h"
@@ -128,6 +129,16 @@ Form6::Radio RadioOf(radio::RadioControl *r)
     return out;
 }
 
+// The spotter dialog's look-ups through the callsign control.
+std::function<spots::SpotterLocation(const QString &)>
+SpotterLocator(calldata::PellumControl *pellum)
+{
+    QPointer<calldata::PellumControl> p(pellum);
+    return [p](const QString &call) {
+        return p ? spots::manager::LocateSpotter(*p, call) : spots::SpotterLocation{};
+    };
+}
+
 } // namespace
 
 void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QString &programFolder)
@@ -198,6 +209,12 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
                 return std::nullopt;
             return QString::number(v);
         };
+        fs.locateSpotter = SpotterLocator(services->Pellum);
+        fs.sendFlash = [w] {
+            if (w->hooks.sendFlash)
+                w->hooks.sendFlash();
+        };
+        fs.spotterHelp = [w] { w->ShowContextHelp(true); };
         fs.message = [w](const QString &text) {
             if (w->messageBox)
                 w->messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
@@ -209,8 +226,19 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
     window.hooks.stopSpotManagerWave = [w] {
         ForEachSpotManager(w, [](Form6 &m) { m.StopWave(); });
     };
-    window.hooks.spotWatchListChanged = [w] {
-        ForEachSpotManager(w, [](Form6 &m) { m.RefreshSpotGrid(); });
+    window.hooks.spotWatchListChanged = [w, &g] {
+        ForEachSpotManager(w, [&g](Form6 &m) { m.BuildSpotListQuery(g.GridIndex); });
+    };
+    // The main window's Spotter Distance command.
+    window.hooks.spotDialogCommand = [w, services, &g](int id) {
+        if (id != 1092)
+            return false;
+        spots::manager::Dialog25::Services ds;
+        ds.locate = SpotterLocator(services->Pellum);
+        ds.help = [w] { w->ShowContextHelp(true); };
+        spots::manager::Dialog25 dialog(g, ds, w);
+        dialog.exec();
+        return true;
     };
     // The radio's telephone keys and the band spotter ask about the window.
     if (s.radio) {

@@ -36,9 +36,18 @@ class RuleEngine;
 class SpotIntake;
 } // namespace velorin::spots
 
+namespace velorin::spots {
+struct SpotterLocation;
+}
+
 namespace velorin::spots::manager {
 
 class SpotListModel;
+class BandsPanel;
+class ContinentPanel;
+class BearingPanel;
+class AwardsPanel;
+class WatchPanel;
 
 // The DX Spot Manager: the spot list of the current folder in the rules'
 // colours, the selected spot's header, the commands of its bars, keys and
@@ -93,6 +102,10 @@ public:
         std::function<std::optional<QString>()> dxNews;
         std::function<QString(const QString &call)> spotActivity;
         std::function<std::optional<QString>(const QString &current)> askPriority;
+        // The side panels and the spot dialogs.
+        std::function<spots::SpotterLocation(const QString &call)> locateSpotter;
+        std::function<void()> sendFlash; // the station's live status
+        std::function<void()> spotterHelp;
         // Message boxes of the window (tests answer them).
         std::function<void(const QString &text)> message;
         // Where the announcement clips are played: file, start and end in ms.
@@ -149,6 +162,8 @@ public:
     void ToggleQuickFilter();
     void EngageQuickFilter();
     void ResetAllFilters();
+    void OpenBandFilter();      // modal, from the operator's command
+    void OpenSpotterDistance(); // modal, from the operator's command
     void FolderView();
     void Printme6();
     void printList(QPrinter &printer) const;
@@ -178,7 +193,12 @@ public:
     qint16 spotBearing() const { return m_spotBearing; }
     void setSpotBearing(qint16 b) { m_spotBearing = b; }
     bool rotorOK() const { return m_rotorOK; }
-    int quickFilterBand() const { return m_quickFilterBand; }
+    int quickFilterBand() const; // the band of the list's last quick-filter rebuild
+    BandsPanel *bandsPanel() const { return m_bandsPanel; }
+    ContinentPanel *continentPanel() const { return m_continentPanel; }
+    BearingPanel *bearingPanel() const { return m_bearingPanel; }
+    AwardsPanel *awardsPanel() const { return m_awardsPanel; }
+    WatchPanel *watchPanel() const { return m_watchPanel; }
     QString lastSpoken() const { return m_holdAnnounce; }
     bool announcerReady() const { return m_done; }
 
@@ -192,6 +212,8 @@ protected:
 
 private:
     void buildWindow();
+    // The real side panel of a shortcut place, or none for a placeholder.
+    QWidget *makeSidePanel(const QString &name);
     void buildCommands();
     QAction *addCommand(QMenu *menu, int id, const QString &caption, bool checkable = false);
     void loadSettings();
@@ -248,7 +270,13 @@ private:
     int m_gridControl = 0; // 1 while Ctrl and Alt are held in the grid
     int m_statusStyle = 1;
     int m_selectedSpotSource = 1049;
-    int m_quickFilterBand = 1000;
+    bool m_rebuildRequest = false; // the window's own list rebuild, at the next pump tick
+    bool m_listScanned = false;    // the rule engine ran the watch scan for this list
+    BandsPanel *m_bandsPanel = nullptr;
+    ContinentPanel *m_continentPanel = nullptr;
+    BearingPanel *m_bearingPanel = nullptr;
+    AwardsPanel *m_awardsPanel = nullptr;
+    WatchPanel *m_watchPanel = nullptr;
     qint16 m_spotBearing = 0;
     RadioFrequency m_prevFrequency = 0;
     QString m_prevMode;
