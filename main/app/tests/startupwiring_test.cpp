@@ -1014,9 +1014,10 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
         });
     node.send("DX de W3LPL:     14030.0  JA1ABC       cq                             1202Z\r\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !queued.isEmpty(); }, kWaitMs));
-    EXPECT_TRUE(queued.at(0).contains(QStringLiteral("|JA1ABC|14030.00|")))
+    // The frequency in the operator's format ("14.030.00" here).
+    EXPECT_TRUE(queued.at(0).startsWith(QStringLiteral("|JA1ABC|14.030.00|")))
         << queued.at(0).toStdString();
-    EXPECT_TRUE(queued.at(1).contains(QStringLiteral("JA1ABC on 14030.00 at 1202 UTC")))
+    EXPECT_TRUE(queued.at(1).contains(QStringLiteral("JA1ABC on 14.030.00 at 1202 UTC")))
         << queued.at(1).toStdString();
     EXPECT_TRUE(queued.at(2).contains(QLatin1Char('|')));
     QObject::disconnect(seen);
