@@ -114,6 +114,7 @@ void CommandBars::build()
     addCommand(tools, CommandId::ExpressSetup, QStringLiteral("E&xpress Setup..."));
     addCommand(tools, CommandId::ProgramSettings, QStringLiteral("&Program Settings..."));
     addCommand(tools, CommandId::SpotsSettings, QStringLiteral("S&pots Settings..."));
+    addCommand(tools, CommandId::SpotterDistance, QStringLiteral("Spotter &Distance..."));
 
     QMenu *window = menu->addMenu(QStringLiteral("&Window"));
     window->setObjectName(QStringLiteral("mnuWindow"));

@@ -654,7 +654,8 @@ void MDIForm1::onCommand(int id, const QString &name)
             (hooks.importCommand && hooks.importCommand(id)) ||
             (hooks.frameCommand && hooks.frameCommand(id)) ||
             (hooks.exportCommand && hooks.exportCommand(id)) ||
-            (hooks.settingsCommand && hooks.settingsCommand(id)))
+            (hooks.settingsCommand && hooks.settingsCommand(id)) ||
+            (hooks.spotDialogCommand && hooks.spotDialogCommand(id)))
             break;
         DebugTrace(QStringLiteral("Command ") + QString::number(id) +
                    QStringLiteral(" is not handled yet"));

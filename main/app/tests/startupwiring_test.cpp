@@ -26,6 +26,7 @@
 #include "main/settings/station/frmoptions.h"
 #include "main/spots/manager/form6.h"
 #include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/manager/watchpanel.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/spotintake.h"
 #include "netservers/tests/testservers.h"
@@ -35,10 +36,13 @@
 #include "tavrixproxy.h"
 #include "testsupport/tempfolder.h"
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSettings>
 #include <QTableView>
+#include <QTextEdit>
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -912,6 +916,7 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
     EXPECT_EQ(list.text(0, QStringLiteral("dx")), QStringLiteral("K1AB"));
     EXPECT_EQ(list.text(1, QStringLiteral("dx")), QStringLiteral("JA1ABC"));
     EXPECT_FALSE(list.index(0, 0).data(Qt::BackgroundRole).isValid());
+
     web.TelnetClose();
 
     // Alt+U: the Notify Rules window, modal over the spot manager, holds the
@@ -1009,5 +1014,36 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
         [&] { return list.rowCount() == 1 && list.text(0, QStringLiteral("dx")) == "VK0EK"; },
         kWaitMs))
         << list.rowCount();
+    // The Watch panel watches JA1ABC: its next spot from the node queues the
+    // pop-up, the mail and the sound after the rule alerts still waiting.
+    web.TelnetConnect(QStringLiteral("127.0.0.1"), short(node.port()));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return node.connections() == 2 && node.hasClient(); }, kWaitMs));
+    spots::manager::WatchPanel *watch = manager->watchPanel();
+    ASSERT_TRUE(watch);
+    watch->callBox()->setPlainText(QStringLiteral("ja1abc"));
+    watch->watchOption()->click();
+    for (const int bit : {1, 2, 4})
+        watch->responseBox(bit)->click();
+    QStringList queued;
+    const QMetaObject::Connection seen =
+        QObject::connect(manager, &spots::manager::Form6::listRefreshed, manager, [&] {
+            if (g.AlertPopupQueue.contains(QStringLiteral("JA1ABC")))
+                queued = {g.AlertPopupQueue, g.AlertMailQueue, g.AnnounceQueue};
+        });
+    node.send("DX de W3LPL:     14030.0  JA1ABC       cq                             1202Z\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !queued.isEmpty(); }, kWaitMs));
+    // The frequency in the operator's format ("14.030.00" here).
+    EXPECT_TRUE(queued.at(0).startsWith(QStringLiteral("|JA1ABC|14.030.00|")))
+        << queued.at(0).toStdString();
+    EXPECT_TRUE(queued.at(1).contains(QStringLiteral("JA1ABC on 14.030.00 at 1202 UTC")))
+        << queued.at(1).toStdString();
+    EXPECT_TRUE(queued.at(2).contains(QLatin1Char('|')));
+    QObject::disconnect(seen);
+    watch->ClearWatch();
+    web.TelnetClose();
+    // The main window's Spotter Distance command reaches its dialog.
+    EXPECT_TRUE(start.window->hooks.spotDialogCommand);
+    EXPECT_FALSE(start.window->hooks.spotDialogCommand(1091));
     start.window->close();
 }
