@@ -25,8 +25,10 @@
 #include "main/settings/form55.h"
 #include "main/settings/station/frmoptions.h"
 #include "main/spots/manager/form6.h"
+#include "main/spots/manager/spotdialogs.h"
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/manager/watchpanel.h"
+#include "main/spots/ruleeditor/spotdialoghooks.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/spotintake.h"
 #include "netservers/tests/testservers.h"
@@ -1045,5 +1047,20 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
     // The main window's Spotter Distance command reaches its dialog.
     EXPECT_TRUE(start.window->hooks.spotDialogCommand);
     EXPECT_FALSE(start.window->hooks.spotDialogCommand(1091));
+    // The rule editor opens the spot manager's own value dialogs.
+    const auto &dialogs = velorin::spots::ruleeditor::RuleEditorSpotDialogs();
+    ASSERT_TRUE(dialogs.priority && dialogs.mode && dialogs.band && dialogs.distance);
+    QTimer::singleShot(0, [] {
+        if (auto *d =
+                qobject_cast<velorin::spots::manager::Form56 *>(QApplication::activeModalWidget()))
+            d->ok();
+    });
+    EXPECT_EQ(dialogs.priority(start.window.get(), QStringLiteral(" 7")), QStringLiteral("7"));
+    QTimer::singleShot(0, [] {
+        if (auto *d =
+                qobject_cast<velorin::spots::manager::Form67 *>(QApplication::activeModalWidget()))
+            d->cancel();
+    });
+    EXPECT_EQ(dialogs.mode(start.window.get(), QStringLiteral("CW")), QString());
     start.window->close();
 }
