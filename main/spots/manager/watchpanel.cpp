@@ -1,6 +1,7 @@
 #include "main/spots/manager/watchpanel.h"
 
 #include "main/core/globals.h"
+#include "main/spots/manager/sidepanel.h"
 
 #include <QCheckBox>
 #include <QDragEnterEvent>
@@ -159,6 +160,12 @@ void WatchPanel::dropValue(const QString &value)
     m_text1->setPlainText(text.isEmpty() ? v : text + QLatin1Char(',') + v);
 }
 
+void WatchPanel::dropMime(const QMimeData *mime)
+{
+    const std::optional<GridRowDrag> row = GridRowOf(mime);
+    dropValue(row ? row->call : mime->text());
+}
+
 void WatchPanel::testResponse()
 {
     const WatchAlerts a = TestResponseAlerts(m_g.WatchResponse, m_text1->toPlainText().toUpper());
@@ -209,7 +216,7 @@ bool WatchPanel::eventFilter(QObject *watched, QEvent *event)
         } else if (event->type() == QEvent::Drop) {
             auto *drop = static_cast<QDropEvent *>(event);
             if (drop->mimeData()->hasText()) {
-                dropValue(drop->mimeData()->text());
+                dropMime(drop->mimeData());
                 drop->acceptProposedAction();
                 return true;
             }

@@ -11,6 +11,8 @@ class QRadioButton;
 class QTextEdit;
 class QTimer;
 
+class QMimeData;
+
 namespace velorin {
 struct Globals;
 }
@@ -36,6 +38,8 @@ public:
     void testResponse();
     // Adds a dropped value (a grid cell's text) to the call box.
     void dropValue(const QString &value);
+    // A drop: a grid row gives its call, anything else its plain text.
+    void dropMime(const QMimeData *mime);
     // The 100 ms tick: the options follow the watch mode set elsewhere.
     void syncMode();
 

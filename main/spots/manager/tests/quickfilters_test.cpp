@@ -6,6 +6,7 @@
 #include "main/spots/manager/continentpanel.h"
 #include "main/spots/manager/form6.h"
 #include "main/spots/manager/form68.h"
+#include "main/spots/manager/sidepanel.h"
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/manager/watchpanel.h"
 #include "main/spots/rules/ruleengine.h"
@@ -330,8 +331,13 @@ TEST_F(QuickFilterPanelsTest, WatchPanelAlertsAppendToTheQueues)
     // A dropped grid cell is added after a comma.
     QMimeData mime;
     mime.setText(QStringLiteral("JA1ABC"));
-    watch.dropValue(mime.text());
+    watch.dropMime(&mime);
     EXPECT_EQ(g.SpotFilter.watchCalls, QStringLiteral("VK0EK,JA1ABC"));
+    // A spot row dragged from the grid adds its call only.
+    std::unique_ptr<QMimeData> row(
+        GridRowMimeData({7, QStringLiteral("3D2AG"), QStringLiteral("14025.0")}));
+    watch.dropMime(row.get());
+    EXPECT_EQ(g.SpotFilter.watchCalls, QStringLiteral("VK0EK,JA1ABC,3D2AG"));
     EXPECT_FALSE(watch.testButton()->isEnabled());
 
     watch.watchOption()->click();
@@ -358,7 +364,7 @@ TEST_F(QuickFilterPanelsTest, WatchPanelAlertsAppendToTheQueues)
     g.AnnounceQueue.clear();
     watch.testButton()->click();
     EXPECT_EQ(g.AlertPopupQueue, QStringLiteral("|RULE||Watch:|Test|"));
-    EXPECT_EQ(g.AlertMailQueue, QStringLiteral("DX Watch Test for VK0EK,JA1ABC."));
+    EXPECT_EQ(g.AlertMailQueue, QStringLiteral("DX Watch Test for VK0EK,JA1ABC,3D2AG."));
     EXPECT_EQ(g.AnnounceQueue, QStringLiteral("|"));
 
     // Nothing ticked: the one message of the panel.
