@@ -6,27 +6,31 @@
 #include "main/app/stationservices.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/core/widgets/sendemail.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/logwindow/notepad/form74.h"
-#include "main/core/widgets/sendemail.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/webconnector.h"
+#include "main/spots/manager/dialog25.h"
 #include "main/spots/manager/form6.h"
+#include "main/spots/manager/form73.h"
+#include "main/spots/manager/spotdialogs.h"
 #include "main/spots/notifyrules/form10.h"
 #include "main/spots/ruleeditor/form11.h"
+#include "main/spots/ruleeditor/spotdialoghooks.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/spotintake.h"
 #include "nimbrelproxy.h"
 #include "tavrixproxy.h"
 
 #include <QApplication>
-#include <QInputDialog>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -195,6 +199,48 @@ void OpenNotifyRules(MDIForm1 *w, StationServices *services, Globals &g)
     dialog.exec();
 }
 
+// The spotter dialog's look-ups through the callsign control.
+std::function<spots::SpotterLocation(const QString &)>
+SpotterLocator(calldata::PellumControl *pellum)
+{
+    QPointer<calldata::PellumControl> p(pellum);
+    return [p](const QString &call) {
+        return p ? spots::manager::LocateSpotter(*p, call) : spots::SpotterLocation{};
+    };
+}
+
+// The rule editor opens the spot manager's value dialogs; the value travels
+// through DialogReturnText as it does for the spot manager itself.
+void WireRuleEditorDialogs(Globals &g)
+{
+    using Dialog = spots::ruleeditor::SpotValueDialogs::Dialog;
+    auto overText = [&g](auto show) -> Dialog {
+        return [&g, show](QWidget *parent, const QString &value) {
+            g.DialogReturnText = value;
+            show(parent);
+            return g.DialogReturnText;
+        };
+    };
+    spots::ruleeditor::SpotValueDialogs &d = spots::ruleeditor::RuleEditorSpotDialogs();
+    d.priority = overText([&g](QWidget *parent) {
+        spots::manager::Form56 dialog(g.DialogReturnText, parent);
+        dialog.exec();
+    });
+    d.mode = overText([&g](QWidget *parent) {
+        spots::manager::Form67 dialog(g.DialogReturnText, parent);
+        dialog.exec();
+    });
+    d.band = overText([&g](QWidget *parent) {
+        spots::manager::Form72 dialog(g.DialogReturnText, g.DisplayToolTips, parent);
+        dialog.exec();
+    });
+    d.distance = overText([&g](QWidget *parent) {
+        spots::manager::Form73 dialog(g, g.DialogReturnText, parent);
+        dialog.exec();
+        g.DialogReturnText = dialog.carry();
+    });
+}
+
 } // namespace
 
 void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QString &programFolder)
@@ -287,6 +333,12 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
             return LoadedSpotManager(w,
                                      outside ? QStringLiteral("Form76") : QStringLiteral("Form6"));
         };
+        fs.locateSpotter = SpotterLocator(services->Pellum);
+        fs.sendFlash = [w] {
+            if (w->hooks.sendFlash)
+                w->hooks.sendFlash();
+        };
+        fs.spotterHelp = [w] { w->ShowContextHelp(true); };
         fs.message = [w](const QString &text) {
             if (w->messageBox)
                 w->messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
@@ -303,11 +355,23 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
         return new Form6(g, std::move(fs));
     };
     window.opener().registerWindow(kind);
+    WireRuleEditorDialogs(g);
     window.hooks.stopSpotManagerWave = [w] {
         ForEachSpotManager(w, [](Form6 &m) { m.StopWave(); });
     };
-    window.hooks.spotWatchListChanged = [w] {
-        ForEachSpotManager(w, [](Form6 &m) { m.RefreshSpotGrid(); });
+    window.hooks.spotWatchListChanged = [w, &g] {
+        ForEachSpotManager(w, [&g](Form6 &m) { m.BuildSpotListQuery(g.GridIndex); });
+    };
+    // The main window's Spotter Distance command.
+    window.hooks.spotDialogCommand = [w, services, &g](int id) {
+        if (id != 1092)
+            return false;
+        spots::manager::Dialog25::Services ds;
+        ds.locate = SpotterLocator(services->Pellum);
+        ds.help = [w] { w->ShowContextHelp(true); };
+        spots::manager::Dialog25 dialog(g, ds, w);
+        dialog.exec();
+        return true;
     };
     // The radio's telephone keys and the band spotter ask about the window.
     if (s.radio) {

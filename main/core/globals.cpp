@@ -83,8 +83,8 @@ void InitGlobals(Globals &g)
     };
     g.BandPlanDb = database("BandPlan.db");
     g.SpotListDb = database("SpotList.db");
-    const QString spotterDistance = database("SpotterDistance.db");
-    g.SpotterDistanceDb = QFileInfo::exists(spotterDistance) ? spotterDistance : QString();
+    // Created from the schema where it is missing (spot intake and dialog).
+    g.SpotterDistanceDb = database("SpotterDistance.db");
     g.AntennasDb = database("Antennas.db");
     g.WorldFactsDb = database("WorldFacts.db");
 
@@ -100,7 +100,7 @@ void InitGlobals(Globals &g)
     g.MapReferenceLatitude = 35;
     g.MapReferenceLongitude = -100;
     g.Pi = 4 * std::atan(1.0);
-    g.SpotBandFilter = true;
+    g.SpotFilter.currentBand = true;
     g.DXAtlasEnabled = true;
     g.HourlyBackupMark = QTime::currentTime();
 }

@@ -17,7 +17,20 @@ class SettingsStore;
 // Frequencies are counted in 10 Hz units (14.025 MHz is 1402500).
 using RadioFrequency = qint32;
 
-// The spot manager's quick filter as flags; stored as digit strings.
+// What one award tab of the spot manager's Awards panel still needs: a mode
+// group and, optionally, bands (160, 80, 60, 40, 30, 20, 17, 15, 12, 10, 6, 2 m).
+struct AwardNeedFlags
+{
+    bool mixed = false;
+    bool phone = false;
+    bool cw = false;
+    bool digital = false;
+    std::array<bool, 12> onBand{};
+};
+
+// The spot manager's quick filter: what the side panels choose, and the
+// triggers that make the spot list and the map rebuild. One record for the
+// whole program; band, mode and switch are stored as digit strings.
 struct SpotQuickFilter
 {
     // Band flags in stored order: 160, 80, 75, 40, 30, 20, 17, 15, 12, 10, 6, 2 m, 1.25 m.
@@ -25,9 +38,32 @@ struct SpotQuickFilter
     std::array<bool, BandCount> bands{};
     bool band60m = false; // never stored: off at every start
     bool engaged = false;
+    bool currentBand = true; // show only the radio's band
     bool phone = false;
     bool rtty = false;
     bool cw = false;
+    std::array<bool, 7> dxContinents{}; // NA SA EU AF AS OC AN
+    std::array<bool, 7> spotterContinents{};
+    std::array<bool, 8> bearings{}; // sectors around 0, 45, .. 315 degrees
+    QString watchCalls;
+    bool watchMode = false; // true: the calls alert instead of filtering
+    // Award tabs in the panel's order: DXCC, WPX, WAZ, IOTA, WAS, County.
+    std::array<AwardNeedFlags, 6> awards{};
+    QString awardTab = QStringLiteral("DXCC"); // the tab selected on the Awards panel
+    bool ignoreAmbiguousZones = false;
+    // Triggers: 1000 is no band, so the next pump or map tick rebuilds.
+    qint16 spotListBand = 1000;
+    qint16 mapSpotBand = 1000;
+    bool changed = false;        // the map consumes it
+    bool mapRefreshList = false; // the map asks the spot list to rebuild
+
+    // A writer changed the record: the list and the map rebuild.
+    void markChanged()
+    {
+        changed = true;
+        spotListBand = 1000;
+        mapSpotBand = 1000;
+    }
 };
 
 // The voice options of "SpeakControl" as the speaking code tests them.
@@ -198,6 +234,7 @@ struct Globals
     bool TxOnVfoA = true;
     bool SplitChangePending = false;
     bool pRotorEnabled = false;
+    qint16 RotorTarget = 0; // the heading last sent to a rotor
     // Error number of the last server connector that failed; 0 = none.
     qint16 LastConnectorError = 0;
 
@@ -238,7 +275,6 @@ struct Globals
     double MapReferenceLatitude = 35;
     double MapReferenceLongitude = -100;
     double Pi = 0;
-    bool SpotBandFilter = true; // the quick filter's follow-the-radio flag
     bool DXAtlasEnabled = true;
     qint32 NewLogLeft = 0, NewLogTop = 0, OpenLogLeft = 0, OpenLogTop = 0;
 
@@ -836,14 +872,8 @@ struct Globals
     bool ExternalPresent = false;
     QString CurrentSpotFolder; // empty: Inbox
     QString MapSpotFolder;     // the folder last pressed in the Folders panel
-    std::array<bool, 7> DXContinentFilter{};
-    std::array<bool, 7> SpotterContinentFilter{};
-    std::array<bool, 8> DXBearingFilter{};
-    bool CurrentBandOnly = false;
     QString CurrentRadioBand;
-    QString WatchList;
-    bool WatchMode = false;
-    qint32 WatchResponse = 0;
+    qint32 WatchResponse = 0; // 1 pop-up, 2 mail, 4 sound; this run only
     // --- DX spot manager window (spots/manager/) ---
     bool SpotManagerOpen = false;
     bool NewFocusPending = false; // the log window takes the new focus call
@@ -851,7 +881,6 @@ struct Globals
     QString FocusMode;
     bool BandSpotterRedraw = false;
     bool MapSpotsChanged = false;
-    bool SpotFiltersChanged = false;
     bool RuleRetestRequest = false;
     // --- Notify rule editor (spots/ruleeditor/, spots/notifyrules/) ---
     // Hand-over to the rule editor: the opener sets them, the editor reports
@@ -861,7 +890,7 @@ struct Globals
     qint64 EditRuleID = 0;
     bool RuleDialogCancelled = true;
     // The value a small value dialog opens on and the answer it leaves.
-    QString DialogValueText;
+    QString DialogReturnText;
     // --- Cluster connections (spots/cluster/) ---
     bool ClusterTerminalActive = false;
     qint32 ClusterSpotAgeSeconds = 0;

@@ -48,7 +48,7 @@ bool UnpackSpotBandFilter(Globals &g)
     if (g.DXSMBFilter.size() == 14)
         g.DXSMBFilter.append(QLatin1Char('0'));
     auto &f = g.SpotFilter;
-    std::vector<std::pair<int, bool *>> positions{{1, &g.SpotBandFilter}};
+    std::vector<std::pair<int, bool *>> positions{{1, &g.SpotFilter.currentBand}};
     for (int i = 0; i < SpotQuickFilter::BandCount; ++i)
         positions.emplace_back(i + 2, &f.bands[static_cast<size_t>(i)]);
     positions.emplace_back(15, &f.engaged);
@@ -66,8 +66,8 @@ bool UnpackSpotModeFilter(Globals &g)
 void PackSpotBandFilter(Globals &g)
 {
     const auto &b = g.SpotFilter.bands;
-    g.DXSMBFilter = pack({g.SpotBandFilter, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8],
-                          b[9], b[10], b[11], b[12], g.SpotFilter.engaged});
+    g.DXSMBFilter = pack({g.SpotFilter.currentBand, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7],
+                          b[8], b[9], b[10], b[11], b[12], g.SpotFilter.engaged});
 }
 
 void PackSpotModeFilter(Globals &g)

@@ -31,6 +31,7 @@ constexpr int FccConversion = 1085;
 constexpr int RadioSettings = 1071;
 constexpr int ProgramSettings = 1072;
 constexpr int SpotsSettings = 1073;
+constexpr int SpotterDistance = 1092;
 constexpr int ToggleNoAudio = 1147;
 constexpr int ContextHelp = 1189;
 constexpr int ExpressSetup = 1193;

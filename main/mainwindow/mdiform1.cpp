@@ -739,7 +739,7 @@ void MDIForm1::routeFrameCommands()
     t.route({1064, 1065, 1066, 1067, 1068, 1071, 1193}, hook(&StartupHooks::radioCommand));
     t.route({1072, 1073}, hook(&StartupHooks::settingsCommand));
     t.route(1074, opener("OpenLiveSettings"));
-    t.route(1092, opener("OpenSpotterDistance"));
+    t.route(1092, hook(&StartupHooks::spotDialogCommand));
     t.route({1061, 1097}, opener("OpenReportSettings"));
     // Log dialogs.
     t.route(1089, opener("OpenRestoreLogbook"));

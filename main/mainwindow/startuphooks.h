@@ -135,6 +135,9 @@ struct StartupHooks
     // The settings dialogs: Program Settings (1072), Spots Settings (1073);
     // true when handled.
     std::function<bool(int commandId)> settingsCommand;
+    // The spot dialogs of the main window (Spotter Distance, 1092); true
+    // when handled.
+    std::function<bool(int commandId)> spotDialogCommand;
     // Program Settings opened on a page (the log window's font and backup
     // commands).
     std::function<void(const QString &page)> programSettings;

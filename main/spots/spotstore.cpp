@@ -1,5 +1,7 @@
 #include "main/spots/spotstore.h"
 
+#include "main/spots/spotterdata.h"
+
 #include "main/core/conversions.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
@@ -113,15 +115,12 @@ bool SpotStore::open(QString *error)
     if (!m_spotterPath.isEmpty()) {
         q.prepare(QStringLiteral("ATTACH DATABASE ? AS sd"));
         q.addBindValue(m_spotterPath);
-        if (q.exec() &&
-            q.exec(QStringLiteral(
-                "CREATE TABLE IF NOT EXISTS sd.spotterdata (call VARCHAR(20), scoreweb INTEGER "
-                "DEFAULT 0, scoreother INTEGER DEFAULT 0, distance REAL, lat REAL, lon REAL, "
-                "bearing REAL, state VARCHAR(30), county VARCHAR(30))")) &&
-            q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS sd.call ON spotterdata (call)")))
+        QString why;
+        if (q.exec() && EnsureSpotterData(db, &why, QStringLiteral("sd")))
             m_hasSpotters = true;
         else
-            TraceAlways(QStringLiteral("Spotter distances not kept: ") + q.lastError().text());
+            TraceAlways(QStringLiteral("Spotter distances not kept: ") +
+                        (why.isEmpty() ? q.lastError().text() : why));
     }
     if (!prepare(error)) {
         m_q.reset();

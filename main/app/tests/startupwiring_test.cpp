@@ -25,7 +25,10 @@
 #include "main/settings/form55.h"
 #include "main/settings/station/frmoptions.h"
 #include "main/spots/manager/form6.h"
+#include "main/spots/manager/spotdialogs.h"
 #include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/manager/watchpanel.h"
+#include "main/spots/ruleeditor/spotdialoghooks.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/spotintake.h"
 #include "netservers/tests/testservers.h"
@@ -35,10 +38,13 @@
 #include "tavrixproxy.h"
 #include "testsupport/tempfolder.h"
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSettings>
 #include <QTableView>
+#include <QTextEdit>
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -913,6 +919,7 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
     EXPECT_EQ(list.text(0, QStringLiteral("dx")), QStringLiteral("K1AB"));
     EXPECT_EQ(list.text(1, QStringLiteral("dx")), QStringLiteral("JA1ABC"));
     EXPECT_FALSE(list.index(0, 0).data(Qt::BackgroundRole).isValid());
+
     web.TelnetClose();
 
     // Alt+U: the Notify Rules window, modal over the spot manager, holds the
@@ -1010,5 +1017,51 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
         [&] { return list.rowCount() == 1 && list.text(0, QStringLiteral("dx")) == "VK0EK"; },
         kWaitMs))
         << list.rowCount();
+    // The Watch panel watches JA1ABC: its next spot from the node queues the
+    // pop-up, the mail and the sound after the rule alerts still waiting.
+    web.TelnetConnect(QStringLiteral("127.0.0.1"), short(node.port()));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return node.connections() == 2 && node.hasClient(); }, kWaitMs));
+    spots::manager::WatchPanel *watch = manager->watchPanel();
+    ASSERT_TRUE(watch);
+    watch->callBox()->setPlainText(QStringLiteral("ja1abc"));
+    watch->watchOption()->click();
+    for (const int bit : {1, 2, 4})
+        watch->responseBox(bit)->click();
+    QStringList queued;
+    const QMetaObject::Connection seen =
+        QObject::connect(manager, &spots::manager::Form6::listRefreshed, manager, [&] {
+            if (g.AlertPopupQueue.contains(QStringLiteral("JA1ABC")))
+                queued = {g.AlertPopupQueue, g.AlertMailQueue, g.AnnounceQueue};
+        });
+    node.send("DX de W3LPL:     14030.0  JA1ABC       cq                             1202Z\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !queued.isEmpty(); }, kWaitMs));
+    // The frequency in the operator's format ("14.030.00" here).
+    EXPECT_TRUE(queued.at(0).startsWith(QStringLiteral("|JA1ABC|14.030.00|")))
+        << queued.at(0).toStdString();
+    EXPECT_TRUE(queued.at(1).contains(QStringLiteral("JA1ABC on 14.030.00 at 1202 UTC")))
+        << queued.at(1).toStdString();
+    EXPECT_TRUE(queued.at(2).contains(QLatin1Char('|')));
+    QObject::disconnect(seen);
+    watch->ClearWatch();
+    web.TelnetClose();
+    // The main window's Spotter Distance command reaches its dialog.
+    EXPECT_TRUE(start.window->hooks.spotDialogCommand);
+    EXPECT_FALSE(start.window->hooks.spotDialogCommand(1091));
+    // The rule editor opens the spot manager's own value dialogs.
+    const auto &dialogs = velorin::spots::ruleeditor::RuleEditorSpotDialogs();
+    ASSERT_TRUE(dialogs.priority && dialogs.mode && dialogs.band && dialogs.distance);
+    QTimer::singleShot(0, [] {
+        if (auto *d =
+                qobject_cast<velorin::spots::manager::Form56 *>(QApplication::activeModalWidget()))
+            d->ok();
+    });
+    EXPECT_EQ(dialogs.priority(start.window.get(), QStringLiteral(" 7")), QStringLiteral("7"));
+    QTimer::singleShot(0, [] {
+        if (auto *d =
+                qobject_cast<velorin::spots::manager::Form67 *>(QApplication::activeModalWidget()))
+            d->cancel();
+    });
+    EXPECT_EQ(dialogs.mode(start.window.get(), QStringLiteral("CW")), QString());
     start.window->close();
 }

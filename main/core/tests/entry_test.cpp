@@ -170,7 +170,7 @@ TEST(InitGlobals, StartValuesAndDatabasePaths)
     EXPECT_EQ(g.MessageKeyCodes[11], 123);
     EXPECT_EQ(g.BandPlanDb, data.file(QStringLiteral("Databases/BandPlan.db")));
     EXPECT_EQ(g.SpotListDb, data.file(QStringLiteral("Databases/SpotList.db")));
-    EXPECT_TRUE(g.SpotterDistanceDb.isEmpty());
+    EXPECT_EQ(g.SpotterDistanceDb, data.file(QStringLiteral("Databases/SpotterDistance.db")));
     EXPECT_EQ(g.RstPhoneSent, QStringLiteral("59"));
     EXPECT_EQ(g.RstRttyReceived, QStringLiteral("599"));
     EXPECT_DOUBLE_EQ(g.Pi, M_PI);

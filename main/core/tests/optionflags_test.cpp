@@ -8,7 +8,7 @@ using namespace velorin;
 namespace {
 QString bandFlags(const Globals &g)
 {
-    QString s = g.SpotBandFilter ? QStringLiteral("1") : QStringLiteral("0");
+    QString s = g.SpotFilter.currentBand ? QStringLiteral("1") : QStringLiteral("0");
     for (const bool b : g.SpotFilter.bands)
         s += b ? QLatin1Char('1') : QLatin1Char('0');
     s += g.SpotFilter.engaged ? QLatin1Char('1') : QLatin1Char('0');

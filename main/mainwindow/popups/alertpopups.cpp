@@ -219,8 +219,11 @@ void AlertPopups::clicked(int index)
     }
     if (item.role != PopupItem::Role::Calls)
         return;
-    m_g.WatchList = PopupClickCalls(item.text);
-    m_g.WatchMode = true;
+    // The clicked calls filter the spot list.
+    m_g.SpotFilter.watchCalls = PopupClickCalls(item.text);
+    m_g.SpotFilter.watchMode = false;
+    m_g.SpotFilter.engaged = true;
+    m_g.SpotFilter.markChanged();
     if (watchListChanged)
         watchListChanged();
 }

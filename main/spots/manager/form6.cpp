@@ -5,20 +5,30 @@
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/core/speechtext.h"
 #include "main/core/tunehistory.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logoperations.h"
+#include "main/panels/convertpanel.h"
+#include "main/panels/idtimerpanel.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/virtualkeys.h"
+#include "main/spots/manager/awardspanel.h"
+#include "main/spots/manager/bandspanel.h"
+#include "main/spots/manager/bearingpanel.h"
+#include "main/spots/manager/continentpanel.h"
+#include "main/spots/manager/dialog25.h"
 #include "main/spots/manager/dxpanelinfo.h"
 #include "main/spots/manager/dxpanelnotes.h"
 #include "main/spots/manager/dxpanelspots.h"
 #include "main/spots/manager/folderdialogs.h"
+#include "main/spots/manager/form68.h"
 #include "main/spots/manager/gridlayout.h"
 #include "main/spots/manager/spotcommands.h"
 #include "main/spots/manager/spotdialogs.h"
 #include "main/spots/manager/spotinfo.h"
 #include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/manager/watchpanel.h"
 #include "main/spots/neededspots.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/rules/spotlistquery.h"
@@ -279,6 +289,8 @@ void Form6::buildWindow()
     connect(m_shortcutBar, &QToolBox::currentChanged, this, [this](int index) {
         if (!m_loading)
             m_g.DXShortcut = index;
+        if (m_awardsPanel)
+            m_awardsPanel->SyncPreFilterButtons();
     });
 
     m_mainArea = new QStackedWidget(m_picture2);
@@ -388,6 +400,7 @@ void Form6::buildCommands()
 
     QMenu *filter = m_bars->addMenu(QStringLiteral("&Filter"));
     addCommand(filter, 1023, QStringLiteral("&Quick Filter"), true);
+    addCommand(filter, 1024, QStringLiteral("&Band Filter..."));
     addCommand(filter, 1025, QStringLiteral("&Reset All Filters"));
 
     QMenu *view = m_bars->addMenu(QStringLiteral("&View"));
@@ -720,6 +733,7 @@ void Form6::BuildSpotListQuery(int order)
     QString name;
     if (m_s.rules) {
         name = m_s.rules->buildSpotListQuery(order).orderName;
+        m_listScanned = true;
     } else {
         SpotListFilter f;
         f.folder = m_g.CurrentSpotFolder;
@@ -740,8 +754,13 @@ void Form6::RefreshData1()
     const QScopedValueRollback<bool> refreshing(m_refreshing, true);
     const QString key = currentField(QStringLiteral("index"));
     QString error;
-    if (m_g.SpotListQuery.isEmpty() ||
-        !m_model->reload(m_g.SpotListDb, m_g.SpotListQuery, m_g.SpotListBinds, &error)) {
+    // The engine's connection holds the award filter's temporary tables.
+    const bool read =
+        !m_g.SpotListQuery.isEmpty() &&
+        (m_s.rules ? m_model->reload(m_s.rules->spotListConnection(), m_g.SpotListQuery,
+                                     m_g.SpotListBinds, &error)
+                   : m_model->reload(m_g.SpotListDb, m_g.SpotListQuery, m_g.SpotListBinds, &error));
+    if (!read) {
         if (!error.isEmpty())
             m_status->showMessage(QStringLiteral("The spot list could not be read: ") + error);
     }
@@ -758,7 +777,10 @@ void Form6::RefreshData1()
 
 void Form6::scanWatchList()
 {
-    if (!m_g.WatchMode || m_g.WatchResponse <= 0 || m_g.WatchList.trimmed().isEmpty())
+    const SpotQuickFilter &f = m_g.SpotFilter;
+    // A list the rule engine built has been scanned already.
+    if (std::exchange(m_listScanned, false) || !f.watchMode || m_g.WatchResponse <= 0 ||
+        f.watchCalls.trimmed().isEmpty())
         return;
     QList<WatchRow> rows;
     for (int r = 0; r < m_model->rowCount(); ++r)
@@ -767,13 +789,8 @@ void Form6::scanWatchList()
              m_model->text(r, QStringLiteral("webdate")), m_model->text(r, QStringLiteral("from")),
              m_model->text(r, QStringLiteral("note")),
              m_model->value(r, QStringLiteral("frequency")).toInt()});
-    const WatchAlerts found =
-        ScanWatchList(rows, m_g.WatchList, m_g.WatchResponse, m_g.FrequencyFormat);
-    m_g.AlertPopupQueue += found.popups;
-    m_g.AlertMailQueue += found.mail;
-    m_g.AnnounceQueue += found.announce;
-    if (found.mailPending)
-        m_g.AlertMailPending = true;
+    QueueWatchAlerts(m_g,
+                     ScanWatchList(rows, f.watchCalls, m_g.WatchResponse, m_g.FrequencyFormat));
 }
 
 void Form6::placeHeaderPage(bool empty)
@@ -1253,8 +1270,14 @@ void Form6::execute(int id)
     case 1023:
         ToggleQuickFilter();
         break;
+    case 1024:
+        OpenBandFilter();
+        break;
     case 1025:
         ResetAllFilters();
+        break;
+    case 1103:
+        OpenSpotterDistance();
         break;
     case 1027:
     case 1107:
@@ -1474,9 +1497,11 @@ void Form6::FolderView()
 
 void Form6::ToggleQuickFilter()
 {
-    m_g.SpotFilter.engaged = !m_g.SpotFilter.engaged;
-    m_g.SpotFiltersChanged = true;
-    m_quickFilterBand = 1000;
+    SpotQuickFilter &f = m_g.SpotFilter;
+    f.engaged = !f.engaged;
+    m_rebuildRequest = true;
+    f.changed = true;
+    f.spotListBand = 1000;
 }
 
 void Form6::EngageQuickFilter()
@@ -1491,14 +1516,104 @@ void Form6::EngageQuickFilter()
 void Form6::ResetAllFilters()
 {
     SpotQuickFilter &f = m_g.SpotFilter;
-    f.bands.fill(false);
-    f.band60m = f.phone = f.rtty = f.cw = false;
-    m_g.DXContinentFilter.fill(false);
-    m_g.SpotterContinentFilter.fill(false);
-    m_g.DXBearingFilter.fill(false);
-    m_g.WatchList.clear();
-    m_g.SpotFiltersChanged = true;
-    m_quickFilterBand = 1000;
+    // Each panel clears its buttons with its flags; a missing one its flags.
+    if (m_bandsPanel) {
+        m_bandsPanel->ClearButtons();
+        m_bandsPanel->ClearModeButtons();
+    } else {
+        for (const int i : {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11})
+            f.bands[size_t(i)] = false;
+        f.band60m = f.phone = f.rtty = f.cw = false;
+    }
+    if (m_continentPanel) {
+        m_continentPanel->ClearDXButtons();
+    } else {
+        f.dxContinents.fill(false);
+        f.spotterContinents.fill(false);
+    }
+    if (m_bearingPanel)
+        m_bearingPanel->ClearDirButtons();
+    else
+        f.bearings.fill(false);
+    if (m_awardsPanel)
+        m_awardsPanel->ClearDXCCButtons();
+    else
+        f.awards.fill(AwardNeedFlags{});
+    if (m_watchPanel) {
+        m_watchPanel->ClearWatch();
+    } else {
+        f.watchCalls.clear();
+        f.watchMode = false;
+    }
+    f.markChanged();
+}
+
+int Form6::quickFilterBand() const
+{
+    return m_g.SpotFilter.spotListBand;
+}
+
+QWidget *Form6::makeSidePanel(const QString &name)
+{
+    PanelHost host;
+    host.folderView = [this] { FolderView(); };
+    host.resetAllFilters = [this] { ResetAllFilters(); };
+    host.engageQuickFilter = [this] { EngageQuickFilter(); };
+    host.focusGrid = [this] { m_grid->setFocus(); };
+    const auto message = [this](const QString &text) { showMessage(text); };
+    if (name == QLatin1String("dxPanelBands"))
+        return m_bandsPanel = new BandsPanel(m_g, host);
+    if (name == QLatin1String("dxPanelDXCont"))
+        return m_continentPanel = new ContinentPanel(m_g, host);
+    if (name == QLatin1String("dxPanelDir")) {
+        auto turn = [this](qint16 rotor, qint16 heading) {
+            RotorLink link;
+            if (m_s.radio.turnRotor)
+                link.setRotorAzimuth = [this](qint16 r, qint16 a) -> std::optional<qint16> {
+                    m_s.radio.turnRotor(r, a);
+                    return qint16(1);
+                };
+            if (m_s.speak)
+                link.speakSetBearing = [this](qint16 a) {
+                    if (m_g.Voice.VoiceSetBearing)
+                        m_s.speak(SetBearingSpeech(a));
+                };
+            TurnRotorTo(link, m_g.bRemote, m_g.pRotorEnabled, m_g.MapTrackRotor, rotor, heading);
+        };
+        return m_bearingPanel = new BearingPanel(m_g, host, turn);
+    }
+    if (name == QLatin1String("dxPanelDXCC")) {
+        m_awardsPanel = new AwardsPanel(m_g, host, message);
+        m_awardsPanel->ClearDXCCButtons(); // every opening starts with no award filter
+        if (m_s.rules)
+            connect(m_s.rules, &RuleEngine::awardCounted, m_awardsPanel, &AwardsPanel::setCount);
+        return m_awardsPanel;
+    }
+    if (name == QLatin1String("dxPanelHunt"))
+        return m_watchPanel = new WatchPanel(m_g, host, message);
+    panels::PanelCalls calls;
+    calls.sendFlash = m_s.sendFlash;
+    calls.alertTone = [this] { m_g.AnnounceQueue = QStringLiteral("|"); };
+    if (name == QLatin1String("dxPanelConvert"))
+        return new panels::ConvertPanel(calls);
+    if (name == QLatin1String("dxPanelTimer"))
+        return new panels::IdTimerPanel(calls);
+    return nullptr;
+}
+
+void Form6::OpenBandFilter()
+{
+    Form68 dialog(m_g, this);
+    runDialog(dialog);
+}
+
+void Form6::OpenSpotterDistance()
+{
+    Dialog25::Services s;
+    s.locate = m_s.locateSpotter;
+    s.help = m_s.spotterHelp;
+    Dialog25 dialog(m_g, s, this);
+    runDialog(dialog);
 }
 
 void Form6::GetWebSpots()
@@ -1690,7 +1805,7 @@ void Form6::TuneToSelectedSpot(bool keepFrequency)
         // Band, tune history and antennas follow a real tune only: with the
         // frequency kept there is no spot frequency to follow.
         r.sBand = GetBandFromFrequency(m_g, freq);
-        m_quickFilterBand = BandNumber(r.sBand);
+        m_g.SpotFilter.spotListBand = qint16(BandNumber(r.sBand));
         AddToTuneHistory(m_g.TuneHistory, GetFocusCallSign(m_g), freq, r.lPendingSplit);
         rebuildTuneHistoryMenu();
     }
@@ -1931,16 +2046,20 @@ void Form6::pumpTick()
     const bool working = busy();
     m_busy->setVisible(working && !m_webStopped);
     m_country->setVisible(!m_busy->isVisible());
-    if (m_g.SpotFilter.engaged) {
-        const int band = BandNumber(m_g.Rig.sBand);
-        if (band != m_quickFilterBand) {
-            m_quickFilterBand = band;
-            m_g.CurrentRadioBand = m_g.Rig.sBand;
-            BuildSpotListQuery(m_g.GridIndex);
-        }
-    } else if (m_quickFilterBand == 1000) {
-        m_quickFilterBand = 0;
+    // The quick filter's triggers: the window's own request, or with the
+    // filter on a band other than the list's (1000 after any change).
+    SpotQuickFilter &f = m_g.SpotFilter;
+    const int band = BandNumber(m_g.Rig.sBand);
+    if (m_rebuildRequest || (f.engaged && band != f.spotListBand)) {
+        m_rebuildRequest = false;
+        f.spotListBand = qint16(band);
+        m_g.CurrentRadioBand = m_g.Rig.sBand;
         BuildSpotListQuery(m_g.GridIndex);
+    }
+    if (f.mapRefreshList) {
+        f.mapRefreshList = false;
+        m_rebuildRequest = true;
+        f.spotListBand = 1000;
     }
     if (m_refreshGridNow) {
         m_refreshGridNow = false;
@@ -2189,8 +2308,17 @@ QWidget *Form6::createSidePanel(const SidePanelPlace &place)
         m_notes = new dxPanelNotes(m_g, m_s.radio.setFrequencyDirect);
         return m_notes;
     }
-    return MakeFramePanel(m_g, findHost, name, QLatin1String(place.title), place.reset != nullptr,
-                          place.reset ? QLatin1String(place.reset) : QString());
+    QWidget *content = makeSidePanel(name);
+    // A filter panel with its own "TreeContext" reset menu keeps the frame's menu off.
+    const bool ownMenu = content && content->findChild<QMenu *>(QStringLiteral("TreeContext"));
+    const bool menu = place.reset != nullptr && !ownMenu;
+    SidePanel *frame = MakeFramePanel(m_g, findHost, name, QLatin1String(place.title), menu,
+                                      menu && place.reset ? QLatin1String(place.reset) : QString());
+    if (content) {
+        content->setObjectName(QString()); // the frame carries the place's name
+        frame->setContent(content);
+    }
+    return frame;
 }
 
 PanelPrompts Form6::prompts()
@@ -2214,8 +2342,7 @@ QWidget *Form6::spotGrid() const
 
 void Form6::MarkQuickFilterChanged()
 {
-    m_g.SpotFiltersChanged = true;
-    m_quickFilterBand = 1000;
+    m_g.SpotFilter.markChanged();
 }
 
 void Form6::openGoToFolder()

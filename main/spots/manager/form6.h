@@ -38,6 +38,10 @@ class RuleEngine;
 class SpotIntake;
 } // namespace velorin::spots
 
+namespace velorin::spots {
+struct SpotterLocation;
+}
+
 namespace velorin::spots::manager {
 
 class SpotListModel;
@@ -45,6 +49,11 @@ class dxPanelSpots;
 class dxPanelNotes;
 class dxPanelInfo;
 struct SidePanelPlace;
+class BandsPanel;
+class ContinentPanel;
+class BearingPanel;
+class AwardsPanel;
+class WatchPanel;
 
 // The DX Spot Manager: the spot list of the current folder in the rules'
 // colours, the selected spot's header, the commands of its bars, keys and
@@ -104,6 +113,10 @@ public:
         std::function<std::optional<QString>()> dxNews;
         std::function<QString(const QString &call)> spotActivity;
         std::function<std::optional<QString>(const QString &current)> askPriority;
+        // The side panels and the spot dialogs.
+        std::function<spots::SpotterLocation(const QString &call)> locateSpotter;
+        std::function<void()> sendFlash; // the station's live status
+        std::function<void()> spotterHelp;
         // Message boxes of the window (tests answer them).
         std::function<void(const QString &text)> message;
         // A question answered OK/Yes (true) or Cancel/No.
@@ -166,6 +179,8 @@ public:
     void ToggleQuickFilter();
     void EngageQuickFilter();
     void ResetAllFilters() override;
+    void OpenBandFilter();      // modal, from the operator's command
+    void OpenSpotterDistance(); // modal, from the operator's command
     void FolderView() override;
     void Printme6();
     void printList(QPrinter &printer) const;
@@ -210,7 +225,12 @@ public:
     qint16 spotBearing() const { return m_spotBearing; }
     void setSpotBearing(qint16 b) { m_spotBearing = b; }
     bool rotorOK() const { return m_rotorOK; }
-    int quickFilterBand() const { return m_quickFilterBand; }
+    int quickFilterBand() const; // the band of the list's last quick-filter rebuild
+    BandsPanel *bandsPanel() const { return m_bandsPanel; }
+    ContinentPanel *continentPanel() const { return m_continentPanel; }
+    BearingPanel *bearingPanel() const { return m_bearingPanel; }
+    AwardsPanel *awardsPanel() const { return m_awardsPanel; }
+    WatchPanel *watchPanel() const { return m_watchPanel; }
     QString lastSpoken() const { return m_holdAnnounce; }
     bool announcerReady() const { return m_done; }
 
@@ -225,6 +245,8 @@ protected:
 private:
     void buildWindow();
     QWidget *createSidePanel(const SidePanelPlace &place);
+    // The filter panel widget of a shortcut place, or none for the other places.
+    QWidget *makeSidePanel(const QString &name);
     int runDialog(QDialog &dialog);
     PanelPrompts prompts();
     void buildCommands();
@@ -283,7 +305,13 @@ private:
     int m_gridControl = 0; // 1 while Ctrl and Alt are held in the grid
     int m_statusStyle = 1;
     int m_selectedSpotSource = 1049;
-    int m_quickFilterBand = 1000;
+    bool m_rebuildRequest = false; // the window's own list rebuild, at the next pump tick
+    bool m_listScanned = false;    // the rule engine ran the watch scan for this list
+    BandsPanel *m_bandsPanel = nullptr;
+    ContinentPanel *m_continentPanel = nullptr;
+    BearingPanel *m_bearingPanel = nullptr;
+    AwardsPanel *m_awardsPanel = nullptr;
+    WatchPanel *m_watchPanel = nullptr;
     qint16 m_spotBearing = 0;
     RadioFrequency m_prevFrequency = 0;
     QString m_prevMode;

@@ -79,6 +79,12 @@ void SidePanel::bindHost()
         m_host = m_findHost();
 }
 
+void SidePanel::setContent(QWidget *content)
+{
+    content->setParent(this);
+    m_body->addWidget(content, 1);
+}
+
 QMenu *SidePanel::panelMenu()
 {
     if (!m_menu) {

@@ -82,6 +82,8 @@ public:
     virtual void toolClicked(const QString &name);
     // The panel's own filter reset (nothing on panels without filters).
     virtual void clearFilters() {}
+    // Puts a panel widget of its own making under the caption strip.
+    void setContent(QWidget *content);
 
     // The font of spot texts: `SpotFontName`, `SpotFontSize`.
     static QFont SpotFont(const Globals &g);

@@ -32,7 +32,13 @@ bool SpotListModel::reload(const QString &spotListPath, const QString &sql,
             *error = c.errorText();
         return false;
     }
-    QSqlQuery q(c.db());
+    return reload(c.db(), sql, binds, error);
+}
+
+bool SpotListModel::reload(QSqlDatabase db, const QString &sql, const QVariantList &binds,
+                           QString *error)
+{
+    QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
         if (error)

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -22,6 +23,10 @@ public:
     // Reads the list again; false with the reason when the query failed (the
     // rows shown stay as they were).
     bool reload(const QString &spotListPath, const QString &sql, const QVariantList &binds,
+                QString *error = nullptr);
+    // The same on an open connection: the one that built the query's
+    // temporary tables (the award filter's confirmed sets).
+    bool reload(QSqlDatabase db, const QString &sql, const QVariantList &binds,
                 QString *error = nullptr);
     void clear();
 

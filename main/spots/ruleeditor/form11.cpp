@@ -288,10 +288,10 @@ void Form11::editJoinWord()
 
 void Form11::editValue(EditorRow &row, bool condition)
 {
-    QString &text = m_g.DialogValueText;
+    QString &text = m_g.DialogReturnText;
     const bool tips = m_g.DisplayToolTips;
     bool rebuild = false;
-    // A non-empty answer in DialogValueText becomes the value.
+    // A non-empty answer in DialogReturnText becomes the value.
     auto storeAnswer = [&] {
         if (!text.isEmpty()) {
             row.value = text;

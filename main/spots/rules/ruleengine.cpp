@@ -294,7 +294,7 @@ SpotListQuery RuleEngine::buildSpotListQuery(int orderCode)
     SpotListFilter f;
     const SpotQuickFilter &q = m_g.SpotFilter;
     f.quickFilterOn = q.engaged;
-    f.currentBandOnly = m_g.CurrentBandOnly;
+    f.currentBandOnly = q.currentBand;
     f.currentRadioBand = m_g.CurrentRadioBand;
     // Stored order lacks 60 m: 160, 80, 75, then 40 on.
     for (int i = 0; i < 3; ++i)
@@ -305,26 +305,28 @@ SpotListQuery RuleEngine::buildSpotListQuery(int orderCode)
     f.cw = q.cw;
     f.rtty = q.rtty;
     f.phone = q.phone;
-    f.dxContinents = m_g.DXContinentFilter;
-    f.spotterContinents = m_g.SpotterContinentFilter;
-    f.bearings = m_g.DXBearingFilter;
-    m_g.WatchList.remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
-    f.watchList = m_g.WatchList;
-    f.watchMode = m_g.WatchMode;
+    f.dxContinents = q.dxContinents;
+    f.spotterContinents = q.spotterContinents;
+    f.bearings = q.bearings;
+    m_g.SpotFilter.watchCalls.remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    f.watchList = q.watchCalls;
+    f.watchMode = q.watchMode;
     f.folder = m_g.CurrentSpotFolder;
     m_g.BandSpotterRefresh[0] = true;
     m_g.GridIndex = qint16(orderCode);
-    if (const std::optional<Award> award = ListedAward(m_awardPanel)) {
+    const AwardPanelFilter awardPanel = AwardPanelOf(m_g);
+    if (const std::optional<Award> award = ListedAward(awardPanel)) {
         NeededSpotContext context;
         context.logbookPath = m_g.LogbookPath;
         context.logName = m_g.CurrentLogName;
         context.folderNodeText = f.folder.trimmed().isEmpty() ? QStringLiteral("Inbox") : f.folder;
         context.bandPlanPath = m_g.BandPlanDb;
         const NeededSpotQuery needed =
-            CheckSpotsNeeded(spotListConnection(), *award, m_awardPanel.options, context);
+            CheckSpotsNeeded(spotListConnection(), *award, awardPanel.options, context);
         if (needed.ok) {
             f.awardSelect = needed.sql;
             f.awardBinds = needed.binds;
+            emit awardCounted(awardPanel.award, needed.countText);
         } else {
             DebugTrace(QStringLiteral("Needed spots: ") + needed.error);
         }
@@ -334,8 +336,8 @@ SpotListQuery RuleEngine::buildSpotListQuery(int orderCode)
     m_g.SpotListBinds = out.binds;
     m_g.BandSpotterFilter = out.spotterFilter;
     m_g.BandSpotterBinds = out.binds.mid(f.awardBinds.size());
-    if (m_g.WatchMode && m_g.WatchResponse > 0)
-        QueueWatchAlerts(m_g, ScanWatchList(spotListConnection(), out.sql, out.binds, m_g.WatchList,
+    if (q.watchMode && m_g.WatchResponse > 0)
+        QueueWatchAlerts(m_g, ScanWatchList(spotListConnection(), out.sql, out.binds, q.watchCalls,
                                             m_g.WatchResponse, m_g.FrequencyFormat));
     m_g.BandSpotterRefresh[1] = true;
     return out;

@@ -77,8 +77,6 @@ public:
     // watches with a response ticked, the watch scan over the new list.
     SpotListQuery buildSpotListQuery(int orderCode);
     // The Awards panel's state; the next list rebuild reads it.
-    void setAwardPanel(const AwardPanelFilter &panel) { m_awardPanel = panel; }
-    const AwardPanelFilter &awardPanel() const { return m_awardPanel; }
     // The window thread's connection to the spot list on which the list
     // query is valid (the award work tables live on it).
     QSqlDatabase spotListConnection();
@@ -99,6 +97,8 @@ public:
 signals:
     void passFinished(bool completed);
     void alertMailFinished(bool sent);
+    // The Awards panel's tab count, after a list built with its filter.
+    void awardCounted(const QString &award, const QString &countText);
 
 private:
     void start();
@@ -121,7 +121,6 @@ private:
     bool m_mailBusy = false;
     bool m_newsBusy = false;
     QDateTime m_newsTried; // the last fetch of the bulletin
-    AwardPanelFilter m_awardPanel;
     std::unique_ptr<DbConnection> m_list;
     QString m_listPath;
     RulePassOutcome m_last;

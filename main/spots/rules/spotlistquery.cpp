@@ -187,6 +187,33 @@ std::optional<Award> ListedAward(const AwardPanelFilter &panel)
     return std::nullopt;
 }
 
+const QStringList &AwardTabs()
+{
+    static const QStringList tabs = {QStringLiteral("DXCC"), QStringLiteral("WPX"),
+                                     QStringLiteral("WAZ"),  QStringLiteral("IOTA"),
+                                     QStringLiteral("WAS"),  QStringLiteral("County")};
+    return tabs;
+}
+
+AwardPanelFilter AwardPanelOf(const Globals &g)
+{
+    AwardPanelFilter p;
+    const SpotQuickFilter &q = g.SpotFilter;
+    p.onTop = g.DXShortcut == 5;
+    p.award = q.awardTab;
+    const qsizetype tab = AwardTabs().indexOf(q.awardTab);
+    if (tab < 0)
+        return p;
+    const AwardNeedFlags &need = q.awards[size_t(tab)];
+    p.options.mixed = need.mixed;
+    p.options.phone = need.phone;
+    p.options.digital = need.digital;
+    p.options.cw = need.cw;
+    p.options.bands = need.onBand;
+    p.options.ignoreAmbiguousZones = q.ignoreAmbiguousZones;
+    return p;
+}
+
 bool IsBandOrModeFilterActive(const SpotListFilter &f)
 {
     return std::any_of(f.bands.begin(), f.bands.end(), [](bool b) { return b; }) || f.cw ||

@@ -40,6 +40,11 @@ struct AwardPanelFilter
     AwardFilterOptions options; // that award's options
 };
 
+// The Awards panel's tab names in its order, and the panel as the global
+// quick-filter record and the shown side panel (5) give it.
+const QStringList &AwardTabs();
+AwardPanelFilter AwardPanelOf(const Globals &g);
+
 // The award whose needed spots narrow the list: the panel is on top, its tab
 // names an award and one of the award's mode options (Mixed, Phone, Digital,
 // CW) is on.

@@ -368,9 +368,9 @@ TEST_F(RuleEngineTest, EachListRebuildScansTheWatchListAndKeepsWaitingAlerts)
     addSpot({{"dx", "QQ3CC"}, {"frequency", 2107400}, {"note", "up 1"}});
     addSpot({{"dx", "QQ4DD"}, {"Foldername", "Deleted Spots"}});
     RuleEngine engine(g, hooks);
-    g.WatchList = QStringLiteral("qq1aa, QQ3CC;QQ4DD O'Brien");
+    g.SpotFilter.watchCalls = QStringLiteral("qq1aa, QQ3CC;QQ4DD O'Brien");
     g.WatchResponse = 0;
-    g.WatchMode = true;
+    g.SpotFilter.watchMode = true;
     engine.buildSpotListQuery(0);
     EXPECT_TRUE(g.AlertPopupQueue.isEmpty()); // no response ticked
 
@@ -389,7 +389,7 @@ TEST_F(RuleEngineTest, EachListRebuildScansTheWatchListAndKeepsWaitingAlerts)
 
     // Filter mode narrows the list instead and raises nothing.
     g.AlertPopupQueue.clear();
-    g.WatchMode = false;
+    g.SpotFilter.watchMode = false;
     engine.buildSpotListQuery(0);
     EXPECT_TRUE(g.AlertPopupQueue.isEmpty());
 }

@@ -113,12 +113,14 @@ TEST(AlertPopups, ClicksTuneOrWatchAndAMoveIsRemembered)
     QTest::mouseClick(w, Qt::LeftButton, {}, items.at(3).rect.center());
     EXPECT_EQ(tuned, QList<qint32>{1402500});
     QTest::mouseClick(w, Qt::LeftButton, {}, items.at(2).rect.center());
-    EXPECT_EQ(g.WatchList, QStringLiteral("CALLA,CALLB,"));
+    EXPECT_EQ(g.SpotFilter.watchCalls, QStringLiteral("CALLA,CALLB,"));
+    EXPECT_FALSE(g.SpotFilter.watchMode); // the calls filter the list
+    EXPECT_TRUE(g.SpotFilter.engaged && g.SpotFilter.changed);
     EXPECT_EQ(rebuilt, 1);
     // The title and the empty background leave the watch list alone.
     QTest::mouseClick(w, Qt::LeftButton, {}, items.at(4).rect.center());
     QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(2, w->height() - 2));
-    EXPECT_EQ(g.WatchList, QStringLiteral("CALLA,CALLB,"));
+    EXPECT_EQ(g.SpotFilter.watchCalls, QStringLiteral("CALLA,CALLB,"));
     EXPECT_EQ(rebuilt, 1);
 
     w->move(812, 604);
@@ -131,7 +133,7 @@ TEST(AlertPopups, ClicksTuneOrWatchAndAMoveIsRemembered)
     EXPECT_EQ(popups.current()->layout().position, QPoint(812, 604));
     QTest::mouseClick(popups.current(), Qt::LeftButton, {},
                       popups.current()->layout().items.at(2).rect.center());
-    EXPECT_EQ(g.WatchList, QStringLiteral("CALLA,CALLB,"));
+    EXPECT_EQ(g.SpotFilter.watchCalls, QStringLiteral("CALLA,CALLB,"));
 }
 
 } // namespace

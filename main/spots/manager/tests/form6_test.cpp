@@ -86,12 +86,12 @@ TEST_F(Form6Test, ListsTheFolderNewestFirstInTheRulesColours)
     g.AltTooltips = 3;
     EXPECT_EQ(w->cellTip(2), QStringLiteral("JA1ABC not worked on this band and mode"));
     // A watched call in the list alerts after the refresh.
-    g.WatchMode = true;
+    g.SpotFilter.watchMode = true;
     g.WatchResponse = 1;
-    g.WatchList = QStringLiteral("zs6xy, VK0EK");
+    g.SpotFilter.watchCalls = QStringLiteral("zs6xy, VK0EK");
     w->RefreshSpotGrid();
     EXPECT_TRUE(g.AlertPopupQueue.startsWith(QStringLiteral("|zs6xy|")));
-    g.WatchMode = false;
+    g.SpotFilter.watchMode = false;
     // The header page carries the station's call, as text.
     g.MyCall = QStringLiteral("K1<X>");
     w->close();
@@ -141,7 +141,7 @@ TEST_F(Form6Test, EveryCommandActsAsItsTableSays)
          [&] { return g.AutoTune && f.command(1104)->isChecked(); }},
         {1023, [&] { return !g.SpotFilter.engaged; },
          [&] {
-             return g.SpotFilter.engaged && g.SpotFiltersChanged && f.quickFilterBand() == 1000;
+             return g.SpotFilter.engaged && g.SpotFilter.changed && f.quickFilterBand() == 1000;
          }},
         {1031, [&] { return !f.webStopped(); },
          [&] { return f.webStopped() && calls.contains(QStringLiteral("WebOperations(0)")); }},
@@ -531,13 +531,13 @@ TEST_F(Form6Test, OpenedWhileTheProgramEndsItStaysEmpty)
 TEST_F(Form6Test, FilterResetAndTheQuickFilterPrompt)
 {
     Form6 &f = open();
-    g.DXContinentFilter[2] = true;
+    g.SpotFilter.dxContinents[2] = true;
     g.SpotFilter.cw = true;
-    g.WatchList = QStringLiteral("K1AB");
+    g.SpotFilter.watchCalls = QStringLiteral("K1AB");
     f.execute(1025);
-    EXPECT_FALSE(g.DXContinentFilter[2] || g.SpotFilter.cw);
-    EXPECT_TRUE(g.WatchList.isEmpty());
-    EXPECT_TRUE(g.SpotFiltersChanged);
+    EXPECT_FALSE(g.SpotFilter.dxContinents[2] || g.SpotFilter.cw);
+    EXPECT_TRUE(g.SpotFilter.watchCalls.isEmpty());
+    EXPECT_TRUE(g.SpotFilter.changed);
     EXPECT_FALSE(g.SpotFilter.engaged); // a reset leaves the switch alone
     f.EngageQuickFilter();
     EXPECT_TRUE(g.SpotFilter.engaged);

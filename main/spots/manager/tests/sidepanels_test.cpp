@@ -1,3 +1,4 @@
+#include "main/spots/manager/bandspanel.h"
 #include "main/spots/manager/dxpanelinfo.h"
 #include "main/spots/manager/dxpanelnotes.h"
 #include "main/spots/manager/dxpanelspots.h"
@@ -711,16 +712,31 @@ TEST_F(SidePanelTest, TheFrameHostsEveryPanelWithItsMenu)
     auto *bands = qobject_cast<SidePanel *>(bar->widget(2));
     ASSERT_TRUE(bands);
     EXPECT_EQ(bands->captionStrip()->text(), QStringLiteral("Bands and Modes"));
-    QStringList tools;
-    for (QAction *a : bands->panelMenu()->actions())
-        tools << a->text();
-    EXPECT_EQ(tools, (QStringList{QStringLiteral("&Reset &all filters"),
-                                  QStringLiteral("&Reset Band/Mode filters")}));
+    // A filter panel sits in its frame and brings its own reset menu.
+    ASSERT_TRUE(w->bandsPanel());
+    EXPECT_EQ(w->bandsPanel()->parentWidget(), bands);
+    EXPECT_TRUE(bands->panelMenu()->actions().isEmpty());
+    auto *menu = w->bandsPanel()->findChild<QMenu *>(QStringLiteral("TreeContext"));
+    ASSERT_TRUE(menu);
     g.SpotFilter.bands[5] = true;
-    g.SpotFiltersChanged = false;
-    bands->toolClicked(QStringLiteral("puResetThisFilter"));
-    EXPECT_TRUE(g.SpotFiltersChanged);
-    bands->toolClicked(QStringLiteral("puResetAllFilters"));
+    g.SpotFilter.changed = false;
+    menu->findChild<QAction *>(QStringLiteral("puResetThisFilter"))->trigger();
     EXPECT_FALSE(g.SpotFilter.bands[5]);
+    EXPECT_TRUE(g.SpotFilter.changed);
+    // A panel without a menu of its own keeps the frame's.
+    auto *timer = qobject_cast<SidePanel *>(bar->widget(8));
+    ASSERT_TRUE(timer);
+    QStringList tools;
+    for (QAction *a : timer->panelMenu()->actions())
+        tools << a->text();
+    EXPECT_EQ(tools, (QStringList{QStringLiteral("&Reset &all filters")}));
+    g.SpotFilter.bands[5] = true;
+    g.SpotFilter.spotListBand = 20;
+    timer->toolClicked(QStringLiteral("puResetAllFilters"));
+    EXPECT_FALSE(g.SpotFilter.bands[5]);
+    EXPECT_EQ(g.SpotFilter.spotListBand, 1000);
+    g.SpotFilter.changed = false;
+    w->MarkQuickFilterChanged();
+    EXPECT_TRUE(g.SpotFilter.changed);
     EXPECT_FALSE(w->notesPanel()->findChild<QWidget *>(QStringLiteral("Button1")));
 }

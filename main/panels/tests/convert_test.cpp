@@ -1,0 +1,99 @@
+#include "main/panels/convertpanel.h"
+#include "main/panels/unitconversion.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace velorin::panels {
+namespace {
+
+TEST(ShowConversions, TheTableOfUnits)
+{
+    struct Case
+    {
+        int unit;
+        const char *text;
+        std::vector<const char *> lines; // the filled lines, the rest empty
+    };
+    const Case cases[] = {
+        {1,
+         "1",
+         {"100.0 Centimeters", "1.0 Meters", "0.0 Kilometers", "39.4 Inches", "3.3 Feet",
+          "1.1 Yards", "0.0 Miles"}},
+        {2, "1", {"100000.0 Centimeters", "1000.0 Meters"}},
+        {0, "100", {"", "", "", "", "", "1.1 Yards"}},
+        {3, "63360", {"", "", "", "", "", "", "1.0 Miles"}},
+        {5, "1", {"", "", "", "63360.0 Inches"}},
+        {4, "3", {"", "", "", "", "", "1.0 Yards"}},
+        {7, "212", {"100.0 Deg Celsius", "212.0 Deg Fahrenheit"}},
+        {6, "100", {"100.0 Deg Celsius", "212.0 Deg Fahrenheit"}},
+        {8, "1", {"1.0 Kilograms", "2.2 Pounds"}},
+        {9, "1.2.3", {"0.5 Kilograms", "1.2 Pounds"}},
+        {1, ".", {"0.0 Centimeters", "0.0 Meters"}},
+        {1, "abc", {"0.0 Centimeters"}},
+    };
+    for (const Case &c : cases) {
+        const std::array<QString, 8> got = ShowConversions(c.unit, QLatin1String(c.text));
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            if (*c.lines[i]) {
+                EXPECT_EQ(got[i], QLatin1String(c.lines[i])) << c.unit << " " << c.text << " " << i;
+            }
+        }
+        EXPECT_TRUE(got[7].isEmpty());
+        if (c.unit >= 6) {
+            for (size_t i = 2; i < 8; ++i) {
+                EXPECT_TRUE(got[i].isEmpty()) << c.unit << " " << i;
+            }
+        }
+    }
+    for (int unit = 0; unit < UnitCount; ++unit)
+        for (const QString &line : ShowConversions(unit, QString()))
+            EXPECT_TRUE(line.isEmpty());
+}
+
+TEST(ConvertPanel, OpensAtOneCentimetreAndTheArrowsStayInRange)
+{
+    ConvertPanel panel({});
+    EXPECT_EQ(panel.number()->text(), QStringLiteral("1.0"));
+    EXPECT_EQ(panel.unit(), 0);
+    EXPECT_EQ(panel.resultLine(0)->text(), QStringLiteral("1.0 Centimeters"));
+    EXPECT_TRUE(panel.header()->text().contains(QStringLiteral("---")));
+    EXPECT_TRUE(panel.header()->text().contains(QStringLiteral("<b>Centimeters</b>")));
+    QTest::keyClick(panel.number(), Qt::Key_Up);
+    EXPECT_EQ(panel.unit(), 0);
+    QTest::keyClick(panel.number(), Qt::Key_Down);
+    EXPECT_EQ(panel.unit(), 1);
+    EXPECT_EQ(panel.number()->text(), QStringLiteral("1.0")); // the key is consumed
+    EXPECT_EQ(panel.resultLine(0)->text(), QStringLiteral("100.0 Centimeters"));
+    panel.setUnit(4);
+    panel.number()->clear();
+    QTest::keyClicks(panel.number(), QStringLiteral("3x"));
+    EXPECT_EQ(panel.number()->text(), QStringLiteral("3")); // letters do not enter
+    EXPECT_EQ(panel.resultLine(5)->text(), QStringLiteral("1.0 Yards"));
+    panel.setUnit(9);
+    QTest::keyClick(panel.number(), Qt::Key_Down);
+    EXPECT_EQ(panel.unit(), 9);
+    EXPECT_TRUE(panel.header()->text().contains(QStringLiteral("<b>Pounds</b>")));
+    panel.number()->clear();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(panel.resultLine(i)->text().isEmpty());
+    EXPECT_FALSE(panel.findChild<QPushButton *>(QStringLiteral("Button1")));
+}
+
+TEST(ConvertPanel, ItsCloseButtonOnlyWhereTheHostHasNone)
+{
+    int closed = 0;
+    PanelCalls host;
+    host.closePanel = [&] { ++closed; };
+    ConvertPanel panel(host);
+    auto *close = panel.findChild<QPushButton *>(QStringLiteral("Button1"));
+    ASSERT_TRUE(close);
+    close->click();
+    EXPECT_EQ(closed, 1);
+}
+
+} // namespace
+} // namespace velorin::panels

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "main/spots/manager/panelhost.h"
+
+#include <QWidget>
+#include <array>
+
+namespace velorin {
+struct Globals;
+}
+
+namespace velorin::spots::manager {
+
+// The rotor heading for a sector bearing with the antenna's offset, brought
+// into range once (360 stays 360).
+qint16 RotateHeading(int bearing, int antennaOffset);
+
+// The "DX Bearing" side panel: eight compass sectors and "Rotate Here".
+class BearingPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // turnRotorTo: the rotor number and the heading.
+    BearingPanel(Globals &g, PanelHost host, std::function<void(qint16, qint16)> turnRotorTo,
+                 QWidget *parent = nullptr);
+
+    void ClearDirButtons();
+    void sectorClicked(int index, Qt::KeyboardModifiers modifiers);
+    void rotateClicked();
+
+    PanelButton *sectorButton(int index) const { return m_sectors.at(size_t(index)); }
+    QPushButton *rotateButton() const { return m_rotate; }
+
+private:
+    void updateRotateButton();
+
+    Globals &m_g;
+    PanelHost m_host;
+    std::function<void(qint16, qint16)> m_turnRotorTo;
+    std::array<PanelButton *, 8> m_sectors{};
+    QPushButton *m_rotate = nullptr;
+};
+
+} // namespace velorin::spots::manager

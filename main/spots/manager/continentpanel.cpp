@@ -1,0 +1,155 @@
+#include "main/spots/manager/continentpanel.h"
+
+#include "main/core/globals.h"
+
+#include <QGridLayout>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace velorin::spots::manager {
+
+namespace {
+
+const char *const kContinents[] = {"NA", "SA", "EU", "AF", "AS", "OC", "AN"};
+const char *const kBackgrounds[] = {"rgb(192,255,192)", "rgb(0,192,0)", "rgb(255,128,128)",
+                                    "rgb(255,255,0)",   "rgb(255,0,0)", "rgb(255,192,255)",
+                                    "rgb(128,128,255)"};
+
+} // namespace
+
+ContinentPanel::ContinentPanel(Globals &g, PanelHost host, QWidget *parent)
+    : QWidget(parent), m_g(g), m_host(std::move(host))
+{
+    setObjectName(QStringLiteral("dxPanelDXCont"));
+    auto *layout = new QVBoxLayout(this);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("TabControl1"));
+    layout->addWidget(m_tabs);
+    for (int tab = 0; tab < 2; ++tab) {
+        auto *page = new QWidget;
+        page->setObjectName(QStringLiteral("TabControlPage%1").arg(tab + 1));
+        auto *grid = new QGridLayout(page);
+        for (int k = 0; k < 7; ++k) {
+            const int element = tab * 7 + k;
+            auto *b = new PanelButton(QLatin1String(kContinents[k]), page);
+            b->setObjectName(QStringLiteral("Button1_%1").arg(element));
+            m_buttons[size_t(element)] = b;
+            grid->addWidget(b, k / 2, k % 2);
+            connect(b, &PanelButton::activated, this,
+                    [this, element](Qt::KeyboardModifiers m) { continentClicked(element, m); });
+        }
+        auto *seq = new PanelButton(QStringLiteral("Sequence"), page);
+        seq->setObjectName(QStringLiteral("PushButton%1").arg(tab + 1));
+        m_sequenceButtons[size_t(tab)] = seq;
+        grid->addWidget(seq, 4, 0, 1, 2);
+        connect(seq, &PanelButton::activated, this, [this, tab] { sequenceClicked(tab); });
+        grid->setRowStretch(5, 1);
+        m_tabs->addTab(page, tab == 0 ? QStringLiteral("DX") : QStringLiteral("Spotter"));
+        AddPanelMenu(
+            page, m_host, QStringLiteral("&Reset Continent filters"), [this] { ClearDXButtons(); },
+            [this] { m_g.SpotFilter.markChanged(); });
+    }
+    m_timer = new QTimer(this);
+    m_timer->setInterval(5000);
+    connect(m_timer, &QTimer::timeout, this, &ContinentPanel::sequenceTick);
+    m_timer->start();
+    ClearDXButtons();
+}
+
+std::array<bool, 7> &ContinentPanel::flags(int tab) const
+{
+    return tab == 0 ? m_g.SpotFilter.dxContinents : m_g.SpotFilter.spotterContinents;
+}
+
+bool ContinentPanel::captionBlack(int element) const
+{
+    return m_black.at(size_t(element));
+}
+
+void ContinentPanel::setCaptionBlack(int element, bool black)
+{
+    m_black[size_t(element)] = black;
+    m_buttons[size_t(element)]->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; color: %2; }")
+            .arg(QLatin1String(kBackgrounds[element % 7]),
+                 black ? QStringLiteral("black") : QStringLiteral("white")));
+}
+
+void ContinentPanel::setLook(int element, bool selected)
+{
+    m_buttons[size_t(element)]->setOn(selected);
+    setCaptionBlack(element, selected);
+}
+
+void ContinentPanel::ClearDXButtons()
+{
+    for (int e = 0; e < 14; ++e)
+        setLook(e, false);
+    m_g.SpotFilter.dxContinents.fill(false);
+    m_g.SpotFilter.spotterContinents.fill(false);
+}
+
+void ContinentPanel::continentClicked(int element, Qt::KeyboardModifiers modifiers)
+{
+    PanelHost::call(m_host.engageQuickFilter);
+    const int tab = m_tabs->currentIndex();
+    if (tab == 0 || tab == 1) {
+        // The clicked button stands on the tab shown; its place there counts.
+        const int place = element % 7;
+        const int e = tab * 7 + place;
+        const bool on = !m_buttons[size_t(e)]->isPressedOn();
+        modifiers &= Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+        if (modifiers != Qt::ControlModifier) {
+            flags(tab).fill(false);
+            for (int k = 0; k < 7; ++k)
+                if (k != place)
+                    setLook(tab * 7 + k, false);
+        }
+        flags(tab)[size_t(place)] = on;
+        setLook(e, on);
+    }
+    m_g.SpotFilter.markChanged();
+}
+
+void ContinentPanel::sequenceClicked(int tab)
+{
+    PanelButton *b = m_sequenceButtons[size_t(tab)];
+    b->setPressedOn(!b->isPressedOn());
+    m_sequence = b->isPressedOn();
+    if (m_sequence) {
+        for (int k = 0; k < 7; ++k)
+            m_sequenceSaved[size_t(tab * 7 + k)] = flags(tab)[size_t(k)];
+        return;
+    }
+    for (int k = 0; k < 7; ++k) {
+        flags(tab)[size_t(k)] = m_sequenceSaved[size_t(tab * 7 + k)];
+        if (m_sequenceSaved[size_t(tab * 7 + k)])
+            setCaptionBlack(tab * 7 + k, true);
+    }
+    m_g.SpotFilter.markChanged();
+}
+
+void ContinentPanel::sequenceTick()
+{
+    if (!isVisible() || !m_sequence)
+        return;
+    const int tab = m_tabs->currentIndex();
+    if (tab == 0 || tab == 1) {
+        flags(tab).fill(false);
+        for (int step = 1; step <= 7; ++step) {
+            const int k = (m_sequencePlace + step) % 7;
+            if (!m_sequenceSaved[size_t(tab * 7 + k)])
+                continue;
+            flags(tab)[size_t(k)] = true;
+            for (int j = 0; j < 7; ++j)
+                setCaptionBlack(tab * 7 + j, false);
+            setCaptionBlack(tab * 7 + k, true);
+            m_sequencePlace = k;
+            break;
+        }
+    }
+    m_g.SpotFilter.markChanged();
+}
+
+} // namespace velorin::spots::manager

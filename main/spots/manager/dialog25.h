@@ -1,0 +1,103 @@
+#pragma once
+
+#include "main/spots/spotterdata.h"
+
+#include <QDialog>
+#include <QMessageBox>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QSqlQueryModel;
+class QStatusBar;
+class QTableView;
+
+namespace velorin {
+struct Globals;
+}
+namespace velorin::calldata {
+class PellumControl;
+}
+
+namespace velorin::spots::manager {
+
+// The callsign control's answer for a spotter; "not found" only when the
+// callbook answered so (an unreachable callbook is no answer).
+spots::SpotterLocation LocateSpotter(calldata::PellumControl &pellum, const QString &call);
+
+// The Spotter Distance dialog: the spotters of `spotterdata`, their update
+// through the callsign control, merging another spotter list, deleting all,
+// and the two spotter settings.
+class Dialog25 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    struct Services
+    {
+        std::function<spots::SpotterLocation(const QString &call)> locate;
+        // Message boxes titled "Velorin"; the button pressed.
+        std::function<QMessageBox::StandardButton(const QString &text, QMessageBox::Icon icon,
+                                                  QMessageBox::StandardButtons buttons)>
+            ask;
+        std::function<QString()> chooseMergeFile; // empty: no choice
+        std::function<void()> help;
+    };
+
+    Dialog25(Globals &g, Services services, QWidget *parent = nullptr);
+    ~Dialog25() override;
+
+    void start();
+    void redo();
+    void cancelRun();
+    void deleteAll();
+    void merge();
+    void applyOrder(int order);
+    bool running() const { return m_running; }
+    int listOrder() const { return m_order; }
+    QSqlQueryModel *list() const { return m_model; }
+
+    void done(int result) override;
+
+signals:
+    void runFinished(bool completed);
+
+private:
+    void runUpdate(bool redoAll);
+    void step();
+    void finishRun(bool completed);
+    void showCounts();
+    QMessageBox::StandardButton ask(const QString &text, QMessageBox::Icon icon,
+                                    QMessageBox::StandardButtons buttons);
+    void setButtons(bool start, bool cancel, bool redo);
+
+    Globals &m_g;
+    Services m_s;
+    std::unique_ptr<spots::SpotterDatabase> m_db;
+    QSqlQueryModel *m_model = nullptr;
+    QTableView *m_grid = nullptr;
+    QLabel *m_label1 = nullptr;
+    QLabel *m_label2 = nullptr;
+    QLabel *m_label3 = nullptr;
+    QStatusBar *m_status = nullptr;
+    QCheckBox *m_lookup = nullptr;
+    QCheckBox *m_auto = nullptr;
+    QPushButton *m_start = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QPushButton *m_redo = nullptr;
+    QPushButton *m_deleteAll = nullptr;
+    QPushButton *m_merge = nullptr;
+    int m_order = 0;
+    // The update run in hand.
+    bool m_running = false;
+    bool m_stop = false;
+    bool m_redoRun = false;
+    QList<spots::SpotterDatabase::Row> m_rows;
+    qsizetype m_next = 0;
+    qint64 m_total = 0;
+    qint64 m_done = 0;
+    QList<qint64> m_notFound;
+};
+
+} // namespace velorin::spots::manager

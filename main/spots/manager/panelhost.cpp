@@ -1,0 +1,84 @@
+#include "main/spots/manager/panelhost.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace velorin::spots::manager {
+
+PanelButton::PanelButton(const QString &caption, QWidget *parent) : QPushButton(caption, parent)
+{
+    setObjectName(caption);
+    setCheckable(true);
+    // A right click is a click here, not the parent's menu.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+}
+
+void PanelButton::setBold(bool bold)
+{
+    QFont f = font();
+    f.setBold(bold);
+    setFont(f);
+}
+
+void PanelButton::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) {
+        setDown(true);
+        event->accept();
+        return;
+    }
+    QPushButton::mousePressEvent(event);
+}
+
+void PanelButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) {
+        QPushButton::mouseReleaseEvent(event);
+        return;
+    }
+    setDown(false);
+    setChecked(isChecked()); // the press does not toggle by itself
+    event->accept();
+    if (isEnabled() && rect().contains(event->position().toPoint()))
+        emit activated(event->modifiers());
+}
+
+void PanelButton::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return) {
+        emit activated(event->modifiers());
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+QMenu *AddPanelMenu(QWidget *area, const PanelHost &host, const QString &resetThisCaption,
+                    std::function<void()> clearThis, std::function<void()> markChanged)
+{
+    auto *menu = new QMenu(QStringLiteral("TreeContext"), area);
+    menu->setObjectName(QStringLiteral("TreeContext"));
+    QAction *all = menu->addAction(QStringLiteral("&Reset &all filters"));
+    all->setObjectName(QStringLiteral("puResetAllFilters"));
+    QObject::connect(all, &QAction::triggered, area, [host] {
+        QGuiApplication::restoreOverrideCursor();
+        PanelHost::call(host.resetAllFilters);
+    });
+    if (clearThis) {
+        QAction *mine = menu->addAction(resetThisCaption);
+        mine->setObjectName(QStringLiteral("puResetThisFilter"));
+        QObject::connect(mine, &QAction::triggered, area, [clearThis, markChanged] {
+            clearThis();
+            if (markChanged)
+                markChanged();
+        });
+    }
+    area->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(area, &QWidget::customContextMenuRequested, menu,
+                     [area, menu](const QPoint &at) { menu->popup(area->mapToGlobal(at)); });
+    return menu;
+}
+
+} // namespace velorin::spots::manager

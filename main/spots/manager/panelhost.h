@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QPushButton>
+#include <functional>
+
+class QMenu;
+
+namespace velorin::spots::manager {
+
+// What a side panel asks of the spot manager window that hosts it; a panel
+// holds one and never the window itself, so one panel class serves the
+// window inside the frame and its outside twin alike.
+struct PanelHost
+{
+    std::function<void()> folderView;        // hides or shows the side panels
+    std::function<void()> resetAllFilters;   // every panel's filter, then a rebuild
+    std::function<void()> engageQuickFilter; // on, with its notice, when off
+    std::function<void()> focusGrid;         // the keyboard focus back to the spot grid
+
+    static void call(const std::function<void()> &f)
+    {
+        if (f)
+            f();
+    }
+};
+
+// A panel button whose pressed state only the panel's code changes; a click
+// of the left or the right mouse button reports the modifier keys held.
+class PanelButton : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    explicit PanelButton(const QString &caption, QWidget *parent = nullptr);
+
+    bool isPressedOn() const { return isChecked(); }
+    void setPressedOn(bool on) { setChecked(on); }
+    void setBold(bool bold);
+    bool isBold() const { return font().bold(); }
+    // Pressed and bold together.
+    void setOn(bool on)
+    {
+        setPressedOn(on);
+        setBold(on);
+    }
+
+signals:
+    void activated(Qt::KeyboardModifiers modifiers);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+// The "TreeContext" panel menu: "&Reset &all filters" through the host and,
+// when `clearThis` is given, the panel's own reset (its clear procedure, then
+// the list and the map rebuild). Opens on a right click on `area`.
+QMenu *AddPanelMenu(QWidget *area, const PanelHost &host, const QString &resetThisCaption,
+                    std::function<void()> clearThis, std::function<void()> markChanged);
+
+} // namespace velorin::spots::manager

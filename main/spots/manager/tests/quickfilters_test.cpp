@@ -1,0 +1,487 @@
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/spots/manager/awardspanel.h"
+#include "main/spots/manager/bandspanel.h"
+#include "main/spots/manager/bearingpanel.h"
+#include "main/spots/manager/continentpanel.h"
+#include "main/spots/manager/form6.h"
+#include "main/spots/manager/form68.h"
+#include "main/spots/manager/sidepanel.h"
+#include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/manager/watchpanel.h"
+#include "main/spots/rules/ruleengine.h"
+#include "main/spots/tests/rulefixture.h"
+#include "testsupport/tempfolder.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using namespace velorin::spots::manager;
+
+namespace {
+
+// The spot manager over five spots of different bands, modes, continents
+// and bearings, with the rule engine building its list.
+class QuickFilterPanelsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g.SpotListDb = db.spotList();
+        g.LogbookPath = db.logbook();
+        g.BandPlanDb = db.bandPlan();
+        g.DataPath = home.path();
+        g.CurrentLogName = QStringLiteral("Main");
+        g.Settings =
+            std::make_shared<SettingsStore>(home.file(QStringLiteral("Velorin.ini")),
+                                            platform::DataProtection::Backend::KeyFileOnly);
+        g.SpotFilter.currentBand = false;
+        struct Spot
+        {
+            const char *dx;
+            int band;
+            const char *mode;
+            const char *continent;
+            const char *spotter;
+            int bearing;
+            int dxcc;
+            qint32 frequency;
+        };
+        const Spot spots[] = {{"K1AB", 20, "CW", "NA", "EU", 10, 291, 1402500},
+                              {"JA1ABC", 20, "USB", "AS", "NA", 330, 339, 1420000},
+                              {"DL1XX", 40, "RTTY", "EU", "NA", 45, 230, 708000},
+                              {"VK0EK", 15, "CW", "AN", "EU", 180, 111, 2102500},
+                              {"ZS6XY", 40, "LSB", "AF", "EU", 120, 462, 715000}};
+        for (const Spot &s : spots)
+            fakes::RuleFixture::insert(
+                db.spotList(), QStringLiteral("spots"),
+                {{QStringLiteral("dx"), QLatin1String(s.dx)},
+                 {QStringLiteral("frequency"), s.frequency},
+                 {QStringLiteral("freqstr"), QString::number(s.frequency / 100.0, 'f', 2)},
+                 {QStringLiteral("band"), s.band},
+                 {QStringLiteral("mode"), QLatin1String(s.mode)},
+                 {QStringLiteral("continent"), QLatin1String(s.continent)},
+                 {QStringLiteral("spottercont"), QLatin1String(s.spotter)},
+                 {QStringLiteral("dxbearing"), s.bearing},
+                 {QStringLiteral("dxccnumber"), s.dxcc},
+                 {QStringLiteral("from"), QStringLiteral("W3LPL")},
+                 {QStringLiteral("note"), QStringLiteral("cq")},
+                 {QStringLiteral("webtime"), QStringLiteral("1200")},
+                 {QStringLiteral("webdate"), QStringLiteral("17-Dec-2026")},
+                 {QStringLiteral("index"), QLatin1String(s.dx)},
+                 {QStringLiteral("foldername"), QStringLiteral("Inbox")}});
+    }
+    void TearDown() override
+    {
+        if (w)
+            delete w.data();
+    }
+
+    Form6 &open()
+    {
+        Form6::Services s;
+        s.rules = &rules;
+        s.message = [this](const QString &text) { messages << text; };
+        s.radio.turnRotor = [this](qint16 rotor, qint16 az) {
+            calls << QStringLiteral("TurnRotor(%1,%2)").arg(rotor).arg(az);
+        };
+        w = new Form6(g, std::move(s));
+        w->show();
+        return *w;
+    }
+
+    // The calls the list shows after the next pump tick, sorted.
+    QStringList shown()
+    {
+        w->pumpTick();
+        QStringList out;
+        for (int r = 0; r < w->model()->rowCount(); ++r)
+            out << w->model()->text(r, QStringLiteral("dx"));
+        out.sort();
+        return out;
+    }
+
+    fakes::RuleFixture db;
+    velorin::testing::TempFolder home;
+    Globals g;
+    spots::RuleEngine rules{g, {}};
+    QPointer<Form6> w;
+    QStringList messages, calls;
+};
+
+QStringList Calls(const char *list)
+{
+    QStringList out = QString::fromLatin1(list).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    out.sort();
+    return out;
+}
+
+TEST_F(QuickFilterPanelsTest, QuickFiltersNarrowTheList)
+{
+    Form6 &f = open();
+    ASSERT_TRUE(f.bandsPanel() && f.continentPanel() && f.bearingPanel() && f.watchPanel());
+    BandsPanel &bands = *f.bandsPanel();
+    ContinentPanel &cont = *f.continentPanel();
+    BearingPanel &bearing = *f.bearingPanel();
+    WatchPanel &watch = *f.watchPanel();
+    const Qt::KeyboardModifiers none = Qt::NoModifier, ctrl = Qt::ControlModifier;
+    struct Case
+    {
+        const char *what;
+        std::function<void()> set;
+        const char *calls;
+    };
+    const Case cases[] = {
+        {"nothing chosen", [] {}, "DL1XX JA1ABC K1AB VK0EK ZS6XY"},
+        {"20 m", [&] { bands.bandClicked(5, none); }, "JA1ABC K1AB"},
+        {"20 and 40 m",
+         [&] {
+             bands.bandClicked(5, none);
+             bands.bandClicked(3, ctrl);
+         },
+         "DL1XX JA1ABC K1AB ZS6XY"},
+        {"20 m twice: all bands",
+         [&] {
+             bands.bandClicked(5, none);
+             bands.bandClicked(5, none);
+         },
+         "DL1XX JA1ABC K1AB VK0EK ZS6XY"},
+        {"CW", [&] { bands.modeClicked(2, none); }, "K1AB VK0EK"},
+        {"SSB and Digital",
+         [&] {
+             bands.modeClicked(0, none);
+             bands.modeClicked(1, ctrl);
+         },
+         "DL1XX JA1ABC ZS6XY"},
+        {"40 m on CW: nothing",
+         [&] {
+             bands.bandClicked(3, none);
+             bands.modeClicked(2, none);
+         },
+         ""},
+        {"DX in Europe", [&] { cont.continentClicked(2, none); }, "DL1XX"},
+        {"spotted from Europe",
+         [&] {
+             cont.tabs()->setCurrentIndex(1);
+             cont.continentClicked(9, none);
+         },
+         "K1AB VK0EK ZS6XY"},
+        {"bearing 315", [&] { bearing.sectorClicked(7, none); }, "JA1ABC"},
+        {"bearings 0 and 135",
+         [&] {
+             bearing.sectorClicked(0, none);
+             bearing.sectorClicked(3, ctrl);
+         },
+         "K1AB ZS6XY"},
+        {"one watched call, part of it",
+         [&] { QTest::keyClicks(watch.callBox(), QStringLiteral("ja1")); }, "JA1ABC"},
+        {"a list of watched calls",
+         [&] { watch.callBox()->setPlainText(QStringLiteral("K1AB, vk0ek")); }, "K1AB VK0EK"},
+        {"watch mode does not filter",
+         [&] {
+             watch.callBox()->setPlainText(QStringLiteral("K1AB"));
+             watch.watchOption()->click();
+         },
+         "DL1XX JA1ABC K1AB VK0EK ZS6XY"},
+        {"the radio's band",
+         [&] {
+             g.Rig.sBand = QStringLiteral("40M");
+             bands.groupClicked(QStringLiteral("Follow Rig"));
+         },
+         "DL1XX ZS6XY"},
+        {"WARC: none spotted", [&] { bands.groupClicked(QStringLiteral("WARC")); }, ""},
+        {"quick filter off",
+         [&] {
+             bands.bandClicked(5, none);
+             f.ToggleQuickFilter();
+         },
+         "DL1XX JA1ABC K1AB VK0EK ZS6XY"},
+    };
+    for (const Case &c : cases) {
+        f.ResetAllFilters();
+        g.Rig.sBand = QStringLiteral("20M");
+        g.SpotFilter.currentBand = false;
+        if (!g.SpotFilter.engaged)
+            f.ToggleQuickFilter();
+        c.set();
+        EXPECT_EQ(shown(), Calls(c.calls)) << c.what;
+    }
+    // Turning the filter on from a panel told the operator once.
+    EXPECT_EQ(messages.count(QStringLiteral(
+                  "Velorin has turned on the Quick Filter (see DX Spot Manager menu bar).")),
+              0);
+}
+
+TEST_F(QuickFilterPanelsTest, PanelButtonsAndResets)
+{
+    Form6 &f = open();
+    BandsPanel &bands = *f.bandsPanel();
+    // A band button engages the quick filter, with its notice.
+    QTest::mouseClick(bands.bandButton(5), Qt::LeftButton);
+    EXPECT_TRUE(g.SpotFilter.engaged);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(bands.bandButton(5)->isPressedOn() && bands.bandButton(5)->isBold());
+    EXPECT_TRUE(g.SpotFilter.bands[5]);
+    // Ctrl+click adds; a right click is a click; Shift changes no band.
+    QTest::mouseClick(bands.bandButton(3), Qt::RightButton, Qt::ControlModifier);
+    EXPECT_TRUE(g.SpotFilter.bands[3] && g.SpotFilter.bands[5]);
+    g.SpotFilter.currentBand = true;
+    QTest::mouseClick(bands.bandButton(7), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_FALSE(g.SpotFilter.currentBand);
+    EXPECT_FALSE(g.SpotFilter.bands[7]);
+    EXPECT_EQ(g.SpotFilter.spotListBand, 1000);
+    // HF: ten bands, 60 m among them.
+    bands.groupClicked(QStringLiteral("HF"));
+    EXPECT_TRUE(g.SpotFilter.band60m && g.SpotFilter.bands[0] && g.SpotFilter.bands[9]);
+    EXPECT_FALSE(g.SpotFilter.bands[10] || g.SpotFilter.bands[11]);
+    // Sequence over 160, 40 and 20 m: 40, 20, 160, 40 ...; stopping restores.
+    bands.groupClicked(QStringLiteral("Clear All"));
+    bands.bandClicked(0, Qt::NoModifier);
+    bands.bandClicked(3, Qt::ControlModifier);
+    bands.bandClicked(5, Qt::ControlModifier);
+    bands.groupClicked(QStringLiteral("Sequence"));
+    QStringList order;
+    for (int i = 0; i < 4; ++i) {
+        bands.sequenceTick();
+        for (int b = 0; b < 12; ++b)
+            if (bands.bandButton(b)->isBold())
+                order << bands.bandButton(b)->text();
+    }
+    EXPECT_EQ(order, QStringList({"40", "20", "160", "40"}));
+    bands.groupClicked(QStringLiteral("Sequence"));
+    EXPECT_TRUE(g.SpotFilter.bands[0] && g.SpotFilter.bands[3] && g.SpotFilter.bands[5]);
+
+    // "Reset all filters" from a panel's menu clears every panel; 75 m, 1.25 m
+    // and the radio's band stay.
+    f.continentPanel()->continentClicked(2, Qt::NoModifier);
+    f.bearingPanel()->sectorClicked(2, Qt::NoModifier);
+    EXPECT_EQ(f.bearingPanel()->rotateButton()->text(), QStringLiteral("Rotate 90"));
+    g.SpotFilter.bands[2] = g.SpotFilter.bands[12] = true;
+    g.SpotFilter.changed = false;
+    auto *menu = f.bearingPanel()->findChild<QMenu *>(QStringLiteral("TreeContext"));
+    ASSERT_TRUE(menu);
+    menu->findChild<QAction *>(QStringLiteral("puResetAllFilters"))->trigger();
+    EXPECT_FALSE(g.SpotFilter.bands[0] || g.SpotFilter.dxContinents[2] || g.SpotFilter.bearings[2]);
+    EXPECT_TRUE(g.SpotFilter.bands[2] && g.SpotFilter.bands[12]);
+    EXPECT_FALSE(f.bearingPanel()->rotateButton()->isEnabled());
+    EXPECT_EQ(f.bearingPanel()->rotateButton()->text(), QStringLiteral("Click Bearing"));
+    EXPECT_TRUE(g.SpotFilter.changed);
+    // A panel's own reset clears only its buttons but always rebuilds.
+    f.bearingPanel()->sectorClicked(1, Qt::NoModifier);
+    f.continentPanel()->continentClicked(0, Qt::NoModifier);
+    g.SpotFilter.changed = false;
+    g.SpotFilter.spotListBand = 20;
+    f.bearingPanel()
+        ->findChild<QMenu *>(QStringLiteral("TreeContext"))
+        ->findChild<QAction *>(QStringLiteral("puResetThisFilter"))
+        ->trigger();
+    EXPECT_FALSE(g.SpotFilter.bearings[1]);
+    EXPECT_TRUE(g.SpotFilter.dxContinents[0]);
+    EXPECT_TRUE(g.SpotFilter.changed && g.SpotFilter.spotListBand == 1000);
+}
+
+TEST(RotateHeading, OffsetsBroughtIntoRangeOnce)
+{
+    struct Case
+    {
+        int bearing, offset, heading;
+    };
+    for (const Case c : {Case{0, 30, 330}, Case{315, -50, 5}, Case{315, -45, 360}, Case{90, 0, 90},
+                         Case{45, 90, 315}})
+        EXPECT_EQ(RotateHeading(c.bearing, c.offset), c.heading) << c.bearing << " " << c.offset;
+}
+
+TEST_F(QuickFilterPanelsTest, RotateHereTurnsTheRotorOfTheAntenna)
+{
+    Form6 &f = open();
+    g.Antennas.RotorNumber = 2;
+    g.Antennas.AntennaOffset = -50;
+    f.bearingPanel()->sectorClicked(7, Qt::NoModifier);
+    f.bearingPanel()->sectorClicked(1, Qt::ControlModifier);
+    EXPECT_EQ(f.bearingPanel()->rotateButton()->text(), QStringLiteral("Rotate 45"));
+    g.pRotorEnabled = false;
+    f.bearingPanel()->rotateButton()->click();
+    EXPECT_TRUE(calls.isEmpty()); // no rotor on this antenna
+    g.pRotorEnabled = true;
+    f.bearingPanel()->sectorClicked(1, Qt::ControlModifier);
+    f.bearingPanel()->rotateButton()->click();
+    EXPECT_EQ(calls, QStringList{QStringLiteral("TurnRotor(2,5)")});
+    EXPECT_EQ(g.RotorTarget, 5);
+}
+
+TEST_F(QuickFilterPanelsTest, WatchPanelAlertsAppendToTheQueues)
+{
+    Form6 &f = open();
+    WatchPanel &watch = *f.watchPanel();
+    // Lower case typed shows and counts in upper case.
+    watch.callBox()->setFocus();
+    QTest::keyClicks(watch.callBox(), QStringLiteral("vk0ek"));
+    EXPECT_EQ(watch.callBox()->toPlainText(), QStringLiteral("VK0EK"));
+    EXPECT_EQ(g.SpotFilter.watchCalls, QStringLiteral("VK0EK"));
+    // A dropped grid cell is added after a comma.
+    QMimeData mime;
+    mime.setText(QStringLiteral("JA1ABC"));
+    watch.dropMime(&mime);
+    EXPECT_EQ(g.SpotFilter.watchCalls, QStringLiteral("VK0EK,JA1ABC"));
+    // A spot row dragged from the grid adds its call only.
+    std::unique_ptr<QMimeData> row(
+        GridRowMimeData({7, QStringLiteral("3D2AG"), QStringLiteral("14025.0")}));
+    watch.dropMime(row.get());
+    EXPECT_EQ(g.SpotFilter.watchCalls, QStringLiteral("VK0EK,JA1ABC,3D2AG"));
+    EXPECT_FALSE(watch.testButton()->isEnabled());
+
+    watch.watchOption()->click();
+    EXPECT_TRUE(g.SpotFilter.watchMode);
+    EXPECT_TRUE(watch.testButton()->isEnabled());
+    watch.responseBox(1)->click();
+    watch.responseBox(2)->click();
+    watch.responseBox(4)->click();
+    EXPECT_EQ(g.WatchResponse, 7);
+    // A rule alert waits: the watch scan and Test Response add to it.
+    g.AlertPopupQueue = QStringLiteral("|RULE|");
+    g.AlertMailQueue = QStringLiteral("rule mail");
+    g.AnnounceQueue = QStringLiteral("r");
+    f.BuildSpotListQuery(g.GridIndex);
+    EXPECT_EQ(g.AlertPopupQueue, QStringLiteral("|RULE||VK0EK|21025.00|JA1ABC|14200.00|"));
+    EXPECT_TRUE(g.AlertMailQueue.startsWith(QStringLiteral("rule mailVelorin Watch found:")));
+    EXPECT_TRUE(g.AlertMailQueue.contains(
+        QStringLiteral("VK0EK on 21025.00 at 1200 UTC 17-Dec-2026 From: W3LPL Note: cq")));
+    EXPECT_EQ(g.AnnounceQueue, QStringLiteral("r|"));
+    EXPECT_TRUE(g.AlertMailPending);
+
+    g.AlertPopupQueue = QStringLiteral("|RULE|");
+    g.AlertMailQueue.clear();
+    g.AnnounceQueue.clear();
+    watch.testButton()->click();
+    EXPECT_EQ(g.AlertPopupQueue, QStringLiteral("|RULE||Watch:|Test|"));
+    EXPECT_EQ(g.AlertMailQueue, QStringLiteral("DX Watch Test for VK0EK,JA1ABC,3D2AG."));
+    EXPECT_EQ(g.AnnounceQueue, QStringLiteral("|"));
+
+    // Nothing ticked: the one message of the panel.
+    for (int bit : {1, 2, 4})
+        watch.responseBox(bit)->click();
+    EXPECT_EQ(g.WatchResponse, 0);
+    watch.testButton()->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("Watch Response not specified."));
+
+    // A pop-up click elsewhere returns the panel to Filter within a tick.
+    g.SpotFilter.watchMode = false;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watch.filterOption()->isChecked(); }, 2000));
+    EXPECT_FALSE(watch.testButton()->isEnabled());
+    watch.ClearWatch();
+    EXPECT_TRUE(g.SpotFilter.watchCalls.isEmpty());
+    EXPECT_TRUE(watch.callBox()->toPlainText().isEmpty());
+}
+
+TEST_F(QuickFilterPanelsTest, AwardButtonsFilterNeededStations)
+{
+    // Confirmed: the US on CW.
+    fakes::RuleFixture::exec(db.logbook(),
+                             QStringLiteral("INSERT INTO MainLog (call, dxcc, qsl_received, "
+                                            "log_name, mode, band) VALUES ('W1AW', 291, 'Y', "
+                                            "'Main', 'CW', '20M')"));
+    Form6 &f = open();
+    AwardsPanel &awards = *f.awardsPanel();
+    EXPECT_FALSE(awards.bandButton(0, 5)->isEnabled());
+    awards.tabs()->setCurrentIndex(0);
+    awards.modePressed(3); // CW
+    EXPECT_TRUE(g.SpotFilter.awards[0].cw);
+    EXPECT_TRUE(awards.bandButton(0, 5)->isEnabled());
+    awards.modePressed(0); // Mixed: only Mixed stays
+    EXPECT_TRUE(g.SpotFilter.awards[0].mixed);
+    EXPECT_FALSE(g.SpotFilter.awards[0].cw);
+    // Another side panel shown: the award clause leaves the list.
+    g.DXShortcut = 2;
+    EXPECT_EQ(shown(), Calls("DL1XX JA1ABC K1AB VK0EK ZS6XY"));
+    g.DXShortcut = 5;
+    g.SpotFilter.markChanged();
+    EXPECT_EQ(shown(), Calls("DL1XX JA1ABC VK0EK ZS6XY"));
+    EXPECT_FALSE(awards.countLabel(0)->text().isEmpty());
+    // Bands: plain click one, Ctrl adds, Shift changes nothing.
+    awards.SelectNeedBand(5, 0);
+    awards.SelectNeedBand(3, 2);
+    awards.SelectNeedBand(7, 1);
+    EXPECT_TRUE(g.SpotFilter.awards[0].onBand[5] && g.SpotFilter.awards[0].onBand[3]);
+    EXPECT_FALSE(g.SpotFilter.awards[0].onBand[7]);
+    // The pressed mode again: no clause, band choice kept but disabled.
+    awards.modePressed(0);
+    EXPECT_FALSE(g.SpotFilter.awards[0].mixed);
+    EXPECT_TRUE(awards.bandButton(0, 5)->isPressedOn());
+    EXPECT_FALSE(awards.bandButton(0, 5)->isEnabled());
+    // Indicators show the other panels' filters.
+    f.continentPanel()->continentClicked(1, Qt::NoModifier);
+    awards.SyncPreFilterButtons();
+    EXPECT_TRUE(awards.indicator(3, 2)->isChecked());
+    EXPECT_FALSE(awards.indicator(3, 3)->isChecked());
+    awards.indicator(3, 2)->click(); // a click changes nothing
+    EXPECT_TRUE(awards.indicator(3, 2)->isChecked());
+    // WAS and County wait for the state look-up.
+    g.SpotWASCountyLookup = false;
+    awards.ShowStateCountyControls();
+    awards.tabs()->setCurrentIndex(4);
+    EXPECT_FALSE(awards.modeButton(4, 0)->isVisibleTo(&awards));
+    awards.lookupBox(0)->click();
+    EXPECT_TRUE(g.SpotWASCountyLookup);
+    EXPECT_TRUE(awards.modeButton(4, 0)->isVisibleTo(&awards));
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("To disable State/County")));
+    awards.ClearDXCCButtons();
+    EXPECT_FALSE(awards.bandButton(0, 5)->isPressedOn());
+}
+
+TEST(Form68, BandFilterDialog)
+{
+    Globals g;
+    g.SpotFilter.bands[2] = true; // 75 m
+    g.SpotFilter.band60m = true;
+    g.SpotFilter.currentBand = false;
+    {
+        Form68 d(g);
+        EXPECT_FALSE(d.box(3)->isEnabled());
+        d.accept(); // nothing changed: 75 m goes
+        EXPECT_FALSE(g.SpotFilter.bands[2]);
+        EXPECT_TRUE(g.SpotFilter.band60m && g.SpotFilter.changed);
+    }
+    {
+        Form68 d(g);
+        d.quickChoice(QStringLiteral("&WARC"));
+        d.quickChoice(QStringLiteral("&High"));
+        int checked = 0;
+        for (int i = 1; i < 14; ++i)
+            checked += d.box(i)->isChecked();
+        EXPECT_EQ(checked, 6);
+        d.box(0)->click(); // the radio's band instead
+        for (int i = 1; i < 14; ++i)
+            EXPECT_FALSE(d.box(i)->isChecked());
+        d.accept();
+        EXPECT_TRUE(g.SpotFilter.currentBand);
+        EXPECT_TRUE(g.SpotFilter.band60m); // the dialog has no 60 m
+    }
+    {
+        Form68 d(g);
+        d.quickChoice(QStringLiteral("&Low"));
+        EXPECT_FALSE(d.box(0)->isChecked());
+        g.SpotFilter.changed = false;
+        d.reject();
+        EXPECT_TRUE(g.SpotFilter.currentBand);
+        EXPECT_FALSE(g.SpotFilter.changed);
+    }
+    {
+        Form68 d(g);
+        d.quickChoice(QStringLiteral("&Low"));
+        d.accept();
+        EXPECT_TRUE(g.SpotFilter.bands[0] && g.SpotFilter.bands[1] && g.SpotFilter.bands[3]);
+        EXPECT_FALSE(g.SpotFilter.bands[2] || g.SpotFilter.currentBand);
+    }
+}
+
+} // namespace

@@ -1,0 +1,318 @@
+#include "main/core/globals.h"
+#include "main/logbook/dbconnection.h"
+#include "main/spots/manager/dialog25.h"
+#include "main/spots/manager/form73.h"
+#include "main/spots/spotterdata.h"
+#include "testsupport/tempfolder.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QStatusBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using namespace velorin::spots::manager;
+using velorin::spots::SpotterLocation;
+
+namespace {
+
+using Answer = SpotterLocation::Answer;
+
+// A small spotter database and the dialog over it; the callbook answers
+// from a table, the message boxes from a script.
+class SpotterDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g.DataPath = home.path();
+        g.SpotterDistanceDb = home.file(QStringLiteral("Databases/SpotterDistance.db"));
+        g.LogbookPath = home.file(QStringLiteral("Databases/Logbook.db"));
+        QDir().mkpath(home.file(QStringLiteral("Databases")));
+        g.LookupSpotter = true;
+        g.SpotterAuto = true;
+    }
+    void add(const QString &path, const QString &call, double distance, int web, int other)
+    {
+        spots::SpotterDatabase d(path);
+        ASSERT_TRUE(d.isOpen()) << d.errorText().toStdString();
+        QSqlQuery q(d.db());
+        q.prepare(QStringLiteral("INSERT INTO spotterdata (call, distance, scoreweb, scoreother) "
+                                 "VALUES (?, ?, ?, ?)"));
+        q.addBindValue(call);
+        q.addBindValue(distance);
+        q.addBindValue(web);
+        q.addBindValue(other);
+        ASSERT_TRUE(q.exec());
+    }
+    QStringList rows(const QString &path)
+    {
+        QStringList out;
+        spots::SpotterDatabase d(path);
+        QSqlQuery q(d.db());
+        q.exec(QStringLiteral("SELECT call, distance, scoreweb, scoreother, state FROM "
+                              "spotterdata ORDER BY call"));
+        while (q.next())
+            out << QStringLiteral("%1 %2 %3 %4 %5")
+                       .arg(q.value(0).toString())
+                       .arg(q.value(1).toDouble())
+                       .arg(q.value(2).toInt())
+                       .arg(q.value(3).toInt())
+                       .arg(q.value(4).toString());
+        return out;
+    }
+    Dialog25::Services services()
+    {
+        Dialog25::Services s;
+        s.locate = [this](const QString &call) {
+            ++lookups;
+            SpotterLocation where;
+            where.answer = callbook.value(call, Answer::Unreachable);
+            if (where.answer == Answer::Located) {
+                where.latitude = 42;
+                where.longitude = -71;
+                where.distance = 120;
+                where.state = QStringLiteral("MA");
+            }
+            if (stopAfter > 0 && lookups == stopAfter && dialog)
+                dialog->cancelRun();
+            return where;
+        };
+        s.ask = [this](const QString &text, QMessageBox::Icon, QMessageBox::StandardButtons) {
+            asked << text;
+            return answers.isEmpty() ? QMessageBox::Ok : answers.takeFirst();
+        };
+        s.chooseMergeFile = [this] { return mergeFile; };
+        return s;
+    }
+    bool run(void (Dialog25::*action)())
+    {
+        QSignalSpy done(dialog, &Dialog25::runFinished);
+        (dialog->*action)();
+        return done.wait(5000);
+    }
+    QString label(const char *name)
+    {
+        return dialog->findChild<QLabel *>(QLatin1String(name))->text();
+    }
+    bool enabled(const char *name)
+    {
+        return dialog->findChild<QPushButton *>(QLatin1String(name))->isEnabled();
+    }
+
+    velorin::testing::TempFolder home;
+    Globals g;
+    QHash<QString, Answer> callbook;
+    QStringList asked;
+    QList<QMessageBox::StandardButton> answers;
+    QString mergeFile;
+    int lookups = 0;
+    int stopAfter = 0;
+    Dialog25 *dialog = nullptr;
+};
+
+TEST_F(SpotterDialogTest, MissingDatabaseIsMadeAndAnEmptyRunIsDone)
+{
+    ASSERT_FALSE(QFileInfo::exists(g.SpotterDistanceDb));
+    Dialog25 d(g, services());
+    dialog = &d;
+    EXPECT_TRUE(QFileInfo::exists(g.SpotterDistanceDb));
+    EXPECT_EQ(label("Label1"), QStringLiteral("Spotters: 0"));
+    EXPECT_EQ(label("Label3"), QStringLiteral("Click Start to update"));
+    EXPECT_TRUE(enabled("OKButton") && enabled("Command1") && !enabled("CancelButton"));
+    ASSERT_TRUE(run(&Dialog25::start));
+    EXPECT_EQ(label("Label3"), QStringLiteral("Done"));
+    EXPECT_EQ(label("Label2"), QStringLiteral("New spotters: 0"));
+    answers = {QMessageBox::Ok};
+    d.deleteAll();
+    EXPECT_EQ(asked.last(), QStringLiteral("Are you sure you want to delete all spotters?"));
+}
+
+TEST_F(SpotterDialogTest, StartRedoCancelAndTheUnreachableCallbook)
+{
+    add(g.SpotterDistanceDb, QStringLiteral("K1TTT"), 0, 3, 4);
+    add(g.SpotterDistanceDb, QStringLiteral("XX9ZZZ"), 0, 1, 0);
+    add(g.SpotterDistanceDb, QStringLiteral("W3LPL"), 0, 5, 6);
+    add(g.SpotterDistanceDb, QStringLiteral("DL1AA"), 300, 2, 2);
+    callbook = {{QStringLiteral("K1TTT"), Answer::Located},
+                {QStringLiteral("XX9ZZZ"), Answer::NotFound},
+                {QStringLiteral("W3LPL"), Answer::Unreachable}};
+    Dialog25 d(g, services());
+    dialog = &d;
+    EXPECT_EQ(label("Label1"), QStringLiteral("Spotters: 4"));
+    EXPECT_EQ(label("Label2"), QStringLiteral("New spotters: 3"));
+    ASSERT_TRUE(run(&Dialog25::start));
+    EXPECT_EQ(lookups, 3);
+    // Only the call the callbook does not know goes; W3LPL keeps its hits.
+    EXPECT_EQ(rows(g.SpotterDistanceDb),
+              QStringList({"DL1AA 300 2 2 ", "K1TTT 120 3 4 MA", "W3LPL 0 5 6 "}));
+    EXPECT_TRUE(enabled("OKButton") && enabled("Command1") && !enabled("CancelButton"));
+
+    // Redo with the callbook out of reach deletes nothing.
+    callbook.clear();
+    answers = {QMessageBox::Cancel};
+    d.redo();
+    EXPECT_EQ(lookups, 3); // Cancel in the question: no run
+    answers = {QMessageBox::Ok};
+    ASSERT_TRUE(run(&Dialog25::redo));
+    EXPECT_EQ(lookups, 6);
+    EXPECT_EQ(rows(g.SpotterDistanceDb).size(), 3);
+    EXPECT_TRUE(!enabled("OKButton") && enabled("Command1") && !enabled("CancelButton"));
+
+    // Cancel stops after the row in hand; nothing is deleted then.
+    add(g.SpotterDistanceDb, QStringLiteral("AA1AA"), 0, 1, 1);
+    add(g.SpotterDistanceDb, QStringLiteral("AB1AB"), 0, 1, 1);
+    callbook = {{QStringLiteral("AA1AA"), Answer::NotFound},
+                {QStringLiteral("AB1AB"), Answer::Located},
+                {QStringLiteral("W3LPL"), Answer::Located}};
+    lookups = 0;
+    stopAfter = 1;
+    ASSERT_TRUE(run(&Dialog25::start));
+    EXPECT_EQ(lookups, 1);
+    EXPECT_EQ(label("Label3"), QStringLiteral("Updated 1 of 3"));
+    EXPECT_EQ(rows(g.SpotterDistanceDb).size(), 5);
+    // A second Start runs through the rest.
+    stopAfter = 0;
+    ASSERT_TRUE(run(&Dialog25::start));
+    EXPECT_EQ(rows(g.SpotterDistanceDb), QStringList({"AB1AB 120 1 1 MA", "DL1AA 300 2 2 ",
+                                                      "K1TTT 120 3 4 MA", "W3LPL 120 5 6 MA"}));
+
+    // The heading "Web Hits": most web spots first, then the shortest.
+    d.applyOrder(2);
+    EXPECT_EQ(d.list()->data(d.list()->index(0, 0)).toString(), QStringLiteral("W3LPL"));
+    EXPECT_EQ(d.findChild<QStatusBar *>()->currentMessage(),
+              QStringLiteral("List order: by spots from web, highest number first"));
+    answers = {QMessageBox::Ok};
+    d.deleteAll();
+    EXPECT_TRUE(rows(g.SpotterDistanceDb).isEmpty());
+    EXPECT_EQ(label("Label1"), QStringLiteral("Spotters: 0"));
+}
+
+TEST_F(SpotterDialogTest, MergeTakesOnlyNewCalls)
+{
+    add(g.SpotterDistanceDb, QStringLiteral("K1TTT"), 100, 3, 4);
+    const QString other = home.file(QStringLiteral("other.db"));
+    add(other, QStringLiteral("K1TTT"), 999, 9, 9);
+    add(other, QStringLiteral("N2XYZ"), 500, 7, 7);
+    Dialog25 d(g, services());
+    dialog = &d;
+    struct Case
+    {
+        QString file;
+        const char *said; // the last message; empty: none after the first
+    };
+    QFile junk(home.file(QStringLiteral("junk.db")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a database at all");
+    junk.close();
+    {
+        DbConnection c(home.file(QStringLiteral("calls.db")), DbConnection::Mode::CreateIfMissing);
+        QSqlQuery(c.db()).exec(QStringLiteral("CREATE TABLE spotterdata (name TEXT, miles REAL)"));
+    }
+    const Case cases[] = {
+        {g.LogbookPath, ""},
+        {g.SpotterDistanceDb.toUpper(), "You can't merge the current database with itself."},
+        {home.file(QStringLiteral("calls.db")), "Not a callsign database."},
+        {junk.fileName(), "Invalid Spotter Distance database."},
+    };
+    for (const Case &c : cases) {
+        asked.clear();
+        mergeFile = c.file;
+        d.merge();
+        EXPECT_EQ(asked.size(), *c.said ? 2 : 1) << c.file.toStdString();
+        if (*c.said) {
+            EXPECT_EQ(asked.last(), QLatin1String(c.said));
+        }
+    }
+    EXPECT_EQ(rows(g.SpotterDistanceDb), QStringList{"K1TTT 100 3 4 "});
+    // Only the new call crosses over, without its distance or hits.
+    asked.clear();
+    mergeFile = other;
+    answers = {QMessageBox::Ok, QMessageBox::No};
+    d.merge();
+    EXPECT_EQ(asked.last(), QStringLiteral("Update distances now?"));
+    EXPECT_EQ(rows(g.SpotterDistanceDb), QStringList({"K1TTT 100 3 4 ", "N2XYZ 0 0 0 "}));
+    EXPECT_EQ(label("Label2"), QStringLiteral("New spotters: 1"));
+    // Again: nothing new, nothing asked.
+    asked.clear();
+    d.merge();
+    EXPECT_EQ(asked.size(), 1);
+    // Closing writes the two settings.
+    d.findChild<QCheckBox *>(QStringLiteral("Check1"))->setChecked(false);
+    d.reject();
+    EXPECT_FALSE(g.LookupSpotter);
+    EXPECT_TRUE(g.SpotterAuto);
+}
+
+TEST(Form73, DistanceToSpotter)
+{
+    Globals g;
+    g.LookupSpotter = true;
+    g.KM = true;
+    struct Case
+    {
+        const char *given;
+        const char *typed; // null: leave the box
+        int choice;        // 0 none, 1 minimum, 2 maximum
+        bool ok;
+        const char *back;
+    };
+    const Case cases[] = {
+        {"<300", nullptr, 0, true, "<300"},
+        {"450", nullptr, 0, true, "<450"},
+        {"", nullptr, 0, true, "5000"},
+        {">0500", nullptr, 0, true, ">500"},
+        {">5000", nullptr, 0, false, ""},
+        {"", " 1200 ", 1, true, ">1200"},
+        {"as specified", nullptr, 0, false, "as specified"},
+    };
+    for (const Case &c : cases) {
+        Form73 d(g, QLatin1String(c.given));
+        EXPECT_EQ(d.unit()->text(), QStringLiteral("km"));
+        if (c.typed)
+            d.distance()->setText(QLatin1String(c.typed));
+        if (c.choice == 1)
+            d.minimum()->setChecked(true);
+        if (c.ok)
+            d.accept();
+        else
+            d.reject();
+        EXPECT_EQ(d.carry(), QLatin1String(c.back)) << c.given;
+    }
+    // Distances that are no distance are refused; the dialog stays.
+    for (const char *bad : {"0", "-5", "abc"}) {
+        Form73 d(g, QString());
+        QStringList said;
+        d.ask = [&](const QString &text, QMessageBox::Icon, QMessageBox::StandardButtons) {
+            said << text;
+            return QMessageBox::Ok;
+        };
+        d.distance()->setText(QLatin1String(bad));
+        d.accept();
+        EXPECT_EQ(said, QStringList{"Invalid distance found. Enter number greater than 0."});
+        EXPECT_EQ(d.result(), 0);
+        EXPECT_TRUE(d.carry().isEmpty()) << bad;
+    }
+    // Look-up off: the question; Cancel keeps the dialog and hands nothing.
+    Form73 d(g, QStringLiteral("<300"));
+    d.lookup()->setChecked(false);
+    QList<QMessageBox::StandardButton> replies = {QMessageBox::Cancel, QMessageBox::No};
+    d.ask = [&](const QString &, QMessageBox::Icon, QMessageBox::StandardButtons) {
+        return replies.takeFirst();
+    };
+    d.accept();
+    EXPECT_TRUE(d.carry().isEmpty());
+    EXPECT_TRUE(g.LookupSpotter);
+    d.accept();
+    EXPECT_EQ(d.carry(), QStringLiteral("<300"));
+    EXPECT_FALSE(g.LookupSpotter);
+}
+
+} // namespace

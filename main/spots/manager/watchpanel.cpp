@@ -1,0 +1,228 @@
+#include "main/spots/manager/watchpanel.h"
+
+#include "main/core/globals.h"
+#include "main/spots/manager/sidepanel.h"
+
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace velorin::spots::manager {
+
+WatchAlerts TestResponseAlerts(int response, const QString &calls)
+{
+    WatchAlerts a;
+    if (response & watch::Popup)
+        a.popups = QStringLiteral("|Watch:|Test|");
+    if (response & watch::Mail) {
+        a.mailPending = true;
+        a.mail = QStringLiteral("DX Watch Test for ") +
+                 (calls.isEmpty() ? QStringLiteral("unspecified call.") : calls + QLatin1Char('.'));
+    }
+    if (response & watch::Audio)
+        a.announce = QStringLiteral("|");
+    a.found = (response & (watch::Popup | watch::Mail | watch::Audio)) ? 1 : 0;
+    return a;
+}
+
+WatchPanel::WatchPanel(Globals &g, PanelHost host, std::function<void(const QString &)> message,
+                       QWidget *parent)
+    : QWidget(parent), m_g(g), m_host(std::move(host)), m_message(std::move(message))
+{
+    setObjectName(QStringLiteral("dxPanelHunt"));
+    auto *layout = new QVBoxLayout(this);
+    auto *label = new QLabel(QStringLiteral("&Call"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    m_text1 = new QTextEdit(this);
+    m_text1->setObjectName(QStringLiteral("Text1"));
+    m_text1->setAcceptRichText(false);
+    m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_text1->setMaximumHeight(80);
+    m_text1->installEventFilter(this);
+    m_text1->viewport()->installEventFilter(this);
+    m_text1->setAcceptDrops(true);
+    label->setBuddy(m_text1);
+    m_filter = new QRadioButton(QStringLiteral("&Filter"), this);
+    m_filter->setObjectName(QStringLiteral("RadioButton1"));
+    m_watch = new QRadioButton(QStringLiteral("&Watch"), this);
+    m_watch->setObjectName(QStringLiteral("RadioButton2"));
+    m_group = new QGroupBox(QStringLiteral("Watch Response"), this);
+    m_group->setObjectName(QStringLiteral("GroupBox1"));
+    auto *box = new QVBoxLayout(m_group);
+    m_popup = new QCheckBox(QStringLiteral("Popup"), m_group);
+    m_popup->setObjectName(QStringLiteral("CheckBox1"));
+    m_mail = new QCheckBox(QStringLiteral("E-mail me"), m_group);
+    m_mail->setObjectName(QStringLiteral("CheckBox2"));
+    m_audio = new QCheckBox(QStringLiteral("Audio Alert"), m_group);
+    m_audio->setObjectName(QStringLiteral("CheckBox3"));
+    m_test = new QPushButton(QStringLiteral("Test Response"), m_group);
+    m_test->setObjectName(QStringLiteral("PushButton1"));
+    for (QWidget *w : {static_cast<QWidget *>(m_popup), static_cast<QWidget *>(m_mail),
+                       static_cast<QWidget *>(m_audio), static_cast<QWidget *>(m_test)})
+        box->addWidget(w);
+    layout->addWidget(label);
+    layout->addWidget(m_text1);
+    layout->addWidget(m_filter);
+    layout->addWidget(m_watch);
+    layout->addWidget(m_group);
+    layout->addStretch();
+
+    // Load: the boxes show the responses kept from an earlier load.
+    m_loading = true;
+    m_popup->setChecked(m_g.WatchResponse & watch::Popup);
+    m_mail->setChecked(m_g.WatchResponse & watch::Mail);
+    m_audio->setChecked(m_g.WatchResponse & watch::Audio);
+    m_g.SpotFilter.watchMode = false;
+    m_loading = false;
+
+    for (const auto &[check, bit] :
+         {std::pair{m_popup, int(watch::Popup)}, std::pair{m_mail, int(watch::Mail)},
+          std::pair{m_audio, int(watch::Audio)}})
+        connect(check, &QCheckBox::toggled, this, [this, bit](bool on) {
+            if (m_loading)
+                return;
+            m_g.WatchResponse = on ? (m_g.WatchResponse | bit) : (m_g.WatchResponse & ~bit);
+        });
+    connect(m_text1, &QTextEdit::textChanged, this, &WatchPanel::callTextChanged);
+    connect(m_filter, &QRadioButton::clicked, this, [this] { modeChosen(false); });
+    connect(m_watch, &QRadioButton::clicked, this, [this] { modeChosen(true); });
+    connect(m_test, &QPushButton::clicked, this, &WatchPanel::testResponse);
+
+    m_timer = new QTimer(this);
+    m_timer->setInterval(100);
+    connect(m_timer, &QTimer::timeout, this, &WatchPanel::syncMode);
+    m_timer->start();
+    syncMode();
+    AddPanelMenu(
+        this, m_host, QStringLiteral("&Reset Watch filters"),
+        [this] {
+            ClearWatch();
+            m_text1->setFocus();
+        },
+        [this] { m_g.SpotFilter.markChanged(); });
+}
+
+QCheckBox *WatchPanel::responseBox(int bit) const
+{
+    return bit == watch::Popup ? m_popup : bit == watch::Mail ? m_mail : m_audio;
+}
+
+void WatchPanel::enableResponses(bool on)
+{
+    for (QWidget *w : {static_cast<QWidget *>(m_group), static_cast<QWidget *>(m_popup),
+                       static_cast<QWidget *>(m_mail), static_cast<QWidget *>(m_audio),
+                       static_cast<QWidget *>(m_test)})
+        w->setEnabled(on);
+}
+
+void WatchPanel::syncMode()
+{
+    const bool watching = m_g.SpotFilter.watchMode;
+    (watching ? m_watch : m_filter)->setChecked(true);
+    enableResponses(watching);
+}
+
+void WatchPanel::callTextChanged()
+{
+    PanelHost::call(m_host.engageQuickFilter);
+    m_g.SpotFilter.watchCalls = m_text1->toPlainText().toUpper();
+    if (!m_filter->isChecked())
+        return; // watched calls count at the next rebuild
+    m_g.SpotFilter.markChanged();
+    if (isVisible())
+        setFocus();
+}
+
+void WatchPanel::modeChosen(bool watchMode)
+{
+    enableResponses(watchMode);
+    m_g.SpotFilter.watchMode = watchMode;
+    m_g.SpotFilter.spotListBand = 1000;
+    m_g.SpotFilter.mapSpotBand = 1000;
+    m_text1->setFocus();
+}
+
+void WatchPanel::dropValue(const QString &value)
+{
+    const QString v = value.trimmed().toUpper();
+    if (v.isEmpty())
+        return;
+    const QString text = m_text1->toPlainText();
+    m_text1->setPlainText(text.isEmpty() ? v : text + QLatin1Char(',') + v);
+}
+
+void WatchPanel::dropMime(const QMimeData *mime)
+{
+    const std::optional<GridRowDrag> row = GridRowOf(mime);
+    dropValue(row ? row->call : mime->text());
+}
+
+void WatchPanel::testResponse()
+{
+    const WatchAlerts a = TestResponseAlerts(m_g.WatchResponse, m_text1->toPlainText().toUpper());
+    if (a.found == 0) {
+        if (m_message)
+            m_message(QStringLiteral("Watch Response not specified."));
+        return;
+    }
+    // Appended: rule and watch alerts still waiting are kept.
+    QueueWatchAlerts(m_g, a);
+}
+
+void WatchPanel::ClearWatch()
+{
+    if (!m_text1->toPlainText().isEmpty())
+        m_text1->clear();
+    m_filter->setChecked(true);
+    {
+        const QSignalBlocker b1(m_popup), b2(m_mail), b3(m_audio);
+        m_popup->setChecked(false);
+        m_mail->setChecked(false);
+        m_audio->setChecked(false);
+    }
+    m_g.WatchResponse = 0;
+    enableResponses(false);
+    m_g.SpotFilter.watchCalls.clear();
+    m_g.SpotFilter.watchMode = false;
+}
+
+bool WatchPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_text1 && event->type() == QEvent::KeyPress) {
+        // Typed letters enter the box in upper case.
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QString upper = key->text().toUpper();
+        if (!upper.isEmpty() && upper != key->text() && upper.at(0).isPrint()) {
+            m_text1->insertPlainText(upper);
+            return true;
+        }
+    }
+    if (watched == m_text1->viewport()) {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto *drag = static_cast<QDragMoveEvent *>(event);
+            if (drag->mimeData()->hasText()) {
+                drag->acceptProposedAction();
+                return true;
+            }
+        } else if (event->type() == QEvent::Drop) {
+            auto *drop = static_cast<QDropEvent *>(event);
+            if (drop->mimeData()->hasText()) {
+                dropMime(drop->mimeData());
+                drop->acceptProposedAction();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace velorin::spots::manager
