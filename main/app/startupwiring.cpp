@@ -20,11 +20,14 @@
 #include "main/logbook/latestcontacts.h"
 #include "main/logbook/netlogrecord.h"
 #include "main/logwindow/logwindowopener.h"
+#include "main/logwindow/panels/sidepanelhost.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
+#include "main/panels/convertpanel.h"
+#include "main/panels/idtimerpanel.h"
 #include "main/radio/busserverlink.h"
 #include "main/radio/config/radioconfigwiring.h"
 #include "main/radio/ddelink.h"
@@ -387,6 +390,25 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     RegisterLogWindow(window, g, [s, w, &g] {
         LogWindowServices services;
         services.pellum = s->Pellum;
+        // The ID Timer and Convert panels are the spot manager's, bound to this window.
+        services.makeSidePanel = [w, &g](int id, SidePanelHost &host) -> QWidget * {
+            panels::PanelCalls calls;
+            calls.closePanel = [&host] { host.closePane(); };
+            calls.sendFlash = [w] {
+                if (w->hooks.sendFlash)
+                    w->hooks.sendFlash();
+            };
+            calls.alertTone = [&g] { g.AnnounceQueue = QStringLiteral("|"); };
+            QWidget *panel = nullptr;
+            if (id == 411)
+                panel = new panels::IdTimerPanel(calls);
+            else if (id == 410)
+                panel = new panels::ConvertPanel(calls);
+            if (panel)
+                panel->setObjectName(id == 411 ? QStringLiteral("alPanelTimer")
+                                               : QStringLiteral("alPanelConvert"));
+            return panel;
+        };
         services.reopenWindow = [w] { w->tick().s.bOpenLog.pending = true; };
         // The log window's bars open the settings windows that exist.
         services.openWindow = [w](const QString &name, const QString &page) {
