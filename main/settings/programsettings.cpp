@@ -167,14 +167,7 @@ ProgramSettingsDialog::ProgramSettingsDialog(Globals &g, ProgramSettingsServices
     setWindowTitle(QStringLiteral("Program Settings"));
     setModal(true);
     m_pages = new SettingsPageTree(ProgramNodes, 133, this);
-    auto *buttons = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] {
-        if (m_s.showHelp)
-            m_s.showHelp();
-    });
+    QDialogButtonBox *buttons = SettingsDialogButtons(this, m_s.showHelp);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
     // "Event Mode" stands below the pages.

@@ -1,5 +1,8 @@
 #include "main/settings/settingspagetree.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QStackedLayout>
@@ -108,6 +111,19 @@ QString SettingsPageTree::visiblePage() const
         if (!page->isHidden())
             return page->title();
     return QString();
+}
+
+QDialogButtonBox *SettingsDialogButtons(QDialog *dialog, const std::function<void()> &help)
+{
+    auto *buttons = new QDialogButtonBox(
+        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    QObject::connect(buttons, &QDialogButtonBox::helpRequested, dialog, [help] {
+        if (help)
+            help();
+    });
+    return buttons;
 }
 
 } // namespace velorin::settings

@@ -2,8 +2,11 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <span>
 
+class QDialog;
+class QDialogButtonBox;
 class QGroupBox;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -54,5 +57,8 @@ private:
     QWidget *m_pageArea;
     QList<QGroupBox *> m_pages;
 };
+
+// OK, Cancel and Help of a settings dialog; Help calls `help` when set.
+QDialogButtonBox *SettingsDialogButtons(QDialog *dialog, const std::function<void()> &help);
 
 } // namespace velorin::settings

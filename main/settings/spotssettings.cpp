@@ -113,14 +113,7 @@ SpotsSettingsDialog::SpotsSettingsDialog(Globals &g, SpotsSettingsServices servi
     setWindowTitle(QStringLiteral("Spots Settings"));
     setModal(true);
     m_pages = new SettingsPageTree(SpotNodes, 31, this);
-    auto *buttons = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] {
-        if (m_s.showHelp)
-            m_s.showHelp();
-    });
+    QDialogButtonBox *buttons = SettingsDialogButtons(this, m_s.showHelp);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
     layout->addWidget(buttons);
