@@ -24,12 +24,13 @@ if(NOT VELORIN_PYTHON3)
     set(VELORIN_PYTHON3 python3)
 endif()
 
-# velorin_add_test(name SOURCES ... DEPS ... [RESOURCE_LOCK lock]): one
-# GoogleTest program, its cases registered with ctest. Widgets run offscreen.
-# Cases holding the same lock never run at the same time (the bus servers are
-# one per session bus).
+# velorin_add_test(name SOURCES ... DEPS ... [RESOURCE_LOCK lock] [RUN_SERIAL]):
+# one GoogleTest program, its cases registered with ctest. Widgets run
+# offscreen. Cases holding the same lock never run at the same time (the bus
+# servers are one per session bus); RUN_SERIAL cases run with nothing beside
+# them (the whole program's timers and peers on a quiet machine).
 function(velorin_add_test name)
-    cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "SOURCES;DEPS;PCH" ${ARGN})
+    cmake_parse_arguments(ARG "RUN_SERIAL" "RESOURCE_LOCK" "SOURCES;DEPS;PCH" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} velorin_testsupport)
     if(ARG_PCH)
@@ -41,6 +42,9 @@ function(velorin_add_test name)
     set(lock)
     if(ARG_RESOURCE_LOCK)
         set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+    endif()
+    if(ARG_RUN_SERIAL)
+        list(APPEND lock RUN_SERIAL TRUE)
     endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
