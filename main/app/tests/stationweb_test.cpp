@@ -216,6 +216,8 @@ TEST(StationWebWiring, TheLiveStatusReachesTheSiteOnlyWhenItChanged)
 {
     Wired w;
     ASSERT_TRUE(w.site.up());
+    // An empty answer is asked again once: answer so that one post is one request.
+    w.site.setAnswers({{QStringLiteral("/orlimb/suborlimb.php"), {QStringLiteral("OK")}}});
     // The station as the tick's own flashes see it too; "Listen" keeps the
     // status text still (Auto shows "!" and then "?" at rest).
     w.g.LiveStatusCode = 1;
@@ -232,8 +234,10 @@ TEST(StationWebWiring, TheLiveStatusReachesTheSiteOnlyWhenItChanged)
     w.g.Rig.sMode = QStringLiteral("USB");
     w.window->hooks.sendOrlimb();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return w.site.requestsTo(QStringLiteral("/orlimb/suborlimb.php")).size() == 1; },
+        [&] { return !w.site.requestsTo(QStringLiteral("/orlimb/suborlimb.php")).isEmpty(); },
         kWaitMs));
+    QTest::qWait(300);
+    EXPECT_EQ(w.site.requestsTo(QStringLiteral("/orlimb/suborlimb.php")).size(), 1);
     EXPECT_EQ(w.site.requestsTo(QStringLiteral("/incoming/subdata.php")).size(), 1);
 }
 
@@ -306,6 +310,7 @@ TEST(StationWebWiring, AClipFromAToneToTheSite)
     decoder.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, kWaitMs));
     // A platform without an MP3 decoder says so, or decodes nothing.
-    if (!failed && frames > 0)
+    if (!failed && frames > 0) {
         EXPECT_GT(frames, 22050);
+    }
 }
