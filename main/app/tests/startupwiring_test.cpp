@@ -222,6 +222,10 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
     REQUIRE_CLEAN_SESSION_BUS();
     {
         WiredStart start;
+        // A slow machine's ticks would reach the first-run radio set-up,
+        // whose modal window would sit over the entity choice below.
+        start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ExpressSetupOff"),
+                               QStringLiteral("True"));
         start.window->load();
         ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
         EXPECT_EQ(start.endedWith, -1);
