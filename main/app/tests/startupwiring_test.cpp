@@ -84,11 +84,13 @@ bool noServerOnBus()
            !onBus("org.quorvane.Dunmere");
 }
 
-// Skips a test without a session bus; a server of another run on it fails it.
+// Skips a test without a session bus; a server of another run that stays on
+// it fails it (the last run's servers may still be on their way out).
 #define REQUIRE_CLEAN_SESSION_BUS()                                                                \
     if (!QDBusConnection::sessionBus().isConnected())                                              \
         GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";                  \
-    ASSERT_TRUE(noServerOnBus()) << "a server of another run is on the bus"
+    ASSERT_TRUE(QTest::qWaitFor(noServerOnBus, kWaitMs)) << "a server of another run is on the "   \
+                                                            "bus"
 
 // A Kenwood radio simulated on the far end of a pseudo-terminal pair.
 struct SimulatedKenwood
