@@ -19,6 +19,7 @@
 #include "main/logbook/databaseprep.h"
 #include "main/logbook/latestcontacts.h"
 #include "main/logbook/netlogrecord.h"
+#include "main/logcompanions/findqso/dialog8.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "main/mainwindow/commandbars.h"
@@ -411,7 +412,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         };
         services.reopenWindow = [w] { w->tick().s.bOpenLog.pending = true; };
         // The log window's bars open the settings windows that exist.
-        services.openWindow = [w](const QString &name, const QString &page) {
+        services.openWindow = [w, &g](const QString &name, const QString &page) {
             if (name == QLatin1String("StationSettings") && w->hooks.stationSettings) {
                 w->hooks.stationSettings(page);
                 return true;
@@ -421,6 +422,11 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             if (name == QLatin1String("ProgramSettings") && w->hooks.programSettings) {
                 w->hooks.programSettings(page);
                 return true;
+            }
+            // Find QSO, modal over the log window in use (the child or its twin).
+            if (name == QLatin1String("FindQSO")) {
+                Form23 *log = LiveLogWindow(*w);
+                return log && findqso::ShowFindQso(g, *log);
             }
             return false;
         };

@@ -6,6 +6,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
+#include "main/logcompanions/findqso/dialog8.h"
 #include "main/logwindow/entitychoice.h"
 #include "main/logwindow/form23.h"
 #include "main/logwindow/grid/loggrid.h"
@@ -313,6 +314,27 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
             EXPECT_EQ(q.value(0).toString(), ambiguous);
             EXPECT_EQ(q.value(1).toInt(), candidates[1].dxcc);
         }
+        // The log window's Find QSO shows the dialog modally over it; its search
+        // narrows the log's grid.
+        if (!start.g.LogAllContacts)
+            log->LogAllContacts();
+        int foundRows = -1;
+        QTimer::singleShot(0, log, [&foundRows, &log] {
+            auto *find = qobject_cast<findqso::Dialog8 *>(QApplication::activeModalWidget());
+            if (!find) {
+                if (QWidget *other = QApplication::activeModalWidget())
+                    other->close();
+                return;
+            }
+            find->findChild<QLineEdit *>(QStringLiteral("Text1"))
+                ->setText(QStringLiteral("DL1ABC"));
+            find->Find();
+            foundRows = log->grid()->model().rowCount();
+            find->Done();
+        });
+        log->LogFindQSO();
+        EXPECT_EQ(foundRows, 1);
+        EXPECT_EQ(log->grid()->model().rowCount(), 1);
         EXPECT_TRUE(start.window->opener().closeForm(QStringLiteral("Form23")));
         EXPECT_TRUE(QTest::qWaitFor([&log] { return log.isNull(); }, kWaitMs));
 

@@ -60,6 +60,8 @@ void AddCondition(Where &w, const QueryCondition &c, const QStringList &columns)
         return w.add(col + QStringLiteral(" = ?"), {v});
     case Op::NotEqual:
         return w.add(QStringLiteral("(%1 IS NULL OR %1 <> ?)").arg(col), {v});
+    case Op::EqualIgnoringCase:
+        return w.add(col + QStringLiteral(" = ? COLLATE NOCASE"), {v});
     case Op::Less:
         return w.add(col + QStringLiteral(" < ?"), {v});
     case Op::LessOrEqual:

@@ -25,7 +25,8 @@ struct QueryCondition
         IsEmpty,
         IsNotEmpty,
         Between,
-        OneOf
+        OneOf,
+        EqualIgnoringCase
     };
     QString column;
     Op op = Op::Equal;
