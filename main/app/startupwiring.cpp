@@ -19,6 +19,7 @@
 #include "main/logbook/databaseprep.h"
 #include "main/logbook/latestcontacts.h"
 #include "main/logbook/netlogrecord.h"
+#include "main/logcompanions/logstyle/form35.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "main/mainwindow/commandbars.h"
@@ -411,7 +412,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         };
         services.reopenWindow = [w] { w->tick().s.bOpenLog.pending = true; };
         // The log window's bars open the settings windows that exist.
-        services.openWindow = [w](const QString &name, const QString &page) {
+        services.openWindow = [w, &g](const QString &name, const QString &page) {
             if (name == QLatin1String("StationSettings") && w->hooks.stationSettings) {
                 w->hooks.stationSettings(page);
                 return true;
@@ -422,6 +423,9 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
                 w->hooks.programSettings(page);
                 return true;
             }
+            // The log style editor and Save Log Style As, over the log window in use.
+            if (Form23 *log = LiveLogWindow(*w); log && ShowLogStyleWindow(name, g, *log))
+                return true;
             return false;
         };
         // An ambiguous prefix: the operator picks the entity of the call being saved.
