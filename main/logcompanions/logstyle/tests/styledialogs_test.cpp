@@ -88,6 +88,19 @@ TEST_F(SaveStyleAsTest, OpensOnTheChoosersStyleWithOkOffAndCancelTheDefault)
     EXPECT_EQ(d->result(), QDialog::Rejected);
 }
 
+TEST_F(SaveStyleAsTest, CloseBoxKeepsTheStyleAndEscIsCancel)
+{
+    auto d = make();
+    d->nameBox()->setText(QStringLiteral("Ragchew"));
+    d->close();
+    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Contest"));
+    EXPECT_FALSE(d->saved());
+    d = make();
+    QTest::keyClick(d->nameBox(), Qt::Key_Escape);
+    EXPECT_TRUE(g.CurrentLogStyle.isEmpty());
+    EXPECT_EQ(store.names().size(), 2);
+}
+
 TEST_F(SaveStyleAsTest, NameRulesRefuseAndKeepTheDialogOpen)
 {
     const struct
