@@ -20,6 +20,7 @@
 #include "main/logbook/latestcontacts.h"
 #include "main/logbook/netlogrecord.h"
 #include "main/logcompanions/findqso/dialog8.h"
+#include "main/logcompanions/logstyle/form35.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "main/mainwindow/commandbars.h"
@@ -428,6 +429,9 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
                 Form23 *log = LiveLogWindow(*w);
                 return log && findqso::ShowFindQso(g, *log);
             }
+            // The log style editor and Save Log Style As, over the log window in use.
+            if (Form23 *log = LiveLogWindow(*w); log && ShowLogStyleWindow(name, g, *log))
+                return true;
             return false;
         };
         // An ambiguous prefix: the operator picks the entity of the call being saved.

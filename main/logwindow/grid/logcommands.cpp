@@ -85,6 +85,7 @@ const QList<PopupItem> &LogGridPopupItems()
         {"puDeleteQSO", "&Delete QSO"},
         {"tbLogEditQSO", "&Edit/Del QSO"},
         {"puLogEditDesign", "Edit &Log Style"},
+        {"puLogSaveLogStyleAs", "Save Log Style &As..."},
         {"puLogHide", "&Hide Column"},
         {"puMoveColumns", "Mo&ve Columns", true},
         {"puSatelliteMode", "S&atellite Mode", true},

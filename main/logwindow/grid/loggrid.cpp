@@ -883,6 +883,8 @@ void LogGrid::popupChosen(const QString &name)
             EditCurrentContact();
     } else if (name == QLatin1String("puLogEditDesign")) {
         OpenLogStyleEditor();
+    } else if (name == QLatin1String("puLogSaveLogStyleAs")) {
+        SaveLogStyleAs();
     } else if (name == QLatin1String("puLogHide")) {
         hideColumns();
     } else if (name == QLatin1String("puMoveColumns")) {
@@ -1334,6 +1336,28 @@ void LogGrid::OpenLogStyleEditor()
     openWindow(QStringLiteral("LogStyleEditor"));
     // The editor may have added, renamed or removed styles.
     fillStyleChooser();
+}
+
+void LogGrid::SaveLogStyleAs()
+{
+    const QString before = m_g.CurrentLogStyle;
+    if (!openWindow(QStringLiteral("SaveLogStyleAs")))
+        return;
+    // The dialog leaves the saved name in the chooser; after Cancel the
+    // chooser still shows the style in effect.
+    const QString style = m_styles->currentText();
+    if (style.isEmpty()) {
+        m_g.CurrentLogStyle = before;
+        return;
+    }
+    // A layout saved under a new name takes the look it was saved from.
+    if (!LogStyleRow(m_g.LogbookPath, style) && !before.isEmpty() &&
+        !CopyLogStyle(m_g.LogbookPath, before, style))
+        trace(QStringLiteral("AL style copy failed: ") + style);
+    m_g.CurrentLogStyle = style;
+    m_w.SaveCurrentLogStyle();
+    m_w.ArrangeEditFields();
+    applyStyleLook();
 }
 
 void LogGrid::MoveGridToFirstRow()

@@ -94,6 +94,9 @@ public:
     void PrintOrSubmitCurrent();
     void SubmitCurrentToEQSL();
     void OpenLogStyleEditor();
+    // Stores the grid's layout under a new style name (the dialog
+    // "SaveLogStyleAs") and makes it the current log's style.
+    void SaveLogStyleAs();
     void MoveGridToFirstRow();
     void DoCopy();
     void DoCut();

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "main/logcompanions/logstyle/logstylerecord.h"
+#include "main/logcompanions/logstyle/styledialogs.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <optional>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenuBar;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+
+namespace velorin {
+
+class Form23;
+class StyleFieldModel;
+
+// How the editor asks the operator beyond its own window; tests answer.
+struct StyleEditorPrompts
+{
+    StyleMessage message;
+    // Shows the dialog modally (default: exec()).
+    std::function<void(Dialog1 &)> saveAs;
+    std::function<void(Dialog9 &)> open;
+    // A colour picked from a start colour; nothing when cancelled.
+    std::function<std::optional<QColor>(const QColor &start)> pickColour;
+};
+
+// The Log Style Editor: the style in effect of the log window in use, its
+// fields, colours, labels and viewers; new, open, save, save as, delete.
+class Form35 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    Form35(Globals &g, Form23 &logWindow, StyleEditorPrompts prompts = {},
+           QWidget *parent = nullptr);
+    ~Form35() override;
+
+    // Reads the style in effect (or "All Fields" when it has no row).
+    void Form_Load();
+    void LoadStyleTable();
+    // Writes the table and the look into the style row in hand.
+    bool SaveStyle();
+    void SaveStyleAs();
+    void SaveCommand(); // "save": the style, then the grid and the entry area
+    void ExitCommand();
+    void NewStyle();
+    void OpenStyle();
+    void DeleteStyle();
+    void ShowAllGridFields();
+    void HideAllGridFields();
+    void ShowAllEntryFields();
+    void HideAllEntryFields();
+    void ClearDefaults();
+    void SetProgramDefaults();
+    void Command1_Click();    // OK
+    void Command2_Click();    // Apply
+    void Command3_Click();    // edit area colour
+    void Button1_Click();     // grid text colour
+    void Button2_Click();     // grid background
+    void PushButton1_Click(); // odd rows
+
+    StyleFieldModel &model() const { return *m_model; }
+    QAction *tool(const QString &id) const;
+    // The LogConfig row the editor shows and saves into.
+    const QString &styleRow() const { return m_rowName; }
+    const QString &sNewStyle() const { return m_newStyle; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void done(int result) override;
+
+private:
+    void buildBars();
+    void toolClicked(const QString &id);
+    void applyGridFlags(bool resize);
+    void storeLayout();
+    void commitPendingEdit();
+    void setAllFlags(int column, bool on);
+    void showSwatch(QLabel *swatch, qint32 colour);
+    void pick(qint32 &colour, QLabel *swatch);
+    void setCaption(const QString &style);
+    void report(const QString &text);
+    void closing();
+
+    Globals &m_g;
+    QPointer<Form23> m_log;
+    StyleEditorPrompts m_prompts;
+    StyleFieldModel *m_model = nullptr;
+    QMenuBar *m_bar = nullptr;
+    QTableView *m_table = nullptr;
+    QCheckBox *m_check[5] = {}; // Check1..Check4 and CheckBox1
+    QRadioButton *m_above = nullptr, *m_left = nullptr;
+    QLabel *m_foreSwatch = nullptr, *m_backSwatch = nullptr, *m_oddSwatch = nullptr;
+    QString m_rowName;
+    QString m_newStyle;
+    qint32 lEditColor = 0, lForeColor = 0, lBackColor = 0xFFFFFF, lOddColor = 0xFFFFFF;
+    bool bLabelAbove = false;
+    bool m_closed = false;
+};
+
+// Shows a log style window over the log window in use: "LogStyleEditor" or
+// "SaveLogStyleAs". False for any other name.
+bool ShowLogStyleWindow(const QString &name, Globals &g, Form23 &logWindow);
+
+} // namespace velorin
