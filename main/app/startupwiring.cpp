@@ -19,6 +19,7 @@
 #include "main/logbook/databaseprep.h"
 #include "main/logbook/latestcontacts.h"
 #include "main/logbook/netlogrecord.h"
+#include "main/logbookwindows/editor/editoropeners.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "main/mainwindow/commandbars.h"
@@ -387,6 +388,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     h.loadLogList = [s, &g](MDIForm1 &) { s->latestContacts = ReadLatestContacts(g.LogbookPath); };
     // The periodic backup offer (hourly from the tick, per contact from the log).
     h.offerLogbookBackup = [w, &g] { OfferLogbookBackup(g, w, BackupSettingsOf(g)); };
+    RegisterPhotoViewer(window);
     RegisterLogWindow(window, g, [s, w, &g] {
         LogWindowServices services;
         services.pellum = s->Pellum;
@@ -411,7 +413,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         };
         services.reopenWindow = [w] { w->tick().s.bOpenLog.pending = true; };
         // The log window's bars open the settings windows that exist.
-        services.openWindow = [w](const QString &name, const QString &page) {
+        services.openWindow = [w, &g](const QString &name, const QString &page) {
             if (name == QLatin1String("StationSettings") && w->hooks.stationSettings) {
                 w->hooks.stationSettings(page);
                 return true;
@@ -422,7 +424,14 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
                 w->hooks.programSettings(page);
                 return true;
             }
+            if (name == QLatin1String("LogbookEditor")) {
+                OpenLogbookEditor(*w, g);
+                return true;
+            }
             return false;
+        };
+        services.showPhoto = [w](const QImage &picture, bool open) {
+            ShowInPhotoViewer(*w, picture, open);
         };
         // An ambiguous prefix: the operator picks the entity of the call being saved.
         services.chooseEntity = [&g](const QList<EntityCandidate> &candidates) {
