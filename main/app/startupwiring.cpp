@@ -21,6 +21,7 @@
 #include "main/logbook/netlogrecord.h"
 #include "main/logcompanions/findqso/dialog8.h"
 #include "main/logcompanions/logstyle/form35.h"
+#include "main/logbookwindows/editor/editoropeners.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "main/mainwindow/commandbars.h"
@@ -389,6 +390,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     h.loadLogList = [s, &g](MDIForm1 &) { s->latestContacts = ReadLatestContacts(g.LogbookPath); };
     // The periodic backup offer (hourly from the tick, per contact from the log).
     h.offerLogbookBackup = [w, &g] { OfferLogbookBackup(g, w, BackupSettingsOf(g)); };
+    RegisterPhotoViewer(window);
     RegisterLogWindow(window, g, [s, w, &g] {
         LogWindowServices services;
         services.pellum = s->Pellum;
@@ -432,7 +434,14 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             // The log style editor and Save Log Style As, over the log window in use.
             if (Form23 *log = LiveLogWindow(*w); log && ShowLogStyleWindow(name, g, *log))
                 return true;
+            if (name == QLatin1String("LogbookEditor")) {
+                OpenLogbookEditor(*w, g);
+                return true;
+            }
             return false;
+        };
+        services.showPhoto = [w](const QImage &picture, bool open) {
+            ShowInPhotoViewer(*w, picture, open);
         };
         // An ambiguous prefix: the operator picks the entity of the call being saved.
         services.chooseEntity = [&g](const QList<EntityCandidate> &candidates) {

@@ -26,21 +26,10 @@ void RegisterLogWindow(MDIForm1 &main, Globals &g, std::function<LogWindowServic
     main.opener().registerWindow(LogWindowKind(g, std::move(services)));
 }
 
-namespace {
-
-template <typename T> T *ContentOf(QWidget *host)
-{
-    if (auto *content = qobject_cast<T *>(host))
-        return content;
-    return host ? host->findChild<T *>() : nullptr;
-}
-
-} // namespace
-
 Form23 *LiveLogWindow(MDIForm1 &main)
 {
     for (const char *form : {"Form23", "Form85"})
-        if (Form23 *w = ContentOf<Form23>(main.opener().loadedForm(QLatin1String(form))))
+        if (Form23 *w = FormContent<Form23>(main.opener().loadedForm(QLatin1String(form))))
             return w;
     return nullptr;
 }
@@ -58,7 +47,7 @@ void RegisterNotepad(MDIForm1 &main, Globals &g, std::function<NotepadServices()
 
 Form74 *LoadedNotepad(MDIForm1 &main)
 {
-    return ContentOf<Form74>(main.opener().loadedForm(QStringLiteral("Form74")));
+    return FormContent<Form74>(main.opener().loadedForm(QStringLiteral("Form74")));
 }
 
 } // namespace velorin

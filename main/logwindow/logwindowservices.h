@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -81,6 +82,9 @@ struct LogWindowServices
     // and the Convert panel, item 410), bound to this log window's pane;
     // nullptr leaves the item's panel empty.
     std::function<QWidget *(int itemId, SidePanelHost &host)> makeSidePanel;
+    // Hands a contact's picture to the Photo Viewer: opens the viewer when
+    // `open` is set, else refreshes it only when it is open.
+    std::function<void(const QImage &picture, bool open)> showPhoto;
     // Message boxes (title "Velorin"); tests answer them.
     std::function<int(const QString &text, int icon, int buttons)> messageBox;
 };

@@ -6,10 +6,10 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <functional>
 
 class QMdiArea;
-class QWidget;
 
 namespace velorin {
 
@@ -27,6 +27,15 @@ struct WindowKind
     QString placementKey; // "Map": keys MapLeft, MapTop, MapWidth, MapHeight (twips)
     std::function<QWidget *()> create;
 };
+
+// The window of class T that a loaded form's host holds (the host itself
+// or a child of it); nullptr for none.
+template <typename T> T *FormContent(QWidget *host)
+{
+    if (auto *content = qobject_cast<T *>(host))
+        return content;
+    return host ? host->findChild<T *>() : nullptr;
+}
 
 // Whether the outside-window set names the window: its token, the number
 // between two vertical bars, anywhere in the text.

@@ -198,6 +198,16 @@ void ImagePanel::showContact(qint64 id, const QString &call)
                                           : QStringLiteral("Image"));
     m_picture = id >= 0 ? ReadContactPicture(m_g.LogbookPath, id) : QImage();
     ResizeImage();
+    // An open Photo Viewer follows the current contact.
+    if (!m_picture.isNull() && m_w.services().showPhoto)
+        m_w.services().showPhoto(m_picture, false);
+}
+
+void ImagePanel::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (!m_picture.isNull() && m_w.services().showPhoto)
+        m_w.services().showPhoto(m_picture, true);
+    SidePanel::mouseDoubleClickEvent(event);
 }
 
 void ImagePanel::ResizeImage()

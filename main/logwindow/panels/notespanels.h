@@ -72,6 +72,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // A double-click on the picture shows it in the Photo Viewer.
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     Form23 &m_w;

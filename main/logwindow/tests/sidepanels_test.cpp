@@ -321,6 +321,38 @@ TEST_F(SidePanelsTest, PictureGoesToTheGridsContactByIdAndBadDropsAreRefused)
     EXPECT_EQ(ReadContactPicture(g.LogbookPath, id).size(), QSize(40, 120));
 }
 
+// The picture goes to the Photo Viewer by hand: a double-click opens it, a
+// change of contact only refreshes it.
+TEST_F(SidePanelsTest, PictureHandedToThePhotoViewer)
+{
+    g.ALShortcut = 2;
+    LogWindowServices s = services();
+    QList<std::pair<QSize, bool>> handed;
+    s.showPhoto = [&handed](const QImage &picture, bool open) {
+        handed.append({picture.size(), open});
+    };
+    open(std::move(s));
+    ImagePanel *image = pane().image();
+    ASSERT_TRUE(image);
+    QString call = QStringLiteral("G3USB");
+    window->MakeQuery(g.CurrentLogName, true, call);
+    const qint64 id = window->grid()->currentId();
+    QImage picture(40, 120, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(StoreContactPicture(g.LogbookPath, id, picture).isEmpty());
+    handed.clear();
+    image->showContact(id, call);
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_EQ(handed.first(), std::make_pair(QSize(40, 120), false));
+    QTest::mouseDClick(image->pictureArea(), Qt::LeftButton);
+    ASSERT_EQ(handed.size(), 2);
+    EXPECT_EQ(handed.last(), std::make_pair(QSize(40, 120), true));
+    // A contact without a picture hands nothing over.
+    image->showContact(ids.at(0), QStringLiteral("K1ABC"));
+    QTest::mouseDClick(image->pictureArea(), Qt::LeftButton);
+    EXPECT_EQ(handed.size(), 2);
+}
+
 TEST_F(SidePanelsTest, NotesKeptPerLogAndAFailedSaveIsReported)
 {
     g.ALShortcut = 5;

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "main/logbookwindows/editor/bulkmodification.h"
+#include "main/logbookwindows/editor/callbookfill.h"
+#include "main/logbookwindows/editor/fieldgrid.h"
+#include "main/logbookwindows/editor/fieldvalidation.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTableView;
+class QTimer;
+
+namespace velorin {
+
+struct Globals;
+
+// What the editor reads of the log window in use, asked afresh by each
+// action.
+struct EditorLogWindow
+{
+    QList<GridColumnInfo> columns;
+    QList<qint64> selected;  // the grid's selected contacts, in selection order
+    bool hasQuery = false;   // the grid shows a query
+    bool hasRecords = false; // and the query has contacts
+    std::function<QList<qint64>()> listedIds;
+    // The grid reads its contacts again and stands on the contact.
+    std::function<void(qint64 id)> resync;
+    // The window's callsign control; null when it has none.
+    std::shared_ptr<CallbookGetters> callbook;
+};
+
+struct LogbookEditorServices
+{
+    std::function<std::optional<EditorLogWindow>()> logWindow;
+    std::function<EntityFacts(qint16 dxcc)> entity;
+    // The Add Mode window on a proposed mode: the mode added or empty text.
+    std::function<QString(const QString &mode)> addMode;
+    // Speech through the main window's voice, cutting off what it says.
+    std::function<void(const QString &text)> speak;
+    // Message boxes (title "Velorin"): asked from the operator's own action,
+    // and shown while a run goes on (the answer comes later).
+    std::function<int(const QString &text, int icon, int buttons)> messageBox;
+    std::function<void(const QString &text, int icon, int buttons,
+                       std::function<void(int answer)> answered)>
+        messageLater;
+};
+
+// The Logbook Editor: typed values and a comment written into many contacts
+// at once, or their empty fields filled from the callbook.
+class Form89 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // How many contacts one slice of a modification changes.
+    static constexpr int ModifySlice = 2000;
+
+    Form89(Globals &g, LogbookEditorServices services, QWidget *parent = nullptr);
+    ~Form89() override;
+
+    FieldGridModel &fieldGrid() { return *m_model; }
+    void LoadFieldGrid();
+    // The typed values checked; true when they hold bad data.
+    bool ValidateFieldGrid();
+    // The actions of the buttons; each returns once its run has started or
+    // ended (a run goes on in slices: `running()`).
+    void ModifyLogData();
+    void ClearAllFields();
+    void LookUpCallbookData();
+    void Cancel();
+    bool running() const { return m_running; }
+    // True when the last run reached the end of its contacts.
+    bool lastRunCompleted() const { return m_completed; }
+
+    QCheckBox *useSelected() const { return m_useSelected; }
+    QLineEdit *comment() const { return m_comment; }
+    QTableView *grid() const { return m_grid; }
+
+signals:
+    void runFinished();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    // The log window in use and the contacts of an action; nullopt when
+    // there are none to work on.
+    std::optional<QList<qint64>> beginAction();
+    std::optional<QList<qint64>> LoadWorkingSet(const EditorLogWindow &w);
+    void arm();
+    void setRunning(bool running);
+    void showProgress(int done, int total);
+    void modifySlice();
+    void fillSlice();
+    void endRun(bool completed);
+    // True when the slice gives way: a Cancel press is being asked about;
+    // `stop` runs when the operator confirms it.
+    bool cancelAsked(std::function<void()> stop);
+    void fillFailed(const CallbookFillRun &run);
+    void badData(const QString &message);
+    void reportVanished(const QList<qint64> &ids);
+    int message(const QString &text, int icon, int buttons);
+    void messageLater(const QString &text, int icon, int buttons,
+                      std::function<void(int)> answered = {});
+    void speak(const QString &text);
+
+    Globals &m_g;
+    LogbookEditorServices m_s;
+    FieldGridModel *m_model = nullptr;
+    QTableView *m_grid = nullptr;
+    QLineEdit *m_comment = nullptr;
+    QCheckBox *m_useSelected = nullptr;
+    QPushButton *m_modify = nullptr;
+    QPushButton *m_clear = nullptr;
+    QPushButton *m_lookup = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QLabel *m_status = nullptr;
+    QTimer *m_slices = nullptr;
+    bool bCancel = false;
+    bool m_running = false;
+    bool m_asking = false;
+    bool m_completed = false;
+    std::unique_ptr<ModificationRun> m_modifyRun;
+    std::unique_ptr<CallbookFillRun> m_fillRun;
+    std::shared_ptr<CallbookGetters> m_callbook;
+    std::optional<EditorLogWindow> m_window;
+};
+
+} // namespace velorin

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "main/logbookwindows/editor/callbookfill.h"
+
+#include <QHash>
+#include <functional>
+
+namespace velorin::testing {
+
+// Callbook answers from fixture records, "not found" for any other call,
+// as the callsign control's getters answer.
+class FixtureCallbook : public CallbookGetters
+{
+public:
+    using Record = QHash<CallbookGetter, QString>;
+
+    void add(const QString &call, const Record &record) { m_records.insert(call, record); }
+    void clearCall() override { ++clears; }
+    QString answer(CallbookGetter getter, const QString &call) override
+    {
+        if (onAnswer)
+            onAnswer(call);
+        const auto it = m_records.constFind(call);
+        if (it == m_records.cend())
+            return getter == CallbookGetter::QslManager ? QString() : QStringLiteral("not found");
+        return it->value(getter);
+    }
+
+    int clears = 0;
+    std::function<void(const QString &call)> onAnswer;
+
+private:
+    QHash<QString, Record> m_records;
+};
+
+} // namespace velorin::testing
