@@ -19,9 +19,10 @@
 #include "main/logbook/databaseprep.h"
 #include "main/logbook/latestcontacts.h"
 #include "main/logbook/netlogrecord.h"
+#include "main/logbookwindows/editor/editoropeners.h"
 #include "main/logcompanions/findqso/dialog8.h"
 #include "main/logcompanions/logstyle/form35.h"
-#include "main/logbookwindows/editor/editoropeners.h"
+#include "main/logcompanions/quicklog/quicklogopener.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "main/mainwindow/commandbars.h"
@@ -391,7 +392,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     // The periodic backup offer (hourly from the tick, per contact from the log).
     h.offerLogbookBackup = [w, &g] { OfferLogbookBackup(g, w, BackupSettingsOf(g)); };
     RegisterPhotoViewer(window);
-    RegisterLogWindow(window, g, [s, w, &g] {
+    const auto logWindowServices = [s, w, &g] {
         LogWindowServices services;
         services.pellum = s->Pellum;
         // The ID Timer and Convert panels are the spot manager's, bound to this window.
@@ -497,6 +498,15 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
                 w->hooks.speakDialog(text, escapeToClose, okToAccept);
         };
         return services;
+    };
+    RegisterLogWindow(window, g, logWindowServices);
+    // The Quick Log reaches the program as the log window does.
+    quicklog::RegisterQuickLog(window, g, [s, logWindowServices] {
+        quicklog::QuickLogServices q = quicklog::QuickLogServicesFrom(logWindowServices());
+        q.handleSplitKey = [s](qint16 key, qint16 shift) -> qint16 {
+            return s->radio ? s->radio->HandleSplitKey(key, shift) : qint16(1);
+        };
+        return q;
     });
     RegisterNotepad(window, g, [s, w] {
         NotepadServices services;

@@ -110,4 +110,9 @@ int MainLogTextSize(const QString &logbookPath, const QString &column)
     return MainLogColumns(conn.db()).value(column.toLower()).textSize;
 }
 
+QString ZoneOrSeeGrid(const QString &zone, int size)
+{
+    return size > 0 && zone.size() > size ? QStringLiteral("See Grid") : zone;
+}
+
 } // namespace velorin

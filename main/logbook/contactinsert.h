@@ -31,4 +31,8 @@ InsertResult InsertContact(const QString &logbookPath, const ContactRow &row,
 // without one (numbers, dates, memo) or unknown columns.
 int MainLogTextSize(const QString &logbookPath, const QString &column);
 
+// A zone as a new contact stores it: "See Grid" for a zone text longer than
+// the column's size (`size` 0: no limit), stored uncut.
+QString ZoneOrSeeGrid(const QString &zone, int size);
+
 } // namespace velorin

@@ -28,11 +28,6 @@ QString DefaultReport(const QString &awardMode)
     return {};
 }
 
-QString ZoneOrSeeGrid(const QString &zone, int size)
-{
-    return size > 0 && zone.size() > size ? QStringLiteral("See Grid") : zone;
-}
-
 void Trace(const Globals &, const QString &line)
 {
     DebugTrace(line);

@@ -1,5 +1,6 @@
 #include "main/logwindow/entitychoice.h"
 
+#include "calldata/lookup/pellumcontrol.h"
 #include "main/logbook/dbconnection.h"
 
 #include <QSet>
@@ -44,6 +45,39 @@ QList<EntityCandidate> EntityCandidates(const QString &bandPlanPath, const QStri
         out.append({dxcc, q.value(1).toString(), q.value(2).toString()});
     }
     return out;
+}
+
+EntityResolution
+ResolveEntityChoice(calldata::PellumControl &pellum, const QString &call,
+                    const QString &bandPlanPath,
+                    const std::function<int(const QList<EntityCandidate> &)> &choose)
+{
+    EntityResolution r;
+    // A callbook look-up may have replaced the control's record since the
+    // call's prefix was checked.
+    pellum.ClearQuickCheckCall();
+    if (pellum.GetIsAmbiguousPrefix(call) <= 1)
+        return r;
+    r.ambiguous = true;
+    const QString master = pellum.GetPrefixMasterPrefix(call).toString();
+    const QList<EntityCandidate> candidates = EntityCandidates(bandPlanPath, master);
+    if (candidates.isEmpty())
+        return r;
+    int chosen = choose ? choose(candidates) : 0;
+    if (chosen < 0 || chosen >= candidates.size())
+        chosen = 0;
+    const qint16 dxcc = candidates.at(chosen).dxcc;
+    DbConnection conn(bandPlanPath);
+    if (!conn.isOpen())
+        return r;
+    QSqlQuery q(conn.db());
+    q.prepare(QStringLiteral(
+        "SELECT Continent, Country FROM prefixes WHERE DXCC = ? ORDER BY ID LIMIT 1"));
+    q.addBindValue(dxcc);
+    if (!q.exec() || !q.next())
+        return r;
+    r.chosen = EntityCandidate{dxcc, q.value(1).toString(), q.value(0).toString()};
+    return r;
 }
 
 } // namespace velorin

@@ -1170,39 +1170,22 @@ void Form23::ResolveAmbiguousEntity(const QString &call)
 {
     if (!m_s.pellum)
         return;
-    // A callbook look-up may have replaced the control's record since the
-    // call's prefix was checked.
-    m_s.pellum->ClearQuickCheckCall();
-    if (m_s.pellum->GetIsAmbiguousPrefix(call) <= 1)
+    auto choose = m_s.chooseEntity;
+    if (!choose)
+        choose = [this, &call](const QList<EntityCandidate> &candidates) {
+            trace(QStringLiteral("AL entity: ") + call + QStringLiteral(" counted for ") +
+                  candidates.first().country + QStringLiteral(", the first candidate"));
+            return 0;
+        };
+    const EntityResolution r = ResolveEntityChoice(*m_s.pellum, call, m_g.BandPlanDb, choose);
+    if (!r.chosen)
         return;
-    const QString master = m_s.pellum->GetPrefixMasterPrefix(call).toString();
-    const QList<EntityCandidate> candidates = EntityCandidates(m_g.BandPlanDb, master);
-    if (candidates.isEmpty())
-        return;
-    int chosen = 0;
-    if (m_s.chooseEntity)
-        chosen = m_s.chooseEntity(candidates);
-    else
-        trace(QStringLiteral("AL entity: ") + call + QStringLiteral(" counted for ") +
-              candidates.first().country + QStringLiteral(", the first candidate"));
-    if (chosen < 0 || chosen >= candidates.size())
-        chosen = 0;
-    const qint16 dxcc = candidates.at(chosen).dxcc;
-    DbConnection conn(m_g.BandPlanDb);
-    if (!conn.isOpen())
-        return;
-    QSqlQuery q(conn.db());
-    q.prepare(QStringLiteral(
-        "SELECT Continent, Country FROM prefixes WHERE DXCC = ? ORDER BY ID LIMIT 1"));
-    q.addBindValue(dxcc);
-    if (!q.exec() || !q.next())
-        return;
-    SetEditField(QStringLiteral("Continent"), q.value(0).toString());
+    SetEditField(QStringLiteral("Continent"), r.chosen->continent);
     setBoxText(QStringLiteral("DXCCtext"), QString());
-    SetEditField(QStringLiteral("dxcc"), QString::number(dxcc));
+    SetEditField(QStringLiteral("dxcc"), QString::number(r.chosen->dxcc));
     setBoxText(QStringLiteral("Countrytext"), QString());
     SetEditField(QStringLiteral("country"),
-                 EntityCountryText(q.value(1).toString(), settingFlag("logAllCaps")));
+                 EntityCountryText(r.chosen->country, settingFlag("logAllCaps")));
 }
 
 QDateTime Form23::entryNow() const

@@ -29,6 +29,7 @@ struct CallbookRecord
 {
     QString firstName, fullName, city, state, county, email, url, gridSquare, iota;
     QString qslManager, address, country, bearing;
+    QString postalQth; // the address on one line, as the callbook's QTH
 };
 
 // The log window's reach into other subsystems. Each member left empty is a

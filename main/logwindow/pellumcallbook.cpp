@@ -34,6 +34,7 @@ std::optional<CallbookRecord> PellumCallbook(calldata::PellumControl &p, const Q
     r.address = CallbookAnswer(p.GetAddress(call));
     r.country = CallbookAnswer(p.GetQuickCountry(call));
     r.bearing = CallbookAnswer(p.GetBearingToDX(call));
+    r.postalQth = CallbookAnswer(p.GetQTH(call));
     if (r.fullName.isEmpty() && r.firstName.isEmpty() && r.city.isEmpty() && r.address.isEmpty())
         return std::nullopt;
     return r;

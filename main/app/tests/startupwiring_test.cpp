@@ -882,6 +882,23 @@ TEST(WiredStartup, LogExportCommandsAndWindowsAreWired)
     EXPECT_FALSE(start.window->hooks.exportCommand(CommandId::Exit));
 }
 
+TEST(WiredStartup, QuickLogCommandOpensTheQuickLog)
+{
+    WiredStart start;
+    WindowOpener &opener = start.window->opener();
+    ASSERT_TRUE(opener.isRegistered(QStringLiteral("OpenBasicLog")));
+    QSignalSpy shown(&opener, &WindowOpener::windowShown);
+    EXPECT_TRUE(start.window->commands().execute(1198));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0][0].toString(), QStringLiteral("OpenBasicLog"));
+    QWidget *host = shown[0][1].value<QWidget *>();
+    ASSERT_NE(host, nullptr);
+    EXPECT_TRUE(host->objectName() == QLatin1String("Form65") ||
+                host->objectName() == QLatin1String("Form81"));
+    EXPECT_NE(host->findChild<QWidget *>(QStringLiteral("Calltext")), nullptr);
+    start.window->opener().closeAll();
+}
+
 // The spot manager from the main window's command: spots from a telnet node
 // appear newest first in the rules' colours, and a double click or Space
 // tunes the radio with the split the note asks for.
