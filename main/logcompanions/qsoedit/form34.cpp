@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QToolBar>
@@ -191,6 +192,8 @@ void Form34::buildWindow()
     layout->addWidget(m_grid, 1);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { currentFieldChanged(); });
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { commitPicker(true); });
     connect(m_grid, &QTableView::clicked, this, [this] {
         if (const int row = currentFieldRow(); row >= 0)
             m_g.iEditQSORow = qint16(row);
@@ -405,15 +408,22 @@ void Form34::setCell(int row, const QString &text)
     m_model->setData(m_model->index(row, 1), text);
 }
 
-void Form34::commitPicker()
+void Form34::commitPicker(bool scrolled)
 {
     const int row = currentFieldRow();
     const QString cell =
         row >= 0 && row < aQSOData.size() ? aQSOData.at(row).value.toString() : QString();
     if (m_address->isVisible()) {
         m_address->hide();
-        setCell(row, m_address->toPlainText());
-        markEdited();
+        const QString text = m_address->toPlainText();
+        // A scroll takes a changed address only, cut to 100 characters.
+        if (!scrolled) {
+            setCell(row, text);
+            markEdited();
+        } else if (text != cell) {
+            setCell(row, text.left(100));
+            markEdited();
+        }
     }
     if (m_flags->isVisible()) {
         m_flags->hide();

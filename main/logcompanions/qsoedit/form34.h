@@ -76,8 +76,9 @@ public:
     void toolClicked(const QString &name);
     // The pop-up of the current Data cell, as its cell button opens it.
     void openPicker();
-    // Closes the open pop-up and takes its value into the Data cell.
-    void commitPicker();
+    // Closes the open pop-up and takes its value into the Data cell (after
+    // a scroll of the grid, a QSL address only when it changed).
+    void commitPicker(bool scrolled = false);
 
     QTableView *grid() const { return m_grid; }
     QAction *tool(const QString &name) const { return m_tools.value(name); }
