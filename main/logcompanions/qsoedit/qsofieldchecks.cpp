@@ -14,6 +14,18 @@ void Say(const CheckPrompts &p, const QString &text)
         p.speak(text);
 }
 
+// A field the save cannot go on without: spoken, shown, and the grid goes there.
+CheckResult Refused(const CheckPrompts &p, const QString &text, const QString &outcome, int row)
+{
+    Say(p, text + QStringLiteral(" Press escape to continue."));
+    if (p.warn)
+        p.warn(text);
+    CheckResult r;
+    r.outcome = outcome;
+    r.focusRow = row;
+    return r;
+}
+
 bool IsUs(const QString &country)
 {
     return country == QLatin1String("US") || country == QLatin1String("United States");
@@ -56,15 +68,9 @@ CheckResult CheckQsoFields(QsoEditRows &rows, const CallFacts &facts, const Chec
     QString call;
     if (const int c = QsoRowOf(rows, QStringLiteral("Call")); c >= 0) {
         const QVariant v = rows.at(c).value;
-        if (v.isNull() || v.toString().isEmpty()) {
-            const QString text = QStringLiteral("Call field must have valid call.");
-            Say(p, text + QStringLiteral(" Press escape to continue."));
-            if (p.warn)
-                p.warn(text);
-            r.outcome = QStringLiteral("Bad callsign");
-            r.focusRow = c;
-            return r;
-        }
+        if (v.isNull() || v.toString().isEmpty())
+            return Refused(p, QStringLiteral("Call field must have valid call."),
+                           QStringLiteral("Bad callsign"), c);
         call = v.toString().trimmed();
     }
     bool update = false;
@@ -85,15 +91,9 @@ CheckResult CheckQsoFields(QsoEditRows &rows, const CallFacts &facts, const Chec
             return r;
         }
         const QString number = row.value.toString();
-        if (number.isEmpty() || NumericReading(number) == 0) {
-            const QString text = QStringLiteral("DXCC Num field must have a valid DXCC number.");
-            Say(p, text + QStringLiteral(" Press escape to continue."));
-            if (p.warn)
-                p.warn(text);
-            r.outcome = QStringLiteral("Bad DXCC number");
-            r.focusRow = i;
-            return r;
-        }
+        if (number.isEmpty() || NumericReading(number) == 0)
+            return Refused(p, QStringLiteral("DXCC Num field must have a valid DXCC number."),
+                           QStringLiteral("Bad DXCC number"), i);
         bool whole = false;
         number.trimmed().toShort(&whole);
         if (!whole) {
