@@ -7,6 +7,7 @@
 #include "main/app/framewiring.h"
 #include "main/app/logexportwiring.h"
 #include "main/app/logimportwiring.h"
+#include "main/app/qsoeditwiring.h"
 #include "main/app/settingswiring.h"
 #include "main/app/spotmanagerwiring.h"
 #include "main/app/spotwiring.h"
@@ -416,7 +417,9 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         };
         services.reopenWindow = [w] { w->tick().s.bOpenLog.pending = true; };
         // The log window's bars open the settings windows that exist.
-        services.openWindow = [w, &g](const QString &name, const QString &page) {
+        services.openWindow = [w, s, &g](const QString &name, const QString &page) {
+            if (name == QLatin1String("QSOEdit"))
+                return OpenQsoEditWindow(*w, *s, g);
             if (name == QLatin1String("StationSettings") && w->hooks.stationSettings) {
                 w->hooks.stationSettings(page);
                 return true;

@@ -550,6 +550,15 @@ struct Globals
     qint32 EditQSOLeft = 0;
     qint32 EditQSOHeight = 0;
     qint32 EditQSOWidth = 0;
+    // QSO Edit: the field row it reopens on (not kept between runs), the
+    // answer of its delete confirmation (0 delete, 1 keep) and the contact
+    // its single delete removed, for outside programs.
+    qint16 iEditQSORow = 0;
+    qint16 iDeleteAnswer = 0;
+    struct DeletedContact
+    {
+        QString logName, call, frequency, date, time;
+    } DeletedContactNotice;
     qint32 LogDefaultsTop = 0;
     qint32 LogDefaultsLeft = 0;
     qint32 LogDefaultsHeight = 0;

@@ -14,6 +14,7 @@
 #include "main/logbook/modetable.h"
 #include "main/logbook/netlogrecord.h"
 #include "main/logwindow/contactrow.h"
+#include "main/logwindow/countylist.h"
 #include "main/logwindow/entitychoice.h"
 #include "main/logwindow/entrybox.h"
 #include "main/logwindow/entryrules.h"
@@ -625,20 +626,7 @@ void Form23::Statetext_Validate()
     m_county->clear();
     if (st.size() != 2)
         return;
-    // The data folder's copy, else the one shipped beside the program.
-    QString path = QDir(m_g.DataPath).filePath(QStringLiteral("Databases/uscounty.db"));
-    if (!QFileInfo::exists(path))
-        path = QCoreApplication::applicationDirPath() + QStringLiteral("/Databases/uscounty.db");
-    DbConnection conn(path);
-    if (!conn.isOpen())
-        return;
-    QSqlQuery q(conn.db());
-    q.prepare(
-        QStringLiteral("SELECT county FROM countylist WHERE st = ? COLLATE NOCASE ORDER BY rowid"));
-    q.addBindValue(st);
-    if (q.exec())
-        while (q.next())
-            m_county->addItem(q.value(0).toString());
+    m_county->addItems(CountiesOfState(m_g.DataPath, st));
     m_county->setCurrentIndex(-1);
     m_county->setEditText(QString());
 }

@@ -7,6 +7,7 @@
 #include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logcompanions/findqso/dialog8.h"
+#include "main/logcompanions/qsoedit/form34.h"
 #include "main/logwindow/entitychoice.h"
 #include "main/logwindow/form23.h"
 #include "main/logwindow/grid/loggrid.h"
@@ -335,6 +336,18 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
         log->LogFindQSO();
         EXPECT_EQ(foundRows, 1);
         EXPECT_EQ(log->grid()->model().rowCount(), 1);
+        // A double-click on the grid opens QSO Edit modally on the current contact.
+        QString editCaption;
+        QTimer::singleShot(0, start.window.get(), [&editCaption] {
+            if (auto *edit = qobject_cast<Form34 *>(QApplication::activeModalWidget())) {
+                editCaption = edit->windowTitle();
+                edit->reject();
+            }
+        });
+        log->grid()->DblClick();
+        EXPECT_TRUE(editCaption.startsWith(QStringLiteral("Edit QSO: ")))
+            << editCaption.toStdString();
+        EXPECT_FALSE(start.g.SpotHold);
         EXPECT_TRUE(start.window->opener().closeForm(QStringLiteral("Form23")));
         EXPECT_TRUE(QTest::qWaitFor([&log] { return log.isNull(); }, kWaitMs));
 

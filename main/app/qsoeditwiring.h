@@ -1,0 +1,13 @@
+#pragma once
+
+namespace velorin {
+
+class MDIForm1;
+struct Globals;
+class StationServices;
+
+// Opens QSO Edit modally over the log window in use; false when no log
+// window shows contacts.
+bool OpenQsoEditWindow(MDIForm1 &window, StationServices &s, Globals &g);
+
+} // namespace velorin

@@ -1,0 +1,58 @@
+#include "main/logcompanions/qsoedit/callfacts.h"
+
+#include "calldata/lookup/pellumcontrol.h"
+
+#include <QHash>
+
+namespace velorin {
+
+CallFacts PellumCallFacts(calldata::PellumControl &pellum)
+{
+    using P = calldata::PellumControl;
+    using ByCall = QString (P::*)(const QString &);
+    static const QHash<QString, ByCall> byCall{
+        {QStringLiteral("GetCQZone"), &P::GetCQZone},
+        {QStringLiteral("GetITUZone"), &P::GetITUZone},
+        {QStringLiteral("GetFullName"), &P::GetFullName},
+        {QStringLiteral("GetFirstName"), &P::GetFirstName},
+        {QStringLiteral("GetCity"), &P::GetCity},
+        {QStringLiteral("GetState"), &P::GetState},
+        {QStringLiteral("GetCounty"), &P::GetCounty},
+        {QStringLiteral("GetQuickPrefixCountry"), &P::GetQuickPrefixCountry},
+        {QStringLiteral("GetQuickCountry"), &P::GetQuickCountry},
+        {QStringLiteral("GetQSLManager"), &P::GetQSLManager},
+        {QStringLiteral("GetAddress"), &P::GetAddress},
+        {QStringLiteral("GetGridSquare"), &P::GetGridSquare},
+        {QStringLiteral("GetPrefixCountry"), &P::GetPrefixCountry},
+        {QStringLiteral("GetPrefixContinent"), &P::GetPrefixContinent},
+        {QStringLiteral("GetBirthDate"), &P::GetBirthDate},
+        {QStringLiteral("GetIOTA"), &P::GetIOTA},
+        {QStringLiteral("GetURL"), &P::GetURL},
+        {QStringLiteral("GetEmailAddress"), &P::GetEmailAddress},
+    };
+    CallFacts f;
+    f.ask = [&pellum](const QString &getter, const QString &argument) -> QString {
+        if (getter == QLatin1String("GetCountryFromDXCC") ||
+            getter == QLatin1String("GetContinentFromDXCC")) {
+            bool ok = false;
+            const qint16 n = argument.trimmed().toShort(&ok);
+            if (!ok)
+                return {};
+            return getter == QLatin1String("GetCountryFromDXCC") ? pellum.GetCountryFromDXCC(n)
+                                                                 : pellum.GetContinentFromDXCC(n);
+        }
+        if (getter == QLatin1String("GetPrefixWPX"))
+            return pellum.GetPrefixWPX(argument).toString();
+        if (getter == QLatin1String("GetPrefixMasterPrefix"))
+            return pellum.GetPrefixMasterPrefix(argument).toString();
+        const ByCall m = byCall.value(getter);
+        return m ? (pellum.*m)(argument) : QString();
+    };
+    f.forget = [&pellum] {
+        pellum.ClearCDCall();
+        pellum.ClearQuickCheckCall();
+    };
+    return f;
+}
+
+} // namespace velorin

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace calldata {
+class PellumControl;
+}
+
+namespace velorin {
+
+// What QSO Edit asks of the callsign control: a getter by its name
+// ("GetCQZone", "GetCountryFromDXCC", ...) with its argument, answered as
+// text, and the forgetting of cached answers before a look-up.
+struct CallFacts
+{
+    std::function<QString(const QString &getter, const QString &argument)> ask;
+    std::function<void()> forget;
+
+    QString operator()(const QString &getter, const QString &argument) const
+    {
+        return ask ? ask(getter, argument) : QString();
+    }
+};
+
+// The callsign control's getters behind CallFacts. An entity number that
+// is not a 16-bit whole number answers an empty text.
+CallFacts PellumCallFacts(calldata::PellumControl &pellum);
+
+} // namespace velorin

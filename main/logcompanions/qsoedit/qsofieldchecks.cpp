@@ -1,0 +1,154 @@
+#include "main/logcompanions/qsoedit/qsofieldchecks.h"
+
+#include "main/logwindow/entryrules.h"
+
+#include <QMessageBox>
+
+namespace velorin {
+
+namespace {
+
+void Say(const CheckPrompts &p, const QString &text)
+{
+    if (p.speak)
+        p.speak(text);
+}
+
+// A field the save cannot go on without: spoken, shown, and the grid goes there.
+CheckResult Refused(const CheckPrompts &p, const QString &text, const QString &outcome, int row)
+{
+    Say(p, text + QStringLiteral(" Press escape to continue."));
+    if (p.warn)
+        p.warn(text);
+    CheckResult r;
+    r.outcome = outcome;
+    r.focusRow = row;
+    return r;
+}
+
+bool IsUs(const QString &country)
+{
+    return country == QLatin1String("US") || country == QLatin1String("United States");
+}
+
+// A zone row follows the call's zone; an unknown call answers nothing.
+void CheckZone(QsoEditRows &rows, const QString &caption, const QString &zone,
+               const CheckPrompts &p, CheckResult &r)
+{
+    const int i = QsoRowOf(rows, caption);
+    if (i < 0)
+        return;
+    QsoEditRow &row = rows[i];
+    if (!row.value.isNull())
+        row.value = row.value.toString().trimmed();
+    const QString value = row.value.toString();
+    if (!zone.isEmpty()) {
+        if (row.value.isNull() || value.isEmpty()) {
+            row.value = zone;
+            r.changed = true;
+        } else if (value != zone) {
+            const QString question = QStringLiteral("Do you want to replace ") + caption +
+                                     QLatin1Char(' ') + value + QStringLiteral(" with ") + zone +
+                                     QStringLiteral(" based on lookup?");
+            if (!p.askReplace || p.askReplace(question)) {
+                row.value = zone;
+                r.changed = true;
+            }
+        }
+    }
+    if (row.value.toString().size() == 1)
+        row.value = QLatin1Char('0') + row.value.toString();
+}
+
+} // namespace
+
+CheckResult CheckQsoFields(QsoEditRows &rows, const CallFacts &facts, const CheckPrompts &p)
+{
+    CheckResult r;
+    QString call;
+    if (const int c = QsoRowOf(rows, QStringLiteral("Call")); c >= 0) {
+        const QVariant v = rows.at(c).value;
+        if (v.isNull() || v.toString().isEmpty())
+            return Refused(p, QStringLiteral("Call field must have valid call."),
+                           QStringLiteral("Bad callsign"), c);
+        call = v.toString().trimmed();
+    }
+    bool update = false;
+    QString lastKind;
+    for (int i = 0; i < rows.size(); ++i) {
+        QsoEditRow &row = rows[i];
+        if (row.caption == QLatin1String("QSL-R") || row.caption == QLatin1String("QSL-S")) {
+            lastKind = QStringLiteral("Bad QSL-R or QSL-S");
+            if (!row.value.isNull() && row.value.toString().isEmpty())
+                row.value = QStringLiteral(" ");
+            continue;
+        }
+        if (row.caption != QLatin1String("DXCC Num"))
+            continue;
+        lastKind = QStringLiteral("Bad DXCC Number");
+        if (row.value.isNull()) {
+            r.outcome = lastKind;
+            return r;
+        }
+        const QString number = row.value.toString();
+        if (number.isEmpty() || NumericReading(number) == 0)
+            return Refused(p, QStringLiteral("DXCC Num field must have a valid DXCC number."),
+                           QStringLiteral("Bad DXCC number"), i);
+        bool whole = false;
+        number.trimmed().toShort(&whole);
+        if (!whole) {
+            r.outcome = lastKind;
+            return r;
+        }
+        const QString country = CallbookAnswer(facts(QStringLiteral("GetCountryFromDXCC"), number));
+        if (const int c = QsoRowOf(rows, QStringLiteral("Country")); c >= 0 && !country.isEmpty()) {
+            const QVariant v = rows.at(c).value;
+            const QString now = v.toString();
+            const bool usKept = IsUs(country) && (IsUs(now) || now.contains(QLatin1String("US: ")));
+            if (!usKept && (v.isNull() || now != country)) {
+                rows[c].value = country;
+                update = true;
+            }
+        }
+        const QString continent =
+            CallbookAnswer(facts(QStringLiteral("GetContinentFromDXCC"), number));
+        if (const int c = QsoRowOf(rows, QStringLiteral("Continent"));
+            c >= 0 && !continent.isEmpty()) {
+            const QVariant v = rows.at(c).value;
+            if (v.isNull() || v.toString() != continent) {
+                rows[c].value = continent;
+                update = true;
+            }
+        }
+        CheckZone(rows, QStringLiteral("CQ Zone"),
+                  CallbookAnswer(facts(QStringLiteral("GetCQZone"), call)), p, r);
+        CheckZone(rows, QStringLiteral("ITU Zone"),
+                  CallbookAnswer(facts(QStringLiteral("GetITUZone"), call)), p, r);
+    }
+    if (!update)
+        return r;
+    Say(p, QStringLiteral(
+               "Update Country or Continent based on DXCC number?  Press Enter to accept."));
+    const int answer = p.askUpdate
+                           ? p.askUpdate(QStringLiteral("Update Country or Continent based on DXCC "
+                                                        "number, or zones based on call lookup?"))
+                           : int(QMessageBox::Yes);
+    if (answer == QMessageBox::No) {
+        r.outcome = QStringLiteral("NO");
+    } else if (answer == QMessageBox::Cancel) {
+        r.outcome = QStringLiteral("Cancelled");
+        r.changed = true;
+    } else {
+        r.changed = true;
+    }
+    return r;
+}
+
+bool ChecksAllowSave(const QString &outcome)
+{
+    const QString o = outcome.toLower();
+    return o != QLatin1String("cancelled") && outcome != QLatin1String("Bad callsign") &&
+           outcome != QLatin1String("Bad DXCC number");
+}
+
+} // namespace velorin

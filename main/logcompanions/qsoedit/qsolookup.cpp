@@ -1,0 +1,117 @@
+#include "main/logcompanions/qsoedit/qsolookup.h"
+
+#include "main/core/conversions.h"
+#include "main/logwindow/entryrules.h"
+
+namespace velorin {
+
+namespace {
+
+// The address block of `who`: its address, then its country unless that is
+// the United States; empty without an address.
+QString AddressBlock(const QString &call, const QString &manager, const QString &who,
+                     const CallFacts &facts)
+{
+    const QString address = CallbookAnswer(facts(QStringLiteral("GetAddress"), who));
+    if (address.isEmpty())
+        return {};
+    const QString country = CallbookAnswer(facts(QStringLiteral("GetQuickCountry"), who));
+    return ComposeQslAddress(call, manager, address, country);
+}
+
+} // namespace
+
+bool FillRowsFromCall(QsoEditRows &rows, const QString &call, const CallFacts &facts,
+                      const LookupFill &fill)
+{
+    const auto get = [&](const char *getter) {
+        return CallbookAnswer(facts(QLatin1String(getter), call));
+    };
+    if (facts.forget)
+        facts.forget();
+    bool changed = false;
+    QString manager;
+    QString filledState;
+    bool stateFilled = false;
+    const QString cq = get("GetCQZone");
+    const QString itu = get("GetITUZone");
+    for (QsoEditRow &row : rows) {
+        const QString label = row.caption.toLower();
+        const QString value = row.value.toString();
+        const bool zoneDiffers = (label == QLatin1String("cq zone") &&
+                                  (value.contains(QLatin1Char('/')) || value != cq)) ||
+                                 (label == QLatin1String("itu zone") &&
+                                  (value.contains(QLatin1Char('/')) || value != itu));
+        if (!value.isEmpty() && !zoneDiffers) {
+            if (label == QLatin1String("qsl manager"))
+                manager = value.trimmed();
+            continue;
+        }
+        QString now;
+        if (label == QLatin1String("name")) {
+            now = ToProperCase(fill.fullName ? get("GetFullName") : get("GetFirstName"));
+        } else if (label == QLatin1String("qth")) {
+            now = ComposeQth(ToProperCase(get("GetCity").trimmed()), get("GetState"),
+                             get("GetQuickPrefixCountry"));
+        } else if (label == QLatin1String("qsl manager")) {
+            if (fill.goListUse) {
+                now = fill.goListManager ? fill.goListManager(call) : QString();
+                if (const qsizetype blank = now.indexOf(QLatin1Char(' ')); blank >= 0)
+                    now = now.left(blank + 1);
+            } else {
+                now = get("GetQSLManager");
+            }
+            manager = now.trimmed();
+        } else if (label == QLatin1String("qsl address")) {
+            now = AddressBlock(call, QString(), manager.isEmpty() ? call : manager, facts);
+        } else if (label == QLatin1String("grid square")) {
+            now = get("GetGridSquare");
+        } else if (label == QLatin1String("county")) {
+            now = get("GetCounty");
+            if (fill.countyList)
+                fill.countyList(stateFilled && filledState.size() == 2 ? filledState : QString(),
+                                now);
+        } else if (label == QLatin1String("country")) {
+            now = get("GetPrefixCountry");
+        } else if (label == QLatin1String("age")) {
+            now = get("GetBirthDate");
+        } else if (label == QLatin1String("cq zone")) {
+            now = cq;
+        } else if (label == QLatin1String("itu zone")) {
+            now = itu;
+        } else if (label == QLatin1String("iota")) {
+            now = get("GetIOTA");
+        } else if (label == QLatin1String("wpx")) {
+            now = CallbookAnswer(facts(QStringLiteral("GetPrefixWPX"), call));
+        } else if (label == QLatin1String("url")) {
+            now = get("GetURL");
+        } else if (label == QLatin1String("email")) {
+            now = get("GetEmailAddress");
+        } else if (label == QLatin1String("state")) {
+            now = get("GetState");
+            stateFilled = true;
+            filledState = now;
+        } else if (label == QLatin1String("continent")) {
+            now = get("GetPrefixContinent");
+        }
+        if (!now.isEmpty() && now != value) {
+            row.value = now;
+            changed = true;
+        }
+    }
+    if (manager.isEmpty())
+        return changed;
+    for (QsoEditRow &row : rows) {
+        if (row.caption.toLower() != QLatin1String("qsl address"))
+            continue;
+        const QString block = AddressBlock(call, manager, manager, facts);
+        if (!block.isEmpty() && block != row.value.toString()) {
+            row.value = block;
+            changed = true;
+        }
+        break;
+    }
+    return changed;
+}
+
+} // namespace velorin
