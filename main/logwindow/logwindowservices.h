@@ -10,6 +10,7 @@ namespace velorin {
 
 struct NetLogRecord;
 class SidePanelHost;
+class vlExternalSidebar;
 
 namespace calldata {
 class PellumControl;
@@ -81,6 +82,12 @@ struct LogWindowServices
     // and the Convert panel, item 410), bound to this log window's pane;
     // nullptr leaves the item's panel empty.
     std::function<QWidget *(int itemId, SidePanelHost &host)> makeSidePanel;
+    // The outside side bar (the panels' home while "LogSidebarAttached" is
+    // off): shown modeless with the panels `panels` builds by name and given
+    // back, nullptr when it did not come up; unloaded (its close runs).
+    std::function<vlExternalSidebar *(std::function<QWidget *(const QString &panel)> panels)>
+        showOutsideSidebar;
+    std::function<void()> unloadOutsideSidebar;
     // Message boxes (title "Velorin"); tests answer them.
     std::function<int(const QString &text, int icon, int buttons)> messageBox;
 };
