@@ -302,11 +302,14 @@ void SidePanelHost::SwitchSidePanelHost()
         if (LogGrid *grid = m_w.grid())
             grid->bALFolderShows = wasOutside;
     } else {
-        // A panel lives in one place: the window's pane closes first.
+        // A panel lives in one place: the window's pane closes first. A bar
+        // already showing holds this window's panels.
         setSplitter(100);
-        UnloadSidePanels();
-        if (m_w.bALFolderShows)
-            showOutsideBar();
+        if (!outsideShown()) {
+            UnloadSidePanels();
+            if (m_w.bALFolderShows)
+                showOutsideBar();
+        }
         if (LogGrid *grid = m_w.grid())
             grid->bALFolderShows = outsideShown();
     }
