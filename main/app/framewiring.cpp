@@ -208,12 +208,13 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
             g.WorkedBeforeCall = call;
     };
 
-    // The log sidebar; its panes host the log window's panels once they exist.
+    // The log sidebar: the log window's panels when they are not attached to it.
     WindowKind sidebar;
     sidebar.opener = QStringLiteral("vlExternalSidebar");
     sidebar.caption = QStringLiteral("AL Sidebar");
     sidebar.insideForm = QStringLiteral("vlExternalSidebar");
     sidebar.placementKey = QStringLiteral("LogSidebar");
+    sidebar.topLevel = true;
     sidebar.create = [&g, &s]() -> QWidget * {
         return new vlExternalSidebar(g, s.createSidePanel);
     };

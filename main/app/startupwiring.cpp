@@ -29,6 +29,7 @@
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/sidebar/vlexternalsidebar.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/panels/convertpanel.h"
@@ -414,6 +415,17 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
                 panel->setObjectName(id == 411 ? QStringLiteral("alPanelTimer")
                                                : QStringLiteral("alPanelConvert"));
             return panel;
+        };
+        // The outside side bar shows the panels of the log window that opens it.
+        services.showOutsideSidebar =
+            [s, w](std::function<QWidget *(const QString &)> panels) -> vlExternalSidebar * {
+            s->createSidePanel = std::move(panels);
+            const bool shown = w->opener().open(QStringLiteral("vlExternalSidebar"));
+            QWidget *host = w->opener().loadedForm(QStringLiteral("vlExternalSidebar"));
+            return shown && host ? host->findChild<vlExternalSidebar *>() : nullptr;
+        };
+        services.unloadOutsideSidebar = [w] {
+            w->opener().closeForm(QStringLiteral("vlExternalSidebar"));
         };
         services.reopenWindow = [w] { w->tick().s.bOpenLog.pending = true; };
         // The log window's bars open the settings windows that exist.

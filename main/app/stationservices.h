@@ -71,7 +71,7 @@ public:
     // failure is shown with the call that was not stored. Answers the stage.
     std::function<qint32(LogRecordRequest &)> createLogRecord;
     // The log window's side panel of a name ("alPanelNotes") for the log
-    // sidebar; nothing until the log window's panels exist.
+    // sidebar, handed in by the log window that shows the sidebar.
     std::function<QWidget *(const QString &panel)> createSidePanel;
 };
 

@@ -529,7 +529,7 @@ struct Globals
     bool AwardDXCCSumOpen = false;
     bool LogLookupFullName = false;
     bool LogLookupAuto = false;
-    bool LogSidebarAttached = false;
+    bool LogSidebarAttached = true;
     QString CurrentLogName;
     QString Logbook;
     qint16 DXTrackerSplitter = 0;
@@ -928,8 +928,8 @@ struct Globals
     bool SpotFontChanged = false;
     bool LogFontChanged = false;
     bool WebClusterFontChanged = false;
-    bool ForceOrlimb = false;       // this run only, never stored
-    qint32 LastRawSMeter = 0;       // the radio server's latest raw reading
+    bool ForceOrlimb = false; // this run only, never stored
+    qint32 LastRawSMeter = 0; // the radio server's latest raw reading
     // --- Main window commands: station services, recorder, site (mainwindow/) ---
     // The station web site service is on (from "VelorinLive" at start-up;
     // Program Settings and the status pane switch it).

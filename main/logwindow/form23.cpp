@@ -1495,10 +1495,10 @@ void Form23::showEvent(QShowEvent *event)
 
 void Form23::Timer1_Timer()
 {
-    if (m_g.LogSidebarAttached != bLastSidebarAttached) {
+    if (m_g.LogSidebarAttached != bSidebarAttachedBuilt) {
         if (seams.applySidebarAttachment)
             seams.applySidebarAttachment();
-        bLastSidebarAttached = m_g.LogSidebarAttached;
+        bSidebarAttachedBuilt = m_g.LogSidebarAttached;
     }
     focusMoved();
     if (m_g.WorkedBeforeIsOpen)

@@ -140,6 +140,9 @@ public:
     // Opens or closes the side pane (the panels' close buttons, the bar's
     // command); the pane opens at its remembered position.
     void setSidePaneOpen(bool open);
+    // The side-pane command's check: the window's pane open, or the outside
+    // bar showing while the panels live there.
+    bool sidePaneShows() const;
     // The named grid layouts of the log styles ("VelorinLog").
     NamedLayoutStore &layoutStore() { return m_layouts; }
     // The host that the operator moves and sizes: the MDI frame or the
@@ -316,7 +319,7 @@ private:
     QWidget *m_undoBox = nullptr;
     QPointer<QWidget> oLastActiveControl;
     QString sLastSpokenControl;
-    bool bLastSidebarAttached = false;
+    bool bSidebarAttachedBuilt = false;
     bool bShownLocalTime = false;
     QSoundEffect *m_wave = nullptr;
     bool bWaveReady = false;

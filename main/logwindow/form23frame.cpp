@@ -89,10 +89,17 @@ QWidget *Form23::createSidePane()
     m_sidePane->panelFactory = m_s.makeSidePanel;
     m_sidePane->frame.setSplitterPos = [this](int percent) {
         SetSplitterPos(m_splitter1, percent);
-        bALFolderShows = percent < 100;
     };
     m_sidePane->frame.openSplitterPos = [this] {
         return lSplitterPos > 0 && lSplitterPos < 100 ? lSplitterPos : 75;
+    };
+    m_sidePane->frame.showOutside = m_s.showOutsideSidebar;
+    m_sidePane->frame.unloadOutside = m_s.unloadOutsideSidebar;
+    // The clock saw "LogSidebarAttached" change: the panels move.
+    seams.applySidebarAttachment = [this] {
+        m_sidePane->SwitchSidePanelHost();
+        if (m_grid->bALFolderShows)
+            CallTree();
     };
     // The history panel in its partial-check mode follows the typed call.
     seams.typedCall = [this](const QString &) {
@@ -109,7 +116,13 @@ void Form23::restoreSidePane()
 {
     if (m_g.LogSidebarAttached)
         m_sidePane->BuildSidePanels();
+    else
+        SetSplitterPos(m_splitter1, 100);
     m_sidePane->restoreState(m_g.ALShortcutStatus, lShortcutCount);
+    // An outside bar left from before holds no panels of this window: the
+    // pane's opening below shows it afresh.
+    if (bALFolderShows && !m_g.LogSidebarAttached && m_sidePane->outsideShown())
+        m_sidePane->unloadOutsideBar(true);
     if (bALFolderShows) {
         setSidePaneOpen(true);
     } else {
@@ -126,18 +139,27 @@ std::pair<QString, qint32> Form23::sidePaneState() const
 
 void Form23::unloadSidePane()
 {
+    // The outside bar goes with the window that its panels serve; it comes
+    // back at the next load as the window leaves it now.
+    if (m_sidePane->outsideShown())
+        m_sidePane->unloadOutsideBar(true);
     m_sidePane->UnloadSidePanels();
 }
 
 void Form23::setSidePaneOpen(bool open)
 {
-    m_grid->bALFolderShows = open && m_g.LogSidebarAttached;
-    m_sidePane->ToggleSidePane();
-    // The pane's flag is the window's to keep, also while the bar is detached.
     bALFolderShows = open;
+    m_sidePane->ToggleSidePane();
     // The history tree is filled only while the pane shows: fill it now.
     if (m_grid->bALFolderShows)
         CallTree();
+}
+
+bool Form23::sidePaneShows() const
+{
+    if (!m_splitter1 || !m_sidePane)
+        return false; // still being built
+    return m_g.LogSidebarAttached ? SplitterPos(m_splitter1) < 100 : m_sidePane->outsideShown();
 }
 
 // --- Load and close ------------------------------------------------------
@@ -224,7 +246,7 @@ void Form23::Form_Load()
         return p;
     }());
     restoreSidePane();
-    bLastSidebarAttached = m_g.LogSidebarAttached;
+    bSidebarAttachedBuilt = m_g.LogSidebarAttached;
     m_g.NewFocusCallPending = true;
     installKeyPreview();
 }
@@ -269,8 +291,8 @@ void Form23::Form_QueryUnload()
         if (s)
             s->save(kSettings, QLatin1String(key), value);
     };
-    const auto [shortcutStatus, shortcutCount] = sidePaneState();
     unloadSidePane();
+    const auto [shortcutStatus, shortcutCount] = sidePaneState();
     save("ALShortcutStatus", shortcutStatus);
     save("ALShortcutCount", shortcutCount);
     save("ALQSLNow", m_grid->QSLNowMode);

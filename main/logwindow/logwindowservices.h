@@ -11,6 +11,7 @@ namespace velorin {
 
 struct NetLogRecord;
 class SidePanelHost;
+class vlExternalSidebar;
 
 namespace calldata {
 class PellumControl;
@@ -86,6 +87,12 @@ struct LogWindowServices
     // Hands a contact's picture to the Photo Viewer: opens the viewer when
     // `open` is set, else refreshes it only when it is open.
     std::function<void(const QImage &picture, bool open)> showPhoto;
+    // The outside side bar (the panels' home while "LogSidebarAttached" is
+    // off): shown modeless with the panels `panels` builds by name and given
+    // back, nullptr when it did not come up; unloaded (its close runs).
+    std::function<vlExternalSidebar *(std::function<QWidget *(const QString &panel)> panels)>
+        showOutsideSidebar;
+    std::function<void()> unloadOutsideSidebar;
     // Message boxes (title "Velorin"); tests answer them.
     std::function<int(const QString &text, int icon, int buttons)> messageBox;
 };

@@ -122,7 +122,7 @@ bool WindowOpener::open(const QString &opener)
     const QString other = outside ? k->insideForm : k->outsideForm;
     if (!other.isEmpty())
         closeForm(other);
-    QWidget *host = showForm(*k, outside);
+    QWidget *host = showForm(*k, outside || k->topLevel);
     if (k->tokens.contains(QStringLiteral("65")))
         m_g.MoveOutside.replace(QStringLiteral("65"), QStringLiteral("23"));
     if (!host)
@@ -133,7 +133,7 @@ bool WindowOpener::open(const QString &opener)
 
 QWidget *WindowOpener::showForm(const WindowKind &k, bool outside)
 {
-    const QString formName = outside ? k.outsideForm : k.insideForm;
+    const QString formName = outside && !k.topLevel ? k.outsideForm : k.insideForm;
     if (QWidget *loaded = loadedForm(formName)) {
         loaded->show();
         if (auto *sub = qobject_cast<QMdiSubWindow *>(loaded))

@@ -348,8 +348,21 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
         EXPECT_TRUE(editCaption.startsWith(QStringLiteral("Edit QSO: ")))
             << editCaption.toStdString();
         EXPECT_FALSE(start.g.SpotHold);
+        // Not attached: the side-pane command shows the panels in the log
+        // sidebar, a window of its own, and the log window's close takes
+        // them along.
+        start.g.LogSidebarAttached = false;
+        log->grid()->Execute(1038);
+        QWidget *sidebar = start.window->opener().loadedForm(QStringLiteral("vlExternalSidebar"));
+        ASSERT_TRUE(sidebar);
+        EXPECT_TRUE(sidebar->isWindow());
+        EXPECT_TRUE(sidebar->findChild<QWidget *>(QStringLiteral("alPanelHistory")));
+        EXPECT_TRUE(start.g.LogSidebarOpen);
         EXPECT_TRUE(start.window->opener().closeForm(QStringLiteral("Form23")));
         EXPECT_TRUE(QTest::qWaitFor([&log] { return log.isNull(); }, kWaitMs));
+        EXPECT_FALSE(start.window->opener().loadedForm(QStringLiteral("vlExternalSidebar")));
+        EXPECT_FALSE(start.g.LogSidebarOpen);
+        start.g.LogSidebarAttached = true;
 
         // The web server's connection state comes back as a signal, not
         // while the window waits.

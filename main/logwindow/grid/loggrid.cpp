@@ -1166,7 +1166,7 @@ void LogGrid::updateCommands()
         a->setChecked(QSLNowMode == 2);
         a->setEnabled(m_g.DymoReady);
     });
-    set(1038, [this](QAction *a) { a->setChecked(m_w.bALFolderShows); });
+    set(1038, [this](QAction *a) { a->setChecked(m_w.sidePaneShows()); });
     set(1040, [this](QAction *a) {
         a->setChecked(QSLNowMode == 3);
         // The b-PAC document is asked for afresh; on Linux there is none.

@@ -7,6 +7,7 @@
 #include "main/logwindow/panels/historypanel.h"
 #include "main/logwindow/panels/notespanels.h"
 #include "main/logwindow/panels/sidepanel.h"
+#include "main/mainwindow/sidebar/vlexternalsidebar.h"
 
 #include <QAction>
 #include <QCursor>
@@ -15,6 +16,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -134,6 +136,11 @@ SidePanelHost::SidePanelHost(Form23 &window, Globals &g, QWidget *parent)
 
 SidePanelHost::~SidePanelHost()
 {
+    // An outside side bar that outlives the window keeps no way back to it.
+    if (m_outside) {
+        m_outside->unloadPanels = nullptr;
+        m_outside->setFolderShows = nullptr;
+    }
     UnloadSidePanels();
 }
 
@@ -232,35 +239,166 @@ void SidePanelHost::UnloadSidePanels()
         }
 }
 
+void SidePanelHost::setSplitter(int percent)
+{
+    if (frame.setSplitterPos)
+        frame.setSplitterPos(percent);
+}
+
+bool SidePanelHost::outsideShown() const
+{
+    return m_g.LogSidebarOpen;
+}
+
+vlExternalSidebar *SidePanelHost::outsideBar() const
+{
+    return m_outside;
+}
+
+bool SidePanelHost::panelsShow() const
+{
+    return m_g.LogSidebarAttached ? m_w.bALFolderShows : outsideShown();
+}
+
 void SidePanelHost::ToggleSidePane()
 {
-    // The outside side bar does not exist yet: the panels always live in
-    // the window's own pane.
-    LogGrid *grid = m_w.grid();
-    const bool shows = grid && grid->bALFolderShows;
     const int open = frame.openSplitterPos ? frame.openSplitterPos() : 75;
-    if (!shows) {
-        if (frame.setSplitterPos)
-            frame.setSplitterPos(100);
-        UnloadSidePanels();
-        return;
+    if (m_g.LogSidebarAttached) {
+        // The command asked for the window's pane: the outside bar gives
+        // its panels back first.
+        if (outsideShown())
+            unloadOutsideBar(true);
+        if (!m_w.bALFolderShows) {
+            setSplitter(100);
+            UnloadSidePanels();
+        } else {
+            BuildSidePanels();
+            setSplitter(open);
+        }
+    } else {
+        setSplitter(100);
+        if (outsideShown()) {
+            unloadOutsideBar(false);
+        } else {
+            UnloadSidePanels();
+            showOutsideBar();
+        }
+        // Outside, the pane's flag is whether the bar shows.
+        m_w.bALFolderShows = outsideShown();
     }
-    BuildSidePanels();
-    if (frame.setSplitterPos)
-        frame.setSplitterPos(open);
+    if (LogGrid *grid = m_w.grid())
+        grid->bALFolderShows = panelsShow();
 }
 
 void SidePanelHost::SwitchSidePanelHost()
 {
-    ToggleSidePane();
+    const bool wasOutside = outsideShown();
+    if (m_g.LogSidebarAttached) {
+        if (wasOutside)
+            unloadOutsideBar(false);
+        setSplitter(wasOutside ? (frame.openSplitterPos ? frame.openSplitterPos() : 75) : 100);
+        if (wasOutside)
+            BuildSidePanels();
+        if (LogGrid *grid = m_w.grid())
+            grid->bALFolderShows = wasOutside;
+    } else {
+        // A panel lives in one place: the window's pane closes first. A bar
+        // already showing holds this window's panels.
+        setSplitter(100);
+        if (!outsideShown()) {
+            UnloadSidePanels();
+            if (m_w.bALFolderShows)
+                showOutsideBar();
+        }
+        if (LogGrid *grid = m_w.grid())
+            grid->bALFolderShows = outsideShown();
+    }
 }
 
 void SidePanelHost::closePane()
 {
-    if (frame.setSplitterPos)
-        frame.setSplitterPos(100);
+    setSplitter(100);
+    m_w.bALFolderShows = false;
     if (LogGrid *grid = m_w.grid())
         grid->bALFolderShows = false;
+    // Outside, the close button belongs to a panel of the bar: the bar goes
+    // once the button's press is over.
+    if (!m_g.LogSidebarAttached && outsideShown())
+        QTimer::singleShot(0, this, [this] {
+            if (!m_g.LogSidebarAttached && outsideShown())
+                unloadOutsideBar(false);
+        });
+}
+
+QWidget *SidePanelHost::outsidePanel(const QString &panelName)
+{
+    const int index = [&] {
+        const auto &items = ShortcutItems();
+        for (int i = 0; i < items.size(); ++i)
+            if (panelName == QLatin1String(items.at(i).panel))
+                return i;
+        return -1;
+    }();
+    if (index < 0)
+        return nullptr;
+    Item &it = m_items[index];
+    // A panel exists once: one left elsewhere goes, its note saved.
+    if (it.panel)
+        UnloadSidePanels();
+    it.panel = createPanel(it.id);
+    return it.panel;
+}
+
+void SidePanelHost::showOutsideBar()
+{
+    if (!frame.showOutside)
+        return;
+    // The bar shows the items the window's bar shows.
+    m_g.ALShortcutStatus = shortcutStatus();
+    QPointer<SidePanelHost> self(this);
+    vlExternalSidebar *bar = frame.showOutside([self](const QString &name) -> QWidget * {
+        return self ? self->outsidePanel(name) : nullptr;
+    });
+    m_outside = bar;
+    if (!bar)
+        return;
+    bar->unloadPanels = [self] {
+        if (self)
+            self->UnloadSidePanels();
+    };
+    bar->setFolderShows = [self, bar](bool shows) {
+        if (self)
+            self->outsideBarClosed(*bar, shows);
+    };
+}
+
+void SidePanelHost::outsideBarClosed(vlExternalSidebar &bar, bool folderShows)
+{
+    m_outside = nullptr;
+    // The window's close stores what the bar showed.
+    restoreState(m_g.ALShortcutStatus, bar.largeButtons());
+    if (!m_keepFolderShows)
+        m_w.bALFolderShows = folderShows;
+    if (LogGrid *grid = m_w.grid())
+        grid->bALFolderShows = panelsShow();
+}
+
+void SidePanelHost::unloadOutsideBar(bool keepFolderShows)
+{
+    const bool keep = m_w.bALFolderShows;
+    m_keepFolderShows = keepFolderShows;
+    if (frame.unloadOutside)
+        frame.unloadOutside();
+    else if (m_outside)
+        m_outside->close();
+    m_keepFolderShows = false;
+    if (keepFolderShows)
+        m_w.bALFolderShows = keep;
+    // Unloaded whether or not its close ran.
+    m_g.LogSidebarOpen = false;
+    m_outside = nullptr;
+    if (LogGrid *grid = m_w.grid())
+        grid->bALFolderShows = panelsShow();
 }
 
 void SidePanelHost::selectItem(int id)

@@ -16,6 +16,7 @@ namespace velorin {
 
 class Form23;
 struct Globals;
+class vlExternalSidebar;
 class HistoryPanel;
 class FilterPanel;
 class ImagePanel;
@@ -47,6 +48,11 @@ struct SidePaneFrame
 {
     std::function<void(int percent)> setSplitterPos;
     std::function<int()> openSplitterPos;
+    // The outside side bar: shown (modeless) with the panels `panels` builds
+    // by name and given back, nullptr when it did not come up; unloaded.
+    std::function<vlExternalSidebar *(std::function<QWidget *(const QString &panel)> panels)>
+        showOutside;
+    std::function<void()> unloadOutside;
 };
 
 // The log window's side-pane host: the shortcut bar `ShortcutBar1` whose
@@ -73,9 +79,21 @@ public:
     void UnloadSidePanels();
     void ToggleSidePane();
     void SwitchSidePanelHost();
-    // A panel's close button: the pane closes (`bALFolderShows` False).
+    // A panel's close button: the pane closes (`bALFolderShows` False); with
+    // the panels outside, the outside side bar closes.
     void closePane();
     bool panelsBuilt() const { return !m_items.isEmpty() && m_items.first().panel; }
+
+    // The outside side bar (while "LogSidebarAttached" is off): the panel of
+    // a name built for it, bound to this window; whether it shows; its
+    // unload, which keeps the window's `bALFolderShows` when asked (the
+    // window's own close) and otherwise leaves what the bar's close set.
+    QWidget *outsidePanel(const QString &panelName);
+    vlExternalSidebar *outsideBar() const;
+    bool outsideShown() const;
+    void unloadOutsideBar(bool keepFolderShows);
+    // Whether the panels show, in the window's pane or outside.
+    bool panelsShow() const;
 
     // The selection and the items.
     void selectItem(int id);
@@ -115,6 +133,9 @@ private:
         QToolButton *button = nullptr;
     };
     QWidget *createPanel(int id);
+    void showOutsideBar();
+    void outsideBarClosed(vlExternalSidebar &bar, bool folderShows);
+    void setSplitter(int percent);
     void relayoutButtons();
     void fitClientToCurrent();
     void expandButtonPressed();
@@ -128,6 +149,8 @@ private:
     QHBoxLayout *m_smallButtons = nullptr;
     QToolButton *m_expand = nullptr;
     QList<Item> m_items;
+    QPointer<vlExternalSidebar> m_outside;
+    bool m_keepFolderShows = false;
     int m_expanded = 1;
     int m_selected = -1;
 };

@@ -8,6 +8,8 @@
 #include "main/logwindow/panels/historypanel.h"
 #include "main/logwindow/panels/notespanels.h"
 #include "main/logwindow/panels/sidepanelhost.h"
+#include "main/logwindow/splitterpos.h"
+#include "main/mainwindow/sidebar/vlexternalsidebar.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -16,10 +18,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QSplitter>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
+#include <QToolBox>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -382,6 +389,157 @@ TEST_F(SidePanelsTest, NotesKeptPerLogAndAFailedSaveIsReported)
     EXPECT_FALSE(pane().notes()->save());
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes.first().contains(QStringLiteral("could not be saved")));
+}
+
+// The panels in the outside side bar ("LogSidebarAttached" off), shown and
+// unloaded the way the program's opener does it.
+class OutsideSidebarTest : public SidePanelsTest
+{
+protected:
+    void TearDown() override
+    {
+        SidePanelsTest::TearDown();
+        delete bar.data();
+    }
+
+    LogWindowServices outside()
+    {
+        LogWindowServices s = services();
+        s.showOutsideSidebar = [this](std::function<QWidget *(const QString &)> panels) {
+            bar = new vlExternalSidebar(g, std::move(panels));
+            bar->setAttribute(Qt::WA_DeleteOnClose);
+            bar->show();
+            return bar.data();
+        };
+        s.unloadOutsideSidebar = [this] {
+            if (bar)
+                bar->close();
+        };
+        return s;
+    }
+
+    int splitter1() const
+    {
+        return SplitterPos(window->findChild<QSplitter *>(QStringLiteral("Splitter1")));
+    }
+    bool sidePaneChecked() const
+    {
+        window->grid()->updateCommands();
+        return window->grid()->command(1038)->isChecked();
+    }
+    // Whether the QSO History panel, bound to the window, sits in `host`.
+    bool historyIn(const QWidget *host)
+    {
+        return pane().history() && host->isAncestorOf(pane().history());
+    }
+
+    QPointer<vlExternalSidebar> bar;
+};
+
+TEST_F(OutsideSidebarTest, PanelsLiveInTheBarAndTheCommandOpensAndClosesIt)
+{
+    g.LogSidebarAttached = false;
+    open(outside());
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(g.LogSidebarOpen);
+    EXPECT_TRUE(historyIn(bar));
+    EXPECT_EQ(bar->findChild<QToolBox *>(QStringLiteral("ShortcutBar1"))->count(), 7);
+    // The window's pane stays closed; the history tree shows in the bar.
+    EXPECT_FALSE(window->isAncestorOf(pane().history()));
+    EXPECT_EQ(splitter1(), 100);
+    EXPECT_TRUE(bar->isAncestorOf(window->grid()->historyTree()));
+    EXPECT_GT(window->grid()->historyTree()->topLevelItemCount(), 0);
+    EXPECT_TRUE(sidePaneChecked());
+
+    window->grid()->Execute(1038);
+    EXPECT_FALSE(g.LogSidebarOpen);
+    EXPECT_FALSE(pane().history());
+    EXPECT_FALSE(window->bALFolderShows);
+    EXPECT_FALSE(sidePaneChecked());
+    EXPECT_EQ(splitter1(), 100);
+    QTRY_VERIFY(!bar);
+
+    window->grid()->Execute(1038);
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(g.LogSidebarOpen);
+    EXPECT_TRUE(historyIn(bar));
+    EXPECT_TRUE(sidePaneChecked());
+    EXPECT_EQ(splitter1(), 100);
+
+    // A panel's close button closes the bar.
+    ASSERT_TRUE(pane().filter());
+    filter().findChild<QToolButton *>(QStringLiteral("cmdClose"))->click();
+    QTRY_VERIFY(!bar);
+    EXPECT_FALSE(g.LogSidebarOpen);
+    EXPECT_FALSE(pane().filter());
+    EXPECT_FALSE(window->bALFolderShows);
+}
+
+TEST_F(OutsideSidebarTest, SwitchingTheSettingMovesThePanelsOnTheNextTick)
+{
+    open(outside());
+    ASSERT_TRUE(historyIn(window.get()));
+    const int openAt = splitter1();
+    EXPECT_LT(openAt, 100);
+    ASSERT_TRUE(window->Timer1()->isActive());
+    QSignalSpy tick(window->Timer1(), &QTimer::timeout);
+
+    g.LogSidebarAttached = false;
+    EXPECT_FALSE(bar); // nothing before the tick
+    QTRY_VERIFY(bar);
+    EXPECT_TRUE(g.LogSidebarOpen);
+    EXPECT_GE(tick.size(), 1);
+    EXPECT_TRUE(historyIn(bar));
+    EXPECT_FALSE(window->isAncestorOf(pane().history()));
+    EXPECT_EQ(splitter1(), 100);
+    EXPECT_TRUE(window->grid()->bALFolderShows);
+
+    g.LogSidebarAttached = true;
+    QTRY_VERIFY(!g.LogSidebarOpen);
+    EXPECT_TRUE(historyIn(window.get()));
+    EXPECT_EQ(splitter1(), openAt);
+    QTRY_VERIFY(!bar);
+
+    // With the pane closed, detaching only keeps it closed.
+    pane().closePane();
+    EXPECT_EQ(splitter1(), 100);
+    g.LogSidebarAttached = false;
+    tick.clear();
+    QTRY_VERIFY(tick.size() >= 2);
+    EXPECT_FALSE(bar);
+    EXPECT_FALSE(g.LogSidebarOpen);
+    EXPECT_FALSE(pane().history());
+}
+
+TEST_F(OutsideSidebarTest, ClosingTheWindowUnloadsThePanelsAndTheBarComesBack)
+{
+    g.LogSidebarAttached = false;
+    g.ALShortcut = 5;
+    open(outside());
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(pane().notes());
+    EXPECT_TRUE(bar->isAncestorOf(pane().notes()));
+    pane().notes()->editor()->setPlainText(QStringLiteral("QRV on 40 after 2200"));
+    bar->setPaneOn(415, false); // Image off in the bar
+
+    closeWindow();
+    QTRY_VERIFY(!bar);
+    EXPECT_FALSE(g.LogSidebarOpen);
+    EXPECT_TRUE(ReadLogNote(g.LogbookPath, QStringLiteral("Main")).contains(QStringLiteral("QRV")));
+    // The bar went with the window, not by the operator: it comes back.
+    EXPECT_EQ(g.Settings->get("Settings", "ALFolderShows"), QStringLiteral("True"));
+    EXPECT_FALSE(g.Settings->get("Settings", "ALShortcutStatus").contains(QStringLiteral("415")));
+
+    open(outside());
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(historyIn(bar));
+    EXPECT_FALSE(bar->paneOn(415));
+    EXPECT_EQ(pane().notes()->editor()->toPlainText(), QStringLiteral("QRV on 40 after 2200"));
+    // Closed by the operator, it stays closed at the next open.
+    bar->close();
+    EXPECT_FALSE(pane().notes());
+    closeWindow();
+    EXPECT_EQ(g.Settings->get("Settings", "ALFolderShows"), QStringLiteral("False"));
 }
 
 } // namespace

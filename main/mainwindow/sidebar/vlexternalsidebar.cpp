@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollArea>
 #include <QToolBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -93,10 +94,21 @@ void vlExternalSidebar::rebuild()
     m_rebuilding = true;
     const int selected =
         m_bar->currentWidget() ? m_bar->currentWidget()->property("paneId").toInt() : -1;
-    while (m_bar->count() > 0)
+    while (m_bar->count() > 0) {
+        // The bar's scroll area of a removed page goes later, but it would
+        // still size the page against the page's next one: cut it off.
+        QWidget *page = m_bar->widget(0);
+        QWidget *viewport = page ? page->parentWidget() : nullptr;
+        QPointer<QScrollArea> area =
+            viewport ? qobject_cast<QScrollArea *>(viewport->parentWidget()) : nullptr;
         m_bar->removeItem(0);
+        if (page && area)
+            page->removeEventFilter(area);
+    }
     for (const SidebarPane &p : SidebarPanes()) {
         QWidget *panel = m_panels.value(p.id);
+        if (!panel)
+            continue; // unloaded by its owner
         panel->setVisible(m_on.value(p.id));
         if (m_on.value(p.id))
             m_bar->addItem(panel, QLatin1String(p.caption));
@@ -160,6 +172,8 @@ void vlExternalSidebar::runOptionsCommand(int command)
 
 void vlExternalSidebar::UnloadSidePanels()
 {
+    if (unloadPanels)
+        unloadPanels();
     for (const SidebarPane &p : SidebarPanes())
         if (QWidget *panel = m_panels.take(p.id))
             panel->deleteLater();
@@ -178,6 +192,7 @@ void vlExternalSidebar::closeEvent(QCloseEvent *event)
         m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ALShortcutCount"), m_large);
     }
     m_g.LogSidebarOpen = false;
+    UnloadSidePanels();
     if (setFolderShows)
         setFolderShows(m_g.ShuttingDown);
     QWidget::closeEvent(event);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMap>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -37,6 +38,9 @@ public:
 
     // Tells the log window whether its side panels show at shutdown.
     std::function<void(bool shows)> setFolderShows;
+    // The owner of the panels unloads them (their unsaved work first); what
+    // is left goes with the bar.
+    std::function<void()> unloadPanels;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -48,7 +52,7 @@ private:
     std::function<QWidget *(const QString &)> m_createPanel;
     QToolBox *m_bar;
     QToolButton *m_options;
-    QMap<int, QWidget *> m_panels;
+    QMap<int, QPointer<QWidget>> m_panels;
     QMap<int, bool> m_on;
     int m_large = 1;
     bool m_rebuilding = false;
