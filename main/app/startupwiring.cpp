@@ -6,6 +6,7 @@
 #include "main/app/commandwiring.h"
 #include "main/app/framewiring.h"
 #include "main/app/logexportwiring.h"
+#include "main/app/logfileswiring.h"
 #include "main/app/logimportwiring.h"
 #include "main/app/settingswiring.h"
 #include "main/app/spotmanagerwiring.h"
@@ -422,6 +423,10 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
                 w->hooks.programSettings(page);
                 return true;
             }
+            if (name == QLatin1String("OpenLog") || name == QLatin1String("NewLog")) {
+                w->opener().open(QStringLiteral("Open") + name);
+                return true;
+            }
             return false;
         };
         // An ambiguous prefix: the operator picks the entity of the call being saved.
@@ -550,6 +555,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     };
     WireLogImport(window, g, *s);
     WireLogExport(window, g);
+    WireLogFiles(window, g);
     WireClusterWindows(window, *s, g);
     WireSpotManager(window, *s, g, folders.programFolder);
     WireSettingsDialogs(window, *s, g);

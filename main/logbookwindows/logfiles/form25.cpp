@@ -4,7 +4,6 @@
 #include "main/logbookwindows/logfiles/loglist.h"
 
 #include <QEvent>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
