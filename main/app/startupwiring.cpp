@@ -6,6 +6,7 @@
 #include "main/app/commandwiring.h"
 #include "main/app/framewiring.h"
 #include "main/app/logexportwiring.h"
+#include "main/app/logfileswiring.h"
 #include "main/app/logimportwiring.h"
 #include "main/app/qsoeditwiring.h"
 #include "main/app/settingswiring.h"
@@ -454,6 +455,10 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
                 OpenLogbookEditor(*w, g);
                 return true;
             }
+            if (name == QLatin1String("OpenLog") || name == QLatin1String("NewLog")) {
+                w->opener().open(QStringLiteral("Open") + name);
+                return true;
+            }
             return false;
         };
         services.showPhoto = [w](const QImage &picture, bool open) {
@@ -594,6 +599,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     };
     WireLogImport(window, g, *s);
     WireLogExport(window, g);
+    WireLogFiles(window, g);
     WireClusterWindows(window, *s, g);
     WireSpotManager(window, *s, g, folders.programFolder);
     WireSettingsDialogs(window, *s, g);

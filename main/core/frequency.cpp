@@ -7,6 +7,22 @@
 
 namespace velorin {
 
+QString SplitOffsetText(RadioFrequency frequency, RadioFrequency split)
+{
+    const qint64 offset = qint64(split) - qint64(frequency);
+    const QString digits = QString::number(offset < 0 ? -offset : offset);
+    const qsizetype n = digits.size();
+    QString text = digits;
+    if (n == 2)
+        text = QLatin1Char('.') + digits;
+    else if (n >= 3 && n <= 5)
+        text = digits.left(n - 2) + QLatin1Char('.') + digits.right(2);
+    else if (n == 6 || n == 7)
+        text = digits.left(n - 5) + QLatin1Char('.') + digits.mid(n - 5, 3) + QLatin1Char('.') +
+               digits.right(2);
+    return offset < 0 ? QLatin1Char('-') + text : text;
+}
+
 QString FormatFrequency(RadioFrequency frequency, qint32 style)
 {
     QString first;

@@ -15,6 +15,12 @@ namespace velorin {
 // 10 GHz on.
 QString FormatFrequency(RadioFrequency frequency, qint32 style);
 
+// The transmit offset (split minus frequency, 10 Hz units) in kHz with
+// points by its number of digits: 50 ".50", 500 "5.00", 123456 "1.234.56";
+// eight digits or more unchanged. A negative offset keeps its sign in front
+// of the digits: -12345 "-123.45".
+QString SplitOffsetText(RadioFrequency frequency, RadioFrequency split);
+
 // Stores the frequency into its slot of the per-band memory; frequencies
 // outside the remembered bands are dropped.
 void RememberBandFrequency(std::array<RadioFrequency, 28> &memory, RadioFrequency frequency);

@@ -181,6 +181,12 @@ struct Globals
     QString DefaultQslSent;
     QString DefaultQslReceived;
     bool LogRefreshPending = false;
+    // The sizes the log dialogs last closed at, for this run only (pixels;
+    // 0: none yet). Open Log and Save Log As share theirs.
+    qint32 LogDialogWidth = 0;
+    qint32 LogDialogHeight = 0;
+    qint32 NewLogDialogWidth = 0;
+    qint32 NewLogDialogHeight = 0;
     // Something was imported into the logbook (the import window sets it).
     bool LogbookChanged = false;
     // Hand-overs of the imports: open the Import Editor when the import

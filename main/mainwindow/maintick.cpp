@@ -20,9 +20,7 @@ QString FrequencyPaneText(RadioFrequency frequency, bool splitOn, RadioFrequency
     const QString f = FormatFrequency(frequency, style);
     const QString gap = QStringLiteral("     ");
     if (splitOn && split > 0) {
-        const qint64 offset = qint64(split) - frequency;
-        const QString offsetText = (offset >= 0 ? QStringLiteral("+") : QString()) +
-                                   QString::number(offset / 100.0, 'f', 2);
+        const QString offsetText = SplitOffsetText(frequency, split);
         return QStringLiteral("A = ") + f + gap + QStringLiteral("B = ") +
                FormatFrequency(split, style) + gap + QStringLiteral("O = ") + offsetText + gap +
                QStringLiteral("M = ") + mode.toUpper();

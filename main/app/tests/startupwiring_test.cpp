@@ -6,6 +6,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
+#include "main/logbook/logbookschema.h"
 #include "main/logcompanions/findqso/dialog8.h"
 #include "main/logcompanions/qsoedit/form34.h"
 #include "main/logwindow/entitychoice.h"
@@ -923,6 +924,61 @@ TEST(WiredStartup, QuickLogCommandOpensTheQuickLog)
                 host->objectName() == QLatin1String("Form81"));
     EXPECT_NE(host->findChild<QWidget *>(QStringLiteral("Calltext")), nullptr);
     start.window->opener().closeAll();
+}
+
+// Open Log from the main window's command, New Log from the log window's:
+// each dialog is modal, and the preferred log window follows on a tick.
+TEST(WiredStartup, LogDialogsAreReachedFromBothWindows)
+{
+    WiredStart start;
+    Globals &g = start.g;
+    WindowOpener &opener = start.window->opener();
+    for (const char *name :
+         {"OpenOpenLog", "OpenNewLog", "OpenSaveLogAs", "Form24", "Form25", "Form69"})
+        EXPECT_TRUE(opener.isRegistered(QLatin1String(name))) << name;
+    start.home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Databases"));
+    g.LogbookPath = start.data("Databases/Logbook.db");
+    ASSERT_TRUE(CreateEmptyLogbook(g.LogbookPath));
+    {
+        DbConnection c(g.LogbookPath);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO LogList (Log_Name, log_style) "
+                                          "VALUES ('Contest', 'All Fields')")));
+    }
+    g.CurrentLogName = QStringLiteral("Main");
+    // The operator in the modal dialog: a name and OK.
+    auto answer = [](const char *form, const QString &name) {
+        QTimer::singleShot(0, [form, name] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            ASSERT_TRUE(dialog);
+            EXPECT_EQ(dialog->objectName(), QLatin1String(form));
+            dialog->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(name);
+            QTimer::singleShot(0, [] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                    box->button(QMessageBox::Ok)->click();
+            });
+            dialog->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+        });
+    };
+    answer("Form25", QStringLiteral("Contest"));
+    start.window->executeCommand(1051);
+    EXPECT_EQ(g.CurrentLogName, QStringLiteral("Contest"));
+    EXPECT_TRUE(start.window->tick().s.bStartLogEdit);
+    // An activated main window on screen opens the log window on a tick.
+    start.window->show();
+    start.window->tick().s.bWasActivated = true;
+    start.window->tick().s.bNoTimer = false;
+    EXPECT_TRUE(start.ticksUntil([&] { return opener.loadedForm(QStringLiteral("Form23")); }));
+    Form23 *log = nullptr;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *f = qobject_cast<Form23 *>(w))
+            log = f;
+    ASSERT_TRUE(log);
+    answer("Form24", QStringLiteral("Rover"));
+    log->grid()->Execute(1063);
+    EXPECT_EQ(g.CurrentLogName, QStringLiteral("Rover"));
+    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("All Fields"));
+    EXPECT_TRUE(g.LogRefreshPending);
 }
 
 // The spot manager from the main window's command: spots from a telnet node

@@ -38,6 +38,27 @@ TEST(FormatFrequency, ThreeStylesAndLengthLimits)
     }
 }
 
+TEST(SplitOffsetText, PointsByDigitsWithTheSignInFront)
+{
+    const struct
+    {
+        RadioFrequency frequency, split;
+        const char *text;
+    } cases[] = {
+        {1402500, 1402500, "0"},         {1402500, 1402505, "5"},
+        {1402500, 1402550, ".50"},       {1402500, 1403000, "5.00"},
+        {1402500, 1403500, "10.00"},     {1402500, 1414845, "123.45"},
+        {100000, 223456, "1.234.56"},    {100000, 1334567, "12.345.67"},
+        {100000, 12445678, "12345678"},  {1402500, 1402495, "-5"},
+        {1402500, 1402450, "-.50"},      {1402500, 1402000, "-5.00"},
+        {1402500, 1401500, "-10.00"},    {1402500, 1390155, "-123.45"},
+        {1334567, 100000, "-12.345.67"}, {12445678, 100000, "-12345678"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SplitOffsetText(c.frequency, c.split), QLatin1String(c.text))
+            << c.frequency << " " << c.split;
+}
+
 TEST(RememberBandFrequency, SlotsAndHalfMegahertzSplits)
 {
     struct Case

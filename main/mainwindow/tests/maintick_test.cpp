@@ -236,7 +236,9 @@ TEST(MainTick, DeferredOpenComesOnTheThirdTick)
 TEST(FrequencyPaneText, SplitAndNoSplit)
 {
     EXPECT_EQ(FrequencyPaneText(1402500, true, 1402700, QStringLiteral("cw")),
-              QStringLiteral("A = 14025.00     B = 14027.00     O = +2.00     M = CW"));
+              QStringLiteral("A = 14025.00     B = 14027.00     O = 2.00     M = CW"));
+    EXPECT_EQ(FrequencyPaneText(1402700, true, 1402500, QStringLiteral("cw")),
+              QStringLiteral("A = 14027.00     B = 14025.00     O = -2.00     M = CW"));
     EXPECT_EQ(FrequencyPaneText(1402500, true, 0, QStringLiteral("cw")),
               QStringLiteral("A = 14025.00"));
     EXPECT_EQ(FrequencyPaneText(1420000, false, 0, QStringLiteral("usb")),

@@ -1,0 +1,82 @@
+#include "main/app/logfileswiring.h"
+
+#include "main/core/globals.h"
+#include "main/core/maincaption.h"
+#include "main/core/namedlayouts.h"
+#include "main/logbook/logoperations.h"
+#include "main/logbookwindows/logfiles/form24.h"
+#include "main/logbookwindows/logfiles/form25.h"
+#include "main/logbookwindows/logfiles/form69.h"
+#include "main/logwindow/form23.h"
+#include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/logwindowopener.h"
+#include "main/mainwindow/maintick.h"
+#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/windowopener.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+namespace velorin {
+
+namespace {
+
+LogFileServices ServicesFor(MDIForm1 *w, Globals &g)
+{
+    LogFileServices s;
+    s.updateMainCaption = [w, &g] {
+        w->setWindowTitle(MainCaptionText(g.LogbookPath, g.CurrentLogName, g.FocusCall, QString()));
+    };
+    s.startLogEdit = [w] { w->tick().s.bStartLogEdit = true; };
+    s.logAllContacts = [w] {
+        if (Form23 *log = LiveLogWindow(*w))
+            log->LogAllContacts();
+    };
+    s.selectedContacts = [w] {
+        Form23 *log = LiveLogWindow(*w);
+        return log && log->grid() ? log->grid()->selectedIds() : QList<qint64>();
+    };
+    return s;
+}
+
+void RegisterModal(MDIForm1 &window, const char *opener, const char *form, const char *caption,
+                   std::function<void()> run)
+{
+    WindowKind k;
+    k.opener = QLatin1String(opener);
+    k.caption = QLatin1String(caption);
+    k.insideForm = QLatin1String(form);
+    k.create = [run]() -> QWidget * {
+        run();
+        return nullptr;
+    };
+    window.opener().registerWindow(k);
+}
+
+} // namespace
+
+void WireLogFiles(MDIForm1 &window, Globals &g)
+{
+    MDIForm1 *w = &window;
+    // Every road to these two ends with the log check, which repairs the
+    // log's style row and rebuilds the selection table for the new log.
+    RegisterModal(window, "OpenOpenLog", "Form25", "Open Log", [w, &g] {
+        Form25 dialog(g, ServicesFor(w, g), QApplication::activeWindow());
+        dialog.exec();
+        CheckLogIntegrity(g.LogbookPath, g);
+    });
+    RegisterModal(window, "OpenNewLog", "Form24", "New Log", [w, &g] {
+        Form24 dialog(g, ServicesFor(w, g),
+                      NamedLayoutStore::pathFor(g.DataPath, QCoreApplication::applicationDirPath(),
+                                                QStringLiteral("VelorinLog")),
+                      QApplication::activeWindow());
+        dialog.exec();
+        CheckLogIntegrity(g.LogbookPath, g);
+    });
+    RegisterModal(window, "OpenSaveLogAs", "Form69", "Save Log As", [w, &g] {
+        Form69 dialog(g, ServicesFor(w, g), QApplication::activeWindow());
+        dialog.exec();
+    });
+}
+
+} // namespace velorin

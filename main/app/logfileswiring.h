@@ -1,0 +1,14 @@
+#pragma once
+
+namespace velorin {
+
+class MDIForm1;
+struct Globals;
+
+// The log dialogs Open Log, New Log and Save Log As with the openers: by
+// their opener names (main window commands, log window commands) and by
+// their form names (Ctrl+O, Ctrl+N). Each is modal; Open Log and New Log
+// check the log afterwards.
+void WireLogFiles(MDIForm1 &window, Globals &g);
+
+} // namespace velorin

@@ -1,0 +1,178 @@
+#include "main/logbookwindows/logfiles/logfiledialog.h"
+
+#include "main/core/globals.h"
+#include "main/logbookwindows/logfiles/loglist.h"
+
+#include <QBoxLayout>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace velorin {
+
+LogFileDialog::LogFileDialog(Globals &g, LogFileServices services, qint32 &rememberedWidth,
+                             qint32 &rememberedHeight, QWidget *parent)
+    : QDialog(parent), m_g(g), m_s(std::move(services)), m_width(rememberedWidth),
+      m_height(rememberedHeight)
+{
+    setModal(true);
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setObjectName(QStringLiteral("Command1"));
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("Command2"));
+    // Which button Enter presses is set by the boxes, never by the focus.
+    m_ok->setAutoDefault(false);
+    m_cancel->setAutoDefault(false);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void LogFileDialog::setOkReady(bool ready)
+{
+    m_ok->setEnabled(ready);
+    m_ok->setDefault(ready);
+    m_cancel->setDefault(!ready);
+}
+
+int LogFileDialog::message(const QString &text, int icon, int buttons, const QString &title) const
+{
+    if (m_s.messageBox)
+        return m_s.messageBox(text, icon, buttons);
+    QMessageBox box(QMessageBox::Icon(icon), title, text, QMessageBox::StandardButtons(buttons),
+                    const_cast<LogFileDialog *>(this));
+    return box.exec();
+}
+
+void LogFileDialog::refuseName(QLineEdit *box, const QString &text, const QString &title)
+{
+    // Told once the focus change in progress has ended, so the box can take
+    // the focus back.
+    m_nameRefused = true;
+    QTimer::singleShot(0, box, [this, box, text, title] {
+        message(text, QMessageBox::NoIcon, QMessageBox::Ok, title);
+        box->setFocus();
+        box->selectAll();
+    });
+}
+
+QLabel *LogFileDialog::addLabel(const char *name, const QString &text)
+{
+    auto *label = new QLabel(text, this);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+QPlainTextEdit *LogFileDialog::addCommentBox(const char *name)
+{
+    auto *box = new QPlainTextEdit(this);
+    box->setObjectName(QLatin1String(name));
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setTabChangesFocus(true);
+    return box;
+}
+
+void LogFileDialog::finishLayout(QBoxLayout *main, const char *nameLabel, const QString &nameText,
+                                 QLineEdit *name, const char *commentLabel, QWidget *comment)
+{
+    auto *nameRow = new QHBoxLayout;
+    QLabel *label = addLabel(nameLabel, nameText);
+    label->setBuddy(name);
+    nameRow->addWidget(label);
+    nameRow->addWidget(name, 1);
+    main->addLayout(nameRow);
+    label = addLabel(commentLabel, QStringLiteral("&Comments"));
+    label->setBuddy(comment);
+    main->addWidget(label);
+    auto *row = new QHBoxLayout;
+    row->addWidget(comment, 1);
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    buttons->addStretch(1);
+    row->addLayout(buttons);
+    main->addLayout(row, 1);
+    m_status = new QStatusBar(this);
+    m_status->setObjectName(QStringLiteral("StatusBar1"));
+    m_status->setSizeGripEnabled(true);
+    main->addWidget(m_status);
+    // Cancel leaves without the name check that a focus change runs.
+    m_cancel->setFocusPolicy(Qt::TabFocus);
+}
+
+void LogFileDialog::setTips(QWidget *list, QWidget *name, const QString &nameTip, QWidget *comment)
+{
+    if (!m_g.DisplayToolTips)
+        return;
+    list->setToolTip(QStringLiteral("List of available logs"));
+    name->setToolTip(nameTip);
+    comment->setToolTip(QStringLiteral("Comments for selected log"));
+}
+
+void LogFileDialog::addLogNames(QListWidget *list, bool sorted)
+{
+    QString error;
+    list->addItems(sorted ? SortedLogNames(m_g.LogbookPath, &error)
+                          : StoredLogNames(m_g.LogbookPath, &error));
+    if (!error.isEmpty())
+        message(QStringLiteral("The list of logs could not be read: ") + error,
+                QMessageBox::Warning);
+}
+
+void LogFileDialog::restoreSize(int designWidth, int designHeight, int minimumHeight)
+{
+    // Twips of the design at 96 dots per inch.
+    constexpr int TwipsPerPixel = 15;
+    if (m_width > 0 && m_height > 0)
+        resize(m_width, qMax(m_height, minimumHeight / TwipsPerPixel));
+    else
+        resize(designWidth / TwipsPerPixel, designHeight / TwipsPerPixel);
+}
+
+void LogFileDialog::done(int result)
+{
+    if (m_s.updateMainCaption)
+        m_s.updateMainCaption();
+    m_width = width();
+    m_height = height();
+    QDialog::done(result);
+}
+
+QString TrimBox(QPlainTextEdit *box)
+{
+    const QString text = box->toPlainText();
+    const QString trimmed = text.trimmed();
+    if (trimmed != text)
+        box->setPlainText(trimmed);
+    return trimmed;
+}
+
+} // namespace velorin
+
+namespace velorin {
+
+QString TrimBox(QLineEdit *box)
+{
+    const QString trimmed = box->text().trimmed();
+    if (trimmed != box->text())
+        box->setText(trimmed);
+    return trimmed;
+}
+
+bool IsFocusLeaving(const QEvent *event)
+{
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+bool ListHolds(const QListWidget *list, const QString &text)
+{
+    return !list->findItems(text, Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty();
+}
+
+} // namespace velorin

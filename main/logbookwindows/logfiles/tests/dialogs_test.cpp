@@ -1,0 +1,394 @@
+#include "main/core/namedlayouts.h"
+#include "main/logbookwindows/logfiles/form24.h"
+#include "main/logbookwindows/logfiles/form25.h"
+#include "main/logbookwindows/logfiles/form69.h"
+#include "main/logbookwindows/logfiles/loglist.h"
+#include "main/logbookwindows/logfiles/tests/logfilesfixture.h"
+
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace velorin;
+using velorin::testing::Exec;
+using velorin::testing::Scalar;
+
+namespace {
+
+class LogDialogs : public velorin::testing::LogFilesTest
+{
+protected:
+    template <typename T> T *child(QWidget &w, const char *name)
+    {
+        T *c = w.findChild<T *>(QLatin1String(name));
+        EXPECT_TRUE(c) << name;
+        return c;
+    }
+    // Shown, with the focus in a box, as an operator would have it.
+    void show(QDialog &d, const char *focus)
+    {
+        if (!d.isVisible())
+            d.resize(600, 500); // every list entry in sight
+        d.show();
+        d.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        child<QWidget>(d, focus)->setFocus();
+    }
+    void type(QDialog &d, const char *box, const QString &text)
+    {
+        auto *edit = child<QLineEdit>(d, box);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    void leaveTo(QDialog &d, const char *other) { child<QWidget>(d, other)->setFocus(); }
+    QString layoutFile() const { return dir.file(QStringLiteral("Settings/VelorinLog")); }
+};
+
+TEST_F(LogDialogs, OpenLogStartsOnTheCurrentLogWithCancelAsTheDefault)
+{
+    g.CurrentLogName = QStringLiteral("O'Brien DX");
+    Form25 d(g, services());
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Open Log"));
+    auto *list = child<QListWidget>(d, "List1");
+    EXPECT_EQ(list->count(), 3);
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("O'Brien DX"));
+    EXPECT_EQ(child<QLineEdit>(d, "Text1")->text(), QStringLiteral("O'Brien DX"));
+    EXPECT_EQ(child<QPlainTextEdit>(d, "Text2")->toPlainText(), QStringLiteral("the Irish trip"));
+    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Contest Style"));
+    EXPECT_FALSE(d.okButton()->isEnabled());
+    EXPECT_TRUE(d.cancelButton()->isDefault());
+
+    // A current log without a row: the first log of the list.
+    g.CurrentLogName = QStringLiteral("Gone");
+    Form25 other(g, services());
+    EXPECT_EQ(child<QLineEdit>(other, "Text1")->text(), QStringLiteral("Field Day"));
+    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("All Fields"));
+}
+
+TEST_F(LogDialogs, OpenLogRefusesANameNotInTheListExactlyWhenTheFocusLeaves)
+{
+    Form25 d(g, services());
+    show(d, "Text1");
+    type(d, "Text1", QStringLiteral("main"));
+    EXPECT_TRUE(d.okButton()->isDefault());
+    leaveTo(d, "Text2");
+    QTRY_COMPARE(messages.size(), 1);
+    EXPECT_EQ(messages.first(),
+              QStringLiteral("Log name not found. Please enter a name from the list."));
+    QTRY_VERIFY(child<QLineEdit>(d, "Text1")->hasFocus());
+    // The click that took the focus away opens nothing.
+    d.okButton()->click();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(g.CurrentLogName, QStringLiteral("Main"));
+}
+
+TEST_F(LogDialogs, OpenLogWithEnterTrimsTheNameAndOpensTheLog)
+{
+    g.LogWindowOpen = true;
+    g.AllLogsView = true;
+    Form25 d(g, services());
+    show(d, "Text1");
+    type(d, "Text1", QStringLiteral("  O'Brien DX "));
+    QTest::keyClick(child<QLineEdit>(d, "Text1"), Qt::Key_Return);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(g.CurrentLogName, QStringLiteral("O'Brien DX"));
+    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Contest Style"));
+    EXPECT_EQ(g.DefaultQslSent, QStringLiteral("Y"));
+    EXPECT_EQ(g.DefaultQslReceived, QStringLiteral("R"));
+    EXPECT_TRUE(g.LogRefreshPending);
+    EXPECT_TRUE(startLogEdit);
+    EXPECT_FALSE(g.AllLogsView);
+    EXPECT_TRUE(g.LogAllContacts);
+    EXPECT_EQ(logAllContacts, 1);
+    EXPECT_EQ(captions, 1);
+}
+
+TEST_F(LogDialogs, OpenLogStoresAnEditedCommentAndReopensTheSameLog)
+{
+    Form25 d(g, services());
+    show(d, "Text2");
+    auto *comment = child<QPlainTextEdit>(d, "Text2");
+    comment->selectAll();
+    QTest::keyClicks(comment, QStringLiteral("  portable "));
+    EXPECT_TRUE(d.okButton()->isEnabled());
+    d.okButton()->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(g.CurrentLogName, QStringLiteral("Main"));
+    EXPECT_EQ(FindLogListRow(path, QStringLiteral("Main"))->comment, QStringLiteral("portable"));
+    // With the log window closed the preferred one opens on the next tick.
+    EXPECT_TRUE(startLogEdit);
+    EXPECT_EQ(logAllContacts, 0);
+}
+
+TEST_F(LogDialogs, OpenLogCancelAfterPickingLeavesTheLoadedGlobals)
+{
+    g.LogRefreshPending = true;
+    Form25 d(g, services());
+    show(d, "List1");
+    auto *list = child<QListWidget>(d, "List1");
+    for (int row : {0, 2}) {
+        const QRect r = list->visualItemRect(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    EXPECT_EQ(child<QLineEdit>(d, "Text1")->text(), QStringLiteral("O'Brien DX"));
+    EXPECT_EQ(child<QPlainTextEdit>(d, "Text2")->toPlainText(), QStringLiteral("the Irish trip"));
+    EXPECT_TRUE(d.okButton()->isEnabled());
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_EQ(g.CurrentLogName, QStringLiteral("Main"));
+    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("All Fields"));
+    EXPECT_EQ(g.DefaultQslSent, QStringLiteral("N"));
+    EXPECT_FALSE(g.LogRefreshPending);
+    EXPECT_FALSE(startLogEdit);
+}
+
+TEST_F(LogDialogs, OpenLogAndSaveLogAsShareTheirRememberedSize)
+{
+    {
+        Form25 d(g, services());
+        d.resize(520, 460);
+        d.reject();
+    }
+    Form69 d(g, services());
+    EXPECT_EQ(d.size(), QSize(520, 460));
+}
+
+TEST_F(LogDialogs, NewLogRefusesAtOkANameThatDiffersOnlyInCase)
+{
+    Form24 d(g, services(), layoutFile());
+    show(d, "Text1");
+    type(d, "Text1", QStringLiteral("main"));
+    leaveTo(d, "Text2"); // passes the list check, which respects letter case
+    EXPECT_TRUE(messages.isEmpty());
+    d.okButton()->click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.first(), QStringLiteral("Log name already used."));
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(logs().size(), 3);
+
+    // The exact name is refused when the focus leaves the box.
+    messages.clear();
+    show(d, "Text1");
+    type(d, "Text1", QStringLiteral("Main"));
+    leaveTo(d, "Text2");
+    QTRY_COMPARE(messages.size(), 1);
+    EXPECT_EQ(messages.first(),
+              QStringLiteral("Log name already exists. Please enter a unique name."));
+}
+
+TEST_F(LogDialogs, NewLogBadNamesChangeNothing)
+{
+    const struct
+    {
+        QString typed;
+        const char *message;
+    } cases[] = {
+        {QStringLiteral(" Field Day "), "Log name already used."},
+        {QString(200, QLatin1Char('x')), "Log names can be at most 50 characters long."},
+    };
+    for (const auto &c : cases) {
+        messages.clear();
+        Form24 d(g, services(), layoutFile());
+        show(d, "Text1");
+        type(d, "Text1", c.typed);
+        d.okButton()->click();
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_EQ(messages.last(), QLatin1String(c.message));
+        EXPECT_EQ(logs().size(), 3);
+        EXPECT_EQ(g.CurrentLogName, QStringLiteral("Main"));
+    }
+    // Only blanks: OK stays off and Enter presses Cancel.
+    Form24 d(g, services(), layoutFile());
+    show(d, "Text1");
+    type(d, "Text1", QStringLiteral("   "));
+    EXPECT_FALSE(d.okButton()->isEnabled());
+    QTest::keyClick(child<QLineEdit>(d, "Text1"), Qt::Key_Return);
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_FALSE(g.LogRefreshPending);
+}
+
+TEST_F(LogDialogs, NewLogTakesThePickedLogsStyleAfterTheQuestion)
+{
+    NamedLayoutStore styles(layoutFile());
+    ASSERT_TRUE(styles.store(QStringLiteral("All Fields"), QJsonObject{}));
+    ASSERT_TRUE(styles.store(QStringLiteral("Contest Style"), QJsonObject{}));
+    g.LogAllContacts = false;
+    g.AllLogsView = true;
+    Form24 d(g, services(), layoutFile());
+    auto *styleList = child<QListWidget>(d, "List2");
+    EXPECT_EQ(styleList->count(), 2);
+    show(d, "List1");
+    auto *list = child<QListWidget>(d, "List1");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(1)).center());
+    EXPECT_EQ(styleList->currentItem()->text(), QStringLiteral("Contest Style"));
+    // Another log's comment is only shown, never stored.
+    EXPECT_EQ(child<QLineEdit>(d, "Text2")->text(), QStringLiteral("the Irish trip"));
+    EXPECT_FALSE(child<QLineEdit>(d, "Text2")->isEnabled());
+    leaveTo(d, "Text1");
+    EXPECT_TRUE(child<QLineEdit>(d, "Text2")->isEnabled());
+    type(d, "Text1", QStringLiteral("Sean's log"));
+    leaveTo(d, "Text2");
+    QTest::keyClicks(child<QLineEdit>(d, "Text2"), QStringLiteral("for Sean"));
+
+    answer = QMessageBox::Cancel;
+    d.okButton()->click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(
+        messages.first(),
+        QStringLiteral("Create a new log named Sean's log having a style named Contest Style."));
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(logs().size(), 3);
+    EXPECT_EQ(g.CurrentLogName, QStringLiteral("Main"));
+
+    answer = QMessageBox::Ok;
+    d.okButton()->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    const std::optional<LogListRow> row = FindLogListRow(path, QStringLiteral("Sean's log"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->style, QStringLiteral("Contest Style"));
+    EXPECT_EQ(row->comment, QStringLiteral("for Sean"));
+    EXPECT_EQ(g.CurrentLogName, QStringLiteral("Sean's log"));
+    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Contest Style"));
+    EXPECT_EQ(g.DefaultQslSent, QStringLiteral("Y"));
+    EXPECT_TRUE(g.LogRefreshPending);
+    EXPECT_FALSE(g.AllLogsView);
+    EXPECT_TRUE(startLogEdit);
+}
+
+TEST_F(LogDialogs, NewLogWithoutAPickedStyleTakesTheCurrentOne)
+{
+    g.CurrentLogStyle = QStringLiteral("Contest Style");
+    Form24 d(g, services(), layoutFile()); // no style file at all
+    EXPECT_EQ(child<QListWidget>(d, "List2")->count(), 0);
+    show(d, "Text1");
+    type(d, "Text1", QStringLiteral("Rover"));
+    d.okButton()->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(FindLogListRow(path, QStringLiteral("Rover"))->style,
+              QStringLiteral("Contest Style"));
+}
+
+TEST_F(LogDialogs, SaveLogAsCopiesTheCurrentLogUnderANameWithAQuote)
+{
+    g.AllLogsView = true;
+    Form69 d(g, services());
+    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("All Fields"));
+    EXPECT_EQ(child<QLineEdit>(d, "Text1")->text(), QStringLiteral("Field Day"));
+    EXPECT_FALSE(d.okButton()->isEnabled());
+    EXPECT_TRUE(d.cancelButton()->isDefault());
+    EXPECT_TRUE(child<QRadioButton>(d, "Option1")->isChecked());
+    EXPECT_FALSE(child<QRadioButton>(d, "Option3")->isEnabled());
+    show(d, "Text1");
+    type(d, "Text1", QStringLiteral(" Main's \"copy\" "));
+    QTest::keyClick(child<QLineEdit>(d, "Text1"), Qt::Key_Return);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    const QString name = QStringLiteral("Main's \"copy\"");
+    EXPECT_EQ(g.CurrentLogName, name);
+    EXPECT_EQ(contacts(name), 2);
+    EXPECT_EQ(contacts(QStringLiteral("Main")), 2);
+    EXPECT_EQ(FindLogListRow(path, name)->style, QStringLiteral("All Fields"));
+    EXPECT_TRUE(g.LogRefreshPending);
+    EXPECT_TRUE(startLogEdit);
+    EXPECT_FALSE(g.AllLogsView);
+}
+
+TEST_F(LogDialogs, SaveLogAsCopiesTheCombinationPicked)
+{
+    Form69 d(g, services());
+    child<QRadioButton>(d, "Option2")->setChecked(true);
+    show(d, "Text1");
+    type(d, "Text1", QStringLiteral("Both"));
+    d.okButton()->click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.first(), QStringLiteral("No logbooks selected."));
+    auto *list = child<QListWidget>(d, "List1");
+    for (int row : {1, 2})
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+    d.okButton()->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(
+        velorin::testing::Column(
+            path, QStringLiteral("SELECT call FROM MainLog WHERE log_name = 'Both' ORDER BY id")),
+        (QStringList{"K1ABC", "EI2B", "JA1XYZ"}));
+}
+
+TEST_F(LogDialogs, SaveLogAsCopiesExactlyTheSelectedContacts)
+{
+    g.LogWindowOpen = true;
+    selection = {3, 1, 4};
+    Form69 d(g, services());
+    auto *option = child<QRadioButton>(d, "Option3");
+    EXPECT_TRUE(option->isChecked());
+    EXPECT_EQ(option->text(), QStringLiteral("Save 3 selected contacts as"));
+    show(d, "Text1");
+    type(d, "Text1", QStringLiteral("Picked"));
+    d.okButton()->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(
+        velorin::testing::Column(
+            path, QStringLiteral("SELECT call FROM MainLog WHERE log_name = 'Picked' ORDER BY id")),
+        (QStringList{"W1AW", "K1ABC", "JA1XYZ"}));
+}
+
+TEST_F(LogDialogs, SaveLogAsRefusalsWriteNothingAndCancelRestoresTheStyle)
+{
+    g.CurrentLogStyle = QStringLiteral("Contest Style");
+    g.LogWindowOpen = true;
+    selection = {2, 77}; // 77 was deleted meanwhile
+    Form69 d(g, services());
+    show(d, "Text1");
+    const struct
+    {
+        QString name;
+        const char *message;
+    } cases[] = {
+        {QStringLiteral("   "), "Please specify new log name."},
+        {QStringLiteral("o'brien DX"), "Log name o'brien DX is already in use."},
+        {QString(200, QLatin1Char('y')), "Log names can be at most 50 characters long."},
+        {QStringLiteral("Gone"), "1 of the selected contacts no longer exist. Nothing was saved."},
+    };
+    for (const auto &c : cases) {
+        messages.clear();
+        type(d, "Text1", c.name);
+        // A comment enables OK even without a name.
+        QTest::keyClicks(child<QPlainTextEdit>(d, "Text2"), QStringLiteral("x"));
+        d.okButton()->click();
+        ASSERT_EQ(messages.size(), 1) << c.message;
+        EXPECT_EQ(messages.first(), QLatin1String(c.message));
+        EXPECT_TRUE(d.isVisible());
+    }
+    EXPECT_EQ(logs().size(), 3);
+    EXPECT_EQ(Scalar(path, QStringLiteral("SELECT COUNT(*) FROM MainLog")).toInt(), 4);
+    d.cancelButton()->click();
+    EXPECT_EQ(g.CurrentLogName, QStringLiteral("Main"));
+    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Contest Style"));
+    EXPECT_FALSE(g.LogRefreshPending);
+    EXPECT_EQ(captions, 1);
+}
+
+TEST_F(LogDialogs, SaveLogAsFailingInTheMiddleLeavesNoPartialLog)
+{
+    ASSERT_TRUE(Exec(path, {QStringLiteral("CREATE TRIGGER full BEFORE INSERT ON MainLog "
+                                           "WHEN NEW.call = 'JA1XYZ' "
+                                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END")}));
+    Form69 d(g, services());
+    show(d, "Text1");
+    type(d, "Text1", QStringLiteral("Half"));
+    d.okButton()->click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(QStringLiteral("disk full")));
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(logs().size(), 3);
+    EXPECT_EQ(contacts(QStringLiteral("Half")), 0);
+    EXPECT_EQ(g.CurrentLogName, QStringLiteral("Main"));
+    EXPECT_FALSE(g.LogRefreshPending);
+}
+
+} // namespace

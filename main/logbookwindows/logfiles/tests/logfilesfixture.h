@@ -1,0 +1,91 @@
+#pragma once
+
+#include "main/core/globals.h"
+#include "main/logbook/logbookschema.h"
+#include "main/logbook/tests/dbtestutil.h"
+#include "main/logbookwindows/logfiles/logfileservices.h"
+#include "testsupport/tempfolder.h"
+
+#include <QMessageBox>
+#include <gtest/gtest.h>
+
+namespace velorin::testing {
+
+// A logbook with the logs "Main", "O'Brien DX" (style "Contest Style") and
+// "Field Day", and the styles "All Fields" (QSL N/N) and "Contest Style"
+// (QSL Y/R); four contacts, the last with every column filled.
+class LogFilesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = dir.file(QStringLiteral("Logbook.db"));
+        ASSERT_TRUE(CreateEmptyLogbook(path));
+        ASSERT_TRUE(
+            Exec(path,
+                 {
+                     QStringLiteral(
+                         "UPDATE LogList SET Comment = 'home station' WHERE Log_Name = 'Main'"),
+                     QStringLiteral("INSERT INTO LogList (Log_Name, Comment, log_style) VALUES "
+                                    "('O''Brien DX', 'the Irish trip', 'Contest Style'), "
+                                    "('Field Day', NULL, NULL)"),
+                     QStringLiteral("INSERT INTO LogConfig (style_name, qsl_sent, qsl_received) "
+                                    "VALUES ('Contest Style', 'Y', 'R')"),
+                     QStringLiteral("INSERT INTO MainLog (log_name, call, band, mode) VALUES "
+                                    "('Main', 'K1ABC', '20M', 'CW'), "
+                                    "('O''Brien DX', 'EI2B', '40M', 'SSB'), "
+                                    "('Field Day', 'W1AW', '80M', 'CW')"),
+                     QStringLiteral(
+                         "INSERT INTO MainLog (log_name, call, time_start, time_end, band, mode, "
+                         "rx_frequency, tx_frequency, his_name, qth, dxcc, beam_heading, YL, "
+                         "comment, qsl_sent, qsl_received_date) VALUES ('Main', 'JA1XYZ', "
+                         "'2024-03-01 10:00:00', '2024-03-01 10:05:00', '15M', 'FT8', 2107400, "
+                         "2107450, 'Taro ''Tom''', 'Tokyo', 339, 331.5, 1, 'a long \"chat\"', 'Y', "
+                         "'2024-04-01 00:00:00')"),
+                 }));
+        g.LogbookPath = path;
+        g.CurrentLogName = QStringLiteral("Main");
+        g.CurrentLogStyle = QStringLiteral("All Fields");
+        g.DefaultQslSent = QStringLiteral("N");
+        g.DefaultQslReceived = QStringLiteral("N");
+    }
+
+    // Services that record what the dialogs ask of the program; message
+    // boxes are answered with `answer`.
+    LogFileServices services()
+    {
+        LogFileServices s;
+        s.updateMainCaption = [this] { ++captions; };
+        s.startLogEdit = [this] { startLogEdit = true; };
+        s.logAllContacts = [this] { ++logAllContacts; };
+        s.selectedContacts = [this] { return selection; };
+        s.messageBox = [this](const QString &text, int, int) {
+            messages << text;
+            return answer;
+        };
+        return s;
+    }
+
+    QStringList logs() const
+    {
+        return Column(path, QStringLiteral("SELECT Log_Name FROM LogList ORDER BY rowid"));
+    }
+    int contacts(const QString &log) const
+    {
+        return Scalar(path, QStringLiteral("SELECT COUNT(*) FROM MainLog WHERE log_name = ?"),
+                      {log})
+            .toInt();
+    }
+
+    TempFolder dir;
+    QString path;
+    Globals g;
+    int captions = 0;
+    int logAllContacts = 0;
+    bool startLogEdit = false;
+    QList<qint64> selection;
+    QStringList messages;
+    int answer = QMessageBox::Ok;
+};
+
+} // namespace velorin::testing
