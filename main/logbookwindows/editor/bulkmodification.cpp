@@ -77,22 +77,6 @@ std::optional<QString> Stamp(const QString &date, const QString &time, const QLo
 
 } // namespace
 
-QList<qint64> ListedContactIds(const QString &logbookPath, const BuiltQuery &query)
-{
-    QList<qint64> ids;
-    DbConnection c(logbookPath);
-    QSqlQuery q(c.db());
-    q.setForwardOnly(true);
-    if (!c.isOpen() || !q.prepare(query.selectSql(QStringLiteral("MainLog.id"))))
-        return ids;
-    for (const QVariant &v : query.binds)
-        q.addBindValue(v);
-    if (q.exec())
-        while (q.next())
-            ids << q.value(0).toLongLong();
-    return ids;
-}
-
 const LogColumn *FindLogColumn(const QList<LogColumn> &columns, const QString &name)
 {
     for (const LogColumn &c : columns)

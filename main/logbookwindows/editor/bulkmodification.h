@@ -14,9 +14,6 @@ namespace velorin {
 class DbConnection;
 struct BuiltQuery;
 
-// The ids of the contacts a grid query lists, in its order.
-QList<qint64> ListedContactIds(const QString &logbookPath, const BuiltQuery &query);
-
 // What a MainLog column takes, read from its declaration.
 struct LogColumn
 {

@@ -50,24 +50,6 @@ QList<ShownLogColumn> ShownColumns(LogGrid &grid)
     return out;
 }
 
-// The ids of every contact of the grid's query.
-QList<qint64> QueryIds(const QString &logbookPath, const BuiltQuery &query)
-{
-    QList<qint64> ids;
-    DbConnection c(logbookPath);
-    if (!c.isOpen())
-        return ids;
-    QSqlQuery q(c.db());
-    if (!q.prepare(query.selectSql(QStringLiteral("MainLog.id"))))
-        return ids;
-    for (const QVariant &v : query.binds)
-        q.addBindValue(v);
-    if (q.exec())
-        while (q.next())
-            ids << q.value(0).toLongLong();
-    return ids;
-}
-
 // The contact stored just before `id` in MainLog, whatever its log.
 qint64 PrecedingId(const QString &logbookPath, qint64 id)
 {
@@ -731,7 +713,7 @@ void Form34::DeleteAllListedContacts()
                 QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
     const TransferResult r =
-        DeleteContacts(m_g.LogbookPath, QueryIds(m_g.LogbookPath, lg->model().query()));
+        DeleteContacts(m_g.LogbookPath, ListedContactIds(m_g.LogbookPath, lg->model().query()));
     if (!r.ok())
         message(QStringLiteral("The QSO's were not deleted.\n\n") + r.error, QMessageBox::Warning,
                 QMessageBox::Ok);

@@ -3,6 +3,7 @@
 #include "main/logbook/dbconnection.h"
 
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <algorithm>
 
 namespace velorin {
@@ -378,6 +379,22 @@ QString RowsBeforePredicate(const SortOrder &order, const QVariantList &values, 
     return alternatives.isEmpty()
                ? QStringLiteral("0 = 1")
                : QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+QList<qint64> ListedContactIds(const QString &logbookPath, const BuiltQuery &query)
+{
+    QList<qint64> ids;
+    DbConnection c(logbookPath);
+    QSqlQuery q(c.db());
+    q.setForwardOnly(true);
+    if (!c.isOpen() || !q.prepare(query.selectSql(QStringLiteral("MainLog.id"))))
+        return ids;
+    for (const QVariant &v : query.binds)
+        q.addBindValue(v);
+    if (q.exec())
+        while (q.next())
+            ids << q.value(0).toLongLong();
+    return ids;
 }
 
 } // namespace velorin

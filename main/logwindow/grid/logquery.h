@@ -109,6 +109,10 @@ struct BuiltQuery
     QString countSql() const;
 };
 
+// The ids of the contacts a grid query lists, in its order (empty when the
+// logbook cannot be read).
+QList<qint64> ListedContactIds(const QString &logbookPath, const BuiltQuery &query);
+
 // The four variants of a call: K1ABC, K1ABC/P, K1ABC/M and K1ABC/QRP.
 QStringList CallVariants(const QString &call);
 
