@@ -236,6 +236,20 @@ void Form35::ExitCommand()
     close();
 }
 
+// The row of the current style; a missing one falls back to "All Fields".
+void Form35::takeCurrentStyleRow()
+{
+    std::optional<QVariantMap> row = FindStyleRow(m_g.LogbookPath, m_g.CurrentLogStyle);
+    if (!row) {
+        m_prompts.message(QStringLiteral("Can't find ") + m_g.CurrentLogStyle +
+                              QStringLiteral(".  Reverting to 'All Fields'."),
+                          QStringLiteral("Velorin"), QMessageBox::Warning, QMessageBox::Ok);
+        m_g.CurrentLogStyle = kAllFieldsStyle;
+        row = FindStyleRow(m_g.LogbookPath, kAllFieldsStyle);
+    }
+    m_rowName = row ? row->value(QStringLiteral("style_name")).toString() : kAllFieldsStyle;
+}
+
 void Form35::report(const QString &text)
 {
     DebugTrace(QStringLiteral("Log style editor: ") + text);
@@ -269,15 +283,7 @@ void Form35::Form_Load()
     showSwatch(m_foreSwatch, lForeColor);
     showSwatch(m_backSwatch, lBackColor);
     showSwatch(m_oddSwatch, lOddColor);
-    std::optional<QVariantMap> row = FindStyleRow(m_g.LogbookPath, m_g.CurrentLogStyle);
-    if (!row) {
-        m_prompts.message(QStringLiteral("Can't find ") + m_g.CurrentLogStyle +
-                              QStringLiteral(".  Reverting to 'All Fields'."),
-                          QStringLiteral("Velorin"), QMessageBox::Warning, QMessageBox::Ok);
-        m_g.CurrentLogStyle = kAllFieldsStyle;
-        row = FindStyleRow(m_g.LogbookPath, kAllFieldsStyle);
-    }
-    m_rowName = row ? row->value(QStringLiteral("style_name")).toString() : kAllFieldsStyle;
+    takeCurrentStyleRow();
     if (m_g.LogDefaultsWidth > 0 && m_g.LogDefaultsHeight > 0)
         resize(m_g.LogDefaultsWidth / TwipsPerPixel, m_g.LogDefaultsHeight / TwipsPerPixel);
     if (m_g.LogDefaultsLeft != 0 || m_g.LogDefaultsTop != 0)
@@ -446,15 +452,7 @@ void Form35::OpenStyle()
     m_prompts.open(dialog);
     if (m_g.CurrentLogStyle == before)
         return;
-    std::optional<QVariantMap> row = FindStyleRow(m_g.LogbookPath, m_g.CurrentLogStyle);
-    if (!row) {
-        m_prompts.message(QStringLiteral("Can't find ") + m_g.CurrentLogStyle +
-                              QStringLiteral(".  Reverting to 'All Fields'."),
-                          QStringLiteral("Velorin"), QMessageBox::Warning, QMessageBox::Ok);
-        m_g.CurrentLogStyle = kAllFieldsStyle;
-        row = FindStyleRow(m_g.LogbookPath, kAllFieldsStyle);
-    }
-    m_rowName = row ? row->value(QStringLiteral("style_name")).toString() : kAllFieldsStyle;
+    takeCurrentStyleRow();
     const QString name = m_g.CurrentLogStyle;
     // The log window takes the style as if the operator chose it there.
     QComboBox *chooser = m_log->grid()->styleChooser();

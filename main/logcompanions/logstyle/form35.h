@@ -86,6 +86,7 @@ private:
     void showSwatch(QLabel *swatch, qint32 colour);
     void pick(qint32 &colour, QLabel *swatch);
     void setCaption(const QString &style);
+    void takeCurrentStyleRow();
     void report(const QString &text);
     void closing();
 
