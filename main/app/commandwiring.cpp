@@ -69,13 +69,14 @@ RadioCommandPorts RadioPortsOf(MDIForm1 &window, StationServices &s, Globals &g)
                 if (TavrixProxy *rig = radio->server())
                     rig->SetTrackRotor(track);
             };
+            // Sent without waiting: the command uses no answer, and a busy radio
+            // server must not hold the window.
             link.setRotorAzimuth = [radio](qint16 r, qint16 az) -> std::optional<qint16> {
                 TavrixProxy *rig = radio->server();
                 if (!rig)
                     return std::nullopt;
-                QDBusPendingReply<qint16> reply = rig->SetRotorAzimuth(r, az);
-                reply.waitForFinished();
-                return reply.isValid() ? std::optional<qint16>(reply.value()) : std::nullopt;
+                rig->SetRotorAzimuth(r, az);
+                return qint16(1);
             };
             TurnRotorTo(link, g.bRemote, g.pRotorEnabled, g.MapTrackRotor, rotor, degrees);
         };
