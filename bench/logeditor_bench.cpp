@@ -5,7 +5,7 @@
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbookwindows/editor/bulkmodification.h"
-#include "main/logbookwindows/editor/form89.h"
+#include "main/logbookwindows/editor/logbookeditor.h"
 #include "main/logwindow/grid/logquery.h"
 #include "qtbenchmain.h"
 

@@ -7,10 +7,10 @@
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/webconnector.h"
-#include "main/spots/cluster/form21.h"
-#include "main/spots/cluster/form3.h"
-#include "main/spots/cluster/form5.h"
-#include "main/spots/cluster/form64.h"
+#include "main/spots/cluster/senddxspot.h"
+#include "main/spots/cluster/packetcluster.h"
+#include "main/spots/cluster/internetcluster.h"
+#include "main/spots/cluster/telnetwindow.h"
 #include "nimbrelproxy.h"
 
 #include <QMessageBox>

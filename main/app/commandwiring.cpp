@@ -8,7 +8,7 @@
 #include "main/core/speechtext.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/backupdialog.h"
-#include "main/logbook/export/backup/form108.h"
+#include "main/logbook/export/backup/backupfolderdialog.h"
 #include "main/logbook/logoperations.h"
 #include "main/mainwindow/commands/maincommands.h"
 #include "main/mainwindow/links/desktopshortcut.h"

@@ -15,7 +15,7 @@
 #include "main/mainwindow/sidebar/vlexternalsidebar.h"
 #include "main/mainwindow/speech/mainspeech.h"
 #include "main/mainwindow/windowopener.h"
-#include "main/mainwindow/workedbefore/form95.h"
+#include "main/mainwindow/workedbefore/workedbeforewindow.h"
 #include "main/radio/radiocontrol.h"
 #include "tavrixproxy.h"
 

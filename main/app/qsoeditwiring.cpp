@@ -4,7 +4,7 @@
 #include "main/core/globals.h"
 #include "main/logbook/export/grids/golistpicker.h"
 #include "main/logbook/export/grids/prefixgrid.h"
-#include "main/logcompanions/qsoedit/form34.h"
+#include "main/logcompanions/qsoedit/qsoedit.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/mainwindow/mdiform1.h"
 

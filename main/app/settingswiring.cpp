@@ -5,7 +5,7 @@
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/tracelog.h"
-#include "main/logbook/export/backup/form108.h"
+#include "main/logbook/export/backup/backupfolderdialog.h"
 #include "main/logbook/logoperations.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/mdiform1.h"

@@ -1,7 +1,7 @@
 #include "main/logwindow/logwindowopener.h"
 
 #include "main/core/focuscall.h"
-#include "main/logwindow/form23.h"
+#include "main/logwindow/logwindow.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
 

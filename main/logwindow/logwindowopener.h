@@ -1,7 +1,7 @@
 #pragma once
 
 #include "main/logwindow/logwindowservices.h"
-#include "main/logwindow/notepad/form74.h"
+#include "main/logwindow/notepad/notepad.h"
 
 #include <functional>
 

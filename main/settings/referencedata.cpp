@@ -3,10 +3,10 @@
 #include "main/core/globals.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
-#include "main/settings/form47.h"
-#include "main/settings/form48.h"
-#include "main/settings/form52.h"
-#include "main/settings/form53.h"
+#include "main/settings/ctycomparator.h"
+#include "main/settings/entityeditor.h"
+#include "main/settings/fccconversionwindow.h"
+#include "main/settings/entitygrid.h"
 
 namespace velorin::settings {
 

@@ -5,7 +5,7 @@
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
-#include "main/mainwindow/workedbefore/form95.h"
+#include "main/mainwindow/workedbefore/workedbeforewindow.h"
 #include "testsupport/tempfolder.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
 #include "main/core/globals.h"
-#include "main/logbook/form46.h"
+#include "main/logbook/addmodewindow.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/logoperations.h"
 #include "main/logbook/modetable.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/logbookwindows/editor/form89.h"
+#include "main/logbookwindows/editor/logbookeditor.h"
 
 #include <QImage>
 

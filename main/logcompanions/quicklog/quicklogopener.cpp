@@ -1,7 +1,7 @@
 #include "main/logcompanions/quicklog/quicklogopener.h"
 
 #include "main/core/focuscall.h"
-#include "main/logcompanions/quicklog/form65.h"
+#include "main/logcompanions/quicklog/quicklog.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
 

@@ -1,5 +1,5 @@
 // The log grid's named layouts: what the layout file keeps of the grid.
-#include "main/logwindow/form23.h"
+#include "main/logwindow/logwindow.h"
 #include "main/logwindow/grid/loggrid.h"
 
 #include <QFontMetrics>

@@ -15,7 +15,7 @@
 #include "main/logbook/mainlogdates.h"
 #include "main/logbook/modetable.h"
 #include "main/logwindow/entrybox.h"
-#include "main/logwindow/form23.h"
+#include "main/logwindow/logwindow.h"
 #include "main/logwindow/grid/calltree.h"
 #include "main/logwindow/grid/contactreports.h"
 #include "main/logwindow/grid/contacttransfer.h"

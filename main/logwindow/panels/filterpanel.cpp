@@ -2,7 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/logbook/modetable.h"
-#include "main/logwindow/form23.h"
+#include "main/logwindow/logwindow.h"
 #include "main/logwindow/grid/loggrid.h"
 
 #include <QCalendarWidget>

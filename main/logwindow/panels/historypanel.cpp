@@ -3,7 +3,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
-#include "main/logwindow/form23.h"
+#include "main/logwindow/logwindow.h"
 #include "main/logwindow/grid/calltree.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/panels/sidepanel.h"

@@ -2,7 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/logbook/dbconnection.h"
-#include "main/logwindow/form23.h"
+#include "main/logwindow/logwindow.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/notepad/notepadstore.h"
 #include "main/logwindow/panels/gridrowdrag.h"

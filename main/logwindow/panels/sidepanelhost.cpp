@@ -1,7 +1,7 @@
 #include "main/logwindow/panels/sidepanelhost.h"
 
 #include "main/core/globals.h"
-#include "main/logwindow/form23.h"
+#include "main/logwindow/logwindow.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/panels/filterpanel.h"
 #include "main/logwindow/panels/historypanel.h"

@@ -6,7 +6,7 @@
 #include "main/core/settingsstore.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
-#include "main/logwindow/form23.h"
+#include "main/logwindow/logwindow.h"
 #include "testsupport/tempfolder.h"
 
 #include <QApplication>

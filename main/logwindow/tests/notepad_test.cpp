@@ -1,6 +1,6 @@
 #include "logwindowfixture.h"
 #include "main/core/focuscall.h"
-#include "main/logwindow/notepad/form74.h"
+#include "main/logwindow/notepad/notepad.h"
 #include "main/logwindow/notepad/notepadstore.h"
 #include "main/logwindow/notepad/notepadtext.h"
 

@@ -1,6 +1,6 @@
 #include "main/core/globals.h"
 #include "main/settings/fccconversion.h"
-#include "main/settings/form52.h"
+#include "main/settings/fccconversionwindow.h"
 #include "main/settings/tests/fixture.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
-#include "main/settings/form53.h"
+#include "main/settings/entitygrid.h"
 #include "main/settings/referencedata.h"
 #include "main/settings/tests/fixture.h"
 

@@ -8,7 +8,7 @@
 #include "main/core/mailclient.h"
 #include "main/core/tests/tinysmtpserver.h"
 #include "main/spots/clusterspotline.h"
-#include "main/spots/rules/dialog20.h"
+#include "main/spots/rules/ruleprofiles.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/spotstore.h"
 #include "main/spots/webspots.h"

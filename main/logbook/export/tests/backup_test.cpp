@@ -2,7 +2,7 @@
 #include "main/logbook/databaseprep.h"
 #include "main/logbook/export/backup/backupcommands.h"
 #include "main/logbook/export/backup/cdburner.h"
-#include "main/logbook/export/backup/form108.h"
+#include "main/logbook/export/backup/backupfolderdialog.h"
 #include "main/logbook/export/backup/logrestore.h"
 #include "main/logbook/export/backup/spotbackup.h"
 

@@ -1,9 +1,9 @@
 #include "importfixture.h"
 #include "main/core/globals.h"
 #include "main/logbook/import/checklog.h"
-#include "main/logbook/import/form26.h"
-#include "main/logbook/import/form60.h"
-#include "main/logbook/import/form91.h"
+#include "main/logbook/import/importwindow.h"
+#include "main/logbook/import/importeditor.h"
+#include "main/logbook/import/logupdatewindow.h"
 
 #include <QComboBox>
 #include <QLabel>

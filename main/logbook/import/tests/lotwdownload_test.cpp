@@ -5,9 +5,9 @@
 #include "main/core/globals.h"
 #include "main/core/inifile.h"
 #include "main/logbook/import/checklog.h"
-#include "main/logbook/import/form26.h"
-#include "main/logbook/import/form91.h"
-#include "main/logbook/import/form92.h"
+#include "main/logbook/import/importwindow.h"
+#include "main/logbook/import/logupdatewindow.h"
+#include "main/logbook/import/lotwdownloadwindow.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 #include "main/core/inifile.h"
-#include "main/logbook/import/form93.h"
+#include "main/logbook/import/lotwupload.h"
 #include "main/logbook/import/lotwsettings.h"
 
 #include <QApplication>

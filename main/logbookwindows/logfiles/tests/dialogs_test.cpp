@@ -1,7 +1,7 @@
 #include "main/core/namedlayouts.h"
-#include "main/logbookwindows/logfiles/form24.h"
-#include "main/logbookwindows/logfiles/form25.h"
-#include "main/logbookwindows/logfiles/form69.h"
+#include "main/logbookwindows/logfiles/newlog.h"
+#include "main/logbookwindows/logfiles/openlog.h"
+#include "main/logbookwindows/logfiles/savelogas.h"
 #include "main/logbookwindows/logfiles/loglist.h"
 #include "main/logbookwindows/logfiles/tests/logfilesfixture.h"
 

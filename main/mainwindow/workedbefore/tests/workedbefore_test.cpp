@@ -8,7 +8,7 @@
 #include "main/core/globals.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/tests/dbtestutil.h"
-#include "main/mainwindow/workedbefore/form95.h"
+#include "main/mainwindow/workedbefore/workedbeforewindow.h"
 #include "testsupport/tempfolder.h"
 
 namespace velorin {

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "main/core/globals.h"
-#include "main/spots/cluster/dialog10.h"
-#include "main/spots/cluster/form21.h"
+#include "main/spots/cluster/finddialog.h"
+#include "main/spots/cluster/senddxspot.h"
 
 using namespace velorin;
 using namespace velorin::cluster;

@@ -8,7 +8,7 @@
 
 #include "main/core/globals.h"
 #include "main/radio/webconnector.h"
-#include "main/spots/cluster/form5.h"
+#include "main/spots/cluster/internetcluster.h"
 #include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
 #include "testsupport/tempfolder.h"

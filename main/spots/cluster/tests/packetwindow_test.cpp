@@ -12,7 +12,7 @@
 #include "dunmereproxy.h"
 #include "main/core/globals.h"
 #include "main/radio/webconnector.h"
-#include "main/spots/cluster/form3.h"
+#include "main/spots/cluster/packetcluster.h"
 #include "main/spots/cluster/packettext.h"
 #include "testsupport/ptypair.h"
 #include "testsupport/tempfolder.h"

@@ -1,7 +1,7 @@
 #include "dunmereproxy.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/manager/spotdialogs.h"
-#include "main/spots/manager/tests/form6fixture.h"
+#include "main/spots/manager/tests/spotmanagerfixture.h"
 #include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
 #include "testsupport/ptypair.h"

@@ -5,7 +5,7 @@
 #include "main/spots/manager/folderdialogs.h"
 #include "main/spots/manager/notetext.h"
 #include "main/spots/manager/spotdialogs.h"
-#include "main/spots/manager/tests/form6fixture.h"
+#include "main/spots/manager/tests/spotmanagerfixture.h"
 #include "main/spots/spotintake.h"
 #include "main/spots/spotstore.h"
 #include "main/spots/tests/fakelookups.h"

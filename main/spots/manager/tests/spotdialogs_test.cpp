@@ -1,7 +1,7 @@
 #include "main/core/globals.h"
 #include "main/logbook/dbconnection.h"
-#include "main/spots/manager/dialog25.h"
-#include "main/spots/manager/form73.h"
+#include "main/spots/manager/spotterdistancedata.h"
+#include "main/spots/manager/distancetospotter.h"
 #include "main/spots/spotterdata.h"
 #include "testsupport/tempfolder.h"
 

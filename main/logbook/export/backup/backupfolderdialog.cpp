@@ -1,0 +1,197 @@
+#include "main/logbook/export/backup/backupfolderdialog.h"
+
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStorageInfo>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace velorin {
+
+namespace {
+
+const QString NotAvailable = QStringLiteral("Not available");
+
+bool IsNetworkMount(const QStorageInfo &v)
+{
+    const QByteArray t = v.fileSystemType();
+    return t.startsWith("nfs") || t == "cifs" || t == "smb3" || t == "smbfs" ||
+           t.startsWith("fuse.sshfs") || t == "9p" || t == "afs";
+}
+
+} // namespace
+
+void StoreBackupFolder(qint32 kind, const QString &folder, const BackupFolderTargets &t)
+{
+    if (kind == 1) {
+        if (t.autoPath)
+            *t.autoPath = folder;
+    } else if (kind < 3) {
+        if (t.shutdownPath)
+            *t.shutdownPath = folder;
+    } else if (kind <= 4) {
+        if (t.pathReturned)
+            *t.pathReturned = folder;
+    }
+}
+
+QStringList DiscWriters()
+{
+    QStringList out;
+    for (const QString &name :
+         QDir(QStringLiteral("/dev")).entryList({QStringLiteral("sr*")}, QDir::System))
+        out << QStringLiteral("/dev/") + name;
+    return out;
+}
+
+Form108::Form108(qint32 kind, bool fromMain, const QString &documentsFolder, QWidget *parent)
+    : QDialog(parent), m_kind(kind), m_fromMain(fromMain)
+{
+    setObjectName(QStringLiteral("Form108"));
+    const char *captions[] = {"Specify Backup Folder", "Specify Periodic Backup Folder",
+                              "Specify Exit Backup Folder", "Specify Spotlist Backup Folder",
+                              "Specify Logbook Backup Folder"};
+    setWindowTitle(QLatin1String(kind >= 1 && kind <= 4 ? captions[kind] : captions[0]));
+    m_backupFolder = documentsFolder + QStringLiteral("/Quorvane/Velorin/Backup");
+
+    auto *top = new QVBoxLayout(this);
+    auto *Splitter1 = new QSplitter(this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    auto *Picture1 = new QWidget(Splitter1);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    auto *left = new QVBoxLayout(Picture1);
+    left->setContentsMargins(0, 0, 0, 0);
+    const auto list = [Picture1, left](const char *name) {
+        auto *l = new QListWidget(Picture1);
+        l->setObjectName(QLatin1String(name));
+        left->addWidget(l);
+        return l;
+    };
+    fv4 = list("fv4");
+    fv3 = list("fv3");
+    fv2 = list("fv2");
+    auto *backupItem = new QListWidgetItem(QStringLiteral("Velorin Backup Folder"), fv4);
+    backupItem->setData(Qt::UserRole, m_backupFolder);
+    fv4->setMaximumHeight(fv4->sizeHintForRow(0) * 2 + 4);
+
+    for (const QStorageInfo &v : QStorageInfo::mountedVolumes()) {
+        if (!v.isValid() || !v.isReady())
+            continue;
+        const QString label =
+            v.displayName() == v.rootPath()
+                ? v.rootPath()
+                : v.displayName() + QStringLiteral(" (") + v.rootPath() + QLatin1Char(')');
+        auto *item = new QListWidgetItem(label, IsNetworkMount(v) ? fv2 : fv3);
+        item->setData(Qt::UserRole, v.rootPath());
+    }
+    // Disc writers can hold only main-window backups.
+    for (const QString &writer : DiscWriters()) {
+        auto *item = new QListWidgetItem(m_fromMain ? writer : NotAvailable, fv3);
+        item->setData(Qt::UserRole, writer);
+        item->setData(Qt::UserRole + 1, true);
+    }
+
+    fv1 = new QTreeView(Splitter1);
+    fv1->setObjectName(QStringLiteral("fv1"));
+    m_model = new QFileSystemModel(this);
+    m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    m_model->setRootPath(QDir::rootPath());
+    fv1->setModel(m_model);
+    for (int c = 1; c < m_model->columnCount(); ++c)
+        fv1->hideColumn(c);
+    fv1->header()->hide();
+    Splitter1->setStretchFactor(1, 3);
+    top->addWidget(Splitter1);
+    goTo(documentsFolder);
+    fv1->clearSelection();
+    fv1->setCurrentIndex({});
+
+    auto *buttons = new QHBoxLayout;
+    pNew = new QPushButton(QStringLiteral("New Folder"), this);
+    pNew->setObjectName(QStringLiteral("pNew"));
+    pCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    pCancel->setObjectName(QStringLiteral("pCancel"));
+    pOK = new QPushButton(QStringLiteral("OK"), this);
+    pOK->setObjectName(QStringLiteral("pOK"));
+    buttons->addWidget(pNew);
+    buttons->addStretch();
+    buttons->addWidget(pCancel);
+    buttons->addWidget(pOK);
+    top->addLayout(buttons);
+    resize(640, 420);
+
+    for (QListWidget *l : {fv4, fv3, fv2})
+        connect(l, &QListWidget::itemClicked, this, &Form108::shortcutClicked);
+    connect(pNew, &QPushButton::clicked, this, &Form108::newFolder);
+    connect(pCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(pOK, &QPushButton::clicked, this, [this] {
+        const QString folder = selectedFolder();
+        // OK with nothing selected stores nothing.
+        if (!folder.isEmpty())
+            m_chosen = folder;
+        accept();
+    });
+}
+
+QString Form108::selectedFolder() const
+{
+    const QModelIndexList rows = fv1->selectionModel()->selectedRows();
+    if (!rows.isEmpty())
+        return m_model->filePath(rows.first());
+    // A disc writer picked among the shortcuts.
+    const QListWidgetItem *item = fv3->currentItem();
+    if (item && item->isSelected() && item->data(Qt::UserRole + 1).toBool() &&
+        item->text() != NotAvailable)
+        return item->data(Qt::UserRole).toString();
+    return {};
+}
+
+void Form108::goTo(const QString &path)
+{
+    const QModelIndex index = m_model->index(path);
+    if (!index.isValid())
+        return;
+    fv1->setCurrentIndex(index);
+    fv1->scrollTo(index);
+    fv1->expand(index);
+}
+
+void Form108::shortcutClicked(QListWidgetItem *item)
+{
+    if (item->text() == NotAvailable)
+        return;
+    const QString path = item->data(Qt::UserRole).toString();
+    if (item->data(Qt::UserRole + 1).toBool()) {
+        // A writer: the result, not a place in the tree.
+        fv1->clearSelection();
+        return;
+    }
+    if (item->listWidget() == fv4) {
+        fv4->clearSelection();
+        QDir().mkpath(path);
+    }
+    fv3->clearSelection();
+    goTo(path);
+}
+
+void Form108::newFolder()
+{
+    QString parent = selectedFolder();
+    if (parent.isEmpty() || !QFileInfo(parent).isDir())
+        return;
+    QString name = QStringLiteral("New Folder");
+    for (int n = 2; QFileInfo::exists(parent + QLatin1Char('/') + name); ++n)
+        name = QStringLiteral("New Folder (%1)").arg(n);
+    const QModelIndex made = m_model->mkdir(m_model->index(parent), name);
+    if (made.isValid()) {
+        fv1->setCurrentIndex(made);
+        fv1->edit(made);
+    }
+}
+
+} // namespace velorin

@@ -1,0 +1,756 @@
+#include "main/logbook/export/exportwindow.h"
+
+#include "main/core/globals.h"
+#include "main/core/inifile.h"
+#include "main/core/settingsstore.h"
+#include "main/core/textencoders.h"
+#include "main/core/tracelog.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/export/asyncask.h"
+#include "main/logbook/export/lotwsigning.h"
+#include "main/logbook/export/tabexport.h"
+#include "main/logbook/import/lotwsettings.h"
+#include "main/logbook/mainlogdates.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QStyle>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace velorin {
+
+namespace {
+
+const QString Section = QStringLiteral("LoTWUpload");
+const QString Title = QStringLiteral("Velorin");
+
+bool StoredTrue(const QString &text)
+{
+    const QString t = text.trimmed().toLower();
+    return t == QLatin1String("true") || t == QLatin1String("1") || t == QLatin1String("-1") ||
+           t == QLatin1String("yes");
+}
+
+int StoredNumber(const QString &text)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+QString VersionNumbers()
+{
+    const QStringList parts = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
+    QStringList numbers;
+    for (int i = 0; i < 3; ++i)
+        numbers << QString::number(i < parts.size() ? parts[i].trimmed().toInt() : 0);
+    return numbers.join(QLatin1Char('.'));
+}
+
+// "15-Jan-2025", the form the start date box and "enddate" keep.
+QString BoxDate(const QDate &d)
+{
+    return QLocale::c().toString(d, QStringLiteral("dd-MMM-yyyy"));
+}
+
+QDate ParseBoxDate(const QString &text)
+{
+    const QString t = text.trimmed();
+    for (const char *f : {"d-MMM-yyyy", "dd-MMM-yyyy", "yyyy-MM-dd"}) {
+        const QDate d = QLocale::c().toDate(t, QLatin1String(f));
+        if (d.isValid())
+            return d;
+    }
+    return ParseEntryDate(t);
+}
+
+} // namespace
+
+Form33::Form33(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
+{
+    setObjectName(QStringLiteral("Form33"));
+    setWindowTitle(QStringLiteral("Export"));
+    auto *top = new QVBoxLayout(this);
+
+    auto *logBox = new QGroupBox(QStringLiteral("Log Options"), this);
+    auto *logLayout = new QVBoxLayout(logBox);
+    const auto option = [this](QWidget *box, QLayout *layout, const char *name,
+                               const char *caption) {
+        auto *b = new QRadioButton(QLatin1String(caption), box);
+        b->setObjectName(QLatin1String(name));
+        layout->addWidget(b);
+        return b;
+    };
+    Option1 = option(logBox, logLayout, "Option1", "&Current Log");
+    Option2 = option(logBox, logLayout, "Option2", "&All Logs");
+    TXband = new QCheckBox(QStringLiteral("Omit TX/RX Frequencies for LoTW"), logBox);
+    TXband->setObjectName(QStringLiteral("TXband"));
+    logLayout->addWidget(TXband);
+
+    auto *formatBox = new QGroupBox(QStringLiteral("Export Format"), this);
+    auto *formatLayout = new QVBoxLayout(formatBox);
+    Option3 = option(formatBox, formatLayout, "Option3", "A&DIF (not for LoTW)");
+    Option4 = option(formatBox, formatLayout, "Option4", "&Tab Delimited");
+    Option5 = option(formatBox, formatLayout, "Option5", "&LoTW export ADI file only");
+    Option6 = option(formatBox, formatLayout, "Option6", "LoTW export, sign and email");
+
+    auto *contentsBox = new QGroupBox(QStringLiteral("Export Contents"), this);
+    auto *contentsLayout = new QGridLayout(contentsBox);
+    Option7 = new QRadioButton(QStringLiteral("Entire Logbook"), contentsBox);
+    Option7->setObjectName(QStringLiteral("Option7"));
+    Option8 = new QRadioButton(QStringLiteral("Start Export on this date"), contentsBox);
+    Option8->setObjectName(QStringLiteral("Option8"));
+    Text2 = new QLineEdit(contentsBox);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Option9 = new QRadioButton(QStringLiteral("Use Report Filter"), contentsBox);
+    Option9->setObjectName(QStringLiteral("Option9"));
+    Command4 = new QPushButton(QStringLiteral("Filter..."), contentsBox);
+    Command4->setObjectName(QStringLiteral("Command4"));
+    Command4->setEnabled(false);
+    contentsLayout->addWidget(Option7, 0, 0);
+    contentsLayout->addWidget(Option8, 1, 0);
+    contentsLayout->addWidget(Text2, 1, 1);
+    contentsLayout->addWidget(Option9, 2, 0);
+    contentsLayout->addWidget(Command4, 2, 1);
+
+    auto *groups = new QHBoxLayout;
+    groups->addWidget(logBox);
+    groups->addWidget(formatBox);
+    groups->addWidget(contentsBox);
+    top->addLayout(groups);
+
+    auto *Label1 = new QLabel(QStringLiteral("&Export to Path\\Filename:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    top->addWidget(Label1);
+    auto *pathRow = new QHBoxLayout;
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Label1->setBuddy(Text1);
+    Command2 = new QPushButton(this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    pathRow->addWidget(Text1);
+    pathRow->addWidget(Command2);
+    top->addLayout(pathRow);
+
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    top->addWidget(ProgressBar1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    Command1 = new QPushButton(QStringLiteral("E&xport"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setDefault(true);
+    Command3 = new QPushButton(QStringLiteral("Cancel"), this);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    Command3->setEnabled(false);
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command3);
+    top->addLayout(buttons);
+
+    m_timer = new QTimer(this);
+    m_timer->setInterval(0);
+    connect(m_timer, &QTimer::timeout, this, &Form33::runSlices);
+
+    // Load.
+    m_g.Report.useSelection = false;
+    m_lotwIni = LotwIniPath(m_g.DataPath);
+    QDir().mkpath(QFileInfo(m_lotwIni).absolutePath());
+    const QString endDate = ReadIniString(Section, QStringLiteral("enddate"), m_lotwIni);
+    const int filterOption =
+        StoredNumber(ReadIniString(Section, QStringLiteral("filteroption"), m_lotwIni));
+    const int format = StoredNumber(ReadIniString(Section, QStringLiteral("format"), m_lotwIni));
+    m_omitFrequencies = m_g.Settings && StoredTrue(m_g.Settings->get(QStringLiteral("Settings"),
+                                                                     QStringLiteral("NoLoTWFreq"),
+                                                                     QStringLiteral("False")));
+    TXband->setChecked(m_omitFrequencies);
+    Option1->setChecked(true);
+    if (filterOption == 1)
+        Option7->setChecked(true);
+    else if (filterOption == 0 || filterOption == 2 || filterOption == 3)
+        Option8->setChecked(true);
+    Option3->setChecked(true);
+    if (format == 2)
+        Option4->setChecked(true);
+    else if (format == 3)
+        Option5->setChecked(true);
+    else if (format == 4)
+        Option6->setChecked(true);
+    Text2->setText(endDate.isEmpty() ? QStringLiteral("1-Jan-1900") : endDate);
+    if (m_g.DisplayToolTips) {
+        Text1->setToolTip(QStringLiteral("Filename to be used for export"));
+        Command1->setToolTip(QStringLiteral("Start export process"));
+        Command2->setToolTip(QStringLiteral("Browse for export file location"));
+        Option1->setToolTip(QStringLiteral("Export current log"));
+        Option2->setToolTip(QStringLiteral("Export all logs"));
+        Option3->setToolTip(QStringLiteral("Export in ADIF format"));
+        Option5->setToolTip(QStringLiteral("Export in ADIF format"));
+        Option6->setToolTip(QStringLiteral("Export in ADIF format, then upload"));
+        Option4->setToolTip(QStringLiteral("Export in Tab delimited format"));
+        Option7->setToolTip(QStringLiteral("Export all QSO's in chosen log"));
+        Option8->setToolTip(QStringLiteral("Export all QSO's after the date specified"));
+        Option9->setToolTip(QStringLiteral("Use the Filter to determine exported QSO's"));
+        Text2->setToolTip(QStringLiteral("Starting date for Export"));
+    }
+    m_exportFile = defaultName();
+    Text1->setText(m_exportFile);
+
+    for (QRadioButton *b : {Option3, Option4, Option5, Option6})
+        connect(b, &QRadioButton::clicked, this, &Form33::kindClicked);
+    connect(Option9, &QRadioButton::clicked, Command4, [this] { Command4->setEnabled(true); });
+    connect(Command4, &QPushButton::clicked, this, [this] {
+        if (openReportSettings)
+            openReportSettings(this);
+    });
+    connect(TXband, &QCheckBox::toggled, this, [this](bool on) { m_omitFrequencies = on; });
+    connect(Text1, &QLineEdit::textChanged, this, &Form33::pathChanged);
+    connect(Command2, &QPushButton::clicked, this, &Form33::browse);
+    connect(Command1, &QPushButton::clicked, this, &Form33::exportClicked);
+    connect(Command3, &QPushButton::clicked, this, &Form33::cancelClicked);
+}
+
+Form33::~Form33() = default;
+
+ExportKind Form33::kind() const
+{
+    if (Option4->isChecked())
+        return ExportKind::Tab;
+    if (Option5->isChecked())
+        return ExportKind::LotwFile;
+    if (Option6->isChecked())
+        return ExportKind::LotwSign;
+    return ExportKind::Adif;
+}
+
+bool Form33::isBusy() const
+{
+    return m_commandRunning;
+}
+
+int Form33::contentsChoice() const
+{
+    if (Option7->isChecked())
+        return 1;
+    if (Option8->isChecked())
+        return 2;
+    if (Option9->isChecked())
+        return 3;
+    return 0;
+}
+
+QString Form33::defaultName()
+{
+    const bool tab = kind() == ExportKind::Tab;
+    QString &last = tab ? sTabName : sADIFName;
+    const QString name = DefaultExportName(m_g.DataPath, m_g.MyCall, tab, last);
+    last = name;
+    return name;
+}
+
+void Form33::kindClicked()
+{
+    m_exportFile = defaultName();
+    Text1->setText(m_exportFile);
+}
+
+void Form33::pathChanged(const QString &text)
+{
+    if (!text.contains(QLatin1String("...")))
+        m_exportFile = text;
+}
+
+void Form33::browse()
+{
+    const QString folder = m_g.DataPath + QStringLiteral("/ADIF");
+    QDir().mkpath(folder);
+    const bool tab = kind() == ExportKind::Tab;
+    const QString title =
+        tab ? QStringLiteral("Export Tab File") : QStringLiteral("Export ADIF File");
+    const QString filter = tab ? QStringLiteral("Tab (*.txt)") : QStringLiteral("ADIF (*.adi)");
+    const QString chosen = browseDialog
+                               ? browseDialog(title, folder, filter)
+                               : QFileDialog::getSaveFileName(this, title, folder, filter, nullptr,
+                                                              QFileDialog::DontConfirmOverwrite);
+    if (chosen.isEmpty())
+        return;
+    m_exportFile = chosen;
+    Text1->setText(chosen);
+}
+
+void Form33::ask(const QString &text, int icon, int buttons, std::function<void(int)> then)
+{
+    AskAsync(this, messageBox, text, icon, buttons, std::move(then));
+}
+
+void Form33::warn(const QString &text)
+{
+    ask(text, QMessageBox::Warning, QMessageBox::Ok, [](int) {});
+}
+
+void Form33::setRunning(bool running)
+{
+    Command1->setEnabled(!running);
+    Command3->setEnabled(running);
+    if (running)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+}
+
+void Form33::finishCommand()
+{
+    m_commandRunning = false;
+    emit exportEnded();
+}
+
+void Form33::exportClicked()
+{
+    if (m_commandRunning)
+        return;
+    m_commandRunning = true;
+    const QString text = Text1->text();
+    const int slash = int(text.lastIndexOf(QLatin1Char('/')));
+    if (slash < 0 || !QFileInfo(text.left(slash + 1)).isDir()) {
+        warn(QStringLiteral("Path not found."));
+        return finishCommand();
+    }
+    if (text.size() <= 2 || text.endsWith(QLatin1Char('/')) || m_exportFile.isEmpty() ||
+        text.isEmpty()) {
+        warn(QStringLiteral("Please specify export file name."));
+        return finishCommand();
+    }
+    const auto build = [this] {
+        ExportSet set;
+        QString error;
+        if (!m_g.Report.useSelection) {
+            ExportChoice c;
+            c.allLogs = Option2->isChecked();
+            c.currentLog = m_g.CurrentLogName;
+            c.allLogSelected = m_g.AllLogSelected;
+            if (c.allLogs && BuildAllLogsFilter(c.allLogSelected, c.currentLog).noneSelected)
+                ask(NoLogsSelectedMessage(), QMessageBox::Information, QMessageBox::Ok, [](int) {});
+            c.contents = contentsChoice();
+            if (c.contents == 2) {
+                c.startDate = ParseBoxDate(Text2->text());
+                if (!c.startDate.isValid()) {
+                    warn(QStringLiteral("The start date ") + Text2->text() +
+                         QStringLiteral(" is not a date."));
+                    return finishCommand();
+                }
+            }
+            c.filterSql = m_g.Report.filterSql;
+            c.filterValues = m_g.Report.filterValues;
+            if (!LoadExportSet(m_g.LogbookPath, BuildExportQuery(c), &set, &error)) {
+                warn(QStringLiteral("The logbook could not be read: ") + error);
+                return finishCommand();
+            }
+            if (set.size() == 0) {
+                warn(QStringLiteral("No log records found to export."));
+                return finishCommand();
+            }
+            m_set = std::move(set);
+        } else if (const auto ids = selectedIds ? selectedIds() : std::nullopt) {
+            if (ids->isEmpty()) {
+                warn(QStringLiteral("No log records selected in Advanced Log window."));
+                return finishCommand();
+            }
+            if (!LoadExportSetByIds(m_g.LogbookPath, *ids, &set, &error)) {
+                warn(QStringLiteral("The logbook could not be read: ") + error);
+                return finishCommand();
+            }
+            m_set = std::move(set);
+        }
+        if (m_g.Report.useSelection && m_set.size() == 0 && !(selectedIds && selectedIds())) {
+            // Log window closed: the set the window opened on, the current log.
+            ExportChoice c;
+            c.currentLog = m_g.CurrentLogName;
+            c.contents = 0;
+            c.databaseOrder = true;
+            if (LoadExportSet(m_g.LogbookPath, BuildExportQuery(c), &set, &error))
+                m_set = std::move(set);
+        }
+        if (m_set.size() == 0) {
+            warn(QStringLiteral("No log records selected in Advanced Log window."));
+            return finishCommand();
+        }
+        QString name = m_exportFile;
+        const bool tab = kind() == ExportKind::Tab;
+        if (!name.contains(QLatin1Char('.')))
+            name += tab ? QStringLiteral(".txt") : QStringLiteral(".ADI");
+        if (tab) {
+            QString failure;
+            const qint32 n = WriteTabDelimitedExport(name, m_set, &failure);
+            if (n < 0)
+                warn(QStringLiteral("The export file ") + name +
+                     QStringLiteral(" could not be written: ") + failure +
+                     QStringLiteral(". Nothing was changed."));
+            else
+                ask(QStringLiteral("Tab-delimited export completed: ") + QString::number(n) +
+                        QStringLiteral(" records."),
+                    QMessageBox::Information, QMessageBox::Ok, [](int) {});
+            return finishCommand();
+        }
+        AdifExportRun::Options o;
+        o.path = name;
+        o.exportLogPath = m_g.DataPath + QStringLiteral("/Logs/ExportLog.txt");
+        o.kind = kind();
+        o.contents = ExportContents(contentsChoice());
+        o.omitFrequencies = m_omitFrequencies;
+        o.header = {VersionNumbers(), m_g.MyCall, QDate::currentDate(),
+                    m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"),
+                                                     QStringLiteral("VelorinWebAddress"),
+                                                     QStringLiteral("https://www.quorvane.com"))
+                                 : QString(),
+                    m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"),
+                                                     QStringLiteral("VelorinNotice"),
+                                                     QStringLiteral("Copyright Quorvane"))
+                                 : QString()};
+        o.modes = modeTable();
+        o.firstQso = m_g.Report.firstQso;
+        o.lastQso = m_g.Report.lastQso;
+        m_run = std::make_unique<AdifExportRun>(o, m_set, m_errorCounter);
+        QString message;
+        if (!m_run->start(&message)) {
+            m_run.reset();
+            warn(message);
+            return finishCommand();
+        }
+        if (o.contents != ExportContents::ReportFilter) {
+            m_g.Report.firstQso = m_run->firstQso();
+            m_g.Report.lastQso = m_run->lastQso();
+        }
+        setRunning(true);
+        m_timer->start();
+    };
+    if (Option2->isChecked() && !m_g.Report.useSelection) {
+        ask(QStringLiteral(
+                "All logs will be combined into one file.  Logbook names will not be preserved."),
+            QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel,
+            [this, build](int answer) {
+                if (answer == QMessageBox::Ok)
+                    build();
+                else
+                    finishCommand();
+            });
+        return;
+    }
+    build();
+}
+
+QHash<QString, QString> Form33::modeTable() const
+{
+    QHash<QString, QString> modes;
+    DbConnection c(m_g.BandPlanDb);
+    if (!c.isOpen())
+        return modes;
+    QSqlQuery q(c.db());
+    if (q.exec(QStringLiteral("SELECT short, adifmode FROM modes")))
+        while (q.next())
+            if (!q.value(0).toString().isEmpty() && !modes.contains(q.value(0).toString()))
+                modes.insert(q.value(0).toString(), q.value(1).toString());
+    return modes;
+}
+
+void Form33::cancelClicked()
+{
+    if (m_signing) {
+        m_signing->cancel();
+        return;
+    }
+    if (m_run)
+        m_run->requestCancel();
+}
+
+void Form33::runSlices()
+{
+    if (!m_run)
+        return;
+    const AdifExportRun::Status s = m_run->step(m_slice);
+    ProgressBar1->setValue(m_run->percent());
+    switch (s) {
+    case AdifExportRun::Status::Running:
+        return;
+    case AdifExportRun::Status::AskBadValue:
+        m_timer->stop();
+        ask(m_run->question(), QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel,
+            [this](int answer) {
+                m_run->answerBadValue(answer == QMessageBox::Ok);
+                if (m_run->status() == AdifExportRun::Status::Running)
+                    m_timer->start();
+                else
+                    writerEnded();
+            });
+        return;
+    case AdifExportRun::Status::AskCancel:
+        m_timer->stop();
+        ask(m_run->question(), QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel,
+            [this](int answer) {
+                m_run->answerCancel(answer == QMessageBox::Ok);
+                if (m_run->status() == AdifExportRun::Status::Running)
+                    m_timer->start();
+                else
+                    writerEnded();
+            });
+        return;
+    default:
+        m_timer->stop();
+        writerEnded();
+    }
+}
+
+void Form33::writerEnded()
+{
+    ProgressBar1->setValue(0);
+    setRunning(false);
+    const AdifExportRun::Status s = m_run->status();
+    const bool lotw = IsLotwKind(kind());
+    const int icon =
+        s == AdifExportRun::Status::Failed ? QMessageBox::Warning : QMessageBox::Information;
+    ask(m_run->endMessage(), icon, QMessageBox::Ok, [this, s, lotw](int) {
+        // Contacts are marked only when the file they went to is in place;
+        // a signed upload asks once the mail has gone.
+        if (s == AdifExportRun::Status::Done && m_run->exported() > 0 && lotw &&
+            kind() == ExportKind::LotwFile) {
+            ask(QStringLiteral("Do you want to mark QSL Sent Type in exported contacts as LoTW?"),
+                QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, [this](int answer) {
+                    if (answer == QMessageBox::Yes) {
+                        QString error;
+                        if (!MarkSentViaLotw(m_g.LogbookPath, m_run->writtenIds(), &error))
+                            warn(QStringLiteral("The contacts could not be marked: ") + error);
+                        else if (logChanged)
+                            logChanged();
+                    }
+                    afterMark();
+                });
+            return;
+        }
+        afterMark();
+    });
+}
+
+void Form33::afterMark()
+{
+    if (m_run->fileWritten() && m_run->exported() > 0 && m_run->lastContact().isValid()) {
+        const QString date = BoxDate(m_run->lastContact().date());
+        ask(QStringLiteral("Last QSO exported was on ") + date +
+                QStringLiteral(". Save for next export?"),
+            QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, [this, date](int answer) {
+                if (answer == QMessageBox::Yes) {
+                    if (!WriteIniString(Section, QStringLiteral("enddate"), date, m_lotwIni))
+                        warn(QStringLiteral("The date could not be saved in ") + m_lotwIni +
+                             QLatin1Char('.'));
+                    Text2->setText(date);
+                }
+                afterEndDate();
+            });
+        return;
+    }
+    afterEndDate();
+}
+
+void Form33::afterEndDate()
+{
+    const auto next = [this] {
+        if (m_run->status() == AdifExportRun::Status::Done && m_run->exported() > 0 &&
+            kind() == ExportKind::LotwSign)
+            lotwHandOver();
+        else
+            finishCommand();
+    };
+    if (m_run->errorsIgnored()) {
+        ask(QStringLiteral("Do you wish to view the error log, ExportLog.txt?"),
+            QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, [this, next](int answer) {
+                if (answer == QMessageBox::Yes) {
+                    const QString path = m_g.DataPath + QStringLiteral("/Logs/ExportLog.txt");
+                    if (viewFile)
+                        viewFile(path);
+                    else
+                        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+                }
+                next();
+            });
+        return;
+    }
+    next();
+}
+
+void Form33::lotwHandOver()
+{
+    b33gottit = false;
+    if (!showUploadWindow) {
+        finishCommand();
+        return;
+    }
+    showUploadWindow(this, [this](bool confirmed) {
+        b33gottit = confirmed;
+        if (b33gottit)
+            sign();
+        else
+            finishCommand();
+    });
+}
+
+void Form33::sign()
+{
+    s33Location = ReadIniString(Section, QStringLiteral("location"), m_lotwIni);
+    const QString configured =
+        m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("TQSLPath"))
+                     : QString();
+    m_signingProgram = FindTqsl(configured);
+    DebugTrace(QStringLiteral("LoTW find: ") + m_signingProgram);
+    if (m_signingProgram.isEmpty()) {
+        ask(QStringLiteral("Unable to find the TrustedQSL program, tqsl."), QMessageBox::Warning,
+            QMessageBox::Ok, [this](int) { finishCommand(); });
+        return;
+    }
+    if (askPassword) {
+        startSigning(askPassword().value_or(QString()));
+        return;
+    }
+    auto *prompt = new QInputDialog(this);
+    prompt->setAttribute(Qt::WA_DeleteOnClose);
+    prompt->setWindowTitle(Title);
+    prompt->setLabelText(QStringLiteral("LoTW Password (leave empty if not used)"));
+    prompt->setTextEchoMode(QLineEdit::Password);
+    connect(prompt, &QInputDialog::finished, this, [this, prompt](int result) {
+        // Cancel signs without a password, as an empty answer does.
+        startSigning(result == QDialog::Accepted ? prompt->textValue() : QString());
+    });
+    prompt->open();
+}
+
+QString Form33::exportPathWritten() const
+{
+    QString path = m_exportFile;
+    if (!path.contains(QLatin1Char('.')))
+        path += QStringLiteral(".ADI");
+    return path;
+}
+
+void Form33::startSigning(const QString &password)
+{
+    m_signingPassword = password;
+    const QString exportPath = exportPathWritten();
+    const QString signedFile = SignedFileName(exportPath);
+    QFile::remove(signedFile);
+    const QStringList arguments = SigningArguments(s33Location, exportPath, m_signingPassword);
+    DebugTrace(QStringLiteral("LoTW command: ") +
+               SigningTraceLine(m_signingProgram, arguments, m_signingPassword));
+    m_signing = std::make_unique<SigningRun>();
+    connect(m_signing.get(), &SigningRun::finished, this, &Form33::signingEnded,
+            Qt::QueuedConnection);
+    setCursor(Qt::BusyCursor);
+    Command3->setEnabled(true);
+    m_signing->start(m_signingProgram, arguments, m_signingPassword);
+}
+
+void Form33::signingEnded()
+{
+    Command3->setEnabled(false);
+    unsetCursor();
+    const bool cancelled = m_signing->wasCancelled();
+    const QString report = SigningRun::ShownReport(m_signing->report());
+    m_signing.reset();
+    m_signingPassword.clear();
+    if (cancelled) {
+        ask(QStringLiteral("LoTW Signing cancelled."), QMessageBox::NoIcon, QMessageBox::Ok,
+            [this](int) { finishCommand(); });
+        return;
+    }
+    AskAsync(
+        this, messageBox, report, QMessageBox::NoIcon, QMessageBox::Ok,
+        [this](int) { offerMail(); }, QStringLiteral("Velorin LoTW Export"));
+}
+
+void Form33::offerMail()
+{
+    const QString signedFile = SignedFileName(exportPathWritten());
+    if (!QFileInfo::exists(signedFile)) {
+        ask(signedFile + QStringLiteral(" not found."), QMessageBox::Information, QMessageBox::Ok,
+            [this](int) { finishCommand(); });
+        return;
+    }
+    ask(QStringLiteral("OK to email tq8 file to ARRL?"), QMessageBox::NoIcon,
+        QMessageBox::Ok | QMessageBox::Cancel, [this, signedFile](int answer) {
+            if (answer != QMessageBox::Ok) {
+                ask(QStringLiteral("TQ8 file not sent."), QMessageBox::Information, QMessageBox::Ok,
+                    [this](int) { finishCommand(); });
+                return;
+            }
+            DebugTrace(QStringLiteral("Exporting to LoTW: ") + signedFile);
+            if (!mailTq8) {
+                ask(QStringLiteral("Your TQ8 file was NOT sent to ARRL. Please check your email "
+                                   "settings"),
+                    QMessageBox::NoIcon, QMessageBox::Ok, [this](int) { finishCommand(); });
+                return;
+            }
+            mailTq8(signedFile, [this](const QString &result) {
+                if (result.toLower() != QLatin1String("ok")) {
+                    ask(QStringLiteral("Your TQ8 file was NOT sent to ARRL. Please check your "
+                                       "email settings"),
+                        QMessageBox::NoIcon, QMessageBox::Ok, [this](int) { finishCommand(); });
+                    return;
+                }
+                ask(QStringLiteral("Your TQ8 file was sent to ARRL."), QMessageBox::NoIcon,
+                    QMessageBox::Ok, [this](int) {
+                        // Marked only now that the signed contacts went.
+                        ask(QStringLiteral("Do you want to mark QSL Sent Type in exported "
+                                           "contacts as LoTW?"),
+                            QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                            [this](int answer) {
+                                if (answer == QMessageBox::Yes) {
+                                    QString error;
+                                    if (!MarkSentViaLotw(m_g.LogbookPath, m_run->writtenIds(),
+                                                         &error))
+                                        warn(QStringLiteral("The contacts could not be marked: ") +
+                                             error);
+                                    else if (logChanged)
+                                        logChanged();
+                                }
+                                finishCommand();
+                            });
+                    });
+            });
+        });
+}
+
+void Form33::reject()
+{
+    // The three choices are kept whatever happens next.
+    WriteIniString(Section, QStringLiteral("filteroption"),
+                   Option7->isChecked()   ? QStringLiteral("1")
+                   : Option8->isChecked() ? QStringLiteral("2")
+                                          : QStringLiteral("3"),
+                   m_lotwIni);
+    WriteIniString(Section, QStringLiteral("format"), QString::number(int(kind())), m_lotwIni);
+    if (m_g.Settings)
+        m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("NoLoTWFreq"),
+                           m_omitFrequencies ? QStringLiteral("True") : QStringLiteral("False"));
+    // No closing while the writer or the signing runs.
+    if (Command3->isEnabled() || m_commandRunning)
+        return;
+    QDialog::reject();
+}
+
+} // namespace velorin

@@ -1,0 +1,426 @@
+#include "exportfixture.h"
+#include "main/core/inifile.h"
+#include "main/core/mailclient.h"
+#include "main/core/tests/tinysmtpserver.h"
+#include "main/logbook/export/exportwindow.h"
+#include "main/logbook/export/lotwsigning.h"
+#include "main/logbook/export/tabexport.h"
+#include "main/logbook/import/lotwsettings.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+namespace velorin {
+namespace {
+
+using testing::ExportFolder;
+
+struct Window : ::testing::Test
+{
+    ExportFolder f;
+    Globals g;
+    QStringList said;
+    std::function<int(const QString &, int)> answerFor;
+
+    void SetUp() override
+    {
+        f.globals(g);
+        f.add({{"call", "K1AA"},
+               {"time_start", "2024-03-03T09:05:00Z"},
+               {"mode", "CW"},
+               {"band", "20M"},
+               {"rx_frequency", 1402500}});
+        f.add({{"call", "K2BB"},
+               {"time_start", "2024-03-04T09:05:00Z"},
+               {"mode", "CW"},
+               {"band", "40M"},
+               {"rx_frequency", 702500},
+               {"comment", "tab\there"}});
+        f.add({{"call", "K3CC"},
+               {"time_start", "2024-03-05T09:05:00Z"},
+               {"mode", "CW"},
+               {"band", "40M"},
+               {"log_name", "Other"}});
+    }
+
+    void answer(Form33 &w)
+    {
+        w.messageBox = [this](const QString &text, int, int buttons) {
+            said << text;
+            if (answerFor) {
+                const int a = answerFor(text, buttons);
+                if (a)
+                    return a;
+            }
+            if (buttons & QMessageBox::Yes)
+                return int(QMessageBox::Yes);
+            return int(QMessageBox::Ok);
+        };
+    }
+
+    void exportTo(Form33 &w, const QString &path)
+    {
+        w.findChild<QLineEdit *>("Text1")->setText(path);
+        QSignalSpy ended(&w, &Form33::exportEnded);
+        w.findChild<QPushButton *>("Command1")->click();
+        ASSERT_TRUE(ended.count() > 0 || ended.wait(30000));
+    }
+};
+
+TEST_F(Window, ExportsTheCurrentLogAndRemembersTheLastDate)
+{
+    Form33 w(g);
+    answer(w);
+    EXPECT_TRUE(w.findChild<QRadioButton *>("Option1")->isChecked());
+    EXPECT_EQ(w.exportFileName(), f.dir.filePath("ADIF/K1ABC.adi"));
+    w.findChild<QRadioButton *>("Option7")->setChecked(true);
+    exportTo(w, f.dir.filePath("ADIF/main.adi"));
+    EXPECT_TRUE(said.contains("ADIF export completed: 2 records.")) << said.join('|').toStdString();
+    EXPECT_TRUE(said.contains("Last QSO exported was on 04-Mar-2024. Save for next export?"));
+    EXPECT_EQ(ReadIniString("LoTWUpload", "enddate", LotwIniPath(g.DataPath)), "04-Mar-2024");
+    const QByteArray text = ExportFolder::read(f.dir.filePath("ADIF/main.adi"));
+    EXPECT_TRUE(text.contains("K1AA") && text.contains("K2BB") && !text.contains("K3CC"));
+    // No marking question for a plain ADIF file.
+    EXPECT_FALSE(said.join('|').contains("mark QSL Sent Type"));
+}
+
+TEST_F(Window, AllLogsAsksFirstAndPathRules)
+{
+    g.AllLogSelected = "Main|Other";
+    Form33 w(g);
+    answer(w);
+    exportTo(w, "bare.adi");
+    EXPECT_EQ(said.last(), "Path not found.");
+    exportTo(w, f.dir.filePath("ADIF") + "/");
+    EXPECT_EQ(said.last(), "Please specify export file name.");
+    w.findChild<QRadioButton *>("Option2")->setChecked(true);
+    w.findChild<QRadioButton *>("Option7")->setChecked(true);
+    answerFor = [](const QString &text, int) {
+        return text.startsWith("All logs") ? int(QMessageBox::Cancel) : 0;
+    };
+    said.clear();
+    exportTo(w, f.dir.filePath("ADIF/all"));
+    EXPECT_EQ(said, QStringList{"All logs will be combined into one file.  Logbook names will "
+                                "not be preserved."});
+    answerFor = {};
+    exportTo(w, f.dir.filePath("ADIF/all"));
+    EXPECT_TRUE(ExportFolder::read(f.dir.filePath("ADIF/all.ADI")).contains("K3CC"));
+}
+
+TEST_F(Window, TheSelectionExportsExactlyTheSelectedRowsInOrder)
+{
+    Form33 w(g);
+    answer(w);
+    g.Report.useSelection = true;
+    w.selectedIds = [] { return std::optional<QList<qint64>>(QList<qint64>{3, 1}); };
+    w.findChild<QRadioButton *>("Option4")->click();
+    exportTo(w, f.dir.filePath("ADIF/sel.txt"));
+    const QList<QByteArray> lines = ExportFolder::read(f.dir.filePath("ADIF/sel.txt")).split('\n');
+    ASSERT_EQ(lines.size(), 4); // header, two contacts, the final line end
+    EXPECT_TRUE(lines[0].startsWith("id\tlog_name\tcall\ttime_start\ttime_end\t"));
+    EXPECT_TRUE(lines[1].startsWith("3\tOther\tK3CC\t20240305\t0905\t\t\t"));
+    EXPECT_TRUE(lines[2].startsWith("1\tMain\tK1AA\t"));
+    EXPECT_TRUE(said.contains("Tab-delimited export completed: 2 records."));
+    g.Report.useSelection = true;
+    w.selectedIds = [] { return std::optional<QList<qint64>>(QList<qint64>{}); };
+    exportTo(w, f.dir.filePath("ADIF/sel.txt"));
+    EXPECT_EQ(said.last(), "No log records selected in Advanced Log window.");
+}
+
+TEST_F(Window, SelectionWithTheLogWindowClosedTakesTheCurrentLog)
+{
+    Form33 w(g);
+    answer(w);
+    g.Report.useSelection = true;
+    w.findChild<QRadioButton *>("Option4")->click();
+    exportTo(w, f.dir.filePath("ADIF/closed.txt"));
+    EXPECT_TRUE(said.contains("Tab-delimited export completed: 2 records."))
+        << said.join('|').toStdString();
+}
+
+TEST(TabExport, ColumnsOfAContact)
+{
+    ExportSet s;
+    s.fields = {"id", "call", "time_start", "qsl_sent_date", "comment", "VALID"};
+    s.rows.push_back({7, "K1AA", "2024-03-03T09:05:00Z", QVariant(), "x", "y"});
+    EXPECT_EQ(TabHeaderLine(s), "id\tcall\ttime_start\tqsl_sent_date\tcomment\tVALREF\t");
+    EXPECT_EQ(TabContactLine(s, 0), "7\tK1AA\t20240303\t0905\t\ty\t");
+}
+
+// A stand-in for tqsl: writes the signed file beside the input and a report
+// on its error stream, or waits to be cancelled.
+QString FakeTqsl(const QString &folder, const QString &body)
+{
+    const QString path = folder + "/tqsl";
+    ExportFolder::write(path, ("#!/bin/sh\n" + body).toUtf8());
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+    return path;
+}
+
+struct Signing : Window
+{
+    QString password = "secret12";
+    bool confirmed = true;
+    QString mailed;
+
+    void setUpSigning(Form33 &w, const QString &tqsl)
+    {
+        answer(w);
+        g.Settings.reset();
+        w.showUploadWindow = [this](QWidget *, std::function<void(bool)> a) { a(confirmed); };
+        w.askPassword = [this] { return std::optional<QString>(password); };
+        w.mailTq8 = [this](const QString &file, std::function<void(const QString &)> a) {
+            mailed = file;
+            a("OK");
+        };
+        m_tqsl = tqsl;
+        qputenv("PATH", QFile::encodeName(QFileInfo(tqsl).absolutePath()));
+        WriteIniString("LoTWUpload", "location", "Home QTH", LotwIniPath(g.DataPath));
+        w.findChild<QRadioButton *>("Option6")->click();
+        w.findChild<QRadioButton *>("Option7")->setChecked(true);
+    }
+    void TearDown() override { qputenv("PATH", m_path); }
+    QByteArray m_path = qgetenv("PATH");
+    QString m_tqsl;
+};
+
+TEST_F(Signing, SignsMailsAndMarksAfterTheMail)
+{
+    const QString args = f.dir.filePath("args.txt");
+    Form33 w(g);
+    setUpSigning(w, FakeTqsl(f.dir.path(), "printf '%s\\n' \"$@\" > '" + args +
+                                               "'\nfor a; do case \"$a\" in *.adi) "
+                                               "f=\"${a%.adi}.tq8\";; esac; done\n"
+                                               "echo signed > \"$f\"\necho 'Signed 2 QSOs' >&2\n"));
+    exportTo(w, f.dir.filePath("ADIF/my log.adi"));
+    const QStringList passed = QString::fromUtf8(ExportFolder::read(args)).split('\n');
+    EXPECT_EQ(passed.mid(0, 10),
+              (QStringList{"-d", "-q", "-l", "Home QTH", f.dir.filePath("ADIF/my log.adi"), "-x",
+                           "-a", "all", "-p", "secret12"}));
+    EXPECT_TRUE(said.contains("Signed 2 QSOs\n")) << said.join('|').toStdString();
+    EXPECT_EQ(mailed, f.dir.filePath("ADIF/my log.tq8"));
+    const int sent = int(said.indexOf("Your TQ8 file was sent to ARRL."));
+    const int mark =
+        int(said.indexOf("Do you want to mark QSL Sent Type in exported contacts as LoTW?"));
+    ASSERT_GE(sent, 0);
+    EXPECT_GT(mark, sent);
+    EXPECT_EQ(f.rows({}, "qsl_sent = 'Y'").size(), 2);
+    for (const QString &s : said)
+        EXPECT_FALSE(s.contains("secret12"));
+}
+
+TEST_F(Signing, NoSignedFileAndNotFound)
+{
+    Form33 w(g);
+    setUpSigning(w, FakeTqsl(f.dir.path(), "echo 'no certificate' >&2\nexit 1\n"));
+    exportTo(w, f.dir.filePath("ADIF/x.adi"));
+    EXPECT_TRUE(said.contains("no certificate\n"));
+    EXPECT_EQ(said.last(), f.dir.filePath("ADIF/x.tq8") + " not found.");
+    EXPECT_TRUE(mailed.isEmpty());
+    EXPECT_EQ(f.rows({}, "qsl_sent = 'Y'").size(), 0);
+
+    said.clear();
+    QFile::remove(m_tqsl);
+    exportTo(w, f.dir.filePath("ADIF/y.adi"));
+    EXPECT_EQ(said.last(), "Unable to find the TrustedQSL program, tqsl.");
+}
+
+TEST_F(Signing, LargeOutputIsReadAndCut)
+{
+    Form33 w(g);
+    setUpSigning(w, FakeTqsl(f.dir.path(),
+                             "/usr/bin/head -c 300000 /dev/zero | /usr/bin/tr '\\0' x >&2\n"
+                             "/usr/bin/head -c 300000 /dev/zero | /usr/bin/tr '\\0' y\n"));
+    exportTo(w, f.dir.filePath("ADIF/big.adi"));
+    ASSERT_GE(said.size(), 2);
+    const QString report = said.at(said.size() - 2);
+    EXPECT_TRUE(report.startsWith("xxxx")) << report.left(80).toStdString();
+    EXPECT_LE(report.size(), 4100);
+    EXPECT_EQ(said.last(), f.dir.filePath("ADIF/big.tq8") + " not found.");
+}
+
+TEST_F(Signing, CancelEndsTheProgram)
+{
+    Form33 w(g);
+    setUpSigning(w, FakeTqsl(f.dir.path(), "exec sleep 60\n"));
+    w.findChild<QLineEdit *>("Text1")->setText(f.dir.filePath("ADIF/z.adi"));
+    QSignalSpy ended(&w, &Form33::exportEnded);
+    w.findChild<QPushButton *>("Command1")->click();
+    QPushButton *cancel = w.findChild<QPushButton *>("Command3");
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.isSigning(); }, 20000));
+    cancel->click();
+    ASSERT_TRUE(ended.count() > 0 || ended.wait(20000));
+    EXPECT_EQ(said.last(), "LoTW Signing cancelled.");
+    EXPECT_TRUE(mailed.isEmpty());
+}
+
+// Runs a helper program to its end; its error output when it failed.
+QString RunTool(const QString &program, const QStringList &arguments,
+                const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, arguments);
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return program + " did not finish";
+    }
+    return p.exitCode() == 0 ? QString() : QString::fromUtf8(p.readAllStandardError());
+}
+
+// A callsign certificate as the LoTW authority issues it (AROcallsign in the
+// subject; QSO dates and DXCC entity as raw extension values), signed by a
+// self-made root, imported into a private tqsl folder with a station location.
+QString MakeTqslFolder(const QString &openssl, const QString &tqsl, const QString &xvfbRun,
+                       const QString &dir, const QString &location)
+{
+    const auto file = [&dir](const char *name) { return dir + '/' + name; };
+    const auto hex = [](const char *text) { return QByteArray(text).toHex(':'); };
+    ExportFolder::write(file("req.cnf"), "oid_section = lotw\n[lotw]\n"
+                                         "AROcallsign = 1.3.6.1.4.1.12348.1.1\n"
+                                         "[req]\ndistinguished_name = dn\nprompt = no\n"
+                                         "[dn]\nAROcallsign = K1ABC\nCN = Test Operator\n"
+                                         "emailAddress = k1abc@example.org\n");
+    ExportFolder::write(file("ext.cnf"), "[ext]\nbasicConstraints = CA:FALSE\n"
+                                         "keyUsage = digitalSignature\n"
+                                         "1.3.6.1.4.1.12348.1.2 = DER:" +
+                                             hex("1945-11-01") +
+                                             "\n1.3.6.1.4.1.12348.1.3 = DER:" + hex("2099-12-31") +
+                                             "\n1.3.6.1.4.1.12348.1.4 = DER:" + hex("291") + "\n");
+    const QList<QStringList> steps = {
+        {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", file("ca.key"), "-out",
+         file("ca.pem"), "-days", "3650", "-subj", "/O=Test Root/CN=Test Root CA", "-addext",
+         "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=keyCertSign,cRLSign"},
+        {"req", "-new", "-newkey", "rsa:2048", "-nodes", "-keyout", file("user.key"), "-out",
+         file("user.csr"), "-config", file("req.cnf")},
+        {"x509", "-req", "-in", file("user.csr"), "-CA", file("ca.pem"), "-CAkey", file("ca.key"),
+         "-CAcreateserial", "-out", file("user.pem"), "-days", "3650", "-extfile", file("ext.cnf"),
+         "-extensions", "ext"},
+        {"pkcs12", "-export", "-in", file("user.pem"), "-inkey", file("user.key"), "-certfile",
+         file("ca.pem"), "-out", file("user.p12"), "-passout", "pass:secret", "-legacy"}};
+    for (const QStringList &step : steps)
+        if (const QString error = RunTool(openssl, step); !error.isEmpty())
+            return error;
+    const QString tqslDir = file("tqsl");
+    QDir().mkpath(tqslDir);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TQSLDIR", tqslDir);
+    // tqsl keeps its window open after an import: it is done once it reports the
+    // certificate. It runs in a session of its own, so that ending it ends the
+    // display server too.
+    QProcess import;
+    import.setProcessEnvironment(env);
+    import.start("setsid", {xvfbRun, "-a", tqsl, "-x", "-i", file("user.p12"), "-p", "secret"});
+    QByteArray report;
+    const auto loaded = [&report] { return report.contains("Callsign Certificate Loaded"); };
+    QTest::qWaitFor(
+        [&] {
+            report += import.readAllStandardOutput() + import.readAllStandardError();
+            return loaded() || import.state() == QProcess::NotRunning;
+        },
+        60000);
+    if (import.state() != QProcess::NotRunning) {
+        ::kill(-pid_t(import.processId()), SIGTERM);
+        if (!import.waitForFinished(10000))
+            ::kill(-pid_t(import.processId()), SIGKILL);
+        import.waitForFinished();
+    }
+    if (!loaded())
+        return "tqsl did not import the certificate: " + QString::fromUtf8(report);
+    ExportFolder::write(tqslDir + "/station_data",
+                        "<?xml version=\"1.0\" ?>\n<StationDataFile>\n  <StationData name=\"" +
+                            location.toUtf8() +
+                            "\">\n    <CALL>K1ABC</CALL>\n    <DXCC>291</DXCC>\n"
+                            "    <GRIDSQUARE>FN42</GRIDSQUARE>\n    <US_STATE>MA</US_STATE>\n"
+                            "    <CQZ>5</CQZ>\n    <ITUZ>8</ITUZ>\n  </StationData>\n"
+                            "</StationDataFile>\n");
+    return {};
+}
+
+TEST_F(Signing, RealTqslSignsEveryContactAndTheFileIsMailed)
+{
+    const QString tqsl = QStandardPaths::findExecutable("tqsl");
+    const QString xvfbRun = QStandardPaths::findExecutable("xvfb-run");
+    const QString openssl = QStandardPaths::findExecutable("openssl");
+    const QString gzip = QStandardPaths::findExecutable("gzip");
+    if (tqsl.isEmpty() || xvfbRun.isEmpty() || openssl.isEmpty() || gzip.isEmpty())
+        GTEST_SKIP() << "tqsl, xvfb-run, openssl or gzip is not installed";
+    const QString dir = f.dir.filePath("lotw");
+    QDir().mkpath(dir);
+    const QString problem = MakeTqslFolder(openssl, tqsl, xvfbRun, dir, "Home QTH");
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+
+    // The program the window finds on the PATH runs the real tqsl on a virtual display.
+    QDir().mkpath(dir + "/bin");
+    const QString wrapper =
+        FakeTqsl(dir + "/bin", "PATH=/usr/local/bin:/usr/bin:/bin\nexport TQSLDIR='" + dir +
+                                   "/tqsl'\nexec " + xvfbRun + " -a " + tqsl + " \"$@\"\n");
+    velorin::testing::TinySmtpServer smtp(velorin::testing::TinySmtpServer::Mode::Accept);
+    MailSettings mail;
+    mail.host = "127.0.0.1";
+    mail.port = smtp.port();
+    mail.ssl = false;
+    mail.from = "k1abc@example.org";
+    mail.timeoutSeconds = 5;
+    QString mailResult;
+
+    Form33 w(g);
+    password = "secret";
+    setUpSigning(w, wrapper);
+    w.mailTq8 = [&](const QString &file, std::function<void(const QString &)> a) {
+        mailed = file;
+        MailSignedFile(mail, "lotw-logs@example.org", "K1ABC", &w, file,
+                       [&mailResult, a](const QString &result) {
+                           mailResult = result;
+                           a(result);
+                       });
+    };
+    w.findChild<QLineEdit *>("Text1")->setText(f.dir.filePath("ADIF/my log.adi"));
+    QSignalSpy ended(&w, &Form33::exportEnded);
+    w.findChild<QPushButton *>("Command1")->click();
+    ASSERT_TRUE(ended.count() > 0 || ended.wait(120000)) << said.join('|').toStdString();
+
+    const QString signedFile = f.dir.filePath("ADIF/my log.tq8");
+    ASSERT_TRUE(QFileInfo::exists(signedFile)) << said.join('|').toStdString();
+    EXPECT_EQ(mailed, signedFile);
+    EXPECT_EQ(mailResult, "ok");
+    QProcess gunzip;
+    gunzip.start(gzip, {"-dc", signedFile});
+    ASSERT_TRUE(gunzip.waitForFinished(20000));
+    const QByteArray signedLog = gunzip.readAllStandardOutput();
+    EXPECT_EQ(signedLog.count("<Rec_Type:8>tCONTACT"), 2) << signedLog.left(400).toStdString();
+    EXPECT_EQ(signedLog.count("<SIGN_LOTW_V2.0:"), 2);
+    EXPECT_TRUE(signedLog.contains("<CALL:4>K1AA") && signedLog.contains("<CALL:4>K2BB"));
+    EXPECT_FALSE(signedLog.contains("K3CC"));
+    EXPECT_TRUE(smtp.transcript().contains("RCPT TO:<lotw-logs@example.org>"));
+    const QByteArray message = smtp.data();
+    EXPECT_TRUE(message.contains("Subject: TQ8 Submission de K1ABC"))
+        << message.left(600).toStdString();
+    EXPECT_TRUE(message.contains("my log.tq8"));
+    for (const QString &s : said)
+        EXPECT_FALSE(s.contains("secret"));
+}
+
+TEST(SigningCommand, PasswordIsMaskedAndLeftOutWhenEmpty)
+{
+    const QStringList with = SigningArguments("Home", "/a b/all logs.adi", "secret12");
+    EXPECT_EQ(SigningTraceLine("/usr/bin/tqsl", with, "secret12"),
+              "\"/usr/bin/tqsl\" -d -q -l \"Home\" \"/a b/all logs.adi\" -x -a \"all\" -p "
+              "\"********\"");
+    const QStringList without = SigningArguments("", "/x.adi", "");
+    EXPECT_FALSE(without.contains("-p"));
+    EXPECT_FALSE(SigningTraceLine("tqsl", without, "").contains('*'));
+    EXPECT_EQ(SignedFileName("/a b/all logs.adi"), "/a b/all logs.tq8");
+}
+
+} // namespace
+} // namespace velorin

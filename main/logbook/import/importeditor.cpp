@@ -1,0 +1,455 @@
+#include "main/logbook/import/importeditor.h"
+
+#include "main/core/globals.h"
+#include "main/logbook/import/checklog.h"
+#include "main/logbook/import/importdb.h"
+#include "main/logbook/import/importtext.h"
+#include "main/logbook/import/messagebox.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QTextEdit>
+#include <QUrl>
+
+namespace velorin {
+
+namespace {
+
+const char *const GridSql =
+    "SELECT pl.inactive AS inactive, p.master_prefix AS master, pl.prefix AS prefix, "
+    "p.DXCC AS dxcc, p.Country AS country FROM plink pl JOIN prefixes p ON p.ID = pl.plink "
+    "WHERE pl.plink > 0 UNION SELECT '' AS inactive, p.master_prefix, po.prefix, p.DXCC, "
+    "p.Country FROM plinkold po JOIN prefixes p ON p.ID = po.plink WHERE po.plink > 0 "
+    "ORDER BY prefix";
+
+// Links no longer in use are shaded.
+class EntityGridModel : public QSqlQueryModel
+{
+public:
+    using QSqlQueryModel::QSqlQueryModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::BackgroundRole &&
+            QSqlQueryModel::data(this->index(index.row(), 0)).toString() == QLatin1String("y"))
+            return QColor(Qt::lightGray);
+        return QSqlQueryModel::data(index, role);
+    }
+};
+
+QPushButton *Button(QWidget *parent, const char *name, const char *text)
+{
+    auto *b = new QPushButton(QString::fromUtf8(text), parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+} // namespace
+
+Form60::Form60(Globals &g, ImportEditorServices services, QWidget *parent)
+    : QWidget(parent), m_g(g), m_services(std::move(services))
+{
+    setObjectName(QStringLiteral("Form60"));
+    setWindowTitle(QStringLiteral("Import Editor"));
+    auto *layout = new QGridLayout(this);
+    auto *Frame2 = new QGroupBox(QStringLiteral("Check Log"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    auto *f2 = new QGridLayout(Frame2);
+    Text1 = new QLineEdit(Frame2);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Command1 = Button(Frame2, "Command1", "...");
+    Command2 = Button(Frame2, "Command2", "&Open");
+    Command2->setEnabled(false);
+    Text2 = new QTextEdit(Frame2);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setReadOnly(true);
+    Command9 = Button(Frame2, "Command9", "&View Check Log");
+    Command9->setEnabled(false);
+    f2->addWidget(Text1, 0, 0);
+    f2->addWidget(Command1, 0, 1);
+    f2->addWidget(Command2, 0, 2);
+    f2->addWidget(Text2, 1, 0, 1, 2);
+    f2->addWidget(Command9, 1, 2);
+
+    auto *Frame1 = new QGroupBox(QStringLiteral("Check"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto *f1 = new QGridLayout(Frame1);
+    const char *captions[][2] = {
+        {"Label4", "#"}, {"Label5", "Priority"}, {"Label6", "Call"}, {"Label7", "Description"}};
+    auto *heads = new QHBoxLayout;
+    for (const auto &c : captions) {
+        auto *l = new QLabel(QLatin1String(c[1]), Frame1);
+        l->setObjectName(QLatin1String(c[0]));
+        heads->addWidget(l);
+    }
+    f1->addLayout(heads, 0, 0, 1, 4);
+    Text3 = new QLineEdit(Frame1);
+    Text3->setObjectName(QStringLiteral("Text3"));
+    Text3->setReadOnly(true);
+    Text3->installEventFilter(this);
+    f1->addWidget(Text3, 1, 0, 1, 4);
+    Label8 = new QLabel(QStringLiteral("Imported as:"), Frame1);
+    Label8->setObjectName(QStringLiteral("Label8"));
+    Label1 = new QLabel(Frame1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    f1->addWidget(Label8, 2, 0);
+    f1->addWidget(Label1, 2, 1, 1, 3);
+    Command10 = Button(Frame1, "Command10", "&Ignore/Fixed");
+    Command11 = Button(Frame1, "Command11", "&Delete all Fixed");
+    Command11->setEnabled(false);
+    Command3 = Button(Frame1, "Command3", "&Show Logbook");
+    f1->addWidget(Command10, 3, 0);
+    f1->addWidget(Command11, 3, 1);
+    f1->addWidget(Command3, 3, 2);
+    Command4 = Button(Frame1, "Command4", "&Next");
+    Command5 = Button(Frame1, "Command5", "&Previous");
+    Command6 = Button(Frame1, "Command6", "&Beginning");
+    Command7 = Button(Frame1, "Command7", "&End");
+    f1->addWidget(Command6, 4, 0);
+    f1->addWidget(Command5, 4, 1);
+    f1->addWidget(Command4, 4, 2);
+    f1->addWidget(Command7, 4, 3);
+
+    TDBGrid1 = new QTableView(this);
+    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto *Label9 = new QLabel(QStringLiteral("Shaded Prefixes are no longer active."), this);
+    Label9->setObjectName(QStringLiteral("Label9"));
+    auto *Label10 = new QLabel(QStringLiteral("Click below to update all log entries for this call "
+                                              "in the current log book with the selected entity."),
+                               this);
+    Label10->setObjectName(QStringLiteral("Label10"));
+    Label10->setWordWrap(true);
+    Command8 = Button(this, "Command8", "&Update Log Entries");
+    Command12 = Button(this, "Command12", "");
+    Command12->setFixedSize(9, 13);
+    Command12->setShortcut(Qt::Key_Escape);
+    layout->addWidget(Frame2, 0, 0);
+    layout->addWidget(Frame1, 1, 0);
+    layout->addWidget(TDBGrid1, 0, 1, 2, 1);
+    layout->addWidget(Label9, 2, 1);
+    layout->addWidget(Label10, 3, 1);
+    layout->addWidget(Command8, 4, 1);
+    layout->addWidget(Command12, 4, 0, Qt::AlignLeft);
+
+    // The entity grid over the band plan's prefix links.
+    m_bandPlan = std::make_unique<DbConnection>(g.BandPlanDb);
+    m_model = new EntityGridModel(this);
+    if (m_bandPlan->isOpen()) {
+        m_model->setQuery(QSqlQuery(QLatin1String(GridSql), m_bandPlan->db()));
+        while (m_model->canFetchMore())
+            m_model->fetchMore();
+    }
+    TDBGrid1->setModel(m_model);
+    TDBGrid1->hideColumn(0);
+    TDBGrid1->hideColumn(1);
+
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        const QString chosen = openFileDialog ? openFileDialog() : QString();
+        m_path = chosen;
+        Text1->setText(ShortenedPath(chosen));
+        Command2->setEnabled(true);
+    });
+    connect(Text1, &QLineEdit::textEdited, this, [this] { Command2->setEnabled(true); });
+    connect(Command2, &QPushButton::clicked, this, &Form60::OpenCheckFile);
+    connect(Command9, &QPushButton::clicked, this, [this] {
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(m_path)))
+            ask(QStringLiteral("No program to show the check log was found."),
+                QMessageBox::Warning);
+    });
+    connect(Command4, &QPushButton::clicked, this, &Form60::Next);
+    connect(Command5, &QPushButton::clicked, this, &Form60::Previous);
+    connect(Command6, &QPushButton::clicked, this, &Form60::Beginning);
+    connect(Command7, &QPushButton::clicked, this, &Form60::End);
+    connect(Command10, &QPushButton::clicked, this, &Form60::MarkCheckFixed);
+    connect(Command11, &QPushButton::clicked, this, &Form60::DeleteFixedChecks);
+    connect(Command3, &QPushButton::clicked, this, &Form60::ShowLogbook);
+    connect(Command8, &QPushButton::clicked, this, &Form60::UpdateLogEntries);
+    connect(Command12, &QPushButton::clicked, this, [this] {
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            frame->close();
+        else
+            close();
+    });
+    messageBox = VelorinMessageBox(this);
+    openFileDialog = [this] {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Import Check File"),
+                                            m_g.DataPath + QStringLiteral("/Logs"),
+                                            QStringLiteral("Text (*.txt *.TXT)"));
+    };
+
+    m_path = CheckLogPath(g.DataPath);
+    if (QFileInfo::exists(m_path)) {
+        Text1->setText(ShortenedPath(m_path));
+        load(m_path);
+    } else {
+        noChecks();
+    }
+    Command2->setEnabled(false);
+    m_quiet = false;
+}
+
+Form60::~Form60()
+{
+    TDBGrid1->setModel(nullptr);
+    delete m_model;
+    m_model = nullptr;
+}
+
+int Form60::ask(const QString &text, int icon)
+{
+    return messageBox ? messageBox(text, icon, QMessageBox::Ok) : QMessageBox::Ok;
+}
+
+void Form60::load(const QString &path)
+{
+    m_file = CheckFile(ReadCheckLogLines(path));
+    m_path = path;
+    Text2->setPlainText(m_file.information().join(QStringLiteral("\n")));
+    Command9->setEnabled(true);
+    if (m_file.lastCheckLine() > 3)
+        Text3->setText(ShowCheckLine(4));
+    else
+        noChecks();
+}
+
+void Form60::noChecks()
+{
+    m_current = 4;
+    Text3->clear();
+    Label1->clear();
+    Command3->setEnabled(false);
+    Command8->setEnabled(false);
+    Command10->setEnabled(false);
+}
+
+void Form60::setCheckBoxState(const QString &line)
+{
+    const bool closed = line.startsWith(QLatin1Char('Y')) || line.size() < 2;
+    QPalette p = Text3->palette();
+    p.setColor(QPalette::Base, closed ? palette().color(QPalette::Window) : QColor(Qt::white));
+    Text3->setPalette(p);
+    Command10->setEnabled(!closed);
+}
+
+QString Form60::ShowCheckLine(qint32 n)
+{
+    QString line = m_file.line(n);
+    line.remove(QLatin1Char('\r'));
+    line.remove(QLatin1Char('\n'));
+    m_current = n;
+    if (n < 4 || line.isEmpty() || !line.contains(QLatin1String(": "))) {
+        Label1->clear();
+        Command3->setEnabled(false);
+        Command8->setEnabled(false);
+        if (line.isEmpty() && !m_quiet)
+            ask(QStringLiteral("No more checks in the list."));
+    } else if (line.startsWith(QLatin1Char('Y'))) {
+        Label1->setText(QStringLiteral("Fixed or ignored"));
+        Label8->show();
+        Command11->setEnabled(true);
+    } else if (line.contains(QLatin1String("WARNING")) ||
+               line.contains(QLatin1String("QSO not found for"))) {
+        Label1->clear();
+        Label8->hide();
+    } else {
+        const QString call = GetCheckCall(line);
+        if (m_services.prefixOf)
+            moveGridTo(m_services.prefixOf(call));
+        Label1->setText(m_services.entityText ? m_services.entityText(call) : QString());
+        Label8->show();
+        Command3->setEnabled(true);
+        Command8->setEnabled(true);
+    }
+    setCheckBoxState(line);
+    return line;
+}
+
+void Form60::moveGridTo(const QString &prefix)
+{
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        if (m_model->index(r, 2).data().toString() == prefix) {
+            TDBGrid1->selectRow(r);
+            TDBGrid1->scrollTo(m_model->index(r, 2));
+            return;
+        }
+}
+
+void Form60::Next()
+{
+    if (m_current > 3 && m_current < m_file.lastCheckLine())
+        Text3->setText(ShowCheckLine(m_current + 1));
+    else
+        ask(QStringLiteral("No more checks in the list."));
+}
+
+void Form60::Previous()
+{
+    if (m_current > m_file.lastCheckLine() || m_current < 5)
+        ask(QStringLiteral("First check in the list."));
+    else
+        Text3->setText(ShowCheckLine(m_current - 1));
+}
+
+void Form60::Beginning()
+{
+    if (m_file.lastCheckLine() == 3)
+        ask(QStringLiteral("No checks found in the list."));
+    else if (m_current < 5)
+        ask(QStringLiteral("First check in the list."));
+    else
+        Text3->setText(ShowCheckLine(4));
+}
+
+void Form60::End()
+{
+    if (m_file.lastCheckLine() == 3)
+        ask(QStringLiteral("No checks found in the list."));
+    else if (m_current < m_file.lastCheckLine())
+        Text3->setText(ShowCheckLine(m_file.lastCheckLine()));
+    else
+        ask(QStringLiteral("No more checks in the list."));
+}
+
+void Form60::MarkCheckFixed()
+{
+    if (Text3->text().size() < 2) {
+        ask(QStringLiteral("Nothing to Ignore."));
+        return;
+    }
+    Command11->setEnabled(true);
+    m_changed = true;
+    m_file.markFixed(m_current);
+    Text3->setText(m_file.line(m_current));
+    setCheckBoxState(Text3->text());
+}
+
+void Form60::DeleteFixedChecks()
+{
+    m_changed = true;
+    m_quiet = true;
+    m_file.deleteFixed();
+    Text2->setPlainText(m_file.information().join(QStringLiteral("\n")));
+    if (m_file.lastCheckLine() > 3)
+        Text3->setText(ShowCheckLine(4));
+    else
+        noChecks();
+    Command11->setEnabled(false);
+    m_quiet = false;
+}
+
+void Form60::UpdateLogEntries()
+{
+    const QString call = GetCheckCall(Text3->text());
+    if (call.isEmpty())
+        return;
+    const QString logName = m_file.importLogName();
+    const QModelIndex current = TDBGrid1->currentIndex();
+    if (!logName.isEmpty() && current.isValid()) {
+        const QString country = m_model->index(current.row(), 4).data().toString().left(30);
+        const qint16 dxcc = qint16(m_model->index(current.row(), 3).data().toInt());
+        ImportTransaction t(m_g.LogbookPath);
+        QSqlQuery q(t.db());
+        q.prepare(
+            QStringLiteral("UPDATE MainLog SET country = ?, dxcc = ?, cqzone = ?, ituzone = ? "
+                           "WHERE log_name = ? AND call = ?"));
+        q.addBindValue(country);
+        q.addBindValue(dxcc);
+        q.addBindValue(m_services.cqZoneFromDxcc ? m_services.cqZoneFromDxcc(dxcc) : QString());
+        q.addBindValue(m_services.ituZoneFromDxcc ? m_services.ituZoneFromDxcc(dxcc) : QString());
+        q.addBindValue(logName);
+        q.addBindValue(call);
+        const bool ok = t.isOpen() && q.exec();
+        const int n = ok ? q.numRowsAffected() : 0;
+        if (ok && n > 0 && t.commit())
+            ask(QString::number(n) + QStringLiteral(" records updated with selected entity."));
+        else
+            ask(QStringLiteral("No records for ") + call + QStringLiteral(" found in ") + logName +
+                QLatin1Char('.'));
+    } else {
+        ask(QStringLiteral("No records for ") + call + QStringLiteral(" found in ") + logName +
+            QLatin1Char('.'));
+    }
+    m_file.markCall(call);
+    if (GetCheckCall(Text3->text()) == call) {
+        Text3->setText(m_file.line(m_current));
+        setCheckBoxState(Text3->text());
+        Command11->setEnabled(true);
+    }
+    m_changed = true;
+}
+
+void Form60::ShowLogbook()
+{
+    const QString call = GetCheckCall(Text3->text());
+    if (call.isEmpty())
+        return;
+    m_g.FocusCall = call;
+    // Only a log the logbook holds becomes the current log.
+    const QString logName = m_file.importLogName();
+    DbConnection c(m_g.LogbookPath);
+    QSqlQuery q(c.db());
+    q.prepare(QStringLiteral("SELECT log_name FROM LogList WHERE log_name = ? LIMIT 1"));
+    q.addBindValue(logName);
+    if (c.isOpen() && q.exec() && q.next())
+        m_g.CurrentLogName = q.value(0).toString();
+    if (m_services.showLogbook)
+        m_services.showLogbook(call);
+}
+
+void Form60::OpenCheckFile()
+{
+    const QString path = m_path.isEmpty() ? Text1->text() : m_path;
+    if (!QFileInfo::exists(path)) {
+        ask(QStringLiteral("Import Log File not found."));
+        Command9->setEnabled(true);
+        return;
+    }
+    m_quiet = true;
+    load(path);
+    m_quiet = false;
+}
+
+void Form60::SaveCheckFile()
+{
+    if (!m_changed || !QFileInfo::exists(m_path))
+        return;
+    QSaveFile file(m_path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(m_file.text());
+        if (file.commit())
+            m_changed = false;
+    }
+}
+
+bool Form60::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Text3 && event->type() == QEvent::MouseButtonDblClick) {
+        MarkCheckFixed();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form60::closeEvent(QCloseEvent *event)
+{
+    SaveCheckFile();
+    QWidget::closeEvent(event);
+}
+
+} // namespace velorin

@@ -1,0 +1,471 @@
+#include "main/logbook/import/importwindow.h"
+
+#include "main/core/globals.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/import/adifimport.h"
+#include "main/logbook/import/checklog.h"
+#include "main/logbook/import/lotwdownloadwindow.h"
+#include "main/logbook/import/importdb.h"
+#include "main/logbook/import/lotwimport.h"
+#include "main/logbook/import/messagebox.h"
+#include "main/logbook/import/scpimport.h"
+#include "main/logbook/import/trximport.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStyle>
+#include <QTimer>
+
+namespace velorin {
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+QStringList LogNames(const QString &logbookPath)
+{
+    QStringList out;
+    DbConnection c(logbookPath);
+    if (!c.isOpen())
+        return out;
+    QSqlQuery q(c.db());
+    if (q.exec(QStringLiteral("SELECT DISTINCT log_name FROM LogList ORDER BY log_name")))
+        while (q.next())
+            out << q.value(0).toString();
+    return out;
+}
+
+} // namespace
+
+Form26::Form26(Globals &g, ImportEntitySource &entities, QWidget *parent)
+    : QDialog(parent), m_g(g), m_entities(entities)
+{
+    setObjectName(QStringLiteral("Form26"));
+    setWindowTitle(QStringLiteral("Import"));
+    auto *layout = new QGridLayout(this);
+    auto *Label3 = new QLabel(QStringLiteral("&Format"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->addItems({QStringLiteral("LoTW (Download Now)"),
+                     QStringLiteral("LoTW (Previously Downloaded)"), QStringLiteral("ADIF")});
+    Label3->setBuddy(List1);
+    auto *Label1 = new QLabel(QStringLiteral("&Import From"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Label1->setBuddy(Text1);
+    Command1 = new QPushButton(this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    Command1->setEnabled(false);
+    auto *Label2 = new QLabel(QStringLiteral("&Add to Logbook"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setEditable(true);
+    Label2->setBuddy(Combo1);
+    Command2 = new QPushButton(QStringLiteral("Import"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setEnabled(false);
+    Command3 = new QPushButton(QStringLiteral("Cancel"), this);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    Command3->setEnabled(false);
+    Command4 = new QPushButton(QStringLiteral("Close"), this);
+    Command4->setObjectName(QStringLiteral("Command4"));
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setValue(0);
+    layout->addWidget(Label3, 0, 0);
+    layout->addWidget(List1, 1, 0, 4, 1);
+    layout->addWidget(Label1, 0, 1);
+    layout->addWidget(Text1, 1, 1);
+    layout->addWidget(Command1, 1, 2);
+    layout->addWidget(Label2, 2, 1);
+    layout->addWidget(Combo1, 3, 1, 1, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(Command2);
+    buttons->addWidget(Command3);
+    buttons->addWidget(Command4);
+    layout->addLayout(buttons, 4, 1, 1, 2);
+    layout->addWidget(ProgressBar1, 5, 0, 1, 3);
+
+    if (g.DisplayToolTips) {
+        List1->setToolTip(QStringLiteral("List of available import formats"));
+        Text1->setToolTip(QStringLiteral("Name of log to import"));
+        Command1->setToolTip(QStringLiteral("Browse for desired file"));
+        Command2->setToolTip(QStringLiteral("Start import"));
+        Combo1->setToolTip(QStringLiteral("Add imported log to this log"));
+        ProgressBar1->setToolTip(QStringLiteral("Import progress"));
+    }
+    m_logNameAtLoad = g.CurrentLogName;
+    const QStringList names = LogNames(g.LogbookPath);
+    Combo1->addItems(names);
+    Combo1->setCurrentIndex(qMax(0, names.indexOf(g.CurrentLogName)));
+    if (const std::optional<QslDefaults> qsl = StyleQslDefaults(g.LogbookPath, g.CurrentLogStyle)) {
+        g.DefaultQslReceived = qsl->received;
+        g.DefaultQslSent = qsl->sent;
+    }
+    QFile::remove(g.DataPath + QStringLiteral("/Logs/LoTW_DL_Session.txt"));
+
+    m_slice = new QTimer(this);
+    m_slice->setSingleShot(true);
+    m_slice->setInterval(0);
+    connect(m_slice, &QTimer::timeout, this, &Form26::runSlices);
+    connect(List1, &QListWidget::itemClicked, this, &Form26::formatClicked);
+    connect(List1, &QListWidget::currentRowChanged, this, &Form26::formatClicked);
+    connect(Command1, &QPushButton::clicked, this, &Form26::browse);
+    connect(Text1, &QLineEdit::textChanged, this, &Form26::fileTextChanged);
+    connect(Command2, &QPushButton::clicked, this, &Form26::startImport);
+    connect(Command3, &QPushButton::clicked, this, &Form26::cancelImport);
+    connect(Command4, &QPushButton::clicked, this, &QDialog::close);
+
+    messageBox = VelorinMessageBox(this);
+    conversionDone = TitledMessageBox(this, QStringLiteral("Conversion Done"));
+    openFileDialog = [this](const QString &title, const QString &folder, const QString &filter) {
+        return QFileDialog::getOpenFileName(this, title, folder, filter);
+    };
+}
+
+Form26::~Form26() = default;
+
+int Form26::ask(const QString &text, int icon, int buttons)
+{
+    return messageBox ? messageBox(text, icon, buttons) : QMessageBox::Ok;
+}
+
+bool Form26::isImporting() const
+{
+    return m_run && m_run->status() == ImportRun::Status::Running;
+}
+
+QString Form26::targetLog() const
+{
+    return Combo1->currentText().trimmed();
+}
+
+void Form26::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    Combo1->setEditText(m_g.CurrentLogName);
+}
+
+void Form26::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isImporting())
+        Combo1->setEditText(m_g.CurrentLogName);
+    QDialog::changeEvent(event);
+}
+
+void Form26::formatClicked()
+{
+    const QListWidgetItem *item = List1->currentItem();
+    if (!item)
+        return;
+    const QString text = item->text().toLower();
+    if (text == QLatin1String("lotw (download now)")) {
+        sImportType = QStringLiteral("lod");
+        Command1->setEnabled(false);
+        Command2->setEnabled(!isImporting());
+        return;
+    }
+    sImportType = text.left(3);
+    Command1->setEnabled(true);
+    Command2->setEnabled(!Text1->text().isEmpty() && !isImporting());
+}
+
+void Form26::browse()
+{
+    const QString text = List1->currentItem() ? List1->currentItem()->text().toLower() : QString();
+    QString filter;
+    const QString folder = m_g.DataPath + QStringLiteral("/adif");
+    if (text.startsWith(QLatin1String("lotw"))) {
+        filter = QStringLiteral("LoTW (*.adi)");
+        sImportType = text == QLatin1String("lotw (download now)") ? QStringLiteral("lod")
+                                                                   : QStringLiteral("lot");
+    } else if (text == QLatin1String("adif")) {
+        filter = QStringLiteral("ADIF (*.adi *.adif *.ADI *.ADIF)");
+        sImportType = QStringLiteral("adi");
+    } else if (text == QLatin1String("trx manager")) {
+        filter = QStringLiteral("TRX Manager (*.mdb *.MDB)");
+        sImportType = QStringLiteral("trx");
+    } else if (text == QLatin1String("scp master")) {
+        filter = QStringLiteral("SCP Master (*.scp *.SCP);;Text (*.txt)");
+        sImportType = QStringLiteral("scp");
+    } else {
+        sImportType.clear();
+    }
+    const QString chosen =
+        openFileDialog ? openFileDialog(QStringLiteral("Import File"), folder, filter) : QString();
+    sImportFileName = chosen;
+    Text1->setText(chosen);
+}
+
+void Form26::fileTextChanged(const QString &text)
+{
+    Command2->setEnabled(!text.isEmpty() && !isImporting());
+    if (!text.contains(QLatin1String("...")))
+        sImportFileName = text;
+}
+
+void Form26::startImport()
+{
+    if (isImporting())
+        return;
+    if (sImportType.isEmpty()) {
+        ask(QStringLiteral("Please specify conversion file type."), QMessageBox::Question,
+            QMessageBox::Ok);
+        List1->setFocus();
+    } else if (sImportType == QLatin1String("adi")) {
+        startAdif();
+    } else if (sImportType == QLatin1String("lot")) {
+        startLotw(false);
+    } else if (sImportType == QLatin1String("scp")) {
+        startScp();
+    } else if (sImportType == QLatin1String("trx")) {
+        startTrx();
+    } else if (sImportType == QLatin1String("lod")) {
+        const QString saved = downloadLotw ? downloadLotw() : QString();
+        m_g.LogbookChanged = true;
+        if (!saved.isEmpty()) {
+            sImportFileName = saved;
+            startLotw(true);
+        }
+    }
+    if (!isImporting() && m_g.bShowImportEditor)
+        close();
+}
+
+void Form26::startAdif()
+{
+    m_g.CurrentLogName = targetLog();
+    if (ask(QStringLiteral("Velorin will ADD contacts from the selected ADIF file, including any "
+                           "duplicates."),
+            QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    if (sImportFileName.isEmpty()) {
+        ask(QStringLiteral("Please enter ADIF file name."), QMessageBox::Warning, QMessageBox::Ok);
+        Text1->setFocus();
+        return;
+    }
+    AdifImportOptions o;
+    {
+        QFile file(sImportFileName);
+        if (file.open(QIODevice::ReadOnly) && FileCarriesLogNames(file.readAll()))
+            o.useFileLogNames =
+                ask(QStringLiteral("Log names found.  Do you want to save the imported contacts "
+                                   "using these log names?"),
+                    QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    }
+    o.logbookPath = m_g.LogbookPath;
+    o.bandPlanPath = m_g.BandPlanDb;
+    o.filePath = sImportFileName;
+    o.displayPath = Text1->text();
+    o.targetLog = m_g.CurrentLogName;
+    o.checkLogPath = CheckLogPath(m_g.DataPath);
+    o.qslSentDefault = m_g.DefaultQslSent;
+    o.qslReceivedDefault = m_g.DefaultQslReceived;
+    auto run = std::make_unique<AdifImport>(o, m_entities);
+    QString message;
+    if (!run->start(&message)) {
+        ask(message, QMessageBox::Warning, QMessageBox::Ok);
+        return;
+    }
+    m_run = std::move(run);
+    beginProgress();
+}
+
+void Form26::startLotw(bool downloaded)
+{
+    m_g.CurrentLogName = targetLog();
+    if (ask(QStringLiteral("Velorin will import QSL information from ") + CrLf + sImportFileName +
+                QLatin1Char('.'),
+            QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    LotwImportOptions o;
+    o.logbookPath = m_g.LogbookPath;
+    o.filePath = sImportFileName;
+    o.displayPath = downloaded ? sImportFileName : Text1->text();
+    o.targetLog = m_g.CurrentLogName;
+    o.checkLogPath = CheckLogPath(m_g.DataPath);
+    o.iniPath = LotwIniPath(m_g.DataPath);
+    o.downloaded = downloaded;
+    auto run = std::make_unique<LotwImport>(o);
+    QString message;
+    const auto confirm = [this](const QString &text) {
+        return ask(text, QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel) ==
+               QMessageBox::Ok;
+    };
+    if (!run->start(confirm, &message)) {
+        if (!message.isEmpty())
+            ask(message, QMessageBox::Warning, QMessageBox::Ok);
+        return;
+    }
+    m_run = std::move(run);
+    beginProgress();
+}
+
+void Form26::startTrx()
+{
+    m_g.CurrentLogName = targetLog();
+    QString message;
+    std::unique_ptr<TrxRowSource> rows = OpenTrxManagerLog(sImportFileName, &message);
+    if (rows) {
+        TrxImportOptions o;
+        o.logbookPath = m_g.LogbookPath;
+        o.targetLog = m_g.CurrentLogName;
+        o.checkLogPath = CheckLogPath(m_g.DataPath);
+        auto run = std::make_unique<TrxImport>(o, std::move(rows));
+        if (run->start(Text1->text(), &message)) {
+            m_run = std::move(run);
+            beginProgress();
+            return;
+        }
+    }
+    ask(message, QMessageBox::Warning, QMessageBox::Ok);
+}
+
+void Form26::startScp()
+{
+    m_g.CurrentLogName = targetLog();
+    if (ask(QStringLiteral("Velorin will ADD calls from the selected SCP file, including any "
+                           "duplicates."),
+            QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    ScpImportOptions o;
+    o.logbookPath = m_g.LogbookPath;
+    o.filePath = sImportFileName;
+    o.displayPath = Text1->text();
+    o.targetLog = m_g.CurrentLogName;
+    o.checkLogPath = CheckLogPath(m_g.DataPath);
+    auto run = std::make_unique<ScpImport>(o);
+    QString message;
+    if (!run->start(&message)) {
+        ask(message, QMessageBox::Warning, QMessageBox::Ok);
+        if (message.startsWith(QLatin1String("Please enter")))
+            Text1->setFocus();
+        return;
+    }
+    m_run = std::move(run);
+    beginProgress();
+}
+
+void Form26::beginProgress()
+{
+    Command2->setEnabled(false);
+    Command3->setEnabled(true);
+    ProgressBar1->setValue(0);
+    m_progress = new QProgressDialog(QStringLiteral("Importing ") + sImportFileName,
+                                     QStringLiteral("Cancel"), 0, 100, this);
+    m_progress->setObjectName(QStringLiteral("ImportProgress"));
+    m_progress->setWindowTitle(QStringLiteral("Import"));
+    m_progress->setWindowModality(Qt::WindowModal);
+    m_progress->setMinimumDuration(500);
+    m_progress->setAutoClose(false);
+    m_progress->setAutoReset(false);
+    connect(m_progress, &QProgressDialog::canceled, this, &Form26::cancelImport);
+    m_slice->start();
+}
+
+void Form26::runSlices()
+{
+    // Work for a short while, then let the window answer (Cancel included).
+    QElapsedTimer clock;
+    clock.start();
+    int percent = 0;
+    bool running = true;
+    while (running && clock.elapsed() < 40) {
+        if (m_run) {
+            running = m_run->step(m_sliceSize) == ImportRun::Status::Running;
+            percent = m_run->percent();
+        } else {
+            running = false;
+        }
+        if (m_sliceSize < 50)
+            break;
+    }
+    ProgressBar1->setValue(percent);
+    if (m_progress)
+        m_progress->setValue(percent);
+    if (const auto *lotw = dynamic_cast<const LotwImport *>(m_run.get()))
+        setWindowTitle(QStringLiteral("Import: ") + QString::number(lotw->updated()));
+    if (running)
+        m_slice->start();
+    else
+        endImport();
+}
+
+void Form26::cancelImport()
+{
+    if (m_run)
+        m_run->cancel();
+    if (m_slice->isActive()) {
+        m_slice->stop();
+        endImport();
+    }
+}
+
+void Form26::endImport()
+{
+    m_slice->stop();
+    if (m_progress) {
+        m_progress->disconnect(this);
+        m_progress->deleteLater();
+        m_progress = nullptr;
+    }
+    Command2->setEnabled(!Text1->text().isEmpty() || sImportType == QLatin1String("lod"));
+    Command3->setEnabled(false);
+    m_g.LogbookChanged = true;
+    const std::unique_ptr<ImportRun> ended = std::move(m_run);
+    if (!ended)
+        return;
+    const bool done = ended->status() == ImportRun::Status::Done;
+    if (!done)
+        ProgressBar1->setValue(0);
+    if (const auto *lotw = dynamic_cast<const LotwImport *>(ended.get()))
+        setWindowTitle(QStringLiteral("Import: ") + QString::number(lotw->updated()) +
+                       QStringLiteral(" records imported"));
+    if (done && dynamic_cast<const TrxImport *>(ended.get()) && conversionDone)
+        conversionDone(ended->endMessage(), QMessageBox::NoIcon, QMessageBox::Ok);
+    else
+        ask(ended->endMessage(), done ? QMessageBox::Information : QMessageBox::Warning,
+            QMessageBox::Ok);
+    if (const auto *run = dynamic_cast<const AdifImport *>(ended.get())) {
+        if (done && (run->checkCount() > 0 || run->frequenciesConverted()) &&
+            ask(QString::number(run->checkCount()) + QStringLiteral(" checks found.") + CrLf +
+                    CrLf +
+                    QStringLiteral("Do you wish to close this window and view the Import Editor "
+                                   "to make corrections?"),
+                QMessageBox::Information, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+            m_g.bShowImportEditor = true;
+    } else if (const auto *lotw = dynamic_cast<const LotwImport *>(ended.get())) {
+        m_g.bShowForm91 = lotw->wantsLogUpdate();
+    }
+    emit importFinished();
+    if (m_g.bShowImportEditor)
+        close();
+}
+
+void Form26::closeEvent(QCloseEvent *event)
+{
+    if (isImporting()) {
+        cancelImport();
+    }
+    if (m_g.CurrentLogName != m_logNameAtLoad)
+        m_g.LogRefreshPending = true;
+    QDialog::closeEvent(event);
+}
+
+} // namespace velorin

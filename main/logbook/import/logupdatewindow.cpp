@@ -1,0 +1,181 @@
+#include "main/logbook/import/logupdatewindow.h"
+
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/logbook/import/checklog.h"
+#include "main/logbook/import/logupdate.h"
+#include "main/logbook/import/messagebox.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace velorin {
+
+namespace {
+constexpr int TwipsPerPixel = 15;
+}
+
+Form91::Form91(Globals &g, QWidget *parent) : QWidget(parent), m_g(g)
+{
+    setObjectName(QStringLiteral("Form91"));
+    setWindowTitle(QStringLiteral("Log Update"));
+    auto *layout = new QVBoxLayout(this);
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    auto *warnings = new QWidget;
+    auto *wl = new QVBoxLayout(warnings);
+    auto *Label1 =
+        new QLabel(QStringLiteral("Check to mark log record for update then click Repair"));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    List1 = new QListWidget;
+    List1->setObjectName(QStringLiteral("List1"));
+    wl->addWidget(Label1);
+    wl->addWidget(List1);
+    List2 = new QListWidget;
+    List2->setObjectName(QStringLiteral("List2"));
+    SSTab1->addTab(warnings, QStringLiteral("Warnings"));
+    SSTab1->addTab(List2, QStringLiteral("QSO's Not Found in Current Log"));
+    layout->addWidget(SSTab1);
+    auto *buttons = new QHBoxLayout;
+    const auto button = [&](QPushButton *&b, const char *name, const char *text) {
+        b = new QPushButton(QLatin1String(text), this);
+        b->setObjectName(QLatin1String(name));
+        buttons->addWidget(b);
+    };
+    button(Command4, "Command4", "Select All");
+    button(Command3, "Command3", "Clear All");
+    button(Command5, "Command5", "Show in Log");
+    button(Command1, "Command1", "Repair");
+    button(Command2, "Command2", "Close");
+    layout->addLayout(buttons);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    layout->addWidget(StatusBar1);
+
+    const auto setting = [&](const char *key, int def) {
+        return g.Settings
+                   ? g.Settings
+                         ->get(QStringLiteral("Settings"), QLatin1String(key), QString::number(def))
+                         .toInt()
+                   : def;
+    };
+    setMinimumSize(800 / TwipsPerPixel, 2500 / TwipsPerPixel);
+    resize(qMax(600, setting("LogUpdateWidth", 800) / TwipsPerPixel),
+           qMax(300, setting("LogUpdateHeight", 2500) / TwipsPerPixel));
+
+    const LogUpdateLists lists = ReadLogUpdateLists(ReadCheckLogLines(CheckLogPath(g.DataPath)));
+    for (const QString &line : lists.warnings) {
+        auto *item = new QListWidgetItem(line, List1);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    List2->addItems(lists.notInLog);
+    updateStatus();
+
+    connect(Command1, &QPushButton::clicked, this, &Form91::Repair);
+    connect(Command2, &QPushButton::clicked, this, [this] {
+        // Inside the main window the frame around the window closes.
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            frame->close();
+        else
+            close();
+    });
+    connect(Command3, &QPushButton::clicked, this, [this] { SelectAll(false); });
+    connect(Command4, &QPushButton::clicked, this, [this] { SelectAll(true); });
+    connect(Command5, &QPushButton::clicked, this, &Form91::ShowInLog);
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int tab) {
+        for (QPushButton *b : {Command1, Command3, Command4, Command5})
+            b->setEnabled(tab == 0);
+    });
+    messageBox = VelorinMessageBox(this);
+}
+
+int Form91::ask(const QString &text)
+{
+    return messageBox ? messageBox(text, QMessageBox::Information, QMessageBox::Ok)
+                      : QMessageBox::Ok;
+}
+
+void Form91::updateStatus()
+{
+    StatusBar1->showMessage(QString::number(List1->count()) + QStringLiteral(" Warnings"));
+}
+
+void Form91::Repair()
+{
+    QList<QListWidgetItem *> checked;
+    QList<LogRepair> repairs;
+    for (int i = 0; i < List1->count(); ++i) {
+        QListWidgetItem *item = List1->item(i);
+        if (item->checkState() != Qt::Checked)
+            continue;
+        checked << item;
+        repairs << ParseLogRepair(item->text());
+    }
+    if (checked.isEmpty()) {
+        ask(QStringLiteral("Please check at least one record to be fixed."));
+        return;
+    }
+    QList<qint64> missing;
+    QString error;
+    if (!ApplyLogRepairs(m_g.LogbookPath, m_g.CurrentLogName, repairs, &missing, &error)) {
+        ask(QStringLiteral("The contacts could not be repaired: ") + error);
+        return;
+    }
+    for (qsizetype i = 0; i < missing.size(); ++i)
+        ask(QStringLiteral("Contact not found in current log."));
+    for (QListWidgetItem *item : checked) {
+        const int row = List1->row(item);
+        delete item;
+        if (row < List1->count())
+            List1->setCurrentRow(row);
+    }
+    updateStatus();
+}
+
+void Form91::SelectAll(bool checked)
+{
+    if (List1->count() == 0) {
+        ask(QStringLiteral("No contacts found."));
+        return;
+    }
+    for (int i = 0; i < List1->count(); ++i)
+        List1->item(i)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+void Form91::ShowInLog()
+{
+    if (List1->count() == 0) {
+        ask(QStringLiteral("No contacts found."));
+        return;
+    }
+    const QListWidgetItem *item = List1->currentItem() ? List1->currentItem() : List1->item(0);
+    const QString call = CallOfLogLine(item->text());
+    if (call.isEmpty())
+        return;
+    m_g.FocusCall = call;
+    if (showInLog)
+        showInLog(call);
+}
+
+void Form91::closeEvent(QCloseEvent *event)
+{
+    if (m_g.Settings) {
+        m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("LogUpdateWidth"),
+                           QString::number(width() * TwipsPerPixel));
+        m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("LogUpdateHeight"),
+                           QString::number(height() * TwipsPerPixel));
+    }
+    QWidget::closeEvent(event);
+}
+
+} // namespace velorin

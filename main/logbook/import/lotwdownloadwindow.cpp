@@ -1,0 +1,153 @@
+#include "main/logbook/import/lotwdownloadwindow.h"
+
+#include "calldata/lookup/pellumcontrol.h"
+#include "main/core/globals.h"
+#include "main/core/tracelog.h"
+#include "main/logbook/import/messagebox.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace velorin {
+
+Form92::Form92(Globals &g, Download download, QWidget *parent)
+    : QDialog(parent), m_g(g), m_download(std::move(download))
+{
+    setObjectName(QStringLiteral("Form92"));
+    setWindowTitle(QStringLiteral("LoTW Download"));
+    auto *layout = new QVBoxLayout(this);
+    auto *frame = new QGroupBox(QStringLiteral("LoTW Download Settings"), this);
+    auto *form = new QFormLayout(frame);
+    const auto box = [&](QLineEdit *&edit, const char *name, const char *label, const char *note) {
+        edit = new QLineEdit(frame);
+        edit->setObjectName(QLatin1String(name));
+        edit->setPlaceholderText(QLatin1String(note));
+        form->addRow(QLatin1String(label), edit);
+    };
+    box(Text1, "Text1", "User Name", "Usually your present call");
+    box(Text2, "Text2", "Password", "Assigned by ARRL");
+    box(Text4, "Text4", "Callsign Used", "Call I was using");
+    box(Text3, "Text3", "QSL Start Date", "YYYY-MM-DD");
+    Text2->setEchoMode(QLineEdit::Password);
+    layout->addWidget(frame);
+    auto *progress = new QGroupBox(QStringLiteral("Download Progress"), this);
+    auto *pl = new QVBoxLayout(progress);
+    ProgressBar1 = new QProgressBar(progress);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    pl->addWidget(ProgressBar1);
+    layout->addWidget(progress);
+    auto *buttons = new QHBoxLayout;
+    Command1 = new QPushButton(QStringLiteral("OK"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2 = new QPushButton(QStringLiteral("Cancel"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    layout->addLayout(buttons);
+
+    connect(Text1, &QLineEdit::textEdited, this, [this](const QString &text) {
+        Text1->setText(text.toUpper());
+        Text1->setCursorPosition(Text1->text().size());
+    });
+    connect(Command1, &QPushButton::clicked, this, &Form92::ok);
+    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    messageBox = VelorinMessageBox(this);
+
+    const QString ini = LotwIniPath(g.DataPath);
+    DebugTrace(QStringLiteral("LoTW.ini for Import: ") + ini);
+    const LotwAccount a = ReadLotwAccount(ini);
+    Text1->setText(a.user.toUpper());
+    Text2->setText(a.password);
+    Text3->setText(a.startDate);
+    Text4->setText(a.call);
+    m_option = a.option;
+}
+
+void Form92::setDownloading(bool running)
+{
+    // Activity, not a percentage.
+    ProgressBar1->setRange(0, running ? 0 : 100);
+}
+
+void Form92::ok()
+{
+    m_report.clear();
+    const QString user = Text1->text();
+    const QString start = Text3->text();
+    const QString call = Text4->text();
+    QString file = QStringLiteral("LoTW") + user + start +
+                   QString(call).replace(QLatin1Char('/'), QLatin1Char('-')) +
+                   QStringLiteral(".adi");
+    setDownloading(true);
+    const qint32 result = m_download ? m_download(user, Text2->text(), start, file, call) : 1;
+    setDownloading(false);
+    if (result == 1) {
+        const int answer =
+            messageBox(QStringLiteral("Velorin encountered an LoTW download error, display error?"),
+                       QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel);
+        if (answer == QMessageBox::Ok) {
+            // The report's older place is still looked at.
+            QString report = m_g.DataPath + QStringLiteral("/Logs/ImportError.txt");
+            if (!QFileInfo::exists(report))
+                report = m_g.DataPath + QStringLiteral("/pellum/ImportError.txt");
+            if (!QFileInfo::exists(report))
+                messageBox(QStringLiteral("Error report not found."), QMessageBox::Information,
+                           QMessageBox::Ok);
+            else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(report)))
+                messageBox(QStringLiteral("No program to show the error report was found."),
+                           QMessageBox::Warning, QMessageBox::Ok);
+        }
+        return;
+    }
+    LotwAccount a;
+    a.user = user.trimmed();
+    a.password = Text2->text();
+    a.startDate = start.trimmed();
+    a.call = call.trimmed();
+    if (!SaveLotwAccount(LotwIniPath(m_g.DataPath), a))
+        messageBox(QStringLiteral("The LoTW account could not be saved (the password is only "
+                                  "stored protected)."),
+                   QMessageBox::Warning, QMessageBox::Ok);
+    m_report = file;
+    accept();
+}
+
+void Form92::done(int result)
+{
+    if (cancelDownload)
+        cancelDownload();
+    if (result != QDialog::Accepted)
+        m_report.clear();
+    QDialog::done(result);
+}
+
+QString DownloadLotwReport(Globals &g, calldata::PellumControl *pellum, QWidget *parent)
+{
+    if (!pellum)
+        return {};
+    Form92 download(
+        g,
+        [pellum](const QString &user, const QString &password, const QString &start, QString &file,
+                 const QString &call) {
+            return pellum->GetLoTW(user, password, start, file, call);
+        },
+        parent);
+    download.cancelDownload = [pellum] { pellum->CancelLoTWImport(); };
+    QObject::connect(pellum, &calldata::PellumControl::LoTWDownloadStatus, &download,
+                     [&download](qint32 percent) { download.setDownloading(percent == 100); });
+    download.exec();
+    return download.reportPath();
+}
+
+} // namespace velorin

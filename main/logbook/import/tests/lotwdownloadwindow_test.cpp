@@ -1,0 +1,123 @@
+#include "main/core/globals.h"
+#include "main/core/inifile.h"
+#include "main/logbook/import/lotwdownloadwindow.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace velorin {
+namespace {
+
+TEST(LotwDownload, StoresTheAccountAfterADownloadAndNeverThePasswordInClear)
+{
+    QTemporaryDir dir;
+    Globals g;
+    g.DataPath = dir.path();
+    QStringList said;
+    struct Call
+    {
+        QString user, password, start, file, call;
+    } seen;
+    qint32 result = 1;
+    Form92 w(g, [&](const QString &user, const QString &password, const QString &start,
+                    QString &file, const QString &call) {
+        seen = {user, password, start, file, call};
+        file = dir.filePath("adif/" + file);
+        return result;
+    });
+    w.messageBox = [&](const QString &text, int, int) {
+        said << text;
+        return int(QMessageBox::Cancel);
+    };
+    QTest::keyClicks(w.findChild<QLineEdit *>("Text1"), "k1ab");
+    w.findChild<QLineEdit *>("Text2")->setText("s3cr:t pass");
+    w.findChild<QLineEdit *>("Text3")->setText("2024-01-01");
+    w.findChild<QLineEdit *>("Text4")->setText("K1AB/P");
+    EXPECT_EQ(w.findChild<QLineEdit *>("Text2")->echoMode(), QLineEdit::Password);
+
+    // A failed download stores nothing and keeps the window open.
+    QTest::mouseClick(w.findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    EXPECT_EQ(said.value(0), "Velorin encountered an LoTW download error, display error?");
+    EXPECT_TRUE(w.reportPath().isEmpty());
+    EXPECT_FALSE(QFile::exists(LotwIniPath(g.DataPath)));
+
+    result = 0;
+    QTest::mouseClick(w.findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    EXPECT_EQ(seen.user, "K1AB");
+    EXPECT_EQ(seen.password, "s3cr:t pass");
+    EXPECT_EQ(seen.file, "LoTWK1AB2024-01-01K1AB-P.adi");
+    EXPECT_EQ(w.reportPath(), dir.filePath("adif/LoTWK1AB2024-01-01K1AB-P.adi"));
+    QFile ini(LotwIniPath(g.DataPath));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(ini.readAll().contains("s3cr:t"));
+    const LotwAccount a = ReadLotwAccount(LotwIniPath(g.DataPath));
+    EXPECT_EQ(a.password, "s3cr:t pass");
+    EXPECT_EQ(a.user, "K1AB");
+    EXPECT_EQ(a.call, "K1AB/P");
+    EXPECT_EQ(a.startDate, "2024-01-01");
+}
+
+// Takes the file the window would show instead of starting a viewer.
+class Viewer : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList shown;
+public slots:
+    void show(const QUrl &url) { shown << url.toLocalFile(); }
+};
+
+TEST(LotwDownload, ErrorReportIsLookedForInBothPlaces)
+{
+    Viewer viewer;
+    QDesktopServices::setUrlHandler("file", &viewer, "show");
+    struct Case
+    {
+        const char *report; // where the report lies, nullptr for nowhere
+        const char *said;   // what follows the question
+    };
+    const Case cases[] = {
+        {nullptr, "Error report not found."},
+        {"pellum/ImportError.txt", nullptr},
+        {"Logs/ImportError.txt", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.said ? c.said : c.report);
+        QTemporaryDir dir;
+        Globals g;
+        g.DataPath = dir.path();
+        if (c.report) {
+            QDir(dir.path()).mkpath(QFileInfo(dir.filePath(c.report)).path());
+            QFile(dir.filePath(c.report)).open(QIODevice::WriteOnly);
+        }
+        viewer.shown.clear();
+        Form92 w(g, [](const QString &, const QString &, const QString &, QString &,
+                       const QString &) { return 1; });
+        QStringList said;
+        w.messageBox = [&](const QString &text, int, int) {
+            said << text;
+            return int(QMessageBox::Ok);
+        };
+        w.show();
+        QTest::mouseClick(w.findChild<QPushButton *>("Command1"), Qt::LeftButton);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(said.value(0), "Velorin encountered an LoTW download error, display error?");
+        EXPECT_EQ(said.value(1), c.said ? QString(c.said) : QString());
+        EXPECT_EQ(viewer.shown, c.report ? QStringList{dir.filePath(c.report)} : QStringList{});
+        // Closing after the failure imports nothing.
+        w.close();
+        EXPECT_TRUE(w.reportPath().isEmpty());
+    }
+    QDesktopServices::unsetUrlHandler("file");
+}
+
+} // namespace
+} // namespace velorin
+
+#include "lotwdownloadwindow_test.moc"

@@ -1,0 +1,93 @@
+#include "main/logbookwindows/editor/photoviewer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QScreen>
+
+namespace velorin {
+
+namespace {
+
+constexpr double TwipsPerInch = 1440.0;
+
+double TwipsPerPixel(const QWidget *w, bool vertical)
+{
+    const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    const double dpi = s ? (vertical ? s->logicalDotsPerInchY() : s->logicalDotsPerInchX()) : 96;
+    return dpi > 0 ? TwipsPerInch / dpi : 15.0;
+}
+
+} // namespace
+
+PhotoViewerSize PhotoViewerSizeFor(const QSize &picturePixels, double twipsPerPixelX,
+                                   double twipsPerPixelY)
+{
+    const QSize window(qRound(picturePixels.width() * twipsPerPixelX) + 150,
+                       qRound(picturePixels.height() * twipsPerPixelY) + 250);
+    return {window, QSize(window.width() - 120, window.height() - 120)};
+}
+
+Form88::Form88(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Form88"));
+    setWindowTitle(QStringLiteral("Photo Viewer"));
+    m_picture1 = new QLabel(this);
+    m_picture1->setObjectName(QStringLiteral("Picture1"));
+    m_picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_picture1->installEventFilter(this);
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("puRightMouse"));
+    m_copy = m_menu->addAction(QStringLiteral("&Copy"));
+    m_copy->setObjectName(QStringLiteral("puCopy"));
+    m_print = m_menu->addAction(QStringLiteral("&Print"));
+    m_print->setObjectName(QStringLiteral("puPrint"));
+    // The QSL card designer that prints it is not there yet.
+    m_print->setEnabled(false);
+    connect(m_menu, &QMenu::triggered, this, [this](QAction *a) { toolClicked(a->objectName()); });
+}
+
+bool Form88::DisplayPic(const QImage &picture)
+{
+    if (picture.isNull())
+        return false;
+    m_picture = picture;
+    m_picture1->setPixmap(QPixmap::fromImage(picture));
+    const double tx = TwipsPerPixel(this, false), ty = TwipsPerPixel(this, true);
+    const PhotoViewerSize size = PhotoViewerSizeFor(picture.size(), tx, ty);
+    const QSize window(qRound(size.window.width() / tx), qRound(size.window.height() / ty));
+    const QSize area(qRound(size.pictureArea.width() / tx), qRound(size.pictureArea.height() / ty));
+    // The picture sits one pixel in, as the window draws it.
+    m_picture1->setGeometry(1, 1, area.width(), area.height());
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        frame->resize(window);
+    else
+        resize(window);
+    return true;
+}
+
+void Form88::toolClicked(const QString &tool)
+{
+    if (tool == QLatin1String("puCopy") && !m_picture.isNull())
+        QApplication::clipboard()->setImage(m_picture);
+}
+
+bool Form88::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_picture1 && event->type() == QEvent::MouseButtonPress) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::RightButton) {
+            m_menu->popup(mouse->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace velorin

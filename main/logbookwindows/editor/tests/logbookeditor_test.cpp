@@ -1,0 +1,237 @@
+#include "callbookfixture.h"
+#include "editorfixture.h"
+#include "main/core/globals.h"
+#include "main/logbookwindows/editor/logbookeditor.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+namespace velorin::testing {
+namespace {
+
+using G = CallbookGetter;
+
+class EditorWindow : public EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        g.LogbookPath = logbook;
+        for (const char *call : {"DL1ABC", "UA3XYZ", "W1AW"})
+            ids << add({{QStringLiteral("call"), QLatin1String(call)},
+                        {QStringLiteral("band"), QStringLiteral("20")}});
+        callbook = std::make_shared<FixtureCallbook>();
+        callbook->add(QStringLiteral("DL1ABC"), {{G::FirstName, "HANS"}});
+        callbook->add(QStringLiteral("UA3XYZ"), {{G::FirstName, "IVAN"}});
+        callbook->add(QStringLiteral("W1AW"), {{G::FirstName, "HIRAM"}});
+        selected = ids;
+    }
+
+    LogbookEditorServices services()
+    {
+        LogbookEditorServices s;
+        s.logWindow = [this]() -> std::optional<EditorLogWindow> {
+            EditorLogWindow w;
+            w.columns = {{"Call", "call", true, 0},
+                         {"Name", "his_name", true, 1},
+                         {"Band", "band", true, 2},
+                         {"QTH", "qth", false, 3}};
+            w.selected = selected;
+            w.hasQuery = true;
+            w.hasRecords = true;
+            w.listedIds = [this] { return ids; };
+            w.resync = [this](qint64 id) { resyncedTo = id; };
+            w.callbook = callbook;
+            return w;
+        };
+        s.messageBox = [this](const QString &text, int, int) {
+            shown << text;
+            return QMessageBox::Ok;
+        };
+        s.messageLater = [this](const QString &text, int, int, std::function<void(int)> answered) {
+            shown << text;
+            if (answered)
+                answered(text == QLatin1String("Cancel updating?") ? cancelAnswer
+                                                                   : QMessageBox::Ok);
+        };
+        return s;
+    }
+
+    void setValue(Form89 &f, const QString &caption, const QString &value)
+    {
+        FieldGridModel &m = f.fieldGrid();
+        for (int r = 0; r < m.rowCount(); ++r)
+            if (m.rows()[r].caption == caption)
+                m.setData(m.index(r, 1), value);
+    }
+
+    Globals g;
+    QList<qint64> ids, selected;
+    std::shared_ptr<FixtureCallbook> callbook;
+    QStringList shown;
+    qint64 resyncedTo = -1;
+    int cancelAnswer = QMessageBox::Ok;
+};
+
+TEST_F(EditorWindow, ListsTheVisibleFieldsAndArmsOnAKey)
+{
+    Form89 f(g, services());
+    ASSERT_EQ(f.fieldGrid().rowCount(), 3);
+    EXPECT_EQ(f.fieldGrid().rows()[1].caption, QStringLiteral("Name"));
+    auto *modify = f.findChild<QPushButton *>(QStringLiteral("cmdModify"));
+    auto *cancel = f.findChild<QPushButton *>(QStringLiteral("cmdCancel"));
+    EXPECT_FALSE(modify->isEnabled());
+    EXPECT_FALSE(cancel->isEnabled());
+    EXPECT_TRUE(f.useSelected()->isChecked());
+    EXPECT_TRUE(f.useSelected()->isEnabled());
+    QTest::keyClick(f.comment(), Qt::Key_A);
+    EXPECT_TRUE(modify->isEnabled());
+    f.fieldGrid().setData(f.fieldGrid().index(0, 1), QStringLiteral("dl1abc"));
+    EXPECT_EQ(f.fieldGrid().rows()[0].value, QStringLiteral("DL1ABC"));
+    f.ClearAllFields();
+    EXPECT_TRUE(f.fieldGrid().rows()[0].value.isEmpty());
+    EXPECT_FALSE(modify->isEnabled());
+}
+
+TEST_F(EditorWindow, ModifiesTheSelectedContactsAndResyncs)
+{
+    selected = {ids[0], ids[2]};
+    Form89 f(g, services());
+    setValue(f, QStringLiteral("Name"), QStringLiteral("Op"));
+    f.comment()->setText(QStringLiteral("bulk"));
+    QSignalSpy finished(&f, &Form89::runFinished);
+    f.ModifyLogData();
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(10000));
+    EXPECT_TRUE(f.lastRunCompleted());
+    EXPECT_TRUE(g.LogChanged);
+    EXPECT_EQ(shown.first(),
+              QStringLiteral("Permanently change the designated fields in 2 records?"));
+    EXPECT_EQ(contact(ids[0])["his_name"], QStringLiteral("Op"));
+    EXPECT_EQ(contact(ids[0])["comment"], QStringLiteral("bulk"));
+    EXPECT_EQ(contact(ids[0])["band"], QStringLiteral("20M"));
+    EXPECT_TRUE(contact(ids[1])["his_name"].isNull());
+    EXPECT_EQ(contact(ids[2])["his_name"], QStringLiteral("Op"));
+    EXPECT_EQ(resyncedTo, ids[2]);
+}
+
+TEST_F(EditorWindow, CancelledModificationChangesNothing)
+{
+    Form89 f(g, services());
+    setValue(f, QStringLiteral("Name"), QStringLiteral("Op"));
+    QSignalSpy finished(&f, &Form89::runFinished);
+    f.ModifyLogData();
+    ASSERT_TRUE(f.running());
+    QTest::mouseClick(f.findChild<QPushButton *>(QStringLiteral("cmdCancel")), Qt::LeftButton);
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(10000));
+    EXPECT_FALSE(f.lastRunCompleted());
+    EXPECT_TRUE(shown.contains(QStringLiteral("Cancel updating?")));
+    for (const qint64 id : ids) {
+        EXPECT_TRUE(contact(id)["his_name"].isNull());
+        EXPECT_EQ(contact(id)["band"], QStringLiteral("20"));
+    }
+}
+
+TEST_F(EditorWindow, NothingSelectedChangesNothing)
+{
+    selected.clear();
+    Form89 f(g, services());
+    EXPECT_FALSE(f.useSelected()->isEnabled());
+    setValue(f, QStringLiteral("Name"), QStringLiteral("Op"));
+    f.ModifyLogData();
+    EXPECT_FALSE(f.running());
+    EXPECT_EQ(shown,
+              QStringList{QStringLiteral("No log records selected in Advanced Log window.")});
+    EXPECT_TRUE(g.LogChanged);
+    for (const qint64 id : ids)
+        EXPECT_TRUE(contact(id)["his_name"].isNull());
+}
+
+TEST_F(EditorWindow, ListedContactsWhenNotUsingTheSelection)
+{
+    selected = {ids[0]};
+    Form89 f(g, services());
+    f.useSelected()->setChecked(false);
+    setValue(f, QStringLiteral("Name"), QStringLiteral("All"));
+    QSignalSpy finished(&f, &Form89::runFinished);
+    f.ModifyLogData();
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(10000));
+    for (const qint64 id : ids)
+        EXPECT_EQ(contact(id)["his_name"], QStringLiteral("All"));
+}
+
+TEST_F(EditorWindow, CallbookFillCancelledBetweenContactsKeepsThoseDone)
+{
+    Form89 f(g, services());
+    auto *modify = f.findChild<QPushButton *>(QStringLiteral("cmdLookup"));
+    auto *cancel = f.findChild<QPushButton *>(QStringLiteral("cmdCancel"));
+    // The press arrives while the second contact is being looked up.
+    callbook->onAnswer = [&](const QString &call) {
+        EXPECT_TRUE(f.running());
+        EXPECT_FALSE(modify->isEnabled());
+        EXPECT_TRUE(cancel->isEnabled());
+        if (call == QLatin1String("UA3XYZ"))
+            QTest::mouseClick(cancel, Qt::LeftButton);
+    };
+    QSignalSpy finished(&f, &Form89::runFinished);
+    f.LookUpCallbookData();
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(10000));
+    EXPECT_FALSE(f.lastRunCompleted());
+    EXPECT_EQ(contact(ids[0])["his_name"], QStringLiteral("Hans"));
+    EXPECT_EQ(contact(ids[1])["his_name"], QStringLiteral("Ivan"));
+    EXPECT_TRUE(contact(ids[2])["his_name"].isNull());
+    EXPECT_TRUE(shown.contains(QStringLiteral("Cancel updating?")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("Velorin has updated the selected records.")));
+    EXPECT_TRUE(g.LogChanged);
+    EXPECT_FALSE(cancel->isEnabled());
+    EXPECT_EQ(resyncedTo, -1);
+}
+
+TEST_F(EditorWindow, CallbookFillGoesOnWhenTheCancelIsTakenBack)
+{
+    cancelAnswer = QMessageBox::Cancel;
+    Form89 f(g, services());
+    callbook->onAnswer = [&](const QString &call) {
+        if (call == QLatin1String("DL1ABC"))
+            f.Cancel();
+    };
+    QSignalSpy finished(&f, &Form89::runFinished);
+    f.LookUpCallbookData();
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(10000));
+    EXPECT_TRUE(f.lastRunCompleted());
+    for (const qint64 id : ids)
+        EXPECT_FALSE(contact(id)["his_name"].toString().isEmpty());
+    EXPECT_TRUE(shown.contains(QStringLiteral("Velorin has updated the selected records.")));
+    EXPECT_EQ(resyncedTo, ids[2]);
+    EXPECT_EQ(shown.mid(0, 2),
+              (QStringList{QStringLiteral("Look up callbook data for 3 records?"),
+                           QStringLiteral("IMPORTANT: You are about to automatically modify 3 "
+                                          "records.")}));
+}
+
+TEST_F(EditorWindow, CancelAtTheQuestionLooksNothingUp)
+{
+    LogbookEditorServices s = services();
+    int asked = 0;
+    Form89 refusing(g, [&] {
+        s.messageBox = [&](const QString &, int, int) {
+            ++asked;
+            return asked == 2 ? QMessageBox::Cancel : QMessageBox::Ok;
+        };
+        return s;
+    }());
+    int lookups = 0;
+    callbook->onAnswer = [&](const QString &) { ++lookups; };
+    refusing.LookUpCallbookData();
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(refusing.running());
+    EXPECT_EQ(lookups, 0);
+}
+
+} // namespace
+} // namespace velorin::testing

@@ -1,0 +1,192 @@
+#include "main/logbookwindows/logfiles/newlog.h"
+
+#include "main/core/globals.h"
+#include "main/core/namedlayouts.h"
+#include "main/logbookwindows/logfiles/loglist.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace velorin {
+
+Form24::Form24(Globals &g, LogFileServices services, const QString &layoutFile, QWidget *parent)
+    : LogFileDialog(g, std::move(services), g.NewLogDialogWidth, g.NewLogDialogHeight, parent),
+      m_logAtOpening(g.CurrentLogName)
+{
+    setObjectName(QStringLiteral("Form24"));
+    setWindowTitle(QStringLiteral("New Log"));
+
+    m_logs = new QListWidget(this);
+    m_logs->setObjectName(QStringLiteral("List1"));
+    m_styles = new QListWidget(this);
+    m_styles->setObjectName(QStringLiteral("List2"));
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("Text1"));
+    m_comment = new QLineEdit(this);
+    m_comment->setObjectName(QStringLiteral("Text2"));
+    m_comment->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    auto *main = new QVBoxLayout(this);
+    auto *lists = new QGridLayout;
+    lists->addWidget(addLabel("Label3", QStringLiteral("Existing Logs")), 0, 0);
+    lists->addWidget(addLabel("Label4", QStringLiteral("Log Styles")), 0, 1);
+    lists->addWidget(m_logs, 1, 0);
+    lists->addWidget(m_styles, 1, 1);
+    main->addLayout(lists, 1);
+    finishLayout(main, "Label1", QStringLiteral("&Name"), m_name, "Label2", m_comment);
+    setTips(m_logs, m_name, QStringLiteral("Name of new log to open"), m_comment);
+    addLogNames(m_logs, false);
+    restoreSize(5040, 3285);
+    setOkReady(false);
+    // Without the style file every new log takes the current log's style.
+    QString layoutError;
+    m_styles->addItems(NamedLayoutStore(layoutFile).names(&layoutError));
+    if (!layoutError.isEmpty())
+        findChild<QStatusBar *>(QStringLiteral("StatusBar1"))
+            ->showMessage(QStringLiteral("Log styles not read: ") + layoutError);
+
+    connect(m_name, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_nameRefused = false;
+        setOkReady(!text.trimmed().isEmpty());
+    });
+    connect(m_logs, &QListWidget::itemSelectionChanged, this, &Form24::logSelected);
+    connect(m_logs, &QListWidget::itemClicked, this, &Form24::logClicked);
+    connect(m_styles, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!m_styles->selectedItems().isEmpty())
+            m_pickedStyle.clear();
+    });
+    connect(okButton(), &QPushButton::clicked, this, &Form24::okClicked);
+    m_logs->installEventFilter(this);
+    m_name->installEventFilter(this);
+    m_comment->installEventFilter(this);
+}
+
+void Form24::logSelected()
+{
+    const QList<QListWidgetItem *> picked = m_logs->selectedItems();
+    if (picked.isEmpty())
+        return;
+    const std::optional<LogListRow> row = FindLogListRow(m_g.LogbookPath, picked.first()->text());
+    if (!row)
+        return;
+    // Style names compare without regard to letter case, as in the logbook.
+    const QList<QListWidgetItem *> style = m_styles->findItems(row->style, Qt::MatchFixedString);
+    if (!style.isEmpty()) {
+        m_styles->setCurrentItem(style.first());
+        m_pickedStyle.clear();
+    } else {
+        m_styles->clearSelection();
+        m_pickedStyle = row->style;
+    }
+}
+
+void Form24::logClicked()
+{
+    const QList<QListWidgetItem *> picked = m_logs->selectedItems();
+    const std::optional<LogListRow> row =
+        picked.isEmpty() ? std::nullopt : FindLogListRow(m_g.LogbookPath, picked.first()->text());
+    if (!row) {
+        m_comment->clear();
+        return;
+    }
+    // Another log's comment is shown for reading only.
+    m_comment->setEnabled(false);
+    m_comment->setText(row->comment);
+}
+
+bool Form24::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool leaving = IsFocusLeaving(event);
+    if (watched == m_logs && leaving) {
+        m_comment->clear();
+    } else if (watched == m_name && event->type() == QEvent::FocusIn) {
+        QTimer::singleShot(0, m_name, &QLineEdit::selectAll);
+        m_comment->setEnabled(true);
+        m_comment->setText(m_typedComment);
+        m_logs->clearSelection();
+    } else if (watched == m_name && leaving) {
+        // The list check compares the text before it is trimmed.
+        const QString text = m_name->text();
+        if (!text.trimmed().isEmpty() && ListHolds(m_logs, text)) {
+            refuseName(m_name,
+                       QStringLiteral("Log name already exists. Please enter a unique name."),
+                       QStringLiteral("Duplicate Log Name"));
+        } else {
+            m_nameRefused = false;
+            TrimBox(m_name);
+        }
+    } else if (watched == m_comment && leaving && m_comment->isEnabled()) {
+        m_typedComment = TrimBox(m_comment);
+    }
+    return LogFileDialog::eventFilter(watched, event);
+}
+
+void Form24::okClicked()
+{
+    if (m_nameRefused)
+        return;
+    const QString name = m_name->text().trimmed();
+    QString error;
+    const std::optional<LogListRow> row = FindLogListRow(m_g.LogbookPath, name, &error);
+    const QString problem = NewLogNameProblem(name);
+    if (row || !error.isEmpty() || !problem.isEmpty()) {
+        message(row ? QStringLiteral("Log name already used.")
+                    : (problem.isEmpty() ? QStringLiteral("The logbook could not be read: ") + error
+                                         : problem),
+                QMessageBox::Warning);
+        m_name->setFocus();
+        return;
+    }
+    const QList<QListWidgetItem *> styles = m_styles->selectedItems();
+    const QString style = !styles.isEmpty()          ? styles.first()->text()
+                          : !m_pickedStyle.isEmpty() ? m_pickedStyle
+                                                     : m_g.CurrentLogStyle;
+    if (message(QStringLiteral("Create a new log named ") + name +
+                    QStringLiteral(" having a style named ") + style + QLatin1Char('.'),
+                QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
+        m_name->setFocus();
+        return;
+    }
+    // A comment typed and not yet left counts as typed.
+    if (m_comment->isEnabled())
+        m_typedComment = TrimBox(m_comment);
+    switch (CreateNamedLog(m_g.LogbookPath, name, m_typedComment, style, &error)) {
+    case CreateLogResult::NameInUse:
+        message(QStringLiteral("Log name already used."), QMessageBox::Warning);
+        m_name->setFocus();
+        return;
+    case CreateLogResult::Failed:
+        message(QStringLiteral("The log could not be created: ") + error, QMessageBox::Warning);
+        return;
+    case CreateLogResult::Created:
+        break;
+    }
+    CurrentLog log{m_g.CurrentLogName, m_g.CurrentLogStyle, m_g.DefaultQslSent,
+                   m_g.DefaultQslReceived};
+    // New contacts of the new log take its style's QSL flags.
+    TakeStyleDefaults(m_g.LogbookPath, style, log);
+    m_g.CurrentLogName = name;
+    m_g.CurrentLogStyle = style;
+    m_g.DefaultQslSent = log.qslSent;
+    m_g.DefaultQslReceived = log.qslReceived;
+    m_g.AllLogsView = false;
+    if (m_s.startLogEdit)
+        m_s.startLogEdit();
+    accept();
+}
+
+void Form24::done(int result)
+{
+    if (m_g.CurrentLogName != m_logAtOpening)
+        m_g.LogRefreshPending = true;
+    LogFileDialog::done(result);
+}
+
+} // namespace velorin

@@ -1,0 +1,145 @@
+#include "main/logbookwindows/logfiles/openlog.h"
+
+#include "main/core/globals.h"
+#include "main/logbookwindows/logfiles/loglist.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace velorin {
+
+Form25::Form25(Globals &g, LogFileServices services, QWidget *parent)
+    : LogFileDialog(g, std::move(services), g.LogDialogWidth, g.LogDialogHeight, parent)
+{
+    setObjectName(QStringLiteral("Form25"));
+    setWindowTitle(QStringLiteral("Open Log"));
+
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("List1"));
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("Text1"));
+    m_comment = addCommentBox("Text2");
+    auto *main = new QVBoxLayout(this);
+    main->addWidget(m_list, 1);
+    finishLayout(main, "Label1", QStringLiteral("&Name"), m_name, "Label2", m_comment);
+    setTips(m_list, m_name, QStringLiteral("Name of log to open"), m_comment);
+    addLogNames(m_list, true);
+    const QList<QListWidgetItem *> current =
+        m_list->findItems(m_g.CurrentLogName, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (!current.isEmpty())
+        m_list->setCurrentItem(current.first());
+    else if (m_list->count() > 0)
+        m_list->setCurrentRow(0);
+    if (QListWidgetItem *item = m_list->currentItem())
+        m_name->setText(item->text());
+    restoreSize(5040, 3285);
+    setOkReady(false);
+    if (const std::optional<LogListRow> row = FindLogListRow(m_g.LogbookPath, m_name->text())) {
+        m_comment->setPlainText(row->comment);
+        m_g.CurrentLogStyle = row->style.isEmpty() ? AllFieldsStyle() : row->style;
+    } else {
+        m_g.CurrentLogStyle = AllFieldsStyle();
+    }
+
+    connect(m_name, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_nameRefused = false;
+        setOkReady(!text.trimmed().isEmpty());
+    });
+    connect(m_comment, &QPlainTextEdit::textChanged, this, [this] { setOkReady(true); });
+    connect(m_list, &QListWidget::itemClicked, this, [this] { pickLog(); });
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] {
+        pickLog();
+        okClicked();
+    });
+    connect(okButton(), &QPushButton::clicked, this, &Form25::okClicked);
+    m_name->installEventFilter(this);
+    m_comment->installEventFilter(this);
+}
+
+void Form25::pickLog()
+{
+    if (QListWidgetItem *item = m_list->currentItem()) {
+        m_name->setText(item->text());
+        showComment(item->text());
+    }
+}
+
+void Form25::showComment(const QString &name)
+{
+    const std::optional<LogListRow> row = FindLogListRow(m_g.LogbookPath, name);
+    m_comment->setPlainText(row ? row->comment : QString());
+}
+
+bool Form25::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool leaving = IsFocusLeaving(event);
+    if (watched == m_name && event->type() == QEvent::FocusIn) {
+        QTimer::singleShot(0, m_name, &QLineEdit::selectAll);
+    } else if (watched == m_name && leaving) {
+        // The list check compares the text before it is trimmed.
+        const QString text = m_name->text();
+        if (!text.trimmed().isEmpty() && !ListHolds(m_list, text)) {
+            refuseName(m_name,
+                       QStringLiteral("Log name not found. Please enter a name from the list."),
+                       QStringLiteral("Velorin"));
+        } else {
+            m_nameRefused = false;
+            TrimBox(m_name);
+        }
+    } else if (watched == m_comment && leaving) {
+        TrimBox(m_comment);
+    }
+    return LogFileDialog::eventFilter(watched, event);
+}
+
+bool Form25::OpenNamedLog()
+{
+    const QString name = m_name->text().trimmed();
+    QString error;
+    const std::optional<LogListRow> row = FindLogListRow(m_g.LogbookPath, name, &error);
+    if (!row && error.isEmpty())
+        error = NewLogNameProblem(name);
+    const bool wasPending = m_g.LogRefreshPending;
+    m_g.LogRefreshPending = true;
+    CurrentLog log{m_g.CurrentLogName, m_g.CurrentLogStyle, m_g.DefaultQslSent,
+                   m_g.DefaultQslReceived};
+    if (!error.isEmpty() ||
+        !velorin::OpenNamedLog(m_g.LogbookPath, name, TrimBox(m_comment), log, &error)) {
+        m_g.LogRefreshPending = wasPending;
+        message(QStringLiteral("The log could not be opened: ") + error, QMessageBox::Warning);
+        return false;
+    }
+    m_g.CurrentLogName = log.name;
+    m_g.CurrentLogStyle = log.style;
+    m_g.DefaultQslSent = log.qslSent;
+    m_g.DefaultQslReceived = log.qslReceived;
+    return true;
+}
+
+void Form25::okClicked()
+{
+    // The click that moved the focus out of a refused name does not open it.
+    if (m_nameRefused || !OpenNamedLog())
+        return;
+    if (m_s.startLogEdit)
+        m_s.startLogEdit();
+    m_g.AllLogsView = false;
+    m_g.LogAllContacts = true;
+    if (m_g.LogWindowOpen && m_s.logAllContacts)
+        m_s.logAllContacts();
+    accept();
+}
+
+void Form25::reject()
+{
+    m_g.LogRefreshPending = false;
+    LogFileDialog::reject();
+}
+
+} // namespace velorin

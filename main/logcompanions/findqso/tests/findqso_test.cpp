@@ -1,0 +1,384 @@
+#include "main/logcompanions/findqso/findqso.h"
+#include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/tests/gridfixture.h"
+#include "main/logwindow/tests/logwindowfixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+using namespace velorin;
+using namespace velorin::testing;
+using velorin::findqso::Dialog8;
+
+namespace {
+
+class FindQsoTest : public LogWindowTest
+{
+protected:
+    qint64 add(const Contact &c) { return InsertContact(g.LogbookPath, c); }
+    LogGrid &grid() { return *window->grid(); }
+
+    // The log window showing all contacts of its log, on `row`.
+    void openLog(int row = -1)
+    {
+        g.LogAllContacts = true;
+        open();
+        QString all;
+        window->MakeQuery(g.CurrentLogName, false, all);
+        if (row >= 0)
+            grid().setCurrentRow(row);
+    }
+    Dialog8 &dialog()
+    {
+        if (!find) {
+            find = std::make_unique<Dialog8>(g, *window);
+            find->show();
+        }
+        return *find;
+    }
+    template <typename T> T *control(const char *name)
+    {
+        return dialog().findChild<T *>(QLatin1String(name));
+    }
+    void setText(const char *box, const QString &text)
+    {
+        if (auto *line = control<QLineEdit>(box))
+            line->setText(text);
+        else
+            control<QComboBox>(box)->setEditText(text);
+    }
+    QList<qint64> shown()
+    {
+        QList<qint64> out;
+        for (int r = 0; r < grid().model().rowCount(); ++r)
+            out << grid().model().idAt(r);
+        return out;
+    }
+    QVariantMap row(qint64 id)
+    {
+        for (const QVariantMap &r : rows())
+            if (r.value("id").toLongLong() == id)
+                return r;
+        return {};
+    }
+    QString found() { return control<QLabel>("Panel1")->text(); }
+
+    void TearDown() override
+    {
+        find.reset();
+        LogWindowTest::TearDown();
+    }
+
+    std::unique_ptr<Dialog8> find;
+};
+
+TEST_F(FindQsoTest, OpensOnTheCurrentCallAndMatchesWholeFirstPartOrAnywhere)
+{
+    const qint64 k1ab = add({"K1AB", "Main", "2024-01-01T10:00:00Z"});
+    const qint64 k1abc = add({"K1ABC", "Main", "2024-01-02T10:00:00Z"});
+    const qint64 wk1ab = add({"WK1AB", "Main", "2024-01-03T10:00:00Z"});
+    add({"K1AB", "Other", "2024-01-04T10:00:00Z"});
+    openLog(0);
+    EXPECT_EQ(control<QLineEdit>("Text1")->text(), "K1AB");
+    EXPECT_TRUE(control<QRadioButton>("Option1")->isChecked());
+    EXPECT_EQ(found(), "QSOs found: 3");
+
+    dialog().Find();
+    EXPECT_EQ(shown(), QList<qint64>{k1ab});
+    EXPECT_FALSE(g.LogAllContacts);
+    EXPECT_EQ(found(), "QSOs found: 1");
+
+    setText("Text1", "k1ab"); // letter case does not matter
+    control<QRadioButton>("Option2")->setChecked(true);
+    dialog().Find();
+    EXPECT_EQ(shown(), (QList<qint64>{k1ab, k1abc}));
+    control<QRadioButton>("Option3")->setChecked(true);
+    dialog().Find();
+    EXPECT_EQ(shown(), (QList<qint64>{k1ab, k1abc, wk1ab}));
+    EXPECT_EQ(grid().currentId(), k1ab);
+
+    // The call is required whatever else is filled.
+    setText("Text1", "");
+    dialog().Find();
+    EXPECT_EQ(boxes.value(0), "Please enter callsign characters");
+    EXPECT_EQ(shown(), (QList<qint64>{k1ab, k1abc, wk1ab}));
+}
+
+TEST_F(FindQsoTest, AdvancedFieldsCountOnlyWhileTheirPanelIsOpen)
+{
+    const qint64 on20 = add({"K1AB", "Main", "2024-01-01T10:00:00Z", "20M"});
+    const qint64 on40 = add({"K1AB", "Main", "2024-01-02T10:00:00Z", "40M"});
+    exec(g.LogbookPath, "UPDATE MainLog SET comment = ? WHERE id = ?", {"Met O'Brien", on40});
+    g.SearchAdvanced = false;
+    openLog(0);
+    EXPECT_TRUE(control<QWidget>("Frame3")->isHidden());
+    EXPECT_EQ(control<QComboBox>("Modetext")->itemText(0), "IGNORE");
+    EXPECT_GT(control<QComboBox>("Modetext")->count(), 5); // the band plan's modes
+    setText("Combo6", "40M");
+    setText("Text4", "o'brien");
+    dialog().Find();
+    EXPECT_EQ(shown(), (QList<qint64>{on20, on40}));
+
+    dialog().ToggleAdvanced();
+    EXPECT_TRUE(g.SearchAdvanced);
+    EXPECT_EQ(control<QPushButton>("Command4")->text(), "<<");
+    dialog().Find();
+    EXPECT_EQ(shown(), QList<qint64>{on40});
+    setText("Text4", "");
+    setText("Combo6", "ignore"); // only the exact skip word skips
+    dialog().Find();
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(found(), "QSOs found: 0");
+
+    dialog().ToggleAdvanced();
+    EXPECT_FALSE(g.SearchAdvanced);
+    EXPECT_EQ(control<QPushButton>("Command4")->text(), ">>");
+}
+
+TEST_F(FindQsoTest, AfterAndBeforeLeaveOutTheGivenDayAndABadDateSearchesNothing)
+{
+    const qint64 april = add({"K1AB", "Main", "2020-04-30T23:59:59Z"});
+    add({"K1AB", "Main", "2020-05-01T00:00:00Z"});
+    add({"K1AB", "Main", "2020-05-01T23:59:00Z"});
+    const qint64 may2 = add({"K1AB", "Main", "2020-05-02T00:00:00Z"});
+    g.SearchAdvanced = true;
+    openLog(0);
+    setText("Text2", "01-05-2020");
+    dialog().Find();
+    EXPECT_EQ(shown(), QList<qint64>{may2});
+    setText("Text2", "");
+    setText("Text3", "01-05-2020");
+    dialog().Find();
+    EXPECT_EQ(shown(), QList<qint64>{april});
+
+    setText("Text3", "31-02-2020");
+    dialog().Find();
+    EXPECT_EQ(boxes.value(0), "Please check before/after date (dd-mm-yyyy).");
+    EXPECT_EQ(shown(), QList<qint64>{april}); // the grid keeps its contacts
+}
+
+TEST_F(FindQsoTest, AnEmptiedQslBoxFindsEmptyAndMissingFlags)
+{
+    const qint64 yes = add({"K1AB", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "Y"});
+    const qint64 null = add({"K1AB", "Main", "2024-01-02T10:00:00Z", "20M", "CW", "", 291, ""});
+    const qint64 empty = add({"K1AB", "Main", "2024-01-03T10:00:00Z"});
+    exec(g.LogbookPath, "UPDATE MainLog SET qsl_sent = '' WHERE id = ?", {empty});
+    g.SearchAdvanced = true;
+    openLog(0);
+    EXPECT_EQ(control<QComboBox>("Combo4")->currentText(), "I");
+    dialog().Find();
+    EXPECT_EQ(shown(), (QList<qint64>{yes, null, empty}));
+    setText("Combo4", "");
+    dialog().Find();
+    EXPECT_EQ(shown(), (QList<qint64>{null, empty}));
+    setText("Combo4", "y");
+    dialog().Find();
+    EXPECT_EQ(shown(), QList<qint64>{yes});
+}
+
+TEST_F(FindQsoTest, NextAndPreviousStepThroughTheFoundContacts)
+{
+    const qint64 a = add({"K1AB", "Main", "2024-01-01T10:00:00Z"});
+    const qint64 b = add({"K1AB", "Main", "2024-01-02T10:00:00Z"});
+    const qint64 c = add({"K1AB", "Main", "2024-01-03T10:00:00Z"});
+    add({"W1AW", "Main", "2024-01-04T10:00:00Z"});
+    openLog(0);
+    auto *next = control<QPushButton>("Command2");
+    auto *previous = control<QPushButton>("Command7");
+    EXPECT_TRUE(next->isEnabled());
+    EXPECT_FALSE(previous->isEnabled());
+    QApplication::setActiveWindow(&dialog());
+
+    dialog().Find();
+    EXPECT_EQ(grid().currentId(), a);
+    EXPECT_TRUE(next->isEnabled());
+    EXPECT_FALSE(previous->isEnabled());
+    dialog().Next();
+    EXPECT_EQ(grid().currentId(), b);
+    EXPECT_TRUE(previous->isEnabled());
+    dialog().Next();
+    EXPECT_EQ(grid().currentId(), c);
+    EXPECT_FALSE(next->isEnabled());
+    auto *call = control<QLineEdit>("Text1");
+    EXPECT_TRUE(call->hasFocus());
+    EXPECT_EQ(call->selectedText(), "K1AB");
+    dialog().Next(); // already on the last
+    EXPECT_EQ(grid().currentId(), c);
+
+    dialog().Previous();
+    dialog().Previous();
+    EXPECT_EQ(grid().currentId(), a);
+    EXPECT_TRUE(previous->isEnabled()); // the next click only turns it off
+    EXPECT_TRUE(next->isEnabled());
+    dialog().Previous();
+    EXPECT_EQ(grid().currentId(), a);
+    EXPECT_FALSE(previous->isEnabled());
+
+    call->setText("K1ABC"); // a changed call: the steps are over
+    EXPECT_FALSE(next->isEnabled());
+}
+
+TEST_F(FindQsoTest, TheStampGoesOnTheCurrentContactAndBlankBoxesKeepTheFlags)
+{
+    const qint64 a = add({"K1AB", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "Y", "Y"});
+    const qint64 b = add({"K1AB", "Main", "2024-01-02T10:00:00Z"});
+    exec(g.LogbookPath,
+         "UPDATE MainLog SET qsl_sent_date = '2024-02-01', qsl_sent_via = 'B' WHERE id = ?", {a});
+    openLog(0);
+    dialog().Find();
+    ASSERT_EQ(grid().currentId(), a);
+    EXPECT_EQ(control<QComboBox>("Combo1")->currentText(), " ");
+
+    // Untouched boxes: only the export mark is written.
+    dialog().Save();
+    QVariantMap r = row(a);
+    EXPECT_EQ(r.value("qsl_sent"), "Y");
+    EXPECT_EQ(r.value("qsl_received"), "Y");
+    EXPECT_EQ(r.value("export_flag"), "True");
+    EXPECT_EQ(r.value("qsl_sent_date"), "2024-02-01");
+    EXPECT_EQ(r.value("qsl_sent_via"), "B");
+
+    // Typing is upper-cased and is no choice.
+    auto *sent = control<QComboBox>("Combo1");
+    sent->lineEdit()->clear();
+    QTest::keyClicks(sent->lineEdit(), "r");
+    EXPECT_EQ(sent->currentText(), "R");
+    EXPECT_FALSE(dialog().qslChanged());
+
+    dialog().SetPN();
+    EXPECT_TRUE(dialog().qslChanged());
+    dialog().Next();
+    EXPECT_FALSE(dialog().qslChanged()); // a step drops the pending question, not the stamp
+    EXPECT_EQ(row(b).value("qsl_sent"), "N");
+    dialog().Save();
+    EXPECT_EQ(row(b).value("qsl_sent"), "P");
+    EXPECT_EQ(row(b).value("qsl_received"), "N");
+    EXPECT_EQ(row(b).value("export_flag"), "True");
+    EXPECT_EQ(row(a).value("qsl_sent"), "Y");
+    EXPECT_EQ(grid().currentId(), b);
+
+    // A contact deleted meanwhile takes nothing and nothing else does.
+    exec(g.LogbookPath, "DELETE FROM MainLog WHERE id = ?", {b});
+    dialog().SetPN();
+    dialog().Save();
+    EXPECT_EQ(rows().size(), 1);
+    EXPECT_EQ(row(a).value("qsl_sent"), "Y");
+}
+
+TEST_F(FindQsoTest, DoneAsksAboutAnUnwrittenStampWithThreeAnswers)
+{
+    struct Case
+    {
+        int answer;
+        bool staysOpen;
+        const char *written;
+    };
+    for (const Case &k : {Case{QMessageBox::Cancel, true, "N"}, Case{QMessageBox::No, false, "N"},
+                          Case{QMessageBox::Yes, false, "P"}}) {
+        SCOPED_TRACE(k.answer);
+        find.reset();
+        window.reset();
+        exec(g.LogbookPath, "DELETE FROM MainLog");
+        const qint64 id = add({"K1AB", "Main", "2024-01-01T10:00:00Z"});
+        openLog(0);
+        boxes.clear();
+        boxAnswer = k.answer;
+        dialog().SetPN();
+        dialog().Done();
+        EXPECT_EQ(boxes, QStringList{"Save QSL/Export settings?"});
+        EXPECT_EQ(dialog().isVisible(), k.staysOpen);
+        EXPECT_EQ(row(id).value("qsl_sent"), k.written);
+        if (k.staysOpen) {
+            EXPECT_TRUE(dialog().qslChanged());
+            EXPECT_EQ(control<QComboBox>("Combo1")->currentText(), "P");
+        }
+    }
+    // Nothing pending: Done closes without a question.
+    find.reset();
+    boxes.clear();
+    dialog().Done();
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_FALSE(dialog().isVisible());
+}
+
+TEST_F(FindQsoTest, ClosingKeepsThePlaceAndEscapeIsDone)
+{
+    add({"K1AB", "Main", "2024-01-01T10:00:00Z"});
+    g.SearchTop = 0;
+    g.SearchLeft = 0;
+    g.MainWindowHeight = 9000;
+    g.MainWindowWidth = 15000;
+    openLog(0);
+    dialog().move(40, 60);
+    dialog().SetPN();
+    boxAnswer = QMessageBox::No;
+    QTest::keyClick(&dialog(), Qt::Key_Escape);
+    EXPECT_EQ(boxes, QStringList{"Save QSL/Export settings?"});
+    EXPECT_FALSE(dialog().isVisible());
+    EXPECT_EQ(g.SearchLeft, 40 * 15);
+    EXPECT_EQ(g.SearchTop, 60 * 15);
+}
+
+TEST_F(FindQsoTest, AltCChoosesTheCallTextAndAFocusChoosesItsStart)
+{
+    add({"K1AB", "Main", "2024-01-01T10:00:00Z"});
+    openLog(0);
+    const QString longText = QString(30, QChar('K'));
+    auto *call = control<QLineEdit>("Text1");
+    call->setText(longText);
+    control<QPushButton>("OKButton")->setFocus();
+    QApplication::setActiveWindow(&dialog());
+    QTest::keyClick(&dialog(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(call->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return call->selectedText() == longText; }));
+
+    control<QPushButton>("OKButton")->setFocus();
+    call->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return call->selectedText().size() == 20; }));
+}
+
+TEST_F(FindQsoTest, TheLogWindowsKeyOpensItModallyAndTheGridKeepsTheFoundContacts)
+{
+    const qint64 a = add({"K1AB", "Main", "2024-01-01T10:00:00Z"});
+    add({"W1AW", "Main", "2024-01-02T10:00:00Z"});
+    LogWindowServices s = services();
+    s.openWindow = [this](const QString &name, const QString &) {
+        return name == "FindQSO" && findqso::ShowFindQso(g, *window);
+    };
+    g.LogAllContacts = true;
+    open(std::move(s));
+    QString all;
+    window->MakeQuery(g.CurrentLogName, false, all);
+    grid().setCurrentRow(0);
+    bool shownModal = false;
+    QTimer::singleShot(0, window.get(), [&] {
+        auto *d = qobject_cast<Dialog8 *>(QApplication::activeModalWidget());
+        if (!d) {
+            if (QWidget *other = QApplication::activeModalWidget())
+                other->close();
+            return;
+        }
+        shownModal = true;
+        d->Find();
+        d->Done();
+    });
+    window->LogFindQSO();
+    EXPECT_TRUE(shownModal);
+    EXPECT_EQ(shown(), QList<qint64>{a});
+    EXPECT_FALSE(g.LogAllContacts);
+    EXPECT_FALSE(grid().bUseSelected);
+
+    // Not on all contacts: refused before the dialog.
+    boxes.clear();
+    window->LogFindQSO();
+    EXPECT_EQ(boxes, QStringList{"Please select All Contacts before searching."});
+}
+
+} // namespace

@@ -1,0 +1,699 @@
+#include "main/logcompanions/logstyle/logstyleeditor.h"
+
+#include "main/canvas/canvasattributes.h"
+#include "main/core/globals.h"
+#include "main/core/globalsettings.h"
+#include "main/core/namedlayouts.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
+#include "main/logcompanions/logstyle/stylefieldmodel.h"
+#include "main/logwindow/logwindow.h"
+#include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/grid/logstyles.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace velorin {
+
+namespace {
+
+const QString kSettingsSection = QStringLiteral("Settings");
+
+QColor ColourOf(qint32 n)
+{
+    return canvas::ColourFromNumber(n);
+}
+
+QWidget *EntryAreaOf(Form23 &w)
+{
+    return w.findChild<QWidget *>(QStringLiteral("EntryArea"));
+}
+
+StyleLayoutTarget TargetOf(Form23 &w)
+{
+    return {&w.layoutStore(), [&w] { return w.grid()->currentLayout(); }, w.grid()->styleChooser()};
+}
+
+struct Tool
+{
+    const char *menu, *id, *caption, *description;
+};
+
+const Tool kTools[] = {
+    {"Style", "open", "&Open Log Style", "Opens or finds a file"},
+    {"Style", "new", "&New Log Style", "Creates a new, blank file"},
+    {"Style", "save", "&Save Log Style", "Saves current active file"},
+    {"Style", "saveas", "Save Log Style &As...", "Saves current file with a new name"},
+    {"Style", "deletestyle", "Delete Log Style...", ""},
+    {"Style", "exit", "E&xit", "Close all documents and exit"},
+    {"Grid", "gShow", "Show All Grid Fields", ""},
+    {"Grid", "gHide", "Hide All Grid Fields", ""},
+    {"Edit", "eShow", "Show All Entry Fields", ""},
+    {"Edit", "eHide", "Hide All Entry Fields", ""},
+    {"Defaults", "dClear", "Clear Defaults", ""},
+    {"Defaults", "dProgram", "Velorin Defaults", ""},
+};
+
+} // namespace
+
+Form35::Form35(Globals &g, Form23 &logWindow, StyleEditorPrompts prompts, QWidget *parent)
+    : QDialog(parent), m_g(g), m_log(&logWindow), m_prompts(std::move(prompts))
+{
+    setObjectName(QStringLiteral("Form35"));
+    setWindowTitle(QStringLiteral("Log Style Editor"));
+    if (!m_prompts.message)
+        m_prompts.message = StyleMessageBox(this);
+    if (!m_prompts.saveAs)
+        m_prompts.saveAs = [](Dialog1 &d) { d.exec(); };
+    if (!m_prompts.open)
+        m_prompts.open = [](Dialog9 &d) { d.exec(); };
+    if (!m_prompts.pickColour)
+        m_prompts.pickColour = [this](const QColor &start) -> std::optional<QColor> {
+            const QColor c = QColorDialog::getColor(start, this);
+            return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
+        };
+
+    auto *layout = new QVBoxLayout(this);
+    buildBars();
+    layout->setMenuBar(m_bar);
+    m_model = new StyleFieldModel(this);
+    m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("TDBGrid1"));
+    m_table->setModel(m_model);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setSectionResizeMode(StyleFieldModel::Default,
+                                                      QHeaderView::Stretch);
+    layout->addWidget(m_table, 1);
+
+    const auto colourRow = [this](QGroupBox *frame, const char *button, const QString &text,
+                                  const char *swatchName, QLabel *&swatch) {
+        auto *b = new QPushButton(text, frame);
+        b->setObjectName(QLatin1String(button));
+        swatch = new QLabel(frame);
+        swatch->setObjectName(QLatin1String(swatchName));
+        swatch->setFixedSize(24, 16);
+        swatch->setAutoFillBackground(true);
+        auto *row = new QHBoxLayout;
+        row->addWidget(b);
+        row->addWidget(swatch);
+        static_cast<QVBoxLayout *>(frame->layout())->addLayout(row);
+        return b;
+    };
+    auto *frames = new QHBoxLayout;
+    auto *frame1 = new QGroupBox(QStringLiteral("Edit Area"), this);
+    frame1->setObjectName(QStringLiteral("Frame1"));
+    auto *f1 = new QVBoxLayout(frame1);
+    auto *command3 = new QPushButton(QStringLiteral("Background Color..."), frame1);
+    command3->setObjectName(QStringLiteral("Command3"));
+    m_above = new QRadioButton(QStringLiteral("Labels Above"), frame1);
+    m_above->setObjectName(QStringLiteral("Option1"));
+    m_left = new QRadioButton(QStringLiteral("Labels to Left"), frame1);
+    m_left->setObjectName(QStringLiteral("Option2"));
+    f1->addWidget(command3);
+    f1->addWidget(m_above);
+    f1->addWidget(m_left);
+    auto *frame3 = new QGroupBox(QStringLiteral("Grid Area"), this);
+    frame3->setObjectName(QStringLiteral("Frame3"));
+    new QVBoxLayout(frame3);
+    auto *button1 = colourRow(frame3, "Button1", QStringLiteral("Foreground Color..."), "Picture2",
+                              m_foreSwatch);
+    auto *button2 = colourRow(frame3, "Button2", QStringLiteral("Background Color..."), "Picture3",
+                              m_backSwatch);
+    auto *push1 =
+        colourRow(frame3, "PushButton1", QStringLiteral("Odd Background"), "Picture4", m_oddSwatch);
+    auto *frame2 = new QGroupBox(QStringLiteral("Multimedia"), this);
+    frame2->setObjectName(QStringLiteral("Frame2"));
+    auto *f2 = new QVBoxLayout(frame2);
+    auto *frame4 = new QGroupBox(QStringLiteral("QSO History"), this);
+    frame4->setObjectName(QStringLiteral("Frame4"));
+    auto *f4 = new QVBoxLayout(frame4);
+    const char *checkNames[] = {"Check1", "Check2", "Check3", "Check4", "CheckBox1"};
+    const char *checkTexts[] = {"Image Viewer", "Flag Viewer", "Audio Player", "Show",
+                                "Hot Tracking"};
+    for (int i = 0; i < 5; ++i) {
+        m_check[i] = new QCheckBox(QLatin1String(checkTexts[i]), i < 3 ? frame2 : frame4);
+        m_check[i]->setObjectName(QLatin1String(checkNames[i]));
+        (i < 3 ? f2 : f4)->addWidget(m_check[i]);
+    }
+    auto *command1 = new QPushButton(QStringLiteral("OK"), this);
+    command1->setObjectName(QStringLiteral("Command1"));
+    auto *command2 = new QPushButton(QStringLiteral("Apply"), this);
+    command2->setObjectName(QStringLiteral("Command2"));
+    command1->setAutoDefault(false);
+    command2->setAutoDefault(false);
+    auto *buttons = new QVBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(command2);
+    buttons->addWidget(command1);
+    frames->addWidget(frame1);
+    frames->addWidget(frame3);
+    frames->addWidget(frame2);
+    frames->addWidget(frame4);
+    frames->addStretch();
+    frames->addLayout(buttons);
+    layout->addLayout(frames);
+    resize(QSize(9000, 7000) / TwipsPerPixel);
+
+    connect(command1, &QPushButton::clicked, this, &Form35::Command1_Click);
+    connect(command2, &QPushButton::clicked, this, &Form35::Command2_Click);
+    connect(command3, &QPushButton::clicked, this, &Form35::Command3_Click);
+    connect(button1, &QPushButton::clicked, this, &Form35::Button1_Click);
+    connect(button2, &QPushButton::clicked, this, &Form35::Button2_Click);
+    connect(push1, &QPushButton::clicked, this, &Form35::PushButton1_Click);
+    connect(m_above, &QRadioButton::clicked, this, [this] { bLabelAbove = m_above->isChecked(); });
+    connect(m_left, &QRadioButton::clicked, this, [this] { bLabelAbove = !m_left->isChecked(); });
+}
+
+Form35::~Form35()
+{
+    closing();
+}
+
+void Form35::buildBars()
+{
+    m_bar = new QMenuBar(this);
+    m_bar->setObjectName(QStringLiteral("ActiveBar1"));
+    QHash<QString, QMenu *> menus;
+    for (const Tool &t : kTools) {
+        QMenu *&menu = menus[QLatin1String(t.menu)];
+        if (!menu) {
+            menu = m_bar->addMenu(QLatin1String(t.menu));
+            // "All Fields" is never deleted: its tool is off while it is in effect.
+            connect(menu, &QMenu::aboutToShow, this, [this] {
+                if (QAction *a = tool(QStringLiteral("deletestyle")))
+                    a->setEnabled(!IsAllFieldsStyle(m_g.CurrentLogStyle));
+            });
+        }
+        QAction *a = menu->addAction(QLatin1String(t.caption));
+        a->setObjectName(QLatin1String(t.id));
+        a->setToolTip(QLatin1String(t.description));
+        a->setStatusTip(QLatin1String(t.description));
+        const QString id = QLatin1String(t.id);
+        connect(a, &QAction::triggered, this, [this, id] { toolClicked(id); });
+    }
+}
+
+QAction *Form35::tool(const QString &id) const
+{
+    return m_bar->findChild<QAction *>(id);
+}
+
+void Form35::toolClicked(const QString &id)
+{
+    static const QHash<QString, void (Form35::*)()> commands{
+        {"open", &Form35::OpenStyle},           {"new", &Form35::NewStyle},
+        {"save", &Form35::SaveCommand},         {"saveas", &Form35::SaveStyleAs},
+        {"deletestyle", &Form35::DeleteStyle},  {"exit", &Form35::ExitCommand},
+        {"gShow", &Form35::ShowAllGridFields},  {"gHide", &Form35::HideAllGridFields},
+        {"eShow", &Form35::ShowAllEntryFields}, {"eHide", &Form35::HideAllEntryFields},
+        {"dClear", &Form35::ClearDefaults},     {"dProgram", &Form35::SetProgramDefaults},
+    };
+    if (const auto command = commands.value(id))
+        (this->*command)();
+}
+
+void Form35::SaveCommand()
+{
+    if (SaveStyle())
+        applyGridFlags(true);
+}
+
+void Form35::ExitCommand()
+{
+    close();
+}
+
+// The row of the current style; a missing one falls back to "All Fields".
+void Form35::takeCurrentStyleRow()
+{
+    std::optional<QVariantMap> row = FindStyleRow(m_g.LogbookPath, m_g.CurrentLogStyle);
+    if (!row) {
+        m_prompts.message(QStringLiteral("Can't find ") + m_g.CurrentLogStyle +
+                              QStringLiteral(".  Reverting to 'All Fields'."),
+                          QStringLiteral("Velorin"), QMessageBox::Warning, QMessageBox::Ok);
+        m_g.CurrentLogStyle = kAllFieldsStyle;
+        row = FindStyleRow(m_g.LogbookPath, kAllFieldsStyle);
+    }
+    m_rowName = row ? row->value(QStringLiteral("style_name")).toString() : kAllFieldsStyle;
+}
+
+void Form35::report(const QString &text)
+{
+    DebugTrace(QStringLiteral("Log style editor: ") + text);
+    m_prompts.message(text, QStringLiteral("Velorin"), QMessageBox::Warning, QMessageBox::Ok);
+}
+
+void Form35::setCaption(const QString &style)
+{
+    setWindowTitle(QStringLiteral("Log Style Editor: ") + style);
+}
+
+void Form35::showSwatch(QLabel *swatch, qint32 colour)
+{
+    QPalette p = swatch->palette();
+    p.setColor(QPalette::Window, ColourOf(colour));
+    swatch->setPalette(p);
+}
+
+void Form35::Form_Load()
+{
+    const auto setting = [this](const char *key) {
+        return m_g.Settings && m_g.Settings->get(kSettingsSection, QLatin1String(key), 0).toInt();
+    };
+    m_check[3]->setChecked(setting("ALShowHistory"));
+    m_check[4]->setChecked(setting("ALHotTracking"));
+    if (m_log) {
+        lForeColor = m_log->lGridFore;
+        lBackColor = m_log->lGridBack;
+        lOddColor = m_log->lGridOdd;
+    }
+    showSwatch(m_foreSwatch, lForeColor);
+    showSwatch(m_backSwatch, lBackColor);
+    showSwatch(m_oddSwatch, lOddColor);
+    takeCurrentStyleRow();
+    if (m_g.LogDefaultsWidth > 0 && m_g.LogDefaultsHeight > 0)
+        resize(m_g.LogDefaultsWidth / TwipsPerPixel, m_g.LogDefaultsHeight / TwipsPerPixel);
+    if (m_g.LogDefaultsLeft != 0 || m_g.LogDefaultsTop != 0)
+        move(m_g.LogDefaultsLeft / TwipsPerPixel, m_g.LogDefaultsTop / TwipsPerPixel);
+    LoadStyleTable();
+}
+
+void Form35::LoadStyleTable()
+{
+    const QVariantMap row = FindStyleRow(m_g.LogbookPath, m_rowName).value_or(QVariantMap{});
+    m_model->setRows(
+        BuildStyleTable(m_log ? m_log->grid()->columnInfos() : QList<GridColumnInfo>{}, row));
+    qint32 current = m_log ? m_log->lEditColor : 0xFFFF00;
+    if (QWidget *area = m_log ? EntryAreaOf(*m_log) : nullptr)
+        current = canvas::ColourNumber(area->palette().color(QPalette::Window));
+    const StyleLookSettings look = ReadStyleLookSettings(row, current);
+    lEditColor = look.editColor;
+    m_model->setEditColour(ColourOf(lEditColor));
+    bLabelAbove = look.labelAbove;
+    m_above->setChecked(bLabelAbove);
+    m_left->setChecked(!bLabelAbove);
+    m_check[0]->setChecked(look.imageView);
+    m_check[1]->setChecked(look.flagView);
+    m_check[2]->setChecked(look.audioView);
+    setCaption(m_g.CurrentLogStyle);
+}
+
+void Form35::commitPendingEdit()
+{
+    // Moving the current cell commits an open editor.
+    const QModelIndex current = m_table->currentIndex();
+    m_table->setCurrentIndex(QModelIndex());
+    m_table->setCurrentIndex(current);
+}
+
+bool Form35::SaveStyle()
+{
+    commitPendingEdit();
+    StyleLookSettings look;
+    look.editColor = lEditColor;
+    look.labelAbove = bLabelAbove;
+    look.imageView = m_check[0]->isChecked();
+    look.flagView = m_check[1]->isChecked();
+    look.audioView = m_check[2]->isChecked();
+    look.gridFore = lForeColor;
+    look.gridBack = lBackColor;
+    look.gridOdd = lOddColor;
+    QString error;
+    if (!WriteStyleRow(m_g.LogbookPath, m_rowName, m_model->rows(), look, &error)) {
+        report(QStringLiteral("The log style ") + m_rowName + QStringLiteral(" was not saved: ") +
+               error);
+        return false;
+    }
+    // New contacts take the QSL flags of the style just written.
+    const QVariantMap row = FindStyleRow(m_g.LogbookPath, m_rowName).value_or(QVariantMap{});
+    m_g.DefaultQslSent = row.value(QStringLiteral("qsl_sent")).toString();
+    m_g.DefaultQslReceived = row.value(QStringLiteral("qsl_received")).toString();
+    if (m_g.Settings) {
+        m_g.Settings->save(kSettingsSection, QStringLiteral("ALShowHistory"),
+                           m_check[3]->isChecked() ? 1 : 0);
+        m_g.Settings->save(kSettingsSection, QStringLiteral("ALHotTracking"),
+                           m_check[4]->isChecked() ? 1 : 0);
+    }
+    if (m_log) {
+        m_log->lGridFore = lForeColor;
+        m_log->lGridBack = lBackColor;
+        m_log->lGridOdd = lOddColor;
+        m_log->lEditColor = lEditColor;
+        if (QWidget *area = EntryAreaOf(*m_log)) {
+            QPalette p = area->palette();
+            p.setColor(QPalette::Window, ColourOf(lEditColor));
+            area->setPalette(p);
+        }
+        m_log->bPositionChange = true;
+        m_log->lHotTracking = m_check[4]->isChecked() ? 1 : 0;
+        m_log->grid()->applyStyleLook();
+    }
+    return true;
+}
+
+void Form35::storeLayout()
+{
+    // The grid layout belongs to the style in effect; a style being made
+    // ("New Style") gets one only when it is saved under its own name.
+    if (!m_log || m_rowName.compare(m_g.CurrentLogStyle, Qt::CaseInsensitive) != 0)
+        return;
+    QString error;
+    if (!m_log->layoutStore().store(m_g.CurrentLogStyle, m_log->grid()->currentLayout(), &error))
+        report(QStringLiteral("The grid layout of ") + m_g.CurrentLogStyle +
+               QStringLiteral(" was not saved: ") + error);
+}
+
+void Form35::applyGridFlags(bool resize)
+{
+    if (!m_log)
+        return;
+    QHeaderView *h = m_log->grid()->view()->horizontalHeader();
+    for (const StyleFieldRow &r : m_model->rows())
+        if (r.index != kCommentRowIndex && r.index < h->count())
+            h->setSectionHidden(r.index, !r.grid);
+    storeLayout();
+    m_log->ArrangeEditFields();
+    if (resize)
+        m_log->resizeme();
+}
+
+void Form35::SaveStyleAs()
+{
+    if (!m_log)
+        return;
+    const QString before = m_g.CurrentLogStyle;
+    commitPendingEdit();
+    Dialog1 dialog(m_g, TargetOf(*m_log), m_prompts.message, this);
+    m_prompts.saveAs(dialog);
+    // Cancelled, declined or closed: nothing is written.
+    if (!dialog.saved()) {
+        if (m_g.CurrentLogStyle.isEmpty())
+            m_g.CurrentLogStyle = before;
+        return;
+    }
+    const QList<StyleFieldRow> kept = m_model->rows();
+    QString error;
+    if (!EnsureStyleRow(m_g.LogbookPath, m_g.CurrentLogStyle, &error)) {
+        report(QStringLiteral("The log style ") + m_g.CurrentLogStyle +
+               QStringLiteral(" was not saved: ") + error);
+        return;
+    }
+    const std::optional<QVariantMap> row = FindStyleRow(m_g.LogbookPath, m_g.CurrentLogStyle);
+    m_rowName = row ? row->value(QStringLiteral("style_name")).toString() : m_g.CurrentLogStyle;
+    m_model->setRows(kept);
+    if (!SaveStyle())
+        return;
+    m_newStyle.clear();
+    applyGridFlags(true);
+    m_log->SaveCurrentLogStyle();
+    m_log->update();
+    m_table->viewport()->update();
+    setCaption(m_g.CurrentLogStyle);
+}
+
+void Form35::NewStyle()
+{
+    QString error;
+    if (!StartNewStyleRow(m_g.LogbookPath, &error)) {
+        report(QStringLiteral("A new log style could not be started: ") + error);
+        return;
+    }
+    m_newStyle = kNewStyle;
+    m_rowName = kNewStyle;
+    // The grid shows the built-in style's columns; the style in effect stays.
+    if (m_log) {
+        std::optional<QJsonObject> layout = m_log->layoutStore().load(kAllFieldsStyle);
+        m_log->grid()->applyLayout(layout ? *layout : BuiltInGridLayout());
+        m_log->grid()->view()->viewport()->update();
+    }
+    LoadStyleTable();
+    setCaption(kNewStyle);
+}
+
+void Form35::OpenStyle()
+{
+    if (!m_log)
+        return;
+    const QString before = m_g.CurrentLogStyle;
+    Dialog9 dialog(m_g, m_log->layoutStore(), this);
+    m_prompts.open(dialog);
+    if (m_g.CurrentLogStyle == before)
+        return;
+    takeCurrentStyleRow();
+    const QString name = m_g.CurrentLogStyle;
+    // The log window takes the style as if the operator chose it there.
+    QComboBox *chooser = m_log->grid()->styleChooser();
+    {
+        const QSignalBlocker quiet(chooser);
+        int i = chooser->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (i < 0) {
+            chooser->addItem(name);
+            i = chooser->count() - 1;
+        }
+        chooser->setCurrentIndex(i);
+    }
+    m_log->Combo1_Click();
+    m_g.CurrentLogStyle = name;
+    m_log->ArrangeEditFields();
+    m_log->grid()->view()->viewport()->update();
+    LoadStyleTable();
+    setCaption(name);
+}
+
+void Form35::DeleteStyle()
+{
+    const QString name = m_g.CurrentLogStyle;
+    if (IsAllFieldsStyle(name)) {
+        m_prompts.message(QStringLiteral("'All Fields' style cannot be deleted."),
+                          QStringLiteral("Velorin"), QMessageBox::Warning, QMessageBox::Ok);
+        return;
+    }
+    if (m_prompts.message(QStringLiteral("Delete log style ") + name + QStringLiteral("?"),
+                          QStringLiteral("Velorin"), QMessageBox::Question,
+                          QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    if (!m_log)
+        return;
+    // The layout goes first and comes back when the logbook refuses, so the
+    // style is either whole or gone.
+    NamedLayoutStore &store = m_log->layoutStore();
+    QString error;
+    store.names(&error);
+    const std::optional<QJsonObject> layout = store.load(name);
+    if (!error.isEmpty() || !store.remove(name, &error)) {
+        report(QStringLiteral("The log style ") + name +
+               QStringLiteral(" was not deleted: the log styles file ") + store.path() +
+               QStringLiteral(" cannot be written (") + error + QStringLiteral(")."));
+        return;
+    }
+    if (!DeleteStyleRow(m_g.LogbookPath, name, &error)) {
+        if (layout)
+            store.store(name, *layout);
+        report(QStringLiteral("The log style ") + name + QStringLiteral(" was not deleted: ") +
+               error);
+        return;
+    }
+    m_g.CurrentLogStyle = kAllFieldsStyle;
+    m_rowName = FindStyleRow(m_g.LogbookPath, kAllFieldsStyle)
+                    .value_or(QVariantMap{})
+                    .value(QStringLiteral("style_name"), kAllFieldsStyle)
+                    .toString();
+    LogGrid *grid = m_log->grid();
+    std::optional<QJsonObject> allFields = store.load(kAllFieldsStyle);
+    grid->applyLayout(allFields ? *allFields : BuiltInGridLayout());
+    grid->fillStyleChooser();
+    grid->applyStyleLook();
+    const StyleLook look =
+        ReadStyleLook(LogStyleRow(m_g.LogbookPath, kAllFieldsStyle).value_or(QVariantMap{}));
+    m_log->lGridFore = look.gridFore;
+    m_log->lGridBack = look.gridBack;
+    m_log->lGridOdd = look.gridOdd;
+    m_log->lEditColor = look.editColor;
+    if (QWidget *area = EntryAreaOf(*m_log)) {
+        QPalette p = area->palette();
+        p.setColor(QPalette::Window, ColourOf(look.editColor));
+        area->setPalette(p);
+    }
+    m_log->ArrangeEditFields();
+    grid->view()->viewport()->update();
+    LoadStyleTable();
+    setCaption(kAllFieldsStyle);
+}
+
+void Form35::setAllFlags(int column, bool on)
+{
+    for (StyleFieldRow &r : m_model->rows())
+        (column == StyleFieldModel::Grid ? r.grid : r.edit) = on;
+    m_model->refresh();
+}
+
+void Form35::ShowAllGridFields()
+{
+    setAllFlags(StyleFieldModel::Grid, true);
+}
+
+void Form35::HideAllGridFields()
+{
+    setAllFlags(StyleFieldModel::Grid, false);
+}
+
+void Form35::ShowAllEntryFields()
+{
+    setAllFlags(StyleFieldModel::Edit, true);
+}
+
+void Form35::HideAllEntryFields()
+{
+    setAllFlags(StyleFieldModel::Edit, false);
+}
+
+void Form35::ClearDefaults()
+{
+    commitPendingEdit();
+    for (StyleFieldRow &r : m_model->rows())
+        r.defaultText = r.field.compare(QLatin1String("Export_Flag"), Qt::CaseInsensitive) == 0
+                            ? QStringLiteral("no")
+                            : QString();
+    m_model->refresh();
+}
+
+void Form35::SetProgramDefaults()
+{
+    commitPendingEdit();
+    const QList<std::pair<QString, QString>> defaults{
+        {"Receiver", m_g.Rig.sRigModel},
+        {"Transmitter", m_g.Rig.sRigModel},
+        {"Amplifier", m_g.Rig.sAmplifier},
+        {"My Call", m_g.MyCall},
+        {"TX Pwr", m_g.Rig.sRigPower},
+        {"QSL Sent Via", "Buro"},
+        {"QSL Received Via", "Buro"},
+        {"QSL Sent Type", "Card"},
+        {"QSL Received Type", "Card"},
+        {"QSL Note", m_g.QSLMessage},
+        {"QSL-S", m_g.DefaultQslSent},
+        {"QSL-R", m_g.DefaultQslReceived},
+        {"Source", "Velorin"},
+    };
+    QList<StyleFieldRow> &rows = m_model->rows();
+    for (const auto &[caption, value] : defaults) {
+        const auto it = std::find_if(rows.begin(), rows.end(), [&caption](const StyleFieldRow &r) {
+            return r.caption == caption;
+        });
+        if (it != rows.end())
+            it->defaultText = value;
+    }
+    m_model->refresh();
+}
+
+void Form35::pick(qint32 &colour, QLabel *swatch)
+{
+    const std::optional<QColor> c = m_prompts.pickColour(ColourOf(colour));
+    if (!c)
+        return;
+    colour = canvas::ColourNumber(*c);
+    if (swatch)
+        showSwatch(swatch, colour);
+}
+
+void Form35::Command3_Click()
+{
+    pick(lEditColor, nullptr);
+    m_model->setEditColour(ColourOf(lEditColor));
+}
+
+void Form35::Button1_Click()
+{
+    pick(lForeColor, m_foreSwatch);
+}
+
+void Form35::Button2_Click()
+{
+    pick(lBackColor, m_backSwatch);
+}
+
+void Form35::PushButton1_Click()
+{
+    pick(lOddColor, m_oddSwatch);
+}
+
+void Form35::Command2_Click()
+{
+    if (m_newStyle == kNewStyle) {
+        m_newStyle.clear();
+        SaveStyleAs();
+    } else if (SaveStyle()) {
+        applyGridFlags(false);
+    }
+}
+
+void Form35::Command1_Click()
+{
+    if (m_newStyle == kNewStyle) {
+        m_newStyle.clear();
+        SaveStyleAs();
+    } else if (!SaveStyle()) {
+        return; // the edits stay on screen after a failed save
+    } else {
+        applyGridFlags(false);
+    }
+    accept();
+}
+
+void Form35::closing()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    const QRect r = geometry();
+    m_g.LogDefaultsTop = r.y() * TwipsPerPixel;
+    m_g.LogDefaultsWidth = r.width() * TwipsPerPixel;
+    m_g.LogDefaultsHeight = r.height() * TwipsPerPixel;
+    m_g.LogDefaultsLeft = r.x() * TwipsPerPixel;
+    QString error;
+    if (!DropNewStyleRows(m_g.LogbookPath, &error))
+        DebugTrace(QStringLiteral("Log style editor: the unsaved new style stays: ") + error);
+}
+
+void Form35::closeEvent(QCloseEvent *event)
+{
+    closing();
+    QDialog::closeEvent(event);
+}
+
+void Form35::done(int result)
+{
+    closing();
+    QDialog::done(result);
+}
+
+bool ShowLogStyleWindow(const QString &name, Globals &g, Form23 &logWindow)
+{
+    if (name == QLatin1String("LogStyleEditor")) {
+        Form35 editor(g, logWindow, {}, &logWindow);
+        editor.Form_Load();
+        editor.exec();
+        return true;
+    }
+    if (name == QLatin1String("SaveLogStyleAs")) {
+        Dialog1 dialog(g, TargetOf(logWindow), {}, &logWindow);
+        dialog.exec();
+        return true;
+    }
+    return false;
+}
+
+} // namespace velorin

@@ -1,0 +1,328 @@
+#include "main/logcompanions/logstyle/logstyleeditor.h"
+#include "main/logcompanions/logstyle/stylefieldmodel.h"
+#include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/tests/logwindowfixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace velorin::testing {
+namespace {
+
+class LogStyleEditorTest : public LogWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        LogWindowTest::SetUp();
+        exec(g.LogbookPath,
+             QStringLiteral("INSERT INTO LogConfig (style_name, mode, GridFore) VALUES (?, ?, ?)"),
+             {QStringLiteral("Contest"), QStringLiteral("CW"), 0x80});
+        for (const char *log : {"Field Day", "Sprint"})
+            exec(g.LogbookPath,
+                 QStringLiteral("INSERT INTO LogList (Log_Name, log_style) VALUES (?, ?)"),
+                 {QLatin1String(log), QStringLiteral("Contest")});
+        NamedLayoutStore layouts(g.DataPath + QStringLiteral("/Settings/VelorinLog"));
+        ASSERT_TRUE(layouts.store(QStringLiteral("All Fields"), BuiltInGridLayout()));
+        ASSERT_TRUE(layouts.store(QStringLiteral("Contest"), BuiltInGridLayout()));
+        Form23 &w = open();
+        w.Form_Activate(); // the style chooser answers from now on
+    }
+
+    std::unique_ptr<Form35> editor()
+    {
+        StyleEditorPrompts p;
+        p.message = [this](const QString &text, const QString &, QMessageBox::Icon,
+                           QMessageBox::StandardButtons) {
+            asked << text;
+            return answer;
+        };
+        p.saveAs = [this](Dialog1 &d) {
+            ++dialogs;
+            if (saveAsName.isEmpty()) {
+                QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
+                return;
+            }
+            d.nameBox()->setText(saveAsName);
+            QTest::mouseClick(d.okButton(), Qt::LeftButton);
+        };
+        p.open = [this](Dialog9 &d) {
+            const QList<QListWidgetItem *> found =
+                d.styleList()->findItems(openName, Qt::MatchExactly);
+            if (!found.isEmpty())
+                d.styleList()->setCurrentItem(found.first());
+            d.OKButton_Click();
+        };
+        auto e = std::make_unique<Form35>(g, *window, p);
+        e->Form_Load();
+        return e;
+    }
+
+    // Sets a cell as the operator would.
+    static void setCell(Form35 &e, const QString &caption, int column, const QVariant &value,
+                        int role = Qt::EditRole)
+    {
+        StyleFieldModel &m = e.model();
+        for (int r = 0; r < m.rowCount(); ++r)
+            if (m.rows().at(r).caption == caption) {
+                ASSERT_TRUE(m.setData(m.index(r, column), value, role)) << caption.toStdString();
+                return;
+            }
+        FAIL() << "no row " << caption.toStdString();
+    }
+
+    QVariant styleValue(const QString &style, const QString &column) const
+    {
+        DbConnection c(g.LogbookPath);
+        QSqlQuery q(c.db());
+        q.prepare(QStringLiteral("SELECT ") + column +
+                  QStringLiteral(" FROM LogConfig WHERE style_name = ?"));
+        q.addBindValue(style);
+        return q.exec() && q.next() ? q.value(0) : QVariant();
+    }
+
+    int styleRows(const QString &style) const
+    {
+        DbConnection c(g.LogbookPath);
+        QSqlQuery q(c.db());
+        q.prepare(QStringLiteral("SELECT COUNT(*) FROM LogConfig WHERE style_name = ?"));
+        q.addBindValue(style);
+        return q.exec() && q.next() ? q.value(0).toInt() : -1;
+    }
+
+    QString logStyle(const QString &log) const
+    {
+        DbConnection c(g.LogbookPath);
+        QSqlQuery q(c.db());
+        q.prepare(QStringLiteral("SELECT log_style FROM LogList WHERE Log_Name = ?"));
+        q.addBindValue(log);
+        return q.exec() && q.next() ? q.value(0).toString() : QString();
+    }
+
+    QStringList chooserItems() const
+    {
+        QStringList out;
+        const QComboBox *c = window->grid()->styleChooser();
+        for (int i = 0; i < c->count(); ++i)
+            out << c->itemText(i);
+        return out;
+    }
+
+    QStringList asked;
+    QMessageBox::StandardButton answer = QMessageBox::Ok;
+    QString saveAsName;
+    QString openName;
+    int dialogs = 0;
+};
+
+TEST_F(LogStyleEditorTest, NewStyleSavedUnderItsNameLeavesNoNewStyleRow)
+{
+    auto e = editor();
+    EXPECT_EQ(e->windowTitle(), QStringLiteral("Log Style Editor: All Fields"));
+    e->NewStyle();
+    EXPECT_EQ(e->windowTitle(), QStringLiteral("Log Style Editor: New Style"));
+    EXPECT_EQ(styleRows(QStringLiteral("New Style")), 1);
+    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("All Fields"));
+    setCell(*e, QStringLiteral("Mode"), StyleFieldModel::Default, QStringLiteral("RTTY"));
+    setCell(*e, QStringLiteral("Export?"), StyleFieldModel::Default, QStringLiteral("YES"));
+    saveAsName = QStringLiteral("Ragchew 2");
+    e->Command1_Click(); // OK on a new style asks for its name
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Ragchew 2"));
+    EXPECT_EQ(styleValue(QStringLiteral("Ragchew 2"), QStringLiteral("mode")),
+              QVariant(QStringLiteral("RTTY")));
+    EXPECT_EQ(styleValue(QStringLiteral("Ragchew 2"), QStringLiteral("export_flag")).toInt(), 1);
+    EXPECT_EQ(g.DefaultQslSent, QStringLiteral("N")); // as copied from "All Fields"
+    EXPECT_TRUE(window->layoutStore().load(QStringLiteral("Ragchew 2")).has_value());
+    EXPECT_TRUE(chooserItems().contains(QStringLiteral("Ragchew 2")));
+    EXPECT_EQ(logStyle(QStringLiteral("Main")), QStringLiteral("Ragchew 2"));
+    EXPECT_EQ(e->result(), QDialog::Accepted);
+    EXPECT_EQ(styleRows(QStringLiteral("New Style")), 0);
+}
+
+TEST_F(LogStyleEditorTest, NewStyleCancelledOrLeftGoesWhenTheEditorCloses)
+{
+    {
+        auto e = editor();
+        e->NewStyle();
+        e->Command2_Click(); // Apply, then Cancel in the name dialog
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("All Fields"));
+        EXPECT_EQ(styleRows(QStringLiteral("New Style")), 1);
+        e->close();
+        EXPECT_EQ(styleRows(QStringLiteral("New Style")), 0);
+    }
+    {
+        auto e = editor();
+        e->NewStyle();
+        e->Command1_Click();
+        EXPECT_EQ(e->result(), QDialog::Accepted);
+        EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("All Fields"));
+    }
+    EXPECT_EQ(styleRows(QStringLiteral("New Style")), 0);
+    EXPECT_FALSE(window->layoutStore().names().contains(QStringLiteral("New Style")));
+}
+
+TEST_F(LogStyleEditorTest, DecliningToOverwriteWritesNothing)
+{
+    auto e = editor();
+    const QVariant allMode = styleValue(QStringLiteral("All Fields"), QStringLiteral("mode"));
+    setCell(*e, QStringLiteral("Mode"), StyleFieldModel::Default, QStringLiteral("FM"));
+    saveAsName = QStringLiteral("Contest");
+    answer = QMessageBox::No;
+    e->SaveStyleAs();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].endsWith(QStringLiteral("Overwrite the existing style?")));
+    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("All Fields"));
+    EXPECT_EQ(styleValue(QStringLiteral("Contest"), QStringLiteral("mode")),
+              QVariant(QStringLiteral("CW")));
+    EXPECT_EQ(styleValue(QStringLiteral("All Fields"), QStringLiteral("mode")), allMode);
+
+    // Yes overwrites the named style with the edits.
+    asked.clear();
+    answer = QMessageBox::Yes;
+    e->SaveStyleAs();
+    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Contest"));
+    EXPECT_EQ(styleValue(QStringLiteral("Contest"), QStringLiteral("mode")),
+              QVariant(QStringLiteral("FM")));
+    EXPECT_EQ(e->windowTitle(), QStringLiteral("Log Style Editor: Contest"));
+    EXPECT_EQ(chooserItems().count(QStringLiteral("Contest")), 1);
+}
+
+TEST_F(LogStyleEditorTest, OpenMakesTheStyleTheLogWindows)
+{
+    auto e = editor();
+    openName = QStringLiteral("Contest");
+    e->OpenStyle();
+    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Contest"));
+    EXPECT_EQ(e->styleRow(), QStringLiteral("Contest"));
+    EXPECT_EQ(e->windowTitle(), QStringLiteral("Log Style Editor: Contest"));
+    EXPECT_EQ(window->grid()->styleChooser()->currentText(), QStringLiteral("Contest"));
+    EXPECT_EQ(logStyle(QStringLiteral("Main")), QStringLiteral("Contest"));
+    EXPECT_EQ(window->lGridFore, 0x80);
+    // Save writes the style in effect.
+    setCell(*e, QStringLiteral("Call"), StyleFieldModel::Line, 4);
+    e->Command2_Click();
+    EXPECT_EQ(styleValue(QStringLiteral("Contest"), QStringLiteral("callLine")).toInt(), 4);
+}
+
+TEST_F(LogStyleEditorTest, AllFieldsIsNeverDeleted)
+{
+    auto e = editor();
+    QAction *del = e->tool(QStringLiteral("deletestyle"));
+    ASSERT_NE(del, nullptr);
+    emit e->findChild<QMenu *>()->aboutToShow();
+    EXPECT_FALSE(del->isEnabled());
+    e->DeleteStyle();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("'All Fields' style cannot be deleted.")});
+    EXPECT_EQ(styleRows(QStringLiteral("All Fields")), 1);
+    // A log whose style reads "All fields" uses the built-in style all the same.
+    g.CurrentLogStyle = QStringLiteral("All fields");
+    asked.clear();
+    e->DeleteStyle();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("'All Fields' style cannot be deleted.")});
+}
+
+TEST_F(LogStyleEditorTest, DeletingAStyleMovesItsLogsToAllFields)
+{
+    auto e = editor();
+    openName = QStringLiteral("Contest");
+    e->OpenStyle();
+    ASSERT_EQ(logStyle(QStringLiteral("Main")), QStringLiteral("Contest"));
+    answer = QMessageBox::Cancel;
+    e->DeleteStyle();
+    EXPECT_EQ(styleRows(QStringLiteral("Contest")), 1);
+    answer = QMessageBox::Ok;
+    asked.clear();
+    e->DeleteStyle();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Delete log style Contest?")});
+    EXPECT_EQ(styleRows(QStringLiteral("Contest")), 0);
+    EXPECT_FALSE(window->layoutStore().names().contains(QStringLiteral("Contest")));
+    for (const char *log : {"Main", "Field Day", "Sprint"})
+        EXPECT_EQ(logStyle(QLatin1String(log)), QStringLiteral("All Fields")) << log;
+    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("All Fields"));
+    EXPECT_EQ(g.CurrentLogName, QStringLiteral("Main"));
+    EXPECT_FALSE(chooserItems().contains(QStringLiteral("Contest")));
+    EXPECT_EQ(e->windowTitle(), QStringLiteral("Log Style Editor: All Fields"));
+}
+
+TEST_F(LogStyleEditorTest, AStyleWithoutRowRevertsToAllFields)
+{
+    g.CurrentLogStyle = QStringLiteral("Ghost");
+    auto e = editor();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Can't find Ghost.  Reverting to 'All Fields'.")});
+    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("All Fields"));
+    EXPECT_EQ(e->styleRow(), QStringLiteral("All Fields"));
+}
+
+TEST_F(LogStyleEditorTest, HiddenGridFieldsHideTheLogGridsColumns)
+{
+    auto e = editor();
+    e->HideAllGridFields();
+    e->ClearDefaults();
+    e->Command2_Click();
+    const QHeaderView *h = window->grid()->view()->horizontalHeader();
+    for (int c = 0; c < h->count(); ++c)
+        EXPECT_TRUE(h->isSectionHidden(c)) << c;
+    EXPECT_EQ(styleValue(QStringLiteral("All Fields"), QStringLiteral("GridCommentShow")).toInt(),
+              0);
+    EXPECT_EQ(styleValue(QStringLiteral("All Fields"), QStringLiteral("export_flag")).toInt(), 0);
+    EXPECT_EQ(styleValue(QStringLiteral("All Fields"), QStringLiteral("comment")),
+              QVariant(QStringLiteral(" ")));
+}
+
+TEST_F(LogStyleEditorTest, LockedCellsRefuseEdits)
+{
+    auto e = editor();
+    StyleFieldModel &m = e->model();
+    for (int r = 0; r < m.rowCount(); ++r)
+        if (m.rows().at(r).caption == QLatin1String("Call")) {
+            EXPECT_FALSE(
+                m.setData(m.index(r, StyleFieldModel::Default), QStringLiteral("x"), Qt::EditRole));
+            EXPECT_FALSE(
+                m.setData(m.index(r, StyleFieldModel::Line), QStringLiteral("abc"), Qt::EditRole));
+            EXPECT_FALSE(m.setData(m.index(r, StyleFieldModel::Line), 300, Qt::EditRole));
+        }
+}
+
+// The log window's Save Log Style As tool: the style is saved, made the log's
+// style and keeps the look it was saved from.
+TEST_F(LogStyleEditorTest, LogWindowToolSavesTheStyleForTheLog)
+{
+    window.reset();
+    LogWindowServices s = services();
+    QString asking;
+    s.openWindow = [this, &asking](const QString &name, const QString &) {
+        asking = name;
+        Dialog1 d(g,
+                  {&window->layoutStore(), [this] { return window->grid()->currentLayout(); },
+                   window->grid()->styleChooser()},
+                  [](const QString &, const QString &, QMessageBox::Icon,
+                     QMessageBox::StandardButtons) { return QMessageBox::Yes; });
+        d.nameBox()->setText(saveAsName);
+        QTest::mouseClick(d.okButton(), Qt::LeftButton);
+        return true;
+    };
+    Form23 &w = open(std::move(s));
+    w.Form_Activate();
+    w.grid()->styleChooser()->setCurrentText(QStringLiteral("Contest"));
+    ASSERT_EQ(g.CurrentLogStyle, QStringLiteral("Contest"));
+    saveAsName = QStringLiteral("Contest Copy");
+    w.grid()->popupChosen(QStringLiteral("puLogSaveLogStyleAs"));
+    EXPECT_EQ(asking, QStringLiteral("SaveLogStyleAs"));
+    EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Contest Copy"));
+    EXPECT_EQ(logStyle(QStringLiteral("Main")), QStringLiteral("Contest Copy"));
+    EXPECT_EQ(styleValue(QStringLiteral("Contest Copy"), QStringLiteral("mode")),
+              QVariant(QStringLiteral("CW")));
+    EXPECT_TRUE(w.layoutStore().load(QStringLiteral("Contest Copy")).has_value());
+}
+
+} // namespace
+} // namespace velorin::testing

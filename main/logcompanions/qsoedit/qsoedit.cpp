@@ -1,0 +1,905 @@
+#include "main/logcompanions/qsoedit/qsoedit.h"
+
+#include "main/core/globals.h"
+#include "main/core/globalsettings.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/modetable.h"
+#include "main/logcompanions/qsoedit/deleteconfirm.h"
+#include "main/logcompanions/qsoedit/qsoeditmodel.h"
+#include "main/logcompanions/qsoedit/qsofieldchecks.h"
+#include "main/logcompanions/qsoedit/qsolookup.h"
+#include "main/logcompanions/qsoedit/qsosave.h"
+#include "main/logwindow/countylist.h"
+#include "main/logwindow/logwindow.h"
+#include "main/logwindow/grid/contacttransfer.h"
+#include "main/logwindow/grid/loggrid.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <tuple>
+
+namespace velorin {
+
+namespace {
+
+// The columns the log grid shows, with their display positions.
+QList<ShownLogColumn> ShownColumns(LogGrid &grid)
+{
+    QList<ShownLogColumn> out;
+    const QHeaderView *header = grid.view()->horizontalHeader();
+    const QList<GridColumn> &columns = grid.model().columns();
+    for (int logical = 0; logical < columns.size(); ++logical)
+        if (!grid.view()->isColumnHidden(logical))
+            out.append({columns.at(logical).caption, columns.at(logical).field,
+                        header->visualIndex(logical)});
+    return out;
+}
+
+// The contact stored just before `id` in MainLog, whatever its log.
+qint64 PrecedingId(const QString &logbookPath, qint64 id)
+{
+    DbConnection c(logbookPath);
+    QSqlQuery q(c.db());
+    q.prepare(QStringLiteral("SELECT MAX(id) FROM MainLog WHERE id < ?"));
+    q.addBindValue(id);
+    return c.isOpen() && q.exec() && q.next() && !q.value(0).isNull() ? q.value(0).toLongLong()
+                                                                      : -1;
+}
+
+class BusyPointer
+{
+public:
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer &) = delete;
+    BusyPointer &operator=(const BusyPointer &) = delete;
+};
+
+QListWidget *Picker(QWidget *parent, const char *name, int widthTwips, int heightTwips)
+{
+    auto *list = new QListWidget(parent);
+    list->setObjectName(QLatin1String(name));
+    list->resize(widthTwips / TwipsPerPixel, heightTwips / TwipsPerPixel);
+    list->hide();
+    return list;
+}
+
+} // namespace
+
+Form34::Form34(Globals &g, QsoEditServices services, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowMaximizeButtonHint),
+      m_g(g), m_s(std::move(services))
+{
+    setObjectName(QStringLiteral("Form34"));
+    setWindowTitle(QStringLiteral("QSO Edit"));
+    setSizeGripEnabled(true);
+    buildWindow();
+    qApp->installEventFilter(this);
+
+    bBusy = false;
+    m_g.SpotHold = true;
+    QSize size(4965 / TwipsPerPixel, 4380 / TwipsPerPixel);
+    if (m_g.EditQSOWidth > 0)
+        size.setWidth(m_g.EditQSOWidth / TwipsPerPixel);
+    if (m_g.EditQSOHeight > 0)
+        size.setHeight(m_g.EditQSOHeight / TwipsPerPixel);
+    resize(size);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    move(m_g.EditQSOLeft != 0 ? m_g.EditQSOLeft / TwipsPerPixel
+                              : area.center().x() - 4965 / TwipsPerPixel / 2,
+         m_g.EditQSOTop != 0 ? m_g.EditQSOTop / TwipsPerPixel
+                             : area.center().y() - 4380 / TwipsPerPixel / 2);
+
+    LoadQSOGrid();
+    bQSOChanged = false;
+    m_modes->addItems(ModeShortNames(m_g.BandPlanDb));
+    if (tState.size() == 2) {
+        fillCounties(tState, tCounty);
+    } else {
+        m_counties->clear();
+    }
+    moveToFieldRow(m_g.iEditQSORow);
+}
+
+Form34::~Form34()
+{
+    qApp->removeEventFilter(this);
+}
+
+void Form34::buildWindow()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    m_bar = new QToolBar(this);
+    m_bar->setObjectName(QStringLiteral("ActiveBar1"));
+    m_bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    layout->addWidget(m_bar);
+    const auto addTool = [this](const char *name, const char *caption) {
+        auto *a = new QAction(QLatin1String(caption), this);
+        a->setObjectName(QLatin1String(name));
+        m_tools.insert(a->objectName(), a);
+        connect(a, &QAction::triggered, this, [this, a] { toolClicked(a->objectName()); });
+        return a;
+    };
+    for (const auto &[name, caption] :
+         {std::pair{"mnuNext", "&Next QSO"}, std::pair{"mnuPrevious", "&Previous QSO"},
+          std::pair{"mnuLookup", "Look&up"}, std::pair{"mnuDXCC", "D&XCC Num"}})
+        m_bar->addAction(addTool(name, caption));
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("PopupBand1"));
+    m_popup->addAction(addTool("puDeleteAll", "&Delete All"));
+    m_popup->addAction(addTool("puDeleteSelected", "Delete &Selected"));
+    connect(m_popup, &QMenu::aboutToShow, this, [this] {
+        LogGrid *lg = logGrid();
+        m_tools.value(QStringLiteral("puDeleteSelected"))
+            ->setEnabled(lg && lg->selectedCount() > 0);
+    });
+    QAction *del = addTool("tbEditDelete", "&Delete QSO");
+    del->setMenu(m_popup);
+    m_bar->addAction(del);
+    if (auto *b = qobject_cast<QToolButton *>(m_bar->widgetForAction(del)))
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+    // The key handler below runs the Alt keys: no shortcut of the tools may
+    // run them a second time.
+    for (QAction *a : std::as_const(m_tools))
+        a->setShortcut(QKeySequence());
+
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("TDBGrid1"));
+    m_model = new QsoEditModel(aQSOData, this);
+    m_model->edited = [this](int row) { cellEdited(row); };
+    m_grid->setModel(m_model);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
+    layout->addWidget(m_grid, 1);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { currentFieldChanged(); });
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { commitPicker(true); });
+    connect(m_grid, &QTableView::clicked, this, [this] {
+        if (const int row = currentFieldRow(); row >= 0)
+            m_g.iEditQSORow = qint16(row);
+    });
+    m_cellButton = new QToolButton(m_grid->viewport());
+    m_cellButton->setObjectName(QStringLiteral("CellButton"));
+    m_cellButton->setArrowType(Qt::DownArrow);
+    m_cellButton->setFocusPolicy(Qt::NoFocus);
+    m_cellButton->hide();
+    connect(m_cellButton, &QToolButton::clicked, this, [this] { openPicker(); });
+
+    auto *label = new QLabel(QStringLiteral("Comment"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    layout->addWidget(label);
+    m_comment = new QPlainTextEdit(this);
+    m_comment->setObjectName(QStringLiteral("Text1"));
+    m_comment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_comment->setMaximumHeight(80);
+    m_comment->setTabChangesFocus(true);
+    connect(m_comment, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_loading)
+            markEdited();
+    });
+    layout->addWidget(m_comment);
+
+    auto *buttons = new QHBoxLayout;
+    m_cancel = new QPushButton(QStringLiteral("Command5"), this);
+    m_cancel->setObjectName(QStringLiteral("Command5"));
+    m_cancel->setFixedSize(375 / TwipsPerPixel, 195 / TwipsPerPixel);
+    m_cancel->setAutoDefault(false);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(m_cancel);
+    buttons->addStretch();
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setObjectName(QStringLiteral("Command1"));
+    m_ok->setDefault(true);
+    connect(m_ok, &QPushButton::clicked, this, [this] { OK(); });
+    buttons->addWidget(m_ok);
+    layout->addLayout(buttons);
+
+    m_modes = Picker(this, "List1", 1335, 1035);
+    m_flags = Picker(this, "List2", 1095, 645);
+    m_flags->addItems(
+        {QStringLiteral("--"), QStringLiteral("S (Submtted)"), QStringLiteral("C (Checked)")});
+    m_counties = Picker(this, "List3", 1335, 1230);
+    for (QListWidget *list : {m_modes, m_flags, m_counties})
+        connect(list, &QListWidget::itemDoubleClicked, this, [this, list] { listChosen(list); });
+    m_address = new QPlainTextEdit(this);
+    m_address->setObjectName(QStringLiteral("Text2"));
+    m_address->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_address->resize(3975 / TwipsPerPixel, 1095 / TwipsPerPixel);
+    m_address->hide();
+}
+
+Form23 *Form34::logWindow() const
+{
+    return m_s.logWindow ? m_s.logWindow() : nullptr;
+}
+
+LogGrid *Form34::logGrid() const
+{
+    Form23 *w = logWindow();
+    return w ? w->grid() : nullptr;
+}
+
+int Form34::message(const QString &text, int icon, int buttons) const
+{
+    if (m_s.messageBox)
+        return m_s.messageBox(text, icon, buttons);
+    if (Form23 *w = logWindow(); w && w->services().messageBox)
+        return w->services().messageBox(text, icon, buttons);
+    QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
+                    QMessageBox::StandardButtons(buttons), const_cast<Form34 *>(this));
+    return box.exec();
+}
+
+bool Form34::speechOn() const
+{
+    return m_g.SpeechAvailable && m_g.SpeakControl.contains(QLatin1String("|al|"));
+}
+
+void Form34::speak(const QString &text) const
+{
+    Form23 *w = logWindow();
+    if (speechOn() && w && w->services().speak)
+        w->services().speak(text, true);
+}
+
+int Form34::currentFieldRow() const
+{
+    const QModelIndex i = m_grid->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void Form34::moveToFieldRow(int row)
+{
+    if (aQSOData.isEmpty())
+        return;
+    row = std::clamp(row, 0, int(aQSOData.size()) - 1);
+    const int column = std::max(0, m_grid->currentIndex().column());
+    m_grid->setCurrentIndex(m_model->index(row, column));
+    m_grid->scrollTo(m_grid->currentIndex());
+}
+
+// --- Loading ----------------------------------------------------------------
+
+void Form34::LoadQSOGrid()
+{
+    tState.clear();
+    tCounty.clear();
+    LogGrid *lg = logGrid();
+    if (!lg || lg->model().rowCount() == 0)
+        return;
+    if (lg->currentRow() < 0)
+        lg->setCurrentRow(0);
+    const qint64 id = lg->currentId();
+    const QVariantMap contact = ReadContact(m_g.LogbookPath, id);
+    if (contact.isEmpty())
+        return;
+    m_loading = true;
+    const int keepColumn = std::max(0, m_grid->currentIndex().column());
+    aQSOData = BuildQsoEditRows(ShownColumns(*lg), contact);
+    for (const QsoEditRow &r : std::as_const(aQSOData)) {
+        if (r.caption == QLatin1String("State") && !r.value.toString().isEmpty())
+            tState = r.value.toString();
+        if (r.caption == QLatin1String("County") && !r.value.toString().isEmpty())
+            tCounty = r.value.toString();
+    }
+    m_model->reload();
+    if (m_g.iEditQSORow > 0 && !aQSOData.isEmpty())
+        m_grid->setCurrentIndex(
+            m_model->index(std::min<int>(m_g.iEditQSORow, aQSOData.size() - 1), keepColumn));
+    sCall = contact.value(QStringLiteral("call")).toString();
+    setWindowTitle(QStringLiteral("Edit QSO: ") + sCall + QStringLiteral("  ID") +
+                   QString::number(id) + QStringLiteral(" Log: ") +
+                   contact.value(QStringLiteral("log_name")).toString());
+    const QString comment = contact.value(QStringLiteral("comment")).toString();
+    if (m_comment->toPlainText() != comment)
+        m_comment->setPlainText(comment);
+    sWPX = m_s.facts(QStringLiteral("GetPrefixMasterPrefix"), sCall);
+    m_loading = false;
+    m_grid->viewport()->update();
+    currentFieldChanged();
+}
+
+void Form34::fillCounties(const QString &state, const QString &select)
+{
+    m_counties->clear();
+    m_counties->addItems(CountiesOfState(m_g.DataPath, state));
+    if (select.isEmpty())
+        return;
+    const QList<QListWidgetItem *> found = m_counties->findItems(select, Qt::MatchExactly);
+    if (!found.isEmpty())
+        m_counties->setCurrentItem(found.first());
+}
+
+// --- The grid and its pop-ups ------------------------------------------------
+
+void Form34::currentFieldChanged()
+{
+    const int row = currentFieldRow();
+    if (row < 0 || row >= aQSOData.size()) {
+        m_cellButton->hide();
+        return;
+    }
+    m_g.iEditQSORow = qint16(row);
+    const QsoEditRow &r = aQSOData.at(row);
+    if (!PickerOf(r.caption).isEmpty()) {
+        const QRect cell = m_grid->visualRect(m_model->index(row, 1));
+        const int side = cell.height();
+        m_cellButton->setGeometry(cell.right() - side + 1, cell.top(), side, side);
+        m_cellButton->show();
+        m_cellButton->raise();
+    } else {
+        m_cellButton->hide();
+    }
+    if (!m_loading && speechOn())
+        speak(CurrentValueSpeech(r.caption, r.value.toString()));
+}
+
+void Form34::openPicker()
+{
+    const int row = currentFieldRow();
+    if (row < 0 || row >= aQSOData.size())
+        return;
+    const QString which = PickerOf(aQSOData.at(row).caption);
+    QWidget *picker = nullptr;
+    if (which == QLatin1String("Text2")) {
+        m_address->setPlainText(aQSOData.at(row).value.toString());
+        picker = m_address;
+    } else if (which == QLatin1String("List1")) {
+        picker = m_modes;
+    } else if (which == QLatin1String("List2")) {
+        picker = m_flags;
+    } else if (which == QLatin1String("List3")) {
+        picker = m_counties;
+    }
+    if (picker) {
+        const QRect cell = m_grid->visualRect(m_model->index(row, 1));
+        picker->move(m_grid->viewport()->mapTo(this, cell.bottomLeft() + QPoint(0, 1)));
+        picker->show();
+        picker->raise();
+        picker->setFocus();
+    }
+    m_g.iEditQSORow = qint16(row);
+}
+
+void Form34::setCell(int row, const QString &text)
+{
+    if (row < 0 || row >= aQSOData.size())
+        return;
+    m_model->setData(m_model->index(row, 1), text);
+}
+
+void Form34::commitPicker(bool scrolled)
+{
+    const int row = currentFieldRow();
+    const QString cell =
+        row >= 0 && row < aQSOData.size() ? aQSOData.at(row).value.toString() : QString();
+    if (m_address->isVisible()) {
+        m_address->hide();
+        const QString text = m_address->toPlainText();
+        // A scroll takes a changed address only, cut to 100 characters.
+        if (!scrolled) {
+            setCell(row, text);
+            markEdited();
+        } else if (text != cell) {
+            setCell(row, text.left(100));
+            markEdited();
+        }
+    }
+    if (m_flags->isVisible()) {
+        m_flags->hide();
+        if (QListWidgetItem *item = m_flags->currentItem(); item && item->text().left(1) != cell)
+            setCell(row, item->text().left(1));
+    }
+    for (QListWidget *list : {m_modes, m_counties}) {
+        if (!list->isVisible())
+            continue;
+        list->hide();
+        if (QListWidgetItem *item = list->currentItem(); item && item->text() != cell)
+            setCell(row, item->text());
+    }
+}
+
+void Form34::listChosen(QListWidget *list)
+{
+    const int row = currentFieldRow();
+    list->hide();
+    QListWidgetItem *item = list->currentItem();
+    if (!item || row < 0 || row >= aQSOData.size())
+        return;
+    const QString text = list == m_flags ? item->text().left(1) : item->text();
+    if (text != aQSOData.at(row).value.toString())
+        setCell(row, text);
+    m_grid->setFocus();
+}
+
+void Form34::cellEdited(int row)
+{
+    if (m_loading)
+        return;
+    commitPicker();
+    markEdited();
+    if (row < 0 || row >= aQSOData.size() || aQSOData.at(row).caption != QLatin1String("State"))
+        return;
+    tState = aQSOData.at(row).value.toString().toUpper();
+    aQSOData[row].value = tState;
+    if (tState.size() == 2)
+        fillCounties(tState, QString());
+    else
+        m_counties->clear();
+}
+
+void Form34::SetQsoFieldValue(const QString &caption, const QVariant &value)
+{
+    LogGrid *lg = logGrid();
+    if (!lg || !lg->model().hasQuery())
+        return;
+    velorin::SetQsoFieldValue(aQSOData, caption, value);
+}
+
+// --- Checks and save -----------------------------------------------------------
+
+QString Form34::CheckQsoFields()
+{
+    CheckPrompts p;
+    p.warn = [this](const QString &text) { message(text, QMessageBox::Warning, QMessageBox::Ok); };
+    p.askReplace = [this](const QString &text) {
+        return message(text, QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No) !=
+               QMessageBox::No;
+    };
+    p.askUpdate = [this](const QString &text) {
+        return message(text, QMessageBox::Question,
+                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    };
+    if (speechOn())
+        p.speak = [this](const QString &text) { speak(text); };
+    const int row = currentFieldRow();
+    const CheckResult r = velorin::CheckQsoFields(aQSOData, m_s.facts, p);
+    if (r.changed)
+        markEdited();
+    m_model->reload();
+    moveToFieldRow(r.focusRow >= 0 ? r.focusRow : row);
+    if (r.focusRow >= 0)
+        m_grid->setFocus();
+    return r.outcome;
+}
+
+bool Form34::SaveQSOEdits()
+{
+    LogGrid *lg = logGrid();
+    if (!lg || !lg->model().hasQuery())
+        return false;
+    const qint64 id = lg->currentId();
+    // The contact may have gone since it was shown: nothing goes elsewhere.
+    if (id < 0 || ReadContact(m_g.LogbookPath, id).isEmpty()) {
+        message(QStringLiteral("The QSO was not saved: it is no longer in the logbook."),
+                QMessageBox::Warning, QMessageBox::Ok);
+        return false;
+    }
+    if (!LogbookHasLogs(m_g.LogbookPath))
+        return true;
+    const QString outcome = CheckQsoFields();
+    if (!ChecksAllowSave(outcome)) {
+        if (outcome.toLower() == QLatin1String("cancelled"))
+            lg->setCurrentRow(lg->model().rowOfId(id));
+        return false;
+    }
+    if (!bQSOChanged)
+        return true;
+    const QsoSaveResult r =
+        WriteContactEdits(m_g.LogbookPath, id, aQSOData, m_comment->toPlainText());
+    if (!r.written) {
+        message(r.problem, QMessageBox::Warning, QMessageBox::Ok);
+        return false;
+    }
+    refreshLogWindow(id);
+    bQSOChanged = false;
+    return true;
+}
+
+void Form34::refreshLogWindow(qint64 id)
+{
+    LogGrid *lg = logGrid();
+    if (!lg)
+        return;
+    lg->bBypassUpdate = true;
+    lg->model().refresh();
+    lg->bBypassUpdate = false;
+    const int row = lg->model().rowOfId(id);
+    lg->setCurrentRow(row >= 0 ? row : 0);
+    lg->view()->viewport()->update();
+    lg->ShowRecordCount();
+}
+
+// --- Window and tools --------------------------------------------------------
+
+namespace {
+
+// An edit still open in a cell goes into the rows.
+void CommitCellEditor(QTableView *grid)
+{
+    QWidget *editor = grid->indexWidget(grid->currentIndex());
+    if (!editor)
+        return;
+    QMetaObject::invokeMethod(grid, "commitData", Q_ARG(QWidget *, editor));
+    QMetaObject::invokeMethod(
+        grid, "closeEditor", Q_ARG(QWidget *, editor),
+        Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+}
+
+} // namespace
+
+void Form34::OK()
+{
+    commitPicker();
+    CommitCellEditor(m_grid);
+    const bool saved = SaveQSOEdits();
+    m_g.LogChanged = true;
+    if (saved)
+        accept();
+}
+
+void Form34::NextQSO()
+{
+    stepContact(1);
+}
+
+void Form34::PreviousQSO()
+{
+    stepContact(-1);
+}
+
+void Form34::stepContact(int direction)
+{
+    CommitCellEditor(m_grid);
+    if (!SaveQSOEdits())
+        return;
+    LogGrid *lg = logGrid();
+    const int count = lg ? lg->model().rowCount() : 0;
+    if (count == 0)
+        return;
+    int row = lg->currentRow() + direction;
+    if (row >= count)
+        row = 0;
+    if (row < 0)
+        row = count - 1;
+    lg->setCurrentRow(row);
+    LoadQSOGrid();
+    m_grid->setFocus();
+    setStepCaption();
+}
+
+void Form34::setStepCaption()
+{
+    LogGrid *lg = logGrid();
+    if (!lg || lg->currentRow() < 0)
+        return;
+    setWindowTitle(QStringLiteral("Edit QSO: ") +
+                   lg->model().value(lg->currentRow(), QStringLiteral("call")).toString() +
+                   QStringLiteral("  ID") + QString::number(lg->currentId()));
+}
+
+void Form34::PickDXCCNumber()
+{
+    iNewDXCC = 0;
+    sNewCountry.clear();
+    if (!m_s.pickEntity)
+        return;
+    std::tie(iNewDXCC, sNewCountry) = m_s.pickEntity(sWPX);
+    if (iNewDXCC <= 0)
+        return;
+    for (QsoEditRow &r : aQSOData) {
+        if (r.caption == QLatin1String("DXCC Num"))
+            r.value = QString::number(iNewDXCC);
+        else if (r.caption == QLatin1String("Country"))
+            r.value = sNewCountry;
+    }
+    const int row = currentFieldRow();
+    m_model->reload();
+    moveToFieldRow(row);
+    markEdited();
+    iNewDXCC = 0;
+    sNewCountry.clear();
+}
+
+void Form34::toolClicked(const QString &name)
+{
+    commitPicker();
+    if (name == QLatin1String("mnuNext"))
+        NextQSO();
+    else if (name == QLatin1String("mnuPrevious"))
+        PreviousQSO();
+    else if (name == QLatin1String("mnuLookup"))
+        FillFromCallLookup();
+    else if (name == QLatin1String("mnuDXCC"))
+        PickDXCCNumber();
+    else if (name == QLatin1String("tbEditDelete"))
+        DeleteShownContact();
+    else if (name == QLatin1String("puDeleteAll"))
+        DeleteAllListedContacts();
+    else if (name == QLatin1String("puDeleteSelected"))
+        DeleteSelectedContacts();
+}
+
+// --- Deletes and the look-up ---------------------------------------------------
+
+void Form34::DeleteShownContact()
+{
+    LogGrid *lg = logGrid();
+    if (!lg || lg->model().rowCount() == 0)
+        return;
+    if (!ConfirmContactDelete(m_g, this, m_s.deleteConfirmation))
+        return;
+    const qint64 id = lg->currentId();
+    const QVariantMap contact = ReadContact(m_g.LogbookPath, id);
+    const qint64 neighbour = PrecedingId(m_g.LogbookPath, id);
+    const TransferResult r = DeleteContacts(m_g.LogbookPath, {id});
+    if (!r.ok()) {
+        message(QStringLiteral("The QSO was not deleted.\n\n") + r.error, QMessageBox::Warning,
+                QMessageBox::Ok);
+    } else if (!r.ids.isEmpty()) {
+        m_g.LogChanged = true;
+        const QDateTime start = QDateTime::fromString(
+            contact.value(QStringLiteral("time_start")).toString(), Qt::ISODate);
+        m_g.DeletedContactNotice = {
+            contact.value(QStringLiteral("log_name")).toString().trimmed(),
+            contact.value(QStringLiteral("call")).toString().trimmed(),
+            contact.value(QStringLiteral("rx_frequency")).toString().trimmed() + QLatin1Char('0'),
+            start.date().toString(QStringLiteral("yyyy-MM-dd")),
+            start.time().toString(QStringLiteral("hh:mm:ss"))};
+    }
+    afterDelete(neighbour, false);
+    speak(QStringLiteral("Current QSO has been deleted."));
+}
+
+void Form34::afterDelete(qint64 keepId, bool requery)
+{
+    LogGrid *lg = logGrid();
+    Form23 *w = logWindow();
+    if (!lg || !w)
+        return;
+    lg->bBypassUpdate = true;
+    if (requery) {
+        QString call = w->boxText(QStringLiteral("Calltext"));
+        w->MakeQuery(m_g.CurrentLogName, true, call);
+    } else {
+        lg->model().refresh();
+    }
+    lg->bBypassUpdate = false;
+    const int row = keepId >= 0 ? lg->model().rowOfId(keepId) : -1;
+    lg->setCurrentRow(row >= 0 ? row : 0);
+    lg->view()->viewport()->update();
+    lg->ShowRecordCount();
+    if (w->services().refreshLatestContacts)
+        w->services().refreshLatestContacts();
+    if (lg->model().rowCount() == 0) {
+        done(QDialog::Accepted);
+        return;
+    }
+    LoadQSOGrid();
+    m_grid->setFocus();
+    setStepCaption();
+}
+
+void Form34::DeleteAllListedContacts()
+{
+    LogGrid *lg = logGrid();
+    if (!lg)
+        return;
+    const int n = lg->model().rowCount();
+    speak(QStringLiteral("Press Enter to delete %1 QSO's from your log.").arg(n));
+    if (message(QStringLiteral("Click OK to delete %1 QSO's from your log.").arg(n),
+                QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    const TransferResult r =
+        DeleteContacts(m_g.LogbookPath, ListedContactIds(m_g.LogbookPath, lg->model().query()));
+    if (!r.ok())
+        message(QStringLiteral("The QSO's were not deleted.\n\n") + r.error, QMessageBox::Warning,
+                QMessageBox::Ok);
+    else
+        m_g.LogChanged = true;
+    lg->bBypassUpdate = true;
+    lg->model().refresh();
+    lg->bBypassUpdate = false;
+    lg->ShowRecordCount();
+    if (Form23 *w = logWindow(); w && w->services().refreshLatestContacts)
+        w->services().refreshLatestContacts();
+    done(QDialog::Accepted);
+}
+
+void Form34::DeleteSelectedContacts()
+{
+    LogGrid *lg = logGrid();
+    if (!lg)
+        return;
+    const int k = lg->selectedCount();
+    speak(QStringLiteral("Press Enter to delete %1 QSO's from your log.").arg(k));
+    if (message(QStringLiteral("Click OK to delete %1 QSO's from your log.").arg(k),
+                QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    const QList<qint64> ids = lg->selectedIds();
+    const int row = lg->currentRow();
+    const TransferResult r = DeleteContacts(m_g.LogbookPath, ids);
+    if (!r.ok())
+        message(QStringLiteral("The QSO's were not deleted.\n\n") + r.error, QMessageBox::Warning,
+                QMessageBox::Ok);
+    else if (!ids.isEmpty())
+        m_g.LogChanged = true;
+    lg->view()->clearSelection();
+    lg->bBypassUpdate = true;
+    lg->model().refresh();
+    lg->bBypassUpdate = false;
+    const int count = lg->model().rowCount();
+    // The row before the one the deleted rows leave current stays current.
+    const int next = std::clamp(row, 0, std::max(0, count - 1));
+    const qint64 keep = next > 0 ? lg->model().idAt(next - 1) : -1;
+    afterDelete(keep, count > 0);
+}
+
+void Form34::FillFromCallLookup()
+{
+    if (bBusy)
+        return;
+    bBusy = true;
+    BusyPointer busy;
+    const int row = currentFieldRow();
+    LogGrid *lg = logGrid();
+    if (lg && lg->currentId() >= 0)
+        sCall =
+            ReadContact(m_g.LogbookPath, lg->currentId()).value(QStringLiteral("call")).toString();
+    LookupFill fill;
+    fill.fullName = m_g.LogLookupFullName;
+    fill.goListUse = m_g.GoListUse;
+    fill.goListManager = [this](const QString &call) {
+        sDXManager = m_s.goListManager ? m_s.goListManager(call) : QString();
+        return sDXManager;
+    };
+    fill.countyList = [this](const QString &state, const QString &county) {
+        if (state.isEmpty())
+            m_counties->clear();
+        else
+            fillCounties(state, county);
+    };
+    if (FillRowsFromCall(aQSOData, sCall, m_s.facts, fill))
+        markEdited();
+    m_model->reload();
+    moveToFieldRow(row);
+    bBusy = false;
+}
+
+// --- Keys, focus and closing -------------------------------------------------
+
+bool Form34::altKey(QKeyEvent *key, bool release)
+{
+    static const QList<int> keys{Qt::Key_N, Qt::Key_P, Qt::Key_U, Qt::Key_X, Qt::Key_D};
+    if (key->modifiers() != Qt::AltModifier || !keys.contains(key->key()))
+        return false;
+    if (key->isAutoRepeat())
+        return true;
+    if (!release) {
+        m_pressedAltKey = key->key();
+        return true;
+    }
+    // A release whose press this window did not see (the Alt+D that opened
+    // it) runs nothing; each press runs its command once.
+    if (m_pressedAltKey != key->key())
+        return true;
+    m_pressedAltKey = 0;
+    commitPicker();
+    switch (key->key()) {
+    case Qt::Key_N:
+        NextQSO();
+        break;
+    case Qt::Key_P:
+        PreviousQSO();
+        break;
+    case Qt::Key_U:
+        FillFromCallLookup();
+        break;
+    case Qt::Key_X:
+        PickDXCCNumber();
+        break;
+    case Qt::Key_D:
+        DeleteShownContact();
+        break;
+    }
+    return true;
+}
+
+void Form34::setText2Roles(bool inBox)
+{
+    m_ok->setDefault(!inBox);
+}
+
+bool Form34::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this || !isVisible())
+        return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // Reached once per press: the focus widget's event, not its parents'.
+        if (widget != QApplication::focusWidget() && QApplication::focusWidget())
+            break;
+        if (altKey(key, event->type() == QEvent::KeyRelease))
+            return true;
+        if (watched == m_address && event->type() == QEvent::KeyPress &&
+            key->key() == Qt::Key_Escape) {
+            m_address->hide();
+            setCell(currentFieldRow(), m_address->toPlainText());
+            markEdited();
+            m_grid->setFocus();
+            return true;
+        }
+        break;
+    }
+    case QEvent::FocusIn:
+        if (watched == m_address)
+            setText2Roles(true);
+        else if (watched == m_comment)
+            commitPicker();
+        break;
+    case QEvent::FocusOut:
+        if (watched == m_address)
+            setText2Roles(false);
+        else if (watched == m_grid)
+            m_grid->viewport()->update();
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Form34::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    currentFieldChanged();
+}
+
+void Form34::done(int result)
+{
+    m_g.EditQSOTop = y() * TwipsPerPixel;
+    m_g.EditQSOWidth = width() * TwipsPerPixel;
+    m_g.EditQSOHeight = height() * TwipsPerPixel;
+    m_g.EditQSOLeft = x() * TwipsPerPixel;
+    if (const int row = currentFieldRow(); row >= 0)
+        m_g.iEditQSORow = qint16(row);
+    m_g.SpotHold = false;
+    QDialog::done(result);
+}
+
+bool OpenQsoEdit(Globals &g, QsoEditServices services, QWidget *parent)
+{
+    Form23 *log = services.logWindow ? services.logWindow() : nullptr;
+    if (!log || !log->grid()->model().hasQuery() || log->grid()->model().rowCount() == 0)
+        return false;
+    Form34 window(g, std::move(services), parent ? parent : log);
+    window.exec();
+    return true;
+}
+
+} // namespace velorin

@@ -1,0 +1,477 @@
+#include "main/logcompanions/qsoedit/deleteconfirm.h"
+#include "main/logcompanions/qsoedit/qsoedit.h"
+#include "main/logcompanions/qsoedit/qsoeditmodel.h"
+#include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/tests/gridfixture.h"
+#include "main/logwindow/tests/logwindowfixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace velorin;
+using namespace velorin::testing;
+
+namespace {
+
+class QsoEditTest : public LogWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        LogWindowTest::SetUp();
+        g.SpeechAvailable = false;
+        ASSERT_TRUE(QFile::copy(QStringLiteral(SHIPPED_USCOUNTY),
+                                g.DataPath + QStringLiteral("/Databases/uscounty.db")));
+    }
+
+    qint64 add(const Contact &c) { return InsertContact(g.LogbookPath, c); }
+    LogGrid &grid() { return *window->grid(); }
+
+    // The log window on every contact of the log, its current row set.
+    void showLog(int currentRow = 0)
+    {
+        g.LogAllContacts = true;
+        open();
+        QString call;
+        window->MakeQuery(g.CurrentLogName, false, call);
+        grid().setCurrentRow(currentRow);
+    }
+
+    QsoEditServices editServices()
+    {
+        QsoEditServices s;
+        s.logWindow = [this] { return window.get(); };
+        s.facts.ask = [](const QString &getter, const QString &argument) -> QString {
+            if (getter == QLatin1String("GetCountryFromDXCC") && argument == QLatin1String("291"))
+                return QStringLiteral("United States");
+            if (getter == QLatin1String("GetContinentFromDXCC"))
+                return QStringLiteral("NA");
+            return QStringLiteral("not found");
+        };
+        s.messageBox = [this](const QString &text, int, int) {
+            asked << text;
+            return answers.isEmpty() ? int(QMessageBox::Yes) : answers.takeFirst();
+        };
+        s.deleteConfirmation = [this] {
+            ++confirmations;
+            g.iDeleteAnswer = confirmAnswer;
+        };
+        return s;
+    }
+
+    Form34 &edit()
+    {
+        form = std::make_unique<Form34>(g, editServices());
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        return *form;
+    }
+
+    int fieldRow(const QString &caption) const { return QsoRowOf(form->aQSOData, caption); }
+    QString data(const QString &caption) const
+    {
+        return form->aQSOData.value(fieldRow(caption)).value.toString();
+    }
+    // The operator types into a Data cell.
+    void type(const QString &caption, const QString &text)
+    {
+        const int row = fieldRow(caption);
+        ASSERT_GE(row, 0) << caption.toStdString();
+        QAbstractItemModel *m = form->grid()->model();
+        form->grid()->setCurrentIndex(m->index(row, 1));
+        m->setData(m->index(row, 1), text);
+    }
+    // One press and release of Alt with a letter, as the keyboard sends them.
+    void altKey(Qt::Key key)
+    {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
+        QTest::keyPress(target, key, Qt::AltModifier);
+        QTest::keyRelease(QApplication::focusWidget() ? QApplication::focusWidget() : target, key,
+                          Qt::AltModifier);
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        LogWindowTest::TearDown();
+    }
+
+    std::unique_ptr<Form34> form;
+    QStringList asked;
+    QList<int> answers;
+    int confirmations = 0;
+    qint16 confirmAnswer = 0;
+};
+
+Contact W1aw()
+{
+    Contact c{"W1AW", "Main", "2021-01-05T14:30:59Z"};
+    c.state = "CT";
+    return c;
+}
+
+} // namespace
+
+TEST_F(QsoEditTest, LoadsTheCurrentContactInTheLogWindowsColumnOrder)
+{
+    add({"K1ABC", "Main", "2021-01-04T10:00:00Z"});
+    const qint64 id = add(W1aw());
+    exec(g.LogbookPath, "UPDATE MainLog SET time_end = '1899-12-30T00:00:00Z', YL = 1 WHERE id = ?",
+         {id});
+    showLog();
+    grid().setCurrentRow(grid().model().rowOfId(id));
+    // The log window shows Call before Date.
+    QHeaderView *header = grid().view()->horizontalHeader();
+    int callColumn = -1;
+    for (int i = 0; i < grid().model().columns().size(); ++i)
+        if (grid().model().columns().at(i).caption == QLatin1String("Call"))
+            callColumn = i;
+    ASSERT_GE(callColumn, 0);
+    header->moveSection(header->visualIndex(callColumn), 0);
+    int shown = 0;
+    for (int i = 0; i < grid().model().columns().size(); ++i)
+        shown += grid().view()->isColumnHidden(i) ? 0 : 1;
+
+    edit();
+    ASSERT_EQ(form->aQSOData.size(), shown);
+    EXPECT_EQ(form->aQSOData.at(0).caption, "Call");
+    EXPECT_EQ(data("Call"), "W1AW");
+    EXPECT_EQ(data("Date"), "5 Jan 2021");
+    EXPECT_EQ(data("Time"), "1430");
+    EXPECT_EQ(data("Date End"), "");
+    EXPECT_EQ(data("Time End"), "");
+    EXPECT_EQ(data("YL"), "Y");
+    EXPECT_EQ(form->windowTitle(), QString("Edit QSO: W1AW  ID%1 Log: Main").arg(id));
+    EXPECT_EQ(form->findChild<QPlainTextEdit *>("Text1")->toPlainText(), "tnx");
+    EXPECT_EQ(form->tState, "CT");
+    EXPECT_TRUE(g.SpotHold);
+    EXPECT_FALSE(form->bQSOChanged);
+    EXPECT_GT(form->findChild<QListWidget *>("List3")->count(), 0) << "Connecticut's counties";
+}
+
+TEST_F(QsoEditTest, SaveWritesTheFieldsAndRefreshesTheLogWindow)
+{
+    const qint64 id = add(W1aw());
+    exec(g.LogbookPath, "UPDATE MainLog SET YL = 1 WHERE id = ?", {id});
+    showLog();
+    edit();
+    type("Time", "5");
+    type("Band", "20");
+    type("QSL-R", "y");
+    type("YL", "no");
+    type("Name", QString(80, 'x'));
+    type("State", "ny");
+    EXPECT_EQ(data("State"), "NY");
+    EXPECT_EQ(form->tState, "NY");
+    EXPECT_TRUE(form->bQSOChanged);
+    form->OK();
+    EXPECT_FALSE(form->isVisible());
+    const QVariantMap row = Row(g.LogbookPath, id);
+    EXPECT_EQ(row.value("time_start").toString(), "2021-01-05T00:05:00Z");
+    EXPECT_EQ(row.value("band").toString(), "20M");
+    EXPECT_EQ(row.value("qsl_received").toString(), "Y");
+    EXPECT_EQ(row.value("qsl_sent").toString(), "N");
+    EXPECT_EQ(row.value("yl").toInt(), 0);
+    EXPECT_EQ(row.value("his_name").toString(), QString(50, 'x'));
+    EXPECT_EQ(row.value("state").toString(), "NY");
+    EXPECT_EQ(row.value("country").toString(), "United States") << "the checks' answer Yes";
+    EXPECT_TRUE(g.LogChanged);
+    EXPECT_FALSE(g.SpotHold);
+    EXPECT_EQ(grid().currentId(), id);
+}
+
+TEST_F(QsoEditTest, NothingEditedWritesNothing)
+{
+    const qint64 id = add(W1aw());
+    exec(g.LogbookPath,
+         "UPDATE MainLog SET country = 'United States', continent = 'NA' WHERE id = ?", {id});
+    showLog();
+    edit();
+    form->OK();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(Row(g.LogbookPath, id).value("time_start").toString(), "2021-01-05T14:30:59Z");
+    EXPECT_TRUE(g.LogChanged);
+}
+
+TEST_F(QsoEditTest, BadCellsAreRefusedAndTheStoredContactStaysAsItWas)
+{
+    struct Case
+    {
+        const char *caption, *text, *message;
+    };
+    const Case cases[] = {
+        {"DXCC Num", "", "DXCC Num field must have a valid DXCC number."},
+        {"DXCC Num", "abc", "DXCC Num field must have a valid DXCC number."},
+        {"DXCC Num", "291abc", "The QSO was not saved: DXCC Num cannot hold \"291abc\"."},
+        {"Frequency R", "14.025.00x", "The QSO was not saved: Frequency R cannot hold"},
+        {"Frequency R", "", "The QSO was not saved: Frequency R cannot hold \"\"."},
+        {"Time", "9:30", "The QSO was not saved: Time cannot hold \"9:30\"."},
+        {"Date", "", "Date field must have a valid date."},
+        {"Date", "31 Feb 2021", "The QSO was not saved: Date cannot hold"},
+        {"Call", "", "Call field must have valid call."},
+    };
+    const qint64 id = add(W1aw());
+    const QVariantMap before = Row(g.LogbookPath, id);
+    showLog();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        asked.clear();
+        edit();
+        type(c.caption, c.text);
+        form->OK();
+        EXPECT_TRUE(form->isVisible()) << "the window stays on the contact";
+        ASSERT_FALSE(asked.isEmpty());
+        EXPECT_TRUE(asked.last().startsWith(QLatin1String(c.message)))
+            << asked.last().toStdString();
+        EXPECT_EQ(Row(g.LogbookPath, id), before);
+        form->reject();
+    }
+}
+
+TEST_F(QsoEditTest, HiddenDateRowsKeepTheStoredDateTime)
+{
+    const qint64 id = add(W1aw());
+    exec(g.LogbookPath, "UPDATE MainLog SET time_end = '2021-01-05T14:40:12Z' WHERE id = ?", {id});
+    showLog();
+    for (int i = 0; i < grid().model().columns().size(); ++i)
+        if (grid().model().columns().at(i).caption.startsWith(QLatin1String("Date")))
+            grid().view()->setColumnHidden(i, true);
+    edit();
+    EXPECT_LT(fieldRow("Date"), 0);
+    type("Time", "1500");
+    form->OK();
+    const QVariantMap row = Row(g.LogbookPath, id);
+    EXPECT_EQ(row.value("time_start").toString(), "2021-01-05T15:00:00Z");
+    EXPECT_EQ(row.value("time_end").toString(), "2021-01-05T14:40:00Z");
+}
+
+TEST_F(QsoEditTest, AContactDeletedMeanwhileSendsNothingElsewhere)
+{
+    const qint64 first = add({"K1ABC", "Main", "2021-01-04T10:00:00Z"});
+    const qint64 id = add(W1aw());
+    showLog();
+    grid().setCurrentRow(grid().model().rowOfId(id));
+    edit();
+    type("Name", "Hiram");
+    exec(g.LogbookPath, "DELETE FROM MainLog WHERE id = ?", {id});
+    const QVariantMap other = Row(g.LogbookPath, first);
+    form->OK();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(asked.last().contains("no longer in the logbook"));
+    EXPECT_EQ(Row(g.LogbookPath, first), other);
+}
+
+TEST_F(QsoEditTest, NextAndPreviousSaveAndWrapAround)
+{
+    const qint64 a = add({"K1AAA", "Main", "2021-01-01T10:00:00Z"});
+    const qint64 b = add({"K1BBB", "Main", "2021-01-02T10:00:00Z"});
+    showLog();
+    const int last = grid().model().rowCount() - 1;
+    grid().setCurrentRow(last);
+    const qint64 lastId = grid().currentId();
+    const qint64 firstId = grid().model().idAt(0);
+    edit();
+    type("Name", "Kate");
+    form->toolClicked("mnuNext");
+    EXPECT_EQ(grid().currentId(), firstId);
+    EXPECT_EQ(Row(g.LogbookPath, lastId).value("his_name").toString(), "Kate");
+    EXPECT_EQ(form->windowTitle(), QString("Edit QSO: %1  ID%2")
+                                       .arg(Row(g.LogbookPath, firstId).value("call").toString())
+                                       .arg(firstId));
+    form->PreviousQSO();
+    EXPECT_EQ(grid().currentId(), lastId);
+    EXPECT_TRUE((QSet<qint64>{a, b}).contains(lastId));
+}
+
+TEST_F(QsoEditTest, EscapeDropsTheEdits)
+{
+    const qint64 id = add(W1aw());
+    const QVariantMap before = Row(g.LogbookPath, id);
+    showLog();
+    edit();
+    type("Name", "Hiram");
+    form->grid()->setFocus();
+    QTest::keyClick(form->grid(), Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(Row(g.LogbookPath, id), before);
+    EXPECT_FALSE(g.SpotHold);
+    EXPECT_EQ(g.iEditQSORow, fieldRow("Name"));
+}
+
+TEST_F(QsoEditTest, DeleteAsksUnlessSwitchedOffAndOneAltDDeletesOne)
+{
+    for (const char *call : {"K1AAA", "K1BBB", "K1CCC", "K1DDD"})
+        add({call, "Main", "2021-01-01T10:00:00Z"});
+    showLog(1);
+    edit();
+    form->grid()->setFocus();
+
+    confirmAnswer = 1; // Cancel
+    altKey(Qt::Key_D);
+    EXPECT_EQ(confirmations, 1);
+    EXPECT_EQ(rows().size(), 4);
+
+    confirmAnswer = 0; // OK
+    altKey(Qt::Key_D);
+    EXPECT_EQ(confirmations, 2);
+    EXPECT_EQ(rows().size(), 3);
+    EXPECT_FALSE(g.DeletedContactNotice.call.isEmpty());
+    EXPECT_EQ(g.DeletedContactNotice.frequency, "14025000");
+
+    // Switched off: no question, still one contact per press.
+    g.SupressDeleteWarning = true;
+    altKey(Qt::Key_D);
+    EXPECT_EQ(confirmations, 2);
+    EXPECT_EQ(rows().size(), 2);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->sCall, grid().model().value(grid().currentRow(), "call").toString());
+
+    // A release without its press (the key that opened the window) does nothing.
+    QTest::keyRelease(form->grid(), Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(rows().size(), 2);
+}
+
+TEST_F(QsoEditTest, DeletingTheLastContactClosesTheWindow)
+{
+    add(W1aw());
+    g.SupressDeleteWarning = true;
+    showLog();
+    edit();
+    form->toolClicked("tbEditDelete");
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(QsoEditTest, DeleteAllShownAndDeleteSelectedAfterTheQuestion)
+{
+    for (const char *call : {"K1AAA", "K1BBB", "K1CCC", "K1DDD"})
+        add({call, "Main", "2021-01-01T10:00:00Z"});
+    add({"K1OTHER", "Other", "2021-01-01T10:00:00Z"});
+    showLog();
+    edit();
+
+    // Selected: the count is asked, Cancel keeps them.
+    grid().view()->clearSelection();
+    for (int r : {0, 2})
+        grid().view()->selectionModel()->select(
+            grid().model().index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    answers = {QMessageBox::Cancel};
+    form->toolClicked("puDeleteSelected");
+    EXPECT_EQ(asked.last(), "Click OK to delete 2 QSO's from your log.");
+    EXPECT_EQ(rows().size(), 5);
+    answers = {QMessageBox::Ok};
+    form->toolClicked("puDeleteSelected");
+    EXPECT_EQ(rows().size(), 3);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(grid().model().rowCount(), 2);
+
+    answers = {QMessageBox::Ok};
+    form->toolClicked("puDeleteAll");
+    EXPECT_EQ(asked.last(), "Click OK to delete 2 QSO's from your log.");
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_EQ(rows().at(0).value("call").toString(), "K1OTHER");
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(QsoEditTest, DeleteSelectedIsUnavailableWithoutASelection)
+{
+    add(W1aw());
+    showLog();
+    grid().view()->clearSelection();
+    edit();
+    emit form->popupBand()->aboutToShow();
+    EXPECT_FALSE(form->tool("puDeleteSelected")->isEnabled());
+}
+
+TEST_F(QsoEditTest, PickersWriteTheirChoiceIntoTheCell)
+{
+    add(W1aw());
+    showLog();
+    edit();
+    // The mode list offers the band plan's modes.
+    auto *modes = form->findChild<QListWidget *>("List1");
+    ASSERT_GT(modes->count(), 1);
+    form->grid()->setCurrentIndex(form->grid()->model()->index(fieldRow("Mode"), 1));
+    form->openPicker();
+    ASSERT_TRUE(modes->isVisible());
+    const QList<QListWidgetItem *> ssb = modes->findItems("SSB", Qt::MatchExactly);
+    ASSERT_FALSE(ssb.isEmpty());
+    modes->setCurrentItem(ssb.first());
+    form->commitPicker();
+    EXPECT_FALSE(modes->isVisible());
+    EXPECT_EQ(data("Mode"), "SSB");
+    EXPECT_TRUE(form->bQSOChanged);
+
+    // An award flag row (a log style may show one) takes the first letter.
+    form->aQSOData.append({"DXCC Band", "S", 99, "dxcc_band"});
+    static_cast<QsoEditModel *>(form->grid()->model())->reload();
+    form->bQSOChanged = false;
+    form->grid()->setCurrentIndex(form->grid()->model()->index(int(form->aQSOData.size()) - 1, 1));
+    form->openPicker();
+    auto *flags = form->findChild<QListWidget *>("List2");
+    ASSERT_TRUE(flags->isVisible());
+    flags->setCurrentRow(1); // "S (Submtted)": what the cell holds
+    form->commitPicker();
+    EXPECT_FALSE(form->bQSOChanged);
+    form->openPicker();
+    flags->setCurrentRow(2);
+    form->commitPicker();
+    EXPECT_EQ(data("DXCC Band"), "C");
+    EXPECT_TRUE(form->bQSOChanged);
+}
+
+TEST_F(QsoEditTest, PrefixGridChoiceFillsNumberAndCountry)
+{
+    add(W1aw());
+    showLog();
+    QsoEditServices s = editServices();
+    s.pickEntity = [](const QString &) { return std::pair<qint16, QString>{1, "Canada"}; };
+    form = std::make_unique<Form34>(g, s);
+    form->show();
+    form->PickDXCCNumber();
+    EXPECT_EQ(data("DXCC Num"), "1");
+    EXPECT_EQ(data("Country"), "Canada");
+    EXPECT_TRUE(form->bQSOChanged);
+}
+
+TEST(DeleteConfirmationTest, AnswersAndTheRememberedChoice)
+{
+    Globals g;
+    g.SupressDeleteWarning = false;
+    {
+        Dialog6 d(g);
+        d.show();
+        d.Check1()->setChecked(true);
+        g.iDeleteAnswer = 1;
+        QTest::keyClick(&d, Qt::Key_Escape);
+        EXPECT_EQ(g.iDeleteAnswer, 1);
+        EXPECT_TRUE(g.SupressDeleteWarning) << "Cancel still switches the question off";
+    }
+    {
+        Dialog6 d(g);
+        EXPECT_TRUE(d.Check1()->isChecked());
+        d.Check1()->setChecked(false);
+        d.findChild<QPushButton *>("OKButton")->click();
+        EXPECT_EQ(g.iDeleteAnswer, 0);
+        EXPECT_FALSE(g.SupressDeleteWarning);
+    }
+    {
+        Dialog6 d(g);
+        d.show();
+        g.iDeleteAnswer = 1;
+        d.Check1()->setChecked(true);
+        d.close(); // the close box answers nothing
+        EXPECT_EQ(g.iDeleteAnswer, 1);
+        EXPECT_FALSE(g.SupressDeleteWarning);
+    }
+    g.SupressDeleteWarning = true;
+    EXPECT_TRUE(ConfirmContactDelete(g, nullptr, [] { FAIL() << "no question when off"; }));
+}

@@ -1,0 +1,707 @@
+#include "main/logcompanions/quicklog/quicklog.h"
+
+#include "calldata/lookup/pellumcontrol.h"
+#include "main/core/focuscall.h"
+#include "main/core/globals.h"
+#include "main/core/globalsettings.h"
+#include "main/core/tracelog.h"
+#include "main/logbook/contactinsert.h"
+#include "main/logbook/createlogrecord.h"
+#include "main/logbook/mainlogdates.h"
+#include "main/logbook/modetable.h"
+#include "main/logcompanions/quicklog/quicklogrules.h"
+#include "main/logwindow/entitychoice.h"
+#include "main/logwindow/entryrules.h"
+#include "main/radio/virtualkeys.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <cmath>
+#include <limits>
+
+namespace velorin::quicklog {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Quick Log");
+const QString kSavedCaption = QStringLiteral("Quick Log Saved");
+// An edited call is white; a call just logged shows in the scroll-bar grey.
+const QColor kEditedColour(0xFF, 0xFF, 0xFF);
+const QColor kLoggedColour(0xD4, 0xD0, 0xC8);
+
+int Px(int twips)
+{
+    return int(std::lround(double(twips) / TwipsPerPixel));
+}
+
+int Twips(int pixels)
+{
+    return pixels * TwipsPerPixel;
+}
+
+// Shows the hourglass while a save runs.
+class BusyCursor
+{
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+} // namespace
+
+Form65::Form65(Globals &g, QuickLogServices services, QWidget *parent)
+    : QWidget(parent), m_g(g), m_s(std::move(services))
+{
+    setObjectName(QStringLiteral("Form65"));
+    setWindowTitle(kCaption);
+    buildControls();
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(200);
+    connect(m_timer, &QTimer::timeout, this, &Form65::Timer1_Timer);
+}
+
+Form65::~Form65() = default;
+
+void Form65::buildControls()
+{
+    for (const QuickLogControl &c : QuickLogControls()) {
+        auto *label = new QLabel(QString::fromLatin1(c.caption), this);
+        label->setObjectName(QLatin1String(c.label));
+        label->resize(Px(c.labelWidthTwips), Px(LabelHeightTwips));
+        QWidget *box = nullptr;
+        const QString name = QLatin1String(c.box);
+        if (name == QLatin1String("BandCombo") || name == QLatin1String("Modetext")) {
+            auto *combo = new QComboBox(this);
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            connect(combo, &QComboBox::activated, this, [this, combo](int index) {
+                setCaption(kCaption);
+                combo->setEditText(combo->itemText(index));
+            });
+            (name == QLatin1String("BandCombo") ? m_band : m_mode) = combo;
+            box = combo;
+        } else {
+            auto *edit = new QLineEdit(this);
+            if (name == QLatin1String("Calltext"))
+                m_call = edit;
+            else if (name == QLatin1String("Text2"))
+                m_time = edit;
+            else if (name == QLatin1String("Text3"))
+                m_date = edit;
+            else if (name == QLatin1String("His_RSTtext"))
+                m_hisRst = edit;
+            else
+                m_myRst = edit;
+            box = edit;
+        }
+        box->setObjectName(name);
+        box->resize(Px(c.boxTwips.width()), Px(c.boxTwips.height()));
+        label->setBuddy(box);
+        m_controls.insert(name, box);
+        m_controls.insert(QLatin1String(c.label), label);
+    }
+    m_save = new QPushButton(QStringLiteral("Save"), this);
+    m_save->setObjectName(QStringLiteral("Command1"));
+    m_save->setDefault(true);
+    m_save->resize(Px(SaveButtonTwips.width()), Px(SaveButtonTwips.height()));
+    m_controls.insert(QStringLiteral("Command1"), m_save);
+    connect(m_save, &QPushButton::clicked, this, &Form65::Command1_Click);
+
+    m_call->setAutoFillBackground(true);
+    connect(m_call, &QLineEdit::textChanged, this, &Form65::Calltext_Change);
+    for (QLineEdit *e : {m_time, m_date, m_hisRst, m_myRst})
+        connect(e, &QLineEdit::textChanged, this, [this] { setCaption(kCaption); });
+
+    // The layout menu, shown on a right click.
+    m_format = new QMenu(this);
+    m_format->setObjectName(QStringLiteral("puFormat"));
+    for (const auto &[name, text] :
+         {std::pair{"mnuHorizontal", "Horizontal"}, std::pair{"mnuLabels", "Labels"},
+          std::pair{"mnuVertical", "Vertical"}}) {
+        QAction *a = m_format->addAction(QString::fromLatin1(text));
+        a->setObjectName(QLatin1String(name));
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this,
+                [this, tool = QString::fromLatin1(name)] { layoutToolClicked(tool); });
+    }
+    connect(m_format, &QMenu::aboutToShow, this, [this] {
+        const std::optional<LayoutMarks> marks = MarksFor(LayoutStyle);
+        if (!marks)
+            return;
+        m_format->findChild<QAction *>(QStringLiteral("mnuHorizontal"))
+            ->setChecked(marks->horizontal);
+        m_format->findChild<QAction *>(QStringLiteral("mnuLabels"))->setChecked(marks->labels);
+        m_format->findChild<QAction *>(QStringLiteral("mnuVertical"))->setChecked(marks->vertical);
+    });
+
+    // The window sees the keys before its boxes.
+    installEventFilter(this);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_call, m_time, m_date, m_band, m_mode,
+                                                       m_hisRst, m_myRst, m_save})
+        w->installEventFilter(this);
+}
+
+bool Form65::outsideTwin() const
+{
+    return !qobject_cast<QMdiSubWindow *>(parentWidget());
+}
+
+QWidget *Form65::hostWindow() const
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        return sub;
+    return window();
+}
+
+// --- Load, placement and close ------------------------------------------
+
+void Form65::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    Form_Load();
+}
+
+void Form65::Form_Load()
+{
+    FillModeList();
+    m_band->addItems(QuickLogBands(outsideTwin()));
+    LayoutStyle = m_g.MiniLogStyle;
+    // The layout replaces the width; an unknown layout keeps it.
+    setFixedSize(Px(2000), Px(4545));
+    ShownFocusCall.clear();
+    ShownMode.clear();
+    ShownBand.clear();
+    if (m_g.DisplayToolTips) {
+        m_call->setToolTip(QStringLiteral("Callsign"));
+        m_time->setToolTip(QStringLiteral("Time"));
+        m_date->setToolTip(QStringLiteral("Date"));
+        m_mode->setToolTip(QStringLiteral("Mode"));
+        m_myRst->setToolTip(QStringLiteral("My RST"));
+        m_hisRst->setToolTip(QStringLiteral("His RST"));
+        m_save->setToolTip(QStringLiteral("Save this log entry"));
+        // Placeholders the save takes as empty.
+        m_band->setEditText(QStringLiteral("Band"));
+        m_mode->setEditText(QStringLiteral("Mode"));
+    } else {
+        m_band->setEditText(QString());
+        m_mode->setEditText(QString());
+    }
+    if (!ArrangementFor(LayoutStyle)) {
+        // Nothing is arranged: the boxes stand where the first layout has them.
+        const QuickLogArrangement design = *ArrangementFor(1);
+        for (auto it = design.places.cbegin(); it != design.places.cend(); ++it)
+            m_controls.value(it.key())->move(Px(it->x()), Px(it->y()));
+    }
+    ArrangeQuickLog();
+    applyTabOrder();
+    placeHost();
+    m_timer->start();
+}
+
+void Form65::FillModeList()
+{
+    bool ok = false;
+    const QStringList modes =
+        m_g.BandPlanDb.isEmpty() ? QStringList() : ModeShortNames(m_g.BandPlanDb, &ok);
+    if (!m_g.BandPlanDb.isEmpty() && !ok)
+        DebugTrace(QStringLiteral("Quick Log: the modes of the band plan cannot be read"));
+    m_mode->addItems(modes);
+    m_mode->addItem(QStringLiteral("UNK"));
+}
+
+void Form65::applyTabOrder()
+{
+    QList<QWidget *> order{m_call, m_time, m_date, m_band, m_mode, m_hisRst, m_myRst, m_save};
+    if (outsideTwin())
+        std::reverse(order.begin(), order.end());
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+}
+
+void Form65::placeHost()
+{
+    QWidget *host = hostWindow();
+    if (!host)
+        return;
+    const int left = m_g.MiniLogLeft != 0 ? m_g.MiniLogLeft : m_g.MainWindowWidth / 2;
+    const int top = m_g.MiniLogTop != 0 ? m_g.MiniLogTop : 1000;
+    host->move(Px(left), Px(top));
+}
+
+void Form65::closeEvent(QCloseEvent *event)
+{
+    if (!m_closed) {
+        m_closed = true;
+        m_timer->stop();
+        m_g.MiniLogStyle = LayoutStyle;
+        if (const QWidget *host = hostWindow()) {
+            m_g.MiniLogTop = Twips(host->pos().y());
+            m_g.MiniLogLeft = Twips(host->pos().x());
+        }
+    }
+    QWidget::closeEvent(event);
+}
+
+void Form65::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ParentChange && !m_loaded) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+            // A fixed dialog border without minimise and maximise buttons,
+            // set while the frame is still hidden.
+            sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+            connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                    [this](Qt::WindowStates before, Qt::WindowStates now) {
+                        if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
+                            Form_Activate();
+                    });
+        }
+    }
+    if (event->type() == QEvent::ActivationChange && outsideTwin() && isActiveWindow())
+        Form_Activate();
+}
+
+void Form65::Form_Activate()
+{
+    m_g.WindowLoadPending = false;
+    setCaption(kCaption);
+}
+
+void Form65::setCaption(const QString &text)
+{
+    setWindowTitle(text);
+    if (QWidget *host = hostWindow(); host && host != this)
+        host->setWindowTitle(text);
+}
+
+int Form65::message(const QString &text, int icon, int buttons)
+{
+    if (m_s.messageBox)
+        return m_s.messageBox(text, icon, buttons);
+    QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
+                    QMessageBox::StandardButtons(buttons), this);
+    return box.exec();
+}
+
+void Form65::mousePressEvent(QMouseEvent *event)
+{
+    setCaption(kCaption);
+    QWidget::mousePressEvent(event);
+}
+
+void Form65::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton)
+        m_format->popup(event->globalPosition().toPoint());
+    QWidget::mouseReleaseEvent(event);
+}
+
+// --- Layouts --------------------------------------------------------------
+
+void Form65::ArrangeQuickLog()
+{
+    const std::optional<QuickLogArrangement> a = ArrangementFor(LayoutStyle);
+    if (!a)
+        return;
+    for (const QuickLogControl &c : QuickLogControls())
+        m_controls.value(QLatin1String(c.label))->setVisible(a->labels);
+    for (auto it = a->places.cbegin(); it != a->places.cend(); ++it)
+        m_controls.value(it.key())->move(Px(it->x()), Px(it->y()));
+    const QSize size(Px(a->widthTwips), Px(a->baseHeightTwips));
+    QWidget *host = hostWindow();
+    if (outsideTwin() && host != this) {
+        // The twin's border is sizable: the layout is its least size.
+        setMinimumSize(size);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(size);
+        host->resize(host->sizeHint());
+        return;
+    }
+    setFixedSize(size);
+    if (host && host != this) {
+        host->setMinimumSize(0, 0); // the old layout's bounds go first
+        host->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        host->resize(host->sizeHint());
+        host->setFixedSize(host->size());
+    }
+}
+
+void Form65::layoutToolClicked(const QString &tool)
+{
+    QAction *labels = m_format->findChild<QAction *>(QStringLiteral("mnuLabels"));
+    LayoutStyle = LayoutAfterTool(LayoutStyle, tool, labels->isChecked());
+    ArrangeQuickLog();
+}
+
+// --- Clock ----------------------------------------------------------------
+
+void Form65::Timer1_Timer()
+{
+    const QString radioMode = m_g.Rig.sMode.toUpper();
+    const QString &radioBand = m_g.Rig.sBand;
+    const QString focus = m_g.FocusCall;
+    const bool radioOrFocusMoved =
+        radioMode != ShownMode || radioBand != ShownBand || focus != ShownFocusCall;
+    if ((radioOrFocusMoved && m_g.LogUseFocusCall == 0) ||
+        (m_g.NewFocusPending && m_g.LogUseFocusCall < 2)) {
+        m_g.NewFocusPending = false;
+        // Emptied first so that the change handling runs for the same call too.
+        m_call->clear();
+        m_call->setText(focus);
+        ShownFocusCall = focus;
+    }
+    if (radioMode != ShownMode) {
+        ShownMode = radioMode;
+        m_mode->setEditText(ShownMode);
+        m_hisRst->clear();
+        m_myRst->clear();
+        ApplyDefaultRst();
+    }
+    const QString digits = ClockDigits(m_g.UtcTimeNumber);
+    if (digits != ShownTime) {
+        ShownTime = digits;
+        const ClockFace face =
+            ClockFaceFor(m_g.UtcDateText, m_g.UtcTimeNumber, m_g.UseLocalTime, m_g.UtcOffsetHours);
+        m_time->setText(face.time);
+        ShownDate = face.date;
+        m_date->setText(ShownDate.trimmed());
+    }
+    if (radioBand != ShownBand) {
+        ShownBand = radioBand;
+        m_band->setEditText(radioBand);
+    }
+    if (m_sinceSave.isValid() && m_sinceSave.elapsed() > 2000 &&
+        caption().toLower().contains(QLatin1String("saved")))
+        setCaption(kCaption);
+}
+
+void Form65::ApplyDefaultRst()
+{
+    if (!m_hisRst->text().isEmpty() || !m_myRst->text().isEmpty())
+        return;
+    const auto [sent, received] = QuickLogDefaultReports(m_g, ShownMode);
+    m_myRst->setText(received);
+    m_hisRst->setText(sent);
+}
+
+// --- Call box -------------------------------------------------------------
+
+void Form65::setCallLogged(bool logged)
+{
+    m_callLogged = logged;
+    QPalette p = m_call->palette();
+    p.setColor(QPalette::Base, logged ? kLoggedColour : kEditedColour);
+    m_call->setPalette(p);
+}
+
+void Form65::Calltext_Change()
+{
+    setCallLogged(false);
+    CallEdited = true;
+    if (outsideTwin())
+        return;
+    const QString text = m_call->text();
+    // "::" matches no contact: an open Worked Before window empties its list.
+    m_g.WorkedBeforeCall = m_g.WorkedBeforeIsOpen && text.isEmpty() ? QStringLiteral("::") : text;
+}
+
+void Form65::callSpaceReleased()
+{
+    const QString call = m_call->text().trimmed().toUpper();
+    m_call->setText(call);
+    m_call->setCursorPosition(int(call.size()));
+    SetFocusCallSign(m_g, call);
+}
+
+void Form65::CaptureStartTime()
+{
+    QDateTime t = ClockMinute(m_g.UtcDateText, m_g.UtcTimeNumber);
+    if (!t.isValid()) {
+        // A clock date that cannot be read: the minute of the system clock.
+        t = QDateTime::currentDateTimeUtc();
+        t.setTime(QTime(t.time().hour(), t.time().minute()));
+    }
+    StartTimeText = MainLogDateTimeText(t);
+}
+
+// --- Keys -----------------------------------------------------------------
+
+bool Form65::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == m_call) {
+        if (type == QEvent::FocusIn) {
+            setCaption(kCaption);
+            m_call->setSelection(0, 20);
+        } else if (type == QEvent::FocusOut && CallEdited && m_g.LogStartTimeType == 1) {
+            // "Call loses focus": the contact starts when the call is left.
+            CallEdited = false;
+            CaptureStartTime();
+        }
+    }
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return QWidget::eventFilter(watched, event);
+    auto *k = static_cast<QKeyEvent *>(event);
+    // A key a box let through reaches the window again: it was seen already.
+    if (watched == this) {
+        const QWidget *focus = QApplication::focusWidget();
+        if (focus && isAncestorOf(focus))
+            return false;
+    }
+    if (type == QEvent::KeyPress && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+        m_save->click();
+        return true;
+    }
+    const radio::VirtualKey vk = radio::ToVirtualKey(*k);
+    if (type == QEvent::KeyPress) {
+        if (vk.code != 0 && keyDown(vk.code, vk.shift))
+            return true;
+        // Letters typed into the call box come out in capitals.
+        const QString t = k->text();
+        if (watched == m_call && t.size() == 1 && t.at(0) >= QLatin1Char('a') &&
+            t.at(0) <= QLatin1Char('z') &&
+            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            m_call->insert(t.toUpper());
+            return true;
+        }
+        return false;
+    }
+    if (vk.code != 0 && keyUp(vk.code, vk.shift))
+        return true;
+    if (watched == m_call && k->key() == Qt::Key_Space && !k->isAutoRepeat())
+        callSpaceReleased();
+    return false;
+}
+
+bool Form65::keyDown(qint16 code, qint16 shift)
+{
+    qint16 key = code;
+    qint16 result = m_s.handleSplitKey ? m_s.handleSplitKey(key, shift) : qint16(1);
+    if (result > 0)
+        result = m_s.handleFunctionKey ? m_s.handleFunctionKey(key, shift) : qint16(1);
+    return result == 0 || key == 0;
+}
+
+bool Form65::keyUp(qint16 code, qint16 shift)
+{
+    if (code == radio::VK::letter('C')) {
+        if (shift == radio::ShiftMask::Alt) {
+            m_call->setFocus(Qt::ShortcutFocusReason);
+            m_call->setSelection(0, 20);
+        }
+        return true;
+    }
+    qint16 key = code;
+    const qint16 result = m_s.handleGlobalKey ? m_s.handleGlobalKey(key, shift) : qint16(1);
+    return result == 0 || key == 0;
+}
+
+// --- Save -----------------------------------------------------------------
+
+void Form65::Command1_Click()
+{
+    const QString call = m_call->text().trimmed();
+    if (call.isEmpty()) {
+        message(QStringLiteral("Please enter callsign."), QMessageBox::Warning, QMessageBox::Ok);
+        m_call->setFocus();
+        return;
+    }
+    const QString band = m_band->currentText();
+    if (band.isEmpty() || band == QLatin1String("Band")) {
+        message(QStringLiteral("Please enter band."), QMessageBox::Warning, QMessageBox::Ok);
+        m_band->setFocus();
+        return;
+    }
+    const QString mode = m_mode->currentText();
+    if (mode.isEmpty() || mode == QLatin1String("Mode")) {
+        message(QStringLiteral("Please enter mode"), QMessageBox::Warning, QMessageBox::Ok);
+        m_mode->setFocus();
+        return;
+    }
+    // Blanks inside, "*" or other signs: no call to log.
+    if (const QString problem = CallProblem(call); !problem.isEmpty()) {
+        message(problem, QMessageBox::Warning, QMessageBox::Ok);
+        m_call->setFocus();
+        return;
+    }
+    m_save->setEnabled(false);
+    setCaption(kSavedCaption);
+    SaveResult result;
+    {
+        const BusyCursor busy;
+        result = SaveQuickLogEntry();
+    }
+    m_save->setEnabled(true);
+    m_call->setFocus();
+    if (result == SaveResult::Failed) {
+        // The contact stays in the boxes for another try.
+        setCaption(kCaption);
+        return;
+    }
+    if (result == SaveResult::Cancelled)
+        setCaption(kCaption);
+    if (m_g.LogUseFocusCall == 0 && !outsideTwin())
+        m_call->clear();
+    m_sinceSave.start();
+}
+
+QDateTime Form65::startOfContact()
+{
+    // A contact saved without leaving the call box starts now.
+    if (m_g.LogStartTimeType == 1 && CallEdited) {
+        CallEdited = false;
+        CaptureStartTime();
+    }
+    if (!StartTimeText.isEmpty() && m_g.LogStartTimeType == 1) {
+        const QDateTime captured = ParseMainLogDateTime(StartTimeText);
+        if (captured.isValid())
+            return captured;
+    }
+    QDateTime t = ClockMinute(m_g.UtcDateText, m_g.UtcTimeNumber);
+    if (!t.isValid()) {
+        t = QDateTime::currentDateTimeUtc();
+        t.setTime(QTime(t.time().hour(), t.time().minute()));
+    }
+    return t;
+}
+
+std::optional<qint16> Form65::bearingTo(const QString &call)
+{
+    if (!m_s.pellum)
+        return std::nullopt;
+    calldata::PellumControl &p = *m_s.pellum;
+    p.ClearQuickCheckCall();
+    const double lat = SignedLeadingNumber(p.GetQuickPrefixLatitude(call));
+    const double lon = SignedLeadingNumber(p.GetQuickPrefixLongitude(call));
+    bool ok = false;
+    const double b =
+        p.GetBearingFromLatLon(m_g.MyLatitude, m_g.MyLongitude, lat, lon).toDouble(&ok);
+    if (!ok || !std::isfinite(b))
+        return std::nullopt;
+    return qint16(std::floor(b));
+}
+
+QuickLogEntity Form65::resolveEntity(const QString &call, QString *prefixCountry)
+{
+    QuickLogEntity e;
+    if (!m_s.pellum)
+        return e;
+    const PrefixFacts facts = PellumPrefixFacts(*m_s.pellum, call);
+    *prefixCountry = facts.country;
+    const EntityResolution r =
+        ResolveEntityChoice(*m_s.pellum, call, m_g.BandPlanDb, m_s.chooseEntity);
+    if (r.ambiguous && !r.chosen)
+        return e; // several entities and none to pick: the row keeps no entity
+    e.cqZone = facts.cqZone;
+    e.ituZone = facts.ituZone;
+    e.wpxPrefix = facts.wpxPrefix;
+    if (r.chosen) {
+        e.country = r.chosen->country;
+        e.continent = r.chosen->continent;
+        e.dxcc = r.chosen->dxcc;
+    } else {
+        e.country = facts.country;
+        e.continent = facts.continent;
+        e.dxcc = facts.dxcc;
+    }
+    e.country = e.country.section(QLatin1Char(':'), 0, 0);
+    return e;
+}
+
+Form65::SaveResult Form65::SaveQuickLogEntry()
+{
+    const QString typed = m_call->text();
+    if (m_callLogged && typed.compare(LastSavedCall, Qt::CaseInsensitive) == 0 &&
+        message(QStringLiteral("Create a second log entry for ") + typed.trimmed() +
+                    QStringLiteral("?"),
+                QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return SaveResult::Cancelled;
+    const QString call = typed.trimmed().toUpper();
+    m_call->setText(call);
+
+    QuickLogEntry entry{call,
+                        m_band->currentText(),
+                        m_mode->currentText(),
+                        m_hisRst->text(),
+                        m_myRst->text(),
+                        startOfContact()};
+    QuickLogRowContext c;
+    const std::optional<qint16> bearing = bearingTo(call);
+    c.bearing = bearing.value_or(m_g.DxBearingDegrees);
+    c.entity = resolveEntity(call, &c.prefixCountry);
+    c.cqZoneSize = MainLogTextSize(m_g.LogbookPath, QStringLiteral("cqzone"));
+    c.ituZoneSize = MainLogTextSize(m_g.LogbookPath, QStringLiteral("ituzone"));
+    if (m_g.LogLookupType == 4) {
+        if (m_s.callbook)
+            c.callbook = m_s.callbook(call);
+        else if (m_s.pellum)
+            c.callbook = PellumCallbook(*m_s.pellum, call);
+    }
+    const InsertResult stored =
+        InsertContact(m_g.LogbookPath, QuickLogRow(m_g, entry, c), QuickLogUncutColumns());
+    if (!stored.ok()) {
+        DebugTrace(QStringLiteral("Quick Log save: ") + stored.error);
+        message(QStringLiteral("The contact with %1 was not stored.\n\n%2").arg(call, stored.error),
+                QMessageBox::Warning, QMessageBox::Ok);
+        return SaveResult::Failed;
+    }
+    m_lastSavedId = stored.id;
+    SetFocusCallSign(m_g, call);
+    LastSavedCall = m_g.FocusCall;
+    if (bearing) {
+        m_g.DxBearingDegrees = *bearing;
+        m_g.DxBearing = *bearing;
+    }
+    addLocalSpot();
+    countForBackup();
+    m_g.LogbookChanged = true;
+    m_g.LogChanged = true;
+    ShownFocusCall = call;
+    m_call->setText(call);
+    setCallLogged(true);
+    m_call->setSelection(0, 30);
+    if (m_s.refreshLatestContacts)
+        m_s.refreshLatestContacts();
+    emit contactSaved(stored.id);
+    return SaveResult::Stored;
+}
+
+void Form65::addLocalSpot()
+{
+    if (!m_g.LogAddLocalSpot.startsWith(QLatin1Char('Y')))
+        return;
+    // The local spots table alone, whatever the destinations are otherwise.
+    const qint16 keep = m_g.SpotDestination;
+    m_g.SpotDestination = 8;
+    if (m_g.LogFromRadio && m_s.sendSpot)
+        m_s.sendSpot(true, 0);
+    m_g.SpotDestination = keep;
+}
+
+void Form65::countForBackup()
+{
+    if (m_g.BackupCounter < std::numeric_limits<qint16>::max())
+        ++m_g.BackupCounter;
+    const bool due = m_g.BackupAutoType == 2 ||
+                     (m_g.BackupAutoType == 3 && m_g.BackupCounter == 10) ||
+                     (m_g.BackupAutoType == 4 && m_g.BackupCounter == 100);
+    if (due && m_s.offerBackup)
+        m_s.offerBackup();
+}
+
+} // namespace velorin::quicklog

@@ -1,0 +1,621 @@
+#include "main/core/focuscall.h"
+#include "main/core/timezones.h"
+#include "main/logcompanions/quicklog/quicklog.h"
+#include "main/logcompanions/quicklog/quicklogopener.h"
+#include "main/logwindow/tests/logwindowfixture.h"
+#include "main/mainwindow/tests/fixture.h"
+#include "main/radio/radiocontrol.h"
+#include "rigserver/host/clstavrix.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace velorin::testing {
+namespace {
+
+using quicklog::Form65;
+using quicklog::QuickLogServices;
+
+int Px(int twips)
+{
+    return int(std::lround(twips / 15.0));
+}
+
+void SetClock(Globals &g, int hour, int minute)
+{
+    UpdateUtcTime(g, QDateTime(QDate(2026, 12, 16), QTime(hour, minute, 30), Qt::UTC));
+}
+
+// The Quick Log on a real logbook and band plan with the callsign control.
+class QuickLogTest : public LogWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        LogWindowTest::SetUp();
+        SetClock(g, 9, 5);
+        g.MiniLogStyle = 1;
+        g.DisplayToolTips = true;
+        g.LogUseFocusCall = 2; // the clock leaves the call box alone
+        g.LogStartTimeType = 2;
+        g.MyCall = QStringLiteral("K1ZZZ");
+        g.DefaultQslSent = QStringLiteral("N");
+        g.DefaultQslReceived = QStringLiteral("R");
+        g.Rig.lFrequency = 1402500;
+    }
+    void TearDown() override
+    {
+        quick.reset();
+        area.reset();
+        LogWindowTest::TearDown();
+    }
+
+    QuickLogServices qservices()
+    {
+        QuickLogServices s;
+        s.pellum = pellum.get();
+        s.messageBox = [this](const QString &text, int, int) {
+            boxes << text;
+            return boxAnswer;
+        };
+        s.offerBackup = [this] {
+            ++offers;
+            g.BackupCounter = 0;
+        };
+        return s;
+    }
+    // The outside twin: a window of its own.
+    Form65 &openTwin(QuickLogServices s)
+    {
+        quick = std::make_unique<Form65>(g, std::move(s));
+        quick->show();
+        QApplication::setActiveWindow(quick.get());
+        return *quick;
+    }
+    Form65 &openTwin() { return openTwin(qservices()); }
+    // The child window, in a window area of its own.
+    Form65 &openChild(QuickLogServices s)
+    {
+        area = std::make_unique<QMdiArea>();
+        area->resize(1200, 900);
+        auto *form = new Form65(g, std::move(s));
+        QMdiSubWindow *sub = area->addSubWindow(form);
+        area->show();
+        sub->show();
+        QApplication::setActiveWindow(area.get());
+        childForm = form;
+        return *form;
+    }
+
+    QLineEdit *line(Form65 &w, const char *name) const
+    {
+        return w.findChild<QLineEdit *>(QLatin1String(name));
+    }
+    QComboBox *combo(Form65 &w, const char *name) const
+    {
+        return w.findChild<QComboBox *>(QLatin1String(name));
+    }
+    void fill(Form65 &w, const QString &call, const QString &band = QStringLiteral("20M"),
+              const QString &mode = QStringLiteral("CW"))
+    {
+        line(w, "Calltext")->setText(call);
+        combo(w, "BandCombo")->setEditText(band);
+        combo(w, "Modetext")->setEditText(mode);
+    }
+    void save(Form65 &w) { w.findChild<QPushButton *>(QStringLiteral("Command1"))->click(); }
+
+    std::unique_ptr<QMdiArea> area;
+    std::unique_ptr<Form65> quick;
+    Form65 *childForm = nullptr;
+    int offers = 0;
+};
+
+TEST_F(QuickLogTest, TheFourLayoutsAndTheLayoutMenu)
+{
+    struct Case
+    {
+        qint16 style;
+        int width, height;
+        bool labels;
+        QPoint call;
+    };
+    const Case cases[] = {{1, 1680, 4545, true, {120, 281}},
+                          {2, 1680, 2880, false, {120, 45}},
+                          {3, 7395, 1080, true, {120, 285}},
+                          {4, 7395, 825, false, {120, 85}}};
+    for (const Case &c : cases) {
+        g.MiniLogStyle = c.style;
+        Form65 &w = openTwin();
+        EXPECT_EQ(w.size(), QSize(Px(c.width), Px(c.height))) << c.style;
+        EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Label1"))->isVisible(), c.labels);
+        EXPECT_EQ(line(w, "Calltext")->pos(), QPoint(Px(c.call.x()), Px(c.call.y())));
+        w.close();
+        EXPECT_EQ(g.MiniLogStyle, c.style);
+    }
+
+    g.MiniLogStyle = 1;
+    Form65 &w = openTwin();
+    QMenu *menu = w.puFormat();
+    auto tool = [menu](const char *name) {
+        emit menu->aboutToShow();
+        menu->findChild<QAction *>(QLatin1String(name))->trigger();
+    };
+    tool("mnuHorizontal");
+    EXPECT_EQ(w.LayoutStyle, 3);
+    tool("mnuLabels");
+    EXPECT_EQ(w.LayoutStyle, 4);
+    EXPECT_FALSE(w.findChild<QLabel *>(QStringLiteral("Label4"))->isVisible());
+    EXPECT_EQ(w.size(), QSize(Px(7395), Px(825)));
+    tool("mnuVertical");
+    EXPECT_EQ(w.LayoutStyle, 2);
+    tool("mnuLabels");
+    EXPECT_EQ(w.LayoutStyle, 1);
+    EXPECT_TRUE(w.findChild<QLabel *>(QStringLiteral("Label4"))->isVisible());
+    quick.reset();
+
+    // An unknown layout arranges nothing: the width set at load stays.
+    g.MiniLogStyle = 9;
+    Form65 &odd = openTwin();
+    EXPECT_EQ(odd.width(), Px(2000));
+}
+
+TEST_F(QuickLogTest, ChildAndTwinDifferByTheirHost)
+{
+    g.LogUseFocusCall = 0;
+    g.WorkedBeforeIsOpen = true;
+    Form65 &child = openChild(qservices());
+    EXPECT_FALSE(child.outsideTwin());
+    EXPECT_EQ(combo(child, "BandCombo")->findText(QStringLiteral("12M")), 7);
+    EXPECT_EQ(combo(child, "BandCombo")->findText(QStringLiteral("SAT")), -1);
+    line(child, "Calltext")->setText(QStringLiteral("K1ABC"));
+    EXPECT_EQ(g.WorkedBeforeCall, QStringLiteral("K1ABC"));
+    line(child, "Calltext")->clear();
+    EXPECT_EQ(g.WorkedBeforeCall, QStringLiteral("::"));
+    // The child empties the call box after a save.
+    fill(child, QStringLiteral("K1ABC"));
+    save(child);
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_TRUE(line(child, "Calltext")->text().isEmpty());
+    EXPECT_EQ(child.caption(), QStringLiteral("Quick Log Saved"));
+    area.reset();
+
+    g.WorkedBeforeCall.clear();
+    Form65 &twin = openTwin();
+    EXPECT_TRUE(twin.outsideTwin());
+    EXPECT_EQ(combo(twin, "BandCombo")->findText(QStringLiteral("12M")), -1);
+    EXPECT_EQ(combo(twin, "BandCombo")->findText(QStringLiteral("SAT")), 12);
+    line(twin, "Calltext")->setText(QStringLiteral("W1AW"));
+    EXPECT_TRUE(g.WorkedBeforeCall.isEmpty());
+    fill(twin, QStringLiteral("W1AW"));
+    save(twin);
+    EXPECT_EQ(line(twin, "Calltext")->text(), QStringLiteral("W1AW"));
+    EXPECT_TRUE(twin.callLogged());
+}
+
+TEST_F(QuickLogTest, SaveWritesTheRowAndAsksBeforeASecondEntry)
+{
+    g.Rig.bSplitOn = true;
+    g.Rig.lSplitFrequency = 1402700;
+    g.FocusCall = QStringLiteral("K1ABC");
+    Form65 &w = openTwin();
+    // Pasted in small letters with blanks around it.
+    fill(w, QStringLiteral(" dl1abc "));
+    line(w, "His_RSTtext")->setText(QStringLiteral("579"));
+    line(w, "My_RSTtext")->setText(QStringLiteral("559"));
+    save(w);
+    auto r = rows();
+    ASSERT_EQ(r.size(), 1) << boxes.join(QLatin1Char('|')).toStdString();
+    const QVariantMap &c = r[0];
+    EXPECT_EQ(c["call"], QStringLiteral("DL1ABC"));
+    EXPECT_EQ(c["mode"], QStringLiteral("CW"));
+    EXPECT_EQ(c["band"], QStringLiteral("20M"));
+    EXPECT_EQ(c["log_name"], QStringLiteral("Main"));
+    EXPECT_GT(c["beam_heading"].toDouble(), 0);
+    EXPECT_EQ(c["beam_heading"].toInt(), g.DxBearingDegrees);
+    EXPECT_EQ(c["event"].toInt(), 1);
+    EXPECT_EQ(c["rx_frequency"].toLongLong(), 1402500);
+    EXPECT_EQ(c["tx_frequency"].toLongLong(), 1402700);
+    EXPECT_EQ(c["his_rst"], QStringLiteral("579"));
+    EXPECT_EQ(c["my_rst"], QStringLiteral("559"));
+    EXPECT_EQ(c["time_start"], QStringLiteral("2026-12-16T09:05:00Z"));
+    EXPECT_TRUE(c["country"].toString().contains(QStringLiteral("Germany")));
+    EXPECT_EQ(c["continent"], QStringLiteral("EU"));
+    EXPECT_EQ(c["dxcc"].toInt(), 230);
+    EXPECT_EQ(c["cqzone"], QStringLiteral("14"));
+    EXPECT_EQ(c["ituzone"], QStringLiteral("28"));
+    EXPECT_EQ(c["wpx_prefix"], QStringLiteral("DL1"));
+    EXPECT_EQ(c["my_call"], QStringLiteral("K1ZZZ"));
+    EXPECT_EQ(c["qsl_sent"], QStringLiteral("N"));
+    EXPECT_EQ(c["qsl_received"], QStringLiteral("R"));
+    // No callbook fields unless contacts are looked up as they are logged.
+    EXPECT_TRUE(c["his_name"].toString().isEmpty());
+    EXPECT_EQ(line(w, "Calltext")->text(), QStringLiteral("DL1ABC"));
+    EXPECT_EQ(line(w, "Calltext")->selectedText(), QStringLiteral("DL1ABC"));
+    EXPECT_TRUE(w.callLogged());
+    EXPECT_EQ(g.FocusCall, QStringLiteral("DL1ABC"));
+    EXPECT_EQ(w.LastSavedCall, QStringLiteral("DL1ABC"));
+    EXPECT_EQ(w.ShownFocusCall, QStringLiteral("DL1ABC"));
+    EXPECT_EQ(g.BackupCounter, 1);
+    EXPECT_TRUE(g.LogbookChanged);
+    EXPECT_TRUE(boxes.isEmpty());
+
+    // The same call again, untouched: the question; Cancel stores nothing.
+    boxAnswer = QMessageBox::Cancel;
+    save(w);
+    ASSERT_EQ(boxes, QStringList{QStringLiteral("Create a second log entry for DL1ABC?")});
+    EXPECT_EQ(rows().size(), 1);
+    EXPECT_EQ(g.BackupCounter, 1);
+    boxAnswer = QMessageBox::Ok;
+    save(w);
+    EXPECT_EQ(rows().size(), 2);
+    // An edit of the call (in another letter case) asks nothing.
+    boxes.clear();
+    line(w, "Calltext")->setText(QStringLiteral("dl1abc"));
+    EXPECT_FALSE(w.callLogged());
+    save(w);
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(rows().size(), 3);
+}
+
+TEST_F(QuickLogTest, AnAmbiguousPrefixIsResolvedFromTheCallSaved)
+{
+    // The focus call is another station's; the entity is the saved call's.
+    g.FocusCall = QStringLiteral("K1ABC");
+    const QString call = QStringLiteral("3D2/K1ZZZ");
+    QList<EntityCandidate> listed;
+    QuickLogServices s = qservices();
+    s.chooseEntity = [&listed](const QList<EntityCandidate> &c) {
+        listed = c;
+        return 1;
+    };
+    Form65 &w = openTwin(std::move(s));
+    fill(w, call);
+    save(w);
+    QStringList countries;
+    for (const EntityCandidate &c : listed)
+        countries << c.country;
+    EXPECT_EQ(countries, QStringList({QStringLiteral("Fiji"), QStringLiteral("Conway Reef"),
+                                      QStringLiteral("Rotuma Island")}));
+    const auto r = rows();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0]["dxcc"].toInt(), 489);
+    EXPECT_EQ(r[0]["country"], QStringLiteral("Conway Reef"));
+    EXPECT_EQ(r[0]["continent"], QStringLiteral("OC"));
+    // Zones and WPX prefix are the control's own resolution of the call.
+    pellum->ClearQuickCheckCall();
+    EXPECT_EQ(r[0]["cqzone"], pellum->GetQuickPrefixCQZone(call));
+    EXPECT_EQ(r[0]["ituzone"], pellum->GetQuickPrefixITUZone(call));
+    EXPECT_EQ(r[0]["wpx_prefix"], pellum->GetPrefixWPX(call).toString());
+}
+
+TEST_F(QuickLogTest, AZoneTooLongForItsColumnIsStoredAsSeeGrid)
+{
+    exec(g.BandPlanDb,
+         QStringLiteral(
+             "UPDATE prefixes SET CQ_Zone = '14-15', ITU_Zone = '28,29' WHERE DXCC = 230"));
+    Form65 &w = openTwin();
+    fill(w, QStringLiteral("DL1ABC"));
+    save(w);
+    const auto r = rows();
+    ASSERT_EQ(r.size(), 1) << boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(r[0]["cqzone"], QStringLiteral("See Grid"));
+    EXPECT_EQ(r[0]["ituzone"], QStringLiteral("See Grid"));
+    EXPECT_EQ(r[0]["dxcc"].toInt(), 230);
+}
+
+TEST_F(QuickLogTest, AFailedStoreIsReportedKeepsTheBoxesAndCountsNothing)
+{
+    g.BackupAutoType = 2;
+    g.FocusCall = QStringLiteral("K1ABC");
+    exec(g.LogbookPath, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON MainLog "
+                                       "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    Form65 &w = openTwin();
+    fill(w, QStringLiteral("DL1ABC"));
+    save(w);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(
+        boxes.first().startsWith(QStringLiteral("The contact with DL1ABC was not stored.")));
+    EXPECT_TRUE(boxes.first().contains(QStringLiteral("disk full")));
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_EQ(w.caption(), QStringLiteral("Quick Log"));
+    EXPECT_EQ(line(w, "Calltext")->text(), QStringLiteral("DL1ABC"));
+    EXPECT_FALSE(w.callLogged());
+    EXPECT_EQ(g.BackupCounter, 0);
+    EXPECT_EQ(offers, 0);
+    EXPECT_EQ(g.FocusCall, QStringLiteral("K1ABC"));
+    EXPECT_TRUE(w.LastSavedCall.isEmpty());
+    EXPECT_FALSE(g.LogbookChanged);
+
+    // Once the logbook takes rows again the same boxes are stored.
+    exec(g.LogbookPath, QStringLiteral("DROP TRIGGER refuse"));
+    boxes.clear();
+    save(w);
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(rows().size(), 1);
+    EXPECT_EQ(offers, 1);
+    EXPECT_EQ(g.FocusCall, QStringLiteral("DL1ABC"));
+}
+
+TEST_F(QuickLogTest, BadInputGetsItsMessageAndStoresNothing)
+{
+    struct Case
+    {
+        const char *call, *band, *mode, *message;
+    };
+    const Case cases[] = {
+        {"", "20M", "CW", "Please enter callsign."},
+        {"   ", "20M", "CW", "Please enter callsign."},
+        {"DL1ABC", "Band", "CW", "Please enter band."},
+        {"DL1ABC", "", "CW", "Please enter band."},
+        {"DL1ABC", "20M", "", "Please enter mode"},
+        {"DL1ABC", "20M", "Mode", "Please enter mode"},
+        {"DL1 ABC", "20M", "CW", "a call has only letters"},
+        {"DL1ABC*", "20M", "CW", "a call has only letters"},
+    };
+    Form65 &w = openTwin();
+    for (const Case &c : cases) {
+        boxes.clear();
+        fill(w, QLatin1String(c.call), QLatin1String(c.band), QLatin1String(c.mode));
+        save(w);
+        ASSERT_EQ(boxes.size(), 1) << c.call << "/" << c.band << "/" << c.mode;
+        EXPECT_TRUE(boxes.first().contains(QLatin1String(c.message)))
+            << boxes.first().toStdString();
+        EXPECT_EQ(w.caption(), QStringLiteral("Quick Log"));
+        EXPECT_EQ(line(w, "Calltext")->text(), QLatin1String(c.call));
+    }
+    EXPECT_TRUE(rows().isEmpty());
+    // Letters typed into the call box come out in capitals; "UNK" and a band
+    // in small letters pass.
+    line(w, "Calltext")->clear();
+    QTest::keyClicks(line(w, "Calltext"), QStringLiteral("g4abc"));
+    EXPECT_EQ(line(w, "Calltext")->text(), QStringLiteral("G4ABC"));
+    combo(w, "BandCombo")->setEditText(QStringLiteral("band"));
+    combo(w, "Modetext")->setEditText(QStringLiteral("UNK"));
+    boxes.clear();
+    save(w);
+    EXPECT_TRUE(boxes.isEmpty());
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_EQ(rows()[0]["call"], QStringLiteral("G4ABC"));
+}
+
+TEST_F(QuickLogTest, StartTimeIsTakenWhenTheCallIsLeftOnlyWhenTheSettingSaysSo)
+{
+    // "Call loses focus": the minute the call box was left.
+    g.LogStartTimeType = 1;
+    Form65 &w = openTwin();
+    w.Timer1()->stop();
+    line(w, "Calltext")->setFocus();
+    fill(w, QStringLiteral("DL1ABC"));
+    combo(w, "BandCombo")->setFocus();
+    SetClock(g, 9, 7);
+    save(w);
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_EQ(rows()[0]["time_start"], QStringLiteral("2026-12-16T09:05:00Z"));
+
+    // A call saved straight from the call box starts when it is saved, not
+    // when the previous call was left.
+    line(w, "Calltext")->setFocus();
+    line(w, "Calltext")->setText(QStringLiteral("G4ABC"));
+    SetClock(g, 9, 9);
+    QTest::keyClick(line(w, "Calltext"), Qt::Key_Return);
+    ASSERT_EQ(rows().size(), 2);
+    EXPECT_EQ(rows()[1]["time_start"], QStringLiteral("2026-12-16T09:09:00Z"));
+
+    // "QSO logged": the minute of the save, even after leaving the call box.
+    g.LogStartTimeType = 2;
+    line(w, "Calltext")->setFocus();
+    line(w, "Calltext")->setText(QStringLiteral("JA1XYZ"));
+    combo(w, "BandCombo")->setFocus();
+    SetClock(g, 0, 5);
+    save(w);
+    ASSERT_EQ(rows().size(), 3);
+    EXPECT_EQ(rows()[2]["time_start"], QStringLiteral("2026-12-16T00:05:00Z"));
+}
+
+TEST_F(QuickLogTest, CallbookFieldsWhenContactsAreLookedUpAsTheyAreLogged)
+{
+    g.LogLookupType = 4;
+    // No callbook answers: "not found" is no answer and nothing is stored.
+    Form65 &plain = openTwin();
+    fill(plain, QStringLiteral("DL1ABC"));
+    save(plain);
+    ASSERT_EQ(rows().size(), 1);
+    for (const char *field : {"his_name", "qth", "qsl_address", "state", "his_email"})
+        EXPECT_TRUE(rows()[0][QLatin1String(field)].toString().isEmpty()) << field;
+    quick.reset();
+
+    CallbookRecord rec;
+    rec.firstName = QStringLiteral("JOHN");
+    rec.fullName = QStringLiteral("JOHN Q SMITH");
+    rec.city = QStringLiteral(" SPRINGFIELD ");
+    rec.state = QStringLiteral("IL ");
+    rec.postalQth = QStringLiteral("12 Main St, Springfield IL 62701");
+    rec.url = QStringLiteral("https://example.org/w9abc");
+    rec.email = QStringLiteral("w9abc@example.org");
+    rec.qslManager = QStringLiteral(" W9XYZ ");
+    QuickLogServices s = qservices();
+    s.callbook = [rec](const QString &) { return std::optional<CallbookRecord>(rec); };
+    Form65 &w = openTwin(std::move(s));
+    fill(w, QStringLiteral("W9ABC"));
+    save(w);
+    const auto r = rows();
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[1]["his_name"], QStringLiteral("John"));
+    const QString country =
+        pellum->GetQuickPrefixCountry(QStringLiteral("W9ABC")).section(QLatin1Char(':'), 0, 0);
+    ASSERT_FALSE(country.isEmpty());
+    EXPECT_EQ(r[1]["qth"], QStringLiteral("Springfield, IL  ") + country);
+    EXPECT_EQ(r[1]["qsl_address"], rec.postalQth);
+    EXPECT_EQ(r[1]["his_url"], rec.url);
+    EXPECT_EQ(r[1]["his_email"], rec.email);
+    EXPECT_EQ(r[1]["state"], QStringLiteral("IL"));
+    EXPECT_EQ(r[1]["qsl_manager"], QStringLiteral("W9XYZ"));
+    g.LogLookupFullName = true;
+    line(w, "Calltext")->setText(QStringLiteral("W9ABC/P"));
+    save(w);
+    EXPECT_EQ(rows()[2]["his_name"], QStringLiteral("John Q Smith"));
+}
+
+TEST_F(QuickLogTest, LocalSpotAndBackupOffer)
+{
+    QList<qint16> destinations;
+    QuickLogServices s = qservices();
+    s.sendSpot = [this, &destinations](bool takeFocus, qint32 frequency) {
+        EXPECT_TRUE(takeFocus);
+        EXPECT_EQ(frequency, 0);
+        EXPECT_EQ(g.FocusCall, QStringLiteral("DL1ABC"));
+        destinations << g.SpotDestination;
+    };
+    boxAnswer = QMessageBox::Ok; // a second entry of the same call
+    g.SpotDestination = 5;
+    g.BackupAutoType = 3;
+    g.BackupCounter = 8;
+    g.LogAddLocalSpot = QStringLiteral("Y");
+    Form65 &w = openTwin(std::move(s));
+    fill(w, QStringLiteral("DL1ABC"));
+    save(w);
+    EXPECT_EQ(destinations, QList<qint16>{8});
+    EXPECT_EQ(g.SpotDestination, 5);
+    EXPECT_EQ(offers, 0);
+    EXPECT_EQ(g.BackupCounter, 9);
+    // A small y adds no spot; the tenth contact brings the offer.
+    g.LogAddLocalSpot = QStringLiteral("yes");
+    line(w, "Calltext")->setText(QStringLiteral("DL1ABC"));
+    save(w);
+    EXPECT_EQ(destinations.size(), 1);
+    EXPECT_EQ(offers, 1);
+    EXPECT_EQ(g.BackupCounter, 0);
+    // Manual entry: no spot; a counter past 10 brings no offer.
+    g.LogAddLocalSpot = QStringLiteral("Y");
+    g.LogFromRadio = false;
+    g.BackupCounter = 11;
+    line(w, "Calltext")->setText(QStringLiteral("DL1ABC"));
+    save(w);
+    EXPECT_EQ(destinations.size(), 1);
+    EXPECT_EQ(g.SpotDestination, 5);
+    EXPECT_EQ(offers, 1);
+    EXPECT_EQ(rows().size(), 3);
+}
+
+TEST_F(QuickLogTest, TheCallBoxFollowsTheFocusCallAsTheSettingAsks)
+{
+    g.FocusCall = QStringLiteral("JA1XYZ");
+    g.LogUseFocusCall = 2;
+    Form65 &w = openTwin();
+    w.Timer1_Timer();
+    EXPECT_TRUE(line(w, "Calltext")->text().isEmpty());
+    // 1: only a spot made the focus.
+    g.LogUseFocusCall = 1;
+    w.Timer1_Timer();
+    EXPECT_TRUE(line(w, "Calltext")->text().isEmpty());
+    g.NewFocusPending = true;
+    w.Timer1_Timer();
+    EXPECT_EQ(line(w, "Calltext")->text(), QStringLiteral("JA1XYZ"));
+    EXPECT_FALSE(g.NewFocusPending);
+    // 0: every new focus call, and every band or mode change of the radio.
+    g.LogUseFocusCall = 0;
+    line(w, "Calltext")->setText(QStringLiteral("G4ABC"));
+    w.Timer1_Timer();
+    EXPECT_EQ(line(w, "Calltext")->text(), QStringLiteral("G4ABC"));
+    g.Rig.sBand = QStringLiteral("40M");
+    w.Timer1_Timer();
+    EXPECT_EQ(line(w, "Calltext")->text(), QStringLiteral("JA1XYZ"));
+    EXPECT_TRUE(w.CallEdited);
+
+    // Space released in the call box: trimmed, in capitals, the focus call.
+    line(w, "Calltext")->setFocus();
+    line(w, "Calltext")->setText(QStringLiteral(" vk2abc"));
+    line(w, "Calltext")->end(false);
+    QTest::keyClick(line(w, "Calltext"), Qt::Key_Space);
+    EXPECT_EQ(line(w, "Calltext")->text(), QStringLiteral("VK2ABC"));
+    EXPECT_EQ(g.FocusCall, QStringLiteral("VK2ABC"));
+}
+
+// The main window with its radio control, the radio server in process and
+// the Quick Log opened by its command.
+TEST(QuickLogRadio, ClockBandAndModeFollowTheRadio)
+{
+    MainWindowFixture f;
+    std::unique_ptr<MDIForm1> w = f.makeWindow();
+    f.start(*w, 1);
+    f.g.DisplayToolTips = true;
+    f.g.MiniLogStyle = 3;
+    f.g.MiniLogLeft = 1500;
+    f.g.MiniLogTop = 0;
+    f.g.RstCwSent = f.g.RstCwReceived = QStringLiteral("599");
+    f.g.RstPhoneSent = f.g.RstPhoneReceived = QStringLiteral("59");
+    SetClock(f.g, 9, 5);
+    f.g.MoveOutside = QStringLiteral("||");
+    auto *radio = new radio::RadioControl(f.g, *w);
+    tavrix::TavrixOptions options;
+    options.logFolder = f.tmp.path();
+    options.settingsFile = f.tmp.file(QStringLiteral("Tavrix.ini"));
+    tavrix::clsTavrix rig(options);
+    QObject::connect(&rig, &tavrix::clsTavrix::NewFrequency, radio,
+                     &radio::RadioControl::cmnTavrix_NewFrequency);
+    QObject::connect(&rig, &tavrix::clsTavrix::RigMode, radio,
+                     &radio::RadioControl::cmnTavrix_RigMode);
+    quicklog::RegisterQuickLog(*w, f.g, {});
+
+    ASSERT_TRUE(w->commands().execute(1198));
+    Form65 *quick = quicklog::LiveQuickLog(*w);
+    ASSERT_NE(quick, nullptr);
+    QWidget *host = w->opener().loadedForm(QStringLiteral("Form65"));
+    ASSERT_NE(host, nullptr);
+    EXPECT_FALSE(quick->outsideTwin());
+    EXPECT_EQ(host->pos(), QPoint(100, Px(1000)));
+    EXPECT_EQ(host->windowTitle(), QStringLiteral("Quick Log"));
+    // No radio yet: the placeholders stay.
+    QTRY_COMPARE(quick->findChild<QLineEdit *>(QStringLiteral("Text2"))->text(),
+                 QStringLiteral("0905 UTC"));
+    EXPECT_EQ(quick->findChild<QLineEdit *>(QStringLiteral("Text3"))->text(),
+              QStringLiteral("16 Dec 2026"));
+    auto *band = quick->findChild<QComboBox *>(QStringLiteral("BandCombo"));
+    auto *mode = quick->findChild<QComboBox *>(QStringLiteral("Modetext"));
+    auto *sent = quick->findChild<QLineEdit *>(QStringLiteral("His_RSTtext"));
+    auto *received = quick->findChild<QLineEdit *>(QStringLiteral("My_RSTtext"));
+    EXPECT_EQ(band->currentText(), QStringLiteral("Band"));
+    EXPECT_EQ(mode->currentText(), QStringLiteral("Mode"));
+
+    emit rig.NewFrequency(702500);
+    emit rig.RigMode(QStringLiteral("cw"));
+    QTRY_COMPARE(band->currentText(), QStringLiteral("40M"));
+    QTRY_COMPARE(mode->currentText(), QStringLiteral("CW"));
+    EXPECT_EQ(sent->text(), QStringLiteral("599"));
+    EXPECT_EQ(received->text(), QStringLiteral("599"));
+    // A mode change replaces typed reports with the mode's own.
+    sent->setText(QStringLiteral("449"));
+    emit rig.RigMode(QStringLiteral("usb"));
+    QTRY_COMPARE(mode->currentText(), QStringLiteral("USB"));
+    EXPECT_EQ(sent->text(), QStringLiteral("59"));
+    emit rig.NewFrequency(1407000);
+    QTRY_COMPARE(band->currentText(), QStringLiteral("20M"));
+    SetClock(f.g, 0, 0);
+    QTRY_COMPARE(quick->findChild<QLineEdit *>(QStringLiteral("Text2"))->text(),
+                 QStringLiteral("0000 UTC"));
+
+    // The log window's twin takes the Quick Log outside as well.
+    f.g.MoveOutside = QStringLiteral("||23|");
+    ASSERT_TRUE(w->commands().execute(1198));
+    EXPECT_EQ(w->opener().loadedForm(QStringLiteral("Form65")), nullptr);
+    EXPECT_NE(w->opener().loadedForm(QStringLiteral("Form81")), nullptr);
+    EXPECT_EQ(f.g.MiniLogStyle, 3);
+    EXPECT_EQ(f.g.MiniLogLeft, 1500);
+    EXPECT_EQ(f.g.MiniLogTop, 1005);
+    Form65 *twin = quicklog::LiveQuickLog(*w);
+    ASSERT_NE(twin, nullptr);
+    EXPECT_TRUE(twin->outsideTwin());
+    w->opener().closeAll();
+}
+
+} // namespace
+} // namespace velorin::testing

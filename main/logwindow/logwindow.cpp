@@ -1,0 +1,1842 @@
+#include "main/logwindow/logwindow.h"
+
+#include "calldata/lookup/pellumcontrol.h"
+#include "main/core/conversions.h"
+#include "main/core/focuscall.h"
+#include "main/core/frequency.h"
+#include "main/core/settingsstore.h"
+#include "main/core/speechtext.h"
+#include "main/core/textencoders.h"
+#include "main/core/tracelog.h"
+#include "main/logbook/contactinsert.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/mainlogdates.h"
+#include "main/logbook/modetable.h"
+#include "main/logbook/netlogrecord.h"
+#include "main/logwindow/contactrow.h"
+#include "main/logwindow/countylist.h"
+#include "main/logwindow/entitychoice.h"
+#include "main/logwindow/entrybox.h"
+#include "main/logwindow/entryrules.h"
+#include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/panels/sidepanelhost.h"
+#include "main/radio/radiorules.h"
+#include "main/radio/rigconnector.h"
+#include "platform/golist.h"
+#include "tavrixproxy.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QSoundEffect>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStatusBar>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace velorin {
+
+namespace {
+
+constexpr int Red = 255;
+constexpr int Black = 0;
+constexpr int TimerMs = 250;
+
+// The boxes that describe the contact rather than the station: a new call
+// leaves them as they are.
+const QStringList &KeptOnClear()
+{
+    static const QStringList kept{
+        QStringLiteral("Calltext"),         QStringLiteral("Time_starttext"),
+        QStringLiteral("Date_Starttext"),   QStringLiteral("Time_Endtext"),
+        QStringLiteral("Date_Endtext"),     QStringLiteral("Bandtext"),
+        QStringLiteral("Modetext"),         QStringLiteral("Rx_Frequencytext"),
+        QStringLiteral("Tx_Frequencytext"), QStringLiteral("His_RSTtext"),
+        QStringLiteral("My_RSTtext"),       QStringLiteral("Serial_Senttext"),
+        QStringLiteral("Receivertext"),     QStringLiteral("Transmittertext"),
+        QStringLiteral("Amplifiertext"),    QStringLiteral("TX_Powertext"),
+        QStringLiteral("Sat_Nametext"),     QStringLiteral("Sat_modetext"),
+        QStringLiteral("Export_Flagtext")};
+    return kept;
+}
+
+// Fields of an earlier contact that describe that contact, not the station.
+const QStringList &NeverCopied()
+{
+    static const QStringList never{"time_start",        "time_end",      "mode",
+                                   "rx_frequency",      "tx_frequency",  "band",
+                                   "live_audio",        "image",         "recording",
+                                   "serial_received",   "rx_antenna",    "tx_antenna",
+                                   "tx_power",          "amplifier",     "transmitter",
+                                   "receiver",          "his_rst",       "my_rst",
+                                   "qsl_sent",          "qsl_received",  "qsl_sent_via",
+                                   "qsl_received_via",  "qsl_manager",   "qsl_sent_date",
+                                   "qsl_received_date", "my_call",       "comment",
+                                   "qsl_received_type", "qsl_sent_type", "id",
+                                   "log_name",          "call",          "serial_sent"};
+    return never;
+}
+
+void SetColour(QWidget *w, int bgr)
+{
+    if (!w)
+        return;
+    QPalette p = w->palette();
+    const QColor c = bgr == Red     ? QColor(Qt::red)
+                     : bgr == Black ? QColor(Qt::black)
+                                    : QColor(Qt::gray);
+    p.setColor(QPalette::Text, c);
+    p.setColor(QPalette::WindowText, c);
+    w->setPalette(p);
+}
+
+int Colour(const QWidget *w)
+{
+    const QColor c = w ? w->palette().color(QPalette::Text) : QColor(Qt::black);
+    if (c == QColor(Qt::red))
+        return Red;
+    if (c == QColor(Qt::black))
+        return Black;
+    return 0x80000011; // the system grey-text colour
+}
+
+bool IsCwMode(const QString &mode)
+{
+    return mode.toUpper().startsWith(QLatin1String("CW"));
+}
+
+bool IsPhoneMode(const QString &mode)
+{
+    static const QStringList phone{"USB", "LSB", "SSB", "AM", "FM", "PHONE"};
+    return phone.contains(mode.toUpper());
+}
+
+} // namespace
+
+Form23::Form23(Globals &g, LogWindowServices services, QWidget *parent)
+    : QWidget(parent), m_g(g), m_s(std::move(services))
+{
+    setObjectName(QStringLiteral("Form23"));
+    setWindowTitle(QStringLiteral("Log: ") + m_g.CurrentLogName);
+    buildBoxes();
+    attachGrid();
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(TimerMs);
+    connect(m_timer, &QTimer::timeout, this, &Form23::Timer1_Timer);
+    if (m_g.BandPlanDb.size()) {
+        bool ok = false;
+        const QStringList modes = ModeShortNames(m_g.BandPlanDb, &ok);
+        m_mode->addItems(modes);
+    }
+    m_mode->addItem(QStringLiteral("UNK"));
+    m_mode->setCurrentIndex(-1);
+    m_mode->setEditText(QString());
+    // The radio server's events reach the window through its own connector.
+    if (!m_g.NoRadio) {
+        m_rig = std::make_unique<radio::RigConnector>();
+        if (auto server = m_rig->server())
+            bindRigServer(server.get());
+    }
+    if (m_s.pellum) {
+        connect(m_s.pellum, &calldata::PellumControl::eQSLStatus, this,
+                &Form23::PellumControl1_eQSLStatus);
+        connect(m_s.pellum, &calldata::PellumControl::WebStatus, this,
+                &Form23::PellumControl1_WebStatus);
+    }
+    // The duplicate alert; without its sound file the desktop's beep stands in.
+    const QString ding = QDir(m_g.DataPath).filePath(QStringLiteral("audio/ding.wav"));
+    if (!m_g.DataPath.isEmpty() && QFileInfo::exists(ding)) {
+        m_wave = new QSoundEffect(this);
+        m_wave->setObjectName(QStringLiteral("Wave1"));
+        m_wave->setSource(QUrl::fromLocalFile(ding));
+        connect(m_wave, &QSoundEffect::playingChanged, this, &Form23::Wave1_Notify);
+        bWaveReady = true;
+    }
+    bShownLocalTime = m_g.UseLocalTime;
+    showEntryMode();
+    setStartBoxesToClock();
+    Form_Load();
+    FillEditDefaults();
+    // The load is over; the chooser waits for the first activation.
+    bLoading = false;
+}
+
+Form23::~Form23()
+{
+    // The side panels and the grid reach into the window: they go before
+    // the window's parts, the panels first.
+    if (m_sidePane) {
+        m_sidePane->UnloadSidePanels();
+        delete m_sidePane;
+    }
+    delete m_grid;
+}
+
+void Form23::buildBoxes()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(2);
+    m_view = new QScrollArea(this);
+    m_view->setObjectName(QStringLiteral("VSViewPort1"));
+    m_view->setWidgetResizable(false);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_area = new QWidget(m_view);
+    m_area->setObjectName(QStringLiteral("EntryArea"));
+    m_area->setAutoFillBackground(true);
+    m_area->installEventFilter(this);
+    auto *commentRow = new QHBoxLayout;
+    commentRow->setContentsMargins(4, 0, 4, 0);
+    // Boxes and labels stand where the arrangement puts them.
+    for (const EntryBoxDef &d : EntryBoxes()) {
+        const bool comment = d.kind == EntryKind::Comment;
+        QWidget *parent = comment ? static_cast<QWidget *>(this) : m_area;
+        QWidget *w = nullptr;
+        switch (d.kind) {
+        case EntryKind::Text:
+        case EntryKind::Comment: {
+            auto *e = new QLineEdit(parent);
+            w = e;
+            if (d.box == QLatin1String("Calltext"))
+                m_call = e;
+            if (comment)
+                m_text1 = e;
+            break;
+        }
+        case EntryKind::Combo: {
+            auto *c = new QComboBox(parent);
+            c->setEditable(true);
+            c->setInsertPolicy(QComboBox::NoInsert);
+            w = c;
+            if (d.box == QLatin1String("Modetext"))
+                m_mode = c;
+            else if (d.box == QLatin1String("Countytext"))
+                m_county = c;
+            else {
+                m_event = c;
+                c->addItems({"QSO", "Called Only", "QSL Sent", "QSL Received", "SWL", "QRM Source",
+                             "Meeting", "Visit", "Contest", "Dupe", "Test", "Other"});
+                c->setCurrentIndex(-1);
+                c->setEditText(QString());
+            }
+            break;
+        }
+        case EntryKind::Check: {
+            auto *c = new QCheckBox(parent);
+            c->setTristate(d.box == QLatin1String("Export_Flagtext"));
+            w = c;
+            break;
+        }
+        }
+        w->setObjectName(d.box);
+        auto *label =
+            new QLabel(comment ? QStringLiteral("C&omment")
+                               : d.box.chopped(4).replace(QLatin1Char('_'), QLatin1Char(' ')),
+                       parent);
+        if (d.box == QLatin1String("YLCheck"))
+            label->setText(QStringLiteral("YL"));
+        label->setObjectName(d.label);
+        label->setBuddy(w);
+        if (comment) {
+            commentRow->addWidget(label);
+            commentRow->addWidget(w, 1);
+        } else {
+            // Hidden until the arrangement places them.
+            label->hide();
+            w->hide();
+        }
+        m_boxes.insert(d.box, w);
+        m_labels.insert(d.box, label);
+        w->installEventFilter(this);
+        if (auto *c = qobject_cast<QComboBox *>(w); c && c->lineEdit())
+            c->lineEdit()->installEventFilter(this);
+    }
+    m_view->setWidget(m_area);
+    outer->addWidget(m_view);
+    outer->addLayout(commentRow);
+    m_line1 = new QFrame(this);
+    m_line1->setObjectName(QStringLiteral("Line1"));
+    m_line1->setFrameShape(QFrame::HLine);
+    m_line1->setFrameShadow(QFrame::Sunken);
+    outer->addWidget(m_line1);
+    m_comments = new QPlainTextEdit(this);
+    m_comments->setObjectName(QStringLiteral("mK1"));
+    m_comments->setReadOnly(true);
+    m_status = new QStatusBar(this);
+    m_status->setObjectName(QStringLiteral("StatusBar1"));
+    for (int i = 0; i < 4; ++i) {
+        auto *pane = new QLabel(m_status);
+        pane->setObjectName(QStringLiteral("Pane%1").arg(i + 1));
+        m_status->addPermanentWidget(pane, 1);
+        m_panes << pane;
+    }
+    outer->addWidget(m_status);
+
+    connect(m_call, &QLineEdit::textEdited, this, [this](const QString &t) {
+        // Letters are capitals as they are typed.
+        const QString upper = t.toUpper();
+        if (upper != t) {
+            const int pos = m_call->cursorPosition();
+            m_call->setText(upper);
+            m_call->setCursorPosition(pos);
+        }
+    });
+    connect(m_call, &QLineEdit::textChanged, this, [this](const QString &call) {
+        // The Worked Before window follows every change; an empty box shows
+        // no contact there.
+        m_g.WorkedBeforeCall =
+            call.isEmpty() && m_g.WorkedBeforeIsOpen ? QStringLiteral("::") : call;
+        if (!bCallSetByCode)
+            Calltext_Change();
+    });
+    connect(m_mode, &QComboBox::activated, this, [this] {
+        m_g.Rig.sMode = m_mode->currentText();
+        if (!sFixedMode.isEmpty())
+            sFixedMode = m_mode->currentText();
+    });
+    for (const char *box : {"His_RSTtext", "My_RSTtext"}) {
+        auto *e = qobject_cast<QLineEdit *>(m_boxes.value(QLatin1String(box)));
+        const bool his = QLatin1String(box) == QLatin1String("His_RSTtext");
+        connect(e, &QLineEdit::textChanged, this, [this, e, his](const QString &t) {
+            if (!(his ? bHisRSTHasFocus : bMyRSTHasFocus))
+                return;
+            const QString mode = m_mode->currentText();
+            if (ReportComplete(t.size(), IsCwMode(mode), IsPhoneMode(mode)))
+                e->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+        });
+    }
+    m_panes[0]->setText(QStringLiteral("Log Style: ") + m_g.CurrentLogStyle);
+    // Long values show whole in the box's tip.
+    static const std::pair<const char *, const char *> tips[] = {
+        {"CQZonetext", "CQ Zone: "},     {"ITUZonetext", "ITU Zone: "}, {"His_Nametext", "Name: "},
+        {"His_Emailtext", "Email: "},    {"His_URLtext", "URL: "},      {"QTHtext", "QTH: "},
+        {"QSL_Addresstext", "Address: "}};
+    for (const auto &[box, prefix] : tips) {
+        auto *e = qobject_cast<QLineEdit *>(m_boxes.value(QLatin1String(box)));
+        const QString p = QLatin1String(prefix);
+        connect(e, &QLineEdit::textChanged, e, [e, p](const QString &t) { e->setToolTip(p + t); });
+    }
+}
+
+QWidget *Form23::entryBox(const QString &box) const
+{
+    return m_boxes.value(box);
+}
+
+QString Form23::boxText(const QString &box) const
+{
+    QWidget *w = m_boxes.value(box);
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        return e->text();
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        return c->currentText();
+    if (auto *c = qobject_cast<QCheckBox *>(w))
+        return QString::number(int(c->checkState()) == 1        ? 2
+                               : c->checkState() == Qt::Checked ? 1
+                                                                : 0);
+    return {};
+}
+
+void Form23::setBoxText(const QString &box, const QString &text)
+{
+    QWidget *w = m_boxes.value(box);
+    if (auto *e = qobject_cast<QLineEdit *>(w)) {
+        const bool byCode = bCallSetByCode;
+        if (e == m_call)
+            bCallSetByCode = true;
+        e->setText(text);
+        bCallSetByCode = byCode;
+    } else if (auto *c = qobject_cast<QComboBox *>(w)) {
+        const int i = c->findText(text, Qt::MatchFixedString);
+        if (i >= 0 && c != m_county)
+            c->setCurrentIndex(i);
+        c->setEditText(i >= 0 && c != m_county ? c->itemText(i) : text);
+    } else if (auto *c = qobject_cast<QCheckBox *>(w)) {
+        c->setCheckState(text == QLatin1String("1")   ? Qt::Checked
+                         : text == QLatin1String("2") ? Qt::PartiallyChecked
+                                                      : Qt::Unchecked);
+    }
+}
+
+void Form23::SetEditField(const QString &field, const QString &value)
+{
+    const EntryBoxDef *d = EntryBoxForField(field);
+    if (!d)
+        return;
+    // A rearrangement keeps what is typed: defaults only into empty boxes.
+    if (m_defaultsIntoEmptyOnly && d->rule != FillRule::FocusCall &&
+        (d->kind == EntryKind::Check || !boxText(d->box).isEmpty()))
+        return;
+    const auto fillEmpty = [&](const QString &text) {
+        if (boxText(d->box).isEmpty())
+            setBoxText(d->box, text);
+    };
+    switch (d->rule) {
+    case FillRule::FocusCall:
+        fillEmpty(m_g.FocusCall);
+        break;
+    case FillRule::EventNumber:
+        setBoxText(d->box, LeadingEventNumber(value));
+        break;
+    case FillRule::Always:
+        setBoxText(d->box, value);
+        break;
+    case FillRule::UpperWhenEmpty:
+        fillEmpty(value.toUpper());
+        break;
+    case FillRule::Serial:
+        if (m_g.ContestCounter > 0)
+            setBoxText(d->box, QString());
+        fillEmpty(value);
+        break;
+    case FillRule::Flag:
+        setBoxText(d->box,
+                   value == QLatin1String("False") ? QStringLiteral("0") : QStringLiteral("1"));
+        break;
+    case FillRule::Trimmed:
+        fillEmpty(value.trimmed());
+        break;
+    case FillRule::WhenEmpty:
+        fillEmpty(value);
+        break;
+    case FillRule::Never:
+        break;
+    }
+}
+
+// --- Call box -------------------------------------------------------------
+
+void Form23::Calltext_Change()
+{
+    const QString call = m_call->text();
+    // A call put in by the history panel only informs Worked Before.
+    if (bChangeBypass)
+        return;
+    bStartNow = !call.isEmpty();
+    clearStationBoxes();
+    if (seams.typedCall)
+        seams.typedCall(call);
+    if (!m_s.pellum)
+        return;
+    setBoxText(QStringLiteral("Countrytext"),
+               call.isEmpty() ? QString() : m_s.pellum->GetQuickCountry(call));
+    const double lat = m_s.pellum->GetQuickPrefixLatitude(call).toDouble();
+    const double lon = m_s.pellum->GetQuickPrefixLongitude(call).toDouble();
+    const double b =
+        m_s.pellum->GetBearingFromLatLon(m_g.MyLatitude, m_g.MyLongitude, lat, lon).toDouble();
+    const int heading = int(std::trunc(b));
+    showHeading(heading);
+    qobject_cast<QLineEdit *>(m_boxes.value(QStringLiteral("Beam_Headingtext")))
+        ->setText(QString::number(heading));
+}
+
+void Form23::Calltext_GotFocus()
+{
+    bGridClicked = false;
+    if (m_g.LogFromRadio && Colour(m_boxes.value(QStringLiteral("Time_starttext"))) != Black &&
+        m_g.ContactInProgress)
+        return;
+    sUndoText = m_call->text();
+    m_undoBox = m_call;
+    bStartNow = !m_call->text().isEmpty() && !bChangeBypass;
+    bChangeBypass = false;
+}
+
+void Form23::Calltext_LostFocus()
+{
+    m_g.WorkedBeforeCall = m_call->text();
+    // Towards the grid, or a call from the history panel: no look-up.
+    if (bGridClicked || bChangeBypass)
+        return;
+    setBoxText(QStringLiteral("Countrytext"), QString());
+    setBoxText(QStringLiteral("Beam_Headingtext"), QString());
+    const QString call = m_call->text();
+    if (!call.isEmpty() && m_g.LogLookupType == 2 && bStartNow) {
+        if (call.size() > 2 && !call.contains(QLatin1Char('*')))
+            m_g.FocusCall = call;
+        LookupCall();
+    }
+    if (m_g.ContestCounter > 0)
+        SetEditField(QStringLiteral("serial_sent"), QString::number(m_g.ContestCounter));
+}
+
+bool Form23::startBoxBlack() const
+{
+    return Colour(m_boxes.value(QStringLiteral("Time_starttext"))) == Black;
+}
+
+void Form23::showHeading(int heading)
+{
+    m_panes[2]->setText(QStringLiteral("Heading: %1").arg(heading));
+}
+
+void Form23::clearStationBoxes()
+{
+    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
+        if (KeptOnClear().contains(it.key()))
+            continue;
+        if (it.key() == QLatin1String("YLCheck") || it.key() == QLatin1String("Eventtext"))
+            continue;
+        setBoxText(it.key(), QString());
+    }
+    if (m_county)
+        m_county->clear();
+}
+
+// --- Focus, keys ---------------------------------------------------------
+
+bool Form23::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_area && (event->type() == QEvent::MouseButtonPress ||
+                              event->type() == QEvent::MouseButtonDblClick)) {
+        entryAreaClicked(static_cast<QMouseEvent *>(event));
+        return false;
+    }
+    QObject *box = watched;
+    if (auto *e = qobject_cast<QLineEdit *>(watched); e && qobject_cast<QComboBox *>(e->parent()))
+        box = e->parent();
+    const QString name = box->objectName();
+    if (!m_boxes.contains(name))
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (watched == box)
+            boxGotFocus(name);
+        break;
+    case QEvent::FocusOut:
+        if (watched == box)
+            boxLostFocus(name);
+        break;
+    case QEvent::KeyPress:
+        if (keyInBox(box, static_cast<QKeyEvent *>(event)))
+            return true;
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form23::speakKey(int key)
+{
+    if (!m_g.SpeechAvailable || !m_g.SpeakControl.contains(QLatin1String("|al|")) || !m_s.speak)
+        return;
+    // Letter keys report the capital's code and the number row the digit's.
+    if (key < 0x20 || key > 0x7E)
+        return;
+    m_s.speak(SpellCallPhonetically(QString(QChar(key)).toUpper()), false);
+}
+
+bool Form23::keyInBox(QObject *box, QKeyEvent *key)
+{
+    // Enter, Space and the window's commands reach Form_KeyDown first.
+    if (box == m_call)
+        speakKey(key->key());
+    return false;
+}
+
+void Form23::boxGotFocus(const QString &box)
+{
+    if (box == QLatin1String("Calltext"))
+        return Calltext_GotFocus();
+    if (box == QLatin1String("His_RSTtext"))
+        bHisRSTHasFocus = true;
+    if (box == QLatin1String("My_RSTtext"))
+        bMyRSTHasFocus = true;
+    QWidget *w = m_boxes.value(box);
+    if (box == QLatin1String("YLCheck")) {
+        // The check box has no text to select: black marks its focus.
+        w->setAutoFillBackground(true);
+        QPalette p = w->palette();
+        p.setColor(QPalette::Window, Qt::black);
+        w->setPalette(p);
+    }
+    if (auto *e = qobject_cast<QLineEdit *>(w)) {
+        if (box == QLatin1String("His_Nametext"))
+            e->setText(ToProperCase(e->text()));
+        sUndoText = e->text();
+        m_undoBox = e;
+        QTimer::singleShot(0, e, &QLineEdit::selectAll);
+    }
+    // The entry area follows the focus (not for the amplifier and list boxes).
+    if (box != QLatin1String("Amplifiertext") && !qobject_cast<QComboBox *>(w))
+        EnterEditField(w, m_labels.value(box));
+    // The start is stamped when the operator moves on from a typed call.
+    if (!m_call->text().isEmpty() && bStartNow && m_g.LogStartTimeType == 1 &&
+        boxText(box) != m_call->text()) {
+        bStartNow = false;
+        m_g.ContactInProgress = true;
+        StartContactTiming();
+    }
+}
+
+void Form23::boxLostFocus(const QString &box)
+{
+    auto *e = qobject_cast<QLineEdit *>(m_boxes.value(box));
+    if (box == QLatin1String("Calltext"))
+        return Calltext_LostFocus();
+    if (box == QLatin1String("YLCheck")) {
+        QWidget *yl = m_boxes.value(box);
+        QPalette p = yl->palette();
+        p.setColor(QPalette::Window,
+                   QColor(0x00, 0xFF, 0xFF)); // the style's entry colour 0xFFFF00 (BGR)
+        yl->setPalette(p);
+        return;
+    }
+    if (box == QLatin1String("His_Nametext") || box == QLatin1String("QTHtext"))
+        e->setText(ToProperCase(e->text()));
+    else if (box == QLatin1String("IOTAtext"))
+        e->setText(e->text().toUpper());
+    else if (box == QLatin1String("Statetext")) {
+        Statetext_Validate();
+        e->setText(e->text().toUpper());
+    } else if (box == QLatin1String("His_RSTtext"))
+        bHisRSTHasFocus = false;
+    else if (box == QLatin1String("My_RSTtext"))
+        bMyRSTHasFocus = false;
+    else if (box == QLatin1String("Rx_Frequencytext"))
+        Rx_Frequencytext_LostFocus();
+    else if (box == QLatin1String("Tx_Frequencytext"))
+        Tx_Frequencytext_LostFocus();
+    else if (box == QLatin1String("TX_Powertext") && !e->text().isEmpty())
+        m_g.Rig.sRigPower = e->text();
+}
+
+void Form23::Statetext_Validate()
+{
+    if (!m_county || !m_county->currentText().isEmpty())
+        return;
+    const QString st = boxText(QStringLiteral("Statetext")).trimmed();
+    m_county->clear();
+    if (st.size() != 2)
+        return;
+    m_county->addItems(CountiesOfState(m_g.DataPath, st));
+    m_county->setCurrentIndex(-1);
+    m_county->setEditText(QString());
+}
+
+void Form23::UndoText()
+{
+    if (auto *e = qobject_cast<QLineEdit *>(m_undoBox))
+        e->setText(sUndoText);
+}
+
+void Form23::focusCallBox()
+{
+    m_call->setFocus(Qt::OtherFocusReason);
+    m_call->setSelection(0, 20);
+}
+
+// --- Frequency boxes ------------------------------------------------------
+
+bool Form23::hasRadio() const
+{
+    return m_g.Rig.sRigModel != QLatin1String("none") && !m_g.Rig.sRigModel.isEmpty() &&
+           m_g.Rig.lFrequency != 0 && m_g.LogFromRadio;
+}
+
+void Form23::setBand(const QString &band, bool red)
+{
+    setBoxText(QStringLiteral("Bandtext"), band);
+    SetColour(m_boxes.value(QStringLiteral("Bandtext")), red ? Red : Black);
+}
+
+void Form23::Rx_Frequencytext_LostFocus()
+{
+    if (hasRadio())
+        return;
+    QString source = QStringLiteral("Rx_Frequencytext");
+    const QString text = boxText(source);
+    if (LeadingNumber(text) <= 0) {
+        if (m_g.Rig.bSplitOn)
+            return;
+        setBoxText(QStringLiteral("Tx_Frequencytext"), m_rxFrequencyText);
+        source = QStringLiteral("Tx_Frequencytext");
+    } else {
+        if (text.contains(QLatin1Char('.'))) {
+            if (const auto f = ReadFrequencyBox(text))
+                setBoxText(source, FormatFrequency(*f, m_g.FrequencyFormat));
+        }
+        setBoxText(QStringLiteral("Tx_Frequencytext"), boxText(source));
+    }
+    if (bSatMode)
+        return setBand(QStringLiteral("SAT"), true);
+    const auto f = ReadFrequencyBox(boxText(source));
+    setBand(GetBandFromFrequency(m_g, f.value_or(0)), !m_g.LogFromRadio);
+}
+
+void Form23::Tx_Frequencytext_LostFocus()
+{
+    if (hasRadio())
+        return;
+    const QString text = boxText(QStringLiteral("Tx_Frequencytext"));
+    if (LeadingNumber(text) <= 0)
+        return;
+    auto f = ReadFrequencyBox(text);
+    if (!f)
+        return;
+    if (text.contains(QLatin1Char('.')))
+        setBoxText(QStringLiteral("Tx_Frequencytext"), FormatFrequency(*f, m_g.FrequencyFormat));
+    BandPlanIndex plan;
+    {
+        DbConnection conn(m_g.BandPlanDb);
+        if (conn.isOpen())
+            plan.load(conn.db());
+    }
+    setBoxText(QStringLiteral("Modetext"), plan.lookup(*f));
+    SetDefaultRSTs(QString(), QString(), m_mode->currentText());
+    if (bSatMode)
+        return setBand(QStringLiteral("SAT"), true);
+    setBand(GetBandFromFrequency(m_g, *f), !m_g.LogFromRadio);
+}
+
+void Form23::SetDefaultRSTs(const QString &his, const QString &my, const QString &modeText)
+{
+    QString mode = sFixedMode.isEmpty() ? modeText : sFixedMode;
+    if (his.isEmpty() && my.isEmpty()) {
+        const QString m = mode.toUpper();
+        QString sent = m_g.RstPhoneSent, received = m_g.RstPhoneReceived;
+        if (IsCwMode(m)) {
+            sent = m_g.RstCwSent;
+            received = m_g.RstCwReceived;
+        } else if (m == QLatin1String("LSB")) {
+            sent = m_g.RstLsbSent;
+            received = m_g.RstLsbReceived;
+        } else if (m == QLatin1String("AM") || m == QLatin1String("FM")) {
+            sent = m_g.RstAmFmSent;
+            received = m_g.RstAmFmReceived;
+        } else if (!IsPhoneMode(m) && !m.isEmpty() && m != QLatin1String("UNK")) {
+            sent = m_g.RstRttySent;
+            received = m_g.RstRttyReceived;
+        }
+        setBoxText(QStringLiteral("His_RSTtext"), sent);
+        setBoxText(QStringLiteral("My_RSTtext"), received);
+    } else {
+        setBoxText(QStringLiteral("His_RSTtext"), his);
+        setBoxText(QStringLiteral("My_RSTtext"), my);
+    }
+    if (mode.isEmpty())
+        mode = m_g.Rig.sMode;
+    if (!mode.isEmpty())
+        setBoxText(QStringLiteral("Modetext"), mode);
+}
+
+// --- Look-ups -------------------------------------------------------------
+
+void Form23::LookupCall()
+{
+    const QString t = m_call->text();
+    if (t.isEmpty() || t.toUpper() == QLatin1String("NEW"))
+        return;
+    if (!t.contains(QLatin1Char('*')) && t.size() > 2)
+        m_g.FocusCall = t;
+    sCall = t.toUpper();
+    tcall = sCall;
+    tDXCall = m_g.FocusCall;
+    m_grid->ShowCallContacts();
+    LogLookup();
+    m_g.IWPLookupNow = true;
+    ShowCallComments(sCall);
+}
+
+void Form23::LogLookup()
+{
+    setBoxText(QStringLiteral("Calltext"), m_call->text().trimmed().toUpper());
+    sCall = m_call->text();
+    FillEntityBoxes(m_call->text());
+    FillContactRecord(true);
+    SetFocusCallSign(m_g, m_call->text());
+}
+
+void Form23::FillEntityBoxes(const QString &callIn)
+{
+    if (callIn.trimmed().isEmpty() || callIn.contains(QLatin1Char('*')) || !m_s.pellum)
+        return;
+    calldata::PellumControl &p = *m_s.pellum;
+    QString call = m_call->text();
+    call.remove(QLatin1Char('*'));
+    const double lat = p.GetQuickPrefixLatitude(call).toDouble();
+    const double lon = p.GetQuickPrefixLongitude(call).toDouble();
+    const int heading = int(
+        std::floor(p.GetBearingFromLatLon(m_g.MyLatitude, m_g.MyLongitude, lat, lon).toDouble()));
+    showHeading(heading);
+    m_g.DxBearingDegrees = qint16(heading);
+    p.ClearQuickCheckCall();
+    p.GetQuickMasterPrefix(call);
+    SetEditField(QStringLiteral("Continent"), p.GetQuickPrefixContinent(call));
+    SetEditField(QStringLiteral("dxcc"), p.GetQuickPrefixDXCCNumber(call));
+    SetEditField(QStringLiteral("cqzone"), CallbookAnswer(p.GetCQZone(call)));
+    SetEditField(QStringLiteral("ituzone"), CallbookAnswer(p.GetITUZone(call)));
+    SetEditField(QStringLiteral("wpx_prefix"), p.GetPrefixWPX(call).toString());
+    SetEditField(QStringLiteral("beam_heading"), QString::number(heading));
+    SetEditField(QStringLiteral("country"),
+                 p.GetQuickPrefixCountry(call).section(QLatin1Char(':'), 0, 0));
+    SetDefaultRSTs(boxText(QStringLiteral("His_RSTtext")), boxText(QStringLiteral("My_RSTtext")),
+                   m_mode->currentText());
+    if (m_g.Rig.sRigModel != QLatin1String("none") && !m_g.Rig.sRigModel.isEmpty()) {
+        if (lRxFrequency > 0)
+            setBoxText(QStringLiteral("Bandtext"),
+                       GetBandFromFrequency(m_g, lTxFrequency > 0 ? lTxFrequency : lRxFrequency));
+        const QString band = boxText(QStringLiteral("Bandtext"));
+        if (!band.isEmpty() && !m_g.AntennasDb.isEmpty()) {
+            const QString n = QString::number(LeadingNumber(band), 'g', 6)
+                                  .remove(QRegularExpression("^0(?=\\.)"));
+            DbConnection conn(m_g.AntennasDb);
+            for (const auto &[dir, box] :
+                 {std::pair{QStringLiteral("T"), QStringLiteral("TX_Antennatext")},
+                  std::pair{QStringLiteral("R"), QStringLiteral("RX_Antennatext")}}) {
+                if (!conn.isOpen())
+                    break;
+                QSqlQuery q(conn.db());
+                q.prepare(QStringLiteral(
+                    "SELECT a.description FROM bands b JOIN antennas a "
+                    "ON a.number = b.preferred WHERE b.band = ? AND b.preferred > 0"));
+                q.addBindValue(n + dir);
+                if (q.exec() && q.next())
+                    setBoxText(box, q.value(0).toString());
+            }
+        }
+    }
+    FillEditDefaults();
+}
+
+void Form23::FillContactRecord(bool lookup)
+{
+    if (m_s.pellum)
+        m_s.pellum->ClearQuickCheckCall();
+    QString call = m_call->text();
+    call.remove(QLatin1Char('*'));
+    setBoxText(QStringLiteral("Calltext"), m_call->text().toUpper());
+    if (!lookup)
+        return;
+    const QString temp = m_call->text();
+    if (temp != sCall)
+        return;
+    std::optional<CallbookRecord> rec;
+    if (m_s.callbook)
+        rec = m_s.callbook(call);
+    else if (m_s.pellum)
+        rec = PellumCallbook(*m_s.pellum, call);
+    if (!rec)
+        return;
+    // A source's "not found" is no answer.
+    for (QString *f : {&rec->firstName, &rec->fullName, &rec->city, &rec->state, &rec->county,
+                       &rec->email, &rec->url, &rec->gridSquare, &rec->iota, &rec->qslManager,
+                       &rec->address, &rec->country, &rec->bearing})
+        *f = CallbookAnswer(*f);
+    const auto empty = [this](const char *box) {
+        return boxText(QLatin1String(box)).trimmed().isEmpty();
+    };
+    const auto fill = [&](const char *box, const QString &value) {
+        if (empty(box) && !value.isEmpty())
+            setBoxText(QLatin1String(box), value);
+    };
+    if (empty("His_Nametext"))
+        setBoxText(QStringLiteral("His_Nametext"),
+                   ToProperCase(m_g.LogLookupFullName ? rec->fullName : rec->firstName));
+    if (empty("QTHtext") && !rec->city.trimmed().isEmpty()) {
+        QString country = rec->country;
+        if (m_s.pellum)
+            country = m_s.pellum->GetQuickPrefixCountry(call);
+        const int size = MainLogTextSize(m_g.LogbookPath, QStringLiteral("qth"));
+        QString qth = ComposeQth(ToProperCase(rec->city.trimmed()), rec->state.trimmed(), country);
+        setBoxText(QStringLiteral("QTHtext"), size > 0 ? qth.left(size) : qth);
+    }
+    const QString state = rec->state.trimmed();
+    if (empty("Statetext") && !state.isEmpty()) {
+        setBoxText(QStringLiteral("Statetext"), state);
+        if (m_county->currentText().isEmpty()) {
+            Statetext_Validate();
+            if (state.size() == 2)
+                m_county->setEditText(rec->county.trimmed());
+        }
+    }
+    fill("His_Emailtext", rec->email.trimmed());
+    fill("His_URLtext", rec->url.trimmed());
+    fill("Gridsquaretext", rec->gridSquare);
+    fill("IOTAtext", rec->iota.toUpper());
+    fill("QSL_Managertext", rec->qslManager.trimmed());
+    // The QSL manager list; a call it knows would offer its managers to pick.
+    if (empty("QSL_Managertext") && m_g.GoListUse) {
+        QString managers;
+        if (platform::GoFindMgr(temp, managers) != 0)
+            trace(QStringLiteral("AL GoList: ") + temp + QStringLiteral(" has managers"));
+    }
+    if (empty("QSL_Addresstext")) {
+        const QString manager = boxText(QStringLiteral("QSL_Managertext"));
+        QString address = rec->address, country = rec->country;
+        if (ManagerGivesAddress(manager)) {
+            const auto mgr = m_s.callbook ? m_s.callbook(manager)
+                             : m_s.pellum ? PellumCallbook(*m_s.pellum, manager)
+                                          : std::nullopt;
+            address = mgr ? mgr->address : QString();
+            country = mgr ? mgr->country : QString();
+        }
+        const QString block = ComposeQslAddress(sCall, manager, address, country);
+        if (block.size() > 4) {
+            const int size = MainLogTextSize(m_g.LogbookPath, QStringLiteral("qsl_address"));
+            setBoxText(QStringLiteral("QSL_Addresstext"), size > 0 ? block.left(size) : block);
+        }
+    }
+    QString heading = rec->bearing.trimmed();
+    if (!m_g.LookUpBearingsInCallbook && m_s.pellum)
+        heading = QString::number(int(m_s.pellum->GetPrefixBearingToDX(call).toDouble()));
+    m_g.DxBearingDegrees = qint16(LeadingNumber(heading));
+    showHeading(m_g.DxBearingDegrees);
+    if (!heading.isEmpty())
+        setBoxText(QStringLiteral("Beam_Headingtext"), QString::number(m_g.DxBearingDegrees));
+}
+
+void Form23::FillEditDefaults()
+{
+    if (m_g.LogFromRadio && Colour(m_boxes.value(QStringLiteral("Time_starttext"))) != Black)
+        return;
+    if (!m_g.LogbookPath.isEmpty()) {
+        DbConnection conn(m_g.LogbookPath);
+        QSqlQuery q(conn.db());
+        if (conn.isOpen()) {
+            q.prepare(
+                QStringLiteral("SELECT * FROM LogConfig WHERE style_name = ? COLLATE NOCASE"));
+            q.addBindValue(m_g.CurrentLogStyle.isEmpty() ? QStringLiteral("All Fields")
+                                                         : m_g.CurrentLogStyle);
+        }
+        if (conn.isOpen() && q.exec() && q.next()) {
+            const QSqlRecord r = q.record();
+            for (int i = 0; i < r.count(); ++i) {
+                const QString name = r.fieldName(i);
+                const QString lower = name.toLower();
+                if (lower.contains(QLatin1String("show")) ||
+                    lower.contains(QLatin1String("line")) ||
+                    lower.contains(QLatin1String("dupe")) || r.isNull(i))
+                    continue;
+                QString value = r.value(i).toString();
+                if (value.isEmpty())
+                    continue;
+                if (lower == QLatin1String("mode"))
+                    sFixedMode = value;
+                if (value.contains(QLatin1Char('#')) && m_g.ContestCounter > 0) {
+                    sSerialField = name;
+                    sSerialTemplate = value;
+                    value.replace(QLatin1Char('#'), QString::number(m_g.ContestCounter));
+                }
+                SetEditField(name, value);
+            }
+        }
+    }
+    // The station's own equipment from the current radio set-up.
+    SetEditField(QStringLiteral("tx_power"), m_g.Rig.sRigPower);
+    if (m_g.Rig.sAmplifier != QLatin1String("none"))
+        SetEditField(QStringLiteral("amplifier"), m_g.Rig.sAmplifier);
+    if (m_g.Rig.sRigModel != QLatin1String("none") && !m_g.Rig.sRigModel.isEmpty()) {
+        SetEditField(QStringLiteral("transmitter"), m_g.Rig.sRigModel);
+        SetEditField(QStringLiteral("receiver"), m_g.Rig.sRigModel);
+    }
+}
+
+void Form23::ShowCallComments(const QString &call)
+{
+    if (!m_comments->isVisible())
+        return;
+    QStringList entries;
+    if (!call.isEmpty() && !m_g.LogbookPath.isEmpty()) {
+        DbConnection conn(m_g.LogbookPath);
+        QSqlQuery q(conn.db());
+        q.prepare(QStringLiteral("SELECT time_start, comment FROM MainLog WHERE call = ? "
+                                 "AND trim(comment) <> '' ORDER BY time_start DESC"));
+        q.addBindValue(call);
+        if (conn.isOpen() && q.exec())
+            while (q.next())
+                entries << CommentEntry(ParseMainLogDateTime(q.value(0).toString()),
+                                        q.value(1).toString());
+    }
+    if (entries.isEmpty())
+        m_comments->setPlainText(call.isEmpty() ? QStringLiteral("Comments")
+                                                : QStringLiteral("No comments found for ") + call);
+    else
+        m_comments->setPlainText(entries.join(QString()));
+}
+
+void Form23::CopyPreviousContact()
+{
+    if (m_copySuppress) {
+        m_copySuppress = false;
+        return;
+    }
+    if (m_g.LogbookPath.isEmpty())
+        return;
+    DbConnection conn(m_g.LogbookPath);
+    if (!conn.isOpen())
+        return;
+    QSqlQuery q(conn.db());
+    q.prepare(QStringLiteral("SELECT * FROM MainLog WHERE call = ? AND log_name = ? COLLATE NOCASE "
+                             "ORDER BY time_start DESC, id DESC LIMIT 1"));
+    q.addBindValue(m_call->text());
+    q.addBindValue(m_g.CurrentLogName);
+    if (!q.exec() || !q.next())
+        return;
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i) {
+        const QString f = r.fieldName(i).toLower();
+        if (f == QLatin1String("serial_sent") && m_g.ContestCounter > 0) {
+            SetEditField(f, QString::number(m_g.ContestCounter));
+            continue;
+        }
+        if (NeverCopied().contains(f) || r.isNull(i))
+            continue;
+        const QString v = r.value(i).toString();
+        if (f == QLatin1String("county") && v.isEmpty())
+            continue;
+        SetEditField(f == QLatin1String("yl") ? QString() : f, v);
+    }
+}
+
+// --- Logging --------------------------------------------------------------
+
+int Form23::message(const QString &text, int icon, int buttons)
+{
+    if (m_s.speakDialog) {
+        const bool okOnly = buttons == QMessageBox::Ok;
+        m_s.speakDialog(text, okOnly, okOnly);
+    }
+    if (m_s.messageBox)
+        return m_s.messageBox(text, icon, buttons);
+    QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
+                    QMessageBox::StandardButtons(buttons), this);
+    return box.exec();
+}
+
+bool Form23::settingFlag(const char *key) const
+{
+    if (!m_g.Settings)
+        return false;
+    const QString t =
+        m_g.Settings->get(QStringLiteral("Settings"), QString::fromLatin1(key)).trimmed();
+    return t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1") ||
+           t == QLatin1String("-1");
+}
+
+void Form23::trace(const QString &text) const
+{
+    DebugTrace(text);
+}
+
+bool Form23::ValidateCall()
+{
+    const QString t = m_call->text();
+    if (t.toLower() == QLatin1String("new") || t.trimmed().isEmpty()) {
+        message(QStringLiteral("Please enter valid call."), QMessageBox::Warning);
+        focusCallBox();
+        return false;
+    }
+    sCall = t.toUpper();
+    AcceptCallEntry();
+    setBoxText(QStringLiteral("Calltext"), sCall);
+    SetFocusCallSign(m_g, sCall);
+    return true;
+}
+
+void Form23::AcceptCallEntry()
+{
+    const QString t = m_call->text();
+    if (t.isEmpty() || t.toLower() == QLatin1String("new"))
+        return;
+    setBoxText(QStringLiteral("Calltext"), t.toUpper());
+    sCall = t.toUpper();
+    SetFocusCallSign(m_g, sCall);
+    bModeApplied = false;
+}
+
+bool Form23::LogContact()
+{
+    if (!ValidateCall())
+        return false;
+    const bool iwp = m_g.IWPLookupNow;
+    m_g.IWPLookupNow = false;
+    SetFocusCallSign(m_g, m_call->text());
+    bLoggingNow = true;
+    const bool stored = AddEntryToLog();
+    if (stored && m_g.LeaveQSOData == 2) {
+        bCallSetByCode = true;
+        LogNextStation();
+        setBoxText(QStringLiteral("Calltext"), QString());
+        bCallSetByCode = false;
+    }
+    bLoggingNow = false;
+    if (stored)
+        ResetContactTiming();
+    m_g.IWPLookupNow = iwp;
+    return stored;
+}
+
+bool Form23::AddEntryToLog()
+{
+    const QString t = m_call->text();
+    if (t.isEmpty() || t.toLower() == QLatin1String("new")) {
+        message(QStringLiteral("Invalid call sign found."), QMessageBox::Warning);
+        return false;
+    }
+    setBoxText(QStringLiteral("Calltext"), t.toUpper());
+    SetFocusCallSign(m_g, m_call->text());
+    // The call being saved, also while a contact is timed and the focus call
+    // waits elsewhere.
+    sCall = m_call->text();
+    FillEntityBoxes(sCall);
+    if (m_call->text().isEmpty()) {
+        message(QStringLiteral("Please enter valid call"), QMessageBox::Warning);
+        focusCallBox();
+        return false;
+    }
+    const bool lookup = m_g.LogLookupType == 4;
+    if (lookup)
+        m_g.IWPLookupNow = true;
+    const bool stored = MakeNewQSO(lookup);
+    if (stored && m_g.ContestCounter > 0)
+        advanceSerial();
+    focusCallBox();
+    m_panes[0]->setText(QStringLiteral("Log Style: ") + m_g.CurrentLogStyle);
+    return stored;
+}
+
+void Form23::advanceSerial()
+{
+    if (m_g.ContestCounter == std::numeric_limits<qint32>::max())
+        return;
+    ++m_g.ContestCounter;
+    m_g.ContestSerialPending = true;
+    lSerialApplied = m_g.ContestCounter;
+    SetEditField(QStringLiteral("serial_sent"),
+                 radio::SerialNumberText(m_g.ContestCounter, m_g.SerialLength));
+}
+
+bool Form23::MakeNewQSO(bool lookup)
+{
+    const QDateTime started = QDateTime::currentDateTimeUtc();
+    const QString t = m_call->text();
+    if (t.isEmpty() || t.toLower() == QLatin1String("new")) {
+        message(QStringLiteral("Invalid call sign found."), QMessageBox::Warning);
+        return false;
+    }
+    FillContactRecord(lookup);
+    if (!SaveEditFields())
+        return false;
+    if (seams.refreshGrid)
+        seams.refreshGrid();
+    if (m_g.BackupCounter < std::numeric_limits<qint16>::max())
+        ++m_g.BackupCounter;
+    // Every contact, every 10th or every 100th since the last offer; the
+    // offer sets the count back to 0.
+    const int every = m_g.BackupAutoType == 2   ? 1
+                      : m_g.BackupAutoType == 3 ? 10
+                      : m_g.BackupAutoType == 4 ? 100
+                                                : 0;
+    if (every > 0 && m_g.BackupCounter >= every && m_s.offerBackup)
+        m_s.offerBackup();
+    if (seams.callTree)
+        seams.callTree();
+    trace(QStringLiteral("Makenewqso: %1")
+              .arg(started.msecsTo(QDateTime::currentDateTimeUtc()) / 1000.0));
+    return true;
+}
+
+void Form23::ResolveAmbiguousEntity(const QString &call)
+{
+    if (!m_s.pellum)
+        return;
+    auto choose = m_s.chooseEntity;
+    if (!choose)
+        choose = [this, &call](const QList<EntityCandidate> &candidates) {
+            trace(QStringLiteral("AL entity: ") + call + QStringLiteral(" counted for ") +
+                  candidates.first().country + QStringLiteral(", the first candidate"));
+            return 0;
+        };
+    const EntityResolution r = ResolveEntityChoice(*m_s.pellum, call, m_g.BandPlanDb, choose);
+    if (!r.chosen)
+        return;
+    SetEditField(QStringLiteral("Continent"), r.chosen->continent);
+    setBoxText(QStringLiteral("DXCCtext"), QString());
+    SetEditField(QStringLiteral("dxcc"), QString::number(r.chosen->dxcc));
+    setBoxText(QStringLiteral("Countrytext"), QString());
+    SetEditField(QStringLiteral("country"),
+                 EntityCountryText(r.chosen->country, settingFlag("logAllCaps")));
+}
+
+QDateTime Form23::entryNow() const
+{
+    const QDateTime utc = QDateTime::currentDateTimeUtc();
+    if (!m_g.UseLocalTime)
+        return utc;
+    QDateTime local = utc.addSecs(qint64(m_g.UtcOffsetHours * 3600));
+    local.setTimeSpec(Qt::UTC);
+    return local;
+}
+
+QString Form23::entryDateText(const QDate &d) const
+{
+    // The operator's date style; a style without text reads back as ISO.
+    const QString t = FormatDateByStyle(d, m_g.DateFormat, QLocale::c());
+    return t.isEmpty() ? d.toString(Qt::ISODate) : t;
+}
+
+EntrySnapshot Form23::snapshot() const
+{
+    EntrySnapshot s;
+    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
+        s.insert(it.key(), boxText(it.key()));
+    return s;
+}
+
+bool Form23::SaveEditFields()
+{
+    bLogChanged = true;
+    const QString call = m_call->text();
+    if (call.isEmpty() || call.toLower() == QLatin1String("new")) {
+        message(QStringLiteral("Invalid call sign found."), QMessageBox::Warning);
+        return false;
+    }
+    if (const QString problem = CallProblem(call); !problem.isEmpty()) {
+        message(problem, QMessageBox::Warning);
+        focusCallBox();
+        return false;
+    }
+    ResolveAmbiguousEntity(call);
+
+    // Frequency, band and mode from the receive box when no radio reports.
+    const bool radio = m_g.Rig.sRigModel != QLatin1String("none") && !m_g.Rig.sRigModel.isEmpty() &&
+                       m_g.Rig.lFrequency != 0 && m_g.LogFromRadio;
+    if (!radio && LeadingNumber(boxText(QStringLiteral("Rx_Frequencytext"))) > 0) {
+        if (const auto f = ReadFrequencyBox(boxText(QStringLiteral("Rx_Frequencytext")))) {
+            if (m_g.LogFromRadio) {
+                m_g.Rig.lPendingFrequency = *f;
+                m_g.Rig.lFrequency = *f;
+            } else if (m_mode->currentText() == QLatin1String("UNK")) {
+                BandPlanIndex plan;
+                DbConnection conn(m_g.BandPlanDb);
+                if (conn.isOpen())
+                    plan.load(conn.db());
+                setBoxText(QStringLiteral("Modetext"), plan.lookup(*f));
+            }
+            if (bSatMode)
+                setBand(QStringLiteral("SAT"), true);
+            else if (*f > 0)
+                setBand(GetBandFromFrequency(m_g, *f), !m_g.LogFromRadio);
+        }
+    }
+    const QString band = boxText(QStringLiteral("Bandtext"));
+    if (LeadingNumber(boxText(QStringLiteral("Tx_Frequencytext"))) > 0 &&
+        (band.isEmpty() || band == QLatin1String("UNK")))
+        if (const auto f = ReadFrequencyBox(boxText(QStringLiteral("Tx_Frequencytext"))))
+            setBoxText(QStringLiteral("Bandtext"), GetBandFromFrequency(m_g, *f));
+
+    RowSettings rs;
+    rs.logName = m_g.CurrentLogName;
+    rs.allCaps = settingFlag("logAllCaps");
+    rs.useLocalTime = m_g.UseLocalTime;
+    rs.utcOffsetHours = m_g.UtcOffsetHours;
+    rs.automaticEntry = m_g.LogFromRadio;
+    rs.satMode = bSatMode;
+    rs.stamp = m_stamp;
+    rs.nowUtc = QDateTime::currentDateTimeUtc();
+    const QString bandPlan = m_g.BandPlanDb;
+    rs.convertMode = [bandPlan](const QString &m) { return ConvertModeToLog(bandPlan, m); };
+    const RowBuild built = BuildContactRow(snapshot(), rs);
+    const QString notStored = QStringLiteral("The contact with %1 was not stored.\n\n").arg(call);
+    if (!built.ok()) {
+        message(notStored + built.message, QMessageBox::Warning);
+        if (QWidget *w = m_boxes.value(built.badBox))
+            w->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    const InsertResult stored = InsertContact(m_g.LogbookPath, built.row);
+    if (!stored.ok()) {
+        trace(QStringLiteral("AL SEF err: ") + stored.error);
+        QString text = notStored + stored.error;
+        if (const EntryBoxDef *d =
+                stored.column.isEmpty() ? nullptr : EntryBoxForColumn(stored.column))
+            text += QStringLiteral("\n\nBox: ") + d->box;
+        message(text, QMessageBox::Warning);
+        return false;
+    }
+    m_lastSavedId = stored.id;
+    m_g.LogChanged = true;
+    sNow.clear();
+    m_stamp = QDateTime();
+    if (m_g.LogFromRadio) {
+        setBoxText(QStringLiteral("Time_starttext"), QString());
+        setBoxText(QStringLiteral("Date_Starttext"), QString());
+    }
+    AfterSave(stored.id);
+    return true;
+}
+
+void Form23::AfterSave(qint64 id)
+{
+    sCall = m_call->text();
+    if (seams.makeQuery)
+        seams.makeQuery(m_g.CurrentLogName, true, sCall);
+    // Own local spot.
+    const QString addSpot = m_g.LogAddLocalSpot;
+    if (addSpot.startsWith(QLatin1Char('Y'))) {
+        const qint16 keep = m_g.SpotDestination;
+        m_g.SpotDestination = 8;
+        QString note = addSpot.mid(1);
+        if (note.isEmpty())
+            note = QStringLiteral("Worked and logged");
+        qint32 f100 = 0;
+        bool take = true;
+        if (!m_g.LogFromRadio) {
+            const auto rx = ReadFrequencyBox(boxText(QStringLiteral("Rx_Frequencytext")));
+            f100 = rx.value_or(0) / 10;
+            take = f100 != 0;
+        }
+        if (m_s.sendSpot)
+            m_s.sendSpot(take, f100);
+        else
+            trace(QStringLiteral("AL own spot: ") + sCall + QStringLiteral(" ") + note);
+        m_g.SpotDestination = keep;
+    }
+    focusCallBox();
+    if (m_s.refreshLatestContacts)
+        m_s.refreshLatestContacts();
+    if (m_g.TwitterEnable)
+        PostSocial(id);
+    m_g.LogChanged = true;
+    m_g.LogbookChanged = true;
+    PostNetLogRecord(id);
+    const bool eqsl = settingFlag("eQSLSendWhenLogged");
+    if (eqsl)
+        SubmitEQSLRecord(id, false);
+    ResetSpotTested(sCall);
+    bLogChanged = true;
+    m_grid->bLogChanged = true;
+    if (seams.callTree)
+        seams.callTree();
+    emit contactSaved(id);
+}
+
+void Form23::PostSocial(qint64 id)
+{
+    DbConnection conn(m_g.LogbookPath);
+    QSqlQuery q(conn.db());
+    q.prepare(QStringLiteral("SELECT rx_frequency, tx_frequency, mode FROM MainLog WHERE id = ?"));
+    q.addBindValue(id);
+    if (!conn.isOpen() || !q.exec() || !q.next())
+        return;
+    const qint64 rx = q.value(0).toLongLong();
+    const std::optional<qint64> tx = q.value(1).isNull() || q.value(1).toString().isEmpty()
+                                         ? std::nullopt
+                                         : std::optional<qint64>(q.value(1).toLongLong());
+    const QString host =
+        m_g.StationSiteHost.isEmpty() ? DefaultStationSiteHost() : m_g.StationSiteHost;
+    const QString text = SocialPostText(
+        m_g.MyCall, m_call->text(), FormatFrequency(RadioFrequency(rx), m_g.FrequencyFormat),
+        SocialSplitText(tx, rx), q.value(2).toString(), host, m_g.MyCall);
+    if (m_s.putTwitter)
+        m_s.putTwitter(text);
+    else
+        trace(QStringLiteral("AL post: ") + text);
+}
+
+void Form23::PostNetLogRecord(qint64 id)
+{
+    const NetLogRecord r = ReadNetLogRecord(m_g.LogbookPath, id);
+    if (r.id == 0)
+        return;
+    if (m_s.putNetLog)
+        m_s.putNetLog(r);
+    else
+        trace(QStringLiteral("AL net log waits: ") + r.call);
+}
+
+void Form23::SubmitEQSLRecord(qint64 id, bool askedFor)
+{
+    // The upload talks to the service: it starts once the save has finished.
+    QMetaObject::invokeMethod(
+        this,
+        [this, id, askedFor] {
+            if (!m_s.submitEqsl)
+                return uploadEqsl(id, askedFor);
+            m_eqslPending.append({id, askedFor});
+            m_s.submitEqsl(id);
+        },
+        Qt::QueuedConnection);
+}
+
+void Form23::PellumControl1_eQSLStatus(const QString &status)
+{
+    // The answer belongs to the oldest upload still waiting, whatever row
+    // the window shows by now.
+    const auto [id, askedFor] =
+        m_eqslPending.isEmpty() ? std::pair<qint64, bool>{-1, true} : m_eqslPending.takeFirst();
+    if (!settingFlag("eQSLSendWhenLogged") || askedFor)
+        message(status, QMessageBox::Information, QMessageBox::Ok);
+    else
+        trace(QStringLiteral("eQSL status: ") + status);
+    if (!status.startsWith(QLatin1String("OK: ")) || id < 0)
+        return;
+    DbConnection conn(m_g.LogbookPath);
+    QSqlQuery q(conn.db());
+    q.prepare(QStringLiteral("UPDATE MainLog SET qsl_sent_via = 'eQSL' WHERE id = ?"));
+    q.addBindValue(id);
+    if (conn.isOpen() && q.exec())
+        m_g.LogChanged = true;
+}
+
+void Form23::PellumControl1_WebStatus(const QString &status)
+{
+    if (m_g.IgnoreInternetErrors)
+        return;
+    m_g.WebOffline = status.contains(QLatin1String("error"), Qt::CaseInsensitive);
+}
+
+void Form23::ResetSpotTested(const QString &call)
+{
+    if (!m_g.SpotListDb.isEmpty()) {
+        DbConnection conn(m_g.SpotListDb);
+        if (conn.isOpen() && TableExists(conn.db(), QStringLiteral("spots"))) {
+            QSqlQuery q(conn.db());
+            q.prepare(QStringLiteral("UPDATE spots SET tested = 0 WHERE dx = ?"));
+            q.addBindValue(call);
+            q.exec();
+        }
+    }
+}
+
+void Form23::LogNextStation()
+{
+    ClearEditBoxes();
+    setBoxText(QStringLiteral("Calltext"), QString());
+    if (Colour(m_boxes.value(QStringLiteral("Time_starttext"))) == Red) {
+        sNow.clear();
+        m_stamp = QDateTime();
+        setStartBoxesToClock();
+    }
+    sCall.clear();
+    if (m_g.LogFromRadio)
+        focusCallBox();
+}
+
+// --- Contact timing -------------------------------------------------------
+
+void Form23::setStartBoxesToClock()
+{
+    const QDateTime now = entryNow();
+    setBoxText(QStringLiteral("Time_starttext"), now.toString(QStringLiteral("HHmm")));
+    setBoxText(QStringLiteral("Date_Starttext"), entryDateText(now.date()));
+    for (const char *b : {"Time_starttext", "Date_Starttext"})
+        SetColour(m_boxes.value(QLatin1String(b)), Black);
+    SetColour(m_labels.value(QStringLiteral("Time_starttext")), Black);
+    SetColour(m_labels.value(QStringLiteral("Date_Starttext")), Black);
+}
+
+void Form23::StartContactTiming()
+{
+    if (!m_g.LogFromRadio)
+        return;
+    QDateTime s = entryNow();
+    s.setTime(QTime(s.time().hour(), s.time().minute()));
+    if (!m_g.ContactInProgress) {
+        setBoxText(QStringLiteral("Time_starttext"), s.toString(QStringLiteral("HHmm")));
+        setBoxText(QStringLiteral("Date_Starttext"), entryDateText(s.date()));
+    }
+    m_g.ContactInProgress = true;
+    const int grey = 0x80000011;
+    SetColour(m_boxes.value(QStringLiteral("Time_starttext")), grey);
+    SetColour(m_boxes.value(QStringLiteral("Date_Starttext")), grey);
+    SetColour(m_labels.value(QStringLiteral("Time_starttext")), grey);
+    SetColour(m_labels.value(QStringLiteral("Date_Starttext")), grey);
+    setBoxText(QStringLiteral("Time_Endtext"), boxText(QStringLiteral("Time_starttext")));
+    setBoxText(QStringLiteral("Date_Endtext"), boxText(QStringLiteral("Date_Starttext")));
+    m_stamp = s;
+    sNow = entryDateText(s.date()) + QLatin1Char(' ') + s.toString(QStringLiteral("HH:mm:ss"));
+    m_g.LiveStatusCode = 4;
+}
+
+void Form23::ResetContactTiming()
+{
+    if (!m_g.LogFromRadio)
+        return;
+    sNow.clear();
+    m_stamp = QDateTime();
+    setStartBoxesToClock();
+    m_g.LiveStatusCode = 0;
+    m_g.ContactInProgress = false;
+}
+
+// --- Clock and radio ------------------------------------------------------
+
+void Form23::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The first show puts the host where the last close left it.
+    if (!m_placed) {
+        m_placed = true;
+        placeHost();
+        resizeme();
+    }
+    if (!m_timer->isActive())
+        m_timer->start();
+}
+
+void Form23::Timer1_Timer()
+{
+    if (m_g.LogSidebarAttached != bSidebarAttachedBuilt) {
+        if (seams.applySidebarAttachment)
+            seams.applySidebarAttachment();
+        bSidebarAttachedBuilt = m_g.LogSidebarAttached;
+    }
+    focusMoved();
+    if (m_g.WorkedBeforeIsOpen)
+        workedBeforeHandOff();
+    if (m_g.LogFromRadio) {
+        const QDateTime now = entryNow();
+        const QString hhmm = now.toString(QStringLiteral("HHmm"));
+        if (sNow.isEmpty() && boxText(QStringLiteral("Time_starttext")) != hhmm)
+            setStartBoxesToClock();
+        setBoxText(QStringLiteral("Time_Endtext"), hhmm);
+        setBoxText(QStringLiteral("Date_Endtext"), entryDateText(now.date()));
+    }
+    showEntryMode();
+    if (m_g.SpotHold)
+        return;
+    if (m_g.LogFromRadio &&
+        (m_g.Rig.lFrequency != lShownFrequency ||
+         m_g.Rig.lSplitFrequency != lShownSplitFrequency) &&
+        m_g.Rig.lFrequency > 0) {
+        if (m_g.Rig.sRigModel == QLatin1String("none") || m_g.Rig.sRigModel.isEmpty())
+            m_g.Rig.bSplitOn = false;
+        ShowRxFrequency(m_g.Rig.lFrequency);
+        ShowSplitFrequency(m_g.Rig.lSplitFrequency);
+        if (!m_g.Rig.sMode.isEmpty())
+            FollowRadioMode(m_g.Rig.sMode);
+        lShownFrequency = m_g.Rig.lFrequency;
+        lShownSplitFrequency = m_g.Rig.lSplitFrequency;
+    }
+    if (m_g.UseLocalTime != bShownLocalTime)
+        localTimeSwitched();
+    if (sSerialTemplate.contains(QLatin1Char('#')) && m_g.ContestCounter >= 1 &&
+        m_g.ContestCounter != lSerialApplied) {
+        QString t = sSerialTemplate;
+        SetEditField(sSerialField,
+                     t.replace(QLatin1Char('#'), QString::number(m_g.ContestCounter)));
+    }
+    if (m_g.CurrentLogName != m_shownLogName) {
+        m_shownLogName = m_g.CurrentLogName;
+        setWindowTitle(QStringLiteral("Log: ") + m_g.CurrentLogName);
+        m_panes[0]->setText(QStringLiteral("Log Style: ") + m_g.CurrentLogStyle);
+    }
+    if (bPositionChange || m_grid->bPositionChange) {
+        bPositionChange = false;
+        m_grid->bPositionChange = false;
+        if (seams.applyLayout)
+            seams.applyLayout();
+    }
+    if (m_g.LogFontChanged) {
+        m_g.LogFontChanged = false;
+        if (seams.applyFonts)
+            seams.applyFonts();
+        m_grid->SetGridColumnWidths();
+    }
+    if (m_g.WorkedBeforeJumpPending) {
+        m_g.WorkedBeforeJumpPending = false;
+        if (seams.moveGridToContact)
+            seams.moveGridToContact(m_g.pWB4LogID);
+    }
+    if (m_g.LogSwitchPending || bLogChanged) {
+        m_g.LogSwitchPending = false;
+        bLogChanged = false;
+        if (seams.callTree)
+            seams.callTree();
+    }
+    newDxFocus();
+    serialToRadio();
+    if (seams.applyGridColours)
+        seams.applyGridColours();
+}
+
+void Form23::focusMoved()
+{
+    QWidget *active = QApplication::focusWidget();
+    if (!active || !isAncestorOf(active))
+        return;
+    // A list box's editor stands for its list box.
+    if (auto *c = qobject_cast<QComboBox *>(active->parentWidget()); c && c->lineEdit() == active)
+        active = c;
+    if (active != oLastActiveControl) {
+        oLastActiveControl = active;
+        if (auto *e = qobject_cast<QLineEdit *>(active))
+            e->selectAll();
+        else if (auto *c = qobject_cast<QComboBox *>(active); c && c->lineEdit())
+            c->lineEdit()->selectAll();
+    }
+    if (m_g.SpeechAvailable && m_g.SpeakControl.contains(QLatin1String("|al|")) &&
+        active->objectName() != sLastSpokenControl) {
+        sLastSpokenControl = active->objectName();
+        if (seams.speakFieldName)
+            seams.speakFieldName(sLastSpokenControl.toLower());
+    }
+}
+
+void Form23::workedBeforeHandOff()
+{
+    // Each value is taken once: the window empties what it took.
+    const std::pair<QString *, const char *> handed[] = {{&m_g.sWB4Name, "His_Nametext"},
+                                                         {&m_g.sWB4QTH, "QTHtext"},
+                                                         {&m_g.sWB4Email, "His_Emailtext"}};
+    for (const auto &[value, box] : handed) {
+        if (value->isEmpty())
+            continue;
+        setBoxText(QLatin1String(box), *value);
+        value->clear();
+    }
+    if (m_g.bWB4YL) {
+        setBoxText(QStringLiteral("YLCheck"), QStringLiteral("1"));
+        m_g.bWB4YL = false;
+    }
+}
+
+void Form23::localTimeSwitched()
+{
+    bShownLocalTime = m_g.UseLocalTime;
+    if (seams.makeQuery)
+        seams.makeQuery(m_g.CurrentLogName, true, m_call->text());
+    // A stamped start moves into the new time base; the stored start stays.
+    QDateTime moment;
+    if (!sNow.isEmpty() && m_stamp.isValid()) {
+        const qint64 offset = qint64(m_g.UtcOffsetHours * 3600);
+        m_stamp = m_stamp.addSecs(m_g.UseLocalTime ? offset : -offset);
+        sNow = entryDateText(m_stamp.date()) + QLatin1Char(' ') +
+               m_stamp.toString(QStringLiteral("HH:mm:ss"));
+        moment = m_stamp;
+    } else {
+        moment = entryNow();
+    }
+    setBoxText(QStringLiteral("Time_starttext"), moment.toString(QStringLiteral("HHmm")));
+    setBoxText(QStringLiteral("Date_Starttext"), entryDateText(moment.date()));
+}
+
+void Form23::serialToRadio()
+{
+    if (!m_g.ContestSerialPending)
+        return;
+    m_g.ContestSerialPending = false;
+    if (m_rigServer)
+        QMetaObject::invokeMethod(
+            m_rigServer, "SetSerialNumber", Qt::DirectConnection,
+            Q_ARG(QString, radio::SerialNumberText(m_g.ContestCounter, m_g.SerialLength)));
+}
+
+void Form23::PlayDupeAlert()
+{
+    if (bWaveReady)
+        m_wave->play();
+    else
+        QApplication::beep();
+}
+
+void Form23::Wave1_Notify()
+{
+    if (m_wave && !m_wave->isPlaying())
+        m_wave->stop();
+}
+
+void Form23::showEntryMode()
+{
+    const int mode = (m_g.LogFromRadio ? 1 : 0) | (m_g.UseLocalTime ? 2 : 0);
+    if (mode == m_shownEntryMode)
+        return;
+    const bool automaticChanged = m_shownEntryMode < 0 || ((mode ^ m_shownEntryMode) & 1);
+    m_shownEntryMode = mode;
+    static const char *const names[] = {"Manual", "Automatic", "LOCAL Man", "LOCAL Auto"};
+    m_panes[3]->setText(QStringLiteral("Time/Date: ") + QLatin1String(names[mode]));
+    // Manual entry shows every box in red: the operator types what the
+    // clock and the radio would give.
+    if (automaticChanged)
+        for (QWidget *w : std::as_const(m_boxes))
+            SetColour(w, m_g.LogFromRadio ? Black : Red);
+}
+
+void Form23::newDxFocus()
+{
+    const QString focus = GetFocusCallSign(m_g);
+    const bool changed = focus != tDXCall;
+    if (!changed)
+        return;
+    const bool take =
+        focus.size() > 2 && m_g.LogUseFocusCall == 0 && !sCall.isEmpty() &&
+        sCall.toLower() != QLatin1String("new") && focus != sCall &&
+        (Colour(m_boxes.value(QStringLiteral("Time_starttext"))) == Black || !m_g.LogFromRadio);
+    const bool pendingInContact = m_g.ContactInProgress && !m_g.LatestFocusCall.isEmpty() &&
+                                  m_g.LatestFocusCall != m_call->text();
+    if (!take && !pendingInContact) {
+        tDXCall = focus;
+        return;
+    }
+    tDXCall = focus;
+    if (!m_call->text().isEmpty() && m_g.ContactInProgress) {
+        const int answer = message(QStringLiteral("DX Focus changed, but QSO already started.\n\n"
+                                                  "Use new DX Focus for Advanced Log?"),
+                                   QMessageBox::Information, QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return;
+        m_g.ContactInProgress = false;
+        sNow.clear();
+        m_stamp = QDateTime();
+        setStartBoxesToClock();
+        ClearEditBoxes();
+        SetFocusCallSign(m_g, m_g.LatestFocusCall);
+        setBoxText(QStringLiteral("Calltext"), GetFocusCallSign(m_g));
+        // The frequency that waited with the call.
+        if (m_g.Rig.lParkedFrequency > 0 && m_s.setFrequencyDirect)
+            m_s.setFrequencyDirect(m_g.Rig.lParkedFrequency);
+    }
+    const QString now = GetFocusCallSign(m_g);
+    if (now.size() >= 3) {
+        sCall = now;
+        bCallSetByCode = false;
+        setBoxText(QStringLiteral("Calltext"), now);
+        Calltext_Change();
+    }
+    tDXCall = GetFocusCallSign(m_g);
+    if (m_g.LogLookupAuto)
+        LookupCall();
+    trace(QStringLiteral("AL DX call: ") + m_call->text() + QStringLiteral(" DX name: ") +
+          boxText(QStringLiteral("His_Nametext")));
+}
+
+void Form23::bindRigServer(QObject *server)
+{
+    if (!server)
+        return;
+    m_rigServer = server;
+    connect(server, SIGNAL(NewFrequency(qint32)), this, SLOT(cmnTavrix_NewFrequency(qint32)));
+    connect(server, SIGNAL(NewSplitFrequency(qint32)), this,
+            SLOT(cmnTavrix_NewSplitFrequency(qint32)));
+    connect(server, SIGNAL(RigMode(QString)), this, SLOT(cmnTavrix_RigMode(QString)));
+    connect(server, SIGNAL(RigChanged()), this, SLOT(cmnTavrix_RigChanged()));
+}
+
+namespace {
+
+// RTTY marks the mark frequency; the offset shows the carrier the log keeps.
+RadioFrequency WithRttyOffset(const Globals &g, RadioFrequency f, bool modemOpen,
+                              const QString &planMode)
+{
+    const bool rtty = g.RTTYMode.compare(g.Rig.sMode, Qt::CaseInsensitive) == 0 &&
+                      planMode == QLatin1String("RTTY");
+    if (rtty || modemOpen)
+        return f + g.RTTYOffset / 10;
+    return f;
+}
+
+} // namespace
+
+void Form23::cmnTavrix_NewFrequency(qint32 frequency)
+{
+    BandPlanIndex plan;
+    if (!m_g.RTTYMode.isEmpty()) {
+        DbConnection conn(m_g.BandPlanDb);
+        if (conn.isOpen())
+            plan.load(conn.db());
+    }
+    const RadioFrequency f =
+        WithRttyOffset(m_g, frequency, m_g.Rig.iModemWindow > 0, plan.lookup(frequency));
+    if (m_g.LogFromRadio)
+        ShowRxFrequency(f);
+}
+
+void Form23::cmnTavrix_NewSplitFrequency(qint32 frequency)
+{
+    if (m_g.LogFromRadio)
+        ShowSplitFrequency(frequency);
+}
+
+void Form23::cmnTavrix_RigMode(const QString &mode)
+{
+    m_radioMode = mode;
+    FollowRadioMode(mode);
+}
+
+void Form23::cmnTavrix_RigChanged()
+{
+    setBoxText(QStringLiteral("Transmittertext"), m_g.Rig.sRigName);
+}
+
+void Form23::ShowRxFrequency(RadioFrequency f)
+{
+    if (f != lRxFrequency) {
+        m_rxFrequencyText = FormatFrequency(f, m_g.FrequencyFormat);
+        setBoxText(QStringLiteral("Rx_Frequencytext"), m_rxFrequencyText);
+        lRxFrequency = f;
+    }
+    if (!m_g.Rig.bSplitOn && m_g.LogFromRadio) {
+        setBoxText(QStringLiteral("Tx_Frequencytext"), m_rxFrequencyText);
+        if (bSatMode)
+            return setBand(QStringLiteral("SAT"), true);
+        const auto tx = ReadFrequencyBox(m_rxFrequencyText);
+        setBand(GetBandFromFrequency(m_g, tx.value_or(0)), false);
+    }
+}
+
+void Form23::ShowSplitFrequency(RadioFrequency f)
+{
+    if (f == 0)
+        return;
+    if ((!m_g.Rig.bSplitOn && m_g.Rig.lPendingSplit < 1) || !m_g.LogFromRadio) {
+        setBoxText(QStringLiteral("Tx_Frequencytext"), boxText(QStringLiteral("Rx_Frequencytext")));
+        lTxFrequency = 0;
+    } else {
+        const QString t = FormatFrequency(f, m_g.FrequencyFormat);
+        if (boxText(QStringLiteral("Tx_Frequencytext")) != t)
+            setBoxText(QStringLiteral("Tx_Frequencytext"), t);
+        lTxFrequency = f;
+    }
+    if (bSatMode)
+        setBand(QStringLiteral("SAT"), true);
+    else if (lTxFrequency > 0)
+        setBand(GetBandFromFrequency(m_g, lTxFrequency), false);
+}
+
+void Form23::FollowRadioMode(const QString &modeIn)
+{
+    if (!m_g.LogFromRadio)
+        return;
+    QString mode = modeIn;
+    // An RTTY or PSK window logs its own mode; "same as radio" is the mode
+    // the radio reported last.
+    if (m_g.Rig.iModemWindow > 0)
+        mode = ModemLogMode(m_g.RTTYLogMode, m_radioMode, QString());
+    if (!sFixedMode.isEmpty())
+        mode = sFixedMode;
+    if (mode == QLatin1String("cwr"))
+        mode = QStringLiteral("cw");
+    if (mode == QLatin1String("rttyu"))
+        mode = QStringLiteral("rtty");
+    if (mode == sAppliedMode && bModeApplied)
+        return;
+    const int i = std::max(0, m_mode->findText(mode, Qt::MatchFixedString));
+    if (m_mode->count() > 0) {
+        m_mode->setCurrentIndex(i);
+        m_g.Rig.sMode = m_mode->currentText();
+    }
+    SetDefaultRSTs(QString(), QString(), mode.toUpper());
+    sAppliedMode = mode;
+    bModeApplied = true;
+}
+
+} // namespace velorin

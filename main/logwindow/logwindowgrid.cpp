@@ -1,0 +1,232 @@
+// The log window's members that reach its grid, the clearing of the entry
+// boxes and the eQSL upload of a stored contact.
+#include "calldata/lookup/pellumcontrol.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
+#include "main/logbook/modetable.h"
+#include "main/logwindow/logwindow.h"
+#include "main/logwindow/grid/contactreports.h"
+#include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/grid/logstyles.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace velorin {
+
+void Form23::attachGrid()
+{
+    m_grid = new LogGrid(*this, m_g, m_s);
+    auto *outer = qobject_cast<QVBoxLayout *>(layout());
+    outer->insertWidget(0, m_grid->commandBar());
+    // The grid beside the side pane, above the comments of earlier contacts.
+    m_splitter1 = new QSplitter(Qt::Horizontal, this);
+    m_splitter1->setObjectName(QStringLiteral("Splitter1"));
+    m_splitter1->addWidget(m_grid->view());
+    m_splitter1->addWidget(createSidePane());
+    m_splitter20 = new QSplitter(Qt::Vertical, this);
+    m_splitter20->setObjectName(QStringLiteral("Splitter20"));
+    m_splitter20->addWidget(m_splitter1);
+    m_splitter20->addWidget(m_comments);
+    outer->insertWidget(outer->indexOf(m_line1) + 1, m_splitter20, 1);
+    connect(m_splitter1, &QSplitter::splitterMoved, this, &Form23::Splitter1_Moved);
+    connect(m_splitter20, &QSplitter::splitterMoved, this, &Form23::Splitter20_Moved);
+
+    // What the entry asks of the grid and the history tree.
+    seams.makeQuery = [this](const QString &logName, bool queryMode, const QString &call) {
+        QString gridCall = call;
+        MakeQuery(logName, queryMode, gridCall);
+    };
+    seams.callTree = [this] { CallTree(); };
+    // A moved or hidden column, the style editor: the entry fields follow
+    // the grid; the log font goes through the style's layout.
+    seams.applyLayout = [this] {
+        ArrangeEditFields();
+        resizeme();
+    };
+    seams.applyFonts = [this] { SetGridFont(); };
+    seams.speakFieldName = [this](const QString &name) { m_grid->speakFieldName(name); };
+    connect(m_grid->styleChooser(), &QComboBox::currentIndexChanged, this, &Form23::Combo1_Click);
+    seams.moveGridToContact = [this](qint64 id) {
+        const int row = m_grid->model().rowOfId(id);
+        if (row >= 0)
+            m_grid->setCurrentRow(row);
+    };
+}
+
+bool Form23::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
+{
+    return m_grid->MakeQuery(logName, qsoOnly, call);
+}
+
+void Form23::CallTree()
+{
+    m_grid->CallTree();
+}
+
+void Form23::LogAllContacts()
+{
+    m_grid->LogAllContacts();
+}
+
+void Form23::LogFindQSO()
+{
+    m_grid->DoFindQSO();
+}
+
+void Form23::DoCopy()
+{
+    m_grid->DoCopy();
+}
+
+void Form23::DoCut()
+{
+    m_grid->DoCut();
+}
+
+void Form23::DoPaste()
+{
+    m_grid->DoPaste();
+}
+
+void Form23::DoTBDSelectAll()
+{
+    m_grid->DoTBDSelectAll();
+}
+
+bool Form23::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        Form_Activate();
+    if (event->type() == QEvent::WindowDeactivate)
+        Form_Deactivate();
+    // Inside the main window the frame's activation stands for the window's.
+    if (event->type() == QEvent::ParentChange)
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            connect(frame, &QMdiSubWindow::windowStateChanged, this,
+                    [this](Qt::WindowStates before, Qt::WindowStates now) {
+                        if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
+                            Form_Activate();
+                        else if (!(now & Qt::WindowActive) && (before & Qt::WindowActive))
+                            Form_Deactivate();
+                    });
+    return QWidget::event(event);
+}
+
+void Form23::Combo1_Click()
+{
+    if (bLoading)
+        return;
+    if (bSkipStyleChoice) {
+        bSkipStyleChoice = false;
+        return;
+    }
+    const QString style = m_grid->styleChooser()->currentText();
+    if (style.isEmpty())
+        return;
+    m_g.CurrentLogStyle = style;
+    // Another style shows other fields: QSO Edit starts again at its first.
+    m_g.iEditQSORow = 0;
+    // The grid layout of the style's name, then the style's colours and the font.
+    applyStyleLayout();
+    m_grid->applyStyleLook();
+    if (seams.applyGridColours)
+        seams.applyGridColours();
+    if (seams.applyFonts)
+        seams.applyFonts();
+    SaveCurrentLogStyle();
+    m_panes[0]->setText(QStringLiteral("Log Style: ") + style);
+    update();
+}
+
+void Form23::ClearEditBoxes()
+{
+    // Boxes that carry over to the next contact or follow the clock, the
+    // radio or the station.
+    static const QStringList kept{"export_flagtext",  "date_starttext", "time_starttext",
+                                  "date_endtext",     "time_endtext",   "rx_frequencytext",
+                                  "tx_frequencytext", "sat_modetext",   "sat_nametext",
+                                  "bandtext",         "tx_powertext",   "amplifiertext",
+                                  "serial_senttext",  "calltext",       "transmittertext",
+                                  "receivertext",     "modetext"};
+    const bool automatic = m_g.LogFromRadio;
+    const bool inContact = m_g.ContactInProgress;
+    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
+        const QString lower = it.key().toLower();
+        QWidget *w = it.value();
+        if (lower.contains(QLatin1String("text"))) {
+            const bool report =
+                lower == QLatin1String("his_rsttext") || lower == QLatin1String("my_rsttext");
+            const bool comment = lower == QLatin1String("text1");
+            if (report) {
+                if (automatic && !inContact)
+                    setBoxText(it.key(), QString());
+            } else if (comment) {
+                if (!inContact)
+                    setBoxText(it.key(), QString());
+            } else if (!kept.contains(lower) && !qobject_cast<QCheckBox *>(w)) {
+                setBoxText(it.key(), QString());
+                if (w == m_county)
+                    m_county->clear();
+            }
+            const bool keepColour = automatic && inContact &&
+                                    (it.key() == QLatin1String("Time_starttext") ||
+                                     it.key() == QLatin1String("Date_Starttext"));
+            if (!keepColour) {
+                QPalette p = w->palette();
+                p.setColor(QPalette::Text, automatic ? QColor(Qt::black) : QColor(Qt::red));
+                w->setPalette(p);
+            }
+        }
+        if (it.key().contains(QLatin1String("Check")))
+            if (auto *c = qobject_cast<QCheckBox *>(w))
+                c->setCheckState(Qt::Unchecked);
+    }
+}
+
+void Form23::uploadEqsl(qint64 id, bool askedFor)
+{
+    if (!m_s.pellum) {
+        trace(QStringLiteral("AL eQSL upload: no callsign control"));
+        return;
+    }
+    const QList<ContactValues> rows = ReadContacts(m_g.LogbookPath, {id});
+    if (rows.isEmpty()) {
+        message(QStringLiteral("Record not found, data not submitted."), QMessageBox::Warning,
+                QMessageBox::Ok);
+        return;
+    }
+    const QString defaultComment =
+        m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"),
+                                         QStringLiteral("eQSLDefaultComment"), QString())
+                     : QString();
+    const QString bandPlan = m_g.BandPlanDb;
+    const EqslUpload u = PrepareEqslUpload(
+        rows.first(), [&bandPlan](const QString &mode) { return GetAdifMode(bandPlan, mode); },
+        defaultComment);
+    if (!u.refusal.isEmpty()) {
+        message(u.refusal, u.information ? QMessageBox::Information : QMessageBox::Warning,
+                QMessageBox::Ok);
+        return;
+    }
+    const int bar = int(m_g.EQSLParms.indexOf(QLatin1Char('|')));
+    m_s.pellum->SetEQSLParms(bar < 0 ? m_g.EQSLParms : m_g.EQSLParms.left(bar),
+                             bar < 0 ? m_g.EQSLParms : m_g.EQSLParms.mid(bar + 1));
+    // The answer may come before SubmitEQSL returns: the contact waits first.
+    m_eqslPending.append({id, askedFor});
+    m_s.pellum->SubmitEQSL(u.call, u.date, u.time, u.mode, u.band, u.frequency, u.rstReceived,
+                           u.rstSent, u.comment);
+}
+
+} // namespace velorin

@@ -1,0 +1,57 @@
+#include "main/radio/config/tentecadvanced.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velorin::radio::config {
+
+Dialog23::Dialog23(QString &path, std::function<void(const QString &)> warn, QWidget *parent)
+    : QDialog(parent), m_path(path)
+{
+    setObjectName(QStringLiteral("Dialog23"));
+    setWindowTitle(QStringLiteral("Ten-Tec Advanced Settings"));
+    auto *frame = new QGroupBox(QStringLiteral("Path to Radio Control Panel Program"), this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto *row = new QHBoxLayout(frame);
+    m_box = new QLineEdit(path, frame);
+    m_box->setObjectName(QStringLiteral("Text1"));
+    auto *browse = new QPushButton(QStringLiteral("..."), frame);
+    browse->setObjectName(QStringLiteral("Command1"));
+    row->addWidget(m_box);
+    row->addWidget(browse);
+    connect(browse, &QPushButton::clicked, this, [this] {
+        const QString start = QFileInfo(m_box->text()).isDir() ? m_box->text() : QDir::homePath();
+        const QString folder =
+            QFileDialog::getExistingDirectory(this, QStringLiteral("Ten-Tec Control Panel"), start);
+        m_box->setText(folder.isEmpty() ? m_path : folder + QLatin1Char('/'));
+    });
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKButton"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
+    connect(buttons, &QDialogButtonBox::accepted, this, [this, warn] {
+        if (!QFileInfo(m_box->text()).isDir()) {
+            if (warn)
+                warn(QStringLiteral("Path not found."));
+            else
+                QMessageBox::warning(this, QStringLiteral("Velorin"),
+                                     QStringLiteral("Path not found."));
+            m_box->setFocus();
+            return;
+        }
+        m_path = m_box->text();
+        accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addWidget(buttons);
+}
+
+} // namespace velorin::radio::config

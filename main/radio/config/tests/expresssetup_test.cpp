@@ -1,0 +1,434 @@
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "fakeconfigserver.h"
+#include "main/core/frequency.h"
+#include "main/core/globals.h"
+#include "main/radio/config/expresssetup.h"
+#include "main/radio/config/radioconfigrules.h"
+#include "testsupport/tempfolder.h"
+
+using namespace velorin;
+using namespace velorin::radio::config;
+
+namespace {
+
+// A first start: no radios; the main window's side recorded.
+struct Wizard
+{
+    Globals g;
+    std::shared_ptr<FakeConfigServer> server = std::make_shared<FakeConfigServer>();
+    Form63Hooks hooks;
+    QStringList calls, messages;
+    QMessageBox::StandardButton answer = QMessageBox::Ok;
+    std::unique_ptr<Form63> w;
+
+    Wizard()
+    {
+        for (RigSetup &s : g.Rigs) {
+            s.CurrentRig = QStringLiteral("none");
+            s.RigPort = QStringLiteral("none");
+        }
+        g.Rig.sRadioLetter = QStringLiteral("A");
+        g.Rig.sRigModel = QStringLiteral("none");
+        g.MyName = QStringLiteral("Ann");
+        g.MyCall = QStringLiteral("K1ABC");
+        g.ModemPort = QStringLiteral("COM2:");
+        g.Rig.lFrequency = 1402500;
+        hooks.serialPorts = {QStringLiteral("COM1:"), QStringLiteral("COM2:"),
+                             QStringLiteral("COM3:")};
+        hooks.message = [this](const QString &text, QMessageBox::StandardButtons,
+                               QMessageBox::Icon) {
+            messages << text;
+            return answer;
+        };
+        // Assigning copies the record's model, as the radio control does.
+        hooks.assignCurrentRig = [this](const QString &l) {
+            calls << "assign " + l;
+            g.Rig.sRadioLetter = l;
+            const int r = QStringLiteral("ABCD").indexOf(l);
+            g.Rig.sRigModel = r >= 0 ? g.Rigs[size_t(r)].CurrentRig : QStringLiteral("none");
+            g.Rig.iCWPassivePitch = r >= 0 ? g.Rigs[size_t(r)].CWPassivePitch : 0;
+        };
+        hooks.setUpRig = [this] {
+            calls << "setup " + g.Rig.sRigModel;
+            return 1;
+        };
+        hooks.setRigFault = [this](bool f) { calls << QStringLiteral("fault %1").arg(f); };
+    }
+    Form63 &open()
+    {
+        w = std::make_unique<Form63>(g, server, hooks);
+        w->show();
+        return *w;
+    }
+    template <typename T> T *find(const char *name)
+    {
+        T *t = w->findChild<T *>(QLatin1String(name));
+        EXPECT_NE(t, nullptr) << name;
+        return t;
+    }
+    void click(const char *button) { find<QPushButton>(button)->click(); }
+    QString finishCaption() { return find<QPushButton>("Command3")->text(); }
+    void choose(const char *list, const QString &text)
+    {
+        auto *l = find<QListWidget>(list);
+        const auto items = l->findItems(text, Qt::MatchExactly);
+        ASSERT_FALSE(items.isEmpty()) << text.toStdString();
+        l->setCurrentItem(items.first());
+    }
+    QString shownFrame() { return w->findChild<QStackedWidget *>()->currentWidget()->objectName(); }
+    // Welcome to the radio step, on the US road with a position typed.
+    void toRadioStep()
+    {
+        click("Command2");
+        click("Command2");
+        click("Command4");
+        find<QLineEdit>("Text4")->setText(QStringLiteral("41.7"));
+        find<QLineEdit>("Text5")->setText(QStringLiteral("-72.7"));
+        click("Command2");
+    }
+};
+
+TEST(Form63, AUsOperatorWithAnAnsweringRadioIsSetUpByDone)
+{
+    Wizard t;
+    t.open();
+    EXPECT_EQ(t.w->step(), 1);
+    EXPECT_EQ(t.finishCaption(), QStringLiteral("Set Up Later"));
+    EXPECT_FALSE(t.find<QPushButton>("Command1")->isEnabled());
+    EXPECT_TRUE(t.server->calls.contains(QStringLiteral("RigComm 0")));
+    EXPECT_EQ(t.find<QLineEdit>("Text2")->text(), QStringLiteral("K1ABC"));
+    t.click("Command2");
+    EXPECT_EQ(t.finishCaption(), QStringLiteral("Cancel"));
+    t.click("Command2");
+    EXPECT_EQ(t.w->step(), 3);
+    EXPECT_FALSE(t.find<QPushButton>("Command2")->isEnabled()) << "step 3 waits for Yes or No";
+    t.click("Command4");
+    EXPECT_EQ(t.shownFrame(), QStringLiteral("Frame4"));
+    t.find<QLineEdit>("Text3")->setText(QStringLiteral("06111"));
+    t.find<QLineEdit>("Text4")->setText(QStringLiteral("41.7"));
+    t.find<QLineEdit>("Text5")->setText(QStringLiteral("-72.7"));
+    t.click("Command2");
+    EXPECT_EQ(t.w->step(), 6);
+
+    t.choose("List1", QStringLiteral("Yaesu"));
+    t.choose("List2", QStringLiteral("FTdx5000"));
+    // The catalogue's serial values; 1200 is in the baud list.
+    EXPECT_EQ(t.g.Rigs[0].RigBaud, QStringLiteral("1200"));
+    EXPECT_EQ(t.find<QListWidget>("List4")->currentItem()->text(), QStringLiteral("1200"));
+    t.click("Command2");
+    EXPECT_EQ(t.w->step(), 7);
+    EXPECT_EQ(t.g.Rigs[0].CurrentRig, QStringLiteral("FTdx5000"));
+    auto *ports = t.find<QListWidget>("List3");
+    ASSERT_EQ(ports->count(), 3) << "the modem's port is left out";
+    EXPECT_EQ(ports->item(0)->text(), QStringLiteral("none"));
+    EXPECT_EQ(ports->item(2)->text(), QStringLiteral("COM3:"));
+    t.choose("List3", QStringLiteral("COM3:"));
+    t.click("Command2");
+    EXPECT_EQ(t.w->step(), 10) << "no address step for a Yaesu";
+
+    t.find<QCheckBox>("Check3")->setChecked(false);
+    t.click("Command6");
+    EXPECT_TRUE(t.w->testRunning());
+    EXPECT_FALSE(t.find<QPushButton>("Command2")->isEnabled());
+    // The lines go to the server before the radio is opened.
+    const QStringList &c = t.server->calls;
+    const qsizetype handshake = c.indexOf(QStringLiteral("SetRigHandshaking 10"));
+    const qsizetype init = c.indexOf(QStringLiteral("RigInit 1 FTdx5000"));
+    ASSERT_GE(handshake, 0) << c.join(QLatin1Char('|')).toStdString();
+    EXPECT_LT(handshake, init);
+    EXPECT_TRUE(c.contains(QStringLiteral("PortNo COM3:")));
+    EXPECT_TRUE(c.contains(QStringLiteral("PortParams Baud=1200 Parity=E Data=7 Stop=1")));
+    EXPECT_EQ(t.g.Rigs[0].RigPort, QStringLiteral("COM3:"));
+    EXPECT_EQ(t.g.Rigs[0].RigName, QStringLiteral("FTdx5000"));
+    EXPECT_EQ(t.g.Rigs[0].CurrentRigManufacturer, 1);
+
+    t.w->NewFrequency(702500);
+    EXPECT_FALSE(t.w->testRunning());
+    EXPECT_EQ(t.find<QLineEdit>("Text8")->text(), FormatFrequency(702500, 0));
+    EXPECT_TRUE(t.find<QPushButton>("Command2")->isEnabled());
+    t.click("Command2");
+    EXPECT_EQ(t.shownFrame(), QStringLiteral("Frame11"));
+    EXPECT_EQ(t.finishCaption(), QStringLiteral("Done"));
+    EXPECT_FALSE(t.find<QPushButton>("Command2")->isEnabled());
+
+    t.calls.clear();
+    t.click("Command3");
+    EXPECT_FALSE(t.w->isVisible());
+    EXPECT_FALSE(t.w->cancelled());
+    EXPECT_EQ(t.g.MyLatitude.toString(), QStringLiteral("41.7"));
+    EXPECT_EQ(t.g.MyLongitude.toString(), QStringLiteral("-72.7"));
+    EXPECT_EQ(t.g.MyZip, QStringLiteral("06111"));
+    EXPECT_EQ(t.g.Rigs[0].RigHandshaking, QStringLiteral("10"));
+    EXPECT_EQ(t.g.Rigs[0].CWPassivePitch, 600);
+    EXPECT_TRUE(t.g.Rigs[0].SignalLevelMeterOn);
+    EXPECT_EQ(t.calls, QStringList({"assign A", "fault 0", "setup FTdx5000"}));
+    EXPECT_EQ(t.g.Rig.lPendingFrequency, 1402500);
+    EXPECT_TRUE(c.contains(QStringLiteral("SetPassiveCWPitch 600")));
+    EXPECT_TRUE(c.contains(QStringLiteral("SetSignalMeterOn 1")));
+    EXPECT_EQ(c.last(), QStringLiteral("RigComm 1"));
+    EXPECT_FALSE(t.g.bExpressSetupOpen);
+}
+
+TEST(Form63, AnIcomTakesItsAddressAndLinesAndASilentRadioAsksAboutThePort)
+{
+    Wizard t;
+    t.open();
+    t.w->testDeadlineMs = 30;
+    t.click("Command2");
+    t.click("Command2");
+    t.click("Command5");
+    EXPECT_EQ(t.shownFrame(), QStringLiteral("Frame5"));
+    t.find<QLineEdit>("Text6")->setText(QStringLiteral("51.5"));
+    t.find<QLineEdit>("Text7")->setText(QStringLiteral("-0.1"));
+    t.click("Command2");
+    t.choose("List1", QStringLiteral("Icom"));
+    t.choose("List2", QStringLiteral("IC7300"));
+    EXPECT_EQ(t.find<QLineEdit>("Text9")->text(), QStringLiteral("94"));
+    t.click("Command2");
+    t.choose("List3", QStringLiteral("COM1:"));
+    t.click("Command2");
+    EXPECT_EQ(t.shownFrame(), QStringLiteral("Frame7"));
+    t.find<QLineEdit>("Text9")->setText(QStringLiteral("5e"));
+    t.click("Command2");
+    EXPECT_EQ(t.find<QLineEdit>("Text9")->text(), QStringLiteral("5E"));
+    EXPECT_EQ(t.shownFrame(), QStringLiteral("Frame8"));
+    t.click("Command2");
+    EXPECT_EQ(t.w->step(), 10);
+    t.click("Command6");
+    EXPECT_TRUE(t.server->calls.contains(QStringLiteral("SetRigAddress 94")));
+    EXPECT_TRUE(t.server->calls.contains(QStringLiteral("SetRigHandshaking 11")));
+    EXPECT_EQ(t.g.Rigs[0].RigAddress, QStringLiteral("5E"));
+
+    // No frequency: the question comes by itself; Yes goes back to the lines.
+    QMessageBox *box = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        box = t.w->findChild<QMessageBox *>(QStringLiteral("TestTimeOut"));
+        return box && box->isVisible();
+    }));
+    EXPECT_EQ(box->text(), QStringLiteral("Rig Serial Port is not connecting.\n\nDo you want to "
+                                          "check the port settings?"));
+    box->button(QMessageBox::Yes)->click();
+    EXPECT_EQ(t.w->step(), 9);
+    EXPECT_EQ(t.finishCaption(), QStringLiteral("Cancel"));
+
+    // Again, and No: the closing step without a radio, with Done.
+    t.click("Command2");
+    t.click("Command6");
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        box = t.w->findChild<QMessageBox *>(QStringLiteral("TestTimeOut"));
+        return box && box->isVisible();
+    }));
+    box->button(QMessageBox::No)->click();
+    EXPECT_EQ(t.shownFrame(), QStringLiteral("Frame12"));
+    EXPECT_EQ(t.finishCaption(), QStringLiteral("Done"));
+    t.click("Command1");
+    EXPECT_EQ(t.w->step(), 10);
+    EXPECT_EQ(t.finishCaption(), QStringLiteral("Done")) << "Back from step 12 keeps Done";
+    t.click("Command3");
+    EXPECT_EQ(t.g.MyLatitude.toString(), QStringLiteral("51.5"));
+    EXPECT_EQ(t.g.Rigs[0].RigHandshaking, QStringLiteral("11"));
+}
+
+TEST(Form63, CancelAndTheCloseBoxGiveBackRadioAAndTheCurrentRadio)
+{
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Cancel");
+        Wizard t;
+        // A working station: radio B current, radio A a Kenwood.
+        t.g.Rigs[0].CurrentRig = QStringLiteral("TS-2000");
+        t.g.Rigs[0].CurrentRigManufacturer = 2;
+        t.g.Rigs[0].RigPort = QStringLiteral("COM1:");
+        t.g.Rigs[0].RigBaud = QStringLiteral("9600");
+        t.g.Rigs[1].CurrentRig = QStringLiteral("IC7300");
+        t.g.Rig.sRadioLetter = QStringLiteral("B");
+        t.g.ExpressSetupOff = true;
+        const RigSetup before = t.g.Rigs[0];
+        t.open();
+        EXPECT_EQ(t.g.Rig.sRigModel, QStringLiteral("none"));
+        t.toRadioStep();
+        t.choose("List1", QStringLiteral("Yaesu"));
+        t.choose("List2", QStringLiteral("FT1000mp"));
+        t.click("Command2");
+        t.choose("List3", QStringLiteral("COM3:"));
+        t.click("Command2");
+        t.click("Command6");
+        EXPECT_EQ(t.g.Rigs[0].CurrentRig, QStringLiteral("FT1000mp"));
+        t.find<QCheckBox>("Check1")->setChecked(false);
+        t.calls.clear();
+        if (closeBox)
+            t.w->close();
+        else
+            t.click("Command3");
+        EXPECT_EQ(t.g.Rigs[0].CurrentRig, before.CurrentRig);
+        EXPECT_EQ(t.g.Rigs[0].RigPort, before.RigPort);
+        EXPECT_EQ(t.g.Rigs[0].RigBaud, before.RigBaud);
+        EXPECT_EQ(t.g.Rig.sRadioLetter, QStringLiteral("B"));
+        EXPECT_EQ(t.g.Rig.sRigModel, QStringLiteral("IC7300"));
+        EXPECT_EQ(t.calls, QStringList({"assign B", "fault 1", "setup IC7300"}));
+        EXPECT_EQ(t.w->cancelled(), !closeBox);
+        EXPECT_EQ(t.g.ExpressSetupOff, closeBox) << "only the buttons store Don't Show Again";
+        EXPECT_EQ(t.server->calls.last(), QStringLiteral("RigComm 1"));
+    }
+}
+
+TEST(Form63, LocationBoxesRefuseBadPositionsAndAskWhenEmpty)
+{
+    const struct
+    {
+        const char *latitude, *longitude;
+        QMessageBox::StandardButton answer;
+        int step;
+        const char *message;
+    } cases[] = {
+        {"", "-72.7", QMessageBox::Cancel, 4,
+         "Latitude not found.  Distance and bearing information will be incorrect."},
+        {"", "-72.7", QMessageBox::Ok, 6,
+         "Latitude not found.  Distance and bearing information will be incorrect."},
+        {"41.7", "", QMessageBox::Cancel, 4,
+         "Longitude not found.  Distance and bearing information will be incorrect."},
+        {"95", "-72.7", QMessageBox::Ok, 4, "Latitude must be between -90 and 90 degrees"},
+        {"41.7", "-181", QMessageBox::Ok, 4, "Longitude must be between -180 and 180 degrees"},
+        {"north", "-72.7", QMessageBox::Ok, 4, "Please use Decimal Latitude."},
+        {"41,7", "-72,7", QMessageBox::Ok, 6, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.latitude) + " / " + c.longitude);
+        Wizard t;
+        t.open();
+        t.click("Command2");
+        t.click("Command2");
+        t.click("Command4");
+        t.find<QLineEdit>("Text4")->setText(QLatin1String(c.latitude));
+        t.find<QLineEdit>("Text5")->setText(QLatin1String(c.longitude));
+        t.answer = c.answer;
+        t.click("Command2");
+        EXPECT_EQ(t.w->step(), c.step);
+        if (c.message)
+            EXPECT_EQ(t.messages.value(0), QLatin1String(c.message));
+        else
+            EXPECT_TRUE(t.messages.isEmpty());
+    }
+}
+
+TEST(Form63, ComputeForMeReadsTheZipCodeTable)
+{
+    velorin::testing::TempFolder folder;
+    const QString plan = folder.file(QStringLiteral("BandPlan.db"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("z"));
+        db.setDatabaseName(plan);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "CREATE TABLE zipcodes (zip INTEGER, latitude VARCHAR(12), longitude VARCHAR(12))")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO zipcodes VALUES (6111, '41.68', '72.73')")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO zipcodes VALUES (99999, '10', '')")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("z"));
+    const struct
+    {
+        const char *zip, *message, *latitude, *longitude;
+    } cases[] = {
+        {"06111", nullptr, "41.68", "-72.73"},
+        {"06111-1234", nullptr, "41.68", "-72.73"},
+        {"0", "ZipCode not found.", "", ""},
+        {"  ", "ZipCode not found.", "", ""},
+        {"12345", "Longitude and Latitude not found.", "", ""},
+        {"99999", "Longitude and Latitude not found.", "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.zip);
+        Wizard t;
+        t.hooks.bandPlanPath = plan;
+        t.open();
+        auto *compute = t.find<QPushButton>("Command7");
+        EXPECT_FALSE(compute->isEnabled()) << "until the ZIP box changes";
+        t.find<QLineEdit>("Text3")->setText(QLatin1String(c.zip));
+        EXPECT_TRUE(compute->isEnabled());
+        compute->click();
+        EXPECT_EQ(t.messages.value(0), c.message ? QLatin1String(c.message) : QString());
+        EXPECT_EQ(t.find<QLineEdit>("Text4")->text(), QLatin1String(c.latitude));
+        EXPECT_EQ(t.find<QLineEdit>("Text5")->text(), QLatin1String(c.longitude));
+    }
+}
+
+TEST(Form63, EnteringTheZipBoxSelectsItsText)
+{
+    Wizard t;
+    t.open();
+    t.click("Command2");
+    t.click("Command2");
+    t.click("Command4");
+    auto *zip = t.find<QLineEdit>("Text3");
+    zip->setText(QStringLiteral("06111-1234"));
+    t.w->activateWindow();
+    zip->setFocus();
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(zip, &in);
+    EXPECT_TRUE(QTest::qWaitFor([zip] { return zip->selectedText() == zip->text(); }));
+}
+
+TEST(Form63, RadioStepsAskAgainWhenNothingIsChosen)
+{
+    Wizard t;
+    t.open();
+    t.toRadioStep();
+    t.answer = QMessageBox::Yes;
+    t.click("Command2");
+    EXPECT_EQ(t.w->step(), 6);
+    EXPECT_EQ(t.messages.value(0), QStringLiteral("Rig manufacturer not specified.  Velorin can't "
+                                                  "initialize rig.\n\nDo you want to try again?"));
+    t.choose("List1", QStringLiteral("Kenwood"));
+    t.messages.clear();
+    t.click("Command2");
+    EXPECT_EQ(t.messages.value(0), QStringLiteral("Rig model not specified.  Velorin can't "
+                                                  "initialize rig.\n\nDo you want to try again?"));
+    t.answer = QMessageBox::No;
+    t.click("Command2");
+    EXPECT_EQ(t.w->step(), 7);
+    t.messages.clear();
+    t.find<QListWidget>("List3")->setCurrentItem(nullptr);
+    t.click("Command2");
+    EXPECT_EQ(t.messages.value(0), QStringLiteral("Serial port not specified.  Velorin can't "
+                                                  "initialize rig.Do you want to try again?"));
+    EXPECT_EQ(t.w->step(), 10) << "No goes on";
+}
+
+TEST(ExpressSetupRules, BackTargetsHandshakingAndAddresses)
+{
+    const struct
+    {
+        int step;
+        bool inUs, icom;
+        int target;
+    } backs[] = {{2, false, false, 1}, {4, true, false, 3},   {5, true, false, 4},
+                 {5, false, false, 3}, {6, true, false, 4},   {6, false, false, 5},
+                 {7, true, true, 6},   {9, false, true, 8},   {9, false, false, 6},
+                 {10, false, true, 9}, {10, false, false, 7}, {11, false, false, 10},
+                 {12, false, true, 10}};
+    for (const auto &b : backs)
+        EXPECT_EQ(ExpressBackTarget(b.step, b.inUs, b.icom), b.target) << b.step;
+    EXPECT_EQ(HandshakingText(true, true), QStringLiteral("11"));
+    EXPECT_EQ(HandshakingText(true, false), QStringLiteral("10"));
+    EXPECT_EQ(HandshakingText(false, true), QStringLiteral("01"));
+    EXPECT_EQ(HandshakingText(false, false), QStringLiteral("00"));
+    EXPECT_EQ(HexAddressValue(QStringLiteral("5E")), 94);
+    EXPECT_EQ(HexAddressValue(QStringLiteral("5e")), 94);
+    EXPECT_EQ(HexAddressValue(QStringLiteral("9x")), 9);
+    EXPECT_EQ(HexAddressValue(QStringLiteral("zz")), 0);
+    EXPECT_EQ(RequestedPage(QStringLiteral("Radio C Log Name")), QStringLiteral("Radio C Name"));
+    EXPECT_EQ(RequestedPage(QString()), QStringLiteral("Radio A Radio"));
+    EXPECT_EQ(RequestedPage(QStringLiteral("LPT")), QStringLiteral("LPT"));
+}
+
+} // namespace

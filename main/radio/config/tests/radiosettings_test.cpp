@@ -1,0 +1,471 @@
+#include <QAbstractItemDelegate>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlTableModel>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+#include "fakeconfigserver.h"
+#include "main/core/globals.h"
+#include "main/logbook/logbookschema.h"
+#include "main/radio/config/antennagrids.h"
+#include "main/radio/config/tentecadvanced.h"
+#include "main/radio/config/advanceddialogs.h"
+#include "main/radio/config/radiosettings.h"
+
+using namespace velorin;
+using namespace velorin::radio::config;
+
+namespace {
+
+// Globals of a station with an Icom on COM3: as radio A, nothing else.
+struct Station
+{
+    Station()
+    {
+        for (RigSetup &s : g.Rigs) {
+            s.CurrentRig = QStringLiteral("none");
+            s.RigPort = QStringLiteral("none");
+            s.CWLine = QStringLiteral("dtr");
+            s.CWSame = true;
+            s.PTTDelay = 50;
+            s.RigBaud = QStringLiteral("4800");
+        }
+        RigSetup &a = g.Rigs[0];
+        a.CurrentRigManufacturer = 3;
+        a.CurrentRig = QStringLiteral("IC7300");
+        a.RigPort = QStringLiteral("COM3:");
+        a.RigBaud = QStringLiteral("19200");
+        g.Rig.sRadioLetter = QStringLiteral("A");
+        g.RigRefreshFactor = QStringLiteral("1.0");
+        g.CWWinKeyerC = QStringLiteral("K3");
+        hooks.message = [this](const QString &text, QMessageBox::StandardButtons) {
+            messages << text;
+            return answer;
+        };
+        hooks.assignCurrentRig = [this](const QString &l) { calls << "assign " + l; };
+        hooks.setUpRig = [this] {
+            calls << "setup";
+            return 1;
+        };
+        hooks.saveSettings = [this] {
+            calls << "save";
+            return true;
+        };
+        hooks.reapplyKeying = [this] { calls << "keying"; };
+    }
+    std::unique_ptr<Form61> open()
+    {
+        return std::make_unique<Form61>(
+            g, server, QStringList{QStringLiteral("COM1:"), QStringLiteral("COM3:")},
+            QStringList{QStringLiteral("LPT1:")}, hooks);
+    }
+    template <typename T> static T *find(Form61 &w, const char *name)
+    {
+        T *t = w.findChild<T *>(QLatin1String(name));
+        EXPECT_NE(t, nullptr) << name;
+        return t;
+    }
+    static QString visiblePage(Form61 &w)
+    {
+        for (QGroupBox *page : w.findChildren<QGroupBox *>())
+            if (!page->isHidden())
+                return page->title();
+        return {};
+    }
+
+    Globals g;
+    FakeConfigServer server;
+    Form61Hooks hooks;
+    QStringList messages, calls;
+    QMessageBox::StandardButton answer = QMessageBox::Ok;
+};
+
+} // namespace
+
+TEST(Form61, OpensOnTheRequestedPageAndFollowsTreeClicks)
+{
+    Station s;
+    auto w = s.open();
+    EXPECT_EQ(Station::visiblePage(*w), QStringLiteral("Radio A Radio"));
+    EXPECT_TRUE(s.server.calls.isEmpty()) << s.server.calls.join(QLatin1Char(',')).toStdString();
+
+    auto *tree = Station::find<QTreeWidget>(*w, "TreeView1");
+    QTreeWidgetItem *lpt = tree->findItems(QStringLiteral("LPT"), Qt::MatchExactly).value(0);
+    ASSERT_NE(lpt, nullptr);
+    emit tree->itemClicked(lpt, 0);
+    EXPECT_EQ(Station::visiblePage(*w), QStringLiteral("LPT"));
+    QTreeWidgetItem *all = tree->findItems(QStringLiteral("All Radios"), Qt::MatchExactly).value(0);
+    emit tree->itemClicked(all, 0);
+    EXPECT_EQ(Station::visiblePage(*w), QString());
+
+    Form61::sShowThisPanel() = QStringLiteral("WinKeyer Outputs");
+    auto again = s.open();
+    EXPECT_EQ(Station::visiblePage(*again), QStringLiteral("WinKeyer Outputs"));
+    EXPECT_EQ(Form61::sShowThisPanel(), QString());
+}
+
+TEST(Form61, LogNameRequestsHelpToolTipsAndTheRestingTick)
+{
+    Station s;
+    QStringList topics;
+    s.hooks.showHelp = [&topics](const QString &topic) { topics << topic; };
+    s.g.DisplayToolTips = false;
+    {
+        Form61::sShowThisPanel() = QStringLiteral("Radio B Log Name");
+        auto w = s.open();
+        EXPECT_TRUE(s.g.SettingsDialogOpen) << "the main tick rests meanwhile";
+        EXPECT_EQ(Station::visiblePage(*w), QStringLiteral("Radio B Name"));
+        EXPECT_TRUE(Station::find<QComboBox>(*w, "Combo2A")->toolTip().isEmpty());
+        auto *tree = Station::find<QTreeWidget>(*w, "TreeView1");
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString() == QLatin1String("WinKeyer Settings"))
+                tree->setCurrentItem(*it);
+        Station::find<QPushButton>(*w, "Button3")->click();
+        EXPECT_EQ(topics, QStringList{"::/Radio_Settings.htm#WinKeyer"});
+        w->reject();
+        EXPECT_FALSE(s.g.SettingsDialogOpen);
+    }
+    s.g.DisplayToolTips = true;
+    auto w = s.open();
+    EXPECT_EQ(Station::find<QListWidget>(*w, "List3A")->toolTip(), QStringLiteral("Selected rig"));
+    EXPECT_EQ(Station::find<QComboBox>(*w, "Combo2D")->toolTip(),
+              QStringLiteral("Rig communications port"));
+}
+
+TEST(Form61, ModelChoiceKeepsCatalogueValuesUntilOk)
+{
+    Station s;
+    {
+        auto w = s.open();
+        auto *maker = Station::find<QListWidget>(*w, "List4A");
+        auto *model = Station::find<QListWidget>(*w, "List3A");
+        EXPECT_EQ(model->currentItem()->text(), QStringLiteral("IC7300"));
+        maker->setCurrentRow(1); // Yaesu
+        model->setCurrentRow(2); // FTdx5000
+        EXPECT_TRUE(Station::find<QPushButton>(*w, "Button6")->isEnabled());
+        w->reject();
+    }
+    EXPECT_EQ(s.g.Rigs[0].RigBaud, QStringLiteral("19200")) << "Cancel keeps the record";
+    EXPECT_EQ(s.g.Rigs[0].CurrentRig, QStringLiteral("IC7300"));
+    EXPECT_EQ(s.calls, QStringList{"keying"});
+
+    s.calls.clear();
+    auto w = s.open();
+    Station::find<QListWidget>(*w, "List4A")->setCurrentRow(1);
+    Station::find<QListWidget>(*w, "List3A")->setCurrentRow(2);
+    // A manufacturer without the saved model resets the port first.
+    auto *portA = Station::find<QComboBox>(*w, "Combo2A");
+    EXPECT_EQ(portA->currentText(), QStringLiteral("none"));
+    portA->setCurrentIndex(portA->findText(QStringLiteral("COM3:")));
+    Station::find<QPushButton>(*w, "Button2")->click();
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    const RigSetup &a = s.g.Rigs[0];
+    EXPECT_EQ(a.CurrentRig, QStringLiteral("FTdx5000"));
+    EXPECT_EQ(a.CurrentRigManufacturer, 1);
+    EXPECT_EQ(a.RigBaud, QStringLiteral("1200"));
+    EXPECT_EQ(a.RigParity, QStringLiteral("E"));
+    EXPECT_EQ(a.RigPort, QStringLiteral("COM3:"));
+    EXPECT_EQ(s.calls, (QStringList{"assign A", "setup", "save", "keying"}));
+}
+
+TEST(Form61, OkRefusesConflictsAndCutsLongNames)
+{
+    Station s;
+    auto w = s.open();
+    auto *portB = Station::find<QComboBox>(*w, "Combo2B");
+    portB->setCurrentIndex(portB->findText(QStringLiteral("COM3: used")));
+    ASSERT_EQ(portB->currentText(), QStringLiteral("COM3: used"));
+    Station::find<QPushButton>(*w, "Button2")->click();
+    EXPECT_EQ(s.messages, QStringList{"Port conflict, please check Rig B."});
+    EXPECT_TRUE(s.calls.isEmpty());
+    EXPECT_EQ(s.g.Rigs[1].RigPort, QStringLiteral("none"));
+
+    // Two Icoms may share a port once the operator agrees.
+    s.messages.clear();
+    auto *makerB = Station::find<QListWidget>(*w, "List4B");
+    makerB->setCurrentRow(3);
+    Station::find<QListWidget>(*w, "List3B")->setCurrentRow(2);
+    portB->setEnabled(true);
+    portB->setCurrentIndex(portB->findText(QStringLiteral("COM3: used")));
+    Station::find<QLineEdit>(*w, "Text6")->setText(QStringLiteral("Second radio in the shack"));
+    Station::find<QLineEdit>(*w, "Text53B")->setText(QStringLiteral("612.5"));
+    Station::find<QPushButton>(*w, "Button2")->click();
+    EXPECT_EQ(s.messages,
+              (QStringList{"Velorin has detected two or more Icom rigs sharing one port.",
+                           "Rig B name shortened to 20 characters."}));
+    EXPECT_EQ(s.g.Rigs[1].RigName, QStringLiteral("Second radio in the "));
+    EXPECT_EQ(s.g.Rigs[1].RigPort, QStringLiteral("COM3: used"));
+    EXPECT_EQ(s.g.Rigs[1].CWPassivePitch, 612);
+}
+
+TEST(Form61, TextInNumberBoxesIsRefusedAndNothingStored)
+{
+    const char *boxes[] = {"Text53A", "Text66C", "Text8"};
+    for (const char *box : boxes) {
+        Station s;
+        auto w = s.open();
+        Station::find<QLineEdit>(*w, box)->setText(QStringLiteral("fast"));
+        Station::find<QPushButton>(*w, "Button2")->click();
+        EXPECT_EQ(s.messages.size(), 1) << box;
+        EXPECT_TRUE(s.calls.isEmpty()) << box;
+        EXPECT_NE(w->result(), QDialog::Accepted) << box;
+    }
+}
+
+TEST(Form61, EachRadioKeepsItsOwnKeyerAndTheBandRelayIsStoredBeforeSetUp)
+{
+    Station s;
+    s.g.Rig.sRadioLetter = QStringLiteral("C");
+    QString relayAtSetUp, keyerAtSetUp;
+    s.hooks.setUpRig = [&] {
+        relayAtSetUp = s.g.LPTControlParms;
+        keyerAtSetUp = s.g.CWWinKeyer;
+        return 1;
+    };
+    auto w = s.open();
+    EXPECT_EQ(Station::find<QComboBox>(*w, "Keyer3")->currentText(),
+              QStringLiteral("K3/KX3 via CAT"));
+    EXPECT_FALSE(Station::find<QRadioButton>(*w, "Option6C")->isEnabled());
+    auto *keyerD = Station::find<QComboBox>(*w, "Keyer4");
+    keyerD->setCurrentIndex(1);
+    Station::find<QRadioButton>(*w, "Option2")->setChecked(true);
+    Form61::SelectComboText(Station::find<QComboBox>(*w, "Combo1"), QStringLiteral("lpt1:"));
+    Station::find<QPushButton>(*w, "Button2")->click();
+    EXPECT_EQ(s.g.CWWinKeyerC, QStringLiteral("K3"));
+    EXPECT_EQ(s.g.CWWinKeyerD, QStringLiteral("K3"));
+    EXPECT_EQ(s.g.CWWinKeyerB, QString());
+    EXPECT_EQ(s.g.LPTControlParms, QStringLiteral("ON|1|LPT1:"));
+    EXPECT_EQ(relayAtSetUp, QStringLiteral("ON|1|LPT1:"));
+    EXPECT_EQ(keyerAtSetUp, QStringLiteral("K3"));
+    EXPECT_TRUE(s.server.calls.contains(QStringLiteral("ControlParallelInit LPT1:")));
+}
+
+TEST(Form61, QuorvaneRadiosShowOnlyTheirNetworkAddress)
+{
+    Station s;
+    s.g.Rigs[1].CurrentRigManufacturer = 11;
+    s.g.Rigs[1].CurrentRig = QStringLiteral("Velorin VP");
+    auto w = s.open();
+    EXPECT_TRUE(Station::find<QComboBox>(*w, "Combo2B")->isHidden());
+    EXPECT_TRUE(Station::find<QPushButton>(*w, "Command3B")->isHidden());
+    EXPECT_FALSE(Station::find<QLineEdit>(*w, "Text1B")->isHidden());
+    w->ShowPanel(QStringLiteral("Radio B PTT"));
+    EXPECT_EQ(Station::visiblePage(*w), QString());
+    w->ShowPanel(QStringLiteral("Radio A PTT"));
+    EXPECT_EQ(Station::visiblePage(*w), QStringLiteral("Radio A PTT"));
+    Station::find<QPushButton>(*w, "Button2")->click();
+    EXPECT_EQ(s.g.Rigs[1].RigPort, QStringLiteral("Remote IP"));
+    EXPECT_EQ(s.g.Rigs[1].RigName, QStringLiteral("Remote B"));
+}
+
+TEST(Form61, WinKeyerTextRoundTrip)
+{
+    Station s;
+    s.g.CWWinKeyerA = QStringLiteral(
+        "ON=1;MinWPM=12abc;Weight=55;Ratio=95;Mode=Ultimatic;Hang=1.3;Swap=1;Output=4;Tone=666;");
+    s.g.Rigs[0].CWSame = false;
+    s.g.Rigs[0].CWPort = QStringLiteral("COM1:");
+    auto w = s.open();
+    EXPECT_EQ(Station::find<QComboBox>(*w, "Keyer1")->currentText(), QStringLiteral("WinKeyer"));
+    EXPECT_TRUE(Station::find<QGroupBox>(*w, "WinKeyer Outputs")->isEnabled());
+    EXPECT_TRUE(Station::find<QRadioButton>(*w, "Option9")->isChecked());
+    Station::find<QPushButton>(*w, "Button2")->click();
+    EXPECT_EQ(s.g.CWWinKeyerA,
+              QStringLiteral("ON=1;MinWPM=12;Weight=55;Ratio=33;Mode=Ultimatic;Hang=1.3;Swap=1;"
+                             "Output=4;Tone=666;"));
+    EXPECT_EQ(s.g.CWWinKeyer, s.g.CWWinKeyerA);
+    EXPECT_TRUE(s.server.calls.contains(QStringLiteral("CWSerialInit COM1: 1200")));
+    EXPECT_TRUE(s.server.calls.contains(QStringLiteral("SetCWWinKeyer ") + s.g.CWWinKeyerA));
+}
+
+TEST(Dialog3, ShowsAndStoresThePortParametersAndFilters)
+{
+    const struct
+    {
+        const char *stored, *shown, *storedBack;
+    } parities[] = {{"n", "none", "N"}, {"E", "even", "E"}, {"o", "odd", "O"}, {"x", "none", "N"}};
+    for (const auto &p : parities) {
+        EXPECT_EQ(ParityShown(QLatin1String(p.stored)), QLatin1String(p.shown));
+        EXPECT_EQ(ParityStored(QLatin1String(p.shown)), QLatin1String(p.storedBack));
+    }
+    EXPECT_EQ(ParityStored(QStringLiteral("mark")), QString());
+
+    RigSetup record;
+    record.RigBaud = QStringLiteral("19200");
+    record.RigParity = QStringLiteral("N");
+    record.RigData = QStringLiteral("8");
+    record.RigStop = QStringLiteral("1");
+    record.RigHandshaking = QStringLiteral("01");
+    record.RigAddress = QStringLiteral("5e");
+    record.BWFilterChoices = QStringLiteral("1x23");
+    record.BWFilterDefaults = QStringLiteral("122");
+    Dialog3 dialog(record, true, QStringLiteral("94"), true);
+    EXPECT_FALSE(dialog.findChild<QCheckBox *>(QStringLiteral("Check2"))->isChecked());
+    EXPECT_TRUE(dialog.findChild<QCheckBox *>(QStringLiteral("Check1"))->isChecked());
+    dialog.findChild<QComboBox *>(QStringLiteral("Combo5"))->setCurrentText(QStringLiteral("even"));
+    dialog.findChild<QCheckBox *>(QStringLiteral("Check2"))->setChecked(true);
+    dialog.findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+    EXPECT_EQ(record.RigParity, QStringLiteral("E"));
+    EXPECT_EQ(record.RigHandshaking, QStringLiteral("11"));
+    EXPECT_EQ(record.RigAddress, QStringLiteral("5E"));
+    EXPECT_EQ(record.BWFilterChoices, QStringLiteral("1323"));
+    EXPECT_EQ(record.BWFilterDefaults, QStringLiteral("122"));
+}
+
+TEST(Form61, AntennaGridsAreSeededOnceAndADamagedFileStillOpens)
+{
+    const QString folder = QDir::temp().filePath(
+        QStringLiteral("antennas-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/Antennas.db");
+    {
+        QString error;
+        ASSERT_TRUE(CreateAntennas(path, &error)) << error.toStdString();
+    }
+    Station s;
+    s.hooks.antennasPath = path;
+    s.g.Rigs[3].RigPort = QStringLiteral("COM1:");
+    {
+        auto w = s.open();
+        auto *rotors = Station::find<QTableView>(*w, "TDBGrid2");
+        ASSERT_NE(rotors, nullptr);
+        EXPECT_EQ(rotors->model()->rowCount(), 4);
+        EXPECT_EQ(Station::find<QTableView>(*w, "TDBGrid3")->model()->rowCount(), 28);
+        // Radio D's port is marked for the rotors too, and refused.
+        const QModelIndex port = rotors->model()->index(0, 3);
+        QWidget *editor = rotors->itemDelegateForColumn(3)->createEditor(rotors, {}, port);
+        auto *box = static_cast<QComboBox *>(editor);
+        EXPECT_GE(box->findText(QStringLiteral("COM1: used")), 0);
+        box->setCurrentText(QStringLiteral("COM1: used"));
+        rotors->itemDelegateForColumn(3)->setModelData(editor, rotors->model(), port);
+        EXPECT_EQ(port.data().toString(), QStringLiteral("none"));
+        EXPECT_EQ(s.messages, QStringList{"Rotor port conflict, please check."});
+        delete editor;
+        // The rotor types come from the server's rotor table.
+        auto *rotorsModel = static_cast<QSqlTableModel *>(rotors->model());
+        const QModelIndex type =
+            rotorsModel->index(0, rotorsModel->fieldIndex(QStringLiteral("Description")));
+        editor = rotors->itemDelegateForColumn(type.column())->createEditor(rotors, {}, type);
+        box = static_cast<QComboBox *>(editor);
+        ASSERT_EQ(box->count(), 3);
+        EXPECT_EQ(box->itemText(0), QStringLiteral("none"));
+        EXPECT_EQ(box->itemText(2), QStringLiteral("M2"));
+        delete editor;
+    }
+    QString error;
+    EXPECT_TRUE(SeedAntennas(path, &error));
+    {
+        auto w = s.open(); // a second opening adds no rows
+        EXPECT_EQ(Station::find<QTableView>(*w, "TDBGrid2")->model()->rowCount(), 4);
+    }
+    QFile damaged(path);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("not a database at all, just text that fills the header page........");
+    damaged.close();
+    s.messages.clear();
+    auto w = s.open();
+    ASSERT_EQ(s.messages.size(), 1);
+    EXPECT_TRUE(s.messages[0].startsWith(QStringLiteral("Error encountered creating Data4. ")));
+    EXPECT_EQ(Station::visiblePage(*w), QStringLiteral("Radio A Radio"));
+    QDir(folder).removeRecursively();
+}
+
+TEST(Form61, PstRotatorAddressesAreWrittenOnOk)
+{
+    Station s;
+    s.g.RotorPstRotatorIP = QStringLiteral("192.0.2.7");
+    s.g.RotorPstRotatorPort = 12040;
+    auto w = s.open();
+    EXPECT_EQ(Station::find<QLineEdit>(*w, "FlatEdit1")->text(), QStringLiteral("192.0.2.7"));
+    EXPECT_EQ(Station::find<QLineEdit>(*w, "FlatEdit2")->text(), QStringLiteral("12041"));
+    Station::find<QLineEdit>(*w, "FlatEdit")->setText(QStringLiteral("12050"));
+    Station::find<QPushButton>(*w, "Button2")->click();
+    EXPECT_EQ(s.g.RotorPstRotatorPort, 12050);
+}
+
+TEST(Dialog13, SidebandShowsUsbForCusAndReachesTheServerOnlyForTheCurrentRadio)
+{
+    const struct
+    {
+        const char *stored;
+        bool current;
+        const char *storedBack;
+        int sent;
+    } cases[] = {{"cus", true, "usb", 1}, {"USB", false, "usb", 0}, {"lsb", false, "lsb", 0}};
+    for (const auto &c : cases) {
+        RigSetup record;
+        record.CWSideband = QLatin1String(c.stored);
+        record.RigHandshaking = QStringLiteral("11");
+        int sent = 0;
+        std::function<void(const QString &)> apply;
+        if (c.current)
+            apply = [&sent](const QString &) { ++sent; };
+        Dialog13 dialog(record, apply);
+        dialog.findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+        EXPECT_EQ(record.CWSideband, QLatin1String(c.storedBack)) << c.stored;
+        EXPECT_EQ(sent, c.sent) << c.stored;
+    }
+}
+
+TEST(Dialog23, TakesOnlyAFolderThatExists)
+{
+    const struct
+    {
+        QString typed;
+        bool taken;
+    } cases[] = {{QDir::tempPath() + QStringLiteral("/"), true},
+                 {QDir::tempPath() + QStringLiteral("/no-such-folder-here"), false}};
+    for (const auto &c : cases) {
+        QString path = QStringLiteral("c:\\pegasus");
+        QStringList warnings;
+        Dialog23 dialog(path, [&warnings](const QString &t) { warnings << t; });
+        dialog.findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(c.typed);
+        dialog.findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+        EXPECT_EQ(path == c.typed, c.taken) << c.typed.toStdString();
+        EXPECT_EQ(warnings.isEmpty(), c.taken) << c.typed.toStdString();
+        if (!c.taken)
+            EXPECT_EQ(warnings, QStringList{"Path not found."});
+    }
+}
+
+TEST(Dialog12, K2FiltersAndSidebandReachTheServerOnlyForTheCurrentRadio)
+{
+    const struct
+    {
+        bool k3, current;
+        const char *sideband, *storedBack;
+        int sent;
+    } cases[] = {{false, true, "USB", "usb", 1},
+                 {false, false, "lsb", "lsb", 0},
+                 {true, false, "lsb", "cus", 0}};
+    for (const auto &c : cases) {
+        RigSetup record;
+        record.BWFilterChoices = QStringLiteral("1432");
+        record.CWSideband = QLatin1String(c.sideband);
+        record.RigHandshaking = QStringLiteral("11");
+        int sent = 0;
+        std::function<void(const QString &, const QString &)> apply;
+        if (c.current)
+            apply = [&sent](const QString &filters, const QString &) {
+                EXPECT_EQ(filters, QStringLiteral("1432"));
+                ++sent;
+            };
+        Dialog12 dialog(record, c.k3, apply);
+        EXPECT_TRUE(dialog.findChild<QRadioButton *>(QStringLiteral("Option7"))
+                        ->isChecked()); // CW wide FL4
+        dialog.findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+        EXPECT_EQ(record.CWSideband, QLatin1String(c.storedBack)) << c.sideband;
+        EXPECT_EQ(record.BWFilterChoices, QStringLiteral("1432"));
+        EXPECT_EQ(sent, c.sent);
+    }
+}

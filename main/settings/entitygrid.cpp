@@ -1,0 +1,226 @@
+#include "main/settings/entitygrid.h"
+
+#include "main/core/globals.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDate>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QUuid>
+#include <QVBoxLayout>
+
+namespace velorin::settings {
+
+namespace {
+
+struct Column
+{
+    const char *heading, *field, *sortBase;
+};
+const Column Columns[] = {{"Entity Name", "Country", "Country"},
+                          {"Prefix", "Prefix", "Prefix"},
+                          {"Use", "Use", nullptr},
+                          {"Delete", "Deleted", "Deleted"},
+                          {"Cont", "Continent", "Continent"},
+                          {"CQ", "CQ_Zone", "CQ_Zone"},
+                          {"ITU", "ITU_Zone", "ITU_Zone"},
+                          {"DXCC", "DXCC", "DXCC"},
+                          {"Latitude", "Latitude", "Latitude"},
+                          {"Longitude", "Longitude", "Longitude"},
+                          {"Time", "Time_Offset", "Time_Offset"},
+                          {"Abbr", "Abbreviation", nullptr},
+                          {"Begin Date", "Begin_Date", nullptr},
+                          {"End Date", "End_Date", nullptr}};
+
+int Count(const QSqlDatabase &db, const char *sql)
+{
+    QSqlQuery q(db);
+    return q.exec(QLatin1String(sql)) && q.next() ? q.value(0).toInt() : 0;
+}
+
+} // namespace
+
+GridSort NextGridSort(const GridSort &current, const QString &heading)
+{
+    for (const Column &c : Columns)
+        if (heading == QLatin1String(c.heading)) {
+            if (!c.sortBase)
+                return current;
+            const QString base = QLatin1String(c.sortBase);
+            return {base, current.base == base && !current.descending};
+        }
+    return current;
+}
+
+Form53::Form53(Globals &g, std::function<void()> openEditor, QWidget *parent)
+    : QWidget(parent), m_g(g), m_openEditor(std::move(openEditor)),
+      m_connection(QUuid::createUuid().toString())
+{
+    setObjectName(QStringLiteral("Form53"));
+    setWindowTitle(QStringLiteral("Entity Grid"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("TDBGrid1"));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_model = new QSqlQueryModel(this);
+    m_grid->setModel(m_model);
+    layout->addWidget(m_grid);
+    m_status = new QStatusBar(this);
+    m_status->setObjectName(QStringLiteral("StatusBar1"));
+    layout->addWidget(m_status);
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    db.setDatabaseName(g.BandPlanDb);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (db.open()) {
+        m_counts.active = Count(db, "SELECT COUNT(DISTINCT DXCC) FROM prefixes WHERE DXCC > 0 AND "
+                                    "DXCC < 1000 AND use AND NOT deleted");
+        m_counts.inactive = Count(db, "SELECT COUNT(DISTINCT DXCC) FROM prefixes WHERE DXCC > 0 "
+                                      "AND DXCC < 1000 AND deleted");
+    }
+    auto *active = new QLabel(QStringLiteral("Active: %1").arg(m_counts.active), m_status);
+    active->setObjectName(QStringLiteral("Panel1"));
+    auto *inactive = new QLabel(QStringLiteral("Inactive: %1").arg(m_counts.inactive), m_status);
+    inactive->setObjectName(QStringLiteral("Panel2"));
+    m_status->addWidget(active);
+    m_status->addWidget(inactive);
+    reload();
+
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        sortByHeading(m_model->headerData(section, Qt::Horizontal).toString());
+    });
+    connect(m_grid, &QTableView::doubleClicked, this, &Form53::editEntity);
+    connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        QMenu menu(this);
+        menu.setObjectName(QStringLiteral("RightMouse"));
+        menu.addAction(QStringLiteral("Edit Entity..."), this, &Form53::editEntity)
+            ->setObjectName(QStringLiteral("puEditEntity"));
+        menu.addAction(QStringLiteral("Print Preview..."), this, &Form53::Printme53)
+            ->setObjectName(QStringLiteral("puPrint"));
+        menu.exec(m_grid->viewport()->mapToGlobal(at));
+    });
+    resize(11200 / 15, 400);
+}
+
+Form53::~Form53()
+{
+    m_model->clear();
+    QSqlDatabase::database(m_connection, false).close();
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+void Form53::reload()
+{
+    QStringList fields;
+    for (const Column &c : Columns)
+        fields << QLatin1String(c.field);
+    // The sort base is one of the fixed column names above.
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM prefixes ORDER BY %2 %3, rowid")
+            .arg(fields.join(QStringLiteral(", ")), m_sort.base,
+                 m_sort.descending ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+    m_model->setQuery(sql, QSqlDatabase::database(m_connection, false));
+    while (m_model->canFetchMore())
+        m_model->fetchMore();
+    for (int i = 0; i < int(std::size(Columns)); ++i)
+        m_model->setHeaderData(i, Qt::Horizontal, QLatin1String(Columns[i].heading));
+}
+
+void Form53::sortByHeading(const QString &heading)
+{
+    const GridSort next = NextGridSort(m_sort, heading);
+    if (next.base == m_sort.base && next.descending == m_sort.descending)
+        return;
+    m_sort = next;
+    reload();
+}
+
+void Form53::editEntity()
+{
+    const QModelIndex current = m_grid->currentIndex();
+    if (!current.isValid())
+        return;
+    m_g.QueryCall = m_model->index(current.row(), 1).data().toString();
+    if (m_openEditor)
+        m_openEditor();
+}
+
+void Form53::printRows(QPagedPaintDevice &device)
+{
+    QList<int> rows;
+    const QModelIndexList selected = m_grid->selectionModel()->selectedRows();
+    if (selected.size() > 1)
+        for (const QModelIndex &i : selected)
+            rows << i.row();
+    else
+        for (int r = 0; r < m_model->rowCount(); ++r)
+            rows << r;
+    std::sort(rows.begin(), rows.end());
+
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    cursor.insertText(QStringLiteral("Velorin DXCC Grid"));
+    QTextTableFormat format;
+    format.setHeaderRowCount(1);
+    format.setCellPadding(2);
+    format.setBorder(0.5);
+    const int columns = m_model->columnCount();
+    QTextTable *table = cursor.insertTable(int(rows.size()) + 1, columns, format);
+    for (int c = 0; c < columns; ++c)
+        table->cellAt(0, c).firstCursorPosition().insertText(
+            m_model->headerData(c, Qt::Horizontal).toString());
+    for (int i = 0; i < rows.size(); ++i)
+        for (int c = 0; c < columns; ++c)
+            table->cellAt(i + 1, c).firstCursorPosition().insertText(
+                m_model->index(rows[i], c).data().toString());
+
+    QPainter painter(&device);
+    const QRectF page(QPointF(0, 0), QSizeF(device.width(), device.height()));
+    const qreal footer = painter.fontMetrics().height() * 2;
+    doc.setPageSize(QSizeF(page.width(), page.height() - footer));
+    doc.setDefaultFont(painter.font());
+    const int pages = doc.pageCount();
+    const QString today = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    for (int p = 0; p < pages; ++p) {
+        if (p > 0)
+            device.newPage();
+        painter.save();
+        painter.translate(0, -p * (page.height() - footer));
+        QAbstractTextDocumentLayout::PaintContext ctx;
+        ctx.clip = QRectF(0, p * (page.height() - footer), page.width(), page.height() - footer);
+        painter.setClipRect(ctx.clip);
+        doc.documentLayout()->draw(&painter, ctx);
+        painter.restore();
+        const QRectF line(0, page.height() - footer / 2, page.width(), footer / 2);
+        painter.drawText(line, Qt::AlignLeft, QStringLiteral("DXCC Entity Grid"));
+        painter.drawText(line, Qt::AlignHCenter, QString::number(p + 1));
+        painter.drawText(line, Qt::AlignRight, today);
+    }
+}
+
+void Form53::Printme53()
+{
+    QPrintPreviewDialog preview(this);
+    preview.setWindowTitle(QStringLiteral("DXCC Entity Grid Print Preview"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter *printer) { printRows(*printer); });
+    preview.exec();
+}
+
+} // namespace velorin::settings

@@ -1,0 +1,114 @@
+#include "main/settings/selectentity.h"
+
+#include "main/core/globals.h"
+#include "main/settings/entitystore.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velorin::settings {
+
+namespace {
+
+QList<Form55::Choice> LinkedChoices(const EntityStore &store, const QString &master)
+{
+    QList<Form55::Choice> choices;
+    for (const EntityRow &e : store.linkedEntities(master))
+        choices.append({e.fields.country, static_cast<qint16>(e.fields.dxcc.toInt())});
+    return choices;
+}
+
+} // namespace
+
+Form55::Form55(Globals &g, const EntityStore &store, const MasterPrefix &masterPrefix,
+               QWidget *parent)
+    : Form55(g, LinkedChoices(store, masterPrefix ? masterPrefix(g.FocusCall) : QString()), parent)
+{}
+
+Form55::Form55(Globals &g, const QList<Choice> &choices, QWidget *parent) : QDialog(parent), m_g(g)
+{
+    setObjectName(QStringLiteral("Form55"));
+    setWindowTitle(QStringLiteral("Select Entity"));
+    setModal(true);
+    // The saving window usually shows the hourglass; the choice needs the arrow.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    m_cursorSet = true;
+
+    auto *layout = new QVBoxLayout(this);
+    auto *label = new QLabel(QStringLiteral("This callsign can be assigned to one of several "
+                                            "entities.  Please select the correct entity from the "
+                                            "list below."),
+                             this);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("List1"));
+    layout->addWidget(m_list);
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("Command1"));
+    ok->setDefault(true);
+    layout->addWidget(ok);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_list, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem *item) { select(item); });
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+        select(item);
+        accept();
+    });
+
+    for (const Choice &c : choices) {
+        auto *item = new QListWidgetItem(c.country, m_list);
+        item->setData(Qt::UserRole, int(c.dxcc));
+    }
+    if (m_list->count() > 0)
+        m_list->setCurrentRow(0);
+}
+
+Form55::~Form55()
+{
+    if (m_cursorSet)
+        QApplication::restoreOverrideCursor();
+}
+
+void Form55::select(QListWidgetItem *item)
+{
+    if (item)
+        m_g.SelectedEntityDxcc = static_cast<qint16>(item->data(Qt::UserRole).toInt());
+}
+
+void Form55::done(int result)
+{
+    if (m_cursorSet) {
+        QApplication::restoreOverrideCursor();
+        m_cursorSet = false;
+    }
+    QDialog::done(result);
+}
+
+qint16 SelectEntity(Globals &g, const QString &bandPlanPath,
+                    const Form55::MasterPrefix &masterPrefix, QWidget *parent)
+{
+    EntityStore store;
+    if (!store.open(bandPlanPath))
+        return 0;
+    Form55 dialog(g, store, masterPrefix, parent);
+    if (dialog.List1()->count() == 0)
+        return 0;
+    dialog.exec();
+    return g.SelectedEntityDxcc;
+}
+
+qint16 SelectEntity(Globals &g, const QList<Form55::Choice> &choices, QWidget *parent)
+{
+    if (choices.isEmpty())
+        return 0;
+    Form55 dialog(g, choices, parent);
+    dialog.exec();
+    return g.SelectedEntityDxcc;
+}
+
+} // namespace velorin::settings

@@ -1,0 +1,186 @@
+#include "main/settings/ctyfile.h"
+#include "main/settings/entitystore.h"
+#include "main/settings/ctycomparator.h"
+#include "main/settings/tests/fixture.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace velorin::settings;
+using namespace velorin::settings::testing;
+
+namespace {
+
+QString RealCty()
+{
+    QFile f{QStringLiteral(VELORIN_CTY_DAT)};
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return LoadCtyText(f.readAll(), nullptr);
+}
+
+template <typename T> T *Child(QWidget &w, const char *name)
+{
+    T *c = w.findChild<T *>(QLatin1String(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+// The names at which the automatic compare stops, up to "END".
+QStringList AutomaticStops(Form47 &w)
+{
+    QStringList stops;
+    Child<QCheckBox>(w, "Check1")->setChecked(true);
+    for (int guard = 0; guard < 500; ++guard) {
+        const QString name = Child<QLineEdit>(w, "Text1")->text();
+        if (name == QLatin1String("END"))
+            break;
+        stops << name;
+        Child<QPushButton>(w, "Command20")->click();
+    }
+    return stops;
+}
+
+} // namespace
+
+class Comparator : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = CopyBandPlan(dir);
+        ASSERT_TRUE(store.open(path));
+    }
+    QStringList rows(const QString &sql) { return Rows(path, sql); }
+    void exec(const char *sql) { ASSERT_TRUE(Rows(path, QLatin1String(sql)).isEmpty()) << sql; }
+
+    velorin::testing::TempFolder dir;
+    QString path;
+    EntityStore store;
+    ScriptedOperator op;
+};
+
+TEST_F(Comparator, RealFileAgainstTheGeneratedBandPlan)
+{
+    const QString cty = RealCty();
+    Form47 w(cty, store, op.prompts());
+    // Every record is shown, and every entity of the file is found but the
+    // entries that are parts of other entities ("*") and the three names
+    // the two forms of the file spell differently.
+    const QStringList wae{"Vienna Intl Ctr", "Shetland Islands", "African Italy",
+                          "Sicily",          "Bear Island",      "European Turkey"};
+    const QStringList names{"Juan de Nova, Europa", "United States of America",
+                            "Tristan da Cunha & Gough"};
+    QStringList expected;
+    for (int n = 1; n <= CtyRecordCount(cty); ++n) {
+        const QString name = ParseCtyHeader(CtyRecord(cty, n)).name;
+        if (wae.contains(name) || names.contains(name))
+            expected << name;
+    }
+    EXPECT_EQ(expected.size(), 9);
+    EXPECT_EQ(AutomaticStops(w), expected);
+    EXPECT_EQ(Child<QProgressBar>(w, "ProgressBar1")->value(), 100);
+    EXPECT_FALSE(Child<QCheckBox>(w, "Check1")->isChecked());
+    // The not-found ones were offered, and nothing was added.
+    EXPECT_EQ(op.shown.filter(QStringLiteral("as a new entity")).size(), 3);
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT COUNT(*) FROM prefixes")),
+        Rows(QStringLiteral(VELORIN_BANDPLAN_DB), QStringLiteral("SELECT COUNT(*) FROM prefixes")));
+}
+
+TEST_F(Comparator, ChangedCopyStopsAtEachChangeAndTransfersWriteOnlyTheirRows)
+{
+    // Spain's zone changed, Balearic Islands lost EA6, Monaco is gone.
+    exec("UPDATE prefixes SET cq_zone = '15' WHERE Country = 'Spain'");
+    exec("DELETE FROM plink WHERE prefix = 'EA6'");
+    exec("DELETE FROM plink WHERE plink = 260");
+    exec("DELETE FROM prefixes WHERE ID = 260");
+    const QStringList before = rows(QStringLiteral("SELECT * FROM prefixes ORDER BY ID"));
+    // Monaco: added under 260 after the taken 281.
+    op.buttons = {QMessageBox::Yes, QMessageBox::Ok};
+    op.inputs = {QStringLiteral("281"), QStringLiteral("260")};
+    Form47 w(RealCty(), store, op.prompts());
+    QStringList stops = AutomaticStops(w);
+    for (const char *name : {"Monaco", "Spain", "Balearic Islands"})
+        EXPECT_TRUE(stops.contains(QLatin1String(name))) << name;
+    EXPECT_EQ(stops.size(), 12);
+    EXPECT_TRUE(op.shown.contains(
+        QStringLiteral("DXCC Number 281 has already been assigned.  Try again?")));
+    EXPECT_EQ(rows(QStringLiteral("SELECT DXCC, country, prefix, master_prefix, use, cq_zone, "
+                                  "longitude FROM prefixes WHERE DXCC = 260")),
+              QStringList{"260|Monaco|3A|3A|1|14|7.4"});
+    EXPECT_EQ(
+        rows(QStringLiteral(
+            "SELECT COUNT(*) FROM plink p JOIN prefixes e ON e.ID = p.plink WHERE e.DXCC = 260")),
+        QStringList{"2"});
+
+    // Spain: the zone taken over, one prefix removed, saved by Next.
+    w.FindCtyPrefix(QStringLiteral("EA"));
+    ASSERT_EQ(Child<QLineEdit>(w, "Text1")->text(), QStringLiteral("Spain"));
+    Child<QPushButton>(w, "Command7")->click();
+    EXPECT_EQ(Child<QLineEdit>(w, "Text11")->text(), QStringLiteral("14"));
+    QListWidget *list2 = Child<QListWidget>(w, "List2");
+    const QList<QListWidgetItem *> am = list2->findItems(QStringLiteral("AM"), Qt::MatchExactly);
+    ASSERT_EQ(am.size(), 1);
+    QTest::mouseClick(list2->viewport(), Qt::LeftButton, {}, list2->visualItemRect(am[0]).center());
+    Child<QPushButton>(w, "Command16")->click();
+    EXPECT_TRUE(list2->findItems(QStringLiteral("AM"), Qt::MatchExactly).isEmpty());
+    // Right after a removal nothing is selected.
+    Child<QPushButton>(w, "Command16")->click();
+    EXPECT_EQ(op.shown.last(), QStringLiteral("Select prefix to remove"));
+    EXPECT_TRUE(w.edited());
+    w.SaveEntityEdits();
+    EXPECT_FALSE(w.edited());
+    EXPECT_EQ(rows(QStringLiteral("SELECT cq_zone FROM prefixes WHERE ID = 281")),
+              QStringList{"14"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT plink FROM plink WHERE prefix = 'AM'")),
+              QStringList{"0"});
+    // Every other entity row is as it was.
+    QStringList after =
+        rows(QStringLiteral("SELECT * FROM prefixes WHERE DXCC <> 260 ORDER BY ID"));
+    QStringList expected = before;
+    for (int i = 0; i < expected.size(); ++i)
+        if (expected[i].startsWith(QLatin1String("281|")))
+            expected[i] = after[i];
+    EXPECT_EQ(after, expected);
+    EXPECT_TRUE(after.filter(QRegularExpression(QStringLiteral("^281\\|")))
+                    .first()
+                    .contains(QLatin1String("|14|")));
+    Child<QPushButton>(w, "Command1")->click();
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM plink WHERE plink = 0 OR prefix = 'AM'")),
+              QStringList{"0"});
+}
+
+TEST_F(Comparator, NewEntityAnswersThatAreNoNumberAddNothing)
+{
+    exec("DELETE FROM plink WHERE plink = 260");
+    exec("DELETE FROM prefixes WHERE ID = 260");
+    struct Case
+    {
+        std::deque<QMessageBox::StandardButton> buttons;
+        std::deque<std::optional<QString>> inputs;
+    } cases[] = {
+        {{QMessageBox::No}, {}},
+        {{QMessageBox::Yes}, {QStringLiteral("abc")}},
+        {{QMessageBox::Yes}, {QStringLiteral("-5")}},
+        {{QMessageBox::Yes}, {std::nullopt}},
+        {{QMessageBox::Yes, QMessageBox::Ok}, {QStringLiteral("281"), QStringLiteral("1")}}};
+    for (Case &c : cases) {
+        op.buttons = c.buttons;
+        op.inputs = c.inputs;
+        Form47 w(RealCty(), store, op.prompts());
+        w.FindCtyPrefix(QStringLiteral("3A"));
+        EXPECT_EQ(Child<QLineEdit>(w, "Text4")->text(), QStringLiteral("Not found"));
+        EXPECT_FALSE(Child<QPushButton>(w, "Command6")->isEnabled());
+    }
+    EXPECT_TRUE(op.shown.contains(
+        QStringLiteral("DXCC Number already exists.  Returning to CTY Comparator.")));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM prefixes WHERE country = 'Monaco'")),
+              QStringList{"0"});
+}

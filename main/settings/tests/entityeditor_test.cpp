@@ -1,0 +1,193 @@
+#include "calldata/entity/bandplantables.h"
+#include "main/core/globals.h"
+#include "main/settings/entitystore.h"
+#include "main/settings/entityeditor.h"
+#include "main/settings/tests/fixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace velorin::settings;
+using namespace velorin::settings::testing;
+
+namespace {
+
+QString Master(const QString &call)
+{
+    return call.startsWith(QLatin1String("KG4")) ? QStringLiteral("KG4") : call.left(2);
+}
+
+class Editor : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = SmallBandPlan(dir);
+        ASSERT_TRUE(store.open(path));
+        ASSERT_TRUE(resolver.open(path));
+        g.QueryCall = QStringLiteral("VE3XX");
+    }
+    std::unique_ptr<Form48> open()
+    {
+        auto w = std::make_unique<Form48>(g, store, Master, op.prompts());
+        w->show();
+        return w;
+    }
+    template <typename T> static T *child(Form48 &w, const char *name)
+    {
+        return w.findChild<T *>(QLatin1String(name));
+    }
+    static void clickItem(QTreeWidget *tree, const QString &text)
+    {
+        const QList<QTreeWidgetItem *> items = tree->findItems(text, Qt::MatchExactly);
+        ASSERT_FALSE(items.isEmpty()) << text.toStdString();
+        tree->scrollToItem(items.last());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(items.last()).center());
+    }
+    // Entity of the resolver's first row for a key, 0 when none.
+    int resolved(const char *key)
+    {
+        resolver.refresh();
+        const velorin::calldata::PrefixLink *l = resolver.findLink(QString::fromLatin1(key));
+        return l ? l->entityId : 0;
+    }
+    QStringList rows(const char *sql) { return Rows(path, QLatin1String(sql)); }
+
+    velorin::testing::TempFolder dir;
+    QString path;
+    EntityStore store;
+    velorin::calldata::BandPlanTables resolver;
+    velorin::Globals g;
+    ScriptedOperator op;
+};
+
+} // namespace
+
+TEST_F(Editor, RetireAndRestoreALinkWithItsYearAndSpecialMark)
+{
+    auto w = open();
+    EXPECT_EQ(w->shownEntity(), 1);
+    auto *links = child<QTreeWidget>(*w, "TreeView3");
+    ASSERT_EQ(links->topLevelItemCount(), 3);
+    EXPECT_EQ(child<QLineEdit>(*w, "Text1")->text(), QStringLiteral("Canada"));
+    ASSERT_EQ(resolved("VA"), 1);
+
+    // A year of two digits is refused, naming the prefix.
+    clickItem(links, QStringLiteral("VA"));
+    child<QCheckBox>(*w, "Check2")->click();
+    EXPECT_TRUE(child<QLineEdit>(*w, "Text12")->isEnabled());
+    child<QLineEdit>(*w, "Text12")->setText(QStringLiteral("99"));
+    child<QPushButton>(*w, "Command1")->click();
+    EXPECT_EQ(op.shown.last(),
+              QStringLiteral("VA Prefix 'In use before' year must be four digits."));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(resolved("VA"), 1);
+    child<QLineEdit>(*w, "Text12")->setText(QStringLiteral("1995"));
+    child<QPushButton>(*w, "Command1")->click();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(rows("SELECT prefix, plink, Before FROM plinkold WHERE prefix = 'VA'"),
+              QStringList{"VA|1|1995"});
+    EXPECT_EQ(resolved("VA"), 0);
+
+    // Back as a special call.
+    w = open();
+    links = child<QTreeWidget>(*w, "TreeView3");
+    clickItem(links, QStringLiteral("VA"));
+    EXPECT_TRUE(child<QCheckBox>(*w, "Check2")->isChecked());
+    EXPECT_EQ(child<QLineEdit>(*w, "Text12")->text(), QStringLiteral("1995"));
+    child<QCheckBox>(*w, "Check2")->click();
+    EXPECT_FALSE(child<QLineEdit>(*w, "Text12")->isEnabled());
+    child<QCheckBox>(*w, "Check4")->click();
+    child<QPushButton>(*w, "Command4")->click();
+    EXPECT_EQ(rows("SELECT prefix, inactive FROM plink WHERE prefix = 'VA'"), QStringList{"VA|!"});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM plinkold WHERE prefix = 'VA'"), QStringList{"0"});
+    EXPECT_EQ(resolved("VA"), 1);
+}
+
+TEST_F(Editor, MasterFlagOfADxccNumber)
+{
+    // Guantanamo Bay given Canada's number cannot become its master too.
+    g.QueryCall = QStringLiteral("KG4AA");
+    auto w = open();
+    ASSERT_EQ(w->shownEntity(), 2);
+    child<QLineEdit>(*w, "Text5")->setText(QStringLiteral("1"));
+    ASSERT_TRUE(child<QCheckBox>(*w, "Check3")->isChecked());
+    child<QCheckBox>(*w, "Check3")->click();
+    EXPECT_TRUE(op.shown.isEmpty());
+    child<QCheckBox>(*w, "Check3")->click();
+    ASSERT_FALSE(op.shown.isEmpty());
+    EXPECT_EQ(op.shown.last(), QStringLiteral("Only one entity per DXCC number can be specified."));
+    EXPECT_FALSE(child<QCheckBox>(*w, "Check3")->isChecked());
+
+    // Two masters already stored: the save that clears its own flag passes,
+    // the one that keeps it is refused.
+    ASSERT_TRUE(
+        Rows(path, QStringLiteral("UPDATE prefixes SET DXCC = 1, use = 1 WHERE ID = 2")).isEmpty());
+    g.QueryCall = QStringLiteral("VE3XX");
+    w = open();
+    child<QLineEdit>(*w, "Text6")->setText(QStringLiteral("4"));
+    EXPECT_FALSE(w->SaveEntity());
+    ASSERT_FALSE(op.shown.isEmpty());
+    EXPECT_EQ(op.shown.last(), QStringLiteral("Only one master DXCC entity can be specified."));
+    child<QCheckBox>(*w, "Check3")->click();
+    EXPECT_TRUE(w->SaveEntity());
+    EXPECT_EQ(rows("SELECT ID, use, time_offset FROM prefixes WHERE DXCC = 1 ORDER BY ID"),
+              (QStringList{"1|0|4", "2|1|5"}));
+}
+
+TEST_F(Editor, FieldsAreCheckedBeforeWriting)
+{
+    auto w = open();
+    const QStringList before = rows("SELECT * FROM prefixes WHERE ID = 1");
+    struct Case
+    {
+        const char *box, *text, *message;
+    } cases[] = {{"Text1", "", "Country name must be entered."},
+                 {"Text2", "", "Main prefix must be entered."},
+                 {"Text3", "five", "CQ Zone"},
+                 {"Text7", "95", "Latitude"},
+                 {"Text5", "1x", "DXCC Num"}};
+    for (const Case &c : cases) {
+        auto fresh = open();
+        child<QLineEdit>(*fresh, c.box)->setText(QLatin1String(c.text));
+        EXPECT_FALSE(fresh->SaveEntity()) << c.box;
+        EXPECT_TRUE(op.shown.last().contains(QLatin1String(c.message)))
+            << op.shown.last().toStdString();
+    }
+    EXPECT_EQ(rows("SELECT * FROM prefixes WHERE ID = 1"), before);
+    child<QLineEdit>(*w, "Text1")->setText(QStringLiteral("Dominion of Canada"));
+    EXPECT_TRUE(w->SaveEntity());
+    EXPECT_EQ(rows("SELECT country FROM prefixes WHERE ID = 1"), QStringList{"Dominion of Canada"});
+}
+
+TEST_F(Editor, AddAndRemoveEntitiesAndPrefixes)
+{
+    auto w = open();
+    op.inputs = {QStringLiteral("New Land"), QStringLiteral("xx9"), QStringLiteral("kg4")};
+    child<QPushButton>(*w, "Command2")->click();
+    const qint32 id = w->shownEntity();
+    EXPECT_GT(id, 4);
+    EXPECT_EQ(child<QTreeWidget>(*w, "TreeView1")->currentItem()->text(0),
+              QStringLiteral("New Land"));
+    child<QPushButton>(*w, "Command6")->click();
+    child<QPushButton>(*w, "Command6")->click();
+    EXPECT_EQ(resolved("XX9"), id);
+    // KG4 now stands for three entities; removing it here leaves the others.
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM plink WHERE prefix = 'KG4'"), QStringList{"3"});
+    op.buttons = {QMessageBox::Ok};
+    clickItem(child<QTreeWidget>(*w, "TreeView3"), QStringLiteral("KG4"));
+    child<QPushButton>(*w, "Command5")->click();
+    EXPECT_EQ(rows("SELECT plink FROM plink WHERE prefix = 'KG4' ORDER BY id"),
+              (QStringList{"2", "3"}));
+    op.buttons = {QMessageBox::Ok};
+    child<QPushButton>(*w, "Command3")->click();
+    EXPECT_EQ(op.shown.last(), QStringLiteral("Permanently delete the entity New Land?"));
+    EXPECT_EQ(resolved("XX9"), 0);
+    EXPECT_FALSE(store.entity(id));
+    EXPECT_EQ(w->shownEntity(), 1);
+}

@@ -1,0 +1,82 @@
+#include "main/core/globals.h"
+#include "main/settings/entitygrid.h"
+#include "main/settings/tests/fixture.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QPdfWriter>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+using namespace velorin::settings;
+using namespace velorin::settings::testing;
+
+TEST(EntityGrid, HeadingClicksToggleTheSort)
+{
+    struct Case
+    {
+        GridSort from;
+        const char *heading;
+        const char *base;
+        bool descending;
+    } cases[] = {{{}, "Entity Name", "Country", true},
+                 {{"Country", true}, "Entity Name", "Country", false},
+                 {{"Prefix", true}, "DXCC", "DXCC", false},
+                 {{"Prefix", false}, "Abbr", "Prefix", false},
+                 {{"Prefix", true}, "Use", "Prefix", true},
+                 {{}, "Time", "Time_Offset", false}};
+    for (const Case &c : cases) {
+        const GridSort next = NextGridSort(c.from, QLatin1String(c.heading));
+        EXPECT_EQ(next.base, QLatin1String(c.base)) << c.heading;
+        EXPECT_EQ(next.descending, c.descending) << c.heading;
+    }
+}
+
+TEST(EntityGrid, CountsOrderEditorAndPrint)
+{
+    velorin::testing::TempFolder dir;
+    velorin::Globals g;
+    g.BandPlanDb = SmallBandPlan(dir);
+    // A deleted row of a number in use counts in both panels; number 0 in none.
+    ASSERT_TRUE(Rows(g.BandPlanDb, QStringLiteral("INSERT INTO prefixes (ID, DXCC, Country, "
+                                                  "prefix, deleted, use) VALUES (5, 1, "
+                                                  "'Old Canada', 'VO', 1, 0), (6, 0, 'Nowhere', "
+                                                  "'ZZ', 0, 1)"))
+                    .isEmpty());
+    int editorOpened = 0;
+    Form53 w(g, [&] { ++editorOpened; });
+    EXPECT_EQ(w.counts().active, 3);
+    EXPECT_EQ(w.counts().inactive, 2);
+    auto *model = qobject_cast<QSqlQueryModel *>(w.grid()->model());
+    ASSERT_EQ(model->rowCount(), 6);
+    const auto column = [&](int c) {
+        QStringList v;
+        for (int r = 0; r < model->rowCount(); ++r)
+            v << model->index(r, c).data().toString();
+        return v;
+    };
+    EXPECT_EQ(column(0), (QStringList{"Canada", "Canal Zone", "Guantanamo Bay", "Nowhere",
+                                      "Old Canada", "United States"}));
+    w.sortByHeading(QStringLiteral("Entity Name"));
+    EXPECT_EQ(column(0).first(), QStringLiteral("United States"));
+    w.sortByHeading(QStringLiteral("DXCC"));
+    EXPECT_EQ(column(7), (QStringList{"0", "1", "1", "43", "105", "291"}));
+    w.sortByHeading(QStringLiteral("Abbr"));
+    EXPECT_EQ(column(7).first(), QStringLiteral("0"));
+
+    // A deleted entity's row opens the editor with its prefix.
+    w.grid()->setCurrentIndex(model->index(2, 0));
+    w.editEntity();
+    EXPECT_EQ(editorOpened, 1);
+    EXPECT_EQ(g.QueryCall, QStringLiteral("VO"));
+
+    const QString pdf = dir.file(QStringLiteral("grid.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        w.printRows(writer);
+    }
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(4) == "%PDF");
+}

@@ -1,0 +1,83 @@
+#include "main/spots/cluster/finddialog.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace velorin::cluster {
+
+qsizetype FindNextMatch(const QString &text, const QString &what, qsizetype from, bool matchCase)
+{
+    if (what.isEmpty() || from < 0)
+        return -1;
+    return text.indexOf(what, from, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
+}
+
+Dialog10::Dialog10(QTextEdit *target, QWidget *parent) : QDialog(parent), m_target(target)
+{
+    setObjectName(QStringLiteral("Dialog10"));
+    setWindowTitle(QStringLiteral("Find"));
+    auto *label = new QLabel(QStringLiteral("Find What"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    m_what = new QLineEdit(this);
+    m_what->setObjectName(QStringLiteral("Text1"));
+    m_matchCase = new QCheckBox(QStringLiteral("Match Case"), this);
+    m_matchCase->setObjectName(QStringLiteral("Check1"));
+    m_matchCase->setChecked(true);
+    m_findNext = new QPushButton(QStringLiteral("Find Next"), this);
+    m_findNext->setObjectName(QStringLiteral("OKButton"));
+    m_findNext->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("CancelButton"));
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(label, 0, 0);
+    grid->addWidget(m_what, 0, 1);
+    grid->addWidget(m_findNext, 0, 2);
+    grid->addWidget(m_matchCase, 1, 1);
+    grid->addWidget(cancel, 1, 2);
+
+    if (m_target) {
+        m_searchText = m_target->toPlainText();
+        const QTextCursor c = m_target->textCursor();
+        m_searchPos = c.selectionStart();
+        if (m_searchPos > 0)
+            m_what->setText(c.selectedText());
+    }
+    m_findNext->setEnabled(!m_what->text().isEmpty());
+    connect(m_what, &QLineEdit::textEdited, this, [this] {
+        m_findNext->setEnabled(true);
+        m_searchPos = 0;
+    });
+    connect(m_findNext, &QPushButton::clicked, this, &Dialog10::findNext);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_what->setFocus();
+}
+
+void Dialog10::findNext()
+{
+    const QString what = m_what->text();
+    const qsizetype at = FindNextMatch(m_searchText, what, m_searchPos, m_matchCase->isChecked());
+    if (at < 0) {
+        m_findNext->setEnabled(false);
+        m_searchPos = 0;
+        return;
+    }
+    m_searchPos = at + 1;
+    if (!m_target)
+        return;
+    // The pane may have grown since the copy was taken; a match beyond its
+    // text selects nothing.
+    QTextCursor c = m_target->textCursor();
+    const qsizetype end =
+        qMin<qsizetype>(at + what.size(), m_target->document()->characterCount() - 1);
+    if (at >= end)
+        return;
+    c.setPosition(int(at));
+    c.setPosition(int(end), QTextCursor::KeepAnchor);
+    m_target->setTextCursor(c);
+}
+
+} // namespace velorin::cluster

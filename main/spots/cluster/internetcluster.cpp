@@ -1,0 +1,438 @@
+#include "main/spots/cluster/internetcluster.h"
+
+#include "main/radio/webconnector.h"
+#include "main/spots/cluster/finddialog.h"
+#include "main/spots/cluster/terminalpanes.h"
+#include "main/spots/spotintake.h"
+#include "main/spots/webspots.h"
+#include "nimbrelproxy.h"
+
+#include <QDBusPendingCallWatcher>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace velorin::cluster {
+
+namespace {
+constexpr int kWebPaneLimit = 2000;
+constexpr int kServicePaneLimit = 20000;
+} // namespace
+
+std::optional<WebSpotSummary> SummariseSpotPane(const QString &t)
+{
+    if (t.size() < 73)
+        return std::nullopt;
+    // p: the decimal point of the newest spot's frequency.
+    const qsizetype p = t.indexOf(QLatin1Char('.'));
+    const QString trimmed = t.trimmed();
+    const qsizetype spotterEnd = trimmed.indexOf(QLatin1Char(' '));
+    if (p < 0 || spotterEnd < 0)
+        return std::nullopt;
+    WebSpotSummary s;
+    s.announce = t.mid(p + 2, 11).trimmed();
+    QString comment = t.mid(p + 4);
+    const qsizetype blank = comment.indexOf(QLatin1Char(' '));
+    // The comment column alone; more would take the time's first digits.
+    comment = (blank < 0 ? QString() : comment.mid(blank)).left(30).trimmed();
+    comment.remove(QLatin1Char('"'));
+    QString credit = QStringLiteral(" (tnx ") + trimmed.left(spotterEnd).trimmed();
+    if (credit.contains(QLatin1String("-@")))
+        credit.remove(QLatin1String("-@")).append(QLatin1String(" via the Web) "));
+    else if (credit.contains(QLatin1String("-#")))
+        credit.remove(QLatin1String("-#")).append(QLatin1String(" via Skimmer) "));
+    else
+        credit += QLatin1String(") ");
+    const QString frequency = trimmed.mid(spotterEnd).trimmed().section(QLatin1Char(' '), 0, 0);
+    s.announce1 = frequency + QLatin1Char(' ') + comment + credit;
+    return s;
+}
+
+RadioFrequency NewestSpotFrequency(const QString &paneText)
+{
+    // The frequency column of the newest line (characters 11 to 19).
+    const QString column = paneText.mid(10, 9).trimmed();
+    qsizetype n = 0;
+    bool point = false;
+    while (n < column.size() &&
+           (column[n].isDigit() || (!point && column[n] == QLatin1Char('.')))) {
+        point = point || column[n] == QLatin1Char('.');
+        ++n;
+    }
+    if (n == 0 || !column[0].isDigit())
+        return 0;
+    return RadioFrequency(std::llround(column.left(n).toDouble() * 100));
+}
+
+std::optional<QString> WebProgressText(int status)
+{
+    switch (status) {
+    case 0:
+    case 8:
+    case 12:
+        return QString();
+    case 1:
+        return QStringLiteral("Looking up the IP address of the web cluster...");
+    case 2:
+        return QStringLiteral("Successfully found the IP address of the web cluster...");
+    case 3:
+        return QStringLiteral("Connecting to the web cluster...");
+    case 4:
+        return QStringLiteral("Connected to the web cluster...");
+    case 5:
+        return QStringLiteral("Sending a request to the web cluster...");
+    case 6:
+        return QStringLiteral("Successfully sent the request.");
+    case 7:
+        return QStringLiteral("Receiving a response from the web cluster...");
+    case 9:
+        return QStringLiteral("Disconnecting from the web cluster...");
+    case 10:
+        return QStringLiteral("Disconnected from the web cluster.");
+    case 11:
+        return QStringLiteral("An error occurred while communicating with the web cluster.");
+    case 100:
+        return QStringLiteral("Web access cancelled.");
+    default:
+        return std::nullopt;
+    }
+}
+
+Form5::Form5(Globals &g, Services services, QWidget *parent)
+    : QWidget(parent), m_g(g), m_services(std::move(services))
+{
+    setObjectName(QStringLiteral("Form5"));
+    setWindowTitle(QStringLiteral("Internet Cluster"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("ActiveBar1"));
+    layout->addWidget(bar);
+    struct Tool
+    {
+        const char *name;
+        const char *caption;
+        const char *tip;
+        void (Form5::*run)();
+    };
+    static const Tool tools[] = {
+        {"tbWebTune", "T&une", "Tune rig to this frequency", &Form5::tuneToNewestSpot},
+        {"tbWebClear", "&Clear", "Clear dx spot panel", &Form5::clearPane},
+        {"tbWebHold", "H&old", "Stop incoming data", nullptr},
+        {"tbWebGetDX", "Get D&X", "Get latest spots", &Form5::getDXSpots},
+        {"tbWebGetAnn", "&Get Ann", "Get public announcements", &Form5::getAnnouncements},
+        {"tbWebCancel", "Cance&l", "Stop transfer", nullptr},
+        {"tbWebAnnounce", "A&nnounce", "Sent dx spot announcement", &Form5::announceSpot},
+    };
+    for (const Tool &t : tools) {
+        QAction *a = bar->addAction(QString::fromLatin1(t.caption));
+        a->setObjectName(QString::fromLatin1(t.name));
+        if (m_g.DisplayToolTips)
+            a->setToolTip(QString::fromLatin1(t.tip));
+        if (t.run)
+            connect(a, &QAction::triggered, this, t.run);
+    }
+    m_holdTool = findChild<QAction *>(QStringLiteral("tbWebHold"));
+    m_holdTool->setCheckable(true);
+    connect(m_holdTool, &QAction::triggered, this, [this] {
+        m_holdTool->setChecked(!m_holdTool->isChecked());
+        toggleHold();
+    });
+    // Not on the bar; Alt+P reaches it.
+    auto *prop = new QAction(QStringLiteral("Get Prop"), this);
+    prop->setObjectName(QStringLiteral("tbWebGetProp"));
+    connect(prop, &QAction::triggered, this, &Form5::getPropagation);
+
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Picture1"));
+    auto *grid = new QGridLayout(panel);
+    m_announce = PanelLabel(*panel, "Announce");
+    m_announce1 = PanelLabel(*panel, "Announce1");
+    grid->addWidget(m_announce, 0, 0);
+    grid->addWidget(m_announce1, 0, 1);
+    layout->addWidget(panel);
+
+    const QFont font = PaneFontFromSettings(m_g, QStringLiteral("Telnet"));
+    auto pane = [this, &font](const char *name) {
+        auto *p = new QTextEdit(this);
+        p->setObjectName(QString::fromLatin1(name));
+        p->setReadOnly(true);
+        p->setFont(font);
+        p->setLineWrapMode(QTextEdit::NoWrap);
+        return p;
+    };
+    m_remote = pane("RemoteText");
+    m_private = pane("PrivateText");
+    m_wwv = pane("WWVText");
+    m_wwv->hide();
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    m_tabs->addTab(m_remote, QStringLiteral("&Spots"));
+    m_tabs->addTab(m_private, QStringLiteral("&Announcements"));
+    layout->addWidget(m_tabs, 1);
+    m_status = new QStatusBar(this);
+    m_status->setObjectName(QStringLiteral("StatusBar1"));
+    layout->addWidget(m_status);
+    for (QTextEdit *p : {m_remote, m_private})
+        p->installEventFilter(this);
+
+    m_connector = std::make_unique<radio::WebConnector>();
+    if (NimbrelProxy *web = server()) {
+        connect(web, &NimbrelProxy::PingSuccess, this, &Form5::pingSuccess);
+        connect(web, &NimbrelProxy::WebResponse, this, [this](short s) { webResponse(s); });
+        connect(web, &NimbrelProxy::WebData, this, &Form5::webData);
+        connect(web, &NimbrelProxy::WebAnnounce, this, &Form5::webAnnounce);
+        connect(web, &NimbrelProxy::WebWWV, this, &Form5::webWwv);
+    }
+    m_timer = StartWindowTimer(*this, 100, [this] { followHold(); });
+}
+
+Form5::~Form5() = default;
+
+NimbrelProxy *Form5::server() const
+{
+    return m_connector ? m_connector->clsWeb().get() : nullptr;
+}
+
+void Form5::ask(int tab, int kind, int tests, int icon, const QString &statusText)
+{
+    m_tabs->setCurrentIndex(tab);
+    m_requestKind = kind;
+    NimbrelProxy *web = server();
+    if (!web)
+        return;
+    // The answer comes back as an event: the window thread never waits for it.
+    auto *watch = new QDBusPendingCallWatcher(web->ActiveConnection(), this);
+    connect(watch, &QDBusPendingCallWatcher::finished, this,
+            [this, watch, tests, icon, statusText] {
+                watch->deleteLater();
+                const QDBusPendingReply<bool> online = *watch;
+                NimbrelProxy *web = server();
+                if (!web)
+                    return;
+                if (online.isValid() && online.value()) {
+                    m_pingPending = true;
+                    for (int i = 0; i < tests; ++i)
+                        web->TestWebConnection(m_g.PingHost, QStringLiteral("7"),
+                                               QStringLiteral("64"), QStringLiteral("ECHO"));
+                    return;
+                }
+                if (m_g.IgnoreInternetErrors)
+                    return;
+                m_g.WebOnline = false;
+                m_g.InternetOffline = true;
+                m_g.WebOffline = true;
+                web->SetWebConnectionStatus(false);
+                if (m_services.markOffline)
+                    m_services.markOffline(icon, statusText);
+            });
+}
+
+void Form5::getDXSpots()
+{
+    ask(0, 0, int(m_g.WebClusterEnable) + int(m_g.SendoraSpotEnable), 403, QString());
+}
+
+void Form5::getAnnouncements()
+{
+    ask(1, 2, 1, 402, QString());
+}
+
+void Form5::getPropagation()
+{
+    ask(1, 1, 1, 402, QStringLiteral("Net Offline"));
+}
+
+void Form5::pingSuccess(bool status)
+{
+    if (!m_pingPending)
+        return;
+    m_pingPending = false;
+    NimbrelProxy *web = server();
+    if (!status) {
+        m_status->showMessage(QStringLiteral("Not online."));
+        if (m_services.markOffline)
+            m_services.markOffline(0, QString());
+        return;
+    }
+    if (!web)
+        return;
+    switch (m_requestKind) {
+    case 0:
+        if (m_g.WebClusterEnable)
+            web->GetWebClusterSpots(m_g.WebClusterURL);
+        if (m_g.SendoraSpotEnable)
+            web->GetSendoraSpots(spots::ServiceSpotListAddress(m_g));
+        break;
+    case 1:
+        web->GetWebClusterSpots(m_g.WebClusterURLWWV);
+        break;
+    default:
+        web->GetWebClusterSpots(m_g.WebClusterURLAnn);
+        break;
+    }
+}
+
+void Form5::webResponse(int status)
+{
+    if (const std::optional<QString> text = WebProgressText(status))
+        m_status->showMessage(*text);
+}
+
+void Form5::webData(const QString &text)
+{
+    QString page = text;
+    page.replace(QLatin1Char('"'), QLatin1Char(' '));
+    if (m_g.SpotHold || m_hold) {
+        // Held pages wait, newest first, until the hold is released.
+        m_pendingText = page + m_pendingText;
+        return;
+    }
+    m_pendingText.clear();
+    showPage(page, page.contains(QLatin1String("Sendora")));
+}
+
+void Form5::showPage(const QString &text, bool service)
+{
+    QString lines = text;
+    // A page of the public web cluster site: its spot table as text lines.
+    if (!service && lines.contains(QLatin1String("GridView2")))
+        lines = spots::ParseWebSpotTable(lines);
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (!lines.isEmpty() && !lines.endsWith(QLatin1Char('\n')))
+        lines += QLatin1Char('\n');
+    const QString all = lines + m_remote->toPlainText();
+    m_remote->setPlainText(all.left(service ? kServicePaneLimit : kWebPaneLimit));
+    if (const std::optional<WebSpotSummary> s = SummariseSpotPane(m_remote->toPlainText())) {
+        m_announce->setText(s->announce);
+        m_announce1->setText(s->announce1);
+    }
+}
+
+void Form5::webAnnounce(const QString &text)
+{
+    m_tabs->setCurrentIndex(1);
+    m_private->setPlainText(text + QStringLiteral("\n\n") + m_private->toPlainText());
+}
+
+void Form5::webWwv(const QString &text)
+{
+    // The propagation report has no pane of its own: it heads the announcements.
+    m_tabs->setCurrentIndex(1);
+    m_wwv->setPlainText(text);
+    m_private->setPlainText(text + QStringLiteral("\n\n") + m_private->toPlainText());
+}
+
+void Form5::followHold()
+{
+    if (m_userHold)
+        return;
+    m_hold = m_g.SpotHold;
+    m_holdTool->setChecked(m_hold);
+}
+
+void Form5::toggleHold()
+{
+    if (m_hold) {
+        m_hold = m_userHold = false;
+        m_holdTool->setChecked(false);
+        const QString held = std::exchange(m_pendingText, QString());
+        if (!held.isEmpty())
+            showPage(held, held.contains(QLatin1String("Sendora")));
+        return;
+    }
+    m_hold = m_userHold = true;
+    m_holdTool->setChecked(true);
+}
+
+void Form5::tuneToNewestSpot()
+{
+    if (const RadioFrequency f = NewestSpotFrequency(m_remote->toPlainText()); f > 0)
+        m_g.Rig.lPendingFrequency = f;
+}
+
+void Form5::clearPane()
+{
+    if (m_tabs->currentIndex() == 0) {
+        m_remote->clear();
+        m_requestKind = 0;
+    } else {
+        m_private->clear();
+        m_requestKind = 2;
+    }
+}
+
+void Form5::announceSpot()
+{
+    SendOwnSpotTo(m_g, spots::ToWebCluster, m_services.sendSpot);
+}
+
+bool Form5::handleWindowKey(QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers mods =
+        e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (mods == Qt::ControlModifier && e->key() == Qt::Key_F) {
+        Dialog10 find(qobject_cast<QTextEdit *>(m_tabs->currentWidget()), this);
+        find.exec();
+        return true;
+    }
+    if (mods != Qt::AltModifier)
+        return false;
+    switch (e->key()) {
+    case Qt::Key_U:
+        tuneToNewestSpot();
+        return true;
+    case Qt::Key_O:
+        toggleHold();
+        return true;
+    case Qt::Key_C:
+        clearPane();
+        return true;
+    case Qt::Key_G:
+        getAnnouncements();
+        return true;
+    case Qt::Key_X:
+        getDXSpots();
+        return true;
+    case Qt::Key_P:
+        getPropagation();
+        return true;
+    case Qt::Key_L:
+        return true;
+    case Qt::Key_N:
+        announceSpot();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Form5::keyPressEvent(QKeyEvent *event)
+{
+    if (!handleWindowKey(event))
+        QWidget::keyPressEvent(event);
+}
+
+bool Form5::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && handleWindowKey(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form5::closeEvent(QCloseEvent *event)
+{
+    if (NimbrelProxy *web = server())
+        disconnect(web, nullptr, this, nullptr);
+    m_timer->stop();
+    QWidget::closeEvent(event);
+}
+
+} // namespace velorin::cluster

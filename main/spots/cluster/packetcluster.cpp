@@ -1,0 +1,497 @@
+#include "main/spots/cluster/packetcluster.h"
+
+#include "dunmereproxy.h"
+#include "main/core/globals.h"
+#include "main/radio/webconnector.h"
+#include "main/spots/cluster/finddialog.h"
+#include "main/spots/cluster/packettext.h"
+#include "main/spots/cluster/shownspot.h"
+#include "main/spots/cluster/terminalpanes.h"
+
+#include <QDateTime>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace velorin::cluster {
+
+namespace {
+constexpr int kRemotePaneLimit = 5000;
+const QString kLineEnd = QStringLiteral("\n\r"); // Dunmere drops the LF
+} // namespace
+
+Form3::Form3(Globals &g, Services services, QWidget *parent)
+    : QWidget(parent), m_g(g), m_services(std::move(services))
+{
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("Packet Cluster"));
+    buildWindow();
+    m_g.SpotHold = false;
+    m_connector = std::make_unique<radio::Connector>();
+    if (DunmereProxy *tnc = server()) {
+        connect(tnc, &DunmereProxy::RawDataFromNode, this, &Form3::rawData);
+        connect(tnc, &DunmereProxy::WWVReportFromNode, this, &Form3::wwvReport);
+        connect(tnc, &DunmereProxy::PrivateNoteFromNode, this, &Form3::privateNote);
+        connect(tnc, &DunmereProxy::DXFromNode, this, &Form3::dxSpot);
+    }
+    showLinkTools(m_g.PacketNodeConnected);
+    if (m_g.TNCPort == QLatin1String("none"))
+        for (const char *name : {"tbPacketConnect", "tbPacketTune", "tbPacketCommand"})
+            findChild<QAction *>(QString::fromLatin1(name))->setEnabled(false);
+    applyFonts();
+    m_command->setToolTip(m_command->text() == QLatin1String("CONV")
+                              ? QStringLiteral("Go to Converse Mode")
+                              : QStringLiteral("Go to Command Mode"));
+    m_timer = StartWindowTimer(*this, 1000, [this] { tick(); });
+}
+
+Form3::~Form3() = default;
+
+DunmereProxy *Form3::server() const
+{
+    return m_connector ? m_connector->clsTNC().get() : nullptr;
+}
+
+void Form3::buildWindow()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_bar = new QToolBar(this);
+    m_bar->setObjectName(QStringLiteral("ActiveBar1"));
+    layout->addWidget(m_bar);
+    struct Tool
+    {
+        const char *name;
+        const char *caption;
+        const char *tip;
+        std::function<void(Form3 *)> run;
+    };
+    const Tool tools[] = {
+        {"tbPacketCR", "&Clear Rx", "Clear incoming data window", &Form3::clearRxPane},
+        {"tbPacketCT", "C&lear Tx", "Clear outgoing data window", &Form3::clearTxPane},
+        {"tbPacketConnect", "Co&nnect", "Connect to Packet Cluster",
+         [](Form3 *w) {
+             w->sendCommand(w->m_g.PacketConnect + QLatin1Char(' ') + w->m_g.PacketNode);
+         }},
+        {"tbPacketDisconnect", "&Disconnect", "Disconnect from Packet Cluster",
+         [](Form3 *w) { w->sendCommand(w->m_g.PacketDisconnect); }},
+        {"tbPacketSD", "D&X", "Show specified number of recent dx spots",
+         [](Form3 *w) { w->sendCommand(w->m_g.PacketGetDX); }},
+        {"tbPacketSU", "U&sers", "Show currently connected users",
+         [](Form3 *w) { w->sendCommand(w->m_g.PacketShowUsers); }},
+        {"tbPacketAnnounce", "Announce", "Send spot announcement", &Form3::announceSpot},
+        {"tbPacketTune", "T&une", "Tune rig to this frequency", &Form3::tuneToLastSpot},
+        {"tbPacketHold", "H&old", "Stop incoming spots", nullptr},
+        {"tbPacketCommand", "CMD", "Go to Command Mode", &Form3::toggleCommandMode},
+        {"tbPacketSWWV", "WW&V", "", [](Form3 *w) { w->sendCommand(w->m_g.PacketGetWWV); }},
+    };
+    for (const Tool &t : tools) {
+        QAction *a = m_bar->addAction(QString::fromLatin1(t.caption));
+        a->setObjectName(QString::fromLatin1(t.name));
+        if (m_g.DisplayToolTips)
+            a->setToolTip(QString::fromLatin1(t.tip));
+        if (t.run)
+            connect(a, &QAction::triggered, this, [this, run = t.run] { run(this); });
+    }
+    m_command = findChild<QAction *>(QStringLiteral("tbPacketCommand"));
+    m_hold = findChild<QAction *>(QStringLiteral("tbPacketHold"));
+    m_hold->setCheckable(true);
+    connect(m_hold, &QAction::triggered, this, [this] {
+        m_hold->setChecked(!m_hold->isChecked());
+        toggleHold();
+    });
+
+    auto *strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("Picture1"));
+    auto *grid = new QGridLayout(strip);
+    m_announce = PanelLabel(*strip, "Announce");
+    m_announce1 = PanelLabel(*strip, "Announce1");
+    m_age = PanelLabel(*strip, "Age");
+    m_onFreq = PanelLabel(*strip, "onfreq", QStringLiteral("On Frequency"));
+    m_holdLabel = PanelLabel(*strip, "Hold", QStringLiteral("Hold"));
+    m_wwvLabel = PanelLabel(*strip, "WWVLabel", QStringLiteral("WWV"));
+    m_privateLabel = PanelLabel(*strip, "PrivateLabel", QStringLiteral("Message"));
+    m_linkLabel = PanelLabel(*strip, "Label1", QStringLiteral("Monitoring"));
+    grid->addWidget(m_announce, 0, 0);
+    grid->addWidget(m_onFreq, 0, 1);
+    grid->addWidget(m_holdLabel, 0, 2);
+    grid->addWidget(m_wwvLabel, 0, 3);
+    grid->addWidget(m_privateLabel, 0, 4);
+    grid->addWidget(m_announce1, 1, 0);
+    grid->addWidget(m_age, 1, 1);
+    grid->addWidget(m_linkLabel, 1, 2, 1, 3);
+    for (QLabel *l : {m_onFreq, m_holdLabel, m_wwvLabel, m_privateLabel})
+        l->hide();
+    layout->addWidget(strip);
+
+    auto pane = [this](const char *name) {
+        auto *p = new QTextEdit(this);
+        p->setObjectName(QString::fromLatin1(name));
+        p->setAcceptRichText(false);
+        return p;
+    };
+    m_remote = pane("RemoteText");
+    m_remote->setReadOnly(true);
+    m_remote->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_remote->installEventFilter(this);
+    m_wwvText = pane("WWVText");
+    m_wwvText->setReadOnly(true);
+    m_private = pane("PrivateText");
+    m_private->setReadOnly(true);
+    m_local = pane("LocalText");
+    m_local->setFixedHeight(m_local->fontMetrics().height() * 4);
+    m_local->installEventFilter(this);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    m_tabs->addTab(m_remote, QStringLiteral("&Spots"));
+    m_tabs->addTab(m_wwvText, QStringLiteral("&WWV Propagation Report"));
+    m_tabs->addTab(m_private, QStringLiteral("&Personal Messages"));
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int tab) {
+        m_local->setVisible(tab != 1);
+        findChild<QAction *>(QStringLiteral("tbPacketCT"))->setEnabled(tab == 0);
+        if (tab == 2)
+            m_local->setFocus();
+    });
+    layout->addWidget(m_tabs, 1);
+    layout->addWidget(m_local);
+}
+
+void Form3::applyFonts()
+{
+    const QFont f = PaneFontFromSettings(m_g, QStringLiteral("Packet"));
+    for (QTextEdit *p : {m_local, m_remote, m_wwvText, m_private})
+        p->setFont(f);
+}
+
+void Form3::showLinkTools(bool connected)
+{
+    m_toolsConnected = connected;
+    for (const char *name :
+         {"tbPacketDisconnect", "tbPacketSD", "tbPacketSU", "tbPacketAnnounce", "tbPacketSWWV"})
+        findChild<QAction *>(QString::fromLatin1(name))->setEnabled(connected);
+    m_command->setText(connected ? QStringLiteral("CMD") : QStringLiteral("CONV"));
+}
+
+// Events only collect; the tick shows.
+void Form3::rawData(const QString &text)
+{
+    m_raw += text;
+}
+void Form3::wwvReport(const QString &text)
+{
+    m_wwv += text;
+}
+void Form3::privateNote(const QString &text)
+{
+    m_note += text;
+}
+void Form3::dxSpot(const QString &text)
+{
+    m_dx += text;
+}
+
+void Form3::tick()
+{
+    if (m_g.PacketFontChanged) {
+        applyFonts();
+        m_g.PacketFontChanged = false;
+    }
+    if (m_spotClock) {
+        ++m_g.ClusterSpotAgeSeconds;
+        m_age->setText(SpotAgeText(m_g.ClusterSpotAgeSeconds));
+    } else {
+        m_age->clear();
+    }
+    // A waiting report or message blinks until its tab is seen.
+    if (m_noteWaiting)
+        m_privateLabel->setVisible(m_tabs->currentIndex() == 2 || !m_privateLabel->isVisible());
+    if (m_wwvWaiting)
+        m_wwvLabel->setVisible(m_tabs->currentIndex() == 1 || !m_wwvLabel->isVisible());
+    if (m_hold->isChecked() != m_g.SpotHold) {
+        m_hold->setChecked(m_g.SpotHold);
+        m_holdLabel->setVisible(m_g.SpotHold);
+    }
+    if (!m_g.SpotHold) {
+        if (!m_raw.isEmpty())
+            showRawData(std::exchange(m_raw, QString()));
+        if (!m_wwv.isEmpty())
+            showWwvReport(std::exchange(m_wwv, QString()));
+        if (!m_note.isEmpty())
+            showPrivateNote(std::exchange(m_note, QString()));
+        if (!m_dx.isEmpty())
+            showSpot(std::exchange(m_dx, QString()));
+    }
+    if (m_toolsConnected != m_g.PacketNodeConnected)
+        showLinkTools(m_g.PacketNodeConnected);
+}
+
+void Form3::showRawData(const QString &text)
+{
+    bool pendingCr = false;
+    AppendToPane(*m_remote, CleanNodeText(text, pendingCr));
+    TrimPaneToNewest(*m_remote, kRemotePaneLimit);
+    m_remote->moveCursor(QTextCursor::End);
+    const PacketLinkChange link = DetectPacketLink(text, m_g.MyCall);
+    if (link.disconnected) {
+        if (m_g.TNCForceCmd)
+            if (DunmereProxy *tnc = server())
+                m_g.CommandEsc ? tnc->GoToCommandModeEsc() : tnc->GoToCommandMode();
+        m_linkLabel->setText(QStringLiteral("Monitoring"));
+        // A disconnect in any letter case ends the link: no spot goes to a dead one.
+        m_g.PacketNodeConnected = false;
+        showLinkTools(false);
+    }
+    if (link.connected) {
+        m_linkLabel->setText(QStringLiteral("Connected to ") + m_g.PacketNode);
+        m_g.PacketNodeConnected = true;
+        showLinkTools(true);
+    }
+}
+
+void Form3::showWwvReport(const QString &text)
+{
+    const std::optional<WwvReport> r = ParseWwvReport(text);
+    if (!r)
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString row = QStringLiteral("<tr><td>%1</td><td>%2</td></tr>");
+    m_wwvText->setHtml(
+        QStringLiteral(
+            "<p align=center style='font-family:Arial;font-size:12pt'>WWV Propagation Report</p>"
+            "<p align=center style='font-family:Arial;font-size:10pt'>%1 on %2</p>"
+            "<table style='margin-left:36pt;font-family:\"Times New Roman\"'>%3%4%5%6</table>")
+            .arg(QLocale().toString(now.time()), QLocale().toString(now.date()))
+            .arg(row.arg(QStringLiteral("Solar Flux Index:"), r->solarFlux.toHtmlEscaped()),
+                 row.arg(QStringLiteral("A-Index:"), r->aIndex.toHtmlEscaped()),
+                 row.arg(QStringLiteral("K-Index:"), r->kIndex.toHtmlEscaped()),
+                 row.arg(QStringLiteral("Forecast:"), r->forecast.toHtmlEscaped())));
+    m_wwvLabel->show();
+    m_wwvWaiting = true;
+}
+
+void Form3::showPrivateNote(const QString &text)
+{
+    bool pendingCr = false;
+    AppendToPane(*m_private, CleanNodeText(text, pendingCr));
+    m_privateLabel->show();
+    m_noteWaiting = true;
+    if (!m_g.PagerSendPacketMessage)
+        return;
+    QString all = m_private->toPlainText();
+    if (const std::optional<QString> page = TakePage(all, m_g.PagerNumeric)) {
+        m_private->setPlainText(all);
+        if (m_services.sendSpot)
+            if (const auto push = m_services.sendSpot().pushSpotToPhone)
+                push(*page);
+    }
+}
+
+void Form3::showSpot(const QString &text)
+{
+    m_onFreq->hide();
+    // Lines buffered within one second: the first is announced.
+    const QString first = text.section(QLatin1Char('\r'), 0, 0).section(QLatin1Char('\n'), 0, 0);
+    const std::optional<ShownSpot> spot = ReadShownSpot(first, m_g.FrequencyFormat);
+    if (!spot)
+        return;
+    m_announce->setText(spot->announce());
+    m_announce1->setText(spot->thanks());
+    RememberShownSpot(m_g, *spot);
+    m_spotClock = true;
+}
+
+void Form3::sendLine(const QString &text)
+{
+    if (DunmereProxy *tnc = server())
+        tnc->SendTextToTNC(text);
+}
+
+void Form3::sendCommand(const QString &text)
+{
+    sendLine(text + kLineEnd);
+}
+
+void Form3::toggleCommandMode()
+{
+    if (m_command->text() == QLatin1String("CMD")) {
+        if (DunmereProxy *tnc = server())
+            m_g.CommandCtlc ? tnc->GoToCommandMode() : tnc->GoToCommandModeEsc();
+        m_command->setText(QStringLiteral("CONV"));
+        m_command->setToolTip(QStringLiteral("Go to Converse Mode"));
+    } else {
+        sendCommand(QStringLiteral("CONV"));
+        m_command->setText(QStringLiteral("CMD"));
+        m_command->setToolTip(QStringLiteral("Go to Command Mode"));
+    }
+}
+
+void Form3::toggleHold()
+{
+    const bool on = !m_hold->isChecked();
+    m_hold->setChecked(on);
+    m_g.SpotHold = on;
+    m_holdLabel->setVisible(on);
+}
+
+void Form3::tuneToLastSpot()
+{
+    if (FileTuneToLastSpot(m_g))
+        m_onFreq->show();
+}
+
+void Form3::announceSpot()
+{
+    SendOwnSpotTo(m_g, spots::ToPacket, m_services.sendSpot);
+}
+
+void Form3::clearRxPane()
+{
+    switch (m_tabs->currentIndex()) {
+    case 0:
+        m_remote->clear();
+        m_local->setFocus();
+        break;
+    case 1:
+        m_wwvText->clear();
+        m_wwvLabel->hide();
+        m_wwvWaiting = false;
+        break;
+    default:
+        m_private->clear();
+        m_privateLabel->hide();
+        m_noteWaiting = false;
+        m_local->setFocus();
+        break;
+    }
+}
+
+void Form3::clearTxPane()
+{
+    m_local->clear();
+    if (m_g.ClusterTerminalActive)
+        m_local->setFocus();
+}
+
+bool Form3::handleWindowKey(QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers mods =
+        e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (mods == Qt::ControlModifier && e->key() == Qt::Key_F) {
+        QTextEdit *target =
+            m_local->hasFocus() ? m_local : qobject_cast<QTextEdit *>(m_tabs->currentWidget());
+        Dialog10 find(target, this);
+        find.exec();
+        return true;
+    }
+    if (mods != Qt::AltModifier)
+        return false;
+    const char *tool = nullptr;
+    switch (e->key()) {
+    case Qt::Key_C:
+        clearRxPane();
+        return true;
+    case Qt::Key_L:
+        clearTxPane();
+        return true;
+    case Qt::Key_U:
+        tuneToLastSpot();
+        return true;
+    case Qt::Key_O:
+        toggleHold();
+        return true;
+    case Qt::Key_N:
+        tool = "tbPacketConnect";
+        break;
+    case Qt::Key_D:
+        tool = "tbPacketDisconnect";
+        break;
+    case Qt::Key_X:
+        tool = "tbPacketSD";
+        break;
+    case Qt::Key_V:
+        tool = "tbPacketSWWV";
+        break;
+    case Qt::Key_S:
+        tool = "tbPacketSU";
+        break;
+    default:
+        return false;
+    }
+    // The keys reach the node even while the tool is unavailable.
+    const bool was = findChild<QAction *>(QString::fromLatin1(tool))->isEnabled();
+    QAction *a = findChild<QAction *>(QString::fromLatin1(tool));
+    a->setEnabled(true);
+    a->trigger();
+    a->setEnabled(was);
+    return true;
+}
+
+void Form3::keyPressEvent(QKeyEvent *event)
+{
+    if (!handleWindowKey(event))
+        QWidget::keyPressEvent(event);
+}
+
+bool Form3::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto *e = static_cast<QKeyEvent *>(event);
+    if (handleWindowKey(e))
+        return true;
+    if (watched == m_local && e->modifiers() == Qt::NoModifier) {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            if (m_local->toPlainText().isEmpty())
+                sendLine(QStringLiteral("\r"));
+            else if (m_local->textCursor().position() > 0)
+                sendCommand(LineAtCaret(*m_local));
+        }
+    }
+    // The star goes out at once and is still typed.
+    if (watched == m_local && e->text() == QLatin1String("*"))
+        sendLine(QStringLiteral("*\r"));
+    if (watched == m_remote && RedirectTypingKey(*e, *m_local))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form3::activate()
+{
+    m_g.ClusterTerminalActive = true;
+    m_g.WindowLoadPending = false;
+    if (m_g.TNCPort == QLatin1String("none")) {
+        // Shown without waiting: activation must not block in a nested loop.
+        auto *box =
+            new QMessageBox(QMessageBox::Information, QStringLiteral("Velorin"),
+                            QStringLiteral("TNC connection not found."), QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
+}
+
+void Form3::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_firstShow)
+        return;
+    m_firstShow = false;
+    QTimer::singleShot(0, this, &Form3::activate);
+}
+
+void Form3::closeEvent(QCloseEvent *event)
+{
+    if (DunmereProxy *tnc = server())
+        disconnect(tnc, nullptr, this, nullptr);
+    m_timer->stop();
+    m_g.ClusterTerminalActive = false;
+    QWidget::closeEvent(event);
+}
+
+} // namespace velorin::cluster

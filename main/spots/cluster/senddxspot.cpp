@@ -1,0 +1,278 @@
+#include "main/spots/cluster/senddxspot.h"
+
+#include "calldata/lookup/pellumcontrol.h"
+#include "main/core/focuscall.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <cmath>
+
+namespace velorin::cluster {
+
+namespace {
+
+constexpr int kNoteLimit = 26;
+
+QString TenthsText(qint64 tenths)
+{
+    const QString s = QString::number(tenths);
+    return s.left(s.size() - 1) + QLatin1Char('.') + s.right(1);
+}
+
+// Calls a function when a box loses the focus.
+class FocusWatch : public QObject
+{
+public:
+    FocusWatch(QObject *parent, std::function<void()> onLeave, std::function<void()> onEnter)
+        : QObject(parent), m_leave(std::move(onLeave)), m_enter(std::move(onEnter))
+    {}
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::FocusOut && m_leave)
+            m_leave();
+        if (e->type() == QEvent::FocusIn && m_enter)
+            m_enter();
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> m_leave, m_enter;
+};
+
+} // namespace
+
+std::optional<SpotEntryProblem> CheckSpotEntry(const QString &call, const QString &frequency)
+{
+    using Box = SpotEntryProblem::Box;
+    if (!frequency.contains(QLatin1Char('.')))
+        return SpotEntryProblem{QStringLiteral("Please include decimal after kHz."),
+                                Box::Frequency};
+    if (call.trimmed().size() < 3)
+        return SpotEntryProblem{QStringLiteral("Valid DX call not entered."), Box::Call};
+    if (frequency.trimmed().size() < 4)
+        return SpotEntryProblem{
+            QStringLiteral("Frequency must have at least 4 digits and a decimal point."),
+            Box::Frequency};
+    bool number = false;
+    const double khz = frequency.trimmed().toDouble(&number);
+    if (!number || khz <= 0)
+        return SpotEntryProblem{QStringLiteral("Frequency must be a number of kHz."),
+                                Box::Frequency};
+    if (QString(frequency).remove(QLatin1Char('.')).trimmed().size() > 8)
+        return SpotEntryProblem{QStringLiteral("Frequency too high."), Box::Frequency};
+    return std::nullopt;
+}
+
+QString SettleSpotFrequency(const QString &frequency)
+{
+    const double khz = frequency.trimmed().toDouble();
+    return TenthsText(std::llround(khz * 10));
+}
+
+QString SpotDestinationText(qint16 mask)
+{
+    QString to;
+    const std::pair<qint16, const char *> names[] = {
+        {spots::ToWebCluster, "Web, "},        {spots::ToPacket, "Packet, "},
+        {spots::ToEmail, "Email, "},           {spots::ToPhone, "Pager, "},
+        {spots::ToLocalList, "My Spot List,"}, {spots::ToTelnet, "Telnet,"}};
+    for (const auto &[bit, name] : names)
+        if (mask & bit)
+            to += QString::fromLatin1(name);
+    if (to.isEmpty())
+        return QStringLiteral("Spot will NOT be sent (no options chosen)");
+    to = to.trimmed();
+    return QStringLiteral("Spot will be sent to ") + to.left(to.size() - 1);
+}
+
+QString SpotBoxFrequency(RadioFrequency f)
+{
+    return TenthsText(std::llround(f / 10.0));
+}
+
+std::optional<QString> SplitNoteText(RadioFrequency receive, RadioFrequency transmit)
+{
+    const qint64 d = qint64(transmit) - receive;
+    if (d == 0 || d >= 5000)
+        return std::nullopt;
+    const qint64 tenths = std::llround(std::abs(d) / 10.0);
+    QString s = QString::number(tenths);
+    return QString::fromLatin1(d > 0 ? "Up " : "Dn ") + s.left(s.size() - 1) + QLatin1Char('.') +
+           s.right(1);
+}
+
+Form21::Form21(Globals &g, calldata::PellumControl *pellum, QWidget *parent)
+    : QDialog(parent), m_g(g), m_pellum(pellum)
+{
+    setObjectName(QStringLiteral("Form21"));
+    setWindowTitle(QStringLiteral("Send DX Spot"));
+    tell = [this](const QString &text) {
+        QMessageBox::information(this, QStringLiteral("Velorin"), text);
+    };
+    auto *grid = new QGridLayout(this);
+    auto box = [this, grid](const char *name, const char *labelName, const QString &caption,
+                            int row) {
+        auto *label = new QLabel(caption, this);
+        label->setObjectName(QString::fromLatin1(labelName));
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(QString::fromLatin1(name));
+        label->setBuddy(edit);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(edit, row, 1, 1, 2);
+        return edit;
+    };
+    m_call = box("Text1", "DXCallLabel", QStringLiteral("&DX Callsign"), 0);
+    m_frequency = box("Text2", "FreqLabel", QStringLiteral("&Frequency (MMKKK.H)"), 1);
+    m_note = box("Text3", "CommentLabel", QStringLiteral("&Comment (26 Char Max)"), 2);
+    m_mode = box("Text4", "Label2", QStringLiteral("&Mode"), 3);
+    m_longComment = box("Text5", "Label3", QStringLiteral("Long Comment (Sendora)"), 4);
+    m_destinations = new QLabel(this);
+    m_destinations->setObjectName(QStringLiteral("Label1"));
+    grid->addWidget(m_destinations, 5, 0, 1, 3);
+    auto *gridButton = new QPushButton(QStringLiteral("Add DX Grid Square"), this);
+    gridButton->setObjectName(QStringLiteral("PushButton1"));
+    m_send = new QPushButton(QStringLiteral("Send"), this);
+    m_send->setObjectName(QStringLiteral("Command1"));
+    m_send->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("Command2"));
+    grid->addWidget(gridButton, 6, 0);
+    grid->addWidget(m_send, 6, 1);
+    grid->addWidget(cancel, 6, 2);
+
+    // Load.
+    m_mode->setText(m_g.Rig.sMode);
+    m_call->setText(GetFocusCallSign(m_g).trimmed());
+    const bool service = m_g.SpotDestination & spots::ToStationService;
+    m_longComment->setVisible(service);
+    findChild<QLabel *>(QStringLiteral("Label3"))->setVisible(service);
+    if (m_g.DigitalModeWindowActive && m_g.DigitalModeKind == 1)
+        m_note->setText(QStringLiteral("RTTY"));
+    m_destinations->setText(SpotDestinationText(m_g.SpotDestination));
+    m_lastRx = 0;
+    followRadio();
+    if (m_g.DisplayToolTips) {
+        m_call->setToolTip(QStringLiteral("DX call you wish to report"));
+        m_frequency->setToolTip(QStringLiteral("DX frequency wish to report"));
+        m_note->setToolTip(QStringLiteral("Note to be included"));
+    }
+    m_send->setEnabled(m_frequency->text().size() > 5 && m_call->text().size() > 2);
+    m_mode->setEnabled(service);
+    findChild<QLabel *>(QStringLiteral("Label2"))->setEnabled(service);
+
+    connect(m_call, &QLineEdit::textChanged, this, [this] {
+        if (m_frequency->text().size() > 4 && m_call->text().size() > 2)
+            m_send->setEnabled(true);
+    });
+    connect(m_frequency, &QLineEdit::textChanged, this, &Form21::updateSendFromFrequency);
+    m_call->installEventFilter(new FocusWatch(
+        this, [this] { leaveCall(); }, [this] { m_call->selectAll(); }));
+    m_frequency->installEventFilter(new FocusWatch(
+        this,
+        [this] {
+            if (!m_frequency->text().isEmpty() && !m_call->text().isEmpty())
+                m_send->setEnabled(true);
+        },
+        nullptr));
+    m_note->installEventFilter(new FocusWatch(
+        this, [this] { leaveNote(); }, [this] { m_note->selectAll(); }));
+    connect(m_send, &QPushButton::clicked, this, &Form21::send);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(gridButton, &QPushButton::clicked, this, &Form21::addGridSquare);
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(500);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        if (m_g.Rig.lFrequency != m_lastRx || m_g.Rig.lSplitFrequency != m_lastTx ||
+            m_g.Rig.bSplitOn != m_lastSplit)
+            followRadio();
+    });
+    m_timer->start();
+}
+
+void Form21::updateSendFromFrequency()
+{
+    m_send->setEnabled(m_frequency->text().size() > 5 && m_call->text().size() > 2);
+}
+
+void Form21::leaveCall()
+{
+    m_call->setText(m_call->text().toUpper());
+    if (!m_call->text().isEmpty() && !m_frequency->text().isEmpty()) {
+        m_send->setEnabled(true);
+        SetFocusCallSign(m_g, m_call->text().trimmed());
+    }
+}
+
+void Form21::leaveNote()
+{
+    if (m_frequency->text().size() > 6 && m_call->text().size() > 2)
+        m_send->setEnabled(true);
+    if (m_note->text().size() > kNoteLimit) {
+        m_note->setText(m_note->text().left(kNoteLimit));
+        tell(QStringLiteral("Note is longer than 26 characters and has been shortened."));
+    }
+}
+
+void Form21::followRadio()
+{
+    const RadioFrequency f = m_g.Rig.lFrequency;
+    if (f > 0 && f != m_lastRx) {
+        m_frequency->setText(SpotBoxFrequency(f));
+        m_lastRx = f;
+    }
+    m_lastSplit = m_g.Rig.bSplitOn;
+    const RadioFrequency t = m_g.Rig.lSplitFrequency;
+    if (m_g.Rig.bSplitOn && t > 0) {
+        if (const std::optional<QString> hint = SplitNoteText(f, t))
+            m_note->setText(*hint);
+        m_lastTx = t;
+    }
+}
+
+void Form21::send()
+{
+    if (const std::optional<SpotEntryProblem> problem =
+            CheckSpotEntry(m_call->text(), m_frequency->text())) {
+        tell(problem->message);
+        (problem->box == SpotEntryProblem::Box::Call ? m_call : m_frequency)->setFocus();
+        return;
+    }
+    if (m_note->text().size() > kNoteLimit)
+        m_note->setText(m_note->text().left(kNoteLimit));
+    m_entry = spots::OwnSpotEntry::fromDialog(
+        m_call->text(), SettleSpotFrequency(m_frequency->text()), m_note->text(), m_mode->text(),
+        m_longComment->text(), m_g.MyCall);
+    accept();
+}
+
+void Form21::addGridSquare()
+{
+    if (m_call->text().isEmpty()) {
+        tell(QStringLiteral("Please enter DX Call."));
+        return;
+    }
+    const QString theirs = m_pellum ? m_pellum->GetGridSquare(m_call->text()) : QString();
+    if (theirs.isEmpty()) {
+        tell(QStringLiteral("Grid square not found."));
+        return;
+    }
+    const QString pair = m_g.MyGridSquare.left(4) + QStringLiteral("<>") + theirs.left(4);
+    m_note->setText(m_note->text().isEmpty() ? pair : m_note->text() + QLatin1Char(' ') + pair);
+}
+
+std::optional<spots::OwnSpotEntry> ShowSendSpotDialog(Globals &g, calldata::PellumControl *pellum,
+                                                      QWidget *parent)
+{
+    Form21 dialog(g, pellum, parent);
+    dialog.exec();
+    return dialog.entry();
+}
+
+} // namespace velorin::cluster

@@ -1,0 +1,647 @@
+#include "main/spots/cluster/telnetwindow.h"
+
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
+#include "main/radio/webconnector.h"
+#include "main/spots/cluster/finddialog.h"
+#include "main/spots/cluster/shownspot.h"
+#include "main/spots/cluster/terminalpanes.h"
+#include "nimbrelproxy.h"
+
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace velorin::cluster {
+
+namespace {
+
+constexpr qsizetype kDisplayBufferLimit = 10000;
+constexpr int kRemotePaneLimit = 5000;
+constexpr qint64 kKeepAliveAfterMs = 120'000;
+constexpr qint64 kReconnectAfterMs = 130'000;
+
+qint64 SteadyMs()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed();
+}
+
+} // namespace
+
+Form64::Form64(Globals &g, Services services, QWidget *parent)
+    : QWidget(parent), m_g(g), m_services(std::move(services))
+{
+    if (!m_services.clock)
+        m_services.clock = SteadyMs;
+    setObjectName(QStringLiteral("Form64"));
+    buildWindow();
+
+    // Load.
+    m_echo = true;
+    m_style = WindowSetting(m_g, QStringLiteral("TelnetStyle"), QStringLiteral("1")).toInt();
+    if (m_g.TelnetURL.isEmpty()) {
+        m_g.TelnetCurrentURL = 1;
+        m_echo = m_g.Echo1;
+    }
+    parseNodes();
+    // A connection made before the window opened counts as the automatic start.
+    m_autoStarted = m_g.TelnetConnected;
+    const bool linkUp = m_g.TelnetConnected;
+    m_g.TelnetConnected = false;
+    m_connected = false;
+    m_g.SpotHold = false;
+    m_connector = std::make_unique<radio::WebConnector>();
+    if (NimbrelProxy *web = server()) {
+        connect(web, &NimbrelProxy::TelnetData, this, &Form64::telnetData);
+        connect(web, &NimbrelProxy::TelnetError, this, &Form64::telnetError);
+    }
+    loadSettings();
+    applyFonts();
+    setLinkTools(linkUp);
+    setCaption(linkUp);
+    m_g.WindowLoadPending = false;
+    applyColours(true);
+
+    m_timer = StartWindowTimer(*this, 1000, [this] { tick(); });
+}
+
+Form64::~Form64() = default;
+
+NimbrelProxy *Form64::server() const
+{
+    return m_connector ? m_connector->clsWeb().get() : nullptr;
+}
+
+void Form64::buildWindow()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_bar = new QToolBar(this);
+    m_bar->setObjectName(QStringLiteral("ActiveBar1"));
+    layout->addWidget(m_bar);
+    auto tool = [this](const char *name, const QString &caption, const QString &tip) {
+        QAction *a = m_bar->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setToolTip(tip);
+        return a;
+    };
+    auto menuButton = [this](const char *name, const QString &caption, QMenu *menu,
+                             QToolButton::ToolButtonPopupMode mode) {
+        auto *b = new QToolButton(m_bar);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(caption);
+        b->setMenu(menu);
+        b->setPopupMode(mode);
+        m_bar->addWidget(b);
+        return b;
+    };
+
+    auto *view = new QMenu(this);
+    view->setObjectName(QStringLiteral("puView"));
+    m_infoPanel = view->addAction(QStringLiteral("Info Panel"));
+    m_infoPanel->setObjectName(QStringLiteral("mnuInfoPanel"));
+    m_statusBarCheck = view->addAction(QStringLiteral("Status Bar"));
+    m_statusBarCheck->setObjectName(QStringLiteral("mnuStatusBar"));
+    for (QAction *a : {m_infoPanel, m_statusBarCheck}) {
+        a->setCheckable(true);
+        connect(a, &QAction::toggled, this, &Form64::layoutPanels);
+    }
+    menuButton("tbView", QStringLiteral("&View"), view, QToolButton::InstantPopup);
+
+    connect(
+        tool("tbTelnetTune", QStringLiteral("T&une"), QStringLiteral("Tune rig to this frequency")),
+        &QAction::triggered, this, &Form64::tuneToLastSpot);
+
+    m_connectMenu = new QMenu(this);
+    m_connectMenu->setObjectName(QStringLiteral("puConnect"));
+    for (int n = 0; n < 4; ++n) {
+        QAction *entry = m_connectMenu->addAction(QString(QLatin1Char('A' + n)));
+        entry->setObjectName(QStringLiteral("puConnect") + QLatin1Char('A' + n));
+        connect(entry, &QAction::triggered, this, [this, n] { connectTelnetNode(n + 1); });
+        m_connectEntries[n] = entry;
+    }
+    connect(m_connectMenu, &QMenu::aboutToShow, this, &Form64::fillConnectMenu);
+    m_connectButton = menuButton("tbTelnetConnect", QStringLiteral("&Connect"), m_connectMenu,
+                                 QToolButton::MenuButtonPopup);
+    m_connectButton->setToolTip(QStringLiteral("Connect to Packet Cluster"));
+    connect(m_connectButton, &QToolButton::clicked, this, &Form64::focusTyping);
+
+    m_disconnect = tool("tbTelnetDisconnect", QStringLiteral("&Disconnect"),
+                        QStringLiteral("Disconnect from Packet Cluster"));
+    connect(m_disconnect, &QAction::triggered, this, [this] {
+        disconnectTelnet();
+        m_connected = false;
+    });
+
+    m_showMenu = new QMenu(this);
+    m_showMenu->setObjectName(QStringLiteral("Show"));
+    struct ShowEntry
+    {
+        const char *name;
+        const char *caption;
+        const char *tip;
+        QString Globals::*command;
+    };
+    static const ShowEntry entries[] = {
+        {"tbTelnetSD", "DX", "Show specified number of recent dx spots", &Globals::PacketGetDX},
+        {"tbTelnetSWWV", "WWV", "", &Globals::PacketGetWWV},
+        {"tbTelnetSU", "Users", "Show currently connected users", &Globals::PacketShowUsers},
+        {"tbTelnetDir", "Dir", "Show latest postings", nullptr},
+    };
+    for (const ShowEntry &e : entries) {
+        QAction *a = m_showMenu->addAction(QString::fromLatin1(e.caption));
+        a->setObjectName(QString::fromLatin1(e.name));
+        a->setToolTip(QString::fromLatin1(e.tip));
+        connect(a, &QAction::triggered, this, [this, command = e.command] {
+            send(command ? m_g.*command : QStringLiteral("Dir"));
+        });
+    }
+    menuButton("tbTelnetShow", QStringLiteral("&Show"), m_showMenu, QToolButton::InstantPopup);
+
+    connect(tool("tbTelnetAnnounce", QStringLiteral("A&nnounce"),
+                 QStringLiteral("Send spot announcement")),
+            &QAction::triggered, this, &Form64::announceSpot);
+    m_hold = tool("tbTelnetHold", QStringLiteral("H&old"), QStringLiteral("Stop incoming spots"));
+    m_hold->setCheckable(true);
+    // The tool's check follows toggleHold alone.
+    connect(m_hold, &QAction::triggered, this, [this] {
+        m_hold->setChecked(!m_hold->isChecked());
+        toggleHold();
+    });
+    connect(tool("tbTelnetCR", QStringLiteral("C&lear Rx"),
+                 QStringLiteral("Clear incoming data window")),
+            &QAction::triggered, this, &Form64::clearRemotePane);
+    connect(tool("tbTelnetCT", QStringLiteral("Clear T&x"),
+                 QStringLiteral("Clear outgoing data window")),
+            &QAction::triggered, this, &Form64::clearLocalPane);
+
+    m_panel = new QWidget(this);
+    m_panel->setObjectName(QStringLiteral("Picture1"));
+    auto *panel = new QGridLayout(m_panel);
+    m_onFreq = PanelLabel(*m_panel, "onfreq", QStringLiteral("On Frequency"));
+    m_announce = PanelLabel(*m_panel, "Announce");
+    m_announce1 = PanelLabel(*m_panel, "Announce1");
+    m_holdLabel = PanelLabel(*m_panel, "Hold", QStringLiteral("Hold"));
+    m_age = PanelLabel(*m_panel, "Age");
+    panel->addWidget(m_announce, 0, 0);
+    panel->addWidget(m_onFreq, 0, 1);
+    panel->addWidget(m_holdLabel, 0, 2);
+    panel->addWidget(m_announce1, 1, 0);
+    panel->addWidget(m_age, 1, 2);
+    m_onFreq->hide();
+    m_holdLabel->hide();
+    layout->addWidget(m_panel);
+
+    m_remote = new QTextEdit(this);
+    m_remote->setObjectName(QStringLiteral("RemoteText"));
+    m_remote->setReadOnly(true);
+    m_remote->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_remote->setAcceptRichText(false);
+    m_remote->installEventFilter(this);
+    layout->addWidget(m_remote, 1);
+
+    m_local = new QTextEdit(this);
+    m_local->setObjectName(QStringLiteral("LocalText"));
+    m_local->setAcceptRichText(false);
+    m_local->setFixedHeight(m_local->fontMetrics().height() * 3);
+    m_local->installEventFilter(this);
+    layout->addWidget(m_local);
+
+    m_status = new QStatusBar(this);
+    m_status->setObjectName(QStringLiteral("StatusBar1"));
+    m_status->setSizeGripEnabled(false);
+    layout->addWidget(m_status);
+}
+
+void Form64::loadSettings()
+{
+    m_font = PaneFontFromSettings(m_g, QStringLiteral("Telnet"));
+    const QString view = WindowSetting(m_g, QStringLiteral("TelnetView"), QStringLiteral("YY"));
+    m_infoPanel->setChecked(view.startsWith(QLatin1Char('Y')));
+    m_statusBarCheck->setChecked(view.mid(1, 1) == QLatin1String("Y"));
+    layoutPanels();
+    for (QAction *a : m_bar->actions())
+        if (!m_g.DisplayToolTips)
+            a->setToolTip(QString());
+}
+
+void Form64::parseNodes()
+{
+    m_nodes = ParseTelnetNodeList(m_g.TelnetURL, m_g.MyCall);
+    DebugTrace(QStringLiteral("Telnet parse: ") + m_nodes[0].loginPrompt);
+}
+
+void Form64::applyFonts()
+{
+    m_local->setFont(m_font);
+    m_remote->setFont(m_font);
+}
+
+void Form64::applyColours(bool force)
+{
+    if (!force && m_coloursApplied && m_echo == m_appliedEcho)
+        return;
+    m_coloursApplied = true;
+    m_appliedEcho = m_echo;
+    const QString background = m_style == 2 ? QStringLiteral("#ffffff") : QStringLiteral("#00ffff");
+    for (QTextEdit *pane : {m_remote, m_local})
+        pane->setStyleSheet(
+            QStringLiteral("QTextEdit { background: %1; color: black; }").arg(background));
+    m_remote->setTextColor(Qt::black);
+}
+
+void Form64::layoutPanels()
+{
+    m_panel->setVisible(m_infoPanel->isChecked());
+    m_status->setVisible(m_statusBarCheck->isChecked());
+}
+
+void Form64::setLinkTools(bool up)
+{
+    m_connectButton->setEnabled(!up);
+    m_disconnect->setEnabled(up);
+}
+
+void Form64::setCaption(bool naming)
+{
+    const auto node = CurrentTelnetNode(m_nodes, m_g.TelnetCurrentURL);
+    setWindowTitle(naming && node ? QStringLiteral("Telnet (") + node->name + QLatin1Char(')')
+                                  : QStringLiteral("Telnet (no connection)"));
+}
+
+void Form64::fillConnectMenu()
+{
+    parseNodes();
+    for (int n = 0; n < 4; ++n) {
+        const TelnetNodeEntry &node = m_nodes[size_t(n)];
+        QAction *entry = m_connectEntries[n];
+        entry->setEnabled(!node.name.isEmpty());
+        entry->setText(node.name.isEmpty() ? QString(QLatin1Char('A' + n))
+                                           : QStringLiteral("&%1   %2").arg(n + 1).arg(node.name));
+    }
+    m_checkIn.allowAutoSend();
+}
+
+void Form64::startConnection(const TelnetNodeEntry &node)
+{
+    m_checkIn.start(node);
+    m_lastReceivedMs = m_services.clock();
+    m_keepAliveSent = false;
+    m_pendingCr = false;
+    const std::optional<quint16> port = TelnetPortNumber(node.port);
+    if (!port) {
+        m_status->showMessage(QStringLiteral("Port of ") + node.name +
+                              QStringLiteral(" must be a number from 1 to 65535: ") + node.port);
+        return;
+    }
+    if (NimbrelProxy *web = server())
+        web->TelnetConnect(node.host, short(*port));
+}
+
+void Form64::connectTelnetNode(int n)
+{
+    parseNodes();
+    if (n < 1 || n > 4)
+        return;
+    m_remote->clear();
+    if (NimbrelProxy *web = server())
+        web->TelnetClose();
+    m_g.TelnetCurrentURL = qint16(n);
+    startConnection(m_nodes[size_t(n - 1)]);
+    m_local->setFocus();
+    setCaption(true);
+    const bool echoes[] = {m_g.Echo1, m_g.Echo2, m_g.Echo3, m_g.Echo4};
+    m_echo = echoes[n - 1];
+    applyColours(true);
+}
+
+void Form64::activate()
+{
+    if (m_local->font().family() != m_font.family())
+        applyFonts();
+    m_g.ClusterTerminalActive = true;
+    m_g.WindowLoadPending = false;
+    parseNodes();
+    if (!m_autoStarted && m_g.TelnetAutoStart) {
+        m_autoStarted = true;
+        if (const auto node = CurrentTelnetNode(m_nodes, m_g.TelnetCurrentURL))
+            startConnection(*node);
+        else
+            m_status->showMessage(QStringLiteral("No telnet node chosen"));
+    }
+}
+
+void Form64::disconnectTelnet()
+{
+    m_connected = false;
+    if (NimbrelProxy *web = server()) {
+        if (m_g.ShuttingDown)
+            web->ShutDownWeb();
+        else
+            web->TelnetClose();
+    }
+    m_checkIn.stop();
+    setLinkTools(false);
+    m_g.TelnetConnected = false;
+}
+
+void Form64::send(const QString &text)
+{
+    if (NimbrelProxy *web = server())
+        web->TelnetSend(text);
+}
+
+void Form64::telnetData(const QString &response)
+{
+    if (m_displayBuffer.size() > kDisplayBufferLimit)
+        return;
+    m_lastReceivedMs = m_services.clock();
+    m_displayBuffer += response;
+    m_lineBuffer += response;
+    if (!m_g.SpotHold) {
+        const QString shown = std::exchange(m_displayBuffer, QString());
+        showTelnetText(shown);
+    }
+    m_keepAliveSent = false;
+}
+
+void Form64::showTelnetText(const QString &chunk)
+{
+    // NUL and other control bytes are dropped, not the text around them.
+    if (chunk.isEmpty())
+        return;
+    const QString text = CleanNodeText(chunk, m_pendingCr);
+    AppendToPane(*m_remote, text,
+                 chunk.contains(QLatin1String("DX de"))
+                     ? (m_echo && m_style == 2 ? QColor(255, 0, 0) : QColor(0, 0, 0))
+                     : QColor());
+    // Keep the newest text; older text goes from the top.
+    TrimPaneToNewest(*m_remote, kRemotePaneLimit);
+    if (!m_checkIn.checkedIn()) {
+        // Neither the password nor the received text goes into the trace.
+        DebugTrace(QStringLiteral("Telnet list: ") + TelnetListForTrace(m_g.TelnetURL));
+        const auto node = CurrentTelnetNode(m_nodes, m_g.TelnetCurrentURL);
+        DebugTrace(QStringLiteral("Telnet auto checkin: %1; %2; %3; %4")
+                       .arg(m_g.TelnetCurrentURL)
+                       .arg(node ? node->name : QString(), node ? node->loginPrompt : QString(),
+                            m_g.MyCall));
+    }
+    const QStringList answers = m_checkIn.feed(chunk, m_g.TelnetAutoSend);
+    for (const QString &line : answers)
+        send(line);
+    m_remote->moveCursor(QTextCursor::End);
+}
+
+void Form64::telnetError(const QString &message)
+{
+    m_status->showMessage(message);
+    DebugTrace(QStringLiteral("Telnet: ") + message);
+    if (message == QLatin1String("Connected")) {
+        setLinkTools(true);
+        m_g.TelnetConnected = true;
+        setCaption(true);
+        m_connected = true;
+        return;
+    }
+    if (message.contains(QLatin1String("error"), Qt::CaseInsensitive)) {
+        disconnectTelnet();
+        return;
+    }
+    if (message.contains(QLatin1String("closing"), Qt::CaseInsensitive)) {
+        if (NimbrelProxy *web = server())
+            web->TelnetClose();
+        setLinkTools(false);
+    }
+    m_g.TelnetConnected = false;
+    setCaption(false);
+}
+
+void Form64::classifyLine(const QString &line)
+{
+    m_onFreq->hide();
+    const std::optional<ShownSpot> spot = ReadShownSpot(line, m_g.FrequencyFormat);
+    if (!spot)
+        return;
+    m_announce->setText(spot->announce());
+    m_announce1->setText(spot->thanks());
+    RememberShownSpot(m_g, *spot);
+    m_spotShown = true;
+}
+
+void Form64::tick()
+{
+    if (m_hold->isChecked() != m_g.SpotHold)
+        toggleHold();
+    if (m_g.TelnetFontChanged) {
+        loadSettings();
+        applyFonts();
+        m_g.TelnetFontChanged = false;
+    }
+    // Text held back while the hold was on shows once it is off.
+    if (!m_g.SpotHold && !m_displayBuffer.isEmpty())
+        showTelnetText(std::exchange(m_displayBuffer, QString()));
+    if (m_spotShown) {
+        ++m_g.ClusterSpotAgeSeconds;
+        m_age->setText(SpotAgeText(m_g.ClusterSpotAgeSeconds));
+    } else {
+        m_age->clear();
+    }
+    for (const QString &line : TakeCompleteLines(m_lineBuffer))
+        if (line.startsWith(QLatin1String("DX de")))
+            classifyLine(line);
+
+    if (!m_connected || !m_g.TelnetKeepAlive)
+        return;
+    const qint64 silent = m_services.clock() - m_lastReceivedMs;
+    if (silent <= kKeepAliveAfterMs)
+        return;
+    if (silent <= kReconnectAfterMs) {
+        if (!m_keepAliveSent) {
+            send(QString());
+            m_keepAliveSent = true;
+        }
+        return;
+    }
+    if (NimbrelProxy *web = server())
+        web->TelnetClose();
+    if (const auto node = CurrentTelnetNode(m_nodes, m_g.TelnetCurrentURL))
+        startConnection(*node);
+    m_lastReceivedMs = m_services.clock();
+}
+
+void Form64::toggleHold()
+{
+    const bool on = !m_hold->isChecked();
+    m_hold->setChecked(on);
+    m_g.SpotHold = on;
+    m_g.ManualHold = on;
+    m_holdLabel->setVisible(on);
+}
+
+void Form64::tuneToLastSpot()
+{
+    if (FileTuneToLastSpot(m_g))
+        m_onFreq->show();
+}
+
+void Form64::announceSpot()
+{
+    SendOwnSpotTo(m_g, spots::ToTelnet, m_services.sendSpot);
+}
+
+void Form64::clearRemotePane()
+{
+    m_remote->clear();
+    m_local->setFocus();
+}
+
+void Form64::clearLocalPane()
+{
+    m_local->clear();
+    m_local->setFocus();
+}
+
+void Form64::focusTyping()
+{
+    m_local->setFocus();
+    applyColours(true);
+}
+
+void Form64::sendTypedLine()
+{
+    const QString all = m_local->toPlainText();
+    if (all.isEmpty()) {
+        send(QString());
+        return;
+    }
+    const QString line = LineAtCaret(*m_local);
+    send(line);
+    if (!m_echo)
+        return;
+    AppendToPane(*m_remote, QStringLiteral("\n") + line,
+                 m_style == 2 ? QColor(0, 0, 255) : QColor(0, 0, 0));
+    m_pendingCr = false;
+}
+
+bool Form64::handleWindowKey(QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers mods =
+        e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (mods == Qt::AltModifier) {
+        switch (e->key()) {
+        case Qt::Key_U:
+            tuneToLastSpot();
+            return true;
+        case Qt::Key_O:
+            toggleHold();
+            return true;
+        case Qt::Key_X:
+            clearLocalPane();
+            return true;
+        case Qt::Key_L:
+            clearRemotePane();
+            return true;
+        case Qt::Key_D:
+            disconnectTelnet();
+            return true;
+        case Qt::Key_N:
+            announceSpot();
+            return true;
+        case Qt::Key_C:
+            m_connectMenu->popup(mapToGlobal(m_bar->geometry().bottomLeft() + QPoint(50, 0)));
+            return true;
+        case Qt::Key_S:
+            m_showMenu->popup(mapToGlobal(m_bar->geometry().bottomLeft() + QPoint(200, 0)));
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (mods == Qt::ControlModifier && e->key() == Qt::Key_F) {
+        QTextEdit *target = m_local->hasFocus() ? m_local : m_remote;
+        Dialog10 find(target, this);
+        find.exec();
+        return true;
+    }
+    return false;
+}
+
+void Form64::keyPressEvent(QKeyEvent *event)
+{
+    if (!handleWindowKey(event))
+        QWidget::keyPressEvent(event);
+}
+
+bool Form64::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto *e = static_cast<QKeyEvent *>(event);
+    if (handleWindowKey(e))
+        return true;
+    if (watched == m_local && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+        !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+        sendTypedLine();
+        m_local->clear();
+        return true;
+    }
+    if (watched == m_remote && RedirectTypingKey(*e, *m_local))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form64::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_firstShow)
+        return;
+    m_firstShow = false;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->mdiArea())
+        connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this,
+                [this, sub](QMdiSubWindow *active) {
+                    if (active == sub)
+                        activate();
+                    else
+                        m_g.ClusterTerminalActive = false;
+                });
+    // The first activation comes once the window is on screen.
+    QTimer::singleShot(0, this, &Form64::activate);
+}
+
+void Form64::closeEvent(QCloseEvent *event)
+{
+    if (!m_g.TelnetNeverDisconnect || m_g.ShuttingDown)
+        disconnectTelnet();
+    m_displayBuffer.clear();
+    m_lineBuffer.clear();
+    const QWidget *host = parentWidget() ? parentWidget() : this;
+    if (m_g.Settings && !(host->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+        m_g.Settings->save(
+            QStringLiteral("Settings"), QStringLiteral("TelnetView"),
+            QString(m_infoPanel->isChecked() ? QLatin1Char('Y') : QLatin1Char('N')) +
+                (m_statusBarCheck->isChecked() ? QLatin1Char('Y') : QLatin1Char('N')));
+    if (NimbrelProxy *web = server())
+        disconnect(web, nullptr, this, nullptr);
+    m_timer->stop();
+    m_g.ClusterTerminalActive = false;
+    QWidget::closeEvent(event);
+}
+
+} // namespace velorin::cluster

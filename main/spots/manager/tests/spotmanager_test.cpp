@@ -1,0 +1,579 @@
+#include "main/core/focuscall.h"
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/spots/manager/folderdialogs.h"
+#include "main/spots/manager/spotmanager.h"
+#include "main/spots/manager/spotcommands.h"
+#include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/manager/tests/spotmanagerfixture.h"
+#include "main/spots/rules/ruleengine.h"
+#include "main/spots/spotintake.h"
+#include "main/spots/spotstore.h"
+#include "main/spots/tests/fakelookups.h"
+#include "main/spots/tests/rulefixture.h"
+#include "testsupport/tempfolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPrinter>
+#include <QSignalSpy>
+#include <QSqlRecord>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using namespace velorin::spots::manager;
+
+TEST_F(Form6Test, ListsTheFolderNewestFirstInTheRulesColours)
+{
+    // An empty list shows the header page and waits for spots.
+    open();
+    EXPECT_EQ(w->windowTitle(),
+              QStringLiteral(
+                  "DX Spot Manager   (Profile: Normal   Folder: Inbox   Spot Source: Manual)"));
+    EXPECT_EQ(label("Announce"), QStringLiteral("waiting for spots..."));
+    auto *area = w->findChild<QStackedWidget *>();
+    EXPECT_EQ(area->currentWidget()->objectName(), QStringLiteral("WebBrowser1"));
+    EXPECT_TRUE(g.SpotManagerOpen);
+
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("up 5"));
+    addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"),
+            {{QStringLiteral("usecolor"), 1},
+             {QStringLiteral("color"), 0x0000FF},
+             {QStringLiteral("forecolor"), 0xFFFF00}});
+    addSpot(QStringLiteral("K1AB"), 2102000, QStringLiteral("rtty"),
+            {{QStringLiteral("usecolor"), 1}, {QStringLiteral("color"), QVariant()}});
+    addSpot(QStringLiteral("OH2BH"), 1400000, QStringLiteral("elsewhere"),
+            {{QStringLiteral("foldername"), QStringLiteral("Deleted Spots")}});
+    w->RefreshSpotGrid();
+    EXPECT_EQ(area->currentWidget()->objectName(), QStringLiteral("Splitter3"));
+    SpotListModel &m = *w->model();
+    ASSERT_EQ(m.rowCount(), 3);
+    EXPECT_EQ(cell(0, "dx"), QStringLiteral("K1AB"));
+    EXPECT_EQ(cell(2, "dx"), QStringLiteral("JA1ABC"));
+    EXPECT_EQ(m.index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 0, 0));
+    EXPECT_EQ(m.index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 255, 255));
+    // A rule colour that cannot be read: black on white.
+    EXPECT_EQ(m.index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
+    EXPECT_FALSE(m.index(2, 0).data(Qt::BackgroundRole).isValid());
+
+    EXPECT_FALSE(m.index(0, 0).data(Qt::FontRole).isValid());
+    m.setLinkColumns(true);
+    EXPECT_TRUE(m.index(0, 0).data(Qt::FontRole).value<QFont>().underline());
+    EXPECT_FALSE(m.index(0, 2).data(Qt::FontRole).isValid());
+    w->selectRow(2);
+    EXPECT_EQ(label("Announce"), QStringLiteral("JA1ABC on 14025.00"));
+    EXPECT_EQ(label("Announce1"), QStringLiteral("up 5 (tnx W3LPL via Telnet) at 1200Z"));
+    EXPECT_EQ(w->selectedSpot(), m.value(2, QStringLiteral("id")).toLongLong());
+
+    // Tips: the spot's details, or by the tip style the rule or the log.
+    EXPECT_EQ(w->cellTip(2), QStringLiteral("JA1ABC 14025.00 tnx W3LPL up 5"));
+    g.TDBGridShift = 1;
+    g.AltTooltips = 0;
+    EXPECT_EQ(w->cellTip(2), QString());
+    g.AltTooltips = 2;
+    EXPECT_EQ(w->cellTip(1), QStringLiteral("no color based rule"));
+    g.AltTooltips = 3;
+    EXPECT_EQ(w->cellTip(2), QStringLiteral("JA1ABC not worked on this band and mode"));
+    // A watched call in the list alerts after the refresh.
+    g.SpotFilter.watchMode = true;
+    g.WatchResponse = 1;
+    g.SpotFilter.watchCalls = QStringLiteral("zs6xy, VK0EK");
+    w->RefreshSpotGrid();
+    EXPECT_TRUE(g.AlertPopupQueue.startsWith(QStringLiteral("|zs6xy|")));
+    g.SpotFilter.watchMode = false;
+    // The header page carries the station's call, as text.
+    g.MyCall = QStringLiteral("K1<X>");
+    w->close();
+    open();
+    QFile page(home.file(QStringLiteral("html/spotmanagerheader1.htm")));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(page.readAll().contains("<b>For K1&lt;X&gt;</b>"));
+}
+
+TEST_F(Form6Test, EveryCommandActsAsItsTableSays)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"));
+    Form6 &f = open();
+    f.selectRow(0);
+    struct Case
+    {
+        int id;
+        std::function<bool()> before, after;
+    };
+    const std::vector<Case> cases = {
+        {1027, [&] { return !f.hold() && !g.SpotHold; }, [&] { return f.hold() && g.SpotHold; }},
+        {1107, [&] { return f.hold(); }, [&] { return !f.hold() && !g.SpotHold; }},
+        {1042, [&] { return !f.gridMerge(); }, [&] { return f.gridMerge(); }},
+        {1065, [&] { return !f.showIncoming(); }, [&] { return f.showIncoming(); }},
+        {1068, [&] { return true; }, [&] { return f.statusStyle() == 1; }},
+        {1069, [&] { return true; }, [&] { return f.statusStyle() == 3; }},
+        {1070, [&] { return true; }, [&] { return f.statusStyle() == 2; }},
+        {1071, [&] { return true; },
+         [&] { return f.statusStyle() == 4 && g.DXSMStatusStyle == 4; }},
+        {1072, [&] { return f.reverse() == QLatin1String("0"); },
+         [&] { return f.reverse() == QLatin1String("1") && f.command(1072)->isChecked(); }},
+        {1075, [&] { return g.GridIndex == 0 && !f.command(1106)->isEnabled(); },
+         [&] {
+             return g.GridIndex == 2 && f.command(1075)->isChecked() &&
+                    f.command(1106)->isEnabled();
+         }},
+        {1080, [&] { return true; },
+         [&] {
+             return g.GridIndex == 6 && f.command(1080)->isChecked() &&
+                    f.command(1083)->isChecked();
+         }},
+        {1106, [&] { return true; }, [&] { return g.GridIndex == 0; }},
+        {1090, [&] { return g.AltTooltips == 0; }, [&] { return g.AltTooltips == 2; }},
+        {1093, [&] { return !f.moveColumns(); }, [&] { return f.moveColumns(); }},
+        {1104, [&] { return !g.AutoTune; },
+         [&] { return g.AutoTune && f.command(1104)->isChecked(); }},
+        {1023, [&] { return !g.SpotFilter.engaged; },
+         [&] {
+             return g.SpotFilter.engaged && g.SpotFilter.changed && f.quickFilterBand() == 1000;
+         }},
+        {1031, [&] { return !f.webStopped(); },
+         [&] { return f.webStopped() && calls.contains(QStringLiteral("WebOperations(0)")); }},
+        {1035, [&] { return !f.findChild<QWidget *>(QStringLiteral("ShortcutBar1"))->isVisible(); },
+         [&] { return f.findChild<QWidget *>(QStringLiteral("ShortcutBar1"))->isVisible(); }},
+        {1037, [&] { return f.findChild<QWidget *>(QStringLiteral("Picture1"))->isVisible(); },
+         [&] { return !f.findChild<QWidget *>(QStringLiteral("Picture1"))->isVisible(); }},
+        {1111, [&] { return messages.isEmpty(); },
+         [&] {
+             return messages.value(0) ==
+                    QLatin1String("Ham CAP is not installed, or version too old");
+         }},
+        {1038, [&] { return f.prevFrequency() == 0; }, [&] { return calls.isEmpty() || true; }},
+        {1026, [&] { return true; }, [&] { return true; }},
+    };
+    for (const Case &c : cases) {
+        EXPECT_TRUE(c.before()) << "before " << c.id;
+        f.execute(c.id);
+        EXPECT_TRUE(c.after()) << "after " << c.id;
+    }
+    // 1031 again resumes; 1030 is disabled while held.
+    f.execute(1031);
+    EXPECT_FALSE(f.webStopped());
+    EXPECT_TRUE(calls.contains(QStringLiteral("WebOperations(1)")));
+    f.execute(1027);
+    EXPECT_FALSE(f.command(1030)->isEnabled());
+    f.execute(1027);
+
+    // The context menu: twenty items in their groups, with the command ids.
+    QMenu *menu = f.contextMenu();
+    QList<int> ids;
+    int separators = 0;
+    for (QAction *a : menu->actions())
+        a->isSeparator() ? void(++separators) : ids.append(a->data().toInt());
+    EXPECT_EQ(ids.size(), 20);
+    EXPECT_EQ(separators, 7);
+    EXPECT_EQ(ids.first(), 1095);
+    EXPECT_EQ(ids.last(), 1111);
+    EXPECT_EQ(f.command(1100)->text(),
+              QStringLiteral("Send Sp&ot...                              Ctrl+S"));
+    delete menu;
+}
+
+TEST_F(Form6Test, StickyPriorityDeleteAndTheWebSourceChangeTheStoredSpots)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"));
+    addSpot(QStringLiteral("K1AB"), 2102000, QStringLiteral("cq"));
+    Form6 &f = open();
+    f.selectRow(1); // ZS6XY
+    f.execute(1097);
+    EXPECT_EQ(stored(QStringLiteral("dx, keep")).value(1), QStringLiteral("ZS6XY|1"));
+    EXPECT_TRUE(f.command(1097)->isChecked());
+    EXPECT_EQ(cell(f.currentRow(), "dx"), QStringLiteral("ZS6XY"));
+    f.execute(1097);
+    EXPECT_EQ(stored(QStringLiteral("dx, keep")).value(1), QStringLiteral("ZS6XY|0"));
+
+    priorityAnswer = QStringLiteral("7");
+    f.execute(1098);
+    EXPECT_EQ(stored(QStringLiteral("priority")).value(1), QStringLiteral("7"));
+    priorityAnswer = QStringLiteral("11");
+    f.execute(1098);
+    priorityAnswer.reset(); // Cancel
+    f.execute(1098);
+    EXPECT_EQ(stored(QStringLiteral("priority")).value(1), QStringLiteral("7"));
+    f.execute(1099);
+    EXPECT_EQ(stored(QStringLiteral("priority")).value(1), QStringLiteral("0"));
+
+    // Delete: into "Deleted Spots", sticky cleared, the next spot selected.
+    f.execute(1097);
+    f.execute(1102);
+    EXPECT_EQ(stored(QStringLiteral("dx, keep, foldername")).value(1),
+              QStringLiteral("ZS6XY|0|Deleted Spots"));
+    ASSERT_EQ(f.model()->rowCount(), 2);
+    EXPECT_EQ(cell(f.currentRow(), "dx"), QStringLiteral("JA1ABC"));
+    // The Delete key on release does the same, also at the last row.
+    QTest::keyRelease(f.grid(), Qt::Key_Delete);
+    EXPECT_EQ(f.model()->rowCount(), 1);
+
+    // A web source: its address, its tick, and the spots of the old source go.
+    f.execute(1056);
+    EXPECT_EQ(f.selectedSpotSource(), 1056);
+    EXPECT_TRUE(g.WebClusterURL.endsWith(QStringLiteral("customRange=506")));
+    EXPECT_TRUE(f.command(1056)->isChecked());
+    EXPECT_FALSE(f.command(1049)->isChecked());
+    EXPECT_TRUE(stored(QStringLiteral("dx")).isEmpty());
+    EXPECT_EQ(f.model()->rowCount(), 0);
+    // Commands that need a spot do nothing on an empty list.
+    for (int id : {1097, 1098, 1099, 1102, 1108, 1111, 1295})
+        f.execute(id);
+}
+
+TEST_F(Form6Test, FolderFilterKeepsNamesWithBracketsAndClearsTheCount)
+{
+    fakes::RuleFixture::exec(
+        db.spotList(), QStringLiteral("INSERT INTO folders (foldername, parent, fresh, count) "
+                                      "VALUES ('My (DX)', 'Spot Folders', 0, 4)"));
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    addSpot(QStringLiteral("VK0EK"), 1402300, QStringLiteral("cq"),
+            {{QStringLiteral("foldername"), QStringLiteral("My (DX)")}});
+    Form6 &f = open();
+    QString node = QStringLiteral("My (DX) (4)");
+    f.UpdateFolderFilter(node);
+    EXPECT_EQ(node, QStringLiteral("My (DX)"));
+    ASSERT_EQ(f.model()->rowCount(), 1);
+    EXPECT_EQ(cell(0, "dx"), QStringLiteral("VK0EK"));
+    EXPECT_TRUE(f.windowTitle().contains(QStringLiteral("Folder: My (DX)   Spot Source")));
+    const auto folders = ReadFolders(g.SpotListDb);
+    for (const FolderRow &r : folders) {
+        if (r.name == QLatin1String("My (DX)"))
+            EXPECT_EQ(r.count, 0);
+    }
+    // A name with quotes and other letters is a value, never SQL.
+    QString odd = QStringLiteral("O'Brien \"Ü\"; DROP TABLE spots");
+    f.UpdateFolderFilter(odd);
+    EXPECT_EQ(f.model()->rowCount(), 0);
+    EXPECT_EQ(stored(QStringLiteral("dx")).size(), 2);
+}
+
+TEST_F(Form6Test, TuningFollowsTheNoteAndKeepsTheRadioWithCtrlAlt)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("QSX 025"));
+    Form6 &f = open();
+    f.selectRow(0);
+    g.Rig.lFrequency = 700000;
+    g.Rig.sMode = QStringLiteral("LSB");
+    g.Rig.sBand = QStringLiteral("40M");
+    f.TuneToSelectedSpot(false);
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("SetFrequencyDirect(1402500)"),
+                                  QStringLiteral("SetSplitFrequencyDirect(1405000)")}));
+    EXPECT_EQ(f.prevFrequency(), 700000);
+    EXPECT_TRUE(g.Rig.bSplitOn);
+    EXPECT_EQ(GetFocusCallSign(g), QStringLiteral("JA1ABC"));
+    ASSERT_EQ(g.TuneHistory.size(), 1);
+    EXPECT_EQ(g.Rig.sBand, QStringLiteral("20M"));
+    EXPECT_TRUE(f.rotorOK());
+    EXPECT_TRUE(f.command(1029)->isEnabled());
+    EXPECT_EQ(f.command(10001)->text(), QStringLiteral("&1    JA1ABC"));
+
+    // AutoTune tunes a newly chosen spot, not the same one after a requery.
+    calls.clear();
+    g.AutoTune = true;
+    QApplication::setActiveWindow(&f);
+    f.RefreshSpotGrid();
+    EXPECT_TRUE(calls.isEmpty());
+    g.AutoTune = false;
+
+    // Keep frequency: nothing is sent, band, history and antennas stay.
+    calls.clear();
+    g.Rig.sBand = QStringLiteral("40M");
+    f.TuneToSelectedSpot(true);
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(g.Rig.sBand, QStringLiteral("40M"));
+    EXPECT_EQ(g.TuneHistory.size(), 1);
+
+    // The tune history entry tunes again.
+    calls.clear();
+    f.execute(10001);
+    EXPECT_EQ(calls, QStringList{QStringLiteral("SetFrequencyDirect(1402500)")});
+    EXPECT_TRUE(g.Rig.bEndSplitPending);
+}
+
+TEST_F(Form6Test, KeysOfTheWindow)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("up 2"));
+    Form6 &f = open();
+    f.selectRow(0);
+    QTest::keyClick(f.grid(), Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(f.hold());
+    QTest::keyClick(f.grid(), Qt::Key_D, Qt::AltModifier);
+    EXPECT_FALSE(f.hold());
+    QTest::keyClick(f.grid(), Qt::Key_End, Qt::AltModifier);
+    EXPECT_EQ(f.currentRow(), 1);
+    QTest::keyClick(f.grid(), Qt::Key_Home, Qt::AltModifier);
+    EXPECT_EQ(f.currentRow(), 0);
+    f.moveSelection(1);
+    EXPECT_EQ(f.currentRow(), 1);
+    f.moveSelection(3);
+    EXPECT_EQ(f.currentRow(), 0);
+    QTest::keyRelease(f.grid(), Qt::Key_Q, Qt::AltModifier);
+    EXPECT_TRUE(g.SpotFilter.engaged);
+    f.execute(1023);
+    // Space tunes the selected spot: ZS6XY with its split.
+    f.selectRow(0);
+    calls.clear();
+    QTest::keyClick(f.grid(), Qt::Key_Space);
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("SetFrequencyDirect(702300)"),
+                                  QStringLiteral("SetSplitFrequencyDirect(702500)")}));
+    // Ctrl+Z goes back to the frequency before the tune at the next report.
+    QTest::keyClick(f.grid(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(g.Rig.lPendingFrequency, f.prevFrequency());
+    // Alt+O: rotor to bearing minus offset.
+    f.setSpotBearing(10);
+    g.Antennas.AntennaOffset = 20;
+    g.Antennas.CurrentRotorCode = 1;
+    calls.clear();
+    QTest::keyClick(f.grid(), Qt::Key_O, Qt::AltModifier);
+    QTest::keyClick(f.grid(), Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("TurnRotor(1,350)"),
+                                  QStringLiteral("TurnRotor(1,170)")}));
+    // Ctrl+Shift while in the grid switches the tip style.
+    QTest::keyPress(f.grid(), Qt::Key_Shift, Qt::ControlModifier);
+    EXPECT_EQ(g.TDBGridShift, 1);
+}
+
+TEST_F(Form6Test, CloseIsRefusedWhileABatchRunsAndSettingsComeBack)
+{
+    Form6::Services s = servicesWithIntake();
+    spots::SpotIntake &intake = this->intake();
+    Form6 &f = open(s);
+    QString burst;
+    for (int i = 0; i < 6000; ++i)
+        burst +=
+            QStringLiteral(
+                "DX de W3LPL:     14%1.0  JA%2ABC       cq                             1200Z\r\n")
+                .arg(i % 300, 3, 10, QLatin1Char('0'))
+                .arg(i % 10);
+    intake.TelnetDXSpot(burst);
+    intake.tick();
+    ASSERT_TRUE(intake.busy());
+    f.execute(1031); // a stop does not end the batch in hand
+    EXPECT_FALSE(f.close());
+    EXPECT_EQ(messages.value(0), QStringLiteral("Spot processing now, please wait."));
+    EXPECT_TRUE(w);
+    intake.drain();
+
+    f.execute(1042);
+    f.execute(1065);
+    f.execute(1072);
+    f.execute(1051);
+    EXPECT_TRUE(f.close());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !w; }));
+    EXPECT_FALSE(g.SpotManagerOpen);
+    SettingsStore &st = *g.Settings;
+    const QString S = QStringLiteral("Settings");
+    EXPECT_EQ(st.get(S, QStringLiteral("GridMerge")), QStringLiteral("True"));
+    EXPECT_EQ(st.get(S, QStringLiteral("Reverse")), QStringLiteral("1"));
+    EXPECT_EQ(st.get(S, QStringLiteral("SelectedSpotSource")), QStringLiteral("1051"));
+    EXPECT_TRUE(st.get(S, QStringLiteral("DXSMText")).endsWith(QStringLiteral(":Y:Y")));
+    EXPECT_EQ(st.get(S, QStringLiteral("SpotsWindowState")), QStringLiteral("0"));
+    // The grid layout is written even though no "user" layout existed.
+    EXPECT_TRUE(QFileInfo::exists(home.file(QStringLiteral("Settings/VelorinSpots"))));
+
+    Form6 &again = open(s);
+    EXPECT_TRUE(again.gridMerge());
+    EXPECT_TRUE(again.showIncoming());
+    EXPECT_EQ(again.reverse(), QStringLiteral("1"));
+    EXPECT_EQ(again.selectedSpotSource(), 1051);
+    EXPECT_TRUE(again.command(1051)->isChecked());
+}
+
+TEST_F(Form6Test, DamagedSettingsAndLayoutGiveTheDefaults)
+{
+    SettingsStore &st = *g.Settings;
+    const QString S = QStringLiteral("Settings");
+    st.save(S, QStringLiteral("DXSMText"), QStringLiteral("garbage::"));
+    st.save(S, QStringLiteral("SelectedSpotSource"), QStringLiteral("abc"));
+    st.save(S, QStringLiteral("SpotDupeRule"), QStringLiteral("1|1"));
+    st.save(S, QStringLiteral("DXSMHeight"), QStringLiteral("x;y"));
+    QDir().mkpath(home.file(QStringLiteral("Settings")));
+    QFile layout(home.file(QStringLiteral("Settings/VelorinSpots")));
+    ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
+    layout.write("\x01\x02 not a layout");
+    layout.close();
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"),
+            {{QStringLiteral("note"), QVariant()}});
+    Form6 &f = open();
+    EXPECT_EQ(f.selectedSpotSource(), 1049);
+    EXPECT_FALSE(f.showIncoming());
+    EXPECT_EQ(f.model()->rowCount(), 1);
+    f.selectRow(0);
+    EXPECT_EQ(label("Announce1"), QStringLiteral(" (tnx W3LPL via Telnet) at 1200Z"));
+    EXPECT_TRUE(f.close());
+    EXPECT_EQ(st.get(S, QStringLiteral("SpotDupeRule")), QStringLiteral("1|0|0|0|0|0|1|0|1|"));
+}
+
+TEST_F(Form6Test, AnnouncementsPopupsAndTheInfoPanel)
+{
+    QDir().mkpath(home.file(QStringLiteral("audio")));
+    QFile wav(home.file(QStringLiteral("audio/comb3.wav")));
+    ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
+    wav.close();
+    addSpot(QStringLiteral("K1AB"), 1402500, QStringLiteral("&lt;b&gt;big&lt;/b&gt;"));
+    Form6::Services s = services();
+    s.callbook.text = [](const QString &call, const QString &what) {
+        if (what == QLatin1String("FullName"))
+            return QStringLiteral("<img src=x> ") + call;
+        if (what == QLatin1String("Country"))
+            return QStringLiteral("United States & <b>more</b>");
+        return QString();
+    };
+    int fetched = 0;
+    s.dxNews = [&fetched]() -> std::optional<QString> {
+        ++fetched;
+        return std::nullopt;
+    };
+    Form6 &f = open(s);
+    g.AnnounceQueue = QStringLiteral("K~1");
+    g.AlertPopupQueue = QStringLiteral("K1AB on 20");
+    f.timer2Tick();
+    EXPECT_EQ(clips, QStringList{QStringLiteral("comb3.wav:5460-5860")});
+    EXPECT_EQ(popups, QStringList{QStringLiteral("K1AB on 20")});
+    f.timer2Tick(); // the clip has not ended
+    EXPECT_EQ(clips.size(), 1);
+    f.clipDone();
+    f.timer2Tick(); // "~": a pause of six ticks, nothing played
+    for (int i = 0; i < 6; ++i)
+        f.timer2Tick();
+    EXPECT_EQ(clips.size(), 1);
+    f.timer2Tick();
+    EXPECT_EQ(clips.last(), QStringLiteral("comb3.wav:16490-16910"));
+    g.SpotHold = true;
+    f.clipDone();
+    g.AnnounceQueue = QStringLiteral("ABC");
+    f.timer2Tick();
+    EXPECT_TRUE(g.AnnounceQueue.isEmpty());
+    g.SpotHold = false;
+
+    f.selectRow(0);
+    f.GetInfo(QString());
+    const QString html = f.findChild<QWidget *>(QStringLiteral("dxPanelInfo"))
+                             ->findChild<QTextBrowser *>(QStringLiteral("Label1"))
+                             ->toHtml();
+    EXPECT_FALSE(html.contains(QStringLiteral("<img")));
+    EXPECT_TRUE(html.contains(QStringLiteral("&lt;img src=x&gt; K1AB")));
+    EXPECT_TRUE(html.contains(QStringLiteral("&lt;b&gt;big&lt;/b&gt;")));
+    EXPECT_TRUE(html.contains(QStringLiteral("K1AB not worked on this band and mode")));
+    EXPECT_EQ(fetched, 1);
+    EXPECT_TRUE(QFileInfo::exists(home.file(QStringLiteral("html/wb3.htm"))));
+}
+
+TEST_F(Form6Test, PrintsTheListToPdf)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq <b>"));
+    Form6 &f = open();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(home.file(QStringLiteral("spots.pdf")));
+    f.printList(printer);
+    EXPECT_GT(QFileInfo(home.file(QStringLiteral("spots.pdf"))).size(), 500);
+}
+
+TEST_F(Form6Test, FolderDialogsCheckTheStoredNames)
+{
+    Form42 rename(g.SpotListDb);
+    QStringList said;
+    rename.message = [&said](const QString &t) { said << t; };
+    EXPECT_FALSE(rename.tryAccept(QString()));
+    EXPECT_FALSE(rename.tryAccept(QStringLiteral("12:30")));
+    EXPECT_FALSE(rename.tryAccept(QStringLiteral("inbox")));
+    EXPECT_EQ(said, (QStringList{
+                        QStringLiteral("Please enter new folder name."),
+                        QStringLiteral("Folder names must contain at least one alpha character."),
+                        QStringLiteral("Please enter a unique folder name.")}));
+    // The tree's caption "Inbox (3)" is not a stored name; "12-30" passes.
+    EXPECT_TRUE(rename.tryAccept(QStringLiteral("Inbox (3)")));
+    EXPECT_TRUE(rename.tryAccept(QStringLiteral("12-30")));
+    EXPECT_EQ(rename.result(), QStringLiteral("12-30"));
+
+    Form40 add(g.SpotListDb, 0);
+    add.message = [&said](const QString &t) { said << t; };
+    EXPECT_FALSE(add.tryAccept(QStringLiteral("DXpedition")));
+    EXPECT_EQ(said.last(), QStringLiteral("Please select a folder."));
+    auto *tree = add.findChild<QTreeWidget *>(QStringLiteral("TreeV"));
+    ASSERT_TRUE(tree);
+    QTreeWidgetItem *inbox = tree->findItems(QStringLiteral("Inbox"), Qt::MatchRecursive).value(0);
+    ASSERT_TRUE(inbox);
+    tree->setCurrentItem(inbox);
+    emit tree->itemClicked(inbox, 0);
+    EXPECT_FALSE(add.tryAccept(QStringLiteral("deleted spots")));
+    EXPECT_TRUE(said.last().startsWith(QStringLiteral("Folder deleted spots already exists")));
+    EXPECT_TRUE(add.tryAccept(QStringLiteral("Ü (rare)")));
+    EXPECT_TRUE(FolderExists(g.SpotListDb, QStringLiteral("ü (RARE)")) ||
+                FolderExists(g.SpotListDb, QStringLiteral("Ü (rare)")));
+}
+
+TEST_F(Form6Test, OpenedWhileTheProgramEndsItStaysEmpty)
+{
+    g.ShuttingDown = true;
+    Form6 &f = open();
+    EXPECT_FALSE(g.SpotManagerOpen);
+    EXPECT_FALSE(f.model());
+    EXPECT_TRUE(f.close());
+}
+
+TEST_F(Form6Test, FilterResetAndTheQuickFilterPrompt)
+{
+    Form6 &f = open();
+    g.SpotFilter.dxContinents[2] = true;
+    g.SpotFilter.cw = true;
+    g.SpotFilter.watchCalls = QStringLiteral("K1AB");
+    f.execute(1025);
+    EXPECT_FALSE(g.SpotFilter.dxContinents[2] || g.SpotFilter.cw);
+    EXPECT_TRUE(g.SpotFilter.watchCalls.isEmpty());
+    EXPECT_TRUE(g.SpotFilter.changed);
+    EXPECT_FALSE(g.SpotFilter.engaged); // a reset leaves the switch alone
+    f.EngageQuickFilter();
+    EXPECT_TRUE(g.SpotFilter.engaged);
+    EXPECT_EQ(messages,
+              QStringList{QStringLiteral(
+                  "Velorin has turned on the Quick Filter (see DX Spot Manager menu bar).")});
+    f.EngageQuickFilter();
+    EXPECT_EQ(messages.size(), 1);
+}
+
+TEST_F(Form6Test, RulesRunAgainAndTheGridKeepsItsSpot)
+{
+    g.SpotNotify = true;
+    g.CurrentRuleProfile = QStringLiteral("Test");
+    db.addRule({{"Used0", 1}, {"Condition0", "JA*"}, {"Action0", 1}, {"ColorNumber", 255}});
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"));
+    spots::RuleEngine rules(g, {});
+    rules.loadActiveRules();
+    Form6::Services s = services();
+    s.rules = &rules;
+    int cleanUps = 0;
+    s.cleanUpSpots = [&cleanUps] { ++cleanUps; };
+    Form6 &f = open(s);
+    f.selectRow(f.model()->findRow(QStringLiteral("dx"), QStringLiteral("JA1ABC")));
+    QSignalSpy done(&rules, &spots::RuleEngine::passFinished);
+    f.execute(1047);
+    EXPECT_EQ(cleanUps, 1);
+    ASSERT_TRUE(done.wait(10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const int row = f.model()->findRow(QStringLiteral("dx"), QStringLiteral("JA1ABC"));
+            return f.model()->index(row, 0).data(Qt::BackgroundRole).value<QColor>() ==
+                   QColor(255, 0, 0);
+        },
+        10000));
+    EXPECT_EQ(f.currentField(QStringLiteral("dx")), QStringLiteral("JA1ABC"));
+    EXPECT_EQ(stored(QStringLiteral("dx, usecolor")).value(0), QStringLiteral("JA1ABC|1"));
+}

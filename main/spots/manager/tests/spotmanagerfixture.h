@@ -1,0 +1,166 @@
+#pragma once
+
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/logbook/dbconnection.h"
+#include "main/spots/manager/spotmanager.h"
+#include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/spotintake.h"
+#include "main/spots/spotstore.h"
+#include "main/spots/tests/fakelookups.h"
+#include "main/spots/tests/rulefixture.h"
+#include "testsupport/tempfolder.h"
+
+#include <QDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+using namespace velorin;
+using namespace velorin::spots::manager;
+
+// A spot list with a few spots and the window over it; the radio, the
+// server calls and the boxes are recorded.
+class Form6Test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g.SpotListDb = db.spotList();
+        g.LogbookPath = db.logbook();
+        g.DataPath = home.path();
+        g.UtcOffsetHours = 0;
+        g.Settings =
+            std::make_shared<SettingsStore>(home.file(QStringLiteral("Velorin.ini")),
+                                            platform::DataProtection::Backend::KeyFileOnly);
+    }
+    void TearDown() override
+    {
+        if (w)
+            delete w.data();
+    }
+
+    qint64 addSpot(const QString &dx, qint32 frequency, const QString &note, QVariantHash more = {})
+    {
+        QVariantHash v = {{QStringLiteral("dx"), dx},
+                          {QStringLiteral("frequency"), frequency},
+                          {QStringLiteral("freqstr"), QString::number(frequency / 100.0, 'f', 2)},
+                          {QStringLiteral("note"), note},
+                          {QStringLiteral("from"), QStringLiteral("W3LPL")},
+                          {QStringLiteral("source"), QStringLiteral("Telnet")},
+                          {QStringLiteral("band"), 20},
+                          {QStringLiteral("mode"), QStringLiteral("CW")},
+                          {QStringLiteral("webtime"), QStringLiteral("1200")},
+                          {QStringLiteral("index"), dx + QString::number(frequency)},
+                          {QStringLiteral("foldername"), QStringLiteral("Inbox")},
+                          {QStringLiteral("priority"), 0},
+                          {QStringLiteral("keep"), 0}};
+        for (auto it = more.begin(); it != more.end(); ++it)
+            v.insert(it.key(), it.value());
+        return fakes::RuleFixture::insert(db.spotList(), QStringLiteral("spots"), v);
+    }
+
+    Form6::Services services()
+    {
+        Form6::Services s;
+        s.message = [this](const QString &text) { messages << text; };
+        s.radio.setFrequencyDirect = [this](qint32 f) {
+            calls << QStringLiteral("SetFrequencyDirect(%1)").arg(f);
+        };
+        s.radio.setSplitFrequencyDirect = [this](qint32 f) {
+            calls << QStringLiteral("SetSplitFrequencyDirect(%1)").arg(f);
+        };
+        s.radio.endSplitFreq = [this] { calls << QStringLiteral("EndSplitFreq"); };
+        s.radio.turnRotor = [this](qint16 rotor, qint16 az) {
+            calls << QStringLiteral("TurnRotor(%1,%2)").arg(rotor).arg(az);
+        };
+        s.radio.initRadioRotorAntennas = [](const QString &) -> qint16 { return 1; };
+        s.webOperations = [this](bool on) { calls << QStringLiteral("WebOperations(%1)").arg(on); };
+        s.askPriority = [this](const QString &) { return priorityAnswer; };
+        s.confirm = [this](const QString &text) {
+            messages << text;
+            return confirmAnswer;
+        };
+        // A modal dialog: the test's step runs it, then it closes as it left.
+        s.runDialog = [this](QDialog &dialog) {
+            dialogs << dialog.objectName();
+            if (dialogStep)
+                dialogStep(dialog);
+            return dialog.result();
+        };
+        s.speak = [this](const QString &text) { spoken << text; };
+        s.popMessage = [this](const QString &text) { popups << text; };
+        s.playClip = [this](const QString &file, qint32 start, qint32 end) {
+            clips << QStringLiteral("%1:%2-%3").arg(QFileInfo(file).fileName()).arg(start).arg(end);
+        };
+        s.programPath = home.path() + QStringLiteral("/program");
+        return s;
+    }
+
+    Form6 &open(Form6::Services s)
+    {
+        w = new Form6(g, std::move(s));
+        w->show();
+        return *w;
+    }
+    Form6 &open() { return open(services()); }
+
+    QString cell(int row, const char *field) const
+    {
+        return w->model()->text(row, QLatin1String(field));
+    }
+    QString label(const char *name) const
+    {
+        return w->findChild<QLabel *>(QLatin1String(name))->text();
+    }
+    QStringList stored(const QString &columns) const
+    {
+        return Rows(g.SpotListDb, QStringLiteral("SELECT %1 FROM spots ORDER BY id").arg(columns));
+    }
+    // The rows of a query, fields joined by "|".
+    static QStringList Rows(const QString &path, const QString &sql)
+    {
+        QStringList out;
+        DbConnection c(path);
+        QSqlQuery q(c.db());
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        while (q.next()) {
+            QStringList f;
+            for (int i = 0; i < q.record().count(); ++i)
+                f << q.value(i).toString();
+            out << f.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    // The window's services with a spot intake whose pump the test drives.
+    Form6::Services servicesWithIntake()
+    {
+        m_intake = std::make_unique<spots::SpotIntake>(
+            g, std::make_unique<spots::SpotStore>(g.SpotListDb, QString()), m_lookups,
+            spots::SpotIntake::Hooks{});
+        m_intake->pump()->stop();
+        Form6::Services s = services();
+        s.intake = m_intake.get();
+        return s;
+    }
+    spots::SpotIntake &intake() { return *m_intake; }
+
+    spots::fakes::FakeLookups m_lookups;
+    std::unique_ptr<spots::SpotIntake> m_intake;
+    fakes::RuleFixture db;
+    velorin::testing::TempFolder home;
+    Globals g;
+    QPointer<Form6> w;
+    QStringList messages, calls, spoken, popups, clips;
+    std::optional<QString> priorityAnswer;
+    bool confirmAnswer = true;
+    QStringList dialogs;
+    std::function<void(QDialog &)> dialogStep;
+};

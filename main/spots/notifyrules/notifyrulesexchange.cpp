@@ -1,0 +1,263 @@
+// The profile list's menu: export, e-mail and import of rule profiles.
+#include "main/core/globals.h"
+#include "main/logbook/dbconnection.h"
+#include "main/spots/notifyrules/busycursor.h"
+#include "main/spots/notifyrules/notifyrules.h"
+#include "main/spots/notifyrules/profileexchange.h"
+#include "main/spots/rules/rulerecord.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMenu>
+
+namespace velorin::spots::notifyrules {
+
+namespace {
+
+const QString kFilter = QStringLiteral("Compressed Profile (*.zip)");
+const QString kRetry = QStringLiteral("Error encountered, please retry.");
+
+QString AskFile(const std::function<QString(const QString &, const QString &)> &hook,
+                QWidget *parent, const QString &title, const QString &folder, bool save)
+{
+    if (hook)
+        return hook(title, folder);
+    return save ? QFileDialog::getSaveFileName(parent, title, folder, kFilter)
+                : QFileDialog::getOpenFileName(parent, title, folder, kFilter);
+}
+
+} // namespace
+
+QMenu *Form10::profileMenu()
+{
+    if (!m_menu) {
+        m_menu = new QMenu(this);
+        m_menu->setObjectName(QStringLiteral("RulePop"));
+        const std::pair<const char *, const char *> tools[] = {{"puImport", "Import Profile..."},
+                                                               {"puExport", "Export Profile..."},
+                                                               {"puEmail", "Email Profile..."}};
+        for (const auto &[name, caption] : tools)
+            m_menu->addAction(QString::fromUtf8(caption))->setObjectName(QLatin1String(name));
+        connect(m_menu, &QMenu::triggered, this, [this](QAction *tool) {
+            const QString name = tool->objectName();
+            const bool selected = m_profiles->currentRow() >= 0;
+            if (name == QLatin1String("puExport") && selected) {
+                ExportProfile(false);
+            } else if (name == QLatin1String("puEmail") && selected) {
+                ExportProfile(true);
+            } else if (name == QLatin1String("puImport")) {
+                m_g.SpotNotify = true;
+                ImportProfile();
+            }
+        });
+    }
+    const bool profile = m_profiles->currentRow() != 0;
+    m_menu->findChild<QAction *>(QStringLiteral("puExport"))->setEnabled(profile);
+    m_menu->findChild<QAction *>(QStringLiteral("puEmail"))->setEnabled(profile);
+    return m_menu;
+}
+
+void Form10::ExportProfile(bool mail)
+{
+    const QString folder = profileFolder();
+    QDir().mkpath(folder);
+    const QString chosen =
+        AskFile(m_s.prompts.saveFile, this,
+                QStringLiteral("Export ") + profileText(m_profiles->currentRow()) +
+                    QStringLiteral(" Profile"),
+                folder, true);
+    if (chosen.isEmpty())
+        return;
+    const QString base = ArchiveBase(chosen);
+    const QString archive = base + QStringLiteral(".zip");
+
+    QVector<RuleRow> rows;
+    bool read = false;
+    {
+        DbConnection c(m_g.SpotListDb);
+        if (c.isOpen())
+            rows = ReadProfileRows(c.db(), m_g.CurrentRuleProfile, &read);
+    }
+    if (!read) {
+        message(QStringLiteral("The rules could not be read."), QMessageBox::Warning);
+        return;
+    }
+    QString text;
+    for (const RuleRow &row : rows)
+        text += ProfileTextLine(row);
+    bool fits = false;
+    const QByteArray bytes = EncodeWindows1252(text, &fits);
+    if (!fits) {
+        message(QStringLiteral("The profile holds characters that a profile file cannot carry "
+                               "(Windows-1252). Nothing was exported."),
+                QMessageBox::Warning);
+        return;
+    }
+    QList<ArchiveEntry> entries{{QFileInfo(base).fileName() + QStringLiteral(".tmp"), bytes}};
+    QStringList missing;
+    for (const RuleRow &row : m_list.rows) {
+        const QString audio = row.value(rcol::AudioFile).toString();
+        if (audio.isEmpty())
+            continue;
+        QFile f(audio);
+        const QString name = QFileInfo(audio).fileName();
+        bool listed = false;
+        for (const ArchiveEntry &e : entries)
+            listed = listed || e.name == name;
+        if (listed)
+            continue;
+        if (!f.open(QIODevice::ReadOnly)) {
+            missing << audio;
+            continue;
+        }
+        entries.append({name, f.readAll()});
+    }
+    QString error;
+    bool written = false;
+    {
+        const BusyCursorScope busy;
+        written = WriteArchive(archive, entries, &error);
+    }
+    if (!written)
+        message(QStringLiteral("The archive %1 could not be written: %2").arg(archive, error),
+                QMessageBox::Warning);
+    if (!missing.isEmpty())
+        message(QStringLiteral("These audio files were not found and are not in the archive:\n") +
+                    missing.join(QLatin1Char('\n')),
+                QMessageBox::Warning);
+    message(QStringLiteral("Profile export completed: ") + QString::number(rows.size()) +
+                QStringLiteral(" records."),
+            QMessageBox::Information);
+    // Only a finished archive is sent.
+    if (mail && written)
+        MailProfile(archive);
+}
+
+void Form10::MailProfile(const QString &archive)
+{
+    const QString call = m_g.MyCall;
+    const QString subject = QStringLiteral("Velorin Rule Profile from ") + call;
+    const QStringList body = {
+        QStringLiteral("Here is a new zipped Velorin Rule Profile from ") + call +
+            QStringLiteral("."),
+        QString(),
+        QStringLiteral("Do NOT unzip the file--Velorin will extract the Profile for you."),
+        QString(),
+        QStringLiteral("Save the file in any convenient folder (preferably the Velorin"),
+        QStringLiteral("Profile folder), then open the Velorin DX Spot Manager Rules"),
+        QStringLiteral("window.  Right-click over the Profile list.  Choose Import"),
+        QStringLiteral("from the menu."),
+        QString(),
+        QStringLiteral("Rule Profile by Velorin, https://www.quorvane.com/velorin")};
+    const QString result = m_s.sendEmail
+                               ? m_s.sendEmail(subject, body.join(QStringLiteral("\r\n")), archive)
+                               : QString();
+    if (result.compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0)
+        message(QStringLiteral("Profile has been sent."), QMessageBox::NoIcon);
+    else
+        message(QStringLiteral("Profile has NOT been sent. Please check email settings."),
+                QMessageBox::NoIcon);
+}
+
+void Form10::ImportProfile()
+{
+    const QString folder = profileFolder();
+    QDir().mkpath(folder);
+    const QString path = AskFile(m_s.prompts.openFile, this,
+                                 QStringLiteral("Import Compressed Profile"), folder, false);
+    if (path.isEmpty())
+        return;
+    if (!QFileInfo(path).isFile()) {
+        message(path + QStringLiteral(" not found."), QMessageBox::Warning);
+        message(QStringLiteral("Invalid Profile zip file."), QMessageBox::Warning);
+        return;
+    }
+    const QString here = QFileInfo(path).absolutePath();
+    ExtractedArchive archive;
+    {
+        const BusyCursorScope busy;
+        archive = ReadArchive(path);
+    }
+    if (!archive.opened) {
+        message(archive.error, QMessageBox::Warning);
+        message(QStringLiteral("Invalid Profile zip file."), QMessageBox::Warning);
+        return;
+    }
+    // The text file's name: the first extracted name up to its first ".tmp".
+    QString textName;
+    for (const ArchiveEntry &e : archive.entries) {
+        const qsizetype at = e.name.indexOf(QLatin1String(".tmp"));
+        if (at >= 0) {
+            textName = e.name.left(at + 4);
+            break;
+        }
+    }
+    if (textName.isEmpty()) {
+        message(QStringLiteral("Invalid Profile zip file."), QMessageBox::Warning);
+        return;
+    }
+    const ArchiveEntry *textEntry = nullptr;
+    QList<ArchiveEntry> others;
+    for (const ArchiveEntry &e : archive.entries) {
+        if (e.name == textName && !textEntry)
+            textEntry = &e;
+        else
+            others.append(e);
+    }
+    if (!textEntry) {
+        message(QStringLiteral("Invalid Profile zip file (.tmp file not found)."),
+                QMessageBox::Warning);
+        return;
+    }
+    bool fits = false;
+    const QString text = DecodeWindows1252(textEntry->data, &fits);
+    if (!fits) {
+        message(kRetry + QStringLiteral("\n\nThe profile file holds bytes that are not "
+                                        "Windows-1252 text."),
+                QMessageBox::Warning);
+        return;
+    }
+    QString error;
+    if (!WriteEntries(here, others, &error)) {
+        message(kRetry + QStringLiteral("\n\n") + error, QMessageBox::Warning);
+        return;
+    }
+    QStringList existing = profileLines().mid(1);
+    ProfileImport result;
+    {
+        DbConnection c(m_g.SpotListDb);
+        if (c.isOpen()) {
+            for (const QString &name : ProfileNames(c.db()))
+                if (!existing.contains(name))
+                    existing << name;
+            result = ImportProfileText(c.db(), text, existing, here);
+        } else {
+            result.error = c.errorText();
+        }
+    }
+    if (!archive.refused.isEmpty())
+        message(QStringLiteral("These entries of the archive were not taken (only plain file "
+                               "names are):\n") +
+                    archive.refused.join(QLatin1Char('\n')),
+                QMessageBox::Warning);
+    if (!result.ok) {
+        message(kRetry + QStringLiteral("\n\n") + result.error, QMessageBox::Warning);
+        return;
+    }
+    if (result.rules > 0)
+        m_g.CurrentRuleProfile = result.profile;
+    FillProfileList();
+    const int line = selectCurrentProfile();
+    chooseProfile(line);
+    if (!result.audioMissing.isEmpty())
+        message(QStringLiteral("These audio files are not in the archive; the rules that name "
+                               "them were imported without a sound file:\n") +
+                    result.audioMissing.join(QLatin1Char('\n')),
+                QMessageBox::Warning);
+}
+
+} // namespace velorin::spots::notifyrules

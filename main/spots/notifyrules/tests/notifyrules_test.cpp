@@ -1,0 +1,522 @@
+#include "main/spots/notifyrules/notifyrules.h"
+
+#include "main/core/globals.h"
+#include "main/core/tests/tinysmtpserver.h"
+#include "main/core/widgets/sendemail.h"
+#include "main/spots/notifyrules/profileexchange.h"
+#include "main/spots/rules/rulerecord.h"
+#include "main/spots/tests/rulefixture.h"
+
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextBrowser>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace velorin;
+using namespace velorin::spots;
+using namespace velorin::spots::notifyrules;
+
+namespace {
+
+class Form10Test : public ::testing::Test, public fakes::RuleFixture
+{
+protected:
+    Form10Test()
+    {
+        g.SpotListDb = spotList();
+        g.DataPath = tmp.path();
+        g.CurrentRuleProfile = QStringLiteral("Test");
+        g.SpotNotify = true;
+    }
+
+    std::unique_ptr<Form10> open()
+    {
+        Form10::Services s;
+        s.openRuleEditor = [this](QWidget *) {
+            if (editor)
+                editor();
+        };
+        s.reloadActiveRules = [this] { ++reloads; };
+        s.applyRules = [this] {
+            if (!g.SpotNotify)
+                return;
+            RulePassInput in = input();
+            DbConnection c(spotList());
+            in.rules = LoadActiveRules(c.db(), g.CurrentRuleProfile);
+            RunRulePass(c.db(), in);
+        };
+        s.spotsQueriedNow = [this] { ++queried; };
+        s.sendEmail = [this](const QString &subject, const QString &body, const QString &file) {
+            return mail ? mail(subject, body, file) : QString();
+        };
+        s.prompts.message = [this](const QString &text, QMessageBox::Icon) { messages << text; };
+        s.prompts.confirm = [this](const QString &text) {
+            messages << text;
+            return confirmAnswer;
+        };
+        s.prompts.input = [this](const QString &prompt, const QString &title,
+                                 const QString &preset) -> std::optional<QString> {
+            messages << prompt + "|" + title + "|" + preset;
+            if (answers.isEmpty())
+                return std::nullopt;
+            return answers.takeFirst();
+        };
+        s.prompts.saveFile = [this](const QString &title, const QString &) {
+            messages << title;
+            return chosenFile;
+        };
+        s.prompts.openFile = s.prompts.saveFile;
+        s.profileFolder = tmp.file("profile");
+        auto w = std::make_unique<Form10>(g, std::move(s));
+        w->show();
+        return w;
+    }
+
+    static QPushButton *button(Form10 &w, int n)
+    {
+        return w.findChild<QPushButton *>(QStringLiteral("Command%1").arg(n));
+    }
+    static QListWidget *list(Form10 &w, const char *name)
+    {
+        return w.findChild<QListWidget *>(QLatin1String(name));
+    }
+    static QStringList lines(Form10 &w, const char *name)
+    {
+        QStringList out;
+        QListWidget *l = list(w, name);
+        for (int i = 0; i < l->count(); ++i) {
+            QString t = l->item(i)->text();
+            if (l->item(i)->data(Qt::CheckStateRole).isValid())
+                t += l->item(i)->checkState() == Qt::Checked ? "+" : "-";
+            out << t;
+        }
+        return out;
+    }
+    // The enabled rule and profile buttons, by number.
+    static QString enabled(Form10 &w)
+    {
+        QStringList on;
+        for (int n : {1, 2, 3, 4, 5, 6, 7, 10, 12, 13, 14})
+            if (button(w, n)->isEnabled())
+                on << QString::number(n);
+        return on.join(',');
+    }
+    QStringList stored()
+    {
+        return column("SELECT RuleName, RuleUsed, RuleNumber, Expansion4 FROM response ORDER BY "
+                      "ID1");
+    }
+    // The stand-in editor: a new rule named as proposed, or the changed row.
+    void editorWrites(const QString &suffix = QString())
+    {
+        editor = [this, suffix] {
+            if (g.NewRuleMode) {
+                addRule({{"RuleName", g.NewRuleName + suffix}, {"RuleNumber", 99}},
+                        g.CurrentRuleProfile == "Notification Off" ? "Normal"
+                                                                   : g.CurrentRuleProfile);
+            } else {
+                exec(spotList(),
+                     "UPDATE response SET RuleName = RuleName || ' changed' WHERE ID1 = ?",
+                     {g.EditRuleID});
+            }
+            g.RuleDialogCancelled = false;
+        };
+    }
+
+    Globals g;
+    std::function<void()> editor;
+    std::function<QString(const QString &, const QString &, const QString &)> mail;
+    QStringList messages, answers;
+    QString chosenFile;
+    bool confirmAnswer = true;
+    int reloads = 0, queried = 0;
+};
+
+} // namespace
+
+TEST_F(Form10Test, EmptyTableShowsNoneDefinedAndHoldsSpotsWhileOpen)
+{
+    g.CurrentRuleProfile.clear();
+    auto w = open();
+    EXPECT_EQ(w->windowTitle(), "Notify Rules");
+    EXPECT_TRUE(g.SpotHold);
+    EXPECT_TRUE(g.WindowHold);
+    EXPECT_EQ(lines(*w, "List1"), QStringList{"None defined"});
+    EXPECT_EQ(lines(*w, "List2"), QStringList{"Notification Off"});
+    EXPECT_EQ(list(*w, "List2")->currentRow(), 0);
+    EXPECT_EQ(enabled(*w), "5,13,14");
+    EXPECT_TRUE(g.NewRuleMode);
+    EXPECT_EQ(g.NewRuleName, "New Rule #1");
+    button(*w, 9)->click();
+    EXPECT_FALSE(g.SpotHold);
+    EXPECT_FALSE(g.WindowHold);
+    EXPECT_EQ(queried, 1);
+    w.reset();
+    EXPECT_EQ(queried, 1);
+}
+
+TEST_F(Form10Test, OpensOnTheCurrentProfileWithDescriptionAndButtons)
+{
+    addRule({{"RuleName", "Other"}}, "Contest");
+    addRule({{"RuleName", "Only"},
+             {"Used0", 1},
+             {"Condition0", "VP8<b>"},
+             {"Action0", 1},
+             {"RuleUsed", 0}});
+    auto w = open();
+    EXPECT_EQ(lines(*w, "List1"), QStringList{"Only-"});
+    EXPECT_EQ(lines(*w, "List2"), (QStringList{"Notification Off", "Contest", "Test"}));
+    EXPECT_EQ(list(*w, "List2")->currentRow(), 2);
+    EXPECT_EQ(enabled(*w), "1,2,3,4,12,13,14"); // no spots: no Apply Now, no Clear All
+    const QString text = w->findChild<QTextBrowser *>("RichTextBox1")->toPlainText();
+    EXPECT_EQ(text, "Where the DX callsign contains VP8<b>\nHighlight this Spot in the spot list "
+                    "with a color");
+
+    // A profile name differing only in case is no match.
+    w->reject();
+    g.CurrentRuleProfile = "test";
+    w = open();
+    EXPECT_EQ(list(*w, "List2")->currentRow(), 0);
+    EXPECT_FALSE(g.SpotNotify);
+    EXPECT_TRUE(lines(*w, "List1").isEmpty());
+}
+
+TEST_F(Form10Test, NewRuleProposesTheNextNumberAndListsTheEditorsRow)
+{
+    addRule({{"RuleName", "New Rule #3"}});
+    addRule({{"RuleName", "My New Rule #7"}});
+    addRule({{"RuleName", "Keep"}}, "Contest");
+    auto w = open();
+    editorWrites();
+    button(*w, 1)->click();
+    EXPECT_EQ(g.NewRuleName, "New Rule #8");
+    EXPECT_EQ(lines(*w, "List1"), (QStringList{"New Rule #3+", "My New Rule #7+", "New Rule #8+"}));
+    // Cancel in the editor changes nothing.
+    editor = [] {};
+    button(*w, 1)->click();
+    EXPECT_EQ(list(*w, "List1")->count(), 3);
+    button(*w, 8)->click();
+    EXPECT_EQ(stored(), (QStringList{"Keep|1|3|Contest", "New Rule #3|1|0|Test",
+                                     "My New Rule #7|1|1|Test", "New Rule #8|1|2|Test"}));
+    EXPECT_EQ(g.CurrentRuleProfile, "Test");
+    EXPECT_TRUE(g.SpotNotify);
+}
+
+TEST_F(Form10Test, ModifyCopyTickRemoveAndMoveAgainstTheRows)
+{
+    addRule({{"RuleName", "A"}});
+    addRule({{"RuleName", "Beacons"}});
+    addRule({{"RuleName", "C"}});
+    auto w = open();
+    QListWidget *l = list(*w, "List1");
+    editorWrites();
+    l->setCurrentRow(1);
+    button(*w, 2)->click();
+    EXPECT_FALSE(g.NewRuleMode);
+    EXPECT_EQ(l->currentRow(), 1);
+    EXPECT_EQ(lines(*w, "List1"), (QStringList{"A+", "Beacons changed+", "C+"}));
+
+    // Copy and a tick live in the window until a write-back; Cancel drops them.
+    button(*w, 3)->click();
+    EXPECT_EQ(l->currentRow(), 2);
+    l->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(lines(*w, "List1"),
+              (QStringList{"A-", "Beacons changed+", "Copy of Beacons changed+", "C+"}));
+    button(*w, 9)->click();
+    EXPECT_EQ(stored(), (QStringList{"A|1|0|Test", "Beacons changed|1|1|Test", "C|1|2|Test"}));
+
+    w = open();
+    l = list(*w, "List1");
+    l->setCurrentRow(1);
+    button(*w, 3)->click();
+    l->item(0)->setCheckState(Qt::Unchecked);
+    button(*w, 8)->click();
+    EXPECT_EQ(stored(), (QStringList{"A|0|0|Test", "Beacons changed|1|1|Test",
+                                     "Copy of Beacons changed|1|2|Test", "C|1|3|Test"}));
+
+    w = open();
+    l = list(*w, "List1");
+    l->setCurrentRow(2);
+    button(*w, 6)->click(); // up
+    EXPECT_EQ(l->currentRow(), 1);
+    EXPECT_EQ(stored(), (QStringList{"A|0|0|Test", "Copy of Beacons changed|1|1|Test",
+                                     "Beacons changed|1|2|Test", "C|1|3|Test"}));
+    l->setCurrentRow(0);
+    button(*w, 7)->click(); // down
+    l->setCurrentRow(3);
+    button(*w, 4)->click(); // remove
+    EXPECT_EQ(l->currentRow(), 0);
+    EXPECT_EQ(stored(), (QStringList{"Copy of Beacons changed|1|0|Test", "A|0|1|Test",
+                                     "Beacons changed|1|2|Test"}));
+    button(*w, 4)->click();
+    EXPECT_EQ(stored(), (QStringList{"A|0|1|Test", "Beacons changed|1|2|Test"}));
+}
+
+TEST_F(Form10Test, RemovingTheLastRuleLeavesNoneDefinedAndOtherProfiles)
+{
+    addRule({{"RuleName", "Only"}});
+    addRule({{"RuleName", "Other"}}, "Contest");
+    auto w = open();
+    button(*w, 4)->click();
+    EXPECT_EQ(lines(*w, "List1"), QStringList{"None defined"});
+    EXPECT_EQ(w->findChild<QTextBrowser *>("RichTextBox1")->toPlainText(),
+              "Click New to create new Rule");
+    EXPECT_EQ(enabled(*w), "1,12,13,14");
+    EXPECT_EQ(stored(), QStringList{"Other|1|2|Contest"});
+    EXPECT_EQ(g.NewRuleName, "New Rule #1");
+    editorWrites();
+    button(*w, 1)->click();
+    EXPECT_EQ(lines(*w, "List1"), QStringList{"New Rule #1+"});
+}
+
+TEST_F(Form10Test, ApplyNowClearsEffectsAndRunsTheRules)
+{
+    addRule({{"RuleName", "Red"},
+             {"Used0", 1},
+             {"Condition0", "QQ1*"},
+             {"Action0", 1},
+             {"ColorNumber", 255}});
+    const qint64 match = addSpot({{"dx", "QQ1AA"}, {"priority", 4}, {"keep", 1}});
+    const qint64 other =
+        addSpot({{"dx", "QQ2BB"}, {"color", 65280}, {"usecolor", 1}, {"tested", 1}});
+    const qint64 trash = addSpot({{"dx", "QQ1CC"},
+                                  {"Foldername", "Deleted Spots"},
+                                  {"color", 9},
+                                  {"usecolor", 1},
+                                  {"tested", 1}});
+    auto w = open();
+    const QString fields = "dx, color, usecolor, priority, keep, tested";
+    auto rows = [&] {
+        return column(QStringLiteral("SELECT %1 FROM spots WHERE id IN (%2, %3, %4) ORDER BY id")
+                          .arg(fields)
+                          .arg(match)
+                          .arg(other)
+                          .arg(trash));
+    };
+    button(*w, 5)->click();
+    EXPECT_EQ(rows(), (QStringList{"QQ1AA|255|1|0|0|1", "QQ2BB|0|0|0|0|1", "QQ1CC|0|0|0|0|1"}));
+    EXPECT_TRUE(g.FolderCountsChanged);
+    EXPECT_GE(reloads, 1);
+    EXPECT_TRUE(button(*w, 10)->isEnabled());
+
+    // With Off chosen the effects go and no rule runs.
+    w->findChild<QRadioButton *>("Option2")->setChecked(true);
+    button(*w, 5)->click();
+    EXPECT_FALSE(g.SpotNotify);
+    EXPECT_EQ(rows(), (QStringList{"QQ1AA|0|0|0|0|0", "QQ2BB|0|0|0|0|0", "QQ1CC|0|0|0|0|1"}));
+    // Clear All takes the effects only.
+    w->findChild<QRadioButton *>("Option1")->click();
+    button(*w, 5)->click();
+    button(*w, 10)->click();
+    EXPECT_FALSE(button(*w, 10)->isEnabled());
+    EXPECT_EQ(rows(), (QStringList{"QQ1AA|0|0|0|0|0", "QQ2BB|0|0|0|0|0", "QQ1CC|0|0|0|0|1"}));
+    EXPECT_EQ(stored(), QStringList{"Red|1|0|Test"});
+}
+
+TEST_F(Form10Test, ProfilesNewCopyRenameRemoveAndChoose)
+{
+    addRule({{"RuleName", "A"}});
+    addRule({{"RuleName", "B"}});
+    addRule({{"RuleName", "X"}}, "Contest");
+    auto w = open();
+    QListWidget *profiles = list(*w, "List2");
+
+    answers = {"Contest"};
+    button(*w, 11)->click();
+    EXPECT_EQ(messages.last(), "Profile name Contest is already used.");
+    answers = {"Fresh"};
+    button(*w, 11)->click();
+    EXPECT_EQ(g.CurrentRuleProfile, "Fresh");
+    EXPECT_EQ(lines(*w, "List2").last(), "Fresh");
+    EXPECT_EQ(lines(*w, "List1"), QStringList{"None defined"});
+
+    profiles->setCurrentRow(1); // back to Test
+    EXPECT_EQ(g.CurrentRuleProfile, "Test");
+    EXPECT_EQ(lines(*w, "List1"), (QStringList{"A+", "B+"}));
+    button(*w, 13)->click();
+    EXPECT_EQ(g.CurrentRuleProfile, "Copy of Test");
+    EXPECT_EQ(lines(*w, "List1"), (QStringList{"A+", "B+"}));
+    profiles->setCurrentRow(1);
+    button(*w, 13)->click(); // a second copy would double the first
+    EXPECT_EQ(messages.last(), "Copy of Test already exists.");
+    EXPECT_EQ(column("SELECT count(*) FROM response WHERE Expansion4 = 'Copy of Test'"),
+              QStringList{"2"});
+
+    answers = {"Test"};
+    button(*w, 14)->click();
+    EXPECT_EQ(messages.last(), "Test already exists.");
+    answers = {"Renamed"};
+    button(*w, 14)->click();
+    EXPECT_EQ(g.CurrentRuleProfile, "Renamed");
+    EXPECT_EQ(lines(*w, "List2"),
+              (QStringList{"Notification Off", "Renamed", "Contest", "Copy of Test"}));
+    EXPECT_EQ(lines(*w, "List1"), (QStringList{"A+", "B+"}));
+
+    confirmAnswer = false;
+    button(*w, 12)->click();
+    EXPECT_EQ(column("SELECT count(*) FROM response WHERE Expansion4 = 'Renamed'"),
+              QStringList{"2"});
+    confirmAnswer = true;
+    button(*w, 12)->click();
+    EXPECT_EQ(messages.last(),
+              "Are you sure you want to permanently remove this Profile and its rules?");
+    EXPECT_EQ(column("SELECT count(*) FROM response WHERE Expansion4 = 'Renamed'"),
+              QStringList{"0"});
+    EXPECT_EQ(profiles->currentRow(), 0);
+    EXPECT_EQ(g.CurrentRuleProfile, "Notification Off");
+    EXPECT_FALSE(button(*w, 12)->isEnabled());
+    EXPECT_FALSE(button(*w, 1)->isEnabled());
+
+    // OK on "Notification Off" turns notification off and keeps every rule.
+    button(*w, 8)->click();
+    EXPECT_FALSE(g.SpotNotify);
+    EXPECT_EQ(g.CurrentRuleProfile, "Notification Off");
+    EXPECT_EQ(column("SELECT count(*) FROM response"), QStringList{"3"});
+}
+
+TEST_F(Form10Test, ExportThenImportTwiceWithAudioAndFolders)
+{
+    tmp.writeFile("sounds/dx.wav", "RIFF-audio");
+    addRule({{"RuleName", "Loud"},
+             {"Action1", 1},
+             {"AudioFile", tmp.file("sounds/dx.wav")},
+             {"Action8", 1},
+             {"MoveFolder", "Rare Ones"}});
+    addRule({{"RuleName", "Plain"}, {"Condition12", "/20/"}, {"Used12", 1}});
+    auto w = open();
+    QMenu *menu = w->profileMenu();
+    EXPECT_TRUE(menu->findChild<QAction *>("puExport")->isEnabled());
+    const QString folder = tmp.makeFolder("out/my.files");
+    chosenFile = folder + "/rules.txt";
+    menu->findChild<QAction *>("puExport")->trigger();
+    EXPECT_EQ(messages.last(), "Profile export completed: 2 records.");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"rules.zip"});
+    const ExtractedArchive zip = ReadArchive(folder + "/rules.zip");
+    ASSERT_EQ(zip.entries.size(), 2);
+    EXPECT_EQ(zip.entries.at(0).name, "rules.tmp");
+    EXPECT_EQ(zip.entries.at(1).name, "dx.wav");
+    EXPECT_EQ(zip.entries.at(0).data.count('\t'), 2 * rcol::Count);
+
+    // The archive travels to another folder and is imported there twice.
+    const QString inbox = tmp.makeFolder("in");
+    QFile::copy(folder + "/rules.zip", inbox + "/rules.zip");
+    chosenFile = inbox + "/rules.zip";
+    menu->findChild<QAction *>("puImport")->trigger();
+    EXPECT_EQ(g.CurrentRuleProfile, "Import Test");
+    EXPECT_EQ(lines(*w, "List1"), (QStringList{"Loud+", "Plain+"}));
+    menu->findChild<QAction *>("puImport")->trigger();
+    EXPECT_EQ(g.CurrentRuleProfile, "Import(2) Test");
+    EXPECT_EQ(list(*w, "List2")->currentItem()->text(), "Import(2) Test");
+    EXPECT_EQ(
+        column("SELECT RuleName, RuleNumber, AudioFile, MoveFolder, Condition12 FROM response "
+               "WHERE Expansion4 = 'Import(2) Test' ORDER BY ID1"),
+        (QStringList{"Loud|1|" + inbox + "/dx.wav|Rare Ones|a specified band", "Plain|2|||/20/"}));
+    EXPECT_EQ(tmp.readFile("in/dx.wav"), "RIFF-audio");
+    EXPECT_FALSE(QFile::exists(inbox + "/rules.tmp"));
+    EXPECT_EQ(column("SELECT parent FROM folders WHERE foldername = 'Rare Ones'"),
+              QStringList{"Inbox"});
+    EXPECT_TRUE(g.SpotNotify);
+}
+
+TEST_F(Form10Test, ExportRefusesTextTheFileCannotCarry)
+{
+    addRule({{"RuleName", QString::fromUtf8("\u03a9 rule")}});
+    tmp.writeFile("profile/old.zip", "earlier archive");
+    auto w = open();
+    chosenFile = tmp.file("profile/old.zip");
+    w->profileMenu()->findChild<QAction *>("puExport")->trigger();
+    EXPECT_TRUE(messages.last().contains("Windows-1252")) << messages.last().toStdString();
+    EXPECT_EQ(tmp.readFile("profile/old.zip"), "earlier archive");
+}
+
+TEST_F(Form10Test, ImportOfAHandMadeArchiveAndOfBadOnes)
+{
+    auto w = open();
+    QMenu *menu = w->profileMenu();
+    EXPECT_FALSE(menu->findChild<QAction *>("puExport")->isEnabled());
+
+    QString line = "5\tBeacons\tTrue\t0\tTrue\t";
+    for (int p = 5; p < rcol::Count; ++p) {
+        const QString name = QLatin1String(ResponseLayout().at(p).name);
+        line += name == "Expansion4"   ? QString("Beacon List")
+                : name == "Condition0" ? QString("*/B")
+                : name == "Used0"      ? QString("True")
+                                       : QString();
+        line += '\t';
+    }
+    QString error;
+    ASSERT_TRUE(
+        WriteArchive(tmp.file("hand.zip"), {{"hand.tmp", line.toLatin1() + "\r\n"}}, &error));
+    chosenFile = tmp.file("hand.zip");
+    menu->findChild<QAction *>("puImport")->trigger();
+    EXPECT_EQ(g.CurrentRuleProfile, "Import Beacon List");
+    EXPECT_EQ(column("SELECT RuleName, RuleUsed, Condition0, Used0, Condition10 FROM response"),
+              QStringList{"Beacons|1|*/B|1|as specified"});
+
+    const struct
+    {
+        const char *file;
+        QList<ArchiveEntry> entries;
+        QStringList said;
+    } bad[] = {
+        {"notext.zip", {{"dx.wav", "x"}}, {"Invalid Profile zip file."}},
+        {"later.zip", {{"a.tmp.bak", "x"}}, {"Invalid Profile zip file (.tmp file not found)."}},
+        {"short.zip",
+         {{"s.tmp", "1\tshort\t\r\n"}},
+         {"Error encountered, please retry.\n\nLine 1: the line holds 2 values, 71 expected."}},
+        {"undefined.zip",
+         {{"u.tmp", line.toLatin1().replace("Beacons", "Be\x81") + "\r\n"}},
+         {"Error encountered, please retry.\n\nThe profile file holds bytes that are not "
+          "Windows-1252 text."}},
+    };
+    for (const auto &b : bad) {
+        ASSERT_TRUE(WriteArchive(tmp.file(b.file), b.entries, &error));
+        chosenFile = tmp.file(b.file);
+        messages.clear();
+        menu->findChild<QAction *>("puImport")->trigger();
+        EXPECT_EQ(messages.mid(1), b.said) << b.file;
+    }
+    messages.clear();
+    chosenFile = tmp.file("missing.zip");
+    menu->findChild<QAction *>("puImport")->trigger();
+    EXPECT_EQ(messages.mid(1),
+              (QStringList{tmp.file("missing.zip") + " not found.", "Invalid Profile zip file."}));
+    EXPECT_EQ(column("SELECT count(*) FROM response"), QStringList{"1"});
+}
+
+TEST_F(Form10Test, EmailProfileReachesTheSmtpSinkWithTheArchive)
+{
+    velorin::testing::TinySmtpServer server(velorin::testing::TinySmtpServer::Mode::Accept);
+    g.MyCall = "K1ABC";
+    addRule({{"RuleName", "A"}});
+    QString subject;
+    mail = [&](const QString &s, const QString &body, const QString &file) {
+        subject = s;
+        MailSettings settings;
+        settings.host = "127.0.0.1";
+        settings.port = server.port();
+        settings.ssl = false;
+        settings.from = "k1abc@example.org";
+        settings.timeoutSeconds = 5;
+        MailPrompts prompts;
+        prompts.askRecipient = [](const QString &) {
+            return std::optional<QString>("dx@example.net");
+        };
+        QString to;
+        return SendEmail(to, s, body, file, settings, prompts);
+    };
+    auto w = open();
+    chosenFile = tmp.file("profile/mail.zip");
+    w->profileMenu()->findChild<QAction *>("puEmail")->trigger();
+    EXPECT_EQ(subject, "Velorin Rule Profile from K1ABC");
+    EXPECT_EQ(messages.last(), "Profile has been sent.");
+    EXPECT_TRUE(server.data().contains("mail.zip"));
+    EXPECT_TRUE(QFile::exists(tmp.file("profile/mail.zip")));
+
+    mail = [](const QString &, const QString &, const QString &) { return QString(); };
+    w->profileMenu()->findChild<QAction *>("puEmail")->trigger();
+    EXPECT_EQ(messages.last(), "Profile has NOT been sent. Please check email settings.");
+}
