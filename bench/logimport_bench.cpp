@@ -113,8 +113,7 @@ void ImportAdif(Folder &f, const QString &file)
     QString message;
     if (!run.start(&message))
         qFatal("import did not start: %s", qPrintable(message));
-    while (run.step(500) == AdifImport::Status::Running) {
-    }
+    run.runToEnd(500);
     if (run.status() != AdifImport::Status::Done)
         qFatal("import failed");
 }
@@ -207,8 +206,7 @@ void BM_LotwConfirmations(benchmark::State &state)
         QString message;
         if (!run.start([](const QString &) { return true; }, &message))
             qFatal("LoTW import did not start");
-        while (run.step(500) == LotwImport::Status::Running) {
-        }
+        run.runToEnd(500);
         if (run.updated() != confirmations)
             qFatal("LoTW import matched %d of %d", run.updated(), confirmations);
     }
