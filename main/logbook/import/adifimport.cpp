@@ -67,7 +67,7 @@ AdifImport::AdifImport(AdifImportOptions options, ImportEntitySource &entities)
 
 AdifImport::~AdifImport()
 {
-    m_insert.reset();
+    releaseQueries();
 }
 
 bool AdifImport::start(QString *message)
@@ -99,23 +99,21 @@ bool AdifImport::start(QString *message)
                                                   m_reader->headerText());
 
     for (auto it = m_columns.cbegin(); it != m_columns.cend(); ++it)
-        if (it.key() != QLatin1String("id"))
+        if (it.key() != QLatin1String("id")) {
+            m_columnIndex.insert(it.key(), int(m_insertColumns.size()));
             m_insertColumns << it.key();
-    QStringList marks;
-    for (qsizetype i = 0; i < m_insertColumns.size(); ++i)
-        marks << QStringLiteral("?");
-    QStringList quoted;
-    for (const QString &c : std::as_const(m_insertColumns))
-        quoted << QuoteIdentifier(c);
-    m_insert = std::make_unique<QSqlQuery>(m_db->stage());
+            m_textLimits.push_back(it->kind == LogColumn::Kind::Text ? it->length : 0);
+        }
     m_fieldInsert = std::make_unique<QSqlQuery>(m_db->stage());
-    if (!m_insert->prepare(QStringLiteral("INSERT INTO MainLog (") + quoted.join(QLatin1Char(',')) +
-                           QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) +
-                           QLatin1Char(')')) ||
+    const QByteArray everyColumn(m_insertColumns.size(), '\1');
+    if (!prepareInsert(everyColumn) ||
         !m_fieldInsert->prepare(
             QStringLiteral("INSERT INTO AdifFields (contact_id, name, value) VALUES (?, ?, ?)"))) {
+        const QSqlQuery *failed = m_inserts[everyColumn].query.get();
         *message = QStringLiteral("The logbook cannot be written: ") +
-                   m_insert->lastError().text() + QStringLiteral(". Nothing was imported.");
+                   (failed && failed->lastError().isValid() ? failed->lastError().text()
+                                                            : m_fieldInsert->lastError().text()) +
+                   QStringLiteral(". Nothing was imported.");
         releaseQueries();
         m_db.reset();
         return false;
@@ -155,7 +153,6 @@ void AdifImport::importRecord(const AdifRecord &record)
     Row row;
     row.insert(QStringLiteral("log_name"), m_o.targetLog);
     row.insert(QStringLiteral("source"), m_source);
-    QHash<QString, QString> tags; // field -> the tag that filled it
     QList<std::pair<QString, QString>> kept;
     const QString submode = record.value(QStringLiteral("submode"));
     bool submodeUsed = false;
@@ -175,13 +172,12 @@ void AdifImport::importRecord(const AdifRecord &record)
     };
     QString date, start, end, endDate;
     for (const AdifField &f : record.fields) {
-        const QString field = MapAdifField(f.tag);
+        const QString field = fieldOfTag(f.tag);
         if (field.isEmpty()) {
             if (!f.value.isEmpty() && !IsHeaderField(f.tag))
                 kept.append({f.tag.toUpper(), f.value});
             continue;
         }
-        tags.insert(field, f.tag.toUpper());
         QString v = f.value;
         if (field == QLatin1String("call")) {
             if (v.size() < 2) {
@@ -232,9 +228,8 @@ void AdifImport::importRecord(const AdifRecord &record)
     for (const auto &f : std::as_const(kept))
         ++m_keptTags[f.first];
     complete(row, date, start, end, endDate, c);
-    cutLongValues(row, tags, c);
     QString error;
-    if (insert(row, kept, &error)) {
+    if (insert(row, record, kept, c, &error)) {
         ++m_stored;
     } else {
         c.withCall(true, QStringLiteral(": Record not imported, the logbook refused it (") + error +
@@ -244,23 +239,21 @@ void AdifImport::importRecord(const AdifRecord &record)
     writeChecks(lines);
 }
 
-void AdifImport::cutLongValues(Row &row, const QHash<QString, QString> &tags, RecordChecks &c)
+QString AdifImport::fieldOfTag(const QString &tag)
 {
-    for (auto it = row.begin(); it != row.end(); ++it) {
-        const LogColumn col = m_columns.value(it.key());
-        if (col.kind != LogColumn::Kind::Text || col.length <= 0 ||
-            it->typeId() != QMetaType::QString)
-            continue;
-        const QString v = it->toString();
-        if (v.size() <= col.length)
-            continue;
-        const QString tag = tags.value(it.key(), it.key());
-        c.withCall(false, QStringLiteral(": ") + tag + QStringLiteral(" cut to ") +
-                              QString::number(col.length) + QStringLiteral(" characters (was ") +
-                              QString::number(v.size()) + QStringLiteral("): ") + v);
-        *it = v.left(col.length);
-        ++m_cut;
-    }
+    // The tags of a file repeat: each spelling is mapped once.
+    auto it = m_fieldOfTag.constFind(tag);
+    if (it == m_fieldOfTag.cend())
+        it = m_fieldOfTag.insert(tag, MapAdifField(tag));
+    return *it;
+}
+
+QString AdifImport::tagOfField(const AdifRecord &record, const QString &field)
+{
+    for (const AdifField &f : record.fields)
+        if (fieldOfTag(f.tag) == field)
+            return f.tag.toUpper();
+    return field;
 }
 
 void AdifImport::storeValue(Row &row, const QString &field, const QString &value, RecordChecks &c)
@@ -468,20 +461,70 @@ void AdifImport::complete(Row &row, const QString &date, const QString &start, c
         row.insert(QStringLiteral("county"), county.mid(county.indexOf(QLatin1Char(',')) + 1));
 }
 
-bool AdifImport::insert(const Row &row, const QList<std::pair<QString, QString>> &fields,
+bool AdifImport::prepareInsert(const QByteArray &columns)
+{
+    Insert &statement = m_inserts[columns];
+    if (statement.query)
+        return true;
+    QStringList names, marks;
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i]) {
+            statement.columns << i;
+            names << QuoteIdentifier(m_insertColumns[i]);
+            marks << QStringLiteral("?");
+        }
+    statement.query = std::make_unique<QSqlQuery>(m_db->stage());
+    return statement.query->prepare(QStringLiteral("INSERT INTO MainLog (") +
+                                    names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
+                                    marks.join(QLatin1Char(',')) + QLatin1Char(')'));
+}
+
+bool AdifImport::insert(Row &row, const AdifRecord &record,
+                        const QList<std::pair<QString, QString>> &fields, RecordChecks &c,
                         QString *error)
 {
-    for (int i = 0; i < m_insertColumns.size(); ++i) {
-        const auto it = row.constFind(m_insertColumns[i]);
-        m_insert->bindValue(i, it == row.cend() ? QVariant() : *it);
+    // One pass over the record's values: which columns it fills, each value
+    // in its column's place, a text too long for its column cut and named.
+    // One statement per set of filled columns: the records of a file mostly
+    // share one, and a column left out stays null.
+    const qsizetype n = m_insertColumns.size();
+    QByteArray filled(n, '\0');
+    m_values.resize(n);
+    for (auto it = row.begin(); it != row.end(); ++it) {
+        const int i = m_columnIndex.value(it.key(), -1);
+        if (i < 0 || it->isNull())
+            continue;
+        filled[i] = '\1';
+        const int limit = m_textLimits[i];
+        if (limit > 0 && it->typeId() == QMetaType::QString) {
+            const QString v = it->toString();
+            if (v.size() > limit) {
+                c.withCall(false, QStringLiteral(": ") + tagOfField(record, it.key()) +
+                                      QStringLiteral(" cut to ") + QString::number(limit) +
+                                      QStringLiteral(" characters (was ") +
+                                      QString::number(v.size()) + QStringLiteral("): ") + v);
+                *it = v.left(limit);
+                ++m_cut;
+            }
+        }
+        m_values[i] = *it;
     }
-    if (!m_insert->exec()) {
-        *error = m_insert->lastError().text();
+    if (!prepareInsert(filled)) {
+        *error = m_inserts[filled].query->lastError().text();
+        m_inserts.erase(filled);
+        return false;
+    }
+    const Insert &statement = m_inserts[filled];
+    QSqlQuery &q = *statement.query;
+    for (int k = 0; k < statement.columns.size(); ++k)
+        q.bindValue(k, m_values[statement.columns[k]]);
+    if (!q.exec()) {
+        *error = q.lastError().text();
         return false;
     }
     if (fields.isEmpty())
         return true;
-    const QVariant id = m_insert->lastInsertId();
+    const QVariant id = q.lastInsertId();
     for (const auto &[name, value] : fields) {
         m_fieldInsert->bindValue(0, id);
         m_fieldInsert->bindValue(1, name);

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace velorin {
 
@@ -63,7 +65,7 @@ protected:
     void finish() override;
     void releaseQueries() override
     {
-        m_insert.reset();
+        m_inserts.clear();
         m_fieldInsert.reset();
     }
 
@@ -72,15 +74,30 @@ private:
     void storeValue(Row &row, const QString &field, const QString &value, class RecordChecks &c);
     void complete(Row &row, const QString &date, const QString &start, const QString &end,
                   const QString &endDate, class RecordChecks &c);
-    bool insert(const Row &row, const QList<std::pair<QString, QString>> &fields, QString *error);
-    void cutLongValues(Row &row, const QHash<QString, QString> &tags, class RecordChecks &c);
+    bool prepareInsert(const QByteArray &columns);
+    bool insert(Row &row, const AdifRecord &record,
+                const QList<std::pair<QString, QString>> &fields, class RecordChecks &c,
+                QString *error);
+    QString fieldOfTag(const QString &tag);
+    QString tagOfField(const AdifRecord &record, const QString &field);
     void writeChecks(const QStringList &lines);
     QString closingMessage() const;
 
     AdifImportOptions m_o;
     ImportEntitySource &m_entities;
-    std::unique_ptr<QSqlQuery> m_insert, m_fieldInsert;
+    struct Insert
+    {
+        std::unique_ptr<QSqlQuery> query;
+        QList<int> columns; // indexes into m_insertColumns
+    };
+    // The insert of each set of filled columns (one flag byte per column).
+    std::unordered_map<QByteArray, Insert> m_inserts;
+    std::unique_ptr<QSqlQuery> m_fieldInsert;
     QStringList m_insertColumns;
+    QHash<QString, int> m_columnIndex;
+    std::vector<int> m_textLimits;  // by column index; 0: no limit
+    std::vector<QVariant> m_values; // the record being stored, by column index
+    QHash<QString, QString> m_fieldOfTag;
     QHash<QString, LogColumn> m_columns;
     QSet<QString> m_modes;
     QStringList m_newModes;

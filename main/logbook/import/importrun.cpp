@@ -113,7 +113,7 @@ ImportRun::Status ImportRun::runToEnd(int recordsPerStep)
 {
     while (step(recordsPerStep) == Status::Running || m_status == Status::Storing)
         if (m_status == Status::Storing)
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return m_status;
 }
 
