@@ -3,10 +3,10 @@
 #include <QDateTime>
 #include <QFile>
 
-#include "platform/httpclient.h"
 #include "netservers/common/serverlog.h"
 #include "netservers/common/serversettings.h"
 #include "netservers/dunmere/tncmodels.h"
+#include "platform/httpclient.h"
 
 #include <QDBusError>
 #include <QSerialPort>
@@ -172,6 +172,18 @@ QString clsTNC::GetTNCData(short TNCNumber, short TNCParameter)
         return QString();
     }
     return *cell;
+}
+
+QStringList clsTNC::GetTNCCatalogue()
+{
+    QStringList rows;
+    for (int n = 1; n <= TncModels::kCount; ++n) {
+        QStringList cells;
+        for (int p = 1; p <= TncModels::kParameters; ++p)
+            cells << TncModels::data(n, p).value_or(QString());
+        rows << cells.join(QLatin1Char('\t'));
+    }
+    return rows;
 }
 
 short clsTNC::GetTNCNumber(const QString &TNCModel)
