@@ -226,6 +226,12 @@ public:
     // LoTW and file transfers. `Filename` comes back as the report's full path.
     qint32 GetLoTW(const QString &Username, const QString &Password, const QString &StartDate,
                    QString &Filename, const QString &MyCall);
+    // GetLoTW without waiting: `done` gets the result (1 is a failure) and the
+    // report's full path on this control's thread; not at all when the
+    // control goes first.
+    void GetLoTWLater(const QString &Username, const QString &Password, const QString &StartDate,
+                      const QString &Filename, const QString &MyCall,
+                      std::function<void(qint32 result, const QString &file)> done);
     Q_INVOKABLE qint32 CancelLoTWImport();
     Q_INVOKABLE qint32 UploadLoTW(const QString &sFilename);
     Q_INVOKABLE QString UploadFiles(const QVariant &strFileName, const QString &strURL,
