@@ -22,7 +22,7 @@ SqlText PassQuery(const AwardContext &c, const QString &caption, int pass, const
                         "MainLog.call, MainLog.id");
     t << (viaLinks ? QStringLiteral(", AwardLink.Sub, AwardLink.SubDate, AwardLink.Chk, "
                                     "AwardLink.ChkDate FROM MainLog, AwardLink")
-                   : QStringLiteral(" FROM MainLog"));
+                   : QStringLiteral(" FROM MainLog NOT INDEXED"));
     t << QStringLiteral(" WHERE MainLog.dxcc IN (SELECT DXCC FROM temp70 WHERE "
                         "COALESCE(CallLink, 0) = 0)");
     if (!c.view.worked)

@@ -295,16 +295,21 @@ int LogViewAwardIndex(qint32 slot)
 
 QVector<LogViewRow> ReadLogViewRows(QSqlDatabase &db, bool *ok)
 {
+    // The award columns come as one number, a bit each: far fewer values
+    // to read on a large log.
     QStringList awards;
+    int bit = 0;
     for (const LogViewAwardColumn &a : LogViewAwardColumns())
-        awards << QuoteIdentifier(QLatin1String(a.field));
+        awards << QStringLiteral("((COALESCE(%1, 0) <> 0) << %2)")
+                      .arg(QuoteIdentifier(QLatin1String(a.field)))
+                      .arg(bit++);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     QVector<LogViewRow> rows;
     const bool fine =
         q.exec(QStringLiteral("SELECT rowid, Prefix, Country, DXCC, CallLink, Call, WrkDate, Band, "
                               "Mode, %1 FROM LogView70 ORDER BY rowid")
-                   .arg(awards.join(QStringLiteral(", "))));
+                   .arg(awards.join(QStringLiteral(" | "))));
     if (fine) {
         while (q.next()) {
             LogViewRow r;
@@ -317,8 +322,9 @@ QVector<LogViewRow> ReadLogViewRows(QSqlDatabase &db, bool *ok)
             r.wrkDate = Nullable(q.value(6));
             r.band = Nullable(q.value(7));
             r.mode = Text(q.value(8));
+            const qint64 bits = q.value(9).toLongLong();
             for (int i = 0; i < LogViewAwardCount; ++i)
-                r.awards[i] = Flag(q.value(9 + i));
+                r.awards[i] = (bits >> i) & 1;
             rows.append(std::move(r));
         }
     } else {

@@ -245,7 +245,8 @@ QHash<qint32, qint32> CountEntityQsos(QSqlDatabase &db, const CategoryRule &rule
                                       bool *ok)
 {
     SqlText t;
-    t << QStringLiteral("SELECT dxcc, COUNT(*) FROM MainLog WHERE dxcc IS NOT NULL");
+    // One pass over the log beats an index walk that visits most rows anyway.
+    t << QStringLiteral("SELECT dxcc, COUNT(*) FROM MainLog NOT INDEXED WHERE dxcc IS NOT NULL");
     t << ContactLogCondition(context.scope, QStringLiteral("log_name"));
     t << CategoryCondition(rule, modes);
     if (!context.view.worked)

@@ -31,7 +31,7 @@ SqlText FillStatement(const AwardContext &c)
                         "c.dxcc, c.id, c.call, date(c.time_start), ")
       << RoundedBand(QStringLiteral("c.v"))
       << QStringLiteral(", c.mode FROM (SELECT id, dxcc, call, time_start, mode, country, "
-                        "CAST(band AS REAL) AS v FROM MainLog WHERE 1 = 1");
+                        "CAST(band AS REAL) AS v FROM MainLog NOT INDEXED WHERE 1 = 1");
     if (!c.view.worked)
         t << ConfirmedCondition();
     t << ContactLogCondition(c.scope, QStringLiteral("log_name"));
@@ -80,6 +80,10 @@ LogViewBuildResult BuildLogViewTable(const AwardContext &c, const Progress &prog
     QSqlQuery q(db);
     bool fine = q.exec(QStringLiteral("DELETE FROM LogView70")) &&
                 Exec(db, FillStatement(c), &result.error);
+    // A passing index lets each category's update find its contacts; the
+    // table itself keeps none.
+    fine =
+        fine && q.exec(QStringLiteral("CREATE INDEX LogView70_CallLink ON LogView70 (CallLink)"));
     const auto &columns = LogViewAwardColumns();
     for (int i = 0; fine && i < LogViewAwardCount; ++i) {
         fine = Exec(db, MarkStatement(c, columns[i]), &result.error);
@@ -88,6 +92,7 @@ LogViewBuildResult BuildLogViewTable(const AwardContext &c, const Progress &prog
             fine = false;
         }
     }
+    fine = fine && q.exec(QStringLiteral("DROP INDEX LogView70_CallLink"));
     if (!fine || !db.commit()) {
         if (result.error.isEmpty() && !result.cancelled)
             result.error = q.lastError().isValid() ? q.lastError().text() : db.lastError().text();

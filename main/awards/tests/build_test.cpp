@@ -4,6 +4,7 @@
 #include "main/awards/entitytablebuild.h"
 #include "main/awards/logviewbuild.h"
 #include "main/awards/tests/fixture.h"
+#include "main/logbook/schemaupgrade.h"
 
 #include <gtest/gtest.h>
 
@@ -455,4 +456,15 @@ TEST(LogViewBuild, MissingBandPlanIsAnErrorNotAnEmptyFile)
     EntityBuildRequest e;
     e.context = c;
     EXPECT_FALSE(BuildAwardEntityTable(e).ok);
+}
+
+TEST(LogbookIndexes, TheBuildsLookUpByEntityAndSlot)
+{
+    AwardFixture f;
+    velorin::EnsureLogbookIndexes(f.logbook);
+    velorin::EnsureLogbookIndexes(f.logbook);
+    EXPECT_EQ(f.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name "
+                                    "IN ('MainLog_dxcc', 'AwardLink_AwardRef') ORDER BY name")),
+              (QList<QVariantList>{{QStringLiteral("AwardLink_AwardRef")},
+                                   {QStringLiteral("MainLog_dxcc")}}));
 }
