@@ -67,11 +67,15 @@ TEST(SaveAwardSelections, EachViewSlotIsItsOwnSetAndOtherLogsStay)
     r = Build(f.context(false, true, QStringLiteral("Main")));
     Choose(f, 291, o);
     ASSERT_TRUE(SaveAwardSelections(f.logbook, r.state).ok);
+    r = Build(f.context(true, true, QStringLiteral("Main")));
+    Choose(f, 339, j);
+    ASSERT_TRUE(SaveAwardSelections(f.logbook, r.state).ok);
 
     EXPECT_EQ(Links(f), (QList<QVariantList>{L(70010, k, QStringLiteral("Main"), true, true),
                                              L(70010, o, QStringLiteral("Other")),
                                              L(70011, o, QStringLiteral("Main")),
-                                             L(70012, j, QStringLiteral("Main"))}));
+                                             L(70012, j, QStringLiteral("Main")),
+                                             L(70013, j, QStringLiteral("Main"))}));
     // A rebuild shows what was saved, each view its own.
     const auto linkOf = [](const EntityBuildResult &built, int dxcc) {
         for (const EntityRow &row : built.rows)
@@ -87,7 +91,8 @@ TEST(SaveAwardSelections, EachViewSlotIsItsOwnSetAndOtherLogsStay)
     ASSERT_TRUE(SaveAwardSelections(f.logbook, r.state).ok);
     EXPECT_EQ(Links(f), (QList<QVariantList>{L(70010, o, QStringLiteral("Other")),
                                              L(70011, o, QStringLiteral("Main")),
-                                             L(70012, j, QStringLiteral("Main"))}));
+                                             L(70012, j, QStringLiteral("Main")),
+                                             L(70013, j, QStringLiteral("Main"))}));
 }
 
 TEST(SaveAwardSelections, LinksTheTableDoesNotShowAreKept)
