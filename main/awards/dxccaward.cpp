@@ -295,10 +295,9 @@ bool DxccAwardController::runJob(const QString &label, std::function<Result(cons
 void DxccAwardController::endJob()
 {
     m_progressTimer->stop();
-    if (m_progress) {
-        m_progress->disconnect(this);
-        m_progress->deleteLater();
-    }
+    // Gone at once: a deferred delete would wait behind the modal messages
+    // that follow a job, and the dialog's own timer would show it meanwhile.
+    delete m_progress.data();
     m_progress = nullptr;
     m_jobProgress.reset();
     setBusy(false);

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QTest>
 #include <deque>
 #include <gtest/gtest.h>
@@ -272,6 +273,7 @@ struct ControllerFixture
     LogViewGrid *logGrid = new LogViewGrid(&host);
     DxccAwardController award{g, &host};
     QStringList messages;
+    bool progressShownWithAMessage = false;
     std::deque<QMessageBox::StandardButton> answers;
     QMap<int, QString> panels;
     QString caption;
@@ -287,6 +289,9 @@ struct ControllerFixture
         AwardPrompts p;
         p.message = [this](QMessageBox::Icon, const QString &text, QMessageBox::StandardButtons) {
             messages << text;
+            // A job's progress dialog must be gone before its messages.
+            if (!host.findChildren<QProgressDialog *>().isEmpty())
+                progressShownWithAMessage = true;
             if (answers.empty())
                 return QMessageBox::Ok;
             const auto a = answers.front();
@@ -442,6 +447,8 @@ TEST(DxccAwardController, AutoSelectRunsFourPassesWithTheirMessages)
     ASSERT_TRUE(c.award.autoSelect());
     ASSERT_TRUE(c.waitIdle());
     EXPECT_FALSE(c.award.viewFlags().hideEmpty);
+    EXPECT_FALSE(c.progressShownWithAMessage);
+    EXPECT_TRUE(c.host.findChildren<QProgressDialog *>().isEmpty());
     EXPECT_EQ(c.messages,
               (QStringList{QStringLiteral("No QSO's found to add from existing contacts that "
                                           "have been submitted."),
