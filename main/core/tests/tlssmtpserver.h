@@ -1,5 +1,6 @@
 #pragma once
 
+#include "testsupport/loopbackcertificate.h"
 #include "testsupport/tempfolder.h"
 
 #include <QProcess>
@@ -19,19 +20,11 @@ class TlsSmtpServer
 public:
     explicit TlsSmtpServer(const QString &password)
     {
-        QProcess openssl;
-        openssl.start(QStringLiteral("openssl"),
-                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
-                       QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                       QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
-                       QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-keyout"),
-                       m_dir.file("key.pem"), QStringLiteral("-out"), m_dir.file("cert.pem")});
-        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+        if (!m_certificate.made())
             return;
         m_server.start(QStringLiteral(VELORIN_PYTHON3),
-                       {QStringLiteral("-c"), QString::fromLatin1(kScript), m_dir.file("cert.pem"),
-                        m_dir.file("key.pem"), m_dir.file("log.txt"), password});
+                       {QStringLiteral("-c"), QString::fromLatin1(kScript), m_certificate.cert(),
+                        m_certificate.key(), m_dir.file("log.txt"), password});
         QString banner;
         static const QRegularExpression portLine(QStringLiteral("port (\\d+)"));
         (void)QTest::qWaitFor(
@@ -45,14 +38,11 @@ public:
         if (!m.hasMatch())
             return;
         m_port = quint16(m.captured(1).toUInt());
-        m_oldBundle = qgetenv("SSL_CERT_FILE");
-        qputenv("SSL_CERT_FILE", m_dir.file("cert.pem").toUtf8());
+        m_certificate.trust();
     }
 
     ~TlsSmtpServer()
     {
-        if (m_port)
-            qputenv("SSL_CERT_FILE", m_oldBundle);
         m_server.kill();
         m_server.waitForFinished();
     }
@@ -94,9 +84,9 @@ threading.Event().wait()
 )";
 
     TempFolder m_dir;
+    LoopbackCertificate m_certificate{m_dir};
     QProcess m_server;
     quint16 m_port = 0;
-    QByteArray m_oldBundle;
 };
 
 } // namespace velorin::testing
