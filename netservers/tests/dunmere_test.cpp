@@ -223,9 +223,10 @@ TEST_F(DunmereFixture, TalksToAFakeTncOverAPseudoTerminalPair)
 
     seen.clear();
     tnc.InitializeMyCall(QStringLiteral("K1ABC"));
-    tnc.SendTextToTNC(QStringLiteral("C GB7DJK\n\r"));
+    // One line: a CR or Ctrl-C inside it never reaches the TNC.
+    tnc.SendTextToTNC(QStringLiteral("C GB7DJK\rBYE\x03\n\r"));
     tnc.GoToCommandModeEsc();
-    const QByteArray expected("\x03mycall K1ABC\rRESTART\rPA\rC GB7DJK\r\x1b");
+    const QByteArray expected("\x03mycall K1ABC\rRESTART\rPA\rC GB7DJKBYE\r\x1b");
     ASSERT_TRUE(QTest::qWaitFor([&] { return seen == expected; }, kWaitMs)) << seen.toStdString();
 
     fake.write("*** CONNECTED to GB7DJK\r\n");

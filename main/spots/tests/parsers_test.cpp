@@ -275,6 +275,35 @@ TEST(WebClusterPage, RowsWithEncodedTextAndServiceRows)
                     .spots.isEmpty());
 }
 
+TEST(WebClusterPage, ControlCharactersOfPagesAndListsAreCleanedAsClusterLinesAre)
+{
+    const QString page =
+        Page(PageRow(QStringLiteral("W3LPL"), QStringLiteral("14025.0"), QStringLiteral("JA1ABC"),
+                     QStringLiteral("cq\rBYE\x03"
+                                    " dx"),
+                     QStringLiteral("930 17.12"), QStringLiteral("<Sendora><SRC>V\rLL<ID>5")) +
+             PageRow(QStringLiteral("K1TTT"), QStringLiteral("7001.5"), QStringLiteral("ZS6ABC"),
+                     QStringLiteral("next"), QStringLiteral("1402 16.12")));
+    const WebParseOutcome out = WebPageSpots(page, SpotDupeRule::fromSetting(QString()), kNow);
+    ASSERT_EQ(out.spots.size(), 2);
+    EXPECT_EQ(out.spots.at(0).note, QStringLiteral("cqBYE dx"));
+    EXPECT_EQ(out.spots.at(0).source, QStringLiteral("VLL"));
+    EXPECT_EQ(out.spots.at(1).note, QStringLiteral("next"));
+    EXPECT_FALSE(ParseWebSpotTable(page).contains(QChar(3)));
+
+    const QString text =
+        ListLine(QStringLiteral("W3LPL"), QStringLiteral("14025.0"), QStringLiteral("JA1ABC"),
+                 QStringLiteral("cq\x03"
+                                "BYE\x1b"
+                                "x"),
+                 QStringLiteral("930"), QStringLiteral("17 Dec")) +
+        QStringLiteral("\n");
+    const WebParseOutcome list =
+        WebListSpots(text, false, SpotDupeRule::fromSetting(QString()), kNow);
+    ASSERT_EQ(list.spots.size(), 1) << list.rejected.join('|').toStdString();
+    EXPECT_EQ(list.spots.at(0).note, QStringLiteral("cqBYEx"));
+}
+
 TEST(WebClusterPage, TableLinesForTheInternetClusterWindow)
 {
     const QString page =
