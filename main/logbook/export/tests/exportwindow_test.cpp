@@ -125,7 +125,9 @@ TEST_F(Window, TheSelectionExportsExactlyTheSelectedRowsInOrder)
     exportTo(w, f.dir.filePath("ADIF/sel.txt"));
     const QList<QByteArray> lines = ExportFolder::read(f.dir.filePath("ADIF/sel.txt")).split('\n');
     ASSERT_EQ(lines.size(), 4); // header, two contacts, the final line end
-    EXPECT_TRUE(lines[0].startsWith("id\tlog_name\tcall\ttime_start\ttime_end\t"));
+    EXPECT_TRUE(lines[0].startsWith("id\tlog_name\tcall\ttime_start_date\ttime_start_time\t"
+                                    "time_end_date\ttime_end_time\t"));
+    EXPECT_EQ(lines[0].count('\t'), lines[1].count('\t'));
     EXPECT_TRUE(lines[1].startsWith("3\tOther\tK3CC\t20240305\t0905\t\t\t"));
     EXPECT_TRUE(lines[2].startsWith("1\tMain\tK1AA\t"));
     EXPECT_TRUE(said.contains("Tab-delimited export completed: 2 records."));
@@ -146,13 +148,19 @@ TEST_F(Window, SelectionWithTheLogWindowClosedTakesTheCurrentLog)
         << said.join('|').toStdString();
 }
 
-TEST(TabExport, ColumnsOfAContact)
+TEST(TabExport, HeaderAndContactsHaveTheSameColumnsAndOneLineEach)
 {
     ExportSet s;
-    s.fields = {"id", "call", "time_start", "qsl_sent_date", "comment", "VALID"};
-    s.rows.push_back({7, "K1AA", "2024-03-03T09:05:00Z", QVariant(), "x", "y"});
-    EXPECT_EQ(TabHeaderLine(s), "id\tcall\ttime_start\tqsl_sent_date\tcomment\tVALREF\t");
-    EXPECT_EQ(TabContactLine(s, 0), "7\tK1AA\t20240303\t0905\t\ty\t");
+    s.fields = {"id", "call", "time_start", "qsl_sent_date", "comment", "VALID", "qth", "age"};
+    s.rows.push_back(
+        {7, "K1AA", "2024-03-03T09:05:00Z", QVariant(), "x", "y", "Line one\r\nTwo\tThree", 42});
+    s.rows.push_back({8, "K2BB", QVariant(), "2024-03-04", "x", "y", QVariant(), QVariant()});
+    EXPECT_EQ(TabHeaderLine(s), "id\tcall\ttime_start_date\ttime_start_time\tqsl_sent_date\tVALREF"
+                                "\tqth\tage\t");
+    EXPECT_EQ(TabContactLine(s, 0), "7\tK1AA\t20240303\t0905\t\ty\tLine one  Two Three\t42\t");
+    EXPECT_EQ(TabContactLine(s, 1), "8\tK2BB\t\t\t20240304\ty\t\t\t");
+    for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(TabContactLine(s, row).count('\t'), TabHeaderLine(s).count('\t')) << row;
 }
 
 // A stand-in for tqsl: writes the signed file beside the input and a report
