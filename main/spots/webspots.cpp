@@ -115,8 +115,16 @@ ServiceTag TakeServiceTag(QString &line)
         tag.source = CleanLine(tail.mid(from, end < 0 ? -1 : end - from)).trimmed();
     }
     const qsizetype id = tail.indexOf(QLatin1String("<ID>"));
-    if (id >= 0)
-        tag.spotNumber = qint64(LeadingNumber(tail.mid(id + 4)));
+    if (id >= 0) {
+        // The leading digits as a whole number; one beyond 64 bits is no number.
+        const qsizetype from = id + 4;
+        qsizetype end = from;
+        while (end < tail.size() && tail.at(end).unicode() >= '0' && tail.at(end).unicode() <= '9')
+            ++end;
+        bool ok = false;
+        const qint64 n = tail.mid(from, end - from).toLongLong(&ok);
+        tag.spotNumber = ok ? n : 0;
+    }
     if (tag.source.isEmpty())
         tag.source = QStringLiteral("Sendora");
     return tag;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "main/spots/clusterspotline.h"
 #include "main/spots/spotfields.h"
@@ -302,6 +303,29 @@ TEST(WebClusterPage, ControlCharactersOfPagesAndListsAreCleanedAsClusterLinesAre
         WebListSpots(text, false, SpotDupeRule::fromSetting(QString()), kNow);
     ASSERT_EQ(list.spots.size(), 1) << list.rejected.join('|').toStdString();
     EXPECT_EQ(list.spots.at(0).note, QStringLiteral("cqBYEx"));
+}
+
+TEST(WebSpotList, ServiceNumbersAreWholeNumbersWithinSixtyFourBits)
+{
+    const struct
+    {
+        const char *line;
+        qint64 number;
+    } cases[] = {
+        {"x<Sendora><SRC>VLL<ID>1234", 1234},
+        {"x<Sendora><ID>12abc", 12},
+        {"x<Sendora><ID>9223372036854775807", std::numeric_limits<qint64>::max()},
+        {"x<Sendora><ID>9223372036854775808", 0},
+        {"x<Sendora><ID>184467440737095516160", 0},
+        {"x<Sendora><ID>1e30", 1},
+        {"x<Sendora><ID>-5", 0},
+        {"x<Sendora><ID>", 0},
+    };
+    for (const auto &c : cases) {
+        QString line = QString::fromLatin1(c.line);
+        EXPECT_EQ(TakeServiceTag(line).spotNumber, c.number) << c.line;
+        EXPECT_EQ(line, QStringLiteral("x"));
+    }
 }
 
 TEST(WebClusterPage, TableLinesForTheInternetClusterWindow)
