@@ -431,7 +431,12 @@ void Form26::endImport()
 {
     m_slice->stop();
     if (m_progress) {
+        // Hidden at once: a deferred delete would wait behind the closing
+        // messages, and the dialog's own timer would show it meanwhile. The
+        // dialog may be the sender of the Cancel that ends the import.
         m_progress->disconnect(this);
+        m_progress->reset(); // stops its show timer
+        m_progress->hide();
         m_progress->deleteLater();
         m_progress = nullptr;
     }

@@ -215,7 +215,6 @@ void Form34::buildWindow()
     m_adifFields->horizontalHeader()->setStretchLastSection(true);
     m_adifFields->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_adifFields->setFocusPolicy(Qt::NoFocus);
-    m_adifFields->setMaximumHeight(100);
     layout->addWidget(m_adifFields);
     m_adifLabel->hide();
     m_adifFields->hide();
@@ -361,8 +360,22 @@ void Form34::showAdifFields(qint64 id)
         m_adifFields->setItem(i, 1, item);
     }
     m_adifFields->resizeColumnToContents(0);
+    // Up to three rows show at once; the window grows by the table rather
+    // than taking the room from the field grid, and gives it back after.
+    const int shown = int(qMin<qsizetype>(fields.size(), 3));
+    const int tableHeight = m_adifFields->horizontalHeader()->sizeHint().height() +
+                            shown * m_adifFields->verticalHeader()->defaultSectionSize() +
+                            2 * m_adifFields->frameWidth();
+    m_adifFields->setFixedHeight(tableHeight);
+    const int extra =
+        fields.isEmpty() ? 0
+                         : tableHeight + m_adifLabel->sizeHint().height() + 2 * layout()->spacing();
     m_adifLabel->setVisible(!fields.isEmpty());
     m_adifFields->setVisible(!fields.isEmpty());
+    if (extra != m_adifExtraHeight) {
+        resize(width(), height() - m_adifExtraHeight + extra);
+        m_adifExtraHeight = extra;
+    }
 }
 
 void Form34::fillCounties(const QString &state, const QString &select)
@@ -928,7 +941,8 @@ void Form34::done(int result)
 {
     m_g.EditQSOTop = y() * TwipsPerPixel;
     m_g.EditQSOWidth = width() * TwipsPerPixel;
-    m_g.EditQSOHeight = height() * TwipsPerPixel;
+    // The operator's height, without the room the ADIF fields took.
+    m_g.EditQSOHeight = (height() - m_adifExtraHeight) * TwipsPerPixel;
     m_g.EditQSOLeft = x() * TwipsPerPixel;
     if (const int row = currentFieldRow(); row >= 0)
         m_g.iEditQSORow = qint16(row);

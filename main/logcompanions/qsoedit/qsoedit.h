@@ -125,6 +125,7 @@ private:
     QPlainTextEdit *m_comment = nullptr;
     QLabel *m_adifLabel = nullptr;
     QTableWidget *m_adifFields = nullptr;
+    int m_adifExtraHeight = 0; // the room the ADIF fields added to the window
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;
     QListWidget *m_modes = nullptr;      // List1
