@@ -315,6 +315,11 @@ void Form62::activate()
 
 void Form62::closeEvent(QCloseEvent *event)
 {
+    event->accept();
+    // The frame closes its window once more after the opener did.
+    if (m_closed)
+        return;
+    m_closed = true;
     SpectrumTimer->stop();
     m_g.BandSpotterState = 0;
     m_g.BandSpotterCount = qint16(m_g.BandSpotterCount - 1);
@@ -337,7 +342,6 @@ void Form62::closeEvent(QCloseEvent *event)
     saveSetting(QStringLiteral("BandSpotterTools"),
                 bShowTools ? QStringLiteral("True") : QStringLiteral("False"));
     saveSetting(QStringLiteral("BandSpotterFont"), lFontNumber);
-    event->accept();
 }
 
 // --- Following the radio ------------------------------------------------------------
@@ -919,7 +923,7 @@ QString Form62::ruleName(qint32 fore, qint32 back)
         return {};
     QSqlQuery q(m_spots->db());
     q.prepare(QStringLiteral("SELECT RuleName FROM response WHERE ColorNumber = ? AND "
-                             "ForeColorNumber = ? AND RuleUsed <> 0 ORDER BY id DESC LIMIT 1"));
+                             "ForeColorNumber = ? AND RuleUsed <> 0 ORDER BY rowid DESC LIMIT 1"));
     q.addBindValue(back);
     q.addBindValue(fore);
     if (q.exec() && q.next())

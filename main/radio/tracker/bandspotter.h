@@ -158,6 +158,7 @@ private:
     bool m_outside = false;
     bool m_redrawAgain = false;
     bool m_selectingTab = false;
+    bool m_closed = false;
     std::unique_ptr<DbConnection> m_spots;
 };
 

@@ -59,7 +59,11 @@ std::optional<std::pair<double, double>> RangeRows(RadioFrequency low, RadioFreq
         yLow = height;
     if (yHigh < 0)
         yHigh = 0;
-    return std::pair{std::min(yHigh, kMaxRow), std::min(yLow, kMaxRow)};
+    yLow = std::min(yLow, kMaxRow);
+    yHigh = std::min(yHigh, kMaxRow);
+    if (yLow <= yHigh)
+        return std::nullopt;
+    return std::pair{yHigh, yLow};
 }
 
 QString ScaleFrequencyText(RadioFrequency f, int style)

@@ -335,6 +335,11 @@ bool Form57::event(QEvent *event)
 
 void Form57::closeEvent(QCloseEvent *event)
 {
+    event->accept();
+    // The frame closes its window once more after the opener did.
+    if (m_closed)
+        return;
+    m_closed = true;
     m_g.DXTrackerActive = false;
     QWidget *host = HostOf(this);
     if (!(host->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
@@ -349,7 +354,6 @@ void Form57::closeEvent(QCloseEvent *event)
     m_g.DXTrackerLoaded = false;
     if (bBeaconScan)
         m_g.BeaconWatch = false;
-    event->accept();
 }
 
 void Form57::layoutCanvases()

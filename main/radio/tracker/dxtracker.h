@@ -200,6 +200,7 @@ private:
     TrackerLinks m_links;
     QList<Meter> m_meters;
     bool m_shown = false;
+    bool m_closed = false;
     bool m_loaded = false;
     QMediaPlayer *Wave1 = nullptr;
     QAudioOutput *m_audio = nullptr;
