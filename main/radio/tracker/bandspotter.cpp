@@ -13,6 +13,7 @@
 #include "main/radio/tracker/bandspotterfonts.h"
 #include "main/radio/tracker/windowhost.h"
 #include "main/spots/rules/spotfolders.h"
+#include "main/spots/rules/sqlitestatement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTabBar>
@@ -562,27 +564,25 @@ void Form62::spotPass()
     if (m_spots && m_spots->isOpen() && c > 100000) {
         const SpotterQuery query =
             BandSpotterQuery(m_g.BandSpotterFilter, m_g.BandSpotterBinds, low, high);
-        QSqlQuery q(m_spots->db());
-        q.setForwardOnly(true);
-        q.prepare(query.sql);
-        for (const QVariant &v : query.binds)
-            q.addBindValue(v);
-        if (!q.exec()) {
-            DebugTrace(QStringLiteral("Band spotter query: ") + q.lastError().text());
-        } else {
-            while (q.next()) {
-                SpotterSpot s;
-                s.dx = q.value(3).toString();
+        spots::SqliteStatement q(m_spots->db(), query.sql);
+        for (int i = 0; i < query.binds.size(); ++i)
+            q.bind(i, query.binds[i]);
+        while (q.next()) {
+            SpotterSpot s;
+            s.dx = q.value(3).toString();
+            if (bExtendedData) {
                 s.webtime = q.value(4).toString();
                 s.note = q.value(5).toString();
-                s.frequency = q.value(6).toInt();
-                s.foreColor = q.value(7).toInt();
-                s.color = q.value(8).toInt();
-                s.folder = q.value(9).toString();
-                s.useColor = q.value(10).toInt() != 0;
-                spots.append(s);
             }
+            s.frequency = RadioFrequency(q.value(6).toLongLong());
+            s.foreColor = qint32(q.value(7).toLongLong());
+            s.color = qint32(q.value(8).toLongLong());
+            s.folder = q.value(9).toString();
+            s.useColor = q.value(10).toLongLong() != 0;
+            spots.append(s);
         }
+        if (!q.error().isEmpty())
+            DebugTrace(QStringLiteral("Band spotter query: ") + q.error());
     }
     QHash<QString, bool> folders;
     const auto folderShown = [this, &folders](const QString &folder) {
@@ -595,7 +595,8 @@ void Form62::spotPass()
         folders.insert(folder, shown);
         return shown;
     };
-    paintLabels(image, SpotterLabels(spots, c, iSpan, h, m_g.FrequencyFormat, folderShown));
+    paintLabels(image,
+                SpotterLabels(spots, c, iSpan, h, m_g.FrequencyFormat, folderShown, bExtendedData));
     Pic1->SetBitmap(SpotsSurface, image);
     Pic1->Redraw();
 }
@@ -604,37 +605,77 @@ void Form62::paintLabels(QImage &image, const QList<SpotterLabel> &labels)
 {
     if (labels.isEmpty())
         return;
-    QPainter p(&image);
     const int dy = lFontNumber == 12 ? 2 : (lFontNumber == 13 ? -1 : 0);
     const double half = lLabelHeight / 2.0;
     const QFont font = canvas::CanvasFont(canvas::FontNameFromCode(QString::number(lFontNumber)),
                                           m_g.BandSpotterFontSize, m_g.BandSpotterFontBold);
-    p.setFont(font);
+    const int ascent = QFontMetrics(font).ascent();
     const int boxWidth = bExtendedData ? std::max(1, HostOf(this)->width())
                                        : int(std::nearbyint(lLabelHeight * 80.0 / 12));
+    // Rows first: stacking moves a label relative to the one drawn before.
+    struct Placed
+    {
+        double spotRow, row;
+        qint32 back;
+    };
+    QList<Placed> placed;
+    placed.reserve(labels.size());
     double lastRow = 1000;
     for (const SpotterLabel &l : labels) {
         qint32 back = l.color;
         if (!(l.useColor && (l.foreColor != 0 || l.color != 0)))
             back = m_g.DXSMBack;
-        const QColor text = ColourOf(l.foreColor);
-        const QColor box = back == 0 ? QColor(Qt::white) : ColourOf(back);
         double row = l.row;
-        const double spotRow = row;
         if (lStack == 1 && row + lLabelHeight > lastRow)
             row = lastRow - lLabelHeight;
+        placed.append({double(l.row), row, back});
         vSpotLabels.append({row - half, l.frequency, l.call, l.foreColor, back});
-        p.setPen(QPen(Qt::black, 1));
-        p.setBrush(box);
-        p.drawRoundedRect(
-            QRectF(iLabelLeft + 20, std::nearbyint(row - half), boxWidth - 1, lLabelHeight - 1), 4,
-            2.5);
         lastRow = row;
-        p.drawLine(QPointF(iLabelLeft + 6, spotRow), QPointF(iLabelLeft + 20, row));
-        p.setPen(text);
-        p.drawText(
-            QPointF(iLabelLeft + 25, std::nearbyint(row + dy - half) + QFontMetrics(font).ascent()),
-            bExtendedData ? l.text : l.call);
+    }
+    // Every box spans the same columns: a box that a later one drawn at the
+    // same row covers whole is not drawn (in a crowded view most are).
+    // A text under a later box one row higher shows nothing either.
+    QList<bool> hidden(placed.size(), false), textHidden(placed.size(), false);
+    QSet<int> tops;
+    for (qsizetype i = placed.size() - 1; i >= 0; --i) {
+        const int top = int(std::nearbyint(placed[i].row - half));
+        hidden[i] = tops.contains(top);
+        textHidden[i] = hidden[i] || tops.contains(top - 1);
+        tops.insert(top);
+    }
+    QPainter p(&image);
+    p.setFont(font);
+    // Leader lines in one go; each box colour is drawn once and then copied.
+    QList<QLineF> leaders;
+    leaders.reserve(placed.size());
+    for (const Placed &at : placed)
+        leaders.append(QLineF(iLabelLeft + 6, at.spotRow, iLabelLeft + 20, at.row));
+    p.setPen(QPen(Qt::black, 1));
+    p.drawLines(leaders);
+    QHash<qint32, QImage> boxes;
+    const auto boxOf = [&](qint32 back) -> const QImage & {
+        auto it = boxes.find(back);
+        if (it != boxes.end())
+            return *it;
+        QImage box(boxWidth, lLabelHeight, QImage::Format_ARGB32_Premultiplied);
+        box.fill(Qt::transparent);
+        QPainter b(&box);
+        b.setPen(QPen(Qt::black, 1));
+        b.setBrush(back == 0 ? QColor(Qt::white) : ColourOf(back));
+        b.drawRoundedRect(QRect(0, 0, boxWidth - 1, lLabelHeight - 1), 4, 2.5);
+        return *boxes.insert(back, box);
+    };
+    for (qsizetype i = 0; i < placed.size(); ++i) {
+        if (hidden[i])
+            continue;
+        const Placed &at = placed[i];
+        const SpotterLabel &l = labels[i];
+        p.drawImage(iLabelLeft + 20, int(std::nearbyint(at.row - half)), boxOf(at.back));
+        if (textHidden[i])
+            continue;
+        p.setPen(ColourOf(l.foreColor));
+        p.drawText(QPointF(iLabelLeft + 25, std::nearbyint(at.row + dy - half) + ascent),
+                   bExtendedData ? l.text : l.call);
     }
 }
 

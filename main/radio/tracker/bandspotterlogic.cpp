@@ -88,7 +88,8 @@ QColor ScaleFrequencyColour(RadioFrequency f)
 
 QList<SpotterLabel> SpotterLabels(const QList<SpotterSpot> &spots, RadioFrequency centre,
                                   int spanKHz, int heightPixels, int style,
-                                  const std::function<bool(const QString &folder)> &folderShown)
+                                  const std::function<bool(const QString &folder)> &folderShown,
+                                  bool withText)
 {
     QList<SpotterLabel> labels;
     if (centre <= 100000 || spanKHz == 0)
@@ -104,11 +105,13 @@ QList<SpotterLabel> SpotterLabels(const QList<SpotterSpot> &spots, RadioFrequenc
         SpotterLabel l;
         l.call = s.dx;
         if (!HasDigitOrColon(s.dx)) {
-            l.text = s.note.trimmed();
+            if (withText)
+                l.text = s.note.trimmed();
         } else {
             lastCallFrequency = s.frequency;
-            l.text = s.dx.trimmed() + u' ' + s.webtime + QStringLiteral(" UTC on ") +
-                     FormatFrequency(s.frequency, style);
+            if (withText)
+                l.text = s.dx.trimmed() + u' ' + s.webtime + QStringLiteral(" UTC on ") +
+                         FormatFrequency(s.frequency, style);
         }
         const double row = SpotterRow(s.frequency, centre, spanKHz, heightPixels);
         if (!(row > 0) || row >= kMaxRow)

@@ -74,10 +74,12 @@ struct SpotterLabel
 
 // The labels of the spots (ordered by frequency) in a view: Inbox and Band
 // Edges folders only (`folderShown`), a station spotted again within 300 Hz
-// once, none while the centre lies at or below 1 MHz.
+// once, none while the centre lies at or below 1 MHz. The label texts are
+// written only when `withText` (they show with the extended data).
 QList<SpotterLabel> SpotterLabels(const QList<SpotterSpot> &spots, RadioFrequency centre,
                                   int spanKHz, int heightPixels, int style,
-                                  const std::function<bool(const QString &folder)> &folderShown);
+                                  const std::function<bool(const QString &folder)> &folderShown,
+                                  bool withText = true);
 
 // The query of the spots in view: the spot list's own filter (with its
 // values) and the range, all bound.

@@ -53,10 +53,12 @@ TEST(BandSpotterLogic, LabelsOfTheSpotsInView)
     };
     const auto shown = [](const QString &folder) { return folder != QLatin1String("Deleted"); };
     const QList<SpotterSpot> spots = {
-        spot("DL1ABC", 1402000), spot("DL1ABC", 1402030), // within 300 Hz: once
-        spot("DL1ABC", 1402100),                           // 1 kHz on: again
-        spot("K1AA", 1402110),    spot("DL1ABC", 1402120), // each differs from the one before
-        spot("BEACON", 1402200),                           // no digit: its note
+        spot("DL1ABC", 1402000),
+        spot("DL1ABC", 1402030), // within 300 Hz: once
+        spot("DL1ABC", 1402100), // 1 kHz on: again
+        spot("K1AA", 1402110),
+        spot("DL1ABC", 1402120), // each differs from the one before
+        spot("BEACON", 1402200), // no digit: its note
         spot("W1X", 1402300, "Deleted"),
         spot("N2Y", 1404000), // row 0: the top edge is not drawn
     };
@@ -71,8 +73,8 @@ TEST(BandSpotterLogic, LabelsOfTheSpotsInView)
     EXPECT_EQ(labels[4].frequency, 1402120) << "a note label tunes to the last call";
     EXPECT_TRUE(SpotterLabels(spots, 100000, 20, 400, 0, shown).isEmpty())
         << "no labels at or below 1 MHz";
-    EXPECT_EQ(SpotterLabels({spot("DL1ABC", 1402000), spot("DL1ABC", 1402031)}, 1402000, 20, 400,
-                            0, shown)
+    EXPECT_EQ(SpotterLabels({spot("DL1ABC", 1402000), spot("DL1ABC", 1402031)}, 1402000, 20, 400, 0,
+                            shown)
                   .size(),
               2)
         << "310 Hz apart both show";
@@ -130,9 +132,9 @@ TEST(BandSpotterLogic, TabsWheelFontsAndTheQuery)
         EXPECT_FALSE(FontSizeFromText(QLatin1String(bad))) << bad;
     EXPECT_EQ(*FontSizeFromText(QStringLiteral(" 12.4 ")), 12);
 
-    const SpotterQuery q = BandSpotterQuery(QStringLiteral(" Foldername = ? "),
-                                            {QStringLiteral("Inbox'; DROP TABLE spots; --")},
-                                            1400000, 1404000);
+    const SpotterQuery q =
+        BandSpotterQuery(QStringLiteral(" Foldername = ? "),
+                         {QStringLiteral("Inbox'; DROP TABLE spots; --")}, 1400000, 1404000);
     EXPECT_TRUE(q.sql.contains(QStringLiteral("( Foldername = ? ) AND frequency BETWEEN ? AND ?")));
     EXPECT_EQ(q.binds.size(), 3);
     EXPECT_FALSE(BandSpotterQuery(QString(), {}, 1, 2).sql.contains(QStringLiteral("1=1")));
@@ -261,12 +263,12 @@ TEST_F(SpotterFixture, TheFirstWindowFollowsTheRadioAndLaterOnesStartHeld)
 TEST_F(SpotterFixture, SpotsOfTheListFilterShowAsLabelsInFrequencyOrder)
 {
     spot(QStringLiteral("DL1ABC"), 1402100);
-    spot(QStringLiteral("DL1ABC"), 1402120);                          // within 300 Hz
+    spot(QStringLiteral("DL1ABC"), 1402120); // within 300 Hz
     spot(QStringLiteral("K1AA"), 1401000);
     spot(QStringLiteral("W2HID"), 1401500, QStringLiteral("Inbox"), 0, 0, false, 1);
     spot(QStringLiteral("N3DEL"), 1401600, QStringLiteral("Deleted Spots"));
-    spot(QString(), 1401700);                                         // no call
-    spot(QStringLiteral("JA1ZZ"), 1500000);                           // out of view
+    spot(QString(), 1401700);               // no call
+    spot(QStringLiteral("JA1ZZ"), 1500000); // out of view
     Exec(g.SpotListDb, QStringLiteral("INSERT INTO spots (frequency) VALUES (0)"));
     w->SetUpSpots();
     EXPECT_EQ(drawnCalls(), (QStringList{"K1AA", "", "DL1ABC"}));
@@ -368,7 +370,7 @@ TEST_F(SpotterFixture, StepsTuneAndTheirEchoesAreIgnored)
 
 TEST_F(SpotterFixture, BandAndModeTabs)
 {
-    w->execute(1021); // held: the tabs move the view only
+    w->execute(1021);      // held: the tabs move the view only
     w->bandTabSelected(2); // "40"
     EXPECT_EQ(w->lHoldFrequency, 700250);
     EXPECT_TRUE(tuned.isEmpty());
@@ -399,12 +401,12 @@ TEST_F(SpotterFixture, TheWheelStepsByWholeNotches)
         int delta;
         int keys; // 4 Shift, 8 Ctrl
         RadioFrequency moved;
-    } cases[] = {{120, 0, 10}, {120, 4, 100}, {120, 8, 1}, {120, 12, 10}, {-120, 0, -10},
-                 {240, 0, 20}};
+    } cases[] = {{120, 0, 10},  {120, 4, 100},  {120, 8, 1},
+                 {120, 12, 10}, {-120, 0, -10}, {240, 0, 20}};
     for (const auto &c : cases) {
         const RadioFrequency before = w->lFollowFrequency;
-        Form62::MouseWheelTune(qint32(quint32(quint16(qint16(c.delta))) << 16 | quint16(c.keys)),
-                               0, QStringLiteral("Band Spotter"));
+        Form62::MouseWheelTune(qint32(quint32(quint16(qint16(c.delta))) << 16 | quint16(c.keys)), 0,
+                               QStringLiteral("Band Spotter"));
         EXPECT_EQ(w->lFollowFrequency - before, c.moved) << c.delta << " " << c.keys;
         EXPECT_EQ(tuned.last(), w->lFollowFrequency);
     }
@@ -436,13 +438,12 @@ TEST_F(SpotterFixture, ClicksTuneOrParkAndHoverNamesTheRule)
     spot(QStringLiteral("DL1ABC"), 1402100, QStringLiteral("Inbox"), 255, 65280, true);
     spot(QStringLiteral("K1AA"), 1401000);
     spot(QStringLiteral("JA1ZZ"), 1403000, QStringLiteral("Inbox"), 5, 7, true);
-    Exec(g.SpotListDb, QStringLiteral("INSERT INTO response (RuleName, ColorNumber, "
-                                      "ForeColorNumber, RuleUsed) VALUES ('Needed', 255, 65280, 1)"));
+    Exec(g.SpotListDb,
+         QStringLiteral("INSERT INTO response (RuleName, ColorNumber, "
+                        "ForeColorNumber, RuleUsed) VALUES ('Needed', 255, 65280, 1)"));
     w->SetUpSpots();
     ASSERT_EQ(w->vSpotLabels.size(), 3);
-    auto middleOf = [this](int i) {
-        return int(w->vSpotLabels[i].top + w->lLabelHeight / 2);
-    };
+    auto middleOf = [this](int i) { return int(w->vSpotLabels[i].top + w->lLabelHeight / 2); };
     w->canvasMouse(0, 0, 100, middleOf(1));
     EXPECT_EQ(w->Pic1->toolTip(), QStringLiteral("Needed"));
     w->canvasMouse(0, 0, 100, middleOf(2));
@@ -551,9 +552,7 @@ TEST(BandSpotterOpener, FurtherWindowsAreNumberedBesideTheFirst)
         return new Form62(g, SpotterLinks{}, IsOutside(g.MoveOutside, 62));
     };
     bool wasOutside = false;
-    kind.openOwnWay = [&](bool outside) {
-        return OpenBandSpotter(opener, g, outside, wasOutside);
-    };
+    kind.openOwnWay = [&](bool outside) { return OpenBandSpotter(opener, g, outside, wasOutside); };
     opener.registerWindow(kind);
 
     ASSERT_TRUE(opener.open(QStringLiteral("OpenBandSpotter")));

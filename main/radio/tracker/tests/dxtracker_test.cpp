@@ -52,9 +52,7 @@ struct TrackerFixture : ::testing::Test
         l.steadyMs = [this] { return now; };
         l.message = [this](const QString &t) { messages << t; };
         l.setBeaconBandOffset = [this](qint16 o) { beaconOffsets << o; };
-        l.storeAlarmSpot = [this](RadioFrequency f) {
-            return StoreAlarmSpot(g, g.SpotListDb, f);
-        };
+        l.storeAlarmSpot = [this](RadioFrequency f) { return StoreAlarmSpot(g, g.SpotListDb, f); };
         l.applyRules = [this] { ++rulesRun; };
         l.radioReady = [this] { return g.Rig.bServerReady; };
         l.splitKey = [this](QKeyEvent &e) {
@@ -258,11 +256,14 @@ TEST_F(TrackerFixture, AReadingOverTheThresholdAlarmsOnce)
 
     const QVariant source = Scalar(g.SpotListDb, QStringLiteral("SELECT source FROM spots"));
     EXPECT_EQ(source.toString(), QStringLiteral("L"));
-    EXPECT_EQ(Scalar(g.SpotListDb, QStringLiteral("SELECT dx || '/' || foldername || '/' || "
-                                                  "CAST(band AS INTEGER) || '/' || note || '/' || tested FROM spots"))
-                  .toString(),
-              QStringLiteral("Sig Alarm/Inbox/20/Signal threshold alarm/0"));
-    const QString index = Scalar(g.SpotListDb, QStringLiteral("SELECT \"index\" FROM spots")).toString();
+    EXPECT_EQ(
+        Scalar(g.SpotListDb,
+               QStringLiteral("SELECT dx || '/' || foldername || '/' || "
+                              "CAST(band AS INTEGER) || '/' || note || '/' || tested FROM spots"))
+            .toString(),
+        QStringLiteral("Sig Alarm/Inbox/20/Signal threshold alarm/0"));
+    const QString index =
+        Scalar(g.SpotListDb, QStringLiteral("SELECT \"index\" FROM spots")).toString();
     EXPECT_EQ(index, index.toLower());
     EXPECT_FALSE(index.contains(u' ') || index.contains(u'|') || index.contains(u'\''));
 }
@@ -280,9 +281,10 @@ TEST_F(TrackerFixture, AlarmSpotsOfAnotherFrequencyInBetweenAreAddedAgain)
     add(500000, QStringLiteral("X"));
     w->iScanPosition = qint16(w->meters().size());
     w->cmnTavrix_RigSignalStrength(255);
-    EXPECT_EQ(Scalar(g.SpotListDb, QStringLiteral("SELECT band FROM spots WHERE frequency = 500000"))
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        Scalar(g.SpotListDb, QStringLiteral("SELECT band FROM spots WHERE frequency = 500000"))
+            .toInt(),
+        0);
 }
 
 TEST_F(TrackerFixture, ReportsWaitForTheFirstActivation)
@@ -386,8 +388,11 @@ TEST_F(TrackerFixture, SpanAndDwellCommandsAndTheirMarks)
         int command;
         qint32 span;
         const char *tool;
-    } spans[] = {{1031, 100, "pu1K"},       {1030, 10000, "pu100K"}, {1036, 100000, "pu1M"},
-                 {1040, 1500000, "pu15M"},  {1032, 300, "pu3K"}};
+    } spans[] = {{1031, 100, "pu1K"},
+                 {1030, 10000, "pu100K"},
+                 {1036, 100000, "pu1M"},
+                 {1040, 1500000, "pu15M"},
+                 {1032, 300, "pu3K"}};
     for (const auto &s : spans) {
         w->execute(s.command);
         EXPECT_EQ(w->lSpan, s.span);
@@ -477,8 +482,7 @@ TEST_F(TrackerFixture, ClicksOnTheChartTuneOrAddBins)
 {
     const int h = chartHeight();
     w->chartMouse(1, 100, 0);
-    EXPECT_EQ(g.Rig.lPendingFrequency,
-              FrequencyAtRow(0, 1402500, 300, w->vCenterPixel, h));
+    EXPECT_EQ(g.Rig.lPendingFrequency, FrequencyAtRow(0, 1402500, 300, w->vCenterPixel, h));
     w->chartMouse(5, 100, h / 4);
     ASSERT_EQ(w->meters().size(), 1);
     EXPECT_EQ(w->meters()[0].label, QStringLiteral("Tracker Click"));
