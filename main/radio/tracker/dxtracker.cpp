@@ -419,6 +419,13 @@ void Form57::addBall(int meter)
     Pic1->AddObject(o.name, o.kind, o.left, o.top, o.width, o.height, o.text, o.attributes);
 }
 
+void Form57::rebuildBalls()
+{
+    Pic1->ClearObjects();
+    for (int i = 1; i <= m_meters.size(); ++i)
+        addBall(i);
+}
+
 void Form57::ReDoBins(bool force)
 {
     Pic1->ClearObjects();
@@ -729,11 +736,14 @@ QString Form57::scanFolder() const
 
 bool Form57::writeScan(const QString &path)
 {
-    const QList<canvas::CanvasObject> objects =
+    // The balls carry the chart's height in front of their texts, as saved.
+    const QList<canvas::CanvasObject> balls =
         ScanFileObjects(m_meters, lCenterFrequency, lSpan, iLabelMargin, chartHeight());
-    QString error;
-    if (canvas::WriteFileAtomically(path, canvas::WriteCanvasScript(objects), &error))
+    for (const canvas::CanvasObject &ball : balls)
+        Pic1->SetObjectText(ball.name, ball.text);
+    if (Pic1->SaveScript(path))
         return true;
+    const QString error = Pic1->LastError();
     TraceAlways(QStringLiteral("DX Tracker: scan not saved to ") + path + QStringLiteral(": ") +
                 error);
     if (m_links.message)
@@ -784,14 +794,17 @@ bool Form57::LoadScanFile(const QString &path, bool loadHere)
 {
     if (path.isEmpty())
         return false;
-    const canvas::ScriptReadResult file = canvas::ReadCanvasScriptFile(path);
+    // The canvas reads the whole file first and keeps its balls on a fault.
+    const bool read = Pic1->LoadScript(path);
     ScanRead scan;
-    if (file.ok)
-        scan = ReadScanObjects(file.objects, chartHeight() * double(kPixelTwips), vCenterPixel,
+    if (read)
+        scan = ReadScanObjects(Pic1->objects(), chartHeight() * double(kPixelTwips), vCenterPixel,
                                loadHere ? std::optional<RadioFrequency>(m_g.Rig.lFrequency)
                                         : std::nullopt);
-    if (!file.ok || !scan.ok) {
-        const QString why = file.ok ? scan.error : file.error;
+    if (!read || !scan.ok) {
+        const QString why = read ? scan.error : Pic1->LastError();
+        if (read)
+            rebuildBalls();
         TraceAlways(QStringLiteral("DX Tracker: scan not read from ") + path +
                     QStringLiteral(": ") + why);
         if (m_links.message)
@@ -813,7 +826,7 @@ bool Form57::LoadScanFile(const QString &path, bool loadHere)
     iSigMeters = qint16(m_meters.size());
     ReDoChart(false);
     ReDoMeters();
-    ReDoBins(false);
+    rebuildBalls();
     MarkSpanItem();
     Pic1->Redraw();
     refreshCommandChecks();

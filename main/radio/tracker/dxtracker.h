@@ -163,6 +163,7 @@ private:
     void DrawFrequencyScale();
     void ReDoBins(bool force);
     void addBall(int meter);
+    void rebuildBalls();
     void repaintChart();
     void repaintMeters();
     void ReDoMeterCanvas();

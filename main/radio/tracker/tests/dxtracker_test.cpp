@@ -598,6 +598,7 @@ TEST_F(TrackerFixture, BadScanFilesAndUnwritablePlacesLeaveEverythingAsItWas)
         w->LoadMe(false);
         EXPECT_EQ(messages.size(), 1) << b.name;
         EXPECT_EQ(w->meters().size(), 1) << b.name;
+        EXPECT_EQ(w->GetLatestMeter(), 1) << b.name;
         EXPECT_EQ(w->meters()[0].split, 1403000) << b.name;
         EXPECT_EQ(w->windowTitle(), QStringLiteral("DX Tracker (good)")) << b.name;
         EXPECT_EQ(w->sScanFile, good) << b.name;
