@@ -607,8 +607,9 @@ void Form62::paintLabels(QImage &image, const QList<SpotterLabel> &labels)
         return;
     const int dy = lFontNumber == 12 ? 2 : (lFontNumber == 13 ? -1 : 0);
     const double half = lLabelHeight / 2.0;
+    // The rows are the font size plus two pixels: the size counts pixels here.
     const QFont font = canvas::CanvasFont(canvas::FontNameFromCode(QString::number(lFontNumber)),
-                                          m_g.BandSpotterFontSize, m_g.BandSpotterFontBold);
+                                          m_g.BandSpotterFontSize * 0.75, m_g.BandSpotterFontBold);
     const int ascent = QFontMetrics(font).ascent();
     const int boxWidth = bExtendedData ? std::max(1, HostOf(this)->width())
                                        : int(std::nearbyint(lLabelHeight * 80.0 / 12));

@@ -278,7 +278,12 @@ void Form57::buildMenus()
 
     Rules = band("Rules", QString());
     toolIn(Rules, "mnuRulesIgnore", QStringLiteral("&Ignore Threshold"), true);
-    toolIn(Rules, "puResetAlarms", QString(), false);
+    // The same tool by its own caption in this band.
+    auto *reset = new QAction(QStringLiteral("&Reset Alarms"), this);
+    reset->setObjectName(QStringLiteral("puResetAlarms"));
+    connect(reset, &QAction::triggered, this,
+            [this] { toolClick(QStringLiteral("puResetAlarms")); });
+    Rules->addAction(reset);
     toolIn(Rules, "mnuRulesStop", QStringLiteral("&Stop Scan"), true);
     toolIn(Rules, "mnuRulesSound", QStringLiteral("Sound &Tone"), true);
     toolIn(Rules, "mnuRulesAdd", QStringLiteral("&Add to Spot List"), true);
