@@ -299,12 +299,12 @@ RadioFrequency Form62::centre() const
 
 int Form62::canvasHeight() const
 {
-    return std::max(1, Pic1->viewport()->height());
+    return ViewSize(*Pic1).height();
 }
 
 int Form62::canvasWidth() const
 {
-    return std::max(1, Pic1->viewport()->width());
+    return ViewSize(*Pic1).width();
 }
 
 // --- Activation and closing -------------------------------------------------------

@@ -302,19 +302,19 @@ void Form57::showCenter()
 
 int Form57::chartHeight() const
 {
-    return std::max(1, Pic1->viewport()->height());
+    return ViewSize(*Pic1).height();
 }
 int Form57::chartWidth() const
 {
-    return std::max(1, Pic1->viewport()->width());
+    return ViewSize(*Pic1).width();
 }
 int Form57::meterHeight() const
 {
-    return std::max(1, Pic2->viewport()->height());
+    return ViewSize(*Pic2).height();
 }
 int Form57::meterWidth() const
 {
-    return std::max(1, Pic2->viewport()->width());
+    return ViewSize(*Pic2).width();
 }
 
 // --- Activation and closing ----------------------------------------------------
@@ -994,15 +994,8 @@ void Form57::scanTick()
         m_g.Rig.bModeCommanded = true;
         m_g.Rig.sNewMode = QStringLiteral("cw");
     }
-    const Meter &m = m_meters[iScanPosition - 1];
-    m_g.Rig.lPendingFrequency = m.frequency;
-    selectBeaconBand(m.frequency);
-    if (m.hasSplit()) {
-        m_g.Rig.lPendingSplit = m.split;
-        SetTrackerSplitOn();
-    } else {
-        SetTrackerSplitOff();
-    }
+    tuneTo(iScanPosition);
+    selectBeaconBand(m_meters[iScanPosition - 1].frequency);
     ReDoMeters();
     CurrentMeter(iScanPosition, m_meters[iScanPosition - 1].alarm);
     followFocus(m_meters[iScanPosition - 1].label);

@@ -1,5 +1,6 @@
 #include "main/radio/tracker/windowhost.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QMdiSubWindow>
 #include <QWidget>
@@ -11,6 +12,11 @@ QWidget *HostOf(QWidget *content)
     if (auto *frame = qobject_cast<QMdiSubWindow *>(content->parentWidget()))
         return frame;
     return content->window();
+}
+
+QSize ViewSize(const QAbstractScrollArea &view)
+{
+    return view.viewport()->size().expandedTo(QSize(1, 1));
 }
 
 void SetHostCaption(QWidget *content, const QString &text)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <functional>
 
+class QAbstractScrollArea;
 class QWidget;
 
 namespace velorin::radio::tracker {
@@ -11,6 +13,9 @@ namespace velorin::radio::tracker {
 // The window a content widget is shown in: its frame inside the main window
 // or its own top-level window outside it (the widget itself when alone).
 QWidget *HostOf(QWidget *content);
+
+// The pixels a canvas shows, at least one by one.
+QSize ViewSize(const QAbstractScrollArea &view);
 
 // Sets the caption of the content and of its host.
 void SetHostCaption(QWidget *content, const QString &text);
