@@ -219,13 +219,22 @@ QString decodeRotorBearing(int protocol, const QString &reply, bool &m2NewVersio
     }
 }
 
-int bearingDegrees(const QString &text)
+std::optional<double> bearingValue(const QString &text)
 {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+int bearingDegrees(const QString &text)
+{
+    const std::optional<double> v = bearingValue(text);
+    // Checked before the conversion: "nan" or 1e300 has no whole number.
+    if (!v || *v < -1 || *v > 360)
         return 0;
-    const int d = int(std::nearbyint(v));
+    const int d = int(std::nearbyint(*v));
     return d > 359 || d < 0 ? 0 : d;
 }
 

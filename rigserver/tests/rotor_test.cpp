@@ -118,6 +118,11 @@ TEST(RotorProtocol, ReplyDecoding)
         {4, "360", "360", 0, false},
         {4, "244.5", "244.5", 244, false},
         {6, "garbage", "garbage", 0, false},
+        // No whole number in these: bearing 0 without undefined conversion.
+        {4, "nan", "nan", 0, false},
+        {4, "-inf", "-inf", 0, false},
+        {4, "1e300", "1e300", 0, false},
+        {4, "-1e300", "-1e300", 0, false},
         {7,
          "\x02"
          "A,?,123",
@@ -131,6 +136,9 @@ TEST(RotorProtocol, ReplyDecoding)
         EXPECT_EQ(bearingDegrees(text), c.degrees) << c.reply;
         EXPECT_EQ(m2, c.m2New) << c.reply;
     }
+    EXPECT_FALSE(bearingValue(QStringLiteral("nan")));
+    EXPECT_FALSE(bearingValue(QStringLiteral("inf")));
+    EXPECT_EQ(bearingValue(QStringLiteral(" 1e300 ")), 1e300);
     EXPECT_EQ(arswinBearing(QStringLiteral("RA:245")), 245);
     EXPECT_EQ(arswinBearing(QStringLiteral("RA:")), -1);
     EXPECT_EQ(arswinBearing(QStringLiteral("RA:x")), -1);
@@ -361,4 +369,31 @@ TEST(RotorServer, OneSimulatorServesHamlibAndTavrix)
     f.server->SetTrackRotor(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(positions, 90); }, 5000));
     f.server->SetTrackRotor(false);
+}
+
+TEST(RotorServer, NonsenseReadingsAndUnaskedFloodsAreBounded)
+{
+    RotorFixture f;
+    ASSERT_TRUE(f.pty.ready() && f.far.isOpen());
+    QSignalSpy positions(f.server.get(), &clsTavrix::RotorPosition);
+    f.server->SetRotorPortNumber(1);
+    f.server->RotorPortInit(f.pty.rigEnd(), QStringLiteral("9600"), QStringLiteral("N"), 1,
+                            QString());
+    f.server->RotorInit(QStringLiteral("Yaesu 'B'"));
+
+    // A reading that is no number is unknown, not a heading of 0.
+    f.server->GetRotorBearing(4, QStringLiteral("90"));
+    positions.clear();
+    EXPECT_EQ(f.server->GetRotorBearing(4, QStringLiteral("nan")), QStringLiteral("nan"));
+    EXPECT_EQ(f.server->GetRotorBearing(4, QStringLiteral("inf")), QStringLiteral("inf"));
+    EXPECT_TRUE(positions.isEmpty());
+
+    // Bytes nobody asked for and no line end: only the newest are kept.
+    f.far.write(QByteArray(200000, 'x'));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.links().rotors().pendingBytes(1) > 0; }, 5000));
+    QTest::qWait(200);
+    EXPECT_LE(f.links().rotors().pendingBytes(1), 256);
+    f.far.write("AZ=123\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(positions, 123); }, 5000));
+    EXPECT_EQ(f.links().rotors().pendingBytes(1), 0);
 }
