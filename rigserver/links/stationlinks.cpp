@@ -290,10 +290,11 @@ qint16 RigStationLinks::CWSerialInit(const QString &port, const QString &baud,
     if (isVirtualRig())
         s.KeyerKind = 2;
     const QString name = keying::plainPortName(port);
-    const QString settings =
-        baud + QLatin1Char(',') + parity + QStringLiteral(",8,") + QString::number(stopBits);
     switch (s.KeyerKind) {
     case 1: {
+        // The keyer's own line settings (1200 baud 8N2), whatever the
+        // caller asked for.
+        const QString settings = QStringLiteral("1200,N,8,2");
         queueTimer.start(100);
         s.CWOnParallelPort = false;
         s.CWOnRigPort = false;
@@ -302,7 +303,7 @@ qint16 RigStationLinks::CWSerialInit(const QString &port, const QString &baud,
             m_winKeyer.close();
             m_cwPort.close();
         }
-        const bool ok = openSerial(m_cwPort, port, baud, parity, stopBits);
+        const bool ok = openSerial(m_cwPort, port, QStringLiteral("1200"), QStringLiteral("N"), 2);
         if (ok) {
             // The WinKeyer draws its power from DTR.
             m_cwPort.setDataTerminalReady(true);
@@ -324,6 +325,8 @@ qint16 RigStationLinks::CWSerialInit(const QString &port, const QString &baud,
         s.CWOnRigPort = false;
         return 0;
     default: {
+        const QString settings =
+            baud + QLatin1Char(',') + parity + QStringLiteral(",8,") + QString::number(stopBits);
         s.WinKeyerOpen = false;
         s.CWOnParallelPort = false;
         s.CWOnRigPort = false;
