@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QTcpSocket>
 #include <QTime>
+#include <utility>
 
 #include "rigserver/cat/catbytes.h"
 #include "rigserver/cat/catcw.h"
@@ -79,6 +80,10 @@ RigCatEngine::RigCatEngine(clsTavrix &server) : QObject(nullptr), CatEngine(serv
     connect(&window.kwm380Timer, &QTimer::timeout, this, &RigCatEngine::keypadTick);
     window.kwm380Timer.setInterval(40);
 
+    m_holdTimer.setSingleShot(true);
+    m_holdTimer.setInterval(ClearHoldMs);
+    m_holdTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_holdTimer, &QTimer::timeout, this, &RigCatEngine::endHold);
     m_receiveTimer.setSingleShot(true);
     connect(&m_receiveTimer, &QTimer::timeout, this, &RigCatEngine::onReceiveTimeout);
     m_reconnectTimer.setInterval(RetryMs);
@@ -167,6 +172,12 @@ qint32 RigCatEngine::writeBytes(const QByteArray &bytes, const QString &label)
 {
     if (bytes.isEmpty())
         return 0;
+    if (m_holdTimer.isActive()) {
+        // Goes out when the hold after a CW clear ends, in order.
+        m_heldWrites << CatWrite{bytes, label};
+        trace(label + QStringLiteral(" waits for the end of the CW clear"));
+        return qint32(bytes.size());
+    }
     TavrixState &s = state();
     trace(label + QLatin1Char(' ') + hex(bytes) + QStringLiteral(" to ") + s.RigPortName);
     trace(QStringLiteral("To radio: ") +
@@ -204,6 +215,12 @@ void RigCatEngine::writeAll(const QList<CatWrite> &writes)
 {
     for (const CatWrite &w : writes)
         writeBytes(w.bytes, w.label);
+}
+
+void RigCatEngine::endHold()
+{
+    const QList<CatWrite> held = std::exchange(m_heldWrites, {});
+    writeAll(held);
 }
 
 void RigCatEngine::setReplyLength(int length)
@@ -947,6 +964,17 @@ void RigCatEngine::queueCATCW(const QString &text)
     m_catCWPending = !m_catCWQueue.isEmpty();
 }
 
+void RigCatEngine::stopCATCW(bool clearRadio)
+{
+    m_catCWQueue.clear();
+    m_catCWPending = false;
+    if (!clearRadio)
+        return;
+    writeBytes("RX;", QStringLiteral("Clear CW & Data Buffer"));
+    // The radio needs a moment before it takes anything again.
+    m_holdTimer.start();
+}
+
 void RigCatEngine::SendQueuedCATCW()
 {
     const RigContext rig = context();
@@ -956,7 +984,8 @@ void RigCatEngine::SendQueuedCATCW()
         writeBytes("TB;", QStringLiteral("Check CW buffer"));
         return;
     }
-    if (rig.family != 6 && rig.family != 9)
+    // The K2 takes the Kenwood "KY" text as well.
+    if (rig.family != 6 && rig.family != 9 && rig.family != 8)
         return;
     bool more = false;
     const QByteArray command = nextKenwoodCWCommand(m_catCWQueue, state().RemoteOn,
@@ -1019,6 +1048,8 @@ void RigCatEngine::ParseSMeterReply(const QByteArray &reply)
 
 void RigCatEngine::pollTick()
 {
+    if (m_holdTimer.isActive())
+        return;
     TavrixState &s = state();
     const RigContext rig = context();
     if (s.bRigBusy) {
@@ -1098,7 +1129,7 @@ void RigCatEngine::pollTick()
 
     trace(QStringLiteral("*** Timer"));
     m_pollMissCount = 0;
-    if (m_rigHold)
+    if (m_rigHold || server().stationLinks().sendingSoftwareCW())
         return;
     if (s.MainFrequencyValue > 0) {
         const qint32 f = s.MainFrequencyValue;

@@ -76,8 +76,11 @@ public:
 
     // Received bytes from the serial port or the socket.
     void receiveBytes(const QByteArray &data);
-    // CW text to send over CAT (K3-type radios); the keying layer queues it.
-    void queueCATCW(const QString &text);
+    // CW text to send over CAT; the keying layer queues it.
+    void queueCATCW(const QString &text) override;
+    void stopCATCW(bool clearRadio) override;
+    // The second after a CW clear, while writes wait.
+    bool holdingWrites() const { return m_holdTimer.isActive(); }
     // The auxiliary text port; closed unless configured.
     bool openTextCommandPort(quint16 port, const QString &address = {});
     TextCommandPort *textCommandPort() const { return m_textPort; }
@@ -90,12 +93,15 @@ public:
 
     // Seconds between attempts to reach a network radio or a lost port again.
     static constexpr int RetryMs = 2000;
+    // How long nothing reaches the radio after its CW buffer was cleared.
+    static constexpr int ClearHoldMs = 1000;
 
 private:
     TavrixState &state();
     void trace(const QString &text);
     qint32 writeBytes(const QByteArray &bytes, const QString &label);
     void writeAll(const QList<CatWrite> &writes);
+    void endHold();
     void setReplyLength(int length);
     void setJob(Job job) { m_jobs[size_t(job)] = 1; }
     void civPending(qint32 written, bool checkStatus, const QString &label);
@@ -191,6 +197,8 @@ private:
     bool m_socketConnected = false;
     QString m_socketHost;
     quint16 m_socketPort = 0;
+    QTimer m_holdTimer;
+    QList<CatWrite> m_heldWrites;
     QTimer m_reconnectTimer;
     QTimer m_receiveTimer;
     QElapsedTimer m_sinceWrite;

@@ -1,6 +1,5 @@
 #include "rigserver/links/stationlinks.h"
 
-#include "rigserver/cat/rigcatengine.h"
 #include "rigserver/host/clstavrix.h"
 #include "rigserver/host/processpriority.h"
 #include "rigserver/host/righiddenwindow.h"
@@ -466,14 +465,10 @@ void RigStationLinks::sendWinKeyer(const QString &text)
 void RigStationLinks::sendCatCW(const QString &text)
 {
     const TavrixState &s = server().state();
-    if (text == QString(Escape)) {
-        if (m_catCWActive)
-            server().catEngine().writeRigCommand(QStringLiteral("RX;"),
-                                                 QStringLiteral("Clear CW & Data Buffer"));
-        Q_EMIT server().CWSending(false);
-        return;
-    }
-    if (text == QLatin1String("[") || text == QLatin1String("]")) {
+    if (text == QString(Escape) || text == QLatin1String("[") || text == QLatin1String("]")) {
+        // The queued chunks stop too, or the transmitter keeps going.
+        server().catEngine().stopCATCW(m_catCWActive);
+        m_catCWActive = false;
         Q_EMIT server().CWSending(false);
         return;
     }
@@ -492,10 +487,8 @@ void RigStationLinks::sendCatCW(const QString &text)
     t.replace(QLatin1String("#"), Escape + QStringLiteral("KN"));
     t.replace(QLatin1String("'*"), s.MyCall.toUpper());
     t.replace(QLatin1String("'X"), s.DXCall.toUpper());
-    if (auto *engine = dynamic_cast<cat::RigCatEngine *>(&server().catEngine())) {
-        engine->queueCATCW(t);
-        m_catCWActive = true;
-    }
+    server().catEngine().queueCATCW(t);
+    m_catCWActive = true;
 }
 
 void RigStationLinks::keyerQueueTick()

@@ -407,7 +407,8 @@ QString RotorController::GetRotorBearing(qint16 rotor, const QString &data)
 
 void RotorController::trackingTick()
 {
-    if (!m_track || m_busy)
+    // Software CW keys on this thread's timing: no queries meanwhile.
+    if (!m_track || m_busy || m_server.stationLinks().sendingSoftwareCW())
         return;
     if (m_sinceQuery.isValid() && m_sinceQuery.elapsed() < trackingPeriodMs)
         return;
