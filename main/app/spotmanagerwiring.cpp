@@ -289,6 +289,9 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
                 w->hooks.cleanUpSpots();
         };
         fs.openNotifyRules = [w, services, &g] { OpenNotifyRules(w, services, g); };
+        fs.dxTracker = [services]() -> spots::DXTrackerMeters * {
+            return services->dxTracker ? services->dxTracker() : nullptr;
+        };
         fs.moveOutside = [w, &g] {
             ToggleWindowOutside(g, qint32(OutsideWindowToken::DXSpotManager));
             // After the command has returned: the opener closes this form.

@@ -342,6 +342,13 @@ DatabaseFieldsResult UpdateDatabaseFields(const QString &spotListPath, const QSt
     for (const char *table : {"spots", "tempspot"})
         for (const auto &[column, type] : ruleFields)
             AddTableField(spotListPath, QLatin1String(table), QLatin1String(column), type, 0);
+    // The band spotter reads the spots around a frequency on every redraw.
+    if (DbConnection c(spotListPath); c.isOpen()) {
+        QSqlQuery q(c.db());
+        if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS spots_frequency ON spots "
+                                   "(frequency)")))
+            DebugTrace(QStringLiteral("UpdateDatabaseFields: ") + q.lastError().text());
+    }
     return r;
 }
 
