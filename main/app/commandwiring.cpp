@@ -215,7 +215,9 @@ void WireMainCommands(MDIForm1 &window, StationServices &s, Globals &g)
     ports.log = LogPortsOf(window, s, g);
     ports.logbook = LogbookPortsOf(window, s, g);
     ports.makeBackupArchive = [w, &g](const QString &archive) {
-        return BackupDatabases(g, w, false, archive, BackupSettingsOf(g));
+        BackupUi ui;
+        ui.offerUpload = w->hooks.offerLogUpload;
+        return BackupDatabases(g, w, false, archive, BackupSettingsOf(g), ui);
     };
     ports.chooseBackupFolder = [w, &g](const QString &preset) -> std::optional<QString> {
         g.BackupFolderKind = 4;

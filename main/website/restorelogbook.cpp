@@ -261,9 +261,8 @@ void Dialog27::ok()
     if (m_download->running())
         return;
     if (m_local->isChecked()) {
+        m_restoreFrom = QString();
         accept();
-        if (restore)
-            restore(QString());
         return;
     }
     m_restoreAfter = m_fetchRestore->isChecked();
@@ -292,9 +291,9 @@ void Dialog27::finished(LogRestoreDownload::Outcome outcome, const QString &text
         return;
     case LogRestoreDownload::Outcome::Downloaded:
         message(QMessageBox::NoIcon, text, [this] {
+            if (m_restoreAfter)
+                m_restoreFrom = m_folder;
             accept();
-            if (m_restoreAfter && restore)
-                restore(m_folder);
         });
         return;
     case LogRestoreDownload::Outcome::NotFound:

@@ -71,8 +71,10 @@ public:
     Dialog27(SiteClient &client, const QString &logbookPath, const QString &backupFolder,
              QWidget *parent = nullptr);
 
-    // The restore from a ZIP, starting in a folder (empty: its own choice).
-    std::function<void(const QString &startFolder)> restore;
+    // The restore the operator asked for once the dialog has closed: the
+    // folder its file dialog starts in (empty: its own choice); nothing when
+    // no restore is due (a download only, a failure, Cancel).
+    std::optional<QString> restoreFrom() const { return m_restoreFrom; }
     // The operator's message (icon, text); `then` runs once it is closed.
     std::function<void(int icon, const QString &text, std::function<void()> then)> message;
 
@@ -86,6 +88,7 @@ private:
     LogRestoreDownload *m_download;
     QString m_folder;
     bool m_restoreAfter = false;
+    std::optional<QString> m_restoreFrom;
     QRadioButton *m_local, *m_fetch, *m_fetchRestore;
     QPushButton *m_ok, *m_cancel;
     QProgressBar *m_bar;
