@@ -228,11 +228,12 @@ private:
         m_dir.writeFile(QStringLiteral("answers.json"), QJsonDocument(config).toJson());
     }
 
-    static constexpr const char *kScript = R"(
+    static constexpr const char *kScript = R"PY(
 import http.server, ssl, sys, threading, json, os, re, time, urllib.parse
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import ThreadedFTPServer
+from pyftpdlib.ioloop import IOLoop
 cert, key, root, answers_path, log_path, posts_path, received = sys.argv[1:8]
 threading.Timer(300, os._exit, [0]).start()
 counts = {}
@@ -336,9 +337,7 @@ class H(http.server.BaseHTTPRequestHandler):
                 saved = os.path.join(received, "%d-%d" % (serial, i))
                 with open(saved, 'wb') as f:
                     f.write(data)
-                entry =
-    {
-        "name" : name, "saved" : saved}
+                entry = {"name": name, "saved": saved}
                 if filename is not None:
                     entry["filename"] = filename
                 record["fields"].append(entry)
@@ -373,18 +372,27 @@ auth.add_anonymous(root, perm="elradfmwMT")
 class F(FTPHandler):
     pass
 F.authorizer = auth
-ftpd = ThreadedFTPServer(("127.0.0.1", 0), F)
+# Each server keeps a loop of its own: one shared loop in two threads breaks both.
+ftpd = ThreadedFTPServer(("127.0.0.1", 0), F, ioloop=IOLoop())
 ftps_port = 0
 try:
-    from pyftpdlib.handlers import TLS_FTPHandler
+    from pyftpdlib.handlers import TLS_FTPHandler, TLS_DTPHandler
+    # A client may start the data connection's TLS before it names the
+    # transfer (curl does); the handshake must go on meanwhile.
+    class D(TLS_DTPHandler):
+        def readable(self):
+            if self._ssl_accepting or self._ssl_want_read:
+                return True
+            return super().readable()
     class T(TLS_FTPHandler):
         pass
+    T.dtp_handler = D
     T.certfile = cert
     T.keyfile = key
     T.tls_control_required = True
     T.tls_data_required = True
     T.authorizer = auth
-    ftpsd = ThreadedFTPServer(("127.0.0.1", 0), T)
+    ftpsd = ThreadedFTPServer(("127.0.0.1", 0), T, ioloop=IOLoop())
     ftps_port = ftpsd.address[1]
     threading.Thread(target=ftpsd.serve_forever, daemon=True).start()
 except Exception:
@@ -392,7 +400,7 @@ except Exception:
 print("https", httpd.server_address[1], "ftp", ftpd.address[1], "ftps", ftps_port, flush=True)
 threading.Thread(target=ftpd.serve_forever, daemon=True).start()
 httpd.serve_forever()
-)";
+)PY";
 
     TempFolder m_dir;
     LoopbackCertificate m_certificate{m_dir};

@@ -9,7 +9,6 @@
 #include "main/core/settingsstore.h"
 #include "main/core/timezones.h"
 #include "main/core/tracelog.h"
-#include "main/logbook/latestcontacts.h"
 #include "main/logbook/modetable.h"
 #include "main/logbook/netlogrecord.h"
 #include "main/mainwindow/commandbars.h"
@@ -72,13 +71,7 @@ QString Setting(const Globals &g, const char *key, const QString &def = {})
 QString AskAudioDescription(QWidget *owner, Globals &g)
 {
     website::AudioDescrFacts f;
-    const QList<LatestContact> last = ReadLatestContacts(g.LogbookPath, 1);
-    if (!last.isEmpty()) {
-        f.lastCall = last.first().call;
-        f.lastBand = last.first().band;
-        f.lastMode = last.first().mode;
-        f.lastStart = last.first().timeStart;
-    }
+    website::FillLastContact(f, g.LogbookPath);
     f.focusCall = GetFocusCallSign(g);
     f.utcDate = g.UtcDateText;
     f.utcTime = g.UtcTimeText;

@@ -1,5 +1,7 @@
 #include "main/website/audiodescription.h"
 
+#include "main/logbook/latestcontacts.h"
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -26,6 +28,17 @@ QString Joined(const QStringList &fields)
 }
 
 } // namespace
+
+void FillLastContact(AudioDescrFacts &facts, const QString &logbookPath)
+{
+    const QList<LatestContact> last = ReadLatestContacts(logbookPath, 1);
+    if (last.isEmpty())
+        return;
+    facts.lastCall = last.first().call;
+    facts.lastBand = last.first().band;
+    facts.lastMode = last.first().mode;
+    facts.lastStart = last.first().timeStart;
+}
 
 QString LastContactDescription(const AudioDescrFacts &f, bool withTime)
 {

@@ -24,6 +24,9 @@ struct AudioDescrFacts
     bool includeTimeDate = true; // "DescrTimeDate"
 };
 
+// Takes the newest contact of the logbook (all logs) into the facts.
+void FillLastContact(AudioDescrFacts &facts, const QString &logbookPath);
+
 // "05 Mar 2010 1530 20M USB", or "20M USB" without the time.
 QString LastContactDescription(const AudioDescrFacts &f, bool withTime);
 // "5 Mar 2010 1530 20M USB", or "20M USB" without the time.
