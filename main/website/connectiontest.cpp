@@ -20,7 +20,7 @@ namespace velorin::website {
 
 namespace {
 
-const QString kBreak = QStringLiteral("\r\n");
+const QString kBreak = QStringLiteral("\n");
 
 // A short, one-line look at an answer that is no code.
 QString Glimpse(const QByteArray &body)
