@@ -13,10 +13,10 @@
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/webconnector.h"
-#include "main/spots/manager/spotterdistancedata.h"
-#include "main/spots/manager/spotmanager.h"
 #include "main/spots/manager/distancetospotter.h"
 #include "main/spots/manager/spotdialogs.h"
+#include "main/spots/manager/spotmanager.h"
+#include "main/spots/manager/spotterdistancedata.h"
 #include "main/spots/notifyrules/notifyrules.h"
 #include "main/spots/ruleeditor/ruleeditor.h"
 #include "main/spots/ruleeditor/spotdialoghooks.h"
@@ -288,6 +288,9 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
                 w->hooks.cleanUpSpots();
         };
         fs.openNotifyRules = [w, services, &g] { OpenNotifyRules(w, services, g); };
+        fs.dxTracker = [services]() -> spots::DXTrackerMeters * {
+            return services->dxTracker ? services->dxTracker() : nullptr;
+        };
         fs.moveOutside = [w, &g] {
             ToggleWindowOutside(g, qint32(OutsideWindowToken::DXSpotManager));
             // After the command has returned: the opener closes this form.

@@ -232,6 +232,13 @@ void EnsureLogbookIndexes(const QString &logbookPath)
     if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS MainLog_log_start ON MainLog "
                                "(log_name COLLATE NOCASE, time_start, id)")))
         DebugTrace(QStringLiteral("EnsureLogbookIndexes: ") + q.lastError().text());
+    // The award tables find an entity's contacts and a slot's links by these.
+    if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS MainLog_dxcc ON MainLog (dxcc)")))
+        DebugTrace(QStringLiteral("EnsureLogbookIndexes: ") + q.lastError().text());
+    if (TableExists(c.db(), QStringLiteral("AwardLink")) &&
+        !q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS AwardLink_AwardRef ON AwardLink "
+                               "(AwardRef)")))
+        DebugTrace(QStringLiteral("EnsureLogbookIndexes: ") + q.lastError().text());
 }
 
 DatabaseFieldsResult UpdateDatabaseFields(const QString &spotListPath, const QString &logbookPath)
@@ -303,6 +310,13 @@ DatabaseFieldsResult UpdateDatabaseFields(const QString &spotListPath, const QSt
     for (const char *table : {"spots", "tempspot"})
         for (const auto &[column, type] : ruleFields)
             AddTableField(spotListPath, QLatin1String(table), QLatin1String(column), type, 0);
+    // The band spotter reads the spots around a frequency on every redraw.
+    if (DbConnection c(spotListPath); c.isOpen()) {
+        QSqlQuery q(c.db());
+        if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS spots_frequency ON spots "
+                                   "(frequency)")))
+            DebugTrace(QStringLiteral("UpdateDatabaseFields: ") + q.lastError().text());
+    }
     return r;
 }
 

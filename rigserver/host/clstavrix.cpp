@@ -214,17 +214,18 @@ QDBusVariant clsTavrix::ShutDownRig()
 {
     m_state.ReceiveEnabled = false;
     QSerialPort &port = m_window->rigPort;
-    if (!port.isOpen())
-        return QDBusVariant(QString());
-    port.clear(QSerialPort::Input);
-    port.close();
-    m_cat->resetRigJob();
-    m_state.ReplyBuffer.clear();
-    m_state.bRigBusy = false;
-    WriteRigLog(QStringLiteral("RigOn set to false on radio shutdown"));
-    m_state.RigSerialOn = false;
-    m_window->pollTimer.setInterval(0);
-    m_window->pollTimer.stop();
+    if (port.isOpen()) {
+        port.clear(QSerialPort::Input);
+        port.close();
+        m_cat->resetRigJob();
+        m_state.ReplyBuffer.clear();
+        m_state.bRigBusy = false;
+        WriteRigLog(QStringLiteral("RigOn set to false on radio shutdown"));
+        m_state.RigSerialOn = false;
+        m_window->pollTimer.setInterval(0);
+        m_window->pollTimer.stop();
+    }
+    // Keyer and rotors close whether or not a radio was open.
     m_links->shutDown();
     m_window->winKeyTimer.setInterval(0);
     WriteRigLog(QStringLiteral("Closing radio, keyer, rotor ports."));
