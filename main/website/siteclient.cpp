@@ -55,6 +55,29 @@ QString FileNameOf(const QString &path)
     return path.mid(cut + 1);
 }
 
+// What a transfer job hands back: whether it went well and its trace line,
+// written on the window thread.
+struct Outcome
+{
+    bool ok = false;
+    QString trace;
+};
+
+std::function<void(Outcome)> Traced(std::function<void(bool)> done)
+{
+    return [done = std::move(done)](Outcome o) {
+        if (!o.trace.isEmpty())
+            DebugTrace(o.trace);
+        if (done)
+            done(o.ok);
+    };
+}
+
+QString FtpTrace(const QString &log, const HttpClient::Result &r)
+{
+    return QStringLiteral("FTP Log: ") + log + (r.ok() ? QString() : r.error);
+}
+
 QByteArray QuotedName(const QString &name)
 {
     QByteArray out = name.toUtf8();
@@ -312,77 +335,75 @@ void SiteClient::SendSiteField(const QString &field, const QString &value,
 void SiteClient::DownloadSiteFile(const QString &pathOrAddress, const QString &localFile,
                                   std::function<void(bool)> done)
 {
-    run<bool>(
+    run<Outcome>(
         [pathOrAddress, localFile](const Job &j) {
             const QString address = pathOrAddress.contains(QLatin1String("https://"))
                                         ? pathOrAddress
                                         : j.access.siteUrl(pathOrAddress);
             QSaveFile out(localFile);
             if (!out.open(QIODevice::WriteOnly))
-                return false;
+                return Outcome{false, QStringLiteral("Download file: cannot write ") + localFile};
             const SiteAnswer a =
                 FetchInto(j.access, address, &out, j.access.maxFileBytes, j.abort, j.report);
             if (!a.ok) {
-                DebugTrace(QStringLiteral("Download file failed: ") + address + QLatin1Char(' ') +
-                           a.error);
                 out.cancelWriting();
-                return false;
+                return Outcome{false, QStringLiteral("Download file failed: ") + address +
+                                          QLatin1Char(' ') + a.error};
             }
-            return out.commit();
+            return Outcome{out.commit(), QString()};
         },
-        std::move(done));
+        Traced(std::move(done)));
 }
 
 void SiteClient::UploadSiteFileFtp(const QString &localFile, const QString &folder,
                                    std::function<void(int)> done)
 {
-    run<int>(
+    run<Outcome>(
         [localFile, folder](const Job &j) {
             QFile file(localFile);
-            if (!file.open(QIODevice::ReadOnly)) {
-                DebugTrace(QStringLiteral("FTP Log: cannot read ") + localFile);
-                return 1;
-            }
+            if (!file.open(QIODevice::ReadOnly))
+                return Outcome{false, QStringLiteral("FTP Log: cannot read ") + localFile};
             QString log;
             const HttpClient::Result r = HttpClient::uploadFtp(
                 j.access.ftp.host, j.access.ftp.user, j.access.ftp.password,
                 j.access.ftpPath(folder, FileNameOf(localFile)), &file,
                 OptionsFor(j.access, j.access.fileTimeoutMs, j.access.maxTextBytes, j.report),
                 j.abort, &log);
-            DebugTrace(QStringLiteral("FTP Log: ") + log + (r.ok() ? QString() : r.error));
-            return r.ok() ? 0 : 1;
+            return Outcome{r.ok(), FtpTrace(log, r)};
         },
-        std::move(done));
+        Traced([done = std::move(done)](bool ok) {
+            if (done)
+                done(ok ? 0 : 1);
+        }));
 }
 
 void SiteClient::DownloadSiteFileFtp(const QString &folder, const QString &name,
                                      const QString &localFile, std::function<void(bool)> done)
 {
-    run<bool>(
+    run<Outcome>(
         [folder, name, localFile](const Job &j) {
             QSaveFile out(localFile);
             if (!out.open(QIODevice::WriteOnly))
-                return false;
+                return Outcome{false, QStringLiteral("FTP Log: cannot write ") + localFile};
             QString log;
             const HttpClient::Result r = HttpClient::downloadFtp(
                 j.access.ftp.host, j.access.ftp.user, j.access.ftp.password,
                 j.access.ftpPath(folder, name), &out,
                 OptionsFor(j.access, j.access.fileTimeoutMs, j.access.maxFileBytes, j.report),
                 j.abort, &log);
-            DebugTrace(QStringLiteral("FTP Log: ") + log + (r.ok() ? QString() : r.error));
             if (!r.ok()) {
                 out.cancelWriting();
-                return false;
+                return Outcome{false, FtpTrace(log, r)};
             }
-            return out.commit();
+            return Outcome{out.commit(), FtpTrace(log, r)};
         },
-        std::move(done));
+        Traced(std::move(done)));
 }
 
 void SiteClient::DeleteSiteFileFtp(const QString &folder, const QString &name,
                                    std::function<void(bool)> done)
 {
-    run<bool>(
+    run<Outcome>(
         [folder, name](const Job &j) {
             QString log;
             const HttpClient::Result r = HttpClient::deleteFtp(
@@ -390,10 +411,9 @@ void SiteClient::DeleteSiteFileFtp(const QString &folder, const QString &name,
                 j.access.ftpPath(folder, name),
                 OptionsFor(j.access, j.access.textTimeoutMs, j.access.maxTextBytes, {}), j.abort,
                 &log);
-            DebugTrace(QStringLiteral("FTP Log: ") + log + (r.ok() ? QString() : r.error));
-            return r.ok();
+            return Outcome{r.ok(), FtpTrace(log, r)};
         },
-        std::move(done));
+        Traced(std::move(done)));
 }
 
 void SiteClient::UploadSiteFileHttp(const QString &localFile, const QString &folder,
