@@ -205,8 +205,9 @@ QString GifPreviewPage(const QString &gifPath)
 {
     return QStringLiteral("<body style=") + kQuote +
            QStringLiteral("overflow: hidden;margin:0px;padding:0px") + kQuote +
-           QStringLiteral("><img src=") + kQuote + QUrl::fromLocalFile(gifPath).toString() +
-           kQuote + QStringLiteral("></body>");
+           QStringLiteral("><img src=") + kQuote +
+           QUrl::fromLocalFile(gifPath).toString(QUrl::FullyEncoded) + kQuote +
+           QStringLiteral("></body>");
 }
 
 QString GifInstructionPage()

@@ -68,7 +68,9 @@ QString Run(const QTextFragment &fragment, const QTextDocument &doc)
     font += QStringLiteral(" size=") + QString::number(HtmlSizeOf(f, doc));
     if (f.background().style() != Qt::NoBrush)
         font += QStringLiteral(" style=\"BACKGROUND-COLOR: ") +
-                f.background().color().name().toUpper() + QLatin1Char('"');
+                (f.background().color().alpha() == 0 ? QStringLiteral("transparent")
+                                                     : f.background().color().name().toUpper()) +
+                QLatin1Char('"');
     text = font + QLatin1Char('>') + text + QStringLiteral("</FONT>");
     if (f.isAnchor())
         text = QStringLiteral("<A href=") + Attribute(f.anchorHref()) + QLatin1Char('>') + text +
@@ -257,7 +259,7 @@ void HtmlEditor::insertImageFile(const QString &path)
     if (path.isEmpty())
         return;
     QTextImageFormat image;
-    image.setName(QUrl::fromLocalFile(path).toString());
+    image.setName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
     textCursor().insertImage(image);
 }
 

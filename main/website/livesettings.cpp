@@ -110,10 +110,12 @@ QStringList LiveSettingsPages()
     return out;
 }
 
-vlLiveSettings::vlLiveSettings(Globals &g, LiveSettingsServices services, SiteClient &client,
+vlLiveSettings::vlLiveSettings(Globals &g, LiveSettingsServices services, const SiteAccess &access,
                                QWidget *parent)
-    : QDialog(parent), m_g(g), m_s(std::move(services))
+    : QDialog(parent), m_g(g), m_s(std::move(services)),
+      m_client(std::make_unique<SiteClient>(access))
 {
+    SiteClient &client = *m_client;
     setObjectName(QStringLiteral("vlLiveSettings"));
     setWindowTitle(QStringLiteral("Live Settings"));
     setModal(true);

@@ -30,6 +30,7 @@ class PhotosPage;
 class PlaylistDatabase;
 class RecorderPages;
 class SiteClient;
+struct SiteAccess;
 class SmeterPages;
 class VoipPage;
 
@@ -46,7 +47,8 @@ class vlLiveSettings : public QDialog
 {
     Q_OBJECT
 public:
-    vlLiveSettings(Globals &g, LiveSettingsServices services, SiteClient &client,
+    // The window's own site client: its transfers end with the window.
+    vlLiveSettings(Globals &g, LiveSettingsServices services, const SiteAccess &access,
                    QWidget *parent = nullptr);
     ~vlLiveSettings() override;
 
@@ -72,6 +74,7 @@ public:
     void playerLevels(int a, int b);
 
     LiveSettingsContext &context() { return *m_ctx; }
+    SiteClient &client() { return *m_client; }
     PlaylistDatabase *database() const { return m_db.get(); }
 
 signals:
@@ -97,6 +100,7 @@ private:
 
     Globals &m_g;
     LiveSettingsServices m_s;
+    std::unique_ptr<SiteClient> m_client;
     std::unique_ptr<LiveSettingsContext> m_ctx;
     std::unique_ptr<PlaylistDatabase> m_db;
     QTreeWidget *m_tree;

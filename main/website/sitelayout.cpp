@@ -94,7 +94,7 @@ void UpdateSiteLayout(LiveSettingsContext &ctx, const LayoutWrite &write,
     ctx.setStatus(QStringLiteral("Downloading..."));
     ctx.setProgress(0);
     FetchLayout(ctx, [&ctx, write, done = std::move(done)](const LayoutFetch &fetched) {
-        const auto finish = [&done](LayoutResult r) {
+        const auto finish = [done](LayoutResult r) {
             if (done)
                 done(r);
         };
