@@ -24,30 +24,6 @@
 
 namespace velorin::website {
 
-namespace {
-
-// Sets PlaylistChanged on every key released in the grid.
-class KeyWatch : public QObject
-{
-public:
-    KeyWatch(QObject *parent, std::function<void()> released)
-        : QObject(parent), m_released(std::move(released))
-    {}
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::KeyRelease)
-            m_released();
-        return false;
-    }
-
-private:
-    std::function<void()> m_released;
-};
-
-} // namespace
-
 bool IsMp3File(const QString &path)
 {
     QFile f(path);
@@ -68,19 +44,15 @@ QString DeleteClipAddress(const QString &host, const QString &audioUrl, const QS
 
 ClipsPage::ClipsPage(LiveSettingsContext &ctx, QWidget *page) : QObject(page), m_ctx(ctx)
 {
-    m_grid = new QTableView(page);
-    m_grid->setObjectName(QStringLiteral("TDBGrid1"));
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_grid->verticalHeader()->hide();
-    QPushButton *get = AddButton(page, "Button22", QStringLiteral("Get Playlist"));
-    QPushButton *save = AddButton(page, "Button23", QStringLiteral("Save Playlist"));
-    QPushButton *view = AddButton(page, "Button24", QStringLiteral("View My Site"));
-    QPushButton *remove = AddButton(page, "Button25", QStringLiteral("Delete Clip"));
-    m_play = AddButton(page, "Button26", QStringLiteral("Play"));
+    m_grid = AddGrid(page, "TDBGrid1");
+    QPushButton *get = Named<QPushButton>(page, "Button22", QStringLiteral("Get Playlist"));
+    QPushButton *save = Named<QPushButton>(page, "Button23", QStringLiteral("Save Playlist"));
+    QPushButton *view = Named<QPushButton>(page, "Button24", QStringLiteral("View My Site"));
+    QPushButton *remove = Named<QPushButton>(page, "Button25", QStringLiteral("Delete Clip"));
+    m_play = Named<QPushButton>(page, "Button26", QStringLiteral("Play"));
     m_play->setCheckable(true);
-    m_stop = AddButton(page, "Button27", QStringLiteral("Stop"));
-    QPushButton *add = AddButton(page, "Button40", QStringLiteral("Add Clip"));
+    m_stop = Named<QPushButton>(page, "Button27", QStringLiteral("Stop"));
+    QPushButton *add = Named<QPushButton>(page, "Button40", QStringLiteral("Add Clip"));
     auto *g = new QGridLayout(page);
     g->addWidget(AddLabel(page, "Label19", QStringLiteral("Audio Clip List")), 0, 0, 1, 4);
     g->addWidget(m_grid, 1, 0, 1, 4);
@@ -93,7 +65,8 @@ ClipsPage::ClipsPage(LiveSettingsContext &ctx, QWidget *page) : QObject(page), m
     g->addWidget(view, 3, 2);
     g->setRowStretch(1, 1);
 
-    m_grid->installEventFilter(new KeyWatch(this, [this] { m_changed = true; }));
+    // Every key released in the grid is a change of the list.
+    WatchEvent(m_grid, QEvent::KeyRelease, [this] { m_changed = true; });
     connect(get, &QPushButton::clicked, this, [this] { GetPlaylistFromSite(); });
     connect(save, &QPushButton::clicked, this, [this] {
         SavePlaylistToSite([this](bool ranToEnd) {
@@ -119,23 +92,8 @@ void ClipsPage::bindGrid()
     QSqlTableModel *m = m_ctx.db ? m_ctx.db->clips() : nullptr;
     if (!m)
         return;
-    m->setHeaderData(m->fieldIndex(QStringLiteral("DXCall")), Qt::Horizontal,
-                     QStringLiteral("DX Call"));
-    m->setHeaderData(m->fieldIndex(QStringLiteral("Owner")), Qt::Horizontal,
-                     QStringLiteral("Source"));
-    m_grid->setModel(m);
-    for (int c = 0; c < m->columnCount(); ++c) {
-        const QString name = m->record().fieldName(c);
-        m_grid->setColumnHidden(c, name != QLatin1String("DXCall") &&
-                                       name != QLatin1String("Description") &&
-                                       name != QLatin1String("Owner"));
-    }
-    // Owner comes after the description in the grid.
-    m_grid->horizontalHeader()->moveSection(
-        m_grid->horizontalHeader()->visualIndex(m->fieldIndex(QStringLiteral("Owner"))),
-        m_grid->horizontalHeader()->visualIndex(m->fieldIndex(QStringLiteral("Description"))) + 1);
-    m_grid->horizontalHeader()->setSectionResizeMode(m->fieldIndex(QStringLiteral("Description")),
-                                                     QHeaderView::Stretch);
+    ShowColumns(m_grid, m, m,
+                {{"DXCall", "DX Call"}, {"Description", "Description"}, {"Owner", "Source"}});
     if (m->rowCount() > 0)
         m_grid->selectRow(0);
 }
@@ -215,23 +173,16 @@ void ClipsPage::DeleteSelectedClips()
     QSqlTableModel *m = m_ctx.db ? m_ctx.db->clips() : nullptr;
     if (!m)
         return;
-    const QModelIndexList rows = m_grid->selectionModel()->selectedRows();
-    if (rows.isEmpty()) {
-        m_ctx.tell(QStringLiteral("No clips selected."), QMessageBox::NoIcon);
-        return;
-    }
-    const QString question = rows.size() > 1 ? QStringLiteral("Delete all selected clips?")
-                                             : QStringLiteral("Delete selected clip?");
-    if (m_ctx.ask(question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question) !=
-        QMessageBox::Ok)
+    const std::optional<QList<int>> rows = ConfirmDeletion(m_ctx, m_grid, QStringLiteral("clip"));
+    if (!rows || rows->isEmpty())
         return;
     QList<qint64> ids;
-    for (const QModelIndex &i : rows) {
-        const QString url = m->record(i.row()).value(QStringLiteral("AudioURL")).toString();
+    for (const int row : *rows) {
+        const QString url = m->record(row).value(QStringLiteral("AudioURL")).toString();
         // Only a clip already on the site is deleted there at the next save.
         if (!IsLocalClip(url) && !url.isEmpty())
             m_deleted << url;
-        ids << PlaylistDatabase::idOf(m, i.row());
+        ids << PlaylistDatabase::idOf(m, row);
     }
     for (const qint64 id : std::as_const(ids))
         m_ctx.db->deleteClip(id);

@@ -165,9 +165,9 @@ vlLiveSettings::vlLiveSettings(Globals &g, LiveSettingsServices services, const 
             m_recorder->rec().stop();
     };
 
-    auto *ok = AddButton(this, "Button17", QStringLiteral("OK"));
+    auto *ok = Named<QPushButton>(this, "Button17", QStringLiteral("OK"));
     ok->setDefault(true);
-    auto *cancel = AddButton(this, "Button18", QStringLiteral("Cancel"));
+    auto *cancel = Named<QPushButton>(this, "Button18", QStringLiteral("Cancel"));
     connect(ok, &QPushButton::clicked, this, &vlLiveSettings::ok);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {

@@ -4,14 +4,51 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlTableModel>
+#include <QTableView>
+#include <QToolButton>
 
 namespace velorin::website {
+
+namespace {
+
+class EventWatch : public QObject
+{
+public:
+    EventWatch(QObject *watched, int type, std::function<void()> call)
+        : QObject(watched), m_type(type), m_call(std::move(call))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == m_type)
+            m_call();
+        return false;
+    }
+
+private:
+    int m_type;
+    std::function<void()> m_call;
+};
+
+} // namespace
+
+void WatchEvent(QObject *watched, int eventType, std::function<void()> call)
+{
+    new EventWatch(watched, eventType, std::move(call));
+}
 
 bool LiveSettingsContext::begin()
 {
@@ -96,34 +133,6 @@ QColor FromColorValue(qint32 v)
     return QColor(v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff);
 }
 
-QPushButton *AddButton(QWidget *page, const char *name, const QString &caption)
-{
-    auto *w = new QPushButton(caption, page);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-QCheckBox *AddCheck(QWidget *page, const char *name, const QString &caption)
-{
-    auto *w = new QCheckBox(caption, page);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-QRadioButton *AddOption(QWidget *page, const char *name, const QString &caption)
-{
-    auto *w = new QRadioButton(caption, page);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-QLineEdit *AddEdit(QWidget *page, const char *name, const QString &text)
-{
-    auto *w = new QLineEdit(text, page);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
 QLabel *AddLabel(QWidget *page, const char *name, const QString &text)
 {
     auto *w = new QLabel(text, page);
@@ -131,6 +140,71 @@ QLabel *AddLabel(QWidget *page, const char *name, const QString &text)
         w->setObjectName(QLatin1String(name));
     w->setWordWrap(true);
     return w;
+}
+
+QTableView *AddGrid(QWidget *page, const char *name)
+{
+    auto *grid = Named<QTableView>(page, name);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid->verticalHeader()->hide();
+    return grid;
+}
+
+void ShowColumns(QTableView *grid, QAbstractItemModel *shown, QSqlTableModel *table,
+                 const QList<std::pair<const char *, const char *>> &columns)
+{
+    for (const auto &[field, header] : columns)
+        table->setHeaderData(table->fieldIndex(QLatin1String(field)), Qt::Horizontal,
+                             QLatin1String(header));
+    grid->setModel(shown);
+    QHeaderView *h = grid->horizontalHeader();
+    for (int c = 0; c < table->columnCount(); ++c)
+        grid->setColumnHidden(c, true);
+    int place = 0;
+    for (const auto &[field, header] : columns) {
+        const int c = table->fieldIndex(QLatin1String(field));
+        grid->setColumnHidden(c, false);
+        h->moveSection(h->visualIndex(c), place++);
+    }
+    const int description = table->fieldIndex(QStringLiteral("Description"));
+    if (description >= 0)
+        h->setSectionResizeMode(description, QHeaderView::Stretch);
+}
+
+QToolButton *AddSwatch(QWidget *page, const QString &name)
+{
+    auto *swatch = new QToolButton(page);
+    swatch->setObjectName(name);
+    swatch->setFixedSize(24, 18);
+    PaintSwatch(swatch, 0);
+    return swatch;
+}
+
+void PaintSwatch(QToolButton *swatch, qint32 color)
+{
+    swatch->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;")
+                              .arg(FromColorValue(color).name()));
+}
+
+std::optional<QList<int>> ConfirmDeletion(const LiveSettingsContext &ctx, QTableView *grid,
+                                          const QString &noun)
+{
+    const QModelIndexList selected =
+        grid->selectionModel() ? grid->selectionModel()->selectedRows() : QModelIndexList();
+    if (selected.isEmpty()) {
+        ctx.tell(QStringLiteral("No %1s selected.").arg(noun), QMessageBox::NoIcon);
+        return std::nullopt;
+    }
+    const QString question = selected.size() > 1
+                                 ? QStringLiteral("Delete all selected %1s?").arg(noun)
+                                 : QStringLiteral("Delete selected %1?").arg(noun);
+    QList<int> rows;
+    if (ctx.ask(question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question) ==
+        QMessageBox::Ok)
+        for (const QModelIndex &i : selected)
+            rows << i.row();
+    return rows;
 }
 
 } // namespace velorin::website

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 #include <functional>
 #include <optional>
+#include <utility>
 
+class QAbstractItemModel;
 class QCheckBox;
 class QIODevice;
 class QLabel;
@@ -16,6 +19,9 @@ class QObject;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QSqlTableModel;
+class QTableView;
+class QToolButton;
 class QWidget;
 
 namespace velorin {
@@ -134,11 +140,30 @@ private:
 qint32 ColorValue(const QColor &color);
 QColor FromColorValue(qint32 value);
 
-// The controls of a page, each named as the window knows it.
-QPushButton *AddButton(QWidget *page, const char *name, const QString &caption);
-QCheckBox *AddCheck(QWidget *page, const char *name, const QString &caption);
-QRadioButton *AddOption(QWidget *page, const char *name, const QString &caption);
-QLineEdit *AddEdit(QWidget *page, const char *name, const QString &text = QString());
+// A control of a page, named as the window knows it.
+template <typename W, typename... Args> W *Named(QWidget *page, const char *name, Args &&...args)
+{
+    auto *w = new W(std::forward<Args>(args)..., page);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+// Runs `call` on each event of that type the object gets.
+void WatchEvent(QObject *watched, int eventType, std::function<void()> call);
+// A label that wraps its text (`name` may be null).
 QLabel *AddLabel(QWidget *page, const char *name, const QString &text);
+// A grid of a page: whole rows selected, several at a time.
+QTableView *AddGrid(QWidget *page, const char *name);
+// Shows `shown` (the table or a view of it) with only the table's columns
+// named, in their order and under their headers.
+void ShowColumns(QTableView *grid, QAbstractItemModel *shown, QSqlTableModel *table,
+                 const QList<std::pair<const char *, const char *>> &columns);
+// A colour box of a page and its colour (0x00BBGGRR).
+QToolButton *AddSwatch(QWidget *page, const QString &name);
+void PaintSwatch(QToolButton *swatch, qint32 color);
+// The rows of a grid the operator chose to delete ("photo": "Delete selected
+// photo?", "Delete all selected photos?"): nothing, after "No photos
+// selected.", when none is selected; none when the answer was not OK.
+std::optional<QList<int>> ConfirmDeletion(const LiveSettingsContext &ctx, QTableView *grid,
+                                          const QString &noun);
 
 } // namespace velorin::website

@@ -73,12 +73,6 @@ public:
     }
 };
 
-void PaintSwatch(QToolButton *b, qint32 color)
-{
-    b->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;")
-                         .arg(FromColorValue(color).name()));
-}
-
 } // namespace
 
 QColor StatKindColor(int kind)
@@ -251,18 +245,14 @@ StatsRecount RecountStats(const QList<LogStatRow> &rows, int total,
 LogStatsPages::LogStatsPages(LiveSettingsContext &ctx, QWidget *data, QWidget *look)
     : QObject(data), m_ctx(ctx)
 {
-    m_grid = new QTableView(data);
-    m_grid->setObjectName(QStringLiteral("TDBGrid3"));
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_grid->verticalHeader()->hide();
-    m_band = AddOption(data, "Option3", QStringLiteral("By Band"));
-    m_mode = AddOption(data, "Option4", QStringLiteral("By Mode"));
-    m_entities = AddOption(data, "Option5", QStringLiteral("Entities"));
+    m_grid = AddGrid(data, "TDBGrid3");
+    m_band = Named<QRadioButton>(data, "Option3", QStringLiteral("By Band"));
+    m_mode = Named<QRadioButton>(data, "Option4", QStringLiteral("By Mode"));
+    m_entities = Named<QRadioButton>(data, "Option5", QStringLiteral("Entities"));
     m_band->setChecked(true);
-    QPushButton *get = AddButton(data, "Button35", QStringLiteral("Get Stats"));
-    QPushButton *view = AddButton(data, "Button36", QStringLiteral("View My Site"));
-    QPushButton *remove = AddButton(data, "Button38", QStringLiteral("Delete"));
+    QPushButton *get = Named<QPushButton>(data, "Button35", QStringLiteral("Get Stats"));
+    QPushButton *view = Named<QPushButton>(data, "Button36", QStringLiteral("View My Site"));
+    QPushButton *remove = Named<QPushButton>(data, "Button38", QStringLiteral("Delete"));
     auto *g = new QGridLayout(data);
     g->addWidget(m_grid, 0, 0, 7, 1);
     g->addWidget(m_band, 0, 1);
@@ -309,20 +299,17 @@ LogStatsPages::LogStatsPages(LiveSettingsContext &ctx, QWidget *data, QWidget *l
     for (int i = 0; i < 13; ++i) {
         const QString caption =
             i < 12 ? QStringLiteral("Color %1").arg(i + 1) : QStringLiteral("Back Color");
-        m_swatchOption[size_t(i)] = AddOption(
+        m_swatchOption[size_t(i)] = Named<QRadioButton>(
             look, QStringLiteral("RadioButton6_%1").arg(i).toLatin1().constData(), caption);
-        auto *swatch = new QToolButton(look);
-        swatch->setObjectName(QStringLiteral("Picture11_%1").arg(i));
-        swatch->setFixedSize(24, 18);
+        auto *swatch = AddSwatch(look, QStringLiteral("Picture11_%1").arg(i));
         m_swatch[size_t(i)] = swatch;
-        PaintSwatch(swatch, 0);
         lg->addWidget(swatch, i % 7, (i / 7) * 2);
         lg->addWidget(m_swatchOption[size_t(i)], i % 7, (i / 7) * 2 + 1);
         connect(swatch, &QToolButton::clicked, this,
                 [this, i] { m_swatchOption[size_t(i)]->setChecked(true); });
     }
-    QPushButton *picker = AddButton(look, "ColorPicker2", QStringLiteral("Color Picker"));
-    m_pie3d = AddCheck(look, "Check3", QStringLiteral("3D Pie Chart"));
+    QPushButton *picker = Named<QPushButton>(look, "ColorPicker2", QStringLiteral("Color Picker"));
+    m_pie3d = Named<QCheckBox>(look, "Check3", QStringLiteral("3D Pie Chart"));
     m_pie3d->setChecked(true);
     m_transition = new QComboBox(look);
     m_transition->setObjectName(QStringLiteral("Combo3"));
@@ -331,8 +318,8 @@ LogStatsPages::LogStatsPages(LiveSettingsContext &ctx, QWidget *data, QWidget *l
                             QStringLiteral("Drop"), QStringLiteral("Spin"), QStringLiteral("Scale"),
                             QStringLiteral("Blink")});
     m_transition->setEditText(QStringLiteral("None"));
-    QPushButton *viewLook = AddButton(look, "Button59", QStringLiteral("View My Site"));
-    QPushButton *save = AddButton(look, "Button37", QStringLiteral("Save Stats"));
+    QPushButton *viewLook = Named<QPushButton>(look, "Button59", QStringLiteral("View My Site"));
+    QPushButton *save = Named<QPushButton>(look, "Button37", QStringLiteral("Save Stats"));
     lg->addWidget(picker, 0, 4);
     lg->addWidget(m_pie3d, 1, 4);
     lg->addWidget(AddLabel(look, nullptr, QStringLiteral("Transition")), 2, 4);
@@ -349,21 +336,10 @@ void LogStatsPages::bindGrid()
     QSqlTableModel *m = m_ctx.db ? m_ctx.db->stats() : nullptr;
     if (!m)
         return;
-    m->setHeaderData(m->fieldIndex(QStringLiteral("Description")), Qt::Horizontal,
-                     QStringLiteral("Item"));
-    m->setHeaderData(m->fieldIndex(QStringLiteral("count")), Qt::Horizontal,
-                     QStringLiteral("Percent"));
-    m->setHeaderData(m->fieldIndex(QStringLiteral("distance")), Qt::Horizontal,
-                     QStringLiteral("Distance"));
     auto *colors = new KindColors(this);
     colors->setSourceModel(m);
-    m_grid->setModel(colors);
-    for (int c = 0; c < m->columnCount(); ++c) {
-        const QString name = m->record().fieldName(c);
-        m_grid->setColumnHidden(c, name != QLatin1String("Description") &&
-                                       name != QLatin1String("count") &&
-                                       name != QLatin1String("distance"));
-    }
+    ShowColumns(m_grid, colors, m,
+                {{"Description", "Item"}, {"count", "Percent"}, {"distance", "Distance"}});
 }
 
 void LogStatsPages::showAppearance(const QString &page)
@@ -414,20 +390,14 @@ void LogStatsPages::DeleteSelectedStats()
     if (!m || m_entities->isChecked())
         return;
     const int kind = selectedKind();
-    const QModelIndexList rows = m_grid->selectionModel()->selectedRows();
-    if (rows.isEmpty()) {
-        m_ctx.tell(QStringLiteral("No stats selected."), QMessageBox::NoIcon);
+    const std::optional<QList<int>> rows = ConfirmDeletion(m_ctx, m_grid, QStringLiteral("stat"));
+    if (!rows)
         return;
-    }
-    const QString question = rows.size() > 1 ? QStringLiteral("Delete all selected stats?")
-                                             : QStringLiteral("Delete selected stat?");
-    if (m_ctx.ask(question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question) ==
-        QMessageBox::Ok) {
-        QList<qint64> ids;
-        for (const QModelIndex &i : rows)
-            ids << PlaylistDatabase::idOf(m, i.row());
+    QList<qint64> ids;
+    for (const int row : *rows)
+        ids << PlaylistDatabase::idOf(m, row);
+    if (!ids.isEmpty())
         m_ctx.db->deleteStats(ids);
-    }
     // The recount runs after Cancel too.
     const QString &book = m_ctx.g.LogbookPath;
     const QString &log = m_ctx.g.CurrentLogName;

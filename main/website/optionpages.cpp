@@ -66,11 +66,13 @@ OptionPages::OptionPages(LiveSettingsContext &ctx,
 {
     // Log
     QWidget *p = pages(QStringLiteral("Log"));
-    m_mirror = AddCheck(p, "Check13", QStringLiteral("Mirror log on Sendora Site"));
-    m_latest = AddCheck(p, "Check23", QStringLiteral("Show the 4 latest contacts from my log"));
-    m_askUpload = AddCheck(p, "Check7",
-                           QStringLiteral("Ask permission to upload Logbook ZIP when I back up "
-                                          "my log"));
+    m_mirror = Named<QCheckBox>(p, "Check13", QStringLiteral("Mirror log on Sendora Site"));
+    m_latest =
+        Named<QCheckBox>(p, "Check23", QStringLiteral("Show the 4 latest contacts from my log"));
+    m_askUpload =
+        Named<QCheckBox>(p, "Check7",
+                         QStringLiteral("Ask permission to upload Logbook ZIP when I back up "
+                                        "my log"));
     auto *v = new QVBoxLayout(p);
     for (QWidget *w : {static_cast<QWidget *>(m_mirror), static_cast<QWidget *>(m_latest),
                        static_cast<QWidget *>(m_askUpload)})
@@ -79,17 +81,17 @@ OptionPages::OptionPages(LiveSettingsContext &ctx,
 
     // Google Map
     p = pages(QStringLiteral("Google Map"));
-    m_map =
-        AddCheck(p, "Check8", QStringLiteral("Include Google map on my VelorinLive About page"));
-    m_zoom = AddEdit(p, "Text4", QStringLiteral("5"));
+    m_map = Named<QCheckBox>(p, "Check8",
+                             QStringLiteral("Include Google map on my VelorinLive About page"));
+    m_zoom = Named<QLineEdit>(p, "Text4", QStringLiteral("5"));
     m_zoomStep = new QSpinBox(p);
     m_zoomStep->setObjectName(QStringLiteral("UpDown1"));
     m_zoomStep->setRange(0, 21);
     m_zoomStep->setValue(5);
     m_visitorZoom =
-        AddCheck(p, "Check9", QStringLiteral("Allow visitor to  zoom in on my location"));
-    QPushButton *saveMaps = AddButton(p, "Button43", QStringLiteral("Save Maps"));
-    QPushButton *viewAbout = AddButton(p, "Button16", QStringLiteral("View My Site"));
+        Named<QCheckBox>(p, "Check9", QStringLiteral("Allow visitor to  zoom in on my location"));
+    QPushButton *saveMaps = Named<QPushButton>(p, "Button43", QStringLiteral("Save Maps"));
+    QPushButton *viewAbout = Named<QPushButton>(p, "Button16", QStringLiteral("View My Site"));
     auto *g = new QGridLayout(p);
     g->addWidget(m_map, 0, 0, 1, 3);
     g->addWidget(AddLabel(p, nullptr, QStringLiteral("Initial Zoom")), 1, 0);
@@ -125,18 +127,19 @@ OptionPages::OptionPages(LiveSettingsContext &ctx,
 
     // Google Calendar
     p = pages(QStringLiteral("Google Calendar"));
-    m_calendar = AddCheck(p, "Check18", QStringLiteral("Enable Calendar in VelorinLive window"));
-    m_calendarAddress = AddEdit(p, "Text38");
+    m_calendar =
+        Named<QCheckBox>(p, "Check18", QStringLiteral("Enable Calendar in VelorinLive window"));
+    m_calendarAddress = Named<QLineEdit>(p, "Text38");
     auto *f = new QFormLayout(p);
     f->addRow(m_calendar);
     f->addRow(QStringLiteral("Calendar URL from Google"), m_calendarAddress);
 
     // E-mail
     p = pages(QStringLiteral("E-mail"));
-    m_email = AddCheck(p, "Check10", QStringLiteral("Enable VelorinLive E-mail"));
-    m_address = AddEdit(p, "Text5");
-    QPushButton *saveEmail = AddButton(p, "Button46", QStringLiteral("Save E-mail"));
-    QPushButton *viewEmail = AddButton(p, "Button45", QStringLiteral("View My Site"));
+    m_email = Named<QCheckBox>(p, "Check10", QStringLiteral("Enable VelorinLive E-mail"));
+    m_address = Named<QLineEdit>(p, "Text5");
+    QPushButton *saveEmail = Named<QPushButton>(p, "Button46", QStringLiteral("Save E-mail"));
+    QPushButton *viewEmail = Named<QPushButton>(p, "Button45", QStringLiteral("View My Site"));
     g = new QGridLayout(p);
     g->addWidget(m_email, 0, 0, 1, 2);
     g->addWidget(
@@ -151,16 +154,16 @@ OptionPages::OptionPages(LiveSettingsContext &ctx,
 
     // Audio Preferences
     p = pages(QStringLiteral("Audio Preferences"));
-    m_clipUpload = AddCheck(p, "Check19", QStringLiteral("Enable audio clip upload"));
-    m_noEditor = AddOption(p, "Option6", QStringLiteral("Upload clip without edit"));
-    m_audacity = AddOption(p, "Option7", QStringLiteral("Edit first with Audacity"));
-    m_wavosaur = AddOption(p, "Option12", QStringLiteral(" Edit first with Wavosaur"));
+    m_clipUpload = Named<QCheckBox>(p, "Check19", QStringLiteral("Enable audio clip upload"));
+    m_noEditor = Named<QRadioButton>(p, "Option6", QStringLiteral("Upload clip without edit"));
+    m_audacity = Named<QRadioButton>(p, "Option7", QStringLiteral("Edit first with Audacity"));
+    m_wavosaur = Named<QRadioButton>(p, "Option12", QStringLiteral(" Edit first with Wavosaur"));
     m_noEditor->setChecked(true);
-    m_spectrum = AddCheck(p, "Check11", QStringLiteral("Show Spectrum, not MiniPlayer"));
+    m_spectrum = Named<QCheckBox>(p, "Check11", QStringLiteral("Show Spectrum, not MiniPlayer"));
     m_spectrum->setEnabled(false);
-    m_editorPath = AddEdit(p, "Text12");
-    QPushButton *pick = AddButton(p, "Button50", QStringLiteral("..."));
-    QPushButton *saveOptions = AddButton(p, "Button47", QStringLiteral("Save Options"));
+    m_editorPath = Named<QLineEdit>(p, "Text12");
+    QPushButton *pick = Named<QPushButton>(p, "Button50", QStringLiteral("..."));
+    QPushButton *saveOptions = Named<QPushButton>(p, "Button47", QStringLiteral("Save Options"));
     g = new QGridLayout(p);
     g->addWidget(m_clipUpload, 0, 0, 1, 2);
     g->addWidget(m_noEditor, 1, 0, 1, 2);
@@ -187,12 +190,12 @@ OptionPages::OptionPages(LiveSettingsContext &ctx,
 
     // Twitter
     p = pages(QStringLiteral("Twitter"));
-    QLineEdit *user = AddEdit(p, "FlatEdit1");
-    QLineEdit *password = AddEdit(p, "FlatEdit2");
+    QLineEdit *user = Named<QLineEdit>(p, "FlatEdit1");
+    QLineEdit *password = Named<QLineEdit>(p, "FlatEdit2");
     password->setEchoMode(QLineEdit::Password);
-    m_twitter = AddCheck(p, "CheckBox1", QStringLiteral("Send QSO Info to Twitter"));
-    m_testMessage = AddEdit(p, "FlatEdit3");
-    QPushButton *submit = AddButton(p, "PushButton2", QStringLiteral("Submit"));
+    m_twitter = Named<QCheckBox>(p, "CheckBox1", QStringLiteral("Send QSO Info to Twitter"));
+    m_testMessage = Named<QLineEdit>(p, "FlatEdit3");
+    QPushButton *submit = Named<QPushButton>(p, "PushButton2", QStringLiteral("Submit"));
     g = new QGridLayout(p);
     g->addWidget(AddLabel(p, "Label45", QStringLiteral("Username")), 0, 0);
     g->addWidget(user, 0, 1);
@@ -207,10 +210,10 @@ OptionPages::OptionPages(LiveSettingsContext &ctx,
 
     // Sendora Message
     p = pages(QStringLiteral("Sendora Message"));
-    m_note = AddEdit(p, "Text3", QStringLiteral("Note that is added by default"));
+    m_note = Named<QLineEdit>(p, "Text3", QStringLiteral("Note that is added by default"));
     m_noteCounter = AddLabel(p, "Label26", QStringLiteral("30 chars left"));
-    QPushButton *updateNote = AddButton(p, "UpdateSite1", QStringLiteral("&Update Site"));
-    QPushButton *viewMap = AddButton(p, "Button52", QStringLiteral("View Map"));
+    QPushButton *updateNote = Named<QPushButton>(p, "UpdateSite1", QStringLiteral("&Update Site"));
+    QPushButton *viewMap = Named<QPushButton>(p, "Button52", QStringLiteral("View Map"));
     g = new QGridLayout(p);
     g->addWidget(m_note, 0, 0, 1, 2);
     g->addWidget(AddLabel(p, "Label27", QStringLiteral("30 Characters Max")), 1, 0);
@@ -226,16 +229,16 @@ OptionPages::OptionPages(LiveSettingsContext &ctx,
 
     // My Location
     p = pages(QStringLiteral("My Location"));
-    m_city = AddEdit(p, "Text2");
-    m_county = AddEdit(p, "Text1");
-    m_state = AddEdit(p, "Text6");
-    m_country = AddEdit(p, "Text7");
-    m_latitude = AddEdit(p, "Text9");
-    m_longitude = AddEdit(p, "Text8");
-    m_entity = AddEdit(p, "Text10");
-    m_grid = AddEdit(p, "Text11");
-    QPushButton *updateLocation = AddButton(p, "Button49", QStringLiteral("&Update Site"));
-    QPushButton *viewLocation = AddButton(p, "Button51", QStringLiteral("View My Site"));
+    m_city = Named<QLineEdit>(p, "Text2");
+    m_county = Named<QLineEdit>(p, "Text1");
+    m_state = Named<QLineEdit>(p, "Text6");
+    m_country = Named<QLineEdit>(p, "Text7");
+    m_latitude = Named<QLineEdit>(p, "Text9");
+    m_longitude = Named<QLineEdit>(p, "Text8");
+    m_entity = Named<QLineEdit>(p, "Text10");
+    m_grid = Named<QLineEdit>(p, "Text11");
+    QPushButton *updateLocation = Named<QPushButton>(p, "Button49", QStringLiteral("&Update Site"));
+    QPushButton *viewLocation = Named<QPushButton>(p, "Button51", QStringLiteral("View My Site"));
     g = new QGridLayout(p);
     const std::pair<const char *, QLineEdit *> boxes[] = {{"City", m_city},
                                                           {"County", m_county},
@@ -265,15 +268,15 @@ OptionPages::OptionPages(LiveSettingsContext &ctx,
 
     // Privacy
     p = pages(QStringLiteral("Privacy"));
-    m_privacy =
-        AddCheck(p, "Check12", QStringLiteral("Don't show Last Active time and Log when inactive"));
-    QPushButton *addPhoto = AddButton(p, "PushButton1", QStringLiteral("Add Photo"));
+    m_privacy = Named<QCheckBox>(
+        p, "Check12", QStringLiteral("Don't show Last Active time and Log when inactive"));
+    QPushButton *addPhoto = Named<QPushButton>(p, "PushButton1", QStringLiteral("Add Photo"));
     m_privacyImage = AddLabel(p, "Image2", QString());
     m_privacyImage->setFixedSize(180, 120);
     m_privacyImage->setScaledContents(true);
     m_privacyImage->setFrameShape(QFrame::Box);
-    QPushButton *updatePrivacy = AddButton(p, "Button54", QStringLiteral("&Update Site"));
-    QPushButton *viewPrivacy = AddButton(p, "Button55", QStringLiteral("View My Site"));
+    QPushButton *updatePrivacy = Named<QPushButton>(p, "Button54", QStringLiteral("&Update Site"));
+    QPushButton *viewPrivacy = Named<QPushButton>(p, "Button55", QStringLiteral("View My Site"));
     g = new QGridLayout(p);
     g->addWidget(m_privacy, 0, 0, 1, 2);
     g->addWidget(AddLabel(p, nullptr,

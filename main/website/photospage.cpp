@@ -44,30 +44,26 @@ QStringList SlideTransitions()
 PhotosPage::PhotosPage(LiveSettingsContext &ctx, QWidget *page)
     : QObject(page), m_ctx(ctx), m_publisher(new AlbumPublisher(ctx.client, ctx.paths.bmps(), this))
 {
-    m_grid = new QTableView(page);
-    m_grid->setObjectName(QStringLiteral("TDBGrid2"));
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_grid->verticalHeader()->hide();
+    m_grid = AddGrid(page, "TDBGrid2");
     m_transitions = new QListWidget(page);
     m_transitions->setObjectName(QStringLiteral("List1"));
     m_transitions->addItems(SlideTransitions());
     m_transitions->hide();
-    m_autoStart = AddCheck(page, "Check5", QStringLiteral("AutoStart"));
-    m_showAlbum = AddCheck(page, "Check4", QStringLiteral("Show Album on my site"));
+    m_autoStart = Named<QCheckBox>(page, "Check5", QStringLiteral("AutoStart"));
+    m_showAlbum = Named<QCheckBox>(page, "Check4", QStringLiteral("Show Album on my site"));
     m_preview = AddLabel(page, "Image1", QString());
     m_preview->setFixedSize(160, 120);
     m_preview->setScaledContents(true);
     m_preview->setFrameShape(QFrame::Box);
-    m_getAlbum = AddButton(page, "Button30", QStringLiteral("Get Album"));
-    QPushButton *save = AddButton(page, "Button29", QStringLiteral("Save Album"));
-    QPushButton *view = AddButton(page, "Button28", QStringLiteral("View My Site"));
-    QPushButton *add = AddButton(page, "Button31", QStringLiteral("Add Photo"));
-    QPushButton *remove = AddButton(page, "Button32", QStringLiteral("Delete Photo"));
-    QPushButton *up = AddButton(page, "Button33", QStringLiteral("Move  Up"));
-    QPushButton *down = AddButton(page, "Button34", QStringLiteral("Move Down"));
-    QPushButton *show = AddButton(page, "Button39", QStringLiteral("Show Photo"));
-    QPushButton *option = AddButton(page, "Button15", QStringLiteral("Save Option"));
+    m_getAlbum = Named<QPushButton>(page, "Button30", QStringLiteral("Get Album"));
+    QPushButton *save = Named<QPushButton>(page, "Button29", QStringLiteral("Save Album"));
+    QPushButton *view = Named<QPushButton>(page, "Button28", QStringLiteral("View My Site"));
+    QPushButton *add = Named<QPushButton>(page, "Button31", QStringLiteral("Add Photo"));
+    QPushButton *remove = Named<QPushButton>(page, "Button32", QStringLiteral("Delete Photo"));
+    QPushButton *up = Named<QPushButton>(page, "Button33", QStringLiteral("Move  Up"));
+    QPushButton *down = Named<QPushButton>(page, "Button34", QStringLiteral("Move Down"));
+    QPushButton *show = Named<QPushButton>(page, "Button39", QStringLiteral("Show Photo"));
+    QPushButton *option = Named<QPushButton>(page, "Button15", QStringLiteral("Save Option"));
     auto *guide = AddLabel(page, "Label7",
                            QStringLiteral("Images should be 240 pixels high by 320 pixels wide "
                                           "(3 x 4) to fill the photo page.  You must use JPG "
@@ -122,16 +118,7 @@ void PhotosPage::bindGrid()
     QSqlTableModel *m = m_ctx.db ? m_ctx.db->slides() : nullptr;
     if (!m)
         return;
-    m->setHeaderData(m->fieldIndex(QStringLiteral("Description")), Qt::Horizontal,
-                     QStringLiteral("Photo Description"));
-    m_grid->setModel(m);
-    for (int c = 0; c < m->columnCount(); ++c) {
-        const QString name = m->record().fieldName(c);
-        m_grid->setColumnHidden(c, name != QLatin1String("Description") &&
-                                       name != QLatin1String("Transition"));
-    }
-    m_grid->horizontalHeader()->setSectionResizeMode(m->fieldIndex(QStringLiteral("Description")),
-                                                     QHeaderView::Stretch);
+    ShowColumns(m_grid, m, m, {{"Description", "Photo Description"}, {"Transition", "Transition"}});
     // Any edit in the grid is a change of the album.
     connect(m, &QSqlTableModel::dataChanged, this, [this] {
         if (!m_filling)
@@ -195,19 +182,12 @@ void PhotosPage::DeleteSelectedPhotos()
     QSqlTableModel *m = m_ctx.db ? m_ctx.db->slides() : nullptr;
     if (!m)
         return;
-    const QModelIndexList rows = m_grid->selectionModel()->selectedRows();
-    if (rows.isEmpty()) {
-        m_ctx.tell(QStringLiteral("No photos selected."), QMessageBox::NoIcon);
-        return;
-    }
-    const QString question = rows.size() > 1 ? QStringLiteral("Delete all selected photos?")
-                                             : QStringLiteral("Delete selected photo?");
-    if (m_ctx.ask(question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question) !=
-        QMessageBox::Ok)
+    const std::optional<QList<int>> rows = ConfirmDeletion(m_ctx, m_grid, QStringLiteral("photo"));
+    if (!rows || rows->isEmpty())
         return;
     QList<qint64> ids;
-    for (const QModelIndex &i : rows)
-        ids << PlaylistDatabase::idOf(m, i.row());
+    for (const int row : *rows)
+        ids << PlaylistDatabase::idOf(m, row);
     m_filling = true;
     m_ctx.db->deleteSlides(ids);
     m_filling = false;

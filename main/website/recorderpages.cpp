@@ -26,26 +26,6 @@ namespace {
 const QString kSoundcard =
     QStringLiteral("Velorin encountered an error connecting to your Soundcard.");
 
-// Runs a call on each double-click of a label.
-class DoubleClickWatch : public QObject
-{
-public:
-    DoubleClickWatch(QObject *parent, std::function<void()> call)
-        : QObject(parent), m_call(std::move(call))
-    {}
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::MouseButtonDblClick)
-            m_call();
-        return false;
-    }
-
-private:
-    std::function<void()> m_call;
-};
-
 QProgressBar *LevelBar(QWidget *page, const char *name)
 {
     auto *bar = new QProgressBar(page);
@@ -88,10 +68,10 @@ RecorderPages::RecorderPages(LiveSettingsContext &ctx, QWidget *page, QWidget *k
     m_level->setRange(0, 100);
     m_left = LevelBar(page, "akProgressBar1");
     m_right = LevelBar(page, "akProgressBar2");
-    m_record = AddButton(page, "Button1", QStringLiteral("Record"));
-    m_pause = AddButton(page, "Button2", QStringLiteral("Pause"));
-    m_stop = AddButton(page, "Button3", QStringLiteral("Stop"));
-    m_play = AddButton(page, "Button4", QStringLiteral("Play"));
+    m_record = Named<QPushButton>(page, "Button1", QStringLiteral("Record"));
+    m_pause = Named<QPushButton>(page, "Button2", QStringLiteral("Pause"));
+    m_stop = Named<QPushButton>(page, "Button3", QStringLiteral("Stop"));
+    m_play = Named<QPushButton>(page, "Button4", QStringLiteral("Play"));
     auto *g = new QGridLayout(page);
     g->addWidget(AddLabel(page, nullptr, QStringLiteral("Sound Card")), 0, 0);
     g->addWidget(m_card, 0, 1, 1, 3);
@@ -123,8 +103,9 @@ RecorderPages::RecorderPages(LiveSettingsContext &ctx, QWidget *page, QWidget *k
     auto *k = new QGridLayout(keyer);
     k->addWidget(AddLabel(keyer, nullptr, QStringLiteral("1. Select F-key")), 0, 0, 1, 2);
     for (int i = 0; i < 10; ++i) {
-        auto *key = AddButton(keyer, QStringLiteral("Button8_%1").arg(i).toLatin1().constData(),
-                              QStringLiteral("F%1").arg(i + 1));
+        auto *key =
+            Named<QPushButton>(keyer, QStringLiteral("Button8_%1").arg(i).toLatin1().constData(),
+                               QStringLiteral("F%1").arg(i + 1));
         key->setCheckable(true);
         m_key[size_t(i)] = key;
         k->addWidget(key, i + 1, 0);
@@ -134,18 +115,17 @@ RecorderPages::RecorderPages(LiveSettingsContext &ctx, QWidget *page, QWidget *k
                 AddLabel(keyer, QStringLiteral("Label1_%1").arg(i).toLatin1().constData(),
                          QStringLiteral("Caption %1").arg(i + 1));
             m_caption[size_t(i)] = caption;
-            caption->installEventFilter(
-                new DoubleClickWatch(this, [this, i] { EditKeyCaption(i); }));
+            WatchEvent(caption, QEvent::MouseButtonDblClick, [this, i] { EditKeyCaption(i); });
             k->addWidget(caption, i + 1, 1);
         }
     }
-    m_keyerRecord = AddButton(keyer, "Button44", QStringLiteral("Record"));
-    m_keyerStop = AddButton(keyer, "Button11", QStringLiteral("Stop"));
-    m_keyerPlay = AddButton(keyer, "Button10", QStringLiteral("Play"));
+    m_keyerRecord = Named<QPushButton>(keyer, "Button44", QStringLiteral("Record"));
+    m_keyerStop = Named<QPushButton>(keyer, "Button11", QStringLiteral("Stop"));
+    m_keyerPlay = Named<QPushButton>(keyer, "Button10", QStringLiteral("Play"));
     m_keyerPlay->setCheckable(true);
-    m_keyerSave = AddButton(keyer, "Button9", QStringLiteral("Save"));
-    QPushButton *remove = AddButton(keyer, "Button20", QStringLiteral("Delete"));
-    QPushButton *caption = AddButton(keyer, "Button19", QStringLiteral("Caption"));
+    m_keyerSave = Named<QPushButton>(keyer, "Button9", QStringLiteral("Save"));
+    QPushButton *remove = Named<QPushButton>(keyer, "Button20", QStringLiteral("Delete"));
+    QPushButton *caption = Named<QPushButton>(keyer, "Button19", QStringLiteral("Caption"));
     m_keyerLeft = LevelBar(keyer, "akProgressBar5");
     m_keyerRight = LevelBar(keyer, "akProgressBar4");
     k->addWidget(AddLabel(keyer, nullptr, QStringLiteral("2. Click Record")), 0, 2);

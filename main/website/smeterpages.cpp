@@ -23,12 +23,6 @@ namespace {
 
 const QStringList kStyles{QStringLiteral("Line"), QStringLiteral("Area"), QStringLiteral("Column")};
 
-void PaintSwatch(QToolButton *b, qint32 color)
-{
-    b->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;")
-                         .arg(FromColorValue(color).name()));
-}
-
 QString StylesValue(const QString &page, int n)
 {
     const qsizetype at = page.indexOf(QLatin1String("//styles>:"));
@@ -72,10 +66,10 @@ SmeterPages::SmeterPages(LiveSettingsContext &ctx, QWidget *enable, QWidget *loo
         m_ctx.openWeb(m_ctx.siteAddress(QLatin1Char('/') + m_ctx.client.access().folder()));
     };
     // Enable
-    m_include =
-        AddCheck(enable, "Check6", QStringLiteral("Include data for the S-meter graph on my site"));
-    QPushButton *test = AddButton(enable, "Button48", QStringLiteral("Test S-meter"));
-    QPushButton *view = AddButton(enable, "Button53", QStringLiteral("View My Site"));
+    m_include = Named<QCheckBox>(enable, "Check6",
+                                 QStringLiteral("Include data for the S-meter graph on my site"));
+    QPushButton *test = Named<QPushButton>(enable, "Button48", QStringLiteral("Test S-meter"));
+    QPushButton *view = Named<QPushButton>(enable, "Button53", QStringLiteral("View My Site"));
     auto *g = new QGridLayout(enable);
     g->addWidget(m_include, 0, 0, 1, 2);
     g->addWidget(test, 1, 0);
@@ -94,18 +88,15 @@ SmeterPages::SmeterPages(LiveSettingsContext &ctx, QWidget *enable, QWidget *loo
     const char *captions[] = {"Low Color", "High Color", "Average Color", "Back Color"};
     const char *swatches[] = {"Picture6", "Picture7", "Picture8", "Picture9", "Picture10"};
     for (int i = 0; i < 5; ++i) {
-        auto *swatch = new QToolButton(look);
-        swatch->setObjectName(QLatin1String(swatches[i]));
-        swatch->setFixedSize(24, 18);
+        QToolButton *swatch = AddSwatch(look, QLatin1String(swatches[i]));
         m_swatch[size_t(i)] = swatch;
-        PaintSwatch(swatch, 0);
         if (i == 3) {
             swatch->hide(); // the peak colour has no control of its own
             continue;
         }
         const int option = i < 3 ? i : 3;
         m_swatchOption[size_t(option)] =
-            AddOption(look, options[option], QLatin1String(captions[option]));
+            Named<QRadioButton>(look, options[option], QLatin1String(captions[option]));
         g->addWidget(swatch, option, 0);
         g->addWidget(m_swatchOption[size_t(option)], option, 1);
         connect(m_swatchOption[size_t(option)], &QRadioButton::clicked, this, [this, i] {
@@ -114,7 +105,7 @@ SmeterPages::SmeterPages(LiveSettingsContext &ctx, QWidget *enable, QWidget *loo
         });
     }
     m_swatchOption[0]->setChecked(true);
-    m_picker = AddButton(look, "ColorPicker1", QStringLiteral("Color Picker"));
+    m_picker = Named<QPushButton>(look, "ColorPicker1", QStringLiteral("Color Picker"));
     m_style = new QComboBox(look);
     m_style->setObjectName(QStringLiteral("ComboBox1"));
     m_style->setEditable(true);
@@ -122,9 +113,9 @@ SmeterPages::SmeterPages(LiveSettingsContext &ctx, QWidget *enable, QWidget *loo
     m_style2->setObjectName(QStringLiteral("ComboBox2"));
     m_style2->setEditable(true);
     m_style2->hide();
-    QPushButton *viewLook = AddButton(look, "Button56", QStringLiteral("View My Site"));
-    QPushButton *save = AddButton(look, "Button57", QStringLiteral("Save Design"));
-    QPushButton *testLook = AddButton(look, "Button58", QStringLiteral("Test S-meter"));
+    QPushButton *viewLook = Named<QPushButton>(look, "Button56", QStringLiteral("View My Site"));
+    QPushButton *save = Named<QPushButton>(look, "Button57", QStringLiteral("Save Design"));
+    QPushButton *testLook = Named<QPushButton>(look, "Button58", QStringLiteral("Test S-meter"));
     g->addWidget(m_picker, 0, 2);
     g->addWidget(AddLabel(look, nullptr, QStringLiteral("Chart Style")), 1, 2);
     g->addWidget(m_style, 2, 2);
@@ -138,10 +129,10 @@ SmeterPages::SmeterPages(LiveSettingsContext &ctx, QWidget *enable, QWidget *loo
     connect(testLook, &QPushButton::clicked, this, [this] { this->test(true); });
 
     // Calibration
-    m_s9 = AddOption(calibration, "Option8", QStringLiteral("S9"));
-    m_s940 = AddOption(calibration, "Option9", QStringLiteral("S9+40"));
-    QPushButton *set = AddButton(calibration, "Button41", QStringLiteral("Set S-Meter"));
-    QPushButton *resetButton = AddButton(calibration, "Button42", QStringLiteral("Reset"));
+    m_s9 = Named<QRadioButton>(calibration, "Option8", QStringLiteral("S9"));
+    m_s940 = Named<QRadioButton>(calibration, "Option9", QStringLiteral("S9+40"));
+    QPushButton *set = Named<QPushButton>(calibration, "Button41", QStringLiteral("Set S-Meter"));
+    QPushButton *resetButton = Named<QPushButton>(calibration, "Button42", QStringLiteral("Reset"));
     g = new QGridLayout(calibration);
     g->addWidget(AddLabel(calibration, "Label8",
                           QStringLiteral("1. Select S9 below, then adjust your s-meter to S9 "

@@ -64,9 +64,9 @@ VoipPage::VoipPage(LiveSettingsContext &ctx, QWidget *page)
                                          "Please contact Velorin technical support.")),
                  0, 0, 1, 4);
     for (int i = 0; i < 4; ++i) {
-        m_radio[size_t(i)] =
-            AddOption(page, QStringLiteral("RadioButton7_%1").arg(i).toLatin1().constData(),
-                      QStringLiteral("Radio %1").arg(QLatin1Char(kLetters[i])));
+        m_radio[size_t(i)] = Named<QRadioButton>(
+            page, QStringLiteral("RadioButton7_%1").arg(i).toLatin1().constData(),
+            QStringLiteral("Radio %1").arg(QLatin1Char(kLetters[i])));
         m_radios->addButton(m_radio[size_t(i)], i);
         g->addWidget(m_radio[size_t(i)], 1, i);
     }
@@ -76,10 +76,10 @@ VoipPage::VoipPage(LiveSettingsContext &ctx, QWidget *page)
     m_out->setObjectName(QStringLiteral("ComboAudioOut"));
     m_inLevel = LevelSlider(page, "SliderIn");
     m_outLevel = LevelSlider(page, "SliderOut");
-    m_enable = AddCheck(page, "EnableVoIP", QStringLiteral("Enable VoIP"));
-    m_port = AddEdit(page, "Text2000", QStringLiteral("5060"));
+    m_enable = Named<QCheckBox>(page, "EnableVoIP", QStringLiteral("Enable VoIP"));
+    m_port = Named<QLineEdit>(page, "Text2000", QStringLiteral("5060"));
     m_lastGoodPort = m_port->text();
-    QPushButton *help = AddButton(page, "Button60", QStringLiteral("Help"));
+    QPushButton *help = Named<QPushButton>(page, "Button60", QStringLiteral("Help"));
     g->addWidget(AddLabel(page, nullptr, QStringLiteral("In Device (Spkr ro VoIP)")), 2, 0);
     g->addWidget(m_in, 2, 1, 1, 3);
     g->addWidget(AddLabel(page, nullptr, QStringLiteral("Out Device (VoIP to Mic)")), 3, 0);
