@@ -438,8 +438,10 @@ bool Form70::keyDown(QKeyEvent *key)
 {
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
     const int k = key->key();
-    const auto passOn = [this, key] {
-        if (m_s.handleFunctionKey)
+    const auto passOn = [this, key, k] {
+        const bool modifierOnly = k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Alt ||
+                                  k == Qt::Key_Meta || k == Qt::Key_AltGr;
+        if (m_s.handleFunctionKey && !modifierOnly)
             m_s.handleFunctionKey(*key);
     };
     if (mods == Qt::AltModifier) {
