@@ -6,6 +6,8 @@ namespace {
 
 // The tallest window that keeps its designed heights and tops.
 constexpr int SmallestResizedHeight = 3000;
+// Between the award list and the Refresh button.
+constexpr int ButtonGap = 75;
 
 } // namespace
 
@@ -33,6 +35,9 @@ AwardWindowLayout LayOutAwardWindow(const AwardWindowLayout &current, int width,
         l.grid1.setWidth(width - 150);
     l.command2.moveLeft(width - 1200);
     l.combo1.moveLeft(width - l.combo1.width() - 500);
+    // The list keeps clear of the Refresh button that would cover its arrow.
+    if (l.combo1.left() + l.combo1.width() > l.command2.left() - ButtonGap)
+        l.combo1.moveLeft(l.command2.left() - ButtonGap - l.combo1.width());
     l.label1.moveLeft(l.combo1.left() - l.label1.width() - 75);
     l.check1.moveLeft(l.label1.left() - l.check1.width() - 200);
     l.command1.moveLeft(l.check1.left() - l.command1.width() - 200);

@@ -23,7 +23,10 @@ AwardWindowLayout AwardWindowDesignLayout();
 // The layout for a window of `width` by `height` twips (caption and frame
 // included) with a status bar and a menu band of the heights given. Widths
 // and left edges always follow the width; heights and tops only follow a
-// height above 3000, else they stay as `current` has them.
+// height above 3000, else they stay as `current` has them. The row under
+// the grid runs from the right: Refresh 1200 from the edge, the award list
+// ending 500 from it (or before Refresh), its label, the order preview box
+// and Auto Select, 75, 200 and 200 apart.
 AwardWindowLayout LayOutAwardWindow(const AwardWindowLayout &current, int width, int height,
                                     int statusBarHeight, int menuBandHeight);
 

@@ -87,6 +87,12 @@ Form70::Form70(Globals &g, Form70Services services, QWidget *parent)
     m_grid1->show();
     m_grid2->hide();
     m_award->setSavedWorkedEntities(checked("mnuWorkedEntities"));
+    // The captions take the room their font needs beside the designed widths.
+    for (auto [widget, rect] : {std::pair{static_cast<QWidget *>(m_label1), &m_layout.label1},
+                                {m_check1, &m_layout.check1},
+                                {m_command1, &m_layout.command1},
+                                {m_command2, &m_layout.command2}})
+        rect->setWidth(std::max(rect->width(), widget->sizeHint().width() * TwipsPerPixel));
     // The key preview: every key of the window passes here first.
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);

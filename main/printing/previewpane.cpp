@@ -15,6 +15,8 @@ PreviewPane::PreviewPane(const QString &surfaceName, QWidget *parent)
       m_print(new QPushButton(QStringLiteral("&Print..."), this))
 {
     m_surface->setObjectName(surfaceName);
+    // It lies over other controls (the award window's grid).
+    setAutoFillBackground(true);
     m_print->setObjectName(surfaceName + QStringLiteral("Print"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

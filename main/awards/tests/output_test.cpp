@@ -85,7 +85,7 @@ TEST(AwardWindowLayout, HeightsUpTo3000KeepTheTopsWidthsAlwaysFollow)
     EXPECT_EQ(low.command2.top(), design.command2.top());
     EXPECT_EQ(low.grid1.width(), 11850);
     EXPECT_EQ(low.command2.left(), 12000 - 1200);
-    EXPECT_EQ(low.combo1.left(), 12000 - 3015 - 500);
+    EXPECT_EQ(low.combo1.left(), 12000 - 1200 - 75 - 3015) << "clear of Refresh";
     EXPECT_EQ(low.label1.left(), low.combo1.left() - 450 - 75);
     EXPECT_EQ(low.check1.left(), low.label1.left() - 1695 - 200);
     EXPECT_EQ(low.command1.left(), low.check1.left() - 975 - 200);
