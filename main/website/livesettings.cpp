@@ -192,7 +192,8 @@ vlLiveSettings::vlLiveSettings(Globals &g, LiveSettingsServices services, const 
     layout->addLayout(tools);
     layout->addLayout(middle, 1);
     layout->addLayout(bottom);
-    resize(695, 384); // 10430 x 5760 twips; the pages' own sizes may ask for more
+    // 10430 x 5760 twips, or what the pages need with this desktop's fonts.
+    resize(sizeHint().expandedTo(QSize(695, 384)));
 }
 
 vlLiveSettings::~vlLiveSettings()
@@ -347,6 +348,7 @@ void vlLiveSettings::stopLoad(const QString &why)
 {
     m_ctx->end();
     m_loading = false;
+    m_ctx->setStatus(QStringLiteral("Error"));
     m_ctx->tell(QStringLiteral("Error at 10: ") + why, QMessageBox::NoIcon);
     emit loadFinished(false);
 }

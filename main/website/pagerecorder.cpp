@@ -53,11 +53,11 @@ QStringList RecorderFileTypes()
 QStringList RecorderFormats(int fileType)
 {
     if (fileType == 0)
-        return {QStringLiteral("PCM 11,025 kHz, 16 Bit, Stereo")};
+        return {QStringLiteral("PCM, 11,025 Hz, 16 Bit, Stereo")};
     if (fileType == 1) {
         QStringList out;
         for (const int rate : kMp3BitRates)
-            out << QStringLiteral("MPEG Layer-3, %1 kBit/s, 11,025 kHz, Stereo").arg(rate);
+            out << QStringLiteral("MPEG Layer-3, %1 kBit/s, 11,025 Hz, Stereo").arg(rate);
         return out;
     }
     return {};

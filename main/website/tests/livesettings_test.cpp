@@ -8,6 +8,7 @@
 #include "testsupport/sitepeer.h"
 #include "testsupport/tempfolder.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +26,7 @@
 #include <QSlider>
 #include <QSqlTableModel>
 #include <QTableView>
+#include <QTextCursor>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtEndian>
@@ -526,6 +528,12 @@ TEST(LiveSettings, BiographyWithAPicture)
     auto *editor = t.get<HtmlEditor>("HtmlEditor1");
     EXPECT_FALSE(t.w->bioChanged());
     editor->setDocumentHtml(QStringLiteral("<p>Hello</p>"));
+    // A cancelled colour dialog paints nothing.
+    editor->selectAll();
+    const QString plain = editor->documentHtml();
+    t.w->findChild<QAction *>(QStringLiteral("ForeColor"))->trigger();
+    EXPECT_EQ(editor->documentHtml(), plain);
+    editor->moveCursor(QTextCursor::Start);
     editor->insertImageFile(t.home.file(QStringLiteral("my dog.jpg")));
     EXPECT_TRUE(t.w->bioChanged());
     t.get<QCheckBox>("Check2")->setChecked(true);
