@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/callsign.h"
 #include "main/core/globals.h"
 
 #include <QDateTime>
@@ -12,10 +13,6 @@ namespace velorin {
 // names ("20" and "20M" give "20M", "70CM" and ".7M" give ".7M", ".33M" and
 // ".23M" keep their names); "SAT" for a box reading exactly SAT, else "UNK".
 QString StoredBandName(const QString &bandBox);
-
-// Why a call cannot be logged (blanks, "*", characters other than
-// letters, digits and "/", more than 20 characters); empty when it can.
-QString CallProblem(const QString &call);
 
 // The leading number of a text ("160M" 160, ".7M" 0.7); 0 without one.
 double LeadingNumber(const QString &text);
