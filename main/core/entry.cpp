@@ -80,6 +80,16 @@ StartOutcome PrepareStart(const StartEnvironment &env, Globals &g)
     // Step 0: the data folder. Stale server processes are reached through
     // their connectors, not here.
     g.DataPath = ChooseDataPath(env.documentsFolder, env.programFolder);
+    // A first start (no data folder anywhere) lays out its own under the
+    // documents folder, as an installation would.
+    if (g.DataPath == env.documentsFolder && !env.documentsFolder.isEmpty() &&
+        !QFileInfo(env.documentsFolder + QStringLiteral("/Logs")).isDir()) {
+        const QString own = env.documentsFolder + QStringLiteral("/Quorvane/Velorin");
+        const QDir root;
+        if (root.mkpath(own + QStringLiteral("/Databases")) &&
+            root.mkpath(own + QStringLiteral("/Logs")))
+            g.DataPath = own;
+    }
 
     // Steps 1 and 2: the trace log, recreated; the lock on it tells whether
     // another copy runs, and that copy's log is never touched.
