@@ -4,6 +4,7 @@
 #include "main/app/stationservices.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/utcclock.h"
 #include "main/logbook/createlogrecord.h"
 #include "main/logwindow/logwindowservices.h"
 #include "main/mainwindow/commandbars.h"
@@ -192,6 +193,22 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
     };
     auto *fldigi = new FldigiLink(g, fl, w);
     h.pollFldigi = [fldigi] { fldigi->PollFldigi(); };
+
+    // The UTC clock.
+    WindowKind clock;
+    clock.opener = QStringLiteral("OpenClock");
+    clock.caption = QStringLiteral("UTC Time");
+    clock.tokens = {QStringLiteral("107")};
+    clock.insideForm = QStringLiteral("Form107");
+    clock.outsideForm = QStringLiteral("Form106");
+    clock.placementKey = QStringLiteral("Clock");
+    clock.create = [&g]() -> QWidget * {
+        // The opener keeps its place and closes its host.
+        auto *c = new UtcClockWindow(g);
+        c->setAttribute(Qt::WA_DeleteOnClose, false);
+        return c;
+    };
+    window.opener().registerWindow(clock);
 
     // Worked Before.
     WindowKind wb4;

@@ -275,6 +275,11 @@ void StationWeb::helpCommand(int id)
             QCoreApplication::applicationDirPath() + QStringLiteral("/Help/Velorin Movie");
         if (QFileInfo(movie).isExecutable() && m_w.startProgram)
             m_w.startProgram(movie);
+        else
+            box(m_w.windowTitle(),
+                QStringLiteral("The tutorial movie is not installed.\n\n") +
+                    QDir::toNativeSeparators(movie),
+                QMessageBox::Information, QMessageBox::Ok);
         break;
     }
     case CommandId::MakerHomePage:

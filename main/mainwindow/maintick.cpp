@@ -81,6 +81,8 @@ void MainTick::MainTickBody()
         if (m_hooks.initPellum)
             m_hooks.initPellum();
     }
+    if (m_hooks.followStationLocation)
+        m_hooks.followStationLocation();
     if (m_hooks.radioTick)
         m_hooks.radioTick();
     if (m_g.SpotHold) {

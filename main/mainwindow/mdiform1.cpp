@@ -14,6 +14,7 @@
 #include "main/mainwindow/splash.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/statuspaneclick.h"
+#include "main/mainwindow/windowarrangement.h"
 #include "main/mainwindow/windowhelpers.h"
 #include "main/mainwindow/windowopener.h"
 #include "platform/screensaver.h"
@@ -742,7 +743,13 @@ void MDIForm1::routeFrameCommands()
     t.route(1092, hook(&StartupHooks::spotDialogCommand));
     t.route({1061, 1097}, opener("OpenReportSettings"));
     // Log dialogs.
-    t.route(1089, opener("OpenRestoreLogbook"));
+    t.route(1089, [this](int) {
+        // Without the station site's restore window, the local ZIP restore.
+        if (m_opener->isRegistered(QStringLiteral("OpenRestoreLogbook")))
+            openNamed(QStringLiteral("OpenRestoreLogbook"));
+        else if (hooks.restoreLogFromZip)
+            hooks.restoreLogFromZip(false, QString());
+    });
     auto logDialog = [this](const char *name) {
         const QString n = QLatin1String(name);
         return [this, n](int) {
@@ -782,9 +789,10 @@ void MDIForm1::routeFrameCommands()
         about.exec();
     });
     t.route(CommandId::WindowCascade, [this](int) { m_mdi->cascadeSubWindows(); });
-    t.route(
-        {CommandId::WindowTileHorizontal, CommandId::WindowTileVertical, CommandId::WindowArrange},
-        [this](int) { m_mdi->tileSubWindows(); });
+    t.route(CommandId::WindowTileHorizontal,
+            [this](int) { TileSubWindows(m_mdi, Qt::Horizontal); });
+    t.route(CommandId::WindowTileVertical, [this](int) { TileSubWindows(m_mdi, Qt::Vertical); });
+    t.route(CommandId::WindowArrange, [this](int) { ArrangeIcons(m_mdi); });
     // The station services, help and web: the services' own hook; the frame
     // keeps its help for the two help keys until they are handled there.
     t.route({1044, 1045, 1115, 1116, 1117, 1118, 1119, 1120, 1121, 1122, 1141, 1142, 1143,
