@@ -13,10 +13,10 @@
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/webconnector.h"
-#include "main/spots/manager/spotterdistancedata.h"
-#include "main/spots/manager/spotmanager.h"
 #include "main/spots/manager/distancetospotter.h"
 #include "main/spots/manager/spotdialogs.h"
+#include "main/spots/manager/spotmanager.h"
+#include "main/spots/manager/spotterdistancedata.h"
 #include "main/spots/notifyrules/notifyrules.h"
 #include "main/spots/ruleeditor/ruleeditor.h"
 #include "main/spots/ruleeditor/spotdialoghooks.h"
@@ -276,12 +276,10 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
             if (services->radio && services->radio->voicePurge)
                 services->radio->voicePurge();
         };
+        // The main window's DX alert pop-up: one at a time, closing by itself.
         fs.popMessage = [w](const QString &text) {
-            // From a timer: shown without waiting.
-            auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Velorin"), text,
-                                        QMessageBox::Ok, w);
-            box->setAttribute(Qt::WA_DeleteOnClose);
-            box->open();
+            if (w->hooks.popMessage)
+                w->hooks.popMessage(text);
         };
         fs.cleanUpSpots = [w] {
             if (w->hooks.cleanUpSpots)

@@ -43,8 +43,8 @@
 #include "main/radio/rigconnector.h"
 #include "main/radio/tuner/tuningwindows.h"
 #include "main/radio/webconnector.h"
-#include "main/settings/selectentity.h"
 #include "main/settings/referencedata.h"
+#include "main/settings/selectentity.h"
 #include "main/settings/station/frmoptions.h"
 #include "nimbrelproxy.h"
 #include "tavrixproxy.h"
@@ -300,6 +300,16 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             rig->SetWatchDogHandle(qint32(mainWindow->effectiveWinId()));
     };
 
+    // Bearings and distances count from the location set in the settings
+    // or the express set-up at once, not from the next start.
+    h.followStationLocation = [s, &g, applied = std::make_shared<QPair<QVariant, QVariant>>()] {
+        calldata::PellumControl *p = s->Pellum;
+        if (!p || (applied->first == g.MyLatitude && applied->second == g.MyLongitude))
+            return;
+        p->SetHomeLatitude(g.MyLatitude);
+        p->SetHomeLongitude(g.MyLongitude);
+        *applied = {g.MyLatitude, g.MyLongitude};
+    };
     h.initPellum = [s, &g, folders] {
         delete s->Pellum;
         s->Pellum = new calldata::PellumControl(PellumFolders(g, folders), s);

@@ -10,15 +10,16 @@
 #include "main/logcompanions/findqso/findqso.h"
 #include "main/logcompanions/qsoedit/qsoedit.h"
 #include "main/logwindow/entitychoice.h"
-#include "main/logwindow/logwindow.h"
 #include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/logwindow.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/popups/alertpopups.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
-#include "main/radio/config/radiosettings.h"
 #include "main/radio/config/expresssetup.h"
+#include "main/radio/config/radiosettings.h"
 #include "main/radio/morse/morsewindow.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/rigconnector.h"
@@ -27,9 +28,9 @@
 #include "main/radio/webconnector.h"
 #include "main/settings/selectentity.h"
 #include "main/settings/station/frmoptions.h"
-#include "main/spots/manager/spotmanager.h"
 #include "main/spots/manager/spotdialogs.h"
 #include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/manager/spotmanager.h"
 #include "main/spots/manager/watchpanel.h"
 #include "main/spots/ruleeditor/spotdialoghooks.h"
 #include "main/spots/rules/ruleengine.h"
@@ -1048,6 +1049,20 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
     EXPECT_FALSE(list.index(0, 0).data(Qt::BackgroundRole).isValid());
 
     web.TelnetClose();
+
+    // A rule's alert shows in the main window's DX alert pop-up, not a box.
+    g.AlertPopupQueue = QStringLiteral("|BV1TSTA|14.083|");
+    const auto shown = [] {
+        bool popup = false, box = false;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            popup = popup || (qobject_cast<PopupWindow *>(top) && top->isVisible());
+            if (auto *b = qobject_cast<QMessageBox *>(top))
+                box = box || b->text().contains(QLatin1String("BV1TSTA"));
+        }
+        return std::pair{popup, box};
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown().first; }, kWaitMs));
+    EXPECT_FALSE(shown().second);
 
     // Alt+U: the Notify Rules window, modal over the spot manager, holds the
     // spots while it is open.
