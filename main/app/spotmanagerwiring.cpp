@@ -6,6 +6,9 @@
 #include "main/app/stationservices.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/core/globalsettings.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
 #include "main/core/widgets/sendemail.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/logwindow/notepad/notepad.h"
@@ -185,6 +188,12 @@ void OpenNotifyRules(MDIForm1 *w, StationServices *services, Globals &g)
             services->ruleEngine->loadActiveRules();
     };
     ns.applyRules = [w] { ForEachSpotManager(w, [](Form6 &m) { m.RerunSpotRules(); }); };
+    ns.storeChoice = [&g] {
+        if (g.Settings && !SaveGlobalSettingKeys(
+                              *g.Settings, g,
+                              {QStringLiteral("CurrentRuleProfile"), QStringLiteral("SpotNotify")}))
+            DebugTrace(QStringLiteral("The notify rule profile could not be stored"));
+    };
     ns.spotsQueriedNow = [services] {
         if (services->spotIntake)
             services->spotIntake->setLastSpotUpdate(QDateTime::currentDateTimeUtc());

@@ -55,6 +55,7 @@
 #include <QDBusConnectionInterface>
 #include <QDialog>
 #include <QFile>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -138,14 +139,18 @@ private:
 // wired to the real subsystems. The servers started go by the test's HOME.
 struct WiredStart
 {
-    TempFolder home;
+    // A restart passes the first start's home on.
+    std::shared_ptr<TempFolder> homeKept = std::make_shared<TempFolder>();
+    TempFolder &home = *homeKept;
     Globals g;
     int endedWith = -1;
     QStringList warnings;
     std::unique_ptr<MDIForm1> window;
     StationServices *services = nullptr;
 
-    WiredStart()
+    explicit WiredStart(std::shared_ptr<TempFolder> earlierHome = {})
+        : homeKept(earlierHome ? std::move(earlierHome) : std::make_shared<TempFolder>()),
+          home(*homeKept)
     {
         qputenv("HOME", home.path().toUtf8());
         qunsetenv("XDG_CONFIG_HOME");
@@ -985,6 +990,72 @@ TEST(WiredStartup, LogDialogsAreReachedFromBothWindows)
 // The spot manager from the main window's command: spots from a telnet node
 // appear newest first in the rules' colours, and a double click or Space
 // tunes the radio with the split the note asks for.
+// A new operator makes a notify profile; the next start notifies by it,
+// whether or not the full settings pass ran at the end.
+TEST(WiredStartup, ANewNotifyProfileSurvivesARestart)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    ASSERT_TRUE(noServerOnBus()) << "a server of another run is on the bus";
+    std::shared_ptr<TempFolder> home;
+    {
+        WiredStart start;
+        home = start.homeKept;
+        start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ExpressSetupOff"),
+                               QStringLiteral("True"));
+        start.window->load();
+        ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+        ASSERT_TRUE(start.comesReady());
+        ASSERT_TRUE(start.ticksUntil([&] { return bool(start.services->ruleEngine); }));
+        Globals &g = start.g;
+        ASSERT_TRUE(g.MyCall.isEmpty());
+        start.window->OpenSpotManager();
+        auto *manager = start.window->findChild<spots::manager::Form6 *>();
+        ASSERT_TRUE(manager);
+        bool done = false;
+        QTimer::singleShot(0, [&] {
+            auto *rules = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(rules);
+            // New Profile asks for the name in a box of its own.
+            QTimer::singleShot(0, [] {
+                auto *ask = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+                ASSERT_TRUE(ask);
+                ask->setTextValue(QStringLiteral("Contest"));
+                ask->accept();
+            });
+            rules->findChild<QPushButton *>(QStringLiteral("Command11"))->click();
+            EXPECT_EQ(g.CurrentRuleProfile, QStringLiteral("Contest"));
+            // The rule editor's row, standing in for its window.
+            {
+                DbConnection c(g.SpotListDb);
+                QSqlQuery q(c.db());
+                EXPECT_TRUE(q.exec(QStringLiteral(
+                    "INSERT INTO response (RuleName, RuleUsed, RuleNumber, AndOr, Expansion4, "
+                    "Used0, Condition0, Action0, ColorNumber, ForeColorNumber) VALUES ('JA red', "
+                    "1, 1, 1, 'Contest', 1, 'JA*', 1, 255, 0)")))
+                    << q.lastError().text().toStdString();
+            }
+            rules->findChild<QPushButton *>(QStringLiteral("Command8"))->click();
+            done = true;
+        });
+        manager->keyDown('U', 4);
+        ASSERT_TRUE(done);
+        EXPECT_TRUE(g.SpotNotify);
+        start.window->close();
+    }
+    ASSERT_TRUE(QTest::qWaitFor(noServerOnBus, kWaitMs));
+
+    WiredStart again(home);
+    again.window->load();
+    ASSERT_FALSE(again.window->startupFailed()) << again.trace().toStdString();
+    ASSERT_TRUE(again.comesReady());
+    EXPECT_EQ(again.g.CurrentRuleProfile, QStringLiteral("Contest"));
+    EXPECT_TRUE(again.g.SpotNotify);
+    ASSERT_TRUE(again.ticksUntil([&] { return bool(again.services->ruleEngine); }));
+    again.services->ruleEngine->loadActiveRules();
+    EXPECT_FALSE(again.services->ruleEngine->activeRules().noRules());
+}
+
 TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
 {
     if (!QDBusConnection::sessionBus().isConnected())

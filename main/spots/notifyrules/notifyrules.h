@@ -53,6 +53,8 @@ public:
         std::function<void()> applyRules;
         // The spot list counts as queried now.
         std::function<void()> spotsQueriedNow;
+        // Stores the profile chosen and the notification switch at once.
+        std::function<void()> storeChoice;
         // Sends the archive, asking for the recipient; "OK" when sent.
         std::function<QString(const QString &subject, const QString &body,
                               const QString &attachment)>
