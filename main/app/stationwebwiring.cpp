@@ -508,7 +508,7 @@ void StationWeb::CreateRecorder()
         m_g,
         [this] {
             QMediaPlayer *p = m_w.mainPlayer();
-            if (!m_playerWatched) {
+            if (p && !m_playerWatched) {
                 m_playerWatched = true;
                 connect(p, &QMediaPlayer::playbackStateChanged, this,
                         [this, p](QMediaPlayer::PlaybackState state) {
@@ -525,6 +525,7 @@ void StationWeb::CreateRecorder()
         m_w.messageBox(text, QMessageBox::Information, QMessageBox::Ok);
     };
     m_recorder->inform = inform;
+    m_player->inform = inform;
     m_recorder->windowActivated = [this] { return m_w.firstActivationDone(); };
     m_recorder->showSeconds = [this](const QString &seconds) {
         if (QAction *record = m_w.commandBars().action(CommandId::RecordClip))

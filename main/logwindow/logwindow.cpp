@@ -23,6 +23,7 @@
 #include "main/radio/radiorules.h"
 #include "main/radio/rigconnector.h"
 #include "platform/golist.h"
+#include "platform/mediaplayback.h"
 #include "tavrixproxy.h"
 
 #include <QApplication>
@@ -161,7 +162,8 @@ Form23::Form23(Globals &g, LogWindowServices services, QWidget *parent)
     }
     // The duplicate alert; without its sound file the desktop's beep stands in.
     const QString ding = QDir(m_g.DataPath).filePath(QStringLiteral("audio/ding.wav"));
-    if (!m_g.DataPath.isEmpty() && QFileInfo::exists(ding)) {
+    if (!m_g.DataPath.isEmpty() && QFileInfo::exists(ding) &&
+        platform::MediaPlaybackProblem().isEmpty()) {
         m_wave = new QSoundEffect(this);
         m_wave->setObjectName(QStringLiteral("Wave1"));
         m_wave->setSource(QUrl::fromLocalFile(ding));

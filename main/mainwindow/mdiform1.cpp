@@ -17,6 +17,7 @@
 #include "main/mainwindow/windowarrangement.h"
 #include "main/mainwindow/windowhelpers.h"
 #include "main/mainwindow/windowopener.h"
+#include "platform/mediaplayback.h"
 #include "platform/screensaver.h"
 
 #include <QAction>
@@ -1265,12 +1266,20 @@ void MDIForm1::playVoiceMessage(qint32 message)
         voicePlay(file);
         return;
     }
-    mainPlayer()->setSource(QUrl::fromLocalFile(file));
-    m_mp31->play();
+    QMediaPlayer *player = mainPlayer();
+    if (!player) {
+        DebugTrace(platform::MediaPlaybackProblem());
+        return;
+    }
+    player->setSource(QUrl::fromLocalFile(file));
+    player->play();
 }
 
 QMediaPlayer *MDIForm1::mainPlayer()
 {
+    // Without its plug-ins the media back end would take the program down.
+    if (!platform::MediaPlaybackProblem().isEmpty())
+        return nullptr;
     if (!m_mp31) {
         m_mp31 = new QMediaPlayer(this);
         m_mp31->setObjectName(QStringLiteral("mp31"));

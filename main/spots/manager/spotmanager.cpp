@@ -6,6 +6,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/speechtext.h"
+#include "main/core/tracelog.h"
 #include "main/core/tunehistory.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logoperations.h"
@@ -14,26 +15,27 @@
 #include "main/radio/radiorules.h"
 #include "main/radio/virtualkeys.h"
 #include "main/spots/manager/awardspanel.h"
+#include "main/spots/manager/bandfilter.h"
 #include "main/spots/manager/bandspanel.h"
 #include "main/spots/manager/bearingpanel.h"
 #include "main/spots/manager/continentpanel.h"
-#include "main/spots/manager/spotterdistancedata.h"
 #include "main/spots/manager/dxpanelinfo.h"
 #include "main/spots/manager/dxpanelnotes.h"
 #include "main/spots/manager/dxpanelspots.h"
 #include "main/spots/manager/folderdialogs.h"
-#include "main/spots/manager/bandfilter.h"
 #include "main/spots/manager/gridlayout.h"
 #include "main/spots/manager/spotcommands.h"
 #include "main/spots/manager/spotdialogs.h"
 #include "main/spots/manager/spotinfo.h"
 #include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/manager/spotterdistancedata.h"
 #include "main/spots/manager/watchpanel.h"
 #include "main/spots/neededspots.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/rules/spotlistquery.h"
 #include "main/spots/rules/watchscan.h"
 #include "main/spots/spotintake.h"
+#include "platform/mediaplayback.h"
 
 #include <QAction>
 #include <QAudioOutput>
@@ -2164,6 +2166,11 @@ void Form6::playNextAnnouncement()
     }
     if (!m_wave) {
         // Made on first use: a machine without sound never builds a player.
+        if (const QString problem = platform::MediaPlaybackProblem(); !problem.isEmpty()) {
+            DebugTrace(problem);
+            m_done = true;
+            return;
+        }
         m_wave = new QMediaPlayer(this);
         m_waveOut = new QAudioOutput(this);
         m_wave->setAudioOutput(m_waveOut);
