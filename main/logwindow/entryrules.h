@@ -22,6 +22,18 @@ double LeadingNumber(const QString &text);
 // gives nullopt with `bad` true.
 std::optional<RadioFrequency> ReadFrequencyBox(const QString &text, bool *bad = nullptr);
 
+// A frequency as an operator types it, in 10 Hz units: a text with one point
+// is megahertz below 1000 ("14.025", "144.3") unless only its kilohertz
+// reading lies in an amateur band, kilohertz from 1000 on ("1830.5"); any
+// other text is read as ReadFrequencyBox does.
+std::optional<RadioFrequency> ReadTypedFrequency(const QString &text, bool *bad = nullptr);
+
+// Why a signal report cannot be stored: a report is R (1-5), S (1-9) and,
+// for CW and digital modes, T (1-9), "N" standing for 9, with an optional
+// suffix letter (599X, 59A), or a signed decibel value of up to two digits
+// (-12, +05). Empty when it can.
+QString ReportProblem(const QString &report);
+
 // The event box's text for a value: its leading decimal number, "0" when it
 // starts with none.
 QString LeadingEventNumber(const QString &value);

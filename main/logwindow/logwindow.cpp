@@ -40,6 +40,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QSoundEffect>
 #include <QSqlQuery>
@@ -307,6 +308,8 @@ void Form23::buildBoxes()
         if (!bCallSetByCode)
             Calltext_Change();
     });
+    connect(qobject_cast<QLineEdit *>(m_boxes.value(QStringLiteral("Bandtext"))),
+            &QLineEdit::textEdited, this, [this] { m_bandTyped = true; });
     connect(m_mode, &QComboBox::activated, this, [this] {
         m_g.Rig.sMode = m_mode->currentText();
         if (!sFixedMode.isEmpty())
@@ -324,6 +327,11 @@ void Form23::buildBoxes()
         });
     }
     m_panes[0]->setText(QStringLiteral("Log Style: ") + m_g.CurrentLogStyle);
+    // A name holds no digits: report digits typed on past a full report
+    // box stay out of it.
+    if (auto *name = qobject_cast<QLineEdit *>(m_boxes.value(QStringLiteral("His_Nametext"))))
+        name->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^0-9]*")), name));
     // Long values show whole in the box's tip.
     static const std::pair<const char *, const char *> tips[] = {
         {"CQZonetext", "CQ Zone: "},     {"ITUZonetext", "ITU Zone: "}, {"His_Nametext", "Name: "},
@@ -659,9 +667,17 @@ void Form23::setBand(const QString &band, bool red)
     SetColour(m_boxes.value(QStringLiteral("Bandtext")), red ? Red : Black);
 }
 
+bool Form23::frequencyEditedSinceEntered(const QString &box) const
+{
+    return m_undoBox != m_boxes.value(box) || boxText(box) != sUndoText;
+}
+
 void Form23::Rx_Frequencytext_LostFocus()
 {
     if (hasRadio())
+        return;
+    // Passed over unchanged: the band (perhaps typed) stays.
+    if (!frequencyEditedSinceEntered(QStringLiteral("Rx_Frequencytext")))
         return;
     QString source = QStringLiteral("Rx_Frequencytext");
     const QString text = boxText(source);
@@ -672,14 +688,15 @@ void Form23::Rx_Frequencytext_LostFocus()
         source = QStringLiteral("Tx_Frequencytext");
     } else {
         if (text.contains(QLatin1Char('.'))) {
-            if (const auto f = ReadFrequencyBox(text))
+            if (const auto f = ReadTypedFrequency(text))
                 setBoxText(source, FormatFrequency(*f, m_g.FrequencyFormat));
         }
         setBoxText(QStringLiteral("Tx_Frequencytext"), boxText(source));
     }
+    m_bandTyped = false;
     if (bSatMode)
         return setBand(QStringLiteral("SAT"), true);
-    const auto f = ReadFrequencyBox(boxText(source));
+    const auto f = ReadTypedFrequency(boxText(source));
     setBand(GetBandFromFrequency(m_g, f.value_or(0)), !m_g.LogFromRadio);
 }
 
@@ -687,10 +704,12 @@ void Form23::Tx_Frequencytext_LostFocus()
 {
     if (hasRadio())
         return;
+    if (!frequencyEditedSinceEntered(QStringLiteral("Tx_Frequencytext")))
+        return;
     const QString text = boxText(QStringLiteral("Tx_Frequencytext"));
     if (LeadingNumber(text) <= 0)
         return;
-    auto f = ReadFrequencyBox(text);
+    auto f = ReadTypedFrequency(text);
     if (!f)
         return;
     if (text.contains(QLatin1Char('.')))
@@ -703,9 +722,28 @@ void Form23::Tx_Frequencytext_LostFocus()
     }
     setBoxText(QStringLiteral("Modetext"), plan.lookup(*f));
     SetDefaultRSTs(QString(), QString(), m_mode->currentText());
+    m_bandTyped = false;
     if (bSatMode)
         return setBand(QStringLiteral("SAT"), true);
     setBand(GetBandFromFrequency(m_g, *f), !m_g.LogFromRadio);
+}
+
+std::optional<QString> Form23::normaliseTypedFrequencies()
+{
+    for (const char *name : {"Rx_Frequencytext", "Tx_Frequencytext"}) {
+        const QString box = QLatin1String(name);
+        const QString text = boxText(box);
+        if (LeadingNumber(text) <= 0)
+            continue;
+        const auto f = ReadTypedFrequency(text);
+        if (!f)
+            continue; // the row builder names what is no frequency
+        if (text.contains(QLatin1Char('.')))
+            setBoxText(box, FormatFrequency(*f, m_g.FrequencyFormat));
+        if (!bSatMode && BandFromFrequency(*f).band == QLatin1String("UNK"))
+            return box;
+    }
+    return std::nullopt;
 }
 
 void Form23::SetDefaultRSTs(const QString &his, const QString &my, const QString &modeText)
@@ -1221,6 +1259,18 @@ bool Form23::SaveEditFields()
     // Frequency, band and mode from the receive box when no radio reports.
     const bool radio = m_g.Rig.sRigModel != QLatin1String("none") && !m_g.Rig.sRigModel.isEmpty() &&
                        m_g.Rig.lFrequency != 0 && m_g.LogFromRadio;
+    if (!radio) {
+        if (const std::optional<QString> box = normaliseTypedFrequencies()) {
+            message(QStringLiteral("The contact with %1 was not stored.\n\nThe frequency %2 lies "
+                                   "in no amateur band. Type it in megahertz (14.025) or "
+                                   "kilohertz (14025.00).")
+                        .arg(call, boxText(*box)),
+                    QMessageBox::Warning);
+            if (QWidget *w = m_boxes.value(*box))
+                w->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
     if (!radio && LeadingNumber(boxText(QStringLiteral("Rx_Frequencytext"))) > 0) {
         if (const auto f = ReadFrequencyBox(boxText(QStringLiteral("Rx_Frequencytext")))) {
             if (m_g.LogFromRadio) {
@@ -1235,7 +1285,7 @@ bool Form23::SaveEditFields()
             }
             if (bSatMode)
                 setBand(QStringLiteral("SAT"), true);
-            else if (*f > 0)
+            else if (*f > 0 && !m_bandTyped)
                 setBand(GetBandFromFrequency(m_g, *f), !m_g.LogFromRadio);
         }
     }
@@ -1782,6 +1832,7 @@ void Form23::cmnTavrix_RigChanged()
 void Form23::ShowRxFrequency(RadioFrequency f)
 {
     if (f != lRxFrequency) {
+        m_bandTyped = false;
         m_rxFrequencyText = FormatFrequency(f, m_g.FrequencyFormat);
         setBoxText(QStringLiteral("Rx_Frequencytext"), m_rxFrequencyText);
         lRxFrequency = f;

@@ -165,6 +165,9 @@ public:
     QString sCall;
     QString sNow; // the start stamp of a timed contact, "" when none
     bool bSatMode = false;
+    // The operator typed the band: a frequency passed over or saved without
+    // a radio leaves it as typed.
+    bool m_bandTyped = false;
     bool bPositionChange = false; // the layout is to be applied again
     // The grid took a click (leaving the call box looks nothing up), and the
     // history panel put a call into the call box (it is neither cleared on
@@ -254,6 +257,10 @@ private:
     void serialToRadio();
     void Rx_Frequencytext_LostFocus();
     void Tx_Frequencytext_LostFocus();
+    bool frequencyEditedSinceEntered(const QString &box) const;
+    // Typed frequencies written as the display style writes them; the box
+    // whose frequency lies in no band, if any.
+    std::optional<QString> normaliseTypedFrequencies();
     void SetDefaultRSTs(const QString &his, const QString &my, const QString &mode);
     void Statetext_Validate();
     void advanceSerial();

@@ -6,6 +6,7 @@
 #include "rigserver/host/clstavrix.h"
 
 #include "main/core/focuscall.h"
+#include "main/core/frequency.h"
 #include "main/logbook/mainlogdates.h"
 #include "main/logbook/netlogrecord.h"
 
@@ -635,6 +636,63 @@ TEST_F(Form23Test, TheDuplicateAlertPlaysTheDataFoldersSound)
     ASSERT_NE(with.Wave1(), nullptr);
     EXPECT_EQ(with.Wave1()->objectName(), QStringLiteral("Wave1"));
     EXPECT_EQ(with.Wave1()->source().toLocalFile(), ding.fileName());
+}
+
+// Without a radio: "14.025" is megahertz, a band typed afterwards stays
+// however the focus passes the frequency boxes, and a frequency in no band
+// is refused with a message.
+TEST_F(Form23Test, TypedFrequencyInMegahertzAndATypedBandWithoutARadio)
+{
+    Form23 &w = open();
+    type("Calltext", QStringLiteral("dl1abc"));
+    type("Rx_Frequencytext", QStringLiteral("14.025"));
+    edit("Calltext")->setFocus();
+    EXPECT_EQ(edit("Rx_Frequencytext")->text(), FormatFrequency(1402500, g.FrequencyFormat));
+    EXPECT_EQ(edit("Bandtext")->text(), QStringLiteral("20M"));
+
+    type("Bandtext", QStringLiteral("40M"));
+    // Over the frequency boxes and into the reports.
+    for (const char *box : {"Rx_Frequencytext", "Tx_Frequencytext", "His_RSTtext"})
+        edit(box)->setFocus();
+    EXPECT_EQ(edit("Bandtext")->text(), QStringLiteral("40M"));
+    ASSERT_TRUE(w.LogContact()) << boxes.join('|').toStdString();
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_EQ(rows()[0]["band"], QStringLiteral("40M"));
+    EXPECT_EQ(rows()[0]["rx_frequency"].toLongLong(), 1402500);
+
+    // Saved straight from the box, without leaving it.
+    type("Calltext", QStringLiteral("dl2abc"));
+    type("Rx_Frequencytext", QStringLiteral("7.012"));
+    ASSERT_TRUE(w.LogContact()) << boxes.join('|').toStdString();
+    EXPECT_EQ(rows().last()["rx_frequency"].toLongLong(), 701200);
+
+    // 140.25 kHz is no amateur frequency.
+    type("Calltext", QStringLiteral("dl3abc"));
+    type("Rx_Frequencytext", QStringLiteral("14025"));
+    edit("Calltext")->setFocus();
+    EXPECT_FALSE(w.LogContact());
+    EXPECT_EQ(rows().size(), 2);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("lies in no amateur band")));
+}
+
+TEST_F(Form23Test, EnterWithoutACallAndDigitsTypedIntoTheNameAreRefused)
+{
+    Form23 &w = open();
+    type("His_Nametext", QStringLiteral("9Bob"));
+    EXPECT_EQ(edit("His_Nametext")->text(), QStringLiteral("Bob"));
+    QTest::keyClick(edit("His_Nametext"), Qt::Key_Return);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Please enter valid call.")});
+    EXPECT_TRUE(edit("Calltext")->hasFocus());
+    EXPECT_TRUE(rows().isEmpty());
+    // A report that is none is named at the save.
+    boxes.clear();
+    w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("DL1ABC"));
+    w.setBoxText(QStringLiteral("His_RSTtext"), QStringLiteral("5x"));
+    EXPECT_FALSE(w.LogContact());
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("\"5x\" is no signal report")));
+    EXPECT_TRUE(rows().isEmpty());
 }
 
 } // namespace
