@@ -1,5 +1,6 @@
 #include "main/logwindow/logwindow.h"
 
+#include "calldata/entity/geometry.h"
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/conversions.h"
 #include "main/core/focuscall.h"
@@ -451,9 +452,27 @@ void Form23::Calltext_Change()
     const double b =
         m_s.pellum->GetBearingFromLatLon(m_g.MyLatitude, m_g.MyLongitude, lat, lon).toDouble();
     const int heading = int(std::trunc(b));
-    showHeading(heading);
+    showHeading(heading,
+                call.isEmpty() ? std::nullopt : std::optional{calldata::GeoPoint{lat, lon}});
     qobject_cast<QLineEdit *>(m_boxes.value(QStringLiteral("Beam_Headingtext")))
         ->setText(QString::number(heading));
+    // The entity's number, continent and zones as the call is typed; the
+    // full look-up at the save may know better and replaces them.
+    m_quickEntity.clear();
+    if (call.isEmpty())
+        return;
+    const QString dxcc = m_s.pellum->GetQuickPrefixDXCCNumber(call);
+    const std::pair<const char *, QString> quick[] = {
+        {"DXCCtext", dxcc.toInt() > 0 ? dxcc : QString()},
+        {"Continenttext", m_s.pellum->GetQuickPrefixContinent(call)},
+        {"CQZonetext", CallbookAnswer(m_s.pellum->GetQuickPrefixCQZone(call))},
+        {"ITUZonetext", CallbookAnswer(m_s.pellum->GetQuickPrefixITUZone(call))}};
+    for (const auto &[box, value] : quick) {
+        if (value.trimmed().isEmpty())
+            continue;
+        setBoxText(QLatin1String(box), value);
+        m_quickEntity.insert(QLatin1String(box), value);
+    }
 }
 
 void Form23::Calltext_GotFocus()
@@ -474,8 +493,7 @@ void Form23::Calltext_LostFocus()
     // Towards the grid, or a call from the history panel: no look-up.
     if (bGridClicked || bChangeBypass)
         return;
-    setBoxText(QStringLiteral("Countrytext"), QString());
-    setBoxText(QStringLiteral("Beam_Headingtext"), QString());
+    // Country and heading found while typing stay.
     const QString call = m_call->text();
     if (!call.isEmpty() && m_g.LogLookupType == 2 && bStartNow) {
         if (call.size() > 2 && !call.contains(QLatin1Char('*')))
@@ -491,9 +509,19 @@ bool Form23::startBoxBlack() const
     return Colour(m_boxes.value(QStringLiteral("Time_starttext"))) == Black;
 }
 
-void Form23::showHeading(int heading)
+void Form23::showHeading(int heading, std::optional<calldata::GeoPoint> dx)
 {
-    m_panes[2]->setText(QStringLiteral("Heading: %1").arg(heading));
+    QString text = QStringLiteral("Heading: %1").arg(heading);
+    if (dx) {
+        double distance = calldata::GreatCircleDistance(
+            m_g.MyLatitude.toDouble(), m_g.MyLongitude.toDouble(), dx->latitude, dx->longitude);
+        if (m_g.KM)
+            distance *= 1.609344;
+        text += QStringLiteral("  Distance: %1 %2")
+                    .arg(qRound64(distance))
+                    .arg(m_g.KM ? QStringLiteral("km") : QStringLiteral("mi"));
+    }
+    m_panes[2]->setText(text);
 }
 
 void Form23::clearStationBoxes()
@@ -815,7 +843,11 @@ void Form23::FillEntityBoxes(const QString &callIn)
     const double lon = p.GetQuickPrefixLongitude(call).toDouble();
     const int heading = int(
         std::floor(p.GetBearingFromLatLon(m_g.MyLatitude, m_g.MyLongitude, lat, lon).toDouble()));
-    showHeading(heading);
+    showHeading(heading, calldata::GeoPoint{lat, lon});
+    for (auto it = m_quickEntity.cbegin(); it != m_quickEntity.cend(); ++it)
+        if (boxText(it.key()) == it.value())
+            setBoxText(it.key(), QString());
+    m_quickEntity.clear();
     m_g.DxBearingDegrees = qint16(heading);
     p.ClearQuickCheckCall();
     p.GetQuickMasterPrefix(call);
@@ -1540,9 +1572,21 @@ void Form23::showEvent(QShowEvent *event)
         m_placed = true;
         placeHost();
         resizeme();
+        showLogName();
     }
     if (!m_timer->isActive())
         m_timer->start();
+}
+
+void Form23::showLogName()
+{
+    // The frame around the window (its sub-window or its outside twin) says
+    // which log this is, too.
+    m_shownLogName = m_g.CurrentLogName;
+    const QString title = QStringLiteral("Log: ") + m_g.CurrentLogName;
+    setWindowTitle(title);
+    if (QWidget *host = hostWindow(); host && host != this)
+        host->setWindowTitle(title);
 }
 
 void Form23::Timer1_Timer()
@@ -1588,8 +1632,7 @@ void Form23::Timer1_Timer()
                      t.replace(QLatin1Char('#'), QString::number(m_g.ContestCounter)));
     }
     if (m_g.CurrentLogName != m_shownLogName) {
-        m_shownLogName = m_g.CurrentLogName;
-        setWindowTitle(QStringLiteral("Log: ") + m_g.CurrentLogName);
+        showLogName();
         m_panes[0]->setText(QStringLiteral("Log Style: ") + m_g.CurrentLogStyle);
     }
     if (bPositionChange || m_grid->bPositionChange) {

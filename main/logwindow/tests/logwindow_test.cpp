@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QSoundEffect>
 #include <QStatusBar>
@@ -693,6 +694,57 @@ TEST_F(Form23Test, EnterWithoutACallAndDigitsTypedIntoTheNameAreRefused)
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("\"5x\" is no signal report")));
     EXPECT_TRUE(rows().isEmpty());
+}
+
+TEST_F(Form23Test, TheCallShowsItsEntityDistanceAndKeepsThemOnLeaving)
+{
+    g.LogLookupType = 5; // no look-up when the call box is left
+    Form23 &w = open();
+    type("Calltext", QStringLiteral("dl1abc"));
+    EXPECT_EQ(edit("DXCCtext")->text(), QStringLiteral("230"));
+    EXPECT_EQ(edit("CQZonetext")->text(), QStringLiteral("14"));
+    EXPECT_EQ(edit("ITUZonetext")->text(), QStringLiteral("28"));
+    EXPECT_EQ(edit("Continenttext")->text(), QStringLiteral("EU"));
+    const QString pane = w.StatusBar1()->findChild<QLabel *>(QStringLiteral("Pane3"))->text();
+    EXPECT_TRUE(pane.contains(QStringLiteral(" mi"))) << pane.toStdString();
+    const QString country = edit("Countrytext")->text();
+    const QString heading = edit("Beam_Headingtext")->text();
+    ASSERT_FALSE(country.isEmpty());
+    // Tab on to the next box.
+    QTest::keyClick(edit("Calltext"), Qt::Key_Tab);
+    EXPECT_FALSE(edit("Calltext")->hasFocus());
+    EXPECT_EQ(edit("Countrytext")->text(), country);
+    EXPECT_EQ(edit("Beam_Headingtext")->text(), heading);
+    // Another call: the boxes follow it.
+    type("Calltext", QStringLiteral("ja1abc"));
+    EXPECT_EQ(edit("DXCCtext")->text(), QStringLiteral("339"));
+    ASSERT_TRUE(w.LogContact());
+    EXPECT_EQ(rows()[0]["dxcc"].toInt(), 339);
+    EXPECT_EQ(rows()[0]["cqzone"], QStringLiteral("25"));
+}
+
+TEST_F(Form23Test, TheFrameAroundTheWindowNamesTheLog)
+{
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MoveOutside"),
+                     QStringLiteral("||"));
+    g.CurrentLogName.clear();
+    MDIForm1 main(g);
+    main.resize(1200, 900);
+    main.show();
+    RegisterLogWindow(main, g, [this] { return services(); });
+    g.CurrentLogName = QStringLiteral("Contest 2026");
+    ASSERT_TRUE(main.OpenAdvancedLog());
+    QWidget *host = main.opener().loadedForm(QStringLiteral("Form23"));
+    ASSERT_TRUE(host);
+    EXPECT_EQ(host->windowTitle(), QStringLiteral("Log: Contest 2026"));
+    auto *form = FormContent<Form23>(host);
+    g.CurrentLogName = QStringLiteral("Main");
+    form->Timer1_Timer();
+    EXPECT_EQ(host->windowTitle(), QStringLiteral("Log: Main"));
+    // The first opening shows the whole entry row.
+    auto *view = form->findChild<QScrollArea *>(QStringLiteral("VSViewPort1"));
+    EXPECT_GE(view->viewport()->width(), view->widget()->width());
+    main.opener().closeAll();
 }
 
 } // namespace
