@@ -25,6 +25,8 @@
 #include "main/logcompanions/findqso/findqso.h"
 #include "main/logcompanions/logstyle/logstyleeditor.h"
 #include "main/logcompanions/quicklog/quicklogopener.h"
+#include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/logwindow.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "main/mainwindow/commandbars.h"
@@ -558,7 +560,11 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             c.prefixFacts = [s](const QString &call) {
                 return PellumPrefixFacts(*s->Pellum, call);
             };
-        c.stored = [s, &g](qint64) { s->latestContacts = ReadLatestContacts(g.LogbookPath); };
+        c.stored = [s, w, &g](qint64 id) {
+            s->latestContacts = ReadLatestContacts(g.LogbookPath);
+            if (Form23 *log = LiveLogWindow(*w))
+                log->grid()->resyncTo(id);
+        };
         QString failure;
         const qint32 stage = CreateLogRecord(r, c, &failure);
         if (!failure.isEmpty() && w->messageBox)

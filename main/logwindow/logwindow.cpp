@@ -1925,12 +1925,21 @@ void Form23::FollowRadioMode(const QString &modeIn)
         mode = QStringLiteral("rtty");
     if (mode == sAppliedMode && bModeApplied)
         return;
-    const int i = std::max(0, m_mode->findText(mode, Qt::MatchFixedString));
-    if (m_mode->count() > 0) {
+    int i = m_mode->findText(mode, Qt::MatchFixedString);
+    if (i >= 0) {
         m_mode->setCurrentIndex(i);
         m_g.Rig.sMode = m_mode->currentText();
+    } else {
+        // A mode as another program names it ("BPSK31"): the logbook's own
+        // is shown; the radio's mode stays as reported.
+        i = m_mode->findText(LogbookShortMode(mode, ModeNameTable(m_g.BandPlanDb)),
+                             Qt::MatchFixedString);
+        if (i >= 0)
+            m_mode->setCurrentIndex(i);
+        else
+            m_mode->setEditText(mode.toUpper());
     }
-    SetDefaultRSTs(QString(), QString(), mode.toUpper());
+    SetDefaultRSTs(QString(), QString(), m_mode->currentText().toUpper());
     sAppliedMode = mode;
     bModeApplied = true;
 }

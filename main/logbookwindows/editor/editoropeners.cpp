@@ -35,14 +35,8 @@ EditorLogWindow EditorSideOf(Form23 &window, const QString &logbookPath)
     const BuiltQuery query = grid->model().query();
     e.listedIds = [logbookPath, query] { return ListedContactIds(logbookPath, query); };
     e.resync = [w](qint64 id) {
-        if (!w || !w->grid())
-            return;
-        LogGrid *g = w->grid();
-        g->bBypassUpdate = true;
-        g->model().refresh();
-        g->bBypassUpdate = false;
-        g->view()->viewport()->update();
-        g->setCurrentRow(g->model().rowOfId(id));
+        if (w && w->grid())
+            w->grid()->resyncTo(id);
     };
     if (calldata::PellumControl *p = window.services().pellum)
         e.callbook = std::make_shared<PellumGetters>(*p);

@@ -15,7 +15,6 @@
 #include "main/logbook/mainlogdates.h"
 #include "main/logbook/modetable.h"
 #include "main/logwindow/entrybox.h"
-#include "main/logwindow/logwindow.h"
 #include "main/logwindow/grid/calltree.h"
 #include "main/logwindow/grid/contactreports.h"
 #include "main/logwindow/grid/contacttransfer.h"
@@ -25,6 +24,7 @@
 #include "main/logwindow/grid/logcommands.h"
 #include "main/logwindow/grid/logstyles.h"
 #include "main/logwindow/grid/qslmarks.h"
+#include "main/logwindow/logwindow.h"
 #include "main/logwindow/logwindowservices.h"
 
 #include <QApplication>
@@ -298,6 +298,18 @@ QueryInputs LogGrid::queryInputs(const QString &call) const
     }
     in.order = m_order;
     return in;
+}
+
+void LogGrid::resyncTo(qint64 id)
+{
+    if (!m_model->hasQuery())
+        return;
+    bBypassUpdate = true;
+    m_model->refresh();
+    bBypassUpdate = false;
+    view()->viewport()->update();
+    if (const int row = m_model->rowOfId(id); row >= 0)
+        setCurrentRow(row);
 }
 
 bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)

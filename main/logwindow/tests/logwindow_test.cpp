@@ -747,5 +747,22 @@ TEST_F(Form23Test, TheFrameAroundTheWindowNamesTheLog)
     main.opener().closeAll();
 }
 
+// fldigi reports "BPSK31": the log window shows the logbook's mode and
+// leaves the radio's mode (the main window's status bar) as it is.
+TEST_F(Form23Test, AModeFromALinkedProgramIsShownAsTheLogbooksOwn)
+{
+    g.Rig.sRigModel = QStringLiteral("fldigi");
+    g.Rig.sMode = QStringLiteral("BPSK31");
+    g.Rig.lFrequency = 1407015;
+    Form23 &w = open();
+    w.Timer1_Timer();
+    EXPECT_EQ(g.Rig.sMode, QStringLiteral("BPSK31"));
+    EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("PSK"));
+    type("Calltext", QStringLiteral("dl1abc"));
+    ASSERT_TRUE(w.LogContact()) << boxes.join('|').toStdString();
+    EXPECT_EQ(rows()[0]["mode"], QStringLiteral("PSK31"));
+    EXPECT_EQ(g.Rig.sMode, QStringLiteral("BPSK31"));
+}
+
 } // namespace
 } // namespace velorin::testing
