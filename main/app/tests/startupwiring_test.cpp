@@ -624,6 +624,57 @@ TEST(WiredStartup, FollowsTheRadioTunesItAndSwitchesRadiosFromTheToolbar)
     start.window->close();
 }
 
+// The radio stops answering, then answers again: the window follows the
+// radio server both ways at once, without waiting for a retry, and picking
+// the radio again brings it back on line.
+TEST(WiredStartup, TheRadioPaneFollowsARadioThatStopsAndAnswersAgain)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    SimulatedKenwood sim(start.home.path());
+    ASSERT_TRUE(sim.ready());
+    KenwoodSimulator &radio = *sim.radio;
+    start.radioA(sim.pty.rigEnd());
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    const Globals &g = start.g;
+    const auto pane = [&] { return start.window->statusPanes().paneText(MainStatusBar::Radio); };
+    const auto picture = [&] {
+        return start.window->statusPanes().panePicture(MainStatusBar::Radio);
+    };
+    int prompts = 0;
+    start.window->hooks.rigNotResponding = [&] { ++prompts; };
+    ASSERT_TRUE(start.comesReady());
+    ASSERT_TRUE(start.ticksUntil([&] {
+        return g.Rig.bRadioOK && pane() == QStringLiteral("Rig A Online");
+    })) << pane().toStdString();
+
+    // No retry comes due while the radio is away: only the server's word counts.
+    qint64 steady = 1000;
+    start.window->tick().monotonicSeconds = [&steady] { return steady; };
+    radio.silent = true;
+    ASSERT_TRUE(start.ticksUntil([&] { return !g.Rig.bRadioOK; }));
+    EXPECT_NE(pane(), QStringLiteral("Rig A Online"));
+    EXPECT_EQ(picture(), PanePicture::Off) << "no green dot beside a fault";
+    ASSERT_TRUE(start.ticksUntil([&] { return prompts > 0; })) << "the operator is asked";
+
+    radio.frequencyHz = 7025000;
+    radio.silent = false;
+    EXPECT_TRUE(start.ticksUntil([&] {
+        return pane() == QStringLiteral("Rig A Online") && g.Rig.lFrequency == 702500;
+    })) << pane().toStdString();
+    EXPECT_EQ(picture(), PanePicture::On);
+
+    // Radio A picked again: set up again, and followed as before.
+    start.window->commandBars().action(1064)->trigger();
+    steady += 6;
+    radio.frequencyHz = 14074000;
+    EXPECT_TRUE(start.ticksUntil([&] {
+        return pane() == QStringLiteral("Rig A Online") && g.Rig.lFrequency == 1407400;
+    })) << pane().toStdString();
+    start.window->close();
+}
+
 // Serial ports by COM name, for the program and for the radio server (which
 // reads the settings file in the configuration folder of the test's home).
 void MapComPorts(WiredStart &start, const QList<QPair<QString, QString>> &ports)
