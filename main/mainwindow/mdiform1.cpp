@@ -609,6 +609,20 @@ void MDIForm1::onCommand(int id, const QString &name)
                    QStringLiteral(" has no action"));
 }
 
+bool MDIForm1::windowAvailable(const QString &opener, int commandId)
+{
+    if (m_opener->isRegistered(opener))
+        return true;
+    // A menu entry never does nothing without a word.
+    QString caption = m_bars->action(commandId) ? m_bars->action(commandId)->text() : opener;
+    caption.remove(QLatin1Char('&'));
+    caption = caption.section(QLatin1Char('\t'), 0, 0);
+    DebugTrace(QStringLiteral("No window for ") + opener);
+    messageBox(QStringLiteral("%1 is not available in this version of Velorin.").arg(caption),
+               QMessageBox::Information, QMessageBox::Ok);
+    return false;
+}
+
 void MDIForm1::openNamed(const QString &opener)
 {
     m_opener->open(opener);
@@ -632,7 +646,10 @@ void MDIForm1::routeFrameCommands()
     CommandTable &t = m_commands;
     auto opener = [this](const char *name) {
         const QString n = QLatin1String(name);
-        return [this, n](int) { openNamed(n); };
+        return [this, n](int id) {
+            if (windowAvailable(n, id))
+                openNamed(n);
+        };
     };
     auto hook = [this](std::function<bool(int)> StartupHooks::*member) {
         return [this, member](int id) {
@@ -640,8 +657,12 @@ void MDIForm1::routeFrameCommands()
                 h(id);
         };
     };
-    auto deferred = [this](MainTick::State::Request MainTick::State::*request) {
-        return [this, request](int) { (m_tick->s.*request).pending = true; };
+    auto deferred = [this](MainTick::State::Request MainTick::State::*request, const char *name) {
+        const QString n = QLatin1String(name);
+        return [this, request, n](int id) {
+            if (windowAvailable(n, id))
+                (m_tick->s.*request).pending = true;
+        };
     };
 
     // Windows of the openers.
@@ -683,9 +704,9 @@ void MDIForm1::routeFrameCommands()
     t.route(1096, opener("OpenLabelDesigner"));
     t.route(1099, opener("OpenTelnet"));
     // Deferred opens: the main tick opens them on its third tick.
-    t.route(1025, deferred(&MainTick::State::bOpenTuner));
-    t.route(1034, deferred(&MainTick::State::bOpenInstant));
-    t.route(1036, deferred(&MainTick::State::bOpenMap));
+    t.route(1025, deferred(&MainTick::State::bOpenTuner, "OpenTuner"));
+    t.route(1034, deferred(&MainTick::State::bOpenInstant, "OpenInstantWebPage"));
+    t.route(1036, deferred(&MainTick::State::bOpenMap, "OpenMap"));
     t.route(1037, [this](int) {
         if (m_tick->s.bRunMixW.pending)
             m_g.bMenuBusy = false;

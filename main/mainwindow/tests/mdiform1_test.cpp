@@ -1,6 +1,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/mainwindow/commandbars.h"
+#include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowarrangement.h"
 #include "testsupport/tempfolder.h"
@@ -234,4 +235,24 @@ TEST(MDIForm1, RestoreLogbookRunsTheLocalRestoreWithoutTheSiteWindow)
     };
     w.commandBars().action(1089)->trigger();
     EXPECT_EQ(calls, QStringList{QStringLiteral("0 []")});
+}
+
+TEST(MDIForm1, AMenuEntryWithoutItsWindowSaysSo)
+{
+    Fixture f;
+    MDIForm1 w(f.g);
+    w.load();
+    QStringList said;
+    w.messageBox = [&](const QString &text, int, int) {
+        said << text;
+        return int(QMessageBox::Ok);
+    };
+    w.commandBars().action(1036)->trigger(); // Great Circle Map
+    w.commandBars().action(1026)->trigger(); // Spectrum Analyzer
+    EXPECT_EQ(said,
+              (QStringList{QStringLiteral("Great Circle Map is not available in this version of "
+                                          "Velorin."),
+                           QStringLiteral("Spectrum Analyzer is not available in this version of "
+                                          "Velorin.")}));
+    EXPECT_FALSE(w.tick().s.bOpenMap.pending);
 }
