@@ -104,6 +104,9 @@ TEST_F(NimbrelFixture, LogsInAndDeliversEachSpotLineOnceInOrder)
     node.send("\r\nWelcome K1ABC, you are checked in\r\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return node.received().contains("s3cret\r\n"); }, kWaitMs));
     EXPECT_TRUE(login.checkedIn());
+    // A command is one line: its control characters never reach the node.
+    web.TelnetSend(QStringLiteral("SH/DX\r\nBYE\x03"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return node.received().contains("SH/DXBYE\r\n"); }, kWaitMs));
 
     // Spot lines cut at awkward places, with a WWV line between them; each
     // piece arrives before the next is sent.

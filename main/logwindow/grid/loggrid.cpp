@@ -1056,7 +1056,6 @@ void LogGrid::Execute(int id)
         m_w.LogContact();
         break;
     case 1022:
-        bLookupShowedAll = m_g.LogAllContacts;
         m_w.LookupCall();
         break;
     case 1023:
@@ -1199,6 +1198,20 @@ bool LogGrid::ShowCallContacts()
         MakeQuery(m_g.CurrentLogName, true, call);
     }
     return false;
+}
+
+void LogGrid::ShowNextStation()
+{
+    if (m_g.LogAllContacts) {
+        const int count = m_model->rowCount();
+        if (count > 0)
+            setCurrentRow(SortOrderText(m_order).contains(QLatin1String("DESC")) ? 0 : count - 1);
+        // With the Worked Before window open its view stays as it is.
+        if (m_g.WorkedBeforeIsOpen)
+            return;
+    }
+    QString call = boxText(QStringLiteral("Calltext")).trimmed().toUpper();
+    MakeQuery(m_g.CurrentLogName, true, call);
 }
 
 bool LogGrid::CopySelectionToLogTemp()
