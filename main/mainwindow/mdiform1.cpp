@@ -713,8 +713,8 @@ void MDIForm1::routeFrameCommands()
         else
             m_tick->s.bRunMixW.pending = true;
     });
-    t.route(1201, [this](int) {
-        if (m_g.UseMMTTY <= 0)
+    t.route(1201, [this](int id) {
+        if (m_g.UseMMTTY <= 0 || !windowAvailable(QStringLiteral("OpenRTTY"), id))
             return;
         m_tick->s.bOpenRTTY.pending = true;
         if (m_g.UseMMTTY < 3)
