@@ -120,6 +120,17 @@ TEST(PrepareStart, AFirstStartLaysOutItsOwnDataFolder)
     EXPECT_EQ(next.DataPath, g.DataPath);
 }
 
+TEST(PrepareStart, AProgramFolderWithOnlyItsDatabasesGetsItsLogsFolder)
+{
+    TempFolder docs, program;
+    program.makeFolder(QStringLiteral("Databases"));
+    Globals g;
+    const StartOutcome outcome = PrepareStart({docs.path(), program.path(), {}}, g);
+    ASSERT_EQ(outcome.kind, StartOutcome::Kind::Started) << outcome.message().toStdString();
+    EXPECT_EQ(g.DataPath, program.path());
+    EXPECT_TRUE(program.readFile(QStringLiteral("Logs/vllog.txt")).contains(" Velorin Started."));
+}
+
 TEST(PrepareStart, ADataFolderThatCannotBeMadeIsAStartError)
 {
     TempFolder docs;
