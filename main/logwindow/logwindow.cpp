@@ -512,7 +512,9 @@ bool Form23::startBoxBlack() const
 void Form23::showHeading(int heading, std::optional<calldata::GeoPoint> dx)
 {
     QString text = QStringLiteral("Heading: %1").arg(heading);
-    if (dx) {
+    // Only between two known places: 0/0 stands for "not known".
+    const bool home = m_g.MyLatitude.toDouble() != 0 || m_g.MyLongitude.toDouble() != 0;
+    if (dx && home && (dx->latitude != 0 || dx->longitude != 0)) {
         double distance = calldata::GreatCircleDistance(
             m_g.MyLatitude.toDouble(), m_g.MyLongitude.toDouble(), dx->latitude, dx->longitude);
         if (m_g.KM)
@@ -591,8 +593,13 @@ bool Form23::keyInBox(QObject *box, QKeyEvent *key)
 
 void Form23::boxGotFocus(const QString &box)
 {
-    if (box == QLatin1String("Calltext"))
+    // The box selects its text as it gets the focus; the clock must not select
+    // it again under keys already typed.
+    oLastActiveControl = m_boxes.value(box);
+    if (box == QLatin1String("Calltext")) {
+        QTimer::singleShot(0, m_call, &QLineEdit::selectAll);
         return Calltext_GotFocus();
+    }
     if (box == QLatin1String("His_RSTtext"))
         bHisRSTHasFocus = true;
     if (box == QLatin1String("My_RSTtext"))

@@ -764,5 +764,21 @@ TEST_F(Form23Test, AModeFromALinkedProgramIsShownAsTheLogbooksOwn)
     EXPECT_EQ(g.Rig.sMode, QStringLiteral("BPSK31"));
 }
 
+// The clock's tick after a click into a box must not select what the
+// operator has begun to type there.
+TEST_F(Form23Test, TheClockDoesNotSelectKeysAlreadyTyped)
+{
+    Form23 &w = open();
+    for (const char *box : {"Calltext", "QTHtext"}) {
+        SCOPED_TRACE(box);
+        QLineEdit *e = edit(box);
+        e->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(e, QStringLiteral("DL1"));
+        w.Timer1_Timer();
+        QTest::keyClicks(e, QStringLiteral("ABC"));
+        EXPECT_EQ(e->text().toUpper(), QStringLiteral("DL1ABC"));
+    }
+}
+
 } // namespace
 } // namespace velorin::testing
