@@ -105,6 +105,9 @@ calldata::PellumEnvironment PellumFolders(const Globals &g, const ProgramFolders
     if (g.DataPath.endsWith(suite))
         env.documentsFolder = g.DataPath.chopped(suite.size());
     env.ownFolder = folders.programFolder;
+    // The program's own data folder, also where it is the program folder
+    // (a build tree): the control's own rule would look beside it.
+    env.dataFolder = g.DataPath;
     return env;
 }
 

@@ -80,25 +80,16 @@ StartOutcome PrepareStart(const StartEnvironment &env, Globals &g)
     // Step 0: the data folder. Stale server processes are reached through
     // their connectors, not here.
     g.DataPath = ChooseDataPath(env.documentsFolder, env.programFolder);
-    // A first start (no data folder anywhere), or a data folder without its
-    // Logs (a program folder holding only the shipped databases), lays out
-    // what is missing, as an installation would; a folder that cannot take
-    // it gives way to one under the documents folder.
-    const auto layOut = [](const QString &folder) {
-        const QDir root;
-        return root.mkpath(folder + QStringLiteral("/Databases")) &&
-               root.mkpath(folder + QStringLiteral("/Logs"));
-    };
+    // A first start lays out its own data folder under the documents folder,
+    // as an installation would: when no folder has its Logs yet (a program
+    // folder that holds only the shipped databases is no data folder).
     const QString own = env.documentsFolder + QStringLiteral("/Quorvane/Velorin");
-    const bool noDataFolder = g.DataPath == env.documentsFolder;
     if (!QFileInfo(g.DataPath + QStringLiteral("/Logs")).isDir() &&
         !env.documentsFolder.isEmpty()) {
-        if (noDataFolder) {
-            if (layOut(own))
-                g.DataPath = own;
-        } else if (!QDir().mkpath(g.DataPath + QStringLiteral("/Logs")) && layOut(own)) {
+        const QDir root;
+        if (root.mkpath(own + QStringLiteral("/Databases")) &&
+            root.mkpath(own + QStringLiteral("/Logs")))
             g.DataPath = own;
-        }
     }
 
     // Steps 1 and 2: the trace log, recreated; the lock on it tells whether

@@ -120,15 +120,22 @@ TEST(PrepareStart, AFirstStartLaysOutItsOwnDataFolder)
     EXPECT_EQ(next.DataPath, g.DataPath);
 }
 
-TEST(PrepareStart, AProgramFolderWithOnlyItsDatabasesGetsItsLogsFolder)
+TEST(PrepareStart, AProgramFolderWithOnlyTheShippedDatabasesIsNoDataFolder)
 {
     TempFolder docs, program;
     program.makeFolder(QStringLiteral("Databases"));
     Globals g;
     const StartOutcome outcome = PrepareStart({docs.path(), program.path(), {}}, g);
     ASSERT_EQ(outcome.kind, StartOutcome::Kind::Started) << outcome.message().toStdString();
-    EXPECT_EQ(g.DataPath, program.path());
-    EXPECT_TRUE(program.readFile(QStringLiteral("Logs/vllog.txt")).contains(" Velorin Started."));
+    EXPECT_EQ(g.DataPath, docs.file(QStringLiteral("Quorvane/Velorin")));
+    // One with its Logs is one (a portable installation).
+    g.TraceFile.reset();
+    program.makeFolder(QStringLiteral("Logs"));
+    TempFolder otherDocs;
+    Globals portable;
+    ASSERT_EQ(PrepareStart({otherDocs.path(), program.path(), {}}, portable).kind,
+              StartOutcome::Kind::Started);
+    EXPECT_EQ(portable.DataPath, program.path());
 }
 
 TEST(PrepareStart, ADataFolderThatCannotBeMadeIsAStartError)
