@@ -793,7 +793,10 @@ TEST(WiredStartup, ExpressSetupTestsTheRadioAndDoneSetsItUp)
         l->setCurrentItem(l->findItems(QLatin1String(text), Qt::MatchExactly).value(0));
     };
     click("Command2");
+    // A first start knows no own call: it is entered here.
+    w->findChild<QLineEdit *>(QStringLiteral("Text2"))->setText(QStringLiteral("DL1ABC"));
     click("Command2");
+    EXPECT_EQ(g.MyCall, QStringLiteral("DL1ABC"));
     click("Command5");
     w->findChild<QLineEdit *>(QStringLiteral("Text6"))->setText(QStringLiteral("48.1"));
     w->findChild<QLineEdit *>(QStringLiteral("Text7"))->setText(QStringLiteral("11.6"));
