@@ -12,6 +12,7 @@
 #include "main/website/livesettings.h"
 #include "main/website/siteclient.h"
 #include "nimbrelproxy.h"
+#include "platform/mediaplayback.h"
 
 #include <QApplication>
 #include <QAudioDevice>
@@ -22,6 +23,7 @@
 #include <QInputDialog>
 #include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QMessageBox>
 
 namespace velorin {
 
@@ -96,23 +98,40 @@ void WireLiveSettings(MDIForm1 &window, StationWeb &web, StationServices &servic
         sv.voipOutputs = [] { return Names(QMediaDevices::audioOutputs()); };
         sv.programFolder = QCoreApplication::applicationDirPath();
 
-        QMediaPlayer player;
-        QAudioOutput output;
-        player.setAudioOutput(&output);
-        sv.player.play = [&player](const QUrl &source) {
-            player.setSource(source);
-            player.play();
+        // The player comes when something plays, and only where the media
+        // back end can start.
+        std::unique_ptr<QAudioOutput> output;
+        std::unique_ptr<QMediaPlayer> player;
+        website::vlLiveSettings *shown = nullptr;
+        sv.player.play = [&player, &output, &shown](const QUrl &source) {
+            if (!player) {
+                if (const QString problem = platform::MediaPlaybackProblem(); !problem.isEmpty()) {
+                    if (shown)
+                        shown->context().tell(problem, QMessageBox::Information);
+                    return;
+                }
+                player = std::make_unique<QMediaPlayer>();
+                output = std::make_unique<QAudioOutput>();
+                player->setAudioOutput(output.get());
+                QObject::connect(player.get(), &QMediaPlayer::mediaStatusChanged, shown,
+                                 [&shown](QMediaPlayer::MediaStatus status) {
+                                     if (status == QMediaPlayer::EndOfMedia && shown)
+                                         shown->playbackEnded();
+                                 });
+            }
+            player->setSource(source);
+            player->play();
         };
-        sv.player.stop = [&player] { player.stop(); };
+        sv.player.stop = [&player] {
+            if (player)
+                player->stop();
+        };
         website::vlLiveSettings dialog(g, sv, site->siteAccess(), owner);
-        QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &dialog,
-                         [&dialog](QMediaPlayer::MediaStatus status) {
-                             if (status == QMediaPlayer::EndOfMedia)
-                                 dialog.playbackEnded();
-                         });
+        shown = &dialog;
         dialog.load();
         dialog.exec();
-        player.stop();
+        if (player)
+            player->stop();
     });
 }
 
