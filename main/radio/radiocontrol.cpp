@@ -253,6 +253,12 @@ void RadioControl::cmnTavrix_NewFrequency(qint32 frequency)
         FindMode();
     if (r.lPendingFrequency > 0 || r.lPendingSplit > 0 || r.bEndSplitPending || r.bDualRxPending)
         ApplyPendingRadioRequests();
+    // The spectrum window turned to the sub receiver: dual receive back on.
+    if (m_g.ReceiverSelectionChanged) {
+        m_g.ReceiverSelectionChanged = false;
+        if (m_g.EnableDualReceiver && !m_g.SpectrumOnReceiverA && m_rig)
+            m_rig->SetRxDual(QStringLiteral("on"));
+    }
     SetBw();
     GetSignalLevel();
     if (r.iEDSPBandwidth > 0)
@@ -589,6 +595,7 @@ qint16 RadioControl::HandleSplitKey(qint16 keyCode, qint16 shift)
         case VK::PageDown:
         case VK::PageUp: {
             const bool b = keyCode == VK::PageUp;
+            m_g.SpectrumOnReceiverA = !b;
             if (CheckForDualRX() == -1)
                 r.bSplitOnlyFreq = true;
             if (m_rig)
@@ -612,6 +619,7 @@ qint16 RadioControl::HandleSplitKey(qint16 keyCode, qint16 shift)
             result = 0;
             break;
         case VK::Home:
+            m_g.SpectrumOnReceiverA = true;
             r.lPendingSplit = r.lFrequency;
             r.bSplitOnlyFreq = false;
             result = 0;
