@@ -421,6 +421,20 @@ qint16 RadioControl::GetMode()
     return answer(m_rig->GetMode(), "GetMode").value_or(0);
 }
 
+QString RadioControl::CurrentRigData(qint16 column)
+{
+    if (!m_rig)
+        return {};
+    const auto row = answer(m_rig->GetRigArrayPos(), "GetRigArrayPos");
+    return row ? answer(m_rig->GetRigData(*row, column), "GetRigData").value_or(QString())
+               : QString();
+}
+
+QString RadioControl::GetRigCWUSB()
+{
+    return m_rig ? answer(m_rig->GetRigCWUSB(), "GetRigCWUSB").value_or(QString()) : QString();
+}
+
 qint16 RadioControl::GetCWPitch() const
 {
     return m_g.ShuttingDown ? 0 : m_g.Rig.iCWPassivePitch;

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -32,7 +33,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <chrono>
 #include <cmath>
 
 namespace velorin::modes::spectrum {
@@ -50,9 +50,9 @@ int Px(int twips)
 
 qint64 SteadyMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    QElapsedTimer clock;
+    clock.start();
+    return clock.msecsSinceReference();
 }
 
 // The band "Spectrum": tool, caption, tool tip, checkable.
@@ -280,7 +280,8 @@ Form1::Form1(Globals &g, SpectrumLinks links, QWidget *parent)
     bLoading = true;
     // Key preview: the window sees every key before its controls.
     for (QWidget *child : findChildren<QWidget *>())
-        child->installEventFilter(this);
+        if (!qobject_cast<QMenu *>(child))
+            child->installEventFilter(this);
     Pic1->viewport()->installEventFilter(this);
     SpectrumTimer->start();
     new radio::tracker::ActivationWatch(
@@ -561,6 +562,9 @@ bool Form1::event(QEvent *e)
         if (QWidget *host = radio::tracker::HostOf(this); host != this)
             host->installEventFilter(this);
     }
+    // A window of its own is its own host.
+    if ((e->type() == QEvent::Resize || e->type() == QEvent::WindowStateChange) && isWindow())
+        onHostResized();
     return QWidget::event(e);
 }
 
@@ -580,7 +584,7 @@ bool Form1::eventFilter(QObject *watched, QEvent *e)
         return true;
     }
     case QEvent::ToolTip:
-        if (!m_showTips && watched != Picture1)
+        if (!m_showTips && watched->parent() == ActiveBar1)
             return true;
         break;
     case QEvent::MouseMove:
@@ -1034,36 +1038,35 @@ void Form1::ShowScalesAndMarker()
         MarkerPosition(bMarkerOn, sMode, sDisplayCode, r.cwPitch, r.rttyOffset, geometry));
 }
 
-void Form1::ShowWaterfall()
+void Form1::showPicture(const QString &code)
 {
-    sDisplayCode = QStringLiteral("wa");
-    m_g.SpectrumView = QStringLiteral("waterfall");
+    for (const DisplayMode &m : DisplayModes())
+        if (code == QLatin1String(m.code)) {
+            sDisplayCode = code;
+            m_g.SpectrumView = QLatin1String(m.name);
+        }
     ApplyDisplayMode();
     ShowScalesAndMarker();
+}
+
+void Form1::ShowWaterfall()
+{
+    showPicture(QStringLiteral("wa"));
 }
 
 void Form1::ShowAmplitude()
 {
-    sDisplayCode = QStringLiteral("sp");
-    m_g.SpectrumView = QStringLiteral("amplitude");
-    ApplyDisplayMode();
-    ShowScalesAndMarker();
+    showPicture(QStringLiteral("sp"));
 }
 
 void Form1::ShowRaster()
 {
-    sDisplayCode = QStringLiteral("ra");
-    m_g.SpectrumView = QStringLiteral("step");
-    ApplyDisplayMode();
-    ShowScalesAndMarker();
+    showPicture(QStringLiteral("ra"));
 }
 
 void Form1::ShowScope()
 {
-    sDisplayCode = QStringLiteral("os");
-    m_g.SpectrumView = QStringLiteral("oscilloscope");
-    ApplyDisplayMode();
-    ShowScalesAndMarker();
+    showPicture(QStringLiteral("os"));
 }
 
 void Form1::ToggleFreeze()
@@ -1303,72 +1306,60 @@ void Form1::ToggleSplit()
     }
 }
 
-void Form1::SetWideBandwidth()
+void Form1::setBandwidth(const QString &width)
 {
     if (m_g.SpectrumOnReceiverA)
-        m_g.Rig.sPendingBandwidth = QStringLiteral("wide");
+        m_g.Rig.sPendingBandwidth = width;
     else if (m_links.setBandwidthB)
-        m_links.setBandwidthB(QStringLiteral("wide"));
-    sBandwidth = QStringLiteral("wide");
+        m_links.setBandwidthB(width);
+    sBandwidth = width;
+}
+
+void Form1::SetWideBandwidth()
+{
+    setBandwidth(QStringLiteral("wide"));
 }
 
 void Form1::SetNarrowBandwidth()
 {
-    if (m_g.SpectrumOnReceiverA)
-        m_g.Rig.sPendingBandwidth = QStringLiteral("narrow");
-    else if (m_links.setBandwidthB)
-        m_links.setBandwidthB(QStringLiteral("narrow"));
-    sBandwidth = QStringLiteral("narrow");
+    setBandwidth(QStringLiteral("narrow"));
+}
+
+void Form1::stepTune(qint32 step)
+{
+    CurrentRadio &r = m_g.Rig;
+    if (!m_g.SpectrumOnReceiverA) {
+        if (qint64(r.lSplitFrequency) + step > 0 && r.lSplitFrequency > 0 &&
+            m_links.setSplitFrequencyDirect)
+            m_links.setSplitFrequencyDirect(r.lSplitFrequency + step);
+        return;
+    }
+    // Nothing to step from while no frequency is known.
+    if (r.lFrequency <= 0 || qint64(r.lFrequency) + step <= 0)
+        return;
+    const qint32 v = r.lFrequency;
+    history.push(v);
+    if (m_links.setFrequencyDirect)
+        m_links.setFrequencyDirect(v + step);
+    r.bFreqChanged = false;
+    setToolEnabled(QStringLiteral("un"), true);
+    if (sBandwidth == QLatin1String("narrow")) {
+        r.sPendingBandwidth = QStringLiteral("wide");
+        sBandwidth = QStringLiteral("wide");
+    }
+    if (bSplitOn)
+        ClearSplitMarker();
+    DrawSpotMarks();
 }
 
 void Form1::StepTuneUp()
 {
-    CurrentRadio &r = m_g.Rig;
-    constexpr qint32 Step = 200;
-    if (m_g.SpectrumOnReceiverA) {
-        if (r.lFrequency <= 0)
-            return;
-        const qint32 v = r.lFrequency;
-        history.push(v);
-        if (m_links.setFrequencyDirect)
-            m_links.setFrequencyDirect(v + Step);
-        r.bFreqChanged = false;
-        setToolEnabled(QStringLiteral("un"), true);
-        if (sBandwidth == QLatin1String("narrow")) {
-            r.sPendingBandwidth = QStringLiteral("wide");
-            sBandwidth = QStringLiteral("wide");
-        }
-        if (bSplitOn)
-            ClearSplitMarker();
-        DrawSpotMarks();
-    } else if (r.lSplitFrequency > 0 && m_links.setSplitFrequencyDirect) {
-        m_links.setSplitFrequencyDirect(r.lSplitFrequency + Step);
-    }
+    stepTune(200);
 }
 
 void Form1::StepTuneDown()
 {
-    CurrentRadio &r = m_g.Rig;
-    constexpr qint32 Step = -200;
-    if (m_g.SpectrumOnReceiverA) {
-        if (r.lFrequency + Step <= 0)
-            return;
-        const qint32 v = r.lFrequency;
-        history.push(v);
-        if (m_links.setFrequencyDirect)
-            m_links.setFrequencyDirect(v + Step);
-        r.bFreqChanged = false;
-        setToolEnabled(QStringLiteral("un"), true);
-        if (sBandwidth == QLatin1String("narrow")) {
-            r.sPendingBandwidth = QStringLiteral("wide");
-            sBandwidth = QStringLiteral("wide");
-        }
-        if (bSplitOn)
-            ClearSplitMarker();
-        DrawSpotMarks();
-    } else if (r.lSplitFrequency + Step > 0 && m_links.setSplitFrequencyDirect) {
-        m_links.setSplitFrequencyDirect(r.lSplitFrequency + Step);
-    }
+    stepTune(-200);
 }
 
 void Form1::UndoFrequencyChange()
@@ -1513,8 +1504,7 @@ void Form1::continueTick(bool)
     }
     if (m_g.SpotHold)
         return;
-    // More than half a second since the last tick: the program stalled.
-    if (nowTenths() > ResetCounter + 5)
+    if (StallResetDue(nowTenths(), ResetCounter))
         Audio1->QuickReset();
     ResetCounter = RoundHalfEven(nowTenths());
     if (bSplitOn != r.bSplitOn) {

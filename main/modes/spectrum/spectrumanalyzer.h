@@ -208,6 +208,9 @@ private:
     void bandOpening(QMenu *band);
     void popupAt(const QString &bandName);
     void splitStep(qint32 step);
+    void stepTune(qint32 step);
+    void showPicture(const QString &code);
+    void setBandwidth(const QString &width);
     void edspRequest(qint16 bandwidth, const QString &mode);
     void setScanDirection(qint16 direction);
     void continueTick(bool afterDeviceChange);

@@ -550,6 +550,11 @@ qint32 ShownRadioFrequency(qint32 reported, const QString &mode, const QString &
     return reported;
 }
 
+bool StallResetDue(double nowTenths, qint32 resetCounter)
+{
+    return nowTenths > double(resetCounter) + 5;
+}
+
 // --- Placement -------------------------------------------------------------------
 
 qint32 StoredTwips(const QString &text)

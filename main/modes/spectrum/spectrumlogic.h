@@ -229,6 +229,10 @@ QString ToolOfLetterKey(int keyCode);
 qint32 ShownRadioFrequency(qint32 reported, const QString &mode, const QString &rttyMode,
                            const QString &bandPlanMode, qint16 digitalWindow, qint32 rttyOffset);
 
+// More than half a second since the last tick (both in tenths of a second):
+// the program stalled and the audio control is reset.
+bool StallResetDue(double nowTenths, qint32 resetCounter);
+
 // --- Placement -------------------------------------------------------------------
 
 struct Placement

@@ -16,17 +16,6 @@ namespace velorin::modes::spectrum {
 
 namespace {
 
-// The server's answer, or nothing (traced) when the call failed.
-template <typename T> std::optional<T> Answer(QDBusPendingReply<T> reply, const char *member)
-{
-    reply.waitForFinished();
-    if (reply.isError()) {
-        DebugTrace(QLatin1String(member) + QStringLiteral(": ") + reply.error().message());
-        return std::nullopt;
-    }
-    return reply.value();
-}
-
 SpectrumLinks LinksFor(MDIForm1 &window, radio::RadioControl &radio,
                        const SpectrumServices &services)
 {
@@ -41,19 +30,8 @@ SpectrumLinks LinksFor(MDIForm1 &window, radio::RadioControl &radio,
         if (TavrixProxy *rig = r->server())
             rig->SetPassiveCWPitch(pitch);
     };
-    l.rigData = [r](qint16 column) -> QString {
-        TavrixProxy *rig = r->server();
-        if (!rig)
-            return {};
-        const auto row = Answer(rig->GetRigArrayPos(), "GetRigArrayPos");
-        if (!row)
-            return {};
-        return Answer(rig->GetRigData(*row, column), "GetRigData").value_or(QString());
-    };
-    l.rigCwUsb = [r]() -> QString {
-        TavrixProxy *rig = r->server();
-        return rig ? Answer(rig->GetRigCWUSB(), "GetRigCWUSB").value_or(QString()) : QString();
-    };
+    l.rigData = [r](qint16 column) { return r->CurrentRigData(column); };
+    l.rigCwUsb = [r] { return r->GetRigCWUSB(); };
     l.setBandwidthB = [r](const QString &width) {
         if (TavrixProxy *rig = r->server())
             rig->SetBandwidthB(width);

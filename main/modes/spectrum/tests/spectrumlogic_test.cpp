@@ -471,3 +471,11 @@ TEST(SpectrumLogic, SpotWindowAndLabelRows)
     EXPECT_EQ(CallOfLabel(QStringLiteral("band edge")), QStringLiteral("band"));
     EXPECT_EQ(CallOfLabel(QStringLiteral("nospace")), QString());
 }
+
+TEST(SpectrumLogic, OnlyAStallOfMoreThanHalfASecondResets)
+{
+    EXPECT_FALSE(StallResetDue(1001, 1000)); // ticks 100 ms apart
+    EXPECT_FALSE(StallResetDue(1005.0, 1000));
+    EXPECT_TRUE(StallResetDue(1005.1, 1000));
+    EXPECT_FALSE(StallResetDue(3, 863999)); // a clock that starts again does not reset
+}
