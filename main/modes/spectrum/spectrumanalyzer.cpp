@@ -315,8 +315,9 @@ void Form1::buildControls()
             [this](int kind, int, int x, int y) { Pic1_MouseAction(kind, x, y); });
     connect(Pic1, &canvas::Pic::ObjectChanged, this,
             [this](const QString &name, int, int, int, int) { Pic1->SetObjectOrder(name, 0); });
+    // Nothing is drawn on the canvas's own picture: the labels are objects,
+    // so the picture needs no fresh copy of the background.
     connect(Pic1, &canvas::Pic::Repaint, this, [this] {
-        Pic1->CopyBitmap(Background, QString());
         if (sDisplayCode == QLatin1String("wa")) {
             Pic1->PaintBegin();
             Pic1->PaintObjects();
@@ -1261,8 +1262,11 @@ void Form1::DrawSpotMarks()
             error = c.errorText();
         if (!error.isEmpty())
             DebugTrace(QStringLiteral("Spectrum spot labels not read: ") + error);
+        QList<canvas::CanvasObject> items;
+        items.reserve(labels.size());
         for (const SpotLabel &l : labels)
-            Pic1->AddObject(l.name, 2, 0, l.top, 100, 10, l.text, l.attributes);
+            items.append({l.name, canvas::KindText, 0, l.top, 100, 10, l.text, l.attributes});
+        Pic1->AddObjects(items);
     }
     Pic1->Redraw();
 }
