@@ -20,10 +20,12 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -206,8 +208,9 @@ QPixmap ScalePicture(QSize size, bool vertical, const std::function<double(int h
         } else {
             p.drawLine(v, 0, v, whole ? 4 : 2);
             if (whole)
-                p.drawText(QRect(v - 10, 3, 20, size.height() - 3), Qt::AlignCenter,
-                           QString::number(hz / 1000) + QStringLiteral("k"));
+                p.drawText(
+                    QRect(std::clamp(v - 10, 0, size.width() - 20), 3, 20, size.height() - 3),
+                    Qt::AlignCenter, QString::number(hz / 1000) + QStringLiteral("k"));
         }
     }
     return picture;
@@ -383,6 +386,9 @@ void Form1::buildToolbar()
     QFont font = ActiveBar1->font();
     font.setPointSize(8);
     ActiveBar1->setFont(font);
+    // Sixteen tools and the slider share the panel's height.
+    ActiveBar1->layout()->setSpacing(0);
+    ActiveBar1->setContentsMargins(0, 0, 0, 0);
     auto make = [this](const QString &name, const QString &caption, const QString &tip,
                        bool checkable) {
         auto *a = new QAction(caption, this);
@@ -443,13 +449,21 @@ void Form1::layoutControls()
                {Label3, 4420, 375, false},       {Label4, 5620, 495, false},
                {MainFrequency, 1180, 855, true}, {SplitFrequency, 3100, 975, true},
                {CurrentSplit, 4780, 615, true},  {CursorRelative, 6100, 615, true}};
+    // 8 points, smaller where the desktop's font is wider than the captions.
+    QFont rowFont = Label1->font();
+    rowFont.setPointSize(8);
     for (const auto &r : row) {
-        QFont f = r.w->font();
-        f.setPointSize(8);
-        r.w->setFont(f);
         r.w->setGeometry(Px(r.left), Px(r.box ? 5100 - 30 : 5100), Px(r.width), Px(255) + 2);
+        if (auto *label = qobject_cast<QLabel *>(r.w))
+            while (rowFont.pointSize() > 6 &&
+                   QFontMetrics(rowFont).horizontalAdvance(label->text()) > label->width())
+                rowFont.setPointSize(rowFont.pointSize() - 1);
     }
-    Pic1->setGeometry(Px(6200), Px(400), Px(799), Px(4095));
+    for (const auto &r : row)
+        r.w->setFont(rowFont);
+    // The labels' canvas reaches to the right-hand panel: calls in the
+    // desktop's bold font are wider than the canvas's design width.
+    Pic1->setGeometry(Px(6200), Px(400), std::max(Px(799), Px(7410) - Px(6200) - 2), Px(4095));
 }
 
 void Form1::drawScales()
@@ -1167,15 +1181,20 @@ qint32 Form1::FindWhoIsHere()
 
 // --- Receivers and the split line ------------------------------------------------------
 
-void Form1::ClearSplitMarker()
+void Form1::clearSplitDisplay()
 {
     Audio1->setLineR(0);
     Audio1->setLineG(0);
     Audio1->setLineB(0);
     Audio1->DrawLine(0);
-    m_g.Rig.bEndSplitPending = true;
     setToolChecked(QStringLiteral("spl"), false);
     bSplitOn = false;
+}
+
+void Form1::ClearSplitMarker()
+{
+    clearSplitDisplay();
+    m_g.Rig.bEndSplitPending = true;
 }
 
 void Form1::SelectMainReceiver()
@@ -1241,7 +1260,7 @@ void Form1::SetUpSpotCanvas()
     Pic1->setEditObjects(false);
     Pic1->setBackColor(0);
     Pic1->setFontSize(8);
-    const int width = RoundHalfEven(800.0 / Tpp);
+    const int width = std::max(RoundHalfEven(800.0 / Tpp), Pic1->width());
     const int height = RoundHalfEven(4096.0 / Tpp);
     Pic1->CreateBitmap(Background, width, height);
     Pic1->CopyBitmap(Background, QString());
@@ -1511,7 +1530,10 @@ void Form1::continueTick(bool)
     if (StallResetDue(nowTenths(), ResetCounter))
         Audio1->QuickReset();
     ResetCounter = RoundHalfEven(nowTenths());
-    if (bSplitOn != r.bSplitOn) {
+    // A split asked for here and not yet reported by the radio is no split
+    // going off: ending it now would end the new split as well.
+    const bool splitAwaited = bSplitOn && !r.bSplitOn && r.lPendingSplit > 0;
+    if (bSplitOn != r.bSplitOn && !splitAwaited) {
         bSplitOn = r.bSplitOn;
         if (bSplitOn) {
             setToolChecked(QStringLiteral("spl"), true);
@@ -1530,9 +1552,10 @@ void Form1::continueTick(bool)
                     m_links.setFrequencyDirect(f);
             }
         } else {
+            // The radio reported split off: nothing is left to end. Asking
+            // it to end split would end a split set since its report.
             SelectMainReceiver();
-            setToolChecked(QStringLiteral("spl"), false);
-            ClearSplitMarker();
+            clearSplitDisplay();
         }
     }
     if (m_g.SpectrumThawRequest && !m_g.SpectrumFreezeRequest) {

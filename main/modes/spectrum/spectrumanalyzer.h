@@ -209,6 +209,7 @@ private:
     void popupAt(const QString &bandName);
     void splitStep(qint32 step);
     void stepTune(qint32 step);
+    void clearSplitDisplay();
     void showPicture(const QString &code);
     void setBandwidth(const QString &width);
     void edspRequest(qint16 bandwidth, const QString &mode);

@@ -152,6 +152,11 @@ DisplayGeometry DisplayGeometry::forPixels(int width, int height)
     return g;
 }
 
+qint32 PitchValueOfHertz(qint32 hertz)
+{
+    return hertz > 0 ? RoundHalfEven((double(hertz) - 300) / 3) : 0;
+}
+
 qint32 PitchTone(qint32 cwPitch)
 {
     return Clamp32(300 + 3 * qint64(cwPitch));

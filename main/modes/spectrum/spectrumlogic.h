@@ -74,6 +74,9 @@ struct RadioView
     qint32 rttyOffset = 2125; // Hz
 };
 
+// The pitch value of a CW pitch set up in hertz (0: none set), so that its
+// tone below is that pitch.
+qint32 PitchValueOfHertz(qint32 hertz);
 // The audio frequency of a CW signal, 300 + 3 x pitch Hz, in 32 bits so a
 // large pitch value stays a sound number.
 qint32 PitchTone(qint32 cwPitch);

@@ -24,7 +24,8 @@ SpectrumLinks LinksFor(MDIForm1 &window, radio::RadioControl &radio,
     l.setFrequencyDirect = [r](qint32 f) { r->SetFrequencyDirect(f); };
     l.setSplitFrequencyDirect = [r](qint32 f) { r->SetSplitFrequencyDirect(f); };
     l.checkForDualRx = [r] { return r->CheckForDualRX() != 0; };
-    l.cwPitch = [r] { return r->GetCWPitch(); };
+    // The set-up keeps the pitch in hertz.
+    l.cwPitch = [r] { return qint16(PitchValueOfHertz(r->GetCWPitch())); };
     l.bandPlanMode = [r](qint32 f) { return r->BandPlanMode(f); };
     l.setPassiveCWPitch = [r](qint16 pitch) {
         if (TavrixProxy *rig = r->server())

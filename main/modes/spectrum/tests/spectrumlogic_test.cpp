@@ -479,3 +479,12 @@ TEST(SpectrumLogic, OnlyAStallOfMoreThanHalfASecondResets)
     EXPECT_TRUE(StallResetDue(1005.1, 1000));
     EXPECT_FALSE(StallResetDue(3, 863999)); // a clock that starts again does not reset
 }
+
+TEST(SpectrumLogic, APitchSetUpInHertzGivesThatTone)
+{
+    EXPECT_EQ(PitchValueOfHertz(600), 100);
+    EXPECT_EQ(PitchTone(PitchValueOfHertz(600)), 600);
+    EXPECT_EQ(PitchTone(PitchValueOfHertz(750)), 750);
+    EXPECT_EQ(PitchTone(PitchValueOfHertz(650)), 651); // the nearest the radio's steps reach
+    EXPECT_EQ(PitchValueOfHertz(0), 0);
+}

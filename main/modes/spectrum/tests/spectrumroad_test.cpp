@@ -95,7 +95,9 @@ TEST(SpectrumOnTheRadio, FollowsTunesAndSplitsARadio)
 
     // A report fills the read-out and, with it, the spot labels.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return spectrum->MainFrequency->text() == FormatFrequency(start, f.g.FrequencyFormat); },
+        [&] {
+            return spectrum->MainFrequency->text() == FormatFrequency(start, f.g.FrequencyFormat);
+        },
         Wait));
     ASSERT_TRUE(QTest::qWaitFor([&] { return spectrum->Pic1->ObjectCount() == 1; }, Wait));
     EXPECT_TRUE(spectrum->Pic1->ObjectName(1).startsWith(QStringLiteral("JA1ABC ")));
@@ -103,25 +105,31 @@ TEST(SpectrumOnTheRadio, FollowsTunesAndSplitsARadio)
     // A click on the waterfall tunes the radio by the offset under it.
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.g.Rig.lPendingFrequency == 0; }, Wait));
     QTest::mouseClick(spectrum->Audio1, Qt::LeftButton, {}, QPoint(100, 163));
-    const qint32 tuned = start + AudioFrequencyFromY(163 * 15, QStringLiteral("usb"),
-                                                     spectrum->geometry) /
-                                     10;
+    const qint32 tuned =
+        start + AudioFrequencyFromY(163 * 15, QStringLiteral("usb"), spectrum->geometry) / 10;
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.frequencyHz == qint64(tuned) * 10; }, Wait))
         << rig.frequencyHz;
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.g.Rig.lFrequency == tuned; }, Wait));
 
-    // "Split +5" reaches the radio at its next report; the window follows
-    // the split on the sub VFO with its line.
+    // "Split +5" reaches the radio at its next report and stays on, whatever
+    // split state the radio reported meanwhile; the line is red (5 kHz is
+    // off the picture).
     spectrum->tool(QStringLiteral("puUSBSplit5"))->trigger();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return rig.split && rig.vfoBHz == (qint64(tuned) + 500) * 10; }, Wait))
         << rig.vfoBHz;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return spectrum->tool(QStringLiteral("rxb"))->isChecked(); }, Wait));
+    const qsizetype reports = rig.received.count("IF;");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.received.count("IF;") > reports + 3; }, Wait));
+    EXPECT_TRUE(rig.split) << "the split was ended again";
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return spectrum->tool(QStringLiteral("spl"))->isChecked(); }, Wait));
     EXPECT_NE(audio::audioSettings().linePosition.load(), 0);
-    EXPECT_EQ(audio::audioSettings().lineColour(), qRgb(255, 0, 0)); // 5 kHz: beyond the picture
+    EXPECT_EQ(audio::audioSettings().lineColour(), qRgb(255, 0, 0));
 
-    // Rx B: the step moves the sub VFO, and its read-out follows.
+    // Rx B: the display follows the sub VFO; the step moves it, and its
+    // read-out follows.
+    spectrum->toolClick(QStringLiteral("rxb"));
+    EXPECT_TRUE(spectrum->tool(QStringLiteral("rxb"))->isChecked());
     spectrum->toolClick(QStringLiteral("up"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.vfoBHz == (qint64(tuned) + 700) * 10; }, Wait))
         << rig.vfoBHz;
@@ -135,8 +143,8 @@ TEST(SpectrumOnTheRadio, FollowsTunesAndSplitsARadio)
 
     // The split keys turn the display back to receiver A.
     radio->HandleSplitKey(radio::VK::Home, radio::ShiftMask::Ctrl);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return spectrum->tool(QStringLiteral("rxa"))->isChecked(); }, Wait));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return spectrum->tool(QStringLiteral("rxa"))->isChecked(); }, Wait));
 
     // The main window minimized: the display freezes, restored: it runs.
     w->showMinimized();

@@ -670,7 +670,7 @@ TEST_F(SpectrumFixture, TheTimerFollowsTheRadiosSplitAndTheMainWindow)
     EXPECT_FALSE(w->tool(QStringLiteral("spl"))->isChecked());
     EXPECT_TRUE(w->tool(QStringLiteral("rxa"))->isChecked());
     EXPECT_EQ(audio::audioSettings().linePosition.load(), 0);
-    EXPECT_TRUE(g.Rig.bEndSplitPending);
+    EXPECT_FALSE(g.Rig.bEndSplitPending); // the radio has already ended it
     w->bSplitChanged = true;
     w->lNewSplitFrequency = Base - 100;
     tick();
@@ -697,6 +697,20 @@ TEST_F(SpectrumFixture, TheTimerFollowsTheRadiosSplitAndTheMainWindow)
     tick();
     EXPECT_TRUE(w->bSplitOn);
     EXPECT_FALSE(g.WindowLoadPending);
+
+    // A split asked for from the popup and not yet reported stays shown.
+    g.Rig.bSplitOn = false;
+    tick();
+    w->tool(QStringLiteral("puUSBSplit5"))->trigger();
+    g.Rig.bEndSplitPending = false;
+    tick();
+    EXPECT_TRUE(w->bSplitOn);
+    EXPECT_FALSE(g.Rig.bEndSplitPending);
+    g.Rig.lPendingSplit = 0;
+    g.Rig.bSplitOn = true; // the radio's report
+    tick();
+    EXPECT_TRUE(w->tool(QStringLiteral("spl"))->isChecked());
+    EXPECT_TRUE(w->tool(QStringLiteral("rxa"))->isChecked());
 
     // The split keys turned the display to receiver B.
     g.Rig.bSplitOn = false;
