@@ -1535,6 +1535,8 @@ void Form1::continueTick(bool)
     const bool splitAwaited = bSplitOn && !r.bSplitOn && r.lPendingSplit > 0;
     if (bSplitOn != r.bSplitOn && !splitAwaited) {
         bSplitOn = r.bSplitOn;
+        // The split read-outs follow at the radio's next split report.
+        lLastSplitFrequency = 0;
         if (bSplitOn) {
             setToolChecked(QStringLiteral("spl"), true);
             m_g.SpectrumOnReceiverA = true;

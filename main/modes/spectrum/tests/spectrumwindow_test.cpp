@@ -648,6 +648,7 @@ TEST_F(SpectrumFixture, TheTimerFollowsTheRadiosSplitAndTheMainWindow)
 {
     open();
     // Split switched on at a one-receiver radio with no split frequency yet.
+    w->lLastSplitFrequency = Base + 100;
     g.Rig.bSplitOn = true;
     tick();
     EXPECT_EQ(calls, (QStringList{QStringLiteral("split %1").arg(Base),
@@ -656,8 +657,9 @@ TEST_F(SpectrumFixture, TheTimerFollowsTheRadiosSplitAndTheMainWindow)
     EXPECT_TRUE(w->tool(QStringLiteral("rxb"))->isChecked());
     EXPECT_FALSE(g.SpectrumOnReceiverA);
 
-    // The split read-out.
-    w->bSplitChanged = true;
+    // The split read-out, also for the split frequency shown before.
+    w->cmnTavrix_NewSplitFrequency(Base + 100);
+    EXPECT_TRUE(w->bSplitChanged);
     w->lLastFrequency = Base;
     w->lNewSplitFrequency = Base + 100;
     tick();
