@@ -1,5 +1,6 @@
 #include "main/logwindow/logwindow.h"
 
+#include "calldata/entity/geometry.h"
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/conversions.h"
 #include "main/core/focuscall.h"
@@ -23,6 +24,7 @@
 #include "main/radio/radiorules.h"
 #include "main/radio/rigconnector.h"
 #include "platform/golist.h"
+#include "platform/mediaplayback.h"
 #include "tavrixproxy.h"
 
 #include <QApplication>
@@ -39,6 +41,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QSoundEffect>
 #include <QSqlQuery>
@@ -161,7 +164,8 @@ Form23::Form23(Globals &g, LogWindowServices services, QWidget *parent)
     }
     // The duplicate alert; without its sound file the desktop's beep stands in.
     const QString ding = QDir(m_g.DataPath).filePath(QStringLiteral("audio/ding.wav"));
-    if (!m_g.DataPath.isEmpty() && QFileInfo::exists(ding)) {
+    if (!m_g.DataPath.isEmpty() && QFileInfo::exists(ding) &&
+        platform::MediaPlaybackProblem().isEmpty()) {
         m_wave = new QSoundEffect(this);
         m_wave->setObjectName(QStringLiteral("Wave1"));
         m_wave->setSource(QUrl::fromLocalFile(ding));
@@ -305,6 +309,8 @@ void Form23::buildBoxes()
         if (!bCallSetByCode)
             Calltext_Change();
     });
+    connect(qobject_cast<QLineEdit *>(m_boxes.value(QStringLiteral("Bandtext"))),
+            &QLineEdit::textEdited, this, [this] { m_bandTyped = true; });
     connect(m_mode, &QComboBox::activated, this, [this] {
         m_g.Rig.sMode = m_mode->currentText();
         if (!sFixedMode.isEmpty())
@@ -322,6 +328,11 @@ void Form23::buildBoxes()
         });
     }
     m_panes[0]->setText(QStringLiteral("Log Style: ") + m_g.CurrentLogStyle);
+    // A name holds no digits: report digits typed on past a full report
+    // box stay out of it.
+    if (auto *name = qobject_cast<QLineEdit *>(m_boxes.value(QStringLiteral("His_Nametext"))))
+        name->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^0-9]*")), name));
     // Long values show whole in the box's tip.
     static const std::pair<const char *, const char *> tips[] = {
         {"CQZonetext", "CQ Zone: "},     {"ITUZonetext", "ITU Zone: "}, {"His_Nametext", "Name: "},
@@ -441,9 +452,27 @@ void Form23::Calltext_Change()
     const double b =
         m_s.pellum->GetBearingFromLatLon(m_g.MyLatitude, m_g.MyLongitude, lat, lon).toDouble();
     const int heading = int(std::trunc(b));
-    showHeading(heading);
+    showHeading(heading,
+                call.isEmpty() ? std::nullopt : std::optional{calldata::GeoPoint{lat, lon}});
     qobject_cast<QLineEdit *>(m_boxes.value(QStringLiteral("Beam_Headingtext")))
         ->setText(QString::number(heading));
+    // The entity's number, continent and zones as the call is typed; the
+    // full look-up at the save may know better and replaces them.
+    m_quickEntity.clear();
+    if (call.isEmpty())
+        return;
+    const QString dxcc = m_s.pellum->GetQuickPrefixDXCCNumber(call);
+    const std::pair<const char *, QString> quick[] = {
+        {"DXCCtext", dxcc.toInt() > 0 ? dxcc : QString()},
+        {"Continenttext", m_s.pellum->GetQuickPrefixContinent(call)},
+        {"CQZonetext", CallbookAnswer(m_s.pellum->GetQuickPrefixCQZone(call))},
+        {"ITUZonetext", CallbookAnswer(m_s.pellum->GetQuickPrefixITUZone(call))}};
+    for (const auto &[box, value] : quick) {
+        if (value.trimmed().isEmpty())
+            continue;
+        setBoxText(QLatin1String(box), value);
+        m_quickEntity.insert(QLatin1String(box), value);
+    }
 }
 
 void Form23::Calltext_GotFocus()
@@ -464,8 +493,7 @@ void Form23::Calltext_LostFocus()
     // Towards the grid, or a call from the history panel: no look-up.
     if (bGridClicked || bChangeBypass)
         return;
-    setBoxText(QStringLiteral("Countrytext"), QString());
-    setBoxText(QStringLiteral("Beam_Headingtext"), QString());
+    // Country and heading found while typing stay.
     const QString call = m_call->text();
     if (!call.isEmpty() && m_g.LogLookupType == 2 && bStartNow) {
         if (call.size() > 2 && !call.contains(QLatin1Char('*')))
@@ -481,9 +509,21 @@ bool Form23::startBoxBlack() const
     return Colour(m_boxes.value(QStringLiteral("Time_starttext"))) == Black;
 }
 
-void Form23::showHeading(int heading)
+void Form23::showHeading(int heading, std::optional<calldata::GeoPoint> dx)
 {
-    m_panes[2]->setText(QStringLiteral("Heading: %1").arg(heading));
+    QString text = QStringLiteral("Heading: %1").arg(heading);
+    // Only between two known places: 0/0 stands for "not known".
+    const bool home = m_g.MyLatitude.toDouble() != 0 || m_g.MyLongitude.toDouble() != 0;
+    if (dx && home && (dx->latitude != 0 || dx->longitude != 0)) {
+        double distance = calldata::GreatCircleDistance(
+            m_g.MyLatitude.toDouble(), m_g.MyLongitude.toDouble(), dx->latitude, dx->longitude);
+        if (m_g.KM)
+            distance *= 1.609344;
+        text += QStringLiteral("  Distance: %1 %2")
+                    .arg(qRound64(distance))
+                    .arg(m_g.KM ? QStringLiteral("km") : QStringLiteral("mi"));
+    }
+    m_panes[2]->setText(text);
 }
 
 void Form23::clearStationBoxes()
@@ -553,8 +593,13 @@ bool Form23::keyInBox(QObject *box, QKeyEvent *key)
 
 void Form23::boxGotFocus(const QString &box)
 {
-    if (box == QLatin1String("Calltext"))
+    // The box selects its text as it gets the focus; the clock must not select
+    // it again under keys already typed.
+    oLastActiveControl = m_boxes.value(box);
+    if (box == QLatin1String("Calltext")) {
+        QTimer::singleShot(0, m_call, &QLineEdit::selectAll);
         return Calltext_GotFocus();
+    }
     if (box == QLatin1String("His_RSTtext"))
         bHisRSTHasFocus = true;
     if (box == QLatin1String("My_RSTtext"))
@@ -657,9 +702,17 @@ void Form23::setBand(const QString &band, bool red)
     SetColour(m_boxes.value(QStringLiteral("Bandtext")), red ? Red : Black);
 }
 
+bool Form23::frequencyEditedSinceEntered(const QString &box) const
+{
+    return m_undoBox != m_boxes.value(box) || boxText(box) != sUndoText;
+}
+
 void Form23::Rx_Frequencytext_LostFocus()
 {
     if (hasRadio())
+        return;
+    // Passed over unchanged: the band (perhaps typed) stays.
+    if (!frequencyEditedSinceEntered(QStringLiteral("Rx_Frequencytext")))
         return;
     QString source = QStringLiteral("Rx_Frequencytext");
     const QString text = boxText(source);
@@ -670,14 +723,15 @@ void Form23::Rx_Frequencytext_LostFocus()
         source = QStringLiteral("Tx_Frequencytext");
     } else {
         if (text.contains(QLatin1Char('.'))) {
-            if (const auto f = ReadFrequencyBox(text))
+            if (const auto f = ReadTypedFrequency(text))
                 setBoxText(source, FormatFrequency(*f, m_g.FrequencyFormat));
         }
         setBoxText(QStringLiteral("Tx_Frequencytext"), boxText(source));
     }
+    m_bandTyped = false;
     if (bSatMode)
         return setBand(QStringLiteral("SAT"), true);
-    const auto f = ReadFrequencyBox(boxText(source));
+    const auto f = ReadTypedFrequency(boxText(source));
     setBand(GetBandFromFrequency(m_g, f.value_or(0)), !m_g.LogFromRadio);
 }
 
@@ -685,10 +739,12 @@ void Form23::Tx_Frequencytext_LostFocus()
 {
     if (hasRadio())
         return;
+    if (!frequencyEditedSinceEntered(QStringLiteral("Tx_Frequencytext")))
+        return;
     const QString text = boxText(QStringLiteral("Tx_Frequencytext"));
     if (LeadingNumber(text) <= 0)
         return;
-    auto f = ReadFrequencyBox(text);
+    auto f = ReadTypedFrequency(text);
     if (!f)
         return;
     if (text.contains(QLatin1Char('.')))
@@ -701,9 +757,28 @@ void Form23::Tx_Frequencytext_LostFocus()
     }
     setBoxText(QStringLiteral("Modetext"), plan.lookup(*f));
     SetDefaultRSTs(QString(), QString(), m_mode->currentText());
+    m_bandTyped = false;
     if (bSatMode)
         return setBand(QStringLiteral("SAT"), true);
     setBand(GetBandFromFrequency(m_g, *f), !m_g.LogFromRadio);
+}
+
+std::optional<QString> Form23::normaliseTypedFrequencies()
+{
+    for (const char *name : {"Rx_Frequencytext", "Tx_Frequencytext"}) {
+        const QString box = QLatin1String(name);
+        const QString text = boxText(box);
+        if (LeadingNumber(text) <= 0)
+            continue;
+        const auto f = ReadTypedFrequency(text);
+        if (!f)
+            continue; // the row builder names what is no frequency
+        if (text.contains(QLatin1Char('.')))
+            setBoxText(box, FormatFrequency(*f, m_g.FrequencyFormat));
+        if (!bSatMode && BandFromFrequency(*f).band == QLatin1String("UNK"))
+            return box;
+    }
+    return std::nullopt;
 }
 
 void Form23::SetDefaultRSTs(const QString &his, const QString &my, const QString &modeText)
@@ -783,14 +858,17 @@ void Form23::FillEntityBoxes(const QString &callIn)
     const double lon = p.GetQuickPrefixLongitude(call).toDouble();
     const int heading = int(
         std::floor(p.GetBearingFromLatLon(m_g.MyLatitude, m_g.MyLongitude, lat, lon).toDouble()));
-    showHeading(heading);
+    showHeading(heading, calldata::GeoPoint{lat, lon});
+    for (auto it = m_quickEntity.cbegin(); it != m_quickEntity.cend(); ++it)
+        if (boxText(it.key()) == it.value())
+            setBoxText(it.key(), QString());
+    m_quickEntity.clear();
     m_g.DxBearingDegrees = qint16(heading);
     p.ClearQuickCheckCall();
     p.GetQuickMasterPrefix(call);
     SetEditField(QStringLiteral("Continent"), p.GetQuickPrefixContinent(call));
     SetEditField(QStringLiteral("dxcc"), p.GetQuickPrefixDXCCNumber(call));
-    SetEditField(QStringLiteral("cqzone"), CallbookAnswer(p.GetCQZone(call)));
-    SetEditField(QStringLiteral("ituzone"), CallbookAnswer(p.GetITUZone(call)));
+    fillZones(call);
     SetEditField(QStringLiteral("wpx_prefix"), p.GetPrefixWPX(call).toString());
     SetEditField(QStringLiteral("beam_heading"), QString::number(heading));
     SetEditField(QStringLiteral("country"),
@@ -824,29 +902,82 @@ void Form23::FillEntityBoxes(const QString &callIn)
     FillEditDefaults();
 }
 
-void Form23::FillContactRecord(bool lookup)
+void Form23::fillZones(const QString &call)
+{
+    if (!m_s.pellum)
+        return;
+    calldata::PellumControl &p = *m_s.pellum;
+    // The callbook's zones once the call has been looked up; until then the
+    // prefix's, so that the window never waits for the web here. The
+    // callbook's answer replaces the prefix's zone it stood in for, never a
+    // zone typed in.
+    const bool held = p.HoldsLookup(call);
+    const auto zone = [&](const char *field, const QString &prefixZone, const QString &looked) {
+        const EntryBoxDef *d = EntryBoxForField(QLatin1String(field));
+        if (!held || !d) {
+            SetEditField(QLatin1String(field), CallbookAnswer(prefixZone));
+            return;
+        }
+        const QString shown = boxText(d->box);
+        if (shown.isEmpty() || shown == CallbookAnswer(prefixZone))
+            setBoxText(d->box, CallbookAnswer(looked));
+    };
+    const QString cq = p.GetQuickPrefixCQZone(call), itu = p.GetQuickPrefixITUZone(call);
+    zone("cqzone", cq, held ? p.RecordCQZone() : QString());
+    zone("ituzone", itu, held ? p.RecordITUZone() : QString());
+}
+
+void Form23::FillContactRecord(bool lookup, std::function<void()> then)
 {
     if (m_s.pellum)
         m_s.pellum->ClearQuickCheckCall();
     QString call = m_call->text();
     call.remove(QLatin1Char('*'));
     setBoxText(QStringLiteral("Calltext"), m_call->text().toUpper());
-    if (!lookup)
-        return;
     const QString temp = m_call->text();
-    if (temp != sCall)
+    if (!lookup || temp != sCall) {
+        if (then)
+            then();
         return;
-    std::optional<CallbookRecord> rec;
+    }
+    lookUpCallbook(call, [self = QPointer<Form23>(this), call, temp,
+                          then = std::move(then)](std::optional<CallbookRecord> rec) {
+        if (!self)
+            return;
+        // The answer belongs to the call that was asked: a call changed
+        // meanwhile keeps its own boxes.
+        if (self->m_call->text() == temp)
+            self->fillZones(call);
+        if (!rec || self->m_call->text() != temp) {
+            if (then)
+                then();
+            return;
+        }
+        self->fillFromCallbook(call, temp, *rec, then);
+    });
+}
+
+void Form23::lookUpCallbook(const QString &call,
+                            std::function<void(std::optional<CallbookRecord>)> answer)
+{
     if (m_s.callbook)
-        rec = m_s.callbook(call);
-    else if (m_s.pellum)
-        rec = PellumCallbook(*m_s.pellum, call);
-    if (!rec)
-        return;
+        return answer(m_s.callbook(call));
+    if (!m_s.pellum)
+        return answer(std::nullopt);
+    // The callbook may be on the web: the window goes on while it answers.
+    QPointer<calldata::PellumControl> pellum(m_s.pellum);
+    m_s.pellum->LookupLater(call, true, [pellum, call, answer = std::move(answer)] {
+        answer(pellum ? PellumCallbook(*pellum, call) : std::nullopt);
+    });
+}
+
+void Form23::fillFromCallbook(const QString &call, const QString &temp, CallbookRecord rec,
+                              std::function<void()> then)
+{
     // A source's "not found" is no answer.
-    for (QString *f : {&rec->firstName, &rec->fullName, &rec->city, &rec->state, &rec->county,
-                       &rec->email, &rec->url, &rec->gridSquare, &rec->iota, &rec->qslManager,
-                       &rec->address, &rec->country, &rec->bearing})
+    for (QString *f :
+         {&rec.firstName, &rec.fullName, &rec.city, &rec.state, &rec.county, &rec.email, &rec.url,
+          &rec.gridSquare, &rec.iota, &rec.qslManager, &rec.address, &rec.country, &rec.bearing})
         *f = CallbookAnswer(*f);
     const auto empty = [this](const char *box) {
         return boxText(QLatin1String(box)).trimmed().isEmpty();
@@ -857,58 +988,71 @@ void Form23::FillContactRecord(bool lookup)
     };
     if (empty("His_Nametext"))
         setBoxText(QStringLiteral("His_Nametext"),
-                   ToProperCase(m_g.LogLookupFullName ? rec->fullName : rec->firstName));
-    if (empty("QTHtext") && !rec->city.trimmed().isEmpty()) {
-        QString country = rec->country;
+                   ToProperCase(m_g.LogLookupFullName ? rec.fullName : rec.firstName));
+    if (empty("QTHtext") && !rec.city.trimmed().isEmpty()) {
+        QString country = rec.country;
         if (m_s.pellum)
             country = m_s.pellum->GetQuickPrefixCountry(call);
         const int size = MainLogTextSize(m_g.LogbookPath, QStringLiteral("qth"));
-        QString qth = ComposeQth(ToProperCase(rec->city.trimmed()), rec->state.trimmed(), country);
+        QString qth = ComposeQth(ToProperCase(rec.city.trimmed()), rec.state.trimmed(), country);
         setBoxText(QStringLiteral("QTHtext"), size > 0 ? qth.left(size) : qth);
     }
-    const QString state = rec->state.trimmed();
+    const QString state = rec.state.trimmed();
     if (empty("Statetext") && !state.isEmpty()) {
         setBoxText(QStringLiteral("Statetext"), state);
         if (m_county->currentText().isEmpty()) {
             Statetext_Validate();
             if (state.size() == 2)
-                m_county->setEditText(rec->county.trimmed());
+                m_county->setEditText(rec.county.trimmed());
         }
     }
-    fill("His_Emailtext", rec->email.trimmed());
-    fill("His_URLtext", rec->url.trimmed());
-    fill("Gridsquaretext", rec->gridSquare);
-    fill("IOTAtext", rec->iota.toUpper());
-    fill("QSL_Managertext", rec->qslManager.trimmed());
+    fill("His_Emailtext", rec.email.trimmed());
+    fill("His_URLtext", rec.url.trimmed());
+    fill("Gridsquaretext", rec.gridSquare);
+    fill("IOTAtext", rec.iota.toUpper());
+    fill("QSL_Managertext", rec.qslManager.trimmed());
     // The QSL manager list; a call it knows would offer its managers to pick.
     if (empty("QSL_Managertext") && m_g.GoListUse) {
         QString managers;
         if (platform::GoFindMgr(temp, managers) != 0)
             trace(QStringLiteral("AL GoList: ") + temp + QStringLiteral(" has managers"));
     }
-    if (empty("QSL_Addresstext")) {
-        const QString manager = boxText(QStringLiteral("QSL_Managertext"));
-        QString address = rec->address, country = rec->country;
-        if (ManagerGivesAddress(manager)) {
-            const auto mgr = m_s.callbook ? m_s.callbook(manager)
-                             : m_s.pellum ? PellumCallbook(*m_s.pellum, manager)
-                                          : std::nullopt;
-            address = mgr ? mgr->address : QString();
-            country = mgr ? mgr->country : QString();
-        }
-        const QString block = ComposeQslAddress(sCall, manager, address, country);
-        if (block.size() > 4) {
-            const int size = MainLogTextSize(m_g.LogbookPath, QStringLiteral("qsl_address"));
-            setBoxText(QStringLiteral("QSL_Addresstext"), size > 0 ? block.left(size) : block);
-        }
-    }
-    QString heading = rec->bearing.trimmed();
+    QString heading = rec.bearing.trimmed();
     if (!m_g.LookUpBearingsInCallbook && m_s.pellum)
         heading = QString::number(int(m_s.pellum->GetPrefixBearingToDX(call).toDouble()));
     m_g.DxBearingDegrees = qint16(LeadingNumber(heading));
     showHeading(m_g.DxBearingDegrees);
     if (!heading.isEmpty())
         setBoxText(QStringLiteral("Beam_Headingtext"), QString::number(m_g.DxBearingDegrees));
+    if (!empty("QSL_Addresstext")) {
+        if (then)
+            then();
+        return;
+    }
+    const QString manager = boxText(QStringLiteral("QSL_Managertext"));
+    const auto address = [self = QPointer<Form23>(this), temp, manager,
+                          then](const QString &street, const QString &country) {
+        if (!self)
+            return;
+        // The boxes are still the asked call's.
+        if (self->m_call->text() == temp) {
+            const QString block = ComposeQslAddress(self->sCall, manager, street, country);
+            if (block.size() > 4) {
+                const int size =
+                    MainLogTextSize(self->m_g.LogbookPath, QStringLiteral("qsl_address"));
+                self->setBoxText(QStringLiteral("QSL_Addresstext"),
+                                 size > 0 ? block.left(size) : block);
+            }
+        }
+        if (then)
+            then();
+    };
+    if (!ManagerGivesAddress(manager))
+        return address(rec.address, rec.country);
+    // The manager's address: a second look-up, also without waiting.
+    lookUpCallbook(manager, [address](std::optional<CallbookRecord> mgr) {
+        address(mgr ? mgr->address : QString(), mgr ? mgr->country : QString());
+    });
 }
 
 void Form23::FillEditDefaults()
@@ -1072,32 +1216,42 @@ void Form23::AcceptCallEntry()
 
 bool Form23::LogContact()
 {
+    // A contact waits for its look-up: the same Enter again stores nothing.
+    if (m_savePending)
+        return false;
     if (!ValidateCall())
         return false;
     const bool iwp = m_g.IWPLookupNow;
     m_g.IWPLookupNow = false;
     SetFocusCallSign(m_g, m_call->text());
     bLoggingNow = true;
-    const bool stored = AddEntryToLog();
-    if (stored && m_g.LeaveQSOData == 2) {
-        bCallSetByCode = true;
-        LogNextStation();
-        setBoxText(QStringLiteral("Calltext"), QString());
-        bCallSetByCode = false;
-    }
-    bLoggingNow = false;
-    if (stored)
-        ResetContactTiming();
-    m_g.IWPLookupNow = iwp;
-    return stored;
+    return AddEntryToLog([this, iwp](bool stored) {
+        if (stored && m_g.LeaveQSOData == 2) {
+            bCallSetByCode = true;
+            LogNextStation();
+            setBoxText(QStringLiteral("Calltext"), QString());
+            bCallSetByCode = false;
+        }
+        bLoggingNow = false;
+        if (stored)
+            ResetContactTiming();
+        m_g.IWPLookupNow = iwp;
+    });
 }
 
-bool Form23::AddEntryToLog()
+bool Form23::AddEntryToLog(std::function<void(bool stored)> after)
 {
+    const auto refused = [&after] {
+        if (after)
+            after(false);
+        return false;
+    };
+    if (m_savePending)
+        return false;
     const QString t = m_call->text();
     if (t.isEmpty() || t.toLower() == QLatin1String("new")) {
         message(QStringLiteral("Invalid call sign found."), QMessageBox::Warning);
-        return false;
+        return refused();
     }
     setBoxText(QStringLiteral("Calltext"), t.toUpper());
     SetFocusCallSign(m_g, m_call->text());
@@ -1108,17 +1262,19 @@ bool Form23::AddEntryToLog()
     if (m_call->text().isEmpty()) {
         message(QStringLiteral("Please enter valid call"), QMessageBox::Warning);
         focusCallBox();
-        return false;
+        return refused();
     }
     const bool lookup = m_g.LogLookupType == 4;
     if (lookup)
         m_g.IWPLookupNow = true;
-    const bool stored = MakeNewQSO(lookup);
-    if (stored && m_g.ContestCounter > 0)
-        advanceSerial();
-    focusCallBox();
-    m_panes[0]->setText(QStringLiteral("Log Style: ") + m_g.CurrentLogStyle);
-    return stored;
+    return MakeNewQSO(lookup, [this, after = std::move(after)](bool stored) {
+        if (stored && m_g.ContestCounter > 0)
+            advanceSerial();
+        focusCallBox();
+        m_panes[0]->setText(QStringLiteral("Log Style: ") + m_g.CurrentLogStyle);
+        if (after)
+            after(stored);
+    });
 }
 
 void Form23::advanceSerial()
@@ -1132,15 +1288,39 @@ void Form23::advanceSerial()
                  radio::SerialNumberText(m_g.ContestCounter, m_g.SerialLength));
 }
 
-bool Form23::MakeNewQSO(bool lookup)
+bool Form23::MakeNewQSO(bool lookup, std::function<void(bool stored)> then)
 {
     const QDateTime started = QDateTime::currentDateTimeUtc();
     const QString t = m_call->text();
     if (t.isEmpty() || t.toLower() == QLatin1String("new")) {
         message(QStringLiteral("Invalid call sign found."), QMessageBox::Warning);
+        if (then)
+            then(false);
         return false;
     }
-    FillContactRecord(lookup);
+    // The look-up on logging may wait for the web: the entry is held (no
+    // second save, no other call typed in) until the answer has been filled
+    // in and the contact stored.
+    auto outcome = std::make_shared<std::optional<bool>>();
+    m_savePending = true;
+    FillContactRecord(lookup,
+                      [self = QPointer<Form23>(this), outcome, started, then = std::move(then)] {
+                          if (!self)
+                              return;
+                          self->setEntryHeld(false);
+                          self->m_savePending = false;
+                          const bool stored = self->storeNewQSO(started);
+                          *outcome = stored;
+                          if (then)
+                              then(stored);
+                      });
+    if (!outcome->has_value())
+        setEntryHeld(true);
+    return outcome->value_or(false);
+}
+
+bool Form23::storeNewQSO(const QDateTime &started)
+{
     if (!SaveEditFields())
         return false;
     if (seams.refreshGrid)
@@ -1160,6 +1340,22 @@ bool Form23::MakeNewQSO(bool lookup)
     trace(QStringLiteral("Makenewqso: %1")
               .arg(started.msecsTo(QDateTime::currentDateTimeUtc()) / 1000.0));
     return true;
+}
+
+void Form23::setEntryHeld(bool held)
+{
+    if (held) {
+        for (QWidget *box : std::as_const(m_boxes))
+            if (box->isEnabled()) {
+                m_heldBoxes << box;
+                box->setEnabled(false);
+            }
+        return;
+    }
+    for (const QPointer<QWidget> &box : std::as_const(m_heldBoxes))
+        if (box)
+            box->setEnabled(true);
+    m_heldBoxes.clear();
 }
 
 void Form23::ResolveAmbiguousEntity(const QString &call)
@@ -1227,6 +1423,18 @@ bool Form23::SaveEditFields()
     // Frequency, band and mode from the receive box when no radio reports.
     const bool radio = m_g.Rig.sRigModel != QLatin1String("none") && !m_g.Rig.sRigModel.isEmpty() &&
                        m_g.Rig.lFrequency != 0 && m_g.LogFromRadio;
+    if (!radio) {
+        if (const std::optional<QString> box = normaliseTypedFrequencies()) {
+            message(QStringLiteral("The contact with %1 was not stored.\n\nThe frequency %2 lies "
+                                   "in no amateur band. Type it in megahertz (14.025) or "
+                                   "kilohertz (14025.00).")
+                        .arg(call, boxText(*box)),
+                    QMessageBox::Warning);
+            if (QWidget *w = m_boxes.value(*box))
+                w->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
     if (!radio && LeadingNumber(boxText(QStringLiteral("Rx_Frequencytext"))) > 0) {
         if (const auto f = ReadFrequencyBox(boxText(QStringLiteral("Rx_Frequencytext")))) {
             if (m_g.LogFromRadio) {
@@ -1241,7 +1449,7 @@ bool Form23::SaveEditFields()
             }
             if (bSatMode)
                 setBand(QStringLiteral("SAT"), true);
-            else if (*f > 0)
+            else if (*f > 0 && !m_bandTyped)
                 setBand(GetBandFromFrequency(m_g, *f), !m_g.LogFromRadio);
         }
     }
@@ -1499,9 +1707,21 @@ void Form23::showEvent(QShowEvent *event)
         m_placed = true;
         placeHost();
         resizeme();
+        showLogName();
     }
     if (!m_timer->isActive())
         m_timer->start();
+}
+
+void Form23::showLogName()
+{
+    // The frame around the window (its sub-window or its outside twin) says
+    // which log this is, too.
+    m_shownLogName = m_g.CurrentLogName;
+    const QString title = QStringLiteral("Log: ") + m_g.CurrentLogName;
+    setWindowTitle(title);
+    if (QWidget *host = hostWindow(); host && host != this)
+        host->setWindowTitle(title);
 }
 
 void Form23::Timer1_Timer()
@@ -1547,8 +1767,7 @@ void Form23::Timer1_Timer()
                      t.replace(QLatin1Char('#'), QString::number(m_g.ContestCounter)));
     }
     if (m_g.CurrentLogName != m_shownLogName) {
-        m_shownLogName = m_g.CurrentLogName;
-        setWindowTitle(QStringLiteral("Log: ") + m_g.CurrentLogName);
+        showLogName();
         m_panes[0]->setText(QStringLiteral("Log Style: ") + m_g.CurrentLogStyle);
     }
     if (bPositionChange || m_grid->bPositionChange) {
@@ -1791,6 +2010,7 @@ void Form23::cmnTavrix_RigChanged()
 void Form23::ShowRxFrequency(RadioFrequency f)
 {
     if (f != lRxFrequency) {
+        m_bandTyped = false;
         m_rxFrequencyText = FormatFrequency(f, m_g.FrequencyFormat);
         setBoxText(QStringLiteral("Rx_Frequencytext"), m_rxFrequencyText);
         lRxFrequency = f;
@@ -1840,12 +2060,21 @@ void Form23::FollowRadioMode(const QString &modeIn)
         mode = QStringLiteral("rtty");
     if (mode == sAppliedMode && bModeApplied)
         return;
-    const int i = std::max(0, m_mode->findText(mode, Qt::MatchFixedString));
-    if (m_mode->count() > 0) {
+    int i = m_mode->findText(mode, Qt::MatchFixedString);
+    if (i >= 0) {
         m_mode->setCurrentIndex(i);
         m_g.Rig.sMode = m_mode->currentText();
+    } else {
+        // A mode as another program names it ("BPSK31"): the logbook's own
+        // is shown; the radio's mode stays as reported.
+        i = m_mode->findText(LogbookShortMode(mode, ModeNameTable(m_g.BandPlanDb)),
+                             Qt::MatchFixedString);
+        if (i >= 0)
+            m_mode->setCurrentIndex(i);
+        else
+            m_mode->setEditText(mode.toUpper());
     }
-    SetDefaultRSTs(QString(), QString(), mode.toUpper());
+    SetDefaultRSTs(QString(), QString(), m_mode->currentText().toUpper());
     sAppliedMode = mode;
     bModeApplied = true;
 }

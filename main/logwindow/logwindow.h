@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calldata/entity/geometry.h"
 #include "main/core/globals.h"
 #include "main/core/namedlayouts.h"
 #include "main/logwindow/contactrow.h"
@@ -12,6 +13,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 class QCheckBox;
 class QFrame;
@@ -66,7 +68,10 @@ public:
     void LookupCall();
     void LogLookup();
     void FillEntityBoxes(const QString &call);
-    void FillContactRecord(bool lookup);
+    // Fills the callbook boxes of the typed call; with `lookup` the callbook
+    // is asked, without waiting when it is on the web. `then` runs once the
+    // boxes are filled (or the answer was dropped because the call changed).
+    void FillContactRecord(bool lookup, std::function<void()> then = {});
     void FillEditDefaults();
     // Fills the boxes of the station from its latest contact in this log.
     void CopyPreviousContact();
@@ -165,6 +170,11 @@ public:
     QString sCall;
     QString sNow; // the start stamp of a timed contact, "" when none
     bool bSatMode = false;
+    // The operator typed the band: a frequency passed over or saved without
+    // a radio leaves it as typed.
+    bool m_bandTyped = false;
+    // Entity boxes filled from the call's prefix while it is typed.
+    QHash<QString, QString> m_quickEntity;
     bool bPositionChange = false; // the layout is to be applied again
     // The grid took a click (leaving the call box looks nothing up), and the
     // history panel put a call into the call box (it is neither cleared on
@@ -186,6 +196,7 @@ public:
     qint32 lHotTracking = 0;
     qint32 iWindowState = 0;
     qint32 lLogTop = 0, lLogLeft = 200, lLogHeight = 5000, lLogWidth = 8000;
+    bool m_sizeStored = false; // a size from an earlier close
     qint32 lShortcutCount = 1;
     // The style in use.
     bool bLabelAbove = true;
@@ -239,8 +250,19 @@ private:
     void boxLostFocus(const QString &box);
     bool keyInBox(QObject *box, QKeyEvent *key);
 
-    bool AddEntryToLog();
-    bool MakeNewQSO(bool lookup);
+    // Store the entry; `after` hears whether it was stored, which may come
+    // later when the look-up on logging waits for the web. The return tells
+    // whether it was stored at once.
+    bool AddEntryToLog(std::function<void(bool stored)> after = {});
+    bool MakeNewQSO(bool lookup, std::function<void(bool stored)> then = {});
+    bool storeNewQSO(const QDateTime &started);
+    // While a save waits for its look-up the entry boxes take no input.
+    void setEntryHeld(bool held);
+    void fillZones(const QString &call);
+    void lookUpCallbook(const QString &call,
+                        std::function<void(std::optional<CallbookRecord>)> answer);
+    void fillFromCallbook(const QString &call, const QString &temp, CallbookRecord rec,
+                          std::function<void()> then);
     bool SaveEditFields();
     void ResolveAmbiguousEntity(const QString &call);
     void AfterSave(qint64 id);
@@ -254,10 +276,16 @@ private:
     void serialToRadio();
     void Rx_Frequencytext_LostFocus();
     void Tx_Frequencytext_LostFocus();
+    void showLogName();
+    bool frequencyEditedSinceEntered(const QString &box) const;
+    // Typed frequencies written as the display style writes them; the box
+    // whose frequency lies in no band, if any.
+    std::optional<QString> normaliseTypedFrequencies();
     void SetDefaultRSTs(const QString &his, const QString &my, const QString &mode);
     void Statetext_Validate();
     void advanceSerial();
-    void showHeading(int heading);
+    // The heading and, with the station's position, the distance to `dx`.
+    void showHeading(int heading, std::optional<calldata::GeoPoint> dx = std::nullopt);
     void newDxFocus();
     void showEntryMode();
     void setStartBoxesToClock();
@@ -275,6 +303,8 @@ private:
     Globals &m_g;
     LogWindowServices m_s;
     QHash<QString, QWidget *> m_boxes;
+    QList<QPointer<QWidget>> m_heldBoxes; // disabled while a save waits
+    bool m_savePending = false;           // a save waits for its look-up
     QHash<QString, QLabel *> m_labels;
     QLineEdit *m_call = nullptr;
     QComboBox *m_mode = nullptr;

@@ -69,6 +69,8 @@ struct StartupHooks
     // The radio steps of every tick: a linked program's focus call, the end
     // of the CW hold, the finish after the radio server's OK, rotor errors.
     std::function<void()> radioTick;
+    // The callsign control takes a station location set meanwhile.
+    std::function<void()> followStationLocation;
     // A command of the radio toolbar (ids 1064 to 1068); true when handled.
     std::function<bool(int commandId)> radioCommand;
     // The station settings dialog, shown modally; `firstPage` names the page
@@ -132,6 +134,9 @@ struct StartupHooks
     std::function<bool(int commandId)> exportCommand;
     // Restores the logbook from a ZIP backup at the next start.
     std::function<void(bool quiet, const QString &startFolder)> restoreLogFromZip;
+    // Offers a logbook backup ZIP just written for the station web site
+    // ("Upload Log to VelorinLive").
+    std::function<void(const QString &archivePath)> offerLogUpload;
     // The settings dialogs: Program Settings (1072), Spots Settings (1073);
     // true when handled.
     std::function<bool(int commandId)> settingsCommand;

@@ -110,7 +110,6 @@ Form89::Form89(Globals &g, LogbookEditorServices services, QWidget *parent)
     m_clear = button("cmdClear", "Clear All Fields");
     m_lookup = button("cmdLookup", "Callbook Lookup");
     m_cancel = button("cmdCancel", "Cancel");
-    m_cancel->setEnabled(false);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
     m_progress->setRange(0, 1000);
@@ -159,11 +158,27 @@ Form89::Form89(Globals &g, LogbookEditorServices services, QWidget *parent)
             m_slices->stop();
     });
 
-    const std::optional<EditorLogWindow> w = m_s.logWindow ? m_s.logWindow() : std::nullopt;
-    m_useSelected->setEnabled(w && !w->selected.isEmpty());
+    refreshSelection();
     LoadFieldGrid();
     m_modify->setEnabled(false);
     m_clear->setEnabled(false);
+}
+
+void Form89::refreshSelection()
+{
+    if (m_running)
+        return;
+    // The log window stays usable beside the editor: contacts picked there
+    // now count.
+    const std::optional<EditorLogWindow> w = m_s.logWindow ? m_s.logWindow() : std::nullopt;
+    m_useSelected->setEnabled(w && !w->selected.isEmpty());
+}
+
+void Form89::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        refreshSelection();
 }
 
 Form89::~Form89()
@@ -258,6 +273,10 @@ void Form89::ModifyLogData()
         return finish();
     }
     m_modifyRun = std::make_unique<ModificationRun>(m_g.LogbookPath, *plan, *ids);
+    m_modifyRun->setChunkSize(ModifySlice);
+    if (modificationHook)
+        m_modifyRun->setChunkHook(
+            [hook = modificationHook, run = m_modifyRun.get()](int done) { hook(*run, done); });
     if (!m_modifyRun->start()) {
         const QString error = m_modifyRun->error();
         m_modifyRun.reset();
@@ -268,22 +287,34 @@ void Form89::ModifyLogData()
     }
     finish();
     setRunning(true);
-    m_slices->start();
+    // The change runs on its own thread; the window looks in now and then.
+    m_slices->start(30);
 }
 
 void Form89::modifySlice()
 {
     if (cancelAsked([this] {
+            // The change may have been stored while the question waited.
             m_modifyRun->cancel();
+            if (m_modifyRun->status() == ModificationRun::Status::Done) {
+                modifyEnded();
+                return;
+            }
             m_modifyRun.reset();
             endRun(false);
         }))
         return;
-    const ModificationRun::Status status = m_modifyRun->step(ModifySlice);
+    const ModificationRun::Status status = m_modifyRun->poll();
     showProgress(m_modifyRun->done(), m_modifyRun->total());
     if (status == ModificationRun::Status::Running)
         return;
+    modifyEnded();
+}
+
+void Form89::modifyEnded()
+{
     const std::unique_ptr<ModificationRun> run = std::move(m_modifyRun);
+    const ModificationRun::Status status = run->status();
     if (status == ModificationRun::Status::Done) {
         if (m_window && m_window->resync && run->lastId() >= 0)
             m_window->resync(run->lastId());
@@ -329,7 +360,7 @@ void Form89::LookUpCallbookData()
                                                   *m_callbook, m_g.LogLookupFullName);
     setRunning(true);
     m_cancel->setEnabled(true);
-    m_slices->start();
+    m_slices->start(0);
 }
 
 void Form89::fillSlice()
@@ -367,6 +398,11 @@ void Form89::fillSlice()
 
 void Form89::Cancel()
 {
+    // Between runs Cancel closes the window; during one it asks to stop it.
+    if (!m_running) {
+        reject();
+        return;
+    }
     bCancel = true;
 }
 
@@ -445,10 +481,8 @@ void Form89::setRunning(bool running)
     if (!running) {
         m_modify->setEnabled(false);
         m_clear->setEnabled(m_model->rowCount() > 0);
-        const std::optional<EditorLogWindow> w = m_s.logWindow ? m_s.logWindow() : std::nullopt;
-        m_useSelected->setEnabled(w && !w->selected.isEmpty());
+        refreshSelection();
     }
-    m_cancel->setEnabled(running);
     if (running)
         setCursor(Qt::BusyCursor);
     else

@@ -52,6 +52,9 @@ public:
 
     // The grid query: which rows the grid shows and where it stands.
     bool MakeQuery(const QString &logName, bool qsoOnly, QString &call);
+    // Reads the rows of the current query again after a change made elsewhere
+    // (another window, a link) and stands on the contact `id` when listed.
+    void resyncTo(qint64 id);
     // The conditions of the next query only (Find QSO, the Filter panel).
     QList<QueryCondition> sQueryFilter;
     // The award windows' next query: a cell of entity, band and mode.
@@ -196,6 +199,7 @@ private:
     bool bCompositeSort = false;
     bool m_positioning = false;
     bool m_listIsCut = false;
+    bool m_mailing = false; // a contact list mail is out
 };
 
 } // namespace velorin

@@ -10,10 +10,11 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace velorin;
@@ -157,6 +158,31 @@ TEST_F(QsoEditTest, LoadsTheCurrentContactInTheLogWindowsColumnOrder)
     EXPECT_GT(form->findChild<QListWidget *>("List3")->count(), 0) << "Connecticut's counties";
 }
 
+// The fields an import kept without a column are shown with the contact.
+TEST_F(QsoEditTest, ShowsTheAdifFieldsKeptWithTheContact)
+{
+    const qint64 plain = add({"K1ABC", "Main", "2021-01-04T10:00:00Z"});
+    const qint64 id = add(W1aw());
+    exec(g.LogbookPath,
+         "INSERT INTO AdifFields (contact_id, name, value) VALUES (?, 'SUBMODE', 'FT4'), "
+         "(?, 'NOTES', 'one\r\ntwo')",
+         {id, id});
+    showLog();
+    grid().setCurrentRow(grid().model().rowOfId(id));
+    edit();
+    auto *table = form->findChild<QTableWidget *>("AdifFields");
+    ASSERT_TRUE(table);
+    EXPECT_TRUE(table->isVisible());
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->item(0, 0)->text(), "SUBMODE");
+    EXPECT_EQ(table->item(0, 1)->text(), "FT4");
+    EXPECT_EQ(table->item(1, 1)->text(), "one / two");
+    form.reset();
+    grid().setCurrentRow(grid().model().rowOfId(plain));
+    edit();
+    EXPECT_FALSE(form->findChild<QTableWidget *>("AdifFields")->isVisible());
+}
+
 TEST_F(QsoEditTest, SaveWritesTheFieldsAndRefreshesTheLogWindow)
 {
     const qint64 id = add(W1aw());
@@ -186,6 +212,31 @@ TEST_F(QsoEditTest, SaveWritesTheFieldsAndRefreshesTheLogWindow)
     EXPECT_TRUE(g.LogChanged);
     EXPECT_FALSE(g.SpotHold);
     EXPECT_EQ(grid().currentId(), id);
+}
+
+TEST_F(QsoEditTest, AnEditKeepsTheSecondsAndTheWindowShowsItsFields)
+{
+    const qint64 id = add(W1aw());
+    showLog();
+    edit();
+    // Every field in view at first, and a Cancel button that says so.
+    QTableView *rows = form->grid();
+    const int last = int(form->aQSOData.size()) - 1;
+    ASSERT_GT(last, 10);
+    EXPECT_TRUE(rows->viewport()->rect().contains(
+        rows->visualRect(rows->model()->index(last, 1)).bottomLeft()))
+        << "field rows in view: " << rows->viewport()->height() / rows->rowHeight(0);
+    auto *cancel = form->findChild<QPushButton *>(QStringLiteral("Command5"));
+    ASSERT_TRUE(cancel);
+    EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+    EXPECT_GE(cancel->width(), cancel->sizeHint().width());
+
+    type("Name", "Hiram");
+    type("Date", "6 Jan 2021");
+    form->OK();
+    const QVariantMap row = Row(g.LogbookPath, id);
+    EXPECT_EQ(row.value("time_start").toString(), "2021-01-06T14:30:59Z");
+    EXPECT_EQ(row.value("his_name").toString(), "Hiram");
 }
 
 TEST_F(QsoEditTest, NothingEditedWritesNothing)
@@ -250,7 +301,7 @@ TEST_F(QsoEditTest, HiddenDateRowsKeepTheStoredDateTime)
     form->OK();
     const QVariantMap row = Row(g.LogbookPath, id);
     EXPECT_EQ(row.value("time_start").toString(), "2021-01-05T15:00:00Z");
-    EXPECT_EQ(row.value("time_end").toString(), "2021-01-05T14:40:00Z");
+    EXPECT_EQ(row.value("time_end").toString(), "2021-01-05T14:40:12Z") << "its seconds kept";
 }
 
 TEST_F(QsoEditTest, AContactDeletedMeanwhileSendsNothingElsewhere)
