@@ -38,6 +38,7 @@
 #include "main/mainwindow/sidebar/vlexternalsidebar.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
+#include "main/modes/spectrum/spectrumwindows.h"
 #include "main/panels/convertpanel.h"
 #include "main/panels/idtimerpanel.h"
 #include "main/radio/busserverlink.h"
@@ -265,6 +266,9 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
     radio::RegisterTuningWindows(window, g, *radio, TuningServicesOf(s));
     radio::tracker::RegisterTrackerWindows(window, g, *radio, TrackerServicesOf(s));
     s.dxTracker = [w] { return radio::tracker::LoadedTrackerMeters(w->opener()); };
+    modes::spectrum::SpectrumServices spectrum;
+    spectrum.sendSpot = [&s, &g] { spots::SendSpot(g, false, 0, SendSpotServicesFor(s, g)); };
+    modes::spectrum::RegisterSpectrumWindow(window, g, *radio, spectrum);
 }
 
 } // namespace

@@ -926,6 +926,13 @@ void MDIForm1::changeEvent(QEvent *e)
     QMainWindow::changeEvent(e);
     if (e->type() != QEvent::WindowStateChange)
         return;
+    // The spectrum window freezes its display while the frame is minimized.
+    const bool wasMinimized =
+        static_cast<QWindowStateChangeEvent *>(e)->oldState() & Qt::WindowMinimized;
+    if (isMinimized() != wasMinimized) {
+        m_g.SpectrumFreezeRequest = isMinimized();
+        m_g.SpectrumThawRequest = !isMinimized();
+    }
     if (!isMinimized()) {
         lCurrentWindowState = windowState();
         return;
