@@ -300,9 +300,11 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             rig->SetWatchDogHandle(qint32(mainWindow->effectiveWinId()));
     };
 
+    // One control for the program's life: the spot intake, the log window and
+    // the site keep it, so a later run only passes the settings again.
     h.initPellum = [s, &g, folders] {
-        delete s->Pellum;
-        s->Pellum = new calldata::PellumControl(PellumFolders(g, folders), s);
+        if (!s->Pellum)
+            s->Pellum = new calldata::PellumControl(PellumFolders(g, folders), s);
         calldata::PellumControl &p = *s->Pellum;
         p.SetQRZPassword(g.QRZPassword);
         p.SetVelorinPath(folders.programFolder);

@@ -201,6 +201,14 @@ struct WiredStart
         store.sync();
     }
 
+    // No first-run radio set-up: a slow machine's ticks would reach it, and
+    // its modal window would sit over what a test opens.
+    void skipExpressSetup()
+    {
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ExpressSetupOff"),
+                         QStringLiteral("True"));
+    }
+
     // Activation and ticks until the station is ready (or the time is up).
     bool comesReady()
     {
@@ -227,10 +235,7 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
     REQUIRE_CLEAN_SESSION_BUS();
     {
         WiredStart start;
-        // A slow machine's ticks would reach the first-run radio set-up,
-        // whose modal window would sit over the entity choice below.
-        start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ExpressSetupOff"),
-                               QStringLiteral("True"));
+        start.skipExpressSetup();
         start.window->load();
         ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
         EXPECT_EQ(start.endedWith, -1);
@@ -1190,5 +1195,69 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
             d->cancel();
     });
     EXPECT_EQ(dialogs.mode(start.window.get(), QStringLiteral("CW")), QString());
+    start.window->close();
+}
+
+// Station Settings OK keeps the one callsign control: the spot intake and the
+// open log window still reach it, with OK pressed and with a callbook change
+// that the main tick passes on.
+TEST(WiredStartup, StationSettingsOkKeepsTheCallsignControlOfSpotsAndTheLogWindow)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    start.skipExpressSetup();
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    ASSERT_TRUE(start.comesReady());
+    ASSERT_TRUE(start.ticksUntil([&] { return start.services->spotIntake != nullptr; }));
+    ASSERT_TRUE(start.window->OpenAdvancedLog());
+    QPointer<Form23> log = start.window->findChild<Form23 *>(QStringLiteral("Form23"));
+    ASSERT_TRUE(log);
+    velorin::calldata::PellumControl *control = start.services->Pellum;
+
+    const auto pressOk = [&start] {
+        QTimer::singleShot(0, [] {
+            auto *d = qobject_cast<station::frmOptions *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(d);
+            d->findChild<QPushButton *>(QStringLiteral("Button2"))->click();
+        });
+        start.window->hooks.stationSettings(QString());
+    };
+    pressOk();
+    EXPECT_EQ(start.services->Pellum, control);
+    start.g.CallbookChanged = true;
+    start.window->tick().Timer1_Timer();
+    EXPECT_FALSE(start.g.CallbookChanged);
+    EXPECT_EQ(start.services->Pellum, control);
+
+    // A spot from the node goes through the intake's look-ups.
+    velorin::testing::TestClusterNode node;
+    NimbrelProxy &web = *start.services->cctWeb->clsWeb();
+    QSignalSpy stored(start.services->spotIntake.get(), &spots::SpotIntake::batchStored);
+    web.TelnetConnect(QStringLiteral("127.0.0.1"), short(node.port()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return node.hasClient(); }, kWaitMs));
+    node.send("DX de W3LPL:     14025.0  JA1ABC       up 5                           1200Z\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !stored.isEmpty(); }, kWaitMs));
+    web.TelnetClose();
+
+    // OK again with the log window open, then a typed call: the entity boxes
+    // fill from the same control and the contact is stored with its entity.
+    pressOk();
+    ASSERT_TRUE(log);
+    QString call = QStringLiteral("ja1abc");
+    log->grid()->MakeQuery(QString(), false, call);
+    auto *callBox = log->findChild<QLineEdit *>(QStringLiteral("Calltext"));
+    QApplication::setActiveWindow(start.window.get());
+    callBox->setFocus();
+    callBox->selectAll();
+    ASSERT_EQ(QApplication::focusWidget(), callBox);
+    QTest::keyClicks(callBox, QStringLiteral("ja1xyz"));
+    QTest::keyClick(callBox, Qt::Key_Return);
+    DbConnection logbook(start.g.LogbookPath);
+    QSqlQuery q(logbook.db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT call, dxcc FROM MainLog ORDER BY id DESC LIMIT 1")));
+    ASSERT_TRUE(q.next()) << start.warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("JA1XYZ"));
+    EXPECT_EQ(q.value(1).toInt(), 339);
     start.window->close();
 }
