@@ -54,6 +54,10 @@ bool AlterTableField(const QString &databasePath, const QString &table, const QS
 // The logbook's own upgrade list.
 void UpdateLogbookFields(const QString &logbookPath);
 
+// Gives the built-in style "All Fields" its built-in arrangement back when
+// every line it gives is 0 (no line of the entry area). True when it did.
+bool RestoreBuiltInStyleLines(const QString &logbookPath);
+
 // Adds the indexes the log grid reads by, when missing.
 void EnsureLogbookIndexes(const QString &logbookPath);
 

@@ -173,8 +173,14 @@ Form35::Form35(Globals &g, Form23 &logWindow, StyleEditorPrompts prompts, QWidge
     connect(button1, &QPushButton::clicked, this, &Form35::Button1_Click);
     connect(button2, &QPushButton::clicked, this, &Form35::Button2_Click);
     connect(push1, &QPushButton::clicked, this, &Form35::PushButton1_Click);
-    connect(m_above, &QRadioButton::clicked, this, [this] { bLabelAbove = m_above->isChecked(); });
-    connect(m_left, &QRadioButton::clicked, this, [this] { bLabelAbove = !m_left->isChecked(); });
+    connect(m_above, &QRadioButton::clicked, this, [this] {
+        bLabelAbove = m_above->isChecked();
+        m_labelAbove = bLabelAbove;
+    });
+    connect(m_left, &QRadioButton::clicked, this, [this] {
+        bLabelAbove = !m_left->isChecked();
+        m_labelAbove = bLabelAbove;
+    });
 }
 
 Form35::~Form35()
@@ -302,7 +308,10 @@ void Form35::LoadStyleTable()
     const StyleLookSettings look = ReadStyleLookSettings(row, current);
     lEditColor = look.editColor;
     m_model->setEditColour(ColourOf(lEditColor));
-    bLabelAbove = look.labelAbove;
+    // A style that leaves the label place empty shows the log window's own
+    // and keeps it empty until the operator picks one.
+    m_labelAbove = look.labelAbove;
+    bLabelAbove = look.labelAbove.value_or(m_log ? m_log->bLabelAbove : true);
     m_above->setChecked(bLabelAbove);
     m_left->setChecked(!bLabelAbove);
     m_check[0]->setChecked(look.imageView);
@@ -324,7 +333,7 @@ bool Form35::SaveStyle()
     commitPendingEdit();
     StyleLookSettings look;
     look.editColor = lEditColor;
-    look.labelAbove = bLabelAbove;
+    look.labelAbove = m_labelAbove;
     look.imageView = m_check[0]->isChecked();
     look.flagView = m_check[1]->isChecked();
     look.audioView = m_check[2]->isChecked();
