@@ -18,6 +18,7 @@
 #include "main/core/timezones.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/backupdialog.h"
+#include "main/core/widgets/pasteguard.h"
 #include "main/logbook/databaseprep.h"
 #include "main/logbook/latestcontacts.h"
 #include "main/logbook/netlogrecord.h"
@@ -43,8 +44,8 @@
 #include "main/radio/rigconnector.h"
 #include "main/radio/tuner/tuningwindows.h"
 #include "main/radio/webconnector.h"
-#include "main/settings/selectentity.h"
 #include "main/settings/referencedata.h"
+#include "main/settings/selectentity.h"
 #include "main/settings/station/frmoptions.h"
 #include "nimbrelproxy.h"
 #include "tavrixproxy.h"
@@ -241,6 +242,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     auto *s = new StationServices(&window);
     StartupHooks &h = window.hooks;
     MDIForm1 *w = &window;
+    EnsurePasteGuard();
     s->cleanUpSpots = [w] {
         if (w->hooks.cleanUpSpots)
             w->hooks.cleanUpSpots();

@@ -1,13 +1,19 @@
 #include "logwindowfixture.h"
 #include "main/core/focuscall.h"
+#include "main/core/widgets/pasteguard.h"
 #include "main/logwindow/notepad/notepad.h"
 #include "main/logwindow/notepad/notepadstore.h"
 #include "main/logwindow/notepad/notepadtext.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -101,6 +107,26 @@ TEST_F(NotepadTest, CallNotesFollowTheFocusCallAndAnEmptyNoteDeletesItsRow)
     again.page(Form74::FocusTab)->setHtml(QStringLiteral("<b></b>"));
     closeNotepad();
     EXPECT_EQ(noteRows(QStringLiteral("K1ABC")), 0);
+}
+
+// Ctrl+V on a clipboard that holds nothing, or only a picture, keeps the
+// page and the program.
+TEST_F(NotepadTest, PasteOfAnEmptyOrPictureClipboardKeepsThePage)
+{
+    EnsurePasteGuard();
+    Form74 &n = openNotepad();
+    QTextEdit *page = n.page(0);
+    page->setPlainText(QStringLiteral("sked"));
+    QApplication::setActiveWindow(&n);
+    page->setFocus();
+    for (const bool picture : {false, true}) {
+        auto *data = new QMimeData;
+        if (picture)
+            data->setImageData(QImage(4, 4, QImage::Format_RGB32));
+        QGuiApplication::clipboard()->setMimeData(data);
+        QTest::keyClick(page, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_TRUE(page->toPlainText().startsWith(QStringLiteral("sked"))) << picture;
+    }
 }
 
 TEST(NotepadText, FrequencyWordsAndNoteLines)

@@ -198,10 +198,13 @@ void WatchPanel::ClearWatch()
 bool WatchPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_text1 && event->type() == QEvent::KeyPress) {
-        // Typed letters enter the box in upper case.
+        // Typed letters enter the box in upper case; Ctrl and Alt keys are
+        // the box's commands (Ctrl+V pastes).
         auto *key = static_cast<QKeyEvent *>(event);
         const QString upper = key->text().toUpper();
-        if (!upper.isEmpty() && upper != key->text() && upper.at(0).isPrint()) {
+        const bool command =
+            key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (!command && !upper.isEmpty() && upper != key->text() && upper.at(0).isPrint()) {
             m_text1->insertPlainText(upper);
             return true;
         }

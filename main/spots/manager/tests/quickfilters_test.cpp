@@ -1,13 +1,14 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/core/widgets/pasteguard.h"
 #include "main/spots/manager/awardspanel.h"
+#include "main/spots/manager/bandfilter.h"
 #include "main/spots/manager/bandspanel.h"
 #include "main/spots/manager/bearingpanel.h"
 #include "main/spots/manager/continentpanel.h"
-#include "main/spots/manager/spotmanager.h"
-#include "main/spots/manager/bandfilter.h"
 #include "main/spots/manager/sidepanel.h"
 #include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/manager/spotmanager.h"
 #include "main/spots/manager/watchpanel.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/tests/rulefixture.h"
@@ -15,6 +16,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -317,6 +321,24 @@ TEST_F(QuickFilterPanelsTest, RotateHereTurnsTheRotorOfTheAntenna)
     f.bearingPanel()->rotateButton()->click();
     EXPECT_EQ(calls, QStringList{QStringLiteral("TurnRotor(2,5)")});
     EXPECT_EQ(g.RotorTarget, 5);
+}
+
+// Ctrl+V in the Watch call box on a clipboard that holds nothing, or only a
+// picture, pastes nothing and keeps the program.
+TEST_F(QuickFilterPanelsTest, WatchCallBoxPasteOfAnEmptyOrPictureClipboardPastesNothing)
+{
+    EnsurePasteGuard();
+    Form6 &f = open();
+    WatchPanel &watch = *f.watchPanel();
+    watch.callBox()->setPlainText(QStringLiteral("VK0EK"));
+    for (const bool picture : {false, true}) {
+        auto *data = new QMimeData;
+        if (picture)
+            data->setImageData(QImage(4, 4, QImage::Format_RGB32));
+        QGuiApplication::clipboard()->setMimeData(data);
+        QTest::keyClick(watch.callBox(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(watch.callBox()->toPlainText(), QStringLiteral("VK0EK")) << picture;
+    }
 }
 
 TEST_F(QuickFilterPanelsTest, WatchPanelAlertsAppendToTheQueues)
