@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/core/zipbackup.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -37,7 +38,7 @@ QString goListPath(const Globals &g)
 }
 QString backupFolder(const Globals &g)
 {
-    return g.DataPath + QStringLiteral("/Backup");
+    return ProgramBackupFolder(g.DataPath);
 }
 QString webClusterUrl(const Globals &)
 {

@@ -67,7 +67,7 @@ struct Fixture
         ui.warn = [this](const QString &w) { warnings << w; };
         ui.offerUpload = [this](const QString &a) { uploads << a; };
     }
-    QString defaultArchive() const { return folder.file(QStringLiteral("backup/Logbook.zip")); }
+    QString defaultArchive() const { return folder.file(QStringLiteral("Backup/Logbook.zip")); }
 };
 
 } // namespace
@@ -110,15 +110,15 @@ TEST(OfferLogbookBackup, DeclinedOrSilent)
 TEST(BackupDatabases, FailureWarnsAndKeepsTheEarlierArchive)
 {
     Fixture f;
-    f.folder.makeFolder(QStringLiteral("backup"));
-    f.folder.writeFile(QStringLiteral("backup/Other.zip"), "earlier");
+    f.folder.makeFolder(QStringLiteral("Backup"));
+    f.folder.writeFile(QStringLiteral("Backup/Other.zip"), "earlier");
     // The archive names a logbook that is not there.
     EXPECT_FALSE(BackupDatabases(
-        f.g, nullptr, false, f.folder.file(QStringLiteral("backup/Other.zip")), f.settings, f.ui));
+        f.g, nullptr, false, f.folder.file(QStringLiteral("Backup/Other.zip")), f.settings, f.ui));
     ASSERT_EQ(f.warnings.size(), 1);
     EXPECT_TRUE(
         f.warnings[0].startsWith(QStringLiteral("Your back up failed while zipping the files.")));
-    EXPECT_EQ(f.folder.readFile(QStringLiteral("backup/Other.zip")), QByteArray("earlier"));
+    EXPECT_EQ(f.folder.readFile(QStringLiteral("Backup/Other.zip")), QByteArray("earlier"));
 
     f.settings.autoPath = f.folder.file(QStringLiteral("missing/folder"));
     f.settings.autoPrompt = 2;
@@ -131,7 +131,7 @@ TEST(BackupDatabases, FailureWarnsAndKeepsTheEarlierArchive)
 TEST(BackupDatabases, SecondBackupWhileOneWaitsIsRefused)
 {
     Fixture f;
-    f.folder.makeFolder(QStringLiteral("backup"));
+    f.folder.makeFolder(QStringLiteral("Backup"));
     std::optional<bool> nested;
     QTimer::singleShot(0, [&] {
         nested = BackupDatabases(f.g, nullptr, true, f.defaultArchive(), f.settings, f.ui);
@@ -145,8 +145,8 @@ TEST(BackupDatabases, SecondBackupWhileOneWaitsIsRefused)
 TEST(BackupDatabases, CancelLeavesTheEarlierArchive)
 {
     Fixture f;
-    f.folder.makeFolder(QStringLiteral("backup"));
-    f.folder.writeFile(QStringLiteral("backup/Logbook.zip"), "earlier");
+    f.folder.makeFolder(QStringLiteral("Backup"));
+    f.folder.writeFile(QStringLiteral("Backup/Logbook.zip"), "earlier");
     QTimer::singleShot(0, [] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *dialog = qobject_cast<QProgressDialog *>(w))
@@ -154,5 +154,5 @@ TEST(BackupDatabases, CancelLeavesTheEarlierArchive)
     });
     EXPECT_FALSE(BackupDatabases(f.g, nullptr, false, f.defaultArchive(), f.settings, f.ui));
     EXPECT_TRUE(f.warnings.isEmpty());
-    EXPECT_EQ(f.folder.readFile(QStringLiteral("backup/Logbook.zip")), QByteArray("earlier"));
+    EXPECT_EQ(f.folder.readFile(QStringLiteral("Backup/Logbook.zip")), QByteArray("earlier"));
 }

@@ -1,5 +1,6 @@
 #include "main/logbook/export/backup/logrestore.h"
 
+#include "main/core/zipbackup.h"
 #include "main/logbook/databaseprep.h"
 #include "main/logbook/logbookschema.h"
 
@@ -89,7 +90,7 @@ RestoreResult ExtractLogbookArchive(const QString &archivePath, const QString &d
                                     const QString &logbookPath)
 {
     RestoreResult r;
-    const QString backup = dataPath + QStringLiteral("/backup");
+    const QString backup = ProgramBackupFolder(dataPath);
     if (!QFileInfo(archivePath).isFile()) {
         r.message = archivePath + QStringLiteral(" not found.");
         return r;

@@ -1,8 +1,9 @@
 #include "exportfixture.h"
+#include "main/core/zipbackup.h"
 #include "main/logbook/databaseprep.h"
 #include "main/logbook/export/backup/backupcommands.h"
-#include "main/logbook/export/backup/cdburner.h"
 #include "main/logbook/export/backup/backupfolderdialog.h"
+#include "main/logbook/export/backup/cdburner.h"
 #include "main/logbook/export/backup/logrestore.h"
 #include "main/logbook/export/backup/spotbackup.h"
 
@@ -84,8 +85,10 @@ TEST_F(Restore, AGoodArchiveLeavesThePendingLogbookTheNextStartSwaps)
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.pendingLogbook, pending());
     EXPECT_TRUE(IsLogbookFile(pending()));
-    EXPECT_EQ(ExportFolder::read(f.dir.filePath("backup/SpotList.db")), "spots");
-    EXPECT_EQ(ExportFolder::read(f.dir.filePath("backup/logbook.old")),
+    // Unpacked where the backups live.
+    EXPECT_EQ(pending(), ProgramBackupFolder(f.dir.path()) + QStringLiteral("/Logbook.db"));
+    EXPECT_EQ(ExportFolder::read(f.dir.filePath("Backup/SpotList.db")), "spots");
+    EXPECT_EQ(ExportFolder::read(f.dir.filePath("Backup/logbook.old")),
               ExportFolder::read(archive));
     EXPECT_TRUE(CompletePendingRestore(f.dir.path(), f.logbook, {}));
     EXPECT_FALSE(QFile::exists(pending()));
@@ -131,7 +134,7 @@ TEST_F(Restore, BadArchivesLeaveNoPendingFile)
         EXPECT_FALSE(r.message.isEmpty()) << c.what;
         EXPECT_FALSE(QFile::exists(pending())) << c.what;
         EXPECT_FALSE(QFile::exists(f.dir.filePath("evil"))) << c.what;
-        EXPECT_FALSE(QFile::exists(f.dir.filePath("backup/../evil"))) << c.what;
+        EXPECT_FALSE(QFile::exists(f.dir.filePath("Backup/../evil"))) << c.what;
     }
     EXPECT_TRUE(IsLogbookFile(f.logbook));
 }
