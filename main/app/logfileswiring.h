@@ -11,4 +11,7 @@ struct Globals;
 // check the log afterwards.
 void WireLogFiles(MDIForm1 &window, Globals &g);
 
+// The main window's caption names the logbook and the current log.
+void ShowCurrentLogInCaption(MDIForm1 &window, const Globals &g);
+
 } // namespace velorin

@@ -395,7 +395,11 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         w->hooks.stationSettings(QString());
     });
 
-    h.loadLogList = [s, &g](MDIForm1 &) { s->latestContacts = ReadLatestContacts(g.LogbookPath); };
+    // The log of the last run is the current log again: the caption names it.
+    h.loadLogList = [s, &g](MDIForm1 &form) {
+        s->latestContacts = ReadLatestContacts(g.LogbookPath);
+        ShowCurrentLogInCaption(form, g);
+    };
     // The periodic backup offer (hourly from the tick, per contact from the log).
     h.offerLogbookBackup = [w, &g] { OfferLogbookBackup(g, w, BackupSettingsOf(g)); };
     RegisterPhotoViewer(window);

@@ -53,7 +53,10 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -1259,5 +1262,71 @@ TEST(WiredStartup, StationSettingsOkKeepsTheCallsignControlOfSpotsAndTheLogWindo
     ASSERT_TRUE(q.next()) << start.warnings.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("JA1XYZ"));
     EXPECT_EQ(q.value(1).toInt(), 339);
+    start.window->close();
+}
+
+// The log of the last run is the current log at the next start: the caption
+// names it and the log window shows its contacts; an open log window follows
+// File > Open Log to the contacts of the log opened.
+TEST(WiredStartup, LastRunsLogReopensAndAnOpenLogWindowFollowsOpenLog)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    start.skipExpressSetup();
+    const QString logbook = start.data("Databases/Logbook.db");
+    QDir().mkpath(QFileInfo(logbook).absolutePath());
+    ASSERT_TRUE(CreateEmptyLogbook(logbook));
+    {
+        DbConnection c(logbook);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "INSERT INTO LogList (Log_Name, log_style) VALUES ('Field Day', 'All Fields')")));
+        for (int i = 0; i < 5; ++i) {
+            q.prepare(QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, band, "
+                                     "mode) VALUES (?, ?, ?, '20M', 'CW')"));
+            q.addBindValue(i < 3 ? QStringLiteral("Field Day") : QStringLiteral("Main"));
+            q.addBindValue(QStringLiteral("DL%1ABC").arg(i));
+            q.addBindValue(QStringLiteral("2026-06-2%1T12:00:00Z").arg(i));
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        }
+    }
+    start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("CurrentLogName"),
+                           QStringLiteral("Field Day"));
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    EXPECT_EQ(start.g.CurrentLogName, QStringLiteral("Field Day"));
+    EXPECT_TRUE(
+        start.window->windowTitle().startsWith(QStringLiteral("Velorin (LOGBOOK: Field Day)")))
+        << start.window->windowTitle().toStdString();
+    ASSERT_TRUE(start.comesReady());
+
+    ASSERT_TRUE(start.window->OpenAdvancedLog());
+    QPointer<Form23> log = start.window->findChild<Form23 *>(QStringLiteral("Form23"));
+    ASSERT_TRUE(log);
+    auto *count = log->findChild<QLabel *>(QStringLiteral("Pane2"));
+    ASSERT_TRUE(count);
+    EXPECT_TRUE(start.ticksUntil([&] { return log->grid()->model().rowCount() == 3; }))
+        << log->grid()->model().rowCount();
+    EXPECT_EQ(count->text(), QStringLiteral("QSOs: 3"));
+
+    // File > Open Log "Main", as the operator picks it; the open window follows.
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("List1"));
+        const QList<QListWidgetItem *> main =
+            list->findItems(QStringLiteral("Main"), Qt::MatchExactly);
+        ASSERT_EQ(main.size(), 1);
+        list->setCurrentItem(main.first());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(main.first()).center());
+        dialog->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+    });
+    start.window->opener().open(QStringLiteral("OpenOpenLog"));
+    EXPECT_EQ(start.g.CurrentLogName, QStringLiteral("Main"));
+    EXPECT_TRUE(start.window->windowTitle().startsWith(QStringLiteral("Velorin (LOGBOOK: Main)")));
+    ASSERT_TRUE(log);
+    EXPECT_EQ(log->grid()->model().rowCount(), 2);
+    EXPECT_EQ(count->text(), QStringLiteral("QSOs: 2"));
     start.window->close();
 }

@@ -240,13 +240,13 @@ TEST_F(LogGridTest, DeleteCancelledChangesNothing)
 
 TEST_F(LogGridTest, QslMenuMarksAndWritesTheCurrentContact)
 {
-    const qint64 id =
-        add({"K1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "P", "Y"});
     open();
     QMenu *popup = grid().popup();
-    emit popup->aboutToShow(); // before any query
+    emit popup->aboutToShow(); // an empty log: no contact to mark
     EXPECT_FALSE(grid().popupItem("tbLogEditQSO")->isEnabled());
     EXPECT_FALSE(grid().popupItem("puQSLPY")->isEnabled());
+    const qint64 id =
+        add({"K1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "P", "Y"});
     query("K1ABC");
     emit popup->aboutToShow();
     EXPECT_TRUE(grid().popupItem("puQSLPY")->isChecked());

@@ -69,7 +69,8 @@ TEST_F(QueryFormTest, FormsSelectTheExpectedContacts)
          },
          {9},
          QueryForm::Call},
-        {"empty call", [](QueryInputs &in) { in.call = ""; }, {}, QueryForm::Call},
+        // No call to narrow by: the log's contacts (after a log switch, at opening).
+        {"empty call", [](QueryInputs &in) { in.call = ""; }, mainLog, QueryForm::AllContacts},
         {"wildcard", [](QueryInputs &in) { in.call = "W1*"; }, {6, 8}, QueryForm::Wildcard},
         {"star alone", [](QueryInputs &in) { in.call = "*"; }, mainLog, QueryForm::Wildcard},
         {"all contacts", [](QueryInputs &in) { in.allContacts = true; }, mainLog,
