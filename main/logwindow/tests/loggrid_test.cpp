@@ -548,3 +548,23 @@ TEST_F(LogGridTest, CellsTypedInTheGridAreWrittenButAnEmptyCallIsRefused)
 }
 
 } // namespace
+
+// Ctrl+Home in the grid moves its first contact into the entry: the entity
+// boxes and the heading answer for that contact's call, not for the call box.
+TEST_F(LogGridTest, KeyboardRowChangeFillsTheEntityOfTheRowsCall)
+{
+    add({"GS7A", "Main", "2024-01-01T10:00:00Z", "20M", "CW"});
+    add({"JA1XYZ", "Main", "2024-01-02T10:00:00Z", "20M", "CW"});
+    g.LogAllContacts = true;
+    open();
+    query("");
+    ASSERT_EQ(grid().model().rowCount(), 2);
+    selectRows({1});
+    grid().setCurrentRow(1);
+    QTest::keyClick(grid().view(), Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_EQ(grid().currentRow(), 0);
+    EXPECT_EQ(window->boxText("DXCCtext"), QStringLiteral("279"));
+    const QString heading = window->boxText("Beam_Headingtext");
+    EXPECT_FALSE(heading.isEmpty() || heading == QLatin1String("0")) << heading.toStdString();
+    EXPECT_EQ(window->findChild<QLabel *>("Pane3")->text(), QStringLiteral("Heading: ") + heading);
+}
