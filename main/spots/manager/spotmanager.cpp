@@ -1504,12 +1504,17 @@ void Form6::ToggleQuickFilter()
     f.spotListBand = 1000;
 }
 
-void Form6::EngageQuickFilter()
+void Form6::EngageQuickFilter(QWidget *typingIn)
 {
     if (m_g.SpotFilter.engaged)
         return;
-    showMessage(
-        QStringLiteral("Velorin has turned on the Quick Filter (see DX Spot Manager menu bar)."));
+    const QString notice =
+        QStringLiteral("Velorin has turned on the Quick Filter (see DX Spot Manager menu bar).");
+    if (typingIn)
+        QToolTip::showText(typingIn->mapToGlobal(QPoint(0, typingIn->height())), notice, typingIn,
+                           {}, 10000);
+    else
+        showMessage(notice);
     ToggleQuickFilter();
 }
 
@@ -1559,6 +1564,7 @@ QWidget *Form6::makeSidePanel(const QString &name)
     host.folderView = [this] { FolderView(); };
     host.resetAllFilters = [this] { ResetAllFilters(); };
     host.engageQuickFilter = [this] { EngageQuickFilter(); };
+    host.engageQuickFilterWhileTyping = [this](QWidget *box) { EngageQuickFilter(box); };
     host.focusGrid = [this] { m_grid->setFocus(); };
     const auto message = [this](const QString &text) { showMessage(text); };
     if (name == QLatin1String("dxPanelBands"))

@@ -177,7 +177,8 @@ public:
     void SelectWebSource(int id);
     void GetInfo(const QString &call) override;
     void ToggleQuickFilter();
-    void EngageQuickFilter();
+    // With `typingIn`, the notice is a tip beside that box: typing goes on.
+    void EngageQuickFilter(QWidget *typingIn = nullptr);
     void ResetAllFilters() override;
     void OpenBandFilter();      // modal, from the operator's command
     void OpenSpotterDistance(); // modal, from the operator's command

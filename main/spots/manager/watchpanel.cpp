@@ -133,13 +133,18 @@ void WatchPanel::syncMode()
 
 void WatchPanel::callTextChanged()
 {
-    PanelHost::call(m_host.engageQuickFilter);
+    // Typed keys keep coming: the notice must not take them.
+    if (m_text1->hasFocus() && m_host.engageQuickFilterWhileTyping)
+        m_host.engageQuickFilterWhileTyping(m_text1);
+    else
+        PanelHost::call(m_host.engageQuickFilter);
     m_g.SpotFilter.watchCalls = m_text1->toPlainText().toUpper();
     if (!m_filter->isChecked())
         return; // watched calls count at the next rebuild
     m_g.SpotFilter.markChanged();
+    // The panel keeps the keyboard, in its call box, for the next letter.
     if (isVisible())
-        setFocus();
+        m_text1->setFocus();
 }
 
 void WatchPanel::modeChosen(bool watchMode)

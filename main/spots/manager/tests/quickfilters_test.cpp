@@ -27,6 +27,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -321,6 +322,31 @@ TEST_F(QuickFilterPanelsTest, RotateHereTurnsTheRotorOfTheAntenna)
     f.bearingPanel()->rotateButton()->click();
     EXPECT_EQ(calls, QStringList{QStringLiteral("TurnRotor(2,5)")});
     EXPECT_EQ(g.RotorTarget, 5);
+}
+
+// Filter mode: the operator types a whole call into the Watch box, each key
+// where the keyboard is; the Quick Filter's notice takes no key.
+TEST_F(QuickFilterPanelsTest, WatchFilterTakesAWholeTypedCall)
+{
+    Form6 &f = open();
+    WatchPanel &watch = *f.watchPanel();
+    ASSERT_FALSE(g.SpotFilter.engaged);
+    watch.filterOption()->click();
+    QApplication::setActiveWindow(&f);
+    watch.callBox()->setFocus();
+    for (const QChar c : QStringLiteral("ja1abc")) {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        QTest::keyClicks(focus, QString(c));
+        f.pumpTick();
+    }
+    EXPECT_EQ(watch.callBox()->toPlainText(), QStringLiteral("JA1ABC"));
+    EXPECT_EQ(g.SpotFilter.watchCalls, QStringLiteral("JA1ABC"));
+    EXPECT_TRUE(g.SpotFilter.engaged);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Velorin has turned on the Quick Filter (see DX "
+                                               "Spot Manager menu bar)."));
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("JA1ABC")});
 }
 
 // Ctrl+V in the Watch call box on a clipboard that holds nothing, or only a
