@@ -125,6 +125,31 @@ QString PellumGetters::answer(CallbookGetter getter, const QString &call)
     return {};
 }
 
+QString PellumGetters::source()
+{
+    return m_pellum.GetDataSource();
+}
+
+QString CallbookFillReport(int lookedUp, int answered, const QString &callbookSays)
+{
+    if (answered >= lookedUp)
+        return QStringLiteral("Velorin has updated the selected records.");
+    const QString why = callbookSays.trimmed().isEmpty()
+                            ? QString()
+                            : QStringLiteral("\r\n\r\nCallbook: ") + callbookSays.trimmed();
+    if (answered == 0)
+        return QStringLiteral("The callbook gave no data for any of the %1 records; nothing was "
+                              "changed.")
+                   .arg(lookedUp) +
+               why;
+    return QStringLiteral("Velorin has updated %1 of the %2 records; the callbook gave no data "
+                          "for the other %3.")
+               .arg(answered)
+               .arg(lookedUp)
+               .arg(lookedUp - answered) +
+           why;
+}
+
 QList<FillWrite> CallbookFillWrites(const QList<FieldRow> &rows, CallbookGetters &getters,
                                     const QString &call, bool fullName,
                                     const QList<LogColumn> &columns)
@@ -222,7 +247,13 @@ void CallbookFillRun::step()
     }
     m_lastId = id;
     m_getters.clearCall();
-    m_found.append({id, call, CallbookFillWrites(m_rows, m_getters, call, m_fullName, m_columns)});
+    QList<FillWrite> writes = CallbookFillWrites(m_rows, m_getters, call, m_fullName, m_columns);
+    ++m_lookedUp;
+    if (writes.isEmpty())
+        m_lastSilence = m_getters.source();
+    else
+        ++m_answered;
+    m_found.append({id, call, std::move(writes)});
 }
 
 bool CallbookFillRun::store()

@@ -35,12 +35,7 @@ EditorLogWindow EditorSideOf(Form23 &window, const QString &logbookPath)
     e.resync = [w](qint64 id) {
         if (!w || !w->grid())
             return;
-        LogGrid *g = w->grid();
-        g->bBypassUpdate = true;
-        g->model().refresh();
-        g->bBypassUpdate = false;
-        g->view()->viewport()->update();
-        g->setCurrentRow(g->model().rowOfId(id));
+        w->grid()->reloadKeeping(id);
     };
     if (calldata::PellumControl *p = window.services().pellum)
         e.callbook = std::make_shared<PellumGetters>(*p);

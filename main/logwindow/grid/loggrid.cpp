@@ -397,11 +397,17 @@ bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
 
 void LogGrid::reloadKeeping(qint64 id)
 {
-    // The rows changed in place: read them again and stay on the contact.
+    const QList<qint64> kept = selectedIds();
     m_positioning = true;
     m_model->refresh();
     setCurrentRow(m_model->rowOfId(id));
+    QItemSelection again;
+    for (const qint64 k : kept)
+        if (const int row = m_model->rowOfId(k); row >= 0)
+            again.select(m_model->index(row, 0), m_model->index(row, m_model->columnCount() - 1));
+    m_view->selectionModel()->select(again, QItemSelectionModel::Select);
     m_positioning = false;
+    m_view->viewport()->update();
 }
 
 void LogGrid::requery()

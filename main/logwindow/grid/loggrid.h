@@ -120,6 +120,9 @@ public:
 
     // The selected contacts in selection order (SelBks).
     QList<qint64> selectedIds() const;
+    // The rows changed in place: reads them again, stands on the contact and
+    // keeps the selected contacts selected (a bulk change works on them next).
+    void reloadKeeping(qint64 id);
     int selectedCount() const;
     int currentRow() const;
     qint64 currentId() const;
@@ -164,7 +167,6 @@ private:
     void trace(const QString &text) const;
     void storeOrder();
     void requery();
-    void reloadKeeping(qint64 id);
     void tune();
     void hideColumns();
     void toggleMoveColumns();

@@ -568,3 +568,27 @@ TEST_F(LogGridTest, KeyboardRowChangeFillsTheEntityOfTheRowsCall)
     EXPECT_FALSE(heading.isEmpty() || heading == QLatin1String("0")) << heading.toStdString();
     EXPECT_EQ(window->findChild<QLabel *>("Pane3")->text(), QStringLiteral("Heading: ") + heading);
 }
+
+// A bulk change read back into the grid keeps the contacts it worked on
+// selected, so the next change works on all of them again.
+TEST_F(LogGridTest, ReloadAfterABulkChangeKeepsTheSelection)
+{
+    for (const char *call : {"K1AB", "K2AB", "K3AB", "K4AB"})
+        add({call, "Main", "2024-01-01T10:00:00Z"});
+    g.LogAllContacts = true;
+    open();
+    query("");
+    ASSERT_EQ(grid().model().rowCount(), 4);
+    selectRows({0, 1, 3});
+    const QList<qint64> chosen = grid().selectedIds();
+    ASSERT_EQ(chosen.size(), 3);
+    exec(g.LogbookPath, "UPDATE MainLog SET his_name = 'Op'");
+    grid().reloadKeeping(chosen.last());
+    QList<qint64> after = grid().selectedIds();
+    std::sort(after.begin(), after.end());
+    QList<qint64> expected = chosen;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(grid().model().idAt(grid().currentRow()), chosen.last());
+    EXPECT_EQ(grid().model().value(0, "his_name").toString(), QStringLiteral("Op"));
+}

@@ -214,6 +214,37 @@ TEST_F(EditorWindow, CallbookFillGoesOnWhenTheCancelIsTakenBack)
                                           "records.")}));
 }
 
+// A callbook that cannot be reached answers nothing: the end says so and
+// which contacts got nothing, never "updated".
+TEST_F(EditorWindow, CallbookFillWithoutAnswersSaysWhatFailed)
+{
+    auto silent = std::make_shared<FixtureCallbook>();
+    silent->sourceText = QStringLiteral("ERROR: Please Retry (session timeout)");
+    callbook = silent;
+    Form89 f(g, services());
+    QSignalSpy finished(&f, &Form89::runFinished);
+    f.LookUpCallbookData();
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(10000));
+    EXPECT_FALSE(shown.contains(QStringLiteral("Velorin has updated the selected records.")));
+    EXPECT_EQ(shown.last(),
+              QStringLiteral("The callbook gave no data for any of the 3 records; nothing was "
+                             "changed.\r\n\r\nCallbook: ERROR: Please Retry (session timeout)"));
+    for (const qint64 id : ids)
+        EXPECT_TRUE(contact(id)["his_name"].isNull());
+}
+
+TEST(CallbookFillReport, SaysHowManyGotNothing)
+{
+    EXPECT_EQ(CallbookFillReport(3, 3, QString()),
+              QStringLiteral("Velorin has updated the selected records."));
+    EXPECT_EQ(CallbookFillReport(3, 1, QStringLiteral("No data found at QRZ")),
+              QStringLiteral("Velorin has updated 1 of the 3 records; the callbook gave no data "
+                             "for the other 2.\r\n\r\nCallbook: No data found at QRZ"));
+    EXPECT_EQ(CallbookFillReport(2, 0, QString()),
+              QStringLiteral("The callbook gave no data for any of the 2 records; nothing was "
+                             "changed."));
+}
+
 TEST_F(EditorWindow, CancelAtTheQuestionLooksNothingUp)
 {
     LogbookEditorServices s = services();
