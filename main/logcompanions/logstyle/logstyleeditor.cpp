@@ -290,10 +290,16 @@ void Form35::Form_Load()
     showSwatch(m_backSwatch, lBackColor);
     showSwatch(m_oddSwatch, lOddColor);
     takeCurrentStyleRow();
-    if (m_g.LogDefaultsWidth > 0 && m_g.LogDefaultsHeight > 0)
-        resize(m_g.LogDefaultsWidth / TwipsPerPixel, m_g.LogDefaultsHeight / TwipsPerPixel);
+    const QSize size =
+        m_g.LogDefaultsWidth > 0 && m_g.LogDefaultsHeight > 0
+            ? QSize(m_g.LogDefaultsWidth / TwipsPerPixel, m_g.LogDefaultsHeight / TwipsPerPixel)
+            : sizeHint();
+    // The inside of the window, as it is kept at the close (the frame the
+    // window manager adds is not known before the first showing).
     if (m_g.LogDefaultsLeft != 0 || m_g.LogDefaultsTop != 0)
-        move(m_g.LogDefaultsLeft / TwipsPerPixel, m_g.LogDefaultsTop / TwipsPerPixel);
+        setGeometry(QRect(QPoint(m_g.LogDefaultsLeft, m_g.LogDefaultsTop) / TwipsPerPixel, size));
+    else if (m_g.LogDefaultsWidth > 0 && m_g.LogDefaultsHeight > 0)
+        resize(size);
     LoadStyleTable();
 }
 

@@ -266,6 +266,24 @@ TEST_F(LogStyleEditorTest, OkAndApplyWithoutAChangeKeepTheStyleAndTheEntryArea)
     EXPECT_EQ(places(), before);
 }
 
+// Five openings in a row: the editor stays where it was left, whatever frame
+// the desktop puts around it.
+TEST_F(LogStyleEditorTest, EveryOpeningKeepsThePlaceItWasLeftAt)
+{
+    {
+        auto e = editor();
+        e->show();
+        e->setGeometry(QRect(QPoint(70, 90), QSize(900, 700)));
+        e->close();
+    }
+    for (int i = 0; i < 5; ++i) {
+        auto e = editor();
+        e->show();
+        EXPECT_EQ(e->geometry(), QRect(QPoint(70, 90), QSize(900, 700))) << i;
+        e->close();
+    }
+}
+
 TEST_F(LogStyleEditorTest, AllFieldsIsNeverDeleted)
 {
     auto e = editor();
