@@ -540,8 +540,21 @@ void Form6::loadSettings()
         m_shortcutBar->setCurrentIndex(m_g.DXShortcut);
     if (m_g.SplitPosition <= 100)
         m_g.SplitPosition = 2020;
-    // Twips at 15 per pixel.
-    m_picture2->setSizes({m_g.SplitPosition / 15, 600});
+    // The side bar's width (twips at 15 per pixel) is set once the splitter
+    // has its real width: sizes given before would be shared out by weight.
+    m_sideBarWidth = m_g.SplitPosition / 15;
+    m_picture2->installEventFilter(this);
+    applySideBarWidth();
+}
+
+void Form6::applySideBarWidth()
+{
+    const int total = m_picture2->width() - m_picture2->handleWidth();
+    if (m_sideBarWidth <= 0 || m_shortcutBar->isHidden() || !m_picture2->isVisible() ||
+        total <= m_sideBarWidth)
+        return;
+    m_picture2->setSizes({m_sideBarWidth, total - m_sideBarWidth});
+    m_sideBarWidth = 0;
 }
 
 void Form6::saveSettings()
@@ -620,7 +633,9 @@ void Form6::closeEvent(QCloseEvent *event)
     if (m_s.voicePurge)
         m_s.voicePurge();
     StopWave();
-    m_g.SplitPosition = qint16(qBound(101, m_picture2->sizes().value(0) * 15, 32000));
+    // A hidden side bar has no width to keep: the stored one stays.
+    if (!m_shortcutBar->isHidden() && m_sideBarWidth == 0)
+        m_g.SplitPosition = qint16(qBound(101, m_picture2->sizes().value(0) * 15, 32000));
     event->accept();
 }
 
@@ -1492,7 +1507,14 @@ void Form6::updateCommands()
 
 void Form6::FolderView()
 {
-    m_shortcutBar->setVisible(m_shortcutBar->isHidden());
+    const bool show = m_shortcutBar->isHidden();
+    // A bar shown again takes the width it was left at.
+    if (show)
+        m_sideBarWidth = m_g.SplitPosition / 15;
+    else
+        m_g.SplitPosition = qint16(qBound(101, m_picture2->sizes().value(0) * 15, 32000));
+    m_shortcutBar->setVisible(show);
+    applySideBarWidth();
 }
 
 void Form6::ToggleQuickFilter()
@@ -1928,6 +1950,11 @@ void Form6::keyUp(int key, int modifiers)
 bool Form6::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (watched == m_picture2) {
+        if (type == QEvent::Resize || type == QEvent::Show)
+            applySideBarWidth();
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == m_grid->viewport() && type == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
         const QModelIndex at = m_grid->indexAt(help->pos());

@@ -245,6 +245,8 @@ protected:
 
 private:
     void buildWindow();
+    // The side bar's stored width, once the splitter beside it has its own.
+    void applySideBarWidth();
     QWidget *createSidePanel(const SidePanelPlace &place);
     // The filter panel widget of a shortcut place, or none for the other places.
     QWidget *makeSidePanel(const QString &name);
@@ -365,6 +367,7 @@ private:
     dxPanelNotes *m_notes = nullptr;
     dxPanelInfo *m_info = nullptr;
     int m_selectedTab = 0;
+    int m_sideBarWidth = 0; // pixels still to give the side bar; 0: given
     QStatusBar *m_status = nullptr;
     QTimer *m_timer2 = nullptr;
     QTimer *m_timer3 = nullptr;

@@ -15,6 +15,7 @@
 #include "testsupport/tempfolder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -24,6 +25,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -322,6 +324,42 @@ TEST_F(QuickFilterPanelsTest, RotateHereTurnsTheRotorOfTheAntenna)
     f.bearingPanel()->rotateButton()->click();
     EXPECT_EQ(calls, QStringList{QStringLiteral("TurnRotor(2,5)")});
     EXPECT_EQ(g.RotorTarget, 5);
+}
+
+// The side bar comes back at the width it was left at, whatever the window's
+// size, over restarts.
+TEST_F(QuickFilterPanelsTest, SideBarKeepsItsWidthOverRestarts)
+{
+    g.SplitPosition = 200 * 15;
+    for (const QSize size : {QSize(900, 600), QSize(400, 500), QSize(1200, 700)}) {
+        Form6 &f = open();
+        f.resize(size);
+        QApplication::sendPostedEvents();
+        auto *bar = f.findChild<QSplitter *>(QStringLiteral("Picture2"));
+        ASSERT_TRUE(bar);
+        f.FolderView(); // the side bar shown
+        EXPECT_EQ(bar->sizes().value(0), 200) << size.width();
+        f.FolderView(); // hidden, and shown again
+        f.FolderView();
+        EXPECT_EQ(bar->sizes().value(0), 200) << size.width();
+        f.close();
+        EXPECT_EQ(g.SplitPosition, 200 * 15) << size.width();
+        delete w.data();
+    }
+    // Closed with the side bar hidden: its width is kept all the same.
+    {
+        Form6 &f = open();
+        f.close();
+        EXPECT_EQ(g.SplitPosition, 200 * 15);
+        delete w.data();
+    }
+    // A start with the side bar shown gives it that width at once.
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("FolderShows"),
+                     QStringLiteral("True"));
+    Form6 &f = open();
+    f.resize(800, 500);
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(f.findChild<QSplitter *>(QStringLiteral("Picture2"))->sizes().value(0), 200);
 }
 
 // Filter mode: the operator types a whole call into the Watch box, each key
