@@ -1,5 +1,6 @@
 #pragma once
 
+#include "testsupport/loopbackcertificate.h"
 #include "testsupport/tempfolder.h"
 
 #include <QJsonArray>
@@ -29,20 +30,12 @@ public:
     SitePeer()
     {
         m_root = m_dir.makeFolder(QStringLiteral("ftproot"));
-        QProcess openssl;
-        openssl.start(QStringLiteral("openssl"),
-                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
-                       QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                       QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
-                       QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-keyout"),
-                       m_dir.file("key.pem"), QStringLiteral("-out"), m_dir.file("cert.pem")});
-        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+        if (!m_certificate.made())
             return;
         setAnswers({});
         m_server.start(QStringLiteral(VELORIN_PYTHON3),
-                       {QStringLiteral("-c"), QString::fromLatin1(kScript), m_dir.file("cert.pem"),
-                        m_dir.file("key.pem"), m_root, m_dir.file("answers.json"),
+                       {QStringLiteral("-c"), QString::fromLatin1(kScript), m_certificate.cert(),
+                        m_certificate.key(), m_root, m_dir.file("answers.json"),
                         m_dir.file("requests.txt")});
         QString banner;
         static const QRegularExpression ports(QStringLiteral("https (\\d+)\\s+ftp (\\d+)"));
@@ -57,14 +50,11 @@ public:
             return;
         m_https = m.captured(1).toInt();
         m_ftp = m.captured(2).toInt();
-        m_oldBundle = qgetenv("SSL_CERT_FILE");
-        qputenv("SSL_CERT_FILE", m_dir.file("cert.pem").toUtf8());
+        m_certificate.trust();
     }
 
     ~SitePeer()
     {
-        if (m_https)
-            qputenv("SSL_CERT_FILE", m_oldBundle);
         m_server.kill();
         m_server.waitForFinished();
     }
@@ -166,11 +156,11 @@ httpd.serve_forever()
 )";
 
     TempFolder m_dir;
+    LoopbackCertificate m_certificate{m_dir};
     QString m_root;
     QProcess m_server;
     int m_https = 0;
     int m_ftp = 0;
-    QByteArray m_oldBundle;
 };
 
 } // namespace velorin::testing

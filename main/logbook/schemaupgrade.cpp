@@ -282,6 +282,13 @@ void EnsureLogbookIndexes(const QString &logbookPath)
     if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS MainLog_log_start ON MainLog "
                                "(log_name COLLATE NOCASE, time_start, id)")))
         DebugTrace(QStringLiteral("EnsureLogbookIndexes: ") + q.lastError().text());
+    // The award tables find an entity's contacts and a slot's links by these.
+    if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS MainLog_dxcc ON MainLog (dxcc)")))
+        DebugTrace(QStringLiteral("EnsureLogbookIndexes: ") + q.lastError().text());
+    if (TableExists(c.db(), QStringLiteral("AwardLink")) &&
+        !q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS AwardLink_AwardRef ON AwardLink "
+                               "(AwardRef)")))
+        DebugTrace(QStringLiteral("EnsureLogbookIndexes: ") + q.lastError().text());
 }
 
 DatabaseFieldsResult UpdateDatabaseFields(const QString &spotListPath, const QString &logbookPath)

@@ -749,6 +749,14 @@ void Form23::LookupCall()
     sCall = t.toUpper();
     tcall = sCall;
     tDXCall = m_g.FocusCall;
+    // Every look-up shows the call's contacts, however it was started (keys,
+    // leaving the call box, a new focus call, the command bars).
+    m_grid->bUseSelected = false;
+    m_grid->bModeBandOnly = false;
+    if (!m_g.WorkedBeforeIsOpen) {
+        m_grid->bLookupShowedAll = m_g.LogAllContacts;
+        m_g.LogAllContacts = false;
+    }
     m_grid->ShowCallContacts();
     LogLookup();
     m_g.IWPLookupNow = true;
@@ -1428,6 +1436,9 @@ void Form23::LogNextStation()
         setStartBoxesToClock();
     }
     sCall.clear();
+    // The grid leaves the last call's contacts: the newest contact of the
+    // all-contacts view, or the query for the empty call.
+    m_grid->ShowNextStation();
     if (m_g.LogFromRadio)
         focusCallBox();
 }

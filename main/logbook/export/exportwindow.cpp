@@ -23,7 +23,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -629,20 +628,9 @@ void Form33::sign()
             QMessageBox::Ok, [this](int) { finishCommand(); });
         return;
     }
-    if (askPassword) {
-        startSigning(askPassword().value_or(QString()));
-        return;
-    }
-    auto *prompt = new QInputDialog(this);
-    prompt->setAttribute(Qt::WA_DeleteOnClose);
-    prompt->setWindowTitle(Title);
-    prompt->setLabelText(QStringLiteral("LoTW Password (leave empty if not used)"));
-    prompt->setTextEchoMode(QLineEdit::Password);
-    connect(prompt, &QInputDialog::finished, this, [this, prompt](int result) {
-        // Cancel signs without a password, as an empty answer does.
-        startSigning(result == QDialog::Accepted ? prompt->textValue() : QString());
-    });
-    prompt->open();
+    // tqsl asks for the certificate's password in a window of its own: the
+    // password never appears on a command line other users can read.
+    startSigning();
 }
 
 QString Form33::exportPathWritten() const
@@ -653,21 +641,19 @@ QString Form33::exportPathWritten() const
     return path;
 }
 
-void Form33::startSigning(const QString &password)
+void Form33::startSigning()
 {
-    m_signingPassword = password;
     const QString exportPath = exportPathWritten();
     const QString signedFile = SignedFileName(exportPath);
     QFile::remove(signedFile);
-    const QStringList arguments = SigningArguments(s33Location, exportPath, m_signingPassword);
-    DebugTrace(QStringLiteral("LoTW command: ") +
-               SigningTraceLine(m_signingProgram, arguments, m_signingPassword));
+    const QStringList arguments = SigningArguments(s33Location, exportPath);
+    DebugTrace(QStringLiteral("LoTW command: ") + SigningTraceLine(m_signingProgram, arguments));
     m_signing = std::make_unique<SigningRun>();
     connect(m_signing.get(), &SigningRun::finished, this, &Form33::signingEnded,
             Qt::QueuedConnection);
     setCursor(Qt::BusyCursor);
     Command3->setEnabled(true);
-    m_signing->start(m_signingProgram, arguments, m_signingPassword);
+    m_signing->start(m_signingProgram, arguments);
 }
 
 void Form33::signingEnded()
@@ -677,7 +663,6 @@ void Form33::signingEnded()
     const bool cancelled = m_signing->wasCancelled();
     const QString report = SigningRun::ShownReport(m_signing->report());
     m_signing.reset();
-    m_signingPassword.clear();
     if (cancelled) {
         ask(QStringLiteral("LoTW Signing cancelled."), QMessageBox::NoIcon, QMessageBox::Ok,
             [this](int) { finishCommand(); });

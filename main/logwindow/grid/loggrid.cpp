@@ -15,7 +15,6 @@
 #include "main/logbook/mainlogdates.h"
 #include "main/logbook/modetable.h"
 #include "main/logwindow/entrybox.h"
-#include "main/logwindow/logwindow.h"
 #include "main/logwindow/grid/calltree.h"
 #include "main/logwindow/grid/contactreports.h"
 #include "main/logwindow/grid/contacttransfer.h"
@@ -25,6 +24,7 @@
 #include "main/logwindow/grid/logcommands.h"
 #include "main/logwindow/grid/logstyles.h"
 #include "main/logwindow/grid/qslmarks.h"
+#include "main/logwindow/logwindow.h"
 #include "main/logwindow/logwindowservices.h"
 
 #include <QApplication>
@@ -1050,7 +1050,6 @@ void LogGrid::Execute(int id)
         m_w.LogContact();
         break;
     case 1022:
-        bLookupShowedAll = m_g.LogAllContacts;
         m_w.LookupCall();
         break;
     case 1023:
@@ -1193,6 +1192,20 @@ bool LogGrid::ShowCallContacts()
         MakeQuery(m_g.CurrentLogName, true, call);
     }
     return false;
+}
+
+void LogGrid::ShowNextStation()
+{
+    if (m_g.LogAllContacts) {
+        const int count = m_model->rowCount();
+        if (count > 0)
+            setCurrentRow(SortOrderText(m_order).contains(QLatin1String("DESC")) ? 0 : count - 1);
+        // With the Worked Before window open its view stays as it is.
+        if (m_g.WorkedBeforeIsOpen)
+            return;
+    }
+    QString call = boxText(QStringLiteral("Calltext")).trimmed().toUpper();
+    MakeQuery(m_g.CurrentLogName, true, call);
 }
 
 bool LogGrid::CopySelectionToLogTemp()

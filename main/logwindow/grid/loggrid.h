@@ -86,6 +86,9 @@ public:
 
     // Commands on the grid and the entry boxes.
     bool ShowCallContacts();
+    // After Next Station: the all-contacts view on its newest contact, or
+    // the query for the empty call box.
+    void ShowNextStation();
     bool CopySelectionToLogTemp();
     void DoFindQSO();
     void LogAllContacts();

@@ -113,6 +113,53 @@ TEST_F(LogGridTest, AllContactsLandOnTheNewestAndTheOneQueryFilterIsConsumed)
     EXPECT_FALSE(g.LogAllContacts); // the wildcard form leaves all contacts
 }
 
+TEST_F(LogGridTest, EveryLookUpShowsTheCallAndNextStationLeavesIt)
+{
+    const qint64 k1 = add({"K1ABC", "Main", "2024-01-01T10:00:00Z"});
+    const qint64 w1 = add({"W1AW", "Main", "2024-01-02T10:00:00Z"});
+    const qint64 newest = add({"DL1AB", "Main", "2024-01-03T10:00:00Z"});
+    g.LogAllContacts = true;
+    open();
+    query("");
+    ASSERT_EQ(shown().size(), 3);
+
+    // A look-up (as leaving the call box or a new focus call runs it) turns
+    // off "All Contacts", "Use Selected" and the mode and band condition.
+    grid().bUseSelected = true;
+    grid().bModeBandOnly = true;
+    window->setBoxText("Calltext", "K1ABC");
+    window->LookupCall();
+    EXPECT_EQ(shown(), QList<qint64>{k1});
+    EXPECT_FALSE(g.LogAllContacts);
+    EXPECT_TRUE(grid().bLookupShowedAll);
+    EXPECT_FALSE(grid().bUseSelected);
+    EXPECT_FALSE(grid().bModeBandOnly);
+    EXPECT_FALSE(grid().command(1025)->isChecked());
+
+    // Next Station: the grid no longer shows the last call's contacts.
+    window->LogNextStation();
+    EXPECT_TRUE(window->boxText("Calltext").isEmpty());
+    EXPECT_TRUE(shown().isEmpty());
+
+    // In the all-contacts view it stands on the newest contact.
+    g.LogAllContacts = true;
+    query("");
+    grid().setCurrentRow(0);
+    window->LogNextStation();
+    EXPECT_EQ(shown().size(), 3);
+    EXPECT_EQ(grid().currentId(), newest);
+
+    // With the Worked Before window open a look-up leaves the view alone.
+    g.WorkedBeforeIsOpen = true;
+    grid().bLookupShowedAll = false;
+    window->setBoxText("Calltext", "W1AW");
+    window->LookupCall();
+    EXPECT_TRUE(g.LogAllContacts);
+    EXPECT_FALSE(grid().bLookupShowedAll);
+    EXPECT_EQ(shown().size(), 3);
+    Q_UNUSED(w1)
+}
+
 TEST_F(LogGridTest, SortClicksAreKeptAcrossQueriesAndRestarts)
 {
     const qint64 a = add({"K2B", "Main", "2024-01-03T10:00:00Z", "40M"});

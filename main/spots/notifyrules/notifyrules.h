@@ -95,6 +95,8 @@ public:
 
     const RuleListData &ruleListData() const { return m_list; }
     QString profileFolder() const;
+    // The program's sound folder: an imported profile's sounds go there.
+    QString soundFolder() const;
 
     void done(int result) override;
 
