@@ -26,9 +26,10 @@ LogFileServices ServicesFor(MDIForm1 *w, Globals &g)
     LogFileServices s;
     s.updateMainCaption = [w, &g] { ShowCurrentLogInCaption(*w, g); };
     s.startLogEdit = [w] { w->tick().s.bStartLogEdit = true; };
+    // The open log window shows the log just made current.
     s.logAllContacts = [w] {
-        if (Form23 *log = LiveLogWindow(*w))
-            log->LogAllContacts();
+        if (Form23 *log = LiveLogWindow(*w); log && log->grid())
+            log->grid()->ShowCurrentLog();
     };
     s.selectedContacts = [w] {
         Form23 *log = LiveLogWindow(*w);

@@ -1282,6 +1282,23 @@ void LogGrid::LogAllContacts()
     updateCommands();
 }
 
+void LogGrid::ShowCurrentLog()
+{
+    BusyCursor busy;
+    QString call = boxText(QStringLiteral("Calltext")).trimmed();
+    const bool noCall =
+        call.isEmpty() || call.compare(QLatin1String("new"), Qt::CaseInsensitive) == 0;
+    // No call to show the contacts of: this query shows the log's contacts,
+    // not none; the operator's All Contacts choice stays as it was.
+    const bool allContacts = m_g.LogAllContacts;
+    if (noCall)
+        m_g.LogAllContacts = true;
+    MakeQuery(m_g.CurrentLogName, false, call);
+    if (noCall)
+        m_g.LogAllContacts = allContacts;
+    updateCommands();
+}
+
 void LogGrid::ToggleAllLogs()
 {
     BusyCursor busy;

@@ -92,6 +92,10 @@ public:
     bool CopySelectionToLogTemp();
     void DoFindQSO();
     void LogAllContacts();
+    // The current log as a new log or a new window shows it: the contacts
+    // of the call in the box, or all of them when the box holds no call
+    // (the All Contacts choice is left as it is).
+    void ShowCurrentLog();
     void ToggleAllLogs();
     void EditCurrentContact();
     void PrintOrSubmitCurrent();

@@ -303,8 +303,7 @@ BuiltQuery BuildLogQuery(const QueryInputs &in, const QStringList &columns)
         AddModeBand(w, in);
         AddAward(w, in);
         q.order = stored;
-    } else if (in.allContacts || in.call.isEmpty()) {
-        // No call to narrow by: the log's contacts, not none of them.
+    } else if (in.allContacts) {
         q.form = QueryForm::AllContacts;
         AddLog(w, in);
         AddModeBand(w, in);

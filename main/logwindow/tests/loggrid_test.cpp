@@ -639,3 +639,27 @@ TEST_F(LogGridTest, ReloadAfterABulkChangeKeepsTheSelection)
     EXPECT_EQ(grid().model().idAt(grid().currentRow()), chosen.last());
     EXPECT_EQ(grid().model().value(0, "his_name").toString(), QStringLiteral("Op"));
 }
+
+// The log a switch makes current, or a window opens on: the contacts of the
+// call in the box, all of them with no call; the All Contacts choice stays.
+TEST_F(LogGridTest, ShowCurrentLogShowsTheCallsContactsOrAllOfThem)
+{
+    add({"K1ABC", "Main", "2024-01-01T10:00:00Z"});
+    add({"W1AW", "Main", "2024-01-02T10:00:00Z"});
+    add({"K1ABC", "Other", "2024-01-03T10:00:00Z"});
+    g.LogAllContacts = false;
+    open();
+    window->setBoxText("Calltext", QString());
+    grid().ShowCurrentLog();
+    EXPECT_EQ(grid().model().rowCount(), 2);
+    EXPECT_FALSE(g.LogAllContacts);
+    EXPECT_EQ(window->findChild<QLabel *>("Pane2")->text(), "QSOs: 2");
+    window->setBoxText("Calltext", "K1ABC");
+    grid().ShowCurrentLog();
+    EXPECT_EQ(grid().model().rowCount(), 1);
+    g.CurrentLogName = QStringLiteral("Other");
+    window->setBoxText("Calltext", QString());
+    grid().ShowCurrentLog();
+    EXPECT_EQ(grid().model().rowCount(), 1);
+    EXPECT_FALSE(g.LogAllContacts);
+}

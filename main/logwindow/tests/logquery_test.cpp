@@ -69,8 +69,7 @@ TEST_F(QueryFormTest, FormsSelectTheExpectedContacts)
          },
          {9},
          QueryForm::Call},
-        // No call to narrow by: the log's contacts (after a log switch, at opening).
-        {"empty call", [](QueryInputs &in) { in.call = ""; }, mainLog, QueryForm::AllContacts},
+        {"empty call", [](QueryInputs &in) { in.call = ""; }, {}, QueryForm::Call},
         {"wildcard", [](QueryInputs &in) { in.call = "W1*"; }, {6, 8}, QueryForm::Wildcard},
         {"star alone", [](QueryInputs &in) { in.call = "*"; }, mainLog, QueryForm::Wildcard},
         {"all contacts", [](QueryInputs &in) { in.allContacts = true; }, mainLog,
