@@ -7,6 +7,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace velorin {
 
@@ -138,8 +139,7 @@ QString CallbookFillReport(int lookedUp, int answered, const QString &callbookSa
                             ? QString()
                             : QStringLiteral("\r\n\r\nCallbook: ") + callbookSays.trimmed();
     if (answered == 0)
-        return QStringLiteral("The callbook gave no data for any of the %1 records; nothing was "
-                              "changed.")
+        return QStringLiteral("The callbook gave no data for any of the %1 records.")
                    .arg(lookedUp) +
                why;
     return QStringLiteral("Velorin has updated %1 of the %2 records; the callbook gave no data "
@@ -249,10 +249,18 @@ void CallbookFillRun::step()
     m_getters.clearCall();
     QList<FillWrite> writes = CallbookFillWrites(m_rows, m_getters, call, m_fullName, m_columns);
     ++m_lookedUp;
-    if (writes.isEmpty())
-        m_lastSilence = m_getters.source();
-    else
+    // Country, continent, zones and prefix come from the prefix tables
+    // whatever the callbook does: only the station's own data is an answer.
+    static const QStringList fromPrefix{QStringLiteral("country"), QStringLiteral("continent"),
+                                        QStringLiteral("cqzone"), QStringLiteral("ituzone"),
+                                        QStringLiteral("wpx_prefix")};
+    const bool answered = std::any_of(writes.cbegin(), writes.cend(), [](const FillWrite &w) {
+        return !fromPrefix.contains(w.column, Qt::CaseInsensitive);
+    });
+    if (answered)
         ++m_answered;
+    else
+        m_lastSilence = m_getters.source();
     m_found.append({id, call, std::move(writes)});
 }
 

@@ -99,7 +99,8 @@ public:
     int done() const { return int(m_next); }
     int total() const { return int(m_ids.size()); }
     qint64 lastId() const { return m_lastId; }
-    // The contacts looked up, and those the callbook gave something for.
+    // The contacts looked up, and those the callbook gave the station's own
+    // data for (what the prefix tables give comes whatever the callbook does).
     int lookedUp() const { return m_lookedUp; }
     int answered() const { return m_answered; }
     // The callbook's word on its last look-up without an answer.
