@@ -7,8 +7,8 @@
 #include "main/logbookwindows/logfiles/newlog.h"
 #include "main/logbookwindows/logfiles/openlog.h"
 #include "main/logbookwindows/logfiles/savelogas.h"
-#include "main/logwindow/logwindow.h"
 #include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/logwindow.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
@@ -38,6 +38,8 @@ LogFileServices ServicesFor(MDIForm1 *w, Globals &g)
     return s;
 }
 
+} // namespace
+
 void RegisterModal(MDIForm1 &window, const char *opener, const char *form, const char *caption,
                    std::function<void()> run)
 {
@@ -51,8 +53,6 @@ void RegisterModal(MDIForm1 &window, const char *opener, const char *form, const
     };
     window.opener().registerWindow(k);
 }
-
-} // namespace
 
 void ShowCurrentLogInCaption(MDIForm1 &window, const Globals &g)
 {

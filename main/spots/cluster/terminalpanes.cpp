@@ -2,7 +2,10 @@
 
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/spots/cluster/finddialog.h"
+#include "main/spots/cluster/shownspot.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTextEdit>
@@ -127,6 +130,45 @@ void SendOwnSpotTo(Globals &g, qint16 destination,
     g.SpotDestination = destination;
     spots::SendSpot(g, false, 0, services());
     g.SpotDestination = kept;
+}
+
+void ShowNodeText(QTextEdit &received, const QString &chunk, bool &pendingCr, const QColor &colour)
+{
+    AppendToPane(received, CleanNodeText(chunk, pendingCr), colour);
+    TrimPaneToNewest(received, ReceivedPaneLimit);
+}
+
+bool ShowSpotLine(Globals &g, const QString &line, const SpotLabels &labels)
+{
+    labels.onFrequency->hide();
+    const std::optional<ShownSpot> spot = ReadShownSpot(line, g.FrequencyFormat);
+    if (!spot)
+        return false;
+    labels.announce->setText(spot->announce());
+    labels.thanks->setText(spot->thanks());
+    RememberShownSpot(g, *spot);
+    return true;
+}
+
+bool ToggleSpotHold(Globals &g, QAction &hold, QLabel &holdLabel)
+{
+    const bool on = !hold.isChecked();
+    hold.setChecked(on);
+    g.SpotHold = on;
+    holdLabel.setVisible(on);
+    return on;
+}
+
+void TuneToLastSpot(Globals &g, QLabel &onFrequency)
+{
+    if (FileTuneToLastSpot(g))
+        onFrequency.show();
+}
+
+void FindInPanes(QTextEdit &typing, QTextEdit *received, QWidget &parent)
+{
+    Dialog10 find(typing.hasFocus() ? &typing : received, &parent);
+    find.exec();
 }
 
 } // namespace velorin::cluster

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+class QAction;
 class QKeyEvent;
 class QLabel;
 class QTextEdit;
@@ -57,5 +58,36 @@ void TrimPaneToNewest(QTextEdit &pane, int limit);
 // A printable key in the received pane starts a new line in the typing pane
 // and moves the focus there. True when the key was used.
 bool RedirectTypingKey(const QKeyEvent &key, QTextEdit &typing);
+
+// How much of the newest received text a terminal keeps.
+constexpr int ReceivedPaneLimit = 5000;
+
+// Text a node sent, cleaned, at the end of the received pane, which keeps its
+// newest ReceivedPaneLimit characters.
+void ShowNodeText(QTextEdit &received, const QString &chunk, bool &pendingCr,
+                  const QColor &colour = QColor());
+
+// The info panel's spot labels of a cluster terminal.
+struct SpotLabels
+{
+    QLabel *onFrequency = nullptr;
+    QLabel *announce = nullptr;
+    QLabel *thanks = nullptr;
+};
+
+// A cluster line shown in the info panel and remembered for tuning when it
+// is a spot; false when it is none.
+bool ShowSpotLine(Globals &g, const QString &line, const SpotLabels &labels);
+
+// The Hold tool pressed: the spot hold flag, the tool and its label follow.
+// The new state.
+bool ToggleSpotHold(Globals &g, QAction &hold, QLabel &holdLabel);
+
+// Tunes to the last spot shown; "on frequency" shows when a tune was filed.
+void TuneToLastSpot(Globals &g, QLabel &onFrequency);
+
+// Ctrl+F: the Find dialog on the typing pane when it has the focus, else on
+// the received pane.
+void FindInPanes(QTextEdit &typing, QTextEdit *received, QWidget &parent);
 
 } // namespace velorin::cluster

@@ -252,6 +252,7 @@ public:
                      .arg(split);
     }
     void ReDoMeters() override { calls << QStringLiteral("ReDoMeters"); }
+    qint16 GetLatestMeter() override { return 0; }
     qint16 GetBinFromFrequency(RadioFrequency frequency, const QString &call) override
     {
         calls << QStringLiteral("GetBinFromFrequency %1 %2").arg(frequency).arg(call);
