@@ -243,14 +243,21 @@ void WindowOpener::restorePlacement(const WindowKind &k, QWidget *host, bool out
     if (m_g.Settings && !k.placementKey.isEmpty()) {
         const SettingsStore &s = *m_g.Settings;
         const QString sect = QStringLiteral("Settings");
-        auto twips = [&](const char *suffix, bool *ok) {
-            return s.get(sect, k.placementKey + QLatin1String(suffix)).toInt(ok) / TwipsPerPixel;
+        const bool hasDefault = !k.defaultPlacement.isEmpty();
+        auto twips = [&](const char *suffix, int fallback, bool *ok) {
+            int value = s.get(sect, k.placementKey + QLatin1String(suffix)).toInt(ok);
+            if (!*ok && hasDefault) {
+                *ok = true;
+                value = fallback;
+            }
+            return value / TwipsPerPixel;
         };
         bool okL = false, okT = false, okW = false, okH = false;
-        const int left = twips("Left", &okL);
-        const int top = twips("Top", &okT);
-        const int width = twips("Width", &okW);
-        const int height = twips("Height", &okH);
+        const QRect d = k.defaultPlacement;
+        const int left = twips("Left", d.x(), &okL);
+        const int top = twips("Top", d.y(), &okT);
+        const int width = twips("Width", d.width(), &okW);
+        const int height = twips("Height", d.height(), &okH);
         if (okL && okT)
             wanted = QRect(left, top, okW ? width : 0, okH ? height : 0);
     }

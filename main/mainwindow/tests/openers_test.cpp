@@ -153,6 +153,35 @@ TEST(Opener, AWindowsOwnSizeStandsWithoutAStoredPlacement)
     }
 }
 
+// A kind's default placement stands until a placement is stored; a stored
+// left edge of 0 is a place, not a missing one.
+TEST(Opener, AKindsDefaultPlacementStandsUntilOneIsStored)
+{
+    MainWindowFixture f;
+    auto w = f.makeWindow();
+    f.start(*w, 0);
+    w->resize(1400, 900);
+    WindowKind k;
+    k.opener = QStringLiteral("OpenPlaced");
+    k.insideForm = QStringLiteral("Form97");
+    k.placementKey = QStringLiteral("Placed");
+    k.defaultPlacement = QRect(2232, 1506, 9180, 5640);
+    k.create = [] { return new QWidget; };
+    w->opener().registerWindow(k);
+    ASSERT_TRUE(w->opener().open(QStringLiteral("OpenPlaced")));
+    QWidget *host = w->opener().loadedForm(QStringLiteral("Form97"));
+    ASSERT_TRUE(host);
+    EXPECT_EQ(host->geometry(), QRect(148, 100, 612, 376));
+    host->setGeometry(0, 20, 500, 300);
+    host->close();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->opener().open(QStringLiteral("OpenPlaced")));
+    host = w->opener().loadedForm(QStringLiteral("Form97"));
+    ASSERT_TRUE(host);
+    EXPECT_EQ(host->geometry(), QRect(0, 20, 500, 300));
+    host->close();
+}
+
 TEST(PlaceOnVisibleArea, KeepsAVisiblePlaceAndCentresOneOutsideEveryArea)
 {
     const QList<QRect> areas = {QRect(0, 0, 1000, 800), QRect(1000, 0, 800, 600)};

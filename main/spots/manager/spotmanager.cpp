@@ -561,6 +561,20 @@ void Form6::applySideBarWidth()
     m_sideBarWidth = 0;
 }
 
+void Form6::keepSideBarWidth()
+{
+    // A bar hidden, not laid out yet or not given its width yet has no width
+    // to keep: the stored one stays.
+    const int width = m_picture2->sizes().value(0);
+    if (!m_shortcutBar->isHidden() && m_sideBarWidth == 0 && width > 0)
+        m_g.SplitPosition = qint16(qBound(101, width * 15, 32000));
+}
+
+QWidget *Form6::hostWindow() const
+{
+    return qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : window();
+}
+
 void Form6::saveSettings()
 {
     QList<int> shown;
@@ -570,8 +584,8 @@ void Form6::saveSettings()
     saveSetting(QStringLiteral("DXSMShortcutStatus"), ShortcutStatusText(shown));
     saveSetting(QStringLiteral("DXSMShortcutCount"), 1);
     saveSetting(QStringLiteral("SelectedSpotSource"), m_selectedSpotSource);
-    const QWidget *host = window();
-    if (host->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
+    // The window's own state: a maximised main window holds a normal one.
+    if (hostWindow()->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
         return;
     saveSetting(QStringLiteral("SpotDupeRule"),
                 m_s.intake ? m_s.intake->dupeRule().toSetting() : m_dupeRule);
@@ -637,9 +651,7 @@ void Form6::closeEvent(QCloseEvent *event)
     if (m_s.voicePurge)
         m_s.voicePurge();
     StopWave();
-    // A hidden side bar has no width to keep: the stored one stays.
-    if (!m_shortcutBar->isHidden() && m_sideBarWidth == 0)
-        m_g.SplitPosition = qint16(qBound(101, m_picture2->sizes().value(0) * 15, 32000));
+    keepSideBarWidth();
     event->accept();
 }
 
@@ -1240,7 +1252,7 @@ void Form6::addToTracker(int row)
             position = tracker->GetLatestMeter();
         tracker->CurrentMeter(position, false);
     }
-    QWidget *host = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : window();
+    QWidget *host = hostWindow();
     host->raise();
     host->activateWindow();
 }
@@ -1547,7 +1559,7 @@ void Form6::FolderView()
     if (show)
         m_sideBarWidth = m_g.SplitPosition / 15;
     else
-        m_g.SplitPosition = qint16(qBound(101, m_picture2->sizes().value(0) * 15, 32000));
+        keepSideBarWidth();
     m_shortcutBar->setVisible(show);
     applySideBarWidth();
 }

@@ -250,6 +250,10 @@ private:
     void buildWindow();
     // The side bar's stored width, once the splitter beside it has its own.
     void applySideBarWidth();
+    void keepSideBarWidth();
+    // The frame this window sits in: its sub-window in the main window, or
+    // its own window when outside.
+    QWidget *hostWindow() const;
     QWidget *createSidePanel(const SidePanelPlace &place);
     // The filter panel widget of a shortcut place, or none for the other places.
     QWidget *makeSidePanel(const QString &name);

@@ -21,6 +21,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
@@ -360,6 +362,35 @@ TEST_F(QuickFilterPanelsTest, SideBarKeepsItsWidthOverRestarts)
     f.resize(800, 500);
     QApplication::sendPostedEvents();
     EXPECT_EQ(f.findChild<QSplitter *>(QStringLiteral("Picture2"))->sizes().value(0), 200);
+}
+
+// Inside a maximised main window the spot manager's own state is normal: the
+// side bar's showing and width are kept; a bar dragged shut keeps the stored
+// width for its next showing.
+TEST_F(QuickFilterPanelsTest, SideBarIsKeptInsideAMaximisedMainWindow)
+{
+    g.SplitPosition = 200 * 15;
+    QMdiArea frame;
+    frame.showMaximized();
+    for (const int width : {180, 0}) {
+        Form6 &f = open();
+        QMdiSubWindow *sub = frame.addSubWindow(&f);
+        sub->resize(800, 500);
+        sub->showNormal();
+        QApplication::sendPostedEvents();
+        auto *bar = f.findChild<QSplitter *>(QStringLiteral("Picture2"));
+        ASSERT_TRUE(bar);
+        f.FolderView();
+        ASSERT_EQ(bar->sizes().value(0), 200);
+        bar->setSizes({width, bar->width() - width}); // the operator drags the handle
+        f.close();
+        // A bar dragged shut is a hidden bar.
+        EXPECT_EQ(g.Settings->get(QStringLiteral("Settings"), QStringLiteral("FolderShows")),
+                  width > 0 ? QStringLiteral("True") : QStringLiteral("False"));
+        EXPECT_EQ(g.SplitPosition, (width > 0 ? width : 200) * 15) << width;
+        g.SplitPosition = 200 * 15;
+        delete sub;
+    }
 }
 
 // Filter mode: the operator types a whole call into the Watch box, each key
