@@ -300,6 +300,30 @@ QueryInputs LogGrid::queryInputs(const QString &call) const
     return in;
 }
 
+void LogGrid::resyncTo(qint64 id)
+{
+    if (!m_model->hasQuery())
+        return;
+    const QList<qint64> kept = selectedIds();
+    bBypassUpdate = true;
+    m_model->refresh();
+    bBypassUpdate = false;
+    view()->viewport()->update();
+    if (const int row = m_model->rowOfId(id); row >= 0)
+        setCurrentRow(row);
+    if (kept.size() < 2)
+        return;
+    // The contacts selected before stay selected: a bulk change works on
+    // them again next.
+    QItemSelection again;
+    for (const qint64 k : kept)
+        if (const int row = m_model->rowOfId(k); row >= 0)
+            again.select(m_model->index(row, 0), m_model->index(row, m_model->columnCount() - 1));
+    m_positioning = true;
+    m_view->selectionModel()->select(again, QItemSelectionModel::Select);
+    m_positioning = false;
+}
+
 bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
 {
     Q_UNUSED(qsoOnly)
@@ -393,21 +417,6 @@ bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
     if (QAction *all = command(1025))
         all->setChecked(m_g.LogAllContacts);
     return true;
-}
-
-void LogGrid::reloadKeeping(qint64 id)
-{
-    const QList<qint64> kept = selectedIds();
-    m_positioning = true;
-    m_model->refresh();
-    setCurrentRow(m_model->rowOfId(id));
-    QItemSelection again;
-    for (const qint64 k : kept)
-        if (const int row = m_model->rowOfId(k); row >= 0)
-            again.select(m_model->index(row, 0), m_model->index(row, m_model->columnCount() - 1));
-    m_view->selectionModel()->select(again, QItemSelectionModel::Select);
-    m_positioning = false;
-    m_view->viewport()->update();
 }
 
 void LogGrid::requery()

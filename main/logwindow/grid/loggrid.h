@@ -52,6 +52,10 @@ public:
 
     // The grid query: which rows the grid shows and where it stands.
     bool MakeQuery(const QString &logName, bool qsoOnly, QString &call);
+    // Reads the rows of the current query again after a change made elsewhere
+    // (another window, a link) and stands on the contact `id` when listed;
+    // the selected contacts stay selected.
+    void resyncTo(qint64 id);
     // The conditions of the next query only (Find QSO, the Filter panel).
     QList<QueryCondition> sQueryFilter;
     // The award windows' next query: a cell of entity, band and mode.
@@ -127,9 +131,6 @@ public:
 
     // The selected contacts in selection order (SelBks).
     QList<qint64> selectedIds() const;
-    // The rows changed in place: reads them again, stands on the contact and
-    // keeps the selected contacts selected (a bulk change works on them next).
-    void reloadKeeping(qint64 id);
     int selectedCount() const;
     int currentRow() const;
     qint64 currentId() const;

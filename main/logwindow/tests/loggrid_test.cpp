@@ -636,7 +636,7 @@ TEST_F(LogGridTest, ReloadAfterABulkChangeKeepsTheSelection)
     const QList<qint64> chosen = grid().selectedIds();
     ASSERT_EQ(chosen.size(), 3);
     exec(g.LogbookPath, "UPDATE MainLog SET his_name = 'Op'");
-    grid().reloadKeeping(chosen.last());
+    grid().resyncTo(chosen.last());
     QList<qint64> after = grid().selectedIds();
     std::sort(after.begin(), after.end());
     QList<qint64> expected = chosen;
