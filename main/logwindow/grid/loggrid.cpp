@@ -313,15 +313,31 @@ void LogGrid::resyncTo(qint64 id)
         setCurrentRow(row);
     if (kept.size() < 2)
         return;
-    // The contacts selected before stay selected: a bulk change works on
-    // them again next.
+    m_positioning = true;
+    selectAgain(kept);
+    m_positioning = false;
+}
+
+void LogGrid::reloadKeeping(qint64 id)
+{
+    const QList<qint64> kept = selectedIds();
+    m_positioning = true;
+    m_model->refresh();
+    setCurrentRow(m_model->rowOfId(id));
+    selectAgain(kept);
+    m_positioning = false;
+    m_view->viewport()->update();
+}
+
+void LogGrid::selectAgain(const QList<qint64> &ids)
+{
+    // The contacts selected before a re-read stay selected: a bulk change
+    // works on them again next.
     QItemSelection again;
-    for (const qint64 k : kept)
+    for (const qint64 k : ids)
         if (const int row = m_model->rowOfId(k); row >= 0)
             again.select(m_model->index(row, 0), m_model->index(row, m_model->columnCount() - 1));
-    m_positioning = true;
     m_view->selectionModel()->select(again, QItemSelectionModel::Select);
-    m_positioning = false;
 }
 
 bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)

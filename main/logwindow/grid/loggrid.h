@@ -175,6 +175,9 @@ private:
     void trace(const QString &text) const;
     void storeOrder();
     void requery();
+    // The rows changed in place: reads them again and stands on the contact.
+    void reloadKeeping(qint64 id);
+    void selectAgain(const QList<qint64> &ids);
     void tune();
     void hideColumns();
     void toggleMoveColumns();

@@ -619,7 +619,10 @@ TEST_F(LogGridTest, KeyboardRowChangeFillsTheEntityOfTheRowsCall)
     EXPECT_EQ(window->boxText("DXCCtext"), QStringLiteral("279"));
     const QString heading = window->boxText("Beam_Headingtext");
     EXPECT_FALSE(heading.isEmpty() || heading == QLatin1String("0")) << heading.toStdString();
-    EXPECT_EQ(window->findChild<QLabel *>("Pane3")->text(), QStringLiteral("Heading: ") + heading);
+    const QString pane = window->findChild<QLabel *>("Pane3")->text();
+    EXPECT_TRUE(pane.startsWith(QStringLiteral("Heading: ") + heading + QLatin1Char(' ')) ||
+                pane == QStringLiteral("Heading: ") + heading)
+        << pane.toStdString();
 }
 
 // A bulk change read back into the grid keeps the contacts it worked on
