@@ -21,6 +21,7 @@
 #include "main/core/timezones.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/backupdialog.h"
+#include "main/core/widgets/pasteguard.h"
 #include "main/logbook/databaseprep.h"
 #include "main/logbook/latestcontacts.h"
 #include "main/logbook/netlogrecord.h"
@@ -284,6 +285,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     auto *s = new StationServices(&window);
     StartupHooks &h = window.hooks;
     MDIForm1 *w = &window;
+    EnsurePasteGuard();
     s->cleanUpSpots = [w] {
         if (w->hooks.cleanUpSpots)
             w->hooks.cleanUpSpots();
@@ -353,9 +355,12 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         p->SetHomeLongitude(g.MyLongitude);
         *applied = {g.MyLatitude, g.MyLongitude};
     };
+
+    // One control for the program's life: the spot intake, the log window and
+    // the site keep it, so a later run only passes the settings again.
     h.initPellum = [s, &g, folders] {
-        delete s->Pellum;
-        s->Pellum = new calldata::PellumControl(PellumFolders(g, folders), s);
+        if (!s->Pellum)
+            s->Pellum = new calldata::PellumControl(PellumFolders(g, folders), s);
         calldata::PellumControl &p = *s->Pellum;
         p.SetQRZPassword(g.QRZPassword);
         p.SetVelorinPath(folders.programFolder);
@@ -444,7 +449,11 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         w->hooks.stationSettings(QString());
     });
 
-    h.loadLogList = [s, &g](MDIForm1 &) { s->latestContacts = ReadLatestContacts(g.LogbookPath); };
+    // The log of the last run is the current log again: the caption names it.
+    h.loadLogList = [s, &g](MDIForm1 &form) {
+        s->latestContacts = ReadLatestContacts(g.LogbookPath);
+        ShowCurrentLogInCaption(form, g);
+    };
     // The periodic backup offer (hourly from the tick, per contact from the log).
     h.offerLogbookBackup = [w, &g] {
         BackupUi ui;

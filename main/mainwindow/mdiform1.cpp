@@ -176,8 +176,7 @@ void MDIForm1::runStages()
                                    "start with their first-run layout."));
     m_tick->s.bNoTimer = true;
     m_status->CreateStatusPanes();
-    if (QClipboard *clip = QGuiApplication::clipboard())
-        clip->clear();
+    // The clipboard is the desktop's: what the operator copied elsewhere stays.
     m_g.SpeechAvailable = true;
     m_connectorError = 0;
     m_firstActivationDone = false;

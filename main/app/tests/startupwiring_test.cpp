@@ -54,8 +54,11 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -207,6 +210,14 @@ struct WiredStart
         store.sync();
     }
 
+    // No first-run radio set-up: a slow machine's ticks would reach it, and
+    // its modal window would sit over what a test opens.
+    void skipExpressSetup()
+    {
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ExpressSetupOff"),
+                         QStringLiteral("True"));
+    }
+
     // Activation and ticks until the station is ready (or the time is up).
     bool comesReady()
     {
@@ -233,10 +244,7 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
     REQUIRE_CLEAN_SESSION_BUS();
     {
         WiredStart start;
-        // A slow machine's ticks would reach the first-run radio set-up,
-        // whose modal window would sit over the entity choice below.
-        start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ExpressSetupOff"),
-                               QStringLiteral("True"));
+        start.skipExpressSetup();
         start.window->load();
         ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
         EXPECT_EQ(start.endedWith, -1);
@@ -1330,5 +1338,135 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
             d->cancel();
     });
     EXPECT_EQ(dialogs.mode(start.window.get(), QStringLiteral("CW")), QString());
+    start.window->close();
+}
+
+// Station Settings OK keeps the one callsign control: the spot intake and the
+// open log window still reach it, with OK pressed and with a callbook change
+// that the main tick passes on.
+TEST(WiredStartup, StationSettingsOkKeepsTheCallsignControlOfSpotsAndTheLogWindow)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    start.skipExpressSetup();
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    ASSERT_TRUE(start.comesReady());
+    ASSERT_TRUE(start.ticksUntil([&] { return start.services->spotIntake != nullptr; }));
+    ASSERT_TRUE(start.window->OpenAdvancedLog());
+    QPointer<Form23> log = start.window->findChild<Form23 *>(QStringLiteral("Form23"));
+    ASSERT_TRUE(log);
+    velorin::calldata::PellumControl *control = start.services->Pellum;
+
+    const auto pressOk = [&start] {
+        QTimer::singleShot(0, [] {
+            auto *d = qobject_cast<station::frmOptions *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(d);
+            d->findChild<QPushButton *>(QStringLiteral("Button2"))->click();
+        });
+        start.window->hooks.stationSettings(QString());
+    };
+    pressOk();
+    EXPECT_EQ(start.services->Pellum, control);
+    start.g.CallbookChanged = true;
+    start.window->tick().Timer1_Timer();
+    EXPECT_FALSE(start.g.CallbookChanged);
+    EXPECT_EQ(start.services->Pellum, control);
+
+    // A spot from the node goes through the intake's look-ups.
+    velorin::testing::TestClusterNode node;
+    NimbrelProxy &web = *start.services->cctWeb->clsWeb();
+    QSignalSpy stored(start.services->spotIntake.get(), &spots::SpotIntake::batchStored);
+    web.TelnetConnect(QStringLiteral("127.0.0.1"), short(node.port()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return node.hasClient(); }, kWaitMs));
+    node.send("DX de W3LPL:     14025.0  JA1ABC       up 5                           1200Z\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !stored.isEmpty(); }, kWaitMs));
+    web.TelnetClose();
+
+    // OK again with the log window open, then a typed call: the entity boxes
+    // fill from the same control and the contact is stored with its entity.
+    pressOk();
+    ASSERT_TRUE(log);
+    QString call = QStringLiteral("ja1abc");
+    log->grid()->MakeQuery(QString(), false, call);
+    auto *callBox = log->findChild<QLineEdit *>(QStringLiteral("Calltext"));
+    QApplication::setActiveWindow(start.window.get());
+    callBox->setFocus();
+    callBox->selectAll();
+    ASSERT_EQ(QApplication::focusWidget(), callBox);
+    QTest::keyClicks(callBox, QStringLiteral("ja1xyz"));
+    QTest::keyClick(callBox, Qt::Key_Return);
+    DbConnection logbook(start.g.LogbookPath);
+    QSqlQuery q(logbook.db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT call, dxcc FROM MainLog ORDER BY id DESC LIMIT 1")));
+    ASSERT_TRUE(q.next()) << start.warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("JA1XYZ"));
+    EXPECT_EQ(q.value(1).toInt(), 339);
+    start.window->close();
+}
+
+// The log of the last run is the current log at the next start: the caption
+// names it and the log window shows its contacts; an open log window follows
+// File > Open Log to the contacts of the log opened.
+TEST(WiredStartup, LastRunsLogReopensAndAnOpenLogWindowFollowsOpenLog)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    start.skipExpressSetup();
+    const QString logbook = start.data("Databases/Logbook.db");
+    QDir().mkpath(QFileInfo(logbook).absolutePath());
+    ASSERT_TRUE(CreateEmptyLogbook(logbook));
+    {
+        DbConnection c(logbook);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "INSERT INTO LogList (Log_Name, log_style) VALUES ('Field Day', 'All Fields')")));
+        for (int i = 0; i < 5; ++i) {
+            q.prepare(QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, band, "
+                                     "mode) VALUES (?, ?, ?, '20M', 'CW')"));
+            q.addBindValue(i < 3 ? QStringLiteral("Field Day") : QStringLiteral("Main"));
+            q.addBindValue(QStringLiteral("DL%1ABC").arg(i));
+            q.addBindValue(QStringLiteral("2026-06-2%1T12:00:00Z").arg(i));
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        }
+    }
+    start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("CurrentLogName"),
+                           QStringLiteral("Field Day"));
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    EXPECT_EQ(start.g.CurrentLogName, QStringLiteral("Field Day"));
+    EXPECT_TRUE(
+        start.window->windowTitle().startsWith(QStringLiteral("Velorin (LOGBOOK: Field Day)")))
+        << start.window->windowTitle().toStdString();
+    ASSERT_TRUE(start.comesReady());
+
+    ASSERT_TRUE(start.window->OpenAdvancedLog());
+    QPointer<Form23> log = start.window->findChild<Form23 *>(QStringLiteral("Form23"));
+    ASSERT_TRUE(log);
+    auto *count = log->findChild<QLabel *>(QStringLiteral("Pane2"));
+    ASSERT_TRUE(count);
+    EXPECT_TRUE(start.ticksUntil([&] { return log->grid()->model().rowCount() == 3; }))
+        << log->grid()->model().rowCount();
+    EXPECT_EQ(count->text(), QStringLiteral("QSOs: 3"));
+
+    // File > Open Log "Main", as the operator picks it; the open window follows.
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("List1"));
+        const QList<QListWidgetItem *> main =
+            list->findItems(QStringLiteral("Main"), Qt::MatchExactly);
+        ASSERT_EQ(main.size(), 1);
+        list->setCurrentItem(main.first());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(main.first()).center());
+        dialog->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+    });
+    start.window->opener().open(QStringLiteral("OpenOpenLog"));
+    EXPECT_EQ(start.g.CurrentLogName, QStringLiteral("Main"));
+    EXPECT_TRUE(start.window->windowTitle().startsWith(QStringLiteral("Velorin (LOGBOOK: Main)")));
+    ASSERT_TRUE(log);
+    EXPECT_EQ(log->grid()->model().rowCount(), 2);
+    EXPECT_EQ(count->text(), QStringLiteral("QSOs: 2"));
     start.window->close();
 }
