@@ -7,6 +7,7 @@
 #include "main/app/framewiring.h"
 #include "main/app/logexportwiring.h"
 #include "main/app/logfileswiring.h"
+#include "main/app/livewiring.h"
 #include "main/app/logimportwiring.h"
 #include "main/app/qsoeditwiring.h"
 #include "main/app/settingswiring.h"
@@ -639,7 +640,9 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     WireClusterWindows(window, *s, g);
     WireSpotManager(window, *s, g, folders.programFolder);
     WireSettingsDialogs(window, *s, g);
-    WireWebsite(window, WireStationWeb(window, *s, g), g);
+    StationWeb &web = WireStationWeb(window, *s, g);
+    WireWebsite(window, web, g);
+    WireLiveWindows(window, web, *s, g);
     WireMainCommands(window, *s, g);
     return *s;
 }
