@@ -19,7 +19,10 @@ void PlaceFrame(QWidget *content, const QRect &wanted)
     else
         for (const QScreen *screen : QGuiApplication::screens())
             areas << screen->availableGeometry();
-    const QRect r = PlaceOnVisibleArea(wanted, areas, frame->size());
+    // Never smaller than the content needs.
+    const QRect r = PlaceOnVisibleArea(
+        QRect(wanted.topLeft(), wanted.size().expandedTo(frame->minimumSizeHint())), areas,
+        frame->size());
     frame->resize(r.size());
     frame->move(r.topLeft());
 }

@@ -57,8 +57,12 @@ vlListManager::vlListManager(Globals &g, ListManagerLinks links, Options options
 {
     setObjectName(m_o.outside ? QStringLiteral("Form100") : QStringLiteral("vlListManager"));
     setWindowTitle(QStringLiteral("vl:List Manager"));
-    setMinimumSize(Px(kSmallestWidth), Px(kSmallestHeight));
     buildControls();
+    // Low enough to keep the right-hand column's two stacks apart.
+    const int button = std::max(Px(kButtonHeight), Button1->sizeHint().height());
+    setMinimumSize(Px(kSmallestWidth),
+                   std::max(Px(kSmallestHeight), ActiveBar1->sizeHint().height() + Px(3300) +
+                                                     2 * button + Label2->sizeHint().height() + 6));
 
     const QString key =
         m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("ListManager"),
@@ -518,19 +522,25 @@ void vlListManager::layoutControls()
     StatusBar1->setGeometry(0, h - status, w, status);
     const int left = Px(120), top = bar + Px(240);
     Label1->setGeometry(left, bar, Px(3000), Px(240));
-    ListView1->setGeometry(left, top, std::max(0, w - Px(2300)),
-                           std::max(0, h - Px(1100) - bar - Px(240) + Px(240)));
+    // The right-hand column: as wide as its widest caption needs.
+    int bw = Px(kButtonWidth);
+    for (const QPushButton *b : {Button1, Button2, Button3, Button4, Button5, Button6})
+        bw = std::max(bw, b->sizeHint().width());
+    ListView1->setGeometry(left, top, std::max(0, w - bw - Px(845)),
+                           std::max(0, h - Px(1100) - bar));
+    const int bh = std::max(Px(kButtonHeight), Button1->sizeHint().height());
     const int x = ListView1->geometry().right() + Px(300);
-    const int bw = Px(kButtonWidth), bh = Px(kButtonHeight);
     const int refresh = h - Px(1700);
     Button1->setGeometry(x, top, bw, bh);
     Button2->setGeometry(x, top + Px(480), bw, bh);
     Button5->setGeometry(x, refresh, bw, bh);
     Button4->setGeometry(x, refresh + Px(480), bw, bh);
     Button3->setGeometry(x, refresh - Px(480), bw, bh);
-    Text2->setGeometry(x, Button3->y() - Px(400), bw, Px(285));
-    Button6->setGeometry(x, Text2->y() - Px(480), bw, bh);
-    Label2->setGeometry(x, Text2->y() - Px(275), bw, Px(255));
+    Text2->setGeometry(x, Button3->y() - Px(400), bw, Text2->sizeHint().height());
+    // The count of characters left stands right above the message box.
+    const int label = Label2->sizeHint().height();
+    Label2->setGeometry(x, Text2->y() - label, bw, label);
+    Button6->setGeometry(x, Label2->y() - bh - 2, bw, bh);
     const int note = ListView1->viewport()->width() - ListView1->columnWidth(kCallColumn) -
                      ListView1->columnWidth(kWaitingColumn) - Px(50);
     ListView1->setColumnWidth(kNoteColumn, std::max(Px(100), note));

@@ -128,6 +128,7 @@ Form20::Form20(Globals &g, LiveLinks links, Options options, QWidget *parent)
     TreeView3->setObjectName(QStringLiteral("TreeView3"));
     TreeView3->setHeaderHidden(true);
     TreeView3->setRootIsDecorated(false);
+    TreeView3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TreeView3->setMouseTracking(true);
     TreeView3->viewport()->installEventFilter(this);
     connect(TreeView3, &QTreeWidget::itemClicked, this,
@@ -171,7 +172,12 @@ Form20::Form20(Globals &g, LiveLinks links, Options options, QWidget *parent)
     load();
 }
 
-Form20::~Form20() = default;
+Form20::~Form20()
+{
+    // Closed with the main window rather than by itself: the frame is gone
+    // by now, its last place was kept.
+    saveWindowKey(m_lastFrame);
+}
 
 void Form20::buildBar()
 {
@@ -343,6 +349,20 @@ void Form20::showEvent(QShowEvent *event)
         key = m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("LiveWindow"), key);
     const QRect twips = ParseLiveWindowKey(key);
     PlaceFrame(this, QRect(Px(twips.x()), Px(twips.y()), Px(twips.width()), Px(twips.height())));
+    m_lastFrame = FrameRect(this);
+    if (QWidget *frame = radio::tracker::HostOf(this); frame != this)
+        frame->installEventFilter(this);
+}
+
+void Form20::saveWindowKey(const QRect &frame)
+{
+    if (m_keySaved || !m_placed || !frame.isValid() || !m_g.Settings || m_g.LoadErrorDetected)
+        return;
+    m_keySaved = true;
+    m_g.Settings->save(
+        QStringLiteral("Settings"), QStringLiteral("LiveWindow"),
+        LiveWindowKey(QRect(frame.x() * TwipsPerPixel, frame.y() * TwipsPerPixel,
+                            frame.width() * TwipsPerPixel, frame.height() * TwipsPerPixel)));
 }
 
 void Form20::closeEvent(QCloseEvent *event)
@@ -492,6 +512,9 @@ void Form20::BuildLiveUserTree()
 
 bool Form20::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && watched != this &&
+        watched == radio::tracker::HostOf(this))
+        m_lastFrame = FrameRect(this);
     if (watched == TreeView3->viewport() && event->type() == QEvent::MouseMove) {
         const auto *move = static_cast<QMouseEvent *>(event);
         if (TreeView3->itemAt(move->position().toPoint())) {

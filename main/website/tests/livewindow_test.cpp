@@ -10,6 +10,8 @@
 #include "testsupport/tempfolder.h"
 
 #include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTextBrowser>
@@ -552,6 +554,20 @@ TEST(LiveWindow, PlacementKeyAndOutsideTwin)
         EXPECT_TRUE(key.endsWith(QStringLiteral("|6750|4950|"))) << key.toStdString();
         EXPECT_EQ(ParseLiveWindowKey(key).topLeft(), QPoint(w->x(), w->y()) * 15);
     }
+
+    // Inside a frame that goes with the main window (no close of its own):
+    // the frame's last place is kept all the same.
+    {
+        QMdiArea area;
+        area.resize(900, 700);
+        area.show();
+        QMdiSubWindow *frame = area.addSubWindow(f.window().release());
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        frame->show();
+        frame->setGeometry(30, 45, 420, 300);
+    }
+    EXPECT_EQ(f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("LiveWindow")),
+              QStringLiteral("675|450|6300|4500|"));
 
     // Outside: the pane fills itself after its blank page, inside the pane.
     f.calls.log.clear();
