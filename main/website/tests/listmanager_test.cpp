@@ -280,7 +280,9 @@ TEST(ListManager, KeepsArrivalsAndReportsRefusedPublications)
 
     // A site that never answers: the poll gives up, the window stays usable.
     f.access.textTimeoutMs = 1500;
-    f.site.setReplies({{QStringLiteral("/w1aw/templates/list.txt"), {Reply{.silent = true}}}});
+    Reply never;
+    never.silent = true;
+    f.site.setReplies({{QStringLiteral("/w1aw/templates/list.txt"), {never}}});
     ASSERT_TRUE(Poll(*w));
     EXPECT_EQ(w->statusText(), QStringLiteral("none waiting..."));
     EXPECT_EQ(w->rows().size(), 2);
