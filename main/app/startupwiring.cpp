@@ -6,6 +6,7 @@
 #include "main/app/clusterwiring.h"
 #include "main/app/commandwiring.h"
 #include "main/app/framewiring.h"
+#include "main/app/livesettingswiring.h"
 #include "main/app/logexportwiring.h"
 #include "main/app/logfileswiring.h"
 #include "main/app/livewiring.h"
@@ -662,6 +663,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     WireSettingsDialogs(window, *s, g);
     StationWeb &web = WireStationWeb(window, *s, g);
     WireWebsite(window, web, g);
+    WireLiveSettings(window, web, *s, g);
     WireLiveWindows(window, web, *s, g);
     WireMainCommands(window, *s, g);
     WireAwards(window, g, *s);
