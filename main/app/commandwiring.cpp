@@ -142,6 +142,10 @@ LogCommandPorts LogPortsOf(MDIForm1 &window, StationServices &s, Globals &g)
             services->Pellum->SetWebConnectionStatus(online);
     };
     p.showOffline = [w] { w->statusPanes().setPanePicture(MainStatusBar::Net, PanePicture::Off); };
+    if (window.hooks.getSyncLog)
+        p.getSyncLog = [w](const QString &type, std::function<void(int)> done) {
+            w->hooks.getSyncLog(type, std::move(done));
+        };
     p.busyCursor = [](bool busy) {
         if (busy)
             QApplication::setOverrideCursor(Qt::WaitCursor);

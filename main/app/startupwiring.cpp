@@ -9,6 +9,7 @@
 #include "main/app/livesettingswiring.h"
 #include "main/app/logexportwiring.h"
 #include "main/app/logfileswiring.h"
+#include "main/app/livewiring.h"
 #include "main/app/logimportwiring.h"
 #include "main/app/qsoeditwiring.h"
 #include "main/app/settingswiring.h"
@@ -676,6 +677,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     StationWeb &web = WireStationWeb(window, *s, g);
     WireWebsite(window, web, g);
     WireLiveSettings(window, web, *s, g);
+    WireLiveWindows(window, web, *s, g);
     WireMainCommands(window, *s, g);
     WireAwards(window, g, *s);
     return *s;

@@ -1,6 +1,7 @@
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/app/startupwiring.h"
 #include "main/app/stationservices.h"
+#include "main/core/focuscall.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
@@ -35,12 +36,17 @@
 #include "main/spots/ruleeditor/spotdialoghooks.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/spotintake.h"
+#include "main/website/listmanager.h"
+#include "main/website/livewindow.h"
 #include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
 #include "rigserver/tests/ptypair.h"
 #include "rigserver/tests/radiosimulators.h"
 #include "tavrixproxy.h"
+#include "testsupport/privatebus.h"
+#include "testsupport/sitepeer.h"
 #include "testsupport/tempfolder.h"
+#include <QTreeWidget>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -1468,5 +1474,105 @@ TEST(WiredStartup, LastRunsLogReopensAndAnOpenLogWindowFollowsOpenLog)
     ASSERT_TRUE(log);
     EXPECT_EQ(log->grid()->model().rowCount(), 2);
     EXPECT_EQ(count->text(), QStringLiteral("QSOs: 2"));
+    start.window->close();
+}
+
+// The station web site window in the wired program: Nimbrel's live list in
+// its tree, Sync My Radio tuning the radio through Tavrix from the watched
+// station's live record (split and its end) and from the activity page, the
+// log sync command, and the waiting list's command.
+TEST(WiredStartup, LiveWindowFollowsTheSiteWithTheRadioAndSyncsTheLog)
+{
+    velorin::testing::PrivateBus bus;
+    ASSERT_TRUE(bus.up()) << "dbus-daemon did not start";
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+    REQUIRE_CLEAN_SESSION_BUS();
+    velorin::testing::SitePeer site;
+    ASSERT_TRUE(site.up());
+    WiredStart start;
+    {
+        QSettings nimbrel(start.home.file(QStringLiteral(".config/Quorvane/Nimbrel.ini")),
+                          QSettings::IniFormat);
+        nimbrel.setValue(QStringLiteral("Settings/ServiceHost"), site.webHost());
+    }
+    SimulatedKenwood sim(start.home.path());
+    ASSERT_TRUE(sim.ready());
+    KenwoodSimulator &radio = *sim.radio;
+    start.radioA(sim.pty.rigEnd());
+    SettingsStore &store = *start.g.Settings;
+    store.save(QStringLiteral("Settings"), QStringLiteral("MyCall"), QStringLiteral("W1AW"));
+    store.save(QStringLiteral("Settings"), QStringLiteral("vlLiveFocus"), QStringLiteral("K1ABC"));
+    store.save(QStringLiteral("Settings"), QStringLiteral("VelorinLive"), QStringLiteral("True"));
+    store.sync();
+    const QString flash = QStringLiteral("/incoming/K1ABCflash.txt");
+    site.setAnswers({{QStringLiteral("/programs/GetLiveList.php"), {QStringLiteral("W1AW;K1ABC;")}},
+                     {flash, {QStringLiteral("K1ABC|2102500|2102700|CW|DL1XYZ|True")}}});
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    Globals &g = start.g;
+    g.StationSiteHost = site.webHost();
+    ASSERT_TRUE(start.comesReady());
+    ASSERT_TRUE(start.ticksUntil([&] { return g.Rig.bRadioOK && g.Rig.lFrequency == 1402500; }));
+
+    start.window->commandBars().action(1148)->trigger();
+    auto *live =
+        FormContent<website::Form20>(start.window->opener().loadedForm(QStringLiteral("Form20")));
+    ASSERT_TRUE(live);
+    QTreeWidget *tree = live->liveTree();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->topLevelItemCount() == 2; }, kWaitMs))
+        << "Nimbrel's live list";
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("K1ABC"));
+
+    // The watched station's record: tuned and split.
+    live->SyncMyRadio();
+    EXPECT_TRUE(start.ticksUntil([&] {
+        return radio.frequencyHz == 21025000 && radio.split && radio.vfoBHz == 21027000;
+    })) << radio.frequencyHz
+        << " " << radio.split << " " << radio.vfoBHz;
+    EXPECT_EQ(GetFocusCallSign(g), QStringLiteral("DL1XYZ"));
+    // Split off in the record: split ends.
+    site.setAnswers({{flash, {QStringLiteral("K1ABC|2103000|2103000|CW|DL1XYZ|False")}}});
+    live->SyncMyRadio();
+    EXPECT_TRUE(start.ticksUntil([&] { return radio.frequencyHz == 21030000 && !radio.split; }))
+        << radio.frequencyHz << " " << radio.split;
+    // The activity page: at the radio's next report.
+    g.LivePanel = 10;
+    site.setAnswers({{QStringLiteral("/programs/GetFreq.php"), {QStringLiteral("14030.5")}}});
+    live->SyncMyRadio();
+    EXPECT_TRUE(start.ticksUntil([&] { return radio.frequencyHz == 14030500; }))
+        << radio.frequencyHz;
+
+    // The log sync command: the added contacts, then the changed ones.
+    const QString contact = QStringLiteral(
+        "<sync><contact><call>JA1XYZ</call><start>1709294400</start><logname>Main</logname>"
+        "<freq>14030500</freq><mode>CW</mode><band>20M</band></contact></sync>");
+    site.setAnswers(
+        {{QStringLiteral("/programs/get_log_sync.php"), {contact, QStringLiteral("<sync/>")}}});
+    start.warnings.clear();
+    start.window->commandBars().action(1208)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return start.warnings.contains(QStringLiteral("Added 1 and updated 0 contacts")); },
+        kWaitMs))
+        << start.warnings.join(u'|').toStdString();
+    {
+        DbConnection c(g.LogbookPath);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("SELECT rx_frequency FROM MainLog WHERE call = 'JA1XYZ'")));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 1403050);
+    }
+
+    // Work List: the status for the site, and the waiting list window.
+    start.window->commandBars().action(1122)->trigger();
+    EXPECT_EQ(g.LiveStatusCode, 10);
+    EXPECT_TRUE(FormContent<website::vlListManager>(
+        start.window->opener().loadedForm(QStringLiteral("vlListManager"))));
+    // Outside: the twin replaces the window in the frame.
+    g.MoveOutside = QStringLiteral("|45|");
+    start.window->commandBars().action(1148)->trigger();
+    EXPECT_TRUE(
+        FormContent<website::Form20>(start.window->opener().loadedForm(QStringLiteral("Form45"))));
+    EXPECT_FALSE(start.window->opener().loadedForm(QStringLiteral("Form20")));
     start.window->close();
 }
