@@ -297,6 +297,10 @@ void Form23::Form_QueryUnload()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    // A closed window does no more work until it is deleted: its clock
+    // would still act on settings changed since its last tick (and bring
+    // the outside bar back for panels that are going).
+    m_timer->stop();
     // Contacts cut and not yet pasted wait in the holding log: a close
     // leaves them there.
     m_g.LogAllContacts = true;
@@ -629,6 +633,10 @@ void Form23::entryAreaClicked(QMouseEvent *event)
 
 void Form23::Form_Activate()
 {
+    // An activation the window system queued before the close can arrive
+    // after it: a closed window takes no focus call and restarts no clock.
+    if (m_unloaded)
+        return;
     pAdvLogHasFocus = true;
     // Column moving never survives a switch of windows.
     if (m_grid->bMoveColumns)
