@@ -76,7 +76,8 @@ public:
     void ClearEditBoxes();
     void StartContactTiming();
     void ResetContactTiming();
-    void UndoText();
+    // The main window's Edit and Find commands reach these by name.
+    Q_INVOKABLE void UndoText();
 
     // Radio events (the radio server's sink binds them).
     void bindRigServer(QObject *server);
@@ -97,11 +98,11 @@ public:
     bool MakeQuery(const QString &logName, bool qsoOnly, QString &call);
     void CallTree();
     void LogAllContacts();
-    void LogFindQSO();
-    void DoCopy();
-    void DoCut();
-    void DoPaste();
-    void DoTBDSelectAll();
+    Q_INVOKABLE void LogFindQSO();
+    Q_INVOKABLE void DoCopy();
+    Q_INVOKABLE void DoCut();
+    Q_INVOKABLE void DoPaste();
+    Q_INVOKABLE void DoTBDSelectAll();
 
     // The log style chooser's choice: the window and the current log take
     // the chosen style.

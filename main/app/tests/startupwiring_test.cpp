@@ -10,15 +10,15 @@
 #include "main/logcompanions/findqso/findqso.h"
 #include "main/logcompanions/qsoedit/qsoedit.h"
 #include "main/logwindow/entitychoice.h"
-#include "main/logwindow/logwindow.h"
 #include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/logwindow.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
-#include "main/radio/config/radiosettings.h"
 #include "main/radio/config/expresssetup.h"
+#include "main/radio/config/radiosettings.h"
 #include "main/radio/morse/morsewindow.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/rigconnector.h"
@@ -27,9 +27,9 @@
 #include "main/radio/webconnector.h"
 #include "main/settings/selectentity.h"
 #include "main/settings/station/frmoptions.h"
-#include "main/spots/manager/spotmanager.h"
 #include "main/spots/manager/spotdialogs.h"
 #include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/manager/spotmanager.h"
 #include "main/spots/manager/watchpanel.h"
 #include "main/spots/ruleeditor/spotdialoghooks.h"
 #include "main/spots/rules/ruleengine.h"
@@ -337,6 +337,14 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
         log->LogFindQSO();
         EXPECT_EQ(foundRows, 1);
         EXPECT_EQ(log->grid()->model().rowCount(), 1);
+        // The main window's Edit menu works on the log window in front:
+        // Select All on its grid selects the grid's rows.
+        QApplication::setActiveWindow(start.window.get());
+        log->grid()->view()->setFocus();
+        log->grid()->view()->clearSelection();
+        ASSERT_EQ(log->grid()->selectedCount(), 0);
+        EXPECT_TRUE(start.window->commands().execute(57642));
+        EXPECT_EQ(log->grid()->selectedCount(), 1);
         // A double-click on the grid opens QSO Edit modally on the current contact.
         QString editCaption;
         QTimer::singleShot(0, start.window.get(), [&editCaption] {

@@ -5,6 +5,7 @@
 #include "main/mainwindow/windowopener.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -114,6 +115,9 @@ QString controlValue(QWidget *control)
         return e->toPlainText();
     if (auto *e = qobject_cast<QPlainTextEdit *>(control))
         return e->toPlainText();
+    // A grid's value is its current cell.
+    if (auto *grid = qobject_cast<QAbstractItemView *>(control))
+        return grid->currentIndex().data().toString();
     return control ? control->property("text").toString() : QString();
 }
 
