@@ -60,6 +60,7 @@ void StartRuleEngine(StationServices &s, Globals &g)
         TraceAlways(
             QStringLiteral("Notify rules: the spot list could not be brought up to date: ") +
             error);
+    spots::FillMissingRuleProfiles(g.SpotListDb);
     spots::RuleEngine::Hooks hooks;
     std::shared_ptr<NimbrelProxy> web = s.cctWeb ? s.cctWeb->clsWeb() : nullptr;
     std::shared_ptr<DunmereProxy> tnc = s.cctTNC ? s.cctTNC->clsTNC() : nullptr;

@@ -14,20 +14,20 @@
 #include "main/radio/radiorules.h"
 #include "main/radio/virtualkeys.h"
 #include "main/spots/manager/awardspanel.h"
+#include "main/spots/manager/bandfilter.h"
 #include "main/spots/manager/bandspanel.h"
 #include "main/spots/manager/bearingpanel.h"
 #include "main/spots/manager/continentpanel.h"
-#include "main/spots/manager/spotterdistancedata.h"
 #include "main/spots/manager/dxpanelinfo.h"
 #include "main/spots/manager/dxpanelnotes.h"
 #include "main/spots/manager/dxpanelspots.h"
 #include "main/spots/manager/folderdialogs.h"
-#include "main/spots/manager/bandfilter.h"
 #include "main/spots/manager/gridlayout.h"
 #include "main/spots/manager/spotcommands.h"
 #include "main/spots/manager/spotdialogs.h"
 #include "main/spots/manager/spotinfo.h"
 #include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/manager/spotterdistancedata.h"
 #include "main/spots/manager/watchpanel.h"
 #include "main/spots/neededspots.h"
 #include "main/spots/rules/ruleengine.h"
@@ -143,6 +143,9 @@ Form6::Form6(Globals &g, Services services, QWidget *parent)
     if (!m_s.runDialog)
         m_s.runDialog = [](QDialog &dialog) { return dialog.exec(); };
     DeleteSpotCounts(m_g.SpotListDb, m_g);
+    // Every rule belongs to a named profile before the rules are read.
+    if (FillMissingRuleProfiles(m_g.SpotListDb) > 0 && m_s.rules)
+        m_s.rules->loadActiveRules();
     m_model = new SpotListModel(this);
     m_g.TuneHistory.clear();
     buildWindow();
