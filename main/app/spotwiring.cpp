@@ -16,6 +16,8 @@
 
 #include <QDBusPendingCallWatcher>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
 
 namespace velorin {
 
@@ -90,6 +92,19 @@ void StartRuleEngine(StationServices &s, Globals &g)
         };
     }
     hooks.setFocusCall = [&g](const QString &call) { SetFocusCallSign(g, call); };
+    // A failed alert mail is told without waiting (the pump's tick asked for
+    // it); the queue is tried again later, so one box stands at a time.
+    auto mailBox = std::make_shared<QPointer<QMessageBox>>();
+    hooks.mailFailed = [&s, mailBox](const QString &text) {
+        if (*mailBox)
+            return;
+        auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Velorin"), text,
+                                    QMessageBox::Ok, qobject_cast<QWidget *>(s.parent()));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        *mailBox = box;
+        box->show();
+    };
     // The main window's clean-up, whatever fills it.
     hooks.cleanUpSpots = [&s] {
         if (s.cleanUpSpots)
