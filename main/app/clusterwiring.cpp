@@ -3,13 +3,13 @@
 #include "dunmereproxy.h"
 #include "main/app/spotwiring.h"
 #include "main/app/stationservices.h"
-#include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/webconnector.h"
-#include "main/spots/cluster/senddxspot.h"
-#include "main/spots/cluster/packetcluster.h"
 #include "main/spots/cluster/internetcluster.h"
+#include "main/spots/cluster/packetcluster.h"
+#include "main/spots/cluster/senddxspot.h"
 #include "main/spots/cluster/telnetwindow.h"
 #include "nimbrelproxy.h"
 
@@ -49,14 +49,25 @@ void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
     packet.caption = QStringLiteral("Packet Cluster");
     packet.insideForm = QStringLiteral("Form3");
     packet.placementKey = QStringLiteral("Packet");
-    packet.create = [sendSpot, services, w, &g]() -> QWidget * {
-        // A server that has not reported its port open is asked again first.
-        if (const auto tnc = services->cctTNC ? services->cctTNC->clsTNC() : nullptr;
-            tnc && !w->tick().s.bTNCPortOnline)
-            tnc->CheckDunmereOK();
-        return new cluster::Form3(g, cluster::Form3::Services{sendSpot});
+    packet.create = [sendSpot, w, &g]() -> QWidget * {
+        cluster::Form3::Services fs;
+        fs.sendSpot = sendSpot;
+        fs.packetPane = [w](int picture, const QString &text) {
+            w->statusPanes().setPanePicture(MainStatusBar::Tnc, PanePicture(picture));
+            if (!text.isNull())
+                w->statusPanes().setPaneText(MainStatusBar::Tnc, text);
+        };
+        return new cluster::Form3(g, std::move(fs));
     };
     registerAs(packet, {"OpenPacketCluster", "Form3"});
+    // The Packet Cluster command: a node not marked connected has its server
+    // asked to confirm first (its answer hands it the station's call).
+    window.commands().route(1098, [services, w, &g](int) {
+        if (const auto tnc = services->cctTNC ? services->cctTNC->clsTNC() : nullptr;
+            tnc && !g.PacketNodeConnected)
+            tnc->CheckDunmereOK();
+        w->opener().open(QStringLiteral("OpenPacketCluster"));
+    });
 
     WindowKind web;
     web.caption = QStringLiteral("Internet Cluster");

@@ -25,6 +25,7 @@ namespace velorin::cluster {
 namespace {
 constexpr int kRemotePaneLimit = 5000;
 const QString kLineEnd = QStringLiteral("\n\r"); // Dunmere drops the LF
+constexpr int kPaneOnline = 404;
 } // namespace
 
 Form3::Form3(Globals &g, Services services, QWidget *parent)
@@ -247,11 +248,15 @@ void Form3::showRawData(const QString &text)
         // A disconnect in any letter case ends the link: no spot goes to a dead one.
         m_g.PacketNodeConnected = false;
         showLinkTools(false);
+        if (m_services.packetPane)
+            m_services.packetPane(kPaneOnline, QString());
     }
     if (link.connected) {
         m_linkLabel->setText(QStringLiteral("Connected to ") + m_g.PacketNode);
         m_g.PacketNodeConnected = true;
         showLinkTools(true);
+        if (m_services.packetPane)
+            m_services.packetPane(kPaneOnline, QStringLiteral("TNC Online"));
     }
 }
 

@@ -34,6 +34,9 @@ public:
     struct Services
     {
         std::function<spots::SendSpotServices()> sendSpot;
+        // The main window's packet status pane: its picture (402 to 404) and,
+        // when not null, its text.
+        std::function<void(int picture, const QString &text)> packetPane;
     };
 
     Form3(Globals &g, Services services, QWidget *parent = nullptr);

@@ -177,3 +177,27 @@ TEST(PacketWindow, ScriptedTncAndNodeOverAPseudoTerminal)
     w.findChild<QAction *>(QStringLiteral("tbPacketSD"))->trigger();
     w.tick();
 }
+
+// The node's connect and disconnect messages set the main window's packet
+// pane: its online picture, with "TNC Online" on a connect.
+TEST(PacketWindow, LinkMessagesSetThePacketPane)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    Globals g;
+    g.MyCall = QStringLiteral("K1ABC");
+    QList<std::pair<int, QString>> pane;
+    Form3::Services services;
+    services.packetPane = [&pane](int picture, const QString &text) {
+        pane.append({picture, text});
+    };
+    Form3 w(g, std::move(services));
+    w.rawData(QStringLiteral("*** CONNECTED to GB7DJK\r\n"));
+    w.tick();
+    w.rawData(QStringLiteral("*** Disconnected from GB7DJK\r\n"));
+    w.tick();
+    ASSERT_EQ(pane.size(), 2);
+    EXPECT_EQ(pane[0], (std::pair<int, QString>{404, QStringLiteral("TNC Online")}));
+    EXPECT_EQ(pane[1].first, 404);
+    EXPECT_TRUE(pane[1].second.isNull()) << "a disconnect leaves the text";
+}
