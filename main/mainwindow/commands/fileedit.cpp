@@ -254,9 +254,9 @@ void runCopy(const FileEditPorts &p)
     if (captionHas(p, "Morse"))
         copySelection(formInUse(p, 2, FormName::MorseCode, FormName::MorseCodeOutside), true);
     if (captionHas(p, "Internet"))
-        copySelection(form(p, "Form5"), true);
+        copySelection(form(p, FormName::InternetCluster), true);
     if (captionHas(p, "Packet"))
-        copySelection(form(p, "Form3"), true);
+        copySelection(form(p, FormName::PacketCluster), true);
     if (activeIsLogWindow(p))
         call(logWindowInUse(p), "DoCopy");
 }
@@ -268,9 +268,9 @@ void runPaste(const FileEditPorts &p)
     if (captionHas(p, "Label Design"))
         pastePicture(p, form(p, FormName::LabelDesigner), "/bmps/");
     if (captionHas(p, "Packet"))
-        pasteText(form(p, "Form3"));
+        pasteText(form(p, FormName::PacketCluster));
     if (captionHas(p, "Internet"))
-        pasteText(form(p, "Form5"));
+        pasteText(form(p, FormName::InternetCluster));
     if (captionHas(p, "Morse"))
         pasteText(formInUse(p, 2, FormName::MorseCode, FormName::MorseCodeOutside));
     if (captionHas(p, "Notepad"))
