@@ -6,6 +6,7 @@
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
+#include "main/radio/radiocontrol.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/cluster/internetcluster.h"
 #include "main/spots/cluster/packetcluster.h"
@@ -38,9 +39,12 @@ void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
     telnet.caption = QStringLiteral("Telnet");
     telnet.insideForm = QStringLiteral("Form64");
     telnet.placementKey = QStringLiteral("Telnet");
-    telnet.create = [sendSpot, &g]() -> QWidget * {
+    // The terminals hand the keys they do not use to the radio control.
+    const auto keys = [services] { return radio::KeyHandlersOf(services->radio); };
+    telnet.create = [sendSpot, keys, &g]() -> QWidget * {
         cluster::Form64::Services fs;
         fs.sendSpot = sendSpot;
+        fs.keys = keys();
         return new cluster::Form64(g, std::move(fs));
     };
     registerAs(telnet, {"OpenTelnet", "Form64"});
@@ -49,9 +53,10 @@ void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
     packet.caption = QStringLiteral("Packet Cluster");
     packet.insideForm = QStringLiteral("Form3");
     packet.placementKey = QStringLiteral("Packet");
-    packet.create = [sendSpot, w, &g]() -> QWidget * {
+    packet.create = [sendSpot, keys, w, &g]() -> QWidget * {
         cluster::Form3::Services fs;
         fs.sendSpot = sendSpot;
+        fs.keys = keys();
         fs.packetPane = [w](int picture, const QString &text) {
             w->statusPanes().setPanePicture(MainStatusBar::Tnc, PanePicture(picture));
             if (!text.isNull())
@@ -73,9 +78,10 @@ void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
     web.caption = QStringLiteral("Internet Cluster");
     web.insideForm = QStringLiteral("Form5");
     web.placementKey = QStringLiteral("Web");
-    web.create = [sendSpot, w, &g]() -> QWidget * {
+    web.create = [sendSpot, keys, w, &g]() -> QWidget * {
         cluster::Form5::Services fs;
         fs.sendSpot = sendSpot;
+        fs.keys = keys();
         fs.markOffline = [w](int, const QString &) {
             // Shown without waiting: this comes from the server's answer.
             auto *box = new QMessageBox(

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -575,6 +576,22 @@ qint16 RadioControl::CheckForDualRX()
     if (!m_g.EnableDualReceiver || !m_rig)
         return 0;
     return answer(m_rig->GetRigHasDualRx(), "GetRigHasDualRx").value_or(false) ? -1 : 0;
+}
+
+KeyHandlers KeyHandlersOf(RadioControl *control)
+{
+    const QPointer<RadioControl> rc(control);
+    KeyHandlers k;
+    k.split = [rc](qint16 key, qint16 shift) -> qint16 {
+        return rc ? rc->HandleSplitKey(key, shift) : qint16(1);
+    };
+    k.function = [rc](qint16 &key, qint16 shift) -> qint16 {
+        return rc ? rc->HandleFunctionKey(key, shift) : qint16(1);
+    };
+    k.global = [rc](qint16 &key, qint16 shift) -> qint16 {
+        return rc ? rc->HandleGlobalKey(key, shift) : qint16(1);
+    };
+    return k;
 }
 
 qint16 RadioControl::HandleSplitKey(qint16 keyCode, qint16 shift)
