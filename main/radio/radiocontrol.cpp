@@ -3,6 +3,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/core/spotretest.h"
 #include "main/core/tracelog.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
@@ -1338,15 +1339,7 @@ void RadioControl::cmnTavrix_NewLogRecordPlusSplit(const QStringList &fields)
 
 void RadioControl::ResetSpotTested(const QString &call)
 {
-    const QString path = spotListPath.isEmpty() ? m_g.SpotListDb : spotListPath;
-    DatabaseConnection spots(path);
-    if (!spots.ok())
-        return;
-    QSqlQuery q(spots.db());
-    q.prepare(QStringLiteral("UPDATE spots SET tested = 0 WHERE dx = ?"));
-    q.addBindValue(call);
-    if (!q.exec())
-        DebugTrace(QStringLiteral("ResetSpotTested: ") + q.lastError().text());
+    velorin::ResetSpotTested(m_g, spotListPath.isEmpty() ? m_g.SpotListDb : spotListPath, call);
 }
 
 void RadioControl::cmnTavrix_TavrixOK(bool status)
