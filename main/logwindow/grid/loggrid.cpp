@@ -2,6 +2,7 @@
 #include "main/logwindow/panels/sidepanelhost.h"
 
 #include "calldata/lookup/pellumcontrol.h"
+#include "main/canvas/canvasattributes.h"
 #include "main/core/focuscall.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
@@ -15,7 +16,6 @@
 #include "main/logbook/mainlogdates.h"
 #include "main/logbook/modetable.h"
 #include "main/logwindow/entrybox.h"
-#include "main/logwindow/logwindow.h"
 #include "main/logwindow/grid/calltree.h"
 #include "main/logwindow/grid/contactreports.h"
 #include "main/logwindow/grid/contacttransfer.h"
@@ -25,6 +25,7 @@
 #include "main/logwindow/grid/logcommands.h"
 #include "main/logwindow/grid/logstyles.h"
 #include "main/logwindow/grid/qslmarks.h"
+#include "main/logwindow/logwindow.h"
 #include "main/logwindow/logwindowservices.h"
 
 #include <QApplication>
@@ -1643,15 +1644,30 @@ void LogGrid::CallTree()
     m_tree->setEnabled(false);
     QFont bold = m_tree->font();
     bold.setBold(true);
+    // Calls of other logs show in their own log's style colours.
+    QHash<QString, std::optional<LogStyleColours>> otherLogs;
+    const auto colour = [](QTreeWidgetItem *item, qint32 fore, qint32 back) {
+        item->setForeground(0, canvas::ColourFromNumber(fore));
+        item->setBackground(0, canvas::ColourFromNumber(back));
+    };
     int key = 0;
     for (const CallTreeNode &n : nodes) {
         auto *item = new QTreeWidgetItem(m_tree, {n.call});
         item->setData(0, Qt::UserRole, key++);
         item->setFont(0, bold);
-        if (bSPC && n.logName.compare(m_g.CurrentLogName, Qt::CaseInsensitive) != 0)
-            item->setToolTip(0, n.logName);
-        else if (bSPC)
+        if (!bSPC)
+            continue;
+        if (n.logName.compare(m_g.CurrentLogName, Qt::CaseInsensitive) == 0) {
             item->setData(0, CallTreeIconRole, 7);
+            colour(item, m_w.lGridFore, m_w.lGridBack);
+            continue;
+        }
+        item->setToolTip(0, n.logName);
+        const QString log = n.logName.toLower();
+        if (!otherLogs.contains(log))
+            otherLogs.insert(log, GetLogStyleColors(m_g.LogbookPath, n.logName));
+        if (const std::optional<LogStyleColours> c = otherLogs.value(log))
+            colour(item, c->fore, c->back);
     }
     m_tree->setEnabled(true);
     m_tree->setUpdatesEnabled(true);

@@ -347,6 +347,25 @@ TEST_F(LogGridTest, HistoryTreeShowsTheNewestContacts)
     window->setBoxText("Calltext", "");
     window->CallTree();
     EXPECT_EQ(t->topLevelItemCount(), 0);
+    // A call of another log shows in that log's style colours; one of the
+    // current log in the window's.
+    InsertContacts(g.LogbookPath, {{"K11ZZ", "Contest", "2024-02-01T00:00:00Z"}});
+    {
+        DbConnection c(g.LogbookPath);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec("INSERT INTO LogConfig (style_name, gridfore, gridback) VALUES "
+                           "('Blue', 16711680, 65535)"));
+        ASSERT_TRUE(q.exec("INSERT INTO LogList (Log_Name, log_style) VALUES ('Contest', 'Blue')"));
+    }
+    g.AllLogSelected = "Main|Contest";
+    window->setBoxText("Calltext", "K11");
+    window->CallTree();
+    ASSERT_EQ(t->topLevelItemCount(), 12);
+    QTreeWidgetItem *other = t->topLevelItem(0);
+    ASSERT_EQ(other->text(0), "K11ZZ");
+    EXPECT_EQ(other->foreground(0).color(), QColor(0, 0, 255));
+    EXPECT_EQ(other->background(0).color(), QColor(255, 255, 0));
+    EXPECT_EQ(t->topLevelItem(1)->foreground(0).color(), QColor(0, 0, 0));
 }
 
 // The core's SendEmail to a server on 127.0.0.1 without TLS.
