@@ -43,8 +43,8 @@
 #include "main/radio/rigconnector.h"
 #include "main/radio/tuner/tuningwindows.h"
 #include "main/radio/webconnector.h"
-#include "main/settings/selectentity.h"
 #include "main/settings/referencedata.h"
+#include "main/settings/selectentity.h"
 #include "main/settings/station/frmoptions.h"
 #include "nimbrelproxy.h"
 #include "tavrixproxy.h"
@@ -536,6 +536,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         };
         services.logWindow = [w] { return LiveLogWindow(*w); };
         services.currentSpot = [w] { return CurrentSpotForNotepad(*w); };
+        services.keys = radio::KeyHandlersOf(s->radio);
         services.message = [w](const QString &text) {
             if (w->messageBox)
                 w->messageBox(text, QMessageBox::Warning, QMessageBox::Ok);

@@ -273,7 +273,9 @@ void runPaste(const FileEditPorts &p)
         pasteText(form(p, FormName::InternetCluster));
     if (captionHas(p, "Morse"))
         pasteText(formInUse(p, 2, FormName::MorseCode, FormName::MorseCodeOutside));
-    if (captionHas(p, "Notepad"))
+    // The Notepad takes it on its shown page, wherever its focus is.
+    if (captionHas(p, "Notepad") && clipboard() &&
+        !call(form(p, FormName::Notepad), "pasteText", clipboard()->text()))
         pasteText(form(p, FormName::Notepad));
     if (activeIsLogWindow(p))
         call(logWindowInUse(p), "DoPaste");
