@@ -118,6 +118,10 @@ public:
     void resizeme();
     // The style of a log: its grid layout, colours and labels.
     void GetLogStyle(const QString &logName);
+    // The grid's "Photo" and "YL" columns: added at the end when missing, and
+    // then kept in the current style's stored layout.
+    void EnsurePhotoColumn();
+    void EnsureYLColumn();
     // The log font to the grid, the call box and the window; the style's
     // layout keeps it; the entry fields and the window are laid out again.
     void SetGridFont();
@@ -228,6 +232,7 @@ private:
     void placeHost();
     void readFrameSettings();
     void applyStyleLayout();
+    void ensureGridColumn(const QString &caption);
     void installKeyPreview();
     void EnterEditField(QWidget *box, QWidget *label);
     void entryAreaClicked(QMouseEvent *event);

@@ -76,6 +76,9 @@ public:
     // visibility, and its font. Fields the logbook lacks are left out.
     QJsonObject currentLayout() const;
     void applyLayout(const QJsonObject &layout);
+    // Adds the default column of that caption at the end when the grid has
+    // none; true when it was added.
+    bool addColumnIfMissing(const QString &caption);
     // The columns as the entry arrangement reads them, in column order.
     QList<GridColumnInfo> columnInfos() const;
     // Each column as wide as its caption's sample in the window's font.
