@@ -1,9 +1,9 @@
 #include "main/app/commandwiring.h"
+#include "main/app/framewiring.h"
 
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/app/stationservices.h"
 #include "main/core/globals.h"
-#include "main/core/maincaption.h"
 #include "main/core/settingsstore.h"
 #include "main/core/speechtext.h"
 #include "main/core/tracelog.h"
@@ -192,9 +192,7 @@ LogbookSwitchPorts LogbookPortsOf(MDIForm1 &window, StationServices &s, Globals 
             if (TavrixProxy *rig = services->radio->server())
                 rig->SetMyCall(call);
     };
-    p.updateCaption = [w, &g] {
-        w->setWindowTitle(MainCaptionText(g.LogbookPath, g.CurrentLogName, g.FocusCall, QString()));
-    };
+    p.updateCaption = [w, &g] { ShowMainCaption(*w, g); };
     p.createShortcut = [](const QString &name, const QString &logbookPath) {
         const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
         return CreateDesktopShortcut(desktop, name, QCoreApplication::applicationFilePath(),

@@ -1,5 +1,7 @@
 #include "main/app/framewiring.h"
 
+#include "main/core/maincaption.h"
+
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/app/stationservices.h"
 #include "main/core/globals.h"
@@ -185,7 +187,7 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
     fl.setMode = [&g] { return g.Rig.sNewMode.isEmpty() ? g.Rig.sMode : g.Rig.sNewMode; };
     fl.logContext = [&s, &g] {
         LogRecordContext c{g, g.LogbookPath, g.BandPlanDb};
-        c.stored = [&s, &g](qint64) { s.latestContacts = ReadLatestContacts(g.LogbookPath); };
+        c.stored = [&s, &g](qint64) { s.refreshLatestContacts(g.LogbookPath); };
         if (calldata::PellumControl *p = s.Pellum)
             c.prefixFacts = [p](const QString &call) { return PellumPrefixFacts(*p, call); };
         return c;
@@ -307,6 +309,11 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
             return false;
         }
     };
+}
+
+void ShowMainCaption(MDIForm1 &window, const Globals &g)
+{
+    window.setWindowTitle(MainCaptionText(g.LogbookPath, g.CurrentLogName, g.FocusCall, QString()));
 }
 
 } // namespace velorin

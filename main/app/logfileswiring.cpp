@@ -1,14 +1,14 @@
 #include "main/app/logfileswiring.h"
+#include "main/app/framewiring.h"
 
 #include "main/core/globals.h"
-#include "main/core/maincaption.h"
 #include "main/core/namedlayouts.h"
 #include "main/logbook/logoperations.h"
 #include "main/logbookwindows/logfiles/newlog.h"
 #include "main/logbookwindows/logfiles/openlog.h"
 #include "main/logbookwindows/logfiles/savelogas.h"
-#include "main/logwindow/logwindow.h"
 #include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/logwindow.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
@@ -24,9 +24,7 @@ namespace {
 LogFileServices ServicesFor(MDIForm1 *w, Globals &g)
 {
     LogFileServices s;
-    s.updateMainCaption = [w, &g] {
-        w->setWindowTitle(MainCaptionText(g.LogbookPath, g.CurrentLogName, g.FocusCall, QString()));
-    };
+    s.updateMainCaption = [w, &g] { ShowMainCaption(*w, g); };
     s.startLogEdit = [w] { w->tick().s.bStartLogEdit = true; };
     s.logAllContacts = [w] {
         if (Form23 *log = LiveLogWindow(*w))

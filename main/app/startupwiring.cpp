@@ -19,7 +19,6 @@
 #include "main/core/tracelog.h"
 #include "main/core/widgets/backupdialog.h"
 #include "main/logbook/databaseprep.h"
-#include "main/logbook/latestcontacts.h"
 #include "main/logbook/netlogrecord.h"
 #include "main/logbookwindows/editor/editoropeners.h"
 #include "main/logcompanions/findqso/findqso.h"
@@ -391,7 +390,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         w->hooks.stationSettings(QString());
     });
 
-    h.loadLogList = [s, &g](MDIForm1 &) { s->latestContacts = ReadLatestContacts(g.LogbookPath); };
+    h.loadLogList = [s, &g](MDIForm1 &) { s->refreshLatestContacts(g.LogbookPath); };
     // The periodic backup offer (hourly from the tick, per contact from the log).
     h.offerLogbookBackup = [w, &g] { OfferLogbookBackup(g, w, BackupSettingsOf(g)); };
     RegisterPhotoViewer(window);
@@ -475,9 +474,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
                     return int(i);
             return 0;
         };
-        services.refreshLatestContacts = [s, &g] {
-            s->latestContacts = ReadLatestContacts(g.LogbookPath);
-        };
+        services.refreshLatestContacts = [s, &g] { s->refreshLatestContacts(g.LogbookPath); };
         services.sendSpot = [s, &g](bool takeFocus, qint32 frequency100Hz) {
             spots::SendSpot(g, takeFocus, frequency100Hz, SendSpotServicesFor(*s, g));
         };
@@ -549,7 +546,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             c.prefixFacts = [s](const QString &call) {
                 return PellumPrefixFacts(*s->Pellum, call);
             };
-        c.stored = [s, &g](qint64) { s->latestContacts = ReadLatestContacts(g.LogbookPath); };
+        c.stored = [s, &g](qint64) { s->refreshLatestContacts(g.LogbookPath); };
         QString failure;
         const qint32 stage = CreateLogRecord(r, c, &failure);
         if (!failure.isEmpty() && w->messageBox)

@@ -4,8 +4,8 @@
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/import/adifimport.h"
 #include "main/logbook/import/checklog.h"
-#include "main/logbook/import/lotwdownloadwindow.h"
 #include "main/logbook/import/importdb.h"
+#include "main/logbook/import/lotwdownloadwindow.h"
 #include "main/logbook/import/lotwimport.h"
 #include "main/logbook/import/messagebox.h"
 #include "main/logbook/import/scpimport.h"
@@ -463,8 +463,12 @@ void Form26::closeEvent(QCloseEvent *event)
     if (isImporting()) {
         cancelImport();
     }
+    if (updateMainCaption)
+        updateMainCaption();
     if (m_g.CurrentLogName != m_logNameAtLoad)
         m_g.LogRefreshPending = true;
+    if (refreshLatestContacts)
+        refreshLatestContacts();
     QDialog::closeEvent(event);
 }
 

@@ -1,8 +1,8 @@
 #include "importfixture.h"
 #include "main/core/globals.h"
 #include "main/logbook/import/checklog.h"
-#include "main/logbook/import/importwindow.h"
 #include "main/logbook/import/importeditor.h"
+#include "main/logbook/import/importwindow.h"
 #include "main/logbook/import/logupdatewindow.h"
 
 #include <QComboBox>
@@ -28,6 +28,7 @@ struct Windows : ::testing::Test
     Globals g;
     FakeEntities entities;
     QStringList said;
+    QStringList closing;
 
     void SetUp() override
     {
@@ -62,6 +63,10 @@ struct Windows : ::testing::Test
     {
         Form26 w(g, entities);
         answer(w);
+        // The closing steps: the main window's caption sees the log the
+        // import made current, then the newest contacts are read again.
+        w.updateMainCaption = [this] { closing << "caption " + g.CurrentLogName; };
+        w.refreshLatestContacts = [this] { closing << QStringLiteral("latest"); };
         w.show();
         w.findChild<QListWidget *>("List1")->setCurrentRow(2);
         w.findChild<QLineEdit *>("Text1")->setText(f.write("in.adi", bytes));
@@ -84,6 +89,7 @@ TEST_F(Windows, ImportWindowImportsIntoANewLogAndHandsOverToTheEditor)
     EXPECT_EQ(g.CurrentLogName, "Portable");
     EXPECT_TRUE(g.bShowImportEditor);
     EXPECT_TRUE(g.LogRefreshPending);
+    EXPECT_EQ(closing, (QStringList{"caption Portable", "latest"}));
     EXPECT_TRUE(said.contains("Import complete: 3 records."));
     EXPECT_TRUE(
         said.contains("5 checks found.\r\n\r\nDo you wish to close this window and view the "
