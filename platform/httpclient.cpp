@@ -60,6 +60,8 @@ struct Sink
     bool tooLarge = false;
     bool writeFailed = false;
     const std::atomic<bool> *abort = nullptr;
+    const std::function<void(int)> *progress = nullptr;
+    int percent = -1;
 };
 
 size_t writeBody(char *data, size_t size, size_t count, void *user)
@@ -82,9 +84,20 @@ size_t writeBody(char *data, size_t size, size_t count, void *user)
     return bytes;
 }
 
-int checkAbort(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+int checkAbort(void *user, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal,
+               curl_off_t upNow)
 {
-    return static_cast<Sink *>(user)->abort->load() ? 1 : 0;
+    auto *sink = static_cast<Sink *>(user);
+    if (sink->progress && *sink->progress) {
+        const int percent = upTotal > 0     ? int(upNow * 100 / upTotal)
+                            : downTotal > 0 ? int(downNow * 100 / downTotal)
+                                            : sink->percent;
+        if (percent != sink->percent && percent >= 0) {
+            sink->percent = percent;
+            (*sink->progress)(percent);
+        }
+    }
+    return sink->abort->load() ? 1 : 0;
 }
 
 void initCurlOnce()
@@ -109,6 +122,7 @@ void applyCommon(CURL *curl, Sink &sink, const HttpClient::Options &options, cha
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkAbort);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
+    sink.progress = &options.progress;
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
 }
 
@@ -445,7 +459,21 @@ void HttpClient::get(const QString &url)
     transfer->owner = this;
     transfer->id = m_nextId++;
     m_current = transfer;
-    const Options options = m_options;
+    Options options = m_options;
+    // The worker's percentages reach the client's thread while it waits.
+    options.progress = [transfer](int percent) {
+        std::lock_guard lock(transfer->mutex);
+        if (HttpClient *owner = transfer->owner) {
+            const quint64 id = transfer->id;
+            QMetaObject::invokeMethod(
+                owner,
+                [owner, id, percent] {
+                    if (owner->m_current && owner->m_current->id == id)
+                        emit owner->progress(percent);
+                },
+                Qt::QueuedConnection);
+        }
+    };
     runDetached(
         transfer,
         [url, options](const std::atomic<bool> &abort) { return performGet(url, options, abort); },

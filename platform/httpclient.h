@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QIODevice;
@@ -26,6 +27,10 @@ public:
         int connectTimeoutMs = 10000;
         int totalTimeoutMs = 30000;
         qint64 maxBodyBytes = 4 * 1024 * 1024;
+        // The percentage of the transfer done (the upload's while there is
+        // one, else the download's), each time it changes; on the worker
+        // thread.
+        std::function<void(int percent)> progress;
     };
 
     struct Result
@@ -100,6 +105,8 @@ public:
 
 signals:
     void finished(const velorin::platform::HttpClient::Result &result);
+    // The running request's percentage done, each time it changes.
+    void progress(int percent);
 
 private:
     void deliver(quint64 id, const Result &result);
