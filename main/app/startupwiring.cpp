@@ -29,6 +29,7 @@
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/qrzpassword.h"
 #include "main/mainwindow/sidebar/vlexternalsidebar.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
@@ -354,6 +355,9 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             rig->SetSerialNumber(r.serialNumber);
         };
         links.saveGlobalSettings = [w] { return w->SaveGlobalSettings(); };
+        links.askQrzPassword = [](const QString &current, QWidget *parent) {
+            return AskQrzPassword(current, parent);
+        };
         links.markClockPane = [w] {
             w->statusPanes().setPanePicture(MainStatusBar::Time, PanePicture::Off);
         };
