@@ -27,10 +27,12 @@
 #include "main/logwindow/grid/qslmarks.h"
 #include "main/logwindow/logwindow.h"
 #include "main/logwindow/logwindowservices.h"
+#include "main/logwindow/panels/gridrowdrag.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDrag>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -39,6 +41,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTimer>
@@ -100,6 +103,13 @@ LogGrid::LogGrid(Form23 &window, Globals &g, LogWindowServices &services)
         m_view->setFocus();
     };
     m_view->setAlternatingRowColors(true);
+    // A row dragged onto the Notes panels or the Notepad carries the contact.
+    m_view->setDragEnabled(true);
+    m_view->setDragDropMode(QAbstractItemView::DragOnly);
+    m_view->dragData = [this]() -> QMimeData * {
+        const std::optional<DraggedRow> row = CurrentLogRow(*this, m_g);
+        return row ? GridRowMimeData(*row) : nullptr;
+    };
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 4);
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->horizontalHeader()->setSectionsClickable(true);
@@ -1615,6 +1625,18 @@ void LogGrid::PrintBrotherLabel()
     m_model->refresh();
     if (!run.message.isEmpty())
         message(run.message, QMessageBox::NoIcon, QMessageBox::Ok);
+}
+
+// --- Drag ---------------------------------------------------------------------
+
+void LogGridView::startDrag(Qt::DropActions)
+{
+    QMimeData *mime = dragData ? dragData() : nullptr;
+    if (!mime)
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->exec(Qt::CopyAction);
 }
 
 // --- History tree and speech -----------------------------------------------------

@@ -7,7 +7,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QTableView>
+#include <functional>
 
+class QMimeData;
 class QAction;
 class QComboBox;
 class QMenu;
@@ -29,6 +31,11 @@ class LogGridView : public QTableView
     Q_OBJECT
 public:
     using QTableView::QTableView;
+    // What a row dragged out of the grid carries; nothing starts without it.
+    std::function<QMimeData *()> dragData;
+
+protected:
+    void startDrag(Qt::DropActions supportedActions) override;
 };
 
 // The log window's grid of contacts with its query, sort, menus, command

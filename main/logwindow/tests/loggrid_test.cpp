@@ -6,12 +6,14 @@
 #include "main/core/widgets/sendemail.h"
 #include "main/logwindow/grid/contacttransfer.h"
 #include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/panels/gridrowdrag.h"
 #include "main/logwindow/panels/sidepanelhost.h"
 
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTest>
@@ -111,6 +113,33 @@ TEST_F(LogGridTest, AllContactsLandOnTheNewestAndTheOneQueryFilterIsConsumed)
     EXPECT_EQ(shown(), QList<qint64>{newest});
     EXPECT_TRUE(grid().sQueryFilter.isEmpty());
     EXPECT_FALSE(g.LogAllContacts); // the wildcard form leaves all contacts
+}
+
+// A row dragged out of the grid carries its contact: the call and the
+// transmit frequency as the grid shows them, which the Notes panel writes
+// as a line; boxes that take only text get "call frequency".
+TEST_F(LogGridTest, DraggedRowCarriesTheContactToTheNotes)
+{
+    add({"DL1ABC", "Main", "2024-01-01T10:00:00Z", "40M", "CW", "", 230, "N", "N", 701200});
+    g.LogAllContacts = true;
+    open();
+    query("");
+    ASSERT_EQ(grid().model().rowCount(), 1);
+    auto *view = qobject_cast<LogGridView *>(grid().view());
+    ASSERT_TRUE(view && view->dragEnabled());
+    std::unique_ptr<QMimeData> mime(view->dragData());
+    ASSERT_TRUE(mime);
+    const std::optional<DraggedRow> row = ReadGridRow(mime.get());
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->source, DraggedRow::Source::Log);
+    EXPECT_EQ(row->call(), QStringLiteral("DL1ABC"));
+    EXPECT_FALSE(row->frequency().isEmpty());
+    EXPECT_EQ(mime->text(), QStringLiteral("DL1ABC ") + row->frequency());
+    // A grid without a current row starts no drag.
+    g.LogAllContacts = false;
+    query("NOSUCH");
+    EXPECT_EQ(grid().model().rowCount(), 0);
+    EXPECT_EQ(std::unique_ptr<QMimeData>(view->dragData()), nullptr);
 }
 
 TEST_F(LogGridTest, SortClicksAreKeptAcrossQueriesAndRestarts)
