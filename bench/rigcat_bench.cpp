@@ -1,6 +1,7 @@
 // The radio server's reply parsers, one reply at a time as the poll hands
 // them over, against copying the same bytes; and what an idle poll of a
 // radio at the default 300 ms costs in processor time.
+#include "rigserver/cat/catprotocol.h"
 #include "rigserver/cat/replyframer.h"
 #include "rigserver/cat/replyparsers.h"
 #include "rigserver/host/clstavrix.h"
@@ -90,18 +91,15 @@ void BM_ParseFrequencyReply(benchmark::State &state)
 void BM_FrameAndParse(benchmark::State &state)
 {
     const Sample &s = samples()[size_t(state.range(0))];
+    // Framed the way the engine frames the rig's replies.
+    const CatProtocol &protocol = s.rig.protocol();
+    const ReplyFraming framing = protocol.traits().framing;
     ReplyFramer framer;
-    const bool civ = s.rig.family == 7;
-    if (civ) {
-        framer.setTerminator(QByteArray(1, char(0xFD)));
-        framer.setCivAddress(0x94);
-        framer.setTextLines(false);
-    } else if (s.rig.family == 1 || s.rig.family == 13) {
+    framer.setTerminator(protocol.replyTerminator());
+    framer.setCivAddress(framing == ReplyFraming::Civ ? s.rig.civAddress : 0);
+    framer.setTextLines(framing == ReplyFraming::Text);
+    if (framing == ReplyFraming::Binary)
         framer.setExpectedLength(int(s.reply.size()));
-        framer.setTextLines(false);
-    } else {
-        framer.setTerminator(s.rig.family == 23 ? "\r" : ";");
-    }
     for (auto _ : state) {
         framer.append(s.reply);
         while (auto r = framer.next())

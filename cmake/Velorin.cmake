@@ -37,6 +37,11 @@ function(velorin_add_test name)
         target_precompile_headers(${name} PRIVATE ${ARG_PCH})
     endif()
     target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/testsupport/qtprinters.h)
+    # Test code itself gains nothing from -O2 and takes a third longer to build;
+    # the code under test keeps its own flags in its libraries.
+    if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo" OR CMAKE_BUILD_TYPE STREQUAL "Release")
+        target_compile_options(${name} PRIVATE -O1)
+    endif()
     velorin_target_defaults(${name})
     target_compile_definitions(${name} PRIVATE VELORIN_PYTHON3="${VELORIN_PYTHON3}")
     set(lock)

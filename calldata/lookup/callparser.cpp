@@ -168,10 +168,11 @@ QString RemovePortableSuffixes(QString text)
 {
     if (!text.contains(QLatin1Char('/')))
         return text;
+    // Each suffix only where it ends the text: in F/PA3ABC/P the "/P" of the
+    // prefix part is no suffix, and the call part stays PA3ABC.
     for (const char *suffix : {"/P", "/M", "/A", "/AM", "/MM", "/QRP"}) {
         const QLatin1String x(suffix);
-        const qsizetype at = text.indexOf(x);
-        if (at >= 0 && at + x.size() == text.size())
+        if (text.endsWith(x))
             text.chop(x.size());
     }
     return text;

@@ -23,7 +23,7 @@ struct ParsedCall
 ParsedCall ParseCallsign(const QString &callsign, EntityTables *tables = nullptr);
 
 // Removes "/P", "/M", "/A", "/AM", "/MM" and "/QRP", in that order, each only
-// when its first occurrence ends the text.
+// where it ends the text.
 QString RemovePortableSuffixes(QString text);
 
 } // namespace velorin::calldata

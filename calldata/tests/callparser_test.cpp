@@ -37,6 +37,10 @@ const ParseCase Cases[] = {
     {"W1XXX/P/QRP", "W1XXX", "W1XXX"},
     {"W1XXX/MM/MM", "W1XXX", "W1XXX"},
     {"W1XXX/X/MM", "W1XXX", "X"},
+    // A "/P" or "/M" at the start of the call part is no suffix.
+    {"F/PA3ABC/P", "PA3ABC", "F"},
+    {"EA8/M0ABC/M", "M0ABC", "EA8"},
+    {"W1/PY2XX/P", "PY2XX", "W1"},
     // Call-area digits and foreign prefixes on either side.
     {"W1XXX/4", "W1XXX", "W4"},
     {"VE3XXX/1", "VE3XXX", "VE1"},

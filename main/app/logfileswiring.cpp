@@ -37,6 +37,8 @@ LogFileServices ServicesFor(MDIForm1 *w, Globals &g)
     return s;
 }
 
+} // namespace
+
 void RegisterModal(MDIForm1 &window, const char *opener, const char *form, const char *caption,
                    std::function<void()> run)
 {
@@ -50,8 +52,6 @@ void RegisterModal(MDIForm1 &window, const char *opener, const char *form, const
     };
     window.opener().registerWindow(k);
 }
-
-} // namespace
 
 void WireLogFiles(MDIForm1 &window, Globals &g)
 {

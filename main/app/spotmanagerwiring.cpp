@@ -185,10 +185,11 @@ void OpenNotifyRules(MDIForm1 *w, StationServices *services, Globals &g)
         if (services->spotIntake)
             services->spotIntake->setLastSpotUpdate(QDateTime::currentDateTimeUtc());
     };
-    ns.sendEmail = [&g](const QString &subject, const QString &body, const QString &attachment) {
-        QString recipient;
-        return SendEmail(recipient, subject, body, attachment,
-                         MailSettingsFromStore(g.MailHost, g.MailMyAddress));
+    ns.sendEmail = [&g](const QString &subject, const QString &body, const QString &attachment,
+                        std::function<void(const QString &)> done) {
+        SendEmail(QString(), subject, body, attachment,
+                  MailSettingsFromStore(g.MailHost, g.MailMyAddress), qApp,
+                  [done = std::move(done)](const MailOutcome &o) { done(o.result); });
     };
     QWidget *parent = QApplication::activeWindow() ? QApplication::activeWindow() : w;
     spots::notifyrules::Form10 dialog(g, std::move(ns), parent);
@@ -284,6 +285,9 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
                 w->hooks.cleanUpSpots();
         };
         fs.openNotifyRules = [w, services, &g] { OpenNotifyRules(w, services, g); };
+        fs.dxTracker = [services]() -> spots::DXTrackerMeters * {
+            return services->dxTracker ? services->dxTracker() : nullptr;
+        };
         fs.moveOutside = [w, &g] {
             ToggleWindowOutside(g, qint32(OutsideWindowToken::DXSpotManager));
             // After the command has returned: the opener closes this form.

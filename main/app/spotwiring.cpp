@@ -110,8 +110,10 @@ void StartRuleEngine(StationServices &s, Globals &g)
         if (s.cleanUpSpots)
             s.cleanUpSpots();
     };
-    // The DX Tracker window is not built yet: `dxTracker` stays empty, so the
-    // tracker actions find no tracker (DXTrackerActive stays false as well).
+    // The rules' tracker actions reach the DX Tracker window that is loaded.
+    hooks.dxTracker = [&s]() -> spots::DXTrackerMeters * {
+        return s.dxTracker ? s.dxTracker() : nullptr;
+    };
     s.ruleEngine = std::make_unique<spots::RuleEngine>(g, std::move(hooks));
     s.ruleEngine->loadActiveRules();
     s.ruleEngine->buildSpotListQuery(g.GridIndex);

@@ -14,6 +14,7 @@
 #include "main/app/spotwiring.h"
 #include "main/app/stationservices.h"
 #include "main/app/stationwebwiring.h"
+#include "main/app/websitewiring.h"
 #include "main/core/globals.h"
 #include "main/core/timezones.h"
 #include "main/core/tracelog.h"
@@ -41,11 +42,13 @@
 #include "main/radio/radiocontrol.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/rigconnector.h"
+#include "main/radio/tracker/trackerwindows.h"
 #include "main/radio/tuner/tuningwindows.h"
 #include "main/radio/webconnector.h"
 #include "main/settings/referencedata.h"
 #include "main/settings/selectentity.h"
 #include "main/settings/station/frmoptions.h"
+#include "main/spots/rules/ruleengine.h"
 #include "nimbrelproxy.h"
 #include "tavrixproxy.h"
 
@@ -145,6 +148,33 @@ radio::TuningServices TuningServicesOf(StationServices &s)
     return t;
 }
 
+// The callsign control's beacon clock and the notify rules, found when the
+// DX Tracker asks (both start after the wiring).
+radio::tracker::TrackerServices TrackerServicesOf(StationServices &s)
+{
+    StationServices *p = &s;
+    radio::tracker::TrackerServices t;
+    t.setBeaconBandOffset = [p](qint16 offset) {
+        if (p->Pellum)
+            p->Pellum->SetBeaconBandOffset(offset);
+    };
+    t.onBeaconChange = [p](QObject *receiver, std::function<void(const QString &)> changed) {
+        if (!p->Pellum)
+            return;
+        QObject::connect(p->Pellum, &calldata::PellumControl::BeaconChange, receiver,
+                         [changed](const QString &, const QString &call, const QString &,
+                                   const QString &, const QString &,
+                                   const QString &) { changed(call); });
+    };
+    t.applyRules = [p] {
+        if (!p->ruleEngine)
+            return;
+        p->ruleEngine->loadActiveRules();
+        p->ruleEngine->applySpotRules();
+    };
+    return t;
+}
+
 // The radio control behind the window's radio hooks, keys and messages.
 void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
 {
@@ -226,6 +256,8 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
         new radio::DdeLink([radio](const QString &text) { radio->SetLinkText(text); }, &window);
     s.ddeLink->publish();
     radio::RegisterTuningWindows(window, g, *radio, TuningServicesOf(s));
+    radio::tracker::RegisterTrackerWindows(window, g, *radio, TrackerServicesOf(s));
+    s.dxTracker = [w] { return radio::tracker::LoadedTrackerMeters(w->opener()); };
 }
 
 } // namespace
@@ -396,7 +428,11 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
 
     h.loadLogList = [s, &g](MDIForm1 &) { s->refreshLatestContacts(g.LogbookPath); };
     // The periodic backup offer (hourly from the tick, per contact from the log).
-    h.offerLogbookBackup = [w, &g] { OfferLogbookBackup(g, w, BackupSettingsOf(g)); };
+    h.offerLogbookBackup = [w, &g] {
+        BackupUi ui;
+        ui.offerUpload = w->hooks.offerLogUpload;
+        OfferLogbookBackup(g, w, BackupSettingsOf(g), ui);
+    };
     RegisterPhotoViewer(window);
     const auto logWindowServices = [s, w, &g] {
         LogWindowServices services;
@@ -605,7 +641,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     WireClusterWindows(window, *s, g);
     WireSpotManager(window, *s, g, folders.programFolder);
     WireSettingsDialogs(window, *s, g);
-    WireStationWeb(window, *s, g);
+    WireWebsite(window, WireStationWeb(window, *s, g), g);
     WireMainCommands(window, *s, g);
     return *s;
 }

@@ -24,6 +24,7 @@ class PellumControl;
 }
 
 namespace velorin::spots {
+class DXTrackerMeters;
 class RuleEngine;
 class SpotIntake;
 class SpotLookups;
@@ -58,6 +59,8 @@ public:
     // The notify rules, run after each stored batch.
     std::unique_ptr<spots::RuleEngine> ruleEngine;
     std::unique_ptr<spots::SpotIntake> spotIntake;
+    // The loaded DX Tracker window (inside or outside), or none.
+    std::function<spots::DXTrackerMeters *()> dxTracker;
     // The Send DX Spot dialog, shown modally; nothing on Cancel.
     std::function<std::optional<spots::OwnSpotEntry>()> sendSpotDialog;
     // The log check the database preparation ran (stage 8 reports it).

@@ -78,6 +78,8 @@ protected:
     {
         for (auto it = m_pic->m_gauges.cbegin(); it != m_pic->m_gauges.cend(); ++it)
             m_pic->paintGauge(*painter, it.value());
+        for (auto it = m_pic->m_levelBars.cbegin(); it != m_pic->m_levelBars.cend(); ++it)
+            Pic::paintLevelBar(*painter, it.value());
     }
 
 private:
@@ -728,6 +730,100 @@ void Pic::paintGauge(QPainter &painter, const Gauge &g) const
         painter.drawText(QRectF(pivot.x() - 50, pivot.y() + 2, 100, 20),
                          Qt::AlignHCenter | Qt::AlignTop, g.text);
     }
+    painter.restore();
+}
+
+// --- Level bars ------------------------------------------------------------------------
+
+namespace {
+
+// Whole numbers separated by commas, blanks allowed; nothing unless exactly `count`.
+std::optional<QList<int>> NumberList(const QString &text, int count)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != count)
+        return std::nullopt;
+    QList<int> numbers;
+    for (const QString &p : parts) {
+        bool ok = false;
+        const double v = p.trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(v) || std::abs(v) > 32767)
+            return std::nullopt;
+        numbers.append(int(std::lround(v)));
+    }
+    return numbers;
+}
+
+QColor ColourAt(const QList<int> &n, int at)
+{
+    return QColor(std::clamp(n[at], 0, 255), std::clamp(n[at + 1], 0, 255),
+                  std::clamp(n[at + 2], 0, 255));
+}
+
+} // namespace
+
+bool Pic::CreateLevelBar(const QString &name, const QString &placement,
+                         const QString &specification)
+{
+    const auto box = NumberList(placement, 4);
+    const auto spec = NumberList(specification, 11);
+    if (!box || !spec)
+        return false;
+    LevelBar bar;
+    bar.box = QRect((*box)[0], (*box)[1], (*box)[2], (*box)[3]).normalized();
+    bar.value = std::clamp((*spec)[1], 0, 255);
+    bar.cap = ColourAt(*spec, 2);
+    bar.fill = ColourAt(*spec, 5);
+    bar.frame = ColourAt(*spec, 8);
+    m_levelBars.insert(name, bar);
+    m_scene->update();
+    return true;
+}
+
+bool Pic::SetLevelBarValue(const QString &name, double value)
+{
+    auto it = m_levelBars.find(name);
+    if (it == m_levelBars.end() || !std::isfinite(value))
+        return false;
+    it->value = std::clamp(value, 0.0, 255.0);
+    m_scene->update();
+    return true;
+}
+
+double Pic::LevelBarValue(const QString &name) const
+{
+    return m_levelBars.value(name).value;
+}
+
+bool Pic::DeleteLevelBar(const QString &name)
+{
+    const bool removed = m_levelBars.remove(name) > 0;
+    m_scene->update();
+    return removed;
+}
+
+void Pic::ClearLevelBars()
+{
+    m_levelBars.clear();
+    m_scene->update();
+}
+
+void Pic::paintLevelBar(QPainter &painter, const LevelBar &bar)
+{
+    const QRect &b = bar.box;
+    if (b.width() < 1 || b.height() < 1)
+        return;
+    const int filled = int(std::lround(b.height() * bar.value / 255.0));
+    painter.save();
+    if (filled > 0) {
+        const QRect level(b.left(), b.bottom() - filled + 1, b.width(), filled);
+        painter.fillRect(level, bar.fill);
+        painter.fillRect(QRect(level.left(), level.top(), level.width(), std::min(2, filled)),
+                         bar.cap);
+    }
+    painter.setPen(QPen(bar.frame, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(b.adjusted(0, 0, -1, -1));
     painter.restore();
 }
 

@@ -140,6 +140,19 @@ public:
                      const QString &text);
     bool SetGaugeValue(const QString &name, double value);
 
+    // A level bar: a meter column drawn over the objects. `placement` is
+    // "left,top,width,height"; `specification` is "style,level,r,g,b,r,g,b,
+    // r,g,b": the level (0 bottom to 255 top) fills the column in the second
+    // colour under a cap in the first, the third frames it. Numbers may carry
+    // blanks. False, nothing added, when either text does not read.
+    bool CreateLevelBar(const QString &name, const QString &placement,
+                        const QString &specification);
+    bool SetLevelBarValue(const QString &name, double value);
+    double LevelBarValue(const QString &name) const; // 0 when absent
+    bool DeleteLevelBar(const QString &name);
+    void ClearLevelBars();
+    int LevelBarCount() const { return int(m_levelBars.size()); }
+
     // --- Properties -----------------------------------------------------------
     int BackColor() const;
     void setBackColor(int colour);
@@ -204,6 +217,12 @@ private:
         QString text;
         double value = 0;
     };
+    struct LevelBar
+    {
+        QRect box;
+        QColor cap, fill, frame;
+        double value = 0;
+    };
     enum class Drag { None, Move, Size, Tracker };
 
     int indexOf(const QString &name) const; // 0-based, -1 when absent
@@ -214,6 +233,7 @@ private:
     void changed();
     void paintScene(QPainter &painter) const;
     void paintGauge(QPainter &painter, const Gauge &gauge) const;
+    static void paintLevelBar(QPainter &painter, const LevelBar &bar);
     QFont immediateFont() const;
     QPoint canvasPoint(const QPoint &viewPoint) const;
     int keyFlags(const QMouseEvent *event) const;
@@ -225,6 +245,7 @@ private:
     QString m_selected;
     QHash<QString, QImage> m_surfaces;
     QHash<QString, Gauge> m_gauges;
+    QHash<QString, LevelBar> m_levelBars;
     mutable QHash<QString, QImage> m_pictureCache;
     QString m_lastError;
     QString m_callFont;

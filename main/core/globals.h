@@ -883,7 +883,7 @@ struct Globals
     QString ExternalSpotText;      // cluster lines for outside programs
     QString OutgoingSpotLine;
     QString WebSpotQuery;
-    bool DXTrackerActive = false;
+    bool DXTrackerActive = false; // the DX Tracker was activated and is open
     bool ExternalPresent = false;
     QString CurrentSpotFolder; // empty: Inbox
     QString MapSpotFolder;     // the folder last pressed in the Folders panel
@@ -966,6 +966,18 @@ struct Globals
     bool bPreviewFlag = false;      // the QSL card designer opens on its preview
     bool pVoIPRegistered = false;
     bool pVoIPConnected = false;
+    // --- DX tracker and band spotter (radio/tracker/) ---
+    bool DXTrackerLoaded = false; // other windows add meters only while it is set
+    // Band spotters: 0 none, 1 the MDI child, 2 the outside window open; how
+    // many are counted open and the highest number a caption carried.
+    qint16 BandSpotterState = 0;
+    qint16 BandSpotterCount = 0;
+    qint16 BandSpotterHighestNumber = 0;
+    bool BandSpotterLoadedBefore = false; // later windows of the run start held
+    // The label font every band spotter draws with ("BandSpotterFontSize",
+    // "BandSpotterFontBold").
+    qint32 BandSpotterFontSize = 10;
+    bool BandSpotterFontBold = true;
 };
 
 // The one instance of the program's global state.

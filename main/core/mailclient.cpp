@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cstdlib>
 #include <curl/curl.h>
 #include <memory>
 #include <mutex>
@@ -91,7 +92,11 @@ QString MailClient::send(const MailMessage &message) const
         return QStringLiteral("The mail component could not be started.");
     CURL *c = curl.get();
 
-    const bool implicitTls = s.ssl && s.port == 465;
+    // A login (user name and password) goes only over TLS, whatever the SSL
+    // box says; without a user name nothing of it is sent.
+    const bool login = !s.userName.isEmpty();
+    const bool requireTls = s.ssl || login;
+    const bool implicitTls = requireTls && s.port == 465;
     QString url = (implicitTls ? QStringLiteral("smtps://") : QStringLiteral("smtp://")) + s.host;
     if (s.port > 0)
         url += QLatin1Char(':') + QString::number(s.port);
@@ -104,8 +109,11 @@ QString MailClient::send(const MailMessage &message) const
     curl_easy_setopt(c, CURLOPT_URL, urlBytes.constData());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    // Required when asked for; otherwise still taken where the server offers it.
-    curl_easy_setopt(c, CURLOPT_USE_SSL, s.ssl ? long(CURLUSESSL_ALL) : long(CURLUSESSL_TRY));
+    // Required when asked for or when logging in; otherwise still taken where
+    // the server offers it.
+    curl_easy_setopt(c, CURLOPT_USE_SSL, requireTls ? long(CURLUSESSL_ALL) : long(CURLUSESSL_TRY));
+    if (const char *bundle = std::getenv("SSL_CERT_FILE"); bundle && *bundle)
+        curl_easy_setopt(c, CURLOPT_CAINFO, bundle);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(s.timeoutSeconds));
     curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(s.timeoutSeconds));
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -145,6 +153,12 @@ QString MailClient::send(const MailMessage &message) const
     curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
 
     const CURLcode rc = curl_easy_perform(c);
+    if (rc == CURLE_USE_SSL_FAILED)
+        return s.ssl ? QStringLiteral("The mail server offers no encrypted connection "
+                                      "(STARTTLS), which the SSL setting requires.")
+                     : QStringLiteral("The mail server offers no encrypted connection "
+                                      "(STARTTLS); a user name and password are sent only over "
+                                      "an encrypted connection.");
     if (rc != CURLE_OK) {
         const QString detail = QString::fromLocal8Bit(errorText);
         return detail.isEmpty() ? QString::fromLatin1(curl_easy_strerror(rc)) : detail;

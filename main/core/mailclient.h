@@ -9,7 +9,9 @@ struct MailSettings
 {
     QString host;
     qint32 port = 0;
-    bool ssl = true; // require TLS; without it TLS is still used when offered
+    // Require TLS; without it TLS is still used when offered, and required
+    // all the same once a user name is set (a login is sent).
+    bool ssl = true;
     QString userName;
     QString password;
     QString from;

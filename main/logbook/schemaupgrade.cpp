@@ -1,6 +1,7 @@
 #include "main/logbook/schemaupgrade.h"
 
 #include "main/core/tracelog.h"
+#include "main/logbook/contactfields.h"
 #include "main/logbook/dbconnection.h"
 
 #include <QRegularExpression>
@@ -267,7 +268,9 @@ void UpdateLogbookFields(const QString &logbookPath)
         u.alterField(mainLog, QStringLiteral("state"), QStringLiteral("TEXT"), QStringLiteral("3"));
         u.addField(QStringLiteral("awardlink"), QStringLiteral("log_name"), TypeText, 50);
     }
+    AddContactFieldsTable(logbookPath);
     EnsureLogbookIndexes(logbookPath);
+    UseWriteAheadLog(logbookPath);
 }
 
 void EnsureLogbookIndexes(const QString &logbookPath)
@@ -279,6 +282,13 @@ void EnsureLogbookIndexes(const QString &logbookPath)
     // The log grid reads a log in start order and finds a row's place by it.
     if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS MainLog_log_start ON MainLog "
                                "(log_name COLLATE NOCASE, time_start, id)")))
+        DebugTrace(QStringLiteral("EnsureLogbookIndexes: ") + q.lastError().text());
+    // The award tables find an entity's contacts and a slot's links by these.
+    if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS MainLog_dxcc ON MainLog (dxcc)")))
+        DebugTrace(QStringLiteral("EnsureLogbookIndexes: ") + q.lastError().text());
+    if (TableExists(c.db(), QStringLiteral("AwardLink")) &&
+        !q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS AwardLink_AwardRef ON AwardLink "
+                               "(AwardRef)")))
         DebugTrace(QStringLiteral("EnsureLogbookIndexes: ") + q.lastError().text());
 }
 
@@ -344,6 +354,13 @@ DatabaseFieldsResult UpdateDatabaseFields(const QString &spotListPath, const QSt
         for (const auto &[column, type] : ruleFields)
             spotList.addField(QLatin1String(table), QLatin1String(column), type, 0);
     spotList.commit();
+    // The band spotter reads the spots around a frequency on every redraw.
+    if (DbConnection c(spotListPath); c.isOpen()) {
+        QSqlQuery q(c.db());
+        if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS spots_frequency ON spots "
+                                   "(frequency)")))
+            DebugTrace(QStringLiteral("UpdateDatabaseFields: ") + q.lastError().text());
+    }
     return r;
 }
 

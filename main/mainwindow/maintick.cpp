@@ -83,6 +83,7 @@ void MainTick::MainTickBody()
     }
     if (m_hooks.radioTick)
         m_hooks.radioTick();
+    bandSpotterFocus();
     if (m_g.SpotHold) {
         DebugTrace(QStringLiteral("RemoteHoldB is true"));
         return;
@@ -161,6 +162,20 @@ void MainTick::MainTickBody()
         m_g.StationReady = true;
         DebugTrace(QStringLiteral("S-meter turned on from timer."));
     }
+}
+
+// The wheel and direct tuning follow the band spotter while it is the
+// window the operator works in.
+void MainTick::bandSpotterFocus()
+{
+    if (m_g.BandSpotterState < 1) {
+        m_g.BandSpotterActive = false;
+        return;
+    }
+    if (!activeFormName)
+        return;
+    const QString form = activeFormName();
+    m_g.BandSpotterActive = form == QLatin1String("Form62") || form == QLatin1String("Form79");
 }
 
 bool MainTick::rigStatusSpoken() const

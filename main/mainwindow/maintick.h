@@ -78,8 +78,9 @@ public:
     std::function<void()> runMixW;
     // Refreshes the command bars' states (once a second).
     std::function<void()> refreshCommandStates;
-    // The caption of the window the operator works in.
+    // The caption and the form name of the window the operator works in.
     std::function<QString()> activeCaption;
+    std::function<QString()> activeFormName;
     // The clock (replaceable in tests).
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     // Seconds on a clock that never jumps (midnight, clock changes); the
@@ -94,6 +95,7 @@ private:
     void MainTickBody();
     bool expressSetupStep();
     void deferredOpens();
+    void bandSpotterFocus();
     void radioPane();
     void frequencyPane();
     void spokenSteps();

@@ -76,6 +76,7 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
     m_tick->openWindow = [this](const QString &name) { m_opener->open(name); };
     m_tick->reopenStep = [this] { return reopenStep(); };
     m_tick->closeSplash = [this] { CloseSplash(); };
+    m_tick->activeFormName = [this] { return activeFormName(); };
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setInterval(100);

@@ -108,6 +108,48 @@ void WindowOpener::closeAll()
             m_loaded.removeAll(w);
 }
 
+QList<QWidget *> WindowOpener::loadedHosts() const
+{
+    QList<QWidget *> hosts;
+    for (const QPointer<QWidget> &w : m_loaded)
+        if (w && w->isVisible())
+            hosts << w;
+    return hosts;
+}
+
+QWidget *WindowOpener::showKind(const QString &opener, bool outside)
+{
+    const WindowKind *k = kind(opener);
+    if (!k)
+        return nullptr;
+    const QString formName = outside && !k->topLevel ? k->outsideForm : k->insideForm;
+    for (QWidget *loaded : loadedHosts())
+        if (loaded->objectName() == formName && loaded->windowTitle() == k->caption) {
+            loaded->show();
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(loaded))
+                m_mdi->setActiveSubWindow(sub);
+            loaded->raise();
+            loaded->activateWindow();
+            emit windowShown(opener, loaded);
+            return loaded;
+        }
+    QWidget *host = createForm(*k, outside || k->topLevel, k->caption, true);
+    if (host)
+        emit windowShown(opener, host);
+    return host;
+}
+
+QWidget *WindowOpener::showExtra(const QString &opener, bool outside, const QString &caption)
+{
+    const WindowKind *k = kind(opener);
+    if (!k)
+        return nullptr;
+    QWidget *host = createForm(*k, outside || k->topLevel, caption, false);
+    if (host)
+        emit windowShown(opener, host);
+    return host;
+}
+
 bool WindowOpener::open(const QString &opener)
 {
     const WindowKind *k = kind(opener);
@@ -119,6 +161,8 @@ bool WindowOpener::open(const QString &opener)
     for (const QString &t : k->tokens)
         outside = outside || IsOutside(m_g.MoveOutside, t.toInt());
     outside = outside && !k->outsideForm.isEmpty();
+    if (k->openOwnWay)
+        return k->openOwnWay(outside);
     const QString other = outside ? k->insideForm : k->outsideForm;
     if (!other.isEmpty())
         closeForm(other);
@@ -142,6 +186,13 @@ QWidget *WindowOpener::showForm(const WindowKind &k, bool outside)
         loaded->activateWindow();
         return loaded;
     }
+    return createForm(k, outside, k.caption, true);
+}
+
+QWidget *WindowOpener::createForm(const WindowKind &k, bool outside, const QString &caption,
+                                  bool placed)
+{
+    const QString formName = outside && !k.topLevel ? k.outsideForm : k.insideForm;
     QWidget *content = k.create ? k.create() : nullptr;
     if (!content)
         return nullptr;
@@ -158,13 +209,14 @@ QWidget *WindowOpener::showForm(const WindowKind &k, bool outside)
         host = sub;
     }
     host->setObjectName(formName);
-    host->setWindowTitle(k.caption);
+    host->setWindowTitle(caption);
     host->setAttribute(Qt::WA_DeleteOnClose);
-    host->setProperty("placementKey", k.placementKey);
+    host->setProperty("placementKey", placed ? k.placementKey : QString());
     host->setProperty("outside", outside);
     host->installEventFilter(this);
     m_loaded.append(host);
-    restorePlacement(k, host, outside);
+    if (placed)
+        restorePlacement(k, host, outside);
     host->show();
     host->raise();
     host->activateWindow();

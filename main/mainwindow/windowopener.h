@@ -28,6 +28,9 @@ struct WindowKind
     // Always a window of its own (`insideForm`), never in the frame.
     bool topLevel = false;
     std::function<QWidget *()> create;
+    // Opens the window its own way (several numbered windows of one kind),
+    // given the side the outside-window set wants; empty: the common opener.
+    std::function<bool(bool outside)> openOwnWay;
 };
 
 // The window of class T that a loaded form's host holds (the host itself
@@ -74,6 +77,14 @@ public:
     // Closes every window the openers showed.
     void closeAll();
 
+    // For openers of their own: the hosts of the loaded windows, in load
+    // order; the window of a kind captioned as the kind, shown and brought
+    // to the front (loaded when none is); one more window of the kind,
+    // captioned `caption`, whose place is not restored or kept.
+    QList<QWidget *> loadedHosts() const;
+    QWidget *showKind(const QString &opener, bool outside);
+    QWidget *showExtra(const QString &opener, bool outside, const QString &caption);
+
 signals:
     void windowShown(const QString &opener, QWidget *host);
 
@@ -83,6 +94,7 @@ protected:
 private:
     const WindowKind *kind(const QString &opener) const;
     QWidget *showForm(const WindowKind &k, bool outside);
+    QWidget *createForm(const WindowKind &k, bool outside, const QString &caption, bool placed);
     void restorePlacement(const WindowKind &k, QWidget *host, bool outside);
     void savePlacement(const QString &placementKey, QWidget *host, bool outside);
 

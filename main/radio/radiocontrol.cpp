@@ -1440,6 +1440,8 @@ void RadioControl::cmnTavrix_RigSignalStrength(qint16 value)
     const bool phone = pushToPhone && (!phoneMeterWanted || phoneMeterWanted());
     if (phone) {
         m_g.iMeterPhone = value;
+        // Program Settings' phone S-meter calibration reads the latest reading.
+        m_g.LastRawSMeter = value;
         sMeterRaw = QString::number(value);
         const QString calibration = m_g.SMeterCalibrationMobile.isEmpty()
                                         ? QStringLiteral("128|212")

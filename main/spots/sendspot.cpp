@@ -9,6 +9,7 @@
 #include "main/spots/dupekey.h"
 #include "main/spots/spotfields.h"
 #include "main/spots/spotlookups.h"
+#include "main/spots/spotstore.h"
 #include "main/spots/spotxml.h"
 #include "main/spots/webspots.h"
 #include "netservers/common/clusterlines.h"
@@ -46,7 +47,7 @@ bool WriteLocalSpot(const Globals &g, const OwnSpotEntry &entry, const QString &
         wpx = services.lookups->wpxPrefix(dxu);
     }
     const HourMinute hm = ReadTimeText(hhmm).value_or(HourMinute{});
-    const std::pair<const char *, QVariant> fields[] = {
+    const SpotColumn fields[] = {
         {"dx", dxu},
         {"frequency", frequency},
         {"mode", mode},
@@ -57,9 +58,7 @@ bool WriteLocalSpot(const Globals &g, const OwnSpotEntry &entry, const QString &
         {"source", QStringLiteral("L")},
         {"from", g.MyCall},
         {"webtime", hhmm},
-        {"webdate", QStringLiteral("%1 %2")
-                        .arg(utcDate.day(), 2, 10, QLatin1Char('0'))
-                        .arg(MonthAbbrev(utcDate.month()))},
+        {"webdate", LocalSpotDate(utcDate.day(), utcDate.month())},
         {"datehere", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
         {"longdate", LongDate(utcDate)},
         {"longtime", LongTime(utcDate, hm)},
@@ -77,17 +76,9 @@ bool WriteLocalSpot(const Globals &g, const OwnSpotEntry &entry, const QString &
         {"foldername", QStringLiteral("Inbox")},
         {"tested", 0},
     };
-    QStringList names;
-    for (const auto &f : fields)
-        names << QuoteIdentifier(QLatin1String(f.first));
-    QSqlQuery q(c.db());
-    q.prepare(QStringLiteral("INSERT INTO spots (%1) VALUES (%2)")
-                  .arg(names.join(QStringLiteral(", ")),
-                       QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
-    for (const auto &f : fields)
-        q.addBindValue(f.second);
-    if (!q.exec()) {
-        TraceAlways(QStringLiteral("Local spot not stored: ") + q.lastError().text());
+    QString error;
+    if (!InsertSpotRow(c.db(), fields, &error)) {
+        TraceAlways(QStringLiteral("Local spot not stored: ") + error);
         return false;
     }
     return true;
@@ -170,8 +161,7 @@ std::optional<OwnSpotEntry> SendSpot(Globals &g, bool automatic, qint32 frequenc
     if (on(ToWebCluster) && !entry.webClusterQuery.isEmpty() && services.postMessage && active())
         services.postMessage(g.WebClusterSendSpot, entry.webClusterQuery);
     const QDate utcDate(g.UtcYear, g.UtcMonth, g.UtcDay);
-    const QString webdate =
-        QStringLiteral("%1 %2").arg(g.UtcDay, 2, 10, QLatin1Char('0')).arg(MonthAbbrev(g.UtcMonth));
+    const QString webdate = LocalSpotDate(g.UtcDay, g.UtcMonth);
     if (on(ToStationService) && services.pellum && services.postMessage && active()) {
         const QString band = BandFromFrequency(OwnSpotFrequency(entry.frequencyText)).band;
         const QString xml =

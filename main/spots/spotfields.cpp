@@ -149,6 +149,11 @@ QString MonthAbbrev(int month)
     return month >= 1 && month <= 12 ? QString::fromLatin1(kMonths[month - 1]) : QString();
 }
 
+QString LocalSpotDate(int day, int month)
+{
+    return QStringLiteral("%1 %2").arg(day, 2, 10, QLatin1Char('0')).arg(MonthAbbrev(month));
+}
+
 QString WeekdayName(const QDate &date, bool abbreviated)
 {
     if (!date.isValid())

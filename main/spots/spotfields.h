@@ -56,6 +56,8 @@ std::optional<int> MonthFromText(const QString &text);
 // English month abbreviation ("Jan") and weekday names, independent of the
 // system language.
 QString MonthAbbrev(int month);
+// The date of a local spot: "06 Dec" (two-digit day, English month).
+QString LocalSpotDate(int day, int month);
 QString WeekdayName(const QDate &date, bool abbreviated);
 
 // Runs of blanks made one, trimmed.

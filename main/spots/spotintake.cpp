@@ -29,6 +29,24 @@ QString TrimmedPane(const QString &combined, QChar separator, qsizetype limit)
     return combined.right(p);
 }
 
+// Drops the oldest whole lines until the text fits `limit`; the number of
+// characters dropped.
+qsizetype DropOldestLines(QString &text, qsizetype limit)
+{
+    if (text.size() <= limit)
+        return 0;
+    qsizetype cut = text.size() - limit;
+    // On to the end of the line the cut falls in.
+    while (cut < text.size() && text.at(cut) != QLatin1Char('\r') &&
+           text.at(cut) != QLatin1Char('\n'))
+        ++cut;
+    while (cut < text.size() &&
+           (text.at(cut) == QLatin1Char('\r') || text.at(cut) == QLatin1Char('\n')))
+        ++cut;
+    text.remove(0, cut);
+    return cut;
+}
+
 QString WithoutBell(QString text)
 {
     text.remove(QChar(7));
@@ -109,9 +127,20 @@ void SpotIntake::appendPane(Pane pane, const QString &text)
 
 // --- Server events: they only collect. ---
 
+void SpotIntake::bound(QString &text, const char *source)
+{
+    if (const qsizetype n = DropOldestLines(text, kHeldTextLimit)) {
+        m_dropped += n;
+        DebugTrace(QStringLiteral("Spot intake: %1 characters of older %2 text let go")
+                       .arg(n)
+                       .arg(QLatin1String(source)));
+    }
+}
+
 void SpotIntake::DXFromNode(const QString &message)
 {
     m_packetBuffer += message;
+    bound(m_packetBuffer, "packet");
     if (!m_g.SpotHold)
         m_packetPending = true;
 }
@@ -143,6 +172,7 @@ void SpotIntake::TelnetDXSpot(const QString &spot)
         return;
     m_telnetSource = true;
     m_telnetStaging += spot;
+    bound(m_telnetStaging, "telnet");
     // A batch goes on only whole, with at least one complete line, and only
     // when the previous one has been taken.
     if (!m_hold && !m_g.SpotHold && !m_telnetPending && telnetBatchDue() &&
@@ -159,8 +189,18 @@ void SpotIntake::WebData(const QString &text)
         return;
     QString page = text;
     page.replace(QLatin1Char('"'), QLatin1Char(' '));
-    // Every page is kept, in the order it came, also while held.
+    // Every page is kept, in the order it came, also while held: the newest
+    // ones, up to the limit.
     m_webPages.append(page);
+    qsizetype held = 0;
+    for (const QString &p : std::as_const(m_webPages))
+        held += p.size();
+    while (held > kHeldPagesLimit && m_webPages.size() > 1) {
+        held -= m_webPages.constFirst().size();
+        m_dropped += m_webPages.constFirst().size();
+        DebugTrace(QStringLiteral("Spot intake: an older web page let go"));
+        m_webPages.removeFirst();
+    }
     if (!m_g.SpotHold)
         m_webPending = true;
     if (page.at(0).unicode() != 0) {

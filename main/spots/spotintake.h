@@ -61,6 +61,11 @@ public:
     // they reach this size, the web pane keeps its newest text up to 15000.
     static constexpr qsizetype kPaneLimit = 5000;
     static constexpr qsizetype kWebPaneLimit = 15000;
+    // While spots are held the packet and telnet text keeps its newest whole
+    // lines up to this many characters, the web pages their newest pages up
+    // to this many in all (the newest page always stays).
+    static constexpr qsizetype kHeldTextLimit = qsizetype(1) << 20;
+    static constexpr qsizetype kHeldPagesLimit = qsizetype(8) << 20;
     // Lines stored per transaction, and the share of a tick they may use.
     static constexpr int kLinesPerBatch = 250;
     static constexpr int kSliceMs = 20;
@@ -112,6 +117,7 @@ public:
     QString statusText() const { return m_status; }
     QString paneText(Pane pane) const;
     int storedTotal() const { return m_storedTotal; }
+    qint64 droppedWhileHeld() const { return m_dropped; } // characters of old text let go
 
 signals:
     void batchStored(int stored);
@@ -125,6 +131,7 @@ private:
         QString source;
     };
     void showStatus(const QString &text);
+    void bound(QString &text, const char *source);
     void appendPane(Pane pane, const QString &text);
     void queueClusterText(const QString &text, const QString &source);
     void startWebRequests();
@@ -175,6 +182,7 @@ private:
     bool m_working = false;
     int m_storedSinceRules = 0;
     int m_storedTotal = 0;
+    qint64 m_dropped = 0;
     QDateTime m_lastRuleRun;
     QDateTime m_lastSpotUpdate;
 };

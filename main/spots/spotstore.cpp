@@ -16,6 +16,24 @@
 
 namespace velorin::spots {
 
+bool InsertSpotRow(QSqlDatabase db, std::span<const SpotColumn> columns, QString *error)
+{
+    QStringList names;
+    for (const SpotColumn &c : columns)
+        names << QuoteIdentifier(QLatin1String(c.first));
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO spots (%1) VALUES (%2)")
+                  .arg(names.join(QStringLiteral(", ")),
+                       QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
+    for (const SpotColumn &c : columns)
+        q.addBindValue(c.second);
+    if (q.exec())
+        return true;
+    if (error)
+        *error = q.lastError().text();
+    return false;
+}
+
 namespace {
 
 const char *const kSpotColumns[] = {

@@ -6,11 +6,19 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 #include <memory>
+#include <span>
+#include <utility>
 
 namespace velorin::spots {
 
 class SpotLookups;
+
+// One row the program writes into `spots` itself (a local spot): each
+// column's name with its value, bound. False, with the database's reason.
+using SpotColumn = std::pair<const char *, QVariant>;
+bool InsertSpotRow(QSqlDatabase db, std::span<const SpotColumn> columns, QString *error);
 
 // The settings the writers of the spot table read.
 struct SpotStoreOptions

@@ -74,6 +74,10 @@ std::optional<WebPageRow> ReadPageRow(const QString &row)
         *cell = *text;
     }
     r.dxCall = r.dxCall.trimmed();
+    // Each cell as a cluster line is cleaned: no CR, LF or other control
+    // character from the page (or its entities) reaches a note or a node.
+    for (QString *cell : {&r.spotter, &r.frequencyText, &r.dxCall, &r.note, &r.timeAndDate})
+        *cell = CleanLine(*cell);
     return r;
 }
 
@@ -108,11 +112,19 @@ ServiceTag TakeServiceTag(QString &line)
     if (src >= 0) {
         const qsizetype from = src + 5;
         const qsizetype end = tail.indexOf(QLatin1Char('<'), from);
-        tag.source = tail.mid(from, end < 0 ? -1 : end - from).trimmed();
+        tag.source = CleanLine(tail.mid(from, end < 0 ? -1 : end - from)).trimmed();
     }
     const qsizetype id = tail.indexOf(QLatin1String("<ID>"));
-    if (id >= 0)
-        tag.spotNumber = qint64(LeadingNumber(tail.mid(id + 4)));
+    if (id >= 0) {
+        // The leading digits as a whole number; one beyond 64 bits is no number.
+        const qsizetype from = id + 4;
+        qsizetype end = from;
+        while (end < tail.size() && tail.at(end).unicode() >= '0' && tail.at(end).unicode() <= '9')
+            ++end;
+        bool ok = false;
+        const qint64 n = tail.mid(from, end - from).toLongLong(&ok);
+        tag.spotNumber = ok ? n : 0;
+    }
     if (tag.source.isEmpty())
         tag.source = QStringLiteral("Sendora");
     return tag;
@@ -142,6 +154,10 @@ std::optional<WebListSpot> ParseWebListLine(const QString &rawLine, bool wide)
     s.note = CollapsedNote(line.mid(point + 14).left(wide ? 34 : 30).trimmed());
     s.timeText = PadTimeText(line.mid(wide ? 71 : 59, 5).trimmed());
     s.dateText = line.mid(wide ? 76 : 65, 6);
+    // Each field as a cluster line is cleaned, the columns left where they stand.
+    for (QString *field :
+         {&s.spotter, &s.frequencyWord, &s.dxCall, &s.note, &s.timeText, &s.dateText})
+        *field = CleanLine(*field);
     return s;
 }
 
@@ -162,8 +178,9 @@ QList<WebPageRow> ParseWebClusterPage(const QString &page)
     text.remove(QLatin1String("<tr>"));
     text.remove(QLatin1Char('\n'));
     text.replace(QLatin1String("</tr>"), QLatin1String("\n"));
-    text = DecodeHtmlEntities(text);
+    // Entities are decoded row by row: a line break written as one stays in its row.
     for (QString row : text.split(QLatin1Char('\n'))) {
+        row = DecodeHtmlEntities(row);
         const ServiceTag service = TakeServiceTag(row);
         if (row.trimmed().isEmpty())
             continue;

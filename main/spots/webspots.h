@@ -16,8 +16,8 @@ namespace velorin::spots {
 // A service line's marker and tags: "<Sendora><SRC>VLL<ID>1234".
 struct ServiceTag
 {
-    QString source; // empty on a line of the web cluster itself
-    qint64 spotNumber = 0;
+    QString source;        // empty on a line of the web cluster itself
+    qint64 spotNumber = 0; // 0: none, or none that fits 64 bits
 };
 // Cuts the service marker off `line` and reads it.
 ServiceTag TakeServiceTag(QString &line);

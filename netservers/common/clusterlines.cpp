@@ -1,5 +1,7 @@
 #include "netservers/common/clusterlines.h"
 
+#include "netservers/common/nodetext.h"
+
 #include <QUrl>
 
 namespace velorin::netservers {
@@ -206,8 +208,8 @@ std::optional<QString> ConnectedToNodeText(const QString &line)
 
 QString OutgoingSpotLine(const QString &dxCall, const QString &frequencyKhz, const QString &note)
 {
-    return QLatin1String("DX ") + dxCall + QLatin1Char(' ') + frequencyKhz + QLatin1Char(' ') +
-           note;
+    return NodeLineText(QLatin1String("DX ") + dxCall + QLatin1Char(' ') + frequencyKhz +
+                        QLatin1Char(' ') + note);
 }
 
 QString WebSpotQuery(const QString &myCall, const QString &dxCall, const QString &frequencyKhz,

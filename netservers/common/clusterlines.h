@@ -38,7 +38,7 @@ PrivateNoteKind ClassifyPrivateNote(const QString &line, const QString &myCall);
 // "Connected to <node>" for a connect message, nothing for any other line.
 std::optional<QString> ConnectedToNodeText(const QString &line);
 
-// The spot command sent to a node: "DX <call> <kHz> <note>".
+// The spot command sent to a node: "DX <call> <kHz> <note>", one line.
 QString OutgoingSpotLine(const QString &dxCall, const QString &frequencyKhz, const QString &note);
 
 // The web cluster's spot form; the calls and the frequency are put in URL

@@ -88,4 +88,16 @@ QString NodeTextDecoder::decode(const QByteArray &chunk)
     return BusSafeText(TextFromBytes(bytes));
 }
 
+QString NodeLineText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x20 && u != 0x7F && !(u >= 0x80 && u <= 0x9F))
+            out.append(c);
+    }
+    return out;
+}
+
 } // namespace velorin::netservers

@@ -14,6 +14,12 @@ QString TextFromBytes(const QByteArray &bytes);
 // characters. Everything else stays as it is.
 QString BusSafeText(QString text);
 
+// Text of one line to a cluster node: every control character (C0, DEL
+// and C1) removed, so that nothing in it ends the line early or reaches a
+// TNC as a command (a CR would run the rest as a node command, Ctrl-C puts
+// the TNC in command mode).
+QString NodeLineText(const QString &text);
+
 // Turns a node's byte stream into text chunk by chunk. A UTF-8 sequence cut
 // by a read waits for its last bytes; bytes that are not UTF-8 are read as
 // Latin-1. The result is always bus-safe.

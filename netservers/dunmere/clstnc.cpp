@@ -3,10 +3,11 @@
 #include <QDateTime>
 #include <QFile>
 
-#include "platform/httpclient.h"
+#include "netservers/common/nodetext.h"
 #include "netservers/common/serverlog.h"
 #include "netservers/common/serversettings.h"
 #include "netservers/dunmere/tncmodels.h"
+#include "platform/httpclient.h"
 
 #include <QDBusError>
 #include <QSerialPort>
@@ -174,6 +175,18 @@ QString clsTNC::GetTNCData(short TNCNumber, short TNCParameter)
     return *cell;
 }
 
+QStringList clsTNC::GetTNCCatalogue()
+{
+    QStringList rows;
+    for (int n = 1; n <= TncModels::kCount; ++n) {
+        QStringList cells;
+        for (int p = 1; p <= TncModels::kParameters; ++p)
+            cells << TncModels::data(n, p).value_or(QString());
+        rows << cells.join(QLatin1Char('\t'));
+    }
+    return rows;
+}
+
 short clsTNC::GetTNCNumber(const QString &TNCModel)
 {
     if (const int n = TncModels::numberOf(TNCModel))
@@ -263,8 +276,15 @@ short clsTNC::SendTextToTNC(const QString &Message)
     m_lastCallError.clear();
     if (!portUsable())
         return 0;
-    QString text = Message;
-    text.remove(QLatin1Char('\n'));
+    // One line to the node: its own line end goes as a CR, any other control
+    // character in it is dropped.
+    qsizetype end = Message.size();
+    while (end > 0 &&
+           (Message.at(end - 1) == QLatin1Char('\r') || Message.at(end - 1) == QLatin1Char('\n')))
+        --end;
+    QString text = NodeLineText(Message.left(end));
+    if (end < Message.size())
+        text += QLatin1Char('\r');
     return write(text.toLatin1());
 }
 

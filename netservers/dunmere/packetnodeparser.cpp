@@ -89,6 +89,15 @@ QVector<NodeEvent> PacketNodeParser::parse(const QString &text, bool replay)
 
 void PacketNodeParser::classify(const QString &line, QVector<NodeEvent> &events)
 {
+    // A spot line first: its comment may say anything ("DISCONN", "WWV de ",
+    // the own call followed by " de ").
+    if (IsClusterSpotLine(line)) {
+        if (line != m_lastDx) {
+            events.append({NodeEvent::Kind::Spot, line});
+            m_lastDx = line;
+        }
+        return;
+    }
     if (IsDisconnectMessage(line)) {
         events.append({NodeEvent::Kind::Disconnected, QString()});
         return;
@@ -105,11 +114,6 @@ void PacketNodeParser::classify(const QString &line, QVector<NodeEvent> &events)
     }
     if (const auto connected = ConnectedToNodeText(line)) {
         events.append({NodeEvent::Kind::ConnectedToNode, *connected});
-        return;
-    }
-    if (IsClusterSpotLine(line) && line != m_lastDx) {
-        events.append({NodeEvent::Kind::Spot, line});
-        m_lastDx = line;
         return;
     }
     if (line.size() < 71)

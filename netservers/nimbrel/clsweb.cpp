@@ -1,7 +1,6 @@
 #include "netservers/nimbrel/clsweb.h"
 
 #include "netservers/common/nodetext.h"
-#include "platform/httpclient.h"
 #include "netservers/common/serverlog.h"
 #include "netservers/common/serversettings.h"
 #include "netservers/nimbrel/audioconverter.h"
@@ -9,6 +8,7 @@
 #include "netservers/nimbrel/telnetfilter.h"
 #include "netservers/nimbrel/telnetspotbatcher.h"
 #include "netservers/nimbrel/webpages.h"
+#include "platform/httpclient.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -333,7 +333,8 @@ short clsWeb::TelnetClose()
 short clsWeb::TelnetSend(const QString &Text)
 {
     if (socketState() == 7)
-        m_socket->write(TelnetFilter::escape((Text + QLatin1String("\r\n")).toLatin1()));
+        m_socket->write(
+            TelnetFilter::escape((NodeLineText(Text) + QLatin1String("\r\n")).toLatin1()));
     return 1;
 }
 

@@ -1,5 +1,6 @@
 #include "netservers/common/clusterlines.h"
 #include "netservers/common/clusterlogin.h"
+#include "netservers/common/nodetext.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,12 @@ TEST(ClusterLines, OutgoingLinesAndSplitHints)
 {
     EXPECT_EQ(OutgoingSpotLine(QStringLiteral("JA1ABC"), QStringLiteral("14025.0"), QString()),
               QStringLiteral("DX JA1ABC 14025.0 "));
+    // A note never ends the line early nor reaches a TNC as a command.
+    EXPECT_EQ(OutgoingSpotLine(QStringLiteral("JA1ABC"), QStringLiteral("14025.0"),
+                               QStringLiteral("cq\rBYE\n\x03\x1b\x7f") + QChar(0x85) +
+                                   QStringLiteral("r\u00e9v")),
+              QStringLiteral("DX JA1ABC 14025.0 cqBYEr\u00e9v"));
+    EXPECT_EQ(NodeLineText(QStringLiteral("\tSH/DX\x00 20")), QStringLiteral("SH/DX 20"));
     EXPECT_EQ(WebSpotQuery(QStringLiteral("K1ABC"), QStringLiteral(" JA1ABC "),
                            QStringLiteral("14025.0"), QStringLiteral("up+2")),
               QStringLiteral("callSign=K1ABC&dxCallSign=JA1ABC&frequency=14025.0&info=up+2"));

@@ -75,10 +75,22 @@ TEST(PacketNodeParser, LineKindsAndRepeats)
          {{Kind::Spot, kSpot + kCrLf},
           {Kind::Spot, kOtherSpot + kCrLf},
           {Kind::Spot, kSpot + kCrLf}}},
-        {"disconnect wins over a spot",
+        // A spot is a spot whatever its comment says.
+        {"a spot whose comment says DISCONN",
          kSpot + " DISCONNECTED\r",
+         {{Kind::Spot, kSpot + " DISCONNECTED" + kCrLf}}},
+        {"a spot whose comment holds WWV de",
+         "DX de W1AW:      14025.0  JA1ABC       WWV de K7 here  1234Z\r",
+         {{Kind::Spot,
+           QStringLiteral("DX de W1AW:      14025.0  JA1ABC       WWV de K7 here  1234Z\r\n")}}},
+        {"a spot with the own call and de",
+         "DX de W1AW:      14025.0  JA1ABC       K1ABC de W1AW: tnx  1234Z\r",
+         {{Kind::Spot,
+           QStringLiteral(
+               "DX de W1AW:      14025.0  JA1ABC       K1ABC de W1AW: tnx  1234Z\r\n")}}},
+        {"a disconnect message",
+         "*** DISCONNECTED from GB7DJK\r",
          {{Kind::Disconnected, QString()}}},
-        {"a line with the own call is never a spot", "DX de K1ABC de W1AW: x y\r", {}},
         {"private note", note + "\r", {{Kind::PrivateNote, note + kCrLf}}},
         {"WWV once", kWwv + "\r" + kWwv + "\r", {{Kind::WwvReport, kWwv + kCrLf}}},
         {"connect message",
@@ -226,9 +238,10 @@ TEST_F(DunmereFixture, TalksToAFakeTncOverAPseudoTerminalPair)
 
     seen.clear();
     tnc.InitializeMyCall(QStringLiteral("K1ABC"));
-    tnc.SendTextToTNC(QStringLiteral("C GB7DJK\n\r"));
+    // One line: a CR or Ctrl-C inside it never reaches the TNC.
+    tnc.SendTextToTNC(QStringLiteral("C GB7DJK\rBYE\x03\n\r"));
     tnc.GoToCommandModeEsc();
-    const QByteArray expected("\x03mycall K1ABC\rRESTART\rPA\rC GB7DJK\r\x1b");
+    const QByteArray expected("\x03mycall K1ABC\rRESTART\rPA\rC GB7DJKBYE\r\x1b");
     ASSERT_TRUE(QTest::qWaitFor([&] { return seen == expected; }, kWaitMs)) << seen.toStdString();
 
     fake.write("*** CONNECTED to GB7DJK\r\n");

@@ -1,10 +1,10 @@
 #include "netservers/common/clusterlogin.h"
-#include "platform/httpclient.h"
 #include "netservers/common/nodetext.h"
 #include "netservers/nimbrel/clsweb.h"
 #include "netservers/nimbrel/connectionstate.h"
 #include "netservers/nimbrel/telnetfilter.h"
 #include "netservers/nimbrel/telnetspotbatcher.h"
+#include "platform/httpclient.h"
 #include "testservers.h"
 #include "testsupport/tempfolder.h"
 
@@ -104,6 +104,9 @@ TEST_F(NimbrelFixture, LogsInAndDeliversEachSpotLineOnceInOrder)
     node.send("\r\nWelcome K1ABC, you are checked in\r\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return node.received().contains("s3cret\r\n"); }, kWaitMs));
     EXPECT_TRUE(login.checkedIn());
+    // A command is one line: its control characters never reach the node.
+    web.TelnetSend(QStringLiteral("SH/DX\r\nBYE\x03"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return node.received().contains("SH/DXBYE\r\n"); }, kWaitMs));
 
     // Spot lines cut at awkward places, with a WWV line between them; each
     // piece arrives before the next is sent.

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <array>
 
+#include "rigserver/cat/catprotocol.h"
 #include "rigserver/cat/replyframer.h"
 #include "rigserver/cat/rigcommands.h"
 #include "rigserver/host/tavrixparts.h"
@@ -41,7 +42,11 @@ enum class Job : int {
 
 // The CAT engine of every rig family: the poll on the server's event loop,
 // the reply intake and dispatcher, and the transports over the rig's serial
-// port and a network socket.
+// port and a network socket. What to send and how to read a reply it asks
+// the rig's protocol (catprotocol.h). The members are spread by concern over
+// rigcatengine.cpp (start-up, intake, poll), rigcatengine_commands.cpp (the
+// client's requests) and rigcatengine_links.cpp (socket, lost port, exchange
+// files, keypad).
 class RigCatEngine : public QObject, public CatEngine
 {
     Q_OBJECT
@@ -76,8 +81,11 @@ public:
 
     // Received bytes from the serial port or the socket.
     void receiveBytes(const QByteArray &data);
-    // CW text to send over CAT (K3-type radios); the keying layer queues it.
-    void queueCATCW(const QString &text);
+    // CW text to send over CAT; the keying layer queues it.
+    void queueCATCW(const QString &text) override;
+    void stopCATCW(bool clearRadio) override;
+    // The second after a CW clear, while writes wait.
+    bool holdingWrites() const { return m_holdTimer.isActive(); }
     // The auxiliary text port; closed unless configured.
     bool openTextCommandPort(quint16 port, const QString &address = {});
     TextCommandPort *textCommandPort() const { return m_textPort; }
@@ -90,19 +98,24 @@ public:
 
     // Seconds between attempts to reach a network radio or a lost port again.
     static constexpr int RetryMs = 2000;
+    // How long nothing reaches the radio after its CW buffer was cleared.
+    static constexpr int ClearHoldMs = 1000;
 
 private:
     TavrixState &state();
     void trace(const QString &text);
+    const CatProtocol &protocol() const;
+    bool onCivBus() const;
     qint32 writeBytes(const QByteArray &bytes, const QString &label);
     void writeAll(const QList<CatWrite> &writes);
+    void endHold();
     void setReplyLength(int length);
     void setJob(Job job) { m_jobs[size_t(job)] = 1; }
     void civPending(qint32 written, bool checkStatus, const QString &label);
 
     // Dispatcher and handlers.
     void route(const ReplyFramer::Reply &reply);
-    void routeOrion(const QByteArray &reply);
+    void routeByPrefix(const QByteArray &reply);
     void callHandler(Job job, const QByteArray &reply);
     void AfterInitRead0(const QByteArray &reply);
     void AfterCheckTransmitRead(const QByteArray &reply);
@@ -116,6 +129,8 @@ private:
     void SendK3CWChunk();
     void SendQueuedCATCW();
     void onSequenceStep(Job job, const QByteArray &reply);
+    void continueExchange(PollStage done, const RigContext &rig);
+    void busyTick(const RigContext &rig);
 
     // Exchange steps.
     qint32 fGetFreq();
@@ -167,8 +182,10 @@ private:
     QString m_statusSource;      // label of the command that answer belongs to
     qint32 m_writtenCount = 0;
     int m_pollMissCount = 0;
-    int m_orionPollStep = 0;
-    int m_orionMissCount = 0;
+    // The last stage a radio answered whose replies name their query;
+    // nothing while its frequency query is out.
+    std::optional<PollStage> m_answeredStage;
+    int m_reissueCount = 0;
     bool m_noRigTimeout = false;
     bool m_sMeterOn = false;
     bool m_sMeterRequest = false;
@@ -191,6 +208,8 @@ private:
     bool m_socketConnected = false;
     QString m_socketHost;
     quint16 m_socketPort = 0;
+    QTimer m_holdTimer;
+    QList<CatWrite> m_heldWrites;
     QTimer m_reconnectTimer;
     QTimer m_receiveTimer;
     QElapsedTimer m_sinceWrite;

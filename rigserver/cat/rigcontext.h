@@ -5,6 +5,12 @@
 
 namespace tavrix::cat {
 
+class CatProtocol;
+
+// The protocol of a rig family; a protocol without commands for a family
+// that has none. Defined where the rig catalogue maps models to protocols.
+const CatProtocol &protocolOfFamily(int family);
+
 // What the command builders and reply parsers need to know of the current
 // rig: its protocol family, its model text and its CI-V address.
 struct RigContext
@@ -12,6 +18,14 @@ struct RigContext
     int family = 0;
     QString model;
     quint8 civAddress = 0;
+
+    // Looked up once per context: replies of a poll all read through it.
+    const CatProtocol &protocol() const
+    {
+        if (!m_protocol)
+            m_protocol = &protocolOfFamily(family);
+        return *m_protocol;
+    }
 
     QByteArray civHeader() const
     {
@@ -26,25 +40,9 @@ struct RigContext
     {
         return modelHas("K3") || modelHas("KX3") || model == QLatin1String("Velorin VP");
     }
-};
 
-inline bool isIcomFamily(int f)
-{
-    return f == 7 || f == 10 || f == 12 || f == 16;
-}
-inline bool isKenwoodFamily(int f)
-{
-    return f == 6 || f == 9 || f == 14 || f == 22;
-}
-// Kenwood text families and the Elecraft family: "FA", "FB", "IF", "MD".
-inline bool isKenwoodStyle(int f)
-{
-    return isKenwoodFamily(f) || f == 8;
-}
-// Yaesu five-byte binary families (four parameter bytes, then the opcode).
-inline bool isYaesuBinary(int f)
-{
-    return (f >= 1 && f <= 5) || f == 13 || f == 15 || f == 17 || f == 19;
-}
+    // Set by protocol(); a context's family does not change once made.
+    mutable const CatProtocol *m_protocol = nullptr;
+};
 
 } // namespace tavrix::cat

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include "rigserver/cat/catprotocol.h"
 #include "rigserver/host/clstavrix.h"
 #include "rigserver/host/righiddenwindow.h"
 #include "rigserver/host/tavrixparts.h"
@@ -64,7 +65,10 @@ bool clsTavrix::fInitRigPort(int family, QVariant *result)
     bool settleFirst = false;
     // A start still waiting for its lines to settle is overtaken by this one.
     const quint64 generation = ++m_rigPortGeneration;
-    const bool touchesPort = !(family == 24 || family == 11 || family == 28 || s.RigInitDone);
+    const cat::RigContext rig{family, currentRigCell(ColModel), quint8(s.CIVAddress)};
+    const cat::RadioLink link = rig.protocol().traits().link;
+    const bool linked = link == cat::RadioLink::LastWritten || link == cat::RadioLink::ProgramLink;
+    const bool touchesPort = !(linked || s.RigInitDone);
     if (touchesPort) {
         s.LastSplitState = 3;
         QString settingsText = s.RigPortParams;
@@ -108,27 +112,19 @@ bool clsTavrix::fInitRigPort(int family, QVariant *result)
         port.setStopBits(settings->stopBits);
         port.setReadBufferSize(1024);
         port.setFlowControl(QSerialPort::NoFlowControl);
-        const bool hardwareHandshake =
-            family == 23 || family == 21 ||
-            (family == 12 && !currentRigCell(ColModel).contains(QLatin1String("IC")));
-        if (hardwareHandshake) {
+        const cat::PortLines lines = rig.protocol().portLines(rig);
+        if (lines.hardwareHandshake) {
             port.setFlowControl(QSerialPort::HardwareControl);
-            if (family != 21)
+            if (lines.tracesHandshake)
                 WriteRigLog(QStringLiteral("Orion/Omni VII handshaking enabled"));
         }
         opened = port.open(QIODevice::ReadWrite);
         if (!opened)
             WriteRigLog(QStringLiteral("XRigPort open error: ") + port.errorString());
         if (opened) {
-            // The Orion, the Omni VII and the Yaesu text family keep the
-            // levels they were given before opening; no settle wait follows.
-            const bool ownLevels = family == 23 || family == 26 || family == 21;
-            if (family == 26) {
-                port.setRequestToSend(true);
-                port.setDataTerminalReady(true);
-            } else if (family == 23) {
-                port.setRequestToSend(false);
-                port.setDataTerminalReady(false);
+            if (lines.fixedLevel) {
+                port.setRequestToSend(*lines.fixedLevel);
+                port.setDataTerminalReady(*lines.fixedLevel);
             } else {
                 port.setRequestToSend(s.RigRTSHigh);
                 port.setDataTerminalReady(s.RigDTRHigh);
@@ -137,7 +133,7 @@ bool clsTavrix::fInitRigPort(int family, QVariant *result)
                 WriteRigLog(QStringLiteral("Rig Port RTS set to ") +
                             (s.RigRTSHigh ? QStringLiteral("high") : QStringLiteral("low")));
             }
-            settleFirst = !ownLevels && (s.RigDTRHigh || s.RigRTSHigh);
+            settleFirst = lines.settles && (s.RigDTRHigh || s.RigRTSHigh);
         }
         if (opened && port.isOpen()) {
             Q_EMIT RigStatusAfterInit(true);

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "rigserver/cat/catprotocol.h"
 #include "rigserver/host/clstavrix.h"
 #include "rigserver/host/righiddenwindow.h"
 #include "rigserver/host/tavrixparts.h"
@@ -18,6 +19,13 @@ qint32 offsetUnits(qint32 hz)
 QString boolText(bool value)
 {
     return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+// Requests to a radio reached through another program's link go there at
+// once.
+bool linkTakesRequestsAtOnce(cat::RadioLink link)
+{
+    return link == cat::RadioLink::LastWritten || link == cat::RadioLink::ProgramLink;
 }
 
 } // namespace
@@ -47,11 +55,12 @@ qint16 clsTavrix::SetFreq(qint32 Frequency)
     s.PendingFrequency = 0;
     if (Frequency == 0)
         return 0;
-    if (s.RigFamily == 0 || s.RigFamily == 5) {
+    const cat::CatTraits &traits = cat::protocolOfFamily(s.RigFamily).traits();
+    if (traits.parksFrequency) {
         s.PendingFrequency = Frequency;
         return 1;
     }
-    if (s.RigFamily == 11 || s.RigFamily == 24 || s.RigFamily == 28)
+    if (linkTakesRequestsAtOnce(traits.link))
         return m_cat->setFreq(Frequency);
     if (m_links->mixWOn()) {
         m_cat->setFreq(Frequency);
@@ -87,7 +96,7 @@ void clsTavrix::ReportFrequency(qint32 frequency)
     Q_EMIT NewFrequency(f);
     s.ReportedFrequency = f;
     m_links->orlimbSend(QStringLiteral("freqb ") + QString::number(s.VfoBFrequency));
-    if (s.RigFamily != 18 && f == 0)
+    if (f == 0 && cat::protocolOfFamily(s.RigFamily).traits().link != cat::RadioLink::ExchangeFiles)
         return;
     if (f != s.LastSentFrequency && s.OrlimbLinkOpen)
         m_links->orlimbSend(QStringLiteral("freqa ") + QString::number(f));
@@ -130,7 +139,7 @@ void clsTavrix::ReportRigMode(const QString &mode)
         return;
     if (s.OrlimbLinkOpen)
         m_links->orlimbSend(QStringLiteral("mode ") + mode.toUpper());
-    if (s.RigFamily == 0 || s.RigFamily == 18)
+    if (cat::protocolOfFamily(s.RigFamily).traits().reportsModeAsGiven)
         s.ReportedMode = mode;
     Q_EMIT RigMode(s.ReportedMode);
     s.LastReportedMode = s.ReportedMode;
@@ -187,22 +196,22 @@ qint16 clsTavrix::SetMode(const QString &Mode)
     if (mode.toLower().contains(QLatin1String("cw")))
         GetCWPitch();
     s.ModeToSend = mode.toLower();
-    switch (s.RigFamily) {
-    case 5:
+    const cat::ModeDelivery delivery = cat::protocolOfFamily(s.RigFamily).traits().modeDelivery;
+    switch (delivery) {
+    case cat::ModeDelivery::Paced:
         WriteRigLog(QStringLiteral("Yaesu 757 request mode ") + s.ModeToSend);
         break;
-    case 0:
+    case cat::ModeDelivery::Reported:
         s.CurrentModeText = mode;
         ReportRigMode(mode);
         break;
-    case 11:
-    case 28:
+    case cat::ModeDelivery::Kept:
         s.CurrentModeText = mode;
         break;
-    case 24:
+    case cat::ModeDelivery::AtOnce:
         m_cat->setMode(mode);
         break;
-    default:
+    case cat::ModeDelivery::Pending:
         s.CurrentModeText = mode;
         s.ModePending = true;
         WriteRigLog(QStringLiteral("Velorin requests mode ") + s.ModeToSend);
@@ -218,7 +227,7 @@ qint16 clsTavrix::SetRigAntenna(const QString &)
 
 qint16 clsTavrix::GetMode()
 {
-    if (m_state.RigFamily == 11 || m_state.RigFamily == 28)
+    if (cat::protocolOfFamily(m_state.RigFamily).traits().link == cat::RadioLink::LastWritten)
         Q_EMIT RigMode(m_state.CurrentModeText);
     return 0;
 }
@@ -235,18 +244,8 @@ qint16 clsTavrix::CopyAtoB()
         m_links->omniSetFrequencyB(m_links->omniFrequencyA());
         return 1;
     }
-    switch (m_state.RigFamily) {
-    case 1:
-    case 2:
-    case 3:
-    case 8:
-    case 19:
-    case 21:
+    if (cat::protocolOfFamily(m_state.RigFamily).traits().copiesAtoB)
         m_state.CopyAtoBPending = 1;
-        break;
-    default:
-        break;
-    }
     return 0;
 }
 
@@ -277,7 +276,7 @@ qint16 clsTavrix::SetSplitFreq(qint32 Frequency, bool OnlyFreq, bool SplitOff)
     s.CommandedSplitFrequency = Frequency;
     if (Frequency > 0)
         ReportSplitFrequency(Frequency);
-    if (s.RigFamily == 24) {
+    if (cat::protocolOfFamily(s.RigFamily).traits().link == cat::RadioLink::ProgramLink) {
         m_cat->setSplitFreq(Frequency, false);
     } else {
         s.SplitOnlyFreq = OnlyFreq;
@@ -303,7 +302,7 @@ qint16 clsTavrix::EndSplitFreq()
         WriteRigLog(QStringLiteral("Omni sets split OFF"));
         return 1;
     }
-    if (m_state.RigFamily == 24) {
+    if (cat::protocolOfFamily(m_state.RigFamily).traits().link == cat::RadioLink::ProgramLink) {
         const QVariant written = m_cat->endSplitFreq();
         m_state.SplitActive = false;
         return qint16(written.toInt());
@@ -360,7 +359,7 @@ qint16 clsTavrix::SetPTT(bool transmit)
                     (transmit ? QStringLiteral("ON") : QStringLiteral("OFF")));
         return 1;
     }
-    if (s.RigFamily == 24) {
+    if (cat::protocolOfFamily(s.RigFamily).traits().link == cat::RadioLink::ProgramLink) {
         s.PTTParallelOn = false;
         s.PTTSerialOn = false;
     }

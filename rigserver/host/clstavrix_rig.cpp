@@ -2,6 +2,7 @@
 #include <QFileInfo>
 #include <QSerialPortInfo>
 
+#include "rigserver/cat/catprotocol.h"
 #include "rigserver/host/clstavrix.h"
 #include "rigserver/host/portnames.h"
 #include "rigserver/host/righiddenwindow.h"
@@ -82,8 +83,8 @@ qint16 clsTavrix::RigInit(qint16 Manufacturer, const QString &RigType)
     }
 
     const int family = m_state.RigFamily;
-    const bool special = family == 11 || family == 18 || family == 24 || family == 28;
-    if (result == 1 && !special) {
+    const cat::RadioLink link = cat::protocolOfFamily(family).traits().link;
+    if (result == 1 && link == cat::RadioLink::Cat) {
         QVariant initResult;
         if (fInitRigPort(family, &initResult)) {
             WriteRigLog(QStringLiteral("Rig init started OK for RigNumber %1 returned success")
@@ -97,10 +98,10 @@ qint16 clsTavrix::RigInit(qint16 Manufacturer, const QString &RigType)
                             .arg(family));
             result = 0;
         }
-    } else if (result == 1 && (family == 11 || family == 28)) {
+    } else if (result == 1 && link == cat::RadioLink::LastWritten) {
         m_window->pollTimer.setInterval(400);
         m_window->pollTimer.start();
-    } else if (result == 1 && family == 18) {
+    } else if (result == 1 && link == cat::RadioLink::ExchangeFiles) {
         if (!m_state.TenTecControlPath.isEmpty() && QDir(m_state.TenTecControlPath).exists()) {
             Q_EMIT RigStatus(QStringLiteral("0"));
             ReportRigFault(0);
@@ -109,7 +110,7 @@ qint16 clsTavrix::RigInit(qint16 Manufacturer, const QString &RigType)
         } else {
             result = 0;
         }
-    } else if (result == 1 && family == 24) {
+    } else if (result == 1 && link == cat::RadioLink::ProgramLink) {
         if (!m_links->openHamRadioDeluxe()) {
             WriteRigLog(QStringLiteral("RigOn set to false on error"));
             m_state.RigSerialOn = false;

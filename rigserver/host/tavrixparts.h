@@ -48,6 +48,12 @@ public:
     virtual qint32 InitRadioSocket(qint32 port, const QString &address) { return 0; }
     virtual qint32 SendRadioCommand(const QString &command) { return 0; }
 
+    // CW text the radio sends itself ("KY" commands).
+    virtual void queueCATCW(const QString &text) {}
+    // Drops the queued CW text; with `clearRadio` the radio's own buffer is
+    // emptied too and nothing else reaches the radio for a second.
+    virtual void stopCATCW(bool clearRadio) {}
+
 protected:
     clsTavrix &server() { return m_server; }
 
@@ -87,6 +93,8 @@ public:
     }
     // A whole byte to a parallel port's data register ("LPT1", /dev/parport0).
     virtual bool writeParallelByte(const QString &port, quint8 value) { return false; }
+    // The software keyer is keying: the poll and the rotor queries wait.
+    virtual bool sendingSoftwareCW() const { return false; }
 
     // OmniRig's rig object; each write is skipped when no engine exists.
     virtual void releaseOmniRig() {}

@@ -33,7 +33,7 @@ double winKeyerSetting(const QString &settings, const QString &key)
     return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0;
 }
 
-QList<KeyerByte> winKeyerLoadDefaults(const QString &settings)
+QList<KeyerByte> winKeyerLoadDefaults(const QString &settings, int version)
 {
     int mode = 68;
     if (settings.contains(QLatin1String("Swap=1")))
@@ -53,7 +53,8 @@ QList<KeyerByte> winKeyerLoadDefaults(const QString &settings)
         {0x0F, QStringLiteral("WinKey load defaults")},
         {quint8(mode), QStringLiteral("Mode register")},
         {18, QStringLiteral("Speed 18 WPM")},
-        {78, QStringLiteral("Sidetone frequency")},
+        // About 800 Hz: 62500 / 78 in WK3 mode, 4000 / 5 on a WK2.
+        {quint8(version >= WinKeyer3Version ? 78 : 5), QStringLiteral("Sidetone frequency")},
         {roundEven(winKeyerSetting(settings, QStringLiteral("Weight="))), QStringLiteral("Weight")},
         {0, QStringLiteral("WinKey lead in time")},
         {roundEven(hang * 10), QStringLiteral("Tail time")},
@@ -158,8 +159,12 @@ void WinKeyer::close()
     m_pause.stop();
     m_answer.stop();
     m_versionPending = false;
-    if (m_port.isOpen())
-        write(QByteArray("\x00\x03", 2), QStringLiteral("WinKey close"), false);
+    if (!m_port.isOpen())
+        return;
+    write(QByteArray("\x00\x03", 2), QStringLiteral("WinKey close"), false);
+    // Out of Qt's buffer before the port closes, or the keyer stays in
+    // host mode.
+    m_port.flush();
 }
 
 void WinKeyer::timedOut()
@@ -177,10 +182,12 @@ void WinKeyer::sendSettings(int version, int keyerType)
     Q_EMIT trace(QStringLiteral("Winkeyer settings: ") + m_settings);
     if (!m_port.isOpen())
         return;
-    write(QByteArray("\x00\x14", 2), QStringLiteral("Set WK3 mode"), false);
+    // A WK2 does not know the WK3 mode command.
+    if (version >= WinKeyer3Version)
+        write(QByteArray("\x00\x14", 2), QStringLiteral("Set WK3 mode"), false);
     if (keyerType != 1)
         return;
-    for (const KeyerByte &b : winKeyerLoadDefaults(m_settings))
+    for (const KeyerByte &b : winKeyerLoadDefaults(m_settings, version))
         write(QByteArray(1, char(b.value)), b.label, false);
 }
 

@@ -21,8 +21,13 @@ struct KeyerByte
 
 // The number after `key` in the settings text ("MinWPM=10;..."), 0 if absent.
 double winKeyerSetting(const QString &settings, const QString &key);
-// Load Defaults: the command byte and its fifteen values from the settings.
-QList<KeyerByte> winKeyerLoadDefaults(const QString &settings);
+// The first version byte of a WinKeyer 3: it alone takes the WK3 mode
+// command, and its sidetone byte counts in its own units.
+constexpr int WinKeyer3Version = 30;
+
+// Load Defaults: the command byte and its fifteen values from the settings,
+// for a keyer that reported `version`.
+QList<KeyerByte> winKeyerLoadDefaults(const QString &settings, int version);
 // Text for the keyer's buffer: prosign shorthands to merged letters, macros
 // expanded, ">" and "<" to buffered speed changes. `text` is upper-cased.
 QByteArray winKeyerText(const QString &text, const MorseMacros &macros, int fastWpm);

@@ -1,6 +1,5 @@
 #include "rigserver/links/stationlinks.h"
 
-#include "rigserver/cat/rigcatengine.h"
 #include "rigserver/host/clstavrix.h"
 #include "rigserver/host/processpriority.h"
 #include "rigserver/host/righiddenwindow.h"
@@ -290,10 +289,11 @@ qint16 RigStationLinks::CWSerialInit(const QString &port, const QString &baud,
     if (isVirtualRig())
         s.KeyerKind = 2;
     const QString name = keying::plainPortName(port);
-    const QString settings =
-        baud + QLatin1Char(',') + parity + QStringLiteral(",8,") + QString::number(stopBits);
     switch (s.KeyerKind) {
     case 1: {
+        // The keyer's own line settings (1200 baud 8N2), whatever the
+        // caller asked for.
+        const QString settings = QStringLiteral("1200,N,8,2");
         queueTimer.start(100);
         s.CWOnParallelPort = false;
         s.CWOnRigPort = false;
@@ -302,7 +302,7 @@ qint16 RigStationLinks::CWSerialInit(const QString &port, const QString &baud,
             m_winKeyer.close();
             m_cwPort.close();
         }
-        const bool ok = openSerial(m_cwPort, port, baud, parity, stopBits);
+        const bool ok = openSerial(m_cwPort, port, QStringLiteral("1200"), QStringLiteral("N"), 2);
         if (ok) {
             // The WinKeyer draws its power from DTR.
             m_cwPort.setDataTerminalReady(true);
@@ -324,6 +324,8 @@ qint16 RigStationLinks::CWSerialInit(const QString &port, const QString &baud,
         s.CWOnRigPort = false;
         return 0;
     default: {
+        const QString settings =
+            baud + QLatin1Char(',') + parity + QStringLiteral(",8,") + QString::number(stopBits);
         s.WinKeyerOpen = false;
         s.CWOnParallelPort = false;
         s.CWOnRigPort = false;
@@ -463,14 +465,10 @@ void RigStationLinks::sendWinKeyer(const QString &text)
 void RigStationLinks::sendCatCW(const QString &text)
 {
     const TavrixState &s = server().state();
-    if (text == QString(Escape)) {
-        if (m_catCWActive)
-            server().catEngine().writeRigCommand(QStringLiteral("RX;"),
-                                                 QStringLiteral("Clear CW & Data Buffer"));
-        Q_EMIT server().CWSending(false);
-        return;
-    }
-    if (text == QLatin1String("[") || text == QLatin1String("]")) {
+    if (text == QString(Escape) || text == QLatin1String("[") || text == QLatin1String("]")) {
+        // The queued chunks stop too, or the transmitter keeps going.
+        server().catEngine().stopCATCW(m_catCWActive);
+        m_catCWActive = false;
         Q_EMIT server().CWSending(false);
         return;
     }
@@ -489,10 +487,8 @@ void RigStationLinks::sendCatCW(const QString &text)
     t.replace(QLatin1String("#"), Escape + QStringLiteral("KN"));
     t.replace(QLatin1String("'*"), s.MyCall.toUpper());
     t.replace(QLatin1String("'X"), s.DXCall.toUpper());
-    if (auto *engine = dynamic_cast<cat::RigCatEngine *>(&server().catEngine())) {
-        engine->queueCATCW(t);
-        m_catCWActive = true;
-    }
+    server().catEngine().queueCATCW(t);
+    m_catCWActive = true;
 }
 
 void RigStationLinks::keyerQueueTick()

@@ -11,6 +11,16 @@ namespace tavrix::rotor {
 
 namespace {
 
+// More than any controller's answer line: bytes beyond it without a line end
+// are noise and only the newest are kept.
+constexpr int MaxAnswerBytes = 256;
+
+void keepNewest(QByteArray &received)
+{
+    if (received.size() > MaxAnswerBytes)
+        received.remove(0, received.size() - MaxAnswerBytes);
+}
+
 // The device a rotor port name stands for; a path keeps its letter case.
 QString rotorDevice(clsTavrix &server, QString name)
 {
@@ -316,6 +326,7 @@ void RotorController::onReadyRead(int index)
     if (!p.reading) {
         // Unasked text (a controller that reports by itself): decode it too.
         p.received += data;
+        keepNewest(p.received);
         if (p.received.contains('\n') || p.received.contains('\r')) {
             p.reading = true;
             finishRead(index, false);
@@ -323,6 +334,7 @@ void RotorController::onReadyRead(int index)
         return;
     }
     p.received += data;
+    keepNewest(p.received);
     if (p.received.size() >= p.wanted || p.received.contains('\n') || p.received.contains('\r'))
         finishRead(index, false);
     else
@@ -375,9 +387,7 @@ QString RotorController::GetRotorBearing(qint16 rotor, const QString &data)
               localDateTimeText());
         return text;
     }
-    bool ok = false;
-    text.trimmed().toDouble(&ok);
-    if (!ok) {
+    if (!bearingValue(text)) {
         trace(QStringLiteral("Rotor %1 bearing is unknown (error). ").arg(rotor) +
               localDateTimeText());
         return text;
@@ -397,7 +407,8 @@ QString RotorController::GetRotorBearing(qint16 rotor, const QString &data)
 
 void RotorController::trackingTick()
 {
-    if (!m_track || m_busy)
+    // Software CW keys on this thread's timing: no queries meanwhile.
+    if (!m_track || m_busy || m_server.stationLinks().sendingSoftwareCW())
         return;
     if (m_sinceQuery.isValid() && m_sinceQuery.elapsed() < trackingPeriodMs)
         return;

@@ -57,6 +57,8 @@ public:
     int protocol() const { return m_protocol; }
     bool busy() const { return m_busy; }
     bool heathEchoPending() const { return m_heathEchoPending; }
+    // Bytes of a port's answer still being gathered (port 1..3).
+    int pendingBytes(int port) const { return int(m_ports.at(port - 1)->received.size()); }
 
 private:
     RotorPort *selected();

@@ -71,7 +71,10 @@ QList<QByteArray> rotorGoToCommands(int protocol, int azimuth, bool m2NewVersion
     case RotorEZ:
         return {"AP1" + a + ";", "AM1;"};
     case M2:
-        return {(m2NewVersion ? "A" : "") + a + "\r"};
+        // Older firmware takes a bare number only after the axis is chosen.
+        if (!m2NewVersion)
+            return {"A\r", a + "\r"};
+        return {"A" + a + "\r"};
     case YaesuA:
     case YaesuB:
         return {"M" + a + "\r"};
@@ -191,6 +194,20 @@ QString m2Bearing(QString s, bool &m2NewVersion)
     return out.size() > 5 ? QString() : out;
 }
 
+// STX "A,?,290,R": the position of unit A. An error ("A,?,E,00003") or the
+// acknowledgement of a command ("A,G,R") holds none.
+QString prosistelBearing(const QString &s)
+{
+    const int at = int(s.indexOf(QLatin1String("A,?,")));
+    if (at < 0)
+        return {};
+    const QString value = s.mid(at + 4).section(QLatin1Char(','), 0, 0).trimmed();
+    for (const QChar c : value)
+        if (!c.isDigit())
+            return {};
+    return value.size() > 5 ? QString() : value;
+}
+
 } // namespace
 
 QString decodeRotorBearing(int protocol, const QString &reply, bool &m2NewVersion)
@@ -214,18 +231,29 @@ QString decodeRotorBearing(int protocol, const QString &reply, bool &m2NewVersio
     case Heath:
     case DCU1:
         return data;
+    case Prosistel:
+        return prosistelBearing(data);
     default:
         return {};
     }
 }
 
-int bearingDegrees(const QString &text)
+std::optional<double> bearingValue(const QString &text)
 {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+int bearingDegrees(const QString &text)
+{
+    const std::optional<double> v = bearingValue(text);
+    // Checked before the conversion: "nan" or 1e300 has no whole number.
+    if (!v || *v < -1 || *v > 360)
         return 0;
-    const int d = int(std::nearbyint(v));
+    const int d = int(std::nearbyint(*v));
     return d > 359 || d < 0 ? 0 : d;
 }
 

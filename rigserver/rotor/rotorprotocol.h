@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace tavrix::rotor {
 
@@ -59,6 +60,9 @@ QByteArray pstRotatorStop();
 // The bearing text a controller's answer holds; empty when none.
 // `m2NewVersion` is set when an M2 answers in its newer form.
 QString decodeRotorBearing(int protocol, const QString &reply, bool &m2NewVersion);
+// The number of a bearing text; nothing for a text that is not a finite
+// number ("nan", "inf", words).
+std::optional<double> bearingValue(const QString &text);
 // Degrees of a bearing text, halves to even; 0 for nothing and above 359.
 int bearingDegrees(const QString &text);
 // The ARSWIN link text "RA:245" as degrees; -1 when it holds none.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSerialPort>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -10,6 +11,7 @@
 #include "rigserver/cat/textcommandport.h"
 #include "rigserver/host/clstavrix.h"
 #include "rigserver/host/righiddenwindow.h"
+#include "rigserver/links/stationlinks.h"
 #include "rigserver/tests/ptypair.h"
 #include "rigserver/tests/radiosimulators.h"
 #include "testsupport/tempfolder.h"
@@ -145,6 +147,76 @@ TEST_F(CatEndToEnd, KenwoodCatCwGoesOutInKeyCommandsOfFifteen)
     EXPECT_TRUE(QTest::qWaitFor([&] { return radio.received.contains("KY ST K 12345;"); }, Wait));
     EXPECT_TRUE(radio.received.contains("KY CQ CQ CQ DE VEL;KY ORIN VELORIN TE;KY ST K 12345;"));
     EXPECT_FALSE(radio.received.contains("TB;"));
+}
+
+// Esc, "[" and "]" stop CW sent through the radio: the radio's buffer is
+// cleared, the queued chunks never follow, and the radio hears nothing for a
+// second; text given after the clear goes out after that second.
+TEST_F(CatEndToEnd, CatCwStopsAtEscapeAndKeyKeysAndTheRadioRestsASecond)
+{
+    KenwoodSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy sending(server.get(), &clsTavrix::CWSending);
+    startRig(2, "TS-2000", "9600,N,8,2", frequencies);
+    ASSERT_EQ(server->SetCWKeyer(2), 2);
+    const QString stops[] = {QString(QChar(0x1B)), QStringLiteral("["), QStringLiteral("]")};
+    for (const QString &stop : stops) {
+        SCOPED_TRACE(stop.toStdString());
+        radio.received.clear();
+        server->SendCW(QStringLiteral("CQ CQ CQ DE VELORIN VELORIN VELORIN TEST TEST K"), 0);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return radio.received.contains("KY CQ CQ CQ DE VEL;"); }, Wait));
+        sending.clear();
+        QElapsedTimer clock;
+        clock.start();
+        server->SendCW(stop, 0);
+        EXPECT_TRUE(engine().holdingWrites());
+        EXPECT_FALSE(sending.isEmpty() || sending.last().at(0).toBool());
+        // Given during the second: waits for its end.
+        server->SendCW(QStringLiteral("TU"), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return radio.received.contains("RX;"); }, Wait));
+        const qsizetype cleared = radio.received.indexOf("RX;") + 3;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return radio.received.size() > cleared; }, 2 * Wait));
+        EXPECT_GE(clock.elapsed(), cat::RigCatEngine::ClearHoldMs - 50);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return radio.received.contains("KY TU;"); }, Wait));
+        const QByteArray after = radio.received.mid(cleared);
+        EXPECT_FALSE(after.contains("VELORIN")) << after.constData();
+        EXPECT_EQ(after.count("KY "), 1) << after.constData();
+    }
+}
+
+TEST_F(CatEndToEnd, TheK2GetsItsCwTextInKeyCommands)
+{
+    KenwoodSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    startRig(4, "K2", "4800,N,8,2", frequencies);
+    ASSERT_EQ(server->SetCWKeyer(2), 2);
+    server->SendCW(QStringLiteral("cq de velorin velorin k"), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.received.contains("KY ELORIN K;"); }, Wait))
+        << radio.received.right(200).constData();
+    EXPECT_TRUE(radio.received.contains("KY CQ DE VELORIN V;"));
+    EXPECT_FALSE(radio.received.contains("TB;"));
+}
+
+// While the program keys CW itself the poll asks the radio nothing new.
+TEST_F(CatEndToEnd, ThePollRestsWhileTheSoftwareKeyerSends)
+{
+    KenwoodSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    startRig(2, "TS-2000", "9600,N,8,2", frequencies);
+    auto &links = dynamic_cast<links::RigStationLinks &>(server->stationLinks());
+    server->CWParallelInit(QStringLiteral("LPT9"));
+    server->SetCWInterval(30);
+    server->SendCW(QStringLiteral("TTTTTTTT"), 0);
+    ASSERT_TRUE(links.morse().running());
+    // An exchange already out may finish; none starts.
+    QTest::qWait(150);
+    const qsizetype from = radio.received.size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !links.morse().running(); }, 5 * Wait));
+    EXPECT_GT(frequencies.size(), 0);
+    EXPECT_FALSE(radio.received.mid(from).contains("FA;")) << radio.received.mid(from).constData();
+    const qsizetype ended = radio.received.size();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.received.indexOf("FA;", ended) >= 0; }, Wait));
 }
 
 TEST_F(CatEndToEnd, ARigThatStopsAnsweringIsReportedAndFollowedAgainWhenItReturns)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QMap>
 #include <QObject>
 
 // Small radios on the far end of a pseudo-terminal pair, answering the way the
@@ -43,6 +44,9 @@ public:
     int modeDigit = 2; // USB
     // Answers split across writes, as slow serial lines deliver them.
     bool dribble = false;
+    // The S-meter reading (0 to 30), and stronger signals on some frequencies.
+    int sMeter = 10;
+    QMap<qint64, int> signalAt;
 
 protected:
     void handle(const QByteArray &data) override
@@ -96,7 +100,9 @@ private:
             reply("IF" + hz(frequencyHz) + "     +0000000000" + QByteArray::number(modeDigit) +
                   "00" + (split ? "1" : "0") + "0000;");
         else if (c == "SM" || c == "SM0")
-            reply("SM00010;");
+            reply("SM0" +
+                  QByteArray::number(signalAt.value(frequencyHz, sMeter)).rightJustified(4, '0') +
+                  ';');
         else if (c == "TB")
             reply("TB000;");
         else if (c == "TQ")

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QUdpSocket>
+#include <algorithm>
 
 #include "rigserver/host/clstavrix.h"
 #include "rigserver/links/stationlinks.h"
@@ -48,7 +49,7 @@ TEST(RotorProtocol, CommandBytes)
         QByteArray stop;
     } cases[] = {
         {1, 180, false, {"AP1180;", "AM1;"}, ";\r"},
-        {2, 7, false, {"007\r"}, "S\r"},
+        {2, 7, false, {"A\r", "007\r"}, "S\r"},
         {2, 7, true, {"A007\r"}, "S\r"},
         {3, 45, false, {"M045\r"}, "S\r"},
         {9, 359, false, {"M359\r"}, "S\r"},
@@ -118,9 +119,22 @@ TEST(RotorProtocol, ReplyDecoding)
         {4, "360", "360", 0, false},
         {4, "244.5", "244.5", 244, false},
         {6, "garbage", "garbage", 0, false},
+        // No whole number in these: bearing 0 without undefined conversion.
+        {4, "nan", "nan", 0, false},
+        {4, "-inf", "-inf", 0, false},
+        {4, "1e300", "1e300", 0, false},
+        {4, "-1e300", "-1e300", 0, false},
         {7,
          "\x02"
-         "A,?,123",
+         "A,?,123,R",
+         "123", 123, false},
+        {7,
+         "\x02"
+         "A,?,E,00003",
+         "", 0, false},
+        {7,
+         "\x02"
+         "A,G,R",
          "", 0, false},
         {8, "090", "", 0, false},
     };
@@ -131,6 +145,9 @@ TEST(RotorProtocol, ReplyDecoding)
         EXPECT_EQ(bearingDegrees(text), c.degrees) << c.reply;
         EXPECT_EQ(m2, c.m2New) << c.reply;
     }
+    EXPECT_FALSE(bearingValue(QStringLiteral("nan")));
+    EXPECT_FALSE(bearingValue(QStringLiteral("inf")));
+    EXPECT_EQ(bearingValue(QStringLiteral(" 1e300 ")), 1e300);
     EXPECT_EQ(arswinBearing(QStringLiteral("RA:245")), 245);
     EXPECT_EQ(arswinBearing(QStringLiteral("RA:")), -1);
     EXPECT_EQ(arswinBearing(QStringLiteral("RA:x")), -1);
@@ -138,13 +155,12 @@ TEST(RotorProtocol, ReplyDecoding)
 
 namespace {
 
-// A Yaesu GS-232 controller on the far end of a pseudo-terminal: "M" and
-// "W" turn it, "C" and "C2" report. `model` 'A' answers "+0aaa", 'B'
-// "AZ=aaa".
-class Gs232Simulator : public QObject
+// A rotor controller on the far end of a pseudo-terminal that takes commands
+// ended by a carriage return.
+class RotorSimulator : public QObject
 {
 public:
-    Gs232Simulator(QSerialPort &port, char model) : m_port(port), m_model(model)
+    explicit RotorSimulator(QSerialPort &port) : m_port(port)
     {
         connect(&m_port, &QSerialPort::readyRead, this, [this] {
             const QByteArray data = m_port.readAll();
@@ -163,25 +179,103 @@ public:
     bool silent = false;
     QByteArray received;
 
+protected:
+    virtual void answer(const QByteArray &command) = 0;
+    void send(const QByteArray &bytes) { m_port.write(bytes); }
+    QByteArray azimuthDigits() const { return QByteArray::number(azimuth).rightJustified(3, '0'); }
+
 private:
-    void answer(const QByteArray &c)
+    QSerialPort &m_port;
+    QByteArray m_line;
+};
+
+// Yaesu GS-232: "M" and "W" turn it, "C" and "C2" report. `model` 'A'
+// answers "+0aaa", 'B' "AZ=aaa".
+class Gs232Simulator : public RotorSimulator
+{
+public:
+    Gs232Simulator(QSerialPort &port, char model) : RotorSimulator(port), m_model(model) {}
+
+private:
+    void answer(const QByteArray &c) override
     {
-        const QByteArray az = QByteArray::number(azimuth).rightJustified(3, '0');
+        const QByteArray az = azimuthDigits();
         if (c.startsWith('M') || c.startsWith('W'))
             azimuth = c.mid(1, 3).toInt();
         else if (c == "C" && m_model == 'B')
-            m_port.write("AZ=" + az + "\r\n");
+            send("AZ=" + az + "\r\n");
         else if (c == "C")
-            m_port.write("+0" + az + "\r\n");
+            send("+0" + az + "\r\n");
         else if (c == "C2" && m_model == 'B')
-            m_port.write("AZ=" + az + "  EL=000\r\n");
+            send("AZ=" + az + "  EL=000\r\n");
         else if (c == "C2")
-            m_port.write("+0" + az + "+0000\r\n");
+            send("+0" + az + "+0000\r\n");
     }
-    QSerialPort &m_port;
     char m_model;
-    QByteArray m_line;
 };
+
+// M2 RC2800 with early firmware: "A" or "E" chooses the axis and reports it,
+// a bare number turns the chosen axis, a bare carriage return reports it
+// again. Nothing is chosen at power-on.
+class M2EarlySimulator : public RotorSimulator
+{
+public:
+    using RotorSimulator::RotorSimulator;
+    char axis = 0;
+
+private:
+    void answer(const QByteArray &c) override
+    {
+        if (c == "A" || c == "E")
+            axis = c[0];
+        else if (!c.isEmpty() && std::all_of(c.begin(), c.end(), ::isdigit) && axis == 'A')
+            azimuth = c.toInt();
+        if ((c == "A" || c.isEmpty()) && axis == 'A')
+            send("A P=" + QByteArray::number(double(azimuth), 'f', 1).rightJustified(6, ' ') +
+                 " S=9 M\r\n");
+    }
+};
+
+// Prosistel D: STX, unit "A", the command, CR; every command is answered
+// STX "A," command ",", the value when asked, and "R".
+class ProsistelSimulator : public RotorSimulator
+{
+public:
+    using RotorSimulator::RotorSimulator;
+
+private:
+    void answer(const QByteArray &c) override
+    {
+        if (c.size() < 3 || c[0] != '\x02' || c[1] != 'A')
+            return;
+        if (c[2] == '?') {
+            send("\x02"
+                 "A,?," +
+                 azimuthDigits() + ",R\r");
+            return;
+        }
+        if (c[2] == 'G' && c.mid(3).toInt() <= 360)
+            azimuth = c.mid(3).toInt();
+        send(QByteArray("\x02"
+                        "A,") +
+             c[2] + ",R\r");
+    }
+};
+
+// What rotctl reads from a simulator after turning it there.
+QString rotctlTurnAndRead(const QString &rotctl, const char *model, const QString &device)
+{
+    QProcess hamlib;
+    hamlib.start(rotctl, {QStringLiteral("-m"), QLatin1String(model), QStringLiteral("-r"), device,
+                          QStringLiteral("P"), QStringLiteral("90"), QStringLiteral("0"),
+                          QStringLiteral("p")});
+    if (!QTest::qWaitFor([&] { return hamlib.state() == QProcess::NotRunning; }, 30000))
+        return {};
+    return QString::fromLatin1(hamlib.readAllStandardOutput())
+        .split(QLatin1Char('\n'))
+        .first()
+        .trimmed();
+}
 
 struct RotorFixture
 {
@@ -338,15 +432,9 @@ TEST(RotorServer, OneSimulatorServesHamlibAndTavrix)
     ASSERT_TRUE(f.pty.ready() && f.far.isOpen());
     Gs232Simulator rotor(f.far, 'B');
 
-    QProcess hamlib;
-    hamlib.start(rotctl, {QStringLiteral("-m"), QStringLiteral("611"), QStringLiteral("-r"),
-                          f.pty.rigEnd(), QStringLiteral("P"), QStringLiteral("90"),
-                          QStringLiteral("0"), QStringLiteral("p")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hamlib.state() == QProcess::NotRunning; }, 15000));
-    const QString out = QString::fromLatin1(hamlib.readAllStandardOutput());
+    const QString out = rotctlTurnAndRead(rotctl, "611", f.pty.rigEnd());
     EXPECT_EQ(rotor.azimuth, 90);
-    EXPECT_TRUE(out.split(QLatin1Char('\n')).first().trimmed().startsWith(QLatin1String("90")))
-        << out.toStdString();
+    EXPECT_TRUE(out.startsWith(QLatin1String("90"))) << out.toStdString();
 
     rotor.azimuth = 0;
     QSignalSpy positions(f.server.get(), &clsTavrix::RotorPosition);
@@ -361,4 +449,76 @@ TEST(RotorServer, OneSimulatorServesHamlibAndTavrix)
     f.server->SetTrackRotor(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(positions, 90); }, 5000));
     f.server->SetTrackRotor(false);
+}
+
+TEST(RotorServer, NonsenseReadingsAndUnaskedFloodsAreBounded)
+{
+    RotorFixture f;
+    ASSERT_TRUE(f.pty.ready() && f.far.isOpen());
+    QSignalSpy positions(f.server.get(), &clsTavrix::RotorPosition);
+    f.server->SetRotorPortNumber(1);
+    f.server->RotorPortInit(f.pty.rigEnd(), QStringLiteral("9600"), QStringLiteral("N"), 1,
+                            QString());
+    f.server->RotorInit(QStringLiteral("Yaesu 'B'"));
+
+    // A reading that is no number is unknown, not a heading of 0.
+    f.server->GetRotorBearing(4, QStringLiteral("90"));
+    positions.clear();
+    EXPECT_EQ(f.server->GetRotorBearing(4, QStringLiteral("nan")), QStringLiteral("nan"));
+    EXPECT_EQ(f.server->GetRotorBearing(4, QStringLiteral("inf")), QStringLiteral("inf"));
+    EXPECT_TRUE(positions.isEmpty());
+
+    // Bytes nobody asked for and no line end: only the newest are kept.
+    f.far.write(QByteArray(200000, 'x'));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.links().rotors().pendingBytes(1) > 0; }, 5000));
+    QTest::qWait(200);
+    EXPECT_LE(f.links().rotors().pendingBytes(1), 256);
+    f.far.write("AZ=123\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(positions, 123); }, 5000));
+    EXPECT_EQ(f.links().rotors().pendingBytes(1), 0);
+}
+
+// The device's own protocol, as Hamlib's RC2800 and Prosistel back ends speak
+// it, proves each simulator; Tavrix then turns and reads the same simulator.
+TEST(RotorServer, M2EarlyFirmwareAndProsistelTurnAndReport)
+{
+    const QString rotctl = QStandardPaths::findExecutable(QStringLiteral("rotctl"));
+    if (rotctl.isEmpty())
+        GTEST_SKIP() << "rotctl (libhamlib-utils) is not installed";
+    const struct
+    {
+        const char *hamlibModel;
+        const char *rotor;
+        int protocol;
+        QString hand;
+    } cases[] = {{"1002", "M2", 2, QStringLiteral("RTS")}, {"1701", "Prosistel", 7, QString()}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rotor);
+        RotorFixture f;
+        ASSERT_TRUE(f.pty.ready() && f.far.isOpen());
+        std::unique_ptr<RotorSimulator> rotor;
+        if (c.protocol == 2)
+            rotor = std::make_unique<M2EarlySimulator>(f.far);
+        else
+            rotor = std::make_unique<ProsistelSimulator>(f.far);
+        const QString out = rotctlTurnAndRead(rotctl, c.hamlibModel, f.pty.rigEnd());
+        ASSERT_EQ(rotor->azimuth, 90);
+        ASSERT_TRUE(out.startsWith(QLatin1String("90"))) << out.toStdString();
+
+        if (auto *m2 = dynamic_cast<M2EarlySimulator *>(rotor.get()))
+            m2->axis = 0; // as after power-on
+        QSignalSpy positions(f.server.get(), &clsTavrix::RotorPosition);
+        f.server->SetRotorPortNumber(1);
+        ASSERT_EQ(f.server->RotorPortInit(f.pty.rigEnd(), QStringLiteral("9600"),
+                                          QStringLiteral("N"), 1, c.hand),
+                  1);
+        EXPECT_EQ(f.server->RotorInit(QLatin1String(c.rotor)), c.protocol);
+        f.server->SetRotorAzimuth(qint16(c.protocol), 200);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rotor->azimuth == 200; }, 5000))
+            << rotor->received.toHex(' ').constData();
+        rotor->azimuth = 245;
+        f.server->SetTrackRotor(true);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(positions, 245); }, 5000));
+        f.server->SetTrackRotor(false);
+    }
 }

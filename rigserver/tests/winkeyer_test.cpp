@@ -6,6 +6,7 @@
 
 #include "platform/parallelport.h"
 #include "rigserver/host/clstavrix.h"
+#include "rigserver/host/righiddenwindow.h"
 #include "rigserver/keying/winkeyer.h"
 #include "rigserver/links/stationlinks.h"
 #include "rigserver/tests/ptypair.h"
@@ -44,7 +45,7 @@ TEST(WinKeyerBytes, LoadDefaultsBlock)
         {QStringLiteral("Bug;Output=9;"), 116, 0, 0, 0, 0, 4},
     };
     for (const auto &c : cases) {
-        const QList<KeyerByte> block = winKeyerLoadDefaults(c.settings);
+        const QList<KeyerByte> block = winKeyerLoadDefaults(c.settings, WinKeyer3Version);
         ASSERT_EQ(block.size(), 16);
         const QByteArray b = blockBytes(block);
         const QByteArray want = QByteArray::fromRawData("\x0F", 1) + char(c.mode) + char(18) +
@@ -53,6 +54,10 @@ TEST(WinKeyerBytes, LoadDefaultsBlock)
                                 char(37) + char(c.ratio) + char(c.pin) + char(0);
         EXPECT_EQ(b.toHex(' '), want.toHex(' ')) << c.settings.toStdString();
     }
+    // A WK2 counts its sidetone as 4000 Hz / n: 5 is the same 800 Hz.
+    for (const int version : {20, 23, 29})
+        EXPECT_EQ(winKeyerLoadDefaults(Defaults, version).at(3).value, 5) << version;
+    EXPECT_EQ(winKeyerLoadDefaults(Defaults, 31).at(3).value, 78);
 }
 
 TEST(WinKeyerBytes, TextAndReplies)
@@ -135,7 +140,7 @@ public:
             for (int i = 0; i < data.size(); ++i) {
                 const char b = data.at(i);
                 if (b == 0x00 && i + 1 < data.size() && data.at(i + 1) == 0x02) {
-                    m_port.write("\x17");
+                    m_port.write(QByteArray(1, char(version)));
                     ++i;
                 } else if (echo && b >= 'A' && b <= 'Z') {
                     m_port.write(QByteArray(1, b));
@@ -146,6 +151,7 @@ public:
     QByteArray received;
     bool silent = false;
     bool echo = false;
+    int version = 23; // a WK2
 
 private:
     QSerialPort &m_port;
@@ -191,8 +197,9 @@ TEST(WinKeyerPort, HostOpenSettingsQueueEchoAndReopen)
         f.server->CWSerialInit(f.pty.rigEnd(), QStringLiteral("1200"), QStringLiteral("N"), 2), -1);
     EXPECT_EQ(status.size(), 1);
     f.server->SetCWWinKeyer(Defaults);
+    // A WK2: no WK3 mode command.
     const QByteArray settings =
-        QByteArray("\x00\x02\x00\x14", 4) + blockBytes(winKeyerLoadDefaults(Defaults));
+        QByteArray("\x00\x02", 2) + blockBytes(winKeyerLoadDefaults(Defaults, keyer.version));
     ASSERT_TRUE(QTest::qWaitFor([&] { return keyer.received.size() >= settings.size(); }, 5000));
     EXPECT_EQ(keyer.received.toHex(' '), settings.toHex(' '));
     EXPECT_EQ(status.size(), 2);
@@ -384,4 +391,51 @@ TEST(WinKeyerPort, UnpluggedAdapterIsReported)
     server.SendCW(QStringLiteral("test"), 0);
     server.KeyDown();
     server.KeyUp();
+}
+
+TEST(WinKeyerPort, Wk3ModeOnlyForAWinKeyer3AndTheKeyersOwnLineSettings)
+{
+    KeyerFixture f;
+    ASSERT_TRUE(f.pty.ready() && f.far.isOpen());
+    FakeWinKeyer keyer(f.far);
+    keyer.version = 31;
+    f.server->SetCWKeyer(1);
+    // 1200 baud 8N2 whatever the caller passes.
+    ASSERT_EQ(
+        f.server->CWSerialInit(f.pty.rigEnd(), QStringLiteral("9600"), QStringLiteral("E"), 1), -1);
+    EXPECT_EQ(f.links().cwPort().baudRate(), 1200);
+    EXPECT_EQ(f.links().cwPort().parity(), QSerialPort::NoParity);
+    EXPECT_EQ(f.links().cwPort().stopBits(), QSerialPort::TwoStop);
+    f.server->SetCWWinKeyer(Defaults);
+    const QByteArray settings =
+        QByteArray("\x00\x02\x00\x14", 4) + blockBytes(winKeyerLoadDefaults(Defaults, 31));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keyer.received.size() >= settings.size(); }, 5000));
+    EXPECT_EQ(keyer.received.toHex(' '), settings.toHex(' '));
+}
+
+// Host close (00 03) reaches the keyer before its port closes, on every way
+// out: radio shut down with no radio port open, the keyer port set up again,
+// the server ending.
+TEST(WinKeyerPort, HostCloseReachesTheKeyerOnEveryShutdown)
+{
+    const QByteArray hostClose("\x00\x03", 2);
+    for (const int path : {0, 1, 2}) {
+        SCOPED_TRACE(path);
+        KeyerFixture f;
+        ASSERT_TRUE(f.pty.ready() && f.far.isOpen());
+        FakeWinKeyer keyer(f.far);
+        f.server->SetCWKeyer(1);
+        ASSERT_EQ(
+            f.server->CWSerialInit(f.pty.rigEnd(), QStringLiteral("1200"), QStringLiteral("N"), 2),
+            -1);
+        ASSERT_FALSE(f.server->hiddenWindow().rigPort.isOpen());
+        if (path == 0)
+            f.server->ShutDownRig();
+        else if (path == 1)
+            f.server->CWSerialInit(f.pty.rigEnd(), QStringLiteral("1200"), QStringLiteral("N"), 2);
+        else
+            f.server.reset();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return keyer.received.contains(hostClose); }, 5000))
+            << keyer.received.toHex(' ').constData();
+    }
 }

@@ -232,3 +232,27 @@ TEST(CanvasDrawing, PictureObjectsShowTheirFileOrTheBitmapOfTheirName)
         EXPECT_EQ(pic.RenderImage().pixelColor(30, 12), c.centre) << c.what;
     }
 }
+
+TEST(CanvasDrawing, LevelBarsFillTheirColumnFromTheBottom)
+{
+    Pic pic;
+    pic.setBackColor(0);
+    pic.CreateBitmap(QString(), 40, 60);
+    EXPECT_FALSE(pic.CreateLevelBar(QStringLiteral("1"), QStringLiteral("1,0,10"),
+                                    QStringLiteral("1,10,0,255,0,1,2,3,4,5,6")));
+    EXPECT_FALSE(pic.CreateLevelBar(QStringLiteral("1"), QStringLiteral("10,0,10,60"),
+                                    QStringLiteral("1,x,0,255,0,1,2,3,4,5,6")));
+    ASSERT_TRUE(pic.CreateLevelBar(QStringLiteral("1"), QStringLiteral(" 10,0,10,60"),
+                                   QStringLiteral("1, 10,0,255,0,200,0,0,255,255,0")));
+    EXPECT_EQ(pic.LevelBarCount(), 1);
+    EXPECT_EQ(pic.LevelBarValue(QStringLiteral("1")), 10);
+    EXPECT_TRUE(pic.SetLevelBarValue(QStringLiteral("1"), 255.0 / 2));
+    EXPECT_FALSE(pic.SetLevelBarValue(QStringLiteral("2"), 5));
+    const QImage image = pic.RenderImage();
+    EXPECT_EQ(image.pixelColor(15, 50), QColor(200, 0, 0)) << "filled below the level";
+    EXPECT_EQ(image.pixelColor(15, 10), QColor(0, 0, 0)) << "empty above it";
+    EXPECT_EQ(image.pixelColor(10, 10), QColor(255, 255, 0)) << "the frame";
+    EXPECT_TRUE(pic.DeleteLevelBar(QStringLiteral("1")));
+    EXPECT_EQ(pic.LevelBarCount(), 0);
+    EXPECT_EQ(pic.LevelBarValue(QStringLiteral("1")), 0);
+}

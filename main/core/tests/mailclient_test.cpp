@@ -4,6 +4,7 @@
 #include "main/core/settingsstore.h"
 
 #include "main/core/tests/tinysmtpserver.h"
+#include "main/core/tests/tlssmtpserver.h"
 #include "testsupport/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -14,16 +15,24 @@ namespace {
 
 using velorin::testing::TinySmtpServer;
 
+// Without a login, since the tiny server offers no TLS.
 MailSettings settingsFor(quint16 port)
 {
     MailSettings s;
     s.host = QStringLiteral("127.0.0.1");
     s.port = port;
-    s.ssl = false; // the test server offers no TLS
-    s.userName = QStringLiteral("op");
-    s.password = QStringLiteral("s3cret");
+    s.ssl = false;
     s.from = QStringLiteral("k1abc@example.org");
     s.timeoutSeconds = 2;
+    return s;
+}
+
+MailSettings loginFor(quint16 port)
+{
+    MailSettings s = settingsFor(port);
+    s.userName = QStringLiteral("op");
+    s.password = QStringLiteral("s3cret");
+    s.timeoutSeconds = 10;
     return s;
 }
 
@@ -44,7 +53,7 @@ TEST(MailClient, MessageArrivesWithSubjectBodyAndAttachment)
     const QByteArray transcript = server.transcript();
     EXPECT_TRUE(transcript.contains("MAIL FROM:<k1abc@example.org>")) << transcript.toStdString();
     EXPECT_TRUE(transcript.contains("RCPT TO:<dx@example.net>"));
-    EXPECT_TRUE(server.credentials().endsWith("op:s3cret")) << server.credentials().toStdString();
+    EXPECT_FALSE(transcript.contains("AUTH"));
     const QByteArray data = server.data();
     EXPECT_TRUE(data.contains("Subject: Contacts Bcc: someone@evil\r\n")) << data.toStdString();
     EXPECT_FALSE(data.contains("\r\nBcc:"));
@@ -93,8 +102,32 @@ TEST(MailClient, RefusalsTimeoutsAndBadInputGiveADescription)
     TinySmtpServer server(TinySmtpServer::Mode::Accept);
     MailSettings ssl = settingsFor(server.port());
     ssl.ssl = true;
-    EXPECT_NE(MailClient(ssl).send(m), QStringLiteral("ok"));
-    EXPECT_FALSE(server.transcript().contains("AUTH"));
+    EXPECT_TRUE(MailClient(ssl).send(m).contains("SSL setting"));
+    EXPECT_FALSE(server.transcript().contains("MAIL FROM"));
+}
+
+TEST(MailClient, ALoginGoesOnlyOverTls)
+{
+    MailMessage m;
+    m.to = QStringLiteral("dx@example.net");
+    m.subject = QStringLiteral("s");
+    m.body = QStringLiteral("Over TLS.");
+    {
+        // The SSL box off and a server without STARTTLS: the password stays home.
+        TinySmtpServer plain(TinySmtpServer::Mode::Accept);
+        const QString result = MailClient(loginFor(plain.port())).send(m);
+        EXPECT_TRUE(result.contains("sent only over an encrypted connection"))
+            << result.toStdString();
+        EXPECT_FALSE(plain.transcript().contains("AUTH"));
+        EXPECT_TRUE(plain.credentials().isEmpty());
+    }
+    velorin::testing::TlsSmtpServer tls(QStringLiteral("s3cret"));
+    ASSERT_TRUE(tls.up());
+    EXPECT_EQ(MailClient(loginFor(tls.port())).send(m), QStringLiteral("ok"));
+    const QByteArray log = tls.log();
+    EXPECT_TRUE(log.contains("AUTH op:s3cret\nDATA ")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Over TLS."));
+    EXPECT_EQ(log.count("DATA "), 1);
 }
 
 TEST(MailSettingsFromStore, PasswordComesFromTheProtectedKey)

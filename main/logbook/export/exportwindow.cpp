@@ -22,7 +22,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -417,7 +416,13 @@ void Form33::exportClicked()
         o.kind = kind();
         o.contents = ExportContents(contentsChoice());
         o.omitFrequencies = m_omitFrequencies;
-        o.header = {VersionNumbers(), m_g.MyCall, QDate::currentDate(),
+        // The station's call; without one set, the operator of the contacts.
+        QString stationCall = m_g.MyCall.trimmed();
+        if (stationCall.isEmpty() && m_set.size() > 0)
+            stationCall = m_set.text(0, QStringLiteral("my_call")).trimmed();
+        o.header = {VersionNumbers(),
+                    stationCall,
+                    QDate::currentDate(),
                     m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"),
                                                      QStringLiteral("VelorinWebAddress"),
                                                      QStringLiteral("https://www.quorvane.com"))
@@ -425,7 +430,8 @@ void Form33::exportClicked()
                     m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"),
                                                      QStringLiteral("VelorinNotice"),
                                                      QStringLiteral("Copyright Quorvane"))
-                                 : QString()};
+                                 : QString(),
+                    QDateTime::currentDateTimeUtc()};
         o.modes = modeTable();
         o.firstQso = m_g.Report.firstQso;
         o.lastQso = m_g.Report.lastQso;
@@ -578,7 +584,7 @@ void Form33::afterEndDate()
         else
             finishCommand();
     };
-    if (m_run->errorsIgnored()) {
+    if (m_run->errorsIgnored() || m_run->errors() > 0) {
         ask(QStringLiteral("Do you wish to view the error log, ExportLog.txt?"),
             QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, [this, next](int answer) {
                 if (answer == QMessageBox::Yes) {
@@ -624,20 +630,9 @@ void Form33::sign()
             QMessageBox::Ok, [this](int) { finishCommand(); });
         return;
     }
-    if (askPassword) {
-        startSigning(askPassword().value_or(QString()));
-        return;
-    }
-    auto *prompt = new QInputDialog(this);
-    prompt->setAttribute(Qt::WA_DeleteOnClose);
-    prompt->setWindowTitle(Title);
-    prompt->setLabelText(QStringLiteral("LoTW Password (leave empty if not used)"));
-    prompt->setTextEchoMode(QLineEdit::Password);
-    connect(prompt, &QInputDialog::finished, this, [this, prompt](int result) {
-        // Cancel signs without a password, as an empty answer does.
-        startSigning(result == QDialog::Accepted ? prompt->textValue() : QString());
-    });
-    prompt->open();
+    // tqsl asks for the certificate's password in a window of its own: the
+    // password never appears on a command line other users can read.
+    startSigning();
 }
 
 QString Form33::exportPathWritten() const
@@ -648,21 +643,19 @@ QString Form33::exportPathWritten() const
     return path;
 }
 
-void Form33::startSigning(const QString &password)
+void Form33::startSigning()
 {
-    m_signingPassword = password;
     const QString exportPath = exportPathWritten();
     const QString signedFile = SignedFileName(exportPath);
     QFile::remove(signedFile);
-    const QStringList arguments = SigningArguments(s33Location, exportPath, m_signingPassword);
-    DebugTrace(QStringLiteral("LoTW command: ") +
-               SigningTraceLine(m_signingProgram, arguments, m_signingPassword));
+    const QStringList arguments = SigningArguments(s33Location, exportPath);
+    DebugTrace(QStringLiteral("LoTW command: ") + SigningTraceLine(m_signingProgram, arguments));
     m_signing = std::make_unique<SigningRun>();
     connect(m_signing.get(), &SigningRun::finished, this, &Form33::signingEnded,
             Qt::QueuedConnection);
     setCursor(Qt::BusyCursor);
     Command3->setEnabled(true);
-    m_signing->start(m_signingProgram, arguments, m_signingPassword);
+    m_signing->start(m_signingProgram, arguments);
 }
 
 void Form33::signingEnded()
@@ -672,7 +665,6 @@ void Form33::signingEnded()
     const bool cancelled = m_signing->wasCancelled();
     const QString report = SigningRun::ShownReport(m_signing->report());
     m_signing.reset();
-    m_signingPassword.clear();
     if (cancelled) {
         ask(QStringLiteral("LoTW Signing cancelled."), QMessageBox::NoIcon, QMessageBox::Ok,
             [this](int) { finishCommand(); });

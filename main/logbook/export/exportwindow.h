@@ -43,8 +43,6 @@ public:
     // The LoTW Upload window: answers whether the operator confirmed it.
     std::function<void(QWidget *parent, std::function<void(bool confirmed)> answer)>
         showUploadWindow;
-    // The LoTW password (empty: none); nothing on Cancel.
-    std::function<std::optional<QString>()> askPassword;
     // Mails the signed file; the answer is "ok" or what went wrong.
     std::function<void(const QString &file, std::function<void(const QString &result)> answer)>
         mailTq8;
@@ -91,7 +89,7 @@ private:
     void afterEndDate();
     void lotwHandOver();
     void sign();
-    void startSigning(const QString &password);
+    void startSigning();
     QString exportPathWritten() const;
     void signingEnded();
     void offerMail();
@@ -120,7 +118,6 @@ private:
     std::unique_ptr<AdifExportRun> m_run;
     std::unique_ptr<SigningRun> m_signing;
     QString m_signingProgram;
-    QString m_signingPassword;
     int m_slice = 200;
     bool m_commandRunning = false;
 };

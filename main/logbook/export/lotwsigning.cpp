@@ -1,7 +1,6 @@
 #include "main/logbook/export/lotwsigning.h"
 
 #include "main/core/mailclient.h"
-#include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 
 #include <QFileInfo>
@@ -29,32 +28,18 @@ QString SignedFileName(const QString &exportPath)
     return base + QStringLiteral("tq8");
 }
 
-QStringList SigningArguments(const QString &location, const QString &exportPath,
-                             const QString &password)
+QStringList SigningArguments(const QString &location, const QString &exportPath)
 {
-    QStringList a{
-        QStringLiteral("-d"), QStringLiteral("-q"), QStringLiteral("-l"), location,
-        exportPath,           QStringLiteral("-x"), QStringLiteral("-a"), QStringLiteral("all")};
-    if (!password.isEmpty())
-        a << QStringLiteral("-p") << password;
-    return a;
+    return {QStringLiteral("-d"), QStringLiteral("-q"), QStringLiteral("-l"), location, exportPath,
+            QStringLiteral("-x"), QStringLiteral("-a"), QStringLiteral("all")};
 }
 
-QString SigningTraceLine(const QString &program, const QStringList &arguments,
-                         const QString &password)
+QString SigningTraceLine(const QString &program, const QStringList &arguments)
 {
     QStringList shown;
     shown << QLatin1Char('"') + program + QLatin1Char('"');
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString &a = arguments.at(i);
-        const bool isPassword = i > 0 && arguments.at(i - 1) == QLatin1String("-p");
-        if (isPassword && !password.isEmpty())
-            shown << QLatin1Char('"') + MaskText(a) + QLatin1Char('"');
-        else if (a.startsWith(QLatin1Char('-')))
-            shown << a;
-        else
-            shown << QLatin1Char('"') + a + QLatin1Char('"');
-    }
+    for (const QString &a : arguments)
+        shown << (a.startsWith(QLatin1Char('-')) ? a : QLatin1Char('"') + a + QLatin1Char('"'));
     return shown.join(QLatin1Char(' '));
 }
 
@@ -74,10 +59,8 @@ bool SigningRun::isRunning() const
     return m_process && m_process->state() != QProcess::NotRunning;
 }
 
-void SigningRun::start(const QString &program, const QStringList &arguments,
-                       const QString &password)
+void SigningRun::start(const QString &program, const QStringList &arguments)
 {
-    m_password = password;
     m_process = std::make_unique<QProcess>();
     connect(m_process.get(), &QProcess::readyReadStandardError, this,
             [this] { m_error += QString::fromLocal8Bit(m_process->readAllStandardError()); });
@@ -114,14 +97,7 @@ void SigningRun::done()
         DebugTrace(QStringLiteral("LoTW Exec exited with exitcode: ") +
                    QString::number(m_process->exitCode()));
     }
-    // The program may echo its command line: the password never reaches a trace.
-    auto masked = [this](QString text) {
-        if (!m_password.isEmpty())
-            text.replace(m_password, MaskText(m_password));
-        return text;
-    };
-    m_error = masked(m_error);
-    DebugTrace(QStringLiteral("LoTW STDOUT: ") + masked(m_output).left(4000));
+    DebugTrace(QStringLiteral("LoTW STDOUT: ") + m_output.left(4000));
     DebugTrace(QStringLiteral("LoTW STDERR: ") + m_error.left(4000));
     emit finished();
 }

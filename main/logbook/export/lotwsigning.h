@@ -18,14 +18,13 @@ QString FindTqsl(const QString &configuredPath);
 // The signed file beside the export: "all logs.adi" -> "all logs.tq8".
 QString SignedFileName(const QString &exportPath);
 
-// The arguments of a signing run: -d -q -l <location> <file> -x -a all
-// [-p <password>]. Passed as a list, so no shell ever reads them.
-QStringList SigningArguments(const QString &location, const QString &exportPath,
-                             const QString &password);
+// The arguments of a signing run: -d -q -l <location> <file> -x -a all.
+// Passed as a list, so no shell ever reads them. No password: tqsl asks for
+// it itself when the certificate has one.
+QStringList SigningArguments(const QString &location, const QString &exportPath);
 
-// The command as a trace line shows it, the password masked.
-QString SigningTraceLine(const QString &program, const QStringList &arguments,
-                         const QString &password);
+// The command as a trace line shows it.
+QString SigningTraceLine(const QString &program, const QStringList &arguments);
 
 // One run of TrustedQSL: started without a shell, its output gathered as it
 // comes (so a talkative program never stalls on a full pipe), ended by
@@ -38,7 +37,7 @@ public:
     explicit SigningRun(QObject *parent = nullptr);
     ~SigningRun() override;
 
-    void start(const QString &program, const QStringList &arguments, const QString &password);
+    void start(const QString &program, const QStringList &arguments);
     void cancel();
     bool isRunning() const;
     bool wasCancelled() const { return m_cancelled; }
@@ -56,7 +55,6 @@ private:
 
     std::unique_ptr<QProcess> m_process;
     QString m_error, m_output;
-    QString m_password;
     bool m_cancelled = false;
     bool m_failedToStart = false;
     bool m_done = false;

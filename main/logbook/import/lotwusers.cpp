@@ -8,6 +8,7 @@
 #include "main/logbook/logbookschema.h"
 #include "platform/httpclient.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QDir>
 #include <QEvent>
@@ -19,6 +20,8 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryFile>
+#include <QtConcurrent>
 
 namespace velorin {
 
@@ -44,17 +47,30 @@ QString LotwUsersPath(const QString &dataPath)
 
 bool ParseLotwUserList(const QByteArray &body, QStringList *calls, QString *error)
 {
+    QByteArray copy = body;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return ParseLotwUserList(buffer, calls, error);
+}
+
+bool ParseLotwUserList(QIODevice &list, QStringList *calls, QString *error)
+{
     calls->clear();
-    const QStringList lines = SplitTextLines(DecodeText(body));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString call = lines[i].section(QLatin1Char(','), 0, 0).trimmed().toUpper();
+    qint64 number = 0;
+    while (!list.atEnd()) {
+        // One call a line: a line longer than this is no list's.
+        const QByteArray raw = list.readLine(4096);
+        ++number;
+        const QString line =
+            QString::fromUtf8(raw).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+        const QString call = line.section(QLatin1Char(','), 0, 0).trimmed().toUpper();
         if (call.isEmpty())
             continue;
         if (!IsCall(call)) {
-            if (calls->isEmpty() && i == 0 && !lines[i].contains(QLatin1Char('<')))
+            if (calls->isEmpty() && number == 1 && !line.contains(QLatin1Char('<')))
                 continue; // the list's header
             *error = QStringLiteral("The download is not a list of calls (line ") +
-                     QString::number(i + 1) + QStringLiteral(": ") + lines[i].left(60) +
+                     QString::number(number) + QStringLiteral(": ") + line.left(60) +
                      QStringLiteral(").");
             calls->clear();
             return false;
@@ -135,11 +151,6 @@ Form105::Form105(Globals &g, QString listAddress, QWidget *parent)
     if (!last.isEmpty())
         Label2->setText(QStringLiteral("Current LoTW Users data created: ") + last);
 
-    m_http = new platform::HttpClient(this);
-    connect(m_http, &platform::HttpClient::finished, this,
-            [this](const platform::HttpClient::Result &r) {
-                downloaded(r.body, r.error, r.lastModified);
-            });
     connect(FlatEdit1, &QLineEdit::textEdited, this,
             [this](const QString &t) { FlatEdit1->setText(t.toUpper()); });
     connect(b1, &QPushButton::clicked, this, &Form105::checkCall);
@@ -158,7 +169,12 @@ Form105::Form105(Globals &g, QString listAddress, QWidget *parent)
     messageBox = VelorinMessageBox(this);
 }
 
-Form105::~Form105() = default;
+Form105::~Form105()
+{
+    // A download still running ends at once; its result goes nowhere.
+    if (m_abort)
+        *m_abort = true;
+}
 
 void Form105::changeEvent(QEvent *event)
 {
@@ -180,26 +196,71 @@ void Form105::checkCall()
     FlatEdit1->setPalette(p);
 }
 
-void Form105::startImport()
-{
-    if (m_http->isRunning())
-        return;
-    Label1->setText(QStringLiteral("Downloading LoTW Users data..."));
-    m_http->get(m_address);
-}
-
-void Form105::downloaded(const QByteArray &body, const QString &error, const QDateTime &listDate)
+// What the worker hands back: the calls of the downloaded list, or why not.
+struct Form105::Download
 {
     QStringList calls;
-    QString reason = error;
-    if (reason.isEmpty())
-        ParseLotwUserList(body, &calls, &reason);
-    if (!reason.isEmpty()) {
-        Label1->setText(QStringLiteral("Import failed"));
-        messageBox(QStringLiteral("The LoTW user list could not be imported: ") + reason,
-                   QMessageBox::Warning, QMessageBox::Ok);
-        emit importEnded();
+    QString error;
+    QDateTime listDate;
+};
+
+void Form105::startImport()
+{
+    if (m_busy)
         return;
+    m_busy = true;
+    PushButton3->setEnabled(false);
+    Label1->setText(QStringLiteral("Downloading LoTW Users data..."));
+    m_abort = std::make_shared<std::atomic<bool>>(false);
+    platform::HttpClient::Options options;
+    options.maxBodyBytes = maxListBytes;
+    options.totalTimeoutMs = 10 * 60 * 1000;
+    const QString folder = QFileInfo(LotwUsersPath(m_g.DataPath)).absolutePath();
+    auto *watcher = new QFutureWatcher<Download>(this);
+    connect(watcher, &QFutureWatcher<Download>::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        const Download d = watcher->result();
+        downloaded(d.calls, d.error, d.listDate);
+    });
+    watcher->setFuture(
+        QtConcurrent::run([address = m_address, options, folder, abort = m_abort]() -> Download {
+            Download d;
+            // The list goes to a file of its own beside the database, read
+            // from there line by line, and removed with this scope.
+            QDir().mkpath(folder);
+            QTemporaryFile file(folder + QStringLiteral("/LoTWUsers-XXXXXX.download"));
+            if (!file.open()) {
+                d.error = file.errorString();
+                return d;
+            }
+            const platform::HttpClient::Result r =
+                platform::HttpClient::fetchInto(address, &file, options, *abort);
+            d.listDate = r.lastModified;
+            if (!r.ok()) {
+                d.error = r.error;
+                return d;
+            }
+            if (!file.flush() || !file.seek(0)) {
+                d.error = file.errorString();
+                return d;
+            }
+            ParseLotwUserList(file, &d.calls, &d.error);
+            return d;
+        }));
+}
+
+void Form105::downloaded(const QStringList &calls, const QString &error, const QDateTime &listDate)
+{
+    const auto end = [this] {
+        m_busy = false;
+        PushButton3->setEnabled(true);
+        emit importEnded();
+    };
+    if (!error.isEmpty()) {
+        Label1->setText(QStringLiteral("Import failed"));
+        messageBox(QStringLiteral("The LoTW user list could not be imported: ") + error,
+                   QMessageBox::Warning, QMessageBox::Ok);
+        return end();
     }
     // The list's date as the server gives it; the day of the download when it
     // gives none.
@@ -211,12 +272,28 @@ void Form105::downloaded(const QByteArray &body, const QString &error, const QDa
                        QStringLiteral(". Import this data now?"),
                    QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
         Label1->setText(QStringLiteral("Import cancelled"));
-        emit importEnded();
-        return;
+        return end();
     }
     Label1->setText(QStringLiteral("Deleting old list..."));
-    QString failure;
-    if (!ReplaceLotwUsers(LotwUsersPath(m_g.DataPath), calls, &failure)) {
+    // Hundreds of thousands of rows: stored beside the window.
+    auto *watcher = new QFutureWatcher<QString>(this);
+    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, date, calls] {
+        watcher->deleteLater();
+        stored(int(calls.size()), watcher->result(), date);
+    });
+    watcher->setFuture(QtConcurrent::run([path = LotwUsersPath(m_g.DataPath), calls] {
+        QString failure;
+        if (!ReplaceLotwUsers(path, calls, &failure) && failure.isEmpty())
+            failure = QStringLiteral("unknown error");
+        return failure;
+    }));
+}
+
+void Form105::stored(int count, const QString &failure, const QString &date)
+{
+    m_busy = false;
+    PushButton3->setEnabled(true);
+    if (!failure.isEmpty()) {
         Label1->setText(QStringLiteral("Import failed"));
         messageBox(QStringLiteral("The LoTW user list could not be stored: ") + failure,
                    QMessageBox::Warning, QMessageBox::Ok);
@@ -227,7 +304,7 @@ void Form105::downloaded(const QByteArray &body, const QString &error, const QDa
     if (m_g.Settings)
         m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("LoTWLast"), date);
     Label1->setText(QStringLiteral("Done"));
-    messageBox(QStringLiteral("LoTW user calls imported: ") + QString::number(calls.size()),
+    messageBox(QStringLiteral("LoTW user calls imported: ") + QString::number(count),
                QMessageBox::Information, QMessageBox::Ok);
     checkCall();
     emit importEnded();

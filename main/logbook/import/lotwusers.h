@@ -9,7 +9,11 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
 #include <functional>
+#include <memory>
+
+class QIODevice;
 
 class QLineEdit;
 class QPushButton;
@@ -18,15 +22,13 @@ namespace velorin {
 
 struct Globals;
 
-namespace platform {
-class HttpClient;
-}
-
 // The calls of a downloaded LoTW user list (one call a line, or the CSV
 // the service publishes: call, date, time), upper case. A first line that
 // is no call is the list's header. False, with the reason, when the text is
 // not a list of calls (an error page, say).
 bool ParseLotwUserList(const QByteArray &body, QStringList *calls, QString *error);
+// The same, read line by line from a file or other device.
+bool ParseLotwUserList(QIODevice &list, QStringList *calls, QString *error);
 
 // Replaces the user list's rows with the calls, in one transaction; the
 // database is made when missing. False with the reason.
@@ -41,15 +43,21 @@ class Form105 : public QWidget
     Q_OBJECT
 
 public:
+    // The service's list has a line for each of hundreds of thousands of
+    // users: it goes to a file, never above this size.
+    static constexpr qint64 kMaxListBytes = qint64(256) << 20;
+
     Form105(Globals &g, QString listAddress, QWidget *parent = nullptr);
     ~Form105() override;
 
     // "Y" when the call uses LoTW (the callsign control's GetIsLoTW).
     std::function<QString(const QString &call)> isLotw;
     AskFunction messageBox;
+    qint64 maxListBytes = kMaxListBytes;
 
     void checkCall();
     void startImport();
+    bool isBusy() const { return m_busy; }
 
 signals:
     void importEnded();
@@ -58,11 +66,14 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void downloaded(const QByteArray &body, const QString &error, const QDateTime &listDate);
+    struct Download;
+    void downloaded(const QStringList &calls, const QString &error, const QDateTime &listDate);
+    void stored(int count, const QString &failure, const QString &date);
 
     Globals &m_g;
     QString m_address;
-    platform::HttpClient *m_http;
+    std::shared_ptr<std::atomic<bool>> m_abort;
+    bool m_busy = false;
     QString m_lastShown;
     bool m_active = false;
     QLineEdit *FlatEdit1;

@@ -96,6 +96,9 @@ public:
 
     // Commands on the grid and the entry boxes.
     bool ShowCallContacts();
+    // After Next Station: the all-contacts view on its newest contact, or
+    // the query for the empty call box.
+    void ShowNextStation();
     bool CopySelectionToLogTemp();
     void DoFindQSO();
     void LogAllContacts();
@@ -203,6 +206,7 @@ private:
     bool bCompositeSort = false;
     bool m_positioning = false;
     bool m_listIsCut = false;
+    bool m_mailing = false; // a contact list mail is out
 };
 
 } // namespace velorin

@@ -257,13 +257,14 @@ QString OrderByClause(const SortOrder &order, bool reversed)
 
 QStringList CallVariants(const QString &call)
 {
+    // Only the designator at the end goes: F/PA3ABC/P is F/PA3ABC, not FA3ABC.
     QString base = call;
-    if (call.endsWith(QLatin1String("/P")) || call.endsWith(QLatin1String("/M")) ||
-        call.endsWith(QLatin1String("/QRP"))) {
-        base.remove(QStringLiteral("/P"));
-        base.remove(QStringLiteral("/M"));
-        base.remove(QStringLiteral("/QRP"));
-    }
+    for (const QLatin1String suffix :
+         {QLatin1String("/P"), QLatin1String("/M"), QLatin1String("/QRP")})
+        if (base.endsWith(suffix)) {
+            base.chop(suffix.size());
+            break;
+        }
     return {base, base + QStringLiteral("/P"), base + QStringLiteral("/M"),
             base + QStringLiteral("/QRP")};
 }

@@ -13,8 +13,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QMimeData>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <QTest>
 #include <QToolBar>
@@ -140,6 +140,53 @@ TEST_F(LogGridTest, DraggedRowCarriesTheContactToTheNotes)
     query("NOSUCH");
     EXPECT_EQ(grid().model().rowCount(), 0);
     EXPECT_EQ(std::unique_ptr<QMimeData>(view->dragData()), nullptr);
+}
+
+TEST_F(LogGridTest, EveryLookUpShowsTheCallAndNextStationLeavesIt)
+{
+    const qint64 k1 = add({"K1ABC", "Main", "2024-01-01T10:00:00Z"});
+    const qint64 w1 = add({"W1AW", "Main", "2024-01-02T10:00:00Z"});
+    const qint64 newest = add({"DL1AB", "Main", "2024-01-03T10:00:00Z"});
+    g.LogAllContacts = true;
+    open();
+    query("");
+    ASSERT_EQ(shown().size(), 3);
+
+    // A look-up (as leaving the call box or a new focus call runs it) turns
+    // off "All Contacts", "Use Selected" and the mode and band condition.
+    grid().bUseSelected = true;
+    grid().bModeBandOnly = true;
+    window->setBoxText("Calltext", "K1ABC");
+    window->LookupCall();
+    EXPECT_EQ(shown(), QList<qint64>{k1});
+    EXPECT_FALSE(g.LogAllContacts);
+    EXPECT_TRUE(grid().bLookupShowedAll);
+    EXPECT_FALSE(grid().bUseSelected);
+    EXPECT_FALSE(grid().bModeBandOnly);
+    EXPECT_FALSE(grid().command(1025)->isChecked());
+
+    // Next Station: the grid no longer shows the last call's contacts.
+    window->LogNextStation();
+    EXPECT_TRUE(window->boxText("Calltext").isEmpty());
+    EXPECT_TRUE(shown().isEmpty());
+
+    // In the all-contacts view it stands on the newest contact.
+    g.LogAllContacts = true;
+    query("");
+    grid().setCurrentRow(0);
+    window->LogNextStation();
+    EXPECT_EQ(shown().size(), 3);
+    EXPECT_EQ(grid().currentId(), newest);
+
+    // With the Worked Before window open a look-up leaves the view alone.
+    g.WorkedBeforeIsOpen = true;
+    grid().bLookupShowedAll = false;
+    window->setBoxText("Calltext", "W1AW");
+    window->LookupCall();
+    EXPECT_TRUE(g.LogAllContacts);
+    EXPECT_FALSE(grid().bLookupShowedAll);
+    EXPECT_EQ(shown().size(), 3);
+    Q_UNUSED(w1)
 }
 
 TEST_F(LogGridTest, SortClicksAreKeptAcrossQueriesAndRestarts)
@@ -406,8 +453,10 @@ auto LocalMail(int port)
     mail.ssl = false;
     mail.from = "w9xyz@example.org";
     mail.timeoutSeconds = 5;
-    return [mail](QString &to, const QString &subject, const QString &body) {
-        return SendEmail(to, subject, body, QString(), mail);
+    return [mail](const QString &to, const QString &subject, const QString &body,
+                  std::function<void(const QString &)> done) {
+        SendEmail(to, subject, body, QString(), mail, qApp,
+                  [done](const MailOutcome &o) { done(o.result); });
     };
 }
 
@@ -472,7 +521,10 @@ TEST_F(LogGridTest, EmailedListArrivesAtTheServer)
     selectRows({0, 1});
     boxes.clear();
     grid().EmailQSOList();
+    // A second command while the mail is out starts nothing.
+    grid().EmailQSOList();
     EXPECT_EQ(asked, QStringList{"Recipient's e-mail address not found. Please enter it below:"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 20000));
     EXPECT_EQ(boxes, QStringList{"QSO list was sent."});
     const QByteArray data = server.data();
     EXPECT_TRUE(data.contains("k1abc@example.net"));
@@ -509,6 +561,7 @@ TEST_F(LogGridTest, RefusingMailServerGivesAClearMessageAndChangesNothing)
     selectRows({0});
     boxes.clear();
     grid().EmailQSOList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 20000));
     EXPECT_EQ(boxes, QStringList{"QSO list was NOT sent. Please check your email settings."});
     EXPECT_EQ(Count(g.LogbookPath, "SELECT COUNT(*) FROM MainLog"), 1);
 }

@@ -223,6 +223,18 @@ TEST(CallVariants, SuffixesAreStrippedOnlyAtTheEnd)
     EXPECT_EQ(CallVariants("K1ABC/QRP"), (QStringList{"K1ABC", "K1ABC/P", "K1ABC/M", "K1ABC/QRP"}));
     EXPECT_EQ(CallVariants("K1ABC/MM").first(), "K1ABC/MM");
     EXPECT_EQ(CallVariants("VP2/K1ABC/P").first(), "VP2/K1ABC");
+    // A "/P" or "/M" inside the call stays.
+    const struct
+    {
+        const char *call, *base;
+    } cases[] = {{"F/PA3ABC/P", "F/PA3ABC"}, {"EA8/M0ABC/M", "EA8/M0ABC"},
+                 {"W1/PY2XX/P", "W1/PY2XX"}, {"F/PA3ABC", "F/PA3ABC"},
+                 {"EA8/M0ABC", "EA8/M0ABC"}, {"K1ABC/M/QRP", "K1ABC/M"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(CallVariants(c.call),
+                  (QStringList{c.base, QString(c.base) + "/P", QString(c.base) + "/M",
+                               QString(c.base) + "/QRP"}))
+            << c.call;
 }
 
 // Positions by query agree with the order the database gives, for orders

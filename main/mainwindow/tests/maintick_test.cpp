@@ -445,3 +445,21 @@ TEST(MainTick, SpokenStepsAndTheFldigiPoll)
     EXPECT_EQ(said.last(), QStringLiteral("frequency"));
     EXPECT_EQ(said.size(), 4);
 }
+
+TEST(MainTick, TheBandSpotterHasTheFocusWhileItIsTheActiveWindow)
+{
+    Started s;
+    QString active = QStringLiteral("Form62");
+    s.w->tick().activeFormName = [&active] { return active; };
+    s.f.g.BandSpotterActive = true;
+    s.w->tick().Timer1_Timer();
+    EXPECT_FALSE(s.f.g.BandSpotterActive) << "no band spotter open";
+    s.f.g.BandSpotterState = 2;
+    active = QStringLiteral("Form79");
+    s.w->tick().Timer1_Timer();
+    EXPECT_TRUE(s.f.g.BandSpotterActive);
+    s.f.g.SpotHold = true; // the step runs before the held spots end the tick
+    active = QStringLiteral("Form23");
+    s.w->tick().Timer1_Timer();
+    EXPECT_FALSE(s.f.g.BandSpotterActive);
+}

@@ -523,12 +523,18 @@ TEST_F(RadioControlTest, ServerEventsKeepTheStateAndRefuseNonsense)
     };
     radio->cmnTavrix_CWCharacterSent(QStringLiteral("CQ"));
     f.g.SMeterCalibrationMobile = QStringLiteral("128|212");
+    EXPECT_EQ(f.g.LastRawSMeter, 0);
     radio->cmnTavrix_RigSignalStrength(150);
+    EXPECT_EQ(f.g.LastRawSMeter, 150); // what the phone meter's calibration reads
     f.g.SMeterCalibrationMobile = QStringLiteral("0|0");
     radio->cmnTavrix_RigSignalStrength(150);
     f.g.SMeterCalibrationMobile = QStringLiteral("abc");
     radio->cmnTavrix_RigSignalStrength(20);
     EXPECT_EQ(pushed, (QStringList{QStringLiteral("^C=CQ|2|"), QStringLiteral("^S=149")}));
+    // Without the phone link the last reading stays.
+    radio->pushToPhone = nullptr;
+    radio->cmnTavrix_RigSignalStrength(60);
+    EXPECT_EQ(f.g.LastRawSMeter, 20);
 
     // The focus call of a linked program waits for the next tick; only the
     // last one counts.

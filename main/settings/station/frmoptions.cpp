@@ -979,8 +979,9 @@ void frmOptions::SendTestEmail()
         const bool sent = result->compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0;
         if (!sent) {
             DebugTrace(QStringLiteral("Mail error:") + *result);
+            // The reason too: a server without TLS gets no password, and says so here.
             say(QMessageBox::NoIcon, QStringLiteral("Velorin"),
-                QStringLiteral("Email not sent, please check your email settings."));
+                QStringLiteral("Email not sent, please check your email settings.\n\n") + *result);
         }
         finish(sent ? 0 : 1);
     });

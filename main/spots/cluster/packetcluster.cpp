@@ -3,7 +3,6 @@
 #include "dunmereproxy.h"
 #include "main/core/globals.h"
 #include "main/radio/webconnector.h"
-#include "main/spots/cluster/finddialog.h"
 #include "main/spots/cluster/packettext.h"
 #include "main/spots/cluster/shownspot.h"
 #include "main/spots/cluster/terminalpanes.h"
@@ -23,7 +22,6 @@
 namespace velorin::cluster {
 
 namespace {
-constexpr int kRemotePaneLimit = 5000;
 const QString kLineEnd = QStringLiteral("\n\r"); // Dunmere drops the LF
 constexpr int kPaneOnline = 404;
 } // namespace
@@ -236,8 +234,7 @@ void Form3::tick()
 void Form3::showRawData(const QString &text)
 {
     bool pendingCr = false;
-    AppendToPane(*m_remote, CleanNodeText(text, pendingCr));
-    TrimPaneToNewest(*m_remote, kRemotePaneLimit);
+    ShowNodeText(*m_remote, text, pendingCr);
     m_remote->moveCursor(QTextCursor::End);
     const PacketLinkChange link = DetectPacketLink(text, m_g.MyCall);
     if (link.disconnected) {
@@ -300,16 +297,10 @@ void Form3::showPrivateNote(const QString &text)
 
 void Form3::showSpot(const QString &text)
 {
-    m_onFreq->hide();
     // Lines buffered within one second: the first is announced.
     const QString first = text.section(QLatin1Char('\r'), 0, 0).section(QLatin1Char('\n'), 0, 0);
-    const std::optional<ShownSpot> spot = ReadShownSpot(first, m_g.FrequencyFormat);
-    if (!spot)
-        return;
-    m_announce->setText(spot->announce());
-    m_announce1->setText(spot->thanks());
-    RememberShownSpot(m_g, *spot);
-    m_spotClock = true;
+    if (ShowSpotLine(m_g, first, {m_onFreq, m_announce, m_announce1}))
+        m_spotClock = true;
 }
 
 void Form3::sendLine(const QString &text)
@@ -339,16 +330,12 @@ void Form3::toggleCommandMode()
 
 void Form3::toggleHold()
 {
-    const bool on = !m_hold->isChecked();
-    m_hold->setChecked(on);
-    m_g.SpotHold = on;
-    m_holdLabel->setVisible(on);
+    ToggleSpotHold(m_g, *m_hold, *m_holdLabel);
 }
 
 void Form3::tuneToLastSpot()
 {
-    if (FileTuneToLastSpot(m_g))
-        m_onFreq->show();
+    TuneToLastSpot(m_g, *m_onFreq);
 }
 
 void Form3::announceSpot()
@@ -389,10 +376,7 @@ bool Form3::handleWindowKey(QKeyEvent *e)
     const Qt::KeyboardModifiers mods =
         e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (mods == Qt::ControlModifier && e->key() == Qt::Key_F) {
-        QTextEdit *target =
-            m_local->hasFocus() ? m_local : qobject_cast<QTextEdit *>(m_tabs->currentWidget());
-        Dialog10 find(target, this);
-        find.exec();
+        FindInPanes(*m_local, qobject_cast<QTextEdit *>(m_tabs->currentWidget()), *this);
         return true;
     }
     if (mods != Qt::AltModifier)

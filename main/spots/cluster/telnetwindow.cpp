@@ -4,7 +4,6 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/radio/webconnector.h"
-#include "main/spots/cluster/finddialog.h"
 #include "main/spots/cluster/shownspot.h"
 #include "main/spots/cluster/terminalpanes.h"
 #include "nimbrelproxy.h"
@@ -27,7 +26,6 @@ namespace velorin::cluster {
 namespace {
 
 constexpr qsizetype kDisplayBufferLimit = 10000;
-constexpr int kRemotePaneLimit = 5000;
 constexpr qint64 kKeepAliveAfterMs = 120'000;
 constexpr qint64 kReconnectAfterMs = 130'000;
 
@@ -387,13 +385,10 @@ void Form64::showTelnetText(const QString &chunk)
     // NUL and other control bytes are dropped, not the text around them.
     if (chunk.isEmpty())
         return;
-    const QString text = CleanNodeText(chunk, m_pendingCr);
-    AppendToPane(*m_remote, text,
+    ShowNodeText(*m_remote, chunk, m_pendingCr,
                  chunk.contains(QLatin1String("DX de"))
                      ? (m_echo && m_style == 2 ? QColor(255, 0, 0) : QColor(0, 0, 0))
                      : QColor());
-    // Keep the newest text; older text goes from the top.
-    TrimPaneToNewest(*m_remote, kRemotePaneLimit);
     if (!m_checkIn.checkedIn()) {
         // Neither the password nor the received text goes into the trace.
         DebugTrace(QStringLiteral("Telnet list: ") + TelnetListForTrace(m_g.TelnetURL));
@@ -435,14 +430,8 @@ void Form64::telnetError(const QString &message)
 
 void Form64::classifyLine(const QString &line)
 {
-    m_onFreq->hide();
-    const std::optional<ShownSpot> spot = ReadShownSpot(line, m_g.FrequencyFormat);
-    if (!spot)
-        return;
-    m_announce->setText(spot->announce());
-    m_announce1->setText(spot->thanks());
-    RememberShownSpot(m_g, *spot);
-    m_spotShown = true;
+    if (ShowSpotLine(m_g, line, {m_onFreq, m_announce, m_announce1}))
+        m_spotShown = true;
 }
 
 void Form64::tick()
@@ -488,17 +477,12 @@ void Form64::tick()
 
 void Form64::toggleHold()
 {
-    const bool on = !m_hold->isChecked();
-    m_hold->setChecked(on);
-    m_g.SpotHold = on;
-    m_g.ManualHold = on;
-    m_holdLabel->setVisible(on);
+    m_g.ManualHold = ToggleSpotHold(m_g, *m_hold, *m_holdLabel);
 }
 
 void Form64::tuneToLastSpot()
 {
-    if (FileTuneToLastSpot(m_g))
-        m_onFreq->show();
+    TuneToLastSpot(m_g, *m_onFreq);
 }
 
 void Form64::announceSpot()
@@ -575,9 +559,7 @@ bool Form64::handleWindowKey(QKeyEvent *e)
         }
     }
     if (mods == Qt::ControlModifier && e->key() == Qt::Key_F) {
-        QTextEdit *target = m_local->hasFocus() ? m_local : m_remote;
-        Dialog10 find(target, this);
-        find.exec();
+        FindInPanes(*m_local, m_remote, *this);
         return true;
     }
     return false;

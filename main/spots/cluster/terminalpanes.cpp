@@ -4,7 +4,10 @@
 
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/spots/cluster/finddialog.h"
+#include "main/spots/cluster/shownspot.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTextEdit>
@@ -160,6 +163,45 @@ void PassKeyUp(const radio::KeyHandlers &keys, const QKeyEvent &key)
     // A held key repeats its key-down only.
     if (vk.code != 0 && !key.isAutoRepeat() && keys.global)
         keys.global(vk.code, vk.shift);
+}
+
+void ShowNodeText(QTextEdit &received, const QString &chunk, bool &pendingCr, const QColor &colour)
+{
+    AppendToPane(received, CleanNodeText(chunk, pendingCr), colour);
+    TrimPaneToNewest(received, ReceivedPaneLimit);
+}
+
+bool ShowSpotLine(Globals &g, const QString &line, const SpotLabels &labels)
+{
+    labels.onFrequency->hide();
+    const std::optional<ShownSpot> spot = ReadShownSpot(line, g.FrequencyFormat);
+    if (!spot)
+        return false;
+    labels.announce->setText(spot->announce());
+    labels.thanks->setText(spot->thanks());
+    RememberShownSpot(g, *spot);
+    return true;
+}
+
+bool ToggleSpotHold(Globals &g, QAction &hold, QLabel &holdLabel)
+{
+    const bool on = !hold.isChecked();
+    hold.setChecked(on);
+    g.SpotHold = on;
+    holdLabel.setVisible(on);
+    return on;
+}
+
+void TuneToLastSpot(Globals &g, QLabel &onFrequency)
+{
+    if (FileTuneToLastSpot(g))
+        onFrequency.show();
+}
+
+void FindInPanes(QTextEdit &typing, QTextEdit *received, QWidget &parent)
+{
+    Dialog10 find(typing.hasFocus() ? &typing : received, &parent);
+    find.exec();
 }
 
 } // namespace velorin::cluster

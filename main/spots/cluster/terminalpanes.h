@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+class QAction;
 class QKeyEvent;
 class QLabel;
 class QTextEdit;
@@ -72,5 +73,35 @@ bool PassKeyDown(const radio::KeyHandlers &keys, const QKeyEvent &key, bool spli
 bool TypedInTypingPane(const QKeyEvent &key);
 // Hands a key-up on to the radio control's global keys.
 void PassKeyUp(const radio::KeyHandlers &keys, const QKeyEvent &key);
+// How much of the newest received text a terminal keeps.
+constexpr int ReceivedPaneLimit = 5000;
+
+// Text a node sent, cleaned, at the end of the received pane, which keeps its
+// newest ReceivedPaneLimit characters.
+void ShowNodeText(QTextEdit &received, const QString &chunk, bool &pendingCr,
+                  const QColor &colour = QColor());
+
+// The info panel's spot labels of a cluster terminal.
+struct SpotLabels
+{
+    QLabel *onFrequency = nullptr;
+    QLabel *announce = nullptr;
+    QLabel *thanks = nullptr;
+};
+
+// A cluster line shown in the info panel and remembered for tuning when it
+// is a spot; false when it is none.
+bool ShowSpotLine(Globals &g, const QString &line, const SpotLabels &labels);
+
+// The Hold tool pressed: the spot hold flag, the tool and its label follow.
+// The new state.
+bool ToggleSpotHold(Globals &g, QAction &hold, QLabel &holdLabel);
+
+// Tunes to the last spot shown; "on frequency" shows when a tune was filed.
+void TuneToLastSpot(Globals &g, QLabel &onFrequency);
+
+// Ctrl+F: the Find dialog on the typing pane when it has the focus, else on
+// the received pane.
+void FindInPanes(QTextEdit &typing, QTextEdit *received, QWidget &parent);
 
 } // namespace velorin::cluster

@@ -4,7 +4,6 @@
 
 #include <QGridLayout>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace velorin::spots::manager {
@@ -19,13 +18,8 @@ const QString kCrLf = QStringLiteral("\r\n");
 } // namespace
 
 BandsPanel::BandsPanel(Globals &g, PanelHost host, QWidget *parent)
-    : QWidget(parent), m_g(g), m_host(std::move(host))
+    : SequencePanel(g, std::move(host), QStringLiteral("dxPanelBands"), parent)
 {
-    setObjectName(QStringLiteral("dxPanelBands"));
-    auto *layout = new QVBoxLayout(this);
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("TabControl1"));
-    layout->addWidget(m_tabs);
 
     auto *bandsPage = new QWidget;
     auto *grid = new QGridLayout(bandsPage);
@@ -97,10 +91,7 @@ BandsPanel::BandsPanel(Globals &g, PanelHost host, QWidget *parent)
     for (int i = 0; i < 3; ++i)
         m_modes[size_t(i)]->setPressedOn(modeFlag(i));
 
-    m_timer = new QTimer(this);
-    m_timer->setInterval(5000);
-    connect(m_timer, &QTimer::timeout, this, &BandsPanel::sequenceTick);
-    m_timer->start();
+    startSequenceTimer();
 
     AddPanelMenu(
         bandsPage, m_host, QStringLiteral("&Reset Band/Mode filters"),

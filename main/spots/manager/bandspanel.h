@@ -2,22 +2,14 @@
 
 #include "main/spots/manager/panelhost.h"
 
-#include <QWidget>
 #include <array>
-
-class QTabWidget;
-class QTimer;
-
-namespace velorin {
-struct Globals;
-}
 
 namespace velorin::spots::manager {
 
 // The "Bands" side panel: band buttons 160 to 2 m, group buttons, Follow
 // Rig, Sequence and AutoTune, and the mode buttons of its Modes tab. It
 // writes the quick-filter record and marks it changed.
-class BandsPanel : public QWidget
+class BandsPanel : public SequencePanel
 {
     Q_OBJECT
 
@@ -31,7 +23,7 @@ public:
     void bandClicked(int index, Qt::KeyboardModifiers modifiers);
     void modeClicked(int index, Qt::KeyboardModifiers modifiers);
     void groupClicked(const QString &caption);
-    void sequenceTick();
+    void sequenceTick() override;
 
     PanelButton *bandButton(int index) const { return m_bands.at(size_t(index)); }
     PanelButton *modeButton(int index) const { return m_modes.at(size_t(index)); }
@@ -45,14 +37,8 @@ private:
     void showBandButtons();
     void resetGroupButtons();
 
-    Globals &m_g;
-    PanelHost m_host;
-    QTabWidget *m_tabs = nullptr;
     std::array<PanelButton *, 12> m_bands{};
     std::array<PanelButton *, 3> m_modes{};
-    QTimer *m_timer = nullptr;
-    bool m_sequence = false;
-    int m_sequencePlace = 0;
     std::array<bool, 13> m_sequenceSaved{};
 };
 

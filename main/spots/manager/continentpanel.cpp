@@ -4,8 +4,6 @@
 
 #include <QGridLayout>
 #include <QTabWidget>
-#include <QTimer>
-#include <QVBoxLayout>
 
 namespace velorin::spots::manager {
 
@@ -19,13 +17,8 @@ const char *const kBackgrounds[] = {"rgb(192,255,192)", "rgb(0,192,0)", "rgb(255
 } // namespace
 
 ContinentPanel::ContinentPanel(Globals &g, PanelHost host, QWidget *parent)
-    : QWidget(parent), m_g(g), m_host(std::move(host))
+    : SequencePanel(g, std::move(host), QStringLiteral("dxPanelDXCont"), parent)
 {
-    setObjectName(QStringLiteral("dxPanelDXCont"));
-    auto *layout = new QVBoxLayout(this);
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("TabControl1"));
-    layout->addWidget(m_tabs);
     for (int tab = 0; tab < 2; ++tab) {
         auto *page = new QWidget;
         page->setObjectName(QStringLiteral("TabControlPage%1").arg(tab + 1));
@@ -50,10 +43,7 @@ ContinentPanel::ContinentPanel(Globals &g, PanelHost host, QWidget *parent)
             page, m_host, QStringLiteral("&Reset Continent filters"), [this] { ClearDXButtons(); },
             [this] { m_g.SpotFilter.markChanged(); });
     }
-    m_timer = new QTimer(this);
-    m_timer->setInterval(5000);
-    connect(m_timer, &QTimer::timeout, this, &ContinentPanel::sequenceTick);
-    m_timer->start();
+    startSequenceTimer();
     ClearDXButtons();
 }
 

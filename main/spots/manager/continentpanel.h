@@ -2,21 +2,13 @@
 
 #include "main/spots/manager/panelhost.h"
 
-#include <QWidget>
 #include <array>
-
-class QTabWidget;
-class QTimer;
-
-namespace velorin {
-struct Globals;
-}
 
 namespace velorin::spots::manager {
 
 // The "Continent" side panel: the continents of the spotted stations (DX
 // tab) and of the spotters (Spotter tab), with a five-second Sequence.
-class ContinentPanel : public QWidget
+class ContinentPanel : public SequencePanel
 {
     Q_OBJECT
 
@@ -27,9 +19,8 @@ public:
     // Element 0..13: DX tab NA..AN, then Spotter tab NA..AN.
     void continentClicked(int element, Qt::KeyboardModifiers modifiers);
     void sequenceClicked(int tab);
-    void sequenceTick();
+    void sequenceTick() override;
 
-    QTabWidget *tabs() const { return m_tabs; }
     PanelButton *continentButton(int element) const { return m_buttons.at(size_t(element)); }
     // The caption colour marks the continent a sequence shows.
     bool captionBlack(int element) const;
@@ -39,16 +30,10 @@ private:
     void setLook(int element, bool selected);
     void setCaptionBlack(int element, bool black);
 
-    Globals &m_g;
-    PanelHost m_host;
-    QTabWidget *m_tabs = nullptr;
     std::array<PanelButton *, 14> m_buttons{};
     std::array<PanelButton *, 2> m_sequenceButtons{};
     std::array<bool, 14> m_black{};
-    QTimer *m_timer = nullptr;
-    bool m_sequence = false;
     std::array<bool, 14> m_sequenceSaved{};
-    int m_sequencePlace = 0;
 };
 
 } // namespace velorin::spots::manager

@@ -5,6 +5,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
 
 namespace velorin::spots::manager {
 
@@ -53,6 +56,24 @@ void PanelButton::keyPressEvent(QKeyEvent *event)
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+SequencePanel::SequencePanel(Globals &g, PanelHost host, const QString &name, QWidget *parent)
+    : QWidget(parent), m_g(g), m_host(std::move(host))
+{
+    setObjectName(name);
+    auto *layout = new QVBoxLayout(this);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("TabControl1"));
+    layout->addWidget(m_tabs);
+}
+
+void SequencePanel::startSequenceTimer()
+{
+    m_timer = new QTimer(this);
+    m_timer->setInterval(5000);
+    connect(m_timer, &QTimer::timeout, this, &SequencePanel::sequenceTick);
+    m_timer->start();
 }
 
 QMenu *AddPanelMenu(QWidget *area, const PanelHost &host, const QString &resetThisCaption,

@@ -4,6 +4,12 @@
 #include <functional>
 
 class QMenu;
+class QTabWidget;
+class QTimer;
+
+namespace velorin {
+struct Globals;
+}
 
 namespace velorin::spots::manager {
 
@@ -51,6 +57,31 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+};
+
+// A quick-filter side panel of tabs that can show its choices in turn: the
+// panel's name, a tab control "TabControl1" filling it, and the timer that
+// steps a running Sequence every five seconds.
+class SequencePanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    QTabWidget *tabs() const { return m_tabs; }
+    // One step of a running Sequence.
+    virtual void sequenceTick() = 0;
+
+protected:
+    SequencePanel(Globals &g, PanelHost host, const QString &name, QWidget *parent);
+    // Starts the Sequence's timer; once the panel is built.
+    void startSequenceTimer();
+
+    Globals &m_g;
+    PanelHost m_host;
+    QTabWidget *m_tabs = nullptr;
+    QTimer *m_timer = nullptr;
+    bool m_sequence = false;
+    int m_sequencePlace = 0;
 };
 
 // The "TreeContext" panel menu: "&Reset &all filters" through the host and,

@@ -1,5 +1,7 @@
 #include "main/spots/manager/spotmanager.h"
 
+#include "main/spots/rules/dxtracker.h"
+
 #include "calldata/entity/geometry.h"
 #include "main/core/focuscall.h"
 #include "main/core/frequency.h"
@@ -30,6 +32,7 @@
 #include "main/spots/manager/spotterdistancedata.h"
 #include "main/spots/manager/watchpanel.h"
 #include "main/spots/neededspots.h"
+#include "main/spots/rules/dxtracker.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/rules/spotlistquery.h"
 #include "main/spots/rules/watchscan.h"
@@ -47,6 +50,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMediaPlayer>
 #include <QMenu>
 #include <QMenuBar>
@@ -1202,6 +1206,33 @@ void Form6::toggleHold()
     updateCommands();
 }
 
+// The spot as a meter of the open DX Tracker, in the spot's rule colour and
+// pin shape; the tracker keeps its current meter unless the spot is the one
+// the radio is on.
+void Form6::addToTracker(int row)
+{
+    spots::DXTrackerMeters *tracker =
+        m_g.DXTrackerActive && m_s.dxTracker ? m_s.dxTracker() : nullptr;
+    if (!tracker)
+        return;
+    qint16 position = tracker->GetScanPosition();
+    const qint32 colour = m_model->value(row, QStringLiteral("color")).toInt();
+    const RadioFrequency frequency = m_model->value(row, QStringLiteral("frequency")).toInt();
+    const QString call = m_model->value(row, QStringLiteral("dx")).toString();
+    tracker->SetMe(
+        qint16(colour & 0xFF), qint16((colour >> 8) & 0xFF), qint16((colour >> 16) & 0xFF),
+        m_model->value(row, QStringLiteral("pinstyle")).toInt() != 0, frequency, call, 0);
+    if (position > 0) {
+        tracker->ReDoMeters();
+        if (frequency == m_g.Rig.lFrequency && call == GetFocusCallSign(m_g))
+            position = tracker->GetLatestMeter();
+        tracker->CurrentMeter(position, false);
+    }
+    QWidget *host = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : window();
+    host->raise();
+    host->activateWindow();
+}
+
 void Form6::stopWeb()
 {
     QAction *a = m_commands.value(1031);
@@ -1423,6 +1454,10 @@ void Form6::execute(int id)
         break;
     case 1104:
         m_g.AutoTune = !m_g.AutoTune;
+        break;
+    case 1105:
+        if (any)
+            addToTracker(row);
         break;
     case 1106:
         BuildSpotListQuery(0);

@@ -40,7 +40,8 @@ class SpotIntake;
 
 namespace velorin::spots {
 struct SpotterLocation;
-}
+class DXTrackerMeters;
+} // namespace velorin::spots
 
 namespace velorin::spots::manager {
 
@@ -103,6 +104,8 @@ public:
         std::function<void()> cleanUpSpots;
         std::function<void()> openNotifyRules; // modal
         std::function<void()> moveOutside;     // toggles the window's side and reopens it
+        // The open DX Tracker (command 1105 adds the spot to it); none: nullptr.
+        std::function<spots::DXTrackerMeters *()> dxTracker;
         // The cluster command dialog's two links: the telnet node through the
         // web server, the packet node through the TNC server, whose readiness
         // is answered later.
@@ -257,6 +260,7 @@ private:
     void headerClicked(int column);
     void gridClicked();
     void toggleHold();
+    void addToTracker(int row);
     void stopWeb();
     // The watch list over the rows now shown; its alerts join the queues.
     void scanWatchList();

@@ -152,6 +152,11 @@ QString Form10::profileFolder() const
                                        : m_s.profileFolder;
 }
 
+QString Form10::soundFolder() const
+{
+    return QDir(m_g.DataPath).filePath(QStringLiteral("audio"));
+}
+
 // --- Load, activation and close ---
 
 void Form10::load()

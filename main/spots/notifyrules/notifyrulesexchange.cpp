@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 
 namespace velorin::spots::notifyrules {
 
@@ -153,9 +154,23 @@ void Form10::MailProfile(const QString &archive)
         QStringLiteral("from the menu."),
         QString(),
         QStringLiteral("Rule Profile by Velorin, https://www.quorvane.com/velorin")};
-    const QString result = m_s.sendEmail
-                               ? m_s.sendEmail(subject, body.join(QStringLiteral("\r\n")), archive)
-                               : QString();
+    const auto sent = [self = QPointer<Form10>(this)](const QString &result) {
+        if (!self)
+            return;
+        self->mailSent(result);
+    };
+    // One mail at a time: the window takes input while it goes out.
+    if (m_mailing)
+        return;
+    if (!m_s.sendEmail)
+        return sent(QString());
+    m_mailing = true;
+    m_s.sendEmail(subject, body.join(QStringLiteral("\r\n")), archive, sent);
+}
+
+void Form10::mailSent(const QString &result)
+{
+    m_mailing = false;
     if (result.compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0)
         message(QStringLiteral("Profile has been sent."), QMessageBox::NoIcon);
     else
@@ -176,20 +191,15 @@ void Form10::ImportProfile()
         message(QStringLiteral("Invalid Profile zip file."), QMessageBox::Warning);
         return;
     }
-    const QString here = QFileInfo(path).absolutePath();
-    ExtractedArchive archive;
-    {
-        const BusyCursorScope busy;
-        archive = ReadArchive(path);
-    }
-    if (!archive.opened) {
-        message(archive.error, QMessageBox::Warning);
+    const ProfileArchive archive(path);
+    if (!archive.isOpen()) {
+        message(archive.error(), QMessageBox::Warning);
         message(QStringLiteral("Invalid Profile zip file."), QMessageBox::Warning);
         return;
     }
-    // The text file's name: the first extracted name up to its first ".tmp".
+    // The text file's name: the first entry's name up to its first ".tmp".
     QString textName;
-    for (const ArchiveEntry &e : archive.entries) {
+    for (const ProfileArchive::Entry &e : archive.entries()) {
         const qsizetype at = e.name.indexOf(QLatin1String(".tmp"));
         if (at >= 0) {
             textName = e.name.left(at + 4);
@@ -200,49 +210,70 @@ void Form10::ImportProfile()
         message(QStringLiteral("Invalid Profile zip file."), QMessageBox::Warning);
         return;
     }
-    const ArchiveEntry *textEntry = nullptr;
-    QList<ArchiveEntry> others;
-    for (const ArchiveEntry &e : archive.entries) {
-        if (e.name == textName && !textEntry)
-            textEntry = &e;
-        else
-            others.append(e);
-    }
+    const ProfileArchive::Entry *textEntry = archive.find(textName);
     if (!textEntry) {
         message(QStringLiteral("Invalid Profile zip file (.tmp file not found)."),
                 QMessageBox::Warning);
         return;
     }
+    QString error;
+    std::optional<QByteArray> bytes;
+    {
+        const BusyCursorScope busy;
+        bytes = archive.read(*textEntry, archive.limits().textBytes, &error);
+    }
+    if (!bytes) {
+        message(kRetry + QStringLiteral("\n\n") + error, QMessageBox::Warning);
+        return;
+    }
     bool fits = false;
-    const QString text = DecodeWindows1252(textEntry->data, &fits);
+    const QString text = DecodeWindows1252(*bytes, &fits);
     if (!fits) {
         message(kRetry + QStringLiteral("\n\nThe profile file holds bytes that are not "
                                         "Windows-1252 text."),
                 QMessageBox::Warning);
         return;
     }
-    QString error;
-    if (!WriteEntries(here, others, &error)) {
-        message(kRetry + QStringLiteral("\n\n") + error, QMessageBox::Warning);
+    // The profile is checked whole before anything reaches the disk.
+    QStringList existing = profileLines().mid(1);
+    DbConnection c(m_g.SpotListDb);
+    if (!c.isOpen()) {
+        message(kRetry + QStringLiteral("\n\n") + c.errorText(), QMessageBox::Warning);
         return;
     }
-    QStringList existing = profileLines().mid(1);
-    ProfileImport result;
-    {
-        DbConnection c(m_g.SpotListDb);
-        if (c.isOpen()) {
-            for (const QString &name : ProfileNames(c.db()))
-                if (!existing.contains(name))
-                    existing << name;
-            result = ImportProfileText(c.db(), text, existing, here);
-        } else {
-            result.error = c.errorText();
-        }
+    for (const QString &name : ProfileNames(c.db()))
+        if (!existing.contains(name))
+            existing << name;
+    const ParsedProfile parsed = ParseProfileText(text, existing);
+    if (!parsed.ok) {
+        message(kRetry + QStringLiteral("\n\n") + parsed.error, QMessageBox::Warning);
+        return;
     }
-    if (!archive.refused.isEmpty())
-        message(QStringLiteral("These entries of the archive were not taken (only plain file "
-                               "names are):\n") +
-                    archive.refused.join(QLatin1Char('\n')),
+    // Only the sounds the rules name go, into the program's sound folder.
+    const QString sounds = soundFolder();
+    SoundTake take;
+    {
+        const BusyCursorScope busy;
+        take = TakeSounds(archive, parsed.sounds, sounds, [this, &sounds](const QString &name) {
+            return confirm(QStringLiteral("The sound file %1 in %2 differs from the one in the "
+                                          "profile.\n\nReplace it with the profile's sound?")
+                               .arg(name, sounds));
+        });
+    }
+    const ProfileImport result = StoreProfile(c.db(), parsed, sounds);
+    QStringList notTaken = archive.refused();
+    for (const ProfileArchive::Entry &e : archive.entries())
+        if (e.name != textName && !take.taken.contains(e.name) && !take.present.contains(e.name) &&
+            !take.kept.contains(e.name))
+            notTaken << e.name;
+    if (!notTaken.isEmpty())
+        message(QStringLiteral("These entries of the archive were not taken (only the sound "
+                               "files the rules name are):\n") +
+                    notTaken.join(QLatin1Char('\n')),
+                QMessageBox::Warning);
+    if (!take.failed.isEmpty())
+        message(QStringLiteral("These sound files could not be written:\n") +
+                    take.failed.join(QLatin1Char('\n')),
                 QMessageBox::Warning);
     if (!result.ok) {
         message(kRetry + QStringLiteral("\n\n") + result.error, QMessageBox::Warning);

@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -25,9 +26,6 @@ constexpr char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 
                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
                                 0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-// Entries above this size are not taken from an archive.
-constexpr zip_uint64_t kMaxEntryBytes = 64 * 1024 * 1024;
 
 enum class Kind { Key, Text, Boolean, Integer };
 
@@ -75,7 +73,8 @@ bool BareName(const QString &name)
 {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) &&
            !name.contains(QLatin1Char('\\')) && name != QLatin1String(".") &&
-           name != QLatin1String("..") && !name.contains(QLatin1Char(':'));
+           name != QLatin1String("..") && !name.contains(QLatin1Char(':')) &&
+           std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 32; });
 }
 
 // The bare name after the last "\" or "/".
@@ -296,70 +295,197 @@ bool WriteArchive(const QString &archivePath, const QList<ArchiveEntry> &entries
     return true;
 }
 
-ExtractedArchive ReadArchive(const QString &archivePath)
+bool IsSoundFileName(const QString &name)
 {
-    ExtractedArchive out;
+    if (!BareName(name) || name.startsWith(QLatin1Char('.')))
+        return false;
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    return suffix == QLatin1String("wav") || suffix == QLatin1String("mp3") ||
+           suffix == QLatin1String("ogg");
+}
+
+ProfileArchive::ProfileArchive(const QString &path, ProfileArchiveLimits limits) : m_limits(limits)
+{
     int code = 0;
-    zip_t *zip = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &code);
+    zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
     if (!zip) {
         zip_error_t e;
         zip_error_init_with_code(&e, code);
-        out.error = QString::fromLocal8Bit(zip_error_strerror(&e));
+        m_error = QString::fromLocal8Bit(zip_error_strerror(&e));
         zip_error_fini(&e);
-        return out;
+        return;
     }
-    const std::unique_ptr<zip_t, int (*)(zip_t *)> closer(zip, zip_close);
-    out.opened = true;
     const zip_int64_t count = zip_get_num_entries(zip, 0);
+    if (count > m_limits.entries) {
+        m_error = QStringLiteral("The archive holds %1 entries; a profile archive holds one "
+                                 "profile and the sounds its rules name (at most %2).")
+                      .arg(count)
+                      .arg(m_limits.entries);
+        zip_discard(zip);
+        return;
+    }
+    qint64 total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const char *raw = zip_get_name(zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         const QString name = raw ? QString::fromUtf8(raw) : QString();
         zip_stat_t st;
         if (!BareName(name) || zip_stat_index(zip, zip_uint64_t(i), 0, &st) != 0 ||
-            !(st.valid & ZIP_STAT_SIZE) || st.size > kMaxEntryBytes) {
+            !(st.valid & ZIP_STAT_SIZE)) {
+            m_refused << name;
+            continue;
+        }
+        // Stated sizes are checked first; reading checks them again.
+        const qint64 size =
+            st.size > zip_uint64_t(m_limits.totalBytes) ? m_limits.totalBytes + 1 : qint64(st.size);
+        total += size;
+        if (total > m_limits.totalBytes) {
+            m_error = QStringLiteral("The archive unpacks to more than %1 MB; a profile archive "
+                                     "holds one profile and a few sounds.")
+                          .arg(m_limits.totalBytes >> 20);
+            m_entries.clear();
+            m_refused.clear();
+            zip_discard(zip);
+            return;
+        }
+        m_entries.append({name, zip_uint64_t(i), size});
+    }
+    m_zip = zip;
+}
+
+ProfileArchive::~ProfileArchive()
+{
+    if (m_zip)
+        zip_discard(m_zip);
+}
+
+const ProfileArchive::Entry *ProfileArchive::find(const QString &name) const
+{
+    for (const Entry &e : m_entries)
+        if (e.name == name)
+            return &e;
+    return nullptr;
+}
+
+namespace {
+
+// Reads the entry in pieces, handing each to `take`; false with `error` when
+// the entry cannot be read, is longer than `limit` or than it says.
+bool ReadEntry(zip_t *zip, const ProfileArchive::Entry &entry, qint64 limit, QString *error,
+               const std::function<bool(const char *data, qint64 size)> &take)
+{
+    if (!zip)
+        return Fail(error, QStringLiteral("The archive is not open."));
+    if (entry.size > limit)
+        return Fail(error,
+                    QStringLiteral("%1 is larger than %2 MB.").arg(entry.name).arg(limit >> 20));
+    zip_file_t *f = zip_fopen_index(zip, entry.index, 0);
+    if (!f)
+        return Fail(error, QStringLiteral("%1: %2").arg(entry.name, ZipError(zip)));
+    const std::unique_ptr<zip_file_t, int (*)(zip_file_t *)> closer(f, zip_fclose);
+    char buffer[64 * 1024];
+    qint64 read = 0;
+    for (;;) {
+        const zip_int64_t n = zip_fread(f, buffer, sizeof buffer);
+        if (n < 0)
+            return Fail(error, QStringLiteral("%1: %2").arg(
+                                   entry.name, QString::fromLocal8Bit(zip_file_strerror(f))));
+        if (n == 0)
+            break;
+        read += n;
+        if (read > entry.size || read > limit)
+            return Fail(error, QStringLiteral("%1 holds more than it says.").arg(entry.name));
+        if (!take(buffer, n))
+            return Fail(error, QStringLiteral("%1 could not be written.").arg(entry.name));
+    }
+    if (read != entry.size)
+        return Fail(error, QStringLiteral("%1 could not be read whole.").arg(entry.name));
+    return true;
+}
+
+} // namespace
+
+std::optional<QByteArray> ProfileArchive::read(const Entry &entry, qint64 limit,
+                                               QString *error) const
+{
+    QByteArray data;
+    if (!ReadEntry(m_zip, entry, limit, error, [&data](const char *bytes, qint64 size) {
+            data.append(bytes, size);
+            return true;
+        }))
+        return std::nullopt;
+    return data;
+}
+
+bool ProfileArchive::extract(const Entry &entry, const QString &target, qint64 limit,
+                             QString *error) const
+{
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return Fail(error, QStringLiteral("%1: %2").arg(target, out.errorString()));
+    if (!ReadEntry(m_zip, entry, limit, error, [&out](const char *bytes, qint64 size) {
+            return out.write(bytes, size) == size;
+        })) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit() || Fail(error, QStringLiteral("%1: %2").arg(target, out.errorString()));
+}
+
+bool ProfileArchive::sameAs(const Entry &entry, const QString &file) const
+{
+    QFile f(file);
+    if (f.size() != entry.size || !f.open(QIODevice::ReadOnly))
+        return false;
+    QString ignored;
+    return ReadEntry(m_zip, entry, entry.size, &ignored, [&f](const char *bytes, qint64 size) {
+        return f.read(size) == QByteArray::fromRawData(bytes, size);
+    });
+}
+
+SoundTake TakeSounds(const ProfileArchive &archive, const QStringList &sounds,
+                     const QString &soundFolder,
+                     const std::function<bool(const QString &name)> &replace)
+{
+    SoundTake out;
+    for (const QString &name : sounds) {
+        const ProfileArchive::Entry *entry = archive.find(name);
+        if (!entry)
+            continue; // not brought along: the rule finds it in the folder or goes without
+        if (!IsSoundFileName(name)) {
             out.refused << name;
             continue;
         }
-        zip_file_t *f = zip_fopen_index(zip, zip_uint64_t(i), 0);
-        if (!f) {
-            out.error = ZipError(zip);
-            out.refused << name;
+        if (!QDir().mkpath(soundFolder)) {
+            out.failed << name + QStringLiteral(": the folder ") + soundFolder +
+                              QStringLiteral(" could not be made");
             continue;
         }
-        QByteArray data(qsizetype(st.size), Qt::Uninitialized);
-        const zip_int64_t got = zip_fread(f, data.data(), st.size);
-        zip_fclose(f);
-        if (got != zip_int64_t(st.size)) {
-            out.error = QStringLiteral("%1 could not be read").arg(name);
-            out.refused << name;
-            continue;
+        const QString target = QDir(soundFolder).filePath(name);
+        const QFileInfo there(target);
+        if (there.exists() || there.isSymLink()) {
+            if (there.isFile() && archive.sameAs(*entry, target)) {
+                out.present << name;
+                continue;
+            }
+            if (!there.isFile() || !replace || !replace(name)) {
+                out.kept << name;
+                continue;
+            }
         }
-        out.entries.append({name, data});
+        QString why;
+        if (archive.extract(*entry, target, archive.limits().soundBytes, &why))
+            out.taken << name;
+        else
+            out.failed << name + QStringLiteral(": ") + why;
     }
     return out;
 }
 
-bool WriteEntries(const QString &folder, const QList<ArchiveEntry> &entries, QString *error)
+ParsedProfile ParseProfileText(const QString &text, const QStringList &existingProfiles)
 {
-    for (const ArchiveEntry &entry : entries) {
-        if (!BareName(entry.name))
-            continue;
-        QSaveFile f(QDir(folder).filePath(entry.name));
-        if (!f.open(QIODevice::WriteOnly) || f.write(entry.data) != entry.data.size() ||
-            !f.commit())
-            return Fail(error, QStringLiteral("%1: %2").arg(entry.name, f.errorString()));
-    }
-    return true;
-}
-
-ProfileImport ImportProfileText(QSqlDatabase db, const QString &text,
-                                const QStringList &existingProfiles, const QString &audioFolder)
-{
-    ProfileImport out;
+    ParsedProfile out;
     const auto phrases = ConditionPhrases(false);
     const QStringList lines = ProfileTextLines(text);
-    QVector<RuleRow> rows;
-    QStringList folders;
     for (int n = 0; n < lines.size() && n < 500; ++n) {
         const QString &line = lines.at(n);
         if (line.isEmpty())
@@ -390,33 +516,53 @@ ProfileImport ImportProfileText(QSqlDatabase db, const QString &text,
             const QString folder = rule.at(column).toString();
             // The link text of a rule whose folder was never chosen is no folder.
             if (!folder.isEmpty() && folder != QLatin1String("specified folder") &&
-                !folders.contains(folder))
-                folders << folder;
+                !out.folders.contains(folder))
+                out.folders << folder;
         }
         const QString audio = rule.at(rcol::AudioFile).toString();
-        const bool hasFolder =
-            audio.contains(QLatin1Char('\\')) || audio.contains(QLatin1Char('/'));
-        rule[rcol::AudioFile] = QString();
-        if (hasFolder) {
+        if (audio.contains(QLatin1Char('\\')) || audio.contains(QLatin1Char('/'))) {
             const QString base = AudioBaseName(audio);
-            const QString here = QDir(audioFolder).filePath(base);
-            if (!base.isEmpty() && QFileInfo(here).isFile())
-                rule[rcol::AudioFile] = here;
-            else
-                out.audioMissing << audio;
+            if (!base.isEmpty() && !out.sounds.contains(base))
+                out.sounds << base;
         }
         for (int k = 10; k <= 13; ++k)
             if (rule.at(rcol::conditionValue(k)).toString().isEmpty())
                 rule[rcol::conditionValue(k)] = phrases[k].placeholder;
         out.profile = profile;
-        rows.append(rule);
+        out.rows.append(rule);
+    }
+    out.ok = true;
+    return out;
+}
+
+ProfileImport StoreProfile(QSqlDatabase db, const ParsedProfile &parsed, const QString &audioFolder)
+{
+    ProfileImport out;
+    if (!parsed.ok) {
+        out.error = parsed.error;
+        return out;
+    }
+    QVector<RuleRow> rows = parsed.rows;
+    for (RuleRow &rule : rows) {
+        const QString audio = rule.at(rcol::AudioFile).toString();
+        const bool hasFolder =
+            audio.contains(QLatin1Char('\\')) || audio.contains(QLatin1Char('/'));
+        rule[rcol::AudioFile] = QString();
+        if (!hasFolder)
+            continue;
+        const QString base = AudioBaseName(audio);
+        const QString here = QDir(audioFolder).filePath(base);
+        if (IsSoundFileName(base) && QFileInfo(here).isFile())
+            rule[rcol::AudioFile] = here;
+        else
+            out.audioMissing << audio;
     }
     if (!db.transaction()) {
         out.error = db.lastError().text();
         return out;
     }
     bool ok = true;
-    for (const QString &folder : folders)
+    for (const QString &folder : parsed.folders)
         ok = ok && EnsureFolder(db, folder, &out.error);
     ok = ok && InsertRuleRows(db, rows, QString(), &out.error);
     if (!ok || !db.commit()) {
@@ -427,7 +573,14 @@ ProfileImport ImportProfileText(QSqlDatabase db, const QString &text,
     }
     out.ok = true;
     out.rules = int(rows.size());
+    out.profile = parsed.profile;
     return out;
+}
+
+ProfileImport ImportProfileText(QSqlDatabase db, const QString &text,
+                                const QStringList &existingProfiles, const QString &audioFolder)
+{
+    return StoreProfile(db, ParseProfileText(text, existingProfiles), audioFolder);
 }
 
 } // namespace velorin::spots::notifyrules

@@ -6,6 +6,11 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVector>
+#include <functional>
+#include <optional>
+
+struct zip;
 
 namespace velorin::spots::notifyrules {
 
@@ -45,23 +50,93 @@ struct ArchiveEntry
 // in place of any old one. False with `error` (the old archive untouched).
 bool WriteArchive(const QString &archivePath, const QList<ArchiveEntry> &entries, QString *error);
 
-struct ExtractedArchive
+// What a profile archive may hold: one profile text and the few sounds its
+// rules name. An archive beyond these is refused before anything is read.
+struct ProfileArchiveLimits
 {
-    bool opened = false;
-    QString error;
-    QList<ArchiveEntry> entries; // bare-name entries, in archive order
-    QStringList refused;         // entries with folders, "..", absolute names
+    int entries = 512;
+    qint64 totalBytes = qint64(256) << 20;
+    qint64 textBytes = qint64(16) << 20;
+    qint64 soundBytes = qint64(64) << 20;
 };
-// Reads an archive; only bare-name entries are taken.
-ExtractedArchive ReadArchive(const QString &archivePath);
 
-// Writes the entries into `folder` under their names (each replaced whole).
-bool WriteEntries(const QString &folder, const QList<ArchiveEntry> &entries, QString *error);
+// A sound file an archive may bring: a bare, visible name ending in .wav,
+// .mp3 or .ogg.
+bool IsSoundFileName(const QString &name);
 
-// The import of one profile text into `response`: the new profile name for
-// each line, folders made for moves and copies, audio files named in
-// `audioFolder`. Everything in one transaction. `audioMissing` lists audio
-// names the rules name that are not in `audioFolder` (stored empty).
+// An opened profile archive: its entries listed, each read or streamed to
+// disk on its own, never all at once.
+class ProfileArchive
+{
+public:
+    struct Entry
+    {
+        QString name; // bare file name
+        quint64 index = 0;
+        qint64 size = 0; // as the archive states it
+    };
+
+    explicit ProfileArchive(const QString &path, ProfileArchiveLimits limits = {});
+    ~ProfileArchive();
+    ProfileArchive(const ProfileArchive &) = delete;
+    ProfileArchive &operator=(const ProfileArchive &) = delete;
+
+    bool isOpen() const { return m_zip != nullptr; }
+    QString error() const { return m_error; }                 // why it is not open
+    const QList<Entry> &entries() const { return m_entries; } // bare names, in archive order
+    QStringList refused() const { return m_refused; }         // folders, "..", absolute names
+    const ProfileArchiveLimits &limits() const { return m_limits; }
+    const Entry *find(const QString &name) const;
+
+    // The entry's bytes when they stay within `limit`.
+    std::optional<QByteArray> read(const Entry &entry, qint64 limit, QString *error) const;
+    // Streams the entry into `target`, written beside it and put in place
+    // when complete; a longer entry than `limit` leaves `target` as it was.
+    bool extract(const Entry &entry, const QString &target, qint64 limit, QString *error) const;
+    // Whether the file holds exactly the entry's bytes.
+    bool sameAs(const Entry &entry, const QString &file) const;
+
+private:
+    struct zip *m_zip = nullptr;
+    ProfileArchiveLimits m_limits;
+    QString m_error;
+    QList<Entry> m_entries;
+    QStringList m_refused;
+};
+
+// The parsed profile text, checked before anything is written: a rule row
+// for each line with its new profile name, the folders moves and copies
+// need, and the bare names of the sound files the rules name (once each).
+// The rows keep the audio path as written until they are stored.
+struct ParsedProfile
+{
+    bool ok = false;
+    QString error;
+    QVector<RuleRow> rows;
+    QStringList folders;
+    QStringList sounds;
+    QString profile; // the name of the last line
+};
+ParsedProfile ParseProfileText(const QString &text, const QStringList &existingProfiles);
+
+// Puts the sounds the rules name from the archive into `soundFolder`. A
+// file there with other content is replaced only when `replace` says so.
+struct SoundTake
+{
+    QStringList taken;   // written into the folder
+    QStringList present; // the folder held the same sound already
+    QStringList kept;    // the folder's own, different file stays
+    QStringList refused; // named, but no plain sound file name
+    QStringList failed;  // "name: why"
+};
+SoundTake TakeSounds(const ProfileArchive &archive, const QStringList &sounds,
+                     const QString &soundFolder,
+                     const std::function<bool(const QString &name)> &replace);
+
+// Stores a parsed profile into `response`: folders made for moves and
+// copies, each audio file named by its bare name in `audioFolder` when it is
+// a sound file there. Everything in one transaction. `audioMissing` lists
+// the audio names the rules name that are not there (stored empty).
 struct ProfileImport
 {
     bool ok = false;
@@ -70,6 +145,9 @@ struct ProfileImport
     QString profile; // the name of the last line stored
     QStringList audioMissing;
 };
+ProfileImport StoreProfile(QSqlDatabase db, const ParsedProfile &parsed,
+                           const QString &audioFolder);
+// Parse and store in one.
 ProfileImport ImportProfileText(QSqlDatabase db, const QString &text,
                                 const QStringList &existingProfiles, const QString &audioFolder);
 

@@ -25,6 +25,8 @@ public:
     // The last meter of this frequency and label; 0 when there is none.
     virtual qint16 GetBinFromFrequency(RadioFrequency frequency, const QString &call) = 0;
     virtual void CurrentMeter(qint16 meter, bool alarm) = 0;
+    // The newest meter (the number of meters); 0 when there is none.
+    virtual qint16 GetLatestMeter() = 0;
 };
 
 } // namespace velorin::spots

@@ -328,7 +328,10 @@ SpotListQuery RuleEngine::buildSpotListQuery(int orderCode)
             f.awardBinds = needed.binds;
             emit awardCounted(awardPanel.award, needed.countText);
         } else {
-            DebugTrace(QStringLiteral("Needed spots: ") + needed.error);
+            // No list of every spot passed off as the needed ones: none, and why.
+            f.awardFailed = true;
+            emit awardCounted(awardPanel.award,
+                              QStringLiteral("Needed spots could not be found: ") + needed.error);
         }
     }
     SpotListQuery out = BuildSpotListQuery(orderCode, f);

@@ -168,6 +168,8 @@ SpotListQuery BuildSpotListQuery(int orderCode, const SpotListFilter &f)
     if (!f.awardSelect.isEmpty()) {
         select = f.awardSelect + QStringLiteral(" AND ");
         out.binds = f.awardBinds + out.binds;
+    } else if (f.awardFailed) {
+        select += QStringLiteral("0 AND ");
     }
     out.sql = select + c + QLatin1Char(' ') + orderBy;
     return out;

@@ -30,6 +30,9 @@ struct SpotListFilter
     // its bound values (they come first).
     QString awardSelect;
     QVariantList awardBinds;
+    // The needed-spot filter asked for could not be built: the list shows
+    // no spot rather than every spot.
+    bool awardFailed = false;
 };
 
 // The Awards side panel as the spot list reads it.

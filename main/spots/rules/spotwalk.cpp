@@ -10,6 +10,7 @@
 #include "main/spots/rules/sqlitestatement.h"
 #include "main/spots/rules/textmatch.h"
 #include "main/spots/rules/workedcheck.h"
+#include "netservers/common/clusterlines.h"
 
 #include <QRandomGenerator>
 #include <QSet>
@@ -687,8 +688,7 @@ void Pass::forward(const Rule &rule, Spot &s)
     switch (rule.forwardType) {
     case 1:
         if (m_in.packetConnected)
-            m_out.packetLines << QStringLiteral("DX ") + dx + QLatin1Char(' ') + frequency +
-                                     QLatin1Char(' ') + s.note.toString();
+            m_out.packetLines << netservers::OutgoingSpotLine(dx, frequency, s.note.toString());
         break;
     case 2:
         m_out.webQueries << QStringLiteral("callSign=") + UrlEncode(m_in.myCall) +

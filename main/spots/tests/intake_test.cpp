@@ -195,6 +195,49 @@ TEST_F(IntakeTest, HoldKeepsEveryWebPageAndReleasesThemInOrder)
     EXPECT_TRUE(intake->webPages().isEmpty());
 }
 
+// Held for long, the buffers keep only their newest whole lines and pages;
+// what comes after the hold is stored whole.
+TEST_F(IntakeTest, HeldTextStaysBoundedAndKeepsItsNewestLines)
+{
+    auto intake = makeIntake(lookups);
+    g.SpotHold = true;
+    const QString first =
+        Spot(QStringLiteral("W3LPL"), QStringLiteral("14025.0"), QStringLiteral("JA1ABC"),
+             QStringLiteral("oldest"), QStringLiteral("1200"));
+    const QString filler =
+        Spot(QStringLiteral("K1TTT"), QStringLiteral("7012.1"), QStringLiteral("OH2BH"),
+             QStringLiteral("cq"), QStringLiteral("1201"));
+    const QString last =
+        Spot(QStringLiteral("N2XYZ"), QStringLiteral("21025.0"), QStringLiteral("VK3XYZ"),
+             QStringLiteral("newest"), QStringLiteral("1202"));
+    const int lines = int(SpotIntake::kHeldTextLimit / filler.size()) + 100;
+    intake->DXFromNode(first);
+    intake->TelnetDXSpot(first);
+    for (int i = 0; i < lines; ++i) {
+        intake->DXFromNode(filler);
+        intake->TelnetDXSpot(filler);
+    }
+    intake->DXFromNode(last);
+    intake->TelnetDXSpot(last);
+    for (const QString &held : {intake->packetBuffer(), intake->telnetStaging()}) {
+        EXPECT_LE(held.size(), SpotIntake::kHeldTextLimit);
+        EXPECT_TRUE(held.startsWith(QStringLiteral("DX de "))); // whole lines only
+        EXPECT_TRUE(held.endsWith(last));
+        EXPECT_FALSE(held.contains(QStringLiteral("oldest")));
+    }
+    EXPECT_GT(intake->droppedWhileHeld(), 0);
+
+    const QString page = QString(SpotIntake::kHeldPagesLimit / 3, QLatin1Char(' '));
+    for (int i = 0; i < 6; ++i)
+        intake->WebData(page + QString::number(i));
+    qsizetype held = 0;
+    for (const QString &p : intake->webPages())
+        held += p.size();
+    EXPECT_LE(held, SpotIntake::kHeldPagesLimit);
+    EXPECT_TRUE(intake->webPages().constLast().endsWith(QLatin1Char('5')));
+    g.SpotHold = false;
+}
+
 // Garbled lines are skipped one by one; the rest of the batch is stored and
 // the rules still run.
 TEST_F(IntakeTest, GarbledLinesAreSkippedAndTheRestStored)

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "main/spots/clusterspotline.h"
 #include "main/spots/spotfields.h"
@@ -273,6 +274,58 @@ TEST(WebClusterPage, RowsWithEncodedTextAndServiceRows)
     EXPECT_TRUE(WebPageSpots(QStringLiteral("<html>no table here</html>"),
                              SpotDupeRule::fromSetting(QString()), kNow)
                     .spots.isEmpty());
+}
+
+TEST(WebClusterPage, ControlCharactersOfPagesAndListsAreCleanedAsClusterLinesAre)
+{
+    const QString page =
+        Page(PageRow(QStringLiteral("W3LPL"), QStringLiteral("14025.0"), QStringLiteral("JA1ABC"),
+                     QStringLiteral("cq\rBYE\x03"
+                                    " dx"),
+                     QStringLiteral("930 17.12"), QStringLiteral("<Sendora><SRC>V\rLL<ID>5")) +
+             PageRow(QStringLiteral("K1TTT"), QStringLiteral("7001.5"), QStringLiteral("ZS6ABC"),
+                     QStringLiteral("next"), QStringLiteral("1402 16.12")));
+    const WebParseOutcome out = WebPageSpots(page, SpotDupeRule::fromSetting(QString()), kNow);
+    ASSERT_EQ(out.spots.size(), 2);
+    EXPECT_EQ(out.spots.at(0).note, QStringLiteral("cqBYE dx"));
+    EXPECT_EQ(out.spots.at(0).source, QStringLiteral("VLL"));
+    EXPECT_EQ(out.spots.at(1).note, QStringLiteral("next"));
+    EXPECT_FALSE(ParseWebSpotTable(page).contains(QChar(3)));
+
+    const QString text =
+        ListLine(QStringLiteral("W3LPL"), QStringLiteral("14025.0"), QStringLiteral("JA1ABC"),
+                 QStringLiteral("cq\x03"
+                                "BYE\x1b"
+                                "x"),
+                 QStringLiteral("930"), QStringLiteral("17 Dec")) +
+        QStringLiteral("\n");
+    const WebParseOutcome list =
+        WebListSpots(text, false, SpotDupeRule::fromSetting(QString()), kNow);
+    ASSERT_EQ(list.spots.size(), 1) << list.rejected.join('|').toStdString();
+    EXPECT_EQ(list.spots.at(0).note, QStringLiteral("cqBYEx"));
+}
+
+TEST(WebSpotList, ServiceNumbersAreWholeNumbersWithinSixtyFourBits)
+{
+    const struct
+    {
+        const char *line;
+        qint64 number;
+    } cases[] = {
+        {"x<Sendora><SRC>VLL<ID>1234", 1234},
+        {"x<Sendora><ID>12abc", 12},
+        {"x<Sendora><ID>9223372036854775807", std::numeric_limits<qint64>::max()},
+        {"x<Sendora><ID>9223372036854775808", 0},
+        {"x<Sendora><ID>184467440737095516160", 0},
+        {"x<Sendora><ID>1e30", 1},
+        {"x<Sendora><ID>-5", 0},
+        {"x<Sendora><ID>", 0},
+    };
+    for (const auto &c : cases) {
+        QString line = QString::fromLatin1(c.line);
+        EXPECT_EQ(TakeServiceTag(line).spotNumber, c.number) << c.line;
+        EXPECT_EQ(line, QStringLiteral("x"));
+    }
 }
 
 TEST(WebClusterPage, TableLinesForTheInternetClusterWindow)

@@ -8,8 +8,8 @@
 #include "main/core/mailclient.h"
 #include "main/core/tests/tinysmtpserver.h"
 #include "main/spots/clusterspotline.h"
-#include "main/spots/rules/ruleprofiles.h"
 #include "main/spots/rules/ruleengine.h"
+#include "main/spots/rules/ruleprofiles.h"
 #include "main/spots/spotstore.h"
 #include "main/spots/webspots.h"
 #include "rulefixture.h"
@@ -252,6 +252,7 @@ public:
                      .arg(split);
     }
     void ReDoMeters() override { calls << QStringLiteral("ReDoMeters"); }
+    qint16 GetLatestMeter() override { return 0; }
     qint16 GetBinFromFrequency(RadioFrequency frequency, const QString &call) override
     {
         calls << QStringLiteral("GetBinFromFrequency %1 %2").arg(frequency).arg(call);
@@ -392,6 +393,39 @@ TEST_F(RuleEngineTest, EachListRebuildScansTheWatchListAndKeepsWaitingAlerts)
     g.SpotFilter.watchMode = false;
     engine.buildSpotListQuery(0);
     EXPECT_TRUE(g.AlertPopupQueue.isEmpty());
+}
+
+TEST_F(RuleEngineTest, ANeededSpotFilterThatFailsShowsItsErrorAndNoSpots)
+{
+    addSpot({{"dx", "QQ1AA"}, {"dxccnumber", 291}});
+    g.DXShortcut = 5; // the Awards panel on top
+    g.SpotFilter.awardTab = QStringLiteral("DXCC");
+    g.SpotFilter.awards[0].mixed = true;
+    RuleEngine engine(g, hooks);
+    QSignalSpy counted(&engine, &RuleEngine::awardCounted);
+    const auto listed = [this, &engine] {
+        QSqlQuery q(engine.spotListConnection());
+        EXPECT_TRUE(q.prepare(g.SpotListQuery)) << q.lastError().text().toStdString();
+        for (const QVariant &b : g.SpotListBinds)
+            q.addBindValue(b);
+        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        int rows = 0;
+        while (q.next())
+            ++rows;
+        return rows;
+    };
+    engine.buildSpotListQuery(0);
+    EXPECT_EQ(listed(), 1); // never worked: needed
+    ASSERT_EQ(counted.count(), 1);
+    EXPECT_FALSE(counted.at(0).at(1).toString().startsWith("Needed spots could not be found"));
+
+    g.LogbookPath = tmp.file(QStringLiteral("missing/Logbook.db"));
+    engine.buildSpotListQuery(0);
+    EXPECT_EQ(listed(), 0);
+    ASSERT_EQ(counted.count(), 2);
+    EXPECT_EQ(counted.at(1).at(0).toString(), QStringLiteral("DXCC"));
+    EXPECT_TRUE(counted.at(1).at(1).toString().startsWith("Needed spots could not be found: "))
+        << counted.at(1).at(1).toString().toStdString();
 }
 
 TEST_F(RuleEngineTest, PagerAlertsGoToThePhoneUnlessTheNumericPagerIsOn)

@@ -384,6 +384,21 @@ TEST_F(RulesTest, MailPhoneTuneForwardAndUploadMarks)
               (QStringList{"QQ1AA|2|0|0|0", "QQ2BB||0|0|0"}));
 }
 
+TEST_F(RulesTest, ASpotForwardedToThePacketNodeIsOneLine)
+{
+    addRule({{"RuleName", "Forward"},
+             {"Used0", 1},
+             {"Condition0", "QQ1*"},
+             {"Action6", 1},
+             {"spotforwardtype", 1}});
+    addSpot({{"dx", "QQ1AA"}, {"note", "cq\rBYE\x03 up"}});
+    RulePassInput in = input();
+    in.packetConnected = true;
+    const RulePassOutcome out = fakes::RuleFixture::pass(in);
+    ASSERT_TRUE(out.completed) << out.error.toStdString();
+    EXPECT_EQ(out.packetLines, QStringList{QStringLiteral("DX QQ1AA 14025.0 cqBYE up")});
+}
+
 TEST(RuleDescription, LinesJoinedByAndOrAndTheActionsAfter)
 {
     ActiveRuleTable t;

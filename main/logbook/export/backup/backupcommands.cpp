@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
 #include "main/logbook/export/backup/cdburner.h"
 #include "main/logbook/export/backup/logrestore.h"
 #include "main/logbook/export/backup/spotbackup.h"
@@ -176,6 +177,10 @@ void RestoreLogFromZip(Globals &g, QWidget *window, bool quiet, const QString &s
         show(r.message, QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
+    if (!r.skipped.isEmpty())
+        TraceAlways(
+            QStringLiteral("Restore left out entries that are no database of the backup: ") +
+            r.skipped.join(QStringLiteral(", ")));
     if (quiet)
         return;
     show(QStringLiteral("Please restart Velorin to complete Logbook restore."),

@@ -1,5 +1,6 @@
 #include "main/logbook/export/backup/logrestore.h"
 
+#include "main/core/zipbackup.h"
 #include "main/logbook/databaseprep.h"
 #include "main/logbook/logbookschema.h"
 
@@ -7,7 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <memory>
 #include <zip.h>
 
 namespace velorin {
@@ -86,10 +90,11 @@ bool IsSafeEntryName(const QString &name)
 }
 
 RestoreResult ExtractLogbookArchive(const QString &archivePath, const QString &dataPath,
-                                    const QString &logbookPath)
+                                    const QString &logbookPath, const RestoreLimits &limits)
 {
     RestoreResult r;
     const QString backup = dataPath + QStringLiteral("/backup");
+    const QString failed = QStringLiteral("ZIP extraction failed.\r\n\r\n");
     if (!QFileInfo(archivePath).isFile()) {
         r.message = archivePath + QStringLiteral(" not found.");
         return r;
@@ -99,77 +104,136 @@ RestoreResult ExtractLogbookArchive(const QString &archivePath, const QString &d
             QStringLiteral("The backup folder ") + backup + QStringLiteral(" could not be made.");
         return r;
     }
-    QString error;
-    if (!CopyOver(archivePath, backup + QStringLiteral("/logbook.old"), &error)) {
-        r.message = QStringLiteral("The archive could not be copied to ") + backup +
-                    QStringLiteral("/logbook.old: ") + error;
-        return r;
-    }
     int code = 0;
     zip_t *za =
         zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!za) {
         zip_error_t ze;
         zip_error_init_with_code(&ze, code);
-        r.message = QStringLiteral("ZIP extraction failed.\r\n\r\n") + archivePath +
-                    QStringLiteral(": ") + QString::fromLocal8Bit(zip_error_strerror(&ze));
+        r.message = failed + archivePath + QStringLiteral(": ") +
+                    QString::fromLocal8Bit(zip_error_strerror(&ze));
         zip_error_fini(&ze);
         return r;
     }
     const std::unique_ptr<zip_t, void (*)(zip_t *)> archive(za, [](zip_t *z) { zip_discard(z); });
-    // Extracted apart: nothing reaches the backup folder before all is read.
-    QTemporaryDir work(backup + QStringLiteral("/.restore-XXXXXX"));
-    if (!work.isValid()) {
-        r.message = QStringLiteral("ZIP extraction failed.\r\n\r\n") + work.errorString();
+
+    // The archive's listing is checked before anything is unpacked.
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    if (count > limits.entries) {
+        r.message = failed + QStringLiteral("The archive holds %1 entries; a logbook backup holds "
+                                            "the logbook and its support databases.")
+                                 .arg(count);
         return r;
     }
-    const zip_int64_t count = zip_get_num_entries(za, 0);
     const QString wanted = RestoreBaseName(logbookPath) + QStringLiteral(".db");
-    QString logbookEntry;
-    QStringList files;
+    QStringList support;
+    for (const BackupItem &item : BackupItems(wanted, false).mid(1))
+        support << item.fileName;
+    struct Taken
+    {
+        zip_uint64_t index;
+        QString name;
+        qint64 size;
+    };
+    QList<Taken> taken;
+    qint64 total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const QString name = QString::fromUtf8(zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS));
         if (!IsSafeEntryName(name)) {
-            r.message = QStringLiteral("ZIP extraction failed.\r\n\r\nThe archive entry \"") +
-                        name +
+            r.message = failed + QStringLiteral("The archive entry \"") + name +
                         QStringLiteral("\" would leave the backup folder; nothing was "
                                        "restored.");
             return r;
         }
         if (name.endsWith(QLatin1Char('/')))
             continue;
-        const QString target = work.filePath(name);
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        zip_file_t *zf = zip_fopen_index(za, zip_uint64_t(i), 0);
+        const bool belongs =
+            !name.contains(QLatin1Char('/')) &&
+            (name.compare(wanted, Qt::CaseInsensitive) == 0 ||
+             std::any_of(support.cbegin(), support.cend(), [&name](const QString &s) {
+                 return name.compare(s, Qt::CaseInsensitive) == 0;
+             }));
+        if (!belongs) {
+            r.skipped << name;
+            continue;
+        }
+        zip_stat_t st;
+        if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
+            r.message = failed + name + QStringLiteral(": ") + ZipMessage(za);
+            return r;
+        }
+        const qint64 size =
+            st.size > zip_uint64_t(limits.totalBytes) ? limits.totalBytes + 1 : qint64(st.size);
+        total += size;
+        if (total > limits.totalBytes) {
+            r.message = failed + QStringLiteral("The archive unpacks to more than %1 MB; nothing "
+                                                "was restored.")
+                                     .arg(limits.totalBytes >> 20);
+            return r;
+        }
+        taken.append({zip_uint64_t(i), name, size});
+    }
+    const QStorageInfo disk(backup);
+    if (disk.isValid() && disk.bytesAvailable() >= 0 && total > disk.bytesAvailable()) {
+        r.message =
+            failed + QStringLiteral("The archive needs %1 MB, the backup folder's disk has %2 MB "
+                                    "free; nothing was restored.")
+                         .arg(total >> 20)
+                         .arg(disk.bytesAvailable() >> 20);
+        return r;
+    }
+
+    QString error;
+    if (!CopyOver(archivePath, backup + QStringLiteral("/logbook.old"), &error)) {
+        r.message = QStringLiteral("The archive could not be copied to ") + backup +
+                    QStringLiteral("/logbook.old: ") + error;
+        return r;
+    }
+    // Extracted apart: nothing reaches the backup folder before all is read.
+    QTemporaryDir work(backup + QStringLiteral("/.restore-XXXXXX"));
+    if (!work.isValid()) {
+        r.message = failed + work.errorString();
+        return r;
+    }
+    QString logbookEntry;
+    QStringList files;
+    for (const Taken &t : taken) {
+        const QString target = work.filePath(t.name);
+        zip_file_t *zf = zip_fopen_index(za, t.index, 0);
         QFile out(target);
         if (!zf || !out.open(QIODevice::WriteOnly)) {
-            r.message = QStringLiteral("ZIP extraction failed.\r\n\r\n") + name +
-                        QStringLiteral(": ") + (zf ? out.errorString() : ZipMessage(za));
+            r.message =
+                failed + t.name + QStringLiteral(": ") + (zf ? out.errorString() : ZipMessage(za));
             if (zf)
                 zip_fclose(zf);
             return r;
         }
         char buffer[65536];
         zip_int64_t n = 0;
+        qint64 read = 0;
         bool written = true;
-        while ((n = zip_fread(zf, buffer, sizeof buffer)) > 0)
-            if (out.write(buffer, n) != n) {
-                written = false;
-                break;
-            }
+        // Never more than the entry says it holds.
+        while (written && (n = zip_fread(zf, buffer, sizeof buffer)) > 0) {
+            read += n;
+            written = read <= t.size && out.write(buffer, n) == n;
+        }
         const QString zipFailure =
             n < 0 ? QString::fromLocal8Bit(zip_file_strerror(zf)) : QString();
         zip_fclose(zf);
-        if (n < 0 || !written || !out.flush()) {
-            r.message = QStringLiteral("ZIP extraction failed.\r\n\r\n") + name +
-                        QStringLiteral(": ") + (n < 0 ? zipFailure : out.errorString());
+        if (n < 0 || !written || read != t.size || !out.flush()) {
+            const QString why =
+                n < 0                        ? zipFailure
+                : !written && read <= t.size ? out.errorString()
+                : read != t.size ? QStringLiteral("the entry does not hold what the archive says")
+                                 : out.errorString();
+            r.message = failed + t.name + QStringLiteral(": ") + why;
             return r;
         }
         out.close();
-        if (!name.contains(QLatin1Char('/')) && name.compare(wanted, Qt::CaseInsensitive) == 0)
+        if (t.name.compare(wanted, Qt::CaseInsensitive) == 0)
             logbookEntry = target;
         else
-            files << name;
+            files << t.name;
     }
     if (logbookEntry.isEmpty()) {
         r.message = QStringLiteral("The archive holds no logbook named ") + wanted +
@@ -183,7 +247,6 @@ RestoreResult ExtractLogbookArchive(const QString &archivePath, const QString &d
     }
     for (const QString &name : files) {
         const QString target = backup + QLatin1Char('/') + name;
-        QDir().mkpath(QFileInfo(target).absolutePath());
         if (MoveOver(work.filePath(name), target))
             r.supportFiles << target;
     }

@@ -125,7 +125,9 @@ TEST_F(Window, TheSelectionExportsExactlyTheSelectedRowsInOrder)
     exportTo(w, f.dir.filePath("ADIF/sel.txt"));
     const QList<QByteArray> lines = ExportFolder::read(f.dir.filePath("ADIF/sel.txt")).split('\n');
     ASSERT_EQ(lines.size(), 4); // header, two contacts, the final line end
-    EXPECT_TRUE(lines[0].startsWith("id\tlog_name\tcall\ttime_start\ttime_end\t"));
+    EXPECT_TRUE(lines[0].startsWith("id\tlog_name\tcall\ttime_start_date\ttime_start_time\t"
+                                    "time_end_date\ttime_end_time\t"));
+    EXPECT_EQ(lines[0].count('\t'), lines[1].count('\t'));
     EXPECT_TRUE(lines[1].startsWith("3\tOther\tK3CC\t20240305\t0905\t\t\t"));
     EXPECT_TRUE(lines[2].startsWith("1\tMain\tK1AA\t"));
     EXPECT_TRUE(said.contains("Tab-delimited export completed: 2 records."));
@@ -146,13 +148,19 @@ TEST_F(Window, SelectionWithTheLogWindowClosedTakesTheCurrentLog)
         << said.join('|').toStdString();
 }
 
-TEST(TabExport, ColumnsOfAContact)
+TEST(TabExport, HeaderAndContactsHaveTheSameColumnsAndOneLineEach)
 {
     ExportSet s;
-    s.fields = {"id", "call", "time_start", "qsl_sent_date", "comment", "VALID"};
-    s.rows.push_back({7, "K1AA", "2024-03-03T09:05:00Z", QVariant(), "x", "y"});
-    EXPECT_EQ(TabHeaderLine(s), "id\tcall\ttime_start\tqsl_sent_date\tcomment\tVALREF\t");
-    EXPECT_EQ(TabContactLine(s, 0), "7\tK1AA\t20240303\t0905\t\ty\t");
+    s.fields = {"id", "call", "time_start", "qsl_sent_date", "comment", "VALID", "qth", "age"};
+    s.rows.push_back(
+        {7, "K1AA", "2024-03-03T09:05:00Z", QVariant(), "x", "y", "Line one\r\nTwo\tThree", 42});
+    s.rows.push_back({8, "K2BB", QVariant(), "2024-03-04", "x", "y", QVariant(), QVariant()});
+    EXPECT_EQ(TabHeaderLine(s), "id\tcall\ttime_start_date\ttime_start_time\tqsl_sent_date\tVALREF"
+                                "\tqth\tage\t");
+    EXPECT_EQ(TabContactLine(s, 0), "7\tK1AA\t20240303\t0905\t\ty\tLine one  Two Three\t42\t");
+    EXPECT_EQ(TabContactLine(s, 1), "8\tK2BB\t\t\t20240304\ty\t\t\t");
+    for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(TabContactLine(s, row).count('\t'), TabHeaderLine(s).count('\t')) << row;
 }
 
 // A stand-in for tqsl: writes the signed file beside the input and a report
@@ -167,7 +175,6 @@ QString FakeTqsl(const QString &folder, const QString &body)
 
 struct Signing : Window
 {
-    QString password = "secret12";
     bool confirmed = true;
     QString mailed;
 
@@ -176,7 +183,6 @@ struct Signing : Window
         answer(w);
         g.Settings.reset();
         w.showUploadWindow = [this](QWidget *, std::function<void(bool)> a) { a(confirmed); };
-        w.askPassword = [this] { return std::optional<QString>(password); };
         w.mailTq8 = [this](const QString &file, std::function<void(const QString &)> a) {
             mailed = file;
             a("OK");
@@ -204,7 +210,7 @@ TEST_F(Signing, SignsMailsAndMarksAfterTheMail)
     const QStringList passed = QString::fromUtf8(ExportFolder::read(args)).split('\n');
     EXPECT_EQ(passed.mid(0, 10),
               (QStringList{"-d", "-q", "-l", "Home QTH", f.dir.filePath("ADIF/my log.adi"), "-x",
-                           "-a", "all", "-p", "secret12"}));
+                           "-a", "all", ""}));
     EXPECT_TRUE(said.contains("Signed 2 QSOs\n")) << said.join('|').toStdString();
     EXPECT_EQ(mailed, f.dir.filePath("ADIF/my log.tq8"));
     const int sent = int(said.indexOf("Your TQ8 file was sent to ARRL."));
@@ -213,8 +219,6 @@ TEST_F(Signing, SignsMailsAndMarksAfterTheMail)
     ASSERT_GE(sent, 0);
     EXPECT_GT(mark, sent);
     EXPECT_EQ(f.rows({}, "qsl_sent = 'Y'").size(), 2);
-    for (const QString &s : said)
-        EXPECT_FALSE(s.contains("secret12"));
 }
 
 TEST_F(Signing, NoSignedFileAndNotFound)
@@ -336,6 +340,23 @@ QString MakeTqslFolder(const QString &openssl, const QString &tqsl, const QStrin
     }
     if (!loaded())
         return "tqsl did not import the certificate: " + QString::fromUtf8(report);
+    // tqsl keeps an imported key as it came; a key of a certificate request
+    // is kept encrypted with the operator's password, as here.
+    if (const QString error =
+            RunTool(openssl, {"pkcs8", "-topk8", "-in", file("user.key"), "-v2", "aes-256-cbc",
+                              "-passout", "pass:secret", "-out", file("encrypted.pem")});
+        !error.isEmpty())
+        return error;
+    const QString keyFile = tqslDir + "/keys/K1ABC";
+    QByteArray keys = ExportFolder::read(keyFile);
+    const QByteArray encrypted = ExportFolder::read(file("encrypted.pem"));
+    const qsizetype from = keys.indexOf("<PRIVATE_KEY:");
+    const qsizetype to = keys.indexOf("-----END PRIVATE KEY-----\n", from);
+    if (from < 0 || to < 0 || encrypted.isEmpty())
+        return "tqsl keeps its keys in another form: " + QString::fromUtf8(keys.left(200));
+    keys.replace(from, to + 26 - from,
+                 "<PRIVATE_KEY:" + QByteArray::number(encrypted.size()) + ">" + encrypted);
+    ExportFolder::write(keyFile, keys);
     ExportFolder::write(tqslDir + "/station_data",
                         "<?xml version=\"1.0\" ?>\n<StationDataFile>\n  <StationData name=\"" +
                             location.toUtf8() +
@@ -346,24 +367,45 @@ QString MakeTqslFolder(const QString &openssl, const QString &tqsl, const QStrin
     return {};
 }
 
-TEST_F(Signing, RealTqslSignsEveryContactAndTheFileIsMailed)
+// The command lines of the running programs that name `text`.
+QStringList CommandLinesNaming(const QString &text)
+{
+    QStringList out;
+    for (const QString &pid : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile f("/proc/" + pid + "/cmdline");
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString line = QString::fromLocal8Bit(f.readAll().replace('\0', ' '));
+        if (line.contains(text))
+            out << line;
+    }
+    return out;
+}
+
+TEST_F(Signing, RealTqslAsksForThePasswordItselfSignsEveryContactAndTheFileIsMailed)
 {
     const QString tqsl = QStandardPaths::findExecutable("tqsl");
     const QString xvfbRun = QStandardPaths::findExecutable("xvfb-run");
     const QString openssl = QStandardPaths::findExecutable("openssl");
     const QString gzip = QStandardPaths::findExecutable("gzip");
-    if (tqsl.isEmpty() || xvfbRun.isEmpty() || openssl.isEmpty() || gzip.isEmpty())
-        GTEST_SKIP() << "tqsl, xvfb-run, openssl or gzip is not installed";
+    const QString xdotool = QStandardPaths::findExecutable("xdotool");
+    if (tqsl.isEmpty() || xvfbRun.isEmpty() || openssl.isEmpty() || gzip.isEmpty() ||
+        xdotool.isEmpty())
+        GTEST_SKIP() << "tqsl, xvfb-run, openssl, gzip or xdotool is not installed";
     const QString dir = f.dir.filePath("lotw");
     QDir().mkpath(dir);
     const QString problem = MakeTqslFolder(openssl, tqsl, xvfbRun, dir, "Home QTH");
     ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
 
-    // The program the window finds on the PATH runs the real tqsl on a virtual display.
+    // The program the window finds on the PATH runs the real tqsl on a
+    // virtual display and tells the test which one.
     QDir().mkpath(dir + "/bin");
+    const QString display = dir + "/display.txt";
     const QString wrapper =
         FakeTqsl(dir + "/bin", "PATH=/usr/local/bin:/usr/bin:/bin\nexport TQSLDIR='" + dir +
-                                   "/tqsl'\nexec " + xvfbRun + " -a " + tqsl + " \"$@\"\n");
+                                   "/tqsl'\nexec " + xvfbRun +
+                                   " -a sh -c 'echo \"$DISPLAY $XAUTHORITY\" > " + display +
+                                   "; exec " + tqsl + " \"$@\"' tqsl \"$@\"\n");
     velorin::testing::TinySmtpServer smtp(velorin::testing::TinySmtpServer::Mode::Accept);
     MailSettings mail;
     mail.host = "127.0.0.1";
@@ -374,7 +416,6 @@ TEST_F(Signing, RealTqslSignsEveryContactAndTheFileIsMailed)
     QString mailResult;
 
     Form33 w(g);
-    password = "secret";
     setUpSigning(w, wrapper);
     w.mailTq8 = [&](const QString &file, std::function<void(const QString &)> a) {
         mailed = file;
@@ -384,9 +425,43 @@ TEST_F(Signing, RealTqslSignsEveryContactAndTheFileIsMailed)
                            a(result);
                        });
     };
-    w.findChild<QLineEdit *>("Text1")->setText(f.dir.filePath("ADIF/my log.adi"));
+    const QString exportPath = f.dir.filePath("ADIF/my log.adi");
+    w.findChild<QLineEdit *>("Text1")->setText(exportPath);
     QSignalSpy ended(&w, &Form33::exportEnded);
     w.findChild<QPushButton *>("Command1")->click();
+
+    // tqsl's own window asks for the password; the operator types it there.
+    const auto xdo = [&](const QStringList &arguments) {
+        const QStringList screen = QString::fromUtf8(ExportFolder::read(display)).split(' ');
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", screen.value(0).trimmed());
+        env.insert("XAUTHORITY", screen.value(1).trimmed());
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(xdotool, arguments);
+        p.waitForFinished(10000);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    };
+    QString prompt;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (QFileInfo::exists(display))
+                prompt = xdo({"search", "--name", "Enter passphrase"}).section('\n', 0, 0);
+            return !prompt.isEmpty() || ended.count() > 0;
+        },
+        120000))
+        << said.join('|').toStdString();
+    ASSERT_FALSE(prompt.isEmpty()) << said.join('|').toStdString();
+    const QStringList running = CommandLinesNaming(exportPath);
+    ASSERT_FALSE(running.isEmpty());
+    for (const QString &line : running) {
+        EXPECT_FALSE(line.contains("secret")) << line.toStdString();
+        EXPECT_FALSE(line.contains(" -p ")) << line.toStdString();
+    }
+    xdo({"windowfocus", prompt});
+    QTest::qWait(300);
+    xdo({"type", "secret"});
+    xdo({"key", "Return"});
     ASSERT_TRUE(ended.count() > 0 || ended.wait(120000)) << said.join('|').toStdString();
 
     const QString signedFile = f.dir.filePath("ADIF/my log.tq8");
@@ -406,19 +481,15 @@ TEST_F(Signing, RealTqslSignsEveryContactAndTheFileIsMailed)
     EXPECT_TRUE(message.contains("Subject: TQ8 Submission de K1ABC"))
         << message.left(600).toStdString();
     EXPECT_TRUE(message.contains("my log.tq8"));
-    for (const QString &s : said)
-        EXPECT_FALSE(s.contains("secret"));
 }
 
-TEST(SigningCommand, PasswordIsMaskedAndLeftOutWhenEmpty)
+TEST(SigningCommand, NoPasswordOnTheCommandLine)
 {
-    const QStringList with = SigningArguments("Home", "/a b/all logs.adi", "secret12");
-    EXPECT_EQ(SigningTraceLine("/usr/bin/tqsl", with, "secret12"),
-              "\"/usr/bin/tqsl\" -d -q -l \"Home\" \"/a b/all logs.adi\" -x -a \"all\" -p "
-              "\"********\"");
-    const QStringList without = SigningArguments("", "/x.adi", "");
-    EXPECT_FALSE(without.contains("-p"));
-    EXPECT_FALSE(SigningTraceLine("tqsl", without, "").contains('*'));
+    const QStringList arguments = SigningArguments("Home", "/a b/all logs.adi");
+    EXPECT_EQ(arguments,
+              (QStringList{"-d", "-q", "-l", "Home", "/a b/all logs.adi", "-x", "-a", "all"}));
+    EXPECT_EQ(SigningTraceLine("/usr/bin/tqsl", arguments),
+              "\"/usr/bin/tqsl\" -d -q -l \"Home\" \"/a b/all logs.adi\" -x -a \"all\"");
     EXPECT_EQ(SignedFileName("/a b/all logs.adi"), "/a b/all logs.tq8");
 }
 

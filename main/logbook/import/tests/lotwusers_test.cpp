@@ -2,6 +2,7 @@
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/import/lotwusers.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -90,6 +91,47 @@ TEST(LotwUsers, DownloadFromTheServerFillsTheListAndColoursTheBox)
                              "this data now?");
     EXPECT_EQ(said.last(), "LoTW user calls imported: 3");
     EXPECT_EQ(box->palette().color(QPalette::Base), QColor(0, 255, 0));
+}
+
+TEST(LotwUsers, AListAboveFourMegabytesIsStreamedAndItsOwnLimitHolds)
+{
+    QTemporaryDir dir;
+    Globals g;
+    g.DataPath = dir.path();
+    QByteArray body = "Callsign,Date,Time\n";
+    for (int i = 0; i < 250000; ++i)
+        body += "K" + QByteArray::number(i % 10) + "A" + QByteArray::number(i) +
+                ",2024-01-01,12:00:00\n";
+    ASSERT_GT(body.size(), 4 << 20);
+    ListServer server(body);
+    Form105 w(g, server.url());
+    QStringList said;
+    w.messageBox = [&](const QString &text, int, int) {
+        said << text;
+        return int(QMessageBox::Yes);
+    };
+    QSignalSpy ended(&w, &Form105::importEnded);
+    w.startImport();
+    EXPECT_TRUE(w.isBusy());
+    ASSERT_TRUE(ended.wait(60000));
+    EXPECT_EQ(said.last(), "LoTW user calls imported: 250000") << said.join('|').toStdString();
+    const auto stored = [&] {
+        DbConnection c(LotwUsersPath(g.DataPath));
+        QSqlQuery q(c.db());
+        return q.exec("SELECT count(*) FROM LoTW") && q.next() ? q.value(0).toInt() : -1;
+    };
+    EXPECT_EQ(stored(), 250000);
+
+    // Above the list's own limit: refused, the stored list kept, no file left.
+    said.clear();
+    w.maxListBytes = 1 << 20;
+    w.startImport();
+    ASSERT_TRUE(ended.wait(60000));
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said.at(0).startsWith("The LoTW user list could not be imported: "))
+        << said.at(0).toStdString();
+    EXPECT_EQ(stored(), 250000);
+    EXPECT_EQ(QDir(dir.filePath("Databases")).entryList(QDir::Files), QStringList{"LoTWUsers.db"});
 }
 
 } // namespace

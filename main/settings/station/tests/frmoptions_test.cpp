@@ -4,6 +4,7 @@
 #include "main/core/globalsettings.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tests/tinysmtpserver.h"
+#include "main/core/tests/tlssmtpserver.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "testsupport/tempfolder.h"
@@ -310,45 +311,82 @@ TEST_F(StationSettings, ComputeFromZipAndUpdateComputed)
 
 TEST_F(StationSettings, TestEmailAgainstALocalServer)
 {
+    const QString notSent = QStringLiteral("Velorin: Email not sent, please check your settings.");
+    // A login goes only over TLS: with the SSL box off the test says why a
+    // server without it gets no password.
     const struct
     {
-        TinySmtpServer::Mode mode;
+        const char *what;
+        std::optional<TinySmtpServer::Mode> plain; // else a TLS server
+        const char *user;
         int result;
         QStringList said;
     } cases[] = {
-        {TinySmtpServer::Mode::Accept, 0, {"Velorin: Email sent, please check your inbox."}},
-        {TinySmtpServer::Mode::RefuseRecipient,
+        {"TLS and a login",
+         std::nullopt,
+         "op",
+         0,
+         {"Velorin: Email sent, please check your inbox."}},
+        {"no TLS, a login",
+         TinySmtpServer::Mode::Accept,
+         "op",
          1,
-         {"Velorin: Email not sent, please check your email settings.",
-          "Velorin: Email not sent, please check your settings."}},
-        {TinySmtpServer::Mode::RefuseLogin,
-         1,
-         {"Velorin: Email not sent, please check your email settings.",
-          "Velorin: Email not sent, please check your settings."}},
+         {"Velorin: Email not sent, please check your email settings.\n\nThe mail server offers no "
+          "encrypted connection (STARTTLS); a user name and password are sent only over an "
+          "encrypted connection.",
+          notSent}},
+        {"no TLS, no login",
+         TinySmtpServer::Mode::Accept,
+         "",
+         0,
+         {"Velorin: Email sent, please check your inbox."}},
+        {"refused recipient", TinySmtpServer::Mode::RefuseRecipient, "", 1, {}},
     };
     for (const auto &c : cases) {
-        TinySmtpServer server(c.mode);
+        std::optional<TinySmtpServer> plain;
+        std::optional<velorin::testing::TlsSmtpServer> tls;
+        quint16 port = 0;
+        if (c.plain) {
+            plain.emplace(*c.plain);
+            port = plain->port();
+        } else {
+            tls.emplace(QStringLiteral("pa55"));
+            ASSERT_TRUE(tls->up());
+            port = tls->port();
+        }
         messages.clear();
         frmOptions d(globals(), links);
         find<QLineEdit>(d, "Text14")->setText(QStringLiteral(" 127.0.0.1 "));
         find<QLineEdit>(d, "Text15")->setText(QStringLiteral("k1abc@example.org"));
         find<QPlainTextEdit>(d, "Text43")->setPlainText(QStringLiteral(" dx@example.net "));
-        find<QLineEdit>(d, "Text200")->setText(QStringLiteral("op"));
+        find<QLineEdit>(d, "Text200")->setText(QLatin1String(c.user));
         find<QLineEdit>(d, "Text201")->setText(QStringLiteral("pa55"));
-        find<QLineEdit>(d, "Text202")->setText(QString::number(server.port()));
+        find<QLineEdit>(d, "Text202")->setText(QString::number(port));
         find<QCheckBox>(d, "Check200")->setChecked(false);
         QSignalSpy done(&d, &frmOptions::emailTestFinished);
         d.SendTestEmail();
-        ASSERT_TRUE(done.wait(15000));
-        EXPECT_EQ(done.at(0).at(0).toInt(), c.result);
-        EXPECT_EQ(messages, c.said);
-        EXPECT_TRUE(server.credentials().endsWith("op:pa55"));
+        ASSERT_TRUE(done.wait(15000)) << c.what;
+        EXPECT_EQ(done.at(0).at(0).toInt(), c.result) << c.what;
+        if (c.said.isEmpty()) {
+            ASSERT_EQ(messages.size(), 2) << c.what;
+            EXPECT_TRUE(messages.at(0).startsWith(
+                "Velorin: Email not sent, please check your email settings.\n\n"))
+                << c.what;
+            EXPECT_EQ(messages.at(1), notSent) << c.what;
+        } else {
+            EXPECT_EQ(messages, c.said) << c.what;
+        }
+        if (plain)
+            EXPECT_TRUE(plain->credentials().isEmpty()) << c.what;
+        else
+            EXPECT_TRUE(tls->log().contains("AUTH op:pa55")) << c.what;
         EXPECT_EQ(globals().MailHost, QStringLiteral("127.0.0.1"));
         EXPECT_EQ(globals().MailTo, QStringLiteral(" dx@example.net "));
         EXPECT_EQ(store->get(QStringLiteral("Settings"), QStringLiteral("eMailSSL")),
                   QStringLiteral("0"));
         if (c.result == 0) {
-            EXPECT_TRUE(server.data().contains("Test e-mail message from Velorin."));
+            const QByteArray data = plain ? plain->data() : tls->log();
+            EXPECT_TRUE(data.contains("Test e-mail message from Velorin.")) << c.what;
         }
     }
     EXPECT_FALSE(iniText().contains(QStringLiteral("pa55")));

@@ -2,9 +2,9 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/spots/manager/folderdialogs.h"
-#include "main/spots/manager/spotmanager.h"
 #include "main/spots/manager/spotcommands.h"
 #include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/manager/spotmanager.h"
 #include "main/spots/manager/tests/spotmanagerfixture.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/spotintake.h"
@@ -576,4 +576,61 @@ TEST_F(Form6Test, RulesRunAgainAndTheGridKeepsItsSpot)
         10000));
     EXPECT_EQ(f.currentField(QStringLiteral("dx")), QStringLiteral("JA1ABC"));
     EXPECT_EQ(stored(QStringLiteral("dx, usecolor")).value(0), QStringLiteral("JA1ABC|1"));
+}
+
+namespace {
+
+// The DX Tracker as the spot manager's command sees it.
+struct TrackerCalls : spots::DXTrackerMeters
+{
+    QStringList calls;
+    qint16 position = 2;
+    void ZOrder(int) override {}
+    qint16 GetScanPosition() override { return position; }
+    void SetMe(qint16 r, qint16 g, qint16 b, bool square, RadioFrequency f, const QString &label,
+               RadioFrequency split) override
+    {
+        calls << QStringLiteral("SetMe %1 %2 %3 %4 %5 %6 %7")
+                     .arg(r)
+                     .arg(g)
+                     .arg(b)
+                     .arg(square)
+                     .arg(f)
+                     .arg(label)
+                     .arg(split);
+    }
+    void ReDoMeters() override { calls << QStringLiteral("ReDoMeters"); }
+    qint16 GetBinFromFrequency(RadioFrequency, const QString &) override { return 0; }
+    void CurrentMeter(qint16 meter, bool alarm) override
+    {
+        calls << QStringLiteral("CurrentMeter %1 %2").arg(meter).arg(alarm);
+    }
+    qint16 GetLatestMeter() override { return 5; }
+};
+
+} // namespace
+
+TEST_F(Form6Test, AddToDxTrackerPutsTheSpotOnTheOpenTracker)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"),
+            {{QStringLiteral("color"), 0x30201}, {QStringLiteral("pinstyle"), 1}});
+    TrackerCalls tracker;
+    Form6::Services s = services();
+    s.dxTracker = [&tracker] { return &tracker; };
+    Form6 &f = open(s);
+    f.selectRow(0);
+    f.execute(1105);
+    EXPECT_TRUE(tracker.calls.isEmpty()) << "no tracker open";
+
+    g.DXTrackerActive = true;
+    f.execute(1105);
+    EXPECT_EQ(tracker.calls,
+              (QStringList{QStringLiteral("SetMe 1 2 3 1 1402500 JA1ABC 0"),
+                           QStringLiteral("ReDoMeters"), QStringLiteral("CurrentMeter 2 0")}));
+    // The spot the radio is on and the focus call: the new meter is current.
+    tracker.calls.clear();
+    g.Rig.lFrequency = 1402500;
+    SetFocusCallSign(g, QStringLiteral("JA1ABC"));
+    f.execute(1105);
+    EXPECT_EQ(tracker.calls.last(), QStringLiteral("CurrentMeter 5 0"));
 }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -128,7 +129,20 @@ TEST(ProfileText, ArchiveBaseDropsOnlyTheFileNamesExtension)
     EXPECT_EQ(ArchiveBase("/p/a.b.zip"), "/p/a.b");
 }
 
-TEST(ProfileArchive, WritesBareNamesReplacesWholeAndReadsOnlyBareNames)
+// Writes a ZIP with the entries as given, names unchecked.
+void RawZip(const QString &path, const QList<std::pair<QByteArray, QByteArray>> &entries)
+{
+    int code = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_TRUNCATE | ZIP_CREATE, &code);
+    ASSERT_TRUE(z);
+    for (const auto &[name, data] : entries) {
+        zip_source_t *src = zip_source_buffer(z, data.constData(), zip_uint64_t(data.size()), 0);
+        ASSERT_GE(zip_file_add(z, name.constData(), src, 0), 0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+TEST(ProfileArchive, WritesBareNamesReplacesWholeAndListsOnlyBareNames)
 {
     velorin::testing::TempFolder tmp;
     const QString zip = tmp.file("p.zip");
@@ -136,35 +150,108 @@ TEST(ProfileArchive, WritesBareNamesReplacesWholeAndReadsOnlyBareNames)
     ASSERT_TRUE(WriteArchive(zip, {{"p.tmp", "line"}, {"dx.wav", "RIFF"}}, &error))
         << error.toStdString();
     ASSERT_TRUE(WriteArchive(zip, {{"q.tmp", "other"}}, &error));
-    ExtractedArchive read = ReadArchive(zip);
-    ASSERT_TRUE(read.opened);
-    ASSERT_EQ(read.entries.size(), 1);
-    EXPECT_EQ(read.entries.at(0).name, "q.tmp");
+    {
+        const ProfileArchive read(zip);
+        ASSERT_TRUE(read.isOpen());
+        ASSERT_EQ(read.entries().size(), 1);
+        EXPECT_EQ(read.entries().at(0).name, "q.tmp");
+        EXPECT_EQ(read.read(read.entries().at(0), 100, &error), QByteArray("other"));
+    }
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"p.zip"});
 
-    // Entries with folders or leading up are refused, and nothing lands outside.
-    {
-        int code = 0;
-        zip_t *z = zip_open(QFile::encodeName(zip).constData(), ZIP_TRUNCATE | ZIP_CREATE, &code);
-        for (const char *name : {"../evil.wav", "/abs.wav", "sub/x.wav", "ok.tmp"}) {
-            zip_source_t *s = zip_source_buffer(z, "x", 1, 0);
-            zip_file_add(z, name, s, 0);
-        }
-        zip_close(z);
-    }
-    read = ReadArchive(zip);
-    ASSERT_EQ(read.entries.size(), 1);
-    EXPECT_EQ(read.entries.at(0).name, "ok.tmp");
-    EXPECT_EQ(read.refused, (QStringList{"../evil.wav", "/abs.wav", "sub/x.wav"}));
-    const QString inner = tmp.makeFolder("in");
-    ASSERT_TRUE(WriteEntries(inner, read.entries, &error));
-    EXPECT_FALSE(QFile::exists(tmp.file("evil.wav")));
-    EXPECT_TRUE(QFile::exists(inner + "/ok.tmp"));
+    // Entries with folders, leading up or control characters are refused.
+    RawZip(zip, {{"../evil.wav", "x"},
+                 {"/abs.wav", "x"},
+                 {"sub/x.wav", "x"},
+                 {"a\rb.wav", "x"},
+                 {"ok.tmp", "x"}});
+    const ProfileArchive read(zip);
+    ASSERT_EQ(read.entries().size(), 1);
+    EXPECT_EQ(read.entries().at(0).name, "ok.tmp");
+    EXPECT_EQ(read.refused(), (QStringList{"../evil.wav", "/abs.wav", "sub/x.wav", "a\rb.wav"}));
 
     tmp.writeFile("broken.zip", "not a zip");
-    read = ReadArchive(tmp.file("broken.zip"));
-    EXPECT_FALSE(read.opened);
-    EXPECT_FALSE(read.error.isEmpty());
+    const ProfileArchive broken(tmp.file("broken.zip"));
+    EXPECT_FALSE(broken.isOpen());
+    EXPECT_FALSE(broken.error().isEmpty());
+}
+
+TEST(ProfileArchive, EntriesAndSizesAreCappedBeforeAnythingIsHeld)
+{
+    velorin::testing::TempFolder tmp;
+    ProfileArchiveLimits small;
+    small.entries = 3;
+    small.totalBytes = 1 << 20;
+    small.soundBytes = 1000;
+    // A few hundred bytes that unpack to two megabytes.
+    const QByteArray zeros(2 << 20, '\0');
+    RawZip(tmp.file("bomb.zip"), {{"p.tmp", "x"}, {"big.wav", zeros}});
+    EXPECT_LT(QFileInfo(tmp.file("bomb.zip")).size(), 20000);
+    const ProfileArchive bomb(tmp.file("bomb.zip"), small);
+    EXPECT_FALSE(bomb.isOpen());
+    EXPECT_TRUE(bomb.error().contains("more than 1 MB")) << bomb.error().toStdString();
+
+    RawZip(tmp.file("many.zip"), {{"a.tmp", "x"}, {"b.wav", "x"}, {"c.wav", "x"}, {"d.wav", "x"}});
+    const ProfileArchive many(tmp.file("many.zip"), small);
+    EXPECT_FALSE(many.isOpen());
+    EXPECT_TRUE(many.error().contains("4 entries")) << many.error().toStdString();
+
+    // Within the total, one sound above its own limit is neither read nor written.
+    RawZip(tmp.file("one.zip"), {{"p.tmp", "x"}, {"big.wav", QByteArray(5000, 'a')}});
+    const ProfileArchive one(tmp.file("one.zip"), small);
+    ASSERT_TRUE(one.isOpen());
+    QString error;
+    EXPECT_FALSE(one.extract(*one.find("big.wav"), tmp.file("big.wav"), 1000, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(tmp.file("big.wav")));
+    EXPECT_FALSE(one.read(*one.find("big.wav"), 1000, &error));
+}
+
+TEST(ProfileArchive, SoundNames)
+{
+    for (const char *good : {"dx.wav", "New One.MP3", "a.b.ogg"})
+        EXPECT_TRUE(IsSoundFileName(good)) << good;
+    for (const char *bad : {".bashrc", ".hidden.wav", "Velorin.ini", "run.sh", "wav", "a/b.wav",
+                            "..wav", "x.wav.exe", ""})
+        EXPECT_FALSE(IsSoundFileName(bad)) << bad;
+}
+
+TEST(ProfileArchive, OnlyNamedSoundsGoAndNothingIsReplacedUnasked)
+{
+    velorin::testing::TempFolder tmp;
+    const QString sounds = tmp.file("audio");
+    tmp.writeFile("audio/same.wav", "RIFF-same");
+    tmp.writeFile("audio/mine.wav", "RIFF-mine");
+    tmp.writeFile("audio/theirs.wav", "RIFF-old");
+    RawZip(tmp.file("p.zip"), {{"p.tmp", "text"},
+                               {"new.wav", "RIFF-new"},
+                               {"same.wav", "RIFF-same"},
+                               {"mine.wav", "RIFF-changed"},
+                               {"theirs.wav", "RIFF-theirs"},
+                               {".bashrc", "rm -rf ~"},
+                               {"run.sh", "#!/bin/sh"},
+                               {"unnamed.wav", "RIFF"}});
+    const ProfileArchive archive(tmp.file("p.zip"));
+    ASSERT_TRUE(archive.isOpen());
+    QStringList asked;
+    const SoundTake take = TakeSounds(
+        archive, {"new.wav", "same.wav", "mine.wav", "theirs.wav", ".bashrc", "run.sh", "gone.wav"},
+        sounds, [&asked](const QString &name) {
+            asked << name;
+            return name == "theirs.wav";
+        });
+    EXPECT_EQ(take.taken, (QStringList{"new.wav", "theirs.wav"}));
+    EXPECT_EQ(take.present, QStringList{"same.wav"});
+    EXPECT_EQ(take.kept, QStringList{"mine.wav"});
+    EXPECT_EQ(take.refused, (QStringList{".bashrc", "run.sh"}));
+    EXPECT_TRUE(take.failed.isEmpty());
+    EXPECT_EQ(asked, (QStringList{"mine.wav", "theirs.wav"}));
+    EXPECT_EQ(tmp.readFile("audio/new.wav"), "RIFF-new");
+    EXPECT_EQ(tmp.readFile("audio/mine.wav"), "RIFF-mine");
+    EXPECT_EQ(tmp.readFile("audio/theirs.wav"), "RIFF-theirs");
+    EXPECT_EQ(QDir(sounds).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"mine.wav", "new.wav", "same.wav", "theirs.wav"}));
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"p.zip"});
 }
 
 TEST_F(ExchangeTest, ImportMakesFoldersPlaceholdersAndAudioBesideTheArchive)

@@ -1,0 +1,53 @@
+#include "main/awards/logviewgrid.h"
+
+#include "main/awards/logviewmodel.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+namespace velorin::awards {
+
+LogViewGrid::LogViewGrid(QWidget *parent) : AwardGrid(QStringLiteral("TDBGrid2"), parent)
+{
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &LogViewGrid::headerClicked);
+}
+
+void LogViewGrid::setLogViewModel(LogViewModel *model)
+{
+    m_model = model;
+    attachModel(model);
+}
+
+void LogViewGrid::headerClicked(int column)
+{
+    if (!m_model)
+        return;
+    const int left = horizontalScrollBar()->value();
+    m_model->headerClicked(column);
+    goToRow(0);
+    horizontalScrollBar()->setValue(left);
+}
+
+void LogViewGrid::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (m_model &&
+        ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))) {
+        // A jump that finds no call leaves the current row where it is.
+        goToRow(m_model->rowOfKey(key));
+        return;
+    }
+    AwardGrid::keyPressEvent(event);
+}
+
+void LogViewGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    AwardGrid::mouseDoubleClickEvent(event);
+    if (index.isValid() && event->button() == Qt::LeftButton)
+        emit rowDoubleClicked(index.row());
+}
+
+} // namespace velorin::awards

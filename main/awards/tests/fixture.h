@@ -1,0 +1,76 @@
+#pragma once
+
+#include "main/awards/awardcontext.h"
+
+#include <QTemporaryDir>
+
+#include <QString>
+#include <QVariant>
+
+namespace velorin::awards::testing {
+
+// A contact as the fixture logs it; a null QVariant stores NULL.
+struct Qso
+{
+    QString call = QStringLiteral("K1ABC");
+    QVariant dxcc = 291;
+    QVariant band = QStringLiteral("20M");
+    QVariant mode = QStringLiteral("CW");
+    QVariant start = QStringLiteral("2020-05-01T12:00:00Z");
+    QVariant power = QStringLiteral("100");
+    QVariant satellite;
+    QVariant qsl = QStringLiteral("Y");
+    QVariant qslType;
+    QString log = QStringLiteral("Main");
+    QString country;
+};
+
+// An award link as the fixture writes it.
+struct Link
+{
+    Link(qint32 slot, qint32 callLink, const QString &log = QStringLiteral("Main"),
+         bool sub = false, const QVariant &subDate = {}, bool chk = false,
+         const QVariant &chkDate = {}, bool multi = false)
+        : slot(slot), callLink(callLink), log(log), sub(sub), subDate(subDate), chk(chk),
+          chkDate(chkDate), multi(multi)
+    {}
+    qint32 slot;
+    qint32 callLink;
+    QString log;
+    bool sub;
+    QVariant subDate;
+    bool chk;
+    QVariant chkDate;
+    bool multi;
+};
+
+// A fresh logbook and a small band plan: four current entities, one
+// deleted, and the modes CW, USB, SSB, RTTY, FT8 with their award groups
+// and SSTV without one.
+class AwardFixture
+{
+public:
+    AwardFixture();
+
+    QString logbook;
+    QString bandPlan;
+
+    void addEntity(int dxcc, const QString &prefix, const QString &country, bool deleted = false);
+    void addMode(const QString &shortName, const QVariant &awardName);
+    qint32 addContact(const Qso &qso);
+    void addLink(const Link &link);
+    void exec(const QString &sql, const QVariantList &values = {});
+    QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
+    QList<QVariantList> rows(const QString &sql, const QVariantList &values = {}) const;
+
+    AwardContext context(bool worked = false, bool allLogs = false,
+                         const QString &current = QStringLiteral("Main"),
+                         const QString &allSelected = QStringLiteral("Main|Other|")) const;
+
+private:
+    // On a memory file system where there is one: the award tests write many
+    // small transactions and test the logic, not the disk.
+    QTemporaryDir m_dir;
+};
+
+} // namespace velorin::awards::testing

@@ -1,0 +1,531 @@
+#include "main/awards/dxccaward.h"
+#include "main/awards/entitygrid.h"
+#include "main/awards/entitymodel.h"
+#include "main/awards/entitytablebuild.h"
+#include "main/awards/logviewbuild.h"
+#include "main/awards/logviewgrid.h"
+#include "main/awards/logviewmodel.h"
+#include "main/awards/tests/fixture.h"
+#include "main/core/globals.h"
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QProgressDialog>
+#include <QTest>
+#include <deque>
+#include <gtest/gtest.h>
+
+using namespace velorin::awards;
+using velorin::awards::testing::AwardFixture;
+using velorin::awards::testing::Link;
+using velorin::awards::testing::Qso;
+
+namespace {
+
+void BuildInto(const AwardFixture &f, EntityTableModel &model, qint32 itemData = 7001,
+               bool worked = false)
+{
+    EntityBuildRequest r;
+    r.context = f.context(worked);
+    r.itemData = itemData;
+    const EntityBuildResult built = BuildAwardEntityTable(r);
+    ASSERT_TRUE(built.ok) << built.error.toStdString();
+    model.setLogbookPath(f.logbook);
+    model.setRows(built.rows);
+}
+
+std::string f_scalar(const AwardFixture &f, const char *sql)
+{
+    return f.scalar(QLatin1String(sql)).toString().toStdString();
+}
+
+QStringList Column(const QAbstractItemModel &m, int column)
+{
+    QStringList out;
+    for (int r = 0; r < m.rowCount(); ++r)
+        out << m.index(r, column).data().toString();
+    return out;
+}
+
+void ClickHeader(QTableView &grid, int column)
+{
+    const QHeaderView *h = grid.horizontalHeader();
+    QTest::mouseClick(
+        h->viewport(), Qt::LeftButton, {},
+        QPoint(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2));
+}
+
+// Fixture rows: K worked and submitted, VE with a contact, G and JA without,
+// VQ9/A deleted with a contact.
+struct EntityGridFixture
+{
+    AwardFixture f;
+    EntityTableModel model;
+    EntityGrid grid;
+
+    EntityGridFixture()
+    {
+        const qint32 k = f.addContact(Qso{});
+        Qso ve;
+        ve.dxcc = 1;
+        ve.call = QStringLiteral("VE3AA");
+        ve.band = QStringLiteral("SAT");
+        const qint32 v = f.addContact(ve);
+        Qso vq;
+        vq.dxcc = 7;
+        vq.call = QStringLiteral("VQ9X");
+        const qint32 q = f.addContact(vq);
+        f.addLink({70010, k, QStringLiteral("Main"), true, QStringLiteral("2021-01-01")});
+        f.addLink({70010, v});
+        f.addLink({70010, q});
+        BuildInto(f, model);
+        grid.setEntityModel(&model);
+        grid.resize(900, 300);
+        grid.show();
+    }
+
+    int rowOf(const QString &prefix) const
+    {
+        return int(Column(model, EntityTableModel::PrefixColumn).indexOf(prefix));
+    }
+};
+
+} // namespace
+
+TEST(EntityGrid, HeaderClicksAlternatePerColumn)
+{
+    EntityGridFixture g;
+    const auto prefixes = [&] { return Column(g.model, EntityTableModel::PrefixColumn); };
+    EXPECT_EQ(prefixes(), (QStringList{"G", "JA", "K", "VE", "VQ9/A"}));
+    ClickHeader(g.grid, EntityTableModel::PrefixColumn);
+    EXPECT_EQ(prefixes(), (QStringList{"VE", "K", "JA", "G", "VQ9/A"})); // deleted stay last
+    ClickHeader(g.grid, EntityTableModel::DxccColumn);
+    EXPECT_EQ(prefixes(), (QStringList{"VE", "G", "K", "JA", "VQ9/A"}));
+    ClickHeader(g.grid, EntityTableModel::PrefixColumn);
+    EXPECT_EQ(prefixes(), (QStringList{"G", "JA", "K", "VE", "VQ9/A"}));
+    ClickHeader(g.grid, EntityTableModel::SubColumn);
+    EXPECT_EQ(prefixes().first(), QStringLiteral("K")); // ticked first
+    ClickHeader(g.grid, EntityTableModel::SubColumn);
+    EXPECT_EQ(prefixes().at(3), QStringLiteral("K"));
+    ClickHeader(g.grid, EntityTableModel::EntityNameColumn);
+    EXPECT_EQ(Column(g.model, EntityTableModel::EntityNameColumn).first(),
+              QStringLiteral("Canada"));
+    g.grid.setOrderPreview(true);
+    ClickHeader(g.grid, EntityTableModel::EntityNameColumn);
+    EXPECT_EQ(Column(g.model, EntityTableModel::EntityNameColumn).first(),
+              QStringLiteral("Canada"));
+    // Hiding entities without a contact keeps the order; deleted ones stay, last.
+    g.model.setHideEmpty(true);
+    EXPECT_EQ(prefixes(), (QStringList{"VE", "K", "VQ9/A"}));
+    g.model.clearHeaderOrder();
+    EXPECT_EQ(prefixes(), (QStringList{"K", "VE", "VQ9/A"}));
+}
+
+TEST(EntityGrid, SubAndChkWithTheRememberedDate)
+{
+    EntityGridFixture g;
+    g.model.setToday(QDate(2024, 5, 6));
+    QStringList warnings;
+    QObject::connect(&g.model, &EntityTableModel::warning,
+                     [&](const QString &w) { warnings << w; });
+    const QModelIndex emptySub = g.model.index(g.rowOf("G"), EntityTableModel::SubColumn);
+    EXPECT_FALSE(g.model.setData(emptySub, Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(emptySub.data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+
+    const int ve = g.rowOf("VE");
+    ASSERT_TRUE(g.model.setData(g.model.index(ve, EntityTableModel::SubColumn), Qt::Checked,
+                                Qt::CheckStateRole));
+    EXPECT_EQ(f_scalar(g.f, "SELECT SubDate FROM temp70 WHERE DXCC = 1"), "2024-05-06");
+    // A date typed into a Date cell is remembered for the next tick.
+    ASSERT_TRUE(g.model.setData(g.model.index(ve, EntityTableModel::SubDateColumn),
+                                QStringLiteral("2023-02-01")));
+    const int k = g.rowOf("K");
+    g.model.setData(g.model.index(k, EntityTableModel::SubColumn), Qt::Unchecked,
+                    Qt::CheckStateRole);
+    EXPECT_TRUE(g.f.scalar(QStringLiteral("SELECT SubDate FROM temp70 WHERE DXCC = 291")).isNull());
+    g.model.setData(g.model.index(k, EntityTableModel::SubColumn), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_EQ(f_scalar(g.f, "SELECT SubDate FROM temp70 WHERE DXCC = 291"), "2023-02-01");
+    EXPECT_FALSE(g.model.setData(g.model.index(k, EntityTableModel::ChkDateColumn),
+                                 QStringLiteral("next tuesday-ish")));
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("Invalid date found.")});
+    EXPECT_TRUE(g.model.rememberedCheckDate().isNull());
+    g.model.setData(g.model.index(k, EntityTableModel::ChkColumn), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_EQ(f_scalar(g.f, "SELECT ChkDate FROM temp70 WHERE DXCC = 291"), "2024-05-06");
+    g.model.setData(g.model.index(k, EntityTableModel::MultiColumn), Qt::Checked,
+                    Qt::CheckStateRole);
+    EXPECT_EQ(f_scalar(g.f, "SELECT DupeCall FROM temp70 WHERE DXCC = 291"), "K1ABC");
+    g.model.setData(g.model.index(k, EntityTableModel::MultiColumn), Qt::Unchecked,
+                    Qt::CheckStateRole);
+    EXPECT_EQ(f_scalar(g.f, "SELECT DupeCall FROM temp70 WHERE DXCC = 291"), "");
+}
+
+TEST(EntityGrid, RowColoursBandTextAndTips)
+{
+    EntityGridFixture g;
+    g.f.exec(QStringLiteral("UPDATE temp70 SET Added = 1 WHERE DXCC = 339"));
+    g.model.setLogbookPath(g.f.logbook);
+    ASSERT_TRUE(g.model.reload());
+    const auto back = [&](const char *prefix) {
+        return g.model.index(g.rowOf(QLatin1String(prefix)), 0).data(Qt::BackgroundRole);
+    };
+    EXPECT_EQ(back("JA").value<QColor>(), QColor(64, 255, 255));
+    EXPECT_EQ(back("VQ9/A").value<QColor>(), QColor(224, 224, 224));
+    EXPECT_FALSE(back("K").isValid());
+    g.model.setStylesEnabled(false);
+    EXPECT_FALSE(back("JA").isValid());
+    EXPECT_EQ(g.model.index(g.rowOf("VE"), EntityTableModel::BandColumn).data().toString(),
+              QStringLiteral("SAT"));
+    EXPECT_EQ(g.model.index(g.rowOf("K"), EntityTableModel::BandColumn).data().toString(),
+              QStringLiteral("20"));
+    const QModelIndex confirmed = g.model.index(0, EntityTableModel::ConfirmedColumn);
+    EXPECT_EQ(confirmed.data(Qt::ToolTipRole).toString(),
+              QStringLiteral("Number of QSL's received (click down arrow to select QSO)."));
+    g.model.setWorked(true);
+    EXPECT_EQ(confirmed.data(Qt::ToolTipRole).toString(),
+              QStringLiteral("Number of QSO's (click down arrow to select QSO)."));
+    EXPECT_EQ(g.model.index(0, EntityTableModel::MultiColumn).data(Qt::ToolTipRole).toString(),
+              QStringLiteral("Check to group multiple QSO's per card."));
+    g.model.setTipsEnabled(false);
+    EXPECT_FALSE(confirmed.data(Qt::ToolTipRole).isValid());
+    EXPECT_EQ(g.model.headerData(11, Qt::Horizontal).toString(), QStringLiteral("Date"));
+}
+
+TEST(LogViewGrid, OrderShadingTipsAndKeys)
+{
+    AwardFixture f;
+    const struct
+    {
+        const char *call, *mode, *band, *start;
+    } contacts[] = {{"K1AA", "USB", "40M", "2020-01-03T00:00:00Z"},
+                    {"W2BB", "CW", "40M", "2020-01-01T00:00:00Z"},
+                    {"AA3CC", "CW", "70CM", "2020-01-02T00:00:00Z"},
+                    {"k4dd", "CW", "20M", "2020-01-04T00:00:00Z"}};
+    for (const auto &c : contacts) {
+        Qso q;
+        q.call = QLatin1String(c.call);
+        q.mode = QLatin1String(c.mode);
+        q.band = QLatin1String(c.band);
+        q.start = QLatin1String(c.start);
+        f.addContact(q);
+    }
+    const LogViewBuildResult built = BuildLogViewTable(f.context());
+    ASSERT_TRUE(built.ok);
+    LogViewModel model;
+    model.setLogbookPath(f.logbook);
+    model.setRows(built.rows, ModeAwards::read(f.bandPlan));
+    LogViewGrid grid;
+    grid.setLogViewModel(&model);
+    grid.resize(1200, 300);
+    grid.show();
+    const auto calls = [&] { return Column(model, LogViewModel::CallColumn); };
+    ClickHeader(grid, LogViewModel::CallColumn);
+    EXPECT_EQ(calls(), (QStringList{"W2BB", "k4dd", "K1AA", "AA3CC"}));
+    ClickHeader(grid, LogViewModel::DateColumn);
+    EXPECT_EQ(calls().first(), QStringLiteral("k4dd"));
+    ClickHeader(grid, LogViewModel::CallColumn);
+    EXPECT_EQ(calls(), (QStringList{"AA3CC", "K1AA", "k4dd", "W2BB"}));
+    ClickHeader(grid, LogViewModel::CallColumn);
+    EXPECT_EQ(calls().first(), QStringLiteral("W2BB"));
+
+    const int phone = int(calls().indexOf("K1AA"));
+    const int cw = int(calls().indexOf("W2BB"));
+    const int uhf = int(calls().indexOf("AA3CC"));
+    const auto shade = [&](int row, int award) {
+        return model.index(row, LogViewModel::FirstAwardColumn + award).data(Qt::BackgroundRole);
+    };
+    EXPECT_EQ(shade(phone, 2).value<QColor>(), QColor(192, 128, 128));    // CW
+    EXPECT_EQ(shade(phone, 3).value<QColor>(), QColor(192, 128, 128));    // RTTY
+    EXPECT_FALSE(shade(phone, 1).isValid());                              // Phone
+    EXPECT_EQ(shade(phone, 5).value<QColor>(), QColor(255, 192, 192));    // 160
+    EXPECT_FALSE(shade(phone, 7).isValid());                              // its own 40
+    EXPECT_FALSE(shade(phone, 0).isValid() || shade(phone, 4).isValid()); // Mixed, SAT
+    EXPECT_FALSE(shade(cw, 2).isValid() || shade(cw, 3).isValid());
+    EXPECT_EQ(shade(cw, 9).value<QColor>(), QColor(255, 192, 192));
+    for (int award = 0; award < LogViewAwardCount; ++award)
+        EXPECT_FALSE(shade(uhf, award).isValid());
+    EXPECT_EQ(model.index(2, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("QSO 3"));
+    EXPECT_EQ(model.index(0, LogViewModel::FirstAwardColumn).data().toString(),
+              QStringLiteral("False"));
+
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_K);
+    EXPECT_EQ(grid.currentIndex().row(), calls().indexOf("K1AA")); // not the lower-case k4dd
+    QTest::keyClick(&grid, Qt::Key_End);
+    EXPECT_EQ(grid.currentIndex().row(), 3);
+    QTest::keyClick(&grid, Qt::Key_Z);
+    EXPECT_EQ(grid.currentIndex().row(), 3);
+    QTest::keyClick(&grid, Qt::Key_Home);
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+}
+
+namespace {
+
+// The controller with its grids in a host widget, the operator's answers
+// queued, and the status panels recorded.
+struct ControllerFixture
+{
+    AwardFixture f;
+    velorin::Globals g;
+    QWidget host;
+    EntityGrid *entityGrid = new EntityGrid(&host);
+    LogViewGrid *logGrid = new LogViewGrid(&host);
+    DxccAwardController award{g, &host};
+    QStringList messages;
+    bool progressShownWithAMessage = false;
+    std::deque<QMessageBox::StandardButton> answers;
+    QMap<int, QString> panels;
+    QString caption;
+
+    ControllerFixture()
+    {
+        g.LogbookPath = f.logbook;
+        g.BandPlanDb = f.bandPlan;
+        g.CurrentLogName = QStringLiteral("Main");
+        g.AllLogSelected = QStringLiteral("Main|");
+        g.DisplayToolTips = true;
+        award.attachGrids(entityGrid, logGrid);
+        AwardPrompts p;
+        p.message = [this](QMessageBox::Icon, const QString &text, QMessageBox::StandardButtons) {
+            messages << text;
+            // A job's progress dialog must be gone before its messages.
+            if (!host.findChildren<QProgressDialog *>().isEmpty())
+                progressShownWithAMessage = true;
+            if (answers.empty())
+                return QMessageBox::Ok;
+            const auto a = answers.front();
+            answers.pop_front();
+            return a;
+        };
+        award.setPrompts(p);
+        QObject::connect(&award, &DxccAwardController::statusPanelChanged,
+                         [this](int panel, const QString &text) { panels[panel] = text; });
+        QObject::connect(&award, &DxccAwardController::captionChanged,
+                         [this](const QString &text) { caption = text; });
+        host.resize(1000, 400);
+    }
+
+    void load()
+    {
+        award.load();
+        award.setWindowLoading(false);
+        host.show();
+    }
+
+    bool waitIdle()
+    {
+        QElapsedTimer t;
+        t.start();
+        while (award.busy() && t.elapsed() < 20000)
+            QTest::qWait(5);
+        return !award.busy();
+    }
+
+    void switchTo(const QString &caption)
+    {
+        for (int i = 0; i < AwardCategories().size(); ++i)
+            if (AwardCategories().at(i).caption == caption)
+                award.setCategoryIndex(i);
+        award.categoryClicked();
+        EXPECT_TRUE(waitIdle());
+    }
+};
+
+} // namespace
+
+TEST(DxccAwardController, CategorySwitchSlotsAndWorkedView)
+{
+    ControllerFixture c;
+    c.award.load(); // still loading: a click does nothing
+    c.award.setCategoryIndex(18);
+    c.award.categoryClicked();
+    EXPECT_FALSE(c.award.busy());
+    EXPECT_EQ(c.award.currentAwardRef(), 70010);
+    c.award.setWindowLoading(false);
+    c.host.show();
+
+    c.switchTo(QStringLiteral("QRP"));
+    EXPECT_TRUE(c.award.viewFlags().worked);
+    EXPECT_EQ(c.award.currentAwardRef(), 70172);
+    EXPECT_EQ(c.award.tableState().slot, 70172);
+    EXPECT_EQ(c.caption, QStringLiteral("DXCC Award: QRP (Current Log)"));
+    EXPECT_EQ(c.panels.value(5), QStringLiteral("Using Worked Entities from Current Log"));
+    c.switchTo(QStringLiteral("Phone"));
+    EXPECT_FALSE(c.award.viewFlags().worked);
+    EXPECT_EQ(c.award.currentAwardRef(), 70020);
+    c.switchTo(QStringLiteral("QRP"));
+    c.switchTo(QStringLiteral("Millennium"));
+    c.switchTo(QStringLiteral("Mixed"));
+    EXPECT_TRUE(c.award.viewFlags().worked);
+    EXPECT_EQ(c.award.currentAwardRef(), 70012);
+    EXPECT_EQ(c.panels.value(1), QStringLiteral("4/1 Entities Shown"));
+    EXPECT_EQ(c.panels.value(2), QStringLiteral("0/0 Worked"));
+
+    AwardViewFlags flags = c.award.viewFlags();
+    flags.allLogs = true;
+    c.award.setViewFlags(flags);
+    c.switchTo(QStringLiteral("Log View (Submitted)"));
+    EXPECT_EQ(c.caption, QStringLiteral("DXCC Award: Log View (Submitted) (ALL LOGS)"));
+    EXPECT_TRUE(c.logGrid->isVisible());
+    EXPECT_FALSE(c.entityGrid->isVisible());
+    EXPECT_EQ(c.messages, QStringList{QStringLiteral("No log records found.")});
+}
+
+TEST(DxccAwardController, ContactListChoosesTheRowsContact)
+{
+    ControllerFixture c;
+    Qso old;
+    old.start = QStringLiteral("2019-03-04T05:06:00Z");
+    old.qslType = QStringLiteral("LoTW");
+    c.f.addContact(old);
+    Qso recent;
+    recent.band = QStringLiteral("SAT");
+    recent.call = QStringLiteral("W1AW");
+    const qint32 w1aw = c.f.addContact(recent);
+    c.load();
+    ASSERT_TRUE(c.award.buildEntityTable(false, true));
+    ASSERT_TRUE(c.waitIdle());
+    EntityTableModel *m = c.award.entityModel();
+    const int k = int(Column(*m, 0).indexOf("K"));
+    const int ve = int(Column(*m, 0).indexOf("VE"));
+    c.award.openContactList(ve);
+    EXPECT_EQ(c.messages, QStringList{QStringLiteral("No confirmed contact found: use "
+                                                     "Maintenance, Get Confirmed to refresh "
+                                                     "list.")});
+    // The Confirmed cell's button drops the list down under the cell.
+    const QModelIndex cell = m->index(k, EntityTableModel::ConfirmedColumn);
+    c.entityGrid->scrollTo(cell);
+    QTest::mouseClick(c.entityGrid->viewport(), Qt::LeftButton, {},
+                      c.entityGrid->dropDownRect(cell).center());
+    QListWidget *list = c.entityGrid->contactList();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->geometry().top(), c.entityGrid->viewport()->geometry().top() +
+                                          c.entityGrid->rowViewportPosition(k) +
+                                          c.entityGrid->rowHeight(k));
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("None"));
+    EXPECT_EQ(list->item(1)->text().left(10), QStringLiteral("W1AW  SAT "));
+    EXPECT_EQ(list->item(2)->text(), QStringLiteral("K1ABC  20M  CW 04/03/19 LoTW Main"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(1)).center());
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(m->entityRow(k).link(), w1aw);
+    EXPECT_EQ(m->index(k, EntityTableModel::BandColumn).data().toString(), QStringLiteral("SAT"));
+    EXPECT_TRUE(c.award.selectionsChanged());
+    EXPECT_EQ(c.panels.value(2), QStringLiteral("1/0 Confirmed"));
+    ASSERT_TRUE(c.award.saveSelections());
+    EXPECT_FALSE(c.award.selectionsChanged());
+    EXPECT_EQ(
+        c.f.scalar(QStringLiteral("SELECT CallLink FROM AwardLink WHERE AwardRef = 70010")).toInt(),
+        w1aw);
+    c.award.openContactList(k);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(m->entityRow(k).link(), 0);
+    EXPECT_TRUE(m->entityRow(k).call.isEmpty());
+}
+
+TEST(DxccAwardController, AutoSelectRunsFourPassesWithTheirMessages)
+{
+    ControllerFixture c;
+    Qso lotw;
+    lotw.qslType = QStringLiteral("LoTW");
+    c.f.addContact(lotw);
+    Qso ja;
+    ja.dxcc = 339;
+    c.f.addContact(ja);
+    Qso ve;
+    ve.dxcc = 1;
+    c.f.addContact(ve);
+    c.load();
+    AwardViewFlags flags;
+    flags.hideEmpty = true;
+    c.award.setViewFlags(flags);
+    ASSERT_TRUE(c.award.buildEntityTable(false, true));
+    ASSERT_TRUE(c.waitIdle());
+    ASSERT_TRUE(c.award.autoSelect());
+    ASSERT_TRUE(c.waitIdle());
+    EXPECT_FALSE(c.award.viewFlags().hideEmpty);
+    EXPECT_FALSE(c.progressShownWithAMessage);
+    EXPECT_TRUE(c.host.findChildren<QProgressDialog *>().isEmpty());
+    EXPECT_EQ(c.messages,
+              (QStringList{QStringLiteral("No QSO's found to add from existing contacts that "
+                                          "have been submitted."),
+                           QStringLiteral("1 new LoTW QSO (highlighted) added from your log in "
+                                          "pass 2."),
+                           QStringLiteral("No QSO's found to add from existing awards."),
+                           QStringLiteral("2 new QSO's (highlighted) added from your log in "
+                                          "pass 4.")}));
+    EXPECT_EQ(
+        c.f.scalar(QStringLiteral("SELECT count(*) FROM AwardLink WHERE AwardRef = 70010")).toInt(),
+        3);
+    EXPECT_FALSE(c.award.selectionsChanged());
+    EntityTableModel *m = c.award.entityModel();
+    const int k = int(Column(*m, EntityTableModel::PrefixColumn).indexOf("K"));
+    EXPECT_EQ(m->index(k, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(64, 255, 255));
+    c.messages.clear();
+    ASSERT_TRUE(c.award.autoSelect());
+    ASSERT_TRUE(c.waitIdle());
+    EXPECT_EQ(c.messages.size(), 4);
+    for (const QString &m : c.messages)
+        EXPECT_TRUE(m.startsWith(QStringLiteral("No "))) << m.toStdString();
+}
+
+TEST(DxccAwardController, LogViewDoubleClickAssignsPhoneMixedAndBand)
+{
+    ControllerFixture c;
+    Qso phone;
+    phone.mode = QStringLiteral("USB");
+    const qint32 id = c.f.addContact(phone);
+    Qso sstv;
+    sstv.dxcc = 1;
+    sstv.mode = QStringLiteral("SSTV");
+    sstv.band = QStringLiteral("70CM");
+    const qint32 odd = c.f.addContact(sstv);
+    c.load();
+    c.switchTo(QStringLiteral("Log View (Submitted)"));
+    LogViewModel *m = c.award.logViewModel();
+    ASSERT_EQ(m->rowCount(), 2);
+    const int row = m->rowOfCallLink(id);
+    c.award.logViewDoubleClicked(row);
+    EXPECT_EQ(c.f.rows(QStringLiteral("SELECT AwardRef, Sub FROM AwardLink WHERE CallLink = ? "
+                                      "ORDER BY rowid"),
+                       {id}),
+              (QList<QVariantList>{{70020, 1}, {70010, 1}, {70090, 1}}));
+    for (int award : {0, 1, 9})
+        EXPECT_EQ(m->index(row, LogViewModel::FirstAwardColumn + award).data(Qt::CheckStateRole),
+                  Qt::Checked);
+    EXPECT_TRUE(c.messages.isEmpty());
+    c.award.logViewDoubleClicked(m->rowOfCallLink(odd));
+    EXPECT_EQ(c.messages,
+              (QStringList{QStringLiteral("Mode error. Please check Mode Award name for SSTV."),
+                           QStringLiteral("Band error.")}));
+    // Ticking Phone for a contact of another mode is refused and cleared.
+    c.messages.clear();
+    const QModelIndex refused = m->index(m->rowOfCallLink(odd), LogViewModel::FirstAwardColumn + 1);
+    m->setData(refused, Qt::Checked, Qt::CheckStateRole);
+    EXPECT_EQ(c.messages, QStringList{QStringLiteral("QSO does not qualify for this mode.")});
+    EXPECT_EQ(refused.data(Qt::CheckStateRole), Qt::Unchecked);
+    EXPECT_EQ(c.f.scalar(QStringLiteral("SELECT count(*) FROM AwardLink WHERE CallLink = ?"), {odd})
+                  .toInt(),
+              0);
+}
+
+TEST(DxccAwardController, FailedSaveKeepsTheChoicesPending)
+{
+    ControllerFixture c;
+    const qint32 k = c.f.addContact(Qso{});
+    c.load();
+    ASSERT_TRUE(c.award.buildEntityTable(false, true));
+    ASSERT_TRUE(c.waitIdle());
+    c.award.setSelectionsChanged(true);
+    c.f.exec(QStringLiteral("UPDATE temp70 SET CallLink = ?, Call = 'K1ABC' WHERE DXCC = 291"),
+             {k});
+    c.f.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON AwardLink BEGIN "
+                            "SELECT RAISE(ABORT, 'locked'); END"));
+    EXPECT_FALSE(c.award.saveSelections());
+    EXPECT_TRUE(c.award.selectionsChanged());
+    ASSERT_EQ(c.messages.size(), 1);
+    EXPECT_TRUE(c.messages.first().contains(QStringLiteral("locked")));
+}

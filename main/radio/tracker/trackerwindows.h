@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QObject;
+
+namespace velorin {
+class MDIForm1;
+class WindowOpener;
+struct Globals;
+namespace radio {
+class RadioControl;
+}
+namespace spots {
+class DXTrackerMeters;
+}
+} // namespace velorin
+
+namespace velorin::radio::tracker {
+
+class Form57;
+
+// What the tracker windows need beyond the radio control: the callsign
+// control's beacon clock and the notify rules.
+struct TrackerServices
+{
+    std::function<void(qint16 offset)> setBeaconBandOffset;
+    // Hands the beacon clock's changes (the call of the beacon now sending)
+    // to a receiver.
+    std::function<void(QObject *receiver, std::function<void(const QString &call)>)> onBeaconChange;
+    // Loads the active rules and runs them over the spots not yet tested.
+    std::function<void()> applyRules;
+};
+
+// Registers the DX Tracker ("OpenDXTracker", Form57 / Form78) and the band
+// spotter ("OpenBandSpotter", Form62 / Form79, with numbered extra windows)
+// with the main window's openers and ties them to the radio control.
+void RegisterTrackerWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
+                            TrackerServices services = {});
+
+// The loaded DX Tracker, inside or outside the frame; nullptr when none.
+Form57 *LoadedTracker(WindowOpener &opener);
+// The same as the notify rules and the spot manager use it.
+spots::DXTrackerMeters *LoadedTrackerMeters(WindowOpener &opener);
+
+// The band spotter's own opener: the main window shown, or one more
+// numbered window beside it while it is open.
+bool OpenBandSpotter(WindowOpener &opener, Globals &g, bool outside, bool &wasOutside);
+
+} // namespace velorin::radio::tracker

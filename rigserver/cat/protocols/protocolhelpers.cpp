@@ -1,0 +1,162 @@
+#include "rigserver/cat/protocols/protocolhelpers.h"
+
+#include <cmath>
+
+#include "rigserver/cat/catbytes.h"
+
+namespace tavrix::cat::protocols {
+
+CatWrite write(const QByteArray &bytes, const char *label, bool waitBefore)
+{
+    return {bytes, QString::fromLatin1(label), waitBefore};
+}
+
+QByteArray hzText(qint32 frequency, int digits)
+{
+    return QByteArray::number(qint64(frequency) * 10).rightJustified(digits, '0');
+}
+
+QByteArray mhzText(qint32 frequency)
+{
+    QByteArray hz = hzText(frequency, 8);
+    return hz.left(hz.size() - 6) + '.' + hz.right(6);
+}
+
+QByteArray yaesuLowFirst(qint32 frequency)
+{
+    const QByteArray d = QByteArray::number(frequency).rightJustified(8, '0').right(8);
+    return QByteArray() + packedDigits(d[6], d[7]) + packedDigits(d[4], d[5]) +
+           packedDigits(d[2], d[3]) + packedDigits(d[0], d[1]);
+}
+
+QByteArray yaesuHighFirst(qint32 frequency)
+{
+    const QByteArray d = QByteArray::number(frequency).rightJustified(8, '0').right(8);
+    return QByteArray() + packedDigits(d[0], d[1]) + packedDigits(d[2], d[3]) +
+           packedDigits(d[4], d[5]) + packedDigits(d[6], d[7]);
+}
+
+QByteArray widenDigits(const WidenColumn &column, qint32 frequency)
+{
+    if (frequency < 0)
+        return {};
+    const QByteArray d = QByteArray::number(frequency);
+    const int n = int(d.size());
+    if (n < 1 || n > 9)
+        return d;
+    const Widen w = column.byCount[n - 1];
+    if (w.front < 0)
+        return d;
+    return QByteArray(w.front, '0') + d + QByteArray(w.behind, '0');
+}
+
+char digitAt(const QByteArray &digits, int i)
+{
+    return i >= 1 && i <= digits.size() ? digits[i - 1] : '0';
+}
+
+int modeIndex(const QString &mode)
+{
+    static const char *const names[] = {"lsb",  "usb",   "cw",  "cwr",  "am",     "amsync", "fm",
+                                        "rtty", "rttyu", "pkt", "pktf", "lsb-d1", "psk",    "pskr"};
+    for (int i = 0; i < 14; ++i)
+        if (mode == QLatin1String(names[i]))
+            return i;
+    return -1;
+}
+
+QString commonModeName(int code)
+{
+    switch (code) {
+    case 0:
+        return QStringLiteral("lsb");
+    case 1:
+        return QStringLiteral("usb");
+    case 2:
+        return QStringLiteral("cw");
+    case 3:
+        return QStringLiteral("am");
+    case 4:
+        return QStringLiteral("fm");
+    case 5:
+        return QStringLiteral("rtty");
+    case 6:
+        return QStringLiteral("pkt");
+    case 12:
+        return QStringLiteral("cwr");
+    case 15:
+        return QStringLiteral("rttyu");
+    default:
+        return {};
+    }
+}
+
+QString listedModeName(int code, std::initializer_list<const char *> names)
+{
+    if (code < 0 || code >= int(names.size()))
+        return {};
+    return QString::fromLatin1(names.begin()[code]);
+}
+
+QString yaesuCwModeName(int code, const QString &cwSideband)
+{
+    const bool usb = cwSideband == QLatin1String("usb");
+    if (code == 2)
+        return usb ? QStringLiteral("cw") : QStringLiteral("cwr");
+    if (code == 12)
+        return usb ? QStringLiteral("cwr") : QStringLiteral("cw");
+    return commonModeName(code);
+}
+
+QString yaesuCwMode(const QString &mode, ModeSettings &settings)
+{
+    if (settings.cwSideband == QLatin1String("cus"))
+        settings.cwSideband = QStringLiteral("usb");
+    if (settings.cwSideband == QLatin1String("lsb") &&
+        (mode == QLatin1String("cw") || mode == QLatin1String("cwr")))
+        return mode == QLatin1String("cw") ? QStringLiteral("cwr") : QStringLiteral("cw");
+    return mode;
+}
+
+quint8 at(const QByteArray &reply, int oneBased)
+{
+    return oneBased >= 1 && oneBased <= reply.size() ? quint8(reply[oneBased - 1]) : 0;
+}
+
+qint64 bcdNumber(const QByteArray &reply, std::initializer_list<int> positions)
+{
+    qint64 value = 0;
+    for (int p : positions) {
+        const int v = unpackBcd(at(reply, p));
+        if (v < 0)
+            return -1;
+        value = value * 100 + v;
+    }
+    return value;
+}
+
+qint32 roundedDivide(double value)
+{
+    return qint32(std::nearbyint(value));
+}
+
+std::optional<int> codeFrom(const int *table, int size, int value)
+{
+    if (value < 0 || value >= size || table[value] < 0)
+        return std::nullopt;
+    return table[value];
+}
+
+RigReading unusable()
+{
+    RigReading r;
+    r.usable = false;
+    return r;
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace tavrix::cat::protocols

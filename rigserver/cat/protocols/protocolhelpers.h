@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <initializer_list>
+#include <optional>
+
+#include "rigserver/cat/replyparsers.h"
+#include "rigserver/cat/rigcommands.h"
+
+// Small pieces the protocol files share: command bytes, frequency digits,
+// the mode list and reply field readers.
+namespace tavrix::cat::protocols {
+
+CatWrite write(const QByteArray &bytes, const char *label, bool waitBefore = false);
+
+// The Hz value of a frequency (10 Hz units) as `digits` decimal digits.
+QByteArray hzText(qint32 frequency, int digits);
+// Hz as MHz with a point and six decimals ("14.025000").
+QByteArray mhzText(qint32 frequency);
+// Yaesu packed decimal of the 10 Hz count, least or most significant first.
+QByteArray yaesuLowFirst(qint32 frequency);
+QByteArray yaesuHighFirst(qint32 frequency);
+
+// Zeros in front of and behind the digits of a frequency, by digit count
+// 1..9; {-1, -1} leaves the digits as they are.
+struct Widen
+{
+    qint8 front;
+    qint8 behind;
+};
+constexpr Widen AsIs{-1, -1};
+struct WidenColumn
+{
+    Widen byCount[9];
+    int width;
+};
+QByteArray widenDigits(const WidenColumn &column, qint32 frequency);
+// Digit i (1-based) of a widened text; '0' beyond its end.
+char digitAt(const QByteArray &digits, int i);
+
+// Nine digits of Hz for the Kenwood-style "FA" commands.
+constexpr WidenColumn KenwoodDigits{
+    {{2, 6}, {1, 6}, AsIs, {2, 3}, {3, 1}, {2, 1}, {1, 1}, {0, 1}, AsIs}, 9};
+// Hz with eight digits below 100 MHz and nine from 100 MHz on, so that no
+// radio is sent a tenth of the frequency.
+constexpr WidenColumn HertzDigits{
+    {{1, 6}, {0, 6}, AsIs, {1, 3}, {0, 3}, {1, 1}, {0, 1}, {0, 1}, AsIs}, 8};
+
+// The operator's mode names in the order of the mode tables; -1 for a name
+// the tables do not hold.
+int modeIndex(const QString &mode);
+// The common mode numbering's names (0 lsb, 1 usb, 2 cw, ...); empty for a
+// code without a name.
+QString commonModeName(int code);
+// The name at `code` in a family's own list; empty outside it.
+QString listedModeName(int code, std::initializer_list<const char *> names);
+// Yaesu radios report CW on the sideband the operator named.
+QString yaesuCwModeName(int code, const QString &cwSideband);
+// The CW-sideband rule of the Yaesu radios: "cus" counts as "usb", and with
+// CW on the lower sideband "cw" and "cwr" trade places.
+QString yaesuCwMode(const QString &mode, ModeSettings &settings);
+
+// Byte at a 1-based position; 0 beyond the reply.
+quint8 at(const QByteArray &reply, int oneBased);
+// Packed-decimal bytes in the order given as one decimal number; -1 when a
+// byte is not decimal.
+qint64 bcdNumber(const QByteArray &reply, std::initializer_list<int> positions);
+qint32 roundedDivide(double value);
+std::optional<int> codeFrom(const int *table, int size, int value);
+RigReading unusable();
+bool isDigit(char c);
+
+} // namespace tavrix::cat::protocols

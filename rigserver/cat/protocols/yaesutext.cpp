@@ -1,0 +1,233 @@
+#include "rigserver/cat/protocols/yaesutext.h"
+
+#include "rigserver/cat/catbytes.h"
+#include "rigserver/cat/catprotocol.h"
+#include "rigserver/cat/protocols/protocolhelpers.h"
+
+namespace tavrix::cat::protocols {
+
+namespace {
+
+// The FT-991 counts nine digits of Hz below 100 MHz too.
+constexpr WidenColumn Ft991Digits{
+    {{2, 6}, {1, 6}, AsIs, {2, 3}, {1, 3}, {2, 1}, {1, 1}, {0, 1}, AsIs}, 9};
+
+// The transmit VFO by FT: the FTdx9000 and the FT-450 take FT0 (A) and FT1
+// (B); on the FT-950/FT-2000/FTdx5000 class those toggle, and FT2 (A) and
+// FT3 (B) set the VFO.
+QByteArray transmitVfo(const RigContext &rig, bool vfoB)
+{
+    if (rig.modelHas("9000") || rig.modelHas("450"))
+        return vfoB ? "FT1;" : "FT0;";
+    return vfoB ? "FT3;" : "FT2;";
+}
+
+class YaesuText final : public CatProtocol
+{
+public:
+    YaesuText()
+    {
+        m_traits.framing = ReplyFraming::Text;
+        m_traits.initCheck = InitCheck::AnyAnswer;
+        m_traits.copiesAtoB = true;
+    }
+
+    const CatTraits &traits() const override { return m_traits; }
+
+    QByteArray replyTerminator() const override { return ";"; }
+
+    InitPlan initSequence(const RigContext &, bool rigInitDone) const override
+    {
+        InitPlan plan;
+        plan.terminator = replyTerminator();
+        if (rigInitDone)
+            return plan;
+        plan.writes << write("AI0;", "Turn off auto info")
+                    << write("MD0;", "Get Mode to check radio init:", true);
+        plan.awaitsReply = true;
+        return plan;
+    }
+
+    bool identifiesRig(const RigContext &, const QByteArray &reply) const override
+    {
+        return reply.startsWith("MD");
+    }
+
+    QByteArray widenFrequencyDigits(const RigContext &rig, qint32 frequency) const override
+    {
+        return widenDigits(rig.modelHas("991") ? Ft991Digits : HertzDigits, frequency);
+    }
+
+    QByteArray frequencyCommand(const RigContext &, const QByteArray &d) const override
+    {
+        return "FA" + d + ';';
+    }
+
+    FrequencyQuery frequencyQuery(const RigContext &, bool askVfoB) const override
+    {
+        return {askVfoB ? QByteArray("FB;") : QByteArray("FA;"), 0};
+    }
+
+    CatWrite pttCommand(const RigContext &, bool transmit, const QByteArray &) const override
+    {
+        return {transmit ? "TX1;" : "TX0;", QStringLiteral("Set PTT")};
+    }
+
+    QString cwSidebandMode(const RigContext &, const QString &mode,
+                           ModeSettings &settings) const override
+    {
+        return yaesuCwMode(mode, settings);
+    }
+
+    void addModeCommand(const RigContext &, int i, const QString &mode, ModeSettings &,
+                        ModeCommand &out) const override
+    {
+        static const char *const md[] = {"MD01;", "MD02;", "MD03;", "MD07;", "MD05;",
+                                         "MD05;", "MD04;", "MD06;", "MD09;", "MD08;",
+                                         "MD0A;", nullptr, nullptr, nullptr};
+        if (md[i])
+            out.writes << CatWrite{md[i], QStringLiteral("Set Mode: ") + mode};
+    }
+
+    QList<CatWrite> splitFrequencyCommands(const RigContext &rig, qint32 f, bool onlyFrequency,
+                                           bool, bool dualRx) const override
+    {
+        QList<CatWrite> out;
+        if (f > 0)
+            out << write("FB" + hzText(f, rig.modelHas("991") ? 9 : 8) + ';', "Set VFO B");
+        if (onlyFrequency)
+            return out;
+        if (dualRx) {
+            out << write(rig.modelHas("950") ? "FR4;" : "FR2;", "Set split freq")
+                << write(rig.modelHas("5000") ? "FT3;" : "FT1;", "Set split freq");
+        } else if (rig.modelHas("950") || rig.modelHas("5000")) {
+            out << write("FR0;", "Set split freq") << write("FT3;", "Set split freq");
+        } else {
+            out << write("FR0;", "Set split freq")
+                << write(transmitVfo(rig, true), "Set split freq")
+                << write("FR2;", "Set split freq");
+        }
+        return out;
+    }
+
+    QList<CatWrite> endSplitCommands(const RigContext &rig) const override
+    {
+        if (rig.modelHas("450"))
+            return {write("FT0;", "End Split")};
+        return {write("FR0;", "End Split"), write(transmitVfo(rig, false), "End Split")};
+    }
+
+    QList<CatWrite> transmitOnBCommands(const RigContext &rig) const override
+    {
+        if (rig.modelHas("450"))
+            return {write("FT1;", "Turn on split")};
+        return {write("FR0;", "Set VFO A"), write(transmitVfo(rig, true), "Turn on split")};
+    }
+
+    QList<CatWrite> dualReceiveCommands(const RigContext &rig, bool on) const override
+    {
+        const QString label =
+            QStringLiteral("SetDual ") + (on ? QStringLiteral("on") : QStringLiteral("off"));
+        return {{on ? (rig.modelHas("950") ? "FR4;" : "FR2;") : "FR0;", label}};
+    }
+
+    CatWrite copyAtoBCommand(const RigContext &, const QByteArray &) const override
+    {
+        return write("AB;", "Copy A to B");
+    }
+
+    QList<CatWrite> bandwidthCommands(const RigContext &, const QString &word, int,
+                                      QString &) const override
+    {
+        const bool wide = word == QLatin1String("wide");
+        return {{wide ? "NA00;NA10;" : "NA01;NA11;", QStringLiteral("Set Bandwidth ") + word}};
+    }
+
+    RigReading parseFrequencyReply(const RigContext &rig, const QByteArray &r) const override
+    {
+        RigReading out;
+        if ((r.size() == 11 || rig.modelHas("991")) && r.startsWith("FA"))
+            out.frequency = hertzToUnits(leadingNumber(r.mid(2)));
+        return out;
+    }
+
+    RigReading parseStatusReply(const RigContext &, const QByteArray &r) const override
+    {
+        RigReading out;
+        if ((r.size() == 11 || r.size() == 12) && r.startsWith("FB"))
+            out.splitFrequency = hertzToUnits(leadingNumber(r.mid(2)));
+        return out;
+    }
+
+    RigReading parseSplitStatusReply(const RigContext &, const QByteArray &r) const override
+    {
+        RigReading out;
+        const int i = int(r.indexOf("FT"));
+        if (i >= 0 && i + 2 < r.size() && isDigit(r[i + 2]))
+            out.splitState = r[i + 2] - '0';
+        return out;
+    }
+
+    RigReading parseModeReply(const RigContext &, const QByteArray &r) const override
+    {
+        RigReading out;
+        if (r.size() >= 5 && r.startsWith("MD") && isDigit(r[3]))
+            if (auto code = kenwoodModeCode(r[3] - '0'))
+                out.modeCode = *code;
+        return out;
+    }
+
+    QString decodeRigMode(const RigContext &, int code, const QString &cwSideband,
+                          qint32) const override
+    {
+        return yaesuCwModeName(code, cwSideband);
+    }
+
+    FrequencyQuery sMeterQuery(const RigContext &rig) const override
+    {
+        return {rig.model == QLatin1String("SmartSDR") ? "SM;" : "SM0;", 0};
+    }
+
+    std::optional<int> parseSMeterReply(const RigContext &, int, const QByteArray &r) const override
+    {
+        if (!r.startsWith("SM"))
+            return std::nullopt;
+        return int(leadingNumber(r.mid(2)));
+    }
+
+    NextQuery after(PollStage done, const RigContext &rig) const override
+    {
+        switch (done) {
+        case PollStage::Frequency:
+            return {PollStage::Status, "FB;", QStringLiteral("Get Split Freq")};
+        case PollStage::Status:
+            return {PollStage::SplitStatus, "FT;", QStringLiteral("Get VFO Status")};
+        case PollStage::SplitStatus:
+            return {PollStage::Mode, "MD0;", QStringLiteral("GetMode")};
+        default:
+            return CatProtocol::after(done, rig);
+        }
+    }
+
+    PortLines portLines(const RigContext &) const override
+    {
+        // Hardware handshake; the configured levels stand without a wait.
+        PortLines lines;
+        lines.hardwareHandshake = true;
+        lines.settles = false;
+        return lines;
+    }
+
+private:
+    CatTraits m_traits;
+};
+
+} // namespace
+
+const CatProtocol &yaesuText()
+{
+    static const YaesuText protocol;
+    return protocol;
+}
+
+} // namespace tavrix::cat::protocols

@@ -1,0 +1,227 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSerialPort>
+#include <QTcpSocket>
+
+#include "rigserver/cat/pegasusfiles.h"
+#include "rigserver/cat/rigcatengine.h"
+#include "rigserver/cat/tracetext.h"
+#include "rigserver/host/clstavrix.h"
+#include "rigserver/host/righiddenwindow.h"
+
+// How the CAT engine reaches radios other than over an open serial port: a
+// network socket, a port that went away, a control program's exchange
+// files and a keypad on the parallel port.
+namespace tavrix::cat {
+
+// Network radio.
+
+qint32 RigCatEngine::InitRadioSocket(qint32 port, const QString &address)
+{
+    m_reconnectTimer.stop();
+    if (m_socket->state() != QAbstractSocket::UnconnectedState)
+        m_socket->abort();
+    m_socketConnected = false;
+    if (port <= 0 || port > 65535 || address.trimmed().isEmpty()) {
+        trace(QStringLiteral("Radio socket not initialized, no address or port"));
+        return 0;
+    }
+    m_socketHost = address.trimmed();
+    m_socketPort = quint16(port);
+    m_socket->connectToHost(m_socketHost, m_socketPort);
+    state().RigPortName = QStringLiteral("Remote IP");
+    trace(QStringLiteral("Radio socket initialized, IP: ") + m_socketHost +
+          QStringLiteral(" port: ") + QString::number(port));
+    return 1;
+}
+
+void RigCatEngine::onSocketConnected()
+{
+    m_reconnectTimer.stop();
+    Q_EMIT server().RigStatusAfterInit(true);
+    trace(QStringLiteral("Port open OK: ") + state().RigPortName);
+    m_socketConnected = true;
+    state().RigInitDone = false;
+    initRig(state().RigFamily);
+}
+
+void RigCatEngine::onSocketLost(const QString &why)
+{
+    const bool wasConnected = m_socketConnected;
+    m_socketConnected = false;
+    if (m_socketHost.isEmpty())
+        return;
+    if (wasConnected) {
+        trace(QStringLiteral("Radio socket lost: ") + why);
+        resetRigJob();
+        state().RigInitDone = false;
+        Q_EMIT server().RigStatus(QStringLiteral("Radio connection lost"));
+        Q_EMIT server().RigStatusAfterInit(false);
+        Q_EMIT server().RigFault(2);
+    }
+    if (!m_reconnectTimer.isActive())
+        m_reconnectTimer.start();
+}
+
+// Serial port faults.
+
+void RigCatEngine::onSerialError()
+{
+    QSerialPort &port = server().hiddenWindow().rigPort;
+    const auto error = port.error();
+    if (error == QSerialPort::NoError)
+        return;
+    trace(QStringLiteral("Communications error: %1 ").arg(int(error)) + port.errorString());
+    if (error != QSerialPort::ResourceError || !port.isOpen())
+        return;
+    // The device went away (a USB adapter unplugged): close, report, and try
+    // again on the poll's ticks.
+    port.close();
+    resetRigJob();
+    m_portLost = true;
+    m_sincePortTry.start();
+    state().RigInitDone = false;
+    trace(QStringLiteral("Rig port lost: ") + port.portName());
+    Q_EMIT server().RigStatus(QStringLiteral("Rig port lost"));
+    Q_EMIT server().RigStatusAfterInit(false);
+    server().ReportRigFault(2);
+}
+
+void RigCatEngine::tryReopenPort()
+{
+    if (m_sincePortTry.isValid() && m_sincePortTry.elapsed() < RetryMs)
+        return;
+    m_sincePortTry.start();
+    QSerialPort &port = server().hiddenWindow().rigPort;
+    if (port.portName().isEmpty() || !QFileInfo::exists(port.portName()))
+        return;
+    if (!port.open(QIODevice::ReadWrite))
+        return;
+    m_portLost = false;
+    trace(QStringLiteral("Rig port open again: ") + port.portName());
+    Q_EMIT server().RigStatusAfterInit(true);
+    state().RigInitDone = false;
+    initRig(state().RigFamily);
+}
+
+void RigCatEngine::onReceiveTimeout()
+{
+    TavrixState &s = state();
+    if (s.RigPortName.toLower().contains(QLatin1String("remote ip")))
+        return;
+    if (!s.bRigBusy || m_replySinceWrite)
+        return;
+    trace(QStringLiteral("Connection to ") + server().currentRigCell(ColModel) +
+          QStringLiteral(" timed out, data not received from radio"));
+    if (!m_noRigTimeout)
+        server().ReportRigFault(2);
+    resetRigJob();
+    if (m_noRigTimeout)
+        s.RigSerialOn = true;
+}
+
+// Pegasus bridge.
+
+qint32 RigCatEngine::readPegasus()
+{
+    TavrixState &s = state();
+    QFile file(QDir(s.TenTecControlPath).filePath(QLatin1String(PegasusStateFile)));
+    if (s.TenTecControlPath.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return 0;
+    const QString text = QString::fromLatin1(file.read(4096));
+    trace(QStringLiteral("Pegasus read at ") + file.fileName());
+    const PegasusState p = parsePegasusState(text);
+    trace(QStringLiteral("Pegasus freq read is ") + QString::number(p.frequency));
+    server().ReportFrequency(p.frequency);
+    if (p.mode) {
+        server().ReportRigMode(*p.mode);
+        // Until a mode is set from here, requests carry the radio's own.
+        if (m_pegasusMode.isEmpty())
+            m_pegasusMode = *p.mode;
+    }
+    m_readSplitFrequency = p.splitFrequency;
+    if (p.splitFrequency > 0) {
+        server().ReportSplitFrequency(p.splitFrequency);
+        if (s.LastSplitState != 1) {
+            server().ReportSplitState(1);
+            s.LastSplitState = 1;
+        }
+    } else if (s.LastSplitState != 0) {
+        server().ReportSplitState(0);
+        s.LastSplitState = 0;
+    }
+    return p.frequency;
+}
+
+void RigCatEngine::writePegasus(qint32 frequency, const QString &mode, qint32 splitFrequency)
+{
+    TavrixState &s = state();
+    const QDir folder(s.TenTecControlPath);
+    if (s.TenTecControlPath.isEmpty() || !folder.exists()) {
+        trace(QStringLiteral("Pegasus folder not found: ") + s.TenTecControlPath);
+        return;
+    }
+    if (frequency > 0)
+        m_pegasusFrequency = frequency;
+    if (!mode.isEmpty())
+        m_pegasusMode = mode;
+    if (splitFrequency > 0)
+        m_pegasusSplit = splitFrequency;
+    const QString text =
+        pegasusRequestText(m_pegasusFrequency, m_pegasusMode, m_pegasusSplit, s.SplitActive);
+    if (text.isEmpty())
+        return;
+    // The control program's own state file is never written.
+    QSaveFile file(folder.filePath(QLatin1String(PegasusRequestFile)));
+    if (file.open(QIODevice::WriteOnly) && file.write(text.toLatin1()) >= 0 && file.commit())
+        trace((s.SplitActive ? QStringLiteral("Ten-Tec split=on write: ")
+                             : QStringLiteral("Ten-Tec split=off write: ")) +
+              text);
+    else
+        trace(QStringLiteral("Pegasus request not written: ") + file.errorString());
+}
+
+// Keypad radio.
+
+void RigCatEngine::writeControlPort(quint8 value)
+{
+    const QString port = state().ControlParallelPort;
+    if (port.isEmpty())
+        return;
+    if (!server().stationLinks().writeParallelByte(port, value))
+        trace(QStringLiteral("Parallel port write failed: ") + port);
+}
+
+void RigCatEngine::keypadTick()
+{
+    TavrixState &s = state();
+    static const QString keys = QStringLiteral("1234567890.!");
+    static const quint8 codes[] = {17, 33, 65, 18, 34, 66, 20, 36, 68, 40, 24, 0};
+    QTimer &timer = server().hiddenWindow().kwm380Timer;
+    if (!m_keypadBusy && s.KeypadKeyDown) {
+        timer.stop();
+        s.KeypadKeyDown = false;
+        writeControlPort(0);
+    } else if (s.KeypadIndex > s.KeypadText.size()) {
+        m_keypadBusy = false;
+        s.KeypadKeyDown = true;
+        writeControlPort(72);
+    } else {
+        m_keypadBusy = true;
+        if (s.KeypadKeyDown) {
+            writeControlPort(0);
+            s.KeypadKeyDown = false;
+            ++s.KeypadIndex;
+        } else {
+            s.KeypadKeyDown = true;
+            const int at = int(keys.indexOf(s.KeypadText.at(qMax(0, s.KeypadIndex - 1))));
+            const quint8 code = at >= 0 ? codes[at] : 0;
+            writeControlPort(code);
+            trace(QStringLiteral("KWM380 write %1 returned 0").arg(code));
+        }
+    }
+}
+
+} // namespace tavrix::cat

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "rigserver/host/rigcatalogue.h"
+
+// How the CAT engine writes bytes and flags into the rig log.
+namespace tavrix::cat {
+
+inline QString latin(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes);
+}
+
+inline QString hex(const QByteArray &bytes)
+{
+    return formatHexBytes(latin(bytes));
+}
+
+inline QString boolText(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+} // namespace tavrix::cat
