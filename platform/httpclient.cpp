@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <curl/curl.h>
@@ -523,7 +524,7 @@ void HttpClient::get(const QString &url)
                                                                                  qint64 total) {
         if (total <= 0)
             return;
-        const int percent = int(qBound<qint64>(0, done * 100 / total, 100));
+        const int percent = int(std::clamp<qint64>(done * 100 / total, 0, 100));
         if (last->exchange(percent) == percent)
             return;
         std::lock_guard lock(transfer->mutex);

@@ -169,7 +169,7 @@ bool SchemaUpgrade::addField(const QString &table, const QString &column, int ty
                                                 Qt::CaseInsensitive) == 0))
         return false;
     const QString existing = at >= 0 ? cols[at].name : QString();
-    return step(table, [&](QSqlDatabase &db) {
+    const bool added = step(table, [&](QSqlDatabase &db) {
         if (at >= 0) {
             // Move the rule column to the end with the new type; numbers carry over.
             return ReplaceColumn(db, table, existing, declaration,
@@ -177,14 +177,21 @@ bool SchemaUpgrade::addField(const QString &table, const QString &column, int ty
                                                 "CAST({v} AS INTEGER) END"));
         }
         QSqlQuery q(db);
-        const bool added =
+        const bool ok =
             q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
                        .arg(QuoteIdentifier(table), QuoteIdentifier(column), declaration));
-        if (!added)
+        if (!ok)
             DebugTrace(QStringLiteral("AddTableField ") + table + QLatin1Char('.') + column +
                        QStringLiteral(": ") + q.lastError().text());
-        return added;
+        return ok;
     });
+    // A plain addition ends the list as written; a moved column is read again.
+    if (added && at < 0) {
+        QList<ColumnInfo> now = cols;
+        now.append({column, declaration});
+        m_columns.insert(table.toLower(), now);
+    }
+    return added;
 }
 
 bool SchemaUpgrade::alterField(const QString &table, const QString &column, const QString &typeWord,
@@ -271,6 +278,35 @@ void UpdateLogbookFields(const QString &logbookPath)
     AddContactFieldsTable(logbookPath);
     EnsureLogbookIndexes(logbookPath);
     UseWriteAheadLog(logbookPath);
+}
+
+bool UseWriteAheadLog(const QString &databasePath)
+{
+    DbConnection c(databasePath);
+    if (!c.isOpen())
+        return false;
+    QSqlQuery q(c.db());
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next() ||
+        q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+        DebugTrace(QStringLiteral("UseWriteAheadLog: ") + databasePath + QStringLiteral(": ") +
+                   (q.lastError().isValid() ? q.lastError().text() : q.value(0).toString()));
+        return false;
+    }
+    return true;
+}
+
+bool AddContactFieldsTable(const QString &logbookPath)
+{
+    DbConnection c(logbookPath);
+    if (!c.isOpen())
+        return false;
+    QSqlDatabase db = c.db();
+    QString error;
+    if (!EnsureContactFieldsTable(db, &error)) {
+        DebugTrace(QStringLiteral("AddContactFieldsTable: ") + error);
+        return false;
+    }
+    return true;
 }
 
 void EnsureLogbookIndexes(const QString &logbookPath)
