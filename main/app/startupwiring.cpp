@@ -2,6 +2,7 @@
 
 #include "calldata/lookup/pellumcontrol.h"
 #include "dunmereproxy.h"
+#include "main/app/awardwiring.h"
 #include "main/app/clusterwiring.h"
 #include "main/app/commandwiring.h"
 #include "main/app/framewiring.h"
@@ -643,6 +644,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     WireSettingsDialogs(window, *s, g);
     WireWebsite(window, WireStationWeb(window, *s, g), g);
     WireMainCommands(window, *s, g);
+    WireAwards(window, g, *s);
     return *s;
 }
 
