@@ -187,6 +187,8 @@ TEST(PacketWindow, LinkMessagesSetThePacketPane)
 {
     if (!QDBusConnection::sessionBus().isConnected())
         GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
     Globals g;
     g.MyCall = QStringLiteral("K1ABC");
     QList<std::pair<int, QString>> pane;
@@ -214,6 +216,8 @@ TEST(ClusterKeys, UnusedKeysGoToTheRadioControl)
 {
     if (!QDBusConnection::sessionBus().isConnected())
         GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
     QStringList calls;
     const auto keys = [&calls](bool functionUsesKey) {
         radio::KeyHandlers k;
