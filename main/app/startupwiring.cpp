@@ -6,6 +6,7 @@
 #include "main/app/clusterwiring.h"
 #include "main/app/commandwiring.h"
 #include "main/app/framewiring.h"
+#include "main/app/livesettingswiring.h"
 #include "main/app/logexportwiring.h"
 #include "main/app/logfileswiring.h"
 #include "main/app/logimportwiring.h"
@@ -661,7 +662,9 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     WireClusterWindows(window, *s, g);
     WireSpotManager(window, *s, g, folders.programFolder);
     WireSettingsDialogs(window, *s, g);
-    WireWebsite(window, WireStationWeb(window, *s, g), g);
+    StationWeb &web = WireStationWeb(window, *s, g);
+    WireWebsite(window, web, g);
+    WireLiveSettings(window, web, *s, g);
     WireMainCommands(window, *s, g);
     WireAwards(window, g, *s);
     return *s;

@@ -66,8 +66,8 @@ QString Setting(const Globals &g, const char *key, const QString &def = {})
     return g.Settings ? g.Settings->get(QStringLiteral("Settings"), QLatin1String(key), def) : def;
 }
 
-// The Audio Description window; its result is also the main window's
-// "sAudioDescr".
+} // namespace
+
 QString AskAudioDescription(QWidget *owner, Globals &g)
 {
     website::AudioDescrFacts f;
@@ -89,6 +89,8 @@ QString AskAudioDescription(QWidget *owner, Globals &g)
     g.sAudioDescr = dialog.result();
     return g.sAudioDescr;
 }
+
+namespace {
 
 // The live status of each command.
 int LiveStatusOf(int id)

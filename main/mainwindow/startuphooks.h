@@ -39,6 +39,8 @@ struct StartupHooks
     std::function<bool()> createSpeechEngine;
     std::function<void(qint32 port)> startMobile;
     std::function<void()> startVoip;
+    // Applies the current radio's VoIP levels to the SIP agent.
+    std::function<void()> updateVoIPLevels;
 
     // First activation: the servers' confirmation calls and the version offer.
     std::function<void()> greetServers;
