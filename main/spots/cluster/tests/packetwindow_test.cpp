@@ -218,6 +218,11 @@ TEST(ClusterKeys, UnusedKeysGoToTheRadioControl)
         GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
     velorin::testing::TempFolder home;
     velorin::testing::UseScratchHome(home);
+    // The servers stay up for the three windows, which share them.
+    radio::WebConnector web;
+    ASSERT_TRUE(web.clsWeb()) << "nimbrel did not start";
+    radio::Connector tnc;
+    ASSERT_TRUE(tnc.clsTNC()) << "dunmere did not start";
     QStringList calls;
     const auto keys = [&calls](bool functionUsesKey) {
         radio::KeyHandlers k;
