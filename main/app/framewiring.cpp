@@ -331,9 +331,4 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
     };
 }
 
-void ShowMainCaption(MDIForm1 &window, const Globals &g)
-{
-    window.setWindowTitle(MainCaptionText(g.LogbookPath, g.CurrentLogName, g.FocusCall, QString()));
-}
-
 } // namespace velorin

@@ -11,7 +11,4 @@ struct Globals;
 // outside programs.
 void WireFrame(MDIForm1 &window, Globals &g, StationServices &s);
 
-// The main window's caption for the current logbook, log and focus call.
-void ShowMainCaption(MDIForm1 &window, const Globals &g);
-
 } // namespace velorin

@@ -1,7 +1,7 @@
 #include "main/app/logfileswiring.h"
-#include "main/app/framewiring.h"
 
 #include "main/core/globals.h"
+#include "main/core/maincaption.h"
 #include "main/core/namedlayouts.h"
 #include "main/logbook/logoperations.h"
 #include "main/logbookwindows/logfiles/newlog.h"
@@ -24,11 +24,12 @@ namespace {
 LogFileServices ServicesFor(MDIForm1 *w, Globals &g)
 {
     LogFileServices s;
-    s.updateMainCaption = [w, &g] { ShowMainCaption(*w, g); };
+    s.updateMainCaption = [w, &g] { ShowCurrentLogInCaption(*w, g); };
     s.startLogEdit = [w] { w->tick().s.bStartLogEdit = true; };
+    // The open log window shows the log just made current.
     s.logAllContacts = [w] {
-        if (Form23 *log = LiveLogWindow(*w))
-            log->LogAllContacts();
+        if (Form23 *log = LiveLogWindow(*w); log && log->grid())
+            log->grid()->ShowCurrentLog();
     };
     s.selectedContacts = [w] {
         Form23 *log = LiveLogWindow(*w);
@@ -51,6 +52,11 @@ void RegisterModal(MDIForm1 &window, const char *opener, const char *form, const
         return nullptr;
     };
     window.opener().registerWindow(k);
+}
+
+void ShowCurrentLogInCaption(MDIForm1 &window, const Globals &g)
+{
+    window.setWindowTitle(MainCaptionText(g.LogbookPath, g.CurrentLogName, g.FocusCall, QString()));
 }
 
 void WireLogFiles(MDIForm1 &window, Globals &g)

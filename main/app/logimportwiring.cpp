@@ -1,7 +1,7 @@
 #include "main/app/logimportwiring.h"
 
 #include "calldata/lookup/pellumcontrol.h"
-#include "main/app/framewiring.h"
+#include "main/app/logfileswiring.h"
 #include "main/app/stationservices.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
@@ -83,7 +83,7 @@ void WireLogImport(MDIForm1 &window, Globals &g, StationServices &services)
             dialog.downloadLotw = [&dialog, &g, s]() -> QString {
                 return DownloadLotwReport(g, s->Pellum, &dialog);
             };
-            dialog.updateMainCaption = [w, &g] { ShowMainCaption(*w, g); };
+            dialog.updateMainCaption = [w, &g] { ShowCurrentLogInCaption(*w, g); };
             dialog.refreshLatestContacts = [s, &g] { s->refreshLatestContacts(g.LogbookPath); };
             dialog.exec();
             // The Import Editor the import asked for.
