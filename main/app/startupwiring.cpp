@@ -7,9 +7,9 @@
 #include "main/app/commandwiring.h"
 #include "main/app/framewiring.h"
 #include "main/app/livesettingswiring.h"
+#include "main/app/livewiring.h"
 #include "main/app/logexportwiring.h"
 #include "main/app/logfileswiring.h"
-#include "main/app/livewiring.h"
 #include "main/app/logimportwiring.h"
 #include "main/app/qsoeditwiring.h"
 #include "main/app/settingswiring.h"
@@ -24,7 +24,6 @@
 #include "main/core/widgets/backupdialog.h"
 #include "main/core/widgets/pasteguard.h"
 #include "main/logbook/databaseprep.h"
-#include "main/logbook/latestcontacts.h"
 #include "main/logbook/netlogrecord.h"
 #include "main/logbookwindows/editor/editoropeners.h"
 #include "main/logcompanions/findqso/findqso.h"
@@ -37,6 +36,7 @@
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/qrzpassword.h"
 #include "main/mainwindow/sidebar/vlexternalsidebar.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
@@ -414,6 +414,9 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             rig->SetSerialNumber(r.serialNumber);
         };
         links.saveGlobalSettings = [w] { return w->SaveGlobalSettings(); };
+        links.askQrzPassword = [](const QString &current, QWidget *parent) {
+            return AskQrzPassword(current, parent);
+        };
         links.markClockPane = [w] {
             w->statusPanes().setPanePicture(MainStatusBar::Time, PanePicture::Off);
         };
@@ -452,7 +455,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
 
     // The log of the last run is the current log again: the caption names it.
     h.loadLogList = [s, &g](MDIForm1 &form) {
-        s->latestContacts = ReadLatestContacts(g.LogbookPath);
+        s->refreshLatestContacts(g.LogbookPath);
         ShowCurrentLogInCaption(form, g);
     };
     // The periodic backup offer (hourly from the tick, per contact from the log).
@@ -542,9 +545,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
                     return int(i);
             return 0;
         };
-        services.refreshLatestContacts = [s, &g] {
-            s->latestContacts = ReadLatestContacts(g.LogbookPath);
-        };
+        services.refreshLatestContacts = [s, &g] { s->refreshLatestContacts(g.LogbookPath); };
         services.sendSpot = [s, &g](bool takeFocus, qint32 frequency100Hz) {
             spots::SendSpot(g, takeFocus, frequency100Hz, SendSpotServicesFor(*s, g));
         };
@@ -603,6 +604,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         };
         services.logWindow = [w] { return LiveLogWindow(*w); };
         services.currentSpot = [w] { return CurrentSpotForNotepad(*w); };
+        services.keys = radio::KeyHandlersOf(s->radio);
         services.message = [w](const QString &text) {
             if (w->messageBox)
                 w->messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
@@ -616,7 +618,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
                 return PellumPrefixFacts(*s->Pellum, call);
             };
         c.stored = [s, w, &g](qint64 id) {
-            s->latestContacts = ReadLatestContacts(g.LogbookPath);
+            s->refreshLatestContacts(g.LogbookPath);
             if (Form23 *log = LiveLogWindow(*w))
                 log->grid()->resyncTo(id);
         };

@@ -907,6 +907,9 @@ struct Globals
     bool BandSpotterRedraw = false;
     bool MapSpotsChanged = false;
     bool RuleRetestRequest = false;
+    // A saved contact asks the spot pump to test the call's spots again
+    // (set together; the pump clears the first, then the second after its run).
+    bool SpotRetestRequest[2] = {false, false};
     // --- Notify rule editor (spots/ruleeditor/, spots/notifyrules/) ---
     // Hand-over to the rule editor: the opener sets them, the editor reports
     // back through RuleDialogCancelled (false: the rule was written).

@@ -420,6 +420,8 @@ void Form23::applyStyleLayout()
         layout = BuiltInGridLayout();
     if (layout)
         m_grid->applyLayout(*layout);
+    EnsurePhotoColumn();
+    EnsureYLColumn();
     const std::optional<QVariantMap> row = LogStyleRow(m_g.LogbookPath, m_g.CurrentLogStyle);
     const StyleLook look = ReadStyleLook(row.value_or(QVariantMap{}));
     lEditColor = look.editColor;
@@ -431,6 +433,27 @@ void Form23::applyStyleLayout()
     QPalette p = m_area->palette();
     p.setColor(QPalette::Window, FromBgr(lEditColor));
     m_area->setPalette(p);
+}
+
+void Form23::EnsurePhotoColumn()
+{
+    ensureGridColumn(QStringLiteral("Photo"));
+}
+
+void Form23::EnsureYLColumn()
+{
+    ensureGridColumn(QStringLiteral("YL"));
+}
+
+// A column the grid lacked is added and kept in the style's stored layout.
+void Form23::ensureGridColumn(const QString &caption)
+{
+    if (!m_grid->addColumnIfMissing(caption))
+        return;
+    QString error;
+    if (!m_g.CurrentLogStyle.isEmpty() && !m_g.DataPath.isEmpty() &&
+        !m_layouts.store(m_g.CurrentLogStyle, m_grid->currentLayout(), &error))
+        trace(QStringLiteral("AL column err: ") + error);
 }
 
 void Form23::GetLogStyle(const QString &logName)

@@ -5,6 +5,7 @@
 #include "main/mainwindow/windowopener.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -114,6 +115,9 @@ QString controlValue(QWidget *control)
         return e->toPlainText();
     if (auto *e = qobject_cast<QPlainTextEdit *>(control))
         return e->toPlainText();
+    // A grid's value is its current cell.
+    if (auto *grid = qobject_cast<QAbstractItemView *>(control))
+        return grid->currentIndex().data().toString();
     return control ? control->property("text").toString() : QString();
 }
 
@@ -250,9 +254,9 @@ void runCopy(const FileEditPorts &p)
     if (captionHas(p, "Morse"))
         copySelection(formInUse(p, 2, FormName::MorseCode, FormName::MorseCodeOutside), true);
     if (captionHas(p, "Internet"))
-        copySelection(form(p, "Form5"), true);
+        copySelection(form(p, FormName::InternetCluster), true);
     if (captionHas(p, "Packet"))
-        copySelection(form(p, "Form3"), true);
+        copySelection(form(p, FormName::PacketCluster), true);
     if (activeIsLogWindow(p))
         call(logWindowInUse(p), "DoCopy");
 }
@@ -264,12 +268,14 @@ void runPaste(const FileEditPorts &p)
     if (captionHas(p, "Label Design"))
         pastePicture(p, form(p, FormName::LabelDesigner), "/bmps/");
     if (captionHas(p, "Packet"))
-        pasteText(form(p, "Form3"));
+        pasteText(form(p, FormName::PacketCluster));
     if (captionHas(p, "Internet"))
-        pasteText(form(p, "Form5"));
+        pasteText(form(p, FormName::InternetCluster));
     if (captionHas(p, "Morse"))
         pasteText(formInUse(p, 2, FormName::MorseCode, FormName::MorseCodeOutside));
-    if (captionHas(p, "Notepad"))
+    // The Notepad takes it on its shown page, wherever its focus is.
+    if (captionHas(p, "Notepad") && clipboard() &&
+        !call(form(p, FormName::Notepad), "pasteText", clipboard()->text()))
         pasteText(form(p, FormName::Notepad));
     if (activeIsLogWindow(p))
         call(logWindowInUse(p), "DoPaste");
