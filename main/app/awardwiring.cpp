@@ -2,6 +2,7 @@
 
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/app/stationservices.h"
+#include "main/awards/compositeselection.h"
 #include "main/awards/dxccaward.h"
 #include "main/core/globals.h"
 #include "main/mainwindow/links/awardforms.h"
@@ -10,6 +11,7 @@
 #include "main/radio/radiocontrol.h"
 #include "main/radio/virtualkeys.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 
@@ -48,6 +50,14 @@ void WireAwards(MDIForm1 &window, Globals &g, StationServices &s)
         };
         f.quickDxccNumber = [services](const QString &call) {
             return services->Pellum ? services->Pellum->GetQuickPrefixDXCCNumber(call) : QString();
+        };
+        f.chooseCompositeAwards = [&g](const QString &current,
+                                       awards::AwardView view) -> std::optional<QString> {
+            awards::Form71 dialog(g.LogbookPath, view, g.CurrentLogName, current,
+                                  QApplication::activeWindow());
+            if (dialog.exec() != QDialog::Accepted)
+                return std::nullopt;
+            return dialog.sActiveAwards();
         };
         auto *form = new awards::Form70(g, std::move(f));
         awards::AwardPrompts prompts;
