@@ -17,8 +17,8 @@ namespace velorin::awards {
 
 namespace {
 
-const char *const Captions[CompositePositions] = {"Mixed", "CW", "Phone", "RTTY", "SAT", "160",
-                                                  "80",    "40", "30",    "20",   "17",  "15",
+const char *const Captions[CompositePositions] = {"Mixed", "CW", "Phone", "RTTY", "SAT",   "160",
+                                                  "80",    "40", "30",    "20",   "17",    "15",
                                                   "12",    "10", "6",     "2",    "5 Band"};
 
 bool FiveBandsEnabled(const CompositeBoxes &boxes)
@@ -50,7 +50,8 @@ UnsubmittedCategories(const QString &logbookPath, AwardView view, const QString 
         return std::nullopt;
     }
     std::array<bool, CompositePositions> found{};
-    const QList<qint32> slotList = CompositeSlots(QString(CompositePositions, QLatin1Char('1')), view);
+    const QList<qint32> slotList =
+        CompositeSlots(QString(CompositePositions, QLatin1Char('1')), view);
     for (int p = 0; p < CompositePositions; ++p) {
         q.addBindValue(slotList.at(p));
         if (!view.allLogs)

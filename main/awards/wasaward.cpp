@@ -20,14 +20,13 @@ struct Offset
     qint32 value;
 };
 
-const Offset AwardBases[] = {{"mixed", 87000},   {"rtty", 87100}, {"sstv", 87200},
-                             {"digital", 87300}, {"160", 87400},  {"6", 87500},
-                             {"2", 87600},       {"1.25", 87700}, {".7", 87800},
-                             {"satellite", 87900}};
+const Offset AwardBases[] = {
+    {"mixed", 87000}, {"rtty", 87100}, {"sstv", 87200}, {"digital", 87300}, {"160", 87400},
+    {"6", 87500},     {"2", 87600},    {"1.25", 87700}, {".7", 87800},      {"satellite", 87900}};
 const Offset EndorsementOffsets[] = {
-    {"initial", 0}, {"ssb", 1}, {"cw", 2},  {"qrp", 3}, {"packet", 4}, {"160", 5},
-    {"80", 6},      {"40", 7},  {"30", 8},  {"20", 9},  {"17", 10},    {"15", 11},
-    {"12", 12},     {"10", 13}, {"6", 14},  {"2", 15},  {"1.25", 16},  {".7", 17}};
+    {"initial", 0}, {"ssb", 1}, {"cw", 2}, {"qrp", 3}, {"packet", 4}, {"160", 5},
+    {"80", 6},      {"40", 7},  {"30", 8}, {"20", 9},  {"17", 10},    {"15", 11},
+    {"12", 12},     {"10", 13}, {"6", 14}, {"2", 15},  {"1.25", 16},  {".7", 17}};
 
 qint32 Lookup(const Offset *begin, const Offset *end, const QString &text)
 {
@@ -61,7 +60,7 @@ const QStringList &WasAwardList()
 
 QStringList WasEndorsementList(const QString &award)
 {
-    static const QStringList bands = {"160", "80", "40", "30", "20", "17", "15",
+    static const QStringList bands = {"160", "80", "40", "30", "20",   "17", "15",
                                       "12",  "10", "6",  "2",  "1.25", ".7"};
     QStringList list{QStringLiteral("Initial")};
     if (award == QLatin1String("Mixed"))
@@ -159,8 +158,7 @@ bool WriteWasRows(const QString &logbookPath, const QVector<WasRow> &rows, QStri
         q.addBindValue(r.stateName);
         q.addBindValue(r.call);
         q.addBindValue(r.callLink);
-        q.addBindValue(r.worked.isValid() ? QVariant(r.worked.toString(Qt::ISODate))
-                                          : QVariant());
+        q.addBindValue(r.worked.isValid() ? QVariant(r.worked.toString(Qt::ISODate)) : QVariant());
         q.addBindValue(r.band);
         q.addBindValue(r.mode);
         q.addBindValue(r.confirmed.isNull() ? QVariant() : QVariant(r.confirmed.toString()));
@@ -259,7 +257,7 @@ std::optional<QVector<WasContact>> SelectStateContacts(const QString &logbookPat
         t << QStringLiteral(" AND (upper(band) = 'SAT' OR length(sat_name) > 0)");
     }
     const QString e = s.endorsement.toLower();
-    static const QStringList bands = {"160", "80", "40", "30", "20", "17", "15",
+    static const QStringList bands = {"160", "80", "40", "30", "20",   "17", "15",
                                       "12",  "10", "6",  "2",  "1.25", ".7"};
     if (bands.contains(e))
         t.bind(QStringLiteral(" AND lower(band) = ?"), e + QLatin1Char('m'));
@@ -362,9 +360,9 @@ bool SaveWasSelections(const QString &logbookPath, qint32 slot, bool allLogs,
     q.addBindValue(slot);
     if (!allLogs)
         q.addBindValue(currentLog);
-    bool ok = q.exec() &&
-              q.prepare(QStringLiteral(
-                  "INSERT INTO AwardLink (AwardRef, CallLink, log_name) VALUES (?, ?, ?)"));
+    bool ok =
+        q.exec() && q.prepare(QStringLiteral(
+                        "INSERT INTO AwardLink (AwardRef, CallLink, log_name) VALUES (?, ?, ?)"));
     for (int i = 0; ok && i < rows.size(); ++i) {
         if (rows.at(i).callLink <= 0)
             continue;
@@ -477,7 +475,8 @@ RecordSheetSpec WasSheetSpec(const QString &footer, const QString &myCall)
         prt.CurrentY = line;
         prt.CurrentX = prt.PageLeftEdge();
         prt.TextAlign = 8;
-        prt.Print(QStringLiteral("List any ex-calls used for any cards submitted _________________"));
+        prt.Print(
+            QStringLiteral("List any ex-calls used for any cards submitted _________________"));
         prt.CurrentY = line;
         prt.CurrentX = prt.PageLeftEdge();
         prt.TextAlign = 6;
@@ -510,25 +509,27 @@ QList<QPair<QString, QString>> WasApplicationFields(const WasIdentity &id, const
     QList<QPair<QString, QString>> f;
     const QString yes = QStringLiteral("Yes");
     f.append({QStringLiteral("CertificateName"), id.name + QStringLiteral(", ") + id.call});
-    f.append({QStringLiteral("Address1"),
-              id.address2.isEmpty() ? id.address1 : id.address1 + QStringLiteral(", ") + id.address2});
+    f.append({QStringLiteral("Address1"), id.address2.isEmpty()
+                                              ? id.address1
+                                              : id.address1 + QStringLiteral(", ") + id.address2});
     f.append({QStringLiteral("City"), id.city});
     f.append({QStringLiteral("State"), id.state});
     f.append({QStringLiteral("ZIP"), id.zip});
     if (endorsement == QLatin1String("Initial")) {
         f.append({QStringLiteral("InitalApplication"), yes});
         static const QList<QPair<QString, QString>> boxes = {
-            {"Mixed", "A1"}, {"6", "A2"},    {"160", "A3"},  {"Satellite", "A4"}, {"2", "A5"},
-            {"1.25", "A6"},  {"SSTV", "A7"}, {".7", "A8"},   {"RTTY", "A9"},      {"Digital", "A10"}};
+            {"Mixed", "A1"}, {"6", "A2"},       {"160", "A3"},  {"Satellite", "A4"},
+            {"2", "A5"},     {"1.25", "A6"},    {"SSTV", "A7"}, {".7", "A8"},
+            {"RTTY", "A9"},  {"Digital", "A10"}};
         for (const auto &[text, field] : boxes)
             if (award == text)
                 f.append({field, yes});
     } else {
         f.append({QStringLiteral("Endorsement"), yes});
         static const QList<QPair<QString, QString>> boxes = {
-            {"SSB", "B1"}, {"CW", "B2"},  {"Novice", "B3"}, {"QRP", "B4"}, {"Packet", "B5"},
-            {"EME", "B6"}, {"80", "D8"},  {"40", "D7"},     {"30", "D6"},  {"20", "D5"},
-            {"17", "D4"},  {"15", "D3"},  {"12", "D2"},     {"10", "D1"}};
+            {"SSB", "B1"}, {"CW", "B2"}, {"Novice", "B3"}, {"QRP", "B4"}, {"Packet", "B5"},
+            {"EME", "B6"}, {"80", "D8"}, {"40", "D7"},     {"30", "D6"},  {"20", "D5"},
+            {"17", "D4"},  {"15", "D3"}, {"12", "D2"},     {"10", "D1"}};
         for (const auto &[text, field] : boxes)
             if (endorsement == text)
                 f.append({field, yes});

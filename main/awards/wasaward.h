@@ -34,7 +34,7 @@ struct WasRow
     QString stateName;
     QString call;
     qint32 callLink = 0;
-    QDate worked;      // invalid: none
+    QDate worked; // invalid: none
     QString band;
     QString mode;
     QVariant confirmed; // "Y" confirmed; other text or null: not
@@ -131,8 +131,7 @@ struct WasIdentity
 {
     QString call, name, address1, address2, city, state, zip;
 };
-QList<QPair<QString, QString>> WasApplicationFields(const WasIdentity &identity,
-                                                    const QString &award,
-                                                    const QString &endorsement);
+QList<QPair<QString, QString>>
+WasApplicationFields(const WasIdentity &identity, const QString &award, const QString &endorsement);
 
 } // namespace velorin::awards

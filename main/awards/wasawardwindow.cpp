@@ -134,7 +134,7 @@ QVariant WasRowsModel::data(const QModelIndex &index, int role) const
 
 QVariant WasRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    static const char *const captions[] = {"State", "Name", "Call", "Date",
+    static const char *const captions[] = {"State", "Name", "Call",     "Date",
                                            "Band",  "Mode", "confirmed"};
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
         section < ColumnCount)
@@ -520,8 +520,8 @@ void Form87::LoadWasSelections(qint32 slot)
 void Form87::SaveWasSelections()
 {
     QString error;
-    if (!awards::SaveWasSelections(m_g.LogbookPath, GetWasAwardRef(), allLogs(),
-                                   m_g.CurrentLogName, rows(), &error))
+    if (!awards::SaveWasSelections(m_g.LogbookPath, GetWasAwardRef(), allLogs(), m_g.CurrentLogName,
+                                   rows(), &error))
         notice(QStringLiteral("The WAS award choices could not be saved; the award links are as "
                               "they were.\n\n") +
                error);
@@ -610,13 +610,13 @@ void Form87::CreateDoc()
 
 void Form87::FillWasApplicationForm()
 {
-    WasIdentity id{m_g.MyCall, m_g.MyName, m_g.MyAddress1, m_g.MyAddress2,
+    WasIdentity id{m_g.MyCall, m_g.MyName,  m_g.MyAddress1, m_g.MyAddress2,
                    m_g.MyCity, m_g.MyState, m_g.MyZip};
     AwardFormRequest request;
     request.pdfPath =
         platform::FindPathAnyCase(m_g.DataPath + QStringLiteral("/Award/WASApplication.pdf"));
-    request.fdfPath = QFileInfo(request.pdfPath).absolutePath() +
-                      QStringLiteral("/WASApplication.fdf");
+    request.fdfPath =
+        QFileInfo(request.pdfPath).absolutePath() + QStringLiteral("/WASApplication.fdf");
     request.fields = WasApplicationFields(id, m_combo1->currentText(), m_combo2->currentText());
     AwardFormHost host;
     host.openUrl = m_s.openUrl;

@@ -47,8 +47,16 @@ class WasRowsModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    enum Column { StateColumn, NameColumn, CallColumn, DateColumn, BandColumn, ModeColumn,
-                  ConfirmedColumn, ColumnCount };
+    enum Column {
+        StateColumn,
+        NameColumn,
+        CallColumn,
+        DateColumn,
+        BandColumn,
+        ModeColumn,
+        ConfirmedColumn,
+        ColumnCount
+    };
     using QAbstractTableModel::QAbstractTableModel;
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -138,8 +138,7 @@ void Form86::setPictureFont(const QString &face)
 void Form86::place()
 {
     if (m_saved.hasPosition)
-        m_frame->setTwipsGeometry(
-            QRect(m_saved.left, m_saved.top, m_saved.width, m_saved.height));
+        m_frame->setTwipsGeometry(QRect(m_saved.left, m_saved.top, m_saved.width, m_saved.height));
     else
         m_frame->host()->resize(Px(m_saved.width), Px(m_saved.height));
 }
@@ -229,15 +228,15 @@ void Form86::Pic1_MouseAction(int action, int x, int y)
     if (!m_pic->PickColor(QString(), x, y))
         return;
     // Only a status colour asks the log window for anything.
-    const int status = WasPixelStatus(m_pic->PickedRed(), m_pic->PickedGreen(),
-                                      m_pic->PickedBlue());
+    const int status =
+        WasPixelStatus(m_pic->PickedRed(), m_pic->PickedGreen(), m_pic->PickedBlue());
     if (status == 0)
         return;
     AwardContactsRequest request;
     request.dxcc = iDXCC;
     request.qslFilter = status;
-    request.filter = cell.band + QStringLiteral("M,") + cell.modeKey + QLatin1Char(',') +
-                     sState.toUpper();
+    request.filter =
+        cell.band + QStringLiteral("M,") + cell.modeKey + QLatin1Char(',') + sState.toUpper();
     request.allLogs = checked("mnuAllLogs");
     if (m_s.showContacts)
         m_s.showContacts(request);

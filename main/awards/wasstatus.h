@@ -4,9 +4,9 @@
 #include "main/awards/wasstatuspicture.h"
 #include "main/awards/wastables.h"
 
+#include <QDialog>
 #include <QHash>
 #include <QStringList>
-#include <QDialog>
 #include <QWidget>
 #include <functional>
 

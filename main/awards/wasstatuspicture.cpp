@@ -9,8 +9,8 @@ namespace velorin::awards {
 namespace {
 
 // The status letter of a coloured cell, black on the colour.
-void DrawStatusLetter(canvas::Pic &pic, const WasPictureLayout &l, int colour, int column,
-                      int row, bool statusKey)
+void DrawStatusLetter(canvas::Pic &pic, const WasPictureLayout &l, int colour, int column, int row,
+                      bool statusKey)
 {
     if (!statusKey)
         return;
@@ -50,8 +50,8 @@ WasPictureLayout LayOutWasPicture(canvas::Pic &pic, const WasPictureFrame &f, QS
     l.captionFontSize = 0;
     for (int size = 40; size >= 1; --size) {
         pic.setFontSize(size);
-        const double share = double(f.windowHeight - 40 * ty - 500 - f.barHeight * ty) /
-                             (double(l.rows) * ty);
+        const double share =
+            double(f.windowHeight - 40 * ty - 500 - f.barHeight * ty) / (double(l.rows) * ty);
         if (share > pic.GetTextHeight()) {
             l.captionFontSize = size;
             break;
@@ -90,7 +90,8 @@ WasPictureLayout LayOutWasPicture(canvas::Pic &pic, const WasPictureFrame &f, QS
         if (pic.GetTextWidth(QStringLiteral("W")) < l.grid.colWidth)
             break;
     }
-    l.keyOffsetX = RoundHalfEven((l.grid.colWidth - pic.GetTextWidth(QStringLiteral("W"))) / 2.0 + 1);
+    l.keyOffsetX =
+        RoundHalfEven((l.grid.colWidth - pic.GetTextWidth(QStringLiteral("W"))) / 2.0 + 1);
     l.keyOffsetY = RoundHalfEven((l.grid.rowHeight - pic.GetTextHeight()) / 2.0 - 1);
     pic.setFontSize(l.headerFontSize);
 
@@ -151,13 +152,10 @@ void DrawWasPicture(canvas::Pic &pic, const WasPictureLayout &l, const QString &
             DrawStatusLetter(pic, l, basic, 0, r, statusKey);
             int c = 0;
             for (const WasEndorsement &column : columns) {
-                const int colour = WasCellNotApplicable(column, row)
-                                       ? WasNotApplicable
-                                       : [&] {
-                                             const WasCellQuery q =
-                                                 WasEndorsementQuery(column, row);
-                                             return statusOf(q.band, q.modeKey);
-                                         }();
+                const int colour = WasCellNotApplicable(column, row) ? WasNotApplicable : [&] {
+                    const WasCellQuery q = WasEndorsementQuery(column, row);
+                    return statusOf(q.band, q.modeKey);
+                }();
                 ++c;
                 FillCell(pic, l, c, r, colour);
                 DrawStatusLetter(pic, l, colour, c, r, statusKey);

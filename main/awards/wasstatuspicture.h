@@ -48,8 +48,8 @@ struct WasPictureLayout
 
 // Sizes the table to the window, measuring text on the canvas. An empty
 // `saward` becomes "1" (the Mixed row) and stays so.
-WasPictureLayout LayOutWasPicture(canvas::Pic &pic, const WasPictureFrame &frame,
-                                  QString &saward, const QString &sEndorsements);
+WasPictureLayout LayOutWasPicture(canvas::Pic &pic, const WasPictureFrame &frame, QString &saward,
+                                  const QString &sEndorsements);
 
 // Draws the table on the canvas's shown picture and keeps a copy as "base".
 // Without `statusOf` every cell is white and nothing is asked; otherwise

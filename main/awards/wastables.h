@@ -12,10 +12,10 @@ namespace velorin::awards {
 struct WasAwardRow
 {
     QChar code;
-    QString caption;  // " Mixed", " 160m"
-    QString box;      // the dialog's caption: "Mixed", "160"
-    QString band;     // "160", "1.25", ".7" or empty
-    QString modeKey;  // "RTTY", "SSTV", "DIGITAL", "SAT" or empty
+    QString caption; // " Mixed", " 160m"
+    QString box;     // the dialog's caption: "Mixed", "160"
+    QString band;    // "160", "1.25", ".7" or empty
+    QString modeKey; // "RTTY", "SSTV", "DIGITAL", "SAT" or empty
 };
 
 // An endorsement column: its code in `sEndorsements`, caption, and what it

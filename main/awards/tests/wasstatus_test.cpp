@@ -41,7 +41,7 @@ QString Boxes(const Form71 &d)
 {
     QString s;
     for (int p = 1; p <= CompositePositions; ++p)
-        s += !d.box(p)->isEnabled() ? QLatin1Char('-')
+        s += !d.box(p)->isEnabled()  ? QLatin1Char('-')
              : d.box(p)->isChecked() ? QLatin1Char('1')
                                      : QLatin1Char('0');
     return s;
@@ -190,15 +190,15 @@ TEST(WasTables, CellUnderAPoint)
         int x, y;
         const char *band, *mode;
     } cases[] = {
-        {45, 25, "", ""},          // Mixed, BAS
-        {69, 44, "", ""},          // right half of the same cell
-        {75, 25, "", "PHONE"},     // Mixed, SSB
-        {105, 25, "20", ""},       // Mixed, "20"
-        {105, 50, "20", "RTTY"},   // RTTY, "20"
-        {45, 75, "160", ""},       // 160m, BAS
-        {75, 75, "160", "PHONE"},  // 160m, SSB
-        {10, 25, "", ""},          // left of the grid
-        {45, 500, "", ""},         // below the rows
+        {45, 25, "", ""},         // Mixed, BAS
+        {69, 44, "", ""},         // right half of the same cell
+        {75, 25, "", "PHONE"},    // Mixed, SSB
+        {105, 25, "20", ""},      // Mixed, "20"
+        {105, 50, "20", "RTTY"},  // RTTY, "20"
+        {45, 75, "160", ""},      // 160m, BAS
+        {75, 75, "160", "PHONE"}, // 160m, SSB
+        {10, 25, "", ""},         // left of the grid
+        {45, 500, "", ""},        // below the rows
     };
     for (const Case &c : cases) {
         const WasCellQuery q = WasCellAt(c.x, c.y, g, QStringLiteral("126"), QStringLiteral("AK"));
@@ -278,22 +278,34 @@ TEST(WasStatusQueries, ColoursOfAState)
         int dxcc;
         int colour;
     } cases[] = {
-        {"", "TX", "", 291, WasGreen},        {"40", "TX", "", 291, WasBlue},
-        {"40", "TX", "PHONE", 291, WasBlue},  {"20", "TX", "PHONE", 291, WasWhite},
-        {"", "ME", "", 291, WasRed},          {"2", "ME", "DIGITAL", 291, WasRed},
-        {"20", "ME", "", 291, WasWhite},      {"2", "ME", "", 291, WasRed},
-        {".7", "VT", "", 291, WasRed},        {"1.25", "NH", "PHONE", 291, WasGreen},
-        {"", "NY", "QRP", 291, WasRed},       {"", "GA", "QRP", 291, WasWhite},
-        {"", "CA", "QRPRTTY", 291, WasRed},   {"", "CA", "QRPDIGITAL", 291, WasRed},
-        {"", "CA", "QRPCW", 291, WasWhite},   {"", "OR", "", 291, WasWhite},
-        {"", "", "", 291, WasWhite},          {"", "O'", "", 291, WasRed},
-        {"", "O' OR '1'='1", "", 291, WasWhite}, {"", "AK", "", 6, WasRed},
-        {"", "AK", "", 291, WasWhite},        {"", "AK", "SAT", 6, WasWhite},
-        {"", "AK", "PACKET", 6, WasWhite},    {"", "TX", "NOVICE", 291, WasWhite},
+        {"", "TX", "", 291, WasGreen},
+        {"40", "TX", "", 291, WasBlue},
+        {"40", "TX", "PHONE", 291, WasBlue},
+        {"20", "TX", "PHONE", 291, WasWhite},
+        {"", "ME", "", 291, WasRed},
+        {"2", "ME", "DIGITAL", 291, WasRed},
+        {"20", "ME", "", 291, WasWhite},
+        {"2", "ME", "", 291, WasRed},
+        {".7", "VT", "", 291, WasRed},
+        {"1.25", "NH", "PHONE", 291, WasGreen},
+        {"", "NY", "QRP", 291, WasRed},
+        {"", "GA", "QRP", 291, WasWhite},
+        {"", "CA", "QRPRTTY", 291, WasRed},
+        {"", "CA", "QRPDIGITAL", 291, WasRed},
+        {"", "CA", "QRPCW", 291, WasWhite},
+        {"", "OR", "", 291, WasWhite},
+        {"", "", "", 291, WasWhite},
+        {"", "O'", "", 291, WasRed},
+        {"", "O' OR '1'='1", "", 291, WasWhite},
+        {"", "AK", "", 6, WasRed},
+        {"", "AK", "", 291, WasWhite},
+        {"", "AK", "SAT", 6, WasWhite},
+        {"", "AK", "PACKET", 6, WasWhite},
+        {"", "TX", "NOVICE", 291, WasWhite},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(main.colour(QLatin1String(c.band), QLatin1String(c.state),
-                              QLatin1String(c.mode), c.dxcc),
+        EXPECT_EQ(main.colour(QLatin1String(c.band), QLatin1String(c.state), QLatin1String(c.mode),
+                              c.dxcc),
                   c.colour)
             << c.band << "/" << c.state << "/" << c.mode;
     // QRP powers: one character or "10".
@@ -374,7 +386,8 @@ struct StatusWindow
         g.AllLogSelected = QStringLiteral("Main|Other|");
     }
 
-    Form86 &open(const QString &parms = QStringLiteral("0|0|7500|3500|1234567890|ABDEGHIJKLMNOPQRS|0|0|"))
+    Form86 &
+    open(const QString &parms = QStringLiteral("0|0|7500|3500|1234567890|ABDEGHIJKLMNOPQRS|0|0|"))
     {
         g.WASStatusParms = parms;
         Form86Services s;
@@ -473,9 +486,9 @@ TEST(WasStatusWindow, LookupColoursTheStateAndDrillsDown)
     {
         int column, row, colour;
     } cells[] = {
-        {0, 0, WasGreen}, {1, 0, WasWhite}, {2, 0, WasGreen}, {3, 0, WasGreen},
-        {0, 1, WasBlue},  {1, 1, WasNotApplicable}, {3, 1, WasBlue},
-        {0, 2, WasRed},   {2, 2, WasRed},   {3, 2, WasNotApplicable}, {0, 3, WasWhite},
+        {0, 0, WasGreen}, {1, 0, WasWhite},         {2, 0, WasGreen}, {3, 0, WasGreen},
+        {0, 1, WasBlue},  {1, 1, WasNotApplicable}, {3, 1, WasBlue},  {0, 2, WasRed},
+        {2, 2, WasRed},   {3, 2, WasNotApplicable}, {0, 3, WasWhite},
     };
     for (const Cell &c : cells)
         EXPECT_EQ(s.cellColour(c.column, c.row), c.colour) << c.column << "," << c.row;
