@@ -27,6 +27,8 @@
 #include "main/logcompanions/findqso/findqso.h"
 #include "main/logcompanions/logstyle/logstyleeditor.h"
 #include "main/logcompanions/quicklog/quicklogopener.h"
+#include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/logwindow.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "main/mainwindow/commandbars.h"
@@ -107,6 +109,9 @@ calldata::PellumEnvironment PellumFolders(const Globals &g, const ProgramFolders
     if (g.DataPath.endsWith(suite))
         env.documentsFolder = g.DataPath.chopped(suite.size());
     env.ownFolder = folders.programFolder;
+    // The program's own data folder, also where it is the program folder
+    // (a build tree): the control's own rule would look beside it.
+    env.dataFolder = g.DataPath;
     return env;
 }
 
@@ -333,6 +338,16 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             rig->SetWatchDogHandle(qint32(mainWindow->effectiveWinId()));
     };
 
+    // Bearings and distances count from the location set in the settings
+    // or the express set-up at once, not from the next start.
+    h.followStationLocation = [s, &g, applied = std::make_shared<QPair<QVariant, QVariant>>()] {
+        calldata::PellumControl *p = s->Pellum;
+        if (!p || (applied->first == g.MyLatitude && applied->second == g.MyLongitude))
+            return;
+        p->SetHomeLatitude(g.MyLatitude);
+        p->SetHomeLongitude(g.MyLongitude);
+        *applied = {g.MyLatitude, g.MyLongitude};
+    };
     h.initPellum = [s, &g, folders] {
         delete s->Pellum;
         s->Pellum = new calldata::PellumControl(PellumFolders(g, folders), s);
@@ -585,7 +600,11 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             c.prefixFacts = [s](const QString &call) {
                 return PellumPrefixFacts(*s->Pellum, call);
             };
-        c.stored = [s, &g](qint64) { s->latestContacts = ReadLatestContacts(g.LogbookPath); };
+        c.stored = [s, w, &g](qint64 id) {
+            s->latestContacts = ReadLatestContacts(g.LogbookPath);
+            if (Form23 *log = LiveLogWindow(*w))
+                log->grid()->resyncTo(id);
+        };
         QString failure;
         const qint32 stage = CreateLogRecord(r, c, &failure);
         if (!failure.isEmpty() && w->messageBox)
