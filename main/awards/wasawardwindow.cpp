@@ -158,7 +158,9 @@ Form87::Form87(Globals &g, Form87Services services, QWidget *parent)
     setWindowTitle(QStringLiteral("WAS Award"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
-    m_frame = new AwardWindowFrame(this, {}, [this] { Form_Activate(); });
+    // The window is 6500 by 4000 twips, its frame included.
+    m_frame = new AwardWindowFrame(
+        this, [this] { m_frame->host()->resize(Px(6500), Px(4000)); }, [this] { Form_Activate(); });
     // Load.
     m_loading = true;
     resize(Px(6500), Px(4000));
