@@ -66,8 +66,8 @@ QString Setting(const Globals &g, const char *key, const QString &def = {})
     return g.Settings ? g.Settings->get(QStringLiteral("Settings"), QLatin1String(key), def) : def;
 }
 
-// The Audio Description window; its result is also the main window's
-// "sAudioDescr".
+} // namespace
+
 QString AskAudioDescription(QWidget *owner, Globals &g)
 {
     website::AudioDescrFacts f;
@@ -89,6 +89,8 @@ QString AskAudioDescription(QWidget *owner, Globals &g)
     g.sAudioDescr = dialog.result();
     return g.sAudioDescr;
 }
+
+namespace {
 
 // The live status of each command.
 int LiveStatusOf(int id)
@@ -833,8 +835,9 @@ void StationWeb::bindPacketNode()
 void StationWeb::bindCallsignControl()
 {
     calldata::PellumControl *pellum = m_s.Pellum;
-    if (!pellum)
+    if (!pellum || pellum == m_boundPellum)
         return;
+    m_boundPellum = pellum;
     connect(pellum, &calldata::PellumControl::LoTWDownloadStatus, this,
             [this](qint32 percent) { m_g.lLoTWPerCent = percent; });
     connect(pellum, &calldata::PellumControl::CallDataOK, this,

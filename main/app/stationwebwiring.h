@@ -10,6 +10,8 @@
 #include "main/mainwindow/stationweb/sitetexts.h"
 #include "main/mainwindow/stationweb/webtransfers.h"
 
+class QWidget;
+
 namespace velorin::recorder {
 class ClipRecorder;
 class ClipConversion;
@@ -124,9 +126,14 @@ private:
     mutable QString m_modeAsked, m_modeForLog;
     QObject *m_webBound = nullptr;
     QObject *m_tncBound = nullptr;
+    QObject *m_boundPellum = nullptr;
     bool m_playerWatched = false;
     int m_uploadsRunning = 0;
 };
+
+// The Audio Description window (modal); its result is also the main
+// window's "sAudioDescr".
+QString AskAudioDescription(QWidget *owner, Globals &g);
 
 // Fills the main window's station-service hooks; call after the other
 // wirings (it builds on the connectors, the callsign control and the live
