@@ -614,7 +614,10 @@ bool Pic::Polygon(const QString &points)
 void Pic::DrawText(int x, int y, const QString &text)
 {
     QPainter painter(&shown());
-    painter.setFont(immediateFont());
+    QFont font = immediateFont();
+    if (!m_textAntialiased)
+        font.setStyleStrategy(QFont::NoAntialias);
+    painter.setFont(font);
     painter.setPen(m_fore);
     painter.drawText(QRect(x, y, 32767, 32767), Qt::AlignLeft | Qt::AlignTop, text);
     painter.end();

@@ -180,6 +180,10 @@ public:
     bool FontUnderline() const { return m_fontUnderline; }
     void setFontUnderline(bool on) { m_fontUnderline = on; }
     bool FontStrikeout() const { return m_fontStrikeout; }
+    // Text drawn on the shown surface in whole pixels of the fore colour
+    // (off: softened edges), so a window can read colours back unmixed.
+    bool TextAntialiased() const { return m_textAntialiased; }
+    void setTextAntialiased(bool on) { m_textAntialiased = on; }
     void setFontStrikeout(bool on) { m_fontStrikeout = on; }
     bool Changed() const { return m_changed; }
     void setChanged(bool on) { m_changed = on; }
@@ -271,6 +275,7 @@ private:
     bool m_fontItalic = false;
     bool m_fontUnderline = false;
     bool m_fontStrikeout = false;
+    bool m_textAntialiased = true;
     bool m_changed = false;
     int m_mouseFlag = 0;
     bool m_inRedraw = false;

@@ -684,6 +684,11 @@ struct Globals
     qint16 QSLIndexCardH = 0;
     qint16 QSLIndexCardV = 0;
     QString WASStatusParms;
+    // Set while the WAS status window looks a call up, and while the instant
+    // web page does: each one's timer waits for the other (bWASLookupBusy,
+    // bInstantWebBusy).
+    bool WASLookupBusy = false;
+    bool InstantWebBusy = false;
     QString AllLogSelected;
     QString TelnetURL;
     qint16 TelnetCurrentURL = 0;

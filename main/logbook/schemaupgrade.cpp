@@ -372,6 +372,10 @@ void EnsureLogbookIndexes(const QString &logbookPath)
     // The award tables find an entity's contacts and a slot's links by these.
     if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS MainLog_dxcc ON MainLog (dxcc)")))
         DebugTrace(QStringLiteral("EnsureLogbookIndexes: ") + q.lastError().text());
+    // The WAS status and award find a state's contacts of an entity.
+    if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS MainLog_dxcc_state ON MainLog (dxcc, "
+                               "state COLLATE NOCASE)")))
+        DebugTrace(QStringLiteral("EnsureLogbookIndexes: ") + q.lastError().text());
     if (TableExists(c.db(), QStringLiteral("AwardLink")) &&
         !q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS AwardLink_AwardRef ON AwardLink "
                                "(AwardRef)")))
