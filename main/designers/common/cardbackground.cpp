@@ -33,8 +33,7 @@ void PaintCardBackground(canvas::Pic &pic, int colour)
 void ShowLayoutGrid(canvas::Pic &pic, int colour, const CardGeometry &c)
 {
     PaintCardBackground(pic, colour);
-    const double w = c.widthTwips, h = c.heightTwips, tx = c.twipsPerPixelX,
-                 ty = c.twipsPerPixelY;
+    const double w = c.widthTwips, h = c.heightTwips, tx = c.twipsPerPixelX, ty = c.twipsPerPixelY;
     pic.setPenWidth(1);
     pic.setForeColor(Rgb(192, 192, 255));
     pic.setFillColor(colour);

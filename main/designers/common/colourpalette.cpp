@@ -103,8 +103,9 @@ void ColourPalette::paintEvent(QPaintEvent *)
     const int rows[3] = {Row1Top, RowSplit, Row2Bottom};
     for (int r = 0; r < 2; ++r)
         for (int i = 0; i < Columns; ++i) {
-            const QRect cell(QPoint(px(FirstLeft + SwatchWidth * i), px(rows[r])),
-                             QPoint(px(FirstLeft + SwatchWidth * (i + 1)) - 1, px(rows[r + 1]) - 1));
+            const QRect cell(
+                QPoint(px(FirstLeft + SwatchWidth * i), px(rows[r])),
+                QPoint(px(FirstLeft + SwatchWidth * (i + 1)) - 1, px(rows[r + 1]) - 1));
             painter.fillRect(cell, Swatches[r][i]);
             painter.drawRect(cell);
         }

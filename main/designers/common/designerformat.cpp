@@ -87,8 +87,8 @@ std::optional<QString> WithFirstColour(const QString &attributes, int red, int g
            attributes.mid(close);
 }
 
-QString PositionReadout(const QString &axis, int pointer, double controlTwips,
-                        double twipsPerPixel, double inches)
+QString PositionReadout(const QString &axis, int pointer, double controlTwips, double twipsPerPixel,
+                        double inches)
 {
     const double pixels = twipsPerPixel > 0 ? controlTwips / twipsPerPixel : 0;
     const float percent = pixels > 0 ? float(pointer / pixels * 100) : 0.0f;

@@ -42,7 +42,7 @@ std::optional<QString> WithFirstColour(const QString &attributes, int red, int g
 // The pointer read-out "X = " + the position in inches + "''": `pointer`
 // pixels into a control `controlTwips` wide, on a card `inches` long; the
 // value stays within 0 and the card's size.
-QString PositionReadout(const QString &axis, int pointer, double controlTwips,
-                        double twipsPerPixel, double inches);
+QString PositionReadout(const QString &axis, int pointer, double controlTwips, double twipsPerPixel,
+                        double inches);
 
 } // namespace velorin::designers

@@ -24,7 +24,7 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), Qt::white);
         painter.fillRect(rect(), QBrush(Qt::red, canvas::BrushStyleForFill(
-                                                      m_style, canvas::FillNumbering::Designer)));
+                                                     m_style, canvas::FillNumbering::Designer)));
         painter.setPen(Qt::black);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }

@@ -21,8 +21,8 @@ public:
         for (double v : {x1, y1, dx, dy})
             if (!FitsShortValue(v))
                 return;
-        out.append({name, int(RoundEven(x1)), int(RoundEven(y1)), int(RoundEven(dx)),
-                    int(RoundEven(dy))});
+        out.append(
+            {name, int(RoundEven(x1)), int(RoundEven(y1)), int(RoundEven(dx)), int(RoundEven(dy))});
     }
 };
 

@@ -26,8 +26,8 @@ void LoadPictureBitmap(canvas::Pic &pic, const QString &name, const QString &pat
 
 } // namespace
 
-void DrawDesignerObject(canvas::Pic &pic, CanvasRole role, const QString &name, int kind,
-                        int left, int top, int width, int height, const QString &text,
+void DrawDesignerObject(canvas::Pic &pic, CanvasRole role, const QString &name, int kind, int left,
+                        int top, int width, int height, const QString &text,
                         const QString &attributes, const OwnerDrawnBoxes &boxes)
 {
     const bool design = role == CanvasRole::Design;

@@ -30,8 +30,8 @@ struct OwnerDrawnBoxes
 // case: "bmp" pictures, "map", "lin" lines (a fourth letter "p" rises),
 // "rep", "arr" and, on the design, "mis" placeholders of missing pictures.
 // Lines take their own pen width and colour.
-void DrawDesignerObject(canvas::Pic &pic, CanvasRole role, const QString &name, int kind,
-                        int left, int top, int width, int height, const QString &text,
+void DrawDesignerObject(canvas::Pic &pic, CanvasRole role, const QString &name, int kind, int left,
+                        int top, int width, int height, const QString &text,
                         const QString &attributes, const OwnerDrawnBoxes &boxes);
 
 // A repaint: the design starts from its backdrop "bitmap1".

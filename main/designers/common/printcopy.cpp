@@ -19,8 +19,8 @@ QString Enlarged(const QString &text, int factor)
 
 QString BareFileName(const QString &path)
 {
-    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')),
-                                   path.lastIndexOf(QLatin1Char('/')));
+    const qsizetype cut =
+        std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
     return path.mid(cut + 1);
 }
 
@@ -49,10 +49,10 @@ void CaptureObjectAttributes(const canvas::Pic &design, canvas::Pic &print,
         const auto attr = [&](const char *key) {
             return design.GetObjectAttribString(name, QLatin1String(key));
         };
-        const QString fore = attr("ForeColor"), font = attr("FontName"), italic = attr("FontItalic"),
-                      underline = attr("FontUnderline"), strikeout = attr("FontStrikeout"),
-                      bold = attr("FontBold"), fillStyle = attr("FillStyle"),
-                      fillColour = attr("FillColor");
+        const QString fore = attr("ForeColor"), font = attr("FontName"),
+                      italic = attr("FontItalic"), underline = attr("FontUnderline"),
+                      strikeout = attr("FontStrikeout"), bold = attr("FontBold"),
+                      fillStyle = attr("FillStyle"), fillColour = attr("FillColor");
         // Solid fills stay solid; hatches become lines below.
         const QString copyFill = fillStyle == QLatin1String("1") ? fillStyle : QStringLiteral("0");
         const double left = double(design.ObjectLeft(i)) * f;
@@ -70,8 +70,8 @@ void CaptureObjectAttributes(const canvas::Pic &design, canvas::Pic &print,
                          italic + QStringLiteral(";FontStrikeout=") + strikeout +
                          QStringLiteral(";FontUnderline=") + underline;
         else if (kind == 3)
-            attributes = QStringLiteral("PenWidth=") + penWidth + QStringLiteral(";ForeColor=") +
-                         fore;
+            attributes =
+                QStringLiteral("PenWidth=") + penWidth + QStringLiteral(";ForeColor=") + fore;
         else if (kind >= 4 && kind <= 7)
             attributes = QStringLiteral("PenWidth=") + penWidth + QStringLiteral(";ForeColor=") +
                          fore + QStringLiteral(";FillStyle=") + copyFill +

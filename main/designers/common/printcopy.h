@@ -11,9 +11,9 @@ namespace velorin::designers {
 
 struct PrintCopyOptions
 {
-    int factor = 4;         // iFactor
-    QString callFont;       // the call-sign face
-    QString pictureFolder;  // where a moved picture is looked for: the data folder's "qsl"
+    int factor = 4;        // iFactor
+    QString callFont;      // the call-sign face
+    QString pictureFolder; // where a moved picture is looked for: the data folder's "qsl"
     // Fields that printing fills per contact and the copy leaves out (by
     // their lower-case names).
     QStringList leftOut;

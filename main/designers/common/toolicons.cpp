@@ -83,12 +83,11 @@ void Picture(QPainter &p)
     p.setBrush(QColor(200, 230, 255));
     p.drawRect(1, 3, 14, 10);
     p.setBrush(QColor(60, 160, 60));
-    p.drawPolygon(QPolygon({QPoint(2, 12), QPoint(6, 6), QPoint(9, 10), QPoint(11, 8),
-                            QPoint(14, 12)}));
+    p.drawPolygon(
+        QPolygon({QPoint(2, 12), QPoint(6, 6), QPoint(9, 10), QPoint(11, 8), QPoint(14, 12)}));
 }
 
-void Letter(QPainter &p, const char *letter, bool bold, bool italic, bool underline,
-            bool strike)
+void Letter(QPainter &p, const char *letter, bool bold, bool italic, bool underline, bool strike)
 {
     QFont f(QStringLiteral("Liberation Serif"));
     f.setPixelSize(13);

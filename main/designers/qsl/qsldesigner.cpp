@@ -4,8 +4,8 @@
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
 #include "main/designers/common/colourpalette.h"
-#include "main/designers/common/designerformat.h"
 #include "main/designers/common/designerbar.h"
+#include "main/designers/common/designerformat.h"
 #include "main/designers/common/fieldpicker.h"
 #include "main/designers/common/fillstylepicker.h"
 #include "main/designers/common/ownerdrawn.h"
@@ -255,10 +255,9 @@ void Form28::buildControls()
     connect(Pic1, &canvas::Pic::Repaint, this,
             [this] { RepaintDesignerCanvas(*Pic1, CanvasRole::Design); });
     connect(Pic1, &canvas::Pic::DrawObject, this, &Form28::Pic1_DrawObject);
-    connect(Pic1, &canvas::Pic::ObjectChanged, this,
-            [this](const QString &name, int left, int top) {
-                Pic1_ObjectChanged(name, left, top);
-            });
+    connect(
+        Pic1, &canvas::Pic::ObjectChanged, this,
+        [this](const QString &name, int left, int top) { Pic1_ObjectChanged(name, left, top); });
     connect(Pic2, &canvas::Pic::Repaint, this,
             [this] { RepaintDesignerCanvas(*Pic2, CanvasRole::Print); });
     connect(Pic2, &canvas::Pic::DrawObject, this, &Form28::Pic2_DrawObject);
@@ -394,8 +393,8 @@ void Form28::DesignerLayout()
     if (m_inLayout)
         return;
     m_inLayout = true;
-    m_geometry =
-        LayoutDesigner(m_g.QSLPortrait, m_g.QSLIndexCardV, m_g.CaptionHeightDelta, cardPrintSlots.lSlot1Top);
+    m_geometry = LayoutDesigner(m_g.QSLPortrait, m_g.QSLIndexCardV, m_g.CaptionHeightDelta,
+                                cardPrintSlots.lSlot1Top);
     vCardHeight = m_geometry.vCardHeight;
     vCardWidth = m_geometry.vCardWidth;
     cardPrintSlots = m_geometry.printSlots;

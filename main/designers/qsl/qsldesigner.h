@@ -35,7 +35,6 @@ class FillStylePicker;
 
 namespace velorin::designers::qsl {
 
-
 // What the QSL card designer asks of the frame and the desktop.
 struct QslDesignerLinks
 {

@@ -26,10 +26,9 @@ namespace {
 const QString Fonts = QStringLiteral("Fonts");
 
 // The names RemoveMe hands to the fields' own removals.
-const QStringList RemovableFields = {"Call", "Name",  "Adr1", "Adr2",   "Csz",    "Country",
-                                     "Rig",  "Grid",  "Ant",  "Amp",    "Pwr",    "URL",
-                                     "Email", "Msg",  "Flag", "Map",    "RigPwr", "Mgr",
-                                     "County", "CountyST"};
+const QStringList RemovableFields = {"Call", "Name", "Adr1",   "Adr2", "Csz",    "Country", "Rig",
+                                     "Grid", "Ant",  "Amp",    "Pwr",  "URL",    "Email",   "Msg",
+                                     "Flag", "Map",  "RigPwr", "Mgr",  "County", "CountyST"};
 
 bool HasSeparator(const QString &path)
 {
@@ -165,8 +164,7 @@ void Form28::addFlagField()
     if (kept.left < 1)
         Pic1->AddObject(name, 1, 21, 50, size.width(), size.height(), path, QString());
     else
-        Pic1->AddObject(name, 1, kept.left, kept.top, size.width(), size.height(), path,
-                        QString());
+        Pic1->AddObject(name, 1, kept.left, kept.top, size.width(), size.height(), path, QString());
 }
 
 void Form28::addMapField()
@@ -525,8 +523,8 @@ void Form28::showBandFrom(const QString &objectName)
     // the canvas stand, in twips.
     const QWidget *h = host();
     const double mainTop = h != this && h->window() ? h->window()->y() * m_tppY : 0;
-    lFontBandTop = qint32(
-        RoundEven((mainTop + 500 + h->y() * m_tppY + m_geometry.canvas.top()) / m_tppY));
+    lFontBandTop =
+        qint32(RoundEven((mainTop + 500 + h->y() * m_tppY + m_geometry.canvas.top()) / m_tppY));
     const auto on = [&](const char *key) {
         return LeadingNumber(Pic1->GetObjectAttribString(objectName, QLatin1String(key))) != 0;
     };
@@ -707,8 +705,7 @@ void Form28::Pic1_ObjectChanged(const QString &name, int left, int top)
             if (tenths <= 2880)
                 iFitFontSize = qint16(RoundEven(tenths / 10.0));
             const double size = tenths / 10.0;
-            Pic1->SetObjectAttributes(name, QStringLiteral("FontSize=") + QString::number(size),
-                                      1);
+            Pic1->SetObjectAttributes(name, QStringLiteral("FontSize=") + QString::number(size), 1);
             ActiveBar1->combo(QStringLiteral("miFontSize"))->setEditText(NumberText(size / 2));
         }
     }

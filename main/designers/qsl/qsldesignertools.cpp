@@ -25,11 +25,10 @@ namespace {
 const QString Select = QStringLiteral("tbQSLSelect");
 
 // The tools a reset unchecks, in order.
-const char *const DrawTools[] = {"tbEllipse",      "tbCircle",     "tbQSLSolidCircle",
-                                 "tbQSLSolidRect", "tbQSLSolidEllipse", "tbSquare",
-                                 "tbLine",         "tbQSLFill",    "tbZoom",
-                                 "miColorPicker",  "tbQSLPicture", "tbQSLDrag",
-                                 "tbQSLSelect",    "tbQSLText"};
+const char *const DrawTools[] = {
+    "tbEllipse",    "tbCircle",  "tbQSLSolidCircle", "tbQSLSolidRect", "tbQSLSolidEllipse",
+    "tbSquare",     "tbLine",    "tbQSLFill",        "tbZoom",         "miColorPicker",
+    "tbQSLPicture", "tbQSLDrag", "tbQSLSelect",      "tbQSLText"};
 
 int ShapeKind(const QString &tool)
 {
@@ -66,11 +65,10 @@ void Form28::ResetDrawTools()
 
 void Form28::UpdateObjectMenus()
 {
-    for (const char *id :
-         {"miFront", "miBack", "miForward", "miGrid", "miColorPicker", "tbQSLSelect",
-          "tbQSLLineStyle", "tbEllipse", "tbCircle", "tbQSLSolidRect", "tbQSLSolidCircle",
-          "tbQSLSolidEllipse", "tbSquare", "tbLine", "tbQSLLineColor", "tbQSLText", "tbQSLPicture",
-          "tbQSLFill"})
+    for (const char *id : {"miFront", "miBack", "miForward", "miGrid", "miColorPicker",
+                           "tbQSLSelect", "tbQSLLineStyle", "tbEllipse", "tbCircle",
+                           "tbQSLSolidRect", "tbQSLSolidCircle", "tbQSLSolidEllipse", "tbSquare",
+                           "tbLine", "tbQSLLineColor", "tbQSLText", "tbQSLPicture", "tbQSLFill"})
         ActiveBar1->setEnabled(QLatin1String(id), false);
 }
 
@@ -149,8 +147,8 @@ void Form28::DesignerToolClick(const QString &id)
         ResetDrawTools();
         bFillTool = true;
         ActiveBar1->setChecked(id, true);
-        m_customCursor = ToolCursor(QDir(dataFolder()).filePath(QStringLiteral("html/paint.cur")),
-                                    false);
+        m_customCursor =
+            ToolCursor(QDir(dataFolder()).filePath(QStringLiteral("html/paint.cur")), false);
         Pic1->setTrackerMode(1);
         Pic1->setEditObjects(false);
     } else if (is("miColorPicker")) {
@@ -187,10 +185,8 @@ void Form28::DesignerToolClick(const QString &id)
     } else if (is("tbQSLLineStyle")) {
         cycleLineWidth();
     } else if (is("tbQSLLineColor")) {
-        Pic1->SetObjectAttributes(selected,
-                                  QStringLiteral("ForeColor=") +
-                                      RgbNumberText(iColorR, iColorG, iColorB),
-                                  1);
+        Pic1->SetObjectAttributes(
+            selected, QStringLiteral("ForeColor=") + RgbNumberText(iColorR, iColorG, iColorB), 1);
         Pic1->Redraw();
     } else if (is("tbQSLFontColor")) {
         tint = Pic1->ObjectAttributes(Pic1->ObjectIndex(selected));
@@ -282,8 +278,8 @@ void Form28::arrange(const QString &id)
         Pic1->SetObjectOrder(selected,
                              Pic1->ObjectIndex(QStringLiteral("Background")) == 1 ? 2 : 1);
     } else {
-        const int position = id == QLatin1String("miFront") ? Pic1->ObjectCount()
-                                                            : Pic1->ObjectIndex(selected) + 1;
+        const int position =
+            id == QLatin1String("miFront") ? Pic1->ObjectCount() : Pic1->ObjectIndex(selected) + 1;
         Pic1->SetObjectOrder(selected, position);
     }
     Pic1->Redraw();
@@ -368,8 +364,7 @@ void Form28::CanvasMouseAction(int action, int keys, int x, int y)
         Pic1->SelectObject(QString());
         return;
     }
-    if (Pic1->SelectedObject().isEmpty() && ActiveBar1->isChecked(Select) &&
-        !Pic1->EditObjects())
+    if (Pic1->SelectedObject().isEmpty() && ActiveBar1->isChecked(Select) && !Pic1->EditObjects())
         Pic1->setEditObjects(true);
     Pic1->setChanged(false);
     Pic1->setMouseFlag(1);
@@ -406,10 +401,10 @@ void Form28::pointerMoved(int x, int y)
     } else {
         setPointer(Pic1->ObjectAt(x, y).isEmpty() ? 1 : 0);
     }
-    Label1->setText(PositionReadout(QStringLiteral("X"), x, m_geometry.canvas.width(), m_tppX,
-                                    vCardWidth));
-    Label2->setText(PositionReadout(QStringLiteral("Y"), y, m_geometry.canvas.height(), m_tppY,
-                                    vCardHeight));
+    Label1->setText(
+        PositionReadout(QStringLiteral("X"), x, m_geometry.canvas.width(), m_tppX, vCardWidth));
+    Label2->setText(
+        PositionReadout(QStringLiteral("Y"), y, m_geometry.canvas.height(), m_tppY, vCardHeight));
 }
 
 void Form28::leftPress(int, int x, int y)
@@ -629,9 +624,8 @@ int Form28::fitTenths(const QString &text, double boxPixels, const QString &face
 {
     const double limit = 13.5 * boxPixels * m_tppX;
     const double dpi = m_dpi;
-    return FitSizeTenths(limit, [&](double points) {
-        return TextWidthTwips(text, face, points, bold, dpi);
-    });
+    return FitSizeTenths(
+        limit, [&](double points) { return TextWidthTwips(text, face, points, bold, dpi); });
 }
 
 void Form28::ReleaseTextTool(int x, int y)
@@ -674,13 +668,12 @@ void Form28::ReleasePictureTool()
                 : QString();
         // A cancelled dialog keeps the folder last used.
         if (!path.isEmpty()) {
-            const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')),
-                                           path.lastIndexOf(QLatin1Char('\\')));
+            const qsizetype cut =
+                std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
             m_g.PhotoFolder = path.left(cut + 1);
         }
         const QString candidate = newName(QStringLiteral("bmp"));
-        if (!path.isEmpty() && canvas::Pic::FileExists(path) &&
-            Pic1->LoadBitmap(path, candidate)) {
+        if (!path.isEmpty() && canvas::Pic::FileExists(path) && Pic1->LoadBitmap(path, candidate)) {
             Pic1->FitTrackerToBitmap(candidate);
             const int pw = Pic1->TrackerWidth(), ph = Pic1->TrackerHeight();
             if (pw > 0) {
@@ -730,14 +723,14 @@ void Form28::FillAtPoint(int x, int y)
     }
     const int index = Pic1->ObjectIndex(name);
     const int kind = Pic1->ObjectKind(index);
-    const bool shape = (kind > 2 && kind != 7) ||
-                       (kind == 7 && name.toLower() == QLatin1String("report"));
+    const bool shape =
+        (kind > 2 && kind != 7) || (kind == 7 && name.toLower() == QLatin1String("report"));
     if (shape) {
-        const QString fill =
-            QStringLiteral("ForeColor=") +
-            Pic1->GetObjectAttribString(name, QStringLiteral("ForeColor")) +
-            QStringLiteral(";FillStyle=") + sFillStyle + QStringLiteral(";FillColor=") +
-            RgbNumberText(iColorR, iColorG, iColorB);
+        const QString fill = QStringLiteral("ForeColor=") +
+                             Pic1->GetObjectAttribString(name, QStringLiteral("ForeColor")) +
+                             QStringLiteral(";FillStyle=") + sFillStyle +
+                             QStringLiteral(";FillColor=") +
+                             RgbNumberText(iColorR, iColorG, iColorB);
         Pic1->CopyBitmap(QStringLiteral("bitmap1"), QString());
         Pic1->SetObjectAttributes(name, fill, 1);
         Pic1->Redraw();
@@ -764,8 +757,7 @@ void Form28::backgroundFill(int x, int y)
     Pic1->setFillColor(colour);
     lBackgroundColour = Pic1->FillColor();
     Pic1->setBackColor(16777215);
-    Pic1->CreateBitmap(QStringLiteral("backgroundfill"),
-                       int(RoundEven(1440 / m_tppX * vCardWidth)),
+    Pic1->CreateBitmap(QStringLiteral("backgroundfill"), int(RoundEven(1440 / m_tppX * vCardWidth)),
                        int(RoundEven(1440 / m_tppY * vCardHeight)));
     Pic1->CopyBitmap(QStringLiteral("backgroundfill"), QString());
     Pic1->FloodFill(x, y, 255, 255, 255, 1);

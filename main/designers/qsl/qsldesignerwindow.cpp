@@ -23,7 +23,8 @@ QslDesignerLinks LinksFor(MDIForm1 &window, Globals &g, const QslDesignerService
 {
     MDIForm1 *w = &window;
     QslDesignerLinks l;
-    l.printerInstalled = [] { return IsPrinterInstalled(); };
+    l.printerInstalled =
+        services.printerInstalled ? services.printerInstalled : [] { return IsPrinterInstalled(); };
     // Told without waiting: the designer may open while the main tick
     // reopens last run's windows.
     l.notice = [w](const QString &text, int icon) {

@@ -17,6 +17,8 @@ struct QslDesignerServices
 {
     // How many contacts the log window in use has selected.
     std::function<int()> logSelectionCount;
+    // Whether a system printer is installed (empty: ask the system).
+    std::function<bool()> printerInstalled;
 };
 
 // Registers the QSL Card Designer ("OpenQslDesigner", Form28, inside the

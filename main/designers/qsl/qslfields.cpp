@@ -47,10 +47,10 @@ QStringList QslFieldCaptions()
 std::optional<int> FieldEntryOfObject(const QString &objectName)
 {
     // The report box ("report") is left out: its entry is "Report".
-    static const char *const names[] = {"Call",    "Name", "Adr1",  "Adr2", "Csz",  "County",
+    static const char *const names[] = {"Call",     "Name",    "Adr1", "Adr2",   "Csz",   "County",
                                         "CountyST", "Country", "Grid", "Report", "Email", "URL",
-                                        "Rig",     "Pwr",  "Ant",   "Amp",  "Msg",  "Map",
-                                        "Flag",    "ARRL", "Mgr",   "RigPwr"};
+                                        "Rig",      "Pwr",     "Ant",  "Amp",    "Msg",   "Map",
+                                        "Flag",     "ARRL",    "Mgr",  "RigPwr"};
     for (int i = 0; i < int(std::size(names)); ++i)
         if (objectName == QLatin1String(names[i]))
             return i;

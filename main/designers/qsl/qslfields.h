@@ -53,8 +53,7 @@ QString FieldText(int entry, const FieldSources &s);
 
 // The attribute string of a new text field (not Call): font code, the
 // catalogue's size and the current colour.
-QString DefaultTextAttributes(const QString &fontCode, int fontSize, int red, int green,
-                              int blue);
+QString DefaultTextAttributes(const QString &fontCode, int fontSize, int red, int green, int blue);
 // The new Call field's: code 15, the fitted size, red.
 QString DefaultCallAttributes(int fittedSize);
 // The report and ARRL boxes'.

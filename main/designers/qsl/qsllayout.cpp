@@ -28,8 +28,8 @@ DesignerGeometry LayoutDesigner(bool portrait, qint16 indexCardV, qint32 caption
     g.fillLabel = QPoint(g.chooser.left() - 800, g.chooser.top() + 200);
 
     const int pickerTop = g.toolPanel.top() + g.toolPanel.height() + 10;
-    g.fieldPicker = QRect(30, pickerTop, s.fieldPickerWidth,
-                          g.cardArea.top() + areaHeight - pickerTop);
+    g.fieldPicker =
+        QRect(30, pickerTop, s.fieldPickerWidth, g.cardArea.top() + areaHeight - pickerTop);
 
     g.xLabel = QPoint(g.windowWidth - 900, g.chooser.top() + 40);
     g.yLabel = QPoint(g.xLabel.x(), g.xLabel.y() + 270);
