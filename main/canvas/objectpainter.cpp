@@ -131,8 +131,9 @@ void PaintCanvasObject(QPainter &painter, const CanvasObject &o, const QImage *p
     const bool hasFill = !AttributeString(a, QStringLiteral("FillColor")).isEmpty();
     const int solid = numbering == FillNumbering::Designer ? 1 : 0;
     const int none = 1 - solid;
-    const int fillStyle = fillStyleText.isEmpty() ? (hasFill ? solid : none)
-                                                  : int(AttributeValue(a, QStringLiteral("FillStyle")));
+    const int fillStyle = fillStyleText.isEmpty()
+                              ? (hasFill ? solid : none)
+                              : int(AttributeValue(a, QStringLiteral("FillStyle")));
     const QBrush brush(AttributeColour(a, QStringLiteral("FillColor"), Qt::white),
                        BrushStyleForFill(fillStyle, numbering));
     switch (o.kind) {

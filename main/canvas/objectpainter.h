@@ -35,8 +35,7 @@ QRect NormalisedBox(const CanvasObject &object);
 // Draws one object by its attributes. Pictures draw `picture` stretched to
 // the box, or a placeholder when it is null; owner-drawn objects draw nothing.
 void PaintCanvasObject(QPainter &painter, const CanvasObject &object, const QImage *picture,
-                       const QString &callFont,
-                       FillNumbering numbering = FillNumbering::Surface);
+                       const QString &callFont, FillNumbering numbering = FillNumbering::Surface);
 
 // Reads a file only ever as a picture (bounded in size); null when it is none.
 QImage ReadPictureFile(const QString &path);

@@ -105,8 +105,8 @@ public:
     QRectF boundingRect() const override { return m_bounds; }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
-        PaintCanvasObject(*painter, m_object, m_picture.isNull() ? nullptr : &m_picture,
-                          m_callFont, m_numbering);
+        PaintCanvasObject(*painter, m_object, m_picture.isNull() ? nullptr : &m_picture, m_callFont,
+                          m_numbering);
     }
 
 private:
@@ -988,7 +988,9 @@ void Pic::mouseMoveEvent(QMouseEvent *event)
         o->height = std::clamp(m_dragOrigin.height + d.y(), -32768, 32767);
         changed();
     } else if (m_drag == Drag::Tracker) {
-        m_tracker = QRect(m_dragStart, p).normalized();
+        // The rectangle spans the drag: a click leaves it empty.
+        m_tracker = QRect(std::min(m_dragStart.x(), p.x()), std::min(m_dragStart.y(), p.y()),
+                          std::abs(d.x()), std::abs(d.y()));
         viewport()->update();
     }
     emit MouseAction(0, keyFlags(event), p.x(), p.y());

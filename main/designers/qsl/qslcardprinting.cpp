@@ -6,6 +6,7 @@
 #include "main/designers/common/fieldpicker.h"
 #include "main/designers/qsl/qsldesigner.h"
 #include "main/logbook/dbconnection.h"
+#include "main/logbook/mainlogdates.h"
 
 #include <QDateTime>
 #include <QMessageBox>
@@ -85,7 +86,8 @@ public:
             q.addBindValue(g.lCardRequestId);
             if (q.exec() && q.next())
                 contact = q.value(0).toString() + QStringLiteral(", ") +
-                          q.value(1).toDateTime().toString(QStringLiteral("dd-MMM-yyyy hhmm"));
+                          ParseMainLogDateTime(q.value(1).toString())
+                              .toString(QStringLiteral("dd-MMM-yyyy hhmm"));
         }
         if (contact.isEmpty())
             return;

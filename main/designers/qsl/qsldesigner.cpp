@@ -668,10 +668,11 @@ bool Form28::eventFilter(QObject *watched, QEvent *event)
         // Each key once, at the control it is for; typing in a box stays its own.
         const bool ours = (w == this || isAncestorOf(w)) && w->window() == window();
         const bool typing = qobject_cast<QLineEdit *>(w) != nullptr;
-        const bool passedOn = key == m_lastKey.event && key->timestamp() == m_lastKey.timestamp &&
-                              m_lastKey.at && w->isAncestorOf(m_lastKey.at);
+        const bool passedOn = key == m_lastKey.event && type == m_lastKey.type &&
+                              key->timestamp() == m_lastKey.timestamp && m_lastKey.at &&
+                              w != m_lastKey.at && w->isAncestorOf(m_lastKey.at);
         if (ours && !passedOn) {
-            m_lastKey = {key, key->timestamp(), w};
+            m_lastKey = {key, type, key->timestamp(), w};
             if (typing)
                 return false;
             int code = KeyCode(*key);

@@ -314,6 +314,7 @@ private:
     struct SeenKey
     {
         const QEvent *event = nullptr;
+        int type = 0;
         ulong timestamp = 0;
         QPointer<QWidget> at;
     } m_lastKey;

@@ -157,9 +157,9 @@ void pastePicture(const FileEditPorts &p, QWidget *designer, const char *folder)
     Pic *pic = canvasOf(designer);
     if (!pic)
         return;
-    const designers::PastedPicture pasted = designers::PastePictureObject(
-        *pic, p.dataFolder + QLatin1Char('/') + QLatin1String(folder),
-        p.now ? p.now() : QTime::currentTime());
+    const designers::PastedPicture pasted =
+        designers::PastePictureObject(*pic, p.dataFolder + QLatin1Char('/') + QLatin1String(folder),
+                                      p.now ? p.now() : QTime::currentTime());
     if (!pasted.error.isEmpty() && p.message)
         p.message(pasted.error);
 }
