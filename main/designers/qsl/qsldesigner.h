@@ -296,6 +296,9 @@ private:
     void untickEntry(const QString &caption);
     FieldSources fieldSources() const;
     void showBandFrom(const QString &objectName);
+    // The selected object when it is a text, else empty.
+    QString selectedText() const;
+    void setSelectedTextAttribute(const QString &pair, bool markChanged);
 
     Globals &m_g;
     QslDesignerLinks m_links;

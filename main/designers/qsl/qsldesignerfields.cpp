@@ -443,67 +443,64 @@ void Form28::List1_Click()
 
 // --- Fonts -----------------------------------------------------------------------------------
 
-void Form28::UpdateFont(const QString &fontName)
+QString Form28::selectedText() const
 {
     const QString selected = Pic1->SelectedObject();
     if (selected.isEmpty() || Pic1->ObjectKind(Pic1->ObjectIndex(selected)) != 2)
+        return QString();
+    return selected;
+}
+
+void Form28::setSelectedTextAttribute(const QString &pair, bool markChanged)
+{
+    const QString selected = selectedText();
+    if (selected.isEmpty())
         return;
-    if (selected == QLatin1String("Call")) {
-        Pic1->SetFontName(fontName);
-        sCurrentFont = fontName;
-    } else {
-        Pic1->SetObjectAttributes(
-            selected, QStringLiteral("FontName=") + canvas::FontCodeFromName(fontName), 1);
+    Pic1->SetObjectAttributes(selected, pair, 1);
+    if (markChanged)
+        Pic1->setChanged(true);
+    Pic1->Redraw();
+}
+
+void Form28::UpdateFont(const QString &fontName)
+{
+    const QString selected = selectedText();
+    if (selected != QLatin1String("Call")) {
+        setSelectedTextAttribute(QStringLiteral("FontName=") + canvas::FontCodeFromName(fontName),
+                                 true);
+        return;
     }
+    // The call sign's face is the design's, not the object's.
+    Pic1->SetFontName(fontName);
+    sCurrentFont = fontName;
     Pic1->setChanged(true);
     Pic1->Redraw();
 }
 
 void Form28::UpdateBold(const QString &boldOn)
 {
-    const QString selected = Pic1->SelectedObject();
-    if (selected.isEmpty() || Pic1->ObjectKind(Pic1->ObjectIndex(selected)) != 2)
-        return;
-    Pic1->SetObjectAttributes(selected, QStringLiteral("FontBold=") + boldOn, 1);
-    Pic1->setChanged(true);
-    Pic1->Redraw();
+    setSelectedTextAttribute(QStringLiteral("FontBold=") + boldOn, true);
 }
 
 void Form28::UpdateItalic(bool on)
 {
-    const QString selected = Pic1->SelectedObject();
-    if (selected.isEmpty() || Pic1->ObjectKind(Pic1->ObjectIndex(selected)) != 2)
-        return;
-    Pic1->SetObjectAttributes(selected, QStringLiteral("FontItalic=") + (on ? u'1' : u'0'), 1);
-    Pic1->Redraw();
+    setSelectedTextAttribute(QStringLiteral("FontItalic=") + (on ? u'1' : u'0'), false);
 }
 
 void Form28::UpdateUnderline(bool on)
 {
-    const QString selected = Pic1->SelectedObject();
-    if (selected.isEmpty() || Pic1->ObjectKind(Pic1->ObjectIndex(selected)) != 2)
-        return;
-    Pic1->SetObjectAttributes(selected, QStringLiteral("FontUnderline=") + (on ? u'1' : u'0'), 1);
-    Pic1->Redraw();
+    setSelectedTextAttribute(QStringLiteral("FontUnderline=") + (on ? u'1' : u'0'), false);
 }
 
 void Form28::UpdateStrikethrough(bool on)
 {
-    const QString selected = Pic1->SelectedObject();
-    if (selected.isEmpty() || Pic1->ObjectKind(Pic1->ObjectIndex(selected)) != 2)
-        return;
-    Pic1->SetObjectAttributes(selected, QStringLiteral("FontStrikeout=") + (on ? u'1' : u'0'), 1);
-    Pic1->Redraw();
+    setSelectedTextAttribute(QStringLiteral("FontStrikeout=") + (on ? u'1' : u'0'), false);
 }
 
 void Form28::UpdateSize(const QString &newSize)
 {
-    const QString selected = Pic1->SelectedObject();
-    if (selected.isEmpty() || Pic1->ObjectKind(Pic1->ObjectIndex(selected)) != 2)
-        return;
-    Pic1->SetObjectAttributes(
-        selected, QStringLiteral("FontSize=") + NumberText(LeadingNumber(newSize) * 2), 1);
-    Pic1->Redraw();
+    setSelectedTextAttribute(QStringLiteral("FontSize=") + NumberText(LeadingNumber(newSize) * 2),
+                             false);
 }
 
 void Form28::FillToolbarFontList()

@@ -1,6 +1,7 @@
 #include "main/designers/qsl/tests/qsldesignerfixture.h"
 
 #include "main/designers/common/fillstylepicker.h"
+#include "testsupport/imagecompare.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -54,20 +55,6 @@ int FittedCallSize(const QString &call)
     return int(RoundEven(float(7921 / 15.0) * (144 * 0.8) / measure.GetTextWidth(call)));
 }
 
-std::pair<int, int> Difference(const QImage &a, const QImage &b)
-{
-    int worst = 0, far = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
-            const int d = std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
-                                    std::abs(p.blue() - q.blue())});
-            worst = std::max(worst, d);
-            far += d > 64;
-        }
-    return {worst, far};
-}
-
 void ExpectLikeReference(const QImage &image, const char *name)
 {
     const QString reference = QStringLiteral(QSL_TEST_DATA "/") + QLatin1String(name);
@@ -75,7 +62,8 @@ void ExpectLikeReference(const QImage &image, const char *name)
         image.save(reference);
     const QImage expected = QImage(reference).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(expected.size(), image.size()) << name;
-    const auto [worst, far] = Difference(image.convertToFormat(QImage::Format_RGB32), expected);
+    const auto [worst, far] =
+        velorin::testing::ImageDifference(image.convertToFormat(QImage::Format_RGB32), expected);
     EXPECT_LE(far, image.width() * image.height() / 400) << name << " worst " << worst;
 }
 
