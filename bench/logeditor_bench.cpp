@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -111,13 +112,15 @@ void BM_ModifyLogData(benchmark::State &state)
             state.SkipWithError("run did not start");
             break;
         }
+        // The window thread only looks in; the longest look is what it waits.
         for (;;) {
             QElapsedTimer slice;
             slice.start();
-            const ModificationRun::Status s = run.step(Form89::ModifySlice);
+            const ModificationRun::Status s = run.poll();
             longestSliceMs = std::max(longestSliceMs, slice.nsecsElapsed() / 1e6);
             if (s != ModificationRun::Status::Running)
                 break;
+            QThread::msleep(1);
         }
         if (run.status() != ModificationRun::Status::Done || run.done() != Contacts)
             state.SkipWithError("modification failed");

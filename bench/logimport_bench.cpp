@@ -1,16 +1,24 @@
 // ADIF and LoTW imports against plain prepared statements on the same rows,
-// measured in the same run.
+// measured in the same run. The ADIF import runs the real path of the Import
+// window: the callsign control's entity source over the shipped band plan,
+// the calls those of MASTER.SCP, so entities, zones and prefixes are worked
+// out as for a real log. The baseline inserts the very rows that import
+// stored, with one prepared statement in one transaction.
+#include "calldata/lookup/pellumcontrol.h"
 #include "corebenchmain.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/import/adifimport.h"
 #include "main/logbook/import/entitysource.h"
 #include "main/logbook/import/lotwimport.h"
+#include "main/logbook/import/pellumentities.h"
 #include "main/logbook/logbookschema.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -18,8 +26,7 @@ namespace {
 
 using namespace velorin;
 
-// Entity answers from a table, as the callsign control answers from its
-// quick-check cache.
+// Entity answers from a table, for the LoTW benchmark's log.
 class TableEntities : public ImportEntitySource
 {
 public:
@@ -45,9 +52,25 @@ private:
     QHash<QString, qint16> m_dxcc{{QStringLiteral("D"), 230}, {QStringLiteral("K"), 291}};
 };
 
+QStringList ScpCalls()
+{
+    QStringList calls;
+    QFile scp(QStringLiteral("/usr/share/hamradio-files/MASTER.SCP"));
+    if (scp.open(QIODevice::ReadOnly))
+        while (!scp.atEnd()) {
+            const QString line = QString::fromLatin1(scp.readLine()).trimmed();
+            if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')))
+                calls << line;
+        }
+    if (calls.isEmpty())
+        qFatal("MASTER.SCP of hamradio-files is missing");
+    return calls;
+}
+
 QString Call(int i)
 {
-    return QStringLiteral("K%1A%2").arg(i % 10).arg(i / 10);
+    static const QStringList calls = ScpCalls();
+    return calls.at(i % calls.size());
 }
 
 QString Date(int i)
@@ -65,7 +88,7 @@ QString Time(int i)
 
 QByteArray AdifFile(int n)
 {
-    QByteArray out = "Generated for the benchmark\r\n<ADIF_VER:5>3.1.0\r\n<EOH>\r\n";
+    QByteArray out = "Generated for the benchmark\r\n<ADIF_VER:5>3.1.4\r\n<EOH>\r\n";
     for (int i = 0; i < n; ++i) {
         const QByteArray call = Call(i).toLatin1();
         out += "<CALL:" + QByteArray::number(call.size()) + ">" + call + "<QSO_DATE:8>" +
@@ -75,19 +98,22 @@ QByteArray AdifFile(int n)
     return out;
 }
 
+// A data folder as the program lays it out, with the shipped band plan.
 struct Folder
 {
     QTemporaryDir dir;
-    QString logbook = dir.filePath(QStringLiteral("Logbook.db"));
-    QString bandPlan = dir.filePath(QStringLiteral("BandPlan.db"));
+    QString data = dir.filePath(QStringLiteral("Quorvane/Velorin"));
+    QString logbook = data + QStringLiteral("/Databases/Logbook.db");
+    QString bandPlan = data + QStringLiteral("/Databases/BandPlan.db");
     Folder()
     {
+        QDir().mkpath(data + QStringLiteral("/Databases"));
+        QDir().mkpath(data + QStringLiteral("/Logs"));
+        if (!QFile::copy(QStringLiteral(SHIPPED_DATABASES "/BandPlan.db"), bandPlan))
+            qFatal("the shipped band plan is missing");
+        QFile lotw(data + QStringLiteral("/Databases/LoTWUsers.db"));
+        lotw.open(QIODevice::WriteOnly);
         CreateEmptyLogbook(logbook);
-        DbConnection c(bandPlan, DbConnection::Mode::CreateIfMissing);
-        QSqlQuery q(c.db());
-        q.exec(QStringLiteral("CREATE TABLE modes (short VARCHAR(20), adifmode VARCHAR(20), "
-                              "modes VARCHAR(50), notes LONGTEXT, awardname VARCHAR(20))"));
-        q.exec(QStringLiteral("INSERT INTO modes (short) VALUES ('CW')"));
     }
     QString write(const QByteArray &bytes)
     {
@@ -99,26 +125,64 @@ struct Folder
     }
 };
 
-void ImportAdif(Folder &f, const QString &file)
+void ImportAdif(Folder &f, const QString &file, ImportEntitySource &entities)
 {
-    TableEntities entities;
     AdifImportOptions o;
     o.logbookPath = f.logbook;
     o.bandPlanPath = f.bandPlan;
     o.filePath = file;
     o.displayPath = file;
     o.targetLog = QStringLiteral("Main");
-    o.checkLogPath = f.dir.filePath(QStringLiteral("Logs/ImportLog.TXT"));
+    o.checkLogPath = f.data + QStringLiteral("/Logs/ImportLog.TXT");
     AdifImport run(o, entities);
     QString message;
     if (!run.start(&message))
         qFatal("import did not start: %s", qPrintable(message));
-    while (run.step(500) == AdifImport::Status::Running) {
-    }
+    run.runToEnd(500);
     if (run.status() != AdifImport::Status::Done)
         qFatal("import failed");
 }
 
+// The rows an import of the file stores, to insert again in the baseline.
+struct StoredRows
+{
+    QStringList columns;
+    QList<QVariantList> rows;
+};
+
+const StoredRows &RowsOfImport(int n)
+{
+    static QHash<int, StoredRows> made;
+    auto it = made.find(n);
+    if (it != made.end())
+        return *it;
+    Folder f;
+    {
+        calldata::PellumControl pellum({f.dir.path(), f.dir.filePath(QStringLiteral("program"))});
+        PellumEntitySource entities(&pellum, f.bandPlan);
+        ImportAdif(f, f.write(AdifFile(n)), entities);
+    }
+    StoredRows out;
+    DbConnection c(f.logbook);
+    QSqlQuery q(c.db());
+    q.setForwardOnly(true);
+    q.exec(QStringLiteral("SELECT * FROM MainLog ORDER BY id"));
+    const QSqlRecord r = q.record();
+    for (int i = 1; i < r.count(); ++i) // all but id
+        out.columns << r.fieldName(i);
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 1; i < r.count(); ++i)
+            row << q.value(i);
+        out.rows << row;
+    }
+    if (out.rows.size() != n)
+        qFatal("the import stored %d of %d rows", int(out.rows.size()), n);
+    return *made.insert(n, out);
+}
+
+// The Import window's path: reading, repairs, the callsign control's
+// entities, zones and prefixes, the stage and its store.
 void BM_AdifImport(benchmark::State &state)
 {
     const int n = int(state.range(0));
@@ -127,16 +191,28 @@ void BM_AdifImport(benchmark::State &state)
         state.PauseTiming();
         Folder f;
         const QString file = f.write(bytes);
+        calldata::PellumControl pellum({f.dir.path(), f.dir.filePath(QStringLiteral("program"))});
+        PellumEntitySource entities(&pellum, f.bandPlan);
         state.ResumeTiming();
-        ImportAdif(f, file);
+        ImportAdif(f, file, entities);
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
 
-// Baseline: the same rows by one plain prepared insert in one transaction.
+// Baseline: the rows that import stored, by one plain prepared insert in one
+// transaction.
 void BM_PlainPreparedInserts(benchmark::State &state)
 {
     const int n = int(state.range(0));
+    const StoredRows &stored = RowsOfImport(n);
+    QStringList names, marks;
+    for (const QString &c : stored.columns) {
+        names << QuoteIdentifier(c);
+        marks << QStringLiteral("?");
+    }
+    const QString sql = QStringLiteral("INSERT INTO MainLog (") + names.join(QLatin1Char(',')) +
+                        QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) +
+                        QLatin1Char(')');
     for (auto _ : state) {
         state.PauseTiming();
         Folder f;
@@ -145,29 +221,10 @@ void BM_PlainPreparedInserts(benchmark::State &state)
         QSqlDatabase db = c.db();
         db.transaction();
         QSqlQuery q(db);
-        q.prepare(QStringLiteral(
-            "INSERT INTO MainLog (log_name, call, time_start, band, mode, rx_frequency, his_rst, "
-            "my_rst, dxcc, country, continent, cqzone, ituzone, wpx_prefix, qsl_sent, "
-            "qsl_received, source) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        for (int i = 0; i < n; ++i) {
-            const QString call = Call(i);
-            q.addBindValue(QStringLiteral("Main"));
-            q.addBindValue(call);
-            q.addBindValue(Date(i) + QLatin1Char(' ') + Time(i));
-            q.addBindValue(QStringLiteral("20M"));
-            q.addBindValue(QStringLiteral("CW"));
-            q.addBindValue(1402500);
-            q.addBindValue(QStringLiteral("599"));
-            q.addBindValue(QStringLiteral("579"));
-            q.addBindValue(291);
-            q.addBindValue(QStringLiteral("United States"));
-            q.addBindValue(QStringLiteral("NA"));
-            q.addBindValue(QStringLiteral("05"));
-            q.addBindValue(QStringLiteral("08"));
-            q.addBindValue(call.left(3));
-            q.addBindValue(QStringLiteral("N"));
-            q.addBindValue(QStringLiteral("N"));
-            q.addBindValue(QStringLiteral("ADIF Import in.adi"));
+        q.prepare(sql);
+        for (const QVariantList &row : stored.rows) {
+            for (int i = 0; i < row.size(); ++i)
+                q.bindValue(i, row.at(i));
             q.exec();
         }
         db.commit();
@@ -181,7 +238,10 @@ void BM_LotwConfirmations(benchmark::State &state)
     const int logSize = 100000;
     const int confirmations = int(state.range(0));
     Folder f;
-    ImportAdif(f, f.write(AdifFile(logSize)));
+    {
+        TableEntities entities;
+        ImportAdif(f, f.write(AdifFile(logSize)), entities);
+    }
     QByteArray report = "ARRL Logbook of the World Status Report\r\n<eoh>\r\n";
     for (int k = 0; k < confirmations; ++k) {
         const int i = k * (logSize / confirmations);
@@ -202,13 +262,12 @@ void BM_LotwConfirmations(benchmark::State &state)
         o.filePath = file;
         o.displayPath = file;
         o.targetLog = QStringLiteral("Main");
-        o.checkLogPath = f.dir.filePath(QStringLiteral("Logs/ImportLog.TXT"));
+        o.checkLogPath = f.data + QStringLiteral("/Logs/ImportLog.TXT");
         LotwImport run(o);
         QString message;
         if (!run.start([](const QString &) { return true; }, &message))
             qFatal("LoTW import did not start");
-        while (run.step(500) == LotwImport::Status::Running) {
-        }
+        run.runToEnd(500);
         if (run.updated() != confirmations)
             qFatal("LoTW import matched %d of %d", run.updated(), confirmations);
     }
@@ -217,8 +276,10 @@ void BM_LotwConfirmations(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_AdifImport)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+// Goal: the import stores at least half as many records per second as the
+// baseline.
 BENCHMARK(BM_PlainPreparedInserts)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_AdifImport)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_LotwConfirmations)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)

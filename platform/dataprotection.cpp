@@ -3,11 +3,15 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
-#include <QEventLoop>
+#include <QDBusMessage>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTimer>
+#include <QThread>
+#include <atomic>
+#include <functional>
+#include <future>
+#include <memory>
 #include <qt6keychain/keychain.h>
 #include <sodium.h>
 
@@ -17,7 +21,6 @@ namespace {
 
 const QString KeyFilePrefix = QStringLiteral("enc1:");
 const QString SecretStorePrefix = QStringLiteral("keyring1:");
-constexpr int SecretStoreTimeoutMs = 5000;
 
 bool sodiumReady()
 {
@@ -25,19 +28,62 @@ bool sodiumReady()
     return ready;
 }
 
-// Runs a keychain job to its end; the jobs report through signals only.
-bool runJob(QKeychain::Job &job)
+// The secret store's jobs report through signals only. They run on a thread
+// of their own with its own event loop; the caller waits for the answer
+// with a short bound and never runs an event loop itself, so no click or
+// timer of the window can come in between. A store that let a job time out
+// is not asked again in this run of the program: the key file serves.
+constexpr int SecretStoreTimeoutMs = 2000;
+std::atomic<bool> StoreUnresponsive{false};
+
+QThread *KeychainThread()
 {
-    QEventLoop loop;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-    job.setAutoDelete(false);
-    job.start();
-    guard.start(SecretStoreTimeoutMs);
-    loop.exec();
-    return guard.isActive() && job.error() == QKeychain::NoError;
+    static QThread *thread = [] {
+        auto *t = new QThread;
+        t->setObjectName(QStringLiteral("secret store"));
+        t->start();
+        return t;
+    }();
+    return thread;
+}
+
+struct JobAnswer
+{
+    bool ok = false;
+    QString text;
+};
+
+// Makes the job on the keychain thread (`make` gives it), runs it and waits.
+std::optional<JobAnswer> RunJob(std::function<QKeychain::Job *()> make,
+                                std::function<QString(QKeychain::Job &)> read = {})
+{
+    if (StoreUnresponsive.load())
+        return std::nullopt;
+    auto promise = std::make_shared<std::promise<JobAnswer>>();
+    std::future<JobAnswer> answer = promise->get_future();
+    auto *context = new QObject;
+    context->moveToThread(KeychainThread());
+    QMetaObject::invokeMethod(context, [context, promise, make = std::move(make),
+                                        read = std::move(read)] {
+        QKeychain::Job *job = make();
+        job->setAutoDelete(true);
+        QObject::connect(job, &QKeychain::Job::finished, context,
+                         [context, promise, read](QKeychain::Job *done) {
+                             JobAnswer a;
+                             a.ok = done->error() == QKeychain::NoError;
+                             if (a.ok && read)
+                                 a.text = read(*done);
+                             promise->set_value(a);
+                             context->deleteLater();
+                         });
+        job->start();
+    });
+    if (answer.wait_for(std::chrono::milliseconds(SecretStoreTimeoutMs)) !=
+        std::future_status::ready) {
+        StoreUnresponsive = true;
+        return std::nullopt;
+    }
+    return answer.get();
 }
 
 } // namespace
@@ -66,11 +112,20 @@ QStringList DataProtection::entryNamesToRead(const QString &name, const QString 
 
 bool DataProtection::secretServiceAnswers() const
 {
-    if (m_backend != Backend::Automatic)
+    if (m_backend != Backend::Automatic || StoreUnresponsive.load())
         return false;
-    const QDBusConnection bus = QDBusConnection::sessionBus();
-    return bus.isConnected() && bus.interface() &&
-           bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets"));
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    // A blocking call with a short time-out: no event loop runs meanwhile.
+    const QDBusMessage ask = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    const QDBusMessage reply =
+        bus.call(QDBusMessage(ask) << QStringLiteral("org.freedesktop.secrets"), QDBus::Block,
+                 SecretStoreTimeoutMs);
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+           reply.arguments().first().toBool();
 }
 
 std::optional<QByteArray> DataProtection::key(bool create) const
@@ -100,10 +155,14 @@ std::optional<QByteArray> DataProtection::key(bool create) const
 std::optional<QString> DataProtection::protect(const QString &name, const QString &plain) const
 {
     if (secretServiceAnswers()) {
-        QKeychain::WritePasswordJob job(m_serviceName);
-        job.setKey(name);
-        job.setTextData(plain);
-        if (runJob(job))
+        const QString service = m_serviceName;
+        const std::optional<JobAnswer> written = RunJob([service, name, plain] {
+            auto *job = new QKeychain::WritePasswordJob(service);
+            job->setKey(name);
+            job->setTextData(plain);
+            return job;
+        });
+        if (written && written->ok)
             return SecretStorePrefix + QString::fromLatin1(name.toUtf8().toBase64());
     }
     if (!sodiumReady())
@@ -128,11 +187,21 @@ std::optional<QString> DataProtection::unprotect(const QString &name, const QStr
     if (stored.startsWith(SecretStorePrefix)) {
         if (m_backend != Backend::Automatic)
             return std::nullopt;
+        const QString service = m_serviceName;
         for (const QString &entry : entryNamesToRead(name, stored)) {
-            QKeychain::ReadPasswordJob job(m_serviceName);
-            job.setKey(entry);
-            if (runJob(job))
-                return job.textData();
+            const std::optional<JobAnswer> read = RunJob(
+                [service, entry] {
+                    auto *job = new QKeychain::ReadPasswordJob(service);
+                    job->setKey(entry);
+                    return job;
+                },
+                [](QKeychain::Job &job) {
+                    return static_cast<QKeychain::ReadPasswordJob &>(job).textData();
+                });
+            if (!read)
+                return std::nullopt; // the store did not answer
+            if (read->ok)
+                return read->text;
         }
         return std::nullopt;
     }

@@ -32,9 +32,9 @@ struct FtpLogin
     QByteArray url, user, password;
     bool tlsOnly;
 
-    FtpLogin(const QUrl &address, const QString &userName, const QString &pass)
+    FtpLogin(const QUrl &address, const QString &userName, const QString &pass, bool tlsAlways)
         : url(address.toEncoded()), user(userName.toUtf8()), password(pass.toUtf8()),
-          tlsOnly(!pass.isEmpty())
+          tlsOnly(tlsAlways || !pass.isEmpty())
     {}
     ~FtpLogin() { password.fill('\0'); }
     FtpLogin(const FtpLogin &) = delete;
@@ -60,6 +60,7 @@ struct Sink
     bool tooLarge = false;
     bool writeFailed = false;
     const std::atomic<bool> *abort = nullptr;
+    const std::function<void(qint64, qint64)> *progress = nullptr;
 };
 
 size_t writeBody(char *data, size_t size, size_t count, void *user)
@@ -82,9 +83,17 @@ size_t writeBody(char *data, size_t size, size_t count, void *user)
     return bytes;
 }
 
-int checkAbort(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+int checkAbort(void *user, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal,
+               curl_off_t upNow)
 {
-    return static_cast<Sink *>(user)->abort->load() ? 1 : 0;
+    const auto *sink = static_cast<Sink *>(user);
+    if (sink->progress && *sink->progress) {
+        if (upTotal > 0 || upNow > 0)
+            (*sink->progress)(qint64(upNow), qint64(upTotal));
+        else
+            (*sink->progress)(qint64(downNow), qint64(downTotal));
+    }
+    return sink->abort->load() ? 1 : 0;
 }
 
 void initCurlOnce()
@@ -110,6 +119,7 @@ void applyCommon(CURL *curl, Sink &sink, const HttpClient::Options &options, cha
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkAbort);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    sink.progress = &options.progress;
 }
 
 QString describeFailure(CURLcode code, const Sink &sink, const char *errorBuffer,
@@ -285,7 +295,7 @@ HttpClient::FtpListing performFtpList(const QString &host, const QString &user,
     sink.abort = &abort;
     ListingSink files;
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    const FtpLogin login(url, user, password);
+    const FtpLogin login(url, user, password, options.ftpTlsAlways);
     login.apply(curl);
     curl_easy_setopt(curl, CURLOPT_WILDCARDMATCH, 1L);
     curl_easy_setopt(curl, CURLOPT_CHUNK_BGN_FUNCTION, collectFile);
@@ -331,20 +341,20 @@ HttpClient::Result HttpClient::fetch(const QString &url, const Options &options,
     return performGet(url, options, abort);
 }
 
-HttpClient::Result HttpClient::uploadFtp(const QString &host, const QString &user,
-                                         const QString &password, const QString &remotePath,
-                                         QIODevice *source, const Options &options,
-                                         const std::atomic<bool> &abort, QString *log)
+namespace {
+
+// One FTP exchange with `remotePath` below the login folder: `configure`
+// sets what the exchange does; the log never holds the password.
+HttpClient::Result performFtp(const QString &host, const QString &user, const QString &password,
+                              const QString &remotePath, const HttpClient::Options &options,
+                              const std::atomic<bool> &abort, QString *log, QIODevice *sink,
+                              const std::function<void(CURL *)> &configure, bool folder = false)
 {
     initCurlOnce();
-    Result result;
+    HttpClient::Result result;
     const QUrl url = FtpAddress(host, remotePath);
-    if (url.isEmpty() || remotePath.endsWith(QLatin1Char('/'))) {
+    if (url.isEmpty() || (!folder && remotePath.endsWith(QLatin1Char('/')))) {
         result.error = QStringLiteral("no valid FTP server set");
-        return result;
-    }
-    if (!source || !source->isReadable()) {
-        result.error = QStringLiteral("the file to send cannot be read");
         return result;
     }
     CURL *curl = curl_easy_init();
@@ -352,21 +362,17 @@ HttpClient::Result HttpClient::uploadFtp(const QString &host, const QString &use
         result.error = QStringLiteral("FTP client could not start");
         return result;
     }
-    Sink sink;
-    sink.limit = options.maxBodyBytes;
-    sink.abort = &abort;
-    FileSource file{source};
+    Sink body;
+    body.limit = options.maxBodyBytes;
+    body.abort = &abort;
+    body.device = sink;
     QString exchange;
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    const FtpLogin login(url, user, password);
+    const FtpLogin login(url, user, password, options.ftpTlsAlways);
     login.apply(curl);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readFile);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &file);
-    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(source->size()));
-    curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_RETRY));
     curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
-    applyCommon(curl, sink, options, errorBuffer);
+    applyCommon(curl, body, options, errorBuffer);
+    configure(curl);
     curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, collectFtpLog);
     curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &exchange);
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
@@ -376,9 +382,74 @@ HttpClient::Result HttpClient::uploadFtp(const QString &host, const QString &use
         result.error = QStringLiteral("the FTP server offers no TLS; the password is not sent "
                                       "in clear");
     else if (code != CURLE_OK)
-        result.error = describeFailure(code, sink, errorBuffer, options);
+        result.error = describeFailure(code, body, errorBuffer, options);
+    else if (!sink)
+        result.body = std::move(body.body);
     if (log)
         *log = exchange;
+    return result;
+}
+
+} // namespace
+
+HttpClient::Result HttpClient::uploadFtp(const QString &host, const QString &user,
+                                         const QString &password, const QString &remotePath,
+                                         QIODevice *source, const Options &options,
+                                         const std::atomic<bool> &abort, QString *log)
+{
+    if (!source || !source->isReadable()) {
+        Result result;
+        result.error = QStringLiteral("the file to send cannot be read");
+        return result;
+    }
+    FileSource file{source};
+    return performFtp(
+        host, user, password, remotePath, options, abort, log, nullptr,
+        [&file, source](CURL *curl) {
+            curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+            curl_easy_setopt(curl, CURLOPT_READFUNCTION, readFile);
+            curl_easy_setopt(curl, CURLOPT_READDATA, &file);
+            curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(source->size()));
+            curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_RETRY));
+        });
+}
+
+HttpClient::Result HttpClient::downloadFtp(const QString &host, const QString &user,
+                                           const QString &password, const QString &remotePath,
+                                           QIODevice *sink, const Options &options,
+                                           const std::atomic<bool> &abort, QString *log)
+{
+    if (!sink || !sink->isWritable()) {
+        Result result;
+        result.error = QStringLiteral("the received data could not be written");
+        return result;
+    }
+    return performFtp(host, user, password, remotePath, options, abort, log, sink, [](CURL *) {});
+}
+
+HttpClient::Result HttpClient::deleteFtp(const QString &host, const QString &user,
+                                         const QString &password, const QString &remotePath,
+                                         const Options &options, const std::atomic<bool> &abort,
+                                         QString *log)
+{
+    // The login folder stays the current one; DELE names the whole path.
+    const QByteArray command = "DELE " + remotePath.toUtf8();
+    if (remotePath.isEmpty() || remotePath.endsWith(QLatin1Char('/')) ||
+        remotePath.contains(QLatin1String("..")) || command.contains('\r') ||
+        command.contains('\n')) {
+        Result result;
+        result.error = QStringLiteral("not a file name");
+        return result;
+    }
+    curl_slist *quote = curl_slist_append(nullptr, command.constData());
+    Result result = performFtp(
+        host, user, password, QString(), options, abort, log, nullptr,
+        [quote](CURL *curl) {
+            curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+            curl_easy_setopt(curl, CURLOPT_QUOTE, quote);
+        },
+        true);
+    curl_slist_free_all(quote);
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QIODevice;
@@ -26,6 +27,13 @@ public:
         int connectTimeoutMs = 10000;
         int totalTimeoutMs = 30000;
         qint64 maxBodyBytes = 4 * 1024 * 1024;
+        // FTP logs in only over TLS, whatever the password (an account of
+        // the station's own site).
+        bool ftpTlsAlways = false;
+        // Called on the transfer's thread with the bytes moved so far and
+        // the total when known (0 when not): downloads count what came in,
+        // uploads what went out.
+        std::function<void(qint64 done, qint64 total)> progress{};
     };
 
     struct Result
@@ -90,6 +98,15 @@ public:
     // TLS and never into `log`, which receives the exchange.
     static Result uploadFtp(const QString &host, const QString &user, const QString &password,
                             const QString &remotePath, QIODevice *source, const Options &options,
+                            const std::atomic<bool> &abort, QString *log = nullptr);
+    // Retrieves `remotePath` (below the login folder) of an FTP server into
+    // `sink`; the size limit holds. Login as for uploadFtp.
+    static Result downloadFtp(const QString &host, const QString &user, const QString &password,
+                              const QString &remotePath, QIODevice *sink, const Options &options,
+                              const std::atomic<bool> &abort, QString *log = nullptr);
+    // Deletes `remotePath` (below the login folder) on an FTP server.
+    static Result deleteFtp(const QString &host, const QString &user, const QString &password,
+                            const QString &remotePath, const Options &options,
                             const std::atomic<bool> &abort, QString *log = nullptr);
     // POSTs `body` with the extra header lines; `user`/`password` (both
     // non-empty) go as server credentials and are never logged.

@@ -332,11 +332,69 @@ int FillFromPrefixData(EntityTables &tables, CallRecord &record, const QString &
     return found ? 0 : 1;
 }
 
+namespace {
+
+// The common forms read by hand: "yyyy-MM-dd", "yyyyMMdd" or "M/d/yyyy",
+// then nothing or " H:mm[:ss]" / "THH:mm[:ss]". Parsing through QDateTime
+// would ask the local time zone for every date (a file look-up each time).
+bool ReadCommonEntityDate(QStringView t, qint64 *seconds)
+{
+    qsizetype i = 0;
+    const auto number = [&t, &i](qsizetype least, qsizetype most, int *value) {
+        qsizetype n = 0;
+        *value = 0;
+        while (n < most && i < t.size() && t[i].isDigit() && t[i].unicode() < 128) {
+            *value = *value * 10 + (t[i].unicode() - '0');
+            ++i;
+            ++n;
+        }
+        return n >= least;
+    };
+    const auto take = [&t, &i](char c) {
+        if (i < t.size() && t[i] == QLatin1Char(c)) {
+            ++i;
+            return true;
+        }
+        return false;
+    };
+    int y = 0, m = 0, d = 0;
+    if (t.size() >= 10 && t[4] == QLatin1Char('-')) {
+        if (!number(4, 4, &y) || !take('-') || !number(2, 2, &m) || !take('-') || !number(2, 2, &d))
+            return false;
+    } else if (t.size() >= 8 && t.indexOf(QLatin1Char('/')) < 0) {
+        if (!number(4, 4, &y) || !number(2, 2, &m) || !number(2, 2, &d))
+            return false;
+    } else {
+        if (!number(1, 2, &m) || !take('/') || !number(1, 2, &d) || !take('/') || !number(4, 4, &y))
+            return false;
+    }
+    const QDate date(y, m, d);
+    if (!date.isValid())
+        return false;
+    int h = 0, min = 0, sec = 0;
+    if (i < t.size()) {
+        if (!take(' ') && !take('T'))
+            return false;
+        if (!number(1, 2, &h) || !take(':') || !number(2, 2, &min))
+            return false;
+        if (take(':') && !number(2, 2, &sec))
+            return false;
+        if (i != t.size() || h > 23 || min > 59 || sec > 59)
+            return false;
+    }
+    *seconds = date.toJulianDay() * 86400 + h * 3600 + min * 60 + sec;
+    return true;
+}
+
+} // namespace
+
 bool ReadEntityDate(const QString &text, qint64 *seconds)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return false;
+    if (ReadCommonEntityDate(t, seconds))
+        return true;
     static const char *const dateFormats[] = {"M/d/yyyy", "yyyy-MM-dd", "yyyyMMdd", "d MMM yyyy"};
     static const char *const timeFormats[] = {"",         " H:mm",       " H:mm:ss",
                                               " h:mm AP", " h:mm:ss AP", "THH:mm:ss",

@@ -37,13 +37,6 @@ QString NowText()
     return QLocale::system().toString(pellumShared().Clock(), QLocale::ShortFormat);
 }
 
-QString Slashed(const QString &call)
-{
-    QString k = call;
-    k.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return k;
-}
-
 // A zone trimmed of blanks, one digit given a leading "0".
 QString TidyZone(const QString &zone)
 {
@@ -370,6 +363,18 @@ qint16 PellumControl::CheckCall(const QString &callsign, bool skipBiography)
         raiseCallDataOK();
         return 0;
     }
+    const QString parsed = beginCheck(k);
+    // The whole call is classified, as the quick check does: a designator of
+    // one letter ("F/G0LRH") or a whole-call key ("FO/SP5EAQ") decides the
+    // entity, and the parts stay those of this call.
+    const qint16 answer = DispatchLookup(k, skipBiography);
+    endCheck(k, parsed, answer);
+    return 0;
+}
+
+QString PellumControl::beginCheck(const QString &k)
+{
+    PellumShared &s = pellumShared();
     if (s.Devel && d->StateTrace)
         WriteDataLog(QStringLiteral("State cdState now ") + s.Record.State +
                      QStringLiteral("; clearing data"));
@@ -377,19 +382,31 @@ qint16 PellumControl::CheckCall(const QString &callsign, bool skipBiography)
     const ParsedCall parsed = ParseCallsign(k, &d->tables);
     s.CallPart = parsed.callPart;
     s.PrefixPart = parsed.prefixPart;
-    // The whole call is classified, as the quick check does: a designator of
-    // one letter ("F/G0LRH") or a whole-call key ("FO/SP5EAQ") decides the
-    // entity, and the parts stay those of this call.
-    const qint16 answer = DispatchLookup(k, skipBiography);
+    return parsed.answer;
+}
+
+void PellumControl::endCheck(const QString &k, const QString &parsed, qint16 answer)
+{
+    PellumShared &s = pellumShared();
     s.LastCall = k;
     d->QuickCheckedCall = k;
     if (s.Devel)
-        WriteDataLog(QStringLiteral("CheckCall parsed call: ") + parsed.answer +
+        WriteDataLog(QStringLiteral("CheckCall parsed call: ") + parsed +
                      QStringLiteral(" returned ") + QString::number(answer));
-    return 0;
 }
 
 qint16 PellumControl::DispatchLookup(const QString &text, bool skipBiography)
+{
+    const qint16 source = beginDispatch(text);
+    bool error = false;
+    QString requestAddress;
+    if (!searchOrClear(source, skipBiography, &error, &requestAddress))
+        return 0; // the instance went away while its request was out
+    endDispatch(source, error, requestAddress);
+    return 0;
+}
+
+qint16 PellumControl::beginDispatch(const QString &text)
 {
     PellumShared &s = pellumShared();
     CallRecord &r = s.Record;
@@ -412,15 +429,24 @@ qint16 PellumControl::DispatchLookup(const QString &text, bool skipBiography)
             WriteDataLog(QStringLiteral("State source: ") + d->ActiveSource);
     }
     s.DataSource.clear();
-    bool error = false;
-    QString requestAddress;
-    if (source == 0) {
-        ClearCallRecord(r);
-        s.AnswerText.clear();
-        s.DataSource = QStringLiteral("Callbook not specified");
-    } else if (!searchSource(source, skipBiography, &error, &requestAddress)) {
-        return 0; // the instance went away while its request was out
-    }
+    return source;
+}
+
+bool PellumControl::searchOrClear(qint16 source, bool skipBiography, bool *error, QString *address)
+{
+    if (source != 0)
+        return searchSource(source, skipBiography, error, address);
+    PellumShared &s = pellumShared();
+    ClearCallRecord(s.Record);
+    s.AnswerText.clear();
+    s.DataSource = QStringLiteral("Callbook not specified");
+    return true;
+}
+
+void PellumControl::endDispatch(qint16 source, bool error, const QString &requestAddress)
+{
+    PellumShared &s = pellumShared();
+    CallRecord &r = s.Record;
     if (s.Devel) {
         if (!d->WebStopped)
             emit WebStatus(QStringLiteral("URL: ") + requestAddress);
@@ -444,7 +470,6 @@ qint16 PellumControl::DispatchLookup(const QString &text, bool skipBiography)
     } else {
         ComputeDXDistances();
     }
-    return 0;
 }
 
 QString PellumControl::fieldAfterCheck(const QString &callsign, QString CallRecord::*field)
@@ -1157,16 +1182,31 @@ QString PellumControl::GetCQZone(const QString &callsign)
     PellumShared &s = pellumShared();
     s.LastCall.clear();
     CheckCall(callsign, true);
-    CallRecord &r = s.Record;
+    return RecordCQZone();
+}
+
+QString PellumControl::GetITUZone(const QString &callsign)
+{
+    CheckCall(callsign, true);
+    return RecordITUZone();
+}
+
+bool PellumControl::HoldsLookup(const QString &callsign) const
+{
+    return !callsign.isEmpty() && Slashed(callsign) == pellumShared().LastCall;
+}
+
+QString PellumControl::RecordCQZone()
+{
+    CallRecord &r = pellumShared().Record;
     r.CQZone = WorkOutZone(r.PrefixCQZone, QStringLiteral("03/04/05"), r.PrefixDXCCNumber,
                            CQZoneFromState(r.State),
                            [this, &r](bool) { return GetCQZoneFromDXCC(r.PrefixDXCCNumber); });
     return r.CQZone;
 }
 
-QString PellumControl::GetITUZone(const QString &callsign)
+QString PellumControl::RecordITUZone()
 {
-    CheckCall(callsign, true);
     CallRecord &r = pellumShared().Record;
     r.ITUZone =
         WorkOutZone(r.PrefixITUZone, QStringLiteral("06/07/08"), r.PrefixDXCCNumber,

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace velorin::calldata {
 
@@ -225,6 +226,12 @@ public:
     // LoTW and file transfers. `Filename` comes back as the report's full path.
     qint32 GetLoTW(const QString &Username, const QString &Password, const QString &StartDate,
                    QString &Filename, const QString &MyCall);
+    // GetLoTW without waiting: `done` gets the result (1 is a failure) and the
+    // report's full path on this control's thread; not at all when the
+    // control goes first.
+    void GetLoTWLater(const QString &Username, const QString &Password, const QString &StartDate,
+                      const QString &Filename, const QString &MyCall,
+                      std::function<void(qint32 result, const QString &file)> done);
     Q_INVOKABLE qint32 CancelLoTWImport();
     Q_INVOKABLE qint32 UploadLoTW(const QString &sFilename);
     Q_INVOKABLE QString UploadFiles(const QVariant &strFileName, const QString &strURL,
@@ -245,6 +252,20 @@ public:
     // Inside the control; public for the host's own tools and tests.
     bool QuickCheckCall(const QString &callsign);
     qint16 CheckCall(const QString &callsign, bool skipBiography);
+    // CheckCall without waiting: `done` comes on this control's thread once
+    // the callbook has answered (at once for a source on this computer, or
+    // the call looked up last); not at all when the control goes first. The
+    // getters then answer for the call from its record without asking
+    // again, until another call is looked up. A lookup asked for while
+    // another's request is out follows it.
+    void LookupLater(const QString &callsign, bool skipBiography, std::function<void()> done);
+    // Whether the record holds the call's full lookup (the getters answer
+    // for it without asking the callbook).
+    bool HoldsLookup(const QString &callsign) const;
+    // The zones GetCQZone and GetITUZone work out, from the record as it
+    // stands: for a call that HoldsLookup, without asking the callbook again.
+    QString RecordCQZone();
+    QString RecordITUZone();
     QString dataRoot() const;
     QString logFolder() const;
     bool bandPlanOpen() const;
@@ -267,6 +288,23 @@ signals:
 
 private:
     qint16 DispatchLookup(const QString &text, bool skipBiography);
+    // DispatchLookup in its parts: the record cleared and the source chosen;
+    // the source searched (or the record emptied when there is none); the
+    // answer mapped and the distances worked out.
+    qint16 beginDispatch(const QString &text);
+    bool searchOrClear(qint16 source, bool skipBiography, bool *error, QString *address);
+    void endDispatch(qint16 source, bool error, const QString &requestAddress);
+    // CheckCall's own steps around the dispatch.
+    QString beginCheck(const QString &k); // the parsed call, for the trace
+    void endCheck(const QString &k, const QString &parsed, qint16 answer);
+    // A web source's request (QRZ, the station site) and how its outcome goes
+    // into the record; nothing when the source is not asked.
+    struct WebLookup
+    {
+        std::function<void(const std::atomic<bool> &abort)> work;
+        std::function<void(bool *error, QString *address)> apply;
+    };
+    std::optional<WebLookup> webLookup(qint16 source, bool skipBiography);
     // The searches of the callbook sources; each leaves AnswerText, the
     // error flag and DataSource, and maps the answer when there is one.
     bool searchSource(qint16 source, bool skipBiography, bool *error, QString *address);

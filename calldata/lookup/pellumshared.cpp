@@ -37,4 +37,11 @@ void WriteDataLog(const QString &text)
     log->flush();
 }
 
+QString Slashed(const QString &call)
+{
+    QString k = call;
+    k.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return k;
+}
+
 } // namespace velorin::calldata

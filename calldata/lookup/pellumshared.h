@@ -70,4 +70,7 @@ void ResetPellumShared();
 // Writes one line to the trace log when it is open.
 void WriteDataLog(const QString &text);
 
+// A call with its back-slashes turned into slashes, the form lookups use.
+QString Slashed(const QString &call);
+
 } // namespace velorin::calldata

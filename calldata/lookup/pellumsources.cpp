@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QTimer>
 
 namespace velorin::calldata {
 
@@ -225,7 +226,29 @@ bool PellumControl::searchSource(qint16 source, bool skipBiography, bool *error,
         s.DataSource = QStringLiteral("FCC via Velorin");
         break;
     }
-    case 7: {
+    case 7:
+    case 8: {
+        std::optional<WebLookup> web = webLookup(source, skipBiography);
+        if (!web)
+            break;
+        QPointer<PellumControl> alive(this);
+        runLookupRequest(web->work);
+        if (!alive)
+            return false;
+        web->apply(error, address);
+        break;
+    }
+    default: // 4 and 5 search nothing
+        break;
+    }
+    return true;
+}
+
+std::optional<PellumControl::WebLookup> PellumControl::webLookup(qint16 source, bool skipBiography)
+{
+    PellumShared &s = pellumShared();
+    const auto options = WebOptions();
+    if (source == 7) {
         QrzRequest q;
         q.base = s.Hosts.qrz;
         q.fileBase = s.Hosts.qrzFiles;
@@ -236,58 +259,107 @@ bool PellumControl::searchSource(qint16 source, bool skipBiography, bool *error,
         q.skipBiography = skipBiography;
         q.stopped = d->WebStopped;
         auto outcome = std::make_shared<QrzOutcome>();
-        const auto options = WebOptions();
-        QPointer<PellumControl> alive(this);
-        runLookupRequest([q, outcome, options](const std::atomic<bool> &abort) {
+        WebLookup w;
+        w.work = [q, outcome, options](const std::atomic<bool> &abort) {
             *outcome = RunQrzRequests(q, TextFetcher(abort, options));
-        });
-        if (!alive)
-            return false;
-        s.QRZSessionKey = outcome->key;
-        s.AnswerText = outcome->answer;
-        d->BioText = outcome->bioText;
-        *error = outcome->error;
-        *address = outcome->lastAddress;
-        if (!outcome->dataSource.isEmpty())
-            s.DataSource = outcome->dataSource;
-        if (s.Devel)
-            for (const QString &line : outcome->trace)
-                WriteDataLog(line);
-        if (s.Devel && !outcome->session.isEmpty()) {
-            QFile session(s.DataRoot + QStringLiteral("/Logs/QRZ_Session.txt"));
-            if (session.open(QIODevice::Append))
-                for (const QString &line : outcome->session)
-                    session.write(line.toUtf8() + "\r\n");
-        }
-        if (outcome->connectionError && !d->WebStopped)
-            emit WebStatus(QStringLiteral("Connection error."));
-        break;
+        };
+        w.apply = [this, outcome](bool *error, QString *address) {
+            PellumShared &s = pellumShared();
+            s.QRZSessionKey = outcome->key;
+            s.AnswerText = outcome->answer;
+            d->BioText = outcome->bioText;
+            *error = outcome->error;
+            *address = outcome->lastAddress;
+            if (!outcome->dataSource.isEmpty())
+                s.DataSource = outcome->dataSource;
+            if (s.Devel)
+                for (const QString &line : outcome->trace)
+                    WriteDataLog(line);
+            if (s.Devel && !outcome->session.isEmpty()) {
+                QFile session(s.DataRoot + QStringLiteral("/Logs/QRZ_Session.txt"));
+                if (session.open(QIODevice::Append))
+                    for (const QString &line : outcome->session)
+                        session.write(line.toUtf8() + "\r\n");
+            }
+            if (outcome->connectionError && !d->WebStopped)
+                emit WebStatus(QStringLiteral("Connection error."));
+        };
+        return w;
     }
-    case 8: {
-        if (!s.WebConnected)
-            break;
+    if (source == 8 && s.WebConnected) {
         d->WebStopped = false;
         const QString base = s.Hosts.site;
         const QString call = d->RequestCall;
         auto outcome = std::make_shared<SiteOutcome>();
-        const auto options = WebOptions();
-        QPointer<PellumControl> alive(this);
-        runLookupRequest([base, call, outcome, options](const std::atomic<bool> &abort) {
+        WebLookup w;
+        w.work = [base, call, outcome, options](const std::atomic<bool> &abort) {
             *outcome = RunSiteRequest(base, call, TextFetcher(abort, options));
+        };
+        w.apply = [outcome](bool *error, QString *address) {
+            PellumShared &s = pellumShared();
+            s.AnswerText = outcome->answer;
+            *error = outcome->error;
+            *address = outcome->address;
+            if (!outcome->dataSource.isEmpty())
+                s.DataSource = outcome->dataSource;
+        };
+        return w;
+    }
+    return std::nullopt;
+}
+
+void PellumControl::LookupLater(const QString &callsign, bool skipBiography,
+                                std::function<void()> done)
+{
+    PellumShared &s = pellumShared();
+    // One request at a time: this lookup follows the one that is out.
+    if (s.LookupRequestInFlight) {
+        QTimer::singleShot(20, this, [this, callsign, skipBiography, done = std::move(done)] {
+            LookupLater(callsign, skipBiography, done);
         });
-        if (!alive)
-            return false;
-        s.AnswerText = outcome->answer;
-        *error = outcome->error;
-        *address = outcome->address;
-        if (!outcome->dataSource.isEmpty())
-            s.DataSource = outcome->dataSource;
-        break;
+        return;
     }
-    default: // 4 and 5 search nothing
-        break;
+    const QString k = Slashed(callsign);
+    if (k == s.LastCall) {
+        raiseCallDataOK();
+        if (done)
+            done();
+        return;
     }
-    return true;
+    const QString parsed = beginCheck(k);
+    const qint16 source = beginDispatch(k);
+    std::optional<WebLookup> web = webLookup(source, skipBiography);
+    if (!web) {
+        // A source on this computer (or none) answers at once.
+        bool error = false;
+        QString address;
+        if (!searchOrClear(source, skipBiography, &error, &address))
+            return;
+        endDispatch(source, error, address);
+        endCheck(k, parsed, 0);
+        if (done)
+            done();
+        return;
+    }
+    // Quick checks and lookups of other windows may run while the request is
+    // out; this lookup goes on from the state it had, never from theirs.
+    const LookupSnapshot before = LookupSnapshot::take(s);
+    s.LookupRequestInFlight = true;
+    d->lookupRequestPending = true;
+    d->qrzWeb.start(std::move(web->work), [this, before, apply = std::move(web->apply), k, parsed,
+                                           source, done = std::move(done)] {
+        PellumShared &shared = pellumShared();
+        d->lookupRequestPending = false;
+        shared.LookupRequestInFlight = false;
+        before.restore(shared);
+        bool error = false;
+        QString address;
+        apply(&error, &address);
+        endDispatch(source, error, address);
+        endCheck(k, parsed, 0);
+        if (done)
+            done();
+    });
 }
 
 bool PellumControl::mapAnswer(qint16 source)

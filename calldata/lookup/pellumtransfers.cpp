@@ -92,29 +92,49 @@ qint16 PellumControl::SubmitClubLog(const QString &sCall, const QString &, const
 qint32 PellumControl::GetLoTW(const QString &Username, const QString &Password,
                               const QString &StartDate, QString &Filename, const QString &MyCall)
 {
+    std::optional<qint32> result;
+    QString saved = Filename;
+    QPointer<PellumControl> alive(this);
+    GetLoTWLater(Username, Password, StartDate, Filename, MyCall,
+                 [&result, &saved](qint32 r, const QString &file) {
+                     result = r;
+                     saved = file;
+                 });
+    WaitUntil([&result, &alive] { return result.has_value() || !alive; });
+    if (!alive)
+        return 1;
+    Filename = saved;
+    return *result;
+}
+
+void PellumControl::GetLoTWLater(const QString &Username, const QString &Password,
+                                 const QString &StartDate, const QString &FilenameIn,
+                                 const QString &MyCall,
+                                 std::function<void(qint32 result, const QString &file)> done)
+{
     const PellumShared &s = pellumShared();
     d->LoTWCancelled = false;
     const QString logs = s.DataRoot + QStringLiteral("/Logs");
-    QFile log(logs + QStringLiteral("/ImportError.txt"));
-    log.remove();
-    log.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    const auto line = [&log](const QString &text) {
-        if (log.isOpen())
-            log.write(text.toUtf8() + "\r\n");
+    auto log = std::make_shared<QFile>(logs + QStringLiteral("/ImportError.txt"));
+    log->remove();
+    log->open(QIODevice::WriteOnly | QIODevice::Truncate);
+    const auto line = [log](const QString &text) {
+        if (log->isOpen())
+            log->write(text.toUtf8() + "\r\n");
     };
     const QStringList secrets{Password};
-    qint32 result = 0;
-    const auto finish = [&] {
-        log.close();
+    const auto finish = [this, log, done](qint32 result, const QString &file) {
+        log->close();
         if (result == 1)
             emit WebStatus(QStringLiteral("Connection error."));
-        return result;
+        if (done)
+            done(result, file);
     };
+    QString Filename = FilenameIn;
     if (!s.WebConnected) {
         // Nothing was downloaded, so the host must not import anything.
         line(QStringLiteral("Web connection not available."));
-        result = 1;
-        return finish();
+        return finish(1, Filename);
     }
     const QString url = LoTWReportAddress(s.Hosts.lotw, Username, Password, StartDate, MyCall);
     line(MaskSecrets(url, secrets));
@@ -125,26 +145,23 @@ qint32 PellumControl::GetLoTW(const QString &Username, const QString &Password,
     const QString name = QFileInfo(Filename).fileName();
     if (!QFileInfo(folder).isDir() || name.isEmpty()) {
         line(QStringLiteral("Velorin can't find ADIF folder."));
-        result = 1;
-        return finish();
+        return finish(1, Filename);
     }
     Filename = QDir::cleanPath(folder + QLatin1Char('/') + name);
     const QString target = Filename;
     const QString partial = target + QStringLiteral(".part");
 
-    QFile session(logs + QStringLiteral("/LoTW_DL_Session.txt"));
-    session.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    session.write(QStringLiteral("GET %1\r\n").arg(MaskSecrets(url, secrets)).toUtf8());
+    auto session = std::make_shared<QFile>(logs + QStringLiteral("/LoTW_DL_Session.txt"));
+    session->open(QIODevice::WriteOnly | QIODevice::Truncate);
+    session->write(QStringLiteral("GET %1\r\n").arg(MaskSecrets(url, secrets)).toUtf8());
 
     emit LoTWDownloadStatus(100);
-    d->LoTWCancelled = false;
     auto outcome = std::make_shared<platform::HttpClient::Result>();
     auto head = std::make_shared<QByteArray>();
     platform::HttpClient::Options options = WebOptions();
     options.totalTimeoutMs = std::max(options.totalTimeoutMs, 10 * 60 * 1000);
     options.maxBodyBytes = qint64(1) << 30;
-    QPointer<PellumControl> alive(this);
-    const bool finished = d->lotwWeb.runAndWait(
+    d->lotwWeb.start(
         [url, partial, outcome, head, options](const std::atomic<bool> &abort) {
             QFile file(partial);
             if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -155,40 +172,40 @@ qint32 PellumControl::GetLoTW(const QString &Username, const QString &Password,
             file.close();
             if (file.open(QIODevice::ReadOnly))
                 *head = file.read(64 * 1024);
+        },
+        [this, outcome, head, session, secrets, line, finish, partial, target] {
+            emit LoTWDownloadStatus(200);
+            session->write(QStringLiteral("HTTP status %1 %2\r\n")
+                               .arg(outcome->httpStatus)
+                               .arg(MaskSecrets(outcome->error, secrets))
+                               .toUtf8());
+            session->close();
+            qint32 result = 0;
+            if (!outcome->ok()) {
+                line(QStringLiteral("File not received from the ARRL."));
+                line(MaskSecrets(outcome->error, secrets));
+                result = 1;
+            } else if (d->LoTWCancelled) {
+                line(QStringLiteral("User cancelled LoTW download."));
+                result = 1;
+            } else if (!LooksLikeLoTWReport(*head)) {
+                line(QStringLiteral("File not received from the ARRL."));
+                line(QStringLiteral("The reply is not an ADIF report: ") +
+                     MaskSecrets(QString::fromUtf8(head->left(200)).simplified(), secrets));
+                result = 1;
+            } else {
+                std::error_code failure;
+                std::filesystem::rename(partial.toStdString(), target.toStdString(), failure);
+                if (failure) {
+                    line(QStringLiteral("The report could not be saved: ") +
+                         QString::fromStdString(failure.message()));
+                    result = 1;
+                }
+            }
+            if (result == 1)
+                QFile::remove(partial);
+            finish(result, target);
         });
-    if (!alive || !finished) {
-        QFile::remove(partial);
-        return 1;
-    }
-    emit LoTWDownloadStatus(200);
-    session.write(QStringLiteral("HTTP status %1 %2\r\n")
-                      .arg(outcome->httpStatus)
-                      .arg(MaskSecrets(outcome->error, secrets))
-                      .toUtf8());
-    if (!outcome->ok()) {
-        line(QStringLiteral("File not received from the ARRL."));
-        line(MaskSecrets(outcome->error, secrets));
-        result = 1;
-    } else if (d->LoTWCancelled) {
-        line(QStringLiteral("User cancelled LoTW download."));
-        result = 1;
-    } else if (!LooksLikeLoTWReport(*head)) {
-        line(QStringLiteral("File not received from the ARRL."));
-        line(QStringLiteral("The reply is not an ADIF report: ") +
-             MaskSecrets(QString::fromUtf8(head->left(200)).simplified(), secrets));
-        result = 1;
-    } else {
-        std::error_code failure;
-        std::filesystem::rename(partial.toStdString(), target.toStdString(), failure);
-        if (failure) {
-            line(QStringLiteral("The report could not be saved: ") +
-                 QString::fromStdString(failure.message()));
-            result = 1;
-        }
-    }
-    if (result == 1)
-        QFile::remove(partial);
-    return finish();
 }
 
 qint32 PellumControl::CancelLoTWImport()

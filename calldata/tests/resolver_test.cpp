@@ -378,6 +378,34 @@ TEST_F(ResolverTest, RetiredLinksAndEntityDates)
     EXPECT_EQ(byDate("PJ9B", "garbage"), 60);
 }
 
+// The forms dates come in, the common ones read without the time zone's help.
+TEST(EntityDate, ReadsEveryFormTheTablesAndTheLogsUse)
+{
+    const auto day = [](int y, int m, int d) { return QDate(y, m, d).toJulianDay() * 86400; };
+    const std::pair<const char *, qint64> readable[] = {
+        {"1/1/1994", day(1994, 1, 1)},
+        {"12/31/2010", day(2010, 12, 31)},
+        {"2010-10-10", day(2010, 10, 10)},
+        {"20101010", day(2010, 10, 10)},
+        {"2024-01-15 12:30:15", day(2024, 1, 15) + 12 * 3600 + 30 * 60 + 15},
+        {"2024-01-15T09:05:00", day(2024, 1, 15) + 9 * 3600 + 5 * 60},
+        {"1/5/2021 9:30", day(2021, 1, 5) + 9 * 3600 + 30 * 60},
+        {"10/10/2010 1:30 PM", day(2010, 10, 10) + 13 * 3600 + 30 * 60},
+        {"5 Jan 2021", day(2021, 1, 5)},
+        {" 2010-10-10 ", day(2010, 10, 10)},
+    };
+    for (const auto &[text, seconds] : readable) {
+        qint64 v = 0;
+        EXPECT_TRUE(ReadEntityDate(QString::fromLatin1(text), &v)) << text;
+        EXPECT_EQ(v, seconds) << text;
+    }
+    for (const char *text : {"", "2010-13-01", "2010-02-30", "13/1/2010", "2024-01-15 25:00",
+                             "yesterday", "2010/10"}) {
+        qint64 v = 0;
+        EXPECT_FALSE(ReadEntityDate(QString::fromLatin1(text), &v)) << text;
+    }
+}
+
 TEST_F(ResolverTest, AmbiguousPrefixes)
 {
     const std::tuple<const char *, const char *, int> cases[] = {

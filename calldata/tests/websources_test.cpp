@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -295,6 +296,50 @@ TEST_F(QrzTest, ALookupBegunWhileAnotherWaitsWaitsItsTurn)
     // The record is whole: the outer call's, under its own key.
     EXPECT_EQ(control->GetFirstName(QStringLiteral("K1AAA")), QStringLiteral("ANN"));
     EXPECT_EQ(server->requests(QStringLiteral("/xml/current/")).size(), 2);
+}
+
+// The lookup without waiting: the caller goes on at once, the answer comes by
+// callback, the getters then answer without asking again, and a second
+// lookup asked for meanwhile follows the first.
+TEST_F(QrzTest, LookupLaterAnswersByCallbackAndRunsNothingInside)
+{
+    server->route(
+        QStringLiteral("/xml/current/"),
+        {Record(QStringLiteral("K1AAA"), QStringLiteral("ANN"), QStringLiteral("FIRST")),
+         Record(QStringLiteral("K1BBB"), QStringLiteral("BOB"), QStringLiteral("SECOND"))});
+    QStringList answered;
+    bool timerRan = false;
+    QTimer::singleShot(0, [&timerRan] { timerRan = true; });
+    control->LookupLater(QStringLiteral("K1AAA"), true,
+                         [&] { answered << control->GetFullName(QStringLiteral("K1AAA")); });
+    control->LookupLater(QStringLiteral("K1BBB"), true,
+                         [&] { answered << control->GetFullName(QStringLiteral("K1BBB")); });
+    EXPECT_FALSE(timerRan); // nothing of the event loop ran inside the calls
+    EXPECT_TRUE(answered.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered.size() == 2; }, 10000));
+    EXPECT_EQ(answered, QStringList({QStringLiteral("ANN FIRST"), QStringLiteral("BOB SECOND")}));
+    EXPECT_EQ(server->requests(QStringLiteral("/xml/current/")).size(), 2);
+    // The last call's record serves its getters without a request.
+    EXPECT_EQ(control->GetFirstName(QStringLiteral("K1BBB")), QStringLiteral("BOB"));
+    EXPECT_EQ(server->requests(QStringLiteral("/xml/current/")).size(), 2);
+    bool again = false;
+    control->LookupLater(QStringLiteral("K1BBB"), true, [&again] { again = true; });
+    EXPECT_TRUE(again); // at once
+}
+
+// A control gone while its request is out calls nobody back.
+TEST_F(QrzTest, LookupLaterOfAControlThatWentCallsNobody)
+{
+    server->route(
+        QStringLiteral("/xml/current/"),
+        {Record(QStringLiteral("K1AAA"), QStringLiteral("ANN"), QStringLiteral("FIRST"))});
+    auto other = makeControl();
+    bool called = false;
+    other->LookupLater(QStringLiteral("K1AAA"), true, [&called] { called = true; });
+    other.reset();
+    QTest::qWait(300);
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(pellumShared().LookupRequestInFlight);
 }
 
 class SiteLookupTest : public WebServiceTest

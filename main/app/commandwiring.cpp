@@ -214,8 +214,10 @@ void WireMainCommands(MDIForm1 &window, StationServices &s, Globals &g)
     ports.radio = RadioPortsOf(window, s, g);
     ports.log = LogPortsOf(window, s, g);
     ports.logbook = LogbookPortsOf(window, s, g);
-    ports.makeBackupArchive = [w, &g](const QString &archive) {
-        return BackupDatabases(g, w, false, archive, BackupSettingsOf(g));
+    ports.makeBackupArchive = [w, &g](const QString &archive, std::function<void(bool)> done) {
+        BackupUi ui;
+        ui.offerUpload = w->hooks.offerLogUpload;
+        BackupDatabases(g, w, false, archive, BackupSettingsOf(g), ui, std::move(done));
     };
     ports.chooseBackupFolder = [w, &g](const QString &preset) -> std::optional<QString> {
         g.BackupFolderKind = 4;

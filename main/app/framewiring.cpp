@@ -1,6 +1,7 @@
 #include "main/app/framewiring.h"
 
 #include "calldata/lookup/pellumcontrol.h"
+#include "main/app/awardwiring.h"
 #include "main/app/stationservices.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
@@ -8,6 +9,7 @@
 #include "main/logwindow/logwindowservices.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/fldigi/fldigilink.h"
+#include "main/mainwindow/links/awardforms.h"
 #include "main/mainwindow/links/outsideprograms.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
@@ -17,20 +19,17 @@
 #include "main/mainwindow/windowopener.h"
 #include "main/mainwindow/workedbefore/workedbeforewindow.h"
 #include "main/radio/radiocontrol.h"
+#include "platform/filecase.h"
 #include "tavrixproxy.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDate>
-#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMessageBox>
-#include <QSaveFile>
-#include <QUrl>
 
 namespace velorin {
 
@@ -48,33 +47,17 @@ Form95 *workedBeforeWindow(MDIForm1 &w)
     return host->findChild<Form95 *>();
 }
 
-// The WAC application: our own FDF names the form and fills the
-// applicant's part; the desktop opens it with its PDF reader.
+// The WAC application: the FDF names the form and fills the applicant's
+// part, and a filled copy of the form opens in the desktop's PDF reader.
 void FillWACApplication(MDIForm1 &w, const Globals &g)
 {
-    const QString folder = g.DataPath + QStringLiteral("/Award");
-    const QString pdf = folder + QStringLiteral("/WACApplication.pdf");
-    const QString fdf = folder + QStringLiteral("/WACApplication.fdf");
-    QSaveFile out(fdf);
-    const QByteArray text = BuildFdf(
-        pdf,
-        WacApplicationFields(g, QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)));
-    if (!QDir().mkpath(folder) || !out.open(QIODevice::WriteOnly) || out.write(text) < 0 ||
-        !out.commit())
-        DebugTrace(QStringLiteral("WAC application not written: ") + out.errorString());
-    QString target = fdf;
-    if (!QFileInfo::exists(fdf) || !w.openUrl(QUrl::fromLocalFile(fdf))) {
-        w.messageBox(QStringLiteral("The file ") + fdf +
-                         QStringLiteral(" is not associated with Acrobat Reader.\n\nVelorin will "
-                                        "not fill in the form."),
-                     QMessageBox::Information, QMessageBox::Ok);
-        target = pdf;
-        const bool there = QFileInfo::exists(pdf);
-        if (!there || !w.openUrl(QUrl::fromLocalFile(pdf)))
-            w.messageBox(QStringLiteral("Velorin was unable to open the Acrobat window.\n\n") +
-                             ShellExecuteErrorText(there ? 31 : 2),
-                         QMessageBox::Warning, QMessageBox::Ok);
-    }
+    const QString folder = platform::FindPathAnyCase(g.DataPath + QStringLiteral("/Award"));
+    AwardFormRequest request;
+    request.pdfPath = platform::FindPathAnyCase(folder + QStringLiteral("/WACApplication.pdf"));
+    request.fdfPath = platform::FindPathAnyCase(folder + QStringLiteral("/WACApplication.fdf"));
+    request.fields =
+        WacApplicationFields(g, QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    FillAwardForm(request, AwardFormHostOf(w));
 }
 
 } // namespace

@@ -7,8 +7,8 @@
 #include "main/logbookwindows/logfiles/newlog.h"
 #include "main/logbookwindows/logfiles/openlog.h"
 #include "main/logbookwindows/logfiles/savelogas.h"
-#include "main/logwindow/logwindow.h"
 #include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/logwindow.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
@@ -39,6 +39,8 @@ LogFileServices ServicesFor(MDIForm1 *w, Globals &g)
     return s;
 }
 
+} // namespace
+
 void RegisterModal(MDIForm1 &window, const char *opener, const char *form, const char *caption,
                    std::function<void()> run)
 {
@@ -52,8 +54,6 @@ void RegisterModal(MDIForm1 &window, const char *opener, const char *form, const
     };
     window.opener().registerWindow(k);
 }
-
-} // namespace
 
 void WireLogFiles(MDIForm1 &window, Globals &g)
 {

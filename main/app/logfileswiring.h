@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace velorin {
 
 class MDIForm1;
@@ -10,5 +12,10 @@ struct Globals;
 // their form names (Ctrl+O, Ctrl+N). Each is modal; Open Log and New Log
 // check the log afterwards.
 void WireLogFiles(MDIForm1 &window, Globals &g);
+
+// Registers a modal dialog with the openers: `run` shows it and returns
+// when it has closed.
+void RegisterModal(MDIForm1 &window, const char *opener, const char *form, const char *caption,
+                   std::function<void()> run);
 
 } // namespace velorin

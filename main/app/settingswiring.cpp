@@ -41,30 +41,52 @@ template <typename Reply, typename T> T Answer(Reply reply, T fallback)
     return reply.isValid() ? T(reply.value()) : fallback;
 }
 
+// The TNC catalogue in one answer of the packet server, asked for as the
+// settings window is made; single calls use a proxy of the window's own
+// with a short time-out, never Qt's 25 seconds.
+struct TncCatalogue
+{
+    std::unique_ptr<DunmereProxy> proxy;
+    QDBusPendingCall pending = QDBusPendingCall::fromCompletedCall(QDBusMessage());
+    bool asked = false, read = false;
+    QList<QStringList> rows; // from row 1; cells from parameter 1
+
+    const QList<QStringList> &table()
+    {
+        if (!read && asked) {
+            QDBusPendingReply<QStringList> reply = pending;
+            reply.waitForFinished();
+            if (reply.isValid())
+                for (const QString &row : reply.value())
+                    rows << row.split(QLatin1Char('\t'));
+        }
+        read = true;
+        return rows;
+    }
+};
+
 settings::TncServerAccess TncAccess(const StationServices &s)
 {
+    auto c = std::make_shared<TncCatalogue>();
+    if (const auto tnc = TncServer(s)) {
+        c->proxy = std::make_unique<DunmereProxy>(tnc->service(), tnc->path(), tnc->connection());
+        c->proxy->setTimeout(3000);
+        c->pending = c->proxy->GetTNCCatalogue();
+        c->asked = true;
+    }
     settings::TncServerAccess a;
-    const StationServices *services = &s;
-    a.size = [services] {
-        const auto tnc = TncServer(*services);
-        return tnc ? Answer(tnc->GetTNCSize(), 0) : 0;
+    a.size = [c] { return int(c->table().size()); };
+    a.data = [c](int row, int field) { return c->table().value(row - 1).value(field - 1); };
+    a.number = [c](const QString &model) {
+        return c->proxy ? Answer(c->proxy->GetTNCNumber(model), 0) : 0;
     };
-    a.data = [services](int row, int field) {
-        const auto tnc = TncServer(*services);
-        return tnc ? Answer(tnc->GetTNCData(short(row), short(field)), QString()) : QString();
+    a.initializePort = [c](const QString &port, const QString &baud, const QString &parity,
+                           const QString &data, const QString &stop) {
+        return c->proxy ? Answer(c->proxy->InitializeTNCPort(port, baud, parity, data, stop), 1)
+                        : 1;
     };
-    a.number = [services](const QString &model) {
-        const auto tnc = TncServer(*services);
-        return tnc ? Answer(tnc->GetTNCNumber(model), 0) : 0;
-    };
-    a.initializePort = [services](const QString &port, const QString &baud, const QString &parity,
-                                  const QString &data, const QString &stop) {
-        const auto tnc = TncServer(*services);
-        return tnc ? Answer(tnc->InitializeTNCPort(port, baud, parity, data, stop), 1) : 1;
-    };
-    a.setType = [services](const QString &model) {
-        const auto tnc = TncServer(*services);
-        return tnc ? Answer(tnc->SetTNCType(model), 1) : 1;
+    a.setType = [c](const QString &model) {
+        return c->proxy ? Answer(c->proxy->SetTNCType(model), 1) : 1;
     };
     return a;
 }

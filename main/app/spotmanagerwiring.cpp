@@ -189,10 +189,11 @@ void OpenNotifyRules(MDIForm1 *w, StationServices *services, Globals &g)
         if (services->spotIntake)
             services->spotIntake->setLastSpotUpdate(QDateTime::currentDateTimeUtc());
     };
-    ns.sendEmail = [&g](const QString &subject, const QString &body, const QString &attachment) {
-        QString recipient;
-        return SendEmail(recipient, subject, body, attachment,
-                         MailSettingsFromStore(g.MailHost, g.MailMyAddress));
+    ns.sendEmail = [&g](const QString &subject, const QString &body, const QString &attachment,
+                        std::function<void(const QString &)> done) {
+        SendEmail(QString(), subject, body, attachment,
+                  MailSettingsFromStore(g.MailHost, g.MailMyAddress), qApp,
+                  [done = std::move(done)](const MailOutcome &o) { done(o.result); });
     };
     QWidget *parent = QApplication::activeWindow() ? QApplication::activeWindow() : w;
     spots::notifyrules::Form10 dialog(g, std::move(ns), parent);

@@ -2,6 +2,7 @@
 
 #include "calldata/lookup/pellumcontrol.h"
 #include "dunmereproxy.h"
+#include "main/app/awardwiring.h"
 #include "main/app/clusterwiring.h"
 #include "main/app/commandwiring.h"
 #include "main/app/framewiring.h"
@@ -14,6 +15,7 @@
 #include "main/app/spotwiring.h"
 #include "main/app/stationservices.h"
 #include "main/app/stationwebwiring.h"
+#include "main/app/websitewiring.h"
 #include "main/core/globals.h"
 #include "main/core/timezones.h"
 #include "main/core/tracelog.h"
@@ -428,7 +430,11 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
 
     h.loadLogList = [s, &g](MDIForm1 &) { s->latestContacts = ReadLatestContacts(g.LogbookPath); };
     // The periodic backup offer (hourly from the tick, per contact from the log).
-    h.offerLogbookBackup = [w, &g] { OfferLogbookBackup(g, w, BackupSettingsOf(g)); };
+    h.offerLogbookBackup = [w, &g] {
+        BackupUi ui;
+        ui.offerUpload = w->hooks.offerLogUpload;
+        OfferLogbookBackup(g, w, BackupSettingsOf(g), ui);
+    };
     RegisterPhotoViewer(window);
     const auto logWindowServices = [s, w, &g] {
         LogWindowServices services;
@@ -654,8 +660,9 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     WireClusterWindows(window, *s, g);
     WireSpotManager(window, *s, g, folders.programFolder);
     WireSettingsDialogs(window, *s, g);
-    WireStationWeb(window, *s, g);
+    WireWebsite(window, WireStationWeb(window, *s, g), g);
     WireMainCommands(window, *s, g);
+    WireAwards(window, g, *s);
     return *s;
 }
 

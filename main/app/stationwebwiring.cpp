@@ -24,6 +24,8 @@
 #include "main/radio/radiocontrol.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/cleanupspots.h"
+#include "main/website/audiodescription.h"
+#include "main/website/siteclient.h"
 #include "nimbrelproxy.h"
 #include "platform/httpclient.h"
 
@@ -31,14 +33,11 @@
 #include <QCoreApplication>
 #include <QDBusPendingCallWatcher>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
-#include <QLineEdit>
 #include <QLocale>
 #include <QMediaPlayer>
 #include <QMessageBox>
@@ -67,31 +66,28 @@ QString Setting(const Globals &g, const char *key, const QString &def = {})
     return g.Settings ? g.Settings->get(QStringLiteral("Settings"), QLatin1String(key), def) : def;
 }
 
-// The Audio Description window: the call, the text and the credit line.
-QString AskAudioDescription(QWidget *owner, const QString &myCall)
+// The Audio Description window; its result is also the main window's
+// "sAudioDescr".
+QString AskAudioDescription(QWidget *owner, Globals &g)
 {
-    QDialog dialog(owner);
-    dialog.setObjectName(QStringLiteral("frmAudioDescription"));
-    dialog.setWindowTitle(QStringLiteral("Audio Description"));
-    auto *form = new QFormLayout(&dialog);
-    auto *call = new QLineEdit(&dialog);
-    auto *text = new QLineEdit(&dialog);
-    auto *credit = new QLineEdit(QStringLiteral("Logged by ") + myCall, &dialog);
-    call->setObjectName(QStringLiteral("Text1"));
-    text->setObjectName(QStringLiteral("Text2"));
-    credit->setObjectName(QStringLiteral("Text3"));
-    form->addRow(QStringLiteral("Call"), call);
-    form->addRow(QStringLiteral("Description"), text);
-    form->addRow(QStringLiteral("Credit"), credit);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    form->addRow(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    if (dialog.exec() != QDialog::Accepted || call->text().trimmed().isEmpty() ||
-        text->text().trimmed().isEmpty())
-        return {};
-    return call->text().trimmed() + QLatin1Char('|') + text->text().trimmed() + QLatin1Char('|') +
-           credit->text().trimmed();
+    website::AudioDescrFacts f;
+    website::FillLastContact(f, g.LogbookPath);
+    f.focusCall = GetFocusCallSign(g);
+    f.utcDate = g.UtcDateText;
+    f.utcTime = g.UtcTimeText;
+    f.band = g.CurrentRadioBand;
+    f.mode = g.Rig.sMode;
+    f.accountCall = g.MyCall;
+    f.includeTimeDate = Setting(g, "DescrTimeDate", QStringLiteral("1")) != QLatin1String("0");
+    g.sAudioDescr.clear();
+    website::vlAudioDescr dialog(f, owner);
+    dialog.saveTimeDate = [](bool on) {
+        SaveSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
+                         QStringLiteral("DescrTimeDate"), on ? 1 : 0);
+    };
+    dialog.exec();
+    g.sAudioDescr = dialog.result();
+    return g.sAudioDescr;
 }
 
 // The live status of each command.
@@ -544,7 +540,7 @@ void StationWeb::CreateRecorder()
         return m_w.messageBox(question, QMessageBox::Question,
                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
-    m_conversion->askDescription = [this] { return AskAudioDescription(&m_w, m_g.MyCall); };
+    m_conversion->askDescription = [this] { return AskAudioDescription(&m_w, m_g); };
     m_conversion->runEditor = [this](const QString &line, std::function<void()> finished) {
         if (!RunProgramAndWait(line, 1, &m_w, finished) && finished)
             finished();
@@ -660,7 +656,28 @@ void StationWeb::UploadAudioStream()
 
 void StationWeb::UpdateOrlimbField(const QString &field, const QString &data)
 {
-    m_site->get(OrlimbFieldUrl(m_g.StationSiteHost, m_g.MyCall, field, data), {});
+    siteClient().SendSiteField(field, data);
+}
+
+website::SiteAccess StationWeb::siteAccess() const
+{
+    website::SiteAccess a;
+    a.host = m_g.StationSiteHost;
+    // The account on the service is the station's own call.
+    a.accountCall = m_g.MyCall;
+    a.myCall = m_g.MyCall;
+    a.installationId = Setting(m_g, "InstallationId");
+    a.ftp = account();
+    return a;
+}
+
+website::SiteClient &StationWeb::siteClient()
+{
+    if (!m_siteClient)
+        m_siteClient = new website::SiteClient(siteAccess(), this);
+    else
+        m_siteClient->setAccess(siteAccess());
+    return *m_siteClient;
 }
 
 void StationWeb::GetClips(const QString &call, std::function<void(qint32)> done)

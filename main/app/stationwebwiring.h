@@ -16,6 +16,11 @@ class ClipConversion;
 class ClipPlayer;
 } // namespace velorin::recorder
 
+namespace velorin::website {
+class SiteClient;
+struct SiteAccess;
+} // namespace velorin::website
+
 namespace velorin {
 
 class MDIForm1;
@@ -84,6 +89,11 @@ public:
     stationweb::FlashMemory &flashMemory() { return m_flash; }
     QString audioFolder() const;
     stationweb::SiteAccount account() const;
+    // What the station web site's requests use now (host, calls, the
+    // installation id, the FTP account).
+    website::SiteAccess siteAccess() const;
+    // The main window's site client; its access follows the settings.
+    website::SiteClient &siteClient();
     QString lastSunData() const { return m_lastSunData; }
 
 signals:
@@ -104,6 +114,7 @@ private:
     StationServices &m_s;
     Globals &m_g;
     stationweb::StationSite *m_site;
+    website::SiteClient *m_siteClient = nullptr;
     recorder::ClipRecorder *m_recorder = nullptr;
     recorder::ClipConversion *m_conversion = nullptr;
     std::unique_ptr<recorder::ClipPlayer> m_player;

@@ -1,617 +1,529 @@
+// The DXCC award window: its controls, layout, placement, keys,
+// activation and closing. Menus and commands are in dxccawardcommands.cpp,
+// the order preview and the output in dxccawardoutput.cpp.
 #include "main/awards/dxccaward.h"
 
-#include "main/awards/autoselect.h"
-#include "main/awards/awardassign.h"
-#include "main/awards/awardselections.h"
-#include "main/awards/awardtotals.h"
+#include "main/awards/awardcategories.h"
 #include "main/awards/entitygrid.h"
 #include "main/awards/entitymodel.h"
-#include "main/awards/entitytablebuild.h"
-#include "main/awards/logviewbuild.h"
 #include "main/awards/logviewgrid.h"
 #include "main/awards/logviewmodel.h"
+#include "main/core/focuscall.h"
 #include "main/core/globals.h"
-#include "main/core/textencoders.h"
+#include "main/core/globalsettings.h"
 #include "main/core/tracelog.h"
+#include "main/printing/previewpane.h"
+#include "main/printing/printsurface.h"
 
-#include <QFutureWatcher>
-#include <QProgressDialog>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
-#include <atomic>
+#include <QVBoxLayout>
+#include <cmath>
 
 namespace velorin::awards {
 
-struct DxccAwardController::JobProgress
-{
-    std::atomic<int> permille{0};
-    std::atomic<bool> cancel{false};
-};
+namespace {
 
-AwardPrompts AwardPrompts::forWindow(QWidget *window)
+int Px(int twips)
 {
-    AwardPrompts p;
-    QPointer<QWidget> parent(window);
-    p.message = [parent](QMessageBox::Icon icon, const QString &text,
-                         QMessageBox::StandardButtons buttons) {
-        QMessageBox box(icon, QStringLiteral("Velorin"), text, buttons, parent.data());
-        return static_cast<QMessageBox::StandardButton>(box.exec());
-    };
-    return p;
+    return int(std::lround(double(twips) / TwipsPerPixel));
 }
 
-DxccAwardController::DxccAwardController(Globals &g, QWidget *window, QObject *parent)
-    : QObject(parent), m_g(g), m_window(window), m_entityModel(new EntityTableModel(this)),
-      m_logModel(new LogViewModel(this)), m_prompts(AwardPrompts::forWindow(window)),
-      m_progressTimer(new QTimer(this))
+QRect PxRect(const QRect &twips)
 {
-    m_progressTimer->setInterval(100);
-    connect(m_progressTimer, &QTimer::timeout, this, [this] {
-        if (m_progress && m_jobProgress)
-            m_progress->setValue(m_jobProgress->permille.load());
-    });
-    connect(m_entityModel, &EntityTableModel::selectionsChanged, this,
-            [this] { m_selectionsChanged = true; });
-    connect(m_entityModel, &EntityTableModel::rowWritten, this, &DxccAwardController::showTotals);
-    connect(m_entityModel, &EntityTableModel::warning, this,
-            [this](const QString &text) { warn(text); });
-    connect(m_logModel, &LogViewModel::awardChanged, this, &DxccAwardController::assignAward);
-    connect(m_logModel, &LogViewModel::warning, this, [this](const QString &text) { warn(text); });
+    return QRect(Px(twips.left()), Px(twips.top()), Px(twips.width()), Px(twips.height()));
 }
 
-DxccAwardController::~DxccAwardController()
-{
-    if (m_jobProgress)
-        m_jobProgress->cancel = true;
-}
+// The width the window opens with when nothing is saved: the grid's
+// designed width and its frame.
+constexpr int DefaultWidth = 10215 + 320;
 
-void DxccAwardController::attachGrids(EntityGrid *entityGrid, LogViewGrid *logViewGrid)
+// Where the Alt keys open their menus, in pixels right of the window's edge.
+constexpr int ViewMenuOffset = 5, MaintenanceMenuOffset = 45, ReportsMenuOffset = 115;
+
+} // namespace
+
+Form70::Form70(Globals &g, Form70Services services, QWidget *parent)
+    : QWidget(parent), m_g(g), m_s(std::move(services)),
+      m_award(new DxccAwardController(g, this, this)), m_prompts(AwardPrompts::forWindow(this)),
+      m_layout(AwardWindowDesignLayout())
 {
-    m_entityGrid = entityGrid;
-    m_logGrid = logViewGrid;
-    if (entityGrid) {
-        entityGrid->setEntityModel(m_entityModel);
-        connect(entityGrid, &EntityGrid::dropDownPressed, this, [this](int row, int column) {
-            if (column == EntityTableModel::ConfirmedColumn)
-                openContactList(row);
-        });
-        connect(entityGrid, &EntityGrid::contactChosen, this, &DxccAwardController::chooseContact);
-        connect(entityGrid, &EntityGrid::removeContactRequested, this, [this] {
-            // The log view and the composite have no contact of an entity to remove.
-            if (m_category >= 2 && m_hooks.removeSubmittedStatus)
-                m_hooks.removeSubmittedStatus();
-        });
-        connect(entityGrid, &EntityGrid::currentRowChanged, this, [this](int row) {
-            if (!m_building && row >= 0 && row < m_entityModel->rowCount())
-                m_selectedCallLink = m_entityModel->entityRow(row).link();
-        });
+    setObjectName(QStringLiteral("Form70"));
+    setWindowTitle(QStringLiteral("DXCC Award"));
+    m_currentLog = g.CurrentLogName;
+    buildControls();
+    buildMenus();
+    wireAward();
+    restoreView();
+    m_award->load();
+    m_combo1->setCurrentIndex(m_award->categoryIndex());
+    m_grid1->resetHeaderToggles();
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSize(10);
+    m_grid1->setFont(arial);
+    m_grid2->setFont(arial);
+    SetAwardViewTools();
+    if (g.DisplayToolTips) {
+        m_check1->setToolTip(QStringLiteral("Set list to DXCC Record Sheet order"));
+        m_command1->setToolTip(QStringLiteral("Find latest QSO for each entity"));
+        m_combo1->setToolTip(QStringLiteral("List of DXCC Awards and views"));
     }
-    if (logViewGrid) {
-        logViewGrid->setLogViewModel(m_logModel);
-        connect(logViewGrid, &LogViewGrid::rowDoubleClicked, this,
-                &DxccAwardController::logViewDoubleClicked);
-        connect(logViewGrid, &LogViewGrid::currentRowChanged, this, [this](int row) {
-            if (row < 0 || row >= m_logModel->rowCount())
-                return;
-            const QVariant link = m_logModel->logRow(row).callLink;
-            if (!link.isNull())
-                m_selectedCallLink = link.toInt();
-        });
+    EnableDxccTools(true);
+    setColumnCaption(EntityTableModel::ConfirmedColumn, QStringLiteral("Confirmed"));
+    setColumnShown(EntityTableModel::ConfirmedColumn, false);
+    m_grid1->show();
+    m_grid2->hide();
+    m_award->setSavedWorkedEntities(checked("mnuWorkedEntities"));
+    // The captions take the room their font needs beside the designed widths.
+    for (auto [widget, rect] : {std::pair{static_cast<QWidget *>(m_label1), &m_layout.label1},
+                                {m_check1, &m_layout.check1},
+                                {m_command1, &m_layout.command1},
+                                {m_command2, &m_layout.command2}})
+        rect->setWidth(std::max(rect->width(), widget->sizeHint().width() * TwipsPerPixel));
+    // The key preview: every key of the window passes here first.
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+    applyLayout();
+}
+
+Form70::~Form70() = default;
+
+void Form70::buildControls()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_activeBar2 = new QMenuBar(this);
+    m_activeBar2->setObjectName(QStringLiteral("ActiveBar2"));
+    m_activeBar2->setNativeMenuBar(false);
+    layout->setMenuBar(m_activeBar2);
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("client"));
+    layout->addWidget(m_client, 1);
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
+    m_statusBar->setSizeGripEnabled(false);
+    layout->addWidget(m_statusBar);
+    const char *tips[] = {"Entities found (Active/Deleted)",
+                          "Confirmed/worked found (Active/Deleted)",
+                          "QSL's submitted (Active/Deleted)", "QSL's checked (Active/Deleted)", ""};
+    for (int i = 0; i < 5; ++i) {
+        auto *panel = new QLabel(m_statusBar);
+        panel->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        panel->setToolTip(QLatin1String(tips[i]));
+        panel->setFrameShape(QFrame::StyledPanel);
+        m_statusBar->addWidget(panel, i == 4 ? 2 : 1);
+        m_panels << panel;
+        // A click on a panel closes the contact list.
+        panel->installEventFilter(this);
     }
-}
 
-void DxccAwardController::setViewFlags(const AwardViewFlags &flags)
-{
-    m_flags = flags;
-    m_entityModel->setWorked(flags.worked);
-}
+    m_grid1 = new EntityGrid(m_client);
+    m_grid2 = new LogViewGrid(m_client);
+    m_prt1 = new printing::PreviewPane(QStringLiteral("prt1"), m_client);
+    m_prt1->setObjectName(QStringLiteral("prt1Pane"));
+    m_prt1->hide();
+    connect(m_prt1, &printing::PreviewPane::printFailed, this,
+            [this](const QString &reason) { notice(reason, QMessageBox::Warning); });
+    // The sheet's title prints at 14 points, its footer at 6.
+    printing::PrintSurface *surface = m_prt1->surface();
+    connect(surface, &printing::PrintSurface::BeforeHeader, this,
+            [surface] { surface->setHeaderFontSize(14); });
+    connect(surface, &printing::PrintSurface::BeforeFooter, this,
+            [surface] { surface->setHeaderFontSize(6); });
+    m_gridPrintSettings = new printing::PrintSurface(this);
+    m_gridPrintSettings->setObjectName(QStringLiteral("gridPrintSettings"));
+    m_gridPrintSettings->hide();
 
-void DxccAwardController::setCategoryIndex(int index)
-{
-    if (index >= 0 && index < AwardCategories().size())
-        m_category = index;
-}
+    m_combo1 = new QComboBox(m_client);
+    m_combo1->setObjectName(QStringLiteral("Combo1"));
+    for (const AwardCategory &c : AwardCategories())
+        m_combo1->addItem(c.caption, c.itemData);
+    m_label1 = new QLabel(QStringLiteral("Award"), m_client);
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_check1 = new QCheckBox(QStringLiteral("&DXCC Order Preview"), m_client);
+    m_check1->setObjectName(QStringLiteral("Check1"));
+    m_command1 = new QPushButton(QStringLiteral("Auto &Select"), m_client);
+    m_command1->setObjectName(QStringLiteral("Command1"));
+    m_command2 = new QPushButton(QStringLiteral("Refresh"), m_client);
+    m_command2->setObjectName(QStringLiteral("Command2"));
+    m_command2->setToolTip(QStringLiteral("Rebuild display"));
+    m_bar = new QProgressBar(m_client);
+    m_bar->setObjectName(QStringLiteral("Bar"));
+    m_bar->setTextVisible(false);
+    m_bar->setRange(0, 0);
+    m_bar->hide();
 
-qint32 DxccAwardController::categoryItemData() const
-{
-    return AwardCategories().at(m_category).itemData;
-}
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setInterval(200);
+    connect(m_timer1, &QTimer::timeout, this, &Form70::lookupTick);
 
-QString DxccAwardController::categoryCaption() const
-{
-    return AwardCategories().at(m_category).caption;
-}
-
-void DxccAwardController::recomputeAwardRef()
-{
-    m_currentAwardRef = AwardSlot(categoryItemData(), {m_flags.worked, m_flags.allLogs});
-}
-
-void DxccAwardController::setWindowLoading(bool on)
-{
-    m_windowLoading = on;
-    m_entityModel->setStylesEnabled(!on);
-}
-
-void DxccAwardController::setOrderPreview(bool on)
-{
-    m_orderPreview = on;
-    if (m_entityGrid)
-        m_entityGrid->setOrderPreview(on);
-}
-
-AwardContext DxccAwardController::currentContext() const
-{
-    AwardContext c;
-    c.logbookPath = m_g.LogbookPath;
-    c.bandPlanPath = m_g.BandPlanDb;
-    c.view = {m_flags.worked, m_flags.allLogs};
-    c.scope = m_flags.allLogs ? LogScope::all(m_g.AllLogSelected, m_g.CurrentLogName)
-                              : LogScope::current(m_g.CurrentLogName);
-    return c;
-}
-
-AwardContext DxccAwardController::tableContext() const
-{
-    if (!m_tableState.valid)
-        return currentContext();
-    AwardContext c = currentContext();
-    const qint32 offset = m_tableState.slot % 10;
-    c.view = {(offset & 2) != 0, (offset & 1) != 0};
-    c.scope = m_tableState.scope;
-    return c;
-}
-
-QString DxccAwardController::tableCaption() const
-{
-    return m_tableState.valid ? CategoryCaption(m_tableState.slot / 10) : categoryCaption();
-}
-
-void DxccAwardController::warn(const QString &text) const
-{
-    m_prompts.notice(text, QMessageBox::Warning);
-}
-
-void DxccAwardController::load()
-{
-    setWindowLoading(true);
-    CreateAwardEntityTable(m_g.LogbookPath);
-    CreateLogViewTable(m_g.LogbookPath);
-    m_entityModel->setLogbookPath(m_g.LogbookPath);
-    m_logModel->setLogbookPath(m_g.LogbookPath);
-    m_entityModel->setRememberedDates({}, {});
-    m_entityModel->setTipsEnabled(m_g.DisplayToolTips);
-    m_logModel->setTipsEnabled(m_g.DisplayToolTips);
-    m_selectionsChanged = false;
-    m_entityModel->reload();
-    m_logModel->reload();
-    m_category = 2;
-    m_savedWorked = m_flags.worked;
-    recomputeAwardRef();
-}
-
-void DxccAwardController::setWorked(bool on)
-{
-    if (m_flags.worked == on)
-        return;
-    m_flags.worked = on;
-    m_entityModel->setWorked(on);
-    emit viewFlagsChanged();
-}
-
-void DxccAwardController::categoryClicked()
-{
-    if (m_windowLoading)
-        return;
-    saveSelections();
-    const QString lower = categoryCaption().toLower();
-    if (lower == QLatin1String("millennium") || lower == QLatin1String("qrp")) {
-        m_savedWorked = m_flags.worked;
-        setWorked(true);
-    } else {
-        setWorked(m_savedWorked);
-    }
-    showViewStatus();
-    recomputeAwardRef();
-    setOrderPreview(false);
-    if (m_hooks.clearOrderPreview)
-        m_hooks.clearOrderPreview();
-    const qint32 item = categoryItemData();
-    if (item != LogViewItemData) {
-        if (m_logGrid)
-            m_logGrid->hide();
-        if (m_entityGrid)
-            m_entityGrid->show();
-        buildEntityTable(item == CompositeItemData, !m_flags.worked, [this] {
-            if (m_selectedCallLink <= 0 || !m_entityGrid)
-                return;
-            const int row = m_entityModel->rowOfCallLink(m_selectedCallLink);
-            if (row >= 0)
-                m_entityGrid->setCurrentIndex(m_entityModel->index(row, 0));
-        });
-        return;
-    }
-    // The choices were saved above; the entity table is not saved again
-    // while the log view changes the links behind it.
-    m_tableState = {};
-    emit captionChanged(AwardWindowCaption(categoryCaption(), m_flags.allLogs));
-    if (m_entityGrid)
-        m_entityGrid->hide();
-    if (m_logGrid)
-        m_logGrid->show();
-    showTotals();
-    if (m_hooks.setLogViewMenuStates)
-        m_hooks.setLogViewMenuStates();
-    if (m_selectedCallLink > 0 && m_logGrid) {
-        const int row = m_logModel->rowOfCallLink(m_selectedCallLink);
-        if (row >= 0)
-            m_logGrid->setCurrentIndex(m_logModel->index(row, 0));
-    }
-    if (m_hooks.refreshAwardGrid)
-        m_hooks.refreshAwardGrid();
-    else
-        buildLogViewTable();
-}
-
-template <class Result>
-bool DxccAwardController::runJob(const QString &label, std::function<Result(const Progress &)> work,
-                                 std::function<void(Result)> done)
-{
-    if (m_busy)
-        return false;
-    setBusy(true);
-    auto progress = std::make_shared<JobProgress>();
-    m_jobProgress = progress;
-    if (m_window) {
-        m_progress = new QProgressDialog(label, QStringLiteral("Cancel"), 0, 1000, m_window);
-        m_progress->setObjectName(QStringLiteral("Bar"));
-        m_progress->setWindowTitle(QStringLiteral("Velorin"));
-        m_progress->setWindowModality(Qt::WindowModal);
-        m_progress->setMinimumDuration(400);
-        m_progress->setAutoClose(false);
-        m_progress->setAutoReset(false);
-        m_progress->setValue(0);
-        connect(m_progress, &QProgressDialog::canceled, this,
-                [progress] { progress->cancel = true; });
-        m_progressTimer->start();
-    }
-    auto *watcher = new QFutureWatcher<Result>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, done] {
-        const Result result = watcher->result();
-        watcher->deleteLater();
-        endJob();
-        done(result);
-        emit jobFinished();
-    });
-    watcher->setFuture(QtConcurrent::run([work, progress] {
-        return work([progress](double share) {
-            progress->permille = int(share * 1000);
-            return !progress->cancel.load();
-        });
-    }));
-    return true;
-}
-
-void DxccAwardController::endJob()
-{
-    m_progressTimer->stop();
-    // Gone at once: a deferred delete would wait behind the modal messages
-    // that follow a job, and the dialog's own timer would show it meanwhile.
-    delete m_progress.data();
-    m_progress = nullptr;
-    m_jobProgress.reset();
-    setBusy(false);
-}
-
-void DxccAwardController::setBusy(bool on)
-{
-    if (m_busy == on)
-        return;
-    m_busy = on;
-    if (m_entityGrid)
-        m_entityGrid->setEnabled(!on);
-    if (m_logGrid)
-        m_logGrid->setEnabled(!on);
-    emit busyChanged(on);
-}
-
-bool DxccAwardController::buildEntityTable(bool composite, bool withCounts,
-                                           std::function<void()> then)
-{
-    if (m_busy)
-        return false;
-    m_building = true;
-    if (composite) {
-        if (m_hooks.chooseCompositeAwards)
-            m_hooks.chooseCompositeAwards();
-        if (LeadingNumber(m_activeAwards) == 0) {
-            m_prompts.notice(QStringLiteral("No QSO's found."), QMessageBox::Information);
-            if (m_hooks.setCompositeMenuStates)
-                m_hooks.setCompositeMenuStates();
-            QString error;
-            if (!ClearAwardEntityTable(m_g.LogbookPath, &error))
-                warn(error);
-            m_tableState = {};
-            m_entityModel->setRows({});
-            m_building = false;
-            return true;
-        }
-        if (m_hooks.setCompositeMenuStates)
-            m_hooks.setCompositeMenuStates();
-    } else {
-        if (m_hooks.setAwardMenuStates)
-            m_hooks.setAwardMenuStates();
-        recomputeAwardRef();
-    }
-    EntityBuildRequest request;
-    request.context = currentContext();
-    request.itemData = categoryItemData();
-    request.composite = composite;
-    request.activeAwards = m_activeAwards;
-    request.withCounts = withCounts;
-    if (request.context.scope.noneSelected)
-        m_prompts.notice(NoLogsSelectedMessage(), QMessageBox::Information);
-    const bool started = runJob<EntityBuildResult>(
-        QStringLiteral("Building the award table..."),
-        [request](const Progress &p) { return BuildAwardEntityTable(request, p); },
-        [this, then](EntityBuildResult r) { entityBuildDone(r, then); });
-    if (!started)
-        m_building = false;
-    return started;
-}
-
-void DxccAwardController::entityBuildDone(const EntityBuildResult &r,
-                                          const std::function<void()> &then)
-{
-    if (r.nothingChosen) {
-        QString error;
-        ClearAwardEntityTable(m_g.LogbookPath, &error);
-        m_tableState = {};
-        m_entityModel->setRows({});
-        m_building = false;
-        m_prompts.notice(QStringLiteral("Nothing to print."), QMessageBox::Warning);
-        return;
-    }
-    if (!r.ok) {
-        m_building = false;
-        if (!r.cancelled)
-            warn(QStringLiteral("The award table could not be built.\r\n\r\n") + r.error);
-        return;
-    }
-    m_tableState = r.state;
-    m_entityModel->setRows(r.rows);
-    m_entityModel->setHideEmpty(m_flags.hideEmpty);
-    m_entityModel->setWorked(m_flags.worked);
-    showTotals();
-    if (m_hooks.enableLookupTimer)
-        m_hooks.enableLookupTimer();
-    emit captionChanged(AwardWindowCaption(categoryCaption(), m_flags.allLogs));
-    if (!r.unresolvedModes.isEmpty())
-        warn(UnresolvedModesMessage(r.unresolvedModes));
-    if (r.unresolvedBand)
-        warn(UnresolvedBandMessage());
-    m_building = false;
-    if (m_entityGrid && m_entityGrid->isVisible())
-        m_entityGrid->setFocus();
-    if (then)
-        then();
-}
-
-bool DxccAwardController::buildLogViewTable(std::function<void()> then)
-{
-    const AwardContext context = currentContext();
-    return runJob<LogViewBuildResult>(
-        QStringLiteral("Building the log view..."),
-        [context](const Progress &p) { return BuildLogViewTable(context, p); },
-        [this, context, then](LogViewBuildResult r) {
-            if (r.ok)
-                m_logViewContext = context;
-            logViewBuildDone(r, then);
-        });
-}
-
-void DxccAwardController::logViewBuildDone(const LogViewBuildResult &r,
-                                           const std::function<void()> &then)
-{
-    if (!r.ok) {
-        if (!r.cancelled)
-            warn(QStringLiteral("The log view could not be built.\r\n\r\n") + r.error);
-        return;
-    }
-    m_logModel->setRows(r.rows, ModeAwards::read(m_g.BandPlanDb));
-    if (r.rows.isEmpty()) {
-        warn(NoLogRecordsMessage());
-        return;
-    }
-    showTotals();
-    if (then)
-        then();
-}
-
-void DxccAwardController::requeryEntities()
-{
-    if (!m_entityModel->reload())
-        warn(QStringLiteral("The award table cannot be read."));
-    m_entityModel->setHideEmpty(m_flags.hideEmpty);
-    m_entityModel->setWorked(m_flags.worked);
-    showTotals();
-    if (m_hooks.enableLookupTimer)
-        m_hooks.enableLookupTimer();
-}
-
-bool DxccAwardController::saveSelections()
-{
-    if (m_currentAwardRef / 10 > 7090)
-        return true;
-    const SaveResult r = SaveAwardSelections(m_g.LogbookPath, m_tableState);
-    if (!r.ok) {
-        warn(SaveFailedMessage(r.error));
-        return false;
-    }
-    m_selectionsChanged = false;
-    return true;
-}
-
-bool DxccAwardController::autoSelect()
-{
-    if (m_busy || !m_tableState.valid)
-        return false;
-    runAutoSelectPass(0);
-    return true;
-}
-
-void DxccAwardController::runAutoSelectPass(int pass)
-{
-    if (m_flags.hideEmpty) {
-        m_flags.hideEmpty = false;
-        emit viewFlagsChanged();
-        requeryEntities();
-    }
-    const AwardContext context = tableContext();
-    const QString caption = tableCaption();
-    runJob<AutoSelectResult>(
-        QStringLiteral("Auto Select..."),
-        [context, caption, pass](const Progress &p) {
-            return AutoSelectAwardQsos(context, caption, pass, p);
-        },
-        [this, pass](AutoSelectResult r) {
-            if (!r.ok) {
-                if (!r.cancelled)
-                    warn(QStringLiteral("Auto Select stopped.\r\n\r\n") + r.error);
-                return;
-            }
-            if (r.filled > 0)
-                m_selectionsChanged = true;
-            m_entityModel->reload();
-            m_entityModel->setHideEmpty(false);
-            showTotals();
-            saveSelections();
-            m_prompts.notice(AutoSelectMessage(pass, r.filled), QMessageBox::Information);
-            if (!r.unresolvedModes.isEmpty())
-                warn(AutoSelectUnresolvedMessage(r.unresolvedModes));
-            if (pass < 3)
-                runAutoSelectPass(pass + 1);
-        });
-}
-
-void DxccAwardController::showTotals()
-{
-    const qint32 item = categoryItemData();
-    AwardTotals t;
-    if (item >= 7090)
-        t = LogViewTotals(m_logModel->rowCount(), m_flags.worked);
-    else if (item == CompositeItemData)
-        t = CompositeTotals(m_entityModel->shownRows(), m_flags.worked);
-    else
-        t = EntityTotals(m_entityModel->shownRows(), m_flags.worked);
-    for (int i = 0; i < int(t.size()); ++i)
-        emit statusPanelChanged(i + 1, t[i]);
-}
-
-void DxccAwardController::showViewStatus()
-{
-    emit statusPanelChanged(5, AwardViewStatus(m_flags.worked, m_flags.allLogs));
-}
-
-void DxccAwardController::openContactList(int row)
-{
-    if (row < 0 || row >= m_entityModel->rowCount() || !m_entityGrid)
-        return;
-    const EntityRow &r = m_entityModel->entityRow(row);
-    if (r.confirmed.toInt() == 0) {
-        m_prompts.notice(NoConfirmedContactMessage(), QMessageBox::Information);
-        return;
-    }
-    bool ok = false;
-    m_choices = EntityContacts(tableContext(), tableCaption(), r.dxcc.toInt(), &ok);
-    if (!ok)
-        warn(QStringLiteral("The contacts of this entity cannot be read."));
-    if (m_choices.isEmpty())
-        return;
-    QList<qint32> ids{0};
-    for (const ContactChoice &c : m_choices)
-        ids << c.id;
-    m_entityGrid->showContactList(row, EntityTableModel::ConfirmedColumn,
-                                  ContactListEntries(m_choices), ids);
-}
-
-void DxccAwardController::chooseContact(int row, int entry, qint32 id)
-{
-    if (m_choices.isEmpty() || row < 0 || row >= m_entityModel->rowCount())
-        return;
-    const ContactChoice *choice = nullptr;
-    if (entry > 0)
-        for (const ContactChoice &c : m_choices)
-            if (c.id == id)
-                choice = &c;
-    EntityRow r = m_entityModel->entityRow(row);
-    ApplyContactChoice(r, choice, ModeAwards::read(m_g.BandPlanDb));
-    QString error;
-    if (!m_entityModel->writeRows({r}, &error)) {
-        warn(QStringLiteral("The choice could not be stored: ") + error);
-        return;
-    }
-    m_selectionsChanged = true;
-    showTotals();
-}
-
-void DxccAwardController::assignAward(int row, int award, bool ticked)
-{
-    if (row < 0 || row >= m_logModel->rowCount())
-        return;
-    const LogViewRow &r = m_logModel->logRow(row);
-    AssignedContact contact;
-    contact.dxcc = r.dxcc.toInt();
-    contact.callLink = r.callLink.toInt();
-    contact.mode = r.mode;
-    contact.band = r.band.toInt();
-    const AssignResult result = AssignQsoToAward(
-        m_logViewContext.value_or(currentContext()), award, contact, ticked, QDate::currentDate(),
-        [this](const QString &question) {
-            return !m_prompts.message ||
-                   m_prompts.message(QMessageBox::Warning, question,
-                                     QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
-        });
-    switch (result.outcome) {
-    case AssignOutcome::BandRefused:
-    case AssignOutcome::ModeRefused:
-        warn(result.message);
-        m_logModel->setAward(row, award, false);
-        break;
-    case AssignOutcome::Failed:
-        warn(QStringLiteral("The award link could not be stored: ") + result.message);
-        break;
-    default:
-        break;
-    }
-}
-
-void DxccAwardController::logViewDoubleClicked(int row)
-{
-    if (row < 0 || row >= m_logModel->rowCount())
-        return;
-    const QString mode = m_logModel->logRow(row).mode;
-    const QString name = m_logModel->awardName(mode);
-    if (name.isEmpty())
-        warn(QStringLiteral("Mode error. Please check Mode Award name for ") + mode +
-             QLatin1Char('.'));
-    const auto &columns = LogViewAwardColumns();
-    for (int award = 1; award <= 3; ++award) {
-        if (name != QLatin1String(columns[award].group))
-            continue;
-        m_logModel->setAward(row, award, true);
-        m_logModel->setAward(row, 0, true);
-        assignAward(row, award, true);
-        assignAward(row, 0, true);
-    }
-    const qint32 band = m_logModel->logRow(row).band.toInt();
-    for (int award = 5; award < LogViewAwardCount; ++award)
-        if (columns[award].band == band) {
-            m_logModel->setAward(row, award, true);
-            assignAward(row, award, true);
+    connect(m_combo1, &QComboBox::activated, this, [this](int index) {
+        // A build in progress finishes first; the list shows what is built.
+        if (busy()) {
+            m_combo1->setCurrentIndex(m_award->categoryIndex());
             return;
         }
-    warn(QStringLiteral("Band error."));
+        m_award->setCategoryIndex(index);
+        m_award->categoryClicked();
+    });
+    connect(m_check1, &QCheckBox::toggled, this, &Form70::Check1_Click);
+    connect(m_command1, &QPushButton::clicked, this, &Form70::Command1_Click);
+    connect(m_command2, &QPushButton::clicked, this, &Form70::RefreshAwardGrid);
+}
+
+void Form70::wireAward()
+{
+    m_award->attachGrids(m_grid1, m_grid2);
+    AwardWindowHooks hooks;
+    hooks.setAwardMenuStates = [this] { SetAwardViewTools(); };
+    hooks.setCompositeMenuStates = [this] { SetCompositeViewTools(); };
+    hooks.setLogViewMenuStates = [this] { SetLogViewTools(); };
+    hooks.refreshAwardGrid = [this] { RefreshAwardGrid(); };
+    hooks.enableLookupTimer = [this] { m_timer1->start(); };
+    hooks.clearOrderPreview = [this] { m_check1->setChecked(false); };
+    hooks.removeSubmittedStatus = [this] { deleteKey(); };
+    hooks.chooseCompositeAwards = [this] {
+        if (const std::optional<QString> chosen = chooseComposite())
+            setActiveAwards(*chosen);
+    };
+    m_award->setHooks(std::move(hooks));
+    connect(m_award, &DxccAwardController::captionChanged, this, [this](const QString &caption) {
+        setWindowTitle(caption);
+        if (host() != this)
+            host()->setWindowTitle(caption);
+    });
+    connect(m_award, &DxccAwardController::statusPanelChanged, this,
+            [this](int panel, const QString &text) {
+                if (panel >= 1 && panel <= m_panels.size())
+                    m_panels[panel - 1]->setText(text);
+            });
+    connect(m_award, &DxccAwardController::viewFlagsChanged, this, &Form70::pullViewFlags);
+    connect(m_award, &DxccAwardController::busyChanged, m_bar, &QWidget::setVisible);
+    connect(m_grid1, &AwardGrid::popupRequested, this, [this](const QPoint &at) {
+        preparePopup();
+        m_activeBar1->popup(at);
+    });
+    connect(m_grid2, &AwardGrid::popupRequested, this, [this](const QPoint &at) {
+        preparePopup();
+        m_activeBar1->popup(at);
+    });
+}
+
+void Form70::setPrompts(AwardPrompts prompts)
+{
+    m_prompts = prompts;
+    m_award->setPrompts(std::move(prompts));
+}
+
+void Form70::setToday(const QDate &today)
+{
+    m_today = today;
+    m_award->entityModel()->setToday(today);
+}
+
+QDate Form70::today() const
+{
+    return m_today.isValid() ? m_today : QDate::currentDate();
+}
+
+void Form70::notice(const QString &text, QMessageBox::Icon icon) const
+{
+    m_prompts.notice(text, icon);
+}
+
+QMessageBox::StandardButton Form70::ask(const QString &text) const
+{
+    if (!m_prompts.message)
+        return QMessageBox::No;
+    return m_prompts.message(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No);
+}
+
+bool Form70::busy() const
+{
+    return m_award->busy();
+}
+
+// --- Saved view and placement ------------------------------------------------
+
+void Form70::restoreView()
+{
+    const QString saved = m_g.Form70Settings.toString();
+    m_saved = ParseForm70Settings(saved);
+    if (!m_saved.problems.isEmpty())
+        TraceAlways(QStringLiteral("Form70Settings \"") + saved +
+                    QStringLiteral("\" not fully used (") + m_saved.problems +
+                    QStringLiteral("); defaults taken for the rest"));
+    if (!saved.isEmpty())
+        setActiveAwards(m_saved.activeAwards);
+    const ViewFlags flags = RestoreViewFlags(m_saved.flags);
+    for (int i = 0; i < ViewFlagCount; ++i)
+        setChecked(ViewFlagTools()[i], flags[i]);
+    pushViewFlags();
+}
+
+QWidget *Form70::host() const
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        return sub;
+    return const_cast<Form70 *>(this);
+}
+
+int Form70::twipsWidth() const
+{
+    return host()->width() * TwipsPerPixel;
+}
+
+int Form70::twipsHeight() const
+{
+    return host()->height() * TwipsPerPixel;
+}
+
+int Form70::twipsLeft() const
+{
+    return host()->x() * TwipsPerPixel;
+}
+
+int Form70::twipsTop() const
+{
+    return host()->y() * TwipsPerPixel;
+}
+
+void Form70::place()
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QSize area = screen ? screen->geometry().size() : QSize(1024, 768);
+    const int left = m_saved.left.value_or(
+        m_g.AwardDXCCSumLeft != 0 ? m_g.AwardDXCCSumLeft : area.width() * TwipsPerPixel / 3);
+    const int top = m_saved.top.value_or(
+        m_g.AwardDXCCSumTop != 0 ? m_g.AwardDXCCSumTop : area.height() * TwipsPerPixel / 8);
+    const int width = m_saved.width.value_or(DefaultWidth);
+    const int height = m_saved.height.value_or(AwardWindowDesignHeight);
+    host()->setGeometry(Px(left), Px(top), Px(width), Px(height));
+}
+
+void Form70::applyLayout()
+{
+    m_layout = LayOutAwardWindow(m_layout, twipsWidth(), twipsHeight(),
+                                 m_statusBar->sizeHint().height() * TwipsPerPixel,
+                                 m_activeBar2->sizeHint().height() * TwipsPerPixel);
+    const QRect grid = PxRect(m_layout.grid1);
+    m_grid1->setGeometry(grid);
+    m_grid2->setGeometry(grid);
+    m_prt1->setGeometry(grid);
+    m_command2->setGeometry(PxRect(m_layout.command2));
+    m_combo1->setGeometry(PxRect(m_layout.combo1));
+    m_label1->setGeometry(PxRect(m_layout.label1));
+    m_check1->setGeometry(PxRect(m_layout.check1));
+    m_command1->setGeometry(PxRect(m_layout.command1));
+    m_bar->setGeometry(PxRect(m_layout.bar));
+}
+
+void Form70::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    applyLayout();
+}
+
+void Form70::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    place();
+    applyLayout();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->mdiArea())
+        connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this,
+                [this, sub](QMdiSubWindow *active) {
+                    if (active == sub)
+                        Form_Activate();
+                });
+    // The first activation comes once the window is on screen.
+    QTimer::singleShot(0, this, &Form70::Form_Activate);
+}
+
+void Form70::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && host() == this && isActiveWindow() && m_placed)
+        Form_Activate();
+}
+
+// --- Activation and closing --------------------------------------------------
+
+void Form70::Form_Activate()
+{
+    if (m_activating)
+        return;
+    m_activating = true;
+    if (m_firstActivation) {
+        m_firstActivation = false;
+        m_award->buildEntityTable(false, true);
+    }
+    m_grid1->resetHeaderToggles();
+    pushViewFlags();
+    m_award->recomputeAwardRef();
+    m_award->setWindowLoading(false);
+    m_award->showViewStatus();
+    if (!checked("mnuAllLogs") && m_g.CurrentLogName != m_currentLog && !busy()) {
+        notice(QStringLiteral("Data is shown for ") + m_currentLog +
+                   QStringLiteral(" but you have opened a different log.\r\nClick OK to update "
+                                  "the display."),
+               QMessageBox::Warning);
+        // The choices on show belong to the log the table was built for:
+        // they are stored there before the window follows the new log.
+        if (m_award->selectionsChanged())
+            m_award->saveSelections();
+        m_currentLog = m_g.CurrentLogName;
+        RefreshAwardGrid();
+    }
+    m_activating = false;
+}
+
+void Form70::closeEvent(QCloseEvent *event)
+{
+    m_g.AwardDXCCSumLeft = twipsLeft();
+    m_g.AwardDXCCSumTop = twipsTop();
+    // While the order preview is on the grid holds only part of the table.
+    if (!m_check1->isChecked() && !busy())
+        m_award->saveSelections();
+    const ViewFlags flags = viewFlags();
+    m_award->setSelectionsChanged(false);
+    if (!(host()->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+        m_g.Form70Settings = FormatForm70Settings(twipsLeft(), twipsTop(), twipsHeight(),
+                                                  twipsWidth(), sActiveAwards(), flags);
+    m_timer1->stop();
+    event->accept();
+}
+
+// --- Keys ----------------------------------------------------------------------
+
+bool Form70::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress && (watched == m_client || m_panels.contains(watched)))
+        m_grid1->hideContactList();
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+        return QWidget::eventFilter(watched, event);
+    // Every key once, at the control that has the focus.
+    QWidget *focus = QApplication::focusWidget();
+    if (watched != focus && !(focus == nullptr && watched == this))
+        return QWidget::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (type == QEvent::ShortcutOverride) {
+        // The window's own keys come before the main window's shortcuts.
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        const int k = key->key();
+        const bool alt = mods == Qt::AltModifier &&
+                         (k == Qt::Key_C || k == Qt::Key_V || k == Qt::Key_M || k == Qt::Key_P);
+        const bool plain = mods == Qt::NoModifier &&
+                           (k == Qt::Key_Delete || k == Qt::Key_Home || k == Qt::Key_End);
+        if (alt || plain)
+            event->accept();
+        return false;
+    }
+    return keyDown(key);
+}
+
+bool Form70::keyDown(QKeyEvent *key)
+{
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    const int k = key->key();
+    const auto passOn = [this, key, k] {
+        const bool modifierOnly = k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Alt ||
+                                  k == Qt::Key_Meta || k == Qt::Key_AltGr;
+        if (m_s.handleFunctionKey && !modifierOnly)
+            m_s.handleFunctionKey(*key);
+    };
+    if (mods == Qt::AltModifier) {
+        if (k == Qt::Key_C && tool(QStringLiteral("mnuClose"))->isEnabled()) {
+            runTool(QStringLiteral("mnuClose"));
+            return true;
+        }
+        const struct
+        {
+            Qt::Key key;
+            const char *tool;
+            const char *band;
+            int offset;
+        } menus[] = {{Qt::Key_V, "mnuView", "puView", ViewMenuOffset},
+                     {Qt::Key_M, "mnuMaintenance", "puMaintenance", MaintenanceMenuOffset},
+                     {Qt::Key_P, "mnuReports", "puReports", ReportsMenuOffset}};
+        for (const auto &m : menus)
+            if (k == m.key && tool(QLatin1String(m.tool))->isEnabled()) {
+                QMenu *band = m_bands.value(QLatin1String(m.band));
+                band->popup(m_activeBar2->mapToGlobal(QPoint(m.offset, m_activeBar2->height())));
+                m_grid1->setFocus();
+                return true;
+            }
+    }
+    if (mods == Qt::NoModifier && (k == Qt::Key_Home || k == Qt::Key_End)) {
+        if (qobject_cast<QComboBox *>(QApplication::focusWidget()))
+            return false;
+        AwardGrid *grid = m_grid1->isVisible() ? static_cast<AwardGrid *>(m_grid1)
+                                               : static_cast<AwardGrid *>(m_grid2);
+        grid->goToRow(k == Qt::Key_Home ? 0 : grid->model()->rowCount() - 1);
+        return true;
+    }
+    if (mods == Qt::NoModifier && k == Qt::Key_Delete) {
+        // Here, not in the grid as well: one press removes one contact.
+        if (m_combo1->currentIndex() >= 2)
+            deleteKey();
+        passOn();
+        return true;
+    }
+    passOn();
+    return false;
+}
+
+void Form70::deleteKey()
+{
+    if (m_award->categoryIndex() < 2)
+        return;
+    // The order preview holds only part of the table; nothing is taken
+    // out of the award while it is on.
+    if (m_check1->isChecked())
+        return;
+    RemoveSubmittedStatus(false);
+}
+
+// --- The lookup timer ----------------------------------------------------------
+
+void Form70::lookupTick()
+{
+    const QString focus = GetFocusCallSign(m_g);
+    if (focus == m_lastFocusCall)
+        return;
+    m_lastFocusCall = focus;
+    if (!m_s.quickDxccNumber)
+        return;
+    const qint16 dxcc = qint16(m_s.quickDxccNumber(focus).toInt());
+    const EntityTableModel *model = m_award->entityModel();
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (model->entityRow(r).dxcc.toInt() == dxcc) {
+            m_grid1->goToRow(r);
+            return;
+        }
+}
+
+printing::PrintSurface *Form70::prt1() const
+{
+    return m_prt1->surface();
 }
 
 } // namespace velorin::awards

@@ -1,194 +1,208 @@
 #pragma once
 
-#include "main/awards/awardcontext.h"
-#include "main/awards/contactchoice.h"
+#include "main/awards/awardviewstate.h"
+#include "main/awards/awardwindowlayout.h"
+#include "main/awards/dxccawardcontroller.h"
+#include "main/awards/recordsheet.h"
 
-#include <QMessageBox>
-#include <QObject>
+#include <QDate>
+#include <QHash>
 #include <QPointer>
+#include <QWidget>
 #include <functional>
 #include <optional>
 
-class QProgressDialog;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTableView;
 class QTimer;
+class QUrl;
 
-namespace velorin {
-struct Globals;
-}
+namespace velorin::printing {
+class PreviewPane;
+class PrintSurface;
+} // namespace velorin::printing
 
 namespace velorin::awards {
 
-class EntityGrid;
-class EntityTableModel;
-class LogViewGrid;
-class LogViewModel;
-struct EntityBuildResult;
-struct LogViewBuildResult;
-
-// How the award data talks to the operator (title "Velorin"); tests answer
-// in place of the operator.
-struct AwardPrompts
+// What the award window asks of the rest of the program.
+struct Form70Services
 {
-    std::function<QMessageBox::StandardButton(QMessageBox::Icon icon, const QString &text,
-                                              QMessageBox::StandardButtons buttons)>
-        message;
-
-    static AwardPrompts forWindow(QWidget *window);
-    void notice(const QString &text, QMessageBox::Icon icon) const
-    {
-        if (message)
-            message(icon, text, QMessageBox::Ok);
-    }
+    // Opens a window through the main window's openers ("OpenEntityEditor",
+    // "OpenAdvancedLog").
+    std::function<bool(const QString &opener)> openWindow;
+    // Opens a file in the desktop's program for it (the filled forms).
+    std::function<bool(const QUrl &url)> openUrl;
+    // The keys every window passes on (radio choice, messages, Escape).
+    std::function<void(const QKeyEvent &key)> handleFunctionKey;
+    // The DXCC number of a call's prefix, as decimal text.
+    std::function<QString(const QString &call)> quickDxccNumber;
+    // The Composite Award Selection, modal: its choice, nothing on Cancel.
+    std::function<std::optional<QString>(const QString &current)> chooseCompositeAwards;
 };
 
-// What the award window does for the data: its menu states, its own
-// refresh, the lookup timer, the order preview box, the composite dialog
-// and removing a contact. Each may be left empty.
-struct AwardWindowHooks
-{
-    std::function<void()> setAwardMenuStates;
-    std::function<void()> setCompositeMenuStates;
-    std::function<void()> setLogViewMenuStates;
-    std::function<void()> refreshAwardGrid;
-    std::function<void()> enableLookupTimer;
-    std::function<void()> clearOrderPreview;
-    // Delete on an award category's row.
-    std::function<void()> removeSubmittedStatus;
-    // Shows the Composite Award Selection; it stores its choice with
-    // setActiveAwards.
-    std::function<void()> chooseCompositeAwards;
-};
-
-// The view checks of the award window's View menu that the data reads.
-struct AwardViewFlags
-{
-    bool worked = false;    // Worked Entities
-    bool allLogs = false;   // Use All Logs
-    bool hideEmpty = false; // Hide Entities not Confirmed/Worked
-};
-
-// The DXCC award data behind the award window: the window state the award
-// Parts share, the two work tables with their models and grids, the
-// category switch, the builds (off the window thread, with progress),
-// Auto Select, the contact choice, the log view assignments, saving and
-// the totals. The window hosts the grids and forwards its menu commands.
-class DxccAwardController : public QObject
+// "DXCC Award": one DXCC category at a time with its entities, chosen
+// contacts and marks, the log view of submitted contacts, the DXCC order
+// preview, the record sheets, the status printout and the application
+// forms. The data behind it is the DxccAwardController.
+class Form70 : public QWidget
 {
     Q_OBJECT
+
 public:
-    DxccAwardController(Globals &g, QWidget *window, QObject *parent = nullptr);
-    ~DxccAwardController() override;
+    Form70(Globals &g, Form70Services services, QWidget *parent = nullptr);
+    ~Form70() override;
 
-    EntityTableModel *entityModel() const { return m_entityModel; }
-    LogViewModel *logViewModel() const { return m_logModel; }
-    // Connects the grids the window hosts to the models and the operations.
-    void attachGrids(EntityGrid *entityGrid, LogViewGrid *logViewGrid);
-    void setPrompts(AwardPrompts prompts) { m_prompts = std::move(prompts); }
-    void setHooks(AwardWindowHooks hooks) { m_hooks = std::move(hooks); }
+    DxccAwardController &award() const { return *m_award; }
+    // How the window talks to the operator (tests answer in his place).
+    void setPrompts(AwardPrompts prompts);
+    // The date the marks and forms take; today unless set.
+    void setToday(const QDate &today);
 
-    // Window state.
-    AwardViewFlags viewFlags() const { return m_flags; }
-    void setViewFlags(const AwardViewFlags &flags);
-    int categoryIndex() const { return m_category; }
-    // Selects an item of the award list without switching to it.
-    void setCategoryIndex(int index);
-    qint32 categoryItemData() const;
-    QString categoryCaption() const;
-    qint32 currentAwardRef() const { return m_currentAwardRef; }
-    // Item data × 10 with the view offset of the checks.
-    void recomputeAwardRef();
-    bool selectionsChanged() const { return m_selectionsChanged; }
-    void setSelectionsChanged(bool on) { m_selectionsChanged = on; }
-    qint32 selectedCallLink() const { return m_selectedCallLink; }
-    void setSelectedCallLink(qint32 link) { m_selectedCallLink = link; }
-    QString activeAwards() const { return m_activeAwards; }
-    void setActiveAwards(const QString &awards) { m_activeAwards = awards; }
-    bool windowLoading() const { return m_windowLoading; }
-    void setWindowLoading(bool on);
-    bool savedWorkedEntities() const { return m_savedWorked; }
-    void setSavedWorkedEntities(bool on) { m_savedWorked = on; }
-    bool buildingEntityTable() const { return m_building; }
-    void setOrderPreview(bool on);
-    // A build, pass or refill runs.
-    bool busy() const { return m_busy; }
-    const EntityTableState &tableState() const { return m_tableState; }
-    // The view the checks stand for now, in the current log.
-    AwardContext currentContext() const;
+    // Public members of the form.
+    QString sActiveAwards() const { return m_award->activeAwards(); }
+    void setActiveAwards(const QString &awards) { m_award->setActiveAwards(awards); }
+    QString sCurrentLog() const { return m_currentLog; }
+    bool bBypass = false;
 
-    // The window's load: both work tables made, their rows shown.
-    void load();
-    // The award list's click (with the new item selected).
-    void categoryClicked();
-    // Rebuilds temp70 for the category on show (or the composite), then
-    // runs `then`. False when another build runs.
-    bool buildEntityTable(bool composite, bool withCounts, std::function<void()> then = {});
-    // Rebuilds LogView70 for the view.
-    bool buildLogViewTable(std::function<void()> then = {});
-    // Reads temp70 for the grid again in its default order.
-    void requeryEntities();
-    // Stores the choices of the entity table; false (with a message) when
-    // they could not be stored.
-    bool saveSelections();
-    // The four passes of Auto Select, each with its message.
-    bool autoSelect();
-    void showTotals();
-    void showViewStatus();
+    // The window's events.
+    void Form_Activate();
+    void Command1_Click();
+    void Check1_Click();
 
-    // The operator's actions on the grids.
-    void openContactList(int row);
-    void chooseContact(int row, int entry, qint32 id);
-    void assignAward(int row, int award, bool ticked);
-    void logViewDoubleClicked(int row);
+    // The views and the menu states.
+    void RefreshAwardGrid();
+    void SetAwardViewTools();
+    void SetCompositeViewTools();
+    void SetLogViewTools();
+    void EnableDxccTools(bool bEnable);
+    void ShowDxccOrderPreview();
+    void ApplyWorkedEntitiesView();
+    void RemoveSubmittedStatus(bool clearAll);
 
-signals:
-    void captionChanged(const QString &caption);
-    void statusPanelChanged(int panel, const QString &text);
-    void viewFlagsChanged();
-    void busyChanged(bool busy);
-    void jobFinished();
+    // The menu bar and the grids' pop-up menu: what is set before a band
+    // opens, and the commands by tool name.
+    void prepareBand(const QString &band);
+    void runTool(const QString &tool);
+    void preparePopup();
+    void runPopupTool(const QString &tool);
+    QAction *tool(const QString &name) const { return m_tools.value(name); }
+
+    // Output.
+    // The record sheet's rows; -1 when the table cannot be read.
+    int SelectDxccSheetRows();
+    void CreateDoc();
+    void FillDxccApplicationForm(int choice);
+    void Printme70(QTableView *grid);
+    void SetupPrinter();
+    // The last status printout's window (tests).
+    printing::PreviewPane *statusPrintout() const;
+
+    // One tick of Timer1: the grid follows the focus call's entity.
+    void lookupTick();
+
+    // Width, height, left and top of the window in twips (its sub-window
+    // when it has one).
+    int twipsWidth() const;
+    int twipsHeight() const;
+    int twipsLeft() const;
+    int twipsTop() const;
+    AwardWindowLayout layout() const { return m_layout; }
+    printing::PrintSurface *prt1() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
-    template <class Result>
-    bool runJob(const QString &label, std::function<Result(const Progress &)> work,
-                std::function<void(Result)> done);
-    void endJob();
-    void setBusy(bool on);
-    void warn(const QString &text) const;
-    void entityBuildDone(const EntityBuildResult &result, const std::function<void()> &then);
-    void logViewBuildDone(const LogViewBuildResult &result, const std::function<void()> &then);
-    void runAutoSelectPass(int pass);
-    AwardContext tableContext() const;
-    QString tableCaption() const;
-    void setWorked(bool on);
+    void buildControls();
+    void buildMenus();
+    QAction *addTool(QMenu *band, const char *name, const char *caption, bool check = false);
+    void wireAward();
+    void restoreView();
+    void place();
+    void applyLayout();
+    QWidget *host() const;
+    bool keyDown(QKeyEvent *key);
+
+    bool checked(const char *tool) const;
+    void setChecked(const char *tool, bool on);
+    void setEnabledTool(const char *tool, bool on);
+    void pushViewFlags();
+    void pullViewFlags();
+    ViewFlags viewFlags() const;
+    void setColumnShown(int column, bool shown);
+    void setColumnCaption(int column, const QString &caption);
+    int currentEntityRow() const;
+    void rememberCurrentLink();
+    void goToCallLink();
+    void hidePrt1();
+    bool busy() const;
+    void notice(const QString &text, QMessageBox::Icon icon) const;
+    QMessageBox::StandardButton ask(const QString &text) const;
+    QDate today() const;
+    QString awardFolderFile(const QString &name) const;
+    std::optional<QString> chooseComposite();
+
+    // Commands.
+    void getEntities(bool worked);
+    void closeSheet();
+    void markRows(const QString &command);
+    bool editEntity();
+    void toggleColumn(const QString &tool);
+    void submitLogViewContact();
+    void showLogForCall();
+    void printVisibleGrid();
+    void deleteKey();
+    void reselectEntities(bool preview);
+    void finishRemoval(int firstVisible, int currentRow);
 
     Globals &m_g;
-    QPointer<QWidget> m_window;
-    EntityTableModel *m_entityModel = nullptr;
-    LogViewModel *m_logModel = nullptr;
-    QPointer<EntityGrid> m_entityGrid;
-    QPointer<LogViewGrid> m_logGrid;
+    Form70Services m_s;
+    DxccAwardController *m_award;
     AwardPrompts m_prompts;
-    AwardWindowHooks m_hooks;
+    QDate m_today;
 
-    AwardViewFlags m_flags;
-    int m_category = 2; // "Mixed"
-    qint32 m_currentAwardRef = 70010;
-    bool m_selectionsChanged = false;
-    qint32 m_selectedCallLink = 0;
-    QString m_activeAwards;
-    bool m_windowLoading = false;
-    bool m_savedWorked = false;
-    bool m_building = false;
-    bool m_orderPreview = false;
-    EntityTableState m_tableState;
-    std::optional<AwardContext> m_logViewContext;
-    QList<ContactChoice> m_choices;
+    QWidget *m_client = nullptr;
+    EntityGrid *m_grid1 = nullptr;
+    LogViewGrid *m_grid2 = nullptr;
+    printing::PreviewPane *m_prt1 = nullptr;
+    QComboBox *m_combo1 = nullptr;
+    QLabel *m_label1 = nullptr;
+    QCheckBox *m_check1 = nullptr;
+    QPushButton *m_command1 = nullptr;
+    QPushButton *m_command2 = nullptr;
+    QProgressBar *m_bar = nullptr;
+    QStatusBar *m_statusBar = nullptr;
+    QList<QLabel *> m_panels;
+    QMenuBar *m_activeBar2 = nullptr;
+    QMenu *m_activeBar1 = nullptr;
+    QHash<QString, QAction *> m_tools;
+    QHash<QString, QMenu *> m_bands;
+    QTimer *m_timer1 = nullptr;
+    printing::PrintSurface *m_gridPrintSettings = nullptr;
+    QPointer<printing::PreviewPane> m_printout;
 
-    bool m_busy = false;
-    QPointer<QProgressDialog> m_progress;
-    QTimer *m_progressTimer = nullptr;
-    struct JobProgress;
-    std::shared_ptr<JobProgress> m_jobProgress;
+    AwardWindowLayout m_layout;
+    QString m_currentLog;
+    Form70SavedState m_saved;
+    bool m_firstActivation = true;
+    bool m_placed = false;
+    bool m_activating = false;
+    QString m_lastFocusCall;
+    DxccSheet m_sheet = DxccSheet::Standard;
+    QVector<EntityRow> m_sheetRows;
 };
 
 } // namespace velorin::awards

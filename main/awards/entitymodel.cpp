@@ -111,6 +111,18 @@ void EntityTableModel::setRows(QVector<EntityRow> rows)
     m_rows = std::move(rows);
     m_orderColumn = -1;
     m_orderFirst = true;
+    m_keepOrder = false;
+    arrange();
+    endResetModel();
+}
+
+void EntityTableModel::setOrderedRows(QVector<EntityRow> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_orderColumn = -1;
+    m_orderFirst = true;
+    m_keepOrder = true;
     arrange();
     endResetModel();
 }
@@ -137,6 +149,7 @@ void EntityTableModel::sortByHeader(int column, bool first)
     beginResetModel();
     m_orderColumn = column;
     m_orderFirst = first;
+    m_keepOrder = false;
     arrange();
     endResetModel();
 }
@@ -153,6 +166,10 @@ void EntityTableModel::arrange()
     for (int i = 0; i < m_rows.size(); ++i)
         if (!m_hideEmpty || !m_rows[i].call.isEmpty())
             order << i;
+    if (m_keepOrder) {
+        m_order = order;
+        return;
+    }
     const QList<SortKey> keys = m_orderColumn < 0
                                     ? QList<SortKey>{{ActiveField, true}, {PrefixColumn, true}}
                                     : EntityHeaderOrder(m_orderColumn, m_orderFirst);

@@ -40,6 +40,9 @@ public:
 
     // Takes the table's rows; the default order and no header order.
     void setRows(QVector<EntityRow> rows);
+    // Takes a selection of the table's rows, shown in the order given (the
+    // order preview and the composite re-selection).
+    void setOrderedRows(QVector<EntityRow> rows);
     // Reads temp70 again; false when it cannot be read.
     bool reload();
     // Only rows with a contact.
@@ -109,6 +112,7 @@ private:
     bool m_hideEmpty = false;
     int m_orderColumn = -1;
     bool m_orderFirst = true;
+    bool m_keepOrder = false;
     bool m_worked = false;
     bool m_tips = true;
     bool m_styles = true;

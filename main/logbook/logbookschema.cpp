@@ -297,8 +297,9 @@ bool CreateEmptyLogbook(const QString &path, QString *error)
     for (const char *work : {"works", "works1"})
         statements << TableSql(QLatin1String(work), Defs({{"WPX", "VARCHAR(255)"}}));
     statements << LogTextStatements();
-    if (!CreateNew(path, statements, error))
+    if (!CreateNew(path, statements, error) || !AddContactFieldsTable(path))
         return false;
+    UseWriteAheadLog(path);
     return RecreateLogTemp(path);
 }
 

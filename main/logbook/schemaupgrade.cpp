@@ -1,6 +1,7 @@
 #include "main/logbook/schemaupgrade.h"
 
 #include "main/core/tracelog.h"
+#include "main/logbook/contactfields.h"
 #include "main/logbook/dbconnection.h"
 
 #include <QRegularExpression>
@@ -219,7 +220,38 @@ void UpdateLogbookFields(const QString &logbookPath)
     AlterTableField(p, mainLog, QStringLiteral("state"), QStringLiteral("TEXT"),
                     QStringLiteral("3"));
     AddTableField(p, QStringLiteral("awardlink"), QStringLiteral("log_name"), TypeText, 50);
+    AddContactFieldsTable(p);
     EnsureLogbookIndexes(p);
+    UseWriteAheadLog(p);
+}
+
+bool UseWriteAheadLog(const QString &databasePath)
+{
+    DbConnection c(databasePath);
+    if (!c.isOpen())
+        return false;
+    QSqlQuery q(c.db());
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next() ||
+        q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+        DebugTrace(QStringLiteral("UseWriteAheadLog: ") + databasePath + QStringLiteral(": ") +
+                   (q.lastError().isValid() ? q.lastError().text() : q.value(0).toString()));
+        return false;
+    }
+    return true;
+}
+
+bool AddContactFieldsTable(const QString &logbookPath)
+{
+    DbConnection c(logbookPath);
+    if (!c.isOpen())
+        return false;
+    QSqlDatabase db = c.db();
+    QString error;
+    if (!EnsureContactFieldsTable(db, &error)) {
+        DebugTrace(QStringLiteral("AddContactFieldsTable: ") + error);
+        return false;
+    }
+    return true;
 }
 
 void EnsureLogbookIndexes(const QString &logbookPath)

@@ -51,8 +51,18 @@ void SetAllowZeroLength(const QString &databasePath, const QString &table, const
 bool AlterTableField(const QString &databasePath, const QString &table, const QString &column,
                      const QString &typeWord, const QString &sizeText);
 
-// The logbook's own upgrade list.
+// The logbook's own upgrade list; it also adds the table of ADIF fields
+// without a column of their own (AdifFields) and puts the logbook in WAL
+// mode.
 void UpdateLogbookFields(const QString &logbookPath);
+
+// The logbook keeps a write-ahead log: readers (the grid, look-ups) go on
+// while an import or a bulk change writes, and a writer waits only for the
+// short commit of another. The mode stays with the file.
+bool UseWriteAheadLog(const QString &databasePath);
+
+// AdifFields, its index and its delete trigger, when missing.
+bool AddContactFieldsTable(const QString &logbookPath);
 
 // Adds the indexes the log grid reads by, when missing.
 void EnsureLogbookIndexes(const QString &logbookPath);

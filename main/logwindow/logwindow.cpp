@@ -789,8 +789,7 @@ void Form23::FillEntityBoxes(const QString &callIn)
     p.GetQuickMasterPrefix(call);
     SetEditField(QStringLiteral("Continent"), p.GetQuickPrefixContinent(call));
     SetEditField(QStringLiteral("dxcc"), p.GetQuickPrefixDXCCNumber(call));
-    SetEditField(QStringLiteral("cqzone"), CallbookAnswer(p.GetCQZone(call)));
-    SetEditField(QStringLiteral("ituzone"), CallbookAnswer(p.GetITUZone(call)));
+    fillZones(call);
     SetEditField(QStringLiteral("wpx_prefix"), p.GetPrefixWPX(call).toString());
     SetEditField(QStringLiteral("beam_heading"), QString::number(heading));
     SetEditField(QStringLiteral("country"),
@@ -824,29 +823,82 @@ void Form23::FillEntityBoxes(const QString &callIn)
     FillEditDefaults();
 }
 
-void Form23::FillContactRecord(bool lookup)
+void Form23::fillZones(const QString &call)
+{
+    if (!m_s.pellum)
+        return;
+    calldata::PellumControl &p = *m_s.pellum;
+    // The callbook's zones once the call has been looked up; until then the
+    // prefix's, so that the window never waits for the web here. The
+    // callbook's answer replaces the prefix's zone it stood in for, never a
+    // zone typed in.
+    const bool held = p.HoldsLookup(call);
+    const auto zone = [&](const char *field, const QString &prefixZone, const QString &looked) {
+        const EntryBoxDef *d = EntryBoxForField(QLatin1String(field));
+        if (!held || !d) {
+            SetEditField(QLatin1String(field), CallbookAnswer(prefixZone));
+            return;
+        }
+        const QString shown = boxText(d->box);
+        if (shown.isEmpty() || shown == CallbookAnswer(prefixZone))
+            setBoxText(d->box, CallbookAnswer(looked));
+    };
+    const QString cq = p.GetQuickPrefixCQZone(call), itu = p.GetQuickPrefixITUZone(call);
+    zone("cqzone", cq, held ? p.RecordCQZone() : QString());
+    zone("ituzone", itu, held ? p.RecordITUZone() : QString());
+}
+
+void Form23::FillContactRecord(bool lookup, std::function<void()> then)
 {
     if (m_s.pellum)
         m_s.pellum->ClearQuickCheckCall();
     QString call = m_call->text();
     call.remove(QLatin1Char('*'));
     setBoxText(QStringLiteral("Calltext"), m_call->text().toUpper());
-    if (!lookup)
-        return;
     const QString temp = m_call->text();
-    if (temp != sCall)
+    if (!lookup || temp != sCall) {
+        if (then)
+            then();
         return;
-    std::optional<CallbookRecord> rec;
+    }
+    lookUpCallbook(call, [self = QPointer<Form23>(this), call, temp,
+                          then = std::move(then)](std::optional<CallbookRecord> rec) {
+        if (!self)
+            return;
+        // The answer belongs to the call that was asked: a call changed
+        // meanwhile keeps its own boxes.
+        if (self->m_call->text() == temp)
+            self->fillZones(call);
+        if (!rec || self->m_call->text() != temp) {
+            if (then)
+                then();
+            return;
+        }
+        self->fillFromCallbook(call, temp, *rec, then);
+    });
+}
+
+void Form23::lookUpCallbook(const QString &call,
+                            std::function<void(std::optional<CallbookRecord>)> answer)
+{
     if (m_s.callbook)
-        rec = m_s.callbook(call);
-    else if (m_s.pellum)
-        rec = PellumCallbook(*m_s.pellum, call);
-    if (!rec)
-        return;
+        return answer(m_s.callbook(call));
+    if (!m_s.pellum)
+        return answer(std::nullopt);
+    // The callbook may be on the web: the window goes on while it answers.
+    QPointer<calldata::PellumControl> pellum(m_s.pellum);
+    m_s.pellum->LookupLater(call, true, [pellum, call, answer = std::move(answer)] {
+        answer(pellum ? PellumCallbook(*pellum, call) : std::nullopt);
+    });
+}
+
+void Form23::fillFromCallbook(const QString &call, const QString &temp, CallbookRecord rec,
+                              std::function<void()> then)
+{
     // A source's "not found" is no answer.
-    for (QString *f : {&rec->firstName, &rec->fullName, &rec->city, &rec->state, &rec->county,
-                       &rec->email, &rec->url, &rec->gridSquare, &rec->iota, &rec->qslManager,
-                       &rec->address, &rec->country, &rec->bearing})
+    for (QString *f :
+         {&rec.firstName, &rec.fullName, &rec.city, &rec.state, &rec.county, &rec.email, &rec.url,
+          &rec.gridSquare, &rec.iota, &rec.qslManager, &rec.address, &rec.country, &rec.bearing})
         *f = CallbookAnswer(*f);
     const auto empty = [this](const char *box) {
         return boxText(QLatin1String(box)).trimmed().isEmpty();
@@ -857,58 +909,71 @@ void Form23::FillContactRecord(bool lookup)
     };
     if (empty("His_Nametext"))
         setBoxText(QStringLiteral("His_Nametext"),
-                   ToProperCase(m_g.LogLookupFullName ? rec->fullName : rec->firstName));
-    if (empty("QTHtext") && !rec->city.trimmed().isEmpty()) {
-        QString country = rec->country;
+                   ToProperCase(m_g.LogLookupFullName ? rec.fullName : rec.firstName));
+    if (empty("QTHtext") && !rec.city.trimmed().isEmpty()) {
+        QString country = rec.country;
         if (m_s.pellum)
             country = m_s.pellum->GetQuickPrefixCountry(call);
         const int size = MainLogTextSize(m_g.LogbookPath, QStringLiteral("qth"));
-        QString qth = ComposeQth(ToProperCase(rec->city.trimmed()), rec->state.trimmed(), country);
+        QString qth = ComposeQth(ToProperCase(rec.city.trimmed()), rec.state.trimmed(), country);
         setBoxText(QStringLiteral("QTHtext"), size > 0 ? qth.left(size) : qth);
     }
-    const QString state = rec->state.trimmed();
+    const QString state = rec.state.trimmed();
     if (empty("Statetext") && !state.isEmpty()) {
         setBoxText(QStringLiteral("Statetext"), state);
         if (m_county->currentText().isEmpty()) {
             Statetext_Validate();
             if (state.size() == 2)
-                m_county->setEditText(rec->county.trimmed());
+                m_county->setEditText(rec.county.trimmed());
         }
     }
-    fill("His_Emailtext", rec->email.trimmed());
-    fill("His_URLtext", rec->url.trimmed());
-    fill("Gridsquaretext", rec->gridSquare);
-    fill("IOTAtext", rec->iota.toUpper());
-    fill("QSL_Managertext", rec->qslManager.trimmed());
+    fill("His_Emailtext", rec.email.trimmed());
+    fill("His_URLtext", rec.url.trimmed());
+    fill("Gridsquaretext", rec.gridSquare);
+    fill("IOTAtext", rec.iota.toUpper());
+    fill("QSL_Managertext", rec.qslManager.trimmed());
     // The QSL manager list; a call it knows would offer its managers to pick.
     if (empty("QSL_Managertext") && m_g.GoListUse) {
         QString managers;
         if (platform::GoFindMgr(temp, managers) != 0)
             trace(QStringLiteral("AL GoList: ") + temp + QStringLiteral(" has managers"));
     }
-    if (empty("QSL_Addresstext")) {
-        const QString manager = boxText(QStringLiteral("QSL_Managertext"));
-        QString address = rec->address, country = rec->country;
-        if (ManagerGivesAddress(manager)) {
-            const auto mgr = m_s.callbook ? m_s.callbook(manager)
-                             : m_s.pellum ? PellumCallbook(*m_s.pellum, manager)
-                                          : std::nullopt;
-            address = mgr ? mgr->address : QString();
-            country = mgr ? mgr->country : QString();
-        }
-        const QString block = ComposeQslAddress(sCall, manager, address, country);
-        if (block.size() > 4) {
-            const int size = MainLogTextSize(m_g.LogbookPath, QStringLiteral("qsl_address"));
-            setBoxText(QStringLiteral("QSL_Addresstext"), size > 0 ? block.left(size) : block);
-        }
-    }
-    QString heading = rec->bearing.trimmed();
+    QString heading = rec.bearing.trimmed();
     if (!m_g.LookUpBearingsInCallbook && m_s.pellum)
         heading = QString::number(int(m_s.pellum->GetPrefixBearingToDX(call).toDouble()));
     m_g.DxBearingDegrees = qint16(LeadingNumber(heading));
     showHeading(m_g.DxBearingDegrees);
     if (!heading.isEmpty())
         setBoxText(QStringLiteral("Beam_Headingtext"), QString::number(m_g.DxBearingDegrees));
+    if (!empty("QSL_Addresstext")) {
+        if (then)
+            then();
+        return;
+    }
+    const QString manager = boxText(QStringLiteral("QSL_Managertext"));
+    const auto address = [self = QPointer<Form23>(this), temp, manager,
+                          then](const QString &street, const QString &country) {
+        if (!self)
+            return;
+        // The boxes are still the asked call's.
+        if (self->m_call->text() == temp) {
+            const QString block = ComposeQslAddress(self->sCall, manager, street, country);
+            if (block.size() > 4) {
+                const int size =
+                    MainLogTextSize(self->m_g.LogbookPath, QStringLiteral("qsl_address"));
+                self->setBoxText(QStringLiteral("QSL_Addresstext"),
+                                 size > 0 ? block.left(size) : block);
+            }
+        }
+        if (then)
+            then();
+    };
+    if (!ManagerGivesAddress(manager))
+        return address(rec.address, rec.country);
+    // The manager's address: a second look-up, also without waiting.
+    lookUpCallbook(manager, [address](std::optional<CallbookRecord> mgr) {
+        address(mgr ? mgr->address : QString(), mgr ? mgr->country : QString());
+    });
 }
 
 void Form23::FillEditDefaults()
@@ -1072,32 +1137,42 @@ void Form23::AcceptCallEntry()
 
 bool Form23::LogContact()
 {
+    // A contact waits for its look-up: the same Enter again stores nothing.
+    if (m_savePending)
+        return false;
     if (!ValidateCall())
         return false;
     const bool iwp = m_g.IWPLookupNow;
     m_g.IWPLookupNow = false;
     SetFocusCallSign(m_g, m_call->text());
     bLoggingNow = true;
-    const bool stored = AddEntryToLog();
-    if (stored && m_g.LeaveQSOData == 2) {
-        bCallSetByCode = true;
-        LogNextStation();
-        setBoxText(QStringLiteral("Calltext"), QString());
-        bCallSetByCode = false;
-    }
-    bLoggingNow = false;
-    if (stored)
-        ResetContactTiming();
-    m_g.IWPLookupNow = iwp;
-    return stored;
+    return AddEntryToLog([this, iwp](bool stored) {
+        if (stored && m_g.LeaveQSOData == 2) {
+            bCallSetByCode = true;
+            LogNextStation();
+            setBoxText(QStringLiteral("Calltext"), QString());
+            bCallSetByCode = false;
+        }
+        bLoggingNow = false;
+        if (stored)
+            ResetContactTiming();
+        m_g.IWPLookupNow = iwp;
+    });
 }
 
-bool Form23::AddEntryToLog()
+bool Form23::AddEntryToLog(std::function<void(bool stored)> after)
 {
+    const auto refused = [&after] {
+        if (after)
+            after(false);
+        return false;
+    };
+    if (m_savePending)
+        return false;
     const QString t = m_call->text();
     if (t.isEmpty() || t.toLower() == QLatin1String("new")) {
         message(QStringLiteral("Invalid call sign found."), QMessageBox::Warning);
-        return false;
+        return refused();
     }
     setBoxText(QStringLiteral("Calltext"), t.toUpper());
     SetFocusCallSign(m_g, m_call->text());
@@ -1108,17 +1183,19 @@ bool Form23::AddEntryToLog()
     if (m_call->text().isEmpty()) {
         message(QStringLiteral("Please enter valid call"), QMessageBox::Warning);
         focusCallBox();
-        return false;
+        return refused();
     }
     const bool lookup = m_g.LogLookupType == 4;
     if (lookup)
         m_g.IWPLookupNow = true;
-    const bool stored = MakeNewQSO(lookup);
-    if (stored && m_g.ContestCounter > 0)
-        advanceSerial();
-    focusCallBox();
-    m_panes[0]->setText(QStringLiteral("Log Style: ") + m_g.CurrentLogStyle);
-    return stored;
+    return MakeNewQSO(lookup, [this, after = std::move(after)](bool stored) {
+        if (stored && m_g.ContestCounter > 0)
+            advanceSerial();
+        focusCallBox();
+        m_panes[0]->setText(QStringLiteral("Log Style: ") + m_g.CurrentLogStyle);
+        if (after)
+            after(stored);
+    });
 }
 
 void Form23::advanceSerial()
@@ -1132,15 +1209,39 @@ void Form23::advanceSerial()
                  radio::SerialNumberText(m_g.ContestCounter, m_g.SerialLength));
 }
 
-bool Form23::MakeNewQSO(bool lookup)
+bool Form23::MakeNewQSO(bool lookup, std::function<void(bool stored)> then)
 {
     const QDateTime started = QDateTime::currentDateTimeUtc();
     const QString t = m_call->text();
     if (t.isEmpty() || t.toLower() == QLatin1String("new")) {
         message(QStringLiteral("Invalid call sign found."), QMessageBox::Warning);
+        if (then)
+            then(false);
         return false;
     }
-    FillContactRecord(lookup);
+    // The look-up on logging may wait for the web: the entry is held (no
+    // second save, no other call typed in) until the answer has been filled
+    // in and the contact stored.
+    auto outcome = std::make_shared<std::optional<bool>>();
+    m_savePending = true;
+    FillContactRecord(lookup,
+                      [self = QPointer<Form23>(this), outcome, started, then = std::move(then)] {
+                          if (!self)
+                              return;
+                          self->setEntryHeld(false);
+                          self->m_savePending = false;
+                          const bool stored = self->storeNewQSO(started);
+                          *outcome = stored;
+                          if (then)
+                              then(stored);
+                      });
+    if (!outcome->has_value())
+        setEntryHeld(true);
+    return outcome->value_or(false);
+}
+
+bool Form23::storeNewQSO(const QDateTime &started)
+{
     if (!SaveEditFields())
         return false;
     if (seams.refreshGrid)
@@ -1160,6 +1261,22 @@ bool Form23::MakeNewQSO(bool lookup)
     trace(QStringLiteral("Makenewqso: %1")
               .arg(started.msecsTo(QDateTime::currentDateTimeUtc()) / 1000.0));
     return true;
+}
+
+void Form23::setEntryHeld(bool held)
+{
+    if (held) {
+        for (QWidget *box : std::as_const(m_boxes))
+            if (box->isEnabled()) {
+                m_heldBoxes << box;
+                box->setEnabled(false);
+            }
+        return;
+    }
+    for (const QPointer<QWidget> &box : std::as_const(m_heldBoxes))
+        if (box)
+            box->setEnabled(true);
+    m_heldBoxes.clear();
 }
 
 void Form23::ResolveAmbiguousEntity(const QString &call)

@@ -66,7 +66,10 @@ public:
     void LookupCall();
     void LogLookup();
     void FillEntityBoxes(const QString &call);
-    void FillContactRecord(bool lookup);
+    // Fills the callbook boxes of the typed call; with `lookup` the callbook
+    // is asked, without waiting when it is on the web. `then` runs once the
+    // boxes are filled (or the answer was dropped because the call changed).
+    void FillContactRecord(bool lookup, std::function<void()> then = {});
     void FillEditDefaults();
     // Fills the boxes of the station from its latest contact in this log.
     void CopyPreviousContact();
@@ -239,8 +242,19 @@ private:
     void boxLostFocus(const QString &box);
     bool keyInBox(QObject *box, QKeyEvent *key);
 
-    bool AddEntryToLog();
-    bool MakeNewQSO(bool lookup);
+    // Store the entry; `after` hears whether it was stored, which may come
+    // later when the look-up on logging waits for the web. The return tells
+    // whether it was stored at once.
+    bool AddEntryToLog(std::function<void(bool stored)> after = {});
+    bool MakeNewQSO(bool lookup, std::function<void(bool stored)> then = {});
+    bool storeNewQSO(const QDateTime &started);
+    // While a save waits for its look-up the entry boxes take no input.
+    void setEntryHeld(bool held);
+    void fillZones(const QString &call);
+    void lookUpCallbook(const QString &call,
+                        std::function<void(std::optional<CallbookRecord>)> answer);
+    void fillFromCallbook(const QString &call, const QString &temp, CallbookRecord rec,
+                          std::function<void()> then);
     bool SaveEditFields();
     void ResolveAmbiguousEntity(const QString &call);
     void AfterSave(qint64 id);
@@ -275,6 +289,8 @@ private:
     Globals &m_g;
     LogWindowServices m_s;
     QHash<QString, QWidget *> m_boxes;
+    QList<QPointer<QWidget>> m_heldBoxes; // disabled while a save waits
+    bool m_savePending = false;           // a save waits for its look-up
     QHash<QString, QLabel *> m_labels;
     QLineEdit *m_call = nullptr;
     QComboBox *m_mode = nullptr;

@@ -71,8 +71,10 @@ struct LogWindowServices
     // "ProgramSettings" on a page; "OpenLog", "NewLog", "LogbookEditor",
     // "LogStyleEditor", "QSOEdit", "FindQSO"); false when it does not exist.
     std::function<bool(const QString &window, const QString &page)> openWindow;
-    // The e-mail of a contact list: recipient, subject, body; "ok" or why not.
-    std::function<QString(QString &recipient, const QString &subject, const QString &body)>
+    // The e-mail of a contact list: recipient, subject, body; `done` gets
+    // "ok" or why not once the transfer has ended.
+    std::function<void(const QString &recipient, const QString &subject, const QString &body,
+                       std::function<void(const QString &result)> done)>
         sendEmail;
     // Asks for a text (the e-mail recipient); nullopt for Cancel.
     std::function<std::optional<QString>(const QString &prompt, const QString &preset)> askText;

@@ -14,7 +14,8 @@ PrefixFacts PellumPrefixFacts(calldata::PellumControl &p, const QString &call)
     f.wpxPrefix = p.GetPrefixWPX(call).toString();
     f.continent = p.GetQuickPrefixContinent(call);
     f.country = p.GetQuickPrefixCountry(call);
-    f.dxcc = p.GetPrefixDXCCNumber(call);
+    // The prefix's entity, from the tables: never a callbook request.
+    f.dxcc = qint16(p.GetQuickPrefixDXCCNumber(call).toInt());
     return f;
 }
 

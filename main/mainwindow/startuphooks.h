@@ -132,6 +132,9 @@ struct StartupHooks
     std::function<bool(int commandId)> exportCommand;
     // Restores the logbook from a ZIP backup at the next start.
     std::function<void(bool quiet, const QString &startFolder)> restoreLogFromZip;
+    // Offers a logbook backup ZIP just written for the station web site
+    // ("Upload Log to VelorinLive").
+    std::function<void(const QString &archivePath)> offerLogUpload;
     // The settings dialogs: Program Settings (1072), Spots Settings (1073);
     // true when handled.
     std::function<bool(int commandId)> settingsCommand;

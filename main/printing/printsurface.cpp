@@ -609,7 +609,8 @@ void PrintSurface::renderTable(const Table &t)
         for (int c = 0; c < columns; ++c) {
             const int w = t.widths[c];
             const QString text = c < cells.size() ? cells[c] : QString();
-            if (!text.isEmpty()) {
+            // A column set to no width shows nothing.
+            if (!text.isEmpty() && w > 0) {
                 const QFont f = fontFor(row, c + 1);
                 if (f != lastFont) {
                     painter->setFont(twipsFont(f));

@@ -175,6 +175,18 @@ QString clsTNC::GetTNCData(short TNCNumber, short TNCParameter)
     return *cell;
 }
 
+QStringList clsTNC::GetTNCCatalogue()
+{
+    QStringList rows;
+    for (int n = 1; n <= TncModels::kCount; ++n) {
+        QStringList cells;
+        for (int p = 1; p <= TncModels::kParameters; ++p)
+            cells << TncModels::data(n, p).value_or(QString());
+        rows << cells.join(QLatin1Char('\t'));
+    }
+    return rows;
+}
+
 short clsTNC::GetTNCNumber(const QString &TNCModel)
 {
     if (const int n = TncModels::numberOf(TNCModel))

@@ -71,6 +71,9 @@ public slots:
     void CheckDunmereOK();
     short GetTNCSize();
     QString GetTNCData(short TNCNumber, short TNCParameter);
+    // Every model's row in one answer (settings windows read it at once
+    // rather than a call per cell): parameters 1..10 joined by tabs.
+    QStringList GetTNCCatalogue();
     short GetTNCNumber(const QString &TNCModel);
     short GoToCommandMode();
     short GoToCommandModeEsc();

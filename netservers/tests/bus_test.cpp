@@ -98,6 +98,15 @@ TEST(BusPrograms, DunmereAnswersOnTheSessionBus)
     QSignalSpy ok(&tnc, SIGNAL(DunmereOK(bool)));
     EXPECT_EQ(tnc.GetTNCSize().value(), 5);
     EXPECT_EQ(tnc.GetTNCData(2, 1).value(), QStringLiteral("KPC-2"));
+    // The whole table in one call, cell for cell the same.
+    const QStringList catalogue = tnc.GetTNCCatalogue().value();
+    ASSERT_EQ(catalogue.size(), 5);
+    for (int row = 1; row <= 5; ++row) {
+        const QStringList cells = catalogue[row - 1].split(QLatin1Char('\t'));
+        ASSERT_EQ(cells.size(), 10);
+        for (int p = 1; p <= 10; ++p)
+            EXPECT_EQ(cells[p - 1], tnc.GetTNCData(short(row), short(p)).value());
+    }
     QDBusPendingReply<QString> outside = tnc.GetTNCData(9, 1);
     outside.waitForFinished();
     EXPECT_TRUE(outside.isError());

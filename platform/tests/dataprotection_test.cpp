@@ -1,7 +1,13 @@
 #include "platform/dataprotection.h"
+#include "testsupport/privatebus.h"
 #include "testsupport/tempfolder.h"
 
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusVariant>
 #include <QFile>
+#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using velorin::platform::DataProtection;
@@ -75,3 +81,56 @@ TEST(DataProtection, SecretStoreEntriesWrittenUnderAnotherSpellingAreStillRead)
         EXPECT_EQ(DataProtection::entryNamesToRead(name, c.stored), c.names)
             << c.stored.toStdString();
 }
+
+namespace {
+
+// Owns the secret store's name on the bus and answers nothing: its object
+// lives on a thread that never runs.
+class SilentSecretStore : public QObject
+{
+    Q_OBJECT
+public Q_SLOTS:
+    void OpenSession(const QString &, const QDBusVariant &) {}
+    void SearchItems(const QVariantMap &) {}
+};
+
+} // namespace
+
+// A secret store that does not answer costs a short, bounded wait and no
+// event loop: nothing of the window runs inside the call, and the key file
+// keeps the secret.
+TEST(DataProtection, ASilentSecretStoreRunsNothingOfTheCaller)
+{
+    velorin::testing::PrivateBus bus;
+    ASSERT_TRUE(bus.up());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+    QThread stopped; // never started: calls to its object wait for ever
+    SilentSecretStore store;
+    store.moveToThread(&stopped);
+    QDBusConnection fake = QDBusConnection::connectToBus(bus.address(), QStringLiteral("fake"));
+    ASSERT_TRUE(fake.isConnected());
+    ASSERT_TRUE(fake.registerService(QStringLiteral("org.freedesktop.secrets")));
+    ASSERT_TRUE(fake.registerObject(QStringLiteral("/org/freedesktop/secrets"), &store,
+                                    QDBusConnection::ExportAllSlots));
+    TempFolder tmp;
+    const DataProtection p(tmp.file(QStringLiteral("Velorin.key")), QStringLiteral("VelorinTest"));
+    bool timerRan = false;
+    QTimer::singleShot(0, [&timerRan] { timerRan = true; });
+    const auto stored = p.protect(QStringLiteral("Settings/qrzpassword"), QStringLiteral("pw"));
+    EXPECT_FALSE(timerRan);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_TRUE(stored->startsWith(QStringLiteral("enc1:"))) << stored->toStdString();
+    EXPECT_EQ(p.unprotect(QStringLiteral("Settings/qrzpassword"), *stored), QStringLiteral("pw"));
+    // A keyring entry cannot be read from a store that does not answer.
+    EXPECT_FALSE(p.unprotect(QStringLiteral("Settings/qrzpassword"),
+                             QStringLiteral("keyring1:") +
+                                 QString::fromLatin1(QByteArray("Settings/qrzpassword").toBase64()))
+                     .has_value());
+    EXPECT_FALSE(timerRan);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(timerRan);
+    fake.unregisterObject(QStringLiteral("/org/freedesktop/secrets"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("fake"));
+}
+
+#include "dataprotection_test.moc"

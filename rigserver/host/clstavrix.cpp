@@ -1,8 +1,11 @@
 #include "rigserver/host/clstavrix.h"
 
+#include <QSet>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QSet>
 
 #include "rigserver/host/portnames.h"
 #include "rigserver/host/righiddenwindow.h"
@@ -423,6 +426,42 @@ QString clsTavrix::SetRigAddress(qint16 RigAddress)
 QString clsTavrix::GetRigDefaultAddress(const QString &Model)
 {
     return rigDefaultAddress(Model);
+}
+
+QStringList clsTavrix::GetRigCatalogue()
+{
+    const QChar tab = QLatin1Char('\t');
+    QStringList lines;
+    QStringList positions, addresses;
+    QSet<QString> addressed;
+    const int makers = countModels(rigManufacturer);
+    for (int maker = 1; maker <= makers; ++maker) {
+        QString line = QStringLiteral("M") + tab + rigManufacturer(maker);
+        for (int model = 1; model <= rigNumberModels(maker); ++model) {
+            const QString name = rigModel(maker, model);
+            line += tab + name;
+            positions << QStringLiteral("P") + tab + QString::number(maker) + tab + name + tab +
+                             QString::number(lookUpRig(m_rigTable, maker, name).row);
+            if (!addressed.contains(name)) {
+                addressed.insert(name);
+                addresses << QStringLiteral("A") + tab + name + tab + rigDefaultAddress(name);
+            }
+        }
+        lines << line;
+    }
+    for (int row = 1; row <= RigSize; ++row) {
+        QString line = QStringLiteral("R");
+        for (int column = 1; column <= RigColumns; ++column)
+            line += tab + m_rigTable.cell(row, column);
+        lines << line;
+    }
+    lines << positions << addresses;
+    for (int rotor = 1; rotor <= m_state.RotorSize; ++rotor)
+        lines << QStringLiteral("T") + tab + GetRotorName(qint16(rotor));
+    for (int port = 0; port <= 9; ++port)
+        if (const QString name = ListParallelPorts(qint16(port)); !name.isEmpty())
+            lines << QStringLiteral("L") + tab + name;
+    return lines;
 }
 
 qint16 clsTavrix::GetRigArrayPosBeforeInit(qint16 Manufacturer, const QString &Model)

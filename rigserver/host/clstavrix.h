@@ -253,6 +253,14 @@ public Q_SLOTS:
     qint32 SmartSDRUseTX(bool which);
     bool SmartSDRUsingSliceB();
     QString GetFennorModel(qint16 which);
+    // Beyond the published table, so its order stays as it is.
+    // The whole rig catalogue in one answer, for configuration windows that
+    // would otherwise ask a call per cell. Lines, fields joined by tabs:
+    // "M" maker name and its models (makers in order); "R" the 15 cells of a
+    // catalogue row (rows 1.. in order); "P" maker number, model and its row
+    // before init; "A" model and its default address; "T" a rotor type;
+    // "L" a parallel port.
+    QStringList GetRigCatalogue();
 
 Q_SIGNALS:
     void CWDone();

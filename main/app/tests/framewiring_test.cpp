@@ -1,4 +1,5 @@
 #include "main/app/startupwiring.h"
+#include "main/awards/dxccaward.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -92,14 +94,38 @@ TEST(FrameWiring, DymoWorkedBeforeSidebarPopupsAndTheAwardForm)
     f.window->hooks.voicePurge();
     EXPECT_TRUE(f.g.AnnounceQueue.isEmpty());
 
+    // No WAC form in the award folder: a message, and nothing opened.
     f.g.MyName = QStringLiteral("Ann (Op)");
     ASSERT_TRUE(f.window->hooks.frameCommand(1181));
-    ASSERT_FALSE(f.opened.isEmpty());
-    EXPECT_EQ(f.opened.first().toLocalFile(),
-              f.g.DataPath + QStringLiteral("/Award/WACApplication.fdf"));
-    QFile fdf(f.g.DataPath + QStringLiteral("/Award/WACApplication.fdf"));
+    EXPECT_TRUE(f.opened.isEmpty());
+    ASSERT_FALSE(f.boxes.isEmpty());
+    EXPECT_TRUE(f.boxes.last().contains(QStringLiteral("was not found")));
+    // With the form, its filled copy opens.
+    const QString award = f.home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Award"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LINKS_TEST_DATA "/WACApplication.pdf"),
+                            award + QStringLiteral("/WACApplication.pdf")));
+    ASSERT_TRUE(f.window->hooks.frameCommand(1181));
+    ASSERT_EQ(f.opened.size(), 1);
+    EXPECT_EQ(f.opened.first().toLocalFile(), award + QStringLiteral("/WACApplication-filled.pdf"));
+    QFile fdf(award + QStringLiteral("/WACApplication.fdf"));
     ASSERT_TRUE(fdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(fdf.readAll().contains("<< /T (MyName) /V (Ann \\(Op\\)) >>"));
+}
+
+TEST(FrameWiring, TheAwardCommandOpensOneDxccAwardWindow)
+{
+    LoadedFrame f;
+    EXPECT_TRUE(f.window->opener().isRegistered(QStringLiteral("OpenDXCCAward")));
+    f.window->executeCommand(1188);
+    QWidget *host = f.window->opener().loadedForm(QStringLiteral("Form70"));
+    ASSERT_TRUE(host);
+    auto *form = FormContent<awards::Form70>(host);
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(qobject_cast<QMdiSubWindow *>(host)) << "a child of the main window";
+    f.window->executeCommand(1188);
+    EXPECT_EQ(f.window->findChildren<awards::Form70 *>().size(), 1);
+    host->close();
+    EXPECT_TRUE(f.g.Form70Settings.toString().endsWith(QStringLiteral("|1011111111110000|")));
 }
 
 } // namespace

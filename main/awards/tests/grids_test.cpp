@@ -1,4 +1,4 @@
-#include "main/awards/dxccaward.h"
+#include "main/awards/dxccawardcontroller.h"
 #include "main/awards/entitygrid.h"
 #include "main/awards/entitymodel.h"
 #include "main/awards/entitytablebuild.h"

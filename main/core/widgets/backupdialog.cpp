@@ -2,14 +2,17 @@
 
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
-#include "main/core/waitseconds.h"
 #include "main/core/zipbackup.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
 #include <cmath>
 #include <memory>
 
@@ -19,15 +22,147 @@ namespace {
 
 const QString kTitle = QStringLiteral("Velorin");
 
-void pause(const BackupUi &ui, int seconds)
+// What the writing thread and the window share.
+struct WriteState
 {
-    WaitSeconds(static_cast<qint32>(std::lround(seconds * ui.pauseScale)));
-}
+    std::atomic<int> permille{0};
+    std::atomic<bool> cancel{false};
+    BackupResult result; // written by the thread before it ends
+};
 
-struct BusyCursor
+// One backup from its first step to its end: the progress dialog's pauses
+// are timers and the archive is written on a thread, so the window keeps
+// taking input; the job deletes itself at the end.
+class BackupJob : public QObject
 {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+public:
+    BackupJob(Globals &g, QWidget *parent, bool silent, QString archivePath,
+              BackupSettings settings, BackupUi ui, BackupDone done)
+        : m_g(g), m_parent(parent), m_silent(silent), m_archive(std::move(archivePath)),
+          m_settings(std::move(settings)), m_ui(std::move(ui)), m_done(std::move(done)),
+          m_state(std::make_shared<WriteState>())
+    {}
+
+    void start()
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_items = BackupItems(LogbookFileForArchive(m_archive), m_silent);
+        if (m_silent)
+            return write();
+        m_progress = new QProgressDialog(m_parent);
+        m_progress->setAttribute(Qt::WA_DeleteOnClose, false);
+        m_progress->setObjectName(QStringLiteral("Progress1"));
+        m_progress->setWindowTitle(QStringLiteral("Backing up Databases"));
+        m_progress->setLabelText(QStringLiteral("Preparing to compress files"));
+        m_progress->setWindowModality(Qt::WindowModal);
+        m_progress->setAutoClose(false);
+        m_progress->setAutoReset(false);
+        m_progress->setRange(0, 600);
+        m_progress->setMinimumDuration(0);
+        m_progress->setValue(0);
+        QObject::connect(m_progress, &QProgressDialog::canceled, this,
+                         [state = m_state] { state->cancel = true; });
+        m_progress->show();
+        after(4, [this] { showItem(0); });
+    }
+
+private:
+    void after(int seconds, std::function<void()> next)
+    {
+        QTimer::singleShot(int(std::lround(seconds * 1000 * m_ui.pauseScale)), this,
+                           std::move(next));
+    }
+
+    bool cancelled()
+    {
+        if (m_progress && m_progress->wasCanceled())
+            m_state->cancel = true;
+        return m_state->cancel.load();
+    }
+
+    void showItem(int i)
+    {
+        if (cancelled())
+            return end(BackupResult{BackupResult::Stage::Cancelled, {}, {}, {}});
+        if (i >= m_items.size())
+            return write();
+        m_progress->setValue((i + 1) * 100);
+        m_progress->setLabelText(m_items[i].progressLine);
+        after(1, [this, i] { showItem(i + 1); });
+    }
+
+    void write()
+    {
+        const QString sourceFolder = m_g.DataPath + QStringLiteral("/Databases");
+        m_sourceFolder = sourceFolder;
+        auto *worker =
+            QThread::create([state = m_state, archive = m_archive, sourceFolder, items = m_items] {
+                state->result =
+                    WriteBackupArchive(archive, sourceFolder, items, [&state](double fraction) {
+                        state->permille = int(fraction * 1000);
+                        return !state->cancel.load();
+                    });
+            });
+        QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+        QObject::connect(worker, &QThread::finished, this, [this] {
+            m_watch.stop();
+            const BackupResult result = m_state->result;
+            if (m_progress && result.ok()) {
+                m_progress->setValue(600);
+                after(4, [this, result] { end(result); });
+            } else {
+                end(result);
+            }
+        });
+        if (m_progress) {
+            QObject::connect(&m_watch, &QTimer::timeout, this, [this] {
+                if (!cancelled())
+                    m_progress->setValue(500 + m_state->permille.load() / 10);
+            });
+            m_watch.start(100);
+        }
+        worker->start();
+    }
+
+    void end(const BackupResult &result)
+    {
+        delete m_progress;
+        m_progress = nullptr;
+        QApplication::restoreOverrideCursor();
+        m_g.BackupInProgress = false;
+        bool written = false;
+        if (result.stage == BackupResult::Stage::Cancelled) {
+            DebugTrace(QStringLiteral("Backup cancelled; ") + m_archive +
+                       QStringLiteral(" unchanged"));
+        } else if (!result.ok()) {
+            DebugTrace(QStringLiteral("Backup failed: ") + result.error);
+            const QString message = BackupFailureMessage(result, m_archive, m_sourceFolder);
+            if (m_ui.warn)
+                m_ui.warn(message);
+            else
+                QMessageBox::warning(m_parent, kTitle, message);
+        } else {
+            written = true;
+            if (m_settings.siteInUse && m_settings.askToUpload && m_ui.offerUpload)
+                m_ui.offerUpload(m_archive);
+        }
+        if (m_done)
+            m_done(written);
+        deleteLater();
+    }
+
+    Globals &m_g;
+    QPointer<QWidget> m_parent;
+    bool m_silent;
+    QString m_archive;
+    QString m_sourceFolder;
+    BackupSettings m_settings;
+    BackupUi m_ui;
+    BackupDone m_done;
+    QList<BackupItem> m_items;
+    QProgressDialog *m_progress = nullptr;
+    QTimer m_watch;
+    std::shared_ptr<WriteState> m_state;
 };
 
 } // namespace
@@ -43,78 +178,19 @@ BackupSettings BackupSettingsOf(const Globals &g)
     return settings;
 }
 
-bool BackupDatabases(Globals &g, QWidget *parent, bool silent, const QString &archivePath,
-                     const BackupSettings &settings, const BackupUi &ui)
+void BackupDatabases(Globals &g, QWidget *parent, bool silent, const QString &archivePath,
+                     const BackupSettings &settings, const BackupUi &ui, BackupDone done)
 {
-    // The pauses run the event loop: a second backup must not start meanwhile.
-    ReentryGuard guard(g.BackupInProgress);
-    if (!guard.entered()) {
+    // One backup at a time: the window takes input while one runs.
+    if (g.BackupInProgress) {
         DebugTrace(QStringLiteral("BackupDatabases: a backup is already running"));
-        return false;
+        if (done)
+            done(false);
+        return;
     }
-    BusyCursor busy;
-    const auto warn = [&](const QString &message) {
-        if (ui.warn)
-            ui.warn(message);
-        else
-            QMessageBox::warning(parent, kTitle, message);
-    };
-
-    std::unique_ptr<QProgressDialog> progress;
-    if (!silent) {
-        progress = std::make_unique<QProgressDialog>(parent);
-        progress->setObjectName(QStringLiteral("Progress1"));
-        progress->setWindowTitle(QStringLiteral("Backing up Databases"));
-        progress->setLabelText(QStringLiteral("Preparing to compress files"));
-        progress->setWindowModality(Qt::WindowModal);
-        progress->setRange(0, 600);
-        progress->setMinimumDuration(0);
-        progress->setValue(0);
-        progress->show();
-        pause(ui, 4);
-    }
-    const auto cancelled = [&] { return progress && progress->wasCanceled(); };
-
-    const QString sourceFolder = g.DataPath + QStringLiteral("/Databases");
-    const QList<BackupItem> items = BackupItems(LogbookFileForArchive(archivePath), silent);
-    if (progress) {
-        for (int i = 0; i < items.size() && !cancelled(); ++i) {
-            progress->setValue((i + 1) * 100);
-            progress->setLabelText(items[i].progressLine);
-            pause(ui, 1);
-        }
-    }
-    BackupResult result;
-    if (cancelled()) {
-        result.stage = BackupResult::Stage::Cancelled;
-    } else {
-        result = WriteBackupArchive(archivePath, sourceFolder, items, [&](double fraction) {
-            if (!progress)
-                return true;
-            progress->setValue(500 + static_cast<int>(fraction * 100));
-            QApplication::processEvents(); // lets Cancel be pressed
-            return !progress->wasCanceled();
-        });
-    }
-    if (progress && result.ok()) {
-        progress->setValue(600);
-        pause(ui, 4);
-    }
-    progress.reset();
-
-    if (result.stage == BackupResult::Stage::Cancelled) {
-        DebugTrace(QStringLiteral("Backup cancelled; ") + archivePath +
-                   QStringLiteral(" unchanged"));
-        return false;
-    }
-    if (!result.ok()) {
-        DebugTrace(QStringLiteral("Backup failed: ") + result.error);
-        warn(BackupFailureMessage(result, archivePath, sourceFolder));
-        return false;
-    }
-    if (settings.siteInUse && settings.askToUpload && ui.offerUpload)
-        ui.offerUpload(archivePath);
-    return true;
+    g.BackupInProgress = true;
+    auto *job = new BackupJob(g, parent, silent, archivePath, settings, ui, std::move(done));
+    job->start();
 }
 
 QString PeriodicBackupPath(const Globals &g, const BackupSettings &settings)
@@ -125,7 +201,7 @@ QString PeriodicBackupPath(const Globals &g, const BackupSettings &settings)
 }
 
 void OfferLogbookBackup(Globals &g, QWidget *parent, const BackupSettings &settings,
-                        const BackupUi &ui)
+                        const BackupUi &ui, BackupDone done)
 {
     const QString archive = PeriodicBackupPath(g, settings);
     if (settings.autoPath.isEmpty())
@@ -137,12 +213,15 @@ void OfferLogbookBackup(Globals &g, QWidget *parent, const BackupSettings &setti
             ui.ask ? ui.ask(question)
                    : QMessageBox::question(parent, kTitle, question,
                                            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        g.BackupCounter = 0;
         if (yes)
-            BackupDatabases(g, parent, false, archive, settings, ui);
+            BackupDatabases(g, parent, false, archive, settings, ui, std::move(done));
+        else if (done)
+            done(false);
     } else {
-        BackupDatabases(g, parent, true, archive, settings, ui);
+        g.BackupCounter = 0;
+        BackupDatabases(g, parent, true, archive, settings, ui, std::move(done));
     }
-    g.BackupCounter = 0;
 }
 
 } // namespace velorin

@@ -31,17 +31,23 @@ struct BackupUi
     double pauseScale = 1.0; // the pauses between steps; tests use 0
 };
 
+// What a backup's caller hears at its end: true when the archive was
+// written.
+using BackupDone = std::function<void(bool written)>;
+
 // Compresses the logbook named by the archive (and unless silent the support
-// databases) into archivePath, with a progress dialog unless silent. True
-// when the archive was written; a failure shows its message, a cancel
-// changes nothing. A backup asked for while one runs is refused.
-bool BackupDatabases(Globals &g, QWidget *parent, bool silent, const QString &archivePath,
-                     const BackupSettings &settings, const BackupUi &ui = {});
+// databases) into archivePath, with a progress dialog unless silent. The
+// archive is written on a thread of its own while the window goes on; the
+// dialog's pauses are timers. `done` comes at the end: true when the archive
+// was written; a failure shows its message, a cancel changes nothing. A
+// backup asked for while one runs is refused at once.
+void BackupDatabases(Globals &g, QWidget *parent, bool silent, const QString &archivePath,
+                     const BackupSettings &settings, const BackupUi &ui = {}, BackupDone done = {});
 
 // The periodic backup: asks first when interactive, writes the archive into
 // the backup folder and resets the contact counter, whatever the answer.
 void OfferLogbookBackup(Globals &g, QWidget *parent, const BackupSettings &settings,
-                        const BackupUi &ui = {});
+                        const BackupUi &ui = {}, BackupDone done = {});
 
 // The archive path OfferLogbookBackup uses.
 QString PeriodicBackupPath(const Globals &g, const BackupSettings &settings);

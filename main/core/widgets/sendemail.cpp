@@ -3,10 +3,10 @@
 #include "main/core/tracelog.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QThread>
+#include <memory>
 
 namespace velorin {
 
@@ -19,10 +19,11 @@ bool usable(const QString &recipient)
 
 } // namespace
 
-QString SendEmail(QString &recipient, const QString &subject, const QString &body,
-                  const QString &attachment, const MailSettings &settings,
-                  const MailPrompts &prompts)
+void SendEmail(const QString &recipientIn, const QString &subject, const QString &body,
+               const QString &attachment, const MailSettings &settings, QObject *context,
+               std::function<void(const MailOutcome &outcome)> done, const MailPrompts &prompts)
 {
+    QString recipient = recipientIn;
     if (!usable(recipient)) {
         std::optional<QString> answer;
         if (prompts.askRecipient) {
@@ -45,28 +46,30 @@ QString SendEmail(QString &recipient, const QString &subject, const QString &bod
                 QMessageBox(QMessageBox::NoIcon, QStringLiteral("Velorin"), message,
                             QMessageBox::Ok)
                     .exec();
-            return {};
+            if (done)
+                done({QString(), recipient});
+            return;
         }
     }
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    MailMessage message{recipient.trimmed(), subject, body, attachment};
-    QString result;
-    // The transfer runs beside the window, which keeps painting but takes no
-    // input, so no handler starts a second mail meanwhile.
+    auto result = std::make_shared<QString>();
+    const MailMessage message{recipient.trimmed(), subject, body, attachment};
     QThread *worker = QThread::create(
-        [&result, &message, settings] { result = MailClient(settings).send(message); });
-    QEventLoop loop;
-    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        [result, message, settings] { *result = MailClient(settings).send(message); });
+    // The cursor comes back whatever becomes of the context.
+    QObject::connect(worker, &QThread::finished, worker, [worker] {
+        QApplication::restoreOverrideCursor();
+        worker->deleteLater();
+    });
+    QObject::connect(worker, &QThread::finished, context,
+                     [result, recipient, done = std::move(done)] {
+                         if (*result != QLatin1String("ok"))
+                             DebugTrace(QStringLiteral("Mail error:") + *result);
+                         if (done)
+                             done({*result, recipient});
+                     });
     worker->start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    worker->wait();
-    delete worker;
-    QApplication::restoreOverrideCursor();
-
-    if (result != QLatin1String("ok"))
-        DebugTrace(QStringLiteral("Mail error:") + result);
-    return result;
 }
 
 } // namespace velorin

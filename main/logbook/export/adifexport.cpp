@@ -2,6 +2,7 @@
 
 #include "main/core/frequency.h"
 #include "main/logbook/adifbands.h"
+#include "main/logbook/adifmodes.h"
 #include "main/logbook/export/logbooktransaction.h"
 #include "main/logbook/mainlogdates.h"
 
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -19,12 +21,6 @@ namespace {
 const QString Separator = QStringLiteral("   ");
 const char CrLf[] = "\r\n";
 
-const char ValidModes[] =
-    "CWPHONEIMAGEDATAAMFMSSBATVFAXSSTVAMTOR"
-    "CHIPCLOVERCONTESTIDOMINOFSK31FSK441GTOR"
-    "HELLHFSKISCATJT4JT65JT6MJT9MMFSK16MFSK8MINIRTTYMT63OLIVIAPACKET"
-    "PACTORPAXPSK10PSK125PSK2KPSK31PSK63PSK63FPSKAMPSKFEC31Q15ROSRTTYMTHORTHROB"
-    "VOIWINMORWSPR";
 const char ValidBands[] = "160M80M40M30M20M17M15M12M10M6M2M1.25M70CM33CM23CM13CM";
 
 QString Trimmed(const ExportSet &s, int row, const char *field)
@@ -97,7 +93,12 @@ QString FormatAdifAppField(const QString &tag, const QString &value)
 
 bool IsValidAdifMode(const QString &mode)
 {
-    return !mode.isEmpty() && QLatin1String(ValidModes).contains(mode);
+    return IsAdifMode(mode) || !AdifSubmodeParent(mode).isEmpty();
+}
+
+bool IsPlaceholderDate(const QDate &date)
+{
+    return date == QDate(1900, 1, 1);
 }
 
 bool IsValidAdifBand(const QString &band)
@@ -118,18 +119,25 @@ QString AdifFrequencyText(const QString &stored)
 
 QStringList AdifHeaderLines(const AdifHeader &h)
 {
+    const QDateTime at =
+        h.createdAt.isValid() ? h.createdAt.toUTC() : QDateTime(h.created, QTime(0, 0), Qt::UTC);
+    const auto field = [](const char *tag, const QString &value) {
+        return QLatin1Char('<') + QLatin1String(tag) + QLatin1Char(':') +
+               QString::number(value.toUtf8().size()) + QLatin1Char('>') + value;
+    };
+    QString created =
+        QStringLiteral("Created ") + QLocale().toString(h.created, QLocale::ShortFormat);
+    if (!h.myCall.trimmed().isEmpty())
+        created += QStringLiteral(" by ") + h.myCall.trimmed().toUpper();
     return {QStringLiteral("Velorin ADIF Export"),
-            QString(),
-            QStringLiteral("<ADIF_VER:4>1.00"),
-            QString(),
-            QStringLiteral("<LOG_PGM:7>Velorin"),
-            QString(),
-            QStringLiteral("Velorin Version ") + h.version,
-            QStringLiteral("Created ") + QLocale().toString(h.created, QLocale::ShortFormat) +
-                QStringLiteral(" by ") + h.myCall,
+            created,
             h.webAddress,
             h.notice,
             QString(),
+            field("ADIF_VER", QStringLiteral("3.1.4")),
+            field("CREATED_TIMESTAMP", at.toString(QStringLiteral("yyyyMMdd hhmmss"))),
+            field("PROGRAMID", QStringLiteral("Velorin")),
+            field("PROGRAMVERSION", h.version),
             QStringLiteral("<EOH>")};
 }
 
@@ -137,16 +145,28 @@ AdifExportRecord BuildAdifExportRecord(const ExportSet &s, int row, const AdifEx
 {
     AdifExportRecord r;
     QStringList &out = r.lines;
-    const auto add = [&out, &o](const char *tag, const QString &value) {
+    QSet<QString> written;
+    const auto add = [&out, &o, &written](const char *tag, const QString &value) {
         const QString line = FormatAdifField(QLatin1String(tag), value, o.lotw);
-        if (!line.isEmpty())
+        if (!line.isEmpty()) {
             out << line;
+            written.insert(QLatin1String(tag));
+        }
     };
     const QString rawCall = s.text(row, QStringLiteral("call"));
     if (!rawCall.isEmpty()) {
         const QString call = rawCall.trimmed();
         add("CALL", call);
-        const QDateTime start = StoredDate(s, row, "time_start");
+        QDateTime start = StoredDate(s, row, "time_start");
+        if (start.isValid() && IsPlaceholderDate(start.date())) {
+            // The import found no date: 1900-01-01 is no contact's date.
+            r.errors << AdifExportError{AdifExportError::Kind::Date,
+                                        start.toString(QStringLiteral("yyyyMMdd")),
+                                        QStringLiteral("No date: ") + call +
+                                            QStringLiteral(" (stored as 1900-01-01), written "
+                                                           "without QSO_DATE and TIME_ON")};
+            start = QDateTime();
+        }
         r.start = start;
         if (start.isValid()) {
             add("QSO_DATE", start.toString(QStringLiteral("yyyyMMdd")));
@@ -170,18 +190,20 @@ AdifExportRecord BuildAdifExportRecord(const ExportSet &s, int row, const AdifEx
         }
         const QString when = ErrorDate(start);
         const QString storedMode = s.text(row, QStringLiteral("mode"));
-        if (!storedMode.isEmpty()) {
-            QString m = storedMode.trimmed();
-            if (o.modes) {
-                const QString adif = o.modes->value(m);
-                if (!adif.isEmpty())
-                    m = adif;
-            }
-            if (!IsValidAdifMode(m))
-                r.errors << AdifExportError{false, m,
+        if (!storedMode.trimmed().isEmpty()) {
+            const QString m = storedMode.trimmed();
+            // The log's own name first ("PSK" stays PSK), then the band plan's.
+            const AdifModePair pair = AdifModeForLog(m, o.modes ? o.modes->value(m) : QString());
+            if (pair.valid()) {
+                add("MODE", pair.mode);
+                if (!pair.submode.isEmpty())
+                    add("SUBMODE", pair.submode);
+            } else {
+                r.errors << AdifExportError{AdifExportError::Kind::Mode, m,
                                             QStringLiteral("Bad mode: ") + m + QLatin1Char(' ') +
                                                 call + QLatin1Char(' ') + when};
-            add("MODE", m);
+                add("MODE", m);
+            }
         }
         const QString storedBand = s.text(row, QStringLiteral("band"));
         const QString satName = s.text(row, QStringLiteral("sat_name"));
@@ -189,7 +211,7 @@ AdifExportRecord BuildAdifExportRecord(const ExportSet &s, int row, const AdifEx
             const QString b = AdifBandFromLog(storedBand.trimmed().toUpper());
             if (satName.isEmpty() && b != QLatin1String("SAT")) {
                 if (!IsValidAdifBand(b))
-                    r.errors << AdifExportError{true, b,
+                    r.errors << AdifExportError{AdifExportError::Kind::Band, b,
                                                 QStringLiteral("Bad band: ") + b +
                                                     QLatin1Char(' ') + call + QLatin1Char(' ') +
                                                     when};
@@ -259,6 +281,18 @@ AdifExportRecord BuildAdifExportRecord(const ExportSet &s, int row, const AdifEx
         plain("VE_PROV", "ve_province");
         plain("ARRL_SECT", "arrl_section");
         plain("GRIDSQUARE", "gridsquare");
+        // What the contact brought along without a column goes back out.
+        const auto kept =
+            s.adifFields.constFind(s.value(row, s.column(QStringLiteral("id"))).toLongLong());
+        if (kept != s.adifFields.cend())
+            for (const ContactField &f : *kept) {
+                const QString tag = f.name.toUpper();
+                if (written.contains(tag) || tag.startsWith(QLatin1String("APP_VELORIN_")))
+                    continue;
+                const QString line = FormatAdifField(tag, f.value, o.lotw);
+                if (!line.isEmpty())
+                    out << line;
+            }
         const QString logName = Trimmed(s, row, "log_name");
         if (!logName.isEmpty() && !o.lotw)
             out << FormatAdifAppField(QStringLiteral("LOGNAME"), logName);
@@ -337,9 +371,11 @@ void AdifExportRun::writeLog(const QString &line, bool isError)
     if (!m_log)
         return;
     QString text = line;
-    if (isError)
+    if (isError) {
+        ++m_errors;
         text =
             QStringLiteral("Error ") + QString::number(++m_errorCounter) + QLatin1Char(' ') + line;
+    }
     const QByteArray bytes = text.toUtf8() + CrLf;
     m_log->write(bytes);
 }
@@ -373,9 +409,11 @@ AdifExportRun::Status AdifExportRun::step(int rows)
                 // The first bad value of a LoTW export asks; the record waits whole.
                 const AdifExportError &e = record.errors.first();
                 writeLog(e.line, true);
-                m_question = (e.isBand ? QStringLiteral("Invalid band, ")
-                                       : QStringLiteral("Invalid mode, ")) +
-                             e.value + QStringLiteral(" found.  Ignore all errors and continue?");
+                m_question =
+                    (e.kind == AdifExportError::Kind::Band   ? QStringLiteral("Invalid band, ")
+                     : e.kind == AdifExportError::Kind::Date ? QStringLiteral("Invalid date, ")
+                                                             : QStringLiteral("Invalid mode, ")) +
+                    e.value + QStringLiteral(" found.  Ignore all errors and continue?");
                 m_pending = std::move(record);
                 m_pendingError = 1;
                 return m_status = Status::AskBadValue;
@@ -459,8 +497,10 @@ void AdifExportRun::end(bool cancelled)
         return;
     }
     if (m_exported > 0)
-        writeLog(m_ignoreAll ? QStringLiteral("Export completed with errors.")
-                             : QStringLiteral("Export completed with no errors reported."),
+        writeLog(m_errors > 0
+                     ? QStringLiteral("Export completed with ") + QString::number(m_errors) +
+                           QLatin1String(m_errors == 1 ? " error reported." : " errors reported.")
+                     : QStringLiteral("Export completed with no errors reported."),
                  false);
     if (!m_file->commit()) {
         m_endMessage = QStringLiteral("The export file ") + m_o.path +
@@ -477,9 +517,10 @@ void AdifExportRun::end(bool cancelled)
         m_log->commit();
     if (m_exported == 0)
         m_endMessage = QStringLiteral("No records exported: check filter.");
-    else if (m_ignoreAll)
+    else if (m_errors > 0)
         m_endMessage = QStringLiteral("ADIF export, with errors, completed: ") + count +
-                       QStringLiteral(" records.");
+                       QStringLiteral(" records; ") + QString::number(m_errors) +
+                       QStringLiteral(" errors are listed in ExportLog.txt.");
     else
         m_endMessage =
             QStringLiteral("ADIF export completed: ") + count + QStringLiteral(" records.");

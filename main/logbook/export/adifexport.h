@@ -28,7 +28,7 @@ QString FormatAdifField(const QString &tag, const QString &value, bool lotw);
 // "   <APP_VELORIN_TAG:n:S>value".
 QString FormatAdifAppField(const QString &tag, const QString &value);
 
-// Case-sensitive part of the joined list of ADIF modes or bands.
+// An ADIF 3.1.4 mode or submode; a band of the joined list (case-sensitive).
 bool IsValidAdifMode(const QString &mode);
 bool IsValidAdifBand(const QString &band);
 
@@ -36,7 +36,9 @@ bool IsValidAdifBand(const QString &band);
 // 13600 -> ".13600"); fewer than five or more than ten digits unchanged.
 QString AdifFrequencyText(const QString &stored);
 
-// The header lines of the file, "<EOH>" last.
+// The header lines of the file, "<EOH>" last: ADIF_VER 3.1.4,
+// CREATED_TIMESTAMP, PROGRAMID and PROGRAMVERSION, and the station's call
+// in the text.
 struct AdifHeader
 {
     QString version; // "1.2.3"
@@ -44,15 +46,19 @@ struct AdifHeader
     QDate created;
     QString webAddress;
     QString notice;
+    QDateTime createdAt; // UTC; invalid: `created` at midnight
 };
 QStringList AdifHeaderLines(const AdifHeader &header);
 
-// Bad modes and bands of one record, with the text of their error lines.
+// Bad modes, bands and dates of one record, with the text of their error
+// lines.
 struct AdifExportError
 {
-    bool isBand = false;
+    enum class Kind { Mode, Band, Date };
+    Kind kind = Kind::Mode;
     QString value;
     QString line; // "Bad mode: RTTYX K1ABC 03-Mar-2024 0905"
+    bool isBand() const { return kind == Kind::Band; }
 };
 
 // One record: its lines (CALL first, "<EOR>" and " " last) and errors.
@@ -69,6 +75,9 @@ struct AdifExportOptions
     bool omitFrequencies = false;
     const QHash<QString, QString> *modes = nullptr; // `short` -> `adifmode`
 };
+
+// The date an import gives a record that had none: such a start is no date.
+bool IsPlaceholderDate(const QDate &date);
 
 // The record of one MainLog row: the field map in its order.
 AdifExportRecord BuildAdifExportRecord(const ExportSet &set, int row,
@@ -115,6 +124,8 @@ public:
 
     int percent() const;
     qint32 exported() const { return m_exported; }
+    // Error lines written to the export log.
+    qint32 errors() const { return m_errors; }
     bool errorsIgnored() const { return m_ignoreAll; }
     QDateTime lastContact() const { return m_last; }
     // ids of the rows written, for the LoTW marking.
@@ -145,6 +156,7 @@ private:
     int m_row = 0;
     qint32 m_first = 1, m_lastQso = 0;
     qint32 m_exported = 0;
+    qint32 m_errors = 0;
     bool m_ignoreAll = false;
     bool m_cancelFlag = false;
     bool m_targetExisted = false;

@@ -92,6 +92,7 @@ bool LoadExportSet(const QString &logbookPath, const ExportQuery &query, ExportS
         *error = q.lastError().text();
         return false;
     }
+    set->adifFields = ReadAllContactFields(c.db());
     return true;
 }
 
@@ -126,6 +127,7 @@ bool LoadExportSetByIds(const QString &logbookPath, const QList<qint64> &ids, Ex
             set->rows.push_back(std::move(row));
         }
     }
+    set->adifFields = ReadAllContactFields(c.db());
     return true;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "main/logbook/contactfields.h"
+
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,6 +18,8 @@ struct ExportSet
 {
     QStringList fields;
     std::vector<QVariantList> rows;
+    // The ADIF fields without a column, by contact id.
+    QHash<qint64, QList<ContactField>> adifFields;
 
     int column(const QString &field) const { return fields.indexOf(field); }
     QVariant value(int row, int column) const

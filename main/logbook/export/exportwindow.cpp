@@ -416,7 +416,13 @@ void Form33::exportClicked()
         o.kind = kind();
         o.contents = ExportContents(contentsChoice());
         o.omitFrequencies = m_omitFrequencies;
-        o.header = {VersionNumbers(), m_g.MyCall, QDate::currentDate(),
+        // The station's call; without one set, the operator of the contacts.
+        QString stationCall = m_g.MyCall.trimmed();
+        if (stationCall.isEmpty() && m_set.size() > 0)
+            stationCall = m_set.text(0, QStringLiteral("my_call")).trimmed();
+        o.header = {VersionNumbers(),
+                    stationCall,
+                    QDate::currentDate(),
                     m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"),
                                                      QStringLiteral("VelorinWebAddress"),
                                                      QStringLiteral("https://www.quorvane.com"))
@@ -424,7 +430,8 @@ void Form33::exportClicked()
                     m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"),
                                                      QStringLiteral("VelorinNotice"),
                                                      QStringLiteral("Copyright Quorvane"))
-                                 : QString()};
+                                 : QString(),
+                    QDateTime::currentDateTimeUtc()};
         o.modes = modeTable();
         o.firstQso = m_g.Report.firstQso;
         o.lastQso = m_g.Report.lastQso;
@@ -577,7 +584,7 @@ void Form33::afterEndDate()
         else
             finishCommand();
     };
-    if (m_run->errorsIgnored()) {
+    if (m_run->errorsIgnored() || m_run->errors() > 0) {
         ask(QStringLiteral("Do you wish to view the error log, ExportLog.txt?"),
             QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, [this, next](int answer) {
                 if (answer == QMessageBox::Yes) {

@@ -1,6 +1,7 @@
 #include "main/logbook/import/adifimport.h"
 
 #include "main/logbook/adifbands.h"
+#include "main/logbook/adifmodes.h"
 
 #include "main/logbook/import/entitysource.h"
 #include "main/logbook/import/importrules.h"
@@ -36,6 +37,15 @@ qlonglong Digits(const QString &time)
     return d.toLongLong();
 }
 
+// Fields of a header that a file without <EOH> hands to its first record.
+bool IsHeaderField(const QString &tag)
+{
+    const QString t = tag.toUpper();
+    return t == QLatin1String("ADIF_VER") || t == QLatin1String("CREATED_TIMESTAMP") ||
+           t == QLatin1String("PROGRAMID") || t == QLatin1String("PROGRAMVERSION") ||
+           t.startsWith(QLatin1String("USERDEF"));
+}
+
 QTime ParseTime(const QString &text)
 {
     QTime t = QTime::fromString(text, QStringLiteral("HH:mm:ss"));
@@ -57,7 +67,7 @@ AdifImport::AdifImport(AdifImportOptions options, ImportEntitySource &entities)
 
 AdifImport::~AdifImport()
 {
-    m_insert.reset();
+    releaseQueries();
 }
 
 bool AdifImport::start(QString *message)
@@ -68,7 +78,7 @@ bool AdifImport::start(QString *message)
                         QStringLiteral("ADIF"), QStringLiteral("ADI"), &data, message) ||
         !openOutputs(m_o.checkLogPath, m_o.logbookPath, m_o.targetLog, message))
         return false;
-    m_columns = ReadLogColumns(m_db->db());
+    m_columns = ReadLogColumns(m_db->logbook());
     m_modes = ReadModeNames(m_o.bandPlanPath);
     m_reader = std::make_unique<AdifReader>(data);
     m_total = CountAdifRecords(data);
@@ -80,27 +90,31 @@ bool AdifImport::start(QString *message)
                 QStringLiteral(" log entries."));
     if (m_reader->headerMissing())
         m_log.numbered(QStringLiteral("[LO] Header in ADIF file not found."));
+    if (m_reader->nulBytesDropped() > 0)
+        m_log.numbered(QStringLiteral("[LO] ") + QString::number(m_reader->nulBytesDropped()) +
+                       QStringLiteral(" NUL characters were dropped from the file."));
     if (m_reader->hasHeader())
         m_db->appendLogComment(m_o.targetLog, CrLf + CrLf + QStringLiteral("ADIF Import ") +
                                                   CheckLogNow() + CrLf + CrLf +
                                                   m_reader->headerText());
 
     for (auto it = m_columns.cbegin(); it != m_columns.cend(); ++it)
-        if (it.key() != QLatin1String("id"))
+        if (it.key() != QLatin1String("id")) {
+            m_columnIndex.insert(it.key(), int(m_insertColumns.size()));
             m_insertColumns << it.key();
-    QStringList marks;
-    for (qsizetype i = 0; i < m_insertColumns.size(); ++i)
-        marks << QStringLiteral("?");
-    QStringList quoted;
-    for (const QString &c : std::as_const(m_insertColumns))
-        quoted << QuoteIdentifier(c);
-    m_insert = std::make_unique<QSqlQuery>(m_db->db());
-    if (!m_insert->prepare(QStringLiteral("INSERT INTO MainLog (") + quoted.join(QLatin1Char(',')) +
-                           QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) +
-                           QLatin1Char(')'))) {
+            m_textLimits.push_back(it->kind == LogColumn::Kind::Text ? it->length : 0);
+        }
+    m_fieldInsert = std::make_unique<QSqlQuery>(m_db->stage());
+    const QByteArray everyColumn(m_insertColumns.size(), '\1');
+    if (!prepareInsert(everyColumn) ||
+        !m_fieldInsert->prepare(
+            QStringLiteral("INSERT INTO AdifFields (contact_id, name, value) VALUES (?, ?, ?)"))) {
+        const QSqlQuery *failed = m_inserts[everyColumn].query.get();
         *message = QStringLiteral("The logbook cannot be written: ") +
-                   m_insert->lastError().text() + QStringLiteral(". Nothing was imported.");
-        m_insert.reset();
+                   (failed && failed->lastError().isValid() ? failed->lastError().text()
+                                                            : m_fieldInsert->lastError().text()) +
+                   QStringLiteral(". Nothing was imported.");
+        releaseQueries();
         m_db.reset();
         return false;
     }
@@ -126,8 +140,12 @@ void AdifImport::importRecord(const AdifRecord &record)
     QStringList lines;
     RecordChecks c(m_done, recordCall.size() < 2 ? QString() : recordCall, &lines);
     if (!record.refusal.isEmpty()) {
-        c.withCall(true,
-                   QStringLiteral(": Record not imported, ") + record.refusal + QLatin1Char('.'));
+        const QString line =
+            QStringLiteral(": Record not imported, ") + record.refusal + QLatin1Char('.');
+        if (c.call().isEmpty())
+            c.withoutCall(true, line);
+        else
+            c.withCall(true, line);
         ++m_refused;
         writeChecks(lines);
         return;
@@ -135,11 +153,29 @@ void AdifImport::importRecord(const AdifRecord &record)
     Row row;
     row.insert(QStringLiteral("log_name"), m_o.targetLog);
     row.insert(QStringLiteral("source"), m_source);
+    QList<std::pair<QString, QString>> kept;
+    const QString submode = record.value(QStringLiteral("submode"));
+    bool submodeUsed = false;
+    const auto takeMode = [&](QString v) {
+        // "MFSK" with "FT4" is the log's FT4; PSK with PSK31 its PSK31.
+        v = LogModeFromAdif(v, submode, &submodeUsed);
+        if (v.size() < 2) {
+            c.withCall(false, QStringLiteral(": Mode not found in import file, set to 'UNK'."));
+            v = QStringLiteral("UNK");
+        } else if (!m_modes.contains(v.toLower())) {
+            c.withCall(false, QStringLiteral(": Mode not in Velorin mode list. Mode '") + v +
+                                  QStringLiteral("' added."));
+            m_modes.insert(v.toLower());
+            m_newModes << v;
+        }
+        row.insert(QStringLiteral("mode"), v);
+    };
     QString date, start, end, endDate;
     for (const AdifField &f : record.fields) {
-        const QString field = MapAdifField(f.tag);
+        const QString field = fieldOfTag(f.tag);
         if (field.isEmpty()) {
-            ++m_unknownTags[f.tag.toUpper()];
+            if (!f.value.isEmpty() && !IsHeaderField(f.tag))
+                kept.append({f.tag.toUpper(), f.value});
             continue;
         }
         QString v = f.value;
@@ -179,23 +215,21 @@ void AdifImport::importRecord(const AdifRecord &record)
             // ADIF's UHF names go back to the log's own (".7M" for 70CM).
             row.insert(field, LogBandFromAdif(v));
         } else if (field == QLatin1String("mode")) {
-            if (v.size() < 2) {
-                c.withCall(false, QStringLiteral(": Mode not found in import file, set to 'UNK'."));
-                v = QStringLiteral("UNK");
-            } else if (!m_modes.contains(v.toLower())) {
-                c.withCall(false, QStringLiteral(": Mode not in Velorin mode list. Mode '") + v +
-                                      QStringLiteral("' added."));
-                m_modes.insert(v.toLower());
-                m_newModes << v;
-            }
-            row.insert(field, v);
+            takeMode(v);
         } else {
             storeValue(row, field, v, c);
         }
     }
+    // A SUBMODE without MODE still names the mode.
+    if (!row.contains(QStringLiteral("mode")) && !AdifSubmodeParent(submode).isEmpty())
+        takeMode(QString());
+    if (submodeUsed)
+        kept.removeIf([](const auto &f) { return f.first == QLatin1String("SUBMODE"); });
+    for (const auto &f : std::as_const(kept))
+        ++m_keptTags[f.first];
     complete(row, date, start, end, endDate, c);
     QString error;
-    if (insert(row, &error)) {
+    if (insert(row, record, kept, c, &error)) {
         ++m_stored;
     } else {
         c.withCall(true, QStringLiteral(": Record not imported, the logbook refused it (") + error +
@@ -203,6 +237,23 @@ void AdifImport::importRecord(const AdifRecord &record)
         ++m_refused;
     }
     writeChecks(lines);
+}
+
+QString AdifImport::fieldOfTag(const QString &tag)
+{
+    // The tags of a file repeat: each spelling is mapped once.
+    auto it = m_fieldOfTag.constFind(tag);
+    if (it == m_fieldOfTag.cend())
+        it = m_fieldOfTag.insert(tag, MapAdifField(tag));
+    return *it;
+}
+
+QString AdifImport::tagOfField(const AdifRecord &record, const QString &field)
+{
+    for (const AdifField &f : record.fields)
+        if (fieldOfTag(f.tag) == field)
+            return f.tag.toUpper();
+    return field;
 }
 
 void AdifImport::storeValue(Row &row, const QString &field, const QString &value, RecordChecks &c)
@@ -267,6 +318,7 @@ void AdifImport::complete(Row &row, const QString &date, const QString &start, c
     QString time;
     if (start.isEmpty()) {
         time = QStringLiteral("00:00");
+        ++m_noTime;
         c.withCall(true, QStringLiteral(": Start time not found. Used 00:00."));
     } else {
         time = FormatImportTime(start);
@@ -274,6 +326,7 @@ void AdifImport::complete(Row &row, const QString &date, const QString &start, c
             c.withCall(false, QStringLiteral(": Start hours not found. Assumed midnight (00)."));
         if (time.isEmpty()) {
             time = QStringLiteral("00:00");
+            ++m_noTime;
             c.withCall(true, QStringLiteral(": Start time not found."));
         }
     }
@@ -282,6 +335,7 @@ void AdifImport::complete(Row &row, const QString &date, const QString &start, c
         c.withoutCall(true,
                       QStringLiteral(": Missing or invalid start date found. Used 1900/01/01."));
         day = QDate(1900, 1, 1);
+        ++m_noDate;
     }
     if (Digits(time) > 235959) {
         c.withoutCall(true, QStringLiteral(": QSO Start Time of ") + time +
@@ -407,60 +461,145 @@ void AdifImport::complete(Row &row, const QString &date, const QString &start, c
         row.insert(QStringLiteral("county"), county.mid(county.indexOf(QLatin1Char(',')) + 1));
 }
 
-bool AdifImport::insert(const Row &row, QString *error)
+bool AdifImport::prepareInsert(const QByteArray &columns)
 {
-    for (int i = 0; i < m_insertColumns.size(); ++i) {
-        const QString &name = m_insertColumns[i];
-        const auto it = row.constFind(name);
-        if (it == row.cend()) {
-            m_insert->bindValue(i, QVariant());
-            continue;
-        }
-        const LogColumn col = m_columns.value(name);
-        if (col.kind == LogColumn::Kind::Text && col.length > 0 &&
-            it->typeId() == QMetaType::QString)
-            m_insert->bindValue(i, it->toString().left(col.length));
-        else
-            m_insert->bindValue(i, *it);
-    }
-    if (m_insert->exec())
+    Insert &statement = m_inserts[columns];
+    if (statement.query)
         return true;
-    *error = m_insert->lastError().text();
-    return false;
+    QStringList names, marks;
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i]) {
+            statement.columns << i;
+            names << QuoteIdentifier(m_insertColumns[i]);
+            marks << QStringLiteral("?");
+        }
+    statement.query = std::make_unique<QSqlQuery>(m_db->stage());
+    return statement.query->prepare(QStringLiteral("INSERT INTO MainLog (") +
+                                    names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
+                                    marks.join(QLatin1Char(',')) + QLatin1Char(')'));
+}
+
+bool AdifImport::insert(Row &row, const AdifRecord &record,
+                        const QList<std::pair<QString, QString>> &fields, RecordChecks &c,
+                        QString *error)
+{
+    // One pass over the record's values: which columns it fills, each value
+    // in its column's place, a text too long for its column cut and named.
+    // One statement per set of filled columns: the records of a file mostly
+    // share one, and a column left out stays null.
+    const qsizetype n = m_insertColumns.size();
+    QByteArray filled(n, '\0');
+    m_values.resize(n);
+    for (auto it = row.begin(); it != row.end(); ++it) {
+        const int i = m_columnIndex.value(it.key(), -1);
+        if (i < 0 || it->isNull())
+            continue;
+        filled[i] = '\1';
+        const int limit = m_textLimits[i];
+        if (limit > 0 && it->typeId() == QMetaType::QString) {
+            const QString v = it->toString();
+            if (v.size() > limit) {
+                c.withCall(false, QStringLiteral(": ") + tagOfField(record, it.key()) +
+                                      QStringLiteral(" cut to ") + QString::number(limit) +
+                                      QStringLiteral(" characters (was ") +
+                                      QString::number(v.size()) + QStringLiteral("): ") + v);
+                *it = v.left(limit);
+                ++m_cut;
+            }
+        }
+        m_values[i] = *it;
+    }
+    if (!prepareInsert(filled)) {
+        *error = m_inserts[filled].query->lastError().text();
+        m_inserts.erase(filled);
+        return false;
+    }
+    const Insert &statement = m_inserts[filled];
+    QSqlQuery &q = *statement.query;
+    for (int k = 0; k < statement.columns.size(); ++k)
+        q.bindValue(k, m_values[statement.columns[k]]);
+    if (!q.exec()) {
+        *error = q.lastError().text();
+        return false;
+    }
+    if (fields.isEmpty())
+        return true;
+    const QVariant id = q.lastInsertId();
+    for (const auto &[name, value] : fields) {
+        m_fieldInsert->bindValue(0, id);
+        m_fieldInsert->bindValue(1, name);
+        m_fieldInsert->bindValue(2, value);
+        if (!m_fieldInsert->exec()) {
+            *error = m_fieldInsert->lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+QString AdifImport::closingMessage() const
+{
+    QString out = QStringLiteral("Import complete: ") + QString::number(m_stored) +
+                  QStringLiteral(" records.");
+    if (m_refused > 0)
+        out += CrLf + CrLf + QString::number(m_refused) +
+               QStringLiteral(" records were not imported; the check log names each with its "
+                              "reason.");
+    QStringList notes;
+    if (m_noDate > 0)
+        notes << QString::number(m_noDate) +
+                     QStringLiteral(" records had no date and were stored as 1900-01-01");
+    if (m_noTime > 0)
+        notes << QString::number(m_noTime) +
+                     QStringLiteral(" records had no start time and were stored at 00:00");
+    if (m_cut > 0)
+        notes << QString::number(m_cut) +
+                     QStringLiteral(" values were longer than their field and were cut");
+    if (latin1Values() > 0)
+        notes << QString::number(latin1Values()) +
+                     QStringLiteral(" values were not UTF-8 and were read as Latin-1");
+    if (m_reader && m_reader->nulBytesDropped() > 0)
+        notes << QString::number(m_reader->nulBytesDropped()) +
+                     QStringLiteral(" NUL characters were dropped");
+    if (!notes.isEmpty())
+        out += CrLf + CrLf + notes.join(QStringLiteral(";") + CrLf) +
+               QStringLiteral(" (see the check log).");
+    return out;
 }
 
 void AdifImport::finish()
 {
-    if (!m_unknownTags.isEmpty()) {
+    if (!m_keptTags.isEmpty()) {
         QStringList parts;
-        for (auto it = m_unknownTags.cbegin(); it != m_unknownTags.cend(); ++it)
+        for (auto it = m_keptTags.cbegin(); it != m_keptTags.cend(); ++it)
             parts << it.key() + QStringLiteral(" (") + QString::number(it.value()) +
                          QLatin1Char(')');
-        m_log.numbered(QStringLiteral("[LO] Fields the logbook has no place for, not imported - ") +
-                       parts.join(QStringLiteral(", ")) + QLatin1Char('.'));
+        m_log.plain(QStringLiteral("Fields kept with their contacts, the log having no column "
+                                   "for them - ") +
+                    parts.join(QStringLiteral(", ")) + QLatin1Char('.'));
     }
     if (m_freqConverted)
         m_log.numbered(QStringLiteral("[HI] One or more frequencies, not expressed in MHz as ADIF "
                                       "requires, were converted."));
-    if (!commit(QStringLiteral("The import failed: "))) {
-        return;
-    }
-    for (const QString &mode : std::as_const(m_newModes)) {
-        ModeRow r;
-        r.shortName = mode;
-        AddMode(m_o.bandPlanPath, r);
-    }
-    const qint32 checks = m_log.count();
-    m_log.plain(QStringLiteral("Import complete at ") + CheckLogNow());
-    m_log.plain(QString::number(checks) + QStringLiteral(" checks found."));
-    m_log.close();
-    m_status = Status::Done;
-    m_endMessage = QStringLiteral("Import complete: ") + QString::number(m_stored) +
-                   QStringLiteral(" records.");
-    if (m_refused > 0)
-        m_endMessage += CrLf + CrLf + QString::number(m_refused) +
-                        QStringLiteral(" records were not imported; the check log names each "
-                                       "with its reason.");
+    m_latin1 = m_reader->latin1Values();
+    if (m_latin1 > 0)
+        m_log.numbered(QStringLiteral("[LO] ") + QString::number(m_latin1) +
+                       QStringLiteral(" values were not valid UTF-8 and were read as Latin-1 "
+                                      "(check names and places with accents)."));
+    if (m_reader->endMarkerSeen())
+        m_log.plain(QStringLiteral("LoTW end marker <APP_LoTW_EOF> found after the last record."));
+    commit(QStringLiteral("The import failed: "), [this] {
+        for (const QString &mode : std::as_const(m_newModes)) {
+            ModeRow r;
+            r.shortName = mode;
+            AddMode(m_o.bandPlanPath, r);
+        }
+        const qint32 checks = m_log.count();
+        m_log.plain(QStringLiteral("Import complete at ") + CheckLogNow());
+        m_log.plain(QString::number(checks) + QStringLiteral(" checks found."));
+        m_log.close();
+        m_endMessage = closingMessage();
+    });
 }
 
 } // namespace velorin

@@ -1,7 +1,5 @@
 #include "main/logbook/import/adifreader.h"
 
-#include <QStringDecoder>
-
 namespace velorin {
 
 namespace {
@@ -11,11 +9,45 @@ bool IsSpace(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
 }
 
-bool ValidUtf8(const QByteArray &data)
+// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+bool ValidUtf8(const uchar *p, qint64 n)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(data);
-    return !decoder.hasError();
+    qint64 i = 0;
+    while (i < n) {
+        const uchar c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int more = 0;
+        uint min = 0, code = 0;
+        if ((c & 0xE0) == 0xC0) {
+            more = 1;
+            min = 0x80;
+            code = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            more = 2;
+            min = 0x800;
+            code = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            more = 3;
+            min = 0x10000;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + more >= n)
+            return false;
+        for (int k = 1; k <= more; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (p[i + k] & 0x3F);
+        }
+        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += more + 1;
+    }
+    return true;
 }
 
 // The index of the first occurrence of `needle` (lower case ASCII) in
@@ -41,7 +73,29 @@ bool IsContinuation(char c)
     return (uchar(c) & 0xC0) == 0x80;
 }
 
+qint64 DropNulBytes(QByteArray &data)
+{
+    const qint64 n = data.count('\0');
+    if (n > 0)
+        data.removeIf([](char c) { return c == '\0'; });
+    return n;
+}
+
 } // namespace
+
+QString DecodeAdifText(const char *bytes, qint64 length, bool *latin1)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes);
+    bool ascii = true;
+    for (qint64 i = 0; i < length && ascii; ++i)
+        ascii = p[i] < 0x80;
+    const bool utf8 = ascii || ValidUtf8(p, length);
+    if (latin1)
+        *latin1 = !utf8;
+    if (ascii)
+        return QString::fromLatin1(bytes, length);
+    return utf8 ? QString::fromUtf8(bytes, length) : QString::fromLatin1(bytes, length);
+}
 
 QString AdifRecord::value(const QString &tag) const
 {
@@ -55,7 +109,7 @@ AdifReader::AdifReader(QByteArray data) : m_data(std::move(data))
 {
     if (m_data.startsWith("\xEF\xBB\xBF"))
         m_data.remove(0, 3);
-    m_utf8 = ValidUtf8(m_data);
+    m_nulBytes = DropNulBytes(m_data);
 
     qint64 first = 0;
     while (first < m_data.size() && IsSpace(m_data[first]))
@@ -65,7 +119,7 @@ AdifReader::AdifReader(QByteArray data) : m_data(std::move(data))
     const qint64 eor = IndexOfNoCase(m_data, "<eor>");
     if (eoh >= 0 && (eor < 0 || eoh < eor)) {
         m_hasHeader = true;
-        m_header = decode(0, eoh);
+        m_header = DecodeAdifText(m_data.constData(), eoh);
         // The header's own fields, read like a record's.
         AdifReader head(m_data.left(eoh) + "<eor>");
         head.m_pos = startsWithTag ? 0 : m_data.indexOf('<');
@@ -82,7 +136,7 @@ AdifReader::AdifReader(QByteArray data) : m_data(std::move(data))
     }
 }
 
-bool AdifReader::readSpec(qint64 at, Spec &spec) const
+AdifReader::SpecRead AdifReader::readSpec(qint64 at, Spec &spec) const
 {
     const char *d = m_data.constData();
     const qint64 size = m_data.size();
@@ -93,11 +147,13 @@ bool AdifReader::readSpec(qint64 at, Spec &spec) const
         if (c == ':' || c == '>')
             break;
         if (IsSpace(c) || c == '<' || c == ',' || c == '{' || c == '}')
-            return false;
+            return SpecRead::NoTag;
         ++i;
     }
-    if (i >= size || i == nameStart || (d[i] != ':' && d[i] != '>'))
-        return false;
+    if (i >= size)
+        return SpecRead::CutAtEnd;
+    if (i == nameStart || (d[i] != ':' && d[i] != '>'))
+        return SpecRead::NoTag;
     spec.name = QString::fromLatin1(d + nameStart, int(i - nameStart));
     spec.length = -1;
     if (d[i] == ':') {
@@ -106,19 +162,23 @@ bool AdifReader::readSpec(qint64 at, Spec &spec) const
         const qint64 digits = i;
         while (i < size && d[i] >= '0' && d[i] <= '9' && i - digits < 12)
             length = length * 10 + (d[i++] - '0');
+        if (i >= size)
+            return SpecRead::CutAtEnd;
         if (i == digits)
-            return false;
-        if (i < size && d[i] == ':') {
+            return SpecRead::NoTag;
+        if (d[i] == ':') {
             ++i;
             while (i < size && d[i] != '>' && i - digits < 32 && !IsSpace(d[i]) && d[i] != '<')
                 ++i;
         }
-        if (i >= size || d[i] != '>')
-            return false;
+        if (i >= size)
+            return SpecRead::CutAtEnd;
+        if (d[i] != '>')
+            return SpecRead::NoTag;
         spec.length = length;
     }
     spec.valueStart = i + 1;
-    return true;
+    return SpecRead::Ok;
 }
 
 bool AdifReader::fitsBoundary(qint64 end) const
@@ -134,39 +194,53 @@ bool AdifReader::fitsBoundary(qint64 end) const
     return i == m_data.size() || d[i] == '<';
 }
 
-QString AdifReader::decode(qint64 start, qint64 length) const
+qint64 AdifReader::characterEnd(qint64 start, qint64 characters, qint64 *counted) const
 {
-    const char *p = m_data.constData() + start;
-    return m_utf8 ? QString::fromUtf8(p, length) : QString::fromLatin1(p, length);
+    const qint64 size = m_data.size();
+    qint64 i = start;
+    qint64 n = 0;
+    for (; n < characters && i < size; ++n) {
+        ++i;
+        while (i < size && IsContinuation(m_data[i]))
+            ++i;
+    }
+    if (counted)
+        *counted = n;
+    return i;
 }
 
-QString AdifReader::takeValue(qint64 start, qint64 length, qint64 *end) const
+QString AdifReader::decode(qint64 start, qint64 length)
+{
+    bool latin1 = false;
+    const QString text = DecodeAdifText(m_data.constData() + start, length, &latin1);
+    if (latin1)
+        ++m_latin1Values;
+    return text;
+}
+
+QString AdifReader::takeValue(qint64 start, qint64 length, qint64 *end)
 {
     const qint64 size = m_data.size();
     if (fitsBoundary(start + length)) {
         *end = start + length;
         return decode(start, length);
     }
-    if (m_utf8) {
-        // A writer that counted characters rather than bytes.
-        qint64 i = start;
-        for (qint64 n = 0; n < length && i < size; ++n) {
-            ++i;
-            while (i < size && IsContinuation(m_data[i]))
-                ++i;
-        }
-        if (fitsBoundary(i)) {
-            *end = i;
-            return decode(start, i - start);
-        }
+    // A writer that counted characters rather than bytes.
+    const qint64 byCharacters = characterEnd(start, length, nullptr);
+    if (byCharacters > start + length && fitsBoundary(byCharacters)) {
+        *end = byCharacters;
+        return decode(start, byCharacters - start);
     }
     // A wrong length: the value ends where the next tag begins.
     qint64 stop = qMin(start + length, size);
     const qint64 lt = m_data.indexOf('<', start);
     if (lt >= 0 && lt < stop)
         stop = lt;
-    while (m_utf8 && stop < size && stop > start && IsContinuation(m_data[stop]))
-        --stop;
+    // Not inside a UTF-8 character.
+    if (stop < size && IsContinuation(m_data[stop]) &&
+        !ValidUtf8(reinterpret_cast<const uchar *>(m_data.constData()) + start, stop - start))
+        while (stop > start && IsContinuation(m_data[stop]))
+            --stop;
     *end = stop;
     return decode(start, stop - start);
 }
@@ -182,7 +256,16 @@ bool AdifReader::next(AdifRecord &record)
             break;
         }
         Spec spec;
-        if (!readSpec(at, spec)) {
+        const SpecRead read = readSpec(at, spec);
+        if (read == SpecRead::CutAtEnd) {
+            // The file ends inside a tag: a record cut short, never a whole one.
+            record.refusal = QStringLiteral("the file ends inside the tag ") +
+                             DecodeAdifText(m_data.constData() + at, qMin<qint64>(size - at, 40)) +
+                             QStringLiteral(" (the file was cut short)");
+            m_pos = size;
+            return true;
+        }
+        if (read == SpecRead::NoTag) {
             m_pos = at + 1;
             continue;
         }
@@ -193,6 +276,12 @@ bool AdifReader::next(AdifRecord &record)
                 continue;
             return true;
         }
+        if (lower == QLatin1String("app_lotw_eof")) {
+            // LoTW's end marker: nothing after it belongs to the data.
+            m_endMarker = true;
+            m_pos = size;
+            break;
+        }
         if (lower == QLatin1String("eoh") || spec.length < 0) {
             m_pos = spec.valueStart;
             if (lower != QLatin1String("eoh"))
@@ -201,20 +290,9 @@ bool AdifReader::next(AdifRecord &record)
         }
         if (spec.valueStart + spec.length > size) {
             // Bytes or characters: a character count may still fit.
-            qint64 end = 0;
-            bool fits = false;
-            if (m_utf8) {
-                qint64 i = spec.valueStart;
-                qint64 n = 0;
-                for (; n < spec.length && i < size; ++n) {
-                    ++i;
-                    while (i < size && IsContinuation(m_data[i]))
-                        ++i;
-                }
-                fits = n == spec.length && fitsBoundary(i);
-                end = i;
-            }
-            if (!fits) {
+            qint64 counted = 0;
+            const qint64 end = characterEnd(spec.valueStart, spec.length, &counted);
+            if (counted != spec.length || !fitsBoundary(end)) {
                 record.fields.append({spec.name, QString()});
                 record.refusal = QStringLiteral("the length of ") + spec.name +
                                  QStringLiteral(" runs past the end of the file");
@@ -253,8 +331,6 @@ bool LooksBinary(const QByteArray &data)
     qint64 controls = 0;
     for (qint64 i = 0; i < n; ++i) {
         const uchar c = uchar(data[i]);
-        if (c == 0)
-            return true;
         if ((c < 32 && c != '\t' && c != '\r' && c != '\n' && c != '\f') || c == 127)
             ++controls;
     }
@@ -274,8 +350,9 @@ QString FirstLine(const QByteArray &data)
     qint64 end = 0;
     while (end < data.size() && data[end] != '\r' && data[end] != '\n')
         ++end;
-    const QByteArray line = data.left(end);
-    return ValidUtf8(data) ? QString::fromUtf8(line) : QString::fromLatin1(line);
+    QByteArray line = data.left(end);
+    DropNulBytes(line);
+    return DecodeAdifText(line.constData(), line.size());
 }
 
 } // namespace velorin

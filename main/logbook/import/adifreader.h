@@ -27,15 +27,23 @@ struct AdifRecord
 // Reads ADIF text as other loggers write it: an optional header (present
 // when the file does not start with "<", or ended by <EOH> anyway), tags in
 // any letter case, values taken by their declared length in bytes or, where
-// a writer counted characters, in characters; UTF-8 when the file is valid
-// UTF-8, else Latin-1. Values are kept as written. Records are handed out
-// one at a time, so an import can work in slices.
+// a writer counted characters, in characters. Each value is decoded on its
+// own: UTF-8 where it is valid UTF-8, else Latin-1, so one record written
+// in Latin-1 (or a file cut inside a character) spoils nothing else. NUL
+// bytes are dropped. Values are kept as written. Records are handed out one
+// at a time, so an import can work in slices; LoTW's <APP_LoTW_EOF> ends the
+// data.
 class AdifReader
 {
 public:
     explicit AdifReader(QByteArray data);
 
-    bool isUtf8() const { return m_utf8; }
+    // Values that were not valid UTF-8 and were read as Latin-1.
+    qint32 latin1Values() const { return m_latin1Values; }
+    // NUL bytes dropped from the data.
+    qint64 nulBytesDropped() const { return m_nulBytes; }
+    // Whether LoTW's end marker <APP_LoTW_EOF> ended the data.
+    bool endMarkerSeen() const { return m_endMarker; }
     // Whether an <EOH> ended a header, and the header's text before it.
     bool hasHeader() const { return m_hasHeader; }
     QString headerText() const { return m_header; }
@@ -58,13 +66,17 @@ private:
         qint64 length = -1; // -1: no length given
         qint64 valueStart = 0;
     };
-    bool readSpec(qint64 at, Spec &spec) const;
-    QString takeValue(qint64 start, qint64 length, qint64 *end) const;
+    enum class SpecRead { Ok, NoTag, CutAtEnd };
+    SpecRead readSpec(qint64 at, Spec &spec) const;
+    QString takeValue(qint64 start, qint64 length, qint64 *end);
     bool fitsBoundary(qint64 end) const;
-    QString decode(qint64 start, qint64 length) const;
+    qint64 characterEnd(qint64 start, qint64 characters, qint64 *counted) const;
+    QString decode(qint64 start, qint64 length);
 
     QByteArray m_data;
-    bool m_utf8 = true;
+    qint32 m_latin1Values = 0;
+    qint64 m_nulBytes = 0;
+    bool m_endMarker = false;
     bool m_hasHeader = false;
     bool m_headerMissing = false;
     QString m_header;
@@ -75,8 +87,9 @@ private:
 // Counts the records the reader finds, refused ones included.
 qint32 CountAdifRecords(const QByteArray &data);
 
-// True when the bytes look like a binary file rather than text: NUL bytes,
-// or many control characters.
+// True when the bytes look like a binary file rather than text: many NUL
+// bytes or other control characters (a stray NUL in a text is dropped by the
+// reader, not taken for binary).
 bool LooksBinary(const QByteArray &data);
 
 // True when the text is a web page (an error page of a service) rather than
@@ -84,7 +97,10 @@ bool LooksBinary(const QByteArray &data);
 bool LooksLikeWebPage(const QByteArray &data);
 
 // The text of the first line (ended by LF, CR LF or CR), decoded as the
-// reader decodes the file.
+// reader decodes a value, NUL bytes dropped.
 QString FirstLine(const QByteArray &data);
+
+// UTF-8 where the bytes are valid UTF-8, else Latin-1; `latin1` tells which.
+QString DecodeAdifText(const char *bytes, qint64 length, bool *latin1 = nullptr);
 
 } // namespace velorin

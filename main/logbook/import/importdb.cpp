@@ -51,45 +51,6 @@ ImportTransaction::~ImportTransaction()
     rollback();
 }
 
-bool ImportTransaction::ensureLog(const QString &logName)
-{
-    const QString key = logName.toLower();
-    if (m_knownLogs.contains(key))
-        return true;
-    QSqlQuery q(db());
-    q.prepare(QStringLiteral("SELECT 1 FROM LogList WHERE log_name = ? COLLATE NOCASE LIMIT 1"));
-    q.addBindValue(logName);
-    if (!q.exec()) {
-        m_error = q.lastError().text();
-        return false;
-    }
-    if (!q.next()) {
-        QSqlQuery add(db());
-        add.prepare(QStringLiteral("INSERT INTO LogList (log_name) VALUES (?)"));
-        add.addBindValue(logName);
-        if (!add.exec()) {
-            m_error = add.lastError().text();
-            return false;
-        }
-    }
-    m_knownLogs.insert(key);
-    return true;
-}
-
-bool ImportTransaction::appendLogComment(const QString &logName, const QString &text)
-{
-    QSqlQuery q(db());
-    q.prepare(QStringLiteral("UPDATE LogList SET comment = COALESCE(comment, '') || ? "
-                             "WHERE log_name = ? COLLATE NOCASE"));
-    q.addBindValue(text);
-    q.addBindValue(logName);
-    if (!q.exec()) {
-        m_error = q.lastError().text();
-        return false;
-    }
-    return true;
-}
-
 bool ImportTransaction::commit()
 {
     if (!m_begun)

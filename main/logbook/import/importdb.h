@@ -22,8 +22,8 @@ struct LogColumn
 // MainLog's columns by name, read from the table itself.
 QHash<QString, LogColumn> ReadLogColumns(const QSqlDatabase &db);
 
-// An open logbook in one transaction: everything an import writes goes in
-// it, and nothing stays unless `commit` succeeds.
+// An open logbook in one short transaction: nothing stays unless `commit`
+// succeeds.
 class ImportTransaction
 {
 public:
@@ -34,18 +34,11 @@ public:
     QString errorText() const { return m_error; }
     QSqlDatabase db() const { return m_connection.db(); }
 
-    // The LogList row of the log (names compared without letter case),
-    // added when missing.
-    bool ensureLog(const QString &logName);
-    // Appends text to the log's comment.
-    bool appendLogComment(const QString &logName, const QString &text);
-
     bool commit();
     void rollback();
 
 private:
     DbConnection m_connection;
-    QSet<QString> m_knownLogs; // lower case
     bool m_begun = false;
     QString m_error;
 };

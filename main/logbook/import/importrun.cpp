@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <thread>
 
 namespace velorin {
 
@@ -80,6 +81,21 @@ int ImportRun::percent() const
 
 ImportRun::Status ImportRun::step(int records)
 {
+    if (m_status == Status::Storing) {
+        if (m_db->storing())
+            return m_status;
+        const QString error = m_db->storeError();
+        releaseQueries();
+        if (!error.isEmpty()) {
+            fail(error, m_storeFailurePrefix);
+            return m_status;
+        }
+        m_db.reset();
+        m_status = Status::Done;
+        if (const auto stored = std::move(m_stored))
+            stored();
+        return m_status;
+    }
     for (int i = 0; i < records && m_status == Status::Running; ++i) {
         if (m_cancel) {
             cancel();
@@ -90,6 +106,14 @@ ImportRun::Status ImportRun::step(int records)
             break;
         }
     }
+    return m_status;
+}
+
+ImportRun::Status ImportRun::runToEnd(int recordsPerStep)
+{
+    while (step(recordsPerStep) == Status::Running || m_status == Status::Storing)
+        if (m_status == Status::Storing)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return m_status;
 }
 
@@ -136,7 +160,7 @@ bool ImportRun::openOutputs(const QString &checkLogPath, const QString &logbookP
                    QStringLiteral("). Nothing was imported.");
         return false;
     }
-    m_db = std::make_unique<ImportTransaction>(logbookPath);
+    m_db = std::make_unique<ImportStage>(logbookPath);
     if (!m_db->isOpen() || !m_db->ensureLog(targetLog)) {
         *message = QStringLiteral("The logbook cannot be written: ") + m_db->errorText() +
                    QStringLiteral(". Nothing was imported.");
@@ -146,26 +170,23 @@ bool ImportRun::openOutputs(const QString &checkLogPath, const QString &logbookP
     return true;
 }
 
-bool ImportRun::commit(const QString &failurePrefix)
+void ImportRun::commit(const QString &failurePrefix, std::function<void()> stored)
 {
     releaseQueries();
-    if (!m_db->commit()) {
-        fail(m_db->errorText(), failurePrefix);
-        return false;
-    }
-    m_db.reset();
-    return true;
+    m_storeFailurePrefix = failurePrefix;
+    m_stored = std::move(stored);
+    m_status = Status::Storing;
+    m_db->store();
 }
 
 void RowImport::finish()
 {
-    if (!commit(QStringLiteral("The import failed: ")))
-        return;
-    m_log.plain(QStringLiteral("Import complete at ") + CheckLogNow());
-    m_log.plain(QString::number(m_log.count()) + QStringLiteral(" checks found."));
-    m_log.close();
-    m_status = Status::Done;
-    m_endMessage = doneMessage();
+    commit(QStringLiteral("The import failed: "), [this] {
+        m_log.plain(QStringLiteral("Import complete at ") + CheckLogNow());
+        m_log.plain(QString::number(m_log.count()) + QStringLiteral(" checks found."));
+        m_log.close();
+        m_endMessage = doneMessage();
+    });
 }
 
 } // namespace velorin

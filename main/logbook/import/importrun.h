@@ -3,26 +3,34 @@
 #include "main/logbook/import/adifreader.h"
 #include "main/logbook/import/checklog.h"
 #include "main/logbook/import/importdb.h"
+#include "main/logbook/import/importstage.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace velorin {
 
-// One import of a file's records in one transaction, worked through in
-// steps so the window stays responsive: cancel or a failure roll back, so
-// the logbook is as it was; the end is written to the check log.
+// One import of a file's records, worked through in steps so the window
+// stays responsive. The records go to a stage (ImportStage) and reach the
+// logbook together at the end, in one transaction on a worker thread
+// (Storing): a cancel or a failure leave the logbook as it was, and the log
+// window can store contacts meanwhile. The end is written to the check log.
 class ImportRun
 {
 public:
-    enum class Status { Running, Done, Cancelled, Failed };
+    enum class Status { Running, Storing, Done, Cancelled, Failed };
 
     virtual ~ImportRun() = default;
 
-    // Works through up to `records` records; Running until the file ends.
+    // Works through up to `records` records; Running until the file ends,
+    // then Storing until the logbook has them.
     Status step(int records);
+    // Ends a run that still reads; a run that stores goes on to its end.
     void cancel();
+    // Steps until the run has ended (tests and benchmarks).
+    Status runToEnd(int recordsPerStep = 500);
 
     Status status() const { return m_status; }
     int percent() const;
@@ -39,17 +47,18 @@ protected:
     virtual void finish() = 0;
     // Lets go of the prepared statements before the transaction ends.
     virtual void releaseQueries() = 0;
-    // Creates the check log and opens the transaction with the target log's
-    // row; false with the operator's message.
+    // Creates the check log and the stage with the target log's row; false
+    // with the operator's message.
     bool openOutputs(const QString &checkLogPath, const QString &logbookPath,
                      const QString &targetLog, QString *message);
-    // Rolls back and reports the failure; `prefix` opens the message.
+    // Drops the stage and reports the failure; `prefix` opens the message.
     void fail(const QString &error, const QString &prefix);
-    // Commits; on failure reports it and returns false.
-    bool commit(const QString &failurePrefix);
+    // Starts storing the stage in the logbook; `stored` runs once it is
+    // there, a failure is reported with `failurePrefix`.
+    void commit(const QString &failurePrefix, std::function<void()> stored);
 
     std::unique_ptr<AdifReader> m_reader;
-    std::unique_ptr<ImportTransaction> m_db;
+    std::unique_ptr<ImportStage> m_db;
     CheckLog m_log;
     Status m_status = Status::Failed;
     QString m_endMessage;
@@ -58,6 +67,8 @@ protected:
 
 private:
     bool m_cancel = false;
+    QString m_storeFailurePrefix;
+    std::function<void()> m_stored;
 };
 
 // An import of plain rows through one prepared INSERT (SCP lists, other

@@ -4,8 +4,8 @@
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/import/adifimport.h"
 #include "main/logbook/import/checklog.h"
-#include "main/logbook/import/lotwdownloadwindow.h"
 #include "main/logbook/import/importdb.h"
+#include "main/logbook/import/lotwdownloadwindow.h"
 #include "main/logbook/import/lotwimport.h"
 #include "main/logbook/import/messagebox.h"
 #include "main/logbook/import/scpimport.h"
@@ -148,7 +148,8 @@ int Form26::ask(const QString &text, int icon, int buttons)
 
 bool Form26::isImporting() const
 {
-    return m_run && m_run->status() == ImportRun::Status::Running;
+    return m_run && (m_run->status() == ImportRun::Status::Running ||
+                     m_run->status() == ImportRun::Status::Storing);
 }
 
 QString Form26::targetLog() const
@@ -385,15 +386,13 @@ void Form26::runSlices()
     QElapsedTimer clock;
     clock.start();
     int percent = 0;
-    bool running = true;
-    while (running && clock.elapsed() < 40) {
-        if (m_run) {
-            running = m_run->step(m_sliceSize) == ImportRun::Status::Running;
-            percent = m_run->percent();
-        } else {
-            running = false;
-        }
-        if (m_sliceSize < 50)
+    ImportRun::Status status = ImportRun::Status::Failed;
+    while (clock.elapsed() < 40) {
+        if (!m_run)
+            break;
+        status = m_run->step(m_sliceSize);
+        percent = m_run->percent();
+        if (status != ImportRun::Status::Running || m_sliceSize < 50)
             break;
     }
     ProgressBar1->setValue(percent);
@@ -401,14 +400,25 @@ void Form26::runSlices()
         m_progress->setValue(percent);
     if (const auto *lotw = dynamic_cast<const LotwImport *>(m_run.get()))
         setWindowTitle(QStringLiteral("Import: ") + QString::number(lotw->updated()));
-    if (running)
-        m_slice->start();
-    else
+    if (status == ImportRun::Status::Storing) {
+        // The logbook takes the records in one go; that cannot be cancelled.
+        Command3->setEnabled(false);
+        if (m_progress) {
+            m_progress->setLabelText(QStringLiteral("Storing the contacts in the logbook..."));
+            m_progress->setCancelButton(nullptr);
+        }
+        m_slice->start(50);
+    } else if (status == ImportRun::Status::Running) {
+        m_slice->start(0);
+    } else {
         endImport();
+    }
 }
 
 void Form26::cancelImport()
 {
+    if (m_run && m_run->status() == ImportRun::Status::Storing)
+        return;
     if (m_run)
         m_run->cancel();
     if (m_slice->isActive()) {
@@ -421,7 +431,12 @@ void Form26::endImport()
 {
     m_slice->stop();
     if (m_progress) {
+        // Hidden at once: a deferred delete would wait behind the closing
+        // messages, and the dialog's own timer would show it meanwhile. The
+        // dialog may be the sender of the Cancel that ends the import.
         m_progress->disconnect(this);
+        m_progress->reset(); // stops its show timer
+        m_progress->hide();
         m_progress->deleteLater();
         m_progress = nullptr;
     }
@@ -460,6 +475,11 @@ void Form26::endImport()
 
 void Form26::closeEvent(QCloseEvent *event)
 {
+    if (m_run && m_run->status() == ImportRun::Status::Storing) {
+        // The store ends by itself; the window stays until it has.
+        event->ignore();
+        return;
+    }
     if (isImporting()) {
         cancelImport();
     }

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QUrl>
@@ -82,16 +83,41 @@ void Form92::setDownloading(bool running)
 
 void Form92::ok()
 {
+    // One download at a time: a second OK while the report comes in would
+    // write over the first run's file.
+    if (m_downloading)
+        return;
     m_report.clear();
     const QString user = Text1->text();
     const QString start = Text3->text();
     const QString call = Text4->text();
-    QString file = QStringLiteral("LoTW") + user + start +
-                   QString(call).replace(QLatin1Char('/'), QLatin1Char('-')) +
-                   QStringLiteral(".adi");
+    const QString file = QStringLiteral("LoTW") + user + start +
+                         QString(call).replace(QLatin1Char('/'), QLatin1Char('-')) +
+                         QStringLiteral(".adi");
+    if (!m_download)
+        return downloaded(1, file);
+    m_downloading = true;
+    Command1->setEnabled(false);
+    for (QLineEdit *box : {Text1, Text2, Text3, Text4})
+        box->setEnabled(false);
     setDownloading(true);
-    const qint32 result = m_download ? m_download(user, Text2->text(), start, file, call) : 1;
+    m_download(user, Text2->text(), start, file, call,
+               [self = QPointer<Form92>(this)](qint32 result, const QString &saved) {
+                   if (self)
+                       self->downloaded(result, saved);
+               });
+}
+
+void Form92::downloaded(qint32 result, const QString &file)
+{
+    m_downloading = false;
+    Command1->setEnabled(true);
+    for (QLineEdit *box : {Text1, Text2, Text3, Text4})
+        box->setEnabled(true);
     setDownloading(false);
+    const QString user = Text1->text();
+    const QString start = Text3->text();
+    const QString call = Text4->text();
     if (result == 1) {
         const int answer =
             messageBox(QStringLiteral("Velorin encountered an LoTW download error, display error?"),
@@ -138,9 +164,10 @@ QString DownloadLotwReport(Globals &g, calldata::PellumControl *pellum, QWidget 
         return {};
     Form92 download(
         g,
-        [pellum](const QString &user, const QString &password, const QString &start, QString &file,
-                 const QString &call) {
-            return pellum->GetLoTW(user, password, start, file, call);
+        [pellum](const QString &user, const QString &password, const QString &start,
+                 const QString &file, const QString &call,
+                 std::function<void(qint32, const QString &)> done) {
+            pellum->GetLoTWLater(user, password, start, file, call, std::move(done));
         },
         parent);
     download.cancelDownload = [pellum] { pellum->CancelLoTWImport(); };

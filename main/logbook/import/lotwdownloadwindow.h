@@ -25,11 +25,11 @@ class Form92 : public QDialog
     Q_OBJECT
 
 public:
-    // The download: its result (1 is a failure); `file` comes back as the
-    // report's full path.
-    using Download =
-        std::function<qint32(const QString &user, const QString &password, const QString &startDate,
-                             QString &file, const QString &call)>;
+    // The download, without waiting: `done` gets its result (1 is a
+    // failure) and the report's full path.
+    using Download = std::function<void(
+        const QString &user, const QString &password, const QString &startDate, const QString &file,
+        const QString &call, std::function<void(qint32 result, const QString &file)> done)>;
 
     Form92(Globals &g, Download download, QWidget *parent = nullptr);
 
@@ -39,17 +39,21 @@ public:
     // The saved report after OK; empty after Cancel or a failure.
     QString reportPath() const { return m_report; }
     void setDownloading(bool running);
+    // A download is out (its answer not yet in).
+    bool downloading() const { return m_downloading; }
 
 protected:
     void done(int result) override;
 
 private:
     void ok();
+    void downloaded(qint32 result, const QString &file);
 
     Globals &m_g;
     Download m_download;
     QString m_report;
     QString m_option;
+    bool m_downloading = false;
     QLineEdit *Text1, *Text2, *Text3, *Text4;
     QProgressBar *ProgressBar1;
     QPushButton *Command1, *Command2;

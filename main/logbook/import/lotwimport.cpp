@@ -65,7 +65,6 @@ void LotwImport::releaseQueries()
     m_matchSsb.reset();
     m_matchPsk.reset();
     m_matchMode.reset();
-    m_update.reset();
 }
 
 bool LotwImport::start(const Confirm &confirm, QString *message)
@@ -117,7 +116,7 @@ bool LotwImport::start(const Confirm &confirm, QString *message)
                                                   m_reader->headerText());
 
     const auto prepare = [this](const QString &modeTest) {
-        auto q = std::make_unique<QSqlQuery>(m_db->db());
+        auto q = std::make_unique<QSqlQuery>(m_db->logbook());
         q->prepare(
             QStringLiteral("SELECT id, log_name, qsl_received, qsl_received_type, dxcc, state, "
                            "country, county, cqzone, ituzone, iota, gridsquare FROM MainLog "
@@ -129,9 +128,6 @@ bool LotwImport::start(const Confirm &confirm, QString *message)
     m_matchSsb = prepare(QStringLiteral("instr(upper(mode), 'SB') > 0"));
     m_matchPsk = prepare(QStringLiteral("instr(upper(mode), 'PSK') > 0"));
     m_matchMode = prepare(QStringLiteral("mode = ? COLLATE NOCASE"));
-    m_update = std::make_unique<QSqlQuery>(m_db->db());
-    m_update->prepare(QStringLiteral(
-        "UPDATE MainLog SET qsl_received = 'Y', qsl_received_type = ? WHERE id = ?"));
     m_status = Status::Running;
     return true;
 }
@@ -238,8 +234,11 @@ void LotwImport::importRecord(const AdifRecord &record)
         ++m_other;
         return;
     }
-    const QVariant received = q->value(2);
-    QString type = q->value(3).toString();
+    // A contact this report confirmed already reads as the store will leave it.
+    const QString receivedKey = QStringLiteral("qsl_received");
+    const QString typeKey = QStringLiteral("qsl_received_type");
+    const QVariant received = m_db->stagedValue(id, receivedKey).value_or(q->value(2));
+    QString type = m_db->stagedValue(id, typeKey).value_or(q->value(3)).toString();
     if (received.toString() != QLatin1String("Y")) {
         type = QStringLiteral("LoTW");
         m_log.plain(QStringLiteral("QSO newly confirmed via LoTW for ") + shown);
@@ -251,12 +250,8 @@ void LotwImport::importRecord(const AdifRecord &record)
                    rowCounty = q->value(7), rowCq = q->value(8), rowItu = q->value(9),
                    rowIota = q->value(10), rowGrid = q->value(11);
     q->finish();
-    m_update->addBindValue(type);
-    m_update->addBindValue(id);
-    if (!m_update->exec()) {
-        fail(m_update->lastError().text(), QStringLiteral("LoTW Import error: "));
-        return;
-    }
+    m_db->updateContact(id, receivedKey, QStringLiteral("Y"));
+    m_db->updateContact(id, typeKey, type);
     ++m_updated;
 
     const auto warn = [&](const char *kind, const QString &log, const QString &lotw) {
@@ -311,20 +306,19 @@ void LotwImport::finish()
     m_log.plain(QStringLiteral("Warnings (check data) recorded: ") + QString::number(m_warnings));
     m_log.plain(QStringLiteral("Found in other logs, not changed: ") + QString::number(m_other));
     m_log.plain(QStringLiteral("Not found in any log: ") + QString::number(m_notFound));
-    if (!commit(QStringLiteral("LoTW Import error: ")))
-        return;
-    if (m_o.downloaded && !m_startDate.isEmpty() &&
-        QDir().mkpath(QFileInfo(m_o.iniPath).absolutePath()))
-        WriteIniString(QStringLiteral("LoTW"), QStringLiteral("startdate"), m_startDate,
-                       m_o.iniPath);
-    m_log.plain(QStringLiteral("Import complete at ") + CheckLogNow());
-    m_log.close();
-    m_status = Status::Done;
-    m_endMessage = QStringLiteral("Import complete: ") + QString::number(m_updated) +
-                   QStringLiteral(" of ") + QString::number(m_total) +
-                   QStringLiteral(" records updated.") + CrLf + CrLf +
-                   QString::number(m_total - m_updated) +
-                   QStringLiteral(" records not found. See importlog.txt in Velorin folder.");
+    commit(QStringLiteral("LoTW Import error: "), [this] {
+        if (m_o.downloaded && !m_startDate.isEmpty() &&
+            QDir().mkpath(QFileInfo(m_o.iniPath).absolutePath()))
+            WriteIniString(QStringLiteral("LoTW"), QStringLiteral("startdate"), m_startDate,
+                           m_o.iniPath);
+        m_log.plain(QStringLiteral("Import complete at ") + CheckLogNow());
+        m_log.close();
+        m_endMessage = QStringLiteral("Import complete: ") + QString::number(m_updated) +
+                       QStringLiteral(" of ") + QString::number(m_total) +
+                       QStringLiteral(" records updated.") + CrLf + CrLf +
+                       QString::number(m_total - m_updated) +
+                       QStringLiteral(" records not found. See importlog.txt in Velorin folder.");
+    });
 }
 
 } // namespace velorin

@@ -22,9 +22,9 @@ struct LotwImportOptions
 
 // Marks the contacts of a log that a LoTW confirmation report confirms and
 // compares the location data LoTW sends with the contact's, one check-log
-// line per finding. One transaction: a cancel or a failure leaves the log
-// as it was, and the newest confirmation's date is stored only after the
-// commit.
+// line per finding. The marks reach the logbook together at the end: a
+// cancel or a failure leaves the log as it was, and the newest
+// confirmation's date is stored only after that.
 class LotwImport : public ImportRun
 {
 public:
@@ -51,7 +51,7 @@ protected:
 
 private:
     LotwImportOptions m_o;
-    std::unique_ptr<QSqlQuery> m_matchSsb, m_matchPsk, m_matchMode, m_update;
+    std::unique_ptr<QSqlQuery> m_matchSsb, m_matchPsk, m_matchMode;
     QString m_startDate;
     qint32 m_updated = 0;
     qint32 m_warnings = 0;

@@ -20,13 +20,13 @@ bool ScpImport::start(QString *message)
         !openOutputs(m_o.checkLogPath, m_o.logbookPath, m_o.targetLog, message))
         return false;
     m_lines = SplitTextLines(DecodeText(data));
-    const QHash<QString, LogColumn> columns = ReadLogColumns(m_db->db());
+    const QHash<QString, LogColumn> columns = ReadLogColumns(m_db->logbook());
     m_callLength = columns.value(QStringLiteral("call")).length;
     m_source = QStringLiteral("SCP Import ") + ShortenedPath(m_o.displayPath);
     if (const int length = columns.value(QStringLiteral("source")).length; length > 0)
         m_source = m_source.left(length);
     m_time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    m_insert = std::make_unique<QSqlQuery>(m_db->db());
+    m_insert = std::make_unique<QSqlQuery>(m_db->stage());
     m_insert->prepare(QStringLiteral(
         "INSERT INTO MainLog (call, time_start, log_name, source) VALUES (?, ?, ?, ?)"));
     m_total = qint32(qMax<qsizetype>(0, m_lines.size() - 1));

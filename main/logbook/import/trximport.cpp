@@ -136,7 +136,7 @@ bool TrxImport::start(const QString &displayPath, QString *message)
     m_status = Status::Failed;
     if (!openOutputs(m_o.checkLogPath, m_o.logbookPath, m_o.targetLog, message))
         return false;
-    m_columns = ReadLogColumns(m_db->db());
+    m_columns = ReadLogColumns(m_db->logbook());
     QStringList columns{QStringLiteral("log_name"), QStringLiteral("event"),
                         QStringLiteral("source"), QStringLiteral("rx_frequency")};
     for (const auto &f : FieldMap)
@@ -144,7 +144,7 @@ bool TrxImport::start(const QString &displayPath, QString *message)
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
-    m_insert = std::make_unique<QSqlQuery>(m_db->db());
+    m_insert = std::make_unique<QSqlQuery>(m_db->stage());
     m_insert->prepare(QStringLiteral("INSERT INTO MainLog (") + columns.join(QLatin1Char(',')) +
                       QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) +
                       QLatin1Char(')'));

@@ -251,87 +251,122 @@ ModificationRun::ModificationRun(const QString &logbookPath, ModificationPlan pl
 
 ModificationRun::~ModificationRun()
 {
-    if (m_status == Status::Running)
-        cancel();
+    m_cancel.store(true);
+    if (m_worker.joinable())
+        m_worker.join();
 }
 
 bool ModificationRun::start()
 {
     m_columns = ReadLogColumns(m_path);
-    m_db = std::make_unique<DbConnection>(m_path);
-    if (!m_db->isOpen() || m_columns.isEmpty()) {
-        fail(m_db->isOpen() ? QStringLiteral("MainLog cannot be read") : m_db->errorText());
-        return false;
-    }
-    QSqlQuery begin(m_db->db());
-    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        fail(begin.lastError().text());
+    if (m_columns.isEmpty()) {
+        DbConnection probe(m_path);
+        m_error = probe.isOpen() ? QStringLiteral("MainLog cannot be read") : probe.errorText();
+        m_status = Status::Failed;
         return false;
     }
     m_sql = ModificationSql(m_plan, m_columns, m_binds);
+    m_started = true;
+    m_worker = std::thread([this] { work(); });
     return true;
 }
 
-ModificationRun::Status ModificationRun::step(int contacts)
+void ModificationRun::work()
 {
-    if (m_status != Status::Running || !m_db)
-        return m_status;
-    if (m_next < m_ids.size()) {
-        const QString chunk = IdArray(m_ids, m_next, qMax(1, contacts));
-        QSqlQuery missing(m_db->db());
-        missing.prepare(QStringLiteral("SELECT value FROM json_each(?) WHERE value NOT IN "
-                                       "(SELECT id FROM MainLog)"));
-        missing.addBindValue(chunk);
-        if (!missing.exec()) {
-            fail(missing.lastError().text());
-            return m_status;
-        }
-        while (missing.next())
-            m_vanished.append(missing.value(0).toLongLong());
-        QSqlQuery update(m_db->db());
-        update.prepare(m_sql);
-        for (const QVariant &v : m_binds)
-            update.addBindValue(v);
-        update.addBindValue(chunk);
-        if (!update.exec()) {
-            fail(update.lastError().text());
-            return m_status;
-        }
-        m_next = qMin(m_ids.size(), m_next + qMax(1, contacts));
-        for (qsizetype i = m_next - 1; i >= 0; --i)
-            if (!m_vanished.contains(m_ids.at(i))) {
-                m_lastId = m_ids.at(i);
-                break;
-            }
+    // The status is told once the connection is closed (its close may
+    // checkpoint the write-ahead log), so the window never waits for that.
+    const Status end = change();
+    m_status.store(end);
+}
+
+ModificationRun::Status ModificationRun::change()
+{
+    DbConnection c(m_path);
+    if (!c.isOpen()) {
+        m_error = c.errorText();
+        return Status::Failed;
     }
-    if (m_next >= m_ids.size()) {
-        QSqlQuery commit(m_db->db());
-        if (!commit.exec(QStringLiteral("COMMIT"))) {
-            fail(commit.lastError().text());
-            return m_status;
+    QSqlQuery q(c.db());
+    const auto failed = [this, &q](const QSqlQuery &statement) {
+        m_error = statement.lastError().text();
+        q.exec(QStringLiteral("ROLLBACK"));
+        return Status::Failed;
+    };
+    // The write lock is taken now; an import's store or a contact being
+    // saved may hold it for a moment: this thread can wait.
+    for (int attempt = 0;; ++attempt) {
+        if (q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            break;
+        if (q.lastError().nativeErrorCode() != QLatin1String("5") || attempt >= 15) {
+            m_error = q.lastError().text();
+            return Status::Failed;
         }
-        m_status = Status::Done;
-        m_db.reset();
     }
-    return m_status;
+    QSqlQuery missing(c.db());
+    missing.prepare(QStringLiteral(
+        "SELECT value FROM json_each(?) WHERE value NOT IN (SELECT id FROM MainLog)"));
+    missing.addBindValue(IdArray(m_ids, 0, m_ids.size()));
+    if (!missing.exec())
+        return failed(missing);
+    while (missing.next())
+        m_vanished.append(missing.value(0).toLongLong());
+    missing.finish();
+    QSqlQuery update(c.db());
+    if (!update.prepare(m_sql))
+        return failed(update);
+    for (qsizetype next = 0; next < m_ids.size(); next += m_chunk) {
+        if (m_cancel.load()) {
+            q.exec(QStringLiteral("ROLLBACK"));
+            return Status::Cancelled;
+        }
+        for (int i = 0; i < m_binds.size(); ++i)
+            update.bindValue(i, m_binds.at(i));
+        update.bindValue(int(m_binds.size()), IdArray(m_ids, next, m_chunk));
+        if (!update.exec())
+            return failed(update);
+        m_done.store(int(qMin<qsizetype>(m_ids.size(), next + m_chunk)));
+        if (m_hook)
+            m_hook(m_done.load());
+    }
+    if (m_cancel.load()) {
+        q.exec(QStringLiteral("ROLLBACK"));
+        return Status::Cancelled;
+    }
+    if (!q.exec(QStringLiteral("COMMIT")))
+        return failed(q);
+    return Status::Done;
+}
+
+void ModificationRun::finished()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    if (m_worker.joinable())
+        m_worker.join();
+    for (qsizetype i = m_ids.size() - 1; i >= 0; --i)
+        if (!m_vanished.contains(m_ids.at(i))) {
+            m_lastId = m_ids.at(i);
+            break;
+        }
+}
+
+ModificationRun::Status ModificationRun::poll()
+{
+    const Status s = m_status.load();
+    if (s != Status::Running && m_started)
+        finished();
+    return s;
 }
 
 void ModificationRun::cancel()
 {
-    if (m_db && m_db->isOpen()) {
-        QSqlQuery rollback(m_db->db());
-        rollback.exec(QStringLiteral("ROLLBACK"));
-    }
-    m_db.reset();
-    if (m_status == Status::Running)
+    m_cancel.store(true);
+    if (!m_started) {
         m_status = Status::Cancelled;
-}
-
-void ModificationRun::fail(const QString &error)
-{
-    m_error = error;
-    cancel();
-    m_status = Status::Failed;
+        return;
+    }
+    finished();
 }
 
 } // namespace velorin

@@ -6,8 +6,11 @@
 #include <QLocale>
 #include <QString>
 #include <QVariant>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace velorin {
 
@@ -69,28 +72,41 @@ QString ModificationSql(const ModificationPlan &plan, const QList<LogColumn> &co
 // A JSON array of ids, as ModificationSql's last value.
 QString IdArray(const QList<qint64> &ids, qsizetype from, qsizetype count);
 
-// A modification over many contacts, run in slices inside one transaction:
-// a stop or a crash leaves every contact as it was.
+// A modification over many contacts, on a worker thread with its own
+// connection, in one transaction: a stop or a crash leaves every contact as
+// it was. The window thread only asks how far it is; the logbook is held for
+// the few statements of the change alone, never across the window's turns,
+// and the grid reads on meanwhile.
 class ModificationRun
 {
 public:
     enum class Status { Running, Done, Failed, Cancelled };
 
     ModificationRun(const QString &logbookPath, ModificationPlan plan, QList<qint64> ids);
-    ~ModificationRun();
+    ~ModificationRun(); // cancels a run still going and waits for its thread
     ModificationRun(const ModificationRun &) = delete;
     ModificationRun &operator=(const ModificationRun &) = delete;
 
-    // Takes the logbook for writing; false (with `error()`) when it cannot.
+    // Contacts changed per statement; the worker looks for a cancel between.
+    void setChunkSize(int contacts) { m_chunk = qMax(1, contacts); }
+    // Called on the worker thread after each statement with the contacts done
+    // (tests hold or cancel a run there).
+    void setChunkHook(std::function<void(int done)> hook) { m_hook = std::move(hook); }
+
+    // Reads the logbook's columns and starts the worker; false (with
+    // `error()`) when the logbook cannot be read.
     bool start();
-    // Changes up to `contacts` more contacts; Done once all are changed and
-    // stored.
-    Status step(int contacts);
-    // Drops every change of the run.
+    // How the run stands; Done once every contact is changed and stored.
+    Status poll();
+    // Asks the worker to drop every change; it does so at its next chunk.
+    void requestCancel() { m_cancel.store(true); }
+    bool cancelRequested() const { return m_cancel.load(); }
+    // requestCancel and wait for the worker: Cancelled, or Done when the
+    // change was stored already.
     void cancel();
 
-    Status status() const { return m_status; }
-    int done() const { return int(m_next); }
+    Status status() const { return m_status.load(); }
+    int done() const { return m_done.load(); }
     int total() const { return int(m_ids.size()); }
     qint64 lastId() const { return m_lastId; }
     // Ids of contacts no longer in the log: skipped.
@@ -98,20 +114,27 @@ public:
     QString error() const { return m_error; }
 
 private:
-    void fail(const QString &error);
+    void work();
+    Status change();
+    void finished();
 
     QString m_path;
     ModificationPlan m_plan;
     QList<qint64> m_ids;
     QList<LogColumn> m_columns;
-    std::unique_ptr<DbConnection> m_db;
     QString m_sql;
     QVariantList m_binds;
-    qsizetype m_next = 0;
+    int m_chunk = 2000;
+    std::function<void(int)> m_hook;
+    std::atomic<Status> m_status{Status::Running};
+    std::atomic<int> m_done{0};
+    std::atomic<bool> m_cancel{false};
+    std::thread m_worker;
+    bool m_started = false;
+    bool m_finished = false;
     qint64 m_lastId = -1;
-    QList<qint64> m_vanished;
-    QString m_error;
-    Status m_status = Status::Running;
+    QList<qint64> m_vanished; // written by the worker before its end
+    QString m_error;          // likewise
 };
 
 } // namespace velorin

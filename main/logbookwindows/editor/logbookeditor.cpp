@@ -258,6 +258,10 @@ void Form89::ModifyLogData()
         return finish();
     }
     m_modifyRun = std::make_unique<ModificationRun>(m_g.LogbookPath, *plan, *ids);
+    m_modifyRun->setChunkSize(ModifySlice);
+    if (modificationHook)
+        m_modifyRun->setChunkHook(
+            [hook = modificationHook, run = m_modifyRun.get()](int done) { hook(*run, done); });
     if (!m_modifyRun->start()) {
         const QString error = m_modifyRun->error();
         m_modifyRun.reset();
@@ -268,22 +272,34 @@ void Form89::ModifyLogData()
     }
     finish();
     setRunning(true);
-    m_slices->start();
+    // The change runs on its own thread; the window looks in now and then.
+    m_slices->start(30);
 }
 
 void Form89::modifySlice()
 {
     if (cancelAsked([this] {
+            // The change may have been stored while the question waited.
             m_modifyRun->cancel();
+            if (m_modifyRun->status() == ModificationRun::Status::Done) {
+                modifyEnded();
+                return;
+            }
             m_modifyRun.reset();
             endRun(false);
         }))
         return;
-    const ModificationRun::Status status = m_modifyRun->step(ModifySlice);
+    const ModificationRun::Status status = m_modifyRun->poll();
     showProgress(m_modifyRun->done(), m_modifyRun->total());
     if (status == ModificationRun::Status::Running)
         return;
+    modifyEnded();
+}
+
+void Form89::modifyEnded()
+{
     const std::unique_ptr<ModificationRun> run = std::move(m_modifyRun);
+    const ModificationRun::Status status = run->status();
     if (status == ModificationRun::Status::Done) {
         if (m_window && m_window->resync && run->lastId() >= 0)
             m_window->resync(run->lastId());
@@ -329,7 +345,7 @@ void Form89::LookUpCallbookData()
                                                   *m_callbook, m_g.LogLookupFullName);
     setRunning(true);
     m_cancel->setEnabled(true);
-    m_slices->start();
+    m_slices->start(0);
 }
 
 void Form89::fillSlice()

@@ -61,8 +61,11 @@ class Form89 : public QDialog
     Q_OBJECT
 
 public:
-    // How many contacts one slice of a modification changes.
+    // How many contacts one statement of a modification changes.
     static constexpr int ModifySlice = 2000;
+    // Called on a modification's thread after each statement (tests hold a
+    // run there).
+    std::function<void(const ModificationRun &run, int done)> modificationHook;
 
     Form89(Globals &g, LogbookEditorServices services, QWidget *parent = nullptr);
     ~Form89() override;
@@ -102,6 +105,7 @@ private:
     void setRunning(bool running);
     void showProgress(int done, int total);
     void modifySlice();
+    void modifyEnded();
     void fillSlice();
     void endRun(bool completed);
     // True when the slice gives way: a Cancel press is being asked about;

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/logbook/contactfields.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/modetable.h"
 #include "main/logcompanions/qsoedit/deleteconfirm.h"
@@ -10,9 +11,9 @@
 #include "main/logcompanions/qsoedit/qsolookup.h"
 #include "main/logcompanions/qsoedit/qsosave.h"
 #include "main/logwindow/countylist.h"
-#include "main/logwindow/logwindow.h"
 #include "main/logwindow/grid/contacttransfer.h"
 #include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/logwindow.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -27,6 +28,7 @@
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -201,6 +203,22 @@ void Form34::buildWindow()
     });
     layout->addWidget(m_comment);
 
+    // What the contact brought along from another program's file without a
+    // column of its own (SUBMODE, NOTES, ...): shown, written back on export.
+    m_adifLabel = new QLabel(QStringLiteral("Other ADIF fields"), this);
+    m_adifLabel->setObjectName(QStringLiteral("AdifFieldsLabel"));
+    layout->addWidget(m_adifLabel);
+    m_adifFields = new QTableWidget(0, 2, this);
+    m_adifFields->setObjectName(QStringLiteral("AdifFields"));
+    m_adifFields->setHorizontalHeaderLabels({QStringLiteral("Field"), QStringLiteral("Data")});
+    m_adifFields->verticalHeader()->hide();
+    m_adifFields->horizontalHeader()->setStretchLastSection(true);
+    m_adifFields->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_adifFields->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(m_adifFields);
+    m_adifLabel->hide();
+    m_adifFields->hide();
+
     auto *buttons = new QHBoxLayout;
     m_cancel = new QPushButton(QStringLiteral("Command5"), this);
     m_cancel->setObjectName(QStringLiteral("Command5"));
@@ -315,10 +333,49 @@ void Form34::LoadQSOGrid()
     const QString comment = contact.value(QStringLiteral("comment")).toString();
     if (m_comment->toPlainText() != comment)
         m_comment->setPlainText(comment);
+    showAdifFields(id);
     sWPX = m_s.facts(QStringLiteral("GetPrefixMasterPrefix"), sCall);
     m_loading = false;
     m_grid->viewport()->update();
     currentFieldChanged();
+}
+
+void Form34::showAdifFields(qint64 id)
+{
+    QList<ContactField> fields;
+    {
+        DbConnection c(m_g.LogbookPath);
+        if (c.isOpen())
+            fields = ReadContactFields(c.db(), id);
+    }
+    m_adifFields->setRowCount(int(fields.size()));
+    for (int i = 0; i < fields.size(); ++i) {
+        m_adifFields->setItem(i, 0, new QTableWidgetItem(fields[i].name));
+        // A value over several lines shows them side by side.
+        QString value = fields[i].value;
+        value.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
+        value.replace(QLatin1Char('\n'), QStringLiteral(" / "));
+        auto *item = new QTableWidgetItem(value);
+        item->setToolTip(fields[i].value);
+        m_adifFields->setItem(i, 1, item);
+    }
+    m_adifFields->resizeColumnToContents(0);
+    // Up to three rows show at once; the window grows by the table rather
+    // than taking the room from the field grid, and gives it back after.
+    const int shown = int(qMin<qsizetype>(fields.size(), 3));
+    const int tableHeight = m_adifFields->horizontalHeader()->sizeHint().height() +
+                            shown * m_adifFields->verticalHeader()->defaultSectionSize() +
+                            2 * m_adifFields->frameWidth();
+    m_adifFields->setFixedHeight(tableHeight);
+    const int extra =
+        fields.isEmpty() ? 0
+                         : tableHeight + m_adifLabel->sizeHint().height() + 2 * layout()->spacing();
+    m_adifLabel->setVisible(!fields.isEmpty());
+    m_adifFields->setVisible(!fields.isEmpty());
+    if (extra != m_adifExtraHeight) {
+        resize(width(), height() - m_adifExtraHeight + extra);
+        m_adifExtraHeight = extra;
+    }
 }
 
 void Form34::fillCounties(const QString &state, const QString &select)
@@ -884,7 +941,8 @@ void Form34::done(int result)
 {
     m_g.EditQSOTop = y() * TwipsPerPixel;
     m_g.EditQSOWidth = width() * TwipsPerPixel;
-    m_g.EditQSOHeight = height() * TwipsPerPixel;
+    // The operator's height, without the room the ADIF fields took.
+    m_g.EditQSOHeight = (height() - m_adifExtraHeight) * TwipsPerPixel;
     m_g.EditQSOLeft = x() * TwipsPerPixel;
     if (const int row = currentFieldRow(); row >= 0)
         m_g.iEditQSORow = qint16(row);

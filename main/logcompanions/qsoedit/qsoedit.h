@@ -10,11 +10,13 @@
 
 class QAction;
 class QKeyEvent;
+class QLabel;
 class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
+class QTableWidget;
 class QToolBar;
 class QToolButton;
 
@@ -98,6 +100,7 @@ private:
     bool speechOn() const;
     void buildWindow();
     void fillCounties(const QString &state, const QString &select);
+    void showAdifFields(qint64 id);
     void moveToFieldRow(int row);
     void setCell(int row, const QString &text);
     void markEdited() { bQSOChanged = true; }
@@ -120,6 +123,9 @@ private:
     QTableView *m_grid = nullptr;
     QToolButton *m_cellButton = nullptr;
     QPlainTextEdit *m_comment = nullptr;
+    QLabel *m_adifLabel = nullptr;
+    QTableWidget *m_adifFields = nullptr;
+    int m_adifExtraHeight = 0; // the room the ADIF fields added to the window
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;
     QListWidget *m_modes = nullptr;      // List1

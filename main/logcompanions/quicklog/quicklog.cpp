@@ -22,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <cmath>
@@ -515,6 +516,9 @@ bool Form65::keyUp(qint16 code, qint16 shift)
 
 void Form65::Command1_Click()
 {
+    // A save waits for its look-up: the same command again does nothing.
+    if (m_savePending)
+        return;
     const QString call = m_call->text().trimmed();
     if (call.isEmpty()) {
         message(QStringLiteral("Please enter callsign."), QMessageBox::Warning, QMessageBox::Ok);
@@ -541,6 +545,25 @@ void Form65::Command1_Click()
     }
     m_save->setEnabled(false);
     setCaption(kSavedCaption);
+    // The look-up on logging may ask the web: the save goes on when the
+    // callbook has answered, the call box held meanwhile.
+    if (m_g.LogLookupType == 4 && !m_s.callbook && m_s.pellum) {
+        m_savePending = true;
+        m_call->setEnabled(false);
+        m_s.pellum->LookupLater(call.toUpper(), true, [self = QPointer<Form65>(this)] {
+            if (!self)
+                return;
+            self->m_savePending = false;
+            self->m_call->setEnabled(true);
+            self->finishSave();
+        });
+        return;
+    }
+    finishSave();
+}
+
+void Form65::finishSave()
+{
     SaveResult result;
     {
         const BusyCursor busy;

@@ -52,6 +52,7 @@ public:
     void Command1_Click();
     enum class SaveResult { Stored, Cancelled, Failed };
     SaveResult SaveQuickLogEntry();
+    void finishSave();
     void ArrangeQuickLog();
     void ApplyDefaultRst();
     void CaptureStartTime();
@@ -112,6 +113,7 @@ private:
     bool m_loaded = false;
     bool m_closed = false;
     bool m_callLogged = false;
+    bool m_savePending = false; // a save waits for its look-up
     qint64 m_lastSavedId = -1;
 };
 

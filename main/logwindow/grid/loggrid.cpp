@@ -1521,6 +1521,9 @@ void LogGrid::DoTBDSelectAllFind()
 
 void LogGrid::EmailQSOList()
 {
+    // One list at a time: the window takes input while a mail goes out.
+    if (m_mailing)
+        return;
     if (selectedCount() == 0) {
         message(QStringLiteral("No contacts have been selected."), QMessageBox::NoIcon,
                 QMessageBox::Ok);
@@ -1555,14 +1558,23 @@ void LogGrid::EmailQSOList()
     }
     const QString subject = QsoListSubject(m_g.MyCall);
     const QString body = QsoListBody(lines, m_g.MyCall, m_g.MyName);
-    const QString result = m_s.sendEmail
-                               ? m_s.sendEmail(recipient, subject, body)
-                               : SendEmail(recipient, subject, body, QString(),
-                                           MailSettingsFromStore(m_g.MailHost, m_g.MailMyAddress));
-    message(result.toLower() == QLatin1String("ok")
-                ? QStringLiteral("QSO list was sent.")
-                : QStringLiteral("QSO list was NOT sent. Please check your email settings."),
-            QMessageBox::NoIcon, QMessageBox::Ok);
+    m_mailing = true;
+    const auto sent = [self = QPointer<LogGrid>(this)](const QString &result) {
+        if (!self)
+            return;
+        self->m_mailing = false;
+        self->message(result.toLower() == QLatin1String("ok")
+                          ? QStringLiteral("QSO list was sent.")
+                          : QStringLiteral("QSO list was NOT sent. Please check your email "
+                                           "settings."),
+                      QMessageBox::NoIcon, QMessageBox::Ok);
+    };
+    if (m_s.sendEmail)
+        m_s.sendEmail(recipient, subject, body, sent);
+    else
+        SendEmail(recipient, subject, body, QString(),
+                  MailSettingsFromStore(m_g.MailHost, m_g.MailMyAddress), this,
+                  [sent](const MailOutcome &o) { sent(o.result); });
 }
 
 namespace {

@@ -196,6 +196,7 @@ private:
     bool bCompositeSort = false;
     bool m_positioning = false;
     bool m_listIsCut = false;
+    bool m_mailing = false; // a contact list mail is out
 };
 
 } // namespace velorin

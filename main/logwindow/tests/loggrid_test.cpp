@@ -405,8 +405,10 @@ auto LocalMail(int port)
     mail.ssl = false;
     mail.from = "w9xyz@example.org";
     mail.timeoutSeconds = 5;
-    return [mail](QString &to, const QString &subject, const QString &body) {
-        return SendEmail(to, subject, body, QString(), mail);
+    return [mail](const QString &to, const QString &subject, const QString &body,
+                  std::function<void(const QString &)> done) {
+        SendEmail(to, subject, body, QString(), mail, qApp,
+                  [done](const MailOutcome &o) { done(o.result); });
     };
 }
 
@@ -471,7 +473,10 @@ TEST_F(LogGridTest, EmailedListArrivesAtTheServer)
     selectRows({0, 1});
     boxes.clear();
     grid().EmailQSOList();
+    // A second command while the mail is out starts nothing.
+    grid().EmailQSOList();
     EXPECT_EQ(asked, QStringList{"Recipient's e-mail address not found. Please enter it below:"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 20000));
     EXPECT_EQ(boxes, QStringList{"QSO list was sent."});
     const QByteArray data = server.data();
     EXPECT_TRUE(data.contains("k1abc@example.net"));
@@ -508,6 +513,7 @@ TEST_F(LogGridTest, RefusingMailServerGivesAClearMessageAndChangesNothing)
     selectRows({0});
     boxes.clear();
     grid().EmailQSOList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 20000));
     EXPECT_EQ(boxes, QStringList{"QSO list was NOT sent. Please check your email settings."});
     EXPECT_EQ(Count(g.LogbookPath, "SELECT COUNT(*) FROM MainLog"), 1);
 }

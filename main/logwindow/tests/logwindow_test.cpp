@@ -1,3 +1,4 @@
+#include "calldata/tests/serviceserver.h"
 #include "logwindowfixture.h"
 #include "main/logwindow/entitychoice.h"
 #include "main/logwindow/logwindowopener.h"
@@ -635,6 +636,85 @@ TEST_F(Form23Test, TheDuplicateAlertPlaysTheDataFoldersSound)
     ASSERT_NE(with.Wave1(), nullptr);
     EXPECT_EQ(with.Wave1()->objectName(), QStringLiteral("Wave1"));
     EXPECT_EQ(with.Wave1()->source().toLocalFile(), ding.fileName());
+}
+
+// A callbook on the web (QRZ's XML service, stood in for on 127.0.0.1) that
+// knows K1AAA as Ann.
+class WebCallbookTest : public Form23Test
+{
+protected:
+    void SetUp() override
+    {
+        Form23Test::SetUp();
+        server = std::make_unique<calldata::testing::ServiceServer>(tmp.makeFolder("server"));
+        ASSERT_TRUE(server->started());
+        calldata::ServiceHosts hosts;
+        hosts.qrz = server->base();
+        calldata::PellumControl::setServiceHosts(hosts);
+        pellum->SetCDSource(QStringLiteral("QRZ SUBSCRIPTION"));
+        pellum->SetMyCall(QStringLiteral("N0CALL"));
+        pellum->SetQRZPassword(QStringLiteral("pw"));
+        server->route(QStringLiteral("/xml/"),
+                      {QStringLiteral("<QRZDatabase><Session><Key>k1</Key></Session>"
+                                      "</QRZDatabase>")});
+        server->route(
+            QStringLiteral("/xml/current/"),
+            {QStringLiteral("<QRZDatabase><Callsign><call>K1AAA</call><fname>ANN</fname>"
+                            "<name>FIRST</name><addr2>BOSTON</addr2><state>MA</state>"
+                            "<country>United States</country></Callsign><Session><Key>k1</Key>"
+                            "</Session></QRZDatabase>")});
+    }
+    void TearDown() override
+    {
+        Form23Test::TearDown();
+        server.reset();
+    }
+    int queries() const { return int(server->requests(QStringLiteral("/xml/current/")).size()); }
+    std::unique_ptr<calldata::testing::ServiceServer> server;
+};
+
+// The window goes on while the web answers; an answer for a call corrected
+// meanwhile fills nothing of the new call.
+TEST_F(WebCallbookTest, AnAnswerForACorrectedCallFillsNothing)
+{
+    Form23 &w = open();
+    type("Calltext", QStringLiteral("K1AAA"));
+    w.LookupCall();
+    EXPECT_TRUE(edit("His_Nametext")->text().isEmpty()); // not yet: the window went on
+    // The operator corrects the call before the callbook answers.
+    edit("Calltext")->setText(QStringLiteral("K1AAB"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return queries() == 1 && !calldata::pellumShared().LookupRequestInFlight; }, 10000));
+    QTest::qWait(50);
+    EXPECT_TRUE(edit("His_Nametext")->text().isEmpty());
+    EXPECT_TRUE(edit("QTHtext")->text().isEmpty());
+
+    // Asked again and left alone, the call gets its name.
+    edit("Calltext")->setText(QStringLiteral("K1AAA"));
+    w.LookupCall();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !edit("His_Nametext")->text().isEmpty(); }, 10000));
+    EXPECT_EQ(edit("His_Nametext")->text(), QStringLiteral("Ann"));
+}
+
+// With the look-up on logging, Enter stores once: a second Enter while the
+// callbook is asked stores nothing, and the entry takes no input meanwhile.
+TEST_F(WebCallbookTest, ASecondEnterWhileTheLookupIsOutStoresNothing)
+{
+    g.LogLookupType = 4;
+    Form23 &w = open();
+    type("Calltext", QStringLiteral("K1AAA"));
+    EXPECT_FALSE(w.LogContact()); // waits for the callbook
+    EXPECT_FALSE(edit("Calltext")->isEnabled());
+    EXPECT_FALSE(w.LogContact());
+    EXPECT_TRUE(rows().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows().size() == 1; }, 10000));
+    QTest::qWait(100);
+    const auto r = rows();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0]["call"].toString(), QStringLiteral("K1AAA"));
+    EXPECT_EQ(r[0]["his_name"].toString(), QStringLiteral("Ann"));
+    EXPECT_EQ(queries(), 1);
+    EXPECT_TRUE(edit("Calltext")->isEnabled());
 }
 
 } // namespace

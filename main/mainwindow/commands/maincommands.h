@@ -24,7 +24,9 @@ struct MainCommandPorts
     LogCommandPorts log;
     LogbookSwitchPorts logbook;
     // The manual backup's archive and folder dialog.
-    std::function<bool(const QString &archivePath)> makeBackupArchive;
+    // `done` gets true when the archive was written.
+    std::function<void(const QString &archivePath, std::function<void(bool written)> done)>
+        makeBackupArchive;
     std::function<std::optional<QString>(const QString &preset)> chooseBackupFolder;
     QString burnerProgram;
     // The state refresh's questions to the servers and the frame.

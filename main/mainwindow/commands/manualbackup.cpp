@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QUuid>
 #include <cstdio>
 
@@ -106,14 +107,7 @@ void ManualBackup::run()
             emit finished(QString());
             return;
         }
-        const QString staging = data + QLatin1Char('/') + zip;
-        if (!makeArchive || !makeArchive(staging)) {
-            DebugTrace(QStringLiteral("Zip error"));
-            emit finished(QString());
-            return;
-        }
-        DebugTrace(QStringLiteral("Zip OK"));
-        placeAt(staging, folder);
+        archiveAndPlace(data + QLatin1Char('/') + zip, folder, true);
         return;
     }
     // No: the operator picks the folder.
@@ -137,12 +131,28 @@ void ManualBackup::run()
         return;
     }
     QDir().mkpath(programBackup);
-    const QString staging = programBackup + QLatin1Char('/') + zip;
-    if (!makeArchive || !makeArchive(staging)) {
+    archiveAndPlace(programBackup + QLatin1Char('/') + zip, chosen, false);
+}
+
+void ManualBackup::archiveAndPlace(const QString &staging, const QString &folder, bool traceZip)
+{
+    if (!makeArchive) {
         emit finished(QString());
         return;
     }
-    placeAt(staging, chosen);
+    // The archive is written while the window goes on; this object waits.
+    makeArchive(
+        staging, [self = QPointer<ManualBackup>(this), staging, folder, traceZip](bool written) {
+            if (!self)
+                return;
+            if (traceZip)
+                DebugTrace(written ? QStringLiteral("Zip OK") : QStringLiteral("Zip error"));
+            if (!written) {
+                emit self->finished(QString());
+                return;
+            }
+            self->placeAt(staging, folder);
+        });
 }
 
 void ManualBackup::placeAt(const QString &staging, const QString &folder)

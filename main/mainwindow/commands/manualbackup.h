@@ -27,8 +27,10 @@ public:
     std::function<void(const QString &text, bool escapeToClose, bool okToAccept)> speakDialog;
     // The backup folder dialog: the folder chosen, nothing on Cancel.
     std::function<std::optional<QString>(const QString &preset)> chooseFolder;
-    // Writes the archive; false when it was not written (it said why).
-    std::function<bool(const QString &archivePath)> makeArchive;
+    // Writes the archive; `done` gets false when it was not written (it said
+    // why).
+    std::function<void(const QString &archivePath, std::function<void(bool written)> done)>
+        makeArchive;
     // The xorriso program (empty: the PATH's).
     QString burnerProgram;
 
@@ -39,6 +41,7 @@ signals:
     void finished(const QString &placedAt);
 
 private:
+    void archiveAndPlace(const QString &staging, const QString &folder, bool traceZip);
     void placeAt(const QString &staging, const QString &folder);
     void burn(const QString &staging, const QString &device);
     void report(const QString &text, int icon);

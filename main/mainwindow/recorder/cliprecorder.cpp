@@ -126,6 +126,14 @@ void ClipRecorder::pcmBlock(const QByteArray &block)
         return;
     m_raw.write(block);
     m_ring.addBlock(block);
+    int peak = 0;
+    const qsizetype samples = block.size() / 2;
+    const auto *bytes = reinterpret_cast<const uchar *>(block.constData());
+    for (qsizetype i = 0; i < samples; ++i) {
+        const int v = qint16(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+        peak = qMax(peak, v < 0 ? -v : v);
+    }
+    m_peak = peak;
 }
 
 void ClipRecorder::StopRecorder()
@@ -137,6 +145,7 @@ void ClipRecorder::StopRecorder()
     }
     m_raw.close();
     m_recording = false;
+    m_peak = 0;
     m_g.RecordingNow = false;
     if (m_g.PlayerStateText == QLatin1String("record"))
         m_g.PlayerStateText = QStringLiteral("stop");

@@ -46,6 +46,9 @@ public:
     void StartRecorder();
     void StopRecorder();
     bool RecordingNow() const;
+    // The input level of the last block: its largest sample, 0 to 32768
+    // (mono, so left and right alike).
+    int peakLevel() const { return m_peak; }
 
     // One block of PCM from the sound card (the source's data event).
     void pcmBlock(const QByteArray &block);
@@ -67,6 +70,7 @@ private:
     QPointer<QIODevice> m_input;
     QFile m_raw;
     bool m_recording = false;
+    int m_peak = 0;
 };
 
 // The sound card input of the Live Settings' choice: 16-bit mono at

@@ -3,42 +3,13 @@
 #include "main/core/filecopy.h"
 
 #include "main/mainwindow/stationweb/sitetexts.h"
+#include "main/website/playlistfiles.h"
 
 #include <QFile>
 #include <QLocale>
 #include <QSaveFile>
-#include <QXmlStreamWriter>
 
 namespace velorin::stationweb {
-
-namespace {
-
-QString XmlText(const QString &value)
-{
-    QString out = value;
-    out.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    out.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    out.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    out.replace(QLatin1Char('\''), QLatin1String("&apos;"));
-    out.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-    return out;
-}
-
-// The stream document of the player page, one line, apostrophes.
-QString StreamDocument(const QString &delay, const QString &src, const QString &title,
-                       const QString &myCall, const QString &host)
-{
-    const QString stamp = QStringLiteral("audioplayer.php?t=<?php echo microtime(); ?>");
-    return QStringLiteral("<root><playerSettings autostart='yes' continuousPlay='yes' loop='no' "
-                          "shuffle='no' xmlFile='") +
-           stamp + QStringLiteral("' delay='") + delay +
-           QStringLiteral("' stop_play='false'></playerSettings><playlist><FILE src='") + src +
-           QStringLiteral("' artist='") + XmlText(myCall) + QStringLiteral("' title='") + title +
-           QStringLiteral("' description='Click RIGHT ARROW to play' link='") + XmlText(host) +
-           QStringLiteral("'></FILE></playlist></root>");
-}
-
-} // namespace
 
 std::optional<QList<ClipEntry>> ParseClipList(const QString &answer, const QString &myCall)
 {
@@ -76,84 +47,31 @@ QString ClipFileName(const QDateTime &local)
 QByteArray SongListXml(const ClipDescription &d, const QString &fileName,
                        const QList<ClipEntry> &clips)
 {
-    QByteArray out;
-    QXmlStreamWriter w(&out);
-    w.setAutoFormatting(true);
-    w.writeStartDocument();
-    w.writeStartElement(QStringLiteral("songlist"));
-    auto song = [&w](int id, const QString &title, const QString &url) {
-        w.writeStartElement(QStringLiteral("song"));
-        w.writeAttribute(QStringLiteral("id"), QString::number(id));
-        w.writeTextElement(QStringLiteral("title"), title);
-        w.writeTextElement(QStringLiteral("songURL"), url);
-        w.writeEndElement();
-    };
-    song(0, d.call + QLatin1Char(' ') + d.text, QStringLiteral("audio/") + fileName);
+    QList<website::Song> songs{
+        {0, d.call + QLatin1Char(' ') + d.text, QStringLiteral("audio/") + fileName}};
     for (int k = 0; k < clips.size(); ++k)
-        song(k + 1, clips.at(k).title, clips.at(k).file);
-    w.writeEndDocument();
-    return out;
+        songs << website::Song{k + 1, clips.at(k).title, clips.at(k).file};
+    return website::SongListDocument(songs).toUtf8();
 }
 
 QByteArray PlaylistXml(const ClipDescription &d, const QString &fileName,
                        const QList<ClipEntry> &clips, const QString &host)
 {
-    QByteArray out;
-    QXmlStreamWriter w(&out);
-    w.setAutoFormatting(true);
-    w.writeStartDocument();
-    w.writeStartElement(QStringLiteral("root"));
-    w.writeStartElement(QStringLiteral("playerSettings"));
-    const char *const settings[][2] = {
-        {"autostart", "no"},   {"continuousPlay", "no"},       {"loop", "no"},
-        {"shuffle", "no"},     {"xmlFile", "audioplayer.php"}, {"delay", "10"},
-        {"stop_play", "false"}};
-    for (const auto &s : settings)
-        w.writeAttribute(QLatin1String(s[0]), QLatin1String(s[1]));
-    w.writeEndElement();
-    w.writeStartElement(QStringLiteral("playlist"));
-    auto file = [&w, &host](const QString &src, const QString &artist, const QString &title,
-                            const QString &description) {
-        w.writeStartElement(QStringLiteral("FILE"));
-        w.writeAttribute(QStringLiteral("src"), src);
-        w.writeAttribute(QStringLiteral("artist"), artist);
-        w.writeAttribute(QStringLiteral("title"), title);
-        w.writeAttribute(QStringLiteral("description"), description);
-        w.writeAttribute(QStringLiteral("link"), host);
-        w.writeEndElement();
-    };
-    file(QStringLiteral("audio/") + fileName, d.credit, d.call, d.call + QLatin1Char(' ') + d.text);
+    QList<website::PlaylistEntry> entries{{QStringLiteral("audio/") + fileName, d.credit, d.call,
+                                           d.call + QLatin1Char(' ') + d.text, host}};
     for (const ClipEntry &c : clips)
-        file(QStringLiteral("audio/") + c.file, c.artist, c.title, c.description);
-    w.writeEndDocument();
-    return out;
+        entries << website::PlaylistEntry{QStringLiteral("audio/") + c.file, c.artist, c.title,
+                                          c.description, host};
+    return (QStringLiteral("<?xml version='1.0' encoding='utf-8' ?>\r\n") +
+            website::PlaylistDocument(entries, 10))
+        .toUtf8();
 }
 
 QByteArray PlayerPage(const QByteArray &playlist, const QString &myCall, const QString &host)
 {
-    const qsizetype root = playlist.indexOf("<root");
-    if (root < 0)
+    if (!playlist.contains("<root"))
         return {};
-    QString list = QString::fromUtf8(playlist.mid(root));
-    list.replace(QStringLiteral("audioplayer.php"),
-                 QStringLiteral("audioplayer.php?t=<?php echo microtime(); ?>"));
-    QString page =
-        QStringLiteral("<?php $filename='audio/stream.mp3'; if (file_exists($filename)) { ") +
-        QStringLiteral("$streamlastmodified=filectime($filename); $streamtime=(time() - "
-                       "$streamlastmodified); ") +
-        QStringLiteral("if ($streamtime > 30) { $usefull='Y'; }elseif ($streamtime > 5) { "
-                       "$usefull='S';  ") +
-        QStringLiteral("}else{ $usefull='N'; ") +
-        QStringLiteral("} }else{ $usefull='Y'; } if ($usefull=='N') { ?> ") +
-        StreamDocument(QStringLiteral("2"),
-                       QStringLiteral("audio/stream.mp3?t=<?php echo microtime(); ?>"),
-                       QStringLiteral("Audio Stream (Delayed)"), myCall, host) +
-        QStringLiteral("<?php }elseif ($usefull=='S') { ?> ") +
-        StreamDocument(QStringLiteral("1"),
-                       QStringLiteral("./audio/buffer.mp3?t=<?php echo microtime(); ?>"),
-                       QStringLiteral("Audio Stream (Buffering)"), myCall, host) +
-        QStringLiteral("<?php }else{ ?>") + list + QStringLiteral(" <?php } ?>");
-    return page.toUtf8();
+    return website::PlayerPageText(QString::fromUtf8(playlist), myCall, host).toUtf8();
 }
 
 QString ClipAnnouncementUrl(const ClipAnnouncement &a)

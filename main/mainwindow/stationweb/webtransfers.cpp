@@ -44,11 +44,12 @@ bool SendFile1(const QString &localPath, const QString &folder, const QString &m
 }
 
 QString OrlimbFieldUrl(const QString &host, const QString &myCall, const QString &field,
-                       const QString &data)
+                       const QString &data, FieldValue kind)
 {
     return QStringLiteral("https://") + host + QStringLiteral("/programs/orlimbupdate.php?Call=") +
            FormEncode(myCall) + QStringLiteral("&Field=") + FormEncode(field) +
-           QStringLiteral("&Data=") + FormEncode(data);
+           QStringLiteral("&Data=") +
+           (kind == FieldValue::Note ? NetLogNotes(data) : FormEncode(data));
 }
 
 void RunOffWindowThread(QObject *context, std::function<QVariant()> work,

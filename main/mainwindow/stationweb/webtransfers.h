@@ -26,9 +26,13 @@ struct SiteAccount
 bool SendFile1(const QString &localPath, const QString &folder, const QString &myCall,
                const SiteAccount &account, QString *log = nullptr);
 
+// How a field's value goes out: as text, or as a note (a line feed
+// becomes "<P>").
+enum class FieldValue { Text, Note };
+
 // "/programs/orlimbupdate.php" for one field of the station's account.
 QString OrlimbFieldUrl(const QString &host, const QString &myCall, const QString &field,
-                       const QString &data);
+                       const QString &data, FieldValue kind = FieldValue::Text);
 
 // Runs `work` on a worker thread and hands its result to `done` on
 // `context`'s thread (nothing when the context is gone first).

@@ -1,5 +1,6 @@
 #include "main/printing/labelstock.h"
 #include "main/printing/printsurface.h"
+#include "testsupport/pdftools.h"
 #include "testsupport/tempfolder.h"
 
 #include <QAbstractScrollArea>
@@ -9,51 +10,17 @@
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace velorin::printing;
-using velorin::testing::TempFolder;
+using namespace velorin::testing;
 
 namespace {
 
 constexpr int kDpi = 50;
-
-// Pages of a PDF as pictures, through pdftoppm.
-QList<QImage> Rasterise(const QString &pdf, int dpi = kDpi)
-{
-    const QString prefix = pdf + QStringLiteral("-page");
-    QProcess tool;
-    tool.start(QStringLiteral("pdftoppm"),
-               {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), pdf, prefix});
-    if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
-        return {};
-    QList<QImage> pages;
-    const QFileInfo info(prefix);
-    const QStringList files =
-        QDir(info.path())
-            .entryList({info.fileName() + QStringLiteral("-*.png")}, QDir::Files, QDir::Name);
-    for (const QString &f : files)
-        pages.append(
-            QImage(info.path() + QLatin1Char('/') + f).convertToFormat(QImage::Format_RGB32));
-    return pages;
-}
-
-int FarPixels(const QImage &a, const QImage &b)
-{
-    int far = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
-            far += std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
-                             std::abs(p.blue() - q.blue())}) > 64;
-        }
-    return far;
-}
 
 QFont TestFont(double points)
 {
@@ -70,11 +37,6 @@ QList<QStringList> LogRows(int count)
                      QStringLiteral("2026-12-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')),
                      QStringLiteral("20M"), QStringLiteral("SSB"), QStringLiteral("59")});
     return rows;
-}
-
-bool HavePdfToPpm()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty();
 }
 
 } // namespace
@@ -130,7 +92,7 @@ TEST(PrintSurface, TwoPageLogMatchesTheReferencePages)
     EXPECT_EQ(prt.FindText(QStringLiteral("nowhere")), 0);
 
     ASSERT_TRUE(prt.SavePdf(folder.file("log.pdf")));
-    const QList<QImage> pages = Rasterise(folder.file("log.pdf"));
+    const QList<QImage> pages = RasterisePdf(folder.file("log.pdf"), kDpi);
     ASSERT_EQ(pages.size(), 2);
     for (int i = 0; i < 2; ++i) {
         const QString reference = QStringLiteral(PRINTING_TEST_DATA "/log-page%1.png").arg(i + 1);
@@ -160,7 +122,7 @@ TEST(PrintSurface, LabelCellsLandWhereTheStockTablePutsThem)
     TempFolder folder;
     ASSERT_TRUE(prt.SavePdf(folder.file("labels.pdf")));
     const int dpi = 100;
-    const QList<QImage> pages = Rasterise(folder.file("labels.pdf"), dpi);
+    const QList<QImage> pages = RasterisePdf(folder.file("labels.pdf"), dpi);
     ASSERT_EQ(pages.size(), 1);
     const QImage &page = pages[0];
     ASSERT_EQ(page.size(), QSize(850, 1100));

@@ -2,80 +2,125 @@
 
 #include "tavrixproxy.h"
 
+#include <QHash>
+
 namespace velorin::radio::config {
 
 namespace {
 
-// Answers of the catalogue are read at once: the server answers from memory.
+// A configuration window waits at most this long for the server.
+constexpr int ServerTimeoutMs = 3000;
+
+// Single answers are read at once, with the short time-out of the window's
+// own proxy; no event loop runs while they are waited for.
 template <typename T> T answer(QDBusPendingReply<T> reply, T fallback = {})
 {
     reply.waitForFinished();
     return reply.isValid() ? reply.value() : fallback;
 }
 
+// The rig catalogue as one answer of the server, asked for as the window is
+// made and taken when first needed.
+class RigCatalogue
+{
+public:
+    explicit RigCatalogue(TavrixProxy *proxy)
+    {
+        if (proxy) {
+            m_pending = proxy->GetRigCatalogue();
+            m_asked = true;
+        }
+    }
+
+    const RigCatalogue &read()
+    {
+        if (m_read)
+            return *this;
+        m_read = true;
+        if (!m_asked)
+            return *this;
+        QDBusPendingReply<QStringList> reply = m_pending;
+        reply.waitForFinished();
+        if (!reply.isValid())
+            return *this;
+        for (const QString &line : reply.value()) {
+            const QStringList f = line.split(QLatin1Char('\t'));
+            const QString kind = f.value(0);
+            if (kind == QLatin1String("M") && f.size() >= 2) {
+                makers << f[1];
+                models << f.mid(2);
+            } else if (kind == QLatin1String("R")) {
+                rows << f.mid(1);
+            } else if (kind == QLatin1String("P") && f.size() >= 4) {
+                positions.insert({f[1].toInt(), f[2]}, f[3].toInt());
+            } else if (kind == QLatin1String("A") && f.size() >= 3) {
+                addresses.insert(f[1], f[2]);
+            } else if (kind == QLatin1String("T") && f.size() >= 2) {
+                rotors << f[1];
+            } else if (kind == QLatin1String("L") && f.size() >= 2) {
+                parallel << f[1];
+            }
+        }
+        return *this;
+    }
+
+    QStringList makers;
+    QList<QStringList> models; // by maker, from maker 1
+    QList<QStringList> rows;   // by row, from row 1; cells from column 1
+    QHash<std::pair<int, QString>, int> positions;
+    QHash<QString, QString> addresses;
+    QStringList rotors, parallel;
+
+private:
+    QDBusPendingCall m_pending = QDBusPendingCall::fromCompletedCall(QDBusMessage());
+    bool m_asked = false;
+    bool m_read = false;
+};
+
 class TavrixConfigServer final : public ConfigServer
 {
 public:
-    explicit TavrixConfigServer(TavrixProxy *p) : m(p) {}
-
-    QStringList manufacturers() override
+    explicit TavrixConfigServer(TavrixProxy *p)
+        : m(p ? std::make_unique<TavrixProxy>(p->service(), p->path(), p->connection()) : nullptr)
     {
-        QStringList names;
-        if (!m)
-            return names;
-        const int n = answer<qint16>(m->GetNumberOfManufacturers());
-        for (int i = 1; i <= n; ++i)
-            names << answer<QString>(m->GetRigManufacturer(qint16(i)));
-        return names;
+        if (m)
+            m->setTimeout(ServerTimeoutMs);
+        m_catalogue = std::make_unique<RigCatalogue>(m.get());
     }
+
+    QStringList manufacturers() override { return m_catalogue->read().makers; }
     QStringList models(int manufacturer) override
     {
-        QStringList names;
-        if (!m)
-            return names;
-        const int n = answer<qint16>(m->GetRigNumberModels(qint16(manufacturer)));
-        for (int i = 1; i <= n; ++i)
-            names << answer<QString>(m->GetRigModel(qint16(manufacturer), qint16(i)));
-        return names;
+        return m_catalogue->read().models.value(manufacturer - 1);
     }
     int arrayPos(int manufacturer, const QString &model) override
     {
-        return m ? answer<qint16>(m->GetRigArrayPosBeforeInit(qint16(manufacturer), model)) : 0;
+        return m_catalogue->read().positions.value({manufacturer, model}, 0);
     }
     QString rigData(int pos, int column) override
     {
-        return m ? answer<QString>(m->GetRigData(qint16(pos), qint16(column))) : QString();
+        return m_catalogue->read().rows.value(pos - 1).value(column - 1);
     }
     SerialDefaults defaults(int pos) override
     {
-        if (!m || pos <= 0)
+        if (pos <= 0)
             return {};
-        const auto p = qint16(pos);
-        return {answer<QString>(m->GetRigDefaultBaud(p)),
-                answer<QString>(m->GetRigDefaultParity(p)),
-                answer<QString>(m->GetRigDefaultBits(p)), answer<QString>(m->GetRigDefaultStop(p))};
+        return {rigData(pos, 2), rigData(pos, 4), rigData(pos, 5), rigData(pos, 3)};
     }
     QString defaultAddress(const QString &model) override
     {
+        const RigCatalogue &c = m_catalogue->read();
+        const auto it = c.addresses.constFind(model);
+        if (it != c.addresses.cend())
+            return *it;
+        // A model the catalogue does not list: the server works it out.
         return m ? answer<QString>(m->GetRigDefaultAddress(model)) : QString();
     }
     int currentRigNumber() override { return m ? answer<qint16>(m->GetRigNumber()) : 0; }
-    QStringList parallelPorts() override
-    {
-        QStringList names;
-        for (int i = 0; m && i <= 9; ++i) {
-            const QString name = answer<QString>(m->ListParallelPorts(qint16(i)));
-            if (!name.isEmpty())
-                names << name;
-        }
-        return names;
-    }
+    QStringList parallelPorts() override { return m_catalogue->read().parallel; }
     QStringList rotorModels() override
     {
-        QStringList names;
-        const int n = m ? answer<qint16>(m->GetRotorSize()) : 0;
-        for (int i = 1; i <= n; ++i)
-            names << answer<QString>(m->GetRotorName(qint16(i)));
+        QStringList names = m_catalogue->read().rotors;
         names.removeAll(QString());
         return names;
     }
@@ -171,7 +216,8 @@ private:
         if (m)
             f();
     }
-    TavrixProxy *m;
+    std::unique_ptr<TavrixProxy> m; // the window's own, with a short time-out
+    std::unique_ptr<RigCatalogue> m_catalogue;
 };
 
 } // namespace

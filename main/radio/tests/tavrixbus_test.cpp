@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "main/radio/busserverlink.h"
+#include "main/radio/config/configserver.h"
 #include "main/radio/rigconnector.h"
 #include "tavrixproxy.h"
+#include "testsupport/privatebus.h"
 #include "testsupport/tempfolder.h"
+
+#include <QThread>
 
 using namespace velorin::radio;
 
@@ -53,6 +57,39 @@ TEST(BusServerLink, AProgramThatNeverTakesItsNameTimesOut)
               QStringLiteral("The server program was not found."));
 }
 
+// Takes the radio server's name on a bus of its own and answers nothing: its
+// object lives on a thread that never runs.
+class SilentTavrix : public QObject
+{
+    Q_OBJECT
+public Q_SLOTS:
+    QStringList GetRigCatalogue() { return {}; }
+    qint16 GetRigNumber() { return 0; }
+};
+
+// A configuration window facing a server that hangs waits a short bound, not
+// Qt's 25 seconds per call, and finds an empty catalogue.
+TEST(TavrixConfig, AHungServerGivesAnEmptyCatalogueSoon)
+{
+    velorin::testing::PrivateBus bus;
+    ASSERT_TRUE(bus.up());
+    QThread stopped;
+    SilentTavrix silent;
+    silent.moveToThread(&stopped);
+    QDBusConnection own = QDBusConnection::connectToBus(bus.address(), QStringLiteral("hung"));
+    ASSERT_TRUE(own.registerService(QStringLiteral("org.quorvane.Tavrix")));
+    ASSERT_TRUE(
+        own.registerObject(QStringLiteral("/clsTavrix"), &silent, QDBusConnection::ExportAllSlots));
+    QDBusConnection client = QDBusConnection::connectToBus(bus.address(), QStringLiteral("me"));
+    TavrixProxy proxy(QStringLiteral("org.quorvane.Tavrix"), QStringLiteral("/clsTavrix"), client);
+    const auto config = velorin::radio::config::MakeTavrixConfigServer(&proxy);
+    EXPECT_TRUE(config->manufacturers().isEmpty());
+    EXPECT_TRUE(config->models(1).isEmpty());
+    EXPECT_EQ(config->rigData(1, 1), QString()); // asked once: no second wait
+    QDBusConnection::disconnectFromBus(QStringLiteral("me"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("hung"));
+}
+
 // Starts Tavrix through two connectors, calls members over the bus and
 // receives its events in two sinks; the last connector ends the server. One
 // test, so parallel test processes never share the server.
@@ -87,6 +124,32 @@ TEST(TavrixOnTheBus, TwoWindowsShareTheServerAndBothSinksGetEveryEvent)
         EXPECT_EQ(server.GetRigData(57, 1).value(), QStringLiteral("Velorin VP"));
         EXPECT_EQ(server.GetRigModel(1, 20).value(), QStringLiteral("FTdx1200"));
         EXPECT_EQ(server.GetRigArrayPosBeforeInit(11, QStringLiteral("Velorin VP")).value(), 57);
+
+        // A configuration window reads the catalogue in one call; its answers
+        // are the server's own, cell by cell.
+        const auto config = velorin::radio::config::MakeTavrixConfigServer(&server);
+        const QStringList makers = config->manufacturers();
+        ASSERT_EQ(makers.size(), server.GetNumberOfManufacturers().value());
+        for (int maker = 1; maker <= makers.size(); ++maker) {
+            EXPECT_EQ(makers[maker - 1], server.GetRigManufacturer(qint16(maker)).value());
+            const QStringList models = config->models(maker);
+            ASSERT_EQ(models.size(), server.GetRigNumberModels(qint16(maker)).value()) << maker;
+            for (int model = 1; model <= models.size(); ++model) {
+                const QString name = models[model - 1];
+                EXPECT_EQ(name, server.GetRigModel(qint16(maker), qint16(model)).value());
+                EXPECT_EQ(config->arrayPos(maker, name),
+                          server.GetRigArrayPosBeforeInit(qint16(maker), name).value())
+                    << name.toStdString();
+                EXPECT_EQ(config->defaultAddress(name), server.GetRigDefaultAddress(name).value());
+            }
+        }
+        for (int row = 1; row <= 64; ++row)
+            for (int column = 1; column <= 15; ++column)
+                EXPECT_EQ(config->rigData(row, column),
+                          server.GetRigData(qint16(row), qint16(column)).value());
+        EXPECT_EQ(config->defaults(38).baud, server.GetRigDefaultBaud(38).value());
+        EXPECT_EQ(config->defaults(38).stop, server.GetRigDefaultStop(38).value());
+        EXPECT_EQ(config->parallelPorts(), QStringList{QStringLiteral("LPT1:")});
 
         EXPECT_EQ(server.SetFreq(1402500).value(), 1);
         EXPECT_TRUE(QTest::qWaitFor(
@@ -128,3 +191,5 @@ TEST(TavrixOnTheBus, TwoWindowsShareTheServerAndBothSinksGetEveryEvent)
 }
 
 } // namespace
+
+#include "tavrixbus_test.moc"

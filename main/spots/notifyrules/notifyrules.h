@@ -53,9 +53,10 @@ public:
         std::function<void()> applyRules;
         // The spot list counts as queried now.
         std::function<void()> spotsQueriedNow;
-        // Sends the archive, asking for the recipient; "OK" when sent.
-        std::function<QString(const QString &subject, const QString &body,
-                              const QString &attachment)>
+        // Sends the archive, asking for the recipient; `done` gets "OK" when
+        // it was sent, or why not, once the transfer has ended.
+        std::function<void(const QString &subject, const QString &body, const QString &attachment,
+                           std::function<void(const QString &)> done)>
             sendEmail;
         Prompts prompts;
         QString profileFolder; // empty: "profile" in the data folder
@@ -115,6 +116,7 @@ private:
     void selectProfileLine(int line);
     void setDescription(const QString &html);
     void MailProfile(const QString &archive);
+    void mailSent(const QString &result);
     void message(const QString &text, QMessageBox::Icon icon);
     bool confirm(const QString &text);
     std::optional<QString> input(const QString &prompt, const QString &title,
@@ -127,6 +129,7 @@ private:
     RuleListData m_list;
     bool m_ignoreClicks = true;
     bool m_filling = false;
+    bool m_mailing = false; // a profile mail is out
     bool m_closed = false;
 
     QListWidget *m_rules = nullptr;    // List1

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 
 namespace velorin::spots::notifyrules {
 
@@ -153,9 +154,23 @@ void Form10::MailProfile(const QString &archive)
         QStringLiteral("from the menu."),
         QString(),
         QStringLiteral("Rule Profile by Velorin, https://www.quorvane.com/velorin")};
-    const QString result = m_s.sendEmail
-                               ? m_s.sendEmail(subject, body.join(QStringLiteral("\r\n")), archive)
-                               : QString();
+    const auto sent = [self = QPointer<Form10>(this)](const QString &result) {
+        if (!self)
+            return;
+        self->mailSent(result);
+    };
+    // One mail at a time: the window takes input while it goes out.
+    if (m_mailing)
+        return;
+    if (!m_s.sendEmail)
+        return sent(QString());
+    m_mailing = true;
+    m_s.sendEmail(subject, body.join(QStringLiteral("\r\n")), archive, sent);
+}
+
+void Form10::mailSent(const QString &result)
+{
+    m_mailing = false;
     if (result.compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0)
         message(QStringLiteral("Profile has been sent."), QMessageBox::NoIcon);
     else

@@ -7,6 +7,7 @@
 #include <QProgressDialog>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -68,6 +69,23 @@ struct Fixture
         ui.offerUpload = [this](const QString &a) { uploads << a; };
     }
     QString defaultArchive() const { return folder.file(QStringLiteral("backup/Logbook.zip")); }
+
+    // Runs a backup to its end with the event loop going, as the window does.
+    std::optional<bool> backup(bool silent, const QString &archive)
+    {
+        std::optional<bool> written;
+        BackupDatabases(g, nullptr, silent, archive, settings, ui,
+                        [&written](bool w) { written = w; });
+        QTest::qWaitFor([&] { return written.has_value(); }, 20000);
+        return written;
+    }
+    std::optional<bool> offer()
+    {
+        std::optional<bool> written;
+        OfferLogbookBackup(g, nullptr, settings, ui, [&written](bool w) { written = w; });
+        QTest::qWaitFor([&] { return written.has_value(); }, 20000);
+        return written;
+    }
 };
 
 } // namespace
@@ -76,7 +94,7 @@ TEST(OfferLogbookBackup, InteractiveAsksAndKeepsAllDatabases)
 {
     Fixture f;
     f.g.BackupCounter = 10;
-    OfferLogbookBackup(f.g, nullptr, f.settings, f.ui);
+    EXPECT_EQ(f.offer(), true);
     EXPECT_EQ(f.questions, QStringList{QStringLiteral("Back up logbook and support databases to ") +
                                        f.defaultArchive()});
     EXPECT_EQ(archiveEntries(f.defaultArchive()),
@@ -92,7 +110,7 @@ TEST(OfferLogbookBackup, DeclinedOrSilent)
     Fixture f;
     f.answer = false;
     f.g.BackupCounter = 3;
-    OfferLogbookBackup(f.g, nullptr, f.settings, f.ui);
+    EXPECT_EQ(f.offer(), false);
     EXPECT_EQ(f.g.BackupCounter, 0);
     EXPECT_FALSE(QFileInfo::exists(f.defaultArchive()));
 
@@ -100,7 +118,7 @@ TEST(OfferLogbookBackup, DeclinedOrSilent)
     f.settings.autoPrompt = 2;
     f.settings.autoPath = f.folder.makeFolder(QStringLiteral("elsewhere"));
     f.settings.siteInUse = f.settings.askToUpload = true;
-    OfferLogbookBackup(f.g, nullptr, f.settings, f.ui);
+    EXPECT_EQ(f.offer(), true);
     EXPECT_TRUE(f.questions.isEmpty());
     const QString archive = f.settings.autoPath + QStringLiteral("/Logbook.zip");
     EXPECT_EQ(archiveEntries(archive), QStringList{QStringLiteral("Logbook.db")});
@@ -113,8 +131,7 @@ TEST(BackupDatabases, FailureWarnsAndKeepsTheEarlierArchive)
     f.folder.makeFolder(QStringLiteral("backup"));
     f.folder.writeFile(QStringLiteral("backup/Other.zip"), "earlier");
     // The archive names a logbook that is not there.
-    EXPECT_FALSE(BackupDatabases(
-        f.g, nullptr, false, f.folder.file(QStringLiteral("backup/Other.zip")), f.settings, f.ui));
+    EXPECT_EQ(f.backup(false, f.folder.file(QStringLiteral("backup/Other.zip"))), false);
     ASSERT_EQ(f.warnings.size(), 1);
     EXPECT_TRUE(
         f.warnings[0].startsWith(QStringLiteral("Your back up failed while zipping the files.")));
@@ -122,7 +139,7 @@ TEST(BackupDatabases, FailureWarnsAndKeepsTheEarlierArchive)
 
     f.settings.autoPath = f.folder.file(QStringLiteral("missing/folder"));
     f.settings.autoPrompt = 2;
-    OfferLogbookBackup(f.g, nullptr, f.settings, f.ui);
+    EXPECT_EQ(f.offer(), false);
     ASSERT_EQ(f.warnings.size(), 2);
     EXPECT_TRUE(
         f.warnings[1].startsWith(QStringLiteral("Log back up failed to find the back up path.")));
@@ -132,13 +149,17 @@ TEST(BackupDatabases, SecondBackupWhileOneWaitsIsRefused)
 {
     Fixture f;
     f.folder.makeFolder(QStringLiteral("backup"));
-    std::optional<bool> nested;
-    QTimer::singleShot(0, [&] {
-        nested = BackupDatabases(f.g, nullptr, true, f.defaultArchive(), f.settings, f.ui);
-    });
-    EXPECT_TRUE(BackupDatabases(f.g, nullptr, false, f.defaultArchive(), f.settings, f.ui));
-    ASSERT_TRUE(nested.has_value());
-    EXPECT_FALSE(*nested);
+    f.ui.pauseScale = 0.01; // the dialog's pauses: the window takes input meanwhile
+    std::optional<bool> first, second;
+    BackupDatabases(f.g, nullptr, false, f.defaultArchive(), f.settings, f.ui,
+                    [&first](bool w) { first = w; });
+    EXPECT_TRUE(f.g.BackupInProgress);
+    BackupDatabases(f.g, nullptr, true, f.defaultArchive(), f.settings, f.ui,
+                    [&second](bool w) { second = w; });
+    ASSERT_EQ(second, false); // refused at once
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.has_value(); }, 20000));
+    EXPECT_TRUE(*first);
+    EXPECT_FALSE(f.g.BackupInProgress);
     EXPECT_EQ(archiveEntries(f.defaultArchive()).size(), 5);
 }
 
@@ -152,7 +173,7 @@ TEST(BackupDatabases, CancelLeavesTheEarlierArchive)
             if (auto *dialog = qobject_cast<QProgressDialog *>(w))
                 dialog->cancel();
     });
-    EXPECT_FALSE(BackupDatabases(f.g, nullptr, false, f.defaultArchive(), f.settings, f.ui));
+    EXPECT_EQ(f.backup(false, f.defaultArchive()), false);
     EXPECT_TRUE(f.warnings.isEmpty());
     EXPECT_EQ(f.folder.readFile(QStringLiteral("backup/Logbook.zip")), QByteArray("earlier"));
 }

@@ -2,9 +2,11 @@
 #include "main/logbook/export/adifexport.h"
 #include "main/logbook/export/exportset.h"
 #include "main/logbook/import/adifimport.h"
+#include "main/logbook/import/adifreader.h"
 #include "main/logbook/import/tests/importfixture.h"
 #include "main/logbook/mainlogdates.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace velorin {
@@ -33,10 +35,10 @@ TEST(AdifFields, FrequencyText)
 
 TEST(AdifFields, ValidModesAndBands)
 {
-    EXPECT_TRUE(IsValidAdifMode("SSB"));
-    EXPECT_TRUE(IsValidAdifMode("PSK"));
-    EXPECT_FALSE(IsValidAdifMode("ssb"));
+    for (const char *mode : {"SSB", "PSK", "FT8", "FT4", "PSK31", "USB", "ssb", "OLIVIA 8/250"})
+        EXPECT_TRUE(IsValidAdifMode(mode)) << mode;
     EXPECT_FALSE(IsValidAdifMode("FT8X"));
+    EXPECT_FALSE(IsValidAdifMode(""));
     EXPECT_TRUE(IsValidAdifBand("60M"));
     EXPECT_TRUE(IsValidAdifBand("70CM"));
     EXPECT_FALSE(IsValidAdifBand("4M"));
@@ -96,9 +98,7 @@ struct Export : ::testing::Test
         AdifImport imp(o, entities);
         QString message;
         EXPECT_TRUE(imp.start(&message)) << message.toStdString();
-        ImportRun::Status s = ImportRun::Status::Running;
-        while (s == ImportRun::Status::Running)
-            s = imp.step(10);
+        const ImportRun::Status s = imp.runToEnd(10);
         EXPECT_EQ(s, ImportRun::Status::Done) << imp.endMessage().toStdString();
         return f.rows(target);
     }
@@ -173,7 +173,8 @@ TEST_F(Export, RoundTripKeepsEveryFieldOrItsAdifForm)
     ASSERT_EQ(run(r), AdifExportRun::Status::Done);
     EXPECT_EQ(r.exported(), 6);
     const QByteArray text = ExportFolder::read(f.dir.filePath("all.adi"));
-    EXPECT_TRUE(text.startsWith("Velorin ADIF Export\r\n\r\n<ADIF_VER:4>1.00\r\n"));
+    EXPECT_TRUE(text.startsWith("Velorin ADIF Export\r\n"));
+    EXPECT_TRUE(text.contains("\r\n<ADIF_VER:5>3.1.4\r\n"));
     EXPECT_TRUE(text.contains("   <TX_PWR:3>100\r\n"));
     EXPECT_TRUE(text.contains("   <PFX:2>K1\r\n"));
     EXPECT_TRUE(text.contains("   <NAME:13>Jörg Müller\r\n"));
@@ -199,7 +200,8 @@ TEST_F(Export, RoundTripKeepsEveryFieldOrItsAdifForm)
           "cqzone",   "ituzone",    "wpx_prefix",   "qsl_sent",    "qsl_received",
           "qsl_via",  "gridsquare", "qth",          "serial_sent", "serial_received"})
         EXPECT_EQ(a.value(field).toString(), original.value(field).toString()) << field;
-    EXPECT_EQ(a.value("mode").toString(), "SSB");              // its ADIF mode
+    EXPECT_EQ(a.value("mode").toString(), "USB"); // SSB with SUBMODE USB
+    EXPECT_TRUE(text.contains("   <MODE:3>SSB\r\n   <SUBMODE:3>USB\r\n"));
     EXPECT_EQ(a.value("iota").toString(), "NA-005");           // the dash
     EXPECT_TRUE(a.value("tx_frequency").toString().isEmpty()); // equal TX not written
     EXPECT_EQ(back[1].value("band").toString(), ".7M");
@@ -302,7 +304,7 @@ TEST_F(Export, IgnoredErrorsAreListedAndCountOnAcrossExports)
     const QByteArray log = ExportFolder::read(o.exportLogPath);
     EXPECT_TRUE(log.startsWith("NOTE: Any errors listed below"));
     EXPECT_TRUE(log.contains("Error 2 Bad band: 4M K1BB 07-Mar-2024 1305"));
-    EXPECT_TRUE(log.contains("Export completed with errors."));
+    EXPECT_TRUE(log.contains("Export completed with 2 errors reported."));
     // A plain export lists without asking; numbers continue.
     AdifExportRun plain(options("plain.adi"), set, errors);
     EXPECT_EQ(run(plain), AdifExportRun::Status::Done);
@@ -376,6 +378,113 @@ TEST_F(Export, ALogNameWithQuotesIsAValue)
     c.currentLog = "O'Brien \"DX\"";
     load(c);
     EXPECT_EQ(set.size(), 1);
+}
+
+// Another program reads the header: the ADIF version, the program and the
+// station's call.
+TEST_F(Export, HeaderNamesTheVersionTheProgramAndTheStation)
+{
+    const QStringList lines = AdifHeaderLines(
+        {"2.4.1", "k1abc", QDate(2025, 1, 2), "", "", QDateTime({2025, 1, 2}, {3, 4, 5}, Qt::UTC)});
+    EXPECT_TRUE(lines.contains("<ADIF_VER:5>3.1.4"));
+    EXPECT_TRUE(lines.contains("<PROGRAMID:7>Velorin"));
+    EXPECT_TRUE(lines.contains("<PROGRAMVERSION:5>2.4.1"));
+    EXPECT_TRUE(lines.contains("<CREATED_TIMESTAMP:15>20250102 030405"));
+    EXPECT_TRUE(lines.filter(QRegularExpression("^Created .* by K1ABC$")).size() == 1);
+    EXPECT_EQ(lines.last(), "<EOH>");
+    // The reader takes them as the header's fields.
+    AdifReader reader((lines.join("\r\n") + "\r\n<CALL:4>K1AB<EOR>").toUtf8());
+    ASSERT_TRUE(reader.hasHeader());
+    QStringList tags;
+    for (const AdifField &h : reader.headerFields())
+        tags << h.tag;
+    EXPECT_EQ(tags, QStringList({"ADIF_VER", "CREATED_TIMESTAMP", "PROGRAMID", "PROGRAMVERSION"}));
+}
+
+struct ModeCase
+{
+    const char *stored;
+    const char *written; // the MODE and SUBMODE lines
+    bool error;
+};
+
+// Today's modes and submodes are known when checking and writing; the
+// closing line agrees with the error list.
+TEST_F(Export, ModesAndSubmodesAsAdifKnowsThem)
+{
+    const ModeCase cases[] = {
+        {"FT8", "   <MODE:3>FT8\r\n", false},
+        {"FT4", "   <MODE:4>MFSK\r\n   <SUBMODE:3>FT4\r\n", false},
+        {"PSK", "   <MODE:3>PSK\r\n", false},
+        {"PSK31", "   <MODE:3>PSK\r\n   <SUBMODE:5>PSK31\r\n", false},
+        {"LSB", "   <MODE:3>SSB\r\n   <SUBMODE:3>LSB\r\n", false},
+        {"JS8", "   <MODE:4>MFSK\r\n   <SUBMODE:3>JS8\r\n", false},
+        {"XMODE", "   <MODE:5>XMODE\r\n", true},
+    };
+    for (const ModeCase &c : cases) {
+        SCOPED_TRACE(c.stored);
+        ExportFolder fresh;
+        fresh.add({{"call", "K1AB"},
+                   {"time_start", "2024-03-07T13:05:00Z"},
+                   {"mode", c.stored},
+                   {"band", "20M"}});
+        QString error;
+        ExportChoice choice;
+        choice.currentLog = "Main";
+        ASSERT_TRUE(LoadExportSet(fresh.logbook, BuildExportQuery(choice), &set, &error));
+        auto o = options("modes.adi");
+        o.modes = {{"PSK", "PSK31"}}; // the band plan's old pairing must not win
+        qint32 counter = 0;
+        AdifExportRun r(o, set, counter);
+        ASSERT_EQ(run(r), AdifExportRun::Status::Done);
+        const QByteArray text = ExportFolder::read(o.path);
+        EXPECT_TRUE(text.contains(c.written)) << text.toStdString();
+        const QByteArray log = ExportFolder::read(o.exportLogPath);
+        EXPECT_EQ(r.errors(), c.error ? 1 : 0);
+        EXPECT_EQ(log.contains("Bad mode"), c.error);
+        EXPECT_EQ(log.contains("Export completed with no errors reported."), !c.error);
+        EXPECT_EQ(log.contains("Export completed with 1 error reported."), c.error);
+        EXPECT_EQ(r.endMessage().contains("errors are listed in ExportLog.txt"), c.error);
+    }
+}
+
+// What an import kept without a column goes out again; a contact whose
+// date the import had to make up goes out without one, and says so.
+TEST_F(Export, KeptFieldsGoBackOutAndMadeUpDatesDoNot)
+{
+    const QString file = f.dir.filePath("other.adi");
+    ExportFolder::write(file, "<EOH>\r\n"
+                              "<CALL:4>K1AB<QSO_DATE:8>20240115<TIME_ON:4>1230<MODE:4>MFSK"
+                              "<SUBMODE:3>FT4<NOTES:7>a\r\nb\r\nc<LOTW_QSL_RCVD:1>Y<EOR>\r\n"
+                              "<CALL:4>K1AC<MODE:2>CW<EOR>\r\n");
+    testing::FakeEntities entities;
+    AdifImportOptions io;
+    io.logbookPath = f.logbook;
+    io.bandPlanPath = f.bandPlan;
+    io.filePath = file;
+    io.displayPath = file;
+    io.targetLog = "Main";
+    io.checkLogPath = f.dir.filePath("Logs/ImportLog.TXT");
+    AdifImport imp(io, entities);
+    QString message;
+    ASSERT_TRUE(imp.start(&message));
+    ASSERT_EQ(imp.runToEnd(10), ImportRun::Status::Done);
+    load();
+    ASSERT_EQ(set.size(), 2);
+    const auto o = options("again.adi");
+    AdifExportRun r(o, set, errors);
+    ASSERT_EQ(run(r), AdifExportRun::Status::Done);
+    const QByteArray text = ExportFolder::read(o.path);
+    EXPECT_TRUE(text.contains("   <MODE:4>MFSK\r\n   <SUBMODE:3>FT4\r\n"));
+    EXPECT_TRUE(text.contains("   <NOTES:7>a\r\nb\r\nc\r\n"));
+    EXPECT_TRUE(text.contains("   <LOTW_QSL_RCVD:1>Y\r\n"));
+    EXPECT_EQ(text.count("<SUBMODE:"), 1);
+    EXPECT_FALSE(text.contains("19000101"));
+    EXPECT_EQ(text.count("<QSO_DATE:"), 1);
+    const QByteArray log = ExportFolder::read(o.exportLogPath);
+    EXPECT_TRUE(log.contains("No date: K1AC (stored as 1900-01-01), written without QSO_DATE "
+                             "and TIME_ON"));
+    EXPECT_TRUE(log.contains("Export completed with 1 error reported."));
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "importfixture.h"
+#include "main/logbook/contactfields.h"
 #include "main/logbook/import/adifimport.h"
 #include "main/logbook/import/checklog.h"
+
+#include <QSqlError>
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -39,10 +42,7 @@ QStringList Checks(const AdifImport &run)
 
 AdifImport::Status RunAll(AdifImport &run)
 {
-    AdifImport::Status s = AdifImport::Status::Running;
-    while (s == AdifImport::Status::Running)
-        s = run.step(7);
-    return s;
+    return run.runToEnd(7);
 }
 
 struct ImportCase
@@ -84,16 +84,14 @@ TEST(AdifImport, StoresRepairsAndReportsEachRecord)
          "Exported\n<EOH>\n<CALL:4>DL1A\n<QSO_DATE:8>20240115\n<TIME_ON:4>1230\n<MODE:2>CW\n"
          "<NAME:6>J\xFCrgen\n<EOR>\n",
          {{"his_name", "Jürgen"}},
-         {}},
+         {"[LO] 1 values were not valid UTF-8 and were read as Latin-1 (check names and places "
+          "with accents)."}},
         {"no header, two records on one line",
          "<call:4>W1AW<qso_date:8>20240115<time_on:4>1230<mode:2>CW<eor><call:4>K1AB<eor>",
          {{"call", "W1AW"}, {"wpx_prefix", "W1A"}, {"country", "United States"}},
          {"[HI] QSO 2 K1AB: Start time not found. Used 00:00.",
           "[HI] QSO 2: Missing or invalid start date found. Used 1900/01/01."}},
-        {"a 150-line record",
-         longRecord,
-         {{"call", "DL1A"}, {"mode", "CW"}},
-         {"[LO] Fields the logbook has no place for, not imported - APP_X_LINE (148)."}},
+        {"a 150-line record", longRecord, {{"call", "DL1A"}, {"mode", "CW"}}, {}},
         {"time repairs and a new mode",
          "<call:4>W1AW<qso_date:8>20240115<time_on:5>1O:3O<time_off:4>2400<mode:3>Q65<eor>",
          {{"time_start", "2024-01-15 10:30:00"},
@@ -254,6 +252,190 @@ TEST(AdifImport, ImportingTwiceAddsTwice)
         EXPECT_EQ(run.endMessage(), "Import complete: 3 records.");
     }
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog"), 6);
+}
+
+} // namespace
+} // namespace velorin
+
+namespace velorin {
+namespace {
+
+using testing::FakeEntities;
+using testing::ImportFolder;
+
+AdifImport::Status Import(const ImportFolder &f, const QByteArray &bytes,
+                          std::unique_ptr<AdifImport> *keep = nullptr)
+{
+    static FakeEntities entities;
+    auto run = std::make_unique<AdifImport>(Options(f, f.write("in.adi", bytes)), entities);
+    QString message;
+    EXPECT_TRUE(run->start(&message)) << message.toStdString();
+    const AdifImport::Status s = run->runToEnd(7);
+    if (keep)
+        *keep = std::move(run);
+    return s;
+}
+
+QStringList Column(const ImportFolder &f, const QString &column)
+{
+    QStringList out;
+    for (const QVariantMap &r : f.rows())
+        out << r.value(column).toString();
+    return out;
+}
+
+// One Latin-1 record, or a file cut inside a UTF-8 character, spoils no
+// other value of a UTF-8 file.
+TEST(AdifImport, EachValueIsDecodedOnItsOwn)
+{
+    ImportFolder f;
+    const QByteArray zoe = QString("Zoë").toUtf8();
+    QByteArray bytes = "<EOH>\r\n";
+    bytes += "<call:4>DL1A<qso_date:8>20240115<time_on:4>1230<mode:2>CW<name:7>" +
+             QString("Jürgen").toUtf8() + "<qth:9>" + QString("Köln").toUtf8() + " NRW<eor>\r\n";
+    bytes += "<call:4>DL2B<qso_date:8>20240115<time_on:4>1231<mode:2>CW<name:6>J\xFCrgen<eor>\r\n";
+    bytes +=
+        "<call:4>DL3C<qso_date:8>20240115<time_on:4>1232<mode:2>CW<name:4>" + zoe + "<eor>\r\n";
+    // Cut inside the "ë" of the last value: the record is named, not stored.
+    bytes += "<call:4>DL4D<qso_date:8>20240115<time_on:4>1233<mode:2>CW<name:4>" + zoe.left(3);
+    std::unique_ptr<AdifImport> run;
+    ASSERT_EQ(Import(f, bytes, &run), AdifImport::Status::Done);
+    EXPECT_EQ(Column(f, "his_name"), QStringList({"Jürgen", "Jürgen", "Zoë"}));
+    EXPECT_EQ(Column(f, "qth"), QStringList({"Köln NRW", "", ""}));
+    EXPECT_EQ(run->latin1Values(), 1);
+    EXPECT_EQ(run->refused(), 1);
+    EXPECT_TRUE(Checks(*run).contains(
+        "[LO] 1 values were not valid UTF-8 and were read as Latin-1 (check names and places "
+        "with accents)."));
+    EXPECT_TRUE(run->endMessage().contains("1 records were not imported"));
+    EXPECT_TRUE(run->endMessage().contains("1 values were not UTF-8 and were read as Latin-1"));
+}
+
+// What another program wrote without a column here stays with its contact.
+TEST(AdifImport, FieldsWithoutAColumnStayWithTheirContact)
+{
+    ImportFolder f;
+    const QByteArray notes = "line one\r\nline two";
+    const QByteArray bytes =
+        "<ADIF_VER:5>3.1.4<PROGRAMID:5>Other<EOH>\r\n"
+        "<CALL:4>K1AB<QSO_DATE:8>20240115<TIME_ON:4>1230<MODE:4>MFSK<SUBMODE:3>FT4"
+        "<NOTES:" +
+        QByteArray::number(notes.size()) + ">" + notes +
+        "<LOTW_QSL_RCVD:1>Y<LOTW_QSLRDATE:8>20240120<MY_GRIDSQUARE:6>FN42aa<EOR>\r\n"
+        "<CALL:4>K1AC<QSO_DATE:8>20240115<TIME_ON:4>1231<MODE:3>PSK<SUBMODE:5>PSK31<EOR>\r\n"
+        "<CALL:4>K1AD<QSO_DATE:8>20240115<TIME_ON:4>1232<MODE:3>SSB<SUBMODE:3>XYZ<EOR>\r\n"
+        "<CALL:4>K1AE<QSO_DATE:8>20240115<TIME_ON:4>1233<SUBMODE:3>JS8<EOR>\r\n";
+    std::unique_ptr<AdifImport> run;
+    ASSERT_EQ(Import(f, bytes, &run), AdifImport::Status::Done);
+    EXPECT_EQ(Column(f, "mode"), QStringList({"FT4", "PSK31", "SSB", "JS8"}));
+    DbConnection c(f.logbook);
+    const QList<qint64> ids = [&] {
+        QList<qint64> out;
+        for (const QVariantMap &r : f.rows())
+            out << r.value("id").toLongLong();
+        return out;
+    }();
+    const auto fields = [&](qint64 id) {
+        QStringList out;
+        for (const ContactField &cf : ReadContactFields(c.db(), id))
+            out << cf.name + "=" + cf.value;
+        return out;
+    };
+    EXPECT_EQ(fields(ids[0]), QStringList({"NOTES=" + QString::fromLatin1(notes), "LOTW_QSL_RCVD=Y",
+                                           "LOTW_QSLRDATE=20240120", "MY_GRIDSQUARE=FN42aa"}));
+    EXPECT_EQ(fields(ids[1]), QStringList());
+    EXPECT_EQ(fields(ids[2]), QStringList({"SUBMODE=XYZ"}));
+    EXPECT_TRUE(run->checkLines().contains(
+        "Fields kept with their contacts, the log having no column for them - LOTW_QSLRDATE (1), "
+        "LOTW_QSL_RCVD (1), MY_GRIDSQUARE (1), NOTES (1), SUBMODE (1)."));
+    // A contact deleted takes its fields along.
+    QSqlQuery q(c.db());
+    ASSERT_TRUE(q.exec(QString("DELETE FROM MainLog WHERE id = %1").arg(ids[0])));
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM AdifFields"), 1);
+}
+
+struct DoubtCase
+{
+    const char *name;
+    QByteArray bytes;
+    int stored;
+    QString check;   // a line the check log must hold
+    QString closing; // a part of the closing message
+    bool refused = false;
+};
+
+// Each doubt gets a line in the check log and its count in the closing
+// message.
+TEST(AdifImport, EveryDoubtIsNamedAndCounted)
+{
+    const QByteArray record = "<call:4>K1AB<qso_date:8>20240115<time_on:4>1230<mode:2>CW<eor>\r\n";
+    const QByteArray longName(60, 'x');
+    const DoubtCase cases[] = {
+        {"a NUL byte inside a value",
+         "<EOH>\r\n<call:4>K1AB<qso_date:8>20240115<time_on:4>1230<mode:2>CW<name:4>Jo" +
+             QByteArray(1, '\0') + "e<eor>\r\n",
+         1, "[LO] 1 NUL characters were dropped from the file.", "1 NUL characters were dropped"},
+        {"a value longer than its column",
+         "<EOH>\r\n<call:4>K1AB<qso_date:8>20240115<time_on:4>1230<mode:2>CW<name:60>" + longName +
+             "<eor>\r\n",
+         1, "[LO] QSO 1 K1AB: NAME cut to 50 characters (was 60): " + QString(longName),
+         "1 values were longer than their field and were cut"},
+        {"no date and no time", "<EOH>\r\n<call:4>K1AB<mode:2>CW<eor>\r\n", 1,
+         "[HI] QSO 1: Missing or invalid start date found. Used 1900/01/01.",
+         "1 records had no date and were stored as 1900-01-01"},
+        {"cut inside the next record's first tag", "<EOH>\r\n" + record + "<CA", 1,
+         "[HI] QSO 2: Record not imported, the file ends inside the tag <CA (the file was cut "
+         "short).",
+         "1 records were not imported", true},
+        {"LoTW's end marker", "<EOH>\r\n" + record + record + "<APP_LoTW_EOF>\r\n", 2,
+         "LoTW end marker <APP_LoTW_EOF> found after the last record.", "Import complete: 2"},
+    };
+    for (const DoubtCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ImportFolder f;
+        std::unique_ptr<AdifImport> run;
+        ASSERT_EQ(Import(f, c.bytes, &run), AdifImport::Status::Done);
+        EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog"), c.stored);
+        const QStringList lines = Checks(*run) + run->checkLines();
+        EXPECT_TRUE(lines.contains(c.check)) << lines.join('\n').toStdString();
+        EXPECT_TRUE(run->endMessage().contains(c.closing)) << run->endMessage().toStdString();
+        EXPECT_EQ(run->endMessage().contains("were not imported"), c.refused);
+    }
+}
+
+// The logbook is not held while a file is read: a contact can be stored
+// meanwhile, and the import's contacts appear together at its end.
+TEST(AdifImport, AContactCanBeLoggedWhileAnImportRuns)
+{
+    ImportFolder f;
+    FakeEntities entities;
+    AdifImport run(Options(f, f.write("in.adi", ManyRecords(400))), entities);
+    QString message;
+    ASSERT_TRUE(run.start(&message));
+    ASSERT_EQ(run.step(150), AdifImport::Status::Running);
+    {
+        // No waiting at all: a held logbook would refuse at once.
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "logging-meanwhile");
+        db.setDatabaseName(f.logbook);
+        db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec("BEGIN IMMEDIATE")) << q.lastError().text().toStdString();
+        EXPECT_TRUE(q.exec("INSERT INTO MainLog (log_name, call, time_start) VALUES ('Main', "
+                           "'W1AW', '2024-02-01 10:00:00')"));
+        EXPECT_TRUE(q.exec("COMMIT"));
+        q = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("logging-meanwhile");
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE log_name = 'Field Day'"), 0);
+    ASSERT_EQ(run.runToEnd(150), AdifImport::Status::Done) << run.endMessage().toStdString();
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE log_name = 'Field Day'"), 400);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE call = 'W1AW'"), 1);
+    // The imported contacts follow the logged one, in the file's order.
+    EXPECT_EQ(f.count("SELECT MIN(id) FROM MainLog WHERE log_name = 'Field Day'"), 2);
+    EXPECT_EQ(f.count("SELECT call = 'K1A10' FROM MainLog WHERE id = 2"), 1);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM LogList WHERE log_name = 'Field Day'"), 1);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "importfixture.h"
 #include "main/core/globals.h"
 #include "main/logbook/import/checklog.h"
-#include "main/logbook/import/importwindow.h"
 #include "main/logbook/import/importeditor.h"
+#include "main/logbook/import/importwindow.h"
 #include "main/logbook/import/logupdatewindow.h"
 
 #include <QComboBox>
@@ -84,7 +84,10 @@ TEST_F(Windows, ImportWindowImportsIntoANewLogAndHandsOverToTheEditor)
     EXPECT_EQ(g.CurrentLogName, "Portable");
     EXPECT_TRUE(g.bShowImportEditor);
     EXPECT_TRUE(g.LogRefreshPending);
-    EXPECT_TRUE(said.contains("Import complete: 3 records."));
+    ASSERT_FALSE(said.filter("Import complete: 3 records.").isEmpty());
+    EXPECT_TRUE(said.filter("Import complete: 3 records.")
+                    .first()
+                    .contains("1 records had no date and were stored as 1900-01-01"));
     EXPECT_TRUE(
         said.contains("5 checks found.\r\n\r\nDo you wish to close this window and view the "
                       "Import Editor to make corrections?"));

@@ -25,11 +25,16 @@ TEST(LotwDownload, StoresTheAccountAfterADownloadAndNeverThePasswordInClear)
         QString user, password, start, file, call;
     } seen;
     qint32 result = 1;
+    int downloads = 0;
+    std::function<void(qint32, const QString &)> answer;
     Form92 w(g, [&](const QString &user, const QString &password, const QString &start,
-                    QString &file, const QString &call) {
+                    const QString &file, const QString &call,
+                    std::function<void(qint32, const QString &)> done) {
+        ++downloads;
         seen = {user, password, start, file, call};
-        file = dir.filePath("adif/" + file);
-        return result;
+        answer = [done, path = dir.filePath("adif/" + file)](qint32 r, const QString &) {
+            done(r, path);
+        };
     });
     w.messageBox = [&](const QString &text, int, int) {
         said << text;
@@ -43,12 +48,20 @@ TEST(LotwDownload, StoresTheAccountAfterADownloadAndNeverThePasswordInClear)
 
     // A failed download stores nothing and keeps the window open.
     QTest::mouseClick(w.findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    ASSERT_TRUE(w.downloading());
+    answer(result, {});
     EXPECT_EQ(said.value(0), "Velorin encountered an LoTW download error, display error?");
     EXPECT_TRUE(w.reportPath().isEmpty());
     EXPECT_FALSE(QFile::exists(LotwIniPath(g.DataPath)));
 
     result = 0;
     QTest::mouseClick(w.findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    // While the report comes in, OK starts nothing and the account is held.
+    EXPECT_FALSE(w.findChild<QPushButton *>("Command1")->isEnabled());
+    EXPECT_FALSE(w.findChild<QLineEdit *>("Text3")->isEnabled());
+    QMetaObject::invokeMethod(w.findChild<QPushButton *>("Command1"), "click");
+    EXPECT_EQ(downloads, 2); // the failed one and this one
+    answer(result, {});
     EXPECT_EQ(seen.user, "K1AB");
     EXPECT_EQ(seen.password, "s3cr:t pass");
     EXPECT_EQ(seen.file, "LoTWK1AB2024-01-01K1AB-P.adi");
@@ -97,8 +110,9 @@ TEST(LotwDownload, ErrorReportIsLookedForInBothPlaces)
             QFile(dir.filePath(c.report)).open(QIODevice::WriteOnly);
         }
         viewer.shown.clear();
-        Form92 w(g, [](const QString &, const QString &, const QString &, QString &,
-                       const QString &) { return 1; });
+        Form92 w(g, [](const QString &, const QString &, const QString &, const QString &file,
+                       const QString &,
+                       std::function<void(qint32, const QString &)> done) { done(1, file); });
         QStringList said;
         w.messageBox = [&](const QString &text, int, int) {
             said << text;

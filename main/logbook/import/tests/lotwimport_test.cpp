@@ -81,8 +81,7 @@ TEST(LotwImport, ConfirmsWarnsAndListsWhatItFound)
     LotwImport run(Options(f, f.write("report.adi", Report(Records)), true));
     QString message;
     ASSERT_TRUE(run.start([](const QString &) { return true; }, &message)) << message.toStdString();
-    while (run.step(2) == LotwImport::Status::Running) {
-    }
+    run.runToEnd(2);
     ASSERT_EQ(run.status(), LotwImport::Status::Done);
     const QStringList lines = ReadCheckLogLines(f.checkLog);
     QStringList body = lines.mid(3, lines.size() - 10);
@@ -168,8 +167,7 @@ TEST(LotwImport, TypesOfAnEarlierConfirmation)
                                false));
         QString message;
         ASSERT_TRUE(run.start([](const QString &) { return true; }, &message));
-        while (run.step(10) == LotwImport::Status::Running) {
-        }
+        run.runToEnd(10);
         EXPECT_EQ(f.rows()[0]["qsl_received_type"].toString(), c.after);
         EXPECT_EQ(run.updated(), 1);
         EXPECT_FALSE(run.wantsLogUpdate());

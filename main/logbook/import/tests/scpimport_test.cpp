@@ -24,8 +24,7 @@ qint32 RunScp(const ImportFolder &f, const QString &file, QString *message)
     ScpImport run(Options(f, file));
     if (!run.start(message))
         return -1;
-    while (run.step(1000) == ScpImport::Status::Running) {
-    }
+    run.runToEnd(1000);
     EXPECT_EQ(run.status(), ScpImport::Status::Done);
     EXPECT_EQ(run.endMessage(), "Import complete: " + QString::number(run.stored()) + " records.");
     return run.stored();

@@ -56,8 +56,7 @@ TEST(TrxImport, CopiesEveryRowFieldByField)
     TrxImport run(o, std::make_unique<Rows>(rows));
     QString message;
     ASSERT_TRUE(run.start("/home/op/trx/log.mdb", &message)) << message.toStdString();
-    while (run.step(10) == TrxImport::Status::Running) {
-    }
+    run.runToEnd(10);
     ASSERT_EQ(run.status(), TrxImport::Status::Done);
     EXPECT_EQ(run.endMessage(), "2 log entries converted.");
     const QList<QVariantMap> stored = f.rows();

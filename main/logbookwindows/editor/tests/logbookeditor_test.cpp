@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
 
 namespace velorin::testing {
 namespace {
@@ -123,6 +124,11 @@ TEST_F(EditorWindow, ModifiesTheSelectedContactsAndResyncs)
 TEST_F(EditorWindow, CancelledModificationChangesNothing)
 {
     Form89 f(g, services());
+    // The change waits, its statements done, until the operator's cancel.
+    f.modificationHook = [](const ModificationRun &run, int) {
+        while (!run.cancelRequested())
+            QThread::msleep(1);
+    };
     setValue(f, QStringLiteral("Name"), QStringLiteral("Op"));
     QSignalSpy finished(&f, &Form89::runFinished);
     f.ModifyLogData();

@@ -2,7 +2,10 @@
 #include "main/logbookwindows/editor/bulkmodification.h"
 
 #include <QProcess>
+#include <QSqlDatabase>
 #include <QSqlRecord>
+#include <QThread>
+#include <atomic>
 
 namespace velorin::testing {
 namespace {
@@ -27,8 +30,9 @@ protected:
             return failure.message;
         ModificationRun run(logbook, *plan, ids);
         EXPECT_TRUE(run.start()) << run.error().toStdString();
-        while (run.step(2) == ModificationRun::Status::Running) {
-        }
+        run.setChunkSize(2);
+        while (run.poll() == ModificationRun::Status::Running)
+            QThread::msleep(1);
         EXPECT_EQ(run.status(), ModificationRun::Status::Done) << run.error().toStdString();
         if (vanished)
             *vanished = run.vanished();
@@ -192,12 +196,61 @@ TEST_F(Modification, CancelLeavesEveryContactAsItWas)
     ModificationPlan plan;
     plan.values.append({QStringLiteral("his_name"), QStringLiteral("Changed")});
     ModificationRun run(logbook, plan, ids);
+    run.setChunkSize(3);
+    // The operator cancels once half of the contacts are changed.
+    run.setChunkHook([&run](int done) {
+        if (done >= 3)
+            run.requestCancel();
+    });
     ASSERT_TRUE(run.start());
-    EXPECT_EQ(run.step(3), ModificationRun::Status::Running);
-    run.cancel();
+    while (run.poll() == ModificationRun::Status::Running)
+        QThread::msleep(1);
     EXPECT_EQ(run.status(), ModificationRun::Status::Cancelled);
     for (const qint64 id : ids)
         EXPECT_TRUE(contact(id).value("his_name").isNull());
+}
+
+// While a run changes contacts, the logbook takes a contact from elsewhere
+// as soon as the run's short transaction ends, and the grid reads on.
+TEST_F(Modification, TheLogbookIsHeldOnlyForTheChangeItself)
+{
+    QList<qint64> ids;
+    for (int i = 0; i < 40; ++i)
+        ids << add({{QStringLiteral("call"), QStringLiteral("K%1X").arg(i)}});
+    ModificationPlan plan;
+    plan.values.append({QStringLiteral("his_name"), QStringLiteral("Changed")});
+    ModificationRun run(logbook, plan, ids);
+    run.setChunkSize(10);
+    std::atomic<bool> release{false};
+    std::atomic<int> reached{0};
+    run.setChunkHook([&](int done) {
+        reached = done;
+        while (done == 20 && !release.load())
+            QThread::msleep(1);
+    });
+    ASSERT_TRUE(run.start());
+    while (reached.load() < 20)
+        QThread::msleep(1);
+    // Halfway: a reader sees every contact as it was.
+    EXPECT_TRUE(contact(ids.first()).value("his_name").isNull());
+    release = true;
+    while (run.poll() == ModificationRun::Status::Running)
+        QThread::msleep(1);
+    ASSERT_EQ(run.status(), ModificationRun::Status::Done) << run.error().toStdString();
+    EXPECT_EQ(contact(ids.last()).value("his_name").toString(), QStringLiteral("Changed"));
+    EXPECT_EQ(run.lastId(), ids.last());
+    // And the logbook takes the next contact at once.
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("after"));
+    db.setDatabaseName(logbook);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+    ASSERT_TRUE(db.open());
+    {
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(QStringLiteral("INSERT INTO MainLog (call) VALUES ('W1AW')")));
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("after"));
 }
 
 // A run killed halfway stores none of it; one that ends stores all of it.

@@ -1,10 +1,12 @@
 // Runs a modification over every contact of the logbook named on the
-// command line in slices of ten, says "halfway" after half of them and then
-// waits to be killed; with "all" it ends the run and says "done".
+// command line ten at a time, says "halfway" after half of them and then
+// waits, mid-transaction, to be killed; with "all" it ends the run and says
+// "done".
 #include "main/logbookwindows/editor/bulkmodification.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
+#include <QThread>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -21,16 +23,20 @@ int main(int argc, char **argv)
     plan.values.append({QStringLiteral("his_name"), QStringLiteral("Changed")});
     velorin::ModificationRun run(path, plan, ids);
     QTextStream out(stdout);
+    run.setChunkSize(10);
+    if (!all)
+        run.setChunkHook([&out, &run](int done) {
+            if (done >= run.total() / 2) {
+                out << "halfway" << Qt::endl;
+                std::getchar(); // killed while waiting
+            }
+        });
     if (!run.start()) {
         out << "failed " << run.error() << Qt::endl;
         return 1;
     }
-    while (run.step(10) == velorin::ModificationRun::Status::Running)
-        if (!all && run.done() >= run.total() / 2) {
-            out << "halfway" << Qt::endl;
-            std::getchar(); // killed while waiting
-            return 3;
-        }
+    while (run.poll() == velorin::ModificationRun::Status::Running)
+        QThread::msleep(1);
     out << (run.status() == velorin::ModificationRun::Status::Done ? "done" : "failed") << Qt::endl;
     return 0;
 }

@@ -10,10 +10,11 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace velorin;
@@ -155,6 +156,31 @@ TEST_F(QsoEditTest, LoadsTheCurrentContactInTheLogWindowsColumnOrder)
     EXPECT_TRUE(g.SpotHold);
     EXPECT_FALSE(form->bQSOChanged);
     EXPECT_GT(form->findChild<QListWidget *>("List3")->count(), 0) << "Connecticut's counties";
+}
+
+// The fields an import kept without a column are shown with the contact.
+TEST_F(QsoEditTest, ShowsTheAdifFieldsKeptWithTheContact)
+{
+    const qint64 plain = add({"K1ABC", "Main", "2021-01-04T10:00:00Z"});
+    const qint64 id = add(W1aw());
+    exec(g.LogbookPath,
+         "INSERT INTO AdifFields (contact_id, name, value) VALUES (?, 'SUBMODE', 'FT4'), "
+         "(?, 'NOTES', 'one\r\ntwo')",
+         {id, id});
+    showLog();
+    grid().setCurrentRow(grid().model().rowOfId(id));
+    edit();
+    auto *table = form->findChild<QTableWidget *>("AdifFields");
+    ASSERT_TRUE(table);
+    EXPECT_TRUE(table->isVisible());
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->item(0, 0)->text(), "SUBMODE");
+    EXPECT_EQ(table->item(0, 1)->text(), "FT4");
+    EXPECT_EQ(table->item(1, 1)->text(), "one / two");
+    form.reset();
+    grid().setCurrentRow(grid().model().rowOfId(plain));
+    edit();
+    EXPECT_FALSE(form->findChild<QTableWidget *>("AdifFields")->isVisible());
 }
 
 TEST_F(QsoEditTest, SaveWritesTheFieldsAndRefreshesTheLogWindow)

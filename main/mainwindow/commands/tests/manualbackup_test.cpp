@@ -42,10 +42,10 @@ struct Backup
             offered = preset;
             return picked;
         };
-        b.makeArchive = [this](const QString &path) {
+        b.makeArchive = [this](const QString &path, std::function<void(bool)> done) {
             archives << path;
             QFile f(path);
-            return f.open(QIODevice::WriteOnly) && f.write("PK new") > 0;
+            done(f.open(QIODevice::WriteOnly) && f.write("PK new") > 0);
         };
         QObject::connect(&b, &ManualBackup::finished, [this](const QString &at) { placed = at; });
         b.run();

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 #include <memory>
@@ -49,8 +50,12 @@ protected:
             RunRulePass(c.db(), in);
         };
         s.spotsQueriedNow = [this] { ++queried; };
-        s.sendEmail = [this](const QString &subject, const QString &body, const QString &file) {
-            return mail ? mail(subject, body, file) : QString();
+        s.sendEmail = [this](const QString &subject, const QString &body, const QString &file,
+                             std::function<void(const QString &)> done) {
+            if (mail)
+                mail(subject, body, file, std::move(done));
+            else
+                done(QString());
         };
         s.prompts.message = [this](const QString &text, QMessageBox::Icon) { messages << text; };
         s.prompts.confirm = [this](const QString &text) {
@@ -128,7 +133,9 @@ protected:
 
     Globals g;
     std::function<void()> editor;
-    std::function<QString(const QString &, const QString &, const QString &)> mail;
+    std::function<void(const QString &, const QString &, const QString &,
+                       std::function<void(const QString &)>)>
+        mail;
     QStringList messages, answers;
     QString chosenFile;
     bool confirmAnswer = true;
@@ -559,7 +566,8 @@ TEST_F(Form10Test, EmailProfileReachesTheSmtpSinkWithTheArchive)
     g.MyCall = "K1ABC";
     addRule({{"RuleName", "A"}});
     QString subject;
-    mail = [&](const QString &s, const QString &body, const QString &file) {
+    mail = [&](const QString &s, const QString &body, const QString &file,
+               std::function<void(const QString &)> done) {
         subject = s;
         MailSettings settings;
         settings.host = "127.0.0.1";
@@ -571,18 +579,24 @@ TEST_F(Form10Test, EmailProfileReachesTheSmtpSinkWithTheArchive)
         prompts.askRecipient = [](const QString &) {
             return std::optional<QString>("dx@example.net");
         };
-        QString to;
-        return SendEmail(to, s, body, file, settings, prompts);
+        SendEmail(
+            QString(), s, body, file, settings, qApp,
+            [done](const MailOutcome &o) { done(o.result); }, prompts);
     };
     auto w = open();
     chosenFile = tmp.file("profile/mail.zip");
     w->profileMenu()->findChild<QAction *>("puEmail")->trigger();
     EXPECT_EQ(subject, "Velorin Rule Profile from K1ABC");
-    EXPECT_EQ(messages.last(), "Profile has been sent.");
+    // The window takes input while the mail goes out; a second Email waits.
+    w->profileMenu()->findChild<QAction *>("puEmail")->trigger();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return messages.contains("Profile has been sent."); }, 10000));
+    EXPECT_EQ(messages.count("Profile has been sent."), 1);
     EXPECT_TRUE(server.data().contains("mail.zip"));
     EXPECT_TRUE(QFile::exists(tmp.file("profile/mail.zip")));
 
-    mail = [](const QString &, const QString &, const QString &) { return QString(); };
+    mail = [](const QString &, const QString &, const QString &,
+              std::function<void(const QString &)> done) { done(QString()); };
     w->profileMenu()->findChild<QAction *>("puEmail")->trigger();
     EXPECT_EQ(messages.last(), "Profile has NOT been sent. Please check email settings.");
 }

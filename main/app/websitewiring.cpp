@@ -1,0 +1,76 @@
+#include "main/app/websitewiring.h"
+
+#include "main/app/logfileswiring.h"
+#include "main/app/stationwebwiring.h"
+#include "main/core/globals.h"
+#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/recorder/cliprecorder.h"
+#include "main/mainwindow/windowopener.h"
+#include "main/website/connectiontest.h"
+#include "main/website/logupload.h"
+#include "main/website/recordermeter.h"
+#include "main/website/restorelogbook.h"
+#include "main/website/siteclient.h"
+
+#include <QApplication>
+#include <QDir>
+
+namespace velorin {
+
+void WireWebsite(MDIForm1 &window, StationWeb &web, Globals &g)
+{
+    MDIForm1 *w = &window;
+    StationWeb *site = &web;
+    RegisterModal(window, "OpenRestoreLogbook", "Dialog27", "Restore Logbook", [w, site, &g] {
+        website::SiteClient client(site->siteAccess());
+        website::Dialog27 dialog(client, g.LogbookPath, g.DataPath + QStringLiteral("/backup"),
+                                 QApplication::activeWindow());
+        dialog.exec();
+        if (const std::optional<QString> folder = dialog.restoreFrom();
+            folder && w->hooks.restoreLogFromZip)
+            w->hooks.restoreLogFromZip(false, *folder);
+    });
+
+    WindowKind test;
+    test.opener = QStringLiteral("OpenConnectionTest");
+    test.caption = QStringLiteral("VelorinLive Connection Test");
+    test.insideForm = QStringLiteral("Form97");
+    test.topLevel = true;
+    test.create = [site, &g]() -> QWidget * {
+        auto *client = new website::SiteClient(site->siteAccess());
+        auto *form = new website::Form97(*client, g.DataPath + QStringLiteral("/html"));
+        client->setParent(form);
+        return form;
+    };
+    window.opener().registerWindow(test);
+
+    WindowKind meter;
+    meter.opener = QStringLiteral("OpenRecorder");
+    meter.caption = QStringLiteral("Recorder");
+    meter.insideForm = QStringLiteral("vlRecorder");
+    meter.topLevel = true;
+    meter.create = [site, &g]() -> QWidget * {
+        return new website::vlRecorder([site, &g] {
+            website::RecorderReading r;
+            if (const recorder::ClipRecorder *rec = site->clipRecorder();
+                rec && rec->RecordingNow()) {
+                r.recording = true;
+                r.left = r.right = rec->peakLevel();
+                r.seconds = g.lAudioTimer;
+            }
+            return r;
+        });
+    };
+    window.opener().registerWindow(meter);
+
+    // Shown without waiting: the periodic backup may run from the main tick.
+    window.hooks.offerLogUpload = [w, site, &g](const QString &archive) {
+        auto *client = new website::SiteClient(site->siteAccess());
+        auto *dialog = new website::Dialog26(*client, archive, g.BackupLogShutdownPrompt == 2, w);
+        client->setParent(dialog);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    };
+}
+
+} // namespace velorin

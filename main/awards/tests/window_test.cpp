@@ -1,0 +1,838 @@
+#include "main/awards/awardcategories.h"
+#include "main/awards/dxccaward.h"
+#include "main/awards/entitygrid.h"
+#include "main/awards/entitymodel.h"
+#include "main/awards/logviewgrid.h"
+#include "main/awards/logviewmodel.h"
+#include "main/awards/tests/fixture.h"
+#include "main/core/globals.h"
+#include "main/core/tracelog.h"
+#include "main/printing/previewpane.h"
+#include "main/printing/printsurface.h"
+#include "testsupport/pdftools.h"
+#include "testsupport/tempfolder.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <deque>
+#include <gtest/gtest.h>
+
+using namespace velorin::awards;
+using velorin::awards::testing::AwardFixture;
+using velorin::awards::testing::Link;
+using velorin::awards::testing::Qso;
+using velorin::testing::TempFolder;
+
+namespace {
+
+QString FormFixture(const char *name)
+{
+    return QStringLiteral(AWARDS_FORMS_DATA "/") + QLatin1String(name);
+}
+
+// The award window in a main window's MDI area, as the openers host it,
+// with the operator's answers queued and what it asks of the program
+// recorded.
+struct WindowFixture
+{
+    AwardFixture f;
+    TempFolder home;
+    velorin::Globals g;
+    QMainWindow main;
+    QMdiArea *mdi = new QMdiArea;
+    QPointer<QMdiSubWindow> sub;
+    QPointer<Form70> form;
+    QStringList messages;
+    std::deque<QMessageBox::StandardButton> answers;
+    QStringList openers;
+    QList<QUrl> urls;
+    QList<int> keys;
+    QHash<QString, QString> dxcc;
+
+    WindowFixture()
+    {
+        g.LogbookPath = f.logbook;
+        g.BandPlanDb = f.bandPlan;
+        g.CurrentLogName = QStringLiteral("Main");
+        g.AllLogSelected = QStringLiteral("Main|Other|");
+        g.DisplayToolTips = true;
+        g.DataPath = home.path();
+        g.MyCall = QStringLiteral("W1AW");
+        g.VersionText = QStringLiteral("1.2.3");
+        main.setCentralWidget(mdi);
+        main.resize(1400, 950);
+        main.show();
+        main.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
+    }
+
+    ~WindowFixture()
+    {
+        if (sub)
+            sub->close();
+    }
+
+    void open()
+    {
+        Form70Services s;
+        s.openWindow = [this](const QString &o) {
+            openers << o;
+            return true;
+        };
+        s.openUrl = [this](const QUrl &u) {
+            urls << u;
+            return true;
+        };
+        s.handleFunctionKey = [this](const QKeyEvent &k) { keys << k.key(); };
+        s.quickDxccNumber = [this](const QString &call) { return dxcc.value(call); };
+        form = new Form70(g, std::move(s));
+        AwardPrompts p;
+        p.message = [this](QMessageBox::Icon, const QString &text, QMessageBox::StandardButtons) {
+            messages << text;
+            if (answers.empty())
+                return QMessageBox::Ok;
+            const auto a = answers.front();
+            answers.pop_front();
+            return a;
+        };
+        form->setPrompts(p);
+        form->setToday(QDate(2026, 12, 17));
+        sub = new QMdiSubWindow;
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWidget(form);
+        mdi->addSubWindow(sub);
+        sub->show();
+        QTest::qWait(1);
+        EXPECT_TRUE(waitIdle());
+    }
+
+    bool waitIdle()
+    {
+        QElapsedTimer t;
+        t.start();
+        QTest::qWait(1);
+        while (form && form->award().busy() && t.elapsed() < 20000)
+            QTest::qWait(5);
+        return form && !form->award().busy();
+    }
+
+    template <class T> T *child(const char *name) const
+    {
+        return form->findChild<T *>(QLatin1String(name));
+    }
+    EntityGrid *grid1() const { return child<EntityGrid>("TDBGrid1"); }
+    LogViewGrid *grid2() const { return child<LogViewGrid>("TDBGrid2"); }
+    QComboBox *combo() const { return child<QComboBox>("Combo1"); }
+    QCheckBox *check1() const { return child<QCheckBox>("Check1"); }
+    QAction *tool(const char *name) const { return form->tool(QLatin1String(name)); }
+    EntityTableModel *model() const { return form->award().entityModel(); }
+
+    void choose(const QString &caption)
+    {
+        const int index = combo()->findText(caption);
+        ASSERT_GE(index, 0);
+        combo()->setCurrentIndex(index);
+        emit combo()->activated(index);
+        EXPECT_TRUE(waitIdle());
+    }
+    void run(const char *tool)
+    {
+        form->runTool(QLatin1String(tool));
+        EXPECT_TRUE(waitIdle());
+    }
+    int rowOf(const QString &prefix) const
+    {
+        for (int r = 0; r < model()->rowCount(); ++r)
+            if (model()->entityRow(r).prefix == prefix)
+                return r;
+        return -1;
+    }
+    void selectRow(const QString &prefix)
+    {
+        grid1()->setFocus();
+        grid1()->goToRow(rowOf(prefix));
+    }
+    int links(const QString &where = QStringLiteral("1 = 1")) const
+    {
+        return f.scalar(QStringLiteral("SELECT count(*) FROM AwardLink WHERE ") + where).toInt();
+    }
+    QString settings() const { return g.Form70Settings.toString(); }
+};
+
+int Px(int twips)
+{
+    return int(std::lround(twips / 15.0));
+}
+
+} // namespace
+
+TEST(Form70, FirstOpeningPlacesItselfShowsMixedAndWritesItsStateOnClose)
+{
+    WindowFixture w;
+    const qint32 k = w.f.addContact(Qso{});
+    w.f.addLink({70010, k});
+    w.open();
+    const QSize screen = w.form->screen()->geometry().size();
+    EXPECT_EQ(w.sub->geometry(), QRect(Px(screen.width() * 15 / 3), Px(screen.height() * 15 / 8),
+                                       Px(10535), Px(AwardWindowDesignHeight)));
+    EXPECT_EQ(w.combo()->currentText(), QStringLiteral("Mixed"));
+    EXPECT_EQ(w.sub->windowTitle(), QStringLiteral("DXCC Award: Mixed (Current Log)"));
+    EXPECT_TRUE(w.tool("mnuDXCC")->isChecked());
+    EXPECT_FALSE(w.tool("mnuConfirmed")->isChecked());
+    EXPECT_TRUE(w.grid1()->isColumnHidden(EntityTableModel::ConfirmedColumn));
+    EXPECT_TRUE(w.grid1()->isColumnHidden(EntityTableModel::MultiColumn));
+    EXPECT_FALSE(w.grid2()->isVisible());
+    EXPECT_EQ(w.model()->entityRow(w.rowOf("K")).call, QStringLiteral("K1ABC"));
+    EXPECT_EQ(w.child<QLabel>("Panel5")->text(),
+              QStringLiteral("Using Confirmed Entities from Current Log"));
+    EXPECT_EQ(w.child<QPushButton>("Command2")->toolTip(), QStringLiteral("Rebuild display"));
+    EXPECT_TRUE(w.child<QTimer>("Timer1")->isActive());
+
+    w.sub->move(40, 30);
+    w.sub->close();
+    EXPECT_EQ(w.settings(), QStringLiteral("600|450|%1|%2||1011111111110000|")
+                                .arg(Px(AwardWindowDesignHeight) * 15)
+                                .arg(Px(10535) * 15));
+    EXPECT_EQ(w.g.AwardDXCCSumLeft, 600);
+    EXPECT_EQ(w.g.AwardDXCCSumTop, 450);
+
+    // The shared award position when nothing of its own is saved.
+    WindowFixture again;
+    again.g.AwardDXCCSumLeft = 3000;
+    again.g.AwardDXCCSumTop = 1500;
+    again.open();
+    EXPECT_EQ(again.sub->pos(), QPoint(200, 100));
+}
+
+TEST(Form70, LayoutFollowsTheHeightOnlyAbove3000Twips)
+{
+    WindowFixture w;
+    w.open();
+    QPushButton *refresh = w.child<QPushButton>("Command2");
+    const QRect before = refresh->geometry();
+    const int gridBefore = w.grid1()->height();
+    w.sub->resize(Px(12000), 200); // 3000 twips
+    EXPECT_EQ(refresh->y(), before.y());
+    EXPECT_EQ(w.grid1()->height(), gridBefore);
+    EXPECT_EQ(refresh->x(), Px(12000 - 1200));
+    EXPECT_EQ(w.grid1()->width(), Px(12000 - 150));
+    w.sub->resize(Px(12000), 201);
+    const AwardWindowLayout l = w.form->layout();
+    EXPECT_EQ(l.grid1.height(), 201 * 15 - 1100 -
+                                    w.child<QWidget>("StatusBar1")->sizeHint().height() * 15 -
+                                    w.child<QWidget>("ActiveBar2")->sizeHint().height() * 15);
+    EXPECT_NE(refresh->y(), before.y());
+    EXPECT_EQ(w.child<QWidget>("prt1Pane")->geometry(), w.grid1()->geometry());
+}
+
+TEST(Form70, SavedStateRoundTripsAndBadStatesGiveDefaults)
+{
+    auto trace = std::make_shared<velorin::TraceLog>();
+    TempFolder logs;
+    trace->open(logs.file(QStringLiteral("vllog.txt")));
+    velorin::globals().TraceFile = trace;
+    {
+        WindowFixture w;
+        w.g.Form70Settings =
+            QStringLiteral("2400|1500|7500|10530|10000000000000001|0000000000001111|");
+        w.open();
+        EXPECT_EQ(w.sub->geometry(), QRect(160, 100, 702, 500));
+        EXPECT_EQ(w.form->sActiveAwards(), QStringLiteral("10000000000000001"));
+        EXPECT_TRUE(w.tool("mnuHide0")->isChecked());
+        EXPECT_TRUE(w.tool("mnuDeletedEntities")->isChecked());
+        EXPECT_FALSE(w.tool("mnuWorkedEntities")->isChecked()) << "always the confirmed view";
+        EXPECT_TRUE(w.tool("mnuAllLogs")->isChecked());
+        EXPECT_FALSE(w.tool("mnuDXCC")->isChecked());
+        w.sub->close();
+        EXPECT_EQ(w.settings(),
+                  QStringLiteral("2400|1500|7500|10530|10000000000000001|0000000000001101|"));
+    }
+    for (const char *flags : {"101111111111000", "10111111111100001"}) {
+        WindowFixture w;
+        w.g.Form70Settings = QStringLiteral("2400|1500|7500|10530||%1|").arg(QLatin1String(flags));
+        w.open();
+        EXPECT_TRUE(w.tool("mnuDXCC")->isChecked()) << flags;
+        EXPECT_FALSE(w.tool("mnuHide0")->isChecked()) << flags;
+        w.sub->close();
+        EXPECT_TRUE(w.settings().endsWith(QStringLiteral("||1011111111110000|"))) << flags;
+    }
+    {
+        // Unreadable: the default place and size, and a trace line.
+        WindowFixture w;
+        w.g.Form70Settings = QStringLiteral("garbage|x|");
+        w.open();
+        const QSize screen = w.form->screen()->geometry().size();
+        EXPECT_EQ(w.sub->geometry(),
+                  QRect(Px(screen.width() * 15 / 3), Px(screen.height() * 15 / 8), Px(10535),
+                        Px(AwardWindowDesignHeight)));
+        QFile file(logs.file(QStringLiteral("vllog.txt")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains("Form70Settings \"garbage|x|\" not fully used"));
+        // Closed maximized: the saved state stays, the shared position follows.
+        w.sub->showMaximized();
+        w.sub->close();
+        EXPECT_EQ(w.settings(), QStringLiteral("garbage|x|"));
+        EXPECT_EQ(w.g.AwardDXCCSumLeft, 0);
+    }
+    velorin::globals().TraceFile.reset();
+}
+
+TEST(Form70, KeysOfTheWindow)
+{
+    WindowFixture w;
+    const qint32 k = w.f.addContact(Qso{});
+    Qso ja;
+    ja.dxcc = 339;
+    ja.call = QStringLiteral("JA1XX");
+    const qint32 j = w.f.addContact(ja);
+    w.f.addLink({70010, k});
+    w.f.addLink({70010, j});
+    w.open();
+    w.selectRow(QStringLiteral("JA"));
+    // Alt+C without a sheet to close goes to the shared keys.
+    QTest::keyClick(w.grid1(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(w.keys, QList<int>{Qt::Key_C});
+    QTest::keyClick(w.grid1(), Qt::Key_End);
+    EXPECT_EQ(w.grid1()->currentIndex().row(), w.model()->rowCount() - 1);
+    QTest::keyClick(w.grid1(), Qt::Key_Home);
+    EXPECT_EQ(w.grid1()->currentIndex().row(), 0);
+    // Home in the award list is the list's own.
+    w.combo()->setFocus();
+    w.keys.clear();
+    w.grid1()->goToRow(2);
+    QTest::keyClick(w.combo(), Qt::Key_End);
+    EXPECT_EQ(w.grid1()->currentIndex().row(), 2);
+    EXPECT_TRUE(w.keys.isEmpty());
+    EXPECT_TRUE(w.waitIdle());
+    w.choose(QStringLiteral("Mixed"));
+
+    // Delete removes the current row's contact, once.
+    w.selectRow(QStringLiteral("JA"));
+    QTest::keyClick(w.grid1(), Qt::Key_Delete);
+    EXPECT_TRUE(w.waitIdle());
+    EXPECT_EQ(w.links(), 1);
+    EXPECT_EQ(w.links(QStringLiteral("CallLink = %1").arg(k)), 1);
+    EXPECT_TRUE(w.model()->entityRow(w.rowOf("JA")).call.isEmpty());
+    EXPECT_EQ(w.keys.last(), Qt::Key_Delete);
+    // In the composite the key only reaches the shared keys.
+    w.form->setActiveAwards(QStringLiteral("1"));
+    w.choose(QStringLiteral("Composite (Multiple Awards)"));
+    w.grid1()->setFocus();
+    w.grid1()->goToRow(0);
+    QTest::keyClick(w.grid1(), Qt::Key_Delete);
+    EXPECT_TRUE(w.waitIdle());
+    EXPECT_EQ(w.links(), 1);
+
+    w.choose(QStringLiteral("Mixed"));
+    w.grid1()->setFocus();
+    QTest::keyClick(w.grid1(), Qt::Key_V, Qt::AltModifier);
+    QMenu *view = w.form->findChild<QMenu *>(QStringLiteral("puView"));
+    EXPECT_TRUE(view->isVisible());
+    view->close();
+}
+
+TEST(Form70, FollowsAChangedLogAfterStoringTheChoicesUnderTheOldOne)
+{
+    WindowFixture w;
+    const qint32 k = w.f.addContact(Qso{});
+    Qso other;
+    other.log = QStringLiteral("Other");
+    const qint32 o = w.f.addContact(other);
+    w.f.addLink({70010, o, QStringLiteral("Other")});
+    w.open();
+    // A choice made in Main and not saved yet.
+    w.f.exec(QStringLiteral("UPDATE temp70 SET CallLink = ?, Call = 'K1ABC' WHERE DXCC = 291"),
+             {k});
+    w.form->award().setSelectionsChanged(true);
+    w.g.CurrentLogName = QStringLiteral("Other");
+    w.form->Form_Activate();
+    EXPECT_TRUE(w.waitIdle());
+    ASSERT_EQ(w.messages.size(), 1);
+    EXPECT_EQ(w.messages.first(),
+              QStringLiteral("Data is shown for Main but you have opened a different "
+                             "log.\r\nClick OK to update the display."));
+    EXPECT_EQ(w.form->sCurrentLog(), QStringLiteral("Other"));
+    EXPECT_EQ(w.links(QStringLiteral("log_name = 'Main' AND CallLink = %1").arg(k)), 1);
+    EXPECT_EQ(w.links(QStringLiteral("log_name = 'Other' AND CallLink = %1").arg(o)), 1)
+        << "the other log's links are not touched";
+    EXPECT_EQ(w.form->award().tableState().scope.currentLog, QStringLiteral("Other"));
+    EXPECT_EQ(w.model()->entityRow(w.rowOf("K")).link(), o);
+
+    // With Use All Logs a change of log is not reported.
+    w.messages.clear();
+    w.run("mnuAllLogs");
+    w.g.CurrentLogName = QStringLiteral("Main");
+    w.form->Form_Activate();
+    EXPECT_TRUE(w.messages.isEmpty());
+    EXPECT_EQ(w.form->sCurrentLog(), QStringLiteral("Other"));
+}
+
+TEST(Form70, AllLogsAndWorkedSwitchesSaveUnderTheViewThatWasShown)
+{
+    WindowFixture w;
+    const qint32 k = w.f.addContact(Qso{});
+    Qso other;
+    other.log = QStringLiteral("Other");
+    other.dxcc = 339;
+    const qint32 o = w.f.addContact(other);
+    w.f.addLink({70011, o, QStringLiteral("Other")});
+    w.open();
+    w.f.exec(QStringLiteral("UPDATE temp70 SET CallLink = ?, Call = 'K1ABC' WHERE DXCC = 291"),
+             {k});
+    w.form->award().setSelectionsChanged(true);
+    w.run("mnuAllLogs");
+    EXPECT_EQ(w.links(QStringLiteral("AwardRef = 70010 AND CallLink = %1").arg(k)), 1);
+    EXPECT_EQ(w.links(QStringLiteral("AwardRef = 70011 AND CallLink = %1").arg(o)), 1)
+        << "the all-logs slot keeps its links";
+    EXPECT_EQ(w.form->award().tableState().slot, 70011);
+    EXPECT_EQ(w.child<QLabel>("Panel5")->text(),
+              QStringLiteral("Using Confirmed Entities from All Logs"));
+
+    w.run("mnuWorkedEntities");
+    EXPECT_EQ(w.form->award().tableState().slot, 70013);
+    EXPECT_EQ(w.model()->headerData(EntityTableModel::ConfirmedColumn, Qt::Horizontal),
+              QStringLiteral("Worked"));
+    w.run("mnuWorkedEntities");
+    EXPECT_EQ(w.model()->headerData(EntityTableModel::ConfirmedColumn, Qt::Horizontal),
+              QStringLiteral("Confirmed"));
+}
+
+TEST(Form70, QrpForcesWorkedAndARefreshBuildsTheViewItNames)
+{
+    WindowFixture w;
+    w.open();
+    w.choose(QStringLiteral("QRP"));
+    EXPECT_TRUE(w.tool("mnuWorkedEntities")->isChecked());
+    EXPECT_EQ(w.form->award().currentAwardRef(), 70172);
+    EXPECT_EQ(w.form->award().tableState().slot, 70172);
+    w.choose(QStringLiteral("Phone"));
+    EXPECT_FALSE(w.tool("mnuWorkedEntities")->isChecked());
+    EXPECT_EQ(w.form->award().tableState().slot, 70020);
+
+    // In QRP with the worked view switched off, a refresh ticks it and
+    // builds the worked table it says it shows.
+    w.choose(QStringLiteral("QRP"));
+    w.run("mnuWorkedEntities");
+    EXPECT_EQ(w.form->award().tableState().slot, 70170);
+    w.run("mnuRefresh");
+    EXPECT_TRUE(w.tool("mnuWorkedEntities")->isChecked());
+    EXPECT_EQ(w.form->award().currentAwardRef(), 70172);
+    EXPECT_EQ(w.form->award().tableState().slot, 70172);
+    EXPECT_EQ(w.model()->headerData(EntityTableModel::ConfirmedColumn, Qt::Horizontal),
+              QStringLiteral("Worked"));
+    w.choose(QStringLiteral("Millennium"));
+    w.choose(QStringLiteral("Mixed"));
+    EXPECT_TRUE(w.tool("mnuWorkedEntities")->isChecked()) << "the forced state was the last";
+}
+
+TEST(Form70, MenuStatesPerViewAndPreview)
+{
+    WindowFixture w;
+    const qint32 k = w.f.addContact(Qso{});
+    w.f.addLink({70010, k});
+    w.open();
+    const auto on = [&](const char *t) { return w.tool(t)->isEnabled(); };
+    EXPECT_TRUE(on("mnuGetConfirmed"));
+    EXPECT_FALSE(on("mnuMulti"));
+    EXPECT_FALSE(on("mnuClose"));
+    EXPECT_TRUE(w.child<QPushButton>("Command1")->isEnabled());
+
+    w.form->setActiveAwards(QStringLiteral("1"));
+    w.choose(QStringLiteral("Composite (Multiple Awards)"));
+    EXPECT_FALSE(on("mnuConfirmed"));
+    EXPECT_TRUE(on("mnuMulti"));
+    EXPECT_FALSE(on("mnuGetWorked"));
+    EXPECT_FALSE(w.child<QPushButton>("Command1")->isEnabled());
+    EXPECT_TRUE(w.check1()->isEnabled());
+    w.form->prepareBand(QStringLiteral("puView"));
+    EXPECT_FALSE(on("mnuClearSelected"));
+
+    w.choose(QStringLiteral("Log View (Submitted)"));
+    EXPECT_TRUE(on("mnuWorkedEntities"));
+    EXPECT_TRUE(on("mnuAllLogs"));
+    EXPECT_FALSE(on("mnuDXCC"));
+    EXPECT_FALSE(on("mnuReports"));
+    EXPECT_FALSE(w.check1()->isEnabled());
+    EXPECT_TRUE(w.grid2()->isVisible());
+
+    w.choose(QStringLiteral("Mixed"));
+    w.form->prepareBand(QStringLiteral("puReports"));
+    EXPECT_FALSE(on("mnuARRLApplication"));
+    EXPECT_TRUE(on("mnuARRLRecordSheet"));
+    EXPECT_FALSE(on("mnuQRPRecordSheet"));
+    QDir(w.home.path()).mkpath(QStringLiteral("award"));
+    QFile::copy(FormFixture("DXCCQRPApp.pdf"), w.home.file(QStringLiteral("award/DXCCQRPApp.pdf")));
+    w.form->prepareBand(QStringLiteral("puReports"));
+    EXPECT_TRUE(on("mnuQRPApplication")) << "the folder in any letter case";
+    EXPECT_FALSE(on("mnuMilleniumDXCCApplication"));
+
+    // The record sheet's preview.
+    w.run("mnuARRLRecordSheet");
+    EXPECT_TRUE(w.child<QWidget>("prt1Pane")->isVisible());
+    EXPECT_FALSE(on("mnuView"));
+    EXPECT_FALSE(on("mnuMaintenance"));
+    EXPECT_TRUE(on("mnuClose"));
+    EXPECT_FALSE(w.check1()->isEnabled());
+    EXPECT_FALSE(w.combo()->isEnabled());
+    EXPECT_TRUE(w.grid1()->isColumnHidden(EntityTableModel::SubColumn));
+    EXPECT_EQ(w.form->prt1()->PageCount(), 1);
+    EXPECT_EQ(w.form->prt1()->FindText(QStringLiteral("K1ABC")), 1);
+    w.answers = {QMessageBox::No};
+    w.grid1()->setFocus();
+    QTest::keyClick(w.grid1(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_FALSE(w.child<QWidget>("prt1Pane")->isVisible());
+    EXPECT_TRUE(on("mnuView"));
+    EXPECT_FALSE(on("mnuClose"));
+    EXPECT_FALSE(w.grid1()->isColumnHidden(EntityTableModel::SubColumn));
+    EXPECT_EQ(w.links(QStringLiteral("Sub <> 0")), 0) << "No marks nothing";
+
+    // The order preview.
+    w.check1()->setChecked(true);
+    EXPECT_FALSE(on("mnuClose"));
+    EXPECT_TRUE(w.check1()->isEnabled());
+    EXPECT_FALSE(w.combo()->isEnabled());
+    EXPECT_FALSE(on("puRemoveThisContact"));
+
+    // The pop-up menu.
+    w.check1()->setChecked(false);
+    w.selectRow(QStringLiteral("G"));
+    w.form->preparePopup();
+    EXPECT_FALSE(on("puRemoveThisContact"));
+    EXPECT_FALSE(on("mnuSeeLog"));
+    EXPECT_FALSE(on("puSubmitThisContact"));
+    EXPECT_TRUE(on("puEditEntity"));
+    w.selectRow(QStringLiteral("K"));
+    w.form->preparePopup();
+    EXPECT_TRUE(on("puRemoveThisContact"));
+    EXPECT_TRUE(on("mnuSeeLog"));
+}
+
+TEST(Form70, MaintenanceCommands)
+{
+    WindowFixture w;
+    const qint32 k = w.f.addContact(Qso{});
+    Qso ve;
+    ve.dxcc = 1;
+    const qint32 v = w.f.addContact(ve);
+    Qso ja;
+    ja.dxcc = 339;
+    const qint32 j = w.f.addContact(ja);
+    w.f.addLink({70010, k, QStringLiteral("Main"), true, QStringLiteral("2020-01-01")});
+    w.f.addLink({70010, v});
+    w.f.addLink({70010, j});
+    w.f.addLink({70010, j, QStringLiteral("Other")});
+    w.open();
+
+    w.run("mnuGetWorked");
+    EXPECT_TRUE(w.tool("mnuWorkedEntities")->isChecked());
+    EXPECT_EQ(w.model()->headerData(EntityTableModel::ConfirmedColumn, Qt::Horizontal),
+              QStringLiteral("Worked"));
+    EXPECT_FALSE(w.grid1()->isColumnHidden(EntityTableModel::ConfirmedColumn));
+    w.run("mnuGetConfirmed");
+    EXPECT_FALSE(w.tool("mnuWorkedEntities")->isChecked());
+    EXPECT_EQ(w.model()->headerData(EntityTableModel::ConfirmedColumn, Qt::Horizontal),
+              QStringLiteral("Confirmed"));
+
+    w.run("mnuMarkChks");
+    EXPECT_EQ(w.links(QStringLiteral("Chk <> 0")), 1) << "only the submitted row";
+    w.run("mnuMarkSubs");
+    EXPECT_EQ(w.links(QStringLiteral("Sub <> 0 AND log_name = 'Main'")), 3);
+    EXPECT_EQ(w.f.scalar(QStringLiteral("SELECT SubDate FROM AwardLink WHERE CallLink = ?"), {v})
+                  .toString(),
+              QStringLiteral("2026-12-17"));
+    w.run("mnuClearChks");
+    w.run("mnuClearSubs");
+    EXPECT_EQ(w.links(QStringLiteral("Sub <> 0 OR Chk <> 0")), 0);
+
+    // Clear All Unsubmitted keeps submitted links and other logs'.
+    w.selectRow(QStringLiteral("K"));
+    w.form->runPopupTool(QStringLiteral("puSubmitThisContact")); // not in this view: nothing
+    w.f.exec(QStringLiteral("UPDATE AwardLink SET Sub = 1 WHERE CallLink = ?"), {k});
+    w.run("mnuRefresh");
+    w.run("mnuClearAll");
+    EXPECT_EQ(w.links(QStringLiteral("log_name = 'Main'")), 1);
+    EXPECT_EQ(w.links(QStringLiteral("log_name = 'Other'")), 1);
+    EXPECT_EQ(w.model()->entityRow(w.rowOf("K")).call, QStringLiteral("K1ABC"));
+    EXPECT_TRUE(w.model()->entityRow(w.rowOf("VE")).call.isEmpty());
+
+    // Clear Selected takes even a submitted contact out.
+    w.selectRow(QStringLiteral("K"));
+    w.run("mnuClearSelected");
+    EXPECT_EQ(w.links(QStringLiteral("log_name = 'Main'")), 0);
+    EXPECT_TRUE(w.model()->entityRow(w.rowOf("K")).call.isEmpty());
+
+    // Edit Entity: nothing for an entity number 0, else the editor on its prefix.
+    w.f.exec(QStringLiteral("UPDATE temp70 SET DXCC = 0 WHERE Prefix = 'G'"));
+    w.form->award().requeryEntities();
+    w.selectRow(QStringLiteral("G"));
+    w.run("mnuEditEntity");
+    EXPECT_TRUE(w.openers.isEmpty());
+    w.selectRow(QStringLiteral("JA"));
+    w.run("mnuEditEntity");
+    EXPECT_EQ(w.openers, QStringList{QStringLiteral("OpenEntityEditor")});
+    EXPECT_EQ(w.g.QueryCall, QStringLiteral("JA"));
+
+    // Entity Name twice: hidden, then shown again with its check as it was.
+    const bool was = w.tool("mnuEntity")->isChecked();
+    w.run("mnuEntity");
+    EXPECT_TRUE(w.grid1()->isColumnHidden(EntityTableModel::EntityNameColumn));
+    w.tool("mnuEntity")->trigger();
+    EXPECT_FALSE(w.grid1()->isColumnHidden(EntityTableModel::EntityNameColumn));
+    EXPECT_EQ(w.tool("mnuEntity")->isChecked(), was);
+}
+
+TEST(Form70, ClosingARecordSheetMarksTheReportedContacts)
+{
+    WindowFixture w;
+    const qint32 k = w.f.addContact(Qso{});
+    Qso ve;
+    ve.dxcc = 1;
+    const qint32 v = w.f.addContact(ve);
+    w.f.addLink({70010, k});
+    w.f.addLink({70020, k});
+    w.f.addLink({70010, v});
+    w.f.addLink({70020, k, QStringLiteral("Other")});
+    w.open();
+    // Everything submitted or checked: nothing to print.
+    w.f.exec(QStringLiteral("UPDATE temp70 SET Chk = 1"));
+    w.run("mnuARRLRecordSheet");
+    EXPECT_EQ(w.messages, QStringList{QStringLiteral("Nothing to print.")});
+    EXPECT_FALSE(w.tool("mnuClose")->isEnabled());
+    w.f.exec(QStringLiteral("UPDATE temp70 SET Chk = 0"));
+    w.messages.clear();
+
+    w.run("mnuARRLRecordSheet");
+    EXPECT_EQ(w.form->prt1()->FindText(QStringLiteral("Canada")), 1);
+    w.answers = {QMessageBox::Yes};
+    w.run("mnuClose");
+    EXPECT_EQ(w.messages, QStringList{QStringLiteral("Do you wish to set the reported QSO's to "
+                                                     "Submitted with today's date?")});
+    EXPECT_EQ(w.links(QStringLiteral("Sub <> 0 AND log_name = 'Main'")), 3)
+        << "every slot of the contacts";
+    EXPECT_EQ(w.links(QStringLiteral("Sub = 0")), 1) << "the other log's link";
+    EXPECT_TRUE(w.model()->entityRow(w.rowOf("K")).sub);
+    EXPECT_FALSE(w.child<QWidget>("prt1Pane")->isVisible());
+}
+
+TEST(Form70, OrderPreviewListsEachPendingContactOnceInSheetOrder)
+{
+    WindowFixture w;
+    Qso k;
+    k.call = QStringLiteral("W9ZZ");
+    const qint32 a = w.f.addContact(k);
+    Qso ve;
+    ve.dxcc = 1;
+    ve.call = QStringLiteral("VE3AA");
+    ve.band = QStringLiteral("80M");
+    const qint32 v = w.f.addContact(ve);
+    Qso g;
+    g.dxcc = 223;
+    g.call = QStringLiteral("G4AAA");
+    const qint32 gg = w.f.addContact(g);
+    w.f.addLink({70010, a});
+    w.f.addLink({70010, v});
+    w.f.addLink({70010, gg, QStringLiteral("Main"), true, QStringLiteral("2020-01-01")});
+    w.open();
+    // A second row of the same contact.
+    w.f.exec(QStringLiteral("INSERT INTO temp70 (Prefix, DXCC, Call, CallLink, Sub, Chk, Band, "
+                            "Mode, DupeCall) VALUES ('KX', 291, 'W9ZZ', ?, 0, 0, 20, 'CW', '')"),
+             {a});
+    w.selectRow(QStringLiteral("VE"));
+    w.check1()->setChecked(true);
+    EXPECT_EQ(
+        w.f.scalar(QStringLiteral("SELECT count(*) FROM temp70 WHERE CallLink = ?"), {a}).toInt(),
+        1);
+    ASSERT_EQ(w.model()->rowCount(), 2) << "the submitted contact is left out";
+    EXPECT_EQ(w.model()->entityRow(0).call, QStringLiteral("VE3AA")) << "80 m before 20 m";
+    EXPECT_EQ(w.model()->entityRow(1).call, QStringLiteral("W9ZZ"));
+    EXPECT_EQ(w.grid1()->currentIndex().row(), 0) << "back on the contact that was current";
+    EXPECT_FALSE(w.combo()->isEnabled());
+    // Delete takes nothing out while the preview shows part of the table.
+    w.grid1()->setFocus();
+    QTest::keyClick(w.grid1(), Qt::Key_Delete);
+    EXPECT_EQ(w.links(), 3);
+    w.check1()->setChecked(false);
+    EXPECT_EQ(w.model()->rowCount(), 5);
+
+    w.choose(QStringLiteral("QRP"));
+    w.messages.clear();
+    w.check1()->setChecked(true);
+    EXPECT_EQ(w.messages, QStringList{QStringLiteral("No QSO's to submit.")});
+    w.check1()->setChecked(false);
+    // QRP lists by call: W9ZZ after VE3AA when both qualify.
+    w.f.exec(QStringLiteral("UPDATE MainLog SET tx_power = '5'"));
+    w.run("mnuRefresh");
+    w.f.exec(QStringLiteral("UPDATE temp70 SET CallLink = ?, Call = 'W9ZZ', Band = 20 WHERE DXCC "
+                            "= 291"),
+             {a});
+    w.f.exec(QStringLiteral("UPDATE temp70 SET CallLink = ?, Call = 'VE3AA', Band = 80, "
+                            "DupeCall = 'VE3AA' WHERE DXCC = 1"),
+             {v});
+    w.check1()->setChecked(true);
+    ASSERT_EQ(w.model()->rowCount(), 2);
+    EXPECT_EQ(w.model()->entityRow(0).call, QStringLiteral("VE3AA"));
+}
+
+TEST(Form70, LookupTimerFollowsTheFocusCallOncePerCall)
+{
+    WindowFixture w;
+    w.dxcc.insert(QStringLiteral("JA1XX"), QStringLiteral("339"));
+    w.dxcc.insert(QStringLiteral("ja1xx"), QStringLiteral("339"));
+    w.dxcc.insert(QStringLiteral("VQ9X"), QStringLiteral("999"));
+    w.open();
+    EXPECT_EQ(w.child<QTimer>("Timer1")->interval(), 200);
+    w.grid1()->goToRow(0);
+    w.form->lookupTick(); // no call seen yet
+    EXPECT_EQ(w.grid1()->currentIndex().row(), 0);
+    w.g.FocusCall = QStringLiteral("JA1XX");
+    w.form->lookupTick();
+    EXPECT_EQ(w.grid1()->currentIndex().row(), w.rowOf("JA"));
+    w.grid1()->goToRow(0);
+    w.form->lookupTick();
+    EXPECT_EQ(w.grid1()->currentIndex().row(), 0) << "the same call moves the grid once";
+    w.g.FocusCall = QStringLiteral("ja1xx");
+    w.form->lookupTick();
+    EXPECT_EQ(w.grid1()->currentIndex().row(), w.rowOf("JA")) << "letter case is a change";
+    w.g.FocusCall = QStringLiteral("VQ9X");
+    w.form->lookupTick();
+    EXPECT_EQ(w.grid1()->currentIndex().row(), w.rowOf("JA")) << "no row: the grid stays";
+}
+
+TEST(Form70, LogViewRemovesTheSubmittedMarksAndShowsTheLog)
+{
+    WindowFixture w;
+    Qso q;
+    q.call = QStringLiteral(" K1ABC");
+    const qint32 k = w.f.addContact(q);
+    w.f.addLink({70010, k, QStringLiteral("Main"), true, QStringLiteral("2020-01-01")});
+    w.f.addLink({70090, k, QStringLiteral("Main"), true, QStringLiteral("2020-01-01")});
+    w.f.addLink({70011, k, QStringLiteral("Main"), true, QStringLiteral("2020-01-01")});
+    w.open();
+    w.choose(QStringLiteral("Log View (Submitted)"));
+    LogViewModel *m = w.form->award().logViewModel();
+    const int row = m->rowOfCallLink(k);
+    ASSERT_GE(row, 0);
+    w.grid2()->goToRow(row);
+    w.form->RemoveSubmittedStatus(false);
+    EXPECT_TRUE(w.waitIdle());
+    EXPECT_EQ(w.links(QStringLiteral("Sub <> 0")), 1) << "the all-logs variant keeps its mark";
+    for (int award = 0; award < LogViewAwardCount; ++award)
+        EXPECT_EQ(m->index(m->rowOfCallLink(k), LogViewModel::FirstAwardColumn + award)
+                      .data(Qt::CheckStateRole),
+                  Qt::Unchecked);
+
+    w.grid2()->goToRow(m->rowOfCallLink(k));
+    w.form->runPopupTool(QStringLiteral("mnuSeeLog"));
+    EXPECT_EQ(w.g.FocusCall, QStringLiteral("K1ABC"));
+    EXPECT_FALSE(w.g.LogQueryByText);
+    EXPECT_EQ(w.openers, QStringList{QStringLiteral("OpenAdvancedLog")});
+
+    // Submit this Contact: Mixed, its mode and its band.
+    w.form->runPopupTool(QStringLiteral("puSubmitThisContact"));
+    EXPECT_EQ(w.f.rows(QStringLiteral("SELECT AwardRef FROM AwardLink WHERE Sub <> 0 AND "
+                                      "AwardRef % 10 = 0 ORDER BY AwardRef")),
+              (QList<QVariantList>{{70010}, {70030}, {70090}}));
+}
+
+TEST(Form70, StatusPrintoutOfTheGridOnShow)
+{
+    WindowFixture w;
+    const qint32 k = w.f.addContact(Qso{});
+    w.f.addLink({70010, k});
+    w.g.CurrentLogName = QStringLiteral("Main");
+    w.open();
+    w.run("mnuPrintPreview");
+    velorin::printing::PreviewPane *pane = w.form->statusPrintout();
+    ASSERT_TRUE(pane);
+    EXPECT_EQ(pane->window()->windowTitle(), QStringLiteral("DXCC Award Print Preview"));
+    EXPECT_EQ(pane->surface()->FindText(QStringLiteral("Mixed DXCC Status (Main Log)")), 1);
+    EXPECT_EQ(pane->surface()->FindText(QStringLiteral("K1ABC")), 1);
+    EXPECT_EQ(pane->surface()->PageOrientation(), 1);
+    pane->window()->close();
+    // Everything submitted: nothing to print from the pop-up menu.
+    w.f.exec(QStringLiteral("UPDATE temp70 SET Sub = 1"));
+    w.form->runPopupTool(QStringLiteral("puPrint"));
+    EXPECT_EQ(w.messages, QStringList{QStringLiteral("Nothing to print.")});
+}
+
+TEST(Form70, ApplicationFormsFilledFromTheStationAndTheCounts)
+{
+    if (!velorin::testing::HaveQpdf())
+        GTEST_SKIP() << "qpdf is not installed";
+    auto trace = std::make_shared<velorin::TraceLog>();
+    TempFolder logs;
+    trace->open(logs.file(QStringLiteral("vllog.txt")));
+    velorin::globals().TraceFile = trace;
+    WindowFixture w;
+    const QString award = w.home.makeFolder(QStringLiteral("Award"));
+    QFile::copy(FormFixture("DXCCApplication.pdf"), award + QStringLiteral("/DXCCApplication.pdf"));
+    // The Millennium form lacks its FullName field.
+    QFile::copy(FormFixture("DXCCQRPApp.pdf"), award + QStringLiteral("/DXCCMillApp.pdf"));
+    w.g.MyName = QStringLiteral("Ann (Op) \\ Lee");
+    w.g.MyCity = QStringLiteral("Newington");
+    w.g.MyState = QStringLiteral("CT");
+    w.g.MyZip = QStringLiteral("06111");
+    w.g.MyCountry = QStringLiteral("USA");
+    // Mixed: 100 links, none submitted, a new award.
+    w.f.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                            "i < 100) INSERT INTO AwardLink (AwardRef, CallLink, Sub, log_name) "
+                            "SELECT 70010, i, 0, 'Main' FROM n"));
+    w.open();
+    w.form->setActiveAwards(QStringLiteral("11"));
+    w.run("mnuARRLApplication");
+    ASSERT_EQ(w.urls.size(), 1) << w.messages.join(QLatin1Char('\n')).toStdString();
+    const QString filled = award + QStringLiteral("/DXCCApplication-filled.pdf");
+    EXPECT_EQ(w.urls.first().toLocalFile(), filled);
+    const auto fields = velorin::testing::ReadPdfFormFields(filled);
+    EXPECT_EQ(fields.value(QStringLiteral("MyLastName")).value, QStringLiteral("Lee"));
+    EXPECT_EQ(fields.value(QStringLiteral("MyFirstName")).value, QStringLiteral("Ann (Op) \\"));
+    EXPECT_EQ(fields.value(QStringLiteral("CityState")).value,
+              QStringLiteral("Newington, CT 06111 USA"));
+    EXPECT_EQ(fields.value(QStringLiteral("chkMix.0")).appearance, QStringLiteral("/Yes"));
+    EXPECT_EQ(fields.value(QStringLiteral("MixA.0")).appearance, QStringLiteral("/Off"));
+    EXPECT_EQ(fields.value(QStringLiteral("chkMix.2")).appearance, QStringLiteral("/Off"))
+        << "CW has no links";
+    EXPECT_EQ(fields.value(QStringLiteral("30MEndorse")).value, QStringLiteral("30M Endorse"));
+    QFile fdf(award + QStringLiteral("/DXCCApplication.fdf"));
+    ASSERT_TRUE(fdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(fdf.readAll().contains("/V (Ann \\(Op\\) \\\\ Lee)"));
+
+    // A form that lacks a field: filled all the same, the field named.
+    w.urls.clear();
+    w.run("mnuMilleniumDXCCApplication");
+    EXPECT_EQ(w.urls.size(), 1);
+    QFile file(logs.file(QStringLiteral("vllog.txt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("has no field for: FullName"));
+
+    // A missing form and links that cannot be counted open nothing.
+    w.urls.clear();
+    w.messages.clear();
+    w.run("mnuQRPApplication");
+    EXPECT_TRUE(w.urls.isEmpty());
+    ASSERT_EQ(w.messages.size(), 1);
+    EXPECT_TRUE(w.messages.first().contains(QStringLiteral("was not found")));
+    w.messages.clear();
+    w.g.LogbookPath = w.home.file(QStringLiteral("missing.db"));
+    w.form->FillDxccApplicationForm(1);
+    EXPECT_TRUE(w.urls.isEmpty());
+    EXPECT_EQ(w.messages,
+              QStringList{QStringLiteral("The award links cannot be counted, so the form is not "
+                                         "filled.")});
+    w.g.LogbookPath = w.f.logbook;
+    velorin::globals().TraceFile.reset();
+}

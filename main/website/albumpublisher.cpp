@@ -1,0 +1,83 @@
+#include "main/website/albumpublisher.h"
+
+#include "main/core/tracelog.h"
+#include "main/website/playlistfiles.h"
+#include "main/website/siteclient.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace velorin::website {
+
+AlbumPublisher::AlbumPublisher(SiteClient &client, QString bmpsFolder, QObject *parent)
+    : QObject(parent), m_client(client), m_folder(std::move(bmpsFolder))
+{}
+
+void AlbumPublisher::save(QList<SlideRow> rows, bool autoStart)
+{
+    QString error;
+    const std::optional<QByteArray> xml = SlideshowXml(rows, autoStart, &error);
+    if (!xml) {
+        emit saved(false, rows, error);
+        return;
+    }
+    QDir().mkpath(m_folder);
+    const QString local = QDir(m_folder).filePath(QStringLiteral("pix.xml"));
+    QSaveFile out(local);
+    if (!out.open(QIODevice::WriteOnly) || out.write(*xml) != xml->size() || !out.commit()) {
+        DebugTrace(QStringLiteral("Save album: ") + out.errorString());
+        emit saved(false, rows, QStringLiteral("write ") + local + QStringLiteral(" failed"));
+        return;
+    }
+    emit status(QStringLiteral("Uploading..."));
+    m_client.UploadSiteFileFtp(local, QStringLiteral("templates"), [this, rows](int result) {
+        if (result != 0) {
+            emit status(QStringLiteral("Error"));
+            emit saved(false, rows, QStringLiteral("upload xml album to host failed"));
+            return;
+        }
+        sendPhotos(rows, 0);
+    });
+}
+
+void AlbumPublisher::sendPhotos(QList<SlideRow> rows, int next)
+{
+    while (next < rows.size() && !IsLocalPhoto(rows.at(next).imageUrl))
+        ++next;
+    if (next >= rows.size()) {
+        emit status(QStringLiteral("Done"));
+        emit saved(true, rows, QString());
+        return;
+    }
+    const QString photo = rows.at(next).imageUrl;
+    m_client.UploadSiteFileFtp(
+        photo, QStringLiteral("photos"), [this, rows, next, photo](int result) {
+            if (result != 0) {
+                emit status(QStringLiteral("Error"));
+                emit saved(false, rows,
+                           QStringLiteral("upload photo ") + FileNamePart(photo) +
+                               QStringLiteral(" to host failed"));
+                return;
+            }
+            sendPhotos(rows, next + 1);
+        });
+}
+
+void AlbumPublisher::fetch()
+{
+    emit status(QStringLiteral("Downloading..."));
+    m_client.GetSiteText(QStringLiteral("templates/pix.xml"), [this](const QString &text) {
+        const std::optional<QList<SlideRow>> rows =
+            text.contains(QLatin1Char('<')) ? ReadSlideshow(text) : std::nullopt;
+        if (!rows) {
+            DebugTrace(QStringLiteral("Get Album xml: ") + text.left(500));
+            emit status(QStringLiteral("Error"));
+            emit fetched(std::nullopt, QStringLiteral("Couldn't download pix.xml from site"));
+            return;
+        }
+        emit status(QStringLiteral("Done"));
+        emit fetched(rows, QString());
+    });
+}
+
+} // namespace velorin::website

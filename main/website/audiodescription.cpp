@@ -1,0 +1,201 @@
+#include "main/website/audiodescription.h"
+
+#include "main/logbook/latestcontacts.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace velorin::website {
+
+namespace {
+
+const char *const kCredits[] = {"Logged by ", "Heard by ", "Recorded by "};
+
+QString Joined(const QStringList &fields)
+{
+    return fields.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+void FillLastContact(AudioDescrFacts &facts, const QString &logbookPath)
+{
+    const QList<LatestContact> last = ReadLatestContacts(logbookPath, 1);
+    if (last.isEmpty())
+        return;
+    facts.lastCall = last.first().call;
+    facts.lastBand = last.first().band;
+    facts.lastMode = last.first().mode;
+    facts.lastStart = last.first().timeStart;
+}
+
+QString LastContactDescription(const AudioDescrFacts &f, bool withTime)
+{
+    if (!withTime)
+        return Joined({f.lastBand, f.lastMode});
+    const QString start =
+        f.lastStart.isValid()
+            ? QLocale::c().toString(f.lastStart, QStringLiteral("dd MMM yyyy hhmm"))
+            : QString();
+    return Joined({start, f.lastBand, f.lastMode});
+}
+
+QString NowDescription(const AudioDescrFacts &f, bool withTime)
+{
+    return withTime ? Joined({f.utcDate, f.utcTime, f.band, f.mode}) : Joined({f.band, f.mode});
+}
+
+vlAudioDescr::vlAudioDescr(const AudioDescrFacts &facts, QWidget *parent)
+    : QDialog(parent), m_facts(facts)
+{
+    setObjectName(QStringLiteral("vlAudioDescr"));
+    setWindowTitle(QStringLiteral("Audio Description"));
+    m_text1 = new QLineEdit(this);
+    m_text1->setObjectName(QStringLiteral("Text1"));
+    m_text2 = new QLineEdit(this);
+    m_text2->setObjectName(QStringLiteral("Text2"));
+    m_text3 = new QLineEdit(this);
+    m_text3->setObjectName(QStringLiteral("Text3"));
+    auto *label1 = new QLabel(QStringLiteral("DX Call"), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    auto *label2 = new QLabel(QStringLiteral("Description"), this);
+    label2->setObjectName(QStringLiteral("Label2"));
+    auto *credit = new QGroupBox(QStringLiteral("Credit"), this);
+    auto *creditLayout = new QVBoxLayout(credit);
+    const char *const captions[] = {"Logged by", "Heard by", "Recorded by"};
+    for (int i = 0; i < 3; ++i) {
+        m_option[i] = new QRadioButton(QLatin1String(captions[i]), credit);
+        m_option[i]->setObjectName(QStringLiteral("Option%1").arg(i + 1));
+        creditLayout->addWidget(m_option[i]);
+        connect(m_option[i], &QRadioButton::clicked, this, [this, i] { choose(i); });
+    }
+    creditLayout->addWidget(m_text3);
+    m_check = new QCheckBox(QStringLiteral("Include Time/Date in Description"), this);
+    m_check->setObjectName(QStringLiteral("Check1"));
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("Button2"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("Button1"));
+    auto *form = new QFormLayout;
+    form->addRow(label1, m_text1);
+    form->addRow(label2, m_text2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(credit);
+    layout->addWidget(m_check);
+    layout->addLayout(buttons);
+    refuse = [this](const QString &text) {
+        auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Velorin"), text,
+                                    QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    };
+
+    // The two prepared sets; the box starts from the setting.
+    m_call[Last] = facts.lastCall;
+    m_call[Now] = facts.focusCall;
+    m_check->setChecked(facts.includeTimeDate);
+    m_description[Last] = LastContactDescription(facts, facts.includeTimeDate);
+    m_description[Now] = NowDescription(facts, true);
+    m_option[0]->setChecked(true);
+    m_text1->setText(m_call[Last]);
+    m_text2->setText(m_description[Last]);
+    m_text3->setText(QLatin1String(kCredits[0]) + facts.accountCall);
+
+    m_text1->installEventFilter(this);
+    m_text2->installEventFilter(this);
+    connect(m_check, &QCheckBox::clicked, this, &vlAudioDescr::timeDateClicked);
+    connect(ok, &QPushButton::clicked, this, &vlAudioDescr::ok);
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        m_result.clear();
+        reject();
+    });
+}
+
+vlAudioDescr::Set vlAudioDescr::currentSet() const
+{
+    return m_option[0]->isChecked() ? Last : Now;
+}
+
+void vlAudioDescr::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    focusCall();
+}
+
+void vlAudioDescr::focusCall()
+{
+    m_text1->setFocus();
+    // From the second character on, as the window always did.
+    QTimer::singleShot(0, this, [this] { m_text1->setSelection(1, 100); });
+}
+
+bool vlAudioDescr::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && (watched == m_text1 || watched == m_text2)) {
+        auto *box = static_cast<QLineEdit *>(watched);
+        QTimer::singleShot(0, box, [box] { box->setSelection(0, 30); });
+    } else if (event->type() == QEvent::FocusOut && watched == m_text1) {
+        m_call[Last] = m_call[Now] = m_text1->text();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void vlAudioDescr::choose(int option)
+{
+    // The call of each set follows the last edit of the call box (its focus-out).
+    const Set set = option == 0 ? Last : Now;
+    m_text1->setText(m_call[set]);
+    m_text2->setText(m_description[set]);
+    m_text3->setText(QLatin1String(kCredits[option]) + m_facts.accountCall);
+    focusCall();
+}
+
+void vlAudioDescr::timeDateClicked()
+{
+    const Set set = currentSet();
+    const bool withTime = m_check->isChecked();
+    m_description[set] =
+        set == Last ? LastContactDescription(m_facts, withTime) : NowDescription(m_facts, withTime);
+    m_text2->setText(m_description[set]);
+}
+
+void vlAudioDescr::ok()
+{
+    if (m_text1->text().isEmpty() || m_text2->text().isEmpty()) {
+        m_result.clear();
+        accept();
+        return;
+    }
+    const QString bar = QStringLiteral("|");
+    if (m_text1->text().contains(bar) || m_text2->text().contains(bar) ||
+        m_text3->text().contains(bar)) {
+        if (refuse)
+            refuse(
+                QStringLiteral("The DX call, the description and the credit cannot hold \"|\"."));
+        return;
+    }
+    m_result = m_text1->text().trimmed() + bar + m_text2->text().trimmed() + bar +
+               m_text3->text().trimmed();
+    if (saveTimeDate)
+        saveTimeDate(m_check->isChecked());
+    accept();
+}
+
+} // namespace velorin::website

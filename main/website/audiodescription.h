@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDateTime>
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+
+namespace velorin::website {
+
+// What the clip description starts from: the newest contact of the
+// logbook, the focus call and the radio's band and mode now.
+struct AudioDescrFacts
+{
+    QString lastCall, lastBand, lastMode;
+    QDateTime lastStart; // UTC; invalid for an empty logbook
+    QString focusCall;
+    QString utcDate, utcTime; // the main tick's "5 Mar 2010" and "1530"
+    QString band, mode;
+    QString accountCall;
+    bool includeTimeDate = true; // "DescrTimeDate"
+};
+
+// Takes the newest contact of the logbook (all logs) into the facts.
+void FillLastContact(AudioDescrFacts &facts, const QString &logbookPath);
+
+// "05 Mar 2010 1530 20M USB", or "20M USB" without the time.
+QString LastContactDescription(const AudioDescrFacts &f, bool withTime);
+// "5 Mar 2010 1530 20M USB", or "20M USB" without the time.
+QString NowDescription(const AudioDescrFacts &f, bool withTime);
+
+// "Audio Description": the DX call, description and credit line of a clip.
+// result() is "call|description|credit" (each trimmed) after OK, empty after
+// Cancel or with an empty call or description. A "|" in a field is refused.
+class vlAudioDescr : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit vlAudioDescr(const AudioDescrFacts &facts, QWidget *parent = nullptr);
+
+    QString result() const { return m_result; }
+    // Stores "DescrTimeDate" (on OK).
+    std::function<void(bool includeTimeDate)> saveTimeDate;
+    // The refusal of a "|" (tests replace it).
+    std::function<void(const QString &text)> refuse;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    enum Set { Last, Now };
+    void choose(int option);
+    void timeDateClicked();
+    void ok();
+    void focusCall();
+    Set currentSet() const;
+
+    AudioDescrFacts m_facts;
+    QString m_call[2], m_description[2];
+    QLineEdit *m_text1, *m_text2, *m_text3;
+    QRadioButton *m_option[3];
+    QCheckBox *m_check;
+    QString m_result;
+};
+
+} // namespace velorin::website

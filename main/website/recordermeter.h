@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class QProgressBar;
+class QTimer;
+
+namespace velorin::website {
+
+// The clip recorder as the meter reads it.
+struct RecorderReading
+{
+    bool recording = false;
+    int left = 0, right = 0; // input levels, full scale 32768
+    int seconds = 0;         // counted since the recorder last started
+};
+
+// A level in percent: level x 100 / 32768, rounded to the nearest whole
+// number, a half to the even neighbour.
+int LevelPercent(int level);
+
+// "Recorder": the clip recorder's input levels and seconds recorded, read
+// every 200 ms while it is open; it changes nothing.
+class vlRecorder : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit vlRecorder(std::function<RecorderReading()> read, QWidget *parent = nullptr);
+
+    QTimer *Timer1() const { return m_timer; }
+    void tick();
+
+private:
+    std::function<RecorderReading()> m_read;
+    QProgressBar *m_left, *m_right, *m_buffer;
+    QTimer *m_timer;
+};
+
+} // namespace velorin::website

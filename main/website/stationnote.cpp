@@ -1,0 +1,73 @@
+#include "main/website/stationnote.h"
+
+#include "main/website/siteclient.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velorin::website {
+
+QString NoteCounterText(const QString &note)
+{
+    return QString::number(Dialog28::kMaxLength - note.size()) + QStringLiteral(" chars left");
+}
+
+QString ActivityMapUrl(const QString &host)
+{
+    return QStringLiteral("https://") + host + QStringLiteral("/vllactivity.php");
+}
+
+void SendStationNote(SiteClient &client, const QString &note)
+{
+    client.SendSiteField(QStringLiteral("Note"), note, stationweb::FieldValue::Note);
+}
+
+Dialog28::Dialog28(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Dialog28"));
+    setWindowTitle(QStringLiteral("Sendora Note"));
+    auto *intro = new QLabel(QStringLiteral("In the box below, enter text you wish to appear in "
+                                            "the Note for your station on the Sendora Activity "
+                                            "Map."),
+                             this);
+    intro->setObjectName(QStringLiteral("Label1"));
+    intro->setWordWrap(true);
+    m_text = new QLineEdit(this);
+    m_text->setObjectName(QStringLiteral("Text3"));
+    m_text->setMaxLength(kMaxLength);
+    auto *max = new QLabel(QStringLiteral("30 Characters Max"), this);
+    max->setObjectName(QStringLiteral("Label27"));
+    m_counter = new QLabel(NoteCounterText(QString()), this);
+    m_counter->setObjectName(QStringLiteral("Label26"));
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("Button1"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("Button2"));
+    auto *counters = new QHBoxLayout;
+    counters->addWidget(max);
+    counters->addStretch();
+    counters->addWidget(m_counter);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(intro);
+    layout->addWidget(m_text);
+    layout->addLayout(counters);
+    layout->addLayout(buttons);
+    connect(m_text, &QLineEdit::textChanged, this,
+            [this](const QString &t) { m_counter->setText(NoteCounterText(t)); });
+    connect(ok, &QPushButton::clicked, this, [this] {
+        m_note = m_text->text();
+        accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(this, &QDialog::rejected, this, [this] { m_note.clear(); });
+}
+
+} // namespace velorin::website

@@ -1,0 +1,62 @@
+#include "main/website/statschart.h"
+
+#include "main/core/tracelog.h"
+#include "main/website/siteclient.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace velorin::website {
+
+std::optional<QString> ReadChartPage(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return QString::fromUtf8(f.readAll());
+}
+
+bool WriteChartPage(const QString &path, const QString &text)
+{
+    QSaveFile out(path);
+    const QByteArray bytes = text.toUtf8();
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+}
+
+StatsChartSaver::StatsChartSaver(SiteClient &client, QString templateFile, QString workingCopy,
+                                 QObject *parent)
+    : QObject(parent), m_client(client), m_template(std::move(templateFile)),
+      m_copy(std::move(workingCopy))
+{}
+
+void StatsChartSaver::SaveStatsChart(const StatsAppearance &look, const QList<StatsRow> &rows)
+{
+    std::optional<QString> page = ReadChartPage(m_copy);
+    if (!page || page->size() < kChartPageMinimum) {
+        page = ReadChartPage(m_template);
+        if (!page) {
+            DebugTrace(QStringLiteral("SaveStatsChart: no template ") + m_template);
+            emit finished(QStringLiteral("The chart template ") + m_template +
+                          QStringLiteral(" cannot be read."));
+            return;
+        }
+    }
+    QString error;
+    const std::optional<QString> text = StatsChartPage(*page, look, rows, &error);
+    if (!text) {
+        emit finished(error);
+        return;
+    }
+    if (!WriteChartPage(m_copy, *text)) {
+        DebugTrace(QStringLiteral("SaveStatsChart: cannot write ") + m_copy);
+        emit finished(m_copy + QStringLiteral(" cannot be written."));
+        return;
+    }
+    m_client.UploadSiteFileFtp(m_copy, QString(), [this](int result) {
+        emit finished(result == 0 ? QString()
+                                  : QStringLiteral("Upload Log Stats failed, error ") +
+                                        QString::number(result));
+    });
+}
+
+} // namespace velorin::website

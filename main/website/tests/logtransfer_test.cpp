@@ -1,0 +1,400 @@
+#include "main/mainwindow/windowhelpers.h"
+#include "main/website/logupload.h"
+#include "main/website/restorelogbook.h"
+#include "main/website/siteclient.h"
+#include "testsupport/sitepeer.h"
+#include "testsupport/tempfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+using namespace velorin::website;
+using velorin::testing::SitePeer;
+using velorin::testing::TempFolder;
+using Reply = SitePeer::Reply;
+
+namespace {
+
+constexpr int kWaitMs = 60000;
+
+SiteAccess AccessTo(const SitePeer &site)
+{
+    SiteAccess a;
+    a.host = site.webHost();
+    a.accountCall = QStringLiteral("W1AW");
+    a.myCall = QStringLiteral("W1AW");
+    a.installationId = QStringLiteral("inst 1&2");
+    a.textTimeoutMs = 5000;
+    a.fileTimeoutMs = 5000;
+    return a;
+}
+
+struct UploadEnd
+{
+    LogBackupUpload::Ending ending;
+    QString message;
+};
+
+UploadEnd RunUpload(SiteClient &client, const QString &zip,
+                    std::function<void(LogBackupUpload &)> during = {})
+{
+    LogBackupUpload upload(client, zip);
+    std::optional<UploadEnd> end;
+    QObject::connect(&upload, &LogBackupUpload::finished,
+                     [&](LogBackupUpload::Ending e, const QString &m) {
+                         end = UploadEnd{e, m};
+                     });
+    upload.start();
+    if (during)
+        during(upload);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return end.has_value(); }, kWaitMs));
+    return end.value_or(UploadEnd{LogBackupUpload::Ending::Error, QStringLiteral("no end")});
+}
+
+// A ZIP archive of one entry with `size` bytes that do not compress.
+QByteArray MakeZip(const QString &path, int size)
+{
+    QByteArray content(size, '\0');
+    quint32 x = 12345;
+    for (char &c : content) {
+        x = x * 1103515245 + 12345;
+        c = char(x >> 24);
+    }
+    int error = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_source_t *src = zip_source_buffer(z, content.constData(), zip_uint64_t(content.size()), 0);
+    zip_file_add(z, "Logbook.db", src, ZIP_FL_OVERWRITE);
+    zip_set_file_compression(z, 0, ZIP_CM_STORE, 0);
+    zip_close(z);
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList CountNames(const SitePeer &site)
+{
+    QStringList names;
+    for (const QString &r : site.requestsTo(QStringLiteral("/programs/CountFiles.php")))
+        names << SitePeer::values(r).value(QStringLiteral("fname"));
+    return names;
+}
+
+} // namespace
+
+// 1,000,000 bytes are one part, one byte more two; the part above is deleted.
+TEST(LogBackupUpload, PartsOfAMillionBytes)
+{
+    SitePeer site;
+    ASSERT_TRUE(site.up());
+    site.setSiteMode(true);
+    TempFolder local;
+    SiteClient client(AccessTo(site));
+    const QString zip = local.file(QStringLiteral("My Logbook.ZIP"));
+    const struct
+    {
+        int size, parts;
+    } cases[] = {{1000000, 1}, {1000001, 2}};
+    for (const auto &c : cases) {
+        // Leftovers of a cancelled upload go first.
+        for (int n = 1; n <= 5; ++n)
+            local.writeFile(QStringLiteral("My Logbook.ZIP.%1").arg(n), "old");
+        QByteArray bytes(c.size, 'z');
+        bytes[c.size - 1] = 'e';
+        local.writeFile(QStringLiteral("My Logbook.ZIP"), bytes);
+        const qsizetype deletesBefore = site.requestsTo(QStringLiteral("/w1aw/up_file.php")).size();
+        const UploadEnd end = RunUpload(client, zip);
+        EXPECT_EQ(end.ending, LogBackupUpload::Ending::Done) << end.message.toStdString();
+        QByteArray joined;
+        for (int n = 1; n <= c.parts; ++n)
+            joined += ReadAll(site.siteFile(QStringLiteral("w1aw"),
+                                            QStringLiteral("log/my logbook.zip.%1").arg(n)));
+        EXPECT_EQ(joined, bytes);
+        if (c.parts == 2)
+            EXPECT_EQ(QFileInfo(site.siteFile(QStringLiteral("w1aw"),
+                                              QStringLiteral("log/my logbook.zip.2")))
+                          .size(),
+                      1);
+        // The local parts are gone, the ZIP stays.
+        EXPECT_FALSE(QFile::exists(zip + QStringLiteral(".1")));
+        EXPECT_FALSE(QFile::exists(zip + QStringLiteral(".5")));
+        EXPECT_TRUE(QFile::exists(zip));
+        const QStringList gets = site.requestsTo(QStringLiteral("/w1aw/up_file.php"));
+        ASSERT_EQ(gets.size() - deletesBefore, c.parts + 1); // the POSTs and the delete
+        const QMap<QString, QString> del = SitePeer::values(gets.last());
+        EXPECT_EQ(del.value("uploaded"), QStringLiteral("my logbook.zip.%1").arg(c.parts + 1));
+        EXPECT_EQ(del.value("del"), QStringLiteral("2"));
+        EXPECT_EQ(del.value("fol"), QStringLiteral("log"));
+        EXPECT_EQ(del.value("uid"), QStringLiteral("W1AW"));
+        EXPECT_EQ(del.value("sn"), QStringLiteral("inst 1&2"));
+    }
+    const QList<SitePeer::Post> posts = site.postsTo(QStringLiteral("/w1aw/up_file.php"));
+    ASSERT_FALSE(posts.isEmpty());
+    EXPECT_EQ(posts.first().field(QStringLiteral("fol")).value, QStringLiteral("log"));
+    EXPECT_EQ(posts.first().field(QStringLiteral("uploaded")).fileName,
+              QStringLiteral("my logbook.zip.1"));
+}
+
+// The first part that does not arrive ends the upload: no delete on the site.
+TEST(LogBackupUpload, StopsAtTheFirstFailedPart)
+{
+    SitePeer site;
+    ASSERT_TRUE(site.up());
+    TempFolder local;
+    local.writeFile(QStringLiteral("Logbook.zip"), QByteArray(2500000, 'x'));
+    const QString zip = local.file(QStringLiteral("Logbook.zip"));
+    const QList<QList<Reply>> failures{
+        {Reply{200, "0"}, Reply{200, "5"}},                  // the script says it failed
+        {Reply{200, "0"}, Reply{500, "<html>oops</html>"}},  // a server error
+        {Reply{200, "0"}, Reply{200, "<html>login</html>"}}, // no code at all
+        {Reply{200, "0"}, Reply{200, ""}},                   // nothing
+    };
+    for (const QList<Reply> &replies : failures) {
+        site.setReplies({{QStringLiteral("/w1aw/up_file.php"), replies}});
+        const qsizetype before = site.requestsTo(QStringLiteral("/w1aw/up_file.php")).size();
+        SiteClient client(AccessTo(site));
+        const UploadEnd end = RunUpload(client, zip);
+        EXPECT_EQ(end.ending, LogBackupUpload::Ending::Error);
+        EXPECT_TRUE(end.message.contains(QStringLiteral("Part 2"))) << end.message.toStdString();
+        // Two parts sent, the third never, no delete.
+        EXPECT_EQ(site.requestsTo(QStringLiteral("/w1aw/up_file.php")).size() - before, 2);
+        EXPECT_FALSE(QFile::exists(zip + QStringLiteral(".1")));
+    }
+    // An empty or missing ZIP sends nothing.
+    local.writeFile(QStringLiteral("Empty.zip"), QByteArray());
+    SiteClient client(AccessTo(site));
+    const qsizetype before = site.requests().size();
+    EXPECT_EQ(RunUpload(client, local.file(QStringLiteral("Empty.zip"))).ending,
+              LogBackupUpload::Ending::Error);
+    EXPECT_EQ(RunUpload(client, local.file(QStringLiteral("None.zip"))).ending,
+              LogBackupUpload::Ending::Error);
+    EXPECT_EQ(site.requests().size(), before);
+}
+
+// Cancel stops the part in transit, also the last one: no delete.
+TEST(LogBackupUpload, CancelDeletesNothingOnTheSite)
+{
+    SitePeer site;
+    ASSERT_TRUE(site.up());
+    site.setReplies({{QStringLiteral("/w1aw/up_file.php"), {Reply{200, "late", -1, 0, true}}}});
+    TempFolder local;
+    local.writeFile(QStringLiteral("Logbook.zip"), QByteArray(1000, 'x'));
+    SiteClient client(AccessTo(site));
+    const UploadEnd end =
+        RunUpload(client, local.file(QStringLiteral("Logbook.zip")), [&](LogBackupUpload &u) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return !site.requestsTo(QStringLiteral("/w1aw/up_file.php")).isEmpty(); },
+                kWaitMs));
+            u.cancel();
+        });
+    EXPECT_EQ(end.ending, LogBackupUpload::Ending::Cancelled);
+    QTest::qWait(200);
+    EXPECT_EQ(site.requestsTo(QStringLiteral("/w1aw/up_file.php")).size(), 1);
+}
+
+// The automatic mode shows no buttons, uploads at once and closes itself.
+TEST(LogBackupUpload, Dialog26AutomaticAndCancel)
+{
+    SitePeer site;
+    ASSERT_TRUE(site.up());
+    site.setSiteMode(true);
+    TempFolder local;
+    local.writeFile(QStringLiteral("Logbook.zip"), QByteArray(1200000, 'q'));
+    SiteClient client(AccessTo(site));
+    {
+        Dialog26 dialog(client, local.file(QStringLiteral("Logbook.zip")), true);
+        dialog.show();
+        for (const char *name : {"Button1", "Button2", "Button3"})
+            EXPECT_FALSE(dialog.findChild<QPushButton *>(QLatin1String(name))->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, kWaitMs));
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.barText(), QStringLiteral("Done"));
+        EXPECT_EQ(dialog.findChild<QProgressBar *>(QStringLiteral("akProgressBar1"))->value(), 100);
+    }
+    EXPECT_TRUE(
+        QFile::exists(site.siteFile(QStringLiteral("w1aw"), QStringLiteral("log/logbook.zip.2"))));
+
+    // Asked: Upload, then Cancel while the part hangs.
+    site.setReplies({{QStringLiteral("/w1aw/up_file.php"), {Reply{200, "late", -1, 0, true}}}});
+    Dialog26 dialog(client, local.file(QStringLiteral("Logbook.zip")), false);
+    QStringList messages;
+    dialog.message = [&](int, const QString &text) { messages << text; };
+    dialog.show();
+    auto *upload = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
+    auto *cancel = dialog.findChild<QPushButton *>(QStringLiteral("Button2"));
+    auto *exit = dialog.findChild<QPushButton *>(QStringLiteral("Button3"));
+    EXPECT_FALSE(cancel->isEnabled());
+    QTest::mouseClick(upload, Qt::LeftButton);
+    EXPECT_TRUE(cancel->isEnabled());
+    EXPECT_FALSE(exit->isEnabled());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, kWaitMs));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Cancelled Backup cannot be restored.")});
+    EXPECT_EQ(dialog.barText(), QStringLiteral("Upload Cancelled"));
+    EXPECT_TRUE(exit->isEnabled());
+    EXPECT_TRUE(upload->isEnabled());
+}
+
+// The names are asked in order; the parts are joined into the backup folder.
+TEST(LogRestore, NamesInOrderAndPartsJoined)
+{
+    SitePeer site;
+    ASSERT_TRUE(site.up());
+    site.setSiteMode(true);
+    TempFolder local;
+    const QString backup = local.makeFolder(QStringLiteral("backup"));
+
+    // Nothing on the site: every variant, then the not-found message.
+    site.setAnswers({{QStringLiteral("/programs/CountFiles.php"), {QStringLiteral("0")}}});
+    SiteClient client(AccessTo(site));
+    LogRestoreDownload none(client, QStringLiteral("/data/Databases/Logbook.db"), backup);
+    std::optional<std::pair<LogRestoreDownload::Outcome, QString>> end;
+    QObject::connect(&none, &LogRestoreDownload::finished,
+                     [&](LogRestoreDownload::Outcome o, const QString &m) {
+                         end = {o, m};
+                     });
+    none.start(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return end.has_value(); }, kWaitMs));
+    EXPECT_EQ(CountNames(site),
+              (QStringList{QStringLiteral("logbook.zip"), QStringLiteral("logbook.zip"),
+                           QStringLiteral("Logbook.zip"), QStringLiteral("LOGBOOK.zip")}));
+    EXPECT_EQ(end->first, LogRestoreDownload::Outcome::NotFound);
+    EXPECT_EQ(end->second,
+              QStringLiteral("LOGBOOK.zip was not found in your Sendora backup folder."));
+    EXPECT_EQ(SitePeer::values(site.requestsTo(QStringLiteral("/programs/CountFiles.php")).last())
+                  .value("callsign"),
+              QStringLiteral("w1aw"));
+
+    // Three parts on the site (as the upload stores them), found at the second name.
+    const QByteArray zip = MakeZip(local.file(QStringLiteral("source.zip")), 2200000);
+    local.writeFile(QStringLiteral("parts/logbook.zip"), zip);
+    ASSERT_EQ(velorin::SplitFileIntoParts(local.file(QStringLiteral("parts/logbook.zip")), 1000000),
+              3);
+    QDir().mkpath(site.siteFile(QStringLiteral("w1aw"), QStringLiteral("log")));
+    for (int n = 1; n <= 3; ++n)
+        QFile::copy(
+            local.file(QStringLiteral("parts/logbook.zip.%1").arg(n)),
+            site.siteFile(QStringLiteral("w1aw"), QStringLiteral("log/logbook.zip.%1").arg(n)));
+    site.setAnswers({{QStringLiteral("/programs/CountFiles.php"),
+                      {QStringLiteral("<html>busy</html>"), QStringLiteral("3")}}});
+    local.writeFile(QStringLiteral("backup/logbook.zip"), "an earlier download");
+    Dialog27 dialog(client, QStringLiteral("/data/Databases/Logbook.db"), backup);
+    QStringList messages;
+    dialog.message = [&](int, const QString &text, std::function<void()> then) {
+        messages << text;
+        then();
+    };
+    dialog.show();
+    dialog.findChild<QRadioButton *>(QStringLiteral("Option2"))->setChecked(true);
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("OKButton")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, kWaitMs));
+    EXPECT_EQ(messages, QStringList{QStringLiteral(
+                            "logbook.zip has been downloaded and is ready to unzip.")});
+    EXPECT_EQ(local.readFile(QStringLiteral("backup/logbook.zip")), zip);
+    EXPECT_FALSE(dialog.restoreFrom());
+    EXPECT_EQ(QDir(backup).entryList(QDir::Files), QStringList{QStringLiteral("logbook.zip")});
+}
+
+// Download and restore: one count for the logbook's own spelling; the
+// restore starts in the backup folder, and only after a whole download.
+TEST(LogRestore, RestoreOnlyAfterAWholeDownload)
+{
+    SitePeer site;
+    ASSERT_TRUE(site.up());
+    site.setSiteMode(true);
+    TempFolder local;
+    const QString backup = local.makeFolder(QStringLiteral("backup"));
+    const QByteArray zip = MakeZip(local.file(QStringLiteral("source.zip")), 1500000);
+    local.writeFile(QStringLiteral("parts/Logbook.zip"), zip);
+    ASSERT_EQ(velorin::SplitFileIntoParts(local.file(QStringLiteral("parts/Logbook.zip")), 1000000),
+              2);
+    QDir().mkpath(site.siteFile(QStringLiteral("w1aw"), QStringLiteral("log")));
+    for (int n = 1; n <= 2; ++n)
+        QFile::copy(
+            local.file(QStringLiteral("parts/Logbook.zip.%1").arg(n)),
+            site.siteFile(QStringLiteral("w1aw"), QStringLiteral("log/Logbook.zip.%1").arg(n)));
+    SiteClient client(AccessTo(site));
+    const auto run = [&](const QString &count) {
+        site.setAnswers({{QStringLiteral("/programs/CountFiles.php"), {count}}});
+        auto dialog = std::make_unique<Dialog27>(
+            client, QStringLiteral("/data/Databases/Logbook.db"), backup);
+        auto messages = std::make_shared<QStringList>();
+        dialog->message = [messages](int, const QString &text, std::function<void()> then) {
+            *messages << text;
+            then();
+        };
+        dialog->show();
+        dialog->findChild<QRadioButton *>(QStringLiteral("Option3"))->setChecked(true);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("OKButton")),
+                          Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, kWaitMs));
+        return std::make_pair(dialog->restoreFrom(), messages->value(0));
+    };
+    const auto whole = run(QStringLiteral("2"));
+    EXPECT_EQ(whole.first, backup);
+    EXPECT_EQ(CountNames(site), QStringList{QStringLiteral("Logbook.zip")});
+    EXPECT_EQ(local.readFile(QStringLiteral("backup/Logbook.zip")), zip);
+
+    // A count past the parts there (a missing last part), parts that make no
+    // ZIP, a part too large: no restore, and the earlier file stays.
+    const auto missing = run(QStringLiteral("3"));
+    EXPECT_FALSE(missing.first);
+    EXPECT_TRUE(missing.second.startsWith(
+        QStringLiteral("Log backup not found for Logbook.zip on Sendora")))
+        << missing.second.toStdString();
+    QFile::resize(site.siteFile(QStringLiteral("w1aw"), QStringLiteral("log/Logbook.zip.2")), 1000);
+    const auto broken = run(QStringLiteral("2"));
+    EXPECT_FALSE(broken.first);
+    EXPECT_TRUE(broken.second.contains(QStringLiteral("do not make a readable ZIP")))
+        << broken.second.toStdString();
+    site.setReplies({{QStringLiteral("/programs/CountFiles.php"), {Reply{200, "1"}}},
+                     {QStringLiteral("/w1aw/log/Logbook.zip.1"), {Reply{200, {}, 20 << 20}}}});
+    const auto huge = [&] {
+        auto dialog = std::make_unique<Dialog27>(
+            client, QStringLiteral("/data/Databases/Logbook.db"), backup);
+        QString text;
+        dialog->message = [&](int, const QString &t, std::function<void()> then) {
+            text = t;
+            then();
+        };
+        dialog->show();
+        dialog->findChild<QRadioButton *>(QStringLiteral("Option3"))->setChecked(true);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("OKButton")),
+                          Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, kWaitMs));
+        EXPECT_FALSE(dialog->restoreFrom());
+        return text;
+    }();
+    EXPECT_TRUE(huge.contains(QStringLiteral("Part 1 of Logbook.zip could not be downloaded")))
+        << huge.toStdString();
+    EXPECT_EQ(local.readFile(QStringLiteral("backup/Logbook.zip")), zip);
+    EXPECT_EQ(QDir(backup).entryList(QDir::Files), QStringList{QStringLiteral("Logbook.zip")});
+
+    // The local ZIP never asks the site.
+    const qsizetype before = site.requests().size();
+    Dialog27 dialog(client, QStringLiteral("/data/Databases/Logbook.db"), backup);
+    dialog.show();
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("OKButton")), Qt::LeftButton);
+    EXPECT_EQ(dialog.restoreFrom(), QString());
+    EXPECT_EQ(site.requests().size(), before);
+}
+
+TEST(LogRestore, PartCounts)
+{
+    EXPECT_EQ(PartCountOf(QStringLiteral("3\r\n")), 3);
+    EXPECT_EQ(PartCountOf(QStringLiteral("0")), 0);
+    for (const QString &bad :
+         {QString(), QStringLiteral("<html>"), QStringLiteral("-2"), QStringLiteral("2.5"),
+          QStringLiteral("+4"), QStringLiteral("99999999999")})
+        EXPECT_FALSE(PartCountOf(bad)) << bad.toStdString();
+}

@@ -1,0 +1,289 @@
+#include "main/website/audiodescription.h"
+#include "main/website/connectiontest.h"
+#include "main/website/recordermeter.h"
+#include "main/website/siteclient.h"
+#include "main/website/stationnote.h"
+#include "testsupport/sitepeer.h"
+#include "testsupport/tempfolder.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace velorin::website;
+using velorin::testing::SitePeer;
+using velorin::testing::TempFolder;
+using Reply = SitePeer::Reply;
+
+namespace {
+
+constexpr int kWaitMs = 30000;
+
+SiteAccess AccessTo(const QString &host)
+{
+    SiteAccess a;
+    a.host = host;
+    a.accountCall = QStringLiteral("W1AW");
+    a.myCall = QStringLiteral("W1AW");
+    a.installationId = QStringLiteral("id");
+    a.textTimeoutMs = 3000;
+    a.fileTimeoutMs = 3000;
+    return a;
+}
+
+QString RunTest(Form97 &form, const char *button)
+{
+    bool ended = false;
+    const QMetaObject::Connection c =
+        QObject::connect(&form, &Form97::testEnded, [&] { ended = true; });
+    QTest::mouseClick(form.findChild<QPushButton *>(QLatin1String(button)), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, kWaitMs));
+    QObject::disconnect(c);
+    return form.logText();
+}
+
+} // namespace
+
+// The account test reports the script's code; no answer is 10, a missing
+// station folder 100, each with the client's error.
+TEST(ConnectionTest, AccountTexts)
+{
+    SitePeer site;
+    ASSERT_TRUE(site.up());
+    TempFolder local;
+    SiteClient client(AccessTo(site.webHost()));
+    Form97 form(client, local.file(QStringLiteral("html")));
+    const struct
+    {
+        Reply reply;
+        const char *report;
+    } cases[] = {
+        {Reply{200, "0"}, "Velorin found your Live site."},
+        {Reply{200, "2"}, "File too large."},
+        {Reply{404, "<html>Not Found</html>"}, "User account not found."},
+        {Reply{200, "late", -1, 0, true}, "Sendora did not repond."},
+        {Reply{200, "<html><body>Maintenance</body></html>"},
+         "The Live site's answer is no result code."},
+    };
+    for (const auto &c : cases) {
+        site.setReplies({{QStringLiteral("/w1aw/up_file.php"), {c.reply}}});
+        const QString log = RunTest(form, "Button2");
+        const QStringList parts = log.split(QStringLiteral("\n\n"));
+        ASSERT_GE(parts.size(), 3) << log.toStdString();
+        // Only this test's lines: the earlier test's text is gone.
+        EXPECT_EQ(parts.first(), QStringLiteral("Connecting to VelorinLive..."));
+        EXPECT_EQ(parts.at(1), QLatin1String(c.report)) << log.toStdString();
+        EXPECT_TRUE(parts.last().startsWith(QStringLiteral("Elapsed time: ")));
+        EXPECT_TRUE(parts.last().endsWith(QStringLiteral(" sec")));
+        EXPECT_EQ(parts.size(), c.reply.body == "0" ? 3 : 4) << log.toStdString();
+    }
+    // The test file went up into the templates folder.
+    const QList<SitePeer::Post> posts = site.postsTo(QStringLiteral("/w1aw/up_file.php"));
+    ASSERT_FALSE(posts.isEmpty());
+    EXPECT_EQ(posts.first().field(QStringLiteral("uploaded")).data, QByteArray("Test file\r\n"));
+    EXPECT_EQ(posts.first().field(QStringLiteral("fol")).value, QStringLiteral("templates"));
+}
+
+TEST(ConnectionTest, SiteTimeAndFailure)
+{
+    SitePeer site;
+    ASSERT_TRUE(site.up());
+    site.setAnswers(
+        {{QStringLiteral("/programs/CkOrlimbVer.php"), {QStringLiteral("Version: 4.1")}}});
+    TempFolder local;
+    SiteClient client(AccessTo(site.webHost()));
+    Form97 form(client, local.file(QStringLiteral("html")));
+    const QString ok = RunTest(form, "Button4");
+    EXPECT_TRUE(ok.startsWith(QStringLiteral("Connecting to VelorinLive...\nSuccess! Time = ")))
+        << ok.toStdString();
+    EXPECT_TRUE(ok.endsWith(QStringLiteral(" milliseconds.")));
+
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    SiteClient nowhere(AccessTo(QStringLiteral("127.0.0.1:%1").arg(closed.serverPort())));
+    closed.close();
+    Form97 failing(nowhere, local.file(QStringLiteral("html")));
+    const QString failed = RunTest(failing, "Button4");
+    EXPECT_FALSE(failed.contains(QStringLiteral("Success!")));
+    EXPECT_TRUE(failed.contains(QStringLiteral("No answer from VelorinLive")))
+        << failed.toStdString();
+    EXPECT_EQ(RunTest(failing, "Button2").split(QStringLiteral("\n\n")).value(1),
+              QStringLiteral("Sendora did not repond."));
+}
+
+TEST(StationNote, DialogAndField)
+{
+    EXPECT_EQ(NoteCounterText(QString()), QStringLiteral("30 chars left"));
+    EXPECT_EQ(NoteCounterText(QString(31, QLatin1Char('x'))), QStringLiteral("-1 chars left"));
+    EXPECT_EQ(ActivityMapUrl(QStringLiteral("site.example")),
+              QStringLiteral("https://site.example/vllactivity.php"));
+    {
+        Dialog28 dialog;
+        dialog.show();
+        auto *text = dialog.findChild<QLineEdit *>(QStringLiteral("Text3"));
+        QTest::keyClicks(text, QString(35, QLatin1Char('a')));
+        EXPECT_EQ(text->text().size(), 30);
+        EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("Label26"))->text(),
+                  QStringLiteral("0 chars left"));
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("Button1")),
+                          Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.note(), QString(30, QLatin1Char('a')));
+    }
+    {
+        Dialog28 dialog;
+        dialog.show();
+        QTest::keyClicks(dialog.findChild<QLineEdit *>(QStringLiteral("Text3")),
+                         QStringLiteral("QRV 20m"));
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("Button2")),
+                          Qt::LeftButton);
+        EXPECT_TRUE(dialog.note().isEmpty());
+    }
+    SitePeer site;
+    ASSERT_TRUE(site.up());
+    site.setAnswers({{QStringLiteral("/programs/orlimbupdate.php"), {QStringLiteral("OK")}}});
+    SiteClient client(AccessTo(site.webHost()));
+    SendStationNote(client, QStringLiteral("QRV 20m & 40m"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !client.busy(); }, kWaitMs));
+    const QStringList sent = site.requestsTo(QStringLiteral("/programs/orlimbupdate.php"));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(SitePeer::values(sent.first()).value("Field"), QStringLiteral("Note"));
+    EXPECT_EQ(SitePeer::values(sent.first()).value("Data"), QStringLiteral("QRV 20m & 40m"));
+    EXPECT_TRUE(sent.first().contains(QStringLiteral("QRV+20m+%2")));
+}
+
+// "Logged by" comes from the newest contact of the logbook.
+TEST(AudioDescription, LoggedByTheNewestContact)
+{
+    TempFolder dir;
+    const QString logbook = dir.file(QStringLiteral("Logbook.db"));
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("descr"));
+        db.setDatabaseName(logbook);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "CREATE TABLE MainLog (time_start TEXT, call TEXT, band TEXT, mode TEXT)")));
+        ASSERT_TRUE(q.exec(
+            QStringLiteral("INSERT INTO MainLog VALUES ('2010-03-04T10:00:00Z','OLD1','40M','CW'),"
+                           "('2010-03-05T15:30:00Z','K1ABC','20M','USB')")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("descr"));
+    AudioDescrFacts f;
+    FillLastContact(f, logbook);
+    f.focusCall = QStringLiteral("DL2XY");
+    f.utcDate = QStringLiteral("5 Mar 2010");
+    f.utcTime = QStringLiteral("1545");
+    f.band = QStringLiteral("15M");
+    f.mode = QStringLiteral("CW");
+    f.accountCall = QStringLiteral("W1aw");
+    EXPECT_EQ(LastContactDescription(f, true), QStringLiteral("05 Mar 2010 1530 20M USB"));
+    EXPECT_EQ(NowDescription(f, true), QStringLiteral("5 Mar 2010 1545 15M CW"));
+    EXPECT_EQ(NowDescription(f, false), QStringLiteral("15M CW"));
+
+    vlAudioDescr dialog(f);
+    std::optional<bool> saved;
+    dialog.saveTimeDate = [&](bool on) { saved = on; };
+    dialog.show();
+    auto *call = dialog.findChild<QLineEdit *>(QStringLiteral("Text1"));
+    auto *text = dialog.findChild<QLineEdit *>(QStringLiteral("Text2"));
+    auto *credit = dialog.findChild<QLineEdit *>(QStringLiteral("Text3"));
+    EXPECT_EQ(call->text(), QStringLiteral("K1ABC"));
+    EXPECT_EQ(text->text(), QStringLiteral("05 Mar 2010 1530 20M USB"));
+    EXPECT_EQ(credit->text(), QStringLiteral("Logged by W1aw"));
+    dialog.findChild<QRadioButton *>(QStringLiteral("Option2"))->click();
+    EXPECT_EQ(call->text(), QStringLiteral("DL2XY"));
+    EXPECT_EQ(text->text(), QStringLiteral("5 Mar 2010 1545 15M CW"));
+    EXPECT_EQ(credit->text(), QStringLiteral("Heard by W1aw"));
+    dialog.findChild<QCheckBox *>(QStringLiteral("Check1"))->click();
+    EXPECT_EQ(text->text(), QStringLiteral("15M CW"));
+    dialog.findChild<QRadioButton *>(QStringLiteral("Option1"))->click();
+    EXPECT_EQ(call->text(), QStringLiteral("K1ABC"));
+    text->setText(QStringLiteral("  Big signal  "));
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("Button2")), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QStringLiteral("K1ABC|Big signal|Logged by W1aw"));
+    EXPECT_EQ(saved, false);
+}
+
+TEST(AudioDescription, EmptyFieldsCancelAndBars)
+{
+    AudioDescrFacts f; // an empty logbook
+    f.accountCall = QStringLiteral("W1AW");
+    f.includeTimeDate = false;
+    const auto run = [&](const QString &call, const QString &text, const char *button,
+                         QStringList *refusals = nullptr) {
+        auto dialog = std::make_unique<vlAudioDescr>(f);
+        if (refusals)
+            dialog->refuse = [refusals](const QString &t) { *refusals << t; };
+        dialog->show();
+        dialog->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(call);
+        dialog->findChild<QLineEdit *>(QStringLiteral("Text2"))->setText(text);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QLatin1String(button)), Qt::LeftButton);
+        return std::make_pair(dialog->result(), dialog->isVisible());
+    };
+    {
+        vlAudioDescr dialog(f);
+        EXPECT_FALSE(dialog.findChild<QCheckBox *>(QStringLiteral("Check1"))->isChecked());
+        EXPECT_EQ(dialog.findChild<QLineEdit *>(QStringLiteral("Text2"))->text(),
+                  QStringLiteral(" "));
+    }
+    EXPECT_EQ(run(QString(), QStringLiteral("text"), "Button2").first, QString());
+    EXPECT_EQ(run(QStringLiteral("K1ABC"), QString(), "Button2").first, QString());
+    EXPECT_EQ(run(QStringLiteral("K1ABC"), QStringLiteral("text"), "Button1").first, QString());
+    EXPECT_EQ(run(QStringLiteral("   "), QStringLiteral("text"), "Button2").first,
+              QStringLiteral("|text|Logged by W1AW"));
+    // A "|" would add a field: refused, the window stays.
+    QStringList refusals;
+    const auto bar = run(QStringLiteral("K1|ABC"), QStringLiteral("text"), "Button2", &refusals);
+    EXPECT_EQ(bar.first, QString());
+    EXPECT_TRUE(bar.second);
+    EXPECT_EQ(refusals.size(), 1);
+    EXPECT_TRUE(run(QStringLiteral("K1ABC"), QStringLiteral("a|b"), "Button2", &refusals).second);
+    EXPECT_EQ(refusals.size(), 2);
+}
+
+TEST(RecorderMeter, LevelsAndBuffer)
+{
+    const struct
+    {
+        int level, percent;
+    } levels[] = {{16384, 50}, {32767, 100}, {164, 1},    {4096, 12},
+                  {12288, 38}, {0, 0},       {32768, 100}};
+    for (const auto &l : levels)
+        EXPECT_EQ(LevelPercent(l.level), l.percent) << l.level;
+
+    RecorderReading now{true, 16384, 4096, 12};
+    vlRecorder meter([&] { return now; });
+    EXPECT_EQ(meter.Timer1()->interval(), 200);
+    EXPECT_TRUE(meter.Timer1()->isActive());
+    auto *left = meter.findChild<QProgressBar *>(QStringLiteral("akProgressBar1"));
+    auto *right = meter.findChild<QProgressBar *>(QStringLiteral("akProgressBar2"));
+    auto *buffer = meter.findChild<QProgressBar *>(QStringLiteral("akProgressBar3"));
+    meter.tick();
+    EXPECT_EQ(left->value(), 50);
+    EXPECT_EQ(right->value(), 12);
+    EXPECT_EQ(buffer->value(), 12);
+    now.seconds = 30;
+    meter.tick();
+    EXPECT_EQ(buffer->value(), buffer->maximum());
+    now.seconds = 45;
+    meter.tick();
+    EXPECT_EQ(buffer->value(), 30);
+    now.recording = false;
+    meter.tick();
+    EXPECT_EQ(left->value(), 0);
+    EXPECT_EQ(right->value(), 0);
+    EXPECT_EQ(buffer->value(), 0);
+    vlRecorder nothing({});
+    nothing.tick();
+}
