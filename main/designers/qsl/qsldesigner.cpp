@@ -208,6 +208,7 @@ void Form28::buildControls()
     fieldsLabel->move(2, 0);
     List1 = new FieldPicker(QslFieldCaptions(), m_content);
     List1->viewport()->installEventFilter(this);
+    List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     Picture3 = new QFrame(m_content);
     Picture3->setObjectName(QStringLiteral("Picture3"));
@@ -237,10 +238,11 @@ void Form28::buildControls()
     Label3->setObjectName(QStringLiteral("Label3"));
     Label1 = new QLabel(QStringLiteral("X = "), m_content);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setMinimumWidth(60);
+    Label1->setMinimumWidth(Label1->fontMetrics().horizontalAdvance(QStringLiteral("X =  5.50''")) +
+                            4);
     Label2 = new QLabel(QStringLiteral("Y = "), m_content);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setMinimumWidth(60);
+    Label2->setMinimumWidth(Label1->minimumWidth());
     Combo1 = new QComboBox(m_content);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->hide();
@@ -407,7 +409,11 @@ void Form28::applyGeometry()
 {
     const DesignerGeometry &g = m_geometry;
     const auto px = [this](const QRect &r) { return Pixels(r, m_tppX, m_tppY); };
-    m_content->setFixedSize(px(QRect(0, 0, g.windowWidth, g.windowHeight)).size());
+    // The read-outs need their width right of their place.
+    QSize size = px(QRect(0, 0, g.windowWidth, g.windowHeight)).size();
+    size.setWidth(
+        std::max(size.width(), px(QRect(g.xLabel, QSize())).left() + Label1->minimumWidth() + 4));
+    m_content->setFixedSize(size);
     Picture4->setGeometry(px(g.toolPanel));
     List1->setGeometry(px(g.fieldPicker));
     Picture3->setGeometry(px(g.cardArea));
@@ -419,8 +425,10 @@ void Form28::applyGeometry()
     Label3->move(px(QRect(g.fillLabel, QSize())).topLeft());
     Label1->move(px(QRect(g.xLabel, QSize())).topLeft());
     Label2->move(px(QRect(g.yLabel, QSize())).topLeft());
-    // The Fonts band floats over the top of the card area, 5000 twips wide.
-    FontsBand->setFixedWidth(int(std::lround(5000 / m_tppX)));
+    // The Fonts band floats over the top of the card area, 5000 twips wide
+    // or as wide as its tools need.
+    FontsBand->setFixedWidth(
+        std::max(int(std::lround(5000 / m_tppX)), FontsBand->sizeHint().width()));
     FontsBand->move(Picture3->geometry().topLeft() + QPoint(4, 4));
     if (QWidget *h = host(); h != this && m_placed)
         h->adjustSize();
@@ -737,10 +745,12 @@ bool Form28::Form_QueryUnload()
 
 void Form28::closeEvent(QCloseEvent *event)
 {
-    if (!Form_QueryUnload()) {
+    // The frame closes its content once more after the content agreed.
+    if (!m_unloaded && !Form_QueryUnload()) {
         event->ignore();
         return;
     }
+    m_unloaded = true;
     Timer1->stop();
     if (m_waitCursor) {
         m_waitCursor = false;

@@ -311,6 +311,7 @@ private:
     bool m_waitCursor = false;
     bool m_placed = false;
     bool m_inLayout = false;
+    bool m_unloaded = false;
     QCursor m_customCursor;
     // The key event last handled and where: its passing on to the parents
     // is not handled again.
