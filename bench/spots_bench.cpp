@@ -42,7 +42,7 @@ public:
     bool isLotwUser(const QString &) override { return false; }
     int bearingFromHome(double, double) override { return 45; }
     Station callbook(const QString &) override { return {}; }
-    double prefixDistance(const QString &) override { return 1000; }
+    double distanceFromHome(double, double) override { return 1000; }
 };
 
 QByteArray Burst()

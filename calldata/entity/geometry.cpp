@@ -175,4 +175,34 @@ QString GridLocator(double longitude, double latitude)
     return out;
 }
 
+std::optional<GeoPoint> GridSquareCentre(const QString &locator)
+{
+    const QString l = locator.trimmed().toUpper();
+    if (l.isEmpty() || l.size() % 2 != 0 || l.size() > 8)
+        return std::nullopt;
+    // Each pair narrows the cell: fields of 20 x 10 degrees, squares of
+    // 2 x 1, subsquares of 5 x 2.5 minutes, extended squares a tenth of that.
+    struct Pair
+    {
+        char16_t first, last;
+        double lonSize, latSize;
+    };
+    static const Pair pairs[] = {{u'A', u'R', 20, 10},
+                                 {u'0', u'9', 2, 1},
+                                 {u'A', u'X', 2.0 / 24, 1.0 / 24},
+                                 {u'0', u'9', 2.0 / 240, 1.0 / 240}};
+    double lon = -180, lat = -90, lonSize = 360, latSize = 180;
+    for (qsizetype i = 0; i < l.size(); i += 2) {
+        const Pair &p = pairs[i / 2];
+        const char16_t x = l[i].unicode(), y = l[i + 1].unicode();
+        if (x < p.first || x > p.last || y < p.first || y > p.last)
+            return std::nullopt;
+        lon += (x - p.first) * p.lonSize;
+        lat += (y - p.first) * p.latSize;
+        lonSize = p.lonSize;
+        latSize = p.latSize;
+    }
+    return GeoPoint{lat + latSize / 2, lon + lonSize / 2};
+}
+
 } // namespace velorin::calldata

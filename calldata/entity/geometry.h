@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace velorin::calldata {
 
@@ -35,5 +36,15 @@ double GreatCircleBearing(double lat1, double lon1, double lat2, double lon2);
 
 // Four-character Maidenhead locator (field and square) of a position.
 QString GridLocator(double longitude, double latitude);
+
+struct GeoPoint
+{
+    double latitude = 0;
+    double longitude = 0;
+};
+
+// The centre of a Maidenhead locator of 2, 4, 6 or 8 characters ("JO",
+// "JO62", "JO62qm", "JO62qm45", any letter case); nullopt for anything else.
+std::optional<GeoPoint> GridSquareCentre(const QString &locator);
 
 } // namespace velorin::calldata

@@ -116,7 +116,10 @@ PellumControl::PellumControl(const PellumEnvironment &environment, QObject *pare
     if (s.LiveInstances == 0)
         s.Hosts = ServiceHosts::load(ServiceHosts::defaultIniPath());
     ++s.LiveInstances;
-    d->folders = ResolveDataFolders(environment.documentsFolder, environment.ownFolder);
+    d->folders = environment.dataFolder.isEmpty()
+                     ? ResolveDataFolders(environment.documentsFolder, environment.ownFolder)
+                     : PellumFolders{environment.dataFolder,
+                                     environment.dataFolder + QStringLiteral("/Logs")};
     LoadBeaconTable();
     d->beaconTimer.setInterval(300);
     connect(&d->beaconTimer, &QTimer::timeout, this, &PellumControl::BeaconTimerTick);

@@ -18,6 +18,10 @@ struct PellumEnvironment
 {
     QString documentsFolder;
     QString ownFolder;
+    // The data folder the host program chose, when it chose one: the
+    // control then reads its databases there and writes its logs to its
+    // Logs folder, whatever the two folders above would give.
+    QString dataFolder;
 
     // The user's documents folder and the program's folder.
     static PellumEnvironment fromSystem();

@@ -114,3 +114,32 @@ TEST(ReadLeadingNumber, ReadsTheNumberATextBeginsWith)
 }
 
 } // namespace
+
+TEST(GridSquareCentre, CentresOfEachLengthAndRefusals)
+{
+    const struct
+    {
+        const char *locator;
+        double latitude, longitude;
+    } cases[] = {
+        {"JO", 55, 10},
+        {"JO62", 52.5, 13},
+        {"jo62qm", 52.520833, 13.375},
+        {"JO62QM45", 52.522917, 13.370833},
+        {"FN30", 40.5, -73},
+        {"AA00", -89.5, -179},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locator);
+        const auto p = GridSquareCentre(QLatin1String(c.locator));
+        ASSERT_TRUE(p);
+        EXPECT_NEAR(p->latitude, c.latitude, 1e-5);
+        EXPECT_NEAR(p->longitude, c.longitude, 1e-5);
+        // The square of its own centre is itself.
+        if (qstrlen(c.locator) == 4)
+            EXPECT_EQ(GridLocator(p->longitude, p->latitude),
+                      QString::fromLatin1(c.locator).toUpper());
+    }
+    for (const char *bad : {"", "J", "JO6", "ZZ00", "JO6A", "JO62yz", "JO62QM45AB"})
+        EXPECT_FALSE(GridSquareCentre(QLatin1String(bad))) << bad;
+}

@@ -96,6 +96,19 @@ TEST_F(PellumControlTest, CreationWritesTheStartAndTraceLogs)
         trace.contains(QStringLiteral("Data path: ") + velorinFolder() + QStringLiteral("\r\n")));
 }
 
+// The host's data folder wins over the control's own rule: a program run
+// from its build folder keeps its data beside it, not under the documents.
+TEST_F(PellumControlTest, TheHostsDataFolderIsTheControlsOwn)
+{
+    PellumEnvironment elsewhere{tmp.file(QStringLiteral("no-documents")),
+                                tmp.file(QStringLiteral("program")), velorinFolder()};
+    auto control = std::make_unique<PellumControl>(elsewhere);
+    EXPECT_TRUE(control->bandPlanOpen());
+    EXPECT_EQ(control->dataRoot(), velorinFolder());
+    EXPECT_TRUE(readLog(QStringLiteral("Pellumlog.txt")).contains(QStringLiteral(" started.")));
+    EXPECT_EQ(control->GetQuickPrefixCountry(QStringLiteral("G4ABC")), QStringLiteral("England"));
+}
+
 TEST_F(PellumControlTest, TraceLogStaysOpenWhileAnyInstanceLives)
 {
     auto first = makeControl();

@@ -5,7 +5,12 @@
 #include "main/app/stationservices.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/utcclock.h"
 #include "main/logbook/createlogrecord.h"
+#include "main/logbook/modetable.h"
+#include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/logwindow.h"
+#include "main/logwindow/logwindowopener.h"
 #include "main/logwindow/logwindowservices.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/fldigi/fldigilink.h"
@@ -166,15 +171,47 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
     };
     fl.setCurrentMode = [&g](const QString &mode) { g.Rig.sMode = mode; };
     fl.setMode = [&g] { return g.Rig.sNewMode.isEmpty() ? g.Rig.sMode : g.Rig.sNewMode; };
-    fl.logContext = [&s, &g] {
+    fl.logContext = [&s, &g, w] {
         LogRecordContext c{g, g.LogbookPath, g.BandPlanDb};
-        c.stored = [&s, &g](qint64) { s.latestContacts = ReadLatestContacts(g.LogbookPath); };
+        c.stored = [&s, &g, w](qint64 id) {
+            s.latestContacts = ReadLatestContacts(g.LogbookPath);
+            // An open log window shows the contact at once.
+            if (Form23 *log = LiveLogWindow(*w))
+                log->grid()->resyncTo(id);
+        };
         if (calldata::PellumControl *p = s.Pellum)
             c.prefixFacts = [p](const QString &call) { return PellumPrefixFacts(*p, call); };
         return c;
     };
+    fl.logMode = [&g](const QString &modem) {
+        return LogbookShortMode(modem, ModeNameTable(g.BandPlanDb));
+    };
     auto *fldigi = new FldigiLink(g, fl, w);
     h.pollFldigi = [fldigi] { fldigi->PollFldigi(); };
+    // fldigi gone or back: said once each time, in the radio pane and a
+    // pop-up that closes by itself.
+    QObject::connect(fldigi, &FldigiLink::presenceChanged, w, [w, &g, popups](bool present) {
+        w->tick().s.bFldigiSilent = !present;
+        g.Rig.bRadioOK = present;
+        popups->PopStateMessage(present ? QStringLiteral("fldigi answers again")
+                                        : QStringLiteral("fldigi is not answering"));
+    });
+
+    // The UTC clock.
+    WindowKind clock;
+    clock.opener = QStringLiteral("OpenClock");
+    clock.caption = QStringLiteral("UTC Time");
+    clock.tokens = {QStringLiteral("107")};
+    clock.insideForm = QStringLiteral("Form107");
+    clock.outsideForm = QStringLiteral("Form106");
+    clock.placementKey = QStringLiteral("Clock");
+    clock.create = [&g]() -> QWidget * {
+        // The opener keeps its place and closes its host.
+        auto *c = new UtcClockWindow(g);
+        c->setAttribute(Qt::WA_DeleteOnClose, false);
+        return c;
+    };
+    window.opener().registerWindow(clock);
 
     // Worked Before.
     WindowKind wb4;

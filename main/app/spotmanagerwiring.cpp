@@ -6,6 +6,9 @@
 #include "main/app/stationservices.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/core/globalsettings.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
 #include "main/core/widgets/sendemail.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/logwindow/notepad/notepad.h"
@@ -185,6 +188,12 @@ void OpenNotifyRules(MDIForm1 *w, StationServices *services, Globals &g)
             services->ruleEngine->loadActiveRules();
     };
     ns.applyRules = [w] { ForEachSpotManager(w, [](Form6 &m) { m.RerunSpotRules(); }); };
+    ns.storeChoice = [&g] {
+        if (g.Settings && !SaveGlobalSettingKeys(
+                              *g.Settings, g,
+                              {QStringLiteral("CurrentRuleProfile"), QStringLiteral("SpotNotify")}))
+            DebugTrace(QStringLiteral("The notify rule profile could not be stored"));
+    };
     ns.spotsQueriedNow = [services] {
         if (services->spotIntake)
             services->spotIntake->setLastSpotUpdate(QDateTime::currentDateTimeUtc());
@@ -277,12 +286,10 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
             if (services->radio && services->radio->voicePurge)
                 services->radio->voicePurge();
         };
+        // The main window's DX alert pop-up: one at a time, closing by itself.
         fs.popMessage = [w](const QString &text) {
-            // From a timer: shown without waiting.
-            auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Velorin"), text,
-                                        QMessageBox::Ok, w);
-            box->setAttribute(Qt::WA_DeleteOnClose);
-            box->open();
+            if (w->hooks.popMessage)
+                w->hooks.popMessage(text);
         };
         fs.cleanUpSpots = [w] {
             if (w->hooks.cleanUpSpots)

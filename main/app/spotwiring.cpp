@@ -121,8 +121,13 @@ void StartSpotIntake(StationServices &s, Globals &g)
     }
     const QString lotwUsers =
         QFileInfo(g.SpotListDb).absolutePath() + QStringLiteral("/LoTWUsers.db");
-    s.spotLookups = std::make_unique<spots::PellumSpotLookups>(*s.Pellum, g.MyLatitude.toDouble(),
-                                                               g.MyLongitude.toDouble(), lotwUsers);
+    s.spotLookups = std::make_unique<spots::PellumSpotLookups>(
+        *s.Pellum,
+        [&g] {
+            return spots::PellumSpotLookups::Location{g.MyLatitude.toDouble(),
+                                                      g.MyLongitude.toDouble()};
+        },
+        lotwUsers);
     auto store =
         std::make_unique<spots::SpotStore>(g.SpotListDb, g.SpotterDistanceDb, s.bandPlan.get());
 

@@ -6,6 +6,7 @@
 #include "main/app/clusterwiring.h"
 #include "main/app/commandwiring.h"
 #include "main/app/framewiring.h"
+#include "main/app/livesettingswiring.h"
 #include "main/app/logexportwiring.h"
 #include "main/app/logfileswiring.h"
 #include "main/app/logimportwiring.h"
@@ -111,6 +112,9 @@ calldata::PellumEnvironment PellumFolders(const Globals &g, const ProgramFolders
     if (g.DataPath.endsWith(suite))
         env.documentsFolder = g.DataPath.chopped(suite.size());
     env.ownFolder = folders.programFolder;
+    // The program's own data folder, also where it is the program folder
+    // (a build tree): the control's own rule would look beside it.
+    env.dataFolder = g.DataPath;
     return env;
 }
 
@@ -337,6 +341,16 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             rig->SetWatchDogHandle(qint32(mainWindow->effectiveWinId()));
     };
 
+    // Bearings and distances count from the location set in the settings
+    // or the express set-up at once, not from the next start.
+    h.followStationLocation = [s, &g, applied = std::make_shared<QPair<QVariant, QVariant>>()] {
+        calldata::PellumControl *p = s->Pellum;
+        if (!p || (applied->first == g.MyLatitude && applied->second == g.MyLongitude))
+            return;
+        p->SetHomeLatitude(g.MyLatitude);
+        p->SetHomeLongitude(g.MyLongitude);
+        *applied = {g.MyLatitude, g.MyLongitude};
+    };
     h.initPellum = [s, &g, folders] {
         delete s->Pellum;
         s->Pellum = new calldata::PellumControl(PellumFolders(g, folders), s);
@@ -605,7 +619,11 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             c.prefixFacts = [s](const QString &call) {
                 return PellumPrefixFacts(*s->Pellum, call);
             };
-        c.stored = [s, &g](qint64) { s->latestContacts = ReadLatestContacts(g.LogbookPath); };
+        c.stored = [s, w, &g](qint64 id) {
+            s->latestContacts = ReadLatestContacts(g.LogbookPath);
+            if (Form23 *log = LiveLogWindow(*w))
+                log->grid()->resyncTo(id);
+        };
         QString failure;
         const qint32 stage = CreateLogRecord(r, c, &failure);
         if (!failure.isEmpty() && w->messageBox)
@@ -660,7 +678,9 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     WireClusterWindows(window, *s, g);
     WireSpotManager(window, *s, g, folders.programFolder);
     WireSettingsDialogs(window, *s, g);
-    WireWebsite(window, WireStationWeb(window, *s, g), g);
+    StationWeb &web = WireStationWeb(window, *s, g);
+    WireWebsite(window, web, g);
+    WireLiveSettings(window, web, *s, g);
     WireMainCommands(window, *s, g);
     WireAwards(window, g, *s);
     return *s;

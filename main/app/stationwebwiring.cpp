@@ -66,8 +66,8 @@ QString Setting(const Globals &g, const char *key, const QString &def = {})
     return g.Settings ? g.Settings->get(QStringLiteral("Settings"), QLatin1String(key), def) : def;
 }
 
-// The Audio Description window; its result is also the main window's
-// "sAudioDescr".
+} // namespace
+
 QString AskAudioDescription(QWidget *owner, Globals &g)
 {
     website::AudioDescrFacts f;
@@ -89,6 +89,8 @@ QString AskAudioDescription(QWidget *owner, Globals &g)
     g.sAudioDescr = dialog.result();
     return g.sAudioDescr;
 }
+
+namespace {
 
 // The live status of each command.
 int LiveStatusOf(int id)
@@ -271,6 +273,11 @@ void StationWeb::helpCommand(int id)
             QCoreApplication::applicationDirPath() + QStringLiteral("/Help/Velorin Movie");
         if (QFileInfo(movie).isExecutable() && m_w.startProgram)
             m_w.startProgram(movie);
+        else
+            box(m_w.windowTitle(),
+                QStringLiteral("The tutorial movie is not installed.\n\n") +
+                    QDir::toNativeSeparators(movie),
+                QMessageBox::Information, QMessageBox::Ok);
         break;
     }
     case CommandId::MakerHomePage:
@@ -499,7 +506,7 @@ void StationWeb::CreateRecorder()
         m_g,
         [this] {
             QMediaPlayer *p = m_w.mainPlayer();
-            if (!m_playerWatched) {
+            if (p && !m_playerWatched) {
                 m_playerWatched = true;
                 connect(p, &QMediaPlayer::playbackStateChanged, this,
                         [this, p](QMediaPlayer::PlaybackState state) {
@@ -516,6 +523,7 @@ void StationWeb::CreateRecorder()
         m_w.messageBox(text, QMessageBox::Information, QMessageBox::Ok);
     };
     m_recorder->inform = inform;
+    m_player->inform = inform;
     m_recorder->windowActivated = [this] { return m_w.firstActivationDone(); };
     m_recorder->showSeconds = [this](const QString &seconds) {
         if (QAction *record = m_w.commandBars().action(CommandId::RecordClip))

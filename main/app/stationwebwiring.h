@@ -10,6 +10,8 @@
 #include "main/mainwindow/stationweb/sitetexts.h"
 #include "main/mainwindow/stationweb/webtransfers.h"
 
+class QWidget;
+
 namespace velorin::recorder {
 class ClipRecorder;
 class ClipConversion;
@@ -127,6 +129,10 @@ private:
     bool m_playerWatched = false;
     int m_uploadsRunning = 0;
 };
+
+// The Audio Description window (modal); its result is also the main
+// window's "sAudioDescr".
+QString AskAudioDescription(QWidget *owner, Globals &g);
 
 // Fills the main window's station-service hooks; call after the other
 // wirings (it builds on the connectors, the callsign control and the live

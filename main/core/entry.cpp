@@ -80,6 +80,17 @@ StartOutcome PrepareStart(const StartEnvironment &env, Globals &g)
     // Step 0: the data folder. Stale server processes are reached through
     // their connectors, not here.
     g.DataPath = ChooseDataPath(env.documentsFolder, env.programFolder);
+    // A first start lays out its own data folder under the documents folder,
+    // as an installation would: when no folder has its Logs yet (a program
+    // folder that holds only the shipped databases is no data folder).
+    const QString own = env.documentsFolder + QStringLiteral("/Quorvane/Velorin");
+    if (!QFileInfo(g.DataPath + QStringLiteral("/Logs")).isDir() &&
+        !env.documentsFolder.isEmpty()) {
+        const QDir root;
+        if (root.mkpath(own + QStringLiteral("/Databases")) &&
+            root.mkpath(own + QStringLiteral("/Logs")))
+            g.DataPath = own;
+    }
 
     // Steps 1 and 2: the trace log, recreated; the lock on it tells whether
     // another copy runs, and that copy's log is never touched.

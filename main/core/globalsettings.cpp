@@ -227,4 +227,15 @@ bool SaveGlobalSettings(SettingsStore &store, Globals &g, const MainWindowPlacem
     return write.ok();
 }
 
+bool SaveGlobalSettingKeys(SettingsStore &store, const Globals &g, const QStringList &keys)
+{
+    if (g.LoadErrorDetected)
+        return false;
+    WritePass write(store, true);
+    for (const SettingKey &key : SettingKeys())
+        if (key.written() && keys.contains(QLatin1String(key.key), Qt::CaseInsensitive))
+            write(key, SettingFieldValue(key, g));
+    return store.sync() && write.ok();
+}
+
 } // namespace velorin

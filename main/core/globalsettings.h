@@ -43,4 +43,8 @@ void LoadStagedSettings(SettingsStore &store, Globals &g, QStringList *replacedK
 // returned.
 bool SaveGlobalSettings(SettingsStore &store, Globals &g, const MainWindowPlacement &placement);
 
+// Writes the named global options now (a choice the operator made that must
+// survive a crash or an end without the full pass); false when one failed.
+bool SaveGlobalSettingKeys(SettingsStore &store, const Globals &g, const QStringList &keys);
+
 } // namespace velorin

@@ -84,7 +84,9 @@ qint32 CreateLogRecord(LogRecordRequest &r, const LogRecordContext &c, QString *
         {QStringLiteral("event"), 1},
         {QStringLiteral("tx_frequency"), tx},
         {QStringLiteral("rx_frequency"), rx},
-        {QStringLiteral("mode"), r.mode.isEmpty() ? QStringLiteral("UNK") : r.mode},
+        // Stored as the log window stores it ("PSK" as PSK31).
+        {QStringLiteral("mode"),
+         r.mode.isEmpty() ? QStringLiteral("UNK") : ConvertModeToLog(c.bandPlanPath, r.mode)},
         {QStringLiteral("his_rst"), sent.isEmpty() ? QStringLiteral("599") : sent},
         {QStringLiteral("my_rst"), received.isEmpty() ? QStringLiteral("599") : received},
         {QStringLiteral("his_name"), r.name},

@@ -114,4 +114,45 @@ AddModeResult AddMode(const QString &bandPlanPath, const ModeRow &row)
     return q.exec() ? AddModeResult::Added : AddModeResult::Failed;
 }
 
+QList<ModeNames> ModeNameTable(const QString &bandPlanPath)
+{
+    QList<ModeNames> out;
+    DbConnection c(bandPlanPath);
+    if (!c.isOpen())
+        return out;
+    QSqlQuery q(c.db());
+    if (q.exec(QStringLiteral("SELECT short, adifmode FROM modes ORDER BY rowid")))
+        while (q.next())
+            out.append({q.value(0).toString(), q.value(1).toString()});
+    return out;
+}
+
+QString LogbookShortMode(const QString &modem, const QList<ModeNames> &modes)
+{
+    QString name = modem.trimmed().toUpper();
+    if (name.isEmpty())
+        return name;
+    // fldigi and others name binary PSK "BPSK"; logbooks and ADIF say "PSK".
+    if (name.startsWith(QLatin1String("BPSK")))
+        name.remove(0, 1);
+    const auto find = [&](const QString &candidate) -> QString {
+        for (const ModeNames &m : modes)
+            if (m.shortName.compare(candidate, Qt::CaseInsensitive) == 0)
+                return m.shortName;
+        for (const ModeNames &m : modes)
+            if (m.adifMode.compare(candidate, Qt::CaseInsensitive) == 0)
+                return m.shortName;
+        return {};
+    };
+    if (const QString known = find(name); !known.isEmpty())
+        return known;
+    qsizetype letters = 0;
+    while (letters < name.size() && name[letters].isLetter())
+        ++letters;
+    if (letters > 0 && letters < name.size())
+        if (const QString family = find(name.left(letters)); !family.isEmpty())
+            return family;
+    return modem.trimmed().toUpper();
+}
+
 } // namespace velorin

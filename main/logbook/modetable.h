@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,20 @@ QStringList AwardModeShorts(const QString &bandPlanPath, const QString &awardMod
 // " mode = 'A' OR mode = 'B'" for the award mode, empty when no row has it.
 // The names come from the mode table and are quoted as SQL literals.
 QString BuildAwardModeFilter(const QString &bandPlanPath, const QString &awardMode);
+
+// The short and ADIF names of every row, in table order.
+struct ModeNames
+{
+    QString shortName, adifMode;
+};
+QList<ModeNames> ModeNameTable(const QString &bandPlanPath);
+
+// The logbook's short mode name for a mode as another program or a radio
+// names it ("BPSK31", "MFSK16", "OLIVIA-8/500"): the row whose short name or
+// ADIF mode is that name, with the "B" of binary PSK dropped, else the row
+// of its family (the letters before its figures); the name itself, in
+// capitals, when the table knows neither.
+QString LogbookShortMode(const QString &name, const QList<ModeNames> &modes);
 
 // Every `short`, in table order.
 QStringList ModeShortNames(const QString &bandPlanPath, bool *ok = nullptr);

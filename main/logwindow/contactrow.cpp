@@ -86,7 +86,14 @@ private:
                             QStringLiteral("The start time \"%1\" is not a time (0000 to 2359).")
                                 .arg(tText));
             utc = BoxTimeToUtc(d, t.addSecs(m_s.nowUtc.time().second()), m_s);
+            // A contact cannot start later than now; a clock a little fast
+            // is no reason to refuse.
+            if (m_s.nowUtc.isValid() && utc > m_s.nowUtc.addSecs(3600))
+                return fail(
+                    QStringLiteral("Date_Starttext"),
+                    QStringLiteral("The start %1 %2 lies in the future.").arg(dText, tText));
         }
+        m_start = utc;
         add(QStringLiteral("time_start"), MainLogDateTimeText(utc));
     }
 
@@ -105,7 +112,14 @@ private:
             return fail(
                 QStringLiteral("Time_Endtext"),
                 QStringLiteral("The end time \"%1\" is not a time (0000 to 2359).").arg(tText));
-        add(QStringLiteral("time_end"), MainLogDateTimeText(BoxTimeToUtc(d, t, m_s)));
+        const QDateTime utc = BoxTimeToUtc(d, t, m_s);
+        // The boxes hold minutes only: an end in the start's minute is no fault.
+        if (!m_s.automaticEntry && m_start.isValid() &&
+            utc < m_start.addSecs(-m_start.time().second()))
+            return fail(utc.date() == m_start.date() ? QStringLiteral("Time_Endtext")
+                                                     : QStringLiteral("Date_Endtext"),
+                        QStringLiteral("The end %1 %2 lies before the start.").arg(dText, tText));
+        add(QStringLiteral("time_end"), MainLogDateTimeText(utc));
     }
 
     void column(const EntryBoxDef &d)
@@ -176,6 +190,12 @@ private:
             add(c, m_s.allCaps ? m.toUpper() : m);
             return;
         }
+        if (c == QLatin1String("his_rst") || c == QLatin1String("my_rst")) {
+            if (const QString problem = ReportProblem(raw); !problem.isEmpty())
+                return fail(d.box, problem);
+            add(c, raw.trimmed().toUpper());
+            return;
+        }
         if (c == QLatin1String("iota")) {
             add(c, raw.toUpper());
             return;
@@ -186,6 +206,7 @@ private:
     const EntrySnapshot &m_b;
     const RowSettings &m_s;
     RowBuild m_r;
+    QDateTime m_start;
 };
 
 } // namespace

@@ -1,32 +1,15 @@
 #include "main/logwindow/entryrules.h"
 
 #include "main/core/conversions.h"
+#include "main/core/frequency.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
 
 namespace velorin {
-
-QString CallProblem(const QString &call)
-{
-    const QString c = call.trimmed();
-    if (c.isEmpty())
-        return QStringLiteral("Please enter valid call.");
-    if (c.size() > 20)
-        return QStringLiteral("The call %1 is longer than 20 characters.").arg(c);
-    for (const QChar ch : c) {
-        const char16_t u = ch.unicode();
-        const bool ok =
-            (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '/';
-        if (!ok)
-            return QStringLiteral(
-                       "The call %1 holds \"%2\": a call has only letters, digits and \"/\".")
-                .arg(c, QString(ch));
-    }
-    return {};
-}
 
 double LeadingNumber(const QString &text)
 {
@@ -70,6 +53,37 @@ std::optional<RadioFrequency> ReadFrequencyBox(const QString &text, bool *bad)
         return std::nullopt;
     }
     return RadioFrequency(v);
+}
+
+std::optional<RadioFrequency> ReadTypedFrequency(const QString &text, bool *bad)
+{
+    const std::optional<RadioFrequency> plain = ReadFrequencyBox(text, bad);
+    const QString t = text.trimmed();
+    if (!plain || t.count(QLatin1Char('.')) != 1)
+        return plain;
+    bool ok = false;
+    const double value = t.toDouble(&ok);
+    if (!ok || value <= 0)
+        return plain;
+    const auto khz = RadioFrequency(std::llround(value * 100));
+    if (value >= 1000)
+        return khz;
+    const auto mhz = RadioFrequency(std::llround(value * 100000));
+    const auto inBand = [](RadioFrequency f) {
+        return BandFromFrequency(f).band != QLatin1String("UNK");
+    };
+    return !inBand(mhz) && inBand(khz) ? khz : mhz;
+}
+
+QString ReportProblem(const QString &report)
+{
+    static const QRegularExpression rst(
+        QStringLiteral("^[1-5][1-9N]([1-9N])?[A-Z]?$|^[+-]?[0-9]{1,2}$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString r = report.trimmed();
+    if (r.isEmpty() || rst.match(r).hasMatch())
+        return {};
+    return QStringLiteral("The report \"%1\" is no signal report (599, 59, 599X or -12).").arg(r);
 }
 
 QString LeadingEventNumber(const QString &value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/callsign.h"
 #include "main/core/globals.h"
 
 #include <QDateTime>
@@ -13,10 +14,6 @@ namespace velorin {
 // ".23M" keep their names); "SAT" for a box reading exactly SAT, else "UNK".
 QString StoredBandName(const QString &bandBox);
 
-// Why a call cannot be logged (blanks, "*", characters other than
-// letters, digits and "/", more than 20 characters); empty when it can.
-QString CallProblem(const QString &call);
-
 // The leading number of a text ("160M" 160, ".7M" 0.7); 0 without one.
 double LeadingNumber(const QString &text);
 
@@ -24,6 +21,18 @@ double LeadingNumber(const QString &text);
 // text gives nullopt with `bad` false; text that is not digits and points
 // gives nullopt with `bad` true.
 std::optional<RadioFrequency> ReadFrequencyBox(const QString &text, bool *bad = nullptr);
+
+// A frequency as an operator types it, in 10 Hz units: a text with one point
+// is megahertz below 1000 ("14.025", "144.3") unless only its kilohertz
+// reading lies in an amateur band, kilohertz from 1000 on ("1830.5"); any
+// other text is read as ReadFrequencyBox does.
+std::optional<RadioFrequency> ReadTypedFrequency(const QString &text, bool *bad = nullptr);
+
+// Why a signal report cannot be stored: a report is R (1-5), S (1-9) and,
+// for CW and digital modes, T (1-9), "N" standing for 9, with an optional
+// suffix letter (599X, 59A), or a signed decibel value of up to two digits
+// (-12, +05). Empty when it can.
+QString ReportProblem(const QString &report);
 
 // The event box's text for a value: its leading decimal number, "0" when it
 // starts with none.

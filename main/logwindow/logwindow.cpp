@@ -1,5 +1,6 @@
 #include "main/logwindow/logwindow.h"
 
+#include "calldata/entity/geometry.h"
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/conversions.h"
 #include "main/core/focuscall.h"
@@ -23,6 +24,7 @@
 #include "main/radio/radiorules.h"
 #include "main/radio/rigconnector.h"
 #include "platform/golist.h"
+#include "platform/mediaplayback.h"
 #include "tavrixproxy.h"
 
 #include <QApplication>
@@ -39,6 +41,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QSoundEffect>
 #include <QSqlQuery>
@@ -161,7 +164,8 @@ Form23::Form23(Globals &g, LogWindowServices services, QWidget *parent)
     }
     // The duplicate alert; without its sound file the desktop's beep stands in.
     const QString ding = QDir(m_g.DataPath).filePath(QStringLiteral("audio/ding.wav"));
-    if (!m_g.DataPath.isEmpty() && QFileInfo::exists(ding)) {
+    if (!m_g.DataPath.isEmpty() && QFileInfo::exists(ding) &&
+        platform::MediaPlaybackProblem().isEmpty()) {
         m_wave = new QSoundEffect(this);
         m_wave->setObjectName(QStringLiteral("Wave1"));
         m_wave->setSource(QUrl::fromLocalFile(ding));
@@ -305,6 +309,8 @@ void Form23::buildBoxes()
         if (!bCallSetByCode)
             Calltext_Change();
     });
+    connect(qobject_cast<QLineEdit *>(m_boxes.value(QStringLiteral("Bandtext"))),
+            &QLineEdit::textEdited, this, [this] { m_bandTyped = true; });
     connect(m_mode, &QComboBox::activated, this, [this] {
         m_g.Rig.sMode = m_mode->currentText();
         if (!sFixedMode.isEmpty())
@@ -322,6 +328,11 @@ void Form23::buildBoxes()
         });
     }
     m_panes[0]->setText(QStringLiteral("Log Style: ") + m_g.CurrentLogStyle);
+    // A name holds no digits: report digits typed on past a full report
+    // box stay out of it.
+    if (auto *name = qobject_cast<QLineEdit *>(m_boxes.value(QStringLiteral("His_Nametext"))))
+        name->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^0-9]*")), name));
     // Long values show whole in the box's tip.
     static const std::pair<const char *, const char *> tips[] = {
         {"CQZonetext", "CQ Zone: "},     {"ITUZonetext", "ITU Zone: "}, {"His_Nametext", "Name: "},
@@ -441,9 +452,27 @@ void Form23::Calltext_Change()
     const double b =
         m_s.pellum->GetBearingFromLatLon(m_g.MyLatitude, m_g.MyLongitude, lat, lon).toDouble();
     const int heading = int(std::trunc(b));
-    showHeading(heading);
+    showHeading(heading,
+                call.isEmpty() ? std::nullopt : std::optional{calldata::GeoPoint{lat, lon}});
     qobject_cast<QLineEdit *>(m_boxes.value(QStringLiteral("Beam_Headingtext")))
         ->setText(QString::number(heading));
+    // The entity's number, continent and zones as the call is typed; the
+    // full look-up at the save may know better and replaces them.
+    m_quickEntity.clear();
+    if (call.isEmpty())
+        return;
+    const QString dxcc = m_s.pellum->GetQuickPrefixDXCCNumber(call);
+    const std::pair<const char *, QString> quick[] = {
+        {"DXCCtext", dxcc.toInt() > 0 ? dxcc : QString()},
+        {"Continenttext", m_s.pellum->GetQuickPrefixContinent(call)},
+        {"CQZonetext", CallbookAnswer(m_s.pellum->GetQuickPrefixCQZone(call))},
+        {"ITUZonetext", CallbookAnswer(m_s.pellum->GetQuickPrefixITUZone(call))}};
+    for (const auto &[box, value] : quick) {
+        if (value.trimmed().isEmpty())
+            continue;
+        setBoxText(QLatin1String(box), value);
+        m_quickEntity.insert(QLatin1String(box), value);
+    }
 }
 
 void Form23::Calltext_GotFocus()
@@ -464,8 +493,7 @@ void Form23::Calltext_LostFocus()
     // Towards the grid, or a call from the history panel: no look-up.
     if (bGridClicked || bChangeBypass)
         return;
-    setBoxText(QStringLiteral("Countrytext"), QString());
-    setBoxText(QStringLiteral("Beam_Headingtext"), QString());
+    // Country and heading found while typing stay.
     const QString call = m_call->text();
     if (!call.isEmpty() && m_g.LogLookupType == 2 && bStartNow) {
         if (call.size() > 2 && !call.contains(QLatin1Char('*')))
@@ -481,9 +509,21 @@ bool Form23::startBoxBlack() const
     return Colour(m_boxes.value(QStringLiteral("Time_starttext"))) == Black;
 }
 
-void Form23::showHeading(int heading)
+void Form23::showHeading(int heading, std::optional<calldata::GeoPoint> dx)
 {
-    m_panes[2]->setText(QStringLiteral("Heading: %1").arg(heading));
+    QString text = QStringLiteral("Heading: %1").arg(heading);
+    // Only between two known places: 0/0 stands for "not known".
+    const bool home = m_g.MyLatitude.toDouble() != 0 || m_g.MyLongitude.toDouble() != 0;
+    if (dx && home && (dx->latitude != 0 || dx->longitude != 0)) {
+        double distance = calldata::GreatCircleDistance(
+            m_g.MyLatitude.toDouble(), m_g.MyLongitude.toDouble(), dx->latitude, dx->longitude);
+        if (m_g.KM)
+            distance *= 1.609344;
+        text += QStringLiteral("  Distance: %1 %2")
+                    .arg(qRound64(distance))
+                    .arg(m_g.KM ? QStringLiteral("km") : QStringLiteral("mi"));
+    }
+    m_panes[2]->setText(text);
 }
 
 void Form23::clearStationBoxes()
@@ -553,8 +593,13 @@ bool Form23::keyInBox(QObject *box, QKeyEvent *key)
 
 void Form23::boxGotFocus(const QString &box)
 {
-    if (box == QLatin1String("Calltext"))
+    // The box selects its text as it gets the focus; the clock must not select
+    // it again under keys already typed.
+    oLastActiveControl = m_boxes.value(box);
+    if (box == QLatin1String("Calltext")) {
+        QTimer::singleShot(0, m_call, &QLineEdit::selectAll);
         return Calltext_GotFocus();
+    }
     if (box == QLatin1String("His_RSTtext"))
         bHisRSTHasFocus = true;
     if (box == QLatin1String("My_RSTtext"))
@@ -657,9 +702,17 @@ void Form23::setBand(const QString &band, bool red)
     SetColour(m_boxes.value(QStringLiteral("Bandtext")), red ? Red : Black);
 }
 
+bool Form23::frequencyEditedSinceEntered(const QString &box) const
+{
+    return m_undoBox != m_boxes.value(box) || boxText(box) != sUndoText;
+}
+
 void Form23::Rx_Frequencytext_LostFocus()
 {
     if (hasRadio())
+        return;
+    // Passed over unchanged: the band (perhaps typed) stays.
+    if (!frequencyEditedSinceEntered(QStringLiteral("Rx_Frequencytext")))
         return;
     QString source = QStringLiteral("Rx_Frequencytext");
     const QString text = boxText(source);
@@ -670,14 +723,15 @@ void Form23::Rx_Frequencytext_LostFocus()
         source = QStringLiteral("Tx_Frequencytext");
     } else {
         if (text.contains(QLatin1Char('.'))) {
-            if (const auto f = ReadFrequencyBox(text))
+            if (const auto f = ReadTypedFrequency(text))
                 setBoxText(source, FormatFrequency(*f, m_g.FrequencyFormat));
         }
         setBoxText(QStringLiteral("Tx_Frequencytext"), boxText(source));
     }
+    m_bandTyped = false;
     if (bSatMode)
         return setBand(QStringLiteral("SAT"), true);
-    const auto f = ReadFrequencyBox(boxText(source));
+    const auto f = ReadTypedFrequency(boxText(source));
     setBand(GetBandFromFrequency(m_g, f.value_or(0)), !m_g.LogFromRadio);
 }
 
@@ -685,10 +739,12 @@ void Form23::Tx_Frequencytext_LostFocus()
 {
     if (hasRadio())
         return;
+    if (!frequencyEditedSinceEntered(QStringLiteral("Tx_Frequencytext")))
+        return;
     const QString text = boxText(QStringLiteral("Tx_Frequencytext"));
     if (LeadingNumber(text) <= 0)
         return;
-    auto f = ReadFrequencyBox(text);
+    auto f = ReadTypedFrequency(text);
     if (!f)
         return;
     if (text.contains(QLatin1Char('.')))
@@ -701,9 +757,28 @@ void Form23::Tx_Frequencytext_LostFocus()
     }
     setBoxText(QStringLiteral("Modetext"), plan.lookup(*f));
     SetDefaultRSTs(QString(), QString(), m_mode->currentText());
+    m_bandTyped = false;
     if (bSatMode)
         return setBand(QStringLiteral("SAT"), true);
     setBand(GetBandFromFrequency(m_g, *f), !m_g.LogFromRadio);
+}
+
+std::optional<QString> Form23::normaliseTypedFrequencies()
+{
+    for (const char *name : {"Rx_Frequencytext", "Tx_Frequencytext"}) {
+        const QString box = QLatin1String(name);
+        const QString text = boxText(box);
+        if (LeadingNumber(text) <= 0)
+            continue;
+        const auto f = ReadTypedFrequency(text);
+        if (!f)
+            continue; // the row builder names what is no frequency
+        if (text.contains(QLatin1Char('.')))
+            setBoxText(box, FormatFrequency(*f, m_g.FrequencyFormat));
+        if (!bSatMode && BandFromFrequency(*f).band == QLatin1String("UNK"))
+            return box;
+    }
+    return std::nullopt;
 }
 
 void Form23::SetDefaultRSTs(const QString &his, const QString &my, const QString &modeText)
@@ -783,7 +858,11 @@ void Form23::FillEntityBoxes(const QString &callIn)
     const double lon = p.GetQuickPrefixLongitude(call).toDouble();
     const int heading = int(
         std::floor(p.GetBearingFromLatLon(m_g.MyLatitude, m_g.MyLongitude, lat, lon).toDouble()));
-    showHeading(heading);
+    showHeading(heading, calldata::GeoPoint{lat, lon});
+    for (auto it = m_quickEntity.cbegin(); it != m_quickEntity.cend(); ++it)
+        if (boxText(it.key()) == it.value())
+            setBoxText(it.key(), QString());
+    m_quickEntity.clear();
     m_g.DxBearingDegrees = qint16(heading);
     p.ClearQuickCheckCall();
     p.GetQuickMasterPrefix(call);
@@ -1344,6 +1423,18 @@ bool Form23::SaveEditFields()
     // Frequency, band and mode from the receive box when no radio reports.
     const bool radio = m_g.Rig.sRigModel != QLatin1String("none") && !m_g.Rig.sRigModel.isEmpty() &&
                        m_g.Rig.lFrequency != 0 && m_g.LogFromRadio;
+    if (!radio) {
+        if (const std::optional<QString> box = normaliseTypedFrequencies()) {
+            message(QStringLiteral("The contact with %1 was not stored.\n\nThe frequency %2 lies "
+                                   "in no amateur band. Type it in megahertz (14.025) or "
+                                   "kilohertz (14025.00).")
+                        .arg(call, boxText(*box)),
+                    QMessageBox::Warning);
+            if (QWidget *w = m_boxes.value(*box))
+                w->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
     if (!radio && LeadingNumber(boxText(QStringLiteral("Rx_Frequencytext"))) > 0) {
         if (const auto f = ReadFrequencyBox(boxText(QStringLiteral("Rx_Frequencytext")))) {
             if (m_g.LogFromRadio) {
@@ -1358,7 +1449,7 @@ bool Form23::SaveEditFields()
             }
             if (bSatMode)
                 setBand(QStringLiteral("SAT"), true);
-            else if (*f > 0)
+            else if (*f > 0 && !m_bandTyped)
                 setBand(GetBandFromFrequency(m_g, *f), !m_g.LogFromRadio);
         }
     }
@@ -1616,9 +1707,21 @@ void Form23::showEvent(QShowEvent *event)
         m_placed = true;
         placeHost();
         resizeme();
+        showLogName();
     }
     if (!m_timer->isActive())
         m_timer->start();
+}
+
+void Form23::showLogName()
+{
+    // The frame around the window (its sub-window or its outside twin) says
+    // which log this is, too.
+    m_shownLogName = m_g.CurrentLogName;
+    const QString title = QStringLiteral("Log: ") + m_g.CurrentLogName;
+    setWindowTitle(title);
+    if (QWidget *host = hostWindow(); host && host != this)
+        host->setWindowTitle(title);
 }
 
 void Form23::Timer1_Timer()
@@ -1664,8 +1767,7 @@ void Form23::Timer1_Timer()
                      t.replace(QLatin1Char('#'), QString::number(m_g.ContestCounter)));
     }
     if (m_g.CurrentLogName != m_shownLogName) {
-        m_shownLogName = m_g.CurrentLogName;
-        setWindowTitle(QStringLiteral("Log: ") + m_g.CurrentLogName);
+        showLogName();
         m_panes[0]->setText(QStringLiteral("Log Style: ") + m_g.CurrentLogStyle);
     }
     if (bPositionChange || m_grid->bPositionChange) {
@@ -1908,6 +2010,7 @@ void Form23::cmnTavrix_RigChanged()
 void Form23::ShowRxFrequency(RadioFrequency f)
 {
     if (f != lRxFrequency) {
+        m_bandTyped = false;
         m_rxFrequencyText = FormatFrequency(f, m_g.FrequencyFormat);
         setBoxText(QStringLiteral("Rx_Frequencytext"), m_rxFrequencyText);
         lRxFrequency = f;
@@ -1957,12 +2060,21 @@ void Form23::FollowRadioMode(const QString &modeIn)
         mode = QStringLiteral("rtty");
     if (mode == sAppliedMode && bModeApplied)
         return;
-    const int i = std::max(0, m_mode->findText(mode, Qt::MatchFixedString));
-    if (m_mode->count() > 0) {
+    int i = m_mode->findText(mode, Qt::MatchFixedString);
+    if (i >= 0) {
         m_mode->setCurrentIndex(i);
         m_g.Rig.sMode = m_mode->currentText();
+    } else {
+        // A mode as another program names it ("BPSK31"): the logbook's own
+        // is shown; the radio's mode stays as reported.
+        i = m_mode->findText(LogbookShortMode(mode, ModeNameTable(m_g.BandPlanDb)),
+                             Qt::MatchFixedString);
+        if (i >= 0)
+            m_mode->setCurrentIndex(i);
+        else
+            m_mode->setEditText(mode.toUpper());
     }
-    SetDefaultRSTs(QString(), QString(), mode.toUpper());
+    SetDefaultRSTs(QString(), QString(), m_mode->currentText().toUpper());
     sAppliedMode = mode;
     bModeApplied = true;
 }

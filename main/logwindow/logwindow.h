@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calldata/entity/geometry.h"
 #include "main/core/globals.h"
 #include "main/core/namedlayouts.h"
 #include "main/logwindow/contactrow.h"
@@ -12,6 +13,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 class QCheckBox;
 class QFrame;
@@ -168,6 +170,11 @@ public:
     QString sCall;
     QString sNow; // the start stamp of a timed contact, "" when none
     bool bSatMode = false;
+    // The operator typed the band: a frequency passed over or saved without
+    // a radio leaves it as typed.
+    bool m_bandTyped = false;
+    // Entity boxes filled from the call's prefix while it is typed.
+    QHash<QString, QString> m_quickEntity;
     bool bPositionChange = false; // the layout is to be applied again
     // The grid took a click (leaving the call box looks nothing up), and the
     // history panel put a call into the call box (it is neither cleared on
@@ -189,6 +196,7 @@ public:
     qint32 lHotTracking = 0;
     qint32 iWindowState = 0;
     qint32 lLogTop = 0, lLogLeft = 200, lLogHeight = 5000, lLogWidth = 8000;
+    bool m_sizeStored = false; // a size from an earlier close
     qint32 lShortcutCount = 1;
     // The style in use.
     bool bLabelAbove = true;
@@ -268,10 +276,16 @@ private:
     void serialToRadio();
     void Rx_Frequencytext_LostFocus();
     void Tx_Frequencytext_LostFocus();
+    void showLogName();
+    bool frequencyEditedSinceEntered(const QString &box) const;
+    // Typed frequencies written as the display style writes them; the box
+    // whose frequency lies in no band, if any.
+    std::optional<QString> normaliseTypedFrequencies();
     void SetDefaultRSTs(const QString &his, const QString &my, const QString &mode);
     void Statetext_Validate();
     void advanceSerial();
-    void showHeading(int heading);
+    // The heading and, with the station's position, the distance to `dx`.
+    void showHeading(int heading, std::optional<calldata::GeoPoint> dx = std::nullopt);
     void newDxFocus();
     void showEntryMode();
     void setStartBoxesToClock();

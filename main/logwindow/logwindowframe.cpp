@@ -5,9 +5,9 @@
 #include "main/core/focuscall.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
-#include "main/logwindow/logwindow.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/grid/logstyles.h"
+#include "main/logwindow/logwindow.h"
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "main/logwindow/splitterpos.h"
 
@@ -192,6 +192,7 @@ void Form23::readFrameSettings()
     lLogLeft = number("LogLeft", 200, -Big, Big);
     lLogHeight = number("LogHeight", 5000, 0, Big);
     lLogWidth = number("LogWidth", 8000, 0, Big);
+    m_sizeStored = m_g.Settings && m_g.Settings->contains(kSettings, QStringLiteral("LogWidth"));
     lShortcutCount = number("ALShortcutCount", 1, 0, 7);
     m_g.ALShortcutStatus =
         m_g.Settings ? m_g.Settings->get(kSettings, QStringLiteral("ALShortcutStatus"), QString())
@@ -262,9 +263,22 @@ void Form23::placeHost()
         const QWidget *main = host->parentWidget() ? host->parentWidget()->window() : nullptr;
         left = main ? pixelsToTwips(main->width()) / 5 : 0;
     }
-    const QRect r(twipsToPixels(left), twipsToPixels(lLogTop, true),
-                  twipsToPixels(lLogWidth == 0 ? 7800 : lLogWidth),
-                  twipsToPixels(lLogHeight, true));
+    QRect r(twipsToPixels(left), twipsToPixels(lLogTop, true),
+            twipsToPixels(lLogWidth == 0 ? 7800 : lLogWidth), twipsToPixels(lLogHeight, true));
+    if (!m_sizeStored) {
+        // The first opening shows the whole entry row and some contacts,
+        // within the main window.
+        const int frameWidth = host->width() - width();
+        const int frameHeight = host->height() - height();
+        int w = twipsToPixels(m_arrangement.areaRight + 600) + frameWidth;
+        int h = twipsToPixels(m_arrangement.areaBottom + 6000, true) + frameHeight;
+        if (const QWidget *room = host->parentWidget(); room && host != this) {
+            w = std::min(w, room->width() - r.x());
+            h = std::min(h, room->height() - r.y());
+        }
+        r.setWidth(std::max(r.width(), w));
+        r.setHeight(std::max(r.height(), h));
+    }
     host->setGeometry(r);
     if (iWindowState == 2)
         host->setWindowState(host->windowState() | Qt::WindowMaximized);

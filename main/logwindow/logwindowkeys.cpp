@@ -1,8 +1,8 @@
 // The log window's keys: it sees every key before the control in focus.
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/focuscall.h"
-#include "main/logwindow/logwindow.h"
 #include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/logwindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -140,8 +140,15 @@ bool Form23::Form_KeyDown(int keyCode, int shift)
         return true;
     }
     if (keyCode == 13) {
-        if (call.isEmpty())
+        if (call.trimmed().isEmpty()) {
+            // Enter in an entry box with no call: said, not silently nothing.
+            QWidget *active = QApplication::focusWidget();
+            if (shift == 0 && active && (m_area->isAncestorOf(active) || active == m_text1)) {
+                message(QStringLiteral("Please enter valid call."), QMessageBox::Warning);
+                focusCallBox();
+            }
             return true;
+        }
         if (m_g.LogLookupType == 3) {
             m_grid->bUseSelected = false;
             m_grid->bModeBandOnly = false;

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -33,8 +34,15 @@ QAction *CommandBars::addCommand(QWidget *to, int id, const QString &caption, co
     auto *a = new QAction(caption, m_window);
     a->setProperty("commandId", id);
     a->setObjectName(name.isEmpty() ? QStringLiteral("cmd%1").arg(id) : name);
-    connect(a, &QAction::triggered, this,
-            [this, a] { emit commandExecuted(a->property("commandId").toInt(), a->objectName()); });
+    connect(a, &QAction::triggered, this, [this, a](bool checked) {
+        // A toggle command flips its own mark from the state it had: Qt's
+        // flip is taken back first, or the command would undo itself.
+        if (a->isCheckable()) {
+            const QSignalBlocker quiet(a);
+            a->setChecked(!checked);
+        }
+        emit commandExecuted(a->property("commandId").toInt(), a->objectName());
+    });
     to->addAction(a);
     m_actions.append(a);
     return a;

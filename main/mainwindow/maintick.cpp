@@ -81,6 +81,8 @@ void MainTick::MainTickBody()
         if (m_hooks.initPellum)
             m_hooks.initPellum();
     }
+    if (m_hooks.followStationLocation)
+        m_hooks.followStationLocation();
     if (m_hooks.radioTick)
         m_hooks.radioTick();
     bandSpotterFocus();
@@ -267,6 +269,14 @@ void MainTick::radioPane()
     const QString iface = m_g.Rig.sRigModel;
     const QString letter = m_g.Rig.sRadioLetter;
     const QString paneText = m_bar.paneText(MainStatusBar::Radio);
+    if (iface == QLatin1String("fldigi") && s.bFldigiSilent) {
+        const QString silent = QStringLiteral("Rig ") + letter + QStringLiteral(": fldigi silent");
+        if (paneText != silent) {
+            m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::Off);
+            m_bar.setPaneText(MainStatusBar::Radio, silent);
+        }
+        return;
+    }
     if (iface != QLatin1String("none") && m_g.Rig.bRadioOK && m_g.StationReady) {
         if (m_g.RadioPollOn) {
             if (iface.toLower() == QLatin1String("none")) {

@@ -29,6 +29,8 @@ public:
         bool bWasActivated = false;
         bool bRadioIniting = false;
         bool bRigFault = false;
+        // The fldigi link finds fldigi silent: the radio pane says so.
+        bool bFldigiSilent = false;
         qint64 lRigRetryAt = 0; // on monotonicSeconds
         int vRigRetryCount = 0;
         bool bRemote = false;

@@ -14,8 +14,10 @@
 #include "main/mainwindow/splash.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/statuspaneclick.h"
+#include "main/mainwindow/windowarrangement.h"
 #include "main/mainwindow/windowhelpers.h"
 #include "main/mainwindow/windowopener.h"
+#include "platform/mediaplayback.h"
 #include "platform/screensaver.h"
 
 #include <QAction>
@@ -608,6 +610,20 @@ void MDIForm1::onCommand(int id, const QString &name)
                    QStringLiteral(" has no action"));
 }
 
+bool MDIForm1::windowAvailable(const QString &opener, int commandId)
+{
+    if (m_opener->isRegistered(opener))
+        return true;
+    // A menu entry never does nothing without a word.
+    QString caption = m_bars->action(commandId) ? m_bars->action(commandId)->text() : opener;
+    caption.remove(QLatin1Char('&'));
+    caption = caption.section(QLatin1Char('\t'), 0, 0);
+    DebugTrace(QStringLiteral("No window for ") + opener);
+    messageBox(QStringLiteral("%1 is not available in this version of Velorin.").arg(caption),
+               QMessageBox::Information, QMessageBox::Ok);
+    return false;
+}
+
 void MDIForm1::openNamed(const QString &opener)
 {
     m_opener->open(opener);
@@ -631,7 +647,10 @@ void MDIForm1::routeFrameCommands()
     CommandTable &t = m_commands;
     auto opener = [this](const char *name) {
         const QString n = QLatin1String(name);
-        return [this, n](int) { openNamed(n); };
+        return [this, n](int id) {
+            if (windowAvailable(n, id))
+                openNamed(n);
+        };
     };
     auto hook = [this](std::function<bool(int)> StartupHooks::*member) {
         return [this, member](int id) {
@@ -639,8 +658,12 @@ void MDIForm1::routeFrameCommands()
                 h(id);
         };
     };
-    auto deferred = [this](MainTick::State::Request MainTick::State::*request) {
-        return [this, request](int) { (m_tick->s.*request).pending = true; };
+    auto deferred = [this](MainTick::State::Request MainTick::State::*request, const char *name) {
+        const QString n = QLatin1String(name);
+        return [this, request, n](int id) {
+            if (windowAvailable(n, id))
+                (m_tick->s.*request).pending = true;
+        };
     };
 
     // Windows of the openers.
@@ -682,17 +705,17 @@ void MDIForm1::routeFrameCommands()
     t.route(1096, opener("OpenLabelDesigner"));
     t.route(1099, opener("OpenTelnet"));
     // Deferred opens: the main tick opens them on its third tick.
-    t.route(1025, deferred(&MainTick::State::bOpenTuner));
-    t.route(1034, deferred(&MainTick::State::bOpenInstant));
-    t.route(1036, deferred(&MainTick::State::bOpenMap));
+    t.route(1025, deferred(&MainTick::State::bOpenTuner, "OpenTuner"));
+    t.route(1034, deferred(&MainTick::State::bOpenInstant, "OpenInstantWebPage"));
+    t.route(1036, deferred(&MainTick::State::bOpenMap, "OpenMap"));
     t.route(1037, [this](int) {
         if (m_tick->s.bRunMixW.pending)
             m_g.bMenuBusy = false;
         else
             m_tick->s.bRunMixW.pending = true;
     });
-    t.route(1201, [this](int) {
-        if (m_g.UseMMTTY <= 0)
+    t.route(1201, [this](int id) {
+        if (m_g.UseMMTTY <= 0 || !windowAvailable(QStringLiteral("OpenRTTY"), id))
             return;
         m_tick->s.bOpenRTTY.pending = true;
         if (m_g.UseMMTTY < 3)
@@ -743,7 +766,13 @@ void MDIForm1::routeFrameCommands()
     t.route(1092, hook(&StartupHooks::spotDialogCommand));
     t.route({1061, 1097}, opener("OpenReportSettings"));
     // Log dialogs.
-    t.route(1089, opener("OpenRestoreLogbook"));
+    t.route(1089, [this](int) {
+        // Without the station site's restore window, the local ZIP restore.
+        if (m_opener->isRegistered(QStringLiteral("OpenRestoreLogbook")))
+            openNamed(QStringLiteral("OpenRestoreLogbook"));
+        else if (hooks.restoreLogFromZip)
+            hooks.restoreLogFromZip(false, QString());
+    });
     auto logDialog = [this](const char *name) {
         const QString n = QLatin1String(name);
         return [this, n](int) {
@@ -783,9 +812,10 @@ void MDIForm1::routeFrameCommands()
         about.exec();
     });
     t.route(CommandId::WindowCascade, [this](int) { m_mdi->cascadeSubWindows(); });
-    t.route(
-        {CommandId::WindowTileHorizontal, CommandId::WindowTileVertical, CommandId::WindowArrange},
-        [this](int) { m_mdi->tileSubWindows(); });
+    t.route(CommandId::WindowTileHorizontal,
+            [this](int) { TileSubWindows(m_mdi, Qt::Horizontal); });
+    t.route(CommandId::WindowTileVertical, [this](int) { TileSubWindows(m_mdi, Qt::Vertical); });
+    t.route(CommandId::WindowArrange, [this](int) { ArrangeIcons(m_mdi); });
     // The station services, help and web: the services' own hook; the frame
     // keeps its help for the two help keys until they are handled there.
     t.route({1044, 1045, 1115, 1116, 1117, 1118, 1119, 1120, 1121, 1122, 1141, 1142, 1143,
@@ -1258,12 +1288,20 @@ void MDIForm1::playVoiceMessage(qint32 message)
         voicePlay(file);
         return;
     }
-    mainPlayer()->setSource(QUrl::fromLocalFile(file));
-    m_mp31->play();
+    QMediaPlayer *player = mainPlayer();
+    if (!player) {
+        DebugTrace(platform::MediaPlaybackProblem());
+        return;
+    }
+    player->setSource(QUrl::fromLocalFile(file));
+    player->play();
 }
 
 QMediaPlayer *MDIForm1::mainPlayer()
 {
+    // Without its plug-ins the media back end would take the program down.
+    if (!platform::MediaPlaybackProblem().isEmpty())
+        return nullptr;
     if (!m_mp31) {
         m_mp31 = new QMediaPlayer(this);
         m_mp31->setObjectName(QStringLiteral("mp31"));

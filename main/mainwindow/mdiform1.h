@@ -194,6 +194,8 @@ private:
     void routeFrameCommands();
     // Opens a window through its opener; the windows of subsystems not built
     // yet answer once they register under that name.
+    // Whether the window of a menu command exists; says so when it does not.
+    bool windowAvailable(const QString &opener, int commandId);
     void openNamed(const QString &opener);
     bool reopenStep();
     void sendStoredMessage(qint32 message, qint16 shift);

@@ -39,6 +39,8 @@ struct StartupHooks
     std::function<bool()> createSpeechEngine;
     std::function<void(qint32 port)> startMobile;
     std::function<void()> startVoip;
+    // Applies the current radio's VoIP levels to the SIP agent.
+    std::function<void()> updateVoIPLevels;
 
     // First activation: the servers' confirmation calls and the version offer.
     std::function<void()> greetServers;
@@ -69,6 +71,8 @@ struct StartupHooks
     // The radio steps of every tick: a linked program's focus call, the end
     // of the CW hold, the finish after the radio server's OK, rotor errors.
     std::function<void()> radioTick;
+    // The callsign control takes a station location set meanwhile.
+    std::function<void()> followStationLocation;
     // A command of the radio toolbar (ids 1064 to 1068); true when handled.
     std::function<bool(int commandId)> radioCommand;
     // The station settings dialog, shown modally; `firstPage` names the page

@@ -46,6 +46,8 @@ template <typename T> std::optional<T> answer(QDBusPendingReply<T> reply, const 
 
 constexpr int RadioToolbarIds[] = {1064, 1065, 1066, 1067, 1068};
 constexpr int ServerCallTimeoutMs = 5000;
+// Faults reported in a row before the not-responding prompt.
+constexpr int FaultsBeforePrompt = 5;
 
 // An own connection to a database file for the duration of one job.
 class DatabaseConnection
@@ -222,6 +224,10 @@ void RadioControl::cmnTavrix_NewFrequency(qint32 frequency)
     const qint32 f = ShownFrequency(frequency);
     RememberBandFrequency(m_g.LastBandFrequency, f);
     const bool noRadio = r.sRigModel == QLatin1String("none");
+    // A frequency the radio reported is its answer: after a fault the
+    // window is on line again with the first one.
+    if (!noRadio && !r.bRadioOK && r.bServerReady)
+        radioAnswers();
     if (!noRadio && (!r.bRadioOK || !r.bServerReady)) {
         if (f != r.lLastReportedFrequency) {
             r.bFreqChanged = true;
@@ -450,17 +456,30 @@ void RadioControl::scheduleRetry()
     tick.s.lRigRetryAt = tick.monotonicSeconds() + m_g.RadioRetryDelay;
 }
 
+void RadioControl::radioAnswers()
+{
+    m_g.Rig.bRadioOK = true;
+    m_faultsInARow = 0;
+    MainTick &tick = m_w.tick();
+    tick.s.bRigFault = false;
+    tick.s.vRigRetryCount = 0;
+}
+
 void RadioControl::cmnTavrix_RigFault(qint16 value)
 {
     if (value < 1) {
-        m_g.Rig.bRadioOK = true;
+        radioAnswers();
         return;
     }
     m_w.tick().s.bRadioIniting = false;
     m_g.Rig.bRadioOK = false;
     m_w.statusPanes().setPaneText(MainStatusBar::Radio, QStringLiteral("Rig Fault"));
-    m_w.statusPanes().setPanePicture(MainStatusBar::Radio, PanePicture::On);
+    m_w.statusPanes().setPanePicture(MainStatusBar::Radio, PanePicture::Off);
     scheduleRetry();
+    // A radio that keeps failing to answer: the operator is asked, once
+    // (the prompt stays until answered).
+    if (++m_faultsInARow == FaultsBeforePrompt && m_w.hooks.rigNotResponding)
+        m_w.hooks.rigNotResponding();
 }
 
 void RadioControl::cmnTavrix_RigStatus(const QString &value)

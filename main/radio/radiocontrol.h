@@ -257,6 +257,9 @@ private:
     QString m_linkText = QStringLiteral("xVL_CAT");
     bool m_lastRigComm = false; // the last requested radio communication
     bool m_serverStartPending = false;
+    int m_faultsInARow = 0;
+    // The radio answered (a report or the server's "rig OK").
+    void radioAnswers();
     bool m_applyingPending = false;
 };
 

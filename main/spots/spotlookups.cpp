@@ -1,5 +1,6 @@
 #include "main/spots/spotlookups.h"
 
+#include "calldata/entity/geometry.h"
 #include "calldata/lookup/pellumcontrol.h"
 
 #include <QFileInfo>
@@ -8,10 +9,12 @@
 
 namespace velorin::spots {
 
-PellumSpotLookups::PellumSpotLookups(calldata::PellumControl &pellum, double homeLatitude,
-                                     double homeLongitude, const QString &lotwUsersPath)
-    : m_pellum(pellum), m_homeLatitude(homeLatitude), m_homeLongitude(homeLongitude)
+PellumSpotLookups::PellumSpotLookups(calldata::PellumControl &pellum,
+                                     std::function<Location()> home, const QString &lotwUsersPath)
+    : m_pellum(pellum), m_homeNow(std::move(home))
 {
+    if (m_homeNow)
+        m_home = m_homeNow();
     if (!lotwUsersPath.isEmpty() && QFileInfo::exists(lotwUsersPath)) {
         m_lotwConnection = QStringLiteral("spots-lotw-") + QUuid::createUuid().toString();
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_lotwConnection);
@@ -31,6 +34,8 @@ PellumSpotLookups::~PellumSpotLookups()
 
 void PellumSpotLookups::beginBatch()
 {
+    if (m_homeNow)
+        m_home = m_homeNow();
     m_entities.clear();
     m_continents.clear();
     m_prefixes.clear();
@@ -94,7 +99,7 @@ bool PellumSpotLookups::isLotwUser(const QString &call)
 int PellumSpotLookups::bearingFromHome(double latitude, double longitude)
 {
     return qRound(
-        m_pellum.GetBearingFromLatLon(m_homeLatitude, m_homeLongitude, latitude, longitude)
+        m_pellum.GetBearingFromLatLon(m_home.latitude, m_home.longitude, latitude, longitude)
             .toDouble());
 }
 
@@ -112,9 +117,9 @@ SpotLookups::Station PellumSpotLookups::callbook(const QString &call)
     return s;
 }
 
-double PellumSpotLookups::prefixDistance(const QString &call)
+double PellumSpotLookups::distanceFromHome(double latitude, double longitude)
 {
-    return m_pellum.GetPrefixDXDistance(call.toUpper()).toDouble();
+    return calldata::GreatCircleDistance(m_home.latitude, m_home.longitude, latitude, longitude);
 }
 
 } // namespace velorin::spots

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 namespace velorin::calldata {
 class PellumControl;
@@ -43,16 +44,23 @@ public:
     virtual bool isLotwUser(const QString &call) = 0;
     virtual int bearingFromHome(double latitude, double longitude) = 0;
     virtual Station callbook(const QString &call) = 0;
-    virtual double prefixDistance(const QString &call) = 0;
+    // Miles from the station's location as it is now to a place.
+    virtual double distanceFromHome(double latitude, double longitude) = 0;
 };
 
 // The look-ups through the callsign control, each call's answers cached for
 // the length of a batch (a contest burst repeats the same calls). LoTW users
-// come from the LoTW user list database.
+// come from the LoTW user list database. The station's location is read
+// at every batch, so a location set meanwhile counts at once.
 class PellumSpotLookups : public SpotLookups
 {
 public:
-    PellumSpotLookups(calldata::PellumControl &pellum, double homeLatitude, double homeLongitude,
+    struct Location
+    {
+        double latitude = 0;
+        double longitude = 0;
+    };
+    PellumSpotLookups(calldata::PellumControl &pellum, std::function<Location()> home,
                       const QString &lotwUsersPath);
     ~PellumSpotLookups() override;
     PellumSpotLookups(const PellumSpotLookups &) = delete;
@@ -65,12 +73,12 @@ public:
     bool isLotwUser(const QString &call) override;
     int bearingFromHome(double latitude, double longitude) override;
     Station callbook(const QString &call) override;
-    double prefixDistance(const QString &call) override;
+    double distanceFromHome(double latitude, double longitude) override;
 
 private:
     calldata::PellumControl &m_pellum;
-    double m_homeLatitude;
-    double m_homeLongitude;
+    std::function<Location()> m_homeNow;
+    Location m_home;
     QString m_lotwConnection;
     QHash<QString, Entity> m_entities;
     QHash<QString, QString> m_continents;

@@ -1,5 +1,7 @@
 #include "main/spots/spotstore.h"
 
+#include <optional>
+
 #include "main/spots/spotterdata.h"
 
 #include "main/core/conversions.h"
@@ -13,6 +15,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <optional>
 
 namespace velorin::spots {
 
@@ -166,7 +169,8 @@ bool SpotStore::prepare(QString *error)
         {m_q->stageClear, QStringLiteral("DELETE FROM tempspot"), false},
         {m_q->stageInsert, InsertSql(QStringLiteral("tempspot"), kStageColumns), false},
         {m_q->spotterSeek,
-         QStringLiteral("SELECT distance FROM sd.spotterdata WHERE call = ? LIMIT 1"), true},
+         QStringLiteral("SELECT distance, lat, lon FROM sd.spotterdata WHERE call = ? LIMIT 1"),
+         true},
         {m_q->spotterCount,
          QStringLiteral(
              "UPDATE sd.spotterdata SET scoreother = coalesce(scoreother, 0) + 1 WHERE call = ?"),
@@ -454,20 +458,27 @@ double SpotStore::spotterDistance(const IncomingSpot &spot, SpotLookups &lookups
         return 0;
     const QString call = SpotterBase(spot.spotter).remove(QLatin1Char(' '));
     const double scale = options.kilometres ? 1.6 : 1.0;
+    // A located spotter counts from its own place, any other from its
+    // prefix's; both from the station's location as it is now, so every
+    // row of one spotter shows one distance.
     bool known = false;
-    double stored = 0;
+    std::optional<std::pair<double, double>> located;
     if (m_hasSpotters) {
         QSqlQuery &seek = m_q->spotterSeek;
         seek.bindValue(0, call);
         if (seek.exec() && seek.next()) {
             known = true;
-            stored = seek.value(0).toDouble();
+            const double lat = seek.value(1).toDouble();
+            const double lon = seek.value(2).toDouble();
+            if (seek.value(0).toDouble() > 0 && !(lat == 0 && lon == 0))
+                located = std::pair{lat, lon};
         }
         seek.finish();
     }
-    if (known && stored > 0)
-        return stored * scale;
-    const double distance = lookups.prefixDistance(call) * scale;
+    if (located)
+        return lookups.distanceFromHome(located->first, located->second) * scale;
+    const SpotLookups::Entity prefix = lookups.entity(call);
+    const double distance = lookups.distanceFromHome(prefix.latitude, prefix.longitude) * scale;
     const QString trimmed = from.trimmed();
     if (trimmed.compare(options.myCall, Qt::CaseInsensitive) != 0) {
         const QLatin1Char mark(known ? '?' : '~');

@@ -208,8 +208,12 @@ std::optional<QList<PlaylistRow>> ReadPlaylist(const QString &xml)
 {
     QList<PlaylistRow> rows;
     QXmlStreamReader r(xml);
+    bool playlist = false;
     while (!r.atEnd()) {
-        if (r.readNext() != QXmlStreamReader::StartElement || r.name() != QLatin1String("FILE"))
+        if (r.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        playlist = playlist || r.name() == QLatin1String("playlist");
+        if (r.name() != QLatin1String("FILE"))
             continue;
         const QXmlStreamAttributes a = r.attributes();
         PlaylistRow row;
@@ -224,7 +228,8 @@ std::optional<QList<PlaylistRow>> ReadPlaylist(const QString &xml)
         row.audioUrl = a.value(QLatin1String("src")).toString();
         rows << row;
     }
-    if (r.hasError())
+    // A page that is no playlist (an error page) lists no clips either.
+    if (r.hasError() || !playlist)
         return std::nullopt;
     return rows;
 }

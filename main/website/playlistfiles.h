@@ -63,7 +63,7 @@ bool WritePlayerFiles(const QString &audioFolder, const PlayerFiles &files,
                       QString *error = nullptr);
 
 // The clips of a downloaded audioPlayer.xml, the intro left out; nothing
-// for a document that does not parse.
+// for a document that does not parse or holds no playlist.
 std::optional<QList<PlaylistRow>> ReadPlaylist(const QString &xml);
 
 } // namespace velorin::website

@@ -3,7 +3,7 @@
 #include "netservers/common/nodetext.h"
 #include "netservers/common/serverlog.h"
 #include "netservers/common/serversettings.h"
-#include "netservers/nimbrel/audioconverter.h"
+#include "platform/audioconverter.h"
 #include "netservers/nimbrel/connectionstate.h"
 #include "netservers/nimbrel/telnetfilter.h"
 #include "netservers/nimbrel/telnetspotbatcher.h"
@@ -79,12 +79,12 @@ clsWeb::clsWeb(NimbrelSetup setup, QObject *parent)
     connect(m_meterTimer, &QTimer::timeout, this, &clsWeb::meterTick);
     m_meterTimer->start();
 
-    m_audio = std::make_unique<AudioConverter>();
-    connect(m_audio.get(), &AudioConverter::progress, this, [this](int percent) {
+    m_audio = std::make_unique<platform::AudioConverter>();
+    connect(m_audio.get(), &platform::AudioConverter::progress, this, [this](int percent) {
         if (percent > 99 && gateOpen())
             emit AudioConvertDone(true);
     });
-    connect(m_audio.get(), &AudioConverter::failed, this, [this](const QString &reason) {
+    connect(m_audio.get(), &platform::AudioConverter::failed, this, [this](const QString &reason) {
         trace(QStringLiteral("Audio conversion: ") + reason);
     });
 

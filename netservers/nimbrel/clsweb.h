@@ -15,6 +15,7 @@ class QTcpSocket;
 
 namespace velorin::platform {
 class HttpClient;
+class AudioConverter;
 }
 
 namespace velorin::netservers {
@@ -23,7 +24,6 @@ using platform::HttpClient;
 class ServerLog;
 class TelnetFilter;
 class TelnetSpotBatcher;
-class AudioConverter;
 
 // How a Nimbrel instance finds its folders and its own settings.
 struct NimbrelSetup
@@ -209,7 +209,7 @@ private:
     std::unique_ptr<TelnetFilter> m_telnetFilter;
     std::unique_ptr<TelnetSpotBatcher> m_batcher;
     NodeTextDecoder m_nodeText;
-    std::unique_ptr<AudioConverter> m_audio;
+    std::unique_ptr<platform::AudioConverter> m_audio;
 
     bool m_cancel = false;
     bool m_shutDown = false;

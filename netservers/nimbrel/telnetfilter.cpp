@@ -16,11 +16,19 @@ TelnetFilter::Output TelnetFilter::filter(const QByteArray &bytes)
 {
     Output out;
     out.text.reserve(bytes.size());
+    const auto giveUpSub = [&] {
+        // What looked like a subnegotiation was text after all.
+        for (const char c : std::as_const(m_sub))
+            if (c != 0)
+                out.text.append(c);
+        m_sub.clear();
+        m_state = State::Data;
+    };
     for (const char ch : bytes) {
         const auto byte = static_cast<unsigned char>(ch);
-        if ((m_state == State::Sub || m_state == State::SubCommand) &&
-            m_subBytes >= kMaxSubnegotiation)
-            m_state = State::Data;
+        if (m_state == State::Sub && m_subOption &&
+            (byte == '\n' || m_sub.size() >= kMaxSubnegotiation))
+            giveUpSub();
         switch (m_state) {
         case State::Data:
             // NUL is telnet padding (CR NUL) and cannot travel in a bus string.
@@ -38,7 +46,8 @@ TelnetFilter::Output TelnetFilter::filter(const QByteArray &bytes)
                 m_state = State::Option;
             } else if (byte == SB) {
                 m_state = State::Sub;
-                m_subBytes = 0;
+                m_sub.clear();
+                m_subOption = false;
             } else {
                 m_state = State::Data; // NOP, GA and the like carry nothing
             }
@@ -52,13 +61,22 @@ TelnetFilter::Output TelnetFilter::filter(const QByteArray &bytes)
             m_state = State::Data;
             break;
         case State::Sub:
-            ++m_subBytes;
-            if (byte == IAC)
+            if (!m_subOption)
+                m_subOption = true;
+            else if (byte == IAC)
                 m_state = State::SubCommand;
+            else
+                m_sub.append(ch);
             break;
         case State::SubCommand:
-            ++m_subBytes;
-            m_state = byte == SE ? State::Data : State::Sub;
+            if (byte == SE) {
+                m_sub.clear();
+                m_state = State::Data;
+            } else {
+                // IAC IAC is a 255 of the payload; anything else keeps it going.
+                m_sub.append(ch);
+                m_state = State::Sub;
+            }
             break;
         }
     }

@@ -17,8 +17,9 @@ public:
         QByteArray reply; // negotiation answers to send back
     };
 
-    // A subnegotiation longer than this is no real one: the filter gives up
-    // on it and reads plain text again.
+    // A subnegotiation longer than this, or one a line end reaches before
+    // its IAC SE, is no real one: the filter gives up on it and hands its
+    // bytes on as text, so no line after a broken one is lost.
     static constexpr int kMaxSubnegotiation = 512;
 
     Output filter(const QByteArray &bytes);
@@ -30,7 +31,8 @@ private:
     enum class State { Data, Command, Option, Sub, SubCommand };
     State m_state = State::Data;
     unsigned char m_verb = 0;
-    int m_subBytes = 0;
+    QByteArray m_sub; // the bytes of a subnegotiation after its option byte
+    bool m_subOption = false;
 };
 
 } // namespace velorin::netservers

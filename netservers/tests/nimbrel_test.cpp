@@ -143,9 +143,11 @@ TEST_F(NimbrelFixture, NodeTextReachesTheEventsWhole)
          QStringLiteral("Z\u00fcrich calling\r\n") + QString::fromLatin1(kSpot1)},
         {"Latin-1", "Z\xfcrich calling\r\n" + kSpot1,
          QStringLiteral("Z\u00fcrich calling\r\n") + QString::fromLatin1(kSpot1)},
-        {"unterminated subnegotiation",
-         iacSb + QByteArray(TelnetFilter::kMaxSubnegotiation - 1, 'x') + "\r\n" + kSpot1,
-         QStringLiteral("\r\n") + QString::fromLatin1(kSpot1)},
+        {"unterminated subnegotiation", iacSb + kSpot1, QString::fromLatin1(kSpot1)},
+        {"unterminated long subnegotiation",
+         iacSb + QByteArray(TelnetFilter::kMaxSubnegotiation + 100, 'x') + "\r\n" + kSpot1,
+         QString(TelnetFilter::kMaxSubnegotiation + 100, QLatin1Char('x')) +
+             QStringLiteral("\r\n") + QString::fromLatin1(kSpot1)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,19 +203,38 @@ TEST(NodeText, DecodingChunkByChunk)
     }
 }
 
-TEST(TelnetFilterBounds, AnEndlessSubnegotiationGivesWayToText)
+TEST(TelnetFilterBounds, ABrokenSubnegotiationGivesItsBytesBackAsText)
 {
-    TelnetFilter filter;
-    QByteArray text;
-    text += filter.filter(QByteArray("\xff\xfa\x18", 3)).text;
-    // The option byte and what follows count to the bound.
-    for (int i = 0; i < 4; ++i)
-        text += filter.filter(QByteArray(TelnetFilter::kMaxSubnegotiation / 4, 'x')).text;
-    text.remove(0, 1); // the one byte past the bound is text again
-    text += filter.filter("\r\nDX de K1ABC\r\n").text;
-    EXPECT_EQ(text, QByteArray("\r\nDX de K1ABC\r\n"));
-    // A real one stays out of the text.
-    EXPECT_EQ(filter.filter(QByteArray("a\xff\xfa\x18\x01\xff\xf0z", 8)).text, QByteArray("az"));
+    const QByteArray iacSb("\xff\xfa\x18", 3);
+    const struct
+    {
+        const char *name;
+        QList<QByteArray> reads;
+        QByteArray text;
+    } cases[] = {
+        {"no IAC SE before the line end",
+         {iacSb + "DX de K1ABC: 14025.0 DL1XYZ\r\n", "DX de K2ABC: 7010.0 F5AA\r\n"},
+         "DX de K1ABC: 14025.0 DL1XYZ\r\nDX de K2ABC: 7010.0 F5AA\r\n"},
+        {"cut across reads",
+         {iacSb.left(2), iacSb.mid(2) + "DX de", " K1ABC\r\n"},
+         "DX de K1ABC\r\n"},
+        {"no line end within the bound",
+         {iacSb + QByteArray(TelnetFilter::kMaxSubnegotiation, 'x'), "yz"},
+         QByteArray(TelnetFilter::kMaxSubnegotiation, 'x') + "yz"},
+        {"a real one stays out", {QByteArray("a\xff\xfa\x18\x01\xff\xf0z", 8)}, "az"},
+        {"a real one across reads", {QByteArray("a\xff\xfa\x18\x01\xff", 6), "\xf0z"}, "az"},
+        {"a real one holding 255",
+         {QByteArray("a\xff\xfa\x18\xff\xff\x01\xff\xf0", 9) + "b\r\n"},
+         "ab\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TelnetFilter filter;
+        QByteArray text;
+        for (const QByteArray &read : c.reads)
+            text += filter.filter(read).text;
+        EXPECT_EQ(text, c.text);
+    }
 }
 
 TEST_F(NimbrelFixture, BadNodeInputStaysBoundedAndTheNodeCanBeReached)

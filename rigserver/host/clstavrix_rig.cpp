@@ -1,7 +1,7 @@
 #include <QDir>
 #include <QFileInfo>
-#include <QSerialPortInfo>
 
+#include "platform/serialports.h"
 #include "rigserver/cat/catprotocol.h"
 #include "rigserver/host/clstavrix.h"
 #include "rigserver/host/portnames.h"
@@ -209,15 +209,16 @@ bool clsTavrix::SmartSDRUsingSliceB()
 
 qint32 clsTavrix::GetNumberSerialPorts()
 {
-    return qint32(QSerialPortInfo::availablePorts().size());
+    return qint32(velorin::platform::SerialPortDevices().size());
 }
 
 QString clsTavrix::GetSerialPortName(qint32 which)
 {
-    const auto ports = QSerialPortInfo::availablePorts();
+    // USB adapters by their stable names, as the radio settings list them.
+    const QStringList ports = velorin::platform::SerialPortDevices();
     if (which < 0 || which >= ports.size())
         return {};
-    return ports.at(which).portName();
+    return ports.at(which);
 }
 
 bool clsTavrix::GetIsPortUsed(const QString &which)

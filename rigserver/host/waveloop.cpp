@@ -1,4 +1,5 @@
 #include "rigserver/host/waveloop.h"
+#include "platform/mediaplayback.h"
 
 #include <QAudioDevice>
 #include <QAudioSink>
@@ -96,7 +97,8 @@ bool WaveLoopPlayer::play(const QByteArray &image)
     if (!wave)
         return false;
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull() || !device.isFormatSupported(wave->format))
+    if (device.isNull() || !device.isFormatSupported(wave->format) ||
+        !velorin::platform::MediaPlaybackProblem().isEmpty())
         return false;
     m_source = std::make_unique<LoopingSource>(wave->samples);
     m_source->open(QIODevice::ReadOnly);

@@ -5,6 +5,7 @@
 #include <QMediaDevices>
 #include <cstring>
 
+#include "platform/mediaplayback.h"
 #include "rigserver/host/waveloop.h"
 
 namespace tavrix::keying {
@@ -51,7 +52,8 @@ bool GatedTonePlayer::open(const QByteArray &image)
     if (!wave)
         return false;
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull() || !device.isFormatSupported(wave->format))
+    if (device.isNull() || !device.isFormatSupported(wave->format) ||
+        !velorin::platform::MediaPlaybackProblem().isEmpty())
         return false;
     m_source = std::make_unique<GatedLoopSource>(wave->samples, wave->format.bytesPerFrame());
     // Unbuffered: a read-ahead would hold the gate back by a fraction of a second.

@@ -3,6 +3,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/utcclock.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
@@ -75,6 +76,16 @@ TEST(FrameWiring, DymoWorkedBeforeSidebarPopupsAndTheAwardForm)
     auto *wb4 = host->findChild<Form95 *>();
     ASSERT_TRUE(wb4);
     EXPECT_EQ(wb4->caption(), QStringLiteral("N0CALL Not Worked Before"));
+
+    // View > UTC Time opens the clock inside the frame, then again once only.
+    QAction *clock = f.window->commandBars().action(1209);
+    ASSERT_TRUE(clock);
+    clock->trigger();
+    QWidget *clockHost = f.window->opener().loadedForm(QStringLiteral("Form107"));
+    ASSERT_TRUE(clockHost);
+    EXPECT_TRUE(clockHost->findChild<UtcClockWindow *>());
+    clock->trigger();
+    EXPECT_EQ(f.window->opener().loadedForms().count(QStringLiteral("Form107")), 1);
 
     EXPECT_TRUE(f.window->opener().open(QStringLiteral("vlExternalSidebar")));
     EXPECT_TRUE(f.g.LogSidebarOpen);

@@ -10,15 +10,16 @@
 #include "main/logcompanions/findqso/findqso.h"
 #include "main/logcompanions/qsoedit/qsoedit.h"
 #include "main/logwindow/entitychoice.h"
-#include "main/logwindow/logwindow.h"
 #include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/logwindow.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/popups/alertpopups.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
-#include "main/radio/config/radiosettings.h"
 #include "main/radio/config/expresssetup.h"
+#include "main/radio/config/radiosettings.h"
 #include "main/radio/morse/morsewindow.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/rigconnector.h"
@@ -27,9 +28,9 @@
 #include "main/radio/webconnector.h"
 #include "main/settings/selectentity.h"
 #include "main/settings/station/frmoptions.h"
-#include "main/spots/manager/spotmanager.h"
 #include "main/spots/manager/spotdialogs.h"
 #include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/manager/spotmanager.h"
 #include "main/spots/manager/watchpanel.h"
 #include "main/spots/ruleeditor/spotdialoghooks.h"
 #include "main/spots/rules/ruleengine.h"
@@ -54,6 +55,7 @@
 #include <QDBusConnectionInterface>
 #include <QDialog>
 #include <QFile>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -137,14 +139,18 @@ private:
 // wired to the real subsystems. The servers started go by the test's HOME.
 struct WiredStart
 {
-    TempFolder home;
+    // A restart passes the first start's home on.
+    std::shared_ptr<TempFolder> homeKept = std::make_shared<TempFolder>();
+    TempFolder &home = *homeKept;
     Globals g;
     int endedWith = -1;
     QStringList warnings;
     std::unique_ptr<MDIForm1> window;
     StationServices *services = nullptr;
 
-    WiredStart()
+    explicit WiredStart(std::shared_ptr<TempFolder> earlierHome = {})
+        : homeKept(earlierHome ? std::move(earlierHome) : std::make_shared<TempFolder>()),
+          home(*homeKept)
     {
         qputenv("HOME", home.path().toUtf8());
         qunsetenv("XDG_CONFIG_HOME");
@@ -618,6 +624,57 @@ TEST(WiredStartup, FollowsTheRadioTunesItAndSwitchesRadiosFromTheToolbar)
     start.window->close();
 }
 
+// The radio stops answering, then answers again: the window follows the
+// radio server both ways at once, without waiting for a retry, and picking
+// the radio again brings it back on line.
+TEST(WiredStartup, TheRadioPaneFollowsARadioThatStopsAndAnswersAgain)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    SimulatedKenwood sim(start.home.path());
+    ASSERT_TRUE(sim.ready());
+    KenwoodSimulator &radio = *sim.radio;
+    start.radioA(sim.pty.rigEnd());
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    const Globals &g = start.g;
+    const auto pane = [&] { return start.window->statusPanes().paneText(MainStatusBar::Radio); };
+    const auto picture = [&] {
+        return start.window->statusPanes().panePicture(MainStatusBar::Radio);
+    };
+    int prompts = 0;
+    start.window->hooks.rigNotResponding = [&] { ++prompts; };
+    ASSERT_TRUE(start.comesReady());
+    ASSERT_TRUE(start.ticksUntil([&] {
+        return g.Rig.bRadioOK && pane() == QStringLiteral("Rig A Online");
+    })) << pane().toStdString();
+
+    // No retry comes due while the radio is away: only the server's word counts.
+    qint64 steady = 1000;
+    start.window->tick().monotonicSeconds = [&steady] { return steady; };
+    radio.silent = true;
+    ASSERT_TRUE(start.ticksUntil([&] { return !g.Rig.bRadioOK; }));
+    EXPECT_NE(pane(), QStringLiteral("Rig A Online"));
+    EXPECT_EQ(picture(), PanePicture::Off) << "no green dot beside a fault";
+    ASSERT_TRUE(start.ticksUntil([&] { return prompts > 0; })) << "the operator is asked";
+
+    radio.frequencyHz = 7025000;
+    radio.silent = false;
+    EXPECT_TRUE(start.ticksUntil([&] {
+        return pane() == QStringLiteral("Rig A Online") && g.Rig.lFrequency == 702500;
+    })) << pane().toStdString();
+    EXPECT_EQ(picture(), PanePicture::On);
+
+    // Radio A picked again: set up again, and followed as before.
+    start.window->commandBars().action(1064)->trigger();
+    steady += 6;
+    radio.frequencyHz = 14074000;
+    EXPECT_TRUE(start.ticksUntil([&] {
+        return pane() == QStringLiteral("Rig A Online") && g.Rig.lFrequency == 1407400;
+    })) << pane().toStdString();
+    start.window->close();
+}
+
 // Serial ports by COM name, for the program and for the radio server (which
 // reads the settings file in the configuration folder of the test's home).
 void MapComPorts(WiredStart &start, const QList<QPair<QString, QString>> &ports)
@@ -736,7 +793,10 @@ TEST(WiredStartup, ExpressSetupTestsTheRadioAndDoneSetsItUp)
         l->setCurrentItem(l->findItems(QLatin1String(text), Qt::MatchExactly).value(0));
     };
     click("Command2");
+    // A first start knows no own call: it is entered here.
+    w->findChild<QLineEdit *>(QStringLiteral("Text2"))->setText(QStringLiteral("DL1ABC"));
     click("Command2");
+    EXPECT_EQ(g.MyCall, QStringLiteral("DL1ABC"));
     click("Command5");
     w->findChild<QLineEdit *>(QStringLiteral("Text6"))->setText(QStringLiteral("48.1"));
     w->findChild<QLineEdit *>(QStringLiteral("Text7"))->setText(QStringLiteral("11.6"));
@@ -984,6 +1044,72 @@ TEST(WiredStartup, LogDialogsAreReachedFromBothWindows)
 // The spot manager from the main window's command: spots from a telnet node
 // appear newest first in the rules' colours, and a double click or Space
 // tunes the radio with the split the note asks for.
+// A new operator makes a notify profile; the next start notifies by it,
+// whether or not the full settings pass ran at the end.
+TEST(WiredStartup, ANewNotifyProfileSurvivesARestart)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    ASSERT_TRUE(noServerOnBus()) << "a server of another run is on the bus";
+    std::shared_ptr<TempFolder> home;
+    {
+        WiredStart start;
+        home = start.homeKept;
+        start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ExpressSetupOff"),
+                               QStringLiteral("True"));
+        start.window->load();
+        ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+        ASSERT_TRUE(start.comesReady());
+        ASSERT_TRUE(start.ticksUntil([&] { return bool(start.services->ruleEngine); }));
+        Globals &g = start.g;
+        ASSERT_TRUE(g.MyCall.isEmpty());
+        start.window->OpenSpotManager();
+        auto *manager = start.window->findChild<spots::manager::Form6 *>();
+        ASSERT_TRUE(manager);
+        bool done = false;
+        QTimer::singleShot(0, [&] {
+            auto *rules = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(rules);
+            // New Profile asks for the name in a box of its own.
+            QTimer::singleShot(0, [] {
+                auto *ask = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+                ASSERT_TRUE(ask);
+                ask->setTextValue(QStringLiteral("Contest"));
+                ask->accept();
+            });
+            rules->findChild<QPushButton *>(QStringLiteral("Command11"))->click();
+            EXPECT_EQ(g.CurrentRuleProfile, QStringLiteral("Contest"));
+            // The rule editor's row, standing in for its window.
+            {
+                DbConnection c(g.SpotListDb);
+                QSqlQuery q(c.db());
+                EXPECT_TRUE(q.exec(QStringLiteral(
+                    "INSERT INTO response (RuleName, RuleUsed, RuleNumber, AndOr, Expansion4, "
+                    "Used0, Condition0, Action0, ColorNumber, ForeColorNumber) VALUES ('JA red', "
+                    "1, 1, 1, 'Contest', 1, 'JA*', 1, 255, 0)")))
+                    << q.lastError().text().toStdString();
+            }
+            rules->findChild<QPushButton *>(QStringLiteral("Command8"))->click();
+            done = true;
+        });
+        manager->keyDown('U', 4);
+        ASSERT_TRUE(done);
+        EXPECT_TRUE(g.SpotNotify);
+        start.window->close();
+    }
+    ASSERT_TRUE(QTest::qWaitFor(noServerOnBus, kWaitMs));
+
+    WiredStart again(home);
+    again.window->load();
+    ASSERT_FALSE(again.window->startupFailed()) << again.trace().toStdString();
+    ASSERT_TRUE(again.comesReady());
+    EXPECT_EQ(again.g.CurrentRuleProfile, QStringLiteral("Contest"));
+    EXPECT_TRUE(again.g.SpotNotify);
+    ASSERT_TRUE(again.ticksUntil([&] { return bool(again.services->ruleEngine); }));
+    again.services->ruleEngine->loadActiveRules();
+    EXPECT_FALSE(again.services->ruleEngine->activeRules().noRules());
+}
+
 TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
 {
     if (!QDBusConnection::sessionBus().isConnected())
@@ -1048,6 +1174,20 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
     EXPECT_FALSE(list.index(0, 0).data(Qt::BackgroundRole).isValid());
 
     web.TelnetClose();
+
+    // A rule's alert shows in the main window's DX alert pop-up, not a box.
+    g.AlertPopupQueue = QStringLiteral("|BV1TSTA|14.083|");
+    const auto shown = [] {
+        bool popup = false, box = false;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            popup = popup || (qobject_cast<PopupWindow *>(top) && top->isVisible());
+            if (auto *b = qobject_cast<QMessageBox *>(top))
+                box = box || b->text().contains(QLatin1String("BV1TSTA"));
+        }
+        return std::pair{popup, box};
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown().first; }, kWaitMs));
+    EXPECT_FALSE(shown().second);
 
     // Alt+U: the Notify Rules window, modal over the spot manager, holds the
     // spots while it is open.

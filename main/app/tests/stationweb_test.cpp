@@ -153,6 +153,9 @@ TEST(StationWebWiring, VersionCheckHelpAndWebPages)
         w.window->windowTitle() +
         QStringLiteral(
             ": Unable to display Help Contents. There is no Help associated with Velorin.")));
+    // No movie shipped: said, not silently nothing.
+    w.window->commandBars().action(CommandId::TutorialMovie)->trigger();
+    EXPECT_EQ(w.boxes.filter(QStringLiteral("The tutorial movie is not installed.")).size(), 1);
     w.opened.clear();
     for (const int id : {CommandId::MakerHomePage, CommandId::SiteForums, CommandId::UserManual})
         w.window->commandBars().action(id)->trigger();

@@ -3,6 +3,7 @@
 #include "main/core/tracelog.h"
 #include "testsupport/tempfolder.h"
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -102,11 +103,48 @@ TEST(PrepareStart, SecondInstanceIsReportedAndLeavesTheLogIntact)
     EXPECT_EQ(PrepareStart(envFor(docs), second).kind, StartOutcome::Kind::Started);
 }
 
-TEST(PrepareStart, MissingLogsFolderIsAStartError)
+TEST(PrepareStart, AFirstStartLaysOutItsOwnDataFolder)
 {
     TempFolder docs;
     Globals g;
     const StartOutcome outcome = PrepareStart(envFor(docs), g);
+    ASSERT_EQ(outcome.kind, StartOutcome::Kind::Started) << outcome.message().toStdString();
+    EXPECT_EQ(g.DataPath, docs.file(QStringLiteral("Quorvane/Velorin")));
+    EXPECT_TRUE(QFileInfo(docs.file(QStringLiteral("Quorvane/Velorin/Databases"))).isDir());
+    EXPECT_TRUE(docs.readFile(QStringLiteral("Quorvane/Velorin/Logs/vllog.txt"))
+                    .contains(" Velorin Started."));
+    // The next start finds it.
+    g.TraceFile.reset();
+    Globals next;
+    ASSERT_EQ(PrepareStart(envFor(docs), next).kind, StartOutcome::Kind::Started);
+    EXPECT_EQ(next.DataPath, g.DataPath);
+}
+
+TEST(PrepareStart, AProgramFolderWithOnlyTheShippedDatabasesIsNoDataFolder)
+{
+    TempFolder docs, program;
+    program.makeFolder(QStringLiteral("Databases"));
+    Globals g;
+    const StartOutcome outcome = PrepareStart({docs.path(), program.path(), {}}, g);
+    ASSERT_EQ(outcome.kind, StartOutcome::Kind::Started) << outcome.message().toStdString();
+    EXPECT_EQ(g.DataPath, docs.file(QStringLiteral("Quorvane/Velorin")));
+    // One with its Logs is one (a portable installation).
+    g.TraceFile.reset();
+    program.makeFolder(QStringLiteral("Logs"));
+    TempFolder otherDocs;
+    Globals portable;
+    ASSERT_EQ(PrepareStart({otherDocs.path(), program.path(), {}}, portable).kind,
+              StartOutcome::Kind::Started);
+    EXPECT_EQ(portable.DataPath, program.path());
+}
+
+TEST(PrepareStart, ADataFolderThatCannotBeMadeIsAStartError)
+{
+    TempFolder docs;
+    docs.writeFile(QStringLiteral("Documents"), "a file where the folder would go");
+    Globals g;
+    const StartOutcome outcome = PrepareStart(
+        {docs.file(QStringLiteral("Documents")), docs.file(QStringLiteral("none")), {}}, g);
     EXPECT_EQ(outcome.kind, StartOutcome::Kind::StartError);
     EXPECT_EQ(outcome.step, 2);
     EXPECT_TRUE(outcome.message().startsWith(QStringLiteral("Start Error 2: ")));

@@ -2,6 +2,7 @@
 #include "main/core/globals.h"
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/logbookschema.h"
+#include "main/logbook/modetable.h"
 #include "testsupport/tempfolder.h"
 
 #include <QSqlRecord>
@@ -23,7 +24,8 @@ protected:
                  {QStringLiteral("CREATE TABLE modes (short VARCHAR(20), adifmode VARCHAR(20), "
                                  "modes VARCHAR(50), notes VARCHAR(50), awardname VARCHAR(20))"),
                   QStringLiteral("INSERT INTO modes VALUES ('USB','SSB','','','PHONE'), "
-                                 "('CW','CW','','','CW'), ('SSTV','SSTV','','','SSTV')")}));
+                                 "('CW','CW','','','CW'), ('SSTV','SSTV','','','SSTV'), "
+                                 "('PSK','PSK31','','','RTTY')")}));
         g.CurrentLogName = QStringLiteral("Main");
         g.DefaultQslSent = QStringLiteral("N");
         g.DefaultQslReceived = QStringLiteral("N");
@@ -105,6 +107,10 @@ TEST_F(CreateLogRecordTest, EdgeCases)
          {{"band", "20M"}}},
         {"empty mode", req("W1AW", "0", "14025000", "", ""), usa, {{"mode", "UNK"}}},
         {"new mode", req("W1AW", "0", "14025000", "", "jt9x"), usa, {{"mode", "JT9X"}}},
+        {"mode as the log window stores it",
+         req("W1AW", "0", "14070000", "", "PSK"),
+         usa,
+         {{"mode", "PSK31"}, {"his_rst", "599"}}},
         {"phone reports",
          req("W1AW", "0", "14250000", "", "usb"),
          usa,
@@ -166,3 +172,23 @@ TEST_F(CreateLogRecordTest, ShortCallsAndFailuresStoreNothingAndSaySo)
 
 } // namespace
 } // namespace velorin::testing
+
+TEST(LogbookShortMode, ModesOfOtherProgramsBecomeTheLogbooksOwn)
+{
+    const QList<velorin::ModeNames> modes{{QStringLiteral("CW"), QStringLiteral("CW")},
+                                          {QStringLiteral("PSK"), QStringLiteral("PSK31")},
+                                          {QStringLiteral("PSK63"), QStringLiteral("PSK63")},
+                                          {QStringLiteral("MFSK"), QStringLiteral("MFSK")},
+                                          {QStringLiteral("OLIVIA"), QStringLiteral("OLIVIA")},
+                                          {QStringLiteral("RTTY"), QStringLiteral("RTTY")}};
+    const struct
+    {
+        const char *given, *logbook;
+    } cases[] = {{"BPSK31", "PSK"},  {"BPSK63", "PSK63"},        {"bpsk31", "PSK"},
+                 {"MFSK16", "MFSK"}, {"OLIVIA-8/500", "OLIVIA"}, {"RTTY", "RTTY"},
+                 {"PSK31", "PSK"},   {"THOR16", "THOR16"},       {"", ""}};
+    for (const auto &c : cases)
+        EXPECT_EQ(velorin::LogbookShortMode(QLatin1String(c.given), modes),
+                  QLatin1String(c.logbook))
+            << c.given;
+}

@@ -5,10 +5,12 @@
 #include "main/core/globals.h"
 #include "main/logbook/addmodewindow.h"
 #include "main/logbookwindows/editor/photoviewer.h"
-#include "main/logwindow/logwindow.h"
 #include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/logwindow.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
+
+#include <QPointer>
 
 namespace velorin {
 
@@ -33,14 +35,8 @@ EditorLogWindow EditorSideOf(Form23 &window, const QString &logbookPath)
     const BuiltQuery query = grid->model().query();
     e.listedIds = [logbookPath, query] { return ListedContactIds(logbookPath, query); };
     e.resync = [w](qint64 id) {
-        if (!w || !w->grid())
-            return;
-        LogGrid *g = w->grid();
-        g->bBypassUpdate = true;
-        g->model().refresh();
-        g->bBypassUpdate = false;
-        g->view()->viewport()->update();
-        g->setCurrentRow(g->model().rowOfId(id));
+        if (w && w->grid())
+            w->grid()->resyncTo(id);
     };
     if (calldata::PellumControl *p = window.services().pellum)
         e.callbook = std::make_shared<PellumGetters>(*p);
@@ -69,9 +65,16 @@ void OpenLogbookEditor(MDIForm1 &main, Globals &g)
         f.ituZone = p->GetITUZoneFromDXCC(dxcc);
         return f;
     };
-    Form89 *editor = nullptr;
-    s.addMode = [&g, &editor](const QString &mode) {
-        Form46 add(g.BandPlanDb, mode, editor);
+    // One editor, beside the log window: rows can be picked there while it
+    // is open.
+    if (Form89 *open = main.findChild<Form89 *>()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    auto editor = std::make_shared<QPointer<Form89>>();
+    s.addMode = [&g, editor](const QString &mode) {
+        Form46 add(g.BandPlanDb, mode, editor->data());
         add.exec();
         return add.sTransfer();
     };
@@ -81,9 +84,10 @@ void OpenLogbookEditor(MDIForm1 &main, Globals &g)
         if (m->hooks.speakQueued)
             m->hooks.speakQueued(text);
     };
-    Form89 dialog(g, std::move(s), &main);
-    editor = &dialog;
-    dialog.exec();
+    auto *dialog = new Form89(g, std::move(s), &main);
+    *editor = dialog;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
 }
 
 void RegisterPhotoViewer(MDIForm1 &main)

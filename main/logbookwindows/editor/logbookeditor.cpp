@@ -110,7 +110,6 @@ Form89::Form89(Globals &g, LogbookEditorServices services, QWidget *parent)
     m_clear = button("cmdClear", "Clear All Fields");
     m_lookup = button("cmdLookup", "Callbook Lookup");
     m_cancel = button("cmdCancel", "Cancel");
-    m_cancel->setEnabled(false);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
     m_progress->setRange(0, 1000);
@@ -159,11 +158,27 @@ Form89::Form89(Globals &g, LogbookEditorServices services, QWidget *parent)
             m_slices->stop();
     });
 
-    const std::optional<EditorLogWindow> w = m_s.logWindow ? m_s.logWindow() : std::nullopt;
-    m_useSelected->setEnabled(w && !w->selected.isEmpty());
+    refreshSelection();
     LoadFieldGrid();
     m_modify->setEnabled(false);
     m_clear->setEnabled(false);
+}
+
+void Form89::refreshSelection()
+{
+    if (m_running)
+        return;
+    // The log window stays usable beside the editor: contacts picked there
+    // now count.
+    const std::optional<EditorLogWindow> w = m_s.logWindow ? m_s.logWindow() : std::nullopt;
+    m_useSelected->setEnabled(w && !w->selected.isEmpty());
+}
+
+void Form89::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        refreshSelection();
 }
 
 Form89::~Form89()
@@ -383,6 +398,11 @@ void Form89::fillSlice()
 
 void Form89::Cancel()
 {
+    // Between runs Cancel closes the window; during one it asks to stop it.
+    if (!m_running) {
+        reject();
+        return;
+    }
     bCancel = true;
 }
 
@@ -461,10 +481,8 @@ void Form89::setRunning(bool running)
     if (!running) {
         m_modify->setEnabled(false);
         m_clear->setEnabled(m_model->rowCount() > 0);
-        const std::optional<EditorLogWindow> w = m_s.logWindow ? m_s.logWindow() : std::nullopt;
-        m_useSelected->setEnabled(w && !w->selected.isEmpty());
+        refreshSelection();
     }
-    m_cancel->setEnabled(running);
     if (running)
         setCursor(Qt::BusyCursor);
     else

@@ -80,6 +80,8 @@ public:
     void ClearAllFields();
     void LookUpCallbookData();
     void Cancel();
+    // "Use Selected QSO's" follows the log window's selection of now.
+    void refreshSelection();
     bool running() const { return m_running; }
     // True when the last run reached the end of its contacts.
     bool lastRunCompleted() const { return m_completed; }
@@ -93,6 +95,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
 

@@ -110,6 +110,8 @@ Form34::Form34(Globals &g, QsoEditServices services, QWidget *parent)
                              : area.center().y() - 4380 / TwipsPerPixel / 2);
 
     LoadQSOGrid();
+    if (m_g.EditQSOHeight <= 0)
+        fitToFields();
     bQSOChanged = false;
     m_modes->addItems(ModeShortNames(m_g.BandPlanDb));
     if (tState.size() == 2) {
@@ -170,6 +172,8 @@ void Form34::buildWindow()
     m_grid->setModel(m_model);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->hide();
+    // Rows as high as their text: most fields are in view at once.
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
@@ -220,9 +224,8 @@ void Form34::buildWindow()
     m_adifFields->hide();
 
     auto *buttons = new QHBoxLayout;
-    m_cancel = new QPushButton(QStringLiteral("Command5"), this);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("Command5"));
-    m_cancel->setFixedSize(375 / TwipsPerPixel, 195 / TwipsPerPixel);
     m_cancel->setAutoDefault(false);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(m_cancel);
@@ -929,6 +932,21 @@ bool Form34::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void Form34::fitToFields()
+{
+    // A first opening shows every field, as far as the screen allows.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int rows = m_model->rowCount();
+    const int wanted = height() - m_grid->viewport()->height() +
+                       rows * m_grid->verticalHeader()->defaultSectionSize() + 4;
+    const int fitted = std::min(wanted, area.height() * 9 / 10);
+    if (fitted > height()) {
+        resize(width(), fitted);
+        move(x(), std::max(area.top(), area.center().y() - fitted / 2));
+    }
 }
 
 void Form34::resizeEvent(QResizeEvent *event)

@@ -93,6 +93,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void fitToFields();
     Form23 *logWindow() const;
     LogGrid *logGrid() const;
     int message(const QString &text, int icon, int buttons) const;

@@ -122,11 +122,15 @@ std::optional<QVariant> Rebuilt(const Stamp &s, const QVariant &stored, bool end
         problem = Refused(dateCaption, dateText);
         return std::nullopt;
     }
-    const QTime time = EditTime(timeText);
+    QTime time = EditTime(timeText);
     if (!time.isValid()) {
         problem = Refused(end ? QStringLiteral("Time End") : QStringLiteral("Time"), timeText);
         return std::nullopt;
     }
+    // The rows show minutes: the stored seconds stay while the minute does.
+    if (had && was.isValid() && time.hour() == was.time().hour() &&
+        time.minute() == was.time().minute())
+        time = time.addSecs(was.time().second());
     return QVariant(MainLogDateTimeText(QDateTime(date, time, Qt::UTC)));
 }
 

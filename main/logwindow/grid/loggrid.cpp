@@ -300,6 +300,18 @@ QueryInputs LogGrid::queryInputs(const QString &call) const
     return in;
 }
 
+void LogGrid::resyncTo(qint64 id)
+{
+    if (!m_model->hasQuery())
+        return;
+    bBypassUpdate = true;
+    m_model->refresh();
+    bBypassUpdate = false;
+    view()->viewport()->update();
+    if (const int row = m_model->rowOfId(id); row >= 0)
+        setCurrentRow(row);
+}
+
 bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
 {
     Q_UNUSED(qsoOnly)

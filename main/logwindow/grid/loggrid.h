@@ -52,6 +52,9 @@ public:
 
     // The grid query: which rows the grid shows and where it stands.
     bool MakeQuery(const QString &logName, bool qsoOnly, QString &call);
+    // Reads the rows of the current query again after a change made elsewhere
+    // (another window, a link) and stands on the contact `id` when listed.
+    void resyncTo(qint64 id);
     // The conditions of the next query only (Find QSO, the Filter panel).
     QList<QueryCondition> sQueryFilter;
     // The award windows' next query: a cell of entity, band and mode.

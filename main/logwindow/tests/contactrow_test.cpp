@@ -53,11 +53,21 @@ TEST(ContactRow, BoxesThatCannotBeStoredNameThemselves)
     {
         const char *box, *text;
         bool manual;
-    } cases[] = {{"Rx_Frequencytext", "abc", false},   {"Tx_Frequencytext", "14.0x", false},
-                 {"Time_Endtext", "2400", false},      {"Date_Endtext", "someday", false},
-                 {"Time_starttext", "2400", true},     {"Date_Starttext", "32 Dec 2026", true},
-                 {"DXCCtext", "two", false},           {"QSL_Sent_Datetext", "soon", false},
-                 {"Beam_Headingtext", "north", false}, {"Eventtext", "Party", false}};
+    } cases[] = {{"Rx_Frequencytext", "abc", false},
+                 {"Tx_Frequencytext", "14.0x", false},
+                 {"Time_Endtext", "2400", false},
+                 {"Date_Endtext", "someday", false},
+                 {"Time_starttext", "2400", true},
+                 {"Date_Starttext", "32 Dec 2026", true},
+                 {"DXCCtext", "two", false},
+                 {"QSL_Sent_Datetext", "soon", false},
+                 {"Beam_Headingtext", "north", false},
+                 {"Eventtext", "Party", false},
+                 {"His_RSTtext", "5x", false},
+                 {"My_RSTtext", "5999", false},
+                 // A start in the future, an end before the start.
+                 {"Date_Starttext", "17 Dec 2030", true},
+                 {"Time_Endtext", "1159", true}};
     for (const auto &c : cases) {
         EntrySnapshot b{{"Calltext", "DL1ABC"},
                         {"Time_starttext", "1200"},

@@ -81,6 +81,43 @@ TEST(EntryRules, FrequencyBoxes)
     EXPECT_TRUE(bad);
 }
 
+TEST(EntryRules, TypedFrequenciesInMegahertzAndKilohertz)
+{
+    const struct
+    {
+        const char *typed;
+        qint64 tenHz; // -1: no frequency
+    } cases[] = {
+        {"14.025", 1402500},
+        {"14.02500", 1402500},
+        {"14025.00", 1402500},
+        {"14.025.00", 1402500},
+        {"7.0255", 702550},
+        {"144.3", 14430000},
+        {"432.1", 43210000},
+        {"1.83", 183000},
+        {"1830.5", 183050},
+        {"14025", 14025},
+        {"", -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const auto f = ReadTypedFrequency(QLatin1String(c.typed));
+        EXPECT_EQ(f ? qint64(*f) : -1, c.tenHz);
+    }
+    bool bad = false;
+    EXPECT_FALSE(ReadTypedFrequency(QStringLiteral("14.o25"), &bad));
+    EXPECT_TRUE(bad);
+}
+
+TEST(EntryRules, SignalReports)
+{
+    for (const char *good : {"599", "59", "5NN", "599X", "59A", "-12", "+05", "0", ""})
+        EXPECT_TRUE(ReportProblem(QLatin1String(good)).isEmpty()) << good;
+    for (const char *bad : {"5x", "5999", "699", "ok", "5 9", "-123"})
+        EXPECT_FALSE(ReportProblem(QLatin1String(bad)).isEmpty()) << bad;
+}
+
 TEST(EntryRules, EntryTimesAndDates)
 {
     EXPECT_EQ(ParseEntryTime(QStringLiteral("930")), QTime(9, 30));

@@ -294,9 +294,14 @@ protected:
 TEST_F(LogFrameTest, FirstRunDefaultsAndCloseWritesThem)
 {
     Form23 &w = open();
-    // 15 twips a pixel offscreen: left 200, top 0, 8000 x 5000.
-    EXPECT_EQ(w.geometry(),
-              QRect(w.twipsToPixels(200), 0, w.twipsToPixels(8000), w.twipsToPixels(5000, true)));
+    // 15 twips a pixel offscreen: left 200, top 0, at least 8000 x 5000 and
+    // wide enough for the whole entry row.
+    EXPECT_EQ(w.geometry().topLeft(), QPoint(w.twipsToPixels(200), 0));
+    EXPECT_GE(w.width(), w.twipsToPixels(8000));
+    EXPECT_GE(w.height(), w.twipsToPixels(5000, true));
+    auto *view = w.findChild<QScrollArea *>(QStringLiteral("VSViewPort1"));
+    ASSERT_TRUE(view);
+    EXPECT_GE(view->viewport()->width(), view->widget()->width());
     EXPECT_EQ(w.lSplitterPos, 75);
     EXPECT_EQ(w.lNotesSplitterPos, 75);
     EXPECT_FALSE(w.bALFolderShows);

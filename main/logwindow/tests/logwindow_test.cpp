@@ -7,6 +7,7 @@
 #include "rigserver/host/clstavrix.h"
 
 #include "main/core/focuscall.h"
+#include "main/core/frequency.h"
 #include "main/logbook/mainlogdates.h"
 #include "main/logbook/netlogrecord.h"
 
@@ -16,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QSoundEffect>
 #include <QStatusBar>
@@ -636,6 +638,147 @@ TEST_F(Form23Test, TheDuplicateAlertPlaysTheDataFoldersSound)
     ASSERT_NE(with.Wave1(), nullptr);
     EXPECT_EQ(with.Wave1()->objectName(), QStringLiteral("Wave1"));
     EXPECT_EQ(with.Wave1()->source().toLocalFile(), ding.fileName());
+}
+
+// Without a radio: "14.025" is megahertz, a band typed afterwards stays
+// however the focus passes the frequency boxes, and a frequency in no band
+// is refused with a message.
+TEST_F(Form23Test, TypedFrequencyInMegahertzAndATypedBandWithoutARadio)
+{
+    Form23 &w = open();
+    type("Calltext", QStringLiteral("dl1abc"));
+    type("Rx_Frequencytext", QStringLiteral("14.025"));
+    edit("Calltext")->setFocus();
+    EXPECT_EQ(edit("Rx_Frequencytext")->text(), FormatFrequency(1402500, g.FrequencyFormat));
+    EXPECT_EQ(edit("Bandtext")->text(), QStringLiteral("20M"));
+
+    type("Bandtext", QStringLiteral("40M"));
+    // Over the frequency boxes and into the reports.
+    for (const char *box : {"Rx_Frequencytext", "Tx_Frequencytext", "His_RSTtext"})
+        edit(box)->setFocus();
+    EXPECT_EQ(edit("Bandtext")->text(), QStringLiteral("40M"));
+    ASSERT_TRUE(w.LogContact()) << boxes.join('|').toStdString();
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_EQ(rows()[0]["band"], QStringLiteral("40M"));
+    EXPECT_EQ(rows()[0]["rx_frequency"].toLongLong(), 1402500);
+
+    // Saved straight from the box, without leaving it.
+    type("Calltext", QStringLiteral("dl2abc"));
+    type("Rx_Frequencytext", QStringLiteral("7.012"));
+    ASSERT_TRUE(w.LogContact()) << boxes.join('|').toStdString();
+    EXPECT_EQ(rows().last()["rx_frequency"].toLongLong(), 701200);
+
+    // 140.25 kHz is no amateur frequency.
+    type("Calltext", QStringLiteral("dl3abc"));
+    type("Rx_Frequencytext", QStringLiteral("14025"));
+    edit("Calltext")->setFocus();
+    EXPECT_FALSE(w.LogContact());
+    EXPECT_EQ(rows().size(), 2);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("lies in no amateur band")));
+}
+
+TEST_F(Form23Test, EnterWithoutACallAndDigitsTypedIntoTheNameAreRefused)
+{
+    Form23 &w = open();
+    type("His_Nametext", QStringLiteral("9Bob"));
+    EXPECT_EQ(edit("His_Nametext")->text(), QStringLiteral("Bob"));
+    QTest::keyClick(edit("His_Nametext"), Qt::Key_Return);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Please enter valid call.")});
+    EXPECT_TRUE(edit("Calltext")->hasFocus());
+    EXPECT_TRUE(rows().isEmpty());
+    // A report that is none is named at the save.
+    boxes.clear();
+    w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("DL1ABC"));
+    w.setBoxText(QStringLiteral("His_RSTtext"), QStringLiteral("5x"));
+    EXPECT_FALSE(w.LogContact());
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("\"5x\" is no signal report")));
+    EXPECT_TRUE(rows().isEmpty());
+}
+
+TEST_F(Form23Test, TheCallShowsItsEntityDistanceAndKeepsThemOnLeaving)
+{
+    g.LogLookupType = 5; // no look-up when the call box is left
+    Form23 &w = open();
+    type("Calltext", QStringLiteral("dl1abc"));
+    EXPECT_EQ(edit("DXCCtext")->text(), QStringLiteral("230"));
+    EXPECT_EQ(edit("CQZonetext")->text(), QStringLiteral("14"));
+    EXPECT_EQ(edit("ITUZonetext")->text(), QStringLiteral("28"));
+    EXPECT_EQ(edit("Continenttext")->text(), QStringLiteral("EU"));
+    const QString pane = w.StatusBar1()->findChild<QLabel *>(QStringLiteral("Pane3"))->text();
+    EXPECT_TRUE(pane.contains(QStringLiteral(" mi"))) << pane.toStdString();
+    const QString country = edit("Countrytext")->text();
+    const QString heading = edit("Beam_Headingtext")->text();
+    ASSERT_FALSE(country.isEmpty());
+    // Tab on to the next box.
+    QTest::keyClick(edit("Calltext"), Qt::Key_Tab);
+    EXPECT_FALSE(edit("Calltext")->hasFocus());
+    EXPECT_EQ(edit("Countrytext")->text(), country);
+    EXPECT_EQ(edit("Beam_Headingtext")->text(), heading);
+    // Another call: the boxes follow it.
+    type("Calltext", QStringLiteral("ja1abc"));
+    EXPECT_EQ(edit("DXCCtext")->text(), QStringLiteral("339"));
+    ASSERT_TRUE(w.LogContact());
+    EXPECT_EQ(rows()[0]["dxcc"].toInt(), 339);
+    EXPECT_EQ(rows()[0]["cqzone"], QStringLiteral("25"));
+}
+
+TEST_F(Form23Test, TheFrameAroundTheWindowNamesTheLog)
+{
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MoveOutside"),
+                     QStringLiteral("||"));
+    g.CurrentLogName.clear();
+    MDIForm1 main(g);
+    main.resize(1200, 900);
+    main.show();
+    RegisterLogWindow(main, g, [this] { return services(); });
+    g.CurrentLogName = QStringLiteral("Contest 2026");
+    ASSERT_TRUE(main.OpenAdvancedLog());
+    QWidget *host = main.opener().loadedForm(QStringLiteral("Form23"));
+    ASSERT_TRUE(host);
+    EXPECT_EQ(host->windowTitle(), QStringLiteral("Log: Contest 2026"));
+    auto *form = FormContent<Form23>(host);
+    g.CurrentLogName = QStringLiteral("Main");
+    form->Timer1_Timer();
+    EXPECT_EQ(host->windowTitle(), QStringLiteral("Log: Main"));
+    // The first opening shows the whole entry row.
+    auto *view = form->findChild<QScrollArea *>(QStringLiteral("VSViewPort1"));
+    EXPECT_GE(view->viewport()->width(), view->widget()->width());
+    main.opener().closeAll();
+}
+
+// fldigi reports "BPSK31": the log window shows the logbook's mode and
+// leaves the radio's mode (the main window's status bar) as it is.
+TEST_F(Form23Test, AModeFromALinkedProgramIsShownAsTheLogbooksOwn)
+{
+    g.Rig.sRigModel = QStringLiteral("fldigi");
+    g.Rig.sMode = QStringLiteral("BPSK31");
+    g.Rig.lFrequency = 1407015;
+    Form23 &w = open();
+    w.Timer1_Timer();
+    EXPECT_EQ(g.Rig.sMode, QStringLiteral("BPSK31"));
+    EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("PSK"));
+    type("Calltext", QStringLiteral("dl1abc"));
+    ASSERT_TRUE(w.LogContact()) << boxes.join('|').toStdString();
+    EXPECT_EQ(rows()[0]["mode"], QStringLiteral("PSK31"));
+    EXPECT_EQ(g.Rig.sMode, QStringLiteral("BPSK31"));
+}
+
+// The clock's tick after a click into a box must not select what the
+// operator has begun to type there.
+TEST_F(Form23Test, TheClockDoesNotSelectKeysAlreadyTyped)
+{
+    Form23 &w = open();
+    for (const char *box : {"Calltext", "QTHtext"}) {
+        SCOPED_TRACE(box);
+        QLineEdit *e = edit(box);
+        e->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(e, QStringLiteral("DL1"));
+        w.Timer1_Timer();
+        QTest::keyClicks(e, QStringLiteral("ABC"));
+        EXPECT_EQ(e->text().toUpper(), QStringLiteral("DL1ABC"));
+    }
 }
 
 // A callbook on the web (QRZ's XML service, stood in for on 127.0.0.1) that

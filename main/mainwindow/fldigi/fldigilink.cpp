@@ -262,7 +262,7 @@ void FldigiLink::logContact()
     r.call = f.call;
     r.txFrequencyHz = FldigiFrequencyHz(f.frequency);
     r.rxFrequencyHz = r.txFrequencyHz;
-    r.mode = f.mode;
+    r.mode = m_services.logMode ? m_services.logMode(f.mode) : f.mode;
     r.rstSent = f.rstOut;
     r.rstReceived = f.rstIn;
     r.timeHhmm = FldigiTimeOn(f.timeOn);
@@ -295,6 +295,14 @@ void FldigiLink::logContact()
 void FldigiLink::finish(bool present)
 {
     m_busy = false;
+    // Said once: a first poll that finds fldigi running says nothing.
+    const bool changed = m_present ? *m_present != present : !present;
+    m_present = present;
+    if (changed) {
+        DebugTrace(present ? QStringLiteral("fldigi answers again")
+                           : QStringLiteral("fldigi is not answering"));
+        emit presenceChanged(present);
+    }
     emit pollDone(present);
 }
 

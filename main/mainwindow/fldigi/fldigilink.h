@@ -24,6 +24,8 @@ struct FldigiServices
     std::function<LogRecordContext()> logContext;
     // The log window in use empties its entry boxes (LeaveQSOData 2).
     std::function<void()> clearLogWindow;
+    // The logbook's mode for an fldigi modem name ("BPSK31").
+    std::function<QString(const QString &modem)> logMode;
 };
 
 // The fields fldigi's log panel holds, as last read.
@@ -60,6 +62,8 @@ signals:
     void pollDone(bool present);
     // A contact fldigi logged was stored here; its stage code.
     void contactLogged(qint32 stage, const QString &call);
+    // fldigi stopped answering, or answers again: once per change.
+    void presenceChanged(bool present);
 
 private:
     struct Snapshot;
@@ -81,6 +85,7 @@ private:
     QStringList m_modems;
     bool m_justLogged = false;
     bool m_busy = false;
+    std::optional<bool> m_present;
 };
 
 } // namespace velorin

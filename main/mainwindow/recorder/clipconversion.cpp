@@ -6,6 +6,7 @@
 #include "main/core/tracelog.h"
 #include "main/mainwindow/recorder/cliprecorder.h"
 #include "main/mainwindow/recorder/swfwriter.h"
+#include "platform/mediaplayback.h"
 
 #include <QFile>
 #include <QMediaPlayer>
@@ -196,8 +197,12 @@ ClipPlayer::ClipPlayer(Globals &g, std::function<QMediaPlayer *()> player, QStri
 void ClipPlayer::play(double rate)
 {
     QMediaPlayer *player = m_player ? m_player() : nullptr;
-    if (!player)
+    if (!player) {
+        const QString problem = platform::MediaPlaybackProblem();
+        if (inform)
+            inform(problem.isEmpty() ? QStringLiteral("No sound player can start.") : problem);
         return;
+    }
     player->stop();
     player->setPlaybackRate(rate);
     // The recording itself is raw PCM: only the clip's MP3 can be played.

@@ -79,6 +79,9 @@ public:
     void PlayClipAlternate();
     void StopPlayback();
 
+    // Tells the operator why nothing plays.
+    std::function<void(const QString &text)> inform;
+
 private:
     void play(double rate);
 

@@ -57,6 +57,28 @@ TEST(MainTick, ConnectedRadioWithoutANameShowsItsLetter)
     EXPECT_EQ(s.radioPane(), QStringLiteral("Rig B Online"));
 }
 
+TEST(MainTick, SilentFldigiIsShownNotOnline)
+{
+    Started s;
+    s.f.g.Rig.sRadioLetter = QStringLiteral("A");
+    s.f.g.Rig.sRigModel = QStringLiteral("fldigi");
+    s.f.g.Rig.bRadioOK = true;
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(s.radioPane(), QStringLiteral("Rig A Online"));
+    s.w->tick().s.bFldigiSilent = true;
+    s.f.g.Rig.bRadioOK = false;
+    int setUps = 0;
+    s.w->hooks.setUpRig = [&] { return ++setUps; };
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(s.radioPane(), QStringLiteral("Rig A: fldigi silent"));
+    EXPECT_EQ(s.radioPicture(), PanePicture::Off);
+    EXPECT_EQ(setUps, 0) << "the link's own polls find fldigi back";
+    s.w->tick().s.bFldigiSilent = false;
+    s.f.g.Rig.bRadioOK = true;
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(s.radioPane(), QStringLiteral("Rig A Online"));
+}
+
 TEST(MainTick, NoRadioSelectedShowsNotSelected)
 {
     Started s;

@@ -1,11 +1,16 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/mainwindow/commandbars.h"
+#include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/windowarrangement.h"
 #include "testsupport/tempfolder.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -145,4 +150,109 @@ TEST(MDIForm1, MinimisingWithoutTheTrayOptionKeepsTheWindow)
     w.showNormal();
     QCoreApplication::processEvents();
     EXPECT_FALSE(w.lCurrentWindowState & Qt::WindowMinimized);
+}
+
+TEST(WindowArrangement, TilesAndIconPlaces)
+{
+    const QRect area(0, 0, 300, 200);
+    EXPECT_EQ(TileRects(area, 3, Qt::Horizontal),
+              (QList<QRect>{{0, 0, 300, 66}, {0, 66, 300, 66}, {0, 132, 300, 68}}));
+    EXPECT_EQ(TileRects(area, 2, Qt::Vertical),
+              (QList<QRect>{{0, 0, 150, 200}, {150, 0, 150, 200}}));
+    EXPECT_EQ(TileRects(area, 1, Qt::Vertical), QList<QRect>{area});
+    EXPECT_TRUE(TileRects(area, 0, Qt::Vertical).isEmpty());
+    // Icons fill the bottom row, then the row above.
+    EXPECT_EQ(IconRects(area, {{120, 20}, {120, 20}, {120, 20}}),
+              (QList<QRect>{{0, 180, 120, 20}, {120, 180, 120, 20}, {0, 160, 120, 20}}));
+}
+
+TEST(MDIForm1, WindowMenuTilesEachWayAndArrangesIcons)
+{
+    Fixture f;
+    MDIForm1 w(f.g);
+    w.load();
+    w.resize(800, 600);
+    w.show();
+    QMdiArea *mdi = w.mdiArea();
+    QList<QMdiSubWindow *> subs;
+    for (int i = 0; i < 3; ++i) {
+        QMdiSubWindow *s = mdi->addSubWindow(new QWidget);
+        s->resize(200, 150);
+        s->show();
+        subs << s;
+    }
+    const QRect area = mdi->viewport()->rect();
+    const auto run = [&](int id) { w.commandBars().action(id)->trigger(); };
+
+    run(CommandId::WindowTileVertical);
+    for (QMdiSubWindow *s : subs)
+        EXPECT_EQ(s->height(), area.height()) << "side by side";
+    run(CommandId::WindowTileHorizontal);
+    for (QMdiSubWindow *s : subs)
+        EXPECT_EQ(s->width(), area.width()) << "one above another";
+
+    subs[0]->showMinimized();
+    subs[2]->showMinimized();
+    subs[0]->move(300, 10);
+    run(CommandId::WindowArrange);
+    EXPECT_EQ(subs[0]->geometry().bottom(), area.bottom());
+    EXPECT_EQ(subs[0]->x(), 0);
+    EXPECT_EQ(subs[2]->x(), subs[0]->width());
+    EXPECT_EQ(subs[1]->width(), area.width()) << "an open window stays where it is";
+}
+
+TEST(CommandBars, AToggleCommandFlipsItsMarkOnce)
+{
+    Fixture f;
+    MDIForm1 w(f.g);
+    w.load();
+    QAction *tracking = w.commandBars().action(1211);
+    ASSERT_NE(tracking, nullptr);
+    ASSERT_TRUE(tracking->isCheckable());
+    // What the command sees is the mark it had before the click.
+    QList<bool> seen;
+    QObject::connect(&w.commandBars(), &CommandBars::commandExecuted, [&](int id, const QString &) {
+        if (id == 1211) {
+            seen << tracking->isChecked();
+            tracking->setChecked(!tracking->isChecked());
+        }
+    });
+    tracking->trigger();
+    EXPECT_TRUE(tracking->isChecked());
+    tracking->trigger();
+    EXPECT_FALSE(tracking->isChecked());
+    EXPECT_EQ(seen, (QList<bool>{false, true}));
+}
+
+TEST(MDIForm1, RestoreLogbookRunsTheLocalRestoreWithoutTheSiteWindow)
+{
+    Fixture f;
+    MDIForm1 w(f.g);
+    w.load();
+    QStringList calls;
+    w.hooks.restoreLogFromZip = [&](bool quiet, const QString &folder) {
+        calls << QStringLiteral("%1 [%2]").arg(quiet).arg(folder);
+    };
+    w.commandBars().action(1089)->trigger();
+    EXPECT_EQ(calls, QStringList{QStringLiteral("0 []")});
+}
+
+TEST(MDIForm1, AMenuEntryWithoutItsWindowSaysSo)
+{
+    Fixture f;
+    MDIForm1 w(f.g);
+    w.load();
+    QStringList said;
+    w.messageBox = [&](const QString &text, int, int) {
+        said << text;
+        return int(QMessageBox::Ok);
+    };
+    w.commandBars().action(1036)->trigger(); // Great Circle Map
+    w.commandBars().action(1026)->trigger(); // Spectrum Analyzer
+    EXPECT_EQ(said,
+              (QStringList{QStringLiteral("Great Circle Map is not available in this version of "
+                                          "Velorin."),
+                           QStringLiteral("Spectrum Analyzer is not available in this version of "
+                                          "Velorin.")}));
+    EXPECT_FALSE(w.tick().s.bOpenMap.pending);
 }

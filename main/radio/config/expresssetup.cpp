@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "main/core/callsign.h"
 #include "main/core/frequency.h"
 #include "main/radio/config/configserver.h"
 #include "main/radio/config/radioconfigrules.h"
@@ -147,6 +148,8 @@ Form63::Form63(Globals &g, std::shared_ptr<ConfigServer> server, Form63Hooks hoo
     }
     m_name->setText(m_g.MyName);
     m_call->setText(m_g.MyCall);
+    if (m_g.MyCall.trimmed().isEmpty())
+        m_nameCallText->setText(QStringLiteral("Enter your name and callsign."));
     m_back->setEnabled(false);
     showStep(1);
     m_g.Rig.sRigModel = kNone;
@@ -202,8 +205,15 @@ void Form63::buildFrames()
         case 2:
             row("Name:", m_name = box("Text1"));
             row("Call:", m_call = box("Text2"));
-            m_name->setReadOnly(true);
-            m_call->setReadOnly(true);
+            // The own call is the first thing the program needs: a new
+            // operator enters it here.
+            m_call->setMaxLength(20);
+            m_nameCallText = text;
+            connect(m_call, &QLineEdit::textEdited, this, [this](const QString &t) {
+                const int at = m_call->cursorPosition();
+                m_call->setText(t.toUpper());
+                m_call->setCursorPosition(at);
+            });
             break;
         case 3: {
             auto *yes =
@@ -383,6 +393,25 @@ void Form63::storeModelChoice()
     m_g.Rig.iRigManufacturer = qint16(m_makers->currentRow());
 }
 
+bool Form63::takeNameAndCall()
+{
+    const QString call = m_call->text().trimmed().toUpper();
+    const QString problem =
+        call.isEmpty() ? QStringLiteral("Please enter your callsign.") : CallProblem(call);
+    if (!problem.isEmpty()) {
+        say(problem, QMessageBox::Ok, QMessageBox::Warning);
+        m_call->setFocus();
+        return false;
+    }
+    m_call->setText(call);
+    const bool changed = call != m_g.MyCall || m_name->text().trimmed() != m_g.MyName;
+    m_g.MyCall = call;
+    m_g.MyName = m_name->text().trimmed();
+    if (changed && m_hooks.saveSettings)
+        m_hooks.saveSettings();
+    return true;
+}
+
 bool Form63::locationBoxesPass(QLineEdit *latitude, QLineEdit *longitude)
 {
     const struct
@@ -432,6 +461,8 @@ void Form63::next()
     };
     switch (m_step) {
     case 2:
+        if (!takeNameAndCall())
+            return;
         m_next->setEnabled(false);
         showStep(3);
         break;

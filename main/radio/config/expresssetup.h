@@ -25,6 +25,8 @@ struct Form63Hooks
 {
     std::function<void(const QString &letter)> assignCurrentRig;
     std::function<int()> setUpRig;
+    // Stores the settings (the own call and name entered here).
+    std::function<bool()> saveSettings;
     std::function<void(bool fault)> setRigFault;
     std::function<void(const QString &letter)> updateRigToolbar;
     // A reported frequency as shown (the RTTY offset where it applies).
@@ -68,6 +70,7 @@ private:
     void buildFrames();
     void showStep(int step);
     void next();
+    bool takeNameAndCall();
     void back();
     void answerLocation(bool inUs);
     void fillSetupLists();
@@ -109,6 +112,7 @@ private:
     QPushButton *m_compute = nullptr;
     QCheckBox *m_dontShow = nullptr, *m_dtr = nullptr, *m_rts = nullptr;
     QLineEdit *m_name = nullptr, *m_call = nullptr, *m_zip = nullptr;
+    QLabel *m_nameCallText = nullptr;
     QLineEdit *m_usLatitude = nullptr, *m_usLongitude = nullptr;
     QLineEdit *m_latitude = nullptr, *m_longitude = nullptr;
     QLineEdit *m_address = nullptr, *m_frequency = nullptr;

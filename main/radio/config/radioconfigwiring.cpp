@@ -8,9 +8,9 @@
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/radio/config/configserver.h"
-#include "main/radio/config/radiosettings.h"
 #include "main/radio/config/expresssetup.h"
 #include "main/radio/config/notresponding.h"
+#include "main/radio/config/radiosettings.h"
 #include "main/radio/config/serialports.h"
 #include "main/radio/radiocontrol.h"
 #include "tavrixproxy.h"
@@ -60,6 +60,7 @@ Form63 *OpenExpressSetup(RadioControl &radio, MDIForm1 &window, Globals &g,
     Form63Hooks hooks;
     hooks.assignCurrentRig = [&radio](const QString &letter) { radio.AssignCurrentRig(letter); };
     hooks.setUpRig = [&radio] { return int(radio.SetUpRig()); };
+    hooks.saveSettings = [&window] { return window.SaveGlobalSettings(); };
     hooks.setRigFault = [&window](bool fault) { window.tick().s.bRigFault = fault; };
     hooks.updateRigToolbar = [&radio](const QString &letter) { radio.UpdateRigToolbar(letter); };
     hooks.shownFrequency = [&radio](qint32 f) { return radio.ShownFrequency(f); };

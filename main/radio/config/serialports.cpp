@@ -1,26 +1,11 @@
 #include "main/radio/config/serialports.h"
 
+#include "platform/serialports.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSerialPortInfo>
 
 namespace velorin::radio::config {
-
-namespace {
-
-// The by-id link that points at `device`, or `device` itself.
-QString stableName(const QString &device)
-{
-    const QDir byId(QStringLiteral("/dev/serial/by-id"));
-    const QString target = QFileInfo(device).canonicalFilePath();
-    for (const QFileInfo &link :
-         byId.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
-        if (!target.isEmpty() && link.canonicalFilePath() == target)
-            return link.absoluteFilePath();
-    return device;
-}
-
-} // namespace
 
 QStringList SerialPortNames(const std::function<QString(const QString &comName)> &comDevice)
 {
@@ -34,11 +19,10 @@ QStringList SerialPortNames(const std::function<QString(const QString &comName)>
             mapped << QFileInfo(device).canonicalFilePath();
         }
     }
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
-        const QString device = info.systemLocation();
+    for (const QString &device : platform::SerialPortDevices()) {
         if (mapped.contains(QFileInfo(device).canonicalFilePath()))
             continue;
-        names << stableName(device) + QLatin1Char(':');
+        names << device + QLatin1Char(':');
     }
     return names;
 }

@@ -94,6 +94,27 @@ MorseWindow::MorseWindow(Globals &g, MorseLinks links, QWidget *parent)
     status->addWidget(StatusLabel(QStringLiteral("Hang"), panel));
     layout->addWidget(panel);
 
+    // Said while nothing would send what is typed.
+    auto *notice = new QHBoxLayout;
+    KeyerNotice = new QLabel(this);
+    KeyerNotice->setObjectName(QStringLiteral("KeyerNotice"));
+    KeyerNotice->setWordWrap(true);
+    KeyerNotice->setStyleSheet(QStringLiteral("color: rgb(160,0,0);"));
+    UseCatCW = new QPushButton(QStringLiteral("Send CW through the radio's CAT"), this);
+    UseCatCW->setObjectName(QStringLiteral("UseCatCW"));
+    UseCatCW->setFocusPolicy(Qt::NoFocus);
+    connect(UseCatCW, &QPushButton::clicked, this, [this] {
+        if (m_links.useCatCw)
+            m_links.useCatCw();
+        showKeyerState();
+        sendmex->setFocus();
+    });
+    notice->addWidget(KeyerNotice, 1);
+    notice->addWidget(UseCatCW);
+    layout->addLayout(notice);
+    KeyerNotice->hide();
+    UseCatCW->hide();
+
     EditCWMessages = new QMenu(this);
     EditCWMessages->setObjectName(QStringLiteral("EditCWMessages"));
     QAction *edit = EditCWMessages->addAction(QStringLiteral("Edit CW Messages..."));
@@ -141,6 +162,17 @@ MorseWindow::MorseWindow(Globals &g, MorseLinks links, QWidget *parent)
     connect(m_timer, &QTimer::timeout, this, &MorseWindow::tick);
     m_timer->start();
     resize(5430 / 15, 3975 / 15);
+    showKeyerState();
+}
+
+void MorseWindow::showKeyerState()
+{
+    const auto keying = CwKeying(m_links.keying ? m_links.keying() : int(CwKeying::KeyLine));
+    const bool cat = keying == CwKeying::None && m_links.catTakesCw && m_links.catTakesCw();
+    const QString notice = NoKeyerNotice(keying, cat);
+    KeyerNotice->setText(notice);
+    KeyerNotice->setVisible(!notice.isEmpty());
+    UseCatCW->setVisible(cat && m_links.useCatCw);
 }
 
 MorseWindow::~MorseWindow() = default;
@@ -418,6 +450,7 @@ bool MorseWindow::event(QEvent *event)
 
 void MorseWindow::activated()
 {
+    showKeyerState();
     if (m_firstActivation) {
         sendmex->setFocus();
         // The state the window was last closed in.

@@ -38,6 +38,11 @@ struct MorseLinks
     std::function<qint32()> hangCountdown;
     // The Station Settings dialog, shown modally on its "CW Macros" page.
     std::function<void()> editCWMessages;
+    // What keys the current radio now, and whether its CAT takes CW.
+    std::function<int()> keying; // a CwKeying
+    std::function<bool()> catTakesCw;
+    // Makes the radio's CAT the current radio's keyer.
+    std::function<void()> useCatCw;
 };
 
 // The CW keyboard: every typed key goes to the radio server at once, which
@@ -59,6 +64,10 @@ public:
     QLabel *ToneLabel = nullptr;
     QLabel *Label4 = nullptr;   // CW hang countdown
     QLineEdit *Text1 = nullptr; // contest counter
+    QLabel *KeyerNotice = nullptr;
+    QPushButton *UseCatCW = nullptr;
+    // The notice follows the radio's keyer.
+    void showKeyerState();
     QToolBar *CommandBars1 = nullptr;
     QMenu *EditCWMessages = nullptr;        // the message buttons' right-button menu
     QPushButton *button(int message) const; // message 1..10

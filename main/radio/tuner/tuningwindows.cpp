@@ -87,6 +87,24 @@ morse::MorseLinks MorseLinksFor(MDIForm1 &window, Globals &g, RadioControl &radi
         if (!g.SettingsDialogOpen && w->hooks.stationSettings)
             w->hooks.stationSettings(QString());
     };
+    l.keying = [&g] { return int(morse::CwKeyingOf(g.Rig.sWinKeyer, g.Rig.sCWPort)); };
+    l.catTakesCw = [&radio, &g] {
+        TavrixProxy *rig = radio.server();
+        if (!rig || g.Rig.sRigModel == QLatin1String("none") || g.Rig.iRigManufacturer <= 0)
+            return false;
+        QDBusPendingReply<QString> maker = rig->GetRigManufacturer(g.Rig.iRigManufacturer);
+        maker.waitForFinished();
+        return !maker.isError() && morse::CatTakesCw(maker.value());
+    };
+    l.useCatCw = [&radio, &g] {
+        // The current radio's set-up keeps the choice, as Radio Settings would.
+        QString *keyers[] = {&g.CWWinKeyerA, &g.CWWinKeyerB, &g.CWWinKeyerC, &g.CWWinKeyerD};
+        const qsizetype at = QStringLiteral("ABCD").indexOf(g.Rig.sRadioLetter);
+        if (at >= 0)
+            *keyers[at] = QStringLiteral("K3");
+        g.Rig.sWinKeyer = QStringLiteral("K3");
+        radio.SetCWPort();
+    };
     return l;
 }
 

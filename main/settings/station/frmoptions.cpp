@@ -1331,8 +1331,14 @@ bool frmOptions::Apply()
     if (c<QLineEdit>("Text6")->text() != g.MyLongitude.toString() ||
         c<QLineEdit>("Text7")->text() != g.MyLatitude.toString())
         g.DrawNewMap = true;
-    g.MyLongitude = StoredDegrees(c<QLineEdit>("Text6")->text());
-    g.MyLatitude = StoredDegrees(c<QLineEdit>("Text7")->text());
+    // A grid square alone gives the position: headings and distances
+    // would otherwise count from 0/0.
+    const StationPosition at = PositionOrGridCentre(c<QLineEdit>("Text7")->text(),
+                                                    c<QLineEdit>("Text6")->text(), g.MyGridSquare);
+    if (at.fromGridSquare)
+        g.DrawNewMap = true;
+    g.MyLongitude = at.longitude;
+    g.MyLatitude = at.latitude;
     // 11. E-mail.
     takeMailPage();
     // 12 - 15. CW.

@@ -1,5 +1,7 @@
 #include "main/settings/station/stationrules.h"
 
+#include "calldata/entity/geometry.h"
+
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <cmath>
@@ -188,6 +190,21 @@ QString StoredDegrees(const QString &text)
     if (!t.contains(QLatin1Char('.')))
         t.replace(QLatin1Char(','), QLatin1Char('.'));
     return t;
+}
+
+StationPosition PositionOrGridCentre(const QString &latitude, const QString &longitude,
+                                     const QString &gridSquare)
+{
+    StationPosition p{StoredDegrees(latitude), StoredDegrees(longitude)};
+    const auto given = [](const QString &t) { return DegreesFromText(t).value_or(0) != 0; };
+    if (given(p.latitude) || given(p.longitude))
+        return p;
+    if (const auto centre = calldata::GridSquareCentre(gridSquare)) {
+        p.latitude = QString::number(centre->latitude, 'f', 6);
+        p.longitude = QString::number(centre->longitude, 'f', 6);
+        p.fromGridSquare = true;
+    }
+    return p;
 }
 
 double LeadingNumber(const QString &text)

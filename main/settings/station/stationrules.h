@@ -49,6 +49,17 @@ std::optional<double> DegreesFromText(const QString &text);
 // The text a position is stored as: trimmed, a decimal comma made a period.
 QString StoredDegrees(const QString &text);
 
+// The station's position as stored: the typed latitude and longitude, or,
+// when neither gives a position (empty or 0), the centre of the grid square
+// (six decimals); the typed texts when the square is no locator either.
+struct StationPosition
+{
+    QString latitude, longitude;
+    bool fromGridSquare = false;
+};
+StationPosition PositionOrGridCentre(const QString &latitude, const QString &longitude,
+                                     const QString &gridSquare);
+
 // The number a text begins with (blanks skipped, sign, digits, one period);
 // 0 when it begins with none.
 double LeadingNumber(const QString &text);

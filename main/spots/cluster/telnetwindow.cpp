@@ -424,6 +424,21 @@ void Form64::telnetError(const QString &message)
             web->TelnetClose();
         setLinkTools(false);
     }
+    if (message == QLatin1String("Closed")) {
+        // The node ended the session: said, and Connect is usable again.
+        if (m_connected) {
+            const auto node = CurrentTelnetNode(m_nodes, m_g.TelnetCurrentURL);
+            const QString dropped = QStringLiteral("The node %1 dropped the connection.")
+                                        .arg(node ? node->name : QStringLiteral("cluster"));
+            m_status->showMessage(dropped);
+            AppendToPane(*m_remote,
+                         QStringLiteral("\r\n*** ") + dropped + QStringLiteral(" ***\r\n"),
+                         QColor(255, 0, 0));
+        }
+        m_connected = false;
+        m_checkIn.stop();
+        setLinkTools(false);
+    }
     m_g.TelnetConnected = false;
     setCaption(false);
 }

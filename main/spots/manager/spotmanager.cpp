@@ -8,6 +8,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/speechtext.h"
+#include "main/core/tracelog.h"
 #include "main/core/tunehistory.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logoperations.h"
@@ -37,6 +38,7 @@
 #include "main/spots/rules/spotlistquery.h"
 #include "main/spots/rules/watchscan.h"
 #include "main/spots/spotintake.h"
+#include "platform/mediaplayback.h"
 
 #include <QAction>
 #include <QAudioOutput>
@@ -2199,6 +2201,11 @@ void Form6::playNextAnnouncement()
     }
     if (!m_wave) {
         // Made on first use: a machine without sound never builds a player.
+        if (const QString problem = platform::MediaPlaybackProblem(); !problem.isEmpty()) {
+            DebugTrace(problem);
+            m_done = true;
+            return;
+        }
         m_wave = new QMediaPlayer(this);
         m_waveOut = new QAudioOutput(this);
         m_wave->setAudioOutput(m_waveOut);

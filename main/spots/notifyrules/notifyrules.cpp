@@ -116,6 +116,8 @@ Form10::Form10(Globals &g, Services services, QWidget *parent)
         m_g.CurrentRuleProfile = profileText(line);
         m_g.SpotNotify = line != 0;
         SaveProfileRules();
+        if (m_s.storeChoice)
+            m_s.storeChoice();
         accept();
     });
     connect(m_cmd[9], &QPushButton::clicked, this, &Form10::reject);
@@ -222,11 +224,14 @@ void Form10::load()
 int Form10::selectCurrentProfile()
 {
     int line = 0;
-    if (!m_g.CurrentRuleProfile.isEmpty() && m_g.SpotNotify) {
-        line = profileLines().indexOf(m_g.CurrentRuleProfile);
+    if (m_g.SpotNotify) {
+        line =
+            m_g.CurrentRuleProfile.isEmpty() ? -1 : profileLines().indexOf(m_g.CurrentRuleProfile);
+        // No profile to notify by: the switch says so too.
         if (line < 0) {
             line = 0;
             m_g.SpotNotify = false;
+            m_off->setChecked(true);
         }
     }
     const bool ignoring = m_ignoreClicks;
@@ -585,6 +590,8 @@ void Form10::applyNow()
     if (m_off->isChecked())
         m_g.SpotNotify = false;
     SaveProfileRules();
+    if (m_s.storeChoice)
+        m_s.storeChoice();
     if (m_s.reloadActiveRules)
         m_s.reloadActiveRules();
     if (m_s.applyRules)

@@ -53,6 +53,8 @@ public:
         std::function<void()> applyRules;
         // The spot list counts as queried now.
         std::function<void()> spotsQueriedNow;
+        // Stores the profile chosen and the notification switch at once.
+        std::function<void()> storeChoice;
         // Sends the archive, asking for the recipient; `done` gets "OK" when
         // it was sent, or why not, once the transfer has ended.
         std::function<void(const QString &subject, const QString &body, const QString &attachment,

@@ -2,6 +2,7 @@
 
 #include "main/logbook/dbconnection.h"
 #include "main/spots/ruleeditor/valueanswers.h"
+#include "platform/mediaplayback.h"
 
 #include <QAudioOutput>
 #include <QButtonGroup>
@@ -145,6 +146,8 @@ Dialog7::Dialog7(RuleEditState &state, const QString &audioFolder, QWidget *pare
     };
     message = [this](const QString &text) { Inform(this, text); };
     play = [this](const QString &path) {
+        if (const QString problem = platform::MediaPlaybackProblem(); !problem.isEmpty())
+            return message(problem);
         if (!m_player) {
             m_player = new QMediaPlayer(this);
             m_output = new QAudioOutput(this);

@@ -3,6 +3,7 @@
 #include "main/spots/spotlookups.h"
 
 #include <QHash>
+#include <cmath>
 
 namespace velorin::spots::fakes {
 
@@ -49,11 +50,14 @@ public:
                 QStringLiteral("MD"),
                 QStringLiteral("Howard")};
     }
-    double prefixDistance(const QString &call) override
+    // Degrees apart from the home, standing in for miles.
+    double distanceFromHome(double latitude, double longitude) override
     {
-        return call.startsWith(QLatin1String("K1")) ? 100 : 1000;
+        return std::abs(latitude - homeLatitude) + std::abs(longitude - homeLongitude);
     }
 
+    double homeLatitude = 0;
+    double homeLongitude = 0;
     int entityCalls = 0;
     int callbookCalls = 0;
 

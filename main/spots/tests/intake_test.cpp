@@ -274,7 +274,12 @@ public:
             tmp.file(QStringLiteral("cty")), tmp.file(QStringLiteral("program"))});
         pellum->SetHomeLatitude(51.0);
         pellum->SetHomeLongitude(10.0);
-        lookups = std::make_unique<PellumSpotLookups>(*pellum, 51.0, 10.0, QString());
+        lookups = std::make_unique<PellumSpotLookups>(
+            *pellum,
+            [] {
+                return PellumSpotLookups::Location{51.0, 10.0};
+            },
+            QString());
     }
     ~RealLookups()
     {

@@ -97,16 +97,17 @@ TEST_F(SpotStoreTest, RowFieldsLookupsAndSpotterBookkeeping)
                             "IOTA, source, lotwok, spottercont, dxdistance, state, county, "
                             "zone, prefix, freqstr, priority")),
         (QStringList{
-            // W3LPL is new to the spotter table: its callbook distance
-            // is stored, so the spot shows no mark.
+            // W3LPL is new to the spotter table: the callbook locates it
+            // (1, 2), so the spot shows no mark.
             QStringLiteral(
                 "K1ABC|W3LPL|United "
-                "States|291|NA|15|RTTY|JO01|EU-005|Telnet|N|NA|480|MD|Howard|05|K1A|21074.00|0"),
-            // K1TTT is the own call: no mark even without a distance.
+                "States|291|NA|15|RTTY|JO01|EU-005|Telnet|N|NA|5|MD|Howard|05|K1A|21074.00|0"),
+            // K1TTT is the own call: no mark even without a location; its
+            // prefix's place (42, -71) counts.
             QStringLiteral(
-                "ZS6ABC|K1TTT|South Africa|462|AF|10|UNK|||Telnet|N|NA|160|||38|ZS6|28074.00|0"),
+                "ZS6ABC|K1TTT|South Africa|462|AF|10|UNK|||Telnet|N|NA|181|||38|ZS6|28074.00|0"),
             QStringLiteral(
-                "JA1ABC|W3LPL|Japan|339|AS|20|UNK|||Telnet|Y|NA|480|||25|JA1|14025.00|0")}));
+                "JA1ABC|W3LPL|Japan|339|AS|20|UNK|||Telnet|Y|NA|5|||25|JA1|14025.00|0")}));
     DbConnection c(spotters());
     QSqlQuery q(c.db());
     ASSERT_TRUE(q.exec(QStringLiteral(
@@ -118,6 +119,31 @@ TEST_F(SpotStoreTest, RowFieldsLookupsAndSpotterBookkeeping)
                        q.value(3).toString();
     EXPECT_EQ(counted,
               (QStringList{QStringLiteral("K1TTT|1|0|0"), QStringLiteral("W3LPL|2|0|300")}));
+}
+
+TEST_F(SpotStoreTest, SpotterDistanceFollowsTheStationsLocationAndTheSpottersOwnPlace)
+{
+    SpotStore store(spotList(), spotters());
+    // Before the set-up the station has no location: (0, 0).
+    ASSERT_TRUE(store
+                    .store({line(QStringLiteral("DX de W3LPL: 14025.0 JA1ABC cq 1200Z")),
+                            line(QStringLiteral("DX de K1TTT: 14026.0 JA2ABC cq 1200Z"))},
+                           lookups, options)
+                    .ok);
+    // The operator sets the location; the next spots count from there.
+    lookups.homeLatitude = 40;
+    lookups.homeLongitude = -70;
+    ASSERT_TRUE(store
+                    .store({line(QStringLiteral("DX de W3LPL: 7010.0 ZS6ABC cq 1201Z")),
+                            line(QStringLiteral("DX de K1TTT: 7011.0 ZS6ABD cq 1201Z")),
+                            line(QStringLiteral("DX de W3LPL-1: 7012.0 ZS6ABE cq 1202Z"))},
+                           lookups, options)
+                    .ok);
+    EXPECT_EQ(rows(QStringLiteral("dx, \"from\", dxdistance")),
+              (QStringList{// W3LPL at (1, 2), K1TTT unlocated at its prefix (42, -71).
+                           QStringLiteral("JA1ABC|W3LPL|3"), QStringLiteral("JA2ABC|?K1TTT|113"),
+                           QStringLiteral("ZS6ABC|W3LPL|111"), QStringLiteral("ZS6ABD|?K1TTT|3"),
+                           QStringLiteral("ZS6ABE|W3LPL|111")}));
 }
 
 TEST_F(SpotStoreTest, WebSpotsAreStagedOncePerKeyTheNewerLineWinning)

@@ -3,6 +3,7 @@
 #include "main/core/globals.h"
 #include "main/logbookwindows/editor/logbookeditor.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -88,7 +89,7 @@ TEST_F(EditorWindow, ListsTheVisibleFieldsAndArmsOnAKey)
     auto *modify = f.findChild<QPushButton *>(QStringLiteral("cmdModify"));
     auto *cancel = f.findChild<QPushButton *>(QStringLiteral("cmdCancel"));
     EXPECT_FALSE(modify->isEnabled());
-    EXPECT_FALSE(cancel->isEnabled());
+    EXPECT_TRUE(cancel->isEnabled()) << "it closes the window between runs";
     EXPECT_TRUE(f.useSelected()->isChecked());
     EXPECT_TRUE(f.useSelected()->isEnabled());
     QTest::keyClick(f.comment(), Qt::Key_A);
@@ -158,6 +159,26 @@ TEST_F(EditorWindow, NothingSelectedChangesNothing)
         EXPECT_TRUE(contact(id)["his_name"].isNull());
 }
 
+TEST_F(EditorWindow, ContactsPickedWhileItIsOpenAreUsedAndCancelCloses)
+{
+    selected.clear();
+    Form89 f(g, services());
+    f.show();
+    EXPECT_FALSE(f.useSelected()->isEnabled());
+    // The operator picks a contact in the log window, then comes back.
+    selected = {ids[1]};
+    QApplication::setActiveWindow(&f);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.useSelected()->isEnabled(); }, 5000));
+    setValue(f, QStringLiteral("Name"), QStringLiteral("Op"));
+    QSignalSpy finished(&f, &Form89::runFinished);
+    f.ModifyLogData();
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(10000));
+    EXPECT_EQ(contact(ids[1])["his_name"], QStringLiteral("Op"));
+    EXPECT_TRUE(contact(ids[0])["his_name"].isNull());
+    QTest::mouseClick(f.findChild<QPushButton *>(QStringLiteral("cmdCancel")), Qt::LeftButton);
+    EXPECT_FALSE(f.isVisible());
+}
+
 TEST_F(EditorWindow, ListedContactsWhenNotUsingTheSelection)
 {
     selected = {ids[0]};
@@ -194,7 +215,7 @@ TEST_F(EditorWindow, CallbookFillCancelledBetweenContactsKeepsThoseDone)
     EXPECT_TRUE(shown.contains(QStringLiteral("Cancel updating?")));
     EXPECT_FALSE(shown.contains(QStringLiteral("Velorin has updated the selected records.")));
     EXPECT_TRUE(g.LogChanged);
-    EXPECT_FALSE(cancel->isEnabled());
+    EXPECT_FALSE(f.running());
     EXPECT_EQ(resyncedTo, -1);
 }
 

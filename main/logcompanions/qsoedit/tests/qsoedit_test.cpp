@@ -214,6 +214,31 @@ TEST_F(QsoEditTest, SaveWritesTheFieldsAndRefreshesTheLogWindow)
     EXPECT_EQ(grid().currentId(), id);
 }
 
+TEST_F(QsoEditTest, AnEditKeepsTheSecondsAndTheWindowShowsItsFields)
+{
+    const qint64 id = add(W1aw());
+    showLog();
+    edit();
+    // Every field in view at first, and a Cancel button that says so.
+    QTableView *rows = form->grid();
+    const int last = int(form->aQSOData.size()) - 1;
+    ASSERT_GT(last, 10);
+    EXPECT_TRUE(rows->viewport()->rect().contains(
+        rows->visualRect(rows->model()->index(last, 1)).bottomLeft()))
+        << "field rows in view: " << rows->viewport()->height() / rows->rowHeight(0);
+    auto *cancel = form->findChild<QPushButton *>(QStringLiteral("Command5"));
+    ASSERT_TRUE(cancel);
+    EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+    EXPECT_GE(cancel->width(), cancel->sizeHint().width());
+
+    type("Name", "Hiram");
+    type("Date", "6 Jan 2021");
+    form->OK();
+    const QVariantMap row = Row(g.LogbookPath, id);
+    EXPECT_EQ(row.value("time_start").toString(), "2021-01-06T14:30:59Z");
+    EXPECT_EQ(row.value("his_name").toString(), "Hiram");
+}
+
 TEST_F(QsoEditTest, NothingEditedWritesNothing)
 {
     const qint64 id = add(W1aw());
@@ -276,7 +301,7 @@ TEST_F(QsoEditTest, HiddenDateRowsKeepTheStoredDateTime)
     form->OK();
     const QVariantMap row = Row(g.LogbookPath, id);
     EXPECT_EQ(row.value("time_start").toString(), "2021-01-05T15:00:00Z");
-    EXPECT_EQ(row.value("time_end").toString(), "2021-01-05T14:40:00Z");
+    EXPECT_EQ(row.value("time_end").toString(), "2021-01-05T14:40:12Z") << "its seconds kept";
 }
 
 TEST_F(QsoEditTest, AContactDeletedMeanwhileSendsNothingElsewhere)

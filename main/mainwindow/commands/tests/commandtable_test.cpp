@@ -83,6 +83,8 @@ TEST(CommandDispatcher, WindowsReachTheirOpenersAndDeferredOnesComeOnTheThirdTic
     // A window of a later subsystem opens once it registers under its name.
     w->executeCommand(1046);
     EXPECT_EQ(w->opener().loadedForm(QStringLiteral("Form74")), nullptr);
+    EXPECT_EQ(f.boxes,
+              QStringList{QStringLiteral("Notepad is not available in this version of Velorin.")});
     WindowKind notepad;
     notepad.opener = QStringLiteral("OpenNotepad");
     notepad.insideForm = QStringLiteral("Form74");
@@ -111,6 +113,11 @@ TEST(CommandDispatcher, WindowsReachTheirOpenersAndDeferredOnesComeOnTheThirdTic
     EXPECT_EQ(mixw, 1);
 
     // The digital window: engine 3 opens it without taking the mode, 0 does nothing.
+    WindowKind rtty;
+    rtty.opener = QStringLiteral("OpenRTTY");
+    rtty.insideForm = QStringLiteral("Form400");
+    rtty.create = [] { return new QLabel(QStringLiteral("rtty")); };
+    w->opener().registerWindow(rtty);
     f.g.UseMMTTY = 0;
     w->executeCommand(1201);
     EXPECT_FALSE(w->tick().s.bOpenRTTY.pending);

@@ -211,9 +211,9 @@ public:
     QMap<QString, QByteArray> replies;
     QStringList asked;
 
-    ScriptedServer()
+    explicit ScriptedServer(quint16 port = 0)
     {
-        listen(QHostAddress::LocalHost, 0);
+        listen(QHostAddress::LocalHost, port);
         connect(this, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *s = nextPendingConnection())
                 connect(s, &QTcpSocket::readyRead, s, [this, s] { serve(s); });
@@ -296,6 +296,42 @@ TEST(FldigiBadReplies, FaultsCutAndHugeRepliesNeverBecomeACallOrAContact)
     link.PollFldigi();
     ASSERT_TRUE(done.wait(20000));
     EXPECT_EQ(logged, 1);
+}
+
+// fldigi ends and comes back: said once each way, not at every poll, and
+// a first poll that finds it running says nothing.
+TEST(FldigiPresence, GoneAndBackAreSaidOnceEach)
+{
+    Globals g;
+    auto server = std::make_unique<ScriptedServer>();
+    server->replies["fldigi.name"] = Value("fldigi");
+    const quint16 port = server->serverPort();
+    FldigiServices services;
+    FldigiLink link(g, services);
+    link.timeoutMs = 500;
+    link.setEndpoint(QStringLiteral("127.0.0.1"), port);
+    QSignalSpy said(&link, &FldigiLink::presenceChanged);
+    QSignalSpy done(&link, &FldigiLink::pollDone);
+    const auto poll = [&] {
+        const int before = done.count();
+        link.PollFldigi();
+        return QTest::qWaitFor([&] { return done.count() > before; }, 10000) &&
+               done.last().first().toBool();
+    };
+    ASSERT_TRUE(poll());
+    EXPECT_EQ(said.count(), 0);
+    server.reset();
+    EXPECT_FALSE(poll());
+    EXPECT_FALSE(poll());
+    ASSERT_EQ(said.count(), 1);
+    EXPECT_FALSE(said.at(0).first().toBool());
+    server = std::make_unique<ScriptedServer>(port);
+    server->replies["fldigi.name"] = Value("fldigi");
+    ASSERT_TRUE(server->isListening());
+    EXPECT_TRUE(poll());
+    EXPECT_TRUE(poll());
+    ASSERT_EQ(said.count(), 2);
+    EXPECT_TRUE(said.at(1).first().toBool());
 }
 
 } // namespace

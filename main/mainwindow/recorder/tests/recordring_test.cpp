@@ -1,5 +1,8 @@
+#include "main/core/globals.h"
+#include "main/mainwindow/recorder/clipconversion.h"
 #include "main/mainwindow/recorder/recordring.h"
 
+#include <QMediaPlayer>
 #include <gtest/gtest.h>
 
 using velorin::recorder::RecordRing;
@@ -65,4 +68,21 @@ TEST(RecordRing, BlocksTooBigForTheBufferAreCutButStillCounted)
     failed.clear();
     failed.addBlock(Block(10, 'q')); // a failed start keeps a one-byte buffer
     EXPECT_EQ(failed.buffer().size(), 1);
+}
+
+// No player to be had (the media back end's plug-ins missing): said, not a
+// crash, and the clip settings are as after any play.
+TEST(ClipPlayer, WithoutAPlayerTheOperatorIsTold)
+{
+    velorin::Globals g;
+    velorin::recorder::ClipPlayer player(
+        g, [] { return nullptr; }, QStringLiteral("/nowhere"));
+    QStringList told;
+    player.inform = [&](const QString &text) { told << text; };
+    player.PlayClipAlternate();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_FALSE(told.first().isEmpty());
+    EXPECT_TRUE(g.bClipAlternateMode);
+    player.StopPlayback();
+    EXPECT_FALSE(g.bClipAlternateMode);
 }

@@ -1,5 +1,5 @@
 #include "main/mainwindow/recorder/swfwriter.h"
-#include "netservers/nimbrel/audioconverter.h"
+#include "platform/audioconverter.h"
 #include "testsupport/tempfolder.h"
 
 #include <QSignalSpy>
@@ -28,8 +28,8 @@ QByteArray EncodedTone()
 {
     TempFolder t;
     t.writeFile(QStringLiteral("in.raw"), Tone());
-    velorin::netservers::AudioConverter lame;
-    QSignalSpy progress(&lame, &velorin::netservers::AudioConverter::progress);
+    velorin::platform::AudioConverter lame;
+    QSignalSpy progress(&lame, &velorin::platform::AudioConverter::progress);
     if (!lame.start(t.file(QStringLiteral("in.raw")), t.file(QStringLiteral("out.mp3")),
                     QStringLiteral("W1AW")))
         return {};

@@ -432,3 +432,47 @@ TEST(ExpressSetupRules, BackTargetsHandshakingAndAddresses)
 }
 
 } // namespace
+
+TEST(Form63, ANewOperatorEntersTheOwnCall)
+{
+    Wizard t;
+    t.g.MyCall.clear();
+    t.g.MyName.clear();
+    int saves = 0;
+    t.hooks.saveSettings = [&] {
+        ++saves;
+        return true;
+    };
+    t.open();
+    t.click("Command2");
+    auto *call = t.find<QLineEdit>("Text2");
+    ASSERT_FALSE(call->isReadOnly());
+    EXPECT_FALSE(t.find<QLineEdit>("Text1")->isReadOnly());
+
+    const struct
+    {
+        const char *typed;
+        const char *message; // empty when taken
+    } cases[] = {
+        {"", "Please enter your callsign."},
+        {"k1 xyz", "The call K1 XYZ holds \" \": a call has only letters, digits and \"/\"."},
+        {"dl/k1xyz", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        t.messages.clear();
+        call->clear();
+        QTest::keyClicks(call, QLatin1String(c.typed));
+        t.click("Command2");
+        if (*c.message) {
+            EXPECT_EQ(t.messages, QStringList{QLatin1String(c.message)});
+            EXPECT_EQ(t.w->step(), 2);
+            EXPECT_TRUE(t.g.MyCall.isEmpty());
+        } else {
+            EXPECT_TRUE(t.messages.isEmpty()) << t.messages.join('|').toStdString();
+            EXPECT_EQ(t.w->step(), 3);
+        }
+    }
+    EXPECT_EQ(t.g.MyCall, QStringLiteral("DL/K1XYZ"));
+    EXPECT_EQ(saves, 1) << "stored at once, not only at the program's end";
+}

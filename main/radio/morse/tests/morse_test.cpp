@@ -291,3 +291,52 @@ TEST(MorseLogic, HangSecondsFontAndCounter)
     EXPECT_EQ(fixed.size, 10);
     EXPECT_TRUE(fixed.italic);
 }
+
+TEST(MorseLogic, WhatKeysTheRadio)
+{
+    EXPECT_EQ(CwKeyingOf(QStringLiteral("ON=1;PORT=3"), QStringLiteral("COM3:")),
+              CwKeying::WinKeyer);
+    EXPECT_EQ(CwKeyingOf(QStringLiteral("K3"), QString()), CwKeying::RadioCat);
+    EXPECT_EQ(CwKeyingOf(QString(), QStringLiteral("COM4:")), CwKeying::KeyLine);
+    EXPECT_EQ(CwKeyingOf(QString(), QStringLiteral("Radio port")), CwKeying::KeyLine);
+    EXPECT_EQ(CwKeyingOf(QString(), QStringLiteral("none")), CwKeying::None);
+    EXPECT_EQ(CwKeyingOf(QString(), QString()), CwKeying::None);
+    EXPECT_TRUE(CatTakesCw(QStringLiteral("Kenwood")));
+    EXPECT_TRUE(CatTakesCw(QStringLiteral("Elecraft")));
+    EXPECT_FALSE(CatTakesCw(QStringLiteral("Icom")));
+    EXPECT_TRUE(NoKeyerNotice(CwKeying::KeyLine, true).isEmpty());
+    EXPECT_FALSE(NoKeyerNotice(CwKeying::None, false).isEmpty());
+}
+
+// Nothing keys the radio: the window says so, and offers the radio's CAT
+// where it takes CW; once chosen the notice goes.
+TEST(MorseWindowKeyer, SaysWhenNothingSendsAndOffersCatCw)
+{
+    Globals g;
+    int keying = int(CwKeying::None);
+    int catChosen = 0;
+    MorseLinks links;
+    links.keying = [&] { return keying; };
+    links.catTakesCw = [] { return true; };
+    links.useCatCw = [&] {
+        ++catChosen;
+        keying = int(CwKeying::RadioCat);
+    };
+    MorseWindow w(g, links);
+    w.show();
+    EXPECT_TRUE(w.KeyerNotice->isVisible());
+    EXPECT_TRUE(w.KeyerNotice->text().contains(QStringLiteral("Nothing keys the radio")));
+    ASSERT_TRUE(w.UseCatCW->isVisible());
+    w.UseCatCW->click();
+    EXPECT_EQ(catChosen, 1);
+    EXPECT_FALSE(w.KeyerNotice->isVisible());
+    EXPECT_FALSE(w.UseCatCW->isVisible());
+
+    // A radio whose CAT takes no CW: said, nothing offered.
+    keying = int(CwKeying::None);
+    links.catTakesCw = [] { return false; };
+    MorseWindow icom(g, links);
+    icom.show();
+    EXPECT_TRUE(icom.KeyerNotice->isVisible());
+    EXPECT_FALSE(icom.UseCatCW->isVisible());
+}

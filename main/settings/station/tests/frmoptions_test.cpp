@@ -185,6 +185,21 @@ TEST_F(StationSettings, FirstStartTypedValuesAreStoredAndPassedOn)
     EXPECT_FALSE(q.value(1).toBool());
 }
 
+TEST_F(StationSettings, AGridSquareAloneGivesThePosition)
+{
+    Globals &g = globals();
+    frmOptions d(g, links);
+    find<QLineEdit>(d, "Text1")->setText(QStringLiteral("DL1ABC"));
+    find<QLineEdit>(d, "Text38")->setText(QStringLiteral("JO62"));
+    find<QLineEdit>(d, "Text7")->clear();
+    find<QLineEdit>(d, "Text6")->clear();
+    find<QListWidget>(d, "List2")->item(0)->setSelected(true);
+    EXPECT_TRUE(d.Apply());
+    EXPECT_EQ(g.MyLatitude.toString(), QStringLiteral("52.500000"));
+    EXPECT_EQ(g.MyLongitude.toString(), QStringLiteral("13.000000"));
+    EXPECT_TRUE(iniText().contains(QStringLiteral("MyLatitude=52.5")));
+}
+
 TEST_F(StationSettings, FirstPageFollowsTheRequests)
 {
     Globals &g = globals();

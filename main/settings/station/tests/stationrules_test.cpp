@@ -187,3 +187,27 @@ TEST(StationRules, CallbookControlsBySource)
         EXPECT_EQ(ctl.passwordShown, c.password) << c.source;
     }
 }
+
+TEST(StationRules, PositionOrGridCentre)
+{
+    const struct
+    {
+        const char *lat, *lon, *grid, *wantLat, *wantLon;
+        bool fromGrid;
+    } cases[] = {
+        {"", "", "JO62", "52.500000", "13.000000", true},
+        {"0", "0", "FN30", "40.500000", "-73.000000", true},
+        {"41,7", "-72.7", "JO62", "41.7", "-72.7", false},
+        {"0", "13.4", "JO62", "0", "13.4", false},
+        {"", "", "XY99", "", "", false},
+        {"", "", "", "", "", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.grid);
+        const StationPosition p =
+            PositionOrGridCentre(QLatin1String(c.lat), QLatin1String(c.lon), QLatin1String(c.grid));
+        EXPECT_EQ(p.latitude, QLatin1String(c.wantLat));
+        EXPECT_EQ(p.longitude, QLatin1String(c.wantLon));
+        EXPECT_EQ(p.fromGridSquare, c.fromGrid);
+    }
+}

@@ -6,6 +6,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "main/core/frequency.h"
@@ -164,11 +165,23 @@ TEST_F(TelnetWindowTest, ChecksInOnceShowsABurstAndTunes)
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane(w).contains("after"); }, kWaitMs));
     w.tick();
 
-    // The node goes away: the link is down, the caption says so.
+    // The node goes away: the link is down, the caption and the pane say
+    // so, and Connect can be pressed again.
+    auto *connectTool = w.findChild<QToolButton *>(QStringLiteral("tbTelnetConnect"));
+    auto *disconnectTool = w.findChild<QAction *>(QStringLiteral("tbTelnetDisconnect"));
+    ASSERT_TRUE(connectTool && disconnectTool);
+    EXPECT_FALSE(connectTool->isEnabled());
     nodeB.closeClient();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !g.TelnetConnected && w.windowTitle() == "Telnet (no connection)"; },
         kWaitMs));
+    EXPECT_TRUE(pane(w).contains("The node NODEB dropped the connection."));
+    EXPECT_TRUE(connectTool->isEnabled());
+    EXPECT_FALSE(disconnectTool->isEnabled());
+    EXPECT_FALSE(w.isConnected());
+    w.connectTelnetNode(2);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return nodeB.connections() == 2 && g.TelnetConnected; }, kWaitMs));
 }
 
 // With keep-alive on and a silent node: one empty line after 120 s, a new

@@ -600,3 +600,27 @@ TEST_F(Form10Test, EmailProfileReachesTheSmtpSinkWithTheArchive)
     w->profileMenu()->findChild<QAction *>("puEmail")->trigger();
     EXPECT_EQ(messages.last(), "Profile has NOT been sent. Please check email settings.");
 }
+
+TEST_F(Form10Test, NoProfileToNotifyByShowsTheSwitchOffAndOkStoresTheChoice)
+{
+    addRule({{"RuleName", "A"}});
+    g.CurrentRuleProfile.clear();
+    g.SpotNotify = true;
+    int stores = 0;
+    {
+        auto w = open();
+        EXPECT_EQ(list(*w, "List2")->currentRow(), 0);
+        EXPECT_FALSE(g.SpotNotify);
+        EXPECT_TRUE(w->findChild<QRadioButton *>(QStringLiteral("Option2"))->isChecked());
+    }
+    Form10::Services s;
+    s.storeChoice = [&] { ++stores; };
+    s.prompts.message = [](const QString &, QMessageBox::Icon) {};
+    Form10 w(g, std::move(s));
+    w.show();
+    list(w, "List2")->setCurrentRow(1);
+    button(w, 8)->click();
+    EXPECT_EQ(stores, 1);
+    EXPECT_EQ(g.CurrentRuleProfile, QStringLiteral("Test"));
+    EXPECT_TRUE(g.SpotNotify);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace velorin {
+
+class MDIForm1;
+class StationServices;
+class StationWeb;
+struct Globals;
+
+// Command 1074's Live Settings window (modal) with the opener
+// "OpenLiveSettings".
+void WireLiveSettings(MDIForm1 &window, StationWeb &web, StationServices &services, Globals &g);
+
+} // namespace velorin

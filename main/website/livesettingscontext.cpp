@@ -1,0 +1,210 @@
+#include "main/website/livesettingscontext.h"
+
+#include "main/website/siteclient.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlTableModel>
+#include <QTableView>
+#include <QToolButton>
+
+namespace velorin::website {
+
+namespace {
+
+class EventWatch : public QObject
+{
+public:
+    EventWatch(QObject *watched, int type, std::function<void()> call)
+        : QObject(watched), m_type(type), m_call(std::move(call))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == m_type)
+            m_call();
+        return false;
+    }
+
+private:
+    int m_type;
+    std::function<void()> m_call;
+};
+
+} // namespace
+
+void WatchEvent(QObject *watched, int eventType, std::function<void()> call)
+{
+    new EventWatch(watched, eventType, std::move(call));
+}
+
+bool LiveSettingsContext::begin()
+{
+    if (m_busy) {
+        setStatus(QStringLiteral("Busy..."));
+        return false;
+    }
+    m_busy = true;
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    return true;
+}
+
+void LiveSettingsContext::end()
+{
+    if (!m_busy)
+        return;
+    m_busy = false;
+    QApplication::restoreOverrideCursor();
+}
+
+void LiveSettingsContext::setStatus(const QString &text) const
+{
+    if (status)
+        status->setText(text);
+}
+
+void LiveSettingsContext::setProgress(int percent) const
+{
+    if (progress)
+        progress->setValue(qBound(0, percent, 100));
+}
+
+int LiveSettingsContext::ask(const QString &text, int buttons, int icon) const
+{
+    if (s.ask)
+        return s.ask(text, buttons, icon);
+    QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
+                    QMessageBox::StandardButtons(buttons), window);
+    return box.exec();
+}
+
+void LiveSettingsContext::tell(const QString &text, int icon) const
+{
+    if (s.tell) {
+        s.tell(text, icon);
+        return;
+    }
+    auto *box = new QMessageBox(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
+                                QMessageBox::Ok, window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void LiveSettingsContext::internetError(const QString &what) const
+{
+    if (s.tell) {
+        s.tell(InternetErrorText(what), QMessageBox::NoIcon);
+        setStatus(QStringLiteral("VelorinLive Error"));
+        return;
+    }
+    ReportInternetError(window, status, what);
+}
+
+void LiveSettingsContext::openWeb(const QString &address) const
+{
+    if (s.openWeb)
+        s.openWeb(address);
+}
+
+QString LiveSettingsContext::siteAddress(const QString &path) const
+{
+    return client.access().url(path);
+}
+
+qint32 ColorValue(const QColor &c)
+{
+    return qint32(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
+QColor FromColorValue(qint32 v)
+{
+    return QColor(v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff);
+}
+
+QLabel *AddLabel(QWidget *page, const char *name, const QString &text)
+{
+    auto *w = new QLabel(text, page);
+    if (name)
+        w->setObjectName(QLatin1String(name));
+    w->setWordWrap(true);
+    return w;
+}
+
+QTableView *AddGrid(QWidget *page, const char *name)
+{
+    auto *grid = Named<QTableView>(page, name);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid->verticalHeader()->hide();
+    return grid;
+}
+
+void ShowColumns(QTableView *grid, QAbstractItemModel *shown, QSqlTableModel *table,
+                 const QList<std::pair<const char *, const char *>> &columns)
+{
+    for (const auto &[field, header] : columns)
+        table->setHeaderData(table->fieldIndex(QLatin1String(field)), Qt::Horizontal,
+                             QLatin1String(header));
+    grid->setModel(shown);
+    QHeaderView *h = grid->horizontalHeader();
+    for (int c = 0; c < table->columnCount(); ++c)
+        grid->setColumnHidden(c, true);
+    int place = 0;
+    for (const auto &[field, header] : columns) {
+        const int c = table->fieldIndex(QLatin1String(field));
+        grid->setColumnHidden(c, false);
+        h->moveSection(h->visualIndex(c), place++);
+    }
+    const int description = table->fieldIndex(QStringLiteral("Description"));
+    if (description >= 0)
+        h->setSectionResizeMode(description, QHeaderView::Stretch);
+}
+
+QToolButton *AddSwatch(QWidget *page, const QString &name)
+{
+    auto *swatch = new QToolButton(page);
+    swatch->setObjectName(name);
+    swatch->setFixedSize(24, 18);
+    PaintSwatch(swatch, 0);
+    return swatch;
+}
+
+void PaintSwatch(QToolButton *swatch, qint32 color)
+{
+    swatch->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;")
+                              .arg(FromColorValue(color).name()));
+}
+
+std::optional<QList<int>> ConfirmDeletion(const LiveSettingsContext &ctx, QTableView *grid,
+                                          const QString &noun)
+{
+    const QModelIndexList selected =
+        grid->selectionModel() ? grid->selectionModel()->selectedRows() : QModelIndexList();
+    if (selected.isEmpty()) {
+        ctx.tell(QStringLiteral("No %1s selected.").arg(noun), QMessageBox::NoIcon);
+        return std::nullopt;
+    }
+    const QString question = selected.size() > 1
+                                 ? QStringLiteral("Delete all selected %1s?").arg(noun)
+                                 : QStringLiteral("Delete selected %1?").arg(noun);
+    QList<int> rows;
+    if (ctx.ask(question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question) ==
+        QMessageBox::Ok)
+        for (const QModelIndex &i : selected)
+            rows << i.row();
+    return rows;
+}
+
+} // namespace velorin::website

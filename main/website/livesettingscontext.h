@@ -1,0 +1,169 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+#include <optional>
+#include <utility>
+
+class QAbstractItemModel;
+class QCheckBox;
+class QIODevice;
+class QLabel;
+class QLineEdit;
+class QObject;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSqlTableModel;
+class QTableView;
+class QToolButton;
+class QWidget;
+
+namespace velorin {
+struct Globals;
+}
+
+namespace velorin::website {
+
+class PlaylistDatabase;
+class SiteClient;
+
+// The player of the Live Settings window: a local file or a clip streamed
+// from the site. Its ends and levels come back as calls into the window.
+struct LivePlayer
+{
+    std::function<void(const QUrl &source)> play;
+    std::function<void()> stop;
+};
+
+// What the Live Settings window takes from the rest of the program; the
+// tests replace each one.
+struct LiveSettingsServices
+{
+    // A question from an operator's click: the QMessageBox button chosen.
+    std::function<int(const QString &text, int buttons, int icon)> ask;
+    // A message that does not wait (icon: QMessageBox::Icon).
+    std::function<void(const QString &text, int icon)> tell;
+    // An existing file, empty after Cancel.
+    std::function<QString(const QString &title, const QString &filter, const QString &folder)>
+        openFile;
+    std::function<std::optional<QColor>(const QColor &start)> chooseColor;
+    // An input box: nothing after Cancel.
+    std::function<std::optional<QString>(const QString &prompt, const QString &start)> inputText;
+    // The clip description window ("call|description|credit", empty when none).
+    std::function<QString()> describeClip;
+    std::function<void(const QString &address)> openWeb;
+    // The main window's help for the active window.
+    std::function<void()> help;
+    // The callsign control's DXCC entity number of a call.
+    std::function<QString(const QString &call)> dxccOf;
+    // Queues a request with the main window's web server (no answer).
+    std::function<void(const QString &address)> postMessage;
+    // The main window's S-meter handler, as if the radio had reported.
+    std::function<void(qint16 raw)> feedSMeter;
+    // Applies the current radio's VoIP levels to the SIP agent.
+    std::function<void()> updateVoIPLevels;
+    // The main window's clip recorder records now.
+    std::function<bool()> clipRecorderBusy;
+    std::function<QString(const QString &text)> putTwitter;
+    // Recording devices and the input of one (16-bit mono PCM at 22050 Hz).
+    std::function<QStringList()> soundCards;
+    std::function<QIODevice *(int card, QObject *owner, QString *error)> openSoundCard;
+    // The SIP agent's audio devices.
+    std::function<QStringList()> voipInputs;
+    std::function<QStringList()> voipOutputs;
+    LivePlayer player;
+    // The program folder (its CleanDB folder holds the chart templates).
+    QString programFolder;
+};
+
+// The folders and files of the window under the data folder.
+struct LivePaths
+{
+    QString data;
+    QString html() const { return data + QStringLiteral("/html"); }
+    QString audio() const { return data + QStringLiteral("/audio"); }
+    QString bmps() const { return data + QStringLiteral("/BMPs"); }
+    QString databases() const { return data + QStringLiteral("/Databases"); }
+    QString htmlFile(const QString &name) const { return html() + QLatin1Char('/') + name; }
+    QString audioFile(const QString &name) const { return audio() + QLatin1Char('/') + name; }
+    QString tempRecording() const { return audioFile(QStringLiteral("temprec.mp3")); }
+    // The message of key F1..F10.
+    QString keyerFile(int key) const { return audioFile(QStringLiteral("F%1.mp3").arg(key)); }
+};
+
+// What every page of the window shares: settings, services, the site
+// client, the status label and progress bar, the local database, and the
+// rule that one site action runs at a time.
+class LiveSettingsContext
+{
+public:
+    LiveSettingsContext(Globals &g, LiveSettingsServices &s, SiteClient &client, LivePaths paths)
+        : g(g), s(s), client(client), paths(std::move(paths))
+    {}
+
+    Globals &g;
+    LiveSettingsServices &s;
+    SiteClient &client;
+    const LivePaths paths;
+    QWidget *window = nullptr;
+    QLabel *status = nullptr;         // Label6
+    QProgressBar *progress = nullptr; // akProgressBar3
+    PlaylistDatabase *db = nullptr;
+
+    // Starts a site action: false (and a word in the status label) while
+    // another runs. The busy pointer shows until end().
+    bool begin();
+    void end();
+    bool busy() const { return m_busy; }
+
+    void setStatus(const QString &text) const;
+    void setProgress(int percent) const;
+    int ask(const QString &text, int buttons, int icon) const;
+    void tell(const QString &text, int icon) const;
+    // The internet-error report ("Velorin Internet error: " + what + ".").
+    void internetError(const QString &what) const;
+    void openWeb(const QString &address) const;
+    // "https://" + the service host + path.
+    QString siteAddress(const QString &path = QString()) const;
+
+private:
+    bool m_busy = false;
+};
+
+// A picture box's colour (0x00BBGGRR) and back.
+qint32 ColorValue(const QColor &color);
+QColor FromColorValue(qint32 value);
+
+// A control of a page, named as the window knows it.
+template <typename W, typename... Args> W *Named(QWidget *page, const char *name, Args &&...args)
+{
+    auto *w = new W(std::forward<Args>(args)..., page);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+// Runs `call` on each event of that type the object gets.
+void WatchEvent(QObject *watched, int eventType, std::function<void()> call);
+// A label that wraps its text (`name` may be null).
+QLabel *AddLabel(QWidget *page, const char *name, const QString &text);
+// A grid of a page: whole rows selected, several at a time.
+QTableView *AddGrid(QWidget *page, const char *name);
+// Shows `shown` (the table or a view of it) with only the table's columns
+// named, in their order and under their headers.
+void ShowColumns(QTableView *grid, QAbstractItemModel *shown, QSqlTableModel *table,
+                 const QList<std::pair<const char *, const char *>> &columns);
+// A colour box of a page and its colour (0x00BBGGRR).
+QToolButton *AddSwatch(QWidget *page, const QString &name);
+void PaintSwatch(QToolButton *swatch, qint32 color);
+// The rows of a grid the operator chose to delete ("photo": "Delete selected
+// photo?", "Delete all selected photos?"): nothing, after "No photos
+// selected.", when none is selected; none when the answer was not OK.
+std::optional<QList<int>> ConfirmDeletion(const LiveSettingsContext &ctx, QTableView *grid,
+                                          const QString &noun);
+
+} // namespace velorin::website

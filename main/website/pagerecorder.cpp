@@ -1,0 +1,253 @@
+#include "main/website/pagerecorder.h"
+
+#include "platform/audioconverter.h"
+
+#include <QIODevice>
+#include <QSaveFile>
+#include <QtEndian>
+#include <array>
+#include <cstdlib>
+
+namespace velorin::website {
+
+namespace {
+
+constexpr int kInputRate = 22050;
+constexpr std::array<int, 3> kMp3BitRates{32, 48, 64};
+
+QByteArray WavHeader(int channels, int rate, quint32 dataBytes)
+{
+    QByteArray h;
+    const auto u32 = [&h](quint32 v) {
+        const quint32 le = qToLittleEndian(v);
+        h.append(reinterpret_cast<const char *>(&le), 4);
+    };
+    const auto u16 = [&h](quint16 v) {
+        const quint16 le = qToLittleEndian(v);
+        h.append(reinterpret_cast<const char *>(&le), 2);
+    };
+    h += "RIFF";
+    u32(36 + dataBytes);
+    h += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(quint16(channels));
+    u32(quint32(rate));
+    u32(quint32(rate * channels * 2));
+    u16(quint16(channels * 2));
+    u16(16);
+    h += "data";
+    u32(dataBytes);
+    return h;
+}
+
+} // namespace
+
+QStringList RecorderFileTypes()
+{
+    return {QStringLiteral("WAV"),  QStringLiteral("MP3"), QStringLiteral("WMA"),
+            QStringLiteral("OGG"),  QStringLiteral("VOX"), QStringLiteral("AU"),
+            QStringLiteral("AIFF"), QStringLiteral("MP4"), QStringLiteral("FLAC")};
+}
+
+QStringList RecorderFormats(int fileType)
+{
+    if (fileType == 0)
+        return {QStringLiteral("PCM, 11,025 Hz, 16 Bit, Stereo")};
+    if (fileType == 1) {
+        QStringList out;
+        for (const int rate : kMp3BitRates)
+            out << QStringLiteral("MPEG Layer-3, %1 kBit/s, 11,025 Hz, Stereo").arg(rate);
+        return out;
+    }
+    return {};
+}
+
+PageRecorder::PageRecorder(std::function<QStringList()> cards, OpenInput open, QObject *parent)
+    : QObject(parent), m_cards(std::move(cards)), m_open(std::move(open))
+{}
+
+PageRecorder::~PageRecorder()
+{
+    if (m_recording)
+        stop();
+}
+
+int PageRecorder::deviceCount() const
+{
+    return m_cards ? int(m_cards().size()) : 0;
+}
+
+QString PageRecorder::deviceName(int device) const
+{
+    return m_cards ? m_cards().value(device) : QString();
+}
+
+bool PageRecorder::selectDevice(int device)
+{
+    if (device < 0 || device >= deviceCount())
+        return false;
+    m_device = device;
+    return true;
+}
+
+QString PageRecorder::lineName(int line) const
+{
+    return line == 0 ? QStringLiteral("Default") : QString();
+}
+
+bool PageRecorder::selectLine(int line)
+{
+    if (line < 0 || line >= lineCount())
+        return false;
+    m_line = line;
+    return true;
+}
+
+bool PageRecorder::selectFileType(int fileType)
+{
+    if (fileType < 0 || fileType >= RecorderFileTypes().size())
+        return false;
+    m_fileType = fileType;
+    m_format = 0;
+    return true;
+}
+
+int PageRecorder::formatCount() const
+{
+    return int(RecorderFormats(m_fileType).size());
+}
+
+bool PageRecorder::selectFormat(int format)
+{
+    if (format < 0 || format >= formatCount())
+        return false;
+    m_format = format;
+    return true;
+}
+
+QString PageRecorder::formatName() const
+{
+    return RecorderFormats(m_fileType).value(m_format);
+}
+
+void PageRecorder::setLevel(int percent)
+{
+    m_level = qBound(0, percent, 100);
+}
+
+QString PageRecorder::start(int channels, int rate)
+{
+    if (m_recording)
+        stop();
+    if (formatCount() == 0 || m_output.isEmpty() || (rate != kInputRate && rate * 2 != kInputRate))
+        return QStringLiteral("no such format");
+    QString error;
+    QIODevice *input = m_open ? m_open(m_device, this, &error) : nullptr;
+    if (!input)
+        return error.isEmpty() ? QStringLiteral("the sound card cannot be opened") : error;
+    m_channels = channels == 1 ? 1 : 2;
+    m_rate = rate;
+    if (m_fileType == 1) {
+        m_mp3 = std::make_unique<platform::Mp3Encoder>();
+        const QString failure =
+            m_mp3->open(m_output, platform::Mp3Format{kInputRate, 1, rate, m_channels,
+                                                      kMp3BitRates[size_t(m_format)]});
+        if (!failure.isEmpty()) {
+            m_mp3.reset();
+            delete input;
+            return failure;
+        }
+    } else {
+        m_wav = std::make_unique<QSaveFile>(m_output);
+        if (!m_wav->open(QIODevice::WriteOnly) ||
+            m_wav->write(WavHeader(m_channels, m_rate, 0)) != 44) {
+            m_wav.reset();
+            delete input;
+            return QStringLiteral("cannot write ") + m_output;
+        }
+        m_wavBytes = 0;
+    }
+    m_input = input;
+    connect(input, &QIODevice::readyRead, this, &PageRecorder::readInput);
+    m_recording = true;
+    m_paused = false;
+    m_odd = false;
+    m_peak = 0;
+    return {};
+}
+
+void PageRecorder::readInput()
+{
+    if (m_input)
+        take(m_input->readAll());
+}
+
+void PageRecorder::take(const QByteArray &block)
+{
+    if (!m_recording || m_paused || block.size() < 2)
+        return;
+    const int samples = int(block.size() / 2);
+    QByteArray pcm(samples * 2, Qt::Uninitialized);
+    const auto *in = reinterpret_cast<const qint16 *>(block.constData());
+    auto *out = reinterpret_cast<qint16 *>(pcm.data());
+    int peak = 0;
+    for (int i = 0; i < samples; ++i) {
+        const int v = qBound(-32768, int(qFromLittleEndian(in[i])) * m_level / 100, 32767);
+        peak = qMax(peak, std::abs(v));
+        out[i] = qToLittleEndian(qint16(v));
+    }
+    m_peak = qMin(peak, 32768);
+    if (m_mp3) {
+        m_mp3->write(pcm);
+        return;
+    }
+    if (!m_wav)
+        return;
+    // WAV: halve the rate where asked (the mean of each pair), then as many
+    // channels as asked.
+    QByteArray frames;
+    const auto put = [&](qint16 v) {
+        for (int c = 0; c < m_channels; ++c)
+            frames.append(reinterpret_cast<const char *>(&v), 2);
+    };
+    for (int i = 0; i < samples; ++i) {
+        const qint16 v = qFromLittleEndian(out[i]);
+        if (m_rate == kInputRate) {
+            put(qToLittleEndian(v));
+        } else if (m_odd) {
+            put(qToLittleEndian(qint16((int(m_held) + int(v)) / 2)));
+            m_odd = false;
+        } else {
+            m_held = v;
+            m_odd = true;
+        }
+    }
+    m_wavBytes += m_wav->write(frames);
+}
+
+QString PageRecorder::stop()
+{
+    if (!m_recording)
+        return {};
+    m_paused = false;
+    if (m_input) {
+        take(m_input->readAll());
+        delete m_input.data();
+    }
+    m_recording = false;
+    QString failure;
+    if (m_mp3) {
+        failure = m_mp3->finish();
+        m_mp3.reset();
+    } else if (m_wav) {
+        m_wav->seek(0);
+        m_wav->write(WavHeader(m_channels, m_rate, quint32(m_wavBytes)));
+        if (!m_wav->commit())
+            failure = QStringLiteral("cannot write ") + m_output;
+        m_wav.reset();
+    }
+    return failure;
+}
+
+} // namespace velorin::website

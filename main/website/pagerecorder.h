@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QIODevice;
+class QSaveFile;
+
+namespace velorin::platform {
+class Mp3Encoder;
+}
+
+namespace velorin::website {
+
+// The file types the recorder page lists; formats exist for WAV and MP3.
+QStringList RecorderFileTypes();
+// The formats of a file type (position in RecorderFileTypes()).
+QStringList RecorderFormats(int fileType);
+
+// The recording component of the Live Settings window: a sound card's input
+// (16-bit mono PCM at 22050 Hz) at the record level, written as WAV or MP3
+// at the chosen channels and rate. The file is replaced when the recording
+// stops.
+class PageRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    using OpenInput = std::function<QIODevice *(int card, QObject *owner, QString *error)>;
+    PageRecorder(std::function<QStringList()> cards, OpenInput open, QObject *parent = nullptr);
+    ~PageRecorder() override;
+
+    int deviceCount() const;
+    QString deviceName(int device) const;
+    int device() const { return m_device; }
+    bool selectDevice(int device);
+    // Linux offers no mixer lines: one line, the card's own input.
+    int lineCount() const { return 1; }
+    QString lineName(int line) const;
+    int line() const { return m_line; }
+    bool selectLine(int line);
+    bool selectFileType(int fileType);
+    int fileType() const { return m_fileType; }
+    int formatCount() const;
+    bool selectFormat(int format);
+    int format() const { return m_format; }
+    QString formatName() const;
+    void setLevel(int percent);
+    void setOutputFile(const QString &path) { m_output = path; }
+
+    // Empty text when recording started.
+    QString start(int channels, int rate);
+    // Ends the recording and replaces the file; empty text when it was.
+    QString stop();
+    void pause() { m_paused = m_recording; }
+    void resume() { m_paused = false; }
+    bool recording() const { return m_recording; }
+    // Peak input levels of the last block, full scale 32768.
+    int left() const { return m_peak; }
+    int right() const { return m_peak; }
+
+private:
+    void readInput();
+    void take(const QByteArray &block);
+
+    std::function<QStringList()> m_cards;
+    OpenInput m_open;
+    int m_device = 0;
+    int m_line = 0;
+    int m_fileType = 1;
+    int m_format = 0;
+    int m_level = 50;
+    QString m_output;
+    bool m_recording = false;
+    bool m_paused = false;
+    int m_peak = 0;
+    int m_channels = 2;
+    int m_rate = 11025;
+    QPointer<QIODevice> m_input;
+    std::unique_ptr<platform::Mp3Encoder> m_mp3;
+    std::unique_ptr<QSaveFile> m_wav;
+    qint64 m_wavBytes = 0;
+    bool m_odd = false; // a sample left over from halving the rate
+    qint16 m_held = 0;
+};
+
+} // namespace velorin::website

@@ -1,0 +1,285 @@
+#include "main/website/smeterpages.h"
+
+#include "main/core/globals.h"
+#include "main/settings/programsettings.h"
+#include "main/website/chartfiles.h"
+#include "main/website/livesettingscontext.h"
+#include "main/website/siteclient.h"
+#include "main/website/statschart.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace velorin::website {
+
+namespace {
+
+const QStringList kStyles{QStringLiteral("Line"), QStringLiteral("Area"), QStringLiteral("Column")};
+
+QString StylesValue(const QString &page, int n)
+{
+    const qsizetype at = page.indexOf(QLatin1String("//styles>:"));
+    if (at < 0)
+        return QStringLiteral("Area");
+    QString record = page.mid(at + 10);
+    record = record.left(record.indexOf(QLatin1String("//<styles")));
+    return record.split(QLatin1Char(':')).value(n);
+}
+
+} // namespace
+
+std::optional<QString> CalibratedWith(const QString &calibration, qint32 reading, bool s9,
+                                      QString *refusal)
+{
+    if (reading <= 0) {
+        *refusal = QStringLiteral("No S-meter reading has come from the radio yet. Tick "
+                                  "\"Include data for the S-meter graph on my site\", let the "
+                                  "radio report its S-meter, then click Set S-Meter again.");
+        return std::nullopt;
+    }
+    if (!s9) {
+        const qint32 s9Point = calibration.section(QLatin1Char('|'), 0, 0).toInt();
+        if (reading <= s9Point) {
+            *refusal = QStringLiteral("The S9+40 reading (%1) must lie above the S9 reading "
+                                      "(%2). Turn the RF gain up to S9+40 and click Set "
+                                      "S-Meter again.")
+                           .arg(reading)
+                           .arg(s9Point);
+            return std::nullopt;
+        }
+    }
+    return settings::WithSMeterPoint(calibration, reading, s9);
+}
+
+SmeterPages::SmeterPages(LiveSettingsContext &ctx, QWidget *enable, QWidget *look,
+                         QWidget *calibration)
+    : QObject(enable), m_ctx(ctx)
+{
+    const auto viewSite = [this] {
+        m_ctx.openWeb(m_ctx.siteAddress(QLatin1Char('/') + m_ctx.client.access().folder()));
+    };
+    // Enable
+    m_include = Named<QCheckBox>(enable, "Check6",
+                                 QStringLiteral("Include data for the S-meter graph on my site"));
+    QPushButton *test = Named<QPushButton>(enable, "Button48", QStringLiteral("Test S-meter"));
+    QPushButton *view = Named<QPushButton>(enable, "Button53", QStringLiteral("View My Site"));
+    auto *g = new QGridLayout(enable);
+    g->addWidget(m_include, 0, 0, 1, 2);
+    g->addWidget(test, 1, 0);
+    g->addWidget(view, 1, 1);
+    g->addWidget(AddLabel(enable, "Label5", QStringLiteral("Observe test results on your site")), 2,
+                 0, 1, 2);
+    g->setRowStretch(3, 1);
+    connect(m_include, &QCheckBox::clicked, this,
+            [this](bool on) { m_ctx.g.IncludeSmeterData = on; });
+    connect(test, &QPushButton::clicked, this, [this] { this->test(false); });
+    connect(view, &QPushButton::clicked, this, viewSite);
+
+    // Appearance
+    g = new QGridLayout(look);
+    const char *options[] = {"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton5"};
+    const char *captions[] = {"Low Color", "High Color", "Average Color", "Back Color"};
+    const char *swatches[] = {"Picture6", "Picture7", "Picture8", "Picture9", "Picture10"};
+    for (int i = 0; i < 5; ++i) {
+        QToolButton *swatch = AddSwatch(look, QLatin1String(swatches[i]));
+        m_swatch[size_t(i)] = swatch;
+        if (i == 3) {
+            swatch->hide(); // the peak colour has no control of its own
+            continue;
+        }
+        const int option = i < 3 ? i : 3;
+        m_swatchOption[size_t(option)] =
+            Named<QRadioButton>(look, options[option], QLatin1String(captions[option]));
+        g->addWidget(swatch, option, 0);
+        g->addWidget(m_swatchOption[size_t(option)], option, 1);
+        connect(m_swatchOption[size_t(option)], &QRadioButton::clicked, this, [this, i] {
+            m_picker->setStyleSheet(QStringLiteral("background-color: %1;")
+                                        .arg(FromColorValue(m_colors[size_t(i)]).name()));
+        });
+    }
+    m_swatchOption[0]->setChecked(true);
+    m_picker = Named<QPushButton>(look, "ColorPicker1", QStringLiteral("Color Picker"));
+    m_style = new QComboBox(look);
+    m_style->setObjectName(QStringLiteral("ComboBox1"));
+    m_style->setEditable(true);
+    m_style2 = new QComboBox(look);
+    m_style2->setObjectName(QStringLiteral("ComboBox2"));
+    m_style2->setEditable(true);
+    m_style2->hide();
+    QPushButton *viewLook = Named<QPushButton>(look, "Button56", QStringLiteral("View My Site"));
+    QPushButton *save = Named<QPushButton>(look, "Button57", QStringLiteral("Save Design"));
+    QPushButton *testLook = Named<QPushButton>(look, "Button58", QStringLiteral("Test S-meter"));
+    g->addWidget(m_picker, 0, 2);
+    g->addWidget(AddLabel(look, nullptr, QStringLiteral("Chart Style")), 1, 2);
+    g->addWidget(m_style, 2, 2);
+    g->addWidget(viewLook, 4, 0);
+    g->addWidget(save, 4, 1);
+    g->addWidget(testLook, 4, 2);
+    g->setRowStretch(5, 1);
+    connect(m_picker, &QPushButton::clicked, this, &SmeterPages::pickColor);
+    connect(viewLook, &QPushButton::clicked, this, viewSite);
+    connect(save, &QPushButton::clicked, this, &SmeterPages::saveDesign);
+    connect(testLook, &QPushButton::clicked, this, [this] { this->test(true); });
+
+    // Calibration
+    m_s9 = Named<QRadioButton>(calibration, "Option8", QStringLiteral("S9"));
+    m_s940 = Named<QRadioButton>(calibration, "Option9", QStringLiteral("S9+40"));
+    QPushButton *set = Named<QPushButton>(calibration, "Button41", QStringLiteral("Set S-Meter"));
+    QPushButton *resetButton = Named<QPushButton>(calibration, "Button42", QStringLiteral("Reset"));
+    g = new QGridLayout(calibration);
+    g->addWidget(AddLabel(calibration, "Label8",
+                          QStringLiteral("1. Select S9 below, then adjust your s-meter to S9 "
+                                         "using RF gain, and finally click Set S-Meter")),
+                 0, 0, 1, 2);
+    g->addWidget(AddLabel(calibration, "Label9",
+                          QStringLiteral("2. Select S9+40, adjust s-meter to S9+40 using RF "
+                                         "gain, click Set S-Meter")),
+                 1, 0, 1, 2);
+    g->addWidget(m_s9, 2, 0);
+    g->addWidget(m_s940, 3, 0);
+    g->addWidget(set, 4, 0);
+    g->addWidget(resetButton, 4, 1);
+    g->setRowStretch(5, 1);
+    connect(set, &QPushButton::clicked, this, &SmeterPages::setPoint);
+    connect(resetButton, &QPushButton::clicked, this, &SmeterPages::reset);
+}
+
+void SmeterPages::loadSettings()
+{
+    m_s9->setChecked(true);
+    m_s940->setEnabled(false);
+    m_include->setChecked(m_ctx.g.IncludeSmeterData);
+}
+
+void SmeterPages::showDesign(const QString &subcharts)
+{
+    for (QComboBox *box : {m_style, m_style2}) {
+        box->clear();
+        box->addItems(kStyles);
+    }
+    const SmeterDesign d = ReadSmeterDesign(subcharts);
+    m_style->setEditText(StylesValue(subcharts, 0));
+    m_style2->setEditText(StylesValue(subcharts, 1));
+    m_colors = {d.low, d.high, d.average, d.peak, d.back};
+    for (int i = 0; i < 5; ++i)
+        PaintSwatch(m_swatch[size_t(i)], m_colors[size_t(i)]);
+    m_swatchOption[0]->setChecked(true);
+}
+
+void SmeterPages::storeOptions() const
+{
+    m_ctx.g.IncludeSmeterData = m_include->isChecked();
+}
+
+int SmeterPages::selectedSwatch() const
+{
+    constexpr int swatchOf[] = {0, 1, 2, 4};
+    for (int i = 0; i < 4; ++i)
+        if (m_swatchOption[size_t(i)]->isChecked())
+            return swatchOf[i];
+    return 4;
+}
+
+void SmeterPages::pickColor()
+{
+    if (!m_ctx.s.chooseColor)
+        return;
+    const int i = selectedSwatch();
+    const std::optional<QColor> c = m_ctx.s.chooseColor(FromColorValue(m_colors[size_t(i)]));
+    if (!c)
+        return;
+    m_colors[size_t(i)] = ColorValue(*c);
+    PaintSwatch(m_swatch[size_t(i)], m_colors[size_t(i)]);
+}
+
+void SmeterPages::test(bool fromAppearance)
+{
+    if (!m_ctx.g.LiveServiceEnabled) {
+        m_ctx.tell(QStringLiteral("Velorin is not connected to the Live server"),
+                   QMessageBox::Warning);
+        return;
+    }
+    if (!m_ctx.g.IncludeSmeterData) {
+        m_ctx.tell(fromAppearance ? QStringLiteral("Please check the option to include s-meter "
+                                                   "data on the Enable S-meter window")
+                                  : QStringLiteral("Please check the option to include s-meter "
+                                                   "data."),
+                   QMessageBox::NoIcon);
+        return;
+    }
+    if (!m_include->isChecked()) {
+        m_ctx.tell(QStringLiteral("Please check option 'Include S-meter Data'"),
+                   QMessageBox::NoIcon);
+        return;
+    }
+    if (m_ctx.s.feedSMeter)
+        for (const qint16 raw : {200, 140, 70})
+            m_ctx.s.feedSMeter(raw);
+}
+
+void SmeterPages::saveDesign()
+{
+    const QString copy = m_ctx.paths.htmlFile(QStringLiteral("subcharts.php"));
+    std::optional<QString> page = ReadChartPage(copy);
+    // A damaged working copy is neither written nor sent: the template serves.
+    if (!page || page->size() < kChartPageMinimum || !page->contains(QLatin1String("//styles>:")) ||
+        !page->contains(QLatin1String("//colors>:")))
+        page = ReadChartPage(m_ctx.s.programFolder + QStringLiteral("/CleanDB/subcharts.php"));
+    if (!page) {
+        m_ctx.tell(QStringLiteral("The chart file subcharts.php cannot be read."),
+                   QMessageBox::Warning);
+        return;
+    }
+    SmeterDesign d;
+    d.style = m_style->currentText();
+    d.low = m_colors[0];
+    d.high = m_colors[1];
+    d.average = m_colors[2];
+    d.peak = m_colors[3];
+    d.back = m_colors[4];
+    if (!WriteChartPage(copy, SubchartsPage(*page, d))) {
+        m_ctx.tell(QStringLiteral("Velorin cannot write ") + QDir::toNativeSeparators(copy) +
+                       QLatin1Char('.'),
+                   QMessageBox::Warning);
+        return;
+    }
+    if (!m_ctx.begin())
+        return;
+    m_ctx.setStatus(QStringLiteral("Uploading..."));
+    m_ctx.client.UploadSiteFileFtp(copy, QString(), [this](int result) {
+        m_ctx.end();
+        m_ctx.setStatus(result == 0 ? QStringLiteral("Done") : QStringLiteral("Error"));
+    });
+}
+
+void SmeterPages::setPoint()
+{
+    QString refusal;
+    const std::optional<QString> calibration =
+        CalibratedWith(m_ctx.g.SMeterCalibration, m_ctx.g.iMeterWeb, m_s9->isChecked(), &refusal);
+    if (!calibration) {
+        m_ctx.tell(refusal, QMessageBox::Warning);
+        return;
+    }
+    m_ctx.g.SMeterCalibration = *calibration;
+    m_s940->setEnabled(true);
+    m_s940->setChecked(true);
+    m_s9->setEnabled(false);
+}
+
+void SmeterPages::reset()
+{
+    m_s9->setEnabled(true);
+    m_s9->setChecked(true);
+    m_s940->setEnabled(false);
+    m_ctx.g.SMeterCalibration = QStringLiteral("128|212");
+}
+
+} // namespace velorin::website

@@ -1,0 +1,836 @@
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/website/htmleditor.h"
+#include "main/website/livesettings.h"
+#include "main/website/pagerecorder.h"
+#include "main/website/playlistdatabase.h"
+#include "main/website/siteclient.h"
+#include "testsupport/sitepeer.h"
+#include "testsupport/tempfolder.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSqlTableModel>
+#include <QTableView>
+#include <QTextCursor>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtEndian>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <lame/lame.h>
+
+using namespace velorin;
+using namespace velorin::website;
+using velorin::testing::SitePeer;
+using velorin::testing::TempFolder;
+using Reply = SitePeer::Reply;
+
+namespace {
+
+constexpr int kWaitMs = 30000;
+
+// A sound card that hears a 440 Hz tone, half of full scale, in blocks of
+// 20 ms.
+class ToneSource : public QIODevice
+{
+public:
+    explicit ToneSource(QObject *parent) : QIODevice(parent)
+    {
+        open(QIODevice::ReadOnly);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            for (int i = 0; i < 441; ++i) {
+                const qint16 v =
+                    qToLittleEndian(qint16(16384 * std::sin(2 * M_PI * 440 * m_n++ / 22050.0)));
+                m_pending.append(reinterpret_cast<const char *>(&v), 2);
+            }
+            emit readyRead();
+        });
+        m_timer.start(20);
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override
+    {
+        return m_pending.size() + QIODevice::bytesAvailable();
+    }
+
+protected:
+    qint64 readData(char *data, qint64 max) override
+    {
+        const qint64 n = qMin<qint64>(max, m_pending.size());
+        memcpy(data, m_pending.constData(), size_t(n));
+        m_pending.remove(0, n);
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QTimer m_timer;
+    QByteArray m_pending;
+    qint64 m_n = 0;
+};
+
+// What an MP3 decodes to: channels, rate and the loudest sample.
+struct Decoded
+{
+    int channels = 0, rate = 0, peak = 0;
+    qint64 samples = 0;
+};
+Decoded DecodeMp3(const QByteArray &mp3)
+{
+    Decoded d;
+    hip_t hip = hip_decode_init();
+    std::vector<short> left(1152 * 4), right(1152 * 4);
+    QByteArray input = mp3;
+    mp3data_struct info{};
+    for (qsizetype at = 0; at < input.size(); at += 1024) {
+        QByteArray chunk = input.mid(at, 1024);
+        int n = hip_decode1_headers(hip, reinterpret_cast<unsigned char *>(chunk.data()),
+                                    size_t(chunk.size()), left.data(), right.data(), &info);
+        while (n >= 0) {
+            if (info.header_parsed) {
+                d.channels = info.stereo;
+                d.rate = info.samplerate;
+            }
+            for (int i = 0; i < n; ++i)
+                d.peak = qMax(d.peak, std::abs(int(left[size_t(i)])));
+            d.samples += n;
+            if (n == 0)
+                break;
+            n = hip_decode1_headers(hip, nullptr, 0, left.data(), right.data(), &info);
+        }
+    }
+    hip_decode_exit(hip);
+    return d;
+}
+
+QByteArray JpegOfSize(qint64 size)
+{
+    QImage image(60, 40, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    // Padding after the picture's end marker keeps it a JPEG.
+    jpeg.append(QByteArray(qMax<qint64>(0, size - jpeg.size()), '\0'));
+    return jpeg;
+}
+
+// The Live Settings window against a station web site on 127.0.0.1.
+struct Live
+{
+    SitePeer site;
+    TempFolder home;
+    Globals before = globals();
+    SiteAccess access;
+    LiveSettingsServices sv;
+    QStringList told, asked, prompts;
+    QList<int> answers;
+    QStringList files;            // the file dialog's answers in turn
+    QString description;          // the clip description window's result
+    std::optional<QString> typed; // the input box's answer
+    QStringList opened;
+    QList<qint16> fed;
+    int levelUpdates = 0;
+    QList<QUrl> played;
+    bool clipRecording = false;
+    std::unique_ptr<vlLiveSettings> w;
+
+    Live()
+    {
+        Globals &g = globals();
+        g = Globals{};
+        g.DataPath = home.path();
+        g.Settings =
+            std::make_shared<SettingsStore>(home.file(QStringLiteral("Velorin.ini")),
+                                            platform::DataProtection::Backend::KeyFileOnly);
+        g.MyCall = QStringLiteral("W1AW");
+        g.MyCity = QStringLiteral("Newington");
+        g.MyLatitude = 41.714;
+        g.MyLongitude = -72.727;
+        g.MyGridSquare = QStringLiteral("FN31pr");
+        g.MailMyAddress = QStringLiteral("w1aw@example.org");
+        g.SMeterCalibration = QStringLiteral("128|212");
+        g.VoiceKeyerLabels = QStringLiteral("A|B|C|D|E|F|G|H|I|");
+        g.AudioRecordLevel = 100;
+        g.VoIPInLevelA = g.VoIPOutLevelA = g.VoIPInLevelB = g.VoIPOutLevelB = 127;
+        g.Rig.sRadioLetter = QStringLiteral("Z");
+        site.setSiteMode(true);
+        SiteAccess &a = access;
+        a.host = site.webHost();
+        a.accountCall = QStringLiteral("W1AW");
+        a.myCall = QStringLiteral("W1AW");
+        a.installationId = QStringLiteral("id");
+        a.ftp = {site.ftpsHost(), QLatin1String(SitePeer::kUser),
+                 QLatin1String(SitePeer::kPassword)};
+        a.textTimeoutMs = 4000;
+        a.fileTimeoutMs = 8000;
+        writeSite(QStringLiteral("templates/layout.txt"),
+                  "W1AW|B|A|A|A|A|A|A|0|-122.8|7|Y|w1aw@example.org|||\r\n");
+        site.setAnswers({{QStringLiteral("/programs/orlimbgetdata.php"), {QStringLiteral("Y")}},
+                         {QStringLiteral("/programs/orlimbupdate.php"), {QStringLiteral("OK")}}});
+        sv.ask = [this](const QString &text, int, int) {
+            asked << text;
+            return answers.isEmpty() ? int(QMessageBox::No) : answers.takeFirst();
+        };
+        sv.tell = [this](const QString &text, int) { told << text; };
+        sv.openFile = [this](const QString &, const QString &, const QString &) {
+            return files.isEmpty() ? QString() : files.takeFirst();
+        };
+        sv.chooseColor = [](const QColor &) -> std::optional<QColor> { return std::nullopt; };
+        sv.inputText = [this](const QString &prompt, const QString &start) {
+            prompts << prompt + QLatin1Char('/') + start;
+            return typed;
+        };
+        sv.describeClip = [this] { return description; };
+        sv.openWeb = [this](const QString &a) { opened << a; };
+        sv.dxccOf = [](const QString &) { return QStringLiteral("291"); };
+        sv.postMessage = [this](const QString &a) { opened << a; };
+        sv.feedSMeter = [this](qint16 raw) { fed << raw; };
+        sv.updateVoIPLevels = [this] { ++levelUpdates; };
+        sv.clipRecorderBusy = [this] { return clipRecording; };
+        sv.soundCards = [] { return QStringList{QStringLiteral("Tone card")}; };
+        sv.openSoundCard = [](int, QObject *owner, QString *) { return new ToneSource(owner); };
+        sv.voipInputs = [] { return QStringList{QStringLiteral("Mic"), QStringLiteral("Line")}; };
+        sv.voipOutputs = [] { return QStringList{QStringLiteral("Speaker")}; };
+        sv.player.play = [this](const QUrl &u) { played << u; };
+        sv.player.stop = [] {};
+        sv.programFolder = QStringLiteral(VELORIN_BINARY_DIR "/main");
+    }
+    ~Live()
+    {
+        w.reset();
+        globals() = before;
+    }
+
+    void writeSite(const QString &relative, const QByteArray &bytes)
+    {
+        const QString path = site.siteFile(QStringLiteral("w1aw"), relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    }
+    QByteArray readSite(const QString &relative) const
+    {
+        QFile f(site.siteFile(QStringLiteral("w1aw"), relative));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    bool open()
+    {
+        w = std::make_unique<vlLiveSettings>(globals(), sv, access);
+        QSignalSpy done(w.get(), &vlLiveSettings::loadFinished);
+        w->load();
+        w->show();
+        return done.wait(kWaitMs) && done.constFirst().at(0).toBool();
+    }
+    template <typename T = QWidget> T *get(const char *name) const
+    {
+        T *found = w->findChild<T *>(QLatin1String(name));
+        EXPECT_TRUE(found) << name;
+        return found;
+    }
+    void show(const QString &page) const { w->ShowSettingsFrame(page); }
+    // Clicks a button and waits until the site action it started ends.
+    bool click(const char *name)
+    {
+        QPushButton *b = get<QPushButton>(name);
+        if (!b)
+            return false;
+        QTest::mouseClick(b, Qt::LeftButton);
+        return QTest::qWaitFor([this] { return !w->context().busy(); }, kWaitMs);
+    }
+    QString setting(const char *key) const
+    {
+        return GetSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
+                               QLatin1String(key), QStringLiteral("(none)"));
+    }
+};
+
+} // namespace
+
+// The load fills every page from the settings, the local files and the
+// site: the option record, the album and the privacy field.
+TEST(LiveSettings, LoadFillsEveryPage)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    t.writeSite(
+        QStringLiteral("templates/pix.xml"),
+        "<slideshow><slide><image url='photos/a.jpg' duration='6' /><transition "
+        "type='fade_to_black' duration='2' /><navigation next='0' backward='0' /><draw_text>"
+        "<text>1</text><text>Antenna farm</text></draw_text></slide><control /></slideshow>");
+    SaveSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
+                     QStringLiteral("UserNote"), QStringLiteral("QRV 20m"));
+    SaveSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
+                     QStringLiteral("VoIPPort"), 5070);
+    globals().MixerIdx = 7;
+    ASSERT_TRUE(t.open()) << t.told.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(t.w->GetActiveFrameCaption(), QStringLiteral("My Location"));
+    EXPECT_EQ(t.get<QTreeWidget>("TreeV")->currentItem()->text(0), QStringLiteral("My Location"));
+    EXPECT_EQ(t.get<QLineEdit>("Text2")->text(), QStringLiteral("Newington"));
+    EXPECT_EQ(t.get<QLineEdit>("Text10")->text(), QStringLiteral("291"));
+    EXPECT_EQ(t.get<QLineEdit>("Text11")->text(), QStringLiteral("FN31pr"));
+    EXPECT_EQ(t.get<QLineEdit>("Text4")->text(), QStringLiteral("7"));
+    EXPECT_TRUE(t.get<QCheckBox>("Check8")->isChecked());
+    EXPECT_TRUE(t.get<QCheckBox>("Check9")->isChecked());
+    EXPECT_TRUE(t.get<QCheckBox>("Check4")->isChecked());
+    EXPECT_TRUE(t.get<QCheckBox>("Check12")->isChecked()); // Privacy "Y"
+    EXPECT_EQ(t.get<QLineEdit>("Text5")->text(), QStringLiteral("w1aw@example.org"));
+    EXPECT_EQ(t.get<QLineEdit>("Text3")->text(), QStringLiteral("QRV 20m"));
+    EXPECT_EQ(t.get<QLabel>("Label26")->text(), QStringLiteral("23 chars left"));
+    EXPECT_EQ(t.get<QLineEdit>("Text2000")->text(), QStringLiteral("5070"));
+    EXPECT_EQ(t.get<QLineEdit>("FlatEdit3")->text(),
+              QStringLiteral("W1AW test Tweet from Velorin."));
+    EXPECT_EQ(t.get<QComboBox>("Combo1")->currentText(), QStringLiteral("Tone card"));
+    EXPECT_EQ(t.get<QComboBox>("Combo2")->count(), 1);
+    EXPECT_EQ(globals().MixerIdx, 0); // beyond the card's lines
+    EXPECT_EQ(t.get<QComboBox>("Combo10")->currentText(), QStringLiteral("MP3"));
+    EXPECT_EQ(t.get<QComboBox>("Combo9")->count(), 3);
+    EXPECT_EQ(t.get<QLabel>("Label1_2")->text(), QStringLiteral("C"));
+    EXPECT_EQ(t.get<QComboBox>("ComboAudioIn")->count(), 3);
+    EXPECT_EQ(t.get<QComboBox>("ComboAudioIn")->currentIndex(), 1); // device 0
+    EXPECT_TRUE(t.get<QRadioButton>("RadioButton7_0")->isChecked());
+    // The chart style of the template's styles record.
+    EXPECT_EQ(t.get<QComboBox>("ComboBox1")->currentText(), QStringLiteral("column"));
+    // The album as the site holds it.
+    const QList<SlideRow> slides = t.w->database()->slideRows();
+    ASSERT_EQ(slides.size(), 1);
+    EXPECT_EQ(slides.first().imageUrl, QStringLiteral("photos/a.jpg"));
+    EXPECT_EQ(slides.first().transition, QStringLiteral("fade to black"));
+    EXPECT_EQ(slides.first().description, QStringLiteral("Antenna farm"));
+    // The chart templates were copied beside the site files.
+    EXPECT_TRUE(QFile::exists(t.home.file(QStringLiteral("html/stats_init.php"))));
+    EXPECT_TRUE(QFile::exists(t.home.file(QStringLiteral("Databases/playlist.db"))));
+}
+
+// A site that does not answer stops the load at the option record; the
+// controls it did not fill leave their settings alone at OK and at the close.
+TEST(LiveSettings, SilentSiteStopsAtTheOptionRecord)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    t.site.setReplies(
+        {{QStringLiteral("/w1aw/templates/layout.txt"), {Reply{200, "", -1, 0, true}}}});
+    SaveSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
+                     QStringLiteral("UserNote"), QStringLiteral("QRV 20m"));
+    SaveSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
+                     QStringLiteral("VoIPPort"), 5070);
+    globals().WaveFormatIdx = 2;
+    EXPECT_FALSE(t.open());
+    ASSERT_FALSE(t.told.isEmpty());
+    EXPECT_TRUE(t.told.last().startsWith(QStringLiteral("Error at 10: ")))
+        << t.told.last().toStdString();
+    EXPECT_EQ(t.get<QLineEdit>("Text3")->text(), QStringLiteral("Note that is added by default"));
+    EXPECT_EQ(t.get<QLineEdit>("Text5")->text(), QString());
+    EXPECT_FALSE(t.get<QCheckBox>("Check12")->isChecked());
+    // What the load filled before the stop is there.
+    EXPECT_EQ(t.get<QLineEdit>("Text2")->text(), QStringLiteral("Newington"));
+    QTest::mouseClick(t.get<QPushButton>("Button17"), Qt::LeftButton);
+    EXPECT_EQ(t.w->result(), QDialog::Accepted);
+    EXPECT_EQ(globals().MailMyAddress, QStringLiteral("w1aw@example.org"));
+    EXPECT_EQ(globals().WaveFormatIdx, 2);
+    EXPECT_EQ(t.setting("UserNote"), QStringLiteral("QRV 20m"));
+    EXPECT_EQ(t.setting("VoIPPort"), QStringLiteral("5070"));
+}
+
+// Tree: 13 groups with 12 children; a group node shows no page; the
+// editing tools follow the Banner and About pages.
+TEST(LiveSettings, TreeAndPages)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    auto *tree = t.get<QTreeWidget>("TreeV");
+    int nodes = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        ++nodes;
+    EXPECT_EQ(tree->topLevelItemCount(), 13);
+    EXPECT_EQ(nodes, 25);
+    EXPECT_EQ(LiveSettingsPages().size(), 21);
+    t.w->ShowSettingsFrame(QStringLiteral("Audio"));
+    EXPECT_EQ(t.w->GetActiveFrameCaption(), QString());
+    t.w->ShowSettingsFrame(QStringLiteral("Banner"));
+    EXPECT_TRUE(t.get<QComboBox>("FontCombo")->isEnabled());
+    t.w->ShowSettingsFrame(QStringLiteral("Audio Clips"));
+    EXPECT_EQ(t.w->GetActiveFrameCaption(), QStringLiteral("Audio Clips"));
+    EXPECT_FALSE(t.get<QComboBox>("FontCombo")->isEnabled());
+}
+
+// The option record's writers: a missing record becomes the default one
+// with the writer's field; a record that could not be read is never
+// replaced; a "|" in a value is refused.
+TEST(LiveSettings, LayoutWriters)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    const QString record = QStringLiteral("templates/layout.txt");
+
+    // Save Maps changes fields 8 to 11 only, and saving again never grows it.
+    t.get<QCheckBox>("Check8")->setChecked(false);
+    t.get<QLineEdit>("Text4")->setText(QStringLiteral("9"));
+    ASSERT_TRUE(t.click("Button43"));
+    EXPECT_EQ(t.readSite(record), QByteArray("W1AW|B|A|A|A|A|A|A|0|0|9|Y|w1aw@example.org|||\r\n"));
+    ASSERT_TRUE(t.click("Button43"));
+    EXPECT_EQ(t.readSite(record), QByteArray("W1AW|B|A|A|A|A|A|A|0|0|9|Y|w1aw@example.org|||\r\n"));
+    t.get<QLineEdit>("Text4")->setText(QStringLiteral("9|x"));
+    ASSERT_TRUE(t.click("Button43"));
+    EXPECT_TRUE(t.told.last().contains(QStringLiteral("\"|\"")));
+    EXPECT_TRUE(t.readSite(record).contains("|9|Y|"));
+
+    // Save E-mail: an address without "@" is refused while the box is ticked.
+    t.get<QCheckBox>("Check10")->setChecked(true);
+    t.get<QLineEdit>("Text5")->setText(QStringLiteral("none"));
+    ASSERT_TRUE(t.click("Button46"));
+    EXPECT_EQ(t.told.last(), QStringLiteral("Your Email address not found."));
+
+    // No record on the site: Save Option writes the default with its field.
+    QFile::remove(t.site.siteFile(QStringLiteral("w1aw"), record));
+    t.get<QCheckBox>("Check4")->setChecked(false);
+    ASSERT_TRUE(t.click("Button15"));
+    EXPECT_EQ(t.readSite(record), QByteArray("W1AW|B|B|A|A|A|A|A||||||||\r\n"));
+    // An error page is no missing record: nothing is written over it.
+    QFile::remove(t.site.siteFile(QStringLiteral("w1aw"), record));
+    t.site.setReplies({{QStringLiteral("/w1aw/templates/layout.txt"),
+                        {Reply{500, "<html><body>Internal error</body></html>"}}}});
+    ASSERT_TRUE(t.click("Button15"));
+    EXPECT_FALSE(QFile::exists(t.site.siteFile(QStringLiteral("w1aw"), record)));
+    EXPECT_EQ(t.get<QLabel>("Label6")->text(), QStringLiteral("Error"));
+    // Save Options needs a record as well.
+    ASSERT_TRUE(t.click("Button47"));
+    EXPECT_FALSE(QFile::exists(t.site.siteFile(QStringLiteral("w1aw"), record)));
+}
+
+// Location fields go in order, each encoded; the privacy picture's limit.
+TEST(LiveSettings, LocationAndPrivacy)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    t.get<QLineEdit>("Text2")->setText(QStringLiteral("New Town & Co"));
+    const qsizetype before = t.site.requestsTo(QStringLiteral("/programs/orlimbupdate.php")).size();
+    ASSERT_TRUE(t.click("Button49"));
+    const QStringList sent =
+        t.site.requestsTo(QStringLiteral("/programs/orlimbupdate.php")).mid(before);
+    ASSERT_EQ(sent.size(), 8);
+    QStringList fields;
+    for (const QString &r : sent)
+        fields << SitePeer::values(r).value(QStringLiteral("Field"));
+    EXPECT_EQ(fields, (QStringList{"City", "County", "State", "Country", "Longitude", "Latitude",
+                                   "Entity", "Grid"}));
+    EXPECT_EQ(SitePeer::values(sent.at(0)).value(QStringLiteral("Data")),
+              QStringLiteral("New Town & Co"));
+    EXPECT_EQ(SitePeer::values(sent.at(4)).value(QStringLiteral("Data")),
+              QStringLiteral("-72.727"));
+    EXPECT_TRUE(sent.at(4).contains(QStringLiteral("%2D72%2E727")) ||
+                sent.at(4).contains(QStringLiteral("-72.727")));
+
+    // A picture that is no JPEG is refused; 200,000 bytes go up, 200,001 do not.
+    t.home.writeFile(QStringLiteral("not.jpg"), "GIF89a not a jpeg at all");
+    t.files = {t.home.file(QStringLiteral("not.jpg"))};
+    ASSERT_TRUE(t.click("PushButton1"));
+    EXPECT_TRUE(t.told.last().contains(QStringLiteral("no JPG")));
+    EXPECT_FALSE(QFile::exists(t.home.file(QStringLiteral("html/privacyimage.jpg"))));
+    for (const qint64 size : {qint64(200000), qint64(200001)}) {
+        t.home.writeFile(QStringLiteral("p.jpg"), JpegOfSize(size));
+        t.files = {t.home.file(QStringLiteral("p.jpg"))};
+        t.told.clear();
+        ASSERT_TRUE(t.click("PushButton1"));
+        QFile::remove(
+            t.site.siteFile(QStringLiteral("w1aw"), QStringLiteral("images/privacyimage.jpg")));
+        t.get<QCheckBox>("Check12")->setChecked(true);
+        ASSERT_TRUE(t.click("Button54"));
+        const bool sentUp = QFile::exists(
+            t.site.siteFile(QStringLiteral("w1aw"), QStringLiteral("images/privacyimage.jpg")));
+        EXPECT_EQ(sentUp, size == 200000) << size;
+        if (size > 200000)
+            EXPECT_TRUE(t.told.contains(
+                QStringLiteral("The Privacy Image file is too large to be uploaded (200K max).")));
+    }
+}
+
+// Banner: Save Call puts the page and the banner kind on the site; Get Call
+// brings it back into the editor; a GIF that is no picture is refused.
+TEST(LiveSettings, BannerSavedAndFetched)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    t.show(QStringLiteral("Banner"));
+    ASSERT_TRUE(t.click("Button13"));
+    EXPECT_EQ(t.told.last(), QStringLiteral("Please use Get Call first."));
+    auto *editor = t.get<HtmlEditor>("HtmlEditor2");
+    editor->setDocumentHtml(QStringLiteral("<P align=center><FONT face=\"DejaVu Sans\" "
+                                           "color=#000000 size=5><B>W1AW</B></FONT></P>"));
+    t.get<QCheckBox>("Check1")->setChecked(true);
+    ASSERT_TRUE(t.click("Button13"));
+    const QByteArray page = t.readSite(QStringLiteral("templates/call.htm"));
+    EXPECT_TRUE(page.contains("text-align: center; ")) << page.constData();
+    EXPECT_TRUE(page.contains("font-weight: bold; "));
+    EXPECT_TRUE(page.contains("font-size: 40px; "));
+    EXPECT_TRUE(page.contains("background-color: transparent; "));
+    EXPECT_TRUE(t.readSite(QStringLiteral("templates/layout.txt")).startsWith("W1AW|A|"));
+
+    editor->setDocumentHtml(QStringLiteral("nothing"));
+    t.get<QCheckBox>("Check1")->setChecked(false);
+    ASSERT_TRUE(t.click("Button12"));
+    EXPECT_TRUE(t.get<QCheckBox>("Check1")->isChecked());
+    EXPECT_TRUE(editor->documentHtml().contains(QStringLiteral("<STRONG>W1AW</STRONG>")))
+        << editor->documentHtml().toStdString();
+    EXPECT_TRUE(editor->documentHtml().startsWith(QStringLiteral("<P align=center>")));
+
+    // GIF mode: the picture goes to images/ and the record says "B".
+    QTest::mouseClick(t.get<QRadioButton>("Option11"), Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(t.home.file(QStringLiteral("html/msg.htm"))));
+    t.home.writeFile(QStringLiteral("fake.gif"), "this is text, no picture");
+    t.files = {t.home.file(QStringLiteral("fake.gif"))};
+    ASSERT_TRUE(t.click("Button12"));
+    ASSERT_TRUE(t.click("Button13"));
+    EXPECT_TRUE(t.told.last().contains(QStringLiteral("no picture")));
+    QImage gif(395, 60, QImage::Format_RGB32);
+    gif.fill(Qt::blue);
+    ASSERT_TRUE(gif.save(t.home.file(QStringLiteral("call.png")), "PNG"));
+    t.files = {t.home.file(QStringLiteral("call.png"))};
+    ASSERT_TRUE(t.click("Button12"));
+    ASSERT_TRUE(t.click("Button13"));
+    EXPECT_FALSE(t.readSite(QStringLiteral("images/call.png")).isEmpty());
+    EXPECT_TRUE(t.readSite(QStringLiteral("templates/layout.txt")).startsWith("W1AW|B|"));
+}
+
+// Biography: the BODY wrapper, the picture's source rewritten and the
+// picture sent; a failed upload keeps the change pending.
+TEST(LiveSettings, BiographyWithAPicture)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    t.show(QStringLiteral("About"));
+    QImage photo(32, 32, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    ASSERT_TRUE(photo.save(t.home.file(QStringLiteral("my dog.jpg")), "JPG"));
+    auto *editor = t.get<HtmlEditor>("HtmlEditor1");
+    EXPECT_FALSE(t.w->bioChanged());
+    editor->setDocumentHtml(QStringLiteral("<p>Hello</p>"));
+    // A cancelled colour dialog paints nothing.
+    editor->selectAll();
+    const QString plain = editor->documentHtml();
+    t.w->findChild<QAction *>(QStringLiteral("ForeColor"))->trigger();
+    EXPECT_EQ(editor->documentHtml(), plain);
+    editor->moveCursor(QTextCursor::Start);
+    editor->insertImageFile(t.home.file(QStringLiteral("my dog.jpg")));
+    EXPECT_TRUE(t.w->bioChanged());
+    t.get<QCheckBox>("Check2")->setChecked(true);
+    ASSERT_TRUE(t.click("Button6"));
+    const QByteArray bio = t.readSite(QStringLiteral("templates/bio.htm"));
+    EXPECT_TRUE(bio.startsWith("<BODY style=\"BACKGROUND-COLOR: transparent\">\r\n"))
+        << bio.constData();
+    EXPECT_TRUE(bio.endsWith("</BODY>\r\n"));
+    EXPECT_TRUE(bio.contains(
+        ("src=\"https://" + t.site.webHost() + "/w1aw/images/my%20dog.jpg\"").toUtf8()))
+        << bio.constData();
+    EXPECT_FALSE(t.readSite(QStringLiteral("images/my dog.jpg")).isEmpty());
+    EXPECT_FALSE(t.w->bioChanged());
+
+    // Get Bio Text brings the page back with the box ticked.
+    t.get<QCheckBox>("Check2")->setChecked(false);
+    ASSERT_TRUE(t.click("Button5"));
+    EXPECT_TRUE(t.get<QCheckBox>("Check2")->isChecked());
+    EXPECT_FALSE(t.w->bioChanged());
+
+    // A failed upload leaves BioChanged set, so OK asks.
+    editor->setDocumentHtml(QStringLiteral("<p>Changed</p>"));
+    SiteAccess broken = t.w->client().access();
+    broken.ftp.host = QStringLiteral("127.0.0.1:1");
+    t.w->client().setAccess(broken);
+    ASSERT_TRUE(t.click("Button6"));
+    EXPECT_TRUE(t.w->bioChanged());
+    EXPECT_TRUE(t.told.last().contains(QStringLiteral("Upload to host failed")));
+}
+
+// Photos: add, move, delete, renumber, save to the site and read back.
+TEST(LiveSettings, PhotoAlbum)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    t.show(QStringLiteral("Photos"));
+    QImage photo(32, 24, QImage::Format_RGB32);
+    photo.fill(Qt::green);
+    for (const char *name : {"a.jpg", "b.jpg", "c.jpg"}) {
+        ASSERT_TRUE(photo.save(t.home.file(QLatin1String(name)), "JPG"));
+        t.files = {t.home.file(QLatin1String(name))};
+        ASSERT_TRUE(t.click("Button31"));
+    }
+    EXPECT_TRUE(t.w->albumChanged());
+    const auto order = [&] {
+        QStringList out;
+        for (const SlideRow &r : t.w->database()->slideRows())
+            out << r.description + QLatin1Char('@') + QString::number(r.photoOrder);
+        return out;
+    };
+    EXPECT_EQ(order(), (QStringList{"a.jpg@0", "b.jpg@1", "c.jpg@2"}));
+    auto *grid = t.get<QTableView>("TDBGrid2");
+    grid->selectRow(2);
+    ASSERT_TRUE(t.click("Button33"));
+    EXPECT_EQ(order(), (QStringList{"a.jpg@0", "c.jpg@1", "b.jpg@2"}));
+    grid->selectRow(0);
+    ASSERT_TRUE(t.click("Button33")); // the first moves nowhere
+    EXPECT_EQ(order(), (QStringList{"a.jpg@0", "c.jpg@1", "b.jpg@2"}));
+    grid->selectRow(0);
+    t.answers = {QMessageBox::Ok};
+    QTest::keyClick(t.w.get(), Qt::Key_Delete);
+    EXPECT_EQ(t.asked.last(), QStringLiteral("Delete selected photo?"));
+    EXPECT_EQ(order(), (QStringList{"c.jpg@0", "b.jpg@1"}));
+
+    t.answers = {QMessageBox::Yes};
+    ASSERT_TRUE(t.click("Button29"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !t.w->context().busy(); }, kWaitMs));
+    EXPECT_FALSE(t.w->albumChanged());
+    EXPECT_FALSE(t.readSite(QStringLiteral("photos/c.jpg")).isEmpty());
+    EXPECT_TRUE(t.readSite(QStringLiteral("templates/pix.xml")).contains("photos/b.jpg"));
+    // Read back from the site: site paths, in album order.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<SlideRow> rows = t.w->database()->slideRows();
+            return rows.size() == 2 && rows.first().imageUrl == QLatin1String("photos/c.jpg");
+        },
+        kWaitMs));
+}
+
+// Clips: the size limit, MP3 only, deletions of uploaded clips queued with
+// encoded names, new clips sent and their paths rewritten, and an error
+// page that leaves the list.
+TEST(LiveSettings, AudioClips)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    t.show(QStringLiteral("Audio Clips"));
+    // A real MP3: a second of the tone through the page recorder.
+    PageRecorder rec(t.sv.soundCards, t.sv.openSoundCard);
+    rec.setOutputFile(t.home.file(QStringLiteral("audio/k1abc.mp3")));
+    ASSERT_TRUE(rec.start(2, 11025).isEmpty());
+    QTest::qWait(600);
+    ASSERT_TRUE(rec.stop().isEmpty());
+    const QString mp3 = t.home.file(QStringLiteral("audio/k1abc.mp3"));
+
+    t.home.writeFile(QStringLiteral("big.mp3"), QByteArray(2048001, 'x'));
+    t.home.writeFile(QStringLiteral("text.mp3"), "no sound in here");
+    t.files = {t.home.file(QStringLiteral("big.mp3")), t.home.file(QStringLiteral("text.mp3"))};
+    ASSERT_TRUE(t.click("Button40"));
+    EXPECT_EQ(t.told.last(), QStringLiteral("Audio clip file size is limited to 2MB."));
+    ASSERT_TRUE(t.click("Button40"));
+    EXPECT_TRUE(t.told.last().contains(QStringLiteral("no MP3")));
+    EXPECT_TRUE(t.w->database()->clipRows().isEmpty());
+
+    t.w->database()->replaceClips(
+        {{QStringLiteral("DL1X"), QStringLiteral("W1AW"), QStringLiteral("old"), t.site.webHost(),
+          QStringLiteral("audio/old clip&1.mp3")}});
+    t.description = QStringLiteral("K1ABC|Pileup on 20m|Recorded by W1AW");
+    t.files = {mp3};
+    ASSERT_TRUE(t.click("Button40"));
+    ASSERT_EQ(t.w->database()->clipRows().size(), 2);
+    EXPECT_EQ(t.w->database()->clipRows().last().audioUrl, mp3);
+
+    auto *grid = t.get<QTableView>("TDBGrid1");
+    grid->selectRow(0);
+    t.answers = {QMessageBox::Ok};
+    ASSERT_TRUE(t.click("Button25"));
+    EXPECT_TRUE(t.w->playlistChanged());
+    ASSERT_TRUE(t.click("Button23"));
+    EXPECT_TRUE(
+        t.opened.contains(QStringLiteral("https://") + t.site.webHost() +
+                          QStringLiteral("/programs/deletedxclip.php?Fname=old%20clip%261.mp3"
+                                         "&Owner=W1AW")))
+        << t.opened.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(t.readSite(QStringLiteral("audio/k1abc.mp3")).isEmpty());
+    EXPECT_TRUE(t.readSite(QStringLiteral("audioPlayer.xml")).contains("K1ABC"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<PlaylistRow> rows = t.w->database()->clipRows();
+            return rows.size() == 1 && rows.first().audioUrl == QLatin1String("audio/k1abc.mp3");
+        },
+        kWaitMs));
+
+    // An error page for the playlist leaves the list as it is.
+    t.site.setReplies({{QStringLiteral("/w1aw/audioPlayer.xml"),
+                        {Reply{200, "<html><body>Maintenance</body></html>"}}}});
+    ASSERT_TRUE(t.click("Button22"));
+    EXPECT_EQ(t.w->database()->clipRows().size(), 1);
+    EXPECT_TRUE(t.told.last().contains(QStringLiteral("Error downloading")));
+}
+
+// Recorder and keyer on a tone: temprec.mp3 decodes as stereo at 11025 Hz;
+// the keyer's copies and deletion; the level display.
+TEST(LiveSettings, RecorderAndKeyer)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    t.show(QStringLiteral("Audio Recorder"));
+    t.clipRecording = true;
+    QTest::mouseClick(t.get<QPushButton>("Button1"), Qt::LeftButton);
+    EXPECT_TRUE(t.told.last().contains(QStringLiteral("clip recorder")));
+    t.clipRecording = false;
+    QTest::mouseClick(t.get<QPushButton>("Button1"), Qt::LeftButton);
+    EXPECT_TRUE(t.get<QTimer>("Timer1")->isActive());
+    QTest::qWait(700);
+    EXPECT_EQ(t.get<QProgressBar>("akProgressBar1")->value(), 50); // 16384 of 32768
+    QTest::mouseClick(t.get<QPushButton>("Button3"), Qt::LeftButton);
+    const QByteArray mp3 = t.home.readFile(QStringLiteral("audio/temprec.mp3"));
+    const Decoded d = DecodeMp3(mp3);
+    EXPECT_EQ(d.channels, 2);
+    EXPECT_EQ(d.rate, 11025);
+    EXPECT_GT(d.samples, 4000);
+    EXPECT_GT(d.peak, 8000);
+    EXPECT_TRUE(t.get<QPushButton>("Button9")->isEnabled());
+
+    // The record level scales the input: 12.5 percent shows 12.
+    t.get<QScrollBar>("HScroll1")->setValue(25);
+    QTest::mouseClick(t.get<QPushButton>("Button1"), Qt::LeftButton);
+    QTest::qWait(400);
+    EXPECT_EQ(t.get<QProgressBar>("akProgressBar1")->value(), 12); // 4096 of 32768
+    QTest::mouseClick(t.get<QPushButton>("Button3"), Qt::LeftButton);
+
+    t.show(QStringLiteral("Audio Voice Keyer"));
+    QTest::mouseClick(t.get<QPushButton>("Button8_2"), Qt::LeftButton);
+    QTest::mouseClick(t.get<QPushButton>("Button44"), Qt::LeftButton);
+    QTest::qWait(300);
+    QTest::mouseClick(t.get<QPushButton>("Button11"), Qt::LeftButton);
+    const QString f3 = t.home.file(QStringLiteral("audio/F3.mp3"));
+    EXPECT_EQ(t.home.readFile(QStringLiteral("audio/F3.mp3")),
+              t.home.readFile(QStringLiteral("audio/temprec.mp3")));
+    QTest::mouseClick(t.get<QPushButton>("Button10"), Qt::LeftButton);
+    ASSERT_FALSE(t.played.isEmpty());
+    EXPECT_EQ(t.played.last().toLocalFile(), f3);
+    t.answers = {QMessageBox::Yes};
+    QTest::mouseClick(t.get<QPushButton>("Button20"), Qt::LeftButton);
+    EXPECT_EQ(t.asked.last(), QStringLiteral("Delete the recording for F3?"));
+    EXPECT_FALSE(QFile::exists(f3));
+    // F10 records and saves but has no caption, play or delete.
+    QTest::mouseClick(t.get<QPushButton>("Button8_9"), Qt::LeftButton);
+    QTest::mouseClick(t.get<QPushButton>("Button9"), Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(t.home.file(QStringLiteral("audio/F10.mp3"))));
+    t.typed = QStringLiteral("CQ contest");
+    QTest::mouseClick(t.get<QPushButton>("Button19"), Qt::LeftButton);
+    EXPECT_EQ(t.prompts.last(), QStringLiteral("Enter short description:/"));
+    QTest::mouseClick(t.get<QPushButton>("Button8_1"), Qt::LeftButton);
+    QTest::mouseClick(t.get<QPushButton>("Button19"), Qt::LeftButton);
+    EXPECT_EQ(t.get<QLabel>("Label1_1")->text(), QStringLiteral("CQ contest"));
+    QTest::mouseClick(t.get<QPushButton>("Button17"), Qt::LeftButton);
+    EXPECT_EQ(globals().VoiceKeyerLabels, QStringLiteral("A|CQ contest|C|D|E|F|G|H|I|"));
+    EXPECT_EQ(globals().AudioRecordLevel, 25);
+    EXPECT_EQ(globals().SoundCardIdx, 0);
+}
+
+// OK asks per pending change; Cancel at a question keeps the window with
+// the publication chosen before done; every close stores the note, the
+// port and the Twitter switch.
+TEST(LiveSettings, OkCancelAndTheClose)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    QImage photo(32, 24, QImage::Format_RGB32);
+    photo.fill(Qt::green);
+    ASSERT_TRUE(photo.save(t.home.file(QStringLiteral("a.jpg")), "JPG"));
+    t.files = {t.home.file(QStringLiteral("a.jpg"))};
+    ASSERT_TRUE(t.click("Button31"));
+    t.get<HtmlEditor>("HtmlEditor1")->setDocumentHtml(QStringLiteral("<p>Bio</p>"));
+    t.get<QCheckBox>("Check13")->setChecked(!globals().MirrorLog);
+    ASSERT_TRUE(t.w->albumChanged() && t.w->bioChanged());
+    t.answers = {QMessageBox::Yes, QMessageBox::Cancel};
+    QSignalSpy ended(t.w.get(), &vlLiveSettings::okEnded);
+    QTest::mouseClick(t.get<QPushButton>("Button17"), Qt::LeftButton);
+    ASSERT_TRUE(ended.wait(kWaitMs));
+    EXPECT_EQ(t.asked, (QStringList{"Save Slideshow changes to your site?",
+                                    "Save Bio changes to your site?"}));
+    EXPECT_TRUE(t.w->isVisible() || t.w->result() != QDialog::Accepted);
+    EXPECT_FALSE(t.w->albumChanged());
+    EXPECT_TRUE(t.w->bioChanged());
+    EXPECT_TRUE(t.readSite(QStringLiteral("templates/pix.xml")).contains("photos/a.jpg"));
+    EXPECT_NE(globals().MirrorLog, t.get<QCheckBox>("Check13")->isChecked());
+
+    // The close box stores the note, the port and Twitter, not the options.
+    t.get<QLineEdit>("Text3")->setText(QStringLiteral("On 40m tonight"));
+    t.get<QLineEdit>("Text2000")->setText(QStringLiteral("5080"));
+    t.get<QCheckBox>("CheckBox1")->setChecked(true);
+    t.w->close();
+    EXPECT_EQ(t.setting("UserNote"), QStringLiteral("On 40m tonight"));
+    EXPECT_EQ(t.setting("VoIPPort"), QStringLiteral("5080"));
+    EXPECT_TRUE(globals().TwitterEnable);
+    EXPECT_NE(globals().MirrorLog, t.get<QCheckBox>("Check13")->isChecked());
+}
+
+// S-meter: the test feeds three readings; Set refuses a missing reading and
+// an S9+40 point not above S9. VoIP: devices and levels stored at once; a
+// port outside 1 to 65535 refused.
+TEST(LiveSettings, SmeterAndVoip)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    QTest::mouseClick(t.get<QPushButton>("Button48"), Qt::LeftButton);
+    EXPECT_EQ(t.told.last(), QStringLiteral("Velorin is not connected to the Live server"));
+    globals().LiveServiceEnabled = true;
+    QTest::mouseClick(t.get<QCheckBox>("Check6"), Qt::LeftButton);
+    EXPECT_TRUE(globals().IncludeSmeterData);
+    QTest::mouseClick(t.get<QPushButton>("Button48"), Qt::LeftButton);
+    EXPECT_EQ(t.fed, (QList<qint16>{200, 140, 70}));
+
+    QTest::mouseClick(t.get<QPushButton>("Button41"), Qt::LeftButton);
+    EXPECT_TRUE(t.told.last().contains(QStringLiteral("No S-meter reading")));
+    EXPECT_EQ(globals().SMeterCalibration, QStringLiteral("128|212"));
+    globals().iMeterWeb = 120;
+    QTest::mouseClick(t.get<QPushButton>("Button41"), Qt::LeftButton);
+    EXPECT_EQ(globals().SMeterCalibration, QStringLiteral("120|212"));
+    EXPECT_TRUE(t.get<QRadioButton>("Option9")->isChecked());
+    globals().iMeterWeb = 100;
+    QTest::mouseClick(t.get<QPushButton>("Button41"), Qt::LeftButton);
+    EXPECT_EQ(globals().SMeterCalibration, QStringLiteral("120|212"));
+    globals().iMeterWeb = 205;
+    QTest::mouseClick(t.get<QPushButton>("Button41"), Qt::LeftButton);
+    EXPECT_EQ(globals().SMeterCalibration, QStringLiteral("120|205"));
+    QTest::mouseClick(t.get<QPushButton>("Button42"), Qt::LeftButton);
+    EXPECT_EQ(globals().SMeterCalibration, QStringLiteral("128|212"));
+
+    t.show(QStringLiteral("Audio VoIP"));
+    QTest::mouseClick(t.get<QRadioButton>("RadioButton7_1"), Qt::LeftButton);
+    auto *in = t.get<QComboBox>("ComboAudioIn");
+    in->setCurrentIndex(0);
+    emit in->activated(0);
+    EXPECT_EQ(globals().pVoIPInB, -1);
+    EXPECT_EQ(t.setting("VoIPInDeviceB"), QStringLiteral("-1"));
+    t.get<QSlider>("SliderOut")->setValue(200);
+    EXPECT_EQ(t.setting("VoIPOutLevelB"), QStringLiteral("200"));
+    EXPECT_EQ(globals().VoIPOutLevelB, 200);
+    EXPECT_EQ(t.levelUpdates, 1);
+    QTest::mouseClick(t.get<QCheckBox>("EnableVoIP"), Qt::LeftButton);
+    EXPECT_EQ(t.setting("VoIPEnabled"), QStringLiteral("True"));
+
+    auto *port = t.get<QLineEdit>("Text2000");
+    port->setText(QStringLiteral("70000"));
+    emit port->editingFinished();
+    EXPECT_TRUE(t.told.last().contains(QStringLiteral("1 to 65535")));
+    EXPECT_EQ(port->text(), QStringLiteral("5060"));
+    QTest::mouseClick(t.get<QPushButton>("Button18"), Qt::LeftButton);
+    EXPECT_EQ(t.setting("VoIPPort"), QStringLiteral("5060"));
+    EXPECT_EQ(t.setting("VoIPEnabled"), QStringLiteral("True")); // Cancel undoes nothing here
+}

@@ -1,0 +1,89 @@
+#include "platform/serialports.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSerialPortInfo>
+#include <algorithm>
+
+namespace velorin::platform {
+
+namespace {
+
+// ttyUSB2 before ttyUSB10: runs of digits compare by their value.
+bool NaturalLess(const QString &a, const QString &b)
+{
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            qsizetype ei = i, ej = j;
+            while (ei < a.size() && a[ei].isDigit())
+                ++ei;
+            while (ej < b.size() && b[ej].isDigit())
+                ++ej;
+            const qulonglong x = a.mid(i, ei - i).toULongLong();
+            const qulonglong y = b.mid(j, ej - j).toULongLong();
+            if (x != y)
+                return x < y;
+            i = ei;
+            j = ej;
+            continue;
+        }
+        if (a[i] != b[j])
+            return a[i] < b[j];
+        ++i;
+        ++j;
+    }
+    return a.size() - i < b.size() - j;
+}
+
+} // namespace
+
+QStringList SerialPortDevices(const QStringList &listed, const QString &devRoot)
+{
+    const QDir dev(devRoot);
+    QStringList devices = listed;
+    for (const QFileInfo &f :
+         dev.entryInfoList({QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*")},
+                           QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+        devices << f.absoluteFilePath();
+
+    // Stable names by the device they point at.
+    QHash<QString, QString> stable;
+    const QDir byId(dev.filePath(QStringLiteral("serial/by-id")));
+    for (const QFileInfo &link :
+         byId.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString target = link.canonicalFilePath();
+        if (!target.isEmpty() && !stable.contains(target))
+            stable.insert(target, link.absoluteFilePath());
+    }
+
+    QStringList names;
+    QStringList seen;
+    for (const QString &device : std::as_const(devices)) {
+        const QString canonical = QFileInfo(device).canonicalFilePath();
+        const QString key = canonical.isEmpty() ? device : canonical;
+        if (seen.contains(key))
+            continue;
+        seen << key;
+        names << stable.value(key, device);
+    }
+    // A by-id link whose device no list knows is still a port.
+    for (auto it = stable.cbegin(); it != stable.cend(); ++it)
+        if (!seen.contains(it.key())) {
+            seen << it.key();
+            names << it.value();
+        }
+    std::sort(names.begin(), names.end(), NaturalLess);
+    return names;
+}
+
+QStringList SerialPortDevices()
+{
+    QStringList listed;
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
+        listed << info.systemLocation();
+    return SerialPortDevices(listed, QStringLiteral("/dev"));
+}
+
+} // namespace velorin::platform

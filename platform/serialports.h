@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStringList>
+
+namespace velorin::platform {
+
+// The serial devices a radio, keyer, rotor or TNC can use: what `listed`
+// names (the system's port list) and every USB serial adapter under
+// `devRoot` (ttyUSB*, ttyACM*), also where no device manager lists them.
+// Each device comes once, by its stable serial/by-id name where one points
+// at it, so a re-plugged adapter keeps its name; sorted by name.
+QStringList SerialPortDevices(const QStringList &listed, const QString &devRoot);
+
+// The same for this machine: Qt's port list and /dev.
+QStringList SerialPortDevices();
+
+} // namespace velorin::platform
