@@ -185,8 +185,10 @@ TEST(QslDesigner, WithoutAPrinterItSaysSoAndGoes)
     Designer d;
     d.printer = false;
     d.g.QSLDefaultScript = QStringLiteral("kept.qtt");
+    d.g.WindowLoadPending = true;
     Form28 &w = d.open();
     EXPECT_EQ(d.notices, QStringList{"Printer not found."});
+    EXPECT_FALSE(d.g.WindowLoadPending); // the next window of last run may open
     EXPECT_TRUE(w.bNoPrinter);
     EXPECT_EQ(w.Pic1->ObjectCount(), 0);
     Settle();
