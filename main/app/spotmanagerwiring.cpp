@@ -264,6 +264,7 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
     kind.insideForm = QStringLiteral("Form6");
     kind.outsideForm = QStringLiteral("Form76");
     kind.placementKey = QStringLiteral("Spots");
+    kind.defaultPlacement = QRect(2232, 1506, 9180, 5640);
     kind.create = [w, services, &g, programFolder]() -> QWidget * {
         Form6::Services fs;
         fs.intake = services->spotIntake.get();

@@ -9,6 +9,7 @@
 #include "main/app/livesettingswiring.h"
 #include "main/app/logexportwiring.h"
 #include "main/app/logfileswiring.h"
+#include "main/app/livewiring.h"
 #include "main/app/logimportwiring.h"
 #include "main/app/qsoeditwiring.h"
 #include "main/app/settingswiring.h"
@@ -21,6 +22,7 @@
 #include "main/core/timezones.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/backupdialog.h"
+#include "main/core/widgets/pasteguard.h"
 #include "main/logbook/databaseprep.h"
 #include "main/logbook/latestcontacts.h"
 #include "main/logbook/netlogrecord.h"
@@ -40,6 +42,7 @@
 #include "main/mainwindow/sidebar/vlexternalsidebar.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
+#include "main/modes/spectrum/spectrumwindows.h"
 #include "main/panels/convertpanel.h"
 #include "main/panels/idtimerpanel.h"
 #include "main/radio/busserverlink.h"
@@ -267,6 +270,9 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
     radio::RegisterTuningWindows(window, g, *radio, TuningServicesOf(s));
     radio::tracker::RegisterTrackerWindows(window, g, *radio, TrackerServicesOf(s));
     s.dxTracker = [w] { return radio::tracker::LoadedTrackerMeters(w->opener()); };
+    modes::spectrum::SpectrumServices spectrum;
+    spectrum.sendSpot = [&s, &g] { spots::SendSpot(g, false, 0, SendSpotServicesFor(s, g)); };
+    modes::spectrum::RegisterSpectrumWindow(window, g, *radio, spectrum);
 }
 
 } // namespace
@@ -282,6 +288,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     auto *s = new StationServices(&window);
     StartupHooks &h = window.hooks;
     MDIForm1 *w = &window;
+    EnsurePasteGuard();
     s->cleanUpSpots = [w] {
         if (w->hooks.cleanUpSpots)
             w->hooks.cleanUpSpots();
@@ -351,9 +358,12 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         p->SetHomeLongitude(g.MyLongitude);
         *applied = {g.MyLatitude, g.MyLongitude};
     };
+
+    // One control for the program's life: the spot intake, the log window and
+    // the site keep it, so a later run only passes the settings again.
     h.initPellum = [s, &g, folders] {
-        delete s->Pellum;
-        s->Pellum = new calldata::PellumControl(PellumFolders(g, folders), s);
+        if (!s->Pellum)
+            s->Pellum = new calldata::PellumControl(PellumFolders(g, folders), s);
         calldata::PellumControl &p = *s->Pellum;
         p.SetQRZPassword(g.QRZPassword);
         p.SetVelorinPath(folders.programFolder);
@@ -442,7 +452,11 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         w->hooks.stationSettings(QString());
     });
 
-    h.loadLogList = [s, &g](MDIForm1 &) { s->latestContacts = ReadLatestContacts(g.LogbookPath); };
+    // The log of the last run is the current log again: the caption names it.
+    h.loadLogList = [s, &g](MDIForm1 &form) {
+        s->latestContacts = ReadLatestContacts(g.LogbookPath);
+        ShowCurrentLogInCaption(form, g);
+    };
     // The periodic backup offer (hourly from the tick, per contact from the log).
     h.offerLogbookBackup = [w, &g] {
         BackupUi ui;
@@ -681,6 +695,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     StationWeb &web = WireStationWeb(window, *s, g);
     WireWebsite(window, web, g);
     WireLiveSettings(window, web, *s, g);
+    WireLiveWindows(window, web, *s, g);
     WireMainCommands(window, *s, g);
     WireAwards(window, g, *s);
     return *s;

@@ -835,8 +835,9 @@ void StationWeb::bindPacketNode()
 void StationWeb::bindCallsignControl()
 {
     calldata::PellumControl *pellum = m_s.Pellum;
-    if (!pellum)
+    if (!pellum || pellum == m_boundPellum)
         return;
+    m_boundPellum = pellum;
     connect(pellum, &calldata::PellumControl::LoTWDownloadStatus, this,
             [this](qint32 percent) { m_g.lLoTWPerCent = percent; });
     connect(pellum, &calldata::PellumControl::CallDataOK, this,

@@ -126,6 +126,7 @@ private:
     mutable QString m_modeAsked, m_modeForLog;
     QObject *m_webBound = nullptr;
     QObject *m_tncBound = nullptr;
+    QObject *m_boundPellum = nullptr;
     bool m_playerWatched = false;
     int m_uploadsRunning = 0;
 };

@@ -166,6 +166,21 @@ bool Pic::AddObject(const QString &name, int kind, int left, int top, int width,
     return true;
 }
 
+bool Pic::AddObjects(const QList<CanvasObject> &objects)
+{
+    bool all = true;
+    for (const CanvasObject &o : objects) {
+        if (!IsKnownKind(o.kind) || !FitsShort(o.left) || !FitsShort(o.top) ||
+            !FitsShort(o.width) || !FitsShort(o.height)) {
+            all = false;
+            continue;
+        }
+        m_objects.append(o);
+    }
+    changed();
+    return all;
+}
+
 bool Pic::DeleteObject(const QString &name)
 {
     const int i = indexOf(name);

@@ -30,6 +30,9 @@ public:
     // False (nothing added) for an unknown kind or a box outside 16 bits.
     bool AddObject(const QString &name, int kind, int left, int top, int width, int height,
                    const QString &text, const QString &attributes);
+    // Several objects with one rebuild of the picture; false when any was
+    // refused (the others are added).
+    bool AddObjects(const QList<CanvasObject> &objects);
     bool DeleteObject(const QString &name);
     // Puts the object deleted last back at its place in the order.
     bool Undo();

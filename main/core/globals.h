@@ -249,8 +249,18 @@ struct Globals
 
     // Spectrum window.
     bool SpectrumEnabled = true;
-    QString SpectrumView;
-    bool SpectrumMarkers = false;
+    QString SpectrumView;         // the picture last chosen: "waterfall", "amplitude", ...
+    bool SpectrumMarkers = false; // the pitch marker switch, kept for this run
+    // The display follows receiver A (true) or the sub receiver B; the split
+    // keys and the spectrum window set it.
+    bool SpectrumOnReceiverA = true;
+    // Asks the next frequency report to switch dual receive on again when
+    // the display follows receiver B.
+    bool ReceiverSelectionChanged = false;
+    // The main window was minimized (freeze) or restored (thaw); the spectrum
+    // window carries them out and clears them.
+    bool SpectrumFreezeRequest = false;
+    bool SpectrumThawRequest = false;
     qint16 EdspLevel = 0;
     QString EdspMode;
 

@@ -222,6 +222,7 @@ void UpdateLogbookFields(const QString &logbookPath)
     AddTableField(p, QStringLiteral("awardlink"), QStringLiteral("log_name"), TypeText, 50);
     AddContactFieldsTable(p);
     EnsureLogbookIndexes(p);
+    RestoreBuiltInStyleLines(p);
     UseWriteAheadLog(p);
 }
 
@@ -251,6 +252,55 @@ bool AddContactFieldsTable(const QString &logbookPath)
         DebugTrace(QStringLiteral("AddContactFieldsTable: ") + error);
         return false;
     }
+    return true;
+}
+
+bool RestoreBuiltInStyleLines(const QString &logbookPath)
+{
+    DbConnection c(logbookPath);
+    if (!c.isOpen())
+        return false;
+    QSqlDatabase db = c.db();
+    QStringList lines;
+    for (const ColumnInfo &column : Columns(db, QStringLiteral("LogConfig")))
+        if (column.name.endsWith(QLatin1String("Line"), Qt::CaseInsensitive))
+            lines << QuoteIdentifier(column.name);
+    if (lines.isEmpty())
+        return false;
+    // Line 0 is no line of the entry area: a built-in style whose every given
+    // line is 0 was written over by an editor that read its empty lines as 0.
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT %1 FROM LogConfig WHERE style_name = ? COLLATE NOCASE")
+                  .arg(lines.join(QStringLiteral(", "))));
+    q.addBindValue(QStringLiteral("All Fields"));
+    if (!q.exec() || !q.next())
+        return false;
+    int zeros = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QVariant v = q.value(i);
+        if (v.isNull())
+            continue;
+        if (v.toInt() != 0)
+            return false;
+        ++zeros;
+    }
+    q.finish();
+    if (zeros == 0)
+        return false;
+    QStringList sets;
+    for (const QString &line : std::as_const(lines))
+        sets << line + QStringLiteral(" = NULL");
+    QSqlQuery u(db);
+    u.prepare(QStringLiteral("UPDATE LogConfig SET %1 WHERE style_name = ? COLLATE NOCASE")
+                  .arg(sets.join(QStringLiteral(", "))));
+    u.addBindValue(QStringLiteral("All Fields"));
+    if (!u.exec()) {
+        TraceAlways(QStringLiteral("The style 'All Fields' could not get its arrangement back: ") +
+                    u.lastError().text());
+        return false;
+    }
+    TraceAlways(QStringLiteral("The style 'All Fields' had every line at 0; its built-in "
+                               "arrangement is back"));
     return true;
 }
 

@@ -56,6 +56,10 @@ bool AlterTableField(const QString &databasePath, const QString &table, const QS
 // mode.
 void UpdateLogbookFields(const QString &logbookPath);
 
+// Gives the built-in style "All Fields" its built-in arrangement back when
+// every line it gives is 0 (no line of the entry area). True when it did.
+bool RestoreBuiltInStyleLines(const QString &logbookPath);
+
 // The logbook keeps a write-ahead log: readers (the grid, look-ups) go on
 // while an import or a bulk change writes, and a writer waits only for the
 // short commit of another. The mode stays with the file.

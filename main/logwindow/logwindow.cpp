@@ -852,8 +852,9 @@ void Form23::FillEntityBoxes(const QString &callIn)
     if (callIn.trimmed().isEmpty() || callIn.contains(QLatin1Char('*')) || !m_s.pellum)
         return;
     calldata::PellumControl &p = *m_s.pellum;
-    QString call = m_call->text();
-    call.remove(QLatin1Char('*'));
+    // The call asked about: a grid row moved into the entry by the keyboard
+    // has not reached the call box yet.
+    const QString call = callIn.trimmed();
     const double lat = p.GetQuickPrefixLatitude(call).toDouble();
     const double lon = p.GetQuickPrefixLongitude(call).toDouble();
     const int heading = int(

@@ -365,6 +365,7 @@ private:
     EntryArrangement m_arrangement;
     QFont m_windowFont; // what the arrangement measures in
     bool m_placed = false;
+    bool m_openedOnLog = false; // the first activation has shown the log
     bool m_unloaded = false;
     bool m_defaultsIntoEmptyOnly = false;
 };

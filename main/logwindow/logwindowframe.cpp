@@ -671,6 +671,14 @@ void Form23::Form_Activate()
         QString call = focus;
         MakeQuery(m_g.CurrentLogName, true, call);
     }
+    // A window that opens on no call shows its log, not an empty grid.
+    if (!m_openedOnLog) {
+        m_openedOnLog = true;
+        const QString call = m_call->text().trimmed();
+        if (!m_grid->model().hasQuery() || call.isEmpty() ||
+            call.compare(QLatin1String("new"), Qt::CaseInsensitive) == 0)
+            m_grid->ShowCurrentLog();
+    }
     m_g.NewFocusCallPending = false;
     bLoading = false;
     bSkipStyleChoice = false;

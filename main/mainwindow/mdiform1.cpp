@@ -176,8 +176,7 @@ void MDIForm1::runStages()
                                    "start with their first-run layout."));
     m_tick->s.bNoTimer = true;
     m_status->CreateStatusPanes();
-    if (QClipboard *clip = QGuiApplication::clipboard())
-        clip->clear();
+    // The clipboard is the desktop's: what the operator copied elsewhere stays.
     m_g.SpeechAvailable = true;
     m_connectorError = 0;
     m_firstActivationDone = false;
@@ -926,6 +925,13 @@ void MDIForm1::changeEvent(QEvent *e)
     QMainWindow::changeEvent(e);
     if (e->type() != QEvent::WindowStateChange)
         return;
+    // The spectrum window freezes its display while the frame is minimized.
+    const bool wasMinimized =
+        static_cast<QWindowStateChangeEvent *>(e)->oldState() & Qt::WindowMinimized;
+    if (isMinimized() != wasMinimized) {
+        m_g.SpectrumFreezeRequest = isMinimized();
+        m_g.SpectrumThawRequest = !isMinimized();
+    }
     if (!isMinimized()) {
         lCurrentWindowState = windowState();
         return;

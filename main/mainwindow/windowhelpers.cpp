@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyleFactory>
 #include <stdexcept>
 

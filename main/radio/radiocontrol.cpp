@@ -259,6 +259,12 @@ void RadioControl::cmnTavrix_NewFrequency(qint32 frequency)
         FindMode();
     if (r.lPendingFrequency > 0 || r.lPendingSplit > 0 || r.bEndSplitPending || r.bDualRxPending)
         ApplyPendingRadioRequests();
+    // The spectrum window turned to the sub receiver: dual receive back on.
+    if (m_g.ReceiverSelectionChanged) {
+        m_g.ReceiverSelectionChanged = false;
+        if (m_g.EnableDualReceiver && !m_g.SpectrumOnReceiverA && m_rig)
+            m_rig->SetRxDual(QStringLiteral("on"));
+    }
     SetBw();
     GetSignalLevel();
     if (r.iEDSPBandwidth > 0)
@@ -419,6 +425,20 @@ qint16 RadioControl::GetMode()
     if (m_g.ShuttingDown || !m_rig)
         return 0;
     return answer(m_rig->GetMode(), "GetMode").value_or(0);
+}
+
+QString RadioControl::CurrentRigData(qint16 column)
+{
+    if (!m_rig)
+        return {};
+    const auto row = answer(m_rig->GetRigArrayPos(), "GetRigArrayPos");
+    return row ? answer(m_rig->GetRigData(*row, column), "GetRigData").value_or(QString())
+               : QString();
+}
+
+QString RadioControl::GetRigCWUSB()
+{
+    return m_rig ? answer(m_rig->GetRigCWUSB(), "GetRigCWUSB").value_or(QString()) : QString();
 }
 
 qint16 RadioControl::GetCWPitch() const
@@ -608,6 +628,7 @@ qint16 RadioControl::HandleSplitKey(qint16 keyCode, qint16 shift)
         case VK::PageDown:
         case VK::PageUp: {
             const bool b = keyCode == VK::PageUp;
+            m_g.SpectrumOnReceiverA = !b;
             if (CheckForDualRX() == -1)
                 r.bSplitOnlyFreq = true;
             if (m_rig)
@@ -631,6 +652,7 @@ qint16 RadioControl::HandleSplitKey(qint16 keyCode, qint16 shift)
             result = 0;
             break;
         case VK::Home:
+            m_g.SpectrumOnReceiverA = true;
             r.lPendingSplit = r.lFrequency;
             r.bSplitOnlyFreq = false;
             result = 0;

@@ -102,6 +102,43 @@ TEST(LogbookUpgrade, OlderLogbookGainsColumnsAndKeepsRowsAndSecondRunChangesNoth
               0);
 }
 
+// The built-in style written over with line 0 everywhere gets its built-in
+// arrangement back; a style with real lines, or another style, is left alone.
+TEST(LogbookUpgrade, BuiltInStyleWithEveryLineZeroGetsItsArrangementBack)
+{
+    const struct
+    {
+        const char *style;
+        const char *setLines;
+        bool restored;
+    } cases[] = {
+        {"All Fields", "callLine = 0, bandLine = 0, his_nameLine = 0", true},
+        {"all fields", "callLine = 0, bandLine = 0", true},
+        {"All Fields", "callLine = 0, bandLine = 2", false},
+        {"All Fields", "", false}, // as shipped: no line given
+        {"Contest", "callLine = 0, bandLine = 0", false},
+    };
+    for (const auto &c : cases) {
+        velorin::testing::TempFolder dir;
+        const QString path = dir.file(QStringLiteral("Logbook.db"));
+        ASSERT_TRUE(CreateEmptyLogbook(path));
+        QStringList statements{
+            QStringLiteral("UPDATE LogConfig SET style_name = '%1'").arg(QLatin1String(c.style))};
+        if (*c.setLines)
+            statements << QStringLiteral("UPDATE LogConfig SET %1").arg(QLatin1String(c.setLines));
+        ASSERT_TRUE(Exec(path, statements));
+        const QVariant call = Scalar(path, QStringLiteral("SELECT callLine FROM LogConfig"));
+        UpdateLogbookFields(path);
+        const QVariant after = Scalar(path, QStringLiteral("SELECT callLine FROM LogConfig"));
+        const QVariant band = Scalar(path, QStringLiteral("SELECT bandLine FROM LogConfig"));
+        if (c.restored) {
+            EXPECT_TRUE(after.isNull() && band.isNull()) << c.style << ": " << c.setLines;
+        } else {
+            EXPECT_EQ(after, call) << c.style << ": " << c.setLines;
+        }
+    }
+}
+
 TEST(LogbookUpgrade, AddTableFieldReportsOnlyRealAdditions)
 {
     velorin::testing::TempFolder dir;

@@ -304,12 +304,40 @@ void LogGrid::resyncTo(qint64 id)
 {
     if (!m_model->hasQuery())
         return;
+    const QList<qint64> kept = selectedIds();
     bBypassUpdate = true;
     m_model->refresh();
     bBypassUpdate = false;
     view()->viewport()->update();
     if (const int row = m_model->rowOfId(id); row >= 0)
         setCurrentRow(row);
+    if (kept.size() < 2)
+        return;
+    m_positioning = true;
+    selectAgain(kept);
+    m_positioning = false;
+}
+
+void LogGrid::reloadKeeping(qint64 id)
+{
+    const QList<qint64> kept = selectedIds();
+    m_positioning = true;
+    m_model->refresh();
+    setCurrentRow(m_model->rowOfId(id));
+    selectAgain(kept);
+    m_positioning = false;
+    m_view->viewport()->update();
+}
+
+void LogGrid::selectAgain(const QList<qint64> &ids)
+{
+    // The contacts selected before a re-read stay selected: a bulk change
+    // works on them again next.
+    QItemSelection again;
+    for (const qint64 k : ids)
+        if (const int row = m_model->rowOfId(k); row >= 0)
+            again.select(m_model->index(row, 0), m_model->index(row, m_model->columnCount() - 1));
+    m_view->selectionModel()->select(again, QItemSelectionModel::Select);
 }
 
 bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
@@ -405,15 +433,6 @@ bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
     if (QAction *all = command(1025))
         all->setChecked(m_g.LogAllContacts);
     return true;
-}
-
-void LogGrid::reloadKeeping(qint64 id)
-{
-    // The rows changed in place: read them again and stay on the contact.
-    m_positioning = true;
-    m_model->refresh();
-    setCurrentRow(m_model->rowOfId(id));
-    m_positioning = false;
 }
 
 void LogGrid::requery()
@@ -1285,6 +1304,23 @@ void LogGrid::LogAllContacts()
         MakeQuery(m_g.CurrentLogName, false, call);
         speak(QStringLiteral("Log now shows all contacts."), true);
     }
+    updateCommands();
+}
+
+void LogGrid::ShowCurrentLog()
+{
+    BusyCursor busy;
+    QString call = boxText(QStringLiteral("Calltext")).trimmed();
+    const bool noCall =
+        call.isEmpty() || call.compare(QLatin1String("new"), Qt::CaseInsensitive) == 0;
+    // No call to show the contacts of: this query shows the log's contacts,
+    // not none; the operator's All Contacts choice stays as it was.
+    const bool allContacts = m_g.LogAllContacts;
+    if (noCall)
+        m_g.LogAllContacts = true;
+    MakeQuery(m_g.CurrentLogName, false, call);
+    if (noCall)
+        m_g.LogAllContacts = allContacts;
     updateCommands();
 }
 

@@ -53,7 +53,8 @@ public:
     // The grid query: which rows the grid shows and where it stands.
     bool MakeQuery(const QString &logName, bool qsoOnly, QString &call);
     // Reads the rows of the current query again after a change made elsewhere
-    // (another window, a link) and stands on the contact `id` when listed.
+    // (another window, a link) and stands on the contact `id` when listed;
+    // the selected contacts stay selected.
     void resyncTo(qint64 id);
     // The conditions of the next query only (Find QSO, the Filter panel).
     QList<QueryCondition> sQueryFilter;
@@ -95,6 +96,10 @@ public:
     bool CopySelectionToLogTemp();
     void DoFindQSO();
     void LogAllContacts();
+    // The current log as a new log or a new window shows it: the contacts
+    // of the call in the box, or all of them when the box holds no call
+    // (the All Contacts choice is left as it is).
+    void ShowCurrentLog();
     void ToggleAllLogs();
     void EditCurrentContact();
     void PrintOrSubmitCurrent();
@@ -170,7 +175,9 @@ private:
     void trace(const QString &text) const;
     void storeOrder();
     void requery();
+    // The rows changed in place: reads them again and stands on the contact.
     void reloadKeeping(qint64 id);
+    void selectAgain(const QList<qint64> &ids);
     void tune();
     void hideColumns();
     void toggleMoveColumns();

@@ -67,7 +67,12 @@ std::optional<QVariantMap> LogStyleRow(const QString &logbookPath, const QString
     DbConnection conn(logbookPath);
     if (!conn.isOpen())
         return std::nullopt;
-    QSqlQuery q(conn.db());
+    return LogStyleRow(conn.db(), style);
+}
+
+std::optional<QVariantMap> LogStyleRow(QSqlDatabase db, const QString &style)
+{
+    QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT * FROM LogConfig WHERE style_name = ? COLLATE NOCASE"));
     q.addBindValue(style);
     if (!q.exec() || !q.next())

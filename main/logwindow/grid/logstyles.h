@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+class QSqlDatabase;
+
 namespace velorin {
 
 struct Globals;
@@ -30,6 +32,8 @@ bool StoreLogStyle(const QString &logbookPath, const QString &logName, const QSt
 // The style row of LogConfig with its column names in lower case; nothing
 // when the logbook has no row of that name.
 std::optional<QVariantMap> LogStyleRow(const QString &logbookPath, const QString &style);
+// The same on an open logbook (inside a transaction of the caller's).
+std::optional<QVariantMap> LogStyleRow(QSqlDatabase db, const QString &style);
 
 // The log_style of a log's LogList row (null when it holds none); nothing
 // when the logbook has no row for the log.

@@ -235,8 +235,16 @@ void Form74::showEvent(QShowEvent *event)
     m_placed = true;
     QWidget *frame = frameWidget();
     const QRect r = m_placement.twips;
+    // Opened while another window of the area is maximised, the frame comes
+    // up maximised as well: its place is the one it takes when restored, so
+    // it keeps its title bar then and can be moved.
+    const bool maximized = frame != this && (frame->windowState() & Qt::WindowMaximized);
+    if (maximized)
+        frame->showNormal();
     frame->setGeometry(r.left() / TwipsPerPixel, r.top() / TwipsPerPixel, r.width() / TwipsPerPixel,
                        r.height() / TwipsPerPixel);
+    if (maximized)
+        frame->showMaximized();
 }
 
 void Form74::closeEvent(QCloseEvent *event)

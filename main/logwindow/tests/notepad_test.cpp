@@ -1,13 +1,21 @@
 #include "logwindowfixture.h"
 #include "main/core/focuscall.h"
+#include "main/core/widgets/pasteguard.h"
 #include "main/logwindow/notepad/notepad.h"
 #include "main/logwindow/notepad/notepadstore.h"
 #include "main/logwindow/notepad/notepadtext.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -103,6 +111,26 @@ TEST_F(NotepadTest, CallNotesFollowTheFocusCallAndAnEmptyNoteDeletesItsRow)
     EXPECT_EQ(noteRows(QStringLiteral("K1ABC")), 0);
 }
 
+// Ctrl+V on a clipboard that holds nothing, or only a picture, keeps the
+// page and the program.
+TEST_F(NotepadTest, PasteOfAnEmptyOrPictureClipboardKeepsThePage)
+{
+    EnsurePasteGuard();
+    Form74 &n = openNotepad();
+    QTextEdit *page = n.page(0);
+    page->setPlainText(QStringLiteral("sked"));
+    QApplication::setActiveWindow(&n);
+    page->setFocus();
+    for (const bool picture : {false, true}) {
+        auto *data = new QMimeData;
+        if (picture)
+            data->setImageData(QImage(4, 4, QImage::Format_RGB32));
+        QGuiApplication::clipboard()->setMimeData(data);
+        QTest::keyClick(page, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_TRUE(page->toPlainText().startsWith(QStringLiteral("sked"))) << picture;
+    }
+}
+
 TEST(NotepadText, FrequencyWordsAndNoteLines)
 {
     struct Case
@@ -157,6 +185,29 @@ TEST(NotepadText, PlacementFromNotepadParms)
     p.tab = 1;
     EXPECT_EQ(NotepadParmsText(p, QStringLiteral("1|N|2Y")), QStringLiteral("10|20|3000|2000|Y|1"));
     EXPECT_EQ(NotepadParmsText(p, QString()), QStringLiteral("10|20|3000|2000|N|1"));
+}
+
+// Opened while another window of the area is maximised, the Notepad's frame
+// keeps its own place for when it is restored: there it has its title bar
+// and can be moved.
+TEST_F(NotepadTest, OpenedOverAMaximisedWindowRestoresToItsOwnPlace)
+{
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("NotepadParms"),
+                     QStringLiteral("1500|900|6000|4500|N|1"));
+    QMdiArea area;
+    area.resize(1000, 800);
+    area.show();
+    auto *other = area.addSubWindow(new QWidget);
+    other->showMaximized();
+    NotepadServices s;
+    auto *pad = new Form74(g, std::move(s));
+    QMdiSubWindow *frame = area.addSubWindow(pad);
+    frame->show();
+    frame->showNormal();
+    EXPECT_FALSE(frame->isMaximized());
+    EXPECT_EQ(frame->geometry(), QRect(100, 60, 400, 300));
+    // Below its title bar, the Notepad's own pages.
+    EXPECT_GT(pad->geometry().top(), 10);
 }
 
 TEST_F(NotepadTest, TuneOnlyToAFrequencyWordAndEscCloses)

@@ -7,6 +7,8 @@
 #include "main/logbook/export/tabexport.h"
 #include "main/logbook/import/lotwsettings.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -90,6 +92,24 @@ TEST_F(Window, ExportsTheCurrentLogAndRemembersTheLastDate)
     EXPECT_TRUE(text.contains("K1AA") && text.contains("K2BB") && !text.contains("K3CC"));
     // No marking question for a plain ADIF file.
     EXPECT_FALSE(said.join('|').contains("mark QSL Sent Type"));
+}
+
+// A new installation has no export folder yet: the export to the default
+// name makes it; a folder the operator typed is not made.
+TEST_F(Window, ExportToTheDefaultNameMakesTheExportFolder)
+{
+    ASSERT_TRUE(QDir(f.dir.filePath("ADIF")).removeRecursively());
+    Form33 w(g);
+    answer(w);
+    const QString defaultName = w.exportFileName();
+    EXPECT_EQ(defaultName, f.dir.filePath("ADIF/K1ABC.adi"));
+    exportTo(w, f.dir.filePath("elsewhere/main.adi"));
+    EXPECT_EQ(said.last(), "Path not found.");
+    EXPECT_FALSE(QFileInfo::exists(f.dir.filePath("elsewhere")));
+    said.clear();
+    exportTo(w, defaultName);
+    EXPECT_TRUE(said.contains("ADIF export completed: 2 records.")) << said.join('|').toStdString();
+    EXPECT_TRUE(ExportFolder::read(f.dir.filePath("ADIF/K1ABC.adi")).contains("K1AA"));
 }
 
 TEST_F(Window, AllLogsAsksFirstAndPathRules)
