@@ -30,9 +30,11 @@
 #include "main/logcompanions/logstyle/logstyleeditor.h"
 #include "main/logcompanions/quicklog/quicklogopener.h"
 #include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/grid/loggridmodel.h"
 #include "main/logwindow/logwindow.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/logwindow/panels/sidepanelhost.h"
+#include "main/designers/qsl/qsldesignerwindow.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
@@ -529,6 +531,16 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
                 w->opener().open(QStringLiteral("Open") + name);
                 return true;
             }
+            // The card of the grid's current contact (its id in `page`).
+            if (name == QLatin1String("QSLDesigner")) {
+                Form23 *log = LiveLogWindow(*w);
+                const QString call =
+                    log ? log->grid()->model()
+                              .value(log->grid()->currentRow(), QStringLiteral("call"))
+                              .toString()
+                        : QString();
+                return designers::qsl::RequestQslCard(*w, g, call, page.toInt());
+            }
             return false;
         };
         services.showPhoto = [w](const QImage &picture, bool open) {
@@ -588,6 +600,12 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         return services;
     };
     RegisterLogWindow(window, g, logWindowServices);
+    designers::qsl::QslDesignerServices qsl;
+    qsl.logSelectionCount = [w] {
+        Form23 *log = LiveLogWindow(*w);
+        return log ? log->grid()->selectedCount() : 0;
+    };
+    designers::qsl::RegisterQslDesigner(window, g, qsl);
     // The Quick Log reaches the program as the log window does.
     quicklog::RegisterQuickLog(window, g, [s, logWindowServices] {
         quicklog::QuickLogServices q = quicklog::QuickLogServicesFrom(logWindowServices());
