@@ -32,8 +32,10 @@
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/grid/loggridmodel.h"
 #include "main/logwindow/logwindow.h"
+#include "main/logwindow/grid/labelprinting.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/logwindow/panels/sidepanelhost.h"
+#include "main/designers/log/logdesignerwindow.h"
 #include "main/designers/qsl/qsldesignerwindow.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
@@ -606,6 +608,14 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         return log ? log->grid()->selectedCount() : 0;
     };
     designers::qsl::RegisterQslDesigner(window, g, qsl);
+    designers::log::LogReportServices reports;
+    reports.logSelectionCount = qsl.logSelectionCount;
+    reports.selectedIds = [w] {
+        Form23 *log = LiveLogWindow(*w);
+        return log && log->grid() ? log->grid()->selectedIds() : QList<qint64>();
+    };
+    reports.dymoAvailable = [] { return CreateDymoSdk() != nullptr; };
+    designers::log::RegisterLogReports(window, g, reports);
     // The Quick Log reaches the program as the log window does.
     quicklog::RegisterQuickLog(window, g, [s, logWindowServices] {
         quicklog::QuickLogServices q = quicklog::QuickLogServicesFrom(logWindowServices());
