@@ -121,6 +121,7 @@ void LogDocumentBuilder::begin()
     m_running = true;
     m_cancelled = false;
     m_pagesDone = 0;
+    m_rowPages.clear();
     const LogDesign &d = m_c.design;
     s.HeaderFont = FontOf(d.fntHeader);
     s.Header = HeaderText(m_c);
@@ -205,6 +206,8 @@ bool LogDocumentBuilder::step()
         chunk << cells;
     }
     m_next += count;
+    for (qsizetype r = 0; r < count; ++r)
+        m_rowPages << s.PageCount();
     s.StartTable();
     s.AddTable(m_format, m_header, chunk);
     s.setTableCell(7, m_rowHeight, -1, -1);

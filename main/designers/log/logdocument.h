@@ -61,6 +61,8 @@ public:
     bool running() const { return m_running; }
     bool cancelled() const { return m_cancelled; }
     int pagesDone() const { return m_pagesDone; }
+    // The page (from 1) each table row landed on.
+    const QList<int> &rowPages() const { return m_rowPages; }
 
 signals:
     void status(const QString &text);
@@ -79,6 +81,7 @@ private:
     int m_rowHeight = 0, m_headerHeight = 0;
     qsizetype m_next = 0;
     int m_pagesDone = 0;
+    QList<int> m_rowPages;
     bool m_running = false;
     bool m_cancelled = false;
     bool m_table = false;
