@@ -40,6 +40,16 @@ LogDesignerLinks DesignerLinks(MDIForm1 &main, Globals &g, const LogReportServic
     MDIForm1 *w = &main;
     LogDesignerLinks l;
     l.printerInstalled = [] { return IsPrinterInstalled(); };
+    // Told without waiting: the designer may open while last run's windows reopen.
+    l.notice = [w](const QString &text, int icon) {
+        auto *box = new QMessageBox(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
+                                    QMessageBox::Ok, w);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    };
+    l.ask = [w](const QString &text, int icon, int buttons) {
+        return w->messageBox ? w->messageBox(text, icon, buttons) : int(QMessageBox::Cancel);
+    };
     l.openReportSettings = [w] { w->opener().open(QStringLiteral("OpenReportSettings")); };
     l.logSelection = [&g, services]() -> std::optional<QList<qint64>> {
         if (!g.LogWindowOpen || !services.selectedIds)
