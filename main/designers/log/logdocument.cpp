@@ -111,6 +111,9 @@ LogDocumentBuilder::LogDocumentBuilder(printing::PrintSurface &surface, LogDocum
 
 LogDocumentBuilder::~LogDocumentBuilder()
 {
+    // A build left half way leaves the surface without a document in progress.
+    if (m_running && m_surface)
+        m_surface->AbortDocument();
     for (const auto &c : m_connections)
         disconnect(c);
 }
@@ -269,17 +272,18 @@ void LogDocumentBuilder::start()
     if (!m_surface)
         return;
     begin();
-    auto turn = std::make_shared<std::function<void()>>();
-    *turn = [this, turn] {
-        if (!m_surface)
-            return;
-        if (!m_cancelled && step()) {
-            QTimer::singleShot(0, this, *turn);
-            return;
-        }
-        finish();
-    };
-    QTimer::singleShot(0, this, *turn);
+    QTimer::singleShot(0, this, &LogDocumentBuilder::nextTurn);
+}
+
+void LogDocumentBuilder::nextTurn()
+{
+    if (!m_surface)
+        return;
+    if (!m_cancelled && step()) {
+        QTimer::singleShot(0, this, &LogDocumentBuilder::nextTurn);
+        return;
+    }
+    finish();
 }
 
 void LogDocumentBuilder::cancel()

@@ -72,6 +72,7 @@ signals:
 private:
     void begin();
     bool step(); // false when the table is done
+    void nextTurn();
     void finish();
 
     QPointer<printing::PrintSurface> m_surface;
