@@ -357,6 +357,7 @@ void Form30::load()
         ApplyDesignItems();
     }
     m_s->opened = true;
+    ActiveBar1->RecalcLayout();
     if (!m_s->sDesignName.isEmpty())
         setWindowTitle(DesignerCaption + QLatin1Char(' ') + m_s->sDesignName);
 }
@@ -652,11 +653,15 @@ void Form30::buildPreview(bool askCap)
 
 void Form30::startPrintDocument(LogDocumentContent content)
 {
-    DBList1->clear();
-    const int callColumn = int(content.headings.indexOf(QStringLiteral("CALL")));
-    if (callColumn >= 0)
-        for (const QStringList &row : content.rows)
-            DBList1->addItem(row.value(callColumn));
+    {
+        // Filling the list picks no contact.
+        const QSignalBlocker quiet(DBList1);
+        DBList1->clear();
+        const int callColumn = int(content.headings.indexOf(QStringLiteral("CALL")));
+        if (callColumn >= 0)
+            for (const QStringList &row : content.rows)
+                DBList1->addItem(row.value(callColumn));
+    }
     previewMode();
     content.design.orientation = m_s->previewOrientation = prt->PageOrientation();
     m_builder = std::make_unique<LogDocumentBuilder>(*prt, std::move(content));
