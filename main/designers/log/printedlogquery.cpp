@@ -57,31 +57,66 @@ SortOrder OrderOf(const PrintedLogInputs &in, const QStringList &columns)
     return {};
 }
 
-// The sort keys (then the id) of the contact at a position of the current
-// log in report order; empty when there is none.
-QVariantList KeysAt(const QSqlDatabase &db, const SortOrder &order, const QString &logName,
-                    qint32 position)
+// The sort keys (then the id) of the contacts at `count` positions from
+// `position` of the current log in report order; fewer at its end.
+QList<QVariantList> KeysFrom(const QSqlDatabase &db, const SortOrder &order, const QString &logName,
+                             qint32 position, int count = 1)
 {
     QStringList exprs;
     for (const SortKey &k : order)
         exprs << SortKeyExpression(k);
     exprs << QStringLiteral("MainLog.id");
     QSqlQuery q(db);
-    QVariantList keys;
+    QList<QVariantList> rows;
     if (!Exec(q,
               QStringLiteral("SELECT %1 FROM MainLog WHERE MainLog.log_name = ? ORDER BY %2 "
-                             "LIMIT 1 OFFSET ?")
+                             "LIMIT ? OFFSET ?")
                   .arg(exprs.join(QStringLiteral(", ")), OrderByClause(order)),
-              {logName, position - 1}) ||
-        !q.next())
-        return keys;
-    for (int i = 0; i < exprs.size(); ++i)
-        keys << q.value(i);
-    return keys;
+              {logName, count, position - 1}))
+        return rows;
+    while (q.next()) {
+        QVariantList keys;
+        for (int i = 0; i < exprs.size(); ++i)
+            keys << q.value(i);
+        rows << keys;
+    }
+    return rows;
+}
+
+QVariantList KeysAt(const QSqlDatabase &db, const SortOrder &order, const QString &logName,
+                    qint32 position)
+{
+    const QList<QVariantList> rows = KeysFrom(db, order, logName, position);
+    return rows.isEmpty() ? QVariantList() : rows.first();
+}
+
+// The stored form "2026-12-17T14:05:09Z", read without a date object: the
+// printed log writes thousands of these.
+bool IsPlainStoredTime(const QString &t)
+{
+    if (t.size() != 20 || t[4] != QLatin1Char('-') || t[7] != QLatin1Char('-') ||
+        t[10] != QLatin1Char('T') || t[13] != QLatin1Char(':') || t[19] != QLatin1Char('Z'))
+        return false;
+    for (const int i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15})
+        if (!t[i].isDigit())
+            return false;
+    const int month = t.mid(5, 2).toInt();
+    return month >= 1 && month <= 12;
 }
 
 QString PrintedValue(const QVariant &v, LogValueKind kind)
 {
+    static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    if ((kind == LogValueKind::Time || kind == LogValueKind::Date) && !v.isNull()) {
+        const QString t = v.toString();
+        if (IsPlainStoredTime(t)) {
+            if (kind == LogValueKind::Time)
+                return t.mid(11, 2) + t.mid(14, 2);
+            return t.mid(8, 2) + QLatin1Char('-') + QLatin1String(months[t.mid(5, 2).toInt() - 1]) +
+                   QLatin1Char('-') + t.mid(2, 2);
+        }
+    }
     if (v.isNull())
         return kind == LogValueKind::Frequency ? QStringLiteral("unk") : QString();
     switch (kind) {
@@ -114,15 +149,24 @@ PrintedLogQuery BuildPrintedLogQuery(const QSqlDatabase &db, const PrintedLogInp
     PrintedLogQuery out;
     {
         QSqlQuery q(db);
+        out.noContacts =
+            !Exec(q, QStringLiteral("SELECT 1 FROM MainLog WHERE log_name = ? LIMIT 1"),
+                  {in.logName}) ||
+            !q.next();
+    }
+    if (out.noContacts)
+        return out;
+    // Counting a big log costs more than the rest: only where it is needed.
+    const auto count = [&db, &in, &out] {
+        if (out.qsoCount > 0)
+            return out.qsoCount;
+        QSqlQuery q(db);
         if (Exec(q, QStringLiteral("SELECT COUNT(*) FROM MainLog WHERE log_name = ?"),
                  {in.logName}) &&
             q.next())
             out.qsoCount = q.value(0).toInt();
-    }
-    if (out.qsoCount == 0) {
-        out.noContacts = true;
-        return out;
-    }
+        return out.qsoCount;
+    };
     const QStringList columns = MainLogColumnNames(db);
 
     QStringList select;
@@ -159,26 +203,49 @@ PrintedLogQuery BuildPrintedLogQuery(const QSqlDatabase &db, const PrintedLogInp
     out.last = in.last;
     if (in.designerMode) {
         out.first = 1;
-        out.last = out.qsoCount;
+        out.last = count();
     }
     qint32 cap = 0;
-    if (!in.useSelection) {
-        if (out.first > out.qsoCount)
-            out.first = out.qsoCount;
-        const bool applies = (out.first > 1 || out.last < out.qsoCount) && out.first > 0 &&
-                             out.last > 0 && out.first <= out.last;
-        if (applies) {
-            const QVariantList firstKeys = KeysAt(db, order, in.logName, out.first);
-            const QVariantList lastKeys =
-                KeysAt(db, order, in.logName, qMin(out.last, out.qsoCount));
-            if (!firstKeys.isEmpty() && !lastKeys.isEmpty()) {
+    if (!in.useSelection && !in.designerMode && out.first > 0 && out.last > 0 &&
+        out.first <= out.last) {
+        // The contacts at positions first to last of the current log.
+        QVariantList firstKeys, lastKeys;
+        if (out.first > 1) {
+            firstKeys = KeysAt(db, order, in.logName, out.first);
+            if (firstKeys.isEmpty()) {
+                out.first = count();
+                firstKeys = KeysAt(db, order, in.logName, out.first);
+            }
+        }
+        // An upper bound only when a contact follows the last one.
+        if (const QList<QVariantList> ends = KeysFrom(db, order, in.logName, out.last, 2);
+            ends.size() == 2)
+            lastKeys = ends.first();
+        if (!firstKeys.isEmpty() || !lastKeys.isEmpty()) {
+            // The leading key's plain bounds, implied by the exact ones, let
+            // the logbook use an index.
+            const bool byId = order.isEmpty();
+            const bool descending = !byId && order.first().dir == SortKey::Dir::Desc;
+            const QString lead =
+                byId ? QStringLiteral("MainLog.id") : SortKeyExpression(order.first());
+            const QVariantList &lowKeys = descending ? lastKeys : firstKeys;
+            const QVariantList &highKeys = descending ? firstKeys : lastKeys;
+            if (!lowKeys.isEmpty() && !lowKeys.first().isNull()) {
+                where << lead + QStringLiteral(" >= ?");
+                binds << lowKeys.first();
+            }
+            if (!highKeys.isEmpty() && !highKeys.first().isNull()) {
+                where << lead + QStringLiteral(" <= ?");
+                binds << highKeys.first();
+            }
+            if (!firstKeys.isEmpty())
                 where << QStringLiteral("NOT (") + RowsBeforePredicate(order, firstKeys, binds) +
                              QLatin1Char(')');
+            if (!lastKeys.isEmpty())
                 where << QStringLiteral("NOT (") +
                              RowsBeforePredicate(order, lastKeys, binds, true) + QLatin1Char(')');
-                out.rangeApplied = true;
-                cap = qMin(out.last, out.qsoCount) - out.first + 1;
-            }
+            out.rangeApplied = true;
+            cap = out.last - out.first + 1;
         }
     }
     if (!in.filterActive || in.filterSql.trimmed().isEmpty())

@@ -40,7 +40,7 @@ struct PrintedLogQuery
     QVariantList binds;
     QList<PrintedColumn> printed; // the printed columns, in select order
     bool commentColumn = false;   // the last printed value is the comment
-    qint32 qsoCount = 0;          // contacts of the current log
+    qint32 qsoCount = 0;          // contacts of the current log, when they were counted
     qint32 first = 1, last = 0;   // the range as the build left it
     bool rangeApplied = false;
 };
