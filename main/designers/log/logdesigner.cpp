@@ -1008,14 +1008,21 @@ void Form30::DoPrint()
     int from = prt->PreviewPage(), to = prt->PageCount();
     if (!m_links.printDialog || !m_links.printDialog(*prt, &from, &to))
         return;
+    // "Print to file" saves the log as a web page or rich text instead.
+    if (!prt->printer().outputFileName().isEmpty()) {
+        prt->printer().setOutputFileName(QString());
+        SaveAsLog();
+        return;
+    }
     if (!prt->PrintPages(prt->printer(), from, to))
         tell(QStringLiteral("The log could not be printed: ") + prt->LastError(),
              QMessageBox::Warning);
 }
 
+// The main window's Print Preview.
 void Form30::PrintmeLog()
 {
-    DoPrint();
+    PrintPreview();
 }
 
 void Form30::ShowPrinterDialog(const QString &control)

@@ -323,3 +323,27 @@ TEST_F(LogDesignerTest, EmptyLogIsTold)
     f->PrintPreview();
     EXPECT_EQ(f->printDocument()->PageCount(), 0);
 }
+
+TEST_F(LogDesignerTest, RangeIsPrintedToPdfAndTheMainWindowsPreviewReachesIt)
+{
+    auto f = open();
+    item(*f, QStringLiteral("DATA: Call"))->setCheckState(Qt::Checked);
+    // The designer's own preview takes the whole log.
+    EXPECT_EQ(g.Report.firstQso, 1);
+    EXPECT_EQ(g.Report.lastQso, 20);
+    g.Report.firstQso = 5;
+    g.Report.lastQso = 7;
+    ASSERT_TRUE(QMetaObject::invokeMethod(f.get(), "PrintmeLog"));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Log Print Preview"));
+    EXPECT_EQ(f->contactCalls(), (QStringList{"K4AB", "K5AB", "K6AB"}));
+    waitForBuild(*f);
+    const QString pdf = dir.file(QStringLiteral("range.pdf"));
+    ASSERT_TRUE(f->printDocument()->SavePdf(pdf));
+    EXPECT_EQ(f->printDocument()->FindText(QStringLiteral("K5AB")), 1);
+    EXPECT_EQ(f->printDocument()->FindText(QStringLiteral("K3AB")), 0);
+    for (const char *method : {"OpenLogDesignFile", "SaveAsLog", "DoPrint", "ResizePage"})
+        EXPECT_GE(f->metaObject()->indexOfMethod(QByteArray(method) + "()"), 0) << method;
+    EXPECT_GE(f->metaObject()->indexOfMethod("ShowPrinterDialog(QString)"), 0);
+    EXPECT_TRUE(f->setProperty("prt1PaperSize", 9));
+    EXPECT_EQ(f->property("prt1PaperSize").toInt(), 9);
+}
