@@ -347,3 +347,50 @@ TEST_F(LogDesignerTest, RangeIsPrintedToPdfAndTheMainWindowsPreviewReachesIt)
     EXPECT_TRUE(f->setProperty("prt1PaperSize", 9));
     EXPECT_EQ(f->property("prt1PaperSize").toInt(), 9);
 }
+
+TEST_F(LogDesignerTest, FontButtonFollowsTheEntryAndStoresTheChoice)
+{
+    LogDesignerLinks l;
+    l.printerInstalled = [] { return true; };
+    l.notice = [](const QString &, int) {};
+    LogElementFont asked;
+    l.chooseFont = [&asked](const LogElementFont &start) -> std::optional<LogElementFont> {
+        asked = start;
+        LogElementFont f = start;
+        f.sName = QStringLiteral("DejaVu Serif");
+        f.iSize = 11;
+        f.bUnderline = true;
+        return f;
+    };
+    Form30 f(g, state, l);
+    auto *list = f.findChild<QListWidget *>(QStringLiteral("List3"));
+    auto *button = f.findChild<QPushButton *>(QStringLiteral("Command2"));
+    const std::pair<const char *, const char *> cases[] = {{"Header: Log Name", "Header Font..."},
+                                                           {"Title", "Title Font..."},
+                                                           {"Introduction", "Intro Font..."},
+                                                           {"Log: Grid Lines", "Log Font..."},
+                                                           {"DATA: Call", "Log Font..."}};
+    for (const auto &[entry, caption] : cases) {
+        list->setCurrentItem(item(f, QLatin1String(entry)));
+        EXPECT_EQ(button->text(), QLatin1String(caption)) << entry;
+    }
+    list->setCurrentItem(item(f, QStringLiteral("Title")));
+    button->click();
+    EXPECT_EQ(asked.iSize, 14);
+    EXPECT_EQ(f.state().design.fntTitle.sName, QStringLiteral("DejaVu Serif"));
+    EXPECT_TRUE(f.state().design.fntTitle.bUnderline);
+    EXPECT_FALSE(f.state().bDesignChanged); // a font alone asks nothing at closing
+}
+
+TEST_F(LogDesignerTest, WithoutAPrinterTheWindowSaysSoAndCloses)
+{
+    LogDesignerLinks l;
+    l.printerInstalled = [] { return false; };
+    l.notice = [this](const QString &text, int) { notices << text; };
+    QWidget host;
+    auto *f = new Form30(g, state, l, &host);
+    host.show();
+    EXPECT_EQ(notices, QStringList{QStringLiteral("Printer not found.")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !host.isVisible(); }, 5000));
+    EXPECT_EQ(f->designerPreview()->PageCount(), 0);
+}
