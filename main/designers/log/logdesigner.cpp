@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/namedlayouts.h"
+#include "main/core/settingsstore.h"
 #include "main/designers/common/designerbar.h"
 #include "main/designers/log/logdocument.h"
 #include "main/designers/log/printedlogquery.h"
@@ -391,8 +392,50 @@ void Form30::checkItem(const QString &text)
         }
 }
 
+// The stored place (twips): 10500 by 6800 at 500 from the left and a tenth of
+// the main window's height from the top when none is stored.
+void Form30::placeHost()
+{
+    QWidget *host = parentWidget() ? parentWidget() : this;
+    if (!m_g.Settings || bNoPrinter)
+        return;
+    const auto stored = [this](const char *key) {
+        return m_g.Settings->get(QStringLiteral("Settings"), QLatin1String(key), 0).toInt();
+    };
+    const int width = stored("LogDesignerWidth");
+    const int height = stored("LogDesignerHeight");
+    const int left = stored("LogDesignerLeft");
+    const int top = stored("LogDesignerTop");
+    const int twips = 15;
+    host->setGeometry((left ? left : 500) / twips, (top ? top : m_g.MainWindowHeight / 10) / twips,
+                      (width ? width : 10500) / twips, (height ? height : 6800) / twips);
+    if (stored("LogDesignWindowState") == 2)
+        host->showMaximized();
+}
+
+// Kept only from a normal window, so a maximised one does not become the size.
+void Form30::savePlacement()
+{
+    const QWidget *host = parentWidget() ? parentWidget() : this;
+    if (!m_g.Settings || host->isMaximized() || host->isMinimized())
+        return;
+    const int twips = 15;
+    SettingsStore &s = *m_g.Settings;
+    const QString section = QStringLiteral("Settings");
+    const QRect r = host->geometry();
+    s.save(section, QStringLiteral("LogDesignerLeft"), r.x() * twips);
+    s.save(section, QStringLiteral("LogDesignWindowState"), 0);
+    s.save(section, QStringLiteral("LogDesignerTop"), r.y() * twips);
+    s.save(section, QStringLiteral("LogDesignerWidth"), r.width() * twips);
+    s.save(section, QStringLiteral("LogDesignerHeight"), r.height() * twips);
+}
+
 bool Form30::event(QEvent *e)
 {
+    if (e->type() == QEvent::Show && !m_placed) {
+        m_placed = true;
+        placeHost();
+    }
     if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) {
         bListSetByCode = false;
         if (bNoPrinter)
@@ -1106,6 +1149,7 @@ void Form30::closeEvent(QCloseEvent *event)
     }
     m_s->design.title = Text1->text();
     m_s->firstPageText = Text2->text();
+    savePlacement();
     prt->DiscardDocument();
     prt1->DiscardDocument();
     event->accept();

@@ -133,6 +133,8 @@ private:
     void buildControls();
     void buildBars();
     void load();
+    void placeHost();
+    void savePlacement();
     void applyDefaultDesign();
     void checkItem(const QString &text);
     bool askToSave();  // false: the command stops
@@ -161,6 +163,7 @@ private:
     LogColumnTable vLogColumns;
     bool bNoPrinter = false;
     bool bListSetByCode = false;
+    bool m_placed = false;
     std::unique_ptr<LogDocumentBuilder> m_builder;
     QList<qint64> m_printedIds;
     QList<int> m_rowPages;

@@ -154,8 +154,7 @@ void RegisterLogReports(MDIForm1 &window, Globals &g, LogReportServices services
     designer.opener = QStringLiteral("OpenLogDesigner");
     designer.caption = QStringLiteral("Log Designer");
     designer.insideForm = QStringLiteral("Form30");
-    designer.placementKey = QStringLiteral("LogDesigner");
-    designer.defaultPlacement = QRect(500, 1000, 10500, 6800);
+    // The designer keeps its own place: only a normal window's is stored.
     designer.create = [w, &g, services, state]() -> QWidget * {
         return new Form30(g, state, DesignerLinks(*w, g, services));
     };

@@ -1,4 +1,5 @@
 #include "main/core/globals.h"
+#include "main/core/settingsstore.h"
 #include "main/designers/log/logdesigner.h"
 #include "main/designers/log/reportfilter.h"
 #include "main/logbook/dbconnection.h"
@@ -393,4 +394,36 @@ TEST_F(LogDesignerTest, WithoutAPrinterTheWindowSaysSoAndCloses)
     EXPECT_EQ(notices, QStringList{QStringLiteral("Printer not found.")});
     EXPECT_TRUE(QTest::qWaitFor([&] { return !host.isVisible(); }, 5000));
     EXPECT_EQ(f->designerPreview()->PageCount(), 0);
+}
+
+TEST_F(LogDesignerTest, PlaceKeptFromANormalWindowOnly)
+{
+    g.Settings = std::make_shared<SettingsStore>(dir.file(QStringLiteral("Velorin.ini")));
+    g.MainWindowHeight = 15000;
+    LogDesignerLinks l;
+    l.printerInstalled = [] { return true; };
+    l.notice = [](const QString &, int) {};
+    {
+        QWidget host;
+        auto *f = new Form30(g, state, l, &host);
+        host.show();
+        // First opening: 10500 x 6800 twips, 500 from the left, a tenth down.
+        EXPECT_EQ(host.geometry(), QRect(33, 100, 700, 453));
+        host.setGeometry(60, 90, 800, 500);
+        EXPECT_TRUE(f->close()); // as the opener asks the window first
+    }
+    const auto stored = [this](const char *key) {
+        return g.Settings->get(QStringLiteral("Settings"), QLatin1String(key)).toInt();
+    };
+    EXPECT_EQ(stored("LogDesignerLeft"), 900);
+    EXPECT_EQ(stored("LogDesignerWidth"), 12000);
+    {
+        QWidget host;
+        auto *f = new Form30(g, state, l, &host);
+        host.show();
+        EXPECT_EQ(host.geometry(), QRect(60, 90, 800, 500));
+        host.showMaximized();
+        EXPECT_TRUE(f->close());
+    }
+    EXPECT_EQ(stored("LogDesignerWidth"), 12000);
 }
