@@ -33,6 +33,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace velorin::designers::log {
 
@@ -512,7 +513,17 @@ void Form30::chooseElementFont()
                                                                     : nullptr;
     if (!f || !m_links.chooseFont)
         return;
-    if (const std::optional<LogElementFont> chosen = m_links.chooseFont(*f))
+    LogElementFont start = *f;
+    if (f == &d.fntHeader) {
+        // The header starts from the font the designer preview draws it in.
+        const QFont shown = prt1->HeaderFont;
+        start.sName = shown.family();
+        start.iSize = qint16(std::lround(shown.pointSizeF()));
+        start.bBold = shown.bold();
+        start.bItalic = shown.italic();
+        start.bStrike = shown.strikeOut();
+    }
+    if (const std::optional<LogElementFont> chosen = m_links.chooseFont(start))
         *f = *chosen;
 }
 
