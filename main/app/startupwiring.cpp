@@ -7,9 +7,9 @@
 #include "main/app/commandwiring.h"
 #include "main/app/framewiring.h"
 #include "main/app/livesettingswiring.h"
+#include "main/app/livewiring.h"
 #include "main/app/logexportwiring.h"
 #include "main/app/logfileswiring.h"
-#include "main/app/livewiring.h"
 #include "main/app/logimportwiring.h"
 #include "main/app/qsoeditwiring.h"
 #include "main/app/settingswiring.h"
@@ -24,19 +24,21 @@
 #include "main/core/widgets/backupdialog.h"
 #include "main/core/widgets/pasteguard.h"
 #include "main/logbook/databaseprep.h"
-#include "main/logbook/latestcontacts.h"
 #include "main/logbook/netlogrecord.h"
 #include "main/logbookwindows/editor/editoropeners.h"
 #include "main/logcompanions/findqso/findqso.h"
 #include "main/logcompanions/logstyle/logstyleeditor.h"
 #include "main/logcompanions/quicklog/quicklogopener.h"
 #include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/grid/loggridmodel.h"
 #include "main/logwindow/logwindow.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/logwindow/panels/sidepanelhost.h"
+#include "main/designers/qsl/qsldesignerwindow.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/qrzpassword.h"
 #include "main/mainwindow/sidebar/vlexternalsidebar.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
@@ -414,6 +416,9 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             rig->SetSerialNumber(r.serialNumber);
         };
         links.saveGlobalSettings = [w] { return w->SaveGlobalSettings(); };
+        links.askQrzPassword = [](const QString &current, QWidget *parent) {
+            return AskQrzPassword(current, parent);
+        };
         links.markClockPane = [w] {
             w->statusPanes().setPanePicture(MainStatusBar::Time, PanePicture::Off);
         };
@@ -452,7 +457,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
 
     // The log of the last run is the current log again: the caption names it.
     h.loadLogList = [s, &g](MDIForm1 &form) {
-        s->latestContacts = ReadLatestContacts(g.LogbookPath);
+        s->refreshLatestContacts(g.LogbookPath);
         ShowCurrentLogInCaption(form, g);
     };
     // The periodic backup offer (hourly from the tick, per contact from the log).
@@ -526,6 +531,16 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
                 w->opener().open(QStringLiteral("Open") + name);
                 return true;
             }
+            // The card of the grid's current contact (its id in `page`).
+            if (name == QLatin1String("QSLDesigner")) {
+                Form23 *log = LiveLogWindow(*w);
+                const QString call =
+                    log ? log->grid()->model()
+                              .value(log->grid()->currentRow(), QStringLiteral("call"))
+                              .toString()
+                        : QString();
+                return designers::qsl::RequestQslCard(*w, g, call, page.toInt());
+            }
             return false;
         };
         services.showPhoto = [w](const QImage &picture, bool open) {
@@ -542,9 +557,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
                     return int(i);
             return 0;
         };
-        services.refreshLatestContacts = [s, &g] {
-            s->latestContacts = ReadLatestContacts(g.LogbookPath);
-        };
+        services.refreshLatestContacts = [s, &g] { s->refreshLatestContacts(g.LogbookPath); };
         services.sendSpot = [s, &g](bool takeFocus, qint32 frequency100Hz) {
             spots::SendSpot(g, takeFocus, frequency100Hz, SendSpotServicesFor(*s, g));
         };
@@ -587,6 +600,12 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         return services;
     };
     RegisterLogWindow(window, g, logWindowServices);
+    designers::qsl::QslDesignerServices qsl;
+    qsl.logSelectionCount = [w] {
+        Form23 *log = LiveLogWindow(*w);
+        return log ? log->grid()->selectedCount() : 0;
+    };
+    designers::qsl::RegisterQslDesigner(window, g, qsl);
     // The Quick Log reaches the program as the log window does.
     quicklog::RegisterQuickLog(window, g, [s, logWindowServices] {
         quicklog::QuickLogServices q = quicklog::QuickLogServicesFrom(logWindowServices());
@@ -603,6 +622,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         };
         services.logWindow = [w] { return LiveLogWindow(*w); };
         services.currentSpot = [w] { return CurrentSpotForNotepad(*w); };
+        services.keys = radio::KeyHandlersOf(s->radio);
         services.message = [w](const QString &text) {
             if (w->messageBox)
                 w->messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
@@ -616,7 +636,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
                 return PellumPrefixFacts(*s->Pellum, call);
             };
         c.stored = [s, w, &g](qint64 id) {
-            s->latestContacts = ReadLatestContacts(g.LogbookPath);
+            s->refreshLatestContacts(g.LogbookPath);
             if (Form23 *log = LiveLogWindow(*w))
                 log->grid()->resyncTo(id);
         };

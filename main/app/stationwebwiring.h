@@ -64,6 +64,8 @@ public:
     void GetClips(const QString &call, std::function<void(qint32)> done);
     // Takes the picture and mails it (1044 the main window, 1045 the screen).
     void captureAndMail(bool wholeScreen);
+    // The site requests under way are abandoned (the program is closing).
+    void stopSiteTransfers();
 
     // The packet-node server's events (25.109, 25.110).
     void bindPacketNode();

@@ -69,6 +69,10 @@ QString velorinUrl(const Globals &g)
     const QString host = g.StationSiteHost.isEmpty() ? DefaultStationSiteHost() : g.StationSiteHost;
     return QStringLiteral("https://") + host + QLatin1Char('/');
 }
+QString qslTemplatesUrl(const Globals &g)
+{
+    return velorinUrl(g) + QStringLiteral("qsltemplates");
+}
 QString eqslParms(const Globals &g)
 {
     return g.MyCall + QLatin1Char('|');
@@ -799,6 +803,7 @@ const SettingKey Table[] = {
     {.position = 0, .key = "SpotFontBold", .kind = K::Boolean, .defaultText = "False", .field = F(bool, SpotFontBold), .role = Role::LoaderOnly},
     {.position = 0, .key = "SpotFontItalic", .kind = K::Boolean, .defaultText = "False", .field = F(bool, SpotFontItalic), .role = Role::LoaderOnly},
     {.position = 0, .key = "SpotWASCountyLookup", .kind = K::Boolean, .defaultText = "False", .field = F(bool, SpotWASCountyLookup), .role = Role::LoaderOnly},
+    {.position = 0, .key = "QSLTemplatesURL", .kind = K::Text, .defaultText = nullptr, .field = F(QString, QSLTemplatesURL), .role = Role::LoaderOnly, .defaultFn = qslTemplatesUrl},
     {.position = 0, .key = "SkinIndex", .kind = K::Int32, .defaultText = "0", .field = F(qint32, SkinIndex), .role = Role::LoaderOnly},};
 // clang-format on
 

@@ -7,6 +7,7 @@
 #include "main/core/frequency.h"
 #include "main/core/settingsstore.h"
 #include "main/core/speechtext.h"
+#include "main/core/spotretest.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/contactinsert.h"
@@ -1623,15 +1624,7 @@ void Form23::PellumControl1_WebStatus(const QString &status)
 
 void Form23::ResetSpotTested(const QString &call)
 {
-    if (!m_g.SpotListDb.isEmpty()) {
-        DbConnection conn(m_g.SpotListDb);
-        if (conn.isOpen() && TableExists(conn.db(), QStringLiteral("spots"))) {
-            QSqlQuery q(conn.db());
-            q.prepare(QStringLiteral("UPDATE spots SET tested = 0 WHERE dx = ?"));
-            q.addBindValue(call);
-            q.exec();
-        }
-    }
+    velorin::ResetSpotTested(m_g, m_g.SpotListDb, call);
 }
 
 void Form23::LogNextStation()

@@ -842,6 +842,14 @@ void MDIForm1::routeFrameCommands()
         QWidget *control = active ? active->focusWidget() : nullptr;
         if (active && CanSelectAll(active, control))
             SelectAllText(control);
+        // Then the log window's own Select All (its grid), inside or outside.
+        const QString form = activeFormName();
+        if (form == QLatin1String("Form23") || form == QLatin1String("Form85")) {
+            QWidget *host = this->opener().loadedForm(form);
+            QWidget *log = host ? host->findChild<QWidget *>(QStringLiteral("Form23")) : nullptr;
+            if (log)
+                QMetaObject::invokeMethod(log, "DoTBDSelectAll", Qt::DirectConnection);
+        }
     });
 }
 

@@ -3,6 +3,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/core/spotretest.h"
 #include "main/core/tracelog.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -614,6 +616,22 @@ qint16 RadioControl::CheckForDualRX()
     if (!m_g.EnableDualReceiver || !m_rig)
         return 0;
     return answer(m_rig->GetRigHasDualRx(), "GetRigHasDualRx").value_or(false) ? -1 : 0;
+}
+
+KeyHandlers KeyHandlersOf(RadioControl *control)
+{
+    const QPointer<RadioControl> rc(control);
+    KeyHandlers k;
+    k.split = [rc](qint16 key, qint16 shift) -> qint16 {
+        return rc ? rc->HandleSplitKey(key, shift) : qint16(1);
+    };
+    k.function = [rc](qint16 &key, qint16 shift) -> qint16 {
+        return rc ? rc->HandleFunctionKey(key, shift) : qint16(1);
+    };
+    k.global = [rc](qint16 &key, qint16 shift) -> qint16 {
+        return rc ? rc->HandleGlobalKey(key, shift) : qint16(1);
+    };
+    return k;
 }
 
 qint16 RadioControl::HandleSplitKey(qint16 keyCode, qint16 shift)
@@ -1362,15 +1380,7 @@ void RadioControl::cmnTavrix_NewLogRecordPlusSplit(const QStringList &fields)
 
 void RadioControl::ResetSpotTested(const QString &call)
 {
-    const QString path = spotListPath.isEmpty() ? m_g.SpotListDb : spotListPath;
-    DatabaseConnection spots(path);
-    if (!spots.ok())
-        return;
-    QSqlQuery q(spots.db());
-    q.prepare(QStringLiteral("UPDATE spots SET tested = 0 WHERE dx = ?"));
-    q.addBindValue(call);
-    if (!q.exec())
-        DebugTrace(QStringLiteral("ResetSpotTested: ") + q.lastError().text());
+    velorin::ResetSpotTested(m_g, spotListPath.isEmpty() ? m_g.SpotListDb : spotListPath, call);
 }
 
 void RadioControl::cmnTavrix_TavrixOK(bool status)

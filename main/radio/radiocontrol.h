@@ -38,6 +38,13 @@ struct LinkedLogRecord
 // server, its events, direct tuning, set-up, keying and rotor ports, radio
 // selection, the shared keyboard and the stored messages. Runs on the
 // window thread; calls whose answer is not used go out without waiting.
+struct KeyHandlers;
+class RadioControl;
+
+// The control's key handlers for a window; they pass every key once the
+// control is gone.
+KeyHandlers KeyHandlersOf(RadioControl *control);
+
 class RadioControl : public QObject
 {
     Q_OBJECT

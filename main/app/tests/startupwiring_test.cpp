@@ -357,6 +357,14 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
         log->LogFindQSO();
         EXPECT_EQ(foundRows, 1);
         EXPECT_EQ(log->grid()->model().rowCount(), 1);
+        // The main window's Edit menu works on the log window in front:
+        // Select All on its grid selects the grid's rows.
+        QApplication::setActiveWindow(start.window.get());
+        log->grid()->view()->setFocus();
+        log->grid()->view()->clearSelection();
+        ASSERT_EQ(log->grid()->selectedCount(), 0);
+        EXPECT_TRUE(start.window->commands().execute(57642));
+        EXPECT_EQ(log->grid()->selectedCount(), 1);
         // A double-click on the grid opens QSO Edit modally on the current contact.
         QString editCaption;
         QTimer::singleShot(0, start.window.get(), [&editCaption] {

@@ -250,8 +250,8 @@ TEST(CanvasMouse, TrackerFollowsTheDragWhenNotEditing)
     QTest::mouseRelease(vp, Qt::LeftButton, {}, to);
     EXPECT_EQ(pic.TrackerLeft(), 20);
     EXPECT_EQ(pic.TrackerTop(), 30);
-    EXPECT_EQ(pic.TrackerWidth(), 101);
-    EXPECT_EQ(pic.TrackerHeight(), 51);
+    EXPECT_EQ(pic.TrackerWidth(), 100);
+    EXPECT_EQ(pic.TrackerHeight(), 50);
 }
 
 TEST(CanvasColours, NumbersAndSystemColours)

@@ -485,8 +485,12 @@ void Form26::closeEvent(QCloseEvent *event)
     if (isImporting()) {
         cancelImport();
     }
+    if (updateMainCaption)
+        updateMainCaption();
     if (m_g.CurrentLogName != m_logNameAtLoad)
         m_g.LogRefreshPending = true;
+    if (refreshLatestContacts)
+        refreshLatestContacts();
     QDialog::closeEvent(event);
 }
 

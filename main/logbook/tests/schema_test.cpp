@@ -152,6 +152,30 @@ TEST(LogbookUpgrade, AddTableFieldReportsOnlyRealAdditions)
     EXPECT_EQ(DeclaredSize(TableColumns(path, QStringLiteral("t")).last().declaration), 20);
 }
 
+// An upgrade is one transaction: nothing shows before its end, and a step
+// that fails (a column change the table refuses) leaves the others.
+TEST(LogbookUpgrade, UpgradeRunIsOneTransactionAndFailedStepLeavesOthers)
+{
+    velorin::testing::TempFolder dir;
+    const QString path = dir.file(QStringLiteral("x.db"));
+    ASSERT_TRUE(Exec(path, {QStringLiteral("CREATE TABLE t (a VARCHAR(10), b VARCHAR(10))"),
+                            QStringLiteral("CREATE INDEX t_b ON t (b)")}));
+    {
+        SchemaUpgrade u(path);
+        EXPECT_TRUE(u.addField(QStringLiteral("t"), QStringLiteral("c"), TypeLong, 0));
+        // An indexed column cannot be dropped, so it cannot be resized.
+        EXPECT_FALSE(u.alterField(QStringLiteral("t"), QStringLiteral("b"), QStringLiteral("TEXT"),
+                                  QStringLiteral("40")));
+        EXPECT_TRUE(u.addField(QStringLiteral("t"), QStringLiteral("d"), TypeText, 5));
+        EXPECT_EQ(TableColumns(path, QStringLiteral("t")).size(), 2);
+    }
+    const QList<ColumnInfo> after = TableColumns(path, QStringLiteral("t"));
+    ASSERT_EQ(after.size(), 4);
+    EXPECT_EQ(after[1].name, QStringLiteral("b"));
+    EXPECT_EQ(DeclaredSize(after[1].declaration), 10);
+    EXPECT_EQ(after[3].name, QStringLiteral("d"));
+}
+
 TEST(LogbookUpgrade, AnnounceDestinationBeyondPosition63MovesToEndWithValues)
 {
     velorin::testing::TempFolder dir;

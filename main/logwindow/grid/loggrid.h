@@ -7,7 +7,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QTableView>
+#include <functional>
 
+class QMimeData;
 class QAction;
 class QComboBox;
 class QMenu;
@@ -29,6 +31,11 @@ class LogGridView : public QTableView
     Q_OBJECT
 public:
     using QTableView::QTableView;
+    // What a row dragged out of the grid carries; nothing starts without it.
+    std::function<QMimeData *()> dragData;
+
+protected:
+    void startDrag(Qt::DropActions supportedActions) override;
 };
 
 // The log window's grid of contacts with its query, sort, menus, command
@@ -80,6 +87,9 @@ public:
     // visibility, and its font. Fields the logbook lacks are left out.
     QJsonObject currentLayout() const;
     void applyLayout(const QJsonObject &layout);
+    // Adds the default column of that caption at the end when the grid has
+    // none; true when it was added.
+    bool addColumnIfMissing(const QString &caption);
     // The columns as the entry arrangement reads them, in column order.
     QList<GridColumnInfo> columnInfos() const;
     // Each column as wide as its caption's sample in the window's font.

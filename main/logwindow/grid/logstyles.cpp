@@ -141,6 +141,18 @@ qint32 GetStyleGridBack(const QString &logbookPath, const QString &style)
     return row ? row->value(QStringLiteral("gridback")).toInt() : 0xFFFFFF;
 }
 
+std::optional<LogStyleColours> GetLogStyleColors(const QString &logbookPath, const QString &logName)
+{
+    const std::optional<QVariant> style = LogStyleOf(logbookPath, logName);
+    if (!style)
+        return std::nullopt;
+    LogStyleColours c;
+    c.style = style->isNull() ? QString() : style->toString();
+    c.fore = GetStyleGridFore(logbookPath, c.style);
+    c.back = GetStyleGridBack(logbookPath, c.style);
+    return c;
+}
+
 bool SaveLogStyleOf(const QString &logbookPath, QString &logName, const QString &style,
                     bool *reverted)
 {

@@ -61,6 +61,17 @@ StyleLook ReadStyleLook(const QVariantMap &row);
 qint32 GetStyleGridFore(const QString &logbookPath, const QString &style);
 qint32 GetStyleGridBack(const QString &logbookPath, const QString &style);
 
+// A log's style and the grid colours it gives, for the history tree's nodes
+// of other logs; nullopt when the logbook has no such log.
+struct LogStyleColours
+{
+    QString style;
+    qint32 fore = 0;
+    qint32 back = 0xFFFFFF;
+};
+std::optional<LogStyleColours> GetLogStyleColors(const QString &logbookPath,
+                                                 const QString &logName);
+
 // Records the style as the style of the log. When LogList lacks the log,
 // "Main" takes it and `logName` becomes "Main" (`reverted` set); false when
 // nothing was stored.

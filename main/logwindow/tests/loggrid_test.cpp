@@ -6,6 +6,7 @@
 #include "main/core/widgets/sendemail.h"
 #include "main/logwindow/grid/contacttransfer.h"
 #include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/panels/gridrowdrag.h"
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "testsupport/smtpsink.h"
 
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <QTest>
 #include <QToolBar>
@@ -112,6 +114,33 @@ TEST_F(LogGridTest, AllContactsLandOnTheNewestAndTheOneQueryFilterIsConsumed)
     EXPECT_EQ(shown(), QList<qint64>{newest});
     EXPECT_TRUE(grid().sQueryFilter.isEmpty());
     EXPECT_FALSE(g.LogAllContacts); // the wildcard form leaves all contacts
+}
+
+// A row dragged out of the grid carries its contact: the call and the
+// transmit frequency as the grid shows them, which the Notes panel writes
+// as a line; boxes that take only text get "call frequency".
+TEST_F(LogGridTest, DraggedRowCarriesTheContactToTheNotes)
+{
+    add({"DL1ABC", "Main", "2024-01-01T10:00:00Z", "40M", "CW", "", 230, "N", "N", 701200});
+    g.LogAllContacts = true;
+    open();
+    query("");
+    ASSERT_EQ(grid().model().rowCount(), 1);
+    auto *view = qobject_cast<LogGridView *>(grid().view());
+    ASSERT_TRUE(view && view->dragEnabled());
+    std::unique_ptr<QMimeData> mime(view->dragData());
+    ASSERT_TRUE(mime);
+    const std::optional<DraggedRow> row = ReadGridRow(mime.get());
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->source, DraggedRow::Source::Log);
+    EXPECT_EQ(row->call(), QStringLiteral("DL1ABC"));
+    EXPECT_FALSE(row->frequency().isEmpty());
+    EXPECT_EQ(mime->text(), QStringLiteral("DL1ABC ") + row->frequency());
+    // A grid without a current row starts no drag.
+    g.LogAllContacts = false;
+    query("NOSUCH");
+    EXPECT_EQ(grid().model().rowCount(), 0);
+    EXPECT_EQ(std::unique_ptr<QMimeData>(view->dragData()), nullptr);
 }
 
 TEST_F(LogGridTest, EveryLookUpShowsTheCallAndNextStationLeavesIt)
@@ -395,6 +424,25 @@ TEST_F(LogGridTest, HistoryTreeShowsTheNewestContacts)
     window->setBoxText("Calltext", "");
     window->CallTree();
     EXPECT_EQ(t->topLevelItemCount(), 0);
+    // A call of another log shows in that log's style colours; one of the
+    // current log in the window's.
+    InsertContacts(g.LogbookPath, {{"K11ZZ", "Contest", "2024-02-01T00:00:00Z"}});
+    {
+        DbConnection c(g.LogbookPath);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec("INSERT INTO LogConfig (style_name, gridfore, gridback) VALUES "
+                           "('Blue', 16711680, 65535)"));
+        ASSERT_TRUE(q.exec("INSERT INTO LogList (Log_Name, log_style) VALUES ('Contest', 'Blue')"));
+    }
+    g.AllLogSelected = "Main|Contest";
+    window->setBoxText("Calltext", "K11");
+    window->CallTree();
+    ASSERT_EQ(t->topLevelItemCount(), 12);
+    QTreeWidgetItem *other = t->topLevelItem(0);
+    ASSERT_EQ(other->text(0), "K11ZZ");
+    EXPECT_EQ(other->foreground(0).color(), QColor(0, 0, 255));
+    EXPECT_EQ(other->background(0).color(), QColor(255, 255, 0));
+    EXPECT_EQ(t->topLevelItem(1)->foreground(0).color(), QColor(0, 0, 0));
 }
 
 // The core's SendEmail to a server on 127.0.0.1 without TLS.

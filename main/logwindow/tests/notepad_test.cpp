@@ -31,6 +31,14 @@ protected:
         s.setFrequencyDirect = [this](qint32 f) { tuned << f; };
         s.message = [this](const QString &text) { boxes << text; };
         s.askText = [this](const QString &, const QString &) { return answer; };
+        s.keys.function = [this](qint16 &key, qint16) {
+            keys << QStringLiteral("down %1").arg(key);
+            return qint16(key == radio::VK::function(5) ? 0 : 1);
+        };
+        s.keys.global = [this](qint16 &key, qint16) {
+            keys << QStringLiteral("up %1").arg(key);
+            return qint16(1);
+        };
         notepad = std::make_unique<Form74>(g, std::move(s));
         notepad->show();
         return *notepad;
@@ -52,6 +60,7 @@ protected:
     std::unique_ptr<Form74> notepad;
     QList<qint32> tuned;
     std::optional<QString> answer;
+    QStringList keys;
 };
 
 TEST_F(NotepadTest, PerLogPagesAndLabelsSurviveARestart)
@@ -243,6 +252,21 @@ TEST_F(NotepadTest, TuneOnlyToAFrequencyWordAndEscCloses)
     QApplication::sendEvent(n.page(0), &esc);
     EXPECT_FALSE(notepad->isVisible());
     EXPECT_TRUE(g.Settings->get("Settings", "NotepadParms").contains(QLatin1Char('|')));
+}
+
+// Keys typed in a page reach the radio control: key-downs its function keys
+// (a key they use is not typed), key-ups its global keys. The main window's
+// paste lands on the shown page.
+TEST_F(NotepadTest, PageKeysReachTheRadioAndPasteLandsOnTheShownPage)
+{
+    Form74 &n = openNotepad();
+    n.page(0)->setFocus();
+    QTest::keyClick(n.page(0), Qt::Key_F5);
+    QTest::keyClick(n.page(0), Qt::Key_A);
+    EXPECT_EQ(keys, (QStringList{"down 116", "up 116", "down 65", "up 65"}));
+    EXPECT_EQ(n.page(0)->toPlainText(), QStringLiteral("a"));
+    QMetaObject::invokeMethod(&n, "pasteText", Q_ARG(QString, QStringLiteral(" 73")));
+    EXPECT_EQ(n.page(0)->toPlainText(), QStringLiteral("a 73"));
 }
 
 } // namespace

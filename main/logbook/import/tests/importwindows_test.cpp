@@ -29,6 +29,7 @@ struct Windows : ::testing::Test
     Globals g;
     FakeEntities entities;
     QStringList said;
+    QStringList closing;
 
     void SetUp() override
     {
@@ -63,6 +64,10 @@ struct Windows : ::testing::Test
     {
         Form26 w(g, entities);
         answer(w);
+        // The closing steps: the main window's caption sees the log the
+        // import made current, then the newest contacts are read again.
+        w.updateMainCaption = [this] { closing << "caption " + g.CurrentLogName; };
+        w.refreshLatestContacts = [this] { closing << QStringLiteral("latest"); };
         w.show();
         w.findChild<QListWidget *>("List1")->setCurrentRow(2);
         w.findChild<QLineEdit *>("Text1")->setText(f.write("in.adi", bytes));
@@ -85,6 +90,7 @@ TEST_F(Windows, ImportWindowImportsIntoANewLogAndHandsOverToTheEditor)
     EXPECT_EQ(g.CurrentLogName, "Portable");
     EXPECT_TRUE(g.bShowImportEditor);
     EXPECT_TRUE(g.LogRefreshPending);
+    EXPECT_EQ(closing, (QStringList{"caption Portable", "latest"}));
     ASSERT_FALSE(said.filter("Import complete: 3 records.").isEmpty());
     EXPECT_TRUE(said.filter("Import complete: 3 records.")
                     .first()
