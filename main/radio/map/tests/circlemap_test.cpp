@@ -1,0 +1,3 @@
+#include "main/radio/map/circlemap.h"
+
+#include <gtest/gtest.h>

@@ -1,0 +1,3 @@
+#include "main/radio/map/maplayers.h"
+
+#include <gtest/gtest.h>
