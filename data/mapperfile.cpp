@@ -1,6 +1,7 @@
 #include "data/mapperfile.h"
 
 #include <cmath>
+#include <unordered_map>
 
 namespace velorin::data {
 
@@ -37,6 +38,54 @@ MapperContents DecodeMapperFile(const QByteArray &bytes)
         p.latitude = DecodeMapperMinutes(rec[2], rec[3]) / 60.0;
         p.longitude = DecodeMapperMinutes(rec[4], rec[5]) / 60.0;
         out.points.push_back(p);
+    }
+    return out;
+}
+
+namespace {
+
+qint64 MinuteKey(const std::pair<double, double> &latLon)
+{
+    double lon = std::fmod(latLon.second, 360.0);
+    if (lon < 0)
+        lon += 360;
+    const qint64 la = std::lround(latLon.first * 60);
+    const qint64 lo = std::lround(lon * 60) % (360 * 60);
+    return la * 100000 + lo;
+}
+
+} // namespace
+
+std::vector<MapperLine> StitchMapperLines(std::vector<MapperLine> lines)
+{
+    std::unordered_multimap<qint64, size_t> byStart;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (!lines[i].latLon.empty())
+            byStart.emplace(MinuteKey(lines[i].latLon.front()), i);
+    std::vector<bool> used(lines.size(), false);
+    std::vector<MapperLine> out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (used[i] || lines[i].latLon.empty())
+            continue;
+        used[i] = true;
+        MapperLine joined = std::move(lines[i]);
+        for (;;) {
+            const qint64 end = MinuteKey(joined.latLon.back());
+            auto [from, to] = byStart.equal_range(end);
+            size_t next = lines.size();
+            for (auto it = from; it != to; ++it) {
+                if (!used[it->second]) {
+                    next = it->second;
+                    break;
+                }
+            }
+            if (next == lines.size())
+                break;
+            used[next] = true;
+            const auto &more = lines[next].latLon;
+            joined.latLon.insert(joined.latLon.end(), more.begin() + 1, more.end());
+        }
+        out.push_back(std::move(joined));
     }
     return out;
 }

@@ -43,6 +43,10 @@ struct MapperLine
 {
     std::vector<std::pair<double, double>> latLon;
 };
+// Joins lines whose end lies, to the minute, where another begins (the
+// coastlines come cut at the edges of their bins), so each coast is one line.
+std::vector<MapperLine> StitchMapperLines(std::vector<MapperLine> lines);
+
 // The file of these lines, each point rounded to whole minutes; a point
 // equal to the one before it is left out.
 QByteArray EncodeMapperFile(const std::vector<MapperLine> &lines);
