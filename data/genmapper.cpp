@@ -34,7 +34,9 @@ int main(int argc, char **argv)
     }
     QSaveFile file(args.at(2));
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write(velorin::data::EncodeMapperFile(velorin::data::StitchMapperLines(std::move(lines)))) < 0 || !file.commit()) {
+        file.write(velorin::data::EncodeMapperFile(
+            velorin::data::StitchMapperLines(std::move(lines)))) < 0 ||
+        !file.commit()) {
         std::fprintf(stderr, "genmapper: cannot write %s\n", qPrintable(args.at(2)));
         return 1;
     }

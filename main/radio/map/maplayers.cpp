@@ -30,7 +30,9 @@ QImage BlankPicture(const MapGeometry &g)
 void Plain(QPainter &p, const QColor &colour, int width)
 {
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::FlatCap));
+    // Square caps: a one-pixel step or a point still covers its pixel, so the
+    // outlines stay closed for the fills.
+    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::SquareCap));
     p.setBrush(Qt::NoBrush);
 }
 

@@ -104,10 +104,10 @@ TEST_F(MapFixture, PinsOfTheNewestSpots)
 
 TEST_F(MapFixture, PinColoursStylesFoldersAndIgnoredRanges)
 {
-    addSpot("K1ABC", 1402500, 42, -71, 0x0000FF);             // red
+    addSpot("K1ABC", 1402500, 42, -71, 0x0000FF);                 // red
     addSpot("K2ABC", 1402500, 41, -74, 0x00FF00, "Inbox", 20, 1); // green square
-    addSpot("K3ABC", 1012000, 39, -77);                      // in the ignored segment
-    addSpot("K4ABC", 1402500, 38, -78, 0, "Band Edges");     // not under the Inbox
+    addSpot("K3ABC", 1012000, 39, -77);                           // in the ignored segment
+    addSpot("K4ABC", 1402500, 38, -78, 0, "Band Edges");          // not under the Inbox
     auto f = open();
     ASSERT_EQ(f->Pic1->ObjectCount(), 2);
     EXPECT_EQ(f->tooltipOf("Ball1"), "K2ABC on 14.025.00 at 1234 UTC");

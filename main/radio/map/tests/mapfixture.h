@@ -66,9 +66,8 @@ struct MapFixture : ::testing::Test
         l.showAtlasPage = [this](const QString &page) { atlasPage = page; };
         l.beaconSlots = [] { return 3; };
         l.beaconData = [](int slot, int item) -> QString {
-            static const char *const rows[3][3] = {{"4U1UN", "40.75", "-73.97"},
-                                                   {"", "", ""},
-                                                   {"OH2B", "60.3", "x"}};
+            static const char *const rows[3][3] = {
+                {"4U1UN", "40.75", "-73.97"}, {"", "", ""}, {"OH2B", "60.3", "x"}};
             const int column = item == 1 ? 0 : item == 4 ? 1 : 2;
             return QString::fromLatin1(rows[slot - 1][column]);
         };
@@ -86,11 +85,12 @@ struct MapFixture : ::testing::Test
                  const QVariant &colour = 0, const QString &folder = QStringLiteral("Inbox"),
                  int band = 20, int pinStyle = 0)
     {
-        Exec(g.SpotListDb,
-             QStringLiteral("INSERT INTO spots (dx, frequency, webtime, latitude, longitude, color, "
-                            "pinstyle, foldername, band, hide) VALUES (?, ?, '1234', ?, ?, ?, ?, "
-                            "?, ?, 0)"),
-             {call, frequency, lat, lon, colour, pinStyle, folder, band});
+        Exec(
+            g.SpotListDb,
+            QStringLiteral("INSERT INTO spots (dx, frequency, webtime, latitude, longitude, color, "
+                           "pinstyle, foldername, band, hide) VALUES (?, ?, '1234', ?, ?, ?, ?, "
+                           "?, ?, 0)"),
+            {call, frequency, lat, lon, colour, pinStyle, folder, band});
     }
 };
 
