@@ -366,6 +366,17 @@ QImage DrawGrayLine(const MapGeometry &g, int centreX, int centreY, double zone,
     else if (std::abs(now - events.last) < 0.5)
         seed = QPoint(centreX + 20, centreY);
     FillArea(image, seed, White, QColor(192, 192, 192));
+    // Fill style 2, horizontal lines: the night side is hatched so the map
+    // below shows between the lines.
+    const QRgb grey = QColor(192, 192, 192).rgb();
+    for (int y = 0; y < image.height(); ++y) {
+        if (y % NightHatchRows == 0)
+            continue;
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (line[x] == grey)
+                line[x] = White.rgb();
+    }
     return image;
 }
 

@@ -31,10 +31,13 @@ struct BaseMapOptions
 QImage DrawBaseMap(const MapGeometry &geometry, const std::vector<data::MapperPoint> &coast,
                    const BaseMapOptions &options);
 
+// The night side is hatched: every this many rows one grey row.
+inline constexpr int NightHatchRows = 3;
+
 // The grey line at clock time `now` (decimal hours of zone time) on `date`:
 // the terminator's sunset points joined in black, sunrise points in red,
-// the night side filled RGB 192,192,192 inside the rim, everything else
-// white. `centreX`, `centreY` are the window's whole-pixel copies of the
+// the night side inside the rim hatched in RGB 192,192,192 (horizontal
+// lines), everything else white. `centreX`, `centreY` are the window's whole-pixel copies of the
 // centre; `events` holds the sun events of the previous computation and is
 // left with those of the home position.
 QImage DrawGrayLine(const MapGeometry &geometry, int centreX, int centreY, double zoneOffset,

@@ -1,4 +1,5 @@
 #include "data/mapperfile.h"
+#include "main/canvas/whitetransparent.h"
 #include "main/radio/map/greatcircle.h"
 #include "main/radio/map/maplayers.h"
 #include "testsupport/imagecompare.h"
@@ -30,6 +31,16 @@ QColor At(const QImage &image, const MapGeometry &g, double lat, double lon)
 const QColor Land(128, 255, 128);
 const QColor Water(128, 255, 255);
 const QColor Night(192, 192, 192);
+
+// Whether the night hatch covers the place: a grey row within reach.
+bool IsNight(const QImage &image, const MapGeometry &g, double lat, double lon)
+{
+    const QPointF p = g.project(lat, lon);
+    for (int dy = 0; dy < NightHatchRows; ++dy)
+        if (image.pixelColor(RoundEven(p.x()), RoundEven(p.y()) + dy) == Night)
+            return true;
+    return false;
+}
 
 // Compares with a committed picture; VELORIN_WRITE_REFERENCE=1 writes it anew.
 void ExpectLooksLike(const QImage &image, const char *name)
@@ -115,16 +126,16 @@ TEST(GrayLine, NightSideAtAFixedInstant)
     SunEvents events;
     // Noon at home on the June solstice: Europe in daylight, Japan at night.
     const QImage noon = DrawGrayLine(g, 220, 212, -5, 12.0, QDate(2026, 6, 21), events);
-    EXPECT_EQ(noon.pixelColor(220, 212), QColor(255, 255, 255));
-    EXPECT_EQ(At(noon, g, 51.5, -0.1), QColor(255, 255, 255));
-    EXPECT_EQ(At(noon, g, 35.7, 139.7), Night);
-    EXPECT_EQ(At(noon, g, -40, 105), Night);
+    EXPECT_FALSE(IsNight(noon, g, 40, -75));
+    EXPECT_FALSE(IsNight(noon, g, 51.5, -0.1));
+    EXPECT_TRUE(IsNight(noon, g, 35.7, 139.7));
+    EXPECT_TRUE(IsNight(noon, g, -40, 105));
     EXPECT_EQ(noon.pixelColor(2, 2), QColor(255, 255, 255)); // outside the rim
     ExpectLooksLike(noon, "grayline_100_40N75W_noon.png");
     // Midnight: the station itself lies in the dark.
     const QImage night = DrawGrayLine(g, 220, 212, -5, 0.5, QDate(2026, 6, 21), events);
-    EXPECT_EQ(night.pixelColor(220, 212), Night);
-    EXPECT_EQ(At(night, g, 35.7, 139.7), QColor(255, 255, 255));
+    EXPECT_TRUE(IsNight(night, g, 40, -75));
+    EXPECT_FALSE(IsNight(night, g, 35.7, 139.7));
 }
 
 TEST(GrayLine, ClockNearTheLastSunsetMovesLater)
@@ -139,4 +150,16 @@ TEST(GrayLine, ClockNearTheLastSunsetMovesLater)
     const QImage later =
         DrawGrayLine(g, 220, 212, -5, before.last + 0.2, QDate(2026, 6, 21), again);
     EXPECT_EQ(velorin::testing::ImageDifference(at, later).second, 0);
+}
+
+TEST(GrayLine, OverTheBaseMap)
+{
+    const MapGeometry g = MapGeometry::ForScale(100, 40, -75);
+    QImage map = DrawBaseMap(g, ShippedCoast(), {});
+    SunEvents events;
+    velorin::canvas::DrawWhiteTransparent(
+        map, DrawGrayLine(g, 220, 212, -5, 12.0, QDate(2026, 6, 21), events), QPoint(0, 0));
+    EXPECT_TRUE(IsNight(map, g, 35.7, 139.7)); // Japan at night
+    EXPECT_EQ(At(map, g, 40.4, -3.7), Land);   // Madrid in daylight
+    ExpectLooksLike(map, "basemap_grayline_100_40N75W_noon.png");
 }
