@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 
 using namespace velorin;
@@ -346,4 +347,44 @@ TEST_F(MapFixture, DetailMapSaysWhenAPageIsMissing)
     EXPECT_TRUE(d.missing->text().contains("United States.pdf"));
     EXPECT_TRUE(d.missing->text().contains("is missing"));
     EXPECT_EQ(d.lastPage(), "United States.pdf");
+}
+
+TEST_F(MapFixture, BeaconsFollowTheTransmittingOneAndAClickStopsIt)
+{
+    g.MapShowBeacons = true;
+    g.MapShowSpots = false;
+    auto f = open();
+    const int index = f->Pic1->ObjectIndex("Beacon 4U1UN");
+    ASSERT_GT(index, 0);
+    g.DxBearing = 0;
+    f->BeaconChange("4U1UN"); // not followed unless the beacon watch is on
+    EXPECT_EQ(g.DxBearing, 0);
+    g.BeaconWatch = true;
+    f->BeaconChange("4U1UN");
+    const int expected =
+        f->geometry().pointBearing(f->Pic1->ObjectLeft(index) + 6, f->Pic1->ObjectTop(index) + 6);
+    EXPECT_EQ(g.DxBearingDegrees, expected);
+    // A click on the beacon marker stops the following; no bearing line, no tuning.
+    g.Rig.lPendingFrequency = 0;
+    f->canvasMouse(1, canvas::Pic::KeyLeft, f->Pic1->ObjectLeft(index) + 1,
+                   f->Pic1->ObjectTop(index) + 1);
+    EXPECT_FALSE(g.BeaconWatch);
+    EXPECT_EQ(g.Rig.lPendingFrequency, 0);
+}
+
+TEST_F(MapFixture, TheRightButtonMakesTheHoveredPinTheFocusCall)
+{
+    addSpot("VK2ABC", 1402500, -33.9, 151.2);
+    auto f = open();
+    ASSERT_EQ(f->Pic1->ObjectCount(), 1);
+    const int x = f->Pic1->ObjectLeft(1) + 6;
+    const int y = f->Pic1->ObjectTop(1) + 6;
+    f->canvasMouse(0, 0, x, y);
+    f->canvasMouse(2, canvas::Pic::KeyRight, x, y);
+    EXPECT_EQ(g.FocusCall, "VK2ABC");
+    EXPECT_TRUE(f->item("coInstant")->isEnabled());
+    f->puMapContext->hide();
+    f->canvasMouse(0, 0, 220, 212);
+    f->contextMenuAbout();
+    EXPECT_FALSE(f->item("coInstant")->isEnabled());
 }
