@@ -144,6 +144,8 @@ Form8::Form8(Globals &g, MapLinks links, QWidget *parent)
     RedoMap();
     resize(7095 / Twips, 6840 / Twips);
     setChecks();
+    for (QMenu *menu : {puMapContext, puView, puRotor, PopupBand1})
+        menu->setToolTipsVisible(m_g.DisplayToolTips);
     if (m_g.Antennas.RotorNumber == 0)
         noRotorPanel();
     Timer1->start();
@@ -420,7 +422,7 @@ void Form8::ComposeMap()
 
 void Form8::fitMapPicture()
 {
-    Pic1->setMinimumWidth(std::min(m_geo.size + 50, 4000));
+    // The canvas scrolls a map larger than the window.
     Pic1->Redraw();
 }
 

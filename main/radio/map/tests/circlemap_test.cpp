@@ -3,6 +3,7 @@
 #include "main/radio/map/tests/mapfixture.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -387,4 +388,20 @@ TEST_F(MapFixture, TheRightButtonMakesTheHoveredPinTheFocusCall)
     f->canvasMouse(0, 0, 220, 212);
     f->contextMenuAbout();
     EXPECT_FALSE(f->item("coInstant")->isEnabled());
+}
+
+TEST_F(MapFixture, HomeRedrawsWithoutTheCacheAndResizeFitsTheScaleToTheWindow)
+{
+    auto f = open();
+    const QDateTime cached = QFileInfo(f->cachePath()).lastModified();
+    f->execute(1029);
+    EXPECT_EQ(f->coastlineReads(), 2);
+    EXPECT_EQ(QFileInfo(f->cachePath()).lastModified(), cached);
+    f->resize(473, 456); // 6840 twips high
+    f->execute(1030);
+    EXPECT_EQ(f->geometry().scale, 80);
+    EXPECT_EQ(f->Pic1->CanvasWidth(), 360);
+    EXPECT_EQ(f->coastlineReads(), 3);
+    f->close();
+    EXPECT_EQ(g.MapScale, 80);
 }
