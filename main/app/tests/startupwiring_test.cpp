@@ -46,6 +46,7 @@
 #include "testsupport/privatebus.h"
 #include "testsupport/sitepeer.h"
 #include "testsupport/tempfolder.h"
+#include <QTreeWidget>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,7 +55,6 @@
 #include <QSettings>
 #include <QTableView>
 #include <QTextEdit>
-#include <QTreeWidget>
 
 #include <QApplication>
 #include <QDBusConnection>
