@@ -1585,8 +1585,8 @@ TEST(WiredStartup, LiveWindowFollowsTheSiteWithTheRadioAndSyncsTheLog)
     start.window->close();
 }
 
-// The great circle map comes up from its command on the main tick, drawn
-// from the shipped coastline file.
+// The great circle map comes up from its command on the main tick, with its
+// canvas and status bar.
 TEST(WiredStartup, MapCommandOpensTheGreatCircleMap)
 {
     WiredStart start;
