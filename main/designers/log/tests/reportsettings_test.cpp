@@ -150,6 +150,22 @@ TEST_F(ReportSettingsTest, ExportCallerReadsLotwDateAndDisablesQsl)
     EXPECT_TRUE(g.LogQuery.contains(QStringLiteral("#01-Mar-2026#")));
 }
 
+// From the export with rows selected in the log window: OK hands the export
+// the selection (Form33 then exports the selected rows).
+TEST_F(ReportSettingsTest, ExportCallerTakesTheLogWindowsSelection)
+{
+    addContacts(6);
+    g.LogWindowOpen = true;
+    selected = 2;
+    auto d = open(QStringLiteral("Export"));
+    EXPECT_TRUE(child<QRadioButton>(*d, "Option9")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(*d, "Check3")->isEnabled());
+    d->confirm();
+    EXPECT_TRUE(g.Report.useSelection);
+    EXPECT_EQ(g.Report.lastQso, 6);
+    EXPECT_FALSE(g.LogQuery.contains(QStringLiteral("QSL")));
+}
+
 TEST_F(ReportSettingsTest, NoLotwIniStartsAt1900)
 {
     auto d = open(QStringLiteral("Export"));
