@@ -75,7 +75,13 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
     m_opener = new WindowOpener(m_g, m_mdi, this);
     m_tick = std::make_unique<MainTick>(m_g, *m_status, hooks);
-    m_tick->openWindow = [this](const QString &name) { m_opener->open(name); };
+    m_tick->openWindow = [this](const QString &name) {
+        // The modem windows open through the engine choice.
+        if (name == QLatin1String("OpenRTTY"))
+            OpenRTTY();
+        else
+            m_opener->open(name);
+    };
     m_tick->reopenStep = [this] { return reopenStep(); };
     m_tick->closeSplash = [this] { CloseSplash(); };
     m_tick->activeFormName = [this] { return activeFormName(); };
@@ -496,7 +502,10 @@ bool MDIForm1::reopenStep()
         return false;
     if (c.setsLoadPending)
         m_g.WindowLoadPending = true;
-    m_opener->open(c.opener);
+    if (c.opener == QLatin1String("OpenRTTY"))
+        OpenRTTY();
+    else
+        m_opener->open(c.opener);
     // The window is up once the opener returns; one that could not be
     // built does not hold back the rest of the list.
     m_g.WindowLoadPending = false;
@@ -1154,19 +1163,23 @@ bool MDIForm1::OpenRTTY()
         hooks.setMode();
     return shown;
 }
-void MDIForm1::startFldigiUnlessRunning()
+void MDIForm1::startFldigiUnlessRunning(const QString &program,
+                                        std::function<void(bool running)> done)
 {
-    const QString path = setting(QStringLiteral("FldigiPath"));
+    const QString path = program.isEmpty() ? setting(QStringLiteral("FldigiPath")) : program;
     // One look at a time; the window goes on meanwhile.
     if (path.isEmpty() || m_fldigiCheck)
         return;
     auto *check = new QProcess(this);
     check->setObjectName(QStringLiteral("FldigiCheck"));
     m_fldigiCheck = check;
-    const auto decide = [this, check, path](bool running) {
+    const auto decide = [this, check, path, done](bool running) {
         check->deleteLater();
+        bool ok = running;
         if (!running && startProgram)
-            startProgram(path);
+            ok = startProgram(path);
+        if (done)
+            done(ok);
     };
     // pgrep answers 0 when a process of that name runs, 1 when none does.
     connect(check, &QProcess::finished, this, [decide](int code, QProcess::ExitStatus status) {

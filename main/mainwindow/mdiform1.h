@@ -103,6 +103,12 @@ public:
     bool OpenDXTracker();
     bool OpenInstantWebPage();
     bool OpenRTTY();
+    // Starts fldigi (`program`, else setting FldigiPath) when no process of
+    // that name runs; the look is made without waiting on the window
+    // thread, one at a time. `done` hears whether fldigi runs or was
+    // started; not at all while another look goes on.
+    void startFldigiUnlessRunning(const QString &program = {},
+                                  std::function<void(bool running)> done = {});
     bool OpenBasicLog();
     bool OpenMorseCode();
     bool OpenWASStatus();
@@ -199,9 +205,6 @@ private:
     void openNamed(const QString &opener);
     bool reopenStep();
     void sendStoredMessage(qint32 message, qint16 shift);
-    // Starts fldigi when no process of that name runs; the look is made
-    // without waiting on the window thread.
-    void startFldigiUnlessRunning();
     void applyPlacement(const MainWindowPlacement &p);
     void DisableScreenSaver();
     void EnableScreenSaver();

@@ -13,6 +13,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QStyle>
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <stdexcept>

@@ -1,5 +1,6 @@
 #include "netservers/common/nodetext.h"
 
+#include <QList>
 #include <QStringDecoder>
 
 namespace velorin::netservers {

@@ -40,7 +40,7 @@ tuner::TunerLinks TunerLinksFor(MDIForm1 &window, Globals &g, RadioControl &radi
         if (TavrixProxy *rig = radio.server())
             rig->SetRxDual(on);
     };
-    l.modemWindowActive = [] { return false; };
+    l.modemWindowActive = [&g] { return g.DigitalModeWindowActive; };
     MDIForm1 *w = &window;
     l.moveOutside = [w, &g] {
         // The window asking is closed by the opener: move on the next turn.
