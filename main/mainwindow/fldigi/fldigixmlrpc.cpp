@@ -198,7 +198,11 @@ std::optional<QByteArray> ReadFldigiBytes(const QByteArray &reply)
     if (!value)
         return std::nullopt;
     if (value->type == QLatin1String("base64")) {
-        const auto decoded = QByteArray::fromBase64Encoding(value->text.toLatin1());
+        // Line breaks and blanks may wrap the text; anything else is no base64.
+        QByteArray text = value->text.toLatin1();
+        text.replace('\n', QByteArray()).replace('\r', QByteArray()).replace(' ', QByteArray());
+        const auto decoded =
+            QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
             return std::nullopt;
         return decoded.decoded;

@@ -20,11 +20,12 @@ bool IsEngineControl(char c)
     return c == '^' || c == '_' || c == '~' || c == '[' || c == ']' || c == '#';
 }
 
-// What fldigi's text.add_tx can take inside an XML string.
+// What fldigi's text.add_tx can take inside a request (which is sent as
+// one line: a line break goes as bytes).
 bool IsPlainText(char c)
 {
     const auto u = static_cast<unsigned char>(c);
-    return (u >= 0x20 && u < 0x7F) || c == '\n';
+    return u >= 0x20 && u < 0x7F;
 }
 
 // fldigi's requests for a run of transmit text: plain text as a string,
@@ -128,8 +129,9 @@ void MmttyLink::waitForEngine()
 
 void MmttyLink::askName(std::function<void(bool answered)> done)
 {
-    enqueue({FldigiRequest(QStringLiteral("fldigi.name"))},
-            [done](const Replies &r) { done(ReadFldigiReply(r.value(0)).has_value()); });
+    enqueue({FldigiRequest(QStringLiteral("fldigi.name"))}, [done](const Replies &r) {
+        done(!ReadFldigiReply(r.value(0)).value_or(QString()).isEmpty());
+    });
 }
 
 void MmttyLink::linked()
@@ -160,6 +162,7 @@ void MmttyLink::StopMMTTY()
 
 void MmttyLink::post(int kind, qint32 value)
 {
+    emit posted(kind, value);
     if (m_state == State::Closed)
         return;
     switch (kind) {

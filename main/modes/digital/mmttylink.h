@@ -141,6 +141,8 @@ public:
     bool idle() const { return !m_busy && m_queue.isEmpty(); }
 
 signals:
+    // Every message the window posted, whatever fldigi makes of it.
+    void posted(int kind, qint32 value);
     void notification(int kind, qint32 value);
     // fldigi stopped answering, or answers again.
     void presenceChanged(bool present);

@@ -15,6 +15,7 @@
 #include "main/mainwindow/fldigi/fldigixmlrpc.h"
 #include "platform/httpclient.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/xmlrpcpeer.h"
 
 namespace velorin {
 namespace {
@@ -203,51 +204,9 @@ TEST(FldigiAbsent, APollFindsNobodyAndSendsNothing)
 namespace velorin {
 namespace {
 
-// A stand-in for fldigi's server on a loopback port: each method answers
-// the body given for it; others answer a fault.
-class ScriptedServer : public QTcpServer
-{
-public:
-    QMap<QString, QByteArray> replies;
-    QStringList asked;
-
-    explicit ScriptedServer(quint16 port = 0)
-    {
-        listen(QHostAddress::LocalHost, port);
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *s = nextPendingConnection())
-                connect(s, &QTcpSocket::readyRead, s, [this, s] { serve(s); });
-        });
-    }
-
-private:
-    void serve(QTcpSocket *s)
-    {
-        QByteArray &buffer = pending[s];
-        buffer += s->readAll();
-        const qsizetype head = buffer.indexOf("\r\n\r\n");
-        if (head < 0)
-            return;
-        const qsizetype at = buffer.indexOf("<methodName>");
-        const qsizetype end = buffer.indexOf("</methodName>");
-        if (at < 0 || end < 0)
-            return;
-        const QString method = QString::fromUtf8(buffer.mid(at + 12, end - at - 12));
-        buffer.clear();
-        asked << method;
-        const QByteArray body = replies.value(
-            method, "<?xml version=\"1.0\"?><methodResponse><fault><value><struct><member><name>"
-                    "faultString</name><value>N0FAULT</value></member></struct></value></fault>"
-                    "</methodResponse>");
-        const bool cut = body.startsWith("CUT");
-        const QByteArray sent = cut ? body.mid(3) : body;
-        s->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +
-                 QByteArray::number(sent.size() + (cut ? 100 : 0)) + "\r\n\r\n" + sent);
-        if (cut)
-            s->disconnectFromHost();
-    }
-    QHash<QTcpSocket *, QByteArray> pending;
-};
+// fldigi's server: each method answers the body given for it; others
+// answer a fault.
+using ScriptedServer = testing::XmlRpcPeer;
 
 QByteArray Value(const QByteArray &v)
 {
