@@ -2,12 +2,10 @@
 // labels drawn) over 100,000 stored spots with 2,000 in view, against a plain
 // bound SELECT of the same rows and columns. Goal: within 2x of the SELECT,
 // under 50 ms.
+#include "benchspotlist.h"
 #include "main/core/globals.h"
 #include "main/logbook/dbconnection.h"
-#include "main/logbook/logbookschema.h"
-#include "main/logbook/schemaupgrade.h"
 #include "main/radio/tracker/bandspotter.h"
-#include "main/spots/rules/rulerecord.h"
 #include "qtbenchmain.h"
 
 #include <QSqlQuery>
@@ -26,31 +24,19 @@ constexpr int kSpanKHz = 20;
 const QString &SpotList()
 {
     static QTemporaryDir dir;
-    static const QString path = [] {
-        const QString p = dir.filePath(QStringLiteral("SpotList.db"));
-        CreateSpotList(p);
-        UpdateDatabaseFields(p, QString());
-        spots::MigrateRuleTables(p);
-        DbConnection c(p);
-        QSqlDatabase db = c.db();
-        db.transaction();
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("INSERT INTO spots (dx, frequency, note, webtime, foldername, "
-                                 "hide, color, forecolor, usecolor) VALUES (?, ?, ?, ?, ?, 0, "
-                                 "?, 0, ?)"));
-        for (int i = 0; i < kSpots; ++i) {
-            q.bindValue(0, QStringLiteral("K%1AB").arg(i));
-            q.bindValue(1, 1300000 + (i * 7919) % 200000);
-            q.bindValue(2, QStringLiteral("cq dx"));
-            q.bindValue(3, QStringLiteral("1234"));
-            q.bindValue(4, QStringLiteral("Inbox"));
-            q.bindValue(5, i % 3 == 0 ? 255 : 0);
-            q.bindValue(6, i % 3 == 0);
-            q.exec();
-        }
-        db.commit();
-        return p;
-    }();
+    static const QString path = MakeBenchSpotList(
+        dir.filePath(QStringLiteral("SpotList.db")), kSpots,
+        QStringLiteral("INSERT INTO spots (dx, frequency, note, webtime, foldername, hide, color, "
+                       "forecolor, usecolor) VALUES (?, ?, ?, ?, ?, 0, ?, 0, ?)"),
+        [](int i) -> QVariantList {
+            return {QStringLiteral("K%1AB").arg(i),
+                    1300000 + (i * 7919) % 200000,
+                    QStringLiteral("cq dx"),
+                    QStringLiteral("1234"),
+                    QStringLiteral("Inbox"),
+                    i % 3 == 0 ? 255 : 0,
+                    i % 3 == 0};
+        });
     return path;
 }
 

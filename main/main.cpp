@@ -11,6 +11,8 @@
 
 int main(int argc, char *argv[])
 {
+    // The web panes (Qt WebEngine) share their GL contexts with the windows.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Velorin"));

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <curl/curl.h>
@@ -516,7 +517,28 @@ void HttpClient::get(const QString &url)
     transfer->owner = this;
     transfer->id = m_nextId++;
     m_current = transfer;
-    const Options options = m_options;
+    Options options = m_options;
+    // The worker's percentages reach the client's thread while it waits,
+    // each one once.
+    options.progress = [transfer, last = std::make_shared<std::atomic<int>>(-1)](qint64 done,
+                                                                                 qint64 total) {
+        if (total <= 0)
+            return;
+        const int percent = int(std::clamp<qint64>(done * 100 / total, 0, 100));
+        if (last->exchange(percent) == percent)
+            return;
+        std::lock_guard lock(transfer->mutex);
+        if (HttpClient *owner = transfer->owner) {
+            const quint64 id = transfer->id;
+            QMetaObject::invokeMethod(
+                owner,
+                [owner, id, percent] {
+                    if (owner->m_current && owner->m_current->id == id)
+                        emit owner->progress(percent);
+                },
+                Qt::QueuedConnection);
+        }
+    };
     runDetached(
         transfer,
         [url, options](const std::atomic<bool> &abort) { return performGet(url, options, abort); },

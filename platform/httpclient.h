@@ -117,6 +117,8 @@ public:
 
 signals:
     void finished(const velorin::platform::HttpClient::Result &result);
+    // The running request's percentage done, each time it changes.
+    void progress(int percent);
 
 private:
     void deliver(quint64 id, const Result &result);

@@ -2,14 +2,22 @@
 
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/app/stationservices.h"
+#include "main/awards/compositeselection.h"
 #include "main/awards/dxccaward.h"
+#include "main/awards/wasawardwindow.h"
+#include "main/awards/wasstatus.h"
+#include "main/awards/wazsummary.h"
+#include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/logwindow.h"
 #include "main/mainwindow/links/awardforms.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/virtualkeys.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 
@@ -49,6 +57,14 @@ void WireAwards(MDIForm1 &window, Globals &g, StationServices &s)
         f.quickDxccNumber = [services](const QString &call) {
             return services->Pellum ? services->Pellum->GetQuickPrefixDXCCNumber(call) : QString();
         };
+        f.chooseCompositeAwards = [&g](const QString &current,
+                                       awards::AwardView view) -> std::optional<QString> {
+            awards::Form71 dialog(g.LogbookPath, view, g.CurrentLogName, current,
+                                  QApplication::activeWindow());
+            if (dialog.exec() != QDialog::Accepted)
+                return std::nullopt;
+            return dialog.sActiveAwards();
+        };
         auto *form = new awards::Form70(g, std::move(f));
         awards::AwardPrompts prompts;
         prompts.message = [w](QMessageBox::Icon icon, const QString &text,
@@ -60,6 +76,103 @@ void WireAwards(MDIForm1 &window, Globals &g, StationServices &s)
         return form;
     };
     window.opener().registerWindow(k);
+
+    WindowKind was;
+    was.opener = QStringLiteral("OpenWASStatus");
+    was.caption = QStringLiteral("WAS Status");
+    was.insideForm = QStringLiteral("Form86");
+    was.create = [w, &g, services]() -> QWidget * {
+        awards::Form86Services f;
+        f.quickDxccNumber = [services](const QString &call) {
+            if (!services->Pellum)
+                return QString();
+            services->Pellum->ClearQuickCheckCall();
+            return services->Pellum->GetQuickPrefixDXCCNumber(call);
+        };
+        f.callbookState = [services](const QString &call) {
+            return services->Pellum ? services->Pellum->GetState(call) : QString();
+        };
+        f.showContacts = [w, &g](const awards::AwardContactsRequest &request) {
+            ShowAwardContacts(*w, g, request);
+        };
+        f.inform = [w](const QString &text) {
+            if (w->messageBox)
+                w->messageBox(text, QMessageBox::Information, QMessageBox::Ok);
+        };
+        f.busy = [](bool on) {
+            if (on)
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+            else
+                QApplication::restoreOverrideCursor();
+        };
+        return new awards::Form86(g, std::move(f));
+    };
+    window.opener().registerWindow(was);
+
+    WindowKind wasAward;
+    wasAward.opener = QStringLiteral("OpenWASAward");
+    wasAward.caption = QStringLiteral("WAS Award");
+    wasAward.insideForm = QStringLiteral("Form87");
+    wasAward.create = [w, &g]() -> QWidget * {
+        awards::Form87Services f;
+        f.displayContacts = [w, &g](const QString &call) {
+            SetFocusCallSign(g, call);
+            w->opener().open(QStringLiteral("OpenAdvancedLog"));
+        };
+        f.openUrl = [w](const QUrl &url) { return w->openUrl && w->openUrl(url); };
+        f.message = [w](const QString &text, int icon) {
+            if (w->messageBox)
+                w->messageBox(text, icon, QMessageBox::Ok);
+        };
+        return new awards::Form87(g, std::move(f));
+    };
+    window.opener().registerWindow(wasAward);
+
+    WindowKind waz;
+    waz.opener = QStringLiteral("OpenWAZSummary");
+    waz.caption = QStringLiteral("WAZ Summary");
+    waz.insideForm = QStringLiteral("Form90");
+    waz.create = [w, &g, services]() -> QWidget * {
+        awards::Form90Services f;
+        f.handleFunctionKey = [services](const QKeyEvent &key) {
+            radio::VirtualKey vk = radio::ToVirtualKey(key);
+            if (services->radio && vk.code != 0)
+                services->radio->HandleFunctionKey(vk.code, vk.shift);
+        };
+        f.handleGlobalKey = [services](const QKeyEvent &key) {
+            radio::VirtualKey vk = radio::ToVirtualKey(key);
+            if (services->radio && vk.code != 0)
+                services->radio->HandleGlobalKey(vk.code, vk.shift);
+        };
+        f.inform = [w](const QString &text) {
+            if (w->messageBox)
+                w->messageBox(text, QMessageBox::Information, QMessageBox::Ok);
+        };
+        return new awards::Form90(g, std::move(f));
+    };
+    window.opener().registerWindow(waz);
+}
+
+bool ShowAwardContacts(MDIForm1 &window, Globals &g, const awards::AwardContactsRequest &request)
+{
+    if (!window.opener().open(QStringLiteral("OpenAdvancedLog")))
+        return false;
+    QWidget *host = window.opener().loadedForm(QStringLiteral("Form23"));
+    if (!host)
+        host = window.opener().loadedForm(QStringLiteral("Form85"));
+    Form23 *log = FormContent<Form23>(host);
+    if (!log)
+        return false;
+    // The log window lists the cell at its activation, which the opening
+    // has raised and which follows in the event loop.
+    g.AllLogsView = request.allLogs;
+    log->grid()->bAwardQuery = true;
+    log->grid()->iAwardDxcc = request.dxcc;
+    log->grid()->iAwardQslFilter = request.qslFilter;
+    log->grid()->sAwardFilter = request.filter;
+    g.LogQueryText = request.filter;
+    g.LogQueryByText = true;
+    return true;
 }
 
 } // namespace velorin

@@ -3,13 +3,14 @@
 #include "dunmereproxy.h"
 #include "main/app/spotwiring.h"
 #include "main/app/stationservices.h"
-#include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
+#include "main/radio/radiocontrol.h"
 #include "main/radio/webconnector.h"
-#include "main/spots/cluster/senddxspot.h"
-#include "main/spots/cluster/packetcluster.h"
 #include "main/spots/cluster/internetcluster.h"
+#include "main/spots/cluster/packetcluster.h"
+#include "main/spots/cluster/senddxspot.h"
 #include "main/spots/cluster/telnetwindow.h"
 #include "nimbrelproxy.h"
 
@@ -38,9 +39,12 @@ void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
     telnet.caption = QStringLiteral("Telnet");
     telnet.insideForm = QStringLiteral("Form64");
     telnet.placementKey = QStringLiteral("Telnet");
-    telnet.create = [sendSpot, &g]() -> QWidget * {
+    // The terminals hand the keys they do not use to the radio control.
+    const auto keys = [services] { return radio::KeyHandlersOf(services->radio); };
+    telnet.create = [sendSpot, keys, &g]() -> QWidget * {
         cluster::Form64::Services fs;
         fs.sendSpot = sendSpot;
+        fs.keys = keys();
         return new cluster::Form64(g, std::move(fs));
     };
     registerAs(telnet, {"OpenTelnet", "Form64"});
@@ -49,22 +53,35 @@ void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
     packet.caption = QStringLiteral("Packet Cluster");
     packet.insideForm = QStringLiteral("Form3");
     packet.placementKey = QStringLiteral("Packet");
-    packet.create = [sendSpot, services, w, &g]() -> QWidget * {
-        // A server that has not reported its port open is asked again first.
-        if (const auto tnc = services->cctTNC ? services->cctTNC->clsTNC() : nullptr;
-            tnc && !w->tick().s.bTNCPortOnline)
-            tnc->CheckDunmereOK();
-        return new cluster::Form3(g, cluster::Form3::Services{sendSpot});
+    packet.create = [sendSpot, keys, w, &g]() -> QWidget * {
+        cluster::Form3::Services fs;
+        fs.sendSpot = sendSpot;
+        fs.keys = keys();
+        fs.packetPane = [w](int picture, const QString &text) {
+            w->statusPanes().setPanePicture(MainStatusBar::Tnc, PanePicture(picture));
+            if (!text.isNull())
+                w->statusPanes().setPaneText(MainStatusBar::Tnc, text);
+        };
+        return new cluster::Form3(g, std::move(fs));
     };
     registerAs(packet, {"OpenPacketCluster", "Form3"});
+    // The Packet Cluster command: a node not marked connected has its server
+    // asked to confirm first (its answer hands it the station's call).
+    window.commands().route(1098, [services, w, &g](int) {
+        if (const auto tnc = services->cctTNC ? services->cctTNC->clsTNC() : nullptr;
+            tnc && !g.PacketNodeConnected)
+            tnc->CheckDunmereOK();
+        w->opener().open(QStringLiteral("OpenPacketCluster"));
+    });
 
     WindowKind web;
     web.caption = QStringLiteral("Internet Cluster");
     web.insideForm = QStringLiteral("Form5");
     web.placementKey = QStringLiteral("Web");
-    web.create = [sendSpot, w, &g]() -> QWidget * {
+    web.create = [sendSpot, keys, w, &g]() -> QWidget * {
         cluster::Form5::Services fs;
         fs.sendSpot = sendSpot;
+        fs.keys = keys();
         fs.markOffline = [w](int, const QString &) {
             // Shown without waiting: this comes from the server's answer.
             auto *box = new QMessageBox(

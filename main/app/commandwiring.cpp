@@ -1,9 +1,9 @@
 #include "main/app/commandwiring.h"
 
 #include "calldata/lookup/pellumcontrol.h"
+#include "main/app/logfileswiring.h"
 #include "main/app/stationservices.h"
 #include "main/core/globals.h"
-#include "main/core/maincaption.h"
 #include "main/core/settingsstore.h"
 #include "main/core/speechtext.h"
 #include "main/core/tracelog.h"
@@ -142,6 +142,10 @@ LogCommandPorts LogPortsOf(MDIForm1 &window, StationServices &s, Globals &g)
             services->Pellum->SetWebConnectionStatus(online);
     };
     p.showOffline = [w] { w->statusPanes().setPanePicture(MainStatusBar::Net, PanePicture::Off); };
+    if (window.hooks.getSyncLog)
+        p.getSyncLog = [w](const QString &type, std::function<void(int)> done) {
+            w->hooks.getSyncLog(type, std::move(done));
+        };
     p.busyCursor = [](bool busy) {
         if (busy)
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -192,9 +196,7 @@ LogbookSwitchPorts LogbookPortsOf(MDIForm1 &window, StationServices &s, Globals 
             if (TavrixProxy *rig = services->radio->server())
                 rig->SetMyCall(call);
     };
-    p.updateCaption = [w, &g] {
-        w->setWindowTitle(MainCaptionText(g.LogbookPath, g.CurrentLogName, g.FocusCall, QString()));
-    };
+    p.updateCaption = [w, &g] { ShowCurrentLogInCaption(*w, g); };
     p.createShortcut = [](const QString &name, const QString &logbookPath) {
         const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
         return CreateDesktopShortcut(desktop, name, QCoreApplication::applicationFilePath(),

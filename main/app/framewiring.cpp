@@ -1,5 +1,7 @@
 #include "main/app/framewiring.h"
 
+#include "main/core/maincaption.h"
+
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/app/awardwiring.h"
 #include "main/app/stationservices.h"
@@ -174,7 +176,7 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
     fl.logContext = [&s, &g, w] {
         LogRecordContext c{g, g.LogbookPath, g.BandPlanDb};
         c.stored = [&s, &g, w](qint64 id) {
-            s.latestContacts = ReadLatestContacts(g.LogbookPath);
+            s.refreshLatestContacts(g.LogbookPath);
             // An open log window shows the contact at once.
             if (Form23 *log = LiveLogWindow(*w))
                 log->grid()->resyncTo(id);

@@ -24,13 +24,12 @@ namespace {
 LogFileServices ServicesFor(MDIForm1 *w, Globals &g)
 {
     LogFileServices s;
-    s.updateMainCaption = [w, &g] {
-        w->setWindowTitle(MainCaptionText(g.LogbookPath, g.CurrentLogName, g.FocusCall, QString()));
-    };
+    s.updateMainCaption = [w, &g] { ShowCurrentLogInCaption(*w, g); };
     s.startLogEdit = [w] { w->tick().s.bStartLogEdit = true; };
+    // The open log window shows the log just made current.
     s.logAllContacts = [w] {
-        if (Form23 *log = LiveLogWindow(*w))
-            log->LogAllContacts();
+        if (Form23 *log = LiveLogWindow(*w); log && log->grid())
+            log->grid()->ShowCurrentLog();
     };
     s.selectedContacts = [w] {
         Form23 *log = LiveLogWindow(*w);
@@ -53,6 +52,11 @@ void RegisterModal(MDIForm1 &window, const char *opener, const char *form, const
         return nullptr;
     };
     window.opener().registerWindow(k);
+}
+
+void ShowCurrentLogInCaption(MDIForm1 &window, const Globals &g)
+{
+    window.setWindowTitle(MainCaptionText(g.LogbookPath, g.CurrentLogName, g.FocusCall, QString()));
 }
 
 void WireLogFiles(MDIForm1 &window, Globals &g)

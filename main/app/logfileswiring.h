@@ -13,6 +13,9 @@ struct Globals;
 // check the log afterwards.
 void WireLogFiles(MDIForm1 &window, Globals &g);
 
+// The main window's caption names the logbook and the current log.
+void ShowCurrentLogInCaption(MDIForm1 &window, const Globals &g);
+
 // Registers a modal dialog with the openers: `run` shows it and returns
 // when it has closed.
 void RegisterModal(MDIForm1 &window, const char *opener, const char *form, const char *caption,

@@ -1,11 +1,12 @@
 #include "main/app/logimportwiring.h"
 
 #include "calldata/lookup/pellumcontrol.h"
+#include "main/app/logfileswiring.h"
 #include "main/app/stationservices.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
-#include "main/logbook/import/importwindow.h"
 #include "main/logbook/import/importeditor.h"
+#include "main/logbook/import/importwindow.h"
 #include "main/logbook/import/logupdatewindow.h"
 #include "main/logbook/import/lotwdownloadwindow.h"
 #include "main/logbook/import/lotwusers.h"
@@ -82,6 +83,8 @@ void WireLogImport(MDIForm1 &window, Globals &g, StationServices &services)
             dialog.downloadLotw = [&dialog, &g, s]() -> QString {
                 return DownloadLotwReport(g, s->Pellum, &dialog);
             };
+            dialog.updateMainCaption = [w, &g] { ShowCurrentLogInCaption(*w, g); };
+            dialog.refreshLatestContacts = [s, &g] { s->refreshLatestContacts(g.LogbookPath); };
             dialog.exec();
             // The Import Editor the import asked for.
             if (g.bShowImportEditor) {

@@ -15,6 +15,7 @@
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/radiocontrol.h"
+#include "main/radio/virtualkeys.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/manager/distancetospotter.h"
 #include "main/spots/manager/spotdialogs.h"
@@ -159,15 +160,10 @@ Form6::Radio RadioOf(radio::RadioControl *r)
         if (rc && rc->server())
             rc->server()->SetRotorStop(rotor);
     };
-    out.handleSplitKey = [rc](qint16 key, qint16 shift) -> qint16 {
-        return rc ? rc->HandleSplitKey(key, shift) : qint16(1);
-    };
-    out.handleFunctionKey = [rc](qint16 &key, qint16 shift) -> qint16 {
-        return rc ? rc->HandleFunctionKey(key, shift) : qint16(1);
-    };
-    out.handleGlobalKey = [rc](qint16 &key, qint16 shift) -> qint16 {
-        return rc ? rc->HandleGlobalKey(key, shift) : qint16(1);
-    };
+    radio::KeyHandlers keys = radio::KeyHandlersOf(rc);
+    out.handleSplitKey = std::move(keys.split);
+    out.handleFunctionKey = std::move(keys.function);
+    out.handleGlobalKey = std::move(keys.global);
     return out;
 }
 
@@ -264,6 +260,7 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
     kind.insideForm = QStringLiteral("Form6");
     kind.outsideForm = QStringLiteral("Form76");
     kind.placementKey = QStringLiteral("Spots");
+    kind.defaultPlacement = QRect(2232, 1506, 9180, 5640);
     kind.create = [w, services, &g, programFolder]() -> QWidget * {
         Form6::Services fs;
         fs.intake = services->spotIntake.get();

@@ -16,6 +16,8 @@
 
 #include <QDBusPendingCallWatcher>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
 
 namespace velorin {
 
@@ -60,6 +62,7 @@ void StartRuleEngine(StationServices &s, Globals &g)
         TraceAlways(
             QStringLiteral("Notify rules: the spot list could not be brought up to date: ") +
             error);
+    spots::FillMissingRuleProfiles(g.SpotListDb);
     spots::RuleEngine::Hooks hooks;
     std::shared_ptr<NimbrelProxy> web = s.cctWeb ? s.cctWeb->clsWeb() : nullptr;
     std::shared_ptr<DunmereProxy> tnc = s.cctTNC ? s.cctTNC->clsTNC() : nullptr;
@@ -89,6 +92,19 @@ void StartRuleEngine(StationServices &s, Globals &g)
         };
     }
     hooks.setFocusCall = [&g](const QString &call) { SetFocusCallSign(g, call); };
+    // A failed alert mail is told without waiting (the pump's tick asked for
+    // it); the queue is tried again later, so one box stands at a time.
+    auto mailBox = std::make_shared<QPointer<QMessageBox>>();
+    hooks.mailFailed = [&s, mailBox](const QString &text) {
+        if (*mailBox)
+            return;
+        auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Velorin"), text,
+                                    QMessageBox::Ok, qobject_cast<QWidget *>(s.parent()));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        *mailBox = box;
+        box->show();
+    };
     // The main window's clean-up, whatever fills it.
     hooks.cleanUpSpots = [&s] {
         if (s.cleanUpSpots)

@@ -7,6 +7,7 @@
 #include "main/app/commandwiring.h"
 #include "main/app/framewiring.h"
 #include "main/app/livesettingswiring.h"
+#include "main/app/livewiring.h"
 #include "main/app/logexportwiring.h"
 #include "main/app/logfileswiring.h"
 #include "main/app/logimportwiring.h"
@@ -22,23 +23,27 @@
 #include "main/core/timezones.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/backupdialog.h"
+#include "main/core/widgets/pasteguard.h"
 #include "main/logbook/databaseprep.h"
-#include "main/logbook/latestcontacts.h"
 #include "main/logbook/netlogrecord.h"
 #include "main/logbookwindows/editor/editoropeners.h"
 #include "main/logcompanions/findqso/findqso.h"
 #include "main/logcompanions/logstyle/logstyleeditor.h"
 #include "main/logcompanions/quicklog/quicklogopener.h"
 #include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/grid/loggridmodel.h"
 #include "main/logwindow/logwindow.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/logwindow/panels/sidepanelhost.h"
+#include "main/designers/qsl/qsldesignerwindow.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/qrzpassword.h"
 #include "main/mainwindow/sidebar/vlexternalsidebar.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
+#include "main/modes/spectrum/spectrumwindows.h"
 #include "main/panels/convertpanel.h"
 #include "main/panels/idtimerpanel.h"
 #include "main/radio/busserverlink.h"
@@ -267,6 +272,9 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
     radio::tracker::RegisterTrackerWindows(window, g, *radio, TrackerServicesOf(s));
     WireModeWindows(window, g, s, *radio);
     s.dxTracker = [w] { return radio::tracker::LoadedTrackerMeters(w->opener()); };
+    modes::spectrum::SpectrumServices spectrum;
+    spectrum.sendSpot = [&s, &g] { spots::SendSpot(g, false, 0, SendSpotServicesFor(s, g)); };
+    modes::spectrum::RegisterSpectrumWindow(window, g, *radio, spectrum);
 }
 
 } // namespace
@@ -282,6 +290,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     auto *s = new StationServices(&window);
     StartupHooks &h = window.hooks;
     MDIForm1 *w = &window;
+    EnsurePasteGuard();
     s->cleanUpSpots = [w] {
         if (w->hooks.cleanUpSpots)
             w->hooks.cleanUpSpots();
@@ -351,9 +360,12 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         p->SetHomeLongitude(g.MyLongitude);
         *applied = {g.MyLatitude, g.MyLongitude};
     };
+
+    // One control for the program's life: the spot intake, the log window and
+    // the site keep it, so a later run only passes the settings again.
     h.initPellum = [s, &g, folders] {
-        delete s->Pellum;
-        s->Pellum = new calldata::PellumControl(PellumFolders(g, folders), s);
+        if (!s->Pellum)
+            s->Pellum = new calldata::PellumControl(PellumFolders(g, folders), s);
         calldata::PellumControl &p = *s->Pellum;
         p.SetQRZPassword(g.QRZPassword);
         p.SetVelorinPath(folders.programFolder);
@@ -406,6 +418,9 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             rig->SetSerialNumber(r.serialNumber);
         };
         links.saveGlobalSettings = [w] { return w->SaveGlobalSettings(); };
+        links.askQrzPassword = [](const QString &current, QWidget *parent) {
+            return AskQrzPassword(current, parent);
+        };
         links.markClockPane = [w] {
             w->statusPanes().setPanePicture(MainStatusBar::Time, PanePicture::Off);
         };
@@ -442,7 +457,11 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         w->hooks.stationSettings(QString());
     });
 
-    h.loadLogList = [s, &g](MDIForm1 &) { s->latestContacts = ReadLatestContacts(g.LogbookPath); };
+    // The log of the last run is the current log again: the caption names it.
+    h.loadLogList = [s, &g](MDIForm1 &form) {
+        s->refreshLatestContacts(g.LogbookPath);
+        ShowCurrentLogInCaption(form, g);
+    };
     // The periodic backup offer (hourly from the tick, per contact from the log).
     h.offerLogbookBackup = [w, &g] {
         BackupUi ui;
@@ -514,6 +533,16 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
                 w->opener().open(QStringLiteral("Open") + name);
                 return true;
             }
+            // The card of the grid's current contact (its id in `page`).
+            if (name == QLatin1String("QSLDesigner")) {
+                Form23 *log = LiveLogWindow(*w);
+                const QString call =
+                    log ? log->grid()->model()
+                              .value(log->grid()->currentRow(), QStringLiteral("call"))
+                              .toString()
+                        : QString();
+                return designers::qsl::RequestQslCard(*w, g, call, page.toInt());
+            }
             return false;
         };
         services.showPhoto = [w](const QImage &picture, bool open) {
@@ -530,9 +559,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
                     return int(i);
             return 0;
         };
-        services.refreshLatestContacts = [s, &g] {
-            s->latestContacts = ReadLatestContacts(g.LogbookPath);
-        };
+        services.refreshLatestContacts = [s, &g] { s->refreshLatestContacts(g.LogbookPath); };
         services.sendSpot = [s, &g](bool takeFocus, qint32 frequency100Hz) {
             spots::SendSpot(g, takeFocus, frequency100Hz, SendSpotServicesFor(*s, g));
         };
@@ -575,6 +602,12 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         return services;
     };
     RegisterLogWindow(window, g, logWindowServices);
+    designers::qsl::QslDesignerServices qsl;
+    qsl.logSelectionCount = [w] {
+        Form23 *log = LiveLogWindow(*w);
+        return log ? log->grid()->selectedCount() : 0;
+    };
+    designers::qsl::RegisterQslDesigner(window, g, qsl);
     // The Quick Log reaches the program as the log window does.
     quicklog::RegisterQuickLog(window, g, [s, logWindowServices] {
         quicklog::QuickLogServices q = quicklog::QuickLogServicesFrom(logWindowServices());
@@ -591,6 +624,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         };
         services.logWindow = [w] { return LiveLogWindow(*w); };
         services.currentSpot = [w] { return CurrentSpotForNotepad(*w); };
+        services.keys = radio::KeyHandlersOf(s->radio);
         services.message = [w](const QString &text) {
             if (w->messageBox)
                 w->messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
@@ -604,7 +638,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
                 return PellumPrefixFacts(*s->Pellum, call);
             };
         c.stored = [s, w, &g](qint64 id) {
-            s->latestContacts = ReadLatestContacts(g.LogbookPath);
+            s->refreshLatestContacts(g.LogbookPath);
             if (Form23 *log = LiveLogWindow(*w))
                 log->grid()->resyncTo(id);
         };
@@ -665,6 +699,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     StationWeb &web = WireStationWeb(window, *s, g);
     WireWebsite(window, web, g);
     WireLiveSettings(window, web, *s, g);
+    WireLiveWindows(window, web, *s, g);
     WireMainCommands(window, *s, g);
     WireAwards(window, g, *s);
     return *s;

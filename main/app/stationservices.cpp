@@ -15,6 +15,11 @@ StationServices::StationServices(QObject *window) : QObject(window)
     setObjectName(QStringLiteral("StationServices"));
 }
 
+void StationServices::refreshLatestContacts(const QString &logbookPath)
+{
+    latestContacts = ReadLatestContacts(logbookPath);
+}
+
 // The spot intake goes first, as it is bound to the servers; then the
 // connectors: each server is released by its last holder.
 StationServices::~StationServices()

@@ -67,6 +67,7 @@ public:
     bool logCheckPassed = true;
     // The main window's list of the newest contacts, renewed after each save.
     QList<LatestContact> latestContacts;
+    void refreshLatestContacts(const QString &logbookPath);
     // The main window's spot clean-up (its start-up hook), also run at the
     // end of a rule pass.
     std::function<void()> cleanUpSpots;

@@ -123,6 +123,9 @@ StationWeb::StationWeb(MDIForm1 &window, StationServices &services, Globals &g)
     : QObject(&window), m_w(window), m_s(services), m_g(g), m_site(new StationSite(this))
 {
     setObjectName(QStringLiteral("StationWeb"));
+    // A long transfer shows how far it has come.
+    connect(m_site, &StationSite::transferProgress, this,
+            [this](int percent) { m_g.lUploadProgress = percent; });
     makerHost = Setting(g, "MakerSiteHost", QStringLiteral("www.quorvane.com"));
     if (const std::optional<Version> v = ParseVersion(g.VersionText))
         runningVersion = *v;
@@ -157,6 +160,11 @@ StationWeb::StationWeb(MDIForm1 &window, StationServices &services, Globals &g)
 }
 
 StationWeb::~StationWeb() = default;
+
+void StationWeb::stopSiteTransfers()
+{
+    m_site->abortTransfers();
+}
 
 QString StationWeb::audioFolder() const
 {
@@ -835,8 +843,9 @@ void StationWeb::bindPacketNode()
 void StationWeb::bindCallsignControl()
 {
     calldata::PellumControl *pellum = m_s.Pellum;
-    if (!pellum)
+    if (!pellum || pellum == m_boundPellum)
         return;
+    m_boundPellum = pellum;
     connect(pellum, &calldata::PellumControl::LoTWDownloadStatus, this,
             [this](qint32 percent) { m_g.lLoTWPerCent = percent; });
     connect(pellum, &calldata::PellumControl::CallDataOK, this,
@@ -855,6 +864,12 @@ StationWeb &WireStationWeb(MDIForm1 &window, StationServices &services, Globals 
     h.sendOrlimb = [web] { web->SendOrlimb(); };
     h.updatePropagationText = [web] { web->ShowPropagation(); };
     h.putNetLog = [web](const NetLogRecord &r) { web->PutNetLog(r); };
+    // Closing: the site's transfers are abandoned with the others.
+    h.stopWebWork = [web, base = h.stopWebWork] {
+        if (base)
+            base();
+        web->stopSiteTransfers();
+    };
     // The social post of a new contact is the site's own: nothing to send.
     h.putTwitter = [](const QString &) {};
     // The servers' and the control's events bind once they exist.

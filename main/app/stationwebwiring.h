@@ -64,6 +64,8 @@ public:
     void GetClips(const QString &call, std::function<void(qint32)> done);
     // Takes the picture and mails it (1044 the main window, 1045 the screen).
     void captureAndMail(bool wholeScreen);
+    // The site requests under way are abandoned (the program is closing).
+    void stopSiteTransfers();
 
     // The packet-node server's events (25.109, 25.110).
     void bindPacketNode();
@@ -126,6 +128,7 @@ private:
     mutable QString m_modeAsked, m_modeForLog;
     QObject *m_webBound = nullptr;
     QObject *m_tncBound = nullptr;
+    QObject *m_boundPellum = nullptr;
     bool m_playerWatched = false;
     int m_uploadsRunning = 0;
 };

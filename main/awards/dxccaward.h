@@ -45,8 +45,10 @@ struct Form70Services
     std::function<void(const QKeyEvent &key)> handleFunctionKey;
     // The DXCC number of a call's prefix, as decimal text.
     std::function<QString(const QString &call)> quickDxccNumber;
-    // The Composite Award Selection, modal: its choice, nothing on Cancel.
-    std::function<std::optional<QString>(const QString &current)> chooseCompositeAwards;
+    // The Composite Award Selection, modal, for the window's view ticks: its
+    // choice, nothing on Cancel.
+    std::function<std::optional<QString>(const QString &current, AwardView view)>
+        chooseCompositeAwards;
 };
 
 // "DXCC Award": one DXCC category at a time with its entities, chosen

@@ -249,7 +249,8 @@ std::optional<QString> Form70::chooseComposite()
 {
     if (!m_s.chooseCompositeAwards)
         return std::nullopt;
-    return m_s.chooseCompositeAwards(sActiveAwards());
+    return m_s.chooseCompositeAwards(
+        sActiveAwards(), AwardView{checked("mnuWorkedEntities"), checked("mnuAllLogs")});
 }
 
 // --- Views and states --------------------------------------------------------------

@@ -122,6 +122,14 @@ void RenderRecordSheet(PrintSurface &prt, const RecordSheetSpec &s, const QList<
         }
 }
 
+QString RecordSheetDate(const QDate &day)
+{
+    if (!day.isValid())
+        return {};
+    return TwoDigits(day.day()) + QStringLiteral(" / ") + TwoDigits(day.month()) +
+           QStringLiteral(" / ") + TwoDigits(day.year() % 100);
+}
+
 DxccSheet DxccSheetFor(const QString &categoryCaption)
 {
     const QString lower = categoryCaption.toLower();
@@ -244,10 +252,7 @@ QList<QStringList> DxccSheetBody(DxccSheet sheet, const QVector<EntityRow> &rows
         const QDate day = worked.date();
         body[0] << QString::number(number);
         body[1] << row.call;
-        body[2] << (day.isValid()
-                        ? TwoDigits(day.day()) + QStringLiteral(" / ") + TwoDigits(day.month()) +
-                              QStringLiteral(" / ") + TwoDigits(day.year() % 100)
-                        : QString());
+        body[2] << RecordSheetDate(day);
         body[3] << (band == 0      ? QString()
                     : band == 1000 ? QStringLiteral("SAT")
                                    : QString::number(band));

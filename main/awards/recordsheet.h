@@ -2,6 +2,7 @@
 
 #include "main/awards/awardtables.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -60,6 +61,9 @@ struct RecordSheetSpec
 // body gives the pages without a table.
 void RenderRecordSheet(printing::PrintSurface &prt, const RecordSheetSpec &spec,
                        const QList<QStringList> &body);
+
+// "05 / 03 / 99" for the 5th of March 1999; empty for no date.
+QString RecordSheetDate(const QDate &day);
 
 // --- The DXCC sheets.
 

@@ -28,8 +28,28 @@ QString FaceForFontName(const QString &fontName, const QString &callFont)
     return FontNameFromCode(fontName);
 }
 
-Qt::BrushStyle BrushStyleForFill(int fillStyle)
+Qt::BrushStyle BrushStyleForFill(int fillStyle, FillNumbering numbering)
 {
+    if (numbering == FillNumbering::Designer) {
+        switch (fillStyle) {
+        case 1:
+            return Qt::SolidPattern;
+        case 2:
+            return Qt::BDiagPattern;
+        case 3:
+            return Qt::CrossPattern;
+        case 4:
+            return Qt::DiagCrossPattern;
+        case 5:
+            return Qt::FDiagPattern;
+        case 6:
+            return Qt::HorPattern;
+        case 7:
+            return Qt::VerPattern;
+        default:
+            return Qt::NoBrush;
+        }
+    }
     switch (fillStyle) {
     case 0:
         return Qt::SolidPattern;
@@ -97,7 +117,7 @@ void PaintPicturePlaceholder(QPainter &painter, const QRect &box)
 }
 
 void PaintCanvasObject(QPainter &painter, const CanvasObject &o, const QImage *picture,
-                       const QString &callFont)
+                       const QString &callFont, FillNumbering numbering)
 {
     const QString &a = o.attributes;
     const QRect box = NormalisedBox(o);
@@ -109,10 +129,13 @@ void PaintCanvasObject(QPainter &painter, const CanvasObject &o, const QImage *p
         pen = Qt::NoPen;
     const QString fillStyleText = AttributeString(a, QStringLiteral("FillStyle"));
     const bool hasFill = !AttributeString(a, QStringLiteral("FillColor")).isEmpty();
-    const int fillStyle =
-        fillStyleText.isEmpty() ? (hasFill ? 0 : 1) : int(fillStyleText.toDouble());
+    const int solid = numbering == FillNumbering::Designer ? 1 : 0;
+    const int none = 1 - solid;
+    const int fillStyle = fillStyleText.isEmpty()
+                              ? (hasFill ? solid : none)
+                              : int(AttributeValue(a, QStringLiteral("FillStyle")));
     const QBrush brush(AttributeColour(a, QStringLiteral("FillColor"), Qt::white),
-                       BrushStyleForFill(fillStyle));
+                       BrushStyleForFill(fillStyle, numbering));
     switch (o.kind) {
     case KindPicture:
         if (picture && !picture->isNull())

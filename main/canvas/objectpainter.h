@@ -18,8 +18,14 @@ QFont CanvasFont(const QString &face, double points, bool bold = false, bool ita
 // The face for a FontName value: a font code, or `callFont` for code 15.
 QString FaceForFontName(const QString &fontName, const QString &callFont);
 
-// Qt brush style of a fill style 0 solid, 1 transparent, 2..7 hatches.
-Qt::BrushStyle BrushStyleForFill(int fillStyle);
+// How fill style numbers read. Surface: 0 solid, 1 transparent, 2..7
+// hatches (the tuner's and tracker's drawing). Designer: 0 no fill, 1 solid,
+// 2 rising, 3 cross, 4 diagonal cross, 5 falling, 6 horizontal, 7 vertical
+// lines (the card and label designers and their templates).
+enum class FillNumbering { Surface, Designer };
+
+// Qt brush style of a fill style.
+Qt::BrushStyle BrushStyleForFill(int fillStyle, FillNumbering numbering = FillNumbering::Surface);
 // Qt pen style of a line style 0 solid .. 4 dash-dot-dot, 5 none.
 Qt::PenStyle PenStyleForLine(int lineStyle);
 
@@ -29,7 +35,7 @@ QRect NormalisedBox(const CanvasObject &object);
 // Draws one object by its attributes. Pictures draw `picture` stretched to
 // the box, or a placeholder when it is null; owner-drawn objects draw nothing.
 void PaintCanvasObject(QPainter &painter, const CanvasObject &object, const QImage *picture,
-                       const QString &callFont);
+                       const QString &callFont, FillNumbering numbering = FillNumbering::Surface);
 
 // Reads a file only ever as a picture (bounded in size); null when it is none.
 QImage ReadPictureFile(const QString &path);

@@ -91,9 +91,9 @@ namespace {
 class ObjectItem : public QGraphicsItem
 {
 public:
-    ObjectItem(CanvasObject object, QImage picture, QString callFont)
+    ObjectItem(CanvasObject object, QImage picture, QString callFont, FillNumbering numbering)
         : m_object(std::move(object)), m_picture(std::move(picture)),
-          m_callFont(std::move(callFont))
+          m_callFont(std::move(callFont)), m_numbering(numbering)
     {
         const int pen =
             std::max(1, int(AttributeValue(m_object.attributes, QStringLiteral("PenWidth"))));
@@ -105,14 +105,15 @@ public:
     QRectF boundingRect() const override { return m_bounds; }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
-        PaintCanvasObject(*painter, m_object, m_picture.isNull() ? nullptr : &m_picture,
-                          m_callFont);
+        PaintCanvasObject(*painter, m_object, m_picture.isNull() ? nullptr : &m_picture, m_callFont,
+                          m_numbering);
     }
 
 private:
     CanvasObject m_object;
     QImage m_picture;
     QString m_callFont;
+    FillNumbering m_numbering;
     QRectF m_bounds;
 };
 
@@ -163,6 +164,21 @@ bool Pic::AddObject(const QString &name, int kind, int left, int top, int width,
     m_objects.append(CanvasObject{name, kind, left, top, width, height, text, attributes});
     changed();
     return true;
+}
+
+bool Pic::AddObjects(const QList<CanvasObject> &objects)
+{
+    bool all = true;
+    for (const CanvasObject &o : objects) {
+        if (!IsKnownKind(o.kind) || !FitsShort(o.left) || !FitsShort(o.top) ||
+            !FitsShort(o.width) || !FitsShort(o.height)) {
+            all = false;
+            continue;
+        }
+        m_objects.append(o);
+    }
+    changed();
+    return all;
 }
 
 bool Pic::DeleteObject(const QString &name)
@@ -501,7 +517,8 @@ bool Pic::FitTrackerToBitmap(const QString &name)
 {
     if (!m_surfaces.contains(name))
         return false;
-    m_tracker = QRect(QPoint(0, 0), m_surfaces.value(name).size());
+    // The tracker takes the picture's size where it stands.
+    m_tracker = QRect(m_tracker.topLeft(), m_surfaces.value(name).size());
     m_trackerShown = true;
     viewport()->update();
     return true;
@@ -589,7 +606,7 @@ bool Pic::Polygon(const QString &points)
         return false;
     QPainter painter(&shown());
     painter.setPen(QPen(m_fore, m_penWidth, PenStyleForLine(m_drawStyle)));
-    painter.setBrush(QBrush(m_fill, BrushStyleForFill(m_fillStyle)));
+    painter.setBrush(QBrush(m_fill, BrushStyleForFill(m_fillStyle, m_fillNumbering)));
     painter.drawPolygon(list->constData(), int(list->size()));
     painter.end();
     m_scene->update();
@@ -599,7 +616,10 @@ bool Pic::Polygon(const QString &points)
 void Pic::DrawText(int x, int y, const QString &text)
 {
     QPainter painter(&shown());
-    painter.setFont(immediateFont());
+    QFont font = immediateFont();
+    if (!m_textAntialiased)
+        font.setStyleStrategy(QFont::NoAntialias);
+    painter.setFont(font);
     painter.setPen(m_fore);
     painter.drawText(QRect(x, y, 32767, 32767), Qt::AlignLeft | Qt::AlignTop, text);
     painter.end();
@@ -624,7 +644,7 @@ void Pic::DrawRoundRect(int left, int top, int width, int height, int cornerWidt
 {
     QPainter painter(&shown());
     painter.setPen(QPen(m_fore, m_penWidth, PenStyleForLine(m_drawStyle)));
-    painter.setBrush(QBrush(m_fill, BrushStyleForFill(m_fillStyle)));
+    painter.setBrush(QBrush(m_fill, BrushStyleForFill(m_fillStyle, m_fillNumbering)));
     const QRect box = QRect(left, top, width, height).normalized().adjusted(0, 0, -1, -1);
     if (cornerWidth > 0 && cornerHeight > 0)
         painter.drawRoundedRect(box, cornerWidth / 2.0, cornerHeight / 2.0);
@@ -853,6 +873,11 @@ void Pic::setFillColor(int colour)
 {
     m_fill = ColourFromNumber(colour);
 }
+void Pic::setFillNumbering(FillNumbering numbering)
+{
+    m_fillNumbering = numbering;
+    changed();
+}
 int Pic::MarkColor() const
 {
     return ColourNumber(m_mark);
@@ -897,7 +922,7 @@ void Pic::changed()
         const CanvasObject &o = m_objects[i];
         if (o.kind == KindOwnerDrawn)
             continue;
-        auto *item = new ObjectItem(o, pictureFor(o), m_callFont);
+        auto *item = new ObjectItem(o, pictureFor(o), m_callFont, m_fillNumbering);
         item->setZValue(i);
         m_scene->addItem(item);
     }
@@ -981,7 +1006,9 @@ void Pic::mouseMoveEvent(QMouseEvent *event)
         o->height = std::clamp(m_dragOrigin.height + d.y(), -32768, 32767);
         changed();
     } else if (m_drag == Drag::Tracker) {
-        m_tracker = QRect(m_dragStart, p).normalized();
+        // The rectangle spans the drag: a click leaves it empty.
+        m_tracker = QRect(std::min(m_dragStart.x(), p.x()), std::min(m_dragStart.y(), p.y()),
+                          std::abs(d.x()), std::abs(d.y()));
         viewport()->update();
     }
     emit MouseAction(0, keyFlags(event), p.x(), p.y());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/canvas/canvasobject.h"
+#include "main/canvas/objectpainter.h"
 
 #include <QGraphicsView>
 #include <QHash>
@@ -29,6 +30,9 @@ public:
     // False (nothing added) for an unknown kind or a box outside 16 bits.
     bool AddObject(const QString &name, int kind, int left, int top, int width, int height,
                    const QString &text, const QString &attributes);
+    // Several objects with one rebuild of the picture; false when any was
+    // refused (the others are added).
+    bool AddObjects(const QList<CanvasObject> &objects);
     bool DeleteObject(const QString &name);
     // Puts the object deleted last back at its place in the order.
     bool Undo();
@@ -79,6 +83,7 @@ public:
     int TrackerTop() const { return m_tracker.top(); }
     int TrackerWidth() const { return m_tracker.width(); }
     int TrackerHeight() const { return m_tracker.height(); }
+    void setTrackerHeight(int height) { m_tracker.setHeight(height); }
     void HideTracker();
     void ZoomBitmap(const QString &name, double percent);
     double zoomPercent() const { return m_zoom; }
@@ -162,6 +167,9 @@ public:
     void setFillColor(int colour);
     int FillStyle() const { return m_fillStyle; }
     void setFillStyle(int style) { m_fillStyle = style; }
+    // How FillStyle and the objects' "FillStyle" read (Surface unless set).
+    FillNumbering fillNumbering() const { return m_fillNumbering; }
+    void setFillNumbering(FillNumbering numbering);
     int PenWidth() const { return m_penWidth; }
     void setPenWidth(int width) { m_penWidth = std::max(1, width); }
     int DrawStyle() const { return m_drawStyle; }
@@ -177,6 +185,10 @@ public:
     bool FontUnderline() const { return m_fontUnderline; }
     void setFontUnderline(bool on) { m_fontUnderline = on; }
     bool FontStrikeout() const { return m_fontStrikeout; }
+    // Text drawn on the shown surface in whole pixels of the fore colour
+    // (off: softened edges), so a window can read colours back unmixed.
+    bool TextAntialiased() const { return m_textAntialiased; }
+    void setTextAntialiased(bool on) { m_textAntialiased = on; }
     void setFontStrikeout(bool on) { m_fontStrikeout = on; }
     bool Changed() const { return m_changed; }
     void setChanged(bool on) { m_changed = on; }
@@ -260,6 +272,7 @@ private:
     QColor m_mark = Qt::red;
     QColor m_picked;
     int m_fillStyle = 1;
+    FillNumbering m_fillNumbering = FillNumbering::Surface;
     int m_penWidth = 1;
     int m_drawStyle = 0;
     QString m_fontName = QStringLiteral("1");
@@ -268,6 +281,7 @@ private:
     bool m_fontItalic = false;
     bool m_fontUnderline = false;
     bool m_fontStrikeout = false;
+    bool m_textAntialiased = true;
     bool m_changed = false;
     int m_mouseFlag = 0;
     bool m_inRedraw = false;

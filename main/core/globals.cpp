@@ -67,6 +67,10 @@ void InitGlobals(Globals &g)
     g.SpectrumEnabled = true;
     g.SpectrumView = QStringLiteral("waterfall");
     g.SpectrumMarkers = false;
+    g.SpectrumOnReceiverA = true;
+    g.ReceiverSelectionChanged = false;
+    g.SpectrumFreezeRequest = false;
+    g.SpectrumThawRequest = false;
     g.EdspLevel = 0;
     g.EdspMode.clear();
 

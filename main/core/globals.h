@@ -141,6 +141,9 @@ struct ReportSettings
     QString filterSql; // a condition over MainLog fields; empty: none
     QVariantList filterValues;
     bool useSelection = false;
+    // The page Report Settings shows first (0 filter, 1 QSL, 2 label, 3 log,
+    // 4 report grid), set by the window that opens it.
+    qint16 ReportMode = 0;
 };
 
 // The process-wide state of the main program. Every window reads and writes
@@ -246,8 +249,18 @@ struct Globals
 
     // Spectrum window.
     bool SpectrumEnabled = true;
-    QString SpectrumView;
-    bool SpectrumMarkers = false;
+    QString SpectrumView;         // the picture last chosen: "waterfall", "amplitude", ...
+    bool SpectrumMarkers = false; // the pitch marker switch, kept for this run
+    // The display follows receiver A (true) or the sub receiver B; the split
+    // keys and the spectrum window set it.
+    bool SpectrumOnReceiverA = true;
+    // Asks the next frequency report to switch dual receive on again when
+    // the display follows receiver B.
+    bool ReceiverSelectionChanged = false;
+    // The main window was minimized (freeze) or restored (thaw); the spectrum
+    // window carries them out and clears them.
+    bool SpectrumFreezeRequest = false;
+    bool SpectrumThawRequest = false;
     qint16 EdspLevel = 0;
     QString EdspMode;
 
@@ -674,6 +687,11 @@ struct Globals
     qint16 QSLIndexCardH = 0;
     qint16 QSLIndexCardV = 0;
     QString WASStatusParms;
+    // Set while the WAS status window looks a call up, and while the instant
+    // web page does: each one's timer waits for the other (bWASLookupBusy,
+    // bInstantWebBusy).
+    bool WASLookupBusy = false;
+    bool InstantWebBusy = false;
     QString AllLogSelected;
     QString TelnetURL;
     qint16 TelnetCurrentURL = 0;
@@ -897,6 +915,9 @@ struct Globals
     bool BandSpotterRedraw = false;
     bool MapSpotsChanged = false;
     bool RuleRetestRequest = false;
+    // A saved contact asks the spot pump to test the call's spots again
+    // (set together; the pump clears the first, then the second after its run).
+    bool SpotRetestRequest[2] = {false, false};
     // --- Notify rule editor (spots/ruleeditor/, spots/notifyrules/) ---
     // Hand-over to the rule editor: the opener sets them, the editor reports
     // back through RuleDialogCancelled (false: the rule was written).
@@ -961,6 +982,12 @@ struct Globals
     bool bModeTracking = false;     // the operator's mode-tracking switch
     bool bVoiceKeyerActive = false; // a voice keyer message was started from the bars
     bool bPreviewFlag = false;      // the QSL card designer opens on its preview
+    // --- QSL card designer (designers/qsl/) ---
+    // The log window's request to show the card of one contact: its call and
+    // MainLog id, read by the designer's activation.
+    QString sCardRequestCall;
+    qint32 lCardRequestId = 0;
+    QString QSLTemplatesURL; // the maker's page of shared QSL templates
     bool pVoIPRegistered = false;
     bool pVoIPConnected = false;
     // --- DX tracker and band spotter (radio/tracker/) ---

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/core/zipbackup.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -37,7 +38,7 @@ QString goListPath(const Globals &g)
 }
 QString backupFolder(const Globals &g)
 {
-    return g.DataPath + QStringLiteral("/Backup");
+    return ProgramBackupFolder(g.DataPath);
 }
 QString webClusterUrl(const Globals &)
 {
@@ -67,6 +68,10 @@ QString velorinUrl(const Globals &g)
 {
     const QString host = g.StationSiteHost.isEmpty() ? DefaultStationSiteHost() : g.StationSiteHost;
     return QStringLiteral("https://") + host + QLatin1Char('/');
+}
+QString qslTemplatesUrl(const Globals &g)
+{
+    return velorinUrl(g) + QStringLiteral("qsltemplates");
 }
 QString eqslParms(const Globals &g)
 {
@@ -692,12 +697,12 @@ const SettingKey Table[] = {
     {.position = 446, .key = "LogStartTimeType", .kind = K::Int32, .defaultText = "2", .field = F(qint32, LogStartTimeType)},
     {.position = 447, .key = "NotepadParms", .kind = K::Text, .defaultText = "", .field = F(QString, NotepadParms)},
     // Outside programs
-    {.position = 448, .key = "MixWParms", .kind = K::Text, .defaultText = "c:\\program files (x86)\\mixw\\mixw3.exe", .field = F(QString, MixWParms)},
-    {.position = 449, .key = "ExtParms", .kind = K::Text, .defaultText = "c:\\windows\\notepad.exe", .field = F(QString, ExtParms)},
+    {.position = 448, .key = "MixWParms", .kind = K::Text, .defaultText = "", .field = F(QString, MixWParms)},
+    {.position = 449, .key = "ExtParms", .kind = K::Text, .defaultText = "", .field = F(QString, ExtParms)},
     {.position = 450, .key = "ExtParmsTip", .kind = K::Text, .defaultText = "Program 1", .field = F(QString, ExtParmsTip)},
-    {.position = 451, .key = "Ext1Parms", .kind = K::Text, .defaultText = "c:\\windows\\notepad.exe", .field = F(QString, Ext1Parms)},
+    {.position = 451, .key = "Ext1Parms", .kind = K::Text, .defaultText = "", .field = F(QString, Ext1Parms)},
     {.position = 452, .key = "Ext1ParmsTip", .kind = K::Text, .defaultText = "Program 2", .field = F(QString, Ext1ParmsTip)},
-    {.position = 453, .key = "Ext2Parms", .kind = K::Text, .defaultText = "c:\\windows\\notepad.exe", .field = F(QString, Ext2Parms)},
+    {.position = 453, .key = "Ext2Parms", .kind = K::Text, .defaultText = "", .field = F(QString, Ext2Parms)},
     {.position = 454, .key = "Ext2ParmsTip", .kind = K::Text, .defaultText = "Program 3", .field = F(QString, Ext2ParmsTip)},
     {.position = 455, .key = "MixWEnabled", .kind = K::Boolean, .defaultText = "False", .field = F(bool, MixWEnabled)},
     {.position = 456, .key = "ExtEnabled", .kind = K::Boolean, .defaultText = "False", .field = F(bool, ExtEnabled)},
@@ -712,7 +717,7 @@ const SettingKey Table[] = {
     {.position = 465, .key = "CATAutoSwitch3", .kind = K::Boolean, .defaultText = "True", .field = F(bool, CATAutoSwitch3)},
     {.position = 466, .key = "MoveOutside", .kind = K::Text, .defaultText = "||", .field = F(QString, MoveOutside)},
     {.position = 467, .key = "FolderCycleFilter", .kind = K::Text, .defaultText = "", .field = F(QString, FolderCycleFilter)},
-    {.position = 468, .key = "DXAtlasParms", .kind = K::Text, .defaultText = "|N|Y|c:\\program files (x86)\\afreet\\dx atlas\\dxatlas.exe|", .field = F(QString, DXAtlasParms)},
+    {.position = 468, .key = "DXAtlasParms", .kind = K::Text, .defaultText = "|N|Y||", .field = F(QString, DXAtlasParms)},
     {.position = 469, .key = "SpeakControl", .kind = K::Text, .defaultText = "|", .field = F(QString, SpeakControl)},
     {.position = 470, .key = "SpeakGreeting", .kind = K::Text, .defaultText = nullptr, .field = F(QString, SpeakGreeting), .defaultFn = speakGreeting},
     // Radio server and network radios
@@ -798,6 +803,7 @@ const SettingKey Table[] = {
     {.position = 0, .key = "SpotFontBold", .kind = K::Boolean, .defaultText = "False", .field = F(bool, SpotFontBold), .role = Role::LoaderOnly},
     {.position = 0, .key = "SpotFontItalic", .kind = K::Boolean, .defaultText = "False", .field = F(bool, SpotFontItalic), .role = Role::LoaderOnly},
     {.position = 0, .key = "SpotWASCountyLookup", .kind = K::Boolean, .defaultText = "False", .field = F(bool, SpotWASCountyLookup), .role = Role::LoaderOnly},
+    {.position = 0, .key = "QSLTemplatesURL", .kind = K::Text, .defaultText = nullptr, .field = F(QString, QSLTemplatesURL), .role = Role::LoaderOnly, .defaultFn = qslTemplatesUrl},
     {.position = 0, .key = "SkinIndex", .kind = K::Int32, .defaultText = "0", .field = F(qint32, SkinIndex), .role = Role::LoaderOnly},};
 // clang-format on
 

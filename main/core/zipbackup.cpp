@@ -22,6 +22,11 @@
 
 namespace velorin {
 
+QString ProgramBackupFolder(const QString &dataPath)
+{
+    return dataPath + QStringLiteral("/Backup");
+}
+
 QString BackupArchiveName(const QString &logbookFile)
 {
     return QFileInfo(logbookFile).completeBaseName() + QStringLiteral(".zip");

@@ -7,6 +7,9 @@
 
 namespace velorin {
 
+// The data folder's own backup folder: backups and restores go there.
+QString ProgramBackupFolder(const QString &dataPath);
+
 // A backup archive is named after the logbook file and the other way round:
 // "My.Log.db" <-> "My.Log.zip" (the name up to its last ".").
 QString BackupArchiveName(const QString &logbookFile);

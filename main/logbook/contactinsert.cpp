@@ -39,7 +39,95 @@ QHash<QString, ColumnInfo> MainLogColumns(const QSqlDatabase &db)
     return out;
 }
 
+// The row's columns as the table spells them, texts cut to their sizes;
+// false (with the column at fault) for a column the table lacks.
+bool PrepareColumns(const QHash<QString, ColumnInfo> &columns, const ContactRow &row,
+                    const QStringList &uncut, QStringList &names, QVariantList &values,
+                    InsertResult &r)
+{
+    for (const auto &[name, value] : row) {
+        const auto it = columns.constFind(name.toLower());
+        if (it == columns.constEnd()) {
+            r.error = QStringLiteral("MainLog has no column %1.").arg(name);
+            r.column = name;
+            return false;
+        }
+        QVariant v = value;
+        if (it->textSize > 0 && v.typeId() == QMetaType::QString &&
+            !uncut.contains(name, Qt::CaseInsensitive))
+            v = v.toString().left(it->textSize);
+        names << QuoteIdentifier(it->name);
+        values << v;
+    }
+    return true;
+}
+
 } // namespace
+
+InsertResult InsertContactRow(const QSqlDatabase &db, const ContactRow &row,
+                              const QStringList &uncut)
+{
+    InsertResult r;
+    const QHash<QString, ColumnInfo> columns = MainLogColumns(db);
+    if (columns.isEmpty()) {
+        r.error = QStringLiteral("The logbook has no table MainLog.");
+        return r;
+    }
+    QStringList names;
+    QVariantList values;
+    if (!PrepareColumns(columns, row, uncut, names, values, r))
+        return r;
+    QSqlQuery q(db);
+    const QString sql =
+        names.isEmpty()
+            ? QStringLiteral("INSERT INTO MainLog DEFAULT VALUES")
+            : QStringLiteral("INSERT INTO MainLog (%1) VALUES (%2)")
+                  .arg(names.join(QLatin1Char(',')),
+                       QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+    bool ok = q.prepare(sql);
+    for (int i = 0; ok && i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    ok = ok && q.exec();
+    if (!ok) {
+        r.error = q.lastError().text();
+        return r;
+    }
+    r.id = q.lastInsertId().toLongLong();
+    return r;
+}
+
+InsertResult UpdateContactRow(const QSqlDatabase &db, qint64 id, const ContactRow &row)
+{
+    InsertResult r;
+    const QHash<QString, ColumnInfo> columns = MainLogColumns(db);
+    QStringList names;
+    QVariantList values;
+    if (columns.isEmpty()) {
+        r.error = QStringLiteral("The logbook has no table MainLog.");
+        return r;
+    }
+    if (!PrepareColumns(columns, row, {}, names, values, r))
+        return r;
+    if (names.isEmpty()) {
+        r.id = id;
+        return r;
+    }
+    for (QString &n : names)
+        n += QStringLiteral(" = ?");
+    QSqlQuery q(db);
+    bool ok = q.prepare(
+        QStringLiteral("UPDATE MainLog SET %1 WHERE id = ?").arg(names.join(QLatin1Char(','))));
+    int i = 0;
+    for (; ok && i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    q.bindValue(i, id);
+    if (!ok || !q.exec()) {
+        r.error = q.lastError().text();
+        return r;
+    }
+    r.id = id;
+    return r;
+}
 
 InsertResult InsertContact(const QString &logbookPath, const ContactRow &row,
                            const QStringList &uncut)
@@ -51,54 +139,17 @@ InsertResult InsertContact(const QString &logbookPath, const ContactRow &row,
         return r;
     }
     QSqlDatabase db = conn.db();
-    const QHash<QString, ColumnInfo> columns = MainLogColumns(db);
-    if (columns.isEmpty()) {
-        r.error = QStringLiteral("The logbook has no table MainLog.");
-        return r;
-    }
-    QStringList names, marks;
-    QVariantList values;
-    for (const auto &[name, value] : row) {
-        const auto it = columns.constFind(name.toLower());
-        if (it == columns.constEnd()) {
-            r.error = QStringLiteral("MainLog has no column %1.").arg(name);
-            r.column = name;
-            return r;
-        }
-        QVariant v = value;
-        if (it->textSize > 0 && v.typeId() == QMetaType::QString &&
-            !uncut.contains(name, Qt::CaseInsensitive))
-            v = v.toString().left(it->textSize);
-        names << QuoteIdentifier(it->name);
-        marks << QStringLiteral("?");
-        values << v;
-    }
     if (!db.transaction()) {
         r.error = db.lastError().text();
         return r;
     }
-    QSqlQuery q(db);
-    const QString sql = names.isEmpty()
-                            ? QStringLiteral("INSERT INTO MainLog DEFAULT VALUES")
-                            : QStringLiteral("INSERT INTO MainLog (%1) VALUES (%2)")
-                                  .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    bool ok = q.prepare(sql);
-    for (int i = 0; ok && i < values.size(); ++i)
-        q.bindValue(i, values.at(i));
-    ok = ok && q.exec();
-    const qint64 id = ok ? q.lastInsertId().toLongLong() : -1;
-    if (!ok)
-        r.error = q.lastError().text();
-    q.finish();
-    if (ok && !db.commit()) {
-        ok = false;
+    r = InsertContactRow(db, row, uncut);
+    if (r.ok() && !db.commit()) {
+        r.id = -1;
         r.error = db.lastError().text();
     }
-    if (!ok) {
+    if (!r.ok())
         db.rollback();
-        return r;
-    }
-    r.id = id;
     return r;
 }
 

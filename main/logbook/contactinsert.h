@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <utility>
 
+class QSqlDatabase;
+
 namespace velorin {
 
 // One new MainLog row: column name (any letter case) and value. A text
@@ -26,6 +28,13 @@ struct InsertResult
 // column).
 InsertResult InsertContact(const QString &logbookPath, const ContactRow &row,
                            const QStringList &uncut = {});
+
+// The same for a caller that holds the transaction on its own connection.
+InsertResult InsertContactRow(const QSqlDatabase &db, const ContactRow &row,
+                              const QStringList &uncut = {});
+// Overwrites the named columns of row `id` (texts cut to their sizes), in
+// the caller's transaction; `id` in the result when written.
+InsertResult UpdateContactRow(const QSqlDatabase &db, qint64 id, const ContactRow &row);
 
 // The defined size of a text column of MainLog in characters, 0 for columns
 // without one (numbers, dates, memo) or unknown columns.

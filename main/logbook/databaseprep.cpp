@@ -4,6 +4,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/zipbackup.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/logoperations.h"
@@ -102,14 +103,15 @@ QString ConfiguredLogbookPath(const Globals &g)
 
 QString PendingRestorePath(const QString &dataPath, const QString &logbookPath)
 {
-    return dataPath + QStringLiteral("/backup/") + QFileInfo(logbookPath).completeBaseName() +
-           QStringLiteral(".db");
+    return ProgramBackupFolder(dataPath) + QLatin1Char('/') +
+           QFileInfo(logbookPath).completeBaseName() + QStringLiteral(".db");
 }
 
 bool CompletePendingRestore(const QString &dataPath, const QString &logbookPath,
                             const WarningSink &warn)
 {
-    const QString restore = PendingRestorePath(dataPath, logbookPath);
+    // An older run unpacked into "backup": a restore it left waiting counts too.
+    const QString restore = platform::FindPathAnyCase(PendingRestorePath(dataPath, logbookPath));
     if (!QFileInfo::exists(restore))
         return false;
     const auto fail = [&warn](const QString &text) {

@@ -1,5 +1,7 @@
 #include "main/logbook/mainlogdates.h"
 
+#include "main/core/textencoders.h"
+
 #include <QLocale>
 #include <QTimeZone>
 
@@ -15,6 +17,18 @@ QString MainLogDateTimeText(const QDateTime &when)
 QString MainLogDateText(const QDate &date)
 {
     return date.isValid() ? date.toString(Qt::ISODate) : QString();
+}
+
+ShownContactTime ShowContactTime(const QString &stored, qint32 dateStyle, bool useLocalTime,
+                                 double utcOffsetHours)
+{
+    QDateTime t = ParseMainLogDateTime(stored);
+    if (!t.isValid())
+        return {};
+    if (useLocalTime)
+        t = t.addSecs(qint64(utcOffsetHours * 3600));
+    return {FormatDateByStyle(t.date(), dateStyle, QLocale::c()),
+            t.toString(QStringLiteral("HHmm"))};
 }
 
 QDateTime ParseMainLogDateTime(const QString &text)

@@ -16,6 +16,16 @@ QString MainLogDateText(const QDate &date);
 // date functions write) as a UTC date and time; invalid when it is neither.
 QDateTime ParseMainLogDateTime(const QString &text);
 
+// A stored date and time as the program shows it: the date in the
+// operator's date style and the time as "HHmm", moved to local time when
+// times are shown local. Both empty when the text cannot be read.
+struct ShownContactTime
+{
+    QString date, time;
+};
+ShownContactTime ShowContactTime(const QString &stored, qint32 dateStyle, bool useLocalTime,
+                                 double utcOffsetHours);
+
 // A date as the operator types it or a date style shows it: "17 Dec 2026",
 // "Dec 17 2026", "12/17/2026", "17 December 2026", "2026-12-17". Invalid
 // when the text is none of these.

@@ -101,128 +101,184 @@ QList<ColumnInfo> TableColumns(const QString &databasePath, const QString &table
     return c.isOpen() ? Columns(c.db(), table) : QList<ColumnInfo>{};
 }
 
-bool AddTableField(const QString &databasePath, const QString &table, const QString &column,
-                   int typeCode, int size)
+SchemaUpgrade::SchemaUpgrade(const QString &databasePath)
+    : m_connection(std::make_unique<DbConnection>(databasePath))
 {
-    DbConnection c(databasePath);
-    if (!c.isOpen())
+    // One transaction for the whole upgrade: one sync to disk, not one per column.
+    m_inTransaction = m_connection->isOpen() && m_connection->db().transaction();
+}
+
+SchemaUpgrade::~SchemaUpgrade()
+{
+    commit();
+}
+
+bool SchemaUpgrade::isOpen() const
+{
+    return m_connection->isOpen();
+}
+
+bool SchemaUpgrade::commit()
+{
+    if (!m_inTransaction)
         return false;
-    QSqlDatabase db = c.db();
-    const QList<ColumnInfo> columns = Columns(db, table);
-    if (columns.isEmpty())
+    m_inTransaction = false;
+    QSqlDatabase db = m_connection->db();
+    if (db.commit())
+        return true;
+    TraceAlways(QStringLiteral("Database upgrade not stored: ") + db.lastError().text());
+    db.rollback();
+    return false;
+}
+
+const QList<ColumnInfo> &SchemaUpgrade::columns(const QString &table)
+{
+    const QString key = table.toLower();
+    auto it = m_columns.find(key);
+    if (it == m_columns.end())
+        it = m_columns.insert(key,
+                              isOpen() ? Columns(m_connection->db(), table) : QList<ColumnInfo>{});
+    return *it;
+}
+
+// Each step in a savepoint of its own: a failed step leaves the others.
+bool SchemaUpgrade::step(const QString &table, const std::function<bool(QSqlDatabase &)> &change)
+{
+    if (!m_inTransaction)
+        return false;
+    QSqlDatabase db = m_connection->db();
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SAVEPOINT upgrade_step")))
+        return false;
+    const bool ok = change(db);
+    if (!ok)
+        q.exec(QStringLiteral("ROLLBACK TO upgrade_step"));
+    q.exec(QStringLiteral("RELEASE upgrade_step"));
+    m_columns.remove(table.toLower()); // read again when next asked
+    return ok;
+}
+
+bool SchemaUpgrade::addField(const QString &table, const QString &column, int typeCode, int size)
+{
+    const QList<ColumnInfo> cols = columns(table);
+    if (cols.isEmpty())
         return false; // no such table: nothing was added
     const QString declaration = ColumnDeclaration(typeCode, size);
-    const int at = IndexOfColumn(columns, column);
+    const int at = IndexOfColumn(cols, column);
     if (at >= 0 && !(at >= 63 && column.compare(QLatin1String("AnnounceDestination"),
                                                 Qt::CaseInsensitive) == 0))
         return false;
-    if (!db.transaction())
-        return false;
-    bool ok;
-    if (at >= 0) {
-        // Move the rule column to the end with the new type; numbers carry over.
-        ok = ReplaceColumn(
-            db, table, columns[at].name, declaration,
-            QStringLiteral("CASE WHEN CAST({v} AS INTEGER) = {v} THEN CAST({v} AS INTEGER) END"));
-    } else {
+    const QString existing = at >= 0 ? cols[at].name : QString();
+    const bool added = step(table, [&](QSqlDatabase &db) {
+        if (at >= 0) {
+            // Move the rule column to the end with the new type; numbers carry over.
+            return ReplaceColumn(db, table, existing, declaration,
+                                 QStringLiteral("CASE WHEN CAST({v} AS INTEGER) = {v} THEN "
+                                                "CAST({v} AS INTEGER) END"));
+        }
         QSqlQuery q(db);
-        ok = q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                        .arg(QuoteIdentifier(table), QuoteIdentifier(column), declaration));
+        const bool ok =
+            q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                       .arg(QuoteIdentifier(table), QuoteIdentifier(column), declaration));
         if (!ok)
             DebugTrace(QStringLiteral("AddTableField ") + table + QLatin1Char('.') + column +
                        QStringLiteral(": ") + q.lastError().text());
+        return ok;
+    });
+    // A plain addition ends the list as written; a moved column is read again.
+    if (added && at < 0) {
+        QList<ColumnInfo> now = cols;
+        now.append({column, declaration});
+        m_columns.insert(table.toLower(), now);
     }
-    if (!ok || !db.commit()) {
-        db.rollback();
-        return false;
-    }
-    return true;
+    return added;
 }
 
-void SetAllowZeroLength(const QString &databasePath, const QString &table, const QString &column)
+bool SchemaUpgrade::alterField(const QString &table, const QString &column, const QString &typeWord,
+                               const QString &sizeText)
 {
-    // SQLite has no zero-length flag: its text columns take empty text as they are.
-    Q_UNUSED(databasePath);
-    Q_UNUSED(table);
-    Q_UNUSED(column);
+    const QList<ColumnInfo> cols = columns(table);
+    const int at = IndexOfColumn(cols, column);
+    if (at < 0)
+        return true;
+    const int size = sizeText.trimmed().isEmpty() ? -1 : sizeText.trimmed().toInt();
+    if (DeclaredSize(cols[at].declaration) == size)
+        return true;
+    const QString declaration =
+        size < 0 ? typeWord : QStringLiteral("%1(%2)").arg(typeWord).arg(size);
+    const QString name = cols[at].name;
+    return step(table, [&](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        // A work table of that name is the program's own, left by an older run.
+        q.exec(QStringLiteral("DROP TABLE IF EXISTS main.\"temp\""));
+        if (size > 0) {
+            // SQLite keeps longer values as they are; say so, as none is cut.
+            q.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE length(%2) > ?")
+                          .arg(QuoteIdentifier(table), QuoteIdentifier(name)));
+            q.addBindValue(size);
+            if (q.exec() && q.next() && q.value(0).toInt() > 0)
+                TraceAlways(
+                    QStringLiteral("%1.%2: %3 values are longer than %4 characters and were kept")
+                        .arg(table, name)
+                        .arg(q.value(0).toInt())
+                        .arg(size));
+        }
+        return ReplaceColumn(db, table, name, declaration, QStringLiteral("{v}"));
+    });
+}
+
+bool AddTableField(const QString &databasePath, const QString &table, const QString &column,
+                   int typeCode, int size)
+{
+    SchemaUpgrade upgrade(databasePath);
+    return upgrade.addField(table, column, typeCode, size) && upgrade.commit();
 }
 
 bool AlterTableField(const QString &databasePath, const QString &table, const QString &column,
                      const QString &typeWord, const QString &sizeText)
 {
-    DbConnection c(databasePath);
-    if (!c.isOpen())
+    SchemaUpgrade upgrade(databasePath);
+    if (!upgrade.isOpen())
         return false;
-    QSqlDatabase db = c.db();
-    const QList<ColumnInfo> columns = Columns(db, table);
-    const int at = IndexOfColumn(columns, column);
-    if (at < 0)
-        return true;
-    const int size = sizeText.trimmed().isEmpty() ? -1 : sizeText.trimmed().toInt();
-    if (DeclaredSize(columns[at].declaration) == size)
-        return true;
-    const QString declaration =
-        size < 0 ? typeWord : QStringLiteral("%1(%2)").arg(typeWord).arg(size);
-    if (!db.transaction())
-        return false;
-    QSqlQuery q(db);
-    // A work table of that name is the program's own, left by an older run.
-    q.exec(QStringLiteral("DROP TABLE IF EXISTS main.\"temp\""));
-    if (size > 0) {
-        // SQLite keeps longer values as they are; say so, as none is cut.
-        q.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE length(%2) > ?")
-                      .arg(QuoteIdentifier(table), QuoteIdentifier(columns[at].name)));
-        q.addBindValue(size);
-        if (q.exec() && q.next() && q.value(0).toInt() > 0)
-            TraceAlways(
-                QStringLiteral("%1.%2: %3 values are longer than %4 characters and were kept")
-                    .arg(table, columns[at].name)
-                    .arg(q.value(0).toInt())
-                    .arg(size));
-    }
-    if (!ReplaceColumn(db, table, columns[at].name, declaration, QStringLiteral("{v}")) ||
-        !db.commit()) {
-        db.rollback();
-        return false;
-    }
-    return true;
+    return upgrade.alterField(table, column, typeWord, sizeText) && upgrade.commit();
 }
 
 void UpdateLogbookFields(const QString &logbookPath)
 {
-    const QString &p = logbookPath;
-    const QString mainLog = QStringLiteral("MainLog");
-    const QString logList = QStringLiteral("LogList");
-    const QString logConfig = QStringLiteral("LogConfig");
-    AddTableField(p, mainLog, QStringLiteral("live_audio"), TypeMemo, 0);
-    AddTableField(p, mainLog, QStringLiteral("YL"), TypeYesNo, 0);
-    AddTableField(p, logList, QStringLiteral("Notes"), TypeMemo, 0);
-    AddTableField(p, logList, QStringLiteral("Notes1"), TypeMemo, 0);
-    AddTableField(p, logList, QStringLiteral("Notes2"), TypeMemo, 0);
-    AddTableField(p, logList, QStringLiteral("MixWPath"), TypeText, 100);
-    AddTableField(p, logList, QStringLiteral("LogCall"), TypeText, 20);
-    AddTableField(p, logList, QStringLiteral("LogName"), TypeText, 0);
-    AddTableField(p, logList, QStringLiteral("AllLogs"), TypeYesNo, 0);
-    AddTableField(p, logConfig, QStringLiteral("ImageView"), TypeYesNo, 0);
-    AddTableField(p, logConfig, QStringLiteral("FlagView"), TypeYesNo, 0);
-    AddTableField(p, logConfig, QStringLiteral("AudioView"), TypeYesNo, 0);
-    AddTableField(p, logConfig, QStringLiteral("GridOdd"), TypeLong, 0);
-    AddTableField(p, logConfig, QStringLiteral("YL"), TypeYesNo, 0);
-    AddTableField(p, logConfig, QStringLiteral("YLShow"), TypeYesNo, 0);
-    AddTableField(p, logConfig, QStringLiteral("YLLine"), TypeByte, 0);
-    for (const char *label : {"NotesLab", "Notes1Lab", "Notes2Lab"})
-        if (AddTableField(p, logList, QLatin1String(label), TypeText, 50))
-            SetAllowZeroLength(p, logList, QLatin1String(label));
-    for (const char *column : {"qsl_received", "amplifier", "qsl_sent"})
-        SetAllowZeroLength(p, mainLog, QLatin1String(column));
-    AlterTableField(p, mainLog, QStringLiteral("qsl_address"), QStringLiteral("TEXT"),
-                    QStringLiteral("200"));
-    AlterTableField(p, mainLog, QStringLiteral("state"), QStringLiteral("TEXT"),
-                    QStringLiteral("3"));
-    AddTableField(p, QStringLiteral("awardlink"), QStringLiteral("log_name"), TypeText, 50);
-    AddContactFieldsTable(p);
-    EnsureLogbookIndexes(p);
-    UseWriteAheadLog(p);
+    {
+        SchemaUpgrade u(logbookPath);
+        const QString mainLog = QStringLiteral("MainLog");
+        const QString logList = QStringLiteral("LogList");
+        const QString logConfig = QStringLiteral("LogConfig");
+        u.addField(mainLog, QStringLiteral("live_audio"), TypeMemo, 0);
+        u.addField(mainLog, QStringLiteral("YL"), TypeYesNo, 0);
+        u.addField(logList, QStringLiteral("Notes"), TypeMemo, 0);
+        u.addField(logList, QStringLiteral("Notes1"), TypeMemo, 0);
+        u.addField(logList, QStringLiteral("Notes2"), TypeMemo, 0);
+        u.addField(logList, QStringLiteral("MixWPath"), TypeText, 100);
+        u.addField(logList, QStringLiteral("LogCall"), TypeText, 20);
+        u.addField(logList, QStringLiteral("LogName"), TypeText, 0);
+        u.addField(logList, QStringLiteral("AllLogs"), TypeYesNo, 0);
+        u.addField(logConfig, QStringLiteral("ImageView"), TypeYesNo, 0);
+        u.addField(logConfig, QStringLiteral("FlagView"), TypeYesNo, 0);
+        u.addField(logConfig, QStringLiteral("AudioView"), TypeYesNo, 0);
+        u.addField(logConfig, QStringLiteral("GridOdd"), TypeLong, 0);
+        u.addField(logConfig, QStringLiteral("YL"), TypeYesNo, 0);
+        u.addField(logConfig, QStringLiteral("YLShow"), TypeYesNo, 0);
+        u.addField(logConfig, QStringLiteral("YLLine"), TypeByte, 0);
+        // Empty text is always accepted by SQLite's text columns (the labels
+        // and the QSL and amplifier fields need nothing more).
+        for (const char *label : {"NotesLab", "Notes1Lab", "Notes2Lab"})
+            u.addField(logList, QLatin1String(label), TypeText, 50);
+        u.alterField(mainLog, QStringLiteral("qsl_address"), QStringLiteral("TEXT"),
+                     QStringLiteral("200"));
+        u.alterField(mainLog, QStringLiteral("state"), QStringLiteral("TEXT"), QStringLiteral("3"));
+        u.addField(QStringLiteral("awardlink"), QStringLiteral("log_name"), TypeText, 50);
+    }
+    AddContactFieldsTable(logbookPath);
+    EnsureLogbookIndexes(logbookPath);
+    RestoreBuiltInStyleLines(logbookPath);
+    UseWriteAheadLog(logbookPath);
 }
 
 bool UseWriteAheadLog(const QString &databasePath)
@@ -254,6 +310,55 @@ bool AddContactFieldsTable(const QString &logbookPath)
     return true;
 }
 
+bool RestoreBuiltInStyleLines(const QString &logbookPath)
+{
+    DbConnection c(logbookPath);
+    if (!c.isOpen())
+        return false;
+    QSqlDatabase db = c.db();
+    QStringList lines;
+    for (const ColumnInfo &column : Columns(db, QStringLiteral("LogConfig")))
+        if (column.name.endsWith(QLatin1String("Line"), Qt::CaseInsensitive))
+            lines << QuoteIdentifier(column.name);
+    if (lines.isEmpty())
+        return false;
+    // Line 0 is no line of the entry area: a built-in style whose every given
+    // line is 0 was written over by an editor that read its empty lines as 0.
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT %1 FROM LogConfig WHERE style_name = ? COLLATE NOCASE")
+                  .arg(lines.join(QStringLiteral(", "))));
+    q.addBindValue(QStringLiteral("All Fields"));
+    if (!q.exec() || !q.next())
+        return false;
+    int zeros = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QVariant v = q.value(i);
+        if (v.isNull())
+            continue;
+        if (v.toInt() != 0)
+            return false;
+        ++zeros;
+    }
+    q.finish();
+    if (zeros == 0)
+        return false;
+    QStringList sets;
+    for (const QString &line : std::as_const(lines))
+        sets << line + QStringLiteral(" = NULL");
+    QSqlQuery u(db);
+    u.prepare(QStringLiteral("UPDATE LogConfig SET %1 WHERE style_name = ? COLLATE NOCASE")
+                  .arg(sets.join(QStringLiteral(", "))));
+    u.addBindValue(QStringLiteral("All Fields"));
+    if (!u.exec()) {
+        TraceAlways(QStringLiteral("The style 'All Fields' could not get its arrangement back: ") +
+                    u.lastError().text());
+        return false;
+    }
+    TraceAlways(QStringLiteral("The style 'All Fields' had every line at 0; its built-in "
+                               "arrangement is back"));
+    return true;
+}
+
 void EnsureLogbookIndexes(const QString &logbookPath)
 {
     DbConnection c(logbookPath);
@@ -266,6 +371,10 @@ void EnsureLogbookIndexes(const QString &logbookPath)
         DebugTrace(QStringLiteral("EnsureLogbookIndexes: ") + q.lastError().text());
     // The award tables find an entity's contacts and a slot's links by these.
     if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS MainLog_dxcc ON MainLog (dxcc)")))
+        DebugTrace(QStringLiteral("EnsureLogbookIndexes: ") + q.lastError().text());
+    // The WAS status and award find a state's contacts of an entity.
+    if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS MainLog_dxcc_state ON MainLog (dxcc, "
+                               "state COLLATE NOCASE)")))
         DebugTrace(QStringLiteral("EnsureLogbookIndexes: ") + q.lastError().text());
     if (TableExists(c.db(), QStringLiteral("AwardLink")) &&
         !q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS AwardLink_AwardRef ON AwardLink "
@@ -282,54 +391,46 @@ DatabaseFieldsResult UpdateDatabaseFields(const QString &spotListPath, const QSt
         const char *column;
         int type;
         int size;
-        bool allowEmptyNext;
     };
     static const Step steps[] = {
-        {true, "response", "AudioFile", TypeText, 100, false},
-        {true, "tempspot", "DXBearing", TypeLong, 0, false},
-        {true, "tempspot", "DXGrid", TypeText, 10, true},
-        {true, "tempspot", "IOTA", TypeText, 10, true},
-        {true, "spots", "LoTWOK", TypeText, 1, false},
-        {true, "tempspot", "LoTWOK", TypeText, 1, false},
-        {true, "spots", "DXBearing", TypeLong, 0, false},
-        {true, "spots", "DXGrid", TypeText, 10, true},
-        {true, "spots", "State", TypeText, 30, true},
-        {true, "spots", "County", TypeText, 30, true},
-        {true, "spots", "QSX", TypeLong, 0, false},
-        {true, "spots", "Zone", TypeText, 20, true},
-        {true, "spots", "Prefix", TypeText, 10, true},
-        {true, "spots", "SpotterCont", TypeText, 50, false},
-        {true, "spots", "DXDistance", TypeLong, 0, false},
-        {true, "spots", "IOTA", TypeText, 10, true},
-        {false, "LogConfig", "GridFore", TypeLong, 0, false},
-        {false, "LogConfig", "GridBack", TypeLong, 0, false},
-        {false, "LogList", "DXSMNote", TypeMemo, 0, false},
-        {false, "LogList", "ALNote", TypeMemo, 0, false},
+        {true, "response", "AudioFile", TypeText, 100},
+        {true, "tempspot", "DXBearing", TypeLong, 0},
+        {true, "tempspot", "DXGrid", TypeText, 10},
+        {true, "tempspot", "IOTA", TypeText, 10},
+        {true, "spots", "LoTWOK", TypeText, 1},
+        {true, "tempspot", "LoTWOK", TypeText, 1},
+        {true, "spots", "DXBearing", TypeLong, 0},
+        {true, "spots", "DXGrid", TypeText, 10},
+        {true, "spots", "State", TypeText, 30},
+        {true, "spots", "County", TypeText, 30},
+        {true, "spots", "QSX", TypeLong, 0},
+        {true, "spots", "Zone", TypeText, 20},
+        {true, "spots", "Prefix", TypeText, 10},
+        {true, "spots", "SpotterCont", TypeText, 50},
+        {true, "spots", "DXDistance", TypeLong, 0},
+        {true, "spots", "IOTA", TypeText, 10},
+        {false, "LogConfig", "GridFore", TypeLong, 0},
+        {false, "LogConfig", "GridBack", TypeLong, 0},
+        {false, "LogList", "DXSMNote", TypeMemo, 0},
+        {false, "LogList", "ALNote", TypeMemo, 0},
     };
-    for (const Step &s : steps) {
-        const QString &path = s.spotList ? spotListPath : logbookPath;
-        AddTableField(path, QLatin1String(s.table), QLatin1String(s.column), s.type, s.size);
-        if (s.allowEmptyNext)
-            SetAllowZeroLength(path, QLatin1String(s.table), QLatin1String(s.column));
+    SchemaUpgrade spotList(spotListPath);
+    {
+        SchemaUpgrade logbook(logbookPath);
+        for (const Step &s : steps)
+            (s.spotList ? spotList : logbook)
+                .addField(QLatin1String(s.table), QLatin1String(s.column), s.type, s.size);
     }
     const QString response = QStringLiteral("response");
     DatabaseFieldsResult r;
-    r.condition11Added =
-        AddTableField(spotListPath, response, QStringLiteral("Condition11"), TypeText, 50);
-    AddTableField(spotListPath, response, QStringLiteral("Used11"), TypeYesNo, 0);
-    r.condition12Added =
-        AddTableField(spotListPath, response, QStringLiteral("Condition12"), TypeText, 50);
-    AddTableField(spotListPath, response, QStringLiteral("Used12"), TypeYesNo, 0);
-    r.condition13Added =
-        AddTableField(spotListPath, response, QStringLiteral("Condition13"), TypeText, 50);
-    AddTableField(spotListPath, response, QStringLiteral("Used13"), TypeYesNo, 0);
-    AddTableField(spotListPath, response, QStringLiteral("Action14"), TypeYesNo, 0);
-    AddTableField(spotListPath, response, QStringLiteral("AnnounceDestination"), TypeLong, 0);
-    SetAllowZeroLength(spotListPath, response, QStringLiteral("AudioFile"));
-    if (r.condition11Added)
-        for (const char *c : {"Condition11", "Condition12", "Condition13"})
-            SetAllowZeroLength(spotListPath, response, QLatin1String(c));
-    SetAllowZeroLength(spotListPath, QStringLiteral("spots"), QStringLiteral("SpotterCont"));
+    r.condition11Added = spotList.addField(response, QStringLiteral("Condition11"), TypeText, 50);
+    spotList.addField(response, QStringLiteral("Used11"), TypeYesNo, 0);
+    r.condition12Added = spotList.addField(response, QStringLiteral("Condition12"), TypeText, 50);
+    spotList.addField(response, QStringLiteral("Used12"), TypeYesNo, 0);
+    r.condition13Added = spotList.addField(response, QStringLiteral("Condition13"), TypeText, 50);
+    spotList.addField(response, QStringLiteral("Used13"), TypeYesNo, 0);
+    spotList.addField(response, QStringLiteral("Action14"), TypeYesNo, 0);
+    spotList.addField(response, QStringLiteral("AnnounceDestination"), TypeLong, 0);
     // The rule engine's marks on every spot, in the spot table and its
     // staging twin.
     static const std::pair<const char *, int> ruleFields[] = {
@@ -341,7 +442,8 @@ DatabaseFieldsResult UpdateDatabaseFields(const QString &spotListPath, const QSt
         {"age30", TypeYesNo},    {"age60", TypeYesNo}};
     for (const char *table : {"spots", "tempspot"})
         for (const auto &[column, type] : ruleFields)
-            AddTableField(spotListPath, QLatin1String(table), QLatin1String(column), type, 0);
+            spotList.addField(QLatin1String(table), QLatin1String(column), type, 0);
+    spotList.commit();
     // The band spotter reads the spots around a frequency on every redraw.
     if (DbConnection c(spotListPath); c.isOpen()) {
         QSqlQuery q(c.db());

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
+
+class QSqlDatabase;
 
 namespace velorin {
 
@@ -30,6 +35,36 @@ struct ColumnInfo
     QString declaration;
 };
 
+class DbConnection;
+
+// A run of column changes to one database on one connection, in one
+// transaction (committed by commit() or at the end), each change in a
+// savepoint of its own so a failed one leaves the others.
+class SchemaUpgrade
+{
+public:
+    explicit SchemaUpgrade(const QString &databasePath);
+    ~SchemaUpgrade();
+    SchemaUpgrade(const SchemaUpgrade &) = delete;
+    SchemaUpgrade &operator=(const SchemaUpgrade &) = delete;
+
+    bool isOpen() const;
+    // As AddTableField and AlterTableField below.
+    bool addField(const QString &table, const QString &column, int typeCode, int size);
+    bool alterField(const QString &table, const QString &column, const QString &typeWord,
+                    const QString &sizeText);
+    // Stores the changes; false when nothing could be stored.
+    bool commit();
+
+private:
+    const QList<ColumnInfo> &columns(const QString &table);
+    bool step(const QString &table, const std::function<bool(QSqlDatabase &)> &change);
+
+    std::unique_ptr<DbConnection> m_connection;
+    QHash<QString, QList<ColumnInfo>> m_columns; // by lower-case table name
+    bool m_inTransaction = false;
+};
+
 // The table's columns in order; empty when the table cannot be read.
 QList<ColumnInfo> TableColumns(const QString &databasePath, const QString &table);
 
@@ -39,10 +74,6 @@ QList<ColumnInfo> TableColumns(const QString &databasePath, const QString &table
 // with the new type, its values converted where they can be.
 bool AddTableField(const QString &databasePath, const QString &table, const QString &column,
                    int typeCode, int size);
-
-// Empty text is always accepted by SQLite text columns; kept for the
-// upgrade lists, it only checks that the column is there.
-void SetAllowZeroLength(const QString &databasePath, const QString &table, const QString &column);
 
 // Gives an existing column a new declared type and size, in one
 // transaction and with every value kept; the column moves to the end of
@@ -55,6 +86,10 @@ bool AlterTableField(const QString &databasePath, const QString &table, const QS
 // without a column of their own (AdifFields) and puts the logbook in WAL
 // mode.
 void UpdateLogbookFields(const QString &logbookPath);
+
+// Gives the built-in style "All Fields" its built-in arrangement back when
+// every line it gives is 0 (no line of the entry area). True when it did.
+bool RestoreBuiltInStyleLines(const QString &logbookPath);
 
 // The logbook keeps a write-ahead log: readers (the grid, look-ups) go on
 // while an import or a bulk change writes, and a writer waits only for the

@@ -7,6 +7,7 @@
 #include "main/core/frequency.h"
 #include "main/core/settingsstore.h"
 #include "main/core/speechtext.h"
+#include "main/core/spotretest.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/contactinsert.h"
@@ -852,8 +853,9 @@ void Form23::FillEntityBoxes(const QString &callIn)
     if (callIn.trimmed().isEmpty() || callIn.contains(QLatin1Char('*')) || !m_s.pellum)
         return;
     calldata::PellumControl &p = *m_s.pellum;
-    QString call = m_call->text();
-    call.remove(QLatin1Char('*'));
+    // The call asked about: a grid row moved into the entry by the keyboard
+    // has not reached the call box yet.
+    const QString call = callIn.trimmed();
     const double lat = p.GetQuickPrefixLatitude(call).toDouble();
     const double lon = p.GetQuickPrefixLongitude(call).toDouble();
     const int heading = int(
@@ -1622,15 +1624,7 @@ void Form23::PellumControl1_WebStatus(const QString &status)
 
 void Form23::ResetSpotTested(const QString &call)
 {
-    if (!m_g.SpotListDb.isEmpty()) {
-        DbConnection conn(m_g.SpotListDb);
-        if (conn.isOpen() && TableExists(conn.db(), QStringLiteral("spots"))) {
-            QSqlQuery q(conn.db());
-            q.prepare(QStringLiteral("UPDATE spots SET tested = 0 WHERE dx = ?"));
-            q.addBindValue(call);
-            q.exec();
-        }
-    }
+    velorin::ResetSpotTested(m_g, m_g.SpotListDb, call);
 }
 
 void Form23::LogNextStation()

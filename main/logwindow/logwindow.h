@@ -81,7 +81,8 @@ public:
     void ClearEditBoxes();
     void StartContactTiming();
     void ResetContactTiming();
-    void UndoText();
+    // The main window's Edit and Find commands reach these by name.
+    Q_INVOKABLE void UndoText();
 
     // Radio events (the radio server's sink binds them).
     void bindRigServer(QObject *server);
@@ -102,11 +103,11 @@ public:
     bool MakeQuery(const QString &logName, bool qsoOnly, QString &call);
     void CallTree();
     void LogAllContacts();
-    void LogFindQSO();
-    void DoCopy();
-    void DoCut();
-    void DoPaste();
-    void DoTBDSelectAll();
+    Q_INVOKABLE void LogFindQSO();
+    Q_INVOKABLE void DoCopy();
+    Q_INVOKABLE void DoCut();
+    Q_INVOKABLE void DoPaste();
+    Q_INVOKABLE void DoTBDSelectAll();
 
     // The log style chooser's choice: the window and the current log take
     // the chosen style.
@@ -122,6 +123,10 @@ public:
     void resizeme();
     // The style of a log: its grid layout, colours and labels.
     void GetLogStyle(const QString &logName);
+    // The grid's "Photo" and "YL" columns: added at the end when missing, and
+    // then kept in the current style's stored layout.
+    void EnsurePhotoColumn();
+    void EnsureYLColumn();
     // The log font to the grid, the call box and the window; the style's
     // layout keeps it; the entry fields and the window are laid out again.
     void SetGridFont();
@@ -238,6 +243,7 @@ private:
     void placeHost();
     void readFrameSettings();
     void applyStyleLayout();
+    void ensureGridColumn(const QString &caption);
     void installKeyPreview();
     void EnterEditField(QWidget *box, QWidget *label);
     void entryAreaClicked(QMouseEvent *event);
@@ -365,6 +371,7 @@ private:
     EntryArrangement m_arrangement;
     QFont m_windowFont; // what the arrangement measures in
     bool m_placed = false;
+    bool m_openedOnLog = false; // the first activation has shown the log
     bool m_unloaded = false;
     bool m_defaultsIntoEmptyOnly = false;
 };

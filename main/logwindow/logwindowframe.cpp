@@ -297,6 +297,10 @@ void Form23::Form_QueryUnload()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    // A closed window does no more work until it is deleted: its clock
+    // would still act on settings changed since its last tick (and bring
+    // the outside bar back for panels that are going).
+    m_timer->stop();
     // Contacts cut and not yet pasted wait in the holding log: a close
     // leaves them there.
     m_g.LogAllContacts = true;
@@ -416,6 +420,8 @@ void Form23::applyStyleLayout()
         layout = BuiltInGridLayout();
     if (layout)
         m_grid->applyLayout(*layout);
+    EnsurePhotoColumn();
+    EnsureYLColumn();
     const std::optional<QVariantMap> row = LogStyleRow(m_g.LogbookPath, m_g.CurrentLogStyle);
     const StyleLook look = ReadStyleLook(row.value_or(QVariantMap{}));
     lEditColor = look.editColor;
@@ -427,6 +433,27 @@ void Form23::applyStyleLayout()
     QPalette p = m_area->palette();
     p.setColor(QPalette::Window, FromBgr(lEditColor));
     m_area->setPalette(p);
+}
+
+void Form23::EnsurePhotoColumn()
+{
+    ensureGridColumn(QStringLiteral("Photo"));
+}
+
+void Form23::EnsureYLColumn()
+{
+    ensureGridColumn(QStringLiteral("YL"));
+}
+
+// A column the grid lacked is added and kept in the style's stored layout.
+void Form23::ensureGridColumn(const QString &caption)
+{
+    if (!m_grid->addColumnIfMissing(caption))
+        return;
+    QString error;
+    if (!m_g.CurrentLogStyle.isEmpty() && !m_g.DataPath.isEmpty() &&
+        !m_layouts.store(m_g.CurrentLogStyle, m_grid->currentLayout(), &error))
+        trace(QStringLiteral("AL column err: ") + error);
 }
 
 void Form23::GetLogStyle(const QString &logName)
@@ -629,6 +656,10 @@ void Form23::entryAreaClicked(QMouseEvent *event)
 
 void Form23::Form_Activate()
 {
+    // An activation the window system queued before the close can arrive
+    // after it: a closed window takes no focus call and restarts no clock.
+    if (m_unloaded)
+        return;
     pAdvLogHasFocus = true;
     // Column moving never survives a switch of windows.
     if (m_grid->bMoveColumns)
@@ -670,6 +701,14 @@ void Form23::Form_Activate()
         setBoxText(QStringLiteral("Calltext"), focus);
         QString call = focus;
         MakeQuery(m_g.CurrentLogName, true, call);
+    }
+    // A window that opens on no call shows its log, not an empty grid.
+    if (!m_openedOnLog) {
+        m_openedOnLog = true;
+        const QString call = m_call->text().trimmed();
+        if (!m_grid->model().hasQuery() || call.isEmpty() ||
+            call.compare(QLatin1String("new"), Qt::CaseInsensitive) == 0)
+            m_grid->ShowCurrentLog();
     }
     m_g.NewFocusCallPending = false;
     bLoading = false;

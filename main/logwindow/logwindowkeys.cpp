@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTableView>
+#include <utility>
 
 namespace velorin {
 
@@ -57,11 +58,20 @@ protected:
         const int code = VirtualKey(*k);
         if (code == 0)
             return false;
+        // Esc that closed a dialog over the window comes up here: it is no
+        // Next Station (the window never saw it go down).
+        if (code == 27 && !k->isAutoRepeat()) {
+            if (down)
+                m_escapeDown = true;
+            else if (!std::exchange(m_escapeDown, false))
+                return false;
+        }
         return down ? m_w.Form_KeyDown(code, ShiftState(*k)) : m_w.Form_KeyUp(code, ShiftState(*k));
     }
 
 private:
     Form23 &m_w;
+    bool m_escapeDown = false;
 };
 
 } // namespace

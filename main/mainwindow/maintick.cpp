@@ -364,7 +364,9 @@ void MainTick::radioPane()
 
 void MainTick::frequencyPane()
 {
-    if (m_g.Rig.lFrequency <= 0)
+    // With no radio the Tuner's dial is no radio's frequency: the pane keeps
+    // saying that no radio reports one.
+    if (m_g.Rig.lFrequency <= 0 || m_g.Rig.sRigModel == QLatin1String("none"))
         return;
     const CurrentRadio &r = m_g.Rig;
     if (m_g.SpeakControl.contains(QLatin1String("|rs|")) &&

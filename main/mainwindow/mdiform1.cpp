@@ -182,8 +182,7 @@ void MDIForm1::runStages()
                                    "start with their first-run layout."));
     m_tick->s.bNoTimer = true;
     m_status->CreateStatusPanes();
-    if (QClipboard *clip = QGuiApplication::clipboard())
-        clip->clear();
+    // The clipboard is the desktop's: what the operator copied elsewhere stays.
     m_g.SpeechAvailable = true;
     m_connectorError = 0;
     m_firstActivationDone = false;
@@ -852,6 +851,14 @@ void MDIForm1::routeFrameCommands()
         QWidget *control = active ? active->focusWidget() : nullptr;
         if (active && CanSelectAll(active, control))
             SelectAllText(control);
+        // Then the log window's own Select All (its grid), inside or outside.
+        const QString form = activeFormName();
+        if (form == QLatin1String("Form23") || form == QLatin1String("Form85")) {
+            QWidget *host = this->opener().loadedForm(form);
+            QWidget *log = host ? host->findChild<QWidget *>(QStringLiteral("Form23")) : nullptr;
+            if (log)
+                QMetaObject::invokeMethod(log, "DoTBDSelectAll", Qt::DirectConnection);
+        }
     });
 }
 
@@ -935,6 +942,13 @@ void MDIForm1::changeEvent(QEvent *e)
     QMainWindow::changeEvent(e);
     if (e->type() != QEvent::WindowStateChange)
         return;
+    // The spectrum window freezes its display while the frame is minimized.
+    const bool wasMinimized =
+        static_cast<QWindowStateChangeEvent *>(e)->oldState() & Qt::WindowMinimized;
+    if (isMinimized() != wasMinimized) {
+        m_g.SpectrumFreezeRequest = isMinimized();
+        m_g.SpectrumThawRequest = !isMinimized();
+    }
     if (!isMinimized()) {
         lCurrentWindowState = windowState();
         return;

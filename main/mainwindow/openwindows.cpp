@@ -44,7 +44,7 @@ const std::array<ReopenEntry, ReopenEntryCount> &ReopenEntries()
 {
     static const std::array<ReopenEntry, ReopenEntryCount> entries = {{
         {"WorkedBeforeOpen", forms({"Form95"}), false, "Form95"},
-        {"QSLDesignerOpen", forms({"Form28"}), false, "Form28"},
+        {"QSLDesignerOpen", forms({"Form28"}), false, "OpenQslDesigner"},
         {"PacketOpen", forms({"Form3"}), false, "Form3"},
         {"TelnetOpen", forms({"Form64"}), false, "Form64"},
         {"TunerOpen", forms({"Form4", "Form83"}), false, "OpenTuner"},

@@ -6,6 +6,20 @@
 
 namespace velorin {
 
+namespace {
+
+// A web pane at or above the control (a page's own focus widget lies
+// inside the view); it offers "selectAll" to be reached without its module.
+QObject *WebPaneOf(const QWidget *control)
+{
+    for (const QWidget *w = control; w; w = w->parentWidget())
+        if (w->inherits("QWebEngineView"))
+            return const_cast<QWidget *>(w);
+    return nullptr;
+}
+
+} // namespace
+
 bool CanSelectAll(const QWidget *activeWindow, const QWidget *activeControl)
 {
     if (!activeWindow)
@@ -23,7 +37,7 @@ bool CanSelectAll(const QWidget *activeWindow, const QWidget *activeControl)
         return !rich->document()->isEmpty();
     if (const auto *plain = qobject_cast<const QPlainTextEdit *>(activeControl))
         return !plain->document()->isEmpty();
-    return name == QLatin1String("Form7");
+    return name == QLatin1String("Form7") || WebPaneOf(activeControl);
 }
 
 void SelectAllText(QWidget *control)
@@ -34,6 +48,8 @@ void SelectAllText(QWidget *control)
         plain->selectAll();
     else if (auto *line = qobject_cast<QLineEdit *>(control))
         line->selectAll();
+    else if (QObject *pane = WebPaneOf(control))
+        QMetaObject::invokeMethod(pane, "selectAll");
     else
         return;
     control->setFocus();

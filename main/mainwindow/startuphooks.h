@@ -111,6 +111,11 @@ struct StartupHooks
     std::function<void(const QString &text)> voiceSpeak;
     // Stops speech at once: the text, the queue, the spot announcements.
     std::function<void()> voicePurge;
+    // The log sync with the station web site (change type "1" to "4"); the
+    // number of contacts the site answered with comes to `done` (0 when
+    // nothing came). Syncs run one at a time, off the window thread.
+    std::function<void(const QString &changeType, std::function<void(int contacts)> done)>
+        getSyncLog;
     // The open spot manager stops its clip (speech purged), and lists
     // again after the watch list changed (a pop-up click).
     std::function<void()> stopSpotManagerWave;

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QStyle>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyleFactory>
 #include <stdexcept>
 

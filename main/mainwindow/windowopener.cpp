@@ -41,6 +41,20 @@ QRect PlaceOnVisibleArea(const QRect &wanted, const QList<QRect> &areas, const Q
     return r;
 }
 
+namespace {
+
+// The window a host holds: the sub-window's widget or the outside twin's one.
+QWidget *ContentOf(QWidget *host)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(host))
+        return sub->widget();
+    if (host && host->layout() && host->layout()->count() > 0)
+        return host->layout()->itemAt(0)->widget();
+    return nullptr;
+}
+
+} // namespace
+
 WindowOpener::WindowOpener(Globals &g, QMdiArea *mdi, QObject *parent)
     : QObject(parent), m_g(g), m_mdi(mdi)
 {}
@@ -229,14 +243,21 @@ void WindowOpener::restorePlacement(const WindowKind &k, QWidget *host, bool out
     if (m_g.Settings && !k.placementKey.isEmpty()) {
         const SettingsStore &s = *m_g.Settings;
         const QString sect = QStringLiteral("Settings");
-        auto twips = [&](const char *suffix, bool *ok) {
-            return s.get(sect, k.placementKey + QLatin1String(suffix)).toInt(ok) / TwipsPerPixel;
+        const bool hasDefault = !k.defaultPlacement.isEmpty();
+        auto twips = [&](const char *suffix, int fallback, bool *ok) {
+            int value = s.get(sect, k.placementKey + QLatin1String(suffix)).toInt(ok);
+            if (!*ok && hasDefault) {
+                *ok = true;
+                value = fallback;
+            }
+            return value / TwipsPerPixel;
         };
         bool okL = false, okT = false, okW = false, okH = false;
-        const int left = twips("Left", &okL);
-        const int top = twips("Top", &okT);
-        const int width = twips("Width", &okW);
-        const int height = twips("Height", &okH);
+        const QRect d = k.defaultPlacement;
+        const int left = twips("Left", d.x(), &okL);
+        const int top = twips("Top", d.y(), &okT);
+        const int width = twips("Width", d.width(), &okW);
+        const int height = twips("Height", d.height(), &okH);
         if (okL && okT)
             wanted = QRect(left, top, okW ? width : 0, okH ? height : 0);
     }
@@ -247,7 +268,12 @@ void WindowOpener::restorePlacement(const WindowKind &k, QWidget *host, bool out
     } else {
         areas << QRect(QPoint(0, 0), m_mdi->viewport()->size());
     }
-    const QSize fallback = host->sizeHint().expandedTo(QSize(320, 200));
+    // Without a stored size the window's own size stands (one it gave itself
+    // or its layout's), with the host's frame around it.
+    QSize fallback = host->sizeHint();
+    if (const QWidget *content = ContentOf(host); content && content->testAttribute(Qt::WA_Resized))
+        fallback = content->size() + (host->sizeHint() - content->sizeHint()).expandedTo({0, 0});
+    fallback = fallback.expandedTo(QSize(320, 200));
     const QRect r = wanted.isNull() && wanted.topLeft() == QPoint()
                         ? PlaceOnVisibleArea(QRect(QPoint(30, 30), fallback), areas, fallback)
                         : PlaceOnVisibleArea(wanted, areas, fallback);
@@ -273,11 +299,7 @@ bool WindowOpener::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Close) {
         auto *host = qobject_cast<QWidget *>(watched);
         // The content may refuse (a window busy with its work); ask it first.
-        QWidget *content = nullptr;
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(host))
-            content = sub->widget();
-        else if (host && host->layout() && host->layout()->count() > 0)
-            content = host->layout()->itemAt(0)->widget();
+        QWidget *content = ContentOf(host);
         if (content && !content->close()) {
             event->ignore();
             return true;

@@ -25,6 +25,8 @@ struct WindowKind
     QString insideForm;   // "Form8"
     QString outsideForm;  // "Form84"; empty: inside only
     QString placementKey; // "Map": keys MapLeft, MapTop, MapWidth, MapHeight (twips)
+    // The keys' defaults (twips) when none is stored; empty: the window's own size.
+    QRect defaultPlacement;
     // Always a window of its own (`insideForm`), never in the frame.
     bool topLevel = false;
     std::function<QWidget *()> create;

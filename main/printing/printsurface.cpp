@@ -852,12 +852,38 @@ void PrintSurface::updatePreview()
 {
     if (!m_previewMode)
         return;
+    // A surface nobody sees draws its preview when it is shown: a printed
+    // log of hundreds of pages is not drawn twice.
+    if (!isVisible()) {
+        m_previewStale = true;
+        return;
+    }
+    renderPreview();
+}
+
+void PrintSurface::renderPreview()
+{
+    m_previewStale = false;
     ensurePreview();
     printer().setPageLayout(pageLayout());
     m_settingView = true;
     m_preview->updatePreview();
     m_shownZoom = m_preview->zoomFactor();
     m_settingView = false;
+}
+
+QPrintPreviewWidget *PrintSurface::previewWidget()
+{
+    if (m_previewStale && m_previewMode)
+        renderPreview();
+    return m_preview;
+}
+
+void PrintSurface::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_previewStale && m_previewMode)
+        renderPreview();
 }
 
 void PrintSurface::setZoomMode(int mode)
@@ -907,11 +933,16 @@ void PrintSurface::setZoomPercent(double percent)
 
 int PrintSurface::PreviewPage() const
 {
-    return m_preview ? m_preview->currentPage() : (m_pages.isEmpty() ? 0 : 1);
+    if (m_pages.isEmpty())
+        return m_preview && !m_previewStale ? m_preview->currentPage() : 0;
+    // A preview not yet drawn again keeps its page within the new document.
+    return std::clamp(m_preview ? m_preview->currentPage() : 1, 1, int(m_pages.size()));
 }
 
 void PrintSurface::setPreviewPage(int pageNumber)
 {
+    if (m_previewStale && m_previewMode)
+        renderPreview();
     if (!m_preview || m_pages.isEmpty())
         return;
     m_preview->setCurrentPage(std::clamp(pageNumber, 1, int(m_pages.size())));

@@ -155,7 +155,8 @@ public:
     void setZoomPercent(double percent);
     int PreviewPage() const;
     void setPreviewPage(int page);
-    QPrintPreviewWidget *previewWidget() const { return m_preview; }
+    // The preview as it stands, drawn first when the document changed while hidden.
+    QPrintPreviewWidget *previewWidget();
 
 signals:
     void BeforeHeader(int page);
@@ -168,6 +169,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     struct Page;
@@ -183,6 +185,7 @@ private:
     QPageLayout pageLayout() const;
     void updatePreview();
     void ensurePreview();
+    void renderPreview();
     void renderTable(const Table &table);
     int length(const QString &text, double own, bool *ok) const;
 
@@ -204,6 +207,7 @@ private:
     double m_zoomPercent = 100;
     double m_shownZoom = 0;
     bool m_settingView = false;
+    bool m_previewStale = false; // drawn again when next shown
 };
 
 } // namespace velorin::printing

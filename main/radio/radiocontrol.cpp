@@ -3,6 +3,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/core/spotretest.h"
 #include "main/core/tracelog.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -259,6 +261,12 @@ void RadioControl::cmnTavrix_NewFrequency(qint32 frequency)
         FindMode();
     if (r.lPendingFrequency > 0 || r.lPendingSplit > 0 || r.bEndSplitPending || r.bDualRxPending)
         ApplyPendingRadioRequests();
+    // The spectrum window turned to the sub receiver: dual receive back on.
+    if (m_g.ReceiverSelectionChanged) {
+        m_g.ReceiverSelectionChanged = false;
+        if (m_g.EnableDualReceiver && !m_g.SpectrumOnReceiverA && m_rig)
+            m_rig->SetRxDual(QStringLiteral("on"));
+    }
     SetBw();
     GetSignalLevel();
     if (r.iEDSPBandwidth > 0)
@@ -419,6 +427,20 @@ qint16 RadioControl::GetMode()
     if (m_g.ShuttingDown || !m_rig)
         return 0;
     return answer(m_rig->GetMode(), "GetMode").value_or(0);
+}
+
+QString RadioControl::CurrentRigData(qint16 column)
+{
+    if (!m_rig)
+        return {};
+    const auto row = answer(m_rig->GetRigArrayPos(), "GetRigArrayPos");
+    return row ? answer(m_rig->GetRigData(*row, column), "GetRigData").value_or(QString())
+               : QString();
+}
+
+QString RadioControl::GetRigCWUSB()
+{
+    return m_rig ? answer(m_rig->GetRigCWUSB(), "GetRigCWUSB").value_or(QString()) : QString();
 }
 
 qint16 RadioControl::GetCWPitch() const
@@ -596,6 +618,22 @@ qint16 RadioControl::CheckForDualRX()
     return answer(m_rig->GetRigHasDualRx(), "GetRigHasDualRx").value_or(false) ? -1 : 0;
 }
 
+KeyHandlers KeyHandlersOf(RadioControl *control)
+{
+    const QPointer<RadioControl> rc(control);
+    KeyHandlers k;
+    k.split = [rc](qint16 key, qint16 shift) -> qint16 {
+        return rc ? rc->HandleSplitKey(key, shift) : qint16(1);
+    };
+    k.function = [rc](qint16 &key, qint16 shift) -> qint16 {
+        return rc ? rc->HandleFunctionKey(key, shift) : qint16(1);
+    };
+    k.global = [rc](qint16 &key, qint16 shift) -> qint16 {
+        return rc ? rc->HandleGlobalKey(key, shift) : qint16(1);
+    };
+    return k;
+}
+
 qint16 RadioControl::HandleSplitKey(qint16 keyCode, qint16 shift)
 {
     CurrentRadio &r = m_g.Rig;
@@ -608,6 +646,7 @@ qint16 RadioControl::HandleSplitKey(qint16 keyCode, qint16 shift)
         case VK::PageDown:
         case VK::PageUp: {
             const bool b = keyCode == VK::PageUp;
+            m_g.SpectrumOnReceiverA = !b;
             if (CheckForDualRX() == -1)
                 r.bSplitOnlyFreq = true;
             if (m_rig)
@@ -631,6 +670,7 @@ qint16 RadioControl::HandleSplitKey(qint16 keyCode, qint16 shift)
             result = 0;
             break;
         case VK::Home:
+            m_g.SpectrumOnReceiverA = true;
             r.lPendingSplit = r.lFrequency;
             r.bSplitOnlyFreq = false;
             result = 0;
@@ -1340,15 +1380,7 @@ void RadioControl::cmnTavrix_NewLogRecordPlusSplit(const QStringList &fields)
 
 void RadioControl::ResetSpotTested(const QString &call)
 {
-    const QString path = spotListPath.isEmpty() ? m_g.SpotListDb : spotListPath;
-    DatabaseConnection spots(path);
-    if (!spots.ok())
-        return;
-    QSqlQuery q(spots.db());
-    q.prepare(QStringLiteral("UPDATE spots SET tested = 0 WHERE dx = ?"));
-    q.addBindValue(call);
-    if (!q.exec())
-        DebugTrace(QStringLiteral("ResetSpotTested: ") + q.lastError().text());
+    velorin::ResetSpotTested(m_g, spotListPath.isEmpty() ? m_g.SpotListDb : spotListPath, call);
 }
 
 void RadioControl::cmnTavrix_TavrixOK(bool status)

@@ -38,6 +38,13 @@ struct LinkedLogRecord
 // server, its events, direct tuning, set-up, keying and rotor ports, radio
 // selection, the shared keyboard and the stored messages. Runs on the
 // window thread; calls whose answer is not used go out without waiting.
+struct KeyHandlers;
+class RadioControl;
+
+// The control's key handlers for a window; they pass every key once the
+// control is gone.
+KeyHandlers KeyHandlersOf(RadioControl *control);
+
 class RadioControl : public QObject
 {
     Q_OBJECT
@@ -97,6 +104,12 @@ public:
     // A reported frequency as shown: in the RTTY mode on an RTTY segment, or
     // with a modem window open, moved by the RTTY offset.
     qint32 ShownFrequency(qint32 reported);
+    // The band plan's mode at a frequency ("RTTY", "CW", ...; "UNK" outside it).
+    QString BandPlanMode(qint32 frequency) { return lookupBandPlan(frequency); }
+    // The current radio's rig-table cell and its CW sideband answer ("N":
+    // not the upper sideband); empty without a server or on a failed call.
+    QString CurrentRigData(qint16 column);
+    QString GetRigCWUSB();
     void cmnTavrix_NewSplitFrequency(qint32 frequency);
     void cmnTavrix_RigFault(qint16 value);
     void cmnTavrix_RigStatus(const QString &value);

@@ -2,6 +2,7 @@
 
 #include <Qt>
 #include <QtGlobal>
+#include <functional>
 
 class QKeyEvent;
 
@@ -33,6 +34,15 @@ struct VirtualKey
 {
     qint16 code = 0; // 0: a key the handlers do not know
     qint16 shift = 0;
+};
+
+// The radio control's shared key handlers as a window hands its keys on;
+// each answers 0 when it used the key. Empty members pass every key.
+struct KeyHandlers
+{
+    std::function<qint16(qint16 key, qint16 shift)> split;
+    std::function<qint16(qint16 &key, qint16 shift)> function;
+    std::function<qint16(qint16 &key, qint16 shift)> global;
 };
 
 // The code and shift bits of a Qt key event.

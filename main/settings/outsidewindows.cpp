@@ -43,7 +43,7 @@ const std::array<OutsideWindowChoice, OutsideChoiceCount> &OutsideWindowChoices(
          false,
          1000},
         {"Clock", "Check66", 107, {"Form107"}, {"Form106"}, {"OpenClock"}},
-        {"VelorinLive!", "Check67", 45, {"Form20"}, {"Form45"}, {"OpenVelorinLive"}},
+        {"VelorinLive!", "Check67", 45, {"Form20"}, {"Form45"}, {"OpenLiveWindow"}},
     }};
     return rows;
 }

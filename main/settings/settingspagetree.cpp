@@ -5,6 +5,7 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QStackedLayout>
 #include <QTreeWidget>
 
@@ -23,10 +24,22 @@ SettingsPageTree::SettingsPageTree(std::span<const PageNode> nodes, int, QWidget
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tree);
-    layout->addWidget(m_pageArea, 1);
-    new QVBoxLayout(m_pageArea);
-    // The page follows the node clicked, as the tree reads its selection.
+    // A page taller than the room scrolls: the dialog keeps its size and its
+    // buttons on the screen whatever page was shown.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("PageScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(m_pageArea);
+    layout->addWidget(scroll, 1);
+    auto *pages = new QVBoxLayout(m_pageArea);
+    pages->addStretch();
+    // The page follows the node clicked or reached with the arrow keys.
     connect(m_tree, &QTreeWidget::itemClicked, this, [this] { ShowPage(selectedKey()); });
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        if (item)
+            ShowPage(selectedKey());
+    });
 }
 
 QGroupBox *SettingsPageTree::addPage(int number, const QString &caption)
@@ -34,7 +47,8 @@ QGroupBox *SettingsPageTree::addPage(int number, const QString &caption)
     auto *page = new QGroupBox(caption, m_pageArea);
     page->setObjectName(QStringLiteral("Frame") + QString::number(number));
     page->hide();
-    m_pageArea->layout()->addWidget(page);
+    auto *pages = static_cast<QVBoxLayout *>(m_pageArea->layout());
+    pages->insertWidget(pages->count() - 1, page);
     m_pages.append(page);
     return page;
 }

@@ -2,6 +2,7 @@
 
 #include "main/settings/spotssettings.h"
 
+#include <QPushButton>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/core/spotretest.h"
 #include "main/core/timezones.h"
 #include "main/core/tracelog.h"
 #include "main/spots/clusterspotline.h"
@@ -394,6 +395,15 @@ void SpotIntake::tick()
     if (!m_webPages.isEmpty() && !m_g.SpotHold)
         m_webPending = true;
     workSlice();
+    // A contact just logged: the notify rules test the call's spots again.
+    if (!busy() && TakeSpotRetestRequest(m_g)) {
+        m_lastRuleRun = QDateTime::currentDateTimeUtc();
+        if (m_hooks.applyRules)
+            m_hooks.applyRules();
+        if (m_hooks.rebuildList)
+            m_hooks.rebuildList();
+        FinishSpotRetest(m_g);
+    }
     if (m_lastRuleRun.secsTo(QDateTime::currentDateTimeUtc()) > 300 && !busy()) {
         m_lastRuleRun = QDateTime::currentDateTimeUtc();
         if (m_hooks.applyRules)

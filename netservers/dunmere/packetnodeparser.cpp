@@ -2,17 +2,44 @@
 
 #include "netservers/common/clusterlines.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace velorin::netservers {
+
+namespace {
+
+bool Kept(char16_t code)
+{
+    return code > 15 || code == 10 || code == 13;
+}
+
+// Appends the characters of [from, to) without line feeds, run by run.
+void AppendWithoutLineFeeds(QString &to, const QChar *from, const QChar *end)
+{
+    while (from < end) {
+        const QChar *run = from;
+        while (run < end && *run != QLatin1Char('\n'))
+            ++run;
+        to.append(from, run - from);
+        from = run + 1;
+    }
+}
+
+} // namespace
 
 QString PacketNodeParser::cleaned(const QString &text)
 {
-    QString out;
+    const QChar *begin = text.constData();
+    const QChar *end = begin + text.size();
+    const QChar *first = std::find_if(begin, end, [](QChar c) { return !Kept(c.unicode()); });
+    if (first == end)
+        return text; // the usual case: nothing to drop, nothing copied
+    QString out(begin, first - begin);
     out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t code = c.unicode();
-        if (code > 15 || code == 10 || code == 13)
-            out.append(c);
-    }
+    for (const QChar *c = first; c < end; ++c)
+        if (Kept(c->unicode()))
+            out.append(*c);
     return out;
 }
 
@@ -45,15 +72,14 @@ QVector<NodeEvent> PacketNodeParser::parse(const QString &text, bool replay)
     } else {
         work = clean;
     }
-    for (const QChar c : work) {
-        if (c == QLatin1Char('\r')) {
-            const QString line = m_lineBuffer + kCrLf;
-            m_lineBuffer.clear();
-            classify(line, events);
-        } else if (c != QLatin1Char('\n')) {
-            m_lineBuffer.append(c);
-        }
+    const QChar *from = work.constData();
+    const QChar *end = from + work.size();
+    for (const QChar *cr; (cr = std::find(from, end, QLatin1Char('\r'))) != end; from = cr + 1) {
+        AppendWithoutLineFeeds(m_lineBuffer, from, cr);
+        m_lineBuffer += kCrLf;
+        classify(std::exchange(m_lineBuffer, QString()), events);
     }
+    AppendWithoutLineFeeds(m_lineBuffer, from, end);
     if (m_lineBuffer.size() > kLineLimit) {
         m_dropped += m_lineBuffer.size();
         m_lineBuffer.clear();

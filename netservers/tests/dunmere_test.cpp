@@ -100,6 +100,9 @@ TEST(PacketNodeParser, LineKindsAndRepeats)
          "DX de W1AW:\t14025.0 X\r",
          {{Kind::Spot, QStringLiteral("DX de W1AW:14025.0 X\r\n")}}},
         {"LF alone does not end a line", kSpot + "\n", {}},
+        {"LFs inside a line dropped",
+         "\nDX de W1AW:\n\n14025.0 X\r\n",
+         {{Kind::Spot, QStringLiteral("DX de W1AW:14025.0 X\r\n")}}},
     };
     for (const Case &c : cases) {
         PacketNodeParser parser;

@@ -100,6 +100,30 @@ TEST(HttpClient, AbortEndsARunningRequestPromptly)
     EXPECT_FALSE(client.isRunning());
 }
 
+// A long transfer reports how far it has come, up to the whole, before its
+// result.
+TEST(HttpClient, ProgressComesInPercentsBeforeTheResult)
+{
+    TestHttpServer server;
+    const QByteArray page(2 * 1024 * 1024, 'x');
+    server.setPage("/big", page);
+    HttpClient client;
+    QList<int> percents;
+    std::optional<qsizetype> received;
+    QObject::connect(&client, &HttpClient::progress, [&](int p) { percents << p; });
+    QObject::connect(&client, &HttpClient::finished, [&](const HttpClient::Result &r) {
+        received = r.body.size();
+        percents << -1; // the result's place among the reports
+    });
+    client.get(server.base() + QStringLiteral("/big"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.has_value(); }, kWaitMs));
+    EXPECT_EQ(*received, page.size());
+    ASSERT_GE(percents.size(), 2);
+    EXPECT_EQ(percents.last(), -1);
+    EXPECT_EQ(percents.at(percents.size() - 2), 100);
+    EXPECT_TRUE(std::is_sorted(percents.cbegin(), percents.cend() - 1));
+}
+
 // A reply that comes after the wait gave up lands nowhere, and the client
 // goes on working.
 TEST(HttpClient, ABoundedWaitEndsAndALateReplyIsDropped)

@@ -52,9 +52,8 @@ TEST(ClusterWiring, TheViewCommandOpensTheTelnetWindowWhichConnectsAndChecksIn)
     // A port out of range never reaches the server.
     window.hooks.telnetConnect(QStringLiteral("127.0.0.1"), 70000);
     // The other two terminals come up through their View commands as well.
-    for (const auto &[opener, form] :
-         {std::pair{"OpenPacketCluster", "Form3"}, {"OpenInternetCluster", "Form5"}}) {
-        EXPECT_TRUE(window.opener().open(QString::fromLatin1(opener))) << opener;
+    for (const auto &[command, form] : {std::pair{1098, "Form3"}, {1100, "Form5"}}) {
+        EXPECT_TRUE(window.commands().execute(command)) << command;
         EXPECT_TRUE(window.opener().loadedForm(QString::fromLatin1(form))) << form;
     }
     window.opener().closeAll();

@@ -6,12 +6,15 @@
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/schemaupgrade.h"
 #include "main/radio/webconnector.h"
+#include "main/spots/rules/ruleengine.h"
 #include "main/spots/spotintake.h"
 #include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
 #include "testsupport/tempfolder.h"
 
+#include <QApplication>
 #include <QDBusConnection>
+#include <QMessageBox>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
@@ -59,4 +62,40 @@ TEST(SpotWiring, ASpotFromTheTelnetNodeReachesTheSpotListThroughTheProgramsWirin
     };
     EXPECT_TRUE(QTest::qWaitFor(stored, 10000));
     web.TelnetClose();
+}
+
+// An alert mail that cannot go out is told in one box that does not block
+// the window; a retry while it stands adds no second box.
+TEST(SpotWiring, FailedAlertMailIsToldOnceWithoutBlocking)
+{
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    Globals g;
+    g.SpotListDb = home.file(QStringLiteral("SpotList.db"));
+    ASSERT_TRUE(CreateSpotList(g.SpotListDb));
+    g.MailTo = QStringLiteral("no address");
+    g.MailHost = QStringLiteral("127.0.0.1");
+    QObject window;
+    auto *s = new StationServices(&window);
+    StartRuleEngine(*s, g);
+    ASSERT_TRUE(s->ruleEngine);
+    const auto boxes = [] {
+        QList<QMessageBox *> found;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+                found << box;
+        return found;
+    };
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        g.AlertMailQueue = QStringLiteral("JA1ABC on 14025.0 CW");
+        s->ruleEngine->sendAlertMail();
+    }
+    const QList<QMessageBox *> shown = boxes();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0]->text(),
+              QStringLiteral("Email not sent, please check your email settings."));
+    EXPECT_EQ(shown[0]->windowTitle(), QStringLiteral("Velorin"));
+    EXPECT_FALSE(shown[0]->isModal());
+    EXPECT_EQ(g.AlertMailQueue, QStringLiteral("JA1ABC on 14025.0 CW")) << "kept for a retry";
+    shown[0]->close();
 }

@@ -1,6 +1,7 @@
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/app/startupwiring.h"
 #include "main/app/stationservices.h"
+#include "main/core/focuscall.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
@@ -35,12 +36,17 @@
 #include "main/spots/ruleeditor/spotdialoghooks.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/spotintake.h"
+#include "main/website/listmanager.h"
+#include "main/website/livewindow.h"
 #include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
 #include "rigserver/tests/ptypair.h"
 #include "rigserver/tests/radiosimulators.h"
 #include "tavrixproxy.h"
+#include "testsupport/privatebus.h"
+#include "testsupport/sitepeer.h"
 #include "testsupport/tempfolder.h"
+#include <QTreeWidget>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,8 +60,11 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -207,6 +216,14 @@ struct WiredStart
         store.sync();
     }
 
+    // No first-run radio set-up: a slow machine's ticks would reach it, and
+    // its modal window would sit over what a test opens.
+    void skipExpressSetup()
+    {
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ExpressSetupOff"),
+                         QStringLiteral("True"));
+    }
+
     // Activation and ticks until the station is ready (or the time is up).
     bool comesReady()
     {
@@ -233,10 +250,7 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
     REQUIRE_CLEAN_SESSION_BUS();
     {
         WiredStart start;
-        // A slow machine's ticks would reach the first-run radio set-up,
-        // whose modal window would sit over the entity choice below.
-        start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ExpressSetupOff"),
-                               QStringLiteral("True"));
+        start.skipExpressSetup();
         start.window->load();
         ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
         EXPECT_EQ(start.endedWith, -1);
@@ -343,6 +357,14 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
         log->LogFindQSO();
         EXPECT_EQ(foundRows, 1);
         EXPECT_EQ(log->grid()->model().rowCount(), 1);
+        // The main window's Edit menu works on the log window in front:
+        // Select All on its grid selects the grid's rows.
+        QApplication::setActiveWindow(start.window.get());
+        log->grid()->view()->setFocus();
+        log->grid()->view()->clearSelection();
+        ASSERT_EQ(log->grid()->selectedCount(), 0);
+        EXPECT_TRUE(start.window->commands().execute(57642));
+        EXPECT_EQ(log->grid()->selectedCount(), 1);
         // A double-click on the grid opens QSO Edit modally on the current contact.
         QString editCaption;
         QTimer::singleShot(0, start.window.get(), [&editCaption] {
@@ -1330,5 +1352,235 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
             d->cancel();
     });
     EXPECT_EQ(dialogs.mode(start.window.get(), QStringLiteral("CW")), QString());
+    start.window->close();
+}
+
+// Station Settings OK keeps the one callsign control: the spot intake and the
+// open log window still reach it, with OK pressed and with a callbook change
+// that the main tick passes on.
+TEST(WiredStartup, StationSettingsOkKeepsTheCallsignControlOfSpotsAndTheLogWindow)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    start.skipExpressSetup();
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    ASSERT_TRUE(start.comesReady());
+    ASSERT_TRUE(start.ticksUntil([&] { return start.services->spotIntake != nullptr; }));
+    ASSERT_TRUE(start.window->OpenAdvancedLog());
+    QPointer<Form23> log = start.window->findChild<Form23 *>(QStringLiteral("Form23"));
+    ASSERT_TRUE(log);
+    velorin::calldata::PellumControl *control = start.services->Pellum;
+
+    const auto pressOk = [&start] {
+        QTimer::singleShot(0, [] {
+            auto *d = qobject_cast<station::frmOptions *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(d);
+            d->findChild<QPushButton *>(QStringLiteral("Button2"))->click();
+        });
+        start.window->hooks.stationSettings(QString());
+    };
+    pressOk();
+    EXPECT_EQ(start.services->Pellum, control);
+    start.g.CallbookChanged = true;
+    start.window->tick().Timer1_Timer();
+    EXPECT_FALSE(start.g.CallbookChanged);
+    EXPECT_EQ(start.services->Pellum, control);
+
+    // A spot from the node goes through the intake's look-ups.
+    velorin::testing::TestClusterNode node;
+    NimbrelProxy &web = *start.services->cctWeb->clsWeb();
+    QSignalSpy stored(start.services->spotIntake.get(), &spots::SpotIntake::batchStored);
+    web.TelnetConnect(QStringLiteral("127.0.0.1"), short(node.port()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return node.hasClient(); }, kWaitMs));
+    node.send("DX de W3LPL:     14025.0  JA1ABC       up 5                           1200Z\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !stored.isEmpty(); }, kWaitMs));
+    web.TelnetClose();
+
+    // OK again with the log window open, then a typed call: the entity boxes
+    // fill from the same control and the contact is stored with its entity.
+    pressOk();
+    ASSERT_TRUE(log);
+    QString call = QStringLiteral("ja1abc");
+    log->grid()->MakeQuery(QString(), false, call);
+    auto *callBox = log->findChild<QLineEdit *>(QStringLiteral("Calltext"));
+    QApplication::setActiveWindow(start.window.get());
+    callBox->setFocus();
+    callBox->selectAll();
+    ASSERT_EQ(QApplication::focusWidget(), callBox);
+    QTest::keyClicks(callBox, QStringLiteral("ja1xyz"));
+    QTest::keyClick(callBox, Qt::Key_Return);
+    DbConnection logbook(start.g.LogbookPath);
+    QSqlQuery q(logbook.db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT call, dxcc FROM MainLog ORDER BY id DESC LIMIT 1")));
+    ASSERT_TRUE(q.next()) << start.warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("JA1XYZ"));
+    EXPECT_EQ(q.value(1).toInt(), 339);
+    start.window->close();
+}
+
+// The log of the last run is the current log at the next start: the caption
+// names it and the log window shows its contacts; an open log window follows
+// File > Open Log to the contacts of the log opened.
+TEST(WiredStartup, LastRunsLogReopensAndAnOpenLogWindowFollowsOpenLog)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    start.skipExpressSetup();
+    const QString logbook = start.data("Databases/Logbook.db");
+    QDir().mkpath(QFileInfo(logbook).absolutePath());
+    ASSERT_TRUE(CreateEmptyLogbook(logbook));
+    {
+        DbConnection c(logbook);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "INSERT INTO LogList (Log_Name, log_style) VALUES ('Field Day', 'All Fields')")));
+        for (int i = 0; i < 5; ++i) {
+            q.prepare(QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, band, "
+                                     "mode) VALUES (?, ?, ?, '20M', 'CW')"));
+            q.addBindValue(i < 3 ? QStringLiteral("Field Day") : QStringLiteral("Main"));
+            q.addBindValue(QStringLiteral("DL%1ABC").arg(i));
+            q.addBindValue(QStringLiteral("2026-06-2%1T12:00:00Z").arg(i));
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        }
+    }
+    start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("CurrentLogName"),
+                           QStringLiteral("Field Day"));
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    EXPECT_EQ(start.g.CurrentLogName, QStringLiteral("Field Day"));
+    EXPECT_TRUE(
+        start.window->windowTitle().startsWith(QStringLiteral("Velorin (LOGBOOK: Field Day)")))
+        << start.window->windowTitle().toStdString();
+    ASSERT_TRUE(start.comesReady());
+
+    ASSERT_TRUE(start.window->OpenAdvancedLog());
+    QPointer<Form23> log = start.window->findChild<Form23 *>(QStringLiteral("Form23"));
+    ASSERT_TRUE(log);
+    auto *count = log->findChild<QLabel *>(QStringLiteral("Pane2"));
+    ASSERT_TRUE(count);
+    EXPECT_TRUE(start.ticksUntil([&] { return log->grid()->model().rowCount() == 3; }))
+        << log->grid()->model().rowCount();
+    EXPECT_EQ(count->text(), QStringLiteral("QSOs: 3"));
+
+    // File > Open Log "Main", as the operator picks it; the open window follows.
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("List1"));
+        const QList<QListWidgetItem *> main =
+            list->findItems(QStringLiteral("Main"), Qt::MatchExactly);
+        ASSERT_EQ(main.size(), 1);
+        list->setCurrentItem(main.first());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(main.first()).center());
+        dialog->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+    });
+    start.window->opener().open(QStringLiteral("OpenOpenLog"));
+    EXPECT_EQ(start.g.CurrentLogName, QStringLiteral("Main"));
+    EXPECT_TRUE(start.window->windowTitle().startsWith(QStringLiteral("Velorin (LOGBOOK: Main)")));
+    ASSERT_TRUE(log);
+    EXPECT_EQ(log->grid()->model().rowCount(), 2);
+    EXPECT_EQ(count->text(), QStringLiteral("QSOs: 2"));
+    start.window->close();
+}
+
+// The station web site window in the wired program: Nimbrel's live list in
+// its tree, Sync My Radio tuning the radio through Tavrix from the watched
+// station's live record (split and its end) and from the activity page, the
+// log sync command, and the waiting list's command.
+TEST(WiredStartup, LiveWindowFollowsTheSiteWithTheRadioAndSyncsTheLog)
+{
+    velorin::testing::PrivateBus bus;
+    ASSERT_TRUE(bus.up()) << "dbus-daemon did not start";
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+    REQUIRE_CLEAN_SESSION_BUS();
+    velorin::testing::SitePeer site;
+    ASSERT_TRUE(site.up());
+    WiredStart start;
+    {
+        QSettings nimbrel(start.home.file(QStringLiteral(".config/Quorvane/Nimbrel.ini")),
+                          QSettings::IniFormat);
+        nimbrel.setValue(QStringLiteral("Settings/ServiceHost"), site.webHost());
+    }
+    SimulatedKenwood sim(start.home.path());
+    ASSERT_TRUE(sim.ready());
+    KenwoodSimulator &radio = *sim.radio;
+    start.radioA(sim.pty.rigEnd());
+    SettingsStore &store = *start.g.Settings;
+    store.save(QStringLiteral("Settings"), QStringLiteral("MyCall"), QStringLiteral("W1AW"));
+    store.save(QStringLiteral("Settings"), QStringLiteral("vlLiveFocus"), QStringLiteral("K1ABC"));
+    store.save(QStringLiteral("Settings"), QStringLiteral("VelorinLive"), QStringLiteral("True"));
+    store.sync();
+    const QString flash = QStringLiteral("/incoming/K1ABCflash.txt");
+    site.setAnswers({{QStringLiteral("/programs/GetLiveList.php"), {QStringLiteral("W1AW;K1ABC;")}},
+                     {flash, {QStringLiteral("K1ABC|2102500|2102700|CW|DL1XYZ|True")}}});
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    Globals &g = start.g;
+    g.StationSiteHost = site.webHost();
+    ASSERT_TRUE(start.comesReady());
+    ASSERT_TRUE(start.ticksUntil([&] { return g.Rig.bRadioOK && g.Rig.lFrequency == 1402500; }));
+
+    start.window->commandBars().action(1148)->trigger();
+    auto *live =
+        FormContent<website::Form20>(start.window->opener().loadedForm(QStringLiteral("Form20")));
+    ASSERT_TRUE(live);
+    QTreeWidget *tree = live->liveTree();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->topLevelItemCount() == 2; }, kWaitMs))
+        << "Nimbrel's live list";
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("K1ABC"));
+
+    // The watched station's record: tuned and split.
+    live->SyncMyRadio();
+    EXPECT_TRUE(start.ticksUntil([&] {
+        return radio.frequencyHz == 21025000 && radio.split && radio.vfoBHz == 21027000;
+    })) << radio.frequencyHz
+        << " " << radio.split << " " << radio.vfoBHz;
+    EXPECT_EQ(GetFocusCallSign(g), QStringLiteral("DL1XYZ"));
+    // Split off in the record: split ends.
+    site.setAnswers({{flash, {QStringLiteral("K1ABC|2103000|2103000|CW|DL1XYZ|False")}}});
+    live->SyncMyRadio();
+    EXPECT_TRUE(start.ticksUntil([&] { return radio.frequencyHz == 21030000 && !radio.split; }))
+        << radio.frequencyHz << " " << radio.split;
+    // The activity page: at the radio's next report.
+    g.LivePanel = 10;
+    site.setAnswers({{QStringLiteral("/programs/GetFreq.php"), {QStringLiteral("14030.5")}}});
+    live->SyncMyRadio();
+    EXPECT_TRUE(start.ticksUntil([&] { return radio.frequencyHz == 14030500; }))
+        << radio.frequencyHz;
+
+    // The log sync command: the added contacts, then the changed ones.
+    const QString contact = QStringLiteral(
+        "<sync><contact><call>JA1XYZ</call><start>1709294400</start><logname>Main</logname>"
+        "<freq>14030500</freq><mode>CW</mode><band>20M</band></contact></sync>");
+    site.setAnswers(
+        {{QStringLiteral("/programs/get_log_sync.php"), {contact, QStringLiteral("<sync/>")}}});
+    start.warnings.clear();
+    start.window->commandBars().action(1208)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return start.warnings.contains(QStringLiteral("Added 1 and updated 0 contacts")); },
+        kWaitMs))
+        << start.warnings.join(u'|').toStdString();
+    {
+        DbConnection c(g.LogbookPath);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("SELECT rx_frequency FROM MainLog WHERE call = 'JA1XYZ'")));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 1403050);
+    }
+
+    // Work List: the status for the site, and the waiting list window.
+    start.window->commandBars().action(1122)->trigger();
+    EXPECT_EQ(g.LiveStatusCode, 10);
+    EXPECT_TRUE(FormContent<website::vlListManager>(
+        start.window->opener().loadedForm(QStringLiteral("vlListManager"))));
+    // Outside: the twin replaces the window in the frame.
+    g.MoveOutside = QStringLiteral("|45|");
+    start.window->commandBars().action(1148)->trigger();
+    EXPECT_TRUE(
+        FormContent<website::Form20>(start.window->opener().loadedForm(QStringLiteral("Form45"))));
+    EXPECT_FALSE(start.window->opener().loadedForm(QStringLiteral("Form20")));
     start.window->close();
 }

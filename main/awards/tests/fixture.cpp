@@ -83,10 +83,10 @@ qint32 AwardFixture::addContact(const Qso &q)
 {
     Run(logbook,
         QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, band, mode, dxcc, "
-                       "tx_power, sat_name, qsl_received, qsl_received_type, country) VALUES "
-                       "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       "tx_power, sat_name, qsl_received, qsl_received_type, country, state, "
+                       "qsl_sent, cqzone) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {q.log, q.call, q.start, q.band, q.mode, q.dxcc, q.power, q.satellite, q.qsl, q.qslType,
-         q.country});
+         q.country, q.state, q.qslSent, q.cqzone});
     return scalar(QStringLiteral("SELECT max(id) FROM MainLog")).toInt();
 }
 

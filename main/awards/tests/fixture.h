@@ -23,6 +23,9 @@ struct Qso
     QVariant qslType;
     QString log = QStringLiteral("Main");
     QString country;
+    QVariant state;
+    QVariant qslSent;
+    QVariant cqzone;
 };
 
 // An award link as the fixture writes it.

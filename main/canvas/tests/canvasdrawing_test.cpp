@@ -1,5 +1,6 @@
 #include "main/canvas/floodfill.h"
 #include "main/canvas/pic.h"
+#include "testsupport/imagecompare.h"
 #include "testsupport/tempfolder.h"
 
 #include <QClipboard>
@@ -21,22 +22,6 @@ int CountColour(const QImage &image, QColor colour)
         for (int x = 0; x < image.width(); ++x)
             n += image.pixelColor(x, y).rgb() == colour.rgb();
     return n;
-}
-
-// Largest per-channel difference, and how many pixels differ by more than 64.
-std::pair<int, int> Difference(const QImage &a, const QImage &b)
-{
-    int worst = 0, far = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
-            const int d = std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
-                                    std::abs(p.blue() - q.blue())});
-            worst = std::max(worst, d);
-            far += d > 64;
-        }
-    }
-    return {worst, far};
 }
 
 } // namespace
@@ -197,7 +182,7 @@ TEST(CanvasDrawing, SceneRendersLikeTheReference)
         image.save(reference);
     const QImage expected = QImage(reference).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(expected.size(), image.size()) << "reference " << reference.toStdString();
-    const auto [worst, far] = Difference(image, expected);
+    const auto [worst, far] = velorin::testing::ImageDifference(image, expected);
     EXPECT_LE(far, 60) << "pixels far from the reference (worst " << worst << ")";
 }
 

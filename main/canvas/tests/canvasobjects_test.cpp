@@ -54,6 +54,21 @@ TEST(CanvasObjects, AddDeleteUndoKeepOrderAndFields)
     EXPECT_FALSE(pic.Undo()) << "only the last deletion comes back";
 }
 
+TEST(CanvasObjects, AddsSeveralAtOnceAndRefusesTheSameAsOneByOne)
+{
+    Pic pic;
+    AddThree(pic);
+    using velorin::canvas::CanvasObject;
+    const QList<CanvasObject> more = {CanvasObject{"d", 2, 0, 0, 10, 10, "x", ""},
+                                      CanvasObject{"bad", 99, 0, 0, 10, 10, "", ""},
+                                      CanvasObject{"far", 2, 0, 40000, 10, 10, "", ""},
+                                      CanvasObject{"e", 4, 5, 5, 10, 10, "", ""}};
+    EXPECT_FALSE(pic.AddObjects(more));
+    EXPECT_EQ(Names(pic), QStringList({"a", "b", "c", "d", "e"}));
+    EXPECT_TRUE(pic.AddObjects({}));
+    EXPECT_EQ(pic.ObjectAt(6, 6), "e");
+}
+
 TEST(CanvasObjects, RejectsUnknownKindsAndBoxesBeyondSixteenBits)
 {
     struct Case
@@ -235,8 +250,8 @@ TEST(CanvasMouse, TrackerFollowsTheDragWhenNotEditing)
     QTest::mouseRelease(vp, Qt::LeftButton, {}, to);
     EXPECT_EQ(pic.TrackerLeft(), 20);
     EXPECT_EQ(pic.TrackerTop(), 30);
-    EXPECT_EQ(pic.TrackerWidth(), 101);
-    EXPECT_EQ(pic.TrackerHeight(), 51);
+    EXPECT_EQ(pic.TrackerWidth(), 100);
+    EXPECT_EQ(pic.TrackerHeight(), 50);
 }
 
 TEST(CanvasColours, NumbersAndSystemColours)

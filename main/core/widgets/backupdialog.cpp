@@ -196,7 +196,7 @@ void BackupDatabases(Globals &g, QWidget *parent, bool silent, const QString &ar
 QString PeriodicBackupPath(const Globals &g, const BackupSettings &settings)
 {
     const QString folder =
-        settings.autoPath.isEmpty() ? g.DataPath + QStringLiteral("/backup") : settings.autoPath;
+        settings.autoPath.isEmpty() ? ProgramBackupFolder(g.DataPath) : settings.autoPath;
     return QDir(folder).filePath(BackupArchiveName(settings.logbookPath));
 }
 

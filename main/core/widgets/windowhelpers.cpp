@@ -41,6 +41,15 @@ bool IsPrinterInstalled()
     return !QPrinterInfo::defaultPrinterName().isEmpty();
 }
 
+QWidget *HostWindowOf(QWidget *content)
+{
+    if (!content)
+        return nullptr;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(content->parentWidget()))
+        return sub;
+    return content->window();
+}
+
 void RestoreMaximizedWindows(QMdiArea *mdi, const QWidget *mainWindow)
 {
     if (mdi)

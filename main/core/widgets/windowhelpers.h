@@ -18,6 +18,10 @@ qint32 GetWindowHeight(const QWidget *window);
 // True when the system names a default printer.
 bool IsPrinterInstalled();
 
+// The window that holds `content`: the main window's sub-window it sits in,
+// else its own top-level window. Closing it closes the frame as well.
+QWidget *HostWindowOf(QWidget *content);
+
 // Returns maximized windows to normal size: the children of the main
 // window's area and every other top-level window but the main window.
 void RestoreMaximizedWindows(QMdiArea *mdi, const QWidget *mainWindow);

@@ -131,6 +131,11 @@ bool LoadExportSetByIds(const QString &logbookPath, const QList<qint64> &ids, Ex
     return true;
 }
 
+QString ProgramExportFolder(const QString &dataPath)
+{
+    return dataPath + QStringLiteral("/ADIF");
+}
+
 QString DefaultExportName(const QString &dataPath, const QString &myCall, bool tab,
                           const QString &last)
 {
@@ -138,7 +143,7 @@ QString DefaultExportName(const QString &dataPath, const QString &myCall, bool t
     // A call holds "/" (K1ABC/P): it must not make a folder of the name.
     QString call = myCall;
     call.replace(QLatin1Char('/'), QLatin1Char('-'));
-    const QString base = dataPath + QStringLiteral("/ADIF/") + call;
+    const QString base = ProgramExportFolder(dataPath) + QLatin1Char('/') + call;
     if (!QFileInfo::exists(base + extension))
         return base + extension;
     for (int n = 1; n <= 1000; ++n) {

@@ -63,6 +63,9 @@ bool LoadExportSet(const QString &logbookPath, const ExportQuery &query, ExportS
 bool LoadExportSetByIds(const QString &logbookPath, const QList<qint64> &ids, ExportSet *set,
                         QString *error);
 
+// The data folder's own export folder, where the default export names lie.
+QString ProgramExportFolder(const QString &dataPath);
+
 // The default export file: "<data>/ADIF/<MyCall>.adi" (".txt" for the tab
 // kind), numbered 1..1000 when taken; `last` when every name is taken.
 QString DefaultExportName(const QString &dataPath, const QString &myCall, bool tab,

@@ -7,6 +7,7 @@
 #include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/export/asyncask.h"
+#include "main/logbook/export/exportset.h"
 #include "main/logbook/export/lotwsigning.h"
 #include "main/logbook/export/tabexport.h"
 #include "main/logbook/import/lotwsettings.h"
@@ -281,7 +282,7 @@ void Form33::pathChanged(const QString &text)
 
 void Form33::browse()
 {
-    const QString folder = m_g.DataPath + QStringLiteral("/ADIF");
+    const QString folder = ProgramExportFolder(m_g.DataPath);
     QDir().mkpath(folder);
     const bool tab = kind() == ExportKind::Tab;
     const QString title =
@@ -330,6 +331,10 @@ void Form33::exportClicked()
     m_commandRunning = true;
     const QString text = Text1->text();
     const int slash = int(text.lastIndexOf(QLatin1Char('/')));
+    // The program's own export folder is made when an export goes there.
+    if (slash >= 0 &&
+        QDir::cleanPath(text.left(slash)) == QDir::cleanPath(ProgramExportFolder(m_g.DataPath)))
+        QDir().mkpath(text.left(slash));
     if (slash < 0 || !QFileInfo(text.left(slash + 1)).isDir()) {
         warn(QStringLiteral("Path not found."));
         return finishCommand();

@@ -60,7 +60,8 @@ Form26::Form26(Globals &g, ImportEntitySource &entities, QWidget *parent)
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->addItems({QStringLiteral("LoTW (Download Now)"),
-                     QStringLiteral("LoTW (Previously Downloaded)"), QStringLiteral("ADIF")});
+                     QStringLiteral("LoTW (Previously Downloaded)"), QStringLiteral("ADIF"),
+                     QStringLiteral("TRX Manager"), QStringLiteral("SCP Master")});
     Label3->setBuddy(List1);
     auto *Label1 = new QLabel(QStringLiteral("&Import From"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -124,8 +125,9 @@ Form26::Form26(Globals &g, ImportEntitySource &entities, QWidget *parent)
     m_slice->setSingleShot(true);
     m_slice->setInterval(0);
     connect(m_slice, &QTimer::timeout, this, &Form26::runSlices);
-    connect(List1, &QListWidget::itemClicked, this, &Form26::formatClicked);
-    connect(List1, &QListWidget::currentRowChanged, this, &Form26::formatClicked);
+    // A format is chosen by selecting it (click or arrow keys); the row the
+    // list marks current when it takes the focus chooses nothing.
+    connect(List1, &QListWidget::itemSelectionChanged, this, &Form26::formatClicked);
     connect(Command1, &QPushButton::clicked, this, &Form26::browse);
     connect(Text1, &QLineEdit::textChanged, this, &Form26::fileTextChanged);
     connect(Command2, &QPushButton::clicked, this, &Form26::startImport);
@@ -172,10 +174,10 @@ void Form26::changeEvent(QEvent *event)
 
 void Form26::formatClicked()
 {
-    const QListWidgetItem *item = List1->currentItem();
-    if (!item)
+    const QList<QListWidgetItem *> chosen = List1->selectedItems();
+    if (chosen.isEmpty())
         return;
-    const QString text = item->text().toLower();
+    const QString text = chosen.first()->text().toLower();
     if (text == QLatin1String("lotw (download now)")) {
         sImportType = QStringLiteral("lod");
         Command1->setEnabled(false);
@@ -483,8 +485,12 @@ void Form26::closeEvent(QCloseEvent *event)
     if (isImporting()) {
         cancelImport();
     }
+    if (updateMainCaption)
+        updateMainCaption();
     if (m_g.CurrentLogName != m_logNameAtLoad)
         m_g.LogRefreshPending = true;
+    if (refreshLatestContacts)
+        refreshLatestContacts();
     QDialog::closeEvent(event);
 }
 

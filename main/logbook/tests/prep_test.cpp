@@ -112,8 +112,8 @@ TEST_F(Prep, PendingRestoreReplacesLogbookAndKeepsTheOldOne)
     ASSERT_TRUE(
         Exec(g.LogbookPath,
              {QStringLiteral("INSERT INTO MainLog (log_name, call) VALUES ('Main', 'LIVE')")}));
-    dir.makeFolder(QStringLiteral("data/backup"));
-    const QString restore = g.DataPath + QStringLiteral("/backup/Logbook.db");
+    dir.makeFolder(QStringLiteral("data/Backup"));
+    const QString restore = g.DataPath + QStringLiteral("/Backup/Logbook.db");
     ASSERT_TRUE(CreateEmptyLogbook(restore));
     ASSERT_TRUE(
         Exec(restore,
@@ -131,9 +131,9 @@ TEST_F(Prep, PendingRestoreReplacesLogbookAndKeepsTheOldOne)
               QStringLiteral("LIVE"));
 
     // A restore file that is not a logbook is left where it is.
-    dir.writeFile(QStringLiteral("data/backup/Logbook.db"), "garbage");
+    dir.writeFile(QStringLiteral("data/Backup/Logbook.db"), "garbage");
     ASSERT_TRUE(run().ok);
-    EXPECT_EQ(dir.readFile(QStringLiteral("data/backup/Logbook.db")), QByteArray("garbage"));
+    EXPECT_EQ(dir.readFile(QStringLiteral("data/Backup/Logbook.db")), QByteArray("garbage"));
     EXPECT_EQ(Scalar(g.LogbookPath, QStringLiteral("SELECT call FROM MainLog")).toString(),
               QStringLiteral("RESTORED"));
     EXPECT_TRUE(warnings.last().contains(restore));
@@ -149,6 +149,7 @@ TEST_F(Prep, PendingRestoreTakesTheReplacedLogbooksJournalAlong)
     const QString live = dir.file(QStringLiteral("live.db"));
     ASSERT_TRUE(QFile::copy(g.LogbookPath, live));
     ASSERT_TRUE(velorin::testing::CopyAsCrashedWriter(live, g.LogbookPath));
+    // An older run unpacked its restores into "backup": that one is found too.
     dir.makeFolder(QStringLiteral("data/backup"));
     const QString restore = g.DataPath + QStringLiteral("/backup/Logbook.db");
     ASSERT_TRUE(CreateEmptyLogbook(restore));

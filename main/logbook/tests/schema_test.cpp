@@ -102,6 +102,43 @@ TEST(LogbookUpgrade, OlderLogbookGainsColumnsAndKeepsRowsAndSecondRunChangesNoth
               0);
 }
 
+// The built-in style written over with line 0 everywhere gets its built-in
+// arrangement back; a style with real lines, or another style, is left alone.
+TEST(LogbookUpgrade, BuiltInStyleWithEveryLineZeroGetsItsArrangementBack)
+{
+    const struct
+    {
+        const char *style;
+        const char *setLines;
+        bool restored;
+    } cases[] = {
+        {"All Fields", "callLine = 0, bandLine = 0, his_nameLine = 0", true},
+        {"all fields", "callLine = 0, bandLine = 0", true},
+        {"All Fields", "callLine = 0, bandLine = 2", false},
+        {"All Fields", "", false}, // as shipped: no line given
+        {"Contest", "callLine = 0, bandLine = 0", false},
+    };
+    for (const auto &c : cases) {
+        velorin::testing::TempFolder dir;
+        const QString path = dir.file(QStringLiteral("Logbook.db"));
+        ASSERT_TRUE(CreateEmptyLogbook(path));
+        QStringList statements{
+            QStringLiteral("UPDATE LogConfig SET style_name = '%1'").arg(QLatin1String(c.style))};
+        if (*c.setLines)
+            statements << QStringLiteral("UPDATE LogConfig SET %1").arg(QLatin1String(c.setLines));
+        ASSERT_TRUE(Exec(path, statements));
+        const QVariant call = Scalar(path, QStringLiteral("SELECT callLine FROM LogConfig"));
+        UpdateLogbookFields(path);
+        const QVariant after = Scalar(path, QStringLiteral("SELECT callLine FROM LogConfig"));
+        const QVariant band = Scalar(path, QStringLiteral("SELECT bandLine FROM LogConfig"));
+        if (c.restored) {
+            EXPECT_TRUE(after.isNull() && band.isNull()) << c.style << ": " << c.setLines;
+        } else {
+            EXPECT_EQ(after, call) << c.style << ": " << c.setLines;
+        }
+    }
+}
+
 TEST(LogbookUpgrade, AddTableFieldReportsOnlyRealAdditions)
 {
     velorin::testing::TempFolder dir;
@@ -113,6 +150,30 @@ TEST(LogbookUpgrade, AddTableFieldReportsOnlyRealAdditions)
     EXPECT_FALSE(AddTableField(dir.file(QStringLiteral("none.db")), QStringLiteral("t"),
                                QStringLiteral("c"), TypeLong, 0));
     EXPECT_EQ(DeclaredSize(TableColumns(path, QStringLiteral("t")).last().declaration), 20);
+}
+
+// An upgrade is one transaction: nothing shows before its end, and a step
+// that fails (a column change the table refuses) leaves the others.
+TEST(LogbookUpgrade, UpgradeRunIsOneTransactionAndFailedStepLeavesOthers)
+{
+    velorin::testing::TempFolder dir;
+    const QString path = dir.file(QStringLiteral("x.db"));
+    ASSERT_TRUE(Exec(path, {QStringLiteral("CREATE TABLE t (a VARCHAR(10), b VARCHAR(10))"),
+                            QStringLiteral("CREATE INDEX t_b ON t (b)")}));
+    {
+        SchemaUpgrade u(path);
+        EXPECT_TRUE(u.addField(QStringLiteral("t"), QStringLiteral("c"), TypeLong, 0));
+        // An indexed column cannot be dropped, so it cannot be resized.
+        EXPECT_FALSE(u.alterField(QStringLiteral("t"), QStringLiteral("b"), QStringLiteral("TEXT"),
+                                  QStringLiteral("40")));
+        EXPECT_TRUE(u.addField(QStringLiteral("t"), QStringLiteral("d"), TypeText, 5));
+        EXPECT_EQ(TableColumns(path, QStringLiteral("t")).size(), 2);
+    }
+    const QList<ColumnInfo> after = TableColumns(path, QStringLiteral("t"));
+    ASSERT_EQ(after.size(), 4);
+    EXPECT_EQ(after[1].name, QStringLiteral("b"));
+    EXPECT_EQ(DeclaredSize(after[1].declaration), 10);
+    EXPECT_EQ(after[3].name, QStringLiteral("d"));
 }
 
 TEST(LogbookUpgrade, AnnounceDestinationBeyondPosition63MovesToEndWithValues)

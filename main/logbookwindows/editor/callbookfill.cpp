@@ -7,6 +7,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace velorin {
 
@@ -125,6 +126,30 @@ QString PellumGetters::answer(CallbookGetter getter, const QString &call)
     return {};
 }
 
+QString PellumGetters::source()
+{
+    return m_pellum.GetDataSource();
+}
+
+QString CallbookFillReport(int lookedUp, int answered, const QString &callbookSays)
+{
+    if (answered >= lookedUp)
+        return QStringLiteral("Velorin has updated the selected records.");
+    const QString why = callbookSays.trimmed().isEmpty()
+                            ? QString()
+                            : QStringLiteral("\r\n\r\nCallbook: ") + callbookSays.trimmed();
+    if (answered == 0)
+        return QStringLiteral("The callbook gave no data for any of the %1 records.")
+                   .arg(lookedUp) +
+               why;
+    return QStringLiteral("Velorin has updated %1 of the %2 records; the callbook gave no data "
+                          "for the other %3.")
+               .arg(answered)
+               .arg(lookedUp)
+               .arg(lookedUp - answered) +
+           why;
+}
+
 QList<FillWrite> CallbookFillWrites(const QList<FieldRow> &rows, CallbookGetters &getters,
                                     const QString &call, bool fullName,
                                     const QList<LogColumn> &columns)
@@ -222,7 +247,21 @@ void CallbookFillRun::step()
     }
     m_lastId = id;
     m_getters.clearCall();
-    m_found.append({id, call, CallbookFillWrites(m_rows, m_getters, call, m_fullName, m_columns)});
+    QList<FillWrite> writes = CallbookFillWrites(m_rows, m_getters, call, m_fullName, m_columns);
+    ++m_lookedUp;
+    // Country, continent, zones and prefix come from the prefix tables
+    // whatever the callbook does: only the station's own data is an answer.
+    static const QStringList fromPrefix{QStringLiteral("country"), QStringLiteral("continent"),
+                                        QStringLiteral("cqzone"), QStringLiteral("ituzone"),
+                                        QStringLiteral("wpx_prefix")};
+    const bool answered = std::any_of(writes.cbegin(), writes.cend(), [](const FillWrite &w) {
+        return !fromPrefix.contains(w.column, Qt::CaseInsensitive);
+    });
+    if (answered)
+        ++m_answered;
+    else
+        m_lastSilence = m_getters.source();
+    m_found.append({id, call, std::move(writes)});
 }
 
 bool CallbookFillRun::store()

@@ -44,6 +44,9 @@ public:
     // Forgets the call looked up last, so the next answer is looked up anew.
     virtual void clearCall() = 0;
     virtual QString answer(CallbookGetter getter, const QString &call) = 0;
+    // Where the last answer came from, or why none came ("FCC CD Not
+    // Available", "ERROR: ..."); empty when the source says nothing.
+    virtual QString source() { return {}; }
 };
 
 class PellumGetters : public CallbookGetters
@@ -52,6 +55,7 @@ public:
     explicit PellumGetters(calldata::PellumControl &pellum) : m_pellum(pellum) {}
     void clearCall() override;
     QString answer(CallbookGetter getter, const QString &call) override;
+    QString source() override;
 
 private:
     calldata::PellumControl &m_pellum;
@@ -95,6 +99,12 @@ public:
     int done() const { return int(m_next); }
     int total() const { return int(m_ids.size()); }
     qint64 lastId() const { return m_lastId; }
+    // The contacts looked up, and those the callbook gave the station's own
+    // data for (what the prefix tables give comes whatever the callbook does).
+    int lookedUp() const { return m_lookedUp; }
+    int answered() const { return m_answered; }
+    // The callbook's word on its last look-up without an answer.
+    QString lastSilence() const { return m_lastSilence; }
     const QList<qint64> &vanished() const { return m_vanished; }
     qint64 failedId() const { return m_failedId; }
     QString failedCall() const { return m_failedCall; }
@@ -121,6 +131,14 @@ private:
     qint64 m_failedId = -1;
     QString m_failedCall;
     QString m_error;
+    int m_lookedUp = 0;
+    int m_answered = 0;
+    QString m_lastSilence;
 };
+
+// What the end of a callbook fill tells the operator: the plain "updated"
+// only when every contact looked up got an answer; otherwise how many did
+// not, with the callbook's own word on it.
+QString CallbookFillReport(int lookedUp, int answered, const QString &callbookSays);
 
 } // namespace velorin

@@ -391,7 +391,9 @@ void Form89::fillSlice()
     if (m_window && m_window->resync && run->lastId() >= 0)
         m_window->resync(run->lastId());
     endRun(true);
-    messageLater(QStringLiteral("Velorin has updated the selected records."), QMessageBox::NoIcon,
+    // A callbook that could not be reached answers nothing: say so.
+    messageLater(CallbookFillReport(run->lookedUp(), run->answered(), run->lastSilence()),
+                 run->answered() < run->lookedUp() ? QMessageBox::Warning : QMessageBox::NoIcon,
                  QMessageBox::Ok);
     reportVanished(run->vanished());
 }

@@ -243,7 +243,9 @@ void Dialog8::placeOnScreen()
         areas << s->availableGeometry();
     const QRect wanted(left / TwipsPerPixel, top / TwipsPerPixel, sizeHint().width(),
                        sizeHint().height());
-    move(PlaceOnVisibleArea(wanted, areas, sizeHint()).topLeft());
+    // The place is the inside of the window, as it is kept at the close: a
+    // frame the window manager adds is not known before the first showing.
+    setGeometry(PlaceOnVisibleArea(wanted, areas, sizeHint()));
 }
 
 LogGrid &Dialog8::grid() const
@@ -491,8 +493,8 @@ void Dialog8::finishClosing()
         // stays where the search put it.
         grid().view()->clearSelection();
     }
-    m_g.SearchTop = qRound(double(y()) * TwipsPerPixel);
-    m_g.SearchLeft = qRound(double(x()) * TwipsPerPixel);
+    m_g.SearchTop = qRound(double(geometry().y()) * TwipsPerPixel);
+    m_g.SearchLeft = qRound(double(geometry().x()) * TwipsPerPixel);
 }
 
 bool Dialog8::eventFilter(QObject *watched, QEvent *event)

@@ -173,8 +173,14 @@ Form35::Form35(Globals &g, Form23 &logWindow, StyleEditorPrompts prompts, QWidge
     connect(button1, &QPushButton::clicked, this, &Form35::Button1_Click);
     connect(button2, &QPushButton::clicked, this, &Form35::Button2_Click);
     connect(push1, &QPushButton::clicked, this, &Form35::PushButton1_Click);
-    connect(m_above, &QRadioButton::clicked, this, [this] { bLabelAbove = m_above->isChecked(); });
-    connect(m_left, &QRadioButton::clicked, this, [this] { bLabelAbove = !m_left->isChecked(); });
+    connect(m_above, &QRadioButton::clicked, this, [this] {
+        bLabelAbove = m_above->isChecked();
+        m_labelAbove = bLabelAbove;
+    });
+    connect(m_left, &QRadioButton::clicked, this, [this] {
+        bLabelAbove = !m_left->isChecked();
+        m_labelAbove = bLabelAbove;
+    });
 }
 
 Form35::~Form35()
@@ -284,10 +290,16 @@ void Form35::Form_Load()
     showSwatch(m_backSwatch, lBackColor);
     showSwatch(m_oddSwatch, lOddColor);
     takeCurrentStyleRow();
-    if (m_g.LogDefaultsWidth > 0 && m_g.LogDefaultsHeight > 0)
-        resize(m_g.LogDefaultsWidth / TwipsPerPixel, m_g.LogDefaultsHeight / TwipsPerPixel);
+    const QSize size =
+        m_g.LogDefaultsWidth > 0 && m_g.LogDefaultsHeight > 0
+            ? QSize(m_g.LogDefaultsWidth / TwipsPerPixel, m_g.LogDefaultsHeight / TwipsPerPixel)
+            : sizeHint();
+    // The inside of the window, as it is kept at the close (the frame the
+    // window manager adds is not known before the first showing).
     if (m_g.LogDefaultsLeft != 0 || m_g.LogDefaultsTop != 0)
-        move(m_g.LogDefaultsLeft / TwipsPerPixel, m_g.LogDefaultsTop / TwipsPerPixel);
+        setGeometry(QRect(QPoint(m_g.LogDefaultsLeft, m_g.LogDefaultsTop) / TwipsPerPixel, size));
+    else if (m_g.LogDefaultsWidth > 0 && m_g.LogDefaultsHeight > 0)
+        resize(size);
     LoadStyleTable();
 }
 
@@ -302,7 +314,10 @@ void Form35::LoadStyleTable()
     const StyleLookSettings look = ReadStyleLookSettings(row, current);
     lEditColor = look.editColor;
     m_model->setEditColour(ColourOf(lEditColor));
-    bLabelAbove = look.labelAbove;
+    // A style that leaves the label place empty shows the log window's own
+    // and keeps it empty until the operator picks one.
+    m_labelAbove = look.labelAbove;
+    bLabelAbove = look.labelAbove.value_or(m_log ? m_log->bLabelAbove : true);
     m_above->setChecked(bLabelAbove);
     m_left->setChecked(!bLabelAbove);
     m_check[0]->setChecked(look.imageView);
@@ -324,7 +339,7 @@ bool Form35::SaveStyle()
     commitPendingEdit();
     StyleLookSettings look;
     look.editColor = lEditColor;
-    look.labelAbove = bLabelAbove;
+    look.labelAbove = m_labelAbove;
     look.imageView = m_check[0]->isChecked();
     look.flagView = m_check[1]->isChecked();
     look.audioView = m_check[2]->isChecked();

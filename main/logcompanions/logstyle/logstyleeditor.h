@@ -103,6 +103,7 @@ private:
     QString m_newStyle;
     qint32 lEditColor = 0, lForeColor = 0, lBackColor = 0xFFFFFF, lOddColor = 0xFFFFFF;
     bool bLabelAbove = false;
+    std::optional<bool> m_labelAbove; // as the style keeps it
     bool m_closed = false;
 };
 

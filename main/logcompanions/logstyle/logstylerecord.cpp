@@ -137,6 +137,29 @@ std::optional<QString> StoredName(QSqlDatabase db, const QString &name)
     return std::nullopt;
 }
 
+// Whether `value` means what an empty (NULL) cell of `column` means to the
+// log window: an unset flag, no line, no text, the built-in colours.
+bool MeansEmpty(const QString &column, const QString &type, const QVariant &value)
+{
+    if (value.isNull())
+        return true;
+    if (value.typeId() == QMetaType::QString)
+        return value.toString().trimmed().isEmpty();
+    const StyleLook plain;
+    const QString c = column.toLower();
+    const qint64 n = value.toLongLong();
+    if (c == QLatin1String("editcolor"))
+        return n == plain.editColor;
+    if (c == QLatin1String("gridfore"))
+        return n == plain.gridFore;
+    if (c == QLatin1String("gridback"))
+        return n == plain.gridBack;
+    if (c == QLatin1String("gridodd"))
+        return n == plain.gridOdd;
+    // Flags, the Export? default among them, are off when empty.
+    return n == 0 && (type.contains(QLatin1String("BOOL")) || c == QLatin1String("export_flag"));
+}
+
 } // namespace
 
 bool IsAllFieldsStyle(const QString &name)
@@ -165,6 +188,13 @@ QVariant StoredDefault(const QString &field, const QString &text)
     return text;
 }
 
+std::optional<int> StyleLine(const QVariant &stored)
+{
+    bool ok = false;
+    const int n = stored.isNull() ? 0 : stored.toString().trimmed().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
 QList<StyleFieldRow> BuildStyleTable(const QList<GridColumnInfo> &columns, const QVariantMap &row)
 {
     const auto cell = [&row](const QString &column) { return row.value(column.toLower()); };
@@ -184,7 +214,7 @@ QList<StyleFieldRow> BuildStyleTable(const QList<GridColumnInfo> &columns, const
         r.index = i;
         r.field = StyleFieldOf(c);
         if (!r.field.isEmpty()) {
-            r.line = cell(r.field + QStringLiteral("Line")).toInt();
+            r.line = StyleLine(cell(r.field + QStringLiteral("Line")));
             r.dupe = flag(r.field + QStringLiteral("Dupe"));
             r.edit = flag(r.field + QStringLiteral("Show"));
             r.defaultText = ShownDefault(r.field, cell(r.field));
@@ -196,6 +226,7 @@ QList<StyleFieldRow> BuildStyleTable(const QList<GridColumnInfo> &columns, const
     comment.grid = flag(QStringLiteral("GridCommentShow"));
     comment.defaultText = cell(kComment).toString();
     comment.edit = flag(QStringLiteral("CommentShow"));
+    comment.line = StyleLine(cell(QStringLiteral("CommentLine")));
     comment.order = kCommentRowIndex;
     comment.index = kCommentRowIndex;
     comment.field = kComment;
@@ -223,7 +254,9 @@ StyleLookSettings ReadStyleLookSettings(const QVariantMap &row, qint32 currentEd
     s.editColor = number("EditColor", 0);
     if (s.editColor == 0)
         s.editColor = currentEditColor;
-    s.labelAbove = flag("LabelAbove");
+    const QVariant above = row.value(QStringLiteral("labelabove"));
+    if (!above.isNull() && above.isValid())
+        s.labelAbove = above.toBool();
     s.imageView = flag("ImageView");
     s.flagView = flag("FlagView");
     s.audioView = flag("AudioView");
@@ -340,6 +373,7 @@ bool WriteStyleRow(const QString &logbookPath, const QString &name,
     if (!t.ok())
         return t.finish(error);
     const auto columns = StyleColumns(t.db());
+    const std::optional<QVariantMap> before = LogStyleRow(t.db(), *stored);
     // Column -> value, the last write of a column winning, in write order.
     QStringList order;
     QHash<QString, QVariant> values;
@@ -350,6 +384,14 @@ bool WriteStyleRow(const QString &logbookPath, const QString &name,
         const std::optional<QVariant> fitted = Fitted(value, it->second);
         if (!fitted)
             return;
+        // An empty cell stays empty while the value means the same: the log
+        // window reads empty as "built-in" (lines, label place).
+        const QVariant was = before ? before->value(column.toLower()) : QVariant();
+        if (before && was.isNull() && MeansEmpty(column, it->second, *fitted)) {
+            values.remove(it->first);
+            order.removeOne(it->first);
+            return;
+        }
         if (!values.contains(it->first))
             order << it->first;
         values.insert(it->first, *fitted);
@@ -359,7 +401,9 @@ bool WriteStyleRow(const QString &logbookPath, const QString &name,
             continue;
         put(r.field, StoredDefault(r.field, r.defaultText));
         put(r.field + QStringLiteral("Dupe"), r.dupe ? 1 : 0);
-        put(r.field + QStringLiteral("Line"), std::clamp(r.line, 0, 255));
+        // A field with no line keeps its built-in place: NULL stays NULL.
+        put(r.field + QStringLiteral("Line"),
+            r.line ? QVariant(std::clamp(*r.line, 0, 255)) : QVariant());
         put(r.field + QStringLiteral("Show"), r.edit ? 1 : 0);
         if (r.index == kCommentRowIndex && r.field == kComment) {
             put(QStringLiteral("GridCommentShow"), r.grid ? 1 : 0);
@@ -368,7 +412,8 @@ bool WriteStyleRow(const QString &logbookPath, const QString &name,
         }
     }
     put(QStringLiteral("EditColor"), look.editColor);
-    put(QStringLiteral("LabelAbove"), look.labelAbove ? 1 : 0);
+    put(QStringLiteral("LabelAbove"),
+        look.labelAbove ? QVariant(*look.labelAbove ? 1 : 0) : QVariant());
     put(QStringLiteral("ImageView"), look.imageView ? 1 : 0);
     put(QStringLiteral("FlagView"), look.flagView ? 1 : 0);
     put(QStringLiteral("AudioView"), look.audioView ? 1 : 0);

@@ -26,7 +26,7 @@ struct StyleFieldRow
     bool grid = false;   // shown in the grid (comment row: GridCommentShow)
     QString defaultText; // the value a new contact starts with
     bool edit = false;   // entry box shown (F + "Show")
-    int line = 0;        // entry line (F + "Line")
+    std::optional<int> line; // entry line (F + "Line"); none: the built-in place
     bool dupe = false;   // compared by the duplicate check (F + "Dupe")
     bool score = false;  // shown only, never stored
     int order = 0;       // the column's display position
@@ -35,6 +35,10 @@ struct StyleFieldRow
 };
 
 constexpr int kCommentRowIndex = 100;
+
+// The line a style keeps for a field; none (NULL, no number) is the field's
+// built-in place, which is not line 0.
+std::optional<int> StyleLine(const QVariant &stored);
 
 // The field table of a style row (column names in lower case) over the log
 // grid's columns: one row per column but the combined date-time ones, then
@@ -45,7 +49,7 @@ QList<StyleFieldRow> BuildStyleTable(const QList<GridColumnInfo> &columns, const
 struct StyleLookSettings
 {
     qint32 editColor = 0;
-    bool labelAbove = false;
+    std::optional<bool> labelAbove; // unset: the log window keeps its own
     bool imageView = false, flagView = false, audioView = false;
     qint32 gridFore = 0, gridBack = 0xFFFFFF, gridOdd = 0xFFFFFF;
 };

@@ -68,10 +68,13 @@ QVariant StyleFieldModel::data(const QModelIndex &index, int role) const
             return r.caption;
         if (c == Default)
             return r.defaultText;
+        // No line shows empty: the field keeps its built-in place.
         if (c == Line)
-            return r.line;
+            return r.line ? QVariant(*r.line) : QVariant(QString());
         return {};
     }
+    if (role == Qt::ToolTipRole && c == Line && !r.line)
+        return QStringLiteral("Empty: the box keeps its built-in place");
     if (role == Qt::BackgroundRole) {
         if (c != Field && c != Grid && !StyleCellEditable(r.caption, c))
             return QApplication::palette().color(QPalette::Button);
@@ -92,9 +95,9 @@ bool StyleFieldModel::setData(const QModelIndex &index, const QVariant &value, i
     } else if (role == Qt::EditRole && c == Default && (flags(index) & Qt::ItemIsEditable)) {
         r.defaultText = value.toString();
     } else if (role == Qt::EditRole && c == Line && (flags(index) & Qt::ItemIsEditable)) {
-        bool ok = false;
-        const int line = value.toString().trimmed().toInt(&ok);
-        if (!ok || line < 0 || line > 255)
+        const QString text = value.toString().trimmed();
+        const std::optional<int> line = StyleLine(text.isEmpty() ? QVariant() : QVariant(text));
+        if (!text.isEmpty() && (!line || *line < 0 || *line > 255))
             return false;
         r.line = line;
     } else {

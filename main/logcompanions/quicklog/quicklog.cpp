@@ -24,6 +24,9 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <cmath>
 #include <limits>
@@ -58,6 +61,39 @@ public:
     BusyCursor &operator=(const BusyCursor &) = delete;
 };
 
+QStringList ItemsOf(const QComboBox &box)
+{
+    QStringList items;
+    for (int i = 0; i < box.count(); ++i)
+        items << box.itemText(i);
+    return items;
+}
+
+// The size a box needs to show `text` whole, in its font and style.
+QSize BoxSizeFor(const QWidget &box, const QString &text)
+{
+    const QFontMetrics fm = box.fontMetrics();
+    const QSize content(fm.horizontalAdvance(text) + 6, fm.height());
+    if (qobject_cast<const QPushButton *>(&box)) {
+        // The caption and the button's margins; the style's least dialog
+        // button width is no need of the caption.
+        const int margin = box.style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &box);
+        return content + QSize(2 * margin, margin);
+    }
+    if (const auto *combo = qobject_cast<const QComboBox *>(&box)) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(combo);
+        opt.editable = combo->isEditable();
+        return combo->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, content, combo);
+    }
+    QStyleOptionFrame opt;
+    opt.initFrom(&box);
+    opt.lineWidth = box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &box);
+    return box.style()
+        ->sizeFromContents(QStyle::CT_LineEdit, &opt, content, &box)
+        .expandedTo({0, box.minimumSizeHint().height()});
+}
+
 } // namespace
 
 Form65::Form65(Globals &g, QuickLogServices services, QWidget *parent)
@@ -79,7 +115,6 @@ void Form65::buildControls()
     for (const QuickLogControl &c : QuickLogControls()) {
         auto *label = new QLabel(QString::fromLatin1(c.caption), this);
         label->setObjectName(QLatin1String(c.label));
-        label->resize(Px(c.labelWidthTwips), Px(LabelHeightTwips));
         QWidget *box = nullptr;
         const QString name = QLatin1String(c.box);
         if (name == QLatin1String("BandCombo") || name == QLatin1String("Modetext")) {
@@ -107,7 +142,6 @@ void Form65::buildControls()
             box = edit;
         }
         box->setObjectName(name);
-        box->resize(Px(c.boxTwips.width()), Px(c.boxTwips.height()));
         label->setBuddy(box);
         m_controls.insert(name, box);
         m_controls.insert(QLatin1String(c.label), label);
@@ -115,9 +149,33 @@ void Form65::buildControls()
     m_save = new QPushButton(QStringLiteral("Save"), this);
     m_save->setObjectName(QStringLiteral("Command1"));
     m_save->setDefault(true);
-    m_save->resize(Px(SaveButtonTwips.width()), Px(SaveButtonTwips.height()));
     m_controls.insert(QStringLiteral("Command1"), m_save);
     connect(m_save, &QPushButton::clicked, this, &Form65::Command1_Click);
+
+    // The smallest growth that lets every caption and box show whole.
+    const auto grow = [this](const QSize &needed, const QSize &design) {
+        if (design.width() > 0)
+            m_scaleX = std::max(m_scaleX, double(needed.width()) / design.width());
+        if (design.height() > 0)
+            m_scaleY = std::max(m_scaleY, double(needed.height()) / design.height());
+    };
+    for (const QuickLogControl &c : QuickLogControls()) {
+        const QWidget *label = m_controls.value(QLatin1String(c.label));
+        const QWidget *box = m_controls.value(QLatin1String(c.box));
+        grow(label->sizeHint(), {Px(c.labelWidthTwips), Px(LabelHeightTwips)});
+        grow(BoxSizeFor(*box, QLatin1String(c.sample)),
+             {Px(c.boxTwips.width()), Px(c.boxTwips.height())});
+    }
+    grow(BoxSizeFor(*m_save, m_save->text()),
+         {Px(SaveButtonTwips.width()), Px(SaveButtonTwips.height())});
+    m_scaleX = std::min(m_scaleX, 3.0);
+    m_scaleY = std::min(m_scaleY, 3.0);
+    for (const QuickLogControl &c : QuickLogControls()) {
+        m_controls.value(QLatin1String(c.label))
+            ->resize(px(QSize(c.labelWidthTwips, LabelHeightTwips)));
+        m_controls.value(QLatin1String(c.box))->resize(px(c.boxTwips));
+    }
+    m_save->resize(px(SaveButtonTwips));
 
     m_call->setAutoFillBackground(true);
     connect(m_call, &QLineEdit::textChanged, this, &Form65::Calltext_Change);
@@ -153,6 +211,18 @@ void Form65::buildControls()
         w->installEventFilter(this);
 }
 
+QSize Form65::px(const QSize &twips) const
+{
+    return {int(std::lround(twips.width() / double(TwipsPerPixel) * m_scaleX)),
+            int(std::lround(twips.height() / double(TwipsPerPixel) * m_scaleY))};
+}
+
+QPoint Form65::px(const QPoint &twips) const
+{
+    const QSize s = px(QSize(twips.x(), twips.y()));
+    return {s.width(), s.height()};
+}
+
 bool Form65::outsideTwin() const
 {
     return !qobject_cast<QMdiSubWindow *>(parentWidget());
@@ -182,7 +252,7 @@ void Form65::Form_Load()
     m_band->addItems(QuickLogBands(outsideTwin()));
     LayoutStyle = m_g.MiniLogStyle;
     // The layout replaces the width; an unknown layout keeps it.
-    setFixedSize(Px(2000), Px(4545));
+    setFixedSize(px(QSize(2000, 4545)));
     ShownFocusCall.clear();
     ShownMode.clear();
     ShownBand.clear();
@@ -205,7 +275,7 @@ void Form65::Form_Load()
         // Nothing is arranged: the boxes stand where the first layout has them.
         const QuickLogArrangement design = *ArrangementFor(1);
         for (auto it = design.places.cbegin(); it != design.places.cend(); ++it)
-            m_controls.value(it.key())->move(Px(it->x()), Px(it->y()));
+            m_controls.value(it.key())->move(px(*it));
     }
     ArrangeQuickLog();
     applyTabOrder();
@@ -322,8 +392,8 @@ void Form65::ArrangeQuickLog()
     for (const QuickLogControl &c : QuickLogControls())
         m_controls.value(QLatin1String(c.label))->setVisible(a->labels);
     for (auto it = a->places.cbegin(); it != a->places.cend(); ++it)
-        m_controls.value(it.key())->move(Px(it->x()), Px(it->y()));
-    const QSize size(Px(a->widthTwips), Px(a->baseHeightTwips));
+        m_controls.value(it.key())->move(px(*it));
+    const QSize size = px(QSize(a->widthTwips, a->baseHeightTwips));
     QWidget *host = hostWindow();
     if (outsideTwin() && host != this) {
         // The twin's border is sizable: the layout is its least size.
@@ -543,6 +613,19 @@ void Form65::Command1_Click()
         m_call->setFocus();
         return;
     }
+    // Band and mode as the log window takes them: from the band plan and the
+    // mode list, never as typed.
+    QString problem;
+    if (QuickLogStoredBand(band, &problem).isEmpty()) {
+        message(problem, QMessageBox::Warning, QMessageBox::Ok);
+        m_band->setFocus();
+        return;
+    }
+    if (QuickLogStoredMode(mode, ItemsOf(*m_mode), {}, &problem).isEmpty()) {
+        message(problem, QMessageBox::Warning, QMessageBox::Ok);
+        m_mode->setFocus();
+        return;
+    }
     m_save->setEnabled(false);
     setCaption(kSavedCaption);
     // The look-up on logging may ask the web: the save goes on when the
@@ -657,12 +740,17 @@ Form65::SaveResult Form65::SaveQuickLogEntry()
     const QString call = typed.trimmed().toUpper();
     m_call->setText(call);
 
-    QuickLogEntry entry{call,
-                        m_band->currentText(),
-                        m_mode->currentText(),
-                        m_hisRst->text(),
-                        m_myRst->text(),
-                        startOfContact()};
+    const QString bandPlan = m_g.BandPlanDb;
+    const auto logForm = [bandPlan](const QString &m) {
+        return bandPlan.isEmpty() ? m : ConvertModeToLog(bandPlan, m);
+    };
+    QuickLogEntry entry{
+        call,
+        QuickLogStoredBand(m_band->currentText(), nullptr),
+        QuickLogStoredMode(m_mode->currentText(), ItemsOf(*m_mode), logForm, nullptr),
+        m_hisRst->text(),
+        m_myRst->text(),
+        startOfContact()};
     QuickLogRowContext c;
     const std::optional<qint16> bearing = bearingTo(call);
     c.bearing = bearing.value_or(m_g.DxBearingDegrees);

@@ -78,6 +78,9 @@ protected:
 
 private:
     void buildControls();
+    // Pixels of a design size or place in twips, grown with this desktop's font.
+    QSize px(const QSize &twips) const;
+    QPoint px(const QPoint &twips) const;
     void Form_Load();
     void Form_Activate();
     void FillModeList();
@@ -110,6 +113,9 @@ private:
     QMenu *m_format = nullptr;
     QTimer *m_timer = nullptr;
     QElapsedTimer m_sinceSave;
+    // The design's twips were measured for a smaller font: lengths and places
+    // grow by these, across and down, so that each caption and box shows whole.
+    double m_scaleX = 1.0, m_scaleY = 1.0;
     bool m_loaded = false;
     bool m_closed = false;
     bool m_callLogged = false;

@@ -3,6 +3,7 @@
 #include "main/core/conversions.h"
 #include "main/core/globals.h"
 #include "main/logbook/mainlogdates.h"
+#include "main/logwindow/entryrules.h"
 
 #include <QLocale>
 #include <cmath>
@@ -12,13 +13,13 @@ namespace velorin::quicklog {
 const QList<QuickLogControl> &QuickLogControls()
 {
     static const QList<QuickLogControl> controls{
-        {"Calltext", "Label1", "&Call", {1335, 285}, 255},
-        {"Text2", "Label2", "Time", {855, 285}, 345},
-        {"Text3", "Label3", "Date", {1095, 285}, 345},
-        {"BandCombo", "Label4", "Band", {735, 315}, 375},
-        {"Modetext", "Label5", "Mode", {735, 315}, 405},
-        {"His_RSTtext", "Label6", "RST-S", {495, 285}, 480},
-        {"My_RSTtext", "Label7", "RST-R", {495, 285}, 495},
+        {"Calltext", "Label1", "&Call", {1335, 285}, 255, "KH6/W1ABC"},
+        {"Text2", "Label2", "Time", {855, 285}, 345, "0905 UTC"},
+        {"Text3", "Label3", "Date", {1095, 285}, 345, "18 Dec 2026"},
+        {"BandCombo", "Label4", "Band", {735, 315}, 375, "1.25M"},
+        {"Modetext", "Label5", "Mode", {735, 315}, 405, "PSK63"},
+        {"His_RSTtext", "Label6", "RST-S", {495, 285}, 480, "599"},
+        {"My_RSTtext", "Label7", "RST-R", {495, 285}, 495, "599"},
     };
     return controls;
 }
@@ -101,6 +102,32 @@ QStringList QuickLogBands(bool outsideTwin)
             QStringLiteral("15M"),  QStringLiteral("12M"), QStringLiteral("10M"),
             QStringLiteral("6M"),   QStringLiteral("2M"),  QStringLiteral("1.25M"),
             QStringLiteral(".7M"),  QStringLiteral("UNK")};
+}
+
+QString QuickLogStoredBand(const QString &typed, QString *problem)
+{
+    const QString band = typed.trimmed().toUpper();
+    const QString stored = StoredBandName(band);
+    if (stored == QLatin1String("UNK") && band != QLatin1String("UNK")) {
+        if (problem)
+            *problem = band + QStringLiteral(" is not a known band.  Please enter band.");
+        return {};
+    }
+    return stored;
+}
+
+QString QuickLogStoredMode(const QString &typed, const QStringList &knownModes,
+                           const std::function<QString(const QString &)> &logForm, QString *problem)
+{
+    const QString mode = typed.trimmed().toUpper();
+    if (mode == QLatin1String("UNK"))
+        return mode;
+    if (!knownModes.contains(mode, Qt::CaseInsensitive)) {
+        if (problem)
+            *problem = mode + QStringLiteral(" is not a known mode.  Please enter mode.");
+        return {};
+    }
+    return logForm ? logForm(mode) : mode;
 }
 
 std::pair<QString, QString> QuickLogDefaultReports(const Globals &g, const QString &mode)

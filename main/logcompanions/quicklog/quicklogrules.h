@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -23,6 +24,7 @@ struct QuickLogControl
     const char *caption;
     QSize boxTwips;
     int labelWidthTwips;
+    const char *sample; // the widest text the box must show whole
 };
 inline constexpr int LabelHeightTwips = 195;
 const QList<QuickLogControl> &QuickLogControls();
@@ -56,6 +58,14 @@ qint16 LayoutAfterTool(qint16 layoutStyle, const QString &tool, bool labelsCheck
 
 // The band list of the child window, or of its outside twin.
 QStringList QuickLogBands(bool outsideTwin);
+
+// A typed band and mode as the log window stores them ("20" is "20M", a mode
+// by its log form); empty with `problem` set when the band plan knows no
+// such band, or the mode list no such mode ("UNK" is known to both).
+QString QuickLogStoredBand(const QString &typed, QString *problem);
+QString QuickLogStoredMode(const QString &typed, const QStringList &knownModes,
+                           const std::function<QString(const QString &)> &logForm,
+                           QString *problem);
 
 // The default reports of a mode: sent, received. Modes other than the
 // phone ones and RTTY take the CW pair.

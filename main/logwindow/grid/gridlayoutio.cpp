@@ -1,6 +1,6 @@
 // The log grid's named layouts: what the layout file keeps of the grid.
-#include "main/logwindow/logwindow.h"
 #include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/logwindow.h"
 
 #include <QFontMetrics>
 #include <QHash>
@@ -51,14 +51,6 @@ void LogGrid::applyLayout(const QJsonObject &layout)
     }
     if (columns.isEmpty())
         return;
-    // The grid always has its photo and YL columns.
-    for (const GridColumn &c : DefaultGridColumns())
-        if ((c.caption == QLatin1String("Photo") || c.caption == QLatin1String("YL")) &&
-            std::none_of(columns.cbegin(), columns.cend(),
-                         [&c](const GridColumn &x) { return x.caption == c.caption; })) {
-            columns.append(c);
-            looks.append({0, true});
-        }
     m_model->setColumns(columns);
     QHeaderView *h = m_view->horizontalHeader();
     for (int c = 0; c < columns.size(); ++c) {
@@ -77,6 +69,38 @@ void LogGrid::applyLayout(const QJsonObject &layout)
         font.setItalic(f.value(QStringLiteral("italic")).toBool());
         m_view->setFont(font);
     }
+}
+
+bool LogGrid::addColumnIfMissing(const QString &caption)
+{
+    QList<GridColumn> columns = m_model->columns();
+    if (std::any_of(columns.cbegin(), columns.cend(),
+                    [&caption](const GridColumn &c) { return c.caption == caption; }))
+        return false;
+    const QList<GridColumn> defaults = DefaultGridColumns();
+    const auto d = std::find_if(defaults.cbegin(), defaults.cend(),
+                                [&caption](const GridColumn &c) { return c.caption == caption; });
+    if (d == defaults.cend())
+        return false;
+    // The model keeps the header's order and sizes of the columns before it.
+    QHeaderView *h = m_view->horizontalHeader();
+    QList<std::pair<int, bool>> looks;
+    QList<int> order;
+    for (int c = 0; c < columns.size(); ++c) {
+        looks.append({h->sectionSize(c), !h->isSectionHidden(c)});
+        order.append(h->visualIndex(c));
+    }
+    columns.append(*d);
+    m_model->setColumns(columns);
+    for (int visual = 0; visual < order.size(); ++visual)
+        for (int c = 0; c < order.size(); ++c)
+            if (order.at(c) == visual)
+                h->moveSection(h->visualIndex(c), visual);
+    for (int c = 0; c < looks.size(); ++c) {
+        h->resizeSection(c, looks.at(c).first);
+        h->setSectionHidden(c, !looks.at(c).second);
+    }
+    return true;
 }
 
 QList<GridColumnInfo> LogGrid::columnInfos() const

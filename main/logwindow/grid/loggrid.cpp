@@ -2,6 +2,7 @@
 #include "main/logwindow/panels/sidepanelhost.h"
 
 #include "calldata/lookup/pellumcontrol.h"
+#include "main/canvas/canvasattributes.h"
 #include "main/core/focuscall.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
@@ -26,10 +27,12 @@
 #include "main/logwindow/grid/qslmarks.h"
 #include "main/logwindow/logwindow.h"
 #include "main/logwindow/logwindowservices.h"
+#include "main/logwindow/panels/gridrowdrag.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDrag>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -38,6 +41,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTimer>
@@ -99,6 +103,13 @@ LogGrid::LogGrid(Form23 &window, Globals &g, LogWindowServices &services)
         m_view->setFocus();
     };
     m_view->setAlternatingRowColors(true);
+    // A row dragged onto the Notes panels or the Notepad carries the contact.
+    m_view->setDragEnabled(true);
+    m_view->setDragDropMode(QAbstractItemView::DragOnly);
+    m_view->dragData = [this]() -> QMimeData * {
+        const std::optional<DraggedRow> row = CurrentLogRow(*this, m_g);
+        return row ? GridRowMimeData(*row) : nullptr;
+    };
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 4);
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->horizontalHeader()->setSectionsClickable(true);
@@ -304,12 +315,40 @@ void LogGrid::resyncTo(qint64 id)
 {
     if (!m_model->hasQuery())
         return;
+    const QList<qint64> kept = selectedIds();
     bBypassUpdate = true;
     m_model->refresh();
     bBypassUpdate = false;
     view()->viewport()->update();
     if (const int row = m_model->rowOfId(id); row >= 0)
         setCurrentRow(row);
+    if (kept.size() < 2)
+        return;
+    m_positioning = true;
+    selectAgain(kept);
+    m_positioning = false;
+}
+
+void LogGrid::reloadKeeping(qint64 id)
+{
+    const QList<qint64> kept = selectedIds();
+    m_positioning = true;
+    m_model->refresh();
+    setCurrentRow(m_model->rowOfId(id));
+    selectAgain(kept);
+    m_positioning = false;
+    m_view->viewport()->update();
+}
+
+void LogGrid::selectAgain(const QList<qint64> &ids)
+{
+    // The contacts selected before a re-read stay selected: a bulk change
+    // works on them again next.
+    QItemSelection again;
+    for (const qint64 k : ids)
+        if (const int row = m_model->rowOfId(k); row >= 0)
+            again.select(m_model->index(row, 0), m_model->index(row, m_model->columnCount() - 1));
+    m_view->selectionModel()->select(again, QItemSelectionModel::Select);
 }
 
 bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
@@ -405,15 +444,6 @@ bool LogGrid::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
     if (QAction *all = command(1025))
         all->setChecked(m_g.LogAllContacts);
     return true;
-}
-
-void LogGrid::reloadKeeping(qint64 id)
-{
-    // The rows changed in place: read them again and stay on the contact.
-    m_positioning = true;
-    m_model->refresh();
-    setCurrentRow(m_model->rowOfId(id));
-    m_positioning = false;
 }
 
 void LogGrid::requery()
@@ -1288,6 +1318,23 @@ void LogGrid::LogAllContacts()
     updateCommands();
 }
 
+void LogGrid::ShowCurrentLog()
+{
+    BusyCursor busy;
+    QString call = boxText(QStringLiteral("Calltext")).trimmed();
+    const bool noCall =
+        call.isEmpty() || call.compare(QLatin1String("new"), Qt::CaseInsensitive) == 0;
+    // No call to show the contacts of: this query shows the log's contacts,
+    // not none; the operator's All Contacts choice stays as it was.
+    const bool allContacts = m_g.LogAllContacts;
+    if (noCall)
+        m_g.LogAllContacts = true;
+    MakeQuery(m_g.CurrentLogName, false, call);
+    if (noCall)
+        m_g.LogAllContacts = allContacts;
+    updateCommands();
+}
+
 void LogGrid::ToggleAllLogs()
 {
     BusyCursor busy;
@@ -1653,6 +1700,18 @@ void LogGrid::PrintBrotherLabel()
         message(run.message, QMessageBox::NoIcon, QMessageBox::Ok);
 }
 
+// --- Drag ---------------------------------------------------------------------
+
+void LogGridView::startDrag(Qt::DropActions)
+{
+    QMimeData *mime = dragData ? dragData() : nullptr;
+    if (!mime)
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->exec(Qt::CopyAction);
+}
+
 // --- History tree and speech -----------------------------------------------------
 
 void LogGrid::CallTree()
@@ -1680,15 +1739,30 @@ void LogGrid::CallTree()
     m_tree->setEnabled(false);
     QFont bold = m_tree->font();
     bold.setBold(true);
+    // Calls of other logs show in their own log's style colours.
+    QHash<QString, std::optional<LogStyleColours>> otherLogs;
+    const auto colour = [](QTreeWidgetItem *item, qint32 fore, qint32 back) {
+        item->setForeground(0, canvas::ColourFromNumber(fore));
+        item->setBackground(0, canvas::ColourFromNumber(back));
+    };
     int key = 0;
     for (const CallTreeNode &n : nodes) {
         auto *item = new QTreeWidgetItem(m_tree, {n.call});
         item->setData(0, Qt::UserRole, key++);
         item->setFont(0, bold);
-        if (bSPC && n.logName.compare(m_g.CurrentLogName, Qt::CaseInsensitive) != 0)
-            item->setToolTip(0, n.logName);
-        else if (bSPC)
+        if (!bSPC)
+            continue;
+        if (n.logName.compare(m_g.CurrentLogName, Qt::CaseInsensitive) == 0) {
             item->setData(0, CallTreeIconRole, 7);
+            colour(item, m_w.lGridFore, m_w.lGridBack);
+            continue;
+        }
+        item->setToolTip(0, n.logName);
+        const QString log = n.logName.toLower();
+        if (!otherLogs.contains(log))
+            otherLogs.insert(log, GetLogStyleColors(m_g.LogbookPath, n.logName));
+        if (const std::optional<LogStyleColours> c = otherLogs.value(log))
+            colour(item, c->fore, c->back);
     }
     m_tree->setEnabled(true);
     m_tree->setUpdatesEnabled(true);

@@ -7,7 +7,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QTableView>
+#include <functional>
 
+class QMimeData;
 class QAction;
 class QComboBox;
 class QMenu;
@@ -29,6 +31,11 @@ class LogGridView : public QTableView
     Q_OBJECT
 public:
     using QTableView::QTableView;
+    // What a row dragged out of the grid carries; nothing starts without it.
+    std::function<QMimeData *()> dragData;
+
+protected:
+    void startDrag(Qt::DropActions supportedActions) override;
 };
 
 // The log window's grid of contacts with its query, sort, menus, command
@@ -53,7 +60,8 @@ public:
     // The grid query: which rows the grid shows and where it stands.
     bool MakeQuery(const QString &logName, bool qsoOnly, QString &call);
     // Reads the rows of the current query again after a change made elsewhere
-    // (another window, a link) and stands on the contact `id` when listed.
+    // (another window, a link) and stands on the contact `id` when listed;
+    // the selected contacts stay selected.
     void resyncTo(qint64 id);
     // The conditions of the next query only (Find QSO, the Filter panel).
     QList<QueryCondition> sQueryFilter;
@@ -79,6 +87,9 @@ public:
     // visibility, and its font. Fields the logbook lacks are left out.
     QJsonObject currentLayout() const;
     void applyLayout(const QJsonObject &layout);
+    // Adds the default column of that caption at the end when the grid has
+    // none; true when it was added.
+    bool addColumnIfMissing(const QString &caption);
     // The columns as the entry arrangement reads them, in column order.
     QList<GridColumnInfo> columnInfos() const;
     // Each column as wide as its caption's sample in the window's font.
@@ -95,6 +106,10 @@ public:
     bool CopySelectionToLogTemp();
     void DoFindQSO();
     void LogAllContacts();
+    // The current log as a new log or a new window shows it: the contacts
+    // of the call in the box, or all of them when the box holds no call
+    // (the All Contacts choice is left as it is).
+    void ShowCurrentLog();
     void ToggleAllLogs();
     void EditCurrentContact();
     void PrintOrSubmitCurrent();
@@ -170,7 +185,9 @@ private:
     void trace(const QString &text) const;
     void storeOrder();
     void requery();
+    // The rows changed in place: reads them again and stands on the contact.
     void reloadKeeping(qint64 id);
+    void selectAgain(const QList<qint64> &ids);
     void tune();
     void hideColumns();
     void toggleMoveColumns();

@@ -17,14 +17,6 @@ namespace velorin {
 
 namespace {
 
-QDateTime Shifted(const QVariant &v, const GridDisplay &d)
-{
-    QDateTime t = ParseMainLogDateTime(v.toString());
-    if (t.isValid() && d.useLocalTime)
-        t = t.addSecs(qint64(d.utcOffsetHours * 3600));
-    return t;
-}
-
 void Bind(QSqlQuery &q, const QVariantList &binds)
 {
     for (const QVariant &v : binds)
@@ -69,13 +61,10 @@ QString GridCellText(const GridColumn &c, const QVariantMap &row, const GridDisp
         const bool end = cap == QLatin1String("Date End") || cap == QLatin1String("Time End");
         if (!end && cap != QLatin1String("Date") && cap != QLatin1String("Time"))
             return {};
-        const QDateTime t =
-            Shifted(row.value(end ? QStringLiteral("time_end") : QStringLiteral("time_start")), d);
-        if (!t.isValid())
-            return {};
-        if (cap.startsWith(QLatin1String("Date")))
-            return FormatDateByStyle(t.date(), d.dateStyle, QLocale::c());
-        return t.toString(QStringLiteral("HHmm"));
+        const ShownContactTime t = ShowContactTime(
+            row.value(end ? QStringLiteral("time_end") : QStringLiteral("time_start")).toString(),
+            d.dateStyle, d.useLocalTime, d.utcOffsetHours);
+        return cap.startsWith(QLatin1String("Date")) ? t.date : t.time;
     }
     const QVariant v = row.value(c.field.toLower());
     if (v.isNull())

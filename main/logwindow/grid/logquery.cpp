@@ -152,7 +152,9 @@ AwardFilter ParseAwardFilter(const QString &text)
     AwardFilter a;
     const QStringList tokens = text.split(QLatin1Char(','));
     const QString band = tokens.value(0).trimmed().toLower();
-    if (AwardBands().contains(band))
+    // The WAS cells name the bands above 2 m too.
+    if (AwardBands().contains(band) || band == QLatin1String("1.25m") ||
+        band == QLatin1String(".7m"))
         a.bandCondition = band.toUpper();
     else if (band == QLatin1String("satellite"))
         a.satellite = true;

@@ -67,7 +67,12 @@ std::optional<QVariantMap> LogStyleRow(const QString &logbookPath, const QString
     DbConnection conn(logbookPath);
     if (!conn.isOpen())
         return std::nullopt;
-    QSqlQuery q(conn.db());
+    return LogStyleRow(conn.db(), style);
+}
+
+std::optional<QVariantMap> LogStyleRow(QSqlDatabase db, const QString &style)
+{
+    QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT * FROM LogConfig WHERE style_name = ? COLLATE NOCASE"));
     q.addBindValue(style);
     if (!q.exec() || !q.next())
@@ -134,6 +139,18 @@ qint32 GetStyleGridBack(const QString &logbookPath, const QString &style)
 {
     const std::optional<QVariantMap> row = LogStyleRow(logbookPath, style);
     return row ? row->value(QStringLiteral("gridback")).toInt() : 0xFFFFFF;
+}
+
+std::optional<LogStyleColours> GetLogStyleColors(const QString &logbookPath, const QString &logName)
+{
+    const std::optional<QVariant> style = LogStyleOf(logbookPath, logName);
+    if (!style)
+        return std::nullopt;
+    LogStyleColours c;
+    c.style = style->isNull() ? QString() : style->toString();
+    c.fore = GetStyleGridFore(logbookPath, c.style);
+    c.back = GetStyleGridBack(logbookPath, c.style);
+    return c;
 }
 
 bool SaveLogStyleOf(const QString &logbookPath, QString &logName, const QString &style,

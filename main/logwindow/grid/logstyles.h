@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+class QSqlDatabase;
+
 namespace velorin {
 
 struct Globals;
@@ -30,6 +32,8 @@ bool StoreLogStyle(const QString &logbookPath, const QString &logName, const QSt
 // The style row of LogConfig with its column names in lower case; nothing
 // when the logbook has no row of that name.
 std::optional<QVariantMap> LogStyleRow(const QString &logbookPath, const QString &style);
+// The same on an open logbook (inside a transaction of the caller's).
+std::optional<QVariantMap> LogStyleRow(QSqlDatabase db, const QString &style);
 
 // The log_style of a log's LogList row (null when it holds none); nothing
 // when the logbook has no row for the log.
@@ -56,6 +60,17 @@ StyleLook ReadStyleLook(const QVariantMap &row);
 // logbook lacks the style.
 qint32 GetStyleGridFore(const QString &logbookPath, const QString &style);
 qint32 GetStyleGridBack(const QString &logbookPath, const QString &style);
+
+// A log's style and the grid colours it gives, for the history tree's nodes
+// of other logs; nullopt when the logbook has no such log.
+struct LogStyleColours
+{
+    QString style;
+    qint32 fore = 0;
+    qint32 back = 0xFFFFFF;
+};
+std::optional<LogStyleColours> GetLogStyleColors(const QString &logbookPath,
+                                                 const QString &logName);
 
 // Records the style as the style of the log. When LogList lacks the log,
 // "Main" takes it and `logName` becomes "Main" (`reverted` set); false when

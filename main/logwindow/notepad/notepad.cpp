@@ -6,10 +6,11 @@
 #include "main/core/globalsettings.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
-#include "main/logwindow/logwindow.h"
 #include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/logwindow.h"
 #include "main/logwindow/notepad/notepadstore.h"
 #include "main/logwindow/panels/gridrowdrag.h"
+#include "main/radio/virtualkeys.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -86,6 +87,7 @@ Form74::Form74(Globals &g, NotepadServices services, QWidget *parent)
         page->document()->setDefaultFont(font);
         page->setContextMenuPolicy(Qt::CustomContextMenu);
         page->viewport()->installEventFilter(this);
+        page->installEventFilter(this);
         connect(page, &QTextEdit::customContextMenuRequested, this, [this, page](const QPoint &at) {
             prepareMenu();
             if (QAction *chosen = m_menu->exec(page->viewport()->mapToGlobal(at)))
@@ -235,8 +237,16 @@ void Form74::showEvent(QShowEvent *event)
     m_placed = true;
     QWidget *frame = frameWidget();
     const QRect r = m_placement.twips;
+    // Opened while another window of the area is maximised, the frame comes
+    // up maximised as well: its place is the one it takes when restored, so
+    // it keeps its title bar then and can be moved.
+    const bool maximized = frame != this && (frame->windowState() & Qt::WindowMaximized);
+    if (maximized)
+        frame->showNormal();
     frame->setGeometry(r.left() / TwipsPerPixel, r.top() / TwipsPerPixel, r.width() / TwipsPerPixel,
                        r.height() / TwipsPerPixel);
+    if (maximized)
+        frame->showMaximized();
 }
 
 void Form74::closeEvent(QCloseEvent *event)
@@ -402,7 +412,9 @@ void Form74::ApplyNoteLine(const QString &line)
 
 void Form74::pasteText(const QString &text)
 {
-    m_pages[size_t(m_tabs->currentIndex())]->insertPlainText(text);
+    QTextEdit *page = m_pages[size_t(m_tabs->currentIndex())];
+    page->insertPlainText(text);
+    page->setFocus();
 }
 
 void Form74::appendToFirstPage(const QString &text)
@@ -434,11 +446,48 @@ void Form74::keyPressEvent(QKeyEvent *event)
         frameWidget()->close();
         return;
     }
+    if (!pageHasFocus() && passKeyDown(*event))
+        return;
     QWidget::keyPressEvent(event);
+}
+
+void Form74::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!pageHasFocus())
+        passKeyUp(*event);
+    QWidget::keyReleaseEvent(event);
+}
+
+// The pages' keys reach the radio through the window's filter; a key a page
+// leaves to the window is not handed on twice.
+bool Form74::pageHasFocus() const
+{
+    return std::find(m_pages.begin(), m_pages.end(), focusWidget()) != m_pages.end();
+}
+
+bool Form74::passKeyDown(const QKeyEvent &key)
+{
+    const radio::VirtualKey vk = radio::ToVirtualKey(key);
+    if (vk.code == 0 || vk.code == radio::VK::Escape || !m_s.keys.function)
+        return false;
+    qint16 code = vk.code;
+    return m_s.keys.function(code, vk.shift) == 0;
+}
+
+void Form74::passKeyUp(const QKeyEvent &key)
+{
+    radio::VirtualKey vk = radio::ToVirtualKey(key);
+    if (vk.code != 0 && vk.code != radio::VK::Escape && !key.isAutoRepeat() && m_s.keys.global)
+        m_s.keys.global(vk.code, vk.shift);
 }
 
 bool Form74::eventFilter(QObject *watched, QEvent *event)
 {
+    const bool page = std::find(m_pages.begin(), m_pages.end(), watched) != m_pages.end();
+    if (page && event->type() == QEvent::KeyPress && passKeyDown(*static_cast<QKeyEvent *>(event)))
+        return true;
+    if (page && event->type() == QEvent::KeyRelease)
+        passKeyUp(*static_cast<QKeyEvent *>(event));
     for (int tab = 0; tab < 4; ++tab) {
         QTextEdit *page = m_pages[size_t(tab)];
         if (!page || watched != page->viewport())

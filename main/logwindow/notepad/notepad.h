@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/logwindow/notepad/notepadtext.h"
+#include "main/radio/virtualkeys.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -35,6 +36,9 @@ struct NotepadServices
     std::function<std::optional<QString>(const QString &prompt, const QString &preset)> askText;
     // Message boxes (title "Velorin").
     std::function<void(const QString &text)> message;
+    // The radio control's shared keys: key-downs to its function keys,
+    // key-ups to its global keys.
+    radio::KeyHandlers keys;
 };
 
 // The Notepad (`Form74`): three rich-text pages of the current log and a
@@ -65,7 +69,7 @@ public:
     // Appends text at the end of a page (the context menu's tools).
     void appendToPage(int tab, const QString &text);
     // The main window's paste and the spot manager's "Add Spot to Notepad".
-    void pasteText(const QString &text);
+    Q_INVOKABLE void pasteText(const QString &text);
     void appendToFirstPage(const QString &text);
     bool dropRow(int tab, const QMimeData *mime);
 
@@ -77,9 +81,13 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool pageHasFocus() const;
+    bool passKeyDown(const QKeyEvent &key);
+    void passKeyUp(const QKeyEvent &key);
     void loadPages();
     void loadFocusNote(const QString &call);
     bool focusPageChanged() const;

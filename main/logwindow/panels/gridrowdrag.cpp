@@ -3,46 +3,10 @@
 #include "main/core/globals.h"
 #include "main/logwindow/grid/loggrid.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QMimeData>
 #include <QTextCursor>
 #include <QTextEdit>
 
 namespace velorin {
-
-QMimeData *GridRowMimeData(const DraggedRow &row)
-{
-    QJsonObject cells;
-    for (auto it = row.cells.cbegin(); it != row.cells.cend(); ++it)
-        cells.insert(it.key(), it.value());
-    QJsonObject o;
-    o.insert(QStringLiteral("source"), row.source == DraggedRow::Source::Spot
-                                           ? QStringLiteral("spot")
-                                           : QStringLiteral("log"));
-    o.insert(QStringLiteral("cells"), cells);
-    auto *mime = new QMimeData;
-    mime->setData(QString::fromLatin1(GridRowMimeType), QJsonDocument(o).toJson());
-    return mime;
-}
-
-std::optional<DraggedRow> ReadGridRow(const QMimeData *mime)
-{
-    if (!mime || !mime->hasFormat(QString::fromLatin1(GridRowMimeType)))
-        return std::nullopt;
-    const QJsonDocument doc =
-        QJsonDocument::fromJson(mime->data(QString::fromLatin1(GridRowMimeType)));
-    if (!doc.isObject())
-        return std::nullopt;
-    DraggedRow row;
-    row.source = doc.object().value(QStringLiteral("source")).toString() == QLatin1String("spot")
-                     ? DraggedRow::Source::Spot
-                     : DraggedRow::Source::Log;
-    const QJsonObject cells = doc.object().value(QStringLiteral("cells")).toObject();
-    for (auto it = cells.constBegin(); it != cells.constEnd(); ++it)
-        row.cells.insert(it.key(), it.value().toString());
-    return row;
-}
 
 std::optional<DraggedRow> CurrentLogRow(LogGrid &grid, const Globals &g)
 {

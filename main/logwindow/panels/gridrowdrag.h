@@ -1,30 +1,16 @@
 #pragma once
 
-#include <QMap>
+#include "main/core/griddrag.h"
+
 #include <QString>
 #include <optional>
 
-class QMimeData;
 class QTextEdit;
 
 namespace velorin {
 
 class LogGrid;
 struct Globals;
-
-// A grid row dragged to a note: where it comes from and its cells as the
-// grid shows them, by column caption ("Call") and, for log rows, by
-// MainLog field ("tx_frequency").
-struct DraggedRow
-{
-    enum class Source { Log, Spot } source = Source::Log;
-    QMap<QString, QString> cells;
-};
-
-inline constexpr char GridRowMimeType[] = "application/x-velorin-grid-row";
-
-QMimeData *GridRowMimeData(const DraggedRow &row);
-std::optional<DraggedRow> ReadGridRow(const QMimeData *mime);
 
 // The log grid's current row; nullopt when the grid has none.
 std::optional<DraggedRow> CurrentLogRow(LogGrid &grid, const Globals &g);

@@ -2,8 +2,8 @@
 
 #include "main/core/globals.h"
 #include "main/logbook/dbconnection.h"
-#include "main/logwindow/logwindow.h"
 #include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/logwindow.h"
 #include "main/logwindow/notepad/notepadstore.h"
 #include "main/logwindow/panels/gridrowdrag.h"
 
@@ -133,11 +133,8 @@ bool NotesPanel::dropRow(const QMimeData *mime)
     if (!row)
         return false;
     const bool spot = row->source == DraggedRow::Source::Spot;
-    const QString line =
-        spot ? QStringLiteral("DX: ") + row->cells.value(QStringLiteral("DX Call")) +
-                   QLatin1Char(' ') + row->cells.value(QStringLiteral("Frequency"))
-             : QStringLiteral("Log: ") + row->cells.value(QStringLiteral("call")) +
-                   QLatin1Char(' ') + row->cells.value(QStringLiteral("tx_frequency"));
+    const QString line = (spot ? QStringLiteral("DX: ") : QStringLiteral("Log: ")) + row->call() +
+                         QLatin1Char(' ') + row->frequency();
     AppendNoteLine(*m_rt2, line);
     return true;
 }

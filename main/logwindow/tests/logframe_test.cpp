@@ -801,3 +801,24 @@ TEST_F(LogFrameTest, OutsideTwinIsPlacedAndClosedLikeTheChild)
 
 } // namespace
 } // namespace velorin::testing
+
+namespace velorin::testing {
+namespace {
+
+// Esc that closes a dialog over the log window (Find QSO) comes up in the
+// window: that is no Next Station, the entry stays.
+TEST_F(LogFrameTest, EscapeThatClosedADialogKeepsTheEntry)
+{
+    Form23 &w = open();
+    w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("DL1ABC"));
+    QWidget *qth = w.entryBox(QStringLiteral("QTHtext"));
+    qth->setFocus();
+    QTest::keyRelease(qth, Qt::Key_Escape);
+    EXPECT_EQ(w.boxText(QStringLiteral("Calltext")), QStringLiteral("DL1ABC"));
+    // The operator's own Esc in the window still clears for the next station.
+    QTest::keyClick(qth, Qt::Key_Escape);
+    EXPECT_TRUE(w.boxText(QStringLiteral("Calltext")).isEmpty());
+}
+
+} // namespace
+} // namespace velorin::testing

@@ -6,13 +6,16 @@
 #include "main/core/widgets/sendemail.h"
 #include "main/logwindow/grid/contacttransfer.h"
 #include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/panels/gridrowdrag.h"
 #include "main/logwindow/panels/sidepanelhost.h"
+#include "testsupport/smtpsink.h"
 
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <QTest>
 #include <QToolBar>
@@ -111,6 +114,33 @@ TEST_F(LogGridTest, AllContactsLandOnTheNewestAndTheOneQueryFilterIsConsumed)
     EXPECT_EQ(shown(), QList<qint64>{newest});
     EXPECT_TRUE(grid().sQueryFilter.isEmpty());
     EXPECT_FALSE(g.LogAllContacts); // the wildcard form leaves all contacts
+}
+
+// A row dragged out of the grid carries its contact: the call and the
+// transmit frequency as the grid shows them, which the Notes panel writes
+// as a line; boxes that take only text get "call frequency".
+TEST_F(LogGridTest, DraggedRowCarriesTheContactToTheNotes)
+{
+    add({"DL1ABC", "Main", "2024-01-01T10:00:00Z", "40M", "CW", "", 230, "N", "N", 701200});
+    g.LogAllContacts = true;
+    open();
+    query("");
+    ASSERT_EQ(grid().model().rowCount(), 1);
+    auto *view = qobject_cast<LogGridView *>(grid().view());
+    ASSERT_TRUE(view && view->dragEnabled());
+    std::unique_ptr<QMimeData> mime(view->dragData());
+    ASSERT_TRUE(mime);
+    const std::optional<DraggedRow> row = ReadGridRow(mime.get());
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->source, DraggedRow::Source::Log);
+    EXPECT_EQ(row->call(), QStringLiteral("DL1ABC"));
+    EXPECT_FALSE(row->frequency().isEmpty());
+    EXPECT_EQ(mime->text(), QStringLiteral("DL1ABC ") + row->frequency());
+    // A grid without a current row starts no drag.
+    g.LogAllContacts = false;
+    query("NOSUCH");
+    EXPECT_EQ(grid().model().rowCount(), 0);
+    EXPECT_EQ(std::unique_ptr<QMimeData>(view->dragData()), nullptr);
 }
 
 TEST_F(LogGridTest, EveryLookUpShowsTheCallAndNextStationLeavesIt)
@@ -287,13 +317,13 @@ TEST_F(LogGridTest, DeleteCancelledChangesNothing)
 
 TEST_F(LogGridTest, QslMenuMarksAndWritesTheCurrentContact)
 {
-    const qint64 id =
-        add({"K1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "P", "Y"});
     open();
     QMenu *popup = grid().popup();
-    emit popup->aboutToShow(); // before any query
+    emit popup->aboutToShow(); // an empty log: no contact to mark
     EXPECT_FALSE(grid().popupItem("tbLogEditQSO")->isEnabled());
     EXPECT_FALSE(grid().popupItem("puQSLPY")->isEnabled());
+    const qint64 id =
+        add({"K1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "P", "Y"});
     query("K1ABC");
     emit popup->aboutToShow();
     EXPECT_TRUE(grid().popupItem("puQSLPY")->isChecked());
@@ -394,6 +424,25 @@ TEST_F(LogGridTest, HistoryTreeShowsTheNewestContacts)
     window->setBoxText("Calltext", "");
     window->CallTree();
     EXPECT_EQ(t->topLevelItemCount(), 0);
+    // A call of another log shows in that log's style colours; one of the
+    // current log in the window's.
+    InsertContacts(g.LogbookPath, {{"K11ZZ", "Contest", "2024-02-01T00:00:00Z"}});
+    {
+        DbConnection c(g.LogbookPath);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec("INSERT INTO LogConfig (style_name, gridfore, gridback) VALUES "
+                           "('Blue', 16711680, 65535)"));
+        ASSERT_TRUE(q.exec("INSERT INTO LogList (Log_Name, log_style) VALUES ('Contest', 'Blue')"));
+    }
+    g.AllLogSelected = "Main|Contest";
+    window->setBoxText("Calltext", "K11");
+    window->CallTree();
+    ASSERT_EQ(t->topLevelItemCount(), 12);
+    QTreeWidgetItem *other = t->topLevelItem(0);
+    ASSERT_EQ(other->text(0), "K11ZZ");
+    EXPECT_EQ(other->foreground(0).color(), QColor(0, 0, 255));
+    EXPECT_EQ(other->background(0).color(), QColor(255, 255, 0));
+    EXPECT_EQ(t->topLevelItem(1)->foreground(0).color(), QColor(0, 0, 0));
 }
 
 // The core's SendEmail to a server on 127.0.0.1 without TLS.
@@ -411,45 +460,6 @@ auto LocalMail(int port)
                   [done](const MailOutcome &o) { done(o.result); });
     };
 }
-
-// aiosmtpd on 127.0.0.1, writing what it accepts to a file.
-class SmtpSink
-{
-public:
-    explicit SmtpSink(const QString &file) : m_file(file)
-    {
-        m_process.setProgram("/usr/bin/python3");
-        m_process.setArguments({SMTP_SINK, file});
-        m_process.start();
-        QByteArray out;
-        if (m_process.waitForStarted(10000))
-            while (!out.contains('\n') && m_process.waitForReadyRead(30000))
-                out += m_process.readAllStandardOutput();
-        if (out.startsWith("port "))
-            m_port = out.mid(5).trimmed().toInt();
-        else
-            ADD_FAILURE() << "smtp sink: " << out.constData()
-                          << m_process.readAllStandardError().constData();
-    }
-    ~SmtpSink()
-    {
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-        m_process.waitForFinished(2000);
-    }
-    int port() const { return m_port; }
-    QByteArray data() const
-    {
-        QFile f(m_file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-private:
-    QString m_file;
-    QProcess m_process;
-    int m_port = 0;
-};
 
 TEST_F(LogGridTest, EmailedListArrivesAtTheServer)
 {
@@ -601,3 +611,74 @@ TEST_F(LogGridTest, CellsTypedInTheGridAreWrittenButAnEmptyCallIsRefused)
 }
 
 } // namespace
+
+// Ctrl+Home in the grid moves its first contact into the entry: the entity
+// boxes and the heading answer for that contact's call, not for the call box.
+TEST_F(LogGridTest, KeyboardRowChangeFillsTheEntityOfTheRowsCall)
+{
+    add({"GS7A", "Main", "2024-01-01T10:00:00Z", "20M", "CW"});
+    add({"JA1XYZ", "Main", "2024-01-02T10:00:00Z", "20M", "CW"});
+    g.LogAllContacts = true;
+    open();
+    query("");
+    ASSERT_EQ(grid().model().rowCount(), 2);
+    selectRows({1});
+    grid().setCurrentRow(1);
+    QTest::keyClick(grid().view(), Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_EQ(grid().currentRow(), 0);
+    EXPECT_EQ(window->boxText("DXCCtext"), QStringLiteral("279"));
+    const QString heading = window->boxText("Beam_Headingtext");
+    EXPECT_FALSE(heading.isEmpty() || heading == QLatin1String("0")) << heading.toStdString();
+    const QString pane = window->findChild<QLabel *>("Pane3")->text();
+    EXPECT_TRUE(pane.startsWith(QStringLiteral("Heading: ") + heading + QLatin1Char(' ')) ||
+                pane == QStringLiteral("Heading: ") + heading)
+        << pane.toStdString();
+}
+
+// A bulk change read back into the grid keeps the contacts it worked on
+// selected, so the next change works on all of them again.
+TEST_F(LogGridTest, ReloadAfterABulkChangeKeepsTheSelection)
+{
+    for (const char *call : {"K1AB", "K2AB", "K3AB", "K4AB"})
+        add({call, "Main", "2024-01-01T10:00:00Z"});
+    g.LogAllContacts = true;
+    open();
+    query("");
+    ASSERT_EQ(grid().model().rowCount(), 4);
+    selectRows({0, 1, 3});
+    const QList<qint64> chosen = grid().selectedIds();
+    ASSERT_EQ(chosen.size(), 3);
+    exec(g.LogbookPath, "UPDATE MainLog SET his_name = 'Op'");
+    grid().resyncTo(chosen.last());
+    QList<qint64> after = grid().selectedIds();
+    std::sort(after.begin(), after.end());
+    QList<qint64> expected = chosen;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(grid().model().idAt(grid().currentRow()), chosen.last());
+    EXPECT_EQ(grid().model().value(0, "his_name").toString(), QStringLiteral("Op"));
+}
+
+// The log a switch makes current, or a window opens on: the contacts of the
+// call in the box, all of them with no call; the All Contacts choice stays.
+TEST_F(LogGridTest, ShowCurrentLogShowsTheCallsContactsOrAllOfThem)
+{
+    add({"K1ABC", "Main", "2024-01-01T10:00:00Z"});
+    add({"W1AW", "Main", "2024-01-02T10:00:00Z"});
+    add({"K1ABC", "Other", "2024-01-03T10:00:00Z"});
+    g.LogAllContacts = false;
+    open();
+    window->setBoxText("Calltext", QString());
+    grid().ShowCurrentLog();
+    EXPECT_EQ(grid().model().rowCount(), 2);
+    EXPECT_FALSE(g.LogAllContacts);
+    EXPECT_EQ(window->findChild<QLabel *>("Pane2")->text(), "QSOs: 2");
+    window->setBoxText("Calltext", "K1ABC");
+    grid().ShowCurrentLog();
+    EXPECT_EQ(grid().model().rowCount(), 1);
+    g.CurrentLogName = QStringLiteral("Other");
+    window->setBoxText("Calltext", QString());
+    grid().ShowCurrentLog();
+    EXPECT_EQ(grid().model().rowCount(), 1);
+    EXPECT_FALSE(g.LogAllContacts);
+}

@@ -328,3 +328,13 @@ TEST(GridCell, BadRowsShowWhatTheyCan)
 }
 
 } // namespace
+
+TEST(AwardFilterText, BandsAboveTwoMetresAndTheState)
+{
+    EXPECT_EQ(ParseAwardFilter(QStringLiteral(".7M,,tx")).bandCondition, QStringLiteral(".7M"));
+    EXPECT_EQ(ParseAwardFilter(QStringLiteral("1.25M,CW,TX")).bandCondition,
+              QStringLiteral("1.25M"));
+    EXPECT_EQ(ParseAwardFilter(QStringLiteral("1.25M,CW,TX")).modeGroup, QStringLiteral("CW"));
+    EXPECT_EQ(ParseAwardFilter(QStringLiteral(".7M,,tx")).state, QStringLiteral("TX"));
+    EXPECT_EQ(ParseAwardFilter(QStringLiteral("M,RTTY,ME")).bandCondition, QString());
+}

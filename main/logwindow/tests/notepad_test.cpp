@@ -1,13 +1,21 @@
 #include "logwindowfixture.h"
 #include "main/core/focuscall.h"
+#include "main/core/widgets/pasteguard.h"
 #include "main/logwindow/notepad/notepad.h"
 #include "main/logwindow/notepad/notepadstore.h"
 #include "main/logwindow/notepad/notepadtext.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -23,6 +31,14 @@ protected:
         s.setFrequencyDirect = [this](qint32 f) { tuned << f; };
         s.message = [this](const QString &text) { boxes << text; };
         s.askText = [this](const QString &, const QString &) { return answer; };
+        s.keys.function = [this](qint16 &key, qint16) {
+            keys << QStringLiteral("down %1").arg(key);
+            return qint16(key == radio::VK::function(5) ? 0 : 1);
+        };
+        s.keys.global = [this](qint16 &key, qint16) {
+            keys << QStringLiteral("up %1").arg(key);
+            return qint16(1);
+        };
         notepad = std::make_unique<Form74>(g, std::move(s));
         notepad->show();
         return *notepad;
@@ -44,6 +60,7 @@ protected:
     std::unique_ptr<Form74> notepad;
     QList<qint32> tuned;
     std::optional<QString> answer;
+    QStringList keys;
 };
 
 TEST_F(NotepadTest, PerLogPagesAndLabelsSurviveARestart)
@@ -103,6 +120,26 @@ TEST_F(NotepadTest, CallNotesFollowTheFocusCallAndAnEmptyNoteDeletesItsRow)
     EXPECT_EQ(noteRows(QStringLiteral("K1ABC")), 0);
 }
 
+// Ctrl+V on a clipboard that holds nothing, or only a picture, keeps the
+// page and the program.
+TEST_F(NotepadTest, PasteOfAnEmptyOrPictureClipboardKeepsThePage)
+{
+    EnsurePasteGuard();
+    Form74 &n = openNotepad();
+    QTextEdit *page = n.page(0);
+    page->setPlainText(QStringLiteral("sked"));
+    QApplication::setActiveWindow(&n);
+    page->setFocus();
+    for (const bool picture : {false, true}) {
+        auto *data = new QMimeData;
+        if (picture)
+            data->setImageData(QImage(4, 4, QImage::Format_RGB32));
+        QGuiApplication::clipboard()->setMimeData(data);
+        QTest::keyClick(page, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_TRUE(page->toPlainText().startsWith(QStringLiteral("sked"))) << picture;
+    }
+}
+
 TEST(NotepadText, FrequencyWordsAndNoteLines)
 {
     struct Case
@@ -159,6 +196,29 @@ TEST(NotepadText, PlacementFromNotepadParms)
     EXPECT_EQ(NotepadParmsText(p, QString()), QStringLiteral("10|20|3000|2000|N|1"));
 }
 
+// Opened while another window of the area is maximised, the Notepad's frame
+// keeps its own place for when it is restored: there it has its title bar
+// and can be moved.
+TEST_F(NotepadTest, OpenedOverAMaximisedWindowRestoresToItsOwnPlace)
+{
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("NotepadParms"),
+                     QStringLiteral("1500|900|6000|4500|N|1"));
+    QMdiArea area;
+    area.resize(1000, 800);
+    area.show();
+    auto *other = area.addSubWindow(new QWidget);
+    other->showMaximized();
+    NotepadServices s;
+    auto *pad = new Form74(g, std::move(s));
+    QMdiSubWindow *frame = area.addSubWindow(pad);
+    frame->show();
+    frame->showNormal();
+    EXPECT_FALSE(frame->isMaximized());
+    EXPECT_EQ(frame->geometry(), QRect(100, 60, 400, 300));
+    // Below its title bar, the Notepad's own pages.
+    EXPECT_GT(pad->geometry().top(), 10);
+}
+
 TEST_F(NotepadTest, TuneOnlyToAFrequencyWordAndEscCloses)
 {
     Form74 &n = openNotepad();
@@ -192,6 +252,21 @@ TEST_F(NotepadTest, TuneOnlyToAFrequencyWordAndEscCloses)
     QApplication::sendEvent(n.page(0), &esc);
     EXPECT_FALSE(notepad->isVisible());
     EXPECT_TRUE(g.Settings->get("Settings", "NotepadParms").contains(QLatin1Char('|')));
+}
+
+// Keys typed in a page reach the radio control: key-downs its function keys
+// (a key they use is not typed), key-ups its global keys. The main window's
+// paste lands on the shown page.
+TEST_F(NotepadTest, PageKeysReachTheRadioAndPasteLandsOnTheShownPage)
+{
+    Form74 &n = openNotepad();
+    n.page(0)->setFocus();
+    QTest::keyClick(n.page(0), Qt::Key_F5);
+    QTest::keyClick(n.page(0), Qt::Key_A);
+    EXPECT_EQ(keys, (QStringList{"down 116", "up 116", "down 65", "up 65"}));
+    EXPECT_EQ(n.page(0)->toPlainText(), QStringLiteral("a"));
+    QMetaObject::invokeMethod(&n, "pasteText", Q_ARG(QString, QStringLiteral(" 73")));
+    EXPECT_EQ(n.page(0)->toPlainText(), QStringLiteral("a 73"));
 }
 
 } // namespace

@@ -511,6 +511,25 @@ TEST_F(OutsideSidebarTest, SwitchingTheSettingMovesThePanelsOnTheNextTick)
     EXPECT_FALSE(pane().history());
 }
 
+TEST_F(OutsideSidebarTest, AClosedWindowsClockNoLongerMovesThePanels)
+{
+    open(outside());
+    ASSERT_TRUE(historyIn(window.get()));
+    // The setting changes and the window closes before its next tick; the
+    // window is deleted only later.
+    g.LogSidebarAttached = false;
+    window->close();
+    // An activation the window system queued before the close comes after it.
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(window.get(), &activate);
+    EXPECT_FALSE(window->Timer1()->isActive());
+    QTest::qWait(2 * window->Timer1()->interval());
+    EXPECT_FALSE(bar);
+    EXPECT_FALSE(g.LogSidebarOpen);
+    EXPECT_FALSE(pane().history());
+    window.reset();
+}
+
 TEST_F(OutsideSidebarTest, ClosingTheWindowUnloadsThePanelsAndTheBarComesBack)
 {
     g.LogSidebarAttached = false;

@@ -5,6 +5,7 @@
 #include "main/logwindow/grid/logstyles.h"
 
 #include <QComboBox>
+#include <QJsonArray>
 #include <QTableView>
 
 namespace velorin::testing {
@@ -81,6 +82,36 @@ TEST_F(StyleChooserTest, ChoiceSwitchesTheCurrentLogAndTheGrid)
     EXPECT_EQ(layouts.size(), 2);
     EXPECT_EQ(grid->palette().color(QPalette::AlternateBase),
               QApplication::palette(grid).color(QPalette::AlternateBase));
+}
+
+// A style whose stored layout lacks the Photo and YL columns gains them at
+// the end when it is read, and its stored layout then holds them once.
+TEST_F(StyleChooserTest, PhotoAndYLColumnsJoinTheStoredLayout)
+{
+    QJsonObject layout = BuiltInGridLayout();
+    QJsonArray columns;
+    for (const QJsonValue &c : layout.value(QStringLiteral("columns")).toArray())
+        if (c.toObject().value(QStringLiteral("caption")).toString() != QLatin1String("Photo") &&
+            c.toObject().value(QStringLiteral("caption")).toString() != QLatin1String("YL"))
+            columns.append(c);
+    layout.insert(QStringLiteral("columns"), columns);
+    NamedLayoutStore layouts(g.DataPath + QStringLiteral("/Settings/VelorinLog"));
+    ASSERT_TRUE(layouts.store(QStringLiteral("Contest"), layout));
+    exec(g.LogbookPath,
+         QStringLiteral("UPDATE LogList SET log_style = 'Contest' WHERE Log_Name = 'Main'"));
+    const auto captions = [&layouts] {
+        QStringList out;
+        for (const QJsonValue &c :
+             layouts.load(QStringLiteral("Contest"))->value(QStringLiteral("columns")).toArray())
+            out << c.toObject().value(QStringLiteral("caption")).toString();
+        return out;
+    };
+    open();
+    QStringList stored = captions();
+    EXPECT_EQ(stored.mid(stored.size() - 2), (QStringList{"Photo", "YL"}));
+    EXPECT_EQ(stored.size(), columns.size() + 2);
+    window->GetLogStyle(QStringLiteral("Main"));
+    EXPECT_EQ(captions().size(), columns.size() + 2) << "no second column";
 }
 
 TEST_F(StyleChooserTest, InertUntilTheWindowIsActivated)

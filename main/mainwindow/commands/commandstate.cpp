@@ -240,9 +240,16 @@ void UpdateCommandState(int id, CommandControlState &c, const Globals &g,
                            {FormName::QslDesigner, FormName::LogDesigner, FormName::LabelDesigner});
         return;
     case 57634:
-    case 57635:
     case 57637:
     case 57642:
+        // The terminals' and the Morse window's text boxes take Copy, Paste
+        // and Select All as well (their handlers serve them).
+        c.enabled = FormIs(in.activeForm,
+                           {FormName::LogWindow, FormName::LogWindowOutside, FormName::Notepad,
+                            FormName::InternetCluster, FormName::PacketCluster, FormName::MorseCode,
+                            FormName::MorseCodeOutside});
+        return;
+    case 57635:
     case 57643:
         c.enabled = FormIs(in.activeForm,
                            {FormName::LogWindow, FormName::LogWindowOutside, FormName::Notepad});

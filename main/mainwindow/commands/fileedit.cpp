@@ -1,10 +1,13 @@
 #include "main/mainwindow/commands/fileedit.h"
 
 #include "main/canvas/pic.h"
+#include "main/designers/common/designerformat.h"
+#include "main/designers/common/pastepicture.h"
 #include "main/mainwindow/commands/formnames.h"
 #include "main/mainwindow/windowopener.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -114,6 +117,9 @@ QString controlValue(QWidget *control)
         return e->toPlainText();
     if (auto *e = qobject_cast<QPlainTextEdit *>(control))
         return e->toPlainText();
+    // A grid's value is its current cell.
+    if (auto *grid = qobject_cast<QAbstractItemView *>(control))
+        return grid->currentIndex().data().toString();
     return control ? control->property("text").toString() : QString();
 }
 
@@ -149,20 +155,17 @@ void pasteText(QWidget *w)
     control->setFocus();
 }
 
-void pastePicture(const FileEditPorts &p, QWidget *designer, const char *folderPart)
+// The designers' own paste: one procedure for Ctrl+V and Edit Paste.
+void pastePicture(const FileEditPorts &p, QWidget *designer, const char *folder)
 {
     Pic *pic = canvasOf(designer);
     if (!pic)
         return;
-    const QString name = PastedPictureName(p.now ? p.now() : QTime::currentTime());
-    pic->CreateBitmap(name, 10, 10);
-    if (!pic->PasteBitmap(name))
-        return;
-    const QString file = p.dataFolder + QLatin1String(folderPart) + name + QStringLiteral(".bmp");
-    pic->SaveBitmap(file, name);
-    const QImage picture = pic->bitmap(name);
-    pic->AddObject(name, 7, 2, 2, picture.width(), picture.height(), file, QString());
-    pic->Redraw();
+    const designers::PastedPicture pasted =
+        designers::PastePictureObject(*pic, p.dataFolder + QLatin1Char('/') + QLatin1String(folder),
+                                      p.now ? p.now() : QTime::currentTime());
+    if (!pasted.error.isEmpty() && p.message)
+        p.message(pasted.error);
 }
 
 void runNewOrSave(const FileEditPorts &p, bool save)
@@ -220,8 +223,9 @@ void runUndo(const FileEditPorts &p)
         QWidget *designer = form(p, name);
         if (designer)
             designer->setProperty("bJustCut", false);
-        if (Pic *pic = canvasOf(designer))
-            pic->Undo();
+        // The object comes back; a box the designer draws needs a repaint.
+        if (Pic *pic = canvasOf(designer); pic && pic->Undo())
+            pic->Redraw();
         if (designer)
             designer->setFocus();
     }
@@ -250,9 +254,9 @@ void runCopy(const FileEditPorts &p)
     if (captionHas(p, "Morse"))
         copySelection(formInUse(p, 2, FormName::MorseCode, FormName::MorseCodeOutside), true);
     if (captionHas(p, "Internet"))
-        copySelection(form(p, "Form5"), true);
+        copySelection(form(p, FormName::InternetCluster), true);
     if (captionHas(p, "Packet"))
-        copySelection(form(p, "Form3"), true);
+        copySelection(form(p, FormName::PacketCluster), true);
     if (activeIsLogWindow(p))
         call(logWindowInUse(p), "DoCopy");
 }
@@ -260,16 +264,18 @@ void runCopy(const FileEditPorts &p)
 void runPaste(const FileEditPorts &p)
 {
     if (captionHas(p, "QSL Card Design"))
-        pastePicture(p, form(p, FormName::QslDesigner), "/qsl/");
+        pastePicture(p, form(p, FormName::QslDesigner), "qsl");
     if (captionHas(p, "Label Design"))
-        pastePicture(p, form(p, FormName::LabelDesigner), "/bmps/");
+        pastePicture(p, form(p, FormName::LabelDesigner), "bmps");
     if (captionHas(p, "Packet"))
-        pasteText(form(p, "Form3"));
+        pasteText(form(p, FormName::PacketCluster));
     if (captionHas(p, "Internet"))
-        pasteText(form(p, "Form5"));
+        pasteText(form(p, FormName::InternetCluster));
     if (captionHas(p, "Morse"))
         pasteText(formInUse(p, 2, FormName::MorseCode, FormName::MorseCodeOutside));
-    if (captionHas(p, "Notepad"))
+    // The Notepad takes it on its shown page, wherever its focus is.
+    if (captionHas(p, "Notepad") && clipboard() &&
+        !call(form(p, FormName::Notepad), "pasteText", clipboard()->text()))
         pasteText(form(p, FormName::Notepad));
     if (activeIsLogWindow(p))
         call(logWindowInUse(p), "DoPaste");
@@ -298,7 +304,7 @@ void runCut(const FileEditPorts &p)
 
 QString PastedPictureName(const QTime &time)
 {
-    return QStringLiteral("bmp") + QString::number(time.msecsSinceStartOfDay() / 1000);
+    return designers::TimedName(QStringLiteral("bmp"), time);
 }
 
 bool RunFileEditCommand(int id, const FileEditPorts &p)

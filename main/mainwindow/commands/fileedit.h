@@ -28,6 +28,8 @@ struct FileEditPorts
     // Opens a window through its opener (the label designer's Report Settings).
     std::function<void(const QString &opener)> openWindow;
     std::function<QTime()> now = [] { return QTime::currentTime(); };
+    // Tells the operator why a command did nothing (a paste that failed).
+    std::function<void(const QString &text)> message;
 };
 
 // Runs 57600 to 57643: the command goes to the window the operator works

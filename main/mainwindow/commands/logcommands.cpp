@@ -61,12 +61,15 @@ void logSync(Globals &g, const LogCommandPorts &p)
         p.busyCursor(true);
     const QString addedType = g.bRemote ? QStringLiteral("3") : QStringLiteral("1");
     const QString updatedType = g.bRemote ? QStringLiteral("4") : QStringLiteral("2");
-    const int added = p.getSyncLog(addedType).value_or(0);
-    const int updated = p.getSyncLog(updatedType).value_or(0);
-    if (p.busyCursor)
-        p.busyCursor(false);
-    ask(p, LogSyncText(added, updated), QMessageBox::NoIcon, QMessageBox::Ok,
-        QStringLiteral("Velorin Log Sync"));
+    // The added contacts first, then the changed ones; the report waits for both.
+    p.getSyncLog(addedType, [p, updatedType](int added) {
+        p.getSyncLog(updatedType, [p, added](int updated) {
+            if (p.busyCursor)
+                p.busyCursor(false);
+            ask(p, LogSyncText(added, updated), QMessageBox::NoIcon, QMessageBox::Ok,
+                QStringLiteral("Velorin Log Sync"));
+        });
+    });
 }
 
 bool checked(const LogCommandPorts &p, int id)

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <functional>
-#include <optional>
 
 namespace velorin {
 
@@ -17,8 +16,10 @@ struct LogCommandPorts
     std::function<void(const QString &text, bool escapeToClose, bool okToAccept)> speakDialog;
     std::function<void()> rebuildSpotListQuery;
     // The station site's contacts new or changed since the last sync
-    // (change type "1" to "4"); nothing when the site could not answer.
-    std::function<std::optional<int>(const QString &changeType)> getSyncLog;
+    // (change type "1" to "4"); `done` hears how many the site answered
+    // with (0 when it could not answer).
+    std::function<void(const QString &changeType, std::function<void(int contacts)> done)>
+        getSyncLog;
     std::function<void()> disconnectModem;
     std::function<void(bool online)> setWebConnectionStatus;
     std::function<void()> showOffline;

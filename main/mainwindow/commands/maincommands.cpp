@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 
 namespace velorin {
 
@@ -123,6 +124,10 @@ MainCommands AddMainCommands(MDIForm1 &w, Globals &g, MainCommandPorts ports)
     files.moveOutside = [&g] { return g.MoveOutside; };
     files.dataFolder = g.DataPath;
     files.openWindow = [window](const QString &opener) { window->opener().open(opener); };
+    files.message = [window](const QString &text) {
+        if (window->messageBox)
+            window->messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
+    };
     t.route({57600, 57601, 57603, 57604, 57607, 57634, 57635, 57636, 57637, 57643},
             [files](int id) { RunFileEditCommand(id, files); });
     t.route(1062, [files](int) { RunPrintSetup(files); });

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/core/zipbackup.h"
 #include "main/logbook/export/backup/cdburner.h"
 
 #include <QDir>
@@ -63,7 +64,14 @@ void ManualBackup::run()
 {
     const QString zip = zipName();
     const QString data = m_g.DataPath;
-    const QString programBackup = data + QStringLiteral("/Backup");
+    const QString programBackup = ProgramBackupFolder(data);
+    // The program's own backup folder is made whenever it is the one in use
+    // (a new installation's settings name it before it exists).
+    const auto makeIfProgramFolder = [&programBackup](const QString &folder) {
+        if (QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) ==
+            QDir::cleanPath(QFileInfo(programBackup).absoluteFilePath()))
+            QDir().mkpath(programBackup);
+    };
     DebugTrace(QStringLiteral("BackupLogManualPath(1): ") + m_g.BackupLogManualPath);
     enum class Case { Manual, Exit, Default } which;
     QString folder;
@@ -100,8 +108,7 @@ void ManualBackup::run()
     }
     if (answer == QMessageBox::Yes) {
         afterAnswer();
-        if (which == Case::Default)
-            QDir().mkpath(programBackup);
+        makeIfProgramFolder(folder);
         if (!IsDiscWriter(folder) && !QFileInfo(folder).isDir()) {
             report(QStringLiteral("Folder does not exist."), QMessageBox::Warning);
             emit finished(QString());
@@ -116,15 +123,16 @@ void ManualBackup::run()
     if (chosen.isEmpty() || !QFileInfo(chosen).isDir())
         chosen = QDir::homePath();
     DebugTrace(QStringLiteral("sPathReturned(4): ") + chosen);
-    if (chooseFolder)
-        if (const std::optional<QString> picked = chooseFolder(chosen))
-            chosen = *picked;
-    DebugTrace(QStringLiteral("sPathReturned(5): ") + chosen);
-    if (chosen.isEmpty()) {
+    // Cancel in the folder dialog backs nothing up and keeps the setting.
+    const std::optional<QString> picked = chooseFolder ? chooseFolder(chosen) : std::nullopt;
+    DebugTrace(QStringLiteral("sPathReturned(5): ") + picked.value_or(QString()));
+    if (!picked || picked->isEmpty()) {
         emit finished(QString());
         return;
     }
+    chosen = *picked;
     m_g.BackupLogManualPath = chosen;
+    makeIfProgramFolder(chosen);
     if (!IsDiscWriter(chosen) && !QFileInfo(chosen).isDir()) {
         report(QStringLiteral("Folder does not exist."), QMessageBox::Warning);
         emit finished(QString());

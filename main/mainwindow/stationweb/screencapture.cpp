@@ -28,15 +28,25 @@ void MailScreenCapture(const CaptureMail &mail, const QString &attachment)
         return;
     }
     const QString message = mail.ask(QStringLiteral("Please enter a message below:"));
+    SendCaptureMail(mail, {to, QStringLiteral("Velorin Screen Capture"),
+                           QStringLiteral("Here is a screen capture from Velorin. ") + message +
+                               QStringLiteral("\r\n"),
+                           attachment, QStringLiteral("The screen shot was sent."),
+                           QStringLiteral("The screen shot was NOT sent. Please check your "
+                                          "email settings")});
+}
+
+void SendCaptureMail(const CaptureMail &mail, const CaptureLetter &letter)
+{
+    const QString to = letter.to.trimmed();
+    if (to.isEmpty() || !to.contains(QLatin1Char('@'))) {
+        mail.inform(QStringLiteral("Email address not found."));
+        return;
+    }
     const auto inform = mail.inform;
-    mail.send(to, QStringLiteral("Velorin Screen Capture"),
-              QStringLiteral("Here is a screen capture from Velorin. ") + message +
-                  QStringLiteral("\r\n"),
-              attachment, [inform](const QString &answer) {
-                  inform(answer.toLower() == QLatin1String("ok")
-                             ? QStringLiteral("The screen shot was sent.")
-                             : QStringLiteral("The screen shot was NOT sent. Please check your "
-                                              "email settings"));
+    mail.send(to, letter.subject, letter.body, letter.attachment,
+              [inform, sent = letter.sent, notSent = letter.notSent](const QString &answer) {
+                  inform(answer.toLower() == QLatin1String("ok") ? sent : notSent);
               });
 }
 

@@ -26,4 +26,14 @@ struct CaptureMail
 // Asks for the recipient and a message and mails the capture file.
 void MailScreenCapture(const CaptureMail &mail, const QString &attachment);
 
+// The texts of one capture mail.
+struct CaptureLetter
+{
+    QString to, subject, body, attachment;
+    QString sent, notSent; // told after sending
+};
+// Mails the capture when the recipient is an address ("Email address not
+// found." otherwise) and tells how it went.
+void SendCaptureMail(const CaptureMail &mail, const CaptureLetter &letter);
+
 } // namespace velorin::stationweb

@@ -72,6 +72,7 @@ StationSite::~StationSite() = default;
 void StationSite::get(const QString &url, std::function<void(const QString &body)> done)
 {
     auto *http = new platform::HttpClient(SiteOptions(), this);
+    connect(http, &platform::HttpClient::progress, this, &StationSite::transferProgress);
     connect(http, &platform::HttpClient::finished, this,
             [http, done](const platform::HttpClient::Result &r) {
                 http->deleteLater();
@@ -79,6 +80,13 @@ void StationSite::get(const QString &url, std::function<void(const QString &body
                     done(QString::fromUtf8(r.body));
             });
     http->get(url);
+}
+
+void StationSite::abortTransfers()
+{
+    for (platform::HttpClient *http :
+         findChildren<platform::HttpClient *>(QString(), Qt::FindDirectChildrenOnly))
+        http->abort();
 }
 
 void StationSite::PutNetLog(const QString &host, const NetLogRecord &record,

@@ -57,6 +57,13 @@ public:
 
     // A GET whose body arrives through `done` (empty on failure).
     void get(const QString &url, std::function<void(const QString &body)> done);
+    // Abandons every request under way (the program is closing); their
+    // callbacks hear an empty body.
+    void abortTransfers();
+
+signals:
+    // The percentage done of the request under way, each time it changes.
+    void transferProgress(int percent);
 
 private:
     void sendNetLog(const QString &url, int attempt, std::function<void(const QString &)> done);

@@ -83,9 +83,14 @@ TEST(MainTick, NoRadioSelectedShowsNotSelected)
 {
     Started s;
     s.f.g.Rig.sRigModel = QStringLiteral("none");
+    // The Tuner's dial, tuned with no radio, is no radio frequency.
+    s.f.g.Rig.lFrequency = 1400000;
+    const QString frequencyPane = s.w->statusPanes().paneText(MainStatusBar::Frequency);
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(s.radioPane(), QStringLiteral("Rig not selected"));
     EXPECT_EQ(s.radioPicture(), PanePicture::Off);
+    EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Frequency), frequencyPane);
+    EXPECT_NE(s.w->statusPanes().panePicture(MainStatusBar::Frequency), PanePicture::On);
 }
 
 TEST(MainTick, RadioThatDoesNotAnswerWaitsAndIsRetriedAfterTheDelay)

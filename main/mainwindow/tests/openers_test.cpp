@@ -118,6 +118,70 @@ TEST(Opener, PlacementIsKeptInTheWindowsKeysAndASavedPlaceOffScreenIsMended)
     EXPECT_EQ(f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("MapLeft")), left);
 }
 
+// A window that gives itself a size opens at that size the first time (no
+// stored placement), inside and outside, its frame around it.
+TEST(Opener, AWindowsOwnSizeStandsWithoutAStoredPlacement)
+{
+    for (const bool outside : {false, true}) {
+        MainWindowFixture f;
+        auto w = f.makeWindow();
+        f.start(*w, 0);
+        w->resize(1400, 900);
+        WindowKind k;
+        k.opener = QStringLiteral("OpenSized");
+        k.insideForm = QStringLiteral("Form97");
+        k.outsideForm = QStringLiteral("Form98");
+        k.tokens = {QStringLiteral("97")};
+        k.placementKey = QStringLiteral("Sized");
+        k.create = [] {
+            auto *content = new QWidget;
+            content->setObjectName(QStringLiteral("SizedContent"));
+            content->resize(640, 480);
+            return content;
+        };
+        w->opener().registerWindow(k);
+        f.g.MoveOutside = outside ? QStringLiteral("|97|") : QStringLiteral("||");
+        ASSERT_TRUE(w->opener().open(QStringLiteral("OpenSized")));
+        QWidget *host =
+            w->opener().loadedForm(outside ? QStringLiteral("Form98") : QStringLiteral("Form97"));
+        ASSERT_TRUE(host);
+        auto *content = host->findChild<QWidget *>(QStringLiteral("SizedContent"));
+        ASSERT_TRUE(content);
+        EXPECT_GE(content->width(), 640) << outside;
+        EXPECT_GE(content->height(), 480) << outside;
+        host->close();
+    }
+}
+
+// A kind's default placement stands until a placement is stored; a stored
+// left edge of 0 is a place, not a missing one.
+TEST(Opener, AKindsDefaultPlacementStandsUntilOneIsStored)
+{
+    MainWindowFixture f;
+    auto w = f.makeWindow();
+    f.start(*w, 0);
+    w->resize(1400, 900);
+    WindowKind k;
+    k.opener = QStringLiteral("OpenPlaced");
+    k.insideForm = QStringLiteral("Form97");
+    k.placementKey = QStringLiteral("Placed");
+    k.defaultPlacement = QRect(2232, 1506, 9180, 5640);
+    k.create = [] { return new QWidget; };
+    w->opener().registerWindow(k);
+    ASSERT_TRUE(w->opener().open(QStringLiteral("OpenPlaced")));
+    QWidget *host = w->opener().loadedForm(QStringLiteral("Form97"));
+    ASSERT_TRUE(host);
+    EXPECT_EQ(host->geometry(), QRect(148, 100, 612, 376));
+    host->setGeometry(0, 20, 500, 300);
+    host->close();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->opener().open(QStringLiteral("OpenPlaced")));
+    host = w->opener().loadedForm(QStringLiteral("Form97"));
+    ASSERT_TRUE(host);
+    EXPECT_EQ(host->geometry(), QRect(0, 20, 500, 300));
+    host->close();
+}
+
 TEST(PlaceOnVisibleArea, KeepsAVisiblePlaceAndCentresOneOutsideEveryArea)
 {
     const QList<QRect> areas = {QRect(0, 0, 1000, 800), QRect(1000, 0, 800, 600)};

@@ -1,5 +1,7 @@
 #include "main/mainwindow/workedbefore/workedbeforewindow.h"
 
+#include "main/logbook/mainlogdates.h"
+
 #include "main/core/globals.h"
 
 #include <QCloseEvent>
@@ -9,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
@@ -122,16 +125,45 @@ void Form95::doWB4Sync(const QString &call)
     RefreshWorkedBefore();
 }
 
+QSize Form95::sizeHint() const
+{
+    // Wide enough for every column shown, tall enough for a few contacts.
+    const QHeaderView *h = m_grid->horizontalHeader();
+    const int frame = 2 * m_grid->frameWidth();
+    const int rows = 6 * m_grid->verticalHeader()->defaultSectionSize();
+    return QSize(h->length() + frame + m_grid->verticalScrollBar()->sizeHint().width(),
+                 m_caption->sizeHint().height() + h->sizeHint().height() + rows + frame +
+                     m_sb1->sizeHint().height());
+}
+
 void Form95::RefreshWorkedBefore()
 {
     m_shown = m_g.WorkedBeforeCall;
     m_rows = m_shown.isEmpty() ? QList<WorkedBeforeRow>()
                                : QueryWorkedBefore(m_g.LogbookPath, m_g.CurrentLogName, m_shown);
     m_model->removeRows(0, m_model->rowCount());
+    // Dates and times as the log grid shows them.
+    const auto shown = [this](const QString &stored) {
+        return ShowContactTime(stored, m_g.DateFormat, m_g.UseLocalTime, m_g.UtcOffsetHours);
+    };
     for (const WorkedBeforeRow &r : m_rows) {
-        const QVariant cells[] = {r.call,        r.timeStart,       r.band, r.mode,
-                                  r.qslReceived, r.qslReceivedDate, r.name, r.qth,
-                                  r.yl,          r.email,           r.id};
+        const ShownContactTime start = shown(r.timeStart);
+        const QString qslDate =
+            r.qslReceivedDate.isNull()
+                ? QString()
+                : ShowContactTime(r.qslReceivedDate.toString(), m_g.DateFormat, false, 0).date;
+        const QVariant cells[] = {
+            r.call,
+            start.date.isEmpty() ? r.timeStart : start.date + QLatin1Char(' ') + start.time,
+            r.band,
+            r.mode,
+            r.qslReceived,
+            qslDate.isEmpty() ? r.qslReceivedDate : QVariant(qslDate),
+            r.name,
+            r.qth,
+            r.yl,
+            r.email,
+            r.id};
         QList<QStandardItem *> items;
         for (const QVariant &v : cells) {
             auto *item = new QStandardItem();

@@ -30,6 +30,7 @@ public:
 
     QString shownCall() const { return m_shown; }
     QString caption() const;
+    QSize sizeHint() const override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

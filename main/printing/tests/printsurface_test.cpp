@@ -250,6 +250,29 @@ TEST(PrintSurface, WithoutAPrinterPreviewAndPdfStillWork)
     EXPECT_EQ(prt.previewWidget()->pageCount(), 1);
 }
 
+// A hidden surface leaves its preview undrawn until it is shown, then shows
+// the document as it stands.
+TEST(PrintSurface, HiddenSurfaceDrawsPreviewWhenShown)
+{
+    PrintSurface prt;
+    prt.resize(600, 800);
+    for (int pages : {2, 3}) {
+        prt.StartDocument();
+        for (int i = 1; i < pages; ++i)
+            prt.NewPage();
+        prt.EndDocument();
+        EXPECT_EQ(prt.findChild<QPrintPreviewWidget *>(), nullptr);
+    }
+    prt.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&prt));
+    auto *preview = prt.findChild<QPrintPreviewWidget *>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->pageCount(), 3);
+    prt.StartDocument();
+    prt.EndDocument();
+    EXPECT_EQ(preview->pageCount(), 1) << "a shown surface draws at once";
+}
+
 TEST(PrintSurface, PreviewShowsPagesAndFollowsZoomModes)
 {
     PrintSurface prt;

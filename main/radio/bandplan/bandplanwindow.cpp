@@ -1,5 +1,7 @@
 #include "main/radio/bandplan/bandplanwindow.h"
 
+#include "main/core/widgets/windowhelpers.h"
+
 #include "main/core/globals.h"
 
 #include <QCloseEvent>
@@ -245,7 +247,8 @@ bool BandPlanWindow::ok()
     m_done = true;
     if (planChanged)
         planChanged();
-    close();
+    // The frame goes with the window: the menu then opens a fresh one.
+    HostWindowOf(this)->close();
     return true;
 }
 
@@ -255,7 +258,7 @@ void BandPlanWindow::cancel()
     if (!m_done && db.isOpen())
         db.rollback();
     m_done = true;
-    close();
+    HostWindowOf(this)->close();
 }
 
 void BandPlanWindow::deleteRow()
@@ -279,10 +282,19 @@ void BandPlanWindow::newRow()
     const QModelIndex current = TDBGrid1->currentIndex();
     const QVariant band =
         current.isValid() ? Data1->record(current.row()).value(QStringLiteral("Band")) : QVariant();
+    // Only the band is written: the other columns take the table's defaults
+    // (the hidden "ignore" flag may not be left empty).
     QSqlRecord rec = Data1->record();
+    for (int i = 0; i < rec.count(); ++i)
+        rec.setGenerated(i, false);
     rec.setValue(QStringLiteral("Band"), band);
     rec.setGenerated(QStringLiteral("Band"), true);
-    Data1->insertRecord(-1, rec);
+    if (!Data1->insertRecord(-1, rec)) {
+        ask(QStringLiteral("The new line could not be added: ") + Data1->lastError().text(),
+            QMessageBox::Warning, QMessageBox::Ok);
+        Data1->select();
+        return;
+    }
     Data1->select();
     while (Data1->canFetchMore())
         Data1->fetchMore();

@@ -41,6 +41,11 @@ tuner::TunerLinks TunerLinksFor(MDIForm1 &window, Globals &g, RadioControl &radi
             rig->SetRxDual(on);
     };
     l.modemWindowActive = [&g] { return g.DigitalModeWindowActive; };
+    // The spectrum window turns back to receiver A, and a split sets both VFOs.
+    l.stopSubRxWatch = [&g] {
+        g.SpectrumOnReceiverA = true;
+        g.Rig.bSplitOnlyFreq = false;
+    };
     MDIForm1 *w = &window;
     l.moveOutside = [w, &g] {
         // The window asking is closed by the opener: move on the next turn.

@@ -483,7 +483,13 @@ void frmOptions::buildPages()
         f->addRow(label(us ? "Label56" : "Label57", QStringLiteral("Drive")), drive);
         auto *pwd = static_cast<QLineEdit *>(keep(new QLineEdit, us ? "Pwd1" : "Pwd2"));
         pwd->setEchoMode(QLineEdit::Password);
-        f->addRow(label(us ? "LabelPwd1" : "LabelPwd2", QStringLiteral("Password")), pwd);
+        auto *pwdRow = new QHBoxLayout;
+        pwdRow->setContentsMargins(0, 0, 0, 0);
+        pwdRow->addWidget(pwd, 1);
+        connect(button(pwdRow, us ? "cmdQRZPassword1" : "cmdQRZPassword2",
+                       QStringLiteral("QRZ Password...")),
+                &QPushButton::clicked, this, &frmOptions::askQrzPassword);
+        f->addRow(label(us ? "LabelPwd1" : "LabelPwd2", QStringLiteral("Password")), pwdRow);
         connect(source, &QComboBox::currentIndexChanged, this,
                 [this, us] { applyCallbookControls(us); });
     }
@@ -1087,6 +1093,20 @@ void frmOptions::spinnerChanged(QLineEdit *box, int value, qint16 &interval)
 
 // ---------------------------------------------------------------- choices
 
+void frmOptions::askQrzPassword()
+{
+    if (!m_links.askQrzPassword)
+        return;
+    const QString current = c<QLineEdit>("Pwd2")->text().isEmpty() ? c<QLineEdit>("Pwd1")->text()
+                                                                   : c<QLineEdit>("Pwd2")->text();
+    const std::optional<QString> typed = m_links.askQrzPassword(current, this);
+    if (!typed)
+        return;
+    sPassword = *typed;
+    for (const char *name : {"Pwd1", "Pwd2"})
+        c<QLineEdit>(name)->setText(sPassword);
+}
+
 void frmOptions::applyCallbookControls(bool us)
 {
     const QString source = c<QComboBox>(us ? "Combo6" : "Combo4")->currentText();
@@ -1096,6 +1116,7 @@ void frmOptions::applyCallbookControls(bool us)
     drive->setVisible(ctl.driveShown);
     c<QLabel>(us ? "Label56" : "Label57")->setVisible(ctl.driveCaptionShown);
     c<QLineEdit>(us ? "Pwd1" : "Pwd2")->setVisible(ctl.passwordShown);
+    c<QPushButton>(us ? "cmdQRZPassword1" : "cmdQRZPassword2")->setVisible(ctl.passwordShown);
     c<QLabel>(us ? "LabelPwd1" : "LabelPwd2")->setVisible(ctl.passwordShown);
 }
 

@@ -69,6 +69,9 @@ struct StationSettingsLinks
     std::function<std::optional<QString>(const QString &prompt, const QString &preset)> askText;
     std::function<QString(const QString &title, const QString &folder, const QString &filter)>
         openFile;
+    // The "QRZ Password" prompt over the dialog: what was typed on OK,
+    // nothing on Cancel.
+    std::function<std::optional<QString>(const QString &current, QWidget *parent)> askQrzPassword;
 };
 
 // The Station Settings dialog: a tree of pages on the left, one page shown
@@ -95,6 +98,10 @@ public:
     bool Text6_Validate();
 
     bool bCancelMe = false;
+    // The password the QRZ password prompt handed back; the callbook pages'
+    // password boxes take it and OK stores it.
+    QString sPassword;
+    void askQrzPassword();
     bool macrosChanged() const { return bMacrosChanged; }
     qint16 fastInterval() const { return m_fastInterval; }
     qint16 slowInterval() const { return m_slowInterval; }

@@ -18,15 +18,19 @@
 #include "testsupport/ptypair.h"
 #include "testsupport/tempfolder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSerialPort>
 #include <QSignalSpy>
 #include <QSlider>
@@ -392,6 +396,67 @@ TEST(ProgramSettings, BackgroundPreviewShowsScalesAndDragsThePicture)
     EXPECT_EQ(st.g.DisplayPicturePosition, QStringLiteral("50x20y"));
     EXPECT_EQ(st.g.DisplayPictureScale, 1);
     EXPECT_TRUE(st.g.DisplayBackgroundPicture);
+}
+
+// Every page in turn, the tallest one too: the dialog keeps its size, OK,
+// Cancel and Help stay inside it; the arrow keys walk the page tree.
+TEST(ProgramSettings, EveryPageFitsTheDialogAndTheArrowKeysWalkTheTree)
+{
+    Station st;
+    ProgramSettingsDialog d(st.g, ProgramSettingsServices{});
+    d.show();
+    const QSize first = d.size();
+    auto *tree = d.findChild<QTreeWidget *>(QStringLiteral("TreeV"));
+    ASSERT_TRUE(tree);
+    auto *buttons = d.findChild<QDialogButtonBox *>();
+    ASSERT_TRUE(buttons);
+    auto *pageTree = d.findChild<SettingsPageTree *>();
+    ASSERT_TRUE(pageTree);
+    QStringList visited;
+    for (int n = 1;; ++n) {
+        pageTree->selectNode(n);
+        const QString key = pageTree->selectedKey();
+        if (visited.contains(key))
+            break;
+        visited << key;
+        d.layout()->activate();
+        EXPECT_EQ(d.size(), first) << key.toStdString();
+        EXPECT_LE(d.minimumSizeHint().height(), first.height()) << key.toStdString();
+        EXPECT_TRUE(d.rect().contains(buttons->geometry())) << key.toStdString();
+        if (n > 200)
+            break;
+    }
+    ASSERT_GT(visited.size(), 10);
+    // Down and Up: the page follows the tree.
+    tree->setCurrentItem(tree->topLevelItem(0));
+    const QString top = tree->currentItem()->text(0);
+    QApplication::setActiveWindow(&d);
+    tree->setFocus();
+    const QList<QGroupBox *> pages = d.findChildren<QGroupBox *>(QRegularExpression("^Frame"));
+    const auto shown = [&pages] {
+        for (QGroupBox *p : pages)
+            if (p->isVisible())
+                return p->title();
+        return QString();
+    };
+    const QString before = shown();
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_NE(tree->currentItem()->text(0), top);
+    EXPECT_NE(shown(), before);
+    QTest::keyClick(tree, Qt::Key_Up);
+    EXPECT_EQ(shown(), before);
+}
+
+// A new installation names no outside program: no Windows path is offered.
+TEST(ProgramSettings, OutsideProgramsStartWithoutWindowsPaths)
+{
+    Station st;
+    for (const char *key : {"ExtParms", "Ext1Parms", "Ext2Parms", "MixWParms", "DXAtlasParms"})
+        EXPECT_FALSE(GlobalSettingText(st.g, QLatin1String(key)).contains(QLatin1Char('\\')))
+            << key;
+    ProgramSettingsDialog d(st.g, ProgramSettingsServices{});
+    for (const char *box : {"Text3", "Text8", "Text2", "Text4"})
+        EXPECT_FALSE(Named<QLineEdit>(&d, box)->text().contains(QLatin1Char('\\'))) << box;
 }
 
 TEST(ProgramSettings, BrowseCancelPutsTheStoredPathBack)

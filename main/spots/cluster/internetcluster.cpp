@@ -414,16 +414,22 @@ bool Form5::handleWindowKey(QKeyEvent *e)
     }
 }
 
+// The window's own keys, then the radio control's function keys. The
+// panes' keys come through the filter and are not handed on twice.
 void Form5::keyPressEvent(QKeyEvent *event)
 {
-    if (!handleWindowKey(event))
+    const bool pane = qobject_cast<QTextEdit *>(focusWidget()) != nullptr;
+    if (pane || (!handleWindowKey(event) && !PassKeyDown(m_services.keys, *event, false, true)))
         QWidget::keyPressEvent(event);
 }
 
 bool Form5::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && handleWindowKey(static_cast<QKeyEvent *>(event)))
-        return true;
+    if (event->type() == QEvent::KeyPress) {
+        auto *e = static_cast<QKeyEvent *>(event);
+        if (handleWindowKey(e) || PassKeyDown(m_services.keys, *e, false, true))
+            return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/core/globals.h"
+#include "main/radio/virtualkeys.h"
 #include "main/spots/sendspot.h"
 
 #include <QWidget>
@@ -50,6 +51,8 @@ public:
         std::function<spots::SendSpotServices()> sendSpot;
         // The main window's offline marking and its "Connect Error" box.
         std::function<void(int statusIcon, const QString &statusText)> markOffline;
+        // The radio control's shared keys, handed the keys the window does not use.
+        radio::KeyHandlers keys;
     };
 
     Form5(Globals &g, Services services, QWidget *parent = nullptr);

@@ -23,6 +23,7 @@ namespace velorin::cluster {
 
 namespace {
 const QString kLineEnd = QStringLiteral("\n\r"); // Dunmere drops the LF
+constexpr int kPaneOnline = 404;
 } // namespace
 
 Form3::Form3(Globals &g, Services services, QWidget *parent)
@@ -244,11 +245,15 @@ void Form3::showRawData(const QString &text)
         // A disconnect in any letter case ends the link: no spot goes to a dead one.
         m_g.PacketNodeConnected = false;
         showLinkTools(false);
+        if (m_services.packetPane)
+            m_services.packetPane(kPaneOnline, QString());
     }
     if (link.connected) {
         m_linkLabel->setText(QStringLiteral("Connected to ") + m_g.PacketNode);
         m_g.PacketNodeConnected = true;
         showLinkTools(true);
+        if (m_services.packetPane)
+            m_services.packetPane(kPaneOnline, QStringLiteral("TNC Online"));
     }
 }
 
@@ -417,18 +422,58 @@ bool Form3::handleWindowKey(QKeyEvent *e)
     return true;
 }
 
+// The window's own keys, then the radio control's split and function keys;
+// true when one of them used the key.
+bool Form3::keyDown(QKeyEvent *e)
+{
+    if (handleWindowKey(e) || PassKeyDown(m_services.keys, *e, true, true)) {
+        m_usedKey = e->key();
+        return true;
+    }
+    return false;
+}
+
+// Every key-up whose key-down was not used goes to the radio's global keys.
+void Form3::keyUp(QKeyEvent *e)
+{
+    if (e->isAutoRepeat())
+        return;
+    if (m_usedKey == e->key()) {
+        m_usedKey = 0;
+        return;
+    }
+    PassKeyUp(m_services.keys, *e);
+}
+
+// The panes' keys reach the window through its filter; they are not
+// handed on a second time when a pane leaves them to the window.
+bool Form3::paneHasFocus() const
+{
+    QWidget *f = focusWidget();
+    return f == m_local || f == m_remote;
+}
+
 void Form3::keyPressEvent(QKeyEvent *event)
 {
-    if (!handleWindowKey(event))
+    if (paneHasFocus() || !keyDown(event))
         QWidget::keyPressEvent(event);
+}
+
+void Form3::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!paneHasFocus())
+        keyUp(event);
+    QWidget::keyReleaseEvent(event);
 }
 
 bool Form3::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyRelease && (watched == m_local || watched == m_remote))
+        keyUp(static_cast<QKeyEvent *>(event));
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto *e = static_cast<QKeyEvent *>(event);
-    if (handleWindowKey(e))
+    if (!(watched == m_local && TypedInTypingPane(*e)) && keyDown(e))
         return true;
     if (watched == m_local && e->modifiers() == Qt::NoModifier) {
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {

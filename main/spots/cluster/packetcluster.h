@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/radio/virtualkeys.h"
 #include "main/spots/sendspot.h"
 
 #include <QWidget>
@@ -34,6 +35,11 @@ public:
     struct Services
     {
         std::function<spots::SendSpotServices()> sendSpot;
+        // The main window's packet status pane: its picture (402 to 404) and,
+        // when not null, its text.
+        std::function<void(int picture, const QString &text)> packetPane;
+        // The radio control's shared keys, handed the keys the window does not use.
+        radio::KeyHandlers keys;
     };
 
     Form3(Globals &g, Services services, QWidget *parent = nullptr);
@@ -58,6 +64,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -70,6 +77,9 @@ private:
     void showSpot(const QString &text);
     void sendLine(const QString &text);
     bool handleWindowKey(QKeyEvent *event);
+    bool keyDown(QKeyEvent *event);
+    void keyUp(QKeyEvent *event);
+    bool paneHasFocus() const;
     void activate();
     DunmereProxy *server() const;
 
@@ -81,6 +91,7 @@ private:
     bool m_toolsConnected = false;
     bool m_wwvWaiting = false, m_noteWaiting = false;
     bool m_firstShow = true;
+    int m_usedKey = 0; // a key-down the window or the radio used: its key-up is not passed on
 
     QToolBar *m_bar = nullptr;
     QAction *m_command = nullptr;

@@ -161,24 +161,16 @@ Form21::Form21(Globals &g, calldata::PellumControl *pellum, QWidget *parent)
         m_frequency->setToolTip(QStringLiteral("DX frequency wish to report"));
         m_note->setToolTip(QStringLiteral("Note to be included"));
     }
-    m_send->setEnabled(m_frequency->text().size() > 5 && m_call->text().size() > 2);
+    updateSendFromFrequency();
     m_mode->setEnabled(service);
     findChild<QLabel *>(QStringLiteral("Label2"))->setEnabled(service);
 
-    connect(m_call, &QLineEdit::textChanged, this, [this] {
-        if (m_frequency->text().size() > 4 && m_call->text().size() > 2)
-            m_send->setEnabled(true);
-    });
+    connect(m_call, &QLineEdit::textChanged, this, &Form21::updateSendFromFrequency);
     connect(m_frequency, &QLineEdit::textChanged, this, &Form21::updateSendFromFrequency);
     m_call->installEventFilter(new FocusWatch(
         this, [this] { leaveCall(); }, [this] { m_call->selectAll(); }));
     m_frequency->installEventFilter(new FocusWatch(
-        this,
-        [this] {
-            if (!m_frequency->text().isEmpty() && !m_call->text().isEmpty())
-                m_send->setEnabled(true);
-        },
-        nullptr));
+        this, [this] { updateSendFromFrequency(); }, nullptr));
     m_note->installEventFilter(new FocusWatch(
         this, [this] { leaveNote(); }, [this] { m_note->selectAll(); }));
     connect(m_send, &QPushButton::clicked, this, &Form21::send);
@@ -198,22 +190,23 @@ Form21::Form21(Globals &g, calldata::PellumControl *pellum, QWidget *parent)
 
 void Form21::updateSendFromFrequency()
 {
-    m_send->setEnabled(m_frequency->text().size() > 5 && m_call->text().size() > 2);
+    // Send is there whenever both boxes hold something: what is wrong with
+    // them is said when it is pressed, never shown as a greyed button alone.
+    m_send->setEnabled(!m_frequency->text().trimmed().isEmpty() &&
+                       !m_call->text().trimmed().isEmpty());
 }
 
 void Form21::leaveCall()
 {
     m_call->setText(m_call->text().toUpper());
-    if (!m_call->text().isEmpty() && !m_frequency->text().isEmpty()) {
-        m_send->setEnabled(true);
+    updateSendFromFrequency();
+    if (!m_call->text().isEmpty() && !m_frequency->text().isEmpty())
         SetFocusCallSign(m_g, m_call->text().trimmed());
-    }
 }
 
 void Form21::leaveNote()
 {
-    if (m_frequency->text().size() > 6 && m_call->text().size() > 2)
-        m_send->setEnabled(true);
+    updateSendFromFrequency();
     if (m_note->text().size() > kNoteLimit) {
         m_note->setText(m_note->text().left(kNoteLimit));
         tell(QStringLiteral("Note is longer than 26 characters and has been shortened."));

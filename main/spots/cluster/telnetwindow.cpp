@@ -580,18 +580,31 @@ bool Form64::handleWindowKey(QKeyEvent *e)
     return false;
 }
 
+// The window's own keys, then the radio control's split keys.
 void Form64::keyPressEvent(QKeyEvent *event)
 {
-    if (!handleWindowKey(event))
+    const bool pane = focusWidget() == m_local || focusWidget() == m_remote;
+    if (pane || (!handleWindowKey(event) && !PassKeyDown(m_services.keys, *event, true, false)))
         QWidget::keyPressEvent(event);
+}
+
+// Every key-up goes on to the radio control's global keys.
+void Form64::keyReleaseEvent(QKeyEvent *event)
+{
+    if (focusWidget() != m_local && focusWidget() != m_remote)
+        PassKeyUp(m_services.keys, *event);
+    QWidget::keyReleaseEvent(event);
 }
 
 bool Form64::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyRelease && (watched == m_local || watched == m_remote))
+        PassKeyUp(m_services.keys, *static_cast<QKeyEvent *>(event));
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto *e = static_cast<QKeyEvent *>(event);
-    if (handleWindowKey(e))
+    if (handleWindowKey(e) || (!(watched == m_local && TypedInTypingPane(*e)) &&
+                               PassKeyDown(m_services.keys, *e, true, false)))
         return true;
     if (watched == m_local && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
         !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {

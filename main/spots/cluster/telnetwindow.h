@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/radio/virtualkeys.h"
 #include "main/spots/cluster/telnetcheckin.h"
 #include "main/spots/cluster/telnetnodes.h"
 #include "main/spots/sendspot.h"
@@ -43,6 +44,8 @@ public:
         std::function<spots::SendSpotServices()> sendSpot;
         // Milliseconds of a monotonic clock; the keep-alive counts with it.
         std::function<qint64()> clock;
+        // The radio control's shared keys, handed the keys the window does not use.
+        radio::KeyHandlers keys;
     };
 
     Form64(Globals &g, Services services, QWidget *parent = nullptr);
@@ -73,6 +76,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

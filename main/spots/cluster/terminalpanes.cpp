@@ -1,5 +1,7 @@
 #include "main/spots/cluster/terminalpanes.h"
 
+#include "main/radio/virtualkeys.h"
+
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/spots/cluster/finddialog.h"
@@ -130,6 +132,37 @@ void SendOwnSpotTo(Globals &g, qint16 destination,
     g.SpotDestination = destination;
     spots::SendSpot(g, false, 0, services());
     g.SpotDestination = kept;
+}
+
+bool PassKeyDown(const radio::KeyHandlers &keys, const QKeyEvent &key, bool splitKeys,
+                 bool functionKeys)
+{
+    const radio::VirtualKey vk = radio::ToVirtualKey(key);
+    if (vk.code == 0)
+        return false;
+    qint16 pass = 1;
+    if (splitKeys && keys.split)
+        pass = keys.split(vk.code, vk.shift);
+    if (pass > 0 && functionKeys && keys.function) {
+        qint16 code = vk.code;
+        pass = keys.function(code, vk.shift);
+    }
+    return pass == 0;
+}
+
+bool TypedInTypingPane(const QKeyEvent &key)
+{
+    const radio::VirtualKey vk = radio::ToVirtualKey(key);
+    return (vk.code == radio::VK::Equal || vk.code == radio::VK::Minus) &&
+           (vk.shift == radio::ShiftMask::None || vk.shift == radio::ShiftMask::Shift);
+}
+
+void PassKeyUp(const radio::KeyHandlers &keys, const QKeyEvent &key)
+{
+    radio::VirtualKey vk = radio::ToVirtualKey(key);
+    // A held key repeats its key-down only.
+    if (vk.code != 0 && !key.isAutoRepeat() && keys.global)
+        keys.global(vk.code, vk.shift);
 }
 
 void ShowNodeText(QTextEdit &received, const QString &chunk, bool &pendingCr, const QColor &colour)

@@ -18,6 +18,10 @@ namespace velorin {
 struct Globals;
 }
 
+namespace velorin::radio {
+struct KeyHandlers;
+}
+
 namespace velorin::cluster {
 
 // The window's own timer "Timer1", started.
@@ -59,6 +63,16 @@ void TrimPaneToNewest(QTextEdit &pane, int limit);
 // and moves the focus there. True when the key was used.
 bool RedirectTypingKey(const QKeyEvent &key, QTextEdit &typing);
 
+// Hands a key-down on to the radio control: to its split keys when
+// `splitKeys`, then, when those passed it, to its function keys when
+// `functionKeys`. True when a handler used the key.
+bool PassKeyDown(const radio::KeyHandlers &keys, const QKeyEvent &key, bool splitKeys,
+                 bool functionKeys);
+// "=", "+", "-" and "_" typed into a terminal's typing pane are text there,
+// not the radio's tuning keys.
+bool TypedInTypingPane(const QKeyEvent &key);
+// Hands a key-up on to the radio control's global keys.
+void PassKeyUp(const radio::KeyHandlers &keys, const QKeyEvent &key);
 // How much of the newest received text a terminal keeps.
 constexpr int ReceivedPaneLimit = 5000;
 

@@ -21,6 +21,9 @@ struct PanelHost
     std::function<void()> folderView;        // hides or shows the side panels
     std::function<void()> resetAllFilters;   // every panel's filter, then a rebuild
     std::function<void()> engageQuickFilter; // on, with its notice, when off
+    // The same while the operator types into `box`: the notice shows as a tip
+    // beside it, so no message box takes the keys.
+    std::function<void(QWidget *box)> engageQuickFilterWhileTyping;
     std::function<void()> focusGrid;         // the keyboard focus back to the spot grid
 
     static void call(const std::function<void()> &f)

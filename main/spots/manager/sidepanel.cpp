@@ -1,6 +1,7 @@
 #include "main/spots/manager/sidepanel.h"
 
 #include "main/core/globals.h"
+#include "main/core/griddrag.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,28 +14,28 @@
 
 namespace velorin::spots::manager {
 
-namespace {
-const QString kRowMime = QStringLiteral("application/x-velorin-grid-row");
-}
-
 QMimeData *GridRowMimeData(const GridRowDrag &row)
 {
-    auto *mime = new QMimeData;
-    const QStringList fields = {QString::number(row.spotId), row.call, row.frequency,
-                                row.fromLog ? QStringLiteral("log") : QStringLiteral("spot")};
-    mime->setData(kRowMime, fields.join(QLatin1Char('\n')).toUtf8());
-    mime->setText(row.call + QLatin1Char(' ') + row.frequency);
-    return mime;
+    DraggedRow d;
+    d.spotId = row.spotId;
+    if (row.fromLog) {
+        d.cells = {{QStringLiteral("Call"), row.call},
+                   {QStringLiteral("call"), row.call},
+                   {QStringLiteral("tx_frequency"), row.frequency}};
+    } else {
+        d.source = DraggedRow::Source::Spot;
+        d.cells = {{QStringLiteral("DX Call"), row.call},
+                   {QStringLiteral("Frequency"), row.frequency}};
+    }
+    return velorin::GridRowMimeData(d);
 }
 
 std::optional<GridRowDrag> GridRowOf(const QMimeData *mime)
 {
-    if (!mime || !mime->hasFormat(kRowMime))
+    const std::optional<DraggedRow> d = ReadGridRow(mime);
+    if (!d)
         return std::nullopt;
-    const QStringList f = QString::fromUtf8(mime->data(kRowMime)).split(QLatin1Char('\n'));
-    if (f.size() != 4)
-        return std::nullopt;
-    return GridRowDrag{f.at(0).toLongLong(), f.at(1), f.at(2), f.at(3) == QLatin1String("log")};
+    return GridRowDrag{d->spotId, d->call(), d->frequency(), d->source == DraggedRow::Source::Log};
 }
 
 SidePanel::SidePanel(Globals &g, std::function<SidePanelHost *()> findHost, const QString &name,

@@ -1,5 +1,6 @@
 #include "main/spots/manager/spotlistmodel.h"
 
+#include "main/core/griddrag.h"
 #include "main/spots/manager/sidepanel.h"
 
 #include <QMimeData>
@@ -210,18 +211,26 @@ Qt::ItemFlags SpotListModel::flags(const QModelIndex &index) const
 
 QStringList SpotListModel::mimeTypes() const
 {
-    std::unique_ptr<QMimeData> probe(GridRowMimeData({}));
-    return probe->formats();
+    return {QString::fromLatin1(GridRowMimeType), QStringLiteral("text/plain")};
 }
 
+// The dragged spot with what a note's summary takes of it.
 QMimeData *SpotListModel::mimeData(const QModelIndexList &indexes) const
 {
     if (indexes.isEmpty())
         return nullptr;
     const int row = indexes.first().row();
-    return GridRowMimeData({value(row, QStringLiteral("id")).toLongLong(),
-                            text(row, QStringLiteral("dx")).trimmed(),
-                            text(row, QStringLiteral("freqstr")).trimmed(), false});
+    DraggedRow d;
+    d.source = DraggedRow::Source::Spot;
+    d.spotId = value(row, QStringLiteral("id")).toLongLong();
+    static const std::pair<const char *, const char *> cells[] = {{"DX Call", "dx"},
+                                                                  {"Frequency", "freqstr"},
+                                                                  {"Note", "note"},
+                                                                  {"Time", "webtime"},
+                                                                  {"Date", "webdate"}};
+    for (const auto &[caption, field] : cells)
+        d.cells.insert(QLatin1String(caption), text(row, QLatin1String(field)).trimmed());
+    return velorin::GridRowMimeData(d);
 }
 
 } // namespace velorin::spots::manager

@@ -149,6 +149,9 @@ Form6::Form6(Globals &g, Services services, QWidget *parent)
     if (!m_s.runDialog)
         m_s.runDialog = [](QDialog &dialog) { return dialog.exec(); };
     DeleteSpotCounts(m_g.SpotListDb, m_g);
+    // Every rule belongs to a named profile before the rules are read.
+    if (FillMissingRuleProfiles(m_g.SpotListDb) > 0 && m_s.rules)
+        m_s.rules->loadActiveRules();
     m_model = new SpotListModel(this);
     m_g.TuneHistory.clear();
     buildWindow();
@@ -546,8 +549,35 @@ void Form6::loadSettings()
         m_shortcutBar->setCurrentIndex(m_g.DXShortcut);
     if (m_g.SplitPosition <= 100)
         m_g.SplitPosition = 2020;
-    // Twips at 15 per pixel.
-    m_picture2->setSizes({m_g.SplitPosition / 15, 600});
+    // The side bar's width (twips at 15 per pixel) is set once the splitter
+    // has its real width: sizes given before would be shared out by weight.
+    m_sideBarWidth = m_g.SplitPosition / 15;
+    m_picture2->installEventFilter(this);
+    applySideBarWidth();
+}
+
+void Form6::applySideBarWidth()
+{
+    const int total = m_picture2->width() - m_picture2->handleWidth();
+    if (m_sideBarWidth <= 0 || m_shortcutBar->isHidden() || !m_picture2->isVisible() ||
+        total <= m_sideBarWidth)
+        return;
+    m_picture2->setSizes({m_sideBarWidth, total - m_sideBarWidth});
+    m_sideBarWidth = 0;
+}
+
+void Form6::keepSideBarWidth()
+{
+    // A bar hidden, not laid out yet or not given its width yet has no width
+    // to keep: the stored one stays.
+    const int width = m_picture2->sizes().value(0);
+    if (!m_shortcutBar->isHidden() && m_sideBarWidth == 0 && width > 0)
+        m_g.SplitPosition = qint16(qBound(101, width * 15, 32000));
+}
+
+QWidget *Form6::hostWindow() const
+{
+    return qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : window();
 }
 
 void Form6::saveSettings()
@@ -559,8 +589,8 @@ void Form6::saveSettings()
     saveSetting(QStringLiteral("DXSMShortcutStatus"), ShortcutStatusText(shown));
     saveSetting(QStringLiteral("DXSMShortcutCount"), 1);
     saveSetting(QStringLiteral("SelectedSpotSource"), m_selectedSpotSource);
-    const QWidget *host = window();
-    if (host->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
+    // The window's own state: a maximised main window holds a normal one.
+    if (hostWindow()->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
         return;
     saveSetting(QStringLiteral("SpotDupeRule"),
                 m_s.intake ? m_s.intake->dupeRule().toSetting() : m_dupeRule);
@@ -626,7 +656,7 @@ void Form6::closeEvent(QCloseEvent *event)
     if (m_s.voicePurge)
         m_s.voicePurge();
     StopWave();
-    m_g.SplitPosition = qint16(qBound(101, m_picture2->sizes().value(0) * 15, 32000));
+    keepSideBarWidth();
     event->accept();
 }
 
@@ -1227,7 +1257,7 @@ void Form6::addToTracker(int row)
             position = tracker->GetLatestMeter();
         tracker->CurrentMeter(position, false);
     }
-    QWidget *host = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : window();
+    QWidget *host = hostWindow();
     host->raise();
     host->activateWindow();
 }
@@ -1529,7 +1559,14 @@ void Form6::updateCommands()
 
 void Form6::FolderView()
 {
-    m_shortcutBar->setVisible(m_shortcutBar->isHidden());
+    const bool show = m_shortcutBar->isHidden();
+    // A bar shown again takes the width it was left at.
+    if (show)
+        m_sideBarWidth = m_g.SplitPosition / 15;
+    else
+        keepSideBarWidth();
+    m_shortcutBar->setVisible(show);
+    applySideBarWidth();
 }
 
 void Form6::ToggleQuickFilter()
@@ -1541,12 +1578,17 @@ void Form6::ToggleQuickFilter()
     f.spotListBand = 1000;
 }
 
-void Form6::EngageQuickFilter()
+void Form6::EngageQuickFilter(QWidget *typingIn)
 {
     if (m_g.SpotFilter.engaged)
         return;
-    showMessage(
-        QStringLiteral("Velorin has turned on the Quick Filter (see DX Spot Manager menu bar)."));
+    const QString notice =
+        QStringLiteral("Velorin has turned on the Quick Filter (see DX Spot Manager menu bar).");
+    if (typingIn)
+        QToolTip::showText(typingIn->mapToGlobal(QPoint(0, typingIn->height())), notice, typingIn,
+                           {}, 10000);
+    else
+        showMessage(notice);
     ToggleQuickFilter();
 }
 
@@ -1596,6 +1638,7 @@ QWidget *Form6::makeSidePanel(const QString &name)
     host.folderView = [this] { FolderView(); };
     host.resetAllFilters = [this] { ResetAllFilters(); };
     host.engageQuickFilter = [this] { EngageQuickFilter(); };
+    host.engageQuickFilterWhileTyping = [this](QWidget *box) { EngageQuickFilter(box); };
     host.focusGrid = [this] { m_grid->setFocus(); };
     const auto message = [this](const QString &text) { showMessage(text); };
     if (name == QLatin1String("dxPanelBands"))
@@ -1959,6 +2002,11 @@ void Form6::keyUp(int key, int modifiers)
 bool Form6::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (watched == m_picture2) {
+        if (type == QEvent::Resize || type == QEvent::Show)
+            applySideBarWidth();
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == m_grid->viewport() && type == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
         const QModelIndex at = m_grid->indexAt(help->pos());

@@ -180,7 +180,8 @@ public:
     void SelectWebSource(int id);
     void GetInfo(const QString &call) override;
     void ToggleQuickFilter();
-    void EngageQuickFilter();
+    // With `typingIn`, the notice is a tip beside that box: typing goes on.
+    void EngageQuickFilter(QWidget *typingIn = nullptr);
     void ResetAllFilters() override;
     void OpenBandFilter();      // modal, from the operator's command
     void OpenSpotterDistance(); // modal, from the operator's command
@@ -247,6 +248,12 @@ protected:
 
 private:
     void buildWindow();
+    // The side bar's stored width, once the splitter beside it has its own.
+    void applySideBarWidth();
+    void keepSideBarWidth();
+    // The frame this window sits in: its sub-window in the main window, or
+    // its own window when outside.
+    QWidget *hostWindow() const;
     QWidget *createSidePanel(const SidePanelPlace &place);
     // The filter panel widget of a shortcut place, or none for the other places.
     QWidget *makeSidePanel(const QString &name);
@@ -368,6 +375,7 @@ private:
     dxPanelNotes *m_notes = nullptr;
     dxPanelInfo *m_info = nullptr;
     int m_selectedTab = 0;
+    int m_sideBarWidth = 0; // pixels still to give the side bar; 0: given
     QStatusBar *m_status = nullptr;
     QTimer *m_timer2 = nullptr;
     QTimer *m_timer3 = nullptr;

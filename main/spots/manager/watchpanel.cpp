@@ -133,13 +133,18 @@ void WatchPanel::syncMode()
 
 void WatchPanel::callTextChanged()
 {
-    PanelHost::call(m_host.engageQuickFilter);
+    // Typed keys keep coming: the notice must not take them.
+    if (m_text1->hasFocus() && m_host.engageQuickFilterWhileTyping)
+        m_host.engageQuickFilterWhileTyping(m_text1);
+    else
+        PanelHost::call(m_host.engageQuickFilter);
     m_g.SpotFilter.watchCalls = m_text1->toPlainText().toUpper();
     if (!m_filter->isChecked())
         return; // watched calls count at the next rebuild
     m_g.SpotFilter.markChanged();
+    // The panel keeps the keyboard, in its call box, for the next letter.
     if (isVisible())
-        setFocus();
+        m_text1->setFocus();
 }
 
 void WatchPanel::modeChosen(bool watchMode)
@@ -198,10 +203,13 @@ void WatchPanel::ClearWatch()
 bool WatchPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_text1 && event->type() == QEvent::KeyPress) {
-        // Typed letters enter the box in upper case.
+        // Typed letters enter the box in upper case; Ctrl and Alt keys are
+        // the box's commands (Ctrl+V pastes).
         auto *key = static_cast<QKeyEvent *>(event);
         const QString upper = key->text().toUpper();
-        if (!upper.isEmpty() && upper != key->text() && upper.at(0).isPrint()) {
+        const bool command =
+            key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (!command && !upper.isEmpty() && upper != key->text() && upper.at(0).isPrint()) {
             m_text1->insertPlainText(upper);
             return true;
         }

@@ -78,6 +78,12 @@ public:
 
     bool anyConditionTicked() const;
     bool anyActionTicked() const;
+    // The first ticked line whose value still shows the link text it started
+    // with (`startValues`: conditions, then actions), as the line reads; empty
+    // when every value the rule needs is set. Actions whose dialogs keep their
+    // choice apart (colour, voice, priority) are not looked at.
+    QString firstUnsetLine(const std::array<QString, 14> &conditionStarts,
+                           const std::array<QString, 15> &actionStarts) const;
 
     QString html() const;
     QString plainText() const; // the lines as shown, one per line

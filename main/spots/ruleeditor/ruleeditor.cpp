@@ -458,6 +458,26 @@ void Form11::okClicked()
         message(QStringLiteral("Please specify an action for this rule."));
         return;
     }
+    // A rule without a name cannot be told apart in the list; a value never
+    // chosen would be stored as its link text.
+    if (m_name->text().trimmed().isEmpty()) {
+        message(QStringLiteral("Please enter a name for this rule."));
+        m_name->setFocus();
+        return;
+    }
+    std::array<QString, 14> conditionStarts;
+    std::array<QString, 15> actionStarts;
+    const auto conditionPhrases = ConditionPhrases(m_g.KM);
+    const auto actionPhrases = ActionPhrases();
+    for (size_t i = 0; i < conditionStarts.size(); ++i)
+        conditionStarts[i] = conditionPhrases[i].placeholder;
+    for (size_t i = 0; i < actionStarts.size(); ++i)
+        actionStarts[i] = actionPhrases[i].placeholder;
+    if (const QString line = m_lines.firstUnsetLine(conditionStarts, actionStarts);
+        !line.isEmpty()) {
+        message(QStringLiteral("Please click the underlined value to set it:\n\n") + line);
+        return;
+    }
     RuleRow rule;
     rule.name = m_name->text();
     rule.andOr = m_lines.andOrWord == QLatin1String("And");

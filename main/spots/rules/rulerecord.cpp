@@ -1,5 +1,6 @@
 #include "main/spots/rules/rulerecord.h"
 
+#include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
 #include "main/spots/rules/spotwalk.h"
 
@@ -96,6 +97,20 @@ QVariant ActiveRuleTable::cell(int row, int column) const
         return {};
     const QVector<QVariant> &r = rows.at(row);
     return column >= 0 && column < r.size() ? r.at(column) : QVariant();
+}
+
+int FillMissingRuleProfiles(const QString &spotListPath)
+{
+    DbConnection c(spotListPath);
+    if (!c.isOpen())
+        return -1;
+    QSqlQuery q(c.db());
+    if (!q.exec(QStringLiteral("UPDATE response SET Expansion4 = 'Normal' WHERE Expansion4 IS "
+                               "NULL OR Expansion4 = ''"))) {
+        DebugTrace(QStringLiteral("FillMissingRuleProfiles: ") + q.lastError().text());
+        return -1;
+    }
+    return q.numRowsAffected();
 }
 
 ActiveRuleTable LoadActiveRules(const QSqlDatabase &spotList, const QString &profile)

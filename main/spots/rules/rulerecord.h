@@ -64,6 +64,11 @@ struct ActiveRuleTable
 // left empty at their places. A table that cannot be read gives no rules.
 ActiveRuleTable LoadActiveRules(const QSqlDatabase &spotList, const QString &profile);
 
+// Gives every rule without a profile name the profile "Normal", so every
+// rule belongs to a named profile before the rules are loaded. The number
+// of rules named; -1 when the spot list cannot be written.
+int FillMissingRuleProfiles(const QString &spotListPath);
+
 // Brings `response` and `folders` of the spot list to the layouts the rule
 // engine and the folder tree read, keeping every row, and adds the index the
 // rule walk uses. Nothing changes when they are in that layout already.

@@ -41,6 +41,39 @@ qint64 Int(const QVariant &v)
     return RuleCellNumber(v);
 }
 
+// The same readings straight from a row: numbers without a text round trip.
+bool FlagAt(const SqliteStatement &q, int column)
+{
+    switch (q.kind(column)) {
+    case SqliteStatement::Kind::Null:
+        return false;
+    case SqliteStatement::Kind::Integer:
+        return q.integer(column) != 0;
+    case SqliteStatement::Kind::Real:
+        return q.real(column) != 0;
+    case SqliteStatement::Kind::Text:
+        break;
+    }
+    return Bool(q.value(column));
+}
+
+qint64 NumberAt(const SqliteStatement &q, int column)
+{
+    switch (q.kind(column)) {
+    case SqliteStatement::Kind::Null:
+        return 0;
+    case SqliteStatement::Kind::Integer:
+        return q.integer(column);
+    case SqliteStatement::Kind::Real: {
+        const double d = q.real(column);
+        return std::isfinite(d) ? qint64(std::llround(d)) : 0;
+    }
+    case SqliteStatement::Kind::Text:
+        break;
+    }
+    return Int(q.value(column));
+}
+
 struct Rule
 {
     bool used = false;
@@ -199,30 +232,39 @@ struct Spot
     QString text(const QVariant &v) const { return v.toString(); }
 };
 
+} // namespace
+} // namespace velorin::spots
+
+// A pass's spots move through their list by memory copy: every member is.
+Q_DECLARE_TYPEINFO(velorin::spots::Spot, Q_RELOCATABLE_TYPE);
+
+namespace velorin::spots {
+namespace {
+
 Spot ReadSpot(const SqliteStatement &q)
 {
     Spot s;
     int i = 0;
-    s.id = q.value(i++).toLongLong();
+    s.id = NumberAt(q, i++);
     for (QVariant *v :
          {&s.dx,       &s.frequency, &s.note,       &s.from,      &s.webtime,     &s.webdate,
           &s.source,   &s.dxcc,      &s.dxccNumber, &s.continent, &s.spotterCont, &s.band,
           &s.distance, &s.mode,      &s.datehere,   &s.prefix,    &s.zone,        &s.grid,
           &s.lotw,     &s.folder,    &s.index,      &s.qsx})
         *v = q.value(i++);
-    s.keep = Bool(q.value(i++));
-    s.tested = Bool(q.value(i++));
+    s.keep = FlagAt(q, i++);
+    s.tested = FlagAt(q, i++);
     for (bool &a : s.ages)
-        a = Bool(q.value(i++));
-    s.color = Int(q.value(i++));
-    s.foreColor = Int(q.value(i++));
-    s.useColor = Bool(q.value(i++));
-    s.pinStyle = Int(q.value(i++));
-    s.voice = Bool(q.value(i++));
-    s.tune = Bool(q.value(i++));
-    s.email = Int(q.value(i++));
-    s.page = Int(q.value(i++));
-    s.priority = Int(q.value(i++));
+        a = FlagAt(q, i++);
+    s.color = NumberAt(q, i++);
+    s.foreColor = NumberAt(q, i++);
+    s.useColor = FlagAt(q, i++);
+    s.pinStyle = NumberAt(q, i++);
+    s.voice = FlagAt(q, i++);
+    s.tune = FlagAt(q, i++);
+    s.email = NumberAt(q, i++);
+    s.page = NumberAt(q, i++);
+    s.priority = NumberAt(q, i++);
     s.latitude = q.value(i++).toDouble();
     s.longitude = q.value(i++).toDouble();
     return s;
@@ -330,27 +372,15 @@ bool Pass::save(Spot &s)
 {
     if (!s.dirty)
         return true;
-    const QVariantList values = {s.folder,
-                                 int(s.keep),
-                                 int(s.tested),
-                                 int(s.ages[0]),
-                                 int(s.ages[1]),
-                                 int(s.ages[2]),
-                                 int(s.ages[3]),
-                                 int(s.ages[4]),
-                                 s.color,
-                                 s.foreColor,
-                                 int(s.useColor),
-                                 s.pinStyle,
-                                 int(s.voice),
-                                 int(s.tune),
-                                 s.email,
-                                 s.page,
-                                 s.priority,
-                                 s.qsx,
-                                 s.id};
-    for (int i = 0; i < values.size(); ++i)
-        m_update.bind(i, values.at(i));
+    const qint64 numbers[] = {s.keep,    s.tested, s.ages[0],   s.ages[1],  s.ages[2],  s.ages[3],
+                              s.ages[4], s.color,  s.foreColor, s.useColor, s.pinStyle, s.voice,
+                              s.tune,    s.email,  s.page,      s.priority};
+    int at = 0;
+    m_update.bind(at++, s.folder);
+    for (const qint64 n : numbers)
+        m_update.bindInteger(at++, n);
+    m_update.bind(at++, s.qsx);
+    m_update.bindInteger(at, s.id);
     if (!m_update.exec()) {
         m_out.error = m_update.error();
         return false;

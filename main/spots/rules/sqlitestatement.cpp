@@ -79,6 +79,12 @@ void SqliteStatement::bind(int position, const QVariant &value)
     }
 }
 
+void SqliteStatement::bindInteger(int position, qint64 value)
+{
+    if (m_stmt)
+        sqlite3_bind_int64(m_stmt, position + 1, value);
+}
+
 bool SqliteStatement::next()
 {
     if (!m_stmt)
@@ -112,6 +118,30 @@ void SqliteStatement::reset()
 int SqliteStatement::columnCount() const
 {
     return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+}
+
+SqliteStatement::Kind SqliteStatement::kind(int column) const
+{
+    switch (m_stmt ? sqlite3_column_type(m_stmt, column) : SQLITE_NULL) {
+    case SQLITE_INTEGER:
+        return Kind::Integer;
+    case SQLITE_FLOAT:
+        return Kind::Real;
+    case SQLITE_NULL:
+        return Kind::Null;
+    default:
+        return Kind::Text;
+    }
+}
+
+qint64 SqliteStatement::integer(int column) const
+{
+    return m_stmt ? sqlite3_column_int64(m_stmt, column) : 0;
+}
+
+double SqliteStatement::real(int column) const
+{
+    return m_stmt ? sqlite3_column_double(m_stmt, column) : 0;
 }
 
 QVariant SqliteStatement::value(int column) const

@@ -29,6 +29,7 @@ public:
     // Values bind as the Qt driver binds them: null, whole number, real
     // number or text. Positions count from 0.
     void bind(int position, const QVariant &value);
+    void bindInteger(int position, qint64 value);
     // Next row: true while there is one; false at the end or on an error
     // (error() tells which).
     bool next();
@@ -37,6 +38,12 @@ public:
     void reset();
     // Column values as the Qt driver gives them: null, qint64, double or text.
     QVariant value(int column) const;
+    // The column's storage class as SQLite keeps it, and its value read
+    // without a QVariant (for the hot loops' whole numbers and flags).
+    enum class Kind { Null, Integer, Real, Text };
+    Kind kind(int column) const;
+    qint64 integer(int column) const;
+    double real(int column) const;
     int columnCount() const;
 
 private:

@@ -11,6 +11,7 @@
 #include "calldata/tests/fixturedb.h"
 #include "fakelookups.h"
 #include "main/core/globals.h"
+#include "main/core/spotretest.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/schemaupgrade.h"
@@ -98,6 +99,40 @@ TEST_F(IntakeTest, PacketLinesHeldThenStoredTogetherWithOneRulesPass)
         (QStringList{QStringLiteral("JA1ABC|Packet|20"), QStringLiteral("ZS6ABC|Packet|15")}));
     EXPECT_EQ(rulePasses, 1);
     EXPECT_TRUE(intake->packetBuffer().isEmpty());
+}
+
+// A logged contact marks its call's spots untested and asks the pump once
+// for a rule run over them; the list is rebuilt after it.
+TEST_F(IntakeTest, LoggedContactRetestsItsSpotsAtTheNextTick)
+{
+    QStringList steps;
+    SpotIntake::Hooks hooks;
+    hooks.applyRules = [&steps] { steps << QStringLiteral("rules"); };
+    hooks.rebuildList = [&steps] { steps << QStringLiteral("list"); };
+    auto intake = makeIntake(lookups, hooks);
+    intake->DXFromNode(Spot(QStringLiteral("W3LPL"), QStringLiteral("14025.0"),
+                            QStringLiteral("JA1ABC"), QStringLiteral("cq"),
+                            QStringLiteral("1200")));
+    intake->DXFromNode(Spot(QStringLiteral("K1TTT"), QStringLiteral("21025.0"),
+                            QStringLiteral("ZS6ABC"), QStringLiteral("cq"),
+                            QStringLiteral("1201")));
+    intake->tick();
+    intake->drain();
+    {
+        DbConnection c(spotList());
+        QSqlQuery(c.db()).exec(QStringLiteral("UPDATE spots SET tested = 1"));
+    }
+    steps.clear();
+    ResetSpotTested(g, spotList(), QStringLiteral("JA1ABC"));
+    EXPECT_EQ(rows(QStringLiteral("dx, tested")),
+              (QStringList{QStringLiteral("JA1ABC|0"), QStringLiteral("ZS6ABC|1")}));
+    intake->tick();
+    intake->tick();
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("rules"), QStringLiteral("list")}));
+    EXPECT_FALSE(g.SpotRetestRequest[0] || g.SpotRetestRequest[1]);
+    // A spot list that cannot be opened changes nothing but still asks.
+    ResetSpotTested(g, tmp.file(QStringLiteral("none.db")), QStringLiteral("JA1ABC"));
+    EXPECT_TRUE(g.SpotRetestRequest[0] && g.SpotRetestRequest[1]);
 }
 
 // A telnet batch goes on only whole and with a complete line; one waiting

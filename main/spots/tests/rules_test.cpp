@@ -42,6 +42,22 @@ TEST_F(RulesTest, OnlyTheActiveProfileLoadsAtItsPlaceInRuleNumberOrder)
     EXPECT_TRUE(fakes::RuleFixture::pass().completed);
 }
 
+TEST_F(RulesTest, RulesWithoutAProfileJoinNormalAndLoadUnderIt)
+{
+    addRule({{"RuleName", "named"}, {"RuleNumber", 1}}, QStringLiteral("Contest"));
+    insert(spotList(), QStringLiteral("response"), {{"RuleName", "null"}, {"RuleNumber", 2}});
+    insert(spotList(), QStringLiteral("response"),
+           {{"RuleName", "empty"}, {"RuleNumber", 3}, {"Expansion4", ""}});
+    EXPECT_EQ(FillMissingRuleProfiles(spotList()), 2);
+    EXPECT_EQ(FillMissingRuleProfiles(spotList()), 0) << "a second run changes nothing";
+    DbConnection c(spotList());
+    const ActiveRuleTable normal = LoadActiveRules(c.db(), QStringLiteral("Normal"));
+    EXPECT_EQ(normal.cell(1, rcol::RuleName).toString(), QStringLiteral("null"));
+    EXPECT_EQ(normal.cell(2, rcol::RuleName).toString(), QStringLiteral("empty"));
+    EXPECT_FALSE(normal.cell(0, rcol::RuleName).isValid()) << "another profile's rule stays out";
+    EXPECT_EQ(FillMissingRuleProfiles(QStringLiteral("/nonexistent/SpotList.db")), -1);
+}
+
 TEST_F(RulesTest, OlderTablesMoveToTheFixedLayoutKeepingTheirRows)
 {
     const QString old = tmp.file(QStringLiteral("Old.db"));

@@ -68,7 +68,7 @@ struct Fixture
         ui.warn = [this](const QString &w) { warnings << w; };
         ui.offerUpload = [this](const QString &a) { uploads << a; };
     }
-    QString defaultArchive() const { return folder.file(QStringLiteral("backup/Logbook.zip")); }
+    QString defaultArchive() const { return folder.file(QStringLiteral("Backup/Logbook.zip")); }
 
     // Runs a backup to its end with the event loop going, as the window does.
     std::optional<bool> backup(bool silent, const QString &archive)
@@ -128,14 +128,14 @@ TEST(OfferLogbookBackup, DeclinedOrSilent)
 TEST(BackupDatabases, FailureWarnsAndKeepsTheEarlierArchive)
 {
     Fixture f;
-    f.folder.makeFolder(QStringLiteral("backup"));
-    f.folder.writeFile(QStringLiteral("backup/Other.zip"), "earlier");
+    f.folder.makeFolder(QStringLiteral("Backup"));
+    f.folder.writeFile(QStringLiteral("Backup/Other.zip"), "earlier");
     // The archive names a logbook that is not there.
-    EXPECT_EQ(f.backup(false, f.folder.file(QStringLiteral("backup/Other.zip"))), false);
+    EXPECT_EQ(f.backup(false, f.folder.file(QStringLiteral("Backup/Other.zip"))), false);
     ASSERT_EQ(f.warnings.size(), 1);
     EXPECT_TRUE(
         f.warnings[0].startsWith(QStringLiteral("Your back up failed while zipping the files.")));
-    EXPECT_EQ(f.folder.readFile(QStringLiteral("backup/Other.zip")), QByteArray("earlier"));
+    EXPECT_EQ(f.folder.readFile(QStringLiteral("Backup/Other.zip")), QByteArray("earlier"));
 
     f.settings.autoPath = f.folder.file(QStringLiteral("missing/folder"));
     f.settings.autoPrompt = 2;
@@ -148,7 +148,7 @@ TEST(BackupDatabases, FailureWarnsAndKeepsTheEarlierArchive)
 TEST(BackupDatabases, SecondBackupWhileOneWaitsIsRefused)
 {
     Fixture f;
-    f.folder.makeFolder(QStringLiteral("backup"));
+    f.folder.makeFolder(QStringLiteral("Backup"));
     f.ui.pauseScale = 0.01; // the dialog's pauses: the window takes input meanwhile
     std::optional<bool> first, second;
     BackupDatabases(f.g, nullptr, false, f.defaultArchive(), f.settings, f.ui,
@@ -166,8 +166,8 @@ TEST(BackupDatabases, SecondBackupWhileOneWaitsIsRefused)
 TEST(BackupDatabases, CancelLeavesTheEarlierArchive)
 {
     Fixture f;
-    f.folder.makeFolder(QStringLiteral("backup"));
-    f.folder.writeFile(QStringLiteral("backup/Logbook.zip"), "earlier");
+    f.folder.makeFolder(QStringLiteral("Backup"));
+    f.folder.writeFile(QStringLiteral("Backup/Logbook.zip"), "earlier");
     QTimer::singleShot(0, [] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *dialog = qobject_cast<QProgressDialog *>(w))
@@ -175,5 +175,5 @@ TEST(BackupDatabases, CancelLeavesTheEarlierArchive)
     });
     EXPECT_EQ(f.backup(false, f.defaultArchive()), false);
     EXPECT_TRUE(f.warnings.isEmpty());
-    EXPECT_EQ(f.folder.readFile(QStringLiteral("backup/Logbook.zip")), QByteArray("earlier"));
+    EXPECT_EQ(f.folder.readFile(QStringLiteral("Backup/Logbook.zip")), QByteArray("earlier"));
 }

@@ -3,6 +3,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/zipbackup.h"
 #include "main/logbook/export/backup/cdburner.h"
 #include "main/logbook/export/backup/logrestore.h"
 #include "main/logbook/export/backup/spotbackup.h"
@@ -52,7 +53,7 @@ void SpotBackupCommand::BackupSpotData()
                     emit finished();
                     return;
                 }
-                const QString folder = m_g.DataPath + QStringLiteral("/Backup");
+                const QString folder = ProgramBackupFolder(m_g.DataPath);
                 QDir().mkpath(folder);
                 backupTo(folder, false);
             });
@@ -136,7 +137,7 @@ void RestoreLogFromZip(Globals &g, QWidget *window, bool quiet, const QString &s
     if (folder.isEmpty())
         folder = g.BackupLogManualPath;
     if (folder.isEmpty())
-        folder = g.DataPath + QStringLiteral("/Backup");
+        folder = ProgramBackupFolder(g.DataPath);
     const QString archive =
         hooks.openArchive
             ? hooks.openArchive(folder)

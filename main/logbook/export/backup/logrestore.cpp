@@ -93,7 +93,7 @@ RestoreResult ExtractLogbookArchive(const QString &archivePath, const QString &d
                                     const QString &logbookPath, const RestoreLimits &limits)
 {
     RestoreResult r;
-    const QString backup = dataPath + QStringLiteral("/backup");
+    const QString backup = ProgramBackupFolder(dataPath);
     const QString failed = QStringLiteral("ZIP extraction failed.\r\n\r\n");
     if (!QFileInfo(archivePath).isFile()) {
         r.message = archivePath + QStringLiteral(" not found.");

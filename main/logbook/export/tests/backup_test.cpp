@@ -1,4 +1,5 @@
 #include "exportfixture.h"
+#include "main/core/zipbackup.h"
 #include "main/logbook/databaseprep.h"
 #include "main/logbook/export/backup/backupcommands.h"
 #include "main/logbook/export/backup/backupfolderdialog.h"
@@ -84,8 +85,10 @@ TEST_F(Restore, AGoodArchiveLeavesThePendingLogbookTheNextStartSwaps)
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.pendingLogbook, pending());
     EXPECT_TRUE(IsLogbookFile(pending()));
-    EXPECT_EQ(ExportFolder::read(f.dir.filePath("backup/SpotList.db")), "spots");
-    EXPECT_EQ(ExportFolder::read(f.dir.filePath("backup/logbook.old")),
+    // Unpacked where the backups live.
+    EXPECT_EQ(pending(), ProgramBackupFolder(f.dir.path()) + QStringLiteral("/Logbook.db"));
+    EXPECT_EQ(ExportFolder::read(f.dir.filePath("Backup/SpotList.db")), "spots");
+    EXPECT_EQ(ExportFolder::read(f.dir.filePath("Backup/logbook.old")),
               ExportFolder::read(archive));
     EXPECT_TRUE(CompletePendingRestore(f.dir.path(), f.logbook, {}));
     EXPECT_FALSE(QFile::exists(pending()));
@@ -131,7 +134,7 @@ TEST_F(Restore, BadArchivesLeaveNoPendingFile)
         EXPECT_FALSE(r.message.isEmpty()) << c.what;
         EXPECT_FALSE(QFile::exists(pending())) << c.what;
         EXPECT_FALSE(QFile::exists(f.dir.filePath("evil"))) << c.what;
-        EXPECT_FALSE(QFile::exists(f.dir.filePath("backup/../evil"))) << c.what;
+        EXPECT_FALSE(QFile::exists(f.dir.filePath("Backup/../evil"))) << c.what;
     }
     EXPECT_TRUE(IsLogbookFile(f.logbook));
 }
@@ -146,9 +149,9 @@ TEST_F(Restore, OnlyTheLogbookAndItsSupportDatabasesAreUnpacked)
                       {"notes.txt", "x"}});
     const RestoreResult r = ExtractLogbookArchive(archive, f.dir.path(), f.logbook);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
-    EXPECT_EQ(r.supportFiles, QStringList{f.dir.filePath("backup/Antennas.db")});
+    EXPECT_EQ(r.supportFiles, QStringList{f.dir.filePath("Backup/Antennas.db")});
     EXPECT_EQ(r.skipped, (QStringList{".bashrc", "sub/SpotList.db", "notes.txt"}));
-    EXPECT_EQ(QDir(f.dir.filePath("backup"))
+    EXPECT_EQ(QDir(f.dir.filePath("Backup"))
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{"Antennas.db", "Logbook.db", "logbook.old"}));
 }
@@ -156,8 +159,8 @@ TEST_F(Restore, OnlyTheLogbookAndItsSupportDatabasesAreUnpacked)
 TEST_F(Restore, EntriesAndSizesAreCheckedBeforeAnythingIsUnpacked)
 {
     const QString archive = f.dir.filePath("Logbook.zip");
-    QDir().mkpath(f.dir.filePath("backup"));
-    ExportFolder::write(f.dir.filePath("backup/logbook.old"), "the last restore");
+    QDir().mkpath(f.dir.filePath("Backup"));
+    ExportFolder::write(f.dir.filePath("Backup/logbook.old"), "the last restore");
     RestoreLimits small;
     small.entries = 3;
     small.totalBytes = 1 << 20;
@@ -175,8 +178,8 @@ TEST_F(Restore, EntriesAndSizesAreCheckedBeforeAnythingIsUnpacked)
     EXPECT_TRUE(r.message.contains("4 entries")) << r.message.toStdString();
 
     EXPECT_FALSE(QFile::exists(pending()));
-    EXPECT_EQ(ExportFolder::read(f.dir.filePath("backup/logbook.old")), "the last restore");
-    EXPECT_EQ(QDir(f.dir.filePath("backup"))
+    EXPECT_EQ(ExportFolder::read(f.dir.filePath("Backup/logbook.old")), "the last restore");
+    EXPECT_EQ(QDir(f.dir.filePath("Backup"))
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"logbook.old"});
 }

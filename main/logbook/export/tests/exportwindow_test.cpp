@@ -7,6 +7,10 @@
 #include "main/logbook/export/tabexport.h"
 #include "main/logbook/import/lotwsettings.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -90,6 +94,24 @@ TEST_F(Window, ExportsTheCurrentLogAndRemembersTheLastDate)
     EXPECT_TRUE(text.contains("K1AA") && text.contains("K2BB") && !text.contains("K3CC"));
     // No marking question for a plain ADIF file.
     EXPECT_FALSE(said.join('|').contains("mark QSL Sent Type"));
+}
+
+// A new installation has no export folder yet: the export to the default
+// name makes it; a folder the operator typed is not made.
+TEST_F(Window, ExportToTheDefaultNameMakesTheExportFolder)
+{
+    ASSERT_TRUE(QDir(f.dir.filePath("ADIF")).removeRecursively());
+    Form33 w(g);
+    answer(w);
+    const QString defaultName = w.exportFileName();
+    EXPECT_EQ(defaultName, f.dir.filePath("ADIF/K1ABC.adi"));
+    exportTo(w, f.dir.filePath("elsewhere/main.adi"));
+    EXPECT_EQ(said.last(), "Path not found.");
+    EXPECT_FALSE(QFileInfo::exists(f.dir.filePath("elsewhere")));
+    said.clear();
+    exportTo(w, defaultName);
+    EXPECT_TRUE(said.contains("ADIF export completed: 2 records.")) << said.join('|').toStdString();
+    EXPECT_TRUE(ExportFolder::read(f.dir.filePath("ADIF/K1ABC.adi")).contains("K1AA"));
 }
 
 TEST_F(Window, AllLogsAsksFirstAndPathRules)
@@ -281,6 +303,15 @@ QString RunTool(const QString &program, const QStringList &arguments,
     return p.exitCode() == 0 ? QString() : QString::fromUtf8(p.readAllStandardError());
 }
 
+// tqsl is a GTK program: on the suite's session bus it would start the
+// desktop accessibility bus, which stays there and switches Qt's
+// accessibility on in the test programs after this one. It runs on a
+// session bus of its own, its accessibility off.
+QStringList TqslOnItsOwnBus(const QString &tqsl)
+{
+    return {"env", "NO_AT_BRIDGE=1", "dbus-run-session", "--", tqsl};
+}
+
 // A callsign certificate as the LoTW authority issues it (AROcallsign in the
 // subject; QSO dates and DXCC entity as raw extension values), signed by a
 // self-made root, imported into a private tqsl folder with a station location.
@@ -323,7 +354,8 @@ QString MakeTqslFolder(const QString &openssl, const QString &tqsl, const QStrin
     // display server too.
     QProcess import;
     import.setProcessEnvironment(env);
-    import.start("setsid", {xvfbRun, "-a", tqsl, "-x", "-i", file("user.p12"), "-p", "secret"});
+    import.start("setsid", QStringList{xvfbRun, "-a"} + TqslOnItsOwnBus(tqsl) +
+                               QStringList{"-x", "-i", file("user.p12"), "-p", "secret"});
     QByteArray report;
     const auto loaded = [&report] { return report.contains("Callsign Certificate Loaded"); };
     QTest::qWaitFor(
@@ -389,9 +421,11 @@ TEST_F(Signing, RealTqslAsksForThePasswordItselfSignsEveryContactAndTheFileIsMai
     const QString openssl = QStandardPaths::findExecutable("openssl");
     const QString gzip = QStandardPaths::findExecutable("gzip");
     const QString xdotool = QStandardPaths::findExecutable("xdotool");
+    const QString dbusRunSession = QStandardPaths::findExecutable("dbus-run-session");
     if (tqsl.isEmpty() || xvfbRun.isEmpty() || openssl.isEmpty() || gzip.isEmpty() ||
-        xdotool.isEmpty())
-        GTEST_SKIP() << "tqsl, xvfb-run, openssl, gzip or xdotool is not installed";
+        xdotool.isEmpty() || dbusRunSession.isEmpty())
+        GTEST_SKIP() << "tqsl, xvfb-run, openssl, gzip, xdotool or dbus-run-session is not "
+                        "installed";
     const QString dir = f.dir.filePath("lotw");
     QDir().mkpath(dir);
     const QString problem = MakeTqslFolder(openssl, tqsl, xvfbRun, dir, "Home QTH");
@@ -402,10 +436,10 @@ TEST_F(Signing, RealTqslAsksForThePasswordItselfSignsEveryContactAndTheFileIsMai
     QDir().mkpath(dir + "/bin");
     const QString display = dir + "/display.txt";
     const QString wrapper =
-        FakeTqsl(dir + "/bin", "PATH=/usr/local/bin:/usr/bin:/bin\nexport TQSLDIR='" + dir +
-                                   "/tqsl'\nexec " + xvfbRun +
-                                   " -a sh -c 'echo \"$DISPLAY $XAUTHORITY\" > " + display +
-                                   "; exec " + tqsl + " \"$@\"' tqsl \"$@\"\n");
+        FakeTqsl(dir + "/bin",
+                 "PATH=/usr/local/bin:/usr/bin:/bin\nexport TQSLDIR='" + dir + "/tqsl'\nexec " +
+                     xvfbRun + " -a sh -c 'echo \"$DISPLAY $XAUTHORITY\" > " + display + "; exec " +
+                     TqslOnItsOwnBus(tqsl).join(' ') + " \"$@\"' tqsl \"$@\"\n");
     velorin::testing::TinySmtpServer smtp(velorin::testing::TinySmtpServer::Mode::Accept);
     MailSettings mail;
     mail.host = "127.0.0.1";
@@ -481,6 +515,9 @@ TEST_F(Signing, RealTqslAsksForThePasswordItselfSignsEveryContactAndTheFileIsMai
     EXPECT_TRUE(message.contains("Subject: TQ8 Submission de K1ABC"))
         << message.left(600).toStdString();
     EXPECT_TRUE(message.contains("my log.tq8"));
+    // Nothing tqsl started stays on the suite's bus.
+    if (QDBusConnection bus = QDBusConnection::sessionBus(); bus.isConnected())
+        EXPECT_FALSE(bus.interface()->isServiceRegistered("org.a11y.Bus").value());
 }
 
 TEST(SigningCommand, NoPasswordOnTheCommandLine)

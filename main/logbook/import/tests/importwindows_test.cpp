@@ -5,6 +5,7 @@
 #include "main/logbook/import/importwindow.h"
 #include "main/logbook/import/logupdatewindow.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,7 @@ struct Windows : ::testing::Test
     Globals g;
     FakeEntities entities;
     QStringList said;
+    QStringList closing;
 
     void SetUp() override
     {
@@ -62,6 +64,10 @@ struct Windows : ::testing::Test
     {
         Form26 w(g, entities);
         answer(w);
+        // The closing steps: the main window's caption sees the log the
+        // import made current, then the newest contacts are read again.
+        w.updateMainCaption = [this] { closing << "caption " + g.CurrentLogName; };
+        w.refreshLatestContacts = [this] { closing << QStringLiteral("latest"); };
         w.show();
         w.findChild<QListWidget *>("List1")->setCurrentRow(2);
         w.findChild<QLineEdit *>("Text1")->setText(f.write("in.adi", bytes));
@@ -84,6 +90,7 @@ TEST_F(Windows, ImportWindowImportsIntoANewLogAndHandsOverToTheEditor)
     EXPECT_EQ(g.CurrentLogName, "Portable");
     EXPECT_TRUE(g.bShowImportEditor);
     EXPECT_TRUE(g.LogRefreshPending);
+    EXPECT_EQ(closing, (QStringList{"caption Portable", "latest"}));
     ASSERT_FALSE(said.filter("Import complete: 3 records.").isEmpty());
     EXPECT_TRUE(said.filter("Import complete: 3 records.")
                     .first()
@@ -114,6 +121,36 @@ TEST_F(Windows, ImportWindowTakesTheStyleQslDefaults)
         EXPECT_EQ(g.DefaultQslReceived, c.received) << c.style;
         EXPECT_EQ(g.DefaultQslSent, c.sent) << c.style;
     }
+}
+
+// The list offers the five formats; the row the list marks when it takes the
+// focus is no choice: Import asks for a format and downloads nothing.
+TEST_F(Windows, ImportBeforeAFormatIsChosenAsksForOne)
+{
+    Form26 w(g, entities);
+    answer(w);
+    int downloads = 0;
+    w.downloadLotw = [&downloads] {
+        ++downloads;
+        return QString();
+    };
+    w.show();
+    auto *list = w.findChild<QListWidget *>("List1");
+    QStringList formats;
+    for (int i = 0; i < list->count(); ++i)
+        formats << list->item(i)->text();
+    EXPECT_EQ(formats, QStringList({"LoTW (Download Now)", "LoTW (Previously Downloaded)", "ADIF",
+                                    "TRX Manager", "SCP Master"}));
+    QApplication::setActiveWindow(&w);
+    list->setFocus();
+    w.findChild<QLineEdit *>("Text1")->setText(f.write("in.adi", File));
+    QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
+    EXPECT_EQ(downloads, 0);
+    EXPECT_EQ(said, QStringList{"Please specify conversion file type."});
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog"), 0);
+    // The arrow keys choose: Down to "LoTW (Previously Downloaded)", a file import.
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_TRUE(w.findChild<QPushButton *>("Command1")->isEnabled());
 }
 
 TEST_F(Windows, CancelInTheImportWindowLeavesTheLog)

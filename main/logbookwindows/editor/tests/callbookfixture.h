@@ -26,7 +26,10 @@ public:
         return it->value(getter);
     }
 
+    QString source() override { return sourceText; }
+
     int clears = 0;
+    QString sourceText; // what the callbook says of its last look-up
     std::function<void(const QString &call)> onAnswer;
 
 private:

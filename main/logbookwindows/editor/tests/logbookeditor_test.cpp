@@ -241,6 +241,48 @@ TEST_F(EditorWindow, CallbookFillGoesOnWhenTheCancelIsTakenBack)
                                           "records.")}));
 }
 
+// A callbook that cannot be reached answers nothing: the end says so and
+// which contacts got nothing, never "updated".
+TEST_F(EditorWindow, CallbookFillWithoutAnswersSaysWhatFailed)
+{
+    // Unreachable, the callbook still places each call by its prefix.
+    auto silent = std::make_shared<FixtureCallbook>();
+    silent->sourceText = QStringLiteral("ERROR: Please Retry (session timeout)");
+    for (const char *call : {"DL1ABC", "UA3XYZ", "W1AW"})
+        silent->add(QLatin1String(call), {{G::PrefixCountry, "Somewhere"}, {G::CqZone, "14"}});
+    callbook = silent;
+    LogbookEditorServices s = services();
+    s.logWindow = [base = s.logWindow]() -> std::optional<EditorLogWindow> {
+        std::optional<EditorLogWindow> w = base();
+        w->columns << GridColumnInfo{"Country", "country", true, 4}
+                   << GridColumnInfo{"CQ Zone", "cqzone", true, 5};
+        return w;
+    };
+    Form89 f(g, s);
+    QSignalSpy finished(&f, &Form89::runFinished);
+    f.LookUpCallbookData();
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(10000));
+    EXPECT_FALSE(shown.contains(QStringLiteral("Velorin has updated the selected records.")));
+    EXPECT_EQ(shown.last(),
+              QStringLiteral("The callbook gave no data for any of the 3 records.\r\n\r\n"
+                             "Callbook: ERROR: Please Retry (session timeout)"));
+    for (const qint64 id : ids) {
+        EXPECT_TRUE(contact(id)["his_name"].isNull());
+        EXPECT_EQ(contact(id)["country"], QStringLiteral("Somewhere")); // the prefix's
+    }
+}
+
+TEST(CallbookFillReport, SaysHowManyGotNothing)
+{
+    EXPECT_EQ(CallbookFillReport(3, 3, QString()),
+              QStringLiteral("Velorin has updated the selected records."));
+    EXPECT_EQ(CallbookFillReport(3, 1, QStringLiteral("No data found at QRZ")),
+              QStringLiteral("Velorin has updated 1 of the 3 records; the callbook gave no data "
+                             "for the other 2.\r\n\r\nCallbook: No data found at QRZ"));
+    EXPECT_EQ(CallbookFillReport(2, 0, QString()),
+              QStringLiteral("The callbook gave no data for any of the 2 records."));
+}
+
 TEST_F(EditorWindow, CancelAtTheQuestionLooksNothingUp)
 {
     LogbookEditorServices s = services();

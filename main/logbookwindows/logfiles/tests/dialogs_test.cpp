@@ -58,7 +58,8 @@ TEST_F(LogDialogs, OpenLogStartsOnTheCurrentLogWithCancelAsTheDefault)
     EXPECT_EQ(child<QLineEdit>(d, "Text1")->text(), QStringLiteral("O'Brien DX"));
     EXPECT_EQ(child<QPlainTextEdit>(d, "Text2")->toPlainText(), QStringLiteral("the Irish trip"));
     EXPECT_EQ(g.CurrentLogStyle, QStringLiteral("Contest Style"));
-    EXPECT_FALSE(d.okButton()->isEnabled());
+    // The selected log opens with OK without being clicked again.
+    EXPECT_TRUE(d.okButton()->isEnabled());
     EXPECT_TRUE(d.cancelButton()->isDefault());
 
     // A current log without a row: the first log of the list.

@@ -316,7 +316,7 @@ TEST_F(FindQsoTest, ClosingKeepsThePlaceAndEscapeIsDone)
     g.MainWindowHeight = 9000;
     g.MainWindowWidth = 15000;
     openLog(0);
-    dialog().move(40, 60);
+    dialog().setGeometry(QRect(QPoint(40, 60), dialog().size()));
     dialog().SetPN();
     boxAnswer = QMessageBox::No;
     QTest::keyClick(&dialog(), Qt::Key_Escape);
@@ -324,6 +324,13 @@ TEST_F(FindQsoTest, ClosingKeepsThePlaceAndEscapeIsDone)
     EXPECT_FALSE(dialog().isVisible());
     EXPECT_EQ(g.SearchLeft, 40 * 15);
     EXPECT_EQ(g.SearchTop, 60 * 15);
+    // Five openings in a row: the window stays where it was left, whatever
+    // frame the desktop puts around it.
+    for (int i = 0; i < 5; ++i) {
+        find.reset();
+        EXPECT_EQ(dialog().geometry().topLeft(), QPoint(40, 60)) << i;
+        dialog().Done();
+    }
 }
 
 TEST_F(FindQsoTest, AltCChoosesTheCallTextAndAFocusChoosesItsStart)

@@ -213,6 +213,77 @@ TEST_F(LogStyleEditorTest, OpenMakesTheStyleTheLogWindows)
     EXPECT_EQ(styleValue(QStringLiteral("Contest"), QStringLiteral("callLine")).toInt(), 4);
 }
 
+// OK and Apply without a change store the style as it was: the fields the
+// built-in style gives no line keep their built-in places.
+TEST_F(LogStyleEditorTest, OkAndApplyWithoutAChangeKeepTheStyleAndTheEntryArea)
+{
+    const auto places = [this] {
+        QMap<QString, QRect> out;
+        for (const PlacedField &f : window->arrangement().fields)
+            if (f.shown)
+                out.insert(f.caption, f.boxRect);
+        return out;
+    };
+    const QVariantMap stored = *FindStyleRow(g.LogbookPath, kAllFieldsStyle);
+    // The columns whose stored value differs from the style as it was.
+    const auto changed = [this, &stored] {
+        QStringList out;
+        const QVariantMap now = *FindStyleRow(g.LogbookPath, kAllFieldsStyle);
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            if (now.value(it.key()) != it.value() ||
+                now.value(it.key()).isNull() != it.value().isNull())
+                out << it.key() + QLatin1Char('=') + now.value(it.key()).toString();
+        return out.join(QLatin1Char(' ')).toStdString();
+    };
+    const QMap<QString, QRect> before = places();
+    ASSERT_GT(before.size(), 10);
+    QSet<int> tops;
+    for (const QRect &r : before)
+        tops << r.top();
+    ASSERT_GT(tops.size(), 2) << "the built-in style spreads the boxes over several lines";
+    {
+        auto e = editor();
+        StyleFieldModel &m = e->model();
+        for (int r = 0; r < m.rowCount(); ++r)
+            if (m.rows().at(r).caption == QLatin1String("Call"))
+                EXPECT_EQ(m.index(r, StyleFieldModel::Line).data().toString(), QString());
+        e->Command2_Click(); // Apply
+        EXPECT_EQ(changed(), std::string());
+        e->Command1_Click(); // OK
+    }
+    EXPECT_EQ(changed(), std::string());
+    EXPECT_EQ(places(), before);
+    // An emptied line goes back to the built-in place.
+    {
+        auto e = editor();
+        setCell(*e, QStringLiteral("Call"), StyleFieldModel::Line, 4);
+        e->Command2_Click();
+        EXPECT_EQ(styleValue(kAllFieldsStyle, QStringLiteral("callLine")).toInt(), 4);
+        setCell(*e, QStringLiteral("Call"), StyleFieldModel::Line, QString());
+        e->Command1_Click();
+    }
+    EXPECT_TRUE(styleValue(kAllFieldsStyle, QStringLiteral("callLine")).isNull());
+    EXPECT_EQ(places(), before);
+}
+
+// Five openings in a row: the editor stays where it was left, whatever frame
+// the desktop puts around it.
+TEST_F(LogStyleEditorTest, EveryOpeningKeepsThePlaceItWasLeftAt)
+{
+    {
+        auto e = editor();
+        e->show();
+        e->setGeometry(QRect(QPoint(70, 90), QSize(900, 700)));
+        e->close();
+    }
+    for (int i = 0; i < 5; ++i) {
+        auto e = editor();
+        e->show();
+        EXPECT_EQ(e->geometry(), QRect(QPoint(70, 90), QSize(900, 700))) << i;
+        e->close();
+    }
+}
+
 TEST_F(LogStyleEditorTest, AllFieldsIsNeverDeleted)
 {
     auto e = editor();
@@ -274,8 +345,11 @@ TEST_F(LogStyleEditorTest, HiddenGridFieldsHideTheLogGridsColumns)
     EXPECT_EQ(styleValue(QStringLiteral("All Fields"), QStringLiteral("GridCommentShow")).toInt(),
               0);
     EXPECT_EQ(styleValue(QStringLiteral("All Fields"), QStringLiteral("export_flag")).toInt(), 0);
-    EXPECT_EQ(styleValue(QStringLiteral("All Fields"), QStringLiteral("comment")),
-              QVariant(QStringLiteral(" ")));
+    // The built-in style gives no comment: it stays without one.
+    EXPECT_TRUE(styleValue(QStringLiteral("All Fields"), QStringLiteral("comment"))
+                    .toString()
+                    .trimmed()
+                    .isEmpty());
 }
 
 TEST_F(LogStyleEditorTest, LockedCellsRefuseEdits)

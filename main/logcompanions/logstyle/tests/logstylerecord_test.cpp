@@ -175,7 +175,7 @@ TEST_F(StyleRowsTest, WritesTheTableAndTheLookInOneRow)
     EXPECT_EQ(row.value("modedupe").toInt(), 1);
     EXPECT_EQ(row.value("export_flag").toInt(), 1);
     EXPECT_TRUE(row.value("dxcc").isNull());
-    EXPECT_EQ(row.value("comment").toString(), QStringLiteral(" "));
+    EXPECT_TRUE(row.value("comment").isNull()); // empty stays empty
     EXPECT_EQ(row.value("gridcommentshow").toInt(), 1);
     EXPECT_EQ(row.value("editcolor").toInt(), 0x00FF00);
     EXPECT_EQ(row.value("labelabove").toInt(), 1);
@@ -186,6 +186,25 @@ TEST_F(StyleRowsTest, WritesTheTableAndTheLookInOneRow)
     table[1].defaultText = QStringLiteral("y");
     ASSERT_TRUE(WriteStyleRow(path, name, table, look, &error));
     EXPECT_EQ(FindStyleRow(path, name)->value("export_flag").toInt(), 0);
+    // A comment that held text and is emptied is stored as one blank.
+    table[3].defaultText = QStringLiteral("tnx");
+    ASSERT_TRUE(WriteStyleRow(path, name, table, look, &error));
+    table[3].defaultText.clear();
+    ASSERT_TRUE(WriteStyleRow(path, name, table, look, &error));
+    EXPECT_EQ(FindStyleRow(path, name)->value("comment").toString(), QStringLiteral(" "));
+    // The empty cells of a style stay empty when nothing gives them a value:
+    // no line is no line 0, and an unset label place stays unset.
+    const QVariantMap before = *FindStyleRow(path, name);
+    for (StyleFieldRow &r : table)
+        r.line.reset();
+    look.labelAbove.reset();
+    ASSERT_TRUE(WriteStyleRow(path, name, table, look, &error));
+    const QVariantMap after = *FindStyleRow(path, name);
+    EXPECT_TRUE(after.value("modeline").isNull());
+    EXPECT_TRUE(after.value("export_flagline").isNull());
+    EXPECT_TRUE(after.value("labelabove").isNull());
+    EXPECT_TRUE(after.value("imageview").isNull());
+    EXPECT_EQ(after.value("editcolor"), before.value("editcolor"));
     // A style without a row is not written.
     EXPECT_FALSE(WriteStyleRow(path, QStringLiteral("Nowhere"), table, look, &error));
 }

@@ -2,6 +2,7 @@
 #include "main/core/timezones.h"
 #include "main/logcompanions/quicklog/quicklog.h"
 #include "main/logcompanions/quicklog/quicklogopener.h"
+#include "main/logcompanions/quicklog/quicklogrules.h"
 #include "main/logwindow/tests/logwindowfixture.h"
 #include "main/mainwindow/tests/fixture.h"
 #include "main/radio/radiocontrol.h"
@@ -23,6 +24,8 @@ namespace velorin::testing {
 namespace {
 
 using quicklog::Form65;
+using quicklog::QuickLogControl;
+using quicklog::QuickLogControls;
 using quicklog::QuickLogServices;
 
 int Px(int twips)
@@ -119,6 +122,37 @@ protected:
     int offers = 0;
 };
 
+// Every caption and box of a layout shows whole: as wide as its text needs,
+// inside the window, none over another.
+void ExpectNothingCut(Form65 &w, qint16 style)
+{
+    QList<QWidget *> shown;
+    for (const QuickLogControl &c : QuickLogControls()) {
+        auto *label = w.findChild<QLabel *>(QLatin1String(c.label));
+        auto *box = w.findChild<QWidget *>(QLatin1String(c.box));
+        if (label->isVisible()) {
+            EXPECT_GE(label->width(), label->sizeHint().width()) << c.label << " " << style;
+            shown << label;
+        }
+        const QFontMetrics fm = box->fontMetrics();
+        EXPECT_GT(box->width(), fm.horizontalAdvance(QLatin1String(c.sample)))
+            << c.box << " " << style;
+        EXPECT_GE(box->height(), box->minimumSizeHint().height()) << c.box << " " << style;
+        shown << box;
+    }
+    auto *save = w.findChild<QPushButton *>(QStringLiteral("Command1"));
+    EXPECT_GT(save->width(), save->fontMetrics().horizontalAdvance(save->text()));
+    shown << save;
+    for (int i = 0; i < shown.size(); ++i) {
+        EXPECT_TRUE(w.rect().contains(shown[i]->geometry()))
+            << shown[i]->objectName().toStdString() << " " << style;
+        for (int j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                << shown[i]->objectName().toStdString() << " over "
+                << shown[j]->objectName().toStdString() << " " << style;
+    }
+}
+
 TEST_F(QuickLogTest, TheFourLayoutsAndTheLayoutMenu)
 {
     struct Case
@@ -135,9 +169,13 @@ TEST_F(QuickLogTest, TheFourLayoutsAndTheLayoutMenu)
     for (const Case &c : cases) {
         g.MiniLogStyle = c.style;
         Form65 &w = openTwin();
-        EXPECT_EQ(w.size(), QSize(Px(c.width), Px(c.height))) << c.style;
+        // The design grown to the font: never smaller, nothing cut.
+        EXPECT_GE(w.width(), Px(c.width)) << c.style;
+        EXPECT_GE(w.height(), Px(c.height)) << c.style;
         EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Label1"))->isVisible(), c.labels);
-        EXPECT_EQ(line(w, "Calltext")->pos(), QPoint(Px(c.call.x()), Px(c.call.y())));
+        EXPECT_GE(line(w, "Calltext")->x(), Px(c.call.x()));
+        EXPECT_GE(line(w, "Calltext")->y(), Px(c.call.y()));
+        ExpectNothingCut(w, c.style);
         w.close();
         EXPECT_EQ(g.MiniLogStyle, c.style);
     }
@@ -154,7 +192,9 @@ TEST_F(QuickLogTest, TheFourLayoutsAndTheLayoutMenu)
     tool("mnuLabels");
     EXPECT_EQ(w.LayoutStyle, 4);
     EXPECT_FALSE(w.findChild<QLabel *>(QStringLiteral("Label4"))->isVisible());
-    EXPECT_EQ(w.size(), QSize(Px(7395), Px(825)));
+    EXPECT_GE(w.width(), Px(7395));
+    EXPECT_LT(w.height(), w.width() / 4); // one row of boxes
+    ExpectNothingCut(w, 4);
     tool("mnuVertical");
     EXPECT_EQ(w.LayoutStyle, 2);
     tool("mnuLabels");
@@ -165,7 +205,7 @@ TEST_F(QuickLogTest, TheFourLayoutsAndTheLayoutMenu)
     // An unknown layout arranges nothing: the width set at load stays.
     g.MiniLogStyle = 9;
     Form65 &odd = openTwin();
-    EXPECT_EQ(odd.width(), Px(2000));
+    EXPECT_GE(odd.width(), Px(2000));
 }
 
 TEST_F(QuickLogTest, ChildAndTwinDifferByTheirHost)
@@ -360,6 +400,10 @@ TEST_F(QuickLogTest, BadInputGetsItsMessageAndStoresNothing)
         {"DL1ABC", "20M", "Mode", "Please enter mode"},
         {"DL1 ABC", "20M", "CW", "a call has only letters"},
         {"DL1ABC*", "20M", "CW", "a call has only letters"},
+        // Band and mode as the band plan and the mode list know them.
+        {"DL1ABC", "99X", "CW", "99X is not a known band.  Please enter band."},
+        {"DL1ABC", "band", "CW", "BAND is not a known band.  Please enter band."},
+        {"DL1ABC", "20M", "hello", "HELLO is not a known mode.  Please enter mode."},
     };
     Form65 &w = openTwin();
     for (const Case &c : cases) {
@@ -374,17 +418,19 @@ TEST_F(QuickLogTest, BadInputGetsItsMessageAndStoresNothing)
     }
     EXPECT_TRUE(rows().isEmpty());
     // Letters typed into the call box come out in capitals; "UNK" and a band
-    // in small letters pass.
+    // in small letters pass, the band stored as the band plan names it.
     line(w, "Calltext")->clear();
     QTest::keyClicks(line(w, "Calltext"), QStringLiteral("g4abc"));
     EXPECT_EQ(line(w, "Calltext")->text(), QStringLiteral("G4ABC"));
-    combo(w, "BandCombo")->setEditText(QStringLiteral("band"));
+    combo(w, "BandCombo")->setEditText(QStringLiteral("20m"));
     combo(w, "Modetext")->setEditText(QStringLiteral("UNK"));
     boxes.clear();
     save(w);
-    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
     ASSERT_EQ(rows().size(), 1);
     EXPECT_EQ(rows()[0]["call"], QStringLiteral("G4ABC"));
+    EXPECT_EQ(rows()[0]["band"], QStringLiteral("20M"));
+    EXPECT_EQ(rows()[0]["mode"], QStringLiteral("UNK"));
 }
 
 TEST_F(QuickLogTest, StartTimeIsTakenWhenTheCallIsLeftOnlyWhenTheSettingSaysSo)

@@ -167,6 +167,14 @@ TEST(CommandState, BandsAndActiveWindowCommands)
     notepad.activeForm = QStringLiteral("Form74");
     EXPECT_TRUE(refreshed(57637, g, notepad).enabled);
     EXPECT_FALSE(refreshed(57636, g, notepad).enabled);
+    // The terminals and the Morse window take Copy, Paste and Select All.
+    for (const char *form : {"Form5", "Form3", "Form2", "Form82"}) {
+        CommandStateInputs terminal;
+        terminal.activeForm = QLatin1String(form);
+        for (int id : {57634, 57637, 57642})
+            EXPECT_TRUE(refreshed(id, g, terminal).enabled) << form << id;
+        EXPECT_FALSE(refreshed(57636, g, terminal).enabled) << form;
+    }
     CommandStateInputs spots;
     spots.activeForm = QStringLiteral("Form76");
     EXPECT_TRUE(refreshed(1063, g, spots).enabled);

@@ -106,4 +106,20 @@ TEST(FileEdit, CutAndCopyOfText)
     EXPECT_EQ(notes.edit->text(), QStringLiteral("73 kept"));
 }
 
+// The Internet Cluster window: Copy takes the selection of its active box
+// (the clipboard cleared first), Paste puts the clipboard's text there.
+TEST(FileEdit, CopyAndPasteInTheInternetCluster)
+{
+    QClipboard *clip = QGuiApplication::clipboard();
+    Windows web("Form5", "Internet Cluster");
+    web.edit->setText(QStringLiteral("DX de W3LPL: 14025.0 JA1ABC"));
+    web.edit->setSelection(21, 6);
+    RunFileEditCommand(57634, web.p);
+    EXPECT_EQ(clip->text(), QStringLiteral("JA1ABC"));
+    clip->setText(QStringLiteral("K1ABC"));
+    web.edit->end(false);
+    RunFileEditCommand(57637, web.p);
+    EXPECT_EQ(web.edit->text(), QStringLiteral("DX de W3LPL: 14025.0 JA1ABCK1ABC"));
+}
+
 #include "fileedit_test.moc"

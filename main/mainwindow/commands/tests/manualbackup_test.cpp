@@ -93,6 +93,24 @@ TEST(ManualBackup, BothFoldersEmptyGoesToTheProgramsBackupFolder)
     EXPECT_EQ(exitFolder.tmp.readFile(QStringLiteral("exit/Club.2024.zip")), QByteArray("PK new"));
 }
 
+// A new installation: the settings name the program's backup folder, which
+// does not exist yet; the first backup makes it.
+TEST(ManualBackup, FirstBackupOfANewInstallationMakesTheProgramsBackupFolder)
+{
+    for (const bool manual : {true, false}) {
+        Backup b;
+        (manual ? b.g.BackupLogManualPath : b.g.BackupLogShutdownPath) =
+            b.tmp.file(QStringLiteral("Backup"));
+        ASSERT_FALSE(QFileInfo::exists(b.tmp.file(QStringLiteral("Backup"))));
+        b.answers = {QMessageBox::Yes};
+        b.run();
+        EXPECT_EQ(b.boxes.size(), 1) << b.boxes.join('|').toStdString();
+        EXPECT_EQ(b.tmp.readFile(QStringLiteral("Backup/Club.2024.zip")), QByteArray("PK new"))
+            << manual;
+        EXPECT_EQ(b.placed, b.tmp.file(QStringLiteral("Backup/Club.2024.zip")));
+    }
+}
+
 TEST(ManualBackup, MissingFolderSaysSoAndWritesNothing)
 {
     Backup b;
@@ -116,13 +134,15 @@ TEST(ManualBackup, NoAsksForAFolderWhichBecomesTheManualFolder)
     EXPECT_EQ(b.tmp.readFile(QStringLiteral("chosen/Club.2024.zip")), QByteArray("PK new"));
     EXPECT_EQ(b.g.BackupLogManualPath, *b.picked);
 
-    // Cancel in the chooser keeps the offered folder, and the backup goes there.
+    // Cancel in the chooser backs nothing up and keeps the manual folder.
     Backup cancelled;
-    cancelled.g.BackupLogManualPath = cancelled.tmp.makeFolder(QStringLiteral("Backup"));
+    cancelled.g.BackupLogManualPath = cancelled.tmp.makeFolder(QStringLiteral("usb"));
     cancelled.answers = {QMessageBox::No};
     cancelled.run();
-    EXPECT_EQ(cancelled.tmp.readFile(QStringLiteral("Backup/Club.2024.zip")), QByteArray("PK new"));
-    EXPECT_EQ(cancelled.placed, cancelled.tmp.file(QStringLiteral("Backup/Club.2024.zip")));
+    EXPECT_TRUE(cancelled.archives.isEmpty());
+    EXPECT_EQ(cancelled.placed, QString());
+    EXPECT_EQ(cancelled.g.BackupLogManualPath, cancelled.tmp.file(QStringLiteral("usb")));
+    EXPECT_FALSE(QFileInfo::exists(QDir::homePath() + QStringLiteral("/Club.2024.zip")));
 
     // A manual folder that is gone offers the home folder.
     Backup gone;

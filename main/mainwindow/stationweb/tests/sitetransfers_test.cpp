@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -60,8 +62,8 @@ TEST(SiteTransfers, SendFile1StoresInTheStationsFolder)
     QFile stored(site.ftpRoot() + QStringLiteral("/public_html/w1aw/audio/clip.mp3"));
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_EQ(stored.size(), 100000);
-    EXPECT_TRUE(SendFile1(local.file(QStringLiteral("clip.mp3")), QString(),
-                          QStringLiteral("W1AW"), account));
+    EXPECT_TRUE(SendFile1(local.file(QStringLiteral("clip.mp3")), QString(), QStringLiteral("W1AW"),
+                          account));
     EXPECT_TRUE(QFile::exists(site.ftpRoot() + QStringLiteral("/public_html/w1aw/clip.mp3")));
 
     // A password never goes in clear: a server without TLS is refused.
@@ -82,6 +84,46 @@ TEST(SiteTransfers, SendFile1StoresInTheStationsFolder)
     SiteAccount gone = account;
     gone.host = QStringLiteral("127.0.0.1:%1").arg(closed.serverPort());
     closed.close();
-    EXPECT_FALSE(SendFile1(local.file(QStringLiteral("clip.mp3")), QString(),
-                           QStringLiteral("W1AW"), gone));
+    EXPECT_FALSE(
+        SendFile1(local.file(QStringLiteral("clip.mp3")), QString(), QStringLiteral("W1AW"), gone));
+}
+
+// A site request reports how far it has come; closing the program abandons
+// one under way, whose callback then hears an empty body.
+TEST(SiteTransfers, RequestsReportProgressAndClosingAbandonsThem)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    bool answer = true;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket *socket = server.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, [socket, &answer] {
+            socket->readAll();
+            if (!answer)
+                return; // the peer never answers
+            const QByteArray body(512 * 1024, 'y');
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
+                          "\r\nConnection: close\r\n\r\n" + body);
+            socket->disconnectFromHost();
+        });
+    });
+    const QString url = QStringLiteral("http://127.0.0.1:%1/big").arg(server.serverPort());
+    StationSite s;
+    QList<int> percents;
+    QObject::connect(&s, &StationSite::transferProgress, [&](int p) { percents << p; });
+    std::optional<QString> body;
+    s.get(url, [&](const QString &b) { body = b; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return body.has_value(); }, kWaitMs));
+    EXPECT_EQ(body->size(), 512 * 1024);
+    ASSERT_FALSE(percents.isEmpty());
+    EXPECT_EQ(percents.last(), 100);
+
+    answer = false;
+    body.reset();
+    s.get(url, [&](const QString &b) { body = b; });
+    QTest::qWait(300);
+    EXPECT_FALSE(body.has_value());
+    s.abortTransfers();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return body.has_value(); }, 5000));
+    EXPECT_TRUE(body->isEmpty());
 }

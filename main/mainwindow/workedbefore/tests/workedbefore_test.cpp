@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -62,7 +63,7 @@ TEST_F(WorkedBeforeTest, CaptionNewestFirstAndWhatItHandsBack)
     ASSERT_TRUE(grid);
     auto *model = grid->model();
     ASSERT_EQ(model->rowCount(), 4);
-    EXPECT_EQ(model->index(0, 1).data().toString(), QStringLiteral("2026-12-01 10:00:00"));
+    EXPECT_EQ(model->index(0, 1).data().toString(), QStringLiteral("01 Dec 2026 1000"));
     EXPECT_EQ(g.sWB4Name, QStringLiteral("Bob"));
     EXPECT_EQ(g.sWB4QTH, QStringLiteral("Omaha")); // the newest has none
     EXPECT_TRUE(g.bWB4YL);
@@ -80,6 +81,36 @@ TEST_F(WorkedBeforeTest, CaptionNewestFirstAndWhatItHandsBack)
     EXPECT_EQ(g.FocusCall, QStringLiteral("N0CALL"));
     EXPECT_TRUE(g.WorkedBeforeJumpPending);
     EXPECT_GT(g.pWB4LogID, 0);
+}
+
+// Dates and times as the log grid shows them, local when the operator's times
+// are; the first opening shows every column.
+TEST_F(WorkedBeforeTest, DatesAndTimesAsTheLogShowsThemAndAllColumnsAtFirst)
+{
+    ASSERT_TRUE(testing::Exec(
+        g.LogbookPath,
+        {QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, band, mode, "
+                        "qsl_received, qsl_received_date) VALUES ('Main', 'GS7A', "
+                        "'2026-12-15T09:30:00Z', '20M', 'CW', 'Y', '2027-01-20')")}));
+    struct Case
+    {
+        bool local;
+        double offset;
+        const char *shown;
+    };
+    for (const Case &c : {Case{false, 0, "15 Dec 2026 0930"}, Case{true, 2, "15 Dec 2026 1130"},
+                          Case{true, -10, "14 Dec 2026 2330"}}) {
+        g.UseLocalTime = c.local;
+        g.UtcOffsetHours = c.offset;
+        g.WorkedBeforeCall = QStringLiteral("GS7A");
+        Form95 w(g);
+        const QAbstractItemModel *model = w.findChild<QTableView *>("wb1")->model();
+        ASSERT_EQ(model->rowCount(), 1);
+        EXPECT_EQ(model->index(0, 1).data().toString(), QLatin1String(c.shown));
+        EXPECT_EQ(model->index(0, 5).data().toString(), QStringLiteral("20 Jan 2027"));
+        const QTableView *grid = w.findChild<QTableView *>("wb1");
+        EXPECT_GE(w.sizeHint().width(), grid->horizontalHeader()->length());
+    }
 }
 
 TEST_F(WorkedBeforeTest, FollowsTheCallBeingTyped)

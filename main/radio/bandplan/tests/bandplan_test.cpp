@@ -2,7 +2,11 @@
 
 #include "main/core/globals.h"
 
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -56,8 +60,10 @@ struct BandPlanFixture : ::testing::Test
             db.setDatabaseName(path);
             ASSERT_TRUE(db.open());
             QSqlQuery q(db);
-            q.exec("CREATE TABLE BandDetails (ID INTEGER PRIMARY KEY, Band INTEGER, FreqL REAL, "
-                   "FreqH REAL, Mode TEXT, Rig TEXT, Priv TEXT, Notes TEXT, ignore INTEGER)");
+            // The shipped table: no key, the hidden flag may not be left empty.
+            q.exec("CREATE TABLE BandDetails (Band DOUBLE, FreqL DOUBLE, FreqH DOUBLE, Mode "
+                   "VARCHAR(20), Rig VARCHAR(20), Priv VARCHAR(20), Notes VARCHAR(100), ignore "
+                   "BOOLEAN NOT NULL DEFAULT 0)");
             q.exec("INSERT INTO BandDetails (Band, FreqL, FreqH, Mode, Rig) VALUES "
                    "(40, 7000, 7040, 'CW', 'CW'), (20, 14150, 14350, 'SSB', 'USB'), "
                    "(20, 14000, 14150, 'CW', 'CW')");
@@ -141,4 +147,41 @@ TEST_F(BandPlanFixture, EditsWaitForOkAndEscDropsThem)
     }
     EXPECT_EQ(rowsOnDisk(), 2);
     EXPECT_EQ(rowsOnDisk(QStringLiteral("WHERE Rig = 'USB'")), 0);
+}
+
+// New adds a line the operator fills in and OK stores; OK and Esc close the
+// window's frame in the main window's area, so the menu opens a fresh one.
+TEST_F(BandPlanFixture, NewAddsALineAndOkOrEscCloseTheFrame)
+{
+    for (const bool viaOk : {true, false}) {
+        QMdiArea area;
+        auto *w = new BandPlanWindow(g, path);
+        w->messageBox = [this](const QString &text, int, int) {
+            asked << text;
+            return answer;
+        };
+        QPointer<QMdiSubWindow> frame = area.addSubWindow(w);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        area.show();
+        frame->show();
+        const int before = w->Data1->rowCount();
+        w->TDBGrid1->setCurrentIndex(cell(*w, 0, "Band"));
+        w->newRow();
+        ASSERT_EQ(w->Data1->rowCount(), before + 1) << asked.join('|').toStdString();
+        const int row = w->TDBGrid1->currentIndex().row();
+        EXPECT_EQ(w->Data1->record(row).value("Band").toInt(), 40);
+        for (const auto &[field, value] :
+             {std::pair{"FreqL", QVariant(7040)}, std::pair{"FreqH", QVariant(7060)},
+              std::pair{"Mode", QVariant("DATA")}, std::pair{"Rig", QVariant("RTTY")}})
+            EXPECT_TRUE(w->Data1->setData(cell(*w, row, field), value)) << field;
+        if (viaOk)
+            EXPECT_TRUE(w->ok()) << asked.join('|').toStdString();
+        else
+            w->cancel();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(frame.isNull()) << "the frame stays " << viaOk;
+        EXPECT_TRUE(area.subWindowList().isEmpty());
+    }
+    EXPECT_EQ(rowsOnDisk(QStringLiteral("WHERE Mode = 'DATA'")), 1); // the OK one only
+    EXPECT_TRUE(asked.isEmpty()) << asked.join('|').toStdString();
 }

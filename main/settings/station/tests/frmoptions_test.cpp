@@ -576,6 +576,38 @@ TEST_F(StationSettings, CallbookSourcesShowTheirControls)
     EXPECT_TRUE(g.CallbookChanged);
 }
 
+// The callbook pages' button shows the QRZ password prompt over the dialog
+// with the password in use; what is typed fills both password boxes and
+// OK stores it. Cancel changes nothing.
+TEST_F(StationSettings, QrzPasswordPromptFillsThePasswordBoxes)
+{
+    Globals &g = globals();
+    g.CDDXSource = QStringLiteral("QRZ Subscription");
+    g.QRZPassword = QStringLiteral("old");
+    QStringList shown;
+    std::optional<QString> reply;
+    links.askQrzPassword = [&](const QString &current, QWidget *parent) {
+        shown << current + (parent ? QStringLiteral(" over the dialog") : QString());
+        return reply;
+    };
+    frmOptions d(g, links);
+    d.show();
+    d.ShowSettingsPage(QStringLiteral("Callbook International"));
+    auto *prompt = find<QPushButton>(d, "cmdQRZPassword2");
+    EXPECT_TRUE(prompt->isVisible());
+    prompt->click();
+    EXPECT_EQ(find<QLineEdit>(d, "Pwd2")->text(), QStringLiteral("old")) << "Cancel";
+    reply = QStringLiteral("n3w&pw");
+    prompt->click();
+    EXPECT_EQ(shown, (QStringList{"old over the dialog", "old over the dialog"}));
+    EXPECT_EQ(d.sPassword, QStringLiteral("n3w&pw"));
+    EXPECT_EQ(find<QLineEdit>(d, "Pwd1")->text(), QStringLiteral("n3w&pw"));
+    EXPECT_EQ(find<QLineEdit>(d, "Pwd2")->text(), QStringLiteral("n3w&pw"));
+    find<QListWidget>(d, "List2")->item(0)->setSelected(true);
+    ASSERT_TRUE(d.Apply());
+    EXPECT_EQ(g.QRZPassword, QStringLiteral("n3w&pw"));
+}
+
 TEST_F(StationSettings, AllLogsCompareWholeNamesAndRefuseAnEmptyChoice)
 {
     Globals &g = globals();

@@ -79,6 +79,25 @@ TEST(SendSpotDialog, EntriesMessagesAndTheLinesSent)
     }
 }
 
+// A frequency that is no number leaves Send ready: pressed, it says why.
+TEST(SendSpotDialog, SendSaysWhatIsWrongInsteadOfGreyingOut)
+{
+    Globals g;
+    Form21 dialog(g, nullptr);
+    QStringList told;
+    dialog.tell = [&](const QString &t) { told << t; };
+    auto *send = dialog.findChild<QPushButton *>(QStringLiteral("Command1"));
+    EXPECT_FALSE(send->isEnabled()); // nothing typed yet
+    Type(dialog, "Text1", QStringLiteral("JA1ABC"));
+    Type(dialog, "Text2", QStringLiteral("abc.0"));
+    ASSERT_TRUE(send->isEnabled());
+    send->click();
+    EXPECT_EQ(told, QStringList{QStringLiteral("Frequency must be a number of kHz.")});
+    EXPECT_FALSE(dialog.entry());
+    Type(dialog, "Text2", QString());
+    EXPECT_FALSE(send->isEnabled());
+}
+
 TEST(SendSpotDialog, FollowsTheRadioAndNamesTheDestinations)
 {
     Globals g;

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDBusConnection>
 #include <QFileInfo>
 #include <QLabel>
@@ -12,8 +13,10 @@
 #include "dunmereproxy.h"
 #include "main/core/globals.h"
 #include "main/radio/webconnector.h"
+#include "main/spots/cluster/internetcluster.h"
 #include "main/spots/cluster/packetcluster.h"
 #include "main/spots/cluster/packettext.h"
+#include "main/spots/cluster/telnetwindow.h"
 #include "testsupport/ptypair.h"
 #include "testsupport/tempfolder.h"
 
@@ -176,4 +179,100 @@ TEST(PacketWindow, ScriptedTncAndNodeOverAPseudoTerminal)
     w.tick();
     w.findChild<QAction *>(QStringLiteral("tbPacketSD"))->trigger();
     w.tick();
+}
+
+// The node's connect and disconnect messages set the main window's packet
+// pane: its online picture, with "TNC Online" on a connect.
+TEST(PacketWindow, LinkMessagesSetThePacketPane)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    Globals g;
+    g.MyCall = QStringLiteral("K1ABC");
+    QList<std::pair<int, QString>> pane;
+    Form3::Services services;
+    services.packetPane = [&pane](int picture, const QString &text) {
+        pane.append({picture, text});
+    };
+    Form3 w(g, std::move(services));
+    w.rawData(QStringLiteral("*** CONNECTED to GB7DJK\r\n"));
+    w.tick();
+    w.rawData(QStringLiteral("*** Disconnected from GB7DJK\r\n"));
+    w.tick();
+    ASSERT_EQ(pane.size(), 2);
+    EXPECT_EQ(pane[0], (std::pair<int, QString>{404, QStringLiteral("TNC Online")}));
+    EXPECT_EQ(pane[1].first, 404);
+    EXPECT_TRUE(pane[1].second.isNull()) << "a disconnect leaves the text";
+}
+
+// The keys a terminal does not use go to the radio control's shared keys:
+// the Packet Cluster to the split, then the function keys, and key-ups whose
+// key-down was not used to the global keys; the Telnet window to the split
+// keys and every key-up to the global keys; the Internet Cluster to the
+// function keys alone. "=" and "-" in a typing pane stay text.
+TEST(ClusterKeys, UnusedKeysGoToTheRadioControl)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    // The servers stay up for the three windows, which share them.
+    radio::WebConnector web;
+    ASSERT_TRUE(web.clsWeb()) << "nimbrel did not start";
+    radio::Connector tnc;
+    ASSERT_TRUE(tnc.clsTNC()) << "dunmere did not start";
+    QStringList calls;
+    const auto keys = [&calls](bool functionUsesKey) {
+        radio::KeyHandlers k;
+        k.split = [&calls](qint16 key, qint16) {
+            calls << QStringLiteral("split %1").arg(key);
+            return qint16(1);
+        };
+        k.function = [&calls, functionUsesKey](qint16 &key, qint16) {
+            calls << QStringLiteral("function %1").arg(key);
+            return qint16(functionUsesKey ? 0 : 1);
+        };
+        k.global = [&calls](qint16 &key, qint16) {
+            calls << QStringLiteral("global %1").arg(key);
+            return qint16(1);
+        };
+        return k;
+    };
+    const auto typeInto = [&calls](QWidget &window, const char *pane, Qt::Key key) {
+        auto *box = window.findChild<QTextEdit *>(QLatin1String(pane));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        box->setFocus();
+        calls.clear();
+        QTest::keyClick(box, key);
+        return box->toPlainText();
+    };
+    Globals g;
+    {
+        Form3::Services s;
+        s.keys = keys(true);
+        Form3 w(g, std::move(s));
+        typeInto(w, "LocalText", Qt::Key_F5);
+        EXPECT_EQ(calls, (QStringList{"split 116", "function 116"})) << "used: no key-up";
+        EXPECT_EQ(typeInto(w, "LocalText", Qt::Key_Minus), QStringLiteral("-"));
+        EXPECT_EQ(calls, (QStringList{"global 189"}));
+    }
+    {
+        Form64::Services s;
+        s.keys = keys(true);
+        Form64 w(g, std::move(s));
+        typeInto(w, "RemoteText", Qt::Key_F5);
+        EXPECT_EQ(calls, (QStringList{"split 116", "global 116"}));
+        EXPECT_EQ(typeInto(w, "LocalText", Qt::Key_Equal), QStringLiteral("="));
+        EXPECT_EQ(calls, (QStringList{"global 187"}));
+    }
+    {
+        Form5::Services s;
+        s.keys = keys(false);
+        Form5 w(g, std::move(s));
+        typeInto(w, "RemoteText", Qt::Key_F5);
+        EXPECT_EQ(calls, (QStringList{"function 116"}));
+    }
 }

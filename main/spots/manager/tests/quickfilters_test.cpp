@@ -1,28 +1,37 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/core/widgets/pasteguard.h"
 #include "main/spots/manager/awardspanel.h"
+#include "main/spots/manager/bandfilter.h"
 #include "main/spots/manager/bandspanel.h"
 #include "main/spots/manager/bearingpanel.h"
 #include "main/spots/manager/continentpanel.h"
-#include "main/spots/manager/spotmanager.h"
-#include "main/spots/manager/bandfilter.h"
 #include "main/spots/manager/sidepanel.h"
 #include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/manager/spotmanager.h"
 #include "main/spots/manager/watchpanel.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/tests/rulefixture.h"
 #include "testsupport/tempfolder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -317,6 +326,114 @@ TEST_F(QuickFilterPanelsTest, RotateHereTurnsTheRotorOfTheAntenna)
     f.bearingPanel()->rotateButton()->click();
     EXPECT_EQ(calls, QStringList{QStringLiteral("TurnRotor(2,5)")});
     EXPECT_EQ(g.RotorTarget, 5);
+}
+
+// The side bar comes back at the width it was left at, whatever the window's
+// size, over restarts.
+TEST_F(QuickFilterPanelsTest, SideBarKeepsItsWidthOverRestarts)
+{
+    g.SplitPosition = 200 * 15;
+    for (const QSize size : {QSize(900, 600), QSize(400, 500), QSize(1200, 700)}) {
+        Form6 &f = open();
+        f.resize(size);
+        QApplication::sendPostedEvents();
+        auto *bar = f.findChild<QSplitter *>(QStringLiteral("Picture2"));
+        ASSERT_TRUE(bar);
+        f.FolderView(); // the side bar shown
+        EXPECT_EQ(bar->sizes().value(0), 200) << size.width();
+        f.FolderView(); // hidden, and shown again
+        f.FolderView();
+        EXPECT_EQ(bar->sizes().value(0), 200) << size.width();
+        f.close();
+        EXPECT_EQ(g.SplitPosition, 200 * 15) << size.width();
+        delete w.data();
+    }
+    // Closed with the side bar hidden: its width is kept all the same.
+    {
+        Form6 &f = open();
+        f.close();
+        EXPECT_EQ(g.SplitPosition, 200 * 15);
+        delete w.data();
+    }
+    // A start with the side bar shown gives it that width at once.
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("FolderShows"),
+                     QStringLiteral("True"));
+    Form6 &f = open();
+    f.resize(800, 500);
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(f.findChild<QSplitter *>(QStringLiteral("Picture2"))->sizes().value(0), 200);
+}
+
+// Inside a maximised main window the spot manager's own state is normal: the
+// side bar's showing and width are kept; a bar dragged shut keeps the stored
+// width for its next showing.
+TEST_F(QuickFilterPanelsTest, SideBarIsKeptInsideAMaximisedMainWindow)
+{
+    g.SplitPosition = 200 * 15;
+    QMdiArea frame;
+    frame.showMaximized();
+    for (const int width : {180, 0}) {
+        Form6 &f = open();
+        QMdiSubWindow *sub = frame.addSubWindow(&f);
+        sub->resize(800, 500);
+        sub->showNormal();
+        QApplication::sendPostedEvents();
+        auto *bar = f.findChild<QSplitter *>(QStringLiteral("Picture2"));
+        ASSERT_TRUE(bar);
+        f.FolderView();
+        ASSERT_EQ(bar->sizes().value(0), 200);
+        bar->setSizes({width, bar->width() - width}); // the operator drags the handle
+        f.close();
+        // A bar dragged shut is a hidden bar.
+        EXPECT_EQ(g.Settings->get(QStringLiteral("Settings"), QStringLiteral("FolderShows")),
+                  width > 0 ? QStringLiteral("True") : QStringLiteral("False"));
+        EXPECT_EQ(g.SplitPosition, (width > 0 ? width : 200) * 15) << width;
+        g.SplitPosition = 200 * 15;
+        delete sub;
+    }
+}
+
+// Filter mode: the operator types a whole call into the Watch box, each key
+// where the keyboard is; the Quick Filter's notice takes no key.
+TEST_F(QuickFilterPanelsTest, WatchFilterTakesAWholeTypedCall)
+{
+    Form6 &f = open();
+    WatchPanel &watch = *f.watchPanel();
+    ASSERT_FALSE(g.SpotFilter.engaged);
+    watch.filterOption()->click();
+    QApplication::setActiveWindow(&f);
+    watch.callBox()->setFocus();
+    for (const QChar c : QStringLiteral("ja1abc")) {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        QTest::keyClicks(focus, QString(c));
+        f.pumpTick();
+    }
+    EXPECT_EQ(watch.callBox()->toPlainText(), QStringLiteral("JA1ABC"));
+    EXPECT_EQ(g.SpotFilter.watchCalls, QStringLiteral("JA1ABC"));
+    EXPECT_TRUE(g.SpotFilter.engaged);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Velorin has turned on the Quick Filter (see DX "
+                                               "Spot Manager menu bar)."));
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("JA1ABC")});
+}
+
+// Ctrl+V in the Watch call box on a clipboard that holds nothing, or only a
+// picture, pastes nothing and keeps the program.
+TEST_F(QuickFilterPanelsTest, WatchCallBoxPasteOfAnEmptyOrPictureClipboardPastesNothing)
+{
+    EnsurePasteGuard();
+    Form6 &f = open();
+    WatchPanel &watch = *f.watchPanel();
+    watch.callBox()->setPlainText(QStringLiteral("VK0EK"));
+    for (const bool picture : {false, true}) {
+        auto *data = new QMimeData;
+        if (picture)
+            data->setImageData(QImage(4, 4, QImage::Format_RGB32));
+        QGuiApplication::clipboard()->setMimeData(data);
+        QTest::keyClick(watch.callBox(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(watch.callBox()->toPlainText(), QStringLiteral("VK0EK")) << picture;
+    }
 }
 
 TEST_F(QuickFilterPanelsTest, WatchPanelAlertsAppendToTheQueues)

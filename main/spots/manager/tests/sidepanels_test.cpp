@@ -1,3 +1,4 @@
+#include "main/core/griddrag.h"
 #include "main/spots/manager/bandspanel.h"
 #include "main/spots/manager/dxpanelinfo.h"
 #include "main/spots/manager/dxpanelnotes.h"
@@ -596,7 +597,23 @@ TEST_F(SidePanelTest, TheNoteBelongsToTheLogItWasOpenedWith)
     QCoreApplication::sendEvent(notes.note()->viewport(), &enter);
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(notes.note()->viewport(), &drop);
-    notes.addRow({0, QStringLiteral("K1AB"), QStringLiteral("7.025.00"), true});
+    // The spot carries what a note's summary takes of it.
+    const std::optional<DraggedRow> spot = ReadGridRow(mime.get());
+    ASSERT_TRUE(spot);
+    EXPECT_EQ(spot->source, DraggedRow::Source::Spot);
+    EXPECT_EQ(spot->cells.value(QStringLiteral("Note")), QStringLiteral("cq"));
+    // A row of the log window's grid, as that grid makes it.
+    DraggedRow contact;
+    contact.cells = {{QStringLiteral("Call"), QStringLiteral("K1AB")},
+                     {QStringLiteral("call"), QStringLiteral("K1AB")},
+                     {QStringLiteral("tx_frequency"), QStringLiteral("7.025.00")}};
+    std::unique_ptr<QMimeData> logRow(velorin::GridRowMimeData(contact));
+    QDragEnterEvent logEnter(QPoint(5, 5), Qt::CopyAction, logRow.get(), Qt::LeftButton,
+                             Qt::NoModifier);
+    QCoreApplication::sendEvent(notes.note()->viewport(), &logEnter);
+    EXPECT_TRUE(logEnter.isAccepted());
+    QDropEvent logDrop(QPointF(5, 5), Qt::CopyAction, logRow.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(notes.note()->viewport(), &logDrop);
     EXPECT_EQ(notes.note()->toPlainText(),
               QStringLiteral("DX: JA1ABC 14.025.00\nLog: K1AB 7.025.00"));
     notes.tuneFromLine(1);

@@ -375,6 +375,37 @@ TEST_F(Form11Test, OkRefusesWithoutConditionOrActionAndCancelWritesNothing)
     EXPECT_EQ(ruleCount(), 0);
 }
 
+// A rule with no name, or with a value never chosen, is refused with a word
+// and nothing is written.
+TEST_F(Form11Test, OkRefusesARuleWithoutNameOrWithAnUnsetValue)
+{
+    g.NewRuleMode = true;
+    g.NewRuleName.clear();
+    auto f = open();
+    Tick(Child<QListWidget>(*f, "List1"), 0);
+    Tick(Child<QListWidget>(*f, "List2"), 2);
+    Child(*f, "Command1")->click();
+    Child<QLineEdit>(*f, "Text1")->setText(u"  "_qs);
+    Child(*f, "Command1")->click();
+    Child<QLineEdit>(*f, "Text1")->setText(u"JA"_qs);
+    Child(*f, "Command1")->click();
+    ASSERT_EQ(messages.size(), 3);
+    EXPECT_EQ(messages[0], u"Please enter a name for this rule."_qs);
+    EXPECT_EQ(messages[1], u"Please enter a name for this rule."_qs);
+    EXPECT_TRUE(messages[2].startsWith(u"Please click the underlined value to set it:"_qs))
+        << messages[2].toStdString();
+    EXPECT_TRUE(messages[2].contains(f->lines().conditions[0].lead));
+    EXPECT_EQ(ruleCount(), 0);
+    // The value set, the rule is stored.
+    click(*f, Condition(0), [](QDialog &d) {
+        SetText(d, "Text1", u"JA*"_qs);
+        LeaveDialog(d, Leave::Ok);
+    });
+    Child(*f, "Command1")->click();
+    EXPECT_EQ(messages.size(), 3);
+    EXPECT_EQ(ruleCount(), 1);
+}
+
 TEST_F(Form11Test, MissingRuleShowsNothingAndChangesNothing)
 {
     const qint64 other = addRule({{"RuleName", "Other"}, {"Used0", 1}, {"Action2", 1}});
@@ -482,7 +513,12 @@ TEST_F(Form11Test, FailedSaveIsToldAndNotReportedAsOk)
     g.NewRuleMode = true;
     g.RuleDialogCancelled = true;
     auto f = open();
+    Child<QLineEdit>(*f, "Text1")->setText(u"JA"_qs);
     Tick(Child<QListWidget>(*f, "List1"), 0);
+    click(*f, Condition(0), [](QDialog &d) {
+        SetText(d, "Text1", u"JA*"_qs);
+        LeaveDialog(d, Leave::Ok);
+    });
     Tick(Child<QListWidget>(*f, "List2"), 2);
     exec(spotList(), u"DROP TABLE response"_qs);
     Child(*f, "Command1")->click();

@@ -16,6 +16,10 @@ FORMS = {
         []),
     "DXCCMillApp.pdf": (
         ["MyCall", "LastName", "FirstName", "FullName", "Street", "CityStateZip", "Date"], []),
+    "WASApplication.pdf": (
+        ["CertificateName", "Address1", "City", "State", "ZIP"],
+        ["InitalApplication", "Endorsement"] + ["A%d" % i for i in range(1, 11)] +
+        ["B%d" % i for i in range(1, 7)] + ["D%d" % i for i in range(1, 9)]),
     "WACApplication.pdf": (
         ["MyName", "MyCall", "MyEmail", "Adress1", "City", "State", "ZIP", "Today"], []),
 }

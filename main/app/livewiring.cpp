@@ -1,0 +1,197 @@
+#include "main/app/livewiring.h"
+
+#include "calldata/lookup/pellumcontrol.h"
+#include "main/app/spotwiring.h"
+#include "main/app/stationservices.h"
+#include "main/app/stationwebwiring.h"
+#include "main/core/focuscall.h"
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/logbook/export/asyncask.h"
+#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/windowopener.h"
+#include "main/radio/radiocontrol.h"
+#include "main/radio/webconnector.h"
+#include "main/website/listmanager.h"
+#include "main/website/livewindow.h"
+#include "main/website/logsync.h"
+#include "main/website/siteclient.h"
+#include "main/website/stationnote.h"
+#include "nimbrelproxy.h"
+#include "tavrixproxy.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace velorin {
+
+namespace {
+
+// A box that does not wait: the answers of the site and the mail arrive
+// later than the operator's command.
+void Tell(const QString &text, const QString &title)
+{
+    AskAsync(QApplication::activeWindow(), {}, text, QMessageBox::NoIcon, QMessageBox::Ok, {},
+             title);
+}
+
+website::RadioSyncPorts RadioPortsOf(StationServices &s)
+{
+    website::RadioSyncPorts p;
+    StationServices *services = &s;
+    const auto rig = [services]() -> TavrixProxy * {
+        return services->radio ? services->radio->server() : nullptr;
+    };
+    p.setFrequencyDirect = [services](qint32 f) {
+        if (services->radio)
+            services->radio->SetFrequencyDirect(f);
+    };
+    p.setSplitFrequencyDirect = [services](qint32 f) {
+        if (services->radio)
+            services->radio->SetSplitFrequencyDirect(f);
+    };
+    p.setSplitFreq = [rig](qint32 f, bool only, bool off) {
+        if (TavrixProxy *r = rig())
+            r->SetSplitFreq(f, only, off);
+    };
+    p.copyAtoB = [rig] {
+        if (TavrixProxy *r = rig())
+            r->CopyAtoB();
+    };
+    p.endSplitFreq = [rig] {
+        if (TavrixProxy *r = rig())
+            r->EndSplitFreq();
+    };
+    p.setRxDual = [rig](const QString &onOff) {
+        if (TavrixProxy *r = rig())
+            r->SetRxDual(onOff);
+    };
+    return p;
+}
+
+QWidget *CreateLiveWindow(StationWeb &web, StationServices &s, Globals &g)
+{
+    // The window's own connector keeps the shared web server while it is open.
+    auto connector = std::make_shared<radio::WebConnector>();
+    const auto server = [connector] { return connector->clsWeb(); };
+    website::LiveLinks l;
+    l.setLiveOnline = [server](bool on) {
+        if (auto w = server())
+            w->SetLiveOnline(on);
+    };
+    l.resetFlashCount = [server](int count) {
+        if (auto w = server())
+            w->ResetFlashCount(count);
+    };
+    l.getChatUsers = [server] {
+        if (auto w = server())
+            w->GetChatUsers();
+    };
+    StationWeb *site = &web;
+    l.siteAccess = [site] { return site->siteAccess(); };
+    l.openWeb = [site](const QString &address) { site->OpenWeb(address); };
+    l.radio = RadioPortsOf(s);
+    StationServices *services = &s;
+    l.sendSpot = [services, &g](qint32 frequency) {
+        spots::SendSpot(g, false, frequency / 10, SendSpotServicesFor(*services, g));
+    };
+    l.emailAddress = [services](const QString &call) {
+        calldata::PellumControl *pellum = services->Pellum;
+        if (!pellum)
+            return QString();
+        pellum->ClearCDCall();
+        return pellum->GetEmailAddress(call);
+    };
+    l.askText = [](const QString &prompt, const QString &text) -> std::optional<QString> {
+        bool ok = false;
+        const QString answer =
+            QInputDialog::getText(QApplication::activeWindow(), QStringLiteral("Velorin"), prompt,
+                                  QLineEdit::Normal, text, &ok);
+        return ok ? std::optional<QString>(answer) : std::nullopt;
+    };
+    l.sendMail = web.sendMail;
+    l.message = Tell;
+    l.askNote = [] {
+        website::Dialog28 dialog(QApplication::activeWindow());
+        dialog.exec();
+        return dialog.note();
+    };
+    const QString maker = web.makerHost;
+    l.chatHost = g.Settings ? g.Settings->get(QStringLiteral("Settings"),
+                                              QStringLiteral("LiveChatHost"), maker)
+                            : maker;
+    auto *form = new website::Form20(
+        g, std::move(l), {IsWindowOutside(g, qint32(OutsideWindowToken::StationWebSite))});
+    if (std::shared_ptr<NimbrelProxy> w = connector->clsWeb()) {
+        QObject::connect(w.get(), &NimbrelProxy::WebLiveDir, form,
+                         &website::Form20::cmnWeb_WebLiveDir);
+        QObject::connect(w.get(), &NimbrelProxy::ChatUserList, form,
+                         &website::Form20::cmnWeb_ChatUserList);
+    }
+    return form;
+}
+
+QWidget *CreateListManager(MDIForm1 &window, StationWeb &web, StationServices &s, Globals &g)
+{
+    website::ListManagerLinks l;
+    StationWeb *site = &web;
+    MDIForm1 *w = &window;
+    StationServices *services = &s;
+    l.siteAccess = [site] { return site->siteAccess(); };
+    l.voiceSpeak = [w](const QString &text) {
+        if (w->hooks.voiceSpeak)
+            w->hooks.voiceSpeak(text);
+    };
+    // Asked when the operator closes the window.
+    l.askYes = [w](const QString &question) {
+        return w->messageBox &&
+               w->messageBox(question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) ==
+                   QMessageBox::Yes;
+    };
+    l.message = [](const QString &text) { Tell(text, QStringLiteral("Velorin")); };
+    l.keyPressed = [services](QKeyEvent &e) {
+        return services->radio && services->radio->keyPressed(e);
+    };
+    l.keyReleased = [services](QKeyEvent &e) {
+        return services->radio && services->radio->keyReleased(e);
+    };
+    return new website::vlListManager(
+        g, std::move(l), {IsWindowOutside(g, qint32(OutsideWindowToken::ListManager))});
+}
+
+} // namespace
+
+void WireLiveWindows(MDIForm1 &window, StationWeb &web, StationServices &services, Globals &g)
+{
+    MDIForm1 *w = &window;
+    StationWeb *site = &web;
+    StationServices *s = &services;
+
+    WindowKind live;
+    live.opener = QStringLiteral("OpenLiveWindow");
+    live.caption = QStringLiteral("VelorinLive!");
+    live.tokens = {QStringLiteral("45")};
+    live.insideForm = QStringLiteral("Form20");
+    live.outsideForm = QStringLiteral("Form45");
+    live.create = [site, s, &g] { return CreateLiveWindow(*site, *s, g); };
+    window.opener().registerWindow(live);
+
+    WindowKind list;
+    list.opener = QStringLiteral("OpenListManager");
+    list.caption = QStringLiteral("vl:List Manager");
+    list.tokens = {QStringLiteral("100")};
+    list.insideForm = QStringLiteral("vlListManager");
+    list.outsideForm = QStringLiteral("Form100");
+    list.create = [w, site, s, &g] { return CreateListManager(*w, *site, *s, g); };
+    window.opener().registerWindow(list);
+
+    auto *sync = new website::LogSync([site] { return site->siteAccess(); },
+                                      [&g] { return g.LogbookPath; }, &window);
+    sync->setObjectName(QStringLiteral("LogSync"));
+    window.hooks.getSyncLog = [sync](const QString &type, std::function<void(int)> done) {
+        sync->GetSyncLog(type, std::move(done));
+    };
+}
+
+} // namespace velorin

@@ -1,0 +1,74 @@
+#include "main/awards/awardwindowframe.h"
+
+#include "main/core/globalsettings.h"
+
+#include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <QWidget>
+
+namespace velorin::awards {
+
+AwardWindowFrame::AwardWindowFrame(QWidget *window, std::function<void()> firstShown,
+                                   std::function<void()> activated)
+    : QObject(window), m_window(window), m_firstShown(std::move(firstShown)),
+      m_activated(std::move(activated))
+{
+    window->installEventFilter(this);
+}
+
+QWidget *AwardWindowFrame::host() const
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(m_window->parentWidget()))
+        return sub;
+    return m_window;
+}
+
+QRect AwardWindowFrame::twipsGeometry() const
+{
+    const QRect g = host()->geometry();
+    return {g.x() * TwipsPerPixel, g.y() * TwipsPerPixel, g.width() * TwipsPerPixel,
+            g.height() * TwipsPerPixel};
+}
+
+void AwardWindowFrame::setTwipsGeometry(const QRect &t)
+{
+    host()->setGeometry(t.x() / TwipsPerPixel, t.y() / TwipsPerPixel,
+                        std::max(1, t.width() / TwipsPerPixel),
+                        std::max(1, t.height() / TwipsPerPixel));
+}
+
+bool AwardWindowFrame::minimised() const
+{
+    return host()->windowState() & Qt::WindowMinimized;
+}
+
+bool AwardWindowFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_window)
+        return false;
+    if (event->type() == QEvent::Show && !m_shown) {
+        m_shown = true;
+        if (m_firstShown)
+            m_firstShown();
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(m_window->parentWidget());
+            sub && sub->mdiArea())
+            connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this,
+                    [this, sub](QMdiSubWindow *active) {
+                        if (active == sub && m_activated)
+                            m_activated();
+                    });
+        // The first activation comes once the window is on screen.
+        QTimer::singleShot(0, this, [this] {
+            if (m_activated)
+                m_activated();
+        });
+    } else if (event->type() == QEvent::ActivationChange && m_shown && host() == m_window &&
+               m_window->isActiveWindow() && m_activated) {
+        m_activated();
+    }
+    return false;
+}
+
+} // namespace velorin::awards

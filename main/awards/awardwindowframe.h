@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QRect>
+#include <functional>
+
+class QWidget;
+
+namespace velorin::awards {
+
+// What the WAS and WAZ windows share of their frame: the host they live in
+// (their MDI sub-window or themselves), its place in twips, the first
+// showing and every activation.
+class AwardWindowFrame : public QObject
+{
+    Q_OBJECT
+
+public:
+    AwardWindowFrame(QWidget *window, std::function<void()> firstShown,
+                     std::function<void()> activated);
+
+    QWidget *host() const;
+    QRect twipsGeometry() const; // left, top, width, height of the host
+    void setTwipsGeometry(const QRect &twips);
+    bool minimised() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *m_window;
+    std::function<void()> m_firstShown;
+    std::function<void()> m_activated;
+    bool m_shown = false;
+};
+
+} // namespace velorin::awards

@@ -1,0 +1,663 @@
+#include "main/awards/recordsheet.h"
+#include "main/awards/tests/fixture.h"
+#include "main/awards/wasaward.h"
+#include "main/awards/wasawardwindow.h"
+#include "main/awards/wazcount.h"
+#include "main/awards/wazsummary.h"
+#include "main/canvas/pic.h"
+#include "main/core/globals.h"
+#include "main/printing/previewpane.h"
+#include "main/printing/printsurface.h"
+#include "testsupport/pdftools.h"
+#include "testsupport/tempfolder.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace velorin::awards;
+using velorin::awards::testing::AwardFixture;
+using velorin::awards::testing::Link;
+using velorin::awards::testing::Qso;
+using velorin::printing::PrintSurface;
+
+namespace {
+
+Qso Contact(const char *call, int dxcc, const char *state, const char *start,
+            const QVariant &received = QStringLiteral("Y"), const char *band = "20M",
+            const char *mode = "CW", const char *log = "Main")
+{
+    Qso q;
+    q.call = QLatin1String(call);
+    q.dxcc = dxcc;
+    q.state = QLatin1String(state);
+    q.start = QLatin1String(start);
+    q.qsl = received;
+    q.band = QLatin1String(band);
+    q.mode = QLatin1String(mode);
+    q.log = QLatin1String(log);
+    return q;
+}
+
+WasSearch Search(const char *award = "Mixed", const char *endorsement = "Initial")
+{
+    return WasSearch{QLatin1String(award),
+                     QLatin1String(endorsement),
+                     LogScope::current(QStringLiteral("Main")),
+                     {QStringLiteral("RTTY"), QStringLiteral("FT8")}};
+}
+
+QStringList Calls(const std::optional<QVector<WasContact>> &found)
+{
+    QStringList calls;
+    for (const WasContact &k : found.value_or(QVector<WasContact>{}))
+        calls << k.call;
+    return calls;
+}
+
+const WasRow &RowOf(const QVector<WasRow> &rows, const char *state)
+{
+    for (const WasRow &r : rows)
+        if (r.state == QLatin1String(state))
+            return r;
+    static const WasRow none;
+    return none;
+}
+
+} // namespace
+
+TEST(WasAward, SlotsAndLists)
+{
+    struct Case
+    {
+        const char *award, *endorsement;
+        bool all;
+        qint32 slot;
+    } cases[] = {{"Mixed", "Initial", false, 87000}, {"Mixed", "Initial", true, 87050},
+                 {"RTTY", "20", false, 87109},       {"Digital", "Packet", false, 87304},
+                 {"Satellite", ".7", true, 87967},   {"rtty", "qrp", false, 87103},
+                 {"SSTV", "160", false, 87205},      {"Satellite", "2", false, 87915},
+                 {".7", "CW", false, 87802},         {"Nonsense", "Initial", false, 0},
+                 {"Mixed", "Bogus", false, 87000}};
+    for (const Case &c : cases)
+        EXPECT_EQ(WasSlot(QLatin1String(c.award), QLatin1String(c.endorsement), c.all), c.slot)
+            << c.award << "/" << c.endorsement;
+    EXPECT_EQ(WasEndorsementList(QStringLiteral("Mixed")).size(), 18);
+    EXPECT_EQ(WasEndorsementList(QStringLiteral("SSTV")).value(1), QStringLiteral("160"));
+    EXPECT_EQ(WasEndorsementList(QStringLiteral("mixed")), QStringList{QStringLiteral("Initial")});
+    EXPECT_EQ(EmptyWasRows().size(), 50);
+    EXPECT_EQ(EmptyWasRows().at(28).stateName, QStringLiteral("New Hampshire"));
+}
+
+TEST(WasAward, StateContactSearch)
+{
+    AwardFixture f;
+    f.addContact(Contact("W5OLD", 291, "TX", "2019-01-01T10:00:00Z"));
+    f.addContact(Contact("W5NEW", 291, "tx", "2021-01-01T10:00:00Z"));
+    f.addContact(Contact("W5UNC", 291, "TX", "2022-01-01T10:00:00Z", QStringLiteral("N")));
+    f.addContact(Contact("W5NUL", 291, "TX", "2023-01-01T10:00:00Z", QVariant()));
+    f.addContact(Contact("K1AK", 291, "AK", "2020-01-01T10:00:00Z"));
+    f.addContact(Contact("KL7A", 6, "AK", "2020-01-01T10:00:00Z"));
+    f.addContact(Contact("KH6A", 110, "HI", "2020-01-01T10:00:00Z"));
+    f.addContact(
+        Contact("W1RT", 291, "ME", "2020-01-01T10:00:00Z", QStringLiteral("Y"), "20M", "RTTY"));
+    f.addContact(
+        Contact("W1FT", 291, "ME", "2020-02-01T10:00:00Z", QStringLiteral("Y"), "20M", "FT8"));
+    f.addContact(
+        Contact("W1VH", 291, "VT", "2020-02-01T10:00:00Z", QStringLiteral("Y"), "1.25m", "CW"));
+    f.addContact(
+        Contact("W1VS", 291, "VT", "2020-03-01T10:00:00Z", QStringLiteral("Y"), "1.25M", "SSB"));
+    Qso q5 = Contact("W2QRP", 291, "NY", "2020-01-01T10:00:00Z");
+    q5.power = QStringLiteral("5");
+    f.addContact(q5);
+    for (const char *p : {"10", "100", "20"}) {
+        Qso q = Contact("W2P", 291, "NY", "2020-01-01T10:00:00Z");
+        q.power = QLatin1String(p);
+        q.call = QStringLiteral("W2P") + QLatin1String(p);
+        f.addContact(q);
+    }
+    Qso other = Contact("W5OTH", 291, "TX", "2024-01-01T10:00:00Z");
+    other.log = QStringLiteral("Other");
+    f.addContact(other);
+    QString error;
+    const auto calls = [&](const char *state, bool unconfirmed, const WasSearch &s) {
+        return Calls(SelectStateContacts(f.logbook, QLatin1String(state), unconfirmed, s, &error));
+    };
+    EXPECT_EQ(calls("TX", false, Search()), (QStringList{"W5NEW", "W5OLD"}));
+    EXPECT_EQ(calls("TX", true, Search()), (QStringList{"W5NUL", "W5UNC"}))
+        << "a null received flag is not received";
+    EXPECT_EQ(calls("AK", false, Search()), QStringList{"KL7A"});
+    EXPECT_EQ(calls("HI", false, Search()), QStringList{"KH6A"});
+    EXPECT_EQ(calls("ME", false, Search("Digital")), QStringList{"W1FT"});
+    EXPECT_EQ(calls("ME", false, Search("RTTY")), QStringList{"W1RT"});
+    EXPECT_EQ(calls("VT", false, Search("1.25", "CW")), QStringList{"W1VH"});
+    EXPECT_EQ(calls("VT", false, Search("Mixed", "SSB")), QStringList{"W1VS"});
+    EXPECT_EQ(calls("NY", false, Search("Mixed", "QRP")), (QStringList{"W2QRP", "W2P10"}));
+    WasSearch all = Search();
+    all.scope = LogScope::all(QStringLiteral("Main|Other|"), QStringLiteral("Main"));
+    EXPECT_EQ(calls("TX", false, all).first(), QStringLiteral("W5OTH"));
+    EXPECT_EQ(calls("O'X", false, Search()), QStringList{});
+    WasSearch noDigital = Search("Digital");
+    noDigital.digitalModes = {QStringLiteral("RTTY")};
+    EXPECT_EQ(calls("ME", false, noDigital), QStringList{}) << "no digital mode: nothing";
+    const auto found =
+        SelectStateContacts(f.logbook, QStringLiteral("TX"), false, Search(), &error);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(WasContactItem(found->first()), QStringLiteral("W5NEW  01/01/2021  20M  CW"));
+}
+
+TEST(WasAward, LinksLoadAndSaveByScope)
+{
+    AwardFixture f;
+    const qint32 tx = f.addContact(Contact("W5A", 291, "TX", "2021-01-01T10:00:00Z"));
+    const qint32 me = f.addContact(Contact("W1A", 291, "ME", "2021-02-01T10:00:00Z", QVariant()));
+    const qint32 gone = f.addContact(Contact("W1B", 291, "VT", "2021-02-01T10:00:00Z"));
+    f.addLink(Link(87000, tx));
+    f.addLink(Link(87000, me));
+    f.addLink(Link(87000, gone));
+    f.addLink(Link(87000, tx, QStringLiteral("Other")));
+    f.addLink(Link(87050, me, QStringLiteral("Other")));
+    f.exec(QStringLiteral("DELETE FROM MainLog WHERE id = ?"), {gone});
+    // A contact logged after the window opened is found too.
+    const qint32 late = f.addContact(Contact("W6A", 291, "ca", "2022-01-01T10:00:00Z"));
+    f.addLink(Link(87000, late));
+    QVector<WasRow> rows = EmptyWasRows();
+    QString error;
+    ASSERT_TRUE(LoadWasSelections(f.logbook, 87000, false, QStringLiteral("main"), rows, &error));
+    EXPECT_EQ(RowOf(rows, "TX").call, QStringLiteral("W5A"));
+    EXPECT_EQ(RowOf(rows, "TX").worked, QDate(2021, 1, 1));
+    EXPECT_TRUE(RowOf(rows, "TX").isConfirmed());
+    EXPECT_TRUE(RowOf(rows, "ME").confirmed.isNull());
+    EXPECT_FALSE(RowOf(rows, "VT").hasCall()) << "the deleted contact is skipped";
+    EXPECT_EQ(RowOf(rows, "CA").call, QStringLiteral("W6A"));
+    EXPECT_EQ(CountWasRows(rows).confirmed, 2);
+    EXPECT_EQ(CountWasRows(rows).worked, 1);
+    // A save for the current log keeps the other log's rows of the slot.
+    ASSERT_TRUE(SaveWasSelections(f.logbook, 87000, false, QStringLiteral("Main"), rows, &error));
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT count(*) FROM AwardLink WHERE AwardRef = 87000 AND "
+                                      "log_name = 'Main'")),
+              QVariant(3));
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT count(*) FROM AwardLink WHERE AwardRef = 87000 AND "
+                                      "log_name = 'Other'")),
+              QVariant(1));
+    // All Logs: every row of the slot goes, the new ones carry an empty log.
+    ASSERT_TRUE(SaveWasSelections(f.logbook, 87050, true, QStringLiteral("Main"), rows, &error));
+    EXPECT_EQ(f.rows(QStringLiteral("SELECT DISTINCT log_name FROM AwardLink WHERE AwardRef = "
+                                    "87050")),
+              (QList<QVariantList>{{QString(QLatin1String(""))}}));
+    // No contact: no rows.
+    ClearWasRows(rows);
+    ASSERT_TRUE(SaveWasSelections(f.logbook, 87050, true, QStringLiteral("Main"), rows, &error));
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT count(*) FROM AwardLink WHERE AwardRef = 87050")),
+              QVariant(0));
+}
+
+TEST(WasAward, FailedSaveRollsBackAndSaysSo)
+{
+    AwardFixture f;
+    const qint32 tx = f.addContact(Contact("W5A", 291, "TX", "2021-01-01T10:00:00Z"));
+    f.addLink(Link(87000, tx));
+    QVector<WasRow> rows = EmptyWasRows();
+    QString error;
+    ASSERT_TRUE(LoadWasSelections(f.logbook, 87000, false, QStringLiteral("Main"), rows, &error));
+    f.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON AwardLink BEGIN SELECT "
+                          "RAISE(ABORT, 'disk full'); END"));
+    EXPECT_FALSE(SaveWasSelections(f.logbook, 87000, false, QStringLiteral("Main"), rows, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("disk full"))) << error.toStdString();
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT count(*) FROM AwardLink WHERE AwardRef = 87000")),
+              QVariant(1))
+        << "the delete was rolled back";
+}
+
+TEST(WasAward, AutoSelectAndRemovals)
+{
+    QVector<WasRow> rows = EmptyWasRows();
+    rows[0].call = QStringLiteral("K4HAND"); // Alabama chosen by hand
+    rows[0].callLink = 99;
+    rows[0].confirmed = QStringLiteral("");
+    const auto search = [](const QString &state, bool unconfirmed) -> QVector<WasContact> {
+        if (state == QLatin1String("AL") || state == QLatin1String("TX"))
+            return unconfirmed ? QVector<WasContact>{}
+                               : QVector<WasContact>{
+                                     {7, QStringLiteral("W5C"), "20M", "CW", QDate(2021, 5, 3)}};
+        if (state == QLatin1String("ME"))
+            return unconfirmed ? QVector<WasContact>{{8, QStringLiteral("W1W"), "40M", "SSB",
+                                                      QDate(2020, 1, 1)}}
+                               : QVector<WasContact>{};
+        return {};
+    };
+    int last = 0;
+    AutoSelectWasRows(rows, search, [&last](int done) { last = done; });
+    EXPECT_EQ(last, 50);
+    EXPECT_EQ(RowOf(rows, "AL").call, QStringLiteral("K4HAND")) << "a choice stays";
+    EXPECT_EQ(RowOf(rows, "TX").confirmed, QVariant(QStringLiteral("Y")));
+    EXPECT_EQ(RowOf(rows, "TX").callLink, 7);
+    EXPECT_EQ(RowOf(rows, "ME").confirmed, QVariant(QStringLiteral("N")));
+    EXPECT_EQ(RowOf(rows, "ME").worked, QDate(2020, 1, 1));
+    EXPECT_FALSE(RowOf(rows, "VT").hasCall());
+    EXPECT_EQ(RowOf(rows, "VT").callLink, 0);
+    const WasCounts counts = CountWasRows(rows);
+    EXPECT_EQ(counts.confirmed, 1);
+    EXPECT_EQ(counts.worked, 2);
+    rows[1].call = QStringLiteral("KL7N"); // Alaska with a null flag
+    rows[1].confirmed = QVariant();
+    RemoveUnconfirmedWasRows(rows);
+    EXPECT_FALSE(RowOf(rows, "AL").hasCall()) << "an empty flag goes";
+    EXPECT_FALSE(RowOf(rows, "ME").hasCall());
+    EXPECT_TRUE(RowOf(rows, "AK").hasCall()) << "a null flag stays";
+    EXPECT_TRUE(RowOf(rows, "TX").hasCall());
+    ClearWasRows(rows);
+    EXPECT_EQ(CountWasRows(rows).confirmed + CountWasRows(rows).worked, 0);
+}
+
+TEST(WasAward, RecordSheetOnOnePage)
+{
+    QVector<WasRow> rows = EmptyWasRows();
+    for (WasRow &r : rows) {
+        r.call = QStringLiteral("W") + r.state;
+        r.worked = QDate(1999, 3, 5);
+        r.band = QStringLiteral("20M");
+        r.mode = QStringLiteral("CW");
+        r.confirmed = r.state == QLatin1String("TX") ? QStringLiteral("N") : QStringLiteral("Y");
+    }
+    RecordSheetSpec spec =
+        WasSheetSpec(DxccSheetFooter(QStringLiteral("1.2.3"), QStringLiteral("17/12/26")),
+                     QStringLiteral("W1AW"));
+    spec.fontFamily = QStringLiteral("DejaVu Sans");
+    const QList<QStringList> body = WasSheetBody(rows);
+    ASSERT_EQ(body.size(), 5);
+    EXPECT_EQ(body[0].size(), 50);
+    EXPECT_EQ(body[2].first(), QStringLiteral("05 / 03 / 99"));
+    const int texas = int(body[0].indexOf(QStringLiteral("Texas")));
+    EXPECT_EQ(body[1].at(texas), QString()) << "not confirmed: the state alone";
+    PrintSurface prt;
+    QObject::connect(&prt, &PrintSurface::BeforeHeader, &prt, [&] { prt.setHeaderFontSize(14); });
+    QObject::connect(&prt, &PrintSurface::BeforeFooter, &prt, [&] { prt.setHeaderFontSize(6); });
+    RenderRecordSheet(prt, spec, body);
+    ASSERT_EQ(prt.PageCount(), 1);
+    for (const char *text : {"WAS RECORD SHEET", "STATE", "DATE", "Wyoming", "WWY",
+                             "Applicant's callsign: W1AW", "List any ex-calls"})
+        EXPECT_EQ(prt.FindText(QLatin1String(text)), 1) << text;
+    EXPECT_EQ(prt.FindText(QStringLiteral("WTX")), 0);
+    velorin::testing::TempFolder folder;
+    if (!velorin::testing::HavePdfToPpm())
+        return;
+    const QString pdf = folder.file(QStringLiteral("was.pdf"));
+    ASSERT_TRUE(prt.SavePdf(pdf));
+    const QList<QImage> pages = velorin::testing::RasterisePdf(pdf, 50);
+    ASSERT_EQ(pages.size(), 1);
+    const QString reference = QStringLiteral(AWARDS_TEST_DATA "/was-sheet-1.png");
+    if (qEnvironmentVariableIsSet("VELORIN_WRITE_REFERENCES"))
+        pages.first().save(reference);
+    const int far = velorin::testing::FarPixelsFromReference(pages.first(), reference);
+    EXPECT_GE(far, 0);
+    EXPECT_LE(far, 150);
+}
+
+TEST(WasAward, ApplicationFields)
+{
+    WasIdentity id{
+        QStringLiteral("W1AW"),      QStringLiteral("Hiram"), QStringLiteral("225 Main"), QString(),
+        QStringLiteral("Newington"), QStringLiteral("CT"),    QStringLiteral("06111")};
+    auto f = WasApplicationFields(id, QStringLiteral("Mixed"), QStringLiteral("Initial"));
+    EXPECT_TRUE(f.contains({QStringLiteral("InitalApplication"), QStringLiteral("Yes")}));
+    EXPECT_TRUE(f.contains({QStringLiteral("A1"), QStringLiteral("Yes")}));
+    EXPECT_TRUE(f.contains({QStringLiteral("Address1"), QStringLiteral("225 Main")}));
+    EXPECT_TRUE(f.contains({QStringLiteral("CertificateName"), QStringLiteral("Hiram, W1AW")}));
+    f = WasApplicationFields(id, QStringLiteral("RTTY"), QStringLiteral("QRP"));
+    EXPECT_TRUE(f.contains({QStringLiteral("Endorsement"), QStringLiteral("Yes")}));
+    EXPECT_TRUE(f.contains({QStringLiteral("B4"), QStringLiteral("Yes")}));
+    EXPECT_FALSE(f.contains({QStringLiteral("A9"), QStringLiteral("Yes")}));
+    f = WasApplicationFields(id, QStringLiteral("Mixed"), QStringLiteral("160"));
+    EXPECT_EQ(f.size(), 6) << "only the Endorsement box";
+    id.name.clear();
+    id.address2 = QStringLiteral("Apt 2");
+    f = WasApplicationFields(id, QStringLiteral("Mixed"), QStringLiteral("20"));
+    EXPECT_TRUE(f.contains({QStringLiteral("CertificateName"), QStringLiteral(", W1AW")}));
+    EXPECT_TRUE(f.contains({QStringLiteral("Address1"), QStringLiteral("225 Main, Apt 2")}));
+    EXPECT_TRUE(f.contains({QStringLiteral("D5"), QStringLiteral("Yes")}));
+}
+
+// --- The window ------------------------------------------------------------------------
+
+namespace {
+
+struct AwardWindow
+{
+    AwardFixture f;
+    velorin::testing::TempFolder home;
+    velorin::Globals g;
+    QStringList messages;
+    QStringList displayed;
+    QList<QUrl> urls;
+    std::unique_ptr<Form87> w;
+
+    AwardWindow()
+    {
+        g.LogbookPath = f.logbook;
+        g.BandPlanDb = f.bandPlan;
+        g.CurrentLogName = QStringLiteral("Main");
+        g.AllLogSelected = QStringLiteral("Main|Other|");
+        g.DataPath = home.path();
+        g.MyCall = QStringLiteral("W1AW");
+        g.VersionText = QStringLiteral("1.2.3");
+    }
+
+    Form87 &open()
+    {
+        Form87Services s;
+        s.displayContacts = [this](const QString &call) { displayed << call; };
+        s.openUrl = [this](const QUrl &u) {
+            urls << u;
+            return true;
+        };
+        s.message = [this](const QString &t, int) { messages << t; };
+        w = std::make_unique<Form87>(g, std::move(s));
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        w->Form_Activate();
+        return *w;
+    }
+
+    void choose(QComboBox *box, const QString &text)
+    {
+        box->setCurrentText(text);
+        if (box == w->awardBox())
+            w->Combo1_Click();
+        else
+            w->Combo2_Click();
+    }
+};
+
+} // namespace
+
+TEST(WasAwardWindow, FreshWindowAndSlotChanges)
+{
+    AwardWindow a;
+    const qint32 tx = a.f.addContact(Contact("W5A", 291, "TX", "2021-01-01T10:00:00Z"));
+    const qint32 me = a.f.addContact(
+        Contact("W1R", 291, "ME", "2021-01-01T10:00:00Z", QStringLiteral("Y"), "20M", "RTTY"));
+    a.f.addLink(Link(87000, tx));
+    a.f.addLink(Link(87109, me));
+    Form87 &w = a.open();
+    EXPECT_EQ(w.awardBox()->currentText(), QStringLiteral("Mixed"));
+    EXPECT_EQ(w.endorsementBox()->currentText(), QStringLiteral("Initial"));
+    EXPECT_EQ(w.endorsementBox()->count(), 18);
+    EXPECT_EQ(w.rows().size(), 50);
+    EXPECT_EQ(RowOf(w.rows(), "TX").call, QStringLiteral("W5A"));
+    EXPECT_EQ(w.panel(1)->text(), QStringLiteral("Confirmed: 1"));
+    EXPECT_EQ(w.panel(2)->text(), QStringLiteral("Worked (not confirmed): 0"));
+    EXPECT_EQ(w.panel(3)->text(), QStringLiteral("Current Log"));
+    // RTTY with 20: Mixed's choices saved, the slot 87109 loaded.
+    w.Combo1_GotFocus();
+    a.choose(w.awardBox(), QStringLiteral("RTTY"));
+    a.choose(w.endorsementBox(), QStringLiteral("20"));
+    EXPECT_EQ(w.GetWasAwardRef(), 87109);
+    EXPECT_EQ(RowOf(w.rows(), "ME").call, QStringLiteral("W1R"));
+    EXPECT_FALSE(RowOf(w.rows(), "TX").hasCall());
+    // Auto Select on RTTY/20 finds ME's confirmed contact only.
+    const qint32 unc = a.f.addContact(
+        Contact("W1U", 291, "NH", "2021-03-01T10:00:00Z", QStringLiteral("N"), "20M", "RTTY"));
+    w.Command1_Click();
+    EXPECT_EQ(RowOf(w.rows(), "NH").confirmed, QVariant(QStringLiteral("N")));
+    EXPECT_EQ(RowOf(w.rows(), "NH").callLink, unc);
+    // Changing award: RTTY/20 saved; SSTV shows Initial and its own slot.
+    a.choose(w.awardBox(), QStringLiteral("SSTV"));
+    EXPECT_EQ(w.endorsementBox()->currentText(), QStringLiteral("Initial"));
+    EXPECT_EQ(w.GetWasAwardRef(), 87200);
+    EXPECT_EQ(a.f.scalar(QStringLiteral("SELECT count(*) FROM AwardLink WHERE AwardRef = 87109")),
+              QVariant(2));
+    // All Logs: saved under the old scope, loaded under the new.
+    a.choose(w.awardBox(), QStringLiteral("Mixed"));
+    EXPECT_EQ(RowOf(w.rows(), "TX").call, QStringLiteral("W5A"));
+    w.tool(QStringLiteral("puAllLogs"))->trigger();
+    EXPECT_TRUE(w.tool(QStringLiteral("puAllLogs"))->isChecked());
+    EXPECT_EQ(w.GetWasAwardRef(), 87050);
+    EXPECT_EQ(w.panel(3)->text(), QStringLiteral("All Logs Used"));
+    EXPECT_FALSE(RowOf(w.rows(), "TX").hasCall());
+    // Remove All, then closing saves the empty all-logs slot.
+    w.Command1_Click();
+    EXPECT_TRUE(RowOf(w.rows(), "TX").hasCall());
+    w.tool(QStringLiteral("puRemoveAllContacts"))->trigger();
+    EXPECT_EQ(w.panel(1)->text(), QStringLiteral("Confirmed: 0"));
+    w.close();
+    EXPECT_EQ(a.f.scalar(QStringLiteral("SELECT count(*) FROM AwardLink WHERE AwardRef = 87050")),
+              QVariant(0));
+    EXPECT_EQ(a.f.scalar(QStringLiteral("SELECT count(*) FROM AwardLink WHERE AwardRef = 87000")),
+              QVariant(1));
+}
+
+TEST(WasAwardWindow, ContactListPicksAndPreviewState)
+{
+    AwardWindow a;
+    a.f.addContact(Contact("W5OLD", 291, "TX", "2019-01-01T10:00:00Z"));
+    a.f.addContact(Contact("W5NEW", 291, "TX", "2021-01-01T10:00:00Z"));
+    Form87 &w = a.open();
+    const int texas = 42;
+    w.Grid_CellButton(texas);
+    ASSERT_TRUE(w.contactList()->isVisible());
+    ASSERT_EQ(w.contactList()->count(), 3);
+    EXPECT_EQ(w.contactList()->item(0)->text(), QStringLiteral("None"));
+    EXPECT_TRUE(w.contactList()->item(1)->text().startsWith(QStringLiteral("W5NEW  01/01/2021")));
+    w.List1_Click(1);
+    EXPECT_FALSE(w.contactList()->isVisible());
+    EXPECT_EQ(w.rows().at(texas).call, QStringLiteral("W5NEW"));
+    EXPECT_TRUE(w.rows().at(texas).isConfirmed());
+    EXPECT_EQ(w.grid()->model()->index(texas, 0).data(Qt::BackgroundRole).value<QColor>(),
+              QColor(224, 224, 224));
+    EXPECT_EQ(a.f.scalar(QStringLiteral("SELECT Call FROM WAStemp WHERE State = 'TX'")),
+              QVariant(QStringLiteral("W5NEW")));
+    // The right button: Display Contacts only for a row with a call.
+    w.Grid_RightButton(0, QPoint(10, 10));
+    EXPECT_FALSE(w.tool(QStringLiteral("puDisplayContacts"))->isEnabled());
+    w.band(QStringLiteral("puRightMouse"))->hide();
+    w.grid()->setCurrentIndex(w.grid()->model()->index(texas, 0));
+    w.Grid_RightButton(texas, QPoint(10, 10));
+    w.band(QStringLiteral("puRightMouse"))->hide();
+    w.tool(QStringLiteral("puDisplayContacts"))->trigger();
+    EXPECT_EQ(a.displayed, QStringList{QStringLiteral("W5NEW")});
+    // "None" empties the row.
+    w.Grid_CellButton(texas);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.contactList()->isVisible());
+    w.Grid_CellButton(texas);
+    w.List1_Click(0);
+    EXPECT_FALSE(w.rows().at(texas).hasCall());
+    // The record sheet switches to the preview state; Close back.
+    w.tool(QStringLiteral("puRecordSheet"))->trigger();
+    EXPECT_TRUE(w.prt1()->isVisible());
+    EXPECT_FALSE(w.tool(QStringLiteral("mnuView"))->isEnabled());
+    EXPECT_FALSE(w.autoSelectButton()->isEnabled());
+    EXPECT_TRUE(w.tool(QStringLiteral("mnuClose"))->isEnabled());
+    EXPECT_EQ(w.prt1()->surface()->PageCount(), 1);
+    w.tool(QStringLiteral("mnuClose"))->trigger();
+    EXPECT_FALSE(w.prt1()->isVisible());
+    EXPECT_TRUE(w.awardBox()->isEnabled());
+    EXPECT_FALSE(w.tool(QStringLiteral("mnuClose"))->isEnabled());
+}
+
+TEST(WasAwardWindow, ApplicationFormThroughQpdf)
+{
+    if (!velorin::testing::HaveQpdf())
+        GTEST_SKIP() << "qpdf is not installed";
+    AwardWindow a;
+    a.g.MyName = QStringLiteral("Hiram Maxim");
+    a.g.MyAddress1 = QStringLiteral("225 Main St");
+    Form87 &w = a.open();
+    w.BandOpening(QStringLiteral("puReports"));
+    EXPECT_FALSE(w.tool(QStringLiteral("puARRLApplication"))->isEnabled()) << "no form yet";
+    const QString award = a.home.makeFolder(QStringLiteral("award"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(AWARDS_FORMS_DATA "/WASApplication.pdf"),
+                            award + QStringLiteral("/WASApplication.pdf")));
+    w.BandOpening(QStringLiteral("puReports"));
+    EXPECT_TRUE(w.tool(QStringLiteral("puARRLApplication"))->isEnabled());
+    w.tool(QStringLiteral("puARRLApplication"))->trigger();
+    ASSERT_EQ(a.urls.size(), 1) << a.messages.join(QLatin1Char('\n')).toStdString();
+    auto fields = velorin::testing::ReadPdfFormFields(a.urls.first().toLocalFile());
+    EXPECT_EQ(fields.value(QStringLiteral("InitalApplication")).appearance, QStringLiteral("/Yes"));
+    EXPECT_EQ(fields.value(QStringLiteral("A1")).appearance, QStringLiteral("/Yes"));
+    EXPECT_EQ(fields.value(QStringLiteral("Endorsement")).appearance, QStringLiteral("/Off"));
+    EXPECT_EQ(fields.value(QStringLiteral("CertificateName")).value,
+              QStringLiteral("Hiram Maxim, W1AW"));
+    a.choose(w.awardBox(), QStringLiteral("RTTY"));
+    a.choose(w.endorsementBox(), QStringLiteral("20"));
+    w.tool(QStringLiteral("puARRLApplication"))->trigger();
+    ASSERT_EQ(a.urls.size(), 2);
+    fields = velorin::testing::ReadPdfFormFields(a.urls.last().toLocalFile());
+    EXPECT_EQ(fields.value(QStringLiteral("Endorsement")).appearance, QStringLiteral("/Yes"));
+    EXPECT_EQ(fields.value(QStringLiteral("D5")).appearance, QStringLiteral("/Yes"));
+    EXPECT_EQ(fields.value(QStringLiteral("A9")).appearance, QStringLiteral("/Off"));
+}
+
+TEST(WasAwardWindow, ResizeRules)
+{
+    AwardWindow a;
+    Form87 &w = a.open();
+    w.resize(500, 300); // 7500 x 4500 twips
+    EXPECT_EQ(w.bottomRow().combo2Left, 7500 - 1215 - 200);
+    EXPECT_EQ(w.bottomRow().gridHeight, 4500 - 1600);
+    const auto before = w.bottomRow();
+    w.resize(380, 180); // 5700 x 2700: both kept
+    EXPECT_EQ(w.bottomRow().combo2Left, before.combo2Left);
+    EXPECT_EQ(w.bottomRow().gridHeight, before.gridHeight);
+    EXPECT_EQ(w.grid()->width(), (5700 - 150) / 15) << "the width always follows";
+}
+
+// --- WAZ ---------------------------------------------------------------------------------
+
+namespace {
+
+Qso Zone(const QVariant &zone, const char *band = "20M",
+         const QVariant &received = QStringLiteral("N"), const QVariant &sent = QStringLiteral("N"),
+         const char *log = "Main")
+{
+    Qso q;
+    q.cqzone = zone;
+    q.band = QLatin1String(band);
+    q.qsl = received;
+    q.qslSent = sent;
+    q.log = QLatin1String(log);
+    return q;
+}
+
+} // namespace
+
+TEST(WazSummary, ZoneTexts)
+{
+    struct Case
+    {
+        QVariant text;
+        int zone;
+    } cases[] = {{"5", 5},  {"05", 5}, {" 7 ", 7}, {"40", 40}, {"0", 0},  {"00", 0},
+                 {"41", 0}, {"", 0},   {"123", 0}, {"5A", 5},  {"A5", 0}, {QVariant(), 0}};
+    for (const Case &c : cases)
+        EXPECT_EQ(WazZoneOf(c.text), c.zone) << c.text.toString().toStdString();
+}
+
+TEST(WazSummary, CountsPerCategoryAndScope)
+{
+    AwardFixture f;
+    f.addContact(Zone("5", "80M"));
+    f.addContact(Zone("05", "40m", QStringLiteral("Y")));
+    f.addContact(Zone("14", "20M", QVariant(), QStringLiteral("Y"))); // sent, received null
+    f.addContact(Zone("14", "20M", QStringLiteral("N"), QStringLiteral("Y")));
+    f.addContact(Zone("25", "20M", QStringLiteral("N"), QStringLiteral("Y")));
+    f.addContact(Zone("25", "15M", QStringLiteral("Y")));
+    f.addContact(Zone("0"));
+    f.addContact(Zone("41"));
+    f.addContact(Zone("123"));
+    f.addContact(Zone("3", "20M", QStringLiteral("Y"), QStringLiteral("N"), "Other"));
+    Qso sat = Zone("33", "2M");
+    sat.satellite = QStringLiteral("AO-91");
+    f.addContact(sat);
+    const WazModes modes{{QStringLiteral("USB")}, {QStringLiteral("CW")}, {}};
+    QString error;
+    const auto count = [&](const char *category, bool all = false) {
+        const LogScope scope =
+            all ? LogScope::all(QStringLiteral("Main|Other|"), QStringLiteral("Main"))
+                : LogScope::current(QStringLiteral("Main"));
+        const auto c = CountWazZones(f.logbook, QLatin1String(category), modes, scope, &error);
+        EXPECT_TRUE(c) << error.toStdString();
+        return c.value_or(WazCounts{});
+    };
+    WazCounts mixed = count("Mixed");
+    EXPECT_EQ(mixed.worked, QVector<int>{4});    // 5, 14, 25, 33; "5" and "05" once
+    EXPECT_EQ(mixed.confirmed, QVector<int>{2}); // 5, 25
+    EXPECT_EQ(mixed.pending, QVector<int>{1}) << "14 pending; 25 pending but confirmed";
+    mixed = count("Mixed", true);
+    EXPECT_EQ(mixed.worked, QVector<int>{5});
+    EXPECT_EQ(mixed.confirmed, QVector<int>{3});
+    const WazCounts fiveBand = count("5bzone");
+    EXPECT_EQ(fiveBand.worked, (QVector<int>{1, 1, 2, 1, 0})) << "\"5\" and \"80m\" count";
+    EXPECT_EQ(fiveBand.confirmed, (QVector<int>{0, 1, 0, 1, 0}));
+    EXPECT_EQ(fiveBand.pending, (QVector<int>{0, 0, 2, 0, 0}));
+    EXPECT_EQ(count("20 meters").worked, QVector<int>{2});
+    EXPECT_EQ(count("Satellite").worked, QVector<int>{1});
+    EXPECT_EQ(count("Phone").worked, QVector<int>{0});
+    EXPECT_EQ(count("CW").worked, QVector<int>{4});
+    EXPECT_EQ(count("RTTY").worked, QVector<int>{0}) << "a group without modes";
+    EXPECT_EQ(count("Nonsense").worked, QVector<int>{0});
+    velorin::testing::TempFolder folder;
+    EXPECT_FALSE(CountWazZones(folder.file(QStringLiteral("x.db")), QStringLiteral("Mixed"), modes,
+                               LogScope::current(QStringLiteral("Main")), &error));
+}
+
+TEST(WazSummary, WindowRefreshesWithoutTraces)
+{
+    AwardFixture f;
+    f.addContact(Zone("05", "80M", QStringLiteral("Y")));
+    f.addContact(Zone("14", "40M"));
+    velorin::Globals g;
+    g.LogbookPath = f.logbook;
+    g.BandPlanDb = f.bandPlan;
+    g.CurrentLogName = QStringLiteral("Main");
+    g.AllLogSelected = QString();
+    g.MyCall = QStringLiteral("W1AW");
+    g.WindowLoadPending = true;
+    QStringList informed;
+    Form90Services s;
+    s.inform = [&informed](const QString &t) { informed << t; };
+    Form90 w(g, s);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_FALSE(g.WindowLoadPending);
+    EXPECT_EQ(w.title()->text(), QStringLiteral("W1AW Mixed CQ Zone Summary"));
+    EXPECT_EQ(w.zonesLabel()->text(), QStringLiteral("Zones: 40"));
+    EXPECT_EQ(w.cellText(2, 2), QStringLiteral("2"));
+    EXPECT_EQ(w.cellText(4, 2), QStringLiteral("1"));
+    EXPECT_EQ(w.cellText(5, 2), QStringLiteral("39"));
+    EXPECT_FALSE(w.map()->pixmap().isNull());
+    EXPECT_EQ(w.map()->pixmap().size(), QSize(403, 170));
+    EXPECT_TRUE(w.pic(2)->isVisible());
+    // Another category changes nothing until Refresh.
+    w.awardBox()->setCurrentText(QStringLiteral("5bzone"));
+    EXPECT_EQ(w.title()->text(), QStringLiteral("W1AW Mixed CQ Zone Summary"));
+    const QImage template2 = w.pic(2)->bitmap(QStringLiteral("template"));
+    w.refreshButton()->click();
+    EXPECT_TRUE(w.pic(1)->isVisible());
+    EXPECT_FALSE(w.pic(2)->isVisible());
+    EXPECT_EQ(w.cellText(2, 2), QStringLiteral("1"));
+    EXPECT_EQ(w.cellText(2, 3), QStringLiteral("1"));
+    EXPECT_EQ(w.cellText(5, 6), QStringLiteral("40"));
+    const QImage once = w.pic(1)->bitmap(QString());
+    w.refreshButton()->click();
+    EXPECT_EQ(w.pic(1)->bitmap(QString()), once) << "no traces of the earlier numbers";
+    // All Logs with none chosen: the message, the current log; Refresh the default.
+    w.awardBox()->setCurrentText(QStringLiteral("Mixed"));
+    w.allLogsButton()->click();
+    EXPECT_EQ(informed.size(), 1);
+    EXPECT_TRUE(w.refreshButton()->isDefault());
+    EXPECT_EQ(w.pic(2)->bitmap(QStringLiteral("template")), template2);
+    w.move(300, 200);
+    w.close();
+    EXPECT_EQ(g.AwardDXCCSumLeft, w.geometry().x() * 15);
+    EXPECT_EQ(g.AwardDXCCSumTop, w.geometry().y() * 15);
+}

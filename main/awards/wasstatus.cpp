@@ -1,0 +1,516 @@
+#include "main/awards/wasstatus.h"
+
+#include "main/awards/awardsql.h"
+#include "main/awards/awardwindowframe.h"
+#include "main/awards/wasstatusquery.h"
+#include "main/canvas/pic.h"
+#include "main/core/focuscall.h"
+#include "main/core/globals.h"
+#include "main/core/globalsettings.h"
+#include "main/core/textencoders.h"
+#include "main/core/tracelog.h"
+#include "main/logbook/modetable.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidgetAction>
+
+namespace velorin::awards {
+
+namespace {
+
+constexpr int Px(int twips)
+{
+    return twips / TwipsPerPixel;
+}
+
+} // namespace
+
+Form86::Form86(Globals &g, Form86Services services, QWidget *parent)
+    : QWidget(parent), m_g(g), m_s(std::move(services))
+{
+    setObjectName(QStringLiteral("Form86"));
+    setWindowTitle(QStringLiteral("WAS Status"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildControls();
+    // Load: the saved parameters, or the defaults of a first opening.
+    m_saved = ParseWasStatusParms(m_g.WASStatusParms);
+    saward = m_saved.saward;
+    sEndorsements = m_saved.sEndorsements;
+    bAutoLookup = m_saved.autoLookup;
+    bShowStateList = m_saved.showStateList;
+    m_phoneModes = AwardModeShorts(m_g.BandPlanDb, QStringLiteral("PHONE"));
+    m_digitalModes = AwardModeShorts(m_g.BandPlanDb, QStringLiteral("RTTY"));
+    m_tools.value(QStringLiteral("puAuto"))->setChecked(bAutoLookup);
+    m_tools.value(QStringLiteral("puStateList"))->setChecked(bShowStateList);
+    m_frame = new AwardWindowFrame(
+        this, [this] { place(); }, [this] { Form_Activate(); });
+    resize(Px(m_saved.width), Px(m_saved.height));
+}
+
+Form86::~Form86() = default;
+
+void Form86::buildControls()
+{
+    m_bar = new QMenuBar(this);
+    m_bar->setObjectName(QStringLiteral("ActiveBar1"));
+    m_bar->setNativeMenuBar(false);
+    QMenu *view = m_bar->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("puView"));
+    view->menuAction()->setObjectName(QStringLiteral("mnuView"));
+    QMenu *lookup = m_bar->addMenu(QStringLiteral("&Lookup"));
+    lookup->setObjectName(QStringLiteral("puLookup"));
+    lookup->menuAction()->setObjectName(QStringLiteral("mnuLookup"));
+    m_bands.insert(QStringLiteral("puView"), view);
+    m_bands.insert(QStringLiteral("puLookup"), lookup);
+    m_tools.insert(QStringLiteral("mnuView"), view->menuAction());
+    m_tools.insert(QStringLiteral("mnuLookup"), lookup->menuAction());
+    addTool(view, "puStateList", "&State List", true);
+    addTool(view, "puStatusKey", "Status &Key (WSC)", true);
+    addTool(view, "mnuAwards", "&Awards...", false);
+    addTool(view, "mnuAllLogs", "All &Logs", true);
+    m_text = new QLineEdit(lookup);
+    m_text->setObjectName(QStringLiteral("mnuText"));
+    auto *textAction = new QWidgetAction(lookup);
+    textAction->setObjectName(QStringLiteral("mnuTextAction"));
+    textAction->setDefaultWidget(m_text);
+    lookup->addAction(textAction);
+    // The box's edit: a typed call of two characters or more is looked up.
+    connect(m_text, &QLineEdit::returnPressed, this, [this] { TextEdited(m_text->text()); });
+    addTool(lookup, "puAuto", "&Auto", true);
+
+    m_pic = new canvas::Pic(this);
+    m_pic->setObjectName(QStringLiteral("Pic1"));
+    m_pic->setTextAntialiased(false);
+    m_pic->setFontName(QStringLiteral("Arial"));
+    m_pic->setFrameShape(QFrame::NoFrame);
+    m_pic->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pic->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(m_pic, &canvas::Pic::MouseAction, this,
+            [this](int action, int, int x, int y) { Pic1_MouseAction(action, x, y); });
+
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("List1"));
+    m_list->addItems(WasStateListItems());
+    m_list->setGeometry(0, 0, 150, 100);
+    m_list->hide();
+    connect(m_list, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { List1_Click(m_list->row(item)); });
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(200);
+    connect(m_timer, &QTimer::timeout, this, &Form86::Timer1_Timer);
+    installEventFilter(this);
+}
+
+QAction *Form86::addTool(QMenu *band, const char *name, const char *caption, bool check)
+{
+    QAction *a = band->addAction(QLatin1String(caption));
+    a->setObjectName(QLatin1String(name));
+    a->setCheckable(check);
+    const QString tool = QLatin1String(name);
+    // Check items toggle themselves; the handler reads the new mark.
+    connect(a, &QAction::triggered, this, [this, tool] { ToolClick(tool); });
+    m_tools.insert(tool, a);
+    return a;
+}
+
+bool Form86::checked(const char *tool) const
+{
+    const QAction *a = m_tools.value(QLatin1String(tool));
+    return a && a->isChecked();
+}
+
+void Form86::setPictureFont(const QString &face)
+{
+    m_pic->setFontName(face);
+}
+
+void Form86::place()
+{
+    if (m_saved.hasPosition)
+        m_frame->setTwipsGeometry(QRect(m_saved.left, m_saved.top, m_saved.width, m_saved.height));
+    else
+        m_frame->host()->resize(Px(m_saved.width), Px(m_saved.height));
+}
+
+void Form86::setStatusCaption(const QString &text)
+{
+    const QString caption = QStringLiteral("WAS Status: ") + text;
+    setWindowTitle(caption);
+    if (m_frame->host() != this)
+        m_frame->host()->setWindowTitle(caption);
+}
+
+// --- Events -------------------------------------------------------------------------
+
+void Form86::Form_Activate()
+{
+    if (m_closed)
+        return;
+    m_timer->start();
+    m_g.WindowLoadPending = false;
+}
+
+void Form86::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void Form86::Form_Resize()
+{
+    PreparePic(true);
+}
+
+void Form86::ToolClick(const QString &tool)
+{
+    if (tool == QLatin1String("mnuAwards")) {
+        Dialog24 dialog(*this, this);
+        dialog.exec();
+    } else if (tool == QLatin1String("mnuLookup")) {
+        if (m_text->text().size() >= 2)
+            LookupState(m_text->text(), false);
+    } else if (tool == QLatin1String("puAuto")) {
+        bAutoLookup = checked("puAuto");
+    } else if (tool == QLatin1String("puStateList")) {
+        bShowStateList = checked("puStateList");
+    } else if (tool == QLatin1String("mnuView")) {
+        openBand(QStringLiteral("puView"), 10);
+    }
+    PreparePic(false);
+}
+
+void Form86::TextEdited(const QString &text)
+{
+    if (text.size() < 2)
+        return;
+    m_g.WASLookupBusy = true;
+    LookupState(text.toUpper(), false);
+}
+
+void Form86::Timer1_Timer()
+{
+    if (m_g.FocusCall == sLastFocusCall || m_g.InstantWebBusy)
+        return;
+    m_g.WASLookupBusy = true;
+    sLastFocusCall = m_g.FocusCall;
+    m_text->setText(sLastFocusCall);
+    if (bAutoLookup)
+        LookupState(sLastFocusCall, false);
+    m_g.WASLookupBusy = false;
+}
+
+void Form86::List1_Click(int index)
+{
+    const QString item = m_list->item(index) ? m_list->item(index)->text() : QString();
+    if (item.isEmpty())
+        return;
+    sState = item.section(QLatin1Char(' '), 0, 0);
+    iDXCC = WasStateEntity(sState);
+    LookupState(QString(), true);
+}
+
+void Form86::Pic1_MouseAction(int action, int x, int y)
+{
+    if (action != 5)
+        return;
+    const WasCellQuery cell = WasCellAt(x, y, m_layout.grid, saward, sEndorsements);
+    if (!m_pic->PickColor(QString(), x, y))
+        return;
+    // Only a status colour asks the log window for anything.
+    const int status =
+        WasPixelStatus(m_pic->PickedRed(), m_pic->PickedGreen(), m_pic->PickedBlue());
+    if (status == 0)
+        return;
+    AwardContactsRequest request;
+    request.dxcc = iDXCC;
+    request.qslFilter = status;
+    request.filter =
+        cell.band + QStringLiteral("M,") + cell.modeKey + QLatin1Char(',') + sState.toUpper();
+    request.allLogs = checked("mnuAllLogs");
+    if (m_s.showContacts)
+        m_s.showContacts(request);
+}
+
+void Form86::LookupState(const QString &callText, bool fromList)
+{
+    m_g.WASLookupBusy = true;
+    const QString call = callText.toUpper();
+    if (!fromList && m_s.quickDxccNumber)
+        iDXCC = m_s.quickDxccNumber(call).trimmed().toInt();
+    DebugTrace(QStringLiteral("WAS ES DXCC lookup for ") + call + QStringLiteral(" found ") +
+               QString::number(iDXCC));
+    if (iDXCC == 291 || iDXCC == 6 || iDXCC == 110) {
+        QString error;
+        if (!FillMissingWasStates(m_g.LogbookPath, &error))
+            DebugTrace(QStringLiteral("WAS ES state fill: ") + error);
+        QString state;
+        if (fromList) {
+            state = sState;
+        } else if (const auto logged = LoggedWasState(m_g.LogbookPath, call, iDXCC)) {
+            state = *logged;
+        } else {
+            if (m_s.busy)
+                m_s.busy(true);
+            if (iDXCC == 6)
+                state = QStringLiteral("AK");
+            else if (iDXCC == 110)
+                state = QStringLiteral("HI");
+            else if (m_s.callbookState) {
+                state = m_s.callbookState(call);
+                DebugTrace(QStringLiteral("WAS ES State lookup for ") + call +
+                           QStringLiteral(" found ") + state);
+            }
+        }
+        if (m_s.busy)
+            m_s.busy(false);
+        if (state.isEmpty()) {
+            setStatusCaption(QStringLiteral("Call Not Found"));
+            sState.clear();
+            PreparePic(false);
+        } else {
+            sState = state;
+            setStatusCaption(state);
+            if (m_s.busy)
+                m_s.busy(true);
+            PreparePic(false);
+            if (m_s.busy)
+                m_s.busy(false);
+        }
+    }
+    sLastFocusCall = m_g.FocusCall;
+    if (!call.isEmpty())
+        SetFocusCallSign(m_g, call);
+    m_g.WASLookupBusy = false;
+}
+
+// --- The picture --------------------------------------------------------------------
+
+void Form86::PreparePic(bool blank)
+{
+    if (m_closed)
+        return;
+    WasPictureFrame frame;
+    const QRect outer = m_frame->twipsGeometry();
+    frame.windowWidth = outer.width();
+    frame.windowHeight = outer.height();
+    frame.barHeight = m_bar->sizeHint().height();
+    frame.listWidth = m_list->width() * TwipsPerPixel;
+    frame.showList = bShowStateList;
+    frame.twipsPerPixelX = frame.twipsPerPixelY = TwipsPerPixel;
+    const WasPictureLayout layout = LayOutWasPicture(*m_pic, frame, saward, sEndorsements);
+    // A window too small keeps the picture it has.
+    if (!layout.fits)
+        return;
+    m_layout = layout;
+    const int top = m_bar->sizeHint().height();
+    const QRect pic = layout.picture;
+    m_pic->setGeometry(Px(pic.x()), top + Px(pic.y()), layout.pictureWidthPx(),
+                       layout.pictureHeightPx());
+    if (bShowStateList) {
+        m_list->setGeometry(0, top, m_list->width(), layout.pictureHeightPx());
+        m_list->show();
+    } else {
+        m_list->hide();
+    }
+    if (blank) {
+        DrawWasPicture(*m_pic, layout, saward, sEndorsements, {}, checked("puStatusKey"));
+        return;
+    }
+    const bool allLogs = checked("mnuAllLogs");
+    const LogScope scope = allLogs ? LogScope::all(m_g.AllLogSelected, m_g.CurrentLogName)
+                                   : LogScope::current(m_g.CurrentLogName);
+    // An empty All Logs choice is said once a redraw, not once a cell.
+    if (allLogs && scope.noneSelected && !sState.isEmpty() && m_s.inform)
+        m_s.inform(NoLogsSelectedMessage());
+    WasStatusQueries queries(m_g.LogbookPath, m_phoneModes, m_digitalModes, scope);
+    const int dxcc = iDXCC;
+    const QString state = sState;
+    DrawWasPicture(
+        *m_pic, layout, saward, sEndorsements,
+        [&](const QString &band, const QString &modeKey) {
+            return queries.colour(band, state, modeKey, dxcc);
+        },
+        checked("puStatusKey"));
+    ++m_colouredDraws;
+}
+
+void Form86::openBand(const QString &name, int dx)
+{
+    QMenu *menu = m_bands.value(name);
+    if (!menu)
+        return;
+    const QPoint at = mapToGlobal(QPoint(dx, m_bar->sizeHint().height()));
+    menu->popup(at);
+}
+
+bool Form86::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyRelease && watched == this) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {
+            if (key->key() == Qt::Key_V && m_tools.value(QStringLiteral("mnuView"))->isEnabled())
+                openBand(QStringLiteral("puView"), 5);
+            else if (key->key() == Qt::Key_L &&
+                     m_tools.value(QStringLiteral("mnuLookup"))->isEnabled())
+                openBand(QStringLiteral("puLookup"), 50);
+            return true; // every Alt key goes no further
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form86::closeEvent(QCloseEvent *event)
+{
+    Form_QueryUnload();
+    m_timer->stop();
+    m_closed = true;
+    event->accept();
+}
+
+void Form86::Form_QueryUnload()
+{
+    WasStatusParms p;
+    if (m_frame->minimised()) {
+        const WasStatusParms current = ParseWasStatusParms(m_g.WASStatusParms);
+        if (m_g.WASStatusParms.contains(QLatin1Char('|'))) {
+            p.left = current.left;
+            p.top = current.top;
+            p.width = current.width;
+            p.height = current.height;
+        } else {
+            p.left = 2000;
+            p.top = 3000;
+            p.width = 7500;
+            p.height = 3500;
+        }
+    } else {
+        const QRect t = m_frame->twipsGeometry();
+        p.left = t.x();
+        p.top = t.y();
+        p.width = t.width();
+        p.height = t.height();
+    }
+    p.saward = saward;
+    p.sEndorsements = sEndorsements;
+    p.autoLookup = bAutoLookup;
+    p.showStateList = bShowStateList;
+    m_g.WASStatusParms = FormatWasStatusParms(p);
+}
+
+// --- Dialog24 -----------------------------------------------------------------------
+
+namespace {
+
+struct BoxPlace
+{
+    QChar code;
+    const char *name;
+    int left, top; // twips inside the frame
+};
+
+const BoxPlace AwardPlaces[] = {
+    {QLatin1Char('1'), "Check1", 240, 360},   {QLatin1Char('2'), "Check2", 240, 684},
+    {QLatin1Char('3'), "Check3", 240, 1068},  {QLatin1Char('4'), "Check4", 240, 1392},
+    {QLatin1Char('5'), "Check5", 240, 1776},  {QLatin1Char('6'), "Check6", 1440, 360},
+    {QLatin1Char('7'), "Check7", 1440, 720},  {QLatin1Char('8'), "Check8", 1440, 1080},
+    {QLatin1Char('9'), "Check9", 1440, 1410}, {QLatin1Char('0'), "Check10", 1440, 1770},
+};
+
+const BoxPlace EndorsementPlaces[] = {
+    {QLatin1Char('A'), "Check13", 240, 360},   {QLatin1Char('B'), "Check14", 240, 720},
+    {QLatin1Char('C'), "Check15", 3480, 1680}, {QLatin1Char('D'), "Check16", 240, 1080},
+    {QLatin1Char('E'), "Check17", 240, 1440},  {QLatin1Char('F'), "Check11", 3600, 2040},
+    {QLatin1Char('G'), "Check12", 1440, 360},  {QLatin1Char('H'), "Check18", 1440, 720},
+    {QLatin1Char('I'), "Check19", 1440, 1080}, {QLatin1Char('J'), "Check21", 1440, 1440},
+    {QLatin1Char('K'), "Check22", 1440, 1800}, {QLatin1Char('L'), "Check23", 1440, 2160},
+    {QLatin1Char('M'), "Check24", 2520, 360},  {QLatin1Char('N'), "Check25", 2520, 720},
+    {QLatin1Char('O'), "Check26", 2520, 1080}, {QLatin1Char('P'), "Check27", 2520, 1440},
+    {QLatin1Char('Q'), "Check28", 2520, 1800}, {QLatin1Char('R'), "Check29", 2520, 2160},
+    {QLatin1Char('S'), "Check30", 3480, 360},
+};
+
+} // namespace
+
+Dialog24::Dialog24(Form86 &window, QWidget *parent) : QDialog(parent), m_window(window)
+{
+    setObjectName(QStringLiteral("Dialog24"));
+    setWindowTitle(QStringLiteral("WAS Awards"));
+    setFixedSize(Px(8880), Px(3330));
+    auto *frame1 = new QGroupBox(QStringLiteral("Awards"), this);
+    frame1->setObjectName(QStringLiteral("Frame1"));
+    frame1->setGeometry(Px(120), Px(120), Px(2535), Px(2175));
+    auto *frame2 = new QGroupBox(QStringLiteral("Endorsement"), this);
+    frame2->setObjectName(QStringLiteral("Frame2"));
+    frame2->setGeometry(Px(2760), Px(120), Px(4575), Px(2655));
+    const auto box = [](QWidget *frame, const BoxPlace &place, const QString &caption) {
+        auto *b = new QCheckBox(caption, frame);
+        b->setObjectName(QLatin1String(place.name));
+        b->move(Px(place.left), Px(place.top));
+        return b;
+    };
+    for (const BoxPlace &place : AwardPlaces)
+        for (const WasAwardRow &row : WasAwardRows())
+            if (row.code == place.code)
+                m_awardBoxes.insert(place.code, box(frame1, place, row.box));
+    for (const BoxPlace &place : EndorsementPlaces)
+        for (const WasEndorsement &column : WasEndorsements())
+            if (column.code == place.code)
+                m_endorsementBoxes.insert(place.code, box(frame2, place, column.box));
+    // Novice and EME stay as the window's choice has them.
+    m_endorsementBoxes.value(QLatin1Char('C'))->setEnabled(false);
+    m_endorsementBoxes.value(QLatin1Char('F'))->setEnabled(false);
+
+    const auto button = [this](const char *name, const char *caption, int top) {
+        auto *b = new QPushButton(QLatin1String(caption), this);
+        b->setObjectName(QLatin1String(name));
+        b->setGeometry(Px(7440), Px(top), Px(1215), Px(375));
+        b->setAutoDefault(false);
+        return b;
+    };
+    QPushButton *ok = button("OKButton", "OK", 240);
+    ok->setDefault(true);
+    QPushButton *cancel = button("CancelButton", "Cancel", 720);
+    QPushButton *apply = button("Command1", "Apply", 1320);
+    connect(ok, &QPushButton::clicked, this, &Dialog24::OKButton_Click);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(apply, &QPushButton::clicked, this, &Dialog24::ApplyAwards);
+
+    for (const WasAwardRow &row : WasAwardRows())
+        if (m_window.saward.contains(row.code))
+            m_awardBoxes.value(row.code)->setChecked(true);
+    for (const WasEndorsement &column : WasEndorsements())
+        if (m_window.sEndorsements.contains(column.code))
+            m_endorsementBoxes.value(column.code)->setChecked(true);
+}
+
+void Dialog24::ApplyAwards()
+{
+    m_window.saward.clear();
+    m_window.sEndorsements.clear();
+    for (const WasAwardRow &row : WasAwardRows())
+        if (m_awardBoxes.value(row.code)->isChecked())
+            m_window.saward += row.code;
+    for (const WasEndorsement &column : WasEndorsements())
+        if (m_endorsementBoxes.value(column.code)->isChecked())
+            m_window.sEndorsements += column.code;
+    m_window.PreparePic(true);
+}
+
+void Dialog24::OKButton_Click()
+{
+    ApplyAwards();
+    accept();
+}
+
+} // namespace velorin::awards

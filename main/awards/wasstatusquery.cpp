@@ -1,0 +1,206 @@
+#include "main/awards/wasstatusquery.h"
+
+#include "main/awards/awardcategories.h"
+#include "main/core/tracelog.h"
+#include "main/logbook/dbconnection.h"
+
+#include <QSqlError>
+
+namespace velorin::awards {
+
+namespace {
+
+QString Placeholders(qsizetype n)
+{
+    return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", "));
+}
+
+SqlText InModes(const QStringList &modes)
+{
+    SqlText t;
+    // A group without modes has no contacts.
+    if (modes.isEmpty())
+        return t << QStringLiteral(" AND 0 = 1");
+    t << QStringLiteral(" AND MainLog.mode COLLATE NOCASE IN (") << Placeholders(modes.size())
+      << QStringLiteral(")");
+    for (const QString &m : modes)
+        t.values << m;
+    return t;
+}
+
+} // namespace
+
+QString WasStatusLetter(int colour)
+{
+    switch (colour) {
+    case WasRed:
+        return QStringLiteral("W");
+    case WasBlue:
+        return QStringLiteral("S");
+    case WasGreen:
+        return QStringLiteral("C");
+    default:
+        return {};
+    }
+}
+
+int WasPixelStatus(int red, int green, int blue)
+{
+    if (red == 255 && green == 0 && blue == 0)
+        return 1;
+    if (red == 0 && green == 0 && blue == 255)
+        return 2;
+    if (red == 0 && green == 255 && blue == 0)
+        return 3;
+    return 0;
+}
+
+WasStatusQueries::WasStatusQueries(const QString &logbookPath, const QStringList &phoneModes,
+                                   const QStringList &digitalModes, const LogScope &scope)
+    : m_db(std::make_unique<DbConnection>(logbookPath)), m_phone(phoneModes),
+      m_digital(digitalModes), m_scope(scope)
+{
+    if (!m_db->isOpen())
+        m_error = m_db->errorText();
+}
+
+WasStatusQueries::~WasStatusQueries()
+{
+    m_prepared.clear(); // before the connection goes
+}
+
+SqlText WasStatusQueries::modeCondition(const QString &key) const
+{
+    SqlText t;
+    if (key.isEmpty())
+        return t;
+    if (key == QLatin1String("PHONE"))
+        return InModes(m_phone);
+    if (key == QLatin1String("DIGITAL"))
+        return InModes(m_digital);
+    if (key == QLatin1String("PACKET"))
+        return t.bind(QStringLiteral(" AND MainLog.mode = ? COLLATE NOCASE"),
+                      QStringLiteral("PKT"));
+    if (key == QLatin1String("SAT"))
+        return t << QStringLiteral(" AND length(MainLog.sat_name) > 0");
+    if (key.startsWith(QLatin1String("QRP"))) {
+        t << QStringLiteral(" AND (length(MainLog.TX_Power) = 1 OR MainLog.TX_Power = '10')");
+        // QRP on an award row: the row's own mode rule besides.
+        if (key.size() > 3)
+            t << modeCondition(key.mid(3));
+        return t;
+    }
+    return t.bind(QStringLiteral(" AND MainLog.mode = ? COLLATE NOCASE"), key);
+}
+
+int WasStatusQueries::colour(const QString &band, const QString &state, const QString &modeKey,
+                             int dxcc)
+{
+    if (state.isEmpty())
+        return WasWhite;
+    if (!m_db->isOpen()) {
+        DebugTrace(QStringLiteral("WAS status: ") + m_error);
+        return WasWhite;
+    }
+    const bool byState = dxcc != 6 && dxcc != 110;
+    SqlText text;
+    text << QStringLiteral("SELECT max(CASE WHEN MainLog.QSL_Received = 'Y' COLLATE NOCASE THEN 3 "
+                           "WHEN MainLog.QSL_Sent = 'Y' COLLATE NOCASE THEN 2 ELSE 1 END) "
+                           "FROM MainLog WHERE MainLog.dxcc = ?");
+    text.values << dxcc;
+    if (byState)
+        text.bind(QStringLiteral(" AND MainLog.state = ? COLLATE NOCASE"), state.trimmed());
+    text << modeCondition(modeKey);
+    if (!band.isEmpty())
+        text.bind(QStringLiteral(" AND CAST(MainLog.band AS REAL) = ?"), LeadingNumber(band));
+    text << ContactLogCondition(m_scope, QStringLiteral("MainLog.log_name"));
+
+    auto it = m_prepared.find(text.sql);
+    if (it == m_prepared.end()) {
+        QSqlQuery q(m_db->db());
+        if (!q.prepare(text.sql)) {
+            m_error = q.lastError().text();
+            DebugTrace(QStringLiteral("WAS status: ") + m_error);
+            return WasWhite;
+        }
+        it = m_prepared.insert(text.sql, q);
+    }
+    QSqlQuery &q = *it;
+    for (int i = 0; i < text.values.size(); ++i)
+        q.bindValue(i, text.values.at(i));
+    if (!q.exec() || !q.next()) {
+        // A database failure never shows a state as confirmed.
+        m_error = q.lastError().text();
+        DebugTrace(QStringLiteral("WAS status: ") + m_error);
+        return WasWhite;
+    }
+    const int status = q.value(0).isNull() ? 0 : q.value(0).toInt();
+    q.finish();
+    switch (status) {
+    case 3:
+        return WasGreen;
+    case 2:
+        return WasBlue;
+    case 1:
+        return WasRed;
+    default:
+        return WasWhite;
+    }
+}
+
+bool FillMissingWasStates(const QString &logbookPath, QString *error)
+{
+    DbConnection c(logbookPath);
+    if (!c.isOpen()) {
+        *error = c.errorText();
+        return false;
+    }
+    QSqlDatabase db = c.db();
+    if (!db.transaction()) {
+        *error = db.lastError().text();
+        return false;
+    }
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("UPDATE MainLog SET state = ? WHERE dxcc = ? AND (state IS NULL "
+                                  "OR length(state) = 0)"))) {
+        *error = q.lastError().text();
+        db.rollback();
+        return false;
+    }
+    for (const auto &[code, dxcc] : {std::pair{"AK", 6}, std::pair{"HI", 110}}) {
+        q.addBindValue(QLatin1String(code));
+        q.addBindValue(dxcc);
+        if (!q.exec()) {
+            *error = q.lastError().text();
+            db.rollback();
+            return false;
+        }
+    }
+    if (!db.commit()) {
+        *error = db.lastError().text();
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+std::optional<QString> LoggedWasState(const QString &logbookPath, const QString &call, int dxcc)
+{
+    DbConnection c(logbookPath);
+    if (!c.isOpen())
+        return std::nullopt;
+    QSqlQuery q(c.db());
+    if (dxcc == 6 || dxcc == 110) {
+        q.prepare(QStringLiteral("SELECT state FROM MainLog WHERE dxcc = ? ORDER BY id LIMIT 1"));
+        q.addBindValue(dxcc);
+    } else {
+        q.prepare(QStringLiteral("SELECT state FROM MainLog WHERE call = ? COLLATE NOCASE AND "
+                                 "length(state) > 0 ORDER BY id LIMIT 1"));
+        q.addBindValue(call);
+    }
+    if (!q.exec() || !q.next())
+        return std::nullopt;
+    return q.value(0).toString();
+}
+
+} // namespace velorin::awards

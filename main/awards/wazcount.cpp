@@ -1,0 +1,148 @@
+#include "main/awards/wazcount.h"
+
+#include "main/awards/awardcategories.h"
+#include "main/logbook/dbconnection.h"
+
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace velorin::awards {
+
+namespace {
+
+constexpr int Zones = 40;
+
+QString Placeholders(qsizetype n)
+{
+    return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", "));
+}
+
+SqlText InModes(const QStringList &modes)
+{
+    SqlText t;
+    if (modes.isEmpty())
+        return t << QStringLiteral(" WHERE 0 = 1"); // a group without modes
+    t << QStringLiteral(" WHERE mode COLLATE NOCASE IN (") << Placeholders(modes.size())
+      << QStringLiteral(")");
+    for (const QString &m : modes)
+        t.values << m;
+    return t;
+}
+
+// The query's condition for the category; nothing for a text outside the list.
+std::optional<SqlText> CategoryWhere(const QString &category, const WazModes &modes)
+{
+    const QString c = category.toLower();
+    SqlText t;
+    if (c == QLatin1String("mixed"))
+        return t << QStringLiteral(" WHERE 1 = 1");
+    if (c == QLatin1String("phone"))
+        return InModes(modes.phone);
+    if (c == QLatin1String("cw"))
+        return InModes(modes.cw);
+    if (c == QLatin1String("rtty"))
+        return InModes(modes.rtty);
+    if (c == QLatin1String("satellite"))
+        return t << QStringLiteral(" WHERE length(sat_name) > 0");
+    if (c == QLatin1String("5bzone"))
+        return t << QStringLiteral(" WHERE upper(band) IN ('80M', '40M', '20M', '15M', '10M')");
+    for (const char *band : {"160", "80", "40", "30", "20", "17", "15", "12", "10", "6", "2"})
+        if (c == QLatin1String(band) + QStringLiteral(" meters"))
+            return t.bind(QStringLiteral(" WHERE band = ? COLLATE NOCASE"),
+                          QLatin1String(band) + QLatin1Char('M'));
+    return std::nullopt;
+}
+
+} // namespace
+
+const QStringList &WazCategories()
+{
+    static const QStringList list = {
+        "Mixed",     "Phone",     "CW",        "RTTY",      "160 meters", "80 meters",
+        "40 meters", "30 meters", "20 meters", "17 meters", "15 meters",  "12 meters",
+        "10 meters", "6 meters",  "2 meters",  "Satellite", "5BZone"};
+    return list;
+}
+
+bool IsFiveBandView(const QString &category)
+{
+    return category.compare(QLatin1String("5BZone"), Qt::CaseInsensitive) == 0;
+}
+
+const QStringList &WazFiveBands()
+{
+    static const QStringList bands = {"80M", "40M", "20M", "15M", "10M"};
+    return bands;
+}
+
+int WazZoneOf(const QVariant &cqzone)
+{
+    const QString text = cqzone.toString().trimmed();
+    if (text.isEmpty() || text.size() > 2)
+        return 0;
+    const int zone = RoundHalfEven(LeadingNumber(text));
+    return zone >= 1 && zone <= Zones ? zone : 0;
+}
+
+std::optional<WazCounts> CountWazZones(const QString &logbookPath, const QString &category,
+                                       const WazModes &modes, const LogScope &scope, QString *error)
+{
+    const bool fiveBand = IsFiveBandView(category);
+    const int columns = fiveBand ? int(WazFiveBands().size()) : 1;
+    WazCounts counts;
+    counts.worked.fill(0, columns);
+    counts.pending.fill(0, columns);
+    counts.confirmed.fill(0, columns);
+    const std::optional<SqlText> where = CategoryWhere(category, modes);
+    if (!where)
+        return counts;
+    DbConnection c(logbookPath);
+    if (!c.isOpen()) {
+        if (error)
+            *error = c.errorText();
+        return std::nullopt;
+    }
+    // Zones per kind (1 worked, 2 pending, 3 confirmed) and column.
+    QVector<QVector<QSet<int>>> zones(3, QVector<QSet<int>>(columns));
+    for (int kind = 1; kind <= 3; ++kind) {
+        SqlText t;
+        t << QStringLiteral("SELECT DISTINCT cqzone")
+          << (fiveBand ? QStringLiteral(", band ") : QStringLiteral(" "))
+          << QStringLiteral("FROM MainLog") << *where
+          << QStringLiteral(" AND length(cqzone) < 3 AND length(cqzone) > 0");
+        if (kind == 2)
+            // A received flag never set counts as not received.
+            t << QStringLiteral(" AND (qsl_received IS NULL OR length(trim(qsl_received)) = 0 OR "
+                                "upper(qsl_received) = 'N') AND qsl_sent = 'Y' COLLATE NOCASE");
+        else if (kind == 3)
+            t << QStringLiteral(" AND upper(qsl_received) = 'Y'");
+        t << ContactLogCondition(scope, QStringLiteral("log_name"));
+        QSqlQuery q(c.db());
+        if (!t.prepare(q) || !q.exec()) {
+            if (error)
+                *error = q.lastError().text();
+            return std::nullopt;
+        }
+        while (q.next()) {
+            const int zone = WazZoneOf(q.value(0));
+            if (zone == 0)
+                continue;
+            int column = 0;
+            if (fiveBand) {
+                column = int(WazFiveBands().indexOf(q.value(1).toString().trimmed().toUpper()));
+                if (column < 0)
+                    continue;
+            }
+            zones[kind - 1][column].insert(zone);
+        }
+    }
+    for (int col = 0; col < columns; ++col) {
+        counts.worked[col] = int(zones[0][col].size());
+        counts.confirmed[col] = int(zones[2][col].size());
+        counts.pending[col] = int((zones[1][col] - zones[2][col]).size());
+    }
+    return counts;
+}
+
+} // namespace velorin::awards

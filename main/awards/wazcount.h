@@ -1,0 +1,47 @@
+#pragma once
+
+#include "main/awards/awardsql.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+namespace velorin::awards {
+
+// The WAZ summary's categories: "Mixed", "Phone", "CW", "RTTY", the bands
+// "160 meters" ... "2 meters", "Satellite" and "5BZone" (the five-band view).
+const QStringList &WazCategories();
+// "5BZone" in any case.
+bool IsFiveBandView(const QString &category);
+// The five bands of the five-band view: "80M", "40M", "20M", "15M", "10M".
+const QStringList &WazFiveBands();
+
+// The zone a cqzone text names: one or two characters (blanks trimmed)
+// whose leading number, rounded, is 1 to 40; 0 for any other text.
+int WazZoneOf(const QVariant &cqzone);
+
+// The counts of each column (five in the five-band view, one otherwise).
+struct WazCounts
+{
+    QVector<int> worked;
+    QVector<int> pending; // a card sent, none received, and not confirmed in the column
+    QVector<int> confirmed;
+};
+
+// What the mode groups of "Phone", "CW" and "RTTY" hold.
+struct WazModes
+{
+    QStringList phone;
+    QStringList cw;
+    QStringList rtty;
+};
+
+// Counts the zones of the category in the scope's logs. A category outside
+// the list counts nothing and asks nothing. Nothing when the logbook cannot
+// be read.
+std::optional<WazCounts> CountWazZones(const QString &logbookPath, const QString &category,
+                                       const WazModes &modes, const LogScope &scope,
+                                       QString *error);
+
+} // namespace velorin::awards

@@ -1,0 +1,52 @@
+#include "main/core/spotretest.h"
+
+#include "main/core/globals.h"
+#include "main/core/tracelog.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace velorin {
+
+void ResetSpotTested(Globals &g, const QString &spotListPath, const QString &call)
+{
+    static QAtomicInt counter;
+    const QString name =
+        QStringLiteral("velorin-spot-retest-%1").arg(counter.fetchAndAddRelaxed(1));
+    if (!spotListPath.isEmpty() && QFileInfo::exists(spotListPath)) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(spotListPath);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+            if (db.open()) {
+                QSqlQuery q(db);
+                q.prepare(QStringLiteral("UPDATE spots SET tested = 0 WHERE dx = ?"));
+                q.addBindValue(call);
+                if (!q.exec())
+                    DebugTrace(QStringLiteral("ResetSpotTested: ") + q.lastError().text());
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    g.SpotRetestRequest[0] = true;
+    g.SpotRetestRequest[1] = true;
+}
+
+bool TakeSpotRetestRequest(Globals &g)
+{
+    if (!g.SpotRetestRequest[0] || !g.SpotRetestRequest[1])
+        return false;
+    g.SpotRetestRequest[0] = false;
+    return true;
+}
+
+void FinishSpotRetest(Globals &g)
+{
+    g.SpotRetestRequest[1] = false;
+}
+
+} // namespace velorin

@@ -1,0 +1,168 @@
+#include "main/designers/common/designerbar.h"
+
+#include "main/designers/common/toolicons.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolBar>
+#include <QWidgetAction>
+
+namespace velorin::designers {
+
+DesignerBar::DesignerBar(QWidget *window) : QObject(window), m_window(window)
+{
+    setObjectName(QStringLiteral("ActiveBar1"));
+}
+
+QAction *DesignerBar::makeTool(const ToolSpec &spec, QWidget *parent)
+{
+    QAction *a = nullptr;
+    if (spec.id == QLatin1String("miFont") || spec.id == QLatin1String("miFontSize")) {
+        auto *box = new QComboBox(parent);
+        box->setObjectName(spec.id + QStringLiteral("Box"));
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setMinimumContentsLength(spec.id == QLatin1String("miFont") ? 14 : 4);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        const QString id = spec.id;
+        connect(box, &QComboBox::activated, this, [this, id] { emit ComboChange(id); });
+        connect(box->lineEdit(), &QLineEdit::returnPressed, this,
+                [this, id] { emit ComboChange(id); });
+        auto *wa = new QWidgetAction(parent);
+        wa->setDefaultWidget(box);
+        m_combos.insert(spec.id, box);
+        a = wa;
+    } else {
+        a = new QAction(parent);
+        a->setCheckable(true);
+        a->setIcon(ToolIcon(spec.id));
+    }
+    a->setObjectName(spec.id);
+    a->setText(spec.caption);
+    a->setToolTip(spec.tip.isEmpty() ? QString(spec.caption).remove(QLatin1Char('&')) : spec.tip);
+    a->setStatusTip(spec.description);
+    const QString id = spec.id;
+    connect(a, &QAction::triggered, this, [this, a, id] {
+        // The bar's own toggle is undone: the command decides the mark.
+        if (a->isCheckable())
+            a->setChecked(!a->isChecked());
+        emit ToolClick(id);
+    });
+    m_tools.insert(spec.id, a);
+    return a;
+}
+
+QToolBar *DesignerBar::addBand(const QString &name, const QString &caption,
+                               const QList<ToolSpec> &tools, QWidget *parent)
+{
+    auto *bar = new QToolBar(caption, parent);
+    bar->setObjectName(name);
+    bar->setIconSize(QSize(16, 16));
+    bar->setMovable(false);
+    bar->installEventFilter(this);
+    for (const ToolSpec &t : tools) {
+        QAction *a = makeTool(t, bar);
+        bar->addAction(a);
+        if (QWidget *button = bar->widgetForAction(a)) {
+            button->setObjectName(t.id + QStringLiteral("Button"));
+            button->installEventFilter(this);
+        }
+    }
+    m_bands.insert(name, bar);
+    m_visible.insert(name, true);
+    return bar;
+}
+
+QMenu *DesignerBar::addPopupBand(const QString &name, const QString &caption,
+                                 const QList<ToolSpec> &tools)
+{
+    auto *menu = new QMenu(caption, m_window);
+    menu->setObjectName(name);
+    for (const ToolSpec &t : tools) {
+        QAction *a = makeTool(t, menu);
+        a->setCheckable(false);
+        a->setIcon(QIcon());
+        menu->addAction(a);
+    }
+    m_popups.insert(name, menu);
+    return menu;
+}
+
+void DesignerBar::addTools(const QList<ToolSpec> &tools)
+{
+    for (const ToolSpec &t : tools)
+        makeTool(t, m_window);
+}
+
+void DesignerBar::setChecked(const QString &id, bool on)
+{
+    if (QAction *a = tool(id))
+        a->setChecked(on);
+}
+
+bool DesignerBar::isChecked(const QString &id) const
+{
+    const QAction *a = tool(id);
+    return a && a->isChecked();
+}
+
+void DesignerBar::setEnabled(const QString &id, bool on)
+{
+    if (QAction *a = tool(id))
+        a->setEnabled(on);
+}
+
+bool DesignerBar::isEnabled(const QString &id) const
+{
+    const QAction *a = tool(id);
+    return a && a->isEnabled();
+}
+
+void DesignerBar::setBandVisible(const QString &name, bool visible)
+{
+    if (!m_bands.contains(name))
+        return;
+    m_visible.insert(name, visible);
+}
+
+bool DesignerBar::isBandVisible(const QString &name) const
+{
+    return m_visible.value(name, false);
+}
+
+void DesignerBar::RecalcLayout()
+{
+    for (auto it = m_bands.cbegin(); it != m_bands.cend(); ++it) {
+        const bool visible = m_visible.value(it.key());
+        if (it.value()->isVisibleTo(it.value()->parentWidget()) != visible)
+            it.value()->setVisible(visible);
+        if (visible)
+            it.value()->raise();
+    }
+}
+
+void DesignerBar::setToolTipsShown(bool shown)
+{
+    m_tips = shown;
+}
+
+void DesignerBar::popupAt(const QString &name, const QPoint &globalPosition)
+{
+    QMenu *menu = popup(name);
+    if (!menu)
+        return;
+    emit BandOpen(name);
+    menu->popup(globalPosition);
+}
+
+bool DesignerBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && !m_tips)
+        return true;
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace velorin::designers

@@ -1,0 +1,102 @@
+#include "main/designers/common/designerformat.h"
+
+#include <QTime>
+#include <cmath>
+
+namespace velorin::designers {
+
+QString NumberText(double value)
+{
+    if (!std::isfinite(value))
+        value = 0;
+    QString text = QString::number(value, 'g', 15);
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    if (text.startsWith(QLatin1String("0.")))
+        text.remove(0, 1);
+    else if (text.startsWith(QLatin1String("-0.")))
+        text.remove(1, 1);
+    return value >= 0 ? QLatin1Char(' ') + text : text;
+}
+
+double LeadingNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    qsizetype end = 0;
+    if (end < t.size() && (t[end] == QLatin1Char('-') || t[end] == QLatin1Char('+')))
+        ++end;
+    bool point = false;
+    while (end < t.size() && (t[end].isDigit() || (t[end] == QLatin1Char('.') && !point))) {
+        point = point || t[end] == QLatin1Char('.');
+        ++end;
+    }
+    bool ok = false;
+    const double v = t.left(end).toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0.0;
+}
+
+long long RoundEven(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    return std::llrint(value); // the default rounding mode sends halves to even
+}
+
+bool FitsShortValue(double value)
+{
+    if (!std::isfinite(value))
+        return false;
+    const long long n = RoundEven(value);
+    return n >= -32768 && n <= 32767;
+}
+
+QString TimedName(const QString &prefix, const QTime &now)
+{
+    return prefix + QString::number(now.msecsSinceStartOfDay() / 1000);
+}
+
+QString UniqueName(const QString &base, const std::function<bool(const QString &)> &taken)
+{
+    if (!taken || !taken(base))
+        return base;
+    for (int n = 2;; ++n) {
+        const QString candidate = base + QLatin1Char('_') + QString::number(n);
+        if (!taken(candidate))
+            return candidate;
+    }
+}
+
+QString RgbText(int red, int green, int blue)
+{
+    return QStringLiteral("RGB(%1,%2,%3)").arg(red).arg(green).arg(blue);
+}
+
+QString RgbNumberText(int red, int green, int blue)
+{
+    return QStringLiteral("RGB(") + NumberText(red) + QLatin1Char(',') + NumberText(green) +
+           QLatin1Char(',') + NumberText(blue) + QLatin1Char(')');
+}
+
+std::optional<QString> WithFirstColour(const QString &attributes, int red, int green, int blue)
+{
+    const qsizetype open = attributes.indexOf(QLatin1Char('('));
+    const qsizetype close = attributes.indexOf(QLatin1Char(')'));
+    if (open < 0 || close < open)
+        return std::nullopt;
+    return attributes.left(open + 1) + QStringLiteral("%1,%2,%3").arg(red).arg(green).arg(blue) +
+           attributes.mid(close);
+}
+
+QString PositionReadout(const QString &axis, int pointer, double controlTwips, double twipsPerPixel,
+                        double inches)
+{
+    const double pixels = twipsPerPixel > 0 ? controlTwips / twipsPerPixel : 0;
+    const float percent = pixels > 0 ? float(pointer / pixels * 100) : 0.0f;
+    double hundredths = std::floor(inches * double(percent));
+    const double limit = std::floor(inches * 100 + 0.5);
+    hundredths = std::clamp(hundredths, 0.0, limit);
+    return axis + QStringLiteral(" = ") + NumberText(hundredths / 100).left(5) +
+           QStringLiteral("''");
+}
+
+} // namespace velorin::designers

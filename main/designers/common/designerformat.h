@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QTime;
+
+namespace velorin::designers {
+
+// The designers write numbers into attribute strings and read-outs in two
+// forms: plain decimals, and this one, which puts a blank before a number
+// that is not negative and no zero before the decimal point (" 24",
+// " .25", "-1.5", " 288.1").
+QString NumberText(double value);
+
+// The number a text begins with (blanks skipped), 0 when it begins with none.
+double LeadingNumber(const QString &text);
+
+// The nearest whole number, a half going to the even neighbour.
+long long RoundEven(double value);
+
+// Whether a value fits a 16-bit signed whole number.
+bool FitsShortValue(double value);
+
+// prefix + the whole seconds since midnight ("s43210" at 12:00:10).
+QString TimedName(const QString &prefix, const QTime &now);
+
+// `base`, or base + "_2", "_3" ... when `taken` says a name is in use:
+// objects made within one second keep names of their own.
+QString UniqueName(const QString &base, const std::function<bool(const QString &)> &taken);
+
+// "RGB(r,g,b)" and "RGB( r, g, b)" (each number in the blank-led form).
+QString RgbText(int red, int green, int blue);
+QString RgbNumberText(int red, int green, int blue);
+
+// The attribute string with its first bracketed colour replaced by r,g,b
+// (everything up to its first "(", "r,g,b", everything from its first ")"
+// on); nothing when there is no "(" with a ")" after it.
+std::optional<QString> WithFirstColour(const QString &attributes, int red, int green, int blue);
+
+// The pointer read-out "X = " + the position in inches + "''": `pointer`
+// pixels into a control `controlTwips` wide, on a card `inches` long; the
+// value stays within 0 and the card's size.
+QString PositionReadout(const QString &axis, int pointer, double controlTwips, double twipsPerPixel,
+                        double inches);
+
+} // namespace velorin::designers

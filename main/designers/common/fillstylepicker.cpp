@@ -1,0 +1,110 @@
+#include "main/designers/common/fillstylepicker.h"
+
+#include "main/canvas/objectpainter.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace velorin::designers {
+
+namespace {
+
+constexpr int CellLeft = 480, CellWidth = 478, BandTop = 90, BandBottom = 510; // twips
+constexpr int Cells = 8;
+
+// One hatch sample: red lines of the style on white.
+class HatchSample : public QWidget
+{
+public:
+    HatchSample(int style, QWidget *parent) : QWidget(parent), m_style(style) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        painter.fillRect(rect(), QBrush(Qt::red, canvas::BrushStyleForFill(
+                                                     m_style, canvas::FillNumbering::Designer)));
+        painter.setPen(Qt::black);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+private:
+    int m_style;
+};
+
+} // namespace
+
+std::optional<int> FillStyleCellAt(double x, double y)
+{
+    if (!(y > BandTop && y < BandBottom))
+        return std::nullopt;
+    for (int i = 0; i < Cells; ++i)
+        if (x > CellLeft + CellWidth * i && x < CellLeft + CellWidth * (i + 1))
+            return i;
+    return std::nullopt;
+}
+
+FillStylePicker::FillStylePicker(double twipsPerPixel, QWidget *parent)
+    : QWidget(parent), m_tpp(twipsPerPixel)
+{
+    setObjectName(QStringLiteral("Picture5"));
+    setFixedSize(290, 39);
+    setMouseTracking(true);
+    setCursor(Qt::ArrowCursor);
+    Picture6 = new QWidget(this);
+    Picture6->setObjectName(QStringLiteral("Picture6"));
+    Picture6->setGeometry(4, 7, 24, 24);
+    Picture6->setAutoFillBackground(true);
+    Picture6->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (int i = 0; i < 6; ++i) {
+        auto *sample = new HatchSample(i + 2, this);
+        sample->setObjectName(QStringLiteral("Picture%1").arg(i + 7));
+        sample->setGeometry(7, 10, 18, 18);
+        sample->setAttribute(Qt::WA_TransparentForMouseEvents);
+        sample->hide();
+        hatchSamples[size_t(i)] = sample;
+    }
+}
+
+void FillStylePicker::showSample(const QString &fillStyle)
+{
+    for (QWidget *w : hatchSamples)
+        w->hide();
+    QPalette p = Picture6->palette();
+    if (fillStyle == QLatin1String("0"))
+        p.setColor(QPalette::Window, palette().color(QPalette::Button));
+    else if (fillStyle == QLatin1String("1"))
+        p.setColor(QPalette::Window, Qt::red);
+    Picture6->setPalette(p);
+    bool ok = false;
+    const int style = fillStyle.toInt(&ok);
+    if (ok && style >= 2 && style <= 7)
+        hatchSamples[size_t(style - 2)]->show();
+    Picture6->update();
+}
+
+void FillStylePicker::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Button));
+    painter.setPen(Qt::black);
+    painter.drawRect(QRect(2, 5, 28, 28));
+    const auto px = [this](double twips) { return int(twips / m_tpp + 0.5); };
+    for (int i = 0; i < Cells; ++i) {
+        const QRect cell(QPoint(px(CellLeft + CellWidth * i) + 1, px(BandTop) + 1),
+                         QPoint(px(CellLeft + CellWidth * (i + 1)) - 1, px(BandBottom) - 1));
+        painter.fillRect(cell, i == 0 ? palette().color(QPalette::Mid) : QColor(Qt::white));
+        if (i > 0)
+            painter.fillRect(cell, QBrush(Qt::red, canvas::BrushStyleForFill(
+                                                       i, canvas::FillNumbering::Designer)));
+        painter.drawRect(cell);
+    }
+}
+
+void FillStylePicker::mousePressEvent(QMouseEvent *event)
+{
+    emit Press(event->position().x() * m_tpp, event->position().y() * m_tpp);
+}
+
+} // namespace velorin::designers

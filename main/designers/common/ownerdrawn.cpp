@@ -1,0 +1,113 @@
+#include "main/designers/common/ownerdrawn.h"
+
+#include "main/canvas/canvasattributes.h"
+#include "main/canvas/pic.h"
+#include "main/designers/common/designerformat.h"
+
+namespace velorin::designers {
+
+namespace {
+
+QString Points(std::initializer_list<int> numbers)
+{
+    QString text;
+    for (int n : numbers)
+        text += NumberText(n);
+    return text;
+}
+
+// Loads a picture file into the bitmap of the object's name at its size.
+void LoadPictureBitmap(canvas::Pic &pic, const QString &name, const QString &path, int width,
+                       int height)
+{
+    if (pic.LoadBitmap(path, name))
+        pic.ResizeBitmap(name, width, height);
+}
+
+} // namespace
+
+void DrawDesignerObject(canvas::Pic &pic, CanvasRole role, const QString &name, int kind, int left,
+                        int top, int width, int height, const QString &text,
+                        const QString &attributes, const OwnerDrawnBoxes &boxes)
+{
+    const bool design = role == CanvasRole::Design;
+    if (kind == 1) {
+        if (!design || !pic.BitmapExists(name))
+            LoadPictureBitmap(pic, name, text, width, height);
+        return;
+    }
+    if (kind != 7)
+        return;
+    const QString prefix = name.left(3).toLower();
+    if (prefix == QLatin1String("bmp")) {
+        if (design && !pic.BitmapExists(name)) {
+            if (!canvas::Pic::FileExists(text))
+                return;
+            LoadPictureBitmap(pic, name, text, width, height);
+        }
+        pic.DrawBitmap(name, left, top);
+    } else if (prefix == QLatin1String("map")) {
+        if (!pic.BitmapExists(name)) {
+            if (!canvas::Pic::FileExists(text))
+                return;
+            pic.LoadBitmap(text, name);
+        }
+        if (boxes.mapShown)
+            boxes.mapShown(width, height);
+        pic.DrawBitmap(name, left, top);
+    } else if (prefix == QLatin1String("lin")) {
+        pic.setPenWidth(int(canvas::AttributeValue(attributes, QStringLiteral("PenWidth"))));
+        pic.setForeColor(canvas::ColourNumber(
+            canvas::AttributeColour(attributes, QStringLiteral("ForeColor"), Qt::black)));
+        if (name.mid(3, 1) == QLatin1String("p"))
+            pic.Polyline(Points({left + width, top, left, top + height}));
+        else
+            pic.Polyline(Points({left, top, left + width, top + height}));
+    } else if (prefix == QLatin1String("rep")) {
+        if (boxes.report)
+            boxes.report(pic, left, top, width, height, text);
+    } else if (prefix == QLatin1String("arr")) {
+        if (boxes.arrl)
+            boxes.arrl(pic, left, top, width, height);
+    } else if (prefix == QLatin1String("mis") && design) {
+        // A black frame with a red diagonal and the missing file's path.
+        pic.setForeColor(0);
+        pic.setPenWidth(1);
+        pic.setFillStyle(0);
+        pic.Polygon(Points({left, top, left + width, top, left + width, top + height, left,
+                            top + height, left, top}));
+        pic.setForeColor(255);
+        pic.Polyline(Points({left, top, left + width, top + height}));
+        pic.setFontSize(10);
+        pic.setForeColor(0);
+        pic.setFontName(QStringLiteral("1"));
+        pic.DrawText(left + 10, top + height - 20, text);
+    }
+}
+
+void RepaintDesignerCanvas(canvas::Pic &pic, CanvasRole role)
+{
+    if (role == CanvasRole::Design)
+        pic.CopyBitmap(QStringLiteral("bitmap1"), QString());
+    pic.PaintBegin();
+    pic.PaintObjects();
+    pic.PaintEnd();
+    if (role == CanvasRole::Design)
+        pic.ShowBitmap(QString(), 1);
+}
+
+void RefreshPictureObject(canvas::Pic &pic, const QString &name)
+{
+    const QString lower = name.toLower();
+    if (lower == QLatin1String("arrl") || lower == QLatin1String("report") ||
+        lower.startsWith(QLatin1String("lin")))
+        return;
+    const int i = pic.ObjectIndex(name);
+    if (i < 1)
+        return;
+    pic.LoadBitmap(pic.ObjectText(i), name);
+    pic.ResizeBitmap(name, pic.ObjectWidth(i), pic.ObjectHeight(i));
+    pic.setChanged(true);
+}
+
+} // namespace velorin::designers

@@ -1,0 +1,120 @@
+#include "main/designers/common/printcopy.h"
+
+#include "main/canvas/canvasattributes.h"
+#include "main/canvas/pic.h"
+#include "main/designers/common/designerformat.h"
+#include "main/designers/common/hatchlines.h"
+
+#include <QDir>
+
+namespace velorin::designers {
+
+namespace {
+
+// A number text enlarged: its leading number (0 when none) times the factor.
+QString Enlarged(const QString &text, int factor)
+{
+    return NumberText(LeadingNumber(text) * factor);
+}
+
+QString BareFileName(const QString &path)
+{
+    const qsizetype cut =
+        std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    return path.mid(cut + 1);
+}
+
+int Short(double v)
+{
+    return int(RoundEven(v));
+}
+
+} // namespace
+
+QStringList CardContactFields()
+{
+    return {"msg", "rig", "pwr", "ant", "amp", "rigpwr", "mgr"};
+}
+
+void CaptureObjectAttributes(const canvas::Pic &design, canvas::Pic &print,
+                             const PrintCopyOptions &o)
+{
+    print.SetFontName(o.callFont);
+    const int f = o.factor;
+    const int count = design.ObjectCount();
+    for (int i = 1; i <= count; ++i) {
+        const QString name = design.ObjectName(i);
+        const int kind = design.ObjectKind(i);
+        QString text = design.ObjectText(i);
+        const auto attr = [&](const char *key) {
+            return design.GetObjectAttribString(name, QLatin1String(key));
+        };
+        const QString fore = attr("ForeColor"), font = attr("FontName"),
+                      italic = attr("FontItalic"), underline = attr("FontUnderline"),
+                      strikeout = attr("FontStrikeout"), bold = attr("FontBold"),
+                      fillStyle = attr("FillStyle"), fillColour = attr("FillColor");
+        // Solid fills stay solid; hatches become lines below.
+        const QString copyFill = fillStyle == QLatin1String("1") ? fillStyle : QStringLiteral("0");
+        const double left = double(design.ObjectLeft(i)) * f;
+        const double top = double(design.ObjectTop(i)) * f;
+        double width = double(design.ObjectWidth(i)) * f;
+        const double height = double(design.ObjectHeight(i)) * f;
+        const QString fontSize = Enlarged(attr("FontSize"), f);
+        const QString penWidth = Enlarged(attr("PenWidth"), f);
+
+        QString attributes;
+        if (kind == 2)
+            attributes = QStringLiteral("FontName=") + font + QStringLiteral(";FontSize=") +
+                         fontSize + QStringLiteral(";ForeColor=") + fore +
+                         QStringLiteral(";FontBold=") + bold + QStringLiteral(";FontItalic=") +
+                         italic + QStringLiteral(";FontStrikeout=") + strikeout +
+                         QStringLiteral(";FontUnderline=") + underline;
+        else if (kind == 3)
+            attributes =
+                QStringLiteral("PenWidth=") + penWidth + QStringLiteral(";ForeColor=") + fore;
+        else if (kind >= 4 && kind <= 7)
+            attributes = QStringLiteral("PenWidth=") + penWidth + QStringLiteral(";ForeColor=") +
+                         fore + QStringLiteral(";FillStyle=") + copyFill +
+                         QStringLiteral(";FillColor=") + fillColour;
+
+        const bool fits = FitsShortValue(width) && FitsShortValue(height);
+        const auto prepareBitmap = [&] {
+            if (fits && print.LoadBitmap(text, name))
+                print.ResizeBitmap(name, Short(width), Short(height));
+        };
+        if (kind == 1) {
+            prepareBitmap();
+        } else if (kind == 7 && name.startsWith(QLatin1String("bmp"))) {
+            if (!canvas::Pic::FileExists(text)) {
+                const QString moved = QDir(o.pictureFolder).filePath(BareFileName(text));
+                text = canvas::Pic::FileExists(moved) ? moved : QString();
+            }
+            if (!text.isEmpty())
+                prepareBitmap();
+        } else if (kind == 7 && name.startsWith(QLatin1String("map"), Qt::CaseInsensitive)) {
+            prepareBitmap();
+        }
+
+        if (width > 32000)
+            width = 32000;
+        if (!o.leftOut.contains(name.toLower()) && FitsShortValue(left) && FitsShortValue(top) &&
+            FitsShortValue(width) && FitsShortValue(height))
+            print.AddObject(name, kind, Short(left), Short(top), Short(width), Short(height), text,
+                            attributes);
+
+        if (kind >= 4 && kind <= 7) {
+            print.setPenWidth(f);
+            if (const auto colour = canvas::ParseColourText(fillColour))
+                print.setForeColor(canvas::ColourNumber(*colour));
+            if (!FitsShortValue(left) || !FitsShortValue(top) || !FitsShortValue(width) ||
+                !FitsShortValue(height))
+                continue;
+            const QString lineAttributes = QStringLiteral("PenWidth=1;ForeColor=") + fillColour;
+            for (const HatchLine &l :
+                 HatchLines(Short(left), Short(top), Short(width), Short(height), kind, fillStyle))
+                print.AddObject(l.name, 3, l.x1, l.y1, l.dx, l.dy, QString(), lineAttributes);
+        }
+    }
+}
+
+} // namespace velorin::designers

@@ -1,0 +1,49 @@
+#include "main/designers/common/textfit.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+
+namespace velorin::designers {
+
+double TextWidthTwips(const QString &text, const QString &face, double points, bool bold,
+                      double dpi)
+{
+    if (dpi <= 0 || points <= 0)
+        return 0;
+    // A device of the screen's resolution makes the measure the same on
+    // every machine that reports that resolution.
+    QImage device(1, 1, QImage::Format_RGB32);
+    const int dotsPerMeter = int(dpi / 0.0254 + 0.5);
+    device.setDotsPerMeterX(dotsPerMeter);
+    device.setDotsPerMeterY(dotsPerMeter);
+    QFont font(face);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::PreferOutline);
+    const double pixels = QFontMetricsF(font, &device).horizontalAdvance(text);
+    return pixels * 1440.0 / dpi;
+}
+
+int FitSizeTenths(double limit, const std::function<double(double points)> &widthTwips)
+{
+    constexpr int First = 100, Last = 2880;
+    const auto reaches = [&](int s) { return 10 * widthTwips(s / 10.0) >= limit; };
+    if (reaches(First))
+        return First;
+    if (!reaches(Last))
+        return Last + 1;
+    // Widths grow with the size: the first size that reaches is found by halving.
+    int low = First, high = Last; // low misses, high reaches
+    while (high - low > 1) {
+        const int mid = (low + high) / 2;
+        if (reaches(mid))
+            high = mid;
+        else
+            low = mid;
+    }
+    return high;
+}
+
+} // namespace velorin::designers

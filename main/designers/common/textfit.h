@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace velorin::designers {
+
+// The window's own measuring font: the width of a text in twips at a point
+// size, on a screen of `dpi` dots per inch. Unhinted, so that widths grow
+// with the size.
+double TextWidthTwips(const QString &text, const QString &face, double points, bool bold,
+                      double dpi);
+
+// The text-fitting loops of the text tool and of a resized text box: the
+// first s from 100 to 2880 at which 10 x the width at s / 10 points
+// reaches `limit` (13.5 x the box width in twips); 2881 when none does.
+int FitSizeTenths(double limit, const std::function<double(double points)> &widthTwips);
+
+} // namespace velorin::designers

@@ -1,0 +1,141 @@
+#include "main/designers/qsl/qslcardprinting.h"
+
+#include "main/canvas/canvasattributes.h"
+#include "main/canvas/pic.h"
+#include "main/core/globals.h"
+#include "main/designers/common/fieldpicker.h"
+#include "main/designers/qsl/qsldesigner.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/mainlogdates.h"
+
+#include <QDateTime>
+#include <QMessageBox>
+#include <QSqlQuery>
+#include <QStatusBar>
+
+namespace velorin::designers::qsl {
+
+namespace {
+
+const QString NotYet = QStringLiteral("QSL card printing and templates are not available yet.");
+
+class PrintingStandIn final : public QslCardPrinting
+{
+public:
+    bool OpenQslScript(Form28 &w, bool &force) override
+    {
+        if (force)
+            w.notice(NotYet, QMessageBox::Information);
+        force = false;
+        return false;
+    }
+    bool SaveQslScript(Form28 &) override { return false; }
+    void SaveAsQslScript(Form28 &w) override { w.notice(NotYet, QMessageBox::Information); }
+    QString lastError() const override { return NotYet; }
+
+    // A new design in place of the one shown, after the save question.
+    void NewQSLDesign(Form28 &w) override
+    {
+        if (w.bDesignChanged &&
+            w.ask(QStringLiteral("Save QSL Design Changes?"), QMessageBox::Question,
+                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
+            w.notice(NotYet, QMessageBox::Information);
+            return;
+        }
+        w.Pic1->ClearObjects();
+        for (int i = 0; i < FieldEntryCount; ++i) {
+            if (!w.List1->isTicked(i))
+                continue;
+            w.bIgnoreItemCheck = true;
+            w.List1->setTicked(i, false);
+        }
+        w.bIgnoreItemCheck = false;
+        w.sTemplateFile.clear();
+        w.StartNewDesign();
+        w.DesignerLayout();
+        w.bDesignChanged = false;
+    }
+
+    void OpenQsoSource(Form28 &) override {}
+
+    qint32 ContactPosition(Form28 &w, qint64 id) override
+    {
+        DbConnection c(w.globals().LogbookPath);
+        if (!c.isOpen())
+            return 0;
+        QSqlQuery q(c.db());
+        q.prepare(QStringLiteral("SELECT pos FROM (SELECT id, ROW_NUMBER() OVER (ORDER BY "
+                                 "call, time_start, id) AS pos FROM MainLog) WHERE id = ?"));
+        q.addBindValue(id);
+        return q.exec() && q.next() ? q.value(0).toInt() : 0;
+    }
+
+    // Until printing serves, the card request names its contact below the card.
+    void PrintPreview(Form28 &w) override
+    {
+        const Globals &g = w.globals();
+        if (!w.bShowPreviewWindow || g.lCardRequestId == 0) {
+            w.notice(NotYet, QMessageBox::Information);
+            return;
+        }
+        DbConnection c(g.LogbookPath);
+        QString contact = g.sCardRequestCall;
+        if (c.isOpen()) {
+            QSqlQuery q(c.db());
+            q.prepare(QStringLiteral("SELECT call, time_start FROM MainLog WHERE id = ?"));
+            q.addBindValue(g.lCardRequestId);
+            if (q.exec() && q.next())
+                contact = q.value(0).toString() + QStringLiteral(", ") +
+                          ParseMainLogDateTime(q.value(1).toString())
+                              .toString(QStringLiteral("dd-MMM-yyyy hhmm"));
+        }
+        if (contact.isEmpty())
+            return;
+        w.StatusBar1->show();
+        w.StatusBar1->showMessage(QStringLiteral("Card of ") + contact +
+                                  QStringLiteral(": the print preview is not available yet."));
+    }
+    void DoPrintPreview(Form28 &w) override { w.notice(NotYet, QMessageBox::Information); }
+    void DoPrint(Form28 &w) override { w.notice(NotYet, QMessageBox::Information); }
+    void ShowPrinterDialog(Form28 &w, const QString &) override
+    {
+        w.notice(NotYet, QMessageBox::Information);
+    }
+    qint16 PreviewPaperSize(Form28 &w) override { return qint16(w.prtPaperSize); }
+    void ClosePreview(Form28 &) override {}
+    void ShowContactMenu(Form28 &, const QPoint &) override {}
+
+    // The box in its own pen and fill, without the contact rows.
+    void DrawQslReportBox(Form28 &, canvas::Pic &pic, bool, int left, int top, int width,
+                          int height, const QString &) override
+    {
+        const QString name = QStringLiteral("report");
+        const auto attribute = [&](const char *key) {
+            return pic.GetObjectAttribString(name, QLatin1String(key));
+        };
+        pic.setPenWidth(int(canvas::AttributeValue(pic.ObjectAttributes(pic.ObjectIndex(name)),
+                                                   QStringLiteral("PenWidth"))));
+        pic.setFillStyle(attribute("FillStyle").toInt());
+        if (const auto fill = canvas::ParseColourText(attribute("FillColor")))
+            pic.setFillColor(canvas::ColourNumber(*fill));
+        if (const auto fore = canvas::ParseColourText(attribute("ForeColor")))
+            pic.setForeColor(canvas::ColourNumber(*fore));
+        pic.DrawRectangle(left, top, width, height);
+    }
+
+    QString GetFlagPicture(Form28 &, const QString &) override { return QString(); }
+    QString GetMapPicture(Form28 &, const QString &) override { return QString(); }
+    void ShareTemplate(Form28 &w, const QString &, bool) override
+    {
+        w.notice(NotYet, QMessageBox::Information);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<QslCardPrinting> MakePrintingStandIn()
+{
+    return std::make_unique<PrintingStandIn>();
+}
+
+} // namespace velorin::designers::qsl

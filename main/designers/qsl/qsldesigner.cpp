@@ -1,0 +1,807 @@
+#include "main/designers/qsl/qsldesigner.h"
+
+#include "main/canvas/pic.h"
+#include "main/core/globals.h"
+#include "main/core/tracelog.h"
+#include "main/designers/common/colourpalette.h"
+#include "main/designers/common/designerbar.h"
+#include "main/designers/common/designerformat.h"
+#include "main/designers/common/fieldpicker.h"
+#include "main/designers/common/fillstylepicker.h"
+#include "main/designers/common/ownerdrawn.h"
+#include "main/designers/common/pastepicture.h"
+#include "main/designers/qsl/qslcardprinting.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QTime>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace velorin::designers::qsl {
+
+namespace {
+
+const QString Caption = QStringLiteral("QSL Card Designer");
+
+QList<ToolSpec> PaintTools()
+{
+    return {
+        {"tbQSLSelect", "Select Objects", "Select Object", "Select drawing objects"},
+        {"miGrid", "Grid", "Layout Grid", "Display grid"},
+        {"miPrintpreview", "Print Preview", "Print Preview", "Print preview current file"},
+        {"tbQSLDrag", "Drag", "Selection Area", ""},
+        {"tbZoom", "Zoom", "Zoom", ""},
+        {"tbQSLFill", "Fill", "Fill", ""},
+        {"miColorPicker", "Color Picker", "Color Picker", ""},
+        {"tbQSLPicture", "Picture", "Picture", "Insert picture at current position"},
+        {"tbQSLText", "Text", "Text", ""},
+        {"tbLine", "Line", "Line", ""},
+        {"tbQSLLineColor", "Line Color", "Line Color", ""},
+        {"tbQSLLineStyle", "Line Style", "Line Width", ""},
+        {"tbSquare", "Square", "Square", ""},
+        {"tbCircle", "Circle", "Circle", ""},
+        {"tbEllipse", "Ellipse", "Ellipse", ""},
+        {"tbQSLSolidRect", "Solid Rectangle", "Solid Rectangle", ""},
+        {"tbQSLSolidCircle", "Solid Circle", "Solid Circle", ""},
+        {"tbQSLSolidEllipse", "Solid Ellipse", "Solid Ellipse", ""},
+        {"miForward", "Bring Forward", "Bring Forward", "Bring Forward"},
+        {"miBack", "Send to &Back", "Send to back", "Send object to back"},
+        {"miFront", "Bring to &Front", "Bring to Front", "Bring to front"},
+    };
+}
+
+QList<ToolSpec> FontTools()
+{
+    return {
+        {"miFont", "&Font", "Font Name", "Change font"},
+        {"miFontSize", "Font &Size", "Font Size", "Change font size"},
+        {"miBold", "&Bold", "Bold", "Set current style to bold"},
+        {"miItalic", "&Italic", "Italic", "Set current style to italic"},
+        {"miUnderline", "&Underline", "Underline", "Set current style to underlined"},
+        {"miStrikethrough", "Strikethrough", "Strikethrough", ""},
+        {"tbQSLFontColor", "Font Color", "Font Color", ""},
+    };
+}
+
+QList<ToolSpec> PopupTools()
+{
+    return {
+        {"puOpen", "Open...", "", ""},
+        {"miEditPicture", "Edit Picture...", "", ""},
+        {"puQSLSettings", "QSL Settings...", "", ""},
+        {"puReportGrid", "Report Grid...", "", ""},
+        {"puEmailTemplate", "E-mail Template...", "", ""},
+        {"puSubmitTemplate", "Submit Template...", "", ""},
+        {"mnuInstantQSLs", "Templates on the Web...", "", ""},
+    };
+}
+
+QList<ToolSpec> LooseTools()
+{
+    return {
+        {"miPrint", "Print...", "Print", "Print current file"},
+        {"miCut", "C&ut", "Delete", "Cut current selection to clipboard"},
+        {"puFilterSettings", "Filter Settings...", "", ""},
+        {"mnuWebTemplates", "Web Templates...", "", ""},
+    };
+}
+
+// Key codes of the window's key handlers.
+int KeyCode(const QKeyEvent &e)
+{
+    switch (e.key()) {
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Delete:
+        return 46;
+    default:
+        if (e.key() >= Qt::Key_A && e.key() <= Qt::Key_Z)
+            return 'A' + (e.key() - Qt::Key_A);
+        if (e.key() >= Qt::Key_0 && e.key() <= Qt::Key_9)
+            return '0' + (e.key() - Qt::Key_0);
+        return 0;
+    }
+}
+
+int ShiftState(Qt::KeyboardModifiers m)
+{
+    return ((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) |
+           ((m & Qt::AltModifier) ? 4 : 0);
+}
+
+QRect Pixels(const QRect &twips, double tx, double ty)
+{
+    return QRect(int(std::lround(twips.left() / tx)), int(std::lround(twips.top() / ty)),
+                 int(std::lround(twips.width() / tx)), int(std::lround(twips.height() / ty)));
+}
+
+} // namespace
+
+Form28::Form28(Globals &g, QslDesignerLinks links, std::unique_ptr<QslCardPrinting> printing,
+               QWidget *parent)
+    : QWidget(parent), m_g(g), m_links(std::move(links)),
+      m_printing(printing ? std::move(printing) : MakePrintingStandIn())
+{
+    setObjectName(QStringLiteral("Form28"));
+    setWindowTitle(Caption);
+    const double dpiX = m_links.dpi > 0 ? m_links.dpi : logicalDpiX();
+    const double dpiY = m_links.dpi > 0 ? m_links.dpi : logicalDpiY();
+    m_dpi = dpiX > 0 ? dpiX : 96;
+    m_tppX = 1440.0 / m_dpi;
+    m_tppY = 1440.0 / (dpiY > 0 ? dpiY : 96);
+    buildControls();
+    Form_Load();
+    DesignerLayout();
+}
+
+Form28::~Form28()
+{
+    if (m_waitCursor)
+        QApplication::restoreOverrideCursor();
+}
+
+void Form28::setPrinting(std::unique_ptr<QslCardPrinting> printing)
+{
+    if (printing)
+        m_printing = std::move(printing);
+}
+
+// --- Controls --------------------------------------------------------------------
+
+void Form28::buildBars()
+{
+    ActiveBar1 = new DesignerBar(this);
+    PaintBand = ActiveBar1->addBand(QStringLiteral("Paint"), QStringLiteral("Paint Tools"),
+                                    PaintTools(), this);
+    FontsBand = ActiveBar1->addBand(QStringLiteral("Fonts"), QStringLiteral("Fonts"), FontTools(),
+                                    m_content);
+    FontsBand->setAutoFillBackground(true);
+    ActiveBar1->addPopupBand(QStringLiteral("RightMouse"), QStringLiteral("PopupBand1"),
+                             PopupTools());
+    ActiveBar1->addTools(LooseTools());
+    connect(ActiveBar1, &DesignerBar::ToolClick, this, &Form28::DesignerToolClick);
+    connect(ActiveBar1, &DesignerBar::ComboChange, this, &Form28::DesignerComboChange);
+    connect(ActiveBar1, &DesignerBar::BandOpen, this, &Form28::DesignerPopupOpen);
+}
+
+void Form28::buildControls()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    m_content = new QWidget(this);
+    m_content->setObjectName(QStringLiteral("content"));
+    buildBars();
+    outer->addWidget(PaintBand);
+    outer->addWidget(m_content);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->hide();
+    outer->addWidget(StatusBar1);
+
+    Picture4 = new QFrame(m_content);
+    Picture4->setObjectName(QStringLiteral("Picture4"));
+    auto *fieldsLabel = new QLabel(QStringLiteral("Card fields"), Picture4);
+    fieldsLabel->move(2, 0);
+    List1 = new FieldPicker(QslFieldCaptions(), m_content);
+    List1->viewport()->installEventFilter(this);
+    List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    Picture3 = new QFrame(m_content);
+    Picture3->setObjectName(QStringLiteral("Picture3"));
+    Picture3->setMouseTracking(true);
+    Picture3->installEventFilter(this);
+    Shape1 = new QFrame(Picture3);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setAutoFillBackground(true);
+    QPalette shadow = Shape1->palette();
+    shadow.setColor(QPalette::Window, QColor(128, 128, 128));
+    Shape1->setPalette(shadow);
+    Pic1 = new canvas::Pic(Picture3);
+    Pic1->setObjectName(QStringLiteral("Pic1"));
+    Pic1->setFrameShape(QFrame::NoFrame);
+    Pic1->setFillNumbering(canvas::FillNumbering::Designer);
+    Pic1->raise();
+    Pic2 = new canvas::Pic(m_content);
+    Pic2->setObjectName(QStringLiteral("Pic2"));
+    Pic2->setFillNumbering(canvas::FillNumbering::Designer);
+    Pic2->hide();
+
+    Picture1 = new ColourPalette(m_tppX, m_content);
+    Picture1->installEventFilter(this);
+    Picture5 = new FillStylePicker(m_tppX, m_content);
+    Picture5->installEventFilter(this);
+    Label3 = new QLabel(QStringLiteral("Fill Pattern"), m_content);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label1 = new QLabel(QStringLiteral("X = "), m_content);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setMinimumWidth(Label1->fontMetrics().horizontalAdvance(QStringLiteral("X =  5.50''")) +
+                            4);
+    Label2 = new QLabel(QStringLiteral("Y = "), m_content);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setMinimumWidth(Label1->minimumWidth());
+    Combo1 = new QComboBox(m_content);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->hide();
+    FontsBand->raise();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(200);
+    connect(Timer1, &QTimer::timeout, this, &Form28::Timer1_Timer);
+
+    connect(Pic1, &canvas::Pic::MouseAction, this, &Form28::CanvasMouseAction);
+    connect(Pic1, &canvas::Pic::Repaint, this,
+            [this] { RepaintDesignerCanvas(*Pic1, CanvasRole::Design); });
+    connect(Pic1, &canvas::Pic::DrawObject, this, &Form28::Pic1_DrawObject);
+    connect(
+        Pic1, &canvas::Pic::ObjectChanged, this,
+        [this](const QString &name, int left, int top) { Pic1_ObjectChanged(name, left, top); });
+    connect(Pic2, &canvas::Pic::Repaint, this,
+            [this] { RepaintDesignerCanvas(*Pic2, CanvasRole::Print); });
+    connect(Pic2, &canvas::Pic::DrawObject, this, &Form28::Pic2_DrawObject);
+    connect(List1, &FieldPicker::ItemCheck, this, &Form28::List1_ItemCheck);
+    connect(List1, &FieldPicker::Click, this, &Form28::List1_Click);
+    connect(Picture1, &ColourPalette::Press, this, &Form28::Picture1_MouseDown);
+    connect(Picture5, &FillStylePicker::Press, this, &Form28::Picture5_MouseDown);
+
+    // The window sees every key before its controls.
+    qApp->installEventFilter(this);
+}
+
+// --- Opening ---------------------------------------------------------------------------
+
+void Form28::Form_Load()
+{
+    m_g.Report.useSelection = false;
+    bTrimGuidesOff = false;
+    if (m_links.printerInstalled && !m_links.printerInstalled()) {
+        notice(QStringLiteral("Printer not found."), QMessageBox::Warning);
+        bNoPrinter = true;
+        // The reopening of last run's windows goes on without this one.
+        m_g.WindowLoadPending = false;
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_waitCursor = true;
+    vCardHeight = 5.5;
+    vCardWidth = 3.5;
+    bAwaitingActivate = true;
+    iSavedPaperSize = qint16(prtPaperSize);
+    Timer1->start();
+    iReportGrid = m_g.ReportGridFormat;
+    lStartRecord = 0;
+    if (m_links.restoreMaximizedWindows)
+        m_links.restoreMaximizedWindows();
+    lBackgroundColour = 16777215;
+    bDesignChanged = false;
+    const bool tips = m_g.DisplayToolTips;
+    Pic1->setToolTip(tips ? QStringLiteral("QSL design canvas") : QString());
+    List1->setToolTip(tips ? QStringLiteral("List of QSL fields") : QString());
+    Picture1->setToolTip(tips ? QStringLiteral("Color Palette") : QString());
+    ActiveBar1->setToolTipsShown(tips);
+    iFactor = 4;
+    ActiveBar1->setBandVisible(QStringLiteral("Fonts"), false);
+    ActiveBar1->RecalcLayout();
+    placeholders = FieldSources{};
+    bSelectionMade = false;
+    sQsoOrder = QStringLiteral(" ORDER BY Call, time_start ASC");
+    iColorR = iColorG = iColorB = 0;
+    iFitFontSize = 144;
+    lReportColumns = {0, 1080, 2304, 3024, 3744, 4464, 5184};
+    Pic1->setEditObjects(false);
+    Pic1->setBackColor(16777215);
+    Pic1->setFontName(QStringLiteral("15"));
+    sCurrentFont = QStringLiteral("Arial");
+    Pic1->SetFontName(sCurrentFont);
+
+    bool loaded = false;
+    if (!m_g.QSLDefaultScript.isEmpty()) {
+        sQSLScript = m_g.QSLDefaultScript;
+        bool force = false;
+        loaded = m_printing->OpenQslScript(*this, force);
+    }
+    if (!loaded)
+        StartNewDesign();
+
+    if (QComboBox *sizes = ActiveBar1->combo(QStringLiteral("miFontSize"))) {
+        sizes->clear();
+        for (int s = 6; s <= 28; ++s)
+            sizes->addItem(QLatin1Char(' ') + QString::number(s));
+        for (int s = 32; s <= 144; s += 4)
+            sizes->addItem(QLatin1Char(' ') + QString::number(s));
+    }
+    iBackgroundR = iBackgroundG = iBackgroundB = 255;
+    Picture1->showCurrentColour(QColor(iColorR, iColorG, iColorB));
+    Pic1->setMarkColor(255);
+    ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
+    ActiveBar1->setEnabled(QStringLiteral("tbQSLLineColor"), false);
+    ActiveBar1->setEnabled(QStringLiteral("tbQSLLineStyle"), false);
+    Combo1->clear();
+    Combo1->addItems(QFontDatabase::families());
+    Pic1->SelectObject(QString());
+    bFillReport = false;
+    iCardExportCount = 1;
+    sFillStyle = QStringLiteral("1");
+    Picture5->showSample(sFillStyle);
+    prtPaperSize = m_g.QSLCardPaper > 0 ? m_g.QSLCardPaper : prtPaperSize;
+    bShowPreviewWindow = false;
+    Pic1->setBackColor(16777215);
+    m_g.WindowLoadPending = false;
+    for (const char *id : {"miFront", "miBack", "miForward"})
+        ActiveBar1->setEnabled(QLatin1String(id), false);
+    Pic1->setMouseFlag(1);
+    Pic1->ResetView(2, false);
+}
+
+void Form28::StartNewDesign()
+{
+    vCardHeight = 3.5;
+    vCardWidth = 5.5;
+    m_g.QSLPortrait = false;
+    bDesignPortrait = false;
+    iReportGrid = 1;
+    m_g.ReportGridFormat = 2;
+    m_geometry.canvas.setSize(QSize(int(1440 * vCardWidth), int(1440 * vCardHeight)));
+    Pic1->setFillStyle(1);
+    const int w = int(RoundEven(1440 / m_tppX * vCardWidth));
+    const int h = int(RoundEven(1440 / m_tppY * vCardHeight));
+    for (const auto &[name, width, height] :
+         {std::tuple{"bitmap1", w, h}, std::tuple{"clipboard", w, h},
+          std::tuple{"bitmap2", 2000, 1000}, std::tuple{"backgroundfill", w, h},
+          std::tuple{"", w, h}}) {
+        Pic1->setBackColor(16777215);
+        Pic1->CreateBitmap(QLatin1String(name), width, height);
+    }
+    AddFieldObject(0);
+    for (int entry : {0, 1, 2, 3, 4, ReportEntry}) {
+        bIgnoreItemCheck = true;
+        List1->setTicked(entry, true);
+    }
+    for (int entry : {1, 2, 3, 4})
+        AddFieldObject(entry);
+    AddReportObject();
+    Pic1->setChanged(false);
+    Pic1->CopyBitmap(QString(), QStringLiteral("bitmap2"));
+    Pic1->Redraw();
+    setCaption(QStringLiteral("QSL Card Designer (Template new)"));
+}
+
+// --- Layout -------------------------------------------------------------------------
+
+void Form28::DesignerLayout()
+{
+    if (m_inLayout)
+        return;
+    m_inLayout = true;
+    m_geometry = LayoutDesigner(m_g.QSLPortrait, m_g.QSLIndexCardV, m_g.CaptionHeightDelta,
+                                cardPrintSlots.lSlot1Top);
+    vCardHeight = m_geometry.vCardHeight;
+    vCardWidth = m_geometry.vCardWidth;
+    cardPrintSlots = m_geometry.printSlots;
+    Pic1->ResetView(2, false);
+    applyGeometry();
+    m_inLayout = false;
+}
+
+void Form28::applyGeometry()
+{
+    const DesignerGeometry &g = m_geometry;
+    const auto px = [this](const QRect &r) { return Pixels(r, m_tppX, m_tppY); };
+    // The read-outs need their width right of their place.
+    QSize size = px(QRect(0, 0, g.windowWidth, g.windowHeight)).size();
+    size.setWidth(
+        std::max(size.width(), px(QRect(g.xLabel, QSize())).left() + Label1->minimumWidth() + 4));
+    m_content->setFixedSize(size);
+    Picture4->setGeometry(px(g.toolPanel));
+    List1->setGeometry(px(g.fieldPicker));
+    Picture3->setGeometry(px(g.cardArea));
+    Pic1->setFixedSize(px(g.canvas).size());
+    Pic1->move(px(g.canvas).topLeft());
+    Shape1->setGeometry(px(g.shadow));
+    Picture1->move(px(g.palette).topLeft());
+    Picture5->move(px(g.chooser).topLeft());
+    Label3->move(px(QRect(g.fillLabel, QSize())).topLeft());
+    Label1->move(px(QRect(g.xLabel, QSize())).topLeft());
+    Label2->move(px(QRect(g.yLabel, QSize())).topLeft());
+    // The Fonts band floats over the top of the card area, 5000 twips wide
+    // or as wide as its tools need.
+    FontsBand->setFixedWidth(
+        std::max(int(std::lround(5000 / m_tppX)), FontsBand->sizeHint().width()));
+    FontsBand->move(Picture3->geometry().topLeft() + QPoint(4, 4));
+    if (QWidget *h = host(); h != this && m_placed)
+        h->adjustSize();
+}
+
+double Form28::cardPixelsWide() const
+{
+    return m_geometry.canvas.width() / m_tppX;
+}
+
+double Form28::cardPixelsHigh() const
+{
+    return m_geometry.canvas.height() / m_tppY;
+}
+
+QString Form28::dataFolder() const
+{
+    return m_g.DataPath;
+}
+
+// --- Window, host and placement ------------------------------------------------------------
+
+QWidget *Form28::host() const
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        return sub;
+    return const_cast<Form28 *>(this);
+}
+
+void Form28::placeWindow()
+{
+    QWidget *h = host();
+    h->setWindowTitle(windowTitle());
+    if (h != this)
+        h->adjustSize();
+    if (bNoPrinter) {
+        h->move(h->x(), int(20000 / m_tppY));
+        return;
+    }
+    const qint32 top = m_g.QSLDesignerTop != 0 ? m_g.QSLDesignerTop : m_g.MainWindowHeight / 10;
+    const qint32 left = m_g.QSLDesignerLeft != 0 ? m_g.QSLDesignerLeft : m_g.MainWindowWidth / 10;
+    h->move(int(left / m_tppX), int(top / m_tppY));
+}
+
+void Form28::setCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+    if (QWidget *h = host(); h != this)
+        h->setWindowTitle(caption);
+}
+
+bool Form28::designerActive() const
+{
+    if (m_links.isActive)
+        return m_links.isActive(this);
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        return sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub &&
+               sub->window()->isActiveWindow();
+    return isActiveWindow();
+}
+
+void Form28::notice(const QString &text, int icon)
+{
+    DebugTrace(QStringLiteral("QSL designer: ") + text);
+    if (m_links.notice)
+        m_links.notice(text, icon);
+}
+
+int Form28::ask(const QString &text, int icon, int buttons)
+{
+    return m_links.ask ? m_links.ask(text, icon, buttons) : int(QMessageBox::No);
+}
+
+QTime Form28::now() const
+{
+    return m_links.now ? m_links.now() : QTime::currentTime();
+}
+
+void Form28::setPointer(int pointer)
+{
+    m_pointer = pointer;
+    QWidget *targets[] = {this, Pic1->viewport()};
+    for (QWidget *w : targets) {
+        switch (pointer) {
+        case 1:
+            w->setCursor(Qt::ArrowCursor);
+            break;
+        case 2:
+            w->setCursor(Qt::CrossCursor);
+            break;
+        case 99:
+            w->setCursor(m_customCursor);
+            break;
+        default:
+            w->unsetCursor();
+            break;
+        }
+    }
+}
+
+void Form28::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    // The opener places a new window after making it: the designer keeps
+    // its own place.
+    QTimer::singleShot(0, this, [this] {
+        placeWindow();
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                    [this](Qt::WindowStates before, Qt::WindowStates now) {
+                        if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
+                            Form_Activate();
+                        else if (!(now & Qt::WindowActive) && (before & Qt::WindowActive))
+                            Form_Deactivate();
+                    });
+        if (designerActive())
+            Form_Activate();
+    });
+}
+
+bool Form28::event(QEvent *event)
+{
+    // Outside a frame (tests) the window's own activation stands for it.
+    if (!qobject_cast<QMdiSubWindow *>(parentWidget()) && m_placed) {
+        if (event->type() == QEvent::WindowActivate)
+            Form_Activate();
+        else if (event->type() == QEvent::WindowDeactivate)
+            Form_Deactivate();
+    }
+    if (event->type() == QEvent::Resize && !m_inLayout && m_placed)
+        QTimer::singleShot(0, this, &Form28::DesignerLayout);
+    return QWidget::event(event);
+}
+
+// --- Activation -------------------------------------------------------------------------
+
+void Form28::Form_Activate()
+{
+    if (bNoPrinter) {
+        QTimer::singleShot(0, host(), &QWidget::close);
+        return;
+    }
+    iReportGrid = m_g.ReportGridFormat;
+    StatusBar1->clearMessage();
+    bWasActivated = true;
+    if (!m_g.sCardRequestCall.isEmpty()) {
+        bIgnoreListClick = true;
+        if (m_links.logSelectionCount && m_links.logSelectionCount() > 1) {
+            m_g.Report.useSelection = true;
+            m_g.sCardRequestCall.clear();
+        }
+        m_printing->OpenQsoSource(*this);
+        lStartRecord = m_printing->ContactPosition(*this, m_g.lCardRequestId);
+        bShowPreviewWindow = true;
+        m_printing->PrintPreview(*this);
+        bIgnoreListClick = false;
+    }
+    UpdateObjectMenus();
+    ResetDrawTools();
+    UpdateToolButtons();
+    ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
+    Pic1->setEditObjects(true);
+    Pic1->SelectObject(QString());
+    bAwaitingActivate = false;
+    if (m_waitCursor) {
+        m_waitCursor = false;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void Form28::Form_Deactivate()
+{
+    ResetDrawTools();
+}
+
+// --- Keys -----------------------------------------------------------------------------------
+
+void Form28::Form_KeyDown(int &keyCode, int shift)
+{
+    if (bNudgeBusy) {
+        keyCode = 0;
+        return;
+    }
+    if (keyCode == 27) {
+        UpdateObjectMenus();
+        ResetDrawTools();
+        UpdateToolButtons();
+        ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
+        return;
+    }
+    if (shift == 2)
+        NudgeSelectedObject(keyCode);
+}
+
+void Form28::Form_KeyUp(int &keyCode, int shift)
+{
+    const bool ctrl = shift == 2;
+    switch (keyCode) {
+    case 46:
+        DeleteSelection();
+        UpdateToolButtons();
+        keyCode = 0;
+        break;
+    case 'Z':
+        if (ctrl && bJustCut) {
+            bJustCut = false;
+            Pic1->Undo();
+            Pic1->Redraw();
+            setFocus();
+        }
+        keyCode = 0;
+        break;
+    case 'V':
+        if (ctrl)
+            pasteFromClipboard();
+        keyCode = 0;
+        break;
+    case 'C':
+        if (ctrl)
+            Pic1->CopyToClipboard(QString());
+        keyCode = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void Form28::pasteFromClipboard()
+{
+    const PastedPicture pasted =
+        PastePictureObject(*Pic1, QDir(dataFolder()).filePath(QStringLiteral("bmps")), now());
+    if (!pasted.error.isEmpty())
+        notice(pasted.error, QMessageBox::Warning);
+}
+
+bool Form28::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(watched);
+        auto *key = static_cast<QKeyEvent *>(event);
+        // Each key once, at the control it is for; typing in a box stays its own.
+        const bool ours = (w == this || isAncestorOf(w)) && w->window() == window();
+        const bool typing = qobject_cast<QLineEdit *>(w) != nullptr;
+        const bool passedOn = key == m_lastKey.event && type == m_lastKey.type &&
+                              key->timestamp() == m_lastKey.timestamp && m_lastKey.at &&
+                              w != m_lastKey.at && w->isAncestorOf(m_lastKey.at);
+        if (ours && !passedOn) {
+            m_lastKey = {key, type, key->timestamp(), w};
+            if (typing)
+                return false;
+            int code = KeyCode(*key);
+            const int shift = ShiftState(key->modifiers());
+            if (code != 0) {
+                if (type == QEvent::KeyPress)
+                    Form_KeyDown(code, shift);
+                else if (!key->isAutoRepeat())
+                    Form_KeyUp(code, shift);
+                if (code == 0)
+                    return true;
+            }
+        }
+        return false;
+    }
+    if (type == QEvent::MouseMove) {
+        if (watched == List1->viewport() || watched == Picture1 || watched == Picture5)
+            setPointer(1);
+        else if (watched == Picture3 && !designerActive())
+            Pic1->setEditObjects(false);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form28::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton)
+        m_printing->ShowContactMenu(*this, event->globalPosition().toPoint());
+    QWidget::mousePressEvent(event);
+}
+
+// --- Closing ------------------------------------------------------------------------------
+
+bool Form28::Form_QueryUnload()
+{
+    if (bNoPrinter)
+        return true;
+    m_g.QSLCardPaper = m_printing->PreviewPaperSize(*this);
+    m_g.sCardRequestCall.clear();
+    if (bDesignChanged &&
+        ask(QStringLiteral("Save QSL Design Changes?"), QMessageBox::Question,
+            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes &&
+        !m_printing->SaveQslScript(*this)) {
+        // Closing now would lose the changes the operator wanted kept.
+        const QString why = m_printing->lastError();
+        notice(QStringLiteral("The QSL design was not saved, so the designer stays open.") +
+                   (why.isEmpty() ? QString() : QStringLiteral("\n\n") + why),
+               QMessageBox::Warning);
+        return false;
+    }
+    m_g.QSLDefaultScript = sTemplateFile;
+    const QString temp = QDir(dataFolder()).filePath(QStringLiteral("temp.bmp"));
+    if (canvas::Pic::FileExists(temp) && !QFile::remove(temp))
+        DebugTrace(QStringLiteral("QSL designer: temp.bmp could not be deleted"));
+    const QWidget *h = host();
+    m_g.QSLDesignerLeft = qint32(std::lround(h->x() * m_tppX));
+    m_g.QSLDesignerTop = qint32(std::lround(h->y() * m_tppY));
+    m_printing->ClosePreview(*this);
+    bShowPreviewWindow = false;
+    return true;
+}
+
+void Form28::closeEvent(QCloseEvent *event)
+{
+    // The frame closes its content once more after the content agreed.
+    if (!m_unloaded && !Form_QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    m_unloaded = true;
+    Timer1->stop();
+    if (m_waitCursor) {
+        m_waitCursor = false;
+        QApplication::restoreOverrideCursor();
+    }
+    QWidget::closeEvent(event);
+}
+
+// --- Called by name ----------------------------------------------------------------------
+
+void Form28::NewQSLDesign()
+{
+    m_printing->NewQSLDesign(*this);
+}
+
+void Form28::SaveQslScript()
+{
+    if (!m_printing->SaveQslScript(*this) && !m_printing->lastError().isEmpty())
+        notice(m_printing->lastError(), QMessageBox::Warning);
+}
+
+void Form28::OpenQslScript(bool force)
+{
+    m_printing->OpenQslScript(*this, force);
+}
+
+void Form28::SaveAsQslScript()
+{
+    m_printing->SaveAsQslScript(*this);
+}
+
+void Form28::DoPrint()
+{
+    m_printing->DoPrint(*this);
+}
+
+void Form28::ShowPrinterDialog(const QString &control)
+{
+    m_printing->ShowPrinterDialog(*this, control);
+}
+
+void Form28::PrintPreview()
+{
+    m_printing->PrintPreview(*this);
+}
+
+void Form28::PrintmeCard()
+{
+    DoPrint();
+}
+
+} // namespace velorin::designers::qsl

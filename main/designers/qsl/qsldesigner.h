@@ -1,0 +1,327 @@
+#pragma once
+
+#include "main/designers/qsl/qslcardprinting.h"
+#include "main/designers/qsl/qslfields.h"
+#include "main/designers/qsl/qsllayout.h"
+
+#include <QCursor>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QStatusBar;
+class QTimer;
+class QTime;
+class QToolBar;
+
+namespace velorin {
+struct Globals;
+namespace canvas {
+class Pic;
+}
+} // namespace velorin
+
+namespace velorin::designers {
+class ColourPalette;
+class DesignerBar;
+class FieldPicker;
+class FillStylePicker;
+} // namespace velorin::designers
+
+namespace velorin::designers::qsl {
+
+// What the QSL card designer asks of the frame and the desktop.
+struct QslDesignerLinks
+{
+    // A system printer is installed.
+    std::function<bool()> printerInstalled;
+    // A message the operator reads while the window goes on (OK only);
+    // icon as QMessageBox::Icon.
+    std::function<void(const QString &text, int icon)> notice;
+    // A question (QMessageBox buttons in, the button pressed out); only
+    // from the operator's own actions.
+    std::function<int(const QString &text, int icon, int buttons)> ask;
+    // The Text Edit dialog: the text it leaves (empty after Cancel).
+    std::function<QString(const QString &startText)> editText;
+    // The picture dialog: the chosen file, empty after Cancel.
+    std::function<QString(const QString &folder, const QString &filter)> openPicture;
+    // How many contacts the log window in use has selected.
+    std::function<int()> logSelectionCount;
+    std::function<void()> restoreMaximizedWindows;
+    // Opens a file or address with the desktop's program for it.
+    std::function<bool(const QString &target)> shellOpen;
+    // The Report Settings dialog, on the page in Globals' report mode.
+    std::function<void()> reportSettings;
+    std::function<QTime()> now;
+    // Whether the designer is the window the operator works in.
+    std::function<bool(const QWidget *designer)> isActive;
+    // The screen's dots per inch (0: the window's own).
+    double dpi = 0;
+};
+
+// The QSL Card Designer: the card canvas with its tools, field picker,
+// colour palette and fill pattern picker, and the print canvas on which
+// the card is copied enlarged for printing. One at a time, inside the
+// main window.
+class Form28 : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(bool bJustCut MEMBER bJustCut)
+    Q_PROPERTY(int prtPaperSize MEMBER prtPaperSize)
+    Q_PROPERTY(bool bShowPreviewWindow MEMBER bShowPreviewWindow)
+
+public:
+    Form28(Globals &g, QslDesignerLinks links, std::unique_ptr<QslCardPrinting> printing = {},
+           QWidget *parent = nullptr);
+    ~Form28() override;
+
+    Globals &globals() const { return m_g; }
+    QslCardPrinting &printing() const { return *m_printing; }
+    void setPrinting(std::unique_ptr<QslCardPrinting> printing);
+
+    // --- Controls ---
+    DesignerBar *ActiveBar1 = nullptr;
+    QToolBar *PaintBand = nullptr, *FontsBand = nullptr;
+    FieldPicker *List1 = nullptr;
+    canvas::Pic *Pic1 = nullptr; // the card
+    canvas::Pic *Pic2 = nullptr; // the enlarged copy, never shown
+    ColourPalette *Picture1 = nullptr;
+    QFrame *Picture3 = nullptr, *Picture4 = nullptr, *Shape1 = nullptr;
+    FillStylePicker *Picture5 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
+    QComboBox *Combo1 = nullptr; // the fonts the call sign may take
+    QTimer *Timer1 = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    QWidget *content() const { return m_content; }
+
+    // --- Called by name from the main window ---
+    Q_INVOKABLE void NewQSLDesign();
+    Q_INVOKABLE void SaveQslScript();
+    Q_INVOKABLE void OpenQslScript(bool force);
+    Q_INVOKABLE void SaveAsQslScript();
+    Q_INVOKABLE void DoPrint();
+    Q_INVOKABLE void ShowPrinterDialog(const QString &control);
+    Q_INVOKABLE void PrintPreview();
+    Q_INVOKABLE void PrintmeCard();
+
+    // --- Window life ---
+    void Form_Activate();
+    void Form_Deactivate();
+    // Key codes as the window's key handlers know them (37..40 arrows, 46
+    // Delete, 27 Escape, letters as capitals); shift 1 Shift, 2 Ctrl, 4 Alt.
+    // A code set to 0 is swallowed.
+    void Form_KeyDown(int &keyCode, int shift);
+    void Form_KeyUp(int &keyCode, int shift);
+    // The new design of a first start: a landscape card with the Call, Name,
+    // address and report fields.
+    void StartNewDesign();
+    // The layout pass: card size from the orientation setting, the window's
+    // fixed sizes, the print slots.
+    void DesignerLayout();
+    const DesignerGeometry &geometry() const { return m_geometry; }
+
+    // --- Field objects ---
+    void AddFieldObject(int entry);
+    void RemoveFieldObject(int entry);
+    void AddReportObject();
+    void RemoveReportObject();
+    void AddArrlObject();
+    void RemoveArrlObject();
+    void RemoveMe(const QString &name);
+    void DeleteSelection();
+    void NudgeSelectedObject(int &keyCode);
+    void SetFieldText(const QString &name, const QString &text);
+
+    // --- Tools, fonts, background ---
+    void DesignerToolClick(const QString &id);
+    void DesignerComboChange(const QString &id);
+    void DesignerPopupOpen(const QString &band);
+    void CanvasMouseAction(int action, int keys, int x, int y);
+    void ResetDrawTools();
+    void UpdateObjectMenus();
+    void UpdateToolButtons();
+    void UpdateFont(const QString &fontName);
+    void UpdateBold(const QString &boldOn);
+    void UpdateItalic(bool on);
+    void UpdateUnderline(bool on);
+    void UpdateSize(const QString &newSize);
+    void UpdateStrikethrough(bool on);
+    void FillToolbarFontList();
+    void ShowFontBar();
+    void ShowCallFontBar();
+    void ShowLayoutGrid();
+    void HideLayoutGrid();
+    void PaintCardBackground();
+    QString GetPicturePath(int index);
+    // The enlarged copy of the card on Pic2 (Pic2 emptied first).
+    void CaptureObjectAttributes();
+    // Palette and fill pattern presses, in twips of those controls.
+    void Picture1_MouseDown(double xTwips, double yTwips);
+    void Picture5_MouseDown(double xTwips, double yTwips);
+    void List1_ItemCheck(int index);
+    void List1_Click();
+    void Timer1_Timer();
+
+    // A message (OK only) and a question to the operator.
+    void notice(const QString &text, int icon);
+    int ask(const QString &text, int icon, int buttons);
+
+    // The designer's pixels and twips.
+    double twipsPerPixelX() const { return m_tppX; }
+    double twipsPerPixelY() const { return m_tppY; }
+    double cardPixelsWide() const; // the canvas control's width in pixels
+    double cardPixelsHigh() const;
+    QString dataFolder() const;
+
+    // --- State (names as card printing knows them) ---
+    QString sQSLScript;
+    QString sTemplateFile;
+    bool bDesignChanged = false;
+    bool bNoPrinter = false;
+    bool bAwaitingActivate = false;
+    bool bWasActivated = false;
+    bool bIgnoreListClick = false;
+    bool bShowPreviewWindow = false;
+    qint32 lStartRecord = 0;
+    qint16 iReportGrid = 1;
+    qint32 iFactor = 4;
+    double vCardHeight = 5.5, vCardWidth = 3.5;
+    bool bDesignPortrait = false;
+    qint32 lBackgroundColour = 16777215;
+    qint16 iColorR = 0, iColorG = 0, iColorB = 0;
+    qint16 iBackgroundR = 255, iBackgroundG = 255, iBackgroundB = 255;
+    QString sFillStyle = QStringLiteral("1");
+    QString sCurrentFont = QStringLiteral("Arial");
+    qint16 iFitFontSize = 144;
+    bool bSelectionMade = false;
+    bool bTrimGuidesOff = false;
+    bool bRemoveLines = false;
+    bool bRemoveHeaders = false;
+    FieldSources placeholders; // the per-contact fields' sample texts
+    QString sQsoOrder;
+    std::array<qint32, 7> lReportColumns{};
+    qint16 iSavedPaperSize = 0;
+    int prtPaperSize = 0;
+    bool bJustCut = false;
+    bool bIgnoreItemCheck = false;
+    bool bNudgeBusy = false;
+    bool bGetGrid = false;
+    bool bFillReport = false;
+    qint32 iCardExportCount = 1;
+    CardPrintSlots cardPrintSlots;
+
+    // Tools.
+    bool bDrawMode = false, bLineTool = false, bSquareTool = false, bCircleTool = false,
+         bEllipseTool = false, bSolidRectTool = false, bSolidCircleTool = false,
+         bSolidEllipseTool = false, bTextTool = false, bPictureTool = false, bAreaTool = false,
+         bZoomTool = false, bFillTool = false, bColorPicker = false;
+    qint16 iZoomLevel = 0;
+    QString tint;
+
+    // Mouse and objects.
+    qint32 lPressX = 0, lPressY = 0;
+    qint16 iSelectedWidth = 0, iSelectedHeight = 0;
+    std::array<KeptFieldLayout, FieldObjectCount> keptLayouts{};
+    qint32 lMapWidth = 0, lMapHeight = 0;
+    qint32 lReportLeft = 0, lReportTop = 0;
+    // The Fonts band's vertical place, as ShowFontBar works it out.
+    qint32 lFontBandTop = 0;
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void buildControls();
+    void buildBars();
+    void Form_Load();
+    bool Form_QueryUnload();
+    void placeWindow();
+    void applyGeometry();
+    QWidget *host() const;
+    bool designerActive() const;
+    QTime now() const;
+    void setCaption(const QString &caption);
+    void setPointer(int pointer);
+    int pointer() const { return m_pointer; }
+    QString newName(const QString &prefix) const;
+    void armShapeTool(const QString &id, bool &flag);
+    void selectTool();
+    void arrange(const QString &id);
+    void cycleLineWidth();
+    void textCommand();
+    void reportSettings(int page);
+    void shareTemplate(bool submit);
+    void pasteFromClipboard();
+
+    // Mouse editing and the creating tools.
+    void pointerMoved(int x, int y);
+    void leftPress(int keys, int x, int y);
+    void rightPress();
+    void leftRelease(int keys, int x, int y);
+    void toolAvailability(int kind, const QString &name);
+    void normaliseDrag(int &x, int &y, bool *oneExchange);
+    void ReleaseLineTool(int x, int y, int keys);
+    void ReleaseShapeTool(const QString &tool, int x, int y);
+    void ReleaseAreaTool();
+    void ReleaseTextTool(int x, int y);
+    void ReleasePictureTool();
+    void PickCanvasColour(int x, int y);
+    void FillAtPoint(int x, int y);
+    void backgroundFill(int x, int y);
+
+    // Canvas events.
+    void Pic1_DrawObject(const QString &name, int kind, int left, int top, int width, int height,
+                         const QString &text, const QString &attributes);
+    void Pic2_DrawObject(const QString &name, int kind, int left, int top, int width, int height,
+                         const QString &text, const QString &attributes);
+    void Pic1_ObjectChanged(const QString &name, int left, int top);
+    int fitTenths(const QString &text, double boxPixels, const QString &face, bool bold) const;
+
+    // Field objects.
+    bool fieldOnCanvas(const QString &name) const;
+    void addTextField(int entry);
+    void addCallField();
+    void addFlagField();
+    void addMapField();
+    void removeBox(int entry);
+    void untickEntry(const QString &caption);
+    FieldSources fieldSources() const;
+    void showBandFrom(const QString &objectName);
+    // The selected object when it is a text, else empty.
+    QString selectedText() const;
+    void setSelectedTextAttribute(const QString &pair, bool markChanged);
+
+    Globals &m_g;
+    QslDesignerLinks m_links;
+    std::unique_ptr<QslCardPrinting> m_printing;
+    QWidget *m_content = nullptr;
+    DesignerGeometry m_geometry;
+    double m_tppX = 15, m_tppY = 15;
+    double m_dpi = 96;
+    int m_pointer = 0;
+    bool m_waitCursor = false;
+    bool m_placed = false;
+    bool m_inLayout = false;
+    bool m_unloaded = false;
+    QCursor m_customCursor;
+    // The key event last handled and where: its passing on to the parents
+    // is not handled again.
+    struct SeenKey
+    {
+        const QEvent *event = nullptr;
+        int type = 0;
+        ulong timestamp = 0;
+        QPointer<QWidget> at;
+    } m_lastKey;
+};
+
+} // namespace velorin::designers::qsl

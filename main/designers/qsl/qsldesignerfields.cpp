@@ -1,0 +1,713 @@
+#include "main/designers/qsl/qsldesigner.h"
+
+#include "main/canvas/canvasattributes.h"
+#include "main/canvas/pic.h"
+#include "main/core/globals.h"
+#include "main/designers/common/arrlemblem.h"
+#include "main/designers/common/cardbackground.h"
+#include "main/designers/common/colourpalette.h"
+#include "main/designers/common/designerbar.h"
+#include "main/designers/common/designerformat.h"
+#include "main/designers/common/fieldpicker.h"
+#include "main/designers/common/fillstylepicker.h"
+#include "main/designers/common/ownerdrawn.h"
+#include "main/designers/common/printcopy.h"
+#include "main/designers/qsl/qslcardprinting.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QMessageBox>
+#include <QToolBar>
+
+namespace velorin::designers::qsl {
+
+namespace {
+
+const QString Fonts = QStringLiteral("Fonts");
+
+// The names RemoveMe hands to the fields' own removals.
+const QStringList RemovableFields = {"Call", "Name", "Adr1",   "Adr2", "Csz",    "Country", "Rig",
+                                     "Grid", "Ant",  "Amp",    "Pwr",  "URL",    "Email",   "Msg",
+                                     "Flag", "Map",  "RigPwr", "Mgr",  "County", "CountyST"};
+
+bool HasSeparator(const QString &path)
+{
+    return path.contains(QLatin1Char('\\')) || path.contains(QLatin1Char('/'));
+}
+
+qsizetype LastSeparator(const QString &path)
+{
+    return std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+}
+
+} // namespace
+
+FieldSources Form28::fieldSources() const
+{
+    FieldSources s = placeholders;
+    s.myCall = m_g.MyCall;
+    s.myName = m_g.MyName;
+    s.myAddress1 = m_g.MyAddress1;
+    s.myAddress2 = m_g.MyAddress2;
+    s.myCity = m_g.MyCity;
+    s.myState = m_g.MyState;
+    s.myZip = m_g.MyZip;
+    s.myCounty = m_g.MyCounty;
+    s.myCountry = m_g.MyCountry;
+    s.myGridSquare = m_g.MyGridSquare;
+    s.myUrl = m_g.MyURL;
+    s.myMailAddress = m_g.MailMyAddress;
+    s.rigModel = m_g.Rig.sRigModel;
+    return s;
+}
+
+bool Form28::fieldOnCanvas(const QString &name) const
+{
+    for (int i = 1; i <= Pic1->ObjectCount(); ++i)
+        if (Pic1->ObjectName(i) == name)
+            return true;
+    return false;
+}
+
+// --- Adding fields ---------------------------------------------------------------------------
+
+void Form28::AddFieldObject(int entry)
+{
+    switch (entry) {
+    case 0:
+        addCallField();
+        break;
+    case ReportEntry:
+        AddReportObject();
+        break;
+    case 17:
+        addMapField();
+        break;
+    case 18:
+        addFlagField();
+        break;
+    case ArrlEntry:
+        AddArrlObject();
+        break;
+    default:
+        if (entry > 0 && entry < FieldObjectCount)
+            addTextField(entry);
+        break;
+    }
+}
+
+void Form28::addTextField(int entry)
+{
+    const QslField &field = QslFieldCatalogue()[size_t(entry)];
+    const QString name = QLatin1String(field.object);
+    if (fieldOnCanvas(name))
+        return;
+    Pic1->setChanged(true);
+    const QString text = FieldText(entry, fieldSources());
+    const KeptFieldLayout &kept = keptLayouts[size_t(entry)];
+    if (!kept.attributes.isEmpty()) {
+        Pic1->AddObject(name, 2, kept.left, kept.top, 209, 23, text, kept.attributes);
+        return;
+    }
+    const QString code =
+        canvas::FontCodeFromName(ActiveBar1->combo(QStringLiteral("miFont"))->currentText());
+    Pic1->AddObject(name, 2, DefaultLeft(entry, cardPixelsWide()), field.top, 209, 23, text,
+                    DefaultTextAttributes(code, field.fontSize, iColorR, iColorG, iColorB));
+}
+
+void Form28::addCallField()
+{
+    const QString name = QStringLiteral("Call");
+    if (fieldOnCanvas(name))
+        return;
+    Pic1->setChanged(true);
+    const KeptFieldLayout &kept = keptLayouts[0];
+    if (!kept.attributes.isEmpty()) {
+        Pic1->AddObject(name, 2, kept.left, kept.top, 209, 23, m_g.MyCall, kept.attributes);
+    } else {
+        // The call sign spans 80 % of the card: its width grows with the size.
+        Pic1->setFontName(QStringLiteral("15"));
+        Pic1->setFontBold(false);
+        Pic1->setFontSize(iFitFontSize);
+        const int width = Pic1->GetTextWidth(m_g.MyCall);
+        const float card = float(cardPixelsWide());
+        if (width > 0) {
+            const double fitted = card * (iFitFontSize * 0.8) / width;
+            if (FitsShortValue(fitted) && RoundEven(fitted) > 0)
+                iFitFontSize = qint16(RoundEven(fitted));
+        }
+        Pic1->AddObject(name, 2, 61, 26, 80, 23, m_g.MyCall, DefaultCallAttributes(iFitFontSize));
+    }
+    Pic1->setChanged(false);
+    if (bSelectionMade) {
+        Pic1->SelectObject(name);
+        ShowCallFontBar();
+    }
+    for (const char *id : {"tbQSLLineColor", "tbQSLLineStyle", "tbQSLFill"})
+        ActiveBar1->setEnabled(QLatin1String(id), false);
+    ActiveBar1->RecalcLayout();
+}
+
+void Form28::addFlagField()
+{
+    const QString name = QStringLiteral("Flag");
+    if (fieldOnCanvas(name))
+        return;
+    Pic1->setChanged(true);
+    const QString path = m_printing->GetFlagPicture(*this, m_g.MyCall);
+    if (path.isEmpty() || !Pic1->LoadBitmap(path, name)) {
+        notice(QStringLiteral("Flag file not found."), QMessageBox::Information);
+        return;
+    }
+    const QSize size = Pic1->bitmap(name).size();
+    const KeptFieldLayout &kept = keptLayouts[18];
+    if (kept.left < 1)
+        Pic1->AddObject(name, 1, 21, 50, size.width(), size.height(), path, QString());
+    else
+        Pic1->AddObject(name, 1, kept.left, kept.top, size.width(), size.height(), path, QString());
+}
+
+void Form28::addMapField()
+{
+    const QString name = QStringLiteral("Map");
+    if (fieldOnCanvas(name))
+        return;
+    Pic1->setChanged(true);
+    const QString path = m_printing->GetMapPicture(*this, m_g.MyCall);
+    // Without a picture there is nothing to size the map by: no object.
+    if (path.isEmpty() || !Pic1->LoadBitmap(path, name))
+        return;
+    const double w = Pic1->bitmap(name).width(), h = Pic1->bitmap(name).height();
+    const KeptFieldLayout &kept = keptLayouts[17];
+    double width = 0, height = 0;
+    if (h / w > 1) {
+        if (kept.left != 0)
+            height = lMapHeight;
+        else if (m_geometry.canvas.height() >= h * m_tppY)
+            height = h;
+        else
+            height = cardPixelsHigh() - 20;
+        width = height / h * w;
+    } else {
+        if (kept.left != 0)
+            width = lMapWidth;
+        else if (m_geometry.canvas.width() >= w * m_tppX)
+            width = w;
+        else
+            width = cardPixelsWide() - 20;
+        height = width / w * h;
+    }
+    const int nw = int(RoundEven(width)), nh = int(RoundEven(height));
+    Pic1->ResizeBitmap(name, nw, nh);
+    if (kept.left < 1) {
+        Pic1->AddObject(name, 7, 10, 10, nw, nh, path, QString());
+        lMapWidth = nw;
+        lMapHeight = nh;
+    } else {
+        Pic1->AddObject(name, 7, kept.left, kept.top, lMapWidth, lMapHeight, path, QString());
+    }
+}
+
+void Form28::AddReportObject()
+{
+    const QString name = QStringLiteral("report");
+    if (fieldOnCanvas(name))
+        return;
+    iReportGrid = m_g.ReportGridFormat;
+    Pic1->setChanged(true);
+    const KeptFieldLayout &kept = keptLayouts[ReportEntry];
+    if (kept.top < 1)
+        Pic1->AddObject(name, 7, 70, 200, 200, 100, QString(), DefaultBoxAttributes());
+    else
+        Pic1->AddObject(name, 7, kept.left, kept.top, kept.width, kept.height, QString(),
+                        kept.attributes);
+    const int index = Pic1->ObjectIndex(name);
+    if (index > 0) {
+        lReportLeft = Pic1->ObjectLeft(index);
+        lReportTop = Pic1->ObjectTop(index);
+    }
+}
+
+void Form28::AddArrlObject()
+{
+    const QString name = QStringLiteral("ARRL");
+    if (fieldOnCanvas(name))
+        return;
+    Pic1->setChanged(true);
+    const KeptFieldLayout &kept = keptLayouts[ArrlEntry];
+    if (kept.height < 1)
+        Pic1->AddObject(name, 7, 40, 250, 40, 100, QString(), DefaultBoxAttributes());
+    else
+        Pic1->AddObject(name, 7, kept.left, kept.top, kept.width, kept.height, QString(),
+                        kept.attributes);
+}
+
+// --- Removing fields -------------------------------------------------------------------------
+
+void Form28::untickEntry(const QString &caption)
+{
+    const int entry = List1->indexOfCaption(caption);
+    if (entry >= 0)
+        List1->setTicked(entry, false);
+}
+
+void Form28::RemoveFieldObject(int entry)
+{
+    if (entry == ReportEntry) {
+        RemoveReportObject();
+        return;
+    }
+    if (entry == ArrlEntry) {
+        RemoveArrlObject();
+        return;
+    }
+    if (entry < 0 || entry >= FieldObjectCount)
+        return;
+    const QslField &field = QslFieldCatalogue()[size_t(entry)];
+    const QString name = QLatin1String(field.object);
+    KeptFieldLayout &kept = keptLayouts[size_t(entry)];
+    // A field that is not on the card keeps the layout it had.
+    if (const int index = Pic1->ObjectIndex(name); index > 0) {
+        kept.attributes = Pic1->ObjectAttributes(index);
+        kept.top = Pic1->ObjectTop(index);
+        kept.left = Pic1->ObjectLeft(index);
+    }
+    Pic1->DeleteObject(name);
+    bJustCut = true;
+    bIgnoreItemCheck = true;
+    ActiveBar1->setBandVisible(Fonts, false);
+    ActiveBar1->RecalcLayout();
+    untickEntry(QLatin1String(field.caption));
+}
+
+void Form28::removeBox(int entry)
+{
+    const QslField &field = QslFieldCatalogue()[size_t(entry)];
+    const QString name = QLatin1String(field.object);
+    KeptFieldLayout &kept = keptLayouts[size_t(entry)];
+    if (const int index = Pic1->ObjectIndex(name); index > 0) {
+        kept.attributes = Pic1->ObjectAttributes(index);
+        kept.top = Pic1->ObjectTop(index);
+        kept.height = Pic1->ObjectHeight(index);
+        kept.width = Pic1->ObjectWidth(index);
+        kept.left = Pic1->ObjectLeft(index);
+    }
+    bIgnoreItemCheck = true;
+    Pic1->DeleteObject(name);
+    bJustCut = true;
+    untickEntry(QLatin1String(field.caption));
+    for (const char *id : {"tbQSLLineColor", "tbQSLLineStyle", "tbQSLFill"})
+        ActiveBar1->setEnabled(QLatin1String(id), false);
+    ActiveBar1->RecalcLayout();
+}
+
+void Form28::RemoveReportObject()
+{
+    removeBox(ReportEntry);
+    lReportLeft = 0;
+    lReportTop = 0;
+}
+
+void Form28::RemoveArrlObject()
+{
+    removeBox(ArrlEntry);
+}
+
+void Form28::RemoveMe(const QString &name)
+{
+    if (RemovableFields.contains(name)) {
+        if (const auto entry = FieldEntryOfObject(name))
+            RemoveFieldObject(*entry);
+    } else if (name == QLatin1String("report")) {
+        RemoveReportObject();
+    } else if (name == QLatin1String("ARRL")) {
+        RemoveArrlObject();
+    } else if (name == QLatin1String("Trim Guide")) {
+        bTrimGuidesOff = true;
+    } else {
+        Pic1->DeleteObject(name);
+    }
+}
+
+void Form28::DeleteSelection()
+{
+    Pic1->HideTracker();
+    const QString selected = Pic1->SelectedObject();
+    if (selected.isEmpty() && Pic1->TrackerWidth() >= 1 && Pic1->TrackerHeight() >= 1) {
+        const int l = Pic1->TrackerLeft(), t = Pic1->TrackerTop();
+        const int r = l + Pic1->TrackerWidth(), b = t + Pic1->TrackerHeight();
+        QStringList taken;
+        for (int i = 1; i <= Pic1->ObjectCount(); ++i) {
+            const int left = Pic1->ObjectLeft(i), top = Pic1->ObjectTop(i);
+            if (l < left && left < r && t < top && top < b)
+                taken << Pic1->ObjectName(i);
+        }
+        for (const QString &name : taken)
+            RemoveMe(name);
+        Pic1->setTrackerHeight(0);
+    } else if (selected != QLatin1String("Background")) {
+        RemoveMe(selected);
+        bJustCut = true;
+    }
+    ResetDrawTools();
+    ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
+    Pic1->SelectObject(QString());
+    setPointer(0);
+    Pic1->Redraw();
+}
+
+void Form28::NudgeSelectedObject(int &keyCode)
+{
+    bNudgeBusy = true;
+    const QString name = Pic1->SelectedObject();
+    const int index = Pic1->ObjectIndex(name);
+    if (name.isEmpty() && Pic1->TrackerWidth() < 1) {
+        bNudgeBusy = false;
+        return;
+    }
+    Pic1->setFocus();
+    const bool report = name == QLatin1String("report");
+    const auto moveAcross = [&](int to) {
+        if (report)
+            lReportLeft = to;
+        Pic1->SetObjectLeft(name, to);
+        Pic1->setChanged(true);
+        Pic1->Redraw();
+    };
+    const auto moveDown = [&](int to) {
+        if (report)
+            lReportTop = to;
+        Pic1->SetObjectTop(name, to);
+        Pic1->setChanged(true);
+        Pic1->Redraw();
+    };
+    switch (keyCode) {
+    case 37:
+        if (const int to = Pic1->ObjectLeft(index) - 1; to > -50)
+            moveAcross(to);
+        keyCode = 0;
+        break;
+    case 39:
+        if (const int to = Pic1->ObjectLeft(index) + 1; to < cardPixelsWide())
+            moveAcross(to);
+        keyCode = 0;
+        break;
+    case 38:
+        if (const int to = Pic1->ObjectTop(index) - 1; to > -50)
+            moveDown(to);
+        keyCode = 0;
+        break;
+    case 40:
+        if (const int to = Pic1->ObjectTop(index) + 1; to < cardPixelsHigh())
+            moveDown(to);
+        keyCode = 0;
+        break;
+    default:
+        break;
+    }
+    bNudgeBusy = false;
+}
+
+// --- The field picker ------------------------------------------------------------------------
+
+void Form28::List1_ItemCheck(int index)
+{
+    ResetDrawTools();
+    ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
+    Pic1->setEditObjects(true);
+    if (bIgnoreItemCheck) {
+        bIgnoreItemCheck = false;
+        return;
+    }
+    bDesignChanged = true;
+    const bool ticked = List1->isTicked(index);
+    if (index >= 0 && index < FieldObjectCount) {
+        if (ticked)
+            AddFieldObject(index);
+        else
+            RemoveFieldObject(index);
+    } else if (index == NoLinesEntry) {
+        bRemoveLines = ticked;
+    } else if (index == NoHeadersEntry) {
+        bRemoveHeaders = ticked;
+    } else if (index == TrimGuidesEntry) {
+        bTrimGuidesOff = !ticked;
+    }
+    Pic1->Redraw();
+}
+
+void Form28::List1_Click()
+{
+    bIgnoreItemCheck = false;
+}
+
+// --- Fonts -----------------------------------------------------------------------------------
+
+QString Form28::selectedText() const
+{
+    const QString selected = Pic1->SelectedObject();
+    if (selected.isEmpty() || Pic1->ObjectKind(Pic1->ObjectIndex(selected)) != 2)
+        return QString();
+    return selected;
+}
+
+void Form28::setSelectedTextAttribute(const QString &pair, bool markChanged)
+{
+    const QString selected = selectedText();
+    if (selected.isEmpty())
+        return;
+    Pic1->SetObjectAttributes(selected, pair, 1);
+    if (markChanged)
+        Pic1->setChanged(true);
+    Pic1->Redraw();
+}
+
+void Form28::UpdateFont(const QString &fontName)
+{
+    const QString selected = selectedText();
+    if (selected != QLatin1String("Call")) {
+        setSelectedTextAttribute(QStringLiteral("FontName=") + canvas::FontCodeFromName(fontName),
+                                 true);
+        return;
+    }
+    // The call sign's face is the design's, not the object's.
+    Pic1->SetFontName(fontName);
+    sCurrentFont = fontName;
+    Pic1->setChanged(true);
+    Pic1->Redraw();
+}
+
+void Form28::UpdateBold(const QString &boldOn)
+{
+    setSelectedTextAttribute(QStringLiteral("FontBold=") + boldOn, true);
+}
+
+void Form28::UpdateItalic(bool on)
+{
+    setSelectedTextAttribute(QStringLiteral("FontItalic=") + (on ? u'1' : u'0'), false);
+}
+
+void Form28::UpdateUnderline(bool on)
+{
+    setSelectedTextAttribute(QStringLiteral("FontUnderline=") + (on ? u'1' : u'0'), false);
+}
+
+void Form28::UpdateStrikethrough(bool on)
+{
+    setSelectedTextAttribute(QStringLiteral("FontStrikeout=") + (on ? u'1' : u'0'), false);
+}
+
+void Form28::UpdateSize(const QString &newSize)
+{
+    setSelectedTextAttribute(QStringLiteral("FontSize=") + NumberText(LeadingNumber(newSize) * 2),
+                             false);
+}
+
+void Form28::FillToolbarFontList()
+{
+    QComboBox *font = ActiveBar1->combo(QStringLiteral("miFont"));
+    const QString shown = font->currentText();
+    font->clear();
+    font->addItems({"Arial", "Courier", "Courier New", "Marlett", "Modern", "MS Sans Serif",
+                    "MS Serif", "Small Fonts", "Symbol", "System", "Terminal", "Times New Roman",
+                    "Wingdings"});
+    font->setEditText(shown);
+}
+
+void Form28::showBandFrom(const QString &objectName)
+{
+    // The band's place is worked out as the main window, the designer and
+    // the canvas stand, in twips.
+    const QWidget *h = host();
+    const double mainTop = h != this && h->window() ? h->window()->y() * m_tppY : 0;
+    lFontBandTop =
+        qint32(RoundEven((mainTop + 500 + h->y() * m_tppY + m_geometry.canvas.top()) / m_tppY));
+    const auto on = [&](const char *key) {
+        return LeadingNumber(Pic1->GetObjectAttribString(objectName, QLatin1String(key))) != 0;
+    };
+    ActiveBar1->setChecked(QStringLiteral("miBold"), on("FontBold"));
+    ActiveBar1->setChecked(QStringLiteral("miUnderline"), on("FontUnderline"));
+    ActiveBar1->setChecked(QStringLiteral("miItalic"), on("FontItalic"));
+    ActiveBar1->setChecked(QStringLiteral("miStrikethrough"), on("FontStrikeout"));
+    ActiveBar1->combo(QStringLiteral("miFontSize"))
+        ->setEditText(NumberText(
+            LeadingNumber(Pic1->GetObjectAttribString(objectName, QStringLiteral("FontSize"))) /
+            2));
+    ActiveBar1->setBandVisible(Fonts, true);
+    ActiveBar1->RecalcLayout();
+}
+
+void Form28::ShowFontBar()
+{
+    const QString selected = Pic1->SelectedObject();
+    ActiveBar1->combo(QStringLiteral("miFont"))
+        ->setEditText(canvas::FontNameFromCode(
+            Pic1->GetObjectAttribString(selected, QStringLiteral("FontName"))));
+    showBandFrom(selected);
+}
+
+void Form28::ShowCallFontBar()
+{
+    QComboBox *font = ActiveBar1->combo(QStringLiteral("miFont"));
+    font->clear();
+    for (int i = 0; i < Combo1->count(); ++i)
+        font->addItem(Combo1->itemText(i));
+    font->setEditText(sCurrentFont);
+    showBandFrom(QStringLiteral("Call"));
+}
+
+void Form28::SetFieldText(const QString &name, const QString &text)
+{
+    Pic1->SetObjectText(name, text);
+    Pic1->setFontSize(LeadingNumber(Pic1->GetObjectAttribString(name, QStringLiteral("FontSize"))));
+    Pic1->setFontName(Pic1->GetObjectAttribString(name, QStringLiteral("FontName")));
+    Pic1->setFontBold(
+        LeadingNumber(Pic1->GetObjectAttribString(name, QStringLiteral("FontBold"))) != 0);
+    Pic1->SetObjectWidth(name, Pic1->GetTextWidth(text));
+}
+
+// --- Fill pattern, palette, background ---------------------------------------------------------
+
+void Form28::Picture1_MouseDown(double x, double y)
+{
+    const PaletteHit hit = PaletteColourAt(x, y);
+    if (!hit.inRow)
+        return;
+    if (hit.colour) {
+        iColorR = qint16(hit.colour->red());
+        iColorG = qint16(hit.colour->green());
+        iColorB = qint16(hit.colour->blue());
+    }
+    Picture1->showCurrentColour(QColor(iColorR, iColorG, iColorB));
+}
+
+void Form28::Picture5_MouseDown(double x, double y)
+{
+    if (const auto cell = FillStyleCellAt(x, y))
+        sFillStyle = QString::number(*cell);
+    Picture5->showSample(sFillStyle);
+}
+
+void Form28::PaintCardBackground()
+{
+    designers::PaintCardBackground(*Pic1, lBackgroundColour);
+}
+
+void Form28::ShowLayoutGrid()
+{
+    CardGeometry card;
+    card.widthTwips = m_geometry.canvas.width();
+    card.heightTwips = m_geometry.canvas.height();
+    card.twipsPerPixelX = m_tppX;
+    card.twipsPerPixelY = m_tppY;
+    card.inchesWide = vCardWidth;
+    card.inchesHigh = vCardHeight;
+    designers::ShowLayoutGrid(*Pic1, lBackgroundColour, card);
+}
+
+void Form28::HideLayoutGrid()
+{
+    designers::HideLayoutGrid(*Pic1, lBackgroundColour);
+}
+
+QString Form28::GetPicturePath(int index)
+{
+    QString path = Pic1->ObjectText(index);
+    if (HasSeparator(path) && canvas::Pic::FileExists(path))
+        return path;
+    bDesignChanged = true;
+    if (HasSeparator(path))
+        path = path.mid(LastSeparator(path) + 1);
+    if (path.isEmpty())
+        return QString();
+    const QString inQsl = QDir(dataFolder()).filePath(QStringLiteral("qsl/") + path);
+    if (canvas::Pic::FileExists(inQsl))
+        return inQsl;
+    const QString besideTemplate = sTemplateFile.left(LastSeparator(sTemplateFile) + 1) + path;
+    if (HasSeparator(besideTemplate) && canvas::Pic::FileExists(besideTemplate))
+        return besideTemplate;
+    return QString();
+}
+
+void Form28::CaptureObjectAttributes()
+{
+    Pic2->ClearObjects();
+    PrintCopyOptions options;
+    options.factor = iFactor;
+    options.callFont = sCurrentFont;
+    options.pictureFolder = QDir(dataFolder()).filePath(QStringLiteral("qsl"));
+    options.leftOut = CardContactFields();
+    designers::CaptureObjectAttributes(*Pic1, *Pic2, options);
+}
+
+// --- Canvas events ----------------------------------------------------------------------------
+
+void Form28::Pic1_DrawObject(const QString &name, int kind, int left, int top, int width,
+                             int height, const QString &text, const QString &attributes)
+{
+    OwnerDrawnBoxes boxes;
+    boxes.report = [this](canvas::Pic &pic, int l, int t, int w, int h, const QString &def) {
+        m_printing->DrawQslReportBox(*this, pic, false, l, t, w, h, def);
+    };
+    boxes.arrl = [this](canvas::Pic &pic, int l, int t, int w, int h) {
+        DrawArrlEmblem(pic, false, iFactor, l, t, w, h);
+    };
+    boxes.mapShown = [this](int w, int h) {
+        lMapWidth = w;
+        lMapHeight = h;
+    };
+    DrawDesignerObject(*Pic1, CanvasRole::Design, name, kind, left, top, width, height, text,
+                       attributes, boxes);
+}
+
+void Form28::Pic2_DrawObject(const QString &name, int kind, int left, int top, int width,
+                             int height, const QString &text, const QString &attributes)
+{
+    OwnerDrawnBoxes boxes;
+    boxes.report = [this](canvas::Pic &pic, int l, int t, int w, int h, const QString &def) {
+        m_printing->DrawQslReportBox(*this, pic, true, l, t, w, h, def);
+    };
+    boxes.arrl = [this](canvas::Pic &pic, int l, int t, int w, int h) {
+        DrawArrlEmblem(pic, true, iFactor, l, t, w, h);
+    };
+    boxes.mapShown = [this](int w, int h) {
+        lMapWidth = w;
+        lMapHeight = h;
+    };
+    DrawDesignerObject(*Pic2, CanvasRole::Print, name, kind, left, top, width, height, text,
+                       attributes, boxes);
+}
+
+void Form28::Pic1_ObjectChanged(const QString &name, int left, int top)
+{
+    bDesignChanged = true;
+    const int index = Pic1->ObjectIndex(name);
+    const int kind = Pic1->ObjectKind(index);
+    if (kind == 7)
+        RefreshPictureObject(*Pic1, name);
+    const bool bold =
+        Pic1->GetObjectAttribString(name, QStringLiteral("FontBold")) == QLatin1String("1");
+    if (name == QLatin1String("report")) {
+        lReportLeft = left;
+        lReportTop = top;
+    }
+    if (kind == 2) {
+        const int selected = Pic1->ObjectIndex(Pic1->SelectedObject());
+        if (Pic1->ObjectWidth(selected) != iSelectedWidth ||
+            Pic1->ObjectHeight(selected) != iSelectedHeight) {
+            // A resized text box: the font is fitted to its new width.
+            Pic1->SetFontName(sCurrentFont);
+            const int tenths =
+                fitTenths(Pic1->ObjectText(index), Pic1->ObjectWidth(index), sCurrentFont, bold);
+            if (tenths <= 2880)
+                iFitFontSize = qint16(RoundEven(tenths / 10.0));
+            const double size = tenths / 10.0;
+            Pic1->SetObjectAttributes(name, QStringLiteral("FontSize=") + QString::number(size), 1);
+            ActiveBar1->combo(QStringLiteral("miFontSize"))->setEditText(NumberText(size / 2));
+        }
+    }
+    Pic1->setChanged(true);
+    Pic1->Redraw();
+}
+
+} // namespace velorin::designers::qsl

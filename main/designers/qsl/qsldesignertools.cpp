@@ -1,0 +1,770 @@
+#include "main/designers/qsl/qsldesigner.h"
+
+#include "main/canvas/pic.h"
+#include "main/core/globals.h"
+#include "main/designers/common/cardbackground.h"
+#include "main/designers/common/colourpalette.h"
+#include "main/designers/common/designerbar.h"
+#include "main/designers/common/designerformat.h"
+#include "main/designers/common/fieldpicker.h"
+#include "main/designers/common/textfit.h"
+#include "main/designers/common/toolicons.h"
+#include "main/designers/qsl/qslcardprinting.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QMessageBox>
+#include <QTime>
+#include <QTimer>
+
+namespace velorin::designers::qsl {
+
+namespace {
+
+const QString Select = QStringLiteral("tbQSLSelect");
+
+// The tools a reset unchecks, in order.
+const char *const DrawTools[] = {
+    "tbEllipse",    "tbCircle",  "tbQSLSolidCircle", "tbQSLSolidRect", "tbQSLSolidEllipse",
+    "tbSquare",     "tbLine",    "tbQSLFill",        "tbZoom",         "miColorPicker",
+    "tbQSLPicture", "tbQSLDrag", "tbQSLSelect",      "tbQSLText"};
+
+int ShapeKind(const QString &tool)
+{
+    if (tool == QLatin1String("tbSquare") || tool == QLatin1String("tbQSLSolidRect"))
+        return 4;
+    if (tool == QLatin1String("tbCircle") || tool == QLatin1String("tbQSLSolidCircle"))
+        return 5;
+    return 6;
+}
+
+} // namespace
+
+QString Form28::newName(const QString &prefix) const
+{
+    return UniqueName(TimedName(prefix, now()),
+                      [this](const QString &n) { return Pic1->ObjectIndex(n) > 0; });
+}
+
+// --- Tool states ------------------------------------------------------------------------
+
+void Form28::ResetDrawTools()
+{
+    for (const char *id : DrawTools)
+        ActiveBar1->setChecked(QLatin1String(id), false);
+    for (bool *flag : {&bDrawMode, &bColorPicker, &bLineTool, &bSquareTool, &bCircleTool,
+                       &bEllipseTool, &bSolidEllipseTool, &bSolidCircleTool, &bSolidRectTool,
+                       &bZoomTool, &bTextTool, &bPictureTool, &bAreaTool, &bFillTool})
+        *flag = false;
+    ActiveBar1->setBandVisible(QStringLiteral("Fonts"), false);
+    ActiveBar1->RecalcLayout();
+    Pic1->SelectObject(QString());
+    Pic1->setEditObjects(true);
+}
+
+void Form28::UpdateObjectMenus()
+{
+    for (const char *id : {"miFront", "miBack", "miForward", "miGrid", "miColorPicker",
+                           "tbQSLSelect", "tbQSLLineStyle", "tbEllipse", "tbCircle",
+                           "tbQSLSolidRect", "tbQSLSolidCircle", "tbQSLSolidEllipse", "tbSquare",
+                           "tbLine", "tbQSLLineColor", "tbQSLText", "tbQSLPicture", "tbQSLFill"})
+        ActiveBar1->setEnabled(QLatin1String(id), false);
+}
+
+void Form28::UpdateToolButtons()
+{
+    for (const char *id : {"miGrid", "tbQSLSelect", "tbEllipse", "tbCircle", "tbQSLSolidRect",
+                           "tbQSLSolidCircle", "tbQSLSolidEllipse", "tbSquare", "tbLine",
+                           "tbQSLText", "tbQSLPicture", "tbQSLFill", "miColorPicker"})
+        ActiveBar1->setEnabled(QLatin1String(id), true);
+}
+
+void Form28::Timer1_Timer()
+{
+    if (bAwaitingActivate || designerActive())
+        return;
+    ResetDrawTools();
+    Pic1->setEditObjects(false);
+    Pic1->SelectObject(QString());
+    Timer1->stop();
+}
+
+// --- Bar commands -----------------------------------------------------------------------
+
+void Form28::armShapeTool(const QString &id, bool &flag)
+{
+    ResetDrawTools();
+    ActiveBar1->setChecked(id, true);
+    Pic1->setTrackerMode(1);
+    flag = true;
+    bDrawMode = true;
+    Pic1->setEditObjects(false);
+    Pic1->SelectObject(QString());
+}
+
+void Form28::selectTool()
+{
+    ResetDrawTools();
+    Pic1->setEditObjects(true);
+    Pic1->setTrackerMode(0);
+    setPointer(0);
+    ActiveBar1->setChecked(Select, true);
+}
+
+void Form28::DesignerToolClick(const QString &id)
+{
+    const QHash<QString, bool *> shapes = {
+        {QStringLiteral("tbLine"), &bLineTool},
+        {QStringLiteral("tbSquare"), &bSquareTool},
+        {QStringLiteral("tbCircle"), &bCircleTool},
+        {QStringLiteral("tbEllipse"), &bEllipseTool},
+        {QStringLiteral("tbQSLSolidRect"), &bSolidRectTool},
+        {QStringLiteral("tbQSLSolidCircle"), &bSolidCircleTool},
+        {QStringLiteral("tbQSLSolidEllipse"), &bSolidEllipseTool},
+    };
+    const QString selected = Pic1->SelectedObject();
+    const auto is = [&id](const char *name) { return id == QLatin1String(name); };
+    if (shapes.contains(id)) {
+        armShapeTool(id, *shapes.value(id));
+    } else if (is("tbQSLSelect")) {
+        selectTool();
+    } else if (is("tbQSLPicture")) {
+        ResetDrawTools();
+        Pic1->setEditObjects(false);
+        Pic1->setTrackerMode(1);
+        bPictureTool = bDrawMode = true;
+        Pic1->SelectObject(QString());
+        ActiveBar1->setChecked(id, true);
+    } else if (is("tbQSLDrag")) {
+        ResetDrawTools();
+        ActiveBar1->setChecked(id, true);
+        ActiveBar1->setChecked(Select, false);
+        bDrawMode = bAreaTool = true;
+        Pic1->setTrackerMode(1);
+        Pic1->setEditObjects(false);
+    } else if (is("tbQSLFill")) {
+        ResetDrawTools();
+        bFillTool = true;
+        ActiveBar1->setChecked(id, true);
+        m_customCursor =
+            ToolCursor(QDir(dataFolder()).filePath(QStringLiteral("html/paint.cur")), false);
+        Pic1->setTrackerMode(1);
+        Pic1->setEditObjects(false);
+    } else if (is("miColorPicker")) {
+        ResetDrawTools();
+        Pic1->setEditObjects(false);
+        ActiveBar1->setChecked(id, true);
+        m_customCursor =
+            ToolCursor(QDir(dataFolder()).filePath(QStringLiteral("html/picker.cur")), true);
+        bColorPicker = true;
+    } else if (is("tbZoom")) {
+        if (ActiveBar1->isChecked(id)) {
+            UpdateToolButtons();
+            iZoomLevel = 0;
+            bDrawMode = false;
+            setPointer(0);
+            bZoomTool = false;
+            ActiveBar1->setChecked(id, false);
+            ActiveBar1->setChecked(Select, true);
+            Pic1->ZoomBitmap(QString(), 100);
+            Pic1->setEditObjects(true);
+        } else {
+            UpdateObjectMenus();
+            ResetDrawTools();
+            Pic1->SelectObject(QString());
+            ActiveBar1->setChecked(id, true);
+            bDrawMode = bZoomTool = true;
+            Pic1->setEditObjects(false);
+            ActiveBar1->setChecked(Select, false);
+        }
+    } else if (is("tbQSLText")) {
+        textCommand();
+    } else if (is("miBack") || is("miForward") || is("miFront")) {
+        arrange(id);
+    } else if (is("tbQSLLineStyle")) {
+        cycleLineWidth();
+    } else if (is("tbQSLLineColor")) {
+        Pic1->SetObjectAttributes(
+            selected, QStringLiteral("ForeColor=") + RgbNumberText(iColorR, iColorG, iColorB), 1);
+        Pic1->Redraw();
+    } else if (is("tbQSLFontColor")) {
+        tint = Pic1->ObjectAttributes(Pic1->ObjectIndex(selected));
+        Pic1->SetFontName(sCurrentFont);
+        Pic1->CopyBitmap(QStringLiteral("bitmap1"), QString());
+        // An object without a bracketed colour keeps its attributes.
+        if (const auto coloured = WithFirstColour(tint, iColorR, iColorG, iColorB))
+            Pic1->SetObjectAttributes(selected, *coloured, 0);
+        Pic1->Redraw();
+    } else if (is("miBold")) {
+        const bool on = ActiveBar1->isChecked(id);
+        UpdateBold(on ? QStringLiteral("0") : QStringLiteral("1"));
+        Pic1->setChanged(true);
+        ActiveBar1->setChecked(id, !on);
+    } else if (is("miItalic") || is("miUnderline") || is("miStrikethrough")) {
+        const bool on = ActiveBar1->isChecked(id);
+        if (is("miItalic"))
+            UpdateItalic(!on);
+        else if (is("miUnderline"))
+            UpdateUnderline(!on);
+        else
+            UpdateStrikethrough(!on);
+        ActiveBar1->setChecked(id, !on);
+    } else if (is("miGrid")) {
+        if (ActiveBar1->isChecked(id)) {
+            ActiveBar1->setChecked(id, false);
+            HideLayoutGrid();
+        } else {
+            ActiveBar1->setChecked(id, true);
+            ShowLayoutGrid();
+        }
+    } else if (is("miPrintpreview")) {
+        setPointer(0);
+        m_printing->DoPrintPreview(*this);
+    } else if (is("miCut")) {
+        DeleteSelection();
+    } else if (is("puOpen")) {
+        bool force = true;
+        m_printing->OpenQslScript(*this, force);
+    } else if (is("miEditPicture")) {
+        if (selected.contains(QLatin1String("bmp")) && m_links.shellOpen)
+            m_links.shellOpen(GetPicturePath(Pic1->ObjectIndex(selected)));
+    } else if (is("puQSLSettings")) {
+        reportSettings(1);
+    } else if (is("puFilterSettings")) {
+        reportSettings(0);
+    } else if (is("puReportGrid")) {
+        reportSettings(4);
+        bGetGrid = true;
+    } else if (is("puEmailTemplate") || is("puSubmitTemplate")) {
+        shareTemplate(is("puSubmitTemplate"));
+    } else if (is("mnuInstantQSLs")) {
+        if (m_links.shellOpen)
+            m_links.shellOpen(m_g.QSLTemplatesURL);
+    }
+}
+
+void Form28::textCommand()
+{
+    const QString selected = Pic1->SelectedObject();
+    const int index = Pic1->ObjectIndex(selected);
+    if (!selected.isEmpty() && Pic1->ObjectKind(index) == 2) {
+        const QString text =
+            m_links.editText ? m_links.editText(Pic1->ObjectText(index)) : QString();
+        if (!text.isEmpty()) {
+            Pic1->SetObjectText(selected, text);
+            Pic1->setChanged(true);
+            Pic1->Redraw();
+        }
+        ResetDrawTools();
+        ActiveBar1->setChecked(Select, true);
+        return;
+    }
+    // The text tool arms on top of whatever tool was armed.
+    ActiveBar1->setChecked(QStringLiteral("tbQSLText"), true);
+    bDrawMode = true;
+    Pic1->setTrackerMode(1);
+    bTextTool = true;
+    Pic1->setEditObjects(false);
+    ActiveBar1->setChecked(Select, false);
+}
+
+void Form28::arrange(const QString &id)
+{
+    const QString selected = Pic1->SelectedObject();
+    if (id == QLatin1String("miBack")) {
+        if (selected == QLatin1String("Background"))
+            return;
+        Pic1->SetObjectOrder(selected,
+                             Pic1->ObjectIndex(QStringLiteral("Background")) == 1 ? 2 : 1);
+    } else {
+        const int position =
+            id == QLatin1String("miFront") ? Pic1->ObjectCount() : Pic1->ObjectIndex(selected) + 1;
+        Pic1->SetObjectOrder(selected, position);
+    }
+    Pic1->Redraw();
+    ResetDrawTools();
+    for (const char *tool : {"miFront", "miBack", "miForward"})
+        ActiveBar1->setEnabled(QLatin1String(tool), false);
+    ActiveBar1->setChecked(Select, true);
+}
+
+void Form28::cycleLineWidth()
+{
+    const QString selected = Pic1->SelectedObject();
+    const auto attribute = [&](const char *key) {
+        return Pic1->GetObjectAttribString(selected, QLatin1String(key));
+    };
+    tint = attribute("PenWidth");
+    const QString fore = attribute("ForeColor"), fill = attribute("FillColor"),
+                  style = attribute("FillStyle");
+    if (tint == QLatin1String("1"))
+        tint = QStringLiteral("2");
+    else if (tint == QLatin1String("2"))
+        tint = QStringLiteral("4");
+    else if (tint == QLatin1String("4"))
+        tint = QStringLiteral("8");
+    else
+        tint = QStringLiteral("1");
+    Pic1->SetObjectAttributes(selected,
+                              QStringLiteral("ForeColor=") + fore + QStringLiteral(";PenWidth=") +
+                                  tint + QStringLiteral(";FillColor=") + fill +
+                                  QStringLiteral(";FillStyle=") + style,
+                              1);
+    Pic1->Redraw();
+}
+
+void Form28::DesignerComboChange(const QString &)
+{
+    if (!Pic1->SelectedObject().isEmpty()) {
+        UpdateFont(ActiveBar1->combo(QStringLiteral("miFont"))->currentText());
+        UpdateSize(ActiveBar1->combo(QStringLiteral("miFontSize"))->currentText());
+    }
+    setFocus();
+}
+
+void Form28::DesignerPopupOpen(const QString &)
+{
+    ActiveBar1->setEnabled(QStringLiteral("miEditPicture"),
+                           Pic1->SelectedObject().contains(QLatin1String("bmp")));
+}
+
+void Form28::reportSettings(int page)
+{
+    m_g.Report.ReportMode = qint16(page);
+    if (m_links.reportSettings)
+        m_links.reportSettings();
+}
+
+void Form28::shareTemplate(bool submit)
+{
+    if (sTemplateFile.isEmpty())
+        m_printing->SaveQslScript(*this);
+    if (sTemplateFile.isEmpty()) {
+        notice(QStringLiteral("The QSL Template must be saved first."), QMessageBox::Warning);
+        return;
+    }
+    const qsizetype cut = std::max(sTemplateFile.lastIndexOf(QLatin1Char('\\')),
+                                   sTemplateFile.lastIndexOf(QLatin1Char('/')));
+    const QString fileName = sTemplateFile.mid(cut + 1);
+    const QString base = fileName.section(QLatin1Char('.'), 0, 0);
+    m_printing->ShareTemplate(*this, QDir(dataFolder()).filePath(base + QStringLiteral(".zip")),
+                              submit);
+}
+
+// --- The canvas's mouse --------------------------------------------------------------------
+
+void Form28::CanvasMouseAction(int action, int keys, int x, int y)
+{
+    if (!designerActive()) {
+        // A click on an inactive designer only brings it up.
+        host()->raise();
+        host()->activateWindow();
+        Pic1->setEditObjects(false);
+        Pic1->SelectObject(QString());
+        return;
+    }
+    if (Pic1->SelectedObject().isEmpty() && ActiveBar1->isChecked(Select) && !Pic1->EditObjects())
+        Pic1->setEditObjects(true);
+    Pic1->setChanged(false);
+    Pic1->setMouseFlag(1);
+    switch (action) {
+    case 0:
+        pointerMoved(x, y);
+        // A box the designer draws follows the operator's drag at once.
+        if ((keys & canvas::Pic::KeyLeft) && Pic1->EditObjects() &&
+            Pic1->ObjectKind(Pic1->ObjectIndex(Pic1->SelectedObject())) == 7)
+            Pic1->Redraw();
+        break;
+    case 1:
+        leftPress(keys, x, y);
+        break;
+    case 2:
+        rightPress();
+        break;
+    case 3:
+        leftRelease(keys, x, y);
+        break;
+    default:
+        break;
+    }
+}
+
+void Form28::pointerMoved(int x, int y)
+{
+    if (bFillTool || bColorPicker) {
+        if (pointer() != 99)
+            setPointer(99);
+    } else if (bDrawMode) {
+        if (pointer() != 2)
+            setPointer(2);
+    } else {
+        setPointer(Pic1->ObjectAt(x, y).isEmpty() ? 1 : 0);
+    }
+    Label1->setText(
+        PositionReadout(QStringLiteral("X"), x, m_geometry.canvas.width(), m_tppX, vCardWidth));
+    Label2->setText(
+        PositionReadout(QStringLiteral("Y"), y, m_geometry.canvas.height(), m_tppY, vCardHeight));
+}
+
+void Form28::leftPress(int, int x, int y)
+{
+    if (Pic1->ObjectAt(x, y).isEmpty())
+        Pic1->SelectObject(QString());
+    if (!bZoomTool)
+        ActiveBar1->setEnabled(QStringLiteral("tbQSLFill"), true);
+    bDesignChanged = true;
+    lPressX = x;
+    lPressY = y;
+    ActiveBar1->setEnabled(QStringLiteral("tbQSLLineColor"), false);
+    ActiveBar1->setEnabled(QStringLiteral("tbQSLLineStyle"), false);
+    const QString selected = Pic1->SelectedObject();
+    const bool named = selected.size() > 1;
+    if (named) {
+        bSelectionMade = true;
+        const int index = Pic1->ObjectIndex(selected);
+        iSelectedWidth = qint16(Pic1->ObjectWidth(index));
+        iSelectedHeight = qint16(Pic1->ObjectHeight(index));
+        if (const auto entry = FieldEntryOfObject(selected))
+            List1->setCurrentRow(*entry);
+    }
+    for (const char *id : {"miFront", "miBack", "miForward"})
+        ActiveBar1->setEnabled(QLatin1String(id), named);
+    const int kind = Pic1->ObjectKind(Pic1->ObjectIndex(selected));
+    ActiveBar1->setBandVisible(QStringLiteral("Fonts"), kind == 2);
+    ActiveBar1->RecalcLayout();
+    if (bColorPicker) {
+        PickCanvasColour(x, y);
+        return;
+    }
+    if (bFillTool) {
+        FillAtPoint(x, y);
+        return;
+    }
+    if (!selected.isEmpty())
+        toolAvailability(kind, selected);
+    if (bZoomTool) {
+        iZoomLevel = iZoomLevel + 1 >= 3 ? 2 : iZoomLevel + 1;
+        Pic1->ZoomBitmap(QString(), iZoomLevel * 200);
+        const double across = std::floor((double(x) / iZoomLevel) / cardPixelsWide() * 100);
+        const double down = std::floor((double(y) / iZoomLevel) / cardPixelsHigh() * 100);
+        Pic1->ScrollTo(0, across);
+        Pic1->ScrollTo(1, down);
+    }
+}
+
+void Form28::toolAvailability(int kind, const QString &name)
+{
+    const auto set = [this](const char *id, bool on) {
+        ActiveBar1->setEnabled(QLatin1String(id), on);
+    };
+    switch (kind) {
+    case 1:
+        for (const char *id : {"tbQSLFontColor", "tbQSLLineColor", "tbQSLLineStyle", "tbQSLFill"})
+            set(id, false);
+        break;
+    case 2:
+        set("tbQSLFontColor", true);
+        set("tbQSLLineColor", false);
+        set("tbQSLLineStyle", false);
+        set("tbQSLFill", true);
+        if (name == QLatin1String("Call")) {
+            ShowCallFontBar();
+            List1->setCurrentRow(0);
+            set("tbQSLText", true);
+        } else {
+            static const QStringList contactFields = {"Msg", "Amp", "Ant", "Pwr", "Rig"};
+            set("tbQSLText", !contactFields.contains(name));
+            FillToolbarFontList();
+            ShowFontBar();
+        }
+        break;
+    case 3:
+        set("tbQSLLineColor", true);
+        set("tbQSLLineStyle", true);
+        set("tbQSLFill", false);
+        break;
+    case 4:
+    case 5:
+    case 6:
+        for (const char *id : {"tbQSLLineColor", "tbQSLLineStyle", "tbQSLFill"})
+            set(id, true);
+        break;
+    case 7: {
+        const QString prefix = name.left(3);
+        const bool arrl = prefix == QLatin1String("arr");
+        const bool line = prefix == QLatin1String("lin");
+        set("tbQSLLineColor", !arrl);
+        set("tbQSLLineStyle", !arrl);
+        set("tbQSLFill", !arrl && !line);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Form28::rightPress()
+{
+    if (bZoomTool) {
+        UpdateToolButtons();
+        iZoomLevel = 0;
+        bDrawMode = false;
+        setPointer(0);
+        bZoomTool = false;
+        ActiveBar1->setChecked(QStringLiteral("tbZoom"), false);
+        ActiveBar1->setChecked(Select, true);
+        Pic1->ZoomBitmap(QString(), 100);
+        Pic1->setEditObjects(true);
+    } else if (windowTitle().contains(QLatin1String("Designer"))) {
+        ActiveBar1->popupAt(QStringLiteral("RightMouse"), QCursor::pos());
+    }
+}
+
+void Form28::leftRelease(int keys, int x, int y)
+{
+    if (bLineTool)
+        ReleaseLineTool(x, y, keys);
+    else if (bPictureTool)
+        ReleasePictureTool();
+    else if (bAreaTool)
+        ReleaseAreaTool();
+    else if (bSolidRectTool)
+        ReleaseShapeTool(QStringLiteral("tbQSLSolidRect"), x, y);
+    else if (bSolidCircleTool)
+        ReleaseShapeTool(QStringLiteral("tbQSLSolidCircle"), x, y);
+    else if (bSolidEllipseTool)
+        ReleaseShapeTool(QStringLiteral("tbQSLSolidEllipse"), x, y);
+    else if (bSquareTool)
+        ReleaseShapeTool(QStringLiteral("tbSquare"), x, y);
+    else if (bCircleTool)
+        ReleaseShapeTool(QStringLiteral("tbCircle"), x, y);
+    else if (bEllipseTool)
+        ReleaseShapeTool(QStringLiteral("tbEllipse"), x, y);
+    else if (bTextTool)
+        ReleaseTextTool(x, y);
+    setPointer(0);
+}
+
+// --- Lines, shapes, area -----------------------------------------------------------------
+
+void Form28::normaliseDrag(int &x, int &y, bool *oneExchange)
+{
+    const bool acrossSwapped = lPressX > x;
+    if (acrossSwapped)
+        std::swap(lPressX, x);
+    const bool downSwapped = lPressY > y;
+    if (downSwapped)
+        std::swap(lPressY, y);
+    if (oneExchange)
+        *oneExchange = acrossSwapped != downSwapped;
+}
+
+void Form28::ReleaseLineTool(int x, int y, int keys)
+{
+    bDesignChanged = true;
+    Pic1->HideTracker();
+    bool rising = false;
+    normaliseDrag(x, y, &rising);
+    const int width = x - lPressX, height = y - lPressY;
+    const QString attributes =
+        QStringLiteral("PenWidth=1;ForeColor=") + RgbText(iColorR, iColorG, iColorB);
+    if (keys == canvas::Pic::KeyShift) {
+        const QString name = newName(QStringLiteral("linp"));
+        if (height != 0 && width <= height)
+            Pic1->AddObject(name, 7, lPressX, lPressY, 0, height, QString(), attributes);
+        else
+            Pic1->AddObject(name, 7, lPressX, lPressY, width, 0, QString(), attributes);
+    } else {
+        const QString name = newName(rising ? QStringLiteral("linp") : QStringLiteral("linn"));
+        Pic1->AddObject(name, 7, lPressX, lPressY, width, height, QString(), attributes);
+    }
+    Pic1->Redraw();
+    ActiveBar1->setEnabled(QStringLiteral("tbQSLFill"), false);
+    ActiveBar1->RecalcLayout();
+}
+
+void Form28::ReleaseShapeTool(const QString &tool, int x, int y)
+{
+    bDesignChanged = true;
+    Pic1->HideTracker();
+    normaliseDrag(x, y, nullptr);
+    const QString plain = RgbText(iColorR, iColorG, iColorB);
+    const QString spaced = RgbNumberText(iColorR, iColorG, iColorB);
+    QString attributes;
+    if (tool == QLatin1String("tbSquare"))
+        attributes = QStringLiteral("FillStyle=0;PenWidth=2;ForeColor=") + plain;
+    else if (tool == QLatin1String("tbCircle") || tool == QLatin1String("tbEllipse"))
+        attributes = QStringLiteral("PenWidth=2;FillStyle=0;ForeColor=") + spaced;
+    else
+        attributes = QStringLiteral("FillStyle=") + sFillStyle +
+                     QStringLiteral(";PenWidth=2;ForeColor=") + plain +
+                     QStringLiteral(";FillStyle=") + sFillStyle + QStringLiteral(";FillColor=") +
+                     spaced;
+    Pic1->AddObject(newName(QStringLiteral("s")), ShapeKind(tool), lPressX, lPressY, x - lPressX,
+                    y - lPressY, QString(), attributes);
+    Pic1->Redraw();
+}
+
+void Form28::ReleaseAreaTool()
+{
+    bDesignChanged = true;
+    ActiveBar1->setChecked(QStringLiteral("tbQSLDrag"), false);
+    Pic1->setEditObjects(true);
+    bAreaTool = false;
+    setPointer(0);
+    for (const char *id : {"tbQSLLineColor", "tbQSLLineStyle", "tbQSLFill"})
+        ActiveBar1->setEnabled(QLatin1String(id), false);
+    ActiveBar1->RecalcLayout();
+}
+
+// --- Text and pictures -----------------------------------------------------------------------
+
+int Form28::fitTenths(const QString &text, double boxPixels, const QString &face, bool bold) const
+{
+    const double limit = 13.5 * boxPixels * m_tppX;
+    const double dpi = m_dpi;
+    return FitSizeTenths(
+        limit, [&](double points) { return TextWidthTwips(text, face, points, bold, dpi); });
+}
+
+void Form28::ReleaseTextTool(int x, int y)
+{
+    bDesignChanged = true;
+    const QString text = m_links.editText ? m_links.editText(QString()) : QString();
+    if (!text.isEmpty()) {
+        Pic1->HideTracker();
+        const int tenths = fitTenths(text, x - lPressX, QStringLiteral("Arial"), false);
+        if (tenths <= 2880)
+            iFitFontSize = qint16(RoundEven(tenths / 10.0));
+        const QString name = newName(QStringLiteral("t"));
+        Pic1->setChanged(true);
+        Pic1->AddObject(name, 2, lPressX, lPressY, x - lPressX, y - lPressY, text,
+                        QStringLiteral("FontName=1;ForeColor=") +
+                            RgbNumberText(iColorR, iColorG, iColorB) +
+                            QStringLiteral(";FontSize=") + NumberText(tenths / 10.0));
+        Pic1->Redraw();
+        if (bSelectionMade)
+            Pic1->SelectObject(name);
+        for (const char *id : {"tbQSLLineColor", "tbQSLLineStyle", "tbQSLFill"})
+            ActiveBar1->setEnabled(QLatin1String(id), false);
+        ActiveBar1->RecalcLayout();
+    }
+    Pic1->setChanged(true);
+}
+
+void Form28::ReleasePictureTool()
+{
+    bDesignChanged = true;
+    QString name;
+    Pic1->HideTracker();
+    const int dragged = Pic1->TrackerWidth();
+    bPictureTool = false;
+    if (dragged > 0) {
+        Pic1->FitTrackerToBitmap(QString());
+        const QString path =
+            m_links.openPicture
+                ? m_links.openPicture(m_g.PhotoFolder, QStringLiteral("Pictures (*.bmp *.jpg)"))
+                : QString();
+        // A cancelled dialog keeps the folder last used.
+        if (!path.isEmpty()) {
+            const qsizetype cut =
+                std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+            m_g.PhotoFolder = path.left(cut + 1);
+        }
+        const QString candidate = newName(QStringLiteral("bmp"));
+        if (!path.isEmpty() && canvas::Pic::FileExists(path) && Pic1->LoadBitmap(path, candidate)) {
+            Pic1->FitTrackerToBitmap(candidate);
+            const int pw = Pic1->TrackerWidth(), ph = Pic1->TrackerHeight();
+            if (pw > 0) {
+                const double f = double(dragged) / pw;
+                const int nw = int(RoundEven(pw * f)), nh = int(RoundEven(ph * f));
+                Pic1->ResizeBitmap(candidate, nw, nh);
+                if (Pic1->AddObject(candidate, 7, Pic1->TrackerLeft(), Pic1->TrackerTop(), nw, nh,
+                                    path, QString()))
+                    name = candidate;
+            }
+            Pic1->HideTracker();
+        }
+    }
+    bDrawMode = false;
+    setPointer(0);
+    Pic1->setTrackerMode(0);
+    Pic1->setEditObjects(true);
+    ActiveBar1->setChecked(QStringLiteral("tbQSLPicture"), false);
+    ActiveBar1->setChecked(Select, true);
+    for (const char *id : {"tbQSLLineColor", "tbQSLLineStyle", "tbQSLFill"})
+        ActiveBar1->setEnabled(QLatin1String(id), false);
+    ActiveBar1->RecalcLayout();
+    Pic1->Redraw();
+    if (bSelectionMade)
+        Pic1->SelectObject(name);
+}
+
+// --- Colour picker and fill ------------------------------------------------------------------
+
+void Form28::PickCanvasColour(int x, int y)
+{
+    if (!Pic1->PickColor(QString(), x, y))
+        return;
+    iColorR = qint16(Pic1->PickedRed());
+    iColorG = qint16(Pic1->PickedGreen());
+    iColorB = qint16(Pic1->PickedBlue());
+    Picture1->showCurrentColour(QColor(iColorR, iColorG, iColorB));
+}
+
+void Form28::FillAtPoint(int x, int y)
+{
+    Pic1->setTrackerMode(0);
+    const QString name = Pic1->ObjectAt(x, y);
+    if (name.isEmpty()) {
+        backgroundFill(x, y);
+        return;
+    }
+    const int index = Pic1->ObjectIndex(name);
+    const int kind = Pic1->ObjectKind(index);
+    const bool shape =
+        (kind > 2 && kind != 7) || (kind == 7 && name.toLower() == QLatin1String("report"));
+    if (shape) {
+        const QString fill = QStringLiteral("ForeColor=") +
+                             Pic1->GetObjectAttribString(name, QStringLiteral("ForeColor")) +
+                             QStringLiteral(";FillStyle=") + sFillStyle +
+                             QStringLiteral(";FillColor=") +
+                             RgbNumberText(iColorR, iColorG, iColorB);
+        Pic1->CopyBitmap(QStringLiteral("bitmap1"), QString());
+        Pic1->SetObjectAttributes(name, fill, 1);
+        Pic1->Redraw();
+    } else if (kind == 7) {
+        Pic1->Redraw();
+    } else if (kind == 2) {
+        const QString attributes = Pic1->ObjectAttributes(index);
+        Pic1->SetFontName(sCurrentFont);
+        Pic1->CopyBitmap(QStringLiteral("bitmap1"), QString());
+        if (const auto coloured = WithFirstColour(attributes, iColorR, iColorG, iColorB))
+            Pic1->SetObjectAttributes(name, *coloured, 0);
+        Pic1->Redraw();
+    }
+}
+
+void Form28::backgroundFill(int x, int y)
+{
+    if (LeadingNumber(sFillStyle) != 1)
+        return;
+    const int colour = iColorR + 256 * iColorG + 65536 * iColorB;
+    Pic1->setFillStyle(1);
+    Pic1->setFillColor(colour);
+    HideLayoutGrid();
+    Pic1->setFillColor(colour);
+    lBackgroundColour = Pic1->FillColor();
+    Pic1->setBackColor(16777215);
+    Pic1->CreateBitmap(QStringLiteral("backgroundfill"), int(RoundEven(1440 / m_tppX * vCardWidth)),
+                       int(RoundEven(1440 / m_tppY * vCardHeight)));
+    Pic1->CopyBitmap(QStringLiteral("backgroundfill"), QString());
+    Pic1->FloodFill(x, y, 255, 255, 255, 1);
+    Pic1->setBackColor(colour);
+    Pic1->CopyBitmap(QString(), QStringLiteral("bitmap1"));
+    Pic1->CopyBitmap(QString(), QStringLiteral("backgroundfill"));
+    Pic1->Redraw();
+}
+
+} // namespace velorin::designers::qsl

@@ -1,0 +1,83 @@
+#include "main/designers/qsl/qsldesignerwindow.h"
+
+#include "main/core/globals.h"
+#include "main/core/widgets/windowhelpers.h"
+#include "main/designers/common/texteditdialog.h"
+#include "main/designers/qsl/qsldesigner.h"
+#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/windowopener.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace velorin::designers::qsl {
+
+namespace {
+
+const QString Opener = QStringLiteral("OpenQslDesigner");
+
+QslDesignerLinks LinksFor(MDIForm1 &window, Globals &g, const QslDesignerServices &services)
+{
+    MDIForm1 *w = &window;
+    QslDesignerLinks l;
+    l.printerInstalled =
+        services.printerInstalled ? services.printerInstalled : [] { return IsPrinterInstalled(); };
+    // Told without waiting: the designer may open while the main tick
+    // reopens last run's windows.
+    l.notice = [w](const QString &text, int icon) {
+        auto *box = new QMessageBox(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
+                                    QMessageBox::Ok, w);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    };
+    l.ask = [w](const QString &text, int icon, int buttons) {
+        return w->messageBox ? w->messageBox(text, icon, buttons) : int(QMessageBox::No);
+    };
+    l.editText = [w, &g](const QString &start) {
+        return Form29::Edit(w, start, g.DisplayToolTips);
+    };
+    l.openPicture = [w](const QString &folder, const QString &filter) {
+        return QFileDialog::getOpenFileName(w, QString(), folder, filter);
+    };
+    l.logSelectionCount = services.logSelectionCount;
+    l.restoreMaximizedWindows = [w] { RestoreMaximizedWindows(w->findChild<QMdiArea *>(), w); };
+    l.shellOpen = [](const QString &target) {
+        if (target.contains(QLatin1String("://")))
+            return QDesktopServices::openUrl(QUrl(target));
+        return ShellOpenFile(target);
+    };
+    l.reportSettings = [w] { w->opener().open(QStringLiteral("OpenReportSettings")); };
+    return l;
+}
+
+} // namespace
+
+void RegisterQslDesigner(MDIForm1 &window, Globals &g, QslDesignerServices services)
+{
+    MDIForm1 *w = &window;
+    WindowKind kind;
+    kind.opener = Opener;
+    kind.caption = QStringLiteral("QSL Card Designer");
+    kind.insideForm = QStringLiteral("Form28");
+    kind.create = [w, &g, services]() -> QWidget * {
+        return new Form28(g, LinksFor(*w, g, services));
+    };
+    window.opener().registerWindow(kind);
+}
+
+bool RequestQslCard(MDIForm1 &window, Globals &g, const QString &call, qint32 id)
+{
+    g.sCardRequestCall = call;
+    g.lCardRequestId = id;
+    return window.opener().open(Opener);
+}
+
+Form28 *LoadedQslDesigner(MDIForm1 &window)
+{
+    return FormContent<Form28>(window.opener().loadedForm(QStringLiteral("Form28")));
+}
+
+} // namespace velorin::designers::qsl

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace velorin {
+class MDIForm1;
+struct Globals;
+} // namespace velorin
+
+namespace velorin::designers::qsl {
+
+class Form28;
+
+// What the designer needs of the log window.
+struct QslDesignerServices
+{
+    // How many contacts the log window in use has selected.
+    std::function<int()> logSelectionCount;
+    // Whether a system printer is installed (empty: ask the system).
+    std::function<bool()> printerInstalled;
+};
+
+// Registers the QSL Card Designer ("OpenQslDesigner", Form28, inside the
+// frame only) with the main window's openers.
+void RegisterQslDesigner(MDIForm1 &window, Globals &g, QslDesignerServices services = {});
+
+// The log window's card request: keeps the contact and shows the designer,
+// whose activation shows that contact's card.
+bool RequestQslCard(MDIForm1 &window, Globals &g, const QString &call, qint32 id);
+
+// The loaded designer, nullptr when none.
+Form28 *LoadedQslDesigner(MDIForm1 &window);
+
+} // namespace velorin::designers::qsl

@@ -1,0 +1,230 @@
+#pragma once
+
+#include "main/canvas/pic.h"
+#include "main/core/globals.h"
+#include "main/designers/common/designerbar.h"
+#include "main/designers/common/designerformat.h"
+#include "main/designers/common/fieldpicker.h"
+#include "main/designers/qsl/qslcardprinting.h"
+#include "main/designers/qsl/qsldesigner.h"
+#include "testsupport/tempfolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTime>
+#include <gtest/gtest.h>
+
+namespace velorin::designers::qsl::testing {
+
+// Card printing as the tests need it: entity pictures from fixtures, saves
+// that succeed or fail on request, and a record of what was asked.
+class FakePrinting : public QslCardPrinting
+{
+public:
+    QStringList calls;
+    QString flag, map;
+    QString savePath; // empty: the save fails
+    qint16 paper = 9;
+
+    bool OpenQslScript(Form28 &, bool &force) override
+    {
+        calls << QStringLiteral("OpenQslScript %1").arg(force);
+        return false;
+    }
+    bool SaveQslScript(Form28 &w) override
+    {
+        calls << QStringLiteral("SaveQslScript");
+        if (savePath.isEmpty())
+            return false;
+        w.sTemplateFile = savePath;
+        w.bDesignChanged = false;
+        return true;
+    }
+    void SaveAsQslScript(Form28 &) override { calls << QStringLiteral("SaveAsQslScript"); }
+    void NewQSLDesign(Form28 &w) override { m_standIn->NewQSLDesign(w); }
+    QString lastError() const override { return QStringLiteral("No file was chosen."); }
+    void OpenQsoSource(Form28 &) override { calls << QStringLiteral("OpenQsoSource"); }
+    qint32 ContactPosition(Form28 &w, qint64 id) override
+    {
+        return m_standIn->ContactPosition(w, id);
+    }
+    void PrintPreview(Form28 &w) override
+    {
+        calls << QStringLiteral("PrintPreview");
+        m_standIn->PrintPreview(w);
+    }
+    void DoPrintPreview(Form28 &) override { calls << QStringLiteral("DoPrintPreview"); }
+    void DoPrint(Form28 &) override { calls << QStringLiteral("DoPrint"); }
+    void ShowPrinterDialog(Form28 &, const QString &c) override
+    {
+        calls << QStringLiteral("ShowPrinterDialog ") + c;
+    }
+    qint16 PreviewPaperSize(Form28 &) override { return paper; }
+    void ClosePreview(Form28 &) override { calls << QStringLiteral("ClosePreview"); }
+    void ShowContactMenu(Form28 &, const QPoint &) override
+    {
+        calls << QStringLiteral("ShowContactMenu");
+    }
+    void DrawQslReportBox(Form28 &w, canvas::Pic &pic, bool print, int l, int t, int width,
+                          int height, const QString &d) override
+    {
+        m_standIn->DrawQslReportBox(w, pic, print, l, t, width, height, d);
+    }
+    QString GetFlagPicture(Form28 &, const QString &) override { return flag; }
+    QString GetMapPicture(Form28 &, const QString &) override { return map; }
+    void ShareTemplate(Form28 &, const QString &zip, bool submit) override
+    {
+        calls << QStringLiteral("ShareTemplate %1 %2").arg(zip).arg(submit);
+    }
+
+private:
+    std::unique_ptr<QslCardPrinting> m_standIn = MakePrintingStandIn();
+};
+
+// A designer on its own global state, with the operator's answers at hand.
+struct Designer
+{
+    velorin::testing::TempFolder folder;
+    Globals g;
+    std::unique_ptr<Form28> w;
+    FakePrinting *printing = nullptr;
+    QStringList notices, questions, edits;
+    int answer = QMessageBox::No;
+    QStringList texts; // what the Text Edit dialog gives, in turn
+    QString picture;   // what the picture dialog gives
+    QString pictureFolderAsked;
+    int selections = 0; // contacts selected in the log window
+    bool printer = true;
+    bool active = true;
+    QTime now{12, 0, 0};
+    QStringList opened; // what the shell was asked to open
+    int reportSettings = 0;
+
+    Designer()
+    {
+        g.DataPath = folder.path();
+        g.MyCall = QStringLiteral("W1AW");
+        g.MyName = QStringLiteral("Hiram Percy Maxim");
+        g.MyAddress1 = QStringLiteral("225 Main Street");
+        g.MyAddress2 = QStringLiteral("Box 1");
+        g.MyCity = QStringLiteral("Newington");
+        g.MyState = QStringLiteral("CT");
+        g.MyZip = QStringLiteral("06111");
+        g.PhotoFolder = folder.path() + QStringLiteral("/qsl/");
+        g.DisplayToolTips = true;
+        g.ReportGridFormat = 1;
+        g.QSLIndexCardV = 100;
+    }
+
+    QslDesignerLinks links()
+    {
+        QslDesignerLinks l;
+        l.printerInstalled = [this] { return printer; };
+        l.notice = [this](const QString &text, int) { notices << text; };
+        l.ask = [this](const QString &text, int, int) {
+            questions << text;
+            return answer;
+        };
+        l.editText = [this](const QString &start) {
+            edits << start;
+            return texts.isEmpty() ? QString() : texts.takeFirst();
+        };
+        l.openPicture = [this](const QString &folderAsked, const QString &) {
+            pictureFolderAsked = folderAsked;
+            return picture;
+        };
+        l.logSelectionCount = [this] { return selections; };
+        l.shellOpen = [this](const QString &target) {
+            opened << target;
+            return true;
+        };
+        l.reportSettings = [this] { ++reportSettings; };
+        l.now = [this] { return now; };
+        l.isActive = [this](const QWidget *) { return active; };
+        l.dpi = 96;
+        return l;
+    }
+
+    // Opens the window, shown and activated as the frame would.
+    Form28 &open()
+    {
+        auto fake = std::make_unique<FakePrinting>();
+        printing = fake.get();
+        w = std::make_unique<Form28>(g, links(), std::move(fake));
+        w->show();
+        QApplication::processEvents();
+        return *w;
+    }
+
+    canvas::Pic &pic() { return *w->Pic1; }
+    QWidget *canvasView() { return w->Pic1->viewport(); }
+    DesignerBar &bar() { return *w->ActiveBar1; }
+    void tool(const char *id) { bar().tool(QLatin1String(id))->trigger(); }
+    bool checked(const char *id) { return bar().isChecked(QLatin1String(id)); }
+    bool enabled(const char *id) { return bar().isEnabled(QLatin1String(id)); }
+
+    // The operator's mouse on the card, in canvas pixels.
+    void press(QPoint at, Qt::KeyboardModifiers keys = {})
+    {
+        QTest::mousePress(canvasView(), Qt::LeftButton, keys, at);
+    }
+    void release(QPoint at, Qt::KeyboardModifiers keys = {})
+    {
+        QTest::mouseRelease(canvasView(), Qt::LeftButton, keys, at);
+    }
+    void drag(QPoint from, QPoint to, Qt::KeyboardModifiers keys = {})
+    {
+        press(from, keys);
+        QTest::mouseMove(canvasView(), (from + to) / 2);
+        QTest::mouseMove(canvasView(), to);
+        release(to, keys);
+    }
+    void click(QPoint at) { drag(at, at); }
+
+    QString object(const QString &name)
+    {
+        const int i = pic().ObjectIndex(name);
+        if (i < 1)
+            return QStringLiteral("(none)");
+        return QStringLiteral("%1 %2 %3 %4 %5 \"%6\" [%7]")
+            .arg(pic().ObjectKind(i))
+            .arg(pic().ObjectLeft(i))
+            .arg(pic().ObjectTop(i))
+            .arg(pic().ObjectWidth(i))
+            .arg(pic().ObjectHeight(i))
+            .arg(pic().ObjectText(i), pic().ObjectAttributes(i));
+    }
+    QStringList names()
+    {
+        QStringList n;
+        for (int i = 1; i <= pic().ObjectCount(); ++i)
+            n << pic().ObjectName(i);
+        return n;
+    }
+    QList<int> ticked()
+    {
+        QList<int> t;
+        for (int i = 0; i < w->List1->count(); ++i)
+            if (w->List1->isTicked(i))
+                t << i;
+        return t;
+    }
+    // The operator's own tick or untick: the change, then the click.
+    void tick(int entry, bool on)
+    {
+        w->List1_Click();
+        w->List1->setTicked(entry, on);
+        w->List1_Click();
+    }
+    // A command of the bar as its handler gets it, enabled or not.
+    void command(const char *id) { w->DesignerToolClick(QLatin1String(id)); }
+};
+
+inline int ToInt(const QString &text)
+{
+    return text.toInt();
+}
+
+} // namespace velorin::designers::qsl::testing

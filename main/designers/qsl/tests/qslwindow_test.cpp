@@ -1,0 +1,99 @@
+#include "main/designers/qsl/qsldesignerwindow.h"
+
+#include "main/canvas/pic.h"
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/designers/qsl/qsldesigner.h"
+#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/openwindows.h"
+#include "main/mainwindow/windowopener.h"
+#include "testsupport/tempfolder.h"
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using namespace velorin::designers::qsl;
+
+namespace {
+
+struct Frame
+{
+    velorin::testing::TempFolder home;
+    Globals g;
+    std::unique_ptr<MDIForm1> window;
+    bool printer = true;
+
+    Frame()
+    {
+        g.DataPath = home.path();
+        g.Settings =
+            std::make_shared<SettingsStore>(home.file(QStringLiteral("Velorin.ini")),
+                                            platform::DataProtection::Backend::KeyFileOnly);
+        window = std::make_unique<MDIForm1>(g);
+        window->messageBox = [](const QString &, int, int) { return int(QMessageBox::No); };
+        QslDesignerServices services;
+        services.printerInstalled = [this] { return printer; };
+        services.logSelectionCount = [] { return 1; };
+        RegisterQslDesigner(*window, g, services);
+        window->show();
+        window->activateWindow();
+        settle();
+    }
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST(QslDesignerWindow, OneDesignerInsideTheFrameReopenedByItsOpener)
+{
+    Frame f;
+    WindowOpener &opener = f.window->opener();
+    ASSERT_TRUE(opener.isRegistered(QStringLiteral("OpenQslDesigner")));
+    // Last run's open designer comes back through the same opener.
+    EXPECT_STREQ(ReopenEntries()[size_t(ReopenIndex("QSLDesignerOpen"))].opener, "OpenQslDesigner");
+
+    ASSERT_TRUE(opener.open(QStringLiteral("OpenQslDesigner")));
+    f.settle();
+    QWidget *host = opener.loadedForm(QStringLiteral("Form28"));
+    ASSERT_TRUE(qobject_cast<QMdiSubWindow *>(host));
+    Form28 *w = LoadedQslDesigner(*f.window);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(host->windowTitle().contains(QStringLiteral("QSL Card Design")));
+    EXPECT_FALSE(w->bAwaitingActivate); // activated as the frame's active child
+    EXPECT_TRUE(w->Pic1->EditObjects());
+    // Opened again: the same window.
+    ASSERT_TRUE(opener.open(QStringLiteral("OpenQslDesigner")));
+    EXPECT_EQ(LoadedQslDesigner(*f.window), w);
+    EXPECT_EQ(opener.loadedForms().count(QStringLiteral("Form28")), 1);
+
+    // A card request keeps its contact for the designer's activation.
+    EXPECT_TRUE(RequestQslCard(*f.window, f.g, QStringLiteral("K1ABC"), 42));
+    EXPECT_EQ(f.g.sCardRequestCall, QStringLiteral("K1ABC"));
+    EXPECT_EQ(f.g.lCardRequestId, 42);
+    ASSERT_TRUE(opener.closeForm(QStringLiteral("Form28")));
+    EXPECT_TRUE(f.g.sCardRequestCall.isEmpty());
+}
+
+TEST(QslDesignerWindow, WithoutAPrinterTheWindowGoesAtOnce)
+{
+    Frame f;
+    f.printer = false;
+    f.window->opener().open(QStringLiteral("OpenQslDesigner"));
+    f.settle();
+    EXPECT_FALSE(f.window->opener().loadedForm(QStringLiteral("Form28")));
+    // The message went up without waiting.
+    bool told = false;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible()) {
+            told = told || box->text() == QStringLiteral("Printer not found.");
+            box->close();
+        }
+    EXPECT_TRUE(told);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+
+namespace velorin {
+class MDIForm1;
+struct Globals;
+namespace radio {
+class RadioControl;
+}
+} // namespace velorin
+
+namespace velorin::modes::spectrum {
+
+// What the spectrum window needs beyond the radio control.
+struct SpectrumServices
+{
+    // The own-spot sender ("Add Local Spot").
+    std::function<void()> sendSpot;
+};
+
+// Registers the Spectrum Analyzer ("OpenSpectrum", Form1 / Form75) with
+// the main window's openers and ties it to the radio control.
+void RegisterSpectrumWindow(MDIForm1 &window, Globals &g, radio::RadioControl &radio,
+                            SpectrumServices services = {});
+
+} // namespace velorin::modes::spectrum

@@ -1,0 +1,172 @@
+#include "audioctl/audioctrl.h"
+#include "audioctl/audiosettings.h"
+#include "main/canvas/pic.h"
+#include "main/core/frequency.h"
+#include "main/mainwindow/tests/fixture.h"
+#include "main/modes/spectrum/spectrumanalyzer.h"
+#include "main/modes/spectrum/spectrumwindows.h"
+#include "main/radio/radiocontrol.h"
+#include "main/radio/rigconnector.h"
+#include "main/radio/tracker/dxtracker.h"
+#include "main/radio/tracker/tests/trackerfixture.h"
+#include "main/radio/tracker/trackerwindows.h"
+#include "main/radio/virtualkeys.h"
+#include "rigserver/tests/ptypair.h"
+#include "rigserver/tests/radiosimulators.h"
+#include "tavrixproxy.h"
+#include "testsupport/privatebus.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QSerialPort>
+#include <QTest>
+
+using namespace velorin;
+using namespace velorin::modes::spectrum;
+using velorin::testing::Exec;
+
+namespace {
+
+constexpr int Wait = 10000;
+
+} // namespace
+
+// The window on a real radio server with a radio on a pseudo-terminal: it
+// opens from the View menu, follows the radio's reports, tunes it by click,
+// splits it from its popup, follows the sub VFO, labels the stored spots and
+// hands entries to the DX Tracker.
+TEST(SpectrumOnTheRadio, FollowsTunesAndSplitsARadio)
+{
+    velorin::testing::PrivateBus bus;
+    ASSERT_TRUE(bus.up()) << "dbus-daemon did not start";
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+    audio::CAudioCtrl::setInputLister([] { return QList<QAudioDevice>{}; });
+    audio::audioSettings().resetToStartValues();
+    velorin::testing::MainWindowFixture f;
+    velorin::testing::UseScratchHome(f.tmp);
+    auto w = f.makeWindow();
+    f.start(*w, 1);
+    f.g.SpotListDb = velorin::testing::MakeSpotList(f.tmp);
+    f.g.SpectrumView = QStringLiteral("waterfall");
+    f.g.SpectrumMono = false;
+
+    radio::RigConnector connector;
+    ASSERT_TRUE(connector.clsTavrix()) << "tavrix did not start";
+    auto *radio = new radio::RadioControl(f.g, *w);
+    radio->setServer(connector.clsTavrix());
+    PtyPair pty(f.tmp.path());
+    ASSERT_TRUE(pty.ready());
+    QSerialPort far;
+    far.setPortName(pty.farEnd());
+    ASSERT_TRUE(far.open(QIODevice::ReadWrite));
+    KenwoodSimulator rig(&far);
+    RigSetup &a = f.g.Rigs[0];
+    a.CurrentRig = QStringLiteral("TS-2000");
+    a.CurrentRigManufacturer = 2;
+    a.RigPort = pty.rigEnd();
+    a.RigBaud = QStringLiteral("9600");
+    a.RigParity = QStringLiteral("N");
+    a.RigData = QStringLiteral("8");
+    a.RigStop = QStringLiteral("1");
+    radio->AssignCurrentRig(QStringLiteral("A"));
+    ASSERT_EQ(radio->SetUpRig(), 1);
+    radio->server()->TavrixOK();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return f.g.Rig.bRadioOK && f.g.Rig.bServerReady && f.g.Rig.lFrequency > 0; }, Wait));
+
+    // Spots around the radio's frequency: one shown, one hidden, one deleted.
+    const qint32 start = f.g.Rig.lFrequency;
+    auto addSpot = [&](qint32 frequency, const char *dx, const char *folder, int hide) {
+        Exec(f.g.SpotListDb,
+             QStringLiteral("INSERT INTO spots (dx, dxcc, frequency, webtime, note, foldername, "
+                            "hide) VALUES (?, 'Japan', ?, '1234', 'cq', ?, ?)"),
+             {QLatin1String(dx), frequency, QLatin1String(folder), hide});
+    };
+    addSpot(start + 50, "JA1ABC", "Inbox", 0);
+    addSpot(start + 60, "K1HID", "Inbox", 1);
+    addSpot(start + 70, "W1DEL", "Deleted Spots", 0);
+
+    radio::tracker::RegisterTrackerWindows(*w, f.g, *radio);
+    RegisterSpectrumWindow(*w, f.g, *radio);
+    w->executeCommand(1026);
+    auto *spectrum = FormContent<Form1>(w->opener().loadedForm(QStringLiteral("Form1")));
+    ASSERT_TRUE(spectrum) << "the View command opened no spectrum window";
+    spectrum->activate();
+
+    // A report fills the read-out and, with it, the spot labels.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return spectrum->MainFrequency->text() == FormatFrequency(start, f.g.FrequencyFormat);
+        },
+        Wait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spectrum->Pic1->ObjectCount() == 1; }, Wait));
+    EXPECT_TRUE(spectrum->Pic1->ObjectName(1).startsWith(QStringLiteral("JA1ABC ")));
+
+    // A click on the waterfall tunes the radio by the offset under it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.g.Rig.lPendingFrequency == 0; }, Wait));
+    QTest::mouseClick(spectrum->Audio1, Qt::LeftButton, {}, QPoint(100, 163));
+    const qint32 tuned =
+        start + AudioFrequencyFromY(163 * 15, QStringLiteral("usb"), spectrum->geometry) / 10;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.frequencyHz == qint64(tuned) * 10; }, Wait))
+        << rig.frequencyHz;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.g.Rig.lFrequency == tuned; }, Wait));
+
+    // "Split +5" reaches the radio at its next report and stays on, whatever
+    // split state the radio reported meanwhile; the line is red (5 kHz is
+    // off the picture).
+    spectrum->tool(QStringLiteral("puUSBSplit5"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return rig.split && rig.vfoBHz == (qint64(tuned) + 500) * 10; }, Wait))
+        << rig.vfoBHz;
+    const qsizetype reports = rig.received.count("IF;");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.received.count("IF;") > reports + 3; }, Wait));
+    EXPECT_TRUE(rig.split) << "the split was ended again";
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return spectrum->tool(QStringLiteral("spl"))->isChecked(); }, Wait));
+    EXPECT_NE(audio::audioSettings().linePosition.load(), 0);
+    EXPECT_EQ(audio::audioSettings().lineColour(), qRgb(255, 0, 0));
+
+    // Rx B: the display follows the sub VFO; the step moves it, and its
+    // read-out follows.
+    spectrum->toolClick(QStringLiteral("rxb"));
+    EXPECT_TRUE(spectrum->tool(QStringLiteral("rxb"))->isChecked());
+    spectrum->toolClick(QStringLiteral("up"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.vfoBHz == (qint64(tuned) + 700) * 10; }, Wait))
+        << rig.vfoBHz;
+    EXPECT_EQ(rig.frequencyHz, qint64(tuned) * 10);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return spectrum->SplitFrequency->text() ==
+                   FormatFrequency(tuned + 700, f.g.FrequencyFormat);
+        },
+        Wait));
+
+    // The split keys turn the display back to receiver A.
+    radio->HandleSplitKey(radio::VK::Home, radio::ShiftMask::Ctrl);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return spectrum->tool(QStringLiteral("rxa"))->isChecked(); }, Wait));
+
+    // The main window minimized: the display freezes, restored: it runs.
+    w->showMinimized();
+    EXPECT_TRUE(QTest::qWaitFor([] { return audio::audioSettings().frozen.load(); }, Wait));
+    w->showNormal();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !audio::audioSettings().frozen.load(); }, Wait));
+
+    // Space and a double click put entries on an open DX Tracker.
+    ASSERT_TRUE(w->opener().open(QStringLiteral("OpenDXTracker")));
+    auto *tracker = radio::tracker::LoadedTracker(w->opener());
+    ASSERT_TRUE(tracker);
+    velorin::testing::Settle();
+    tracker->activate();
+    const int before = int(tracker->meters().size());
+    QTest::keyClick(spectrum, Qt::Key_Space);
+    spectrum->Audio1_DblClick();
+    ASSERT_EQ(tracker->meters().size(), before + 2);
+    EXPECT_EQ(tracker->meters().last().label, QStringLiteral("Spectrum Analyzer"));
+    EXPECT_EQ(tracker->meters()[before].label, QStringLiteral("Spectrum Analyzer"));
+
+    tracker->close();
+    w->opener().closeForm(QStringLiteral("Form1"));
+    radio->server()->CloseRig().waitForFinished();
+    audio::CAudioCtrl::setInputLister({});
+}

@@ -1,0 +1,586 @@
+#include "main/website/listmanager.h"
+
+#include "main/core/focuscall.h"
+#include "main/core/globals.h"
+#include "main/core/globalsettings.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
+#include "main/radio/tracker/windowhost.h"
+#include "main/website/frameplacement.h"
+#include "main/website/siteclient.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSoundEffect>
+#include <QStatusBar>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace velorin::website {
+
+namespace {
+
+constexpr int kMessageLength = 40;
+constexpr int TagRole = Qt::UserRole;
+constexpr int kCallColumn = 0, kWaitingColumn = 1, kNoteColumn = 2;
+// Design sizes (twips): the list, the buttons and the smallest window.
+constexpr double kDesignListWidth = 5895;
+constexpr int kButtonWidth = 1455, kButtonHeight = 375;
+constexpr int kSmallestWidth = 5500, kSmallestHeight = 2000;
+
+int Px(double twips)
+{
+    return int(twips / TwipsPerPixel);
+}
+
+QString CharactersLeft(const QString &text)
+{
+    return QString::number(kMessageLength - text.size()) + QStringLiteral(" characters left");
+}
+
+} // namespace
+
+vlListManager::vlListManager(Globals &g, ListManagerLinks links, Options options, QWidget *parent)
+    : QWidget(parent), m_g(g), m_l(std::move(links)), m_o(options),
+      m_client(new SiteClient(m_l.siteAccess ? m_l.siteAccess() : SiteAccess(), this))
+{
+    setObjectName(m_o.outside ? QStringLiteral("Form100") : QStringLiteral("vlListManager"));
+    setWindowTitle(QStringLiteral("vl:List Manager"));
+    buildControls();
+    // Low enough to keep the right-hand column's two stacks apart.
+    const int button = std::max(Px(kButtonHeight), Button1->sizeHint().height());
+    setMinimumSize(Px(kSmallestWidth),
+                   std::max(Px(kSmallestHeight), ActiveBar1->sizeHint().height() + Px(3300) +
+                                                     2 * button + Label2->sizeHint().height() + 6));
+
+    const QString key =
+        m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("ListManager"),
+                                         DefaultListManagerKey(kDesignListWidth))
+                     : DefaultListManagerKey(kDesignListWidth);
+    const ListManagerPlacement p = ParseListManagerKey(key, kDesignListWidth);
+    ListView1->setColumnWidth(kCallColumn, Px(p.callWidth));
+    ListView1->setColumnWidth(kWaitingColumn, Px(p.waitingWidth));
+    ListView1->setColumnWidth(kNoteColumn, Px(100));
+    resize(Px(p.width), Px(p.height));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(10000);
+    connect(Timer1, &QTimer::timeout, this, [this] { PollWaitingList(); });
+    Timer1->start();
+
+    if (!m_g.SpeechAvailable) {
+        alertChoice(QStringLiteral("puVoice"))->setEnabled(false);
+        if (m_g.ListAnnounce == 1)
+            m_g.ListAnnounce = 0;
+    }
+    setAlertMode(m_g.ListAnnounce);
+    Label2->setText(CharactersLeft(Text2->text()));
+    new radio::tracker::ActivationWatch(
+        this, [this] { activate(); }, [] {});
+}
+
+vlListManager::~vlListManager() = default;
+
+void vlListManager::buildControls()
+{
+    ActiveBar1 = new QMenuBar(this);
+    ActiveBar1->setObjectName(QStringLiteral("ActiveBar1"));
+    ActiveBar1->setNativeMenuBar(false);
+    QMenu *alerts = ActiveBar1->addMenu(QStringLiteral("Alerts"));
+    alerts->setObjectName(QStringLiteral("puAlerts"));
+    alerts->menuAction()->setObjectName(QStringLiteral("mnuAlerts"));
+    auto *group = new QActionGroup(this);
+    for (const auto &[name, caption, mode] :
+         {std::tuple{"puVoice", "Voice", 1}, {"puSound", "Sound", 2}, {"puOff", "Off", 0}}) {
+        auto *a = new QAction(QLatin1String(caption), group);
+        a->setObjectName(QLatin1String(name));
+        a->setCheckable(true);
+        alerts->addAction(a);
+        const int m = mode;
+        connect(a, &QAction::triggered, this, [this, m] {
+            setAlertMode(m);
+            if (m == 1 && m_l.voiceSpeak)
+                m_l.voiceSpeak(QStringLiteral("Voice alerts are now on"));
+        });
+    }
+
+    Label1 = new QLabel(QStringLiteral("QSO List (Checked = active)"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    ListView1 = new QTreeWidget(this);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setColumnCount(3);
+    ListView1->setHeaderLabels({QStringLiteral("Call"), QStringLiteral("Waiting"),
+                                QStringLiteral("Note (click to edit, Press Enter to send)")});
+    ListView1->setRootIsDecorated(false);
+    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->header()->setStretchLastSection(false);
+    ListView1->installEventFilter(this);
+    connect(ListView1, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *item, int column) { rowClicked(item, column); });
+    connect(ListView1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *, int column) {
+        if (!m_filling && column == kCallColumn && ListView1->topLevelItemCount() > 0)
+            PublishWaitingList();
+    });
+
+    Text1 = new QLineEdit(ListView1->viewport());
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->hide();
+    connect(Text1, &QLineEdit::textEdited, this, [this] { m_noteChanged = true; });
+    connect(Text1, &QLineEdit::editingFinished, this, [this] { commitNote(); });
+
+    Text2 = new QLineEdit(QStringLiteral("Closing List Soon"), this);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setMaxLength(kMessageLength);
+    Label2 = new QLabel(this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    connect(Text2, &QLineEdit::textChanged, this,
+            [this](const QString &text) { Label2->setText(CharactersLeft(text)); });
+
+    const auto button = [this](const char *name, const char *caption, auto run) {
+        auto *b = new QPushButton(QLatin1String(caption), this);
+        b->setObjectName(QLatin1String(name));
+        b->installEventFilter(this);
+        connect(b, &QPushButton::clicked, this, run);
+        return b;
+    };
+    Button1 = button("Button1", "Remove Selected", [this] { RemoveSelected(); });
+    Button2 = button("Button2", "Remove All", [this] { RemoveAll(); });
+    Button6 = button("Button6", "Highlight Checked", [this] { HighlightChecked(); });
+    Button3 = button("Button3", "Add Ending Msg", [this] { AddEndingMessage(); });
+    Button5 = button("Button5", "Refresh List", [this] { PollWaitingList(); });
+    Button4 = button("Button4", "Exit", [this] { radio::tracker::HostOf(this)->close(); });
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    m_panel1 = new QLabel(StatusBar1);
+    m_panel1->setObjectName(QStringLiteral("Panel1"));
+    StatusBar1->addWidget(m_panel1, 1);
+}
+
+QAction *vlListManager::alertChoice(const QString &name) const
+{
+    return findChild<QAction *>(name);
+}
+
+void vlListManager::setAlertMode(int mode)
+{
+    m_g.ListAnnounce = mode;
+    const char *name = mode == 1 ? "puVoice" : mode == 2 ? "puSound" : "puOff";
+    if (QAction *a = alertChoice(QLatin1String(name)))
+        a->setChecked(true);
+}
+
+QString vlListManager::statusText() const
+{
+    return m_panel1->text();
+}
+
+void vlListManager::setStatus(const QString &text)
+{
+    m_panel1->setText(text);
+}
+
+void vlListManager::refreshClient()
+{
+    if (m_l.siteAccess)
+        m_client->setAccess(m_l.siteAccess());
+}
+
+qint64 vlListManager::nowTag() const
+{
+    return CurrentTimeTag(QDateTime::currentDateTime(), m_g.UtcOffsetHours);
+}
+
+QList<WaitingEntry> vlListManager::rows() const
+{
+    QList<WaitingEntry> out;
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = ListView1->topLevelItem(i);
+        out.append({item->text(kCallColumn), item->data(kCallColumn, TagRole).toString(),
+                    item->text(kNoteColumn), item->checkState(kCallColumn) == Qt::Checked});
+    }
+    return out;
+}
+
+void vlListManager::appendRow(const WaitingEntry &e)
+{
+    const bool filling = m_filling;
+    m_filling = true;
+    auto *item = new QTreeWidgetItem(ListView1, {e.call, QString(), e.note});
+    item->setData(kCallColumn, TagRole, e.timeTag);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(kCallColumn, e.active ? Qt::Checked : Qt::Unchecked);
+    m_filling = filling;
+}
+
+void vlListManager::activate()
+{
+    if (!m_firstActivation)
+        return;
+    m_firstActivation = false;
+    PollWaitingList();
+}
+
+void vlListManager::fetchList(bool retryEmpty, std::function<void(const SiteAnswer &)> done)
+{
+    refreshClient();
+    const QString address = m_client->access().siteUrl(QStringLiteral("templates/list.txt"));
+    m_client->Get(address, [this, address, retryEmpty, done](const SiteAnswer &answer) {
+        if ((answer.ok && !answer.body.isEmpty()) || !retryEmpty) {
+            done(answer);
+            return;
+        }
+        m_client->Get(address, done);
+    });
+}
+
+void vlListManager::PollWaitingList()
+{
+    if (m_publishing || m_polling)
+        return;
+    m_polling = true;
+    fetchList(!m_o.outside, [this](const SiteAnswer &answer) {
+        m_polling = false;
+        if (m_publishing)
+            return;
+        const QStringList fields =
+            WaitingListFields(answer.ok ? WaitingListFromBytes(answer.body) : QString());
+        const qsizetype u = HighestFieldIndex(fields);
+        const QList<WaitingEntry> entries = WaitingListEntries(fields);
+        if (m_outOfStep && answer.ok) {
+            // After a failed publication the site's list holds: take it whole.
+            m_outOfStep = false;
+            ListView1->clear();
+            m_lastFieldCount = u;
+        }
+        merge(entries, u);
+        emit polled();
+    });
+}
+
+void vlListManager::merge(const QList<WaitingEntry> &entries, qsizetype highestField)
+{
+    const qsizetype before = ListView1->topLevelItemCount();
+    for (qsizetype k = before; k < entries.size(); ++k)
+        appendRow(entries.at(k));
+    refreshWaiting(entries);
+    if (ListView1->topLevelItemCount() >= m_selectedRow)
+        ListView1->setCurrentItem(ListView1->topLevelItem(m_selectedRow - 1));
+    setStatus(WaitingStatusText(highestField));
+    if (m_lastFieldCount < highestField)
+        announce(entries.mid(m_lastFieldCount / 4));
+    m_lastFieldCount = highestField >= 1 ? highestField : 0;
+}
+
+void vlListManager::refreshWaiting(const QList<WaitingEntry> &entries)
+{
+    const qint64 now = nowTag();
+    for (qsizetype k = 0; k < entries.size() && k < ListView1->topLevelItemCount(); ++k)
+        ListView1->topLevelItem(int(k))->setText(kWaitingColumn,
+                                                 WaitingText(entries.at(k).timeTag, now));
+}
+
+void vlListManager::announce(const QList<WaitingEntry> &arrivals)
+{
+    if (arrivals.isEmpty())
+        return;
+    if (m_g.ListAnnounce == 1) {
+        for (const WaitingEntry &e : arrivals)
+            if (!IsMessageEntry(e.call) && m_l.voiceSpeak)
+                m_l.voiceSpeak(ArrivalSpeech(e.call, m_o.outside));
+    } else if (m_g.ListAnnounce == 2) {
+        PlayListBeep();
+    }
+}
+
+void vlListManager::PlayListBeep()
+{
+    if (m_g.NoAudio)
+        return;
+    const QString file = m_g.DataPath + QStringLiteral("/audio/beep.wav");
+    if (!QFile::exists(file)) {
+        if (m_l.message)
+            m_l.message(QStringLiteral("File named 'beep.wav' not found in Velorin audio folder."));
+        setAlertMode(0);
+        return;
+    }
+    if (!Wave1) {
+        Wave1 = new QSoundEffect(this);
+        Wave1->setObjectName(QStringLiteral("Wave1"));
+    }
+    Wave1->setSource(QUrl::fromLocalFile(file));
+    Wave1->play();
+    emit beeped();
+}
+
+void vlListManager::PublishWaitingList(std::function<void()> after)
+{
+    if (m_publishing) {
+        // The rows as they stand then go out once this publication ends.
+        m_publishAgain = true;
+        if (after)
+            m_afterPublish = std::move(after);
+        return;
+    }
+    m_publishing = true;
+    setCursor(Qt::BusyCursor);
+    // Stations that came to the site since the last poll stay on the list.
+    fetchList(false, [this, after](const SiteAnswer &answer) {
+        if (!answer.ok && answer.httpStatus != 404) {
+            publicationEnded(false,
+                             QStringLiteral("the site's list could not be read (") + answer.error +
+                                 QLatin1Char(')'),
+                             after);
+            return;
+        }
+        const QList<WaitingEntry> entries =
+            WaitingListEntries(WaitingListFields(WaitingListFromBytes(answer.body)));
+        const QList<WaitingEntry> arrivals = entries.mid(m_lastFieldCount / 4);
+        for (const WaitingEntry &e : arrivals)
+            appendRow(e);
+        announce(arrivals);
+        const QString path = m_g.DataPath + QStringLiteral("/html/list.txt");
+        QDir().mkpath(m_g.DataPath + QStringLiteral("/html"));
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(WaitingListFileBytes(WaitingListText(rows()))) < 0 || !file.commit()) {
+            publicationEnded(false,
+                             QStringLiteral("list.txt could not be written (") +
+                                 file.errorString() + QLatin1Char(')'),
+                             after);
+            return;
+        }
+        m_client->UploadSiteFileHttp(
+            path, QStringLiteral("templates"), [this, after](const SiteAnswer &sent) {
+                const std::optional<int> code = sent.ok ? SiteUploadCode(sent.body) : std::nullopt;
+                if (code == 0) {
+                    publicationEnded(true, QString(), after);
+                    return;
+                }
+                publicationEnded(false, SiteUploadResultText(code.value_or(kUploadNoAnswer)),
+                                 after);
+            });
+    });
+}
+
+void vlListManager::publicationEnded(bool ok, const QString &failure, std::function<void()> after)
+{
+    m_publishing = false;
+    unsetCursor();
+    if (ok) {
+        // The site holds the rows now: arrivals count from there.
+        m_lastFieldCount = 4 * qsizetype(ListView1->topLevelItemCount());
+    } else {
+        m_outOfStep = true;
+        const QString text = QStringLiteral("The waiting list was not published: ") + failure;
+        TraceAlways(text);
+        setStatus(text);
+        if (m_l.message)
+            m_l.message(text);
+    }
+    emit published(ok);
+    if (m_publishAgain) {
+        m_publishAgain = false;
+        PublishWaitingList(std::exchange(m_afterPublish, {}));
+        return;
+    }
+    if (after)
+        after();
+    else if (!ok)
+        PollWaitingList();
+}
+
+void vlListManager::RemoveSelected()
+{
+    if (ListView1->topLevelItemCount() == 0)
+        return;
+    const QList<QTreeWidgetItem *> selected = ListView1->selectedItems();
+    if (selected.isEmpty()) {
+        if (m_l.message)
+            m_l.message(QStringLiteral("Please select a call to remove."));
+        return;
+    }
+    qDeleteAll(selected);
+    setStatus(RemainingStatusText(ListView1->topLevelItemCount()));
+    PublishWaitingList();
+}
+
+void vlListManager::RemoveAll()
+{
+    if (ListView1->topLevelItemCount() == 0)
+        return;
+    ListView1->clear();
+    setStatus(QStringLiteral("none waiting..."));
+    PublishWaitingList();
+}
+
+void vlListManager::HighlightChecked()
+{
+    if (ListView1->topLevelItemCount() == 0)
+        return;
+    PublishWaitingList([this] { PollWaitingList(); });
+}
+
+void vlListManager::AddEndingMessage()
+{
+    if (BreaksWaitingList(Text2->text())) {
+        if (m_l.message)
+            m_l.message(QStringLiteral(
+                "The ending message cannot hold \"|\", the list's separator; please remove it."));
+        return;
+    }
+    appendRow({EndingMessageCall(Text2->text()), QString::number(nowTag()), QString(), true});
+    PublishWaitingList([this] { PollWaitingList(); });
+}
+
+void vlListManager::rowClicked(QTreeWidgetItem *item, int column)
+{
+    if (!item)
+        return;
+    if (!IsMessageEntry(item->text(kCallColumn)))
+        SetFocusCallSign(m_g, item->text(kCallColumn));
+    m_selectedRow = ListView1->indexOfTopLevelItem(item) + 1;
+    if (column >= kNoteColumn)
+        editNote(m_selectedRow - 1);
+}
+
+void vlListManager::editNote(int row)
+{
+    QTreeWidgetItem *item = ListView1->topLevelItem(row);
+    if (!item)
+        return;
+    m_noteRow = row;
+    ListView1->setCurrentItem(item);
+    const QRect cell = ListView1->visualRect(ListView1->model()->index(row, kNoteColumn));
+    Text1->setGeometry(cell.adjusted(0, -2, 0, 2));
+    Text1->setText(item->text(kNoteColumn));
+    m_noteChanged = false;
+    Text1->show();
+    Text1->raise();
+    Text1->setFocus();
+    Text1->selectAll();
+}
+
+void vlListManager::commitNote()
+{
+    if (!Text1->isVisible())
+        return;
+    Text1->hide();
+    QTreeWidgetItem *item = ListView1->topLevelItem(m_noteRow);
+    if (!m_noteChanged || !item)
+        return;
+    m_noteChanged = false;
+    if (BreaksWaitingList(Text1->text())) {
+        if (m_l.message)
+            m_l.message(
+                QStringLiteral("A note cannot hold \"|\", the list's separator; it was not sent."));
+        return;
+    }
+    item->setText(kNoteColumn, Text1->text());
+    PublishWaitingList();
+}
+
+bool vlListManager::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && m_l.keyPressed &&
+        m_l.keyPressed(*static_cast<QKeyEvent *>(event)))
+        return true;
+    if (event->type() == QEvent::KeyRelease && m_l.keyReleased &&
+        m_l.keyReleased(*static_cast<QKeyEvent *>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void vlListManager::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutControls();
+}
+
+void vlListManager::layoutControls()
+{
+    if (isMinimized())
+        return;
+    const int bar = ActiveBar1->sizeHint().height();
+    const int h = height(), w = width();
+    const int status = StatusBar1->sizeHint().height();
+    ActiveBar1->setGeometry(0, 0, w, bar);
+    StatusBar1->setGeometry(0, h - status, w, status);
+    const int left = Px(120), top = bar + Px(240);
+    Label1->setGeometry(left, bar, Px(3000), Px(240));
+    // The right-hand column: as wide as its widest caption needs.
+    int bw = Px(kButtonWidth);
+    for (const QPushButton *b : {Button1, Button2, Button3, Button4, Button5, Button6})
+        bw = std::max(bw, b->sizeHint().width());
+    ListView1->setGeometry(left, top, std::max(0, w - bw - Px(845)),
+                           std::max(0, h - Px(1100) - bar));
+    const int bh = std::max(Px(kButtonHeight), Button1->sizeHint().height());
+    const int x = ListView1->geometry().right() + Px(300);
+    const int refresh = h - Px(1700);
+    Button1->setGeometry(x, top, bw, bh);
+    Button2->setGeometry(x, top + Px(480), bw, bh);
+    Button5->setGeometry(x, refresh, bw, bh);
+    Button4->setGeometry(x, refresh + Px(480), bw, bh);
+    Button3->setGeometry(x, refresh - Px(480), bw, bh);
+    Text2->setGeometry(x, Button3->y() - Px(400), bw, Text2->sizeHint().height());
+    // The count of characters left stands right above the message box.
+    const int label = Label2->sizeHint().height();
+    Label2->setGeometry(x, Text2->y() - label, bw, label);
+    Button6->setGeometry(x, Label2->y() - bh - 2, bw, bh);
+    const int note = ListView1->viewport()->width() - ListView1->columnWidth(kCallColumn) -
+                     ListView1->columnWidth(kWaitingColumn) - Px(50);
+    ListView1->setColumnWidth(kNoteColumn, std::max(Px(100), note));
+}
+
+void vlListManager::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    if (m_g.NoInit || !m_g.Settings)
+        return;
+    const ListManagerPlacement p = ParseListManagerKey(
+        m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("ListManager"),
+                          DefaultListManagerKey(kDesignListWidth)),
+        kDesignListWidth);
+    PlaceFrame(this, QRect(Px(p.left), Px(p.top), Px(p.width), Px(p.height)));
+}
+
+void vlListManager::closeEvent(QCloseEvent *event)
+{
+    if (m_g.LiveStatusCode == 10 && m_l.askYes &&
+        m_l.askYes(QStringLiteral("Turn off QSO List on your site?")))
+        m_g.LiveStatusCode = 0;
+    if (m_g.Settings && m_placed && !m_g.LoadErrorDetected) {
+        const QRect r = FrameRect(this);
+        ListManagerPlacement p;
+        p.width = r.width() * TwipsPerPixel;
+        p.height = r.height() * TwipsPerPixel;
+        p.top = r.y() * TwipsPerPixel;
+        p.left = r.x() * TwipsPerPixel;
+        p.callWidth = ListView1->columnWidth(kCallColumn) * TwipsPerPixel;
+        p.waitingWidth = ListView1->columnWidth(kWaitingColumn) * TwipsPerPixel;
+        p.noteWidth = ListView1->columnWidth(kNoteColumn) * TwipsPerPixel;
+        m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ListManager"),
+                           ListManagerKey(p));
+    }
+    m_client->cancel();
+    event->accept();
+}
+
+} // namespace velorin::website

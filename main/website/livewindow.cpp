@@ -1,0 +1,664 @@
+#include "main/website/livewindow.h"
+
+#include "main/core/focuscall.h"
+#include "main/core/frequency.h"
+#include "main/core/globals.h"
+#include "main/core/globalsettings.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
+#include "main/mainwindow/stationweb/screencapture.h"
+#include "main/radio/tracker/windowhost.h"
+#include "main/website/frameplacement.h"
+#include "main/website/siteclient.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace velorin::website {
+
+namespace {
+
+// The page pane's page: script messages stay out of sight (the outside
+// twin writes them to the trace).
+class LivePage : public QWebEnginePage
+{
+public:
+    LivePage(bool traceScripts, QObject *parent)
+        : QWebEnginePage(parent), m_traceScripts(traceScripts)
+    {}
+
+protected:
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
+                                  int line, const QString &source) override
+    {
+        if (m_traceScripts && level == ErrorMessageLevel)
+            DebugTrace(QStringLiteral("Live page script error: ") + message + QStringLiteral(" (") +
+                       source + QLatin1Char(':') + QString::number(line) + QLatin1Char(')'));
+    }
+
+private:
+    bool m_traceScripts;
+};
+
+// The pane as Select All reaches it.
+class LivePageView : public QWebEngineView
+{
+    Q_OBJECT
+public:
+    using QWebEngineView::QWebEngineView;
+    // The page selects only while it has the focus.
+    Q_INVOKABLE void selectAll()
+    {
+        setFocus();
+        triggerPageAction(QWebEnginePage::SelectAll);
+    }
+};
+
+struct ViewCommand
+{
+    int id;
+    const char *tool;
+    const char *caption;
+};
+
+constexpr ViewCommand kViewChoices[] = {
+    {1025, "puStatus", "Status Panel"},     {1026, "puSmeter", "S-meter"},
+    {1027, "puLiveSite", "Full Live Site"}, {1028, "mnuRadio", "Radio"},
+    {1029, "puDynamic", "Auto Refresh"},    {1030, "puStatic", "Manual Refresh"},
+};
+
+constexpr ViewCommand kBarCommands[] = {
+    {1021, "tbRefresh", "Refresh"},
+    {1022, "bStalk", "&Sync My Radio"},
+    {1023, "mnuSendoraNote", "Sendora Note"},
+    {1024, "puScreenCapture", "Email Screen Capture"},
+};
+
+// Design sizes of the side panes (twips).
+constexpr int kTreeWidth = 1500;
+constexpr int kChatSize = 1500;
+
+int Px(int twips)
+{
+    return twips / TwipsPerPixel;
+}
+
+} // namespace
+
+Form20::Form20(Globals &g, LiveLinks links, Options options, QWidget *parent)
+    : QWidget(parent), m_g(g), m_l(std::move(links)), m_o(options),
+      m_client(new SiteClient(m_l.siteAccess ? m_l.siteAccess() : SiteAccess(), this))
+{
+    setObjectName(m_o.outside ? QStringLiteral("Form45") : QStringLiteral("Form20"));
+    setWindowTitle(QStringLiteral("VelorinLive!"));
+    buildBar();
+
+    auto *view = new LivePageView(this);
+    view->setPage(new LivePage(m_o.outside, view));
+    view->setObjectName(QStringLiteral("WebBrowser1"));
+    m_page = view;
+    connect(m_page, &QWebEngineView::loadFinished, this, [this] { paneLoaded(); });
+
+    WebBrowser2 = new QTextBrowser(this);
+    WebBrowser2->setObjectName(QStringLiteral("WebBrowser2"));
+    WebBrowser2->setOpenExternalLinks(true);
+    WebBrowser2->setFrameShape(QFrame::NoFrame);
+    if (!m_o.outside) {
+        WebBrowser2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        WebBrowser2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+
+    TreeView3 = new QTreeWidget(this);
+    TreeView3->setObjectName(QStringLiteral("TreeView3"));
+    TreeView3->setHeaderHidden(true);
+    TreeView3->setRootIsDecorated(false);
+    TreeView3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TreeView3->setMouseTracking(true);
+    TreeView3->viewport()->installEventFilter(this);
+    connect(TreeView3, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *item) { nodeClicked(item); });
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    m_status = new QLabel(StatusBar1);
+    m_status->setObjectName(QStringLiteral("Panel1"));
+    StatusBar1->addWidget(m_status, 1);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(5000);
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        if (!m_usersListed)
+            return;
+        if (m_l.getChatUsers)
+            m_l.getChatUsers();
+        m_usersListed = false;
+    });
+    Timer1->start();
+
+    const auto shortcut = [this](const QKeySequence &keys, std::function<void()> run) {
+        auto *s = new QShortcut(keys, this);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(s, &QShortcut::activated, this, std::move(run));
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
+        if (m_l.sendSpot)
+            m_l.sendSpot(m_g.Rig.lFrequency);
+    });
+    shortcut(QKeySequence(Qt::ALT | Qt::Key_S), [this] { SyncMyRadio(); });
+    // Kept from the page: a page must not open or save windows of its own.
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_N), [] {});
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_O), [] {});
+
+    new radio::tracker::ActivationWatch(
+        this, [this] { activate(); }, [] {});
+    load();
+}
+
+Form20::~Form20()
+{
+    // Closed with the main window rather than by itself: the frame is gone
+    // by now, its last place was kept.
+    saveWindowKey(m_lastFrame);
+}
+
+void Form20::buildBar()
+{
+    CommandBars1 = new QMenuBar(this);
+    CommandBars1->setObjectName(QStringLiteral("CommandBars1"));
+    CommandBars1->setNativeMenuBar(false);
+    m_viewPopup = CommandBars1->addMenu(QStringLiteral("View"));
+    m_viewPopup->setObjectName(QStringLiteral("ViewPopup"));
+    m_viewPopup->menuAction()->setObjectName(QStringLiteral("tbView"));
+    const auto add = [this](QWidget *where, const ViewCommand &c, bool checkable) {
+        auto *a = new QAction(QLatin1String(c.caption), where);
+        a->setObjectName(QLatin1String(c.tool));
+        a->setProperty("commandId", c.id);
+        a->setCheckable(checkable);
+        where->addAction(a);
+        return a;
+    };
+    for (const ViewCommand &c : kViewChoices) {
+        if (c.id == 1029)
+            m_viewPopup->addSeparator();
+        QAction *a = add(m_viewPopup, c, true);
+        const QString name = QLatin1String(c.tool);
+        connect(a, &QAction::triggered, this, [this, name] { viewChoice(name); });
+    }
+    connect(m_viewPopup, &QMenu::aboutToShow, this, [this] {
+        const QString shown = m_page->url().isEmpty() ? m_requested : m_page->url().toString();
+        m_g.FullLiveSite = ShowsFullLiveSite(shown);
+        refreshChecks();
+    });
+    for (const ViewCommand &c : kBarCommands) {
+        QAction *a = add(CommandBars1, c, false);
+        const int id = c.id;
+        connect(a, &QAction::triggered, this, [this, id] {
+            execute(id);
+            if (id == 1021 && m_l.setLiveOnline)
+                m_l.setLiveOnline(true);
+        });
+    }
+    QMenu *status = CommandBars1->addMenu(QStringLiteral("Status"));
+    status->setObjectName(QStringLiteral("StatusPopup"));
+    m_statusTools = new QActionGroup(this);
+    m_statusTools->setExclusive(true);
+    for (const LiveStatusTool &t : LiveStatusTools()) {
+        QString caption = QLatin1String(t.caption);
+        if (*t.note)
+            caption += QLatin1Char('\t') + QLatin1String(t.note);
+        auto *a = new QAction(caption, m_statusTools);
+        a->setObjectName(QLatin1String(t.tool));
+        a->setCheckable(true);
+        status->addAction(a);
+        const int code = t.code;
+        connect(a, &QAction::triggered, this, [this, code] { m_g.LiveStatusCode = qint16(code); });
+    }
+}
+
+QAction *Form20::tool(const QString &name) const
+{
+    return findChild<QAction *>(name);
+}
+
+bool Form20::execute(int id)
+{
+    switch (id) {
+    case 1021:
+        LoadLivePage();
+        return true;
+    case 1022:
+        SyncMyRadio();
+        return true;
+    case 1023:
+        SiteNote();
+        return true;
+    case 1024:
+        EmailScreenCapture();
+        return true;
+    default:
+        break;
+    }
+    for (const ViewCommand &c : kViewChoices)
+        if (c.id == id) {
+            viewChoice(QLatin1String(c.tool));
+            return true;
+        }
+    return false;
+}
+
+void Form20::viewChoice(const QString &name)
+{
+    if (name == QLatin1String("puLiveSite")) {
+        m_g.FullLiveSite = true;
+    } else if (name == QLatin1String("puStatic") || name == QLatin1String("puDynamic")) {
+        m_g.LiveStatic = name == QLatin1String("puStatic");
+    } else {
+        m_g.FullLiveSite = false;
+        m_g.LivePanel = name == QLatin1String("puSmeter")   ? SMeterPanel
+                        : name == QLatin1String("mnuRadio") ? RadioPanel
+                                                            : StatusPanel;
+    }
+    refreshChecks();
+    LoadLivePage();
+}
+
+void Form20::refreshChecks()
+{
+    const bool full = m_g.FullLiveSite;
+    const int panel = m_g.LivePanel;
+    const auto set = [this](const char *name, bool checked) {
+        if (QAction *a = tool(QLatin1String(name)))
+            a->setChecked(checked);
+    };
+    set("puStatus", panel == StatusPanel && !full);
+    set("puSmeter", panel == SMeterPanel && !full);
+    set("puLiveSite", full);
+    set("mnuRadio", panel == RadioPanel && !full);
+    set("puDynamic", !m_g.LiveStatic);
+    set("puStatic", m_g.LiveStatic);
+    // The activity page and the full site have no static form.
+    const bool refreshChoice = !full && panel != RadioPanel;
+    for (const char *name : {"puStatic", "puDynamic"})
+        if (QAction *a = tool(QLatin1String(name)))
+            a->setEnabled(refreshChoice);
+}
+
+QString Form20::host() const
+{
+    return m_l.siteAccess ? m_l.siteAccess().host : m_g.StationSiteHost;
+}
+
+void Form20::load()
+{
+    const QString cursorFile = m_g.DataPath + QStringLiteral("/html/hand.cur");
+    m_sessionId = QRandomGenerator::global()->generateDouble() * 1000000;
+    DebugTrace(QStringLiteral("Live window opening."));
+    refreshChecks();
+    QString calendar = m_g.GmailAddress;
+    if (m_l.setLiveOnline)
+        m_l.setLiveOnline(true);
+    if (!m_g.CalendarEnabled)
+        calendar.clear();
+    const QString chatPage = m_g.DataPath + QStringLiteral("/html/chat.htm");
+    QDir().mkpath(m_g.DataPath + QStringLiteral("/html"));
+    QSaveFile chat(chatPage);
+    if (chat.open(QIODevice::WriteOnly)) {
+        chat.write(LiveChatPage(m_g.DataPath, LiveChatAddress(m_l.chatHost), calendar).toUtf8());
+        if (!chat.commit())
+            DebugTrace(QStringLiteral("Live load error: ") + chat.errorString());
+    }
+    m_watchedCall = m_g.vlLiveFocus.toLower();
+    WebBrowser2->setSource(QUrl::fromLocalFile(chatPage));
+    if (QAction *a = tool(LiveStatusToolName(m_g.LiveStatusCode)))
+        a->setChecked(true);
+    if (QFile::exists(cursorFile))
+        TreeView3->setProperty("handCursor", cursorFile);
+    // Outside, the page follows the chat pane's loading.
+    if (m_o.outside)
+        LoadLivePage();
+}
+
+void Form20::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    if (m_g.NoInit)
+        return;
+    QString key = QLatin1String(kDefaultLiveWindow);
+    if (m_g.Settings)
+        key = m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("LiveWindow"), key);
+    const QRect twips = ParseLiveWindowKey(key);
+    PlaceFrame(this, QRect(Px(twips.x()), Px(twips.y()), Px(twips.width()), Px(twips.height())));
+    m_lastFrame = FrameRect(this);
+    if (QWidget *frame = radio::tracker::HostOf(this); frame != this)
+        frame->installEventFilter(this);
+}
+
+void Form20::saveWindowKey(const QRect &frame)
+{
+    if (m_keySaved || !m_placed || !frame.isValid() || !m_g.Settings || m_g.LoadErrorDetected)
+        return;
+    m_keySaved = true;
+    m_g.Settings->save(
+        QStringLiteral("Settings"), QStringLiteral("LiveWindow"),
+        LiveWindowKey(QRect(frame.x() * TwipsPerPixel, frame.y() * TwipsPerPixel,
+                            frame.width() * TwipsPerPixel, frame.height() * TwipsPerPixel)));
+}
+
+void Form20::closeEvent(QCloseEvent *event)
+{
+    m_page->stop();
+    if (m_g.Settings && m_placed && !m_g.LoadErrorDetected) {
+        const QRect r = FrameRect(this);
+        m_g.Settings->save(
+            QStringLiteral("Settings"), QStringLiteral("LiveWindow"),
+            LiveWindowKey(QRect(r.x() * TwipsPerPixel, r.y() * TwipsPerPixel,
+                                r.width() * TwipsPerPixel, r.height() * TwipsPerPixel)));
+    }
+    if (m_o.outside && m_l.setLiveOnline)
+        m_l.setLiveOnline(false);
+    m_client->cancel();
+    event->accept();
+}
+
+void Form20::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutPanes();
+}
+
+void Form20::layoutPanes()
+{
+    if (isMinimized())
+        return;
+    const int top = CommandBars1->sizeHint().height();
+    const int w = width(), h = height();
+    const int s = StatusBar1->sizeHint().height();
+    CommandBars1->setGeometry(0, 0, w, top);
+    StatusBar1->setGeometry(0, h - s, w, s);
+    const int paneWidth = std::max(0, w - Px(kTreeWidth));
+    int treeHeight = TreeView3->height();
+    if (h - s - Px(kChatSize) > 0)
+        treeHeight = h - 2 - s - Px(kChatSize) - top;
+    TreeView3->setGeometry(paneWidth, top, Px(kTreeWidth), std::max(0, treeHeight));
+    WebBrowser2->setGeometry(paneWidth, top + TreeView3->height(), Px(kTreeWidth), Px(kChatSize));
+    if (h - s > 0)
+        m_page->setGeometry(0, top, paneWidth, h - top - s);
+}
+
+void Form20::activate()
+{
+    if (m_l.resetFlashCount)
+        m_l.resetFlashCount(0);
+    if (!m_o.outside)
+        LoadLivePage();
+}
+
+void Form20::busy(bool on)
+{
+    m_busy += on ? 1 : -1;
+    if (m_busy > 0)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+}
+
+void Form20::say(const QString &text)
+{
+    m_status->setText(text);
+    DebugTrace(QStringLiteral("Live: ") + text);
+}
+
+QString Form20::statusText() const
+{
+    return m_status->text();
+}
+
+void Form20::navigate(const QString &address)
+{
+    m_requested = address;
+    m_page->load(QUrl(address.isEmpty() ? QStringLiteral("about:blank") : address));
+}
+
+void Form20::LoadLivePage()
+{
+    busy(true);
+    if (m_o.outside) {
+        navigate(QString());
+    } else if (m_g.FullLiveSite) {
+        if (m_l.openWeb)
+            m_l.openWeb(FullLiveSiteUrl(host(), m_watchedCall));
+    } else {
+        navigate(LivePageUrl(host(), m_watchedCall, m_g.LivePanel, m_g.LiveStatic, sessionId()));
+    }
+    busy(false);
+}
+
+void Form20::paneLoaded()
+{
+    if (!m_o.outside || m_page->url().toString().contains(QLatin1String("http")))
+        return;
+    const QString address = m_g.FullLiveSite ? FullLiveSiteUrl(host(), m_watchedCall)
+                                             : LivePageUrl(host(), m_watchedCall, m_g.LivePanel,
+                                                           m_g.LiveStatic, sessionId());
+    // An unknown panel stays blank rather than loading blank for ever.
+    if (!address.isEmpty())
+        navigate(address);
+}
+
+void Form20::cmnWeb_ChatUserList(const QString &List)
+{
+    m_chatUsers = List;
+}
+
+void Form20::cmnWeb_WebLiveDir(const QString &DirData)
+{
+    // Calls hold no markup: an error page is an error answer too.
+    constexpr qsizetype kLongestList = 1 << 20;
+    const std::optional<QStringList> users =
+        DirData.contains(QLatin1Char('<')) || DirData.size() > kLongestList ? std::nullopt
+                                                                            : LiveUsers(DirData);
+    if (!users) {
+        DebugTrace(QStringLiteral("LiveUserError: ") + DirData.left(200));
+        return;
+    }
+    DebugTrace(QStringLiteral("LiveUsers: ") + m_g.UtcDateText + QLatin1Char(' ') +
+               m_g.UtcTimeText + QLatin1Char('|') + DirData);
+    m_liveUsers = *users;
+    BuildLiveUserTree();
+    if (DirData.contains(QLatin1Char(';')))
+        m_usersListed = true;
+}
+
+void Form20::BuildLiveUserTree()
+{
+    TreeView3->clear();
+    QTreeWidgetItem *selected = nullptr;
+    for (const QString &call : std::as_const(m_liveUsers)) {
+        auto *item = new QTreeWidgetItem(TreeView3, {call});
+        QFont bold = item->font(0);
+        bold.setBold(true);
+        item->setFont(0, bold);
+        const bool chat = IsChatUser(call, m_chatUsers);
+        item->setForeground(0, chat ? QColor(Qt::red) : QColor(Qt::black));
+        item->setToolTip(0, LiveUserTip(call, true, chat));
+        if (call == m_g.vlLiveFocus)
+            selected = item;
+    }
+    TreeView3->sortItems(0, Qt::AscendingOrder);
+    if (selected)
+        TreeView3->setCurrentItem(selected);
+}
+
+bool Form20::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && watched != this &&
+        watched == radio::tracker::HostOf(this))
+        m_lastFrame = FrameRect(this);
+    if (watched == TreeView3->viewport() && event->type() == QEvent::MouseMove) {
+        const auto *move = static_cast<QMouseEvent *>(event);
+        if (TreeView3->itemAt(move->position().toPoint())) {
+            const QString file = TreeView3->property("handCursor").toString();
+            const QPixmap picture(file);
+            TreeView3->viewport()->setCursor(picture.isNull() ? QCursor(Qt::PointingHandCursor)
+                                                              : QCursor(picture));
+        } else {
+            TreeView3->viewport()->unsetCursor();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form20::nodeClicked(QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    const QString call = item->text(0);
+    m_watchedCall = call.toLower();
+    if (m_g.LivePanel == RadioPanel) {
+        m_g.LivePanel = StatusPanel;
+        m_g.FullLiveSite = false;
+        refreshChecks();
+    }
+    m_g.vlLiveFocus = call;
+    SetFocusCallSign(m_g, call);
+    LoadLivePage();
+}
+
+void Form20::SyncMyRadio()
+{
+    if (m_client->busy())
+        return;
+    if (m_l.siteAccess)
+        m_client->setAccess(m_l.siteAccess());
+    const SiteAccess &a = m_client->access();
+    busy(true);
+    if (m_g.LivePanel == RadioPanel) {
+        m_client->Get(a.url(QStringLiteral("/programs/GetFreq.php?sid=") + sessionId()),
+                      [this](const SiteAnswer &answer) {
+                          busy(false);
+                          if (const std::optional<qint32> f = ActivityFrequency(answer.text())) {
+                              TuneToActivityFrequency(m_g, *f);
+                              m_status->clear();
+                          } else {
+                              say(QStringLiteral("No frequency came from VelorinLive; the radio "
+                                                 "was left as it is."));
+                          }
+                          emit radioSynced();
+                      });
+        return;
+    }
+    const QString address =
+        a.url(QStringLiteral("/incoming/") +
+              QString::fromLatin1(QUrl::toPercentEncoding(m_g.vlLiveFocus.toUpper())) +
+              QStringLiteral("flash.txt"));
+    m_client->Get(address, [this, address](const SiteAnswer &answer) {
+        if (!answer.text().isEmpty()) {
+            followFlash(answer.text());
+            return;
+        }
+        m_client->Get(address, [this](const SiteAnswer &again) { followFlash(again.text()); });
+    });
+}
+
+void Form20::followFlash(const QString &answer)
+{
+    busy(false);
+    const std::optional<LiveRecord> record = ParseLiveRecord(answer);
+    if (!record || record->rxFrequency <= 0) {
+        say(QStringLiteral("No live record of ") + m_g.vlLiveFocus.toUpper() +
+            QStringLiteral(" to follow; the radio was left as it is."));
+    } else {
+        FollowLiveRecord(m_g, *record, m_l.radio);
+        m_status->clear();
+    }
+    emit radioSynced();
+}
+
+void Form20::SiteNote()
+{
+    sNote = m_l.askNote ? m_l.askNote() : QString();
+    if (sNote.isEmpty())
+        return;
+    if (m_l.siteAccess)
+        m_client->setAccess(m_l.siteAccess());
+    m_client->SendSiteField(QStringLiteral("Note"), sNote, stationweb::FieldValue::Note,
+                            [this](const QString &answer) { emit noteSent(answer); });
+}
+
+void Form20::EmailScreenCapture()
+{
+    const LiveCaptureWording wording = CaptureWording(m_o.outside);
+    const auto tell = [this](const QString &text, const QString &title) {
+        if (m_l.message)
+            m_l.message(text, title);
+    };
+    const QString file = m_g.DataPath + QStringLiteral("/html/vllive.jpg");
+    QString error;
+    if (!stationweb::SaveCaptureJpeg(m_page->grab(), file, &error)) {
+        DebugTrace(QStringLiteral("SaveJPG error: ") + error);
+        tell(QStringLiteral("The screen capture could not be saved (") + error +
+                 QStringLiteral("); nothing was sent."),
+             QStringLiteral("Velorin"));
+        emit captureDone();
+        return;
+    }
+    const QString focus = GetFocusCallSign(m_g);
+    const auto address = [this, &focus] {
+        return m_l.emailAddress ? m_l.emailAddress(focus).trimmed() : QString();
+    };
+    QString to = address();
+    if (!IsMailAddress(to))
+        to = address();
+    if (!IsMailAddress(to) && m_l.askText)
+        to = m_l.askText(QStringLiteral("Recipient's e-mail address not found. Please enter it "
+                                        "below:"),
+                         to)
+                 .value_or(QString())
+                 .trimmed();
+    if (!IsMailAddress(to)) {
+        tell(QStringLiteral("Email address not found."), QStringLiteral("Velorin"));
+        emit captureDone();
+        return;
+    }
+    stationweb::CaptureMail mail;
+    mail.inform = [this, tell, title = wording.title](const QString &text) {
+        tell(text, title);
+        emit captureDone();
+    };
+    mail.send = m_l.sendMail ? m_l.sendMail
+                             : [](const QString &, const QString &, const QString &,
+                                  const QString &, std::function<void(const QString &)> done) {
+                                   done(QStringLiteral("no mail client"));
+                               };
+    stationweb::SendCaptureMail(
+        mail,
+        {to, wording.subject,
+         LiveCaptureBody(m_g.LivePanel, FormatFrequency(m_g.Rig.lFrequency, m_g.FrequencyFormat),
+                         m_g.UtcTimeText, m_g.MyName, m_g.MyCall, host()),
+         file, wording.sent, wording.notSent});
+}
+
+} // namespace velorin::website
+
+#include "livewindow.moc"

@@ -1,0 +1,336 @@
+#include "main/core/focuscall.h"
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/website/listmanager.h"
+#include "main/website/siteclient.h"
+#include "testsupport/sitepeer.h"
+#include "testsupport/tempfolder.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using namespace velorin::website;
+using velorin::testing::SitePeer;
+using velorin::testing::TempFolder;
+using Reply = SitePeer::Reply;
+
+namespace {
+
+constexpr int kWaitMs = 30000;
+
+struct ListFixture
+{
+    SitePeer site;
+    TempFolder tmp;
+    Globals g;
+    SiteAccess access;
+    QStringList spoken, messages, asked;
+    bool answerYes = true;
+
+    ListFixture()
+    {
+        site.setSiteMode(true);
+        g.DataPath = tmp.path();
+        g.Settings =
+            std::make_shared<SettingsStore>(tmp.file(QStringLiteral("Velorin.ini")),
+                                            platform::DataProtection::Backend::KeyFileOnly);
+        g.SpeechAvailable = true;
+        g.MyCall = QStringLiteral("W1AW");
+        g.UtcOffsetHours = 0;
+        access.host = site.webHost();
+        access.accountCall = access.myCall = QStringLiteral("W1AW");
+        access.installationId = QStringLiteral("id-1");
+        access.textTimeoutMs = 5000;
+        access.fileTimeoutMs = 5000;
+    }
+
+    std::unique_ptr<vlListManager> window(bool outside = false)
+    {
+        ListManagerLinks l;
+        l.siteAccess = [this] { return access; };
+        l.voiceSpeak = [this](const QString &t) { spoken << t; };
+        l.askYes = [this](const QString &q) {
+            asked << q;
+            return answerYes;
+        };
+        l.message = [this](const QString &t) { messages << t; };
+        return std::make_unique<vlListManager>(g, l, vlListManager::Options{outside});
+    }
+
+    qint64 now() const { return CurrentTimeTag(QDateTime::currentDateTime(), g.UtcOffsetHours); }
+    QString listFile() const
+    {
+        return site.siteFile(QStringLiteral("w1aw"), QStringLiteral("templates/list.txt"));
+    }
+    void setSiteList(const QList<WaitingEntry> &entries)
+    {
+        QDir().mkpath(QFileInfo(listFile()).absolutePath());
+        QFile f(listFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(WaitingListFileBytes(WaitingListText(entries)));
+    }
+    QByteArray siteList() const
+    {
+        QFile f(listFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    WaitingEntry entry(const char *call, qint64 waited, bool active = false) const
+    {
+        return {QLatin1String(call), QString::number(now() - waited), QString(), active};
+    }
+};
+
+bool Poll(vlListManager &w)
+{
+    QSignalSpy polled(&w, &vlListManager::polled);
+    w.PollWaitingList();
+    return polled.wait(kWaitMs);
+}
+
+bool Published(vlListManager &w, bool expected = true)
+{
+    QSignalSpy published(&w, &vlListManager::published);
+    return published.wait(kWaitMs) && published.first().first().toBool() == expected;
+}
+
+QStringList Calls(const vlListManager &w)
+{
+    QStringList calls;
+    for (const WaitingEntry &e : w.rows())
+        calls << e.call;
+    return calls;
+}
+
+QString Waiting(const vlListManager &w, int row)
+{
+    return w.list()->topLevelItem(row)->text(1);
+}
+
+} // namespace
+
+TEST(ListManager, PollsMergesByPositionAndAnnounces)
+{
+    ListFixture f;
+    f.g.ListAnnounce = 1;
+    f.setSiteList({f.entry("K1ABC", 7), f.entry("N0XYZ", 3600), f.entry("G4AAA", 3700, true)});
+    auto w = f.window();
+    QSignalSpy polled(w.get(), &vlListManager::polled);
+    w->activate();
+    ASSERT_TRUE(polled.wait(kWaitMs));
+    EXPECT_EQ(Calls(*w), (QStringList{"K1ABC", "N0XYZ", "G4AAA"}));
+    EXPECT_TRUE(Waiting(*w, 0).startsWith(QStringLiteral("0:0")));
+    EXPECT_TRUE(Waiting(*w, 1).startsWith(QStringLiteral("60:0")));
+    EXPECT_EQ(Waiting(*w, 2), QStringLiteral("> 1 hour"));
+    EXPECT_TRUE(w->rows().at(2).active);
+    EXPECT_FALSE(w->rows().at(0).active);
+    EXPECT_EQ(w->statusText(), QStringLiteral("3 waiting..."));
+    ASSERT_EQ(f.spoken.size(), 3);
+    EXPECT_EQ(f.spoken.first(), QStringLiteral("Keylo one Alpha Bravo Charlie  is wait ing"));
+
+    // One more on the site: one row more, one announcement more; the
+    // program's own message entry is never spoken.
+    f.setSiteList({f.entry("K1ABC", 7),
+                   f.entry("N0XYZ", 3600),
+                   f.entry("G4AAA", 3700, true),
+                   f.entry("DL1XYZ", 1),
+                   {QStringLiteral("{!Closing!}"), "1", "", true}});
+    ASSERT_TRUE(Poll(*w));
+    EXPECT_EQ(w->rows().size(), 5);
+    EXPECT_EQ(f.spoken.size(), 4);
+    EXPECT_EQ(f.spoken.last(), QStringLiteral("Delta Leema one X ray Yankee Zeu loo  is wait ing"));
+
+    // Sound: one beep however many arrive; a list that shrank says nothing.
+    f.g.ListAnnounce = 2;
+    QDir().mkpath(f.tmp.file(QStringLiteral("audio")));
+    f.tmp.writeFile(QStringLiteral("audio/beep.wav"), QByteArray("RIFF"));
+    QSignalSpy beeped(w.get(), &vlListManager::beeped);
+    QList<WaitingEntry> seven;
+    for (const char *call : {"A1A", "B2B", "C3C", "D4D", "E5E", "F6F", "G7G"})
+        seven << f.entry(call, 1);
+    f.setSiteList(seven);
+    ASSERT_TRUE(Poll(*w));
+    EXPECT_EQ(beeped.size(), 1);
+    EXPECT_EQ(w->rows().size(), 7) << "rows stay; two appended by position";
+    EXPECT_EQ(Calls(*w).first(), QStringLiteral("K1ABC"));
+    f.setSiteList(seven.mid(0, 2));
+    ASSERT_TRUE(Poll(*w));
+    EXPECT_EQ(beeped.size(), 1);
+    EXPECT_EQ(w->statusText(), QStringLiteral("2 waiting..."));
+
+    // Without the sound file: said once, and the alerts go off.
+    QFile::remove(f.tmp.file(QStringLiteral("audio/beep.wav")));
+    f.setSiteList(seven);
+    ASSERT_TRUE(Poll(*w));
+    EXPECT_EQ(f.messages, QStringList{"File named 'beep.wav' not found in Velorin audio folder."});
+    EXPECT_EQ(f.g.ListAnnounce, 0);
+    EXPECT_TRUE(w->alertChoice(QStringLiteral("puOff"))->isChecked());
+
+    // Nothing from the site: none waiting, the rows stay.
+    QFile::remove(f.listFile());
+    ASSERT_TRUE(Poll(*w));
+    EXPECT_EQ(w->statusText(), QStringLiteral("none waiting..."));
+    EXPECT_EQ(w->rows().size(), 7);
+    EXPECT_EQ(w->lastFieldCount(), 0);
+}
+
+TEST(ListManager, PublishesTheOperatorsChanges)
+{
+    ListFixture f;
+    f.setSiteList({f.entry("K1ABC", 60), f.entry("N0XYZ", 30), f.entry("G4AAA", 10)});
+    auto w = f.window();
+    w->resize(600, 300);
+    w->show();
+    ASSERT_TRUE(Poll(*w));
+    const QString upload = QStringLiteral("/w1aw/up_file.php");
+
+    w->list()->clearSelection();
+    w->RemoveSelected();
+    EXPECT_EQ(f.messages, QStringList{"Please select a call to remove."});
+    w->list()->topLevelItem(1)->setSelected(true);
+    w->RemoveSelected();
+    EXPECT_EQ(w->statusText(), QStringLiteral("2 now waiting..."));
+    ASSERT_TRUE(Published(*w));
+    EXPECT_EQ(w->statusText(), QStringLiteral("2 now waiting..."));
+    const SitePeer::Post post = f.site.postsTo(upload).last();
+    EXPECT_EQ(post.field("uploaded").fileName, QStringLiteral("list.txt"));
+    EXPECT_EQ(post.field("uid").value, QStringLiteral("w1aw"));
+    EXPECT_EQ(post.field("sn").value, QStringLiteral("id-1"));
+    EXPECT_EQ(post.field("fol").value, QStringLiteral("templates"));
+    EXPECT_EQ(post.field("uploaded").data, WaitingListFileBytes(WaitingListText(w->rows())));
+    EXPECT_EQ(f.siteList(), post.field("uploaded").data);
+    EXPECT_EQ(Calls(*w), (QStringList{"K1ABC", "G4AAA"}));
+
+    // The check box and the note each go out at once.
+    w->list()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    ASSERT_TRUE(Published(*w));
+    EXPECT_TRUE(f.siteList().startsWith("K1ABC|"));
+    EXPECT_TRUE(f.siteList().contains("||1|G4AAA"));
+    w->editNote(1);
+    ASSERT_TRUE(w->noteEditor()->isVisible());
+    QTest::keyClicks(w->noteEditor(), QStringLiteral("QSX 14030"));
+    QTest::keyClick(w->noteEditor(), Qt::Key_Return);
+    ASSERT_TRUE(Published(*w));
+    EXPECT_TRUE(f.siteList().contains("|QSX 14030|0|\r\n"));
+    EXPECT_FALSE(w->noteEditor()->isVisible());
+    w->editNote(1);
+    QTest::keyClicks(w->noteEditor(), QStringLiteral("a|b"));
+    QTest::keyClick(w->noteEditor(), Qt::Key_Return);
+    EXPECT_TRUE(f.messages.last().contains(QStringLiteral("cannot hold")));
+    EXPECT_EQ(w->rows().at(1).note, QStringLiteral("QSX 14030"));
+
+    // The ending message: a checked entry, published, then polled.
+    SetFocusCallSign(f.g, QStringLiteral("K1ABC"));
+    QSignalSpy polled(w.get(), &vlListManager::polled);
+    w->AddEndingMessage();
+    ASSERT_TRUE(Published(*w));
+    ASSERT_TRUE(polled.wait(kWaitMs));
+    EXPECT_EQ(w->rows().last().call, QStringLiteral("{!Closing List Soon!}"));
+    EXPECT_TRUE(w->rows().last().active);
+    EXPECT_EQ(w->rows().size(), 3) << "the poll after finds the same list";
+    QTreeWidgetItem *message = w->list()->topLevelItem(2);
+    QTest::mouseClick(w->list()->viewport(), Qt::LeftButton, {},
+                      w->list()->visualItemRect(message).center());
+    EXPECT_EQ(GetFocusCallSign(f.g), QStringLiteral("K1ABC"));
+    w->endingMessage()->setText(QStringLiteral("QRT|bye"));
+    w->AddEndingMessage();
+    EXPECT_TRUE(f.messages.last().contains(QStringLiteral("ending message cannot hold")));
+    EXPECT_EQ(w->rows().size(), 3);
+
+    w->RemoveAll();
+    ASSERT_TRUE(Published(*w));
+    EXPECT_EQ(f.siteList(), QByteArray("\r\n"));
+    EXPECT_EQ(w->statusText(), QStringLiteral("none waiting..."));
+}
+
+// Stations that arrive between a poll and a publication stay on the list;
+// a publication the site refuses is said, and the site's list shown again.
+TEST(ListManager, KeepsArrivalsAndReportsRefusedPublications)
+{
+    ListFixture f;
+    f.g.ListAnnounce = 1;
+    f.setSiteList({f.entry("K1ABC", 60), f.entry("N0XYZ", 30)});
+    auto w = f.window();
+    ASSERT_TRUE(Poll(*w));
+    f.spoken.clear();
+    f.setSiteList({f.entry("K1ABC", 60), f.entry("N0XYZ", 30), f.entry("VE3NEW", 1)});
+    w->list()->topLevelItem(0)->setSelected(true);
+    w->RemoveSelected();
+    ASSERT_TRUE(Published(*w));
+    EXPECT_EQ(Calls(*w), (QStringList{"N0XYZ", "VE3NEW"}));
+    EXPECT_TRUE(f.siteList().contains("VE3NEW|"));
+    EXPECT_EQ(f.spoken.size(), 1);
+    EXPECT_EQ(w->lastFieldCount(), 8);
+
+    // The site refuses: said, and the next poll shows the site's list.
+    f.site.setReplies({{QStringLiteral("/w1aw/up_file.php"), {Reply{200, "100"}}}});
+    QSignalSpy polled(w.get(), &vlListManager::polled);
+    w->RemoveAll();
+    ASSERT_TRUE(Published(*w, false));
+    EXPECT_EQ(f.messages.last(),
+              QStringLiteral("The waiting list was not published: User account not found."));
+    ASSERT_TRUE(polled.wait(kWaitMs));
+    EXPECT_EQ(Calls(*w), (QStringList{"N0XYZ", "VE3NEW"}));
+    EXPECT_EQ(w->statusText(), QStringLiteral("2 waiting..."));
+
+    // A site that never answers: the poll gives up, the window stays usable.
+    f.access.textTimeoutMs = 1500;
+    Reply never;
+    never.silent = true;
+    f.site.setReplies({{QStringLiteral("/w1aw/templates/list.txt"), {never}}});
+    ASSERT_TRUE(Poll(*w));
+    EXPECT_EQ(w->statusText(), QStringLiteral("none waiting..."));
+    EXPECT_EQ(w->rows().size(), 2);
+}
+
+TEST(ListManager, WindowDetails)
+{
+    ListFixture f;
+    f.g.SpeechAvailable = false;
+    f.g.ListAnnounce = 1;
+    f.g.LiveStatusCode = 10;
+    {
+        auto w = f.window();
+        EXPECT_EQ(w->objectName(), QStringLiteral("vlListManager"));
+        EXPECT_FALSE(w->alertChoice(QStringLiteral("puVoice"))->isEnabled());
+        EXPECT_EQ(f.g.ListAnnounce, 0);
+        auto *left = w->findChild<QLabel *>(QStringLiteral("Label2"));
+        EXPECT_EQ(left->text(), QStringLiteral("23 characters left"));
+        w->endingMessage()->clear();
+        QTest::keyClicks(w->endingMessage(), QString(41, u'x'));
+        EXPECT_EQ(w->endingMessage()->text().size(), 40);
+        EXPECT_EQ(left->text(), QStringLiteral("0 characters left"));
+        w->show();
+        w->close();
+        EXPECT_EQ(f.asked, QStringList{"Turn off QSO List on your site?"});
+        EXPECT_EQ(f.g.LiveStatusCode, 0);
+        const QStringList key =
+            f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("ListManager"))
+                .split(u',');
+        EXPECT_EQ(key.size(), 7);
+    }
+    f.g.SpeechAvailable = true;
+    f.g.ListAnnounce = 0;
+    auto w = f.window(true);
+    EXPECT_EQ(w->objectName(), QStringLiteral("Form100"));
+    w->alertChoice(QStringLiteral("puVoice"))->trigger();
+    EXPECT_EQ(f.g.ListAnnounce, 1);
+    EXPECT_EQ(f.spoken, QStringList{"Voice alerts are now on"});
+    // Outside: one fetch, wider spelling.
+    f.site.setReplies({{QStringLiteral("/w1aw/templates/list.txt"), {Reply{200, ""}}}});
+    ASSERT_TRUE(Poll(*w));
+    EXPECT_EQ(f.site.requestsTo(QStringLiteral("/w1aw/templates/list.txt")).size(), 1);
+    f.site.setReplies({});
+    f.setSiteList({f.entry("K1A", 5)});
+    ASSERT_TRUE(Poll(*w));
+    EXPECT_EQ(f.spoken.last(), QStringLiteral("Keylo    one    Alpha     is waiting"));
+    f.g.LiveStatusCode = 3;
+    f.asked.clear();
+    w->close();
+    EXPECT_TRUE(f.asked.isEmpty());
+}

@@ -1,0 +1,619 @@
+#include "main/core/focuscall.h"
+#include "main/core/globals.h"
+#include "main/core/mailclient.h"
+#include "main/core/settingsstore.h"
+#include "main/mainwindow/selectall.h"
+#include "main/website/livewindow.h"
+#include "main/website/siteclient.h"
+#include "testsupport/sitepeer.h"
+#include "testsupport/smtpsink.h"
+#include "testsupport/tempfolder.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using namespace velorin::website;
+using velorin::testing::SitePeer;
+using velorin::testing::SmtpSink;
+using velorin::testing::TempFolder;
+using Reply = SitePeer::Reply;
+
+namespace {
+
+constexpr int kWaitMs = 30000;
+
+// ---- the window's rules, without the window ----
+
+TEST(LiveSite, PageAddresses)
+{
+    const QString h = QStringLiteral("site.example");
+    const struct
+    {
+        int panel;
+        bool isStatic;
+        const char *address;
+    } cases[] = {
+        {1, false, "https://site.example/k1abc/vlindex.php"},
+        {1, true, "https://site.example/k1abc/vlindexstatic.php"},
+        {3, false, "https://site.example/k1abc/vlSmeter.php"},
+        {3, true, "https://site.example/k1abc/vlSmeterstatic.php"},
+        {10, false, "https://site.example/vllactivity7.php?sid=123.5"},
+        {10, true, "https://site.example/vllactivity7.php?sid=123.5"},
+        {2, false, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(
+            LivePageUrl(h, QStringLiteral("k1abc"), c.panel, c.isStatic, LiveSessionIdText(123.5)),
+            QLatin1String(c.address))
+            << c.panel;
+    EXPECT_EQ(LivePageUrl(h, QString(), 1, false, QString()),
+              QStringLiteral("https://site.example//vlindex.php"));
+    EXPECT_EQ(LivePageUrl(h, QStringLiteral("a/b?c"), 1, false, QString()),
+              QStringLiteral("https://site.example/a%2Fb%3Fc/vlindex.php"));
+    EXPECT_EQ(FullLiveSiteUrl(h, QStringLiteral("k1abc")),
+              QStringLiteral("https://site.example/k1abc/index.php"));
+    for (const char *shown : {"about:blank", "https://site.example/k1abc/index.php", ""})
+        EXPECT_TRUE(ShowsFullLiveSite(QLatin1String(shown))) << shown;
+    for (const char *own : {"https://x/k/vlSmeterstatic.php", "https://x/k/vlindex.php",
+                            "https://x/vllactivity7.php?sid=1"})
+        EXPECT_FALSE(ShowsFullLiveSite(QLatin1String(own))) << own;
+}
+
+TEST(LiveSite, ChatPage)
+{
+    EXPECT_EQ(LiveChatPage(QStringLiteral("/d"), LiveChatAddress(QStringLiteral("maker.example")),
+                           QString()),
+              QStringLiteral("<html><body><a target=\"_blank\" "
+                             "href=\"http://maker.example/chat/login.php\"><img "
+                             "src=\"/d/html/chaticon.gif\" alt = \"Click to chat\"; border = "
+                             "\"0\"</a></body></html>"));
+    EXPECT_TRUE(
+        LiveChatPage(QStringLiteral("/d"), QStringLiteral("c"),
+                     QStringLiteral("https://cal.example/x"))
+            .endsWith(QStringLiteral("<a target=\"_blank\" href=\"https://cal.example/x\"><p><img "
+                                     "src=\"/d/html/cal.jpg\" alt = \"Google Calendar\"; border = "
+                                     "\"0\"</a></p></body></html>")));
+}
+
+TEST(LiveSite, LiveUsersAndRecords)
+{
+    EXPECT_EQ(LiveUsers(QStringLiteral("W1AW;K1ABC;;N0CALL")), (QStringList{"W1AW", "K1ABC"}));
+    EXPECT_EQ(LiveUsers(QStringLiteral("W1AW;")), QStringList{"W1AW"});
+    EXPECT_EQ(LiveUsers(QString()), QStringList{});
+    EXPECT_FALSE(LiveUsers(QStringLiteral("W1AW;ERROR: db;")).has_value());
+    EXPECT_TRUE(LiveUsers(QStringLiteral("W1AW;error;")).has_value()) << "case-sensitive";
+    EXPECT_EQ(LiveUserTip(QStringLiteral("W1AW"), true, true),
+              QStringLiteral("W1AW connected chat"));
+    EXPECT_TRUE(IsChatUser(QStringLiteral("K1AB"), QStringLiteral("K1ABC")));
+
+    EXPECT_FALSE(ParseLiveRecord(QString()).has_value());
+    EXPECT_FALSE(ParseLiveRecord(QStringLiteral("<html>down</html>")).has_value());
+    const std::optional<LiveRecord> r =
+        ParseLiveRecord(QStringLiteral("W1AW|14.025.00|14027a|CW |DL1XYZ|FALSE|x"));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->rxFrequency, 1402500);
+    EXPECT_EQ(r->txFrequency, 14027);
+    EXPECT_EQ(r->mode, QStringLiteral("CW"));
+    EXPECT_EQ(r->dxCall, QStringLiteral("DL1XYZ"));
+    EXPECT_FALSE(r->splitOn);
+    const std::optional<LiveRecord> shortRecord = ParseLiveRecord(QStringLiteral("W1AW|abc"));
+    ASSERT_TRUE(shortRecord);
+    EXPECT_EQ(shortRecord->rxFrequency, 0);
+    EXPECT_TRUE(shortRecord->splitOn);
+
+    EXPECT_EQ(ActivityFrequency(QStringLiteral(" 14025.5\r\n")), 1402550);
+    for (const char *bad : {"", "abc", "<html>", "-3", "1e30", "14025kHz"})
+        EXPECT_FALSE(ActivityFrequency(QLatin1String(bad)).has_value()) << bad;
+}
+
+// Each record's radio commands under each split setting.
+TEST(LiveSite, FollowingARecordTunesAndSplits)
+{
+    const struct
+    {
+        const char *record;
+        bool synchronize, modeTracking, dualReceiver;
+        const char *commands;
+        const char *focus;
+    } cases[] = {
+        {"W1AW|1402500|1402700|CW|DL1XYZ|True", true, true, true, "freq 1402500;split 1402700",
+         "DL1XYZ"},
+        {"W1AW|1402500|1405100|USB|AB|True", true, true, true,
+         "freq 1402500;splitfreq 1402500 1 1;AtoB;end;dual Off", "K0OLD"},
+        {"W1AW|1402500|1402700|CW|K1ABC|false", false, true, false, "freq 1402500;end", "K1ABC"},
+        {"W1AW|1402500||CW|K1ABC|True", true, false, false,
+         "freq 1402500;splitfreq 1402500 1 1;end", "K1ABC"},
+    };
+    for (const auto &c : cases) {
+        Globals g;
+        SetFocusCallSign(g, QStringLiteral("K0OLD"));
+        g.Synchronize = c.synchronize;
+        g.bModeTracking = c.modeTracking;
+        g.EnableDualReceiver = c.dualReceiver;
+        QStringList log;
+        RadioSyncPorts p;
+        p.setFrequencyDirect = [&](qint32 f) { log << QStringLiteral("freq %1").arg(f); };
+        p.setSplitFrequencyDirect = [&](qint32 f) { log << QStringLiteral("split %1").arg(f); };
+        p.setSplitFreq = [&](qint32 f, bool only, bool off) {
+            log << QStringLiteral("splitfreq %1 %2 %3").arg(f).arg(only).arg(off);
+        };
+        p.copyAtoB = [&] { log << QStringLiteral("AtoB"); };
+        p.endSplitFreq = [&] { log << QStringLiteral("end"); };
+        p.setRxDual = [&](const QString &s) { log << QStringLiteral("dual ") + s; };
+        FollowLiveRecord(g, *ParseLiveRecord(QLatin1String(c.record)), p);
+        EXPECT_EQ(log.join(u';'), QLatin1String(c.commands)) << c.record;
+        EXPECT_EQ(GetFocusCallSign(g), QLatin1String(c.focus)) << c.record;
+        EXPECT_EQ(g.Rig.sNewMode, QString::fromLatin1(c.record).section(u'|', 3, 3));
+        EXPECT_EQ(g.Rig.lPendingFrequency, 1402500);
+    }
+}
+
+TEST(LiveSite, CaptureBodyAndPlacementKey)
+{
+    const QString s =
+        LiveCaptureBody(3, QStringLiteral("14.02500"), QStringLiteral("1234"), QString(),
+                        QStringLiteral("W1AW"), QStringLiteral("h.example"));
+    EXPECT_EQ(s, QStringLiteral(
+                     "Here is a screen capture from VelorinLive I thought you would like to "
+                     "see.\r\n\r\nThe panel shows my VelorinLive S-meter. The meter shows the "
+                     "last minute of signal strength readings, with points for maximum, average, "
+                     "and minimum levels taken every 3 seconds.\r\n\r\nCurrent frequency: "
+                     "14.02500\r\nTime: 1234\r\n\r\n73,\r\n\r\n W1AW\r\nhttps://h.example/w1aw"));
+    EXPECT_TRUE(LiveCaptureBody(10, QString(), QString(), QString(), QString(), QString())
+                    .contains(QStringLiteral("like to see.\r\n\r\nCurrent frequency: ")));
+    EXPECT_TRUE(LiveCaptureBody(1, QString(), QString(), QString(), QString(), QString())
+                    .contains(QStringLiteral("\r\n\r\nThe panel shows my operating status")));
+
+    EXPECT_EQ(ParseLiveWindowKey(QLatin1String(kDefaultLiveWindow)), QRect(500, 500, 8430, 6500));
+    EXPECT_EQ(ParseLiveWindowKey(QStringLiteral("10|20|")), QRect(20, 10, 8430, 6500));
+    EXPECT_EQ(LiveWindowKey(QRect(20, 10, 300, 400)), QStringLiteral("10|20|300|400|"));
+}
+
+// ---- the window ----
+
+// What the window asked of the program around it.
+struct Calls
+{
+    QStringList log, opened, radio, messages, prompts;
+    QString email = QStringLiteral("not found");
+    std::optional<QString> typed;
+    QString note;
+    int emailAsked = 0;
+    std::function<QString(const QString &, const QString &, const QString &, const QString &)> mail;
+};
+
+struct LiveFixture
+{
+    TempFolder tmp;
+    Globals g;
+    Calls calls;
+    SiteAccess access;
+
+    LiveFixture()
+    {
+        g.DataPath = tmp.path();
+        g.Settings =
+            std::make_shared<SettingsStore>(tmp.file(QStringLiteral("Velorin.ini")),
+                                            platform::DataProtection::Backend::KeyFileOnly);
+        g.LivePanel = 1;
+        g.vlLiveFocus = QStringLiteral("W1AW");
+        g.MyCall = QStringLiteral("W1AW");
+        // Nothing listens there: pages fail at once and quietly.
+        access.host = QStringLiteral("127.0.0.1:1");
+        access.accountCall = access.myCall = QStringLiteral("W1AW");
+        access.textTimeoutMs = 5000;
+    }
+
+    LiveLinks links()
+    {
+        LiveLinks l;
+        Calls &c = calls;
+        l.setLiveOnline = [&c](bool on) { c.log << QStringLiteral("SetLiveOnline %1").arg(on); };
+        l.resetFlashCount = [&c](int n) { c.log << QStringLiteral("ResetFlashCount %1").arg(n); };
+        l.getChatUsers = [&c] { c.log << QStringLiteral("GetChatUsers"); };
+        l.siteAccess = [this] { return access; };
+        l.openWeb = [&c](const QString &a) { c.opened << a; };
+        l.radio.setFrequencyDirect = [&c](qint32 f) {
+            c.radio << QStringLiteral("freq %1").arg(f);
+        };
+        l.radio.setSplitFrequencyDirect = [&c](qint32 f) {
+            c.radio << QStringLiteral("split %1").arg(f);
+        };
+        l.radio.endSplitFreq = [&c] { c.radio << QStringLiteral("end"); };
+        l.sendSpot = [&c](qint32 f) { c.log << QStringLiteral("SendSpot %1").arg(f); };
+        l.emailAddress = [&c](const QString &) {
+            ++c.emailAsked;
+            return c.email;
+        };
+        l.askText = [&c](const QString &prompt, const QString &text) {
+            c.prompts << prompt + u'|' + text;
+            return c.typed;
+        };
+        l.sendMail = [&c](const QString &to, const QString &subject, const QString &body,
+                          const QString &attachment, std::function<void(const QString &)> done) {
+            const QString answer = c.mail ? c.mail(to, subject, body, attachment) : QString("ok");
+            QTimer::singleShot(0, [done, answer] { done(answer); });
+        };
+        l.message = [&c](const QString &text, const QString &title) {
+            c.messages << title + QStringLiteral(": ") + text;
+        };
+        l.askNote = [&c] { return c.note; };
+        l.chatHost = QStringLiteral("maker.example");
+        return l;
+    }
+
+    std::unique_ptr<Form20> window(bool outside = false)
+    {
+        return std::make_unique<Form20>(g, links(), Form20::Options{outside});
+    }
+};
+
+// Shows a page of its own in the pane, once the window's own page (which
+// fails at once: nothing listens there) has come and gone.
+bool LoadHtml(QWebEngineView *view, const QString &html)
+{
+    QTest::qWait(300);
+    bool loaded = false;
+    const QMetaObject::Connection c =
+        QObject::connect(view, &QWebEngineView::loadFinished, view, [&](bool ok) {
+            loaded = ok && view->url().scheme() == QLatin1String("data");
+        });
+    view->setHtml(html);
+    const bool done = QTest::qWaitFor([&] { return loaded; }, kWaitMs);
+    QObject::disconnect(c);
+    return done;
+}
+
+QString Checked(Form20 &w)
+{
+    QStringList on;
+    for (const char *name :
+         {"puStatus", "puSmeter", "puLiveSite", "mnuRadio", "puDynamic", "puStatic"})
+        if (w.tool(QLatin1String(name))->isChecked())
+            on << QLatin1String(name);
+    return on.join(u',');
+}
+
+TEST(LiveWindow, ViewChoicesAddressesAndChecks)
+{
+    LiveFixture f;
+    auto w = f.window();
+    EXPECT_EQ(w->objectName(), QStringLiteral("Form20"));
+    EXPECT_EQ(w->requestedPage(), QString()) << "no page at load";
+    EXPECT_EQ(f.calls.log, QStringList{"SetLiveOnline 1"});
+    EXPECT_TRUE(f.tmp.readFile(QStringLiteral("html/chat.htm"))
+                    .contains("href=\"http://maker.example/chat/login.php\""));
+    w->activate();
+    EXPECT_EQ(f.calls.log.last(), QStringLiteral("ResetFlashCount 0"));
+    const QString base = QStringLiteral("https://127.0.0.1:1/");
+    EXPECT_EQ(w->requestedPage(), base + QStringLiteral("w1aw/vlindex.php"));
+    EXPECT_EQ(Checked(*w), QStringLiteral("puStatus,puDynamic"));
+
+    const struct
+    {
+        const char *tool;
+        const char *page;
+        const char *checked;
+        bool refreshChoice;
+    } steps[] = {
+        {"puStatic", "w1aw/vlindexstatic.php", "puStatus,puStatic", true},
+        {"puSmeter", "w1aw/vlSmeterstatic.php", "puSmeter,puStatic", true},
+        {"puDynamic", "w1aw/vlSmeter.php", "puSmeter,puDynamic", true},
+        {"mnuRadio", "vllactivity7.php?sid=", "mnuRadio,puDynamic", false},
+        {"puStatus", "w1aw/vlindex.php", "puStatus,puDynamic", true},
+    };
+    for (const auto &s : steps) {
+        w->tool(QLatin1String(s.tool))->trigger();
+        QString page = base + QLatin1String(s.page);
+        if (page.endsWith(u'='))
+            page += w->sessionId();
+        EXPECT_EQ(w->requestedPage(), page) << s.tool;
+        EXPECT_EQ(Checked(*w), QLatin1String(s.checked)) << s.tool;
+        EXPECT_EQ(w->tool(QStringLiteral("puStatic"))->isEnabled(), s.refreshChoice) << s.tool;
+    }
+    EXPECT_EQ(f.g.LivePanel, 1);
+
+    // The full site goes to the desktop's browser; the pane stays.
+    const QString shown = w->requestedPage();
+    w->tool(QStringLiteral("puLiveSite"))->trigger();
+    EXPECT_EQ(f.calls.opened, QStringList{base + QStringLiteral("w1aw/index.php")});
+    EXPECT_EQ(w->requestedPage(), shown);
+    EXPECT_EQ(Checked(*w), QStringLiteral("puLiveSite,puDynamic"));
+    EXPECT_FALSE(w->tool(QStringLiteral("puDynamic"))->isEnabled());
+    f.calls.log.clear();
+    w->tool(QStringLiteral("tbRefresh"))->trigger();
+    EXPECT_EQ(f.calls.opened.size(), 2);
+    EXPECT_EQ(f.calls.log, QStringList{"SetLiveOnline 1"});
+    EXPECT_TRUE(w->execute(1025));
+    EXPECT_FALSE(f.g.FullLiveSite);
+    EXPECT_FALSE(w->execute(1031));
+
+    // The View menu reads the pane: its own pages, or else the full site.
+    emit w->viewPopup()->aboutToShow();
+    EXPECT_FALSE(f.g.FullLiveSite);
+    ASSERT_TRUE(LoadHtml(w->pagePane(), QStringLiteral("<p>elsewhere</p>")));
+    emit w->viewPopup()->aboutToShow();
+    EXPECT_TRUE(f.g.FullLiveSite);
+    EXPECT_TRUE(w->tool(QStringLiteral("puLiveSite"))->isChecked());
+
+    // The status tools: one checked, the status taken.
+    w->tool(QStringLiteral("tbCQ"))->trigger();
+    EXPECT_EQ(f.g.LiveStatusCode, 3);
+    w->tool(QStringLiteral("tbQRT"))->trigger();
+    EXPECT_EQ(f.g.LiveStatusCode, 7);
+    EXPECT_FALSE(w->tool(QStringLiteral("tbCQ"))->isChecked());
+}
+
+TEST(LiveWindow, LiveUsersTree)
+{
+    LiveFixture f;
+    auto w = f.window();
+    w->resize(600, 400);
+    w->show();
+    QTreeWidget *tree = w->liveTree();
+    w->cmnWeb_ChatUserList(QStringLiteral("K1ABCD,W1AW"));
+    w->cmnWeb_WebLiveDir(QStringLiteral("W1AW;N0CALL;K1ABC;G4XYZ"));
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("K1ABC"));
+    EXPECT_EQ(tree->topLevelItem(2)->text(0), QStringLiteral("W1AW"));
+    EXPECT_EQ(tree->topLevelItem(0)->foreground(0).color(), QColor(Qt::red))
+        << "part of a chat call";
+    EXPECT_EQ(tree->topLevelItem(1)->foreground(0).color(), QColor(Qt::black));
+    EXPECT_TRUE(tree->topLevelItem(1)->font(0).bold());
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("W1AW")) << "vlLiveFocus kept";
+    EXPECT_EQ(tree->topLevelItem(2)->toolTip(0), QStringLiteral("W1AW connected chat"));
+
+    for (const char *bad : {"ERROR: database;", "<html><body>502;</body></html>"}) {
+        w->cmnWeb_WebLiveDir(QLatin1String(bad));
+        EXPECT_EQ(tree->topLevelItemCount(), 3) << bad;
+    }
+
+    // A click while the radio page shows: the clicked station's status panel.
+    f.g.LivePanel = 10;
+    QTreeWidgetItem *k1abc = tree->topLevelItem(0);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(k1abc).center());
+    EXPECT_EQ(f.g.LivePanel, 1);
+    EXPECT_EQ(f.g.vlLiveFocus, QStringLiteral("K1ABC"));
+    EXPECT_EQ(GetFocusCallSign(f.g), QStringLiteral("K1ABC"));
+    EXPECT_EQ(w->WatchedCall(), QStringLiteral("k1abc"));
+    EXPECT_EQ(w->requestedPage(), QStringLiteral("https://127.0.0.1:1/k1abc/vlindex.php"));
+    w->cmnWeb_WebLiveDir(QStringLiteral("W1AW;K1ABC;"));
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("K1ABC"));
+}
+
+// Sync My Radio against the site: the watched station's live record, or the
+// activity page's frequency; what cannot be read changes nothing and says so.
+TEST(LiveWindow, SyncMyRadio)
+{
+    SitePeer site;
+    ASSERT_TRUE(site.up());
+    LiveFixture f;
+    f.access.host = site.webHost();
+    auto w = f.window();
+    const QString flash = QStringLiteral("/incoming/W1AWflash.txt");
+    const auto sync = [&] {
+        f.calls.radio.clear();
+        QSignalSpy done(w.get(), &Form20::radioSynced);
+        w->SyncMyRadio();
+        return done.wait(kWaitMs);
+    };
+    site.setAnswers({{flash, {QStringLiteral("W1AW|1402500|1402700|CW|DL1XYZ|True")}}});
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(f.calls.radio, (QStringList{"freq 1402500", "split 1402700"}));
+    EXPECT_EQ(GetFocusCallSign(f.g), QStringLiteral("DL1XYZ"));
+    EXPECT_EQ(f.g.Rig.sNewMode, QStringLiteral("CW"));
+
+    site.setReplies({{flash, {Reply{200, ""}, Reply{404, "<html>gone</html>"}}}});
+    ASSERT_TRUE(sync());
+    EXPECT_TRUE(f.calls.radio.isEmpty());
+    EXPECT_EQ(site.requestsTo(flash).size(), 3) << "an empty answer is asked once more";
+    EXPECT_TRUE(w->statusText().contains(QStringLiteral("left as it is")));
+    site.setAnswers({{flash, {QStringLiteral("W1AW|ab|cd|CW|DL1XYZ|True")}}});
+    ASSERT_TRUE(sync());
+    EXPECT_TRUE(f.calls.radio.isEmpty()) << "letters are no frequency";
+
+    // The activity page: tuned at the radio's next report, split ended.
+    f.g.LivePanel = 10;
+    const QString getFreq = QStringLiteral("/programs/GetFreq.php");
+    site.setAnswers({{getFreq, {QStringLiteral("14025.5")}}});
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(f.g.Rig.lPendingFrequency, 1402550);
+    EXPECT_TRUE(f.g.Rig.bEndSplitPending);
+    EXPECT_TRUE(f.g.Rig.bDualRxPending);
+    EXPECT_TRUE(f.g.Rig.bDualRxOff);
+    EXPECT_EQ(SitePeer::values(site.requestsTo(getFreq).last()).value("sid"), w->sessionId());
+    f.g.Rig.lPendingFrequency = 0;
+    f.g.Rig.bEndSplitPending = false;
+    site.setAnswers({{getFreq, {QString()}}});
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(f.g.Rig.lPendingFrequency, 0);
+    EXPECT_FALSE(f.g.Rig.bEndSplitPending) << "a failed answer leaves split alone";
+    EXPECT_TRUE(w->statusText().contains(QStringLiteral("No frequency")));
+}
+
+TEST(LiveWindow, SiteNoteGoesEncoded)
+{
+    SitePeer site;
+    ASSERT_TRUE(site.up());
+    LiveFixture f;
+    f.access.host = site.webHost();
+    auto w = f.window();
+    const QString update = QStringLiteral("/programs/orlimbupdate.php");
+    site.setAnswers({{update, {QStringLiteral("OK")}}});
+    f.calls.note = QStringLiteral("QRV 20m & 40m|CW=ok");
+    QSignalSpy sent(w.get(), &Form20::noteSent);
+    w->execute(1023);
+    ASSERT_TRUE(sent.wait(kWaitMs));
+    const QMap<QString, QString> v = SitePeer::values(site.requestsTo(update).last());
+    EXPECT_EQ(v.value("Call"), QStringLiteral("W1AW"));
+    EXPECT_EQ(v.value("Field"), QStringLiteral("Note"));
+    EXPECT_EQ(v.value("Data"), f.calls.note);
+    f.calls.note = QString();
+    w->execute(1023);
+    QTest::qWait(300);
+    EXPECT_EQ(site.requestsTo(update).size(), 1) << "an empty note sends nothing";
+}
+
+// The capture of the pane goes to the recipient the operator gives when the
+// callbook has none; a capture that cannot be saved sends nothing.
+TEST(LiveWindow, CaptureMailedWithThePage)
+{
+    LiveFixture f;
+    SmtpSink sink(f.tmp.file(QStringLiteral("mail.txt")));
+    ASSERT_GT(sink.port(), 0);
+    MailSettings mail;
+    mail.host = QStringLiteral("127.0.0.1");
+    mail.port = sink.port();
+    mail.ssl = false;
+    mail.from = QStringLiteral("w1aw@example.org");
+    mail.timeoutSeconds = 5;
+    f.calls.mail = [mail](const QString &to, const QString &subject, const QString &body,
+                          const QString &attachment) {
+        return MailClient(mail).send({to, subject, body, attachment});
+    };
+    f.g.LivePanel = 3;
+    f.g.MyName = QStringLiteral("Hiram");
+    f.g.FrequencyFormat = 1;
+    f.g.Rig.lFrequency = 1402500;
+    f.g.UtcTimeText = QStringLiteral("1234");
+    auto w = f.window();
+    w->resize(640, 420);
+    w->show();
+    ASSERT_TRUE(LoadHtml(w->pagePane(), QStringLiteral("<body style='background:#2050c0'><h1 "
+                                                       "style='color:yellow'>S9+20</h1></body>")));
+    QTest::qWait(300);
+
+    f.calls.typed = QStringLiteral("k1abc@example.net");
+    QSignalSpy done(w.get(), &Form20::captureDone);
+    w->execute(1024);
+    ASSERT_TRUE(done.wait(kWaitMs));
+    EXPECT_EQ(f.calls.emailAsked, 2);
+    EXPECT_EQ(f.calls.prompts, QStringList{"Recipient's e-mail address not found. Please enter it "
+                                           "below:|not found"});
+    EXPECT_EQ(f.calls.messages, QStringList{"Velorin: Velorin Live image sent."});
+    const QByteArray data = sink.data();
+    EXPECT_TRUE(data.startsWith("RCPT k1abc@example.net")) << data.left(80).constData();
+    EXPECT_TRUE(data.contains("Subject: Velorin Screen Capture"));
+    EXPECT_TRUE(data.contains("The panel shows my VelorinLive S-meter."));
+    EXPECT_TRUE(data.contains("Current frequency: 14.02500"));
+    EXPECT_TRUE(data.contains("Hiram W1AW"));
+    const QByteArray jpeg = f.tmp.readFile(QStringLiteral("html/vllive.jpg"));
+    const qsizetype at = data.indexOf("vllive.jpg\"");
+    ASSERT_GT(at, 0);
+    const qsizetype begin = data.indexOf("\r\n\r\n", at) + 4;
+    const QByteArray attached =
+        QByteArray::fromBase64(data.mid(begin, data.indexOf("\r\n--", begin) - begin));
+    EXPECT_EQ(attached, jpeg);
+    QImage picture;
+    ASSERT_TRUE(picture.loadFromData(jpeg, "JPG"));
+    const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() - 5);
+    EXPECT_GT(middle.blue(), 150) << "the page, not a blank pane";
+
+    // No address at all: nothing goes.
+    f.calls.typed.reset();
+    f.calls.messages.clear();
+    w->execute(1024);
+    ASSERT_EQ(done.size(), 2) << "told at once";
+    EXPECT_EQ(f.calls.messages, QStringList{"Velorin: Email address not found."});
+
+    // A capture that cannot be saved sends nothing (not the last one).
+    f.calls.messages.clear();
+    f.calls.emailAsked = 0;
+    QFile::remove(f.tmp.file(QStringLiteral("html/vllive.jpg")));
+    f.tmp.makeFolder(QStringLiteral("html/vllive.jpg"));
+    w->execute(1024);
+    ASSERT_EQ(done.size(), 3) << "told at once";
+    EXPECT_EQ(f.calls.emailAsked, 0);
+    ASSERT_EQ(f.calls.messages.size(), 1);
+    EXPECT_TRUE(f.calls.messages.first().contains(QStringLiteral("nothing was sent")));
+}
+
+TEST(LiveWindow, PlacementKeyAndOutsideTwin)
+{
+    LiveFixture f;
+    f.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("LiveWindow"),
+                       QStringLiteral("60|90|6000|4500|"));
+    {
+        auto w = f.window();
+        w->show();
+        EXPECT_EQ(w->size(), QSize(400, 300));
+        w->resize(450, 330);
+        w->close();
+        const QString key =
+            f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("LiveWindow"));
+        EXPECT_TRUE(key.endsWith(QStringLiteral("|6750|4950|"))) << key.toStdString();
+        EXPECT_EQ(ParseLiveWindowKey(key).topLeft(), QPoint(w->x(), w->y()) * 15);
+    }
+
+    // Inside a frame that goes with the main window (no close of its own):
+    // the frame's last place is kept all the same.
+    {
+        QMdiArea area;
+        area.resize(900, 700);
+        area.show();
+        QMdiSubWindow *frame = area.addSubWindow(f.window().release());
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        frame->show();
+        frame->setGeometry(30, 45, 420, 300);
+    }
+    EXPECT_EQ(f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("LiveWindow")),
+              QStringLiteral("675|450|6300|4500|"));
+
+    // Outside: the pane fills itself after its blank page, inside the pane.
+    f.calls.log.clear();
+    auto w = f.window(true);
+    EXPECT_EQ(w->objectName(), QStringLiteral("Form45"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return w->requestedPage().endsWith(QStringLiteral("/w1aw/vlindex.php")); }, kWaitMs));
+    f.g.FullLiveSite = true;
+    w->activate();
+    EXPECT_EQ(f.calls.log.last(), QStringLiteral("ResetFlashCount 0"));
+    EXPECT_TRUE(w->requestedPage().endsWith(QStringLiteral("/w1aw/vlindex.php")))
+        << "activation leaves the page";
+    w->LoadLivePage();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return w->requestedPage().endsWith(QStringLiteral("/w1aw/index.php")); }, kWaitMs));
+    EXPECT_TRUE(f.calls.opened.isEmpty());
+    w->close();
+    EXPECT_EQ(f.calls.log.last(), QStringLiteral("SetLiveOnline 0"));
+}
+
+TEST(LiveWindow, KeysAndSelectAll)
+{
+    LiveFixture f;
+    f.g.Rig.lFrequency = 1402500;
+    auto w = f.window();
+    w->resize(600, 400);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(LoadHtml(w->pagePane(), QStringLiteral("<p>hello world</p>")));
+    QTest::keyClick(w->liveTree(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(f.calls.log.last(), QStringLiteral("SendSpot 1402500"));
+
+    QWidget *inside = w->pagePane()->focusProxy() ? w->pagePane()->focusProxy() : w->pagePane();
+    EXPECT_TRUE(CanSelectAll(w.get(), inside));
+    w->liveTree()->setFocus();
+    SelectAllText(inside);
+    QString selected;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            w->pagePane()->page()->runJavaScript(
+                QStringLiteral("window.getSelection().toString()"),
+                [&](const QVariant &v) { selected = v.toString(); });
+            QTest::qWait(100);
+            return selected == QLatin1String("hello world");
+        },
+        kWaitMs));
+}
+
+} // namespace
