@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextEdit>
+
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/logbook/createlogrecord.h"
+#include "main/logbook/logbookschema.h"
+#include "main/logbook/tests/dbtestutil.h"
+#include "main/modes/digital/mmttylink.h"
+#include "main/modes/digital/modemmacrostore.h"
+#include "main/modes/rtty/rttywindow.h"
+#include "testsupport/tempfolder.h"
+#include "testsupport/xmlrpcpeer.h"
+
+namespace velorin::modes::rtty {
+namespace {
+
+using velorin::testing::TempFolder;
+using velorin::testing::XmlRpcPeer;
+
+// The RTTY window on a recording fldigi, with a real logbook behind the
+// contact writer.
+struct RttyWindowOnPeer
+{
+    TempFolder home;
+    XmlRpcPeer peer;
+    Globals g;
+    std::unique_ptr<Form400> w;
+    QStringList messages;
+    QString lookedUpName = QStringLiteral("not found"), lookedUpQth = QStringLiteral("not found");
+    QString logbook = home.file(QStringLiteral("Logbook.db"));
+    QString bandPlan = home.file(QStringLiteral("BandPlan.db"));
+    QStringList pttCalls;
+
+    RttyWindowOnPeer()
+    {
+        velorin::testing::UseScratchHome(home);
+        peer.faultUnknown = false;
+        peer.values[QStringLiteral("fldigi.name")] = "fldigi";
+        g.DataPath = home.makeFolder(QStringLiteral("data"));
+        g.Settings =
+            std::make_shared<SettingsStore>(home.file(QStringLiteral("Velorin.ini")),
+                                            platform::DataProtection::Backend::KeyFileOnly);
+        g.MyCall = QStringLiteral("QA1BC");
+        g.FocusCall = QStringLiteral("QB2XY");
+        g.CurrentLogName = QStringLiteral("Main");
+        g.LogbookPath = logbook;
+        EXPECT_TRUE(CreateEmptyLogbook(logbook));
+        EXPECT_TRUE(velorin::testing::Exec(
+            bandPlan,
+            {QStringLiteral("CREATE TABLE modes (short VARCHAR(20), adifmode VARCHAR(20), "
+                            "modes VARCHAR(50), notes VARCHAR(50), awardname VARCHAR(20))")}));
+        RttyLinks l;
+        l.fldigiPort = peer.serverPort();
+        l.startEngine = [](std::function<void(bool)> done) { done(false); };
+        l.message = [this](const QString &t) { messages << t; };
+        l.setPTT = [this](bool on) { pttCalls << (on ? "on" : "off"); };
+        l.createLogRecord = [this](LogRecordRequest &r) {
+            QString failure;
+            const qint32 stage =
+                CreateLogRecord(r, LogRecordContext{g, logbook, bandPlan, {}, {}}, &failure);
+            EXPECT_EQ(stage, LogRecordStored) << failure.toStdString();
+            return stage;
+        };
+        l.lookUp = [this](const QString &,
+                          std::function<void(const QString &, const QString &)> d) {
+            d(lookedUpName, lookedUpQth);
+        };
+        l.prefixHoursOffset = [](const QString &) { return 0.0; };
+        w = std::make_unique<Form400>(g, l);
+        w->resize(900, 600);
+        w->show();
+    }
+
+    ModemMacroStore store() const { return ModemMacroStore(ModemEngine::Rtty, w->sMMTTYPath); }
+
+    bool settled()
+    {
+        return QTest::qWaitFor([this] { return w->link().idle(); }, 10000);
+    }
+    bool linked()
+    {
+        return QTest::qWaitFor([this] { return w->link().state() == MmttyLink::State::Linked; },
+                               10000) &&
+               settled();
+    }
+    // The text handed to fldigi's transmit text since the calls were cleared.
+    QByteArray handed() const
+    {
+        QByteArray out;
+        for (const auto &c : peer.calls) {
+            if (c.method == QLatin1String("text.add_tx"))
+                out += c.params.value(0).toLatin1();
+            else if (c.method == QLatin1String("text.add_tx_bytes"))
+                out += QByteArray::fromBase64(c.params.value(0)
+                                                  .remove(QStringLiteral("<base64>"))
+                                                  .remove(QStringLiteral("</base64>"))
+                                                  .toLatin1());
+        }
+        return out;
+    }
+    template <typename T> T *child(const char *name) const
+    {
+        return w->findChild<T *>(QString::fromLatin1(name));
+    }
+    void sendMacro(int macro, const QString &text)
+    {
+        EXPECT_TRUE(store().setText(macro, text));
+        peer.calls.clear();
+        w->lMacro = macro;
+        w->SendMacro();
+    }
+};
+
+TEST(RttyWindow, OpeningSelectsRttyAndMarksTheWindowOpen)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    const auto selected = f.peer.callsOf(QStringLiteral("modem.set_by_name"));
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected[0].params, QStringList{QStringLiteral("RTTY")});
+    EXPECT_EQ(f.g.OpenDigitalWindow, 1);
+    EXPECT_EQ(f.g.Rig.iModemWindow, 1);
+    EXPECT_EQ(f.g.DigitalModeKind, 1);
+    EXPECT_EQ(f.w->sMMTTYPath, f.g.DataPath + QStringLiteral("/MMTTY/"))
+        << "no engine program: the data folder's MMTTY";
+
+    // Told to unload by the station settings: it closes on its next tick.
+    f.w->setProperty("bUnloadMe", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.w->isVisible(); }, 5000));
+    EXPECT_EQ(f.g.OpenDigitalWindow, 0);
+    EXPECT_EQ(f.g.Rig.iModemWindow, 0);
+}
+
+TEST(RttyWindow, AMacroGoesOutExpandedInCapitalsAndKeys)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    f.sendMacro(1, QStringLiteral("cq de %m %m k #"));
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.handed(), QByteArray("CQ DE QA1BC QA1BC K ")) << "'#' keys, it is no text";
+    EXPECT_EQ(f.peer.callsOf(QStringLiteral("main.tx")).size(), 1);
+    EXPECT_EQ(f.child<QTextEdit>("Text1")->toPlainText(), QStringLiteral("CQ DE QA1BC QA1BC K "));
+
+    // "%M" is no keyword; a line break goes as one new line.
+    f.sendMacro(2, QStringLiteral("%M\r\nTU"));
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.handed(), QByteArray("%M\nTU"));
+    EXPECT_TRUE(f.peer.callsOf(QStringLiteral("main.tx")).isEmpty());
+}
+
+TEST(RttyWindow, BackslashWaitsThenAsksForReceive)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    f.sendMacro(3, QStringLiteral("TU SK \\"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.handed().endsWith("^r"); }, 5000));
+    EXPECT_EQ(f.handed(), QByteArray("TU SK ^r")) << "the text, then receive";
+    EXPECT_EQ(f.child<QTextEdit>("Text1")->toPlainText(), QStringLiteral("TU SK \\"))
+        << "the echo shows the mark";
+}
+
+TEST(RttyWindow, ValuesFromTheAirOrTheCallbookNeverAct)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    // A name box filled from received text, a QTH from the callbook.
+    f.child<QLineEdit>("FlatEdit1")->setText(QStringLiteral("JOE # %l \\"));
+    f.lookedUpQth = QStringLiteral("boston^r");
+    f.sendMacro(4, QStringLiteral("NAME %n QTH %q K"));
+    ASSERT_TRUE(f.settled());
+    QTest::qWait(1300); // longer than a receive wait
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.handed(), QByteArray("NAME JOE  %L \\ QTH BOSTONR K"))
+        << "'#' is fldigi's no text; '\\' of a value is plain text";
+    EXPECT_TRUE(f.peer.callsOf(QStringLiteral("main.tx")).isEmpty());
+    EXPECT_FALSE(f.handed().contains("^")) << "no receive, no fldigi stop";
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v"));
+    db.setDatabaseName(f.logbook);
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(QStringLiteral("SELECT COUNT(*) FROM MainLog"), db);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0) << "'%l' in a value logs nothing";
+    q = QSqlQuery();
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("v"));
+}
+
+TEST(RttyWindow, LogWritesTheMainLogRowLessTheOffset)
+{
+    RttyWindowOnPeer f;
+    f.g.RTTYOffset = 2125;
+    f.g.Rig.lFrequency = 1408000; // 14.080 MHz in 10 Hz
+    f.g.Rig.lSplitFrequency = 1408500;
+    f.g.UtcTimeText = QStringLiteral("0905");
+    f.g.UtcDateText = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    f.child<QLineEdit>("FlatEdit2")->setText(QStringLiteral("NEW YORK"));
+    f.child<QLineEdit>("FlatEdit1")->setText(QStringLiteral("JOE"));
+    f.child<QComboBox>("ComboBox3")->setEditText(QStringLiteral("579"));
+    QPushButton *log = f.child<QPushButton>("PushButton4");
+    ASSERT_TRUE(log);
+    f.g.Rig.bSplitOn = false;
+    log->click();
+    f.g.Rig.bSplitOn = true;
+    log->click();
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("r"));
+    db.setDatabaseName(f.logbook);
+    ASSERT_TRUE(db.open());
+    {
+        QSqlQuery q(QStringLiteral("SELECT call, tx_frequency, rx_frequency, mode, his_rst, "
+                                   "his_name, qth FROM MainLog ORDER BY tx_frequency"),
+                    db);
+        ASSERT_TRUE(q.next()) << "split off";
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("QB2XY"));
+        EXPECT_EQ(q.value(1).toLongLong(), 1407787) << "10 Hz units";
+        EXPECT_EQ(q.value(2).toLongLong(), 1407787);
+        EXPECT_EQ(q.value(3).toString(), QStringLiteral("RTTY"));
+        EXPECT_EQ(q.value(4).toString(), QStringLiteral("579"));
+        EXPECT_EQ(q.value(5).toString(), QStringLiteral("Joe"));
+        EXPECT_EQ(q.value(6).toString(), QStringLiteral("New York"));
+        ASSERT_TRUE(q.next()) << "split on";
+        EXPECT_EQ(q.value(1).toLongLong(), 1408287);
+        EXPECT_EQ(q.value(2).toLongLong(), 1407787);
+        EXPECT_FALSE(q.next());
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("r"));
+}
+
+TEST(RttyWindow, HeldCharactersAreKeptAndAnyReleaseEndsThePause)
+{
+    RttyWindowOnPeer f;
+    auto *text = f.child<QTextEdit>("Text");
+    ASSERT_TRUE(text);
+    QTest::mousePress(text->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(f.w->paused());
+    for (const char c : QByteArray("RYRY")) {
+        f.w->link().incomingChar = c;
+        f.w->CheckIncomingChar();
+    }
+    EXPECT_EQ(text->toPlainText(), QString()) << "nothing moves while held";
+    // Released far outside the pane.
+    QTest::mouseRelease(text->viewport(), Qt::LeftButton, {}, QPoint(-500, 900));
+    EXPECT_FALSE(f.w->paused());
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("RYRY"));
+}
+
+TEST(RttyWindow, FldigiGoneIsAStatusAndTheWindowWorksOn)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    f.w->link().timeoutMs = 500;
+    f.peer.close();
+    auto *status = f.child<QStatusBar>("StatusBar1");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QLabel *l : status->findChildren<QLabel *>())
+                if (l->text() == QLatin1String("fldigi is not answering"))
+                    return true;
+            return false;
+        },
+        10000));
+    // Typing and macros still work in the window.
+    f.sendMacro(5, QStringLiteral("73"));
+    EXPECT_EQ(f.child<QTextEdit>("Text1")->toPlainText(), QStringLiteral("73"));
+}
+
+} // namespace
+} // namespace velorin::modes::rtty
