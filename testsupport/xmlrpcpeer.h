@@ -58,6 +58,23 @@ public:
         return out;
     }
 
+    // What fldigi's transmit text was handed, in order: strings as they
+    // are, base64 decoded.
+    QByteArray handedText() const
+    {
+        QByteArray out;
+        for (const Call &c : calls) {
+            if (c.method == QLatin1String("text.add_tx"))
+                out += c.params.value(0).toLatin1();
+            else if (c.method == QLatin1String("text.add_tx_bytes"))
+                out += QByteArray::fromBase64(QString(c.params.value(0))
+                                                  .remove(QStringLiteral("<base64>"))
+                                                  .remove(QStringLiteral("</base64>"))
+                                                  .toLatin1());
+        }
+        return out;
+    }
+
     static QByteArray Value(const QByteArray &v)
     {
         return "<?xml version=\"1.0\"?><methodResponse><params><param><value>" + v +

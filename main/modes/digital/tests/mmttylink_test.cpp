@@ -102,23 +102,6 @@ TEST(MmttyLink, OpeningAsksFldigiAndSelectsRtty)
         << "NET off is fldigi's lock on";
 }
 
-// What the transmit text calls handed to fldigi, in order: strings as
-// they are, base64 decoded.
-QByteArray HandedText(const QList<XmlRpcPeer::Call> &calls)
-{
-    QByteArray out;
-    for (const auto &c : calls) {
-        if (c.method == QLatin1String("text.add_tx"))
-            out += c.params.value(0).toLatin1();
-        else if (c.method == QLatin1String("text.add_tx_bytes"))
-            out += QByteArray::fromBase64(c.params.value(0)
-                                              .remove(QStringLiteral("<base64>"))
-                                              .remove(QStringLiteral("</base64>"))
-                                              .toLatin1());
-    }
-    return out;
-}
-
 TEST(MmttyLink, TransmitTextReachesFldigiAsItTakesIt)
 {
     LinkOnPeer f;
@@ -145,7 +128,7 @@ TEST(MmttyLink, TransmitTextReachesFldigiAsItTakesIt)
         for (const char ch : c.posted)
             f.link->post(MmttyKind::Character, static_cast<unsigned char>(ch));
         ASSERT_TRUE(f.settle());
-        EXPECT_EQ(HandedText(f.peer.calls), c.handed);
+        EXPECT_EQ(f.peer.handedText(), c.handed);
         EXPECT_EQ(!f.peer.callsOf(QStringLiteral("text.add_tx_bytes")).isEmpty(), c.asBytes);
         EXPECT_EQ(f.peer.calls.size(),
                   f.peer.callsOf(QStringLiteral("text.add_tx")).size() +

@@ -15,9 +15,11 @@
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/tests/dbtestutil.h"
+#include "main/mainwindow/fldigi/fldigixmlrpc.h"
 #include "main/modes/digital/mmttylink.h"
 #include "main/modes/digital/modemmacrostore.h"
 #include "main/modes/rtty/rttywindow.h"
+#include "testsupport/realfldigi.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/xmlrpcpeer.h"
 
@@ -41,7 +43,8 @@ struct RttyWindowOnPeer
     QString bandPlan = home.file(QStringLiteral("BandPlan.db"));
     QStringList pttCalls;
 
-    RttyWindowOnPeer()
+    // fldigi's port; the recording peer's when none is given.
+    explicit RttyWindowOnPeer(int fldigiPort = 0)
     {
         velorin::testing::UseScratchHome(home);
         peer.faultUnknown = false;
@@ -60,8 +63,9 @@ struct RttyWindowOnPeer
             {QStringLiteral("CREATE TABLE modes (short VARCHAR(20), adifmode VARCHAR(20), "
                             "modes VARCHAR(50), notes VARCHAR(50), awardname VARCHAR(20))")}));
         RttyLinks l;
-        l.fldigiPort = peer.serverPort();
-        l.startEngine = [](std::function<void(bool)> done) { done(false); };
+        l.fldigiPort = fldigiPort ? fldigiPort : peer.serverPort();
+        // A real fldigi is started by the test: the window waits for it.
+        l.startEngine = [fldigiPort](std::function<void(bool)> done) { done(fldigiPort != 0); };
         l.message = [this](const QString &t) { messages << t; };
         l.setPTT = [this](bool on) { pttCalls << (on ? "on" : "off"); };
         l.createLogRecord = [this](LogRecordRequest &r) {
@@ -93,21 +97,7 @@ struct RttyWindowOnPeer
                                10000) &&
                settled();
     }
-    // The text handed to fldigi's transmit text since the calls were cleared.
-    QByteArray handed() const
-    {
-        QByteArray out;
-        for (const auto &c : peer.calls) {
-            if (c.method == QLatin1String("text.add_tx"))
-                out += c.params.value(0).toLatin1();
-            else if (c.method == QLatin1String("text.add_tx_bytes"))
-                out += QByteArray::fromBase64(c.params.value(0)
-                                                  .remove(QStringLiteral("<base64>"))
-                                                  .remove(QStringLiteral("</base64>"))
-                                                  .toLatin1());
-        }
-        return out;
-    }
+    QByteArray handed() const { return peer.handedText(); }
     template <typename T> T *child(const char *name) const
     {
         return w->findChild<T *>(QString::fromLatin1(name));
@@ -274,6 +264,64 @@ TEST(RttyWindow, FldigiGoneIsAStatusAndTheWindowWorksOn)
         10000));
     // Typing and macros still work in the window.
     f.sendMacro(5, QStringLiteral("73"));
+    EXPECT_EQ(f.child<QTextEdit>("Text1")->toPlainText(), QStringLiteral("73"));
+}
+
+TEST(RttyWindowOnRealFldigi, SwitchesMacrosAndTxOffReachFldigi)
+{
+    if (!velorin::testing::RealFldigi::Installed())
+        GTEST_SKIP() << "fldigi or Xvfb is not installed";
+    TempFolder cfg;
+    velorin::testing::RealFldigi fldigi;
+    ASSERT_TRUE(fldigi.start(cfg.file(QStringLiteral("fldigi"))));
+    RttyWindowOnPeer f(fldigi.port);
+    const auto ask = [&](const QString &method) {
+        return ReadFldigiReply(fldigi.ask(FldigiRequest(method))).value_or(QStringLiteral("-"));
+    };
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return f.w->link().state() == MmttyLink::State::Linked; }, 60000));
+    ASSERT_TRUE(f.settled());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return ask(QStringLiteral("modem.get_name")) == "RTTY"; }, 10000));
+
+    // The switches as the window has them, read back from fldigi.
+    for (const char *name : {"Btn1AFC", "Btn1SQ", "Btn1Rev"})
+        f.child<QPushButton>(name)->click();
+    f.w->link().post(MmttyKind::SquelchLevel, 512);
+    ASSERT_TRUE(f.settled());
+    const qint32 word = f.w->switchWord();
+    const auto on = [](qint32 word, qint32 bit) { return QString::number((word & bit) ? 1 : 0); };
+    EXPECT_EQ(ask(QStringLiteral("main.get_afc")), on(word, MmttySwitch::Afc));
+    EXPECT_EQ(ask(QStringLiteral("main.get_squelch")), on(word, MmttySwitch::Squelch));
+    EXPECT_EQ(ask(QStringLiteral("main.get_reverse")), on(word, MmttySwitch::Reverse));
+    EXPECT_EQ(ask(QStringLiteral("main.get_lock")), on(~word, MmttySwitch::Net));
+    EXPECT_DOUBLE_EQ(ask(QStringLiteral("main.get_squelch_level")).toDouble(), 50.0);
+
+    // A macro that keys: fldigi sends its expanded text, whose echo comes
+    // back into the receive pane.
+    f.sendMacro(1, QStringLiteral("# ryry de %m"));
+    auto *received = f.child<QTextEdit>("Text");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return received->toPlainText().contains(QStringLiteral("RYRY DE QA1BC")); }, 30000))
+        << received->toPlainText().toStdString();
+    EXPECT_EQ(ask(QStringLiteral("main.get_trx_status")), QStringLiteral("tx"));
+    f.child<QPushButton>("Btn1TxOff")->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return ask(QStringLiteral("main.get_trx_status")) == QLatin1String("rx"); }, 20000));
+
+    // fldigi killed: a status, and the window goes on.
+    fldigi.killFldigi();
+    f.w->link().timeoutMs = 1000;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QLabel *l : f.child<QStatusBar>("StatusBar1")->findChildren<QLabel *>())
+                if (l->text() == QLatin1String("fldigi is not answering"))
+                    return true;
+            return false;
+        },
+        20000));
+    f.child<QTextEdit>("Text1")->clear();
+    f.sendMacro(2, QStringLiteral("73"));
     EXPECT_EQ(f.child<QTextEdit>("Text1")->toPlainText(), QStringLiteral("73"));
 }
 
