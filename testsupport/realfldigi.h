@@ -53,6 +53,8 @@ public:
         const QByteArray display = xvfb.readLine().trimmed();
         port = FreeLoopbackPort();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // A HOME of its own: the test's may be gone (fldigi keeps files there).
+        env.insert(QStringLiteral("HOME"), configDir);
         env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(display));
         fldigi.setProcessEnvironment(env);
         fldigi.setProcessChannelMode(QProcess::ForwardedErrorChannel);
