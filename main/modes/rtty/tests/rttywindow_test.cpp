@@ -42,6 +42,7 @@ struct RttyWindowOnPeer
     QString logbook = home.file(QStringLiteral("Logbook.db"));
     QString bandPlan = home.file(QStringLiteral("BandPlan.db"));
     QStringList pttCalls;
+    QString chosenFile;
 
     // fldigi's port; the recording peer's when none is given.
     explicit RttyWindowOnPeer(int fldigiPort = 0)
@@ -80,6 +81,7 @@ struct RttyWindowOnPeer
             d(lookedUpName, lookedUpQth);
         };
         l.prefixHoursOffset = [](const QString &) { return 0.0; };
+        l.chooseTextFile = [this](QWidget *, const QString &) { return chosenFile; };
         w = std::make_unique<Form400>(g, l);
         w->resize(900, 600);
         w->show();
@@ -227,6 +229,37 @@ TEST(RttyWindow, LogWritesTheMainLogRowLessTheOffset)
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("r"));
+}
+
+TEST(RttyWindow, SendFileSendsTextAndRefusesABinaryFile)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    auto *status = f.child<QStatusBar>("StatusBar1");
+    const auto said = [status](const QString &text) {
+        for (QLabel *l : status->findChildren<QLabel *>())
+            if (l->text() == text)
+                return true;
+        return false;
+    };
+    f.home.writeFile(QStringLiteral("photo.bin"), QByteArray("GIF89a\0\x01\x02", 9));
+    f.chosenFile = f.home.file(QStringLiteral("photo.bin"));
+    f.peer.calls.clear();
+    f.w->SendTextFile();
+    ASSERT_TRUE(f.settled());
+    EXPECT_TRUE(said(QStringLiteral("Not a text file: photo.bin")));
+    EXPECT_TRUE(f.handed().isEmpty());
+
+    // Windows-1252 text with a line break and an accent.
+    f.home.writeFile(QStringLiteral("brag.txt"), "de %m: caf\xE9\r\nrig 100w");
+    f.chosenFile = f.home.file(QStringLiteral("brag.txt"));
+    f.w->SendTextFile();
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.handed(), QByteArray("DE QA1BC: CAF\xC9\nRIG 100W"));
+    EXPECT_FALSE(f.peer.callsOf(QStringLiteral("text.add_tx_bytes")).isEmpty());
+    f.chosenFile = f.home.file(QStringLiteral("gone.txt"));
+    f.w->SendTextFile();
+    EXPECT_TRUE(said(QStringLiteral("Cannot read gone.txt")));
 }
 
 TEST(RttyWindow, HeldCharactersAreKeptAndAnyReleaseEndsThePause)
