@@ -48,6 +48,7 @@
 #include <QUrl>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace velorin {
 
@@ -1181,19 +1182,27 @@ void MDIForm1::startFldigiUnlessRunning(const QString &program,
                                         std::function<void(bool running)> done)
 {
     const QString path = program.isEmpty() ? setting(QStringLiteral("FldigiPath")) : program;
-    // One look at a time; the window goes on meanwhile.
-    if (path.isEmpty() || m_fldigiCheck)
+    if (path.isEmpty()) {
+        if (done)
+            done(false);
+        return;
+    }
+    // One look at a time; the window goes on meanwhile. A caller asking
+    // during a look hears its outcome.
+    if (done)
+        m_fldigiWaiters.push_back(std::move(done));
+    if (m_fldigiCheck)
         return;
     auto *check = new QProcess(this);
     check->setObjectName(QStringLiteral("FldigiCheck"));
     m_fldigiCheck = check;
-    const auto decide = [this, check, path, done](bool running) {
+    const auto decide = [this, check, path](bool running) {
         check->deleteLater();
         bool ok = running;
         if (!running && startProgram)
             ok = startProgram(path);
-        if (done)
-            done(ok);
+        for (const auto &waiter : std::exchange(m_fldigiWaiters, {}))
+            waiter(ok);
     };
     // pgrep answers 0 when a process of that name runs, 1 when none does.
     connect(check, &QProcess::finished, this, [decide](int code, QProcess::ExitStatus status) {
