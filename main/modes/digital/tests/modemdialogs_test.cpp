@@ -5,10 +5,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeWidget>
 
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/modes/digital/colorsandfonts.h"
+#include "main/modes/digital/keywordlist.h"
 #include "main/modes/digital/macroeditor.h"
 #include "main/modes/digital/modemdisplaysettings.h"
 #include "main/modes/digital/modemmacrostore.h"
@@ -140,6 +142,28 @@ TEST(MacroEditor, NoEngineChosenSaysSoAndRenamesNothing)
     EXPECT_TRUE(messages[0].contains(QStringLiteral("not saved")));
     EXPECT_TRUE(QDir(s.g.DataPath).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty())
         << "nothing written";
+}
+
+TEST(KeywordList, InsertPutsTheChosenKeywordAtTheEditorsCaret)
+{
+    Station s;
+    s.g.UseMMTTY = 1;
+    QPlainTextEdit text;
+    text.setPlainText(QStringLiteral("CQ  K"));
+    QTextCursor c = text.textCursor();
+    c.setPosition(3);
+    text.setTextCursor(c);
+    Form102 list(s.g, &text);
+    ASSERT_EQ(list.list()->topLevelItemCount(), 16);
+    EXPECT_EQ(list.list()->topLevelItem(8)->text(0), QStringLiteral("%m"));
+    EXPECT_EQ(list.list()->topLevelItem(8)->text(1), QStringLiteral("My callsign"));
+    list.list()->setCurrentItem(list.list()->topLevelItem(8));
+    list.findChild<QPushButton *>(QStringLiteral("PushButton1"))->click();
+    EXPECT_EQ(text.toPlainText(), QStringLiteral("CQ %m K"));
+
+    s.g.UseMMTTY = 2;
+    Form102 psk(s.g, &text);
+    EXPECT_EQ(psk.list()->topLevelItemCount(), 19);
 }
 
 } // namespace
