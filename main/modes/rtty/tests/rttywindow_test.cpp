@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +45,7 @@ struct RttyWindowOnPeer
     QString bandPlan = home.file(QStringLiteral("BandPlan.db"));
     QStringList pttCalls;
     QString chosenFile;
+    int handOvers = 0;
 
     // fldigi's port; the recording peer's when none is given.
     explicit RttyWindowOnPeer(int fldigiPort = 0)
@@ -82,6 +85,7 @@ struct RttyWindowOnPeer
         };
         l.prefixHoursOffset = [](const QString &) { return 0.0; };
         l.chooseTextFile = [this](QWidget *, const QString &) { return chosenFile; };
+        l.handOver = [this] { ++handOvers; };
         w = std::make_unique<Form400>(g, l);
         w->resize(900, 600);
         w->show();
@@ -260,6 +264,72 @@ TEST(RttyWindow, SendFileSendsTextAndRefusesABinaryFile)
     f.chosenFile = f.home.file(QStringLiteral("gone.txt"));
     f.w->SendTextFile();
     EXPECT_TRUE(said(QStringLiteral("Cannot read gone.txt")));
+}
+
+TEST(RttyWindow, PopupCommandsTakeTheSelectedReceivedWord)
+{
+    RttyWindowOnPeer f;
+    auto *text = f.child<QTextEdit>("Text");
+    for (const char c : QByteArray("DE QC3AB NAME JOE QTH ROME 99 \r\n")) {
+        f.w->link().incomingChar = c;
+        f.w->CheckIncomingChar();
+    }
+    const auto select = [&](const QString &word) {
+        QTextCursor c = text->document()->find(word);
+        ASSERT_FALSE(c.isNull()) << word.toStdString();
+        text->setTextCursor(c);
+    };
+    auto *rst = f.child<QComboBox>("ComboBox2");
+    struct Case
+    {
+        QString word;
+        int id;
+        std::function<QString()> result;
+        QString expected;
+    };
+    const QList<Case> cases = {
+        {"JOE", 1088, [&] { return f.child<QLineEdit>("FlatEdit1")->text(); }, "JOE"},
+        {"ROME", 1090, [&] { return f.child<QLineEdit>("FlatEdit2")->text(); }, "ROME"},
+        {"ROME", 1095, [&] { return f.child<QLineEdit>("FlatEdit2")->text(); }, "ROMEROME"},
+        {"JOE", 1091, [&] { return f.w->comment(); }, "JOE"},
+        {"99", 1094, [&] { return rst->currentText(); }, "59999"},
+        {"QC3AB", 1092, [&] { return f.g.FocusCall; }, "QC3AB"},
+        {"ROME", 1096, [] { return QApplication::clipboard()->text(); }, "ROME"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        select(c.word);
+        f.w->runCommand(c.id, 1089);
+        EXPECT_EQ(c.result(), c.expected);
+    }
+    rst->setEditText(QStringLiteral("5"));
+    select(QStringLiteral("99"));
+    f.w->runCommand(1094, 1089);
+    EXPECT_EQ(rst->currentText(), QStringLiteral("599"));
+}
+
+TEST(RttyWindow, PasteInCapitalsScopeTwiceAndHandOver)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    f.peer.calls.clear();
+    QApplication::clipboard()->setText(QStringLiteral("tu 73"));
+    f.w->runCommand(1064);
+    EXPECT_EQ(f.child<QTextEdit>("Text1")->toPlainText(), QStringLiteral("TU 73"));
+    ASSERT_TRUE(f.settled());
+    EXPECT_TRUE(f.handed().isEmpty()) << "pasted, not sent";
+
+    const int width = f.w->window()->width();
+    const bool scope = f.w->xyScope();
+    f.w->runCommand(1051);
+    EXPECT_NE(f.w->xyScope(), scope);
+    f.w->runCommand(1051);
+    EXPECT_EQ(f.w->xyScope(), scope);
+    EXPECT_EQ(f.w->window()->width(), width);
+
+    f.w->runCommand(1086); // to the PSK window
+    EXPECT_EQ(f.handOvers, 1);
+    EXPECT_FALSE(f.w->isVisible());
 }
 
 TEST(RttyWindow, HeldCharactersAreKeptAndAnyReleaseEndsThePause)
