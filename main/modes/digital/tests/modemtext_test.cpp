@@ -307,6 +307,8 @@ TEST(ReceivedCalls, WorkedBeforeByMode)
         bool worked;
     } cases[] = {
         {"any contact", "QA1BC", 1, "Other", "40", true},
+        {"options not enabled: not confirmed ignored", "QA1BC", 2, "Other", "40", true},
+        {"all three", "QA1BC", 15, "Main", "20", false},
         {"never worked", "QB2XYZ", 1, "Main", "20", false},
         {"confirmed is not 'not confirmed'", "QA1BC", 3, "Main", "20", false},
         {"current log, other log", "QA1BC", 5, "Other", "20", false},
