@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <functional>
 
 namespace velorin::modes {
 
@@ -66,5 +67,43 @@ bool RttyMacroNeedsQth(const QString &stored, const QString &qthBox);
 // "%q" "%g" "%f" replaced (greetings in capitals), then "\r\n" and "\\"
 // unescaped in the macro's own text.
 MacroText ExpandRttyMacro(const QString &stored, const RttyMacroValues &values);
+
+// What the PSK keywords are replaced by; name and QTH as the box holds
+// them, or as the callbook gave them.
+struct PskMacroValues
+{
+    QString myCall, focusCall, hisRst, myRst, name, qth;
+    QString frequency, band, mode; // as the window shows them
+    int hour = 0;
+};
+
+// What the PSK keywords do to the window and its engine; a missing one is
+// skipped.
+struct PskMacroActions
+{
+    std::function<void()> clearTransmit;  // "<%ClearTXW>": pane, count, engine buffer
+    std::function<void()> clearReceive;   // "<%ClearRXW>"
+    std::function<void()> transmitOff;    // "<%TXOFF>"
+    std::function<void()> toggleTransmit; // "<%TX>", "<%RX>"
+    std::function<void(bool on)> net;     // "<%NETON>", "<%NETOFF>"
+    std::function<void(bool on)> afc;     // "<%AFCON>", "<%AFCOFF>"
+};
+
+struct PskExpansion
+{
+    MacroText text;
+    QString cwId; // the CW identification to send after the text; empty for none
+};
+
+// Whether the text needs the callbook: a name keyword with an empty Name
+// box, a QTH keyword with an empty QTH box.
+bool PskMacroNeedsName(const QString &stored, const QString &nameBox);
+bool PskMacroNeedsQth(const QString &stored, const QString &qthBox);
+
+// The PSK expansion of a stored (escaped) text, running its actions as it
+// goes (each once, whatever the number of occurrences); keywords are found
+// in the macro's own text only. Greetings stay in lower case.
+PskExpansion ExpandPskMacro(const QString &stored, const PskMacroValues &values,
+                            const PskMacroActions &actions);
 
 } // namespace velorin::modes

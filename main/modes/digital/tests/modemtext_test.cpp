@@ -237,6 +237,93 @@ TEST(MacroKeywords, CallbookOnlyForEmptyBoxes)
     EXPECT_EQ(RttyMacroKeywords().first().keyword, QStringLiteral("%l"));
 }
 
+// What the PSK actions did, in order.
+struct PskRecorder
+{
+    QStringList done;
+    PskMacroActions actions()
+    {
+        PskMacroActions a;
+        a.clearTransmit = [this] { done << QStringLiteral("clear tx"); };
+        a.clearReceive = [this] { done << QStringLiteral("clear rx"); };
+        a.transmitOff = [this] { done << QStringLiteral("tx off"); };
+        a.toggleTransmit = [this] { done << QStringLiteral("toggle"); };
+        a.net = [this](bool on) {
+            done << (on ? QStringLiteral("net on") : QStringLiteral("net off"));
+        };
+        a.afc = [this](bool on) {
+            done << (on ? QStringLiteral("afc on") : QStringLiteral("afc off"));
+        };
+        return a;
+    }
+};
+
+PskMacroValues PskStation()
+{
+    PskMacroValues v;
+    v.myCall = QStringLiteral("QA1BC");
+    v.focusCall = QStringLiteral("QB2XY");
+    v.hisRst = QStringLiteral("599");
+    v.myRst = QStringLiteral("579");
+    v.name = QStringLiteral("Joe");
+    v.qth = QStringLiteral("Boston");
+    v.frequency = QStringLiteral("14.070.00");
+    v.band = QStringLiteral("20M");
+    v.mode = QStringLiteral("BPSK31");
+    v.hour = 19;
+    return v;
+}
+
+TEST(MacroKeywords, PskExpansionAndItsActions)
+{
+    struct Case
+    {
+        QString stored;
+        QString expanded;
+        QStringList done;
+        QString cwId;
+    };
+    const QList<Case> cases = {
+        {"<%TX>cq de <%MyCall> <%MYCALL> k<%RX>", "cq de QA1BC QA1BC k", {"toggle", "toggle"}, ""},
+        {"<%CWID=de <%MyCall>>", "", {}, "de QA1BC"},
+        {"<%CWID=de <%MyCall> tu", "<%CWID=de QA1BC tu", {}, "de QA1BC tu"},
+        {"<%BAND> <%FREQ> <%MODE> %g %f", "20M 14.070.00 BPSK31 good evening ge", {}, ""},
+        {"<%HisCall> <%HISCALL> <%HisRST> <%MYRST> <%HisName> <%HISQTH>",
+         "QB2XY QB2XY 599 579 Joe Boston",
+         {},
+         ""},
+        {"<%ClearTXW>73<%CLEARTXW><%ClearRXW>", "73", {"clear tx", "clear rx"}, ""},
+        {"<%NETON><%AFCOFF><%TXOFF>x<%EOF><%eof>", "x", {"tx off", "net on", "afc off"}, ""},
+        {"<%T<%EOF>X> once<%TX>", " once", {"toggle"}, ""},
+        {"tu\\r\\n73", "tu\r\n73", {}, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        PskRecorder r;
+        const PskExpansion e = ExpandPskMacro(c.stored, PskStation(), r.actions());
+        EXPECT_EQ(Joined(e.text), c.expanded);
+        EXPECT_EQ(r.done, c.done);
+        EXPECT_EQ(e.cwId, c.cwId);
+    }
+    EXPECT_TRUE(PskMacroNeedsName(QStringLiteral("<%HISNAME>"), QString()));
+    EXPECT_FALSE(PskMacroNeedsName(QStringLiteral("<%HisName>"), QStringLiteral("Joe")));
+    EXPECT_TRUE(PskMacroNeedsQth(QStringLiteral("<%HisQTH>"), QString()));
+}
+
+TEST(MacroKeywords, PskValuesNeverAct)
+{
+    PskMacroValues v = PskStation();
+    v.name = QStringLiteral("<%TX><%ClearTXW>");
+    v.qth = QStringLiteral("<%CWID=x> ^r");
+    PskRecorder r;
+    const PskExpansion e =
+        ExpandPskMacro(QStringLiteral("<%HisName> <%HisQTH> <%NETOFF>"), v, r.actions());
+    EXPECT_EQ(r.done, QStringList{QStringLiteral("net off")});
+    EXPECT_TRUE(e.cwId.isEmpty());
+    EXPECT_EQ(Joined(e.text), QStringLiteral("<%TX><%ClearTXW> <%CWID=x> r "));
+    EXPECT_FALSE(OwnTextHolds(e.text, u"<%TX>"));
+}
+
 // ---------------------------------------------------------------- received calls
 
 TEST(ReceivedCalls, CallSignShapes)
