@@ -154,6 +154,21 @@ TEST(RttyWindow, AMacroGoesOutExpandedInCapitalsAndKeys)
     EXPECT_TRUE(f.peer.callsOf(QStringLiteral("main.tx")).isEmpty());
 }
 
+TEST(RttyWindow, TypedTextGoesOutInCapitalsAsItIsTyped)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    f.peer.calls.clear();
+    auto *tx = f.child<QTextEdit>("Text1");
+    tx->setFocus();
+    QTest::keyClicks(tx, QStringLiteral("cq de"));
+    QTest::keyClick(tx, Qt::Key_Return);
+    QTest::keyClicks(tx, QStringLiteral("qa1bc"));
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(tx->toPlainText(), QStringLiteral("CQ DE\nQA1BC"));
+    EXPECT_EQ(f.handed(), QByteArray("CQ DE\nQA1BC"));
+}
+
 TEST(RttyWindow, BackslashWaitsThenAsksForReceive)
 {
     RttyWindowOnPeer f;
