@@ -169,6 +169,27 @@ TEST(RttyWindow, TypedTextGoesOutInCapitalsAsItIsTyped)
     EXPECT_EQ(f.handed(), QByteArray("CQ DE\nQA1BC"));
 }
 
+TEST(RttyWindow, FunctionKeysSendTheirMacros)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    ASSERT_TRUE(f.store().setText(1, QStringLiteral("one ")));
+    ASSERT_TRUE(f.store().setText(8, QStringLiteral("eight ")));
+    ASSERT_TRUE(f.store().setText(9, QStringLiteral("nine ")));
+    ASSERT_TRUE(f.store().setText(16, QStringLiteral("sixteen")));
+    f.peer.calls.clear();
+    auto *tx = f.child<QTextEdit>("Text1");
+    tx->setFocus();
+    QTest::keyClick(tx, Qt::Key_F2);
+    QTest::keyClick(tx, Qt::Key_F9);
+    QTest::keyClick(tx, Qt::Key_F2, Qt::ShiftModifier);
+    QTest::keyClick(tx, Qt::Key_F9, Qt::ShiftModifier);
+    ASSERT_TRUE(f.settled());
+    // An INI value keeps no blanks at its ends (as the engine reads it too).
+    EXPECT_EQ(f.handed(), QByteArray("ONEEIGHTNINESIXTEEN"));
+    EXPECT_EQ(f.w->lMacro, 16);
+}
+
 TEST(RttyWindow, BackslashWaitsThenAsksForReceive)
 {
     RttyWindowOnPeer f;
