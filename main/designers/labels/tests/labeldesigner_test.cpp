@@ -277,3 +277,49 @@ TEST(LabelFieldObjects, CtrlVPastesIntoTheBmpsFolder)
 
 } // namespace
 } // namespace velorin::designers::labels::testing
+
+namespace velorin::designers::labels::testing {
+namespace {
+
+TEST(LabelPrintCopy, LabelAndItsEnlargedCopyRenderLikeTheReferences)
+{
+    BlankLabel d;
+    Form32 &w = *d.w;
+    canvas::Pic &p = d.pic();
+    d.g.MyCall = QStringLiteral("W1AW");
+    d.tick(CallEntry, true);
+    d.tick(ReportEntry, true);
+    d.tick(0, true); // the mailing label: not on the copy
+    p.SetObjectTop("MailingLabel", 70);
+    d.tick(ArrlEntry, true);
+    p.SetObjectLeft("ARRL", 340);
+    p.SetObjectHeight("ARRL", 80);
+    p.AddObject("linp1", 7, 200, 5, 60, 30, "", "PenWidth=2;ForeColor=RGB(0,0,255)");
+    p.AddObject(
+        "s1", 4, 270, 10, 60, 40, "",
+        "FillStyle=4;PenWidth=1;ForeColor=RGB(0,0,0);FillStyle=4;FillColor=RGB( 0, 128, 0)");
+    p.AddObject(
+        "s2", 6, 270, 55, 60, 35, "",
+        "FillStyle=1;PenWidth=2;ForeColor=RGB(255,0,0);FillStyle=1;FillColor=RGB( 255, 255, 0)");
+    p.AddObject("bmp1", 7, 150, 60, 40, 30, d.picturePath(80, 60), "");
+    p.Redraw();
+    const QString data = QStringLiteral(LABEL_TEST_DATA "/");
+    EXPECT_EQ(velorin::testing::ReferenceMismatch(p.RenderImage(), data + "label.png"), QString());
+
+    for (const int factor : {2, 3}) {
+        w.iFactor = factor;
+        w.Pic2->setBackColor(0xFFFFFF);
+        w.Pic2->CreateBitmap(QString(), int(w.canvasPixelsWide()) * factor,
+                             int(w.canvasPixelsHigh()) * factor);
+        w.BuildPrintCopy();
+        EXPECT_EQ(w.Pic2->ObjectIndex("MailingLabel"), 0);
+        EXPECT_EQ(p.ObjectCount(), 8); // the design stays as it was
+        w.Pic2->Redraw();
+        EXPECT_EQ(velorin::testing::ReferenceMismatch(
+                      w.Pic2->RenderImage(), data + QStringLiteral("copy%1.png").arg(factor)),
+                  QString());
+    }
+}
+
+} // namespace
+} // namespace velorin::designers::labels::testing
