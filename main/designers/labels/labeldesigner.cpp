@@ -681,8 +681,14 @@ bool Form32::eventFilter(QObject *watched, QEvent *event)
             setPointer(0);
     } else if (type == QEvent::MouseButtonRelease &&
                (watched == Picture3 || watched == m_content)) {
-        // A drag begun on the canvas and ended beside it still makes its object.
+        // A drag begun on the canvas and ended beside it still makes its
+        // object; a release over another control (the palette, the list)
+        // that Qt passes on to its parent is not one.
         auto *mouse = static_cast<QMouseEvent *>(event);
+        const QWidget *under =
+            static_cast<QWidget *>(watched)->childAt(mouse->position().toPoint());
+        if (under && under != Shape1 && !qobject_cast<const QLabel *>(under))
+            return QWidget::eventFilter(watched, event);
         if (DrawToolArmed) {
             const QPoint at = Pic1->viewport()->mapFrom(static_cast<QWidget *>(watched),
                                                         mouse->position().toPoint());
@@ -699,16 +705,6 @@ void Form32::mouseMoveEvent(QMouseEvent *event)
 {
     setPointer(0);
     QWidget::mouseMoveEvent(event);
-}
-
-void Form32::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (DrawToolArmed) {
-        const QPoint at = Pic1->viewport()->mapFrom(this, event->position().toPoint());
-        DrawToolArmed = false;
-        CreateToolObject(at.x(), at.y(), DesignerShiftState(event->modifiers()));
-    }
-    QWidget::mouseReleaseEvent(event);
 }
 
 // --- Closing ------------------------------------------------------------------------------

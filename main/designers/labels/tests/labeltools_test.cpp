@@ -1,5 +1,6 @@
 #include "labeldesignerfixture.h"
 
+#include "main/designers/common/colourpalette.h"
 #include "main/designers/common/designerformat.h"
 
 #include <QComboBox>
@@ -210,6 +211,13 @@ TEST(LabelTools, DragsOnAndOffTheCanvas)
     EXPECT_TRUE(d.enabled("tbQSLLineColor"));
     EXPECT_FALSE(d.enabled("tbQSLFill"));
     EXPECT_FALSE(w.LineTool);
+
+    // A release over the palette is the palette's: the tool stays armed.
+    d.tool("tbSquare");
+    d.press({300, 10});
+    QTest::mouseRelease(static_cast<QWidget *>(w.Picture1), Qt::LeftButton, {}, {38, 21});
+    EXPECT_TRUE(w.SquareTool);
+    EXPECT_EQ(d.pic().ObjectCount(), 13);
 
     // A release over the canvas frame finishes the drag there.
     d.tool("tbEllipse");
