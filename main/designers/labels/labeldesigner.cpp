@@ -12,6 +12,7 @@
 #include "main/designers/common/keypreview.h"
 #include "main/designers/common/ownerdrawn.h"
 #include "main/designers/common/pastepicture.h"
+#include "main/designers/common/selectioncommands.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -205,6 +206,7 @@ void Form32::buildControls()
     DBList1->setObjectName(QStringLiteral("DBList1"));
     DBList1->hide();
 
+    m_selection = std::make_unique<SelectionCommands>(*Pic1, *ActiveBar1);
     Picture1 = new ColourPalette(m_tppX, m_content);
     Picture1->installEventFilter(this);
     Picture5 = new FillStylePicker(m_tppX, m_content);
@@ -436,9 +438,7 @@ QString Form32::dataFolder() const
 
 QWidget *Form32::host() const
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        return sub;
-    return const_cast<Form32 *>(this);
+    return DesignerHost(const_cast<Form32 *>(this));
 }
 
 void Form32::placeWindow()
@@ -466,12 +466,7 @@ void Form32::setCaption(const QString &caption)
 
 bool Form32::designerActive() const
 {
-    if (m_links.isActive)
-        return m_links.isActive(this);
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        return sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub &&
-               sub->window()->isActiveWindow();
-    return isActiveWindow();
+    return m_links.isActive ? m_links.isActive(this) : DesignerIsActive(this);
 }
 
 void Form32::notice(const QString &text, int icon)
@@ -494,23 +489,7 @@ QTime Form32::now() const
 void Form32::setPointer(int pointer)
 {
     m_pointer = pointer;
-    QWidget *targets[] = {this, Pic1->viewport()};
-    for (QWidget *w : targets) {
-        switch (pointer) {
-        case 1:
-            w->setCursor(Qt::ArrowCursor);
-            break;
-        case 2:
-            w->setCursor(Qt::CrossCursor);
-            break;
-        case 99:
-            w->setCursor(m_customCursor);
-            break;
-        default:
-            w->unsetCursor();
-            break;
-        }
-    }
+    SetDesignerPointer({this, Pic1->viewport()}, pointer, m_customCursor);
 }
 
 void Form32::showEvent(QShowEvent *event)

@@ -31,6 +31,7 @@ class ColourPalette;
 class DesignerBar;
 class FieldPicker;
 class FillStylePicker;
+class SelectionCommands;
 } // namespace velorin::designers
 
 namespace velorin::designers::labels {
@@ -247,7 +248,6 @@ private:
     void selectTool();
     void leaveZoom();
     void arrange(const QString &id);
-    void cycleLineWidth();
     void textCommand();
     void reportSettings(int page);
     void pasteFromClipboard();
@@ -278,7 +278,6 @@ private:
     // Field objects.
     bool fieldOnCanvas(const QString &name) const;
     void addTextField(int entry);
-    void addMailingLabel();
     void addCallField();
     void addReportBlock();
     void addFlag();
@@ -287,9 +286,6 @@ private:
     void removeBox(int entry);
     void untickEntry(const QString &caption);
     LabelFieldSources fieldSources() const;
-    void showFontsFrom(const QString &objectName);
-    QString selectedText() const;
-    void setSelectedTextAttribute(const QString &pair, bool markChanged);
     void disableLineTools();
 
     // Sheet bar.
@@ -306,6 +302,7 @@ private:
     Globals &m_g;
     LabelDesignerLinks m_links;
     std::unique_ptr<LabelPrinting> m_printing;
+    std::unique_ptr<SelectionCommands> m_selection;
     QWidget *m_content = nullptr;
     double m_tppX = 15, m_tppY = 15;
     double m_dpi = 96;

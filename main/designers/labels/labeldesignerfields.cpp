@@ -12,6 +12,7 @@
 #include "main/designers/common/fillstylepicker.h"
 #include "main/designers/common/ownerdrawn.h"
 #include "main/designers/common/printcopy.h"
+#include "main/designers/common/selectioncommands.h"
 #include "main/designers/common/textfit.h"
 
 #include <QComboBox>
@@ -63,7 +64,7 @@ void Form32::AddFieldObject(int entry)
 {
     switch (entry) {
     case MailingLabelEntry:
-        addMailingLabel();
+        addTextField(entry);
         break;
     case ReportEntry:
         addReportBlock();
@@ -87,6 +88,9 @@ void Form32::AddFieldObject(int entry)
     }
 }
 
+// The plain text fields and the mailing label: back from their kept
+// placement, else at their default place in the tool bar's font and the
+// current colour.
 void Form32::addTextField(int entry)
 {
     const LabelField &field = LabelFieldCatalogue()[size_t(entry)];
@@ -94,41 +98,19 @@ void Form32::addTextField(int entry)
     if (fieldOnCanvas(name))
         return;
     Pic1->setChanged(true);
-    const QString text = LabelFieldText(entry, fieldSources());
+    const bool mailing = entry == MailingLabelEntry;
+    const QString text =
+        mailing ? QStringLiteral("Mail to Address") : LabelFieldText(entry, fieldSources());
     const SavedFieldPlacement &kept = savedPlacements[size_t(entry)];
     if (!kept.attributes.isEmpty()) {
         Pic1->AddObject(name, 2, kept.left, kept.top, 209, 23, text, kept.attributes);
     } else {
         const QString code =
             canvas::FontCodeFromName(ActiveBar1->combo(QStringLiteral("miFont"))->currentText());
-        Pic1->AddObject(
-            name, 2, LabelFieldLeft(entry, canvasPixelsWide()), field.top, 209, 23, text,
-            LabelTextAttributes(code, field.fontSize, CurrentRed, CurrentGreen, CurrentBlue));
-    }
-    Pic1->setChanged(false);
-    if (SelectionMade) {
-        Pic1->SelectObject(name);
-        FillToolbarFontList();
-        ShowSelectionFontTools();
-    }
-    disableLineTools();
-}
-
-void Form32::addMailingLabel()
-{
-    const QString name = ObjectName(MailingLabelEntry);
-    if (fieldOnCanvas(name))
-        return;
-    Pic1->setChanged(true);
-    const QString text = QStringLiteral("Mail to Address");
-    const SavedFieldPlacement &kept = savedPlacements[MailingLabelEntry];
-    if (!kept.attributes.isEmpty()) {
-        Pic1->AddObject(name, 2, kept.left, kept.top, 209, 23, text, kept.attributes);
-    } else {
-        const QString code =
-            canvas::FontCodeFromName(ActiveBar1->combo(QStringLiteral("miFont"))->currentText());
-        Pic1->AddObject(name, 2, 50, 5, 209, 23, text,
-                        LabelTextAttributes(code, 12, CurrentRed, CurrentGreen, CurrentBlue));
+        Pic1->AddObject(name, 2, LabelFieldLeft(entry, canvasPixelsWide()), field.top, 209, 23,
+                        text,
+                        LabelTextAttributes(code, mailing ? 12 : field.fontSize, CurrentRed,
+                                            CurrentGreen, CurrentBlue));
     }
     Pic1->setChanged(false);
     if (SelectionMade) {
@@ -446,111 +428,52 @@ void Form32::List1_Click()
 
 // --- Fonts -----------------------------------------------------------------------------------
 
-QString Form32::selectedText() const
-{
-    const QString selected = Pic1->SelectedObject();
-    if (selected.isEmpty() || Pic1->ObjectKind(Pic1->ObjectIndex(selected)) != 2)
-        return QString();
-    return selected;
-}
-
-void Form32::setSelectedTextAttribute(const QString &pair, bool markChanged)
-{
-    const QString selected = selectedText();
-    if (selected.isEmpty())
-        return;
-    Pic1->SetObjectAttributes(selected, pair, 1);
-    if (markChanged)
-        Pic1->setChanged(true);
-    Pic1->Redraw();
-}
-
 void Form32::UpdateFont(const QString &fontName)
 {
-    const QString selected = selectedText();
-    if (selected.isEmpty())
-        return;
-    if (selected != QLatin1String("Call")) {
-        setSelectedTextAttribute(QStringLiteral("FontName=") + canvas::FontCodeFromName(fontName),
-                                 true);
-        return;
-    }
-    // The call sign's face is the design's, not the object's.
-    Pic1->SetFontName(fontName);
-    CurrentFontName = fontName;
-    Pic1->setChanged(true);
-    Pic1->Redraw();
+    m_selection->updateFont(fontName, CurrentFontName);
 }
 
 void Form32::UpdateBold(const QString &boldOn)
 {
-    setSelectedTextAttribute(QStringLiteral("FontBold=") + boldOn, true);
+    m_selection->updateBold(boldOn);
 }
 
 void Form32::UpdateItalic(bool on)
 {
-    setSelectedTextAttribute(QStringLiteral("FontItalic=") + (on ? u'1' : u'0'), false);
+    m_selection->updateItalic(on);
 }
 
 void Form32::UpdateUnderline(bool on)
 {
-    setSelectedTextAttribute(QStringLiteral("FontUnderline=") + (on ? u'1' : u'0'), false);
+    m_selection->updateUnderline(on);
 }
 
 void Form32::UpdateStrikethrough(bool on)
 {
-    setSelectedTextAttribute(QStringLiteral("FontStrikeout=") + (on ? u'1' : u'0'), false);
+    m_selection->updateStrikethrough(on);
 }
 
 void Form32::UpdateSize(const QString &newSize)
 {
-    setSelectedTextAttribute(QStringLiteral("FontSize=") + NumberText(LeadingNumber(newSize) * 2),
-                             false);
+    m_selection->updateSize(newSize);
 }
 
 void Form32::FillToolbarFontList()
 {
-    QComboBox *font = ActiveBar1->combo(QStringLiteral("miFont"));
-    const QString shown = font->currentText();
-    font->clear();
-    font->addItems(DesignerFontFaces());
-    font->setEditText(shown);
-}
-
-void Form32::showFontsFrom(const QString &objectName)
-{
-    const auto on = [&](const char *key) {
-        return LeadingNumber(Pic1->GetObjectAttribString(objectName, QLatin1String(key))) != 0;
-    };
-    ActiveBar1->setChecked(QStringLiteral("miBold"), on("FontBold"));
-    ActiveBar1->setChecked(QStringLiteral("miUnderline"), on("FontUnderline"));
-    ActiveBar1->setChecked(QStringLiteral("miItalic"), on("FontItalic"));
-    ActiveBar1->setChecked(QStringLiteral("miStrikethrough"), on("FontStrikeout"));
-    ActiveBar1->combo(QStringLiteral("miFontSize"))
-        ->setEditText(QString::number(
-            LeadingNumber(Pic1->GetObjectAttribString(objectName, QStringLiteral("FontSize"))) /
-            2));
-    ActiveBar1->setBandVisible(Fonts, true);
-    ActiveBar1->RecalcLayout();
+    m_selection->fillFontList();
 }
 
 void Form32::ShowSelectionFontTools()
 {
-    const QString selected = Pic1->SelectedObject();
-    ActiveBar1->combo(QStringLiteral("miFont"))
-        ->setEditText(canvas::FontNameFromCode(
-            Pic1->GetObjectAttribString(selected, QStringLiteral("FontName"))));
-    showFontsFrom(selected);
+    m_selection->showSelectionFonts(false);
 }
 
 void Form32::ShowCallFontTools()
 {
-    QComboBox *font = ActiveBar1->combo(QStringLiteral("miFont"));
-    font->clear();
+    QStringList faces;
     for (int i = 0; i < Combo1->count(); ++i)
-        font->addItem(Combo1->itemText(i));
-    font->setEditText(CurrentFontName);
-    showFontsFrom(QStringLiteral("Call"));
+        faces << Combo1->itemText(i);
+    m_selection->showCallFonts(faces, CurrentFontName, false);
 }
 
 // --- Palette, fill pattern, grid --------------------------------------------------------------

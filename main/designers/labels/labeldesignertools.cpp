@@ -7,6 +7,7 @@
 #include "main/designers/common/designerbar.h"
 #include "main/designers/common/designerformat.h"
 #include "main/designers/common/fieldpicker.h"
+#include "main/designers/common/selectioncommands.h"
 #include "main/designers/common/textfit.h"
 #include "main/designers/common/toolicons.h"
 
@@ -172,7 +173,7 @@ void Form32::DesignerToolClick(const QString &id)
     } else if (is("tbQSLSelect")) {
         selectTool();
     } else if (is("tbQSLLineStyle")) {
-        cycleLineWidth();
+        tint = m_selection->cycleLineWidth();
     } else if (is("tbZoom")) {
         if (ActiveBar1->isChecked(id)) {
             leaveZoom();
@@ -186,18 +187,9 @@ void Form32::DesignerToolClick(const QString &id)
             ActiveBar1->setChecked(Select, false);
         }
     } else if (is("tbQSLFontColor")) {
-        tint = Pic1->ObjectAttributes(Pic1->ObjectIndex(selected));
-        Pic1->SetFontName(CurrentFontName);
-        Pic1->CopyBitmap(QStringLiteral("bitmap1"), QString());
-        // An object without a bracketed colour keeps its attributes.
-        if (const auto coloured = WithFirstColour(tint, CurrentRed, CurrentGreen, CurrentBlue))
-            Pic1->SetObjectAttributes(selected, *coloured, 0);
-        Pic1->Redraw();
+        m_selection->fontColour(CurrentRed, CurrentGreen, CurrentBlue, CurrentFontName);
     } else if (is("tbQSLLineColor")) {
-        Pic1->SetObjectAttributes(
-            selected,
-            QStringLiteral("ForeColor=") + RgbNumberText(CurrentRed, CurrentGreen, CurrentBlue), 1);
-        Pic1->Redraw();
+        m_selection->lineColour(CurrentRed, CurrentGreen, CurrentBlue);
     } else if (is("tbQSLText")) {
         textCommand();
     } else if (is("miCut")) {
@@ -254,38 +246,11 @@ void Form32::textCommand()
 
 void Form32::arrange(const QString &id)
 {
-    const QString selected = Pic1->SelectedObject();
-    if (id == QLatin1String("miBack")) {
-        if (selected == QLatin1String("Background"))
-            return;
-        Pic1->SetObjectOrder(selected,
-                             Pic1->ObjectIndex(QStringLiteral("Background")) == 1 ? 2 : 1);
-    } else {
-        const int position =
-            id == QLatin1String("miFront") ? Pic1->ObjectCount() : Pic1->ObjectIndex(selected) + 1;
-        Pic1->SetObjectOrder(selected, position);
-    }
-    Pic1->Redraw();
+    if (!m_selection->arrange(id))
+        return;
     ResetDrawTools();
     for (const char *tool : {"miFront", "miBack", "miForward"})
         ActiveBar1->setEnabled(QLatin1String(tool), false);
-}
-
-void Form32::cycleLineWidth()
-{
-    const QString selected = Pic1->SelectedObject();
-    const auto attribute = [&](const char *key) {
-        return Pic1->GetObjectAttribString(selected, QLatin1String(key));
-    };
-    const QString fore = attribute("ForeColor"), fill = attribute("FillColor"),
-                  style = attribute("FillStyle");
-    tint = NextPenWidth(attribute("PenWidth"));
-    Pic1->SetObjectAttributes(selected,
-                              QStringLiteral("ForeColor=") + fore + QStringLiteral(";PenWidth=") +
-                                  tint + QStringLiteral(";FillColor=") + fill +
-                                  QStringLiteral(";FillStyle=") + style,
-                              1);
-    Pic1->Redraw();
 }
 
 void Form32::DesignerComboChange(const QString &)
@@ -696,34 +661,9 @@ void Form32::PickCanvasColour(int x, int y)
 void Form32::FillAtPoint(int x, int y)
 {
     Pic1->setTrackerMode(0);
-    const QString name = Pic1->ObjectAt(x, y);
-    if (name.isEmpty()) {
+    if (!m_selection->fillAt(x, y, CurrentRed, CurrentGreen, CurrentBlue, CurrentFillStyle,
+                             CurrentFontName))
         backgroundFill(x, y);
-        return;
-    }
-    const int index = Pic1->ObjectIndex(name);
-    const int kind = Pic1->ObjectKind(index);
-    const bool shape =
-        (kind > 2 && kind != 7) || (kind == 7 && name.toLower() == QLatin1String("report"));
-    if (shape) {
-        Pic1->CopyBitmap(QStringLiteral("bitmap1"), QString());
-        Pic1->SetObjectAttributes(
-            name,
-            ShapeFillAttributes(Pic1->GetObjectAttribString(name, QStringLiteral("ForeColor")),
-                                CurrentFillStyle, CurrentRed, CurrentGreen, CurrentBlue),
-            1);
-        Pic1->Redraw();
-    } else if (kind == 7) {
-        Pic1->Redraw();
-    } else if (kind == 2) {
-        const QString attributes = Pic1->ObjectAttributes(index);
-        Pic1->SetFontName(CurrentFontName);
-        Pic1->CopyBitmap(QStringLiteral("bitmap1"), QString());
-        if (const auto coloured =
-                WithFirstColour(attributes, CurrentRed, CurrentGreen, CurrentBlue))
-            Pic1->SetObjectAttributes(name, *coloured, 0);
-        Pic1->Redraw();
-    }
 }
 
 void Form32::backgroundFill(int x, int y)

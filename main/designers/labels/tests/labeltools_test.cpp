@@ -114,8 +114,9 @@ TEST(LabelPointer, ReadOutPointerZoomAndMenu)
 
     // Outside zoom the right button resets the tools and offers the sheet menu.
     d.tool("tbLine");
-    QTimer::singleShot(50, [&] { d.sheet().popup("RightMouse")->close(); });
     QTest::mousePress(d.canvasView(), Qt::RightButton, {}, {100, 40});
+    EXPECT_TRUE(d.sheet().popup("RightMouse")->isVisible());
+    d.sheet().popup("RightMouse")->close();
     EXPECT_FALSE(w.LineTool);
     EXPECT_TRUE(d.checked("tbQSLSelect"));
     EXPECT_TRUE(d.sheet().isEnabled("puOpen")); // the design layout
@@ -371,10 +372,13 @@ TEST(LabelTools, DeleteByAreaAndSelectionNudgeAndGrid)
 
     d.command("miGrid");
     EXPECT_TRUE(d.checked("miGrid"));
-    EXPECT_EQ(d.pic().ForeColor(), 128 + 128 * 256 + 255 * 65536);
+    // The inch line over the eighth and quarter lines, kept in the backdrop.
     EXPECT_EQ(d.pic().bitmap("bitmap1").pixelColor(96, 50), QColor(128, 128, 128));
+    EXPECT_EQ(d.pic().bitmap("bitmap1").pixelColor(12, 50), QColor(240, 240, 240));
     d.command("miGrid");
-    EXPECT_EQ(d.pic().ForeColor(), 0xFFFFFF);
+    EXPECT_FALSE(d.checked("miGrid"));
+    EXPECT_EQ(d.pic().bitmap("bitmap1").pixelColor(96, 50), QColor(Qt::white));
+    EXPECT_EQ(d.pic().bitmap("bitmap1").pixelColor(12, 50), QColor(Qt::white));
 }
 
 TEST(LabelSheetBar, ViewsZoomPagesAndTheQsoList)
