@@ -15,11 +15,11 @@ namespace velorin::designers::labels {
 
 namespace {
 
-LabelDesignerLinks LinksFor(MDIForm1 &window, Globals &g)
+LabelDesignerLinks LinksFor(MDIForm1 &window, Globals &g, std::function<bool()> printer)
 {
     MDIForm1 *w = &window;
     LabelDesignerLinks l;
-    l.printerInstalled = [] { return IsPrinterInstalled(); };
+    l.printerInstalled = printer ? std::move(printer) : [] { return IsPrinterInstalled(); };
     // Told without waiting: nothing the operator answers.
     l.notice = [w](const QString &text, int icon) {
         auto *box = new QMessageBox(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
@@ -43,14 +43,16 @@ LabelDesignerLinks LinksFor(MDIForm1 &window, Globals &g)
 
 } // namespace
 
-void RegisterLabelDesigner(MDIForm1 &window, Globals &g)
+void RegisterLabelDesigner(MDIForm1 &window, Globals &g, std::function<bool()> printerInstalled)
 {
     MDIForm1 *w = &window;
     WindowKind kind;
     kind.opener = QStringLiteral("OpenLabelDesigner");
     kind.caption = QStringLiteral("Label Designer");
     kind.insideForm = QStringLiteral("Form32");
-    kind.create = [w, &g]() -> QWidget * { return new Form32(g, LinksFor(*w, g)); };
+    kind.create = [w, &g, printerInstalled]() -> QWidget * {
+        return new Form32(g, LinksFor(*w, g, printerInstalled));
+    };
     window.opener().registerWindow(kind);
 }
 

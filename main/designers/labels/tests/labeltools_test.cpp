@@ -241,6 +241,13 @@ TEST(LabelTools, DragsOnAndOffTheCanvas)
     EXPECT_FALSE(beside.contains('.'));
     EXPECT_FALSE(w.TextTool);
     EXPECT_EQ(d.edits.size(), 2);
+    // A text dragged leftwards has nothing to fit: size 10, a negative width.
+    d.pic().SelectObject(QString());
+    d.command("tbQSLText");
+    d.texts = {"abc"};
+    d.drag({60, 60}, {20, 80});
+    EXPECT_EQ(d.object(w.NewTextName),
+              "2 60 60 -40 20 \"abc\" [FontName=1;ForeColor=RGB( 255, 0, 128);FontSize= 10]");
 }
 
 TEST(LabelTools, PictureToolKeepsProportions)
