@@ -293,6 +293,7 @@ void Form32::Form_Load()
     samples = LabelFieldSources{};
     SelectionMade = false;
     QsoListOrder = QStringLiteral(" ORDER BY Call, time_start ASC");
+    const int contactCount = m_printing->OpenLabelSources(*this);
     DBList1->clear();
     const QList<LabelContact> contacts = m_printing->Contacts(*this);
     for (const LabelContact &c : contacts) {
@@ -345,7 +346,9 @@ void Form32::Form_Load()
     Combo1->clear();
     Combo1->addItems(QFontDatabase::families());
     Pic1->SelectObject(QString());
-    if (!contacts.isEmpty())
+    if (contactCount == 0)
+        notice(QStringLiteral("No log entries have been found."), QMessageBox::Information);
+    else if (!contacts.isEmpty())
         DBList1->setCurrentRow(0);
     PreviewRequested = false;
     Pic1->setBackColor(16777215);

@@ -66,6 +66,7 @@ public:
     }
     QString lastError() const override { return NotYet; }
 
+    int OpenLabelSources(Form32 &) override { return -1; }
     void OpenQsoSource(Form32 &) override {}
     bool ImportLogSelection(Form32 &) override { return false; }
     int QueryLabelSource(Form32 &, bool) override { return -1; }

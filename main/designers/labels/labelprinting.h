@@ -44,6 +44,10 @@ public:
     // The label source. QueryLabelSource: the log window's copied selection
     // or the filtered range as the source; its record count, -1 when it
     // cannot be read.
+    // The window's load opens the label source (all logs), the call-order
+    // index and the list of logs: the number of contacts, -1 when they
+    // cannot be read.
+    virtual int OpenLabelSources(Form32 &w) = 0;
     virtual void OpenQsoSource(Form32 &w) = 0;
     virtual bool ImportLogSelection(Form32 &w) = 0;
     virtual int QueryLabelSource(Form32 &w, bool fromLogSelection) = 0;

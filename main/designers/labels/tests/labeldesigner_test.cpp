@@ -81,6 +81,20 @@ TEST(LabelDesigner, KeptPlaceStockAndDefaultTemplate)
     EXPECT_EQ(w.windowTitle(), "Label Designer (Template new) Avery Label 5160");
 }
 
+TEST(LabelDesigner, AnEmptyLogbookIsToldAndTheWindowStays)
+{
+    LabelDesigner d;
+    auto fake = std::make_unique<FakeLabelPrinting>();
+    fake->contactsAtLoad = 0;
+    d.printing = fake.get();
+    d.w = std::make_unique<Form32>(d.g, d.links(), std::move(fake));
+    d.w->show();
+    QApplication::processEvents();
+    EXPECT_EQ(d.notices, QStringList{"No log entries have been found."});
+    EXPECT_TRUE(d.w->isVisible());
+    EXPECT_EQ(d.w->DBList1->count(), 0);
+}
+
 TEST(LabelDesigner, WithoutAPrinterItSaysSoAndCloses)
 {
     LabelDesigner d;

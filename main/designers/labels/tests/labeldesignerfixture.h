@@ -30,6 +30,7 @@ public:
     QList<LabelContact> contacts;
     int pages = 3;
     int foundOnPage = 0;
+    int contactsAtLoad = -1; // -1: the source cannot be read
 
     void SetLabelStock(Form32 &w, qint16 stock) override
     {
@@ -59,6 +60,7 @@ public:
     void SaveAsQslScript(Form32 &) override { calls << QStringLiteral("SaveAsQslScript"); }
     void NewQSLDesign(Form32 &w) override { m_standIn->NewQSLDesign(w); }
     QString lastError() const override { return QStringLiteral("No file was chosen."); }
+    int OpenLabelSources(Form32 &) override { return contactsAtLoad; }
     void OpenQsoSource(Form32 &) override { calls << QStringLiteral("OpenQsoSource"); }
     bool ImportLogSelection(Form32 &) override
     {
