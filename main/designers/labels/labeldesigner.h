@@ -258,6 +258,7 @@ private:
     void rightPress();
     void leftRelease(int keys, int x, int y);
     void toolAvailability(int kind, const QString &name);
+    std::pair<QString, bool *> armedShape();
     void normaliseDrag(int &x, int &y, bool *oneExchange);
     QString addLine(int x, int y, bool straight);
     QString addShape(const QString &tool, int x, int y);
@@ -279,6 +280,7 @@ private:
     bool fieldOnCanvas(const QString &name) const;
     void addTextField(int entry);
     void addCallField();
+    void textAdded(const QString &name);
     void addReportBlock();
     void addFlag();
     void addMap();

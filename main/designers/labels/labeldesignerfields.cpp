@@ -112,11 +112,22 @@ void Form32::addTextField(int entry)
                         LabelTextAttributes(code, mailing ? 12 : field.fontSize, CurrentRed,
                                             CurrentGreen, CurrentBlue));
     }
+    textAdded(name);
+}
+
+// A new text field is selected at once while the operator selects: the
+// bar shows its font.
+void Form32::textAdded(const QString &name)
+{
     Pic1->setChanged(false);
     if (SelectionMade) {
         Pic1->SelectObject(name);
-        FillToolbarFontList();
-        ShowSelectionFontTools();
+        if (name == QLatin1String("Call")) {
+            ShowCallFontTools();
+        } else {
+            FillToolbarFontList();
+            ShowSelectionFontTools();
+        }
     }
     disableLineTools();
 }
@@ -145,12 +156,7 @@ void Form32::addCallField()
                         QStringLiteral("FontName=15;FontSize=") + QString::number(CallTextSize) +
                             QStringLiteral(";ForeColor=RGB(255,0,0);FillStyle=1;FontBold=0"));
     }
-    Pic1->setChanged(false);
-    if (SelectionMade) {
-        Pic1->SelectObject(name);
-        ShowCallFontTools();
-    }
-    disableLineTools();
+    textAdded(name);
 }
 
 void Form32::addReportBlock()

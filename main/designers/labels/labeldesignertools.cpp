@@ -417,6 +417,21 @@ void Form32::rightPress()
 
 // --- Releases on the canvas -------------------------------------------------------------------
 
+// The armed shape tool, in the order the releases test them.
+std::pair<QString, bool *> Form32::armedShape()
+{
+    const std::pair<const char *, bool *> shapes[] = {{"tbQSLSolidRect", &SolidRectTool},
+                                                      {"tbQSLSolidCircle", &SolidCircleTool},
+                                                      {"tbQSLSolidEllipse", &SolidEllipseTool},
+                                                      {"tbSquare", &SquareTool},
+                                                      {"tbCircle", &CircleTool},
+                                                      {"tbEllipse", &EllipseTool}};
+    for (const auto &[tool, flag] : shapes)
+        if (*flag)
+            return {QLatin1String(tool), flag};
+    return {QString(), nullptr};
+}
+
 void Form32::leftRelease(int keys, int x, int y)
 {
     DesignChanged = true;
@@ -430,14 +445,7 @@ void Form32::leftRelease(int keys, int x, int y)
         releasePicture();
     } else if (DragMode) {
         releaseArea();
-    } else if (SolidRectTool || SolidCircleTool || SolidEllipseTool || SquareTool || CircleTool ||
-               EllipseTool) {
-        const QString tool = SolidRectTool      ? QStringLiteral("tbQSLSolidRect")
-                             : SolidCircleTool  ? QStringLiteral("tbQSLSolidCircle")
-                             : SolidEllipseTool ? QStringLiteral("tbQSLSolidEllipse")
-                             : SquareTool       ? QStringLiteral("tbSquare")
-                             : CircleTool       ? QStringLiteral("tbCircle")
-                                                : QStringLiteral("tbEllipse");
+    } else if (const auto [tool, flag] = armedShape(); flag) {
         addShape(tool, x, y);
         Pic1->Redraw();
     } else if (TextTool) {
@@ -584,21 +592,6 @@ void Form32::releaseArea()
 
 void Form32::CreateToolObject(int x, int y, int shift)
 {
-    const auto shapeTool = [&]() -> std::pair<QString, bool *> {
-        if (SolidRectTool)
-            return {QStringLiteral("tbQSLSolidRect"), &SolidRectTool};
-        if (SolidCircleTool)
-            return {QStringLiteral("tbQSLSolidCircle"), &SolidCircleTool};
-        if (SolidEllipseTool)
-            return {QStringLiteral("tbQSLSolidEllipse"), &SolidEllipseTool};
-        if (SquareTool)
-            return {QStringLiteral("tbSquare"), &SquareTool};
-        if (CircleTool)
-            return {QStringLiteral("tbCircle"), &CircleTool};
-        if (EllipseTool)
-            return {QStringLiteral("tbEllipse"), &EllipseTool};
-        return {QString(), nullptr};
-    };
     if (LineTool) {
         Pic1->setEditObjects(true);
         Pic1->setTrackerMode(0);
@@ -616,7 +609,7 @@ void Form32::CreateToolObject(int x, int y, int shift)
         releasePicture();
     } else if (DragMode) {
         releaseArea();
-    } else if (const auto [tool, flag] = shapeTool(); flag) {
+    } else if (const auto [tool, flag] = armedShape(); flag) {
         Pic1->setEditObjects(true);
         *flag = false;
         ActiveBar1->setChecked(tool, false);
