@@ -219,6 +219,13 @@ TEST(LabelFieldObjects, ReportArrlMapAndFlag)
     d.printing->map = d.picturePath(600, 200);
     d.tick(MapEntry, true);
     EXPECT_EQ(d.object("Map"), "7 10 10 364 121 \"" + d.printing->map + "\" []");
+    // The enlarged copy draws the map larger; the map keeps its design size.
+    w.iFactor = 2;
+    w.Pic2->CreateBitmap(QString(), 768, 192);
+    w.BuildPrintCopy();
+    w.Pic2->Redraw();
+    EXPECT_EQ(w.savedPlacements[MapEntry].width, 364);
+    EXPECT_EQ(w.savedPlacements[MapEntry].height, 121);
     d.printing->flag = d.picturePath(30, 20);
     d.tick(FlagEntry, true);
     EXPECT_EQ(d.object("Flag"), "1 20 20 30 20 \"" + d.printing->flag + "\" []");
