@@ -133,6 +133,21 @@ TEST(LabelDesigner, ClosingAsksAndKeepsWhatTheNextStartNeeds)
     EXPECT_TRUE(d.printing->calls.contains("ClosePreview"));
 }
 
+TEST(LabelDesigner, NoSavesNothingAndStillKeepsThePlace)
+{
+    LabelDesigner d;
+    Form32 &w = d.open();
+    w.DesignChanged = true;
+    w.TemplateFile = d.folder.file("old.lbt");
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(d.questions, QStringList{"Save Label Design Changes?"});
+    EXPECT_FALSE(d.printing->calls.contains("SaveQslScript"));
+    EXPECT_EQ(d.g.LabelDefaultScript, d.folder.file("old.lbt"));
+    EXPECT_EQ(d.g.LabelDesignerLeft, 1500);
+    EXPECT_EQ(d.g.LabelDesignerTop, 1200);
+}
+
 TEST(LabelDesigner, ADymoSheetClosesItButNotOverUnsavedChanges)
 {
     LabelDesigner d;
@@ -290,9 +305,11 @@ TEST(LabelFieldObjects, CtrlVPastesIntoTheBmpsFolder)
     EXPECT_EQ(d.names(), (QStringList{"bmp43200", "bmp43200_2"}));
     EXPECT_TRUE(QFile::exists(d.folder.file("bmps/bmp43200.bmp")));
     EXPECT_TRUE(QFile::exists(d.folder.file("bmps/bmp43200_2.bmp")));
-    int plain = 'V';
-    d.w->Form_KeyUp(plain, 0);
-    EXPECT_EQ(plain, 0);
+    for (const int shift : {0, 1 | 2, 2 | 4}) {
+        int key = 'V';
+        d.w->Form_KeyUp(key, shift);
+        EXPECT_EQ(key, 0);
+    }
     EXPECT_EQ(d.pic().ObjectCount(), 2);
 }
 
