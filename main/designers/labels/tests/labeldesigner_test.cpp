@@ -361,3 +361,64 @@ TEST(LabelPrintCopy, LabelAndItsEnlargedCopyRenderLikeTheReferences)
 
 } // namespace
 } // namespace velorin::designers::labels::testing
+
+namespace velorin::designers::labels::testing {
+namespace {
+
+TEST(LabelFieldObjects, EveryEntryPlacesItsObjectAndGetsItBackWhereItWas)
+{
+    BlankLabel d;
+    Form32 &w = *d.w;
+    d.printing->flag = d.picturePath(30, 20);
+    d.printing->map = d.picturePath(300, 200);
+    struct Field
+    {
+        int entry;
+        int kind, left, top;
+    };
+    std::vector<Field> fields;
+    for (int entry = 0; entry < LabelFieldObjectCount; ++entry) {
+        const LabelField &f = LabelFieldCatalogue()[size_t(entry)];
+        int kind = 2;
+        if (entry == ReportEntry || entry == MapEntry || entry == ArrlEntry)
+            kind = 7;
+        else if (entry == FlagEntry)
+            kind = 1;
+        int left = LabelFieldLeft(entry, 384), top = f.top;
+        if (entry == ReportEntry)
+            left = 19;
+        if (entry == CallEntry)
+            top = 46;
+        fields.push_back({entry, kind, left, top});
+    }
+    for (const Field &f : fields) {
+        d.tick(f.entry, true);
+        const QString name = QLatin1String(LabelFieldCatalogue()[size_t(f.entry)].object);
+        const int i = d.pic().ObjectIndex(name);
+        ASSERT_GT(i, 0) << name.toStdString();
+        EXPECT_EQ(d.pic().ObjectKind(i), f.kind) << name.toStdString();
+        EXPECT_EQ(d.pic().ObjectLeft(i), f.left) << name.toStdString();
+        EXPECT_EQ(d.pic().ObjectTop(i), f.top) << name.toStdString();
+        // Moved, then taken off.
+        d.pic().SetObjectLeft(name, 3 + f.entry);
+        d.pic().SetObjectTop(name, 4 + f.entry);
+        d.tick(f.entry, false);
+        EXPECT_EQ(d.pic().ObjectIndex(name), 0) << name.toStdString();
+    }
+    EXPECT_EQ(d.ticked(), QList<int>{});
+    EXPECT_TRUE(d.notices.isEmpty());
+    for (const Field &f : fields) {
+        d.tick(f.entry, true);
+        const QString name = QLatin1String(LabelFieldCatalogue()[size_t(f.entry)].object);
+        const int i = d.pic().ObjectIndex(name);
+        ASSERT_GT(i, 0) << name.toStdString();
+        EXPECT_EQ(d.pic().ObjectLeft(i), 3 + f.entry) << name.toStdString();
+        EXPECT_EQ(d.pic().ObjectTop(i), 4 + f.entry) << name.toStdString();
+    }
+    EXPECT_EQ(d.pic().ObjectCount(), LabelFieldObjectCount);
+    EXPECT_EQ(w.ReportLeft, 4);
+    EXPECT_EQ(w.ReportTop, 5);
+}
+
+} // namespace
+} // namespace velorin::designers::labels::testing
