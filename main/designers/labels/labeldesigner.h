@@ -281,6 +281,7 @@ private:
     void addTextField(int entry);
     void addCallField();
     void textAdded(const QString &name);
+    void pictureAdded(const QString &name);
     void addReportBlock();
     void addFlag();
     void addMap();

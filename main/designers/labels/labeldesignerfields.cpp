@@ -205,10 +205,7 @@ void Form32::addFlag()
     } else {
         notice(QStringLiteral("Flag file not found."), QMessageBox::Information);
     }
-    Pic1->setChanged(false);
-    if (SelectionMade)
-        Pic1->SelectObject(name);
-    disableLineTools();
+    pictureAdded(name);
 }
 
 void Form32::addMap()
@@ -237,6 +234,12 @@ void Form32::addMap()
             kept.height = fitted->height();
         }
     }
+    pictureAdded(name);
+}
+
+// The flag and the map: selected at once while the operator selects.
+void Form32::pictureAdded(const QString &name)
+{
     Pic1->setChanged(false);
     if (SelectionMade)
         Pic1->SelectObject(name);
