@@ -7,9 +7,6 @@
 #include "main/designers/common/designerformat.h"
 
 #include <QComboBox>
-#include <QCursor>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 namespace velorin::designers {
 
@@ -200,40 +197,36 @@ bool SelectionCommands::fillAt(int x, int y, int red, int green, int blue, const
     return true;
 }
 
-QWidget *DesignerHost(QWidget *designer)
+QStringList ObjectsStartingInside(const canvas::Pic &pic, const QRect &area)
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(designer->parentWidget()))
-        return sub;
-    return designer;
-}
-
-bool DesignerIsActive(const QWidget *designer)
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(designer->parentWidget()))
-        return sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub &&
-               sub->window()->isActiveWindow();
-    return designer->isActiveWindow();
-}
-
-void SetDesignerPointer(std::initializer_list<QWidget *> widgets, int pointer,
-                        const QCursor &custom)
-{
-    for (QWidget *w : widgets) {
-        switch (pointer) {
-        case 1:
-            w->setCursor(Qt::ArrowCursor);
-            break;
-        case 2:
-            w->setCursor(Qt::CrossCursor);
-            break;
-        case 99:
-            w->setCursor(custom);
-            break;
-        default:
-            w->unsetCursor();
-            break;
-        }
+    QStringList names;
+    const int right = area.left() + area.width(), bottom = area.top() + area.height();
+    const int count = pic.ObjectCount();
+    for (int i = 1; i <= count; ++i) {
+        const int left = pic.ObjectLeft(i), top = pic.ObjectTop(i);
+        if (area.left() < left && left < right && area.top() < top && top < bottom)
+            names << pic.ObjectName(i);
     }
+    return names;
+}
+
+bool PlaceDraggedPicture(canvas::Pic &pic, const QString &path, const QString &name,
+                         int draggedWidth)
+{
+    if (path.isEmpty() || !canvas::Pic::FileExists(path) || !pic.LoadBitmap(path, name))
+        return false;
+    pic.FitTrackerToBitmap(name);
+    const int pw = pic.TrackerWidth(), ph = pic.TrackerHeight();
+    bool added = false;
+    if (pw > 0) {
+        const double s = double(draggedWidth) / pw;
+        const int nw = int(RoundEven(pw * s)), nh = int(RoundEven(ph * s));
+        pic.ResizeBitmap(name, nw, nh);
+        added =
+            pic.AddObject(name, 7, pic.TrackerLeft(), pic.TrackerTop(), nw, nh, path, QString());
+    }
+    pic.HideTracker();
+    return added;
 }
 
 } // namespace velorin::designers

@@ -1,10 +1,8 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
-
-class QCursor;
-class QWidget;
 
 namespace velorin::canvas {
 class Pic;
@@ -62,13 +60,14 @@ private:
     DesignerBar &m_bar;
 };
 
-// The frame window that holds a designer: its sub-window inside the main
-// window, or the designer itself.
-QWidget *DesignerHost(QWidget *designer);
-// Whether the designer is the window the operator works in.
-bool DesignerIsActive(const QWidget *designer);
-// The designers' pointers: 0 default, 1 arrow, 2 crosshair, 99 the tool's own.
-void SetDesignerPointer(std::initializer_list<QWidget *> widgets, int pointer,
-                        const QCursor &custom);
+// The objects whose top-left corner lies inside the area, borders excluded,
+// in drawing order.
+QStringList ObjectsStartingInside(const canvas::Pic &pic, const QRect &area);
+
+// The picture tool's drop: the picture file at `path` as a picture object
+// `name` as wide as the drag (`draggedWidth` pixels), its proportions kept,
+// at the dragged area's place. False when the file does not load.
+bool PlaceDraggedPicture(canvas::Pic &pic, const QString &path, const QString &name,
+                         int draggedWidth);
 
 } // namespace velorin::designers

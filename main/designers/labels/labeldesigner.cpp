@@ -7,6 +7,7 @@
 #include "main/designers/common/colourpalette.h"
 #include "main/designers/common/designerbar.h"
 #include "main/designers/common/designerformat.h"
+#include "main/designers/common/designerhost.h"
 #include "main/designers/common/fieldpicker.h"
 #include "main/designers/common/fillstylepicker.h"
 #include "main/designers/common/keypreview.h"
@@ -23,8 +24,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QStatusBar>
@@ -454,10 +453,8 @@ void Form32::placeWindow()
         h->move(h->x(), int(20000 / m_tppY));
         return;
     }
-    const qint32 top = m_g.LabelDesignerTop != 0 ? m_g.LabelDesignerTop : m_g.MainWindowHeight / 10;
-    const qint32 left =
-        m_g.LabelDesignerLeft != 0 ? m_g.LabelDesignerLeft : m_g.MainWindowWidth / 10;
-    h->move(int(left / m_tppX), int(top / m_tppY));
+    h->move(DesignerPlace(m_g.LabelDesignerLeft, m_g.LabelDesignerTop, m_g.MainWindowWidth,
+                          m_g.MainWindowHeight, m_tppX, m_tppY));
 }
 
 void Form32::setCaption(const QString &caption)
@@ -505,29 +502,11 @@ void Form32::showEvent(QShowEvent *event)
     // its own place.
     QTimer::singleShot(0, this, [this] {
         placeWindow();
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            connect(sub, &QMdiSubWindow::windowStateChanged, this,
-                    [this](Qt::WindowStates before, Qt::WindowStates now) {
-                        if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
-                            Form_Activate();
-                        else if (!(now & Qt::WindowActive) && (before & Qt::WindowActive))
-                            Form_Deactivate();
-                    });
+        FollowActivation(
+            this, [this] { Form_Activate(); }, [this] { Form_Deactivate(); });
         if (designerActive() || CloseOnActivate)
             Form_Activate();
     });
-}
-
-bool Form32::event(QEvent *event)
-{
-    // Outside a frame (tests) the window's own activation stands for it.
-    if (!qobject_cast<QMdiSubWindow *>(parentWidget()) && m_placed) {
-        if (event->type() == QEvent::WindowActivate)
-            Form_Activate();
-        else if (event->type() == QEvent::WindowDeactivate)
-            Form_Deactivate();
-    }
-    return QWidget::event(event);
 }
 
 // --- Activation -------------------------------------------------------------------------

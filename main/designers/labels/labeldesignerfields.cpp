@@ -335,15 +335,9 @@ void Form32::DeleteSelectedObjects()
     Pic1->HideTracker();
     const QString selected = Pic1->SelectedObject();
     if (selected.isEmpty() && Pic1->TrackerWidth() >= 1 && Pic1->TrackerHeight() >= 1) {
-        const int l = Pic1->TrackerLeft(), t = Pic1->TrackerTop();
-        const int r = l + Pic1->TrackerWidth(), b = t + Pic1->TrackerHeight();
-        QStringList taken;
-        const int count = Pic1->ObjectCount();
-        for (int i = 1; i <= count; ++i) {
-            const int left = Pic1->ObjectLeft(i), top = Pic1->ObjectTop(i);
-            if (l < left && left < r && t < top && top < b)
-                taken << Pic1->ObjectName(i);
-        }
+        const QStringList taken =
+            ObjectsStartingInside(*Pic1, QRect(Pic1->TrackerLeft(), Pic1->TrackerTop(),
+                                               Pic1->TrackerWidth(), Pic1->TrackerHeight()));
         for (const QString &name : taken)
             RemoveObjectByName(name);
         Pic1->setTrackerHeight(0);

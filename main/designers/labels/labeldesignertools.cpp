@@ -553,19 +553,8 @@ void Form32::releasePicture()
                                  ? m_links.openPicture(QStringLiteral("Pictures (*.bmp *.jpg)"))
                                  : QString();
         const QString candidate = newName(QStringLiteral("bmp"));
-        if (!path.isEmpty() && canvas::Pic::FileExists(path) && Pic1->LoadBitmap(path, candidate)) {
-            Pic1->FitTrackerToBitmap(candidate);
-            const int pw = Pic1->TrackerWidth(), ph = Pic1->TrackerHeight();
-            if (pw > 0) {
-                const double s = double(dragged) / pw;
-                const int nw = int(RoundEven(pw * s)), nh = int(RoundEven(ph * s));
-                Pic1->ResizeBitmap(candidate, nw, nh);
-                if (Pic1->AddObject(candidate, 7, Pic1->TrackerLeft(), Pic1->TrackerTop(), nw, nh,
-                                    path, QString()))
-                    name = candidate;
-            }
-            Pic1->HideTracker();
-        }
+        if (PlaceDraggedPicture(*Pic1, path, candidate, dragged))
+            name = candidate;
     }
     DrawToolArmed = false;
     setPointer(0);
