@@ -880,6 +880,8 @@ struct Globals
     bool RadioPollOn = true;
     bool RigRetryStopped = false;
     bool WindowLoadPending = false;
+    // The label designer is loaded (the main tick closes it on a Dymo sheet).
+    bool LabelDesignerLoaded = false;
     bool SpeechAvailable = false;
     bool LogChanged = false;
     bool WebOnline = false;

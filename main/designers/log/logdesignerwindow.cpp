@@ -4,6 +4,7 @@
 #include "main/core/widgets/windowhelpers.h"
 #include "main/designers/log/logdesigner.h"
 #include "main/designers/log/reportsettingsdialog.h"
+#include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/printing/printsurface.h"
@@ -141,7 +142,11 @@ void RegisterLogReports(MDIForm1 &window, Globals &g, LogReportServices services
         s.labelDesignerLoaded = [w] {
             return w->opener().loadedForm(QStringLiteral("Form32")) != nullptr;
         };
-        s.closeLabelDesigner = [w] { w->opener().closeForm(QStringLiteral("Form32")); };
+        // The label designer's own road for a Dymo sheet (it keeps unsaved changes).
+        s.closeLabelDesigner = [w] {
+            if (w->tick().closeLabelDesigner)
+                w->tick().closeLabelDesigner();
+        };
         s.programFolder = QCoreApplication::applicationDirPath();
         RunReportSettings(g, s, caller);
         return nullptr;
