@@ -4,6 +4,7 @@
 #include "main/app/stationservices.h"
 #include "main/awards/compositeselection.h"
 #include "main/awards/dxccaward.h"
+#include "main/awards/entitystatuswindow.h"
 #include "main/awards/wasawardwindow.h"
 #include "main/awards/wasstatus.h"
 #include "main/awards/wazsummary.h"
@@ -151,6 +152,61 @@ void WireAwards(MDIForm1 &window, Globals &g, StationServices &s)
         return new awards::Form90(g, std::move(f));
     };
     window.opener().registerWindow(waz);
+
+    WindowKind entity;
+    entity.opener = QStringLiteral("OpenDXCCEntityStatus");
+    entity.caption = QStringLiteral("DXCC Entity Status");
+    entity.tokens = {QStringLiteral("49")};
+    entity.insideForm = QStringLiteral("Form49");
+    entity.outsideForm = QStringLiteral("Form77");
+    entity.create = [w, &g, services]() -> QWidget * {
+        awards::Form49Services f;
+        const auto number = [](const QString &text) { return text.trimmed().toInt(); };
+        f.quickPrefixDxcc = [services, number](const QString &call) {
+            return services->Pellum ? number(services->Pellum->GetQuickPrefixDXCCNumber(call)) : 0;
+        };
+        f.quickPrefixCountry = [services](const QString &call) {
+            return services->Pellum ? services->Pellum->GetQuickPrefixCountry(call) : QString();
+        };
+        f.quickDxcc = [services, number](const QString &call) {
+            return services->Pellum ? number(services->Pellum->GetQuickDXCCNumber(call)) : 0;
+        };
+        f.countryFromDxcc = [services](int dxcc) {
+            return services->Pellum ? services->Pellum->GetCountryFromDXCC(qint16(dxcc))
+                                    : QString();
+        };
+        f.clearQuickCheck = [services] {
+            if (services->Pellum)
+                services->Pellum->ClearQuickCheckCall();
+        };
+        f.handleKeyDown = [services](const QKeyEvent &key) {
+            radio::VirtualKey vk = radio::ToVirtualKey(key);
+            if (!services->radio || vk.code == 0)
+                return false;
+            if (services->radio->HandleSplitKey(vk.code, vk.shift) == 0)
+                return true;
+            return services->radio->HandleFunctionKey(vk.code, vk.shift) == 0;
+        };
+        f.handleKeyUp = [services](const QKeyEvent &key) {
+            radio::VirtualKey vk = radio::ToVirtualKey(key);
+            if (services->radio && vk.code != 0)
+                services->radio->HandleGlobalKey(vk.code, vk.shift);
+        };
+        f.showContacts = [w, &g](const awards::AwardContactsRequest &request) {
+            ShowAwardContacts(*w, g, request);
+            QWidget *host = w->opener().loadedForm(QStringLiteral("Form23"));
+            if (!host)
+                host = w->opener().loadedForm(QStringLiteral("Form85"));
+            if (Form23 *log = FormContent<Form23>(host))
+                log->setBoxText(QStringLiteral("Calltext"), QString());
+        };
+        f.inform = [w](const QString &text) {
+            if (w->messageBox)
+                w->messageBox(text, QMessageBox::Information, QMessageBox::Ok);
+        };
+        return new awards::Form49(g, std::move(f));
+    };
+    window.opener().registerWindow(entity);
 }
 
 bool ShowAwardContacts(MDIForm1 &window, Globals &g, const awards::AwardContactsRequest &request)

@@ -293,6 +293,7 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
                 w->hooks.cleanUpSpots();
         };
         fs.openNotifyRules = [w, services, &g] { OpenNotifyRules(w, services, g); };
+        fs.openEntityStatus = [w] { w->opener().open(QStringLiteral("Form49")); };
         fs.dxTracker = [services]() -> spots::DXTrackerMeters * {
             return services->dxTracker ? services->dxTracker() : nullptr;
         };

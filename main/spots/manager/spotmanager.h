@@ -102,8 +102,9 @@ public:
         std::function<void()> voicePurge;
         std::function<void(const QString &text)> popMessage;
         std::function<void()> cleanUpSpots;
-        std::function<void()> openNotifyRules; // modal
-        std::function<void()> moveOutside;     // toggles the window's side and reopens it
+        std::function<void()> openNotifyRules;  // modal
+        std::function<void()> moveOutside;      // toggles the window's side and reopens it
+        std::function<void()> openEntityStatus; // the Entity Status window, inside the frame
         // The open DX Tracker (command 1105 adds the spot to it); none: nullptr.
         std::function<spots::DXTrackerMeters *()> dxTracker;
         // The cluster command dialog's two links: the telnet node through the
