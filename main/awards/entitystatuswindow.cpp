@@ -654,8 +654,7 @@ void Form49::ChartClick(int x, int y)
     const QString band = ChartBandAt(x, m_metrics);
     const QString award = ChartAwardAt(y, m_metrics);
     m_pic->PickColor(QString(), x, y);
-    const int kind =
-        ClickedStatusKind(m_pic->PickedRed(), m_pic->PickedGreen(), m_pic->PickedBlue());
+    const int kind = WasPixelStatus(m_pic->PickedRed(), m_pic->PickedGreen(), m_pic->PickedBlue());
     // Only a cell with a status stands for contacts; anything else asks for none.
     if (kind == 0 || band.isEmpty() || award.isEmpty() || m_currentEntity < 1)
         return;
