@@ -4,6 +4,7 @@
 #include "main/app/stationservices.h"
 #include "main/awards/compositeselection.h"
 #include "main/awards/dxccaward.h"
+#include "main/awards/dxccsummarywindow.h"
 #include "main/awards/entitystatuswindow.h"
 #include "main/awards/wasawardwindow.h"
 #include "main/awards/wasstatus.h"
@@ -207,6 +208,20 @@ void WireAwards(MDIForm1 &window, Globals &g, StationServices &s)
         return new awards::Form49(g, std::move(f));
     };
     window.opener().registerWindow(entity);
+
+    WindowKind summary;
+    summary.opener = QStringLiteral("OpenDXCCSummary");
+    summary.caption = QStringLiteral("DXCC Summary");
+    summary.insideForm = QStringLiteral("Form27");
+    summary.create = [w, &g]() -> QWidget * {
+        awards::Form27Services f;
+        f.inform = [w](const QString &text) {
+            if (w->messageBox)
+                w->messageBox(text, QMessageBox::Information, QMessageBox::Ok);
+        };
+        return new awards::Form27(g, std::move(f));
+    };
+    window.opener().registerWindow(summary);
 }
 
 bool ShowAwardContacts(MDIForm1 &window, Globals &g, const awards::AwardContactsRequest &request)
