@@ -4,6 +4,7 @@
 #include "main/app/stationservices.h"
 #include "main/awards/compositeselection.h"
 #include "main/awards/dxccaward.h"
+#include "main/awards/dxccgrid.h"
 #include "main/awards/dxccsummarywindow.h"
 #include "main/awards/entitystatuswindow.h"
 #include "main/awards/wasawardwindow.h"
@@ -222,6 +223,31 @@ void WireAwards(MDIForm1 &window, Globals &g, StationServices &s)
         return new awards::Form27(g, std::move(f));
     };
     window.opener().registerWindow(summary);
+
+    WindowKind grid;
+    grid.opener = QStringLiteral("OpenDXCCGrid");
+    grid.caption = QStringLiteral("DXCC Entity Status Grid: Mixed");
+    grid.insideForm = QStringLiteral("Form54");
+    grid.create = [w, &g]() -> QWidget * {
+        awards::Form54Services f;
+        f.showContacts = [w, &g](const awards::AwardContactsRequest &request) {
+            ShowAwardContacts(*w, g, request);
+        };
+        f.showCall = [w, &g](const QString &call) {
+            SetFocusCallSign(g, call);
+            w->opener().open(QStringLiteral("OpenAdvancedLog"));
+        };
+        f.editEntity = [w, &g](const QString &prefix) {
+            g.QueryCall = prefix;
+            w->opener().open(QStringLiteral("OpenEntityEditor"));
+        };
+        f.inform = [w](const QString &text) {
+            if (w->messageBox)
+                w->messageBox(text, QMessageBox::Information, QMessageBox::Ok);
+        };
+        return new awards::Form54(g, std::move(f));
+    };
+    window.opener().registerWindow(grid);
 }
 
 bool ShowAwardContacts(MDIForm1 &window, Globals &g, const awards::AwardContactsRequest &request)
