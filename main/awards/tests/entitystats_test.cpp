@@ -80,8 +80,8 @@ struct StatsFixture : AwardFixture
     QStringList grid(const QString &status = QStringLiteral("All"), bool deleted = false)
     {
         QStringList out;
-        for (const EntityStatsRow &r :
-             *ReadEntityStats(bandPlan, false, deleted, status, {}, nullptr))
+        const auto rows = ReadEntityStats(bandPlan, false, deleted, status, {}, nullptr);
+        for (const EntityStatsRow &r : rows.value_or(QList<EntityStatsRow>{}))
             out << QStringLiteral("%1:%2/%3/%4")
                        .arg(r.dxcc)
                        .arg(r.worked)
