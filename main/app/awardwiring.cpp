@@ -7,6 +7,7 @@
 #include "main/awards/dxccgrid.h"
 #include "main/awards/dxccsummarywindow.h"
 #include "main/awards/entitystatuswindow.h"
+#include "main/awards/mapawardwindow.h"
 #include "main/awards/wasawardwindow.h"
 #include "main/awards/wasstatus.h"
 #include "main/awards/wazsummary.h"
@@ -248,6 +249,29 @@ void WireAwards(MDIForm1 &window, Globals &g, StationServices &s)
         return new awards::Form54(g, std::move(f));
     };
     window.opener().registerWindow(grid);
+
+    const auto mapServices = [w] {
+        awards::MapWindowServices f;
+        f.inform = [w](const QString &text) {
+            if (w->messageBox)
+                w->messageBox(text, QMessageBox::Information, QMessageBox::Ok);
+        };
+        return f;
+    };
+    WindowKind was50;
+    was50.opener = QStringLiteral("OpenWAS");
+    was50.caption = QStringLiteral("WAS");
+    was50.insideForm = QStringLiteral("Form50");
+    was50.create = [&g, mapServices]() -> QWidget * {
+        return new awards::Form50(g, mapServices());
+    };
+    window.opener().registerWindow(was50);
+    WindowKind wac;
+    wac.opener = QStringLiteral("OpenWAC");
+    wac.caption = QStringLiteral("WAC");
+    wac.insideForm = QStringLiteral("Form51");
+    wac.create = [&g, mapServices]() -> QWidget * { return new awards::Form51(g, mapServices()); };
+    window.opener().registerWindow(wac);
 }
 
 bool ShowAwardContacts(MDIForm1 &window, Globals &g, const awards::AwardContactsRequest &request)
