@@ -313,12 +313,6 @@ TEST(MapWindows, WasAndWacPaintTheirMaps)
     QStringList informed;
     MapWindowServices s;
     s.inform = [&](const QString &t) { informed << t; };
-    Form50 was(g, s);
-    was.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&was));
-    QTRY_VERIFY(was.refreshCount() >= 1);
-    const QImage map = was.pic()->bitmap(QString());
-    ASSERT_EQ(map.size(), QSize(554, 360));
     const auto at = [&](const QImage &m, int x, int y) { return m.pixel(x, y) & 0xFFFFFF; };
     // The colour around a point, its code written over it.
     const auto near = [&](const QImage &m, QPoint p, QRgb colour) {
@@ -329,29 +323,37 @@ TEST(MapWindows, WasAndWacPaintTheirMaps)
                      at(m, p.x() + dx, p.y() + dy) == colour;
         return n;
     };
-    EXPECT_GT(near(map, {46, 170}, 0x00FF00u), 20) << "California confirmed";
-    EXPECT_EQ(at(map, 351, 75), 0x0000FFu) << "the upper peninsula of Michigan";
-    EXPECT_GT(near(map, {385, 115}, 0x0000FFu), 20) << "and its lower one";
-    EXPECT_GT(near(map, {159, 61}, 0xC4C4C4u), 20) << "Montana grey";
-    EXPECT_EQ(near(map, {159, 61}, 0x00FF00u), 0);
-    EXPECT_EQ(at(map, 539, 293), 0x00FF00u) << "the legend";
-    EXPECT_EQ(at(map, 539, 249), 0xC4C4C4u);
-    EXPECT_EQ(was.panel(1), QStringLiteral("Total Worked: 2"));
-    EXPECT_EQ(was.panel(4), QStringLiteral("Cards Needed: 49"));
-    // 5BWAS disables the endorsements; another award enables them again.
-    was.awardBox()->setCurrentIndex(int(WasMapAwards().indexOf("5BWAS")));
-    emit was.awardBox()->activated(was.awardBox()->currentIndex());
-    EXPECT_FALSE(was.endorsementBox()->isEnabled());
-    const int runs = was.refreshCount();
-    was.showButton()->click();
-    EXPECT_EQ(was.refreshCount(), runs + 1);
-    EXPECT_EQ(was.panel(1), QStringLiteral("Total Worked: 2 of 250"));
-    was.awardBox()->setCurrentIndex(0);
-    emit was.awardBox()->activated(0);
-    EXPECT_TRUE(was.endorsementBox()->isEnabled());
-    EXPECT_EQ(was.rightMenu()->actions().first()->objectName(), QStringLiteral("mnuCopy"));
-    was.move(200, 100);
-    was.close();
+    {
+        Form50 was(g, s);
+        was.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&was));
+        QTRY_VERIFY(was.refreshCount() >= 1);
+        const QImage map = was.pic()->bitmap(QString());
+        ASSERT_EQ(map.size(), QSize(554, 360));
+        EXPECT_GT(near(map, {46, 170}, 0x00FF00u), 20) << "California confirmed";
+        EXPECT_EQ(at(map, 351, 75), 0x0000FFu) << "the upper peninsula of Michigan";
+        EXPECT_GT(near(map, {385, 115}, 0x0000FFu), 20) << "and its lower one";
+        EXPECT_GT(near(map, {159, 61}, 0xC4C4C4u), 20) << "Montana grey";
+        EXPECT_EQ(near(map, {159, 61}, 0x00FF00u), 0);
+        EXPECT_EQ(at(map, 539, 293), 0x00FF00u) << "the legend";
+        EXPECT_EQ(at(map, 539, 249), 0xC4C4C4u);
+        EXPECT_EQ(was.panel(1), QStringLiteral("Total Worked: 2"));
+        EXPECT_EQ(was.panel(4), QStringLiteral("Cards Needed: 49"));
+        // 5BWAS disables the endorsements; another award enables them again.
+        was.awardBox()->setCurrentIndex(int(WasMapAwards().indexOf("5BWAS")));
+        emit was.awardBox()->activated(was.awardBox()->currentIndex());
+        EXPECT_FALSE(was.endorsementBox()->isEnabled());
+        const int runs = was.refreshCount();
+        was.showButton()->click();
+        EXPECT_EQ(was.refreshCount(), runs + 1);
+        EXPECT_EQ(was.panel(1), QStringLiteral("Total Worked: 2 of 250"));
+        was.awardBox()->setCurrentIndex(0);
+        emit was.awardBox()->activated(0);
+        EXPECT_TRUE(was.endorsementBox()->isEnabled());
+        EXPECT_EQ(was.rightMenu()->actions().first()->objectName(), QStringLiteral("mnuCopy"));
+        was.move(200, 100);
+        was.close();
+    }
     EXPECT_NE(g.AwardWASLeft, 0);
 
     Form51 wac(g, s);
