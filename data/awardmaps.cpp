@@ -335,9 +335,44 @@ int LabelOf(const MapPart &part, int x, int y)
 }
 
 // Black areas bounded by white, the sea in its colour; seed pixels stay black.
-QImage Compose(const std::vector<int> &labels, int width, int height, QRgb sea, QRgb halo,
+// Islands too small to matter and without a point of their own would stay
+// black whatever the award: they are left out.
+std::vector<int> WithoutSmallIslands(std::vector<int> labels, int width, int height,
+                                     const QList<QPoint> &seeds)
+{
+    std::vector<bool> seen(labels.size(), false);
+    for (int start = 0; start < int(labels.size()); ++start) {
+        if (labels[size_t(start)] == 0 || seen[size_t(start)])
+            continue;
+        std::vector<int> area{start};
+        seen[size_t(start)] = true;
+        bool seeded = false;
+        for (size_t k = 0; k < area.size(); ++k) {
+            const int i = area[k];
+            const int x = i % width, y = i / width;
+            seeded = seeded || seeds.contains(QPoint(x, y));
+            for (const QPoint n :
+                 {QPoint(x + 1, y), QPoint(x - 1, y), QPoint(x, y + 1), QPoint(x, y - 1)}) {
+                if (n.x() < 0 || n.y() < 0 || n.x() >= width || n.y() >= height)
+                    continue;
+                const int j = n.y() * width + n.x();
+                if (!seen[size_t(j)] && labels[size_t(j)] == labels[size_t(i)]) {
+                    seen[size_t(j)] = true;
+                    area.push_back(j);
+                }
+            }
+        }
+        if (!seeded && area.size() < 40)
+            for (int i : area)
+                labels[size_t(i)] = 0;
+    }
+    return labels;
+}
+
+QImage Compose(const std::vector<int> &allLabels, int width, int height, QRgb sea, QRgb halo,
                const QList<QPoint> &seeds)
 {
+    const std::vector<int> labels = WithoutSmallIslands(allLabels, width, height, seeds);
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(sea);
     const auto label = [&](int x, int y) {
@@ -642,13 +677,12 @@ QStringList WacMapProblems(const QImage &image)
 
 QImage RenderWasMap(const std::vector<StatePolygon> &states, QStringList *problems)
 {
-    // Labels: the states in table order from 1, Alaska's panhandle, DC.
+    // Labels: the states in table order from 1, then the second areas.
     QHash<QString, int> labelOf;
     for (size_t i = 0; i < WasStates().size(); ++i)
         labelOf.insert(QLatin1String(WasStates()[i].code), int(i) + 1);
     const int panhandle = int(WasStates().size()) + 1;
-    const int dc = panhandle + 1;
-    const int upperPeninsula = dc + 1;
+    const int upperPeninsula = panhandle + 1;
     const int easternShore = upperPeninsula + 1;
     std::vector<std::pair<int, QPolygonF>> lower48, alaska, hawaii;
     for (const StatePolygon &s : states) {
@@ -676,8 +710,10 @@ QImage RenderWasMap(const std::vector<StatePolygon> &states, QStringList *proble
             lower48.emplace_back(labelOf.value(s.code), polygon.subtracted(east));
             lower48.emplace_back(easternShore, polygon.intersected(east));
         } else {
-            lower48.emplace_back(s.code == QLatin1String("DC") ? dc : labelOf.value(s.code),
-                                 polygon);
+            // DC is drawn as part of Maryland, whose contacts it does not change.
+            lower48.emplace_back(
+                labelOf.value(s.code == QLatin1String("DC") ? QStringLiteral("MD") : s.code),
+                polygon);
         }
     }
     LabelGrid grid48(-125.5, 49.5, -66.5, 24.3, 0.03);

@@ -57,9 +57,13 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override
     {
-        QStyledItemDelegate::paint(painter, option, index);
-        if (index.column() < 3)
+        if (index.column() < 3) {
+            QStyledItemDelegate::paint(painter, option, index);
             return;
+        }
+        QStyleOptionViewItem count = option;
+        count.rect.adjust(0, 0, -16, 0);
+        QStyledItemDelegate::paint(painter, count, index);
         const QRect b = button(option.rect);
         painter->save();
         painter->setPen(Qt::gray);
@@ -242,10 +246,10 @@ void Form54::buildControls()
                    975, &m_label3);
     m_check1 = new QCheckBox(QStringLiteral("Deleted"), this);
     m_check1->setObjectName(QStringLiteral("Check1"));
-    m_check1->resize(Px(855), Px(375));
+    m_check1->resize(std::max(Px(855), m_check1->sizeHint().width()), Px(375));
     m_check2 = new QCheckBox(QStringLiteral("All Logs"), this);
     m_check2->setObjectName(QStringLiteral("Check2"));
-    m_check2->resize(Px(855), Px(375));
+    m_check2->resize(std::max(Px(855), m_check2->sizeHint().width()), Px(375));
     m_command2 = new QPushButton(QStringLiteral("Refresh"), this);
     m_command2->setObjectName(QStringLiteral("Command2"));
     m_command2->resize(Px(855), Px(375));
@@ -515,7 +519,7 @@ void Form54::resizeEvent(QResizeEvent *event)
     m_grid->move(0, 0);
     m_grid->resize(w - Px(200) + Px(120), m_grid->height());
     m_check2->move(w - m_check2->width() - Px(300) + Px(120), m_check2->y());
-    m_check1->move(m_check2->x() - Px(900), m_check2->y());
+    m_check1->move(m_check2->x() - std::max(Px(900), m_check1->width() + 6), m_check2->y());
     m_command2->move(m_check1->x() - Px(900), m_check2->y());
     m_combo2->move(m_command2->x() - m_combo2->width() - Px(50), m_combo2->y());
     m_combo3->move(m_combo2->x() - Px(1000), m_combo3->y());

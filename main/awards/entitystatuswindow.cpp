@@ -187,7 +187,7 @@ Form49::Form49(Globals &g, Form49Services services, QWidget *parent)
                 m_g.AwardDXCCTop != 0 ? m_g.AwardDXCCTop : area.height() * TwipsPerPixel / 8;
             host()->move(left / TwipsPerPixel, top / TwipsPerPixel);
             if (host() != this)
-                host()->adjustSize();
+                host()->resize(m_content + (host()->size() - host()->contentsRect().size()));
         },
         [this] { Form_Activate(); });
     m_lastCall.clear();
@@ -316,6 +316,9 @@ QAction *Form49::tool(const QString &name) const
 
 QWidget *Form49::host() const
 {
+    // The outside twin lives in a window of its own that holds this one.
+    if (!qobject_cast<QMdiSubWindow *>(parentWidget()) && window() != this)
+        return window();
     return m_frame ? m_frame->host() : const_cast<Form49 *>(this);
 }
 
@@ -730,9 +733,9 @@ bool Form49::eventFilter(QObject *watched, QEvent *event)
 
 void Form49::Form_QueryUnload()
 {
-    const QRect t = m_frame ? m_frame->twipsGeometry() : QRect();
-    m_g.AwardDXCCTop = t.y();
-    m_g.AwardDXCCLeft = t.x();
+    const QRect t = host()->geometry();
+    m_g.AwardDXCCTop = t.y() * TwipsPerPixel;
+    m_g.AwardDXCCLeft = t.x() * TwipsPerPixel;
     m_g.EntityStatusSize = m_compact ? 1 : 0;
     if (m_compact)
         m_g.EntityStatusWidth = qint16(std::min(width() * TwipsPerPixel, 32767));

@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -83,6 +84,7 @@ void MapAwardWindow::buildControls()
         c->setInsertPolicy(QComboBox::NoInsert);
         c->addItems(items);
         c->setGeometry(Px(left), top, Px(1215), Px(315) + 2);
+        c->lineEdit()->setCursorPosition(0);
         return c;
     };
     const auto button = [this, top](const char *name, const char *caption, int left, int w) {
@@ -136,6 +138,9 @@ void MapAwardWindow::place()
     const int top = savedTop() != 0 ? savedTop() : area.height() * TwipsPerPixel / 8;
     const int left = savedLeft() != 0 ? savedLeft() : area.width() * TwipsPerPixel / 3;
     host->move(Px(left), Px(top));
+    if (host != this)
+        host->resize(host->minimumSizeHint().expandedTo(
+            size() + (host->size() - host->contentsRect().size())));
 }
 
 void MapAwardWindow::run()

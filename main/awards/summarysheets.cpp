@@ -133,6 +133,10 @@ void PlaceSummaryWindow(QWidget *window, QWidget *host, qint32 leftTwips, qint32
     const int top = topTwips != 0 ? topTwips : area.height() * TwipsPerPixel / 8;
     const int left = leftTwips != 0 ? leftTwips : area.width() * TwipsPerPixel / 3;
     host->move(left / TwipsPerPixel, top / TwipsPerPixel);
+    // A sub-window of the frame fits the window it holds.
+    if (host != window)
+        host->resize(host->minimumSizeHint().expandedTo(
+            window->size() + (host->size() - host->contentsRect().size())));
 }
 
 } // namespace velorin::awards
