@@ -3,12 +3,23 @@
 #include "main/awards/awardcategories.h"
 #include "main/canvas/pic.h"
 
+#include <QFontDatabase>
+
 namespace velorin::awards {
 
 namespace {
 
 constexpr int White = 0xFFFFFF;
 constexpr int Black = 0;
+
+// Arial where the system has it, else a sans face of the same build.
+QString ChartFace()
+{
+    static const QString face = QFontDatabase::hasFamily(QStringLiteral("Arial"))
+                                    ? QStringLiteral("Arial")
+                                    : QStringLiteral("DejaVu Sans");
+    return face;
+}
 
 QPoint CellPoint(const ChartMetrics &m, int row, int column, int dx)
 {
@@ -37,7 +48,7 @@ void DrawEmptyChart(canvas::Pic &pic, const ChartMetrics &m, bool compact)
     pic.setForeColor(Black);
     pic.setPenWidth(1);
     pic.setTextAntialiased(false);
-    pic.setFontName(QStringLiteral("Arial"));
+    pic.setFontName(ChartFace());
     pic.CreateBitmap(QStringLiteral("base"), ChartPictureWidth(m, compact), ChartPictureHeight(m));
     pic.CopyBitmap(QStringLiteral("base"), QString());
     pic.DrawGrid(m.columnLeft, m.rowTop, m.columnWidth, m.rowHeight, 100, 100);

@@ -269,6 +269,9 @@ void Form49::buildControls()
     m_legend = new QWidget(this);
     m_legend->setObjectName(QStringLiteral("Picture1"));
     m_legend->resize(kLegendWidth, kLegendHeight);
+    QFont legendFont = m_legend->font();
+    legendFont.setPointSizeF(8);
+    m_legend->setFont(legendFont);
     const auto label = [this](const char *name, const char *text, int left, int top) {
         auto *l = new QLabel(QLatin1String(text), m_legend);
         l->setObjectName(QLatin1String(name));
