@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace velorin::awards {
 
@@ -88,6 +89,16 @@ bool EnsureStatsTable(const QString &bandPlanPath, QString *error)
     QSqlQuery q(c.db());
     if (!c.isOpen())
         return Fail(error, c.errorText());
+    // A table of another shape is only a work table: it is made anew.
+    QStringList columns;
+    if (q.exec(QStringLiteral("PRAGMA table_info(stats)")))
+        while (q.next())
+            columns << q.value(1).toString().toLower();
+    const QStringList wanted = {"country", "dxcc", "worked", "pending", "confirmed"};
+    const bool shaped = std::all_of(wanted.begin(), wanted.end(),
+                                    [&](const QString &c) { return columns.contains(c); });
+    if (!columns.isEmpty() && !shaped && !q.exec(QStringLiteral("DROP TABLE stats")))
+        return Fail(error, q.lastError().text());
     if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS stats (country VARCHAR(60), dxcc "
                                "SMALLINT, worked INTEGER, pending INTEGER, confirmed INTEGER)")))
         return Fail(error, q.lastError().text());

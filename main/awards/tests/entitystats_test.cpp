@@ -133,6 +133,10 @@ TEST(EntityStats, RebuildPerBandModeAndScope)
     EXPECT_EQ(f.grid(QStringLiteral("Worked")), QStringList{});
     BandPlanExec(f, QStringLiteral("DROP TABLE stats"));
     EXPECT_TRUE(RebuildEntityStats(f.request(), nullptr));
+    BandPlanExec(f, QStringLiteral("DROP TABLE stats"));
+    BandPlanExec(f, QStringLiteral("CREATE TABLE stats (country TEXT, dxcc INTEGER, total TEXT)"));
+    ASSERT_TRUE(RebuildEntityStats(f.request(), nullptr));
+    EXPECT_EQ(f.grid().size(), 4);
     EntityStatsRequest broken = f.request();
     broken.logbookPath = QStringLiteral("/nonexistent/Logbook.db");
     QString error;

@@ -352,6 +352,15 @@ TEST(Form49, FollowsTheFocusCallANewModeAndTheLogGrid)
     w.Timer1_Timer();
     EXPECT_EQ(w.windowTitle(), EntityNotFoundCaption());
     EXPECT_EQ(w.currentEntity(), 223);
+    // The spot marks frame the spot's band column and award row.
+    const auto pixel = [&](int x, int y) { return Pixel(*w.pic(), x, y); };
+    EXPECT_EQ(pixel(310, 51), 0xFFFFFFu);
+    EXPECT_EQ(pixel(149, 200), 0xE0E0E0u);
+    s.g.FocusBand = QStringLiteral("20");
+    s.g.FocusMode = QStringLiteral("cw");
+    w.ShowEntityStatus(223);
+    EXPECT_EQ(pixel(310, 51), 0u) << "the CW row";
+    EXPECT_EQ(pixel(149, 200), 0u) << "the 20 m column";
     w.close();
     EXPECT_TRUE(s.g.EntityStatusAuto);
 }
