@@ -419,6 +419,7 @@ void Form6::buildCommands()
     addCommand(view, 1065, QStringLiteral("&Incoming Text"), true);
     addCommand(view, 1042, QStringLiteral("&Merge Cells"), true);
     addCommand(view, 1072, QStringLiteral("S&wap Header Labels"), true);
+    addCommand(view, 1094, QStringLiteral("&Entity Status"));
     QMenu *colours = view->addMenu(QStringLiteral("Header &Colours"));
     addCommand(colours, 1068, QStringLiteral("Style &1"));
     addCommand(colours, 1070, QStringLiteral("Style &2"));
@@ -463,7 +464,6 @@ void Form6::buildCommands()
     addCommand(nullptr, 1107, QStringLiteral("&Hold"), true);
     addCommand(nullptr, 1108, QStringLiteral("&Instant Web"));
     addCommand(nullptr, 1109, QStringLiteral("&Edit Entity..."));
-    addCommand(nullptr, 1094, QStringLiteral("Entity &Status"));
     addCommand(nullptr, 1110, QStringLiteral("D&X Atlas..."));
     addCommand(nullptr, 1111, QStringLiteral("Propa&gation..."));
     for (QMenu *m : m_bars->findChildren<QMenu *>())
@@ -482,8 +482,7 @@ QMenu *Form6::contextMenu()
     } items[] = {{1095, false}, {1294, true},  {1295, false}, {1093, true},  {1096, false},
                  {1097, true},  {1098, false}, {1099, false}, {1100, true},  {1101, false},
                  {1102, false}, {1103, false}, {1104, true},  {1105, false}, {1106, true},
-                 {1107, false}, {1108, false}, {1109, true},  {1094, false}, {1110, false},
-                 {1111, false}};
+                 {1107, false}, {1108, false}, {1109, true},  {1110, false}, {1111, false}};
     for (const auto &item : items) {
         if (item.group)
             menu->addSeparator();
