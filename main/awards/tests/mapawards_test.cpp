@@ -369,3 +369,64 @@ TEST(MapWindows, WasAndWacPaintTheirMaps)
     EXPECT_EQ(wac.panel(2), QStringLiteral("Cards Pending: 1"));
     wac.close();
 }
+
+TEST(WasAward, EveryAwardAndEndorsementOfTheTables)
+{
+    // One contact per state, each fitting one award or endorsement.
+    struct Fit
+    {
+        const char *state;
+        const char *band;
+        const char *mode;
+        const char *satellite;
+        const char *propagation;
+    } fits[] = {
+        {"CA", "20M", "SSTV", nullptr, nullptr}, {"OR", "20M", "RTTY", nullptr, nullptr},
+        {"WA", "160m", "CW", nullptr, nullptr},  {"NV", "6M", "CW", nullptr, nullptr},
+        {"ID", "2M", "CW", nullptr, nullptr},    {"UT", "1.25M", "CW", nullptr, nullptr},
+        {"AZ", ".7M", "CW", nullptr, nullptr},   {"MT", "2M", "FM", "AO-7", nullptr},
+        {"WY", "17M", "USB", nullptr, nullptr},  {"CO", "2M", "CW", nullptr, "EME"},
+        {"NM", "30M", "PAC", nullptr, nullptr},  {"ND", "12M", "FT8", nullptr, nullptr},
+    };
+    AwardFixture f;
+    for (const Fit &k : fits) {
+        const qint32 id = f.addContact(Was(QLatin1String(k.state), k.band, "N", "N", 291, k.mode));
+        f.exec(QStringLiteral("UPDATE MainLog SET sat_name = ?, propagation_mode = ? WHERE id = ?"),
+               {k.satellite ? QVariant(QLatin1String(k.satellite)) : QVariant(),
+                k.propagation ? QVariant(QLatin1String(k.propagation)) : QVariant(), id});
+    }
+    struct Case
+    {
+        const char *award;
+        const char *endorsement;
+        QStringList states;
+    } cases[] = {
+        {"SSTV", "None", {"CA"}},
+        {"RTTY", "None", {"OR"}},
+        {"160 meters", "None", {"WA"}},
+        {"50 MHz", "None", {"NV"}},
+        {"144 MHz", "None", {"ID", "MT", "CO"}},
+        {"222 MHz", "None", {"UT"}},
+        {"432 MHz", "None", {"AZ"}},
+        {"OSCAR", "None", {"MT"}},
+        {"Basic Mixed", "SSB", {"MT", "WY"}},
+        {"Basic Mixed", "EME", {"CO"}},
+        {"Basic Mixed", "Packet", {"NM"}},
+        {"Basic Mixed", "Digital", {"OR", "ND"}},
+        {"Basic Mixed", "30 meters", {"NM"}},
+        {"Basic Mixed", "12 meters", {"ND"}},
+        {"Basic Mixed", "1.25 meters", {"UT"}},
+        {"Basic Mixed",
+         "6-Band",
+         {"CA", "OR", "WA", "NV", "ID", "UT", "AZ", "MT", "WY", "CO", "NM", "ND"}},
+    };
+    for (const Case &c : cases) {
+        QStringList want;
+        for (const QString &s : c.states)
+            want << s + QStringLiteral("=N");
+        QStringList got = Painted(Was(f, QLatin1String(c.award), QLatin1String(c.endorsement)));
+        want.sort();
+        got.sort();
+        EXPECT_EQ(got, want) << c.award << " / " << c.endorsement;
+    }
+}
