@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QDir>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTime>
 #include <QTimer>
