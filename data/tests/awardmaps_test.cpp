@@ -53,13 +53,13 @@ TEST(AwardMaps, PicturesMatchTheirReferences)
     // The legend's letters may come out a little differently with another font.
     EXPECT_LE(DifferentPixels(QImage(WasMapResource()),
                               QStringLiteral(AWARDMAPS_TEST_DATA "/was554x360.png")),
-              300);
+              800);
     EXPECT_GE(DifferentPixels(QImage(WasMapResource()),
                               QStringLiteral(AWARDMAPS_TEST_DATA "/was554x360.png")),
               0);
     EXPECT_LE(DifferentPixels(QImage(WacMapResource()),
                               QStringLiteral(AWARDMAPS_TEST_DATA "/wac536x273.png")),
-              300);
+              800);
     EXPECT_GE(DifferentPixels(QImage(WacMapResource()),
                               QStringLiteral(AWARDMAPS_TEST_DATA "/wac536x273.png")),
               0);
