@@ -1,6 +1,7 @@
 #include "main/awards/mapawards.h"
 
 #include "data/awardmaps.h"
+#include "main/awards/entitystatuschart.h"
 #include "main/logbook/dbconnection.h"
 
 #include <QSqlError>
@@ -89,8 +90,7 @@ void Count(MapTotals &t, CellStatus s)
         ++t.confirmed;
 }
 
-bool RunQuery(const QString &logbookPath, const SqlText &sql, QSqlQuery *q, DbConnection &c,
-              QString *error)
+bool RunQuery(const SqlText &sql, QSqlQuery *q, DbConnection &c, QString *error)
 {
     if (!c.isOpen()) {
         if (error)
@@ -103,7 +103,6 @@ bool RunQuery(const QString &logbookPath, const SqlText &sql, QSqlQuery *q, DbCo
             *error = q->lastError().text();
         return false;
     }
-    Q_UNUSED(logbookPath);
     return true;
 }
 
@@ -127,16 +126,7 @@ int FiveBandIndex(const QString &band)
 
 int MapStatusColour(CellStatus status)
 {
-    switch (status) {
-    case CellStatus::Worked:
-        return 0x0000FF;
-    case CellStatus::Sent:
-        return 0xFF0000;
-    case CellStatus::Confirmed:
-        return 0x00FF00;
-    default:
-        return Grey;
-    }
+    return status == CellStatus::None ? Grey : StatusColour(status);
 }
 
 CellStatus WasFiveBandStatus(const std::array<CellStatus, 5> &bands)
@@ -257,7 +247,7 @@ std::optional<WasResult> ComputeWas(const WasRequest &r, QString *error)
     CompleteAlaskaHawaii(r.logbookPath, nullptr);
     DbConnection c(r.logbookPath);
     QSqlQuery q(c.db());
-    if (!RunQuery(r.logbookPath, *sql, &q, c, error))
+    if (!RunQuery(*sql, &q, c, error))
         return std::nullopt;
     const auto &table = data::WasStates();
     while (q.next()) {
@@ -357,7 +347,7 @@ std::optional<WacResult> ComputeWac(const WacRequest &r, QString *error)
         return w;
     DbConnection c(r.logbookPath);
     QSqlQuery q(c.db());
-    if (!RunQuery(r.logbookPath, *sql, &q, c, error))
+    if (!RunQuery(*sql, &q, c, error))
         return std::nullopt;
     while (q.next()) {
         w.anyContact = true;
