@@ -1,0 +1,39 @@
+#include "utilities/common/dataroot.h"
+
+#include "main/core/entry.h"
+#include "main/core/settingsstore.h"
+#include "platform/filecase.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace velorin::utilities {
+
+QString ResolveDataRoot(const QString &documentsFolder, const QString &programFolder)
+{
+    const QString underDocuments = documentsFolder + QStringLiteral("/Quorvane/Velorin");
+    if (QFileInfo::exists(platform::FindPathAnyCase(underDocuments + QStringLiteral("/Databases"))))
+        return underDocuments;
+    QString folder = programFolder;
+    const qsizetype k = folder.indexOf(QStringLiteral("/Velorin"));
+    if (k > 0)
+        folder.truncate(k);
+    return folder + QStringLiteral("/Velorin");
+}
+
+QString ResolveDataRoot()
+{
+    return ResolveDataRoot(GetMyDocumentsFolder(), QCoreApplication::applicationDirPath());
+}
+
+QString DatabaseFile(const QString &dataRoot, const QString &fileName)
+{
+    return platform::FindPathAnyCase(dataRoot + QStringLiteral("/Databases/") + fileName);
+}
+
+QString SuiteSettingsPath()
+{
+    return DefaultSettingsPath();
+}
+
+} // namespace velorin::utilities

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace velorin::calldata {
+class PellumControl;
+}
+
+namespace velorin::maintenance {
+
+class BackupUpload;
+struct UploadSettings;
+
+// Where Maintenance finds its files.
+struct MaintenancePlaces
+{
+    QString dataRoot;
+    QString suiteSettings;  // Velorin.ini: "Logbook", "MyCall"
+    QString uploadSettings; // Maintenance.ini
+    static MaintenancePlaces forThisUser();
+};
+
+// Maintenance's window: checks, repairs, compacts and corrects the logbook
+// and uploads a ZIP backup of it. Every pass works while Velorin is closed.
+class vlmuMain : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit vlmuMain(const MaintenancePlaces &places, QWidget *parent = nullptr);
+    ~vlmuMain() override;
+
+    // The operator's side of the window; tests replace them.
+    std::function<void(const QString &text, const QString &title)> showMessage;
+    std::function<bool(const QString &question, const QString &title)> ask;
+    std::function<std::optional<QString>(const QString &prompt, const QString &title,
+                                         const QString &proposed)>
+        askText;
+    std::function<bool(UploadSettings &settings)> askUploadSettings;
+    // The WPX prefix of a call; the callsign control unless a test sets it.
+    std::function<QString(const QString &call)> wpxOf;
+
+    QString statusText() const;
+    QString logbookPath() const { return m_logbookPath; }
+    QString compactedCopyPath() const { return m_compactedCopy; }
+    QString bandPlanPath() const { return m_bandPlan; }
+    bool isUploading() const;
+
+    void AddStatusLine(const QString &text);
+
+private:
+    void setPathBox(const QString &path);
+    bool takeValidPath(bool fromBox);
+    void compactAndRepair();
+    void repairIndex();
+    void repairRecords();
+    void correctTime();
+    void repairCounty();
+    void repairWpx();
+    void checkSpecialCalls();
+    void browse();
+    void startUpload();
+    void cancelUpload();
+    void addLines(const QStringList &lines);
+    QString defaultWpx(const QString &call);
+
+    MaintenancePlaces m_places;
+    QString m_logbookPath;
+    QString m_compactedCopy;
+    QString m_bandPlan;
+    QLineEdit *m_path = nullptr;
+    QPlainTextEdit *m_status = nullptr;
+    QPushButton *m_start = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QProgressBar *m_progress = nullptr;
+    BackupUpload *m_upload = nullptr;
+    std::unique_ptr<calldata::PellumControl> m_pellum;
+};
+
+} // namespace velorin::maintenance
