@@ -1,7 +1,7 @@
 #include "main/core/dbcompaction.h"
 
-#include "main/core/tracelog.h"
 #include "main/core/dbconnection.h"
+#include "main/core/tracelog.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -131,9 +131,9 @@ bool BackupUpload::start(const UploadSettings &settings, const QString &localFil
         if (!file.open(QIODevice::ReadOnly))
             result.error = localFile + QStringLiteral(" cannot be read: ") + file.errorString();
         else
-            result = platform::HttpClient::uploadFtp(settings.server, settings.user,
-                                                     settings.password, remote, &file, options,
-                                                     shared->abort, &exchange);
+            result =
+                platform::HttpClient::uploadFtp(settings.server, settings.user, settings.password,
+                                                remote, &file, options, shared->abort, &exchange);
         if (shared->abort && !result.ok())
             result.error = QStringLiteral("the upload was cancelled");
         shared->exchange = exchange;

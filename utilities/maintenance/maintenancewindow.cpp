@@ -313,9 +313,9 @@ void vlmuMain::repairRecords()
 
 void vlmuMain::correctTime()
 {
-    const std::optional<QString> answer = askText(
-        QStringLiteral("Enter time offset as hh:ss or -hh:ss"), QStringLiteral("Correct Time"),
-        QStringLiteral("00:00"));
+    const std::optional<QString> answer =
+        askText(QStringLiteral("Enter time offset as hh:ss or -hh:ss"),
+                QStringLiteral("Correct Time"), QStringLiteral("00:00"));
     const TimeQuestion q = CorrectTimeQuestion(answer.value_or(QString()));
     if (!q.statusLine.isEmpty()) {
         AddStatusLine(q.statusLine);
@@ -380,8 +380,8 @@ QString vlmuMain::defaultWpx(const QString &call)
 void vlmuMain::browse()
 {
     const QString name = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Open Master Logbook"), m_places.dataRoot + QStringLiteral("/Databases"),
-        QStringLiteral("Logbook (*.db)"));
+        this, QStringLiteral("Open Master Logbook"),
+        m_places.dataRoot + QStringLiteral("/Databases"), QStringLiteral("Logbook (*.db)"));
     if (name.isEmpty() || name == m_logbookPath)
         return;
     m_logbookPath = name;

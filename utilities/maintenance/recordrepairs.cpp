@@ -144,8 +144,9 @@ PassResult RepairRecords(const QString &logbookPath)
     if (!pass.commit(result))
         return result;
     result.lines << QStringLiteral("Ending record repair");
-    result.lines << (changes.isEmpty() ? QStringLiteral("No bad records found")
-                                       : QStringLiteral("Records repaired: %1").arg(changes.size()));
+    result.lines << (changes.isEmpty()
+                         ? QStringLiteral("No bad records found")
+                         : QStringLiteral("Records repaired: %1").arg(changes.size()));
     return result;
 }
 
@@ -222,7 +223,8 @@ PassResult ShiftLogTimes(const QString &logbookPath, const QString &offset)
         rows.append({read.value(0).toLongLong(), shifted(read.value(1)), shifted(read.value(2))});
     read.finish();
     QSqlQuery write(pass.db());
-    write.prepare(QStringLiteral("UPDATE MainLog SET time_start = ?, time_end = ? WHERE rowid = ?"));
+    write.prepare(
+        QStringLiteral("UPDATE MainLog SET time_start = ?, time_end = ? WHERE rowid = ?"));
     for (const auto &[rowid, start, end] : rows) {
         write.addBindValue(start);
         write.addBindValue(end);

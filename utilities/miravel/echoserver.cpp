@@ -8,9 +8,9 @@
 #include <QSslKey>
 #include <QSslSocket>
 #include <QTcpServer>
-#include <functional>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace velorin::miravel {
 
@@ -143,12 +143,11 @@ void EchoServer::pending(qintptr descriptor)
     }
     connect(socket, &QSslSocket::readyRead, this, [this, number] { dataAvailable(number); });
     connect(socket, &QSslSocket::disconnected, this, [this, number] { peerClosed(number); });
-    connect(socket, &QSslSocket::errorOccurred, this,
-            [this, number](QAbstractSocket::SocketError e) {
-                if (e != QAbstractSocket::RemoteHostClosedError)
-                    failed(number, QStringLiteral("An error occurred during read.  Error "),
-                           int(e));
-            });
+    connect(
+        socket, &QSslSocket::errorOccurred, this, [this, number](QAbstractSocket::SocketError e) {
+            if (e != QAbstractSocket::RemoteHostClosedError)
+                failed(number, QStringLiteral("An error occurred during read.  Error "), int(e));
+        });
     if (m_secure) {
         const QString base = m_certificateFolder + QStringLiteral("/localhost");
         QFile certFile(base + QStringLiteral(".crt"));
@@ -178,7 +177,8 @@ void EchoServer::established(int number)
     if (m_connected < m_limit) {
         ++m_connected;
         m_clients[number - 1].counted = true;
-        emit logLine(QStringLiteral("Accepted connection from iPhone %1 at %2").arg(number).arg(peer));
+        emit logLine(
+            QStringLiteral("Accepted connection from iPhone %1 at %2").arg(number).arg(peer));
         emit stateChanged();
     } else {
         emit logLine(QStringLiteral("Rejected connection from iPhone at ") + peer);

@@ -44,8 +44,7 @@ QString formMain::defaultCertificateFolder()
            QStringLiteral("/Quorvane/Miravel");
 }
 
-formMain::formMain(const QString &certificateFolder, const QStringList &addresses,
-                   QWidget *parent)
+formMain::formMain(const QString &certificateFolder, const QStringList &addresses, QWidget *parent)
     : QWidget(parent), m_server(new EchoServer(certificateFolder, this))
 {
     setObjectName(QStringLiteral("formMain"));
@@ -64,8 +63,8 @@ formMain::formMain(const QString &certificateFolder, const QStringList &addresse
     m_address = new QComboBox(this);
     m_address->setObjectName(QStringLiteral("editLocalAddress"));
     m_address->setEditable(true);
-    m_address->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9.]*")), m_address));
+    m_address->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), m_address));
     m_address->lineEdit()->installEventFilter(filter);
     m_port = new QLineEdit(QStringLiteral("30001"), this);
     m_port->setObjectName(QStringLiteral("editLocalPort"));
@@ -82,7 +81,8 @@ formMain::formMain(const QString &certificateFolder, const QStringList &addresse
     m_output->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_secure = new QCheckBox(QStringLiteral("Secure"), this);
     m_secure->setObjectName(QStringLiteral("chkSecure"));
-    auto *hint = new QLabel(QStringLiteral("Click Listen then open Velorin Mobile Tuner window"), this);
+    auto *hint =
+        new QLabel(QStringLiteral("Click Listen then open Velorin Mobile Tuner window"), this);
     hint->setObjectName(QStringLiteral("Label1"));
     m_listen = new QPushButton(QStringLiteral("Listen"), this);
     m_listen->setObjectName(QStringLiteral("cmdListen"));
@@ -128,8 +128,7 @@ formMain::formMain(const QString &certificateFolder, const QStringList &addresse
 void formMain::updateControls()
 {
     const bool ready = !m_address->currentText().trimmed().isEmpty() &&
-                       !m_port->text().trimmed().isEmpty() &&
-                       !m_limit->text().trimmed().isEmpty();
+                       !m_port->text().trimmed().isEmpty() && !m_limit->text().trimmed().isEmpty();
     QString caption = QStringLiteral("Velorin TCP Test");
     if (m_server->isListening()) {
         m_listen->setText(QStringLiteral("Pause"));

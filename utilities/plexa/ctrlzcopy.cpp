@@ -35,8 +35,10 @@ bool SameFile(const QString &input, const QString &output)
 {
     if (input.trimmed() == output.trimmed())
         return true;
-    struct stat a {};
-    struct stat b {};
+    struct stat a
+    {};
+    struct stat b
+    {};
     if (::stat(QFile::encodeName(input).constData(), &a) != 0 ||
         ::stat(QFile::encodeName(output).constData(), &b) != 0)
         return false;

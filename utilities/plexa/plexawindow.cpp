@@ -135,9 +135,9 @@ void MainForm::setInputsEnabled(bool enabled)
 
 void MainForm::browseInput()
 {
-    const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("Select input file"),
-                                                      m_lastDialogFile,
-                                                      QStringLiteral("All files (*)"));
+    const QString name =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Select input file"), m_lastDialogFile,
+                                     QStringLiteral("All files (*)"));
     if (name.isEmpty())
         return;
     m_lastDialogFile = name;
@@ -146,9 +146,9 @@ void MainForm::browseInput()
 
 void MainForm::browseOutput()
 {
-    const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Select output file"),
-                                                      m_lastDialogFile,
-                                                      QStringLiteral("All files (*)"));
+    const QString name =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Select output file"), m_lastDialogFile,
+                                     QStringLiteral("All files (*)"));
     if (name.isEmpty())
         return;
     m_lastDialogFile = name;

@@ -40,10 +40,10 @@ TEST(MiravelLogic, BoxNumbers)
         std::optional<int> expected;
     };
     const Case cases[] = {
-        {"999", 0, 999, 999}, {"1000", 0, 999, {}}, {"0", 0, 999, 0},     {" 12 ", 0, 999, 12},
-        {"65535", 1, 65535, 65535}, {"65536", 1, 65535, {}}, {"70000", 1, 65535, {}},
-        {"0", 1, 65535, {}},  {"x", 0, 999, 0},     {"2.5", 0, 999, 2},   {"3.5", 0, 999, 4},
-        {"99999999999999999999", 0, 999, {}},
+        {"999", 0, 999, 999},    {"1000", 0, 999, {}},       {"0", 0, 999, 0},
+        {" 12 ", 0, 999, 12},    {"65535", 1, 65535, 65535}, {"65536", 1, 65535, {}},
+        {"70000", 1, 65535, {}}, {"0", 1, 65535, {}},        {"x", 0, 999, 0},
+        {"2.5", 0, 999, 2},      {"3.5", 0, 999, 4},         {"99999999999999999999", 0, 999, {}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(BoxNumber(QString::fromLatin1(c.text), c.low, c.high), c.expected) << c.text;
@@ -57,7 +57,8 @@ TEST(MiravelLogic, LogIsCutBeforeItPasses30000Characters)
     EXPECT_EQ(next.size(), 5000 + 22);
     EXPECT_TRUE(next == QString(5000, 'a') + line + QStringLiteral("\r\n"));
     EXPECT_EQ(AppendBounded(log, QStringLiteral("hello")).size(), 29997); // still fits
-    EXPECT_EQ(AppendBounded(QStringLiteral("x\r\n"), QStringLiteral("y")), QStringLiteral("x\r\ny\r\n"));
+    EXPECT_EQ(AppendBounded(QStringLiteral("x\r\n"), QStringLiteral("y")),
+              QStringLiteral("x\r\ny\r\n"));
 }
 
 class MiravelWindow : public ::testing::Test
@@ -121,7 +122,8 @@ TEST_F(MiravelWindow, StartsPausedAndEchoesExactly)
     c->write("hello");
     EXPECT_EQ(receive(*c, 5), QByteArray("hello"));
     QTRY_VERIFY(window.logText().contains(QStringLiteral("iPhone says: hello\r\n")));
-    EXPECT_TRUE(window.logText().startsWith(QStringLiteral("Accepted connection from iPhone 1 at ")));
+    EXPECT_TRUE(
+        window.logText().startsWith(QStringLiteral("Accepted connection from iPhone 1 at ")));
 
     // 2500 bytes come back whole, echoed in chunks of at most 1024.
     QByteArray big(2500, 'z');

@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace velorin::plexa;
 using velorin::testing::TempFolder;
@@ -159,7 +159,7 @@ TEST(ProgressBar, IndicatorWidthTable)
     };
     const Case cases[] = {
         {6060, 0, 100, 50, 3000}, {6060, 0, 100, 100, 6000}, {6060, 0, 100, -40, 2400},
-        {6060, 0, 100, 0, 0},     {6060, 50, 50, 10, {}},     {6060, 50, 100, 100, {}},
+        {6060, 0, 100, 0, 0},     {6060, 50, 50, 10, {}},    {6060, 50, 100, 100, {}},
         {50, 0, 100, 0, {}},
     };
     for (const Case &c : cases)
@@ -180,9 +180,9 @@ TEST(ProgressBar, PropertiesStyleAndSavedForm)
     EXPECT_TRUE(bar.setFillStyle(0));
     bar.setMin(100);
     EXPECT_EQ(bar.labelText(), QStringLiteral(" Error"));
-    EXPECT_EQ(bar.saveProperties().keys(),
-              (QStringList{QStringLiteral("FillStyle"), QStringLiteral("Min"),
-                           QStringLiteral("Value")}));
+    EXPECT_EQ(
+        bar.saveProperties().keys(),
+        (QStringList{QStringLiteral("FillStyle"), QStringLiteral("Min"), QStringLiteral("Value")}));
     bar.loadProperties({});
     EXPECT_EQ(bar.FillStyle(), 1);
     EXPECT_EQ(bar.Value(), 30);
@@ -262,8 +262,9 @@ TEST_F(PlexaWindow, OpenFailuresAndTheSameFileChangeNothing)
     dir.writeFile(QStringLiteral("in.txt"), "keep");
     const QString in = dir.file(QStringLiteral("in.txt"));
 
-    run(in, dir.path() + QStringLiteral("/../") + QFileInfo(dir.path()).fileName() +
-                QStringLiteral("/in.txt"),
+    run(in,
+        dir.path() + QStringLiteral("/../") + QFileInfo(dir.path()).fileName() +
+            QStringLiteral("/in.txt"),
         0);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].endsWith(QStringLiteral("Input and output cannot be the same file")));
