@@ -5,7 +5,11 @@
 #include "platform/filecase.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace velorin::utilities {
 
@@ -29,6 +33,17 @@ QString ResolveDataRoot()
 QString DatabaseFile(const QString &dataRoot, const QString &fileName)
 {
     return platform::FindPathAnyCase(dataRoot + QStringLiteral("/Databases/") + fileName);
+}
+
+bool SuiteIsRunning(const QString &dataRoot)
+{
+    const QString trace = platform::FindPathAnyCase(dataRoot + QStringLiteral("/Logs/vllog.txt"));
+    const int fd = ::open(QFile::encodeName(trace).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
 }
 
 QString SuiteSettingsPath()

@@ -14,6 +14,10 @@ QString ResolveDataRoot();
 // A file of the data root's Databases folder, whatever the letter case on disk.
 QString DatabaseFile(const QString &dataRoot, const QString &fileName);
 
+// True while Velorin runs on this data root: it holds Logs/vllog.txt locked
+// for its whole run.
+bool SuiteIsRunning(const QString &dataRoot);
+
 // The suite's settings file, Velorin.ini, beside which the utilities keep theirs.
 QString SuiteSettingsPath();
 

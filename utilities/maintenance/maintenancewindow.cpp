@@ -268,6 +268,11 @@ void vlmuMain::compactAndRepair()
 {
     if (!takeValidPath(true))
         return;
+    // Replacing the file under a running Velorin would lose what it logs next.
+    if (utilities::SuiteIsRunning(m_places.dataRoot)) {
+        showMessage(QStringLiteral("Please exit Velorin before using this program"), kVelorin);
+        return;
+    }
     BusyCursor busy;
     AddStatusLine(QStringLiteral("Repairing logbook database"));
     const QList<EngineError> errors = RepairLogbook(m_logbookPath);

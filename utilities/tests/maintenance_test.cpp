@@ -1,6 +1,7 @@
 #include "main/core/dbcompaction.h"
 #include "main/core/dbconnection.h"
 #include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
 #include "main/logbook/logbookschema.h"
 #include "testsupport/sitepeer.h"
 #include "testsupport/tempfolder.h"
@@ -197,6 +198,24 @@ TEST_F(MaintenanceWindow, AFailingCopyBackKeepsTheOldLogbook)
     EXPECT_TRUE(window->statusText().endsWith(QStringLiteral("Done")));
     EXPECT_EQ(FileBytes(station.logbook), before);
     EXPECT_TRUE(IsValidLogbook(station.logbook));
+}
+
+TEST_F(MaintenanceWindow, NoCompactionWhileVelorinRuns)
+{
+    station.contact({"Main", "K1ABC", {}, {}, "20M", "05", "08", {}, "K1"});
+    QDir().mkpath(station.root + QStringLiteral("/Logs"));
+    TraceLog running;
+    ASSERT_EQ(running.open(station.root + QStringLiteral("/Logs/vllog.txt")),
+              TraceLog::OpenResult::Opened);
+    const QByteArray before = FileBytes(station.logbook);
+    click("Command2");
+    EXPECT_EQ(messages,
+              QStringList{QStringLiteral("Please exit Velorin before using this program")});
+    EXPECT_EQ(FileBytes(station.logbook), before);
+    EXPECT_FALSE(QFile::exists(window->compactedCopyPath()));
+    running.close();
+    click("Command2");
+    EXPECT_TRUE(window->statusText().endsWith(QStringLiteral("Copying logbook file\nDone")));
 }
 
 TEST_F(MaintenanceWindow, NotALogbookChangesNothing)
@@ -519,4 +538,19 @@ TEST_F(MaintenanceUpload, CancelAndNoServer)
     QTRY_VERIFY_WITH_TIMEOUT(!window->isUploading(), 20000);
     EXPECT_TRUE(window->statusText().contains(QStringLiteral("FTP: upload")));
     EXPECT_EQ(window->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->value(), 0);
+}
+
+TEST_F(MaintenanceWindow, WpxPrefixesFromTheCallsignControl)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELORIN_SHIPPED_DATABASES "/BandPlan.db"),
+                            station.databases + QStringLiteral("/BandPlan.db")));
+    window = std::make_unique<vlmuMain>(station.places()); // the control reads this data root
+    window->ask = [](const QString &, const QString &) { return true; };
+    station.contact({"Main", "K1ABC", {}, {}, "20M", "05", "08", {}, "XX"});
+    station.contact({"Main", "DL1XYZ", {}, {}, "20M", "14", "28", {}, "DL1"});
+    click("Command2000");
+    EXPECT_TRUE(window->statusText().endsWith(QStringLiteral("Corrected 1 WPX prefix errors.")))
+        << window->statusText().toStdString();
+    EXPECT_EQ(station.value(QStringLiteral("SELECT wpx_prefix FROM MainLog WHERE call = 'K1ABC'")),
+              QVariant("K1"));
 }
