@@ -94,6 +94,32 @@ bool CompactLogbook(const QString &logbookPath, const QString &workFile,
     return true;
 }
 
+CompactionReport CompactAndRepair(const QString &logbookPath, const QString &workFile)
+{
+    CompactionReport report;
+    report.lines << QStringLiteral("Repairing logbook database");
+    const QList<EngineError> errors = RepairLogbook(logbookPath);
+    if (!errors.isEmpty()) {
+        QStringList texts;
+        for (const EngineError &e : errors)
+            texts << QStringLiteral("Error number: %1\n").arg(e.number) + e.description;
+        report.messages << QStringLiteral("Repair unsuccessful!\n") +
+                               texts.join(QStringLiteral("\n"));
+    } else {
+        report.lines << QStringLiteral("Compacting logbook database");
+        if (CompactLogbook(logbookPath, workFile,
+                           [&report](const QString &line) { report.lines << line; })) {
+            report.lines << QStringLiteral("Copying logbook file");
+            if (!Move_Files(workFile, logbookPath,
+                            [&report](const QString &w) { report.messages << w; }))
+                report.lines << QStringLiteral("The compacted copy did not replace the logbook; "
+                                               "the logbook is as it was.");
+        }
+    }
+    report.lines << QStringLiteral("Done");
+    return report;
+}
+
 QStringList RequiredIndexFields()
 {
     return {QStringLiteral("Call"), QStringLiteral("Log_Name"), QStringLiteral("Mode"),

@@ -27,6 +27,16 @@ QList<EngineError> RepairLogbook(const QString &logbookPath);
 bool CompactLogbook(const QString &logbookPath, const QString &workFile,
                     const std::function<void(const QString &)> &status);
 
+// "Compact and Repair" whole: integrity check, compacted copy into
+// `workFile`, the copy put in place of the logbook. Status lines in order,
+// and the texts for message boxes.
+struct CompactionReport
+{
+    QStringList lines;
+    QStringList messages;
+};
+CompactionReport CompactAndRepair(const QString &logbookPath, const QString &workFile);
+
 // The six MainLog fields that must each have a single-field index, in the
 // order missing ones are made.
 QStringList RequiredIndexFields();

@@ -1,7 +1,6 @@
 #include "utilities/maintenance/maintenancewindow.h"
 
 #include "calldata/lookup/pellumcontrol.h"
-#include "main/core/dbcompaction.h"
 #include "main/core/entry.h"
 #include "main/core/settingsstore.h"
 #include "utilities/common/dataroot.h"
@@ -27,6 +26,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace velorin::maintenance {
@@ -34,13 +35,6 @@ namespace velorin::maintenance {
 namespace {
 
 const QString kVelorin = QStringLiteral("Velorin");
-
-// Hourglass for the length of a pass.
-struct BusyCursor
-{
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 bool AskUploadSettingsDialog(QWidget *parent, UploadSettings &settings)
 {
@@ -133,6 +127,10 @@ vlmuMain::vlmuMain(const MaintenancePlaces &places, QWidget *parent)
     m_progress->setValue(0);
 
     auto *repairGroup = new QGroupBox(QStringLiteral("Database Repair"), this);
+    m_repairGroup = repairGroup;
+    m_wpxTimer = new QTimer(this);
+    m_wpxTimer->setInterval(0);
+    connect(m_wpxTimer, &QTimer::timeout, this, &vlmuMain::wpxSlice);
     auto *repairLayout = new QVBoxLayout(repairGroup);
     for (QPushButton *b : {compact, index, records, time, county, special, wpx})
         repairLayout->addWidget(b);
@@ -225,7 +223,43 @@ vlmuMain::vlmuMain(const MaintenancePlaces &places, QWidget *parent)
             });
 }
 
-vlmuMain::~vlmuMain() = default;
+vlmuMain::~vlmuMain()
+{
+    // A pass still running finishes its transaction before the window goes.
+    if (m_worker)
+        m_worker->wait();
+}
+
+bool vlmuMain::isBusy() const
+{
+    return m_busy;
+}
+
+void vlmuMain::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_repairGroup->setEnabled(!busy);
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void vlmuMain::runInBackground(std::function<Outcome()> work)
+{
+    setBusy(true);
+    auto outcome = std::make_shared<Outcome>();
+    QThread *worker = QThread::create([work, outcome] { *outcome = work(); });
+    m_worker = worker;
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    connect(worker, &QThread::finished, this, [this, outcome] {
+        setBusy(false);
+        addLines(outcome->lines);
+        for (const QString &m : outcome->messages)
+            showMessage(m, kVelorin);
+    });
+    worker->start();
+}
 
 QString vlmuMain::statusText() const
 {
@@ -273,27 +307,12 @@ void vlmuMain::compactAndRepair()
         showMessage(QStringLiteral("Please exit Velorin before using this program"), kVelorin);
         return;
     }
-    BusyCursor busy;
-    AddStatusLine(QStringLiteral("Repairing logbook database"));
-    const QList<EngineError> errors = RepairLogbook(m_logbookPath);
-    if (!errors.isEmpty()) {
-        QStringList texts;
-        for (const EngineError &e : errors)
-            texts << QStringLiteral("Error number: %1\n").arg(e.number) + e.description;
-        showMessage(QStringLiteral("Repair unsuccessful!\n") + texts.join(QStringLiteral("\n")),
-                    QStringLiteral("Maintenance"));
-    } else {
-        AddStatusLine(QStringLiteral("Compacting logbook database"));
-        if (CompactLogbook(m_logbookPath, m_compactedCopy,
-                           [this](const QString &line) { AddStatusLine(line); })) {
-            AddStatusLine(QStringLiteral("Copying logbook file"));
-            if (!Move_Files(m_compactedCopy, m_logbookPath,
-                            [this](const QString &w) { showMessage(w, kVelorin); }))
-                AddStatusLine(QStringLiteral("The compacted copy did not replace the logbook; "
-                                             "the logbook is as it was."));
-        }
-    }
-    AddStatusLine(QStringLiteral("Done"));
+    const QString logbook = m_logbookPath;
+    const QString work = m_compactedCopy;
+    runInBackground([logbook, work] {
+        const CompactionReport report = CompactAndRepair(logbook, work);
+        return Outcome{report.lines, report.messages};
+    });
 }
 
 void vlmuMain::repairIndex()
@@ -301,19 +320,23 @@ void vlmuMain::repairIndex()
     if (!takeValidPath(true))
         return;
     AddStatusLine(QStringLiteral("Checking logbook indexes"));
-    const IndexCheck check = CheckIndexes(m_logbookPath);
-    AddStatusLine(check.error.isEmpty()
-                      ? check.statusLine
-                      : QStringLiteral("Indexes could not be added: ") + check.error);
-    AddStatusLine(QStringLiteral("Done"));
+    const QString logbook = m_logbookPath;
+    runInBackground([logbook] {
+        const IndexCheck check = CheckIndexes(logbook);
+        return Outcome{{check.error.isEmpty()
+                            ? check.statusLine
+                            : QStringLiteral("Indexes could not be added: ") + check.error,
+                        QStringLiteral("Done")},
+                       {}};
+    });
 }
 
 void vlmuMain::repairRecords()
 {
     if (!takeValidPath(true))
         return;
-    BusyCursor busy;
-    addLines(RepairRecords(m_logbookPath).lines);
+    const QString logbook = m_logbookPath;
+    runInBackground([logbook] { return Outcome{RepairRecords(logbook).lines, {}}; });
 }
 
 void vlmuMain::correctTime()
@@ -332,16 +355,19 @@ void vlmuMain::correctTime()
     }
     if (!takeValidPath(false))
         return;
-    BusyCursor busy;
-    addLines(ShiftLogTimes(m_logbookPath, *answer).lines);
+    const QString logbook = m_logbookPath;
+    const QString offset = *answer;
+    runInBackground([logbook, offset] {
+        return Outcome{ShiftLogTimes(logbook, offset).lines, {}};
+    });
 }
 
 void vlmuMain::repairCounty()
 {
     if (!takeValidPath(false))
         return;
-    BusyCursor busy;
-    addLines(RepairCountyInfo(m_logbookPath).lines);
+    const QString logbook = m_logbookPath;
+    runInBackground([logbook] { return Outcome{RepairCountyInfo(logbook).lines, {}}; });
 }
 
 void vlmuMain::repairWpx()
@@ -353,8 +379,19 @@ void vlmuMain::repairWpx()
     }
     if (!takeValidPath(false))
         return;
-    BusyCursor busy;
-    addLines(RepairWpxPrefixes(m_logbookPath, wpxOf).lines);
+    QString error;
+    std::optional<QList<WpxRow>> rows = ReadWpxRows(m_logbookPath, &error);
+    if (!rows) {
+        AddStatusLine(QStringLiteral("Error: ") + error);
+        return;
+    }
+    AddStatusLine(QStringLiteral("Starting WPX Prefix fixes"));
+    m_wpxLogbook = m_logbookPath;
+    m_wpxRows = std::move(*rows);
+    m_wpxChanges.clear();
+    m_wpxNext = 0;
+    setBusy(true);
+    m_wpxTimer->start();
 }
 
 void vlmuMain::checkSpecialCalls()
@@ -365,11 +402,36 @@ void vlmuMain::checkSpecialCalls()
         return;
     }
     m_status->clear();
-    BusyCursor busy;
-    const PassResult result = MarkSpecialCalls(m_bandPlan);
-    addLines(result.lines);
-    if (result.lines.isEmpty() && !result.ok())
-        AddStatusLine(result.error);
+    const QString bandPlan = m_bandPlan;
+    runInBackground([bandPlan] {
+        const PassResult result = MarkSpecialCalls(bandPlan);
+        return Outcome{result.lines.isEmpty() ? QStringList{result.error} : result.lines, {}};
+    });
+}
+
+void vlmuMain::wpxSlice()
+{
+    // A slice of look-ups per tick keeps the window answering on a long log.
+    constexpr qsizetype kSlice = 200;
+    const qsizetype end = qMin(m_wpxNext + kSlice, m_wpxRows.size());
+    for (; m_wpxNext < end; ++m_wpxNext) {
+        const WpxRow &row = m_wpxRows[m_wpxNext];
+        const QString w = wpxOf(row.call);
+        if (const auto line = WpxCorrection(row, w, int(m_wpxChanges.size()))) {
+            AddStatusLine(*line);
+            m_wpxChanges.append({row.rowid, w});
+        }
+    }
+    if (m_wpxNext < m_wpxRows.size())
+        return;
+    m_wpxTimer->stop();
+    setBusy(false);
+    const QString logbook = m_wpxLogbook;
+    const QList<WpxChange> changes = std::exchange(m_wpxChanges, {});
+    m_wpxRows.clear();
+    runInBackground([logbook, changes] {
+        return Outcome{WriteWpxPrefixes(logbook, changes).lines, {}};
+    });
 }
 
 QString vlmuMain::defaultWpx(const QString &call)

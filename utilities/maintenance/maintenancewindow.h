@@ -1,11 +1,17 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
 
+class QGroupBox;
 class QLineEdit;
+class QThread;
+class QTimer;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -18,6 +24,8 @@ namespace velorin::maintenance {
 
 class BackupUpload;
 struct UploadSettings;
+struct WpxRow;
+struct WpxChange;
 
 // Where Maintenance finds its files.
 struct MaintenancePlaces
@@ -52,6 +60,8 @@ public:
     QString compactedCopyPath() const { return m_compactedCopy; }
     QString bandPlanPath() const { return m_bandPlan; }
     bool isUploading() const;
+    // True while a pass runs; the repair buttons wait meanwhile.
+    bool isBusy() const;
 
     void AddStatusLine(const QString &text);
 
@@ -71,6 +81,18 @@ private:
     void addLines(const QStringList &lines);
     QString defaultWpx(const QString &call);
 
+    // What a pass run beside the window reports when it ends.
+    struct Outcome
+    {
+        QStringList lines;
+        QStringList messages;
+    };
+    // Runs `work` on a worker thread (it must not touch the window) and
+    // shows its lines and messages when it ends.
+    void runInBackground(std::function<Outcome()> work);
+    void setBusy(bool busy);
+    void wpxSlice();
+
     MaintenancePlaces m_places;
     QString m_logbookPath;
     QString m_compactedCopy;
@@ -80,7 +102,16 @@ private:
     QPushButton *m_start = nullptr;
     QPushButton *m_cancel = nullptr;
     QProgressBar *m_progress = nullptr;
+    QGroupBox *m_repairGroup = nullptr;
     BackupUpload *m_upload = nullptr;
+    QPointer<QThread> m_worker;
+    bool m_busy = false;
+    // The WPX pass: rows looked up a slice per tick, then written.
+    QTimer *m_wpxTimer = nullptr;
+    QList<WpxRow> m_wpxRows;
+    QList<WpxChange> m_wpxChanges;
+    qsizetype m_wpxNext = 0;
+    QString m_wpxLogbook;
     std::unique_ptr<calldata::PellumControl> m_pellum;
 };
 

@@ -296,42 +296,45 @@ PassResult RepairCountyInfo(const QString &logbookPath)
     return result;
 }
 
-PassResult RepairWpxPrefixes(const QString &logbookPath,
-                             const std::function<QString(const QString &call)> &wpxOf)
+std::optional<QList<WpxRow>> ReadWpxRows(const QString &logbookPath, QString *error)
 {
-    if (!IsValidLogbook(logbookPath))
-        return NotValid();
+    DbConnection c(logbookPath);
+    QSqlQuery read(c.db());
+    if (!c.isOpen() ||
+        !read.exec(QStringLiteral("SELECT rowid, call, wpx_prefix, log_name, id FROM MainLog "
+                                  "WHERE wpx_prefix IS NOT NULL AND log_name IS NOT NULL"))) {
+        if (error)
+            *error = c.isOpen() ? read.lastError().text() : c.errorText();
+        return std::nullopt;
+    }
+    QList<WpxRow> rows;
+    while (read.next())
+        if (read.value(3).toString() != QLatin1String("SCP"))
+            rows.append({read.value(0).toLongLong(), read.value(1).toString(),
+                         read.value(2).toString(), read.value(4).toString()});
+    return rows;
+}
+
+std::optional<QString> WpxCorrection(const WpxRow &row, const QString &prefix, int changesSoFar)
+{
+    if (row.oldPrefix == prefix)
+        return std::nullopt;
+    return QStringLiteral("WPX: change %1 %2 to %3 for %4 with ID %5")
+        .arg(changesSoFar)
+        .arg(row.oldPrefix, prefix, row.call, row.id);
+}
+
+PassResult WriteWpxPrefixes(const QString &logbookPath, const QList<WpxChange> &changes)
+{
     PassResult result;
     Pass pass(logbookPath);
     if (!pass.begin(result))
         return result;
-    result.lines << QStringLiteral("Starting WPX Prefix fixes");
-    QSqlQuery read(pass.db());
-    if (!read.exec(QStringLiteral("SELECT rowid, call, wpx_prefix, log_name, id FROM MainLog "
-                                  "WHERE wpx_prefix IS NOT NULL AND log_name IS NOT NULL"))) {
-        pass.fail(result, read.lastError().text());
-        return result;
-    }
-    QList<std::pair<qint64, QString>> changes;
-    while (read.next()) {
-        const QString call = read.value(1).toString();
-        const QString old = read.value(2).toString();
-        if (read.value(3).toString() == QLatin1String("SCP"))
-            continue;
-        const QString w = wpxOf(call);
-        if (old == w)
-            continue;
-        result.lines << QStringLiteral("WPX: change %1 %2 to %3 for %4 with ID %5")
-                            .arg(changes.size())
-                            .arg(old, w, call, read.value(4).toString());
-        changes.append({read.value(0).toLongLong(), w});
-    }
-    read.finish();
     QSqlQuery write(pass.db());
     write.prepare(QStringLiteral("UPDATE MainLog SET wpx_prefix = ? WHERE rowid = ?"));
-    for (const auto &[rowid, w] : changes) {
-        write.addBindValue(w);
-        write.addBindValue(rowid);
+    for (const WpxChange &c : changes) {
+        write.addBindValue(c.prefix);
+        write.addBindValue(c.rowid);
         if (!write.exec()) {
             pass.fail(result, write.lastError().text());
             return result;
@@ -340,6 +343,34 @@ PassResult RepairWpxPrefixes(const QString &logbookPath,
     if (!pass.commit(result))
         return result;
     result.lines << QStringLiteral("Corrected %1 WPX prefix errors.").arg(changes.size());
+    return result;
+}
+
+PassResult RepairWpxPrefixes(const QString &logbookPath,
+                             const std::function<QString(const QString &call)> &wpxOf)
+{
+    if (!IsValidLogbook(logbookPath))
+        return NotValid();
+    PassResult result;
+    QString error;
+    const std::optional<QList<WpxRow>> rows = ReadWpxRows(logbookPath, &error);
+    if (!rows) {
+        result.error = error;
+        result.lines << QStringLiteral("Error: ") + error;
+        return result;
+    }
+    result.lines << QStringLiteral("Starting WPX Prefix fixes");
+    QList<WpxChange> changes;
+    for (const WpxRow &row : *rows) {
+        const QString w = wpxOf(row.call);
+        if (const auto line = WpxCorrection(row, w, int(changes.size()))) {
+            result.lines << *line;
+            changes.append({row.rowid, w});
+        }
+    }
+    const PassResult written = WriteWpxPrefixes(logbookPath, changes);
+    result.lines << written.lines;
+    result.error = written.error;
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -43,9 +44,28 @@ PassResult ShiftLogTimes(const QString &logbookPath, const QString &offset);
 PassResult RepairCountyInfo(const QString &logbookPath);
 
 // "Repair WPX Prefixes": each contact's prefix recomputed by `wpxOf`, the
-// log named "SCP" left alone.
+// log named "SCP" left alone. The window runs the same in three steps: the
+// rows are read, their prefixes looked up a slice at a time, the changes
+// written in one transaction.
 PassResult RepairWpxPrefixes(const QString &logbookPath,
                              const std::function<QString(const QString &call)> &wpxOf);
+
+struct WpxRow
+{
+    qint64 rowid = 0;
+    QString call, oldPrefix, id;
+};
+struct WpxChange
+{
+    qint64 rowid = 0;
+    QString prefix;
+};
+// The contacts whose prefix may be corrected (both fields present, not "SCP").
+std::optional<QList<WpxRow>> ReadWpxRows(const QString &logbookPath, QString *error);
+// The status line of a correction, nullopt when the prefix stays.
+std::optional<QString> WpxCorrection(const WpxRow &row, const QString &prefix, int changesSoFar);
+// Writes the changes in one transaction; its line is "Corrected n WPX prefix errors.".
+PassResult WriteWpxPrefixes(const QString &logbookPath, const QList<WpxChange> &changes);
 
 // "Check Special Calls": link entries that are whole calls get "!". The
 // entities' own prefixes and master prefixes are never marked.

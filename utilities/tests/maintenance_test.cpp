@@ -111,10 +111,12 @@ protected:
             return typed;
         };
     }
+    // Clicks a button and waits until the pass it started has ended.
     void click(const char *name)
     {
         QTest::mouseClick(window->findChild<QPushButton *>(QString::fromLatin1(name)),
                           Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isBusy(), 20000);
     }
     QStringList lines() const { return window->statusText().split(QLatin1Char('\n')); }
 
@@ -553,4 +555,39 @@ TEST_F(MaintenanceWindow, WpxPrefixesFromTheCallsignControl)
         << window->statusText().toStdString();
     EXPECT_EQ(station.value(QStringLiteral("SELECT wpx_prefix FROM MainLog WHERE call = 'K1ABC'")),
               QVariant("K1"));
+}
+
+TEST_F(MaintenanceWindow, PassesRunBesideTheWindowAndWpxInSlices)
+{
+    {
+        DbConnection c(station.logbook);
+        QSqlDatabase db = c.db();
+        db.transaction();
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO MainLog (log_name, call, wpx_prefix, band) "
+                                 "VALUES ('Main', ?, 'X', '20m')"));
+        for (int i = 0; i < 450; ++i) {
+            q.addBindValue(QStringLiteral("K%1AA").arg(i % 10));
+            ASSERT_TRUE(q.exec());
+        }
+        db.commit();
+    }
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("Command5")), Qt::LeftButton);
+    EXPECT_TRUE(window->isBusy());
+    EXPECT_FALSE(window->findChild<QPushButton *>(QStringLiteral("Command3"))->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isBusy(), 20000);
+    EXPECT_TRUE(window->statusText().endsWith(QStringLiteral("Records repaired: 450")));
+    EXPECT_TRUE(window->findChild<QPushButton *>(QStringLiteral("Command3"))->isEnabled());
+
+    int lookups = 0;
+    window->wpxOf = [&lookups](const QString &call) {
+        ++lookups;
+        return call.left(2);
+    };
+    click("Command2000");
+    EXPECT_EQ(lookups, 450);
+    EXPECT_TRUE(window->statusText().contains(QStringLiteral("WPX: change 449 X to K9")));
+    EXPECT_TRUE(window->statusText().endsWith(QStringLiteral("Corrected 450 WPX prefix errors.")));
+    EXPECT_EQ(station.value(QStringLiteral("SELECT COUNT(*) FROM MainLog WHERE wpx_prefix = 'X'")),
+              QVariant(0));
 }
