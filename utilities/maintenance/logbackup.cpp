@@ -12,7 +12,11 @@ namespace velorin::maintenance {
 
 QString BackupArchiveFileName(const QString &myCall, const QDateTime &localTime)
 {
-    return myCall + localTime.toString(QStringLiteral("HHmmssMMddyyyy")) + QStringLiteral(".zip");
+    // A portable call ("K1ABC/P") cannot stand in a file name as it is.
+    QString call = myCall;
+    call.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+    call.remove(QLatin1Char('.'));
+    return call + localTime.toString(QStringLiteral("HHmmssMMddyyyy")) + QStringLiteral(".zip");
 }
 
 QString BackUpLogToZip(const QString &archivePath, const QString &logbookPath)

@@ -11,7 +11,8 @@ namespace velorin::maintenance {
 // The remote folder backups go to.
 inline constexpr const char *kIncomingFolder = "/pub/users/quorvane/incoming";
 
-// "<call>HHmmssMMddyyyy.zip" of the local time.
+// "<call>HHmmssMMddyyyy.zip" of the local time; "/" and "\" of the call
+// become "-", dots go.
 QString BackupArchiveFileName(const QString &myCall, const QDateTime &localTime);
 
 // Packs the logbook into a new archive at `archivePath` (written beside and

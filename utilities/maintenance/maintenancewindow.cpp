@@ -472,11 +472,6 @@ void vlmuMain::startUpload()
                              .get(QStringLiteral("Settings"), QStringLiteral("MyCall"));
     m_logbookPath = m_path->text();
     const QString name = BackupArchiveFileName(call, QDateTime::currentDateTime());
-    // A name from the settings must not lead out of the data folder.
-    if (name.contains(QLatin1Char('/')) || name.contains(QStringLiteral(".."))) {
-        showMessage(QStringLiteral("Error creating ZIP file."), kVelorin);
-        return;
-    }
     const QString archive = m_places.dataRoot + QLatin1Char('/') + name;
     const QString error = BackUpLogToZip(archive, m_logbookPath);
     if (!error.isEmpty()) {

@@ -453,6 +453,8 @@ TEST(MaintenanceBackup, ArchiveNameAndSettingsKeepThePasswordProtected)
     EXPECT_EQ(BackupArchiveFileName(QStringLiteral("K1ABC"), t),
               QStringLiteral("K1ABC09050712182026.zip"));
     EXPECT_EQ(BackupArchiveFileName(QString(), t), QStringLiteral("09050712182026.zip"));
+    EXPECT_EQ(BackupArchiveFileName(QStringLiteral("../PJ2/K1ABC"), t),
+              QStringLiteral("-PJ2-K1ABC09050712182026.zip"));
     TempFolder dir;
     const QString ini = dir.file(QStringLiteral("Maintenance.ini"));
     ASSERT_TRUE((UploadSettings{QStringLiteral("ftp.example.org"), QStringLiteral("op"),
