@@ -13,7 +13,6 @@
 
 #include <QDir>
 #include <QLineEdit>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlError>
@@ -21,6 +20,7 @@
 #include <QSqlRecord>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <zip.h>
 
 using namespace velorin;
 using namespace velorin::maintenance;
@@ -88,6 +88,19 @@ struct Station
         s.sync();
     }
 };
+
+QStringList ZipEntries(const QString &path)
+{
+    int error = 0;
+    zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!za)
+        return {};
+    QStringList names;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i)
+        names << QString::fromUtf8(zip_get_name(za, zip_uint64_t(i), 0));
+    zip_close(za);
+    return names;
+}
 
 QByteArray FileBytes(const QString &path)
 {
@@ -493,10 +506,8 @@ TEST_F(MaintenanceUpload, TheArchiveArrivesOverTlsAndThePasswordShowsNowhere)
     const QDir incoming(peer.ftpRoot() + QStringLiteral("/pub/users/quorvane/incoming"));
     const QStringList arrived = incoming.entryList({QStringLiteral("K1ABC*.zip")}, QDir::Files);
     ASSERT_EQ(arrived.size(), 1);
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-l"), incoming.filePath(arrived[0])});
-    ASSERT_TRUE(unzip.waitForFinished(10000));
-    EXPECT_TRUE(unzip.readAllStandardOutput().contains("My Logbook.db"));
+    EXPECT_EQ(ZipEntries(incoming.filePath(arrived[0])),
+              QStringList{QStringLiteral("My Logbook.db")});
     EXPECT_TRUE(QFile::exists(station.root + QLatin1Char('/') + arrived[0]));
     const QString password = QString::fromLatin1(velorin::testing::SitePeer::kPassword);
     EXPECT_FALSE(window->statusText().contains(password));
