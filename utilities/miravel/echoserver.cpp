@@ -90,6 +90,12 @@ EchoServer::~EchoServer() = default;
 EchoServer::ListenResult EchoServer::listen(const QString &address, quint16 port, int *errorNumber)
 {
     const QHostAddress host(address.trimmed());
+    if (host.isNull()) {
+        if (errorNumber)
+            *errorNumber = int(QAbstractSocket::SocketAddressNotAvailableError);
+        emit stateChanged();
+        return ListenResult::OtherError;
+    }
     if (m_server->listen(host, port)) {
         emit stateChanged();
         return ListenResult::Ok;

@@ -208,6 +208,14 @@ TEST_F(MiravelWindow, BadBoxesAndAPortInUse)
     EXPECT_EQ(messages,
               QStringList{QStringLiteral("Another application is already listening on this port")});
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Velorin TCP Test [Paused] [0 iPhones]"));
+
+    messages.clear();
+    window.findChild<QComboBox *>(QStringLiteral("editLocalAddress"))
+        ->setEditText(QStringLiteral("300.1.1.1"));
+    QTest::mouseClick(child<QPushButton>("cmdListen"), Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("An unexpected error occurred (Error ")));
+    EXPECT_FALSE(window.server()->isListening());
 }
 
 TEST_F(MiravelWindow, SecureModeEchoesOverTlsAndWarnsWithoutACertificate)
