@@ -8,6 +8,7 @@
 #include "main/app/framewiring.h"
 #include "main/app/livesettingswiring.h"
 #include "main/app/livewiring.h"
+#include "main/app/instantwebwiring.h"
 #include "main/app/logexportwiring.h"
 #include "main/app/logfileswiring.h"
 #include "main/app/logimportwiring.h"
@@ -698,6 +699,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     WireWebsite(window, web, g);
     WireLiveSettings(window, web, *s, g);
     WireLiveWindows(window, web, *s, g);
+    WireInstantWebPage(window, web, *s, g);
     WireMainCommands(window, *s, g);
     WireAwards(window, g, *s);
     return *s;
