@@ -9,6 +9,7 @@
 #include "main/app/livesettingswiring.h"
 #include "main/app/livewiring.h"
 #include "main/app/instantwebwiring.h"
+#include "main/app/externalwiring.h"
 #include "main/app/logexportwiring.h"
 #include "main/app/logfileswiring.h"
 #include "main/app/logimportwiring.h"
@@ -700,6 +701,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     WireLiveSettings(window, web, *s, g);
     WireLiveWindows(window, web, *s, g);
     WireInstantWebPage(window, web, *s, g);
+    WireExternal(window, *s, g);
     WireMainCommands(window, *s, g);
     WireAwards(window, g, *s);
     return *s;

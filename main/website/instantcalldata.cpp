@@ -3,6 +3,7 @@
 #include "main/core/conversions.h"
 #include "main/core/frequency.h"
 #include "main/core/timezones.h"
+#include "main/logbook/dbconnection.h"
 
 #include <QDir>
 #include <QFile>
@@ -157,7 +158,6 @@ void GatherInstantWebData(IwpCallData &d, const QString &call, const GatherInput
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTextDocument>
-#include <QUuid>
 
 namespace velorin::website {
 
@@ -187,44 +187,13 @@ WeatherValues FetchWeatherValues(const QString &call, bool km, bool offline,
     return w;
 }
 
-namespace {
-
-// A private connection for one short piece of work.
-class ScopedDatabase
-{
-public:
-    explicit ScopedDatabase(const QString &path)
-        : m_name(QStringLiteral("instantweb-") + QUuid::createUuid().toString())
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
-        m_open = db.open();
-    }
-    ~ScopedDatabase()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    bool open() const { return m_open; }
-    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
-
-private:
-    QString m_name;
-    bool m_open = false;
-};
-
-} // namespace
-
 FactbookRow LookUpFactbookRow(const QString &worldFactsPath, const QString &abbreviation)
 {
     FactbookRow row;
     if (worldFactsPath.isEmpty())
         return row;
-    ScopedDatabase s(worldFactsPath);
-    if (!s.open())
+    DbConnection s(worldFactsPath, DbConnection::Mode::CreateIfMissing);
+    if (!s.isOpen())
         return row;
     QSqlQuery q(s.db());
     q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS Country (abbreviation TEXT, name TEXT, "
@@ -247,8 +216,8 @@ std::optional<QString> CallNotes(const QString &logbookPath, const QString &call
 {
     if (logbookPath.isEmpty() || !QFileInfo::exists(logbookPath))
         return std::nullopt;
-    ScopedDatabase s(logbookPath);
-    if (!s.open())
+    DbConnection s(logbookPath);
+    if (!s.isOpen())
         return std::nullopt;
     QSqlQuery q(s.db());
     q.prepare(QStringLiteral("SELECT text FROM LogText WHERE call = ? LIMIT 1"));
