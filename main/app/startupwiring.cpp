@@ -10,6 +10,7 @@
 #include "main/app/livewiring.h"
 #include "main/app/instantwebwiring.h"
 #include "main/app/externalwiring.h"
+#include "main/app/phonelinkwiring.h"
 #include "main/app/logexportwiring.h"
 #include "main/app/logfileswiring.h"
 #include "main/app/logimportwiring.h"
@@ -702,6 +703,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     WireLiveWindows(window, web, *s, g);
     WireInstantWebPage(window, web, *s, g);
     WireExternal(window, *s, g);
+    WirePhoneLink(window, web, *s, g);
     WireMainCommands(window, *s, g);
     WireAwards(window, g, *s);
     return *s;
