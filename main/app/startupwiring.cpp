@@ -11,6 +11,7 @@
 #include "main/app/instantwebwiring.h"
 #include "main/app/externalwiring.h"
 #include "main/app/phonelinkwiring.h"
+#include "main/app/voipwiring.h"
 #include "main/app/logexportwiring.h"
 #include "main/app/logfileswiring.h"
 #include "main/app/logimportwiring.h"
@@ -704,6 +705,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     WireInstantWebPage(window, web, *s, g);
     WireExternal(window, *s, g);
     WirePhoneLink(window, web, *s, g);
+    WireVoip(window, web, *s, g);
     WireMainCommands(window, *s, g);
     WireAwards(window, g, *s);
     return *s;
