@@ -162,6 +162,10 @@ QString Form7::statusText(int panel) const
 void Form7::setCaptionFor(const QString &call)
 {
     setWindowTitle(call + QStringLiteral(" Instant Web Page"));
+    // The frame around the window (its sub-window or top-level host) shows it.
+    if (QWidget *host = parentWidget();
+        host && (host->inherits("QMdiSubWindow") || host->isWindow()))
+        host->setWindowTitle(windowTitle());
 }
 
 void Form7::busy(bool on)
@@ -440,6 +444,9 @@ bool Form7::execute(int id)
 void Form7::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (QWidget *host = parentWidget();
+        host && (host->inherits("QMdiSubWindow") || host->isWindow()))
+        host->setWindowTitle(windowTitle());
     if (m_firstActivation) {
         m_firstActivation = false;
         Text1->setFocus();

@@ -16,7 +16,7 @@ namespace {
 const QString Section = QStringLiteral("Settings");
 // How long the stream may pause inside a piece before the piece counts as
 // whole (the phone writes each message at once).
-constexpr int PieceSettleMs = 60;
+constexpr int PieceSettleMs = 300;
 } // namespace
 
 QHostAddress PhoneListenAddress(const QString &setting)
