@@ -7,8 +7,8 @@
 
 #include <QSignalSpy>
 #include <QTcpSocket>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -131,6 +131,7 @@ struct PhoneFixture
             tmp.file("Velorin.ini"), platform::DataProtection::Backend::KeyFileOnly);
         g.Settings->save("Settings", "MobileEnabled", 1);
         g.Settings->save("Settings", "MobilePairingCode", "4711");
+        g.Settings->save("Settings", "MobilePort", 0); // any free port: tests run side by side
         g.MyCall = "W1AW";
         g.Rig.lFrequency = 1402500;
         g.Rig.sMode = "CW";
@@ -303,6 +304,106 @@ TEST(PhoneLink, HoldPushAndDropUnkeys)
     EXPECT_FALSE(f.ptt);
     EXPECT_TRUE(f.calls.contains("pop iPhone is disconnected"));
     EXPECT_FALSE(f.link->connected());
+}
+
+TEST(PhoneLink, PublishesTheStationsAddresses)
+{
+    const struct
+    {
+        const char *internetIp;
+        bool asked;
+        const char *published;
+    } cases[] = {
+        {"myhost.DynDNS.org", false, "myhost.DynDNS.org"},
+        {"203.0.113.9", true, "198.51.100.7"},
+        {"", true, "198.51.100.7"},
+        {"error", true, "198.51.100.7"},
+    };
+    for (const auto &c : cases) {
+        TempFolder tmp;
+        Globals g;
+        g.Settings = std::make_shared<SettingsStore>(
+            tmp.file("Velorin.ini"), platform::DataProtection::Backend::KeyFileOnly);
+        g.Settings->save("Settings", "InternetIP", c.internetIp);
+        g.Settings->save("Settings", "MobilePort", 0);
+        g.VersionText = "1.2.3";
+        QStringList fields;
+        bool asked = false;
+        PhoneLinkPorts p;
+        p.sendSiteField = [&fields](const QString &f, const QString &v) { fields << f + "=" + v; };
+        p.publicAddress = [&asked](std::function<void(const QString &)> done) {
+            asked = true;
+            done("198.51.100.7");
+        };
+        PhoneLink link(g, std::move(p));
+        link.SetMobile(0);
+        EXPECT_EQ(asked, c.asked) << c.internetIp;
+        EXPECT_TRUE(fields.contains(QString("InternetIP=") + c.published)) << c.internetIp;
+        EXPECT_TRUE(fields.contains(QString("RemotePort=%1").arg(link.port())));
+        EXPECT_TRUE(fields.contains("VelorinVer=1.2.3"));
+        EXPECT_EQ(g.Settings->get("Settings", "MobileIP"), "127.0.0.1");
+    }
+    // A station on the "Velorin VP" interface publishes nothing.
+    TempFolder tmp;
+    Globals g;
+    g.Settings = std::make_shared<SettingsStore>(tmp.file("Velorin.ini"),
+                                                 platform::DataProtection::Backend::KeyFileOnly);
+    g.Settings->save("Settings", "MobilePort", 0);
+    QStringList fields;
+    PhoneLinkPorts p;
+    p.sendSiteField = [&fields](const QString &f, const QString &v) { fields << f + "=" + v; };
+    p.viaVirtualPort = [] { return true; };
+    PhoneLink link(g, std::move(p));
+    link.SetMobile(0);
+    EXPECT_TRUE(fields.isEmpty());
+}
+
+TEST(PhoneLink, WebSMeterUploadsOnTime)
+{
+    TempFolder tmp;
+    Globals g;
+    g.VelorinLive = true;
+    g.IncludeSmeterData = true;
+    g.SMeterCalibration = "128|212";
+    QStringList posted, fields;
+    int cleared = 0;
+    QString status;
+    PhoneLinkPorts p;
+    p.postMessage = [&posted](const QString &a) { posted << a; };
+    p.sendSiteField = [&fields](const QString &f, const QString &v) { fields << f + "=" + v; };
+    p.siteHost = [] { return QString("site.example"); };
+    p.accountCall = [] { return QString("W1AW"); };
+    p.siteStatusText = [&status] { return status; };
+    p.meterWindow = [](QString &low, QString &high, QString &avg) {
+        low = "100";
+        high = "150";
+        avg = "120";
+    };
+    p.clearMeterWindow = [&cleared] { ++cleared; };
+    PhoneLink link(g, std::move(p));
+    link.findChild<QTimer *>("Timer3")->stop();
+    // Unconfirmed: the 42nd tick uploads.
+    for (int i = 0; i < 41; ++i)
+        link.tick();
+    EXPECT_TRUE(posted.isEmpty());
+    link.tick();
+    ASSERT_EQ(posted.size(), 1);
+    EXPECT_EQ(posted[0], "https://site.example/w1aw/submeter.php?L=M100!&H=X149!&A=V120!");
+    EXPECT_EQ(fields, QStringList({"Smeter=149:120:100:"}));
+    // Confirmed: the third tick after it.
+    g.bSMeterSent = true;
+    link.tick();
+    link.tick();
+    EXPECT_EQ(posted.size(), 1);
+    link.tick();
+    EXPECT_EQ(posted.size(), 2);
+    // "Data" in the site pane: nothing goes out, the window is still emptied.
+    status = "Data Off";
+    const int before = cleared;
+    for (int i = 0; i < 42; ++i)
+        link.tick();
+    EXPECT_EQ(posted.size(), 2);
+    EXPECT_EQ(cleared, before + 1);
 }
 
 } // namespace
