@@ -105,6 +105,27 @@ TEST(Voip, RemoteStationRegistersTwoAbove)
     EXPECT_EQ(f.link->extension(), "1236");
 }
 
+// The account from the site: an empty domain takes the defaults and asks no
+// password.
+TEST(Voip, AccountFromTheSite)
+{
+    VoipFixture f;
+    f.g.pVoIPEnabled = false;
+    f.g.Settings->save("Settings", "VoIPDefaultDomain", "sip.example");
+    QStringList asked;
+    VoipPorts p;
+    p.accountField = [&asked](const QString &field, std::function<void(const QString &)> done) {
+        asked << field;
+        done(field == "SIPExtension" ? "1234" : "");
+    };
+    f.link = std::make_unique<VoipLink>(f.g, std::move(p));
+    QSignalSpy done(f.link.get(), &VoipLink::connectDone);
+    f.link->ConnectVoIP();
+    EXPECT_EQ(done.size(), 1);
+    EXPECT_EQ(asked, QStringList({"SIPExtension", "SIPDomain"}));
+    EXPECT_EQ(f.link->extension(), "1234");
+}
+
 // The phone's "*" (an RFC 4733 event) stops the announcements.
 TEST(Voip, StarKeyStopsAnnouncements)
 {
@@ -174,6 +195,10 @@ TEST(Voip, BaresipCallsUs)
     p.callUp = [&f](bool on) { f.up = on; };
     p.playSound = [&keys](const QString &file) { keys << file; };
     f.link = std::make_unique<VoipLink>(f.g, std::move(p));
+    // Radio C is current: its devices take the call.
+    f.g.Rig.sRadioLetter = "C";
+    f.g.pVoIPInC = 7;
+    f.g.pVoIPOutC = 9;
     f.link->startAndRegister("1234", "127.0.0.1", "");
     ASSERT_EQ(f.link->agent()->sipPort(), ours);
 
@@ -202,6 +227,7 @@ TEST(Voip, BaresipCallsUs)
     ASSERT_TRUE(connected.wait(Wait)) << baresip.readAll().toStdString();
     EXPECT_TRUE(f.up);
     EXPECT_TRUE(f.link->lineBusy());
+    EXPECT_EQ(f.link->callDevices(), std::make_pair(7, 9));
     // Its audio reaches us.
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return f.link->agent()->audio()->packetsReceived() > 10; }, Wait))

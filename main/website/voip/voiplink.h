@@ -58,6 +58,8 @@ public:
     SipAgent *agent() const { return m_agent; }
     QString extension() const { return m_extension; }
     bool announceCall() const { return m_announceCall; }
+    // The sound devices of the current call (pVoIPIn, pVoIPOut).
+    std::pair<int, int> callDevices() const { return {m_in, m_out}; }
 
 signals:
     // The sequence of ConnectVoIP has finished (registered or not).
