@@ -441,11 +441,19 @@ struct WindowFixture
         g.FocusCall = QStringLiteral("K1ABC");
         control.answers = {{"GetFullName", "Ann Smith"}};
     }
+    bool connectAnswer = false;
+    int asked = 0, connected = 0;
+
     std::unique_ptr<Form7> window()
     {
         InstantWebLinks l;
         l.source = control.source();
         l.speak = [this](const QString &t) { spoken << t; };
+        l.askConnect = [this] {
+            ++asked;
+            return connectAnswer;
+        };
+        l.connect = [this] { ++connected; };
         auto w = std::make_unique<Form7>(g, std::move(l), Form7::Options{});
         // The test drives the ticks.
         w->findChild<QTimer *>("Timer1")->stop();
@@ -531,6 +539,37 @@ TEST(InstantWebWindow, BackAndForward)
     EXPECT_EQ(w->historyIndex(), 3);
     EXPECT_EQ(f.g.FocusCall, "W1AW");
     EXPECT_EQ(w->lastBuiltCall(), "xyzzy");
+}
+
+TEST(InstantWebWindow, WeatherCommand)
+{
+    WindowFixture f;
+    f.control.answers.insert("GetTemperature", "21 C");
+    f.control.answers.insert("GetDistanceToWeatherStation", "12.3456");
+    auto w = f.window();
+    // Offline: asked; Yes connects and fetches nothing.
+    f.g.WebOffline = true;
+    f.connectAnswer = true;
+    w->execute(1028);
+    EXPECT_EQ(f.asked, 1);
+    EXPECT_EQ(f.connected, 1);
+    EXPECT_EQ(w->statusText(1), "Getting weather...");
+    EXPECT_FALSE(f.control.asked.contains("GetTemperature"));
+    // Online with the option off: only the status text.
+    f.g.WebOffline = false;
+    f.g.ShowWeather = false;
+    w->execute(1028);
+    EXPECT_FALSE(f.control.asked.contains("GetTemperature"));
+    // Online with the option on: the page is written and shown.
+    f.g.ShowWeather = true;
+    QSignalSpy loaded(w.get(), &Form7::pageLoaded);
+    w->execute(1028);
+    EXPECT_TRUE(f.control.asked.contains("GetTemperature"));
+    const QByteArray page = f.tmp.readFile("html/iWeather.htm");
+    EXPECT_TRUE(page.contains("21 C"));
+    EXPECT_TRUE(page.contains(" 12.3\r\nmi"));
+    ASSERT_TRUE(loaded.wait(30000));
+    EXPECT_TRUE(loaded.last().first().toUrl().path().endsWith("iWeather.htm"));
 }
 
 } // namespace
