@@ -234,6 +234,31 @@ TEST(External, LogReadsWritesAndDeletes)
     EXPECT_EQ(x.SetSpot("K1ABC", "14025000", "W1AW", "", -1), 1009);
 }
 
+TEST(External, SetModeLooksUpTheBandPlan)
+{
+    Fixture f;
+    f.g.BandPlanDb = f.tmp.file("BandPlan.db");
+    {
+        DbConnection c(f.g.BandPlanDb, DbConnection::Mode::CreateIfMissing);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec("CREATE TABLE modes (short TEXT, awardname TEXT)"));
+        ASSERT_TRUE(q.exec("INSERT INTO modes VALUES ('USB', 'Phone')"));
+    }
+    int sent = 0;
+    f.ports->sendMode = [&sent] { ++sent; };
+    External x(f.g, f.ports, nullptr, true);
+    f.g.Rig.lFrequency = 1420000;
+    EXPECT_EQ(x.SetMode("usb"), 1);
+    EXPECT_EQ(f.g.Rig.sNewMode, "usb");
+    EXPECT_EQ(f.g.Rig.lPendingFrequency, 1420000);
+    EXPECT_EQ(sent, 1);
+    EXPECT_EQ(x.SetMode("usb' OR '1'='1"), 1012);
+    EXPECT_EQ(x.SetMode("XYZ"), 1012);
+    f.g.Rig.bModeHold = true;
+    EXPECT_EQ(x.SetMode("XYZ"), 1);
+    EXPECT_EQ(sent, 1);
+}
+
 // An outside program (gdbus) on a private bus drives External.
 TEST(External, OutsideProgramOnTheBus)
 {
