@@ -306,6 +306,25 @@ TEST(PhoneLink, HoldPushAndDropUnkeys)
     EXPECT_FALSE(f.link->connected());
 }
 
+TEST(PhoneLink, MissingFieldsNeverKey)
+{
+    PhoneFixture f;
+    Phone phone(f.link->port());
+    ASSERT_TRUE(phone.up());
+    phone.say("^sync;0;1E=4711=^");
+    ASSERT_TRUE(phone.hears("^OK;F="));
+    for (const char *piece : {"^macro;^", "^macro;3^", "^mobile;^", "^mobile;abc;zz;1^",
+                              "^cwmacro;^", "^macro;0;!^", "^macro;0;!ROTOR:abc^", "^;;;^"})
+        phone.say(piece);
+    phone.heard.clear();
+    phone.say("^sync;0^");
+    ASSERT_TRUE(phone.hears("^OK;F="));
+    EXPECT_FALSE(f.ptt);
+    EXPECT_FALSE(f.calls.contains("keydown"));
+    EXPECT_FALSE(f.calls.contains("ptt 1"));
+    EXPECT_TRUE(f.calls.contains("rotor 0"));
+}
+
 TEST(PhoneLink, PublishesTheStationsAddresses)
 {
     const struct
