@@ -230,6 +230,17 @@ TEST(External, LogReadsWritesAndDeletes)
     EXPECT_EQ(
         x.SetLogRecord("K1", "", "", "", "CW", "", "", "12:00", "1/2/2024", "", "", "", "", ""),
         1000);
+    const qint32 stored = x.GetLogQSOCount("Main");
+    EXPECT_EQ(x.SetLogRecord("k1abc", "14025000", "14025000", "", "CW", "", "", "12:00",
+                             "2024-01-02", "Ann", "Newington", "CT", "", "XX9XX"),
+              0);
+    EXPECT_EQ(x.GetLogQSOCount("Main"), stored + 1);
+    EXPECT_EQ(x.GetLogQSOData("Main", stored, x.GetLogFieldIndex("call")), "K1ABC");
+    EXPECT_EQ(f.g.FocusCall, "k1abc");
+    EXPECT_EQ(x.SetLogRecord("K1ABC", "", "", "", "CW", "", "", "12:00", "not a date", "", "", "",
+                             "", ""),
+              1003);
+    EXPECT_EQ(x.GetLogQSOCount("Main"), stored + 1);
     EXPECT_EQ(x.SetSpot("K1ABC", "14025000", "W1AW", "", 11), 1009);
     EXPECT_EQ(x.SetSpot("K1ABC", "14025000", "W1AW", "", -1), 1009);
 }
