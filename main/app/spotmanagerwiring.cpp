@@ -1,4 +1,5 @@
 #include "main/app/spotmanagerwiring.h"
+#include "main/website/voip/voiplink.h"
 
 #include "calldata/lookup/pellumcontrol.h"
 #include "dunmereproxy.h"
@@ -346,6 +347,12 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
         fs.sendFlash = [w] {
             if (w->hooks.sendFlash)
                 w->hooks.sendFlash();
+        };
+        fs.callPhone = [w, services, &g] {
+            auto *link = w->findChild<voip::VoipLink *>();
+            const bool keyed = services->radio && services->radio->bPTT;
+            if (link && !g.pVoIPConnected && !keyed && g.pVoIPEnabled)
+                link->VoIPCallMobile();
         };
         fs.spotterHelp = [w] { w->ShowContextHelp(true); };
         fs.message = [w](const QString &text) {

@@ -11,6 +11,7 @@
 #include "main/designers/common/toolicons.h"
 #include "main/designers/qsl/qslcardprinting.h"
 
+#include <QLabel>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>

@@ -2199,9 +2199,10 @@ void Form6::timer2Tick()
             m_g.AnnouncePending = false;
             m_done = false;
             playNextAnnouncement();
+        } else if (m_s.callPhone) {
+            // The queue waits for the phone's call to come up.
+            m_s.callPhone();
         }
-        // A call to the phone needs the phone link, which is not built yet:
-        // the queue waits for a local tick.
     }
     if (!paused && !m_g.AlertPopupQueue.isEmpty()) {
         if (m_s.popMessage)

@@ -120,6 +120,9 @@ public:
         // The side panels and the spot dialogs.
         std::function<spots::SpotterLocation(const QString &call)> locateSpotter;
         std::function<void()> sendFlash; // the station's live status
+        // Calls the phone to hear the waiting announcements (it does
+        // nothing while a call is up or the transmitter is keyed).
+        std::function<void()> callPhone;
         std::function<void()> spotterHelp;
         // Message boxes of the window (tests answer them).
         std::function<void(const QString &text)> message;
