@@ -76,17 +76,27 @@ void MmvariEngine::setRunning(bool on)
     m_polling = false;
     if (!on)
         return;
-    m_state.reset();
+    m_greeted = false;
+    // The window opens in receive: only a change from it is an event.
+    m_state = 0;
     m_modem.clear();
     m_carrier.reset();
     m_lock.reset();
+    hello();
+}
+
+void MmvariEngine::hello()
+{
+    m_polling = true;
     enqueue({Request("fldigi.name"), Request("modem.get_names")}, [this](const Replies &r) {
+        m_polling = false;
         const bool present = ReadFldigiReply(r.value(0)).has_value();
         setPresent(present);
         if (!present) {
             emit trace(QStringLiteral("fldigi does not answer"));
             return;
         }
+        m_greeted = true;
         m_modems = ReadFldigiArray(r.value(1));
         emit modesKnown(m_modems);
     });
@@ -161,6 +171,11 @@ void MmvariEngine::poll()
 {
     if (!m_running || m_polling)
         return;
+    // fldigi did not answer yet (it may be starting): ask again.
+    if (!m_greeted) {
+        hello();
+        return;
+    }
     m_polling = true;
     enqueue({Request("main.get_trx_status"), Request("rx.get_data"), Request("tx.get_data"),
              Request("modem.get_name"), Request("modem.get_carrier"), Request("main.get_lock"),

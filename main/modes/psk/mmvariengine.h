@@ -81,6 +81,7 @@ private:
     };
     void enqueue(const QList<QByteArray> &requests, std::function<void(const Replies &)> done = {});
     void runNext();
+    void hello();
     void pollDone(const Replies &r);
     void setPresent(bool present);
 
@@ -90,6 +91,7 @@ private:
     QList<Job> m_queue;
     bool m_busy = false;
     bool m_polling = false;
+    bool m_greeted = false;
     quint64 m_generation = 0;
     QStringList m_modems;
     std::optional<bool> m_present;

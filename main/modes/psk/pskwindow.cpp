@@ -66,8 +66,9 @@ QAction *Command(QMenu *menu, int id, const QString &caption)
 
 } // namespace
 
-Form401::Form401(Globals &g, PskLinks links, QWidget *parent)
-    : QWidget(parent), m_g(g), m_links(std::move(links))
+Form401::Form401(Globals &g, PskLinks links, SoundDevices devices, QWidget *parent)
+    : QWidget(parent), soundDevices(devices ? std::move(devices) : SystemSoundDevices), m_g(g),
+      m_links(std::move(links))
 {
     setObjectName(QStringLiteral("Form401"));
     if (!m_links.showDialog)
@@ -165,6 +166,7 @@ void Form401::buildControls()
     CBTX = combo(m_controls, QStringLiteral("CBTX"), carriers);
     for (QComboBox *c : {CBRX, CBTX})
         c->setEditText(QStringLiteral("1500"));
+    CBSpeed->setCurrentIndex(int(PskSpeedTexts().indexOf(QStringLiteral("31.25"))));
     BtnAFC = button(m_controls, QStringLiteral("BtnAFC"), QStringLiteral("AFC"), true);
     BtnNET = button(m_controls, QStringLiteral("BtnNET"), QStringLiteral("NET"), true);
     row->addWidget(CBMode);
@@ -489,9 +491,6 @@ void Form401::fillModes(const QStringList &fldigiModems)
     // fldigi lists its families in its own order: BPSK is the one opened.
     const int bpsk = CBMode->findText(QStringLiteral("BPSK"));
     CBMode->setCurrentIndex(bpsk >= 0 ? bpsk : qMin(2, CBMode->count() - 1));
-    const int speed = CBSpeed->findText(QStringLiteral("31.25"));
-    if (CBSpeed->currentText().isEmpty() && speed >= 0)
-        CBSpeed->setCurrentIndex(speed);
     chooseMode();
 }
 
@@ -731,11 +730,10 @@ void Form401::RxBackspace()
 
 void Form401::ShowReceivedCharacter(const QString &text, bool transmitting)
 {
-    const QByteArray code = EncodeWindows1252(text.left(1));
-    const int value = code.isEmpty() ? 0x100 : static_cast<unsigned char>(code.at(0));
-    if (!IsShownCharacter(value))
-        return;
+    // Whatever is not ASCII stands above 127 in any code page.
     const QChar c = text.at(0);
+    if (!IsShownCharacter(c.unicode()))
+        return;
     if (!transmitting) {
         // The reader's own selection survives the new text.
         const QTextCursor reader = RXWindow->textCursor();
@@ -879,10 +877,17 @@ void Form401::ApplyMacroControls(const MacroText &text)
         if (m_txState == 0)
             startTransmitting();
     }
+    // fldigi takes the return to receive in the text: it follows the text.
     if (OwnTextHolds(text, u"\\"))
-        m_engine->requestReceive();
+        m_receiveAfterText = true;
     if (OwnTextHolds(text, u"%l"))
         LogPskContact();
+}
+
+void Form401::receiveAfterText()
+{
+    if (std::exchange(m_receiveAfterText, false))
+        m_engine->requestReceive();
 }
 
 void Form401::sendExpanded(const QString &stored, std::function<void(MacroText)> done)
@@ -978,6 +983,7 @@ void Form401::SendMacro()
         end.insertText(out, f);
         self->TXWindow->setTextCursor(end);
         self->SendTransmitText(out);
+        self->receiveAfterText();
         self->TXWindow->setFocus();
     });
 }
@@ -1013,6 +1019,7 @@ void Form401::SendTextFile()
         self->ApplyMacroControls(expanded);
         QString out = text;
         self->SendTransmitText(out.remove(QLatin1Char('\\')));
+        self->receiveAfterText();
     });
 }
 

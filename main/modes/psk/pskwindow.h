@@ -46,7 +46,9 @@ class Form401 : public QWidget
     Q_PROPERTY(int lMMVARIDiddle MEMBER lMMVARIDiddle)
 
 public:
-    Form401(Globals &g, PskLinks links, QWidget *parent = nullptr);
+    using SoundDevices = std::function<QList<SoundDevice>(bool input)>;
+    // `devices`: the sound devices offered (the system's unless given).
+    Form401(Globals &g, PskLinks links, SoundDevices devices = {}, QWidget *parent = nullptr);
     ~Form401() override;
 
     // Public variables other windows read or set.
@@ -58,8 +60,7 @@ public:
     QString sMMVARIDeviceIn, sMMVARIDeviceOut;
     int lMMVARIUOS = 1, lMMVARIDiddle = 1;
 
-    // The sound devices offered (tests give their own).
-    std::function<QList<SoundDevice>(bool input)> soundDevices = SystemSoundDevices;
+    SoundDevices soundDevices;
 
     MmvariEngine &engine() const { return *m_engine; }
 
@@ -131,6 +132,7 @@ private:
     void editMacro(int macro);
     void sendExpanded(const QString &stored, std::function<void(MacroText)> done);
     void startTransmitting();
+    void receiveAfterText();
     void grabCall();
     void lookUp();
     void setSetting(const QString &key, const QVariant &value);
@@ -156,6 +158,7 @@ private:
     bool m_closed = false;
     bool m_handOver = false;
     bool m_placed = false;
+    bool m_receiveAfterText = false; // "\\" of a macro, sent after its text
 
     QMenuBar *m_menus = nullptr;
     QMenu *m_popup = nullptr;

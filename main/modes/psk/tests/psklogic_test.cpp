@@ -216,10 +216,11 @@ TEST(MmvariEngine, MembersMapToFldigiMethods)
     ASSERT_EQ(f.peer.calls.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(f.peer.calls[i].method, QString::fromLatin1(expected[i].method)) << i;
-        if (expected[i].param)
+        if (expected[i].param) {
             EXPECT_TRUE(
                 f.peer.calls[i].params.value(0).contains(QString::fromLatin1(expected[i].param)))
                 << i << " " << f.peer.calls[i].params.value(0).toStdString();
+        }
     }
     ASSERT_FALSE(traces.isEmpty());
     EXPECT_TRUE(traces.last().at(0).toString().contains(QStringLiteral("15.625")));
@@ -244,6 +245,7 @@ TEST(MmvariEngine, PollRaisesTheEventsOnChanges)
     QSignalSpy chars(&f.engine, &MmvariEngine::characterReceived);
     QSignalSpy sn(&f.engine, &MmvariEngine::signalToNoise);
     f.engine.setRunning(true);
+    ASSERT_TRUE(f.settled());
     f.engine.poll();
     ASSERT_TRUE(f.settled());
     f.engine.poll(); // nothing changed: no second events
