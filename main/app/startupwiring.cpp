@@ -35,6 +35,8 @@
 #include "main/logwindow/logwindow.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/logwindow/panels/sidepanelhost.h"
+#include "main/designers/labels/labeldesigner.h"
+#include "main/designers/labels/labeldesignerwindow.h"
 #include "main/designers/qsl/qsldesignerwindow.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
@@ -631,6 +633,11 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         return log ? log->grid()->selectedCount() : 0;
     };
     designers::qsl::RegisterQslDesigner(window, g, qsl);
+    designers::labels::RegisterLabelDesigner(window, g);
+    window.tick().closeLabelDesigner = [w] {
+        if (designers::labels::Form32 *designer = designers::labels::LoadedLabelDesigner(*w))
+            designer->CloseForSheetChange();
+    };
     // The Quick Log reaches the program as the log window does.
     quicklog::RegisterQuickLog(window, g, [s, logWindowServices] {
         quicklog::QuickLogServices q = quicklog::QuickLogServicesFrom(logWindowServices());

@@ -115,6 +115,12 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
 MDIForm1::~MDIForm1()
 {
     m_timer1->stop();
+    // A look for fldigi still running must not answer into a half-destroyed
+    // frame: its process ends here, unheard.
+    if (m_fldigiCheck) {
+        m_fldigiCheck->disconnect(this);
+        delete m_fldigiCheck.data();
+    }
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     if (m_splash)
