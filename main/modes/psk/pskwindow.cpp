@@ -91,12 +91,12 @@ Form401::Form401(Globals &g, PskLinks links, SoundDevices devices, QWidget *pare
         m_linkPanel->setText(present ? QStringLiteral("fldigi")
                                      : QStringLiteral("fldigi is not answering"));
         if (!present && m_links.startEngine) {
-            // Started once per opening; the next poll finds it.
-            auto start = std::exchange(m_links.startEngine, {});
+            // Started once per opening; the engine asks again on its polls.
             QPointer<Form401> self(this);
-            start([self](bool started) {
-                if (self && started)
-                    self->m_engine->setRunning(false), self->m_engine->setRunning(true);
+            std::exchange(m_links.startEngine, {})([self](bool started) {
+                if (self && !started && self->m_links.message)
+                    self->m_links.message(QStringLiteral(
+                        "Unable to start fldigi engine, check path in Station settings."));
             });
         }
     });

@@ -548,6 +548,43 @@ TEST(PskWindow, MacroButtonsScaleWithTheWidth)
     EXPECT_GT(f.child<QPushButton>("Btn1M5")->y(), m1->y());
 }
 
+TEST(PskWindow, GrabClearAndBoxesHoldingText)
+{
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    f.child<QComboBox>("ComboBox1")->setEditText(QStringLiteral("qc3xy"));
+    f.child<QPushButton>("PushButton3")->click();
+    EXPECT_EQ(f.g.FocusCall, QStringLiteral("QC3XY"));
+    EXPECT_TRUE(f.g.NewFocusCallPending);
+    f.child<QLineEdit>("FlatEdit2")->setText(QStringLiteral("JOE"));
+    f.child<QComboBox>("ComboBox2")->setEditText(QStringLiteral("449"));
+    f.child<QPushButton>("PushButton111")->click();
+    EXPECT_TRUE(f.child<QLineEdit>("FlatEdit2")->text().isEmpty());
+    EXPECT_EQ(f.child<QComboBox>("ComboBox2")->currentText(), QStringLiteral("449"));
+    f.child<QPushButton>("PushButton2")->click();
+    EXPECT_EQ(f.child<QLineEdit>("FlatEdit2")->text(), QStringLiteral("Joe"));
+    EXPECT_EQ(f.child<QLineEdit>("FlatEdit1")->text(), QStringLiteral("Boston"));
+
+    // A carrier box holding text sends nothing and keeps the offset.
+    f.g.RTTYOffset = 1500;
+    f.peer.calls.clear();
+    auto *rx = f.child<QComboBox>("CBRX");
+    auto *tx = f.child<QComboBox>("CBTX");
+    rx->setEditText(QStringLiteral("abc"));
+    tx->setEditText(QStringLiteral("xyz"));
+    emit rx->activated(0);
+    emit tx->activated(0);
+    ASSERT_TRUE(f.settled());
+    EXPECT_TRUE(f.peer.callsOf(QStringLiteral("modem.set_carrier")).isEmpty());
+    EXPECT_EQ(f.g.RTTYOffset, 1500);
+    rx->setEditText(QStringLiteral("1750"));
+    tx->setEditText(QStringLiteral("1600"));
+    emit rx->activated(0);
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.peer.callsOf(QStringLiteral("modem.set_carrier")).size(), 1);
+    EXPECT_EQ(f.g.RTTYOffset, 1600) << "the offset follows the transmit box";
+}
+
 TEST(PskWindow, RealFldigiTakesTheModemAndSwitches)
 {
     if (!velorin::testing::RealFldigi::Installed())
