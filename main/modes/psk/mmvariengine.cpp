@@ -192,17 +192,28 @@ void MmvariEngine::pollDone(const Replies &r)
     setPresent(present);
     if (!present)
         return;
-    if (const auto s = TransmitStateOf(ReadFldigiReply(r.value(0)).value_or(QString()));
-        s && s != m_state) {
-        m_state = s;
-        emit transmitState(*s);
+    const std::optional<int> state =
+        TransmitStateOf(ReadFldigiReply(r.value(0)).value_or(QString()));
+    const bool changed = state && state != m_state;
+    // Received text, then what went out (the echo), a character at a time:
+    // after a change to transmit, before a change back to receive, so the
+    // last sent characters still count as sent.
+    const auto characters = [this, &r] {
+        for (int i : {1, 2}) {
+            const QString text =
+                DecodeWindows1252(ReadFldigiBytes(r.value(i)).value_or(QByteArray()));
+            for (const QChar c : text)
+                emit characterReceived(0, QString(c));
+        }
+    };
+    if (changed && *state == 0)
+        characters();
+    if (changed) {
+        m_state = state;
+        emit transmitState(*state);
     }
-    // Received text, then what went out (the echo), a character at a time.
-    for (int i : {1, 2}) {
-        const QString text = DecodeWindows1252(ReadFldigiBytes(r.value(i)).value_or(QByteArray()));
-        for (const QChar c : text)
-            emit characterReceived(0, QString(c));
-    }
+    if (!changed || *state != 0)
+        characters();
     if (const auto name = ReadFldigiReply(r.value(3)); name && *name != m_modem) {
         m_modem = *name;
         if (const auto modem = ParsePskModem(*name)) {

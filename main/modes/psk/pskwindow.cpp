@@ -156,8 +156,14 @@ void Form401::buildControls()
     };
     m_menus = new QMenuBar(this);
     m_controls = new QWidget(this);
-    auto *row = new QHBoxLayout(m_controls);
-    row->setContentsMargins(2, 2, 2, 2);
+    // Two rows: the modem and transmit controls, then filters and views.
+    auto *rows = new QVBoxLayout(m_controls);
+    rows->setContentsMargins(2, 2, 2, 2);
+    rows->setSpacing(2);
+    auto *row = new QHBoxLayout;
+    auto *row2 = new QHBoxLayout;
+    rows->addLayout(row);
+    rows->addLayout(row2);
     CBMode = combo(m_controls, QStringLiteral("CBMode"), {});
     CBSpeed = combo(m_controls, QStringLiteral("CBSpeed"), PskSpeedTexts());
     const QStringList carriers{QStringLiteral("1200"), QStringLiteral("1500"),
@@ -183,7 +189,7 @@ void Form401::buildControls()
                             QStringLiteral("WAV")};
     for (int i = 0; i < 4; ++i) {
         BtnBPF << button(m_controls, QStringLiteral("BtnBPF%1").arg(i), filters.at(i), true);
-        row->addWidget(BtnBPF.last());
+        row2->addWidget(BtnBPF.last());
         connect(BtnBPF.last(), &QPushButton::clicked, this, [this, i] {
             // fldigi has no filter switch: the window keeps the choice.
             m_filter = i;
@@ -192,7 +198,7 @@ void Form401::buildControls()
     }
     for (int i = 0; i < 4; ++i) {
         BtnFFT << button(m_controls, QStringLiteral("BtnFFT%1").arg(i), views.at(i), true);
-        row->addWidget(BtnFFT.last());
+        row2->addWidget(BtnFFT.last());
         connect(BtnFFT.last(), &QPushButton::clicked, this, [this, i] { setView(i); });
     }
     BtnTX1 = button(m_controls, QStringLiteral("BtnTX1"), QStringLiteral("TX"), true);
@@ -203,8 +209,13 @@ void Form401::buildControls()
     row->addWidget(BtnCW);
     LSN = new QLabel(QStringLiteral("S/N="), m_controls);
     LSN->setObjectName(QStringLiteral("LSN"));
-    row->addWidget(LSN);
+    row2->addWidget(LSN);
+    row2->addStretch();
     row->addStretch();
+    for (QComboBox *c : {CBMode, CBSpeed, CBRX, CBTX})
+        c->setMinimumContentsLength(6);
+    for (QPushButton *b : m_controls->findChildren<QPushButton *>())
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
 
     XMMVView = new QLabel(this);
     XMMVView->setObjectName(QStringLiteral("XMMVView"));
@@ -219,8 +230,13 @@ void Form401::buildControls()
     HSW->setValue(3000);
 
     m_contact = new QWidget(this);
-    auto *form = new QHBoxLayout(m_contact);
-    form->setContentsMargins(2, 2, 2, 2);
+    auto *formRows = new QVBoxLayout(m_contact);
+    formRows->setContentsMargins(2, 2, 2, 2);
+    formRows->setSpacing(2);
+    auto *form = new QHBoxLayout;
+    auto *form2 = new QHBoxLayout;
+    formRows->addLayout(form);
+    formRows->addLayout(form2);
     ComboBox1 = combo(m_contact, QStringLiteral("ComboBox1"), {});
     ComboBox1->setEditText(QStringLiteral("Grab List"));
     PushButton3 = button(m_contact, QStringLiteral("PushButton3"), QStringLiteral("Grab"), false);
@@ -242,12 +258,15 @@ void Form401::buildControls()
     form->addWidget(new QLabel(QStringLiteral("QTH"), m_contact));
     form->addWidget(FlatEdit1);
     form->addWidget(PushButton2);
-    form->addWidget(new QLabel(QStringLiteral("His"), m_contact));
-    form->addWidget(ComboBox3);
-    form->addWidget(new QLabel(QStringLiteral("My RST"), m_contact));
-    form->addWidget(ComboBox2);
-    form->addWidget(PushButton111);
-    form->addWidget(PushButton1);
+    form2->addWidget(new QLabel(QStringLiteral("His"), m_contact));
+    form2->addWidget(ComboBox3);
+    form2->addWidget(new QLabel(QStringLiteral("My RST"), m_contact));
+    form2->addWidget(ComboBox2);
+    form2->addWidget(PushButton111);
+    form2->addWidget(PushButton1);
+    form2->addStretch();
+    for (QPushButton *b : m_contact->findChildren<QPushButton *>())
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
 
     Splitter1 = new QSplitter(Qt::Vertical, this);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
@@ -502,6 +521,7 @@ void Form401::showEvent(QShowEvent *event)
         m_g.RTTYOffset = qint32(*hz);
     if (!m_placed) {
         m_placed = true;
+        SetHostCaption(this, windowTitle());
         placeControls();
     }
 }
