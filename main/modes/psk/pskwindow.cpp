@@ -358,6 +358,12 @@ void Form401::buildControls()
         FlatEdit2->clear();
         sQsoComment.clear();
     });
+
+    // Key preview: the window sees key presses before its controls.
+    installEventFilter(this);
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+    RXWindow->viewport()->installEventFilter(this);
 }
 
 void Form401::buildCommandBars()
@@ -1120,8 +1126,12 @@ void Form401::lookUp()
     m_links.lookUp(m_g.FocusCall, [self](const QString &name, const QString &qth) {
         if (!self)
             return;
-        self->FlatEdit2->setText(ToProperCase(name));
-        self->FlatEdit1->setText(ToProperCase(qth));
+        // A failed look-up leaves the boxes; an empty answer empties them.
+        const QString failed = QStringLiteral("not found");
+        if (name != failed)
+            self->FlatEdit2->setText(ToProperCase(name));
+        if (qth != failed)
+            self->FlatEdit1->setText(ToProperCase(qth));
     });
 }
 
@@ -1269,6 +1279,27 @@ bool Form401::Form_KeyDown(QKeyEvent &event)
 bool Form401::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+        // Each key once, at the widget that has the focus (a key passed on
+        // to the parents comes by again).
+        const QWidget *focus = QApplication::focusWidget();
+        if (watched != focus && !(focus == nullptr && watched == TXWindow))
+            return false;
+        auto *e = static_cast<QKeyEvent *>(event);
+        if (type == QEvent::KeyRelease) {
+            if (m_links.globalKey)
+                m_links.globalKey(*e);
+            return false;
+        }
+        if (Form_KeyDown(*e))
+            return true;
+        const bool paste = e->key() == Qt::Key_V && e->modifiers() == Qt::ControlModifier;
+        if (watched == TXWindow && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return typedInTransmit(*e);
+        if (watched == TXWindow && paste)
+            return typedInTransmit(*e);
+        return m_links.functionKey && m_links.functionKey(*e);
+    }
     if (watched == RXWindow->viewport()) {
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
             receiveMouse(event);
@@ -1298,20 +1329,6 @@ bool Form401::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         return false;
-    }
-    if (watched == TXWindow && (type == QEvent::KeyPress || type == QEvent::KeyRelease)) {
-        auto *e = static_cast<QKeyEvent *>(event);
-        if (type == QEvent::KeyRelease) {
-            if (m_links.globalKey)
-                m_links.globalKey(*e);
-            return false;
-        }
-        if (Form_KeyDown(*e))
-            return true;
-        if (m_links.functionKey && (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
-            e->key() != Qt::Key_V && m_links.functionKey(*e))
-            return true;
-        return typedInTransmit(*e);
     }
     return QWidget::eventFilter(watched, event);
 }

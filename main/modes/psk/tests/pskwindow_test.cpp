@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -583,6 +584,41 @@ TEST(PskWindow, GrabClearAndBoxesHoldingText)
     ASSERT_TRUE(f.settled());
     EXPECT_EQ(f.peer.callsOf(QStringLiteral("modem.set_carrier")).size(), 1);
     EXPECT_EQ(f.g.RTTYOffset, 1600) << "the offset follows the transmit box";
+}
+
+TEST(PskWindow, AReaderScrolledUpKeepsTheViewAndKeysWorkFromAnyControl)
+{
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    auto *rx = f.child<QTextEdit>("RXWindow");
+    for (int i = 0; i < 200; ++i) {
+        f.w->onTransmitState(1);
+        f.w->onCharacter(0, QStringLiteral("\r"));
+        f.w->onTransmitState(0);
+    }
+    QScrollBar *bar = rx->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum() / 2);
+    const int kept = bar->value();
+    f.receive(QStringLiteral("MORE TEXT "));
+    EXPECT_EQ(bar->value(), kept);
+    bar->setValue(bar->maximum());
+    f.receive(QStringLiteral("END"));
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    // F3 from the Name box sends macro 2, which logs the contact ("%l").
+    ASSERT_TRUE(f.store().setText(2, QStringLiteral("TU %l")));
+    f.g.Rig.lFrequency = 1407000;
+    f.g.UtcTimeText = QStringLiteral("1200");
+    f.g.UtcDateText = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    auto *name = f.child<QLineEdit>("FlatEdit2");
+    name->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == name; }, 2000));
+    QTest::keyClick(name, Qt::Key_F3);
+    EXPECT_EQ(f.w->lMacro, 2);
+    EXPECT_EQ(
+        velorin::testing::Scalar(f.logbook, QStringLiteral("SELECT COUNT(*) FROM MainLog")).toInt(),
+        1);
 }
 
 TEST(PskWindow, RealFldigiTakesTheModemAndSwitches)
