@@ -222,6 +222,19 @@ void Form401::buildControls()
     XMMVView->setStyleSheet(QStringLiteral("background: black; color: grey;"));
     XMMVView->setText(QStringLiteral("fldigi shows the waterfall"));
     XMMVView->setAlignment(Qt::AlignCenter);
+    mnuPopup = new QMenu(QStringLiteral("Popup"), this);
+    QAction *setNotch = mnuPopup->addAction(QStringLiteral("&Set notch on here"));
+    QAction *deleteNotches = mnuPopup->addAction(QStringLiteral("&Delete all notches"));
+    mnuPopup->addSeparator();
+    QAction *txCarrier = mnuPopup->addAction(QStringLiteral("Set &TX Carrier on here"));
+    setNotch->setObjectName(QStringLiteral("mnuSetNotch"));
+    deleteNotches->setObjectName(QStringLiteral("mnuDelAllNotches"));
+    txCarrier->setObjectName(QStringLiteral("mnuTxCarrier"));
+    // fldigi has no notches to set or delete.
+    setNotch->setEnabled(false);
+    deleteNotches->setEnabled(false);
+    connect(txCarrier, &QAction::triggered, this,
+            [this] { m_engine->setTransmitCarrier(lClickFrequency); });
     HSW = new QScrollBar(Qt::Horizontal, this);
     HSW->setObjectName(QStringLiteral("HSW"));
     HSW->setRange(500, 3000);
@@ -1239,6 +1252,12 @@ void Form401::runCommand(int id)
     }
 }
 
+void Form401::viewClicked(int hertz, const QPoint &globalPos)
+{
+    lClickFrequency = hertz;
+    mnuPopup->popup(globalPos);
+}
+
 void Form401::mmvariSettings()
 {
     MmvariSettingsTarget target{lMMVARIDeviceIn,  lMMVARIDeviceOut, sMMVARIDeviceIn,
@@ -1299,6 +1318,13 @@ bool Form401::eventFilter(QObject *watched, QEvent *event)
         if (watched == TXWindow && paste)
             return typedInTransmit(*e);
         return m_links.functionKey && m_links.functionKey(*e);
+    }
+    if (watched == XMMVView && type == QEvent::MouseButtonPress) {
+        // The view spans 0 Hz to the scroll bar's width in hertz.
+        auto *e = static_cast<QMouseEvent *>(event);
+        const double x = e->position().x() / qMax(1, XMMVView->width());
+        viewClicked(rtty::Nearest(x * HSW->value()), e->globalPosition().toPoint());
+        return true;
     }
     if (watched == RXWindow->viewport()) {
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {

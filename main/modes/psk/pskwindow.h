@@ -105,6 +105,9 @@ public:
     QMenuBar *menus() const { return m_menus; }
     QMenu *popup() const { return m_popup; }
     void mmvariSettings();
+    // A click on the view at an audio frequency: the view's pop-up menu.
+    void viewClicked(int hertz, const QPoint &globalPos);
+    QMenu *viewMenu() const { return mnuPopup; }
     // The window's key preview; true when it took the key.
     bool Form_KeyDown(QKeyEvent &event);
 
@@ -148,6 +151,7 @@ private:
     ModemDisplaySettings m_settings;
     ViewSetting m_view;
     int m_filter = 0;
+    int lClickFrequency = 0;
     int m_txState = 0;
     int iTransmitting = 0;
     bool m_paused = false;
@@ -162,6 +166,7 @@ private:
 
     QMenuBar *m_menus = nullptr;
     QMenu *m_popup = nullptr;
+    QMenu *mnuPopup = nullptr;
     QTextEdit *RXWindow = nullptr, *TXWindow = nullptr;
     QSplitter *Splitter1 = nullptr;
     QComboBox *CBMode = nullptr, *CBSpeed = nullptr, *CBRX = nullptr, *CBTX = nullptr;

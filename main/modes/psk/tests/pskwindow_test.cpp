@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -619,6 +620,25 @@ TEST(PskWindow, AReaderScrolledUpKeepsTheViewAndKeysWorkFromAnyControl)
     EXPECT_EQ(
         velorin::testing::Scalar(f.logbook, QStringLiteral("SELECT COUNT(*) FROM MainLog")).toInt(),
         1);
+}
+
+TEST(PskWindow, TheViewMenuSetsTheTransmitCarrier)
+{
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    QWidget *view = f.child<QLabel>("XMMVView");
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(view->width() / 2, 5));
+    QMenu *menu = f.w->viewMenu();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+    EXPECT_FALSE(menu->findChild<QAction *>(QStringLiteral("mnuDelAllNotches"))->isEnabled());
+    f.peer.calls.clear();
+    menu->findChild<QAction *>(QStringLiteral("mnuTxCarrier"))->trigger();
+    menu->hide();
+    ASSERT_TRUE(f.settled());
+    const auto set = f.peer.callsOf(QStringLiteral("modem.set_carrier"));
+    ASSERT_EQ(set.size(), 1);
+    const int hz = QString(set[0].params.value(0)).remove(QRegularExpression("<[^>]*>")).toInt();
+    EXPECT_NEAR(hz, 1500, 20) << "the middle of a 3000 Hz view";
 }
 
 TEST(PskWindow, RealFldigiTakesTheModemAndSwitches)
