@@ -1298,6 +1298,9 @@ bool Form401::Form_KeyDown(QKeyEvent &event)
 bool Form401::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    // A click anywhere on the window makes it the modem window in use.
+    if (type == QEvent::MouseButtonPress)
+        m_g.DigitalModeWindowActive = true;
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
         // Each key once, at the widget that has the focus (a key passed on
         // to the parents comes by again).
