@@ -5,6 +5,7 @@
 
 #include "main/modes/psk/mmvariengine.h"
 #include "main/modes/psk/psklogic.h"
+#include "testsupport/realfldigi.h"
 #include "testsupport/xmlrpcpeer.h"
 
 namespace velorin::modes::psk {
@@ -284,6 +285,18 @@ TEST(MmvariEngine, SilentFaultyOrMissingFldigi)
         ASSERT_TRUE(f.settled());
         ASSERT_TRUE(accepted);
         EXPECT_FALSE(*accepted);
+    }
+    {
+        // Nobody listening: absent, and the modes stay unknown.
+        EngineOnPeer f;
+        f.engine.setEndpoint(QStringLiteral("127.0.0.1"), velorin::testing::FreeLoopbackPort());
+        QSignalSpy presence(&f.engine, &MmvariEngine::presenceChanged);
+        f.engine.setRunning(true);
+        f.engine.setModem(QStringLiteral("BPSK"), 31.25);
+        ASSERT_TRUE(f.settled());
+        ASSERT_EQ(presence.size(), 1);
+        EXPECT_FALSE(presence[0][0].toBool());
+        EXPECT_TRUE(f.engine.fldigiModems().isEmpty());
     }
     {
         // Not running: nothing is sent.
