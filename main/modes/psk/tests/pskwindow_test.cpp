@@ -641,6 +641,21 @@ TEST(PskWindow, TheViewMenuSetsTheTransmitCarrier)
     EXPECT_NEAR(hz, 1500, 20) << "the middle of a 3000 Hz view";
 }
 
+TEST(PskWindow, TheEngineFolderHoldingMmvariIniIsUsed)
+{
+    PskWindowOnPeer f(0, false);
+    const QString folder = f.home.makeFolder(QStringLiteral("MMVARI"));
+    QFile ini(folder + QStringLiteral("/Mmvari.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[MB1]\r\nName=CQ\xe9\r\n");
+    ini.close();
+    f.g.MMVARIPath = folder + QStringLiteral("/MMVARI.exe");
+    f.openWindow();
+    EXPECT_EQ(QDir(f.w->sVARIPath).canonicalPath(), QDir(folder).canonicalPath());
+    EXPECT_EQ(f.child<QPushButton>("Btn1M1")->text(), QStringLiteral("F2: CQ\u00e9"))
+        << "the engine's file is Windows-1252";
+}
+
 TEST(PskWindow, RealFldigiTakesTheModemAndSwitches)
 {
     if (!velorin::testing::RealFldigi::Installed())
