@@ -605,6 +605,10 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         Form23 *log = LiveLogWindow(*w);
         return log ? log->grid()->selectedCount() : 0;
     };
+    qsl.logSelectionIds = [w] {
+        Form23 *log = LiveLogWindow(*w);
+        return log ? log->grid()->selectedIds() : QList<qint64>();
+    };
     designers::qsl::RegisterQslDesigner(window, g, qsl);
     // The Quick Log reaches the program as the log window does.
     quicklog::RegisterQuickLog(window, g, [s, logWindowServices] {

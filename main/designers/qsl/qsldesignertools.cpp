@@ -12,6 +12,7 @@
 #include "main/designers/qsl/qslcardprinting.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QComboBox>
 #include <QDir>
 #include <QMessageBox>

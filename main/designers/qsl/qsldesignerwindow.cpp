@@ -4,6 +4,7 @@
 #include "main/core/widgets/windowhelpers.h"
 #include "main/designers/common/texteditdialog.h"
 #include "main/designers/qsl/qsldesigner.h"
+#include "main/designers/qsl/qslprinting.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
 
@@ -43,6 +44,7 @@ QslDesignerLinks LinksFor(MDIForm1 &window, Globals &g, const QslDesignerService
         return QFileDialog::getOpenFileName(w, QString(), folder, filter);
     };
     l.logSelectionCount = services.logSelectionCount;
+    l.logSelectionIds = services.logSelectionIds;
     l.restoreMaximizedWindows = [w] { RestoreMaximizedWindows(w->findChild<QMdiArea *>(), w); };
     l.shellOpen = [](const QString &target) {
         if (target.contains(QLatin1String("://")))
@@ -63,7 +65,7 @@ void RegisterQslDesigner(MDIForm1 &window, Globals &g, QslDesignerServices servi
     kind.caption = QStringLiteral("QSL Card Designer");
     kind.insideForm = QStringLiteral("Form28");
     kind.create = [w, &g, services]() -> QWidget * {
-        return new Form28(g, LinksFor(*w, g, services));
+        return new Form28(g, LinksFor(*w, g, services), MakeCardPrinting());
     };
     window.opener().registerWindow(kind);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -17,6 +18,8 @@ struct QslDesignerServices
 {
     // How many contacts the log window in use has selected.
     std::function<int()> logSelectionCount;
+    // The ids of the contacts it has selected.
+    std::function<QList<qint64>()> logSelectionIds;
     // Whether a system printer is installed (empty: ask the system).
     std::function<bool()> printerInstalled;
 };
