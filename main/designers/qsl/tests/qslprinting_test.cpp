@@ -10,10 +10,12 @@
 #include "main/logbookwindows/logfiles/logcopy.h"
 #include "main/printing/printsurface.h"
 
+#include <QListWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSqlQuery>
+#include <QStatusBar>
 
 using namespace velorin;
 using namespace velorin::designers::qsl;
@@ -394,4 +396,299 @@ TEST(QslPrintRun, PrintsToPdfInBothOrientationsAndOnCardStock)
         EXPECT_TRUE(seen.red() > 240 && seen.green() > 240 && seen.blue() < 20)
             << c.name << " " << seen.name().toStdString();
     }
+}
+
+namespace {
+
+// A designer with card printing itself, the dialogs answered by the test.
+struct PrintingDesigner : Designer
+{
+    CardPrintingDialogs dialogs;
+    QString openPath, savePath;
+    int openFilter = 1, saveRow = 1;
+    QStringList saveTitles;
+    QList<qint64> selection;
+    // What the printer dialog does: the printer's file and the range chosen.
+    QString printFile;
+    bool printAccepted = true;
+    PrintChoice::Range range = PrintChoice::Range::All;
+    PrintChoice offered;
+
+    PrintingDesigner()
+    {
+        g.LogbookPath = MakeLogbook(folder);
+        g.CurrentLogName = QStringLiteral("Main");
+        g.ConvertPtoYQSL = true;
+        dialogs.slices = false;
+        dialogs.openTemplate = [this](const QString &, int *filter) {
+            *filter = openFilter;
+            return openPath;
+        };
+        dialogs.saveFile = [this](const QString &title, const QString &, const QStringList &,
+                                  const QString &, int *row) {
+            saveTitles << title;
+            *row = saveRow;
+            return savePath;
+        };
+        dialogs.printDialog = [this](QPrinter &printer, PrintChoice &choice) {
+            offered = choice;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printFile);
+            choice.range = range;
+            return printAccepted;
+        };
+    }
+
+    Form28 &openPrinting()
+    {
+        QslDesignerLinks l = links();
+        l.logSelectionIds = [this] { return selection; };
+        w = std::make_unique<Form28>(g, l, MakeCardPrinting(dialogs));
+        w->show();
+        QApplication::processEvents();
+        return *w;
+    }
+    printing::PrintSurface &prt() { return *w->findChild<printing::PrintSurface *>("prt"); }
+};
+
+} // namespace
+
+TEST(QslPrinting, PreviewShowsTheSheetOfTheCurrentContact)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    w.printing().DoPrintPreview(w);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("QSL Card Print Preview"));
+    EXPECT_EQ(d.prt().PageCount(), 1);
+    EXPECT_GT(d.prt().FindText(QStringLiteral("AA1")), 0);
+    auto *label = w.findChild<QAction *>(QStringLiteral("miPage"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), QStringLiteral("  1A of 4  "));
+    EXPECT_TRUE(QFile::exists(d.folder.file(QStringLiteral("temp.bmp"))));
+    auto *list = w.findChild<QListWidget *>(QStringLiteral("DBList1"));
+    ASSERT_EQ(list->count(), 7);
+
+    // A click in the list: that contact's sheet and its number in the log.
+    list->setCurrentRow(2);
+    EXPECT_EQ(w.lStartRecord, 2);
+    EXPECT_EQ(label->text(), QStringLiteral("  2A of 4  "));
+    EXPECT_EQ(w.StatusBar1->currentMessage(), QStringLiteral("QSO Number 3 in Call order"));
+    EXPECT_GT(d.prt().FindText(QStringLiteral("BB2")), 0);
+    w.findChild<QAction *>(QStringLiteral("miLast"))->trigger();
+    EXPECT_EQ(w.lStartRecord, 5);
+
+    // The preview marks nothing; back to the designer.
+    EXPECT_EQ(SentColumn(d.g.LogbookPath)[0], QStringLiteral("1P"));
+    w.findChild<QAction *>(QStringLiteral("miClose"))->trigger();
+    EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("QSL Card Designer (")));
+    EXPECT_FALSE(w.bShowPreviewWindow);
+}
+
+TEST(QslPrinting, OnlyPrintedPendingContactsBecomeSent)
+{
+    const QStringList untouched{"1P", "2P", "3N", "4P", "5Y", "6P", "7-", "8P", "9P"};
+    {
+        // Cancelled, refused by the printer, or P to Y switched off: nothing changes.
+        PrintingDesigner d;
+        Form28 &w = d.openPrinting();
+        w.printing().DoPrintPreview(w);
+        d.printAccepted = false;
+        w.DoPrint();
+        d.printAccepted = true;
+        d.printFile = d.folder.file(QStringLiteral("missing/folder/cards.pdf"));
+        w.DoPrint();
+        EXPECT_EQ(SentColumn(d.g.LogbookPath), untouched);
+        ASSERT_EQ(d.notices.size(), 1);
+        EXPECT_TRUE(d.notices[0].startsWith(QStringLiteral("The QSL cards were not printed")));
+        d.g.ConvertPtoYQSL = false;
+        d.printFile = d.folder.file(QStringLiteral("cards.pdf"));
+        w.DoPrint();
+        EXPECT_TRUE(QFile::exists(d.printFile));
+        EXPECT_EQ(SentColumn(d.g.LogbookPath), untouched);
+    }
+    {
+        // Everything in the current log: its pending cards are sent, dated.
+        PrintingDesigner d;
+        Form28 &w = d.openPrinting();
+        w.printing().DoPrintPreview(w);
+        d.printFile = d.folder.file(QStringLiteral("cards.pdf"));
+        w.DoPrint();
+        EXPECT_EQ(d.offered.maxPage, 4);
+        EXPECT_TRUE(d.offered.allowSelection);
+        EXPECT_EQ(SentColumn(d.g.LogbookPath),
+                  (QStringList{"1Yd", "2Yd", "3N", "4Yd", "5Y", "6Yd", "7-", "8P", "9P"}));
+    }
+    {
+        // The log window's selection: exactly those contacts.
+        PrintingDesigner d;
+        d.selection = {9, 4, 6};
+        Form28 &w = d.openPrinting();
+        d.g.Report.useSelection = true;
+        w.printing().DoPrintPreview(w);
+        d.printFile = d.folder.file(QStringLiteral("cards.pdf"));
+        w.DoPrint();
+        EXPECT_EQ(SentColumn(d.g.LogbookPath),
+                  (QStringList{"1P", "2P", "3N", "4Yd", "5Y", "6Yd", "7-", "8P", "9P"}));
+    }
+    {
+        // Printed from the designer: one sheet of the first contact, no rows, nothing marked.
+        PrintingDesigner d;
+        Form28 &w = d.openPrinting();
+        w.printing().OpenQsoSource(w);
+        d.printFile = d.folder.file(QStringLiteral("cards.pdf"));
+        w.DoPrint();
+        EXPECT_EQ(d.offered.maxPage, 1);
+        EXPECT_FALSE(d.offered.allowPages);
+        EXPECT_EQ(SentColumn(d.g.LogbookPath), untouched);
+    }
+}
+
+TEST(QslPrinting, PrintDialogRanges)
+{
+    struct Case
+    {
+        bool design, report;
+        int contacts;
+        bool cardPaper;
+        int start;
+        int maxPage, proposed;
+        bool pages, warn;
+    };
+    const Case cases[] = {
+        {true, true, 10, false, 4, 1, 1, false, false},
+        {false, false, 10, false, 4, 1, 1, false, false},
+        {false, true, 10, false, 0, 5, 1, true, false},
+        {false, true, 10, false, 2, 5, 2, true, false},
+        {false, true, 10, false, 3, 5, 2, true, false},
+        {false, true, 10, true, 3, 10, 4, true, false},
+        {false, true, 5000, false, 0, 2500, 1, true, false},
+        {false, true, 5001, false, 0, 2500, 1, true, true},
+        {true, true, 5001, false, 0, 1, 1, false, false},
+    };
+    for (const Case &c : cases) {
+        const PrintPlan p = PlanPrintDialog(c.design, c.report, c.contacts, c.cardPaper, c.start);
+        EXPECT_EQ(p.choice.maxPage, c.maxPage) << c.contacts << " " << c.start;
+        EXPECT_EQ(p.choice.fromPage, c.proposed) << c.contacts << " " << c.start;
+        EXPECT_EQ(p.choice.allowPages, c.pages) << c.contacts << " " << c.start;
+        EXPECT_EQ(p.warnTooMany, c.warn) << c.contacts;
+    }
+    PrintChoice pages;
+    pages.range = PrintChoice::Range::Pages;
+    pages.fromPage = 2;
+    pages.toPage = 3;
+    EXPECT_EQ(StartOfChoice(pages, false, 0).start, 2);
+    EXPECT_EQ(StartOfChoice(pages, false, 0).sheets, 2);
+    EXPECT_EQ(StartOfChoice(pages, true, 0).start, 1);
+    PrintChoice selection;
+    selection.range = PrintChoice::Range::Selection;
+    EXPECT_EQ(StartOfChoice(selection, false, 6).start, 6);
+    EXPECT_EQ(StartOfChoice(selection, false, 6).sheets, 1);
+    PrintChoice all;
+    all.maxPage = 4;
+    EXPECT_EQ(StartOfChoice(all, false, 6).start, 0);
+    EXPECT_EQ(StartOfChoice(all, false, 6).sheets, 4);
+}
+
+TEST(QslTemplates, SaveAndOpenKeepTheDesignAndItsOptions)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); // a comma as decimal point
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    w.bRemoveLines = true;
+    w.bTrimGuidesOff = true;
+    w.lBackgroundColour = 255;
+    w.AddArrlObject();
+    d.g.ReportGridFormat = 2;
+    d.savePath = d.folder.file(QStringLiteral("qsl/mine"));
+    w.bDesignChanged = true;
+    w.SaveQslScript();
+    QLocale::setDefault(QLocale::c());
+    const QString file = d.folder.file(QStringLiteral("qsl/mine.qtt"));
+    ASSERT_TRUE(QFile::exists(file)) << d.notices.join('|').toStdString();
+    EXPECT_FALSE(w.bDesignChanged);
+    EXPECT_EQ(d.g.QSLDefaultScript, file);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines[0], QStringLiteral("'Velorin QSL Data"));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" by W1AW")));
+    EXPECT_EQ(lines.mid(3, 7),
+              (QStringList{"'Background:255", "'RemoveLines:True", "'Grid:2", "'Height:3.5",
+                           "'Width:5.5", "'Call font:Arial", "'Trim:True"}));
+    const QStringList before = d.names();
+
+    // Another designer opens it: the same objects and options.
+    PrintingDesigner other;
+    other.openPath = file;
+    Form28 &o = other.openPrinting();
+    o.bRemoveLines = false;
+    bool force = true;
+    o.OpenQslScript(force);
+    EXPECT_EQ(other.names(), before);
+    EXPECT_TRUE(o.bRemoveLines);
+    EXPECT_TRUE(o.bTrimGuidesOff);
+    EXPECT_EQ(o.lBackgroundColour, 255);
+    EXPECT_EQ(other.g.ReportGridFormat, 2);
+    EXPECT_EQ(o.vCardWidth, 5.5);
+    EXPECT_EQ(o.sTemplateFile, file);
+    EXPECT_EQ(o.windowTitle(), QStringLiteral("QSL Card Designer (Template mine.qtt)"));
+    EXPECT_TRUE(other.ticked().contains(ArrlEntry));
+    EXPECT_FALSE(o.bDesignChanged);
+}
+
+TEST(QslTemplates, OnlyCommentLinesCountAndADamagedFileChangesNothing)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    const QStringList before = d.names();
+    d.folder.writeFile(QStringLiteral("qsl/text.qtt"),
+                       "'Velorin QSL Data\r\n'Height:3.5\r\n'Width:5.5\r\n'VelorinCanvas 1\r\n"
+                       "2 \"s1\" 10 10 100 20 \"'Width:2\" \"FontSize=12\"\r\n");
+    d.folder.writeFile(QStringLiteral("qsl/broken.qtt"),
+                       "'Velorin QSL Data\r\n'Width:9\r\n'VelorinCanvas 1\r\n2 \"s1\" 10 x\r\n");
+    d.openPath = d.folder.file(QStringLiteral("qsl/broken.qtt"));
+    bool force = true;
+    w.OpenQslScript(force);
+    EXPECT_EQ(d.names(), before);
+    ASSERT_EQ(d.notices.size(), 1);
+    EXPECT_TRUE(d.notices[0].contains(QStringLiteral("broken.qtt is damaged")));
+    EXPECT_EQ(w.vCardWidth, 5.5);
+
+    d.openPath = d.folder.file(QStringLiteral("qsl/text.qtt"));
+    force = true;
+    w.OpenQslScript(force);
+    EXPECT_EQ(d.names(), QStringList{"s1"});
+    EXPECT_EQ(w.vCardWidth, 5.5);
+}
+
+TEST(QslTemplates, AMissingPictureIsRelinkedOrLeavesAPlaceholder)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QDir().mkpath(d.folder.file(QStringLiteral("qsl")));
+    ASSERT_TRUE(picture.save(d.folder.file(QStringLiteral("qsl/logo.png"))));
+    d.folder.writeFile(QStringLiteral("qsl/pictures.qtt"),
+                       "'VelorinCanvas 1\r\n1 \"bmp1\" 5 5 20 10 \"C:\\\\old\\\\logo.png\" \"\"\r\n"
+                       "1 \"bmp2\" 40 5 20 10 \"C:\\\\old\\\\gone.png\" \"\"\r\n");
+    d.openPath = d.folder.file(QStringLiteral("qsl/pictures.qtt"));
+    bool force = true;
+    w.OpenQslScript(force);
+    const int relinked = d.pic().ObjectIndex(QStringLiteral("bmp1"));
+    ASSERT_GT(relinked, 0);
+    EXPECT_EQ(d.pic().ObjectText(relinked), d.folder.file(QStringLiteral("qsl/logo.png")));
+    EXPECT_EQ(d.pic().ObjectIndex(QStringLiteral("bmp2")), 0);
+    EXPECT_TRUE(d.names().join(' ').contains(QStringLiteral("missing")));
+    EXPECT_TRUE(w.bDesignChanged);
+}
+
+TEST(QslTemplates, MailTexts)
+{
+    const TemplateMail submit = TemplateMailText(QStringLiteral("W1AW"), true, "https://x");
+    EXPECT_EQ(submit.subject, QStringLiteral("QSL Card Template from W1AW"));
+    EXPECT_TRUE(submit.body.startsWith(QStringLiteral("Here is a new QSL template from W1AW.\r\n")));
+    const TemplateMail pass = TemplateMailText(QString(), false, "https://x");
+    EXPECT_TRUE(pass.body.startsWith(QStringLiteral("Here is a new Velorin QSL template from .")));
+    EXPECT_TRUE(pass.body.endsWith(QStringLiteral("QSL Template by Velorin, https://x")));
 }
