@@ -3,7 +3,9 @@
 #include "main/canvas/canvasattributes.h"
 #include "main/canvas/canvasscript.h"
 #include "main/canvas/pic.h"
+#include "main/core/filearchive.h"
 #include "main/core/frequency.h"
+#include "main/core/mailclient.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
 #include "main/designers/common/designerbar.h"
@@ -173,6 +175,10 @@ public:
     QString GetFlagPicture(Form28 &, const QString &) override { return QString(); }
     QString GetMapPicture(Form28 &, const QString &) override { return QString(); }
     void ShareTemplate(Form28 &w, const QString &zipPath, bool submit) override;
+    bool CreateTemplateZip(Form28 &w, const QString &zipPath);
+    // Unpacks beside the archive; the template to open, nothing on failure.
+    std::optional<QString> ExtractTemplateZip(Form28 &w, const QString &zipPath);
+    bool sendingMail() const { return m_sendingMail; }
 
 private:
     void ensurePage(Form28 &w);
@@ -229,6 +235,7 @@ private:
     std::unique_ptr<CardPrintRun> m_run;
     QPointer<QProgressDialog> m_progress;
     QPointer<QTimer> m_slices;
+    bool m_sendingMail = false;
 };
 
 // --- The preview page ---------------------------------------------------------------
@@ -973,7 +980,13 @@ void CardPrintingService::SaveAsQslScript(Form28 &w)
                 return;
             }
         } else {
-            ShareTemplate(w, path, false);
+            if (w.sTemplateFile.isEmpty() || !QFile::exists(w.sTemplateFile)) {
+                w.notice(QStringLiteral("The QSL Template must be saved first."),
+                         QMessageBox::Warning);
+                return;
+            }
+            if (!CreateTemplateZip(w, path))
+                w.notice(m_error, QMessageBox::Warning);
             return;
         }
     } else {
@@ -1085,8 +1098,12 @@ bool CardPrintingService::OpenQslScript(Form28 &w, bool &force)
     }
     QString templatePath = path;
     if (path.contains(QLatin1String(".zip"), Qt::CaseInsensitive)) {
-        w.notice(QStringLiteral("Template archives cannot be opened yet."), QMessageBox::Warning);
-        return false;
+        const std::optional<QString> unpacked = ExtractTemplateZip(w, path);
+        if (!unpacked) {
+            w.notice(m_error, QMessageBox::Warning);
+            return false;
+        }
+        templatePath = *unpacked;
     }
     if (!loadDesign(w, templatePath, filter)) {
         w.notice(m_error, QMessageBox::Warning);
@@ -1321,9 +1338,122 @@ TemplateMail TemplateMailText(const QString &myCall, bool submit, const QString 
     return m;
 }
 
-void CardPrintingService::ShareTemplate(Form28 &w, const QString &, bool)
+bool CardPrintingService::CreateTemplateZip(Form28 &w, const QString &zipPath)
 {
-    w.notice(QStringLiteral("Template archives are not available yet."), QMessageBox::Information);
+    QList<ArchiveEntry> entries;
+    QStringList names;
+    const auto add = [&](const QString &file) {
+        const QString name = FileNameOf(file);
+        if (names.contains(name, Qt::CaseInsensitive))
+            return true;
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) {
+            m_error = file + QStringLiteral(": ") + f.errorString();
+            return false;
+        }
+        entries << ArchiveEntry{name, f.readAll()};
+        names << name;
+        return true;
+    };
+    if (!add(w.sTemplateFile))
+        return false;
+    // Only files that read as pictures go along, whatever a received
+    // template names.
+    for (const QString &picture : DesignPictures(w))
+        if (!add(picture))
+            return false;
+    QString error;
+    if (!WriteArchive(zipPath, entries, &error)) {
+        m_error = QStringLiteral("The template archive could not be written: ") + error;
+        return false;
+    }
+    return true;
+}
+
+std::optional<QString> CardPrintingService::ExtractTemplateZip(Form28 &w, const QString &zipPath)
+{
+    const FileArchive archive(zipPath, ArchiveLimits{64, qint64(64) << 20});
+    if (!archive.isOpen()) {
+        m_error = QStringLiteral("ZIP extraction failed: ") + archive.error();
+        return std::nullopt;
+    }
+    const QDir folder = QFileInfo(zipPath).absoluteDir();
+    QStringList templates;
+    for (const FileArchive::Entry &e : archive.entries()) {
+        const QString target = folder.filePath(e.name);
+        const QFileInfo there(target);
+        if (e.name.endsWith(QLatin1String(".qtt"), Qt::CaseInsensitive))
+            templates << e.name;
+        if (there.isSymLink() || (there.exists() && !there.isFile()))
+            continue; // never written through a link or over a folder
+        if (there.exists() && (archive.sameAs(e, target) || !AskReplace(w, target)))
+            continue;
+        QString error;
+        if (!archive.extract(e, target, qint64(64) << 20, &error)) {
+            m_error = QStringLiteral("ZIP extraction failed: ") + error;
+            return std::nullopt;
+        }
+    }
+    if (!archive.refused().isEmpty())
+        DebugTrace(QStringLiteral("QSL template archive: left out ") +
+                   archive.refused().join(QStringLiteral(", ")));
+    const QString own = QFileInfo(zipPath).completeBaseName() + QStringLiteral(".qtt");
+    QString chosen;
+    for (const QString &t : std::as_const(templates))
+        if (t.compare(own, Qt::CaseInsensitive) == 0)
+            chosen = t;
+    if (chosen.isEmpty() && templates.size() == 1)
+        chosen = templates.first();
+    if (chosen.isEmpty()) {
+        m_error = QStringLiteral("QSL Template file not found.");
+        return std::nullopt;
+    }
+    return folder.filePath(chosen);
+}
+
+void CardPrintingService::ShareTemplate(Form28 &w, const QString &zipPath, bool submit)
+{
+    m_error.clear();
+    if (!CreateTemplateZip(w, zipPath)) {
+        w.notice(m_error, QMessageBox::Warning);
+        return;
+    }
+    if (m_sendingMail)
+        return;
+    const Globals &g = w.globals();
+    // Passing a template on goes to whom the operator names.
+    const QString to = submit ? g.QSLTemplatesMail : m_dialogs.askRecipient(QString());
+    if (!to.contains(QLatin1Char('@'))) {
+        if (!submit && !to.isEmpty())
+            w.notice(QStringLiteral("Email address not found."), QMessageBox::Warning);
+        QFile::remove(zipPath);
+        return;
+    }
+    const TemplateMail mail = TemplateMailText(g.MyCall, submit, g.QSLTemplatesURL);
+    auto send = m_dialogs.sendMail;
+    if (!send) {
+        const MailSettings settings = MailSettingsFromStore(g.MailHost, g.MailMyAddress);
+        send = [settings](const QString &to, const QString &subject, const QString &body,
+                          const QString &attachment) {
+            return MailClient(settings).send(MailMessage{to, subject, body, attachment});
+        };
+    }
+    m_sendingMail = true;
+    QPointer<Form28> window(&w);
+    auto *watcher = new QFutureWatcher<QString>(&w);
+    QObject::connect(watcher, &QFutureWatcher<QString>::finished, &w,
+                     [this, watcher, window, zipPath] {
+                         const QString answer = watcher->result();
+                         watcher->deleteLater();
+                         m_sendingMail = false;
+                         QFile::remove(zipPath);
+                         if (window && answer.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
+                             window->notice(QStringLiteral("Mail error: ") + answer,
+                                            QMessageBox::Warning);
+                     });
+    watcher->setFuture(QtConcurrent::run([send, to, mail, zipPath] {
+        return send(to, mail.subject, mail.body, zipPath);
+    }));
 }
 
 std::unique_ptr<QslCardPrinting> MakeCardPrinting(CardPrintingDialogs dialogs)

@@ -8,7 +8,10 @@
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbookwindows/logfiles/logcopy.h"
+#include "main/core/filearchive.h"
+#include "main/core/mailclient.h"
 #include "main/printing/printsurface.h"
+#include "testsupport/smtpsink.h"
 
 #include <QListWidget>
 #include <QPrinter>
@@ -691,4 +694,127 @@ TEST(QslTemplates, MailTexts)
     const TemplateMail pass = TemplateMailText(QString(), false, "https://x");
     EXPECT_TRUE(pass.body.startsWith(QStringLiteral("Here is a new Velorin QSL template from .")));
     EXPECT_TRUE(pass.body.endsWith(QStringLiteral("QSL Template by Velorin, https://x")));
+}
+
+namespace {
+
+// A saved template with one picture that travels and one that does not.
+QString SavedTemplate(PrintingDesigner &d, Form28 &w)
+{
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QDir().mkpath(d.folder.file(QStringLiteral("qsl")));
+    EXPECT_TRUE(picture.save(d.folder.file(QStringLiteral("qsl/logo.png"))));
+    d.folder.writeFile(QStringLiteral("secret.txt"), "not a picture");
+    d.pic().AddObject(QStringLiteral("bmp1"), 1, 5, 5, 20, 10,
+                      d.folder.file(QStringLiteral("qsl/logo.png")), QString());
+    d.pic().AddObject(QStringLiteral("bmp2"), 1, 40, 5, 20, 10,
+                      d.folder.file(QStringLiteral("secret.txt")), QString());
+    d.savePath = d.folder.file(QStringLiteral("qsl/shared.qtt"));
+    w.SaveQslScript();
+    return d.savePath;
+}
+
+} // namespace
+
+TEST(QslTemplates, ArchivesCarryTheTemplateAndItsPicturesOnly)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    SavedTemplate(d, w);
+    d.savePath = d.folder.file(QStringLiteral("out/pack"));
+    d.saveRow = 4;
+    QDir().mkpath(d.folder.file(QStringLiteral("out")));
+    w.SaveAsQslScript();
+    const QString zip = d.folder.file(QStringLiteral("out/pack.zip"));
+    {
+        const FileArchive archive(zip);
+        ASSERT_TRUE(archive.isOpen()) << d.notices.join('|').toStdString();
+        QStringList names;
+        for (const auto &e : archive.entries())
+            names << e.name;
+        EXPECT_EQ(names, (QStringList{"shared.qtt", "logo.png"}));
+    }
+
+    // Opened elsewhere: unpacked beside the archive, its one template opened
+    // though its name differs from the archive's.
+    PrintingDesigner other;
+    const QString copy = other.folder.file(QStringLiteral("pack.zip"));
+    ASSERT_TRUE(QFile::copy(zip, copy));
+    other.folder.writeFile(QStringLiteral("logo.png"), "an older logo");
+    other.openPath = copy;
+    other.openFilter = 2;
+    other.answer = QMessageBox::No; // keep the older logo
+    Form28 &o = other.openPrinting();
+    bool force = true;
+    o.OpenQslScript(force);
+    EXPECT_EQ(o.sTemplateFile, other.folder.file(QStringLiteral("shared.qtt")));
+    EXPECT_EQ(other.questions, QStringList{"logo.png already exists.  Choose Yes to replace old file."});
+    QFile kept(other.folder.file(QStringLiteral("logo.png")));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("an older logo"));
+}
+
+TEST(QslTemplates, ArchiveEntriesFromOthersStayInTheirFolder)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    const QString zip = d.folder.file(QStringLiteral("in/evil.zip"));
+    QDir().mkpath(d.folder.file(QStringLiteral("in")));
+    QString error;
+    // Names with folders, ".." and absolute paths are not written at all.
+    ASSERT_TRUE(WriteArchive(zip,
+                             {{QStringLiteral("../escape.qtt"), "x"},
+                              {QStringLiteral("/tmp/abs.qtt"), "x"},
+                              {QStringLiteral("sub/inner.png"), "x"},
+                              {QStringLiteral("plain.txt"), "x"}},
+                             &error))
+        << error.toStdString();
+    d.openPath = zip;
+    bool force = true;
+    const QStringList before = d.names();
+    w.OpenQslScript(force);
+    EXPECT_FALSE(QFile::exists(d.folder.file(QStringLiteral("escape.qtt"))));
+    EXPECT_FALSE(QFile::exists(d.folder.file(QStringLiteral("in/sub/inner.png"))));
+    EXPECT_TRUE(QFile::exists(d.folder.file(QStringLiteral("in/plain.txt"))));
+    EXPECT_EQ(d.notices.value(0), QStringLiteral("QSL Template file not found."));
+    EXPECT_EQ(d.names(), before);
+}
+
+TEST(QslTemplates, TemplateMailGoesToTheNamedRecipientOrSaysWhyNot)
+{
+    PrintingDesigner d;
+    velorin::testing::SmtpSink sink(d.folder.file(QStringLiteral("mail.txt")));
+    ASSERT_GT(sink.port(), 0);
+    MailSettings mail;
+    mail.host = QStringLiteral("127.0.0.1");
+    mail.port = sink.port();
+    mail.ssl = false;
+    mail.from = QStringLiteral("w1aw@example.org");
+    mail.timeoutSeconds = 5;
+    QString recipient = QStringLiteral("k1abc@example.net");
+    d.dialogs.askRecipient = [&recipient](const QString &) { return recipient; };
+    d.dialogs.sendMail = [&mail](const QString &to, const QString &subject, const QString &body,
+                                 const QString &attachment) {
+        return MailClient(mail).send({to, subject, body, attachment});
+    };
+    d.g.QSLTemplatesMail = QStringLiteral("templates@example.org");
+    Form28 &w = d.openPrinting();
+    SavedTemplate(d, w);
+    w.DesignerToolClick(QStringLiteral("puEmailTemplate"));
+    const QString zip = d.folder.file(QStringLiteral("shared.zip"));
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(zip), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(sink.data().contains("k1abc@example.net"), 20000);
+    const QByteArray sent = sink.data();
+    EXPECT_TRUE(sent.contains("QSL Card Template from W1AW"));
+    EXPECT_TRUE(sent.contains("shared.qtt") || sent.contains("shared.zip"));
+    EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
+
+    // A server that refuses: the operator reads why, the design stays.
+    mail.port = 1;
+    const QStringList before = d.names();
+    w.DesignerToolClick(QStringLiteral("puSubmitTemplate"));
+    QTRY_VERIFY_WITH_TIMEOUT(!d.notices.isEmpty(), 20000);
+    EXPECT_TRUE(d.notices[0].startsWith(QStringLiteral("Mail error: "))) << d.notices[0].toStdString();
+    EXPECT_EQ(d.names(), before);
 }
