@@ -466,7 +466,9 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         ui.offerUpload = w->hooks.offerLogUpload;
         OfferLogbookBackup(g, w, BackupSettingsOf(g), ui);
     };
-    RegisterPhotoViewer(window);
+    RegisterPhotoViewer(window, [w, &g](const QImage &picture) {
+        designers::qsl::PrintPictureInDesigner(*w, g, picture);
+    });
     const auto logWindowServices = [s, w, &g] {
         LogWindowServices services;
         services.pellum = s->Pellum;

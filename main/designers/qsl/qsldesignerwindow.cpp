@@ -2,13 +2,21 @@
 
 #include "main/core/globals.h"
 #include "main/core/widgets/windowhelpers.h"
+#include "main/canvas/pic.h"
+#include "main/designers/common/pastepicture.h"
 #include "main/designers/common/texteditdialog.h"
 #include "main/designers/qsl/qsldesigner.h"
 #include "main/designers/qsl/qslprinting.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
+#include <QImage>
+#include <QTime>
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMessageBox>
@@ -75,6 +83,41 @@ bool RequestQslCard(MDIForm1 &window, Globals &g, const QString &call, qint32 id
     g.sCardRequestCall = call;
     g.lCardRequestId = id;
     return window.opener().open(Opener);
+}
+
+bool PrintPictureInDesigner(MDIForm1 &window, Globals &g, const QImage &picture)
+{
+    if (picture.isNull())
+        return false;
+    // A request without a contact: the card alone, no report rows.
+    g.sCardRequestCall = QStringLiteral("xyzzy");
+    g.lCardRequestId = 0;
+    if (!window.opener().open(Opener))
+        return false;
+    Form28 *w = LoadedQslDesigner(window);
+    if (!w)
+        return false;
+    w->Pic1->ClearObjects();
+    w->RemoveReportObject();
+    QApplication::clipboard()->setImage(picture);
+    const PastedPicture pasted = PastePictureObject(
+        *w->Pic1, QDir(w->dataFolder()).filePath(QStringLiteral("bmps")), QTime::currentTime());
+    if (pasted.name.isEmpty()) {
+        w->notice(pasted.error.isEmpty() ? QStringLiteral("The picture could not be placed.")
+                                         : pasted.error,
+                  QMessageBox::Warning);
+        return false;
+    }
+    w->Pic1->SetObjectLeft(pasted.name, 0);
+    w->Pic1->SetObjectTop(pasted.name, 0);
+    w->Pic1->SizeObject(pasted.name, picture.width(), picture.height());
+    w->Pic1->Redraw();
+    w->bShowPreviewWindow = true;
+    w->PrintPreview();
+    // The card stays in the preview until printed.
+    if (auto *close = w->findChild<QAction *>(QStringLiteral("miClose")))
+        close->setEnabled(false);
+    return true;
 }
 
 Form28 *LoadedQslDesigner(MDIForm1 &window)

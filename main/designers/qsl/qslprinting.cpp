@@ -810,13 +810,9 @@ void CardPrintingService::finishRun(Form28 &w, bool cancelled)
 void CardPrintingService::ShowPrinterDialog(Form28 &w, const QString &)
 {
     printing::PrintSurface &p = prt(w);
-    const int before = p.PaperSize();
-    if (!p.PageSetupDialog(&w))
-        return;
-    if (p.PaperSize() != before && previewShown()) {
-        w.bShowPreviewWindow = true;
-        PrintPreview(w);
-    }
+    // The main window's Print Setup shows the preview again when the paper changed.
+    if (p.PageSetupDialog(&w))
+        w.prtPaperSize = p.PaperSize();
 }
 
 void CardPrintingService::ShowContactMenu(Form28 &w, const QPoint &globalPosition)
