@@ -143,6 +143,17 @@ public:
     {
     }
 
+    void Attach(Form28 &w) override
+    {
+        // Follows a report grid format chosen elsewhere.
+        auto *timer = new QTimer(&w);
+        timer->setObjectName(QStringLiteral("Timer2"));
+        timer->setInterval(500);
+        QObject::connect(timer, &QTimer::timeout, &w, [this, &w] { Timer2_Timer(w); });
+        timer->start();
+    }
+    void Timer2_Timer(Form28 &w);
+
     // --- Templates ---------------------------------------------------------------
     bool OpenQslScript(Form28 &w, bool &force) override;
     bool SaveQslScript(Form28 &w) override;
@@ -440,6 +451,25 @@ void CardPrintingService::toolClick(Form28 &w, const QString &id)
 }
 
 // --- Report box ---------------------------------------------------------------------
+
+void CardPrintingService::Timer2_Timer(Form28 &w)
+{
+    const qint16 format = w.globals().ReportGridFormat;
+    if ((w.iReportGrid == format || format < 1) && !w.bGetGrid)
+        return;
+    w.bGetGrid = false;
+    w.iReportGrid = format;
+    // A card without a report box keeps going without one.
+    if (w.Pic1->ObjectIndex(QStringLiteral("report")) < 1)
+        return;
+    w.RemoveReportObject();
+    w.AddReportObject();
+    w.bIgnoreItemCheck = true;
+    w.List1->setTicked(ReportEntry, true);
+    w.bIgnoreItemCheck = false;
+    w.Pic1->Redraw();
+    w.bDesignChanged = true;
+}
 
 void CardPrintingService::DrawQslReportBox(Form28 &w, canvas::Pic &pic, bool printCanvas, int left,
                                            int top, int width, int height,

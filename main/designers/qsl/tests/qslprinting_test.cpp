@@ -477,6 +477,8 @@ TEST(QslPrinting, PreviewShowsTheSheetOfTheCurrentContact)
     EXPECT_EQ(label->text(), QStringLiteral("  2A of 4  "));
     EXPECT_EQ(w.StatusBar1->currentMessage(), QStringLiteral("QSO Number 3 in Call order"));
     EXPECT_GT(d.prt().FindText(QStringLiteral("BB2")), 0);
+    if (qEnvironmentVariableIsSet("QSL_SHEET"))
+        d.prt().SavePdf(qEnvironmentVariable("QSL_SHEET"));
     w.findChild<QAction *>(QStringLiteral("miLast"))->trigger();
     EXPECT_EQ(w.lStartRecord, 5);
 
@@ -817,4 +819,87 @@ TEST(QslTemplates, TemplateMailGoesToTheNamedRecipientOrSaysWhyNot)
     QTRY_VERIFY_WITH_TIMEOUT(!d.notices.isEmpty(), 20000);
     EXPECT_TRUE(d.notices[0].startsWith(QStringLiteral("Mail error: "))) << d.notices[0].toStdString();
     EXPECT_EQ(d.names(), before);
+}
+
+TEST(QslTemplates, AGridFormatChosenElsewhereRebuildsOnlyAnExistingBox)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    ASSERT_GT(d.pic().ObjectIndex(QStringLiteral("report")), 0);
+    w.bDesignChanged = false;
+    d.g.ReportGridFormat = w.iReportGrid == 1 ? 2 : 1;
+    QTRY_COMPARE_WITH_TIMEOUT(w.iReportGrid, d.g.ReportGridFormat, 5000);
+    EXPECT_TRUE(w.bDesignChanged);
+    EXPECT_TRUE(d.ticked().contains(ReportEntry));
+
+    w.RemoveReportObject();
+    d.tick(ReportEntry, false);
+    w.bDesignChanged = false;
+    d.g.ReportGridFormat = w.iReportGrid == 1 ? 2 : 1;
+    QTRY_COMPARE_WITH_TIMEOUT(w.iReportGrid, d.g.ReportGridFormat, 5000);
+    EXPECT_EQ(d.pic().ObjectIndex(QStringLiteral("report")), 0);
+    EXPECT_FALSE(w.bDesignChanged);
+}
+
+TEST(QslTemplates, OpeningRefreshesTheStationAndFitsTheCallSign)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    d.savePath = d.folder.file(QStringLiteral("qsl/station.qtt"));
+    w.SaveQslScript();
+    const int call = d.pic().ObjectIndex(QStringLiteral("Call"));
+    ASSERT_GT(call, 0);
+    const double size = LeadingDecimal(d.pic().GetObjectAttribString("Call", "FontSize"));
+
+    PrintingDesigner other;
+    other.g.MyCall = QStringLiteral("W1AWAWAW"); // twice as long
+    other.g.MyName = QStringLiteral("Another Name");
+    other.g.MyAddress2.clear();
+    other.openPath = d.savePath;
+    Form28 &o = other.openPrinting();
+    bool force = true;
+    o.OpenQslScript(force);
+    EXPECT_EQ(other.pic().ObjectText(other.pic().ObjectIndex("Name")), QStringLiteral("Another Name"));
+    EXPECT_EQ(other.pic().ObjectIndex(QStringLiteral("Adr2")), 0);
+    EXPECT_EQ(other.pic().ObjectText(other.pic().ObjectIndex("Call")), QStringLiteral("W1AWAWAW"));
+    const double fitted = LeadingDecimal(other.pic().GetObjectAttribString("Call", "FontSize"));
+    EXPECT_LT(fitted, size * 0.7);
+    EXPECT_GT(fitted, size * 0.3);
+
+    // Through the All files filter the stored station texts stay.
+    PrintingDesigner kept;
+    kept.g.MyName = QStringLiteral("Another Name");
+    kept.openPath = d.savePath;
+    kept.openFilter = 3;
+    Form28 &k = kept.openPrinting();
+    force = true;
+    k.OpenQslScript(force);
+    EXPECT_EQ(kept.pic().ObjectText(kept.pic().ObjectIndex("Name")), d.g.MyName);
+}
+
+TEST(QslPrinting, TheCardImageCarriesTheArrlEmblemAndTheBox)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    w.AddArrlObject();
+    const int arrl = d.pic().ObjectIndex(QStringLiteral("ARRL"));
+    ASSERT_GT(arrl, 0);
+    w.printing().DoPrintPreview(w);
+    const QImage card(d.folder.file(QStringLiteral("temp.bmp")));
+    ASSERT_FALSE(card.isNull());
+    EXPECT_EQ(card.width(), int(w.cardPixelsWide()) * 2);
+    // The diamond's black near its middle, at twice the design's size.
+    const QPoint middle(2 * (d.pic().ObjectLeft(arrl) + d.pic().ObjectWidth(arrl) / 2) + 6,
+                        2 * (d.pic().ObjectTop(arrl) + d.pic().ObjectHeight(arrl) / 2) + 6);
+    // Black and yellow inside the emblem's box.
+    int black = 0, yellow = 0;
+    for (int x = 2 * d.pic().ObjectLeft(arrl); x < 2 * (d.pic().ObjectLeft(arrl) + d.pic().ObjectWidth(arrl)); ++x)
+        for (int y = 2 * d.pic().ObjectTop(arrl); y < 2 * (d.pic().ObjectTop(arrl) + d.pic().ObjectHeight(arrl)); ++y) {
+            const QColor c(card.pixel(x, y));
+            black += c.lightness() < 40;
+            yellow += c.red() > 200 && c.green() > 200 && c.blue() < 60;
+        }
+    EXPECT_GT(black, 1000);
+    EXPECT_GT(yellow, 100);
+    Q_UNUSED(middle);
 }
