@@ -179,8 +179,7 @@ bool ReadEntry(zip_t *zip, const FileArchive::Entry &entry, qint64 limit, QStrin
 
 } // namespace
 
-std::optional<QByteArray> FileArchive::read(const Entry &entry, qint64 limit,
-                                               QString *error) const
+std::optional<QByteArray> FileArchive::read(const Entry &entry, qint64 limit, QString *error) const
 {
     QByteArray data;
     if (!ReadEntry(m_zip, entry, limit, error, [&data](const char *bytes, qint64 size) {
@@ -192,7 +191,7 @@ std::optional<QByteArray> FileArchive::read(const Entry &entry, qint64 limit,
 }
 
 bool FileArchive::extract(const Entry &entry, const QString &target, qint64 limit,
-                             QString *error) const
+                          QString *error) const
 {
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))

@@ -42,8 +42,7 @@ std::optional<QString> ComposeCardField(const QString &name, const CardContact &
     if (name == QLatin1String("Pwr"))
         return Present(c.txPower) ? QStringLiteral("Power: ") + Text(c.txPower) : QString();
     if (name == QLatin1String("Amp"))
-        return Present(c.amplifier) ? QStringLiteral("Amplifier: ") + Text(c.amplifier)
-                                    : QString();
+        return Present(c.amplifier) ? QStringLiteral("Amplifier: ") + Text(c.amplifier) : QString();
     if (name == QLatin1String("Rig"))
         return RigText(c);
     const QString ta = Text(c.txAntenna), ra = Text(c.rxAntenna);
@@ -63,7 +62,7 @@ std::optional<QString> ComposeCardField(const QString &name, const CardContact &
             const QString p = Text(c.txPower);
             s += QLatin1Char(' ') + p +
                  (p.contains(QLatin1Char('w'), Qt::CaseInsensitive) ? QString()
-                                                                     : QStringLiteral("w"));
+                                                                    : QStringLiteral("w"));
         }
         if (!ta.isEmpty() && !ra.isEmpty() && ta != ra)
             s += QStringLiteral(" Tx ") + ta + QStringLiteral(" and Rx ") + ra;

@@ -12,9 +12,9 @@ namespace velorin::designers::qsl {
 // The per-contact text objects of a card, in the order the print run fills them.
 inline const QStringList &CardFieldNames()
 {
-    static const QStringList names{QStringLiteral("Msg"), QStringLiteral("Rig"),
-                                   QStringLiteral("Pwr"), QStringLiteral("Ant"),
-                                   QStringLiteral("Amp"), QStringLiteral("Mgr"),
+    static const QStringList names{QStringLiteral("Msg"),   QStringLiteral("Rig"),
+                                   QStringLiteral("Pwr"),   QStringLiteral("Ant"),
+                                   QStringLiteral("Amp"),   QStringLiteral("Mgr"),
                                    QStringLiteral("RigPwr")};
     return names;
 }

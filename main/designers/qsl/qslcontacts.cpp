@@ -80,8 +80,7 @@ Query SourceQuery(QSqlDatabase db, const ContactSourceRequest &r, bool filtered,
     }
     Q_UNUSED(error);
     q.sql = QStringLiteral("SELECT * FROM ") + table +
-            (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(" AND ")) +
-            Order;
+            (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(" AND ")) + Order;
     return q;
 }
 

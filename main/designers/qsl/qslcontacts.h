@@ -12,8 +12,7 @@ struct CardContact
 {
     qint64 id = 0;
     QVariant call, timeStart, band, rxFrequency, mode, hisRst, qslSent;
-    QVariant transmitter, receiver, txPower, txAntenna, rxAntenna, amplifier, qslNote,
-        qslManager;
+    QVariant transmitter, receiver, txPower, txAntenna, rxAntenna, amplifier, qslNote, qslManager;
 };
 
 // Which contacts the cards are printed for.

@@ -1,8 +1,8 @@
 #include "main/designers/qsl/qsldesignerwindow.h"
 
+#include "main/canvas/pic.h"
 #include "main/core/globals.h"
 #include "main/core/widgets/windowhelpers.h"
-#include "main/canvas/pic.h"
 #include "main/designers/common/pastepicture.h"
 #include "main/designers/common/texteditdialog.h"
 #include "main/designers/qsl/qsldesigner.h"
@@ -15,11 +15,11 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
-#include <QImage>
-#include <QTime>
 #include <QFileDialog>
+#include <QImage>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QTime>
 #include <QUrl>
 
 namespace velorin::designers::qsl {

@@ -5,8 +5,8 @@
 #include "main/canvas/pic.h"
 #include "main/core/filearchive.h"
 #include "main/core/frequency.h"
-#include "main/core/mailclient.h"
 #include "main/core/globals.h"
+#include "main/core/mailclient.h"
 #include "main/core/tracelog.h"
 #include "main/designers/common/designerbar.h"
 #include "main/designers/common/designerformat.h"
@@ -64,8 +64,9 @@ QString FileNameOf(const QString &path)
 QString DesignCaption(const QString &file)
 {
     return QStringLiteral("QSL Card Designer (") +
-           (file.contains(QLatin1String("qcd"), Qt::CaseInsensitive) ? QStringLiteral("Card ")
-                                                                     : QStringLiteral("Template ")) +
+           (file.contains(QLatin1String("qcd"), Qt::CaseInsensitive)
+                ? QStringLiteral("Card ")
+                : QStringLiteral("Template ")) +
            FileNameOf(file) + QLatin1Char(')');
 }
 
@@ -77,9 +78,9 @@ CardPrintingDialogs WithDefaults(CardPrintingDialogs d)
                                       QStringLiteral("Compressed (*.zip)"),
                                       QStringLiteral("All files (*)")};
             QString chosen;
-            const QString path = QFileDialog::getOpenFileName(
-                qApp->activeWindow(), QStringLiteral("Open QSL"), folder,
-                filters.join(QStringLiteral(";;")), &chosen);
+            const QString path =
+                QFileDialog::getOpenFileName(qApp->activeWindow(), QStringLiteral("Open QSL"),
+                                             folder, filters.join(QStringLiteral(";;")), &chosen);
             *filter = int(filters.indexOf(chosen)) + 1;
             return path;
         };
@@ -139,9 +140,9 @@ CardPrintingDialogs WithDefaults(CardPrintingDialogs d)
 class CardPrintingService final : public QslCardPrinting
 {
 public:
-    explicit CardPrintingService(CardPrintingDialogs dialogs) : m_dialogs(WithDefaults(std::move(dialogs)))
-    {
-    }
+    explicit CardPrintingService(CardPrintingDialogs dialogs)
+        : m_dialogs(WithDefaults(std::move(dialogs)))
+    {}
 
     void Attach(Form28 &w) override
     {
@@ -396,7 +397,8 @@ void CardPrintingService::toolClick(Form28 &w, const QString &id)
             g.Report.useSelection = false;
         } else {
             m_filter = true;
-            g.Report.useSelection = w.m_links.logSelectionCount && w.m_links.logSelectionCount() > 0;
+            g.Report.useSelection =
+                w.m_links.logSelectionCount && w.m_links.logSelectionCount() > 0;
         }
         m_filterAction->setChecked(m_filter);
         OpenQsoSource(w);
@@ -486,9 +488,8 @@ void CardPrintingService::DrawQslReportBox(Form28 &w, canvas::Pic &pic, bool pri
     b.gridFormat = w.iReportGrid;
     b.removeLines = w.bRemoveLines;
     if (w.bFillReport && current()) {
-        m_fillRow = ReportRowOf(*current(), [&w](qint32 f) {
-            return GetBandFromFrequency(w.globals(), f);
-        });
+        m_fillRow = ReportRowOf(*current(),
+                                [&w](qint32 f) { return GetBandFromFrequency(w.globals(), f); });
         b.contact = &m_fillRow;
     }
     const int header = DrawReportBox(pic, b);
@@ -557,9 +558,9 @@ bool CardPrintingService::PreparePrintFile(Form28 &w)
     if (surface.isNull())
         w.Pic2->CreateBitmap(QString(), int(w.cardPixelsWide()) * f, int(w.cardPixelsHigh()) * f);
     else
-        w.Pic2->SetBitmap(QString(), surface.scaled(surface.width() * f, surface.height() * f,
-                                                   Qt::IgnoreAspectRatio,
-                                                   Qt::SmoothTransformation));
+        w.Pic2->SetBitmap(QString(),
+                          surface.scaled(surface.width() * f, surface.height() * f,
+                                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     w.CaptureObjectAttributes();
     w.Pic2->Redraw();
     m_card = w.Pic2->RenderImage();
@@ -619,8 +620,8 @@ void CardPrintingService::PrintPreview(Form28 &w)
         return;
     }
     const PaperInfo paper = PaperOfCode(p.PaperSize());
-    m_cardPaper = PlanSheet(paper, int(1440 * w.vCardWidth), int(1440 * w.vCardHeight), 0, 0)
-                      .cardPaper;
+    m_cardPaper =
+        PlanSheet(paper, int(1440 * w.vCardWidth), int(1440 * w.vCardHeight), 0, 0).cardPaper;
     m_current = std::clamp(int(w.lStartRecord), 0, int(m_contacts.size()) - 1);
     m_pageLabel->setText(QStringLiteral("  ") +
                          SheetLabel(m_current, int(m_contacts.size()), m_cardPaper) +
@@ -635,9 +636,8 @@ void CardPrintingService::PrintPreview(Form28 &w)
         m_page->setFixedSize(std::max(w.content()->width(), 900),
                              std::max(w.content()->height(), 640));
         m_page->show();
-        CardPrintRun run(p, designOf(w), m_contacts, [&w](qint32 f) {
-            return GetBandFromFrequency(w.globals(), f);
-        });
+        CardPrintRun run(p, designOf(w), m_contacts,
+                         [&w](qint32 f) { return GetBandFromFrequency(w.globals(), f); });
         run.RunAll(paper, m_current, 1);
         m_reportText = run.result().reportText;
         m_composed = run.result().composed;
@@ -654,8 +654,8 @@ void CardPrintingService::PrintPreview(Form28 &w)
     p.DiscardDocument();
     m_page->hide();
     w.StatusBar1->hide();
-    w.setCaption(DesignCaption(w.sTemplateFile.isEmpty() ? QStringLiteral("new")
-                                                         : w.sTemplateFile));
+    w.setCaption(
+        DesignCaption(w.sTemplateFile.isEmpty() ? QStringLiteral("new") : w.sTemplateFile));
     w.PaintBand->show();
     w.content()->show();
     w.Pic1->Redraw();
@@ -733,8 +733,8 @@ void CardPrintingService::DoPrint(Form28 &w)
     PrintChoice choice = plan.choice;
     if (!m_dialogs.printDialog(printer, choice))
         return;
-    const PrintStart start = designMode ? PrintStart{1, 0}
-                                        : StartOfChoice(choice, cardPaper, int(w.lStartRecord));
+    const PrintStart start =
+        designMode ? PrintStart{1, 0} : StartOfChoice(choice, cardPaper, int(w.lStartRecord));
     // The paper as the dialog left it.
     const QSizeF points = printer.pageLayout().pageSize().size(QPageSize::Point);
     PaperInfo paper{int(RoundEven(points.width() * 20)), int(RoundEven(points.height() * 20)), 1};
@@ -908,7 +908,8 @@ bool CardPrintingService::writeDesign(Form28 &w, const QString &path, bool)
     o.callFont = w.sCurrentFont;
     o.trimGuidesRemoved = w.bTrimGuidesOff;
     QDir().mkpath(QFileInfo(path).absolutePath());
-    if (!w.Pic1->SaveScript(path, TemplateCommentLines(QDate::currentDate(), g.MyCall, MakerUrl, o))) {
+    if (!w.Pic1->SaveScript(path,
+                            TemplateCommentLines(QDate::currentDate(), g.MyCall, MakerUrl, o))) {
         m_error = QStringLiteral("The QSL design could not be written to ") + path +
                   QStringLiteral(": ") + w.Pic1->LastError();
         return false;
@@ -945,9 +946,9 @@ bool CardPrintingService::SaveQslScript(Form28 &w)
     QString target = w.sTemplateFile;
     if (target.isEmpty() || !QFile::exists(target)) {
         int row = 1;
-        target = m_dialogs.saveFile(QStringLiteral("Save QSL Design Template"), qslFolder(w),
-                                    {QStringLiteral("QSL Design Template (*.qtt)")}, QString(),
-                                    &row);
+        target =
+            m_dialogs.saveFile(QStringLiteral("Save QSL Design Template"), qslFolder(w),
+                               {QStringLiteral("QSL Design Template (*.qtt)")}, QString(), &row);
         if (target.isEmpty())
             return false;
         if (!FileNameOf(target).contains(QLatin1Char('.')))
@@ -975,9 +976,9 @@ void CardPrintingService::SaveAsQslScript(Form28 &w)
                                   QStringLiteral("JPG Graphics File (*.jpg)"),
                                   QStringLiteral("Compressed (*.zip)")};
         const QString name = FileNameOf(w.sTemplateFile);
-        const QString suggested =
-            name.contains(QLatin1Char('.')) ? name.section(QLatin1Char('.'), 0, 0) + ".qtt"
-                                            : name + QStringLiteral(".qtt");
+        const QString suggested = name.contains(QLatin1Char('.'))
+                                      ? name.section(QLatin1Char('.'), 0, 0) + ".qtt"
+                                      : name + QStringLiteral(".qtt");
         int row = 1;
         QString path = m_dialogs.saveFile(QStringLiteral("Save QSL Template As"), qslFolder(w),
                                           filters, suggested, &row);
@@ -1016,10 +1017,9 @@ void CardPrintingService::SaveAsQslScript(Form28 &w)
             return;
         }
     } else {
-        const QStringList filters{QStringLiteral("QSL Card File (*.qcd)"),
-                                  QStringLiteral("HTML (Web) File (*.htm)"),
-                                  QStringLiteral("Bitmap Graphics (*.bmp)"),
-                                  QStringLiteral("JPG Graphics (*.jpg)")};
+        const QStringList filters{
+            QStringLiteral("QSL Card File (*.qcd)"), QStringLiteral("HTML (Web) File (*.htm)"),
+            QStringLiteral("Bitmap Graphics (*.bmp)"), QStringLiteral("JPG Graphics (*.jpg)")};
         int row = 1;
         QString path = m_dialogs.saveFile(QStringLiteral("Save QSL As"), qslFolder(w), filters,
                                           w.globals().CurrentLogName, &row);
@@ -1045,7 +1045,7 @@ void CardPrintingService::SaveAsQslScript(Form28 &w)
             w.sTemplateFile = path;
             designWritten = true;
         } else {
-            const QString extension = row == 2 ? QStringLiteral("htm")
+            const QString extension = row == 2   ? QStringLiteral("htm")
                                       : row == 3 ? QStringLiteral("bmp")
                                                  : QStringLiteral("jpg");
             path = ForcedExtension(path, extension);
@@ -1062,7 +1062,8 @@ void CardPrintingService::SaveAsQslScript(Form28 &w)
                 const QString picture = QFileInfo(path).completeBaseName() + QStringLiteral(".jpg");
                 const QString picturePath = QFileInfo(path).dir().filePath(picture);
                 QFile page(path);
-                ok = card.save(picturePath) && page.open(QIODevice::WriteOnly | QIODevice::Truncate);
+                ok =
+                    card.save(picturePath) && page.open(QIODevice::WriteOnly | QIODevice::Truncate);
                 if (ok) {
                     page.write("<HTML>\r\n<HEAD>\r\n<TITLE>Velorin Instant Web Page</TITLE>\r\n"
                                "</HEAD>\r\n<BODY bgcolor=\"#EBEAE0\">\r\n<center>\r\n<img src=\"" +
@@ -1095,9 +1096,8 @@ bool CardPrintingService::OpenQslScript(Form28 &w, bool &force)
 {
     m_error.clear();
     if (w.bDesignChanged) {
-        const int answer =
-            w.ask(QStringLiteral("Save QSL Changes?"), QMessageBox::Question,
-                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        const int answer = w.ask(QStringLiteral("Save QSL Changes?"), QMessageBox::Question,
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Cancel)
             return false;
         if (answer == QMessageBox::Yes && !SaveQslScript(w)) {
@@ -1227,17 +1227,19 @@ void CardPrintingService::applyStationFields(Form28 &w)
     const int c = w.Pic1->ObjectIndex(call);
     if (c < 1 || g.MyCall.isEmpty())
         return;
-    const double size = LeadingNumber(w.Pic1->GetObjectAttribString(call, QStringLiteral("FontSize")));
+    const double size =
+        LeadingNumber(w.Pic1->GetObjectAttribString(call, QStringLiteral("FontSize")));
     w.Pic1->setFontSize(size);
     w.Pic1->setFontName(w.Pic1->GetObjectAttribString(call, QStringLiteral("FontName")));
-    w.Pic1->setFontBold(LeadingNumber(w.Pic1->GetObjectAttribString(call, QStringLiteral("FontBold"))) != 0);
+    w.Pic1->setFontBold(
+        LeadingNumber(w.Pic1->GetObjectAttribString(call, QStringLiteral("FontBold"))) != 0);
     const int oldWidth = w.Pic1->GetTextWidth(w.Pic1->ObjectText(c));
     w.Pic1->SetObjectText(call, g.MyCall);
     const int newWidth = w.Pic1->GetTextWidth(g.MyCall);
     if (oldWidth > 0 && newWidth > 0 && size > 0)
         w.Pic1->SetObjectAttributes(
-            call, QStringLiteral("FontSize=") + QString::number(size * oldWidth / newWidth, 'g', 15),
-            1);
+            call,
+            QStringLiteral("FontSize=") + QString::number(size * oldWidth / newWidth, 'g', 15), 1);
 }
 
 void CardPrintingService::applyTicks(Form28 &w)
@@ -1257,9 +1259,9 @@ void CardPrintingService::applyTicks(Form28 &w)
             w.lReportTop = w.Pic1->ObjectTop(i);
         }
     }
-    for (const auto &[entry, on] : {std::pair{NoLinesEntry, w.bRemoveLines},
-                                    std::pair{NoHeadersEntry, w.bRemoveHeaders},
-                                    std::pair{TrimGuidesEntry, !w.bTrimGuidesOff}}) {
+    for (const auto &[entry, on] :
+         {std::pair{NoLinesEntry, w.bRemoveLines}, std::pair{NoHeadersEntry, w.bRemoveHeaders},
+          std::pair{TrimGuidesEntry, !w.bTrimGuidesOff}}) {
         w.bIgnoreItemCheck = true;
         w.List1->setTicked(entry, on);
     }
@@ -1284,9 +1286,10 @@ void CardPrintingService::relinkPictures(Form28 &w)
             continue;
         }
         // A stand-in shows where the picture was.
-        const QString missing = UniqueName(
-            QStringLiteral("missing") + QString::number(QTime::currentTime().msecsSinceStartOfDay() / 1000),
-            [&w](const QString &n) { return w.Pic1->ObjectIndex(n) > 0; });
+        const QString missing =
+            UniqueName(QStringLiteral("missing") +
+                           QString::number(QTime::currentTime().msecsSinceStartOfDay() / 1000),
+                       [&w](const QString &n) { return w.Pic1->ObjectIndex(n) > 0; });
         w.Pic1->AddObject(missing, 7, w.Pic1->ObjectLeft(i), w.Pic1->ObjectTop(i),
                           w.Pic1->ObjectWidth(i), w.Pic1->ObjectHeight(i), held, QString());
         gone << name;
@@ -1349,13 +1352,14 @@ TemplateMail TemplateMailText(const QString &myCall, bool submit, const QString 
                  QStringLiteral("Description: ") + crlf + crlf + QStringLiteral("Credits: ") +
                  crlf + crlf +
                  QStringLiteral("Please include this QSL Template on the Velorin website") + crlf +
-                 QStringLiteral("for others to use and enjoy.  (Please do not include any") +
-                 crlf + QStringLiteral("copyrighted art or designs with this submission.)") +
-                 crlf + crlf + QStringLiteral("QSL Template by Velorin");
+                 QStringLiteral("for others to use and enjoy.  (Please do not include any") + crlf +
+                 QStringLiteral("copyrighted art or designs with this submission.)") + crlf + crlf +
+                 QStringLiteral("QSL Template by Velorin");
     else
         m.body =
             QStringLiteral("Here is a new Velorin QSL template from ") + myCall + '.' + crlf +
-            crlf + QStringLiteral("Do NOT unzip the file--Velorin will extract the files for you.") +
+            crlf +
+            QStringLiteral("Do NOT unzip the file--Velorin will extract the files for you.") +
             crlf + crlf +
             QStringLiteral("Save the file in any convenient folder, then open the Velorin") + crlf +
             QStringLiteral("QSL Designer window.  Choose Open from the File menu and set the") +
@@ -1467,19 +1471,17 @@ void CardPrintingService::ShareTemplate(Form28 &w, const QString &zipPath, bool 
     m_sendingMail = true;
     QPointer<Form28> window(&w);
     auto *watcher = new QFutureWatcher<QString>(&w);
-    QObject::connect(watcher, &QFutureWatcher<QString>::finished, &w,
-                     [this, watcher, window, zipPath] {
-                         const QString answer = watcher->result();
-                         watcher->deleteLater();
-                         m_sendingMail = false;
-                         QFile::remove(zipPath);
-                         if (window && answer.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
-                             window->notice(QStringLiteral("Mail error: ") + answer,
-                                            QMessageBox::Warning);
-                     });
-    watcher->setFuture(QtConcurrent::run([send, to, mail, zipPath] {
-        return send(to, mail.subject, mail.body, zipPath);
-    }));
+    QObject::connect(
+        watcher, &QFutureWatcher<QString>::finished, &w, [this, watcher, window, zipPath] {
+            const QString answer = watcher->result();
+            watcher->deleteLater();
+            m_sendingMail = false;
+            QFile::remove(zipPath);
+            if (window && answer.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
+                window->notice(QStringLiteral("Mail error: ") + answer, QMessageBox::Warning);
+        });
+    watcher->setFuture(QtConcurrent::run(
+        [send, to, mail, zipPath] { return send(to, mail.subject, mail.body, zipPath); }));
 }
 
 std::unique_ptr<QslCardPrinting> MakeCardPrinting(CardPrintingDialogs dialogs)

@@ -24,8 +24,7 @@ PaperInfo PaperOfCode(int paperCode)
     return {Rnd(points.width() * 20), Rnd(points.height() * 20), 1};
 }
 
-SheetPlan PlanSheet(const PaperInfo &paper, int cardWidth, int cardHeight, int offsetH,
-                    int offsetV)
+SheetPlan PlanSheet(const PaperInfo &paper, int cardWidth, int cardHeight, int offsetH, int offsetV)
 {
     SheetPlan p;
     const int PW = paper.width, PH = paper.height;
@@ -70,8 +69,7 @@ CardPrintRun::CardPrintRun(printing::PrintSurface &prt, CardRunDesign design,
                            QList<CardContact> contacts, BandOfFrequency10Hz bandOf)
     : m_prt(prt), m_d(std::move(design)), m_contacts(std::move(contacts)),
       m_bandOf(std::move(bandOf))
-{
-}
+{}
 
 bool CardPrintRun::RunAll(const PaperInfo &paper, int start, int sheetCount)
 {
@@ -94,8 +92,8 @@ void CardPrintRun::Begin(const PaperInfo &paper, int start, int sheetCount)
 
     const bool grid1 = m_d.grid == 1, grid2 = m_d.grid == 2;
     const std::array<double, 6> offsets1{0, 0.25, 0.5, 0.625, 0.75, 0.875},
-        widths1{0.25, 0.25, 0.125, 0.125, 0.125, 0.125},
-        offsets2{0, 0, 0.33, 0.5, 0.67, 0.84}, widths2{0, 0.33, 0.17, 0.17, 0.17, 0.17};
+        widths1{0.25, 0.25, 0.125, 0.125, 0.125, 0.125}, offsets2{0, 0, 0.33, 0.5, 0.67, 0.84},
+        widths2{0, 0.33, 0.17, 0.17, 0.17, 0.17};
     for (int i = 0; i < 6; ++i) {
         if (grid1 || grid2)
             m_offsets[i] = Rnd(m_d.reportWidth * (grid1 ? offsets1 : offsets2)[i] * m_d.tppX);
@@ -220,7 +218,8 @@ bool CardPrintRun::rows(int k)
         if (m_index >= m_contacts.size())
             return false;
         const QVariant &next = m_contacts[m_index].call;
-        const bool same = !previous.isNull() && !next.isNull() && next.toString() == previous.toString();
+        const bool same =
+            !previous.isNull() && !next.isNull() && next.toString() == previous.toString();
         const double room = m_d.reportHeight * m_d.tppY;
         if (same && room > (m_d.reportHeaderHeight + 3) * m_d.tppY + (rowsOnCard + 2) * m_th) {
             ++rowsOnCard;
@@ -241,8 +240,8 @@ bool CardPrintRun::Sheet()
     ++m_result.sheets;
     const SheetPlan &p = m_plan;
     const int n = int(m_contacts.size());
-    m_prt.DrawPicture(m_d.card, QString::number(p.card1Left), QString::number(p.card1Top),
-                      m_scale, m_scale);
+    m_prt.DrawPicture(m_d.card, QString::number(p.card1Left), QString::number(p.card1Top), m_scale,
+                      m_scale);
     if (!m_d.cardRequest && p.twoCards() && n > 1) {
         if (m_portrait)
             m_prt.DrawPicture(m_d.card, QString::number(p.card2Left), QString::number(p.card1Top),

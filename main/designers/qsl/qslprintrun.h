@@ -60,7 +60,7 @@ struct CardRunDesign
     int grid = 1;
     bool trimGuidesOff = false;
     QList<CardFieldObject> fields;
-    bool designMode = false; // rows are printed in the preview and on paper only
+    bool designMode = false;  // rows are printed in the preview and on paper only
     bool cardRequest = false; // the log window asked for one contact's card
     qint64 requestId = 0;
     int offsetH = 500, offsetV = 100;
@@ -70,9 +70,9 @@ struct CardRunResult
 {
     bool started = false;
     int sheets = 0;
-    int nextIndex = 0; // the contact after the last one printed
-    QList<qint64> printed; // every contact a row was printed for, in order
-    QString reportText;    // the last row printed on a first card
+    int nextIndex = 0;                 // the contact after the last one printed
+    QList<qint64> printed;             // every contact a row was printed for, in order
+    QString reportText;                // the last row printed on a first card
     std::array<QString, 7> composed{}; // the field texts last composed (CardFieldNames order)
 };
 

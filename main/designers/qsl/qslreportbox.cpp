@@ -27,8 +27,8 @@ QString Line(double x1, int y1, double x2, int y2)
 QList<ReportColumn> ReportColumns(int gridFormat)
 {
     if (gridFormat == 1)
-        return {{QStringLiteral("RADIO"), 0, 0.25},   {QStringLiteral("DATE"), 0.25, 0.25},
-                {QStringLiteral("UTC"), 0.5, 0.125},  {QStringLiteral("BAND"), 0.625, 0.125},
+        return {{QStringLiteral("RADIO"), 0, 0.25},     {QStringLiteral("DATE"), 0.25, 0.25},
+                {QStringLiteral("UTC"), 0.5, 0.125},    {QStringLiteral("BAND"), 0.625, 0.125},
                 {QStringLiteral("2-WAY"), 0.75, 0.125}, {QStringLiteral("RST"), 0.875, 0.125}};
     if (gridFormat == 2)
         return {{QStringLiteral("DATE"), 0, 0.33},

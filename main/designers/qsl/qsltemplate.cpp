@@ -107,8 +107,8 @@ ReadOptions ReadTemplateOptions(const QByteArray &content)
 
 QString ForcedExtension(const QString &path, const QString &extension)
 {
-    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')),
-                                   path.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype cut =
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     const QString folder = path.left(cut + 1);
     QString name = path.mid(cut + 1);
     if (name.contains(QLatin1Char('.') + extension, Qt::CaseInsensitive))

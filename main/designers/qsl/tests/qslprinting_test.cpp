@@ -1,3 +1,5 @@
+#include "main/core/filearchive.h"
+#include "main/core/mailclient.h"
 #include "main/designers/qsl/qslcardtexts.h"
 #include "main/designers/qsl/qslcontacts.h"
 #include "main/designers/qsl/qslprinting.h"
@@ -8,16 +10,15 @@
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbookwindows/logfiles/logcopy.h"
-#include "main/core/filearchive.h"
-#include "main/core/mailclient.h"
 #include "main/printing/printsurface.h"
 #include "testsupport/smtpsink.h"
 
 #include <QListWidget>
 #include <QPrinter>
 #include <QProcess>
-#include <QStandardPaths>
+#include <QProgressDialog>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QStatusBar>
 
 using namespace velorin;
@@ -78,7 +79,8 @@ QStringList SentColumn(const QString &path)
 {
     DbConnection c(path);
     QSqlQuery q(c.db());
-    q.exec(QStringLiteral("SELECT id, qsl_sent, qsl_sent_date IS NOT NULL FROM MainLog ORDER BY id"));
+    q.exec(
+        QStringLiteral("SELECT id, qsl_sent, qsl_sent_date IS NOT NULL FROM MainLog ORDER BY id"));
     QStringList out;
     while (q.next())
         out << QStringLiteral("%1%2%3")
@@ -94,14 +96,22 @@ CardContact Contact(std::initializer_list<std::pair<const char *, const char *>>
     for (const auto &[key, value] : values) {
         const QVariant v = value ? QVariant(QString::fromLatin1(value)) : QVariant();
         const QString k = QString::fromLatin1(key);
-        if (k == "tx") c.transmitter = v;
-        else if (k == "rx") c.receiver = v;
-        else if (k == "pwr") c.txPower = v;
-        else if (k == "txa") c.txAntenna = v;
-        else if (k == "rxa") c.rxAntenna = v;
-        else if (k == "amp") c.amplifier = v;
-        else if (k == "note") c.qslNote = v;
-        else if (k == "mgr") c.qslManager = v;
+        if (k == "tx")
+            c.transmitter = v;
+        else if (k == "rx")
+            c.receiver = v;
+        else if (k == "pwr")
+            c.txPower = v;
+        else if (k == "txa")
+            c.txAntenna = v;
+        else if (k == "rxa")
+            c.rxAntenna = v;
+        else if (k == "amp")
+            c.amplifier = v;
+        else if (k == "note")
+            c.qslNote = v;
+        else if (k == "mgr")
+            c.qslManager = v;
     }
     return c;
 }
@@ -140,15 +150,27 @@ TEST(QslContacts, SourcesGiveTheseContacts)
         {"filter", request(false, false, "band = ?", {"20M"}), {}, {3, 4, 6, 1, 7}, false},
         // Positions 2 to 5: the second AA1, BB2 and the first two CC3, not
         // every AA1 and CC3 of the log.
-        {"range with repeated calls at its ends", request(false, false, "mode = ?", {"SSB"}, 2, 5),
-         {}, {3, 4, 5, 6}, false},
-        {"range and filter", request(false, false, "band = ?", {"20M"}, 2, 5), {}, {3, 4, 6},
+        {"range with repeated calls at its ends",
+         request(false, false, "mode = ?", {"SSB"}, 2, 5),
+         {},
+         {3, 4, 5, 6},
+         false},
+        {"range and filter",
+         request(false, false, "band = ?", {"20M"}, 2, 5),
+         {},
+         {3, 4, 6},
          false},
         {"range over all logs", request(true, false, "mode = ?", {"SSB"}, 2, 3), {}, {3, 4}, false},
-        {"a value never read as SQL", request(false, false, "call = ?", {"x' OR '1'='1"}), {},
-         {2, 3, 4, 5, 6, 1, 7}, true},
-        {"a filter finding nothing", request(false, false, "band = ?", {"2M"}), {},
-         {2, 3, 4, 5, 6, 1, 7}, true},
+        {"a value never read as SQL",
+         request(false, false, "call = ?", {"x' OR '1'='1"}),
+         {},
+         {2, 3, 4, 5, 6, 1, 7},
+         true},
+        {"a filter finding nothing",
+         request(false, false, "band = ?", {"2M"}),
+         {},
+         {2, 3, 4, 5, 6, 1, 7},
+         true},
     };
     for (const Case &c : cases) {
         if (c.request.useSelection)
@@ -381,6 +403,9 @@ TEST(QslPrintRun, PrintsToPdfInBothOrientationsAndOnCardStock)
         EXPECT_EQ(prt.PageCount(), c.pages) << c.name;
         const QString pdf = folder.file(QString::fromLatin1(c.name) + ".pdf");
         ASSERT_TRUE(prt.SavePdf(pdf)) << c.name;
+        QFile written(pdf);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll().count("/Subtype /Image"), 1) << c.name << ": one card image";
         if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
             continue;
         QProcess render;
@@ -394,7 +419,8 @@ TEST(QslPrintRun, PrintsToPdfInBothOrientationsAndOnCardStock)
         // The yellow card lands where the plan puts it.
         const SheetPlan plan = run.plan();
         const double scale = 20.0 / 1440;
-        const QPoint inside(int((plan.card1Left + 200) * scale), int((plan.card1Top + 200) * scale));
+        const QPoint inside(int((plan.card1Left + 200) * scale),
+                            int((plan.card1Top + 200) * scale));
         const QColor seen = page.pixelColor(inside);
         EXPECT_TRUE(seen.red() > 240 && seen.green() > 240 && seen.blue() < 20)
             << c.name << " " << seen.name().toStdString();
@@ -676,7 +702,9 @@ TEST(QslTemplates, AMissingPictureIsRelinkedOrLeavesAPlaceholder)
     ASSERT_TRUE(picture.save(d.folder.file(QStringLiteral("qsl/logo.png"))));
     d.folder.writeFile(QStringLiteral("qsl/pictures.qtt"),
                        "'VelorinCanvas 1\r\n1 \"bmp1\" 5 5 20 10 \"C:\\\\old\\\\logo.png\" \"\"\r\n"
-                       "1 \"bmp2\" 40 5 20 10 \"C:\\\\old\\\\gone.png\" \"\"\r\n");
+                       "1 \"bmp2\" 40 5 20 10 \"C:\\\\old\\\\gone.png\" \"\"\r\n"
+                       "1 \"bmp3\" 70 5 20 10 \"notes.png\" \"\"\r\n");
+    d.folder.writeFile(QStringLiteral("qsl/notes.png"), "not a picture at all");
     d.openPath = d.folder.file(QStringLiteral("qsl/pictures.qtt"));
     bool force = true;
     w.OpenQslScript(force);
@@ -684,6 +712,7 @@ TEST(QslTemplates, AMissingPictureIsRelinkedOrLeavesAPlaceholder)
     ASSERT_GT(relinked, 0);
     EXPECT_EQ(d.pic().ObjectText(relinked), d.folder.file(QStringLiteral("qsl/logo.png")));
     EXPECT_EQ(d.pic().ObjectIndex(QStringLiteral("bmp2")), 0);
+    EXPECT_EQ(d.pic().ObjectIndex(QStringLiteral("bmp3")), 0) << "a file that is no picture";
     EXPECT_TRUE(d.names().join(' ').contains(QStringLiteral("missing")));
     EXPECT_TRUE(w.bDesignChanged);
 }
@@ -692,7 +721,8 @@ TEST(QslTemplates, MailTexts)
 {
     const TemplateMail submit = TemplateMailText(QStringLiteral("W1AW"), true, "https://x");
     EXPECT_EQ(submit.subject, QStringLiteral("QSL Card Template from W1AW"));
-    EXPECT_TRUE(submit.body.startsWith(QStringLiteral("Here is a new QSL template from W1AW.\r\n")));
+    EXPECT_TRUE(
+        submit.body.startsWith(QStringLiteral("Here is a new QSL template from W1AW.\r\n")));
     const TemplateMail pass = TemplateMailText(QString(), false, "https://x");
     EXPECT_TRUE(pass.body.startsWith(QStringLiteral("Here is a new Velorin QSL template from .")));
     EXPECT_TRUE(pass.body.endsWith(QStringLiteral("QSL Template by Velorin, https://x")));
@@ -751,7 +781,8 @@ TEST(QslTemplates, ArchivesCarryTheTemplateAndItsPicturesOnly)
     bool force = true;
     o.OpenQslScript(force);
     EXPECT_EQ(o.sTemplateFile, other.folder.file(QStringLiteral("shared.qtt")));
-    EXPECT_EQ(other.questions, QStringList{"logo.png already exists.  Choose Yes to replace old file."});
+    EXPECT_EQ(other.questions,
+              QStringList{"logo.png already exists.  Choose Yes to replace old file."});
     QFile kept(other.folder.file(QStringLiteral("logo.png")));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("an older logo"));
@@ -817,7 +848,8 @@ TEST(QslTemplates, TemplateMailGoesToTheNamedRecipientOrSaysWhyNot)
     const QStringList before = d.names();
     w.DesignerToolClick(QStringLiteral("puSubmitTemplate"));
     QTRY_VERIFY_WITH_TIMEOUT(!d.notices.isEmpty(), 20000);
-    EXPECT_TRUE(d.notices[0].startsWith(QStringLiteral("Mail error: "))) << d.notices[0].toStdString();
+    EXPECT_TRUE(d.notices[0].startsWith(QStringLiteral("Mail error: ")))
+        << d.notices[0].toStdString();
     EXPECT_EQ(d.names(), before);
 }
 
@@ -859,7 +891,8 @@ TEST(QslTemplates, OpeningRefreshesTheStationAndFitsTheCallSign)
     Form28 &o = other.openPrinting();
     bool force = true;
     o.OpenQslScript(force);
-    EXPECT_EQ(other.pic().ObjectText(other.pic().ObjectIndex("Name")), QStringLiteral("Another Name"));
+    EXPECT_EQ(other.pic().ObjectText(other.pic().ObjectIndex("Name")),
+              QStringLiteral("Another Name"));
     EXPECT_EQ(other.pic().ObjectIndex(QStringLiteral("Adr2")), 0);
     EXPECT_EQ(other.pic().ObjectText(other.pic().ObjectIndex("Call")), QStringLiteral("W1AWAWAW"));
     const double fitted = LeadingDecimal(other.pic().GetObjectAttribString("Call", "FontSize"));
@@ -893,8 +926,10 @@ TEST(QslPrinting, TheCardImageCarriesTheArrlEmblemAndTheBox)
                         2 * (d.pic().ObjectTop(arrl) + d.pic().ObjectHeight(arrl) / 2) + 6);
     // Black and yellow inside the emblem's box.
     int black = 0, yellow = 0;
-    for (int x = 2 * d.pic().ObjectLeft(arrl); x < 2 * (d.pic().ObjectLeft(arrl) + d.pic().ObjectWidth(arrl)); ++x)
-        for (int y = 2 * d.pic().ObjectTop(arrl); y < 2 * (d.pic().ObjectTop(arrl) + d.pic().ObjectHeight(arrl)); ++y) {
+    for (int x = 2 * d.pic().ObjectLeft(arrl);
+         x < 2 * (d.pic().ObjectLeft(arrl) + d.pic().ObjectWidth(arrl)); ++x)
+        for (int y = 2 * d.pic().ObjectTop(arrl);
+             y < 2 * (d.pic().ObjectTop(arrl) + d.pic().ObjectHeight(arrl)); ++y) {
             const QColor c(card.pixel(x, y));
             black += c.lightness() < 40;
             yellow += c.red() > 200 && c.green() > 200 && c.blue() < 60;
@@ -902,4 +937,93 @@ TEST(QslPrinting, TheCardImageCarriesTheArrlEmblemAndTheBox)
     EXPECT_GT(black, 1000);
     EXPECT_GT(yellow, 100);
     Q_UNUSED(middle);
+}
+
+TEST(QslTemplates, SaveAsWritesTemplatesPicturesAndCardFiles)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    QDir().mkpath(d.folder.file(QStringLiteral("qsl")));
+    // A template under a new name: written with placeholders and reloaded.
+    d.savePath = d.folder.file(QStringLiteral("qsl/copy"));
+    d.saveRow = 1;
+    w.AddFieldObject(12); // Rig
+    d.pic().SetObjectText(QStringLiteral("Rig"), QStringLiteral("my own text"));
+    w.SaveAsQslScript();
+    const QString copy = d.folder.file(QStringLiteral("qsl/copy.qtt"));
+    ASSERT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("QSL Card Designer (Template copy.qtt)"));
+    EXPECT_EQ(d.pic().ObjectText(d.pic().ObjectIndex("Rig")), QStringLiteral("Rig: Rig goes here"));
+    // A picture of the card.
+    d.savePath = d.folder.file(QStringLiteral("qsl/card"));
+    d.saveRow = 2;
+    w.SaveAsQslScript();
+    EXPECT_FALSE(QImage(d.folder.file(QStringLiteral("qsl/card.bmp"))).isNull());
+    EXPECT_EQ(w.sTemplateFile, copy);
+    // An existing file is replaced only after Yes.
+    d.answer = QMessageBox::No;
+    const QDateTime before =
+        QFileInfo(d.folder.file(QStringLiteral("qsl/card.bmp"))).lastModified();
+    w.SaveAsQslScript();
+    EXPECT_EQ(d.questions.last(),
+              QStringLiteral("card.bmp already exists.  Choose Yes to replace old file."));
+    EXPECT_EQ(QFileInfo(d.folder.file(QStringLiteral("qsl/card.bmp"))).lastModified(), before);
+
+    // From the preview: a card file with the contact shown.
+    w.printing().DoPrintPreview(w);
+    d.savePath = d.folder.file(QStringLiteral("qsl/aa1"));
+    d.saveRow = 1;
+    w.SaveAsQslScript();
+    QFile card(d.folder.file(QStringLiteral("qsl/aa1.qcd")));
+    ASSERT_TRUE(card.open(QIODevice::ReadOnly));
+    const QByteArray text = card.readAll();
+    EXPECT_TRUE(text.contains("AA1|02-Jan-2024|1000|20M|SSB|59|")) << text.constData();
+    EXPECT_EQ(w.sTemplateFile, card.fileName());
+}
+
+TEST(QslTemplates, NewKeepsTheDesignWhenItsSaveDidNotHappen)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    w.AddArrlObject();
+    w.bDesignChanged = true;
+    const QStringList before = d.names();
+    d.answer = QMessageBox::Yes;
+    d.savePath.clear(); // the save dialog is cancelled
+    w.NewQSLDesign();
+    EXPECT_EQ(d.names(), before);
+    EXPECT_TRUE(w.bDesignChanged);
+    // A save that fails says why and keeps the mark.
+    d.folder.writeFile(QStringLiteral("blocker"), "a file where a folder should be");
+    d.savePath = d.folder.file(QStringLiteral("blocker/x.qtt"));
+    w.NewQSLDesign();
+    EXPECT_EQ(d.names(), before);
+    EXPECT_TRUE(w.bDesignChanged);
+    ASSERT_FALSE(d.notices.isEmpty());
+    EXPECT_TRUE(d.notices.last().startsWith(QStringLiteral("The QSL design could not be written")));
+    // No: a fresh card.
+    d.answer = QMessageBox::No;
+    w.NewQSLDesign();
+    EXPECT_FALSE(d.names().contains(QStringLiteral("ARRL")));
+    EXPECT_FALSE(w.bDesignChanged);
+}
+
+TEST(QslPrinting, ACancelledJobMarksNothing)
+{
+    PrintingDesigner d;
+    d.dialogs.slices = true;
+    Form28 &w = d.openPrinting();
+    w.printing().DoPrintPreview(w);
+    d.printFile = d.folder.file(QStringLiteral("cards.pdf"));
+    w.DoPrint();
+    auto *progress = w.findChild<QProgressDialog *>();
+    ASSERT_TRUE(progress);
+    // The operator's Cancel.
+    QMetaObject::invokeMethod(progress, "canceled");
+    QTest::qWait(50);
+    EXPECT_EQ(SentColumn(d.g.LogbookPath)[0], QStringLiteral("1P"));
+    EXPECT_FALSE(QFile::exists(d.printFile));
+    // The next job runs to its end and marks.
+    w.DoPrint();
+    QTRY_VERIFY_WITH_TIMEOUT(SentColumn(d.g.LogbookPath)[0] == QStringLiteral("1Yd"), 10000);
 }
