@@ -78,6 +78,7 @@ CardPrintingDialogs WithDefaults(CardPrintingDialogs d)
                                       QStringLiteral("Compressed (*.zip)"),
                                       QStringLiteral("All files (*)")};
             QString chosen;
+            QDir().mkpath(folder);
             const QString path =
                 QFileDialog::getOpenFileName(qApp->activeWindow(), QStringLiteral("Open QSL"),
                                              folder, filters.join(QStringLiteral(";;")), &chosen);
@@ -88,8 +89,13 @@ CardPrintingDialogs WithDefaults(CardPrintingDialogs d)
         d.saveFile = [](const QString &title, const QString &folder, const QStringList &filters,
                         const QString &suggested, int *row) {
             QString chosen = filters.value(std::max(0, *row - 1));
+            QDir().mkpath(folder);
+            // An unnamed design suggests no name of its own.
+            const QString start = QFileInfo(suggested).completeBaseName().isEmpty()
+                                      ? folder
+                                      : QDir(folder).filePath(suggested);
             const QString path = QFileDialog::getSaveFileName(
-                qApp->activeWindow(), title, QDir(folder).filePath(suggested),
+                qApp->activeWindow(), title, start,
                 filters.join(QStringLiteral(";;")), &chosen);
             *row = int(filters.indexOf(chosen)) + 1;
             return path;
@@ -630,7 +636,9 @@ void CardPrintingService::PrintPreview(Form28 &w)
         m_listPreviewRequest = false;
         w.setCaption(PreviewCaption);
         PreparePrintFile(w);
-        w.PaintBand->hide();
+        w.ActiveBar1->setBandVisible(QStringLiteral("Paint"), false);
+        w.ActiveBar1->setBandVisible(QStringLiteral("Fonts"), false);
+        w.ActiveBar1->RecalcLayout();
         w.content()->hide();
         w.StatusBar1->show();
         m_page->setFixedSize(std::max(w.content()->width(), 900),
@@ -656,7 +664,8 @@ void CardPrintingService::PrintPreview(Form28 &w)
     w.StatusBar1->hide();
     w.setCaption(
         DesignCaption(w.sTemplateFile.isEmpty() ? QStringLiteral("new") : w.sTemplateFile));
-    w.PaintBand->show();
+    w.ActiveBar1->setBandVisible(QStringLiteral("Paint"), true);
+    w.ActiveBar1->RecalcLayout();
     w.content()->show();
     w.Pic1->Redraw();
 }
@@ -1250,9 +1259,14 @@ void CardPrintingService::applyTicks(Form28 &w)
     }
     for (int i = 1; i <= w.Pic1->ObjectCount(); ++i) {
         const QString name = w.Pic1->ObjectName(i);
-        if (const auto entry = FieldEntryOfObject(name)) {
+        // Names compare in lower case: a template's "report" ticks "Report".
+        const auto &catalogue = QslFieldCatalogue();
+        for (int entry = 0; entry < FieldObjectCount; ++entry) {
+            if (name.compare(QLatin1String(catalogue[size_t(entry)].object), Qt::CaseInsensitive))
+                continue;
             w.bIgnoreItemCheck = true;
-            w.List1->setTicked(*entry, true);
+            w.List1->setTicked(entry, true);
+            break;
         }
         if (name == QLatin1String("report")) {
             w.lReportLeft = w.Pic1->ObjectLeft(i);

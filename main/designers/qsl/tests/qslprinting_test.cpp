@@ -20,6 +20,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QToolBar>
 
 using namespace velorin;
 using namespace velorin::designers::qsl;
@@ -494,6 +495,8 @@ TEST(QslPrinting, PreviewShowsTheSheetOfTheCurrentContact)
     ASSERT_TRUE(label);
     EXPECT_EQ(label->text(), QStringLiteral("  1A of 4  "));
     EXPECT_TRUE(QFile::exists(d.folder.file(QStringLiteral("temp.bmp"))));
+    w.ActiveBar1->RecalcLayout(); // the designer's tools stay away
+    EXPECT_FALSE(w.PaintBand->isVisible());
     auto *list = w.findChild<QListWidget *>(QStringLiteral("DBList1"));
     ASSERT_EQ(list->count(), 7);
 
@@ -664,6 +667,7 @@ TEST(QslTemplates, SaveAndOpenKeepTheDesignAndItsOptions)
     EXPECT_EQ(o.sTemplateFile, file);
     EXPECT_EQ(o.windowTitle(), QStringLiteral("QSL Card Designer (Template mine.qtt)"));
     EXPECT_TRUE(other.ticked().contains(ArrlEntry));
+    EXPECT_TRUE(other.ticked().contains(ReportEntry));
     EXPECT_FALSE(o.bDesignChanged);
 }
 
