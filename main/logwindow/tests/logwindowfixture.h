@@ -54,7 +54,7 @@ protected:
         g.RstRttySent = g.RstRttyReceived = QStringLiteral("599");
         g.LogAddLocalSpot = QStringLiteral("NWorked and logged");
         pellum = std::make_unique<calldata::PellumControl>(
-            calldata::PellumEnvironment{tmp.path(), tmp.file(QStringLiteral("program"))});
+            calldata::PellumEnvironment{tmp.path(), tmp.file(QStringLiteral("program")), {}});
     }
 
     void TearDown() override
