@@ -95,8 +95,7 @@ CardPrintingDialogs WithDefaults(CardPrintingDialogs d)
                                       ? folder
                                       : QDir(folder).filePath(suggested);
             const QString path = QFileDialog::getSaveFileName(
-                qApp->activeWindow(), title, start,
-                filters.join(QStringLiteral(";;")), &chosen);
+                qApp->activeWindow(), title, start, filters.join(QStringLiteral(";;")), &chosen);
             *row = int(filters.indexOf(chosen)) + 1;
             return path;
         };

@@ -1031,3 +1031,36 @@ TEST(QslPrinting, ACancelledJobMarksNothing)
     w.DoPrint();
     QTRY_VERIFY_WITH_TIMEOUT(SentColumn(d.g.LogbookPath)[0] == QStringLiteral("1Yd"), 10000);
 }
+
+TEST(QslPrintRun, GridFormatTwoHeadsEachCardWithItsCall)
+{
+    printing::PrintSurface prt;
+    prt.BeginPreview();
+    CardRunDesign design = RunDesign();
+    design.grid = 2;
+    CardPrintRun run(prt, design, RunContacts({"K1A", "K1A", "W2B"}), {});
+    ASSERT_TRUE(run.RunAll(PaperOfCode(1), 0, 10));
+    EXPECT_EQ(prt.FindText(QStringLiteral("   to radio K1A ")), 1);
+    EXPECT_EQ(prt.FindText(QStringLiteral("   to radio W2B ")), 1);
+    EXPECT_EQ(run.result().reportText.left(4), QStringLiteral("K1A|"));
+}
+
+TEST(QslTemplates, UnreadableNumbersGiveTheDefaultCard)
+{
+    const ReadOptions o = ReadTemplateOptions("'Height:abc\r\n'Width:-3\r\n'Grid:x\r\n"
+                                              "'RemoveLines:maybe\r\n'Background:0\r\n"
+                                              "'Call font:Times New Roman\r\n");
+    EXPECT_EQ(o.height, 0);
+    EXPECT_EQ(o.width, 0);
+    EXPECT_EQ(o.grid.value_or(-1), 0);
+    EXPECT_FALSE(o.removeLines.has_value());
+    EXPECT_FALSE(o.background.has_value());
+    EXPECT_EQ(o.callFont.value_or(QString()), QStringLiteral("Times New Roman"));
+    const ReadOptions ok = ReadTemplateOptions("'Height:5.5\r\n'Width:3.5\r\n'Trim:True\r\n");
+    EXPECT_EQ(ok.height, 5.5);
+    EXPECT_EQ(ok.width, 3.5);
+    EXPECT_TRUE(ok.trim);
+    EXPECT_EQ(ForcedExtension(QStringLiteral("/a.b/card"), "qtt"), QStringLiteral("/a.b/card.qtt"));
+    EXPECT_EQ(ForcedExtension(QStringLiteral("/x/card.old.bmp"), "jpg"),
+              QStringLiteral("/x/card.jpg"));
+}
