@@ -698,6 +698,9 @@ void PrintSurface::PlayPage(QPainter &painter, int pageNumber) const
     // Playing a recording scales it from its own resolution to the device's;
     // the painter already maps twips to the device, so undo that.
     const QPaintDevice *device = painter.device();
+    // Every recording has the same resolution; asking a full one measures it all.
+    static const QPicture probe;
+    const int dpiX = probe.logicalDpiX(), dpiY = probe.logicalDpiY();
     for (const Page::Layer &layer : m_pages[pageNumber - 1]->layers) {
         if (!layer.picture) {
             painter.drawImage(layer.box, layer.image);
@@ -705,8 +708,8 @@ void PrintSurface::PlayPage(QPainter &painter, int pageNumber) const
         }
         painter.save();
         if (device && device->logicalDpiX() > 0 && device->logicalDpiY() > 0)
-            painter.scale(double(layer.picture->logicalDpiX()) / device->logicalDpiX(),
-                          double(layer.picture->logicalDpiY()) / device->logicalDpiY());
+            painter.scale(double(dpiX) / device->logicalDpiX(),
+                          double(dpiY) / device->logicalDpiY());
         painter.drawPicture(0, 0, *layer.picture);
         painter.restore();
     }
