@@ -461,6 +461,17 @@ void CardPrintingService::toolClick(Form28 &w, const QString &id)
 
 void CardPrintingService::Timer2_Timer(Form28 &w)
 {
+    // An orientation chosen elsewhere: the card turns, its objects stay.
+    const bool portrait = w.globals().QSLPortrait;
+    if (portrait != w.bDesignPortrait && !previewShown()) {
+        w.bDesignPortrait = portrait;
+        w.vCardWidth = portrait ? 3.5 : 5.5;
+        w.vCardHeight = portrait ? 5.5 : 3.5;
+        prepareSurfaces(w, w.lBackgroundColour);
+        w.DesignerLayout();
+        w.Pic1->Redraw();
+        w.bDesignChanged = true;
+    }
     const qint16 format = w.globals().ReportGridFormat;
     if ((w.iReportGrid == format || format < 1) && !w.bGetGrid)
         return;

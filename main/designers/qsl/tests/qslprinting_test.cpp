@@ -844,7 +844,21 @@ TEST(QslTemplates, TemplateMailGoesToTheNamedRecipientOrSaysWhyNot)
     QTRY_VERIFY_WITH_TIMEOUT(sink.data().contains("k1abc@example.net"), 20000);
     const QByteArray sent = sink.data();
     EXPECT_TRUE(sent.contains("QSL Card Template from W1AW"));
-    EXPECT_TRUE(sent.contains("shared.qtt") || sent.contains("shared.zip"));
+    // The attachment: the template archive with the template and its picture.
+    const qsizetype name = sent.indexOf("shared.zip");
+    ASSERT_GE(name, 0);
+    const qsizetype start = sent.indexOf("\r\n\r\n", name) + 4;
+    const qsizetype end = sent.indexOf("\r\n--", start);
+    ASSERT_GT(end, start);
+    QByteArray encoded = sent.mid(start, end - start);
+    encoded.replace("\r\n", "");
+    d.folder.writeFile(QStringLiteral("received.zip"), QByteArray::fromBase64(encoded));
+    const FileArchive received(d.folder.file(QStringLiteral("received.zip")));
+    ASSERT_TRUE(received.isOpen()) << received.error().toStdString();
+    QStringList entries;
+    for (const auto &e : received.entries())
+        entries << e.name;
+    EXPECT_EQ(entries, (QStringList{"shared.qtt", "logo.png"}));
     EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
 
     // A server that refuses: the operator reads why, the design stays.
@@ -1063,4 +1077,19 @@ TEST(QslTemplates, UnreadableNumbersGiveTheDefaultCard)
     EXPECT_EQ(ForcedExtension(QStringLiteral("/a.b/card"), "qtt"), QStringLiteral("/a.b/card.qtt"));
     EXPECT_EQ(ForcedExtension(QStringLiteral("/x/card.old.bmp"), "jpg"),
               QStringLiteral("/x/card.jpg"));
+}
+
+TEST(QslTemplates, AnOrientationChosenElsewhereTurnsTheCard)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    const QStringList before = d.names();
+    w.bDesignChanged = false;
+    d.g.QSLPortrait = true;
+    QTRY_VERIFY_WITH_TIMEOUT(w.bDesignPortrait, 5000);
+    EXPECT_EQ(w.vCardWidth, 3.5);
+    EXPECT_EQ(w.vCardHeight, 5.5);
+    EXPECT_EQ(d.names(), before);
+    EXPECT_TRUE(w.bDesignChanged);
+    EXPECT_GT(w.cardPixelsHigh(), w.cardPixelsWide());
 }
