@@ -48,6 +48,7 @@
 #include "main/radio/busserverlink.h"
 #include "main/radio/config/radioconfigwiring.h"
 #include "main/radio/ddelink.h"
+#include "main/radio/map/mapwindows.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/rigconnector.h"
@@ -160,6 +161,26 @@ radio::TuningServices TuningServicesOf(StationServices &s)
     return t;
 }
 
+// The callsign control's beacon schedule and clock, found when the map asks.
+radio::map::MapServices MapServicesOf(StationServices &s)
+{
+    StationServices *p = &s;
+    radio::map::MapServices m;
+    m.beaconSlots = [p]() -> int { return p->Pellum ? p->Pellum->GetBeaconSlots() : 0; };
+    m.beaconData = [p](int slot, int item) {
+        return p->Pellum ? p->Pellum->GetBeaconData(qint16(slot), qint16(item)) : QString();
+    };
+    m.onBeaconChange = [p](QObject *receiver, std::function<void(const QString &)> changed) {
+        if (!p->Pellum)
+            return;
+        QObject::connect(p->Pellum, &calldata::PellumControl::BeaconChange, receiver,
+                         [changed](const QString &, const QString &call, const QString &,
+                                   const QString &, const QString &,
+                                   const QString &) { changed(call); });
+    };
+    return m;
+}
+
 // The callsign control's beacon clock and the notify rules, found when the
 // DX Tracker asks (both start after the wiring).
 radio::tracker::TrackerServices TrackerServicesOf(StationServices &s)
@@ -270,6 +291,7 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
     radio::RegisterTuningWindows(window, g, *radio, TuningServicesOf(s));
     radio::tracker::RegisterTrackerWindows(window, g, *radio, TrackerServicesOf(s));
     s.dxTracker = [w] { return radio::tracker::LoadedTrackerMeters(w->opener()); };
+    radio::map::RegisterMapWindows(window, g, *radio, MapServicesOf(s));
     modes::spectrum::SpectrumServices spectrum;
     spectrum.sendSpot = [&s, &g] { spots::SendSpot(g, false, 0, SendSpotServicesFor(s, g)); };
     modes::spectrum::RegisterSpectrumWindow(window, g, *radio, spectrum);
@@ -537,7 +559,8 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             if (name == QLatin1String("QSLDesigner")) {
                 Form23 *log = LiveLogWindow(*w);
                 const QString call =
-                    log ? log->grid()->model()
+                    log ? log->grid()
+                              ->model()
                               .value(log->grid()->currentRow(), QStringLiteral("call"))
                               .toString()
                         : QString();

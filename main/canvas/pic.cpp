@@ -4,6 +4,7 @@
 #include "main/canvas/canvasscript.h"
 #include "main/canvas/floodfill.h"
 #include "main/canvas/objectpainter.h"
+#include "main/canvas/whitetransparent.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -493,6 +494,16 @@ bool Pic::DrawBitmap(const QString &name, int x, int y)
     return true;
 }
 
+bool Pic::DrawBitmapTransparent(const QString &name, int x, int y)
+{
+    if (!m_surfaces.contains(name))
+        return false;
+    const QImage source = m_surfaces.value(name);
+    DrawWhiteTransparent(shown(), source, QPoint(x, y));
+    m_scene->update();
+    return true;
+}
+
 void Pic::SetBitmap(const QString &name, const QImage &picture)
 {
     if (picture.isNull())
@@ -635,6 +646,16 @@ void Pic::DrawLine(int x1, int y1, int x2, int y2)
     m_scene->update();
 }
 
+void Pic::DrawCircle(int x, int y, int radius)
+{
+    QPainter painter(&shown());
+    painter.setPen(QPen(m_fore, m_penWidth, PenStyleForLine(m_drawStyle)));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QPoint(x, y), radius, radius);
+    painter.end();
+    m_scene->update();
+}
+
 void Pic::DrawRectangle(int left, int top, int width, int height)
 {
     DrawRoundRect(left, top, width, height, 0, 0);
@@ -678,6 +699,18 @@ int Pic::FloodFill(int x, int y, int red, int green, int blue, int type)
     return n;
 }
 
+void Pic::RenderObjects()
+{
+    QPainter painter(&shown());
+    for (const CanvasObject &o : m_objects) {
+        const QImage picture = pictureFor(o);
+        PaintCanvasObject(painter, o, picture.isNull() ? nullptr : &picture, m_callFont,
+                          m_fillNumbering);
+    }
+    painter.end();
+    m_scene->update();
+}
+
 void Pic::ClearSurface()
 {
     shown().fill(m_back);
@@ -715,6 +748,34 @@ bool Pic::SetGaugeValue(const QString &name, double value)
     it->value = value;
     m_scene->update();
     return true;
+}
+
+bool Pic::DeleteGauge(const QString &name)
+{
+    for (auto it = m_gauges.begin(); it != m_gauges.end(); ++it) {
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0) {
+            m_gauges.erase(it);
+            m_scene->update();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Pic::GaugeExists(const QString &name) const
+{
+    for (auto it = m_gauges.cbegin(); it != m_gauges.cend(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+double Pic::GaugeValue(const QString &name) const
+{
+    for (auto it = m_gauges.cbegin(); it != m_gauges.cend(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            return it->value;
+    return 0;
 }
 
 void Pic::paintGauge(QPainter &painter, const Gauge &g) const

@@ -99,6 +99,10 @@ public:
     bool ResizeBitmap(const QString &name, int width, int height);
     bool CopyBitmap(const QString &source, const QString &destination);
     bool DrawBitmap(const QString &name, int x, int y);
+    // The same with white pixels of the picture left out (layers drawn on white).
+    bool DrawBitmapTransparent(const QString &name, int x, int y);
+    // A circle outline in the fore colour and pen width.
+    void DrawCircle(int x, int y, int radius);
     bool BitmapExists(const QString &name) const;
     bool FitTrackerToBitmap(const QString &name);
     void ShowBitmap(const QString &name, int mode = 1);
@@ -128,6 +132,8 @@ public:
     // type 2: out to the boundary colour r, g, b; 0 and 1: the area of that colour.
     int FloodFill(int x, int y, int red, int green, int blue, int type);
     void ClearSurface();
+    // Draws every object onto the shown surface (they stay objects).
+    void RenderObjects();
     int GetTextWidth(const QString &text) const;
     int GetTextHeight() const;
     // The face used for font code 15 (the call-sign font) and by FontName "".
@@ -144,6 +150,10 @@ public:
     bool CreateGauge(const QString &name, const QString &picture, const QString &parameters,
                      const QString &text);
     bool SetGaugeValue(const QString &name, double value);
+    // Names compared without regard to case; false when there is none.
+    bool DeleteGauge(const QString &name);
+    bool GaugeExists(const QString &name) const;
+    double GaugeValue(const QString &name) const; // 0 when absent
 
     // A level bar: a meter column drawn over the objects. `placement` is
     // "left,top,width,height"; `specification` is "style,level,r,g,b,r,g,b,

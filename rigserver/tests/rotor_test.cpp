@@ -13,6 +13,7 @@
 #include "rigserver/links/stationlinks.h"
 #include "rigserver/rotor/rotorprotocol.h"
 #include "rigserver/tests/ptypair.h"
+#include "rigserver/tests/radiosimulators.h"
 #include "testsupport/tempfolder.h"
 
 using namespace tavrix;
@@ -154,65 +155,6 @@ TEST(RotorProtocol, ReplyDecoding)
 }
 
 namespace {
-
-// A rotor controller on the far end of a pseudo-terminal that takes commands
-// ended by a carriage return.
-class RotorSimulator : public QObject
-{
-public:
-    explicit RotorSimulator(QSerialPort &port) : m_port(port)
-    {
-        connect(&m_port, &QSerialPort::readyRead, this, [this] {
-            const QByteArray data = m_port.readAll();
-            received += data;
-            m_line += data;
-            int end;
-            while ((end = int(m_line.indexOf('\r'))) >= 0) {
-                const QByteArray c = m_line.left(end);
-                m_line.remove(0, end + 1);
-                if (!silent)
-                    answer(c);
-            }
-        });
-    }
-    int azimuth = 0;
-    bool silent = false;
-    QByteArray received;
-
-protected:
-    virtual void answer(const QByteArray &command) = 0;
-    void send(const QByteArray &bytes) { m_port.write(bytes); }
-    QByteArray azimuthDigits() const { return QByteArray::number(azimuth).rightJustified(3, '0'); }
-
-private:
-    QSerialPort &m_port;
-    QByteArray m_line;
-};
-
-// Yaesu GS-232: "M" and "W" turn it, "C" and "C2" report. `model` 'A'
-// answers "+0aaa", 'B' "AZ=aaa".
-class Gs232Simulator : public RotorSimulator
-{
-public:
-    Gs232Simulator(QSerialPort &port, char model) : RotorSimulator(port), m_model(model) {}
-
-private:
-    void answer(const QByteArray &c) override
-    {
-        const QByteArray az = azimuthDigits();
-        if (c.startsWith('M') || c.startsWith('W'))
-            azimuth = c.mid(1, 3).toInt();
-        else if (c == "C" && m_model == 'B')
-            send("AZ=" + az + "\r\n");
-        else if (c == "C")
-            send("+0" + az + "\r\n");
-        else if (c == "C2" && m_model == 'B')
-            send("AZ=" + az + "  EL=000\r\n");
-        else if (c == "C2")
-            send("+0" + az + "+0000\r\n");
-    }
-    char m_model;
-};
 
 // M2 RC2800 with early firmware: "A" or "E" chooses the axis and reports it,
 // a bare number turns the chosen axis, a bare carriage return reports it

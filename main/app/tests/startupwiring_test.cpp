@@ -1584,3 +1584,25 @@ TEST(WiredStartup, LiveWindowFollowsTheSiteWithTheRadioAndSyncsTheLog)
     EXPECT_FALSE(start.window->opener().loadedForm(QStringLiteral("Form20")));
     start.window->close();
 }
+
+// The great circle map comes up from its command on the main tick, with its
+// canvas and status bar.
+TEST(WiredStartup, MapCommandOpensTheGreatCircleMap)
+{
+    WiredStart start;
+    WindowOpener &opener = start.window->opener();
+    ASSERT_TRUE(opener.isRegistered(QStringLiteral("OpenMap")));
+    ASSERT_TRUE(opener.isRegistered(QStringLiteral("OpenDetailMap")));
+    EXPECT_TRUE(start.window->commands().execute(1036));
+    EXPECT_TRUE(start.window->tick().s.bOpenMap.pending);
+    start.window->show();
+    start.window->tick().s.bWasActivated = true;
+    start.window->tick().s.bNoTimer = false;
+    EXPECT_TRUE(start.ticksUntil([&] { return opener.loadedForm(QStringLiteral("Form8")); }));
+    QWidget *host = opener.loadedForm(QStringLiteral("Form8"));
+    ASSERT_NE(host, nullptr);
+    auto *pic = host->findChild<QWidget *>(QStringLiteral("Pic1"));
+    ASSERT_NE(pic, nullptr);
+    EXPECT_NE(host->findChild<QWidget *>(QStringLiteral("StatusBar1")), nullptr);
+    opener.closeAll();
+}

@@ -241,3 +241,38 @@ TEST(CanvasDrawing, LevelBarsFillTheirColumnFromTheBottom)
     EXPECT_EQ(pic.LevelBarCount(), 0);
     EXPECT_EQ(pic.LevelBarValue(QStringLiteral("1")), 0);
 }
+
+TEST(CanvasDrawing, LayersPaintWithWhiteTransparent)
+{
+    Pic pic;
+    pic.setBackColor(0x0000FF); // red
+    pic.CreateBitmap(QString(), 20, 20);
+    QImage layer(20, 20, QImage::Format_RGB32);
+    layer.fill(Qt::white);
+    layer.setPixelColor(5, 5, QColor(192, 192, 192));
+    pic.SetBitmap(QStringLiteral("layer"), layer);
+    EXPECT_TRUE(pic.DrawBitmapTransparent(QStringLiteral("layer"), 0, 0));
+    const QImage shown = pic.bitmap(QString());
+    EXPECT_EQ(shown.pixelColor(5, 5), QColor(192, 192, 192));
+    EXPECT_EQ(shown.pixelColor(6, 5), QColor(255, 0, 0));
+    EXPECT_FALSE(pic.DrawBitmapTransparent(QStringLiteral("none"), 0, 0));
+}
+
+TEST(CanvasDrawing, ObjectsRenderOntoTheSurfaceAndGaugesGoByName)
+{
+    Pic pic;
+    pic.CreateBitmap(QString(), 40, 40);
+    ASSERT_TRUE(pic.AddObject(QStringLiteral("Ball1"), KindRectangle, 10, 10, 10, 10, QString(),
+                              QStringLiteral("FillColor=RGB(0,255,0);ForeColor=RGB(0,0,0);")));
+    pic.RenderObjects();
+    EXPECT_EQ(pic.bitmap(QString()).pixelColor(15, 15), QColor(0, 255, 0));
+    EXPECT_EQ(pic.ObjectCount(), 1); // still a hit target
+    ASSERT_TRUE(pic.CreateGauge(QStringLiteral("gauMeter"), QString(),
+                                QStringLiteral("X=20;Y=20;Length=10;MinValue=0;MaxValue=360;"),
+                                QString()));
+    EXPECT_TRUE(pic.SetGaugeValue(QStringLiteral("gauMeter"), 90));
+    EXPECT_DOUBLE_EQ(pic.GaugeValue(QStringLiteral("GAUMETER")), 90);
+    EXPECT_TRUE(pic.DeleteGauge(QStringLiteral("gaumeter")));
+    EXPECT_FALSE(pic.GaugeExists(QStringLiteral("gauMeter")));
+    EXPECT_FALSE(pic.DeleteGauge(QStringLiteral("gaumeter")));
+}

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTime>
 #include <QTimer>
