@@ -12,7 +12,6 @@
 #include "main/designers/qsl/qslcardprinting.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
