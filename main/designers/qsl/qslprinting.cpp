@@ -461,6 +461,9 @@ void CardPrintingService::toolClick(Form28 &w, const QString &id)
 
 void CardPrintingService::Timer2_Timer(Form28 &w)
 {
+    // Settings the window's own opening made are taken at its activation.
+    if (!w.bWasActivated)
+        return;
     // An orientation chosen elsewhere: the card turns, its objects stay.
     const bool portrait = w.globals().QSLPortrait;
     if (portrait != w.bDesignPortrait && !previewShown()) {
