@@ -601,6 +601,7 @@ void Form28::Form_Activate()
     Pic1->setEditObjects(true);
     Pic1->SelectObject(QString());
     bAwaitingActivate = false;
+    m_printing->Activated(*this);
     if (m_waitCursor) {
         m_waitCursor = false;
         QApplication::restoreOverrideCursor();

@@ -159,6 +159,16 @@ public:
         timer->start();
     }
     void Timer2_Timer(Form28 &w);
+    // Back from Report Settings: the contacts by the filter as it now stands.
+    void Activated(Form28 &w) override
+    {
+        if (!m_filterPending)
+            return;
+        m_filterPending = false;
+        OpenQsoSource(w);
+        if (previewShown())
+            selectContact(w, 0);
+    }
 
     // --- Templates ---------------------------------------------------------------
     bool OpenQslScript(Form28 &w, bool &force) override;
@@ -253,6 +263,7 @@ private:
     QPointer<QProgressDialog> m_progress;
     QPointer<QTimer> m_slices;
     bool m_sendingMail = false;
+    bool m_filterPending = false;
 };
 
 // --- The preview page ---------------------------------------------------------------
@@ -392,8 +403,11 @@ void CardPrintingService::toolClick(Form28 &w, const QString &id)
     const auto is = [&](const char *name) { return id == QLatin1String(name); };
     const int n = int(m_contacts.size());
     if (is("puQSLSettings") || is("puFilterSettings") || is("puReportGrid")) {
-        if (is("puFilterSettings"))
+        if (is("puFilterSettings")) {
+            m_filter = true;
             m_filterAction->setChecked(true);
+            m_filterPending = true;
+        }
         w.reportSettings(is("puQSLSettings") ? 1 : is("puFilterSettings") ? 0 : 4);
     } else if (is("miFilter")) {
         Globals &g = w.globals();
@@ -404,6 +418,9 @@ void CardPrintingService::toolClick(Form28 &w, const QString &id)
             m_filter = true;
             g.Report.useSelection =
                 w.m_links.logSelectionCount && w.m_links.logSelectionCount() > 0;
+            // Report Settings opens on its filter page; its choices count when it closes.
+            m_filterPending = true;
+            w.reportSettings(0);
         }
         m_filterAction->setChecked(m_filter);
         OpenQsoSource(w);

@@ -1093,3 +1093,24 @@ TEST(QslTemplates, AnOrientationChosenElsewhereTurnsTheCard)
     EXPECT_TRUE(w.bDesignChanged);
     EXPECT_GT(w.cardPixelsHigh(), w.cardPixelsWide());
 }
+
+TEST(QslPrinting, TheFilterOfReportSettingsCountsWhenTheDesignerIsBack)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    w.printing().DoPrintPreview(w);
+    auto *list = w.findChild<QListWidget *>(QStringLiteral("DBList1"));
+    ASSERT_EQ(list->count(), 7);
+    w.findChild<QAction *>(QStringLiteral("miFilter"))->trigger();
+    EXPECT_EQ(d.reportSettings, 1);
+    EXPECT_EQ(d.g.Report.ReportMode, 0);
+    // Report Settings chose a filter; the designer is active again.
+    d.g.Report.filterSql = QStringLiteral("band = ?");
+    d.g.Report.filterValues = {QStringLiteral("40M")};
+    w.Form_Activate();
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(w.lStartRecord, 0);
+    // Switched off: every contact of the log again.
+    w.findChild<QAction *>(QStringLiteral("miFilter"))->trigger();
+    EXPECT_EQ(list->count(), 7);
+}
