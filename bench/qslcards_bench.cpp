@@ -59,6 +59,7 @@ CardRunDesign Design()
     d.reportWidth = 400;
     d.reportHeight = 100;
     d.reportHeaderHeight = 20;
+    d.trimGuidesOff = true; // the plain drawing has the image and the strings only
     d.fields << CardFieldObject{QStringLiteral("Pwr"), 40, 150, QStringLiteral("FontSize=12")}
              << CardFieldObject{QStringLiteral("Msg"), 40, 170, QStringLiteral("FontSize=12")};
     return d;
