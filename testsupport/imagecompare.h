@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QString>
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
@@ -24,6 +25,22 @@ inline std::pair<int, int> ImageDifference(const QImage &a, const QImage &b)
         }
     }
     return {worst, far};
+}
+
+// Why a drawing is not like its committed reference picture (empty when it
+// is: at most one pixel in 400 far off). VELORIN_WRITE_REFERENCES set
+// writes the drawing as the new reference first.
+inline QString ReferenceMismatch(const QImage &image, const QString &referencePath)
+{
+    if (qEnvironmentVariableIsSet("VELORIN_WRITE_REFERENCES"))
+        image.save(referencePath);
+    const QImage expected = QImage(referencePath).convertToFormat(QImage::Format_RGB32);
+    if (expected.size() != image.size())
+        return QStringLiteral("%1: size differs").arg(referencePath);
+    const auto [worst, far] = ImageDifference(image.convertToFormat(QImage::Format_RGB32), expected);
+    if (far > image.width() * image.height() / 400)
+        return QStringLiteral("%1: %2 pixels differ, worst %3").arg(referencePath).arg(far).arg(worst);
+    return QString();
 }
 
 } // namespace velorin::testing

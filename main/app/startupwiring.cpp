@@ -11,6 +11,7 @@
 #include "main/app/logexportwiring.h"
 #include "main/app/logfileswiring.h"
 #include "main/app/logimportwiring.h"
+#include "main/app/modeswiring.h"
 #include "main/app/qsoeditwiring.h"
 #include "main/app/settingswiring.h"
 #include "main/app/spotmanagerwiring.h"
@@ -34,6 +35,8 @@
 #include "main/logwindow/logwindow.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/logwindow/panels/sidepanelhost.h"
+#include "main/designers/labels/labeldesigner.h"
+#include "main/designers/labels/labeldesignerwindow.h"
 #include "main/designers/qsl/qsldesignerwindow.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
@@ -290,6 +293,7 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
     s.ddeLink->publish();
     radio::RegisterTuningWindows(window, g, *radio, TuningServicesOf(s));
     radio::tracker::RegisterTrackerWindows(window, g, *radio, TrackerServicesOf(s));
+    WireModeWindows(window, g, s, *radio);
     s.dxTracker = [w] { return radio::tracker::LoadedTrackerMeters(w->opener()); };
     radio::map::RegisterMapWindows(window, g, *radio, MapServicesOf(s));
     modes::spectrum::SpectrumServices spectrum;
@@ -635,6 +639,11 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         return log ? log->grid()->selectedIds() : QList<qint64>();
     };
     designers::qsl::RegisterQslDesigner(window, g, qsl);
+    designers::labels::RegisterLabelDesigner(window, g);
+    window.tick().closeLabelDesigner = [w] {
+        if (designers::labels::Form32 *designer = designers::labels::LoadedLabelDesigner(*w))
+            designer->CloseForSheetChange();
+    };
     // The Quick Log reaches the program as the log window does.
     quicklog::RegisterQuickLog(window, g, [s, logWindowServices] {
         quicklog::QuickLogServices q = quicklog::QuickLogServicesFrom(logWindowServices());

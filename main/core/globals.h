@@ -144,6 +144,8 @@ struct ReportSettings
     // The page Report Settings shows first (0 filter, 1 QSL, 2 label, 3 log,
     // 4 report grid), set by the window that opens it.
     qint16 ReportMode = 0;
+    // The contact a designer's QSO list chose, by its position in call order.
+    qint32 CurrentQsoNumber = 0;
 };
 
 // The process-wide state of the main program. Every window reads and writes
@@ -862,6 +864,8 @@ struct Globals
     bool RadioPollOn = true;
     bool RigRetryStopped = false;
     bool WindowLoadPending = false;
+    // The label designer is loaded (the main tick closes it on a Dymo sheet).
+    bool LabelDesignerLoaded = false;
     bool SpeechAvailable = false;
     bool LogChanged = false;
     bool WebOnline = false;

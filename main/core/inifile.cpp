@@ -1,5 +1,7 @@
 #include "main/core/inifile.h"
 
+#include "main/core/textencoders.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
@@ -11,14 +13,21 @@ namespace {
 
 // The file's lines; nothing when it exists but cannot be read. A missing
 // file has no lines.
-std::optional<QStringList> readLines(const QString &path, bool *crlf = nullptr)
+QString decoded(const QByteArray &bytes, IniEncoding encoding)
+{
+    return encoding == IniEncoding::Windows1252 ? DecodeWindows1252(bytes)
+                                                : QString::fromLocal8Bit(bytes);
+}
+
+std::optional<QStringList> readLines(const QString &path, IniEncoding encoding,
+                                     bool *crlf = nullptr)
 {
     QFile file(path);
     if (!file.exists())
         return QStringList();
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QString text = QString::fromLocal8Bit(file.readAll());
+    const QString text = decoded(file.readAll(), encoding);
     if (crlf)
         *crlf = text.contains(QLatin1String("\r\n")) || text.isEmpty();
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -55,11 +64,12 @@ bool keyOf(const QString &line, QString &key, QString &value)
 
 } // namespace
 
-QString ReadIniString(const QString &section, const QString &key, const QString &path)
+QString ReadIniString(const QString &section, const QString &key, const QString &path,
+                      IniEncoding encoding)
 {
     QString current;
     bool inSection = false;
-    for (const QString &line : readLines(path).value_or(QStringList())) {
+    for (const QString &line : readLines(path, encoding).value_or(QStringList())) {
         if (sectionOf(line, current)) {
             inSection = current.compare(section, Qt::CaseInsensitive) == 0;
             continue;
@@ -75,7 +85,7 @@ QString ReadIniString(const QString &section, const QString &key, const QString 
 }
 
 bool WriteIniString(const QString &section, const QString &key, const QString &value,
-                    const QString &path)
+                    const QString &path, IniEncoding encoding)
 {
     // A line break in any part would add a line of its own to the file.
     const auto breaksLine = [](const QString &text) {
@@ -87,7 +97,7 @@ bool WriteIniString(const QString &section, const QString &key, const QString &v
         return false;
     bool crlf = true;
     // A file that cannot be read is never replaced by the one new entry.
-    std::optional<QStringList> read = readLines(path, &crlf);
+    std::optional<QStringList> read = readLines(path, encoding, &crlf);
     if (!read)
         return false;
     QStringList lines = std::move(*read);
@@ -123,11 +133,23 @@ bool WriteIniString(const QString &section, const QString &key, const QString &v
             lines.insert(lastOfSection + 1, entry);
         }
     }
+    const QString eol = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    const QString text = lines.join(eol) + eol;
+    QByteArray bytes;
+    if (encoding == IniEncoding::Windows1252) {
+        // Other lines read back as they were; the new value must fit too.
+        bool fits = true;
+        EncodeWindows1252(value, &fits);
+        if (!fits)
+            return false;
+        bytes = EncodeWindows1252(text);
+    } else {
+        bytes = text.toLocal8Bit();
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QString eol = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    file.write((lines.join(eol) + eol).toLocal8Bit());
+    file.write(bytes);
     return file.commit();
 }
 

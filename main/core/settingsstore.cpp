@@ -52,6 +52,7 @@ bool SettingsStore::isProtectedKey(const QString &key)
         QStringLiteral("QRZPassword"),   QStringLiteral("TelnetURL"),
         QStringLiteral("EQSLParms"),     QStringLiteral("PagerPIN"),
         QStringLiteral("eMailPassword"), QStringLiteral("LiveFtpPassword"),
+        QStringLiteral("FtpPassword"),
     };
     return protectedKeys.contains(key, Qt::CaseInsensitive);
 }

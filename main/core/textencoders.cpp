@@ -11,6 +11,66 @@
 
 namespace velorin {
 
+namespace {
+
+// 0x80..0x9F of Windows-1252; 0 marks the five undefined bytes.
+constexpr char16_t kHigh1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+} // namespace
+
+QByteArray EncodeWindows1252(const QString &text, bool *ok)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    bool fits = true;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // The five undefined bytes read back as their C1 codes: the same byte.
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF) ||
+            (u >= 0x80 && u < 0xA0 && !kHigh1252[u - 0x80])) {
+            out.append(char(u));
+            continue;
+        }
+        int found = -1;
+        for (int i = 0; i < 32 && found < 0; ++i)
+            if (kHigh1252[i] && kHigh1252[i] == u)
+                found = i;
+        if (found < 0) {
+            fits = false;
+            out.append('?');
+        } else {
+            out.append(char(0x80 + found));
+        }
+    }
+    if (ok)
+        *ok = fits;
+    return out;
+}
+
+QString DecodeWindows1252(const QByteArray &bytes, bool *ok)
+{
+    QString out;
+    out.reserve(bytes.size());
+    bool fits = true;
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b >= 0x80 && b < 0xA0) {
+            const char16_t u = kHigh1252[b - 0x80];
+            if (!u)
+                fits = false;
+            out.append(QChar(u ? u : char16_t(b)));
+        } else {
+            out.append(QChar(b));
+        }
+    }
+    if (ok)
+        *ok = fits;
+    return out;
+}
+
 QString DecodeHtmlEntities(QString text)
 {
     const struct

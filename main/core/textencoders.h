@@ -9,6 +9,12 @@
 
 namespace velorin {
 
+// Text of Windows programs' files. Characters Windows-1252 cannot carry
+// become "?"; its five undefined bytes read as their C1 codes (and are
+// written back as the same bytes). Either makes `ok` false.
+QByteArray EncodeWindows1252(const QString &text, bool *ok = nullptr);
+QString DecodeWindows1252(const QByteArray &bytes, bool *ok = nullptr);
+
 // Replaces &gt; &lt; &amp; and &quot; (also without their "&"); a quote
 // entity becomes a blank.
 QString DecodeHtmlEntities(QString text);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/logbook/spotcompaction.h"
+#include "main/core/dbcompaction.h"
 
 #include <QString>
 

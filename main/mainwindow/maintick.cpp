@@ -141,6 +141,9 @@ void MainTick::MainTickBody()
                port == QLatin1String("none")) {
         m_bar.setPaneText(MainStatusBar::Radio, QStringLiteral("Check Rig Port"));
     }
+    // Labels on a Dymo printer are not laid out by the label designer.
+    if (m_g.LabelDesignerLoaded && m_g.LabelSheetSize == 2 && closeLabelDesigner)
+        closeLabelDesigner();
     // Start-up completion.
     if (s.bStartupPending && m_g.StationReady) {
         if (closeSplash)

@@ -76,6 +76,9 @@ public:
     std::function<void()> closeSplash;
     // Opens the help at a topic (express set-up closed without Done).
     std::function<void(const QString &topic)> showHelp;
+    // Closes the loaded label designer (labels for a Dymo printer are not
+    // laid out there).
+    std::function<void()> closeLabelDesigner;
     // Starts the MixW program (a deferred request of the bars).
     std::function<void()> runMixW;
     // Refreshes the command bars' states (once a second).

@@ -48,6 +48,7 @@
 #include <QUrl>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace velorin {
 
@@ -75,7 +76,13 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
     m_opener = new WindowOpener(m_g, m_mdi, this);
     m_tick = std::make_unique<MainTick>(m_g, *m_status, hooks);
-    m_tick->openWindow = [this](const QString &name) { m_opener->open(name); };
+    m_tick->openWindow = [this](const QString &name) {
+        // The modem windows open through the engine choice.
+        if (name == QLatin1String("OpenRTTY"))
+            OpenRTTY();
+        else
+            m_opener->open(name);
+    };
     m_tick->reopenStep = [this] { return reopenStep(); };
     m_tick->closeSplash = [this] { CloseSplash(); };
     m_tick->activeFormName = [this] { return activeFormName(); };
@@ -108,6 +115,12 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
 MDIForm1::~MDIForm1()
 {
     m_timer1->stop();
+    // A look for fldigi still running must not answer into a half-destroyed
+    // frame: its process ends here, unheard.
+    if (m_fldigiCheck) {
+        m_fldigiCheck->disconnect(this);
+        delete m_fldigiCheck.data();
+    }
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     if (m_splash)
@@ -495,7 +508,10 @@ bool MDIForm1::reopenStep()
         return false;
     if (c.setsLoadPending)
         m_g.WindowLoadPending = true;
-    m_opener->open(c.opener);
+    if (c.opener == QLatin1String("OpenRTTY"))
+        OpenRTTY();
+    else
+        m_opener->open(c.opener);
     // The window is up once the opener returns; one that could not be
     // built does not hold back the rest of the list.
     m_g.WindowLoadPending = false;
@@ -1168,19 +1184,31 @@ bool MDIForm1::OpenRTTY()
         hooks.setMode();
     return shown;
 }
-void MDIForm1::startFldigiUnlessRunning()
+void MDIForm1::startFldigiUnlessRunning(const QString &program,
+                                        std::function<void(bool running)> done)
 {
-    const QString path = setting(QStringLiteral("FldigiPath"));
-    // One look at a time; the window goes on meanwhile.
-    if (path.isEmpty() || m_fldigiCheck)
+    const QString path = program.isEmpty() ? setting(QStringLiteral("FldigiPath")) : program;
+    if (path.isEmpty()) {
+        if (done)
+            done(false);
+        return;
+    }
+    // One look at a time; the window goes on meanwhile. A caller asking
+    // during a look hears its outcome.
+    if (done)
+        m_fldigiWaiters.push_back(std::move(done));
+    if (m_fldigiCheck)
         return;
     auto *check = new QProcess(this);
     check->setObjectName(QStringLiteral("FldigiCheck"));
     m_fldigiCheck = check;
     const auto decide = [this, check, path](bool running) {
         check->deleteLater();
+        bool ok = running;
         if (!running && startProgram)
-            startProgram(path);
+            ok = startProgram(path);
+        for (const auto &waiter : std::exchange(m_fldigiWaiters, {}))
+            waiter(ok);
     };
     // pgrep answers 0 when a process of that name runs, 1 when none does.
     connect(check, &QProcess::finished, this, [decide](int code, QProcess::ExitStatus status) {

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "main/core/globalsettings.h"
 #include "main/mainwindow/commandtable.h"
@@ -103,6 +104,13 @@ public:
     bool OpenDXTracker();
     bool OpenInstantWebPage();
     bool OpenRTTY();
+    // Starts fldigi (`program`, else setting FldigiPath) when no process of
+    // that name runs; the look is made without waiting on the window
+    // thread, one at a time. `done` hears whether fldigi runs or was
+    // started (false without a program), also when it asked during
+    // another look.
+    void startFldigiUnlessRunning(const QString &program = {},
+                                  std::function<void(bool running)> done = {});
     bool OpenBasicLog();
     bool OpenMorseCode();
     bool OpenWASStatus();
@@ -199,9 +207,6 @@ private:
     void openNamed(const QString &opener);
     bool reopenStep();
     void sendStoredMessage(qint32 message, qint16 shift);
-    // Starts fldigi when no process of that name runs; the look is made
-    // without waiting on the window thread.
-    void startFldigiUnlessRunning();
     void applyPlacement(const MainWindowPlacement &p);
     void DisableScreenSaver();
     void EnableScreenSaver();
@@ -242,6 +247,7 @@ private:
     bool m_activating = false;
     bool m_netCheckPending = false;
     QPointer<QObject> m_fldigiCheck;
+    std::vector<std::function<void(bool running)>> m_fldigiWaiters;
     bool m_startupWaiting = false;
     bool m_firstFrequency = false;
     int m_connectorError = 0;

@@ -52,7 +52,9 @@ const std::array<ReopenEntry, ReopenEntryCount> &ReopenEntries()
         {"LogOpen", forms({"Form23", "Form85", "Form65", "Form81"}), false, "OpenAdvancedLog"},
         {"DXCCEntityStatusOpen", forms({"Form49", "Form77"}), false, "OpenDXCCEntityStatus"},
         {"AwardDXCCSumOpen", forms({"Form27"}), false, "Form27"},
-        {"MMTTYOpenOnStart", forms({"Form401"}), false, "OpenRTTY"},
+        // Either modem window, inside or outside, is reopened by OpenRTTY.
+        {"MMTTYOpenOnStart", forms({"Form401", "Form402", "Form400", "Form104"}), false,
+         "OpenRTTY"},
         {"ClockOpenOnStart", forms({"Form106", "Form107"}), false, "OpenClock"},
         {"DXTrackerOpen", forms({"Form57", "Form78"}), false, "OpenDXTracker"},
         {"BandSpotterOpen", forms({"Form62", "Form79"}), false, "OpenBandSpotter"},

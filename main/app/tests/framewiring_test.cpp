@@ -5,9 +5,11 @@
 #include "main/core/tracelog.h"
 #include "main/core/widgets/utcclock.h"
 #include "main/mainwindow/commandbars.h"
+#include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/mainwindow/workedbefore/workedbeforewindow.h"
+#include "main/modes/rtty/rttywindows.h"
 #include "testsupport/tempfolder.h"
 
 #include <QAction>
@@ -15,6 +17,8 @@
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QProcess>
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -31,6 +35,7 @@ struct LoadedFrame
     std::unique_ptr<MDIForm1> window;
     QStringList boxes;
     QList<QUrl> opened;
+    QStringList started;
 
     LoadedFrame()
     {
@@ -55,9 +60,15 @@ struct LoadedFrame
             opened << url;
             return true;
         };
+        // Programs the frame would start (fldigi) are only noted.
+        window->startProgram = [this](const QString &path) {
+            started << path;
+            return false;
+        };
         window->load();
         window->show();
     }
+    modes::rtty::Form400 *rtty() const { return modes::rtty::LoadedRttyWindow(window->opener()); }
 };
 
 TEST(FrameWiring, DymoWorkedBeforeSidebarPopupsAndTheAwardForm)
@@ -137,6 +148,61 @@ TEST(FrameWiring, TheAwardCommandOpensOneDxccAwardWindow)
     EXPECT_EQ(f.window->findChildren<awards::Form70 *>().size(), 1);
     host->close();
     EXPECT_TRUE(f.g.Form70Settings.toString().endsWith(QStringLiteral("|1011111111110000|")));
+}
+
+TEST(ModesWiring, TheRttyCommandOpensTheWindowForTheRttyEngineOnly)
+{
+    LoadedFrame f;
+    ASSERT_TRUE(f.window->opener().isRegistered(QStringLiteral("OpenRTTY")));
+    f.g.UseMMTTY = 2; // the PSK engine: not this window
+    f.window->OpenRTTY();
+    EXPECT_FALSE(f.rtty());
+    f.g.UseMMTTY = 1;
+    f.window->OpenRTTY();
+    modes::rtty::Form400 *w = f.rtty();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(f.g.OpenDigitalWindow, 1);
+    EXPECT_EQ(f.g.Rig.iModemWindow, 1);
+    f.window->OpenRTTY();
+    EXPECT_EQ(f.window->findChildren<modes::rtty::Form400 *>().size(), 1);
+
+    // No fldigi answers: the shared starter is asked to start it (unless
+    // an fldigi of someone else's runs on this machine).
+    if (QProcess::execute(QStringLiteral("pgrep"),
+                          {QStringLiteral("-x"), QStringLiteral("fldigi")}) != 0) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !f.started.isEmpty(); }, 15000));
+        EXPECT_TRUE(f.started.first().endsWith(QStringLiteral("fldigi")))
+            << f.started.first().toStdString();
+    }
+
+    // Station settings asking it to unload: it closes on its own tick.
+    w->setProperty("bUnloadMe", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.rtty(); }, 5000));
+    EXPECT_EQ(f.g.OpenDigitalWindow, 0);
+}
+
+TEST(ModesWiring, TheRttyCommandGoesThroughTheMainTickAndTheEngineChoice)
+{
+    LoadedFrame f;
+    f.g.UseMMTTY = 1;
+    // The main window in use, its start-up and express set-up behind it.
+    f.window->tick().s.bNoTimer = false;
+    f.window->tick().s.bWasActivated = true;
+    f.window->tick().s.bExpressDone = true;
+    f.window->executeCommand(1201); // RTTY: a request the tick carries out
+    EXPECT_TRUE(f.window->tick().s.bOpenRTTY.pending);
+    for (int i = 0; i < 4 && !f.rtty(); ++i)
+        f.window->tick().Timer1_Timer();
+    ASSERT_TRUE(f.rtty());
+    // The request again with the PSK engine chosen (the RTTY window's
+    // hand-over): not this window.
+    f.rtty()->window()->close();
+    ASSERT_FALSE(f.rtty());
+    f.g.UseMMTTY = 2;
+    f.window->tick().s.bOpenRTTY.pending = true;
+    for (int i = 0; i < 4; ++i)
+        f.window->tick().Timer1_Timer();
+    EXPECT_FALSE(f.rtty()) << "engine 2 is the PSK window's";
 }
 
 } // namespace

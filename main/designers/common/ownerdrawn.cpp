@@ -110,4 +110,20 @@ void RefreshPictureObject(canvas::Pic &pic, const QString &name)
     pic.setChanged(true);
 }
 
+void DrawPlainReportBox(canvas::Pic &pic, const QString &name, int left, int top, int width,
+                        int height)
+{
+    const auto attribute = [&](const char *key) {
+        return pic.GetObjectAttribString(name, QLatin1String(key));
+    };
+    pic.setPenWidth(int(canvas::AttributeValue(pic.ObjectAttributes(pic.ObjectIndex(name)),
+                                               QStringLiteral("PenWidth"))));
+    pic.setFillStyle(attribute("FillStyle").toInt());
+    if (const auto fill = canvas::ParseColourText(attribute("FillColor")))
+        pic.setFillColor(canvas::ColourNumber(*fill));
+    if (const auto fore = canvas::ParseColourText(attribute("ForeColor")))
+        pic.setForeColor(canvas::ColourNumber(*fore));
+    pic.DrawRectangle(left, top, width, height);
+}
+
 } // namespace velorin::designers

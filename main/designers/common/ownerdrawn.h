@@ -37,6 +37,11 @@ void DrawDesignerObject(canvas::Pic &pic, CanvasRole role, const QString &name, 
 // A repaint: the design starts from its backdrop "bitmap1".
 void RepaintDesignerCanvas(canvas::Pic &pic, CanvasRole role);
 
+// The report box as a plain frame in the object's own pen and fill, for
+// designers whose printing has no report drawing yet.
+void DrawPlainReportBox(canvas::Pic &pic, const QString &name, int left, int top, int width,
+                        int height);
+
 // Reloads a picture box's file into its bitmap at the box's size (not the
 // report, ARRL or line boxes).
 void RefreshPictureObject(canvas::Pic &pic, const QString &name);

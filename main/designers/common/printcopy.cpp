@@ -36,6 +36,11 @@ QStringList CardContactFields()
     return {"msg", "rig", "pwr", "ant", "amp", "rigpwr", "mgr"};
 }
 
+QStringList LabelContactFields()
+{
+    return QStringList{QStringLiteral("mailinglabel")} + CardContactFields();
+}
+
 void CaptureObjectAttributes(const canvas::Pic &design, canvas::Pic &print,
                              const PrintCopyOptions &o)
 {

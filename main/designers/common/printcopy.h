@@ -22,6 +22,8 @@ struct PrintCopyOptions
 // The card's per-contact text fields: "msg", "rig", "pwr", "ant", "amp",
 // "rigpwr", "mgr".
 QStringList CardContactFields();
+// The label's: the card's and the mailing label ("mailinglabel").
+QStringList LabelContactFields();
 
 // Copies every object of the design onto the print canvas (which holds no
 // objects) enlarged `factor` times: positions, sizes, font sizes and pen

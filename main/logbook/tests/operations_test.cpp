@@ -3,7 +3,7 @@
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/logoperations.h"
 #include "main/logbook/modetable.h"
-#include "main/logbook/spotcompaction.h"
+#include "main/core/dbcompaction.h"
 #include "main/logbook/tests/dbtestutil.h"
 #include "testsupport/tempfolder.h"
 

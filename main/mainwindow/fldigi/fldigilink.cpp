@@ -3,7 +3,6 @@
 #include "main/core/frequency.h"
 #include "main/core/tracelog.h"
 #include "main/mainwindow/fldigi/fldigixmlrpc.h"
-#include "platform/httpclient.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,46 +11,14 @@
 #include <QFutureWatcher>
 #include <QThread>
 #include <QtConcurrent>
-#include <atomic>
 #include <cmath>
 
 namespace velorin {
 
 namespace {
 
-// Large enough for any answer fldigi gives; a bigger one is no answer.
-constexpr qint64 MaxReplyBytes = 256 * 1024;
 // fldigi's status log is short; more than this is not read.
 constexpr qint64 MaxStatusBytes = 1024 * 1024;
-
-class Rpc
-{
-public:
-    Rpc(QString url, int timeoutMs) : m_url(std::move(url))
-    {
-        m_options.connectTimeoutMs = timeoutMs;
-        m_options.totalTimeoutMs = timeoutMs;
-        m_options.maxBodyBytes = MaxReplyBytes;
-    }
-
-    QByteArray post(const QByteArray &request) const
-    {
-        static const std::atomic<bool> never{false};
-        const platform::HttpClient::Result r = platform::HttpClient::post(
-            m_url, request, {QByteArrayLiteral("Content-Type: text/xml")}, {}, {}, m_options,
-            never);
-        return r.ok() ? r.body : QByteArray();
-    }
-
-    std::optional<QString> query(const QString &method) const
-    {
-        return ReadFldigiReply(post(FldigiRequest(method)));
-    }
-
-private:
-    QString m_url;
-    platform::HttpClient::Options m_options;
-};
 
 } // namespace
 
@@ -81,7 +48,8 @@ FldigiLink::~FldigiLink() = default;
 
 void FldigiLink::setEndpoint(const QString &host, int port)
 {
-    m_url = QStringLiteral("http://%1:%2/RPC2").arg(host).arg(port);
+    m_host = host;
+    m_port = port;
 }
 
 void FldigiLink::PollFldigi()
@@ -89,7 +57,7 @@ void FldigiLink::PollFldigi()
     if (m_busy)
         return;
     m_busy = true;
-    const Rpc rpc(m_url, timeoutMs);
+    const FldigiEndpoint rpc(m_host, m_port, timeoutMs);
     const bool wantConfig = m_logbookPath.isEmpty();
     auto *watcher = new QFutureWatcher<Snapshot>(this);
     connect(watcher, &QFutureWatcher<Snapshot>::finished, this, [this, watcher] {
@@ -186,7 +154,7 @@ void FldigiLink::applySnapshot(const Snapshot &s)
         finish(true);
         return;
     }
-    const Rpc rpc(m_url, timeoutMs);
+    const FldigiEndpoint rpc(m_host, m_port, timeoutMs);
     const QStringList known = m_modems;
     auto *watcher = new QFutureWatcher<QStringList>(this);
     connect(watcher, &QFutureWatcher<QStringList>::finished, this, [this, watcher] {

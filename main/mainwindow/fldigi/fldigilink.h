@@ -75,7 +75,8 @@ private:
 
     Globals &m_g;
     FldigiServices m_services;
-    QString m_url;
+    QString m_host;
+    int m_port = 7362;
     FldigiFields m_fields;
     QString m_changeKey;
     QString m_lastCallSent;

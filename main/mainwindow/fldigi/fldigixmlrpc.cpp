@@ -1,7 +1,10 @@
 #include "main/mainwindow/fldigi/fldigixmlrpc.h"
 
+#include "platform/httpclient.h"
+
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -37,24 +40,66 @@ QString cleaned(QString value)
     return value.trimmed();
 }
 
+// A value of a reply: its type element's name ("" for an untyped value)
+// and its text.
+struct ReplyValue
+{
+    QString type;
+    QString text;
+};
+
 // Reads the value element the reader stands on: its text, or the text of
 // its one scalar child. Nothing for arrays and structs.
-std::optional<QString> readValue(QXmlStreamReader &r)
+std::optional<ReplyValue> readValue(QXmlStreamReader &r)
 {
     QString text;
     while (r.readNext() != QXmlStreamReader::Invalid) {
         if (r.isCharacters()) {
             text += r.text();
         } else if (r.isStartElement()) {
-            const QStringView n = r.name();
+            const QString n = r.name().toString();
             if (n == QLatin1String("array") || n == QLatin1String("struct"))
                 return std::nullopt;
-            return r.readElementText(QXmlStreamReader::IncludeChildElements);
+            return ReplyValue{n, r.readElementText(QXmlStreamReader::IncludeChildElements)};
         } else if (r.isEndElement()) {
-            return text;
+            return ReplyValue{QString(), text};
         }
     }
     return std::nullopt;
+}
+
+// The one value of a reply; nothing for a fault, an empty or malformed one.
+std::optional<ReplyValue> readReply(const QByteArray &reply)
+{
+    // A form feed is no XML character; it is dropped from values anyway.
+    QByteArray text = reply;
+    text.replace('\f', QByteArray());
+    QXmlStreamReader r(text);
+    std::optional<ReplyValue> value;
+    bool inParams = false, seen = false, fault = false;
+    while (!r.atEnd() && !r.hasError()) {
+        r.readNext();
+        if (!r.isStartElement())
+            continue;
+        if (r.name() == QLatin1String("fault"))
+            fault = true;
+        else if (r.name() == QLatin1String("params"))
+            inParams = true;
+        else if (inParams && !seen && r.name() == QLatin1String("value")) {
+            seen = true;
+            value = readValue(r);
+        }
+    }
+    // A fault, a cut or malformed reply and a reply without a value are
+    // failed queries: none of their text may stand in for an answer.
+    if (fault || r.hasError() || !value)
+        return std::nullopt;
+    return value;
+}
+
+QByteArray scalarCall(const QString &method, const QString &type, const QString &text)
+{
+    return call(method, [&](QXmlStreamWriter &w) { w.writeTextElement(type, text); });
 }
 
 } // namespace
@@ -71,37 +116,98 @@ QByteArray FldigiRequest(const QString &method, const QString &text)
 
 QByteArray FldigiFrequencyRequest(const QString &method, const QString &hertzDigits)
 {
-    return call(method, [&](QXmlStreamWriter &w) {
-        w.writeTextElement(QStringLiteral("double"), hertzDigits);
-    });
+    return scalarCall(method, QStringLiteral("double"), hertzDigits);
+}
+
+QByteArray FldigiBoolRequest(const QString &method, bool on)
+{
+    return scalarCall(method, QStringLiteral("boolean"),
+                      on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QByteArray FldigiIntRequest(const QString &method, qint32 value)
+{
+    return scalarCall(method, QStringLiteral("i4"), QString::number(value));
+}
+
+QByteArray FldigiDoubleRequest(const QString &method, double value)
+{
+    return scalarCall(method, QStringLiteral("double"), QString::number(value, 'f', 6));
+}
+
+QByteArray FldigiBytesRequest(const QString &method, const QByteArray &bytes)
+{
+    return scalarCall(method, QStringLiteral("base64"), QString::fromLatin1(bytes.toBase64()));
+}
+
+std::optional<bool> ReadFldigiBool(const QByteArray &reply)
+{
+    const std::optional<QString> v = ReadFldigiReply(reply);
+    if (!v)
+        return std::nullopt;
+    if (*v == QLatin1String("1") || v->compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (*v == QLatin1String("0") || v->compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    return std::nullopt;
+}
+
+std::optional<double> ReadFldigiNumber(const QByteArray &reply)
+{
+    const std::optional<QString> v = ReadFldigiReply(reply);
+    bool ok = false;
+    const double d = v ? v->toDouble(&ok) : 0;
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+FldigiEndpoint::FldigiEndpoint(const QString &host, int port, int timeoutMs)
+    : m_url(QStringLiteral("http://%1:%2/RPC2").arg(host).arg(port)), m_timeoutMs(timeoutMs)
+{}
+
+QByteArray FldigiEndpoint::post(const QByteArray &request) const
+{
+    static const std::atomic<bool> never{false};
+    platform::HttpClient::Options options;
+    options.connectTimeoutMs = m_timeoutMs;
+    options.totalTimeoutMs = m_timeoutMs;
+    // Large enough for any answer fldigi gives; a bigger one is no answer.
+    options.maxBodyBytes = 256 * 1024;
+    const platform::HttpClient::Result r = platform::HttpClient::post(
+        m_url, request, {QByteArrayLiteral("Content-Type: text/xml")}, {}, {}, options, never);
+    return r.ok() ? r.body : QByteArray();
+}
+
+std::optional<QString> FldigiEndpoint::query(const QString &method) const
+{
+    return ReadFldigiReply(post(FldigiRequest(method)));
 }
 
 std::optional<QString> ReadFldigiReply(const QByteArray &reply)
 {
-    // A form feed is no XML character; it is dropped from values anyway.
-    QByteArray text = reply;
-    text.replace('\f', QByteArray());
-    QXmlStreamReader r(text);
-    std::optional<QString> value;
-    bool inParams = false, seen = false, fault = false;
-    while (!r.atEnd() && !r.hasError()) {
-        r.readNext();
-        if (!r.isStartElement())
-            continue;
-        if (r.name() == QLatin1String("fault"))
-            fault = true;
-        else if (r.name() == QLatin1String("params"))
-            inParams = true;
-        else if (inParams && !seen && r.name() == QLatin1String("value")) {
-            seen = true;
-            value = readValue(r);
-        }
-    }
-    // A fault, a cut or malformed reply and a reply without a value are
-    // failed queries: none of their text may stand in for a call.
-    if (fault || r.hasError() || !value)
+    const std::optional<ReplyValue> value = readReply(reply);
+    if (!value)
         return std::nullopt;
-    return cleaned(*value);
+    return cleaned(value->text);
+}
+
+std::optional<QByteArray> ReadFldigiBytes(const QByteArray &reply)
+{
+    const std::optional<ReplyValue> value = readReply(reply);
+    if (!value)
+        return std::nullopt;
+    if (value->type == QLatin1String("base64")) {
+        // Line breaks and blanks may wrap the text; anything else is no base64.
+        QByteArray text = value->text.toLatin1();
+        text.replace('\n', QByteArray()).replace('\r', QByteArray()).replace(' ', QByteArray());
+        const auto decoded =
+            QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            return std::nullopt;
+        return decoded.decoded;
+    }
+    return value->text.toUtf8();
 }
 
 QStringList ReadFldigiArray(const QByteArray &reply)

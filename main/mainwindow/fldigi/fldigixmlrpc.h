@@ -12,11 +12,25 @@ namespace velorin {
 QByteArray FldigiRequest(const QString &method);
 QByteArray FldigiRequest(const QString &method, const QString &text);
 QByteArray FldigiFrequencyRequest(const QString &method, const QString &hertzDigits);
+// Typed parameters: fldigi's boolean setters refuse an <i4>, its level
+// setters anything but a <double>; bytes XML cannot carry go as <base64>.
+QByteArray FldigiBoolRequest(const QString &method, bool on);
+QByteArray FldigiIntRequest(const QString &method, qint32 value);
+QByteArray FldigiDoubleRequest(const QString &method, double value);
+QByteArray FldigiBytesRequest(const QString &method, const QByteArray &bytes);
 
 // The value of a reply: the text of its one value (an i4, int, double,
 // string or untyped value), line feeds and form feeds removed and blanks
 // trimmed. Nothing for a fault, an empty or malformed reply.
 std::optional<QString> ReadFldigiReply(const QByteArray &reply);
+// The bytes of a reply: a <base64> value decoded, any other value's text
+// as UTF-8. Nothing for a fault, an empty or malformed reply or bad base64.
+std::optional<QByteArray> ReadFldigiBytes(const QByteArray &reply);
+// A getter's truth value: fldigi answers its boolean getters with an <i4>
+// (1 or 0) and its setters with a <boolean>. Nothing for anything else.
+std::optional<bool> ReadFldigiBool(const QByteArray &reply);
+// A number (<i4>, <double> or text); nothing when it is none.
+std::optional<double> ReadFldigiNumber(const QByteArray &reply);
 // The texts of an array reply (modem.get_names); empty when it is none.
 QStringList ReadFldigiArray(const QByteArray &reply);
 
@@ -40,5 +54,20 @@ QString FldigiTimeOn(const QString &timeOn);
 // The logbook path named by the last "loaded logbook" line of fldigi's
 // status log, to the end of that line; empty when there is none.
 QString LogbookPathFromStatus(const QString &statusText);
+
+// fldigi's XML-RPC server. Its calls wait for the answer: they are made
+// off the window thread only.
+class FldigiEndpoint
+{
+public:
+    FldigiEndpoint(const QString &host, int port, int timeoutMs);
+    // The reply's body; empty when fldigi did not answer.
+    QByteArray post(const QByteArray &request) const;
+    std::optional<QString> query(const QString &method) const;
+
+private:
+    QString m_url;
+    int m_timeoutMs;
+};
 
 } // namespace velorin

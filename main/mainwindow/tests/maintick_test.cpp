@@ -490,3 +490,23 @@ TEST(MainTick, TheBandSpotterHasTheFocusWhileItIsTheActiveWindow)
     s.w->tick().Timer1_Timer();
     EXPECT_FALSE(s.f.g.BandSpotterActive);
 }
+
+TEST(MainTick, ADymoSheetClosesTheLabelDesigner)
+{
+    Started s;
+    int closes = 0;
+    s.w->tick().closeLabelDesigner = [&closes] { ++closes; };
+    const struct
+    {
+        bool loaded;
+        qint16 sheet;
+        int closes;
+    } cases[] = {{true, 2, 1}, {true, 0, 0}, {true, 1, 0}, {false, 2, 0}};
+    for (const auto &c : cases) {
+        closes = 0;
+        s.f.g.LabelDesignerLoaded = c.loaded;
+        s.f.g.LabelSheetSize = c.sheet;
+        s.w->tick().Timer1_Timer();
+        EXPECT_EQ(closes, c.closes) << c.loaded << " " << c.sheet;
+    }
+}

@@ -300,3 +300,12 @@ TEST(ReopenOrder, RecordingMarksEveryFormOfAWindowButLeavesTheSpotManagerToTheCa
     EXPECT_FALSE(flags[ReopenIndex("SpotsOpen")]);
     EXPECT_FALSE(flags[ReopenIndex("MapOpen")]);
 }
+
+TEST(ReopenOrder, EitherModemWindowInsideOrOutsideIsReopenedByOpenRtty)
+{
+    for (const char *form : {"Form400", "Form104", "Form401", "Form402"})
+        EXPECT_TRUE(RecordOpenForms({QString::fromLatin1(form)})[ReopenIndex("MMTTYOpenOnStart")])
+            << form;
+    EXPECT_EQ(QString::fromLatin1(ReopenEntries()[ReopenIndex("MMTTYOpenOnStart")].opener),
+              QStringLiteral("OpenRTTY"));
+}

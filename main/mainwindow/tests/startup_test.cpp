@@ -286,3 +286,26 @@ TEST(Startup, FldigiIsLookedForWithoutWaitingAndStartedOnlyWhenNotRunning)
     other.closeWriteChannel();
     EXPECT_TRUE(other.waitForFinished());
 }
+
+TEST(Startup, EveryCallerOfTheFldigiStarterHearsTheOutcome)
+{
+    if (QProcess::execute(QStringLiteral("pgrep"),
+                          {QStringLiteral("-x"), QStringLiteral("fldigi")}) == 0)
+        GTEST_SKIP() << "another fldigi runs on this machine";
+    MainWindowFixture f;
+    auto w = f.makeWindow();
+    w->startProgram = [](const QString &) { return true; };
+    QList<bool> heard;
+    // No program: false at once.
+    w->startFldigiUnlessRunning(QString(), [&](bool ok) { heard << ok; });
+    EXPECT_EQ(heard, QList<bool>{false});
+    heard.clear();
+    // A second caller during the look (the RTTY window while the start-up
+    // looks) is not left waiting.
+    w->startFldigiUnlessRunning(QStringLiteral("/opt/fldigi/bin/fldigi"),
+                                [&](bool ok) { heard << ok; });
+    w->startFldigiUnlessRunning(QStringLiteral("/opt/fldigi/bin/fldigi"),
+                                [&](bool ok) { heard << ok; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heard.size() == 2; }, 10000));
+    EXPECT_EQ(heard, (QList<bool>{true, true}));
+}

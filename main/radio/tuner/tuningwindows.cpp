@@ -40,7 +40,7 @@ tuner::TunerLinks TunerLinksFor(MDIForm1 &window, Globals &g, RadioControl &radi
         if (TavrixProxy *rig = radio.server())
             rig->SetRxDual(on);
     };
-    l.modemWindowActive = [] { return false; };
+    l.modemWindowActive = [&g] { return g.DigitalModeWindowActive; };
     // The spectrum window turns back to receiver A, and a split sets both VFOs.
     l.stopSubRxWatch = [&g] {
         g.SpectrumOnReceiverA = true;

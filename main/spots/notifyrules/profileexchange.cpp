@@ -20,12 +20,6 @@ namespace velorin::spots::notifyrules {
 
 namespace {
 
-// 0x80..0x9F of Windows-1252; 0 marks the five undefined bytes.
-constexpr char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
 enum class Kind { Key, Text, Boolean, Integer };
 
 struct ColumnKind
@@ -93,50 +87,6 @@ bool EnsureFolder(QSqlDatabase db, const QString &name, QString *error)
 }
 
 } // namespace
-
-QByteArray EncodeWindows1252(const QString &text, bool *ok)
-{
-    QByteArray out;
-    out.reserve(text.size());
-    *ok = true;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out.append(char(u));
-            continue;
-        }
-        int found = -1;
-        for (int i = 0; i < 32 && found < 0; ++i)
-            if (kHigh[i] && kHigh[i] == u)
-                found = i;
-        if (found < 0) {
-            *ok = false;
-            out.append('?');
-        } else {
-            out.append(char(0x80 + found));
-        }
-    }
-    return out;
-}
-
-QString DecodeWindows1252(const QByteArray &bytes, bool *ok)
-{
-    QString out;
-    out.reserve(bytes.size());
-    *ok = true;
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b >= 0x80 && b < 0xA0) {
-            const char16_t u = kHigh[b - 0x80];
-            if (!u)
-                *ok = false;
-            out.append(QChar(u ? u : 0xFFFD));
-        } else {
-            out.append(QChar(b));
-        }
-    }
-    return out;
-}
 
 QString ProfileTextLine(const RuleRow &rule)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/core/filearchive.h"
+#include "main/core/textencoders.h"
 #include "main/spots/notifyrules/rulelist.h"
 
 #include <QByteArray>
@@ -13,10 +14,9 @@
 
 namespace velorin::spots::notifyrules {
 
-// The profile text file is Windows-1252. Characters it cannot carry (and
-// the five bytes it leaves undefined) make `ok` false.
-QByteArray EncodeWindows1252(const QString &text, bool *ok);
-QString DecodeWindows1252(const QByteArray &bytes, bool *ok);
+// The profile text file is Windows-1252.
+using velorin::DecodeWindows1252;
+using velorin::EncodeWindows1252;
 
 // One line of the profile text file: the values at positions 0..70, each
 // followed by TAB, then CR LF. Booleans "True"/"False", Null empty; a TAB,

@@ -3,10 +3,12 @@
 #include "main/designers/common/cardbackground.h"
 #include "main/designers/common/colourpalette.h"
 #include "main/designers/common/designerbar.h"
+#include "main/designers/common/designerhost.h"
 #include "main/designers/common/fieldpicker.h"
 #include "main/designers/common/fillstylepicker.h"
 #include "main/designers/common/ownerdrawn.h"
 #include "main/designers/common/pastepicture.h"
+#include "main/designers/common/selectioncommands.h"
 #include "main/designers/common/texteditdialog.h"
 #include "testsupport/tempfolder.h"
 
@@ -296,3 +298,33 @@ TEST(CardBackground, GridAndPlainBackdrop)
     EXPECT_EQ(pic.bitmap(QStringLiteral("bitmap1")).pixelColor(96, 200), QColor(0, 0, 255));
     EXPECT_EQ(pic.bitmap(QStringLiteral("backgroundfill")).pixelColor(300, 300), QColor(0, 0, 255));
 }
+
+namespace velorin::designers {
+namespace {
+
+TEST(SelectionCommands, AreaTakesWhatStartsInsideItAndPlacesFollowTheMainWindow)
+{
+    canvas::Pic pic;
+    pic.CreateBitmap(QString(), 200, 100);
+    struct Object
+    {
+        const char *name;
+        int left, top;
+    } objects[] = {{"inside", 20, 20},
+                   {"onLeftEdge", 10, 20},
+                   {"onBottom", 20, 60},
+                   {"reachingOut", 50, 50},
+                   {"outside", 5, 5}};
+    for (const Object &o : objects)
+        pic.AddObject(QLatin1String(o.name), 4, o.left, o.top, 100, 100, QString(), QString());
+    EXPECT_EQ(ObjectsStartingInside(pic, QRect(10, 10, 50, 50)),
+              (QStringList{"inside", "reachingOut"}));
+    EXPECT_EQ(ObjectsStartingInside(pic, QRect(10, 10, 0, 50)), QStringList{});
+
+    EXPECT_EQ(DesignerPlace(0, 0, 15000, 12000, 15, 15), QPoint(100, 80));
+    EXPECT_EQ(DesignerPlace(1500, 300, 15000, 12000, 15, 15), QPoint(100, 20));
+    EXPECT_EQ(DesignerPlace(0, 300, 15000, 12000, 15, 15), QPoint(100, 20));
+}
+
+} // namespace
+} // namespace velorin::designers

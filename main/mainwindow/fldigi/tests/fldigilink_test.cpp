@@ -14,19 +14,14 @@
 #include "main/mainwindow/fldigi/fldigilink.h"
 #include "main/mainwindow/fldigi/fldigixmlrpc.h"
 #include "platform/httpclient.h"
+#include "testsupport/realfldigi.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/xmlrpcpeer.h"
 
 namespace velorin {
 namespace {
 
 using testing::TempFolder;
-
-int FreePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 // Debian's fldigi under its own X server, with its own configuration
 // folder (MYCALL set, so no first-run wizard) and a macro that logs.
@@ -35,27 +30,14 @@ class RealFldigi : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("fldigi")).isEmpty() ||
-            QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        if (!testing::RealFldigi::Installed())
             GTEST_SKIP() << "fldigi or Xvfb is not installed";
         tmp.writeFile(QStringLiteral("cfg/fldigi_def.xml"),
                       "<FLDIGI_DEFS>\n<MYCALL>N0TEST</MYCALL>\n</FLDIGI_DEFS>\n");
         tmp.writeFile(QStringLiteral("cfg/macros/macros.mdf"),
                       "//fldigi macro definition file extended\n/$ 0 LOG\n<LOG>\n\n");
-        xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return xvfb.canReadLine(); }, 20000));
-        const QByteArray display = xvfb.readLine().trimmed();
-        port = FreePort();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(display));
-        fldigi.setProcessEnvironment(env);
-        fldigi.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        fldigi.start(QStringLiteral("fldigi"),
-                     {QStringLiteral("--config-dir"), tmp.file(QStringLiteral("cfg")),
-                      QStringLiteral("--xmlrpc-server-address"), QStringLiteral("127.0.0.1"),
-                      QStringLiteral("--xmlrpc-server-port"), QString::number(port)});
-        ASSERT_TRUE(fldigi.waitForStarted());
+        ASSERT_TRUE(peer.start(tmp.file(QStringLiteral("cfg"))));
+        port = peer.port;
 
         logbook = tmp.file(QStringLiteral("Logbook.db"));
         bandPlan = tmp.file(QStringLiteral("BandPlan.db"));
@@ -68,27 +50,10 @@ protected:
         g.MyCall = QStringLiteral("N0TEST");
     }
 
-    void TearDown() override
-    {
-        for (QProcess *p : {&fldigi, &xvfb}) {
-            if (p->state() == QProcess::NotRunning)
-                continue;
-            p->terminate();
-            if (!p->waitForFinished(5000))
-                p->kill();
-            p->waitForFinished(2000);
-        }
-    }
-
     // What the operator does in fldigi, done over its own server.
     QString call(const QByteArray &request)
     {
-        static const std::atomic<bool> never{false};
-        platform::HttpClient::Options o;
-        const auto r = platform::HttpClient::post(
-            QStringLiteral("http://127.0.0.1:%1/RPC2").arg(port), request,
-            {QByteArrayLiteral("Content-Type: text/xml")}, {}, {}, o, never);
-        return ReadFldigiReply(r.body).value_or(QStringLiteral("<failed>"));
+        return ReadFldigiReply(peer.ask(request)).value_or(QStringLiteral("<failed>"));
     }
 
     bool poll(FldigiLink &link)
@@ -99,7 +64,7 @@ protected:
     }
 
     TempFolder tmp;
-    QProcess xvfb, fldigi;
+    testing::RealFldigi peer;
     int port = 0;
     QString logbook, bandPlan;
     Globals g;
@@ -186,7 +151,7 @@ TEST(FldigiAbsent, APollFindsNobodyAndSendsNothing)
     FldigiServices services;
     services.setFrequencyDirect = [&](qint32) { tuned = true; };
     FldigiLink link(g, services);
-    link.setEndpoint(QStringLiteral("127.0.0.1"), FreePort());
+    link.setEndpoint(QStringLiteral("127.0.0.1"), testing::FreeLoopbackPort());
     QSignalSpy done(&link, &FldigiLink::pollDone);
     link.PollFldigi();
     link.PollFldigi(); // a second poll while one runs starts nothing
@@ -203,51 +168,9 @@ TEST(FldigiAbsent, APollFindsNobodyAndSendsNothing)
 namespace velorin {
 namespace {
 
-// A stand-in for fldigi's server on a loopback port: each method answers
-// the body given for it; others answer a fault.
-class ScriptedServer : public QTcpServer
-{
-public:
-    QMap<QString, QByteArray> replies;
-    QStringList asked;
-
-    explicit ScriptedServer(quint16 port = 0)
-    {
-        listen(QHostAddress::LocalHost, port);
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *s = nextPendingConnection())
-                connect(s, &QTcpSocket::readyRead, s, [this, s] { serve(s); });
-        });
-    }
-
-private:
-    void serve(QTcpSocket *s)
-    {
-        QByteArray &buffer = pending[s];
-        buffer += s->readAll();
-        const qsizetype head = buffer.indexOf("\r\n\r\n");
-        if (head < 0)
-            return;
-        const qsizetype at = buffer.indexOf("<methodName>");
-        const qsizetype end = buffer.indexOf("</methodName>");
-        if (at < 0 || end < 0)
-            return;
-        const QString method = QString::fromUtf8(buffer.mid(at + 12, end - at - 12));
-        buffer.clear();
-        asked << method;
-        const QByteArray body = replies.value(
-            method, "<?xml version=\"1.0\"?><methodResponse><fault><value><struct><member><name>"
-                    "faultString</name><value>N0FAULT</value></member></struct></value></fault>"
-                    "</methodResponse>");
-        const bool cut = body.startsWith("CUT");
-        const QByteArray sent = cut ? body.mid(3) : body;
-        s->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +
-                 QByteArray::number(sent.size() + (cut ? 100 : 0)) + "\r\n\r\n" + sent);
-        if (cut)
-            s->disconnectFromHost();
-    }
-    QHash<QTcpSocket *, QByteArray> pending;
-};
+// fldigi's server: each method answers the body given for it; others
+// answer a fault.
+using ScriptedServer = testing::XmlRpcPeer;
 
 QByteArray Value(const QByteArray &v)
 {

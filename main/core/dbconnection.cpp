@@ -1,4 +1,4 @@
-#include "main/logbook/dbconnection.h"
+#include "main/core/dbconnection.h"
 
 #include <QAtomicInt>
 #include <QFile>

@@ -1,0 +1,90 @@
+#include "main/core/dbcompaction.h"
+
+#include "main/core/dbconnection.h"
+#include "main/core/tracelog.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cstdio>
+
+namespace velorin {
+
+QString SpotCompactionWorkFile(const QString &dataPath)
+{
+    return dataPath + QStringLiteral("/Databases/spottemp.db");
+}
+
+bool CompactDatabaseInto(const QString &databasePath, const QString &workFile, QString *error)
+{
+    const auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        QFile::remove(workFile);
+        return false;
+    };
+    if (QFileInfo::exists(workFile) && !QFile::remove(workFile))
+        return fail(QStringLiteral("cannot delete ") + workFile);
+    QString detail;
+    if (CheckDatabaseFile(databasePath, &detail) != DatabaseFileState::Valid)
+        return fail(detail.isEmpty() ? databasePath + QStringLiteral(" not found") : detail);
+    DbConnection c(databasePath);
+    if (!c.isOpen())
+        return fail(c.errorText());
+    QSqlQuery q(c.db());
+    q.prepare(QStringLiteral("VACUUM INTO ?"));
+    q.addBindValue(workFile);
+    if (!q.exec())
+        return fail(q.lastError().text());
+    return true;
+}
+
+bool CompactSpotDatabase(const QString &dataPath, const QString &spotListPath,
+                         const WarningSink &warn)
+{
+    const QString work = SpotCompactionWorkFile(dataPath);
+    QString error;
+    if (!CompactDatabaseInto(spotListPath, work, &error)) {
+        TraceAlways(QStringLiteral("CompactSpotDatabase: ") + error);
+        return false;
+    }
+    return Move_Files(work, spotListPath, warn);
+}
+
+bool Move_Files(const QString &workFile, const QString &databasePath, const WarningSink &warn)
+{
+    if (!QFileInfo::exists(workFile)) {
+        if (warn)
+            warn(workFile + QStringLiteral(" not found!"));
+        return false;
+    }
+    if (!QFileInfo::exists(databasePath)) {
+        if (warn)
+            warn(databasePath + QStringLiteral(" not found!"));
+        return false;
+    }
+    if (CheckDatabaseFile(workFile) != DatabaseFileState::Valid) {
+        TraceAlways(QStringLiteral("Move_Files: the compacted copy failed its check; ") +
+                    databasePath + QStringLiteral(" kept"));
+        return false;
+    }
+    const QString staged = databasePath + QStringLiteral(".new");
+    QFile::remove(staged);
+    if (!QFile::copy(workFile, staged) || QFileInfo(staged).size() != QFileInfo(workFile).size()) {
+        QFile::remove(staged);
+        TraceAlways(QStringLiteral("Move_Files: could not copy ") + workFile +
+                    QStringLiteral("; ") + databasePath + QStringLiteral(" kept"));
+        return false;
+    }
+    // rename(2) replaces the old file in one step.
+    if (std::rename(QFile::encodeName(staged).constData(),
+                    QFile::encodeName(databasePath).constData()) != 0) {
+        QFile::remove(staged);
+        TraceAlways(QStringLiteral("Move_Files: could not replace ") + databasePath);
+        return false;
+    }
+    return true;
+}
+
+} // namespace velorin

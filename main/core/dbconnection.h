@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace velorin {
+
+// One SQLite connection for the length of a scope: each operation on a
+// database file opens it, works and lets go, as no connection may outlive
+// the file's replacement (restore, compaction).
+class DbConnection
+{
+public:
+    enum class Mode { ExistingOnly, CreateIfMissing };
+
+    explicit DbConnection(const QString &path, Mode mode = Mode::ExistingOnly);
+    ~DbConnection();
+    DbConnection(const DbConnection &) = delete;
+    DbConnection &operator=(const DbConnection &) = delete;
+
+    bool isOpen() const { return m_open; }
+    QSqlDatabase db() const;
+    QString errorText() const { return m_error; }
+
+private:
+    QString m_name;
+    QString m_error;
+    bool m_open = false;
+};
+
+// What a database file on disk is.
+enum class DatabaseFileState { Missing, Valid, NotSqlite, Corrupt };
+
+// Looks at the header and runs SQLite's quick check; the file is only read.
+DatabaseFileState CheckDatabaseFile(const QString &path, QString *detail = nullptr);
+
+// The operator's message for a file that is not a usable database.
+QString DatabaseFileMessage(const QString &path, DatabaseFileState state, const QString &detail);
+
+// A table or column name made safe to stand in SQL text.
+QString QuoteIdentifier(const QString &name);
+
+// True when the database has a table (or view) of that name, letter case ignored.
+bool TableExists(const QSqlDatabase &db, const QString &table);
+
+} // namespace velorin

@@ -1,0 +1,100 @@
+#include "main/designers/common/designerhost.h"
+
+#include <QCursor>
+#include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace velorin::designers {
+
+namespace {
+
+// Outside a frame the window's own activation stands for the sub-window's.
+class ActivationFilter : public QObject
+{
+public:
+    ActivationFilter(QWidget *designer, std::function<void()> activate,
+                     std::function<void()> deactivate)
+        : QObject(designer), m_activate(std::move(activate)), m_deactivate(std::move(deactivate))
+    {
+        designer->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            m_activate();
+        else if (event->type() == QEvent::WindowDeactivate)
+            m_deactivate();
+        return false;
+    }
+
+private:
+    std::function<void()> m_activate, m_deactivate;
+};
+
+} // namespace
+
+QWidget *DesignerHost(QWidget *designer)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(designer->parentWidget()))
+        return sub;
+    return designer;
+}
+
+bool DesignerIsActive(const QWidget *designer)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(designer->parentWidget()))
+        return sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub &&
+               sub->window()->isActiveWindow();
+    return designer->isActiveWindow();
+}
+
+void SetDesignerPointer(std::initializer_list<QWidget *> widgets, int pointer,
+                        const QCursor &custom)
+{
+    for (QWidget *w : widgets) {
+        switch (pointer) {
+        case 1:
+            w->setCursor(Qt::ArrowCursor);
+            break;
+        case 2:
+            w->setCursor(Qt::CrossCursor);
+            break;
+        case 99:
+            w->setCursor(custom);
+            break;
+        default:
+            w->unsetCursor();
+            break;
+        }
+    }
+}
+
+void FollowActivation(QWidget *designer, std::function<void()> activate,
+                      std::function<void()> deactivate)
+{
+    auto *sub = qobject_cast<QMdiSubWindow *>(designer->parentWidget());
+    if (!sub) {
+        new ActivationFilter(designer, std::move(activate), std::move(deactivate));
+        return;
+    }
+    QObject::connect(sub, &QMdiSubWindow::windowStateChanged, designer,
+                     [activate, deactivate](Qt::WindowStates before, Qt::WindowStates now) {
+                         if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
+                             activate();
+                         else if (!(now & Qt::WindowActive) && (before & Qt::WindowActive))
+                             deactivate();
+                     });
+}
+
+QPoint DesignerPlace(qint32 leftTwips, qint32 topTwips, qint32 mainWidthTwips,
+                     qint32 mainHeightTwips, double tppX, double tppY)
+{
+    const qint32 left = leftTwips != 0 ? leftTwips : mainWidthTwips / 10;
+    const qint32 top = topTwips != 0 ? topTwips : mainHeightTwips / 10;
+    return QPoint(int(left / tppX), int(top / tppY));
+}
+
+} // namespace velorin::designers

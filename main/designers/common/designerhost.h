@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPoint>
+#include <functional>
+#include <initializer_list>
+
+class QCursor;
+class QWidget;
+
+namespace velorin::designers {
+
+// The frame window that holds a designer: its sub-window inside the main
+// window, or the designer itself.
+QWidget *DesignerHost(QWidget *designer);
+// Whether the designer is the window the operator works in.
+bool DesignerIsActive(const QWidget *designer);
+// The designers' pointers: 0 default, 1 arrow, 2 crosshair, 99 the tool's own.
+void SetDesignerPointer(std::initializer_list<QWidget *> widgets, int pointer,
+                        const QCursor &custom);
+
+// Calls `activate` and `deactivate` as the designer's sub-window becomes or
+// stops being the frame's active one (outside a frame: the window itself).
+void FollowActivation(QWidget *designer, std::function<void()> activate,
+                      std::function<void()> deactivate);
+
+// Where a designer opens, in pixels: its kept place in twips, or a tenth of
+// the main window for a coordinate kept as 0.
+QPoint DesignerPlace(qint32 leftTwips, qint32 topTwips, qint32 mainWidthTwips,
+                     qint32 mainHeightTwips, double twipsPerPixelX, double twipsPerPixelY);
+
+} // namespace velorin::designers

@@ -1,0 +1,759 @@
+#include "main/designers/labels/labeldesigner.h"
+
+#include "main/canvas/pic.h"
+#include "main/core/globals.h"
+#include "main/core/tracelog.h"
+#include "main/designers/common/canvasediting.h"
+#include "main/designers/common/colourpalette.h"
+#include "main/designers/common/designerbar.h"
+#include "main/designers/common/designerformat.h"
+#include "main/designers/common/designerhost.h"
+#include "main/designers/common/fieldpicker.h"
+#include "main/designers/common/fillstylepicker.h"
+#include "main/designers/common/keypreview.h"
+#include "main/designers/common/ownerdrawn.h"
+#include "main/designers/common/pastepicture.h"
+#include "main/designers/common/selectioncommands.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QTime>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace velorin::designers::labels {
+
+namespace {
+
+// The window's fixed sizes, in twips.
+constexpr int WindowWidth = 10440;
+constexpr int WindowHeight = 6960;
+constexpr int FrameLeft = 1400, FrameWidth = 8840, FrameHeight = 5760;
+constexpr int CanvasLeft = 1440;
+
+QList<ToolSpec> LooseTools()
+{
+    return {
+        {"miPrint", "Print...", "Print", "Print current file"},
+        {"miCut", "C&ut", "Delete", "Cut current selection to clipboard"},
+    };
+}
+
+QList<ToolSpec> SheetTools()
+{
+    return {
+        {"print", "Print...", "Print", "Print current file"},
+        {"miFilter", "Filter", "Filter Labels", ""},
+        {"miFirst", "First", "First Label", ""},
+        {"miPrevious", "Previous", "Previous Label Page", ""},
+        {"miPage", "", "", ""},
+        {"miNext", "Next", "Next Label Page", ""},
+        {"miLast", "Last", "Last Label Page", ""},
+        {"miNormal", "Normal", "Page Width View", "View normal"},
+        {"miPageLayout", "Page Layout", "Page View", "View page layout"},
+        {"twopages", "Two Pages", "", ""},
+        {"thumbnail", "Thumb Nail", "", ""},
+        {"miZoom", "Zoom", "Zoom", ""},
+        {"miClose", "Close", "Back to Designer", ""},
+    };
+}
+
+QList<ToolSpec> ZoomTools()
+{
+    return {{"puFullPage", "Full Page", "", ""},
+            {"puPageWidth", "Page Width", "", ""},
+            {"pu400", "400%", "", ""},
+            {"pu200", "200%", "", ""},
+            {"pu100", "100%", "", ""},
+            {"pu50", "50%", "", ""},
+            {"pu25", "25%", "", ""}};
+}
+
+QList<ToolSpec> SheetPopupTools()
+{
+    return {{"puOpen", "Open...", "", ""},
+            {"puLabelSettings", "Label Settings...", "", ""},
+            {"puFilterSettings", "Filter Settings...", "", ""},
+            {"puReportGrid", "Report Grid...", "", ""}};
+}
+
+QList<ToolSpec> SheetLooseTools()
+{
+    return {{"save", "&Save", "Save", "Saves current active file"},
+            {"miAllLogs", "All Logs", "Include All Logs", ""}};
+}
+
+} // namespace
+
+Form32::Form32(Globals &g, LabelDesignerLinks links, std::unique_ptr<LabelPrinting> printing,
+               QWidget *parent)
+    : QWidget(parent), m_g(g), m_links(std::move(links)),
+      m_printing(printing ? std::move(printing) : MakeLabelPrintingStandIn())
+{
+    setObjectName(QStringLiteral("Form32"));
+    setWindowTitle(QStringLiteral("Label Designer"));
+    const double dpiX = m_links.dpi > 0 ? m_links.dpi : logicalDpiX();
+    const double dpiY = m_links.dpi > 0 ? m_links.dpi : logicalDpiY();
+    m_dpi = dpiX > 0 ? dpiX : 96;
+    m_tppX = 1440.0 / m_dpi;
+    m_tppY = 1440.0 / (dpiY > 0 ? dpiY : 96);
+    buildControls();
+    Form_Load();
+}
+
+Form32::~Form32()
+{
+    if (m_waitCursor)
+        QApplication::restoreOverrideCursor();
+}
+
+void Form32::setPrinting(std::unique_ptr<LabelPrinting> printing)
+{
+    if (printing)
+        m_printing = std::move(printing);
+}
+
+// --- Controls --------------------------------------------------------------------
+
+void Form32::buildBars()
+{
+    ActiveBar1 = new DesignerBar(this);
+    PaintBand = ActiveBar1->addBand(QStringLiteral("Paint"), QStringLiteral("Paint Tools"),
+                                    DesignerPaintTools(), this);
+    FontsBand = ActiveBar1->addBand(QStringLiteral("Fonts"), QStringLiteral("Fonts"),
+                                    DesignerFontTools(), m_content);
+    FontsBand->setAutoFillBackground(true);
+    ActiveBar1->addTools(LooseTools());
+    connect(ActiveBar1, &DesignerBar::ToolClick, this, &Form32::DesignerToolClick);
+    connect(ActiveBar1, &DesignerBar::ComboChange, this, &Form32::DesignerComboChange);
+
+    ActiveBar2 = new DesignerBar(this);
+    PrintBand =
+        ActiveBar2->addBand(QStringLiteral("Print"), QStringLiteral("Print"), SheetTools(), this);
+    ActiveBar2->addPopupBand(QStringLiteral("Zoom"), QStringLiteral("Zoom"), ZoomTools());
+    ActiveBar2->addPopupBand(QStringLiteral("RightMouse"), QStringLiteral("PopupBand1"),
+                             SheetPopupTools());
+    ActiveBar2->addTools(SheetLooseTools());
+    connect(ActiveBar2, &DesignerBar::ToolClick, this, &Form32::SheetToolClick);
+    connect(ActiveBar2, &DesignerBar::BandOpen, this, &Form32::SheetPopupOpen);
+}
+
+void Form32::buildControls()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    m_content = new QWidget(this);
+    m_content->setObjectName(QStringLiteral("content"));
+    m_content->setMouseTracking(true);
+    m_content->installEventFilter(this);
+    buildBars();
+    outer->addWidget(PaintBand);
+    outer->addWidget(PrintBand);
+    outer->addWidget(m_content);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->hide();
+    outer->addWidget(StatusBar1);
+
+    Picture4 = new QFrame(m_content);
+    Picture4->setObjectName(QStringLiteral("Picture4"));
+    auto *fieldsLabel = new QLabel(QStringLiteral("Label fields"), Picture4);
+    fieldsLabel->move(2, 0);
+    List1 = new FieldPicker(LabelFieldCaptions(), m_content);
+    List1->viewport()->installEventFilter(this);
+
+    Picture3 = new QFrame(m_content);
+    Picture3->setObjectName(QStringLiteral("Picture3"));
+    Picture3->setMouseTracking(true);
+    Picture3->installEventFilter(this);
+    Shape1 = new QFrame(Picture3);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setAutoFillBackground(true);
+    QPalette shadow = Shape1->palette();
+    shadow.setColor(QPalette::Window, QColor(128, 128, 128));
+    Shape1->setPalette(shadow);
+    Pic1 = new canvas::Pic(Picture3);
+    Pic1->setObjectName(QStringLiteral("Pic1"));
+    Pic1->setFrameShape(QFrame::NoFrame);
+    Pic1->setFillNumbering(canvas::FillNumbering::Designer);
+    Pic1->raise();
+    // The print canvas sits deeper than the label canvas: the main window's
+    // commands take the first canvas they find.
+    auto *printHolder = new QWidget(m_content);
+    printHolder->hide();
+    Pic2 = new canvas::Pic(printHolder);
+    Pic2->setObjectName(QStringLiteral("Pic2"));
+    Pic2->setFillNumbering(canvas::FillNumbering::Designer);
+    prt = new QFrame(m_content);
+    prt->setObjectName(QStringLiteral("prt"));
+    prt->hide();
+    DBList1 = new QListWidget(m_content);
+    DBList1->setObjectName(QStringLiteral("DBList1"));
+    DBList1->hide();
+
+    m_selection = std::make_unique<SelectionCommands>(*Pic1, *ActiveBar1);
+    Picture1 = new ColourPalette(m_tppX, m_content);
+    Picture1->installEventFilter(this);
+    Picture5 = new FillStylePicker(m_tppX, m_content);
+    Picture5->installEventFilter(this);
+    Label3 = new QLabel(QStringLiteral("Fill Pattern"), m_content);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label1 = new QLabel(QStringLiteral("X = "), m_content);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setMinimumWidth(Label1->fontMetrics().horizontalAdvance(QStringLiteral("X =  5.50''")) +
+                            4);
+    Label2 = new QLabel(QStringLiteral("Y = "), m_content);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setMinimumWidth(Label1->minimumWidth());
+    Combo1 = new QComboBox(m_content);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->hide();
+    FontsBand->raise();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(200);
+    connect(Timer1, &QTimer::timeout, this, &Form32::Timer1_Timer);
+
+    connect(Pic1, &canvas::Pic::MouseAction, this, &Form32::OnCanvasPointer);
+    connect(Pic1, &canvas::Pic::Repaint, this,
+            [this] { RepaintDesignerCanvas(*Pic1, CanvasRole::Design); });
+    connect(Pic1, &canvas::Pic::DrawObject, this, &Form32::Pic1_DrawObject);
+    connect(
+        Pic1, &canvas::Pic::ObjectChanged, this,
+        [this](const QString &name, int left, int top) { Pic1_ObjectChanged(name, left, top); });
+    connect(Pic2, &canvas::Pic::Repaint, this,
+            [this] { RepaintDesignerCanvas(*Pic2, CanvasRole::Print); });
+    connect(Pic2, &canvas::Pic::DrawObject, this, &Form32::Pic2_DrawObject);
+    connect(List1, &FieldPicker::ItemCheck, this, &Form32::List1_ItemCheck);
+    connect(List1, &FieldPicker::Click, this, &Form32::List1_Click);
+    connect(Picture1, &ColourPalette::Press, this, &Form32::Picture1_MouseDown);
+    connect(Picture5, &FillStylePicker::Press, this, &Form32::Picture5_MouseDown);
+    connect(DBList1, &QListWidget::itemClicked, this, [this] { QsoListClick(); });
+    DBList1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBList1, &QWidget::customContextMenuRequested, this, [this] {
+        if (windowTitle().contains(QLatin1String("Preview")))
+            ActiveBar2->popupAt(QStringLiteral("RightMouse"), QCursor::pos());
+    });
+
+    new KeyPreview(
+        this, [this](int &code, int shift) { Form_KeyDown(code, shift); },
+        [this](int &code, int shift) { Form_KeyUp(code, shift); });
+}
+
+// --- Opening ---------------------------------------------------------------------------
+
+void Form32::Form_Load()
+{
+    if (m_links.printerInstalled && !m_links.printerInstalled()) {
+        notice(QStringLiteral("Printer not found."), QMessageBox::Warning);
+        CloseOnActivate = true;
+        // The reopening of last run's windows goes on without this one.
+        m_g.WindowLoadPending = false;
+        return;
+    }
+    m_g.LabelDesignerLoaded = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_waitCursor = true;
+    m_g.Report.useSelection = false;
+    StillLoading = true;
+    Timer1->stop();
+    AppliedReportGrid = m_g.ReportGridFormat;
+    lStartRecord = 1;
+    CanvasBackColor = 16777215;
+    if (m_links.restoreMaximizedWindows)
+        m_links.restoreMaximizedWindows();
+    DesignChanged = false;
+    const bool tips = m_g.DisplayToolTips;
+    Pic1->setToolTip(tips ? QStringLiteral("Label design canvas") : QString());
+    prt->setToolTip(tips ? QStringLiteral("Label preview") : QString());
+    List1->setToolTip(tips ? QStringLiteral("List of Label fields") : QString());
+    ActiveBar1->setToolTipsShown(tips);
+    ActiveBar2->setToolTipsShown(tips);
+    const qint16 stock = m_g.AveryLabel > 0 ? m_g.AveryLabel : qint16(5261);
+    m_printing->SetLabelStock(*this, stock);
+    AppliedLabelStock = stock;
+    iFactor = 4;
+    ActiveBar1->setBandVisible(QStringLiteral("Fonts"), false);
+    samples = LabelFieldSources{};
+    SelectionMade = false;
+    QsoListOrder = QStringLiteral(" ORDER BY Call, time_start ASC");
+    const int contactCount = m_printing->OpenLabelSources(*this);
+    DBList1->clear();
+    const QList<LabelContact> contacts = m_printing->Contacts(*this);
+    for (const LabelContact &c : contacts) {
+        auto *item = new QListWidgetItem(c.call, DBList1);
+        item->setData(Qt::UserRole, c.id);
+    }
+    CurrentRed = CurrentGreen = CurrentBlue = 0;
+    CallTextSize = 144;
+    if (AppliedReportGrid == 1 || AppliedReportGrid == 2)
+        ReportColumnLeft = {0, 1080, 2304, 3024, 3744, 4464, 5184};
+    Pic1->setEditObjects(true);
+    Pic1->setBackColor(16777215);
+    Pic1->setFontName(QStringLiteral("15"));
+    CurrentFontName = QStringLiteral("Arial");
+    Pic1->SetFontName(CurrentFontName);
+    LayoutLabelCanvas();
+
+    bool loaded = false;
+    if (!m_g.LabelDefaultScript.isEmpty()) {
+        StartTemplate = TemplateFile = m_g.LabelDefaultScript;
+        bool ask = false;
+        loaded = m_printing->OpenLabelTemplate(*this, ask);
+    }
+    if (!loaded) {
+        TemplateFile.clear();
+        StartNewDesign();
+    }
+    Pic1->setChanged(false);
+    Pic1->CopyBitmap(QString(), QStringLiteral("bitmap2"));
+    Pic1->Redraw();
+
+    if (QComboBox *sizes = ActiveBar1->combo(QStringLiteral("miFontSize"))) {
+        sizes->clear();
+        for (int s = 6; s <= 28; ++s)
+            sizes->addItem(QString::number(s));
+        for (int s = 32; s <= 144; s += 4)
+            sizes->addItem(QString::number(s));
+    }
+    ActiveBar1->RecalcLayout();
+    ActiveBar2->setBandVisible(QStringLiteral("Print"), false);
+    ActiveBar2->setChecked(QStringLiteral("miPageLayout"), true);
+    previewZoomMode = 3;
+    BackRed = BackGreen = BackBlue = 255;
+    Picture1->showCurrentColour(QColor(CurrentRed, CurrentGreen, CurrentBlue));
+    Pic1->setMarkColor(255);
+    ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
+    ActiveBar1->setEnabled(QStringLiteral("tbQSLLineColor"), false);
+    ActiveBar1->setEnabled(QStringLiteral("tbQSLLineStyle"), false);
+    ActiveBar2->setChecked(QStringLiteral("miAllLogs"), false);
+    Combo1->clear();
+    Combo1->addItems(QFontDatabase::families());
+    Pic1->SelectObject(QString());
+    if (contactCount == 0)
+        notice(QStringLiteral("No log entries have been found."), QMessageBox::Information);
+    else if (!contacts.isEmpty())
+        DBList1->setCurrentRow(0);
+    PreviewRequested = false;
+    Pic1->setBackColor(16777215);
+    CurrentFillStyle = QStringLiteral("1");
+    Picture5->showSample(CurrentFillStyle);
+    m_g.WindowLoadPending = false;
+    for (const char *id : {"miFront", "miBack", "miForward"})
+        ActiveBar1->setEnabled(QLatin1String(id), false);
+    ActiveBar2->setEnabled(QStringLiteral("puFilterSettings"), false);
+    ActiveBar2->setEnabled(QStringLiteral("puLabelSettings"), true);
+    ActiveBar2->setEnabled(QStringLiteral("puReportGrid"), true);
+    ActiveBar2->RecalcLayout();
+    Pic1->setMouseFlag(1);
+    Pic1->ResetView(2, false);
+}
+
+void Form32::StartNewDesign()
+{
+    m_g.ReportGridFormat = 1;
+    AddFieldObject(ReportEntry);
+    setCaption(QStringLiteral("Label Designer (Template new) Avery Label ") +
+               QString::number(AppliedLabelStock));
+    SkipNextItemCheck = true;
+    List1->setTicked(ReportEntry, true);
+    // An unchanged tick raises no event to take the flag.
+    SkipNextItemCheck = false;
+}
+
+// --- Layout -------------------------------------------------------------------------
+
+void Form32::LayoutLabelCanvas()
+{
+    const auto px = [this](double twips) { return int(std::lround(twips / m_tppX)); };
+    const auto py = [this](double twips) { return int(std::lround(twips / m_tppY)); };
+    const double canvasW = 1440 * vLabelWidth, canvasH = 1440 * vLabelHeight;
+    const double canvasTop = (FrameHeight - canvasH) / 2;
+    Picture3->setGeometry(px(FrameLeft), 0, px(FrameWidth), py(FrameHeight));
+    Pic1->setFixedSize(px(canvasW), py(canvasH));
+    Pic1->move(px(CanvasLeft), py(canvasTop));
+    Shape1->setGeometry(px(CanvasLeft + 75), py(canvasTop + 75), px(canvasW), py(canvasH));
+
+    const int w = int(RoundEven(1440 / m_tppX * vLabelWidth));
+    const int h = int(RoundEven(1440 / m_tppY * vLabelHeight));
+    for (const auto &[name, width, height] :
+         {std::tuple{"bitmap1", w, h}, std::tuple{"backgroundfill", w, h},
+          std::tuple{"clipboard", w, h}, std::tuple{"bitmap2", 2000, 1000}, std::tuple{"", w, h}}) {
+        Pic1->setBackColor(16777215);
+        Pic1->CreateBitmap(QLatin1String(name), width, height);
+    }
+    Pic1->setBackColor(CanvasBackColor);
+
+    const int paletteTop = FrameHeight + 50;
+    Picture1->move(px(20), py(paletteTop));
+    const int pickerLeft = int(Picture1->width() * m_tppX) + 20 + 1000;
+    Picture5->move(px(pickerLeft), py(paletteTop));
+    Label3->move(px(pickerLeft - 800), py(paletteTop + 200));
+    Picture4->setGeometry(px(30), py(10), px(FrameLeft - 60), py(250));
+    List1->setGeometry(px(30), py(10 + 250 + 10), px(FrameLeft - 60), py(FrameHeight - 280));
+    Label1->move(px(WindowWidth - 1000), py(paletteTop + 40));
+    Label2->move(px(WindowWidth - 1000), py(paletteTop + 40 + 270));
+    DBList1->setGeometry(0, 0, px(1500), py(WindowHeight - 760));
+    prt->setGeometry(px(1600), 0, px(WindowWidth - 1500 - 100), py(WindowHeight - 760));
+    QSize size(px(WindowWidth), py(WindowHeight));
+    size.setWidth(std::max(size.width(), Label1->x() + Label1->minimumWidth() + 4));
+    size.setHeight(std::max(size.height(), Picture5->geometry().bottom() + 4));
+    m_content->setFixedSize(size);
+    FontsBand->setFixedWidth(
+        std::max(int(std::lround(5000 / m_tppX)), FontsBand->sizeHint().width()));
+    FontsBand->move(Picture3->geometry().topLeft() + QPoint(4, 4));
+    if (QWidget *hw = host(); hw != this && m_placed)
+        hw->adjustSize();
+}
+
+double Form32::canvasPixelsWide() const
+{
+    return Pic1->width();
+}
+
+double Form32::canvasPixelsHigh() const
+{
+    return Pic1->height();
+}
+
+QString Form32::dataFolder() const
+{
+    return m_g.DataPath;
+}
+
+// --- Window, host and placement ------------------------------------------------------------
+
+QWidget *Form32::host() const
+{
+    return DesignerHost(const_cast<Form32 *>(this));
+}
+
+void Form32::placeWindow()
+{
+    QWidget *h = host();
+    h->setWindowTitle(windowTitle());
+    if (h != this)
+        h->adjustSize();
+    if (CloseOnActivate) {
+        h->move(h->x(), int(20000 / m_tppY));
+        return;
+    }
+    h->move(DesignerPlace(m_g.LabelDesignerLeft, m_g.LabelDesignerTop, m_g.MainWindowWidth,
+                          m_g.MainWindowHeight, m_tppX, m_tppY));
+}
+
+void Form32::setCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+    if (QWidget *h = host(); h != this)
+        h->setWindowTitle(caption);
+}
+
+bool Form32::designerActive() const
+{
+    return m_links.isActive ? m_links.isActive(this) : DesignerIsActive(this);
+}
+
+void Form32::notice(const QString &text, int icon)
+{
+    DebugTrace(QStringLiteral("Label designer: ") + text);
+    if (m_links.notice)
+        m_links.notice(text, icon);
+}
+
+int Form32::ask(const QString &text, int icon, int buttons)
+{
+    return m_links.ask ? m_links.ask(text, icon, buttons) : int(QMessageBox::No);
+}
+
+QTime Form32::now() const
+{
+    return m_links.now ? m_links.now() : QTime::currentTime();
+}
+
+void Form32::setPointer(int pointer)
+{
+    m_pointer = pointer;
+    SetDesignerPointer({this, Pic1->viewport()}, pointer, m_customCursor);
+}
+
+void Form32::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    // The opener places a new window after making it: the designer keeps
+    // its own place.
+    QTimer::singleShot(0, this, [this] {
+        placeWindow();
+        FollowActivation(
+            this, [this] { Form_Activate(); }, [this] { Form_Deactivate(); });
+        if (designerActive() || CloseOnActivate)
+            Form_Activate();
+    });
+}
+
+// --- Activation -------------------------------------------------------------------------
+
+void Form32::Form_Activate()
+{
+    if (CloseOnActivate) {
+        QTimer::singleShot(0, host(), &QWidget::close);
+        return;
+    }
+    ResetDrawTools();
+    DesignerActive = true;
+    const qint16 stock = m_g.AveryLabel > 0 ? m_g.AveryLabel : qint16(5261);
+    if (stock != AppliedLabelStock) {
+        AppliedLabelStock = stock;
+        if (!StillLoading)
+            DesignChanged = true;
+        m_printing->SizeLabelCanvas(*this);
+    }
+    ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
+    Timer1->start();
+    StatusBar1->clearMessage();
+    StillLoading = false;
+    if (m_waitCursor) {
+        m_waitCursor = false;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void Form32::CloseForSheetChange()
+{
+    if (m_unloaded)
+        return;
+    if (DesignChanged && !CloseOnActivate) {
+        if (!m_sheetNoticeShown)
+            notice(QStringLiteral("Dymo labels are not laid out in the Label Designer. Save the "
+                                  "label design and the designer closes."),
+                   QMessageBox::Information);
+        m_sheetNoticeShown = true;
+        return;
+    }
+    QTimer::singleShot(0, host(), &QWidget::close);
+}
+
+void Form32::Form_Deactivate()
+{
+    ResetDrawTools();
+}
+
+void Form32::Timer1_Timer()
+{
+    if (!DesignerActive || designerActive())
+        return;
+    DesignerActive = false;
+    ResetDrawTools();
+    Pic1->setEditObjects(false);
+    Pic1->SelectObject(QString());
+    setPointer(0);
+    Timer1->stop();
+}
+
+// --- Keys -----------------------------------------------------------------------------------
+
+void Form32::Form_KeyDown(int &keyCode, int shift)
+{
+    if (bMoveBusy) {
+        keyCode = 0;
+        return;
+    }
+    if (keyCode == 27) {
+        ResetDrawTools();
+        ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
+        return;
+    }
+    if (shift == 2)
+        MoveSelectionByKey(keyCode);
+}
+
+void Form32::Form_KeyUp(int &keyCode, int shift)
+{
+    const bool ctrl = shift == 2;
+    switch (keyCode) {
+    case 46:
+        DeleteSelectedObjects();
+        UpdateToolButtons();
+        keyCode = 0;
+        break;
+    case 'Z':
+        if (ctrl && bJustCut) {
+            bJustCut = false;
+            Pic1->Undo();
+            Pic1->Redraw();
+            setFocus();
+        }
+        keyCode = 0;
+        break;
+    case 'V':
+        if (ctrl)
+            pasteFromClipboard();
+        keyCode = 0;
+        break;
+    case 'C':
+        if (ctrl) {
+            QApplication::clipboard()->clear();
+            Pic1->CopyToClipboard(QString());
+        }
+        keyCode = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void Form32::pasteFromClipboard()
+{
+    const PastedPicture pasted =
+        PastePictureObject(*Pic1, QDir(dataFolder()).filePath(QStringLiteral("bmps")), now());
+    if (!pasted.error.isEmpty())
+        notice(pasted.error, QMessageBox::Warning);
+    else if (!pasted.name.isEmpty())
+        Pic1->Redraw();
+}
+
+bool Form32::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseMove) {
+        if (watched == List1->viewport() || watched == Picture1 || watched == Picture5)
+            setPointer(1);
+        else if ((watched == Picture3 || watched == m_content) && !designerActive())
+            Pic1->setEditObjects(false);
+        else if (watched == m_content)
+            setPointer(0);
+    } else if (type == QEvent::MouseButtonRelease &&
+               (watched == Picture3 || watched == m_content)) {
+        // A drag begun on the canvas and ended beside it still makes its
+        // object; a release over another control (the palette, the list)
+        // that Qt passes on to its parent is not one.
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const QWidget *under =
+            static_cast<QWidget *>(watched)->childAt(mouse->position().toPoint());
+        if (under && under != Shape1 && !qobject_cast<const QLabel *>(under))
+            return QWidget::eventFilter(watched, event);
+        if (DrawToolArmed) {
+            const QPoint at = Pic1->viewport()->mapFrom(static_cast<QWidget *>(watched),
+                                                        mouse->position().toPoint());
+            DrawToolArmed = false;
+            CreateToolObject(at.x(), at.y(), DesignerShiftState(mouse->modifiers()));
+        } else if (watched == Picture3 && mouse->button() == Qt::RightButton) {
+            ActiveBar2->popupAt(QStringLiteral("RightMouse"), mouse->globalPosition().toPoint());
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form32::mouseMoveEvent(QMouseEvent *event)
+{
+    setPointer(0);
+    QWidget::mouseMoveEvent(event);
+}
+
+// --- Closing ------------------------------------------------------------------------------
+
+bool Form32::Form_QueryUnload()
+{
+    if (CloseOnActivate)
+        return true;
+    if (DesignChanged &&
+        ask(QStringLiteral("Save Label Design Changes?"), QMessageBox::Question,
+            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes &&
+        !m_printing->SaveQslScript(*this)) {
+        // Closing now would lose the changes the operator wanted kept.
+        const QString why = m_printing->lastError();
+        notice(QStringLiteral("The label design was not saved, so the designer stays open.") +
+                   (why.isEmpty() ? QString() : QStringLiteral("\n\n") + why),
+               QMessageBox::Warning);
+        return false;
+    }
+    const QString temp = QDir(dataFolder()).filePath(QStringLiteral("temp.bmp"));
+    if (canvas::Pic::FileExists(temp) && !QFile::remove(temp))
+        DebugTrace(QStringLiteral("Label designer: temp.bmp could not be deleted"));
+    const QWidget *h = host();
+    m_g.LabelDesignerLeft = qint32(std::lround(h->x() * m_tppX));
+    m_g.LabelDesignerTop = qint32(std::lround(h->y() * m_tppY));
+    m_printing->ClosePreview(*this);
+    m_g.LabelDefaultScript = TemplateFile;
+    StartTemplate.clear();
+    PreviewRequested = false;
+    m_g.LabelStartRow = 1;
+    m_g.LabelDesignerLoaded = false;
+    return true;
+}
+
+void Form32::closeEvent(QCloseEvent *event)
+{
+    // The frame closes its content once more after the content agreed.
+    if (!m_unloaded && !Form_QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    m_unloaded = true;
+    PreviewRequested = false;
+    Timer1->stop();
+    if (m_waitCursor) {
+        m_waitCursor = false;
+        QApplication::restoreOverrideCursor();
+    }
+    QWidget::closeEvent(event);
+}
+
+// --- Called by name ----------------------------------------------------------------------
+
+void Form32::NewQSLDesign()
+{
+    m_printing->NewQSLDesign(*this);
+}
+
+void Form32::SaveQslScript()
+{
+    if (!m_printing->SaveQslScript(*this) && !m_printing->lastError().isEmpty())
+        notice(m_printing->lastError(), QMessageBox::Warning);
+}
+
+void Form32::RemoteOpenQslScript()
+{
+    bool ask = true;
+    m_printing->OpenLabelTemplate(*this, ask);
+}
+
+void Form32::SaveAsQslScript()
+{
+    m_printing->SaveAsQslScript(*this);
+}
+
+void Form32::PrintPreview()
+{
+    m_printing->PrintPreview(*this);
+}
+
+void Form32::DoPrint()
+{
+    m_printing->DoPrint(*this);
+}
+
+void Form32::PrintmeLabels()
+{
+    DoPrint();
+}
+
+} // namespace velorin::designers::labels

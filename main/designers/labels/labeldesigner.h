@@ -1,0 +1,326 @@
+#pragma once
+
+#include "main/designers/labels/labelfields.h"
+#include "main/designers/labels/labelprinting.h"
+
+#include <QCursor>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QStatusBar;
+class QTimer;
+class QTime;
+class QToolBar;
+
+namespace velorin {
+struct Globals;
+namespace canvas {
+class Pic;
+}
+} // namespace velorin
+
+namespace velorin::designers {
+class ColourPalette;
+class DesignerBar;
+class FieldPicker;
+class FillStylePicker;
+class SelectionCommands;
+} // namespace velorin::designers
+
+namespace velorin::designers::labels {
+
+// What the label designer asks of the frame and the desktop.
+struct LabelDesignerLinks
+{
+    std::function<bool()> printerInstalled;
+    // A message the operator reads while the window goes on (OK only);
+    // icon as QMessageBox::Icon.
+    std::function<void(const QString &text, int icon)> notice;
+    // A question (QMessageBox buttons in, the button pressed out); only
+    // from the operator's own actions.
+    std::function<int(const QString &text, int icon, int buttons)> ask;
+    // The Text Edit dialog: the text it leaves (empty after Cancel).
+    std::function<QString(const QString &startText)> editText;
+    // The picture dialog: the chosen file, empty after Cancel.
+    std::function<QString(const QString &filter)> openPicture;
+    std::function<void()> restoreMaximizedWindows;
+    // The Report Settings dialog, on the page in Globals' report mode; it
+    // returns once the operator closed it.
+    std::function<void()> reportSettings;
+    std::function<QTime()> now;
+    // Whether the designer is the window the operator works in.
+    std::function<bool(const QWidget *designer)> isActive;
+    // The screen's dots per inch (0: the window's own).
+    double dpi = 0;
+};
+
+// The Label Designer: one label of the chosen stock at its printed size,
+// with its drawing tools, field picker, colour palette and fill pattern
+// picker, the sheet bar and the QSO list of the preview, and the print
+// canvas on which the label is copied enlarged. One at a time, inside the
+// main window.
+class Form32 : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(bool bJustCut MEMBER bJustCut)
+
+public:
+    Form32(Globals &g, LabelDesignerLinks links, std::unique_ptr<LabelPrinting> printing = {},
+           QWidget *parent = nullptr);
+    ~Form32() override;
+
+    Globals &globals() const { return m_g; }
+    LabelPrinting &printing() const { return *m_printing; }
+    void setPrinting(std::unique_ptr<LabelPrinting> printing);
+
+    // --- Controls ---
+    DesignerBar *ActiveBar1 = nullptr; // the drawing and font tools
+    DesignerBar *ActiveBar2 = nullptr; // the sheet bar of the preview
+    QToolBar *PaintBand = nullptr, *FontsBand = nullptr, *PrintBand = nullptr;
+    FieldPicker *List1 = nullptr;
+    canvas::Pic *Pic1 = nullptr; // the label
+    canvas::Pic *Pic2 = nullptr; // the enlarged copy, never shown
+    QWidget *prt = nullptr;      // where label printing shows its preview
+    QListWidget *DBList1 = nullptr;
+    ColourPalette *Picture1 = nullptr;
+    QFrame *Picture3 = nullptr, *Picture4 = nullptr, *Shape1 = nullptr;
+    FillStylePicker *Picture5 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
+    QComboBox *Combo1 = nullptr; // the fonts the call sign may take
+    QTimer *Timer1 = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    QWidget *content() const { return m_content; }
+
+    // --- Called by name from the main window ---
+    Q_INVOKABLE void NewQSLDesign();
+    Q_INVOKABLE void SaveQslScript();
+    Q_INVOKABLE void RemoteOpenQslScript();
+    Q_INVOKABLE void SaveAsQslScript();
+    Q_INVOKABLE void PrintPreview();
+    Q_INVOKABLE void DoPrint();
+    Q_INVOKABLE void PrintmeLabels();
+
+    // --- Window life ---
+    void Form_Activate();
+    // The sheet became Dymo's: the designer closes, but never over unsaved
+    // changes (it says so once and closes once they are saved).
+    void CloseForSheetChange();
+    void Form_Deactivate();
+    // Key codes as the window's key handlers know them (37..40 arrows, 46
+    // Delete, 27 Escape, letters as capitals); shift 1 Shift, 2 Ctrl, 4 Alt.
+    // A code set to 0 is swallowed.
+    void Form_KeyDown(int &keyCode, int shift);
+    void Form_KeyUp(int &keyCode, int shift);
+    // A new design: the report block alone, "Report" ticked.
+    void StartNewDesign();
+    // Sizes the canvas, its frame, shadow and pictures for vLabelWidth by
+    // vLabelHeight and lays the side controls out (label printing's
+    // SizeLabelCanvas calls it).
+    void LayoutLabelCanvas();
+    void setCaption(const QString &caption);
+
+    // --- Field objects ---
+    void AddFieldObject(int entry);
+    void RemoveFieldObject(int entry);
+    void RemoveObjectByName(const QString &name);
+    void DeleteSelectedObjects();
+    void MoveSelectionByKey(int &keyCode);
+    void List1_ItemCheck(int index);
+    void List1_Click();
+
+    // --- Tools, fonts, grid ---
+    void DesignerToolClick(const QString &id);
+    void DesignerComboChange(const QString &id);
+    void SheetPopupOpen(const QString &band);
+    void SheetToolClick(const QString &id);
+    void QsoListClick();
+    void OnCanvasPointer(int action, int keys, int x, int y);
+    // A drag released off the canvas (over the window or the canvas frame).
+    void CreateToolObject(int x, int y, int shift);
+    void ResetDrawTools();
+    void UpdateObjectMenus();
+    void UpdateToolButtons();
+    void UpdateFont(const QString &fontName);
+    void UpdateBold(const QString &boldOn);
+    void UpdateItalic(bool on);
+    void UpdateUnderline(bool on);
+    void UpdateSize(const QString &newSize);
+    void UpdateStrikethrough(bool on);
+    void FillToolbarFontList();
+    void ShowSelectionFontTools();
+    void ShowCallFontTools();
+    void DrawCanvasGrid();
+    void EraseCanvasGrid();
+    // The enlarged copy of the label on Pic2 (Pic2 emptied first).
+    void BuildPrintCopy();
+    // Palette and fill pattern presses, in twips of those controls.
+    void Picture1_MouseDown(double xTwips, double yTwips);
+    void Picture5_MouseDown(double xTwips, double yTwips);
+    void Timer1_Timer();
+
+    void notice(const QString &text, int icon);
+    int ask(const QString &text, int icon, int buttons);
+
+    double twipsPerPixelX() const { return m_tppX; }
+    double twipsPerPixelY() const { return m_tppY; }
+    double canvasPixelsWide() const; // the label canvas in pixels
+    double canvasPixelsHigh() const;
+    QString dataFolder() const;
+
+    // --- Window state (names as label printing knows them) ---
+    QString tint;
+    bool bMoveBusy = false;
+    bool bRemoveLines = false;
+    bool bRemoveHeaders = false;
+    bool bJustCut = false;
+    qint32 lStartRecord = 1;
+    qint32 iFactor = 4;
+    bool CloseOnActivate = false;
+    bool StillLoading = true;
+    bool DesignerActive = false;
+    bool DesignChanged = false;
+    QString TemplateFile;
+    QString StartTemplate;
+    qint16 AppliedLabelStock = 5261;
+    qint16 AppliedReportGrid = 1;
+    // The label's size in inches and its sheet (label printing's SetLabelStock).
+    double vLabelWidth = 4, vLabelHeight = 1;
+    std::array<qint32, 7> ReportColumnLeft{};
+    qint32 CanvasBackColor = 16777215;
+    qint16 BackRed = 255, BackGreen = 255, BackBlue = 255;
+    qint16 CurrentRed = 0, CurrentGreen = 0, CurrentBlue = 0;
+    QString CurrentFontName = QStringLiteral("Arial");
+    QString CurrentFillStyle = QStringLiteral("1");
+    qint16 CallTextSize = 144;
+    qint32 ReportLeft = 0, ReportTop = 0;
+    bool SelectionMade = false;
+    bool SkipNextItemCheck = false;
+    QString QsoListOrder;
+    bool PreviewRequested = false;
+    bool PreviewOnce = false;
+    qint64 SelectedQsoBookmark = 0;
+    QString LabelFilter;
+    LabelFieldSources samples; // the per-contact fields' sample texts
+    std::array<SavedFieldPlacement, LabelFieldObjectCount> savedPlacements{};
+
+    // Tools.
+    bool DrawToolArmed = false, LineTool = false, SquareTool = false, CircleTool = false,
+         EllipseTool = false, SolidRectTool = false, SolidCircleTool = false,
+         SolidEllipseTool = false, TextTool = false, PictureTool = false, DragMode = false,
+         FillMode = false, PickerMode = false, ZoomMode = false;
+    qint16 ZoomLevel = 0;
+    qint32 DragStartX = 0, DragStartY = 0;
+    QString NewShapeName, NewTextName;
+
+    // The preview as the sheet bar sets it: zoom percent, zoom mode (0
+    // percent, 1 thumbnails, 2 two pages, 3 full page, 4 page width), page.
+    double previewZoom = 100;
+    int previewZoomMode = 3;
+    int previewPage = 1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    void buildControls();
+    void buildBars();
+    void Form_Load();
+    bool Form_QueryUnload();
+    void placeWindow();
+    QWidget *host() const;
+    bool designerActive() const;
+    QTime now() const;
+    void setPointer(int pointer);
+    int pointer() const { return m_pointer; }
+    QString newName(const QString &prefix) const;
+    void armShapeTool(const QString &id, bool &flag);
+    void selectTool();
+    void leaveZoom();
+    void arrange(const QString &id);
+    void textCommand();
+    void reportSettings(int page);
+    void pasteFromClipboard();
+
+    // Mouse editing and the creating tools.
+    void pointerMoved(int x, int y);
+    void leftPress(int x, int y);
+    void rightPress();
+    void leftRelease(int keys, int x, int y);
+    void toolAvailability(int kind, const QString &name);
+    std::pair<QString, bool *> armedShape();
+    void normaliseDrag(int &x, int &y, bool *oneExchange);
+    QString addLine(int x, int y, bool straight);
+    QString addShape(const QString &tool, int x, int y);
+    bool addText(int x, int y, int fitStep);
+    void releasePicture();
+    void releaseArea();
+    void PickCanvasColour(int x, int y);
+    void FillAtPoint(int x, int y);
+    void backgroundFill(int x, int y);
+
+    // Canvas events.
+    void Pic1_DrawObject(const QString &name, int kind, int left, int top, int width, int height,
+                         const QString &text, const QString &attributes);
+    void Pic2_DrawObject(const QString &name, int kind, int left, int top, int width, int height,
+                         const QString &text, const QString &attributes);
+    void Pic1_ObjectChanged(const QString &name, int left, int top);
+
+    // Field objects.
+    bool fieldOnCanvas(const QString &name) const;
+    void addTextField(int entry);
+    void addCallField();
+    void textAdded(const QString &name);
+    void pictureAdded(const QString &name);
+    void addReportBlock();
+    void addFlag();
+    void addMap();
+    void addArrl();
+    void removeBox(int entry);
+    void untickEntry(const QString &caption);
+    LabelFieldSources fieldSources() const;
+    void disableLineTools();
+
+    // Sheet bar.
+    void filterToggle();
+    void filterSettings();
+    void labelSettings();
+    void reportGrid();
+    void setView(const QString &id);
+    void turnPage(const QString &id);
+    void showPageCaption();
+    void backToDesigner();
+    bool labelSourceOrFallback(bool fromLogSelection);
+
+    Globals &m_g;
+    LabelDesignerLinks m_links;
+    std::unique_ptr<LabelPrinting> m_printing;
+    std::unique_ptr<SelectionCommands> m_selection;
+    QWidget *m_content = nullptr;
+    double m_tppX = 15, m_tppY = 15;
+    double m_dpi = 96;
+    int m_pointer = 0;
+    bool m_waitCursor = false;
+    bool m_placed = false;
+    bool m_unloaded = false;
+    bool m_sheetNoticeShown = false;
+    QCursor m_customCursor;
+    struct SeenKey
+    {
+        const QEvent *event = nullptr;
+        int type = 0;
+        ulong timestamp = 0;
+        QPointer<QWidget> at;
+    } m_lastKey;
+};
+
+} // namespace velorin::designers::labels

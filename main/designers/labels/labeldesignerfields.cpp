@@ -1,0 +1,621 @@
+#include "main/designers/labels/labeldesigner.h"
+
+#include "main/canvas/canvasattributes.h"
+#include "main/canvas/pic.h"
+#include "main/core/globals.h"
+#include "main/designers/common/arrlemblem.h"
+#include "main/designers/common/canvasediting.h"
+#include "main/designers/common/colourpalette.h"
+#include "main/designers/common/designerbar.h"
+#include "main/designers/common/designerformat.h"
+#include "main/designers/common/fieldpicker.h"
+#include "main/designers/common/fillstylepicker.h"
+#include "main/designers/common/ownerdrawn.h"
+#include "main/designers/common/printcopy.h"
+#include "main/designers/common/selectioncommands.h"
+#include "main/designers/common/textfit.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QMessageBox>
+
+namespace velorin::designers::labels {
+
+namespace {
+
+const QString Fonts = QStringLiteral("Fonts");
+
+QString ObjectName(int entry)
+{
+    return QLatin1String(LabelFieldCatalogue()[size_t(entry)].object);
+}
+
+} // namespace
+
+LabelFieldSources Form32::fieldSources() const
+{
+    LabelFieldSources s = samples;
+    s.myName = m_g.MyName;
+    s.myAddress1 = m_g.MyAddress1;
+    s.myAddress2 = m_g.MyAddress2;
+    s.myCity = m_g.MyCity;
+    s.myState = m_g.MyState;
+    s.myZip = m_g.MyZip;
+    s.myCounty = m_g.MyCounty;
+    s.myCountry = m_g.MyCountry;
+    s.myGridSquare = m_g.MyGridSquare;
+    s.myUrl = m_g.MyURL;
+    s.myMailAddress = m_g.MailMyAddress;
+    s.currentRig = m_g.Rig.sRigModel.isEmpty() ? QStringLiteral("none") : m_g.Rig.sRigModel;
+    return s;
+}
+
+bool Form32::fieldOnCanvas(const QString &name) const
+{
+    for (int i = 1; i <= Pic1->ObjectCount(); ++i)
+        if (Pic1->ObjectName(i) == name)
+            return true;
+    return false;
+}
+
+// --- Adding fields ---------------------------------------------------------------------------
+
+void Form32::AddFieldObject(int entry)
+{
+    switch (entry) {
+    case MailingLabelEntry:
+        addTextField(entry);
+        break;
+    case ReportEntry:
+        addReportBlock();
+        break;
+    case CallEntry:
+        addCallField();
+        break;
+    case MapEntry:
+        addMap();
+        break;
+    case FlagEntry:
+        addFlag();
+        break;
+    case ArrlEntry:
+        addArrl();
+        break;
+    default:
+        if (IsPlainTextField(entry))
+            addTextField(entry);
+        break;
+    }
+}
+
+// The plain text fields and the mailing label: back from their kept
+// placement, else at their default place in the tool bar's font and the
+// current colour.
+void Form32::addTextField(int entry)
+{
+    const LabelField &field = LabelFieldCatalogue()[size_t(entry)];
+    const QString name = ObjectName(entry);
+    if (fieldOnCanvas(name))
+        return;
+    Pic1->setChanged(true);
+    const bool mailing = entry == MailingLabelEntry;
+    const QString text =
+        mailing ? QStringLiteral("Mail to Address") : LabelFieldText(entry, fieldSources());
+    const SavedFieldPlacement &kept = savedPlacements[size_t(entry)];
+    if (!kept.attributes.isEmpty()) {
+        Pic1->AddObject(name, 2, kept.left, kept.top, 209, 23, text, kept.attributes);
+    } else {
+        const QString code =
+            canvas::FontCodeFromName(ActiveBar1->combo(QStringLiteral("miFont"))->currentText());
+        Pic1->AddObject(name, 2, LabelFieldLeft(entry, canvasPixelsWide()), field.top, 209, 23,
+                        text,
+                        LabelTextAttributes(code, mailing ? 12 : field.fontSize, CurrentRed,
+                                            CurrentGreen, CurrentBlue));
+    }
+    textAdded(name);
+}
+
+// A new text field is selected at once while the operator selects: the
+// bar shows its font.
+void Form32::textAdded(const QString &name)
+{
+    Pic1->setChanged(false);
+    if (SelectionMade) {
+        Pic1->SelectObject(name);
+        if (name == QLatin1String("Call")) {
+            ShowCallFontTools();
+        } else {
+            FillToolbarFontList();
+            ShowSelectionFontTools();
+        }
+    }
+    disableLineTools();
+}
+
+void Form32::addCallField()
+{
+    const QString name = ObjectName(CallEntry);
+    if (fieldOnCanvas(name))
+        return;
+    Pic1->setChanged(true);
+    const SavedFieldPlacement &kept = savedPlacements[CallEntry];
+    if (!kept.attributes.isEmpty()) {
+        Pic1->AddObject(name, 2, kept.left, kept.top, 209, 23, m_g.MyCall, kept.attributes);
+    } else {
+        // The call sign spans 80 % of the label: its width grows with the size.
+        Pic1->setFontName(QStringLiteral("15"));
+        Pic1->setFontBold(false);
+        Pic1->setFontSize(CallTextSize);
+        const int width = m_g.MyCall.isEmpty() ? 0 : Pic1->GetTextWidth(m_g.MyCall);
+        if (width > 0) {
+            const double fitted = CallTextSize * 0.8 * canvasPixelsWide() / width;
+            if (FitsShortValue(fitted) && RoundEven(fitted) > 0)
+                CallTextSize = qint16(RoundEven(fitted));
+        }
+        Pic1->AddObject(name, 2, 61, 46, 209, 23, m_g.MyCall,
+                        QStringLiteral("FontName=15;FontSize=") + QString::number(CallTextSize) +
+                            QStringLiteral(";ForeColor=RGB(255,0,0);FillStyle=1;FontBold=0"));
+    }
+    textAdded(name);
+}
+
+void Form32::addReportBlock()
+{
+    const QString name = ObjectName(ReportEntry);
+    if (fieldOnCanvas(name))
+        return;
+    Pic1->setChanged(true);
+    const SavedFieldPlacement &kept = savedPlacements[ReportEntry];
+    if (kept.top > 0) {
+        Pic1->AddObject(name, 7, kept.left, kept.top, kept.width, kept.height, QString(),
+                        kept.attributes);
+    } else {
+        const LabelBox b = DefaultReportBox(vLabelWidth, vLabelHeight, m_tppX, m_tppY);
+        Pic1->AddObject(name, 7, b.left, b.top, b.width, b.height, QString(), LabelBoxAttributes());
+    }
+    Pic1->setChanged(false);
+    if (SelectionMade) {
+        Pic1->SelectObject(name);
+        ActiveBar1->setBandVisible(Fonts, false);
+        for (const char *id : {"tbQSLLineColor", "tbQSLLineStyle", "tbQSLFill"})
+            ActiveBar1->setEnabled(QLatin1String(id), true);
+        ActiveBar1->RecalcLayout();
+    }
+    const int index = Pic1->ObjectIndex(name);
+    ReportLeft = Pic1->ObjectLeft(index);
+    ReportTop = Pic1->ObjectTop(index);
+}
+
+void Form32::addFlag()
+{
+    const QString name = ObjectName(FlagEntry);
+    if (fieldOnCanvas(name))
+        return;
+    Pic1->setChanged(true);
+    const QString path = m_printing->GetFlagPicture(*this, m_g.MyCall);
+    // Without a picture there is nothing to size the flag by.
+    if (!path.isEmpty() && Pic1->LoadBitmap(path, name) && Pic1->FitTrackerToBitmap(name)) {
+        const int w = Pic1->TrackerWidth(), h = Pic1->TrackerHeight();
+        Pic1->HideTracker();
+        const SavedFieldPlacement &kept = savedPlacements[FlagEntry];
+        if (kept.left > 0)
+            Pic1->AddObject(name, 1, kept.left, kept.top, w, h, path, QString());
+        else
+            Pic1->AddObject(name, 1, 20, 20, w, h, path, QString());
+    } else {
+        notice(QStringLiteral("Flag file not found."), QMessageBox::Information);
+    }
+    pictureAdded(name);
+}
+
+void Form32::addMap()
+{
+    const QString name = ObjectName(MapEntry);
+    if (fieldOnCanvas(name))
+        return;
+    Pic1->setChanged(true);
+    const QString path = m_printing->GetMapPicture(*this, m_g.MyCall);
+    SavedFieldPlacement &kept = savedPlacements[MapEntry];
+    QSize picture;
+    if (!path.isEmpty() && Pic1->LoadBitmap(path, name) && Pic1->FitTrackerToBitmap(name)) {
+        picture = QSize(Pic1->TrackerWidth(), Pic1->TrackerHeight());
+        Pic1->HideTracker();
+    }
+    // A map picture that cannot be read gives no map object.
+    if (const auto fitted =
+            FitMapSize(picture, kept.left, QSize(kept.width, kept.height), Pic1->width() * m_tppX,
+                       Pic1->height() * m_tppY, m_tppX, m_tppY)) {
+        Pic1->ResizeBitmap(name, fitted->width(), fitted->height());
+        if (kept.left > 0) {
+            Pic1->AddObject(name, 7, kept.left, kept.top, kept.width, kept.height, path, QString());
+        } else {
+            Pic1->AddObject(name, 7, 10, 10, fitted->width(), fitted->height(), path, QString());
+            kept.width = fitted->width();
+            kept.height = fitted->height();
+        }
+    }
+    pictureAdded(name);
+}
+
+// The flag and the map: selected at once while the operator selects.
+void Form32::pictureAdded(const QString &name)
+{
+    Pic1->setChanged(false);
+    if (SelectionMade)
+        Pic1->SelectObject(name);
+    disableLineTools();
+}
+
+void Form32::addArrl()
+{
+    const QString name = ObjectName(ArrlEntry);
+    if (fieldOnCanvas(name))
+        return;
+    Pic1->setChanged(true);
+    const SavedFieldPlacement &kept = savedPlacements[ArrlEntry];
+    if (kept.top > 0)
+        Pic1->AddObject(name, 7, kept.left, kept.top, kept.width, kept.height, QString(),
+                        kept.attributes);
+    else
+        Pic1->AddObject(name, 7, 100, 5, 40, 100, QString(), LabelBoxAttributes());
+    Pic1->setChanged(false);
+    if (SelectionMade)
+        Pic1->SelectObject(name);
+    for (const char *id : {"tbQSLLineColor", "tbQSLLineStyle", "tbQSLFill"})
+        ActiveBar1->setEnabled(QLatin1String(id), false);
+    ActiveBar1->setBandVisible(Fonts, false);
+    ActiveBar1->RecalcLayout();
+}
+
+// --- Removing fields ---------------------------------------------------------------------------
+
+void Form32::untickEntry(const QString &caption)
+{
+    const int index = List1->indexOfCaption(caption);
+    if (index >= 0)
+        List1->setTicked(index, false);
+}
+
+void Form32::RemoveFieldObject(int entry)
+{
+    if (entry < 0 || entry >= LabelFieldObjectCount)
+        return;
+    if (entry == ReportEntry || entry == ArrlEntry) {
+        removeBox(entry);
+        return;
+    }
+    const QString name = ObjectName(entry);
+    SavedFieldPlacement &kept = savedPlacements[size_t(entry)];
+    const int index = Pic1->ObjectIndex(name);
+    if (index > 0) {
+        kept.attributes = Pic1->ObjectAttributes(index);
+        kept.top = Pic1->ObjectTop(index);
+        kept.left = Pic1->ObjectLeft(index);
+    }
+    Pic1->DeleteObject(name);
+    bJustCut = true;
+    SkipNextItemCheck = true;
+    ActiveBar1->setBandVisible(Fonts, false);
+    ActiveBar1->RecalcLayout();
+    untickEntry(QLatin1String(LabelFieldCatalogue()[size_t(entry)].caption));
+}
+
+void Form32::removeBox(int entry)
+{
+    const QString name = ObjectName(entry);
+    SavedFieldPlacement &kept = savedPlacements[size_t(entry)];
+    const int index = Pic1->ObjectIndex(name);
+    if (index > 0) {
+        kept.attributes = Pic1->ObjectAttributes(index);
+        kept.top = Pic1->ObjectTop(index);
+        kept.height = Pic1->ObjectHeight(index);
+        kept.width = Pic1->ObjectWidth(index);
+        kept.left = Pic1->ObjectLeft(index);
+    }
+    SkipNextItemCheck = true;
+    Pic1->DeleteObject(name);
+    bJustCut = true;
+    untickEntry(QLatin1String(LabelFieldCatalogue()[size_t(entry)].caption));
+    disableLineTools();
+    if (entry == ReportEntry)
+        ReportLeft = ReportTop = 0;
+}
+
+void Form32::RemoveObjectByName(const QString &name)
+{
+    // Every field goes through its own removal, County and County ST too.
+    if (const auto entry = LabelFieldOfObject(name))
+        RemoveFieldObject(*entry);
+    else
+        Pic1->DeleteObject(name);
+}
+
+void Form32::DeleteSelectedObjects()
+{
+    Pic1->HideTracker();
+    const QString selected = Pic1->SelectedObject();
+    if (selected.isEmpty() && Pic1->TrackerWidth() >= 1 && Pic1->TrackerHeight() >= 1) {
+        const QStringList taken =
+            ObjectsStartingInside(*Pic1, QRect(Pic1->TrackerLeft(), Pic1->TrackerTop(),
+                                               Pic1->TrackerWidth(), Pic1->TrackerHeight()));
+        for (const QString &name : taken)
+            RemoveObjectByName(name);
+        Pic1->setTrackerHeight(0);
+    } else if (selected != QLatin1String("Background")) {
+        RemoveObjectByName(selected);
+        bJustCut = true;
+    }
+    ResetDrawTools();
+    ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
+    Pic1->SelectObject(QString());
+    setPointer(0);
+    Pic1->Redraw();
+}
+
+void Form32::MoveSelectionByKey(int &keyCode)
+{
+    bMoveBusy = true;
+    const QString name = Pic1->SelectedObject();
+    const int index = Pic1->ObjectIndex(name);
+    if (name.isEmpty() && Pic1->TrackerWidth() < 1) {
+        bMoveBusy = false;
+        return;
+    }
+    Pic1->setFocus();
+    const bool report = name == QLatin1String("report");
+    const auto moved = [&] {
+        Pic1->setChanged(true);
+        Pic1->Redraw();
+    };
+    switch (keyCode) {
+    case 37:
+    case 39: {
+        const int v = Pic1->ObjectLeft(index) + (keyCode == 37 ? -1 : 1);
+        if (keyCode == 37 ? v > 0 : canvasPixelsWide() > v) {
+            Pic1->SetObjectLeft(name, v);
+            if (report)
+                ReportLeft = v;
+            moved();
+        }
+        keyCode = 0;
+        break;
+    }
+    case 38:
+    case 40: {
+        const int v = Pic1->ObjectTop(index) + (keyCode == 38 ? -1 : 1);
+        if (keyCode == 38 ? v > 0 : canvasPixelsHigh() > v) {
+            Pic1->SetObjectTop(name, v);
+            if (report)
+                ReportTop = v;
+            moved();
+        }
+        keyCode = 0;
+        break;
+    }
+    default:
+        break;
+    }
+    bMoveBusy = false;
+}
+
+// --- The field picker ------------------------------------------------------------------------
+
+void Form32::List1_ItemCheck(int index)
+{
+    ResetDrawTools();
+    ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
+    Pic1->setEditObjects(true);
+    if (SkipNextItemCheck) {
+        SkipNextItemCheck = false;
+        return;
+    }
+    DesignChanged = true;
+    const bool ticked = List1->isTicked(index);
+    if (index >= 0 && index < LabelFieldObjectCount) {
+        if (ticked)
+            AddFieldObject(index);
+        else
+            RemoveFieldObject(index);
+    } else if (index == NoLinesEntry) {
+        bRemoveLines = ticked;
+    } else if (index == NoHeadersEntry) {
+        bRemoveHeaders = ticked;
+    }
+    Pic1->Redraw();
+}
+
+void Form32::List1_Click()
+{
+    SkipNextItemCheck = false;
+}
+
+// --- Fonts -----------------------------------------------------------------------------------
+
+void Form32::UpdateFont(const QString &fontName)
+{
+    m_selection->updateFont(fontName, CurrentFontName);
+}
+
+void Form32::UpdateBold(const QString &boldOn)
+{
+    m_selection->updateBold(boldOn);
+}
+
+void Form32::UpdateItalic(bool on)
+{
+    m_selection->updateItalic(on);
+}
+
+void Form32::UpdateUnderline(bool on)
+{
+    m_selection->updateUnderline(on);
+}
+
+void Form32::UpdateStrikethrough(bool on)
+{
+    m_selection->updateStrikethrough(on);
+}
+
+void Form32::UpdateSize(const QString &newSize)
+{
+    m_selection->updateSize(newSize);
+}
+
+void Form32::FillToolbarFontList()
+{
+    m_selection->fillFontList();
+}
+
+void Form32::ShowSelectionFontTools()
+{
+    m_selection->showSelectionFonts(false);
+}
+
+void Form32::ShowCallFontTools()
+{
+    QStringList faces;
+    for (int i = 0; i < Combo1->count(); ++i)
+        faces << Combo1->itemText(i);
+    m_selection->showCallFonts(faces, CurrentFontName, false);
+}
+
+// --- Palette, fill pattern, grid --------------------------------------------------------------
+
+void Form32::Picture1_MouseDown(double x, double y)
+{
+    const PaletteHit hit = PaletteColourAt(x, y);
+    if (!hit.inRow)
+        return;
+    if (hit.colour) {
+        CurrentRed = qint16(hit.colour->red());
+        CurrentGreen = qint16(hit.colour->green());
+        CurrentBlue = qint16(hit.colour->blue());
+    }
+    Picture1->showCurrentColour(QColor(CurrentRed, CurrentGreen, CurrentBlue));
+}
+
+void Form32::Picture5_MouseDown(double x, double y)
+{
+    if (const auto cell = FillStyleCellAt(x, y))
+        CurrentFillStyle = QString::number(*cell);
+    Picture5->showSample(CurrentFillStyle);
+}
+
+namespace {
+
+struct GridColour
+{
+    int k;
+    QColor colour;
+};
+
+} // namespace
+
+static void DrawGridPasses(canvas::Pic &pic, const Form32 &w,
+                           std::initializer_list<GridColour> passes)
+{
+    pic.CopyBitmap(QStringLiteral("bitmap1"), QString());
+    for (const GridColour &p : passes) {
+        const GridPass g = LabelGridPass(pic.width() * w.twipsPerPixelX(),
+                                         pic.height() * w.twipsPerPixelY(), w.twipsPerPixelX(),
+                                         w.twipsPerPixelY(), w.vLabelWidth, w.vLabelHeight, p.k);
+        pic.setPenWidth(1);
+        pic.setForeColor(canvas::ColourNumber(p.colour));
+        pic.DrawGrid(0, 0, g.cellWidth, g.cellHeight, g.columns, g.rows);
+    }
+}
+
+void Form32::DrawCanvasGrid()
+{
+    DrawGridPasses(
+        *Pic1, *this,
+        {{8, QColor(240, 240, 240)}, {4, QColor(220, 220, 220)}, {1, QColor(128, 128, 128)}});
+    Pic1->setForeColor(canvas::ColourNumber(QColor(128, 128, 255)));
+    Pic1->CopyBitmap(QString(), QStringLiteral("bitmap1"));
+    Pic1->Redraw();
+}
+
+void Form32::EraseCanvasGrid()
+{
+    DrawGridPasses(*Pic1, *this, {{8, QColor(255, 255, 255)}, {4, QColor(255, 255, 255)}});
+    Pic1->CopyBitmap(QString(), QStringLiteral("bitmap1"));
+    Pic1->Redraw();
+}
+
+// --- The print copy and the canvases' events ----------------------------------------------
+
+void Form32::BuildPrintCopy()
+{
+    Pic2->ClearObjects();
+    PrintCopyOptions options;
+    options.factor = iFactor;
+    options.callFont = CurrentFontName;
+    options.pictureFolder = QDir(dataFolder()).filePath(QStringLiteral("qsl"));
+    options.leftOut = LabelContactFields();
+    CaptureObjectAttributes(*Pic1, *Pic2, options);
+}
+
+void Form32::Pic1_DrawObject(const QString &name, int kind, int left, int top, int width,
+                             int height, const QString &text, const QString &attributes)
+{
+    OwnerDrawnBoxes boxes;
+    boxes.report = [this](canvas::Pic &pic, int l, int t, int w, int h, const QString &def) {
+        m_printing->DrawQslReportBox(*this, pic, false, l, t, w, h, def);
+    };
+    boxes.arrl = [this](canvas::Pic &pic, int l, int t, int w, int h) {
+        DrawArrlEmblem(pic, false, iFactor, l, t, w, h);
+    };
+    boxes.mapShown = [this](int w, int h) {
+        savedPlacements[MapEntry].width = w;
+        savedPlacements[MapEntry].height = h;
+    };
+    DrawDesignerObject(*Pic1, CanvasRole::Design, name, kind, left, top, width, height, text,
+                       attributes, boxes);
+}
+
+void Form32::Pic2_DrawObject(const QString &name, int kind, int left, int top, int width,
+                             int height, const QString &text, const QString &attributes)
+{
+    OwnerDrawnBoxes boxes;
+    boxes.report = [this](canvas::Pic &pic, int l, int t, int w, int h, const QString &def) {
+        m_printing->DrawQslReportBox(*this, pic, true, l, t, w, h, def);
+    };
+    boxes.arrl = [this](canvas::Pic &pic, int l, int t, int w, int h) {
+        DrawArrlEmblem(pic, true, iFactor, l, t, w, h);
+    };
+    DrawDesignerObject(*Pic2, CanvasRole::Print, name, kind, left, top, width, height, text,
+                       attributes, boxes);
+}
+
+void Form32::Pic1_ObjectChanged(const QString &name, int left, int top)
+{
+    DesignChanged = true;
+    const int index = Pic1->ObjectIndex(name);
+    const int kind = Pic1->ObjectKind(index);
+    if (kind == 7)
+        RefreshPictureObject(*Pic1, name);
+    const bool bold =
+        Pic1->GetObjectAttribString(name, QStringLiteral("FontBold")) == QLatin1String("1");
+    if (name == QLatin1String("report")) {
+        ReportLeft = left;
+        ReportTop = top;
+    }
+    if (kind == 2) {
+        // The text's size follows its box: the first whole size from 6
+        // whose width reaches 1.33 times the box.
+        Pic1->SetFontName(CurrentFontName);
+        const double target = Pic1->ObjectWidth(index) * 1.33 * m_tppX;
+        const QString text = Pic1->ObjectText(index);
+        int s = 6;
+        while (s <= 288 && TextWidthTwips(text, CurrentFontName, s, bold, m_dpi) < target)
+            ++s;
+        if (s <= 288)
+            CallTextSize = qint16(s);
+        Pic1->SetObjectAttributes(name, QStringLiteral("FontSize=") + QString::number(s), 1);
+        ActiveBar1->combo(QStringLiteral("miFontSize"))->setEditText(QString::number(s / 2));
+    }
+    Pic1->setChanged(true);
+    Pic1->Redraw();
+}
+
+} // namespace velorin::designers::labels

@@ -1,0 +1,64 @@
+#include "main/designers/labels/labeldesignerwindow.h"
+
+#include "main/core/globals.h"
+#include "main/core/widgets/windowhelpers.h"
+#include "main/designers/common/texteditdialog.h"
+#include "main/designers/labels/labeldesigner.h"
+#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/windowopener.h"
+
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMessageBox>
+
+namespace velorin::designers::labels {
+
+namespace {
+
+LabelDesignerLinks LinksFor(MDIForm1 &window, Globals &g, std::function<bool()> printer)
+{
+    MDIForm1 *w = &window;
+    LabelDesignerLinks l;
+    l.printerInstalled = printer ? std::move(printer) : [] { return IsPrinterInstalled(); };
+    // Told without waiting: nothing the operator answers.
+    l.notice = [w](const QString &text, int icon) {
+        auto *box = new QMessageBox(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
+                                    QMessageBox::Ok, w);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    };
+    l.ask = [w](const QString &text, int icon, int buttons) {
+        return w->messageBox ? w->messageBox(text, icon, buttons) : int(QMessageBox::No);
+    };
+    l.editText = [w, &g](const QString &start) {
+        return Form29::Edit(w, start, g.DisplayToolTips);
+    };
+    l.openPicture = [w](const QString &filter) {
+        return QFileDialog::getOpenFileName(w, QString(), QString(), filter);
+    };
+    l.restoreMaximizedWindows = [w] { RestoreMaximizedWindows(w->findChild<QMdiArea *>(), w); };
+    l.reportSettings = [w] { w->opener().open(QStringLiteral("OpenReportSettings")); };
+    return l;
+}
+
+} // namespace
+
+void RegisterLabelDesigner(MDIForm1 &window, Globals &g, std::function<bool()> printerInstalled)
+{
+    MDIForm1 *w = &window;
+    WindowKind kind;
+    kind.opener = QStringLiteral("OpenLabelDesigner");
+    kind.caption = QStringLiteral("Label Designer");
+    kind.insideForm = QStringLiteral("Form32");
+    kind.create = [w, &g, printerInstalled]() -> QWidget * {
+        return new Form32(g, LinksFor(*w, g, printerInstalled));
+    };
+    window.opener().registerWindow(kind);
+}
+
+Form32 *LoadedLabelDesigner(MDIForm1 &window)
+{
+    return FormContent<Form32>(window.opener().loadedForm(QStringLiteral("Form32")));
+}
+
+} // namespace velorin::designers::labels

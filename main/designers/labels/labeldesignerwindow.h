@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+
+namespace velorin {
+class MDIForm1;
+struct Globals;
+} // namespace velorin
+
+namespace velorin::designers::labels {
+
+class Form32;
+
+// Registers the Label Designer ("OpenLabelDesigner", Form32, inside the
+// frame only) with the main window's openers; `printerInstalled` empty:
+// ask the system.
+void RegisterLabelDesigner(MDIForm1 &window, Globals &g,
+                           std::function<bool()> printerInstalled = {});
+
+// The loaded designer, nullptr when none.
+Form32 *LoadedLabelDesigner(MDIForm1 &window);
+
+} // namespace velorin::designers::labels

@@ -1,0 +1,104 @@
+#include "main/designers/labels/labelprinting.h"
+
+#include "main/canvas/pic.h"
+#include "main/core/globals.h"
+#include "main/designers/common/fieldpicker.h"
+#include "main/designers/common/ownerdrawn.h"
+#include "main/designers/labels/labeldesigner.h"
+#include "main/printing/labelstock.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace velorin::designers::labels {
+
+namespace {
+
+const QString NotYet =
+    QStringLiteral("Label templates, the label preview and label printing are not available yet.");
+
+class StandIn : public LabelPrinting
+{
+public:
+    void SetLabelStock(Form32 &w, qint16 stock) override
+    {
+        auto layout = printing::LabelStockTable(stock, w.globals().LabelSheetSize);
+        if (!layout)
+            layout = printing::LabelStockTable(5261, 0);
+        w.vLabelWidth = layout->labelWidth;
+        w.vLabelHeight = layout->labelHeight;
+    }
+
+    void SizeLabelCanvas(Form32 &w) override
+    {
+        const qint16 stock = w.globals().AveryLabel > 0 ? w.globals().AveryLabel : qint16(5261);
+        SetLabelStock(w, stock);
+        w.LayoutLabelCanvas();
+        const QString file =
+            w.TemplateFile.isEmpty() ? QStringLiteral("new") : QFileInfo(w.TemplateFile).fileName();
+        w.setCaption(QStringLiteral("Label Designer (Template ") + file +
+                     QStringLiteral(") Avery Label ") + QString::number(stock));
+        w.SelectionMade = false;
+        w.Pic1->Redraw();
+    }
+
+    bool OpenLabelTemplate(Form32 &w, bool &ask) override
+    {
+        ask = false;
+        w.notice(NotYet, QMessageBox::Information);
+        return false;
+    }
+    bool SaveQslScript(Form32 &) override { return false; }
+    void SaveAsQslScript(Form32 &w) override { w.notice(NotYet, QMessageBox::Information); }
+    void NewQSLDesign(Form32 &w) override
+    {
+        w.Pic1->ClearObjects();
+        for (int i = 0; i < w.List1->count(); ++i) {
+            if (w.List1->isTicked(i)) {
+                w.SkipNextItemCheck = true;
+                w.List1->setTicked(i, false);
+            }
+        }
+        w.ReportLeft = w.ReportTop = 0;
+        w.TemplateFile.clear();
+        w.StartNewDesign();
+        w.DesignChanged = false;
+    }
+    QString lastError() const override { return NotYet; }
+
+    int OpenLabelSources(Form32 &) override { return -1; }
+    void OpenQsoSource(Form32 &) override {}
+    bool ImportLogSelection(Form32 &) override { return false; }
+    int QueryLabelSource(Form32 &, bool) override { return -1; }
+    QList<LabelContact> Contacts(Form32 &) override { return {}; }
+    qint32 SelectContact(Form32 &, qint64) override { return 0; }
+
+    void PrintPreview(Form32 &w) override
+    {
+        if (w.PreviewRequested || w.PreviewOnce)
+            w.notice(NotYet, QMessageBox::Information);
+        w.PreviewRequested = w.PreviewOnce = false;
+    }
+    void DoPrint(Form32 &w) override { w.notice(NotYet, QMessageBox::Information); }
+    int PreviewPageCount(Form32 &) override { return 1; }
+    int FindInPreview(Form32 &, const QString &) override { return 0; }
+    void ShowPreviewPage(Form32 &) override {}
+    void ClosePreview(Form32 &) override {}
+
+    void DrawQslReportBox(Form32 &, canvas::Pic &pic, bool, int left, int top, int width,
+                          int height, const QString &) override
+    {
+        DrawPlainReportBox(pic, QStringLiteral("report"), left, top, width, height);
+    }
+    QString GetFlagPicture(Form32 &, const QString &) override { return QString(); }
+    QString GetMapPicture(Form32 &, const QString &) override { return QString(); }
+};
+
+} // namespace
+
+std::unique_ptr<LabelPrinting> MakeLabelPrintingStandIn()
+{
+    return std::make_unique<StandIn>();
+}
+
+} // namespace velorin::designers::labels

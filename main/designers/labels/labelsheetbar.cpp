@@ -1,0 +1,237 @@
+#include "main/designers/labels/labeldesigner.h"
+
+#include "main/canvas/pic.h"
+#include "main/core/globals.h"
+#include "main/designers/common/designerbar.h"
+#include "main/designers/common/fieldpicker.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QStatusBar>
+
+namespace velorin::designers::labels {
+
+namespace {
+
+const QString Filter = QStringLiteral("miFilter");
+const QStringList ViewGroup = {"miNormal", "miPageLayout", "twopages", "thumbnail"};
+
+} // namespace
+
+void Form32::SheetToolClick(const QString &id)
+{
+    const auto is = [&id](const char *name) { return id == QLatin1String(name); };
+    if (is("puOpen")) {
+        RemoteOpenQslScript();
+    } else if (is("puLabelSettings")) {
+        labelSettings();
+    } else if (is("puReportGrid")) {
+        reportGrid();
+    } else if (is("puFilterSettings")) {
+        filterSettings();
+    } else if (is("miFilter")) {
+        filterToggle();
+    } else if (is("miAllLogs")) {
+        ActiveBar2->setChecked(id, !ActiveBar2->isChecked(id));
+        m_printing->OpenQsoSource(*this);
+        m_printing->PrintPreview(*this);
+    } else if (is("save")) {
+        SaveAsQslScript();
+    } else if (is("miZoom")) {
+        previewZoom += 20;
+        ActiveBar2->setChecked(QStringLiteral("miNormal"), false);
+        ActiveBar2->setChecked(QStringLiteral("miPageLayout"), false);
+        m_printing->ShowPreviewPage(*this);
+    } else if (is("print")) {
+        DoPrint();
+    } else if (is("miClose")) {
+        backToDesigner();
+    } else if (is("miFirst") || is("miPrevious") || is("miNext") || is("miLast")) {
+        turnPage(id);
+    } else {
+        setView(id);
+    }
+}
+
+// The label source from the log window's selection or the filtered range;
+// a query that finds nothing drops the filter and queries again. False
+// when the source is still empty.
+bool Form32::labelSourceOrFallback(bool fromLogSelection)
+{
+    QsoListOrder = QStringLiteral(" ORDER BY Call, time_start ASC");
+    int count = m_printing->QueryLabelSource(*this, fromLogSelection);
+    if (count == 0) {
+        notice(QStringLiteral("No records found, filter has been removed."),
+               QMessageBox::Information);
+        LabelFilter.clear();
+        count = m_printing->QueryLabelSource(*this, false);
+        ActiveBar2->setChecked(Filter, false);
+    }
+    return count > 0;
+}
+
+void Form32::filterToggle()
+{
+    if (ActiveBar2->isChecked(Filter)) {
+        ActiveBar2->setChecked(Filter, false);
+        LabelFilter.clear();
+        m_g.Report.useSelection = false;
+    } else {
+        ActiveBar2->setChecked(Filter, true);
+        m_g.Report.useSelection = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (!m_printing->ImportLogSelection(*this))
+            m_g.Report.useSelection = false;
+        QApplication::restoreOverrideCursor();
+        reportSettings(0);
+        LabelFilter = m_g.Report.filterSql;
+    }
+    labelSourceOrFallback(m_g.Report.useSelection);
+    m_printing->PrintPreview(*this);
+}
+
+void Form32::filterSettings()
+{
+    ActiveBar2->setChecked(Filter, true);
+    reportSettings(0);
+    LabelFilter = m_g.Report.filterSql;
+    if (!labelSourceOrFallback(false))
+        return;
+    const QList<LabelContact> contacts = m_printing->Contacts(*this);
+    DBList1->clear();
+    for (const LabelContact &c : contacts) {
+        auto *item = new QListWidgetItem(c.call, DBList1);
+        item->setData(Qt::UserRole, c.id);
+    }
+    if (!contacts.isEmpty())
+        DBList1->setCurrentRow(0);
+}
+
+void Form32::labelSettings()
+{
+    reportSettings(2);
+    const qint16 stock = m_g.AveryLabel > 0 ? m_g.AveryLabel : qint16(5261);
+    if (!windowTitle().contains(QLatin1String("Preview"))) {
+        if (stock != AppliedLabelStock)
+            DesignChanged = true;
+        AppliedLabelStock = stock;
+        AppliedReportGrid = m_g.ReportGridFormat;
+    }
+    if (windowTitle().contains(QLatin1String("Design")))
+        m_printing->SizeLabelCanvas(*this);
+    else
+        m_printing->PrintPreview(*this);
+}
+
+void Form32::reportGrid()
+{
+    reportSettings(4);
+    if (Pic1->ObjectIndex(QStringLiteral("report")) == 0 ||
+        AppliedReportGrid != m_g.ReportGridFormat) {
+        DesignChanged = true;
+        AppliedReportGrid = m_g.ReportGridFormat;
+        RemoveFieldObject(ReportEntry);
+        AddFieldObject(ReportEntry);
+        SkipNextItemCheck = true;
+        List1->setTicked(ReportEntry, true);
+        // An unchanged tick raises no event to take the flag.
+        SkipNextItemCheck = false;
+        Pic1->Redraw();
+    }
+    m_printing->SizeLabelCanvas(*this);
+}
+
+void Form32::setView(const QString &id)
+{
+    static const QHash<QString, std::pair<int, QString>> views = {
+        {QStringLiteral("miNormal"), {4, QStringLiteral("miNormal")}},
+        {QStringLiteral("puPageWidth"), {4, QStringLiteral("miNormal")}},
+        {QStringLiteral("miPageLayout"), {3, QStringLiteral("miPageLayout")}},
+        {QStringLiteral("puFullPage"), {3, QStringLiteral("miPageLayout")}},
+        {QStringLiteral("twopages"), {2, QStringLiteral("twopages")}},
+        {QStringLiteral("thumbnail"), {1, QStringLiteral("thumbnail")}},
+    };
+    static const QHash<QString, double> percents = {{QStringLiteral("pu400"), 400},
+                                                    {QStringLiteral("pu200"), 200},
+                                                    {QStringLiteral("pu100"), 100},
+                                                    {QStringLiteral("pu50"), 50},
+                                                    {QStringLiteral("pu25"), 25}};
+    QString checked;
+    if (views.contains(id)) {
+        previewZoomMode = views.value(id).first;
+        checked = views.value(id).second;
+    } else if (percents.contains(id)) {
+        previewZoom = percents.value(id);
+        previewZoomMode = 0;
+    } else {
+        return;
+    }
+    for (const QString &tool : ViewGroup)
+        ActiveBar2->setChecked(tool, tool == checked);
+    m_printing->ShowPreviewPage(*this);
+}
+
+void Form32::turnPage(const QString &id)
+{
+    const int count = std::max(1, m_printing->PreviewPageCount(*this));
+    if (id == QLatin1String("miFirst"))
+        previewPage = 1;
+    else if (id == QLatin1String("miPrevious"))
+        previewPage -= 1;
+    else if (id == QLatin1String("miNext"))
+        previewPage += 1;
+    else
+        previewPage = count;
+    // The page stays on the document at its first and last page.
+    previewPage = std::clamp(previewPage, 1, count);
+    m_printing->ShowPreviewPage(*this);
+    showPageCaption();
+}
+
+void Form32::showPageCaption()
+{
+    const int count = std::max(1, m_printing->PreviewPageCount(*this));
+    if (QAction *page = ActiveBar2->tool(QStringLiteral("miPage")))
+        page->setText(QString::number(previewPage) + QStringLiteral(" of ") +
+                      QString::number(count));
+    ActiveBar2->RecalcLayout();
+}
+
+void Form32::backToDesigner()
+{
+    PreviewRequested = false;
+    ResetDrawTools();
+    ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
+    m_g.Report.useSelection = false;
+    Pic1->setEditObjects(true);
+    StatusBar1->clearMessage();
+    PreviewOnce = false;
+    m_printing->PrintPreview(*this);
+}
+
+void Form32::QsoListClick()
+{
+    if (StillLoading)
+        return;
+    QListWidgetItem *row = DBList1->currentItem();
+    if (!row)
+        return;
+    PreviewOnce = true;
+    SelectedQsoBookmark = row->data(Qt::UserRole).toLongLong();
+    m_g.Report.CurrentQsoNumber = m_printing->SelectContact(*this, SelectedQsoBookmark);
+    StatusBar1->showMessage(QStringLiteral("QSO Number ") +
+                            QString::number(m_g.Report.CurrentQsoNumber) +
+                            QStringLiteral(" in Call order"));
+    if (const int page = m_printing->FindInPreview(*this, row->text()); page > 0) {
+        previewZoomMode = 4;
+        for (const QString &tool : ViewGroup)
+            ActiveBar2->setChecked(tool, tool == QLatin1String("miNormal"));
+        previewPage = page;
+        m_printing->ShowPreviewPage(*this);
+    }
+    showPageCaption();
+}
+
+} // namespace velorin::designers::labels

@@ -1,0 +1,424 @@
+#include "labeldesignerfixture.h"
+
+#include "main/designers/common/colourpalette.h"
+#include "main/designers/common/designerformat.h"
+#include "testsupport/imagecompare.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QStatusBar>
+
+namespace velorin::designers::labels::testing {
+namespace {
+
+// An open designer whose label holds nothing and ticks nothing.
+struct BlankLabel : LabelDesigner
+{
+    BlankLabel()
+    {
+        open();
+        for (int i = 0; i < w->List1->count(); ++i)
+            if (w->List1->isTicked(i)) {
+                w->SkipNextItemCheck = true;
+                w->List1->setTicked(i, false);
+            }
+        w->Pic1->ClearObjects();
+        w->DesignChanged = false;
+    }
+};
+
+TEST(LabelDesigner, FirstLoadStartsANewDesignWithTheReportBlock)
+{
+    LabelDesigner d;
+    Form32 &w = d.open();
+    EXPECT_EQ(d.names(), QStringList{"report"});
+    EXPECT_EQ(d.object("report"), "7 19 20 346 48 \"\" "
+                                  "[PenWidth=2;FillColor=RGB(255,255,255);FillStyle=1;"
+                                  "ForeColor=RGB(0,0,0)]");
+    EXPECT_EQ(d.ticked(), QList<int>{ReportEntry});
+    EXPECT_EQ(w.windowTitle(), "Label Designer (Template new) Avery Label 5261");
+    EXPECT_EQ(w.pos(), QPoint(100, 80)); // a tenth of the main window
+    EXPECT_EQ(w.Pic1->size(), QSize(384, 96));
+    EXPECT_EQ(w.ReportLeft, 19);
+    EXPECT_EQ(w.ReportTop, 20);
+    EXPECT_FALSE(w.DesignChanged);
+    EXPECT_FALSE(w.StillLoading);
+    EXPECT_TRUE(d.g.LabelDesignerLoaded);
+    EXPECT_EQ(d.g.ReportGridFormat, 1);
+    EXPECT_EQ(w.ActiveBar1->combo("miFontSize")->count(), 52);
+    EXPECT_EQ(w.List1->toolTip(), "List of Label fields");
+    EXPECT_TRUE(d.checked("tbQSLSelect"));
+    EXPECT_FALSE(d.enabled("tbQSLLineColor"));
+    EXPECT_FALSE(d.sheet().isBandVisible("Print"));
+    EXPECT_TRUE(d.sheet().isChecked("miPageLayout"));
+    // The main window's commands take the label canvas.
+    EXPECT_EQ(w.findChild<canvas::Pic *>(), w.Pic1);
+    EXPECT_TRUE(d.notices.isEmpty());
+}
+
+TEST(LabelDesigner, KeptPlaceStockAndDefaultTemplate)
+{
+    LabelDesigner d;
+    d.g.LabelDesignerLeft = 1500;
+    d.g.LabelDesignerTop = 300;
+    d.g.AveryLabel = 5163;
+    d.g.LabelDefaultScript = d.folder.file("gone.lbt");
+    Form32 &w = d.open();
+    EXPECT_EQ(w.pos(), QPoint(100, 20));
+    EXPECT_EQ(w.Pic1->size(), QSize(384, 192));
+    EXPECT_TRUE(d.printing->calls.contains("OpenLabelTemplate 0"));
+    EXPECT_EQ(w.windowTitle(), "Label Designer (Template new) Avery Label 5163");
+
+    // A stock changed while the window is open sizes the label at the next
+    // activation and marks the design changed.
+    d.g.AveryLabel = 5160;
+    w.Form_Activate();
+    EXPECT_EQ(w.Pic1->size(), QSize(252, 96));
+    EXPECT_TRUE(w.DesignChanged);
+    EXPECT_EQ(w.windowTitle(), "Label Designer (Template new) Avery Label 5160");
+}
+
+TEST(LabelDesigner, AnEmptyLogbookIsToldAndTheWindowStays)
+{
+    LabelDesigner d;
+    auto fake = std::make_unique<FakeLabelPrinting>();
+    fake->contactsAtLoad = 0;
+    d.printing = fake.get();
+    d.w = std::make_unique<Form32>(d.g, d.links(), std::move(fake));
+    d.w->show();
+    QApplication::processEvents();
+    EXPECT_EQ(d.notices, QStringList{"No log entries have been found."});
+    EXPECT_TRUE(d.w->isVisible());
+    EXPECT_EQ(d.w->DBList1->count(), 0);
+}
+
+TEST(LabelDesigner, WithoutAPrinterItSaysSoAndCloses)
+{
+    LabelDesigner d;
+    d.printer = false;
+    Form32 &w = d.open();
+    EXPECT_EQ(d.notices, QStringList{"Printer not found."});
+    EXPECT_TRUE(w.CloseOnActivate);
+    QTRY_VERIFY(!w.isVisible());
+    EXPECT_TRUE(d.questions.isEmpty());
+    EXPECT_FALSE(d.g.LabelDesignerLoaded);
+}
+
+TEST(LabelDesigner, ClosingAsksAndKeepsWhatTheNextStartNeeds)
+{
+    LabelDesigner d;
+    Form32 &w = d.open();
+    w.DesignChanged = true;
+    d.answer = QMessageBox::Yes;
+    w.close();
+    // The save did not happen: the designer stays and says why.
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(d.questions, QStringList{"Save Label Design Changes?"});
+    ASSERT_EQ(d.notices.size(), 1);
+    EXPECT_TRUE(d.notices.first().contains("stays open"));
+
+    d.printing->savePath = d.folder.file("mine.lbt");
+    d.g.LabelStartRow = 4;
+    w.move(150, 60);
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(d.g.LabelDefaultScript, d.folder.file("mine.lbt"));
+    EXPECT_EQ(d.g.LabelDesignerLeft, 2250);
+    EXPECT_EQ(d.g.LabelDesignerTop, 900);
+    EXPECT_EQ(d.g.LabelStartRow, 1);
+    EXPECT_FALSE(d.g.LabelDesignerLoaded);
+    EXPECT_TRUE(d.printing->calls.contains("ClosePreview"));
+}
+
+TEST(LabelDesigner, NoSavesNothingAndStillKeepsThePlace)
+{
+    LabelDesigner d;
+    Form32 &w = d.open();
+    w.DesignChanged = true;
+    w.TemplateFile = d.folder.file("old.lbt");
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(d.questions, QStringList{"Save Label Design Changes?"});
+    EXPECT_FALSE(d.printing->calls.contains("SaveQslScript"));
+    EXPECT_EQ(d.g.LabelDefaultScript, d.folder.file("old.lbt"));
+    EXPECT_EQ(d.g.LabelDesignerLeft, 1500);
+    EXPECT_EQ(d.g.LabelDesignerTop, 1200);
+}
+
+TEST(LabelDesigner, ADymoSheetClosesItButNotOverUnsavedChanges)
+{
+    LabelDesigner d;
+    Form32 &w = d.open();
+    w.DesignChanged = true;
+    w.CloseForSheetChange();
+    w.CloseForSheetChange();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(d.notices.size(), 1);
+    EXPECT_TRUE(d.questions.isEmpty());
+    w.DesignChanged = false;
+    w.CloseForSheetChange();
+    QTRY_VERIFY(!w.isVisible());
+    EXPECT_TRUE(d.questions.isEmpty());
+}
+
+TEST(LabelFieldObjects, TickingPlacesRemovingKeepsAndTickingRestores)
+{
+    BlankLabel d;
+    Form32 &w = *d.w;
+    w.ActiveBar1->combo("miFont")->setEditText("Courier New");
+    w.CurrentRed = 255;
+    d.tick(3, true);
+    EXPECT_TRUE(w.DesignChanged);
+    EXPECT_EQ(d.object("Name"), "2 50 5 209 23 \"Hiram Percy Maxim\" "
+                                "[FontName=3;FontSize=20;ForeColor=RGB(255,0,0);FontBold=0]");
+    w.CurrentRed = 0;
+    d.tick(10, true);
+    d.tick(7, true);
+    d.tick(9, true);
+    EXPECT_EQ(d.object("Grid"), "2 50 5 209 23 \"Grid Square: \" "
+                                "[FontName=3;FontSize=12;ForeColor=RGB(0,0,0);FontBold=0]");
+    EXPECT_EQ(d.pic().ObjectLeft(d.pic().ObjectIndex("County")), -8); // 384 / 2 - 200
+    EXPECT_EQ(d.pic().ObjectLeft(d.pic().ObjectIndex("Country")), 192);
+
+    d.pic().SetObjectLeft("Name", 80);
+    d.pic().SetObjectTop("Name", 40);
+    d.pic().SetObjectAttributes("Name", "FontBold=1", 1);
+    const QString moved = d.object("Name");
+    d.tick(3, false);
+    EXPECT_EQ(d.object("Name"), "(none)");
+    EXPECT_FALSE(w.List1->isTicked(3));
+    EXPECT_TRUE(w.bJustCut);
+    w.ActiveBar1->combo("miFont")->setEditText("Arial");
+    d.tick(3, true);
+    EXPECT_EQ(d.object("Name"), moved);
+
+    // Ctrl+Z brings a removed field back once; its entry stays unticked.
+    d.tick(10, false);
+    int z = 'Z';
+    w.Form_KeyUp(z, 2);
+    EXPECT_EQ(z, 0);
+    EXPECT_GT(d.pic().ObjectIndex("Grid"), 0);
+    EXPECT_FALSE(w.List1->isTicked(10));
+    w.DesignChanged = false;
+    d.tick(10, true);
+    EXPECT_TRUE(w.DesignChanged);
+    EXPECT_EQ(d.names().count("Grid"), 1);
+
+    d.tick(NoLinesEntry, true);
+    d.tick(NoHeadersEntry, true);
+    EXPECT_TRUE(w.bRemoveLines);
+    EXPECT_TRUE(w.bRemoveHeaders);
+}
+
+TEST(LabelFieldObjects, ReportArrlMapAndFlag)
+{
+    BlankLabel d;
+    Form32 &w = *d.w;
+    d.tick(ReportEntry, true);
+    d.tick(ArrlEntry, true);
+    EXPECT_EQ(d.object("ARRL"), "7 100 5 40 100 \"\" [" + LabelBoxAttributes() + "]");
+    d.pic().SetObjectTop("report", 30);
+    d.pic().SetObjectLeft("report", 25);
+    d.tick(ReportEntry, false);
+    EXPECT_EQ(w.ReportLeft, 0);
+    EXPECT_EQ(w.ReportTop, 0);
+    d.tick(ReportEntry, true);
+    EXPECT_EQ(d.object("report"), "7 25 30 346 48 \"\" [" + LabelBoxAttributes() + "]");
+    EXPECT_EQ(w.ReportTop, 30);
+
+    // The map fitted to the label's width; the flag at its picture's size.
+    d.printing->map = d.picturePath(600, 200);
+    d.tick(MapEntry, true);
+    EXPECT_EQ(d.object("Map"), "7 10 10 364 121 \"" + d.printing->map + "\" []");
+    // The enlarged copy draws the map larger; the map keeps its design size.
+    w.iFactor = 2;
+    w.Pic2->CreateBitmap(QString(), 768, 192);
+    w.BuildPrintCopy();
+    w.Pic2->Redraw();
+    EXPECT_EQ(w.savedPlacements[MapEntry].width, 364);
+    EXPECT_EQ(w.savedPlacements[MapEntry].height, 121);
+    d.printing->flag = d.picturePath(30, 20);
+    d.tick(FlagEntry, true);
+    EXPECT_EQ(d.object("Flag"), "1 20 20 30 20 \"" + d.printing->flag + "\" []");
+    d.pic().SetObjectLeft("Flag", 35);
+    d.pic().SetObjectTop("Flag", 12);
+    d.tick(FlagEntry, false);
+    d.tick(FlagEntry, true);
+    EXPECT_EQ(d.object("Flag"), "1 35 12 30 20 \"" + d.printing->flag + "\" []");
+    EXPECT_TRUE(d.notices.isEmpty());
+}
+
+TEST(LabelFieldObjects, BadInputLeavesTheDesign)
+{
+    BlankLabel d;
+    Form32 &w = *d.w;
+    // No flag or map picture: no object, no division by zero.
+    d.tick(FlagEntry, true);
+    EXPECT_EQ(d.notices, QStringList{"Flag file not found."});
+    d.printing->map = d.folder.file("nowhere.png");
+    d.tick(MapEntry, true);
+    EXPECT_EQ(d.names(), QStringList{});
+    // An empty call sign skips the fit.
+    d.g.MyCall.clear();
+    d.tick(CallEntry, true);
+    EXPECT_EQ(d.object("Call"), "2 61 46 209 23 \"\" "
+                                "[FontName=15;FontSize=144;ForeColor=RGB(255,0,0);FillStyle=1;"
+                                "FontBold=0]");
+    // A text without a bracketed colour keeps its attributes.
+    d.pic().AddObject("t1", 2, 5, 5, 40, 20, "x", "FontName=1;FontSize=20");
+    d.pic().SelectObject("t1");
+    w.CurrentRed = 255;
+    d.command("tbQSLFontColor");
+    EXPECT_EQ(d.object("t1"), "2 5 5 40 20 \"x\" [FontName=1;FontSize=20]");
+    // Unknown font codes show as Arial.
+    d.pic().SetObjectAttributes("t1", "FontName=99", 1);
+    w.ShowSelectionFontTools();
+    EXPECT_EQ(w.ActiveBar1->combo("miFont")->currentText(), "Arial");
+    // A kept place beyond 16 bits adds nothing.
+    w.savedPlacements[3] = {"FontName=1", 70000, 5, 0, 0};
+    d.tick(3, true);
+    EXPECT_EQ(d.pic().ObjectIndex("Name"), 0);
+    // An empty clipboard pastes nothing and says nothing.
+    QApplication::clipboard()->clear();
+    const int before = d.pic().ObjectCount();
+    int v = 'V';
+    w.Form_KeyUp(v, 2);
+    EXPECT_EQ(d.pic().ObjectCount(), before);
+    EXPECT_EQ(d.notices.size(), 1);
+}
+
+TEST(LabelFieldObjects, CtrlVPastesIntoTheBmpsFolder)
+{
+    BlankLabel d;
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QApplication::clipboard()->setImage(image);
+    for (int i = 0; i < 2; ++i) {
+        int v = 'V';
+        d.w->Form_KeyUp(v, 2);
+        EXPECT_EQ(v, 0);
+    }
+    EXPECT_EQ(d.names(), (QStringList{"bmp43200", "bmp43200_2"}));
+    EXPECT_TRUE(QFile::exists(d.folder.file("bmps/bmp43200.bmp")));
+    EXPECT_TRUE(QFile::exists(d.folder.file("bmps/bmp43200_2.bmp")));
+    for (const int shift : {0, 1 | 2, 2 | 4}) {
+        int key = 'V';
+        d.w->Form_KeyUp(key, shift);
+        EXPECT_EQ(key, 0);
+    }
+    EXPECT_EQ(d.pic().ObjectCount(), 2);
+}
+
+} // namespace
+} // namespace velorin::designers::labels::testing
+
+namespace velorin::designers::labels::testing {
+namespace {
+
+TEST(LabelPrintCopy, LabelAndItsEnlargedCopyRenderLikeTheReferences)
+{
+    BlankLabel d;
+    Form32 &w = *d.w;
+    canvas::Pic &p = d.pic();
+    d.g.MyCall = QStringLiteral("W1AW");
+    d.tick(CallEntry, true);
+    d.tick(ReportEntry, true);
+    d.tick(0, true); // the mailing label: not on the copy
+    p.SetObjectTop("MailingLabel", 70);
+    d.tick(ArrlEntry, true);
+    p.SetObjectLeft("ARRL", 340);
+    p.SetObjectHeight("ARRL", 80);
+    p.AddObject("linp1", 7, 200, 5, 60, 30, "", "PenWidth=2;ForeColor=RGB(0,0,255)");
+    p.AddObject(
+        "s1", 4, 270, 10, 60, 40, "",
+        "FillStyle=4;PenWidth=1;ForeColor=RGB(0,0,0);FillStyle=4;FillColor=RGB( 0, 128, 0)");
+    p.AddObject(
+        "s2", 6, 270, 55, 60, 35, "",
+        "FillStyle=1;PenWidth=2;ForeColor=RGB(255,0,0);FillStyle=1;FillColor=RGB( 255, 255, 0)");
+    p.AddObject("bmp1", 7, 150, 60, 40, 30, d.picturePath(80, 60), "");
+    p.Redraw();
+    const QString data = QStringLiteral(LABEL_TEST_DATA "/");
+    EXPECT_EQ(velorin::testing::ReferenceMismatch(p.RenderImage(), data + "label.png"), QString());
+
+    for (const int factor : {2, 3}) {
+        w.iFactor = factor;
+        w.Pic2->setBackColor(0xFFFFFF);
+        w.Pic2->CreateBitmap(QString(), int(w.canvasPixelsWide()) * factor,
+                             int(w.canvasPixelsHigh()) * factor);
+        w.BuildPrintCopy();
+        EXPECT_EQ(w.Pic2->ObjectIndex("MailingLabel"), 0);
+        EXPECT_EQ(p.ObjectCount(), 8); // the design stays as it was
+        w.Pic2->Redraw();
+        EXPECT_EQ(velorin::testing::ReferenceMismatch(
+                      w.Pic2->RenderImage(), data + QStringLiteral("copy%1.png").arg(factor)),
+                  QString());
+    }
+}
+
+} // namespace
+} // namespace velorin::designers::labels::testing
+
+namespace velorin::designers::labels::testing {
+namespace {
+
+TEST(LabelFieldObjects, EveryEntryPlacesItsObjectAndGetsItBackWhereItWas)
+{
+    BlankLabel d;
+    Form32 &w = *d.w;
+    d.printing->flag = d.picturePath(30, 20);
+    d.printing->map = d.picturePath(300, 200);
+    struct Field
+    {
+        int entry;
+        int kind, left, top;
+    };
+    std::vector<Field> fields;
+    for (int entry = 0; entry < LabelFieldObjectCount; ++entry) {
+        const LabelField &f = LabelFieldCatalogue()[size_t(entry)];
+        int kind = 2;
+        if (entry == ReportEntry || entry == MapEntry || entry == ArrlEntry)
+            kind = 7;
+        else if (entry == FlagEntry)
+            kind = 1;
+        int left = LabelFieldLeft(entry, 384), top = f.top;
+        if (entry == ReportEntry)
+            left = 19;
+        if (entry == CallEntry)
+            top = 46;
+        fields.push_back({entry, kind, left, top});
+    }
+    for (const Field &f : fields) {
+        d.tick(f.entry, true);
+        const QString name = QLatin1String(LabelFieldCatalogue()[size_t(f.entry)].object);
+        const int i = d.pic().ObjectIndex(name);
+        ASSERT_GT(i, 0) << name.toStdString();
+        EXPECT_EQ(d.pic().ObjectKind(i), f.kind) << name.toStdString();
+        EXPECT_EQ(d.pic().ObjectLeft(i), f.left) << name.toStdString();
+        EXPECT_EQ(d.pic().ObjectTop(i), f.top) << name.toStdString();
+        // Moved, then taken off.
+        d.pic().SetObjectLeft(name, 3 + f.entry);
+        d.pic().SetObjectTop(name, 4 + f.entry);
+        d.tick(f.entry, false);
+        EXPECT_EQ(d.pic().ObjectIndex(name), 0) << name.toStdString();
+    }
+    EXPECT_EQ(d.ticked(), QList<int>{});
+    EXPECT_TRUE(d.notices.isEmpty());
+    for (const Field &f : fields) {
+        d.tick(f.entry, true);
+        const QString name = QLatin1String(LabelFieldCatalogue()[size_t(f.entry)].object);
+        const int i = d.pic().ObjectIndex(name);
+        ASSERT_GT(i, 0) << name.toStdString();
+        EXPECT_EQ(d.pic().ObjectLeft(i), 3 + f.entry) << name.toStdString();
+        EXPECT_EQ(d.pic().ObjectTop(i), 4 + f.entry) << name.toStdString();
+    }
+    EXPECT_EQ(d.pic().ObjectCount(), LabelFieldObjectCount);
+    EXPECT_EQ(w.ReportLeft, 4);
+    EXPECT_EQ(w.ReportTop, 5);
+}
+
+} // namespace
+} // namespace velorin::designers::labels::testing

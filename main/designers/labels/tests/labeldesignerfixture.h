@@ -1,0 +1,243 @@
+#pragma once
+
+#include "main/canvas/pic.h"
+#include "main/core/globals.h"
+#include "main/designers/common/designerbar.h"
+#include "main/designers/common/fieldpicker.h"
+#include "main/designers/labels/labeldesigner.h"
+#include "main/designers/labels/labelprinting.h"
+#include "testsupport/tempfolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTime>
+#include <gtest/gtest.h>
+
+namespace velorin::designers::labels::testing {
+
+// Label printing as the tests need it: entity pictures and contacts from
+// the test, a label source of a chosen size, saves that succeed or fail on
+// request, and a record of what was asked.
+class FakeLabelPrinting : public LabelPrinting
+{
+public:
+    QStringList calls;
+    QString flag, map;
+    QString savePath;        // empty: the save fails
+    QList<int> sourceCounts; // what each query of the label source finds, in turn
+    QList<LabelContact> contacts;
+    int pages = 3;
+    int foundOnPage = 0;
+    int contactsAtLoad = -1; // -1: the source cannot be read
+
+    void SetLabelStock(Form32 &w, qint16 stock) override
+    {
+        calls << QStringLiteral("SetLabelStock %1").arg(stock);
+        m_standIn->SetLabelStock(w, stock);
+    }
+    void SizeLabelCanvas(Form32 &w) override
+    {
+        calls << QStringLiteral("SizeLabelCanvas");
+        m_standIn->SizeLabelCanvas(w);
+    }
+    bool OpenLabelTemplate(Form32 &, bool &ask) override
+    {
+        calls << QStringLiteral("OpenLabelTemplate %1").arg(ask);
+        ask = false;
+        return false;
+    }
+    bool SaveQslScript(Form32 &w) override
+    {
+        calls << QStringLiteral("SaveQslScript");
+        if (savePath.isEmpty())
+            return false;
+        w.TemplateFile = savePath;
+        w.DesignChanged = false;
+        return true;
+    }
+    void SaveAsQslScript(Form32 &) override { calls << QStringLiteral("SaveAsQslScript"); }
+    void NewQSLDesign(Form32 &w) override { m_standIn->NewQSLDesign(w); }
+    QString lastError() const override { return QStringLiteral("No file was chosen."); }
+    int OpenLabelSources(Form32 &) override { return contactsAtLoad; }
+    void OpenQsoSource(Form32 &) override { calls << QStringLiteral("OpenQsoSource"); }
+    bool ImportLogSelection(Form32 &) override
+    {
+        calls << QStringLiteral("ImportLogSelection");
+        return false;
+    }
+    int QueryLabelSource(Form32 &, bool fromLogSelection) override
+    {
+        calls << QStringLiteral("QueryLabelSource %1").arg(fromLogSelection);
+        return sourceCounts.isEmpty() ? 1 : sourceCounts.takeFirst();
+    }
+    QList<LabelContact> Contacts(Form32 &) override { return contacts; }
+    qint32 SelectContact(Form32 &, qint64 id) override
+    {
+        calls << QStringLiteral("SelectContact %1").arg(id);
+        return qint32(id) * 10;
+    }
+    void PrintPreview(Form32 &) override { calls << QStringLiteral("PrintPreview"); }
+    void DoPrint(Form32 &) override { calls << QStringLiteral("DoPrint"); }
+    int PreviewPageCount(Form32 &) override { return pages; }
+    int FindInPreview(Form32 &, const QString &text) override
+    {
+        calls << QStringLiteral("FindInPreview ") + text;
+        return foundOnPage;
+    }
+    void ShowPreviewPage(Form32 &) override {}
+    void ClosePreview(Form32 &) override { calls << QStringLiteral("ClosePreview"); }
+    void DrawQslReportBox(Form32 &w, canvas::Pic &pic, bool print, int l, int t, int width,
+                          int height, const QString &d) override
+    {
+        m_standIn->DrawQslReportBox(w, pic, print, l, t, width, height, d);
+    }
+    QString GetFlagPicture(Form32 &, const QString &) override { return flag; }
+    QString GetMapPicture(Form32 &, const QString &) override { return map; }
+
+private:
+    std::unique_ptr<LabelPrinting> m_standIn = MakeLabelPrintingStandIn();
+};
+
+// A designer on its own global state, with the operator's answers at hand.
+struct LabelDesigner
+{
+    velorin::testing::TempFolder folder;
+    Globals g;
+    std::unique_ptr<Form32> w;
+    FakeLabelPrinting *printing = nullptr;
+    QStringList notices, questions, edits;
+    int answer = QMessageBox::No;
+    QStringList texts; // what the Text Edit dialog gives, in turn
+    QString picture;   // what the picture dialog gives
+    bool printer = true;
+    bool active = true;
+    QTime now{12, 0, 0};
+    QList<int> reportPages; // the pages Report Settings opened on
+    std::function<void()> onReportSettings;
+
+    LabelDesigner()
+    {
+        g.DataPath = folder.path();
+        g.MyCall = QStringLiteral("W1AW");
+        g.MyName = QStringLiteral("Hiram Percy Maxim");
+        g.MyCity = QStringLiteral("Newington");
+        g.MyState = QStringLiteral("CT");
+        g.MyZip = QStringLiteral("06111");
+        g.MyCounty = QStringLiteral("Hartford");
+        g.DisplayToolTips = true;
+        g.ReportGridFormat = 1;
+        g.MainWindowWidth = 15000;
+        g.MainWindowHeight = 12000;
+    }
+
+    LabelDesignerLinks links()
+    {
+        LabelDesignerLinks l;
+        l.printerInstalled = [this] { return printer; };
+        l.notice = [this](const QString &text, int) { notices << text; };
+        l.ask = [this](const QString &text, int, int) {
+            questions << text;
+            return answer;
+        };
+        l.editText = [this](const QString &start) {
+            edits << start;
+            return texts.isEmpty() ? QString() : texts.takeFirst();
+        };
+        l.openPicture = [this](const QString &) { return picture; };
+        l.reportSettings = [this] {
+            reportPages << g.Report.ReportMode;
+            if (onReportSettings)
+                onReportSettings();
+        };
+        l.now = [this] { return now; };
+        l.isActive = [this](const QWidget *) { return active; };
+        l.dpi = 96;
+        return l;
+    }
+
+    // Opens the window, shown and activated as the frame would.
+    Form32 &open()
+    {
+        auto fake = std::make_unique<FakeLabelPrinting>();
+        printing = fake.get();
+        w = std::make_unique<Form32>(g, links(), std::move(fake));
+        w->show();
+        QApplication::processEvents();
+        return *w;
+    }
+
+    canvas::Pic &pic() { return *w->Pic1; }
+    QWidget *canvasView() { return w->Pic1->viewport(); }
+    DesignerBar &bar() { return *w->ActiveBar1; }
+    DesignerBar &sheet() { return *w->ActiveBar2; }
+    void tool(const char *id) { bar().tool(QLatin1String(id))->trigger(); }
+    bool checked(const char *id) { return bar().isChecked(QLatin1String(id)); }
+    bool enabled(const char *id) { return bar().isEnabled(QLatin1String(id)); }
+
+    // The operator's mouse on the label, in canvas pixels.
+    void press(QPoint at, Qt::KeyboardModifiers keys = {})
+    {
+        QTest::mousePress(canvasView(), Qt::LeftButton, keys, at);
+    }
+    void release(QPoint at, Qt::KeyboardModifiers keys = {})
+    {
+        QTest::mouseRelease(canvasView(), Qt::LeftButton, keys, at);
+    }
+    void drag(QPoint from, QPoint to, Qt::KeyboardModifiers keys = {})
+    {
+        press(from, keys);
+        QTest::mouseMove(canvasView(), (from + to) / 2);
+        QTest::mouseMove(canvasView(), to);
+        release(to, keys);
+    }
+    void click(QPoint at) { drag(at, at); }
+
+    QString object(const QString &name)
+    {
+        const int i = pic().ObjectIndex(name);
+        if (i < 1)
+            return QStringLiteral("(none)");
+        return QStringLiteral("%1 %2 %3 %4 %5 \"%6\" [%7]")
+            .arg(pic().ObjectKind(i))
+            .arg(pic().ObjectLeft(i))
+            .arg(pic().ObjectTop(i))
+            .arg(pic().ObjectWidth(i))
+            .arg(pic().ObjectHeight(i))
+            .arg(pic().ObjectText(i), pic().ObjectAttributes(i));
+    }
+    QStringList names()
+    {
+        QStringList n;
+        for (int i = 1; i <= pic().ObjectCount(); ++i)
+            n << pic().ObjectName(i);
+        return n;
+    }
+    QList<int> ticked()
+    {
+        QList<int> t;
+        for (int i = 0; i < w->List1->count(); ++i)
+            if (w->List1->isTicked(i))
+                t << i;
+        return t;
+    }
+    // The operator's own tick or untick: the change, then the click.
+    void tick(int entry, bool on)
+    {
+        w->List1->setTicked(entry, on);
+        w->List1_Click();
+    }
+    void command(const char *id) { w->DesignerToolClick(QLatin1String(id)); }
+    void sheetCommand(const char *id) { w->SheetToolClick(QLatin1String(id)); }
+    QString picturePath(int width, int height)
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        const QString path = folder.file(QStringLiteral("p%1x%2.png").arg(width).arg(height));
+        image.save(path);
+        return path;
+    }
+};
+
+} // namespace velorin::designers::labels::testing

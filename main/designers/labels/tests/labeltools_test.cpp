@@ -1,0 +1,476 @@
+#include "labeldesignerfixture.h"
+
+#include "main/designers/common/colourpalette.h"
+#include "main/designers/common/designerformat.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace velorin::designers::labels::testing {
+namespace {
+
+// An open designer with a few objects of every kind.
+struct Objects : LabelDesigner
+{
+    Objects()
+    {
+        open();
+        canvas::Pic &p = pic();
+        d().tick(CallEntry, true);
+        d().tick(17, true); // Msg
+        p.SetObjectLeft("Msg", 150);
+        p.SetObjectTop("Msg", 60);
+        p.AddObject("linn1", 7, 250, 10, 40, 20, "", "PenWidth=1;ForeColor=RGB(0,0,0)");
+        p.AddObject("s1", 4, 300, 40, 60, 40, "", "FillStyle=0;PenWidth=2;ForeColor=RGB(0,0,255)");
+        d().tick(ArrlEntry, true);
+        p.SetObjectLeft("ARRL", 200);
+        p.SetObjectTop("ARRL", 50);
+        p.SetObjectHeight("ARRL", 40);
+        p.Redraw();
+        w->DesignChanged = false;
+    }
+    LabelDesigner &d() { return *this; }
+};
+
+TEST(LabelPointer, ToolsFollowTheSelectedKind)
+{
+    Objects d;
+    Form32 &w = *d.w;
+    struct Case
+    {
+        QPoint at;
+        const char *selected;
+        bool fonts, fontColour, lineColour, lineStyle, fill, text, arrange;
+        int pickerRow;
+    } cases[] = {
+        // empty label
+        {{370, 90}, "", false, true, false, false, true, true, false, -1},
+        {{70, 50}, "Call", true, true, false, false, true, true, true, CallEntry},
+        {{160, 65}, "Msg", true, true, false, false, true, false, true, 17},
+        {{260, 15}, "linn1", false, true, true, true, false, false, true, -1},
+        {{205, 55}, "ARRL", false, true, false, false, false, false, true, ArrlEntry},
+        {{330, 60}, "s1", false, true, true, true, true, false, true, -1},
+        {{30, 30}, "report", false, true, true, true, true, false, true, ReportEntry},
+    };
+    for (const Case &c : cases) {
+        d.tool("tbQSLSelect");
+        w.List1->setCurrentRow(-1);
+        w.ActiveBar1->setEnabled("tbQSLFontColor", true);
+        w.ActiveBar1->setEnabled("tbQSLText", false);
+        d.click(c.at);
+        const std::string at = c.selected;
+        EXPECT_EQ(d.pic().SelectedObject(), QLatin1String(c.selected)) << at;
+        EXPECT_EQ(d.bar().isBandVisible("Fonts"), c.fonts) << at;
+        EXPECT_EQ(d.enabled("tbQSLFontColor"), c.fontColour) << at;
+        EXPECT_EQ(d.enabled("tbQSLLineColor"), c.lineColour) << at;
+        EXPECT_EQ(d.enabled("tbQSLLineStyle"), c.lineStyle) << at;
+        EXPECT_EQ(d.enabled("tbQSLFill"), c.fill) << at;
+        if (QLatin1String(c.selected) == QLatin1String("Call") ||
+            QLatin1String(c.selected) == QLatin1String("Msg"))
+            EXPECT_EQ(d.enabled("tbQSLText"), c.text) << at;
+        EXPECT_EQ(d.enabled("miFront"), c.arrange) << at;
+        if (c.pickerRow >= 0)
+            EXPECT_EQ(w.List1->currentRow(), c.pickerRow) << at;
+        EXPECT_TRUE(w.DesignChanged) << at;
+    }
+    EXPECT_EQ(w.DragStartX, 30);
+    EXPECT_EQ(w.DragStartY, 30);
+    EXPECT_TRUE(w.SelectionMade);
+    // The call sign's font tools show its face and half its size.
+    d.click({70, 50});
+    EXPECT_EQ(w.ActiveBar1->combo("miFont")->currentText(), "Arial");
+}
+
+TEST(LabelPointer, ReadOutPointerZoomAndMenu)
+{
+    Objects d;
+    Form32 &w = *d.w;
+    QTest::mouseMove(d.canvasView(), {192, 48});
+    // The read-out measures the 4 by 1 inch label.
+    EXPECT_EQ(w.Label1->text(), "X =  2''");
+    EXPECT_EQ(w.Label2->text(), "Y =  .5''");
+    EXPECT_EQ(d.canvasView()->cursor().shape(), Qt::ArrowCursor);
+    d.tool("tbSquare");
+    QTest::mouseMove(d.canvasView(), {190, 40});
+    EXPECT_EQ(d.canvasView()->cursor().shape(), Qt::CrossCursor);
+
+    d.tool("tbZoom");
+    EXPECT_TRUE(w.ZoomMode);
+    EXPECT_FALSE(d.checked("tbQSLSelect"));
+    for (const double zoom : {200.0, 400.0, 400.0}) {
+        d.press({100, 40});
+        d.release({100, 40});
+        EXPECT_EQ(d.pic().zoomPercent(), zoom);
+    }
+    QTest::mousePress(d.canvasView(), Qt::RightButton, {}, {100, 40});
+    EXPECT_EQ(d.pic().zoomPercent(), 100);
+    EXPECT_EQ(w.ZoomLevel, 0);
+    EXPECT_TRUE(d.checked("tbQSLSelect"));
+    EXPECT_FALSE(d.sheet().popup("RightMouse")->isVisible());
+
+    // Outside zoom the right button resets the tools and offers the sheet menu.
+    d.tool("tbLine");
+    QTest::mousePress(d.canvasView(), Qt::RightButton, {}, {100, 40});
+    EXPECT_TRUE(d.sheet().popup("RightMouse")->isVisible());
+    d.sheet().popup("RightMouse")->close();
+    EXPECT_FALSE(w.LineTool);
+    EXPECT_TRUE(d.checked("tbQSLSelect"));
+    EXPECT_TRUE(d.sheet().isEnabled("puOpen")); // the design layout
+}
+
+TEST(LabelPointer, FillAndPicker)
+{
+    Objects d;
+    Form32 &w = *d.w;
+    w.CurrentRed = 255;
+    w.CurrentBlue = 128;
+    w.CurrentFillStyle = "3";
+    // Adding the emblem left the fill tool disabled: the command itself.
+    d.command("tbQSLFill");
+    EXPECT_FALSE(w.DrawToolArmed);
+    d.click({330, 60});
+    EXPECT_EQ(d.pic().ObjectAttributes(d.pic().ObjectIndex("s1")),
+              "FillStyle=3;PenWidth=2;ForeColor=RGB(0,0,255);FillColor=RGB( 255, 0, 128);");
+    const QString callBefore = d.pic().ObjectAttributes(d.pic().ObjectIndex("Call"));
+    d.click({70, 50});
+    EXPECT_EQ(d.pic().ObjectAttributes(d.pic().ObjectIndex("Call")),
+              QString(callBefore).replace("RGB(255,0,0)", "RGB(255,0,128)"));
+    // The background takes only a solid fill.
+    d.click({370, 90});
+    EXPECT_EQ(w.BackRed, 255);
+    EXPECT_EQ(w.BackBlue, 255);
+    EXPECT_EQ(w.BackGreen, 255);
+    w.CurrentFillStyle = "1";
+    w.CurrentRed = 0;
+    w.CurrentGreen = 200;
+    w.CurrentBlue = 0;
+    d.click({370, 90});
+    EXPECT_EQ(w.BackGreen, 200);
+    EXPECT_EQ(w.BackRed, 0);
+    EXPECT_EQ(d.pic().bitmap("bitmap1").pixelColor(370, 90), QColor(0, 200, 0));
+    EXPECT_TRUE(w.FillMode);
+
+    d.tool("miColorPicker");
+    EXPECT_TRUE(w.PickerMode);
+    d.pic().SelectObject(QString());
+    d.click({375, 5});
+    EXPECT_EQ(QColor(w.CurrentRed, w.CurrentGreen, w.CurrentBlue), QColor(0, 200, 0));
+    EXPECT_TRUE(w.PickerMode);
+}
+
+TEST(LabelTools, DragsOnAndOffTheCanvas)
+{
+    Objects d;
+    Form32 &w = *d.w;
+    w.CurrentRed = 255;
+    w.CurrentBlue = 128;
+    w.CurrentFillStyle = "3";
+    d.tool("tbLine");
+    d.drag({100, 50}, {40, 80});
+    EXPECT_EQ(d.object("linp43200"), "7 40 50 60 30 \"\" [PenWidth=1;ForeColor=RGB(255,0,128)]");
+    EXPECT_TRUE(w.LineTool); // stays armed on the canvas
+    d.drag({100, 80}, {40, 50});
+    EXPECT_EQ(d.object("linn43200"), "7 40 50 60 30 \"\" [PenWidth=1;ForeColor=RGB(255,0,128)]");
+    EXPECT_EQ(w.DragStartX, 40);
+    // Alt alone: a straight line along the longer side.
+    d.now = QTime(12, 0, 1);
+    d.drag({10, 10}, {40, 40}, Qt::AltModifier);
+    EXPECT_EQ(d.object("linp43201"), "7 10 10 0 30 \"\" [PenWidth=1;ForeColor=RGB(255,0,128)]");
+    // Two lines in one second keep names of their own.
+    d.drag({10, 10}, {60, 10}, Qt::AltModifier);
+    EXPECT_EQ(d.object("linp43201_2"), "7 10 10 50 0 \"\" [PenWidth=1;ForeColor=RGB(255,0,128)]");
+
+    d.tool("tbQSLSolidRect");
+    d.drag({200, 80}, {150, 60});
+    EXPECT_EQ(d.object("s43201"),
+              "4 150 60 50 20 \"\" [FillStyle=3;PenWidth=2;ForeColor=RGB(255,0,128);FillStyle=3;"
+              "FillColor=RGB( 255, 0, 128)]");
+    EXPECT_TRUE(w.SolidRectTool);
+
+    // Released beside the canvas: the object is made and the select tool comes back.
+    d.tool("tbCircle");
+    w.DragStartX = 20;
+    w.DragStartY = 20;
+    d.pic().SelectObject(QString());
+    w.SelectionMade = true;
+    d.now = QTime(12, 0, 2);
+    w.CreateToolObject(50, 70, 0);
+    EXPECT_EQ(d.object("s43202"),
+              "5 20 20 30 50 \"\" [PenWidth=2;FillStyle=0;ForeColor=RGB( 255, 0, 128)]");
+    EXPECT_FALSE(w.CircleTool);
+    EXPECT_TRUE(d.checked("tbQSLSelect"));
+    EXPECT_EQ(d.pic().SelectedObject(), "s43202");
+    d.tool("tbLine");
+    w.DragStartX = 5;
+    w.DragStartY = 5;
+    w.CreateToolObject(5, 5, 4);
+    EXPECT_EQ(d.object("linp43202"), "7 5 5 0 0 \"\" [PenWidth=1;ForeColor=RGB(255,0,128)]");
+    EXPECT_TRUE(d.enabled("tbQSLLineColor"));
+    EXPECT_FALSE(d.enabled("tbQSLFill"));
+    EXPECT_FALSE(w.LineTool);
+
+    // A release over the palette is the palette's: the tool stays armed.
+    d.tool("tbSquare");
+    d.press({300, 10});
+    QTest::mouseRelease(static_cast<QWidget *>(w.Picture1), Qt::LeftButton, {}, {38, 21});
+    EXPECT_TRUE(w.SquareTool);
+    EXPECT_EQ(d.pic().ObjectCount(), 13);
+
+    // A release over the canvas frame finishes the drag there.
+    d.tool("tbEllipse");
+    d.press({300, 10});
+    QTest::mouseRelease(w.Picture3, Qt::LeftButton, {}, {5, 5});
+    EXPECT_FALSE(w.EllipseTool);
+    EXPECT_TRUE(d.checked("tbQSLSelect"));
+
+    // The text tool: fitted in tenths on the canvas, in whole sizes beside it.
+    d.tool("tbQSLText");
+    d.texts = {"abc", "abc"};
+    d.drag({10, 60}, {50, 80});
+    const QString onCanvas = d.pic().ObjectAttributes(d.pic().ObjectIndex("t43202"));
+    EXPECT_TRUE(onCanvas.startsWith("FontName=1;ForeColor=RGB( 255, 0, 128);FontSize= "));
+    EXPECT_TRUE(w.TextTool);
+    w.DragStartX = 10;
+    w.DragStartY = 60;
+    w.CreateToolObject(50, 80, 0);
+    const QString beside = d.pic().ObjectAttributes(d.pic().ObjectIndex("t43202_2"));
+    EXPECT_FALSE(beside.contains('.'));
+    EXPECT_FALSE(w.TextTool);
+    EXPECT_EQ(d.edits.size(), 2);
+    // A text dragged leftwards has nothing to fit: size 10, a negative width.
+    d.pic().SelectObject(QString());
+    d.command("tbQSLText");
+    d.texts = {"abc"};
+    d.drag({60, 60}, {20, 80});
+    EXPECT_EQ(d.object(w.NewTextName),
+              "2 60 60 -40 20 \"abc\" [FontName=1;ForeColor=RGB( 255, 0, 128);FontSize= 10]");
+}
+
+TEST(LabelTools, PictureToolKeepsProportions)
+{
+    Objects d;
+    Form32 &w = *d.w;
+    d.picture = d.picturePath(80, 40);
+    d.tool("tbQSLPicture");
+    d.drag({10, 10}, {50, 30});
+    EXPECT_EQ(d.object("bmp43200"), "7 10 10 40 20 \"" + d.picture + "\" []");
+    EXPECT_FALSE(w.PictureTool);
+    EXPECT_TRUE(d.checked("tbQSLSelect"));
+    d.picture.clear();
+    d.tool("tbQSLPicture");
+    d.drag({10, 10}, {50, 30});
+    EXPECT_EQ(d.pic().ObjectCount(), 7);
+}
+
+TEST(LabelTools, CommandsOnTheSelection)
+{
+    Objects d;
+    Form32 &w = *d.w;
+    d.pic().SelectObject("s1");
+    for (const char *next : {"4", "8", "1", "2"}) {
+        d.command("tbQSLLineStyle");
+        EXPECT_EQ(d.pic().GetObjectAttribString("s1", "PenWidth"), QLatin1String(next));
+    }
+    w.CurrentRed = 255;
+    w.CurrentBlue = 128;
+    d.command("tbQSLLineColor");
+    EXPECT_EQ(d.pic().GetObjectAttribString("s1", "ForeColor"), "RGB( 255, 0, 128)");
+    d.pic().SelectObject("s1");
+    d.command("miFront");
+    EXPECT_EQ(d.pic().ObjectIndex("s1"), d.pic().ObjectCount());
+    EXPECT_FALSE(d.enabled("miFront"));
+    d.pic().SelectObject("s1");
+    d.command("miBack");
+    EXPECT_EQ(d.pic().ObjectIndex("s1"), 1);
+
+    // Font commands: the call sign's face is the design's, other texts get a code.
+    d.pic().SelectObject("Call");
+    w.UpdateFont("Arial Black");
+    EXPECT_EQ(w.CurrentFontName, "Arial Black");
+    EXPECT_EQ(d.pic().GetObjectAttribString("Call", "FontName"), "15");
+    d.pic().SelectObject("Msg");
+    w.UpdateFont("Courier New");
+    EXPECT_EQ(d.pic().GetObjectAttribString("Msg", "FontName"), "3");
+    w.UpdateFont("times new roman");
+    EXPECT_EQ(d.pic().GetObjectAttribString("Msg", "FontName"), "1");
+    d.pic().SelectObject("s1");
+    w.UpdateFont("Courier");
+    EXPECT_EQ(d.pic().GetObjectAttribString("s1", "FontName"), "");
+    d.pic().SelectObject("Msg");
+    d.command("miBold");
+    EXPECT_EQ(d.pic().GetObjectAttribString("Msg", "FontBold"), "1");
+    EXPECT_TRUE(d.checked("miBold"));
+    w.UpdateSize("12");
+    EXPECT_EQ(d.pic().GetObjectAttribString("Msg", "FontSize"), " 24");
+    d.pic().SelectObject(QString());
+    d.command("miBold");
+    EXPECT_FALSE(d.checked("miBold"));
+
+    // The text command edits a selected text, and arms the tool otherwise.
+    d.pic().SelectObject("Msg");
+    d.texts = {"TNX"};
+    d.command("tbQSLText");
+    EXPECT_EQ(d.pic().ObjectText(d.pic().ObjectIndex("Msg")), "TNX");
+    d.pic().SelectObject("s1");
+    d.command("tbQSLText");
+    EXPECT_TRUE(w.TextTool);
+    EXPECT_EQ(d.edits.size(), 1);
+
+    d.command("tbZoom");
+    d.command("tbZoom");
+    EXPECT_EQ(d.pic().zoomPercent(), 100);
+    EXPECT_TRUE(d.checked("tbQSLSelect"));
+    d.command("tbQSLDrag");
+    d.command("tbQSLDrag");
+    EXPECT_TRUE(w.DragMode);
+}
+
+TEST(LabelTools, DeleteByAreaAndSelectionNudgeAndGrid)
+{
+    Objects d;
+    Form32 &w = *d.w;
+    d.tick(7, true); // County, at 384 / 2 - 200
+    d.pic().SetObjectLeft("County", 20);
+    d.tick(3, true); // Name
+    d.pic().SetObjectLeft("Name", 22);
+    d.pic().SetObjectTop("Name", 8);
+    // The area takes what starts inside it: Name, County, the report block.
+    d.tool("tbQSLDrag");
+    d.drag({15, 3}, {60, 40});
+    EXPECT_FALSE(w.DragMode);
+    int del = 46;
+    w.Form_KeyUp(del, 0);
+    EXPECT_EQ(del, 0);
+    for (const char *gone : {"Name", "County", "report"})
+        EXPECT_EQ(d.pic().ObjectIndex(gone), 0) << gone;
+    for (const int entry : {3, 7, ReportEntry})
+        EXPECT_FALSE(w.List1->isTicked(entry)) << entry;
+    EXPECT_EQ(w.savedPlacements[7].left, 20);
+    d.tick(7, true);
+    EXPECT_EQ(d.pic().ObjectLeft(d.pic().ObjectIndex("County")), 20);
+
+    d.pic().SelectObject("s1");
+    w.DeleteSelectedObjects();
+    EXPECT_EQ(d.pic().ObjectIndex("s1"), 0);
+    EXPECT_TRUE(w.bJustCut);
+    EXPECT_TRUE(d.checked("tbQSLSelect"));
+
+    // Ctrl+arrows move the selection, and the report block's place with it.
+    d.tick(ReportEntry, true);
+    d.pic().SelectObject("report");
+    int up = 38;
+    w.Form_KeyDown(up, 2);
+    EXPECT_EQ(up, 0);
+    EXPECT_EQ(w.ReportTop, 19);
+    int left = 37;
+    d.pic().SetObjectLeft("report", 1);
+    w.Form_KeyDown(left, 2);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(d.pic().ObjectLeft(d.pic().ObjectIndex("report")), 1);
+    int plain = 37;
+    w.bMoveBusy = true;
+    w.Form_KeyDown(plain, 2);
+    EXPECT_EQ(plain, 0);
+    w.bMoveBusy = false;
+
+    d.command("miGrid");
+    EXPECT_TRUE(d.checked("miGrid"));
+    // The inch line over the eighth and quarter lines, kept in the backdrop.
+    EXPECT_EQ(d.pic().bitmap("bitmap1").pixelColor(96, 50), QColor(128, 128, 128));
+    EXPECT_EQ(d.pic().bitmap("bitmap1").pixelColor(12, 50), QColor(240, 240, 240));
+    d.command("miGrid");
+    EXPECT_FALSE(d.checked("miGrid"));
+    EXPECT_EQ(d.pic().bitmap("bitmap1").pixelColor(96, 50), QColor(Qt::white));
+    EXPECT_EQ(d.pic().bitmap("bitmap1").pixelColor(12, 50), QColor(Qt::white));
+}
+
+TEST(LabelSheetBar, ViewsZoomPagesAndTheQsoList)
+{
+    LabelDesigner d;
+    d.printing = nullptr;
+    Form32 &w = d.open();
+    FakeLabelPrinting &p = *d.printing;
+    for (const char *zoom : {"miZoom", "miZoom", "miZoom"})
+        d.sheetCommand(zoom);
+    EXPECT_EQ(w.previewZoom, 160);
+    d.sheetCommand("twopages");
+    d.sheetCommand("pu400");
+    EXPECT_EQ(w.previewZoom, 400);
+    EXPECT_EQ(w.previewZoomMode, 0);
+    for (const char *view : {"miNormal", "miPageLayout", "twopages", "thumbnail"})
+        EXPECT_FALSE(d.sheet().isChecked(view)) << view;
+    d.sheetCommand("puPageWidth");
+    EXPECT_EQ(w.previewZoomMode, 4);
+    EXPECT_TRUE(d.sheet().isChecked("miNormal"));
+
+    p.pages = 3;
+    struct Turn
+    {
+        const char *tool;
+        int page;
+    } turns[] = {{"miPrevious", 1}, {"miNext", 2}, {"miNext", 3},    {"miNext", 3},
+                 {"miFirst", 1},    {"miLast", 3}, {"miPrevious", 2}};
+    for (const Turn &t : turns) {
+        d.sheetCommand(t.tool);
+        EXPECT_EQ(w.previewPage, t.page) << t.tool;
+    }
+    EXPECT_EQ(d.sheet().tool("miPage")->text(), "2 of 3");
+
+    // The QSO list reaches label printing.
+    auto *row = new QListWidgetItem("K1ABC", w.DBList1);
+    row->setData(Qt::UserRole, qint64(7));
+    w.DBList1->setCurrentItem(row);
+    p.foundOnPage = 2;
+    w.QsoListClick();
+    EXPECT_TRUE(p.calls.contains("SelectContact 7"));
+    EXPECT_EQ(d.g.Report.CurrentQsoNumber, 70);
+    EXPECT_EQ(w.StatusBar1->currentMessage(), "QSO Number 70 in Call order");
+    EXPECT_TRUE(w.PreviewOnce);
+    EXPECT_EQ(w.previewPage, 2);
+
+    // A filter that finds nothing is dropped.
+    p.sourceCounts = {0, 5};
+    d.g.Report.filterSql = "call = ?";
+    d.sheetCommand("miFilter");
+    EXPECT_EQ(d.reportPages, QList<int>{0});
+    EXPECT_EQ(d.notices, QStringList{"No records found, filter has been removed."});
+    EXPECT_FALSE(d.sheet().isChecked("miFilter"));
+    EXPECT_EQ(w.LabelFilter, QString());
+    EXPECT_TRUE(p.calls.contains("QueryLabelSource 0"));
+    d.sheetCommand("miAllLogs");
+    EXPECT_TRUE(d.sheet().isChecked("miAllLogs"));
+    EXPECT_EQ(p.calls.count("PrintPreview"), 2);
+
+    // Report Grid rebuilds a missing report block and ticks it quietly.
+    d.tick(ReportEntry, false);
+    d.sheetCommand("puReportGrid");
+    EXPECT_GT(d.pic().ObjectIndex("report"), 0);
+    EXPECT_TRUE(w.List1->isTicked(ReportEntry));
+    EXPECT_FALSE(w.SkipNextItemCheck);
+    EXPECT_EQ(d.names().count("report"), 1);
+
+    w.setWindowTitle("Label Print Preview");
+    w.SheetPopupOpen("RightMouse");
+    EXPECT_TRUE(d.sheet().isEnabled("puLabelSettings"));
+    EXPECT_FALSE(d.sheet().isEnabled("puReportGrid"));
+    EXPECT_FALSE(d.sheet().isEnabled("puOpen"));
+}
+
+TEST(LabelDesignerWindow, WatchTimerEndsAToolWhenAnotherWindowIsActive)
+{
+    Objects d;
+    Form32 &w = *d.w;
+    d.tool("tbSquare");
+    d.active = false;
+    w.Timer1_Timer();
+    EXPECT_FALSE(w.SquareTool);
+    EXPECT_FALSE(w.DesignerActive);
+    EXPECT_FALSE(w.Timer1->isActive());
+}
+
+} // namespace
+} // namespace velorin::designers::labels::testing

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "main/modes/digital/modemmacrostore.h"
+
+#include <QDialog>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace velorin {
+struct Globals;
+}
+
+namespace velorin::modes {
+
+// The modem window that opened the editor.
+struct MacroEditorCaller
+{
+    int lMacro = 0;
+    // Sets the caption of the caller's button of a macro (1..16).
+    std::function<void(int macro, const QString &caption)> setButtonCaption;
+};
+
+// "Macro Edit": the name and text of one macro of the open modem window.
+// The file is the one the window reads: its engine's files folder.
+class Form101 : public QDialog
+{
+    Q_OBJECT
+public:
+    Form101(Globals &g, MacroEditorCaller caller, QWidget *parent = nullptr);
+
+    // The engine whose macros are edited; nothing when no modem engine is
+    // chosen.
+    std::optional<ModemEngine> engine() const { return m_engine; }
+    QString file() const;
+
+    // A message the operator must see (title "Velorin").
+    std::function<void(const QString &text)> message;
+    // Shows the keyword list over the editor; tests replace it.
+    std::function<void(Form101 &editor)> showKeywords;
+
+    QPlainTextEdit *textBox() const { return m_text; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void save();
+
+    Globals &m_g;
+    MacroEditorCaller m_caller;
+    std::optional<ModemEngine> m_engine;
+    std::optional<ModemMacroStore> m_store;
+    QPlainTextEdit *m_text;
+    QLineEdit *m_name;
+    QLabel *m_nameLabel;
+    QPushButton *m_ok, *m_cancel, *m_clear, *m_commands;
+};
+
+// The caption of the editor for a macro: "F2 Macro Edit", "Shift + F2 Macro
+// Edit", "Wrap Macro Edit" or "Macro Edit".
+QString MacroEditorCaption(int macro);
+
+} // namespace velorin::modes

@@ -1,0 +1,315 @@
+#include "main/modes/digital/macrokeywords.h"
+
+#include "main/modes/digital/modemmacrostore.h"
+
+#include <cmath>
+
+namespace velorin::modes {
+
+namespace {
+
+QList<MacroKeyword> Table(std::initializer_list<std::pair<const char *, const char *>> rows)
+{
+    QList<MacroKeyword> out;
+    for (const auto &[keyword, comment] : rows)
+        out.append({QString::fromLatin1(keyword), QString::fromLatin1(comment)});
+    return out;
+}
+
+} // namespace
+
+const QList<MacroKeyword> &RttyMacroKeywords()
+{
+    static const QList<MacroKeyword> table = Table({{"%l", "Log this contact"},
+                                                    {"\\", "Switch to Receive"},
+                                                    {"#", "Switch to Transmit"},
+                                                    {"^", "Wait one second"},
+                                                    {"_", "Transmit MARK signal"},
+                                                    {"~", "Stop AFSK carrier"},
+                                                    {"[", "Start Diddle"},
+                                                    {"]", "Stop Diddle"},
+                                                    {"%m", "My callsign"},
+                                                    {"%c", "DX callsign"},
+                                                    {"%r", "DX RST"},
+                                                    {"%n", "DX name"},
+                                                    {"%q", "DX QTHn"},
+                                                    {"%s", "My RST"},
+                                                    {"%g", "GOOD MORNING or AFTERNOON or EVENING"},
+                                                    {"%f", "GM or GA or GE"}});
+    return table;
+}
+
+const QList<MacroKeyword> &PskMacroKeywords()
+{
+    static const QList<MacroKeyword> table =
+        Table({{"<%MyCall>", "My call"},
+               {"<%HisCall>", "DX call"},
+               {"<%MyRST>", "My RST"},
+               {"<%HisRST>", "DX RST"},
+               {"<%CWID=de <%MyCall>>", "Send CWID"},
+               {"<%TXOFF>", "Immediate TX Off"},
+               {"<%TX>", "Transmit now"},
+               {"<%RX>", "Receive"},
+               {"<%FREQ>", "Current frequency"},
+               {"<%MODE>", "Current mode"},
+               {"<%BAND>", "Current band"},
+               {"<%HisName>", "DX name"},
+               {"<%HisQTH>", "DX QTH"},
+               {"<%NETON>", "Turn on NET"},
+               {"<%NETOFF>", "Turn off NET"},
+               {"<%AFCON>", "Turn on AFC"},
+               {"<%AFCOFF>", "Turn off AFC"},
+               {"<%ClearTXW>", "Clear Transmit window and buffer"},
+               {"<%ClearRXW>", "Clear Receive window"}});
+    return table;
+}
+
+int OtherStationHour(const QDateTime &localNow, double ownUtcOffsetHours, double prefixHoursOffset,
+                     bool haveCall)
+{
+    if (!haveCall)
+        return 0;
+    const double d = ownUtcOffsetHours - prefixHoursOffset;
+    const qint64 seconds = qint64(std::llround(d * 3600.0));
+    return localNow.addSecs(-seconds).time().hour();
+}
+
+QString Greeting(int hour)
+{
+    if (hour <= 12)
+        return QStringLiteral("good morning");
+    if (hour <= 18)
+        return QStringLiteral("good afternoon");
+    return QStringLiteral("good evening");
+}
+
+QString ShortGreeting(int hour)
+{
+    if (hour <= 12)
+        return QStringLiteral("gm");
+    if (hour <= 18)
+        return QStringLiteral("ga");
+    return QStringLiteral("ge");
+}
+
+QString MacroValue(QString value)
+{
+    value.remove(QLatin1Char('^'));
+    return value;
+}
+
+QString Joined(const MacroText &text)
+{
+    QString out;
+    for (const MacroPiece &p : text)
+        out += p.text;
+    return out;
+}
+
+bool OwnTextHolds(const MacroText &text, QStringView what)
+{
+    for (const MacroPiece &p : text)
+        if (p.own && p.text.contains(what))
+            return true;
+    return false;
+}
+
+MacroText InCapitals(MacroText text)
+{
+    for (MacroPiece &p : text)
+        p.text = p.text.toUpper();
+    return text;
+}
+
+MacroText ReplaceKeyword(const MacroText &text, QStringView keyword, const QString &value)
+{
+    MacroText out;
+    // Neighbours of one kind join, so a keyword left whole by a removal
+    // between its parts is found by the next step.
+    const auto add = [&out](const QString &piece, bool own) {
+        if (piece.isEmpty())
+            return;
+        if (!out.isEmpty() && out.last().own == own)
+            out.last().text += piece;
+        else
+            out.append({piece, own});
+    };
+    const QString clean = MacroValue(value);
+    for (const MacroPiece &p : text) {
+        if (!p.own) {
+            add(p.text, false);
+            continue;
+        }
+        qsizetype from = 0;
+        for (qsizetype at = p.text.indexOf(keyword); at >= 0; at = p.text.indexOf(keyword, from)) {
+            add(p.text.mid(from, at - from), true);
+            add(clean, false);
+            from = at + keyword.size();
+        }
+        add(p.text.mid(from), true);
+    }
+    return out;
+}
+
+bool RttyMacroNeedsName(const QString &stored, const QString &nameBox)
+{
+    return stored.contains(QLatin1String("%n")) && nameBox.isEmpty();
+}
+
+bool RttyMacroNeedsQth(const QString &stored, const QString &qthBox)
+{
+    return stored.contains(QLatin1String("%q")) && qthBox.isEmpty();
+}
+
+MacroText ExpandRttyMacro(const QString &stored, const RttyMacroValues &v)
+{
+    MacroText t{{stored, true}};
+    t = ReplaceKeyword(t, u"%m", v.myCall);
+    t = ReplaceKeyword(t, u"%c", v.focusCall);
+    t = ReplaceKeyword(t, u"%r", v.hisRst);
+    t = ReplaceKeyword(t, u"%s", v.myRst);
+    t = ReplaceKeyword(t, u"%n", v.name);
+    t = ReplaceKeyword(t, u"%q", v.qth);
+    t = ReplaceKeyword(t, u"%g", Greeting(v.hour).toUpper());
+    t = ReplaceKeyword(t, u"%f", ShortGreeting(v.hour).toUpper());
+    for (MacroPiece &p : t)
+        if (p.own)
+            p.text = UnescapeMacroText(p.text);
+    return t;
+}
+
+namespace {
+
+// Runs `action` when the own text holds any of the spellings, then removes
+// them all.
+MacroText Act(const MacroText &text, std::initializer_list<QStringView> spellings,
+              const std::function<void()> &action)
+{
+    bool found = false;
+    for (const QStringView k : spellings)
+        found = found || OwnTextHolds(text, k);
+    if (!found)
+        return text;
+    if (action)
+        action();
+    MacroText out = text;
+    for (const QStringView k : spellings)
+        out = ReplaceKeyword(out, k, QString());
+    return out;
+}
+
+MacroText ReplaceBoth(const MacroText &text, QStringView a, QStringView b, const QString &value)
+{
+    return ReplaceKeyword(ReplaceKeyword(text, a, value), b, value);
+}
+
+// The CW identification: the text after the first own "<%CWID" and the
+// character after it, to the next ">" of the own text (values included in
+// between); every whole keyword is then removed. Without a closing ">" the
+// rest of the text is taken and the keyword stays.
+MacroText TakeCwId(const MacroText &text, QString &cwId)
+{
+    const QStringView start = u"<%CWID";
+    int first = -1;
+    for (int i = 0; i < text.size() && first < 0; ++i)
+        if (text[i].own && text[i].text.contains(start))
+            first = i;
+    if (first < 0)
+        return text;
+    const qsizetype at = text[first].text.indexOf(start);
+    QString id;
+    int closer = -1;
+    for (int i = first; i < text.size() && closer < 0; ++i) {
+        const QString &t = text[i].text;
+        qsizetype from = i == first ? at + start.size() + 1 : 0;
+        from = qMin(from, t.size());
+        if (text[i].own) {
+            const qsizetype gt = t.indexOf(QLatin1Char('>'), from);
+            if (gt >= 0) {
+                closer = i;
+                id += t.mid(from, gt - from);
+                break;
+            }
+        }
+        id += t.mid(from);
+    }
+    cwId = id;
+    if (closer < 0)
+        return text;
+    // Every whole keyword: "<%CWID=" of the own text, the identification,
+    // and the closing ">".
+    const QString whole = text[first].text.mid(at, start.size() + 1) + id + QLatin1Char('>');
+    MacroText out;
+    QString joined = Joined(text);
+    QList<bool> own;
+    for (const MacroPiece &p : text)
+        for (qsizetype k = 0; k < p.text.size(); ++k)
+            own << p.own;
+    for (qsizetype pos = joined.indexOf(whole); pos >= 0; pos = joined.indexOf(whole, pos)) {
+        if (!own[pos] || !own[pos + whole.size() - 1]) {
+            ++pos;
+            continue;
+        }
+        joined.remove(pos, whole.size());
+        own.remove(pos, whole.size());
+    }
+    for (qsizetype k = 0; k < joined.size(); ++k) {
+        if (out.isEmpty() || out.last().own != own[k])
+            out.append({QString(), own[k]});
+        out.last().text += joined[k];
+    }
+    return out;
+}
+
+} // namespace
+
+bool PskMacroNeedsName(const QString &stored, const QString &nameBox)
+{
+    return nameBox.isEmpty() && (stored.contains(QLatin1String("<%HisName>")) ||
+                                 stored.contains(QLatin1String("<%HISNAME>")));
+}
+
+bool PskMacroNeedsQth(const QString &stored, const QString &qthBox)
+{
+    return qthBox.isEmpty() && (stored.contains(QLatin1String("<%HisQTH>")) ||
+                                stored.contains(QLatin1String("<%HISQTH>")));
+}
+
+PskExpansion ExpandPskMacro(const QString &stored, const PskMacroValues &v,
+                            const PskMacroActions &a)
+{
+    PskExpansion out;
+    MacroText t{{stored, true}};
+    t = ReplaceBoth(t, u"<%EOF>", u"<%eof>", QString());
+    t = ReplaceBoth(t, u"<%MyCall>", u"<%MYCALL>", v.myCall);
+    t = ReplaceBoth(t, u"<%HisCall>", u"<%HISCALL>", v.focusCall);
+    t = ReplaceBoth(t, u"<%HisRST>", u"<%HISRST>", v.hisRst);
+    t = ReplaceBoth(t, u"<%MyRST>", u"<%MYRST>", v.myRst);
+    t = Act(t, {u"<%ClearTXW>", u"<%CLEARTXW>"}, a.clearTransmit);
+    t = Act(t, {u"<%ClearRXW>", u"<%CLEARRXW>"}, a.clearReceive);
+    t = TakeCwId(t, out.cwId);
+    t = Act(t, {u"<%TXOFF>"}, a.transmitOff);
+    t = Act(t, {u"<%TX>"}, a.toggleTransmit);
+    t = Act(t, {u"<%RX>"}, a.toggleTransmit);
+    t = ReplaceKeyword(t, u"<%FREQ>", v.frequency);
+    t = ReplaceKeyword(t, u"<%BAND>", v.band);
+    t = ReplaceKeyword(t, u"<%MODE>", v.mode);
+    const auto switchTo = [](const std::function<void(bool)> &f, bool on) {
+        return std::function<void()>(f ? [f, on] { f(on); } : std::function<void()>());
+    };
+    t = Act(t, {u"<%NETON>"}, switchTo(a.net, true));
+    t = Act(t, {u"<%NETOFF>"}, switchTo(a.net, false));
+    t = Act(t, {u"<%AFCON>"}, switchTo(a.afc, true));
+    t = Act(t, {u"<%AFCOFF>"}, switchTo(a.afc, false));
+    t = ReplaceBoth(t, u"<%HisName>", u"<%HISNAME>", v.name);
+    t = ReplaceBoth(t, u"<%HisQTH>", u"<%HISQTH>", v.qth);
+    t = ReplaceKeyword(t, u"%g", Greeting(v.hour));
+    t = ReplaceKeyword(t, u"%f", ShortGreeting(v.hour));
+    for (MacroPiece &p : t)
+        if (p.own)
+            p.text = UnescapeMacroText(p.text);
+    out.text = t;
+    return out;
+}
+
+} // namespace velorin::modes

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringView>
+#include <functional>
+
+namespace velorin::modes {
+
+// A keyword of the modem macros and its line in the keyword list.
+struct MacroKeyword
+{
+    QString keyword;
+    QString comment;
+};
+
+// The RTTY window's 16 keywords and the PSK window's 19, in list order.
+const QList<MacroKeyword> &RttyMacroKeywords();
+const QList<MacroKeyword> &PskMacroKeywords();
+
+// The other station's local hour: the present local time less the own UTC
+// offset less the hours offset of the call's prefix; 0 when there is no
+// call.
+int OtherStationHour(const QDateTime &localNow, double ownUtcOffsetHours, double prefixHoursOffset,
+                     bool haveCall);
+// "good morning" to 12 o'clock, "good afternoon" to 18, then "good evening".
+QString Greeting(int hour);
+// "gm", "ga", "ge" by the same rule.
+QString ShortGreeting(int hour);
+
+// A value put into a macro (a name, a QTH, a call, received text): it
+// carries no "^", so fldigi's "^r" and "^R" cannot stop a transmission.
+QString MacroValue(QString value);
+
+// A macro's text after expansion, in pieces: the macro's own text, which
+// may hold actions, and the values put in, which never act.
+struct MacroPiece
+{
+    QString text;
+    bool own = true;
+};
+using MacroText = QList<MacroPiece>;
+
+QString Joined(const MacroText &text);
+// Whether the macro's own text (not a value) holds `what`.
+bool OwnTextHolds(const MacroText &text, QStringView what);
+// Every piece in capitals.
+MacroText InCapitals(MacroText text);
+// Replaces every `keyword` of the own pieces by `value` (a value piece).
+MacroText ReplaceKeyword(const MacroText &text, QStringView keyword, const QString &value);
+
+// What the RTTY keywords are replaced by; name and QTH as the box holds
+// them, or as the callbook gave them.
+struct RttyMacroValues
+{
+    QString myCall, focusCall, hisRst, myRst, name, qth;
+    int hour = 0;
+};
+
+// Whether the text needs the callbook: "%n" with an empty Name box, "%q"
+// with an empty QTH box.
+bool RttyMacroNeedsName(const QString &stored, const QString &nameBox);
+bool RttyMacroNeedsQth(const QString &stored, const QString &qthBox);
+
+// The RTTY expansion of a stored (escaped) text: "%m" "%c" "%r" "%s" "%n"
+// "%q" "%g" "%f" replaced (greetings in capitals), then "\r\n" and "\\"
+// unescaped in the macro's own text.
+MacroText ExpandRttyMacro(const QString &stored, const RttyMacroValues &values);
+
+// What the PSK keywords are replaced by; name and QTH as the box holds
+// them, or as the callbook gave them.
+struct PskMacroValues
+{
+    QString myCall, focusCall, hisRst, myRst, name, qth;
+    QString frequency, band, mode; // as the window shows them
+    int hour = 0;
+};
+
+// What the PSK keywords do to the window and its engine; a missing one is
+// skipped.
+struct PskMacroActions
+{
+    std::function<void()> clearTransmit;  // "<%ClearTXW>": pane, count, engine buffer
+    std::function<void()> clearReceive;   // "<%ClearRXW>"
+    std::function<void()> transmitOff;    // "<%TXOFF>"
+    std::function<void()> toggleTransmit; // "<%TX>", "<%RX>"
+    std::function<void(bool on)> net;     // "<%NETON>", "<%NETOFF>"
+    std::function<void(bool on)> afc;     // "<%AFCON>", "<%AFCOFF>"
+};
+
+struct PskExpansion
+{
+    MacroText text;
+    QString cwId; // the CW identification to send after the text; empty for none
+};
+
+// Whether the text needs the callbook: a name keyword with an empty Name
+// box, a QTH keyword with an empty QTH box.
+bool PskMacroNeedsName(const QString &stored, const QString &nameBox);
+bool PskMacroNeedsQth(const QString &stored, const QString &qthBox);
+
+// The PSK expansion of a stored (escaped) text, running its actions as it
+// goes (each once, whatever the number of occurrences); keywords are found
+// in the macro's own text only. Greetings stay in lower case.
+PskExpansion ExpandPskMacro(const QString &stored, const PskMacroValues &values,
+                            const PskMacroActions &actions);
+
+} // namespace velorin::modes

@@ -1,0 +1,411 @@
+#include "main/modes/digital/mmttylink.h"
+
+#include "main/core/tracelog.h"
+#include "main/mainwindow/fldigi/fldigixmlrpc.h"
+
+#include <QFutureWatcher>
+#include <QTimer>
+#include <QtConcurrent>
+#include <cmath>
+
+namespace velorin::modes {
+
+namespace {
+
+// Characters of the engine's own notation in its transmit buffer (wait,
+// mark, carrier stop, diddle, transmit): fldigi has no such controls and
+// would send them as text.
+bool IsEngineControl(char c)
+{
+    return c == '^' || c == '_' || c == '~' || c == '[' || c == ']' || c == '#';
+}
+
+// What fldigi's text.add_tx can take inside a request (which is sent as
+// one line: a line break goes as bytes).
+bool IsPlainText(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x20 && u < 0x7F;
+}
+
+// fldigi's requests for a run of transmit text: plain text as a string,
+// control and 8-bit bytes as base64.
+QList<QByteArray> TextRequests(const QByteArray &text)
+{
+    QList<QByteArray> out;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const bool plain = IsPlainText(text.at(i));
+        qsizetype j = i;
+        while (j < text.size() && IsPlainText(text.at(j)) == plain)
+            ++j;
+        const QByteArray run = text.mid(i, j - i);
+        out << (plain ? FldigiRequest(QStringLiteral("text.add_tx"), QString::fromLatin1(run))
+                      : FldigiBytesRequest(QStringLiteral("text.add_tx_bytes"), run));
+        i = j;
+    }
+    return out;
+}
+
+qint32 Scaled(double value, double from, double to)
+{
+    const double v = std::nearbyint(value * to / from);
+    return qint32(qBound(0.0, v, to));
+}
+
+} // namespace
+
+MmttyLink::MmttyLink(Services services, QObject *parent)
+    : QObject(parent), m_services(std::move(services)), m_startTimer(new QTimer(this))
+{
+    m_startTimer->setSingleShot(true);
+    connect(m_startTimer, &QTimer::timeout, this, &MmttyLink::waitForEngine);
+}
+
+MmttyLink::~MmttyLink() = default;
+
+void MmttyLink::setEndpoint(const QString &host, int port)
+{
+    m_host = host;
+    m_port = port;
+}
+
+qint32 MmttyLink::transmitBufferCount() const
+{
+    return qint32(qMax<qint64>(0, m_handed - m_echoed));
+}
+
+void MmttyLink::StartMMTTY()
+{
+    m_state = State::Starting;
+    m_present = true;
+    askName([this](bool answered) {
+        if (answered) {
+            linked();
+            return;
+        }
+        DebugTrace(QStringLiteral("fldigi does not answer: starting it"));
+        const auto started = [this](bool ok) {
+            if (m_state != State::Starting)
+                return;
+            if (!ok) {
+                m_state = State::Silent;
+                setPresent(false);
+                if (m_services.message)
+                    m_services.message(QStringLiteral("Unable to start ") + engineName() +
+                                       QStringLiteral(" engine, check path in Station settings."));
+                return;
+            }
+            m_startClock.start();
+            m_startTimer->start(startAskMs);
+        };
+        if (m_services.startEngine)
+            m_services.startEngine(started);
+        else
+            started(false);
+    });
+}
+
+void MmttyLink::waitForEngine()
+{
+    if (m_state != State::Starting)
+        return;
+    askName([this](bool answered) {
+        if (m_state != State::Starting)
+            return;
+        if (answered) {
+            linked();
+        } else if (m_startClock.elapsed() < startWaitMs) {
+            m_startTimer->start(startAskMs);
+        } else {
+            m_state = State::Silent;
+            setPresent(false);
+            if (m_services.message)
+                m_services.message(QStringLiteral("Unable to start ") + engineName() +
+                                   QStringLiteral(" engine, check path in Station settings."));
+        }
+    });
+}
+
+void MmttyLink::askName(std::function<void(bool answered)> done)
+{
+    enqueue({FldigiRequest(QStringLiteral("fldigi.name"))}, [done](const Replies &r) {
+        done(!ReadFldigiReply(r.value(0)).value_or(QString()).isEmpty());
+    });
+}
+
+void MmttyLink::linked()
+{
+    m_state = State::Linked;
+    setPresent(true);
+    DebugTrace(QStringLiteral("fldigi linked"));
+    enqueue({FldigiRequest(QStringLiteral("modem.set_by_name"), QStringLiteral("RTTY"))},
+            [](const Replies &r) {
+                // fldigi answers the old modem's name, or "No such modem".
+                const QString answer = ReadFldigiReply(r.value(0)).value_or(QString());
+                if (answer.compare(QLatin1String("No such modem"), Qt::CaseInsensitive) == 0)
+                    DebugTrace(QStringLiteral("fldigi has no RTTY modem"));
+            });
+    // The word posted while fldigi was not there reaches it now.
+    if (m_wordPosted)
+        sendSwitches(m_postedWord, true);
+}
+
+void MmttyLink::StopMMTTY()
+{
+    m_state = State::Closed;
+    m_startTimer->stop();
+    m_queue.clear();
+    ++m_generation;
+    m_pollQueued = false;
+}
+
+void MmttyLink::post(int kind, qint32 value)
+{
+    emit posted(kind, value);
+    if (m_state == State::Closed)
+        return;
+    switch (kind) {
+    case MmttyKind::Character:
+        queueCharacter(char(value & 0xFF));
+        break;
+    case MmttyKind::Receive:
+        if (value == MmttyReceive::Transmit) {
+            enqueue({FldigiRequest(QStringLiteral("main.tx"))});
+        } else if (value == MmttyReceive::AfterBuffer) {
+            // fldigi goes back to receive once the text before it is sent.
+            enqueue({FldigiRequest(QStringLiteral("text.add_tx"), QStringLiteral("^r"))});
+        } else if (value == MmttyReceive::Now) {
+            // Cut off: what was not sent is dropped, as the engine does.
+            enqueue({FldigiRequest(QStringLiteral("main.abort")),
+                     FldigiRequest(QStringLiteral("text.clear_tx"))});
+            m_handed = m_echoed = 0;
+        }
+        break;
+    case MmttyKind::Switches:
+        m_postedWord = value;
+        m_wordPosted = true;
+        ++m_switchSeq;
+        sendSwitches(value, !m_engineWordKnown);
+        break;
+    case MmttyKind::SquelchLevel:
+        // fldigi's level runs from 0 to 100.
+        enqueue({FldigiDoubleRequest(QStringLiteral("main.set_squelch_level"),
+                                     qBound(0, value, 1024) * 100.0 / 1024.0)});
+        break;
+    default:
+        // Handle, close, bar command, figures, notch, profiles: fldigi has
+        // no method for them.
+        if (kind != MmttyKind::Handle)
+            DebugTrace(QStringLiteral("fldigi takes no message of kind ") + QString::number(kind));
+        break;
+    }
+}
+
+void MmttyLink::queueCharacter(char byte)
+{
+    const bool cr = byte == '\r';
+    const bool lfAfterCr = byte == '\n' && m_lastWasCr;
+    m_lastWasCr = cr;
+    if (lfAfterCr || byte == '\0' || IsEngineControl(byte))
+        return;
+    // fldigi ends a line with a new line and sends it as CR LF.
+    if (cr || byte == '\n')
+        byte = '\n';
+    m_handed += byte == '\n' ? 2 : 1;
+    // Characters posted one after another go out in one request.
+    if (!m_queue.isEmpty() && !m_queue.last().text.isEmpty()) {
+        m_queue.last().text.append(byte);
+        return;
+    }
+    Job job;
+    job.text = QByteArray(1, byte);
+    m_queue.append(job);
+    runNext();
+}
+
+void MmttyLink::sendSwitches(qint32 word, bool all)
+{
+    struct Setter
+    {
+        qint32 bit;
+        const char *method;
+        bool inverted;
+    };
+    // NET (transmit follows the receive frequency) is fldigi's lock off.
+    static const Setter setters[] = {{MmttySwitch::Afc, "main.set_afc", false},
+                                     {MmttySwitch::Squelch, "main.set_squelch", false},
+                                     {MmttySwitch::Reverse, "main.set_reverse", false},
+                                     {MmttySwitch::Net, "main.set_lock", true}};
+    QList<QByteArray> requests;
+    for (const Setter &s : setters) {
+        const bool on = (word & s.bit) != 0;
+        if (all || on != ((m_engineWord & s.bit) != 0))
+            requests << FldigiBoolRequest(QString::fromLatin1(s.method), on != s.inverted);
+    }
+    m_engineWord = word;
+    m_engineWordKnown = true;
+    if (!requests.isEmpty() && m_state != State::Starting)
+        enqueue(requests);
+}
+
+void MmttyLink::poll()
+{
+    if (m_state != State::Linked && m_state != State::Silent)
+        return;
+    if (m_pollQueued || (m_lastPoll.isValid() && m_lastPoll.elapsed() < pollSpacingMs))
+        return;
+    m_pollQueued = true;
+    m_lastPoll.start();
+    // The switches change rarely: every fourth poll asks for them.
+    const bool withSwitches = m_pollCount++ % 4 == 0;
+    QList<QByteArray> r{FldigiRequest(QStringLiteral("main.get_trx_status")),
+                        FldigiRequest(QStringLiteral("tx.get_data")),
+                        FldigiRequest(QStringLiteral("rx.get_data")),
+                        FldigiRequest(QStringLiteral("modem.get_quality")),
+                        FldigiRequest(QStringLiteral("main.get_squelch_level"))};
+    if (withSwitches)
+        r << FldigiRequest(QStringLiteral("main.get_afc"))
+          << FldigiRequest(QStringLiteral("main.get_squelch"))
+          << FldigiRequest(QStringLiteral("main.get_reverse"))
+          << FldigiRequest(QStringLiteral("main.get_lock"));
+    const quint64 seq = m_switchSeq;
+    enqueue(r, [this, withSwitches, seq](const Replies &replies) {
+        m_pollQueued = false;
+        pollDone(replies, withSwitches, seq);
+    });
+}
+
+void MmttyLink::pollDone(const Replies &r, bool withSwitches, quint64 switchSeq)
+{
+    const std::optional<QString> status = ReadFldigiReply(r.value(0));
+    if (!status) {
+        setPresent(false);
+        return;
+    }
+    if (!m_present) {
+        // Back after a silence (or a late start): it gets the modem and
+        // the switches again.
+        DebugTrace(QStringLiteral("fldigi answers again"));
+        linked();
+    }
+    bool transmitting = m_polledTransmit;
+    if (*status == QLatin1String("tx") || *status == QLatin1String("tune"))
+        transmitting = true;
+    else if (*status == QLatin1String("rx"))
+        transmitting = false;
+    const bool began = transmitting && !m_polledTransmit;
+    const bool ended = !transmitting && m_polledTransmit;
+    m_polledTransmit = transmitting;
+    if (began) {
+        transmitState = 1;
+        notify(MmttyNote::TransmitState, 1);
+    }
+    // What fldigi sent comes back as the engine's echo while it transmits.
+    const QByteArray echo = ReadFldigiBytes(r.value(1)).value_or(QByteArray());
+    m_echoed += echo.size();
+    if (m_echoed > m_handed)
+        m_echoed = m_handed;
+    for (const char c : echo) {
+        transmitState = 1;
+        incomingChar = static_cast<unsigned char>(c);
+        notify(MmttyNote::Character, incomingChar);
+    }
+    transmitState = transmitting ? 1 : 0;
+    if (ended)
+        notify(MmttyNote::TransmitState, 0);
+    for (const char c : ReadFldigiBytes(r.value(2)).value_or(QByteArray())) {
+        incomingChar = static_cast<unsigned char>(c);
+        notify(MmttyNote::Character, incomingChar);
+    }
+    const std::optional<double> quality = ReadFldigiNumber(r.value(3));
+    const std::optional<double> squelch = ReadFldigiNumber(r.value(4));
+    if (quality || squelch) {
+        const qint32 lo = quality ? Scaled(*quality, 100, 1024) : (levels & 0xFFFF);
+        const qint32 hi = squelch ? Scaled(*squelch, 100, 1024) : ((levels >> 16) & 0xFFFF);
+        levels = (hi << 16) | lo;
+        newFrame = true;
+        notify(MmttyNote::Levels, levels);
+    }
+    // A switch changed here after this poll began: fldigi's answer is older.
+    if (!withSwitches || switchSeq != m_switchSeq)
+        return;
+    const std::optional<bool> afc = ReadFldigiBool(r.value(5));
+    const std::optional<bool> sq = ReadFldigiBool(r.value(6));
+    const std::optional<bool> rev = ReadFldigiBool(r.value(7));
+    const std::optional<bool> lock = ReadFldigiBool(r.value(8));
+    if (!afc || !sq || !rev || !lock)
+        return;
+    qint32 word = m_postedWord & ~(MmttySwitch::Afc | MmttySwitch::Squelch | MmttySwitch::Reverse |
+                                   MmttySwitch::Net);
+    word |= (*afc ? MmttySwitch::Afc : 0) | (*sq ? MmttySwitch::Squelch : 0) |
+            (*rev ? MmttySwitch::Reverse : 0) | (*lock ? 0 : MmttySwitch::Net);
+    m_engineWord = word;
+    m_engineWordKnown = true;
+    if (word == m_lastReportedWord)
+        return;
+    m_lastReportedWord = word;
+    m_postedWord = word;
+    reportedSwitches = word;
+    notify(MmttyNote::Switches, word);
+}
+
+void MmttyLink::setPresent(bool present)
+{
+    if (m_present == present)
+        return;
+    m_present = present;
+    DebugTrace(present ? QStringLiteral("fldigi answers") : QStringLiteral("fldigi is silent"));
+    emit presenceChanged(present);
+}
+
+void MmttyLink::notify(int kind, qint32 value)
+{
+    if (m_services.handsOn && !m_services.handsOn())
+        return;
+    emit notification(kind, value);
+}
+
+void MmttyLink::enqueue(const QList<QByteArray> &requests,
+                        std::function<void(const Replies &)> done)
+{
+    Job job;
+    job.requests = requests;
+    job.done = std::move(done);
+    m_queue.append(std::move(job));
+    runNext();
+}
+
+void MmttyLink::runNext()
+{
+    if (m_busy || m_queue.isEmpty())
+        return;
+    m_busy = true;
+    Job job = m_queue.takeFirst();
+    if (!job.text.isEmpty())
+        job.requests = TextRequests(job.text);
+    const FldigiEndpoint endpoint(m_host, m_port, timeoutMs);
+    const quint64 generation = m_generation;
+    auto *watcher = new QFutureWatcher<Replies>(this);
+    connect(watcher, &QFutureWatcher<Replies>::finished, this,
+            [this, watcher, generation, done = std::move(job.done)] {
+                watcher->deleteLater();
+                m_busy = false;
+                if (generation == m_generation && done)
+                    done(watcher->result());
+                emit settled();
+                runNext();
+            });
+    watcher->setFuture(QtConcurrent::run([endpoint, requests = job.requests] {
+        Replies replies;
+        for (const QByteArray &request : requests) {
+            // fldigi gone: the rest would each wait out their time.
+            if (!replies.isEmpty() && replies.last().isEmpty())
+                break;
+            replies << endpoint.post(request);
+        }
+        return replies;
+    }));
+}
+
+} // namespace velorin::modes

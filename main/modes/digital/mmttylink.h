@@ -1,0 +1,197 @@
+#pragma once
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QTimer;
+
+namespace velorin::modes {
+
+// The message kinds the RTTY window posts to its engine.
+namespace MmttyKind {
+constexpr int Handle = 0;
+constexpr int Close = 2;
+constexpr int Receive = 3; // value: one of MmttyReceive
+constexpr int Character = 4;
+constexpr int Switches = 11;
+constexpr int BarCommand = 13;
+constexpr int SquelchLevel = 15; // 0..1024
+constexpr int Figures = 17;
+constexpr int Notch = 23;
+constexpr int Profile = 24;
+} // namespace MmttyKind
+
+namespace MmttyReceive {
+constexpr qint32 Now = 0;         // transmission cut off
+constexpr qint32 AfterBuffer = 1; // once the buffer is sent
+constexpr qint32 Transmit = 2;
+} // namespace MmttyReceive
+
+// The notification kinds the engine reports.
+namespace MmttyNote {
+constexpr int Hello = 32768;
+constexpr int Character = 32771;
+constexpr int TransmitState = 32772;
+constexpr int SpectrumReference = 32775;
+constexpr int Switches = 32777;
+constexpr int Levels = 32779;
+constexpr int Figures = 32780;
+constexpr int Notch = 32785;
+} // namespace MmttyNote
+
+// Bits of the engine's switch word.
+namespace MmttySwitch {
+constexpr qint32 TypeMask = 0x3;
+constexpr qint32 Afc = 0x4;
+constexpr qint32 Net = 0x8;
+constexpr qint32 Atc = 0x10;
+constexpr qint32 Bpf = 0x20;
+constexpr qint32 NotchOn = 0x40;
+constexpr qint32 Squelch = 0x80;
+constexpr qint32 Reverse = 0x100;
+constexpr qint32 BarSwitch = 0x200;
+constexpr qint32 Notch = 0x2000;
+constexpr qint32 Loaded = 0x8000;
+constexpr qint32 SendWord = 0x20000;
+constexpr qint32 SendLine = 0x40000;
+} // namespace MmttySwitch
+
+// One frame of the engine's tuning displays: 2048 spectrum entries and
+// 512 scope points. An engine without display data has none.
+class ModemFrame
+{
+public:
+    virtual ~ModemFrame() = default;
+    static constexpr int SpectrumEntries = 2048;
+    static constexpr int ScopePoints = 512;
+    virtual qint32 spectrum(int index) const = 0;
+    virtual qint32 scopeX(int index) const = 0;
+    virtual qint32 scopeY(int index) const = 0;
+    // The frame has been drawn (the engine may fill the next one).
+    virtual void spectrumDrawn() {}
+    virtual void scopeDrawn() {}
+};
+
+// The RTTY window's engine link. The window posts the engine's message
+// kinds and takes its notifications; fldigi serves them over XML-RPC, one
+// request in flight, off the window thread. What fldigi has no method for
+// (notch, ATC, BPF, demodulator type, figures, profiles, display data) is
+// kept in the switch word and sent nowhere.
+class MmttyLink : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Services
+    {
+        // Starts fldigi unless it runs; `started` false when it could not.
+        std::function<void(std::function<void(bool started)> done)> startEngine;
+        // The start failure the operator must see.
+        std::function<void(const QString &text)> message;
+        // Whether the RTTY window is the open modem window: notifications
+        // reach it only then.
+        std::function<bool()> handsOn;
+    };
+
+    enum class State { Closed, Starting, Linked, Silent };
+
+    explicit MmttyLink(Services services, QObject *parent = nullptr);
+    ~MmttyLink() override;
+
+    // fldigi's server; 127.0.0.1:7362 unless changed.
+    void setEndpoint(const QString &host, int port);
+    int timeoutMs = 2000;
+    // How long a start waits for fldigi to answer, and how often it asks.
+    int startWaitMs = 20000;
+    int startAskMs = 500;
+    // Polls closer together than this are skipped.
+    int pollSpacingMs = 100;
+
+    // The engine's name in the start message.
+    QString engineName() const { return QStringLiteral("fldigi"); }
+
+    // Opening and closing of the RTTY window.
+    void StartMMTTY();
+    void StopMMTTY();
+    State state() const { return m_state; }
+
+    // A message to the engine; never waits.
+    void post(int kind, qint32 value);
+    // The window's poll timer: asks fldigi what happened since the last
+    // poll; nothing while one is on its way.
+    void poll();
+
+    // What the engine last reported.
+    qint32 incomingChar = 0;
+    qint32 transmitState = 0;
+    qint32 spectrumReference = 0;
+    qint32 reportedSwitches = 0; // set back to 0 by the window once taken
+    qint32 levels = 0;
+    bool newFrame = false;
+    // Characters handed to fldigi and not yet echoed as sent.
+    qint32 transmitBufferCount() const;
+    // The engine's display data; fldigi gives none.
+    ModemFrame *frame() const { return nullptr; }
+
+    // Requests waiting or on their way (tests).
+    bool idle() const { return !m_busy && m_queue.isEmpty(); }
+
+signals:
+    // Every message the window posted, whatever fldigi makes of it.
+    void posted(int kind, qint32 value);
+    void notification(int kind, qint32 value);
+    // fldigi stopped answering, or answers again.
+    void presenceChanged(bool present);
+    // Each reply has been handled (tests wait on it).
+    void settled();
+
+private:
+    using Replies = QList<QByteArray>;
+    struct Job
+    {
+        QList<QByteArray> requests;
+        QByteArray text; // transmit text, turned into requests when it starts
+        std::function<void(const Replies &)> done;
+    };
+    void enqueue(const QList<QByteArray> &requests, std::function<void(const Replies &)> done = {});
+    void queueCharacter(char byte);
+    void runNext();
+    void askName(std::function<void(bool answered)> done);
+    void waitForEngine();
+    void linked();
+    void sendSwitches(qint32 word, bool all);
+    void pollDone(const Replies &r, bool withSwitches, quint64 switchSeq);
+    void setPresent(bool present);
+    void notify(int kind, qint32 value);
+
+    Services m_services;
+    QString m_host = QStringLiteral("127.0.0.1");
+    int m_port = 7362;
+    State m_state = State::Closed;
+    QList<Job> m_queue;
+    bool m_busy = false;
+    quint64 m_generation = 0;
+    QTimer *m_startTimer = nullptr;
+    QElapsedTimer m_startClock;
+    QElapsedTimer m_lastPoll;
+    bool m_pollQueued = false;
+    int m_pollCount = 0;
+    bool m_present = true;
+    // The switch word as posted, and whether fldigi was told it.
+    qint32 m_postedWord = 0;
+    bool m_wordPosted = false;
+    bool m_engineWordKnown = false;
+    qint32 m_engineWord = 0;
+    quint64 m_switchSeq = 0;
+    qint32 m_lastReportedWord = -1;
+    bool m_polledTransmit = false;
+    bool m_lastWasCr = false;
+    qint64 m_handed = 0;
+    qint64 m_echoed = 0;
+};
+
+} // namespace velorin::modes

@@ -1,0 +1,132 @@
+#include "main/modes/digital/modemdisplaysettings.h"
+
+#include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
+
+#include <cmath>
+#include <optional>
+
+namespace velorin::modes {
+
+namespace {
+
+const QString Section = QStringLiteral("Settings");
+
+struct ColourKey
+{
+    const char *key;
+    QColor ModemDisplaySettings::*field;
+};
+
+constexpr ColourKey ColourKeys[] = {
+    {"vlMMTTYRXBackColor", &ModemDisplaySettings::rxBack},
+    {"vlMMTTYRXTextColor", &ModemDisplaySettings::rxText},
+    {"vlMMTTYRXSentColor", &ModemDisplaySettings::rxSent},
+    {"vlMMTTYRXCallColor", &ModemDisplaySettings::rxCall},
+    {"vlMMTTYRXWorkedColor", &ModemDisplaySettings::rxWorked},
+    {"vlMMTTYTXTextColor", &ModemDisplaySettings::txText},
+    {"vlMMTTYTXBackColor", &ModemDisplaySettings::txBack},
+    {"vlMMTTYTXSentColor", &ModemDisplaySettings::txSent},
+    {"vlMMTTYWaterfallColor", &ModemDisplaySettings::waterfall},
+    {"vlMMTTYWaterfallBackColor", &ModemDisplaySettings::waterfallBack},
+};
+
+bool StoredBool(const QString &text, bool fallback)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1") ||
+        t == QLatin1String("-1"))
+        return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0"))
+        return false;
+    return fallback;
+}
+
+} // namespace
+
+std::optional<QColor> ColourFromSetting(const QString &text)
+{
+    bool ok = false;
+    const qint64 v = text.trimmed().toLongLong(&ok);
+    if (!ok || v < 0 || v > 0xFFFFFF)
+        return std::nullopt;
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+QString ColourSetting(const QColor &c)
+{
+    return QString::number(qint64(c.red()) | (qint64(c.green()) << 8) | (qint64(c.blue()) << 16));
+}
+
+ModemDisplaySettings ModemDisplaySettings::Load(const SettingsStore *store)
+{
+    ModemDisplaySettings s;
+    if (!store)
+        return s;
+    for (const ColourKey &k : ColourKeys) {
+        const QString key = QString::fromLatin1(k.key);
+        if (!store->contains(Section, key))
+            continue;
+        const QString text = store->get(Section, key);
+        if (const std::optional<QColor> c = ColourFromSetting(text))
+            s.*k.field = *c;
+        else
+            DebugTrace(key + QStringLiteral(" is no colour: ") + text);
+    }
+    const QString name = store->get(Section, QStringLiteral("MMTTYFontName"), s.fontName).trimmed();
+    if (!name.isEmpty())
+        s.fontName = name;
+    bool ok = false;
+    const int size = store->get(Section, QStringLiteral("MMTTYFontSize"), s.fontSize).toInt(&ok);
+    if (ok && size > 0 && size <= 400)
+        s.fontSize = size;
+    s.bold = StoredBool(store->get(Section, QStringLiteral("MMTTYFontBold")), false);
+    s.italic = StoredBool(store->get(Section, QStringLiteral("MMTTYFontItalic")), false);
+    const qint32 lookup = store->get(Section, QStringLiteral("MMTTYLookup"), 0).toInt(&ok);
+    s.lookup = ok ? lookup : 0;
+    return s;
+}
+
+bool ModemDisplaySettings::save(SettingsStore *store) const
+{
+    if (!store)
+        return false;
+    bool ok = true;
+    for (const ColourKey &k : ColourKeys)
+        ok = store->save(Section, QString::fromLatin1(k.key), ColourSetting(this->*k.field)) && ok;
+    ok = store->save(Section, QStringLiteral("MMTTYFontName"), fontName) && ok;
+    ok = store->save(Section, QStringLiteral("MMTTYFontSize"), QString::number(fontSize)) && ok;
+    ok = store->save(Section, QStringLiteral("MMTTYFontBold"),
+                     bold ? QStringLiteral("True") : QStringLiteral("False")) &&
+         ok;
+    ok = store->save(Section, QStringLiteral("MMTTYFontItalic"),
+                     italic ? QStringLiteral("True") : QStringLiteral("False")) &&
+         ok;
+    return store->save(Section, QStringLiteral("MMTTYLookup"), QString::number(lookup)) && ok;
+}
+
+QFont ModemDisplaySettings::font() const
+{
+    QFont f(fontName, fontSize);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setStyleHint(QFont::TypeWriter);
+    return f;
+}
+
+QString FontDescription(const QString &name, int size, bool bold, bool italic)
+{
+    QString text = name + QLatin1Char(' ') + QString::number(size) + QLatin1Char(' ');
+    if (bold)
+        text += QStringLiteral("Bold ");
+    if (italic)
+        text += QStringLiteral("Italic");
+    return text;
+}
+
+int StoredFontSize(double pointSize)
+{
+    return int(std::nearbyint(pointSize));
+}
+
+} // namespace velorin::modes

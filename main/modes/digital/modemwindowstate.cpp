@@ -1,0 +1,16 @@
+#include "main/modes/digital/modemwindowstate.h"
+
+#include "main/core/globals.h"
+
+namespace velorin::modes {
+
+void SetOpenDigitalWindow(Globals &g, int window)
+{
+    g.OpenDigitalWindow = qint16(window);
+    g.Rig.iModemWindow = window;
+    g.DigitalModeKind = qint16(window);
+    if (window == 0)
+        g.DigitalModeWindowActive = false;
+}
+
+} // namespace velorin::modes

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QTextCharFormat>
+#include <functional>
+
+class QTextEdit;
+
+namespace velorin::modes {
+
+// The receive pane of a modem window: decoded characters appended in the
+// received colour, call signs coloured by the worked-before test when the
+// character after them ends the word, the own transmission's echo in the
+// sent colour. A reader scrolled up is not pulled down by new text.
+class ReceivePane : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ReceivePane(QTextEdit *pane, QObject *parent = nullptr);
+
+    QColor textColour = Qt::black;
+    QColor sentColour = Qt::red;
+    QColor callColour = Qt::green;
+    QColor workedColour = Qt::blue;
+    // The call-sign test (which may add the call to a grab list) and the
+    // worked-before test; a word of 4 to 11 characters is offered.
+    std::function<bool(const QString &word)> isCallSign;
+    std::function<bool(const QString &call)> isWorkedBefore;
+
+    // A received character: a carriage return is not shown; a line feed
+    // starts a new line.
+    void receive(QChar c);
+    // A character of the own transmission, shown whatever it is.
+    void echo(QChar c);
+
+    // Whether the pane shows the end of its text.
+    bool atBottom() const;
+    // The word around a text position, parted by the word boundary set,
+    // with its start.
+    QString wordAt(int position, int *start = nullptr) const;
+    // Empties the pane.
+    void clear();
+
+private:
+    void insert(QChar c, const QColor &colour, bool received);
+    void testWord();
+
+    QTextEdit *m_pane;
+    QTextCharFormat m_format;
+    bool m_lastWasCr = false;
+};
+
+} // namespace velorin::modes

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/modes/digital/colorsandfonts.h"
+#include "main/modes/digital/keywordlist.h"
+#include "main/modes/digital/macroeditor.h"
+#include "main/modes/digital/modemdisplaysettings.h"
+#include "main/modes/digital/modemmacrostore.h"
+#include "testsupport/tempfolder.h"
+
+namespace velorin::modes {
+namespace {
+
+using testing::TempFolder;
+
+struct Station
+{
+    TempFolder home;
+    Globals g;
+    Station()
+    {
+        g.DataPath = home.makeFolder(QStringLiteral("data"));
+        g.Settings =
+            std::make_shared<SettingsStore>(home.file(QStringLiteral("Velorin.ini")),
+                                            platform::DataProtection::Backend::KeyFileOnly);
+    }
+};
+
+// ---------------------------------------------------------------- Colors and Fonts
+
+TEST(ColorsAndFonts, LookupMaskAndColoursAreStoredAndShownAgain)
+{
+    Station s;
+    const QString folder = EngineFilesFolder(ModemEngine::Rtty, {}, s.g.DataPath);
+    int applied = 0;
+    {
+        Form103 d(s.g.Settings.get(), {1, folder, [&] { ++applied; }});
+        d.chooseColour = [](const QColor &) { return std::optional<QColor>(QColor(1, 2, 3)); };
+        d.findChild<QCheckBox *>(QStringLiteral("CheckBox2"))->setChecked(true); // current log
+        d.findChild<QCheckBox *>(QStringLiteral("CheckBox3"))->setChecked(true); // this band
+        d.swatch(3)->click();                                                    // the call colour
+        d.findChild<QRadioButton *>(QStringLiteral("RadioButton1"))->setChecked(true);
+        d.findChild<QPushButton *>(QStringLiteral("PushButton2"))->click();
+    }
+    EXPECT_EQ(applied, 1) << "the RTTY window takes the new look at once";
+    EXPECT_EQ(s.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("MMTTYLookup")),
+              QStringLiteral("12"));
+    const ModemDisplaySettings stored = ModemDisplaySettings::Load(s.g.Settings.get());
+    EXPECT_EQ(stored.lookup, 12);
+    EXPECT_EQ(stored.rxCall, QColor(1, 2, 3));
+    EXPECT_EQ(ModemMacroStore(ModemEngine::Rtty, folder)
+                  .value(QStringLiteral("Velorin"), QStringLiteral("ColorWaterfall")),
+              QStringLiteral("0"));
+
+    Form103 again(s.g.Settings.get(), {1, folder, {}});
+    const bool ticked[] = {false, true, true, false};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(
+            again.findChild<QCheckBox *>(QStringLiteral("CheckBox%1").arg(i + 1))->isChecked(),
+            ticked[i])
+            << "CheckBox" << i + 1;
+}
+
+TEST(ColorsAndFonts, FromThePskWindowNothingGoesToTheRttyFile)
+{
+    Station s;
+    const QString folder = EngineFilesFolder(ModemEngine::Rtty, {}, s.g.DataPath);
+    Form103 d(s.g.Settings.get(), {2, folder, {}});
+    EXPECT_TRUE(d.findChild<QWidget *>(QStringLiteral("GroupBox3"))->isHidden());
+    d.findChild<QPushButton *>(QStringLiteral("PushButton2"))->click();
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("Mmtty.ini")));
+}
+
+TEST(ColorsAndFonts, ColoursOutOfRangeTakeTheDefault)
+{
+    const struct
+    {
+        const char *stored;
+        std::optional<QColor> colour;
+    } cases[] = {{"255", QColor(255, 0, 0)}, {"16711680", QColor(0, 0, 255)},
+                 {"0", QColor(0, 0, 0)},     {"16777216", std::nullopt},
+                 {"-1", std::nullopt},       {"red", std::nullopt},
+                 {"", std::nullopt}};
+    for (const auto &c : cases)
+        EXPECT_EQ(ColourFromSetting(QString::fromLatin1(c.stored)), c.colour) << c.stored;
+    EXPECT_EQ(ColourSetting(QColor(0, 0, 255)), QStringLiteral("16711680"));
+
+    Station s;
+    s.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("vlMMTTYRXCallColor"),
+                       QStringLiteral("99999999"));
+    EXPECT_EQ(ModemDisplaySettings::Load(s.g.Settings.get()).rxCall, ModemDisplaySettings().rxCall);
+}
+
+// ---------------------------------------------------------------- macro editor
+
+TEST(MacroEditor, SavesWhereTheWindowReadsAndRenamesItsButton)
+{
+    Station s;
+    s.g.UseMMTTY = 1;
+    s.g.OpenDigitalWindow = 1;
+    QStringList captions;
+    MacroEditorCaller caller{
+        9, [&](int n, const QString &c) { captions << QStringLiteral("%1 %2").arg(n).arg(c); }};
+    {
+        Form101 editor(s.g, caller);
+        EXPECT_EQ(editor.windowTitle().left(21), QStringLiteral("Shift + F2 Macro Edit"));
+        EXPECT_EQ(editor.findChild<QLineEdit *>(QStringLiteral("FlatEdit1"))->text(),
+                  QStringLiteral("Macro 9"));
+        editor.findChild<QLineEdit *>(QStringLiteral("FlatEdit1"))
+            ->setText(QStringLiteral("Reply"));
+        editor.textBox()->setPlainText(QStringLiteral("%c DE %m\nTU \\"));
+        editor.findChild<QPushButton *>(QStringLiteral("PushButton1"))->click();
+    }
+    EXPECT_EQ(captions, QStringList{QStringLiteral("9 S+F2: Reply")});
+    const ModemMacroStore store(ModemEngine::Rtty,
+                                EngineFilesFolder(ModemEngine::Rtty, s.g.MMTTYPath, s.g.DataPath));
+    EXPECT_EQ(store.storedText(9), QStringLiteral("%c DE %m\\r\\nTU \\\\"));
+    EXPECT_EQ(store.name(9), QStringLiteral("Reply"));
+}
+
+TEST(MacroEditor, NoEngineChosenSaysSoAndRenamesNothing)
+{
+    Station s;
+    s.g.UseMMTTY = 3; // fldigi alone
+    QStringList captions, messages;
+    MacroEditorCaller caller{1, [&](int, const QString &c) { captions << c; }};
+    Form101 editor(s.g, caller);
+    editor.message = [&](const QString &t) { messages << t; };
+    EXPECT_FALSE(editor.engine());
+    editor.findChild<QLineEdit *>(QStringLiteral("FlatEdit1"))->setText(QStringLiteral("CQ"));
+    editor.findChild<QPushButton *>(QStringLiteral("PushButton1"))->click();
+    EXPECT_TRUE(captions.isEmpty());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("not saved")));
+    EXPECT_TRUE(QDir(s.g.DataPath).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty())
+        << "nothing written";
+}
+
+TEST(KeywordList, InsertPutsTheChosenKeywordAtTheEditorsCaret)
+{
+    Station s;
+    s.g.UseMMTTY = 1;
+    QPlainTextEdit text;
+    text.setPlainText(QStringLiteral("CQ  K"));
+    QTextCursor c = text.textCursor();
+    c.setPosition(3);
+    text.setTextCursor(c);
+    Form102 list(s.g, &text);
+    ASSERT_EQ(list.list()->topLevelItemCount(), 16);
+    EXPECT_EQ(list.list()->topLevelItem(8)->text(0), QStringLiteral("%m"));
+    EXPECT_EQ(list.list()->topLevelItem(8)->text(1), QStringLiteral("My callsign"));
+    list.list()->setCurrentItem(list.list()->topLevelItem(8));
+    list.findChild<QPushButton *>(QStringLiteral("PushButton1"))->click();
+    EXPECT_EQ(text.toPlainText(), QStringLiteral("CQ %m K"));
+
+    s.g.UseMMTTY = 2;
+    Form102 psk(s.g, &text);
+    EXPECT_EQ(psk.list()->topLevelItemCount(), 19);
+}
+
+} // namespace
+} // namespace velorin::modes

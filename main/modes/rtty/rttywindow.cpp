@@ -1,0 +1,1503 @@
+#include "main/modes/rtty/rttywindow.h"
+
+#include "main/core/conversions.h"
+#include "main/core/filecopy.h"
+#include "main/core/focuscall.h"
+#include "main/core/globals.h"
+#include "main/core/inifile.h"
+#include "main/core/settingsstore.h"
+#include "main/core/textencoders.h"
+#include "main/core/tracelog.h"
+#include "main/mainwindow/windowhost.h"
+#include "main/modes/digital/colorsandfonts.h"
+#include "main/modes/digital/macroeditor.h"
+#include "main/modes/digital/macrokeywords.h"
+#include "main/modes/digital/mmttylink.h"
+#include "main/modes/digital/modemmacrostore.h"
+#include "main/modes/digital/modemwindowstate.h"
+#include "main/modes/digital/receivepane.h"
+#include "main/modes/rtty/rttydisplays.h"
+#include "main/modes/rtty/rttylogic.h"
+#include "platform/filecase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <utility>
+
+namespace velorin::modes::rtty {
+
+namespace {
+
+constexpr int Twips = 15; // per pixel
+// A text file larger than this is no text to send by RTTY.
+constexpr qint64 LargestSendFile = 256 * 1024;
+
+int Px(double twips)
+{
+    return Nearest(twips / Twips);
+}
+
+void Place(QWidget *w, double left, double top, double width, double height)
+{
+    w->setGeometry(Px(left), Px(top), qMax(1, Px(width)), qMax(1, Px(height)));
+}
+
+// Commands of the bars: the command id and the bar holding it.
+QAction *Command(QMenu *menu, int id, const QString &caption, int bar = 0)
+{
+    QAction *a = menu->addAction(caption);
+    a->setProperty("commandId", id);
+    a->setProperty("barId", bar);
+    a->setProperty("layoutCaption", caption);
+    a->setObjectName(QStringLiteral("Command%1").arg(id));
+    return a;
+}
+
+QChar FromCode(qint32 code)
+{
+    return DecodeWindows1252(QByteArray(1, char(code & 0xFF))).at(0);
+}
+
+qint32 CodeOf(QChar c)
+{
+    const QByteArray b = EncodeWindows1252(QString(c));
+    return b.isEmpty() ? 0 : static_cast<unsigned char>(b.at(0));
+}
+
+} // namespace
+
+Form400::Form400(Globals &g, RttyLinks links, QWidget *parent)
+    : QWidget(parent), m_g(g), m_links(std::move(links))
+{
+    setObjectName(QStringLiteral("Form400"));
+    setWindowTitle(QStringLiteral("RTTY"));
+    if (!m_links.showDialog)
+        m_links.showDialog = [](QDialog &d) { d.exec(); };
+    MmttyLink::Services services;
+    services.startEngine = m_links.startEngine;
+    services.message = m_links.message;
+    services.handsOn = [&g] { return g.OpenDigitalWindow == 1; };
+    m_link = new MmttyLink(services, this);
+    m_link->setEndpoint(m_links.fldigiHost, m_links.fldigiPort);
+    connect(m_link, &MmttyLink::notification, this, &Form400::onNotification);
+    connect(m_link, &MmttyLink::presenceChanged, this, [this](bool present) {
+        m_linkPanel->setText(present ? QStringLiteral("fldigi")
+                                     : QStringLiteral("fldigi is not answering"));
+    });
+    m_workedBefore = new WorkedBeforeTest(this);
+    m_receiveWait = new QTimer(this);
+    m_receiveWait->setSingleShot(true);
+    m_receiveWait->setInterval(1000);
+    connect(m_receiveWait, &QTimer::timeout, this, [this] {
+        postEngine(MmttyKind::Receive, MmttyReceive::AfterBuffer);
+        pumpTransmit();
+    });
+    buildControls();
+    buildCommandBars();
+    openingSequence();
+}
+
+Form400::~Form400()
+{
+    if (!m_closed)
+        closingSequence();
+}
+
+QSize Form400::sizeHint() const
+{
+    return QSize(8300 / Twips, 8000 / Twips);
+}
+
+QString Form400::setting(const QString &key, const QVariant &fallback) const
+{
+    if (!m_g.Settings)
+        return fallback.toString();
+    return m_g.Settings->get(QStringLiteral("Settings"), key, fallback);
+}
+
+void Form400::setSetting(const QString &key, const QVariant &value)
+{
+    if (m_g.Settings)
+        m_g.Settings->save(QStringLiteral("Settings"), key, value);
+}
+
+ModemMacroStore Form400::store() const
+{
+    return ModemMacroStore(ModemEngine::Rtty, sMMTTYPath);
+}
+
+// ------------------------------------------------------------- controls
+
+void Form400::buildControls()
+{
+    const auto button = [this](const char *name, const char *caption, const char *tip,
+                               bool checkable) {
+        auto *b = new QPushButton(QString::fromLatin1(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        if (tip)
+            b->setToolTip(QString::fromLatin1(tip));
+        b->setCheckable(checkable);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    Btn1Tx = button("Btn1Tx", "T&X", "Transmit", true);
+    Btn1TxOff = button("Btn1TxOff", "TXOFF", "Transmit Off Immediate", false);
+    PushButton5 = button("PushButton5", "FIG", "FIG case", true);
+    Btn1Type = button("Btn1Type", "Type", "Demod type", false);
+    Btn1Rev = button("Btn1Rev", "Rev", "Reverse", true);
+    Btn1HAM = button("Btn1HAM", "HAM", "Ham Preferences", false);
+    Btn1SQ = button("Btn1SQ", "SQ", "Squelch", true);
+    Btn1LMS = button("Btn1LMS", "NOT", nullptr, true);
+    BTN1BPF = button("BTN1BPF", "BPF", "Bandpass Filter", true);
+    Btn1ATC = button("Btn1ATC", "ATC", "Automatic Threshold Control", true);
+    Btn1NET = button("Btn1NET", "NET", "Follow Frequency", true);
+    Btn1AFC = button("Btn1AFC", "AFC", "Automatic Frequency Control", true);
+    Btn1CLR = button("Btn1CLR", "Clear TX", "Clear Transmit Buffer", false);
+    Btn1ClearAll = button("Btn1ClearAll", "Clear All", nullptr, false);
+    PushButton2 = button("PushButton2", "Throttle", nullptr, true);
+    Btn1PRE = button("Btn1PRE", "Wrap", "Line Preamble", true);
+    PushButton2->hide();
+    Btn1PRE->hide();
+    PushButton1 = button("PushButton1", "Grab", "Grab call from text", false);
+    PushButton3 = button("PushButton3", "Look Up", "Look up Name and QTH", false);
+    PushButton4 = button("PushButton4", "Log", nullptr, false);
+    PushButton111 = button("PushButton111", "Clear", nullptr, false);
+
+    const auto label = [this](const char *name, const char *caption) {
+        auto *l = new QLabel(QString::fromLatin1(caption), this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    Label1 = label("Label1", "Name");
+    Label2 = label("Label2", "QTH");
+    Label3 = label("Label3", "My RST");
+    Label4 = label("Label4", "His");
+    FlatEdit1 = new QLineEdit(this);
+    FlatEdit1->setObjectName(QStringLiteral("FlatEdit1"));
+    FlatEdit2 = new QLineEdit(this);
+    FlatEdit2->setObjectName(QStringLiteral("FlatEdit2"));
+    const auto combo = [this](const char *name) {
+        auto *c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        return c;
+    };
+    ComboBox1 = combo("ComboBox1");
+    ComboBox1->setToolTip(QStringLiteral("Grab List"));
+    ComboBox2 = combo("ComboBox2");
+    ComboBox3 = combo("ComboBox3");
+    ComboBox2->setEditText(QStringLiteral("599"));
+    ComboBox3->setEditText(QStringLiteral("599"));
+
+    Picture1 = new PictureBox(QStringLiteral("Picture1"), this);
+    Pic2 = new PictureBox(QStringLiteral("Pic2"), this);
+    Pic1 = new PictureBox(QStringLiteral("Pic1"), this);
+    Picture2 = new PictureBox(QStringLiteral("Picture2"), this);
+    m_displays = std::make_unique<TuningDisplays>(Picture1, Pic2, Picture2, Pic1);
+    Slider1 = new QSlider(Qt::Vertical, this);
+    Slider1->setObjectName(QStringLiteral("Slider1"));
+    Slider1->setRange(0, 10);
+    Slider1->setInvertedAppearance(true);
+    Slider1->setFocusPolicy(Qt::NoFocus);
+
+    Splitter1 = new QSplitter(Qt::Vertical, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Text = new QTextEdit(Splitter1);
+    Text->setObjectName(QStringLiteral("Text"));
+    Text->setReadOnly(true);
+    Text->setFocusPolicy(Qt::NoFocus);
+    Text->setUndoRedoEnabled(false);
+    Text->setContextMenuPolicy(Qt::NoContextMenu);
+    Text1 = new QTextEdit(Splitter1);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setAcceptRichText(false);
+    Text1->setUndoRedoEnabled(false);
+    Splitter1->addWidget(Text);
+    Splitter1->addWidget(Text1);
+    m_receive = new ReceivePane(Text, this);
+    m_receive->isCallSign = [this](const QString &w) { return IsCallSign(w); };
+    m_receive->isWorkedBefore = [this](const QString &c) { return IsWorkedBefore(c); };
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Macros (S = Shift))"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    for (int n = 1; n <= 16; ++n) {
+        auto *b = new QPushButton(GroupBox1);
+        b->setObjectName(QStringLiteral("Btn1M") + QString::number(n));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->installEventFilter(this);
+        connect(b, &QPushButton::clicked, this, [this, n] { macroButton(n, false); });
+        m_macroButtons << b;
+    }
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    m_countPanel = new QLabel(QStringLiteral("0"), StatusBar1);
+    m_linkPanel = new QLabel(StatusBar1);
+    m_countPanel->setMinimumWidth(60);
+    StatusBar1->addWidget(m_countPanel);
+    StatusBar1->addWidget(m_linkPanel, 1);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(30);
+    connect(Timer1, &QTimer::timeout, this, &Form400::tick1);
+    Timer3 = new QTimer(this);
+    Timer3->setObjectName(QStringLiteral("Timer3"));
+    Timer3->setInterval(200);
+    connect(Timer3, &QTimer::timeout, this, &Form400::tick3);
+
+    // Switch buttons and the rest of the row.
+    connect(Btn1AFC, &QPushButton::clicked, this, [this] { flipSwitch(MmttySwitch::Afc); });
+    connect(Btn1NET, &QPushButton::clicked, this, [this] { flipSwitch(MmttySwitch::Net); });
+    connect(Btn1ATC, &QPushButton::clicked, this, [this] { flipSwitch(MmttySwitch::Atc); });
+    connect(BTN1BPF, &QPushButton::clicked, this, [this] { flipSwitch(MmttySwitch::Bpf); });
+    connect(Btn1SQ, &QPushButton::clicked, this, [this] { flipSwitch(MmttySwitch::Squelch); });
+    connect(Btn1Rev, &QPushButton::clicked, this, [this] { flipSwitch(MmttySwitch::Reverse); });
+    connect(Btn1LMS, &QPushButton::clicked, this, [this] {
+        m_switchWord ^= MmttySwitch::Notch;
+        postEngine(MmttyKind::Switches, m_switchWord);
+        if (m_switchWord & MmttySwitch::Notch) {
+            m_switchWord |= MmttySwitch::NotchOn;
+            postEngine(MmttyKind::Switches, m_switchWord);
+            postEngine(MmttyKind::Notch, m_displays->notch);
+        } else {
+            m_switchWord &= ~MmttySwitch::NotchOn;
+            postEngine(MmttyKind::Switches, m_switchWord);
+        }
+        RefreshSwitchButtons();
+        Text1->setFocus();
+    });
+    connect(Btn1Type, &QPushButton::clicked, this, [this] {
+        m_switchWord = NextDemodType(m_switchWord);
+        postEngine(MmttyKind::Switches, m_switchWord);
+        RefreshSwitchButtons();
+        Text1->setFocus();
+    });
+    connect(Btn1HAM, &QPushButton::clicked, this,
+            [this] { Text->verticalScrollBar()->setValue(Text->verticalScrollBar()->minimum()); });
+    connect(Btn1Tx, &QPushButton::clicked, this, &Form400::transmitClicked);
+    connect(Btn1TxOff, &QPushButton::clicked, this, [this] {
+        postEngine(MmttyKind::Receive, MmttyReceive::Now);
+        if (m_links.setPTT)
+            m_links.setPTT(false);
+        Text1->setFocus();
+    });
+    connect(Btn1CLR, &QPushButton::clicked, this, [this] {
+        Text1->clear();
+        m_txSentMark = 0;
+        m_countPanel->setText(QStringLiteral("0"));
+        Text1->setFocus();
+    });
+    connect(Btn1ClearAll, &QPushButton::clicked, this, &Form400::clearAll);
+    connect(PushButton5, &QPushButton::clicked, this,
+            [this](bool down) { postEngine(MmttyKind::Figures, down ? '1' : '0'); });
+    connect(ComboBox1, &QComboBox::editTextChanged, this, [this](const QString &text) {
+        const QString upper = text.toUpper();
+        if (upper == text)
+            return;
+        QLineEdit *edit = ComboBox1->lineEdit();
+        const int caret = edit->cursorPosition();
+        edit->setText(upper);
+        edit->setCursorPosition(caret);
+    });
+    connect(PushButton1, &QPushButton::clicked, this, &Form400::grabCall);
+    connect(PushButton3, &QPushButton::clicked, this, [this] {
+        const QString call = m_g.FocusCall;
+        if (!m_links.lookUp)
+            return;
+        QPointer<Form400> self(this);
+        m_links.lookUp(call, [self](const QString &name, const QString &qth) {
+            if (!self)
+                return;
+            self->FlatEdit1->setText(name.toUpper());
+            self->FlatEdit2->setText(qth.toUpper());
+        });
+    });
+    connect(PushButton4, &QPushButton::clicked, this, &Form400::LogRttyContact);
+    connect(PushButton111, &QPushButton::clicked, this, [this] {
+        FlatEdit1->clear();
+        FlatEdit2->clear();
+    });
+
+    // Clicks on the displays.
+    Picture1->mousePressed = [this](Qt::MouseButton button, QPointF at, QPoint) {
+        const double w = Picture1->widthTwips();
+        if (button == Qt::LeftButton) {
+            if (m_links.setFrequencyDirect)
+                m_links.setFrequencyDirect(m_g.Rig.lFrequency + TuneOffset(at.x(), w));
+        } else if (button == Qt::RightButton) {
+            const int n = NotchFromClick(at.x(), w);
+            m_displays->notch = n;
+            m_switchWord |= MmttySwitch::NotchOn | MmttySwitch::Notch;
+            RefreshSwitchButtons();
+            postEngine(MmttyKind::Switches, m_switchWord);
+            postEngine(MmttyKind::Notch, n);
+        }
+    };
+    Pic1->mousePressed = [this](Qt::MouseButton button, QPointF, QPoint pixels) {
+        if (button != Qt::LeftButton)
+            return;
+        postEngine(MmttyKind::SquelchLevel,
+                   MeterSquelchLevel(pixels.y(), m_logDisplay, Pic1->height()));
+    };
+
+    // Key preview: the window sees key presses before its controls.
+    installEventFilter(this);
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+    Text->viewport()->installEventFilter(this);
+    Text1->setFocus();
+    new ActivationWatch(
+        this,
+        [this] {
+            QTextCursor c = Text1->textCursor();
+            c.setPosition(qMin(1000, Text1->document()->characterCount() - 1));
+            Text1->setTextCursor(c);
+            m_g.DigitalModeWindowActive = true;
+        },
+        [this] { m_g.DigitalModeWindowActive = false; });
+}
+
+void Form400::buildCommandBars()
+{
+    m_menus = new QMenuBar(this);
+    m_menus->setObjectName(QStringLiteral("CommandBars1"));
+    QMenu *file = m_menus->addMenu(QStringLiteral("&File"));
+    Command(file, 1056, QStringLiteral("Send &File..."));
+    Command(file, 1086, QStringLiteral("Switch to &PSK"));
+    file->addSeparator();
+    Command(file, 1057, QStringLiteral("&Close"));
+    QMenu *edit = m_menus->addMenu(QStringLiteral("&Edit"));
+    Command(edit, 1064, QStringLiteral("&Paste"));
+    QMenu *macros = m_menus->addMenu(QStringLiteral("&Macros"));
+    const int editIds[16] = {1059, 1060, 1061, 1062, 1075, 1074, 1073, 1072,
+                             1077, 1079, 1080, 1081, 1082, 1083, 1084, 1085};
+    for (int n = 1; n <= 16; ++n)
+        Command(macros, editIds[n - 1],
+                QStringLiteral("Edit ") + MacroCaptionPrefix(n).chopped(2).replace(
+                                              QStringLiteral("S+"), QStringLiteral("Shift+")));
+    macros->addSeparator();
+    Command(macros, 1063, QStringLiteral("Edit Line Preamble"));
+    QMenu *engine = m_menus->addMenu(QStringLiteral("E&ngine"));
+    const struct
+    {
+        int bar;
+        const char *caption;
+    } profileBars[] = {{ProfileBarA, "Load Profile"},
+                       {ProfileBarB, "Save Profile"},
+                       {ProfileBarC, "Profile Settings"}};
+    for (const auto &pb : profileBars) {
+        QMenu *m = engine->addMenu(QString::fromLatin1(pb.caption));
+        m->setProperty("barId", pb.bar);
+        for (int id = 1039; id <= 1046; ++id)
+            Command(m, id, QStringLiteral("Profile %1").arg(id - 1038), pb.bar);
+        connect(m, &QMenu::aboutToShow, this, [this, m] {
+            for (QAction *a : m->actions())
+                updateCommand(a);
+        });
+    }
+    Command(engine, 1047, QStringLiteral("Default Profile"));
+    Command(engine, 1049, QStringLiteral("Profile Setup"));
+    Command(engine, 1036, QStringLiteral("Engine Reset"));
+    QMenu *view = m_menus->addMenu(QStringLiteral("&View"));
+    Command(view, 1051, QStringLiteral("&XY Scope"))->setCheckable(true);
+    Command(view, 1052, QStringLiteral("&Waterfall"))->setCheckable(true);
+    Command(view, 1053, QStringLiteral("&Color Waterfall"))->setCheckable(true);
+    Command(view, 1069, QStringLiteral("&Log Scale Level"))->setCheckable(true);
+    QMenu *settings = m_menus->addMenu(QStringLiteral("&Settings"));
+    Command(settings, 1065, QStringLiteral("&RTTY Options..."));
+    Command(settings, 1070, QStringLiteral("Colors and &Fonts..."));
+    Command(settings, 1066, QStringLiteral("&UOS"))->setCheckable(true);
+    for (QMenu *m : {file, edit, macros, engine, view, settings})
+        connect(m, &QMenu::aboutToShow, this, [this, m] {
+            for (QAction *a : m->actions())
+                updateCommand(a);
+        });
+
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("Popup1089"));
+    m_popup->setProperty("barId", 1089);
+    Command(m_popup, 1088, QStringLiteral("Name"), 1089);
+    Command(m_popup, 1090, QStringLiteral("QTH"), 1089);
+    Command(m_popup, 1091, QStringLiteral("Comment"), 1089);
+    Command(m_popup, 1092, QStringLiteral("Call"), 1089);
+    Command(m_popup, 1093, QStringLiteral("My RST"), 1089);
+    Command(m_popup, 1094, QStringLiteral("Add to My RST"), 1089);
+    Command(m_popup, 1095, QStringLiteral("Add to QTH"), 1089);
+    Command(m_popup, 1096, QStringLiteral("Copy"), 1089);
+    connect(m_popup, &QMenu::aboutToHide, this, [this] {
+        // The command runs after the pop-up closes; then the caret goes
+        // back to the end.
+        QTimer::singleShot(0, this, [this] {
+            m_popupOpen = false;
+            QTextCursor c = Text->textCursor();
+            c.movePosition(QTextCursor::End);
+            Text->setTextCursor(c);
+        });
+    });
+
+    const auto route = [this](QAction *a) {
+        connect(a, &QAction::triggered, this, [this, a] {
+            runCommand(a->property("commandId").toInt(), a->property("barId").toInt());
+        });
+    };
+    for (QAction *a : m_menus->findChildren<QAction *>())
+        if (a->property("commandId").isValid())
+            route(a);
+    for (QAction *a : m_popup->actions())
+        route(a);
+}
+
+QList<QAction *> Form400::commandActions(int id) const
+{
+    QList<QAction *> out;
+    for (QAction *a : findChildren<QAction *>())
+        if (a->property("commandId").toInt() == id)
+            out << a;
+    return out;
+}
+
+// ------------------------------------------------------------- opening
+
+void Form400::openingSequence()
+{
+    DebugTrace(QStringLiteral("Form400 RTTY is opening"));
+    sCurrentRTTYMode = QStringLiteral("RTTY");
+    const QStringList reports{QStringLiteral("599"), QStringLiteral("589"), QStringLiteral("579"),
+                              QStringLiteral("569"), QStringLiteral("559"), QStringLiteral("449"),
+                              QStringLiteral("349")};
+    for (QComboBox *c : {ComboBox2, ComboBox3}) {
+        c->addItems(reports);
+        c->setEditText(QStringLiteral("599"));
+    }
+    PushButton2->setChecked(m_g.MMTTYThrottle != 0);
+    SetOpenDigitalWindow(m_g, 1);
+    sMMTTYPath = EngineFilesFolder(ModemEngine::Rtty, m_g.MMTTYPath, m_g.DataPath);
+    DebugTrace(QStringLiteral("Creating MMTTY map"));
+    DebugTrace(QStringLiteral("Starting MMTTY"));
+    m_link->StartMMTTY();
+    const ModemMacroStore macros = store();
+    for (int n = 1; n <= 16; ++n)
+        setMacroCaption(n, MacroCaptionPrefix(n) + macros.name(n));
+    // Opening sizes of the display surfaces.
+    Place(Picture1, 3000, 480, 3735, 1024);
+    Place(Pic1, 2760, 480, 255, 1140);
+    Place(Picture2, 6840, 480, 1559, 1559);
+    Place(Pic2, 3000, 1560, 3735 - 30, 1024 / 2.0);
+    Splitter1->setStyleSheet(QStringLiteral("QSplitter::handle { background: white; }"));
+    bool ok = false;
+    const int gain = setting(QStringLiteral("MMTTYGain"), 2).toInt(&ok);
+    Slider1->setValue(ok ? gain : 2);
+    const int split = qBound(5, setting(QStringLiteral("vlMMTTYSplitter"), 75).toInt(&ok), 95);
+    Splitter1->setSizes({ok ? split : 75, ok ? 100 - split : 25});
+    bool numeric = false;
+    const int wrap =
+        macros.value(QStringLiteral("Velorin"), QStringLiteral("Wrap")).toInt(&numeric);
+    Btn1PRE->setChecked(numeric && wrap != 0);
+    DebugTrace(QStringLiteral("MMTTY top = ") + QString::number(y() * Twips));
+    DebugTrace(QStringLiteral("MMTTY left = ") + QString::number(x() * Twips));
+    UpdateSettings();
+    m_switchWord = OpeningSwitchWord(m_switchWord, m_g.MMTTYSendMode);
+    RefreshSwitchButtons();
+    postEngine(MmttyKind::Switches, m_switchWord);
+    m_g.WindowLoadPending = false;
+    bUnloadMe = false;
+    const int scope =
+        macros.value(QStringLiteral("Define"), QStringLiteral("XYScope")).toInt(&numeric);
+    m_xyScope = numeric ? scope : 0;
+    CheckView();
+    DebugTrace(QStringLiteral("Exiting MMTTY load"));
+    if (m_links.setFrequencyDirect)
+        m_links.setFrequencyDirect(0);
+    placeControls();
+    Timer1->start();
+    Timer3->start();
+}
+
+void Form400::UpdateSettings()
+{
+    bool ok = false;
+    const qint32 word = setting(QStringLiteral("MMTTYSwitch"), 0).toInt(&ok);
+    m_switchWord = ok ? word : 0;
+    m_settings = ModemDisplaySettings::Load(m_g.Settings.get());
+    m_logDisplay = false;
+    bool numeric = false;
+    const qint32 mode =
+        store().value(QStringLiteral("Velorin"), QStringLiteral("ColorWaterfall")).toInt(&numeric);
+    if (numeric)
+        m_colourWaterfall = mode;
+    const auto paint = [](QTextEdit *box, const QColor &back, const QColor &text) {
+        QPalette p = box->palette();
+        p.setColor(QPalette::Base, back);
+        p.setColor(QPalette::Text, text);
+        box->setPalette(p);
+        box->setTextColor(text);
+    };
+    paint(Text, m_settings.rxBack, m_settings.rxText);
+    paint(Text1, m_settings.txBack, m_settings.txText);
+    m_receive->textColour = m_settings.rxText;
+    m_receive->sentColour = m_settings.rxSent;
+    m_receive->callColour = m_settings.rxCall;
+    m_receive->workedColour = m_settings.rxWorked;
+    const QFont font = m_settings.font();
+    Text->setFont(font);
+    Text->document()->setDefaultFont(font);
+    Text1->setFont(Text->font());
+    Text1->document()->setDefaultFont(Text->font());
+}
+
+void Form400::CheckView()
+{
+    Picture2->setVisible(m_xyScope == 1);
+}
+
+// ------------------------------------------------------------- layout
+
+void Form400::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeControls();
+}
+
+void Form400::placeControls()
+{
+    if (!GroupBox1)
+        return;
+    const double w = width() * Twips;
+    const double h = height() * Twips;
+    m_menus->setGeometry(0, 0, width(), m_menus->sizeHint().height());
+    const int line = qMax(Px(315), ComboBox1->sizeHint().height());
+    Place(PushButton5, 120, 480, 735, 375);
+    Place(Btn1Tx, 120, 840, 735, 375);
+    Place(Btn1TxOff, 120, 1200, 735, 375);
+    QPushButton *grid[3][3] = {
+        {Btn1Type, Btn1Rev, Btn1HAM}, {Btn1SQ, Btn1LMS, BTN1BPF}, {Btn1ATC, Btn1NET, Btn1AFC}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            Place(grid[r][c], 960 + 480 * c, 480 + 360 * r, 495, 375);
+    Place(ComboBox1, 120, 1710, 1695, 315);
+    ComboBox1->resize(ComboBox1->width(), line);
+    Place(PushButton1, 1920, 1680, 495, 375);
+    Place(PushButton3, 120, 2100, 855, 375);
+    Place(Label1, 1080, 2190, 420, 255);
+    Place(FlatEdit1, 1560, 2160, 855, 315);
+    Place(Label2, 2520, 2190, 345, 255);
+    Place(FlatEdit2, 3000, 2160, 2175, 315);
+    Place(Label3, 5330, 2190, 585, 255);
+    Place(ComboBox2, 6000, 2130, 615, 315);
+    Place(Label4, 6770, 2190, 225, 255);
+    Place(ComboBox3, 7080, 2130, 615, 315);
+    Place(PushButton4, 7800, 2100, 495, 375);
+    Place(PushButton111, 8400, 2100, 615, 375);
+    for (QWidget *box : {static_cast<QWidget *>(FlatEdit1), static_cast<QWidget *>(FlatEdit2),
+                         static_cast<QWidget *>(ComboBox2), static_cast<QWidget *>(ComboBox3)})
+        box->resize(box->width(), line);
+    StatusBar1->setGeometry(0, height() - StatusBar1->sizeHint().height(), width(),
+                            StatusBar1->sizeHint().height());
+
+    // The resize rules.
+    const double statusHeight = StatusBar1->height() * Twips;
+    const double splitterTop = PushButton3->y() * Twips + PushButton3->height() * Twips + 100;
+    double splitterHeight = Splitter1->height() * Twips;
+    if (h - 3650 - statusHeight - 500 > 0)
+        splitterHeight = h - 3650 - statusHeight - 500;
+    Place(Splitter1, 0, splitterTop, w - 200, splitterHeight);
+    const double groupTop = splitterTop + splitterHeight + 100;
+    Place(Btn1CLR, 50, groupTop, 855, 375);
+    Place(Btn1ClearAll, 50, groupTop + 375 + 20, 855, 375);
+    Place(PushButton2, 50, groupTop, 855, 375);
+    Place(Btn1PRE, 50, groupTop, 855, 375);
+    Place(GroupBox1, 50 + 855 + 100, groupTop, MacroGroupWidth(w), 855);
+    Place(Picture1, 3000, 480, m_xyScope != 0 ? w - 4800 : w - 3300, 1024);
+    Place(Pic2, 3000, 480 + 1024, Picture1->widthTwips() - 30, 1024 / 2.0);
+    Place(Slider1, 2760 - 255 - 50, 480, 255, Pic1->heightTwips());
+    Place(Picture2, Picture1->x() * Twips + Picture1->widthTwips(), 480, 1559, 1559);
+    const auto places = MacroButtonPlaces(w, 120);
+    for (int n = 0; n < 16; ++n)
+        Place(m_macroButtons[n], places[n].left, n % 8 < 4 ? 240 : 480, places[n].width, 255);
+    for (QPushButton *b : m_macroButtons) {
+        QFont f(QStringLiteral("Arial Narrow"), 8);
+        b->setFont(f);
+        b->resize(b->width(), qMax(b->height(), b->fontMetrics().height() + 4));
+    }
+}
+
+// ------------------------------------------------------------- engine
+
+void Form400::postEngine(int kind, qint32 value)
+{
+    m_link->post(kind, value);
+}
+
+void Form400::onNotification(int kind, qint32 value)
+{
+    switch (kind) {
+    case MmttyNote::Character:
+        CheckIncomingChar();
+        break;
+    case MmttyNote::TransmitState:
+        CheckPTT();
+        break;
+    case MmttyNote::Switches:
+        CheckSwitches();
+        break;
+    case MmttyNote::Levels:
+        GetBufferCount();
+        break;
+    case MmttyNote::Figures:
+        PushButton5->setChecked(value != 0);
+        break;
+    case MmttyNote::Notch:
+        DrawTriangle(qint16(value & 0xFFFF));
+        break;
+    default:
+        break;
+    }
+}
+
+void Form400::GetBufferCount()
+{
+    m_bufferCount = m_link->transmitBufferCount();
+    m_countPanel->setText(QString::number(m_bufferCount));
+}
+
+void Form400::tick1()
+{
+    GetBufferCount();
+    m_link->poll();
+    if (bUnloadMe) {
+        bUnloadMe = false;
+        closeHost();
+    }
+}
+
+void Form400::tick3()
+{
+    if (m_g.FocusCall != m_rememberedFocus) {
+        m_rememberedFocus = m_g.FocusCall;
+        ShowFocusCaption();
+        FlatEdit1->clear();
+        FlatEdit2->clear();
+    }
+    if (m_link->newFrame) {
+        DrawSpectrum();
+        m_link->newFrame = false;
+    }
+}
+
+// ------------------------------------------------------------- switches
+
+void Form400::flipSwitch(qint32 bit)
+{
+    m_switchWord ^= bit;
+    postEngine(MmttyKind::Switches, m_switchWord);
+    RefreshSwitchButtons();
+    Text1->setFocus();
+}
+
+void Form400::ToggleCommandBarSwitch()
+{
+    flipSwitch(MmttySwitch::BarSwitch);
+}
+
+void Form400::RefreshSwitchButtons()
+{
+    const struct
+    {
+        QPushButton *button;
+        qint32 bit;
+    } buttons[] = {{Btn1Rev, MmttySwitch::Reverse}, {Btn1SQ, MmttySwitch::Squelch},
+                   {Btn1LMS, MmttySwitch::Notch},   {BTN1BPF, MmttySwitch::Bpf},
+                   {Btn1ATC, MmttySwitch::Atc},     {Btn1NET, MmttySwitch::Net},
+                   {Btn1AFC, MmttySwitch::Afc}};
+    for (const auto &b : buttons)
+        b.button->setChecked((m_switchWord & b.bit) != 0);
+    Btn1Type->setText(DemodTypeCaption(m_switchWord));
+}
+
+void Form400::CheckSwitches()
+{
+    if (m_link->reportedSwitches == 0)
+        return;
+    m_switchWord = m_link->reportedSwitches;
+    RefreshSwitchButtons();
+    m_link->reportedSwitches = 0;
+}
+
+void Form400::CheckPTT()
+{
+    const qint32 state = m_link->transmitState;
+    if (state == m_lastTransmitState)
+        return;
+    m_lastTransmitState = state;
+    if (state == 1)
+        postEngine(MmttyKind::Character, ']');
+    Btn1Tx->setChecked(state == 1);
+    Btn1Tx->setText(QStringLiteral("T&X"));
+    if (m_links.setPTT)
+        m_links.setPTT(state == 1);
+}
+
+void Form400::transmitClicked()
+{
+    const bool transmitting = m_link->transmitState != 0;
+    if (transmitting) {
+        postEngine(MmttyKind::Receive, MmttyReceive::AfterBuffer);
+        Timer1->setInterval(10);
+    } else {
+        postEngine(MmttyKind::Receive, MmttyReceive::Transmit);
+    }
+    Btn1Tx->setText(QStringLiteral("Req"));
+    // The pressed-in look follows the engine: it is cleared only when the
+    // engine reports receive.
+    Btn1Tx->setChecked(true);
+    if (m_links.setPTT)
+        m_links.setPTT(!transmitting);
+    Text1->setFocus();
+}
+
+void Form400::clearAll()
+{
+    m_receive->clear();
+    Text1->clear();
+    m_txSentMark = 0;
+    Text1->setFocus();
+    ComboBox1->clear();
+    m_grab.clear();
+    FlatEdit1->clear();
+    FlatEdit2->clear();
+    postEngine(MmttyKind::Receive, MmttyReceive::Now);
+    if (m_links.setPTT)
+        m_links.setPTT(false);
+    m_link->transmitState = 0;
+    CheckPTT();
+}
+
+// ------------------------------------------------------------- displays
+
+void Form400::DrawSpectrum()
+{
+    DisplayFrameInputs in;
+    in.frame = m_frame ? m_frame : m_link->frame();
+    in.spectrumReference = m_link->spectrumReference;
+    in.levels = m_link->levels;
+    in.transmitState = m_link->transmitState;
+    in.switchWord = m_switchWord;
+    in.gain = Slider1->value();
+    in.multicolour = m_colourWaterfall != 0;
+    in.single = m_settings.waterfall;
+    m_displays->DrawSpectrum(in);
+}
+
+void Form400::DrawTriangle(int notchHz)
+{
+    m_displays->DrawTriangle(notchHz);
+}
+
+// ------------------------------------------------------------- receive
+
+void Form400::CheckIncomingChar()
+{
+    const qint32 code = m_link->incomingChar;
+    const qint32 state = m_link->transmitState;
+    if (code == 0)
+        return;
+    // Held while the operator holds a mouse button in the pane; shown on
+    // release.
+    if (m_paused) {
+        m_heldChars.append({code, state});
+        return;
+    }
+    const QChar c = FromCode(code);
+    if (state != 1) {
+        m_receive->receive(c);
+        return;
+    }
+    m_receive->echo(c);
+    // The part of the transmit pane the engine has sent takes the sent
+    // colour; what is typed next shows unsent.
+    const int length = Text1->document()->characterCount() - 1;
+    const int sent = length - m_link->transmitBufferCount();
+    if (sent > 0) {
+        Text1->setUpdatesEnabled(false);
+        QTextCursor cursor(Text1->document());
+        cursor.setPosition(qMin(m_txSentMark, sent));
+        cursor.setPosition(sent, QTextCursor::KeepAnchor);
+        QTextCharFormat f;
+        f.setForeground(m_settings.txSent);
+        cursor.mergeCharFormat(f);
+        m_txSentMark = sent;
+        QTextCursor end = Text1->textCursor();
+        end.movePosition(QTextCursor::End);
+        Text1->setTextCursor(end);
+        Text1->setTextColor(m_settings.txText);
+        Text1->setUpdatesEnabled(true);
+    }
+}
+
+bool Form400::IsRxAtBottom() const
+{
+    return m_receive->atBottom();
+}
+
+bool Form400::IsCallSign(const QString &word)
+{
+    if (!IsCallSignShape(word))
+        return false;
+    const QString call = word.trimmed();
+    if (call == m_g.MyCall)
+        return true;
+    m_grab.add(call);
+    const QSignalBlocker block(ComboBox1);
+    ComboBox1->clear();
+    ComboBox1->addItems(m_grab.calls());
+    ComboBox1->setEditText(m_grab.calls().value(0));
+    return true;
+}
+
+bool Form400::IsWorkedBefore(const QString &call)
+{
+    return m_workedBefore->isWorkedBefore(m_g.LogbookPath, call, m_settings.lookup,
+                                          m_g.CurrentLogName, m_g.Rig.sBand);
+}
+
+void Form400::ShowFocusCaption()
+{
+    SetHostCaption(this, QStringLiteral("RTTY ") + m_g.FocusCall);
+}
+
+void Form400::grabCall()
+{
+    SetFocusCallSign(m_g, ComboBox1->currentText().toUpper());
+    m_g.NewFocusCallPending = true;
+    ShowFocusCaption();
+}
+
+QString Form400::selectedReceivedText() const
+{
+    return m_popupOpen ? m_popupWord : Text->textCursor().selectedText();
+}
+
+void Form400::receiveMouse(QEvent *event)
+{
+    auto *e = static_cast<QMouseEvent *>(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (m_link->transmitState == 1)
+            return;
+        if (e->button() == Qt::RightButton)
+            Text->setTextCursor(Text->cursorForPosition(e->position().toPoint()));
+        m_paused = true;
+        m_pauseButton = e->button();
+        Text->viewport()->update();
+        break;
+    case QEvent::MouseButtonRelease: {
+        // Any release ends the pause, in the pane or outside it.
+        if (m_pauseButton == Qt::RightButton) {
+            int start = 0;
+            const QString word = m_receive->wordAt(Text->textCursor().position(), &start);
+            if (!word.isEmpty()) {
+                QTextCursor c = Text->textCursor();
+                c.setPosition(start);
+                c.setPosition(start + int(word.size()), QTextCursor::KeepAnchor);
+                Text->setTextCursor(c);
+                m_popupWord = word;
+                m_popupOpen = true;
+                m_popup->popup(e->globalPosition().toPoint());
+            } else {
+                QTextCursor c = Text->textCursor();
+                c.movePosition(QTextCursor::End);
+                Text->setTextCursor(c);
+            }
+        }
+        m_paused = false;
+        m_pauseButton = Qt::NoButton;
+        const QList<QPair<qint32, qint32>> held = std::exchange(m_heldChars, {});
+        const qint32 code = m_link->incomingChar, state = m_link->transmitState;
+        for (const auto &[heldCode, heldState] : held) {
+            m_link->incomingChar = heldCode;
+            m_link->transmitState = heldState;
+            CheckIncomingChar();
+        }
+        m_link->incomingChar = code;
+        m_link->transmitState = state;
+        Text1->setFocus();
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        ComboBox1->setFocus();
+        break;
+    default:
+        break;
+    }
+}
+
+// ------------------------------------------------------------- transmit
+
+void Form400::SendCharToEngine(QChar c)
+{
+    if (c == QLatin1Char('\\')) {
+        m_transmitQueue.append(-1);
+        pumpTransmit();
+    } else {
+        postEngine(MmttyKind::Character, CodeOf(c));
+    }
+    QTextCursor end = Text1->textCursor();
+    end.movePosition(QTextCursor::End);
+    Text1->setTextCursor(end);
+}
+
+void Form400::pumpTransmit()
+{
+    while (!m_transmitQueue.isEmpty() && !m_receiveWait->isActive()) {
+        const int next = m_transmitQueue.takeFirst();
+        if (next == -1) {
+            // Receive once the buffer is sent, a second from now.
+            Btn1Tx->setText(QStringLiteral("Req"));
+            m_receiveWait->start();
+        } else {
+            postEngine(MmttyKind::Character, next);
+        }
+    }
+}
+
+void Form400::sendPieces(const MacroText &text)
+{
+    for (const MacroPiece &p : text)
+        for (const QChar c : p.text)
+            m_transmitQueue.append(p.own && c == QLatin1Char('\\') ? -1 : CodeOf(c));
+    pumpTransmit();
+}
+
+bool Form400::typedInTransmit(QKeyEvent &e)
+{
+    Text1->setTextColor(m_settings.txText);
+    if (e.key() == Qt::Key_Backspace) {
+        if (m_bufferCount == 0)
+            return true;
+        SendCharToEngine(QChar(8));
+        return false;
+    }
+    if (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) {
+        Text1->textCursor().insertText(QStringLiteral("\n"));
+        SendCharToEngine(QChar(13));
+        return true;
+    }
+    const QString typed = e.text();
+    if (typed.isEmpty() || !typed.at(0).isPrint())
+        return false;
+    const QString upper = typed.toUpper();
+    QTextCursor cursor = Text1->textCursor();
+    QTextCharFormat f;
+    f.setForeground(m_settings.txText);
+    cursor.insertText(upper, f);
+    Text1->setTextCursor(cursor);
+    for (const QChar c : upper)
+        SendCharToEngine(c);
+    return true;
+}
+
+void Form400::ApplyMacroActions(const MacroText &text)
+{
+    if (OwnTextHolds(text, u"#")) {
+        Btn1Tx->setText(QStringLiteral("Req"));
+        if (!Btn1Tx->isChecked()) {
+            Btn1Tx->setChecked(true);
+            postEngine(MmttyKind::Receive, MmttyReceive::Transmit);
+            if (m_links.setPTT)
+                m_links.setPTT(true);
+        }
+    }
+    if (OwnTextHolds(text, u"%l"))
+        LogRttyContact();
+}
+
+void Form400::ExpandMacroKeywords(const QString &stored, std::function<void(MacroText)> done)
+{
+    const QString focus = m_g.FocusCall;
+    RttyMacroValues v;
+    v.myCall = m_g.MyCall;
+    v.focusCall = focus;
+    v.hisRst = ComboBox3->currentText();
+    v.myRst = ComboBox2->currentText();
+    v.name = FlatEdit1->text();
+    v.qth = FlatEdit2->text();
+    const double offset =
+        focus.isEmpty() || !m_links.prefixHoursOffset ? 0 : m_links.prefixHoursOffset(focus);
+    v.hour = OtherStationHour(QDateTime::currentDateTime(), m_g.UtcOffsetHours, offset,
+                              !focus.isEmpty());
+    const bool needName = RttyMacroNeedsName(stored, v.name);
+    const bool needQth = RttyMacroNeedsQth(stored, v.qth);
+    if ((!needName && !needQth) || !m_links.lookUp) {
+        done(ExpandRttyMacro(stored, v));
+        return;
+    }
+    // The callbook answers later; the macro goes out then.
+    QPointer<Form400> self(this);
+    m_links.lookUp(focus, [self, stored, v, needName, needQth, done](const QString &name,
+                                                                     const QString &qth) mutable {
+        if (!self)
+            return;
+        if (needName)
+            v.name = name.toUpper();
+        if (needQth)
+            v.qth = qth.toUpper();
+        done(ExpandRttyMacro(stored, v));
+    });
+}
+
+void Form400::SendMacro()
+{
+    const QString stored = store().storedText(lMacro);
+    DebugTrace(QStringLiteral("RTTY Macro ") + QString::number(lMacro));
+    if (stored.isEmpty())
+        return;
+    QPointer<Form400> self(this);
+    ExpandMacroKeywords(stored, [self](MacroText expanded) {
+        if (!self)
+            return;
+        self->ApplyMacroActions(expanded);
+        const MacroText upper = InCapitals(expanded);
+        QString echo;
+        for (const MacroPiece &p : upper)
+            echo += p.own ? QString(p.text).remove(QLatin1Char('#')) : p.text;
+        QTextCursor end = self->Text1->textCursor();
+        end.movePosition(QTextCursor::End);
+        QTextCharFormat f;
+        f.setForeground(self->m_settings.txText);
+        end.insertText(echo, f);
+        self->Text1->setTextCursor(end);
+        self->sendPieces(upper);
+        self->Text1->setFocus();
+    });
+}
+
+void Form400::SendTextFile()
+{
+    if (!m_links.chooseTextFile)
+        return;
+    const QString path = m_links.chooseTextFile(this, m_g.DataPath);
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        m_linkPanel->setText(QStringLiteral("Cannot read ") + QFileInfo(path).fileName());
+        return;
+    }
+    const QByteArray bytes = file.read(LargestSendFile + 1);
+    // A binary file is no text to send: nothing goes out.
+    if (bytes.size() > LargestSendFile || bytes.contains('\0')) {
+        m_linkPanel->setText(QStringLiteral("Not a text file: ") + QFileInfo(path).fileName());
+        DebugTrace(QStringLiteral("Send File refused ") + path);
+        return;
+    }
+    const QString text = DecodeWindows1252(bytes);
+    QPointer<Form400> self(this);
+    ExpandMacroKeywords(text, [self](MacroText expanded) {
+        if (!self)
+            return;
+        QTextCursor cursor = self->Text1->textCursor();
+        cursor.clearSelection();
+        QTextCharFormat f;
+        f.setForeground(self->m_settings.txText);
+        const MacroText upper = InCapitals(expanded);
+        cursor.insertText(Joined(upper), f);
+        self->Text1->setTextCursor(cursor);
+        self->ApplyMacroActions(expanded);
+        self->sendPieces(upper);
+    });
+}
+
+void Form400::macroButton(int macro, bool edit)
+{
+    lMacro = macro;
+    if (edit)
+        editMacro(macro);
+    else
+        SendMacro();
+}
+
+void Form400::editMacro(int macro)
+{
+    lMacro = macro;
+    MacroEditorCaller caller;
+    caller.lMacro = macro;
+    QPointer<Form400> self(this);
+    caller.setButtonCaption = [self](int n, const QString &caption) {
+        if (self)
+            self->setMacroCaption(n, caption);
+    };
+    Form101 editor(m_g, caller, this);
+    editor.message = m_links.message;
+    m_links.showDialog(editor);
+}
+
+void Form400::setMacroCaption(int macro, const QString &caption)
+{
+    if (macro >= 1 && macro <= m_macroButtons.size())
+        m_macroButtons[macro - 1]->setText(caption);
+}
+
+// ------------------------------------------------------------- contact
+
+void Form400::LogRttyContact()
+{
+    const auto hz = [this](qint32 tenHz) {
+        return QString::number(qint64(tenHz) * 10 - m_g.RTTYOffset);
+    };
+    LogRecordRequest r;
+    r.call = m_g.FocusCall;
+    r.txFrequencyHz = hz(m_g.Rig.bSplitOn ? m_g.Rig.lSplitFrequency : m_g.Rig.lFrequency);
+    r.rxFrequencyHz = hz(m_g.Rig.lFrequency);
+    r.mode = QStringLiteral("RTTY");
+    r.rstSent = ComboBox3->currentText();
+    r.rstReceived = ComboBox2->currentText();
+    r.timeHhmm = RttyLogTime(m_g.UtcTimeText);
+    r.date = m_g.UtcDateText;
+    r.name = ToProperCase(FlatEdit1->text());
+    r.myCall = m_g.MyCall;
+    r.comment = m_comment;
+    r.qth = ToProperCase(FlatEdit2->text());
+    const qint32 stage = m_links.createLogRecord ? m_links.createLogRecord(r) : CallTooShort;
+    DebugTrace(QStringLiteral("RTTY log ") + QString::number(stage) + QStringLiteral(" call: ") +
+               r.call);
+}
+
+// ------------------------------------------------------------- commands
+
+void Form400::SetProfileCaption(int profile, QAction *control, int parentBar)
+{
+    const QString file = platform::FindPathAnyCase(sMMTTYPath + QStringLiteral("UserPara.ini"));
+    const QString name = ReadIniString(QStringLiteral("Define") + QString::number(profile - 1),
+                                       QStringLiteral("Name"), file, IniEncoding::Windows1252);
+    if (!name.isEmpty()) {
+        control->setEnabled(true);
+        control->setText(name);
+    } else if (parentBar == ProfileBarA) {
+        control->setEnabled(false);
+    } else {
+        control->setEnabled(true);
+        control->setText(control->property("layoutCaption").toString());
+    }
+}
+
+void Form400::updateCommand(QAction *a)
+{
+    const int id = a->property("commandId").toInt();
+    const int bar = a->property("barId").toInt();
+    if (id >= 1039 && id <= 1046) {
+        SetProfileCaption(id - 1038, a, bar);
+        return;
+    }
+    switch (id) {
+    case 1037:
+    case 1047:
+    case 1048:
+    case 1049:
+        a->setEnabled(true);
+        break;
+    case 1051:
+        a->setChecked(m_xyScope == 1);
+        break;
+    case 1052:
+        a->setChecked(Pic2->isVisible());
+        break;
+    case 1053:
+        a->setChecked(m_colourWaterfall != 0);
+        break;
+    case 1066:
+        a->setChecked((m_switchWord & MmttySwitch::BarSwitch) != 0);
+        break;
+    case 1069:
+        a->setChecked(m_logDisplay);
+        break;
+    default:
+        break;
+    }
+}
+
+void Form400::runCommand(int id, int parentBar)
+{
+    if (const std::optional<qint32> v = ProfileCommandValue(id, parentBar)) {
+        postEngine(MmttyKind::Profile, *v);
+        return;
+    }
+    static const QHash<int, int> editMacroIds = {{1059, 1},
+                                                 {1060, 2},
+                                                 {1061, 3},
+                                                 {1062, 4},
+                                                 {1075, 5},
+                                                 {1074, 6},
+                                                 {1073, 7},
+                                                 {1072, 8},
+                                                 {1077, 9},
+                                                 {1079, 10},
+                                                 {1080, 11},
+                                                 {1081, 12},
+                                                 {1082, 13},
+                                                 {1083, 14},
+                                                 {1084, 15},
+                                                 {1085, 16},
+                                                 {1063, LinePreambleMacro}};
+    if (editMacroIds.contains(id)) {
+        editMacro(editMacroIds.value(id));
+        return;
+    }
+    const QString selected = selectedReceivedText();
+    switch (id) {
+    case 1036:
+        postEngine(MmttyKind::BarCommand, 0);
+        break;
+    case 1047:
+        postEngine(MmttyKind::Profile, 1025);
+        break;
+    case 1049:
+        postEngine(MmttyKind::Profile, 0x50000);
+        break;
+    case 1051: {
+        QWidget *host = HostOf(this);
+        const int change = 1100 / Twips;
+        if (m_xyScope != 0) {
+            Picture2->hide();
+            m_xyScope = 0;
+            host->resize(host->width() - change, host->height());
+        } else {
+            Picture2->show();
+            m_xyScope = 1;
+            host->resize(host->width() + change, host->height());
+        }
+        placeControls();
+        break;
+    }
+    case 1052:
+        Pic2->setVisible(!Pic2->isVisible());
+        break;
+    case 1053:
+        m_colourWaterfall = m_colourWaterfall == 0 ? 1 : 0;
+        break;
+    case 1056:
+        SendTextFile();
+        break;
+    case 1057:
+        closeHost();
+        break;
+    case 1064: {
+        QTextCursor c = Text1->textCursor();
+        c.clearSelection();
+        QTextCharFormat f;
+        f.setForeground(m_settings.txText);
+        c.insertText(QApplication::clipboard()->text().toUpper(), f);
+        Text1->setTextCursor(c);
+        Text1->setTextColor(m_settings.txText);
+        break;
+    }
+    case 1065:
+        m_g.OpenRttyOptionsPage = true;
+        if (m_links.stationSettings)
+            m_links.stationSettings();
+        break;
+    case 1066:
+        ToggleCommandBarSwitch();
+        break;
+    case 1069:
+        m_logDisplay = !m_logDisplay;
+        break;
+    case 1070: {
+        ColorsAndFontsTarget target;
+        target.window = 1;
+        target.rttyFolder = sMMTTYPath;
+        QPointer<Form400> self(this);
+        target.apply = [self] {
+            if (self)
+                self->UpdateSettings();
+        };
+        Form103 dialog(m_g.Settings.get(), target, this);
+        m_links.showDialog(dialog);
+        break;
+    }
+    case 1086:
+        m_handOver = true;
+        closeHost();
+        break;
+    case 1088:
+        FlatEdit1->setText(selected);
+        break;
+    case 1090:
+        FlatEdit2->setText(selected);
+        break;
+    case 1091:
+        m_comment = selected;
+        break;
+    case 1092:
+        SetFocusCallSign(m_g, selected.toUpper());
+        m_g.NewFocusCallPending = true;
+        ShowFocusCaption();
+        break;
+    case 1093:
+        ComboBox2->setEditText(selected);
+        break;
+    case 1094:
+        ComboBox2->setEditText(ComboBox2->currentText() + selected);
+        break;
+    case 1095:
+        FlatEdit2->setText(FlatEdit2->text() + selected);
+        break;
+    case 1096:
+        QApplication::clipboard()->clear();
+        QApplication::clipboard()->setText(selected);
+        break;
+    default:
+        break;
+    }
+}
+
+// ------------------------------------------------------------- keys, mouse
+
+bool Form400::Form_KeyDown(QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers mods =
+        event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (mods & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    const int key = event.key();
+    if (key >= Qt::Key_F2 && key <= Qt::Key_F9) {
+        lMacro = key - Qt::Key_F2 + 1 + (mods == Qt::ShiftModifier ? 8 : 0);
+        SendMacro();
+        return true;
+    }
+    return m_links.functionKey && m_links.functionKey(event);
+}
+
+bool Form400::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Text->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonRelease ||
+            event->type() == QEvent::MouseButtonDblClick) {
+            receiveMouse(event);
+            return true;
+        }
+        return false;
+    }
+    if (auto *b = qobject_cast<QPushButton *>(watched); b && m_macroButtons.contains(b)) {
+        auto *e = static_cast<QMouseEvent *>(event);
+        const int macro = int(m_macroButtons.indexOf(b)) + 1;
+        if (event->type() == QEvent::MouseButtonPress && e->button() == Qt::RightButton) {
+            macroButton(macro, true);
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease && e->button() == Qt::MiddleButton &&
+            b->rect().contains(e->position().toPoint())) {
+            macroButton(macro, false);
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        // Each key once, at the widget that has the focus (a key passed on
+        // to the parents comes by again).
+        const QWidget *focus = QApplication::focusWidget();
+        if (watched != focus && !(focus == nullptr && watched == Text1))
+            return false;
+        auto *e = static_cast<QKeyEvent *>(event);
+        if (event->type() == QEvent::KeyRelease) {
+            if (m_links.globalKey)
+                m_links.globalKey(*e);
+            return false;
+        }
+        if (Form_KeyDown(*e))
+            return true;
+        return watched == Text1 && typedInTransmit(*e);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ------------------------------------------------------------- closing
+
+void Form400::closeHost()
+{
+    QWidget *host = HostOf(this);
+    if (host && host != this)
+        host->close();
+    else
+        close();
+}
+
+void Form400::closeEvent(QCloseEvent *event)
+{
+    if (!m_closed)
+        closingSequence();
+    event->accept();
+}
+
+void Form400::closingSequence()
+{
+    m_closed = true;
+    Timer1->stop();
+    Timer3->stop();
+    m_receiveWait->stop();
+    SetOpenDigitalWindow(m_g, 0);
+    setSetting(QStringLiteral("MMTTYSwitch"), m_switchWord);
+    setSetting(QStringLiteral("MMTTYGain"), Slider1->value());
+    setSetting(QStringLiteral("MMTTYLogDisplay"),
+               m_logDisplay ? QStringLiteral("True") : QStringLiteral("False"));
+    const QList<int> sizes = Splitter1->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    if (total > 0)
+        setSetting(QStringLiteral("vlMMTTYSplitter"), Nearest(sizes.value(0) * 100.0 / total));
+    const ModemMacroStore macros = store();
+    macros.setValue(QStringLiteral("Velorin"), QStringLiteral("Wrap"),
+                    Btn1PRE->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    macros.setValue(QStringLiteral("Velorin"), QStringLiteral("ColorWaterfall"),
+                    QString::number(m_colourWaterfall));
+    // The engine may rewrite its files as it exits: copies are taken
+    // before and put back after.
+    const auto inFolder = [this](const char *name) {
+        return platform::FindPathAnyCase(sMMTTYPath + QString::fromLatin1(name));
+    };
+    const QString ini = macros.file();
+    const QString iniCopy = inFolder("Mmtty.tmp");
+    const QString user = inFolder("USERPARA.ini");
+    const QString userCopy = inFolder("USERPARA.tmp");
+    if (QFileInfo(ini).isFile() && !CopyFileOver(ini, iniCopy))
+        DebugTrace(QStringLiteral("Could not copy ") + ini);
+    if (QFileInfo(user).isFile() && !CopyFileOver(user, userCopy))
+        DebugTrace(QStringLiteral("Could not copy ") + user);
+    postEngine(MmttyKind::Close, 0);
+    m_link->StopMMTTY();
+    if (QFileInfo(userCopy).isFile() && !CopyFileOver(userCopy, user))
+        DebugTrace(QStringLiteral("Could not restore ") + user);
+    if (!CopyMacrosBack(iniCopy, ini))
+        DebugTrace(QStringLiteral("Could not restore the macros of ") + ini);
+    if (m_handOver) {
+        m_handOver = false;
+        if (m_links.handOver)
+            m_links.handOver();
+    }
+}
+
+} // namespace velorin::modes::rtty

@@ -1,0 +1,246 @@
+#pragma once
+
+#include "main/logbook/createlogrecord.h"
+#include "main/modes/digital/modemdisplaysettings.h"
+#include "main/modes/digital/receivedcalls.h"
+
+#include <QList>
+#include <QPair>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QDialog;
+class QKeyEvent;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QSlider;
+class QSplitter;
+class QStatusBar;
+class QTextEdit;
+class QTimer;
+
+namespace velorin {
+struct Globals;
+}
+
+namespace velorin::modes {
+class MmttyLink;
+class ModemFrame;
+class ModemMacroStore;
+class ReceivePane;
+struct MacroPiece;
+using MacroText = QList<MacroPiece>;
+} // namespace velorin::modes
+
+namespace velorin::modes::rtty {
+
+class PictureBox;
+class TuningDisplays;
+
+// What the RTTY window asks of the rest of the program.
+struct RttyLinks
+{
+    // fldigi's XML-RPC server.
+    QString fldigiHost = QStringLiteral("127.0.0.1");
+    int fldigiPort = 7362;
+    // Starts fldigi unless it runs; `started` false when it could not.
+    std::function<void(std::function<void(bool started)>)> startEngine;
+    // A message the operator must see, without stopping the window.
+    std::function<void(const QString &text)> message;
+    // The radio control.
+    std::function<void(qint32 frequency10Hz)> setFrequencyDirect;
+    std::function<void(bool transmit)> setPTT;
+    // The shared key handlers (function keys, global keys); true when used.
+    std::function<bool(QKeyEvent &)> functionKey;
+    std::function<bool(QKeyEvent &)> globalKey;
+    // Stores a contact; answers the stage reached.
+    std::function<qint32(LogRecordRequest &)> createLogRecord;
+    // The callbook's first name and QTH of a call, later ("not found" when
+    // the look-up fails).
+    std::function<void(const QString &call,
+                       std::function<void(const QString &name, const QString &qth)>)>
+        lookUp;
+    // The hours offset from UTC of a call's prefix.
+    std::function<double(const QString &call)> prefixHoursOffset;
+    // Station Settings at its page "Modes RTTY Options".
+    std::function<void()> stationSettings;
+    // The PSK window takes over (UseMMTTY 2 and the main window's request).
+    std::function<void()> handOver;
+    // The Send File choice; empty when cancelled.
+    std::function<QString(QWidget *parent, const QString &folder)> chooseTextFile;
+    // Shows a modal dialog (the macro editor, Colors and Fonts); tests
+    // answer it themselves.
+    std::function<void(QDialog &dialog)> showDialog;
+};
+
+// The RTTY window: a terminal for radio teletype through fldigi, with
+// tuning displays, switches, macros and contact logging. One class serves
+// the window inside the main window (Form400) and its outside twin
+// (Form104).
+class Form400 : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(bool bUnloadMe MEMBER bUnloadMe)
+    Q_PROPERTY(int lMacro MEMBER lMacro)
+    Q_PROPERTY(QString sMMTTYPath MEMBER sMMTTYPath)
+    Q_PROPERTY(QString sCurrentRTTYMode MEMBER sCurrentRTTYMode)
+
+public:
+    Form400(Globals &g, RttyLinks links, QWidget *parent = nullptr);
+    ~Form400() override;
+
+    // Public variables other windows read or set.
+    bool bUnloadMe = false;
+    int lMacro = 0;
+    QString sMMTTYPath;
+    QString sCurrentRTTYMode;
+
+    // What the engine link calls.
+    void CheckIncomingChar();
+    void CheckPTT();
+    void CheckSwitches();
+    void GetBufferCount();
+    void DrawTriangle(int notchHz);
+
+    // Displays.
+    void DrawSpectrum();
+    void CheckView();
+    // Switches.
+    void RefreshSwitchButtons();
+    void ToggleCommandBarSwitch();
+    qint32 switchWord() const { return m_switchWord; }
+    // Received text.
+    bool IsRxAtBottom() const;
+    bool IsCallSign(const QString &word);
+    bool IsWorkedBefore(const QString &call);
+    void ShowFocusCaption();
+    const QStringList &grabList() const { return m_grab.calls(); }
+    // Transmit text and macros.
+    void SendCharToEngine(QChar c);
+    void ApplyMacroActions(const MacroText &text);
+    void SendTextFile();
+    void SendMacro();
+    void ExpandMacroKeywords(const QString &stored, std::function<void(MacroText)> done);
+    // Contact.
+    void LogRttyContact();
+    // Settings and command bar.
+    void UpdateSettings();
+    void SetProfileCaption(int profile, QAction *control, int parentBar);
+    void runCommand(int id, int parentBar = 0);
+    // The window's key preview; true when it took the key.
+    bool Form_KeyDown(QKeyEvent &event);
+
+    MmttyLink &link() const { return *m_link; }
+    // The display data (tests give a frame of their own).
+    void setFrame(ModemFrame *frame) { m_frame = frame; }
+    TuningDisplays &displays() const { return *m_displays; }
+    ReceivePane &receivePane() const { return *m_receive; }
+    bool paused() const { return m_paused; }
+    bool xyScope() const { return m_xyScope != 0; }
+    qint32 colourWaterfall() const { return m_colourWaterfall; }
+    bool logDisplay() const { return m_logDisplay; }
+    QString comment() const { return m_comment; }
+    // The menus: the bar and the receive pane's pop-up.
+    QMenuBar *menus() const { return m_menus; }
+    QMenu *popup() const { return m_popup; }
+    QList<QAction *> commandActions(int id) const;
+    // The text the pop-up's commands act on.
+    QString selectedReceivedText() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    QSize sizeHint() const override;
+
+private:
+    void buildControls();
+    void buildCommandBars();
+    void openingSequence();
+    void closingSequence();
+    void closeHost();
+    void placeControls();
+    void postEngine(int kind, qint32 value);
+    void onNotification(int kind, qint32 value);
+    void flipSwitch(qint32 bit);
+    void transmitClicked();
+    void clearAll();
+    void macroButton(int macro, bool edit);
+    void editMacro(int macro);
+    void setMacroCaption(int macro, const QString &caption);
+    void sendPieces(const MacroText &text);
+    void pumpTransmit();
+    bool typedInTransmit(QKeyEvent &event);
+    void receiveMouse(QEvent *event);
+    void grabCall();
+    void tick1();
+    void tick3();
+    void updateCommand(QAction *action);
+    void setSetting(const QString &key, const QVariant &value);
+    QString setting(const QString &key, const QVariant &fallback = {}) const;
+    ModemMacroStore store() const;
+
+    Globals &m_g;
+    RttyLinks m_links;
+    MmttyLink *m_link = nullptr;
+    ModemFrame *m_frame = nullptr;
+    std::unique_ptr<TuningDisplays> m_displays;
+    ReceivePane *m_receive = nullptr;
+    WorkedBeforeTest *m_workedBefore = nullptr;
+    GrabList m_grab;
+    ModemDisplaySettings m_settings;
+
+    // State.
+    qint32 m_switchWord = 0;
+    qint32 m_lastTransmitState = 0;
+    qint32 m_bufferCount = 0;
+    int m_txSentMark = 0;
+    qint32 m_xyScope = 0;
+    qint32 m_colourWaterfall = 0;
+    bool m_logDisplay = false;
+    bool m_handOver = false;
+    bool m_closed = false;
+    QString m_comment;
+    QString m_rememberedFocus;
+    QString m_popupWord;
+    bool m_popupOpen = false;
+    bool m_paused = false;
+    Qt::MouseButton m_pauseButton = Qt::NoButton;
+    QList<QPair<qint32, qint32>> m_heldChars; // code, transmit state
+    // What waits to go to the engine: a character, or a request for
+    // receive one second later (-1).
+    QList<int> m_transmitQueue;
+    QTimer *m_receiveWait = nullptr;
+
+    // Controls.
+    QMenuBar *m_menus = nullptr;
+    QMenu *m_popup = nullptr;
+    QTextEdit *Text = nullptr;
+    QTextEdit *Text1 = nullptr;
+    QSplitter *Splitter1 = nullptr;
+    PictureBox *Picture1 = nullptr, *Pic2 = nullptr, *Pic1 = nullptr, *Picture2 = nullptr;
+    QSlider *Slider1 = nullptr;
+    QPushButton *Btn1Tx = nullptr, *Btn1TxOff = nullptr, *Btn1Type = nullptr, *Btn1Rev = nullptr,
+                *Btn1HAM = nullptr, *Btn1SQ = nullptr, *Btn1LMS = nullptr, *BTN1BPF = nullptr,
+                *Btn1ATC = nullptr, *Btn1NET = nullptr, *Btn1AFC = nullptr, *PushButton5 = nullptr,
+                *Btn1CLR = nullptr, *Btn1ClearAll = nullptr, *PushButton2 = nullptr,
+                *Btn1PRE = nullptr, *PushButton1 = nullptr, *PushButton3 = nullptr,
+                *PushButton4 = nullptr, *PushButton111 = nullptr;
+    QComboBox *ComboBox1 = nullptr, *ComboBox2 = nullptr, *ComboBox3 = nullptr;
+    QLineEdit *FlatEdit1 = nullptr, *FlatEdit2 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr;
+    QGroupBox *GroupBox1 = nullptr;
+    QList<QPushButton *> m_macroButtons; // Btn1M1 .. Btn1M16
+    QStatusBar *StatusBar1 = nullptr;
+    QLabel *m_countPanel = nullptr, *m_linkPanel = nullptr;
+    QTimer *Timer1 = nullptr, *Timer3 = nullptr;
+};
+
+} // namespace velorin::modes::rtty

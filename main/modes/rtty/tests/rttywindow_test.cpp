@@ -1,0 +1,468 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextEdit>
+
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/logbook/createlogrecord.h"
+#include "main/logbook/logbookschema.h"
+#include "main/logbook/tests/dbtestutil.h"
+#include "main/mainwindow/fldigi/fldigixmlrpc.h"
+#include "main/modes/digital/mmttylink.h"
+#include "main/modes/digital/modemmacrostore.h"
+#include "main/modes/rtty/rttywindow.h"
+#include "testsupport/realfldigi.h"
+#include "testsupport/tempfolder.h"
+#include "testsupport/xmlrpcpeer.h"
+
+namespace velorin::modes::rtty {
+namespace {
+
+using velorin::testing::TempFolder;
+using velorin::testing::XmlRpcPeer;
+
+// The RTTY window on a recording fldigi, with a real logbook behind the
+// contact writer.
+struct RttyWindowOnPeer
+{
+    TempFolder home;
+    XmlRpcPeer peer;
+    Globals g;
+    std::unique_ptr<Form400> w;
+    QStringList messages;
+    QString lookedUpName = QStringLiteral("not found"), lookedUpQth = QStringLiteral("not found");
+    QString logbook = home.file(QStringLiteral("Logbook.db"));
+    QString bandPlan = home.file(QStringLiteral("BandPlan.db"));
+    QStringList pttCalls;
+    QString chosenFile;
+    int handOvers = 0;
+
+    // fldigi's port; the recording peer's when none is given.
+    explicit RttyWindowOnPeer(int fldigiPort = 0)
+    {
+        velorin::testing::UseScratchHome(home);
+        peer.faultUnknown = false;
+        peer.values[QStringLiteral("fldigi.name")] = "fldigi";
+        g.DataPath = home.makeFolder(QStringLiteral("data"));
+        g.Settings =
+            std::make_shared<SettingsStore>(home.file(QStringLiteral("Velorin.ini")),
+                                            platform::DataProtection::Backend::KeyFileOnly);
+        g.MyCall = QStringLiteral("QA1BC");
+        g.FocusCall = QStringLiteral("QB2XY");
+        g.CurrentLogName = QStringLiteral("Main");
+        g.LogbookPath = logbook;
+        EXPECT_TRUE(CreateEmptyLogbook(logbook));
+        EXPECT_TRUE(velorin::testing::Exec(
+            bandPlan,
+            {QStringLiteral("CREATE TABLE modes (short VARCHAR(20), adifmode VARCHAR(20), "
+                            "modes VARCHAR(50), notes VARCHAR(50), awardname VARCHAR(20))")}));
+        RttyLinks l;
+        l.fldigiPort = fldigiPort ? fldigiPort : peer.serverPort();
+        // A real fldigi is started by the test: the window waits for it.
+        l.startEngine = [fldigiPort](std::function<void(bool)> done) { done(fldigiPort != 0); };
+        l.message = [this](const QString &t) { messages << t; };
+        l.setPTT = [this](bool on) { pttCalls << (on ? "on" : "off"); };
+        l.createLogRecord = [this](LogRecordRequest &r) {
+            QString failure;
+            const qint32 stage =
+                CreateLogRecord(r, LogRecordContext{g, logbook, bandPlan, {}, {}}, &failure);
+            EXPECT_EQ(stage, LogRecordStored) << failure.toStdString();
+            return stage;
+        };
+        l.lookUp = [this](const QString &,
+                          std::function<void(const QString &, const QString &)> d) {
+            d(lookedUpName, lookedUpQth);
+        };
+        l.prefixHoursOffset = [](const QString &) { return 0.0; };
+        l.chooseTextFile = [this](QWidget *, const QString &) { return chosenFile; };
+        l.handOver = [this] { ++handOvers; };
+        w = std::make_unique<Form400>(g, l);
+        w->resize(900, 600);
+        w->show();
+    }
+
+    ModemMacroStore store() const { return ModemMacroStore(ModemEngine::Rtty, w->sMMTTYPath); }
+
+    bool settled()
+    {
+        return QTest::qWaitFor([this] { return w->link().idle(); }, 10000);
+    }
+    bool linked()
+    {
+        return QTest::qWaitFor([this] { return w->link().state() == MmttyLink::State::Linked; },
+                               10000) &&
+               settled();
+    }
+    QByteArray handed() const { return peer.handedText(); }
+    template <typename T> T *child(const char *name) const
+    {
+        return w->findChild<T *>(QString::fromLatin1(name));
+    }
+    void sendMacro(int macro, const QString &text)
+    {
+        EXPECT_TRUE(store().setText(macro, text));
+        peer.calls.clear();
+        w->lMacro = macro;
+        w->SendMacro();
+    }
+};
+
+TEST(RttyWindow, OpeningSelectsRttyAndMarksTheWindowOpen)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    const auto selected = f.peer.callsOf(QStringLiteral("modem.set_by_name"));
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected[0].params, QStringList{QStringLiteral("RTTY")});
+    EXPECT_EQ(f.g.OpenDigitalWindow, 1);
+    EXPECT_EQ(f.g.Rig.iModemWindow, 1);
+    EXPECT_EQ(f.g.DigitalModeKind, 1);
+    EXPECT_EQ(f.w->sMMTTYPath, f.g.DataPath + QStringLiteral("/MMTTY/"))
+        << "no engine program: the data folder's MMTTY";
+
+    // Told to unload by the station settings: it closes on its next tick.
+    f.w->setProperty("bUnloadMe", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.w->isVisible(); }, 5000));
+    EXPECT_EQ(f.g.OpenDigitalWindow, 0);
+    EXPECT_EQ(f.g.Rig.iModemWindow, 0);
+}
+
+TEST(RttyWindow, AMacroGoesOutExpandedInCapitalsAndKeys)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    f.sendMacro(1, QStringLiteral("cq de %m %m k #"));
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.handed(), QByteArray("CQ DE QA1BC QA1BC K ")) << "'#' keys, it is no text";
+    EXPECT_EQ(f.peer.callsOf(QStringLiteral("main.tx")).size(), 1);
+    EXPECT_EQ(f.child<QTextEdit>("Text1")->toPlainText(), QStringLiteral("CQ DE QA1BC QA1BC K "));
+
+    // "%M" is no keyword; a line break goes as one new line.
+    f.sendMacro(2, QStringLiteral("%M\r\nTU"));
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.handed(), QByteArray("%M\nTU"));
+    EXPECT_TRUE(f.peer.callsOf(QStringLiteral("main.tx")).isEmpty());
+}
+
+TEST(RttyWindow, TypedTextGoesOutInCapitalsAsItIsTyped)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    f.peer.calls.clear();
+    auto *tx = f.child<QTextEdit>("Text1");
+    tx->setFocus();
+    QTest::keyClicks(tx, QStringLiteral("cq de"));
+    QTest::keyClick(tx, Qt::Key_Return);
+    QTest::keyClicks(tx, QStringLiteral("qa1bc"));
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(tx->toPlainText(), QStringLiteral("CQ DE\nQA1BC"));
+    EXPECT_EQ(f.handed(), QByteArray("CQ DE\nQA1BC"));
+}
+
+TEST(RttyWindow, FunctionKeysSendTheirMacros)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    ASSERT_TRUE(f.store().setText(1, QStringLiteral("one ")));
+    ASSERT_TRUE(f.store().setText(8, QStringLiteral("eight ")));
+    ASSERT_TRUE(f.store().setText(9, QStringLiteral("nine ")));
+    ASSERT_TRUE(f.store().setText(16, QStringLiteral("sixteen")));
+    f.peer.calls.clear();
+    auto *tx = f.child<QTextEdit>("Text1");
+    tx->setFocus();
+    QTest::keyClick(tx, Qt::Key_F2);
+    QTest::keyClick(tx, Qt::Key_F9);
+    QTest::keyClick(tx, Qt::Key_F2, Qt::ShiftModifier);
+    QTest::keyClick(tx, Qt::Key_F9, Qt::ShiftModifier);
+    ASSERT_TRUE(f.settled());
+    // An INI value keeps no blanks at its ends (as the engine reads it too).
+    EXPECT_EQ(f.handed(), QByteArray("ONEEIGHTNINESIXTEEN"));
+    EXPECT_EQ(f.w->lMacro, 16);
+}
+
+TEST(RttyWindow, BackslashWaitsThenAsksForReceive)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    f.sendMacro(3, QStringLiteral("TU SK \\"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.handed().endsWith("^r"); }, 5000));
+    EXPECT_EQ(f.handed(), QByteArray("TU SK ^r")) << "the text, then receive";
+    EXPECT_EQ(f.child<QTextEdit>("Text1")->toPlainText(), QStringLiteral("TU SK \\"))
+        << "the echo shows the mark";
+}
+
+TEST(RttyWindow, ValuesFromTheAirOrTheCallbookNeverAct)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    // A name box filled from received text, a QTH from the callbook.
+    f.child<QLineEdit>("FlatEdit1")->setText(QStringLiteral("JOE # %l \\"));
+    f.lookedUpQth = QStringLiteral("boston^r");
+    f.sendMacro(4, QStringLiteral("NAME %n QTH %q K"));
+    ASSERT_TRUE(f.settled());
+    QTest::qWait(1300); // longer than a receive wait
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.handed(), QByteArray("NAME JOE  %L \\ QTH BOSTONR K"))
+        << "'#' is fldigi's no text; '\\' of a value is plain text";
+    EXPECT_TRUE(f.peer.callsOf(QStringLiteral("main.tx")).isEmpty());
+    EXPECT_FALSE(f.handed().contains("^")) << "no receive, no fldigi stop";
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v"));
+    db.setDatabaseName(f.logbook);
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(QStringLiteral("SELECT COUNT(*) FROM MainLog"), db);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0) << "'%l' in a value logs nothing";
+    q = QSqlQuery();
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("v"));
+}
+
+TEST(RttyWindow, LogWritesTheMainLogRowLessTheOffset)
+{
+    RttyWindowOnPeer f;
+    f.g.RTTYOffset = 2125;
+    f.g.Rig.lFrequency = 1408000; // 14.080 MHz in 10 Hz
+    f.g.Rig.lSplitFrequency = 1408500;
+    f.g.UtcTimeText = QStringLiteral("0905");
+    f.g.UtcDateText = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    f.child<QLineEdit>("FlatEdit2")->setText(QStringLiteral("NEW YORK"));
+    f.child<QLineEdit>("FlatEdit1")->setText(QStringLiteral("JOE"));
+    f.child<QComboBox>("ComboBox3")->setEditText(QStringLiteral("579"));
+    QPushButton *log = f.child<QPushButton>("PushButton4");
+    ASSERT_TRUE(log);
+    f.g.Rig.bSplitOn = false;
+    log->click();
+    f.g.Rig.bSplitOn = true;
+    log->click();
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("r"));
+    db.setDatabaseName(f.logbook);
+    ASSERT_TRUE(db.open());
+    {
+        QSqlQuery q(QStringLiteral("SELECT call, tx_frequency, rx_frequency, mode, his_rst, "
+                                   "his_name, qth FROM MainLog ORDER BY tx_frequency"),
+                    db);
+        ASSERT_TRUE(q.next()) << "split off";
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("QB2XY"));
+        EXPECT_EQ(q.value(1).toLongLong(), 1407787) << "10 Hz units";
+        EXPECT_EQ(q.value(2).toLongLong(), 1407787);
+        EXPECT_EQ(q.value(3).toString(), QStringLiteral("RTTY"));
+        EXPECT_EQ(q.value(4).toString(), QStringLiteral("579"));
+        EXPECT_EQ(q.value(5).toString(), QStringLiteral("Joe"));
+        EXPECT_EQ(q.value(6).toString(), QStringLiteral("New York"));
+        ASSERT_TRUE(q.next()) << "split on";
+        EXPECT_EQ(q.value(1).toLongLong(), 1408287);
+        EXPECT_EQ(q.value(2).toLongLong(), 1407787);
+        EXPECT_FALSE(q.next());
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("r"));
+}
+
+TEST(RttyWindow, SendFileSendsTextAndRefusesABinaryFile)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    auto *status = f.child<QStatusBar>("StatusBar1");
+    const auto said = [status](const QString &text) {
+        for (QLabel *l : status->findChildren<QLabel *>())
+            if (l->text() == text)
+                return true;
+        return false;
+    };
+    f.home.writeFile(QStringLiteral("photo.bin"), QByteArray("GIF89a\0\x01\x02", 9));
+    f.chosenFile = f.home.file(QStringLiteral("photo.bin"));
+    f.peer.calls.clear();
+    f.w->SendTextFile();
+    ASSERT_TRUE(f.settled());
+    EXPECT_TRUE(said(QStringLiteral("Not a text file: photo.bin")));
+    EXPECT_TRUE(f.handed().isEmpty());
+
+    // Windows-1252 text with a line break and an accent.
+    f.home.writeFile(QStringLiteral("brag.txt"), "de %m: caf\xE9\r\nrig 100w");
+    f.chosenFile = f.home.file(QStringLiteral("brag.txt"));
+    f.w->SendTextFile();
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.handed(), QByteArray("DE QA1BC: CAF\xC9\nRIG 100W"));
+    EXPECT_FALSE(f.peer.callsOf(QStringLiteral("text.add_tx_bytes")).isEmpty());
+    f.chosenFile = f.home.file(QStringLiteral("gone.txt"));
+    f.w->SendTextFile();
+    EXPECT_TRUE(said(QStringLiteral("Cannot read gone.txt")));
+}
+
+TEST(RttyWindow, PopupCommandsTakeTheSelectedReceivedWord)
+{
+    RttyWindowOnPeer f;
+    auto *text = f.child<QTextEdit>("Text");
+    for (const char c : QByteArray("DE QC3AB NAME JOE QTH ROME 99 \r\n")) {
+        f.w->link().incomingChar = c;
+        f.w->CheckIncomingChar();
+    }
+    const auto select = [&](const QString &word) {
+        QTextCursor c = text->document()->find(word);
+        ASSERT_FALSE(c.isNull()) << word.toStdString();
+        text->setTextCursor(c);
+    };
+    auto *rst = f.child<QComboBox>("ComboBox2");
+    struct Case
+    {
+        QString word;
+        int id;
+        std::function<QString()> result;
+        QString expected;
+    };
+    const QList<Case> cases = {
+        {"JOE", 1088, [&] { return f.child<QLineEdit>("FlatEdit1")->text(); }, "JOE"},
+        {"ROME", 1090, [&] { return f.child<QLineEdit>("FlatEdit2")->text(); }, "ROME"},
+        {"ROME", 1095, [&] { return f.child<QLineEdit>("FlatEdit2")->text(); }, "ROMEROME"},
+        {"JOE", 1091, [&] { return f.w->comment(); }, "JOE"},
+        {"99", 1094, [&] { return rst->currentText(); }, "59999"},
+        {"QC3AB", 1092, [&] { return f.g.FocusCall; }, "QC3AB"},
+        {"ROME", 1096, [] { return QApplication::clipboard()->text(); }, "ROME"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        select(c.word);
+        f.w->runCommand(c.id, 1089);
+        EXPECT_EQ(c.result(), c.expected);
+    }
+    rst->setEditText(QStringLiteral("5"));
+    select(QStringLiteral("99"));
+    f.w->runCommand(1094, 1089);
+    EXPECT_EQ(rst->currentText(), QStringLiteral("599"));
+}
+
+TEST(RttyWindow, PasteInCapitalsScopeTwiceAndHandOver)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    f.peer.calls.clear();
+    QApplication::clipboard()->setText(QStringLiteral("tu 73"));
+    f.w->runCommand(1064);
+    EXPECT_EQ(f.child<QTextEdit>("Text1")->toPlainText(), QStringLiteral("TU 73"));
+    ASSERT_TRUE(f.settled());
+    EXPECT_TRUE(f.handed().isEmpty()) << "pasted, not sent";
+
+    const int width = f.w->window()->width();
+    const bool scope = f.w->xyScope();
+    f.w->runCommand(1051);
+    EXPECT_NE(f.w->xyScope(), scope);
+    f.w->runCommand(1051);
+    EXPECT_EQ(f.w->xyScope(), scope);
+    EXPECT_EQ(f.w->window()->width(), width);
+
+    f.w->runCommand(1086); // to the PSK window
+    EXPECT_EQ(f.handOvers, 1);
+    EXPECT_FALSE(f.w->isVisible());
+}
+
+TEST(RttyWindow, HeldCharactersAreKeptAndAnyReleaseEndsThePause)
+{
+    RttyWindowOnPeer f;
+    auto *text = f.child<QTextEdit>("Text");
+    ASSERT_TRUE(text);
+    QTest::mousePress(text->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(f.w->paused());
+    for (const char c : QByteArray("RYRY")) {
+        f.w->link().incomingChar = c;
+        f.w->CheckIncomingChar();
+    }
+    EXPECT_EQ(text->toPlainText(), QString()) << "nothing moves while held";
+    // Released far outside the pane.
+    QTest::mouseRelease(text->viewport(), Qt::LeftButton, {}, QPoint(-500, 900));
+    EXPECT_FALSE(f.w->paused());
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("RYRY"));
+}
+
+TEST(RttyWindow, FldigiGoneIsAStatusAndTheWindowWorksOn)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    f.w->link().timeoutMs = 500;
+    f.peer.close();
+    auto *status = f.child<QStatusBar>("StatusBar1");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QLabel *l : status->findChildren<QLabel *>())
+                if (l->text() == QLatin1String("fldigi is not answering"))
+                    return true;
+            return false;
+        },
+        10000));
+    // Typing and macros still work in the window.
+    f.sendMacro(5, QStringLiteral("73"));
+    EXPECT_EQ(f.child<QTextEdit>("Text1")->toPlainText(), QStringLiteral("73"));
+}
+
+TEST(RttyWindowOnRealFldigi, SwitchesMacrosAndTxOffReachFldigi)
+{
+    if (!velorin::testing::RealFldigi::Installed())
+        GTEST_SKIP() << "fldigi or Xvfb is not installed";
+    TempFolder cfg;
+    velorin::testing::RealFldigi fldigi;
+    ASSERT_TRUE(fldigi.start(cfg.file(QStringLiteral("fldigi"))));
+    RttyWindowOnPeer f(fldigi.port);
+    const auto ask = [&](const QString &method) {
+        return ReadFldigiReply(fldigi.ask(FldigiRequest(method))).value_or(QStringLiteral("-"));
+    };
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return f.w->link().state() == MmttyLink::State::Linked; }, 60000));
+    ASSERT_TRUE(f.settled());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return ask(QStringLiteral("modem.get_name")) == "RTTY"; }, 10000));
+
+    // The switches as the window has them, read back from fldigi.
+    for (const char *name : {"Btn1AFC", "Btn1SQ", "Btn1Rev"})
+        f.child<QPushButton>(name)->click();
+    f.w->link().post(MmttyKind::SquelchLevel, 512);
+    ASSERT_TRUE(f.settled());
+    const qint32 word = f.w->switchWord();
+    const auto on = [](qint32 word, qint32 bit) { return QString::number((word & bit) ? 1 : 0); };
+    EXPECT_EQ(ask(QStringLiteral("main.get_afc")), on(word, MmttySwitch::Afc));
+    EXPECT_EQ(ask(QStringLiteral("main.get_squelch")), on(word, MmttySwitch::Squelch));
+    EXPECT_EQ(ask(QStringLiteral("main.get_reverse")), on(word, MmttySwitch::Reverse));
+    EXPECT_EQ(ask(QStringLiteral("main.get_lock")), on(~word, MmttySwitch::Net));
+    EXPECT_DOUBLE_EQ(ask(QStringLiteral("main.get_squelch_level")).toDouble(), 50.0);
+
+    // A macro that keys: fldigi sends its expanded text, whose echo comes
+    // back into the receive pane.
+    f.sendMacro(1, QStringLiteral("# ryry de %m"));
+    auto *received = f.child<QTextEdit>("Text");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return received->toPlainText().contains(QStringLiteral("RYRY DE QA1BC")); }, 30000))
+        << received->toPlainText().toStdString();
+    EXPECT_EQ(ask(QStringLiteral("main.get_trx_status")), QStringLiteral("tx"));
+    f.child<QPushButton>("Btn1TxOff")->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return ask(QStringLiteral("main.get_trx_status")) == QLatin1String("rx"); }, 20000));
+
+    // fldigi killed: a status, and the window goes on.
+    fldigi.killFldigi();
+    f.w->link().timeoutMs = 1000;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QLabel *l : f.child<QStatusBar>("StatusBar1")->findChildren<QLabel *>())
+                if (l->text() == QLatin1String("fldigi is not answering"))
+                    return true;
+            return false;
+        },
+        20000));
+    f.child<QTextEdit>("Text1")->clear();
+    f.sendMacro(2, QStringLiteral("73"));
+    EXPECT_EQ(f.child<QTextEdit>("Text1")->toPlainText(), QStringLiteral("73"));
+}
+
+} // namespace
+} // namespace velorin::modes::rtty

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTest>
+#include <atomic>
+
+#include "platform/httpclient.h"
+
+namespace velorin::testing {
+
+// A loopback port nobody listens on (at the moment of asking).
+inline int FreeLoopbackPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// Debian's fldigi under its own X server with a configuration folder of
+// the test's (MYCALL set there, so the first-run wizard does not hold back
+// its XML-RPC server), on a free loopback port. Both processes end with
+// the object.
+class RealFldigi
+{
+public:
+    static bool Installed()
+    {
+        return !QStandardPaths::findExecutable(QStringLiteral("fldigi")).isEmpty() &&
+               !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty();
+    }
+
+    // Starts both; files the caller put in `configDir` stay. False when
+    // either did not start.
+    bool start(const QString &configDir)
+    {
+        QDir().mkpath(configDir);
+        const QString defs = configDir + QStringLiteral("/fldigi_def.xml");
+        if (!QFile::exists(defs)) {
+            QFile f(defs);
+            if (!f.open(QIODevice::WriteOnly))
+                return false;
+            f.write("<FLDIGI_DEFS>\n<MYCALL>N0CALL</MYCALL>\n</FLDIGI_DEFS>\n");
+        }
+        xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!QTest::qWaitFor([this] { return xvfb.canReadLine(); }, 20000))
+            return false;
+        const QByteArray display = xvfb.readLine().trimmed();
+        port = FreeLoopbackPort();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // A HOME of its own: the test's may be gone (fldigi keeps files there).
+        env.insert(QStringLiteral("HOME"), configDir);
+        env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(display));
+        fldigi.setProcessEnvironment(env);
+        fldigi.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        fldigi.start(QStringLiteral("fldigi"),
+                     {QStringLiteral("--config-dir"), configDir,
+                      QStringLiteral("--xmlrpc-server-address"), QStringLiteral("127.0.0.1"),
+                      QStringLiteral("--xmlrpc-server-port"), QString::number(port)});
+        return fldigi.waitForStarted();
+    }
+
+    // What the operator does in fldigi, done over its own server: the
+    // reply's body, waited for (tests only).
+    QByteArray ask(const QByteArray &request) const
+    {
+        static const std::atomic<bool> never{false};
+        platform::HttpClient::Options o;
+        return platform::HttpClient::post(QStringLiteral("http://127.0.0.1:%1/RPC2").arg(port),
+                                          request, {QByteArrayLiteral("Content-Type: text/xml")},
+                                          {}, {}, o, never)
+            .body;
+    }
+
+    // fldigi gone at once, as when it is killed.
+    void killFldigi()
+    {
+        fldigi.kill();
+        fldigi.waitForFinished(5000);
+    }
+
+    ~RealFldigi()
+    {
+        for (QProcess *p : {&fldigi, &xvfb}) {
+            if (p->state() == QProcess::NotRunning)
+                continue;
+            p->terminate();
+            if (!p->waitForFinished(5000))
+                p->kill();
+            p->waitForFinished(2000);
+        }
+    }
+
+    QProcess xvfb, fldigi;
+    int port = 0;
+};
+
+} // namespace velorin::testing

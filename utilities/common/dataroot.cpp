@@ -1,0 +1,54 @@
+#include "utilities/common/dataroot.h"
+
+#include "main/core/entry.h"
+#include "main/core/settingsstore.h"
+#include "platform/filecase.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace velorin::utilities {
+
+QString ResolveDataRoot(const QString &documentsFolder, const QString &programFolder)
+{
+    const QString underDocuments = documentsFolder + QStringLiteral("/Quorvane/Velorin");
+    if (QFileInfo::exists(platform::FindPathAnyCase(underDocuments + QStringLiteral("/Databases"))))
+        return underDocuments;
+    QString folder = programFolder;
+    const qsizetype k = folder.indexOf(QStringLiteral("/Velorin"));
+    if (k > 0)
+        folder.truncate(k);
+    return folder + QStringLiteral("/Velorin");
+}
+
+QString ResolveDataRoot()
+{
+    return ResolveDataRoot(GetMyDocumentsFolder(), QCoreApplication::applicationDirPath());
+}
+
+QString DatabaseFile(const QString &dataRoot, const QString &fileName)
+{
+    return platform::FindPathAnyCase(dataRoot + QStringLiteral("/Databases/") + fileName);
+}
+
+bool SuiteIsRunning(const QString &dataRoot)
+{
+    const QString trace = platform::FindPathAnyCase(dataRoot + QStringLiteral("/Logs/vllog.txt"));
+    const int fd = ::open(QFile::encodeName(trace).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
+QString SuiteSettingsPath()
+{
+    return DefaultSettingsPath();
+}
+
+} // namespace velorin::utilities

@@ -1,0 +1,21 @@
+#include "main/core/settingsstore.h"
+#include "utilities/common/dataroot.h"
+#include "utilities/gorvex/gorvexwindow.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Gorvex"));
+    using namespace velorin;
+    const QString root = utilities::ResolveDataRoot();
+    // The logbook of the settings; the suite's default one when none is set.
+    QString logbook = SettingsStore(DefaultSettingsPath())
+                          .get(QStringLiteral("Settings"), QStringLiteral("Logbook"));
+    if (logbook.isEmpty())
+        logbook = utilities::DatabaseFile(root, QStringLiteral("Logbook.db"));
+    gorvex::Form1 window(utilities::DatabaseFile(root, QStringLiteral("BandPlan.db")), logbook);
+    window.show();
+    return app.exec();
+}

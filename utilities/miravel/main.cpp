@@ -1,0 +1,14 @@
+#include "utilities/miravel/echoserver.h"
+#include "utilities/miravel/miravelwindow.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Miravel"));
+    velorin::miravel::formMain window(velorin::miravel::formMain::defaultCertificateFolder(),
+                                      velorin::miravel::LocalAddresses());
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,606 @@
+#include "main/core/dbcompaction.h"
+#include "main/core/dbconnection.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
+#include "main/logbook/logbookschema.h"
+#include "testsupport/sitepeer.h"
+#include "testsupport/tempfolder.h"
+#include "utilities/common/dataroot.h"
+#include "utilities/maintenance/logbackup.h"
+#include "utilities/maintenance/logbookchecks.h"
+#include "utilities/maintenance/maintenancewindow.h"
+#include "utilities/maintenance/recordrepairs.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+using namespace velorin;
+using namespace velorin::maintenance;
+using velorin::testing::TempFolder;
+
+namespace {
+
+// A data root with a real logbook of a few contacts and a band plan.
+struct Station
+{
+    TempFolder dir;
+    QString root = dir.makeFolder(QStringLiteral("Velorin"));
+    QString databases = dir.makeFolder(QStringLiteral("Velorin/Databases"));
+    QString logbook = databases + QStringLiteral("/My Logbook.db");
+
+    Station()
+    {
+        QString error;
+        EXPECT_TRUE(CreateEmptyLogbook(logbook, &error)) << error.toStdString();
+    }
+    void exec(const QString &path, const QString &sql, const QVariantList &values = {}) const
+    {
+        DbConnection c(path, DbConnection::Mode::CreateIfMissing);
+        QSqlQuery q(c.db());
+        q.prepare(sql);
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        EXPECT_TRUE(q.exec()) << sql.toStdString() << " " << q.lastError().text().toStdString();
+    }
+    void contact(const QVariantList &values) const
+    {
+        exec(logbook,
+             QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, time_end, band, "
+                            "cqzone, ituzone, county, wpx_prefix) VALUES (?,?,?,?,?,?,?,?,?)"),
+             values);
+    }
+    QList<QVariantList> rows(const QString &path, const QString &sql) const
+    {
+        DbConnection c(path);
+        QSqlQuery q(c.db());
+        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        QList<QVariantList> out;
+        while (q.next()) {
+            QVariantList row;
+            for (int i = 0; i < q.record().count(); ++i)
+                row << q.value(i);
+            out << row;
+        }
+        return out;
+    }
+    QVariant value(const QString &sql) const
+    {
+        const auto r = rows(logbook, sql);
+        return r.isEmpty() ? QVariant() : r.first().first();
+    }
+    MaintenancePlaces places() const
+    {
+        return {root, dir.file(QStringLiteral("Velorin.ini")),
+                dir.file(QStringLiteral("Maintenance.ini"))};
+    }
+    void setting(const QString &key, const QString &value) const
+    {
+        SettingsStore s(places().suiteSettings);
+        s.save(QStringLiteral("Settings"), key, value);
+        s.sync();
+    }
+};
+
+QStringList ZipEntries(const QString &path)
+{
+    int error = 0;
+    zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!za)
+        return {};
+    QStringList names;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i)
+        names << QString::fromUtf8(zip_get_name(za, zip_uint64_t(i), 0));
+    zip_close(za);
+    return names;
+}
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class MaintenanceWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        station.setting(QStringLiteral("Logbook"), station.logbook);
+        window = std::make_unique<vlmuMain>(station.places());
+        window->showMessage = [this](const QString &t, const QString &) { messages << t; };
+        window->ask = [this](const QString &q, const QString &) {
+            questions << q;
+            return answer;
+        };
+        window->askText = [this](const QString &, const QString &, const QString &) {
+            return typed;
+        };
+    }
+    // Clicks a button and waits until the pass it started has ended.
+    void click(const char *name)
+    {
+        QTest::mouseClick(window->findChild<QPushButton *>(QString::fromLatin1(name)),
+                          Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isBusy(), 20000);
+    }
+    QStringList lines() const { return window->statusText().split(QLatin1Char('\n')); }
+
+    Station station;
+    std::unique_ptr<vlmuMain> window;
+    QStringList messages, questions;
+    bool answer = true;
+    std::optional<QString> typed;
+};
+
+} // namespace
+
+TEST(MaintenanceDataRoot, DocumentsFirstThenTheProgramFolder)
+{
+    TempFolder docs;
+    const QString d = docs.path();
+    EXPECT_EQ(utilities::ResolveDataRoot(d, QStringLiteral("/opt/Velorin/Tools")),
+              QStringLiteral("/opt/Velorin"));
+    EXPECT_EQ(utilities::ResolveDataRoot(d, QStringLiteral("/tools")),
+              QStringLiteral("/tools/Velorin"));
+    EXPECT_EQ(utilities::ResolveDataRoot(d, QStringLiteral("/opt/velorin")),
+              QStringLiteral("/opt/velorin/Velorin"));
+    EXPECT_EQ(utilities::ResolveDataRoot(d, QStringLiteral("/Velorin/x")),
+              QStringLiteral("/Velorin/x/Velorin"));
+    docs.makeFolder(QStringLiteral("Quorvane/Velorin/Databases"));
+    EXPECT_EQ(utilities::ResolveDataRoot(d, QStringLiteral("/opt/Velorin/Tools")),
+              d + QStringLiteral("/Quorvane/Velorin"));
+}
+
+TEST(MaintenanceChecks, ValidityTable)
+{
+    Station s;
+    EXPECT_TRUE(IsValidLogbook(s.logbook)); // an empty MainLog is valid
+    s.dir.writeFile(QStringLiteral("text.db"), "not a database at all");
+    EXPECT_FALSE(IsValidLogbook(s.dir.file(QStringLiteral("text.db"))));
+    EXPECT_FALSE(IsValidLogbook(s.dir.file(QStringLiteral("missing.db"))));
+    const QString bare = s.dir.file(QStringLiteral("bare.db"));
+    s.exec(bare, QStringLiteral("CREATE TABLE MainLog (id INTEGER)"));
+    EXPECT_FALSE(IsValidLogbook(bare)); // no LogList, no LogConfig
+    s.exec(s.logbook, QStringLiteral("DELETE FROM LogList"));
+    EXPECT_FALSE(IsValidLogbook(s.logbook));
+}
+
+TEST_F(MaintenanceWindow, StartsWithTheConfiguredLogbook)
+{
+    EXPECT_EQ(window->statusText(), QStringLiteral("Welcome!"));
+    EXPECT_EQ(window->logbookPath(), station.logbook);
+    EXPECT_TRUE(
+        window->windowTitle().startsWith(QStringLiteral("Velorin Logbook Maintenance Utility ")));
+    EXPECT_EQ(window->compactedCopyPath(), station.databases + QStringLiteral("/logtemp.db"));
+    window->findChild<QLineEdit *>(QStringLiteral("Text2"))->setText(QStringLiteral("/x.db"));
+    EXPECT_EQ(window->statusText(), QStringLiteral("Welcome!"));
+}
+
+TEST_F(MaintenanceWindow, CompactAndRepairReportsInOrderAndKeepsTheCopy)
+{
+    station.contact({"Main", "K1ABC", "2026-01-02T03:04:05Z", {}, "20M", "05", "08", {}, "K1"});
+    click("Command2");
+    const QStringList l = lines();
+    ASSERT_EQ(l.size(), 8) << window->statusText().toStdString();
+    EXPECT_EQ(l[1], QStringLiteral("Repairing logbook database"));
+    EXPECT_EQ(l[2], QStringLiteral("Compacting logbook database"));
+    EXPECT_TRUE(l[3].startsWith(station.logbook + QStringLiteral(", version 3.")));
+    EXPECT_EQ(l[4], QStringLiteral("  CollatingOrder = 1"));
+    EXPECT_EQ(l[5], QStringLiteral("Deleted ") + window->compactedCopyPath());
+    EXPECT_EQ(l[6], QStringLiteral("Copying logbook file"));
+    EXPECT_EQ(l[7], QStringLiteral("Done"));
+    EXPECT_EQ(FileBytes(window->compactedCopyPath()), FileBytes(station.logbook));
+    EXPECT_EQ(station.value(QStringLiteral("SELECT call FROM MainLog")), QVariant("K1ABC"));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(MaintenanceWindow, AFailingCopyBackKeepsTheOldLogbook)
+{
+    station.contact({"Main", "K1ABC", {}, {}, "20M", "05", "08", {}, "K1"});
+    const QByteArray before = FileBytes(station.logbook);
+    // The staging name beside the logbook is taken by a folder: the copy fails.
+    QDir().mkpath(station.logbook + QStringLiteral(".new"));
+    click("Command2");
+    EXPECT_TRUE(window->statusText().contains(QStringLiteral("the logbook is as it was")));
+    EXPECT_TRUE(window->statusText().endsWith(QStringLiteral("Done")));
+    EXPECT_EQ(FileBytes(station.logbook), before);
+    EXPECT_TRUE(IsValidLogbook(station.logbook));
+}
+
+TEST_F(MaintenanceWindow, NoCompactionWhileVelorinRuns)
+{
+    station.contact({"Main", "K1ABC", {}, {}, "20M", "05", "08", {}, "K1"});
+    QDir().mkpath(station.root + QStringLiteral("/Logs"));
+    TraceLog running;
+    ASSERT_EQ(running.open(station.root + QStringLiteral("/Logs/vllog.txt")),
+              TraceLog::OpenResult::Opened);
+    const QByteArray before = FileBytes(station.logbook);
+    click("Command2");
+    EXPECT_EQ(messages,
+              QStringList{QStringLiteral("Please exit Velorin before using this program")});
+    EXPECT_EQ(FileBytes(station.logbook), before);
+    EXPECT_FALSE(QFile::exists(window->compactedCopyPath()));
+    running.close();
+    click("Command2");
+    EXPECT_TRUE(window->statusText().endsWith(QStringLiteral("Copying logbook file\nDone")));
+}
+
+TEST_F(MaintenanceWindow, NotALogbookChangesNothing)
+{
+    station.dir.writeFile(QStringLiteral("Velorin/Databases/junk.db"), "junk");
+    window->findChild<QLineEdit *>(QStringLiteral("Text2"))
+        ->setText(station.databases + QStringLiteral("/junk.db"));
+    click("Command2");
+    click("Command3");
+    click("Command5");
+    EXPECT_EQ(messages, QStringList(3, QStringLiteral("Not a valid log file.")));
+    EXPECT_EQ(FileBytes(station.databases + QStringLiteral("/junk.db")), QByteArray("junk"));
+    EXPECT_EQ(window->statusText(), QStringLiteral("Welcome!"));
+}
+
+TEST_F(MaintenanceWindow, RepairIndexMakesTheMissingOnesWhateverTheNames)
+{
+    station.exec(station.logbook,
+                 QStringLiteral("CREATE INDEX band_by_other_name ON MainLog (BAND)"));
+    click("Command3");
+    EXPECT_TRUE(
+        window->statusText().contains(QStringLiteral("Indexes have been successfully added.")));
+    const auto names =
+        station.rows(station.logbook,
+                     QStringLiteral("SELECT name FROM pragma_index_list('MainLog') ORDER BY name"));
+    QStringList list;
+    for (const auto &r : names)
+        list << r.first().toString();
+    EXPECT_TRUE(list.contains(QStringLiteral("MainLog_Mode")));
+    EXPECT_TRUE(list.contains(QStringLiteral("MainLog_DXCC")));
+    EXPECT_TRUE(list.contains(QStringLiteral("MainLog_QSL_Received")));
+    EXPECT_FALSE(list.contains(QStringLiteral("MainLog_Band")));
+    click("Command3");
+    EXPECT_TRUE(window->statusText().endsWith(
+        QStringLiteral("All necessary indexes are present, no changes made.\nDone")));
+}
+
+TEST(MaintenanceRecords, ZoneAndBandRules)
+{
+    struct Case
+    {
+        QVariant cq, itu, band;
+        QVariant cqAfter, ituAfter, bandAfter;
+        bool changed;
+    };
+    const QVariant none;
+    const Case cases[] = {
+        {"5", "08", "20M", "05", "08", "20M", true},
+        {"05", "08", "20M", "05", "08", "20M", false},
+        {" 5", "08", "20M", "05", "08", "20M", true},
+        {"0", "08", "20M", " ", "08", "20M", true},
+        {"XX", "08", "20M", " ", "08", "20M", true},
+        {none, "08", "20M", " ", "08", "20M", true},
+        {"5A", "08", "20M", "5A", "08", "20M", false},
+        {"14", "08", "15m", "14", "08", "15M", true},
+        {"14", "08", "2M", "14", "08", "2M", false},
+        {"14", "08", none, "14", "08", none, false},
+        {"14", none, "20M", "14", " ", "20M", true},
+    };
+    for (const Case &c : cases) {
+        ZoneBand row{c.cq, c.itu, c.band};
+        EXPECT_EQ(RepairZoneBand(row), c.changed) << c.cq.toString().toStdString();
+        EXPECT_EQ(row.cqzone, c.cqAfter) << c.cq.toString().toStdString();
+        EXPECT_EQ(row.ituzone, c.ituAfter);
+        EXPECT_EQ(row.band, c.bandAfter);
+    }
+}
+
+TEST(MaintenanceRecords, CountyRules)
+{
+    struct Case
+    {
+        const char *in;
+        std::optional<QString> out;
+        int count;
+    };
+    const Case cases[] = {
+        {"MA,Middlesex", QStringLiteral("Middlesex"), 1},
+        {"MA, Middlesex ", QStringLiteral("Middlesex"), 1},
+        {"Middlesex, MA", std::nullopt, 0},
+        {"--Select County--", QString(), 1},
+        {"Select, one", QString(), 1},
+        {"Middlesex", std::nullopt, 0},
+    };
+    for (const Case &c : cases) {
+        int count = 0;
+        EXPECT_EQ(RepairCounty(QString::fromLatin1(c.in), &count), c.out) << c.in;
+        EXPECT_EQ(count, c.count) << c.in;
+    }
+}
+
+TEST(MaintenanceRecords, TimeOffsetsAndTheirQuestions)
+{
+    EXPECT_EQ(ParseTimeOffset(QStringLiteral("+1:30")), 90);
+    EXPECT_EQ(ParseTimeOffset(QStringLiteral("-0:30")), -30);
+    EXPECT_EQ(ParseTimeOffset(QStringLiteral(":45")), 45);
+    EXPECT_EQ(ParseTimeOffset(QStringLiteral("1:")), std::nullopt);
+    EXPECT_EQ(ParseTimeOffset(QStringLiteral("x:30")), std::nullopt);
+    EXPECT_EQ(ParseTimeOffset(QStringLiteral("1:3O")), std::nullopt);
+    EXPECT_EQ(CorrectTimeQuestion(QStringLiteral("+1:30")).question,
+              QStringLiteral("Are you sure you want to add 1:30 to all start and end times in "
+                             "your log?"));
+    EXPECT_EQ(CorrectTimeQuestion(QStringLiteral("-0:30")).question,
+              QStringLiteral("Are you sure you want to subtract 0:30 from all start and end "
+                             "times in your log?"));
+    EXPECT_EQ(CorrectTimeQuestion(QStringLiteral("00:00")).statusLine,
+              QStringLiteral("No time corrections applied."));
+    EXPECT_EQ(CorrectTimeQuestion(QStringLiteral("x:30")).statusLine,
+              QStringLiteral("No time corrections applied."));
+    EXPECT_TRUE(CorrectTimeQuestion(QStringLiteral("130"))
+                    .statusLine.contains(QStringLiteral("incorrect time format")));
+}
+
+TEST_F(MaintenanceWindow, RecordRepairsOnTheLogbook)
+{
+    station.contact({"Main",
+                     "K1ABC",
+                     "2026-01-02T03:04:05Z",
+                     "2026-01-02T03:10:00Z",
+                     "40m",
+                     {},
+                     {},
+                     "MA,Middlesex",
+                     "K1"});
+    station.contact(
+        {"Main", "DL1XX", "2026-01-02T23:50:00Z", {}, "20M", " 5", "08", "Middlesex, MA", "XX9"});
+    station.contact({"SCP", "G4ABC", {}, {}, "20M", "14", "27", "--Select--", "ZZ"});
+    click("Command5");
+    EXPECT_TRUE(window->statusText().endsWith(
+        QStringLiteral("Starting record repair\nEnding record repair\nRecords repaired: 2")));
+    EXPECT_EQ(station.rows(station.logbook,
+                           QStringLiteral("SELECT cqzone, ituzone, band FROM MainLog ORDER BY id")),
+              (QList<QVariantList>{{" ", " ", "40M"}, {"05", "08", "20M"}, {"14", "27", "20M"}}));
+    click("Command5");
+    EXPECT_TRUE(window->statusText().endsWith(QStringLiteral("No bad records found")));
+
+    typed = QStringLiteral("+1:30");
+    click("Command6");
+    EXPECT_TRUE(window->statusText().endsWith(QStringLiteral("Corrected 3 records.")));
+    typed = QStringLiteral("-0:30");
+    click("Command6");
+    EXPECT_EQ(station.rows(station.logbook,
+                           QStringLiteral("SELECT COALESCE(time_start, '-'), COALESCE(time_end, "
+                                          "'-') FROM MainLog ORDER BY id")),
+              (QList<QVariantList>{{"2026-01-02T04:04:05Z", "2026-01-02T04:10:00Z"},
+                                   {"2026-01-03T00:50:00Z", "-"},
+                                   {"-", "-"}}));
+    answer = false;
+    typed = QStringLiteral("2:00");
+    click("Command6");
+    EXPECT_TRUE(window->statusText().endsWith(QStringLiteral("No time corrections applied.")));
+    answer = true;
+    typed = QStringLiteral("1:");
+    click("Command6");
+    EXPECT_TRUE(window->statusText().endsWith(QStringLiteral(
+        "No time corrections applied: incorrect time format (use hh:mm or -hh:mm).")));
+
+    click("Command20");
+    EXPECT_TRUE(window->statusText().endsWith(QStringLiteral("Corrected 2 errors.")));
+    EXPECT_EQ(
+        station.rows(station.logbook, QStringLiteral("SELECT county FROM MainLog ORDER BY id")),
+        (QList<QVariantList>{{"Middlesex"}, {"Middlesex, MA"}, {""}}));
+
+    window->wpxOf = [](const QString &call) { return call.left(3); };
+    answer = false;
+    click("Command2000");
+    EXPECT_EQ(messages.last(), QStringLiteral("WPX repair cancelled."));
+    answer = true;
+    click("Command2000");
+    EXPECT_TRUE(window->statusText().contains(
+        QStringLiteral("WPX: change 0 K1 to K1A for K1ABC with ID 1\nWPX: change 1 XX9 to DL1 "
+                       "for DL1XX with ID 2\nCorrected 2 WPX prefix errors.")));
+    EXPECT_EQ(
+        station.value(QStringLiteral("SELECT wpx_prefix FROM MainLog WHERE log_name = 'SCP'")),
+        QVariant("ZZ"));
+}
+
+TEST_F(MaintenanceWindow, AFailureMidPassLeavesTheTableAsItWas)
+{
+    for (int i = 0; i < 5; ++i)
+        station.contact({"Main",
+                         QStringLiteral("K%1AA").arg(i),
+                         "2026-01-02T03:04:05Z",
+                         {},
+                         "20m",
+                         "5",
+                         "8",
+                         "MA,Essex",
+                         "K"});
+    station.exec(station.logbook,
+                 QStringLiteral("CREATE TRIGGER stop BEFORE UPDATE ON MainLog WHEN OLD.id = 4 "
+                                "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+    const auto before = station.rows(station.logbook, QStringLiteral("SELECT * FROM MainLog"));
+    click("Command5");
+    typed = QStringLiteral("1:00");
+    click("Command6");
+    click("Command20");
+    EXPECT_EQ(window->statusText().count(QStringLiteral("no change of this pass was kept")), 3);
+    EXPECT_EQ(station.rows(station.logbook, QStringLiteral("SELECT * FROM MainLog")), before);
+}
+
+TEST(MaintenanceRecords, SpecialCallsNeverMarkEntityPrefixes)
+{
+    Station s;
+    const QString plan = s.databases + QStringLiteral("/BandPlan.db");
+    s.exec(plan, QStringLiteral("CREATE TABLE prefixes (ID INTEGER PRIMARY KEY, prefix TEXT, "
+                                "master_prefix TEXT, DXCC INTEGER)"));
+    s.exec(plan, QStringLiteral("CREATE TABLE plink (id INTEGER PRIMARY KEY, prefix TEXT, plink "
+                                "INTEGER, inactive TEXT)"));
+    s.exec(plan, QStringLiteral("INSERT INTO prefixes (prefix, master_prefix, DXCC) VALUES "
+                                "('VP2E','VP2E',12), ('VK9X','VK9X',35), ('3Y','3Y/B',24)"));
+    s.exec(plan,
+           QStringLiteral("INSERT INTO plink (prefix, plink, inactive) VALUES "
+                          "('VP2E',1,NULL), ('VK9X',2,NULL), ('3Y/B',3,''), ('K1ABC',4,NULL),"
+                          "('W1AW',5,'!'), ('KH6',6,NULL), ('AB',7,NULL), ('4U1ITU',8,NULL)"));
+    const PassResult first = MarkSpecialCalls(plan);
+    EXPECT_EQ(first.lines,
+              (QStringList{QStringLiteral("Starting Prefix check"),
+                           QStringLiteral("Prefix change 1: K1ABC marked as Special"),
+                           QStringLiteral("Prefix change 2: 4U1ITU marked as Special"),
+                           QStringLiteral("Ending Prefix check: 2 records changed.")}));
+    EXPECT_EQ(MarkSpecialCalls(plan).lines.last(),
+              QStringLiteral("Ending Prefix check: 0 records changed."));
+    EXPECT_EQ(s.rows(plan, QStringLiteral("SELECT COUNT(*) FROM plink WHERE inactive = '!'"))
+                  .first()
+                  .first(),
+              QVariant(3));
+}
+
+TEST(MaintenanceBackup, ArchiveNameAndSettingsKeepThePasswordProtected)
+{
+    const QDateTime t(QDate(2026, 12, 18), QTime(9, 5, 7));
+    EXPECT_EQ(BackupArchiveFileName(QStringLiteral("K1ABC"), t),
+              QStringLiteral("K1ABC09050712182026.zip"));
+    EXPECT_EQ(BackupArchiveFileName(QString(), t), QStringLiteral("09050712182026.zip"));
+    EXPECT_EQ(BackupArchiveFileName(QStringLiteral("../PJ2/K1ABC"), t),
+              QStringLiteral("-PJ2-K1ABC09050712182026.zip"));
+    TempFolder dir;
+    const QString ini = dir.file(QStringLiteral("Maintenance.ini"));
+    ASSERT_TRUE((UploadSettings{QStringLiteral("ftp.example.org"), QStringLiteral("op"),
+                                QStringLiteral("s3cret&pw")})
+                    .save(ini, true));
+    EXPECT_FALSE(FileBytes(ini).contains("s3cret"));
+    EXPECT_EQ(UploadSettings::load(ini, true).password, QStringLiteral("s3cret&pw"));
+}
+
+class MaintenanceUpload : public MaintenanceWindow
+{
+protected:
+    void configure(const QString &host, const QString &password)
+    {
+        ASSERT_TRUE(
+            (UploadSettings{host, QString::fromLatin1(velorin::testing::SitePeer::kUser), password})
+                .save(station.places().uploadSettings));
+    }
+    velorin::testing::SitePeer peer;
+};
+
+TEST_F(MaintenanceUpload, TheArchiveArrivesOverTlsAndThePasswordShowsNowhere)
+{
+    if (peer.ftpsHost().isEmpty())
+        GTEST_SKIP() << "no FTP server with TLS (python3-pyftpdlib, python3-openssl)";
+    station.setting(QStringLiteral("MyCall"), QStringLiteral("K1ABC"));
+    station.contact({"Main", "DL1XX", {}, {}, "20M", "14", "28", {}, "DL1"});
+    configure(peer.ftpsHost(), QString::fromLatin1(velorin::testing::SitePeer::kPassword));
+    QList<int> percents;
+    auto *bar = window->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
+    QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) { percents << v; });
+    click("Command7");
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isUploading(), 20000);
+    EXPECT_TRUE(window->statusText().contains(QStringLiteral("FTP: upload complete.")))
+        << window->statusText().toStdString();
+    const QDir incoming(peer.ftpRoot() + QStringLiteral("/pub/users/quorvane/incoming"));
+    const QStringList arrived = incoming.entryList({QStringLiteral("K1ABC*.zip")}, QDir::Files);
+    ASSERT_EQ(arrived.size(), 1);
+    EXPECT_EQ(ZipEntries(incoming.filePath(arrived[0])),
+              QStringList{QStringLiteral("My Logbook.db")});
+    EXPECT_TRUE(QFile::exists(station.root + QLatin1Char('/') + arrived[0]));
+    const QString password = QString::fromLatin1(velorin::testing::SitePeer::kPassword);
+    EXPECT_FALSE(window->statusText().contains(password));
+    EXPECT_FALSE(FileBytes(station.places().uploadSettings).contains("s3cret"));
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_FALSE(window->findChild<QPushButton *>(QStringLiteral("Command8"))->isEnabled());
+}
+
+TEST_F(MaintenanceUpload, AWrongPasswordAndAPlainServerGiveTexts)
+{
+    if (peer.ftpsHost().isEmpty())
+        GTEST_SKIP() << "no FTP server with TLS";
+    configure(peer.ftpsHost(), QStringLiteral("wrong"));
+    click("Command7");
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isUploading(), 20000);
+    EXPECT_TRUE(window->statusText().contains(QStringLiteral("FTP: upload failed: ")));
+    // A server without TLS never sees the password.
+    configure(peer.ftpHost(), QString::fromLatin1(velorin::testing::SitePeer::kPassword));
+    click("Command7");
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isUploading(), 20000);
+    EXPECT_TRUE(window->statusText().contains(QStringLiteral("offers no TLS")));
+    EXPECT_FALSE(
+        window->statusText().contains(QString::fromLatin1(velorin::testing::SitePeer::kPassword)));
+}
+
+TEST_F(MaintenanceUpload, CancelAndNoServer)
+{
+    bool asked = false;
+    window->askUploadSettings = [&](UploadSettings &) {
+        asked = true;
+        return false;
+    };
+    click("Command7");
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(window->statusText().contains(QStringLiteral("No FTP server is set")));
+    EXPECT_FALSE(window->isUploading());
+    if (peer.ftpsHost().isEmpty())
+        return;
+    configure(peer.ftpsHost(), QString::fromLatin1(velorin::testing::SitePeer::kPassword));
+    click("Command7");
+    window->findChild<QPushButton *>(QStringLiteral("Command8"))->setEnabled(true);
+    click("Command8");
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isUploading(), 20000);
+    EXPECT_TRUE(window->statusText().contains(QStringLiteral("FTP: upload")));
+    EXPECT_EQ(window->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->value(), 0);
+}
+
+TEST_F(MaintenanceWindow, WpxPrefixesFromTheCallsignControl)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELORIN_SHIPPED_DATABASES "/BandPlan.db"),
+                            station.databases + QStringLiteral("/BandPlan.db")));
+    window = std::make_unique<vlmuMain>(station.places()); // the control reads this data root
+    window->ask = [](const QString &, const QString &) { return true; };
+    station.contact({"Main", "K1ABC", {}, {}, "20M", "05", "08", {}, "XX"});
+    station.contact({"Main", "DL1XYZ", {}, {}, "20M", "14", "28", {}, "DL1"});
+    click("Command2000");
+    EXPECT_TRUE(window->statusText().endsWith(QStringLiteral("Corrected 1 WPX prefix errors.")))
+        << window->statusText().toStdString();
+    EXPECT_EQ(station.value(QStringLiteral("SELECT wpx_prefix FROM MainLog WHERE call = 'K1ABC'")),
+              QVariant("K1"));
+}
+
+TEST_F(MaintenanceWindow, PassesRunBesideTheWindowAndWpxInSlices)
+{
+    {
+        DbConnection c(station.logbook);
+        QSqlDatabase db = c.db();
+        db.transaction();
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO MainLog (log_name, call, wpx_prefix, band) "
+                                 "VALUES ('Main', ?, 'X', '20m')"));
+        for (int i = 0; i < 450; ++i) {
+            q.addBindValue(QStringLiteral("K%1AA").arg(i % 10));
+            ASSERT_TRUE(q.exec());
+        }
+        db.commit();
+    }
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("Command5")), Qt::LeftButton);
+    EXPECT_TRUE(window->isBusy());
+    EXPECT_FALSE(window->findChild<QPushButton *>(QStringLiteral("Command3"))->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isBusy(), 20000);
+    EXPECT_TRUE(window->statusText().endsWith(QStringLiteral("Records repaired: 450")));
+    EXPECT_TRUE(window->findChild<QPushButton *>(QStringLiteral("Command3"))->isEnabled());
+
+    int lookups = 0;
+    window->wpxOf = [&lookups](const QString &call) {
+        ++lookups;
+        return call.left(2);
+    };
+    click("Command2000");
+    EXPECT_EQ(lookups, 450);
+    EXPECT_TRUE(window->statusText().contains(QStringLiteral("WPX: change 449 X to K9")));
+    EXPECT_TRUE(window->statusText().endsWith(QStringLiteral("Corrected 450 WPX prefix errors.")));
+    EXPECT_EQ(station.value(QStringLiteral("SELECT COUNT(*) FROM MainLog WHERE wpx_prefix = 'X'")),
+              QVariant(0));
+}

@@ -1,0 +1,242 @@
+#include "testsupport/loopbackcertificate.h"
+#include "testsupport/tempfolder.h"
+#include "utilities/miravel/echoserver.h"
+#include "utilities/miravel/miravelwindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace velorin::miravel;
+using velorin::testing::TempFolder;
+
+TEST(MiravelLogic, AddressesAreSortedAndAllListed)
+{
+    QList<QHostAddress> addresses{QHostAddress(QStringLiteral("192.168.1.20")),
+                                  QHostAddress(QStringLiteral("::1")),
+                                  QHostAddress(QStringLiteral("127.0.0.1"))};
+    for (int i = 0; i < 30; ++i)
+        addresses << QHostAddress(QStringLiteral("10.0.0.%1").arg(i));
+    const QStringList texts = LocalAddressTexts(addresses);
+    ASSERT_EQ(texts.size(), 32); // more than a 512-byte table ever held
+    EXPECT_EQ(texts.first(), QStringLiteral("10.0.0.0"));
+    EXPECT_EQ(texts[30], QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(texts.last(), QStringLiteral("192.168.1.20"));
+}
+
+TEST(MiravelLogic, BoxNumbers)
+{
+    struct Case
+    {
+        const char *text;
+        int low, high;
+        std::optional<int> expected;
+    };
+    const Case cases[] = {
+        {"999", 0, 999, 999},    {"1000", 0, 999, {}},       {"0", 0, 999, 0},
+        {" 12 ", 0, 999, 12},    {"65535", 1, 65535, 65535}, {"65536", 1, 65535, {}},
+        {"70000", 1, 65535, {}}, {"0", 1, 65535, {}},        {"x", 0, 999, 0},
+        {"2.5", 0, 999, 2},      {"3.5", 0, 999, 4},         {"99999999999999999999", 0, 999, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(BoxNumber(QString::fromLatin1(c.text), c.low, c.high), c.expected) << c.text;
+}
+
+TEST(MiravelLogic, LogIsCutBeforeItPasses30000Characters)
+{
+    const QString log(29990, 'a');
+    const QString line(20, 'h');
+    const QString next = AppendBounded(log, line);
+    EXPECT_EQ(next.size(), 5000 + 22);
+    EXPECT_TRUE(next == QString(5000, 'a') + line + QStringLiteral("\r\n"));
+    EXPECT_EQ(AppendBounded(log, QStringLiteral("hello")).size(), 29997); // still fits
+    EXPECT_EQ(AppendBounded(QStringLiteral("x\r\n"), QStringLiteral("y")),
+              QStringLiteral("x\r\ny\r\n"));
+}
+
+class MiravelWindow : public ::testing::Test
+{
+protected:
+    MiravelWindow() : window(dir.path(), {QStringLiteral("127.0.0.1")})
+    {
+        window.showMessage = [this](const QString &t) { messages << t; };
+        window.ask = [this](const QString &) { return answer; };
+    }
+    template <typename T> T *child(const char *name)
+    {
+        return window.findChild<T *>(QString::fromLatin1(name));
+    }
+    quint16 listen(int limit = 10)
+    {
+        child<QLineEdit>("editLocalPort")->setText(QStringLiteral("0"));
+        // Port 0 is refused by the box check; take a free port instead.
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        const quint16 port = probe.serverPort();
+        probe.close();
+        child<QLineEdit>("editLocalPort")->setText(QString::number(port));
+        child<QLineEdit>("editMaxClients")->setText(QString::number(limit));
+        QTest::mouseClick(child<QPushButton>("cmdListen"), Qt::LeftButton);
+        return port;
+    }
+    std::unique_ptr<QTcpSocket> connectClient(quint16 port)
+    {
+        auto s = std::make_unique<QTcpSocket>();
+        s->connectToHost(QHostAddress::LocalHost, port);
+        return s;
+    }
+    static QByteArray receive(QTcpSocket &s, int size)
+    {
+        QByteArray got;
+        QTest::qWaitFor([&] { return (got += s.readAll()).size() >= size; }, 5000);
+        return got;
+    }
+
+    TempFolder dir;
+    formMain window;
+    QStringList messages;
+    bool answer = true;
+};
+
+TEST_F(MiravelWindow, StartsPausedAndEchoesExactly)
+{
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Velorin TCP Test [Paused] [0 iPhones]"));
+    EXPECT_EQ(child<QLineEdit>("editLocalPort")->text(), QStringLiteral("30001"));
+    EXPECT_EQ(child<QLineEdit>("editMaxClients")->text(), QStringLiteral("10"));
+    EXPECT_FALSE(child<QPushButton>("cmdDisconnect")->isEnabled());
+    child<QLineEdit>("editMaxClients")->clear();
+    EXPECT_FALSE(child<QPushButton>("cmdListen")->isEnabled());
+
+    const quint16 port = listen();
+    EXPECT_EQ(child<QPushButton>("cmdListen")->text(), QStringLiteral("Pause"));
+    auto c = connectClient(port);
+    QTRY_COMPARE(window.server()->connectedClients(), 1);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Velorin TCP Test [1 iPhones]"));
+    c->write("hello");
+    EXPECT_EQ(receive(*c, 5), QByteArray("hello"));
+    QTRY_VERIFY(window.logText().contains(QStringLiteral("iPhone says: hello\r\n")));
+    EXPECT_TRUE(
+        window.logText().startsWith(QStringLiteral("Accepted connection from iPhone 1 at ")));
+
+    // 2500 bytes come back whole, echoed in chunks of at most 1024.
+    QByteArray big(2500, 'z');
+    c->write(big);
+    EXPECT_EQ(receive(*c, 2500), big);
+    QTRY_VERIFY(window.logText().count(QStringLiteral("iPhone says: z")) >= 3);
+    for (const QString &line : window.logText().split(QStringLiteral("\r\n")))
+        EXPECT_LE(line.size(), int(strlen("iPhone says: ")) + 1024);
+
+    c->disconnectFromHost();
+    QTRY_COMPARE(window.server()->connectedClients(), 0);
+    QTRY_VERIFY(window.logText().contains(QStringLiteral("iPhone 1 disconnected")));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(MiravelWindow, LimitRejectsTheEleventhAndSocketsAreReused)
+{
+    const quint16 port = listen();
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    for (int i = 0; i < 10; ++i) {
+        clients.push_back(connectClient(port));
+        QTRY_COMPARE(window.server()->connectedClients(), i + 1);
+    }
+    auto eleventh = connectClient(port);
+    QTRY_VERIFY(window.logText().contains(QStringLiteral("Rejected connection from iPhone at ")));
+    QTRY_COMPARE(eleventh->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_EQ(window.server()->connectedClients(), 10);
+
+    clients[1]->disconnectFromHost();
+    QTRY_VERIFY(window.logText().contains(QStringLiteral("iPhone 2 disconnected")));
+    const int created = window.server()->socketsCreated();
+    auto again = connectClient(port);
+    QTRY_VERIFY(window.logText().contains(QStringLiteral("Accepted connection from iPhone 2 at ")));
+    EXPECT_EQ(window.server()->socketsCreated(), created);
+}
+
+TEST_F(MiravelWindow, PauseKeepsClientsAndDisconnectAllEndsThem)
+{
+    const quint16 port = listen();
+    auto a = connectClient(port);
+    auto b = connectClient(port);
+    QTRY_COMPARE(window.server()->connectedClients(), 2);
+    QTest::mouseClick(child<QPushButton>("cmdListen"), Qt::LeftButton);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Velorin TCP Test [Paused] [2 iPhones]"));
+    a->write("still");
+    EXPECT_EQ(receive(*a, 5), QByteArray("still"));
+
+    // Listen again with a limit below the clients keeps them: the limit follows.
+    child<QLineEdit>("editMaxClients")->setText(QStringLiteral("1"));
+    QTest::mouseClick(child<QPushButton>("cmdListen"), Qt::LeftButton);
+    EXPECT_EQ(child<QLineEdit>("editMaxClients")->text(), QStringLiteral("2"));
+
+    answer = false;
+    QTest::mouseClick(child<QPushButton>("cmdDisconnect"), Qt::LeftButton);
+    EXPECT_EQ(window.server()->connectedClients(), 2);
+    answer = true;
+    QTest::mouseClick(child<QPushButton>("cmdDisconnect"), Qt::LeftButton);
+    EXPECT_EQ(window.server()->connectedClients(), 0);
+    QTRY_COMPARE(a->state(), QAbstractSocket::UnconnectedState);
+    QTRY_COMPARE(b->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_TRUE(window.server()->isListening());
+}
+
+TEST_F(MiravelWindow, BadBoxesAndAPortInUse)
+{
+    child<QLineEdit>("editLocalPort")->setText(QStringLiteral("70000"));
+    QTest::mouseClick(child<QPushButton>("cmdListen"), Qt::LeftButton);
+    child<QLineEdit>("editLocalPort")->setText(QStringLiteral("30001"));
+    child<QLineEdit>("editMaxClients")->setText(QStringLiteral("1000"));
+    QTest::mouseClick(child<QPushButton>("cmdListen"), Qt::LeftButton);
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("The specified port number is invalid"),
+                                     QStringLiteral("The specified maximum number of iPhones is "
+                                                    "invalid")}));
+    EXPECT_FALSE(window.server()->isListening());
+
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::LocalHost));
+    messages.clear();
+    child<QLineEdit>("editMaxClients")->setText(QStringLiteral("10"));
+    child<QLineEdit>("editLocalPort")->setText(QString::number(taken.serverPort()));
+    QTest::mouseClick(child<QPushButton>("cmdListen"), Qt::LeftButton);
+    EXPECT_EQ(messages,
+              QStringList{QStringLiteral("Another application is already listening on this port")});
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Velorin TCP Test [Paused] [0 iPhones]"));
+
+    messages.clear();
+    window.findChild<QComboBox *>(QStringLiteral("editLocalAddress"))
+        ->setEditText(QStringLiteral("300.1.1.1"));
+    QTest::mouseClick(child<QPushButton>("cmdListen"), Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("An unexpected error occurred (Error ")));
+    EXPECT_FALSE(window.server()->isListening());
+}
+
+TEST_F(MiravelWindow, SecureModeEchoesOverTlsAndWarnsWithoutACertificate)
+{
+    const quint16 port = listen();
+    window.findChild<QCheckBox *>(QStringLiteral("chkSecure"))->setChecked(true);
+    // No certificate yet: the warning names openssl and the client goes.
+    auto plain = connectClient(port);
+    QTRY_COMPARE(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("using openssl with the name: localhost")));
+    QTRY_COMPARE(plain->state(), QAbstractSocket::UnconnectedState);
+
+    velorin::testing::LoopbackCertificate certificate(dir);
+    ASSERT_TRUE(certificate.made());
+    ASSERT_TRUE(QFile::copy(certificate.cert(), dir.file(QStringLiteral("localhost.crt"))));
+    ASSERT_TRUE(QFile::copy(certificate.key(), dir.file(QStringLiteral("localhost.key"))));
+    QSslSocket tls;
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    tls.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+    QTRY_VERIFY_WITH_TIMEOUT(tls.isEncrypted(), 10000);
+    tls.write("secret hello");
+    EXPECT_EQ(receive(tls, 12), QByteArray("secret hello"));
+    EXPECT_EQ(messages.size(), 1);
+}

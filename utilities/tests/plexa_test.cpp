@@ -1,0 +1,294 @@
+#include "testsupport/tempfolder.h"
+#include "utilities/plexa/ctrlzcopy.h"
+#include "utilities/plexa/hugebinaryfile.h"
+#include "utilities/plexa/plexawindow.h"
+#include "utilities/plexa/progressbar.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace velorin::plexa;
+using velorin::testing::TempFolder;
+
+namespace {
+
+QByteArray Bytes(std::initializer_list<int> values)
+{
+    QByteArray b;
+    for (int v : values)
+        b.append(char(v));
+    return b;
+}
+
+int ErrorNumber(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const HugeFileError &e) {
+        return e.number;
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(HugeBinaryFile, ReadsBlocksAndSetsEndOfFileOnlyOnAnEmptyRead)
+{
+    TempFolder dir;
+    dir.writeFile(QStringLiteral("in.bin"), QByteArray(70000, 'x'));
+    HugeBinaryFile f;
+    f.OpenFile(dir.file(QStringLiteral("in.bin")));
+    EXPECT_EQ(f.FileLen(), 70000);
+    QByteArray buffer(65536, 0);
+    EXPECT_EQ(f.ReadBytes(buffer), 65536);
+    EXPECT_EQ(f.ReadBytes(buffer), 4464);
+    EXPECT_FALSE(f.EndOfFile());
+    EXPECT_EQ(f.ReadBytes(buffer), 0);
+    EXPECT_TRUE(f.EndOfFile());
+    f.SeekAbsolute(0);
+    EXPECT_TRUE(f.EndOfFile()); // a seek keeps the flag
+    EXPECT_EQ(f.ReadBytes(buffer), 65536);
+}
+
+TEST(HugeBinaryFile, LengthAndSeekPastFourGibibytesOnASparseFile)
+{
+    TempFolder dir;
+    const QString name = dir.file(QStringLiteral("sparse.bin"));
+    {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.seek(Q_INT64_C(5368709120) - 3));
+        f.write("end");
+    }
+    HugeBinaryFile f;
+    f.OpenFile(name);
+    EXPECT_EQ(f.FileLen(), Q_INT64_C(5368709120));
+    f.SeekAbsolute(Q_INT64_C(5368709120) - 3);
+    QByteArray buffer(8, 0);
+    EXPECT_EQ(f.ReadBytes(buffer), 3);
+    EXPECT_EQ(buffer.left(3), QByteArray("end"));
+    f.SeekAbsolute(Q_INT64_C(4294967296));
+    EXPECT_EQ(f.ReadBytes(buffer), 8);
+    EXPECT_EQ(buffer, QByteArray(8, '\0'));
+}
+
+TEST(HugeBinaryFile, ErrorsCloseTheFileAndCarryTheirTexts)
+{
+    TempFolder dir;
+    dir.writeFile(QStringLiteral("a.bin"), "abc");
+    HugeBinaryFile f;
+    EXPECT_EQ(ErrorNumber([&] { f.FileLen(); }), 45607);
+    EXPECT_EQ(ErrorNumber([&] { f.CloseFile(); }), 45607);
+    EXPECT_EQ(ErrorNumber([&] { f.setAutoFlush(true); }), 45607);
+    EXPECT_FALSE(f.IsOpen());
+
+    f.OpenFile(dir.file(QStringLiteral("a.bin")));
+    EXPECT_EQ(ErrorNumber([&] { f.OpenFile(dir.file(QStringLiteral("a.bin"))); }), 45601);
+    EXPECT_FALSE(f.IsOpen()); // the error closed the open file
+    f.OpenFile(dir.file(QStringLiteral("a.bin")));
+    EXPECT_EQ(f.FileName(), dir.file(QStringLiteral("a.bin")));
+    EXPECT_EQ(ErrorNumber([&] { f.SeekRelative(-10); }), 45603);
+    EXPECT_FALSE(f.IsOpen());
+
+    // A missing input is reported, never created.
+    const QString missing = dir.file(QStringLiteral("none.bin"));
+    try {
+        f.OpenFile(missing);
+        ADD_FAILURE();
+    } catch (const HugeFileError &e) {
+        EXPECT_EQ(e.number, 45602);
+        EXPECT_EQ(e.source, QStringLiteral("HugeBinaryFile"));
+        EXPECT_TRUE(e.description.startsWith(QStringLiteral("Error opening file.\r\n")));
+    }
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_EQ(HugeBinaryFile::ErrorText(12345), QStringLiteral("Unknown error."));
+}
+
+TEST(CtrlZCopy, ReplacementListEntries)
+{
+    const QStringList entries = ReplacementEntries();
+    ASSERT_EQ(entries.size(), 128);
+    EXPECT_EQ(entries[0], QStringLiteral("Ctrl-@ 00"));
+    EXPECT_EQ(entries[13], QStringLiteral("Ctrl-M 0D"));
+    EXPECT_EQ(entries[26], QStringLiteral("Ctrl-Z 1A"));
+    EXPECT_EQ(entries[27], QStringLiteral("Ctrl-[ 1B"));
+    EXPECT_EQ(entries[31], QStringLiteral("Ctrl-_ 1F"));
+    EXPECT_EQ(entries[32], QStringLiteral(" "));
+    EXPECT_EQ(entries[126], QStringLiteral("~"));
+    EXPECT_EQ(entries[127], QStringLiteral("Del    7F"));
+    EXPECT_EQ(entries[127].indexOf(QStringLiteral("7F")), entries[0].indexOf(QStringLiteral("00")));
+}
+
+TEST(CtrlZCopy, SameFileByNameOrIdentity)
+{
+    TempFolder dir;
+    dir.writeFile(QStringLiteral("a.txt"), "x");
+    const QString a = dir.file(QStringLiteral("a.txt"));
+    EXPECT_TRUE(SameFile(a, QStringLiteral("  ") + a + QStringLiteral(" ")));
+    EXPECT_TRUE(SameFile(QStringLiteral("  "), QStringLiteral(" ")));
+    EXPECT_TRUE(SameFile(a, dir.path() + QStringLiteral("/./a.txt")));
+    ASSERT_EQ(::link(QFile::encodeName(a).constData(),
+                     QFile::encodeName(dir.file(QStringLiteral("b.txt"))).constData()),
+              0);
+    EXPECT_TRUE(SameFile(a, dir.file(QStringLiteral("b.txt"))));
+    EXPECT_FALSE(SameFile(a, dir.file(QStringLiteral("c.txt"))));
+}
+
+TEST(CtrlZCopy, ProgressRoundsHalvesToEven)
+{
+    EXPECT_EQ(ProgressValue(327680, 1048576), 31);
+    EXPECT_EQ(ProgressValue(655360, 1048576), 62);
+    EXPECT_EQ(ProgressValue(983040, 1048576), 94);
+    EXPECT_EQ(ProgressValue(0, 0), 0);
+}
+
+TEST(ProgressBar, IndicatorWidthTable)
+{
+    struct Case
+    {
+        double width;
+        qint16 min, max, value;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {
+        {6060, 0, 100, 50, 3000}, {6060, 0, 100, 100, 6000}, {6060, 0, 100, -40, 2400},
+        {6060, 0, 100, 0, 0},     {6060, 50, 50, 10, {}},    {6060, 50, 100, 100, {}},
+        {50, 0, 100, 0, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(IndicatorWidth(c.width, c.min, c.max, c.value), c.expected)
+            << c.width << " " << c.min << " " << c.max << " " << c.value;
+}
+
+TEST(ProgressBar, PropertiesStyleAndSavedForm)
+{
+    ProgressBar bar;
+    bar.resize(404, 21); // 6060 twips
+    EXPECT_TRUE(bar.saveProperties().isEmpty());
+    bar.setValue(50);
+    EXPECT_DOUBLE_EQ(bar.indicatorTwips(), 3000);
+    EXPECT_TRUE(bar.labelText().isEmpty());
+    EXPECT_FALSE(bar.setFillStyle(3));
+    EXPECT_EQ(bar.FillStyle(), 1);
+    EXPECT_TRUE(bar.setFillStyle(0));
+    bar.setMin(100);
+    EXPECT_EQ(bar.labelText(), QStringLiteral(" Error"));
+    EXPECT_EQ(
+        bar.saveProperties().keys(),
+        (QStringList{QStringLiteral("FillStyle"), QStringLiteral("Min"), QStringLiteral("Value")}));
+    bar.loadProperties({});
+    EXPECT_EQ(bar.FillStyle(), 1);
+    EXPECT_EQ(bar.Value(), 30);
+    EXPECT_EQ(ProgressBar::bandColours(2).at(4), QRgb(0x37EAFF));
+    // Value is the default (user) property.
+    EXPECT_EQ(bar.metaObject()->userProperty().name(), QByteArray("Value"));
+}
+
+class PlexaWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window.showMessage = [this](const QString &text, const QString &title) {
+            messages << title + QStringLiteral(": ") + text;
+        };
+        window.show();
+    }
+    template <typename T> T *child(const char *name)
+    {
+        return window.findChild<T *>(QString::fromLatin1(name));
+    }
+    void run(const QString &in, const QString &out, int replaceIndex)
+    {
+        child<QLineEdit>("txtInput")->setText(in);
+        child<QLineEdit>("txtOutput")->setText(out);
+        child<QComboBox>("cboReplaceBy")->setCurrentIndex(replaceIndex);
+        QTest::mouseClick(child<QPushButton>("cmdStart"), Qt::LeftButton);
+    }
+    QString status() { return child<QLabel>("lblStatus")->text(); }
+
+    TempFolder dir;
+    MainForm window;
+    QStringList messages;
+};
+
+TEST_F(PlexaWindow, ReplacesThreeCtrlZsInSevenBytes)
+{
+    EXPECT_EQ(status(), QStringLiteral("Awaiting parameters"));
+    EXPECT_FALSE(child<QPushButton>("cmdStart")->isEnabled());
+    dir.writeFile(QStringLiteral("in.txt"), Bytes({'a', 'b', 0x1A, 'c', 0x1A, 0x1A, 'd'}));
+    run(dir.file(QStringLiteral("in.txt")), dir.file(QStringLiteral("out.txt")), 0);
+    EXPECT_TRUE(window.isCopying());
+    EXPECT_FALSE(child<QLineEdit>("txtInput")->isEnabled());
+    QTRY_VERIFY(!window.isCopying());
+    EXPECT_EQ(dir.readFile(QStringLiteral("out.txt")), Bytes({'a', 'b', 0, 'c', 0, 0, 'd'}));
+    EXPECT_EQ(status(), QStringLiteral("Complete: 3 Ctrl-Zs replaced in 7 bytes"));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(child<QLineEdit>("txtInput")->isEnabled());
+}
+
+TEST_F(PlexaWindow, ProgressOfAMebibyteAndReplacingAnOldOutput)
+{
+    QByteArray data(1048576, 'x');
+    data[100] = 0x1A;
+    dir.writeFile(QStringLiteral("big.bin"), data);
+    dir.writeFile(QStringLiteral("out.bin"), QByteArray(2000000, 'o'));
+    QList<qint16> values;
+    auto *bar = child<ProgressBar>("pbWorking");
+    QObject::connect(window.findChild<QTimer *>(QStringLiteral("tmrQuantum")), &QTimer::timeout,
+                     &window, [&] {
+                         if (values.isEmpty() || values.last() != bar->Value())
+                             values << bar->Value();
+                     });
+    run(dir.file(QStringLiteral("big.bin")), dir.file(QStringLiteral("out.bin")), 33);
+    QTRY_VERIFY(!window.isCopying());
+    // After each tick of five blocks; the fourth copies the last block and ends.
+    EXPECT_EQ(values, (QList<qint16>{31, 62, 94}));
+    data[100] = '!';
+    EXPECT_EQ(dir.readFile(QStringLiteral("out.bin")), data); // no old bytes beyond the copy
+    EXPECT_TRUE(status().endsWith(QStringLiteral(" bytes")));
+    EXPECT_TRUE(status().startsWith(QStringLiteral("Complete: 1 Ctrl-Zs replaced in 1")));
+}
+
+TEST_F(PlexaWindow, OpenFailuresAndTheSameFileChangeNothing)
+{
+    dir.writeFile(QStringLiteral("in.txt"), "keep");
+    const QString in = dir.file(QStringLiteral("in.txt"));
+
+    run(in,
+        dir.path() + QStringLiteral("/../") + QFileInfo(dir.path()).fileName() +
+            QStringLiteral("/in.txt"),
+        0);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].endsWith(QStringLiteral("Input and output cannot be the same file")));
+    EXPECT_EQ(dir.readFile(QStringLiteral("in.txt")), QByteArray("keep"));
+
+    run(dir.file(QStringLiteral("missing.txt")), dir.file(QStringLiteral("out.txt")), 0);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[1].contains(QStringLiteral("input file open error: Error &HB222 opening "
+                                                    "input file")));
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("missing.txt"))));
+    EXPECT_FALSE(window.isCopying());
+
+    run(in, dir.path() + QStringLiteral("/no/such/folder/out.txt"), 0);
+    ASSERT_EQ(messages.size(), 3);
+    EXPECT_TRUE(messages[2].contains(QStringLiteral("Error &HB222 opening output file")));
+}
+
+TEST_F(PlexaWindow, AReadOnlyInputIsCopied)
+{
+    dir.writeFile(QStringLiteral("ro.txt"), Bytes({0x1A}));
+    const QString in = dir.file(QStringLiteral("ro.txt"));
+    QFile::setPermissions(in, QFile::ReadOwner);
+    run(in, dir.file(QStringLiteral("out.txt")), 97);
+    QTRY_VERIFY(!window.isCopying());
+    EXPECT_EQ(dir.readFile(QStringLiteral("out.txt")), QByteArray("a"));
+    EXPECT_TRUE(messages.isEmpty());
+}
