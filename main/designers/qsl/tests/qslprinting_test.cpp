@@ -1114,3 +1114,51 @@ TEST(QslPrinting, TheFilterOfReportSettingsCountsWhenTheDesignerIsBack)
     w.findChild<QAction *>(QStringLiteral("miFilter"))->trigger();
     EXPECT_EQ(list->count(), 7);
 }
+
+TEST(QslPrinting, MoreThan5000CardsAskFirst)
+{
+    PrintingDesigner d;
+    {
+        DbConnection c(d.g.LogbookPath);
+        QSqlDatabase db = c.db();
+        db.transaction();
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO MainLog (call, time_start, log_name, qsl_sent) "
+                                 "VALUES (?, '2025-01-01T00:00:00Z', 'Main', 'P')"));
+        for (int i = 0; i < 4994; ++i) {
+            q.addBindValue(QStringLiteral("T%1").arg(i));
+            ASSERT_TRUE(q.exec());
+        }
+        db.commit();
+    }
+    Form28 &w = d.openPrinting();
+    w.printing().DoPrintPreview(w);
+    d.printFile = d.folder.file(QStringLiteral("cards.pdf"));
+    d.answer = QMessageBox::Cancel;
+    w.DoPrint();
+    ASSERT_EQ(d.questions.size(), 1);
+    EXPECT_EQ(d.questions[0], QStringLiteral("Velorin has found 5001 cards to be printed.  Only "
+                                             "the first 5000 cards will be included (or use "
+                                             "'Selection')."));
+    EXPECT_FALSE(QFile::exists(d.printFile));
+    EXPECT_EQ(SentColumn(d.g.LogbookPath)[0], QStringLiteral("1P"));
+}
+
+TEST(QslTemplates, PicturesAreFoundBesideTheTemplate)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    QDir().mkpath(d.folder.file(QStringLiteral("shared")));
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(d.folder.file(QStringLiteral("shared/beside.png"))));
+    d.folder.writeFile(
+        QStringLiteral("shared/t.qtt"),
+        "'VelorinCanvas 1\r\n1 \"bmp1\" 5 5 20 10 \"D:\\\\x\\\\beside.png\" \"\"\r\n");
+    d.openPath = d.folder.file(QStringLiteral("shared/t.qtt"));
+    bool force = true;
+    w.OpenQslScript(force);
+    const int i = d.pic().ObjectIndex(QStringLiteral("bmp1"));
+    ASSERT_GT(i, 0);
+    EXPECT_EQ(d.pic().ObjectText(i), d.folder.file(QStringLiteral("shared/beside.png")));
+}
