@@ -148,11 +148,19 @@ public:
     explicit CardPrintingService(CardPrintingDialogs dialogs)
         : m_dialogs(WithDefaults(std::move(dialogs)))
     {}
+    ~CardPrintingService() override
+    {
+        // The preview page and the timer call back into this object: they go first.
+        m_run.reset();
+        delete m_page.data();
+        delete m_timer2.data();
+    }
 
     void Attach(Form28 &w) override
     {
         // Follows a report grid format chosen elsewhere.
         auto *timer = new QTimer(&w);
+        m_timer2 = timer;
         timer->setObjectName(QStringLiteral("Timer2"));
         timer->setInterval(500);
         QObject::connect(timer, &QTimer::timeout, &w, [this, &w] { Timer2_Timer(w); });
@@ -264,6 +272,7 @@ private:
     QPointer<QTimer> m_slices;
     bool m_sendingMail = false;
     bool m_filterPending = false;
+    QPointer<QTimer> m_timer2;
 };
 
 // --- The preview page ---------------------------------------------------------------
