@@ -42,7 +42,9 @@ const char *const SchemaStatements[] = {
     "Country VARCHAR(60), Latitude DOUBLE, Longitude DOUBLE, Time_Offset DOUBLE, "
     "CQ_Zone VARCHAR(10), ITU_Zone VARCHAR(10), Continent VARCHAR(2), Abbreviation VARCHAR(20), "
     "Begin_Date VARCHAR(12), End_Date VARCHAR(12), prefix VARCHAR(20), "
-    "deleted BOOLEAN NOT NULL DEFAULT 0, use BOOLEAN NOT NULL DEFAULT 0)",
+    "deleted BOOLEAN NOT NULL DEFAULT 0, use BOOLEAN NOT NULL DEFAULT 0, "
+    "flag1 SMALLINT NOT NULL DEFAULT 0, flag2 SMALLINT NOT NULL DEFAULT 0, "
+    "flag3 SMALLINT NOT NULL DEFAULT 0)",
     "CREATE INDEX prefixes_DXCC ON prefixes (DXCC)",
     // Entity queries by DXCC number read the entity table under this name.
     "CREATE VIEW DXCCA AS SELECT * FROM prefixes",
@@ -613,6 +615,12 @@ bool UpgradeEntityTables(QSqlDatabase &db, bool *changed, QString *error)
     if (fill)
         for (const char *statement : EntityFlagFills)
             steps << QLatin1String(statement);
+    // The summary windows' scratch marks: -1 set, 0 cleared.
+    for (const char *mark : {"flag1", "flag2", "flag3"})
+        if (!entityColumns.contains(QLatin1String(mark)))
+            steps << QStringLiteral(
+                         "ALTER TABLE prefixes ADD COLUMN %1 SMALLINT NOT NULL DEFAULT 0")
+                         .arg(QLatin1String(mark));
     const std::tuple<const char *, const char *, const char *> links[] = {
         {"plink", PlinkTable, "inactive"}, {"plinkold", PlinkoldTable, "Before"}};
     for (const auto &[table, create, third] : links) {

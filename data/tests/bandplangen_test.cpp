@@ -341,6 +341,8 @@ TEST(EntityTableUpgrade, OlderBandPlanGainsColumnsAndKeyedLinksInRowOrder)
                   QStringList{"1|KZ5|1980"});
         EXPECT_EQ(Rows(db, QStringLiteral("SELECT COUNT(*) FROM DXCCA WHERE use")),
                   QStringList{"3"});
+        EXPECT_EQ(Rows(db, QStringLiteral("SELECT flag1, flag2, flag3 FROM prefixes WHERE ID = 7")),
+                  QStringList{"0|0|0"});
         // A second start finds nothing to do and keeps an edited flag.
         ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("UPDATE prefixes SET use = 0 WHERE ID = 7")));
         ASSERT_TRUE(UpgradeEntityTables(db, &changed, &error));

@@ -4,6 +4,10 @@
 #include "main/app/stationservices.h"
 #include "main/awards/compositeselection.h"
 #include "main/awards/dxccaward.h"
+#include "main/awards/dxccgrid.h"
+#include "main/awards/dxccsummarywindow.h"
+#include "main/awards/entitystatuswindow.h"
+#include "main/awards/mapawardwindow.h"
 #include "main/awards/wasawardwindow.h"
 #include "main/awards/wasstatus.h"
 #include "main/awards/wazsummary.h"
@@ -151,6 +155,123 @@ void WireAwards(MDIForm1 &window, Globals &g, StationServices &s)
         return new awards::Form90(g, std::move(f));
     };
     window.opener().registerWindow(waz);
+
+    WindowKind entity;
+    entity.opener = QStringLiteral("OpenDXCCEntityStatus");
+    entity.caption = QStringLiteral("DXCC Entity Status");
+    entity.tokens = {QStringLiteral("49")};
+    entity.insideForm = QStringLiteral("Form49");
+    entity.outsideForm = QStringLiteral("Form77");
+    entity.create = [w, &g, services]() -> QWidget * {
+        awards::Form49Services f;
+        const auto number = [](const QString &text) { return text.trimmed().toInt(); };
+        f.quickPrefixDxcc = [services, number](const QString &call) {
+            return services->Pellum ? number(services->Pellum->GetQuickPrefixDXCCNumber(call)) : 0;
+        };
+        f.quickPrefixCountry = [services](const QString &call) {
+            return services->Pellum ? services->Pellum->GetQuickPrefixCountry(call) : QString();
+        };
+        f.quickDxcc = [services, number](const QString &call) {
+            return services->Pellum ? number(services->Pellum->GetQuickDXCCNumber(call)) : 0;
+        };
+        f.countryFromDxcc = [services](int dxcc) {
+            return services->Pellum ? services->Pellum->GetCountryFromDXCC(qint16(dxcc))
+                                    : QString();
+        };
+        f.clearQuickCheck = [services] {
+            if (services->Pellum)
+                services->Pellum->ClearQuickCheckCall();
+        };
+        f.handleKeyDown = [services](const QKeyEvent &key) {
+            radio::VirtualKey vk = radio::ToVirtualKey(key);
+            if (!services->radio || vk.code == 0)
+                return false;
+            if (services->radio->HandleSplitKey(vk.code, vk.shift) == 0)
+                return true;
+            return services->radio->HandleFunctionKey(vk.code, vk.shift) == 0;
+        };
+        f.handleKeyUp = [services](const QKeyEvent &key) {
+            radio::VirtualKey vk = radio::ToVirtualKey(key);
+            if (services->radio && vk.code != 0)
+                services->radio->HandleGlobalKey(vk.code, vk.shift);
+        };
+        f.showContacts = [w, &g](const awards::AwardContactsRequest &request) {
+            ShowAwardContacts(*w, g, request);
+            QWidget *host = w->opener().loadedForm(QStringLiteral("Form23"));
+            if (!host)
+                host = w->opener().loadedForm(QStringLiteral("Form85"));
+            if (Form23 *log = FormContent<Form23>(host))
+                log->setBoxText(QStringLiteral("Calltext"), QString());
+        };
+        f.inform = [w](const QString &text) {
+            if (w->messageBox)
+                w->messageBox(text, QMessageBox::Information, QMessageBox::Ok);
+        };
+        return new awards::Form49(g, std::move(f));
+    };
+    window.opener().registerWindow(entity);
+
+    WindowKind summary;
+    summary.opener = QStringLiteral("OpenDXCCSummary");
+    summary.caption = QStringLiteral("DXCC Summary");
+    summary.insideForm = QStringLiteral("Form27");
+    summary.create = [w, &g]() -> QWidget * {
+        awards::Form27Services f;
+        f.inform = [w](const QString &text) {
+            if (w->messageBox)
+                w->messageBox(text, QMessageBox::Information, QMessageBox::Ok);
+        };
+        return new awards::Form27(g, std::move(f));
+    };
+    window.opener().registerWindow(summary);
+
+    WindowKind grid;
+    grid.opener = QStringLiteral("OpenDXCCGrid");
+    grid.caption = QStringLiteral("DXCC Entity Status Grid: Mixed");
+    grid.insideForm = QStringLiteral("Form54");
+    grid.create = [w, &g]() -> QWidget * {
+        awards::Form54Services f;
+        f.showContacts = [w, &g](const awards::AwardContactsRequest &request) {
+            ShowAwardContacts(*w, g, request);
+        };
+        f.showCall = [w, &g](const QString &call) {
+            SetFocusCallSign(g, call);
+            w->opener().open(QStringLiteral("OpenAdvancedLog"));
+        };
+        f.editEntity = [w, &g](const QString &prefix) {
+            g.QueryCall = prefix;
+            w->opener().open(QStringLiteral("OpenEntityEditor"));
+        };
+        f.inform = [w](const QString &text) {
+            if (w->messageBox)
+                w->messageBox(text, QMessageBox::Information, QMessageBox::Ok);
+        };
+        return new awards::Form54(g, std::move(f));
+    };
+    window.opener().registerWindow(grid);
+
+    const auto mapServices = [w] {
+        awards::MapWindowServices f;
+        f.inform = [w](const QString &text) {
+            if (w->messageBox)
+                w->messageBox(text, QMessageBox::Information, QMessageBox::Ok);
+        };
+        return f;
+    };
+    WindowKind was50;
+    was50.opener = QStringLiteral("OpenWAS");
+    was50.caption = QStringLiteral("WAS");
+    was50.insideForm = QStringLiteral("Form50");
+    was50.create = [&g, mapServices]() -> QWidget * {
+        return new awards::Form50(g, mapServices());
+    };
+    window.opener().registerWindow(was50);
+    WindowKind wac;
+    wac.opener = QStringLiteral("OpenWAC");
+    wac.caption = QStringLiteral("WAC");
+    wac.insideForm = QStringLiteral("Form51");
+    wac.create = [&g, mapServices]() -> QWidget * { return new awards::Form51(g, mapServices()); };
+    window.opener().registerWindow(wac);
 }
 
 bool ShowAwardContacts(MDIForm1 &window, Globals &g, const awards::AwardContactsRequest &request)

@@ -1,4 +1,5 @@
 #include "main/app/commandwiring.h"
+#include "main/website/voip/voiplink.h"
 
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/app/logfileswiring.h"
@@ -119,6 +120,24 @@ LogCommandPorts LogPortsOf(MDIForm1 &window, StationServices &s, Globals &g)
     LogCommandPorts p;
     MDIForm1 *w = &window;
     StationServices *services = &s;
+    // Commands 1216 to 1219: the SIP link.
+    const auto voip = [w] { return w->findChild<voip::VoipLink *>(); };
+    p.registerVoIP = [voip] {
+        if (auto *link = voip())
+            link->ConnectVoIP();
+    };
+    p.applyVoIPMute = [voip](int line, bool on) {
+        if (auto *link = voip())
+            link->applyLineSwitch(line, on);
+    };
+    p.voipCallRemote = [voip] {
+        if (auto *link = voip())
+            link->CallHomeStation();
+    };
+    p.voipHangUp = [voip] {
+        if (auto *link = voip())
+            link->hangUp();
+    };
     // Every box of the frame goes through its message box (tests answer it).
     p.ask = [w](const QString &text, int icon, int buttons, const QString &) {
         return w->messageBox ? w->messageBox(text, icon, buttons) : int(QMessageBox::Cancel);
@@ -215,6 +234,10 @@ void WireMainCommands(MDIForm1 &window, StationServices &s, Globals &g)
     MainCommandPorts ports;
     ports.radio = RadioPortsOf(window, s, g);
     ports.log = LogPortsOf(window, s, g);
+    ports.voipLineUp = [w] {
+        auto *link = w->findChild<voip::VoipLink *>();
+        return link && link->lineBusy();
+    };
     ports.logbook = LogbookPortsOf(window, s, g);
     ports.makeBackupArchive = [w, &g](const QString &archive, std::function<void(bool)> done) {
         BackupUi ui;

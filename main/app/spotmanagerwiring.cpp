@@ -1,4 +1,5 @@
 #include "main/app/spotmanagerwiring.h"
+#include "main/website/voip/voiplink.h"
 
 #include "calldata/lookup/pellumcontrol.h"
 #include "dunmereproxy.h"
@@ -293,6 +294,7 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
                 w->hooks.cleanUpSpots();
         };
         fs.openNotifyRules = [w, services, &g] { OpenNotifyRules(w, services, g); };
+        fs.openEntityStatus = [w] { w->opener().open(QStringLiteral("Form49")); };
         fs.dxTracker = [services]() -> spots::DXTrackerMeters * {
             return services->dxTracker ? services->dxTracker() : nullptr;
         };
@@ -345,6 +347,12 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
         fs.sendFlash = [w] {
             if (w->hooks.sendFlash)
                 w->hooks.sendFlash();
+        };
+        fs.callPhone = [w, services, &g] {
+            auto *link = w->findChild<voip::VoipLink *>();
+            const bool keyed = services->radio && services->radio->bPTT;
+            if (link && !g.pVoIPConnected && !keyed && g.pVoIPEnabled)
+                link->VoIPCallMobile();
         };
         fs.spotterHelp = [w] { w->ShowContextHelp(true); };
         fs.message = [w](const QString &text) {

@@ -8,6 +8,10 @@
 #include "main/app/framewiring.h"
 #include "main/app/livesettingswiring.h"
 #include "main/app/livewiring.h"
+#include "main/app/instantwebwiring.h"
+#include "main/app/externalwiring.h"
+#include "main/app/phonelinkwiring.h"
+#include "main/app/voipwiring.h"
 #include "main/app/logexportwiring.h"
 #include "main/app/logfileswiring.h"
 #include "main/app/logimportwiring.h"
@@ -736,6 +740,10 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     WireWebsite(window, web, g);
     WireLiveSettings(window, web, *s, g);
     WireLiveWindows(window, web, *s, g);
+    WireInstantWebPage(window, web, *s, g);
+    WireExternal(window, *s, g);
+    WirePhoneLink(window, web, *s, g);
+    WireVoip(window, web, *s, g);
     WireMainCommands(window, *s, g);
     WireAwards(window, g, *s);
     return *s;

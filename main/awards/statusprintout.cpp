@@ -24,7 +24,8 @@ QString AwardStatusFooter(const QString &title, const QString &date)
     return title + QLatin1Char('|') + date + QStringLiteral("|%d");
 }
 
-void RenderAwardStatus(printing::PrintSurface &prt, const QTableView &grid, const QString &footer)
+void RenderAwardStatus(printing::PrintSurface &prt, const QTableView &grid, const QString &footer,
+                       const QList<int> &only, const QString &caption)
 {
     const QAbstractItemModel *model = grid.model();
     prt.DiscardDocument();
@@ -54,6 +55,8 @@ void RenderAwardStatus(printing::PrintSurface &prt, const QTableView &grid, cons
             w = QString::number(int(std::lround(w.toInt() * double(room) / sum)));
     QList<QStringList> rows;
     for (int r = 0; model && r < model->rowCount(); ++r) {
+        if (!only.isEmpty() && !only.contains(r))
+            continue;
         QStringList row;
         for (int c : columns) {
             const QModelIndex index = model->index(r, c);
@@ -65,6 +68,11 @@ void RenderAwardStatus(printing::PrintSurface &prt, const QTableView &grid, cons
         rows << row;
     }
     prt.StartDocument();
+    if (!caption.isEmpty()) {
+        prt.setFontBold(true);
+        prt.Print(caption);
+        prt.setFontBold(false);
+    }
     if (!columns.isEmpty()) {
         prt.StartTable();
         prt.AddTable(widths.join(QLatin1Char('|')), headers.join(QLatin1Char('|')), rows);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QTableView;
@@ -22,7 +23,9 @@ QString AwardStatusFooter(const QString &title, const QString &date);
 // The grid as it shows (its visible columns with their captions and
 // widths, its rows in their order, ticks as "Yes") as a new landscape
 // document of `prt` with an inch left and right, fitted to the width
-// between the margins.
-void RenderAwardStatus(printing::PrintSurface &prt, const QTableView &grid, const QString &footer);
+// between the margins. `rows` limits it to those rows (empty: all); a
+// `caption` stands in bold above the table.
+void RenderAwardStatus(printing::PrintSurface &prt, const QTableView &grid, const QString &footer,
+                       const QList<int> &rows = {}, const QString &caption = {});
 
 } // namespace velorin::awards

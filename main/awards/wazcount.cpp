@@ -2,6 +2,7 @@
 
 #include "main/awards/awardcategories.h"
 #include "main/logbook/dbconnection.h"
+#include "main/logbook/modetable.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -30,8 +31,19 @@ SqlText InModes(const QStringList &modes)
     return t;
 }
 
-// The query's condition for the category; nothing for a text outside the list.
-std::optional<SqlText> CategoryWhere(const QString &category, const WazModes &modes)
+} // namespace
+
+WazModes ReadWazModes(const QString &bandPlanPath)
+{
+    WazModes m;
+    m.phone = AwardModeShorts(bandPlanPath, QStringLiteral("PHONE"));
+    m.cw = AwardModeShorts(bandPlanPath, QStringLiteral("CW"));
+    m.rtty = AwardModeShorts(bandPlanPath, QStringLiteral("RTTY"));
+    return m;
+}
+
+std::optional<SqlText> SummaryCategoryWhere(const QString &category, const WazModes &modes,
+                                            const QString &fiveBand)
 {
     const QString c = category.toLower();
     SqlText t;
@@ -45,7 +57,7 @@ std::optional<SqlText> CategoryWhere(const QString &category, const WazModes &mo
         return InModes(modes.rtty);
     if (c == QLatin1String("satellite"))
         return t << QStringLiteral(" WHERE length(sat_name) > 0");
-    if (c == QLatin1String("5bzone"))
+    if (c == fiveBand.toLower())
         return t << QStringLiteral(" WHERE upper(band) IN ('80M', '40M', '20M', '15M', '10M')");
     for (const char *band : {"160", "80", "40", "30", "20", "17", "15", "12", "10", "6", "2"})
         if (c == QLatin1String(band) + QStringLiteral(" meters"))
@@ -53,8 +65,6 @@ std::optional<SqlText> CategoryWhere(const QString &category, const WazModes &mo
                           QLatin1String(band) + QLatin1Char('M'));
     return std::nullopt;
 }
-
-} // namespace
 
 const QStringList &WazCategories()
 {
@@ -94,7 +104,8 @@ std::optional<WazCounts> CountWazZones(const QString &logbookPath, const QString
     counts.worked.fill(0, columns);
     counts.pending.fill(0, columns);
     counts.confirmed.fill(0, columns);
-    const std::optional<SqlText> where = CategoryWhere(category, modes);
+    const std::optional<SqlText> where =
+        SummaryCategoryWhere(category, modes, QStringLiteral("5BZone"));
     if (!where)
         return counts;
     DbConnection c(logbookPath);

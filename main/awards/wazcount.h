@@ -37,6 +37,15 @@ struct WazModes
     QStringList rtty;
 };
 
+// The modes of the groups from the band plan's mode table.
+WazModes ReadWazModes(const QString &bandPlanPath);
+
+// The summaries' condition (" WHERE ...") for a category of the list,
+// letter case ignored, whose five-band category is named `fiveBand`; a
+// group without modes matches nothing; nothing for a text outside the list.
+std::optional<SqlText> SummaryCategoryWhere(const QString &category, const WazModes &modes,
+                                            const QString &fiveBand);
+
 // Counts the zones of the category in the scope's logs. A category outside
 // the list counts nothing and asks nothing. Nothing when the logbook cannot
 // be read.

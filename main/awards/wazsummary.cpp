@@ -3,6 +3,7 @@
 #include "data/worldmaps.h"
 #include "main/awards/awardcategories.h"
 #include "main/awards/awardwindowframe.h"
+#include "main/awards/summarysheets.h"
 #include "main/canvas/pic.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
@@ -29,25 +30,6 @@ constexpr int Px(int twips)
     return twips / TwipsPerPixel;
 }
 
-constexpr int Grey = 224 + 224 * 256 + 224 * 65536;
-
-QFont TableFont()
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(12);
-    return f;
-}
-
-void SetUpCanvas(canvas::Pic *pic)
-{
-    pic->setFrameShape(QFrame::NoFrame);
-    pic->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    pic->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    pic->setForeColor(0);
-    pic->setPenWidth(1);
-    pic->setBackColor(0xFFFFFF);
-}
-
 } // namespace
 
 Form90::Form90(Globals &g, Form90Services services, QWidget *parent)
@@ -58,12 +40,10 @@ Form90::Form90(Globals &g, Form90Services services, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     buildControls();
-    m_modes.phone = AwardModeShorts(m_g.BandPlanDb, QStringLiteral("PHONE"));
-    m_modes.cw = AwardModeShorts(m_g.BandPlanDb, QStringLiteral("CW"));
-    m_modes.rtty = AwardModeShorts(m_g.BandPlanDb, QStringLiteral("RTTY"));
+    m_modes = ReadWazModes(m_g.BandPlanDb);
     m_frame = new AwardWindowFrame(
         this, [this] { place(); }, [this] { Form_Activate(); });
-    drawEmptyTables();
+    m_sheets->drawBlank();
     RefreshWazSummary();
     QApplication::restoreOverrideCursor();
     m_g.WindowLoadPending = false;
@@ -93,12 +73,7 @@ void Form90::buildControls()
     m_label4->setFont(QFont(QStringLiteral("Arial"), 9.75));
     m_label4->setAttribute(Qt::WA_TranslucentBackground);
 
-    m_pic1 = new canvas::Pic(m_picture1);
-    m_pic1->setObjectName(QStringLiteral("Pic1"));
-    m_pic2 = new canvas::Pic(m_picture1);
-    m_pic2->setObjectName(QStringLiteral("Pic2"));
-    SetUpCanvas(m_pic1);
-    SetUpCanvas(m_pic2);
+    m_sheets = std::make_unique<SummarySheets>(m_picture1, Px(720));
 
     m_label6 = new QLabel(QStringLiteral("Award"), this);
     m_label6->setObjectName(QStringLiteral("Label6"));
@@ -129,13 +104,7 @@ void Form90::buildControls()
 
 void Form90::place()
 {
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QSize area = screen ? screen->geometry().size() : QSize(1024, 768);
-    const int top =
-        m_g.AwardDXCCSumTop != 0 ? m_g.AwardDXCCSumTop : area.height() * TwipsPerPixel / 8;
-    const int left =
-        m_g.AwardDXCCSumLeft != 0 ? m_g.AwardDXCCSumLeft : area.width() * TwipsPerPixel / 3;
-    m_frame->host()->move(Px(left), Px(top));
+    PlaceSummaryWindow(this, m_frame->host(), m_g.AwardDXCCSumLeft, m_g.AwardDXCCSumTop);
 }
 
 void Form90::Form_Activate()
@@ -143,68 +112,14 @@ void Form90::Form_Activate()
     QApplication::restoreOverrideCursor();
 }
 
-void Form90::drawEmptyTables()
+canvas::Pic *Form90::pic(int number) const
 {
-    const auto centre = [this](canvas::Pic *pic, int width, int height) {
-        pic->setGeometry((m_picture1->width() - width) / 2, Px(720), width, height);
-    };
-    const auto shade = [](canvas::Pic *pic, std::initializer_list<QPoint> points) {
-        pic->setFillColor(Grey);
-        for (const QPoint &p : points)
-            pic->FloodFill(p.x(), p.y(), 255, 255, 255, 0);
-    };
-    const QStringList labels = {QStringLiteral("Status"), QStringLiteral("Worked"),
-                                QStringLiteral("QSL's Pending"), QStringLiteral("Confirmed"),
-                                QStringLiteral("Needed")};
-
-    m_pic1->CreateBitmap(QString(), 350, 100);
-    m_pic1->DrawGrid(100, 0, 50, 20, 5, 5);
-    m_pic1->DrawGrid(0, 0, 100, 20, 1, 5);
-    centre(m_pic1, Px(5250), Px(1520));
-    m_pic2->CreateBitmap(QString(), 150, 100);
-    m_pic2->DrawGrid(100, 0, 50, 20, 1, 5);
-    m_pic2->DrawGrid(0, 0, 100, 20, 1, 5);
-    centre(m_pic2, 150, 100);
-    shade(m_pic1,
-          {{2, 2}, {2, 22}, {2, 42}, {2, 62}, {102, 2}, {152, 2}, {202, 2}, {252, 2}, {302, 2}});
-    shade(m_pic2, {{2, 2}, {2, 22}, {2, 42}, {2, 62}, {102, 2}});
-    for (int c = 0; c < WazFiveBands().size(); ++c)
-        drawCellText(m_pic1, WazFiveBands().at(c), c + 2, 1);
-    for (int r = 0; r < labels.size(); ++r)
-        drawCellText(m_pic1, labels.at(r), 1, r + 1);
-    drawCellText(m_pic2, QStringLiteral("  Total"), 2, 1);
-    for (int r = 0; r < labels.size(); ++r)
-        drawCellText(m_pic2, labels.at(r), 1, r + 1);
-    m_pic1->CopyBitmap(QString(), QStringLiteral("template"));
-    m_pic2->CopyBitmap(QString(), QStringLiteral("template"));
-    m_pic2->ShowBitmap(QString(), 1);
-    m_cells.clear();
-}
-
-void Form90::drawCellText(canvas::Pic *pic, const QString &text, int column, int row)
-{
-    const int width = QFontMetrics(TableFont()).horizontalAdvance(text);
-    const int x = column == 1 ? 10 : RoundHalfEven(125 + (column - 2) * 50 - width / 2.0);
-    const int y = (row - 1) * 20 + 2;
-    for (canvas::Pic *p : {m_pic1, m_pic2}) {
-        p->setFontName(QStringLiteral("Arial"));
-        p->setFontSize(12);
-    }
-    pic->DrawText(x, y, text);
-    if (row > 1 && column > 1)
-        m_cells.insert({row, column}, text);
-}
-
-void Form90::clearTables()
-{
-    m_pic1->CopyBitmap(QStringLiteral("template"), QString());
-    m_pic2->CopyBitmap(QStringLiteral("template"), QString());
-    m_cells.clear();
+    return m_sheets->pic(number);
 }
 
 QString Form90::cellText(int row, int column) const
 {
-    return m_cells.value({row, column});
+    return m_sheets->cellText(row, column);
 }
 
 void Form90::RefreshWazSummary()
@@ -228,16 +143,11 @@ void Form90::RefreshWazSummary()
             m_s.inform(QStringLiteral("The logbook cannot be read: ") + error);
         counts = CountWazZones(QString(), QStringLiteral("-"), m_modes, scope, nullptr);
     }
-    canvas::Pic *pic = fiveBand ? m_pic1 : m_pic2;
-    for (int c = 0; c < counts->worked.size(); ++c) {
-        drawCellText(pic, QString::number(counts->worked[c]), c + 2, 2);
-        drawCellText(pic, QString::number(counts->pending[c]), c + 2, 3);
-        drawCellText(pic, QString::number(counts->confirmed[c]), c + 2, 4);
-        drawCellText(pic, QString::number(iActiveZones - counts->confirmed[c]), c + 2, 5);
-    }
-    m_pic1->setVisible(fiveBand);
-    m_pic2->setVisible(!fiveBand);
-    pic->ShowBitmap(QString(), 1);
+    QVector<int> needed;
+    for (int confirmed : counts->confirmed)
+        needed << iActiveZones - confirmed;
+    m_sheets->drawFigures(fiveBand, counts->worked, counts->pending, counts->confirmed, needed,
+                          false);
     m_label4->setText(QStringLiteral("Zones: ") + QString::number(iActiveZones));
     m_label4->adjustSize();
     m_label4->move((m_picture1->width() - m_label4->width()) / 2, Px(120));
@@ -246,7 +156,7 @@ void Form90::RefreshWazSummary()
 
 void Form90::Command2_Click()
 {
-    clearTables();
+    m_sheets->clear();
     RefreshWazSummary();
 }
 
@@ -254,7 +164,7 @@ void Form90::Check1_Click()
 {
     m_command1->setDefault(false);
     m_command2->setDefault(true);
-    clearTables();
+    m_sheets->clear();
     RefreshWazSummary();
 }
 

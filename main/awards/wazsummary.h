@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QKeyEvent;
@@ -20,6 +21,7 @@ class Pic;
 namespace velorin::awards {
 
 class AwardWindowFrame;
+class SummarySheets;
 
 // What the WAZ summary asks of the rest of the program.
 struct Form90Services
@@ -53,7 +55,7 @@ public:
     QPushButton *allLogsButton() const { return m_check1; }
     QPushButton *refreshButton() const { return m_command2; }
     QPushButton *okButton() const { return m_command1; }
-    canvas::Pic *pic(int number) const { return number == 1 ? m_pic1 : m_pic2; }
+    canvas::Pic *pic(int number) const;
     QLabel *title() const { return m_label7; }
     QLabel *zonesLabel() const { return m_label4; }
     QLabel *map() const { return m_picture1; }
@@ -68,9 +70,6 @@ protected:
 
 private:
     void buildControls();
-    void drawEmptyTables();
-    void drawCellText(canvas::Pic *pic, const QString &text, int column, int row);
-    void clearTables();
     void place();
 
     Globals &m_g;
@@ -79,15 +78,13 @@ private:
     QLabel *m_label7 = nullptr;
     QLabel *m_picture1 = nullptr;
     QLabel *m_label4 = nullptr;
-    canvas::Pic *m_pic1 = nullptr;
-    canvas::Pic *m_pic2 = nullptr;
+    std::unique_ptr<SummarySheets> m_sheets;
     QLabel *m_label6 = nullptr;
     QComboBox *m_combo1 = nullptr;
     QPushButton *m_command2 = nullptr;
     QPushButton *m_check1 = nullptr;
     QPushButton *m_command1 = nullptr;
     WazModes m_modes;
-    QHash<QPair<int, int>, QString> m_cells;
 };
 
 } // namespace velorin::awards

@@ -52,7 +52,7 @@ bool SettingsStore::isProtectedKey(const QString &key)
         QStringLiteral("QRZPassword"),   QStringLiteral("TelnetURL"),
         QStringLiteral("EQSLParms"),     QStringLiteral("PagerPIN"),
         QStringLiteral("eMailPassword"), QStringLiteral("LiveFtpPassword"),
-        QStringLiteral("FtpPassword"),
+        QStringLiteral("FtpPassword"),   QStringLiteral("MobilePairingCode"),
     };
     return protectedKeys.contains(key, Qt::CaseInsensitive);
 }

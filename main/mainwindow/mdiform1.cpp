@@ -177,6 +177,8 @@ void MDIForm1::runStages()
     // Block A: the prelude and the command bars.
     prelude();
     stage(100, QStringLiteral("Error cmnExternal"));
+    if (hooks.createExternal)
+        hooks.createExternal();
     stage(101, QStringLiteral("prevent sleep"));
     DisableScreenSaver();
     stage(102, QStringLiteral("Error oSniff"));

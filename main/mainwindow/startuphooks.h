@@ -37,6 +37,8 @@ struct StartupHooks
     std::function<void()> createRecorder;
     // The speech engine; false when it cannot be created.
     std::function<bool()> createSpeechEngine;
+    // Stage 100: the program's own External object for outside programs.
+    std::function<void()> createExternal;
     std::function<void(qint32 port)> startMobile;
     std::function<void()> startVoip;
     // Applies the current radio's VoIP levels to the SIP agent.

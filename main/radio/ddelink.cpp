@@ -8,7 +8,6 @@
 namespace velorin::radio {
 
 namespace {
-const QString Service = QStringLiteral("org.quorvane.Velorin");
 const QString Path = QStringLiteral("/DDELink");
 } // namespace
 
@@ -23,8 +22,6 @@ DdeLink::~DdeLink()
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (m_published)
         bus.unregisterObject(Path);
-    if (m_ownsName)
-        bus.unregisterService(Service);
 }
 
 bool DdeLink::publish()
@@ -33,8 +30,6 @@ bool DdeLink::publish()
     if (!bus.isConnected())
         return false;
     m_published = bus.registerObject(Path, this, QDBusConnection::ExportScriptableSlots);
-    // A second copy of the program keeps its link on its own bus address.
-    m_ownsName = bus.registerService(Service);
     if (!m_published)
         DebugTrace(QStringLiteral("DDE link not available: ") + bus.lastError().message());
     return m_published;

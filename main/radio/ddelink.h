@@ -8,7 +8,8 @@ namespace velorin::radio {
 
 // The text link through which another program pokes a new current
 // frequency as text: "SetLinkText" on the session bus (service
-// org.quorvane.Velorin, object /DDELink).
+// org.quorvane.Velorin, object /DDELink). The bus name itself belongs to
+// the program (held beside External).
 class DdeLink : public QObject
 {
     Q_OBJECT
@@ -30,7 +31,6 @@ private:
     std::function<void(const QString &)> m_onText;
     QString m_text = QStringLiteral("xVL_CAT");
     bool m_published = false;
-    bool m_ownsName = false;
 };
 
 } // namespace velorin::radio

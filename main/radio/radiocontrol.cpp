@@ -1487,8 +1487,12 @@ void RadioControl::cmnTavrix_RigSignalStrength(qint16 value)
         const QString calibration = m_g.SMeterCalibrationMobile.isEmpty()
                                         ? QStringLiteral("128|212")
                                         : m_g.SMeterCalibrationMobile;
-        // A calibration that cannot scale this reading sends nothing.
-        if (const auto scaled = ScaledSMeter(value, calibration)) {
+        // A calibration that cannot scale (a zero or two equal points)
+        // falls back to the default one.
+        auto scaled = ScaledSMeter(value, calibration);
+        if (!scaled)
+            scaled = ScaledSMeter(value, QStringLiteral("128|212"));
+        if (scaled) {
             sMeterScaled = QString::number(*scaled);
             pushToPhone(QStringLiteral("^S=") + sMeterScaled);
         } else {

@@ -470,6 +470,11 @@ void ProgramSettingsDialog::buildPages()
     m_myIp = new QLineEdit(p);
     m_myIp->setObjectName(QStringLiteral("MyIP"));
     AddPageRow(p, QStringLiteral("Internet IP"), m_myIp);
+    // The phone is served only after it sends this code.
+    m_pairingCode = new QLineEdit(p);
+    m_pairingCode->setObjectName(QStringLiteral("MobilePairingCode"));
+    m_pairingCode->setEchoMode(QLineEdit::Password);
+    AddPageRow(p, QStringLiteral("Pairing Code"), m_pairingCode);
     m_disconnectAlert = new QCheckBox(QStringLiteral("Send Alert on disconnect"), p);
     m_pwdProt = new QCheckBox(QStringLiteral("Password protect remote control"), p);
     m_autoConnect = new QCheckBox(QStringLiteral("Auto Connect"), p);
@@ -592,6 +597,7 @@ void ProgramSettingsDialog::load(const QString &showThisPanel)
     m_mobileEnabled->setChecked(stored1("MobileEnabled"));
     m_disconnectAlert->setChecked(stored1("MobileDisconnectAlert"));
     m_pwdProt->setChecked(stored1("MobilePwdProt"));
+    m_pairingCode->setText(GlobalSettingText(m_g, QStringLiteral("MobilePairingCode")));
     m_autoConnect->setChecked(GlobalSettingText(m_g, QStringLiteral("AutoConnect")) ==
                               QLatin1String("Y"));
     m_savedMobileEnabled = GlobalSettingText(m_g, QStringLiteral("MobileEnabled"));
@@ -825,6 +831,7 @@ void ProgramSettingsDialog::accept()
                    m_disconnectAlert->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     SaveSettingNow(m_g, QStringLiteral("MobilePwdProt"),
                    m_pwdProt->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    SaveSettingNow(m_g, QStringLiteral("MobilePairingCode"), m_pairingCode->text());
     const QString autoConnect =
         m_autoConnect->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
     SaveSettingNow(m_g, QStringLiteral("AutoConnect"), autoConnect);

@@ -140,8 +140,8 @@ private:
                  *m_actual = nullptr, *m_local = nullptr, *m_utc = nullptr, *m_s9 = nullptr,
                  *m_s940 = nullptr;
     QLineEdit *m_periodicPath = nullptr, *m_exitPath = nullptr, *m_picture = nullptr,
-              *m_port = nullptr, *m_myIp = nullptr, *m_greeting = nullptr, *m_dxAtlas = nullptr,
-              *m_mixw = nullptr;
+              *m_port = nullptr, *m_myIp = nullptr, *m_pairingCode = nullptr, *m_greeting = nullptr,
+              *m_dxAtlas = nullptr, *m_mixw = nullptr;
     std::array<QLineEdit *, 3> m_programs{}, m_programTips{};
     std::array<QCheckBox *, 3> m_programEnabled{};
     QLabel *m_lanIp = nullptr;

@@ -74,8 +74,13 @@ QString SpotDupeKey(const SpotDupeRule &rule, DupeKeySource source, const DupeKe
 QString LocalSpotDupeKey(const QString &dxCall, qint32 radioFrequency, const QString &myCall,
                          const QString &note, const QString &hhmm)
 {
-    return NormaliseDupeKey(dxCall + QString::number(radioFrequency) + myCall + note + hhmm +
-                            QLatin1Char('L'));
+    return SpotRowDupeKey(dxCall, radioFrequency, myCall, note, hhmm, QStringLiteral("L"));
+}
+
+QString SpotRowDupeKey(const QString &dxCall, qint32 frequency, const QString &from,
+                       const QString &note, const QString &hhmm, const QString &source)
+{
+    return NormaliseDupeKey(dxCall + QString::number(frequency) + from + note + hhmm + source);
 }
 
 } // namespace velorin::spots

@@ -46,5 +46,8 @@ QString SpotDupeKey(const SpotDupeRule &rule, DupeKeySource source, const DupeKe
 // frequency, the own call, the note, the time and "L".
 QString LocalSpotDupeKey(const QString &dxCall, qint32 radioFrequency, const QString &myCall,
                          const QString &note, const QString &hhmm);
+// The same key for a spot of any source letter ("E" from outside programs).
+QString SpotRowDupeKey(const QString &dxCall, qint32 frequency, const QString &from,
+                       const QString &note, const QString &hhmm, const QString &source);
 
 } // namespace velorin::spots

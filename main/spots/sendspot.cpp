@@ -26,14 +26,29 @@ namespace {
 bool WriteLocalSpot(const Globals &g, const OwnSpotEntry &entry, const QString &hhmm,
                     const QDate &utcDate, const SendSpotServices &services)
 {
+    SpotRowValues v;
+    v.dx = entry.call.toUpper();
+    v.frequency = OwnSpotFrequency(entry.frequencyText);
+    v.keyFrequency = g.Rig.lFrequency;
+    v.from = g.MyCall;
+    v.note = entry.note;
+    v.source = QStringLiteral("L");
+    return WriteSpotRow(g, v, hhmm, utcDate, services) == 0;
+}
+
+} // namespace
+
+qint32 WriteSpotRow(const Globals &g, const SpotRowValues &v, const QString &hhmm,
+                    const QDate &utcDate, const SendSpotServices &services)
+{
     DbConnection c(services.spotListPath);
     if (!c.isOpen()) {
         TraceAlways(QStringLiteral("Local spot not stored: ") + c.errorText());
-        return false;
+        return 1;
     }
-    const QString dxu = entry.call.toUpper();
-    const RadioFrequency frequency = OwnSpotFrequency(entry.frequencyText);
-    QString mode = ModeFromNote(entry.note);
+    const QString dxu = v.dx.toUpper();
+    const RadioFrequency frequency = v.frequency;
+    QString mode = ModeFromNote(v.note);
     if (mode.isEmpty())
         mode = services.bandPlan ? LookupBandPlan(*services.bandPlan, frequency)
                                  : QStringLiteral("UNK");
@@ -48,23 +63,23 @@ bool WriteLocalSpot(const Globals &g, const OwnSpotEntry &entry, const QString &
     }
     const HourMinute hm = ReadTimeText(hhmm).value_or(HourMinute{});
     const SpotColumn fields[] = {
-        {"dx", dxu},
+        {"dx", v.dx},
         {"frequency", frequency},
         {"mode", mode},
         {"freqstr", FormatFrequency(frequency, g.FrequencyFormat)},
         {"band", BandNumber(frequency)},
         {"dxcc", entity.country},
         {"dxccnumber", entity.dxccNumber},
-        {"source", QStringLiteral("L")},
-        {"from", g.MyCall},
+        {"source", v.source},
+        {"from", v.from},
         {"webtime", hhmm},
         {"webdate", LocalSpotDate(utcDate.day(), utcDate.month())},
         {"datehere", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
         {"longdate", LongDate(utcDate)},
         {"longtime", LongTime(utcDate, hm)},
         {"dow", WeekdayName(utcDate, false)},
-        {"note", entry.note},
-        {"priority", 0},
+        {"note", v.note},
+        {"priority", v.priority},
         {"continent", entity.continent},
         {"latitude", entity.latitude},
         {"longitude", entity.longitude},
@@ -72,19 +87,17 @@ bool WriteLocalSpot(const Globals &g, const OwnSpotEntry &entry, const QString &
         {"prefix", wpx},
         {"spottercont", spotterContinent},
         {"dxdistance", 0},
-        {"index", LocalSpotDupeKey(dxu, g.Rig.lFrequency, g.MyCall, entry.note, hhmm)},
+        {"index", SpotRowDupeKey(dxu, v.keyFrequency, v.from, v.note, hhmm, v.source)},
         {"foldername", QStringLiteral("Inbox")},
         {"tested", 0},
     };
     QString error;
     if (!InsertSpotRow(c.db(), fields, &error)) {
         TraceAlways(QStringLiteral("Local spot not stored: ") + error);
-        return false;
+        return 1;
     }
-    return true;
+    return 0;
 }
-
-} // namespace
 
 OwnSpotEntry OwnSpotEntry::fromDialog(const QString &call, const QString &frequencyText,
                                       const QString &note, const QString &mode,

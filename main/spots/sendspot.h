@@ -2,6 +2,7 @@
 
 #include "main/core/frequency.h"
 
+#include <QDate>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -64,6 +65,22 @@ struct SendSpotServices
     const BandPlanIndex *bandPlan = nullptr;
     QString spotListPath;
 };
+
+// One spot the program stores itself: the operator's own ("L") or one an
+// outside program hands in ("E").
+struct SpotRowValues
+{
+    QString dx;
+    RadioFrequency frequency = 0;    // 10 Hz units
+    RadioFrequency keyFrequency = 0; // the one its duplicate key names
+    QString from, note, source;
+    qint32 priority = 0;
+};
+
+// Writes the spot into the spot list, completed from the band plan and the
+// look-ups; 0 when stored, 1 when not (traced).
+qint32 WriteSpotRow(const Globals &g, const SpotRowValues &v, const QString &hhmm,
+                    const QDate &utcDate, const SendSpotServices &services);
 
 // The spot's frequency in 10 Hz units from the entry's text: a kHz figure
 // with a point read as a number ("14025.5" and "14025.50" alike), a figure

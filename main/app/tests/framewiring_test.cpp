@@ -206,3 +206,35 @@ TEST(ModesWiring, TheRttyCommandGoesThroughTheMainTickAndTheEngineChoice)
 }
 
 } // namespace
+
+TEST(FrameWiring, AwardViewCommandsOpenTheirWindows)
+{
+    LoadedFrame f;
+    struct Case
+    {
+        int command;
+        const char *form;
+        const char *caption;
+    } cases[] = {{1185, "Form49", "DXCC Entity Status"},
+                 {1182, "Form50", "WAS"},
+                 {1180, "Form51", "WAC"},
+                 {1186, "Form27", "DXCC Summary"},
+                 {1187, "Form54", "DXCC Entity Status Grid"}};
+    for (const Case &c : cases) {
+        f.window->executeCommand(c.command);
+        QWidget *host = f.window->opener().loadedForm(QLatin1String(c.form));
+        ASSERT_TRUE(host) << c.form;
+        EXPECT_TRUE(qobject_cast<QMdiSubWindow *>(host)) << c.form;
+        EXPECT_TRUE(host->windowTitle().startsWith(QLatin1String(c.caption))) << c.form;
+        host->close();
+    }
+    // The reopening's names and the outside twin.
+    EXPECT_TRUE(f.window->opener().isRegistered(QStringLiteral("Form49")));
+    EXPECT_TRUE(f.window->opener().isRegistered(QStringLiteral("Form27")));
+    f.g.MoveOutside = QStringLiteral("||49|");
+    f.window->executeCommand(1185);
+    QWidget *outside = f.window->opener().loadedForm(QStringLiteral("Form77"));
+    ASSERT_TRUE(outside);
+    EXPECT_FALSE(qobject_cast<QMdiSubWindow *>(outside));
+    outside->close();
+}

@@ -46,7 +46,6 @@
 #include "testsupport/privatebus.h"
 #include "testsupport/sitepeer.h"
 #include "testsupport/tempfolder.h"
-#include <QTreeWidget>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,6 +54,7 @@
 #include <QSettings>
 #include <QTableView>
 #include <QTextEdit>
+#include <QTreeWidget>
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -69,6 +69,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QSerialPort>
 #include <QSignalSpy>
@@ -694,6 +695,77 @@ TEST(WiredStartup, TheRadioPaneFollowsARadioThatStopsAndAnswersAgain)
     EXPECT_TRUE(start.ticksUntil([&] {
         return pane() == QStringLiteral("Rig A Online") && g.Rig.lFrequency == 1407400;
     })) << pane().toStdString();
+    start.window->close();
+}
+
+// An outside program (gdbus) watches and drives the radio through External:
+// the radio's reports reach it as events, its SetFrequency tunes the radio.
+TEST(WiredStartup, ExternalReportsAndTunesTheRadioForOutsidePrograms)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    SimulatedKenwood sim(start.home.path());
+    ASSERT_TRUE(sim.ready());
+    KenwoodSimulator &radio = *sim.radio;
+    start.radioA(sim.pty.rigEnd());
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    ASSERT_TRUE(start.comesReady());
+    const Globals &g = start.g;
+    ASSERT_TRUE(start.ticksUntil([&] { return g.Rig.bRadioOK; }));
+    EXPECT_TRUE(g.ExternalPresent);
+
+    QProcess monitor;
+    monitor.start(QStringLiteral("gdbus"),
+                  {QStringLiteral("monitor"), QStringLiteral("--session"), QStringLiteral("--dest"),
+                   QStringLiteral("org.quorvane.Velorin"), QStringLiteral("--object-path"),
+                   QStringLiteral("/External")});
+    ASSERT_TRUE(monitor.waitForStarted());
+    QByteArray seen;
+    radio.frequencyHz = 7025000;
+    EXPECT_TRUE(start.ticksUntil([&] {
+        seen += monitor.readAllStandardOutput();
+        return seen.contains("NewFrequencyExt ('7025000',)");
+    })) << seen.toStdString();
+
+    QProcess call;
+    call.start(QStringLiteral("gdbus"),
+               {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
+                QStringLiteral("org.quorvane.Velorin"), QStringLiteral("--object-path"),
+                QStringLiteral("/External"), QStringLiteral("--method"),
+                QStringLiteral("org.quorvane.Velorin.External.SetFrequency"),
+                QStringLiteral("14025000")});
+    EXPECT_TRUE(start.ticksUntil([&] { return radio.frequencyHz == 14025000; }))
+        << radio.frequencyHz;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return call.state() == QProcess::NotRunning; }, kWaitMs));
+    EXPECT_EQ(call.readAllStandardOutput().trimmed(), QByteArray("(1,)"));
+
+    // A spot handed in is stored as the program's own kind ("E"), through
+    // the rules, and its call becomes the focus call.
+    QProcess spot;
+    spot.start(QStringLiteral("gdbus"),
+               {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
+                QStringLiteral("org.quorvane.Velorin"), QStringLiteral("--object-path"),
+                QStringLiteral("/External"), QStringLiteral("--method"),
+                QStringLiteral("org.quorvane.Velorin.External.SetSpot"), QStringLiteral("K1ABC"),
+                QStringLiteral("14085000"), QStringLiteral("W1AW"), QStringLiteral("rtty cq"),
+                QStringLiteral("5")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spot.state() == QProcess::NotRunning; }, kWaitMs));
+    EXPECT_EQ(spot.readAllStandardOutput().trimmed(), QByteArray("(0,)"));
+    EXPECT_EQ(g.FocusCall, QStringLiteral("K1ABC"));
+    {
+        DbConnection c(g.SpotListDb);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(
+            QStringLiteral("SELECT mode, band, source, priority FROM spots WHERE dx = 'K1ABC'")));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("RTTY"));
+        EXPECT_EQ(q.value(1).toInt(), 20);
+        EXPECT_EQ(q.value(2).toString(), QStringLiteral("E"));
+        EXPECT_EQ(q.value(3).toInt(), 5);
+    }
+    monitor.kill();
+    monitor.waitForFinished();
     start.window->close();
 }
 

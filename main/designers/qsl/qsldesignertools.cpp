@@ -11,8 +11,10 @@
 #include "main/designers/common/toolicons.h"
 #include "main/designers/qsl/qslcardprinting.h"
 
+#include <QLabel>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>

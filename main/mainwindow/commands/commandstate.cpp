@@ -243,11 +243,13 @@ void UpdateCommandState(int id, CommandControlState &c, const Globals &g,
     case 57637:
     case 57642:
         // The terminals' and the Morse window's text boxes take Copy, Paste
-        // and Select All as well (their handlers serve them).
+        // and Select All as well (their handlers serve them); the WAS and WAC
+        // maps take Copy.
         c.enabled = FormIs(in.activeForm,
                            {FormName::LogWindow, FormName::LogWindowOutside, FormName::Notepad,
                             FormName::InternetCluster, FormName::PacketCluster, FormName::MorseCode,
-                            FormName::MorseCodeOutside});
+                            FormName::MorseCodeOutside}) ||
+                    (id == 57634 && FormIs(in.activeForm, {"Form50", "Form51"}));
         return;
     case 57635:
     case 57643:

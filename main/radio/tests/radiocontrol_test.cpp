@@ -515,7 +515,7 @@ TEST_F(RadioControlTest, ServerEventsKeepTheStateAndRefuseNonsense)
               QStringList{QStringLiteral("SetCWInterval(48)")});
 
     // Phone pushes: CW progress and the scaled S-meter; a calibration that
-    // cannot scale sends nothing.
+    // cannot scale falls back to "128|212".
     QStringList pushed;
     radio->pushToPhone = [&pushed](const QString &text) {
         pushed << text;
@@ -530,7 +530,8 @@ TEST_F(RadioControlTest, ServerEventsKeepTheStateAndRefuseNonsense)
     radio->cmnTavrix_RigSignalStrength(150);
     f.g.SMeterCalibrationMobile = QStringLiteral("abc");
     radio->cmnTavrix_RigSignalStrength(20);
-    EXPECT_EQ(pushed, (QStringList{QStringLiteral("^C=CQ|2|"), QStringLiteral("^S=149")}));
+    EXPECT_EQ(pushed, (QStringList{QStringLiteral("^C=CQ|2|"), QStringLiteral("^S=149"),
+                                   QStringLiteral("^S=149"), QStringLiteral("^S=20")}));
     // Without the phone link the last reading stays.
     radio->pushToPhone = nullptr;
     radio->cmnTavrix_RigSignalStrength(60);

@@ -419,6 +419,7 @@ void Form6::buildCommands()
     addCommand(view, 1065, QStringLiteral("&Incoming Text"), true);
     addCommand(view, 1042, QStringLiteral("&Merge Cells"), true);
     addCommand(view, 1072, QStringLiteral("S&wap Header Labels"), true);
+    addCommand(view, 1094, QStringLiteral("&Entity Status"));
     QMenu *colours = view->addMenu(QStringLiteral("Header &Colours"));
     addCommand(colours, 1068, QStringLiteral("Style &1"));
     addCommand(colours, 1070, QStringLiteral("Style &2"));
@@ -1495,6 +1496,10 @@ void Form6::execute(int id)
         if (any)
             SetFocusCallSign(m_g, currentField(QStringLiteral("dx")).trimmed());
         break;
+    case 1094:
+        if (m_s.openEntityStatus)
+            m_s.openEntityStatus();
+        break;
     case 1110:
         m_dxAtlasFollow = !m_dxAtlasFollow;
         break;
@@ -2194,9 +2199,10 @@ void Form6::timer2Tick()
             m_g.AnnouncePending = false;
             m_done = false;
             playNextAnnouncement();
+        } else if (m_s.callPhone) {
+            // The queue waits for the phone's call to come up.
+            m_s.callPhone();
         }
-        // A call to the phone needs the phone link, which is not built yet:
-        // the queue waits for a local tick.
     }
     if (!paused && !m_g.AlertPopupQueue.isEmpty()) {
         if (m_s.popMessage)

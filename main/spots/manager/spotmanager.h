@@ -102,8 +102,9 @@ public:
         std::function<void()> voicePurge;
         std::function<void(const QString &text)> popMessage;
         std::function<void()> cleanUpSpots;
-        std::function<void()> openNotifyRules; // modal
-        std::function<void()> moveOutside;     // toggles the window's side and reopens it
+        std::function<void()> openNotifyRules;  // modal
+        std::function<void()> moveOutside;      // toggles the window's side and reopens it
+        std::function<void()> openEntityStatus; // the Entity Status window, inside the frame
         // The open DX Tracker (command 1105 adds the spot to it); none: nullptr.
         std::function<spots::DXTrackerMeters *()> dxTracker;
         // The cluster command dialog's two links: the telnet node through the
@@ -119,6 +120,9 @@ public:
         // The side panels and the spot dialogs.
         std::function<spots::SpotterLocation(const QString &call)> locateSpotter;
         std::function<void()> sendFlash; // the station's live status
+        // Calls the phone to hear the waiting announcements (it does
+        // nothing while a call is up or the transmitter is keyed).
+        std::function<void()> callPhone;
         std::function<void()> spotterHelp;
         // Message boxes of the window (tests answer them).
         std::function<void(const QString &text)> message;

@@ -634,3 +634,14 @@ TEST_F(Form6Test, AddToDxTrackerPutsTheSpotOnTheOpenTracker)
     f.execute(1105);
     EXPECT_EQ(tracker.calls.last(), QStringLiteral("CurrentMeter 5 0"));
 }
+
+TEST_F(Form6Test, EntityStatusCommandOpensTheWindow)
+{
+    Form6::Services s = services();
+    int opened = 0;
+    s.openEntityStatus = [&opened] { ++opened; };
+    Form6 &f = open(s);
+    ASSERT_TRUE(f.command(1094));
+    f.execute(1094);
+    EXPECT_EQ(opened, 1);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace velorin {
+
+class MDIForm1;
+class StationServices;
+struct Globals;
+
+// Outside programs' automation: the External objects on the session bus
+// (made at the first load stage), bound to the radio, the speech, the
+// cluster links, the logbook and the spot list; and the program's one bus
+// name, which the text link and External share.
+void WireExternal(MDIForm1 &window, StationServices &services, Globals &g);
+
+} // namespace velorin

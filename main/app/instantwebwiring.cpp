@@ -1,0 +1,202 @@
+#include "main/app/instantwebwiring.h"
+
+#include "calldata/lookup/pellumcontrol.h"
+#include "main/app/stationservices.h"
+#include "main/app/stationwebwiring.h"
+#include "main/core/focuscall.h"
+#include "main/core/globals.h"
+#include "main/core/speechtext.h"
+#include "main/mainwindow/mdiform1.h"
+#include "main/mainwindow/windowopener.h"
+#include "main/radio/radiocontrol.h"
+#include "main/website/instantwebwindow.h"
+#include "main/website/siteclient.h"
+
+#include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMetaMethod>
+#include <QMetaObject>
+#include <QTableView>
+
+namespace velorin {
+
+namespace {
+
+// One per-call getter of the callsign control by its name; "" when the
+// control has no such getter or is not there.
+QString AskPellum(calldata::PellumControl *pellum, const char *getter, const QString &call)
+{
+    if (!pellum)
+        return {};
+    const QMetaObject *mo = pellum->metaObject();
+    const QByteArray name(getter);
+    for (int i = mo->methodOffset(); i < mo->methodCount(); ++i) {
+        const QMetaMethod m = mo->method(i);
+        if (m.name() != name || m.parameterCount() != 1 || m.parameterType(0) != QMetaType::QString)
+            continue;
+        const int type = m.returnType();
+        if (type == QMetaType::QString) {
+            QString answer;
+            m.invoke(pellum, Qt::DirectConnection, Q_RETURN_ARG(QString, answer),
+                     Q_ARG(QString, call));
+            return answer;
+        }
+        if (type == QMetaType::QVariant) {
+            QVariant answer;
+            m.invoke(pellum, Qt::DirectConnection, Q_RETURN_ARG(QVariant, answer),
+                     Q_ARG(QString, call));
+            return answer.toString();
+        }
+        if (type == QMetaType::Short) {
+            qint16 answer = 0;
+            m.invoke(pellum, Qt::DirectConnection, Q_RETURN_ARG(qint16, answer),
+                     Q_ARG(QString, call));
+            return QString::number(answer);
+        }
+    }
+    return {};
+}
+
+// The thank-you line from the first log window loaded (its call box and
+// the current row of its grid); none when no log window is open.
+std::optional<QString> ThanksFromLogWindow(MDIForm1 &window, const QString &call)
+{
+    for (const QString &name : window.opener().loadedForms()) {
+        if (name != QLatin1String("Form23") && name != QLatin1String("Form24"))
+            continue;
+        QWidget *host = window.opener().loadedForm(name);
+        const auto *box = host ? host->findChild<QLineEdit *>(QStringLiteral("Calltext")) : nullptr;
+        const auto *grid =
+            host ? host->findChild<QTableView *>(QStringLiteral("TDBGrid1")) : nullptr;
+        if (!box || !grid || !grid->model() || !grid->currentIndex().isValid())
+            return QString();
+        const QAbstractItemModel *m = grid->model();
+        const int row = grid->currentIndex().row();
+        const auto value = [m, row](const char *column) {
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (m->headerData(c, Qt::Horizontal)
+                        .toString()
+                        .compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
+                    return m->index(row, c).data().toString();
+            return QString();
+        };
+        return website::ThanksLine(call, box->text(), value("band"), value("mode"), value("date"),
+                                   value("time"));
+    }
+    return std::nullopt;
+}
+
+QWidget *CreateInstantWebPage(MDIForm1 &window, StationWeb &web, StationServices &s, Globals &g)
+{
+    StationServices *services = &s;
+    StationWeb *site = &web;
+    MDIForm1 *w = &window;
+    website::InstantWebLinks l;
+    l.source.get = [services](const char *getter, const QString &call) {
+        if (qstrcmp(getter, "SetWeatherSourceSite") == 0) {
+            if (services->Pellum)
+                services->Pellum->SetWeatherSourceSite(call);
+            return QString();
+        }
+        return AskPellum(services->Pellum, getter, call);
+    };
+    l.source.dataSource = [services] {
+        return services->Pellum ? services->Pellum->GetDataSource() : QString();
+    };
+    l.source.dxNews = [services] {
+        return services->Pellum ? services->Pellum->GetDXNews() : QString();
+    };
+    l.source.clearQuickCheckCall = [services] {
+        if (services->Pellum)
+            services->Pellum->ClearQuickCheckCall();
+    };
+    // The site answers later: the page shows the last count heard, and the
+    // next build the new one.
+    l.source.clipCount = [site, &g](const QString &call) {
+        site->GetClips(call, [&g](qint32 count) { g.ClipCount = count; });
+        return g.ClipCount;
+    };
+    l.frame = [site, &g] {
+        website::PageFrame f;
+        f.programFolder = QCoreApplication::applicationDirPath();
+        f.serviceHost = site->siteAccess().host;
+        f.factbookHost = QStringLiteral("www.cia.gov");
+        f.mapsHost = QStringLiteral("www.quorvane.com");
+        f.liveActive = g.LiveServiceEnabled;
+        f.orlimbActive = false; // the Orlimb window does not exist on Linux
+        f.localFactbookMaps = !g.FactbookMapsMissing;
+        return f;
+    };
+    l.personal = [&g] {
+        website::PersonalInputs p;
+        p.header = g.IWPHeader;
+        p.showBio = g.ShowBio;
+        p.showGoogleMap = g.ShowGoogleMap;
+        p.km = g.KM;
+        p.sendoraSpotEnable = g.SendoraSpotEnable;
+        p.spell = [](const QString &c) { return SpellCallPhonetically(c); };
+        return p;
+    };
+    l.thanks = [w](const QString &call) { return ThanksFromLogWindow(*w, call); };
+    l.speak = [w](const QString &text) {
+        if (w->hooks.speakInstantWebPage)
+            w->hooks.speakInstantWebPage(text);
+    };
+    l.stopWeb = [services] {
+        if (services->Pellum)
+            services->Pellum->StopWeb();
+    };
+    l.forgetLastLookups = [services] {
+        if (services->Pellum) {
+            services->Pellum->ClearQuickCheckCall();
+            services->Pellum->ClearCDCall();
+        }
+    };
+    l.askConnect = [w] {
+        return w->messageBox &&
+               w->messageBox(QStringLiteral("Not connected to Web.\r\n\r\nConnect now? "),
+                             QMessageBox::Question,
+                             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
+    l.connect = [w, &g] {
+        g.WebOffline = false;
+        if (w->hooks.connectToInternet)
+            w->hooks.connectToInternet();
+    };
+    l.homeAddress = [&g] {
+        return g.VelorinURL.isEmpty() ? QStringLiteral("https://www.velorinlive.com")
+                                      : g.VelorinURL;
+    };
+    l.keyPressed = [services](QKeyEvent &e) {
+        return services->radio && services->radio->keyPressed(e);
+    };
+    l.keyReleased = [services](QKeyEvent &e) {
+        return services->radio && services->radio->keyReleased(e);
+    };
+    return new website::Form7(g, std::move(l),
+                              {IsWindowOutside(g, qint32(OutsideWindowToken::InstantWebPage))});
+}
+
+} // namespace
+
+void WireInstantWebPage(MDIForm1 &window, StationWeb &web, StationServices &services, Globals &g)
+{
+    MDIForm1 *w = &window;
+    StationWeb *site = &web;
+    StationServices *s = &services;
+    WindowKind kind;
+    kind.opener = QStringLiteral("OpenInstantWebPage");
+    kind.caption = QStringLiteral("Instant Web Page");
+    kind.tokens = {QStringLiteral("7")};
+    kind.insideForm = QStringLiteral("Form7");
+    kind.outsideForm = QStringLiteral("Form80");
+    kind.placementKey = QStringLiteral("InstantWeb");
+    kind.defaultPlacement = QRect(500, 0, 9672, 6330);
+    kind.create = [w, site, s, &g] { return CreateInstantWebPage(*w, *site, *s, g); };
+    window.opener().registerWindow(kind);
+}
+
+} // namespace velorin

@@ -1,0 +1,758 @@
+#include "main/awards/entitystatuswindow.h"
+
+#include "main/awards/awardwindowframe.h"
+#include "main/awards/entitystatuschart.h"
+#include "main/canvas/pic.h"
+#include "main/core/focuscall.h"
+#include "main/core/globals.h"
+#include "main/core/globalsettings.h"
+#include "main/core/settingsstore.h"
+#include "main/core/textencoders.h"
+#include "main/logbook/dbconnection.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTimer>
+
+namespace velorin::awards {
+
+namespace {
+
+constexpr int Px(int twips)
+{
+    return (twips + TwipsPerPixel / 2) / TwipsPerPixel;
+}
+
+constexpr int kGridLeft = 8;
+constexpr int kGridWidth = 201;
+constexpr int kLegendWidth = 401; // 6015 twips
+constexpr int kLegendHeight = 30; // 455 twips
+
+QFrame *Swatch(QWidget *parent, const char *name, const QRect &box, const QColor &colour)
+{
+    auto *f = new QFrame(parent);
+    f->setObjectName(QLatin1String(name));
+    f->setGeometry(box);
+    f->setStyleSheet(QStringLiteral("QFrame { background: %1; border: 1px solid black; "
+                                    "border-radius: 4px; }")
+                         .arg(colour.name()));
+    f->setProperty("fillColour", colour);
+    return f;
+}
+
+QColor RgbOf(int colour)
+{
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+bool SettingTrue(const QString &text)
+{
+    return text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ||
+           text == QLatin1String("1") || text == QLatin1String("-1");
+}
+
+} // namespace
+
+// --- Entity list ---------------------------------------------------------------------
+
+EntityListModel::EntityListModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+bool EntityListModel::load(const QString &bandPlanPath, int order)
+{
+    QList<Row> rows;
+    bool ok = false;
+    {
+        DbConnection c(bandPlanPath);
+        QSqlQuery q(c.db());
+        if (c.isOpen() &&
+            q.exec(order == 2 ? QStringLiteral("SELECT country, prefix, dxcc FROM prefixes "
+                                               "ORDER BY prefix, rowid")
+                              : QStringLiteral("SELECT country, prefix, dxcc FROM prefixes "
+                                               "ORDER BY country, rowid"))) {
+            ok = true;
+            while (q.next())
+                rows << Row{q.value(0).toString(), q.value(1).toString(), q.value(2).toInt()};
+        }
+    }
+    beginResetModel();
+    m_rows = rows;
+    endResetModel();
+    return ok;
+}
+
+int EntityListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int EntityListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 2;
+}
+
+QVariant EntityListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || role != Qt::DisplayRole)
+        return {};
+    const Row &r = m_rows.at(index.row());
+    return index.column() == 0 ? r.country : r.prefix;
+}
+
+QVariant EntityListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    return section == 0 ? QStringLiteral("Entity") : QStringLiteral("Prefix");
+}
+
+int EntityListModel::findCountry(const QString &country) const
+{
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows.at(i).country.compare(country, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int EntityListModel::findDxcc(int dxcc) const
+{
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows.at(i).dxcc == dxcc)
+            return i;
+    return -1;
+}
+
+int EntityListModel::findInitial(QChar letter, bool byPrefix) const
+{
+    const QChar wanted = letter.toLower();
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const QString &text = byPrefix ? m_rows.at(i).prefix : m_rows.at(i).country;
+        if (!text.isEmpty() && text.at(0).toLower() == wanted)
+            return i;
+    }
+    return -1;
+}
+
+// --- The window ------------------------------------------------------------------------
+
+Form49::Form49(Globals &g, Form49Services services, QWidget *parent)
+    : QWidget(parent), m_g(g), m_s(std::move(services))
+{
+    setObjectName(QStringLiteral("Form49"));
+    setWindowTitle(QStringLiteral("DXCC Entity Status"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_compact = m_g.EntityStatusSize == 1;
+    m_listOrder = 1;
+    m_loading = true;
+    buildControls();
+    m_model->load(m_g.BandPlanDb, m_listOrder);
+    m_modes = ReadModeClasses(m_g.BandPlanDb);
+    // A compact window opens at the unit size of its last close.
+    m_widthTwips = m_compact && m_g.EntityStatusWidth > 0 ? 5725 : 3437;
+    m_autoFollow = m_g.EntityStatusAuto;
+    tool(QStringLiteral("puAuto"))->setChecked(m_autoFollow);
+    tool(QStringLiteral("puAllLogs"))
+        ->setChecked(SettingTrue(
+            GetSettingValue(SettingsStore::applicationName(), QStringLiteral("Settings"),
+                            QStringLiteral("EntityStatusAllLogs"), QStringLiteral("False"))));
+    if (m_compact) {
+        m_layoutPending = false;
+        ScaleCompactChart();
+    }
+    DrawStatusChart();
+    m_frame = new AwardWindowFrame(
+        this,
+        [this] {
+            const QScreen *screen =
+                this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+            const QSize area = screen ? screen->geometry().size() : QSize(1024, 768);
+            const int left =
+                m_g.AwardDXCCLeft != 0 ? m_g.AwardDXCCLeft : area.width() * TwipsPerPixel / 3;
+            const int top =
+                m_g.AwardDXCCTop != 0 ? m_g.AwardDXCCTop : area.height() * TwipsPerPixel / 8;
+            host()->move(left / TwipsPerPixel, top / TwipsPerPixel);
+            if (host() != this)
+                host()->resize(m_content + (host()->size() - host()->contentsRect().size()));
+        },
+        [this] { Form_Activate(); });
+    m_lastCall.clear();
+    m_g.WindowLoadPending = false;
+    m_timer->start();
+}
+
+Form49::~Form49() = default;
+
+void Form49::buildControls()
+{
+    m_bar = new QMenuBar(this);
+    m_bar->setObjectName(QStringLiteral("ActiveBar2"));
+    m_bar->setNativeMenuBar(false);
+    const auto addTool = [this](QMenu *menu, const char *name, const char *caption, bool check) {
+        QAction *a = menu->addAction(QLatin1String(caption));
+        a->setObjectName(QLatin1String(name));
+        a->setCheckable(check);
+        const QString tool = QLatin1String(name);
+        connect(a, &QAction::triggered, this, [this, tool] { ToolClick(tool); });
+        return a;
+    };
+    QMenu *view = m_bar->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("puView"));
+    addTool(view, "puDisplayDXCCList", "&DXCC Entity List", true);
+    addTool(view, "puRefresh", "&Refresh", false);
+    addTool(view, "puAllLogs", "&All Logs", true);
+    QMenu *lookup = m_bar->addMenu(QStringLiteral("&Lookup"));
+    lookup->setObjectName(QStringLiteral("puLookup"));
+    addTool(lookup, "puAuto", "&Auto", true);
+    connect(view, &QMenu::aboutToShow, this,
+            [this] { tool(QStringLiteral("puDisplayDXCCList"))->setChecked(!m_compact); });
+    connect(lookup, &QMenu::aboutToShow, this,
+            [this] { tool(QStringLiteral("puAuto"))->setChecked(m_autoFollow); });
+    m_text = new QLineEdit(m_bar);
+    m_text->setObjectName(QStringLiteral("mnuText"));
+    m_text->setFixedWidth(90);
+    m_bar->setCornerWidget(m_text, Qt::TopRightCorner);
+    connect(m_text, &QLineEdit::returnPressed, this, [this] { CallBoxEntered(m_text->text()); });
+
+    m_rightMouse = new QMenu(this);
+    m_rightMouse->setObjectName(QStringLiteral("puRightMouse"));
+    addTool(m_rightMouse, "puNext", "Next Size", false);
+
+    m_model = new EntityListModel(this);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("TDBGrid1"));
+    m_grid->setModel(m_model);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(18);
+    m_grid->horizontalHeader()->setSectionsClickable(true);
+    m_grid->setColumnWidth(0, 130);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_grid->installEventFilter(this);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &Form49::HeaderClick);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &now) { listRowChanged(now.isValid() ? now.row() : -1); });
+    connect(m_grid, &QTableView::clicked, this, [this] { m_grid->setFocus(); });
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { m_rightMouse->popup(m_grid->viewport()->mapToGlobal(at)); });
+
+    m_pic = new canvas::Pic(this);
+    m_pic->setObjectName(QStringLiteral("Pic1"));
+    m_pic->setFrameShape(QFrame::Box);
+    m_pic->setLineWidth(1);
+    m_pic->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pic->setForeColor(0);
+    connect(m_pic, &canvas::Pic::MouseAction, this, [this](int action, int, int x, int y) {
+        if (action == 2)
+            m_rightMouse->popup(QCursor::pos());
+        else if (action == 1)
+            ChartClick(x, y);
+    });
+
+    m_legend = new QWidget(this);
+    m_legend->setObjectName(QStringLiteral("Picture1"));
+    m_legend->resize(kLegendWidth, kLegendHeight);
+    QFont legendFont = m_legend->font();
+    legendFont.setPointSizeF(8);
+    m_legend->setFont(legendFont);
+    const auto label = [this](const char *name, const char *text, int left, int top) {
+        auto *l = new QLabel(QLatin1String(text), m_legend);
+        l->setObjectName(QLatin1String(name));
+        l->move(left, top);
+        return l;
+    };
+    label("Label5", "QRP", 0, 2);
+    m_shape4 = Swatch(m_legend, "Shape4", QRect(24, 0, 25, 17), Qt::white);
+    m_fullOnly << label("Label1", "Worked", 88, 0);
+    m_fullOnly << Swatch(m_legend, "Shape1", QRect(136, 0, 17, 17), RgbOf(WorkedColour));
+    m_fullOnly << label("Label2", "QSL Sent", 168, 0);
+    m_fullOnly << Swatch(m_legend, "Shape2", QRect(224, 0, 17, 17), RgbOf(QslSentColour));
+    m_fullOnly << label("Label4", "Confirmed", 256, 0);
+    m_fullOnly << Swatch(m_legend, "Shape3", QRect(312, 0, 17, 17), RgbOf(ConfirmedColour));
+
+    m_label6 = new QLabel(
+        QStringLiteral("Click Header to set order. List includes deleted entities."), this);
+    m_label6->setObjectName(QStringLiteral("Label6"));
+    m_label6->setWordWrap(true);
+    m_label6->resize(kGridWidth, 34);
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(500);
+    connect(m_timer, &QTimer::timeout, this, &Form49::Timer1_Timer);
+    m_clickTimer = new QTimer(this);
+    m_clickTimer->setSingleShot(true);
+    m_clickTimer->setInterval(1000);
+    connect(m_clickTimer, &QTimer::timeout, this, [this] {
+        // The log window lists the request once the chart has been seen.
+        m_g.FocusCall.clear();
+        if (m_s.showContacts)
+            m_s.showContacts(m_pendingClick);
+    });
+    setFont(QFont(QStringLiteral("Arial"), 10));
+}
+
+QAction *Form49::tool(const QString &name) const
+{
+    for (QAction *a : findChildren<QAction *>())
+        if (a->objectName() == name)
+            return a;
+    return nullptr;
+}
+
+QWidget *Form49::host() const
+{
+    // The outside twin lives in a window of its own that holds this one.
+    if (!qobject_cast<QMdiSubWindow *>(parentWidget()) && window() != this)
+        return window();
+    return m_frame ? m_frame->host() : const_cast<Form49 *>(this);
+}
+
+bool Form49::isActive() const
+{
+    return isActiveWindow() &&
+           (!qobject_cast<QMdiSubWindow *>(parentWidget()) ||
+            static_cast<QMdiSubWindow *>(parentWidget())->mdiArea()->activeSubWindow() ==
+                parentWidget());
+}
+
+void Form49::setCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+    if (host() != this)
+        host()->setWindowTitle(caption);
+}
+
+void Form49::setSwatch(CellStatus status)
+{
+    const QColor colour =
+        status == CellStatus::None ? QColor(Qt::white) : RgbOf(StatusColour(status));
+    m_shape4->setStyleSheet(QStringLiteral("QFrame { background: %1; border: 1px solid black; "
+                                           "border-radius: 4px; }")
+                                .arg(colour.name()));
+    m_shape4->setProperty("fillColour", colour);
+}
+
+int Form49::currentRow() const
+{
+    const QModelIndex i = m_grid->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void Form49::moveToRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    m_grid->setCurrentIndex(m_model->index(row, 0));
+    m_grid->scrollTo(m_model->index(row, 0));
+}
+
+LogScope Form49::scope()
+{
+    if (!tool(QStringLiteral("puAllLogs"))->isChecked())
+        return LogScope::current(m_g.CurrentLogName);
+    LogScope s = LogScope::all(m_g.AllLogSelected, m_g.CurrentLogName);
+    if (s.noneSelected && m_s.inform)
+        m_s.inform(NoLogsSelectedMessage());
+    return s;
+}
+
+// --- Layout --------------------------------------------------------------------------
+
+void Form49::ScaleCompactChart()
+{
+    if (m_compact)
+        m_metrics = CompactChartMetrics(m_widthTwips);
+}
+
+void Form49::DrawStatusChart()
+{
+    m_layoutBusy = true;
+    const auto done = qScopeGuard([this] { m_layoutBusy = false; });
+    ++m_layouts;
+    const int top = m_bar->sizeHint().height();
+    QSize content;
+    if (!m_compact) {
+        m_metrics = ChartMetrics{};
+        DrawEmptyChart(*m_pic, m_metrics, false);
+        const int left = kGridLeft + kGridWidth + Px(100);
+        const int width =
+            Px((13 * m_metrics.columnWidth + m_metrics.columnLeft) * TwipsPerPixel - 50);
+        const int height = 13 * m_metrics.rowHeight + m_metrics.rowTop;
+        m_pic->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        m_pic->setGeometry(left, top, width, height);
+        m_grid->setGeometry(kGridLeft, top, kGridWidth, height);
+        m_legend->move(left + width / 2 - kLegendWidth / 2, top + height + Px(100));
+        m_label6->move(Px(300), top + height + Px(50));
+        for (QWidget *w : m_fullOnly)
+            w->show();
+        m_grid->show();
+        m_label6->show();
+        m_legend->show();
+        m_widthTwips = width * TwipsPerPixel + kGridWidth * TwipsPerPixel + 600;
+        m_heightTwips =
+            height * TwipsPerPixel + kLegendHeight * TwipsPerPixel + 600 + 25 * TwipsPerPixel;
+        content = QSize(std::max(Px(m_widthTwips), left + width + 8),
+                        top + height + Px(100) + kLegendHeight + 30);
+        setCaption(QStringLiteral("DXCC Entity Status"));
+    } else {
+        for (QWidget *w : m_fullOnly)
+            w->hide();
+        m_grid->hide();
+        m_label6->hide();
+        m_legend->hide();
+        const int width = ChartPictureWidth(m_metrics, true);
+        const int height = int(4.5 * m_metrics.rowHeight) + m_metrics.rowTop;
+        m_pic->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_pic->setGeometry(0, top, width + 2, height + 2);
+        DrawEmptyChart(*m_pic, m_metrics, true);
+        m_widthTwips = CompactWindowWidthTwips(m_metrics);
+        m_heightTwips = height * TwipsPerPixel + 500 + 25 * TwipsPerPixel;
+        content = QSize(Px(m_widthTwips), top + height + 4);
+    }
+    m_pic->ShowBitmap(QString(), 1);
+    m_pic->verticalScrollBar()->setValue(0);
+    m_content = content;
+    if (host() != this) {
+        const QSize frame = host()->size() - size();
+        resize(content);
+        host()->resize(content + frame);
+    } else {
+        resize(content);
+    }
+    m_laidOut = size();
+    if (m_compact)
+        ShowCompactEntity();
+}
+
+void Form49::ShowCompactEntity()
+{
+    QString call = m_text->text().toUpper();
+    if (m_text->text().isEmpty()) {
+        m_text->setText(m_g.MyCall);
+        call = m_g.MyCall;
+    }
+    const int n = m_s.quickDxcc ? m_s.quickDxcc(call) : 0;
+    if (n < 1) {
+        setCaption(EntityNotFoundCaption());
+        return;
+    }
+    const QString name = m_s.quickPrefixCountry ? m_s.quickPrefixCountry(call) : QString();
+    setCaption(EntityStatusCaption(name, n));
+    ShowEntityStatus(n);
+}
+
+// --- Showing an entity ---------------------------------------------------------------------
+
+void Form49::ShowEntityStatus(int dxcc)
+{
+    m_pic->setForeColor(0);
+    m_currentEntity = dxcc;
+    m_pic->CopyBitmap(QStringLiteral("base"), QString());
+    m_status = EntityStatusResult{};
+    setSwatch(CellStatus::None);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    QString error;
+    const std::optional<EntityStatusResult> r =
+        ComputeEntityStatus(m_g.LogbookPath, dxcc, scope(), m_modes, &error);
+    if (r && r->contacts > 0) {
+        m_status = *r;
+        setSwatch(m_status.qrp);
+        PaintStatusCells(*m_pic, m_status, m_metrics, m_compact);
+    }
+    MarkSpotBandAward();
+    m_pic->ShowBitmap(QString(), 1);
+}
+
+void Form49::MarkSpotBandAward()
+{
+    DrawSpotMarks(*m_pic, m_metrics, SpotMarkRow(m_g.FocusMode), SpotMarkColumn(m_g.FocusBand));
+    m_pic->ShowBitmap(QString(), 1);
+}
+
+void Form49::ShowEntityByNumber(int dxcc)
+{
+    QString name;
+    if (dxcc != 0) {
+        const int row = currentRow();
+        name = row >= 0 ? m_model->row(row).country : QString();
+    } else {
+        QString call = m_text->text().toUpper();
+        if (m_text->text().isEmpty()) {
+            m_text->setText(m_g.MyCall);
+            call = m_g.MyCall;
+        }
+        dxcc = m_s.quickPrefixDxcc ? m_s.quickPrefixDxcc(call) : 0;
+        name = m_s.quickPrefixCountry ? m_s.quickPrefixCountry(call) : QString();
+        const QSignalBlocker quiet(m_grid->selectionModel());
+        moveToRow(m_model->findDxcc(dxcc));
+    }
+    if (dxcc < 1) {
+        setCaption(EntityNotFoundCaption());
+        return;
+    }
+    setCaption(EntityStatusCaption(name, dxcc));
+    ShowEntityStatus(dxcc);
+}
+
+void Form49::SelectEntityRow(int dxcc)
+{
+    moveToRow(m_model->findDxcc(dxcc));
+}
+
+void Form49::listRowChanged(int row)
+{
+    if (m_loading || row < 0 || row >= m_model->rowCount())
+        return;
+    const EntityListModel::Row r = m_model->row(row);
+    const bool active = isActive();
+    if (active) {
+        m_text->setText(r.prefix);
+        SetFocusCallSign(m_g, r.prefix);
+    }
+    m_lastCall = r.prefix;
+    ShowEntityByNumber(r.dxcc);
+    if (active)
+        m_grid->setFocus();
+}
+
+void Form49::CallBoxEntered(const QString &text)
+{
+    if (text.size() <= 1)
+        return;
+    const QString call = text.toUpper();
+    const int n = m_s.quickDxcc ? m_s.quickDxcc(call) : 0;
+    if (n < 1) {
+        setCaption(EntityNotFoundCaption());
+        return;
+    }
+    const QString name = m_s.quickPrefixCountry ? m_s.quickPrefixCountry(call) : QString();
+    setCaption(EntityStatusCaption(name, 0, true));
+    ShowEntityStatus(n);
+    SelectEntityRow(n);
+}
+
+// --- Activation, timer, menus ------------------------------------------------------------
+
+void Form49::Form_Activate()
+{
+    m_pic->ShowBitmap(QString(), 1);
+    const QString focus = GetFocusCallSign(m_g);
+    if (!focus.isEmpty()) {
+        m_text->setText(focus);
+        if (m_s.clearQuickCheck)
+            m_s.clearQuickCheck();
+        const int n = m_s.quickPrefixDxcc ? m_s.quickPrefixDxcc(focus) : 0;
+        const QString name = m_s.quickPrefixCountry ? m_s.quickPrefixCountry(focus) : QString();
+        if (n > 0 && !m_skipFocusSelect) {
+            moveToRow(m_model->findCountry(name));
+            const int row = currentRow();
+            if (row >= 0)
+                ShowEntityByNumber(m_model->row(row).dxcc);
+        }
+        m_skipFocusSelect = false;
+    }
+    if (m_grid->isVisible())
+        m_grid->setFocus();
+}
+
+void Form49::followStep()
+{
+    const QString focus = GetFocusCallSign(m_g);
+    if (focus.isEmpty() || !m_autoFollow)
+        return;
+    if (focus == m_lastCall && !m_g.LogGridRowChanged && m_g.Rig.sMode == m_lastMode)
+        return;
+    m_g.LogGridRowChanged = false;
+    m_lastMode = m_g.Rig.sMode;
+    m_lastCall = focus;
+    m_text->setText(focus);
+    int n = LoggedEntityOfCall(m_g.LogbookPath, focus);
+    if (n == 0 && m_s.quickPrefixDxcc)
+        n = m_s.quickPrefixDxcc(focus);
+    if (n < 1) {
+        setCaption(EntityNotFoundCaption());
+        return;
+    }
+    {
+        const QSignalBlocker quiet(m_grid->selectionModel());
+        moveToRow(m_model->findDxcc(n));
+    }
+    const QString name = m_s.countryFromDxcc ? m_s.countryFromDxcc(n) : QString();
+    setCaption(EntityStatusCaption(name, n));
+    ShowEntityStatus(n);
+}
+
+void Form49::Timer1_Timer()
+{
+    followStep();
+    if (m_layoutPending) {
+        m_layoutPending = false;
+        ScaleCompactChart();
+        DrawStatusChart();
+    }
+    if (m_loading) {
+        m_loading = false;
+        ShowEntityByNumber(0);
+    }
+}
+
+void Form49::ToolClick(const QString &name)
+{
+    if (name == QLatin1String("puAuto")) {
+        m_autoFollow = !m_autoFollow;
+        tool(name)->setChecked(m_autoFollow);
+    } else if (name == QLatin1String("puRefresh")) {
+        ShowEntityByNumber(0);
+    } else if (name == QLatin1String("puAllLogs")) {
+        ShowCompactEntity();
+    } else if (name == QLatin1String("puDisplayDXCCList")) {
+        m_compact = !tool(name)->isChecked();
+        viewChanged();
+    } else if (name == QLatin1String("puNext")) {
+        m_compact = !m_compact;
+        viewChanged();
+    }
+}
+
+void Form49::viewChanged()
+{
+    tool(QStringLiteral("puDisplayDXCCList"))->setChecked(!m_compact);
+    DrawStatusChart();
+    const QString focus = GetFocusCallSign(m_g);
+    m_text->setText(focus);
+    ShowEntityByNumber(0);
+    const int n = m_s.quickPrefixDxcc ? m_s.quickPrefixDxcc(focus) : 0;
+    if (n > 0 && m_s.quickPrefixCountry) {
+        const QSignalBlocker quiet(m_grid->selectionModel());
+        moveToRow(m_model->findCountry(m_s.quickPrefixCountry(focus)));
+    }
+}
+
+void Form49::HeaderClick(int column)
+{
+    m_listOrder = column == 1 ? 2 : 1;
+    const QSignalBlocker quiet(m_grid->selectionModel());
+    m_model->load(m_g.BandPlanDb, m_listOrder);
+}
+
+void Form49::ChartClick(int x, int y)
+{
+    m_skipFocusSelect = true;
+    const QString band = ChartBandAt(x, m_metrics);
+    const QString award = ChartAwardAt(y, m_metrics);
+    m_pic->PickColor(QString(), x, y);
+    const int kind = WasPixelStatus(m_pic->PickedRed(), m_pic->PickedGreen(), m_pic->PickedBlue());
+    // Only a cell with a status stands for contacts; anything else asks for none.
+    if (kind == 0 || band.isEmpty() || award.isEmpty() || m_currentEntity < 1)
+        return;
+    m_pendingClick.dxcc = m_currentEntity;
+    m_pendingClick.qslFilter = kind;
+    m_pendingClick.filter = band + QStringLiteral("M,") + award;
+    m_pendingClick.allLogs = tool(QStringLiteral("puAllLogs"))->isChecked();
+    ShowEntityStatus(m_currentEntity);
+    m_clickTimer->start();
+}
+
+// --- Events --------------------------------------------------------------------------------
+
+void Form49::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The layout's own sizes ask for nothing; any other asks for one layout.
+    if (m_layoutBusy || event->size() == m_content || event->size() == m_laidOut)
+        return;
+    m_widthTwips = width() * TwipsPerPixel;
+    m_layoutPending = true;
+}
+
+void Form49::contextMenuEvent(QContextMenuEvent *event)
+{
+    m_rightMouse->popup(event->globalPos());
+}
+
+void Form49::keyPressEvent(QKeyEvent *event)
+{
+    if (m_s.handleKeyDown && m_s.handleKeyDown(*event)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void Form49::keyReleaseEvent(QKeyEvent *event)
+{
+    if (m_s.handleKeyUp)
+        m_s.handleKeyUp(*event);
+    QWidget::keyReleaseEvent(event);
+}
+
+bool Form49::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_grid)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (m_s.handleKeyDown && m_s.handleKeyDown(*key))
+            return true;
+        if (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+            return false;
+        if (key->key() == Qt::Key_Home) {
+            moveToRow(0);
+            return true;
+        }
+        if (key->key() == Qt::Key_End) {
+            moveToRow(m_model->rowCount() - 1);
+            return true;
+        }
+        if (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) {
+            moveToRow(m_model->findInitial(QChar(key->key()), m_listOrder == 2));
+            return true;
+        }
+    } else if (event->type() == QEvent::KeyRelease) {
+        if (m_s.handleKeyUp)
+            m_s.handleKeyUp(*static_cast<QKeyEvent *>(event));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form49::Form_QueryUnload()
+{
+    const QRect t = host()->geometry();
+    m_g.AwardDXCCTop = t.y() * TwipsPerPixel;
+    m_g.AwardDXCCLeft = t.x() * TwipsPerPixel;
+    m_g.EntityStatusSize = m_compact ? 1 : 0;
+    if (m_compact)
+        m_g.EntityStatusWidth = qint16(std::min(width() * TwipsPerPixel, 32767));
+    m_g.EntityStatusAuto = m_autoFollow;
+    if (m_g.Settings)
+        m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("EntityStatusAllLogs"),
+                           tool(QStringLiteral("puAllLogs"))->isChecked());
+}
+
+void Form49::closeEvent(QCloseEvent *event)
+{
+    m_timer->stop();
+    Form_QueryUnload();
+    event->accept();
+}
+
+} // namespace velorin::awards

@@ -1,0 +1,196 @@
+#pragma once
+
+#include "main/awards/awardcontacts.h"
+#include "main/awards/entitystatus.h"
+
+#include <QAbstractTableModel>
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QTableView;
+class QTimer;
+
+namespace velorin {
+struct Globals;
+}
+namespace velorin::canvas {
+class Pic;
+}
+
+namespace velorin::awards {
+
+class AwardWindowFrame;
+
+// The entity list of the Entity Status window: one row per prefix of table
+// `prefixes` (deleted entities too), by entity name or by prefix.
+class EntityListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    struct Row
+    {
+        QString country;
+        QString prefix;
+        int dxcc = 0;
+    };
+
+    explicit EntityListModel(QObject *parent = nullptr);
+    // order 1 by entity name, 2 by prefix; false when the table cannot be read.
+    bool load(const QString &bandPlanPath, int order);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    const Row &row(int r) const { return m_rows.at(r); }
+    // First row, in list order, with that name, entity or first letter
+    // (letter case ignored); -1 for none.
+    int findCountry(const QString &country) const;
+    int findDxcc(int dxcc) const;
+    int findInitial(QChar letter, bool byPrefix) const;
+
+private:
+    QList<Row> m_rows;
+};
+
+// What the Entity Status window asks of the rest of the program.
+struct Form49Services
+{
+    // The callsign control's quick look-ups: the entity number of a call
+    // (by its prefix, or the full quick look-up) and the entity's name.
+    std::function<int(const QString &call)> quickPrefixDxcc;
+    std::function<QString(const QString &call)> quickPrefixCountry;
+    std::function<int(const QString &call)> quickDxcc;
+    std::function<QString(int dxcc)> countryFromDxcc;
+    std::function<void()> clearQuickCheck;
+    // Key down through the split and function keys: true when handled
+    // (the key is dropped); key up to the shared key handler.
+    std::function<bool(const QKeyEvent &key)> handleKeyDown;
+    std::function<void(const QKeyEvent &key)> handleKeyUp;
+    // Opens the log window on the contacts behind a chart cell.
+    std::function<void(const AwardContactsRequest &request)> showContacts;
+    // The All Logs choice is empty.
+    std::function<void(const QString &text)> inform;
+};
+
+// "DXCC Entity Status": for one DXCC entity, in which award categories and
+// on which bands it is worked, has a QSL sent or is confirmed; it follows
+// the focus call sign.
+class Form49 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    Form49(Globals &g, Form49Services services, QWidget *parent = nullptr);
+    ~Form49() override;
+
+    // The window's operations and events.
+    void ShowEntityByNumber(int dxcc);
+    void SelectEntityRow(int dxcc);
+    void ShowEntityStatus(int dxcc);
+    void DrawStatusChart();
+    void ScaleCompactChart();
+    void ShowCompactEntity();
+    void MarkSpotBandAward();
+    void Form_Activate();
+    void Timer1_Timer();
+    void ToolClick(const QString &tool);
+    void CallBoxEntered(const QString &text);
+    void HeaderClick(int column);
+    void ChartClick(int x, int y);
+    void Form_QueryUnload();
+
+    // State the tests look at.
+    bool compactView() const { return m_compact; }
+    bool layoutPending() const { return m_layoutPending; }
+    int layoutCount() const { return m_layouts; }
+    const ChartMetrics &metrics() const { return m_metrics; }
+    int currentEntity() const { return m_currentEntity; }
+    const EntityStatusResult &status() const { return m_status; }
+    bool autoFollow() const { return m_autoFollow; }
+    // The outer width and height the layout gave the window, in twips.
+    int layoutWidthTwips() const { return m_widthTwips; }
+    int layoutHeightTwips() const { return m_heightTwips; }
+    // A chart click's request waits its second on this timer.
+    QTimer *clickTimer() const { return m_clickTimer; }
+
+    canvas::Pic *pic() const { return m_pic; }
+    QTableView *entityList() const { return m_grid; }
+    EntityListModel *entityModel() const { return m_model; }
+    QLineEdit *callBox() const { return m_text; }
+    QMenuBar *menuBar() const { return m_bar; }
+    QMenu *rightMenu() const { return m_rightMouse; }
+    QAction *tool(const QString &name) const;
+    QTimer *timer() const { return m_timer; }
+    QWidget *legend() const { return m_legend; }
+    QWidget *qrpSwatch() const { return m_shape4; }
+
+    QSize sizeHint() const override { return m_content; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void listRowChanged(int row);
+    void viewChanged();
+    void followStep();
+    void setCaption(const QString &caption);
+    void setSwatch(CellStatus status);
+    void moveToRow(int row);
+    int currentRow() const;
+    bool isActive() const;
+    LogScope scope();
+    QWidget *host() const;
+
+    Globals &m_g;
+    Form49Services m_s;
+    AwardWindowFrame *m_frame = nullptr;
+    QList<ModeClass> m_modes;
+    EntityListModel *m_model = nullptr;
+    QTableView *m_grid = nullptr;
+    canvas::Pic *m_pic = nullptr;
+    QWidget *m_legend = nullptr;
+    QWidget *m_shape4 = nullptr;
+    QList<QWidget *> m_fullOnly;
+    QLabel *m_label6 = nullptr;
+    QMenuBar *m_bar = nullptr;
+    QMenu *m_rightMouse = nullptr;
+    QLineEdit *m_text = nullptr;
+    QTimer *m_timer = nullptr;
+    QTimer *m_clickTimer = nullptr;
+    AwardContactsRequest m_pendingClick;
+
+    bool m_compact = false;
+    bool m_layoutBusy = false;
+    bool m_layoutPending = false;
+    bool m_autoFollow = true;
+    bool m_skipFocusSelect = false;
+    bool m_loading = true;
+    int m_listOrder = 1;
+    QString m_lastCall;
+    QString m_lastMode;
+    ChartMetrics m_metrics;
+    int m_currentEntity = 0;
+    EntityStatusResult m_status;
+    int m_layouts = 0;
+    int m_widthTwips = 0;
+    int m_heightTwips = 0;
+    QSize m_content;
+    QSize m_laidOut;
+};
+
+} // namespace velorin::awards

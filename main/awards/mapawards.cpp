@@ -1,0 +1,394 @@
+#include "main/awards/mapawards.h"
+
+#include "data/awardmaps.h"
+#include "main/awards/entitystatuschart.h"
+#include "main/logbook/dbconnection.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace velorin::awards {
+
+namespace {
+
+constexpr int Grey = 196 + 196 * 256 + 196 * 65536;
+
+const QStringList &FiveBands()
+{
+    static const QStringList b = {"80M", "40M", "20M", "15M", "10M"};
+    return b;
+}
+
+SqlText BandIs(const QString &band)
+{
+    SqlText t;
+    return t.bind(QStringLiteral(" AND upper(band) = ?"), band);
+}
+
+SqlText ModeIs(const QString &mode)
+{
+    SqlText t;
+    return t.bind(QStringLiteral(" AND mode = ? COLLATE NOCASE"), mode);
+}
+
+SqlText ModeIn(const QStringList &modes)
+{
+    SqlText t;
+    if (modes.isEmpty())
+        return t << QStringLiteral(" AND 0 = 1"); // a group without modes
+    t << QStringLiteral(" AND mode COLLATE NOCASE IN (")
+      << QStringList(modes.size(), QStringLiteral("?")).join(QStringLiteral(", "))
+      << QStringLiteral(")");
+    for (const QString &m : modes)
+        t.values << m;
+    return t;
+}
+
+SqlText FiveBandCondition()
+{
+    return SqlText{} << QStringLiteral(" AND upper(band) IN ('80M', '40M', '20M', '15M', '10M')");
+}
+
+// "160 meters" and the like: the band it names ("160M"), empty for none.
+QString BandOfMeters(const QString &text)
+{
+    static const QStringList bands = {"160", "80", "40", "30", "20",   "17", "15",
+                                      "12",  "10", "6",  "2",  "1.25", ".7"};
+    for (const QString &b : bands)
+        if (text == b + QStringLiteral(" meters"))
+            return b + QLatin1Char('M');
+    return {};
+}
+
+const QStringList Phone = {"AM", "FM", "SSB", "LSB", "USB"};
+
+// A letter as the WAC pass reads it: "N" for null or blanks, else upper case.
+QString WacLetter(const QVariant &v)
+{
+    const QString t = v.toString();
+    return v.isNull() || t.trimmed().isEmpty() ? QStringLiteral("N") : t.toUpper();
+}
+
+CellStatus ClassOf(bool received, bool sent)
+{
+    return received ? CellStatus::Confirmed : sent ? CellStatus::Sent : CellStatus::Worked;
+}
+
+void Raise(CellStatus &s, CellStatus to)
+{
+    if (int(to) > int(s))
+        s = to;
+}
+
+void Count(MapTotals &t, CellStatus s)
+{
+    if (s == CellStatus::Worked)
+        ++t.worked;
+    else if (s == CellStatus::Sent)
+        ++t.pending;
+    else if (s == CellStatus::Confirmed)
+        ++t.confirmed;
+}
+
+bool RunQuery(const SqlText &sql, QSqlQuery *q, DbConnection &c, QString *error)
+{
+    if (!c.isOpen()) {
+        if (error)
+            *error = c.errorText();
+        return false;
+    }
+    q->setForwardOnly(true);
+    if (!sql.prepare(*q) || !q->exec()) {
+        if (error)
+            *error = q->lastError().text();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QStringList MapTotalsPanels(const MapTotals &t, bool ofSlotCount)
+{
+    const QString of =
+        ofSlotCount ? QStringLiteral(" of ") + QString::number(t.slotCount) : QString();
+    return {QStringLiteral("Total Worked: ") + QString::number(t.worked + t.pending + t.confirmed) +
+                of,
+            QStringLiteral("Cards Pending: ") + QString::number(t.pending),
+            QStringLiteral("Confirmed: ") + QString::number(t.confirmed) + of,
+            QStringLiteral("Cards Needed: ") + QString::number(t.slotCount - t.confirmed)};
+}
+
+int FiveBandIndex(const QString &band)
+{
+    return int(FiveBands().indexOf(band.toUpper()));
+}
+
+int MapStatusColour(CellStatus status)
+{
+    return status == CellStatus::None ? Grey : StatusColour(status);
+}
+
+CellStatus WasFiveBandStatus(const std::array<CellStatus, 5> &bands)
+{
+    const auto all = [&](auto test) { return std::all_of(bands.begin(), bands.end(), test); };
+    if (all([](CellStatus s) { return s == CellStatus::Confirmed; }))
+        return CellStatus::Confirmed;
+    if (all([](CellStatus s) { return s == CellStatus::Confirmed || s == CellStatus::Sent; }))
+        return CellStatus::Sent;
+    if (all([](CellStatus s) { return s != CellStatus::None; }))
+        return CellStatus::Worked;
+    return CellStatus::None;
+}
+
+// --- WAS ---------------------------------------------------------------------------------
+
+const QStringList &WasMapAwards()
+{
+    static const QStringList a = {"Basic Mixed", "SSTV",    "RTTY",  "160 meters", "50 MHz",
+                                  "144 MHz",     "432 MHz", "OSCAR", "5BWAS"};
+    return a;
+}
+
+const QStringList &WasMapEndorsements()
+{
+    static const QStringList e = {"None",      "SSB",       "CW",          "Digital",
+                                  "EME",       "QRP",       "Packet",      "160 meters",
+                                  "80 meters", "40 meters", "30 meters",   "20 meters",
+                                  "17 meters", "15 meters", "12 meters",   "10 meters",
+                                  "6 meters",  "2 meters",  "1.25 meters", ".7 meters"};
+    return e;
+}
+
+bool CompleteAlaskaHawaii(const QString &logbookPath, QString *error)
+{
+    DbConnection c(logbookPath);
+    QSqlDatabase db = c.db();
+    if (!c.isOpen() || !db.transaction()) {
+        if (error)
+            *error = c.isOpen() ? db.lastError().text() : c.errorText();
+        return false;
+    }
+    QSqlQuery q(db);
+    const bool ok =
+        q.exec(QStringLiteral("UPDATE MainLog SET state = 'AK' WHERE dxcc = 6 AND (state IS NULL "
+                              "OR length(state) = 0)")) &&
+        q.exec(QStringLiteral("UPDATE MainLog SET state = 'HI' WHERE dxcc = 110 AND (state IS "
+                              "NULL OR length(state) = 0)"));
+    if (!ok || !db.commit()) {
+        if (error)
+            *error = ok ? db.lastError().text() : q.lastError().text();
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+std::optional<SqlText> WasAwardQuery(const WasRequest &r)
+{
+    SqlText t;
+    t << QStringLiteral("SELECT state, dxcc, band, qsl_sent, qsl_received FROM MainLog WHERE "
+                        "(length(state) > 0 OR dxcc = 6 OR dxcc = 110)");
+    const QString &a = r.award;
+    const bool fiveBand = a == QLatin1String("5BWAS");
+    if (a == QLatin1String("Basic Mixed")) {
+    } else if (a == QLatin1String("SSTV") || a == QLatin1String("RTTY")) {
+        t << ModeIs(a);
+    } else if (a == QLatin1String("160 meters")) {
+        t << BandIs(QStringLiteral("160M"));
+    } else if (a == QLatin1String("50 MHz")) {
+        t << BandIs(QStringLiteral("6M"));
+    } else if (a == QLatin1String("144 MHz")) {
+        t << BandIs(QStringLiteral("2M"));
+    } else if (a == QLatin1String("222 MHz")) {
+        t << BandIs(QStringLiteral("1.25M"));
+    } else if (a == QLatin1String("432 MHz")) {
+        t << BandIs(QStringLiteral(".7M"));
+    } else if (a == QLatin1String("OSCAR")) {
+        t << QStringLiteral(" AND length(sat_name) > 0");
+    } else if (fiveBand) {
+        t << FiveBandCondition();
+    } else {
+        return std::nullopt;
+    }
+    if (!fiveBand) {
+        const QString &e = r.endorsement;
+        const QString meters = BandOfMeters(e);
+        if (e == QLatin1String("SSB"))
+            t << ModeIn(Phone);
+        else if (e == QLatin1String("CW"))
+            t << ModeIs(QStringLiteral("CW"));
+        else if (e == QLatin1String("Digital"))
+            t << ModeIn(r.digitalModes);
+        else if (e == QLatin1String("EME"))
+            t << QStringLiteral(" AND propagation_mode = 'EME' COLLATE NOCASE");
+        else if (e == QLatin1String("QRP"))
+            // The program's QRP test: a one-character power, or "10".
+            t << QStringLiteral(" AND (length(tx_power) = 1 OR tx_power = '10')");
+        else if (e == QLatin1String("Packet"))
+            t << ModeIs(QStringLiteral("PAC"));
+        else if (!meters.isEmpty())
+            t << BandIs(meters);
+    }
+    t << QStringLiteral(" AND ((dxcc = 291 AND state <> 'HI' COLLATE NOCASE AND state <> 'AK' "
+                        "COLLATE NOCASE) OR dxcc = 6 OR dxcc = 110)")
+      << ContactLogCondition(r.scope, QStringLiteral("log_name"));
+    return t;
+}
+
+std::optional<WasResult> ComputeWas(const WasRequest &r, QString *error)
+{
+    WasResult w;
+    w.fiveBand = r.award == QLatin1String("5BWAS");
+    w.totals.slotCount = w.fiveBand ? 250 : 50;
+    const std::optional<SqlText> sql = WasAwardQuery(r);
+    if (!sql)
+        return w;
+    CompleteAlaskaHawaii(r.logbookPath, nullptr);
+    DbConnection c(r.logbookPath);
+    QSqlQuery q(c.db());
+    if (!RunQuery(*sql, &q, c, error))
+        return std::nullopt;
+    const auto &table = data::WasStates();
+    while (q.next()) {
+        w.anyContact = true;
+        const int dxcc = q.value(1).toInt();
+        if (q.value(0).isNull() && dxcc != 6 && dxcc != 110)
+            continue;
+        const QString code = dxcc == 291 ? q.value(0).toString()
+                             : dxcc == 6 ? QStringLiteral("AK")
+                                         : QStringLiteral("HI");
+        size_t row = 0;
+        while (row < table.size() && code != QLatin1String(table[row].code))
+            ++row;
+        if (row == table.size())
+            continue;
+        const bool received = q.value(4).toString().toUpper() == QLatin1String("Y");
+        const bool sent = q.value(3).toString().toUpper() == QLatin1String("Y");
+        // A card sent lifts a worked state; an unconfirmed contact never lowers one.
+        const CellStatus status = ClassOf(received, sent);
+        if (w.fiveBand) {
+            const int band = FiveBandIndex(q.value(2).toString());
+            if (band >= 0)
+                Raise(w.states[row].bands[size_t(band)], status);
+        } else {
+            Raise(w.states[row].award, status);
+        }
+    }
+    for (const AreaStatus &s : w.states) {
+        if (w.fiveBand)
+            for (CellStatus b : s.bands)
+                Count(w.totals, b);
+        else
+            Count(w.totals, s.award);
+    }
+    return w;
+}
+
+// --- WAC ---------------------------------------------------------------------------------
+
+const QStringList &WacMapAwards()
+{
+    static const QStringList a = {"Basic Mixed", "CW",  "Phone",     "SSTV",
+                                  "RTTY",        "FAX", "Satellite", "5-Band"};
+    return a;
+}
+
+const QStringList &WacMapEndorsements()
+{
+    static const QStringList e = {"none",      "6-Band",   "QRP",      "160 meters",
+                                  "80 meters", "6 meters", "2 meters", "430 MHz"};
+    return e;
+}
+
+std::optional<SqlText> WacAwardQuery(const WacRequest &r)
+{
+    SqlText t;
+    t << QStringLiteral("SELECT continent, band, qsl_sent, qsl_received FROM MainLog WHERE "
+                        "length(continent) > 0");
+    const QString &a = r.award;
+    const bool fiveBand = a == QLatin1String("5-Band");
+    if (a == QLatin1String("Basic Mixed")) {
+    } else if (a == QLatin1String("CW") || a == QLatin1String("FAX") ||
+               a == QLatin1String("SSTV") || a == QLatin1String("RTTY")) {
+        t << ModeIs(a);
+    } else if (a == QLatin1String("Phone")) {
+        t << ModeIn(Phone);
+    } else if (a == QLatin1String("160 meters")) {
+        t << BandIs(QStringLiteral("160M"));
+    } else if (a == QLatin1String("Satellite")) {
+        t << QStringLiteral(" AND length(sat_name) > 0");
+    } else if (fiveBand) {
+        t << FiveBandCondition();
+    } else {
+        return std::nullopt;
+    }
+    if (!fiveBand) {
+        const QString &e = r.endorsement;
+        if (e == QLatin1String("QRP"))
+            t << QStringLiteral(" AND (length(tx_power) = 1 OR tx_power = '10')");
+        else if (e == QLatin1String("430 MHz"))
+            t << BandIs(QStringLiteral(".7M"));
+        else if (const QString m = BandOfMeters(e); !m.isEmpty())
+            t << BandIs(m);
+    }
+    t << ContactLogCondition(r.scope, QStringLiteral("log_name"));
+    return t;
+}
+
+std::optional<WacResult> ComputeWac(const WacRequest &r, QString *error)
+{
+    static const QStringList codes = {"NA", "SA", "EU", "AF", "AS", "OC"};
+    WacResult w;
+    w.fiveBand = r.award == QLatin1String("5-Band");
+    w.totals.slotCount = w.fiveBand ? 30 : 6;
+    const std::optional<SqlText> sql = WacAwardQuery(r);
+    if (!sql)
+        return w;
+    DbConnection c(r.logbookPath);
+    QSqlQuery q(c.db());
+    if (!RunQuery(*sql, &q, c, error))
+        return std::nullopt;
+    while (q.next()) {
+        w.anyContact = true;
+        if (q.value(0).isNull())
+            continue;
+        const qsizetype i = codes.indexOf(q.value(0).toString());
+        if (i < 0)
+            continue;
+        AreaStatus &s = w.continents[size_t(i)];
+        if (s.award == CellStatus::Confirmed)
+            continue;
+        const CellStatus status = ClassOf(WacLetter(q.value(3)) == QLatin1String("Y"),
+                                          WacLetter(q.value(2)) == QLatin1String("Y"));
+        if (w.fiveBand) {
+            const int band = q.value(1).isNull() ? -1 : FiveBandIndex(q.value(1).toString());
+            if (band < 0)
+                continue;
+            Raise(s.bands[size_t(band)], status);
+            if (WasFiveBandStatus(s.bands) == CellStatus::Confirmed)
+                s.award = CellStatus::Confirmed;
+        } else {
+            Raise(s.award, status);
+        }
+    }
+    for (AreaStatus &s : w.continents) {
+        if (w.fiveBand && s.award != CellStatus::Confirmed) {
+            const bool allWorkedOnly =
+                std::all_of(s.bands.begin(), s.bands.end(),
+                            [](CellStatus b) { return b == CellStatus::Worked; });
+            const CellStatus five = WasFiveBandStatus(s.bands);
+            s.award = five == CellStatus::Sent ? CellStatus::Sent
+                      : allWorkedOnly          ? CellStatus::Worked
+                                               : CellStatus::None;
+        }
+        if (w.fiveBand)
+            for (CellStatus b : s.bands)
+                Count(w.totals, b);
+        else
+            Count(w.totals, s.award);
+    }
+    return w;
+}
+
+} // namespace velorin::awards

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "main/awards/awardsql.h"
+#include "main/awards/entitystatus.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <array>
+#include <optional>
+
+namespace velorin::awards {
+
+// The totals of a map award over its slots (50 states, 250 for 5BWAS; 6
+// continents, 30 for 5-Band).
+struct MapTotals
+{
+    int worked = 0; // no card sent
+    int pending = 0;
+    int confirmed = 0;
+    int slotCount = 0;
+};
+// The four status-bar texts; `ofSlotCount` adds " of <slots>" to the first and
+// third (5BWAS).
+QStringList MapTotalsPanels(const MapTotals &t, bool ofSlotCount);
+
+// The status of a map area and its five bands (80, 40, 20, 15, 10 m).
+struct AreaStatus
+{
+    CellStatus award = CellStatus::None;
+    std::array<CellStatus, 5> bands{};
+};
+// The band's index among the five, -1 for any other.
+int FiveBandIndex(const QString &band);
+
+// --- WAS --------------------------------------------------------------------------------
+
+// The WAS awards and endorsements of the boxes (the award box also takes
+// "222 MHz" typed in).
+const QStringList &WasMapAwards();
+const QStringList &WasMapEndorsements();
+
+struct WasRequest
+{
+    QString logbookPath;
+    QString award;
+    QString endorsement;
+    LogScope scope;
+    QStringList digitalModes; // the award group "RTTY" of the mode table
+};
+
+struct WasResult
+{
+    bool fiveBand = false;
+    bool anyContact = false;
+    std::array<AreaStatus, 50> states{}; // in the state table's order
+    MapTotals totals;
+};
+
+// Writes "AK" and "HI" into the state of Alaska (6) and Hawaii (110)
+// contacts that have none, in every log, in one transaction.
+bool CompleteAlaskaHawaii(const QString &logbookPath, QString *error);
+
+// The award's query; nothing for an award outside the table.
+std::optional<SqlText> WasAwardQuery(const WasRequest &r);
+
+// The statuses and totals; an award outside the table counts nothing.
+// Nothing when the logbook cannot be read.
+std::optional<WasResult> ComputeWas(const WasRequest &r, QString *error);
+
+// The colour a state is painted: grey when not worked.
+int MapStatusColour(CellStatus status);
+// 5BWAS and 5-Band: green when all five bands are confirmed, blue when all
+// have a card sent or are confirmed, red when all are worked (WAS) or all
+// are worked without a card (WAC), else nothing.
+CellStatus WasFiveBandStatus(const std::array<CellStatus, 5> &bands);
+
+// --- WAC ---------------------------------------------------------------------------------
+
+const QStringList &WacMapAwards();
+const QStringList &WacMapEndorsements();
+
+struct WacRequest
+{
+    QString logbookPath;
+    QString award;
+    QString endorsement;
+    LogScope scope;
+};
+
+struct WacResult
+{
+    bool fiveBand = false;
+    bool anyContact = false;
+    std::array<AreaStatus, 6> continents{}; // NA, SA, EU, AF, AS, OC
+    MapTotals totals;
+};
+
+std::optional<SqlText> WacAwardQuery(const WacRequest &r);
+std::optional<WacResult> ComputeWac(const WacRequest &r, QString *error);
+
+} // namespace velorin::awards

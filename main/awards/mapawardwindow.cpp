@@ -1,0 +1,347 @@
+#include "main/awards/mapawardwindow.h"
+
+#include "data/awardmaps.h"
+#include "data/worldmaps.h"
+#include "main/awards/awardwindowframe.h"
+#include "main/canvas/pic.h"
+#include "main/core/globals.h"
+#include "main/core/globalsettings.h"
+#include "main/core/textencoders.h"
+#include "main/logbook/modetable.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+
+namespace velorin::awards {
+
+namespace {
+
+constexpr int Px(int twips)
+{
+    return twips / TwipsPerPixel;
+}
+
+constexpr int Black = 0;
+
+} // namespace
+
+MapAwardWindow::MapAwardWindow(Globals &g, MapWindowLayout layout, QWidget *parent)
+    : QWidget(parent), m_g(g), m_layout(std::move(layout))
+{
+    setObjectName(m_layout.form);
+    setWindowTitle(m_layout.caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    data::InitWorldMaps();
+    buildControls();
+    m_frame = new AwardWindowFrame(
+        this, [this] { place(); }, [this] { run(); });
+}
+
+MapAwardWindow::~MapAwardWindow() = default;
+
+void MapAwardWindow::buildControls()
+{
+    const QSize map = m_layout.mapSize;
+    m_pic = new canvas::Pic(this);
+    m_pic->setObjectName(QStringLiteral("Pic1"));
+    m_pic->setFrameShape(QFrame::NoFrame);
+    m_pic->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pic->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pic->setTextAntialiased(false);
+    m_pic->SetBitmap(QString(), QImage(m_layout.picture));
+    const int width = Px(m_layout.okLeft + m_layout.okWidth) + 15;
+    m_pic->setGeometry((width - map.width()) / 2, 0, map.width(), map.height());
+    connect(m_pic, &canvas::Pic::MouseAction, this, [this](int action, int, int, int) {
+        if (action == 2)
+            m_rightMouse->popup(QCursor::pos());
+    });
+
+    auto *line = new QFrame(this);
+    line->setObjectName(QStringLiteral("Line1"));
+    line->setFrameShape(QFrame::HLine);
+    line->setGeometry(0, map.height() + 3, width, 2);
+
+    const int top = map.height() + 10;
+    const auto label = [this, top](const char *name, const QString &text, int left) {
+        auto *l = new QLabel(text, this);
+        l->setObjectName(QLatin1String(name));
+        l->move(Px(left), top + 4);
+        return l;
+    };
+    const auto combo = [this, top](const char *name, const QStringList &items, int left) {
+        auto *c = new QComboBox(this);
+        c->setObjectName(QLatin1String(name));
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->addItems(items);
+        c->setGeometry(Px(left), top, Px(1215), Px(315) + 2);
+        c->lineEdit()->setCursorPosition(0);
+        return c;
+    };
+    const auto button = [this, top](const char *name, const char *caption, int left, int w) {
+        auto *b = new QPushButton(QLatin1String(caption), this);
+        b->setObjectName(QLatin1String(name));
+        b->setGeometry(Px(left), top - 2, Px(w), Px(375));
+        return b;
+    };
+    label("Label1", QStringLiteral("Award"), 120);
+    m_combo1 = combo("Combo1", m_layout.awards, 720);
+    label("Label2", m_layout.endorsementCaption, 2040);
+    m_combo2 = combo("Combo2", m_layout.endorsements, 3120);
+    m_check1 = button("Check1", "All Logs", 4440, 975);
+    m_check1->setCheckable(true);
+    m_command2 = button("Command2", "Show", 5520, 975);
+    m_command1 = button("Command1", "OK", m_layout.okLeft, m_layout.okWidth);
+    m_command1->setDefault(true);
+    connect(m_check1, &QPushButton::clicked, this, &MapAwardWindow::run);
+    connect(m_command2, &QPushButton::clicked, this, &MapAwardWindow::run);
+    connect(m_command1, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_combo1, &QComboBox::activated, this,
+            [this] { m_combo2->setEnabled(m_combo1->currentText() != m_layout.fiveBandAward); });
+
+    m_status = new QStatusBar(this);
+    m_status->setObjectName(QStringLiteral("StatusBar1"));
+    m_status->setSizeGripEnabled(false);
+    for (int i = 0; i < 4; ++i) {
+        auto *l = new QLabel(m_status);
+        m_status->addWidget(l, 1);
+        m_panels << l;
+    }
+    const int statusTop = top + Px(375) + 8;
+    m_status->setGeometry(0, statusTop, width, m_status->sizeHint().height());
+    setFixedSize(width, statusTop + m_status->sizeHint().height());
+
+    m_rightMouse = new QMenu(this);
+    m_rightMouse->setObjectName(QStringLiteral("puRightMouse"));
+    QAction *copy = m_rightMouse->addAction(QStringLiteral("Copy"));
+    copy->setObjectName(QStringLiteral("mnuCopy"));
+    connect(copy, &QAction::triggered, this, [this] { m_pic->CopyToClipboard(QString()); });
+}
+
+void MapAwardWindow::place()
+{
+    QWidget *host = m_frame->host();
+    const QWidget *frame = host->parentWidget() ? host->parentWidget()->window() : nullptr;
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QSize area = frame    ? frame->size()
+                       : screen ? screen->geometry().size()
+                                : QSize(1024, 768);
+    const int top = savedTop() != 0 ? savedTop() : area.height() * TwipsPerPixel / 8;
+    const int left = savedLeft() != 0 ? savedLeft() : area.width() * TwipsPerPixel / 3;
+    host->move(Px(left), Px(top));
+    if (host != this)
+        host->resize(host->minimumSizeHint().expandedTo(
+            size() + (host->size() - host->contentsRect().size())));
+}
+
+void MapAwardWindow::run()
+{
+    ++m_refreshes;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    refresh();
+    QApplication::restoreOverrideCursor();
+}
+
+QString MapAwardWindow::panel(int number) const
+{
+    return number >= 1 && number <= 4 ? m_panels.at(number - 1)->text() : QString();
+}
+
+void MapAwardWindow::startMap(const std::vector<QPoint> &legend)
+{
+    m_pic->SetBitmap(QString(), QImage(m_layout.picture));
+    const int colours[] = {MapStatusColour(CellStatus::None), MapStatusColour(CellStatus::Worked),
+                           MapStatusColour(CellStatus::Sent),
+                           MapStatusColour(CellStatus::Confirmed)};
+    for (size_t i = 0; i < legend.size() && i < 4; ++i)
+        fillAreas({legend[i]}, colours[i]);
+}
+
+void MapAwardWindow::fillAreas(const std::vector<QPoint> &points, int colour)
+{
+    m_pic->setFillColor(colour);
+    for (const QPoint &p : points)
+        m_pic->FloodFill(p.x(), p.y(), 0, 0, 0, 1);
+    m_pic->ShowBitmap(QString(), 1);
+}
+
+void MapAwardWindow::drawTitle(int y)
+{
+    m_pic->setForeColor(Black);
+    m_pic->setFontName(QStringLiteral("4"));
+    m_pic->setFontSize(18);
+    m_pic->setFontBold(false);
+    const QString title = m_g.MyCall + QLatin1Char(' ') + m_combo1->currentText();
+    const int x =
+        int(std::lround(m_layout.mapSize.width() / 2.0 - m_pic->GetTextWidth(title) / 2.0));
+    m_pic->DrawText(x, y, title);
+    m_pic->ShowBitmap(QString(), 1);
+}
+
+void MapAwardWindow::setPanels(const QStringList &texts)
+{
+    for (int i = 0; i < 4 && i < texts.size(); ++i)
+        m_panels[i]->setText(texts.at(i));
+}
+
+LogScope MapAwardWindow::scope(const std::function<void(const QString &)> &inform)
+{
+    if (!m_check1->isChecked())
+        return LogScope::current(m_g.CurrentLogName);
+    LogScope s = LogScope::all(m_g.AllLogSelected, m_g.CurrentLogName);
+    if (s.noneSelected && inform)
+        inform(NoLogsSelectedMessage());
+    return s;
+}
+
+void MapAwardWindow::closeEvent(QCloseEvent *event)
+{
+    // Only a window in its normal state keeps its place.
+    if (!(m_frame->host()->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
+        const QRect t = m_frame->twipsGeometry();
+        savedLeft() = t.x();
+        savedTop() = t.y();
+    }
+    event->accept();
+}
+
+// --- WAS -------------------------------------------------------------------------------------
+
+Form50::Form50(Globals &g, MapWindowServices services, QWidget *parent)
+    : MapAwardWindow(g,
+                     {QStringLiteral("Form50"), QStringLiteral("WAS"), data::WasMapResource(),
+                      QSize(data::WasMapWidth, data::WasMapHeight), WasMapAwards(),
+                      QStringLiteral("Endorsements"), WasMapEndorsements(), QStringLiteral("5BWAS"),
+                      7080, 1095},
+                     parent),
+      m_s(std::move(services))
+{
+    m_digital = AwardModeShorts(m_g.BandPlanDb, QStringLiteral("RTTY"));
+}
+
+qint32 &Form50::savedLeft()
+{
+    return m_g.AwardWASLeft;
+}
+
+qint32 &Form50::savedTop()
+{
+    return m_g.AwardWASTop;
+}
+
+void Form50::refresh()
+{
+    startMap(data::WasLegendPoints());
+    WasRequest r;
+    r.logbookPath = m_g.LogbookPath;
+    r.award = awardBox()->currentText();
+    r.endorsement = endorsementBox()->currentText();
+    r.scope = scope(m_s.inform);
+    r.digitalModes = m_digital;
+    QString error;
+    std::optional<WasResult> result = ComputeWas(r, &error);
+    m_result = result.value_or(WasResult{});
+    if (!result)
+        m_result.totals.slotCount = r.award == QLatin1String("5BWAS") ? 250 : 50;
+    // Without contacts the map stays blank and the totals say so.
+    if (m_result.anyContact) {
+        const auto &states = data::WasStates();
+        for (size_t i = 0; i < states.size(); ++i) {
+            const AreaStatus &s = m_result.states[i];
+            const CellStatus status = m_result.fiveBand ? WasFiveBandStatus(s.bands) : s.award;
+            std::vector<QPoint> points{QPoint(states[i].x, states[i].y)};
+            for (const data::MapSeed &second : data::WasSecondPoints())
+                if (qstrcmp(second.code, states[i].code) == 0)
+                    points.emplace_back(second.x, second.y);
+            fillAreas(points, MapStatusColour(status));
+        }
+        pic()->setForeColor(Black);
+        pic()->setFontName(QStringLiteral("1"));
+        pic()->setFontSize(10);
+        pic()->setFontBold(false);
+        for (const data::WasState &s : states)
+            pic()->DrawText(s.x, s.y, QLatin1String(s.code));
+        drawTitle(7);
+    }
+    setPanels(MapTotalsPanels(m_result.totals, m_result.fiveBand));
+}
+
+// --- WAC -------------------------------------------------------------------------------------
+
+Form51::Form51(Globals &g, MapWindowServices services, QWidget *parent)
+    : MapAwardWindow(g,
+                     {QStringLiteral("Form51"), QStringLiteral("WAC"), data::WacMapResource(),
+                      QSize(data::WacMapWidth, data::WacMapHeight), WacMapAwards(),
+                      QStringLiteral("Endorsement"), WacMapEndorsements(), QStringLiteral("5-Band"),
+                      6840, 1095},
+                     parent),
+      m_s(std::move(services))
+{}
+
+qint32 &Form51::savedLeft()
+{
+    return m_g.AwardWACLeft;
+}
+
+qint32 &Form51::savedTop()
+{
+    return m_g.AwardWACTop;
+}
+
+void Form51::refresh()
+{
+    // The legend points from the top are "Not Work" ... "Confirmed".
+    startMap(data::WacLegendPoints());
+    WacRequest r;
+    r.logbookPath = m_g.LogbookPath;
+    r.award = awardBox()->currentText();
+    r.endorsement = endorsementBox()->currentText();
+    r.scope = scope(m_s.inform);
+    QString error;
+    std::optional<WacResult> result = ComputeWac(r, &error);
+    m_result = result.value_or(WacResult{});
+    if (!result)
+        m_result.totals.slotCount = r.award == QLatin1String("5-Band") ? 30 : 6;
+    if (!m_result.anyContact) {
+        setPanels(MapTotalsPanels(m_result.totals, false));
+        if (m_s.inform)
+            m_s.inform(QStringLiteral("No contacts found."));
+        return;
+    }
+    const auto &continents = data::WacContinents();
+    for (size_t i = 0; i < continents.size(); ++i)
+        fillAreas(continents[i].seeds, MapStatusColour(m_result.continents[i].award));
+    struct Name
+    {
+        const char *text;
+        QPoint at;
+    };
+    const auto first = [&](size_t i) { return continents[i].seeds.front(); };
+    const Name names[] = {{"South", first(1) + QPoint(17, 0)},
+                          {"America", first(1) + QPoint(10, 15)},
+                          {"North", first(0) + QPoint(17, 0)},
+                          {"America", first(0) + QPoint(10, 15)},
+                          {"Africa", first(3)},
+                          {"Europe", first(2)},
+                          {"Oceania", first(5)},
+                          {"Asia", first(4)}};
+    pic()->setForeColor(Black);
+    pic()->setFontName(QStringLiteral("1"));
+    pic()->setFontSize(12);
+    pic()->setFontBold(false);
+    for (const Name &n : names)
+        pic()->DrawText(n.at.x(), n.at.y(), QLatin1String(n.text));
+    drawTitle(5);
+    setPanels(MapTotalsPanels(m_result.totals, false));
+}
+
+} // namespace velorin::awards

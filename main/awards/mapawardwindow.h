@@ -1,0 +1,146 @@
+#pragma once
+
+#include "main/awards/mapawards.h"
+
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+
+namespace velorin {
+struct Globals;
+}
+namespace velorin::canvas {
+class Pic;
+}
+
+namespace velorin::awards {
+
+class AwardWindowFrame;
+
+// What a map window looks like: its form and caption, its picture, its
+// boxes and where "OK" stands (twips).
+struct MapWindowLayout
+{
+    QString form;
+    QString caption;
+    QString picture;
+    QSize mapSize;
+    QStringList awards;
+    QString endorsementCaption;
+    QStringList endorsements;
+    QString fiveBandAward;
+    int okLeft = 0;
+    int okWidth = 1095;
+};
+
+// The window both map awards share (WAS and WAC): the map canvas, award and
+// endorsement boxes, All Logs, Show and OK, four totals, the map's Copy
+// menu. Every activation, Show and All Logs compute anew.
+class MapAwardWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MapAwardWindow(Globals &g, MapWindowLayout layout, QWidget *parent = nullptr);
+    ~MapAwardWindow() override;
+
+    // The whole computation and drawing.
+    virtual void refresh() = 0;
+
+    canvas::Pic *pic() const { return m_pic; }
+    QComboBox *awardBox() const { return m_combo1; }
+    QComboBox *endorsementBox() const { return m_combo2; }
+    QPushButton *allLogsButton() const { return m_check1; }
+    QPushButton *showButton() const { return m_command2; }
+    QMenu *rightMenu() const { return m_rightMouse; }
+    QString panel(int number) const;
+    int refreshCount() const { return m_refreshes; }
+
+protected:
+    // The blank map with the legend squares painted, at `legend`: grey,
+    // red, blue, green from the top.
+    void startMap(const std::vector<QPoint> &legend);
+    // Fills the black areas at the points with the colour.
+    void fillAreas(const std::vector<QPoint> &points, int colour);
+    void drawTitle(int y);
+    void setPanels(const QStringList &texts);
+    LogScope scope(const std::function<void(const QString &)> &inform);
+    Globals &m_g;
+    int m_refreshes = 0;
+
+    void closeEvent(QCloseEvent *event) override;
+
+    // Where the window's position is kept (twips).
+    virtual qint32 &savedLeft() = 0;
+    virtual qint32 &savedTop() = 0;
+
+private:
+    void buildControls();
+    void place();
+    void run();
+
+    MapWindowLayout m_layout;
+    AwardWindowFrame *m_frame = nullptr;
+    canvas::Pic *m_pic = nullptr;
+    QComboBox *m_combo1 = nullptr;
+    QComboBox *m_combo2 = nullptr;
+    QPushButton *m_check1 = nullptr;
+    QPushButton *m_command2 = nullptr;
+    QPushButton *m_command1 = nullptr;
+    QStatusBar *m_status = nullptr;
+    QList<QLabel *> m_panels;
+    QMenu *m_rightMouse = nullptr;
+};
+
+// What the WAS and WAC windows ask of the rest of the program.
+struct MapWindowServices
+{
+    // A message box ("No contacts found.", the All Logs choice is empty).
+    std::function<void(const QString &text)> inform;
+};
+
+// "WAS": the 50 states on the map for a WAS award and endorsement.
+class Form50 : public MapAwardWindow
+{
+    Q_OBJECT
+
+public:
+    Form50(Globals &g, MapWindowServices services, QWidget *parent = nullptr);
+    void refresh() override; // RefreshWASMap
+    const WasResult &result() const { return m_result; }
+
+protected:
+    qint32 &savedLeft() override;
+    qint32 &savedTop() override;
+
+private:
+    MapWindowServices m_s;
+    QStringList m_digital;
+    WasResult m_result;
+};
+
+// "WAC": the six continents on the world map for a WAC award.
+class Form51 : public MapAwardWindow
+{
+    Q_OBJECT
+
+public:
+    Form51(Globals &g, MapWindowServices services, QWidget *parent = nullptr);
+    void refresh() override; // ShowContinentStatus
+    const WacResult &result() const { return m_result; }
+
+protected:
+    qint32 &savedLeft() override;
+    qint32 &savedTop() override;
+
+private:
+    MapWindowServices m_s;
+    WacResult m_result;
+};
+
+} // namespace velorin::awards

@@ -1,0 +1,220 @@
+#include "main/awards/dxccsummary.h"
+#include "main/awards/dxccsummarywindow.h"
+#include "main/awards/summarysheets.h"
+#include "main/awards/tests/fixture.h"
+#include "main/canvas/pic.h"
+#include "main/core/globals.h"
+#include "main/logbook/dbconnection.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace velorin::awards;
+using velorin::awards::testing::AwardFixture;
+using velorin::awards::testing::Qso;
+
+namespace {
+
+void BandPlanExec(const AwardFixture &f, const QString &sql)
+{
+    velorin::DbConnection c(f.bandPlan);
+    QSqlQuery q(c.db());
+    ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
+}
+
+QStringList BandPlanRows(const AwardFixture &f, const QString &sql)
+{
+    velorin::DbConnection c(f.bandPlan);
+    QSqlQuery q(c.db());
+    QStringList out;
+    if (q.exec(sql))
+        while (q.next())
+            out << q.value(0).toString();
+    return out;
+}
+
+Qso Contact(const QVariant &dxcc, const char *band, const char *mode, const QVariant &sent,
+            const QVariant &received, const QString &log = QStringLiteral("Main"))
+{
+    Qso q;
+    q.dxcc = dxcc;
+    q.band = QLatin1String(band);
+    q.mode = QLatin1String(mode);
+    q.qslSent = sent;
+    q.qsl = received;
+    q.log = log;
+    return q;
+}
+
+// Four current entities (291, 1, 223, 339), one deleted (7), and contacts
+// whose figures are worked out by hand in the tests.
+struct SummaryFixture : AwardFixture
+{
+    SummaryFixture()
+    {
+        BandPlanExec(*this, QStringLiteral("UPDATE prefixes SET use = 1 WHERE deleted = 0"));
+        BandPlanExec(*this, QStringLiteral("INSERT INTO prefixes (master_prefix, DXCC, Country, "
+                                           "prefix, use) VALUES ('K', 291, 'United States', "
+                                           "'W', 1)"));
+        for (const char *mark : {"flag1", "flag2", "flag3"})
+            BandPlanExec(*this, QStringLiteral("ALTER TABLE prefixes ADD COLUMN %1 SMALLINT NOT "
+                                               "NULL DEFAULT 0")
+                                    .arg(QLatin1String(mark)));
+        addContact(Contact(291, "20M", "CW", "N", "Y"));
+        addContact(Contact(291, "40M", "USB", "Y", "N"));
+        addContact(Contact(1, "20M", "SSB", "Y", QVariant()));
+        addContact(Contact(223, "80m", "FT8", "Y", " "));
+        addContact(Contact(339, "15M", "CW", "y", "n"));
+        addContact(Contact(7, "20M", "CW", "N", "Y"));
+        addContact(Contact(223, "10M", "CW", "N", "Y", QStringLiteral("Other")));
+        addContact(Contact(QVariant(), "20M", "CW", "N", "Y"));
+        addContact(Contact(QString(), "20M", "CW", "N", "Y"));
+    }
+
+    DxccSummaryInput input(const QString &award, bool deleted = false)
+    {
+        DxccSummaryInput in;
+        in.logbookPath = logbook;
+        in.bandPlanPath = bandPlan;
+        in.award = award;
+        in.deleted = deleted;
+        in.scope = LogScope::current(QStringLiteral("Main"));
+        in.modes.phone = {"USB", "SSB"};
+        in.modes.cw = {"CW"};
+        in.modes.rtty = {"RTTY", "FT8"};
+        in.total = deleted ? 1 : 4;
+        return in;
+    }
+};
+
+QString Figures(const DxccSummaryCounts &c)
+{
+    QStringList columns;
+    for (int i = 0; i < c.worked.size(); ++i)
+        columns << QStringLiteral("%1/%2/%3/%4")
+                       .arg(c.worked[i])
+                       .arg(c.pending[i])
+                       .arg(c.confirmed[i])
+                       .arg(c.needed[i]);
+    return columns.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+TEST(DxccSummary, FiguresWorkedOutByHand)
+{
+    SummaryFixture f;
+    struct Case
+    {
+        const char *award;
+        bool deleted;
+        const char *figures; // worked/pending/confirmed/needed per column
+    } cases[] = {
+        {"Mixed", false, "4/3/1/3"},
+        {"20 meters", false, "2/1/1/3"},
+        {"Phone", false, "2/2/0/4"},
+        {"RTTY", false, "1/1/0/4"},
+        {"Satellite", false, "0/0/0/4"},
+        {"5BDXCC", false, "1/1/0/4 1/1/0/4 2/1/1/3 1/1/0/4 0/0/0/4"},
+        {"5bdxcc", false, "1/1/0/4 1/1/0/4 2/1/1/3 1/1/0/4 0/0/0/4"},
+        {"mixed", true, "1/0/1/0"},
+        {"Mixed meters", false, "0/0/0/4"},
+        {"", false, "0/0/0/4"},
+    };
+    for (const Case &c : cases) {
+        QString error;
+        const auto counts = CountDxccSummary(f.input(QLatin1String(c.award), c.deleted), &error);
+        ASSERT_TRUE(counts) << error.toStdString();
+        EXPECT_EQ(Figures(*counts), QLatin1String(c.figures)) << c.award;
+    }
+    // A mode group without modes matches nothing.
+    DxccSummaryInput none = f.input(QStringLiteral("CW"));
+    none.modes.cw.clear();
+    EXPECT_EQ(Figures(*CountDxccSummary(none, nullptr)), QStringLiteral("0/0/0/4"));
+    // All Logs over a name with an apostrophe.
+    DxccSummaryInput all = f.input(QStringLiteral("10 meters"));
+    all.scope = LogScope::all(QStringLiteral("Main|Other|O'Neil|"), QStringLiteral("Main"));
+    EXPECT_EQ(Figures(*CountDxccSummary(all, nullptr)), QStringLiteral("1/0/1/3"));
+    DxccSummaryInput broken = f.input(QStringLiteral("Mixed"));
+    broken.logbookPath = QStringLiteral("/nonexistent/Logbook.db");
+    QString error;
+    EXPECT_FALSE(CountDxccSummary(broken, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(DxccSummary, TotalsAndMarks)
+{
+    SummaryFixture f;
+    QString error;
+    const auto totals = CountEntityTotals(f.bandPlan, &error);
+    ASSERT_TRUE(totals) << error.toStdString();
+    EXPECT_EQ(totals->active, 4);
+    EXPECT_EQ(totals->deleted, 1);
+    const auto counts = CountDxccSummary(f.input(QStringLiteral("Mixed")), &error);
+    ASSERT_TRUE(WriteSummaryMarks(f.bandPlan, &*counts, &error)) << error.toStdString();
+    EXPECT_EQ(BandPlanRows(f, QStringLiteral("SELECT prefix FROM prefixes WHERE flag1 = -1 "
+                                             "ORDER BY prefix")),
+              (QStringList{"G", "JA", "K", "VE"}))
+        << "the first row of an entity only";
+    EXPECT_EQ(BandPlanRows(f, QStringLiteral("SELECT prefix FROM prefixes WHERE flag3 = -1")),
+              QStringList{"K"});
+    EXPECT_EQ(BandPlanRows(f, QStringLiteral("SELECT COUNT(*) FROM prefixes WHERE flag2 = -1")),
+              QStringList{"3"});
+    ASSERT_TRUE(WriteSummaryMarks(f.bandPlan, nullptr, &error));
+    EXPECT_EQ(BandPlanRows(f, QStringLiteral("SELECT COUNT(*) FROM prefixes WHERE flag1 <> 0 OR "
+                                             "flag2 <> 0 OR flag3 <> 0")),
+              QStringList{"0"});
+    AwardFixture plain; // a band plan without the marks is left alone
+    EXPECT_TRUE(WriteSummaryMarks(plain.bandPlan, &*counts, &error));
+}
+
+TEST(Form27, RefreshTwiceDeletedAndAllLogs)
+{
+    SummaryFixture f;
+    velorin::Globals g;
+    g.LogbookPath = f.logbook;
+    g.BandPlanDb = f.bandPlan;
+    g.CurrentLogName = QStringLiteral("Main");
+    g.MyCall = QStringLiteral("W1AW");
+    g.WindowLoadPending = true;
+    QStringList informed;
+    Form27Services s;
+    s.inform = [&informed](const QString &t) { informed << t; };
+    Form27 w(g, s);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_FALSE(g.WindowLoadPending);
+    EXPECT_EQ(w.title()->text(), QStringLiteral("W1AW Mixed DXCC Summary"));
+    EXPECT_EQ(w.activeLabel()->text(), QStringLiteral("Active entities: 4"));
+    EXPECT_EQ(w.deletedLabel()->text(), QStringLiteral("Deleted entities: 1"));
+    EXPECT_EQ(w.sheets().cellText(2, 2), QStringLiteral(" 4"));
+    EXPECT_EQ(w.sheets().cellText(3, 2), QStringLiteral(" 3"));
+    EXPECT_EQ(w.sheets().cellText(4, 2), QStringLiteral(" 1"));
+    EXPECT_EQ(w.sheets().cellText(5, 2), QStringLiteral(" 3"));
+    EXPECT_EQ(w.map()->pixmap().size(), QSize(403, 170));
+    const QImage once = w.sheets().pic(2)->bitmap(QString());
+    w.refreshButton()->click();
+    EXPECT_EQ(w.sheets().pic(2)->bitmap(QString()), once) << "Refresh twice, same numbers";
+    w.awardBox()->setCurrentText(QStringLiteral("5BDXCC"));
+    EXPECT_EQ(w.sheets().cellText(2, 2), QStringLiteral(" 4")) << "the box alone computes nothing";
+    w.refreshButton()->click();
+    EXPECT_TRUE(w.sheets().pic(1)->isVisible());
+    EXPECT_FALSE(w.sheets().pic(2)->isVisible());
+    EXPECT_EQ(w.sheets().cellText(2, 4), QStringLiteral(" 2"));
+    EXPECT_EQ(w.sheets().cellText(5, 6), QStringLiteral(" 4"));
+    w.awardBox()->setCurrentText(QStringLiteral("Mixed"));
+    w.deletedButton()->click();
+    EXPECT_EQ(w.sheets().cellText(2, 2), QStringLiteral(" 1"));
+    EXPECT_EQ(w.sheets().cellText(5, 2), QStringLiteral(" 0"));
+    w.deletedButton()->click();
+    w.allLogsButton()->click();
+    EXPECT_EQ(informed.size(), 1) << "no logs chosen for All Logs";
+    EXPECT_TRUE(w.refreshButton()->isDefault());
+    w.move(300, 200);
+    w.close();
+    EXPECT_NEAR(g.AwardDXCCSumLeft, 300 * 15, 150);
+}

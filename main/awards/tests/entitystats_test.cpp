@@ -1,0 +1,284 @@
+#include "main/awards/dxccgrid.h"
+#include "main/awards/entitystats.h"
+#include "main/awards/tests/fixture.h"
+#include "main/core/globals.h"
+#include "main/logbook/dbconnection.h"
+#include "main/printing/previewpane.h"
+#include "main/printing/printsurface.h"
+#include "testsupport/tempfolder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace velorin::awards;
+using velorin::awards::testing::AwardFixture;
+using velorin::awards::testing::Qso;
+
+namespace {
+
+void BandPlanExec(const AwardFixture &f, const QString &sql)
+{
+    velorin::DbConnection c(f.bandPlan);
+    QSqlQuery q(c.db());
+    ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
+}
+
+Qso Contact(const char *call, int dxcc, const char *band, const char *mode, const QVariant &sent,
+            const QVariant &received, const QString &log = QStringLiteral("Main"))
+{
+    Qso q;
+    q.call = QLatin1String(call);
+    q.dxcc = dxcc;
+    q.band = QLatin1String(band);
+    q.mode = QLatin1String(mode);
+    q.qslSent = sent;
+    q.qsl = received;
+    q.log = log;
+    return q;
+}
+
+struct StatsFixture : AwardFixture
+{
+    StatsFixture()
+    {
+        BandPlanExec(*this, QStringLiteral("UPDATE prefixes SET use = 1 WHERE deleted = 0"));
+        addContact(Contact("K1ABC", 291, "20M", "CW", "Y", "Y"));
+        addContact(Contact("K1ABC", 291, "20M", "CW", "N", "N"));
+        addContact(Contact("W2XYZ", 291, "40M", "USB", "Y", "N"));
+        addContact(Contact("W3AAA", 291, "40M", "SSB", "Y", QVariant()));
+        addContact(Contact("W4BBB", 291, "40M", "SSB", "Y", "  "));
+        addContact(Contact("W5CCC", 291, "15M", "SSTV", "Y", "N"));
+        addContact(Contact("VE3X", 1, "20M", "FT8", "y", "y"));
+        addContact(Contact("G4A", 223, "10M", "CW", "N", "Y", QStringLiteral("Other")));
+        Qso sat = Contact("G4B", 223, "2M", "SSB", "Y", "Y");
+        sat.satellite = QStringLiteral("AO-7");
+        addContact(sat);
+    }
+
+    EntityStatsRequest request(const QString &band = QStringLiteral("All"),
+                               const QString &mode = QStringLiteral("Mixed"))
+    {
+        EntityStatsRequest r;
+        r.logbookPath = logbook;
+        r.bandPlanPath = bandPlan;
+        r.band = band;
+        r.mode = mode;
+        r.scope = LogScope::current(QStringLiteral("Main"));
+        r.modes.cw = {"CW"};
+        r.modes.phone = {"USB", "SSB"};
+        r.modes.rtty = {"RTTY", "FT8"};
+        return r;
+    }
+
+    // "dxcc:worked/pending/confirmed" of the grid as ordered by name.
+    QStringList grid(const QString &status = QStringLiteral("All"), bool deleted = false)
+    {
+        QStringList out;
+        const auto rows = ReadEntityStats(bandPlan, false, deleted, status, {}, nullptr);
+        for (const EntityStatsRow &r : rows.value_or(QList<EntityStatsRow>{}))
+            out << QStringLiteral("%1:%2/%3/%4")
+                       .arg(r.dxcc)
+                       .arg(r.worked)
+                       .arg(r.pending)
+                       .arg(r.confirmed);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(EntityStats, RebuildPerBandModeAndScope)
+{
+    StatsFixture f;
+    struct Case
+    {
+        const char *band;
+        const char *mode;
+        bool allLogs;
+        QStringList rows; // Canada, England, Japan, United States
+        const char *totals;
+    } cases[] = {
+        {"All", "Mixed", false, {"1:1/0/0", "223:1/0/1", "339:0/0/0", "291:5/3/1"}, "7/3/2"},
+        {"20M", "CW", false, {"1:0/0/0", "223:0/0/0", "339:0/0/0", "291:2/0/1"}, "2/0/1"},
+        {"40m", "phone", false, {"1:0/0/0", "223:0/0/0", "339:0/0/0", "291:3/3/0"}, "3/3/0"},
+        {"Satellite", "Mixed", false, {"1:0/0/0", "223:1/0/1", "339:0/0/0", "291:0/0/0"}, "1/0/1"},
+        {"All", "RTTY", false, {"1:1/0/0", "223:0/0/0", "339:0/0/0", "291:0/0/0"}, "1/0/0"},
+        {"All", "Mixed", true, {"1:1/0/0", "223:2/0/2", "339:0/0/0", "291:5/3/1"}, "8/3/3"},
+    };
+    for (const Case &c : cases) {
+        EntityStatsRequest r = f.request(QLatin1String(c.band), QLatin1String(c.mode));
+        if (c.allLogs)
+            r.scope = LogScope::all(QStringLiteral("Main|Other|"), QStringLiteral("Main"));
+        QString error;
+        const auto totals = RebuildEntityStats(r, &error);
+        ASSERT_TRUE(totals) << error.toStdString();
+        EXPECT_EQ(f.grid(), c.rows) << c.band << " " << c.mode;
+        EXPECT_EQ(QStringLiteral("%1/%2/%3")
+                      .arg(totals->worked)
+                      .arg(totals->pending)
+                      .arg(totals->confirmed),
+                  QLatin1String(c.totals))
+            << c.band << " " << c.mode;
+    }
+    // A group without modes matches nothing; a damaged stats table is made anew.
+    EntityStatsRequest empty = f.request(QStringLiteral("All"), QStringLiteral("CW"));
+    empty.modes.cw.clear();
+    ASSERT_TRUE(RebuildEntityStats(empty, nullptr));
+    EXPECT_EQ(f.grid(QStringLiteral("Worked")), QStringList{});
+    BandPlanExec(f, QStringLiteral("DROP TABLE stats"));
+    EXPECT_TRUE(RebuildEntityStats(f.request(), nullptr));
+    BandPlanExec(f, QStringLiteral("DROP TABLE stats"));
+    BandPlanExec(f, QStringLiteral("CREATE TABLE stats (country TEXT, dxcc INTEGER, total TEXT)"));
+    ASSERT_TRUE(RebuildEntityStats(f.request(), nullptr));
+    EXPECT_EQ(f.grid().size(), 4);
+    EntityStatsRequest broken = f.request();
+    broken.logbookPath = QStringLiteral("/nonexistent/Logbook.db");
+    QString error;
+    EXPECT_FALSE(RebuildEntityStats(broken, &error));
+    EXPECT_EQ(f.grid().size(), 4) << "a failed rebuild leaves the table as it was";
+}
+
+TEST(EntityStats, StatusFiltersListsAndOrders)
+{
+    StatsFixture f;
+    ASSERT_TRUE(RebuildEntityStats(f.request(), nullptr));
+    struct Case
+    {
+        const char *status;
+        QStringList dxcc;
+    } cases[] = {
+        {"All", {"1", "223", "339", "291"}},
+        {"confirmed", {"223", "291"}},
+        {"Needed", {"1", "339"}},
+        {"Pending", {}},
+        {"Not Pending", {"1"}},
+        {"Worked", {"1", "223", "291"}},
+        {"Not Worked", {"339"}},
+        {"anything", {"1", "223", "339", "291"}},
+    };
+    for (const Case &c : cases) {
+        QStringList got;
+        for (const QString &row : f.grid(QLatin1String(c.status)))
+            got << row.section(QLatin1Char(':'), 0, 0);
+        EXPECT_EQ(got, c.dxcc) << c.status;
+    }
+    const auto byWorked =
+        ReadEntityStats(f.bandPlan, false, false, {}, EntityStatsOrder(3, false), nullptr);
+    EXPECT_EQ(byWorked->first().dxcc, 291);
+    EXPECT_EQ(byWorked->at(1).dxcc, 1) << "ties by entity name";
+    EXPECT_EQ(byWorked->at(2).dxcc, 223);
+    EXPECT_EQ(EntityStatsOrder(0, true), QStringLiteral("prefixes.master_prefix ASC"));
+    // The deleted list counts the deleted entity alone.
+    EntityStatsRequest deleted = f.request();
+    deleted.list = EntityListForm::Deleted;
+    ASSERT_TRUE(RebuildEntityStats(deleted, nullptr));
+    EXPECT_EQ(f.grid(QStringLiteral("All"), true), QStringList{"7:0/0/0"});
+    // Calls: pending takes blank and null received cards too.
+    const auto calls =
+        EntityStatsCalls(f.logbook, 291, 2, QStringLiteral("All"), QStringLiteral("Mixed"),
+                         f.request().modes, LogScope::current(QStringLiteral("Main")), nullptr);
+    EXPECT_EQ(*calls, (QStringList{"W2XYZ", "W3AAA", "W4BBB"}));
+    EXPECT_EQ(*EntityStatsCalls(f.logbook, 291, 1, QStringLiteral("20M"), QStringLiteral("CW"),
+                                f.request().modes, LogScope::current(QStringLiteral("Main")),
+                                nullptr),
+              QStringList{"K1ABC"});
+}
+
+TEST(Form54, FirstCountCallsListEditorAndPrint)
+{
+    StatsFixture f;
+    velorin::testing::TempFolder folder;
+    velorin::Globals g;
+    g.LogbookPath = f.logbook;
+    g.BandPlanDb = f.bandPlan;
+    g.CurrentLogName = QStringLiteral("Main");
+    g.MyCall = QStringLiteral("W1AW");
+    QList<AwardContactsRequest> requests;
+    QStringList calls, edited;
+    Form54Services s;
+    s.showContacts = [&](const AwardContactsRequest &r) { requests << r; };
+    s.showCall = [&](const QString &c) { calls << c; };
+    s.editEntity = [&](const QString &p) { edited << p; };
+    Form54 w(g, s);
+    QSignalSpy rebuilt(&w, &Form54::rebuilt);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(rebuilt.wait(5000)) << "the first tick counts";
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("DXCC Entity Status Grid: All Mixed"));
+    EXPECT_EQ(w.panel(1), QStringLiteral("4 Entities Found"));
+    EXPECT_EQ(w.panel(2), QStringLiteral("W: 7"));
+    EXPECT_EQ(w.panel(3), QStringLiteral("P: 3"));
+    EXPECT_EQ(w.panel(4), QStringLiteral("C: 2"));
+
+    // Header directions: Prefix starts descending, the others ascending.
+    EXPECT_FALSE(w.direction(0));
+    w.HeaderClick(0);
+    EXPECT_EQ(w.model()->rows().first().prefix, QStringLiteral("VE"));
+    w.HeaderClick(3);
+    EXPECT_EQ(w.model()->rows().last().dxcc, 291);
+    w.HeaderClick(3);
+    EXPECT_EQ(w.model()->rows().first().dxcc, 291);
+    w.Form_Activate();
+    EXPECT_TRUE(w.direction(3));
+    EXPECT_TRUE(w.direction(0)) << "Prefix keeps its alternation";
+
+    // The calls behind United States' pending count, then All and one call.
+    w.statusBox()->setCurrentText(QStringLiteral("All"));
+    w.HeaderClick(1);
+    w.HeaderClick(1); // descending: United States first
+    w.grid()->setCurrentIndex(w.model()->index(0, 4));
+    w.CellButton(4);
+    ASSERT_TRUE(w.callsList()->isVisible());
+    EXPECT_EQ(w.callsList()->count(), 4);
+    EXPECT_EQ(w.callsList()->item(0)->text(), QStringLiteral("All"));
+    w.List1_Click(0);
+    EXPECT_FALSE(w.callsList()->isVisible());
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].dxcc, 291);
+    EXPECT_EQ(requests[0].qslFilter, 2);
+    EXPECT_EQ(requests[0].filter, QStringLiteral("All,Mixed"));
+    w.CellButton(4);
+    w.List1_Click(2);
+    EXPECT_EQ(calls, QStringList{"W3AAA"});
+    // Japan has no contacts: its list stays hidden.
+    w.grid()->setCurrentIndex(w.model()->index(1, 3));
+    ASSERT_EQ(w.model()->rows().at(1).dxcc, 339);
+    w.CellButton(3);
+    EXPECT_FALSE(w.callsList()->isVisible());
+    w.EditEntity();
+    EXPECT_EQ(edited, QStringList{"JA"});
+
+    // Band and mode take effect at the next rebuild.
+    w.bandBox()->setCurrentText(QStringLiteral("20M"));
+    w.modeBox()->setCurrentText(QStringLiteral("CW"));
+    w.HeaderClick(1);
+    EXPECT_EQ(w.panel(2), QStringLiteral("W: 7"));
+    w.Command2_Click();
+    ASSERT_TRUE(rebuilt.wait(5000));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("DXCC Entity Status Grid: 20M CW"));
+    EXPECT_EQ(w.panel(2), QStringLiteral("W: 2"));
+
+    // The print preview and its footer title.
+    w.Printme54();
+    ASSERT_TRUE(w.printout());
+    velorin::printing::PrintSurface *prt = w.printout()->surface();
+    EXPECT_EQ(prt->FindText(QStringLiteral("20M CW DXCC Status for W1AW")), 1);
+    EXPECT_GE(prt->FindText(QStringLiteral("20M CW DXCC Status (Main Log)")), 1);
+    EXPECT_TRUE(prt->SavePdf(folder.file(QStringLiteral("grid.pdf"))));
+    w.allLogsBox()->click();
+    ASSERT_TRUE(rebuilt.wait(5000));
+    w.bandBox()->setCurrentText(QStringLiteral("All"));
+    w.Printme54();
+    EXPECT_GE(w.printout()->surface()->FindText(QStringLiteral("All Bands CW DXCC Status (All "
+                                                               "Logs)")),
+              1);
+    w.printout()->window()->close();
+    w.close();
+    EXPECT_TRUE(g.EntityStatusAll);
+}

@@ -1,0 +1,488 @@
+#include "main/awards/entitystatus.h"
+#include "main/awards/entitystatuschart.h"
+#include "main/awards/entitystatuswindow.h"
+#include "main/awards/tests/fixture.h"
+#include "main/canvas/pic.h"
+#include "main/core/globals.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace velorin::awards;
+using velorin::awards::testing::AwardFixture;
+using velorin::awards::testing::Qso;
+
+namespace {
+
+Qso Contact(const char *band, const char *mode, const QVariant &received = QStringLiteral("N"),
+            const QVariant &sent = QStringLiteral("N"),
+            const QVariant &power = QStringLiteral("100"), int dxcc = 223)
+{
+    Qso q;
+    q.call = QStringLiteral("G4ABC");
+    q.dxcc = dxcc;
+    q.band = band ? QVariant(QLatin1String(band)) : QVariant();
+    q.mode = mode ? QVariant(QLatin1String(mode)) : QVariant();
+    q.qsl = received;
+    q.qslSent = sent;
+    q.power = power;
+    return q;
+}
+
+EntityStatusResult Compute(const AwardFixture &f, int dxcc = 223,
+                           const LogScope &scope = LogScope::current(QStringLiteral("Main")))
+{
+    const std::optional<EntityStatusResult> r =
+        ComputeEntityStatus(f.logbook, dxcc, scope, ReadModeClasses(f.bandPlan));
+    EXPECT_TRUE(r.has_value());
+    return r.value_or(EntityStatusResult{});
+}
+
+// The marked cells as "row/column=letter" texts.
+QStringList Marked(const EntityStatusResult &r)
+{
+    QStringList out;
+    for (int a = 0; a < ChartAwardRows; ++a)
+        for (int b = 1; b <= ChartBandColumns; ++b)
+            if (r.cells.at(a, b) != CellStatus::None)
+                out << QStringLiteral("%1/%2=%3").arg(a).arg(b).arg(r.cells.letter(a, b));
+    return out;
+}
+
+QRgb Pixel(const velorin::canvas::Pic &pic, int x, int y)
+{
+    return pic.bitmap(QString()).pixel(x, y) & 0xFFFFFF;
+}
+
+} // namespace
+
+// --- Cells ----------------------------------------------------------------------------
+
+TEST(EntityStatus, ConfirmedCwOn20MarksMixedCwTheBandAnd5BDxcc)
+{
+    AwardFixture f;
+    f.addContact(Contact("20M", "CW", QStringLiteral("Y")));
+    f.addContact(Contact("20M", "CW", QStringLiteral("Y"), QStringLiteral("N"), {}, 1));
+    EXPECT_EQ(Marked(Compute(f)), (QStringList{"0/5=C", "2/5=C", "8/5=C", "16/5=C"}));
+}
+
+TEST(EntityStatus, CellsTakeTheBestStatusInAnyOrder)
+{
+    struct Case
+    {
+        const char *name;
+        QList<Qso> contacts;
+        QStringList cells;
+    } cases[] = {
+        {"confirmed then worked",
+         {Contact("20M", "SSB", "Y"), Contact("20M", "USB")},
+         {"0/5=C", "1/5=C", "8/5=C", "16/5=C"}},
+        {"worked then confirmed",
+         {Contact("20M", "USB"), Contact("20M", "SSB", "Y")},
+         {"0/5=C", "1/5=C", "8/5=C", "16/5=C"}},
+        {"sent RTTY after confirmed CW on 15 m",
+         {Contact("15M", "CW", "Y"), Contact("15M", "RTTY", "N", "Y")},
+         {"0/7=C", "2/7=C", "3/7=S", "10/7=C", "16/7=C"}},
+        {"sent on a confirmed class changes nothing",
+         {Contact("40M", "CW", "Y"), Contact("40M", "CW", "N", "Y")},
+         {"0/3=C", "2/3=C", "6/3=C", "16/3=C"}},
+        {"PSK31 class marks the RTTY row", {Contact("17M", "PSK31")}, {"0/6=N", "3/6=N", "9/6=N"}},
+        {"lower-case y is not confirmed nor sent",
+         {Contact("10M", "CW", "y", "y")},
+         {"0/9=N", "2/9=N", "12/9=N", "16/9=N"}},
+        {"lower-case band is placed",
+         {Contact("20m", "CW")},
+         {"0/5=N", "2/5=N", "8/5=N", "16/5=N"}},
+        {"phone on 30 m marks the cell the chart greys",
+         {Contact("30M", "SSB")},
+         {"0/4=N", "1/4=N", "7/4=N"}},
+        {"60M, SAT, .7M, UNK and null bands mark nothing",
+         {Contact("60M", "CW"), Contact("SAT", "CW"), Contact(".7M", "CW"), Contact("UNK", "CW"),
+          Contact(nullptr, "CW"), Contact("20M", nullptr)},
+         {}},
+        {"a mode of no class and an unknown mode mark nothing",
+         {Contact("20M", "SSTV"), Contact("20M", "XYZZY")},
+         {}},
+        {"null flags count as not sent",
+         {Contact("80M", "CW", QVariant(), QVariant())},
+         {"0/2=N", "2/2=N", "5/2=N", "16/2=N"}},
+    };
+    for (const Case &c : cases) {
+        AwardFixture f;
+        f.addMode(QStringLiteral("PSK31"), QStringLiteral("PSK31"));
+        for (const Qso &q : c.contacts)
+            f.addContact(q);
+        EXPECT_EQ(Marked(Compute(f)), c.cells) << c.name;
+    }
+}
+
+TEST(EntityStatus, QrpIsTheBestStatusOfContactsUnder11Watts)
+{
+    struct Case
+    {
+        QVariant power;
+        bool qrp;
+    } powers[] = {{"5", true},  {"5 W", true}, {"10.9", true},      {" 3", true},  {"11", false},
+                  {"0", false}, {"", false},   {QVariant(), false}, {"QRP", false}};
+    for (const Case &c : powers)
+        EXPECT_EQ(IsQrpByWatts(c.power), c.qrp) << c.power.toString().toStdString();
+
+    AwardFixture f;
+    f.addContact(Contact("60M", "SSTV", "Y", "N", "5"));
+    f.addContact(Contact("20M", "CW", "N", "N", "5 W"));
+    f.addContact(Contact("20M", "CW", "N", "Y", "100"));
+    EXPECT_EQ(Compute(f).qrp, CellStatus::Confirmed) << "any band, any mode, best status";
+    AwardFixture g;
+    g.addContact(Contact("20M", "CW", "N", "Y", "10"));
+    g.addContact(Contact("20M", "CW", "N", "N", "1"));
+    EXPECT_EQ(Compute(g).qrp, CellStatus::Sent);
+    EXPECT_EQ(Compute(g, 1).qrp, CellStatus::None);
+}
+
+TEST(EntityStatus, ScopeAndQuotedLogNames)
+{
+    AwardFixture f;
+    Qso a = Contact("20M", "CW", "Y");
+    a.log = QStringLiteral("O'Brien's log");
+    f.addContact(a);
+    Qso b = Contact("40M", "CW");
+    b.log = QStringLiteral("Other");
+    f.addContact(b);
+    EXPECT_EQ(Marked(Compute(f, 223, LogScope::current(QStringLiteral("O'Brien's log")))).size(),
+              4);
+    EXPECT_TRUE(Marked(Compute(f)).isEmpty());
+    const LogScope all =
+        LogScope::all(QStringLiteral("O'Brien's log|Other|"), QStringLiteral("Main"));
+    EXPECT_EQ(Marked(Compute(f, 223, all)).size(), 8);
+    EXPECT_FALSE(ComputeEntityStatus(QStringLiteral("/nonexistent/Logbook.db"), 223,
+                                     LogScope::current(QStringLiteral("Main")), {})
+                     .has_value());
+}
+
+// --- Geometry ---------------------------------------------------------------------------
+
+TEST(EntityStatusChart, CompactMetricsFollowTheWindowWidth)
+{
+    struct Case
+    {
+        int width;
+        ChartMetrics m;
+        QSize picture;
+        int after;
+    } cases[] = {
+        {3437, {15, 10, 30, 15}, {225, 185}, 3475},
+        {4000, {17, 12, 35, 17}, {256, 221}, 3940},
+        {5725, {25, 17, 50, 25}, {375, 314}, 5725},
+        {6874, {30, 20, 60, 30}, {450, 370}, 6850},
+    };
+    for (const Case &c : cases) {
+        const ChartMetrics m = CompactChartMetrics(c.width);
+        EXPECT_EQ(m, c.m) << c.width;
+        EXPECT_EQ(QSize(ChartPictureWidth(m, true), ChartPictureHeight(m)), c.picture) << c.width;
+        EXPECT_EQ(CompactWindowWidthTwips(m), c.after) << c.width;
+    }
+    EXPECT_EQ(QSize(ChartPictureWidth({}, false), ChartPictureHeight({})), QSize(350, 292));
+}
+
+TEST(EntityStatusChart, HitTestsOnLinesAndEdges)
+{
+    const ChartMetrics m;
+    EXPECT_EQ(ChartBandAt(m.columnLeft, m), QStringLiteral("160"));
+    EXPECT_EQ(ChartBandAt(m.columnLeft + m.columnWidth, m), QStringLiteral("160"));
+    EXPECT_EQ(ChartBandAt(m.columnLeft + m.columnWidth + 1, m), QStringLiteral("80"));
+    EXPECT_EQ(ChartBandAt(m.columnLeft + 12 * m.columnWidth, m), QStringLiteral(".7"));
+    EXPECT_EQ(ChartBandAt(m.columnLeft - 1, m), QString());
+    EXPECT_EQ(ChartBandAt(m.columnLeft + 12 * m.columnWidth + 1, m), QString());
+    EXPECT_EQ(ChartAwardAt(m.rowTop + m.rowHeight, m), QStringLiteral("mixed"));
+    EXPECT_EQ(ChartAwardAt(m.rowTop + 16 * m.rowHeight + 1, m), QStringLiteral("5bdxcc"));
+    EXPECT_EQ(ChartAwardAt(m.rowTop - 1, m), QString());
+    EXPECT_EQ(ChartAwardAt(m.rowTop + 17 * m.rowHeight + 1, m), QString());
+}
+
+TEST(EntityStatusChart, CaptionsSpotMarksAndClickColours)
+{
+    EXPECT_EQ(EntityStatusCaption(QStringLiteral("Trinidad & Tobago"), 90),
+              QStringLiteral("DXCC Entity Status: Trinidad and Tobago (DXCC: 90)"));
+    EXPECT_EQ(EntityStatusCaption(QStringLiteral("Trinidad & Tobago"), 0, true),
+              QStringLiteral("DXCC Entity Status: Trinidad & Tobago"));
+    EXPECT_EQ(EntityStatusCaption(QStringLiteral("Sov. Mil. Order: Malta & Co"), 246),
+              QStringLiteral("DXCC Entity Status: Sov. Mil. Order (DXCC: 246)"));
+    EXPECT_EQ(SpotMarkRow(QStringLiteral("CW")), 2);
+    EXPECT_EQ(SpotMarkRow(QStringLiteral("5BDXCC")), 16);
+    EXPECT_EQ(SpotMarkRow(QStringLiteral("FT8")), 0);
+    EXPECT_EQ(SpotMarkColumn(QStringLiteral("75")), 2);
+    EXPECT_EQ(SpotMarkColumn(QStringLiteral(".7")), 12);
+    EXPECT_EQ(SpotMarkColumn(QStringLiteral("60")), 1);
+    EXPECT_EQ(SpotMarkColumn(QString()), 1);
+    EXPECT_EQ(WasPixelStatus(255, 0, 0), 1);
+    EXPECT_EQ(WasPixelStatus(0, 0, 255), 2);
+    EXPECT_EQ(WasPixelStatus(0, 255, 0), 3);
+    for (QRgb other : {0xFFFFFFu, 0xE0E0E0u, 0x000000u, 0xFEFEFEu})
+        EXPECT_EQ(WasPixelStatus(qRed(other), qGreen(other), qBlue(other)), 0);
+}
+
+TEST(EntityStatusChart, EmptyChartGreysWhatCannotBeEarned)
+{
+    velorin::canvas::Pic pic;
+    const ChartMetrics m;
+    DrawEmptyChart(pic, m, false);
+    EXPECT_EQ(pic.bitmap(QStringLiteral("base")).size(), QSize(350, 292));
+    const auto cell = [&](int row, int column) {
+        return Pixel(pic, m.columnLeft + (column - 1) * m.columnWidth + 4,
+                     m.rowTop + row * m.rowHeight + 2);
+    };
+    for (int a = 0; a < ChartAwardRows; ++a)
+        for (int b = 1; b <= 12; ++b)
+            EXPECT_EQ(cell(a, b), ChartCellApplicable(a, b) ? 0xFFFFFFu : 0xE0E0E0u)
+                << a << "/" << b;
+    EXPECT_FALSE(ChartCellApplicable(1, 4)) << "Phone on 30 m";
+    EXPECT_TRUE(ChartCellApplicable(SatelliteRow, 12));
+    EXPECT_FALSE(ChartCellApplicable(SatelliteRow, 10));
+    EXPECT_EQ(Pixel(pic, 5, 5), 0xE0E0E0u) << "the corner";
+
+    velorin::canvas::Pic compact;
+    const ChartMetrics c = CompactChartMetrics(5725);
+    DrawEmptyChart(compact, c, true);
+    EXPECT_EQ(compact.bitmap(QString()).size(), QSize(375, 314));
+    for (int a = 0; a < ChartAwardRows; ++a)
+        EXPECT_EQ(
+            Pixel(compact, c.columnLeft + 12 * c.columnWidth + 4, c.rowTop + a * c.rowHeight + 2),
+            0xFFFFFFu)
+            << "column 13 stays white";
+
+    EntityStatusResult r;
+    r.cells.cells[0][5] = CellStatus::Confirmed;
+    r.cells.cells[1][4] = CellStatus::Worked; // a grey cell keeps its grey
+    r.cells.cells[2][5] = CellStatus::Sent;
+    PaintStatusCells(compact, r, c, true);
+    const auto at = [&](int row, int column) {
+        return Pixel(compact, c.columnLeft + (column - 1) * c.columnWidth + 6,
+                     c.rowTop + row * c.rowHeight + 4);
+    };
+    EXPECT_EQ(at(0, 5), 0x00FF00u);
+    EXPECT_EQ(at(2, 5), 0x0000FFu);
+    EXPECT_EQ(at(1, 4), 0xE0E0E0u);
+    EXPECT_EQ(Pixel(compact, 2, 2), 0xFEFEFEu) << "the QRP corner without a QRP contact";
+}
+
+// --- The window ---------------------------------------------------------------------------
+
+namespace {
+
+struct EntityWindowSetup
+{
+    AwardFixture f;
+    velorin::Globals g;
+    QList<AwardContactsRequest> requests;
+    QStringList informed;
+    QHash<QString, int> entities{{"G4ABC", 223}, {"G", 223},    {"K1ABC", 291},
+                                 {"K", 291},     {"W1AW", 291}, {"VE3XYZ", 1}};
+    QHash<int, QString> names{{223, "England"}, {291, "United States"}, {1, "Canada"}};
+
+    EntityWindowSetup()
+    {
+        g.LogbookPath = f.logbook;
+        g.BandPlanDb = f.bandPlan;
+        g.CurrentLogName = QStringLiteral("Main");
+        g.MyCall = QStringLiteral("W1AW");
+        g.EntityStatusAuto = true;
+    }
+
+    Form49Services services()
+    {
+        Form49Services s;
+        s.quickPrefixDxcc = [this](const QString &c) { return entities.value(c.toUpper()); };
+        s.quickDxcc = s.quickPrefixDxcc;
+        s.quickPrefixCountry = [this](const QString &c) {
+            return names.value(entities.value(c.toUpper()));
+        };
+        s.countryFromDxcc = [this](int n) { return names.value(n); };
+        s.showContacts = [this](const AwardContactsRequest &r) { requests << r; };
+        s.inform = [this](const QString &t) { informed << t; };
+        return s;
+    }
+};
+
+} // namespace
+
+TEST(Form49, FollowsTheFocusCallANewModeAndTheLogGrid)
+{
+    EntityWindowSetup s;
+    s.f.addContact(Contact("20M", "CW", "Y"));
+    s.f.addContact(Contact("40M", "CW", "N", "N", "100", 291));
+    Form49 w(s.g, s.services());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.Timer1_Timer(); // first display: the station's own call
+    EXPECT_EQ(w.callBox()->text(), QStringLiteral("W1AW"));
+    EXPECT_EQ(w.currentEntity(), 291);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("DXCC Entity Status: United States (DXCC: 291)"));
+
+    s.g.FocusCall = QStringLiteral("G4ABC");
+    w.Timer1_Timer();
+    EXPECT_EQ(w.currentEntity(), 223);
+    EXPECT_EQ(w.status().cells.at(2, 5), CellStatus::Confirmed);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("DXCC Entity Status: England (DXCC: 223)"));
+
+    // Nothing new: no work. A new radio mode, or the log grid's flag, shows it again.
+    w.ShowEntityStatus(1);
+    w.Timer1_Timer();
+    EXPECT_EQ(w.currentEntity(), 1);
+    s.g.Rig.sMode = QStringLiteral("USB");
+    w.Timer1_Timer();
+    EXPECT_EQ(w.currentEntity(), 223);
+    w.ShowEntityStatus(1);
+    s.g.LogGridRowChanged = true;
+    w.Timer1_Timer();
+    EXPECT_EQ(w.currentEntity(), 223);
+    EXPECT_FALSE(s.g.LogGridRowChanged);
+
+    // Auto off: the timer does not follow.
+    w.ToolClick(QStringLiteral("puAuto"));
+    s.g.FocusCall = QStringLiteral("VE3XYZ");
+    w.Timer1_Timer();
+    EXPECT_EQ(w.currentEntity(), 223);
+    // An unknown call: the caption says so, the chart stays.
+    w.ToolClick(QStringLiteral("puAuto"));
+    s.g.FocusCall = QStringLiteral("ZZ9ZZ");
+    w.Timer1_Timer();
+    EXPECT_EQ(w.windowTitle(), EntityNotFoundCaption());
+    EXPECT_EQ(w.currentEntity(), 223);
+    // The spot marks frame the spot's band column and award row.
+    const auto pixel = [&](int x, int y) { return Pixel(*w.pic(), x, y); };
+    EXPECT_EQ(pixel(310, 51), 0xFFFFFFu);
+    EXPECT_EQ(pixel(149, 200), 0xE0E0E0u);
+    s.g.FocusBand = QStringLiteral("20");
+    s.g.FocusMode = QStringLiteral("cw");
+    w.ShowEntityStatus(223);
+    EXPECT_EQ(pixel(310, 51), 0u) << "the CW row";
+    EXPECT_EQ(pixel(149, 200), 0u) << "the 20 m column";
+    w.close();
+    EXPECT_TRUE(s.g.EntityStatusAuto);
+}
+
+TEST(Form49, ChartClickAsksForContactsOnlyOnAStatusColour)
+{
+    EntityWindowSetup s;
+    s.f.addContact(Contact("20M", "CW", "Y"));
+    s.f.addContact(Contact("40M", "CW", "N", "Y"));
+    s.g.FocusCall = QStringLiteral("G4ABC");
+    Form49 w(s.g, s.services());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.Timer1_Timer();
+    ASSERT_EQ(w.currentEntity(), 223);
+    const ChartMetrics m = w.metrics();
+    const auto centre = [&](int row, int column) {
+        return QPoint(m.columnLeft + (column - 1) * m.columnWidth + m.columnWidth / 2,
+                      m.rowTop + row * m.rowHeight + m.rowHeight / 2);
+    };
+    // White, grey, a line: nothing is asked and nothing waits.
+    for (const QPoint p : {centre(0, 1), centre(1, 4), QPoint(m.columnLeft, centre(0, 1).y())}) {
+        w.ChartClick(p.x(), p.y());
+        EXPECT_FALSE(w.clickTimer()->isActive());
+    }
+    const QPoint confirmed = centre(2, 5);
+    w.ChartClick(confirmed.x(), confirmed.y());
+    ASSERT_TRUE(w.clickTimer()->isActive());
+    EXPECT_TRUE(s.requests.isEmpty()) << "the second's wait comes first";
+    QTRY_COMPARE_WITH_TIMEOUT(s.requests.size(), 1, 3000);
+    EXPECT_EQ(s.requests[0].dxcc, 223);
+    EXPECT_EQ(s.requests[0].qslFilter, 3);
+    EXPECT_EQ(s.requests[0].filter, QStringLiteral("20M,cw"));
+    EXPECT_TRUE(s.g.FocusCall.isEmpty());
+    const QPoint sent = centre(6, 3);
+    w.ChartClick(sent.x(), sent.y());
+    QTRY_COMPARE_WITH_TIMEOUT(s.requests.size(), 2, 3000);
+    EXPECT_EQ(s.requests[1].qslFilter, 2);
+    EXPECT_EQ(s.requests[1].filter, QStringLiteral("40M,40"));
+}
+
+TEST(Form49, ViewsListAndClosingKeepTheirSettings)
+{
+    EntityWindowSetup s;
+    s.f.addEntity(90, QStringLiteral("9Y"), QStringLiteral("Trinidad & Tobago"));
+    s.g.EntityStatusSize = 1;
+    s.g.EntityStatusWidth = 3437;
+    {
+        Form49 w(s.g, s.services());
+        EXPECT_TRUE(w.compactView());
+        EXPECT_EQ(w.metrics(), (ChartMetrics{25, 17, 50, 25}));
+        EXPECT_EQ(w.layoutWidthTwips(), 5725);
+        EXPECT_FALSE(w.entityList()->isVisibleTo(&w));
+        EXPECT_EQ(w.callBox()->text(), QStringLiteral("W1AW")) << "own call in an empty box";
+        // Next Size: the full view with its fixed metrics, and back keeps them.
+        w.ToolClick(QStringLiteral("puNext"));
+        EXPECT_FALSE(w.compactView());
+        EXPECT_EQ(w.metrics(), ChartMetrics{});
+        EXPECT_EQ(w.pic()->bitmap(QStringLiteral("base")).size(), QSize(350, 292));
+        w.ToolClick(QStringLiteral("puNext"));
+        EXPECT_EQ(w.metrics(), ChartMetrics{});
+        EXPECT_EQ(w.layoutWidthTwips(), 5725);
+        w.close();
+    }
+    EXPECT_EQ(s.g.EntityStatusSize, 1);
+    const qint16 compactWidth = s.g.EntityStatusWidth;
+    EXPECT_GT(compactWidth, 5600);
+
+    s.g.EntityStatusSize = 0;
+    Form49 w(s.g, s.services());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.Timer1_Timer();
+    EXPECT_FALSE(w.compactView());
+    // The list: by name, type-ahead, Home and End; by prefix after a header click.
+    EntityListModel *list = w.entityModel();
+    EXPECT_EQ(list->row(0).country, QStringLiteral("Aldabra")) << "deleted entities are listed";
+    w.entityList()->setFocus();
+    QTest::keyClick(w.entityList(), Qt::Key_T);
+    EXPECT_EQ(list->row(w.entityList()->currentIndex().row()).dxcc, 90);
+    EXPECT_EQ(w.windowTitle(),
+              QStringLiteral("DXCC Entity Status: Trinidad and Tobago (DXCC: 90)"));
+    QTest::keyClick(w.entityList(), Qt::Key_End);
+    EXPECT_EQ(w.entityList()->currentIndex().row(), list->rowCount() - 1);
+    w.HeaderClick(1);
+    EXPECT_EQ(list->row(0).prefix, QStringLiteral("9Y"));
+    EXPECT_EQ(list->findInitial(QLatin1Char('v'), true), list->findDxcc(1));
+    // A call box entry of one character does nothing; a call shows its
+    // entity and moves the list to it.
+    w.CallBoxEntered(QStringLiteral("K"));
+    EXPECT_EQ(w.currentEntity(), 291) << "one character does nothing";
+    s.entities.insert(QStringLiteral("9Y4AA"), 90);
+    s.names.insert(90, QStringLiteral("Trinidad & Tobago"));
+    w.CallBoxEntered(QStringLiteral("9y4aa"));
+    EXPECT_EQ(w.currentEntity(), 90);
+    EXPECT_EQ(list->row(w.entityList()->currentIndex().row()).prefix, QStringLiteral("9Y"));
+    w.CallBoxEntered(QStringLiteral("ZZ9ZZ"));
+    EXPECT_EQ(w.windowTitle(), EntityNotFoundCaption());
+    EXPECT_EQ(w.currentEntity(), 90);
+    w.close();
+    EXPECT_EQ(s.g.EntityStatusSize, 0);
+    EXPECT_EQ(s.g.EntityStatusWidth, compactWidth) << "the full view keeps the compact width";
+}
+
+TEST(Form49, OperatorResizeLaysOutOnceAtTheNextTick)
+{
+    EntityWindowSetup s;
+    s.g.EntityStatusSize = 1;
+    s.g.EntityStatusWidth = 3437;
+    Form49 w(s.g, s.services());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.Timer1_Timer();
+    EXPECT_FALSE(w.layoutPending()) << "the layout's own sizes ask for nothing";
+    const int layouts = w.layoutCount();
+    w.resize(460, 200);
+    w.resize(470, 210);
+    EXPECT_TRUE(w.layoutPending());
+    EXPECT_EQ(w.layoutCount(), layouts) << "never inside the resize itself";
+    w.resize(460, 200);
+    w.Timer1_Timer();
+    EXPECT_FALSE(w.layoutPending());
+    EXPECT_EQ(w.layoutCount(), layouts + 1);
+    EXPECT_EQ(w.metrics(), CompactChartMetrics(460 * 15));
+}

@@ -1,0 +1,432 @@
+#include "data/awardmaps.h"
+#include "main/awards/mapawards.h"
+#include "main/awards/mapawardwindow.h"
+#include "main/awards/tests/fixture.h"
+#include "main/canvas/pic.h"
+#include "main/core/globals.h"
+
+#include <QComboBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace velorin::awards;
+using velorin::awards::testing::AwardFixture;
+using velorin::awards::testing::Qso;
+
+namespace {
+
+Qso Was(QVariant state, const char *band = "20M", const QVariant &received = "N",
+        const QVariant &sent = "N", int dxcc = 291, const char *mode = "CW",
+        const char *power = "100")
+{
+    Qso q;
+    q.dxcc = dxcc;
+    q.state = state;
+    q.band = QLatin1String(band);
+    q.mode = QLatin1String(mode);
+    q.qsl = received;
+    q.qslSent = sent;
+    q.power = QLatin1String(power);
+    return q;
+}
+
+int StateIndex(const char *code)
+{
+    const auto &s = velorin::data::WasStates();
+    for (size_t i = 0; i < s.size(); ++i)
+        if (qstrcmp(s[i].code, code) == 0)
+            return int(i);
+    return -1;
+}
+
+WasResult Was(const AwardFixture &f, const QString &award, const QString &endorsement = "None",
+              const QString &log = QStringLiteral("Main"))
+{
+    WasRequest r;
+    r.logbookPath = f.logbook;
+    r.award = award;
+    r.endorsement = endorsement;
+    r.scope = LogScope::current(log);
+    r.digitalModes = {"RTTY", "FT8"};
+    const auto w = ComputeWas(r, nullptr);
+    EXPECT_TRUE(w.has_value());
+    return w.value_or(WasResult{});
+}
+
+// "CA=C" and the like for every state with a status.
+QStringList Painted(const WasResult &w)
+{
+    QStringList out;
+    const auto &s = velorin::data::WasStates();
+    for (size_t i = 0; i < s.size(); ++i) {
+        const CellStatus st = w.fiveBand ? WasFiveBandStatus(w.states[i].bands) : w.states[i].award;
+        if (st != CellStatus::None)
+            out << QLatin1String(s[i].code) + QLatin1Char('=') +
+                       QLatin1String(st == CellStatus::Confirmed ? "C"
+                                     : st == CellStatus::Sent    ? "S"
+                                                                 : "N");
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(WasAward, StatesTotalsAndTheirEdgeCases)
+{
+    struct Case
+    {
+        const char *name;
+        QList<Qso> contacts;
+        const char *award;
+        const char *endorsement;
+        QStringList states;
+        QStringList panels;
+    } cases[] = {
+        {"one confirmed CA",
+         {Was("CA", "20M", "Y")},
+         "Basic Mixed",
+         "None",
+         {"CA=C"},
+         {"Total Worked: 1", "Cards Pending: 0", "Confirmed: 1", "Cards Needed: 49"}},
+        {"confirmed and worked in either order",
+         {Was("TX"), Was("TX", "20M", "Y"), Was("OH", "20M", "Y"), Was("OH")},
+         "Basic Mixed",
+         "None",
+         {"OH=C", "TX=C"},
+         {"Total Worked: 2", "Cards Pending: 0", "Confirmed: 2", "Cards Needed: 48"}},
+        {"a card sent in lower case",
+         {Was("ME", "20M", "", "y")},
+         "Basic Mixed",
+         "None",
+         {"ME=S"},
+         {"Total Worked: 1", "Cards Pending: 1", "Confirmed: 0", "Cards Needed: 50"}},
+        {"AK and HI only by their entities",
+         {Was("AK"), Was("HI"), Was(QVariant(), "20M", "Y", "N", 6),
+          Was("XX", "20M", "N", "Y", 110)},
+         "Basic Mixed",
+         "None",
+         {"AK=C", "HI=S"},
+         {}},
+        {"lower case and non-states", {Was("ca"), Was("DC")}, "Basic Mixed", "None", {}, {}},
+        {"432 MHz is .7M", {Was("VT", ".7M"), Was("NH", "2M")}, "432 MHz", "None", {"VT=N"}, {}},
+        {"50 MHz is 6M", {Was("VT", "6m"), Was("NH", "2M")}, "50 MHz", "None", {"VT=N"}, {}},
+        {"Digital is the RTTY group",
+         {Was("WA", "20M", "N", "N", 291, "FT8"), Was("OR", "20M", "N", "N", 291, "CW")},
+         "Basic Mixed",
+         "Digital",
+         {"WA=N"},
+         {}},
+        {"QRP is a one-character power or 10",
+         {Was("WA", "20M", "N", "N", 291, "CW", "5"), Was("OR", "20M", "N", "N", 291, "CW", "10"),
+          Was("CA", "20M", "N", "N", 291, "CW", "100"), Was("NV", "20M", "N", "N", 291, "CW", "0")},
+         "Basic Mixed",
+         "QRP",
+         {"WA=N", "OR=N", "NV=N"},
+         {}},
+        {"5BWAS: four bands confirmed, 10 m not worked",
+         {Was("KS", "80M", "Y"), Was("KS", "40M", "Y"), Was("KS", "20M", "Y"),
+          Was("KS", "15M", "Y"), Was("KS", "17M", "Y")},
+         "5BWAS",
+         "CW",
+         {},
+         {"Total Worked: 4 of 250", "Cards Pending: 0", "Confirmed: 4 of 250",
+          "Cards Needed: 246"}},
+        {"5BWAS: the 10 m card sent",
+         {Was("KS", "80M", "Y"), Was("KS", "40M", "Y"), Was("KS", "20M", "Y"),
+          Was("KS", "15M", "Y"), Was("KS", "10M", "N", "Y")},
+         "5BWAS",
+         "None",
+         {"KS=S"},
+         {}},
+        {"5BWAS: all five confirmed",
+         {Was("KS", "80M", "Y"), Was("KS", "40M", "Y"), Was("KS", "20M", "Y"),
+          Was("KS", "15M", "Y"), Was("KS", "10M", "Y")},
+         "5BWAS",
+         "None",
+         {"KS=C"},
+         {"Total Worked: 5 of 250", "Cards Pending: 0", "Confirmed: 5 of 250",
+          "Cards Needed: 245"}},
+        {"an award outside the list counts nothing",
+         {Was("CA", "20M", "Y")},
+         "Platinum",
+         "None",
+         {},
+         {"Total Worked: 0", "Cards Pending: 0", "Confirmed: 0", "Cards Needed: 50"}},
+        {"no contacts: zeros",
+         {},
+         "RTTY",
+         "None",
+         {},
+         {"Total Worked: 0", "Cards Pending: 0", "Confirmed: 0", "Cards Needed: 50"}},
+    };
+    for (const Case &c : cases) {
+        AwardFixture f;
+        for (const Qso &q : c.contacts)
+            f.addContact(q);
+        const WasResult w = Was(f, QLatin1String(c.award), QLatin1String(c.endorsement));
+        QStringList want = c.states;
+        QStringList got = Painted(w);
+        want.sort();
+        got.sort();
+        EXPECT_EQ(got, want) << c.name;
+        if (!c.panels.isEmpty())
+            EXPECT_EQ(MapTotalsPanels(w.totals, w.fiveBand), c.panels) << c.name;
+    }
+}
+
+TEST(WasAward, AlaskaAndHawaiiGetTheirStateInEveryLog)
+{
+    AwardFixture f;
+    Qso ak = Was(QVariant(), "20M", "N", "N", 6);
+    ak.log = QStringLiteral("Other");
+    f.addContact(ak);
+    f.addContact(Was("", "20M", "N", "N", 110));
+    f.addContact(Was(" ", "20M", "N", "N", 110));
+    Was(f, QStringLiteral("RTTY")); // any award, any scope
+    EXPECT_EQ(f.rows(QStringLiteral("SELECT state FROM MainLog ORDER BY id")),
+              (QList<QVariantList>{{"AK"}, {"HI"}, {" "}}));
+    // A log name with an apostrophe.
+    Qso q = Was("CA", "20M", "Y");
+    q.log = QStringLiteral("O'Neil");
+    f.addContact(q);
+    EXPECT_EQ(Painted(Was(f, "Basic Mixed", "None", QStringLiteral("O'Neil"))),
+              QStringList{"CA=C"});
+}
+
+TEST(WacAward, ContinentsTotalsAndEdgeCases)
+{
+    struct Contact
+    {
+        const char *continent;
+        const char *band;
+        QVariant received, sent;
+        const char *power;
+    };
+    struct Case
+    {
+        const char *name;
+        QList<Contact> contacts;
+        const char *award;
+        const char *endorsement;
+        const char *statuses; // NA SA EU AF AS OC: - N S C
+        QStringList panels;
+    } cases[] = {
+        {"confirmed then worked",
+         {{"EU", "20M", "Y", "N", "100"}, {"EU", "20M", "N", "N", "100"}},
+         "Basic Mixed",
+         "none",
+         "--C---",
+         {"Total Worked: 1", "Cards Pending: 0", "Confirmed: 1", "Cards Needed: 5"}},
+        {"worked then sent",
+         {{"AF", "20M", "N", "N", "100"}, {"AF", "20M", "N", "Y", "100"}},
+         "Basic Mixed",
+         "none",
+         "---S--",
+         {}},
+        {"lower case, blanks and nulls",
+         {{"na", "20M", "Y", "Y", "100"},
+          {"SA", "20M", " Y", "", "100"},
+          {"OC", "20M", {}, {}, "1"}},
+         "Basic Mixed",
+         "none",
+         "-N---N",
+         {}},
+        {"QRP: 5 and 10 count, 10.0, 100 and blank do not",
+         {{"NA", "20M", "N", "N", "5"},
+          {"SA", "20M", "N", "N", "10"},
+          {"EU", "20M", "N", "N", "10.0"},
+          {"AF", "20M", "N", "N", "100"},
+          {"AS", "20M", "N", "N", ""}},
+         "Basic Mixed",
+         "QRP",
+         "NN----",
+         {}},
+        {"5-Band",
+         {{"NA", "80M", "Y", "N", "100"}, {"NA", "40M", "Y", "N", "100"},
+          {"NA", "20M", "Y", "N", "100"}, {"NA", "15M", "Y", "N", "100"},
+          {"NA", "10M", "Y", "N", "100"}, {"EU", "80M", "Y", "N", "100"},
+          {"EU", "40M", "N", "Y", "100"}, {"EU", "20M", "N", "Y", "100"},
+          {"EU", "15M", "N", "Y", "100"}, {"EU", "10M", "N", "Y", "100"},
+          {"AS", "80M", "N", "N", "100"}, {"AS", "40M", "N", "N", "100"},
+          {"AS", "20M", "N", "N", "100"}, {"AS", "15M", "N", "N", "100"},
+          {"AS", "10M", "N", "N", "100"}, {"OC", "80M", "N", "N", "100"},
+          {"OC", "40M", "Y", "N", "100"}, {"OC", "20M", "N", "N", "100"},
+          {"OC", "15M", "N", "N", "100"}, {"OC", "10M", "N", "N", "100"},
+          {"AF", "80M", "Y", "N", "100"}, {"AF", "17M", "Y", "N", "100"}},
+         "5-Band",
+         "80 meters",
+         "C-S-N-",
+         {"Total Worked: 21", "Cards Pending: 4", "Confirmed: 8", "Cards Needed: 22"}},
+        {"an award outside the list",
+         {{"NA", "20M", "Y", "N", "100"}},
+         "Platinum",
+         "none",
+         "------",
+         {"Total Worked: 0", "Cards Pending: 0", "Confirmed: 0", "Cards Needed: 6"}},
+        {"160 meters typed in",
+         {{"NA", "160M", "N", "N", "100"}, {"EU", "80M", "N", "N", "100"}},
+         "160 meters",
+         "none",
+         "N-----",
+         {}},
+    };
+    for (const Case &c : cases) {
+        AwardFixture f;
+        for (const Contact &k : c.contacts) {
+            Qso q;
+            q.band = QLatin1String(k.band);
+            q.qsl = k.received;
+            q.qslSent = k.sent;
+            q.power = QLatin1String(k.power);
+            const qint32 id = f.addContact(q);
+            f.exec(QStringLiteral("UPDATE MainLog SET continent = ? WHERE id = ?"),
+                   {QLatin1String(k.continent), id});
+        }
+        WacRequest r;
+        r.logbookPath = f.logbook;
+        r.award = QLatin1String(c.award);
+        r.endorsement = QLatin1String(c.endorsement);
+        r.scope = LogScope::current(QStringLiteral("Main"));
+        const auto w = ComputeWac(r, nullptr);
+        ASSERT_TRUE(w) << c.name;
+        QString statuses;
+        for (const AreaStatus &s : w->continents)
+            statuses += QLatin1Char("-NSC"[int(s.award)]);
+        EXPECT_EQ(statuses, QLatin1String(c.statuses)) << c.name;
+        if (!c.panels.isEmpty())
+            EXPECT_EQ(MapTotalsPanels(w->totals, false), c.panels) << c.name;
+    }
+}
+
+TEST(MapWindows, WasAndWacPaintTheirMaps)
+{
+    AwardFixture f;
+    f.addContact(Was("CA", "20M", "Y"));
+    f.addContact(Was("MI", "20M", "N", "Y"));
+    velorin::Globals g;
+    g.LogbookPath = f.logbook;
+    g.BandPlanDb = f.bandPlan;
+    g.CurrentLogName = QStringLiteral("Main");
+    g.MyCall = QStringLiteral("W1AW");
+    QStringList informed;
+    MapWindowServices s;
+    s.inform = [&](const QString &t) { informed << t; };
+    const auto at = [&](const QImage &m, int x, int y) { return m.pixel(x, y) & 0xFFFFFF; };
+    // The colour around a point, its code written over it.
+    const auto near = [&](const QImage &m, QPoint p, QRgb colour) {
+        int n = 0;
+        for (int dy = -6; dy <= 6; ++dy)
+            for (int dx = -6; dx <= 6; ++dx)
+                n += m.rect().contains(p + QPoint(dx, dy)) &&
+                     at(m, p.x() + dx, p.y() + dy) == colour;
+        return n;
+    };
+    {
+        Form50 was(g, s);
+        was.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&was));
+        QTRY_VERIFY(was.refreshCount() >= 1);
+        const QImage map = was.pic()->bitmap(QString());
+        ASSERT_EQ(map.size(), QSize(554, 360));
+        EXPECT_GT(near(map, {46, 170}, 0x00FF00u), 20) << "California confirmed";
+        EXPECT_EQ(at(map, 351, 75), 0x0000FFu) << "the upper peninsula of Michigan";
+        EXPECT_GT(near(map, {385, 115}, 0x0000FFu), 20) << "and its lower one";
+        EXPECT_GT(near(map, {159, 61}, 0xC4C4C4u), 20) << "Montana grey";
+        EXPECT_EQ(near(map, {159, 61}, 0x00FF00u), 0);
+        EXPECT_EQ(at(map, 539, 293), 0x00FF00u) << "the legend";
+        EXPECT_EQ(at(map, 539, 249), 0xC4C4C4u);
+        EXPECT_EQ(was.panel(1), QStringLiteral("Total Worked: 2"));
+        EXPECT_EQ(was.panel(4), QStringLiteral("Cards Needed: 49"));
+        // 5BWAS disables the endorsements; another award enables them again.
+        was.awardBox()->setCurrentIndex(int(WasMapAwards().indexOf("5BWAS")));
+        emit was.awardBox()->activated(was.awardBox()->currentIndex());
+        EXPECT_FALSE(was.endorsementBox()->isEnabled());
+        const int runs = was.refreshCount();
+        was.showButton()->click();
+        EXPECT_EQ(was.refreshCount(), runs + 1);
+        EXPECT_EQ(was.panel(1), QStringLiteral("Total Worked: 2 of 250"));
+        was.awardBox()->setCurrentIndex(0);
+        emit was.awardBox()->activated(0);
+        EXPECT_TRUE(was.endorsementBox()->isEnabled());
+        EXPECT_EQ(was.rightMenu()->actions().first()->objectName(), QStringLiteral("mnuCopy"));
+        was.move(200, 100);
+        was.close();
+    }
+    EXPECT_NE(g.AwardWASLeft, 0);
+
+    Form51 wac(g, s);
+    wac.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wac));
+    QTRY_COMPARE(informed, QStringList{"No contacts found."});
+    EXPECT_EQ(wac.panel(4), QStringLiteral("Cards Needed: 6"));
+    f.exec(QStringLiteral("UPDATE MainLog SET continent = 'NA'"));
+    wac.showButton()->click();
+    const QImage world = wac.pic()->bitmap(QString());
+    EXPECT_GT(near(world, {49, 54}, 0x0000FFu), 20) << "North America: a card sent";
+    EXPECT_GT(near(world, {254, 119}, 0xC4C4C4u), 20) << "Africa grey";
+    EXPECT_EQ(wac.panel(2), QStringLiteral("Cards Pending: 1"));
+    wac.close();
+}
+
+TEST(WasAward, EveryAwardAndEndorsementOfTheTables)
+{
+    // One contact per state, each fitting one award or endorsement.
+    struct Fit
+    {
+        const char *state;
+        const char *band;
+        const char *mode;
+        const char *satellite;
+        const char *propagation;
+    } fits[] = {
+        {"CA", "20M", "SSTV", nullptr, nullptr}, {"OR", "20M", "RTTY", nullptr, nullptr},
+        {"WA", "160m", "CW", nullptr, nullptr},  {"NV", "6M", "CW", nullptr, nullptr},
+        {"ID", "2M", "CW", nullptr, nullptr},    {"UT", "1.25M", "CW", nullptr, nullptr},
+        {"AZ", ".7M", "CW", nullptr, nullptr},   {"MT", "2M", "FM", "AO-7", nullptr},
+        {"WY", "17M", "USB", nullptr, nullptr},  {"CO", "2M", "CW", nullptr, "EME"},
+        {"NM", "30M", "PAC", nullptr, nullptr},  {"ND", "12M", "FT8", nullptr, nullptr},
+    };
+    AwardFixture f;
+    for (const Fit &k : fits) {
+        const qint32 id = f.addContact(Was(QLatin1String(k.state), k.band, "N", "N", 291, k.mode));
+        f.exec(QStringLiteral("UPDATE MainLog SET sat_name = ?, propagation_mode = ? WHERE id = ?"),
+               {k.satellite ? QVariant(QLatin1String(k.satellite)) : QVariant(),
+                k.propagation ? QVariant(QLatin1String(k.propagation)) : QVariant(), id});
+    }
+    struct Case
+    {
+        const char *award;
+        const char *endorsement;
+        QStringList states;
+    } cases[] = {
+        {"SSTV", "None", {"CA"}},
+        {"RTTY", "None", {"OR"}},
+        {"160 meters", "None", {"WA"}},
+        {"50 MHz", "None", {"NV"}},
+        {"144 MHz", "None", {"ID", "MT", "CO"}},
+        {"222 MHz", "None", {"UT"}},
+        {"432 MHz", "None", {"AZ"}},
+        {"OSCAR", "None", {"MT"}},
+        {"Basic Mixed", "SSB", {"MT", "WY"}},
+        {"Basic Mixed", "EME", {"CO"}},
+        {"Basic Mixed", "Packet", {"NM"}},
+        {"Basic Mixed", "Digital", {"OR", "ND"}},
+        {"Basic Mixed", "30 meters", {"NM"}},
+        {"Basic Mixed", "12 meters", {"ND"}},
+        {"Basic Mixed", "1.25 meters", {"UT"}},
+        {"Basic Mixed",
+         "6-Band",
+         {"CA", "OR", "WA", "NV", "ID", "UT", "AZ", "MT", "WY", "CO", "NM", "ND"}},
+    };
+    for (const Case &c : cases) {
+        QStringList want;
+        for (const QString &s : c.states)
+            want << s + QStringLiteral("=N");
+        QStringList got = Painted(Was(f, QLatin1String(c.award), QLatin1String(c.endorsement)));
+        want.sort();
+        got.sort();
+        EXPECT_EQ(got, want) << c.award << " / " << c.endorsement;
+    }
+}

@@ -1,0 +1,722 @@
+#include "main/website/external/external.h"
+
+#include "main/core/conversions.h"
+#include "main/core/focuscall.h"
+#include "main/core/globals.h"
+#include "main/core/tracelog.h"
+#include "main/logbook/createlogrecord.h"
+#include "main/logbook/dbconnection.h"
+#include "main/website/external/externalcodes.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDateTime>
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTimer>
+#include <QWidget>
+#include <cmath>
+
+namespace velorin::external {
+
+namespace {
+
+QStringList MainLogFields(const QSqlDatabase &db)
+{
+    QStringList names;
+    const QSqlRecord r = db.record(QStringLiteral("MainLog"));
+    for (int i = 0; i < r.count(); ++i)
+        names << r.fieldName(i);
+    return names;
+}
+
+// The ids of a log's contacts in stored order.
+QList<qint64> ContactIds(const QSqlDatabase &db, const QString &logname)
+{
+    QList<qint64> ids;
+    QSqlQuery q(db);
+    q.prepare(
+        QStringLiteral("SELECT id FROM MainLog WHERE log_name = ? COLLATE NOCASE ORDER BY rowid"));
+    q.addBindValue(logname);
+    if (q.exec())
+        while (q.next())
+            ids << q.value(0).toLongLong();
+    return ids;
+}
+
+// "14:05", "1405" or "14:05:33" as "HH:MM".
+QString HhMm(const QString &time)
+{
+    const QString t = time.trimmed();
+    if (t.size() == 4 && !t.contains(QLatin1Char(':')))
+        return t.left(2) + QLatin1Char(':') + t.mid(2);
+    return t.left(5);
+}
+
+} // namespace
+
+External::External(Globals &g, std::shared_ptr<const ExternalPorts> ports, QTimer *timerForExt,
+                   bool held, QObject *parent)
+    : QObject(parent), m_g(g), m_p(std::move(ports)), m_held(held)
+{
+    if (!m_p)
+        m_p = std::make_shared<ExternalPorts>();
+    if (m_g.ShuttingDown)
+        return; // answers, but raises no events
+    m_live = true;
+    if (timerForExt)
+        connect(timerForExt, &QTimer::timeout, this, &External::changeTick);
+    m_run = new QTimer(this);
+    m_run->setInterval(500);
+    connect(m_run, &QTimer::timeout, this, &External::runTick);
+    m_run->start();
+}
+
+External::~External()
+{
+    emit VelorinClosing();
+    m_closeOK = false;
+}
+
+void External::fail(const QString &text)
+{
+    DebugTrace(QStringLiteral("External: ") + text);
+    if (calledFromDBus())
+        sendErrorReply(QDBusError::Failed, text);
+}
+
+bool External::reportFrequency()
+{
+    const qint32 f = m_g.Rig.lFrequency;
+    if (f == m_lastFrequency)
+        return false;
+    DebugTrace(QStringLiteral("VP Frequency now: ") + QString::number(f));
+    m_lastFrequency = f;
+    emit NewFrequencyExt(UnitsToHzText(f));
+    return true;
+}
+
+void External::changeTick()
+{
+    if (auto *timer = qobject_cast<QTimer *>(sender()))
+        timer->stop();
+    if (m_g.ShuttingDown)
+        return;
+    reportFrequency();
+    const CurrentRadio &r = m_g.Rig;
+    if (r.lSplitFrequency != m_lastSplitFrequency) {
+        m_lastSplitFrequency = r.lSplitFrequency;
+        if (r.bSplitOn) {
+            DebugTrace(QStringLiteral("VP Split Frequency now: ") +
+                       QString::number(r.lSplitFrequency));
+            emit NewSplitFrequencyExt(UnitsToHzText(r.lSplitFrequency));
+        }
+    }
+    if (r.sMode != m_lastMode) {
+        m_lastMode = r.sMode;
+        DebugTrace(QStringLiteral("VP Mode now: ") + r.sMode);
+        emit NewModeExt(r.sMode);
+    }
+    if (r.bSplitOn != m_lastSplitOn) {
+        const QString state = r.bSplitOn ? QStringLiteral("ON") : QStringLiteral("OFF");
+        DebugTrace(QStringLiteral("VP Split status now: ") + state);
+        m_lastSplitOn = r.bSplitOn;
+        emit NewSplitState(state);
+    }
+}
+
+void External::runTick()
+{
+    const bool delivers = !m_delivers || m_delivers();
+    if (delivers && !m_g.ExternalSpotText.isEmpty()) {
+        const QString lines = m_g.ExternalSpotText;
+        m_g.ExternalSpotText.clear();
+        emit NewSpotExt(lines);
+    }
+    if (m_g.FocusCall != m_lastFocusCall) {
+        m_lastFocusCall = m_g.FocusCall;
+        emit NewFocusCall(m_lastFocusCall);
+    }
+    auto &n = m_g.DeletedContactNotice;
+    if (delivers && !n.call.isEmpty()) {
+        const Globals::DeletedContact d = n;
+        n = {};
+        emit LogRecordDeleted(d.logName, d.call, d.frequency, d.date, d.time);
+    }
+    emit NewSMeter(qint16(m_g.LastRawSMeter));
+}
+
+void External::setVPFrequency()
+{
+    reportFrequency();
+}
+
+qint32 External::VelorinIsClosing()
+{
+    emit VelorinWantsToClose();
+    return 0;
+}
+
+bool External::SetExternalReadyToClose(bool CloseOK)
+{
+    m_closeOK = CloseOK;
+    return false;
+}
+
+qint32 External::GetVelorinMainhWnd()
+{
+    QWidget *w = m_p->mainWindow ? m_p->mainWindow() : nullptr;
+    return w ? qint32(w->winId()) : 0;
+}
+
+QString External::GetVelorinVersion()
+{
+    return m_g.VersionText;
+}
+
+QString External::GetVelorinCaption()
+{
+    QWidget *w = m_p->mainWindow ? m_p->mainWindow() : nullptr;
+    return w ? w->windowTitle() : QString();
+}
+
+qint32 External::SetFocusCall(const QString &callsign)
+{
+    if (callsign.size() < 3)
+        return InvalidCall;
+    SetFocusCallSign(m_g, callsign);
+    return NoError;
+}
+
+qint32 External::SetVoiceSpeak(const QString &Text)
+{
+    if (!m_p->speechAvailable || !m_p->speechAvailable() || !m_p->speak)
+        return SpeechNotSupported;
+    m_p->speak(Text);
+    return NoError;
+}
+
+qint32 External::SetVoicePurge()
+{
+    if (!m_p->speechAvailable || !m_p->speechAvailable() || !m_p->purge)
+        return SpeechNotSupported;
+    m_p->purge();
+    return NoError;
+}
+
+QString External::GetErrorDescription(qint32 errnum)
+{
+    return ExternalErrorDescription(errnum);
+}
+
+qint32 External::tune(const QString &freq_hz, const std::function<void(qint32)> &setter)
+{
+    if (m_g.ShuttingDown)
+        return 0;
+    const auto units = HzArgumentToUnits(freq_hz);
+    if (!units) {
+        fail(QStringLiteral("Overflow"));
+        return 0;
+    }
+    if (setter)
+        setter(*units);
+    return 1;
+}
+
+qint32 External::SetFrequency(const QString &freq_hz)
+{
+    return tune(freq_hz, m_p->setFrequencyOnly);
+}
+
+qint32 External::SetSplitFrequency(const QString &freq_hz)
+{
+    return tune(freq_hz, m_p->setSplitFrequencyOnly);
+}
+
+QString External::GetFrequencyA()
+{
+    return FrequencyAnswer(m_g.Rig.lFrequency);
+}
+
+QString External::GetFrequencyB()
+{
+    return FrequencyAnswer(m_g.Rig.lSplitFrequency);
+}
+
+QString External::GetVelorinMode()
+{
+    return m_g.Rig.sMode;
+}
+
+QString External::GetVelorinSMeter()
+{
+    return QString::number(m_g.LastRawSMeter);
+}
+
+qint32 External::SetSplitStatus(const QString &On_Off)
+{
+    if (On_Off == QLatin1String("OFF")) {
+        if (m_p->endSplit)
+            m_p->endSplit();
+        if (m_p->setRxDual)
+            m_p->setRxDual(QStringLiteral("Off"));
+    } else if (m_p->setSplitDirect) {
+        m_p->setSplitDirect(0);
+    }
+    return NoError;
+}
+
+qint32 External::SetMode(const QString &mode)
+{
+    if (m_g.ShuttingDown)
+        return 0;
+    if (m_g.Rig.bModeHold)
+        return 1;
+    {
+        DbConnection c(m_g.BandPlanDb);
+        if (!c.isOpen()) {
+            fail(QStringLiteral("The band plan cannot be opened: ") + c.errorText());
+            return 0;
+        }
+        QSqlQuery q(c.db());
+        q.prepare(QStringLiteral("SELECT 1 FROM modes WHERE short = ? COLLATE NOCASE LIMIT 1"));
+        q.addBindValue(mode);
+        if (!q.exec()) {
+            fail(q.lastError().text());
+            return 0;
+        }
+        if (!q.next())
+            return ModeNotFound;
+    }
+    m_g.Rig.lPendingFrequency = m_g.Rig.lFrequency;
+    m_g.Rig.sNewMode = mode.toLower();
+    m_g.Rig.bModeCommanded = true;
+    if (m_p->sendMode)
+        m_p->sendMode();
+    return 1;
+}
+
+qint32 External::SetRadioState(const QString &radio_on)
+{
+    const bool noRadio =
+        m_g.Rig.sRigModel.toLower() == QLatin1String("none") || m_g.Rig.sRigModel.isEmpty();
+    const auto make = [this](const QString &letter) {
+        if (m_p->makeRadioCurrent)
+            m_p->makeRadioCurrent(letter);
+    };
+    switch (ParseRadioState(radio_on)) {
+    case RadioStateAction::SwitchOn:
+        if (!noRadio)
+            return RigAlreadyOn;
+        if (m_radioBeforeOff.isEmpty() || m_radioBeforeOff == QLatin1String("Z"))
+            m_radioBeforeOff = QStringLiteral("A");
+        make(m_radioBeforeOff);
+        return NoError;
+    case RadioStateAction::SwitchOff:
+        if (noRadio)
+            return RigAlreadyOff;
+        m_radioBeforeOff = m_g.Rig.sRadioLetter;
+        make(QStringLiteral("Z"));
+        return NoError;
+    case RadioStateAction::SelectRadio:
+        make(radio_on.toUpper());
+        return NoError;
+    case RadioStateAction::Nothing:
+        break;
+    }
+    return NoError;
+}
+
+qint32 External::SetCWSend(const QString &cw_characters)
+{
+    if (m_p->setCWInterval)
+        m_p->setCWInterval(m_g.CwElementMs);
+    if (m_p->sendCW)
+        m_p->sendCW(cw_characters);
+    return NoError;
+}
+
+qint32 External::SetCWSpeed(qint32 WPM)
+{
+    const auto ms = CwElementMsForWpm(WPM);
+    if (!ms)
+        return InvalidTimeDate;
+    m_g.CwElementMs = *ms;
+    return NoError;
+}
+
+qint32 External::GetCWBuffer()
+{
+    return m_p->cwBuffer ? m_p->cwBuffer() : 0;
+}
+
+QDBusVariant External::SetPTT(bool On_Off)
+{
+    if (m_p->setPTT)
+        m_p->setPTT(On_Off);
+    return QDBusVariant(QVariant::fromValue(qint16(0)));
+}
+
+bool External::GetPtt()
+{
+    return m_p->ptt && m_p->ptt();
+}
+
+qint32 External::SetRotorDirection(qint16 Where)
+{
+    if (m_p->turnRotor)
+        m_p->turnRotor(Where);
+    DebugTrace(QStringLiteral("Rotor remote set to: ") + QString::number(Where));
+    return NoError;
+}
+
+qint32 External::SetTelnetUnformattedSend(const QString &telnetdata)
+{
+    if (!m_g.TelnetConnected)
+        return SpeechNotSupported;
+    if (m_p->telnetSend)
+        m_p->telnetSend(telnetdata);
+    return NoError;
+}
+
+bool External::GetTelnetConnected()
+{
+    return m_g.TelnetConnected;
+}
+
+qint32 External::SetPacketUnformattedSend(const QString &packetdata)
+{
+    if (!m_g.bTNCConnected)
+        return TncNotConnected;
+    if (m_p->packetSend)
+        m_p->packetSend(packetdata + QStringLiteral("\n\r"));
+    return NoError;
+}
+
+bool External::GetPacketConnected()
+{
+    return m_g.bTNCConnected;
+}
+
+QString External::GetUTCTime()
+{
+    return UtcTimeAnswer(m_g.UtcTimeText);
+}
+
+QString External::GetUTCDate()
+{
+    if (!m_g.UtcDateText.isEmpty())
+        return m_g.UtcDateText;
+    const QDate d = QDateTime::currentDateTimeUtc().date();
+    return QString::number(d.day()) + QLatin1Char(' ') +
+           QLocale().monthName(d.month(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           QString::number(d.year());
+}
+
+QString External::GetUTCOffset()
+{
+    return QString::number(m_g.StandardBiasMinutes);
+}
+
+bool External::GetDaylightTimeNow()
+{
+    return m_g.DaylightNow;
+}
+
+qint32 External::SetVelorinWindowState(qint32 windowstate)
+{
+    if (windowstate < 0 || windowstate > 2)
+        return InvalidWindowState;
+    if (QWidget *w = m_p->mainWindow ? m_p->mainWindow() : nullptr) {
+        if (windowstate == 0)
+            w->showNormal();
+        else if (windowstate == 1)
+            w->showMinimized();
+        else
+            w->showMaximized();
+    }
+    return NoError;
+}
+
+QString External::GetCurrentRadio()
+{
+    const QString model = m_g.Rig.sRigModel;
+    return model.isEmpty() || model.toLower() == QLatin1String("none") ? QStringLiteral("None")
+                                                                       : model;
+}
+
+// ---- logbook ----
+
+qint32 External::GetLogCount()
+{
+    DbConnection c(m_g.LogbookPath);
+    QSqlQuery q(c.db());
+    if (!c.isOpen() || !q.exec(QStringLiteral("SELECT COUNT(*) FROM LogList")) || !q.next()) {
+        fail(QStringLiteral("The logbook cannot be read."));
+        return 0;
+    }
+    return q.value(0).toInt();
+}
+
+qint32 External::GetLogQSOCount(const QString &logname)
+{
+    DbConnection c(m_g.LogbookPath);
+    QSqlQuery q(c.db());
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM MainLog WHERE log_name = ? COLLATE NOCASE"));
+    q.addBindValue(logname);
+    if (!c.isOpen() || !q.exec() || !q.next()) {
+        fail(QStringLiteral("The logbook cannot be read."));
+        return 0;
+    }
+    return q.value(0).toInt();
+}
+
+QString External::GetLogNames(qint32 logindex)
+{
+    if (logindex < 0)
+        return {};
+    DbConnection c(m_g.LogbookPath);
+    QSqlQuery q(c.db());
+    q.prepare(QStringLiteral("SELECT log_name FROM LogList ORDER BY rowid LIMIT 1 OFFSET ?"));
+    q.addBindValue(logindex);
+    if (!c.isOpen() || !q.exec()) {
+        fail(QStringLiteral("The logbook cannot be read."));
+        return {};
+    }
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+QString External::GetLogCurrentName()
+{
+    return m_g.CurrentLogName;
+}
+
+qint32 External::GetLogFieldCount()
+{
+    DbConnection c(m_g.LogbookPath);
+    return c.isOpen() ? qint32(MainLogFields(c.db()).size()) : 0;
+}
+
+QString External::GetLogFieldNames(qint32 fieldindex)
+{
+    DbConnection c(m_g.LogbookPath);
+    return c.isOpen() ? MainLogFields(c.db()).value(fieldindex) : QString();
+}
+
+qint32 External::GetLogFieldIndex(const QString &fieldname)
+{
+    DbConnection c(m_g.LogbookPath);
+    if (!c.isOpen())
+        return 0;
+    const QStringList fields = MainLogFields(c.db());
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].toLower() == fieldname)
+            return i;
+    return 0;
+}
+
+QString External::GetLogQSOData(const QString &logname, qint32 qsoindex, qint32 fieldindex)
+{
+    DbConnection c(m_g.LogbookPath);
+    if (!c.isOpen()) {
+        fail(QStringLiteral("The logbook cannot be read."));
+        return {};
+    }
+    const QList<qint64> ids = ContactIds(c.db(), logname);
+    const QStringList fields = MainLogFields(c.db());
+    if (qsoindex < 0 || qsoindex >= ids.size() || fieldindex < 0 || fieldindex >= fields.size()) {
+        fail(QStringLiteral("Subscript out of range"));
+        return {};
+    }
+    QSqlQuery q(c.db());
+    q.prepare(QStringLiteral("SELECT %1 FROM MainLog WHERE id = ?")
+                  .arg(QuoteIdentifier(fields[fieldindex])));
+    q.addBindValue(ids[qsoindex]);
+    if (!q.exec() || !q.next())
+        return {};
+    return q.value(0).toString();
+}
+
+qint32 External::SetLogCurrent(const QString &logname)
+{
+    DbConnection c(m_g.LogbookPath);
+    QSqlQuery q(c.db());
+    if (!c.isOpen() || !q.exec(QStringLiteral("SELECT log_name FROM LogList"))) {
+        fail(QStringLiteral("The logbook cannot be read."));
+        return 0;
+    }
+    while (q.next()) {
+        const QString name = q.value(0).toString();
+        if (name.toLower() == logname.toLower()) {
+            m_g.CurrentLogName = name;
+            m_g.LogSwitchPending = true;
+            return NoError;
+        }
+    }
+    return LogNameNotFound;
+}
+
+qint32 External::SetLogDeleteRecord(const QString &logname, qint32 qsoindex)
+{
+    DbConnection c(m_g.LogbookPath);
+    if (!c.isOpen()) {
+        fail(QStringLiteral("The logbook cannot be opened."));
+        return 0;
+    }
+    const QList<qint64> ids = ContactIds(c.db(), logname);
+    if (ids.isEmpty())
+        return NoRecordsFound;
+    if (qsoindex < 0 || qsoindex >= ids.size())
+        return QsoIndexOutOfRange;
+    QSqlQuery q(c.db());
+    q.prepare(QStringLiteral("DELETE FROM MainLog WHERE id = ?"));
+    q.addBindValue(ids[qsoindex]);
+    if (!q.exec()) {
+        fail(q.lastError().text());
+        return 0;
+    }
+    m_g.LogSwitchPending = true;
+    return NoError;
+}
+
+qint32 External::SetLogRecord(const QString &callsign, const QString &tx_hz, const QString &rx_hz,
+                              const QString &Band, const QString &mode, const QString &rst_s,
+                              const QString &rst_r, const QString &time_start,
+                              const QString &date_start, const QString &Name, const QString &city,
+                              const QString &State, const QString &country, const QString &my_call)
+{
+    Q_UNUSED(Band)
+    Q_UNUSED(my_call)
+    if (callsign.size() < 3)
+        return InvalidCall;
+    const auto tx = HzArgumentToUnits(tx_hz);
+    const auto rx = HzArgumentToUnits(rx_hz);
+    if (!tx || !rx) {
+        fail(QStringLiteral("Overflow"));
+        return 0;
+    }
+    if (!m_p->createLogRecord)
+        return InvalidTimeDate;
+    LogRecordRequest r;
+    r.call = callsign.toUpper();
+    r.txFrequencyHz = UnitsToHzText(*tx);
+    r.rxFrequencyHz = UnitsToHzText(*rx);
+    r.mode = mode;
+    r.rstSent = rst_s;
+    r.rstReceived = rst_r;
+    r.timeHhmm = HhMm(time_start);
+    r.date = date_start;
+    r.name = Name;
+    r.qth = city;
+    r.state = State;
+    r.country = country;
+    // Once stored the contact counts, whatever the log window's refresh does.
+    const qint32 stage = m_p->createLogRecord(r);
+    if (stage == LogRecordStored) {
+        SetFocusCallSign(m_g, callsign);
+        return NoError;
+    }
+    return stage == CallTooShort ? qint32(InvalidCall) : qint32(InvalidTimeDate);
+}
+
+qint32 External::SetLogQSOData(const QString &logname, qint32 qsoindex, qint32 fieldindex,
+                               const QString &logdata)
+{
+    DbConnection c(m_g.LogbookPath);
+    if (!c.isOpen()) {
+        fail(QStringLiteral("The logbook cannot be opened."));
+        return 0;
+    }
+    const QList<qint64> ids = ContactIds(c.db(), logname);
+    if (ids.isEmpty()) {
+        fail(QStringLiteral("No current record."));
+        return 0;
+    }
+    const QSqlRecord rec = c.db().record(QStringLiteral("MainLog"));
+    if (qsoindex < 0 || qsoindex >= ids.size())
+        return QsoIndexOutOfRange;
+    if (fieldindex < 0 || fieldindex >= rec.count())
+        return FieldIndexOutOfRange;
+    if (fieldindex == 0)
+        return FieldIndexZero;
+    const QSqlField field = rec.field(fieldindex);
+    const QString name = field.name().toLower();
+    QVariant value;
+    const bool frequency =
+        name == QLatin1String("rx_frequency") || name == QLatin1String("tx_frequency");
+    // Hz in, 10 Hz units stored, whatever the column's type here.
+    if (frequency && field.metaType().id() != QMetaType::QString) {
+        if (logdata.isEmpty()) {
+            fail(QStringLiteral("Invalid use of Null"));
+            return 0;
+        }
+        const QString n = LeadingNumberText(logdata.left(logdata.size() - 1));
+        value = n.isEmpty() ? 0.0 : n.toDouble();
+    } else
+        switch (field.metaType().id()) {
+        case QMetaType::QString:
+            if (logdata.size() >= 256)
+                return SpotPriorityOutOfRange;
+            if (name == QLatin1String("call"))
+                value = logdata.toUpper();
+            else if (name == QLatin1String("rx_frequency") ||
+                     name == QLatin1String("tx_frequency")) {
+                if (logdata.isEmpty()) {
+                    fail(QStringLiteral("Invalid use of Null"));
+                    return 0;
+                }
+                value = logdata.left(logdata.size() - 1);
+            } else
+                value = logdata;
+            break;
+        case QMetaType::QDate:
+        case QMetaType::QDateTime: {
+            const QDateTime dt = QDateTime::fromString(logdata, Qt::ISODate);
+            if (!dt.isValid())
+                return InvalidTimeDate;
+            value = dt;
+            break;
+        }
+        case QMetaType::Bool:
+            value = QStringList{QStringLiteral("true"), QStringLiteral("yes"), QStringLiteral("t")}
+                        .contains(logdata.toLower());
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Double: {
+            const QString n = LeadingNumberText(logdata);
+            value = n.isEmpty() ? 0.0 : n.toDouble();
+            break;
+        }
+        default:
+            return FieldTypeNotSupported;
+        }
+    QSqlQuery q(c.db());
+    q.prepare(QStringLiteral("UPDATE MainLog SET %1 = ? WHERE id = ?")
+                  .arg(QuoteIdentifier(field.name())));
+    q.addBindValue(value);
+    q.addBindValue(ids[qsoindex]);
+    if (!q.exec()) {
+        fail(q.lastError().text());
+        return 0;
+    }
+    return NoError;
+}
+
+// ---- spots ----
+
+qint32 External::SetSpot(const QString &dx, const QString &freq_hz, const QString &from,
+                         const QString &note, qint32 priority)
+{
+    if (priority < 0 || priority > 10)
+        return SpotPriorityOutOfRange;
+    const auto units = HzArgumentToUnits(freq_hz);
+    if (!units || !m_p->setSpot)
+        return SpotUndefinedError;
+    return m_p->setSpot(dx, *units, from, note, priority);
+}
+
+} // namespace velorin::external

@@ -1,0 +1,84 @@
+#include "main/website/external/externalcodes.h"
+
+#include "main/core/conversions.h"
+
+#include <QHash>
+#include <cmath>
+#include <limits>
+
+namespace velorin::external {
+
+QString ExternalErrorDescription(qint32 code)
+{
+    static const QHash<qint32, const char *> texts = {
+        {NoError, "No error."},
+        {InvalidCall, "Invalid call: too few characters."},
+        {RigAlreadyOn, "Rig state: rig already on."},
+        {RigAlreadyOff, "Rig state: rig already off."},
+        {InvalidTimeDate, "Invalid time/date: log record not saved."},
+        {InvalidWindowState, "Invalid window state: value must be 0, 1, or 2."},
+        {QsoIndexOutOfRange, "Log error: QSO Index out of range."},
+        {FieldIndexOutOfRange, "Log error: Field Index out of range."},
+        {FieldIndexZero, "Log write error: Field Index can't be 0."},
+        {FieldTypeNotSupported, "Log write error: Field type not supported."},
+        {SpotPriorityOutOfRange, "Spot write error: priority must be between 0 and 10."},
+        {SpotUndefinedError, "Spot write error: undefined error."},
+        {LogNameNotFound, "Log open: log name not found."},
+        {ModeNotFound, "Set mode: mode not found."},
+        {NoRecordsFound, "Log: no records found."},
+        {TncNotConnected, "TNC: not connected."},
+        {SpeechNotSupported, "Text-to-Speech not supported."},
+    };
+    const auto it = texts.constFind(code);
+    return QString::fromLatin1(it == texts.constEnd() ? "Undefined error." : it.value());
+}
+
+std::optional<qint32> HzArgumentToUnits(const QString &hz)
+{
+    const QString number = LeadingNumberText(hz);
+    const double value = number.isEmpty() ? 0.0 : number.toDouble();
+    const double units = std::floor(value / 10.0);
+    if (!std::isfinite(units) || units > std::numeric_limits<qint32>::max() ||
+        units < std::numeric_limits<qint32>::min())
+        return std::nullopt;
+    return qint32(units);
+}
+
+QString UnitsToHzText(qint32 units)
+{
+    return QString::number(units) + QLatin1Char('0');
+}
+
+QString FrequencyAnswer(qint32 units)
+{
+    return units >= 0 ? QLatin1Char(' ') + QString::number(units) : QString::number(units);
+}
+
+std::optional<qint16> CwElementMsForWpm(qint32 wpm)
+{
+    if (wpm < 10 || wpm > 50)
+        return std::nullopt;
+    return qint16(std::nearbyint(1200.0 / wpm));
+}
+
+RadioStateAction ParseRadioState(const QString &text)
+{
+    const QString t = text.toLower();
+    for (const char *word : {"y", "yes", "1", "true"})
+        if (t == QLatin1String(word))
+            return RadioStateAction::SwitchOn;
+    for (const char *word : {"n", "no", "0", "false"})
+        if (t == QLatin1String(word))
+            return RadioStateAction::SwitchOff;
+    for (const char *letter : {"a", "b", "c", "d"})
+        if (t == QLatin1String(letter))
+            return RadioStateAction::SelectRadio;
+    return RadioStateAction::Nothing;
+}
+
+QString UtcTimeAnswer(const QString &hhmm)
+{
+    return hhmm.left(2) + QLatin1Char(':') + hhmm.mid(2, 2);
+}
+
+} // namespace velorin::external

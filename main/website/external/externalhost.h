@@ -1,0 +1,66 @@
+#pragma once
+
+#include "main/website/external/external.h"
+
+#include <QDBusConnection>
+#include <QDBusObjectPath>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class QTimer;
+
+namespace velorin {
+struct Globals;
+}
+
+namespace velorin::external {
+
+// Keeps the program's External objects: its own one at /External and one
+// per outside program made through the factory at /ExternalFactory, each
+// ended when its program leaves the bus. Spot lines and deletion notices
+// go through the objects outside programs hold; "alive" while any lives.
+class ExternalHost : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.quorvane.Velorin.ExternalFactory")
+
+public:
+    ExternalHost(Globals &g, std::shared_ptr<const ExternalPorts> ports, QTimer *timerForExt,
+                 QObject *parent = nullptr);
+    ~ExternalHost() override;
+
+    // Puts the objects on the bus; false when it has none.
+    bool publish(QDBusConnection bus);
+    External *own() const { return m_own; }
+    // A new object for a program in this process (tests) or on the bus.
+    External *create(const QString &busOwner = {});
+    void release(External *object);
+    int heldCount() const;
+
+public slots:
+    // The caller's own object; it ends when the caller leaves the bus.
+    QDBusObjectPath Create();
+    // Ends an object the caller made.
+    bool Release(const QDBusObjectPath &path);
+
+private:
+    void updateAlive();
+
+    Globals &m_g;
+    std::shared_ptr<const ExternalPorts> m_ports;
+    QTimer *m_timerForExt;
+    External *m_own = nullptr;
+    struct Held
+    {
+        QPointer<External> object;
+        QString owner;
+        QString path;
+    };
+    QList<Held> m_held;
+    int m_next = 1;
+    std::optional<QDBusConnection> m_bus;
+};
+
+} // namespace velorin::external

@@ -1,0 +1,521 @@
+#include "main/website/instantwebwindow.h"
+
+#include "main/core/focuscall.h"
+#include "main/core/globals.h"
+#include "main/core/globalsettings.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace velorin::website {
+
+namespace {
+
+// The browser pane as Select All and Copy reach it by name.
+class InstantView : public QWebEngineView
+{
+    Q_OBJECT
+public:
+    using QWebEngineView::QWebEngineView;
+    Q_INVOKABLE void selectAll()
+    {
+        setFocus();
+        triggerPageAction(QWebEnginePage::SelectAll);
+    }
+};
+
+struct Command
+{
+    int id;
+    const char *name;
+    const char *caption;
+};
+
+constexpr Command kCommands[] = {
+    {1021, "tbFocusCall", "Focus Call"},
+    {1023, "tbLookUp", "Look Up"},
+    {1024, "tbBack", "Back"},
+    {1025, "tbForward", "Forward"},
+    {1026, "tbStop", "Stop"},
+    {1027, "tbRefresh", "Refresh"},
+    {1028, "tbWeather", "Weather"},
+};
+
+} // namespace
+
+Form7::Form7(Globals &g, InstantWebLinks links, Options options, QWidget *parent)
+    : QWidget(parent), m_g(g), m_l(std::move(links)), m_o(options)
+{
+    setObjectName(m_o.outside ? QStringLiteral("Form80") : QStringLiteral("Form7"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    CommandBars1 = new QToolBar(this);
+    CommandBars1->setObjectName(QStringLiteral("CommandBars1"));
+    m_commands.insert(1021, CommandBars1->addAction(QStringLiteral("Focus Call")));
+    m_callBox = new QLineEdit(CommandBars1);
+    m_callBox->setObjectName(QStringLiteral("txtCall"));
+    m_callBox->setMaximumWidth(140);
+    CommandBars1->addWidget(m_callBox);
+    for (const Command &c : kCommands) {
+        QAction *a = m_commands.value(c.id);
+        if (!a)
+            a = CommandBars1->addAction(QLatin1String(c.caption));
+        a->setObjectName(QLatin1String(c.name));
+        m_commands.insert(c.id, a);
+        const int id = c.id;
+        connect(a, &QAction::triggered, this, [this, id] { execute(id); });
+    }
+    connect(m_callBox, &QLineEdit::returnPressed, this, [this] { execute(1022); });
+    connect(m_callBox, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (text != text.toUpper()) {
+            const int at = m_callBox->cursorPosition();
+            m_callBox->setText(text.toUpper());
+            m_callBox->setCursorPosition(at);
+        }
+    });
+
+    WebBrowser1 = new InstantView(this);
+    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    QWebEngineSettings *s = WebBrowser1->settings();
+    // The pages carry callbook and site texts: they may not read local files
+    // beyond their own links.
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    connect(WebBrowser1, &QWebEngineView::loadFinished, this, [this] { navigationComplete(); });
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    for (int i = 0; i < 3; ++i) {
+        m_panels[i] = new QLabel(StatusBar1);
+        StatusBar1->addWidget(m_panels[i], i == 0 ? 1 : 0);
+    }
+
+    // The keyboard sink: takes the focus so local pages' keys reach the window.
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(-10000 / TwipsPerPixel, 0, 10, 10);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(CommandBars1);
+    layout->addWidget(WebBrowser1, 1);
+    layout->addWidget(StatusBar1);
+
+    QDir().mkpath(htmlFolder());
+    // A first run has no intro page yet.
+    if (!QFile::exists(htmlFolder() + QStringLiteral("/intro.htm")))
+        WritePageFile(htmlFolder() + QStringLiteral("/intro.htm"), IntroPage());
+    resize(9672 / TwipsPerPixel, 6330 / TwipsPerPixel);
+    setCaptionFor(GetFocusCallSign(m_g));
+    RefreshCallBox();
+    ClearPageData(m_data, m_weather);
+    m_buildRequested = false;
+    m_navigationSeen = false;
+    ShowPage(htmlFolder() + QStringLiteral("/intro.htm"));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(200);
+    connect(Timer1, &QTimer::timeout, this, &Form7::tick);
+    Timer1->start();
+    WebBrowser1->installEventFilter(this);
+    refreshEnabled();
+}
+
+Form7::~Form7() = default;
+
+QString Form7::htmlFolder() const
+{
+    return m_g.DataPath + QStringLiteral("/html");
+}
+
+QAction *Form7::command(int id) const
+{
+    return m_commands.value(id);
+}
+
+QString Form7::statusText(int panel) const
+{
+    return panel >= 1 && panel <= 3 ? m_panels[panel - 1]->text() : QString();
+}
+
+void Form7::setCaptionFor(const QString &call)
+{
+    setWindowTitle(call + QStringLiteral(" Instant Web Page"));
+    // The frame around the window (its sub-window or top-level host) shows it.
+    if (QWidget *host = parentWidget();
+        host && (host->inherits("QMdiSubWindow") || host->isWindow()))
+        host->setWindowTitle(windowTitle());
+}
+
+void Form7::busy(bool on)
+{
+    if (on == m_busy)
+        return;
+    m_busy = on;
+    if (on)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+}
+
+void Form7::ShowPage(const QString &path)
+{
+    busy(true);
+    WebBrowser1->stop();
+    WebBrowser1->load(QUrl::fromLocalFile(path));
+}
+
+bool Form7::qualifies(const QString &call) const
+{
+    return call.size() >= 3 && !call.contains(QLatin1Char('*'));
+}
+
+void Form7::RefreshCallBox()
+{
+    QString text;
+    if (m_g.ContactInProgress)
+        text = m_callBox->text().toUpper();
+    else if (qualifies(m_g.FocusCall))
+        text = m_g.FocusCall;
+    m_callBox->setText(text);
+    AddToHistory(text);
+}
+
+void Form7::AddToHistory(const QString &call)
+{
+    if (!m_history.isEmpty() && m_history.last() == call)
+        return;
+    m_history.append(call);
+    m_historyIndex = int(m_history.size());
+    refreshEnabled();
+}
+
+void Form7::refreshEnabled()
+{
+    m_commands.value(1024)->setEnabled(m_historyIndex != 1);
+    m_commands.value(1025)->setEnabled(m_historyIndex != m_history.size());
+}
+
+void Form7::StartIntroPage(const QString &call)
+{
+    WritePageFile(htmlFolder() + QStringLiteral("/intro.htm"), IntroPage());
+    busy(true);
+    m_buildRequested = false;
+    m_navigationSeen = false;
+    setCaptionFor(call);
+    ShowPage(htmlFolder() + QStringLiteral("/intro.htm"));
+}
+
+void Form7::navigationComplete()
+{
+    if (!m_navigationSeen) {
+        m_buildRequested = true;
+        m_navigationSeen = true;
+    }
+    m_tickCount = 0;
+    if (m_l.source.dataSource)
+        m_panels[1]->setText(m_l.source.dataSource());
+    emit pageLoaded(WebBrowser1->url());
+}
+
+QString Form7::candidateCall()
+{
+    const QString held = m_g.FocusCall;
+    if (qualifies(held))
+        m_lastGoodFocusCall = held;
+    if (!m_g.ContactInProgress || m_useHeldFocusCall) {
+        if (held.isEmpty())
+            return m_lastGoodFocusCall;
+        return qualifies(held) ? held : QString();
+    }
+    return m_g.LatestFocusCall;
+}
+
+QString Form7::pageCall() const
+{
+    if (!m_g.ContactInProgress || m_useHeldFocusCall)
+        return qualifies(m_g.FocusCall) ? m_g.FocusCall : QString();
+    return m_g.LatestFocusCall;
+}
+
+void Form7::tick()
+{
+    if (m_building)
+        return;
+    const QString candidate = candidateCall();
+    if (!m_buildRequested || m_g.WASLookupBusy) {
+        m_tickCount = 0;
+    } else if (++m_tickCount >= 2) {
+        m_tickCount = 0;
+        m_lastBuiltCall = candidate;
+        DebugTrace(QStringLiteral("Looking up: ") + candidate);
+        BuildPagesForCall();
+        m_buildRequested = false;
+        m_panels[0]->setText(QStringLiteral("Done"));
+        m_useHeldFocusCall = false;
+        m_g.LatestFocusCall = candidate;
+    }
+    if (candidate != m_lastBuiltCall && m_g.IWPLookupNow && m_tickCount == 0 &&
+        !candidate.isEmpty() && !m_g.WASLookupBusy && m_g.bCallDataOKForPage) {
+        m_g.bCallDataOKForPage = false;
+        AddToHistory(candidate);
+        StartIntroPage(candidate);
+        RefreshCallBox();
+    }
+}
+
+PageFrame Form7::pageFrame() const
+{
+    PageFrame f = m_l.frame ? m_l.frame() : PageFrame{};
+    f.dataFolder = m_g.DataPath;
+    return f;
+}
+
+void Form7::BuildPagesForCall()
+{
+    m_building = true;
+    m_g.InstantWebBusy = true;
+    const QString call = pageCall();
+    PageFrame frame = pageFrame();
+    GatherInputs in;
+    in.liveActive = frame.liveActive;
+    in.orlimbActive = frame.orlimbActive;
+    in.contactEntryActive = m_g.ContactInProgress;
+    in.focusCall = GetFocusCallSign(m_g);
+    const PersonalInputs personal = m_l.personal ? m_l.personal() : PersonalInputs{};
+    in.showBio = personal.showBio;
+    in.km = personal.km;
+    in.utcOffsetHours = m_g.UtcOffsetHours;
+    in.nowLocal = QDateTime::currentDateTime();
+    in.dataFolder = m_g.DataPath;
+    CallDataSource src = m_l.source;
+    src.status = [this](const QString &text) { m_panels[2]->setText(text); };
+    GatherInstantWebData(m_data, call, in, src);
+    m_lastBuiltCall = call;
+    BuildAllPages(frame);
+    ShowPage(htmlFolder() + QStringLiteral("/iPersonal.htm"));
+    m_panels[0]->setText(QStringLiteral("Done"));
+    busy(false);
+    m_g.InstantWebBusy = false;
+    m_building = false;
+    emit pagesBuilt(call);
+}
+
+void Form7::BuildAllPages(PageFrame &frame)
+{
+    frame.country = LookUpFactbookRow(m_g.WorldFactsDb, m_data.CountryAbbreviation);
+    if (!frame.country.found)
+        m_data.CountryAbbreviation.clear();
+    PersonalInputs personal = m_l.personal ? m_l.personal() : PersonalInputs{};
+    personal.notes = CallNotes(m_g.LogbookPath, m_data.Call);
+    personal.thanks = m_l.thanks ? m_l.thanks(m_data.Call) : std::nullopt;
+    if (personal.showGoogleMap && m_l.source.get) {
+        personal.latitude = m_l.source.get("GetDXLatitude", m_data.Call);
+        personal.longitude = m_l.source.get("GetDXLongitude", m_data.Call);
+    }
+    QStringList spoken;
+    const QString folder = htmlFolder();
+    WritePageFile(folder + QStringLiteral("/iPersonal.htm"),
+                  PersonalPage(m_data, frame, personal, &spoken));
+    if (m_l.speak)
+        for (const QString &text : spoken)
+            m_l.speak(text);
+    if (frame.localFactbookMaps || frame.serviceActive())
+        WritePageFile(folder + QStringLiteral("/iMaps.htm"), MapsPage(m_data, frame));
+    WritePageFile(folder + QStringLiteral("/iLink.htm"),
+                  LinksPage(m_data, frame, m_l.homeAddress ? m_l.homeAddress() : QString()));
+    WritePageFile(folder + QStringLiteral("/iCountry.htm"), CountryPage(m_data, frame));
+    WritePageFile(folder + QStringLiteral("/iWeather.htm"), WeatherNotFoundPage(m_data, frame));
+    if (m_g.ShowWeather)
+        UpdateWeatherPage(frame);
+}
+
+void Form7::UpdateWeatherPage(const PageFrame &frame)
+{
+    const PersonalInputs personal = m_l.personal ? m_l.personal() : PersonalInputs{};
+    if (!m_g.WebOffline && m_l.source.get)
+        m_l.source.get("SetWeatherSourceSite", QStringLiteral("tgsv"));
+    m_weather = FetchWeatherValues(m_data.Call, personal.km, m_g.WebOffline, m_l.source);
+    WritePageFile(htmlFolder() + QStringLiteral("/iWeather.htm"),
+                  WeatherPage(m_data, frame, m_weather, personal.km));
+}
+
+void Form7::FetchWeatherNow()
+{
+    const PageFrame frame = [this] {
+        PageFrame f = pageFrame();
+        f.country = LookUpFactbookRow(m_g.WorldFactsDb, m_data.CountryAbbreviation);
+        return f;
+    }();
+    UpdateWeatherPage(frame);
+    ShowPage(htmlFolder() + QStringLiteral("/iWeather.htm"));
+    busy(false);
+}
+
+bool Form7::execute(int id)
+{
+    switch (id) {
+    case 1021:
+        m_useHeldFocusCall = true;
+        StartIntroPage(m_g.FocusCall);
+        RefreshCallBox();
+        return true;
+    case 1022:
+    case 1023: {
+        const QString typed = m_callBox->text().toUpper();
+        SetFocusCallSign(m_g, typed);
+        const QString call =
+            m_g.ContactInProgress ? typed : (qualifies(m_g.FocusCall) ? m_g.FocusCall : QString());
+        AddToHistory(call);
+        StartIntroPage(call);
+        RefreshCallBox();
+        return true;
+    }
+    case 1024:
+        m_historyIndex = std::max(1, m_historyIndex - 1);
+        if (!m_history.value(m_historyIndex - 1).isEmpty())
+            SetFocusCallSign(m_g, m_history.value(m_historyIndex - 1));
+        m_g.IWPLookupNow = true;
+        refreshEnabled();
+        return true;
+    case 1025:
+        m_historyIndex = std::min(int(m_history.size()), m_historyIndex + 1);
+        m_lastBuiltCall = QStringLiteral("xyzzy");
+        if (!m_history.value(m_historyIndex - 1).isEmpty())
+            SetFocusCallSign(m_g, m_history.value(m_historyIndex - 1));
+        refreshEnabled();
+        return true;
+    case 1026:
+        busy(false);
+        if (m_l.stopWeb)
+            m_l.stopWeb();
+        return true;
+    case 1027: {
+        if (m_l.forgetLastLookups)
+            m_l.forgetLastLookups();
+        m_lastBuiltCall.clear();
+        const QString call = m_g.ContactInProgress
+                                 ? m_g.LatestFocusCall
+                                 : (qualifies(m_g.FocusCall) ? m_g.FocusCall : QString());
+        StartIntroPage(call);
+        RefreshCallBox();
+        return true;
+    }
+    case 1028:
+        m_panels[0]->setText(QStringLiteral("Getting weather..."));
+        busy(true);
+        if (m_g.WebOffline) {
+            if (m_l.askConnect && m_l.askConnect()) {
+                if (m_l.connect)
+                    m_l.connect();
+            } else {
+                busy(false);
+            }
+        } else if (m_g.ShowWeather) {
+            FetchWeatherNow();
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Form7::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (QWidget *host = parentWidget();
+        host && (host->inherits("QMdiSubWindow") || host->isWindow()))
+        host->setWindowTitle(windowTitle());
+    if (m_firstActivation) {
+        m_firstActivation = false;
+        Text1->setFocus();
+    }
+}
+
+void Form7::closeEvent(QCloseEvent *event)
+{
+    WebBrowser1->stop();
+    if (m_l.stopWeb)
+        m_l.stopWeb();
+    Timer1->stop();
+    if (m_g.Settings && !m_g.NoInit) {
+        const QWidget *frame = window() == this ? this : parentWidget();
+        const bool normal =
+            frame && !(frame->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
+        if (normal)
+            m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("InstantWebWindowState"),
+                               QStringLiteral("0"));
+    }
+    event->accept();
+}
+
+void Form7::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() & Qt::ControlModifier) {
+        if (event->key() == Qt::Key_A) {
+            WebBrowser1->triggerPageAction(QWebEnginePage::SelectAll);
+            return;
+        }
+        if (event->key() == Qt::Key_C) {
+            WebBrowser1->triggerPageAction(QWebEnginePage::Copy);
+            return;
+        }
+    }
+    if (event->key() == Qt::Key_Escape)
+        WebBrowser1->triggerPageAction(QWebEnginePage::Unselect);
+    if (m_l.keyPressed && m_l.keyPressed(*event))
+        return;
+    QWidget::keyPressEvent(event);
+}
+
+void Form7::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->modifiers() & Qt::ControlModifier) {
+        if (event->key() == Qt::Key_C || event->key() == Qt::Key_X)
+            WebBrowser1->triggerPageAction(QWebEnginePage::Copy);
+        else if (event->key() == Qt::Key_A)
+            WebBrowser1->triggerPageAction(QWebEnginePage::SelectAll);
+    }
+    if (m_l.keyReleased && m_l.keyReleased(*event))
+        return;
+    QWidget::keyReleaseEvent(event);
+}
+
+bool Form7::eventFilter(QObject *watched, QEvent *event)
+{
+    // A key typed into a local page goes to the window's own handlers.
+    if (event->type() == QEvent::ShortcutOverride && watched == WebBrowser1 &&
+        !WebBrowser1->url().toString().contains(QStringLiteral("http")))
+        Text1->setFocus();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form7::CopySelection()
+{
+    WebBrowser1->triggerPageAction(QWebEnginePage::Copy);
+}
+
+} // namespace velorin::website
+
+#include "instantwebwindow.moc"

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "main/website/instantcalldata.h"
+#include "main/website/instantpages.h"
+
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QWebEngineView;
+
+namespace velorin {
+struct Globals;
+}
+
+namespace velorin::website {
+
+// What the Instant Web Page window needs of the program around it.
+struct InstantWebLinks
+{
+    CallDataSource source;
+    // The page frame's program-wide part (hosts, service states, local
+    // factbook); the window adds the data folder and the country row.
+    std::function<PageFrame()> frame;
+    // The personal page's options (notes and thank-you are added here).
+    std::function<PersonalInputs()> personal;
+    // The thank-you line of an open log window; none when none is open.
+    std::function<std::optional<QString>(const QString &call)> thanks;
+    std::function<void(const QString &text)> speak;
+    std::function<void()> stopWeb;
+    std::function<void()> forgetLastLookups;
+    // Asked while offline before the weather: true connects.
+    std::function<bool()> askConnect;
+    std::function<void()> connect;
+    // The home link of the links page.
+    std::function<QString()> homeAddress;
+    std::function<bool(QKeyEvent &)> keyPressed;
+    std::function<bool(QKeyEvent &)> keyReleased;
+};
+
+// "Instant Web Page": generated pages about the focus call (personal,
+// weather, country, maps, links) in a browser pane, rebuilt on request and,
+// when the operator allows it, whenever the focus call changes. One class
+// for both builds: in the main window (Form7) and outside it (Form80).
+class Form7 : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        bool outside = false;
+    };
+    Form7(Globals &g, InstantWebLinks links, Options options, QWidget *parent = nullptr);
+    ~Form7() override;
+
+    // The tool bar's commands 1021 to 1028; false for other ids.
+    bool execute(int id);
+    // One tick of the build cycle (Timer1, 200 ms).
+    void tick();
+
+    QWebEngineView *browser() const { return WebBrowser1; }
+    QLineEdit *callBox() const { return m_callBox; }
+    QAction *command(int id) const;
+    QString statusText(int panel) const;
+    const IwpCallData &callData() const { return m_data; }
+    QStringList history() const { return m_history; }
+    int historyIndex() const { return m_historyIndex; }
+    bool buildRequested() const { return m_buildRequested; }
+    QString lastBuiltCall() const { return m_lastBuiltCall; }
+    QString htmlFolder() const;
+    // The main window's Copy while this window is active.
+    Q_INVOKABLE void CopySelection();
+
+signals:
+    // A navigation of the browser has completed (tests wait for these).
+    void pageLoaded(const QUrl &url);
+    void pagesBuilt(const QString &call);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void ShowPage(const QString &path);
+    void RefreshCallBox();
+    void AddToHistory(const QString &call);
+    void StartIntroPage(const QString &call);
+    void BuildPagesForCall();
+    void BuildAllPages(PageFrame &frame);
+    void FetchWeatherNow();
+    void UpdateWeatherPage(const PageFrame &frame);
+    void navigationComplete();
+    void refreshEnabled();
+    QString candidateCall();
+    QString pageCall() const;
+    bool qualifies(const QString &call) const;
+    PageFrame pageFrame() const;
+    void setCaptionFor(const QString &call);
+    void busy(bool on);
+
+    Globals &m_g;
+    InstantWebLinks m_l;
+    Options m_o;
+    QToolBar *CommandBars1;
+    QLineEdit *m_callBox;
+    QWebEngineView *WebBrowser1;
+    QStatusBar *StatusBar1;
+    QLabel *m_panels[3];
+    QTimer *Timer1;
+    QLineEdit *Text1;
+    QHash<int, QAction *> m_commands;
+
+    IwpCallData m_data;
+    WeatherValues m_weather;
+    bool m_buildRequested = false;
+    bool m_navigationSeen = false;
+    QString m_lastBuiltCall = QStringLiteral("xyzzy1");
+    bool m_useHeldFocusCall = false;
+    bool m_firstActivation = true;
+    QString m_lastGoodFocusCall;
+    int m_tickCount = 0;
+    QStringList m_history{QString()};
+    int m_historyIndex = 1;
+    bool m_building = false;
+    bool m_busy = false;
+};
+
+} // namespace velorin::website

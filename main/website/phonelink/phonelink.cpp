@@ -1,0 +1,487 @@
+#include "main/website/phonelink/phonelink.h"
+
+#include "main/core/focuscall.h"
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+
+namespace velorin::phonelink {
+
+namespace {
+const QString Section = QStringLiteral("Settings");
+// How long the stream may pause inside a piece before the piece counts as
+// whole (the phone writes each message at once).
+constexpr int PieceSettleMs = 300;
+} // namespace
+
+QHostAddress PhoneListenAddress(const QString &setting)
+{
+    const QString s = setting.trimmed();
+    if (s.isEmpty())
+        return QHostAddress(QHostAddress::LocalHost);
+    if (s.compare(QLatin1String("any"), Qt::CaseInsensitive) == 0)
+        return QHostAddress(QHostAddress::Any);
+    QHostAddress a(s);
+    return a.isNull() ? QHostAddress(QHostAddress::LocalHost) : a;
+}
+
+PhoneLink::PhoneLink(Globals &g, PhoneLinkPorts ports, QObject *parent)
+    : QObject(parent), m_g(g), m_p(std::move(ports)), m_server(new QTcpServer(this)),
+      m_timer3(new QTimer(this))
+{
+    setObjectName(QStringLiteral("PhoneLink"));
+    m_timer3->setObjectName(QStringLiteral("Timer3"));
+    connect(m_server, &QTcpServer::newConnection, this, &PhoneLink::accept);
+    m_timer3->setInterval(100);
+    connect(m_timer3, &QTimer::timeout, this, &PhoneLink::tick);
+    m_timer3->start();
+}
+
+PhoneLink::~PhoneLink()
+{
+    // Nothing stays keyed behind a closing program.
+    if (m_connected)
+        dropped(m_served);
+}
+
+quint16 PhoneLink::port() const
+{
+    return m_server->serverPort();
+}
+
+QHostAddress PhoneLink::listenAddress() const
+{
+    return m_server->serverAddress();
+}
+
+bool PhoneLink::connected() const
+{
+    return m_connected && m_served && m_served->state() == QAbstractSocket::ConnectedState;
+}
+
+int PhoneLink::GetMobileStatus() const
+{
+    if (connected())
+        return 1;
+    return m_server->isListening() ? 2 : 0;
+}
+
+void PhoneLink::SetMobile(quint16 wanted)
+{
+    const SettingsStore *s = m_g.Settings.get();
+    const quint16 port =
+        wanted ? wanted
+               : quint16(s ? s->get(Section, QStringLiteral("MobilePort"), 30001).toUInt() : 30001);
+    const QHostAddress address =
+        PhoneListenAddress(s ? s->get(Section, QStringLiteral("MobileListenAddress")) : QString());
+    if (!connected() && (!m_server->isListening() || m_server->serverPort() != port)) {
+        m_server->close();
+        if (!m_server->listen(address, port))
+            DebugTrace(QStringLiteral("Phone link cannot listen on port ") + QString::number(port) +
+                       QStringLiteral(": ") + m_server->errorString());
+    }
+    const QString local = m_server->serverAddress().toString();
+    if (m_g.Settings)
+        m_g.Settings->save(Section, QStringLiteral("MobileIP"), local);
+    if (m_p.viaVirtualPort && m_p.viaVirtualPort())
+        return;
+    publish(QStringLiteral("RemoteIP"), local);
+    publish(QStringLiteral("RemotePort"), QString::number(m_server->serverPort()));
+    const QString internet =
+        s ? s->get(Section, QStringLiteral("InternetIP")).toUpper() : QString();
+    if (!internet.isEmpty() && internet != QLatin1String("ERROR") &&
+        (internet.contains(QStringLiteral(".COM")) || internet.contains(QStringLiteral(".NET")) ||
+         internet.contains(QStringLiteral(".ORG")))) {
+        publish(QStringLiteral("InternetIP"), s->get(Section, QStringLiteral("InternetIP")));
+    } else if (m_p.publicAddress) {
+        QPointer<PhoneLink> self(this);
+        m_p.publicAddress([self](const QString &answer) {
+            if (!self)
+                return;
+            if (self->m_g.Settings)
+                self->m_g.Settings->save(Section, QStringLiteral("InternetIP"), answer);
+            self->publish(QStringLiteral("InternetIP"), answer);
+        });
+    }
+    publish(QStringLiteral("VelorinVer"), m_g.VersionText);
+}
+
+void PhoneLink::publish(const QString &field, const QString &value)
+{
+    if (m_p.sendSiteField)
+        m_p.sendSiteField(field, value);
+}
+
+bool PhoneLink::Send(const QString &text)
+{
+    if (!connected())
+        return false;
+    m_served->write(text.toLatin1());
+    return true;
+}
+
+void PhoneLink::accept()
+{
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+        socket->setParent(this);
+        m_joiners.insert(socket, PieceJoiner{});
+        auto *settle = new QTimer(socket);
+        settle->setSingleShot(true);
+        settle->setInterval(PieceSettleMs);
+        m_flushTimers.insert(socket, settle);
+        connect(settle, &QTimer::timeout, this, [this, socket] { flush(socket); });
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            if (socket == m_served)
+                dropped(socket);
+            m_joiners.remove(socket);
+            m_flushTimers.remove(socket);
+            socket->deleteLater();
+        });
+    }
+}
+
+void PhoneLink::readFrom(QTcpSocket *socket)
+{
+    // Everything that came, in bounded slices.
+    while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesAvailable() > 0) {
+        const QByteArray bytes = socket->read(64 * 1024);
+        auto it = m_joiners.find(socket);
+        if (bytes.isEmpty() || it == m_joiners.end())
+            return;
+        const QStringList pieces = it->append(QString::fromLatin1(bytes));
+        const bool holding = it->holding();
+        handlePieces(socket, pieces);
+        // A refused connection is gone by now.
+        if (QTimer *settle = m_flushTimers.value(socket); settle && holding)
+            settle->start();
+    }
+}
+
+void PhoneLink::flush(QTcpSocket *socket)
+{
+    auto it = m_joiners.find(socket);
+    if (it == m_joiners.end())
+        return;
+    if (const auto piece = it->flush())
+        handlePieces(socket, {*piece});
+}
+
+bool PhoneLink::pairs(const QString &piece) const
+{
+    const QString code =
+        m_g.Settings ? m_g.Settings->get(Section, QStringLiteral("MobilePairingCode")) : QString();
+    const auto token = PieceToken(piece, PieceSeparator(piece));
+    return !code.isEmpty() && token && *token == code;
+}
+
+void PhoneLink::handlePieces(QTcpSocket *socket, const QStringList &pieces)
+{
+    const bool everyPiece =
+        m_g.Settings && m_g.Settings->get(Section, QStringLiteral("MobilePwdProt"), 0).toInt() == 1;
+    for (const QString &piece : pieces) {
+        if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        const QChar separator = PieceSeparator(piece);
+        if (!piece.contains(separator))
+            continue;
+        if (socket != m_served) {
+            // Only a paired phone is served; anyone else is shown the door.
+            if (!pairs(piece)) {
+                DebugTrace(QStringLiteral("Phone link: a connection without the pairing code "
+                                          "was closed"));
+                socket->abort();
+                return;
+            }
+            serve(socket);
+        } else if (everyPiece && !pairs(piece)) {
+            return; // the rest of the read is dropped, without a reply
+        }
+        DebugTrace(QStringLiteral("Socket data: ") + PieceWithoutToken(piece, separator));
+        handle(piece.split(separator));
+    }
+}
+
+void PhoneLink::serve(QTcpSocket *socket)
+{
+    if (m_served && m_served != socket) {
+        // The earlier phone is let go; it may have left the transmitter keyed.
+        dropped(m_served);
+        m_served->disconnectFromHost();
+    }
+    m_served = socket;
+    m_connected = true;
+    if (m_p.popState)
+        m_p.popState(QStringLiteral("iPhone is connected"));
+    if (m_p.hangUpVoip)
+        m_p.hangUpVoip();
+    emit servedChanged(true);
+}
+
+void PhoneLink::dropped(QTcpSocket *socket)
+{
+    if (!socket || socket != m_served)
+        return;
+    m_connected = false;
+    if (m_p.setPTT)
+        m_p.setPTT(false);
+    if (m_keyDown || m_tune)
+        key(false);
+    m_tune = false;
+    if (m_p.popState)
+        m_p.popState(QStringLiteral("iPhone is disconnected"));
+    const bool alert =
+        m_g.Settings &&
+        m_g.Settings->get(Section, QStringLiteral("MobileDisconnectAlert"), 0).toInt() == 1;
+    if (alert && m_p.postMessage && m_p.siteHost) {
+        const QString url = QStringLiteral("https://") + m_p.siteHost() +
+                            QStringLiteral("/pem/Mobile_Push.php?call=") +
+                            QString::fromLatin1(QUrl::toPercentEncoding(m_g.MyCall)) +
+                            QStringLiteral("&dx=MOBILE_DISCONNECT");
+        m_p.postMessage(url);
+        DebugTrace(QStringLiteral("iPhone push: ") + url);
+    }
+    emit servedChanged(false);
+}
+
+void PhoneLink::handle(const QStringList &fields)
+{
+    const QString command = fields.value(0).toLower();
+    if (command == QLatin1String("mobile"))
+        mobile(fields);
+    else if (command == QLatin1String("macro"))
+        macro(fields);
+    else if (command == QLatin1String("cwmacro")) {
+        Send(QStringLiteral("^cwOK"));
+        sendCwText(fields.value(2));
+    } else if (command == QLatin1String("sync"))
+        sync(fields);
+    else if (command == QLatin1String("stopmeter"))
+        m_meterStopped = true;
+    emit pieceHandled(command);
+}
+
+void PhoneLink::mobile(const QStringList &f)
+{
+    m_hold = 20;
+    Send(QStringLiteral("^OK"));
+    m_g.Rig.sNewMode = f.value(4);
+    m_g.Rig.bModeCommanded = true;
+    if (m_p.retune)
+        m_p.retune();
+    const qint32 rx = PhoneNumber(f.value(1));
+    const qint32 tx = PhoneNumber(f.value(2));
+    if (rx > 0) {
+        m_g.ContactInProgress = false;
+        if (m_p.setFrequencyDirect)
+            m_p.setFrequencyDirect(rx);
+        m_snapshot.frequency = rx;
+    }
+    m_g.ContactInProgress = false;
+    if (tx > 0 && PhoneNumber(f.value(3)) == 1) {
+        const bool dual = m_g.EnableDualReceiver;
+        m_g.EnableDualReceiver = false;
+        if (m_p.setSplitFrequencyDirect)
+            m_p.setSplitFrequencyDirect(tx);
+        m_g.EnableDualReceiver = dual;
+        m_g.Rig.bSplitOn = true;
+        m_snapshot.split = tx;
+        m_snapshot.splitOn = true;
+    } else {
+        if (m_p.endSplit)
+            m_p.endSplit();
+        m_snapshot.splitOn = false;
+        m_g.Rig.bSplitOn = false;
+    }
+    if (!f.value(6).isEmpty())
+        SetFocusCallSign(m_g, f.value(6));
+    m_snapshot.focusCall = f.value(6);
+    const QString radio = f.value(7);
+    if (radio.contains(QStringLiteral("velorin"), Qt::CaseInsensitive)) {
+        const QString letter = radio.right(1).toLower();
+        if (letter != m_g.Rig.sRadioLetter.toLower() && m_p.radioSelect)
+            m_p.radioSelect(letter.toUpper());
+    }
+}
+
+void PhoneLink::key(bool down)
+{
+    m_keyDown = down;
+    if (m_g.CWWinKeyer.contains(QStringLiteral("ON=1"))) {
+        if (m_p.sendCW)
+            m_p.sendCW(down ? QStringLiteral("[") : QStringLiteral("]"));
+        return;
+    }
+    if (down && m_p.keyDown)
+        m_p.keyDown();
+    if (!down && m_p.keyUp)
+        m_p.keyUp();
+}
+
+void PhoneLink::macro(const QStringList &f)
+{
+    const QString argument = f.value(2);
+    const MacroRequest r = ParseMacroArgument(argument);
+    switch (r.kind) {
+    case MacroRequest::Nothing:
+        return;
+    case MacroRequest::Cw:
+        Send(QStringLiteral("^cwOK"));
+        sendCwText(argument);
+        return;
+    case MacroRequest::RadioCommand:
+        Send(QStringLiteral("^OK"));
+        if (m_p.sendRadioCommand)
+            m_p.sendRadioCommand(QUrl::fromPercentEncoding(argument.toLatin1()).mid(1));
+        return;
+    case MacroRequest::StoredMessage:
+        Send(QStringLiteral("^OK"));
+        if (m_p.sendStoredMessage)
+            m_p.sendStoredMessage(qint16(PhoneNumber(f.value(1))));
+        return;
+    default:
+        break;
+    }
+    Send(QStringLiteral("^OK"));
+    switch (r.kind) {
+    case MacroRequest::Tx:
+        if (m_p.setPTT)
+            m_p.setPTT(true);
+        break;
+    case MacroRequest::Rx:
+        if (m_p.setPTT)
+            m_p.setPTT(false);
+        break;
+    case MacroRequest::RotorStop:
+        if (m_g.pRotorEnabled && m_p.rotorStop)
+            m_p.rotorStop();
+        break;
+    case MacroRequest::Rotor:
+        if (m_p.rotorAzimuth)
+            m_p.rotorAzimuth(qint16(r.number));
+        break;
+    case MacroRequest::Tune:
+        m_tune = !m_tune;
+        key(m_tune);
+        break;
+    case MacroRequest::Key:
+        key(true);
+        break;
+    case MacroRequest::CwSpeed:
+        if (const auto ms = PhoneCwElementMs(r.number)) {
+            m_g.CodeSpeed = qint16(r.number);
+            if (m_p.setCWInterval)
+                m_p.setCWInterval(*ms);
+        }
+        break;
+    case MacroRequest::Escape:
+        if (m_p.sendCW)
+            m_p.sendCW(QString(QChar(27)));
+        break;
+    default:
+        break;
+    }
+}
+
+void PhoneLink::sendCwText(const QString &raw)
+{
+    if (m_p.sendCW)
+        m_p.sendCW(PhoneCwText(raw, m_g.MyCall, GetFocusCallSign(m_g)));
+}
+
+void PhoneLink::sync(const QStringList &f)
+{
+    if (m_p.rigComm && !m_p.rigComm(true) && m_p.setUpRig)
+        m_p.setUpRig();
+    const QString which = f.value(1);
+    if (which == QLatin1String("1") || which == QLatin1String("2")) {
+        if (m_p.getSyncLog)
+            m_p.getSyncLog(which);
+        return;
+    }
+    PhoneStatus s = current();
+    if (!s.splitOn)
+        s.split = s.frequency;
+    Send(MobileStatusMessage(s));
+    m_meterStopped = false;
+}
+
+PhoneStatus PhoneLink::current() const
+{
+    PhoneStatus s;
+    s.frequency = m_g.Rig.lFrequency;
+    s.split = m_g.Rig.lSplitFrequency;
+    s.mode = m_g.Rig.sMode;
+    s.splitOn = m_g.Rig.bSplitOn;
+    s.focusCall = GetFocusCallSign(m_g);
+    s.transmit = m_p.ptt && m_p.ptt();
+    return s;
+}
+
+void PhoneLink::tick()
+{
+    if (m_g.ShuttingDown) {
+        m_timer3->stop();
+        return;
+    }
+    const bool enabled =
+        m_g.Settings && m_g.Settings->get(Section, QStringLiteral("MobileEnabled"), 0).toInt() == 1;
+    if (enabled && connected()) {
+        if (m_hold > 0) {
+            if (m_hold == 1)
+                m_snapshot = current();
+            --m_hold;
+        } else if (const PhoneStatus now = current(); !(now == m_snapshot)) {
+            m_snapshot = now;
+            const QString message = MobileStatusMessage(now);
+            DebugTrace(QStringLiteral("Send to iPhone: ") + message);
+            Send(message);
+        }
+    }
+    webMeter();
+}
+
+void PhoneLink::webMeter()
+{
+    if (!m_g.VelorinLive) {
+        m_meterTicks = 0;
+        return;
+    }
+    if (!((m_meterTicks > 1 && m_g.bSMeterSent) || m_meterTicks > 40)) {
+        ++m_meterTicks;
+        return;
+    }
+    m_g.bSMeterSent = false;
+    if (m_g.IncludeSmeterData && m_p.meterWindow) {
+        QString lowest = QStringLiteral("255"), highest = QStringLiteral("0"),
+                average = QStringLiteral("0");
+        m_p.meterWindow(lowest, highest, average);
+        QString low = QStringLiteral("0"), high = QStringLiteral("0"), avg = QStringLiteral("0");
+        if (!(lowest == QLatin1String("255") && highest == QLatin1String("0"))) {
+            const QString cal = m_g.SMeterCalibration;
+            low = QString::number(SMeterScale(lowest.toInt(), cal));
+            high = QString::number(SMeterScale(highest.toInt(), cal));
+            avg = QString::number(SMeterScale(average.toInt(), cal));
+        }
+        const QString status = m_p.siteStatusText ? m_p.siteStatusText() : QString();
+        if (!status.contains(QStringLiteral("Data")) && m_p.postMessage && m_p.siteHost &&
+            m_p.accountCall) {
+            m_p.postMessage(
+                QStringLiteral("https://") + m_p.siteHost() + QLatin1Char('/') +
+                QString::fromLatin1(QUrl::toPercentEncoding(m_p.accountCall().toLower())) +
+                QStringLiteral("/submeter.php?") + WebMeterQuery(low, high, avg));
+            publish(QStringLiteral("Smeter"),
+                    high + QLatin1Char(':') + avg + QLatin1Char(':') + low + QLatin1Char(':'));
+        }
+    }
+    if (m_p.clearMeterWindow)
+        m_p.clearMeterWindow();
+    m_meterTicks = 0;
+}
+
+} // namespace velorin::phonelink

@@ -1,0 +1,170 @@
+#include "main/website/phonelink/phonelinkprotocol.h"
+
+#include "main/core/conversions.h"
+#include "main/radio/radiorules.h"
+
+#include <QUrl>
+#include <cmath>
+
+namespace velorin::phonelink {
+
+QStringList PieceJoiner::append(const QString &data)
+{
+    QStringList pieces;
+    for (const QChar c : data) {
+        if (c == QLatin1Char('^')) {
+            if (m_started)
+                pieces << m_tail;
+            m_tail.clear();
+            m_started = true;
+            continue;
+        }
+        // Text before the first "^" belongs to no piece.
+        if (m_started && m_tail.size() < MaxPiece)
+            m_tail += c;
+    }
+    return pieces;
+}
+
+std::optional<QString> PieceJoiner::flush()
+{
+    if (!m_started)
+        return std::nullopt;
+    m_started = false;
+    return std::exchange(m_tail, QString());
+}
+
+QChar PieceSeparator(const QString &piece)
+{
+    return piece.contains(QLatin1Char('|')) ? QLatin1Char('|') : QLatin1Char(';');
+}
+
+namespace {
+
+// Start and length of the token field's token; none without "1E".
+std::optional<std::pair<qsizetype, qsizetype>> TokenSpan(const QString &piece, QChar separator)
+{
+    const qsizetype at = piece.indexOf(QStringLiteral("1E"));
+    if (at < 0)
+        return std::nullopt;
+    const qsizetype start = at + 3;
+    const qsizetype next = piece.indexOf(separator, start);
+    const qsizetype end = next < 0 ? piece.size() - 1 : next - 1;
+    if (end <= start)
+        return std::pair<qsizetype, qsizetype>{start, 0};
+    return std::pair<qsizetype, qsizetype>{start, end - start};
+}
+
+} // namespace
+
+std::optional<QString> PieceToken(const QString &piece, QChar separator)
+{
+    const auto span = TokenSpan(piece, separator);
+    if (!span || span->second <= 0)
+        return std::nullopt;
+    return piece.mid(span->first, span->second);
+}
+
+QString PieceWithoutToken(const QString &piece, QChar separator)
+{
+    const qsizetype at = piece.indexOf(QStringLiteral("1E"));
+    if (at < 0)
+        return piece;
+    const qsizetype next = piece.indexOf(separator, at);
+    return piece.left(at) + (next < 0 ? QString() : piece.mid(next));
+}
+
+MacroRequest ParseMacroArgument(const QString &argument)
+{
+    MacroRequest r;
+    if (argument.startsWith(QLatin1Char('!'))) {
+        // The first text found decides; "ROTORSTOP" before "ROTOR".
+        if (argument.contains(QStringLiteral("TX")))
+            r.kind = MacroRequest::Tx;
+        else if (argument.contains(QStringLiteral("RX")))
+            r.kind = MacroRequest::Rx;
+        else if (argument.contains(QStringLiteral("ROTORSTOP")))
+            r.kind = MacroRequest::RotorStop;
+        else if (argument.contains(QStringLiteral("ROTOR"))) {
+            r.kind = MacroRequest::Rotor;
+            const qsizetype colon = argument.indexOf(QLatin1Char(':'));
+            r.number = PhoneNumber(colon < 0 ? argument : argument.mid(colon + 1));
+        } else if (argument.contains(QStringLiteral("TUNE")))
+            r.kind = MacroRequest::Tune;
+        else if (argument.contains(QStringLiteral("KEY")))
+            r.kind = MacroRequest::Key;
+        else if (argument.contains(QStringLiteral("CW"))) {
+            r.kind = MacroRequest::CwSpeed;
+            r.number = PhoneNumber(argument.mid(3));
+        } else if (argument.contains(QStringLiteral("ESC")))
+            r.kind = MacroRequest::Escape;
+        return r;
+    }
+    if (argument.startsWith(QLatin1Char('$')))
+        r.kind = MacroRequest::Cw;
+    else if (argument.startsWith(QLatin1Char('*')))
+        r.kind = MacroRequest::RadioCommand;
+    else
+        r.kind = MacroRequest::StoredMessage;
+    return r;
+}
+
+std::optional<qint16> PhoneCwElementMs(qint32 wpm)
+{
+    if (wpm <= 1)
+        return std::nullopt;
+    return qint16(std::min<qint32>(1200 / (wpm - 1), 32767));
+}
+
+QString PhoneCwText(const QString &raw, const QString &myCall, const QString &focusCall)
+{
+    QString text = QUrl::fromPercentEncoding(raw.toLatin1());
+    text.remove(QLatin1Char('$'));
+    text.replace(QStringLiteral("'*"), myCall);
+    text.replace(QStringLiteral("'X"), focusCall);
+    return text;
+}
+
+qint32 PhoneNumber(const QString &field)
+{
+    const QString n = LeadingNumberText(field);
+    if (n.isEmpty())
+        return 0;
+    const double v = std::nearbyint(n.toDouble());
+    if (!std::isfinite(v) || std::abs(v) > 2e9)
+        return 0;
+    return qint32(v);
+}
+
+QString MobileStatusMessage(const PhoneStatus &s)
+{
+    return QStringLiteral("^OK;F=%1;S=%2;M=%3;O=%4;C=%5;T=%6")
+        .arg(s.frequency)
+        .arg(s.split)
+        .arg(s.mode)
+        .arg(s.splitOn ? 1 : 0)
+        .arg(s.focusCall)
+        .arg(s.transmit ? 1 : 0);
+}
+
+bool PhoneGone(qint32 errorCount, int socketError, qint64 elapsedSeconds)
+{
+    if (errorCount < 2)
+        return false;
+    return socketError == 10054 || (socketError == 10053 && elapsedSeconds > 10);
+}
+
+qint32 SMeterScale(qint32 raw, const QString &calibration)
+{
+    if (const auto scaled = radio::ScaledSMeter(raw, calibration))
+        return *scaled;
+    return radio::ScaledSMeter(raw, QStringLiteral("128|212")).value_or(raw);
+}
+
+QString WebMeterQuery(const QString &low, const QString &high, const QString &avg)
+{
+    return QStringLiteral("L=M") + low + QStringLiteral("!&H=X") + high + QStringLiteral("!&A=V") +
+           avg + QLatin1Char('!');
+}
+
+} // namespace velorin::phonelink

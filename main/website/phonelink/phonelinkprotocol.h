@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace velorin::phonelink {
+
+// Cuts the phone's stream into pieces ("^" starts each), joining a piece
+// that a read cut in two. A piece counts as whole once the next "^" has
+// come, or when `flush` says the stream has paused.
+class PieceJoiner
+{
+public:
+    // Bounds what is held for a piece that never ends (garbage).
+    static constexpr qsizetype MaxPiece = 4096;
+
+    // The pieces the data completes, in order.
+    QStringList append(const QString &data);
+    // The piece held back, taken as whole (the stream paused).
+    std::optional<QString> flush();
+    bool holding() const { return m_started; }
+
+private:
+    QString m_tail;
+    bool m_started = false; // a "^" opened the held piece
+};
+
+// The field separator of a read: "|" when the piece holds one, else ";".
+QChar PieceSeparator(const QString &piece);
+
+// The pairing token of a piece: after the first "1E" and one further
+// character, up to two characters before the next separator (or the
+// next-to-last character of the piece). None when there is none.
+std::optional<QString> PieceToken(const QString &piece, QChar separator);
+// The piece as the trace shows it: the token field left out.
+QString PieceWithoutToken(const QString &piece, QChar separator);
+
+// A "macro" argument: what the phone asks for.
+struct MacroRequest
+{
+    enum Kind {
+        StoredMessage, // field 1's number
+        Cw,            // "$": CW text
+        RadioCommand,  // "*": raw radio command
+        Tx,
+        Rx,
+        RotorStop,
+        Rotor,
+        Tune,
+        Key,
+        CwSpeed,
+        Escape,
+        Nothing
+    } kind = Nothing;
+    qint32 number = 0; // degrees, words per minute
+};
+MacroRequest ParseMacroArgument(const QString &argument);
+
+// The CW element time for a "!CW" speed: 1200 / (speed - 1); none for a
+// speed of 1 or less.
+std::optional<qint16> PhoneCwElementMs(qint32 wpm);
+
+// The CW text of cwmacro and "$": URL-decoded, "$" removed, "'*" the own
+// call, "'X" the focus call.
+QString PhoneCwText(const QString &raw, const QString &myCall, const QString &focusCall);
+
+// A numeric field: its leading number, rounded (0 without one).
+qint32 PhoneNumber(const QString &field);
+
+// The station's state as the phone shows it.
+struct PhoneStatus
+{
+    qint32 frequency = 0, split = 0;
+    QString mode;
+    bool splitOn = false;
+    QString focusCall;
+    bool transmit = false;
+    bool operator==(const PhoneStatus &) const = default;
+};
+// "^OK;F=..;S=..;M=..;O=..;C=..;T=..".
+QString MobileStatusMessage(const PhoneStatus &s);
+
+// The disconnect rule for the n-th socket error since the connect.
+bool PhoneGone(qint32 errorCount, int socketError, qint64 elapsedSeconds);
+
+// The S-meter scale of the phone and the site with the calibration
+// "S9|S40"; a calibration that cannot scale falls back to "128|212".
+qint32 SMeterScale(qint32 raw, const QString &calibration);
+
+// The web meter's upload query "L=M..!&H=X..!&A=V..!".
+QString WebMeterQuery(const QString &low, const QString &high, const QString &avg);
+
+} // namespace velorin::phonelink

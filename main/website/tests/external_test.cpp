@@ -1,0 +1,315 @@
+#include "main/core/globals.h"
+#include "main/logbook/createlogrecord.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/logbookschema.h"
+#include "main/website/external/external.h"
+#include "main/website/external/externalcodes.h"
+#include "main/website/external/externalhost.h"
+#include "testsupport/privatebus.h"
+#include "testsupport/tempfolder.h"
+
+#include <QDBusConnection>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using namespace velorin::external;
+using velorin::testing::TempFolder;
+
+namespace {
+
+TEST(ExternalCodes, TextsAndConversions)
+{
+    EXPECT_EQ(ExternalErrorDescription(0), "No error.");
+    EXPECT_EQ(ExternalErrorDescription(1015), "Text-to-Speech not supported.");
+    EXPECT_EQ(ExternalErrorDescription(1), "Undefined error.");
+    EXPECT_EQ(HzArgumentToUnits("14025009"), 1402500);
+    EXPECT_EQ(HzArgumentToUnits(""), 0);
+    EXPECT_EQ(HzArgumentToUnits("abc"), 0);
+    EXPECT_EQ(HzArgumentToUnits("99999999999999"), std::nullopt);
+    EXPECT_EQ(UnitsToHzText(1402500), "14025000");
+    EXPECT_EQ(FrequencyAnswer(1402500), " 1402500");
+    // The element time is 1200 / WPM.
+    EXPECT_EQ(CwElementMsForWpm(16), 75);
+    EXPECT_EQ(CwElementMsForWpm(10), 120);
+    EXPECT_EQ(CwElementMsForWpm(50), 24);
+    EXPECT_EQ(CwElementMsForWpm(9), std::nullopt);
+    EXPECT_EQ(CwElementMsForWpm(51), std::nullopt);
+    EXPECT_EQ(ParseRadioState("YES"), RadioStateAction::SwitchOn);
+    EXPECT_EQ(ParseRadioState("false"), RadioStateAction::SwitchOff);
+    EXPECT_EQ(ParseRadioState("c"), RadioStateAction::SelectRadio);
+    EXPECT_EQ(ParseRadioState("maybe"), RadioStateAction::Nothing);
+}
+
+struct Fixture
+{
+    TempFolder tmp;
+    Globals g;
+    QTimer timerForExt;
+    std::shared_ptr<ExternalPorts> ports = std::make_shared<ExternalPorts>();
+    QStringList calls;
+
+    Fixture()
+    {
+        g.LogbookPath = tmp.file("Logbook.db");
+        CreateEmptyLogbook(g.LogbookPath);
+        g.CurrentLogName = QStringLiteral("Main");
+        g.Rig.lFrequency = 0;
+        timerForExt.setInterval(1);
+        timerForExt.setSingleShot(true);
+        ports->setFrequencyOnly = [this](qint32 f) { calls << QString("freq %1").arg(f); };
+        ports->makeRadioCurrent = [this](const QString &l) {
+            calls << "radio " + l;
+            g.Rig.sRigModel = l == "Z" ? QStringLiteral("none") : QStringLiteral("TS-590");
+            g.Rig.sRadioLetter = l;
+        };
+        ports->setPTT = [this](bool on) { calls << QString("ptt %1").arg(on); };
+        ports->createLogRecord = [this](LogRecordRequest &r) {
+            LogRecordContext c{g, g.LogbookPath, QString()};
+            return CreateLogRecord(r, c);
+        };
+    }
+    void addLog(const QString &name, int contacts)
+    {
+        DbConnection c(g.LogbookPath);
+        QSqlQuery q(c.db());
+        q.prepare("INSERT INTO LogList (log_name) VALUES (?)");
+        q.addBindValue(name);
+        q.exec();
+        for (int i = 0; i < contacts; ++i) {
+            q.prepare("INSERT INTO MainLog (log_name, call) VALUES (?, ?)");
+            q.addBindValue(name);
+            q.addBindValue(QString("K%1AA").arg(i));
+            q.exec();
+        }
+    }
+};
+
+TEST(External, ChangeTickReportsEachObjectOnce)
+{
+    Fixture f;
+    ExternalHost host(f.g, f.ports, &f.timerForExt);
+    External *a = host.create();
+    External *b = host.create();
+    QSignalSpy fa(a, &External::NewFrequencyExt), fb(b, &External::NewFrequencyExt);
+    QSignalSpy modes(a, &External::NewModeExt), split(a, &External::NewSplitState);
+    f.g.Rig.lFrequency = 1402500;
+    f.g.Rig.sMode = "USB";
+    f.g.Rig.bSplitOn = true;
+    f.timerForExt.start();
+    ASSERT_TRUE(fa.wait(2000));
+    EXPECT_EQ(fa.first().first().toString(), "14025000");
+    EXPECT_EQ(fb.size(), 1);
+    EXPECT_EQ(split.first().first().toString(), "ON");
+    // Case alone is a change; a frequency that comes back is none.
+    f.g.Rig.sMode = "usb";
+    f.g.Rig.lFrequency = 1402600;
+    f.g.Rig.lFrequency = 1402500;
+    a->changeTick();
+    EXPECT_EQ(modes.size(), 2);
+    EXPECT_EQ(fa.size(), 1);
+}
+
+TEST(External, SpotsReachOneHeldObjectAndAliveWhileAnyLives)
+{
+    Fixture f;
+    ExternalHost host(f.g, f.ports, &f.timerForExt);
+    EXPECT_TRUE(f.g.ExternalPresent);
+    External *a = host.create();
+    External *b = host.create();
+    QSignalSpy sa(a, &External::NewSpotExt), sb(b, &External::NewSpotExt),
+        so(host.own(), &External::NewSpotExt);
+    f.g.ExternalSpotText = "DX de W1AW: 14025.0 K1ABC\r\n";
+    host.own()->runTick();
+    a->runTick();
+    b->runTick();
+    EXPECT_EQ(so.size(), 0); // outside programs hold objects: they get it
+    EXPECT_EQ(sa.size() + sb.size(), 1);
+    EXPECT_TRUE(f.g.ExternalSpotText.isEmpty());
+    // A deletion notice likewise, once.
+    QSignalSpy da(a, &External::LogRecordDeleted), db(b, &External::LogRecordDeleted);
+    f.g.DeletedContactNotice = {"Main", "K1ABC", "14025000", "1 Jan 2024", "12:00:00"};
+    a->runTick();
+    b->runTick();
+    EXPECT_EQ(da.size() + db.size(), 1);
+    host.release(a);
+    EXPECT_TRUE(f.g.ExternalPresent); // b and the program's own still live
+    host.release(b);
+    EXPECT_TRUE(f.g.ExternalPresent);
+    // Without held objects the program's own object delivers.
+    f.g.ExternalSpotText = "line\r\n";
+    host.own()->runTick();
+    EXPECT_EQ(so.size(), 1);
+}
+
+TEST(External, ShutdownObjectRaisesNothing)
+{
+    Fixture f;
+    f.g.ShuttingDown = true;
+    External x(f.g, f.ports, &f.timerForExt, true);
+    QSignalSpy freq(&x, &External::NewFrequencyExt);
+    f.g.Rig.lFrequency = 1402500;
+    f.timerForExt.start();
+    QTest::qWait(50);
+    EXPECT_EQ(freq.size(), 0);
+    EXPECT_EQ(x.SetFrequency("14025000"), 0);
+}
+
+TEST(External, RadioMembers)
+{
+    Fixture f;
+    External x(f.g, f.ports, nullptr, true);
+    EXPECT_EQ(x.SetFrequency("14025009"), 1);
+    EXPECT_EQ(f.calls.last(), "freq 1402500");
+    f.g.Rig.lFrequency = 1402500;
+    EXPECT_EQ(x.GetFrequencyA(), " 1402500");
+    EXPECT_EQ(x.SetFocusCall("K1"), 1000);
+    EXPECT_EQ(x.SetFocusCall("K1A"), 0);
+    EXPECT_EQ(f.g.FocusCall, "K1A");
+    EXPECT_EQ(x.SetCWSpeed(16), 0);
+    EXPECT_EQ(f.g.CwElementMs, 75);
+    EXPECT_EQ(x.SetCWSpeed(51), 1003);
+    EXPECT_EQ(x.SetVelorinWindowState(3), 1004);
+    EXPECT_EQ(x.SetVoiceSpeak("hello"), 1015);
+    EXPECT_EQ(x.SetTelnetUnformattedSend("x"), 1015);
+    EXPECT_EQ(x.SetPacketUnformattedSend("x"), 1014);
+    // Radio state: on a fresh object "yes" selects A; off and on again
+    // brings the same radio back.
+    f.g.Rig.sRigModel = "none";
+    EXPECT_EQ(x.SetRadioState("Yes"), 0);
+    EXPECT_EQ(f.calls.last(), "radio A");
+    EXPECT_EQ(x.SetRadioState("1"), 1001);
+    f.ports->makeRadioCurrent("C");
+    EXPECT_EQ(x.SetRadioState("no"), 0);
+    EXPECT_EQ(x.SetRadioState("n"), 1002);
+    EXPECT_EQ(x.SetRadioState("true"), 0);
+    EXPECT_EQ(f.calls.last(), "radio C");
+    EXPECT_EQ(x.SetRadioState("sometimes"), 0);
+    x.SetPTT(true);
+    EXPECT_EQ(f.calls.last(), "ptt 1");
+}
+
+TEST(External, LogReadsWritesAndDeletes)
+{
+    Fixture f;
+    External x(f.g, f.ports, nullptr, true);
+    const qint32 before = x.GetLogCount();
+    f.addLog("Main", 3);
+    f.addLog("Contest", 0);
+    EXPECT_EQ(x.GetLogCount(), before + 2);
+    EXPECT_EQ(x.GetLogNames(before + 1), "Contest");
+    EXPECT_EQ(x.GetLogNames(before + 2), "");
+    EXPECT_EQ(x.GetLogNames(-1), "");
+    EXPECT_EQ(x.GetLogQSOCount("main"), 3);
+    EXPECT_EQ(x.GetLogFieldNames(0), "id");
+    const qint32 call = x.GetLogFieldIndex("call");
+    ASSERT_GT(call, 0);
+    EXPECT_EQ(x.GetLogFieldIndex("CALL"), 0);
+    EXPECT_EQ(x.GetLogQSOData("Main", 1, call), "K1AA");
+    EXPECT_EQ(x.SetLogQSOData("Main", 1, call, "g4xyz"), 0);
+    EXPECT_EQ(x.GetLogQSOData("Main", 1, call), "G4XYZ");
+    EXPECT_EQ(x.SetLogQSOData("Main", 1, 0, "x"), 1007);
+    EXPECT_EQ(x.SetLogQSOData("Main", 9, call, "x"), 1005);
+    EXPECT_EQ(x.SetLogQSOData("Main", 1, 9999, "x"), 1006);
+    EXPECT_EQ(x.SetLogQSOData("Main", 1, call, QString(256, 'A')), 1009);
+    const qint32 rx = x.GetLogFieldIndex("rx_frequency");
+    EXPECT_EQ(x.SetLogQSOData("Main", 1, rx, "14025000"), 0);
+    EXPECT_EQ(x.GetLogQSOData("Main", 1, rx).toDouble(), 1402500);
+    EXPECT_EQ(x.SetLogCurrent("CONTEST"), 0);
+    EXPECT_EQ(f.g.CurrentLogName, "Contest");
+    EXPECT_EQ(x.SetLogCurrent("nowhere"), 1011);
+    EXPECT_EQ(x.SetLogDeleteRecord("Contest", 0), 1013);
+    EXPECT_EQ(x.SetLogDeleteRecord("Main", 5), 1005);
+    EXPECT_EQ(x.SetLogDeleteRecord("Main", 0), 0);
+    EXPECT_EQ(x.GetLogQSOCount("Main"), 2);
+    // Writing a contact: a short call, and one stored.
+    f.g.CurrentLogName = "Main";
+    EXPECT_EQ(
+        x.SetLogRecord("K1", "", "", "", "CW", "", "", "12:00", "1/2/2024", "", "", "", "", ""),
+        1000);
+    const qint32 stored = x.GetLogQSOCount("Main");
+    EXPECT_EQ(x.SetLogRecord("k1abc", "14025000", "14025000", "", "CW", "", "", "12:00",
+                             "2024-01-02", "Ann", "Newington", "CT", "", "XX9XX"),
+              0);
+    EXPECT_EQ(x.GetLogQSOCount("Main"), stored + 1);
+    EXPECT_EQ(x.GetLogQSOData("Main", stored, x.GetLogFieldIndex("call")), "K1ABC");
+    EXPECT_EQ(f.g.FocusCall, "k1abc");
+    EXPECT_EQ(x.SetLogRecord("K1ABC", "", "", "", "CW", "", "", "12:00", "not a date", "", "", "",
+                             "", ""),
+              1003);
+    EXPECT_EQ(x.GetLogQSOCount("Main"), stored + 1);
+    EXPECT_EQ(x.SetSpot("K1ABC", "14025000", "W1AW", "", 11), 1009);
+    EXPECT_EQ(x.SetSpot("K1ABC", "14025000", "W1AW", "", -1), 1009);
+}
+
+TEST(External, SetModeLooksUpTheBandPlan)
+{
+    Fixture f;
+    f.g.BandPlanDb = f.tmp.file("BandPlan.db");
+    {
+        DbConnection c(f.g.BandPlanDb, DbConnection::Mode::CreateIfMissing);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec("CREATE TABLE modes (short TEXT, awardname TEXT)"));
+        ASSERT_TRUE(q.exec("INSERT INTO modes VALUES ('USB', 'Phone')"));
+    }
+    int sent = 0;
+    f.ports->sendMode = [&sent] { ++sent; };
+    External x(f.g, f.ports, nullptr, true);
+    f.g.Rig.lFrequency = 1420000;
+    EXPECT_EQ(x.SetMode("usb"), 1);
+    EXPECT_EQ(f.g.Rig.sNewMode, "usb");
+    EXPECT_EQ(f.g.Rig.lPendingFrequency, 1420000);
+    EXPECT_EQ(sent, 1);
+    EXPECT_EQ(x.SetMode("usb' OR '1'='1"), 1012);
+    EXPECT_EQ(x.SetMode("XYZ"), 1012);
+    f.g.Rig.bModeHold = true;
+    EXPECT_EQ(x.SetMode("XYZ"), 1);
+    EXPECT_EQ(sent, 1);
+}
+
+// An outside program (gdbus) on a private bus drives External.
+TEST(External, OutsideProgramOnTheBus)
+{
+    velorin::testing::PrivateBus bus;
+    ASSERT_TRUE(bus.up());
+    QDBusConnection c = QDBusConnection::connectToBus(bus.address(), "external-test");
+    ASSERT_TRUE(c.isConnected());
+    ASSERT_TRUE(c.registerService("org.quorvane.Velorin"));
+    Fixture f;
+    ExternalHost host(f.g, f.ports, &f.timerForExt);
+    ASSERT_TRUE(host.publish(c));
+    const auto gdbus = [&bus](const QString &path, const QString &method, const QStringList &args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
+        p.setProcessEnvironment(env);
+        p.start("gdbus", QStringList{"call", "--session", "--dest", "org.quorvane.Velorin",
+                                     "--object-path", path, "--method", method} +
+                             args);
+        // The answer needs this thread's event loop: wait without blocking it.
+        QTest::qWaitFor([&p] { return p.state() == QProcess::NotRunning; }, 20000);
+        return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
+    };
+    const QString ext = "org.quorvane.Velorin.External.";
+    EXPECT_EQ(gdbus("/External", ext + "SetFocusCall", {"K1"}), "(1000,)");
+    EXPECT_EQ(gdbus("/External", ext + "SetFocusCall", {"K1ABC"}), "(0,)");
+    EXPECT_EQ(f.g.FocusCall, "K1ABC");
+    EXPECT_EQ(gdbus("/External", ext + "GetErrorDescription", {"1012"}),
+              "('Set mode: mode not found.',)");
+    EXPECT_EQ(gdbus("/External", ext + "SetFrequency", {"14074000"}), "(1,)");
+    EXPECT_EQ(f.calls.last(), "freq 1407400");
+    EXPECT_TRUE(gdbus("/External", ext + "SetFrequency", {"99999999999999999"}).contains("Error"));
+    EXPECT_EQ(gdbus("/External", ext + "SetCWSpeed", {"16"}), "(0,)");
+    // The factory's object ends with the program that made it.
+    const QString made =
+        gdbus("/ExternalFactory", "org.quorvane.Velorin.ExternalFactory.Create", {});
+    EXPECT_TRUE(made.contains("/External/1")) << made.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&host] { return host.heldCount() == 0; }, 5000));
+    EXPECT_TRUE(f.g.ExternalPresent); // the program's own object lives on
+    c.unregisterService("org.quorvane.Velorin");
+}
+
+} // namespace

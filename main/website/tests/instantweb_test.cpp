@@ -1,0 +1,575 @@
+#include "main/core/globals.h"
+#include "main/website/instantcalldata.h"
+#include "main/website/instantpages.h"
+#include "main/website/instantwebwindow.h"
+#include "testsupport/tempfolder.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using namespace velorin::website;
+using velorin::testing::TempFolder;
+
+namespace {
+
+PageFrame Frame(bool live = false, bool maps = false)
+{
+    PageFrame f;
+    f.dataFolder = QStringLiteral("/d");
+    f.programFolder = QStringLiteral("/p");
+    f.serviceHost = QStringLiteral("site.example");
+    f.factbookHost = QStringLiteral("facts.example");
+    f.mapsHost = QStringLiteral("maps.example");
+    f.liveActive = live;
+    f.localFactbookMaps = maps;
+    return f;
+}
+
+// The lines between `from` (excluded) and the first `to` after it.
+QStringList Between(const QStringList &l, const QString &from, const QString &to)
+{
+    const qsizetype a = l.indexOf(from);
+    const qsizetype b = l.indexOf(to, a + 1);
+    return a < 0 || b < 0 ? QStringList() : l.mid(a + 1, b - a - 1);
+}
+
+// ---- the page texts ----
+
+TEST(InstantPages, LocationLineRules)
+{
+    const struct
+    {
+        const char *city, *county, *state, *country;
+        bool slash;
+        const char *line, *countryAfter;
+    } cases[] = {
+        {"Newington", "Hartford", "CT", "United States", false,
+         "Newington, Hartford, CT, United States", "United States"},
+        {"Ab", "", "CT", "USA:Lower 48", false, "CT, USA", "USA"},
+        {"", "", "", "Scotland:GM", false, "Scotland:GM", "Scotland:GM"},
+        {"Newington", "Hartford", "CT", "United States", true, "United States", "United States"},
+        {"Paris", "", "X", "Fr", false, "Paris, ", "Fr"},
+        {"Tom & <b>", "", "", "", false, "Tom &amp; &lt;b&gt;, ", ""},
+    };
+    for (const auto &c : cases) {
+        IwpCallData d;
+        d.City = QString::fromUtf8(c.city);
+        d.County = QString::fromUtf8(c.county);
+        d.State = QString::fromUtf8(c.state);
+        d.CountryName = QString::fromUtf8(c.country);
+        d.CallHasSlash = c.slash;
+        EXPECT_EQ(LocationLine(d), QString::fromUtf8(c.line)) << c.city << c.country;
+        EXPECT_EQ(d.CountryName, QString::fromUtf8(c.countryAfter));
+    }
+}
+
+TEST(InstantPages, HeadRules)
+{
+    IwpCallData d;
+    d.Call = QStringLiteral("K1ABC");
+    d.CountryAbbreviation = QStringLiteral("us");
+    // Service off, no local maps: no script, no flag, no maps area, local country page.
+    QStringList l = PageHead(PersonalKind, d, Frame());
+    EXPECT_FALSE(l.join('\n').contains("<script"));
+    EXPECT_FALSE(l.join('\n').contains("-flag.gif"));
+    EXPECT_FALSE(l.join('\n').contains("iMaps.htm"));
+    EXPECT_TRUE(l.contains(
+        "<area href=\"/d/html/iCountry.htm\" shape=\"rect\" coords=\"130, 9, 182, 33\">"));
+    EXPECT_EQ(l.last(), "<img border=0 src=\"Images/nav2.gif\" usemap=\"#FPMap0\" width=\"590\" "
+                        "height=\"40\"></font>");
+    // Service on: the frame script (personal only), the flag, the online factbook.
+    l = PageHead(PersonalKind, d, Frame(true));
+    EXPECT_TRUE(l.contains("window.onload = function() {"));
+    EXPECT_TRUE(l.contains("<h1><img width=108 height=57 "
+                           "src=\"https://site.example/flags/us-flag.gif\"></h1>"));
+    EXPECT_TRUE(l.contains(
+        "<area href=\"https://facts.example/library/publications/the-world-factbook/geos/"
+        "us.html\" shape=\"rect\" coords=\"130, 9, 182, 33\">"));
+    EXPECT_FALSE(PageHead(WeatherKind, d, Frame(true)).contains("window.onload = function() {"));
+    // Local maps: the local factbook, unless the abbreviation holds "-".
+    l = PageHead(LinksKind, d, Frame(false, true));
+    EXPECT_TRUE(l.join('\n').contains("/p/cia factbook/geos/us.html"));
+    EXPECT_TRUE(l.join('\n').contains("nav6.gif"));
+    d.CountryAbbreviation = QStringLiteral("a-b");
+    EXPECT_TRUE(PageHead(LinksKind, d, Frame(false, true)).join('\n').contains("iCountry.htm"));
+}
+
+TEST(InstantPages, IntroPageIsFixed)
+{
+    const QStringList l = IntroPage();
+    EXPECT_EQ(l.first(), "<HTML>");
+    EXPECT_TRUE(l.contains("<center><font size=4 face=\"Arial\">Building Velorin Instant Web "
+                           "Page...</font></center>"));
+    EXPECT_EQ(l.mid(l.size() - 2), QStringList({"</BODY>", "</HTML>"}));
+    EXPECT_FALSE(l.join('\n').contains("<STYLE"));
+}
+
+IwpCallData Fixture()
+{
+    IwpCallData d;
+    d.Call = QStringLiteral("K1ABC");
+    d.FirstName = QStringLiteral("Ann");
+    d.FullName = QStringLiteral("Ann Smith");
+    d.QTH = QStringLiteral("12 Oak Rd, Newington");
+    d.County = QStringLiteral("Hartford");
+    d.Distance = QStringLiteral("1234.5");
+    d.Bearing = QStringLiteral("45.2");
+    d.GridSquare = QStringLiteral("FN31");
+    d.PreviousCall = QStringLiteral("N1X");
+    d.EmailAddress = QStringLiteral("ann@mail.com");
+    d.QSLManager = QStringLiteral("W1XYZ");
+    d.Trustee.clear();
+    return d;
+}
+
+TEST(InstantPages, PersonalPageRowsAndSpokenTexts)
+{
+    IwpCallData d = Fixture();
+    PersonalInputs in;
+    in.spell = [](const QString &c) { return c == "N" ? QString("November") : c; };
+    in.thanks = QStringLiteral("Thanks for the 20M CW QSO on 2024-01-02 at 1200 UTC.  ");
+    QStringList spoken;
+    const QStringList l = PersonalPage(d, Frame(), in, &spoken);
+    EXPECT_TRUE(l.contains("<font size=4 face=\"Arial\">Personal Information for Ann, "
+                           "K1ABC</font><br>"));
+    // Relative location: three value lines.
+    EXPECT_EQ(Between(l, "<b>Relative location:</b>", "</td>"),
+              QStringList({"</b></td>", "<td width=386>", "1234.5 ", "miles", " at 45.2 degrees"}));
+    // The mail link runs over three lines in the icon and in the row.
+    const qsizetype icon =
+        l.indexOf("     <a href=\"mailto:ann@mail.com?subject=Tnx for QSO&amp;body=");
+    ASSERT_GE(icon, 0);
+    EXPECT_EQ(l[icon + 1], *in.thanks);
+    EXPECT_TRUE(l[icon + 2].startsWith("This e-mail was prepared with Velorin ("));
+    EXPECT_TRUE(l[icon + 2].endsWith("alt = \"Click to send e-mail\"; border = \"0\"></a>"));
+    // QSL manager of five characters: icon and linked cell.
+    EXPECT_TRUE(l.contains("<a href=\"http://www.qrz.com/db/W1XYZ\">W1XYZ   </a>"));
+    // Wide set centres.
+    EXPECT_TRUE(l.contains("<table id='table1' bgcolor='#DFECF9' border='0' width=594 "
+                           "cellspacing='1' cellpadding='1'>"));
+    EXPECT_EQ(l[l.size() - 3], "</center>");
+    EXPECT_EQ(spoken, QStringList({"name: Ann Smith", "address: 12 Oak road, Newington",
+                                   "county: Hartford", "distance: 1234.5 miles  at 45.2 degrees",
+                                   "grid square: F N 3 1 ", "previous call: November 1 X ",
+                                   "e mail address: a n n @ m a i l dot com "}));
+}
+
+TEST(InstantPages, PersonalPageEdgeCases)
+{
+    PersonalInputs in;
+    {
+        IwpCallData d = Fixture();
+        in.header = false;
+        const QStringList l = PersonalPage(d, Frame(), in, nullptr);
+        EXPECT_EQ(l.first(), "<hr>");
+        EXPECT_EQ(l.last(), "</HTML>");
+        in.header = true;
+    }
+    {
+        // Club heading; empty full name; no log window: two-line mail link.
+        IwpCallData d = Fixture();
+        d.LicenseClass = QStringLiteral("Club Station");
+        d.FullName.clear();
+        d.Bearing = QStringLiteral("0");
+        QStringList spoken;
+        const QStringList l = PersonalPage(d, Frame(true), in, &spoken);
+        EXPECT_TRUE(l.contains("<font size=4 face=\"Arial\">Detailed Information about club "
+                               "station K1ABC</font><br>"));
+        EXPECT_FALSE(l.contains("<b>Relative location:</b>"));
+        EXPECT_FALSE(spoken.join('|').contains("name:"));
+        const qsizetype icon =
+            l.indexOf("     <a href=\"mailto:ann@mail.com?subject=Tnx for QSO&amp;body=");
+        EXPECT_TRUE(l[icon + 1].startsWith("This e-mail"));
+        // The recent-spots frame while the service is on.
+        EXPECT_TRUE(l.join('\n').contains("<iframe id='the_iframe'"));
+    }
+    {
+        // Narrow set: service on and Sendora spots on.
+        IwpCallData d = Fixture();
+        in.sendoraSpotEnable = true;
+        const QStringList l = PersonalPage(d, Frame(true), in, nullptr);
+        EXPECT_TRUE(l.contains("<td width=150 align='right'><b>"));
+        EXPECT_FALSE(l.contains("<center>") && l[l.size() - 3] == "</center>");
+        in.sendoraSpotEnable = false;
+    }
+}
+
+TEST(InstantPages, OutsideTextsCannotScript)
+{
+    IwpCallData d = Fixture();
+    d.FullName = QStringLiteral("<script>alert(1)</script>Bob");
+    d.Biography = QStringLiteral("Hi<script src=x></script><img src=a onerror=\"steal()\">");
+    d.URL = QStringLiteral("\" onclick=\"x");
+    const QString page = PersonalPage(d, Frame(), PersonalInputs{}, nullptr).join('\n');
+    EXPECT_FALSE(page.contains("<script>alert"));
+    EXPECT_TRUE(page.contains("&lt;script&gt;alert(1)&lt;/script&gt;Bob"));
+    EXPECT_FALSE(page.contains("<script src=x>"));
+    EXPECT_FALSE(page.contains("onerror"));
+    EXPECT_FALSE(page.contains("\" onclick"));
+    EXPECT_FALSE(SpotCommentsPage("<b>x</b><SCRIPT>y</SCRIPT>").contains("SCRIPT"));
+}
+
+TEST(InstantPages, MapsTilesAndLinks)
+{
+    IwpCallData d;
+    PageFrame f = Frame(true);
+    f.country.map = true;
+    f.country.flagLarge = true;
+    f.country.mapReference = QStringLiteral("Bosnia and Herzegovina, Europe");
+    QStringList l = MapsPage(d, f);
+    EXPECT_TRUE(l.contains("<td width=\"20%\" align=\"center\"><a "
+                           "href=\"http://maps.example/live/maps/country/us-map.gif\"><img "
+                           "border=\"0\" src=\"./Images/country.gif\" width=\"53\" "
+                           "height=\"59\"></a></td>"));
+    EXPECT_TRUE(l.join('\n').contains("/live/maps/Kosovo.pdf"));
+    // Service off: three tiles in the first table.
+    f.liveActive = false;
+    f.localFactbookMaps = true;
+    f.country.mapReference = QStringLiteral("europe");
+    l = MapsPage(d, f);
+    EXPECT_EQ(l.filter("width=\"53\"").size(), 4); // three + Amateur Prefixes
+    EXPECT_TRUE(l.join('\n').contains("href=\"http://maps.example/live/maps/\""));
+    // The links page: 29 body lines; the country page one.
+    const qsizetype head = PageHead(LinksKind, d, f).size();
+    EXPECT_EQ(LinksPage(d, f, QString()).size(), head + 29 + 2);
+    EXPECT_TRUE(LinksPage(d, f, QString())
+                    .contains("<p><a href=><img border=\"0\" src=\"velorin.gif\" width=\"77\" "
+                              "height=\"60\"></a><font "
+                              "face=\"Arial\">Velorin Home</font></p>"));
+    EXPECT_EQ(CountryPage(d, f).size(), PageHead(CountryKind, d, f).size() + 1 + 2);
+}
+
+TEST(InstantPages, WeatherTreatmentsAndPage)
+{
+    EXPECT_EQ(WeatherDistanceText("12.3456", false), "12.3");
+    EXPECT_EQ(WeatherDistanceText("12.39", false), "12.3");
+    EXPECT_EQ(WeatherDistanceText("12", false), "12");
+    EXPECT_EQ(WeatherDistanceText("10", true), "16.1");
+    EXPECT_EQ(WeatherDistanceText("not found", true), "0");
+    EXPECT_EQ(VisibilityText("10.00", false), "10");
+    EXPECT_EQ(VisibilityText("10.00", true), "16");
+    EXPECT_EQ(VisibilityText("0.25", false), "");
+    EXPECT_EQ(ObservationTimeText("2010.05.17 1453 UTC"), "05/17/2010  1453 UTC");
+    EXPECT_EQ(ObservationTimeText("17 May"), "17 May");
+
+    IwpCallData d;
+    d.Call = QStringLiteral("K1ABC/P");
+    d.City = QStringLiteral("Newington");
+    d.CountryName = QStringLiteral("United States");
+    d.Sunrise = QStringLiteral("6:15");
+    WeatherValues w;
+    w.distance = QStringLiteral("12.3");
+    w.temperature = QStringLiteral("20 C");
+    QStringList l = WeatherPage(d, Frame(), w, false);
+    EXPECT_TRUE(l.contains("<center><font size=4 face=\"Arial\">Current weather conditions in "
+                           "United States</font></center>"));
+    EXPECT_EQ(Between(l, "Distance to weather station:", "</td>"),
+              QStringList({"</b></td>", "<td width=\"386\">", " 12.3", "mi"}));
+    EXPECT_FALSE(l.contains("Sunset:"));
+    w.observationTime = QStringLiteral("0123456789");
+    l = WeatherPage(d, Frame(), w, false);
+    EXPECT_TRUE(l.contains("<b>Weather conditions not found:</b>"));
+    EXPECT_FALSE(l.join('\n').contains("Show Weather"));
+    EXPECT_TRUE(WeatherNotFoundPage(d, Frame())
+                    .contains("<li>Show Weather is unchecked in "
+                              "File>Settings>Program>Envionment>Instant Web Page, "
+                              "or</li>"));
+}
+
+TEST(InstantPages, CallDataTreatments)
+{
+    QString name = QStringLiteral(", ab  cd Iii");
+    EXPECT_EQ(TidyNameText(name), "ab cd III");
+    EXPECT_EQ(name, "ab cd III");
+    name = QStringLiteral(",,,x");
+    EXPECT_EQ(TidyNameText(name), ",x");
+    const struct
+    {
+        qint64 age;
+        const char *text;
+    } ages[] = {
+        {-5, "Last active less than one minute ago"},
+        {0, "Last active less than one minute ago"},
+        {59, "Last active less than one minute ago"},
+        {60, "Last active 1 minutes ago"},
+        {3598, "Last active 59 minutes ago"},
+        {5400, "Last active 2 hours ago"},
+        {9000, "Last active 2 hours ago"},
+        {90000, "Not active within the past day"},
+    };
+    for (const auto &a : ages)
+        EXPECT_EQ(ActivityText(a.age), QLatin1String(a.text)) << a.age;
+    EXPECT_EQ(SunTimeText("6.25"), "6:15");
+    EXPECT_EQ(SunTimeText("18.5"), "18:30");
+    EXPECT_EQ(SunTimeText("6,75"), "6:45");
+    EXPECT_EQ(SunTimeText("7"), "7:00");
+    EXPECT_EQ(SunTimeText("not found"), "not found");
+    EXPECT_EQ(CutAfterFirstDecimal("1234.5678"), "1234.5");
+    EXPECT_EQ(CutAfterFirstDecimal("0"), "0");
+    EXPECT_EQ(DxNewsItem("A||B names the call C1AB||D", "C1AB"), "B names the call C1AB");
+    EXPECT_EQ(DxNewsItem("c1ab first||B", "C1AB"), "c1ab first");
+    EXPECT_EQ(DxNewsItem("A||last C1AB", "C1AB"), "last C1AB");
+    EXPECT_EQ(DxNewsItem("A||B", "C1AB"), "");
+    EXPECT_EQ(SpotCommentsPage("<font size='3'>x</font>"), "<font size='1'>x</font>");
+    EXPECT_TRUE(SpotCommentsPage("").contains("No spots found."));
+}
+
+// A callsign control of fixed answers.
+struct FakeControl
+{
+    QHash<QString, QString> answers;
+    QStringList asked;
+    int newsAsked = 0;
+    CallDataSource source()
+    {
+        CallDataSource s;
+        s.get = [this](const char *getter, const QString &) {
+            asked << QLatin1String(getter);
+            return answers.value(QLatin1String(getter));
+        };
+        s.dataSource = [] { return QStringLiteral("QRZ"); };
+        s.dxNews = [this] {
+            ++newsAsked;
+            return QStringLiteral("x||K1ABC is QRV||y");
+        };
+        s.clipCount = [](const QString &) { return 3; };
+        return s;
+    }
+};
+
+TEST(InstantCallData, GatherAndNewsCache)
+{
+    TempFolder tmp;
+    tmp.makeFolder("html");
+    FakeControl c;
+    c.answers = {
+        {"GetFullName", "ann  smith ii"},
+        {"GetLast",
+         QString::number(QDateTime(QDate(2024, 1, 2), QTime(12, 0), Qt::UTC).toSecsSinceEpoch() -
+                         300)},
+        {"GetFrequency", "1402500"},
+        {"GetMode", "CW"},
+        {"GetDXDistance", "1234.5678"},
+        {"GetSunset", "18.5"}};
+    GatherInputs in;
+    in.focusCall = QStringLiteral("K1ABC");
+    in.dataFolder = tmp.path();
+    in.nowLocal = QDateTime(QDate(2024, 1, 2), QTime(12, 0));
+    in.liveActive = true;
+    IwpCallData d;
+    GatherInstantWebData(d, QStringLiteral("K1ABC"), in, c.source());
+    EXPECT_EQ(d.FullName, "Ann Smith II");
+    EXPECT_EQ(d.Activity, "Last active 5 minutes ago on 14025.00 CW");
+    EXPECT_EQ(d.Distance, "1234.5");
+    EXPECT_EQ(d.Sunset, "18:30");
+    EXPECT_EQ(d.DXNews, "K1ABC is QRV");
+    EXPECT_EQ(d.ClipCount, 3);
+    EXPECT_TRUE(QFile::exists(tmp.file("html/iSpotComments.htm")));
+    EXPECT_EQ(c.newsAsked, 1);
+
+    // dx.txt 23 hours old is read; 25 hours old is fetched again.
+    QFile dx(tmp.file("html/dx.txt"));
+    ASSERT_TRUE(dx.open(QIODevice::ReadWrite));
+    dx.setFileTime(in.nowLocal.addSecs(-23 * 3600), QFileDevice::FileModificationTime);
+    dx.close();
+    GatherInstantWebData(d, QStringLiteral("K1ABC"), in, c.source());
+    EXPECT_EQ(c.newsAsked, 1);
+    ASSERT_TRUE(dx.open(QIODevice::ReadWrite));
+    dx.setFileTime(in.nowLocal.addSecs(-25 * 3600), QFileDevice::FileModificationTime);
+    dx.close();
+    GatherInstantWebData(d, QStringLiteral("K1ABC"), in, c.source());
+    EXPECT_EQ(c.newsAsked, 2);
+
+    // Another call than the focus call: nothing of K1ABC stays under it.
+    GatherInstantWebData(d, QStringLiteral("G4XYZ"), in, c.source());
+    EXPECT_EQ(d.Call, "G4XYZ");
+    EXPECT_TRUE(d.FullName.isEmpty());
+    EXPECT_TRUE(d.DXNews.isEmpty());
+}
+
+TEST(InstantCallData, FactbookTableMadeWhenMissing)
+{
+    TempFolder tmp;
+    const QString db = tmp.file("WorldFacts.db");
+    EXPECT_FALSE(LookUpFactbookRow(db, "us").found);
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "facts-test");
+        c.setDatabaseName(db);
+        ASSERT_TRUE(c.open());
+        QSqlQuery q(c);
+        ASSERT_TRUE(q.exec("INSERT INTO Country (abbreviation, flagsmall, FlagLarge, Map, "
+                           "MapReference) VALUES ('us', 1, 0, 1, 'North America')"));
+    }
+    QSqlDatabase::removeDatabase("facts-test");
+    const FactbookRow r = LookUpFactbookRow(db, "us");
+    EXPECT_TRUE(r.found && r.flagSmall && r.map && !r.flagLarge);
+    EXPECT_EQ(r.mapReference, "North America");
+    EXPECT_FALSE(LookUpFactbookRow(db, "us' OR '1'='1").found);
+}
+
+TEST(InstantPages, PageFileIsWindows1252WithCrLf)
+{
+    TempFolder tmp;
+    const QString path = tmp.file("p.htm");
+    ASSERT_TRUE(
+        WritePageFile(path, {QStringLiteral("M\u00fcller \u20ac"), QStringLiteral("\u4e2d")}));
+    EXPECT_EQ(tmp.readFile("p.htm"), QByteArray("M\xfcller \x80\r\n&#20013;\r\n"));
+}
+
+// ---- the window's build cycle ----
+
+struct WindowFixture
+{
+    TempFolder tmp;
+    Globals g;
+    FakeControl control;
+    QStringList spoken;
+
+    WindowFixture()
+    {
+        g.DataPath = tmp.path();
+        g.WorldFactsDb = tmp.file("WorldFacts.db");
+        g.FocusCall = QStringLiteral("K1ABC");
+        control.answers = {{"GetFullName", "Ann Smith"}};
+    }
+    bool connectAnswer = false;
+    int asked = 0, connected = 0;
+
+    std::unique_ptr<Form7> window()
+    {
+        InstantWebLinks l;
+        l.source = control.source();
+        l.speak = [this](const QString &t) { spoken << t; };
+        l.askConnect = [this] {
+            ++asked;
+            return connectAnswer;
+        };
+        l.connect = [this] { ++connected; };
+        auto w = std::make_unique<Form7>(g, std::move(l), Form7::Options{});
+        // The test drives the ticks.
+        w->findChild<QTimer *>("Timer1")->stop();
+        return w;
+    }
+};
+
+TEST(InstantWebWindow, IntroThenBuildTwoTicksLater)
+{
+    WindowFixture f;
+    auto w = f.window();
+    QSignalSpy loaded(w.get(), &Form7::pageLoaded);
+    ASSERT_TRUE(loaded.wait(30000));
+    EXPECT_TRUE(loaded.first().first().toUrl().path().endsWith("/html/intro.htm"));
+    EXPECT_TRUE(w->buildRequested());
+    QSignalSpy built(w.get(), &Form7::pagesBuilt);
+    w->tick();
+    EXPECT_EQ(built.size(), 0);
+    w->tick();
+    ASSERT_EQ(built.size(), 1);
+    EXPECT_EQ(built.first().first().toString(), "K1ABC");
+    EXPECT_EQ(w->statusText(1), "Done");
+    EXPECT_EQ(f.spoken.value(0), "name: Ann Smith");
+    EXPECT_TRUE(f.tmp.readFile("html/iPersonal.htm").contains("Ann Smith"));
+    ASSERT_TRUE(loaded.wait(30000));
+    EXPECT_TRUE(loaded.last().first().toUrl().path().endsWith("/html/iPersonal.htm"));
+    // A later navigation requests no build.
+    EXPECT_FALSE(w->buildRequested());
+}
+
+TEST(InstantWebWindow, FollowsOnlyWithOptionAndGoodLookUp)
+{
+    WindowFixture f;
+    auto w = f.window();
+    QSignalSpy loaded(w.get(), &Form7::pageLoaded);
+    ASSERT_TRUE(loaded.wait(30000));
+    w->tick();
+    w->tick();
+    ASSERT_TRUE(loaded.wait(30000));
+    f.g.FocusCall = QStringLiteral("G4XYZ");
+    w->tick();
+    EXPECT_EQ(w->lastBuiltCall(), "K1ABC"); // option off
+    f.g.IWPLookupNow = true;
+    w->tick();
+    EXPECT_EQ(w->lastBuiltCall(), "K1ABC"); // no good look-up yet
+    f.g.bCallDataOKForPage = true;
+    w->tick();
+    EXPECT_FALSE(f.g.bCallDataOKForPage); // used up
+    EXPECT_EQ(w->history().last(), "G4XYZ");
+    EXPECT_EQ(w->windowTitle(), "G4XYZ Instant Web Page");
+    ASSERT_TRUE(loaded.wait(30000));
+    w->tick();
+    w->tick();
+    EXPECT_EQ(w->lastBuiltCall(), "G4XYZ");
+    // A call of two characters or with "*" is never followed.
+    f.g.FocusCall = QStringLiteral("G4*");
+    f.g.bCallDataOKForPage = true;
+    w->tick();
+    EXPECT_TRUE(f.g.bCallDataOKForPage);
+}
+
+TEST(InstantWebWindow, BackAndForward)
+{
+    WindowFixture f;
+    auto w = f.window();
+    w->callBox()->setText("w1aw");
+    w->execute(1023);
+    EXPECT_EQ(f.g.FocusCall, "W1AW");
+    EXPECT_EQ(w->history(), QStringList({"", "K1ABC", "W1AW"}));
+    EXPECT_EQ(w->historyIndex(), 3);
+    EXPECT_FALSE(w->command(1025)->isEnabled());
+    w->execute(1024);
+    EXPECT_EQ(w->historyIndex(), 2);
+    EXPECT_EQ(f.g.FocusCall, "K1ABC");
+    EXPECT_TRUE(f.g.IWPLookupNow);
+    w->execute(1024);
+    w->execute(1024);
+    EXPECT_EQ(w->historyIndex(), 1);
+    EXPECT_FALSE(w->command(1024)->isEnabled());
+    w->execute(1025);
+    w->execute(1025);
+    w->execute(1025);
+    EXPECT_EQ(w->historyIndex(), 3);
+    EXPECT_EQ(f.g.FocusCall, "W1AW");
+    EXPECT_EQ(w->lastBuiltCall(), "xyzzy");
+}
+
+TEST(InstantWebWindow, WeatherCommand)
+{
+    WindowFixture f;
+    f.control.answers.insert("GetTemperature", "21 C");
+    f.control.answers.insert("GetDistanceToWeatherStation", "12.3456");
+    auto w = f.window();
+    // Offline: asked; Yes connects and fetches nothing.
+    f.g.WebOffline = true;
+    f.connectAnswer = true;
+    w->execute(1028);
+    EXPECT_EQ(f.asked, 1);
+    EXPECT_EQ(f.connected, 1);
+    EXPECT_EQ(w->statusText(1), "Getting weather...");
+    EXPECT_FALSE(f.control.asked.contains("GetTemperature"));
+    // Online with the option off: only the status text.
+    f.g.WebOffline = false;
+    f.g.ShowWeather = false;
+    w->execute(1028);
+    EXPECT_FALSE(f.control.asked.contains("GetTemperature"));
+    // Online with the option on: the page is written and shown.
+    f.g.ShowWeather = true;
+    QSignalSpy loaded(w.get(), &Form7::pageLoaded);
+    w->execute(1028);
+    EXPECT_TRUE(f.control.asked.contains("GetTemperature"));
+    const QByteArray page = f.tmp.readFile("html/iWeather.htm");
+    EXPECT_TRUE(page.contains("21 C"));
+    EXPECT_TRUE(page.contains(" 12.3\r\nmi"));
+    ASSERT_TRUE(loaded.wait(30000));
+    EXPECT_TRUE(loaded.last().first().toUrl().path().endsWith("iWeather.htm"));
+}
+
+} // namespace

@@ -1,0 +1,428 @@
+#include "main/core/focuscall.h"
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/website/phonelink/phonelink.h"
+#include "main/website/phonelink/phonelinkprotocol.h"
+#include "testsupport/tempfolder.h"
+
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using namespace velorin::phonelink;
+using velorin::testing::TempFolder;
+
+namespace {
+
+constexpr int Wait = 5000;
+
+TEST(PhoneProtocol, PiecesJoinAcrossReads)
+{
+    PieceJoiner j;
+    EXPECT_EQ(j.append("xyz^sync;0^mac"), QStringList({"sync;0"}));
+    EXPECT_TRUE(j.holding());
+    EXPECT_EQ(j.append("ro;0;!R"), QStringList());
+    EXPECT_EQ(j.append("X^"), QStringList({"macro;0;!RX"}));
+    EXPECT_EQ(j.flush(), QString());
+    EXPECT_EQ(j.flush(), std::nullopt);
+    // Garbage without "^" holds nothing; an endless piece is bounded.
+    EXPECT_EQ(j.append(QString(1 << 20, 'g')), QStringList());
+    EXPECT_FALSE(j.holding());
+    j.append("^" + QString(1 << 20, 'g'));
+    EXPECT_EQ(j.flush()->size(), PieceJoiner::MaxPiece);
+}
+
+TEST(PhoneProtocol, TokensMacrosAndTexts)
+{
+    EXPECT_EQ(PieceToken("macro;0;!TX;1E=secret=", ';'), "secret");
+    EXPECT_EQ(PieceToken("mobile|1E=ab=|1402500", '|'), "ab");
+    EXPECT_EQ(PieceToken("macro;0;!TX", ';'), std::nullopt);
+    EXPECT_EQ(PieceToken("sync;1E==", ';'), std::nullopt);
+    EXPECT_EQ(PieceWithoutToken("macro;0;1E=secret=;x", ';'), "macro;0;;x");
+    const struct
+    {
+        const char *argument;
+        MacroRequest::Kind kind;
+        qint32 number;
+    } cases[] = {
+        {"!TX", MacroRequest::Tx, 0},
+        {"!RX", MacroRequest::Rx, 0},
+        {"!ROTORSTOP", MacroRequest::RotorStop, 0},
+        {"!ROTOR:270", MacroRequest::Rotor, 270},
+        {"!ROTOR", MacroRequest::Rotor, 0},
+        {"!TUNE", MacroRequest::Tune, 0},
+        {"!KEY", MacroRequest::Key, 0},
+        {"!CW25", MacroRequest::CwSpeed, 25},
+        {"!ESC", MacroRequest::Escape, 0},
+        {"!tx", MacroRequest::Nothing, 0},
+        {"$CQ", MacroRequest::Cw, 0},
+        {"*FA;", MacroRequest::RadioCommand, 0},
+        {"3", MacroRequest::StoredMessage, 0},
+        {"", MacroRequest::StoredMessage, 0},
+    };
+    for (const auto &c : cases) {
+        const MacroRequest r = ParseMacroArgument(c.argument);
+        EXPECT_EQ(r.kind, c.kind) << c.argument;
+        EXPECT_EQ(r.number, c.number) << c.argument;
+    }
+    EXPECT_EQ(PhoneCwElementMs(21), 60);
+    EXPECT_EQ(PhoneCwElementMs(1), std::nullopt);
+    EXPECT_EQ(PhoneCwText("TEST%20'*", "W1AW", "K1ABC"), "TEST W1AW");
+    EXPECT_EQ(PhoneCwText("$5NN 'X", "W1AW", "K1ABC"), "5NN K1ABC");
+    EXPECT_EQ(PhoneNumber("1402500.6"), 1402501);
+    EXPECT_EQ(PhoneNumber("abc"), 0);
+    EXPECT_EQ(PhoneNumber("99999999999999"), 0);
+}
+
+TEST(PhoneProtocol, SMeterCalibrationTable)
+{
+    const struct
+    {
+        const char *calibration;
+        qint32 raw, scaled;
+    } cases[] = {
+        {"128|212", 0, 0},
+        {"128|212", 64, 64},
+        {"128|212", 128, 128},
+        {"128|212", 129, 128},
+        {"128|212", 150, 149},
+        {"128|212", 212, 212},
+        {"128|212", 255, 256},
+        {"100|200", 50, 64},
+        {"100|200", 100, 128},
+        {"100|200", 101, 129},
+        {"100|200", 200, 213},
+        // Unusable calibrations fall back to the default instead of failing.
+        {"0|100", -5, -5},
+        {"128|128", 150, 149},
+        {"", 150, 149},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SMeterScale(c.raw, c.calibration), c.scaled) << c.calibration << " " << c.raw;
+    EXPECT_EQ(WebMeterQuery("1", "2", "3"), "L=M1!&H=X2!&A=V3!");
+    EXPECT_FALSE(PhoneGone(1, 10054, 100));
+    EXPECT_TRUE(PhoneGone(2, 10054, 1));
+    EXPECT_FALSE(PhoneGone(2, 10053, 5));
+    EXPECT_TRUE(PhoneGone(2, 10053, 15));
+}
+
+TEST(PhoneProtocol, ListensOnLoopbackUnlessConfigured)
+{
+    EXPECT_EQ(PhoneListenAddress(""), QHostAddress(QHostAddress::LocalHost));
+    EXPECT_EQ(PhoneListenAddress("any"), QHostAddress(QHostAddress::Any));
+    EXPECT_EQ(PhoneListenAddress("192.168.1.5"), QHostAddress("192.168.1.5"));
+    EXPECT_EQ(PhoneListenAddress("nonsense"), QHostAddress(QHostAddress::LocalHost));
+}
+
+struct PhoneFixture
+{
+    TempFolder tmp;
+    Globals g;
+    QStringList calls;
+    bool ptt = false;
+    std::unique_ptr<PhoneLink> link;
+
+    PhoneFixture()
+    {
+        g.Settings = std::make_shared<SettingsStore>(
+            tmp.file("Velorin.ini"), platform::DataProtection::Backend::KeyFileOnly);
+        g.Settings->save("Settings", "MobileEnabled", 1);
+        g.Settings->save("Settings", "MobilePairingCode", "4711");
+        g.Settings->save("Settings", "MobilePort", 0); // any free port: tests run side by side
+        g.MyCall = "W1AW";
+        g.Rig.lFrequency = 1402500;
+        g.Rig.sMode = "CW";
+        g.Rig.sRadioLetter = "A";
+        PhoneLinkPorts p;
+        p.setFrequencyDirect = [this](qint32 f) {
+            calls << QString("freq %1").arg(f);
+            g.Rig.lFrequency = f;
+        };
+        p.setSplitFrequencyDirect = [this](qint32 f) {
+            calls << QString("split %1").arg(f);
+            g.Rig.lSplitFrequency = f;
+        };
+        p.endSplit = [this] { calls << "endsplit"; };
+        p.setPTT = [this](bool on) {
+            calls << QString("ptt %1").arg(on);
+            ptt = on;
+        };
+        p.ptt = [this] { return ptt; };
+        p.radioSelect = [this](const QString &l) { calls << "radio " + l; };
+        p.keyDown = [this] { calls << "keydown"; };
+        p.keyUp = [this] { calls << "keyup"; };
+        p.sendCW = [this](const QString &t) { calls << "cw " + t; };
+        p.setCWInterval = [this](qint16 ms) { calls << QString("interval %1").arg(ms); };
+        p.rotorAzimuth = [this](qint16 d) { calls << QString("rotor %1").arg(d); };
+        p.sendStoredMessage = [this](qint16 m) { calls << QString("message %1").arg(m); };
+        p.popState = [this](const QString &t) { calls << "pop " + t; };
+        link = std::make_unique<PhoneLink>(g, std::move(p));
+        link->SetMobile(0);
+        // The tests drive the 100 ms ticks themselves.
+        link->findChild<QTimer *>("Timer3")->stop();
+    }
+};
+
+// A phone on 127.0.0.1.
+struct Phone
+{
+    QTcpSocket socket;
+    QByteArray heard;
+    explicit Phone(quint16 port)
+    {
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { heard += socket.readAll(); });
+        socket.connectToHost(QHostAddress::LocalHost, port);
+    }
+    bool up()
+    {
+        return QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; },
+                               Wait);
+    }
+    void say(const QByteArray &text)
+    {
+        socket.write(text);
+        socket.flush();
+    }
+    bool hears(const QByteArray &text)
+    {
+        return QTest::qWaitFor([&] { return heard.contains(text); }, Wait);
+    }
+};
+
+TEST(PhoneLink, PairingRefusedThenAccepted)
+{
+    PhoneFixture f;
+    EXPECT_EQ(f.link->listenAddress(), QHostAddress(QHostAddress::LocalHost));
+    ASSERT_GT(f.link->port(), 0);
+    {
+        Phone stranger(f.link->port());
+        ASSERT_TRUE(stranger.up());
+        stranger.say("^macro;0;!TX^");
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return stranger.socket.state() == QAbstractSocket::UnconnectedState; }, Wait));
+        EXPECT_FALSE(f.calls.contains("ptt 1"));
+    }
+    {
+        Phone wrong(f.link->port());
+        ASSERT_TRUE(wrong.up());
+        wrong.say("^macro;0;!TX;1E=471=^"); // part of the code is no code
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return wrong.socket.state() == QAbstractSocket::UnconnectedState; }, Wait));
+        EXPECT_FALSE(f.calls.contains("ptt 1"));
+    }
+    Phone phone(f.link->port());
+    ASSERT_TRUE(phone.up());
+    phone.say("^sync;0;1E=4711=^");
+    ASSERT_TRUE(phone.hears("^OK;F=1402500;S=1402500;M=CW;O=0;C=;T=0"));
+    EXPECT_TRUE(f.calls.contains("pop iPhone is connected"));
+    EXPECT_EQ(f.link->GetMobileStatus(), 1);
+}
+
+TEST(PhoneLink, CommandsOfThePhone)
+{
+    PhoneFixture f;
+    Phone phone(f.link->port());
+    ASSERT_TRUE(phone.up());
+    phone.say("^sync;0;1E=4711=^");
+    ASSERT_TRUE(phone.hears("^OK;F="));
+    phone.heard.clear();
+    phone.say("^mobile;1402500;1402700;1;USB;-;K1ABC;Velorin B^");
+    ASSERT_TRUE(phone.hears("^OK"));
+    EXPECT_TRUE(f.calls.contains("freq 1402500"));
+    EXPECT_TRUE(f.calls.contains("split 1402700"));
+    EXPECT_TRUE(f.calls.contains("radio B"));
+    EXPECT_EQ(f.g.FocusCall, "K1ABC");
+    EXPECT_EQ(f.g.Rig.sNewMode, "USB");
+    phone.say("^mobile;1402500;1402700;0;USB;-;;Velorin A^");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.calls.contains("endsplit"); }, Wait));
+    phone.say("^macro;3;^");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.calls.contains("message 3"); }, Wait));
+    phone.say("^macro;0;!ROTOR:270^");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.calls.contains("rotor 270"); }, Wait));
+    phone.heard.clear();
+    phone.say("^cwmacro;0;TEST%20'*^");
+    ASSERT_TRUE(phone.hears("^cwOK"));
+    EXPECT_TRUE(f.calls.contains("cw TEST W1AW"));
+    phone.say("^macro;0;!CW21^");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.calls.contains("interval 60"); }, Wait));
+    phone.say("^macro;0;!CW1^"); // no division by zero, nothing set
+    phone.say("^macro;0;!TX^");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.ptt; }, Wait));
+    EXPECT_FALSE(f.calls.contains("interval -1"));
+    // "!RX" cut by the read still switches the transmitter off.
+    phone.say("^macro|2|!R");
+    QTest::qWait(10);
+    phone.say("X");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.ptt; }, Wait));
+    // Garbage and pieces without separators are passed over.
+    phone.say(QByteArray(1 << 20, 'z'));
+    phone.say("^stopmeter^");
+    phone.say("^nonsense;1^");
+    phone.heard.clear();
+    phone.say("^sync;0^");
+    EXPECT_TRUE(phone.hears("^OK;F="));
+}
+
+TEST(PhoneLink, HoldPushAndDropUnkeys)
+{
+    PhoneFixture f;
+    Phone phone(f.link->port());
+    ASSERT_TRUE(phone.up());
+    phone.say("^mobile;1402500;0;0;CW;-;;;1E=4711=^");
+    ASSERT_TRUE(phone.hears("^OK"));
+    QTest::qWait(100);
+    phone.heard.clear();
+    // The 20-tick hold: a change inside it is not echoed; after it the
+    // snapshot takes it.
+    for (int i = 0; i < 19; ++i)
+        f.link->tick();
+    f.ptt = true;
+    f.link->tick(); // the 20th tick takes the snapshot
+    f.link->tick();
+    QTest::qWait(100);
+    EXPECT_FALSE(phone.heard.contains("T=1")) << phone.heard.toStdString();
+    f.ptt = false;
+    f.link->tick();
+    EXPECT_TRUE(phone.hears(";T=0"));
+    phone.heard.clear();
+    f.link->tick();
+    QTest::qWait(50);
+    EXPECT_TRUE(phone.heard.isEmpty()); // nothing changed, nothing sent
+    // "^C=" and "^B=0" go through Send.
+    EXPECT_TRUE(f.link->Send("^C=CQ|2|"));
+    EXPECT_TRUE(f.link->Send("^B=0"));
+    EXPECT_TRUE(phone.hears("^C=CQ|2|^B=0"));
+    // Keyed by "!TUNE", then the phone drops: key up and PTT off.
+    phone.say("^macro;0;!TUNE^");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.calls.contains("keydown"); }, Wait));
+    f.ptt = true;
+    phone.socket.abort();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.calls.contains("keyup"); }, Wait));
+    EXPECT_FALSE(f.ptt);
+    EXPECT_TRUE(f.calls.contains("pop iPhone is disconnected"));
+    EXPECT_FALSE(f.link->connected());
+}
+
+TEST(PhoneLink, MissingFieldsNeverKey)
+{
+    PhoneFixture f;
+    Phone phone(f.link->port());
+    ASSERT_TRUE(phone.up());
+    phone.say("^sync;0;1E=4711=^");
+    ASSERT_TRUE(phone.hears("^OK;F="));
+    for (const char *piece : {"^macro;^", "^macro;3^", "^mobile;^", "^mobile;abc;zz;1^",
+                              "^cwmacro;^", "^macro;0;!^", "^macro;0;!ROTOR:abc^", "^;;;^"})
+        phone.say(piece);
+    phone.heard.clear();
+    phone.say("^sync;0^");
+    ASSERT_TRUE(phone.hears("^OK;F="));
+    EXPECT_FALSE(f.ptt);
+    EXPECT_FALSE(f.calls.contains("keydown"));
+    EXPECT_FALSE(f.calls.contains("ptt 1"));
+    EXPECT_TRUE(f.calls.contains("rotor 0"));
+}
+
+TEST(PhoneLink, PublishesTheStationsAddresses)
+{
+    const struct
+    {
+        const char *internetIp;
+        bool asked;
+        const char *published;
+    } cases[] = {
+        {"myhost.DynDNS.org", false, "myhost.DynDNS.org"},
+        {"203.0.113.9", true, "198.51.100.7"},
+        {"", true, "198.51.100.7"},
+        {"error", true, "198.51.100.7"},
+    };
+    for (const auto &c : cases) {
+        TempFolder tmp;
+        Globals g;
+        g.Settings = std::make_shared<SettingsStore>(
+            tmp.file("Velorin.ini"), platform::DataProtection::Backend::KeyFileOnly);
+        g.Settings->save("Settings", "InternetIP", c.internetIp);
+        g.Settings->save("Settings", "MobilePort", 0);
+        g.VersionText = "1.2.3";
+        QStringList fields;
+        bool asked = false;
+        PhoneLinkPorts p;
+        p.sendSiteField = [&fields](const QString &f, const QString &v) { fields << f + "=" + v; };
+        p.publicAddress = [&asked](std::function<void(const QString &)> done) {
+            asked = true;
+            done("198.51.100.7");
+        };
+        PhoneLink link(g, std::move(p));
+        link.SetMobile(0);
+        EXPECT_EQ(asked, c.asked) << c.internetIp;
+        EXPECT_TRUE(fields.contains(QString("InternetIP=") + c.published)) << c.internetIp;
+        EXPECT_TRUE(fields.contains(QString("RemotePort=%1").arg(link.port())));
+        EXPECT_TRUE(fields.contains("VelorinVer=1.2.3"));
+        EXPECT_EQ(g.Settings->get("Settings", "MobileIP"), "127.0.0.1");
+    }
+    // A station on the "Velorin VP" interface publishes nothing.
+    TempFolder tmp;
+    Globals g;
+    g.Settings = std::make_shared<SettingsStore>(tmp.file("Velorin.ini"),
+                                                 platform::DataProtection::Backend::KeyFileOnly);
+    g.Settings->save("Settings", "MobilePort", 0);
+    QStringList fields;
+    PhoneLinkPorts p;
+    p.sendSiteField = [&fields](const QString &f, const QString &v) { fields << f + "=" + v; };
+    p.viaVirtualPort = [] { return true; };
+    PhoneLink link(g, std::move(p));
+    link.SetMobile(0);
+    EXPECT_TRUE(fields.isEmpty());
+}
+
+TEST(PhoneLink, WebSMeterUploadsOnTime)
+{
+    TempFolder tmp;
+    Globals g;
+    g.VelorinLive = true;
+    g.IncludeSmeterData = true;
+    g.SMeterCalibration = "128|212";
+    QStringList posted, fields;
+    int cleared = 0;
+    QString status;
+    PhoneLinkPorts p;
+    p.postMessage = [&posted](const QString &a) { posted << a; };
+    p.sendSiteField = [&fields](const QString &f, const QString &v) { fields << f + "=" + v; };
+    p.siteHost = [] { return QString("site.example"); };
+    p.accountCall = [] { return QString("W1AW"); };
+    p.siteStatusText = [&status] { return status; };
+    p.meterWindow = [](QString &low, QString &high, QString &avg) {
+        low = "100";
+        high = "150";
+        avg = "120";
+    };
+    p.clearMeterWindow = [&cleared] { ++cleared; };
+    PhoneLink link(g, std::move(p));
+    link.findChild<QTimer *>("Timer3")->stop();
+    // Unconfirmed: the 42nd tick uploads.
+    for (int i = 0; i < 41; ++i)
+        link.tick();
+    EXPECT_TRUE(posted.isEmpty());
+    link.tick();
+    ASSERT_EQ(posted.size(), 1);
+    EXPECT_EQ(posted[0], "https://site.example/w1aw/submeter.php?L=M100!&H=X149!&A=V120!");
+    EXPECT_EQ(fields, QStringList({"Smeter=149:120:100:"}));
+    // Confirmed: the third tick after it.
+    g.bSMeterSent = true;
+    link.tick();
+    link.tick();
+    EXPECT_EQ(posted.size(), 1);
+    link.tick();
+    EXPECT_EQ(posted.size(), 2);
+    // "Data" in the site pane: nothing goes out, the window is still emptied.
+    status = "Data Off";
+    const int before = cleared;
+    for (int i = 0; i < 42; ++i)
+        link.tick();
+    EXPECT_EQ(posted.size(), 2);
+    EXPECT_EQ(cleared, before + 1);
+}
+
+} // namespace

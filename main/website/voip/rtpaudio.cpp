@@ -1,0 +1,222 @@
+#include "main/website/voip/rtpaudio.h"
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QAudioSource>
+#include <QMediaDevices>
+#include <QNetworkDatagram>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <QUdpSocket>
+#include <QtEndian>
+#include <cstdlib>
+
+namespace velorin::voip {
+
+namespace {
+constexpr int FrameSamples = 160; // 20 ms at 8 kHz
+constexpr quint8 PcmuType = 0;
+constexpr quint8 EventType = 101;
+
+QAudioFormat Format8k()
+{
+    QAudioFormat f;
+    f.setSampleRate(8000);
+    f.setChannelCount(1);
+    f.setSampleFormat(QAudioFormat::Int16);
+    return f;
+}
+
+template <typename List> auto DeviceAt(const List &devices, int index, const auto &fallback)
+{
+    return index >= 0 && index < devices.size() ? devices.at(index) : fallback;
+}
+} // namespace
+
+quint8 MuLawEncode(qint16 sample)
+{
+    constexpr int Bias = 0x84, Clip = 32635;
+    int s = sample;
+    const int sign = s < 0 ? 0x80 : 0;
+    if (s < 0)
+        s = -s;
+    if (s > Clip)
+        s = Clip;
+    s += Bias;
+    int exponent = 7;
+    for (int mask = 0x4000; (s & mask) == 0 && exponent > 0; mask >>= 1)
+        --exponent;
+    const int mantissa = (s >> (exponent + 3)) & 0x0f;
+    return quint8(~(sign | (exponent << 4) | mantissa));
+}
+
+qint16 MuLawDecode(quint8 code)
+{
+    code = quint8(~code);
+    const int sign = code & 0x80, exponent = (code >> 4) & 0x07, mantissa = code & 0x0f;
+    const int magnitude = (((mantissa << 3) + 0x84) << exponent) - 0x84;
+    return qint16(sign ? -magnitude : magnitude);
+}
+
+QString DtmfDigit(quint8 event)
+{
+    if (event <= 9)
+        return QString::number(event);
+    switch (event) {
+    case 10:
+        return QStringLiteral("*");
+    case 11:
+        return QStringLiteral("#");
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+        return QString(QChar('A' + (event - 12)));
+    default:
+        return {};
+    }
+}
+
+RtpAudio::RtpAudio(QObject *parent)
+    : QObject(parent), m_socket(new QUdpSocket(this)), m_clock(new QTimer(this)),
+      m_ssrc(QRandomGenerator::global()->generate())
+{
+    m_clock->setInterval(20);
+    m_clock->setTimerType(Qt::PreciseTimer);
+    connect(m_clock, &QTimer::timeout, this, &RtpAudio::sendFrame);
+    connect(m_socket, &QUdpSocket::readyRead, this, &RtpAudio::readPackets);
+}
+
+RtpAudio::~RtpAudio()
+{
+    stop();
+}
+
+quint16 RtpAudio::bind(quint16 first)
+{
+    for (quint32 p = first + (first % 2); p < 65000; p += 2)
+        if (m_socket->bind(QHostAddress::AnyIPv4, quint16(p)))
+            return quint16(p);
+    return 0;
+}
+
+quint16 RtpAudio::port() const
+{
+    return m_socket->localPort();
+}
+
+void RtpAudio::start(const QHostAddress &peer, quint16 peerPort, int inDevice, int outDevice)
+{
+    stop();
+    m_peer = peer;
+    m_peerPort = peerPort;
+    const QAudioFormat format = Format8k();
+    const QAudioDevice in =
+        DeviceAt(QMediaDevices::audioInputs(), inDevice, QMediaDevices::defaultAudioInput());
+    const QAudioDevice out =
+        DeviceAt(QMediaDevices::audioOutputs(), outDevice, QMediaDevices::defaultAudioOutput());
+    // A station without sound devices still carries the call's packets.
+    if (!in.isNull() && in.isFormatSupported(format)) {
+        m_source = std::make_unique<QAudioSource>(in, format);
+        m_mic = m_source->start();
+    }
+    if (!out.isNull() && out.isFormatSupported(format)) {
+        m_sink = std::make_unique<QAudioSink>(out, format);
+        m_speaker = m_sink->start();
+    }
+    m_running = true;
+    m_clock->start();
+}
+
+void RtpAudio::stop()
+{
+    m_clock->stop();
+    m_running = false;
+    if (m_source)
+        m_source->stop();
+    if (m_sink)
+        m_sink->stop();
+    m_source.reset();
+    m_sink.reset();
+}
+
+void RtpAudio::setInputLevel(int level)
+{
+    m_inGain = qBound(0, level, 100) / 50.0;
+}
+
+void RtpAudio::setOutputLevel(int level)
+{
+    if (m_sink)
+        m_sink->setVolume(qBound(0, level, 100) / 100.0);
+}
+
+void RtpAudio::sendFrame()
+{
+    if (!m_running || m_peerPort == 0)
+        return;
+    QByteArray pcm;
+    if (m_mic)
+        pcm = m_mic->read(FrameSamples * 2);
+    pcm.resize(FrameSamples * 2, '\0');
+    QByteArray packet(12 + FrameSamples, '\0');
+    packet[0] = char(0x80);
+    packet[1] = char(PcmuType);
+    qToBigEndian(m_sequence++, packet.data() + 2);
+    qToBigEndian(m_timestamp, packet.data() + 4);
+    qToBigEndian(m_ssrc, packet.data() + 8);
+    m_timestamp += FrameSamples;
+    int peak = 0;
+    const auto *samples = reinterpret_cast<const qint16 *>(pcm.constData());
+    for (int i = 0; i < FrameSamples; ++i) {
+        const int s = qBound(-32768, int(samples[i] * m_inGain), 32767);
+        peak = std::max(peak, std::abs(s));
+        packet[12 + i] = char(MuLawEncode(qint16(s)));
+    }
+    m_inPeak = peak * 100 / 32768;
+    if (m_socket->writeDatagram(packet, m_peer, m_peerPort) > 0)
+        ++m_sent;
+    emit levels(m_inPeak, m_outPeak);
+}
+
+void RtpAudio::readPackets()
+{
+    while (m_socket->hasPendingDatagrams()) {
+        const QNetworkDatagram d = m_socket->receiveDatagram();
+        const QByteArray p = d.data();
+        if (p.size() < 12 || (quint8(p[0]) >> 6) != 2)
+            continue; // not RTP
+        ++m_received;
+        const int csrc = quint8(p[0]) & 0x0f;
+        const int header = 12 + 4 * csrc;
+        if (p.size() < header)
+            continue;
+        const quint8 type = quint8(p[1]) & 0x7f;
+        const quint32 timestamp = qFromBigEndian<quint32>(p.constData() + 4);
+        if (type == EventType && p.size() >= header + 4) {
+            // One key press is many packets of one timestamp.
+            if (timestamp != m_lastDtmfTimestamp) {
+                m_lastDtmfTimestamp = timestamp;
+                const QString digit = DtmfDigit(quint8(p[header]));
+                if (!digit.isEmpty())
+                    emit dtmf(digit);
+            }
+            continue;
+        }
+        if (type != PcmuType)
+            continue;
+        QByteArray pcm((p.size() - header) * 2, '\0');
+        auto *out = reinterpret_cast<qint16 *>(pcm.data());
+        int peak = 0;
+        for (int i = header; i < p.size(); ++i) {
+            out[i - header] = MuLawDecode(quint8(p[i]));
+            peak = std::max(peak, std::abs(int(out[i - header])));
+        }
+        m_outPeak = peak * 100 / 32768;
+        if (m_speaker)
+            m_speaker->write(pcm);
+    }
+}
+
+} // namespace velorin::voip

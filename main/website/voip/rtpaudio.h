@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class QAudioSink;
+class QAudioSource;
+class QIODevice;
+class QTimer;
+class QUdpSocket;
+
+namespace velorin::voip {
+
+// G.711 mu-law, one sample.
+quint8 MuLawEncode(qint16 sample);
+qint16 MuLawDecode(quint8 code);
+
+// The RFC 4733 event of a telephone-event payload: "0".."9", "*", "#",
+// "A".."D"; empty for anything else.
+QString DtmfDigit(quint8 event);
+
+// The audio of one call: G.711 mu-law (payload 0) in 20 ms RTP packets on
+// a UDP port, the radio's sound devices at 8 kHz, and the phone's keys as
+// RFC 4733 events (payload 101).
+class RtpAudio : public QObject
+{
+    Q_OBJECT
+public:
+    explicit RtpAudio(QObject *parent = nullptr);
+    ~RtpAudio() override;
+
+    // Binds the first free even port from `first`; 0 when none below 65000.
+    quint16 bind(quint16 first);
+    quint16 port() const;
+    // Starts sending to the peer and playing what comes; devices by their
+    // index among the desktop's (out of range: the default device).
+    void start(const QHostAddress &peer, quint16 peerPort, int inDevice, int outDevice);
+    void stop();
+    bool running() const { return m_running; }
+    // Levels 0..100 (the send gain and the play volume).
+    void setInputLevel(int level);
+    void setOutputLevel(int level);
+    qint64 packetsReceived() const { return m_received; }
+    qint64 packetsSent() const { return m_sent; }
+
+signals:
+    void dtmf(const QString &digit);
+    void levels(int in, int out); // the last 20 ms peaks, 0..100
+
+private:
+    void readPackets();
+    void sendFrame();
+
+    QUdpSocket *m_socket;
+    QTimer *m_clock;
+    std::unique_ptr<QAudioSource> m_source;
+    std::unique_ptr<QAudioSink> m_sink;
+    QPointer<QIODevice> m_mic, m_speaker;
+    QHostAddress m_peer;
+    quint16 m_peerPort = 0;
+    bool m_running = false;
+    quint16 m_sequence = 0;
+    quint32 m_timestamp = 0;
+    quint32 m_ssrc = 0;
+    quint32 m_lastDtmfTimestamp = 0xffffffff;
+    double m_inGain = 1.0;
+    int m_inPeak = 0, m_outPeak = 0;
+    qint64 m_received = 0, m_sent = 0;
+};
+
+} // namespace velorin::voip

@@ -1,0 +1,350 @@
+// sofia-sip and GLib first: their headers use names Qt turns into keywords.
+#include <sofia-sip/msg_header.h>
+#include <sofia-sip/nua.h>
+#include <sofia-sip/nua_tag.h>
+#include <sofia-sip/sip_header.h>
+#include <sofia-sip/sip_status.h>
+#include <sofia-sip/soa_tag.h>
+#include <sofia-sip/su_glib.h>
+#include <sofia-sip/su_tag_io.h>
+
+#include "main/website/voip/sipagent.h"
+
+#include "main/core/tracelog.h"
+#include "main/website/voip/rtpaudio.h"
+
+#include <QNetworkInterface>
+#include <QRegularExpression>
+#include <QUdpSocket>
+
+namespace velorin::voip {
+
+struct SipAgent::Native
+{
+    su_root_t *root = nullptr;
+    nua_t *nua = nullptr;
+    nua_handle_t *reg = nullptr;
+    nua_handle_t *call = nullptr;
+    bool incoming = false;
+    bool ready = false;
+    bool shutdownDone = false;
+    bool regAuthTried = false;
+    bool callAuthTried = false;
+
+    static void callback(nua_event_t event, int status, char const *phrase, nua_t *,
+                         nua_magic_t *magic, nua_handle_t *nh, nua_hmagic_t *, sip_t const *sip,
+                         tagi_t tags[]);
+};
+
+namespace {
+
+QString Text(const char *s)
+{
+    return s ? QString::fromUtf8(s) : QString();
+}
+
+// "Digest:"realm":user:password" for the challenge in the answer.
+QString AuthFor(sip_t const *sip, const QString &user, const QString &password)
+{
+    msg_auth_t const *challenge =
+        sip ? (sip->sip_www_authenticate ? sip->sip_www_authenticate : sip->sip_proxy_authenticate)
+            : nullptr;
+    if (!challenge)
+        return {};
+    const char *realm = msg_params_find(challenge->au_params, "realm=");
+    return Text(challenge->au_scheme) + QLatin1Char(':') + Text(realm) + QLatin1Char(':') + user +
+           QLatin1Char(':') + password;
+}
+
+} // namespace
+
+void SipAgent::Native::callback(nua_event_t event, int status, char const *phrase, nua_t *,
+                                nua_magic_t *magic, nua_handle_t *nh, nua_hmagic_t *,
+                                sip_t const *sip, tagi_t tags[])
+{
+    auto *agent = static_cast<SipAgent *>(magic);
+    Native &n = *agent->m_n;
+    switch (event) {
+    case nua_r_register:
+    case nua_r_unregister:
+        if (status < 200) {
+            emit agent->tryingToRegister();
+        } else if ((status == 401 || status == 407) && !n.regAuthTried) {
+            n.regAuthTried = true;
+            const QByteArray auth = AuthFor(sip, agent->m_extension, agent->m_password).toUtf8();
+            nua_authenticate(nh, NUTAG_AUTH(auth.constData()), TAG_END());
+        } else if (status >= 200 && status < 300) {
+            n.regAuthTried = false;
+            if (agent->m_registeredOnce)
+                emit agent->reregistered();
+            else
+                emit agent->registered();
+            agent->m_registeredOnce = true;
+        } else {
+            n.regAuthTried = false;
+            agent->m_error = RegisterFailed;
+            emit agent->registrationFailed(QString::number(status) + QLatin1Char(' ') +
+                                           Text(phrase));
+        }
+        break;
+    case nua_i_invite: {
+        if (n.call && n.call != nh) {
+            // One line: a second call is turned away and the first stays.
+            DebugTrace(QStringLiteral("Incoming call ignored, line is busy."));
+            nua_respond(nh, SIP_486_BUSY_HERE, TAG_END());
+            nua_handle_destroy(nh);
+            break;
+        }
+        n.call = nh;
+        n.incoming = true;
+        QString caller;
+        if (sip && sip->sip_from && sip->sip_from->a_url)
+            caller = Text(sip->sip_from->a_url->url_user) + QLatin1Char('@') +
+                     Text(sip->sip_from->a_url->url_host);
+        const QString callId = sip && sip->sip_call_id ? Text(sip->sip_call_id->i_id) : QString();
+        emit agent->incomingCall(callId, caller);
+        break;
+    }
+    case nua_r_invite:
+        if ((status == 401 || status == 407) && !n.callAuthTried) {
+            n.callAuthTried = true;
+            const QByteArray auth = AuthFor(sip, agent->m_extension, agent->m_password).toUtf8();
+            nua_authenticate(nh, NUTAG_AUTH(auth.constData()), TAG_END());
+        }
+        break;
+    case nua_i_state: {
+        int state = nua_callstate_init;
+        char const *remote = nullptr;
+        tl_gets(tags, NUTAG_CALLSTATE_REF(state), SOATAG_REMOTE_SDP_STR_REF(remote), TAG_END());
+        if (remote)
+            agent->mediaFromRemote(Text(remote));
+        if (state == nua_callstate_ready && !n.ready) {
+            n.ready = true;
+            agent->m_audio->start(agent->m_peer, agent->m_peerPort, agent->m_in, agent->m_out);
+            emit agent->connected(agent->m_peer.toString());
+        } else if (state == nua_callstate_terminated && nh == n.call) {
+            agent->m_audio->stop();
+            const bool wasUp = n.ready;
+            n.ready = false;
+            n.call = nullptr;
+            n.incoming = false;
+            n.callAuthTried = false;
+            nua_handle_destroy(nh);
+            DebugTrace(QStringLiteral("Call on line 0 disconnected."));
+            emit agent->callDisconnected(0);
+            if (!wasUp && status >= 300)
+                DebugTrace(QStringLiteral("VoIP call ended: ") + QString::number(status) +
+                           QLatin1Char(' ') + Text(phrase));
+        }
+        break;
+    }
+    case nua_r_shutdown:
+        if (status >= 200)
+            n.shutdownDone = true;
+        break;
+    default:
+        break;
+    }
+}
+
+SipAgent::SipAgent(QObject *parent)
+    : QObject(parent), m_n(std::make_unique<Native>()), m_audio(new RtpAudio(this))
+{
+    su_init();
+    m_n->root = su_glib_root_create(nullptr);
+    if (m_n->root)
+        g_source_attach(su_glib_root_gsource(m_n->root), nullptr);
+    connect(m_audio, &RtpAudio::dtmf, this, &SipAgent::dtmf);
+}
+
+SipAgent::~SipAgent()
+{
+    m_audio->stop();
+    if (m_n->nua) {
+        // The stack says goodbye to its peers before it goes; bounded.
+        nua_shutdown(m_n->nua);
+        for (int i = 0; i < 100 && !m_n->shutdownDone; ++i)
+            su_root_step(m_n->root, 10);
+        nua_destroy(m_n->nua);
+    }
+    if (m_n->root)
+        su_root_destroy(m_n->root);
+}
+
+QString SipAgent::localAddress()
+{
+    for (const QHostAddress &a : QNetworkInterface::allAddresses())
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
+            return a.toString();
+    return QStringLiteral("127.0.0.1");
+}
+
+bool SipAgent::running() const
+{
+    return m_n->nua != nullptr;
+}
+
+bool SipAgent::initialize(const QString &lanAddress, quint16 sipPort, const QString &extension,
+                          const QString &password, const QString &domain)
+{
+    m_error = NoError;
+    m_lan = lanAddress;
+    m_extension = extension;
+    m_password = password;
+    m_domain = domain;
+    if (!m_n->root) {
+        m_error = NotEnabled;
+        return false;
+    }
+    {
+        // Another softphone on the port: say so before the stack tries.
+        QUdpSocket probe;
+        if (!probe.bind(QHostAddress::AnyIPv4, sipPort)) {
+            m_error = PortTaken;
+            return false;
+        }
+    }
+    if (m_n->nua)
+        return m_sipPort == sipPort;
+    const QByteArray url = QStringLiteral("sip:*:%1").arg(sipPort).toUtf8();
+    const QByteArray user = extension.toUtf8();
+    m_n->nua = nua_create(m_n->root, &Native::callback, this, NUTAG_URL(url.constData()),
+                          SOATAG_AF(SOA_AF_IP4_ONLY), NUTAG_M_USERNAME(user.constData()),
+                          NUTAG_AUTOANSWER(0), TAG_END());
+    if (!m_n->nua) {
+        m_error = PortTaken;
+        return false;
+    }
+    m_sipPort = sipPort;
+    return true;
+}
+
+bool SipAgent::openLine(quint16 mediaPort)
+{
+    if (!m_n->nua) {
+        m_error = LineNotOpen;
+        return false;
+    }
+    if (m_audio->port() == 0 && m_audio->bind(mediaPort) == 0) {
+        m_error = PortTaken;
+        return false;
+    }
+    m_lineOpen = true;
+    return true;
+}
+
+quint16 SipAgent::mediaPort() const
+{
+    return m_audio->port();
+}
+
+bool SipAgent::registerAccount(int expiresSeconds)
+{
+    if (!m_n->nua || m_extension.isEmpty() || m_domain.isEmpty()) {
+        m_error = RegisterFailed;
+        return false;
+    }
+    const QByteArray aor =
+        (QStringLiteral("sip:") + m_extension + QLatin1Char('@') + m_domain).toUtf8();
+    const QByteArray registrar = (QStringLiteral("sip:") + m_domain).toUtf8();
+    const QByteArray expires = QByteArray::number(expiresSeconds);
+    if (!m_n->reg)
+        m_n->reg = nua_handle(m_n->nua, nullptr, SIPTAG_TO_STR(aor.constData()),
+                              SIPTAG_FROM_STR(aor.constData()), TAG_END());
+    if (!m_n->reg) {
+        m_error = RegisterFailed;
+        return false;
+    }
+    m_n->regAuthTried = false;
+    nua_register(m_n->reg, NUTAG_REGISTRAR(registrar.constData()),
+                 SIPTAG_EXPIRES_STR(expires.constData()), TAG_END());
+    emit tryingToRegister();
+    return true;
+}
+
+QString SipAgent::sdp() const
+{
+    const QString host = m_lan.isEmpty() ? localAddress() : m_lan;
+    return QStringLiteral("v=0\r\no=- 0 0 IN IP4 %1\r\ns=Velorin\r\nc=IN IP4 %1\r\nt=0 0\r\n"
+                          "m=audio %2 RTP/AVP 0 101\r\na=rtpmap:0 PCMU/8000\r\n"
+                          "a=rtpmap:101 telephone-event/8000\r\na=fmtp:101 0-15\r\n"
+                          "a=ptime:20\r\na=sendrecv\r\n")
+        .arg(host)
+        .arg(m_audio->port());
+}
+
+void SipAgent::mediaFromRemote(const QString &sdp)
+{
+    static const QRegularExpression c(QStringLiteral("^c=IN IP4 ([^\\s/]+)"),
+                                      QRegularExpression::MultilineOption);
+    static const QRegularExpression m(QStringLiteral("^m=audio (\\d+)"),
+                                      QRegularExpression::MultilineOption);
+    if (const auto hit = c.match(sdp); hit.hasMatch())
+        m_peer = QHostAddress(hit.captured(1));
+    if (const auto hit = m.match(sdp); hit.hasMatch())
+        m_peerPort = quint16(hit.captured(1).toUInt());
+}
+
+bool SipAgent::dial(const QString &target, int inDevice, int outDevice)
+{
+    if (!m_n->nua || !m_lineOpen) {
+        m_error = LineNotOpen;
+        return false;
+    }
+    if (m_n->call) {
+        m_error = LineBusy;
+        return false;
+    }
+    const QString uri = target.startsWith(QLatin1String("sip:"))
+                            ? target
+                            : QStringLiteral("sip:") + target + QLatin1Char('@') + m_domain;
+    const QByteArray to = uri.toUtf8();
+    const QByteArray from =
+        (QStringLiteral("sip:") + m_extension + QLatin1Char('@') + m_domain).toUtf8();
+    const QByteArray body = sdp().toUtf8();
+    m_in = inDevice;
+    m_out = outDevice;
+    m_n->call = nua_handle(m_n->nua, nullptr, SIPTAG_TO_STR(to.constData()),
+                           SIPTAG_FROM_STR(from.constData()), TAG_END());
+    if (!m_n->call) {
+        m_error = InvalidUri;
+        return false;
+    }
+    m_n->incoming = false;
+    m_n->callAuthTried = false;
+    nua_invite(m_n->call, SOATAG_USER_SDP_STR(body.constData()), TAG_END());
+    return true;
+}
+
+bool SipAgent::answer(int inDevice, int outDevice)
+{
+    if (!m_n->call || !m_n->incoming || m_n->ready) {
+        m_error = LineNotOpen;
+        return false;
+    }
+    m_in = inDevice;
+    m_out = outDevice;
+    const QByteArray body = sdp().toUtf8();
+    nua_respond(m_n->call, SIP_200_OK, SOATAG_USER_SDP_STR(body.constData()), TAG_END());
+    return true;
+}
+
+void SipAgent::hangUp()
+{
+    nua_handle_t *call = m_n->call;
+    if (!call)
+        return;
+    if (m_n->ready)
+        nua_bye(call, TAG_END());
+    else if (m_n->incoming)
+        nua_respond(call, SIP_486_BUSY_HERE, TAG_END());
+    else
+        nua_cancel(call, TAG_END());
+}
+
+bool SipAgent::lineBusy() const
+{
+    return m_n->call != nullptr;
+}
+
+} // namespace velorin::voip

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+namespace velorin::voip {
+
+class RtpAudio;
+
+// The station's SIP user agent: one line, digest registration, calls in
+// and out with G.711 audio, the phone's keys. sofia-sip runs inside the
+// program's own event loop (its GLib root); nothing waits.
+class SipAgent : public QObject
+{
+    Q_OBJECT
+public:
+    // The agent's error codes the program shows (ShowVoIPError's table).
+    enum Error {
+        NoError = 0,
+        NotEnabled = 10,
+        PortTaken = 11,
+        InvalidUri = 22,
+        RegisterFailed = 26,
+        LineBusy = 30,
+        LineNotOpen = 31
+    };
+
+    explicit SipAgent(QObject *parent = nullptr);
+    ~SipAgent() override;
+
+    // Runs the agent on the SIP port (UDP and TCP); false with PortTaken
+    // when another program holds it.
+    bool initialize(const QString &lanAddress, quint16 sipPort, const QString &extension,
+                    const QString &password, const QString &domain);
+    // Opens line 0 with its media port (the next free even port from `mediaPort`).
+    bool openLine(quint16 mediaPort);
+    bool registerAccount(int expiresSeconds);
+    // Calls an extension (on the domain) or a whole "sip:" address.
+    bool dial(const QString &target, int inDevice, int outDevice);
+    // Answers the call waiting on the line.
+    bool answer(int inDevice, int outDevice);
+    void hangUp();
+    bool lineBusy() const;
+    bool running() const;
+    int lastError() const { return m_error; }
+    quint16 sipPort() const { return m_sipPort; }
+    quint16 mediaPort() const;
+    RtpAudio *audio() const { return m_audio; }
+    // The computer's address on its network (the first non-loopback IPv4).
+    static QString localAddress();
+
+    // Handlers of the SIP stack's events (called by the stack's callback).
+    struct Native;
+
+signals:
+    void tryingToRegister();
+    void registered();
+    void reregistered();
+    void registrationFailed(const QString &reason);
+    void incomingCall(const QString &callId, const QString &caller);
+    void connected(const QString &peerAddress);
+    void callDisconnected(int line);
+    void connectionLost();
+    void ringing(const QString &id, bool started);
+    void dtmf(const QString &digit);
+
+private:
+    QString sdp() const;
+    void mediaFromRemote(const QString &sdp);
+    friend struct Native;
+
+    std::unique_ptr<Native> m_n;
+    RtpAudio *m_audio;
+    QString m_lan, m_extension, m_password, m_domain;
+    quint16 m_sipPort = 0;
+    int m_error = NoError;
+    bool m_lineOpen = false;
+    bool m_registeredOnce = false;
+    int m_in = -1, m_out = -1;
+    QHostAddress m_peer;
+    quint16 m_peerPort = 0;
+};
+
+} // namespace velorin::voip

@@ -1,0 +1,358 @@
+#include "main/website/voip/voiplink.h"
+
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
+#include "main/website/voip/rtpaudio.h"
+#include "main/website/voip/sipagent.h"
+
+#include <QHash>
+#include <QPointer>
+
+namespace velorin::voip {
+
+namespace {
+const QString Title = QStringLiteral("Velorin VoIP");
+}
+
+QString VoipErrorText(int code)
+{
+    static const QHash<int, const char *> texts = {
+        {10, "VoIP is not enabled."},
+        {11, "Can't open local communication port. Another softphone (x-Ten, x-Lite or Skype "
+             "etc) is already running. Please close it first."},
+        {13, "Fail to initialize VoIP task window."},
+        {14, "Can't access Input/Mic device or device is already in use."},
+        {15, "Can't access Output/Speaker device or device is already in use."},
+        {16, "Input/Mic device is not open."},
+        {17, "Output/Speaker device is not open."},
+        {18, "Your sound device does not support mic volume."},
+        {19, "Your sound device does not support speaker volume."},
+        {20, "Recording media initialization failure."},
+        {21, "Can't open the wave file."},
+        {22, "Provided SIP URI is not valid."},
+        {23, "Codec is not supported."},
+        {24, "Error creating SDP (Session Description Protocol) request."},
+        {25, "Error creating CONNECTION request. Please check the provided SIP URI is valid."},
+        {26, "Error creating REGISTER request. Please check the provided SIP URI is valid."},
+        {27, "Error creating UN-REGISTER request. Please check the provided SIP URI is valid."},
+        {28, "Error creating DISCONNECT request."},
+        {29, "Line No is not valid."},
+        {30, "Line is already busy."},
+        {31, "Line is not open."},
+        {32, "Invalid Call-Id."},
+        {33, "Provided value is not valid."},
+        {34, "Selected line is not in voice session."},
+        {35, "Error reading wave file."},
+        {36, "Error writing wave file."},
+        {37, "Unsupported wave file format."},
+        {38, "Error creating CANCEL request."},
+        {40, "Unable to find contact or contact is not added."},
+        {41, "Remote user is not online or remote user has failed to subscribe to the SIP "
+             "SERVER"},
+        {42, "Error creating chat status message."},
+        {43, "Error adding contact message."},
+    };
+    const auto it = texts.constFind(code);
+    return it == texts.constEnd() ? QString() : QString::fromLatin1(it.value());
+}
+
+VoipLink::VoipLink(Globals &g, VoipPorts ports, QObject *parent)
+    : QObject(parent), m_g(g), m_p(std::move(ports)), m_agent(new SipAgent(this))
+{
+    setObjectName(QStringLiteral("VoipLink"));
+    connect(m_agent, &SipAgent::incomingCall, this, &VoipLink::incoming);
+    connect(m_agent, &SipAgent::connected, this, &VoipLink::connectedTo);
+    connect(m_agent, &SipAgent::dtmf, this, &VoipLink::digit);
+    connect(m_agent, &SipAgent::callDisconnected, this, [this](int line) {
+        if (m_p.callUp)
+            m_p.callUp(false);
+        DebugTrace(QStringLiteral("Call on line %1 disconnected.").arg(line));
+    });
+    connect(m_agent, &SipAgent::connectionLost, this, [this] {
+        if (m_p.callUp)
+            m_p.callUp(false);
+        DebugTrace(QStringLiteral("VoIP session lost."));
+    });
+    connect(m_agent, &SipAgent::registrationFailed, this, [this](const QString &reason) {
+        m_g.pVoIPRegistered = false;
+        if (m_p.message)
+            m_p.message(QStringLiteral("Failed to register your VoIP connection.\r\n\r\n") + reason,
+                        Title);
+    });
+    connect(m_agent, &SipAgent::tryingToRegister, this,
+            [] { DebugTrace(QStringLiteral("VoIP is trying to register")); });
+    connect(m_agent, &SipAgent::registered, this,
+            [] { DebugTrace(QStringLiteral("VoIP successfully registered.")); });
+    connect(m_agent, &SipAgent::reregistered, this,
+            [] { DebugTrace(QStringLiteral("VoIP has successfully re-registered")); });
+}
+
+VoipLink::~VoipLink() = default;
+
+void VoipLink::ShowVoIPError()
+{
+    const QString text = VoipErrorText(m_agent->lastError());
+    if (!text.isEmpty() && m_p.message)
+        m_p.message(text, Title);
+}
+
+void VoipLink::ConnectVoIP()
+{
+    if (m_agent->lineBusy())
+        m_agent->hangUp();
+    if (!m_p.accountField) {
+        startAndRegister({}, {}, {});
+        return;
+    }
+    // The three answers come one after another; the link may be gone by then.
+    QPointer<VoipLink> self(this);
+    m_p.accountField(QStringLiteral("SIPExtension"), [self](const QString &extension) {
+        if (!self)
+            return;
+        self->m_p.accountField(QStringLiteral("SIPDomain"), [self,
+                                                             extension](const QString &domain) {
+            if (!self)
+                return;
+            if (domain.isEmpty()) {
+                const SettingsStore *s = self->m_g.Settings.get();
+                self->startAndRegister(
+                    extension,
+                    s ? s->get(QStringLiteral("Settings"), QStringLiteral("VoIPDefaultDomain"))
+                      : QString(),
+                    s ? s->get(QStringLiteral("Settings"), QStringLiteral("VoIPDefaultPassword"))
+                      : QString());
+                return;
+            }
+            self->m_p.accountField(QStringLiteral("SIPPassword"),
+                                   [self, extension, domain](const QString &password) {
+                                       if (self)
+                                           self->startAndRegister(extension, domain, password);
+                                   });
+        });
+    });
+}
+
+void VoipLink::startAndRegister(const QString &extension, const QString &domain,
+                                const QString &password)
+{
+    m_extension = extension;
+    m_domain = domain;
+    m_password = password;
+    bool number = false;
+    const qint64 value = extension.toLongLong(&number);
+    if (m_g.bRemote && number)
+        m_extension = QString::number(value + 2);
+    DebugTrace(QStringLiteral("VoIP likes extension ") + m_extension);
+    const bool started = StartVoIPAgent();
+    if (!m_extension.isEmpty() && started) {
+        DebugTrace(QStringLiteral("VoIP about to register to Proxy."));
+        if (!m_agent->registerAccount(1800)) {
+            DebugTrace(QStringLiteral("VoIP registration failed."));
+            ShowVoIPError();
+            emit connectDone();
+            return;
+        }
+    }
+    DebugTrace(QStringLiteral("VoIP completed ConnectVoIP."));
+    emit connectDone();
+}
+
+bool VoipLink::StartVoIPAgent()
+{
+    if (!m_g.pVoIPEnabled)
+        return false;
+    m_g.pVoIPRegistered = true;
+    const int first =
+        m_g.Settings
+            ? m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("VoIPPort"), 5060)
+                  .toInt()
+            : 5060;
+    const QString lan = SipAgent::localAddress();
+    DebugTrace(QStringLiteral("VoIP finds this computer on LAN IP: ") + lan +
+               QStringLiteral(" trying ") + m_domain);
+    int port = first;
+    if (m_agent->running()) {
+        port = m_agent->sipPort();
+    } else {
+        for (; port < 7000; ++port) {
+            const bool ok =
+                m_agent->initialize(lan, quint16(port), m_extension, m_password, m_domain);
+            DebugTrace(QStringLiteral("VoIP InitializeEx returns: ") +
+                       (ok ? QStringLiteral("True") : QStringLiteral("False")));
+            if (ok)
+                break;
+            if (m_agent->lastError() != SipAgent::PortTaken) {
+                ShowVoIPError();
+                break;
+            }
+        }
+    }
+    DebugTrace(QStringLiteral("VoIP is listening on port ") + QString::number(port));
+    if (port >= 7000) {
+        if (m_p.message)
+            m_p.message(QStringLiteral("Can't open SIP communication port."),
+                        QStringLiteral("Velorin"));
+        return false;
+    }
+    DebugTrace(QStringLiteral("VoIP setting up codecs."));
+    DebugTrace(QStringLiteral("VoIP opening lines."));
+    DebugTrace(QStringLiteral("VoIP now opening line."));
+    const bool open = m_agent->openLine(7000);
+    if (!open && m_agent->lastError() == SipAgent::PortTaken && m_p.message)
+        m_p.message(QStringLiteral("Unable to open VoIP RTP communication port."), Title);
+    DebugTrace(QStringLiteral("VoIP open line 0 returned: ") +
+               (open ? QStringLiteral("True") : QStringLiteral("False")));
+    return open;
+}
+
+void VoipLink::devicesFor(const QString &letter, int *in, int *out) const
+{
+    const QString l = letter.toUpper();
+    if (l == QLatin1String("B")) {
+        *in = m_g.pVoIPInB;
+        *out = m_g.pVoIPOutB;
+    } else if (l == QLatin1String("C")) {
+        *in = m_g.pVoIPInC;
+        *out = m_g.pVoIPOutC;
+    } else if (l == QLatin1String("D")) {
+        *in = m_g.pVoIPInD;
+        *out = m_g.pVoIPOutD;
+    } else {
+        *in = m_g.pVoIPInA;
+        *out = m_g.pVoIPOutA;
+    }
+}
+
+void VoipLink::incoming(const QString &callId, const QString &caller)
+{
+    Q_UNUSED(callId)
+    devicesFor(m_g.Rig.sRadioLetter, &m_in, &m_out);
+    const bool ok = m_agent->answer(m_in, m_out);
+    UpdateVoIPLevels();
+    DebugTrace(QStringLiteral("Incoming call from: %1 using rig %2 with audio devices (in out) "
+                              "%3 %4 with connection result = %5")
+                   .arg(caller, m_g.Rig.sRadioLetter)
+                   .arg(m_in)
+                   .arg(m_out)
+                   .arg(ok ? QStringLiteral("True") : QStringLiteral("False")));
+    if (!ok && m_p.message)
+        m_p.message(QStringLiteral("Incoming call failed, no input device specified.\r\n\r\n"
+                                   "Check Fle>Settings>Live>Audio>VoIP."),
+                    QStringLiteral("Velorin"));
+}
+
+void VoipLink::connectedTo(const QString &address)
+{
+    if (m_p.callUp)
+        m_p.callUp(true);
+    if (m_announceCall) {
+        m_announceCall = false;
+        if (!m_g.AnnounceQueue.isEmpty() && m_p.playAnnouncements)
+            m_p.playAnnouncements();
+    } else {
+        // A call not placed for announcements discards what waited.
+        m_g.AnnounceQueue.clear();
+    }
+    DebugTrace(QStringLiteral("Now connected to IP: ") + address);
+}
+
+void VoipLink::digit(const QString &d)
+{
+    QString name = d;
+    if (d == QLatin1String("*")) {
+        m_g.AnnounceQueue.clear();
+        if (m_p.voicePurge)
+            m_p.voicePurge();
+        name = QStringLiteral("star");
+    } else if (d == QLatin1String("0") && m_p.say) {
+        m_p.say(QStringLiteral("hello"));
+    }
+    if (m_p.playSound)
+        m_p.playSound(QStringLiteral("./DTMF/") + name + QStringLiteral(".wav"));
+}
+
+void VoipLink::dialTarget(const QString &target, int in, int out, bool announce)
+{
+    m_in = in;
+    m_out = out;
+    const bool ok = m_agent->dial(target, in, out);
+    if (!ok)
+        ShowVoIPError();
+    if (announce)
+        m_announceCall = ok;
+    DebugTrace(QStringLiteral("VoIP called: %1 using audio in device: %2 and audio out device: "
+                              "%3 returned: %4")
+                   .arg(target)
+                   .arg(in)
+                   .arg(out)
+                   .arg(ok ? QStringLiteral("True") : QStringLiteral("False")));
+}
+
+void VoipLink::VoIPCallMobile()
+{
+    if (!m_g.pVoIPEnabled || m_agent->lineBusy() || !m_agent->running())
+        return;
+    const qint64 extension = m_extension.toLongLong();
+    const QString target = QString::number(m_g.bRemote ? extension - 1 : extension + 1);
+    int in = 0, out = 0;
+    devicesFor(m_g.bRemote ? QStringLiteral("A") : m_g.Rig.sRadioLetter, &in, &out);
+    dialTarget(target, in, out, true);
+}
+
+void VoipLink::CallHomeStation()
+{
+    if (!m_g.pVoIPEnabled || !m_g.bRemote)
+        return;
+    const QString target = QString::number(m_extension.toLongLong() - 2);
+    int in = 0, out = 0;
+    devicesFor(QStringLiteral("A"), &in, &out);
+    dialTarget(target, in, out, false);
+}
+
+void VoipLink::UpdateVoIPLevels()
+{
+    const QString l = m_g.Rig.sRadioLetter.toUpper();
+    int in = 0, out = 0;
+    if (l == QLatin1String("A")) {
+        in = m_g.VoIPInLevelA;
+        out = m_g.VoIPOutLevelA;
+    } else if (l == QLatin1String("B")) {
+        in = m_g.VoIPInLevelB;
+        out = m_g.VoIPOutLevelB;
+    } else if (l == QLatin1String("C")) {
+        in = m_g.VoIPInLevelC;
+        out = m_g.VoIPOutLevelC;
+    } else if (l == QLatin1String("D")) {
+        in = m_g.VoIPInLevelD;
+        out = m_g.VoIPOutLevelD;
+    } else {
+        return;
+    }
+    m_agent->audio()->setInputLevel(in);
+    m_agent->audio()->setOutputLevel(out);
+}
+
+void VoipLink::applyLineSwitch(int which, bool on)
+{
+    if (!m_agent->lineBusy()) {
+        DebugTrace(QStringLiteral("VoIP line switch without a call."));
+        return;
+    }
+    if (which == 1)
+        m_agent->audio()->setInputLevel(on ? 0 : 50);
+    else
+        m_agent->audio()->setOutputLevel(on ? 0 : 100);
+}
+
+void VoipLink::hangUp()
+{
+    m_agent->hangUp();
+}
+
+bool VoipLink::lineBusy() const
+{
+    return m_agent->lineBusy();
+}
+
+} // namespace velorin::voip

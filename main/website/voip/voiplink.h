@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+namespace velorin {
+struct Globals;
+}
+
+namespace velorin::voip {
+
+class SipAgent;
+
+// The text the operator sees for an agent error; empty for codes without one.
+QString VoipErrorText(int code);
+
+// What the VoIP link needs of the program; each may stay empty.
+struct VoipPorts
+{
+    // A field of the station's site account ("SIPExtension", "SIPDomain",
+    // "SIPPassword"); `done` hears the value (empty when none came).
+    std::function<void(const QString &field, std::function<void(const QString &)> done)>
+        accountField;
+    // A message box (text, title); never waits for the answer.
+    std::function<void(const QString &text, const QString &title)> message;
+    std::function<void()> voicePurge;
+    std::function<void(const QString &text)> say;
+    std::function<void()> playAnnouncements;
+    std::function<void(const QString &file)> playSound;
+    // A call came up or ended (the radio control's pVoIPConnected).
+    std::function<void(bool)> callUp;
+};
+
+// The station's voice link to the phone app and between a remote station
+// and its home: the account from the site, the agent on the first free SIP
+// port, registration, answering on the radio's sound devices, announcement
+// calls, the call home, the phone's keys and the levels.
+class VoipLink : public QObject
+{
+    Q_OBJECT
+public:
+    VoipLink(Globals &g, VoipPorts ports, QObject *parent = nullptr);
+    ~VoipLink() override;
+
+    // Fetches the account, starts the agent and registers; without waiting.
+    void ConnectVoIP();
+    // With the account known: starts the agent, opens line 0, registers.
+    void startAndRegister(const QString &extension, const QString &domain, const QString &password);
+    bool StartVoIPAgent();
+    void VoIPCallMobile();
+    void CallHomeStation();
+    void UpdateVoIPLevels();
+    // Line switch 1 mutes what goes to the phone, switch 2 what comes from it.
+    void applyLineSwitch(int which, bool on);
+    void hangUp();
+    bool lineBusy() const;
+    SipAgent *agent() const { return m_agent; }
+    QString extension() const { return m_extension; }
+    bool announceCall() const { return m_announceCall; }
+    // The sound devices of the current call (pVoIPIn, pVoIPOut).
+    std::pair<int, int> callDevices() const { return {m_in, m_out}; }
+
+signals:
+    // The sequence of ConnectVoIP has finished (registered or not).
+    void connectDone();
+
+private:
+    void ShowVoIPError();
+    void incoming(const QString &callId, const QString &caller);
+    void connectedTo(const QString &address);
+    void digit(const QString &digit);
+    void devicesFor(const QString &letter, int *in, int *out) const;
+    void dialTarget(const QString &target, int in, int out, bool announce);
+
+    Globals &m_g;
+    VoipPorts m_p;
+    SipAgent *m_agent;
+    QString m_extension, m_domain, m_password;
+    bool m_announceCall = false;
+    int m_in = 0, m_out = 0;
+};
+
+} // namespace velorin::voip
