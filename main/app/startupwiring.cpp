@@ -498,7 +498,9 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         ui.offerUpload = w->hooks.offerLogUpload;
         OfferLogbookBackup(g, w, BackupSettingsOf(g), ui);
     };
-    RegisterPhotoViewer(window);
+    RegisterPhotoViewer(window, [w, &g](const QImage &picture) {
+        designers::qsl::PrintPictureInDesigner(*w, g, picture);
+    });
     const auto logWindowServices = [s, w, &g] {
         LogWindowServices services;
         services.pellum = s->Pellum;
@@ -637,6 +639,10 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     qsl.logSelectionCount = [w] {
         Form23 *log = LiveLogWindow(*w);
         return log ? log->grid()->selectedCount() : 0;
+    };
+    qsl.logSelectionIds = [w] {
+        Form23 *log = LiveLogWindow(*w);
+        return log ? log->grid()->selectedIds() : QList<qint64>();
     };
     designers::qsl::RegisterQslDesigner(window, g, qsl);
     designers::log::LogReportServices reports;

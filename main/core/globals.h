@@ -1008,6 +1008,7 @@ struct Globals
     QString sCardRequestCall;
     qint32 lCardRequestId = 0;
     QString QSLTemplatesURL; // the maker's page of shared QSL templates
+    QString QSLTemplatesMail; // where submitted QSL templates go
     bool pVoIPRegistered = false;
     bool pVoIPConnected = false;
     // --- DX tracker and band spotter (radio/tracker/) ---

@@ -73,6 +73,11 @@ QString qslTemplatesUrl(const Globals &g)
 {
     return velorinUrl(g) + QStringLiteral("qsltemplates");
 }
+QString qslTemplatesMail(const Globals &g)
+{
+    return QStringLiteral("qsltemplates@") +
+           (g.StationSiteHost.isEmpty() ? DefaultStationSiteHost() : g.StationSiteHost);
+}
 QString eqslParms(const Globals &g)
 {
     return g.MyCall + QLatin1Char('|');
@@ -804,6 +809,7 @@ const SettingKey Table[] = {
     {.position = 0, .key = "SpotFontItalic", .kind = K::Boolean, .defaultText = "False", .field = F(bool, SpotFontItalic), .role = Role::LoaderOnly},
     {.position = 0, .key = "SpotWASCountyLookup", .kind = K::Boolean, .defaultText = "False", .field = F(bool, SpotWASCountyLookup), .role = Role::LoaderOnly},
     {.position = 0, .key = "QSLTemplatesURL", .kind = K::Text, .defaultText = nullptr, .field = F(QString, QSLTemplatesURL), .role = Role::LoaderOnly, .defaultFn = qslTemplatesUrl},
+    {.position = 0, .key = "QSLTemplatesMail", .kind = K::Text, .defaultText = nullptr, .field = F(QString, QSLTemplatesMail), .role = Role::LoaderOnly, .defaultFn = qslTemplatesMail},
     {.position = 0, .key = "SkinIndex", .kind = K::Int32, .defaultText = "0", .field = F(qint32, SkinIndex), .role = Role::LoaderOnly},};
 // clang-format on
 

@@ -61,7 +61,16 @@ Qt::Alignment FlagsFor(int code)
 
 struct PrintSurface::Page
 {
-    QList<std::shared_ptr<QPicture>> layers;
+    // Recordings in drawing order; a picture placed on the page is kept
+    // apart (`image` set, `picture` null) so the same picture on many pages
+    // stays one shared image and a PDF stores it once.
+    struct Layer
+    {
+        std::shared_ptr<QPicture> picture;
+        QImage image;
+        QRect box;
+    };
+    QList<Layer> layers;
     QStringList texts;
 };
 
@@ -197,9 +206,9 @@ void PrintSurface::StartDocument()
 void PrintSurface::beginPage()
 {
     auto page = std::make_shared<Page>();
-    page->layers.append(std::make_shared<QPicture>());
+    page->layers.append({std::make_shared<QPicture>(), {}, {}});
     m_pages.append(page);
-    m_painter = std::make_unique<QPainter>(page->layers.last().get());
+    m_painter = std::make_unique<QPainter>(page->layers.last().picture.get());
     CurrentX = MarginLeft;
     CurrentY = MarginTop;
 }
@@ -309,8 +318,8 @@ bool PrintSurface::StartOverlay(int pageNumber)
     if (m_building || pageNumber < 1 || pageNumber > m_pages.size())
         return false;
     auto &target = m_pages[pageNumber - 1];
-    target->layers.append(std::make_shared<QPicture>());
-    m_painter = std::make_unique<QPainter>(target->layers.last().get());
+    target->layers.append({std::make_shared<QPicture>(), {}, {}});
+    m_painter = std::make_unique<QPainter>(target->layers.last().picture.get());
     m_overlayPage = pageNumber;
     m_aborted = false;
     return true;
@@ -472,7 +481,12 @@ bool PrintSurface::DrawPicture(const QImage &picture, const QString &left, const
         painter->restore();
         return false;
     }
-    painter->drawImage(box, picture);
+    // The picture itself goes between two recordings, shared, not copied.
+    auto &target = m_overlayPage ? m_pages[m_overlayPage - 1] : m_pages.last();
+    painter->end();
+    target->layers.append({nullptr, picture, box});
+    target->layers.append({std::make_shared<QPicture>(), {}, {}});
+    m_painter = std::make_unique<QPainter>(target->layers.last().picture.get());
     return true;
 }
 
@@ -684,12 +698,19 @@ void PrintSurface::PlayPage(QPainter &painter, int pageNumber) const
     // Playing a recording scales it from its own resolution to the device's;
     // the painter already maps twips to the device, so undo that.
     const QPaintDevice *device = painter.device();
-    for (const auto &layer : m_pages[pageNumber - 1]->layers) {
+    // Every recording has the same resolution; asking a full one measures it all.
+    static const QPicture probe;
+    const int dpiX = probe.logicalDpiX(), dpiY = probe.logicalDpiY();
+    for (const Page::Layer &layer : m_pages[pageNumber - 1]->layers) {
+        if (!layer.picture) {
+            painter.drawImage(layer.box, layer.image);
+            continue;
+        }
         painter.save();
         if (device && device->logicalDpiX() > 0 && device->logicalDpiY() > 0)
-            painter.scale(double(layer->logicalDpiX()) / device->logicalDpiX(),
-                          double(layer->logicalDpiY()) / device->logicalDpiY());
-        painter.drawPicture(0, 0, *layer);
+            painter.scale(double(dpiX) / device->logicalDpiX(),
+                          double(dpiY) / device->logicalDpiY());
+        painter.drawPicture(0, 0, *layer.picture);
         painter.restore();
     }
 }

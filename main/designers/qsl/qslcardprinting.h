@@ -20,6 +20,11 @@ class QslCardPrinting
 public:
     virtual ~QslCardPrinting() = default;
 
+    // The window takes this printing on: its timers start.
+    virtual void Attach(Form28 &) {}
+    // The window became the active one again (after Report Settings, say).
+    virtual void Activated(Form28 &) {}
+
     // Templates. OpenQslScript: true when it put a design on the canvas.
     // SaveQslScript: true when the design was written (lastError() tells
     // why not).

@@ -151,6 +151,7 @@ Form28::Form28(Globals &g, QslDesignerLinks links, std::unique_ptr<QslCardPrinti
     m_tppX = 1440.0 / m_dpi;
     m_tppY = 1440.0 / (dpiY > 0 ? dpiY : 96);
     buildControls();
+    m_printing->Attach(*this);
     Form_Load();
     DesignerLayout();
 }
@@ -163,8 +164,10 @@ Form28::~Form28()
 
 void Form28::setPrinting(std::unique_ptr<QslCardPrinting> printing)
 {
-    if (printing)
+    if (printing) {
         m_printing = std::move(printing);
+        m_printing->Attach(*this);
+    }
 }
 
 // --- Controls --------------------------------------------------------------------
@@ -598,6 +601,7 @@ void Form28::Form_Activate()
     Pic1->setEditObjects(true);
     Pic1->SelectObject(QString());
     bAwaitingActivate = false;
+    m_printing->Activated(*this);
     if (m_waitCursor) {
         m_waitCursor = false;
         QApplication::restoreOverrideCursor();

@@ -35,6 +35,8 @@ class FillStylePicker;
 
 namespace velorin::designers::qsl {
 
+class CardPrintingService;
+
 // What the QSL card designer asks of the frame and the desktop.
 struct QslDesignerLinks
 {
@@ -52,6 +54,8 @@ struct QslDesignerLinks
     std::function<QString(const QString &folder, const QString &filter)> openPicture;
     // How many contacts the log window in use has selected.
     std::function<int()> logSelectionCount;
+    // The ids of the contacts the log window has selected, in their order.
+    std::function<QList<qint64>()> logSelectionIds;
     std::function<void()> restoreMaximizedWindows;
     // Opens a file or address with the desktop's program for it.
     std::function<bool(const QString &target)> shellOpen;
@@ -71,6 +75,7 @@ struct QslDesignerLinks
 class Form28 : public QWidget
 {
     Q_OBJECT
+    friend class CardPrintingService;
     Q_PROPERTY(bool bJustCut MEMBER bJustCut)
     Q_PROPERTY(int prtPaperSize MEMBER prtPaperSize)
     Q_PROPERTY(bool bShowPreviewWindow MEMBER bShowPreviewWindow)

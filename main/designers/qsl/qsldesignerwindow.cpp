@@ -1,16 +1,25 @@
 #include "main/designers/qsl/qsldesignerwindow.h"
 
+#include "main/canvas/pic.h"
 #include "main/core/globals.h"
 #include "main/core/widgets/windowhelpers.h"
+#include "main/designers/common/pastepicture.h"
 #include "main/designers/common/texteditdialog.h"
 #include "main/designers/qsl/qsldesigner.h"
+#include "main/designers/qsl/qslprinting.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QImage>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QTime>
 #include <QUrl>
 
 namespace velorin::designers::qsl {
@@ -43,6 +52,7 @@ QslDesignerLinks LinksFor(MDIForm1 &window, Globals &g, const QslDesignerService
         return QFileDialog::getOpenFileName(w, QString(), folder, filter);
     };
     l.logSelectionCount = services.logSelectionCount;
+    l.logSelectionIds = services.logSelectionIds;
     l.restoreMaximizedWindows = [w] { RestoreMaximizedWindows(w->findChild<QMdiArea *>(), w); };
     l.shellOpen = [](const QString &target) {
         if (target.contains(QLatin1String("://")))
@@ -63,7 +73,7 @@ void RegisterQslDesigner(MDIForm1 &window, Globals &g, QslDesignerServices servi
     kind.caption = QStringLiteral("QSL Card Designer");
     kind.insideForm = QStringLiteral("Form28");
     kind.create = [w, &g, services]() -> QWidget * {
-        return new Form28(g, LinksFor(*w, g, services));
+        return new Form28(g, LinksFor(*w, g, services), MakeCardPrinting());
     };
     window.opener().registerWindow(kind);
 }
@@ -73,6 +83,41 @@ bool RequestQslCard(MDIForm1 &window, Globals &g, const QString &call, qint32 id
     g.sCardRequestCall = call;
     g.lCardRequestId = id;
     return window.opener().open(Opener);
+}
+
+bool PrintPictureInDesigner(MDIForm1 &window, Globals &g, const QImage &picture)
+{
+    if (picture.isNull())
+        return false;
+    // A request without a contact: the card alone, no report rows.
+    g.sCardRequestCall = QStringLiteral("xyzzy");
+    g.lCardRequestId = 0;
+    if (!window.opener().open(Opener))
+        return false;
+    Form28 *w = LoadedQslDesigner(window);
+    if (!w)
+        return false;
+    w->Pic1->ClearObjects();
+    w->RemoveReportObject();
+    QApplication::clipboard()->setImage(picture);
+    const PastedPicture pasted = PastePictureObject(
+        *w->Pic1, QDir(w->dataFolder()).filePath(QStringLiteral("bmps")), QTime::currentTime());
+    if (pasted.name.isEmpty()) {
+        w->notice(pasted.error.isEmpty() ? QStringLiteral("The picture could not be placed.")
+                                         : pasted.error,
+                  QMessageBox::Warning);
+        return false;
+    }
+    w->Pic1->SetObjectLeft(pasted.name, 0);
+    w->Pic1->SetObjectTop(pasted.name, 0);
+    w->Pic1->SizeObject(pasted.name, picture.width(), picture.height());
+    w->Pic1->Redraw();
+    w->bShowPreviewWindow = true;
+    w->PrintPreview();
+    // The card stays in the preview until printed.
+    if (auto *close = w->findChild<QAction *>(QStringLiteral("miClose")))
+        close->setEnabled(false);
+    return true;
 }
 
 Form28 *LoadedQslDesigner(MDIForm1 &window)

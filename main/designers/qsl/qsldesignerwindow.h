@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+
+class QImage;
 #include <QString>
 #include <functional>
 
@@ -17,6 +20,8 @@ struct QslDesignerServices
 {
     // How many contacts the log window in use has selected.
     std::function<int()> logSelectionCount;
+    // The ids of the contacts it has selected.
+    std::function<QList<qint64>()> logSelectionIds;
     // Whether a system printer is installed (empty: ask the system).
     std::function<bool()> printerInstalled;
 };
@@ -28,6 +33,11 @@ void RegisterQslDesigner(MDIForm1 &window, Globals &g, QslDesignerServices servi
 // The log window's card request: keeps the contact and shows the designer,
 // whose activation shows that contact's card.
 bool RequestQslCard(MDIForm1 &window, Globals &g, const QString &call, qint32 id);
+
+// The Photo Viewer's Print: the designer shows a card of the picture alone
+// (its top left corner at the card's), ready to print. False when the
+// designer could not take it.
+bool PrintPictureInDesigner(MDIForm1 &window, Globals &g, const QImage &picture);
 
 // The loaded designer, nullptr when none.
 Form28 *LoadedQslDesigner(MDIForm1 &window);

@@ -90,13 +90,17 @@ void OpenLogbookEditor(MDIForm1 &main, Globals &g)
     dialog->show();
 }
 
-void RegisterPhotoViewer(MDIForm1 &main)
+void RegisterPhotoViewer(MDIForm1 &main, std::function<void(const QImage &)> print)
 {
     WindowKind k;
     k.opener = QStringLiteral("OpenPhotoViewer");
     k.caption = QStringLiteral("Photo Viewer");
     k.insideForm = QStringLiteral("Form88");
-    k.create = [] { return new Form88; };
+    k.create = [print] {
+        auto *viewer = new Form88;
+        viewer->setPrintPicture(print);
+        return viewer;
+    };
     main.opener().registerWindow(k);
 }
 

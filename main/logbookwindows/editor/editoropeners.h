@@ -3,6 +3,7 @@
 #include "main/logbookwindows/editor/logbookeditor.h"
 
 #include <QImage>
+#include <functional>
 
 namespace velorin {
 
@@ -23,7 +24,7 @@ EditorLogWindow EditorSideOf(Form23 &window, const QString &logbookPath);
 void OpenLogbookEditor(MDIForm1 &main, Globals &g);
 
 // The Photo Viewer ("OpenPhotoViewer", Form88, inside only).
-void RegisterPhotoViewer(MDIForm1 &main);
+void RegisterPhotoViewer(MDIForm1 &main, std::function<void(const QImage &)> print = {});
 Form88 *LoadedPhotoViewer(MDIForm1 &main);
 // Hands a picture to the viewer: opens it when `open` is set, else only
 // refreshes a viewer that is open.

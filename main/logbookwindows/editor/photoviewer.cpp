@@ -48,8 +48,7 @@ Form88::Form88(QWidget *parent) : QWidget(parent)
     m_copy->setObjectName(QStringLiteral("puCopy"));
     m_print = m_menu->addAction(QStringLiteral("&Print"));
     m_print->setObjectName(QStringLiteral("puPrint"));
-    // The QSL card designer that prints it is not there yet.
-    m_print->setEnabled(false);
+    m_print->setEnabled(false); // until a designer takes the picture
     connect(m_menu, &QMenu::triggered, this, [this](QAction *a) { toolClicked(a->objectName()); });
 }
 
@@ -72,10 +71,20 @@ bool Form88::DisplayPic(const QImage &picture)
     return true;
 }
 
+void Form88::setPrintPicture(std::function<void(const QImage &)> print)
+{
+    m_printPicture = std::move(print);
+    m_print->setEnabled(bool(m_printPicture));
+}
+
 void Form88::toolClicked(const QString &tool)
 {
-    if (tool == QLatin1String("puCopy") && !m_picture.isNull())
+    if (m_picture.isNull())
+        return;
+    if (tool == QLatin1String("puCopy") || tool == QLatin1String("puPrint"))
         QApplication::clipboard()->setImage(m_picture);
+    if (tool == QLatin1String("puPrint") && m_printPicture)
+        m_printPicture(m_picture);
 }
 
 bool Form88::eventFilter(QObject *watched, QEvent *event)

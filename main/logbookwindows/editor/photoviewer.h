@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QSize>
 #include <QWidget>
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -33,6 +34,8 @@ public:
     const QImage &picture() const { return m_picture; }
 
     QMenu *puRightMouse() const { return m_menu; }
+    // Print hands the picture to the QSL card designer; without it Print is off.
+    void setPrintPicture(std::function<void(const QImage &)> print);
     void toolClicked(const QString &tool);
 
 protected:
@@ -44,6 +47,7 @@ private:
     QAction *m_copy = nullptr;
     QAction *m_print = nullptr;
     QImage m_picture;
+    std::function<void(const QImage &)> m_printPicture;
 };
 
 } // namespace velorin

@@ -2,6 +2,7 @@
 
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/mainlogdates.h"
+#include "main/logbook/qslsentmark.h"
 
 #include <QSqlQuery>
 
@@ -154,26 +155,12 @@ LabelRun PrintBrotherLabels(BrotherSdk &sdk, const QString &templatePath,
 int MarkPrintedLabelsSent(const QString &logbookPath, const QList<LabelContact> &contacts,
                           const QList<qint64> &printed)
 {
-    DbConnection c(logbookPath);
-    if (!c.isOpen())
-        return 0;
-    QSqlDatabase db = c.db();
-    db.transaction();
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("UPDATE MainLog SET qsl_sent = 'Y' WHERE id = ? AND qsl_sent = 'P'"));
-    int n = 0;
+    QList<qint64> ids;
     for (const LabelContact &l : contacts) {
-        if (!l.pending || !printed.contains(l.id))
-            continue;
-        q.addBindValue(l.id);
-        if (q.exec())
-            n += q.numRowsAffected();
+        if (l.pending && printed.contains(l.id))
+            ids << l.id;
     }
-    if (!db.commit()) {
-        db.rollback();
-        return 0;
-    }
-    return n;
+    return std::max(0, MarkPendingQslSent(logbookPath, ids));
 }
 
 } // namespace velorin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/filearchive.h"
 #include "main/core/textencoders.h"
 #include "main/spots/notifyrules/rulelist.h"
 
@@ -10,8 +11,6 @@
 #include <QVector>
 #include <functional>
 #include <optional>
-
-struct zip;
 
 namespace velorin::spots::notifyrules {
 
@@ -40,22 +39,13 @@ QString ImportProfileName(const QStringList &existing, const QString &name);
 // The archive for a chosen path: the path without its file name's extension + ".zip".
 QString ArchiveBase(const QString &chosenPath);
 
-struct ArchiveEntry
-{
-    QString name; // bare file name
-    QByteArray data;
-};
-
-// Writes the entries into a new archive beside `archivePath`, then puts it
-// in place of any old one. False with `error` (the old archive untouched).
-bool WriteArchive(const QString &archivePath, const QList<ArchiveEntry> &entries, QString *error);
+using velorin::ArchiveEntry;
+using velorin::WriteArchive;
 
 // What a profile archive may hold: one profile text and the few sounds its
 // rules name. An archive beyond these is refused before anything is read.
-struct ProfileArchiveLimits
+struct ProfileArchiveLimits : ArchiveLimits
 {
-    int entries = 512;
-    qint64 totalBytes = qint64(256) << 20;
     qint64 textBytes = qint64(16) << 20;
     qint64 soundBytes = qint64(64) << 20;
 };
@@ -64,44 +54,15 @@ struct ProfileArchiveLimits
 // .mp3 or .ogg.
 bool IsSoundFileName(const QString &name);
 
-// An opened profile archive: its entries listed, each read or streamed to
-// disk on its own, never all at once.
-class ProfileArchive
+// An opened profile archive, with the limits of one profile and its sounds.
+class ProfileArchive : public FileArchive
 {
 public:
-    struct Entry
-    {
-        QString name; // bare file name
-        quint64 index = 0;
-        qint64 size = 0; // as the archive states it
-    };
-
     explicit ProfileArchive(const QString &path, ProfileArchiveLimits limits = {});
-    ~ProfileArchive();
-    ProfileArchive(const ProfileArchive &) = delete;
-    ProfileArchive &operator=(const ProfileArchive &) = delete;
-
-    bool isOpen() const { return m_zip != nullptr; }
-    QString error() const { return m_error; }                 // why it is not open
-    const QList<Entry> &entries() const { return m_entries; } // bare names, in archive order
-    QStringList refused() const { return m_refused; }         // folders, "..", absolute names
     const ProfileArchiveLimits &limits() const { return m_limits; }
-    const Entry *find(const QString &name) const;
-
-    // The entry's bytes when they stay within `limit`.
-    std::optional<QByteArray> read(const Entry &entry, qint64 limit, QString *error) const;
-    // Streams the entry into `target`, written beside it and put in place
-    // when complete; a longer entry than `limit` leaves `target` as it was.
-    bool extract(const Entry &entry, const QString &target, qint64 limit, QString *error) const;
-    // Whether the file holds exactly the entry's bytes.
-    bool sameAs(const Entry &entry, const QString &file) const;
 
 private:
-    struct zip *m_zip = nullptr;
     ProfileArchiveLimits m_limits;
-    QString m_error;
-    QList<Entry> m_entries;
-    QStringList m_refused;
 };
 
 // The parsed profile text, checked before anything is written: a rule row

@@ -97,3 +97,22 @@ TEST(QslDesignerWindow, WithoutAPrinterTheWindowGoesAtOnce)
         }
     EXPECT_TRUE(told);
 }
+
+TEST(QslDesignerWindow, ThePhotoViewersPictureBecomesTheCard)
+{
+    Frame f;
+    QImage picture(60, 40, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(PrintPictureInDesigner(*f.window, f.g, picture));
+    f.settle();
+    Form28 *w = LoadedQslDesigner(*f.window);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->Pic1->ObjectCount(), 1);
+    const QString name = w->Pic1->ObjectName(1);
+    EXPECT_TRUE(name.startsWith(QStringLiteral("bmp")));
+    EXPECT_EQ(w->Pic1->ObjectLeft(1), 0);
+    EXPECT_EQ(w->Pic1->ObjectWidth(1), 60);
+    EXPECT_TRUE(QFile::exists(f.home.file(QStringLiteral("bmps/") + name + ".bmp")));
+    EXPECT_EQ(f.g.sCardRequestCall, QStringLiteral("xyzzy"));
+    EXPECT_EQ(w->Pic1->ObjectIndex(QStringLiteral("report")), 0);
+}

@@ -34,6 +34,13 @@ TEST(PhotoViewer, ShowsTheHandedPictureAndCopiesIt)
     EXPECT_FALSE(print->isEnabled());
     viewer.toolClicked(QStringLiteral("puCopy"));
     EXPECT_EQ(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), picture);
+
+    // With a designer to take it, Print hands the picture over.
+    QImage printed;
+    viewer.setPrintPicture([&printed](const QImage &p) { printed = p; });
+    EXPECT_TRUE(print->isEnabled());
+    viewer.toolClicked(QStringLiteral("puPrint"));
+    EXPECT_EQ(printed, picture);
 }
 
 } // namespace

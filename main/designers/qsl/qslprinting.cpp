@@ -1,0 +1,1545 @@
+#include "main/designers/qsl/qslprinting.h"
+
+#include "main/canvas/canvasattributes.h"
+#include "main/canvas/canvasscript.h"
+#include "main/canvas/pic.h"
+#include "main/core/filearchive.h"
+#include "main/core/frequency.h"
+#include "main/core/globals.h"
+#include "main/core/mailclient.h"
+#include "main/core/tracelog.h"
+#include "main/designers/common/designerbar.h"
+#include "main/designers/common/designerformat.h"
+#include "main/designers/common/fieldpicker.h"
+#include "main/designers/common/ownerdrawn.h"
+#include "main/designers/qsl/qslcardtexts.h"
+#include "main/designers/qsl/qsldesigner.h"
+#include "main/designers/qsl/qslprintrun.h"
+#include "main/designers/qsl/qslreportbox.h"
+#include "main/designers/qsl/qsltemplate.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/qslsentmark.h"
+#include "main/logbookwindows/logfiles/logcopy.h"
+#include "main/printing/papersizes.h"
+#include "main/printing/printsurface.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace velorin::designers::qsl {
+
+namespace {
+
+const QString MakerUrl = QStringLiteral("https://velorin.example.org");
+const QString PreviewCaption = QStringLiteral("QSL Card Print Preview");
+
+QString FileNameOf(const QString &path)
+{
+    const qsizetype cut =
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(cut + 1);
+}
+
+QString DesignCaption(const QString &file)
+{
+    return QStringLiteral("QSL Card Designer (") +
+           (file.contains(QLatin1String("qcd"), Qt::CaseInsensitive)
+                ? QStringLiteral("Card ")
+                : QStringLiteral("Template ")) +
+           FileNameOf(file) + QLatin1Char(')');
+}
+
+CardPrintingDialogs WithDefaults(CardPrintingDialogs d)
+{
+    if (!d.openTemplate)
+        d.openTemplate = [](const QString &folder, int *filter) {
+            const QStringList filters{QStringLiteral("QSL Template (*.qtt)"),
+                                      QStringLiteral("Compressed (*.zip)"),
+                                      QStringLiteral("All files (*)")};
+            QString chosen;
+            QDir().mkpath(folder);
+            const QString path =
+                QFileDialog::getOpenFileName(qApp->activeWindow(), QStringLiteral("Open QSL"),
+                                             folder, filters.join(QStringLiteral(";;")), &chosen);
+            *filter = int(filters.indexOf(chosen)) + 1;
+            return path;
+        };
+    if (!d.saveFile)
+        d.saveFile = [](const QString &title, const QString &folder, const QStringList &filters,
+                        const QString &suggested, int *row) {
+            QString chosen = filters.value(std::max(0, *row - 1));
+            QDir().mkpath(folder);
+            // An unnamed design suggests no name of its own.
+            const QString start = QFileInfo(suggested).completeBaseName().isEmpty()
+                                      ? folder
+                                      : QDir(folder).filePath(suggested);
+            const QString path = QFileDialog::getSaveFileName(
+                qApp->activeWindow(), title, start, filters.join(QStringLiteral(";;")), &chosen);
+            *row = int(filters.indexOf(chosen)) + 1;
+            return path;
+        };
+    if (!d.printDialog)
+        d.printDialog = [](QPrinter &printer, PrintChoice &c) {
+            QPrintDialog dialog(&printer, qApp->activeWindow());
+            QAbstractPrintDialog::PrintDialogOptions options =
+                QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize;
+            if (c.allowSelection)
+                options |= QAbstractPrintDialog::PrintSelection;
+            if (c.allowPages)
+                options |= QAbstractPrintDialog::PrintPageRange;
+            dialog.setOptions(options);
+            dialog.setMinMax(c.minPage, c.maxPage);
+            printer.setFromTo(c.fromPage, c.toPage);
+            if (dialog.exec() != QDialog::Accepted)
+                return false;
+            switch (dialog.printRange()) {
+            case QAbstractPrintDialog::Selection:
+            case QAbstractPrintDialog::CurrentPage:
+                c.range = PrintChoice::Range::Selection;
+                break;
+            case QAbstractPrintDialog::PageRange:
+                c.range = PrintChoice::Range::Pages;
+                c.fromPage = printer.fromPage();
+                c.toPage = printer.toPage();
+                break;
+            default:
+                c.range = PrintChoice::Range::All;
+            }
+            return true;
+        };
+    if (!d.askRecipient)
+        d.askRecipient = [](const QString &suggested) {
+            bool ok = false;
+            const QString to = QInputDialog::getText(
+                qApp->activeWindow(), QStringLiteral("Velorin"),
+                QStringLiteral("Please enter the recipient's email address below:"),
+                QLineEdit::Normal, suggested, &ok);
+            return ok ? to.trimmed() : QString();
+        };
+    return d;
+}
+
+} // namespace
+
+class CardPrintingService final : public QslCardPrinting
+{
+public:
+    explicit CardPrintingService(CardPrintingDialogs dialogs)
+        : m_dialogs(WithDefaults(std::move(dialogs)))
+    {}
+    ~CardPrintingService() override
+    {
+        // The preview page and the timer call back into this object: they go first.
+        m_run.reset();
+        delete m_page.data();
+        delete m_timer2.data();
+    }
+
+    void Attach(Form28 &w) override
+    {
+        // Follows a report grid format chosen elsewhere.
+        auto *timer = new QTimer(&w);
+        m_timer2 = timer;
+        timer->setObjectName(QStringLiteral("Timer2"));
+        timer->setInterval(500);
+        QObject::connect(timer, &QTimer::timeout, &w, [this, &w] { Timer2_Timer(w); });
+        timer->start();
+    }
+    void Timer2_Timer(Form28 &w);
+    // Back from Report Settings: the contacts by the filter as it now stands.
+    void Activated(Form28 &w) override
+    {
+        if (!m_filterPending)
+            return;
+        m_filterPending = false;
+        OpenQsoSource(w);
+        if (previewShown())
+            selectContact(w, 0);
+    }
+
+    // --- Templates ---------------------------------------------------------------
+    bool OpenQslScript(Form28 &w, bool &force) override;
+    bool SaveQslScript(Form28 &w) override;
+    void SaveAsQslScript(Form28 &w) override;
+    void NewQSLDesign(Form28 &w) override;
+    QString lastError() const override { return m_error; }
+
+    // --- Contacts, preview, print --------------------------------------------------
+    void OpenQsoSource(Form28 &w) override;
+    qint32 ContactPosition(Form28 &w, qint64 id) override;
+    void PrintPreview(Form28 &w) override;
+    void DoPrintPreview(Form28 &w) override;
+    void DoPrint(Form28 &w) override;
+    void ShowPrinterDialog(Form28 &w, const QString &control) override;
+    qint16 PreviewPaperSize(Form28 &w) override
+    {
+        return m_prt ? qint16(m_prt->PaperSize()) : qint16(w.prtPaperSize);
+    }
+    void ClosePreview(Form28 &) override
+    {
+        if (m_run)
+            m_prt->AbortDocument();
+        m_run.reset();
+        if (m_prt)
+            m_prt->DiscardDocument();
+    }
+    void ShowContactMenu(Form28 &w, const QPoint &globalPosition) override;
+    void DrawQslReportBox(Form28 &w, canvas::Pic &pic, bool printCanvas, int left, int top,
+                          int width, int height, const QString &definition) override;
+    QString GetFlagPicture(Form28 &, const QString &) override { return QString(); }
+    QString GetMapPicture(Form28 &, const QString &) override { return QString(); }
+    void ShareTemplate(Form28 &w, const QString &zipPath, bool submit) override;
+    bool CreateTemplateZip(Form28 &w, const QString &zipPath);
+    // Unpacks beside the archive; the template to open, nothing on failure.
+    std::optional<QString> ExtractTemplateZip(Form28 &w, const QString &zipPath);
+    bool sendingMail() const { return m_sendingMail; }
+
+private:
+    void ensurePage(Form28 &w);
+    void toolClick(Form28 &w, const QString &id);
+    void selectContact(Form28 &w, int index);
+    void listSelected(Form28 &w, int row);
+    void fillList();
+    bool previewShown() const { return m_page && m_page->isVisible(); }
+    bool PreparePrintFile(Form28 &w);
+    CardRunDesign designOf(Form28 &w) const;
+    printing::PrintSurface &prt(Form28 &w)
+    {
+        ensurePage(w);
+        return *m_prt;
+    }
+    void finishRun(Form28 &w, bool cancelled);
+    bool writeDesign(Form28 &w, const QString &path, bool withCardTexts);
+    bool loadDesign(Form28 &w, const QString &path, int filter);
+    void applyStationFields(Form28 &w);
+    void applyTicks(Form28 &w);
+    void relinkPictures(Form28 &w);
+    void prepareSurfaces(Form28 &w, qint32 background);
+    void placeholderTexts(Form28 &w);
+    QString qslFolder(const Form28 &w) const
+    {
+        return QDir(w.dataFolder()).filePath(QStringLiteral("qsl"));
+    }
+    const CardContact *current() const
+    {
+        return m_current >= 0 && m_current < m_contacts.size() ? &m_contacts[m_current] : nullptr;
+    }
+
+    CardPrintingDialogs m_dialogs;
+    QString m_error;
+    QList<CardContact> m_contacts;
+    int m_current = 0;
+    int m_nextAfterSheet = 0;
+    bool m_allLogs = false;
+    bool m_filter = false;
+    bool m_listPreviewRequest = false;
+    bool m_ignoreListSelect = false;
+    bool m_cardPaper = false;
+    int m_headerHeight = 0;
+    QString m_reportText;
+    std::array<QString, 7> m_composed{};
+    ReportRow m_fillRow;
+    QImage m_card;
+
+    QPointer<QWidget> m_page;
+    QPointer<QToolBar> m_bar;
+    QPointer<QListWidget> m_list;
+    QPointer<printing::PrintSurface> m_prt;
+    QPointer<QAction> m_pageLabel, m_filterAction, m_normal, m_pageLayout;
+    std::unique_ptr<CardPrintRun> m_run;
+    QPointer<QProgressDialog> m_progress;
+    QPointer<QTimer> m_slices;
+    bool m_sendingMail = false;
+    bool m_filterPending = false;
+    QPointer<QTimer> m_timer2;
+};
+
+// --- The preview page ---------------------------------------------------------------
+
+void CardPrintingService::ensurePage(Form28 &w)
+{
+    if (m_page)
+        return;
+    m_page = new QWidget(&w);
+    m_page->setObjectName(QStringLiteral("PrintPreviewPage"));
+    auto *v = new QVBoxLayout(m_page);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    m_bar = new QToolBar(QStringLiteral("Print"), m_page);
+    m_bar->setObjectName(QStringLiteral("ActiveBar2"));
+    const auto add = [&](const char *id, const char *caption, const char *tip) {
+        QAction *a = m_bar->addAction(QString::fromLatin1(caption));
+        a->setObjectName(QString::fromLatin1(id));
+        a->setToolTip(QString::fromLatin1(tip));
+        const QString name = QString::fromLatin1(id);
+        QObject::connect(a, &QAction::triggered, m_page, [this, &w, name] { toolClick(w, name); });
+        return a;
+    };
+    add("print", "Print...", "Print");
+    m_filterAction = add("miFilter", "Filter", "Filter Log");
+    m_filterAction->setCheckable(true);
+    QAction *all = add("miAllLogs", "All Logs", "Include All Logs");
+    all->setCheckable(true);
+    add("miFirst", "First", "First Log Entry");
+    add("miPrevious", "Previous", "Go to Previous Call");
+    m_pageLabel = add("miPage", "1A:50", "");
+    add("miNext", "Next", "Go to Next Call");
+    add("miLast", "Last", "Last Log Entry");
+    m_normal = add("miNormal", "Normal", "Page Width View");
+    m_normal->setCheckable(true);
+    m_pageLayout = add("miPageLayout", "Page Layout", "Page View");
+    m_pageLayout->setCheckable(true);
+    m_pageLayout->setChecked(true);
+    QAction *zoom = add("miZoom", "Zoom", "Zoom");
+    auto *zoomMenu = new QMenu(m_page);
+    zoomMenu->setObjectName(QStringLiteral("Zoom"));
+    for (const auto &[id, caption] :
+         {std::pair{"puFullPage", "Full Page"}, std::pair{"puPageWidth", "Page Width"},
+          std::pair{"pu400", "400%"}, std::pair{"pu200", "200%"}, std::pair{"pu100", "100%"},
+          std::pair{"pu50", "50%"}, std::pair{"pu25", "25%"}}) {
+        QAction *a = zoomMenu->addAction(QString::fromLatin1(caption));
+        a->setObjectName(QString::fromLatin1(id));
+        const QString name = QString::fromLatin1(id);
+        QObject::connect(a, &QAction::triggered, m_page, [this, &w, name] { toolClick(w, name); });
+    }
+    zoom->setMenu(zoomMenu);
+    add("save", "&Save", "Save");
+    add("miClose", "Close", "Back to Designer");
+    v->addWidget(m_bar);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(2);
+    m_list = new QListWidget(m_page);
+    m_list->setObjectName(QStringLiteral("DBList1"));
+    m_list->setFixedWidth(150);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(m_list, &QListWidget::currentRowChanged, m_page,
+                     [this, &w](int r) { listSelected(w, r); });
+    QObject::connect(m_list, &QWidget::customContextMenuRequested, m_page,
+                     [this, &w](const QPoint &p) { ShowContactMenu(w, m_list->mapToGlobal(p)); });
+    row->addWidget(m_list);
+    m_prt = new printing::PrintSurface(m_page);
+    m_prt->setObjectName(QStringLiteral("prt"));
+    m_prt->setPaperSize(w.prtPaperSize > 0 ? w.prtPaperSize : 1);
+    QObject::connect(m_prt, &printing::PrintSurface::ZoomChanged, m_page, [this] {
+        m_normal->setChecked(false);
+        m_pageLayout->setChecked(false);
+    });
+    row->addWidget(m_prt, 1);
+    v->addLayout(row, 1);
+    if (auto *outer = qobject_cast<QVBoxLayout *>(w.layout()))
+        outer->insertWidget(outer->count() - 1, m_page);
+    m_page->hide();
+}
+
+void CardPrintingService::fillList()
+{
+    if (!m_list)
+        return;
+    const bool ignore = m_ignoreListSelect;
+    QSignalBlocker block(m_list);
+    m_list->clear();
+    for (const CardContact &c : std::as_const(m_contacts)) {
+        auto *item = new QListWidgetItem(c.call.toString(), m_list);
+        item->setData(Qt::UserRole, c.id);
+    }
+    m_ignoreListSelect = ignore;
+}
+
+void CardPrintingService::selectContact(Form28 &w, int index)
+{
+    if (m_contacts.isEmpty())
+        return;
+    index = std::clamp(index, 0, int(m_contacts.size()) - 1);
+    ensurePage(w);
+    if (m_list->currentRow() == index)
+        listSelected(w, index);
+    else
+        m_list->setCurrentRow(index);
+}
+
+void CardPrintingService::listSelected(Form28 &w, int row)
+{
+    if (m_ignoreListSelect) {
+        m_ignoreListSelect = false;
+        return;
+    }
+    if (row < 0 || row >= m_contacts.size())
+        return;
+    m_listPreviewRequest = true;
+    m_current = row;
+    w.lStartRecord = row;
+    const Globals &g = w.globals();
+    DbConnection c(g.LogbookPath);
+    qint32 number = 0;
+    if (c.isOpen()) {
+        QSqlQuery q(c.db());
+        q.prepare(QStringLiteral("SELECT pos FROM (SELECT id, ROW_NUMBER() OVER (ORDER BY call, "
+                                 "time_start, id) AS pos FROM MainLog WHERE log_name = ?) "
+                                 "WHERE id = ?"));
+        q.addBindValue(g.CurrentLogName);
+        q.addBindValue(m_contacts[row].id);
+        if (q.exec() && q.next())
+            number = q.value(0).toInt();
+    }
+    w.StatusBar1->showMessage(QStringLiteral("QSO Number %1 in Call order").arg(number));
+    if (w.bWasActivated && w.bShowPreviewWindow)
+        PrintPreview(w);
+}
+
+void CardPrintingService::toolClick(Form28 &w, const QString &id)
+{
+    const auto is = [&](const char *name) { return id == QLatin1String(name); };
+    const int n = int(m_contacts.size());
+    if (is("puQSLSettings") || is("puFilterSettings") || is("puReportGrid")) {
+        if (is("puFilterSettings")) {
+            m_filter = true;
+            m_filterAction->setChecked(true);
+            m_filterPending = true;
+        }
+        w.reportSettings(is("puQSLSettings") ? 1 : is("puFilterSettings") ? 0 : 4);
+    } else if (is("miFilter")) {
+        Globals &g = w.globals();
+        if (m_filter) {
+            m_filter = false;
+            g.Report.useSelection = false;
+        } else {
+            m_filter = true;
+            g.Report.useSelection =
+                w.m_links.logSelectionCount && w.m_links.logSelectionCount() > 0;
+            // Report Settings opens on its filter page; its choices count when it closes.
+            m_filterPending = true;
+            w.reportSettings(0);
+        }
+        m_filterAction->setChecked(m_filter);
+        OpenQsoSource(w);
+        selectContact(w, 0);
+    } else if (is("miAllLogs")) {
+        m_allLogs = !m_allLogs;
+        if (auto *a = m_bar->findChild<QAction *>(QStringLiteral("miAllLogs")))
+            a->setChecked(m_allLogs);
+        OpenQsoSource(w);
+        PrintPreview(w);
+    } else if (is("save")) {
+        SaveAsQslScript(w);
+    } else if (is("miZoom")) {
+        m_prt->setZoomPercent(m_prt->ZoomPercent() + 20);
+        m_normal->setChecked(false);
+        m_pageLayout->setChecked(false);
+    } else if (is("puFullPage") || is("miPageLayout")) {
+        m_prt->setZoomMode(3);
+        m_normal->setChecked(false);
+        m_pageLayout->setChecked(true);
+    } else if (is("puPageWidth") || is("miNormal")) {
+        m_prt->setZoomMode(4);
+        m_normal->setChecked(true);
+        m_pageLayout->setChecked(false);
+    } else if (id.startsWith(QLatin1String("pu")) && id.mid(2).toInt() > 0) {
+        m_prt->setZoomPercent(id.mid(2).toInt());
+        m_prt->setZoomMode(0);
+        m_normal->setChecked(false);
+        m_pageLayout->setChecked(false);
+    } else if (is("print")) {
+        DoPrint(w);
+    } else if (is("miClose")) {
+        w.bShowPreviewWindow = false;
+        w.StatusBar1->clearMessage();
+        w.ResetDrawTools();
+        w.ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
+        m_filter = false;
+        m_filterAction->setChecked(false);
+        w.globals().Report.useSelection = false;
+        w.Pic1->setEditObjects(true);
+        PrintPreview(w);
+    } else if (is("miFirst")) {
+        selectContact(w, 0);
+    } else if (is("miPrevious")) {
+        selectContact(w, std::max(0, m_nextAfterSheet - (m_cardPaper ? 2 : 4)));
+    } else if (is("miNext")) {
+        // The run left the source on the contact after its sheet.
+        selectContact(w, std::min(n - 1, m_nextAfterSheet));
+    } else if (is("miLast")) {
+        selectContact(w, std::max(0, n - 1 - (m_cardPaper ? 0 : 1)));
+    }
+}
+
+// --- Report box ---------------------------------------------------------------------
+
+void CardPrintingService::Timer2_Timer(Form28 &w)
+{
+    // Settings the window's own opening made are taken at its activation.
+    if (!w.bWasActivated)
+        return;
+    // An orientation chosen elsewhere: the card turns, its objects stay.
+    const bool portrait = w.globals().QSLPortrait;
+    if (portrait != w.bDesignPortrait && !previewShown()) {
+        w.bDesignPortrait = portrait;
+        w.vCardWidth = portrait ? 3.5 : 5.5;
+        w.vCardHeight = portrait ? 5.5 : 3.5;
+        prepareSurfaces(w, w.lBackgroundColour);
+        w.DesignerLayout();
+        w.Pic1->Redraw();
+        w.bDesignChanged = true;
+    }
+    const qint16 format = w.globals().ReportGridFormat;
+    if ((w.iReportGrid == format || format < 1) && !w.bGetGrid)
+        return;
+    w.bGetGrid = false;
+    w.iReportGrid = format;
+    // A card without a report box keeps going without one.
+    if (w.Pic1->ObjectIndex(QStringLiteral("report")) < 1)
+        return;
+    w.RemoveReportObject();
+    w.AddReportObject();
+    w.bIgnoreItemCheck = true;
+    w.List1->setTicked(ReportEntry, true);
+    w.bIgnoreItemCheck = false;
+    w.Pic1->Redraw();
+    w.bDesignChanged = true;
+}
+
+void CardPrintingService::DrawQslReportBox(Form28 &w, canvas::Pic &pic, bool printCanvas, int left,
+                                           int top, int width, int height,
+                                           const QString &definition)
+{
+    ReportBoxDrawing b;
+    b.printCanvas = printCanvas;
+    b.factor = w.iFactor;
+    b.left = left;
+    b.top = top;
+    b.width = width;
+    b.height = height;
+    b.text = definition;
+    b.gridFormat = w.iReportGrid;
+    b.removeLines = w.bRemoveLines;
+    if (w.bFillReport && current()) {
+        m_fillRow = ReportRowOf(*current(),
+                                [&w](qint32 f) { return GetBandFromFrequency(w.globals(), f); });
+        b.contact = &m_fillRow;
+    }
+    const int header = DrawReportBox(pic, b);
+    if (header >= 0)
+        m_headerHeight = header;
+    w.bFillReport = false;
+}
+
+// --- Contacts -----------------------------------------------------------------------
+
+void CardPrintingService::OpenQsoSource(Form28 &w)
+{
+    Globals &g = w.globals();
+    ContactSourceRequest r;
+    r.currentLog = g.CurrentLogName;
+    r.allLogs = m_allLogs;
+    r.useSelection = g.Report.useSelection;
+    if (r.useSelection && w.m_links.logSelectionIds) {
+        int missing = 0;
+        QString error;
+        if (!CopySelectedToLogTemp(g.LogbookPath, w.m_links.logSelectionIds(), &missing, &error))
+            DebugTrace(QStringLiteral("QSL selection not copied: ") + error);
+    }
+    if (m_filter) {
+        r.filterSql = g.Report.filterSql;
+        r.filterValues = g.Report.filterValues;
+        r.firstQso = g.Report.firstQso;
+        r.lastQso = g.Report.lastQso;
+    }
+    ContactSource s = LoadCardContacts(g.LogbookPath, r);
+    if (!s.error.isEmpty())
+        DebugTrace(QStringLiteral("QSL contacts: ") + s.error);
+    if (s.filterDropped) {
+        w.notice(QStringLiteral("No records found, filter has been removed."),
+                 QMessageBox::Information);
+        m_filter = false;
+        if (m_filterAction)
+            m_filterAction->setChecked(false);
+    }
+    m_contacts = std::move(s.contacts);
+    m_current = m_contacts.isEmpty() ? 0 : int(m_contacts.size()) - 1;
+    fillList();
+}
+
+qint32 CardPrintingService::ContactPosition(Form28 &, qint64 id)
+{
+    for (int i = 0; i < m_contacts.size(); ++i) {
+        if (m_contacts[i].id == id) {
+            m_current = i;
+            return i;
+        }
+    }
+    return 0;
+}
+
+// --- Preview and print ----------------------------------------------------------------
+
+bool CardPrintingService::PreparePrintFile(Form28 &w)
+{
+    const int f = std::max(1, w.iFactor);
+    w.Pic2->ClearObjects();
+    QImage surface = w.Pic1->bitmap(QStringLiteral("bitmap1"));
+    if (surface.isNull())
+        surface = w.Pic1->bitmap(QString());
+    w.Pic2->setBackColor(16777215);
+    if (surface.isNull())
+        w.Pic2->CreateBitmap(QString(), int(w.cardPixelsWide()) * f, int(w.cardPixelsHigh()) * f);
+    else
+        w.Pic2->SetBitmap(QString(),
+                          surface.scaled(surface.width() * f, surface.height() * f,
+                                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    w.CaptureObjectAttributes();
+    w.Pic2->Redraw();
+    m_card = w.Pic2->RenderImage();
+    const QString temp = QDir(w.dataFolder()).filePath(QStringLiteral("temp.bmp"));
+    if (!m_card.save(temp, "BMP")) {
+        w.notice(QStringLiteral("Can't find enlarged file."), QMessageBox::Warning);
+        return !m_card.isNull();
+    }
+    return true;
+}
+
+CardRunDesign CardPrintingService::designOf(Form28 &w) const
+{
+    CardRunDesign d;
+    d.card = m_card;
+    d.factor = w.iFactor;
+    d.tppX = w.twipsPerPixelX();
+    d.tppY = w.twipsPerPixelY();
+    d.cardWidthInches = w.vCardWidth;
+    d.cardHeightInches = w.vCardHeight;
+    const int report = w.Pic1->ObjectIndex(QStringLiteral("report"));
+    d.hasReport = report > 0;
+    if (d.hasReport) {
+        d.reportLeft = w.Pic1->ObjectLeft(report);
+        d.reportTop = w.Pic1->ObjectTop(report);
+        d.reportWidth = w.Pic1->ObjectWidth(report);
+        d.reportHeight = w.Pic1->ObjectHeight(report);
+        d.reportObjectText = w.Pic1->ObjectText(report);
+    }
+    d.reportHeaderHeight = m_headerHeight;
+    d.grid = w.iReportGrid;
+    d.trimGuidesOff = w.bTrimGuidesOff;
+    for (const QString &name : CardFieldNames()) {
+        const int i = w.Pic1->ObjectIndex(name);
+        if (i > 0)
+            d.fields << CardFieldObject{name, w.Pic1->ObjectLeft(i), w.Pic1->ObjectTop(i),
+                                        w.Pic1->ObjectAttributes(i)};
+    }
+    d.designMode = w.windowTitle().contains(QLatin1String("Designer"));
+    const Globals &g = w.globals();
+    d.cardRequest = !g.sCardRequestCall.isEmpty();
+    d.requestId = g.lCardRequestId;
+    d.offsetH = g.QSLIndexCardH;
+    d.offsetV = g.QSLIndexCardV;
+    return d;
+}
+
+void CardPrintingService::PrintPreview(Form28 &w)
+{
+    printing::PrintSurface &p = prt(w);
+    if (m_run)
+        return; // a print job is laying out its sheets
+    p.BeginPreview();
+    w.iFactor = 2;
+    if (m_contacts.isEmpty()) {
+        w.notice(QStringLiteral("No log entries found."), QMessageBox::Warning);
+        return;
+    }
+    const PaperInfo paper = PaperOfCode(p.PaperSize());
+    m_cardPaper =
+        PlanSheet(paper, int(1440 * w.vCardWidth), int(1440 * w.vCardHeight), 0, 0).cardPaper;
+    m_current = std::clamp(int(w.lStartRecord), 0, int(m_contacts.size()) - 1);
+    m_pageLabel->setText(QStringLiteral("  ") +
+                         SheetLabel(m_current, int(m_contacts.size()), m_cardPaper) +
+                         QStringLiteral("  "));
+    if (w.bShowPreviewWindow || m_listPreviewRequest) {
+        m_listPreviewRequest = false;
+        w.setCaption(PreviewCaption);
+        PreparePrintFile(w);
+        w.ActiveBar1->setBandVisible(QStringLiteral("Paint"), false);
+        w.ActiveBar1->setBandVisible(QStringLiteral("Fonts"), false);
+        w.ActiveBar1->RecalcLayout();
+        w.content()->hide();
+        w.StatusBar1->show();
+        m_page->setFixedSize(std::max(w.content()->width(), 900),
+                             std::max(w.content()->height(), 640));
+        m_page->show();
+        CardPrintRun run(p, designOf(w), m_contacts,
+                         [&w](qint32 f) { return GetBandFromFrequency(w.globals(), f); });
+        run.RunAll(paper, m_current, 1);
+        m_reportText = run.result().reportText;
+        m_composed = run.result().composed;
+        m_nextAfterSheet = run.result().nextIndex;
+        if (!m_list->hasFocus())
+            m_list->setFocus();
+        {
+            QSignalBlocker block(m_list);
+            m_list->setCurrentRow(m_current);
+        }
+        return;
+    }
+    // Back to design mode.
+    p.DiscardDocument();
+    m_page->hide();
+    w.StatusBar1->hide();
+    w.setCaption(
+        DesignCaption(w.sTemplateFile.isEmpty() ? QStringLiteral("new") : w.sTemplateFile));
+    w.ActiveBar1->setBandVisible(QStringLiteral("Paint"), true);
+    w.ActiveBar1->RecalcLayout();
+    w.content()->show();
+    w.Pic1->Redraw();
+}
+
+void CardPrintingService::DoPrintPreview(Form28 &w)
+{
+    m_filter = false;
+    w.ResetDrawTools();
+    w.ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
+    ensurePage(w);
+    m_filterAction->setChecked(false);
+    w.bShowPreviewWindow = true;
+    OpenQsoSource(w);
+    w.lStartRecord = 0;
+    m_current = 0;
+    PrintPreview(w);
+}
+
+PrintPlan PlanPrintDialog(bool designMode, bool hasReport, int contacts, bool cardPaper, int start)
+{
+    PrintPlan p;
+    p.contacts = contacts;
+    if (!designMode && contacts > 5000) {
+        p.warnTooMany = true;
+        p.contacts = 5000;
+    }
+    PrintChoice &c = p.choice;
+    c.allowSelection = c.allowPages = !designMode;
+    c.maxPage = designMode ? 1 : cardPaper ? p.contacts : (p.contacts + 1) / 2;
+    c.maxPage = std::max(1, c.maxPage);
+    c.fromPage = c.toPage = cardPaper ? start + 1 : start / 2 + 1;
+    if (!hasReport) {
+        c.allowSelection = c.allowPages = false;
+        c.maxPage = 1;
+    }
+    c.fromPage = c.toPage = std::clamp(c.fromPage, 1, c.maxPage);
+    return p;
+}
+
+PrintStart StartOfChoice(const PrintChoice &c, bool cardPaper, int currentStart)
+{
+    switch (c.range) {
+    case PrintChoice::Range::Selection:
+        return {1, currentStart};
+    case PrintChoice::Range::Pages: {
+        const int from = std::max(1, c.fromPage), to = std::max(from, c.toPage);
+        return {to - from + 1, cardPaper ? from - 1 : (from - 1) * 2};
+    }
+    case PrintChoice::Range::All:
+        break;
+    }
+    return {std::max(1, c.maxPage), 0};
+}
+
+void CardPrintingService::DoPrint(Form28 &w)
+{
+    if (m_run)
+        return;
+    printing::PrintSurface &p = prt(w);
+    QPrinter &printer = p.printer();
+    const bool designMode = w.windowTitle().contains(QLatin1String("Designer"));
+    const int contacts = int(m_contacts.size());
+    const PaperInfo before = PaperOfCode(p.PaperSize());
+    const bool cardPaper =
+        PlanSheet(before, int(1440 * w.vCardWidth), int(1440 * w.vCardHeight), 0, 0).cardPaper;
+    PrintPlan plan = PlanPrintDialog(designMode, w.Pic1->ObjectIndex(QStringLiteral("report")) > 0,
+                                     contacts, cardPaper, int(w.lStartRecord));
+    if (plan.warnTooMany &&
+        w.ask(QStringLiteral("Velorin has found %1 cards to be printed.  Only the first 5000 "
+                             "cards will be included (or use 'Selection').")
+                  .arg(contacts),
+              QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    PrintChoice choice = plan.choice;
+    if (!m_dialogs.printDialog(printer, choice))
+        return;
+    const PrintStart start =
+        designMode ? PrintStart{1, 0} : StartOfChoice(choice, cardPaper, int(w.lStartRecord));
+    // The paper as the dialog left it.
+    const QSizeF points = printer.pageLayout().pageSize().size(QPageSize::Point);
+    PaperInfo paper{int(RoundEven(points.width() * 20)), int(RoundEven(points.height() * 20)), 1};
+    p.setPaperSize(printing::PaperCodeForPageSize(printer.pageLayout().pageSize()) == 256
+                       ? p.PaperSize()
+                       : printing::PaperCodeForPageSize(printer.pageLayout().pageSize()));
+    w.iFactor = 3;
+    const QString temp = QDir(w.dataFolder()).filePath(QStringLiteral("temp.bmp"));
+    if (QFile::exists(temp))
+        QFile::remove(temp);
+    PreparePrintFile(w);
+    p.BeginPrinting();
+    if (start.start < 0) {
+        w.notice(QStringLiteral("Velorin Print has encountered a bad record number (%1).")
+                     .arg(start.start),
+                 QMessageBox::Warning);
+        return;
+    }
+    QList<CardContact> source = m_contacts.mid(0, plan.contacts);
+    m_run = std::make_unique<CardPrintRun>(p, designOf(w), std::move(source), [&w](qint32 f) {
+        return GetBandFromFrequency(w.globals(), f);
+    });
+    m_run->Begin(paper, start.start, start.sheets);
+    if (!m_dialogs.slices) {
+        while (m_run->Sheet()) {
+        }
+        finishRun(w, false);
+        return;
+    }
+    m_progress = new QProgressDialog(QStringLiteral("Printing QSL cards..."),
+                                     QStringLiteral("Cancel"), 0, m_run->sheetCount(), &w);
+    m_progress->setWindowTitle(QStringLiteral("Velorin"));
+    m_progress->setWindowModality(Qt::WindowModal);
+    m_progress->setMinimumDuration(500);
+    m_progress->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(m_progress, &QProgressDialog::canceled, m_page, [this, &w] {
+        if (m_run)
+            finishRun(w, true);
+    });
+    m_slices = new QTimer(m_page);
+    QObject::connect(m_slices, &QTimer::timeout, m_page, [this, &w] {
+        if (!m_run)
+            return;
+        bool more = true;
+        for (int i = 0; i < 20 && more; ++i)
+            more = m_run->Sheet();
+        if (m_progress)
+            m_progress->setValue(m_run->result().sheets);
+        if (!more)
+            finishRun(w, false);
+    });
+    m_slices->start(0);
+}
+
+void CardPrintingService::finishRun(Form28 &w, bool cancelled)
+{
+    if (m_slices) {
+        m_slices->stop();
+        m_slices->deleteLater();
+    }
+    std::unique_ptr<CardPrintRun> run = std::move(m_run);
+    if (m_progress) {
+        QPointer<QProgressDialog> progress = m_progress;
+        m_progress = nullptr;
+        progress->blockSignals(true);
+        progress->close();
+    }
+    if (!run)
+        return;
+    if (cancelled) {
+        m_prt->AbortDocument();
+        m_prt->DiscardDocument();
+        m_prt->BeginPreview();
+        return;
+    }
+    const bool printed = run->End();
+    m_reportText = run->result().reportText;
+    m_composed = run->result().composed;
+    m_prt->BeginPreview();
+    if (!printed) {
+        w.notice(QStringLiteral("The QSL cards were not printed: ") + m_prt->LastError(),
+                 QMessageBox::Warning);
+        return;
+    }
+    Globals &g = w.globals();
+    if (!g.ConvertPtoYQSL)
+        return;
+    QList<qint64> pending;
+    const QList<qint64> &printedIds = run->result().printed;
+    for (const CardContact &c : std::as_const(m_contacts))
+        if (c.qslSent.toString() == QLatin1String("P") && printedIds.contains(c.id))
+            pending << c.id;
+    if (MarkPendingQslSent(g.LogbookPath, pending, QDateTime::currentDateTimeUtc()) < 0) {
+        w.notice(QStringLiteral("The printed cards could not be marked sent in the log."),
+                 QMessageBox::Warning);
+        return;
+    }
+    for (CardContact &c : m_contacts)
+        if (pending.contains(c.id))
+            c.qslSent = QStringLiteral("Y");
+}
+
+void CardPrintingService::ShowPrinterDialog(Form28 &w, const QString &)
+{
+    printing::PrintSurface &p = prt(w);
+    // The main window's Print Setup shows the preview again when the paper changed.
+    if (p.PageSetupDialog(&w))
+        w.prtPaperSize = p.PaperSize();
+}
+
+void CardPrintingService::ShowContactMenu(Form28 &w, const QPoint &globalPosition)
+{
+    if (!w.windowTitle().contains(QLatin1String("Preview")))
+        return;
+    QMenu menu(&w);
+    menu.setObjectName(QStringLiteral("RightMouse"));
+    for (const auto &[id, caption] : {std::pair{"puQSLSettings", "QSL Settings..."},
+                                      std::pair{"puFilterSettings", "&Filter Settings..."},
+                                      std::pair{"puReportGrid", "Report Grid..."}}) {
+        QAction *a = menu.addAction(QString::fromLatin1(caption));
+        a->setObjectName(QString::fromLatin1(id));
+    }
+    if (QAction *chosen = menu.exec(globalPosition))
+        toolClick(w, chosen->objectName());
+}
+
+// --- Templates ----------------------------------------------------------------------
+
+namespace {
+
+bool AskReplace(Form28 &w, const QString &path)
+{
+    if (!QFile::exists(path))
+        return true;
+    return w.ask(FileNameOf(path) +
+                     QStringLiteral(" already exists.  Choose Yes to replace old file."),
+                 QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+// The picture objects that travel with a template: bmp objects whose file
+// reads as a picture.
+QStringList DesignPictures(Form28 &w)
+{
+    QStringList files;
+    const bool changed = w.bDesignChanged;
+    for (int i = 1; i <= w.Pic1->ObjectCount(); ++i) {
+        if (!w.Pic1->ObjectName(i).toLower().startsWith(QLatin1String("bmp")))
+            continue;
+        const QString path = w.GetPicturePath(i);
+        if (!path.isEmpty() && !QImage(path).isNull())
+            files << path;
+    }
+    w.bDesignChanged = changed;
+    return files;
+}
+
+} // namespace
+
+bool CardPrintingService::writeDesign(Form28 &w, const QString &path, bool)
+{
+    Globals &g = w.globals();
+    TemplateOptions o;
+    o.externalFiles = DesignPictures(w);
+    o.background = w.lBackgroundColour;
+    o.removeLines = w.bRemoveLines;
+    o.removeHeaders = w.bRemoveHeaders;
+    if (w.Pic1->ObjectIndex(QStringLiteral("report")) > 0)
+        o.grid = g.ReportGridFormat;
+    o.height = w.vCardHeight;
+    o.width = w.vCardWidth;
+    o.callFont = w.sCurrentFont;
+    o.trimGuidesRemoved = w.bTrimGuidesOff;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!w.Pic1->SaveScript(path,
+                            TemplateCommentLines(QDate::currentDate(), g.MyCall, MakerUrl, o))) {
+        m_error = QStringLiteral("The QSL design could not be written to ") + path +
+                  QStringLiteral(": ") + w.Pic1->LastError();
+        return false;
+    }
+    return true;
+}
+
+void CardPrintingService::placeholderTexts(Form28 &w)
+{
+    for (int i = 1; i <= w.Pic1->ObjectCount(); ++i) {
+        const QString prefix = w.Pic1->ObjectName(i).left(3).toLower();
+        const FieldSources p;
+        if (prefix == QLatin1String("msg"))
+            w.Pic1->SetObjectText(QStringLiteral("Msg"), p.qslNote);
+        else if (prefix == QLatin1String("mgr"))
+            w.Pic1->SetObjectText(QStringLiteral("Mgr"), p.qslManager);
+        else if (prefix == QLatin1String("rig"))
+            w.Pic1->SetObjectText(QStringLiteral("Rig"), QStringLiteral("Rig: ") + p.rig);
+        else if (prefix == QLatin1String("pwr"))
+            w.Pic1->SetObjectText(QStringLiteral("Pwr"), QStringLiteral("Power: ") + p.power);
+        else if (prefix == QLatin1String("ant"))
+            w.Pic1->SetObjectText(QStringLiteral("Ant"), QStringLiteral("Antenna: ") + p.antenna);
+        else if (prefix == QLatin1String("amp"))
+            w.Pic1->SetObjectText(QStringLiteral("Amp"),
+                                  QStringLiteral("Amplifier: ") + p.amplifier);
+        else if (prefix == QLatin1String("rep"))
+            w.Pic1->SetObjectText(w.Pic1->ObjectName(i), QString());
+    }
+}
+
+bool CardPrintingService::SaveQslScript(Form28 &w)
+{
+    m_error.clear();
+    QString target = w.sTemplateFile;
+    if (target.isEmpty() || !QFile::exists(target)) {
+        int row = 1;
+        target =
+            m_dialogs.saveFile(QStringLiteral("Save QSL Design Template"), qslFolder(w),
+                               {QStringLiteral("QSL Design Template (*.qtt)")}, QString(), &row);
+        if (target.isEmpty())
+            return false;
+        if (!FileNameOf(target).contains(QLatin1Char('.')))
+            target += QStringLiteral(".qtt");
+        if (!AskReplace(w, target))
+            return false;
+    }
+    // The changed mark stays until the file is written.
+    if (!writeDesign(w, target, false))
+        return false;
+    w.sTemplateFile = target;
+    w.globals().QSLDefaultScript = target;
+    w.bDesignChanged = false;
+    return true;
+}
+
+void CardPrintingService::SaveAsQslScript(Form28 &w)
+{
+    m_error.clear();
+    const bool designMode = w.windowTitle().contains(QLatin1String("Designer"));
+    bool designWritten = false;
+    if (designMode) {
+        const QStringList filters{QStringLiteral("QSL Design Template (*.qtt)"),
+                                  QStringLiteral("Bitmap Graphics File (*.bmp)"),
+                                  QStringLiteral("JPG Graphics File (*.jpg)"),
+                                  QStringLiteral("Compressed (*.zip)")};
+        const QString name = FileNameOf(w.sTemplateFile);
+        const QString suggested = name.contains(QLatin1Char('.'))
+                                      ? name.section(QLatin1Char('.'), 0, 0) + ".qtt"
+                                      : name + QStringLiteral(".qtt");
+        int row = 1;
+        QString path = m_dialogs.saveFile(QStringLiteral("Save QSL Template As"), qslFolder(w),
+                                          filters, suggested, &row);
+        if (path.isEmpty())
+            return;
+        static const char *extensions[] = {"qtt", "bmp", "jpg", "zip"};
+        row = std::clamp(row, 1, 4);
+        path = ForcedExtension(path, QString::fromLatin1(extensions[row - 1]));
+        if (row == 1) {
+            if (!AskReplace(w, path))
+                return;
+            placeholderTexts(w);
+            if (!writeDesign(w, path, false)) {
+                w.notice(m_error, QMessageBox::Warning);
+                return;
+            }
+            w.sTemplateFile = path;
+            w.bDesignChanged = false;
+            designWritten = true;
+        } else if (row == 2 || row == 3) {
+            if (!AskReplace(w, path))
+                return;
+            if (!w.Pic1->RenderImage().save(path)) {
+                w.notice(QStringLiteral("The card picture could not be written to ") + path,
+                         QMessageBox::Warning);
+                return;
+            }
+        } else {
+            if (w.sTemplateFile.isEmpty() || !QFile::exists(w.sTemplateFile)) {
+                w.notice(QStringLiteral("The QSL Template must be saved first."),
+                         QMessageBox::Warning);
+                return;
+            }
+            if (!CreateTemplateZip(w, path))
+                w.notice(m_error, QMessageBox::Warning);
+            return;
+        }
+    } else {
+        const QStringList filters{
+            QStringLiteral("QSL Card File (*.qcd)"), QStringLiteral("HTML (Web) File (*.htm)"),
+            QStringLiteral("Bitmap Graphics (*.bmp)"), QStringLiteral("JPG Graphics (*.jpg)")};
+        int row = 1;
+        QString path = m_dialogs.saveFile(QStringLiteral("Save QSL As"), qslFolder(w), filters,
+                                          w.globals().CurrentLogName, &row);
+        if (path.isEmpty())
+            return;
+        if (row <= 1) {
+            if (!FileNameOf(path).contains(QLatin1Char('.')))
+                path += QStringLiteral(".qcd");
+            if (!AskReplace(w, path))
+                return;
+            // The card carries the contact shown.
+            for (int i = 0; i < CardFieldNames().size(); ++i)
+                if (w.Pic1->ObjectIndex(CardFieldNames()[i]) > 0 && i < 6)
+                    w.Pic1->SetObjectText(CardFieldNames()[i], m_composed[size_t(i)]);
+            if (w.Pic1->ObjectIndex(QStringLiteral("report")) > 0)
+                w.Pic1->SetObjectText(QStringLiteral("report"), m_reportText);
+            const bool ok = writeDesign(w, path, true);
+            placeholderTexts(w);
+            if (!ok) {
+                w.notice(m_error, QMessageBox::Warning);
+                return;
+            }
+            w.sTemplateFile = path;
+            designWritten = true;
+        } else {
+            const QString extension = row == 2   ? QStringLiteral("htm")
+                                      : row == 3 ? QStringLiteral("bmp")
+                                                 : QStringLiteral("jpg");
+            path = ForcedExtension(path, extension);
+            if (!AskReplace(w, path))
+                return;
+            // The card with the shown contact's report values.
+            w.bFillReport = true;
+            w.Pic1->Redraw();
+            const QImage card = w.Pic1->RenderImage();
+            w.bFillReport = false;
+            w.Pic1->Redraw();
+            bool ok = false;
+            if (row == 2) {
+                const QString picture = QFileInfo(path).completeBaseName() + QStringLiteral(".jpg");
+                const QString picturePath = QFileInfo(path).dir().filePath(picture);
+                QFile page(path);
+                ok =
+                    card.save(picturePath) && page.open(QIODevice::WriteOnly | QIODevice::Truncate);
+                if (ok) {
+                    page.write("<HTML>\r\n<HEAD>\r\n<TITLE>Velorin Instant Web Page</TITLE>\r\n"
+                               "</HEAD>\r\n<BODY bgcolor=\"#EBEAE0\">\r\n<center>\r\n<img src=\"" +
+                               picture.toHtmlEscaped().toUtf8() +
+                               "\">\r\n<br>\r\n<hr>\r\n</center>\r\n</BODY>\r\n</HTML>\r\n");
+                    ok = page.error() == QFile::NoError;
+                }
+            } else {
+                ok = card.save(path);
+            }
+            if (!ok)
+                w.notice(QStringLiteral("The card could not be written to ") + path,
+                         QMessageBox::Warning);
+            return;
+        }
+    }
+    if (designWritten) {
+        w.setCaption(DesignCaption(w.sTemplateFile));
+        if (w.sTemplateFile.contains(QLatin1String(".qtt"))) {
+            w.sQSLScript = w.sTemplateFile;
+            loadDesign(w, w.sTemplateFile, 1);
+            w.setCaption(DesignCaption(w.sTemplateFile));
+        }
+    }
+    if (w.sTemplateFile.contains(QLatin1String("qtt")))
+        placeholderTexts(w);
+}
+
+bool CardPrintingService::OpenQslScript(Form28 &w, bool &force)
+{
+    m_error.clear();
+    if (w.bDesignChanged) {
+        const int answer = w.ask(QStringLiteral("Save QSL Changes?"), QMessageBox::Question,
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Cancel)
+            return false;
+        if (answer == QMessageBox::Yes && !SaveQslScript(w)) {
+            if (!m_error.isEmpty())
+                w.notice(m_error, QMessageBox::Warning);
+            return false;
+        }
+    }
+    if (!w.sQSLScript.isEmpty() && !QFile::exists(w.sQSLScript))
+        w.sQSLScript.clear();
+    QString path;
+    int filter = 1;
+    if (!w.sQSLScript.isEmpty() && !force) {
+        path = w.sQSLScript;
+    } else {
+        force = false;
+        path = m_dialogs.openTemplate(qslFolder(w), &filter);
+        if (path.isEmpty())
+            return false;
+    }
+    if (!QFile::exists(path)) {
+        w.notice(QStringLiteral("File not found."), QMessageBox::Warning);
+        return false;
+    }
+    QString templatePath = path;
+    if (path.contains(QLatin1String(".zip"), Qt::CaseInsensitive)) {
+        const std::optional<QString> unpacked = ExtractTemplateZip(w, path);
+        if (!unpacked) {
+            w.notice(m_error, QMessageBox::Warning);
+            return false;
+        }
+        templatePath = *unpacked;
+    }
+    if (!loadDesign(w, templatePath, filter)) {
+        w.notice(m_error, QMessageBox::Warning);
+        return false;
+    }
+    w.sQSLScript = path;
+    return true;
+}
+
+bool CardPrintingService::loadDesign(Form28 &w, const QString &path, int filter)
+{
+    Globals &g = w.globals();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 16 * 1024 * 1024) {
+        m_error = QStringLiteral("The QSL template ") + FileNameOf(path) +
+                  QStringLiteral(" could not be read.");
+        return false;
+    }
+    const QByteArray content = file.readAll();
+    canvas::ScriptReadResult read = canvas::ReadCanvasScript(content);
+    if (!read.ok) {
+        // The design shown stays as it was.
+        m_error = QStringLiteral("The QSL template ") + FileNameOf(path) +
+                  QStringLiteral(" is damaged: ") + read.error;
+        return false;
+    }
+    const ReadOptions o = ReadTemplateOptions(content);
+    w.sTemplateFile = path;
+    w.setCaption(DesignCaption(path));
+    w.bDesignChanged = false;
+    w.Pic1->ClearObjects();
+    w.Pic1->AddObjects(read.objects);
+    w.vCardHeight = o.height > 0 ? o.height : 3.5;
+    w.vCardWidth = o.width > 0 ? o.width : 5.5;
+    if (o.height <= 0 || o.width <= 0)
+        w.vCardHeight = 3.5, w.vCardWidth = 5.5;
+    w.bDesignPortrait = w.vCardWidth < w.vCardHeight;
+    g.QSLPortrait = w.bDesignPortrait;
+    if (o.removeLines)
+        w.bRemoveLines = *o.removeLines;
+    if (o.removeHeaders)
+        w.bRemoveHeaders = *o.removeHeaders;
+    if (o.trim)
+        w.bTrimGuidesOff = true;
+    if (o.grid && (*o.grid == 1 || *o.grid == 2))
+        g.ReportGridFormat = qint16(*o.grid);
+    w.sCurrentFont = o.callFont.value_or(QStringLiteral("Arial"));
+    w.Pic1->SetFontName(w.sCurrentFont);
+    if (filter == 1)
+        applyStationFields(w);
+    applyTicks(w);
+    relinkPictures(w);
+    prepareSurfaces(w, o.background.value_or(0));
+    w.DesignerLayout();
+    w.Pic1->Redraw();
+    return true;
+}
+
+void CardPrintingService::applyStationFields(Form28 &w)
+{
+    const Globals &g = w.globals();
+    struct Station
+    {
+        const char *object;
+        bool remove;
+        QString text;
+    };
+    const QString csz = g.MyCity + QStringLiteral(", ") + g.MyState + QLatin1Char(' ') + g.MyZip;
+    const Station rows[] = {
+        {"Name", g.MyName.isEmpty(), g.MyName},
+        {"Adr1", g.MyAddress1.isEmpty(), g.MyAddress1},
+        {"Adr2", g.MyAddress2.isEmpty(), g.MyAddress2},
+        {"Csz", g.MyCity.isEmpty() && g.MyState.isEmpty(), csz},
+        {"Country", g.MyCountry.isEmpty(), g.MyCountry},
+        {"URL", g.MyURL.isEmpty(), QStringLiteral("URL: ") + g.MyURL},
+        {"Email", g.MailMyAddress.isEmpty(), QStringLiteral("Email: ") + g.MailMyAddress},
+    };
+    for (const Station &s : rows) {
+        const QString name = QString::fromLatin1(s.object);
+        const int i = w.Pic1->ObjectIndex(name);
+        if (i < 1)
+            continue;
+        if (s.remove)
+            w.Pic1->DeleteObject(name);
+        else if (w.Pic1->ObjectText(i) != s.text)
+            w.SetFieldText(name, s.text);
+    }
+    if (const int r = w.Pic1->ObjectIndex(QStringLiteral("report")); r > 0) {
+        w.Pic1->SetObjectText(QStringLiteral("report"), QString());
+        w.lReportLeft = w.Pic1->ObjectLeft(r);
+        w.lReportTop = w.Pic1->ObjectTop(r);
+    }
+    // The call sign as wide as the text it replaces.
+    const QString call = QStringLiteral("Call");
+    const int c = w.Pic1->ObjectIndex(call);
+    if (c < 1 || g.MyCall.isEmpty())
+        return;
+    const double size =
+        LeadingNumber(w.Pic1->GetObjectAttribString(call, QStringLiteral("FontSize")));
+    w.Pic1->setFontSize(size);
+    w.Pic1->setFontName(w.Pic1->GetObjectAttribString(call, QStringLiteral("FontName")));
+    w.Pic1->setFontBold(
+        LeadingNumber(w.Pic1->GetObjectAttribString(call, QStringLiteral("FontBold"))) != 0);
+    const int oldWidth = w.Pic1->GetTextWidth(w.Pic1->ObjectText(c));
+    w.Pic1->SetObjectText(call, g.MyCall);
+    const int newWidth = w.Pic1->GetTextWidth(g.MyCall);
+    if (oldWidth > 0 && newWidth > 0 && size > 0)
+        w.Pic1->SetObjectAttributes(
+            call,
+            QStringLiteral("FontSize=") + QString::number(size * oldWidth / newWidth, 'g', 15), 1);
+}
+
+void CardPrintingService::applyTicks(Form28 &w)
+{
+    for (int i = 0; i < FieldEntryCount; ++i) {
+        w.bIgnoreItemCheck = true;
+        w.List1->setTicked(i, false);
+    }
+    for (int i = 1; i <= w.Pic1->ObjectCount(); ++i) {
+        const QString name = w.Pic1->ObjectName(i);
+        // Names compare in lower case: a template's "report" ticks "Report".
+        const auto &catalogue = QslFieldCatalogue();
+        for (int entry = 0; entry < FieldObjectCount; ++entry) {
+            if (name.compare(QLatin1String(catalogue[size_t(entry)].object), Qt::CaseInsensitive))
+                continue;
+            w.bIgnoreItemCheck = true;
+            w.List1->setTicked(entry, true);
+            break;
+        }
+        if (name == QLatin1String("report")) {
+            w.lReportLeft = w.Pic1->ObjectLeft(i);
+            w.lReportTop = w.Pic1->ObjectTop(i);
+        }
+    }
+    for (const auto &[entry, on] :
+         {std::pair{NoLinesEntry, w.bRemoveLines}, std::pair{NoHeadersEntry, w.bRemoveHeaders},
+          std::pair{TrimGuidesEntry, !w.bTrimGuidesOff}}) {
+        w.bIgnoreItemCheck = true;
+        w.List1->setTicked(entry, on);
+    }
+    w.bIgnoreItemCheck = false;
+}
+
+void CardPrintingService::relinkPictures(Form28 &w)
+{
+    const int count = w.Pic1->ObjectCount();
+    QStringList gone;
+    for (int i = 1; i <= count; ++i) {
+        const QString name = w.Pic1->ObjectName(i);
+        const QString prefix = name.left(3).toLower();
+        if (prefix != QLatin1String("bmp") && prefix != QLatin1String("map") &&
+            prefix != QLatin1String("fla") && prefix != QLatin1String("jpg"))
+            continue;
+        const QString held = w.Pic1->ObjectText(i);
+        const QString found = w.GetPicturePath(i);
+        if (!found.isEmpty() && !QImage(found).isNull()) {
+            w.Pic1->SetObjectText(name, found);
+            RefreshPictureObject(*w.Pic1, name);
+            continue;
+        }
+        // A stand-in shows where the picture was.
+        const QString missing =
+            UniqueName(QStringLiteral("missing") +
+                           QString::number(QTime::currentTime().msecsSinceStartOfDay() / 1000),
+                       [&w](const QString &n) { return w.Pic1->ObjectIndex(n) > 0; });
+        w.Pic1->AddObject(missing, 7, w.Pic1->ObjectLeft(i), w.Pic1->ObjectTop(i),
+                          w.Pic1->ObjectWidth(i), w.Pic1->ObjectHeight(i), held, QString());
+        gone << name;
+        w.bDesignChanged = true;
+    }
+    for (const QString &name : std::as_const(gone))
+        w.Pic1->DeleteObject(name);
+}
+
+void CardPrintingService::prepareSurfaces(Form28 &w, qint32 background)
+{
+    const int width = int(RoundEven(1440 / w.twipsPerPixelX() * w.vCardWidth));
+    const int height = int(RoundEven(1440 / w.twipsPerPixelY() * w.vCardHeight));
+    for (const auto &[name, sw, sh] :
+         {std::tuple{"bitmap1", width, height}, std::tuple{"clipboard", width, height},
+          std::tuple{"bitmap2", 2000, 1000}, std::tuple{"backgroundfill", width, height},
+          std::tuple{"", width, height}}) {
+        w.Pic1->setBackColor(16777215);
+        w.Pic1->CreateBitmap(QLatin1String(name), sw, sh);
+    }
+    w.lBackgroundColour = background > 0 ? background : 16777215;
+    if (background > 0)
+        w.PaintCardBackground();
+}
+
+void CardPrintingService::NewQSLDesign(Form28 &w)
+{
+    if (w.bDesignChanged) {
+        const int answer = w.ask(QStringLiteral("Save QSL Design Changes?"), QMessageBox::Question,
+                                 QMessageBox::Yes | QMessageBox::No);
+        // A save that did not happen keeps the design.
+        if (answer == QMessageBox::Yes && !SaveQslScript(w)) {
+            if (!m_error.isEmpty())
+                w.notice(m_error, QMessageBox::Warning);
+            return;
+        }
+    }
+    w.Pic1->ClearObjects();
+    for (int i = 0; i < FieldEntryCount; ++i) {
+        w.bIgnoreItemCheck = true;
+        w.List1->setTicked(i, false);
+    }
+    w.bIgnoreItemCheck = false;
+    w.sTemplateFile.clear();
+    w.lBackgroundColour = 16777215;
+    w.StartNewDesign();
+    w.DesignerLayout();
+    w.bDesignChanged = false;
+}
+
+// --- Template e-mail ----------------------------------------------------------------
+
+TemplateMail TemplateMailText(const QString &myCall, bool submit, const QString &siteUrl)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    TemplateMail m;
+    m.subject = QStringLiteral("QSL Card Template from ") + myCall;
+    if (submit)
+        m.body = QStringLiteral("Here is a new QSL template from ") + myCall + '.' + crlf + crlf +
+                 QStringLiteral("Description: ") + crlf + crlf + QStringLiteral("Credits: ") +
+                 crlf + crlf +
+                 QStringLiteral("Please include this QSL Template on the Velorin website") + crlf +
+                 QStringLiteral("for others to use and enjoy.  (Please do not include any") + crlf +
+                 QStringLiteral("copyrighted art or designs with this submission.)") + crlf + crlf +
+                 QStringLiteral("QSL Template by Velorin");
+    else
+        m.body =
+            QStringLiteral("Here is a new Velorin QSL template from ") + myCall + '.' + crlf +
+            crlf +
+            QStringLiteral("Do NOT unzip the file--Velorin will extract the files for you.") +
+            crlf + crlf +
+            QStringLiteral("Save the file in any convenient folder, then open the Velorin") + crlf +
+            QStringLiteral("QSL Designer window.  Choose Open from the File menu and set the") +
+            crlf + QStringLiteral("File Type to Compressed (.zip). Open the QSL Template file.") +
+            crlf + crlf + QStringLiteral("QSL Template by Velorin, ") + siteUrl;
+    return m;
+}
+
+bool CardPrintingService::CreateTemplateZip(Form28 &w, const QString &zipPath)
+{
+    QList<ArchiveEntry> entries;
+    QStringList names;
+    const auto add = [&](const QString &file) {
+        const QString name = FileNameOf(file);
+        if (names.contains(name, Qt::CaseInsensitive))
+            return true;
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) {
+            m_error = file + QStringLiteral(": ") + f.errorString();
+            return false;
+        }
+        entries << ArchiveEntry{name, f.readAll()};
+        names << name;
+        return true;
+    };
+    if (!add(w.sTemplateFile))
+        return false;
+    // Only files that read as pictures go along, whatever a received
+    // template names.
+    for (const QString &picture : DesignPictures(w))
+        if (!add(picture))
+            return false;
+    QString error;
+    if (!WriteArchive(zipPath, entries, &error)) {
+        m_error = QStringLiteral("The template archive could not be written: ") + error;
+        return false;
+    }
+    return true;
+}
+
+std::optional<QString> CardPrintingService::ExtractTemplateZip(Form28 &w, const QString &zipPath)
+{
+    const FileArchive archive(zipPath, ArchiveLimits{64, qint64(64) << 20});
+    if (!archive.isOpen()) {
+        m_error = QStringLiteral("ZIP extraction failed: ") + archive.error();
+        return std::nullopt;
+    }
+    const QDir folder = QFileInfo(zipPath).absoluteDir();
+    QStringList templates;
+    for (const FileArchive::Entry &e : archive.entries()) {
+        const QString target = folder.filePath(e.name);
+        const QFileInfo there(target);
+        if (e.name.endsWith(QLatin1String(".qtt"), Qt::CaseInsensitive))
+            templates << e.name;
+        if (there.isSymLink() || (there.exists() && !there.isFile()))
+            continue; // never written through a link or over a folder
+        if (there.exists() && (archive.sameAs(e, target) || !AskReplace(w, target)))
+            continue;
+        QString error;
+        if (!archive.extract(e, target, qint64(64) << 20, &error)) {
+            m_error = QStringLiteral("ZIP extraction failed: ") + error;
+            return std::nullopt;
+        }
+    }
+    if (!archive.refused().isEmpty())
+        DebugTrace(QStringLiteral("QSL template archive: left out ") +
+                   archive.refused().join(QStringLiteral(", ")));
+    const QString own = QFileInfo(zipPath).completeBaseName() + QStringLiteral(".qtt");
+    QString chosen;
+    for (const QString &t : std::as_const(templates))
+        if (t.compare(own, Qt::CaseInsensitive) == 0)
+            chosen = t;
+    if (chosen.isEmpty() && templates.size() == 1)
+        chosen = templates.first();
+    if (chosen.isEmpty()) {
+        m_error = QStringLiteral("QSL Template file not found.");
+        return std::nullopt;
+    }
+    return folder.filePath(chosen);
+}
+
+void CardPrintingService::ShareTemplate(Form28 &w, const QString &zipPath, bool submit)
+{
+    m_error.clear();
+    if (!CreateTemplateZip(w, zipPath)) {
+        w.notice(m_error, QMessageBox::Warning);
+        return;
+    }
+    if (m_sendingMail)
+        return;
+    const Globals &g = w.globals();
+    // Passing a template on goes to whom the operator names.
+    const QString to = submit ? g.QSLTemplatesMail : m_dialogs.askRecipient(QString());
+    if (!to.contains(QLatin1Char('@'))) {
+        if (!submit && !to.isEmpty())
+            w.notice(QStringLiteral("Email address not found."), QMessageBox::Warning);
+        QFile::remove(zipPath);
+        return;
+    }
+    const TemplateMail mail = TemplateMailText(g.MyCall, submit, g.QSLTemplatesURL);
+    auto send = m_dialogs.sendMail;
+    if (!send) {
+        const MailSettings settings = MailSettingsFromStore(g.MailHost, g.MailMyAddress);
+        send = [settings](const QString &to, const QString &subject, const QString &body,
+                          const QString &attachment) {
+            return MailClient(settings).send(MailMessage{to, subject, body, attachment});
+        };
+    }
+    m_sendingMail = true;
+    QPointer<Form28> window(&w);
+    auto *watcher = new QFutureWatcher<QString>(&w);
+    QObject::connect(
+        watcher, &QFutureWatcher<QString>::finished, &w, [this, watcher, window, zipPath] {
+            const QString answer = watcher->result();
+            watcher->deleteLater();
+            m_sendingMail = false;
+            QFile::remove(zipPath);
+            if (window && answer.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
+                window->notice(QStringLiteral("Mail error: ") + answer, QMessageBox::Warning);
+        });
+    watcher->setFuture(QtConcurrent::run(
+        [send, to, mail, zipPath] { return send(to, mail.subject, mail.body, zipPath); }));
+}
+
+std::unique_ptr<QslCardPrinting> MakeCardPrinting(CardPrintingDialogs dialogs)
+{
+    return std::make_unique<CardPrintingService>(std::move(dialogs));
+}
+
+} // namespace velorin::designers::qsl

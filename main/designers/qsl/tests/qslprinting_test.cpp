@@ -1,0 +1,1164 @@
+#include "main/core/filearchive.h"
+#include "main/core/mailclient.h"
+#include "main/designers/qsl/qslcardtexts.h"
+#include "main/designers/qsl/qslcontacts.h"
+#include "main/designers/qsl/qslprinting.h"
+#include "main/designers/qsl/qslprintrun.h"
+#include "main/designers/qsl/qslreportbox.h"
+#include "main/designers/qsl/qsltemplate.h"
+#include "main/designers/qsl/tests/qsldesignerfixture.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/logbookschema.h"
+#include "main/logbookwindows/logfiles/logcopy.h"
+#include "main/printing/printsurface.h"
+#include "testsupport/smtpsink.h"
+
+#include <QListWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QToolBar>
+
+using namespace velorin;
+using namespace velorin::designers::qsl;
+using namespace velorin::designers::qsl::testing;
+
+namespace {
+
+struct Row
+{
+    qint64 id;
+    const char *call, *time, *log, *band, *sent;
+};
+
+// Main: AA1 twice, BB2, CC3 three times, DD4; Other: BB2, ZZ9.
+const Row Contacts[] = {
+    {1, "CC3", "2024-01-03T10:00:00Z", "Main", "20M", "P"},
+    {2, "AA1", "2024-01-01T10:00:00Z", "Main", "40M", "P"},
+    {3, "AA1", "2024-01-02T10:00:00Z", "Main", "20M", "N"},
+    {4, "BB2", "2024-01-01T11:00:00Z", "Main", "20M", "P"},
+    {5, "CC3", "2024-01-01T10:00:00Z", "Main", "40M", "Y"},
+    {6, "CC3", "2024-01-02T10:00:00Z", "Main", "20M", "P"},
+    {7, "DD4", "2024-01-05T10:00:00Z", "Main", "20M", nullptr},
+    {8, "BB2", "2024-01-04T10:00:00Z", "Other", "20M", "P"},
+    {9, "ZZ9", "2024-01-04T10:00:00Z", "Other", "15M", "P"},
+};
+
+QString MakeLogbook(const velorin::testing::TempFolder &folder)
+{
+    const QString path = folder.file(QStringLiteral("Logbook.db"));
+    QString error;
+    EXPECT_TRUE(CreateEmptyLogbook(path, &error)) << error.toStdString();
+    DbConnection c(path);
+    QSqlQuery q(c.db());
+    q.prepare(QStringLiteral("INSERT INTO MainLog (id, call, time_start, log_name, band, qsl_sent, "
+                             "mode, his_rst) VALUES (?, ?, ?, ?, ?, ?, 'SSB', '59')"));
+    for (const Row &r : Contacts) {
+        q.addBindValue(r.id);
+        q.addBindValue(QString::fromLatin1(r.call));
+        q.addBindValue(QString::fromLatin1(r.time));
+        q.addBindValue(QString::fromLatin1(r.log));
+        q.addBindValue(QString::fromLatin1(r.band));
+        q.addBindValue(r.sent ? QVariant(QString::fromLatin1(r.sent)) : QVariant());
+        EXPECT_TRUE(q.exec());
+    }
+    return path;
+}
+
+QList<qint64> Ids(const QList<CardContact> &contacts)
+{
+    QList<qint64> ids;
+    for (const CardContact &c : contacts)
+        ids << c.id;
+    return ids;
+}
+
+QStringList SentColumn(const QString &path)
+{
+    DbConnection c(path);
+    QSqlQuery q(c.db());
+    q.exec(
+        QStringLiteral("SELECT id, qsl_sent, qsl_sent_date IS NOT NULL FROM MainLog ORDER BY id"));
+    QStringList out;
+    while (q.next())
+        out << QStringLiteral("%1%2%3")
+                   .arg(q.value(0).toInt())
+                   .arg(q.value(1).isNull() ? QStringLiteral("-") : q.value(1).toString())
+                   .arg(q.value(2).toBool() ? QStringLiteral("d") : QString());
+    return out;
+}
+
+CardContact Contact(std::initializer_list<std::pair<const char *, const char *>> values)
+{
+    CardContact c;
+    for (const auto &[key, value] : values) {
+        const QVariant v = value ? QVariant(QString::fromLatin1(value)) : QVariant();
+        const QString k = QString::fromLatin1(key);
+        if (k == "tx")
+            c.transmitter = v;
+        else if (k == "rx")
+            c.receiver = v;
+        else if (k == "pwr")
+            c.txPower = v;
+        else if (k == "txa")
+            c.txAntenna = v;
+        else if (k == "rxa")
+            c.rxAntenna = v;
+        else if (k == "amp")
+            c.amplifier = v;
+        else if (k == "note")
+            c.qslNote = v;
+        else if (k == "mgr")
+            c.qslManager = v;
+    }
+    return c;
+}
+
+} // namespace
+
+TEST(QslContacts, SourcesGiveTheseContacts)
+{
+    velorin::testing::TempFolder folder;
+    const QString path = MakeLogbook(folder);
+    struct Case
+    {
+        const char *what;
+        ContactSourceRequest request;
+        QList<qint64> selection;
+        QList<qint64> expected;
+        bool dropped;
+    };
+    const auto request = [](bool all, bool selection, const char *filter, QVariantList values,
+                            int first = 1, int last = 0) {
+        ContactSourceRequest r;
+        r.currentLog = QStringLiteral("Main");
+        r.allLogs = all;
+        r.useSelection = selection;
+        r.filterSql = QString::fromLatin1(filter);
+        r.filterValues = values;
+        r.firstQso = first;
+        r.lastQso = last;
+        return r;
+    };
+    const Case cases[] = {
+        {"current log", request(false, false, "", {}), {}, {2, 3, 4, 5, 6, 1, 7}, false},
+        {"all logs", request(true, false, "", {}), {}, {2, 3, 4, 8, 5, 6, 1, 7, 9}, false},
+        {"selection of the current log", request(false, true, "", {}), {9, 4, 1}, {4, 1}, false},
+        {"selection, all logs", request(true, true, "", {}), {9, 4, 1}, {4, 1, 9}, false},
+        {"filter", request(false, false, "band = ?", {"20M"}), {}, {3, 4, 6, 1, 7}, false},
+        // Positions 2 to 5: the second AA1, BB2 and the first two CC3, not
+        // every AA1 and CC3 of the log.
+        {"range with repeated calls at its ends",
+         request(false, false, "mode = ?", {"SSB"}, 2, 5),
+         {},
+         {3, 4, 5, 6},
+         false},
+        {"range and filter",
+         request(false, false, "band = ?", {"20M"}, 2, 5),
+         {},
+         {3, 4, 6},
+         false},
+        {"range over all logs", request(true, false, "mode = ?", {"SSB"}, 2, 3), {}, {3, 4}, false},
+        {"a value never read as SQL",
+         request(false, false, "call = ?", {"x' OR '1'='1"}),
+         {},
+         {2, 3, 4, 5, 6, 1, 7},
+         true},
+        {"a filter finding nothing",
+         request(false, false, "band = ?", {"2M"}),
+         {},
+         {2, 3, 4, 5, 6, 1, 7},
+         true},
+    };
+    for (const Case &c : cases) {
+        if (c.request.useSelection)
+            ASSERT_TRUE(CopySelectedToLogTemp(path, c.selection, nullptr));
+        const ContactSource s = LoadCardContacts(path, c.request);
+        EXPECT_EQ(Ids(s.contacts), c.expected) << c.what;
+        EXPECT_EQ(s.filterDropped, c.dropped) << c.what;
+        EXPECT_TRUE(s.error.isEmpty()) << c.what << s.error.toStdString();
+    }
+}
+
+TEST(QslContacts, RangeOnlyWithAFilterAndWithinTheLog)
+{
+    struct Case
+    {
+        int first, last, count;
+        bool filtered;
+        QsoRange expected;
+    };
+    const Case cases[] = {
+        {2, 5, 7, false, {0, 0}}, {1, 7, 7, true, {0, 0}}, {7, 7, 7, true, {0, 0}},
+        {9, 9, 7, true, {0, 0}},  {2, 5, 7, true, {2, 5}}, {1, 3, 7, true, {1, 3}},
+        {0, 3, 7, true, {0, 0}},  {5, 3, 7, true, {0, 0}}, {3, 9, 7, true, {3, 7}},
+    };
+    for (const Case &c : cases) {
+        const QsoRange r = EffectiveQsoRange(c.first, c.last, c.count, c.filtered);
+        EXPECT_EQ(r.first, c.expected.first) << c.first << "-" << c.last;
+        EXPECT_EQ(r.last, c.expected.last) << c.first << "-" << c.last;
+    }
+}
+
+TEST(QslContacts, SheetLabels)
+{
+    QStringList two, one;
+    for (int i = 0; i < 5; ++i) {
+        two << SheetLabel(i, 5, false);
+        one << SheetLabel(i, 5, true);
+    }
+    EXPECT_EQ(two, (QStringList{"1A of 3", "1B of 3", "2A of 3", "2B of 3", "3A of 3"}));
+    EXPECT_EQ(one, (QStringList{"1 of 5", "2 of 5", "3 of 5", "4 of 5", "5 of 5"}));
+}
+
+TEST(QslCardTexts, FieldTexts)
+{
+    struct Case
+    {
+        const char *field;
+        CardContact contact;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"Rig", Contact({{"tx", "TXA"}, {"rx", "TXA"}}), "Rig: TXA"},
+        {"Rig", Contact({{"tx", "TXA"}, {"rx", "txa"}}), "Rig: Tx TXA and Rx txa"},
+        {"Rig", Contact({{"rx", "RXB"}}), "Rig: Receiver RXB"},
+        {"Rig", Contact({{"tx", ""}, {"rx", nullptr}}), ""},
+        {"Ant", Contact({{"txa", "Dipole"}, {"rxa", "Dipole"}}), "Ant: Tx Dipole and Rx Dipole"},
+        {"Ant", Contact({{"rxa", "Loop"}}), "Ant: Receive Loop"},
+        {"Mgr", Contact({{"mgr", nullptr}}), ""},
+        {"Mgr", Contact({{"mgr", "W3HNK"}}), "via W3HNK"},
+        {"Pwr", Contact({{"pwr", "50"}}), "Power: 50"},
+        {"Amp", Contact({{"amp", "AL-80"}}), "Amplifier: AL-80"},
+        {"Msg", Contact({{"note", "TNX QSO"}}), "TNX QSO"},
+        {"RigPwr", Contact({{"pwr", "50"}}), " 50w"},
+        {"RigPwr", Contact({{"pwr", "100 W"}}), " 100 W"},
+        {"RigPwr",
+         Contact({{"tx", "TXA"}, {"rx", "RXB"}, {"pwr", "100"}, {"txa", "Yagi"}, {"rxa", "Loop"}}),
+         "Rig: Tx TXA and Rx RXB 100w Tx Yagi and Rx Loop"},
+        {"RigPwr", Contact({{"pwr", "100"}, {"txa", "Yagi"}, {"rxa", "Loop"}}),
+         " 100w Tx Yagi and Rx Loop"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ComposeCardField(QString::fromLatin1(c.field), c.contact).value_or("(none)"),
+                  QString::fromLatin1(c.expected))
+            << c.field << " " << c.expected;
+    EXPECT_FALSE(ComposeCardField(QStringLiteral("Call"), CardContact{}));
+}
+
+TEST(QslCardTexts, ReportRowsWithNullColumns)
+{
+    const auto bandOf = [](qint32 f) { return f == 1402500 ? QStringLiteral("20M") : "UNK"; };
+    CardContact c;
+    c.call = QStringLiteral("TEST1");
+    c.timeStart = QStringLiteral("2023-01-05T12:34:00Z");
+    c.band = QStringLiteral("20m");
+    c.mode = QStringLiteral("SSB");
+    c.hisRst = QStringLiteral("59");
+    ReportRow r = ReportRowOf(c, bandOf);
+    EXPECT_EQ(ReportText(r), QStringLiteral("TEST1|05-Jan-2023|1234|20m|SSB|59|"));
+    EXPECT_EQ(r.band, QStringLiteral("20M"));
+
+    CardContact nulls; // Null in every printed column
+    r = ReportRowOf(nulls, bandOf);
+    EXPECT_EQ(ReportText(r), QStringLiteral("unknown|||unk|unk|unk|"));
+    nulls.rxFrequency = 1402500;
+    EXPECT_EQ(ReportRowOf(nulls, bandOf).band, QStringLiteral("20M"));
+}
+
+TEST(QslPrintRun, SheetPlans)
+{
+    const PaperInfo letter = PaperOfCode(1);
+    ASSERT_EQ(letter.width, 12240);
+    // Landscape card on Letter: portrait page, cards stacked 6 inches apart.
+    SheetPlan p = PlanSheet(letter, 7920, 5040, 500, 100);
+    EXPECT_EQ(p.pageOrientation, 0);
+    EXPECT_EQ(p.card1Left, (12240 - 7920) / 2 - 360 + 500);
+    EXPECT_EQ(p.card1Top, 820);
+    EXPECT_EQ(p.card2Left, p.card1Left);
+    EXPECT_EQ(p.card2Top, 8640);
+    EXPECT_TRUE(p.twoCards());
+    // Portrait card: landscape page, side by side.
+    p = PlanSheet(letter, 5040, 7920, 500, 100);
+    EXPECT_EQ(p.pageOrientation, 1);
+    EXPECT_EQ(p.card1Left, 1940);
+    EXPECT_EQ(p.card2Left, 1940 + 5040 + 1440);
+    EXPECT_EQ(p.card2Top, p.card1Top);
+    // 4 by 6 stock: one card at the offsets.
+    p = PlanSheet({5760, 8640, 1}, 7920, 5040, 500, 100);
+    EXPECT_TRUE(p.cardPaper);
+    EXPECT_FALSE(p.fiveByEight);
+    EXPECT_EQ(p.card1Left, 500);
+    EXPECT_EQ(p.card1Top, 100);
+    EXPECT_EQ(p.sheetOption, 0);
+    EXPECT_FALSE(p.twoCards());
+    // 5 by 8: centred with 1800 added.
+    p = PlanSheet({7200, 11520, 1}, 7920, 5040, 500, 100);
+    EXPECT_TRUE(p.fiveByEight);
+    EXPECT_EQ(p.card1Left, (7200 - 7920) / 2 + 1800);
+    EXPECT_EQ(p.card1Top, 460);
+}
+
+namespace {
+
+CardRunDesign RunDesign()
+{
+    CardRunDesign d;
+    d.card = QImage(528 * 3, 336 * 3, QImage::Format_RGB32);
+    d.card.fill(Qt::yellow);
+    d.factor = 3;
+    d.hasReport = true;
+    d.reportLeft = 40;
+    d.reportTop = 200;
+    d.reportWidth = 400;
+    d.reportHeight = 60;
+    d.reportHeaderHeight = 20;
+    d.grid = 1;
+    d.fields << CardFieldObject{QStringLiteral("Pwr"), 40, 150, QStringLiteral("FontSize=12")};
+    return d;
+}
+
+QList<CardContact> RunContacts(std::initializer_list<const char *> calls)
+{
+    QList<CardContact> list;
+    qint64 id = 1;
+    for (const char *call : calls) {
+        CardContact c;
+        c.id = id++;
+        c.call = call ? QVariant(QString::fromLatin1(call)) : QVariant();
+        c.timeStart = QStringLiteral("2024-01-0%1T10:00:00Z").arg(id);
+        c.band = QStringLiteral("20M");
+        c.mode = QStringLiteral("CW");
+        c.hisRst = QStringLiteral("599");
+        c.txPower = QStringLiteral("100");
+        list << c;
+    }
+    return list;
+}
+
+} // namespace
+
+TEST(QslPrintRun, RowsAreGroupedByCallWhileTheBoxHasRoom)
+{
+    printing::PrintSurface prt;
+    prt.BeginPreview();
+    CardPrintRun run(prt, RunDesign(), RunContacts({"K1A", "K1A", "K1A", "W2B", nullptr, nullptr}),
+                     {});
+    ASSERT_TRUE(run.RunAll(PaperOfCode(1), 0, 10));
+    // The box holds two rows: K1A K1A | K1A W2B | unknown | unknown.
+    EXPECT_EQ(prt.PageCount(), 3);
+    EXPECT_EQ(run.result().printed, (QList<qint64>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(run.result().reportText, QStringLiteral("unknown|07-Jan-2024|1000|20M|CW|599|"));
+    EXPECT_EQ(prt.FindText(QStringLiteral("Power: 100")), 1);
+    EXPECT_EQ(prt.FindText(QStringLiteral("W2B")), 2);
+    EXPECT_EQ(run.result().composed[2], QStringLiteral("Power: 100"));
+
+    // Design mode: every sheet the same contact, no rows.
+    CardRunDesign design = RunDesign();
+    design.designMode = true;
+    CardPrintRun still(prt, design, RunContacts({"K1A", "W2B"}), {});
+    ASSERT_TRUE(still.RunAll(PaperOfCode(1), 0, 2));
+    EXPECT_TRUE(still.result().printed.isEmpty());
+    EXPECT_TRUE(still.result().reportText.isEmpty());
+    EXPECT_EQ(prt.FindText(QStringLiteral("K1A")), 0);
+
+    // An empty source: one sheet, no rows.
+    CardPrintRun empty(prt, RunDesign(), {}, {});
+    ASSERT_TRUE(empty.RunAll(PaperOfCode(1), 0, 1));
+    EXPECT_EQ(prt.PageCount(), 1);
+    EXPECT_TRUE(empty.result().printed.isEmpty());
+}
+
+TEST(QslPrintRun, PrintsToPdfInBothOrientationsAndOnCardStock)
+{
+    velorin::testing::TempFolder folder;
+    struct Case
+    {
+        const char *name;
+        int paper;
+        double wide, high;
+        int pages;
+    };
+    // Four contacts: two sheets on Letter, four on 4x6 and 5x8 stock.
+    const Case cases[] = {{"letter-landscape", 1, 5.5, 3.5, 2},
+                          {"letter-portrait", 1, 3.5, 5.5, 2},
+                          {"4x6", 0, 5.5, 3.5, 4},
+                          {"5x8", -1, 5.5, 3.5, 4}};
+    for (const Case &c : cases) {
+        printing::PrintSurface prt;
+        prt.BeginPreview();
+        prt.setPaperSize(c.paper > 0 ? c.paper : 1);
+        CardRunDesign d = RunDesign();
+        d.cardWidthInches = c.wide;
+        d.cardHeightInches = c.high;
+        PaperInfo paper = PaperOfCode(1);
+        if (c.paper == 0)
+            paper = {5760, 8640, 1};
+        if (c.paper == -1)
+            paper = {7200, 11520, 1};
+        CardPrintRun run(prt, d, RunContacts({"K1A", "W2B", "N3C", "AA4"}), {});
+        ASSERT_TRUE(run.RunAll(paper, 0, 10)) << c.name;
+        EXPECT_EQ(prt.PageCount(), c.pages) << c.name;
+        const QString pdf = folder.file(QString::fromLatin1(c.name) + ".pdf");
+        ASSERT_TRUE(prt.SavePdf(pdf)) << c.name;
+        QFile written(pdf);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll().count("/Subtype /Image"), 1) << c.name << ": one card image";
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+            continue;
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"),
+                      QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                      QStringLiteral("1"), pdf, folder.file(QString::fromLatin1(c.name))});
+        ASSERT_TRUE(render.waitForFinished(60000));
+        const QImage page(folder.file(QString::fromLatin1(c.name) + "-1.png"));
+        ASSERT_FALSE(page.isNull()) << c.name;
+        // The yellow card lands where the plan puts it.
+        const SheetPlan plan = run.plan();
+        const double scale = 20.0 / 1440;
+        const QPoint inside(int((plan.card1Left + 200) * scale),
+                            int((plan.card1Top + 200) * scale));
+        const QColor seen = page.pixelColor(inside);
+        EXPECT_TRUE(seen.red() > 240 && seen.green() > 240 && seen.blue() < 20)
+            << c.name << " " << seen.name().toStdString();
+    }
+}
+
+namespace {
+
+// A designer with card printing itself, the dialogs answered by the test.
+struct PrintingDesigner : Designer
+{
+    CardPrintingDialogs dialogs;
+    QString openPath, savePath;
+    int openFilter = 1, saveRow = 1;
+    QStringList saveTitles;
+    QList<qint64> selection;
+    // What the printer dialog does: the printer's file and the range chosen.
+    QString printFile;
+    bool printAccepted = true;
+    PrintChoice::Range range = PrintChoice::Range::All;
+    PrintChoice offered;
+
+    PrintingDesigner()
+    {
+        g.LogbookPath = MakeLogbook(folder);
+        g.CurrentLogName = QStringLiteral("Main");
+        g.ConvertPtoYQSL = true;
+        dialogs.slices = false;
+        dialogs.openTemplate = [this](const QString &, int *filter) {
+            *filter = openFilter;
+            return openPath;
+        };
+        dialogs.saveFile = [this](const QString &title, const QString &, const QStringList &,
+                                  const QString &, int *row) {
+            saveTitles << title;
+            *row = saveRow;
+            return savePath;
+        };
+        dialogs.printDialog = [this](QPrinter &printer, PrintChoice &choice) {
+            offered = choice;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printFile);
+            choice.range = range;
+            return printAccepted;
+        };
+    }
+
+    Form28 &openPrinting()
+    {
+        QslDesignerLinks l = links();
+        l.logSelectionIds = [this] { return selection; };
+        w = std::make_unique<Form28>(g, l, MakeCardPrinting(dialogs));
+        w->show();
+        QApplication::processEvents();
+        return *w;
+    }
+    printing::PrintSurface &prt() { return *w->findChild<printing::PrintSurface *>("prt"); }
+};
+
+} // namespace
+
+TEST(QslPrinting, PreviewShowsTheSheetOfTheCurrentContact)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    w.printing().DoPrintPreview(w);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("QSL Card Print Preview"));
+    EXPECT_EQ(d.prt().PageCount(), 1);
+    EXPECT_GT(d.prt().FindText(QStringLiteral("AA1")), 0);
+    auto *label = w.findChild<QAction *>(QStringLiteral("miPage"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), QStringLiteral("  1A of 4  "));
+    EXPECT_TRUE(QFile::exists(d.folder.file(QStringLiteral("temp.bmp"))));
+    w.ActiveBar1->RecalcLayout(); // the designer's tools stay away
+    EXPECT_FALSE(w.PaintBand->isVisible());
+    auto *list = w.findChild<QListWidget *>(QStringLiteral("DBList1"));
+    ASSERT_EQ(list->count(), 7);
+
+    // A click in the list: that contact's sheet and its number in the log.
+    list->setCurrentRow(2);
+    EXPECT_EQ(w.lStartRecord, 2);
+    EXPECT_EQ(label->text(), QStringLiteral("  2A of 4  "));
+    EXPECT_EQ(w.StatusBar1->currentMessage(), QStringLiteral("QSO Number 3 in Call order"));
+    EXPECT_GT(d.prt().FindText(QStringLiteral("BB2")), 0);
+    if (qEnvironmentVariableIsSet("QSL_SHEET"))
+        d.prt().SavePdf(qEnvironmentVariable("QSL_SHEET"));
+    w.findChild<QAction *>(QStringLiteral("miLast"))->trigger();
+    EXPECT_EQ(w.lStartRecord, 5);
+
+    // The preview marks nothing; back to the designer.
+    EXPECT_EQ(SentColumn(d.g.LogbookPath)[0], QStringLiteral("1P"));
+    w.findChild<QAction *>(QStringLiteral("miClose"))->trigger();
+    EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("QSL Card Designer (")));
+    EXPECT_FALSE(w.bShowPreviewWindow);
+}
+
+TEST(QslPrinting, OnlyPrintedPendingContactsBecomeSent)
+{
+    const QStringList untouched{"1P", "2P", "3N", "4P", "5Y", "6P", "7-", "8P", "9P"};
+    {
+        // Cancelled, refused by the printer, or P to Y switched off: nothing changes.
+        PrintingDesigner d;
+        Form28 &w = d.openPrinting();
+        w.printing().DoPrintPreview(w);
+        d.printAccepted = false;
+        w.DoPrint();
+        d.printAccepted = true;
+        d.printFile = d.folder.file(QStringLiteral("missing/folder/cards.pdf"));
+        w.DoPrint();
+        EXPECT_EQ(SentColumn(d.g.LogbookPath), untouched);
+        ASSERT_EQ(d.notices.size(), 1);
+        EXPECT_TRUE(d.notices[0].startsWith(QStringLiteral("The QSL cards were not printed")));
+        d.g.ConvertPtoYQSL = false;
+        d.printFile = d.folder.file(QStringLiteral("cards.pdf"));
+        w.DoPrint();
+        EXPECT_TRUE(QFile::exists(d.printFile));
+        EXPECT_EQ(SentColumn(d.g.LogbookPath), untouched);
+    }
+    {
+        // Everything in the current log: its pending cards are sent, dated.
+        PrintingDesigner d;
+        Form28 &w = d.openPrinting();
+        w.printing().DoPrintPreview(w);
+        d.printFile = d.folder.file(QStringLiteral("cards.pdf"));
+        w.DoPrint();
+        EXPECT_EQ(d.offered.maxPage, 4);
+        EXPECT_TRUE(d.offered.allowSelection);
+        EXPECT_EQ(SentColumn(d.g.LogbookPath),
+                  (QStringList{"1Yd", "2Yd", "3N", "4Yd", "5Y", "6Yd", "7-", "8P", "9P"}));
+    }
+    {
+        // The log window's selection: exactly those contacts.
+        PrintingDesigner d;
+        d.selection = {9, 4, 6};
+        Form28 &w = d.openPrinting();
+        d.g.Report.useSelection = true;
+        w.printing().DoPrintPreview(w);
+        d.printFile = d.folder.file(QStringLiteral("cards.pdf"));
+        w.DoPrint();
+        EXPECT_EQ(SentColumn(d.g.LogbookPath),
+                  (QStringList{"1P", "2P", "3N", "4Yd", "5Y", "6Yd", "7-", "8P", "9P"}));
+    }
+    {
+        // Printed from the designer: one sheet of the first contact, no rows, nothing marked.
+        PrintingDesigner d;
+        Form28 &w = d.openPrinting();
+        w.printing().OpenQsoSource(w);
+        d.printFile = d.folder.file(QStringLiteral("cards.pdf"));
+        w.DoPrint();
+        EXPECT_EQ(d.offered.maxPage, 1);
+        EXPECT_FALSE(d.offered.allowPages);
+        EXPECT_EQ(SentColumn(d.g.LogbookPath), untouched);
+    }
+}
+
+TEST(QslPrinting, PrintDialogRanges)
+{
+    struct Case
+    {
+        bool design, report;
+        int contacts;
+        bool cardPaper;
+        int start;
+        int maxPage, proposed;
+        bool pages, warn;
+    };
+    const Case cases[] = {
+        {true, true, 10, false, 4, 1, 1, false, false},
+        {false, false, 10, false, 4, 1, 1, false, false},
+        {false, true, 10, false, 0, 5, 1, true, false},
+        {false, true, 10, false, 2, 5, 2, true, false},
+        {false, true, 10, false, 3, 5, 2, true, false},
+        {false, true, 10, true, 3, 10, 4, true, false},
+        {false, true, 5000, false, 0, 2500, 1, true, false},
+        {false, true, 5001, false, 0, 2500, 1, true, true},
+        {true, true, 5001, false, 0, 1, 1, false, false},
+    };
+    for (const Case &c : cases) {
+        const PrintPlan p = PlanPrintDialog(c.design, c.report, c.contacts, c.cardPaper, c.start);
+        EXPECT_EQ(p.choice.maxPage, c.maxPage) << c.contacts << " " << c.start;
+        EXPECT_EQ(p.choice.fromPage, c.proposed) << c.contacts << " " << c.start;
+        EXPECT_EQ(p.choice.allowPages, c.pages) << c.contacts << " " << c.start;
+        EXPECT_EQ(p.warnTooMany, c.warn) << c.contacts;
+    }
+    PrintChoice pages;
+    pages.range = PrintChoice::Range::Pages;
+    pages.fromPage = 2;
+    pages.toPage = 3;
+    EXPECT_EQ(StartOfChoice(pages, false, 0).start, 2);
+    EXPECT_EQ(StartOfChoice(pages, false, 0).sheets, 2);
+    EXPECT_EQ(StartOfChoice(pages, true, 0).start, 1);
+    PrintChoice selection;
+    selection.range = PrintChoice::Range::Selection;
+    EXPECT_EQ(StartOfChoice(selection, false, 6).start, 6);
+    EXPECT_EQ(StartOfChoice(selection, false, 6).sheets, 1);
+    PrintChoice all;
+    all.maxPage = 4;
+    EXPECT_EQ(StartOfChoice(all, false, 6).start, 0);
+    EXPECT_EQ(StartOfChoice(all, false, 6).sheets, 4);
+}
+
+TEST(QslTemplates, SaveAndOpenKeepTheDesignAndItsOptions)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); // a comma as decimal point
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    w.bRemoveLines = true;
+    w.bTrimGuidesOff = true;
+    w.lBackgroundColour = 255;
+    w.AddArrlObject();
+    d.g.ReportGridFormat = 2;
+    d.savePath = d.folder.file(QStringLiteral("qsl/mine"));
+    w.bDesignChanged = true;
+    w.SaveQslScript();
+    QLocale::setDefault(QLocale::c());
+    const QString file = d.folder.file(QStringLiteral("qsl/mine.qtt"));
+    ASSERT_TRUE(QFile::exists(file)) << d.notices.join('|').toStdString();
+    EXPECT_FALSE(w.bDesignChanged);
+    EXPECT_EQ(d.g.QSLDefaultScript, file);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines[0], QStringLiteral("'Velorin QSL Data"));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" by W1AW")));
+    EXPECT_EQ(lines.mid(3, 7),
+              (QStringList{"'Background:255", "'RemoveLines:True", "'Grid:2", "'Height:3.5",
+                           "'Width:5.5", "'Call font:Arial", "'Trim:True"}));
+    const QStringList before = d.names();
+
+    // Another designer opens it: the same objects and options.
+    PrintingDesigner other;
+    other.openPath = file;
+    Form28 &o = other.openPrinting();
+    o.bRemoveLines = false;
+    bool force = true;
+    o.OpenQslScript(force);
+    EXPECT_EQ(other.names(), before);
+    EXPECT_TRUE(o.bRemoveLines);
+    EXPECT_TRUE(o.bTrimGuidesOff);
+    EXPECT_EQ(o.lBackgroundColour, 255);
+    EXPECT_EQ(other.g.ReportGridFormat, 2);
+    EXPECT_EQ(o.vCardWidth, 5.5);
+    EXPECT_EQ(o.sTemplateFile, file);
+    EXPECT_EQ(o.windowTitle(), QStringLiteral("QSL Card Designer (Template mine.qtt)"));
+    EXPECT_TRUE(other.ticked().contains(ArrlEntry));
+    EXPECT_TRUE(other.ticked().contains(ReportEntry));
+    EXPECT_FALSE(o.bDesignChanged);
+}
+
+TEST(QslTemplates, OnlyCommentLinesCountAndADamagedFileChangesNothing)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    const QStringList before = d.names();
+    d.folder.writeFile(QStringLiteral("qsl/text.qtt"),
+                       "'Velorin QSL Data\r\n'Height:3.5\r\n'Width:5.5\r\n'VelorinCanvas 1\r\n"
+                       "2 \"s1\" 10 10 100 20 \"'Width:2\" \"FontSize=12\"\r\n");
+    d.folder.writeFile(QStringLiteral("qsl/broken.qtt"),
+                       "'Velorin QSL Data\r\n'Width:9\r\n'VelorinCanvas 1\r\n2 \"s1\" 10 x\r\n");
+    d.openPath = d.folder.file(QStringLiteral("qsl/broken.qtt"));
+    bool force = true;
+    w.OpenQslScript(force);
+    EXPECT_EQ(d.names(), before);
+    ASSERT_EQ(d.notices.size(), 1);
+    EXPECT_TRUE(d.notices[0].contains(QStringLiteral("broken.qtt is damaged")));
+    EXPECT_EQ(w.vCardWidth, 5.5);
+
+    d.openPath = d.folder.file(QStringLiteral("qsl/text.qtt"));
+    force = true;
+    w.OpenQslScript(force);
+    EXPECT_EQ(d.names(), QStringList{"s1"});
+    EXPECT_EQ(w.vCardWidth, 5.5);
+}
+
+TEST(QslTemplates, AMissingPictureIsRelinkedOrLeavesAPlaceholder)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QDir().mkpath(d.folder.file(QStringLiteral("qsl")));
+    ASSERT_TRUE(picture.save(d.folder.file(QStringLiteral("qsl/logo.png"))));
+    d.folder.writeFile(QStringLiteral("qsl/pictures.qtt"),
+                       "'VelorinCanvas 1\r\n1 \"bmp1\" 5 5 20 10 \"C:\\\\old\\\\logo.png\" \"\"\r\n"
+                       "1 \"bmp2\" 40 5 20 10 \"C:\\\\old\\\\gone.png\" \"\"\r\n"
+                       "1 \"bmp3\" 70 5 20 10 \"notes.png\" \"\"\r\n");
+    d.folder.writeFile(QStringLiteral("qsl/notes.png"), "not a picture at all");
+    d.openPath = d.folder.file(QStringLiteral("qsl/pictures.qtt"));
+    bool force = true;
+    w.OpenQslScript(force);
+    const int relinked = d.pic().ObjectIndex(QStringLiteral("bmp1"));
+    ASSERT_GT(relinked, 0);
+    EXPECT_EQ(d.pic().ObjectText(relinked), d.folder.file(QStringLiteral("qsl/logo.png")));
+    EXPECT_EQ(d.pic().ObjectIndex(QStringLiteral("bmp2")), 0);
+    EXPECT_EQ(d.pic().ObjectIndex(QStringLiteral("bmp3")), 0) << "a file that is no picture";
+    EXPECT_TRUE(d.names().join(' ').contains(QStringLiteral("missing")));
+    EXPECT_TRUE(w.bDesignChanged);
+}
+
+TEST(QslTemplates, MailTexts)
+{
+    const TemplateMail submit = TemplateMailText(QStringLiteral("W1AW"), true, "https://x");
+    EXPECT_EQ(submit.subject, QStringLiteral("QSL Card Template from W1AW"));
+    EXPECT_TRUE(
+        submit.body.startsWith(QStringLiteral("Here is a new QSL template from W1AW.\r\n")));
+    const TemplateMail pass = TemplateMailText(QString(), false, "https://x");
+    EXPECT_TRUE(pass.body.startsWith(QStringLiteral("Here is a new Velorin QSL template from .")));
+    EXPECT_TRUE(pass.body.endsWith(QStringLiteral("QSL Template by Velorin, https://x")));
+}
+
+namespace {
+
+// A saved template with one picture that travels and one that does not.
+QString SavedTemplate(PrintingDesigner &d, Form28 &w)
+{
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QDir().mkpath(d.folder.file(QStringLiteral("qsl")));
+    EXPECT_TRUE(picture.save(d.folder.file(QStringLiteral("qsl/logo.png"))));
+    d.folder.writeFile(QStringLiteral("secret.txt"), "not a picture");
+    d.pic().AddObject(QStringLiteral("bmp1"), 1, 5, 5, 20, 10,
+                      d.folder.file(QStringLiteral("qsl/logo.png")), QString());
+    d.pic().AddObject(QStringLiteral("bmp2"), 1, 40, 5, 20, 10,
+                      d.folder.file(QStringLiteral("secret.txt")), QString());
+    d.savePath = d.folder.file(QStringLiteral("qsl/shared.qtt"));
+    w.SaveQslScript();
+    return d.savePath;
+}
+
+} // namespace
+
+TEST(QslTemplates, ArchivesCarryTheTemplateAndItsPicturesOnly)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    SavedTemplate(d, w);
+    d.savePath = d.folder.file(QStringLiteral("out/pack"));
+    d.saveRow = 4;
+    QDir().mkpath(d.folder.file(QStringLiteral("out")));
+    w.SaveAsQslScript();
+    const QString zip = d.folder.file(QStringLiteral("out/pack.zip"));
+    {
+        const FileArchive archive(zip);
+        ASSERT_TRUE(archive.isOpen()) << d.notices.join('|').toStdString();
+        QStringList names;
+        for (const auto &e : archive.entries())
+            names << e.name;
+        EXPECT_EQ(names, (QStringList{"shared.qtt", "logo.png"}));
+    }
+
+    // Opened elsewhere: unpacked beside the archive, its one template opened
+    // though its name differs from the archive's.
+    PrintingDesigner other;
+    const QString copy = other.folder.file(QStringLiteral("pack.zip"));
+    ASSERT_TRUE(QFile::copy(zip, copy));
+    other.folder.writeFile(QStringLiteral("logo.png"), "an older logo");
+    other.openPath = copy;
+    other.openFilter = 2;
+    other.answer = QMessageBox::No; // keep the older logo
+    Form28 &o = other.openPrinting();
+    bool force = true;
+    o.OpenQslScript(force);
+    EXPECT_EQ(o.sTemplateFile, other.folder.file(QStringLiteral("shared.qtt")));
+    EXPECT_EQ(other.questions,
+              QStringList{"logo.png already exists.  Choose Yes to replace old file."});
+    QFile kept(other.folder.file(QStringLiteral("logo.png")));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("an older logo"));
+}
+
+TEST(QslTemplates, ArchiveEntriesFromOthersStayInTheirFolder)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    const QString zip = d.folder.file(QStringLiteral("in/evil.zip"));
+    QDir().mkpath(d.folder.file(QStringLiteral("in")));
+    QString error;
+    // Names with folders, ".." and absolute paths are not written at all.
+    ASSERT_TRUE(WriteArchive(zip,
+                             {{QStringLiteral("../escape.qtt"), "x"},
+                              {QStringLiteral("/tmp/abs.qtt"), "x"},
+                              {QStringLiteral("sub/inner.png"), "x"},
+                              {QStringLiteral("plain.txt"), "x"}},
+                             &error))
+        << error.toStdString();
+    d.openPath = zip;
+    bool force = true;
+    const QStringList before = d.names();
+    w.OpenQslScript(force);
+    EXPECT_FALSE(QFile::exists(d.folder.file(QStringLiteral("escape.qtt"))));
+    EXPECT_FALSE(QFile::exists(d.folder.file(QStringLiteral("in/sub/inner.png"))));
+    EXPECT_TRUE(QFile::exists(d.folder.file(QStringLiteral("in/plain.txt"))));
+    EXPECT_EQ(d.notices.value(0), QStringLiteral("QSL Template file not found."));
+    EXPECT_EQ(d.names(), before);
+}
+
+TEST(QslTemplates, TemplateMailGoesToTheNamedRecipientOrSaysWhyNot)
+{
+    PrintingDesigner d;
+    velorin::testing::SmtpSink sink(d.folder.file(QStringLiteral("mail.txt")));
+    ASSERT_GT(sink.port(), 0);
+    MailSettings mail;
+    mail.host = QStringLiteral("127.0.0.1");
+    mail.port = sink.port();
+    mail.ssl = false;
+    mail.from = QStringLiteral("w1aw@example.org");
+    mail.timeoutSeconds = 5;
+    QString recipient = QStringLiteral("k1abc@example.net");
+    d.dialogs.askRecipient = [&recipient](const QString &) { return recipient; };
+    d.dialogs.sendMail = [&mail](const QString &to, const QString &subject, const QString &body,
+                                 const QString &attachment) {
+        return MailClient(mail).send({to, subject, body, attachment});
+    };
+    d.g.QSLTemplatesMail = QStringLiteral("templates@example.org");
+    Form28 &w = d.openPrinting();
+    SavedTemplate(d, w);
+    w.DesignerToolClick(QStringLiteral("puEmailTemplate"));
+    const QString zip = d.folder.file(QStringLiteral("shared.zip"));
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(zip), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(sink.data().contains("k1abc@example.net"), 20000);
+    const QByteArray sent = sink.data();
+    EXPECT_TRUE(sent.contains("QSL Card Template from W1AW"));
+    // The attachment: the template archive with the template and its picture.
+    const qsizetype name = sent.indexOf("shared.zip");
+    ASSERT_GE(name, 0);
+    const qsizetype start = sent.indexOf("\r\n\r\n", name) + 4;
+    const qsizetype end = sent.indexOf("\r\n--", start);
+    ASSERT_GT(end, start);
+    QByteArray encoded = sent.mid(start, end - start);
+    encoded.replace("\r\n", "");
+    d.folder.writeFile(QStringLiteral("received.zip"), QByteArray::fromBase64(encoded));
+    const FileArchive received(d.folder.file(QStringLiteral("received.zip")));
+    ASSERT_TRUE(received.isOpen()) << received.error().toStdString();
+    QStringList entries;
+    for (const auto &e : received.entries())
+        entries << e.name;
+    EXPECT_EQ(entries, (QStringList{"shared.qtt", "logo.png"}));
+    EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
+
+    // A server that refuses: the operator reads why, the design stays.
+    mail.port = 1;
+    const QStringList before = d.names();
+    w.DesignerToolClick(QStringLiteral("puSubmitTemplate"));
+    QTRY_VERIFY_WITH_TIMEOUT(!d.notices.isEmpty(), 20000);
+    EXPECT_TRUE(d.notices[0].startsWith(QStringLiteral("Mail error: ")))
+        << d.notices[0].toStdString();
+    EXPECT_EQ(d.names(), before);
+}
+
+TEST(QslTemplates, AGridFormatChosenElsewhereRebuildsOnlyAnExistingBox)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    ASSERT_GT(d.pic().ObjectIndex(QStringLiteral("report")), 0);
+    w.bDesignChanged = false;
+    d.g.ReportGridFormat = w.iReportGrid == 1 ? 2 : 1;
+    QTRY_COMPARE_WITH_TIMEOUT(w.iReportGrid, d.g.ReportGridFormat, 5000);
+    EXPECT_TRUE(w.bDesignChanged);
+    EXPECT_TRUE(d.ticked().contains(ReportEntry));
+
+    w.RemoveReportObject();
+    d.tick(ReportEntry, false);
+    w.bDesignChanged = false;
+    d.g.ReportGridFormat = w.iReportGrid == 1 ? 2 : 1;
+    QTRY_COMPARE_WITH_TIMEOUT(w.iReportGrid, d.g.ReportGridFormat, 5000);
+    EXPECT_EQ(d.pic().ObjectIndex(QStringLiteral("report")), 0);
+    EXPECT_FALSE(w.bDesignChanged);
+}
+
+TEST(QslTemplates, OpeningRefreshesTheStationAndFitsTheCallSign)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    d.savePath = d.folder.file(QStringLiteral("qsl/station.qtt"));
+    w.SaveQslScript();
+    const int call = d.pic().ObjectIndex(QStringLiteral("Call"));
+    ASSERT_GT(call, 0);
+    const double size = LeadingDecimal(d.pic().GetObjectAttribString("Call", "FontSize"));
+
+    PrintingDesigner other;
+    other.g.MyCall = QStringLiteral("W1AWAWAW"); // twice as long
+    other.g.MyName = QStringLiteral("Another Name");
+    other.g.MyAddress2.clear();
+    other.openPath = d.savePath;
+    Form28 &o = other.openPrinting();
+    bool force = true;
+    o.OpenQslScript(force);
+    EXPECT_EQ(other.pic().ObjectText(other.pic().ObjectIndex("Name")),
+              QStringLiteral("Another Name"));
+    EXPECT_EQ(other.pic().ObjectIndex(QStringLiteral("Adr2")), 0);
+    EXPECT_EQ(other.pic().ObjectText(other.pic().ObjectIndex("Call")), QStringLiteral("W1AWAWAW"));
+    const double fitted = LeadingDecimal(other.pic().GetObjectAttribString("Call", "FontSize"));
+    EXPECT_LT(fitted, size * 0.7);
+    EXPECT_GT(fitted, size * 0.3);
+
+    // Through the All files filter the stored station texts stay.
+    PrintingDesigner kept;
+    kept.g.MyName = QStringLiteral("Another Name");
+    kept.openPath = d.savePath;
+    kept.openFilter = 3;
+    Form28 &k = kept.openPrinting();
+    force = true;
+    k.OpenQslScript(force);
+    EXPECT_EQ(kept.pic().ObjectText(kept.pic().ObjectIndex("Name")), d.g.MyName);
+}
+
+TEST(QslPrinting, TheCardImageCarriesTheArrlEmblemAndTheBox)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    w.AddArrlObject();
+    const int arrl = d.pic().ObjectIndex(QStringLiteral("ARRL"));
+    ASSERT_GT(arrl, 0);
+    w.printing().DoPrintPreview(w);
+    const QImage card(d.folder.file(QStringLiteral("temp.bmp")));
+    ASSERT_FALSE(card.isNull());
+    EXPECT_EQ(card.width(), int(w.cardPixelsWide()) * 2);
+    // The diamond's black near its middle, at twice the design's size.
+    const QPoint middle(2 * (d.pic().ObjectLeft(arrl) + d.pic().ObjectWidth(arrl) / 2) + 6,
+                        2 * (d.pic().ObjectTop(arrl) + d.pic().ObjectHeight(arrl) / 2) + 6);
+    // Black and yellow inside the emblem's box.
+    int black = 0, yellow = 0;
+    for (int x = 2 * d.pic().ObjectLeft(arrl);
+         x < 2 * (d.pic().ObjectLeft(arrl) + d.pic().ObjectWidth(arrl)); ++x)
+        for (int y = 2 * d.pic().ObjectTop(arrl);
+             y < 2 * (d.pic().ObjectTop(arrl) + d.pic().ObjectHeight(arrl)); ++y) {
+            const QColor c(card.pixel(x, y));
+            black += c.lightness() < 40;
+            yellow += c.red() > 200 && c.green() > 200 && c.blue() < 60;
+        }
+    EXPECT_GT(black, 1000);
+    EXPECT_GT(yellow, 100);
+    Q_UNUSED(middle);
+}
+
+TEST(QslTemplates, SaveAsWritesTemplatesPicturesAndCardFiles)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    QDir().mkpath(d.folder.file(QStringLiteral("qsl")));
+    // A template under a new name: written with placeholders and reloaded.
+    d.savePath = d.folder.file(QStringLiteral("qsl/copy"));
+    d.saveRow = 1;
+    w.AddFieldObject(12); // Rig
+    d.pic().SetObjectText(QStringLiteral("Rig"), QStringLiteral("my own text"));
+    w.SaveAsQslScript();
+    const QString copy = d.folder.file(QStringLiteral("qsl/copy.qtt"));
+    ASSERT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("QSL Card Designer (Template copy.qtt)"));
+    EXPECT_EQ(d.pic().ObjectText(d.pic().ObjectIndex("Rig")), QStringLiteral("Rig: Rig goes here"));
+    // A picture of the card.
+    d.savePath = d.folder.file(QStringLiteral("qsl/card"));
+    d.saveRow = 2;
+    w.SaveAsQslScript();
+    EXPECT_FALSE(QImage(d.folder.file(QStringLiteral("qsl/card.bmp"))).isNull());
+    EXPECT_EQ(w.sTemplateFile, copy);
+    // An existing file is replaced only after Yes.
+    d.answer = QMessageBox::No;
+    const QDateTime before =
+        QFileInfo(d.folder.file(QStringLiteral("qsl/card.bmp"))).lastModified();
+    w.SaveAsQslScript();
+    EXPECT_EQ(d.questions.last(),
+              QStringLiteral("card.bmp already exists.  Choose Yes to replace old file."));
+    EXPECT_EQ(QFileInfo(d.folder.file(QStringLiteral("qsl/card.bmp"))).lastModified(), before);
+
+    // From the preview: a card file with the contact shown.
+    w.printing().DoPrintPreview(w);
+    d.savePath = d.folder.file(QStringLiteral("qsl/aa1"));
+    d.saveRow = 1;
+    w.SaveAsQslScript();
+    QFile card(d.folder.file(QStringLiteral("qsl/aa1.qcd")));
+    ASSERT_TRUE(card.open(QIODevice::ReadOnly));
+    const QByteArray text = card.readAll();
+    EXPECT_TRUE(text.contains("AA1|02-Jan-2024|1000|20M|SSB|59|")) << text.constData();
+    EXPECT_EQ(w.sTemplateFile, card.fileName());
+}
+
+TEST(QslTemplates, NewKeepsTheDesignWhenItsSaveDidNotHappen)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    w.AddArrlObject();
+    w.bDesignChanged = true;
+    const QStringList before = d.names();
+    d.answer = QMessageBox::Yes;
+    d.savePath.clear(); // the save dialog is cancelled
+    w.NewQSLDesign();
+    EXPECT_EQ(d.names(), before);
+    EXPECT_TRUE(w.bDesignChanged);
+    // A save that fails says why and keeps the mark.
+    d.folder.writeFile(QStringLiteral("blocker"), "a file where a folder should be");
+    d.savePath = d.folder.file(QStringLiteral("blocker/x.qtt"));
+    w.NewQSLDesign();
+    EXPECT_EQ(d.names(), before);
+    EXPECT_TRUE(w.bDesignChanged);
+    ASSERT_FALSE(d.notices.isEmpty());
+    EXPECT_TRUE(d.notices.last().startsWith(QStringLiteral("The QSL design could not be written")));
+    // No: a fresh card.
+    d.answer = QMessageBox::No;
+    w.NewQSLDesign();
+    EXPECT_FALSE(d.names().contains(QStringLiteral("ARRL")));
+    EXPECT_FALSE(w.bDesignChanged);
+}
+
+TEST(QslPrinting, ACancelledJobMarksNothing)
+{
+    PrintingDesigner d;
+    d.dialogs.slices = true;
+    Form28 &w = d.openPrinting();
+    w.printing().DoPrintPreview(w);
+    d.printFile = d.folder.file(QStringLiteral("cards.pdf"));
+    w.DoPrint();
+    auto *progress = w.findChild<QProgressDialog *>();
+    ASSERT_TRUE(progress);
+    // The operator's Cancel.
+    QMetaObject::invokeMethod(progress, "canceled");
+    QTest::qWait(50);
+    EXPECT_EQ(SentColumn(d.g.LogbookPath)[0], QStringLiteral("1P"));
+    EXPECT_FALSE(QFile::exists(d.printFile));
+    // The next job runs to its end and marks.
+    w.DoPrint();
+    QTRY_VERIFY_WITH_TIMEOUT(SentColumn(d.g.LogbookPath)[0] == QStringLiteral("1Yd"), 10000);
+}
+
+TEST(QslPrintRun, GridFormatTwoHeadsEachCardWithItsCall)
+{
+    printing::PrintSurface prt;
+    prt.BeginPreview();
+    CardRunDesign design = RunDesign();
+    design.grid = 2;
+    CardPrintRun run(prt, design, RunContacts({"K1A", "K1A", "W2B"}), {});
+    ASSERT_TRUE(run.RunAll(PaperOfCode(1), 0, 10));
+    EXPECT_EQ(prt.FindText(QStringLiteral("   to radio K1A ")), 1);
+    EXPECT_EQ(prt.FindText(QStringLiteral("   to radio W2B ")), 1);
+    EXPECT_EQ(run.result().reportText.left(4), QStringLiteral("K1A|"));
+}
+
+TEST(QslTemplates, UnreadableNumbersGiveTheDefaultCard)
+{
+    const ReadOptions o = ReadTemplateOptions("'Height:abc\r\n'Width:-3\r\n'Grid:x\r\n"
+                                              "'RemoveLines:maybe\r\n'Background:0\r\n"
+                                              "'Call font:Times New Roman\r\n");
+    EXPECT_EQ(o.height, 0);
+    EXPECT_EQ(o.width, 0);
+    EXPECT_EQ(o.grid.value_or(-1), 0);
+    EXPECT_FALSE(o.removeLines.has_value());
+    EXPECT_FALSE(o.background.has_value());
+    EXPECT_EQ(o.callFont.value_or(QString()), QStringLiteral("Times New Roman"));
+    const ReadOptions ok = ReadTemplateOptions("'Height:5.5\r\n'Width:3.5\r\n'Trim:True\r\n");
+    EXPECT_EQ(ok.height, 5.5);
+    EXPECT_EQ(ok.width, 3.5);
+    EXPECT_TRUE(ok.trim);
+    EXPECT_EQ(ForcedExtension(QStringLiteral("/a.b/card"), "qtt"), QStringLiteral("/a.b/card.qtt"));
+    EXPECT_EQ(ForcedExtension(QStringLiteral("/x/card.old.bmp"), "jpg"),
+              QStringLiteral("/x/card.jpg"));
+}
+
+TEST(QslTemplates, AnOrientationChosenElsewhereTurnsTheCard)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    const QStringList before = d.names();
+    w.bDesignChanged = false;
+    d.g.QSLPortrait = true;
+    QTRY_VERIFY_WITH_TIMEOUT(w.bDesignPortrait, 5000);
+    EXPECT_EQ(w.vCardWidth, 3.5);
+    EXPECT_EQ(w.vCardHeight, 5.5);
+    EXPECT_EQ(d.names(), before);
+    EXPECT_TRUE(w.bDesignChanged);
+    EXPECT_GT(w.cardPixelsHigh(), w.cardPixelsWide());
+}
+
+TEST(QslPrinting, TheFilterOfReportSettingsCountsWhenTheDesignerIsBack)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    w.printing().DoPrintPreview(w);
+    auto *list = w.findChild<QListWidget *>(QStringLiteral("DBList1"));
+    ASSERT_EQ(list->count(), 7);
+    w.findChild<QAction *>(QStringLiteral("miFilter"))->trigger();
+    EXPECT_EQ(d.reportSettings, 1);
+    EXPECT_EQ(d.g.Report.ReportMode, 0);
+    // Report Settings chose a filter; the designer is active again.
+    d.g.Report.filterSql = QStringLiteral("band = ?");
+    d.g.Report.filterValues = {QStringLiteral("40M")};
+    w.Form_Activate();
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(w.lStartRecord, 0);
+    // Switched off: every contact of the log again.
+    w.findChild<QAction *>(QStringLiteral("miFilter"))->trigger();
+    EXPECT_EQ(list->count(), 7);
+}
+
+TEST(QslPrinting, MoreThan5000CardsAskFirst)
+{
+    PrintingDesigner d;
+    {
+        DbConnection c(d.g.LogbookPath);
+        QSqlDatabase db = c.db();
+        db.transaction();
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO MainLog (call, time_start, log_name, qsl_sent) "
+                                 "VALUES (?, '2025-01-01T00:00:00Z', 'Main', 'P')"));
+        for (int i = 0; i < 4994; ++i) {
+            q.addBindValue(QStringLiteral("T%1").arg(i));
+            ASSERT_TRUE(q.exec());
+        }
+        db.commit();
+    }
+    Form28 &w = d.openPrinting();
+    w.printing().DoPrintPreview(w);
+    d.printFile = d.folder.file(QStringLiteral("cards.pdf"));
+    d.answer = QMessageBox::Cancel;
+    w.DoPrint();
+    ASSERT_EQ(d.questions.size(), 1);
+    EXPECT_EQ(d.questions[0], QStringLiteral("Velorin has found 5001 cards to be printed.  Only "
+                                             "the first 5000 cards will be included (or use "
+                                             "'Selection')."));
+    EXPECT_FALSE(QFile::exists(d.printFile));
+    EXPECT_EQ(SentColumn(d.g.LogbookPath)[0], QStringLiteral("1P"));
+}
+
+TEST(QslTemplates, PicturesAreFoundBesideTheTemplate)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    QDir().mkpath(d.folder.file(QStringLiteral("shared")));
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(d.folder.file(QStringLiteral("shared/beside.png"))));
+    d.folder.writeFile(
+        QStringLiteral("shared/t.qtt"),
+        "'VelorinCanvas 1\r\n1 \"bmp1\" 5 5 20 10 \"D:\\\\x\\\\beside.png\" \"\"\r\n");
+    d.openPath = d.folder.file(QStringLiteral("shared/t.qtt"));
+    bool force = true;
+    w.OpenQslScript(force);
+    const int i = d.pic().ObjectIndex(QStringLiteral("bmp1"));
+    ASSERT_GT(i, 0);
+    EXPECT_EQ(d.pic().ObjectText(i), d.folder.file(QStringLiteral("shared/beside.png")));
+}
