@@ -3,27 +3,30 @@
 #include "main/canvas/pic.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/designers/common/canvasediting.h"
 #include "main/designers/common/colourpalette.h"
 #include "main/designers/common/designerbar.h"
 #include "main/designers/common/designerformat.h"
+#include "main/designers/common/designerhost.h"
 #include "main/designers/common/fieldpicker.h"
 #include "main/designers/common/fillstylepicker.h"
+#include "main/designers/common/keypreview.h"
 #include "main/designers/common/ownerdrawn.h"
 #include "main/designers/common/pastepicture.h"
+#include "main/designers/common/selectioncommands.h"
 #include "main/designers/qsl/qslcardprinting.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
@@ -35,46 +38,6 @@ namespace velorin::designers::qsl {
 namespace {
 
 const QString Caption = QStringLiteral("QSL Card Designer");
-
-QList<ToolSpec> PaintTools()
-{
-    return {
-        {"tbQSLSelect", "Select Objects", "Select Object", "Select drawing objects"},
-        {"miGrid", "Grid", "Layout Grid", "Display grid"},
-        {"miPrintpreview", "Print Preview", "Print Preview", "Print preview current file"},
-        {"tbQSLDrag", "Drag", "Selection Area", ""},
-        {"tbZoom", "Zoom", "Zoom", ""},
-        {"tbQSLFill", "Fill", "Fill", ""},
-        {"miColorPicker", "Color Picker", "Color Picker", ""},
-        {"tbQSLPicture", "Picture", "Picture", "Insert picture at current position"},
-        {"tbQSLText", "Text", "Text", ""},
-        {"tbLine", "Line", "Line", ""},
-        {"tbQSLLineColor", "Line Color", "Line Color", ""},
-        {"tbQSLLineStyle", "Line Style", "Line Width", ""},
-        {"tbSquare", "Square", "Square", ""},
-        {"tbCircle", "Circle", "Circle", ""},
-        {"tbEllipse", "Ellipse", "Ellipse", ""},
-        {"tbQSLSolidRect", "Solid Rectangle", "Solid Rectangle", ""},
-        {"tbQSLSolidCircle", "Solid Circle", "Solid Circle", ""},
-        {"tbQSLSolidEllipse", "Solid Ellipse", "Solid Ellipse", ""},
-        {"miForward", "Bring Forward", "Bring Forward", "Bring Forward"},
-        {"miBack", "Send to &Back", "Send to back", "Send object to back"},
-        {"miFront", "Bring to &Front", "Bring to Front", "Bring to front"},
-    };
-}
-
-QList<ToolSpec> FontTools()
-{
-    return {
-        {"miFont", "&Font", "Font Name", "Change font"},
-        {"miFontSize", "Font &Size", "Font Size", "Change font size"},
-        {"miBold", "&Bold", "Bold", "Set current style to bold"},
-        {"miItalic", "&Italic", "Italic", "Set current style to italic"},
-        {"miUnderline", "&Underline", "Underline", "Set current style to underlined"},
-        {"miStrikethrough", "Strikethrough", "Strikethrough", ""},
-        {"tbQSLFontColor", "Font Color", "Font Color", ""},
-    };
-}
 
 QList<ToolSpec> PopupTools()
 {
@@ -97,37 +60,6 @@ QList<ToolSpec> LooseTools()
         {"puFilterSettings", "Filter Settings...", "", ""},
         {"mnuWebTemplates", "Web Templates...", "", ""},
     };
-}
-
-// Key codes of the window's key handlers.
-int KeyCode(const QKeyEvent &e)
-{
-    switch (e.key()) {
-    case Qt::Key_Escape:
-        return 27;
-    case Qt::Key_Left:
-        return 37;
-    case Qt::Key_Up:
-        return 38;
-    case Qt::Key_Right:
-        return 39;
-    case Qt::Key_Down:
-        return 40;
-    case Qt::Key_Delete:
-        return 46;
-    default:
-        if (e.key() >= Qt::Key_A && e.key() <= Qt::Key_Z)
-            return 'A' + (e.key() - Qt::Key_A);
-        if (e.key() >= Qt::Key_0 && e.key() <= Qt::Key_9)
-            return '0' + (e.key() - Qt::Key_0);
-        return 0;
-    }
-}
-
-int ShiftState(Qt::KeyboardModifiers m)
-{
-    return ((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) |
-           ((m & Qt::AltModifier) ? 4 : 0);
 }
 
 QRect Pixels(const QRect &twips, double tx, double ty)
@@ -176,9 +108,9 @@ void Form28::buildBars()
 {
     ActiveBar1 = new DesignerBar(this);
     PaintBand = ActiveBar1->addBand(QStringLiteral("Paint"), QStringLiteral("Paint Tools"),
-                                    PaintTools(), this);
-    FontsBand = ActiveBar1->addBand(QStringLiteral("Fonts"), QStringLiteral("Fonts"), FontTools(),
-                                    m_content);
+                                    DesignerPaintTools(), this);
+    FontsBand = ActiveBar1->addBand(QStringLiteral("Fonts"), QStringLiteral("Fonts"),
+                                    DesignerFontTools(), m_content);
     FontsBand->setAutoFillBackground(true);
     ActiveBar1->addPopupBand(QStringLiteral("RightMouse"), QStringLiteral("PopupBand1"),
                              PopupTools());
@@ -250,6 +182,7 @@ void Form28::buildControls()
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->hide();
     FontsBand->raise();
+    m_selection = std::make_unique<SelectionCommands>(*Pic1, *ActiveBar1);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -272,7 +205,9 @@ void Form28::buildControls()
     connect(Picture5, &FillStylePicker::Press, this, &Form28::Picture5_MouseDown);
 
     // The window sees every key before its controls.
-    qApp->installEventFilter(this);
+    new KeyPreview(
+        this, [this](int &code, int shift) { Form_KeyDown(code, shift); },
+        [this](int &code, int shift) { Form_KeyUp(code, shift); });
 }
 
 // --- Opening ---------------------------------------------------------------------------
@@ -458,9 +393,7 @@ QString Form28::dataFolder() const
 
 QWidget *Form28::host() const
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        return sub;
-    return const_cast<Form28 *>(this);
+    return DesignerHost(const_cast<Form28 *>(this));
 }
 
 void Form28::placeWindow()
@@ -473,9 +406,8 @@ void Form28::placeWindow()
         h->move(h->x(), int(20000 / m_tppY));
         return;
     }
-    const qint32 top = m_g.QSLDesignerTop != 0 ? m_g.QSLDesignerTop : m_g.MainWindowHeight / 10;
-    const qint32 left = m_g.QSLDesignerLeft != 0 ? m_g.QSLDesignerLeft : m_g.MainWindowWidth / 10;
-    h->move(int(left / m_tppX), int(top / m_tppY));
+    h->move(DesignerPlace(m_g.QSLDesignerLeft, m_g.QSLDesignerTop, m_g.MainWindowWidth,
+                          m_g.MainWindowHeight, m_tppX, m_tppY));
 }
 
 void Form28::setCaption(const QString &caption)
@@ -489,10 +421,7 @@ bool Form28::designerActive() const
 {
     if (m_links.isActive)
         return m_links.isActive(this);
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        return sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub &&
-               sub->window()->isActiveWindow();
-    return isActiveWindow();
+    return DesignerIsActive(this);
 }
 
 void Form28::notice(const QString &text, int icon)
@@ -515,23 +444,7 @@ QTime Form28::now() const
 void Form28::setPointer(int pointer)
 {
     m_pointer = pointer;
-    QWidget *targets[] = {this, Pic1->viewport()};
-    for (QWidget *w : targets) {
-        switch (pointer) {
-        case 1:
-            w->setCursor(Qt::ArrowCursor);
-            break;
-        case 2:
-            w->setCursor(Qt::CrossCursor);
-            break;
-        case 99:
-            w->setCursor(m_customCursor);
-            break;
-        default:
-            w->unsetCursor();
-            break;
-        }
-    }
+    SetDesignerPointer({this, Pic1->viewport()}, pointer, m_customCursor);
 }
 
 void Form28::showEvent(QShowEvent *event)
@@ -676,32 +589,6 @@ void Form28::pasteFromClipboard()
 bool Form28::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched->isWidgetType()) {
-        auto *w = static_cast<QWidget *>(watched);
-        auto *key = static_cast<QKeyEvent *>(event);
-        // Each key once, at the control it is for; typing in a box stays its own.
-        const bool ours = (w == this || isAncestorOf(w)) && w->window() == window();
-        const bool typing = qobject_cast<QLineEdit *>(w) != nullptr;
-        const bool passedOn = key == m_lastKey.event && type == m_lastKey.type &&
-                              key->timestamp() == m_lastKey.timestamp && m_lastKey.at &&
-                              w != m_lastKey.at && w->isAncestorOf(m_lastKey.at);
-        if (ours && !passedOn) {
-            m_lastKey = {key, type, key->timestamp(), w};
-            if (typing)
-                return false;
-            int code = KeyCode(*key);
-            const int shift = ShiftState(key->modifiers());
-            if (code != 0) {
-                if (type == QEvent::KeyPress)
-                    Form_KeyDown(code, shift);
-                else if (!key->isAutoRepeat())
-                    Form_KeyUp(code, shift);
-                if (code == 0)
-                    return true;
-            }
-        }
-        return false;
-    }
     if (type == QEvent::MouseMove) {
         if (watched == List1->viewport() || watched == Picture1 || watched == Picture5)
             setPointer(1);

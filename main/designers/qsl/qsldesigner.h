@@ -5,7 +5,6 @@
 #include "main/designers/qsl/qsllayout.h"
 
 #include <QCursor>
-#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -31,6 +30,7 @@ class ColourPalette;
 class DesignerBar;
 class FieldPicker;
 class FillStylePicker;
+class SelectionCommands;
 } // namespace velorin::designers
 
 namespace velorin::designers::qsl {
@@ -226,7 +226,6 @@ public:
          bSolidEllipseTool = false, bTextTool = false, bPictureTool = false, bAreaTool = false,
          bZoomTool = false, bFillTool = false, bColorPicker = false;
     qint16 iZoomLevel = 0;
-    QString tint;
 
     // Mouse and objects.
     qint32 lPressX = 0, lPressY = 0;
@@ -300,14 +299,13 @@ private:
     void removeBox(int entry);
     void untickEntry(const QString &caption);
     FieldSources fieldSources() const;
-    void showBandFrom(const QString &objectName);
-    // The selected object when it is a text, else empty.
-    QString selectedText() const;
-    void setSelectedTextAttribute(const QString &pair, bool markChanged);
+    // Works out the Fonts band's place (lFontBandTop).
+    void placeFontBand();
 
     Globals &m_g;
     QslDesignerLinks m_links;
     std::unique_ptr<QslCardPrinting> m_printing;
+    std::unique_ptr<SelectionCommands> m_selection;
     QWidget *m_content = nullptr;
     DesignerGeometry m_geometry;
     double m_tppX = 15, m_tppY = 15;
@@ -318,15 +316,6 @@ private:
     bool m_inLayout = false;
     bool m_unloaded = false;
     QCursor m_customCursor;
-    // The key event last handled and where: its passing on to the parents
-    // is not handled again.
-    struct SeenKey
-    {
-        const QEvent *event = nullptr;
-        int type = 0;
-        ulong timestamp = 0;
-        QPointer<QWidget> at;
-    } m_lastKey;
 };
 
 } // namespace velorin::designers::qsl

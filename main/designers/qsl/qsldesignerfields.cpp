@@ -12,6 +12,7 @@
 #include "main/designers/common/fillstylepicker.h"
 #include "main/designers/common/ownerdrawn.h"
 #include "main/designers/common/printcopy.h"
+#include "main/designers/common/selectioncommands.h"
 #include "main/designers/qsl/qslcardprinting.h"
 
 #include <QComboBox>
@@ -443,78 +444,42 @@ void Form28::List1_Click()
 
 // --- Fonts -----------------------------------------------------------------------------------
 
-QString Form28::selectedText() const
-{
-    const QString selected = Pic1->SelectedObject();
-    if (selected.isEmpty() || Pic1->ObjectKind(Pic1->ObjectIndex(selected)) != 2)
-        return QString();
-    return selected;
-}
-
-void Form28::setSelectedTextAttribute(const QString &pair, bool markChanged)
-{
-    const QString selected = selectedText();
-    if (selected.isEmpty())
-        return;
-    Pic1->SetObjectAttributes(selected, pair, 1);
-    if (markChanged)
-        Pic1->setChanged(true);
-    Pic1->Redraw();
-}
-
 void Form28::UpdateFont(const QString &fontName)
 {
-    const QString selected = selectedText();
-    if (selected != QLatin1String("Call")) {
-        setSelectedTextAttribute(QStringLiteral("FontName=") + canvas::FontCodeFromName(fontName),
-                                 true);
-        return;
-    }
-    // The call sign's face is the design's, not the object's.
-    Pic1->SetFontName(fontName);
-    sCurrentFont = fontName;
-    Pic1->setChanged(true);
-    Pic1->Redraw();
+    m_selection->updateFont(fontName, sCurrentFont);
 }
 
 void Form28::UpdateBold(const QString &boldOn)
 {
-    setSelectedTextAttribute(QStringLiteral("FontBold=") + boldOn, true);
+    m_selection->updateBold(boldOn);
 }
 
 void Form28::UpdateItalic(bool on)
 {
-    setSelectedTextAttribute(QStringLiteral("FontItalic=") + (on ? u'1' : u'0'), false);
+    m_selection->updateItalic(on);
 }
 
 void Form28::UpdateUnderline(bool on)
 {
-    setSelectedTextAttribute(QStringLiteral("FontUnderline=") + (on ? u'1' : u'0'), false);
+    m_selection->updateUnderline(on);
 }
 
 void Form28::UpdateStrikethrough(bool on)
 {
-    setSelectedTextAttribute(QStringLiteral("FontStrikeout=") + (on ? u'1' : u'0'), false);
+    m_selection->updateStrikethrough(on);
 }
 
 void Form28::UpdateSize(const QString &newSize)
 {
-    setSelectedTextAttribute(QStringLiteral("FontSize=") + NumberText(LeadingNumber(newSize) * 2),
-                             false);
+    m_selection->updateSize(newSize);
 }
 
 void Form28::FillToolbarFontList()
 {
-    QComboBox *font = ActiveBar1->combo(QStringLiteral("miFont"));
-    const QString shown = font->currentText();
-    font->clear();
-    font->addItems({"Arial", "Courier", "Courier New", "Marlett", "Modern", "MS Sans Serif",
-                    "MS Serif", "Small Fonts", "Symbol", "System", "Terminal", "Times New Roman",
-                    "Wingdings"});
-    font->setEditText(shown);
+    m_selection->fillFontList();
 }
 
-void Form28::showBandFrom(const QString &objectName)
+void Form28::placeFontBand()
 {
     // The band's place is worked out as the main window, the designer and
     // the canvas stand, in twips.
@@ -522,38 +487,21 @@ void Form28::showBandFrom(const QString &objectName)
     const double mainTop = h != this && h->window() ? h->window()->y() * m_tppY : 0;
     lFontBandTop =
         qint32(RoundEven((mainTop + 500 + h->y() * m_tppY + m_geometry.canvas.top()) / m_tppY));
-    const auto on = [&](const char *key) {
-        return LeadingNumber(Pic1->GetObjectAttribString(objectName, QLatin1String(key))) != 0;
-    };
-    ActiveBar1->setChecked(QStringLiteral("miBold"), on("FontBold"));
-    ActiveBar1->setChecked(QStringLiteral("miUnderline"), on("FontUnderline"));
-    ActiveBar1->setChecked(QStringLiteral("miItalic"), on("FontItalic"));
-    ActiveBar1->setChecked(QStringLiteral("miStrikethrough"), on("FontStrikeout"));
-    ActiveBar1->combo(QStringLiteral("miFontSize"))
-        ->setEditText(NumberText(
-            LeadingNumber(Pic1->GetObjectAttribString(objectName, QStringLiteral("FontSize"))) /
-            2));
-    ActiveBar1->setBandVisible(Fonts, true);
-    ActiveBar1->RecalcLayout();
 }
 
 void Form28::ShowFontBar()
 {
-    const QString selected = Pic1->SelectedObject();
-    ActiveBar1->combo(QStringLiteral("miFont"))
-        ->setEditText(canvas::FontNameFromCode(
-            Pic1->GetObjectAttribString(selected, QStringLiteral("FontName"))));
-    showBandFrom(selected);
+    placeFontBand();
+    m_selection->showSelectionFonts(true);
 }
 
 void Form28::ShowCallFontBar()
 {
-    QComboBox *font = ActiveBar1->combo(QStringLiteral("miFont"));
-    font->clear();
+    QStringList faces;
     for (int i = 0; i < Combo1->count(); ++i)
-        font->addItem(Combo1->itemText(i));
-    font->setEditText(sCurrentFont);
-    showBandFrom(QStringLiteral("Call"));
+        faces << Combo1->itemText(i);
+    placeFontBand();
+    m_selection->showCallFonts(faces, sCurrentFont, true);
 }
 
 void Form28::SetFieldText(const QString &name, const QString &text)

@@ -2,19 +2,19 @@
 
 #include "main/canvas/pic.h"
 #include "main/core/globals.h"
+#include "main/designers/common/canvasediting.h"
 #include "main/designers/common/cardbackground.h"
 #include "main/designers/common/colourpalette.h"
 #include "main/designers/common/designerbar.h"
 #include "main/designers/common/designerformat.h"
 #include "main/designers/common/fieldpicker.h"
+#include "main/designers/common/selectioncommands.h"
 #include "main/designers/common/textfit.h"
 #include "main/designers/common/toolicons.h"
 #include "main/designers/qsl/qslcardprinting.h"
 
-#include <QLabel>
 #include <QApplication>
 #include <QComboBox>
-#include <QLabel>
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
@@ -26,21 +26,6 @@ namespace velorin::designers::qsl {
 namespace {
 
 const QString Select = QStringLiteral("tbQSLSelect");
-
-// The tools a reset unchecks, in order.
-const char *const DrawTools[] = {
-    "tbEllipse",    "tbCircle",  "tbQSLSolidCircle", "tbQSLSolidRect", "tbQSLSolidEllipse",
-    "tbSquare",     "tbLine",    "tbQSLFill",        "tbZoom",         "miColorPicker",
-    "tbQSLPicture", "tbQSLDrag", "tbQSLSelect",      "tbQSLText"};
-
-int ShapeKind(const QString &tool)
-{
-    if (tool == QLatin1String("tbSquare") || tool == QLatin1String("tbQSLSolidRect"))
-        return 4;
-    if (tool == QLatin1String("tbCircle") || tool == QLatin1String("tbQSLSolidCircle"))
-        return 5;
-    return 6;
-}
 
 } // namespace
 
@@ -54,8 +39,8 @@ QString Form28::newName(const QString &prefix) const
 
 void Form28::ResetDrawTools()
 {
-    for (const char *id : DrawTools)
-        ActiveBar1->setChecked(QLatin1String(id), false);
+    for (const QString &id : DrawToolIds())
+        ActiveBar1->setChecked(id, false);
     for (bool *flag : {&bDrawMode, &bColorPicker, &bLineTool, &bSquareTool, &bCircleTool,
                        &bEllipseTool, &bSolidEllipseTool, &bSolidCircleTool, &bSolidRectTool,
                        &bZoomTool, &bTextTool, &bPictureTool, &bAreaTool, &bFillTool})
@@ -188,17 +173,9 @@ void Form28::DesignerToolClick(const QString &id)
     } else if (is("tbQSLLineStyle")) {
         cycleLineWidth();
     } else if (is("tbQSLLineColor")) {
-        Pic1->SetObjectAttributes(
-            selected, QStringLiteral("ForeColor=") + RgbNumberText(iColorR, iColorG, iColorB), 1);
-        Pic1->Redraw();
+        m_selection->lineColour(iColorR, iColorG, iColorB);
     } else if (is("tbQSLFontColor")) {
-        tint = Pic1->ObjectAttributes(Pic1->ObjectIndex(selected));
-        Pic1->SetFontName(sCurrentFont);
-        Pic1->CopyBitmap(QStringLiteral("bitmap1"), QString());
-        // An object without a bracketed colour keeps its attributes.
-        if (const auto coloured = WithFirstColour(tint, iColorR, iColorG, iColorB))
-            Pic1->SetObjectAttributes(selected, *coloured, 0);
-        Pic1->Redraw();
+        m_selection->fontColour(iColorR, iColorG, iColorB, sCurrentFont);
     } else if (is("miBold")) {
         const bool on = ActiveBar1->isChecked(id);
         UpdateBold(on ? QStringLiteral("0") : QStringLiteral("1"));
@@ -274,18 +251,8 @@ void Form28::textCommand()
 
 void Form28::arrange(const QString &id)
 {
-    const QString selected = Pic1->SelectedObject();
-    if (id == QLatin1String("miBack")) {
-        if (selected == QLatin1String("Background"))
-            return;
-        Pic1->SetObjectOrder(selected,
-                             Pic1->ObjectIndex(QStringLiteral("Background")) == 1 ? 2 : 1);
-    } else {
-        const int position =
-            id == QLatin1String("miFront") ? Pic1->ObjectCount() : Pic1->ObjectIndex(selected) + 1;
-        Pic1->SetObjectOrder(selected, position);
-    }
-    Pic1->Redraw();
+    if (!m_selection->arrange(id))
+        return;
     ResetDrawTools();
     for (const char *tool : {"miFront", "miBack", "miForward"})
         ActiveBar1->setEnabled(QLatin1String(tool), false);
@@ -294,27 +261,7 @@ void Form28::arrange(const QString &id)
 
 void Form28::cycleLineWidth()
 {
-    const QString selected = Pic1->SelectedObject();
-    const auto attribute = [&](const char *key) {
-        return Pic1->GetObjectAttribString(selected, QLatin1String(key));
-    };
-    tint = attribute("PenWidth");
-    const QString fore = attribute("ForeColor"), fill = attribute("FillColor"),
-                  style = attribute("FillStyle");
-    if (tint == QLatin1String("1"))
-        tint = QStringLiteral("2");
-    else if (tint == QLatin1String("2"))
-        tint = QStringLiteral("4");
-    else if (tint == QLatin1String("4"))
-        tint = QStringLiteral("8");
-    else
-        tint = QStringLiteral("1");
-    Pic1->SetObjectAttributes(selected,
-                              QStringLiteral("ForeColor=") + fore + QStringLiteral(";PenWidth=") +
-                                  tint + QStringLiteral(";FillColor=") + fill +
-                                  QStringLiteral(";FillStyle=") + style,
-                              1);
-    Pic1->Redraw();
+    m_selection->cycleLineWidth();
 }
 
 void Form28::DesignerComboChange(const QString &)
@@ -494,12 +441,10 @@ void Form28::toolAvailability(int kind, const QString &name)
             set(id, true);
         break;
     case 7: {
-        const QString prefix = name.left(3);
-        const bool arrl = prefix == QLatin1String("arr");
-        const bool line = prefix == QLatin1String("lin");
-        set("tbQSLLineColor", !arrl);
-        set("tbQSLLineStyle", !arrl);
-        set("tbQSLFill", !arrl && !line);
+        const SelectionTools t = SelectionToolStates(kind, name, false);
+        set("tbQSLLineColor", *t.lineColour);
+        set("tbQSLLineStyle", *t.lineStyle);
+        set("tbQSLFill", *t.fill);
         break;
     }
     default:
@@ -592,20 +537,9 @@ void Form28::ReleaseShapeTool(const QString &tool, int x, int y)
     bDesignChanged = true;
     Pic1->HideTracker();
     normaliseDrag(x, y, nullptr);
-    const QString plain = RgbText(iColorR, iColorG, iColorB);
-    const QString spaced = RgbNumberText(iColorR, iColorG, iColorB);
-    QString attributes;
-    if (tool == QLatin1String("tbSquare"))
-        attributes = QStringLiteral("FillStyle=0;PenWidth=2;ForeColor=") + plain;
-    else if (tool == QLatin1String("tbCircle") || tool == QLatin1String("tbEllipse"))
-        attributes = QStringLiteral("PenWidth=2;FillStyle=0;ForeColor=") + spaced;
-    else
-        attributes = QStringLiteral("FillStyle=") + sFillStyle +
-                     QStringLiteral(";PenWidth=2;ForeColor=") + plain +
-                     QStringLiteral(";FillStyle=") + sFillStyle + QStringLiteral(";FillColor=") +
-                     spaced;
     Pic1->AddObject(newName(QStringLiteral("s")), ShapeKind(tool), lPressX, lPressY, x - lPressX,
-                    y - lPressY, QString(), attributes);
+                    y - lPressY, QString(),
+                    ShapeAttributes(tool, iColorR, iColorG, iColorB, sFillStyle));
     Pic1->Redraw();
 }
 
@@ -643,9 +577,7 @@ void Form28::ReleaseTextTool(int x, int y)
         const QString name = newName(QStringLiteral("t"));
         Pic1->setChanged(true);
         Pic1->AddObject(name, 2, lPressX, lPressY, x - lPressX, y - lPressY, text,
-                        QStringLiteral("FontName=1;ForeColor=") +
-                            RgbNumberText(iColorR, iColorG, iColorB) +
-                            QStringLiteral(";FontSize=") + NumberText(tenths / 10.0));
+                        TextToolAttributes(iColorR, iColorG, iColorB, tenths / 10.0));
         Pic1->Redraw();
         if (bSelectionMade)
             Pic1->SelectObject(name);
@@ -676,19 +608,8 @@ void Form28::ReleasePictureTool()
             m_g.PhotoFolder = path.left(cut + 1);
         }
         const QString candidate = newName(QStringLiteral("bmp"));
-        if (!path.isEmpty() && canvas::Pic::FileExists(path) && Pic1->LoadBitmap(path, candidate)) {
-            Pic1->FitTrackerToBitmap(candidate);
-            const int pw = Pic1->TrackerWidth(), ph = Pic1->TrackerHeight();
-            if (pw > 0) {
-                const double f = double(dragged) / pw;
-                const int nw = int(RoundEven(pw * f)), nh = int(RoundEven(ph * f));
-                Pic1->ResizeBitmap(candidate, nw, nh);
-                if (Pic1->AddObject(candidate, 7, Pic1->TrackerLeft(), Pic1->TrackerTop(), nw, nh,
-                                    path, QString()))
-                    name = candidate;
-            }
-            Pic1->HideTracker();
-        }
+        if (PlaceDraggedPicture(*Pic1, path, candidate, dragged))
+            name = candidate;
     }
     bDrawMode = false;
     setPointer(0);
@@ -719,34 +640,8 @@ void Form28::PickCanvasColour(int x, int y)
 void Form28::FillAtPoint(int x, int y)
 {
     Pic1->setTrackerMode(0);
-    const QString name = Pic1->ObjectAt(x, y);
-    if (name.isEmpty()) {
+    if (!m_selection->fillAt(x, y, iColorR, iColorG, iColorB, sFillStyle, sCurrentFont))
         backgroundFill(x, y);
-        return;
-    }
-    const int index = Pic1->ObjectIndex(name);
-    const int kind = Pic1->ObjectKind(index);
-    const bool shape =
-        (kind > 2 && kind != 7) || (kind == 7 && name.toLower() == QLatin1String("report"));
-    if (shape) {
-        const QString fill = QStringLiteral("ForeColor=") +
-                             Pic1->GetObjectAttribString(name, QStringLiteral("ForeColor")) +
-                             QStringLiteral(";FillStyle=") + sFillStyle +
-                             QStringLiteral(";FillColor=") +
-                             RgbNumberText(iColorR, iColorG, iColorB);
-        Pic1->CopyBitmap(QStringLiteral("bitmap1"), QString());
-        Pic1->SetObjectAttributes(name, fill, 1);
-        Pic1->Redraw();
-    } else if (kind == 7) {
-        Pic1->Redraw();
-    } else if (kind == 2) {
-        const QString attributes = Pic1->ObjectAttributes(index);
-        Pic1->SetFontName(sCurrentFont);
-        Pic1->CopyBitmap(QStringLiteral("bitmap1"), QString());
-        if (const auto coloured = WithFirstColour(attributes, iColorR, iColorG, iColorB))
-            Pic1->SetObjectAttributes(name, *coloured, 0);
-        Pic1->Redraw();
-    }
 }
 
 void Form28::backgroundFill(int x, int y)
