@@ -1,9 +1,9 @@
 #include "main/designers/qsl/qslcardprinting.h"
 
-#include "main/canvas/canvasattributes.h"
 #include "main/canvas/pic.h"
 #include "main/core/globals.h"
 #include "main/designers/common/fieldpicker.h"
+#include "main/designers/common/ownerdrawn.h"
 #include "main/designers/qsl/qsldesigner.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/mainlogdates.h"
@@ -109,18 +109,7 @@ public:
     void DrawQslReportBox(Form28 &, canvas::Pic &pic, bool, int left, int top, int width,
                           int height, const QString &) override
     {
-        const QString name = QStringLiteral("report");
-        const auto attribute = [&](const char *key) {
-            return pic.GetObjectAttribString(name, QLatin1String(key));
-        };
-        pic.setPenWidth(int(canvas::AttributeValue(pic.ObjectAttributes(pic.ObjectIndex(name)),
-                                                   QStringLiteral("PenWidth"))));
-        pic.setFillStyle(attribute("FillStyle").toInt());
-        if (const auto fill = canvas::ParseColourText(attribute("FillColor")))
-            pic.setFillColor(canvas::ColourNumber(*fill));
-        if (const auto fore = canvas::ParseColourText(attribute("ForeColor")))
-            pic.setForeColor(canvas::ColourNumber(*fore));
-        pic.DrawRectangle(left, top, width, height);
+        DrawPlainReportBox(pic, QStringLiteral("report"), left, top, width, height);
     }
 
     QString GetFlagPicture(Form28 &, const QString &) override { return QString(); }

@@ -192,13 +192,23 @@ void Form28::buildControls()
     connect(Pic1, &canvas::Pic::MouseAction, this, &Form28::CanvasMouseAction);
     connect(Pic1, &canvas::Pic::Repaint, this,
             [this] { RepaintDesignerCanvas(*Pic1, CanvasRole::Design); });
-    connect(Pic1, &canvas::Pic::DrawObject, this, &Form28::Pic1_DrawObject);
+    connect(Pic1, &canvas::Pic::DrawObject, this,
+            [this](const QString &name, int kind, int left, int top, int width, int height,
+                   const QString &text, const QString &attributes) {
+                drawObject(CanvasRole::Design, name, kind, left, top, width, height, text,
+                           attributes);
+            });
     connect(
         Pic1, &canvas::Pic::ObjectChanged, this,
         [this](const QString &name, int left, int top) { Pic1_ObjectChanged(name, left, top); });
     connect(Pic2, &canvas::Pic::Repaint, this,
             [this] { RepaintDesignerCanvas(*Pic2, CanvasRole::Print); });
-    connect(Pic2, &canvas::Pic::DrawObject, this, &Form28::Pic2_DrawObject);
+    connect(Pic2, &canvas::Pic::DrawObject, this,
+            [this](const QString &name, int kind, int left, int top, int width, int height,
+                   const QString &text, const QString &attributes) {
+                drawObject(CanvasRole::Print, name, kind, left, top, width, height, text,
+                           attributes);
+            });
     connect(List1, &FieldPicker::ItemCheck, this, &Form28::List1_ItemCheck);
     connect(List1, &FieldPicker::Click, this, &Form28::List1_Click);
     connect(Picture1, &ColourPalette::Press, this, &Form28::Picture1_MouseDown);

@@ -31,6 +31,7 @@ class DesignerBar;
 class FieldPicker;
 class FillStylePicker;
 class SelectionCommands;
+enum class CanvasRole;
 } // namespace velorin::designers
 
 namespace velorin::designers::qsl {
@@ -283,10 +284,9 @@ private:
     void backgroundFill(int x, int y);
 
     // Canvas events.
-    void Pic1_DrawObject(const QString &name, int kind, int left, int top, int width, int height,
-                         const QString &text, const QString &attributes);
-    void Pic2_DrawObject(const QString &name, int kind, int left, int top, int width, int height,
-                         const QString &text, const QString &attributes);
+    // A picture or owner-drawn box on the card (design) or its enlarged copy (print).
+    void drawObject(CanvasRole role, const QString &name, int kind, int left, int top, int width,
+                    int height, const QString &text, const QString &attributes);
     void Pic1_ObjectChanged(const QString &name, int left, int top);
     int fitTenths(const QString &text, double boxPixels, const QString &face, bool bold) const;
 

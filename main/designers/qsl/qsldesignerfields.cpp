@@ -590,39 +590,22 @@ void Form28::CaptureObjectAttributes()
 
 // --- Canvas events ----------------------------------------------------------------------------
 
-void Form28::Pic1_DrawObject(const QString &name, int kind, int left, int top, int width,
-                             int height, const QString &text, const QString &attributes)
+void Form28::drawObject(CanvasRole role, const QString &name, int kind, int left, int top,
+                        int width, int height, const QString &text, const QString &attributes)
 {
+    const bool print = role == CanvasRole::Print;
     OwnerDrawnBoxes boxes;
-    boxes.report = [this](canvas::Pic &pic, int l, int t, int w, int h, const QString &def) {
-        m_printing->DrawQslReportBox(*this, pic, false, l, t, w, h, def);
+    boxes.report = [this, print](canvas::Pic &pic, int l, int t, int w, int h, const QString &def) {
+        m_printing->DrawQslReportBox(*this, pic, print, l, t, w, h, def);
     };
-    boxes.arrl = [this](canvas::Pic &pic, int l, int t, int w, int h) {
-        DrawArrlEmblem(pic, false, iFactor, l, t, w, h);
+    boxes.arrl = [this, print](canvas::Pic &pic, int l, int t, int w, int h) {
+        DrawArrlEmblem(pic, print, iFactor, l, t, w, h);
     };
     boxes.mapShown = [this](int w, int h) {
         lMapWidth = w;
         lMapHeight = h;
     };
-    DrawDesignerObject(*Pic1, CanvasRole::Design, name, kind, left, top, width, height, text,
-                       attributes, boxes);
-}
-
-void Form28::Pic2_DrawObject(const QString &name, int kind, int left, int top, int width,
-                             int height, const QString &text, const QString &attributes)
-{
-    OwnerDrawnBoxes boxes;
-    boxes.report = [this](canvas::Pic &pic, int l, int t, int w, int h, const QString &def) {
-        m_printing->DrawQslReportBox(*this, pic, true, l, t, w, h, def);
-    };
-    boxes.arrl = [this](canvas::Pic &pic, int l, int t, int w, int h) {
-        DrawArrlEmblem(pic, true, iFactor, l, t, w, h);
-    };
-    boxes.mapShown = [this](int w, int h) {
-        lMapWidth = w;
-        lMapHeight = h;
-    };
-    DrawDesignerObject(*Pic2, CanvasRole::Print, name, kind, left, top, width, height, text,
+    DrawDesignerObject(print ? *Pic2 : *Pic1, role, name, kind, left, top, width, height, text,
                        attributes, boxes);
 }
 
