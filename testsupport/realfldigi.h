@@ -10,6 +10,7 @@
 #include <atomic>
 
 #include "platform/httpclient.h"
+#include "testsupport/virtualdisplay.h"
 
 namespace velorin::testing {
 
@@ -46,16 +47,13 @@ public:
                 return false;
             f.write("<FLDIGI_DEFS>\n<MYCALL>N0CALL</MYCALL>\n</FLDIGI_DEFS>\n");
         }
-        xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!QTest::qWaitFor([this] { return xvfb.canReadLine(); }, 20000))
+        if (!screen.start())
             return false;
-        const QByteArray display = xvfb.readLine().trimmed();
         port = FreeLoopbackPort();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         // A HOME of its own: the test's may be gone (fldigi keeps files there).
         env.insert(QStringLiteral("HOME"), configDir);
-        env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(display));
+        env.insert(QStringLiteral("DISPLAY"), screen.display());
         fldigi.setProcessEnvironment(env);
         fldigi.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         fldigi.start(QStringLiteral("fldigi"),
@@ -86,17 +84,16 @@ public:
 
     ~RealFldigi()
     {
-        for (QProcess *p : {&fldigi, &xvfb}) {
-            if (p->state() == QProcess::NotRunning)
-                continue;
-            p->terminate();
-            if (!p->waitForFinished(5000))
-                p->kill();
-            p->waitForFinished(2000);
-        }
+        if (fldigi.state() == QProcess::NotRunning)
+            return;
+        fldigi.terminate();
+        if (!fldigi.waitForFinished(5000))
+            fldigi.kill();
+        fldigi.waitForFinished(2000);
     }
 
-    QProcess xvfb, fldigi;
+    VirtualDisplay screen; // before fldigi: it ends after it
+    QProcess fldigi;
     int port = 0;
 };
 

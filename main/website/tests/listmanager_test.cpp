@@ -8,9 +8,11 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -60,7 +62,12 @@ struct ListFixture
             return answerYes;
         };
         l.message = [this](const QString &t) { messages << t; };
-        return std::make_unique<vlListManager>(g, l, vlListManager::Options{outside});
+        auto w = std::make_unique<vlListManager>(g, l, vlListManager::Options{outside});
+        // The tests poll by hand: a timed poll in flight would swallow theirs
+        // and answer with the list as it was before they changed it.
+        if (auto *timer = w->findChild<QTimer *>(QStringLiteral("Timer1")))
+            timer->stop();
+        return w;
     }
 
     qint64 now() const { return CurrentTimeTag(QDateTime::currentDateTime(), g.UtcOffsetHours); }
@@ -112,20 +119,39 @@ QString Waiting(const vlListManager &w, int row)
     return w.list()->topLevelItem(row)->text(1);
 }
 
+// Seconds a "m:ss" waiting text shows, -1 for any other text.
+int WaitingSeconds(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    bool minutesOk = false, secondsOk = false;
+    const int minutes = parts.value(0).toInt(&minutesOk);
+    const int seconds = parts.value(1).toInt(&secondsOk);
+    return parts.size() == 2 && minutesOk && secondsOk && parts.at(1).size() == 2
+               ? minutes * 60 + seconds
+               : -1;
+}
+
 } // namespace
 
 TEST(ListManager, PollsMergesByPositionAndAnnounces)
 {
     ListFixture f;
     f.g.ListAnnounce = 1;
+    QElapsedTimer sinceListed;
+    sinceListed.start();
     f.setSiteList({f.entry("K1ABC", 7), f.entry("N0XYZ", 3600), f.entry("G4AAA", 3700, true)});
     auto w = f.window();
     QSignalSpy polled(w.get(), &vlListManager::polled);
     w->activate();
     ASSERT_TRUE(polled.wait(kWaitMs));
+    // The waiting time counts on while the poll runs (slowly on a busy machine).
+    const int late = int(sinceListed.elapsed() / 1000) + 1;
     EXPECT_EQ(Calls(*w), (QStringList{"K1ABC", "N0XYZ", "G4AAA"}));
-    EXPECT_TRUE(Waiting(*w, 0).startsWith(QStringLiteral("0:0")));
-    EXPECT_TRUE(Waiting(*w, 1).startsWith(QStringLiteral("60:0")));
+    for (const auto &[row, waited] : {std::pair{0, 7}, std::pair{1, 3600}}) {
+        const int shown = WaitingSeconds(Waiting(*w, row));
+        EXPECT_GE(shown, waited) << Waiting(*w, row).toStdString();
+        EXPECT_LE(shown, waited + late) << Waiting(*w, row).toStdString();
+    }
     EXPECT_EQ(Waiting(*w, 2), QStringLiteral("> 1 hour"));
     EXPECT_TRUE(w->rows().at(2).active);
     EXPECT_FALSE(w->rows().at(0).active);

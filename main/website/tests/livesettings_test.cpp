@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -63,6 +64,8 @@ public:
         m_timer.start(20);
     }
     bool isSequential() const override { return true; }
+    // Samples made so far (22050 a second while the event loop runs).
+    qint64 produced() const { return m_n; }
     qint64 bytesAvailable() const override
     {
         return m_pending.size() + QIODevice::bytesAvailable();
@@ -149,7 +152,16 @@ struct Live
     int levelUpdates = 0;
     QList<QUrl> played;
     bool clipRecording = false;
+    QPointer<ToneSource> tone; // the sound card opened last
     std::unique_ptr<vlLiveSettings> w;
+
+    // Waits until the open sound card has made `ms` of tone: a busy machine
+    // runs the card's timer late, so a fixed wait may record less.
+    bool toneFor(int ms)
+    {
+        return QTest::qWaitFor([&] { return tone && tone->produced() >= 22050LL * ms / 1000; },
+                               kWaitMs);
+    }
 
     Live()
     {
@@ -205,7 +217,10 @@ struct Live
         sv.updateVoIPLevels = [this] { ++levelUpdates; };
         sv.clipRecorderBusy = [this] { return clipRecording; };
         sv.soundCards = [] { return QStringList{QStringLiteral("Tone card")}; };
-        sv.openSoundCard = [](int, QObject *owner, QString *) { return new ToneSource(owner); };
+        sv.openSoundCard = [this](int, QObject *owner, QString *) {
+            tone = new ToneSource(owner);
+            return tone.data();
+        };
         sv.voipInputs = [] { return QStringList{QStringLiteral("Mic"), QStringLiteral("Line")}; };
         sv.voipOutputs = [] { return QStringList{QStringLiteral("Speaker")}; };
         sv.player.play = [this](const QUrl &u) { played << u; };
@@ -627,7 +642,7 @@ TEST(LiveSettings, AudioClips)
     PageRecorder rec(t.sv.soundCards, t.sv.openSoundCard);
     rec.setOutputFile(t.home.file(QStringLiteral("audio/k1abc.mp3")));
     ASSERT_TRUE(rec.start(2, 11025).isEmpty());
-    QTest::qWait(600);
+    ASSERT_TRUE(t.toneFor(600));
     ASSERT_TRUE(rec.stop().isEmpty());
     const QString mp3 = t.home.file(QStringLiteral("audio/k1abc.mp3"));
 
@@ -691,8 +706,11 @@ TEST(LiveSettings, RecorderAndKeyer)
     t.clipRecording = false;
     QTest::mouseClick(t.get<QPushButton>("Button1"), Qt::LeftButton);
     EXPECT_TRUE(t.get<QTimer>("Timer1")->isActive());
-    QTest::qWait(700);
-    EXPECT_EQ(t.get<QProgressBar>("akProgressBar1")->value(), 50); // 16384 of 32768
+    ASSERT_TRUE(t.toneFor(700));
+    // 16384 of 32768
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return t.get<QProgressBar>("akProgressBar1")->value() == 50; }, kWaitMs))
+        << t.get<QProgressBar>("akProgressBar1")->value();
     QTest::mouseClick(t.get<QPushButton>("Button3"), Qt::LeftButton);
     const QByteArray mp3 = t.home.readFile(QStringLiteral("audio/temprec.mp3"));
     const Decoded d = DecodeMp3(mp3);
@@ -705,8 +723,11 @@ TEST(LiveSettings, RecorderAndKeyer)
     // The record level scales the input: 12.5 percent shows 12.
     t.get<QScrollBar>("HScroll1")->setValue(25);
     QTest::mouseClick(t.get<QPushButton>("Button1"), Qt::LeftButton);
-    QTest::qWait(400);
-    EXPECT_EQ(t.get<QProgressBar>("akProgressBar1")->value(), 12); // 4096 of 32768
+    ASSERT_TRUE(t.toneFor(400));
+    // 4096 of 32768
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return t.get<QProgressBar>("akProgressBar1")->value() == 12; }, kWaitMs))
+        << t.get<QProgressBar>("akProgressBar1")->value();
     QTest::mouseClick(t.get<QPushButton>("Button3"), Qt::LeftButton);
 
     t.show(QStringLiteral("Audio Voice Keyer"));

@@ -6,6 +6,7 @@
 #include "main/logbook/export/lotwsigning.h"
 #include "main/logbook/export/tabexport.h"
 #include "main/logbook/import/lotwsettings.h"
+#include "testsupport/virtualdisplay.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -315,7 +316,7 @@ QStringList TqslOnItsOwnBus(const QString &tqsl)
 // A callsign certificate as the LoTW authority issues it (AROcallsign in the
 // subject; QSO dates and DXCC entity as raw extension values), signed by a
 // self-made root, imported into a private tqsl folder with a station location.
-QString MakeTqslFolder(const QString &openssl, const QString &tqsl, const QString &xvfbRun,
+QString MakeTqslFolder(const QString &openssl, const QString &tqsl, const QString &display,
                        const QString &dir, const QString &location)
 {
     const auto file = [&dir](const char *name) { return dir + '/' + name; };
@@ -349,13 +350,15 @@ QString MakeTqslFolder(const QString &openssl, const QString &tqsl, const QStrin
     QDir().mkpath(tqslDir);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TQSLDIR", tqslDir);
+    env.insert("DISPLAY", display);
+    env.remove("XAUTHORITY");
     // tqsl keeps its window open after an import: it is done once it reports the
-    // certificate. It runs in a session of its own, so that ending it ends the
-    // display server too.
+    // certificate. It runs in a session of its own, so that ending it ends its
+    // bus too.
     QProcess import;
     import.setProcessEnvironment(env);
-    import.start("setsid", QStringList{xvfbRun, "-a"} + TqslOnItsOwnBus(tqsl) +
-                               QStringList{"-x", "-i", file("user.p12"), "-p", "secret"});
+    import.start("setsid",
+                 TqslOnItsOwnBus(tqsl) + QStringList{"-x", "-i", file("user.p12"), "-p", "secret"});
     QByteArray report;
     const auto loaded = [&report] { return report.contains("Callsign Certificate Loaded"); };
     QTest::qWaitFor(
@@ -417,29 +420,30 @@ QStringList CommandLinesNaming(const QString &text)
 TEST_F(Signing, RealTqslAsksForThePasswordItselfSignsEveryContactAndTheFileIsMailed)
 {
     const QString tqsl = QStandardPaths::findExecutable("tqsl");
-    const QString xvfbRun = QStandardPaths::findExecutable("xvfb-run");
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
     const QString openssl = QStandardPaths::findExecutable("openssl");
     const QString gzip = QStandardPaths::findExecutable("gzip");
     const QString xdotool = QStandardPaths::findExecutable("xdotool");
     const QString dbusRunSession = QStandardPaths::findExecutable("dbus-run-session");
-    if (tqsl.isEmpty() || xvfbRun.isEmpty() || openssl.isEmpty() || gzip.isEmpty() ||
+    if (tqsl.isEmpty() || xvfb.isEmpty() || openssl.isEmpty() || gzip.isEmpty() ||
         xdotool.isEmpty() || dbusRunSession.isEmpty())
-        GTEST_SKIP() << "tqsl, xvfb-run, openssl, gzip, xdotool or dbus-run-session is not "
+        GTEST_SKIP() << "tqsl, Xvfb, openssl, gzip, xdotool or dbus-run-session is not "
                         "installed";
     const QString dir = f.dir.filePath("lotw");
     QDir().mkpath(dir);
-    const QString problem = MakeTqslFolder(openssl, tqsl, xvfbRun, dir, "Home QTH");
+    velorin::testing::VirtualDisplay screen;
+    ASSERT_TRUE(screen.start()) << "Xvfb did not start";
+    const QString problem = MakeTqslFolder(openssl, tqsl, screen.display(), dir, "Home QTH");
     ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
 
-    // The program the window finds on the PATH runs the real tqsl on a
-    // virtual display and tells the test which one.
+    // The program the window finds on the PATH runs the real tqsl on the
+    // test's virtual display.
     QDir().mkpath(dir + "/bin");
-    const QString display = dir + "/display.txt";
     const QString wrapper =
-        FakeTqsl(dir + "/bin",
-                 "PATH=/usr/local/bin:/usr/bin:/bin\nexport TQSLDIR='" + dir + "/tqsl'\nexec " +
-                     xvfbRun + " -a sh -c 'echo \"$DISPLAY $XAUTHORITY\" > " + display + "; exec " +
-                     TqslOnItsOwnBus(tqsl).join(' ') + " \"$@\"' tqsl \"$@\"\n");
+        FakeTqsl(dir + "/bin", "PATH=/usr/local/bin:/usr/bin:/bin\nexport TQSLDIR='" + dir +
+                                   "/tqsl'\nexport DISPLAY='" + screen.display() +
+                                   "'\nunset XAUTHORITY\nexec " + TqslOnItsOwnBus(tqsl).join(' ') +
+                                   " \"$@\"\n");
     velorin::testing::TinySmtpServer smtp(velorin::testing::TinySmtpServer::Mode::Accept);
     MailSettings mail;
     mail.host = "127.0.0.1";
@@ -466,10 +470,9 @@ TEST_F(Signing, RealTqslAsksForThePasswordItselfSignsEveryContactAndTheFileIsMai
 
     // tqsl's own window asks for the password; the operator types it there.
     const auto xdo = [&](const QStringList &arguments) {
-        const QStringList screen = QString::fromUtf8(ExportFolder::read(display)).split(' ');
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", screen.value(0).trimmed());
-        env.insert("XAUTHORITY", screen.value(1).trimmed());
+        env.insert("DISPLAY", screen.display());
+        env.remove("XAUTHORITY");
         QProcess p;
         p.setProcessEnvironment(env);
         p.start(xdotool, arguments);
@@ -479,8 +482,8 @@ TEST_F(Signing, RealTqslAsksForThePasswordItselfSignsEveryContactAndTheFileIsMai
     QString prompt;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            if (QFileInfo::exists(display))
-                prompt = xdo({"search", "--name", "Enter passphrase"}).section('\n', 0, 0);
+            prompt =
+                xdo({"search", "--onlyvisible", "--name", "Enter passphrase"}).section('\n', 0, 0);
             return !prompt.isEmpty() || ended.count() > 0;
         },
         120000))
@@ -492,8 +495,7 @@ TEST_F(Signing, RealTqslAsksForThePasswordItselfSignsEveryContactAndTheFileIsMai
         EXPECT_FALSE(line.contains("secret")) << line.toStdString();
         EXPECT_FALSE(line.contains(" -p ")) << line.toStdString();
     }
-    xdo({"windowfocus", prompt});
-    QTest::qWait(300);
+    xdo({"windowfocus", "--sync", prompt});
     xdo({"type", "secret"});
     xdo({"key", "Return"});
     ASSERT_TRUE(ended.count() > 0 || ended.wait(120000)) << said.join('|').toStdString();
