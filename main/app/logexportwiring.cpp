@@ -10,6 +10,9 @@
 #include "main/logbook/export/grids/prefixgrid.h"
 #include "main/logbook/export/lotwsigning.h"
 #include "main/logbook/import/lotwupload.h"
+#include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/logwindow.h"
+#include "main/logwindow/logwindowopener.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
@@ -72,6 +75,16 @@ void WireLogExport(MDIForm1 &window, Globals &g)
                                &dialog, file, std::move(answer));
             };
             dialog.logChanged = [&g] { g.LogNeedsRequery = true; };
+            dialog.openReportSettings = [w](QWidget *) {
+                w->opener().open(QStringLiteral("OpenReportSettings"));
+            };
+            // The log window's selection, when it is open.
+            dialog.selectedIds = [w]() -> std::optional<QList<qint64>> {
+                Form23 *log = LiveLogWindow(*w);
+                if (!log || !log->grid())
+                    return std::nullopt;
+                return log->grid()->selectedIds();
+            };
             dialog.exec();
             return true;
         }

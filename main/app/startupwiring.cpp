@@ -37,10 +37,12 @@
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/grid/loggridmodel.h"
 #include "main/logwindow/logwindow.h"
+#include "main/logwindow/grid/labelprinting.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "main/designers/labels/labeldesigner.h"
 #include "main/designers/labels/labeldesignerwindow.h"
+#include "main/designers/log/logdesignerwindow.h"
 #include "main/designers/qsl/qsldesignerwindow.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
@@ -643,6 +645,14 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         return log ? log->grid()->selectedIds() : QList<qint64>();
     };
     designers::qsl::RegisterQslDesigner(window, g, qsl);
+    designers::log::LogReportServices reports;
+    reports.logSelectionCount = qsl.logSelectionCount;
+    reports.selectedIds = [w] {
+        Form23 *log = LiveLogWindow(*w);
+        return log && log->grid() ? log->grid()->selectedIds() : QList<qint64>();
+    };
+    reports.dymoAvailable = [] { return CreateDymoSdk() != nullptr; };
+    designers::log::RegisterLogReports(window, g, reports);
     designers::labels::RegisterLabelDesigner(window, g);
     window.tick().closeLabelDesigner = [w] {
         if (designers::labels::Form32 *designer = designers::labels::LoadedLabelDesigner(*w))

@@ -134,6 +134,17 @@ struct RigSetup
 // positions in a query's result, both inclusive), the report filter already
 // translated to SQL with its values to bind, and the selection flag ("Use
 // Selections From Advanced Log").
+// The report filter as the operator gave it in Report Settings: the call
+// pattern, the two dates as typed, and whether the QSL conditions belong to
+// it. The filter texts are built from these parts; they are what the dialog
+// shows again.
+struct ReportFilter
+{
+    bool set = false; // the dialog confirmed a filter this run
+    QString call;     // "" for every call
+    QString startDate, endDate;
+};
+
 struct ReportSettings
 {
     qint32 firstQso = 1;
@@ -144,8 +155,13 @@ struct ReportSettings
     // The page Report Settings shows first (0 filter, 1 QSL, 2 label, 3 log,
     // 4 report grid), set by the window that opens it.
     qint16 ReportMode = 0;
-    // The contact a designer's QSO list chose, by its position in call order.
-    qint32 CurrentQsoNumber = 0;
+    // Position (from 1) of the contact picked in a designer's contact list.
+    qint32 SelectedQSONumber = 0;
+    bool OrderByLog = false; // LogOrder 4: the log window's order
+    // The values the QSL Sent and QSL Received conditions ask for.
+    QString QSLSentValue = QStringLiteral("P");
+    QString QSLReceivedValue = QStringLiteral("N");
+    ReportFilter filter;
 };
 
 // The process-wide state of the main program. Every window reads and writes

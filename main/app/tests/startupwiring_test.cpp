@@ -1063,6 +1063,14 @@ TEST(WiredStartup, LogExportCommandsAndWindowsAreWired)
     EXPECT_FALSE(start.window->hooks.exportCommand(CommandId::Exit));
 }
 
+TEST(WiredStartup, LogDesignerAndReportSettingsAreRegistered)
+{
+    WiredStart start;
+    WindowOpener &opener = start.window->opener();
+    EXPECT_TRUE(opener.isRegistered(QStringLiteral("OpenLogDesigner")));
+    EXPECT_TRUE(opener.isRegistered(QStringLiteral("OpenReportSettings")));
+}
+
 TEST(WiredStartup, QuickLogCommandOpensTheQuickLog)
 {
     WiredStart start;

@@ -220,9 +220,9 @@ void Form32::QsoListClick()
         return;
     PreviewOnce = true;
     SelectedQsoBookmark = row->data(Qt::UserRole).toLongLong();
-    m_g.Report.CurrentQsoNumber = m_printing->SelectContact(*this, SelectedQsoBookmark);
+    m_g.Report.SelectedQSONumber = m_printing->SelectContact(*this, SelectedQsoBookmark);
     StatusBar1->showMessage(QStringLiteral("QSO Number ") +
-                            QString::number(m_g.Report.CurrentQsoNumber) +
+                            QString::number(m_g.Report.SelectedQSONumber) +
                             QStringLiteral(" in Call order"));
     if (const int page = m_printing->FindInPreview(*this, row->text()); page > 0) {
         previewZoomMode = 4;

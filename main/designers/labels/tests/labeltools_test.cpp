@@ -427,7 +427,7 @@ TEST(LabelSheetBar, ViewsZoomPagesAndTheQsoList)
     p.foundOnPage = 2;
     w.QsoListClick();
     EXPECT_TRUE(p.calls.contains("SelectContact 7"));
-    EXPECT_EQ(d.g.Report.CurrentQsoNumber, 70);
+    EXPECT_EQ(d.g.Report.SelectedQSONumber, 70);
     EXPECT_EQ(w.StatusBar1->currentMessage(), "QSO Number 70 in Call order");
     EXPECT_TRUE(w.PreviewOnce);
     EXPECT_EQ(w.previewPage, 2);

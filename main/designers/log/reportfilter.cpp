@@ -1,0 +1,174 @@
+#include "main/designers/log/reportfilter.h"
+
+#include "main/core/globals.h"
+#include "main/logbook/mainlogdates.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <cmath>
+
+namespace velorin::designers::log {
+
+namespace {
+
+QString Quoted(const QString &value)
+{
+    QString doubled = value;
+    doubled.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + doubled + QLatin1Char('\'');
+}
+
+// "*" and "?" of the operator's pattern as LIKE wildcards; everything else,
+// "%" and "_" included, matched as it stands.
+QString LikePattern(const QString &pattern)
+{
+    QString out;
+    out.reserve(pattern.size() + 4);
+    for (const QChar c : pattern) {
+        if (c == QLatin1Char('*'))
+            out += QLatin1Char('%');
+        else if (c == QLatin1Char('?'))
+            out += QLatin1Char('_');
+        else if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\') + QString(c);
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString DayStart(const QDate &date)
+{
+    return MainLogDateTimeText(QDateTime(date, QTime(0, 0), Qt::UTC));
+}
+
+} // namespace
+
+QString CallPattern(const QString &typed)
+{
+    const QString p = typed.trimmed().toUpper();
+    return p.isEmpty() ? QStringLiteral("*") : p;
+}
+
+QDate ParseReportDate(const QString &text)
+{
+    const QString t = text.trimmed();
+    const QLocale c = QLocale::c();
+    for (const char *format : {"d-MMM-yyyy", "d-MMMM-yyyy", "d-MMM-yy"}) {
+        QDate d = c.toDate(t, QLatin1String(format));
+        if (d.isValid()) {
+            if (QLatin1String(format) == QLatin1String("d-MMM-yy") && d.year() < 1950)
+                d = d.addYears(100);
+            return d;
+        }
+    }
+    return ParseEntryDate(t);
+}
+
+QString ReportDateText(const QDate &date)
+{
+    return QLocale::c().toString(date, QStringLiteral("dd-MMM-yyyy"));
+}
+
+ReportFilterTexts BuildReportFilter(const ReportFilter &parts, const QslConditions &qsl)
+{
+    ReportFilterTexts f;
+    const QString pattern = CallPattern(parts.call);
+    const QString start =
+        parts.startDate.isEmpty() ? QStringLiteral("1-Jan-1900") : parts.startDate;
+    const QString end =
+        parts.endDate.isEmpty() ? ReportDateText(QDate::currentDate()) : parts.endDate;
+    f.logQuery = QStringLiteral(" Call like ") + Quoted(pattern) +
+                 QStringLiteral(" and time_start > #") + start +
+                 QStringLiteral("# and time_start < #") + end + QLatin1Char('#');
+    f.sql = QStringLiteral("call LIKE ? ESCAPE '\\' AND julianday(time_start) > julianday(?)"
+                           " AND julianday(time_start) < julianday(?)");
+    f.values << LikePattern(pattern) << DayStart(ParseReportDate(start))
+             << DayStart(ParseReportDate(end));
+    if (qsl.enabled) {
+        // The logbook this filter came from compared these without regard to case.
+        if (qsl.notReceived) {
+            f.logQuery += QStringLiteral(" and QSL_received = ") + Quoted(qsl.receivedValue);
+            f.sql += QStringLiteral(" AND qsl_received = ? COLLATE NOCASE");
+            f.values << qsl.receivedValue;
+        }
+        if (qsl.notSent) {
+            f.logQuery += QStringLiteral(" and QSL_sent = 'N'");
+            f.sql += QStringLiteral(" AND qsl_sent = 'N' COLLATE NOCASE");
+        }
+        if (qsl.notPrinted) {
+            f.logQuery += QStringLiteral(" and QSL_Sent = ") + Quoted(qsl.sentValue);
+            f.sql += QStringLiteral(" AND qsl_sent = ? COLLATE NOCASE");
+            f.values << qsl.sentValue;
+        }
+    }
+    return f;
+}
+
+DateCheck CheckReportDates(const QString &startText, const QString &endText, const QDate &today)
+{
+    DateCheck c;
+    c.startText = startText.isEmpty() ? QStringLiteral("01-Jan-1900") : startText;
+    c.endText = endText.isEmpty() ? ReportDateText(today.addDays(1)) : endText;
+    const QDate start = ParseReportDate(c.startText);
+    const QDate end = ParseReportDate(c.endText);
+    if (!start.isValid() || !end.isValid())
+        c.message =
+            QStringLiteral("Please check for invalid start or end date on Report Filter settings.");
+    else if (end < start)
+        c.message = QStringLiteral("Report Filter QSO start date is after QSO end date.");
+    return c;
+}
+
+std::optional<qint64> LeadingNumber(const QString &text, qint64 limit)
+{
+    QString t = text;
+    t.remove(QLatin1Char(','));
+    t = t.trimmed();
+    int i = 0;
+    QString digits;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
+        digits += t[i++];
+    bool point = false;
+    bool any = false;
+    for (; i < t.size(); ++i) {
+        if (t[i].isDigit() && t[i].unicode() < 128) {
+            digits += t[i];
+            any = true;
+        } else if (t[i] == QLatin1Char('.') && !point) {
+            digits += t[i];
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!any)
+        return 0;
+    bool ok = false;
+    const double value = digits.toDouble(&ok);
+    if (!ok)
+        return 0;
+    const double rounded = std::nearbyint(value); // halves to even
+    if (rounded > double(limit) || rounded < -double(limit) - 1)
+        return std::nullopt;
+    return qint64(rounded);
+}
+
+QsoRange ConfirmQsoRange(const QString &startText, const QString &endText, qint32 logCount,
+                         const QsoRange &previous)
+{
+    QsoRange r = previous;
+    if (const auto first = LeadingNumber(startText))
+        r.first = qint32(*first);
+    if (r.first > logCount)
+        r.first = logCount;
+    if (const auto last = LeadingNumber(endText))
+        r.last = qint32(*last);
+    if (r.last > logCount)
+        r.last = logCount;
+    if (r.last < r.first)
+        r.first = r.last;
+    return r;
+}
+
+} // namespace velorin::designers::log

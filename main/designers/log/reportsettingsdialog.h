@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QRadioButton;
+class QTabWidget;
+class QGroupBox;
+class QFrame;
+class QPushButton;
+
+namespace velorin {
+struct Globals;
+}
+
+namespace velorin::designers::log {
+
+// What Report Settings needs of the rest of the program.
+struct ReportSettingsServices
+{
+    // The caption of the window that opened the dialog ("Export", "Preview"
+    // and "Design" decide the tabs).
+    QString callerCaption;
+    // The rows selected in the log window; 0 when it is closed.
+    std::function<int()> logSelectionCount;
+    // Whether the Dymo label software answers (both of its objects).
+    std::function<bool()> dymoAvailable;
+    // The label designer: whether it is open, and closing it.
+    std::function<bool()> labelDesignerLoaded;
+    std::function<void()> closeLabelDesigner;
+    // A message box (text, QMessageBox icon); tests answer without a box.
+    std::function<void(const QString &text, int icon)> notice;
+    QString programFolder;
+};
+
+// "Report Settings": the one place the report settings record is edited.
+// The caller sets Report.ReportMode and runs it modally; OK writes the
+// whole record, Cancel writes nothing.
+class Form31 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    Form31(Globals &g, ReportSettingsServices services, QWidget *parent = nullptr);
+    ~Form31() override;
+
+    qint32 logQsoCount() const { return lLogQSOCount; }
+
+    // The confirmation ("OK", a double click on a stock).
+    void confirm();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+
+private:
+    void build();
+    void load();
+    void enableFilterControls(bool enable);
+    void enableQslFilterControls(bool enable);
+    void fillLabelStockList();
+    void fillDymoLabelList();
+    void sheetSizeClicked();
+    void labelTabTest();
+    void tell(const QString &text, int icon);
+    int sheetSize() const;
+
+    Globals &m_g;
+    ReportSettingsServices m_s;
+    bool bLoading = false;
+    bool bFromExport = false;
+    bool m_activated = false;
+    qint32 lLogQSOCount = 0;
+
+    QTabWidget *SSTab1 = nullptr;
+    QRadioButton *Option8 = nullptr, *Option9 = nullptr;
+    QGroupBox *Frame2 = nullptr;
+    QLineEdit *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr, *Text7 = nullptr,
+              *Text8 = nullptr, *Text10 = nullptr, *Text11 = nullptr;
+    QCheckBox *Check1 = nullptr, *Check2 = nullptr, *Check3 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr,
+           *Label8 = nullptr, *Label9 = nullptr, *Label11 = nullptr, *Label12 = nullptr;
+    QLineEdit *Text5 = nullptr, *Text6 = nullptr;
+    QCheckBox *Check4 = nullptr;
+    QRadioButton *Option4 = nullptr, *Option5 = nullptr;
+    QRadioButton *Option6 = nullptr, *Option7 = nullptr, *Option10 = nullptr;
+    QGroupBox *Frame7 = nullptr;
+    QLineEdit *Text4 = nullptr, *Text9 = nullptr;
+    QCheckBox *Check5 = nullptr, *Check6 = nullptr;
+    QListWidget *List1 = nullptr, *List2 = nullptr;
+    QRadioButton *Option1 = nullptr, *Option2 = nullptr, *Option3 = nullptr, *Option11 = nullptr;
+    QPushButton *Image1 = nullptr, *Image2 = nullptr;
+    QFrame *Shape1 = nullptr, *Shape2 = nullptr;
+};
+
+// Runs Report Settings modally over `parent`; true when OK closed it.
+bool RunReportSettings(Globals &g, const ReportSettingsServices &services, QWidget *parent);
+
+} // namespace velorin::designers::log

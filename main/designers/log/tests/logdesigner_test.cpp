@@ -1,0 +1,429 @@
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/designers/log/logdesigner.h"
+#include "main/designers/log/reportfilter.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/logbookschema.h"
+#include "main/printing/printsurface.h"
+#include "testsupport/tempfolder.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using namespace velorin::designers::log;
+
+namespace {
+
+class LogDesignerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InitGlobals(g);
+        g.DataPath = dir.path();
+        g.LogbookPath = dir.file(QStringLiteral("Logbook.db"));
+        ASSERT_TRUE(CreateEmptyLogbook(g.LogbookPath));
+        g.CurrentLogName = QStringLiteral("Main");
+        g.MyCall = QStringLiteral("W1AW");
+        g.LogOrder = 3;
+        g.LogDefaultScript.clear();
+        addContacts(20);
+    }
+
+    void addContacts(int n, const QString &log = QStringLiteral("Main"))
+    {
+        DbConnection c(g.LogbookPath);
+        c.db().transaction();
+        QSqlQuery q(c.db());
+        q.prepare(QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, rx_frequency, "
+                                 "mode, band) VALUES (?, ?, '2026-12-10T12:00:00Z', 1402500, "
+                                 "'CW', '20M')"));
+        for (int i = 0; i < n; ++i) {
+            q.addBindValue(log);
+            q.addBindValue(QStringLiteral("K%1AB").arg(i % 7));
+            q.exec();
+        }
+        c.db().commit();
+    }
+
+    std::unique_ptr<Form30> open()
+    {
+        LogDesignerLinks l;
+        l.printerInstalled = [] { return true; };
+        l.notice = [this](const QString &text, int) { notices << text; };
+        l.ask = [this](const QString &text, int, int) {
+            questions << text;
+            return answers.isEmpty() ? int(QMessageBox::No) : answers.takeFirst();
+        };
+        l.openReportSettings = [this] {
+            ++settingsOpened;
+            if (onSettings)
+                onSettings();
+        };
+        l.saveFile = [this](const QString &, const QString &, const QString &, const QString &,
+                            int *index) {
+            *index = saveFilter;
+            return savePath;
+        };
+        l.openFile = [this](const QString &, const QString &, const QString &) { return openPath; };
+        auto f = std::make_unique<Form30>(g, state, l);
+        f->resize(900, 600);
+        f->show();
+        return f;
+    }
+
+    QListWidgetItem *item(Form30 &f, const QString &text)
+    {
+        auto *list = f.findChild<QListWidget *>(QStringLiteral("List3"));
+        const auto found = list->findItems(text, Qt::MatchExactly);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+
+    QStringList checked(Form30 &f)
+    {
+        QStringList out;
+        auto *list = f.findChild<QListWidget *>(QStringLiteral("List3"));
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->checkState() == Qt::Checked)
+                out << list->item(i)->text();
+        return out;
+    }
+
+    void waitForBuild(Form30 &f)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !f.building(); }, 60000));
+    }
+
+    bool close(Form30 &f)
+    {
+        QCloseEvent e;
+        QApplication::sendEvent(&f, &e);
+        return e.isAccepted();
+    }
+
+    velorin::testing::TempFolder dir;
+    Globals g;
+    std::shared_ptr<LogDesignerState> state = std::make_shared<LogDesignerState>();
+    QStringList notices, questions;
+    QList<int> answers;
+    int settingsOpened = 0;
+    std::function<void()> onSettings;
+    QString savePath, openPath;
+    int saveFilter = 1;
+};
+
+} // namespace
+
+TEST_F(LogDesignerTest, OpensWithTheDefaultDesign)
+{
+    auto f = open();
+    EXPECT_EQ(checked(*f), (QStringList{"Header: Call", "Header: Log Name", "Header: Page Number",
+                                        "Title", "Introduction", "Log"}));
+    EXPECT_NE(item(*f, QStringLiteral("DATA: Call")), nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Log Designer"));
+    EXPECT_EQ(f->designerPreview()->PageCount(), 1);
+    EXPECT_FALSE(f->state().bDesignChanged);
+}
+
+TEST_F(LogDesignerTest, ChecksMarkTheDesignAndClosingAsks)
+{
+    auto f = open();
+    item(*f, QStringLiteral("DATA: Call"))->setCheckState(Qt::Checked);
+    EXPECT_TRUE(f->state().bDesignChanged);
+    EXPECT_EQ(f->designerPreview()->FindText(QStringLiteral("K3AB")), 1);
+
+    answers = {QMessageBox::Cancel};
+    EXPECT_FALSE(close(*f));
+    // Yes, then a save that cannot be written: told, kept open, still marked.
+    answers = {QMessageBox::Yes};
+    savePath = QStringLiteral("/nonexistent/folder/design.ldf");
+    EXPECT_FALSE(close(*f));
+    ASSERT_FALSE(notices.isEmpty());
+    EXPECT_TRUE(notices.last().startsWith(QStringLiteral("The log design could not be saved")));
+    EXPECT_TRUE(f->state().bDesignChanged);
+    // Yes with the save dialog cancelled: the window stays.
+    answers = {QMessageBox::Yes};
+    savePath.clear();
+    EXPECT_FALSE(close(*f));
+    // No closes and keeps the mark.
+    answers = {QMessageBox::No};
+    EXPECT_TRUE(close(*f));
+    EXPECT_TRUE(f->state().bDesignChanged);
+}
+
+TEST_F(LogDesignerTest, SavedDesignComesBackAtTheNextOpening)
+{
+    {
+        auto f = open();
+        item(*f, QStringLiteral("DATA: Call"))->setCheckState(Qt::Checked);
+        item(*f, QStringLiteral("Introduction"))->setCheckState(Qt::Unchecked);
+        f->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("Field day"));
+        savePath = dir.file(QStringLiteral("fieldday"));
+        f->SaveAsLog();
+        EXPECT_FALSE(f->state().bDesignChanged);
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Log Designer (fieldday)"));
+        EXPECT_EQ(g.LogDefaultScript, dir.file(QStringLiteral("fieldday.ldf")));
+        EXPECT_TRUE(close(*f));
+    }
+    state = std::make_shared<LogDesignerState>(); // a new run
+    auto f = open();
+    EXPECT_EQ(checked(*f), (QStringList{"Header: Call", "Header: Log Name", "Header: Page Number",
+                                        "Title", "Log", "DATA: Call"}));
+    EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("Text1"))->text(),
+              QStringLiteral("Field day"));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Log Designer (fieldday)"));
+
+    // A missing design is told; nothing changes.
+    f->openDesign(dir.file(QStringLiteral("gone.ldf")));
+    EXPECT_TRUE(notices.last().endsWith(QStringLiteral("gone.ldf not found.")));
+    EXPECT_EQ(g.LogDefaultScript, dir.file(QStringLiteral("fieldday.ldf")));
+}
+
+TEST_F(LogDesignerTest, OpenAsksToSaveAndCancelStops)
+{
+    auto f = open();
+    item(*f, QStringLiteral("Log: Grid Lines"))->setCheckState(Qt::Checked);
+    answers = {QMessageBox::Cancel};
+    openPath = dir.file(QStringLiteral("x.ldf"));
+    f->toolClick(QStringLiteral("open"));
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Save changes to Log Design?")});
+    EXPECT_TRUE(notices.isEmpty()); // nothing opened
+    EXPECT_TRUE(f->state().bDesignChanged);
+}
+
+TEST_F(LogDesignerTest, PreviewCapsAt5000AndAsks)
+{
+    addContacts(4981); // 5001 in all
+    auto f = open();
+    item(*f, QStringLiteral("DATA: Call"))->setCheckState(Qt::Checked);
+    answers = {QMessageBox::No};
+    f->toolClick(QStringLiteral("printpreview"));
+    // The save question, then the cap question.
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_TRUE(questions[1].startsWith(QStringLiteral("Velorin has found 5001 log entries.  Only "
+                                                       "the first 5000 (about 50 pages)")));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Log Print Preview"));
+    EXPECT_EQ(f->contactCalls().size(), 5000);
+    // Closing is refused while the document is built.
+    EXPECT_TRUE(f->building());
+    EXPECT_FALSE(close(*f));
+    EXPECT_EQ(notices.last(), QStringLiteral("Please wait, still processing Print Preview."));
+    // Escape stops the build.
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+    waitForBuild(*f);
+    EXPECT_LT(f->printDocument()->PageCount(), 40);
+    EXPECT_EQ(f->findChild<QStatusBar *>(QStringLiteral("StatusBar1"))
+                  ->findChildren<QLabel *>()
+                  .first()
+                  ->text(),
+              QStringLiteral("Preview cancelled"));
+}
+
+TEST_F(LogDesignerTest, CapYesTakesTheNewFilter)
+{
+    addContacts(4981);
+    auto f = open();
+    item(*f, QStringLiteral("DATA: Call"))->setCheckState(Qt::Checked);
+    answers = {QMessageBox::No, QMessageBox::Yes};
+    onSettings = [this] {
+        ReportFilter parts;
+        parts.set = true;
+        parts.call = QStringLiteral("K3*");
+        parts.startDate = QStringLiteral("1-Jan-1900");
+        parts.endDate = QStringLiteral("1-Jan-2100");
+        const ReportFilterTexts t = BuildReportFilter(parts, QslConditions{false});
+        g.Report.filterSql = t.sql;
+        g.Report.filterValues = t.values;
+    };
+    f->toolClick(QStringLiteral("printpreview"));
+    EXPECT_EQ(settingsOpened, 1);
+    EXPECT_EQ(g.Report.ReportMode, 0);
+    EXPECT_EQ(f->contactCalls().size(), 715); // every 7th of 5001 (i % 7 == 3)
+    EXPECT_TRUE(f->state().filterOn);
+    waitForBuild(*f);
+    // A page set-up rebuilds with the same filter.
+    f->ResizePage();
+    EXPECT_EQ(f->contactCalls().size(), 715);
+    waitForBuild(*f);
+}
+
+TEST_F(LogDesignerTest, FilterThatFindsNothingFallsBack)
+{
+    auto f = open();
+    item(*f, QStringLiteral("DATA: Call"))->setCheckState(Qt::Checked);
+    onSettings = [this] {
+        g.Report.filterSql = QStringLiteral("call = ?");
+        g.Report.filterValues = {QStringLiteral("NOBODY")};
+    };
+    answers = {QMessageBox::No};
+    f->toolClick(QStringLiteral("miDefineFilter"));
+    f->PrintPreview();
+    EXPECT_TRUE(notices.contains(QStringLiteral("No records found, filter has been removed.")));
+    EXPECT_EQ(f->contactCalls().size(), 20);
+    EXPECT_FALSE(f->state().filterOn);
+    waitForBuild(*f);
+}
+
+TEST_F(LogDesignerTest, ContactListFindsThePageAndExportsAreWritten)
+{
+    addContacts(380);
+    auto f = open();
+    item(*f, QStringLiteral("DATA: Call"))->setCheckState(Qt::Checked);
+    item(*f, QStringLiteral("DATA: Frequency R"))->setCheckState(Qt::Checked);
+    answers = {QMessageBox::No};
+    f->PrintPreview();
+    waitForBuild(*f);
+    ASSERT_GE(f->printDocument()->PageCount(), 2);
+    auto *list = f->findChild<QListWidget *>(QStringLiteral("DBList1"));
+    list->setCurrentRow(399);
+    EXPECT_EQ(g.Report.SelectedQSONumber, 400);
+    EXPECT_EQ(f->printDocument()->PreviewPage(), f->printDocument()->PageCount());
+
+    saveFilter = 1;
+    savePath = dir.file(QStringLiteral("mylog"));
+    f->SaveAsLog();
+    const QByteArray html = dir.readFile(QStringLiteral("mylog.htm"));
+    EXPECT_TRUE(html.contains("<th>RX FREQ</th>"));
+    EXPECT_TRUE(html.contains("<td>14.025.00</td>"));
+    saveFilter = 2;
+    f->SaveAsLog();
+    EXPECT_TRUE(dir.readFile(QStringLiteral("mylog.rtf")).startsWith("{\\rtf1"));
+
+    f->toolClick(QStringLiteral("miClose"));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Log Designer"));
+    EXPECT_EQ(f->printDocument()->PageCount(), 0);
+}
+
+TEST_F(LogDesignerTest, PreviewToPdf)
+{
+    auto f = open();
+    item(*f, QStringLiteral("DATA: Call"))->setCheckState(Qt::Checked);
+    answers = {QMessageBox::No};
+    f->PrintPreview();
+    waitForBuild(*f);
+    const QString pdf = dir.file(QStringLiteral("log.pdf"));
+    ASSERT_TRUE(f->printDocument()->SavePdf(pdf));
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    EXPECT_EQ(f->printDocument()->FindText(QStringLiteral("W1AW Log")), 1);
+}
+
+TEST_F(LogDesignerTest, EmptyLogIsTold)
+{
+    g.CurrentLogName = QStringLiteral("Empty");
+    auto f = open();
+    EXPECT_TRUE(notices.contains(QStringLiteral("No log entries have been found.")));
+    f->PrintPreview();
+    EXPECT_EQ(f->printDocument()->PageCount(), 0);
+}
+
+TEST_F(LogDesignerTest, RangeIsPrintedToPdfAndTheMainWindowsPreviewReachesIt)
+{
+    auto f = open();
+    item(*f, QStringLiteral("DATA: Call"))->setCheckState(Qt::Checked);
+    // The designer's own preview takes the whole log.
+    EXPECT_EQ(g.Report.firstQso, 1);
+    EXPECT_EQ(g.Report.lastQso, 20);
+    g.Report.firstQso = 5;
+    g.Report.lastQso = 7;
+    ASSERT_TRUE(QMetaObject::invokeMethod(f.get(), "PrintmeLog"));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Log Print Preview"));
+    EXPECT_EQ(f->contactCalls(), (QStringList{"K4AB", "K5AB", "K6AB"}));
+    waitForBuild(*f);
+    const QString pdf = dir.file(QStringLiteral("range.pdf"));
+    ASSERT_TRUE(f->printDocument()->SavePdf(pdf));
+    EXPECT_EQ(f->printDocument()->FindText(QStringLiteral("K5AB")), 1);
+    EXPECT_EQ(f->printDocument()->FindText(QStringLiteral("K3AB")), 0);
+    for (const char *method : {"OpenLogDesignFile", "SaveAsLog", "DoPrint", "ResizePage"})
+        EXPECT_GE(f->metaObject()->indexOfMethod(QByteArray(method) + "()"), 0) << method;
+    EXPECT_GE(f->metaObject()->indexOfMethod("ShowPrinterDialog(QString)"), 0);
+    EXPECT_TRUE(f->setProperty("prt1PaperSize", 9));
+    EXPECT_EQ(f->property("prt1PaperSize").toInt(), 9);
+}
+
+TEST_F(LogDesignerTest, FontButtonFollowsTheEntryAndStoresTheChoice)
+{
+    LogDesignerLinks l;
+    l.printerInstalled = [] { return true; };
+    l.notice = [](const QString &, int) {};
+    LogElementFont asked;
+    l.chooseFont = [&asked](const LogElementFont &start) -> std::optional<LogElementFont> {
+        asked = start;
+        LogElementFont f = start;
+        f.sName = QStringLiteral("DejaVu Serif");
+        f.iSize = 11;
+        f.bUnderline = true;
+        return f;
+    };
+    Form30 f(g, state, l);
+    auto *list = f.findChild<QListWidget *>(QStringLiteral("List3"));
+    auto *button = f.findChild<QPushButton *>(QStringLiteral("Command2"));
+    const std::pair<const char *, const char *> cases[] = {{"Header: Log Name", "Header Font..."},
+                                                           {"Title", "Title Font..."},
+                                                           {"Introduction", "Intro Font..."},
+                                                           {"Log: Grid Lines", "Log Font..."},
+                                                           {"DATA: Call", "Log Font..."}};
+    for (const auto &[entry, caption] : cases) {
+        list->setCurrentItem(item(f, QLatin1String(entry)));
+        EXPECT_EQ(button->text(), QLatin1String(caption)) << entry;
+    }
+    list->setCurrentItem(item(f, QStringLiteral("Title")));
+    button->click();
+    EXPECT_EQ(asked.iSize, 14);
+    EXPECT_EQ(f.state().design.fntTitle.sName, QStringLiteral("DejaVu Serif"));
+    EXPECT_TRUE(f.state().design.fntTitle.bUnderline);
+    EXPECT_FALSE(f.state().bDesignChanged); // a font alone asks nothing at closing
+}
+
+TEST_F(LogDesignerTest, WithoutAPrinterTheWindowSaysSoAndCloses)
+{
+    LogDesignerLinks l;
+    l.printerInstalled = [] { return false; };
+    l.notice = [this](const QString &text, int) { notices << text; };
+    QWidget host;
+    auto *f = new Form30(g, state, l, &host);
+    host.show();
+    EXPECT_EQ(notices, QStringList{QStringLiteral("Printer not found.")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !host.isVisible(); }, 5000));
+    EXPECT_EQ(f->designerPreview()->PageCount(), 0);
+}
+
+TEST_F(LogDesignerTest, PlaceKeptFromANormalWindowOnly)
+{
+    g.Settings = std::make_shared<SettingsStore>(dir.file(QStringLiteral("Velorin.ini")));
+    g.MainWindowHeight = 15000;
+    LogDesignerLinks l;
+    l.printerInstalled = [] { return true; };
+    l.notice = [](const QString &, int) {};
+    {
+        QWidget host;
+        auto *f = new Form30(g, state, l, &host);
+        host.show();
+        // First opening: 10500 x 6800 twips, 500 from the left, a tenth down.
+        EXPECT_EQ(host.geometry(), QRect(33, 100, 700, 453));
+        host.setGeometry(60, 90, 800, 500);
+        EXPECT_TRUE(f->close()); // as the opener asks the window first
+    }
+    const auto stored = [this](const char *key) {
+        return g.Settings->get(QStringLiteral("Settings"), QLatin1String(key)).toInt();
+    };
+    EXPECT_EQ(stored("LogDesignerLeft"), 900);
+    EXPECT_EQ(stored("LogDesignerWidth"), 12000);
+    {
+        QWidget host;
+        auto *f = new Form30(g, state, l, &host);
+        host.show();
+        EXPECT_EQ(host.geometry(), QRect(60, 90, 800, 500));
+        host.showMaximized();
+        EXPECT_TRUE(f->close());
+    }
+    EXPECT_EQ(stored("LogDesignerWidth"), 12000);
+}

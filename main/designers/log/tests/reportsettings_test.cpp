@@ -1,0 +1,307 @@
+#include "main/core/globals.h"
+#include "main/designers/log/reportsettingsdialog.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/logbookschema.h"
+#include "testsupport/tempfolder.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+using namespace velorin::designers::log;
+
+namespace {
+
+class ReportSettingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InitGlobals(g);
+        g.DataPath = dir.path();
+        g.LogbookPath = dir.file(QStringLiteral("Logbook.db"));
+        ASSERT_TRUE(CreateEmptyLogbook(g.LogbookPath));
+        g.CurrentLogName = QStringLiteral("Main");
+        g.AveryLabel = 5261;
+        g.LogOrder = 3;
+        g.QSLIndexCardH = 500;
+        g.QSLIndexCardV = 100;
+        g.ReportGridFormat = 1;
+        g.QSLNotPrinted = true;
+    }
+
+    void addContacts(int n, const QString &log = QStringLiteral("Main"))
+    {
+        DbConnection c(g.LogbookPath);
+        QSqlQuery q(c.db());
+        c.db().transaction();
+        for (int i = 0; i < n; ++i) {
+            q.prepare(QStringLiteral("INSERT INTO MainLog (log_name, call, time_start) VALUES (?, "
+                                     "'K1ABC', '2026-12-10T12:00:00Z')"));
+            q.addBindValue(log);
+            q.exec();
+        }
+        c.db().commit();
+    }
+
+    std::unique_ptr<Form31> open(const QString &caller = QStringLiteral("Log Designer"))
+    {
+        ReportSettingsServices s;
+        s.callerCaption = caller;
+        s.notice = [this](const QString &text, int) { messages << text; };
+        s.logSelectionCount = [this] { return selected; };
+        s.dymoAvailable = [] { return false; };
+        auto d = std::make_unique<Form31>(g, s);
+        d->show();
+        return d;
+    }
+
+    template <typename T> T *child(Form31 &d, const char *name)
+    {
+        T *w = d.findChild<T *>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    velorin::testing::TempFolder dir;
+    Globals g;
+    QStringList messages;
+    int selected = 0;
+};
+
+QList<bool> EnabledTabs(QTabWidget *t)
+{
+    QList<bool> out;
+    for (int i = 0; i < t->count(); ++i)
+        out << t->isTabEnabled(i);
+    return out;
+}
+
+} // namespace
+
+TEST_F(ReportSettingsTest, TabsFollowTheCallerAndReportMode)
+{
+    struct Case
+    {
+        const char *caller;
+        qint16 mode;
+        QList<bool> tabs;
+        qint16 modeAfter;
+        int current;
+    } cases[] = {
+        {"QSL Card Print Preview", 1, {true, false, false, false, false}, 0, 0},
+        {"Label Print Preview", 2, {false, false, true, false, false}, 2, 2},
+        {"Log Print Preview", 3, {false, false, false, true, false}, 3, 3},
+        {"Label Designer", 4, {false, false, false, false, true}, 4, 4},
+        {"Log Designer", 3, {true, true, true, true, true}, 3, 3},
+        {"Export", 0, {true, true, true, true, true}, 0, 0},
+    };
+    for (const Case &c : cases) {
+        g.Report.ReportMode = c.mode;
+        auto d = open(QLatin1String(c.caller));
+        auto *tabs = child<QTabWidget>(*d, "SSTab1");
+        EXPECT_EQ(EnabledTabs(tabs), c.tabs) << c.caller;
+        EXPECT_EQ(g.Report.ReportMode, c.modeAfter) << c.caller;
+        EXPECT_EQ(tabs->currentIndex(), c.current) << c.caller;
+    }
+}
+
+TEST_F(ReportSettingsTest, LabelDesignerGridConfirmKeepsTheStock)
+{
+    g.Report.ReportMode = 4;
+    g.AveryLabel = 8160;
+    auto d = open(QStringLiteral("Label Designer"));
+    EXPECT_FALSE(child<QListWidget>(*d, "List1")->isEnabled());
+    d->confirm();
+    EXPECT_EQ(g.AveryLabel, 8160);
+}
+
+TEST_F(ReportSettingsTest, EmptyLogStoresTheRangeZeroToZero)
+{
+    auto d = open();
+    EXPECT_EQ(child<QLabel>(*d, "Label9")->text(), QStringLiteral("No QSO records found"));
+    EXPECT_EQ(child<QLineEdit>(*d, "Text7")->text(), QStringLiteral("0"));
+    EXPECT_EQ(child<QLineEdit>(*d, "Text8")->text(), QStringLiteral("0"));
+    d->confirm();
+    EXPECT_EQ(g.Report.firstQso, 0);
+    EXPECT_EQ(g.Report.lastQso, 0);
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+}
+
+TEST_F(ReportSettingsTest, ExportCallerReadsLotwDateAndDisablesQsl)
+{
+    addContacts(12);
+    addContacts(3, QStringLiteral("Other"));
+    dir.writeFile(QStringLiteral("Settings/LoTW.ini"), "[LoTWUpload]\r\nenddate=01-Mar-2026\r\n");
+    auto d = open(QStringLiteral("Export"));
+    EXPECT_EQ(child<QLineEdit>(*d, "Text1")->text(), QStringLiteral("01-Mar-2026"));
+    EXPECT_FALSE(child<QCheckBox>(*d, "Check3")->isEnabled());
+    EXPECT_EQ(child<QLineEdit>(*d, "Text8")->text(), QStringLiteral("12"));
+    d->confirm();
+    EXPECT_FALSE(g.LogQuery.contains(QStringLiteral("QSL")));
+    EXPECT_TRUE(g.LogQuery.contains(QStringLiteral("#01-Mar-2026#")));
+}
+
+// From the export with rows selected in the log window: OK hands the export
+// the selection (Form33 then exports the selected rows).
+TEST_F(ReportSettingsTest, ExportCallerTakesTheLogWindowsSelection)
+{
+    addContacts(6);
+    g.LogWindowOpen = true;
+    selected = 2;
+    auto d = open(QStringLiteral("Export"));
+    EXPECT_TRUE(child<QRadioButton>(*d, "Option9")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(*d, "Check3")->isEnabled());
+    d->confirm();
+    EXPECT_TRUE(g.Report.useSelection);
+    EXPECT_EQ(g.Report.lastQso, 6);
+    EXPECT_FALSE(g.LogQuery.contains(QStringLiteral("QSL")));
+}
+
+TEST_F(ReportSettingsTest, NoLotwIniStartsAt1900)
+{
+    auto d = open(QStringLiteral("Export"));
+    EXPECT_EQ(child<QLineEdit>(*d, "Text1")->text(), QStringLiteral("1-Jan-1900"));
+}
+
+TEST_F(ReportSettingsTest, OffsetsAreCappedAndBadOnesKeptOut)
+{
+    auto d = open();
+    child<QLineEdit>(*d, "Text5")->setText(QStringLiteral("40000"));
+    child<QLineEdit>(*d, "Text6")->setText(QStringLiteral("-40000"));
+    child<QLineEdit>(*d, "Text4")->setText(QStringLiteral("abc"));
+    d->confirm();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Max Horizontal offset is 30000.")});
+    EXPECT_EQ(g.QSLIndexCardH, 30000);
+    EXPECT_EQ(child<QLineEdit>(*d, "Text5")->text(), QStringLiteral("30000"));
+    EXPECT_EQ(g.QSLIndexCardV, 100);
+    EXPECT_EQ(g.LabelStartRow, 0); // letters read as 0, as number boxes do
+}
+
+TEST_F(ReportSettingsTest, FailedDateCheckAndCancelWriteNothing)
+{
+    addContacts(5);
+    g.LogOrder = 3;
+    auto d = open();
+    child<QRadioButton>(*d, "Option2")->click();
+    child<QCheckBox>(*d, "Check2")->setChecked(true);
+    child<QLineEdit>(*d, "Text1")->setText(QStringLiteral("31-Feb-2026"));
+    d->confirm();
+    EXPECT_EQ(messages,
+              QStringList{QStringLiteral(
+                  "Please check for invalid start or end date on Report Filter settings.")});
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(g.OrderByCall);
+    EXPECT_FALSE(g.QSLNotSent);
+    EXPECT_EQ(g.LogOrder, 3);
+    child<QPushButton>(*d, "Command2")->click();
+    EXPECT_FALSE(g.OrderByCall);
+    EXPECT_TRUE(g.LogQuery.isEmpty());
+}
+
+TEST_F(ReportSettingsTest, FilterComesBackWhole)
+{
+    addContacts(3);
+    {
+        auto d = open();
+        child<QLineEdit>(*d, "Text3")->setText(QStringLiteral("dl/n0call/p"));
+        child<QLineEdit>(*d, "Text2")->setText(QStringLiteral("10-Dec-2026"));
+        d->confirm();
+    }
+    const QString stored = g.LogQuery;
+    EXPECT_TRUE(stored.startsWith(QStringLiteral(" Call like 'DL/N0CALL/P' and")));
+    auto d = open();
+    EXPECT_EQ(child<QLineEdit>(*d, "Text3")->text(), QStringLiteral("DL/N0CALL/P"));
+    EXPECT_EQ(child<QLineEdit>(*d, "Text2")->text(), QStringLiteral("10-Dec-2026"));
+    d->confirm(); // untouched: the same filter
+    EXPECT_EQ(g.LogQuery, stored);
+}
+
+TEST_F(ReportSettingsTest, OrderAndMirrors)
+{
+    const struct
+    {
+        const char *button;
+        qint16 order;
+        bool date, call, log;
+    } cases[] = {{"Option1", 1, true, false, false},
+                 {"Option2", 2, false, true, false},
+                 {"Option3", 3, false, false, false},
+                 {"Option11", 4, false, false, true}};
+    for (const auto &c : cases) {
+        auto d = open();
+        child<QRadioButton>(*d, c.button)->click();
+        d->confirm();
+        EXPECT_EQ(g.LogOrder, c.order);
+        EXPECT_EQ(g.OrderByDate, c.date);
+        EXPECT_EQ(g.OrderByCall, c.call);
+        EXPECT_EQ(g.Report.OrderByLog, c.log);
+    }
+}
+
+TEST_F(ReportSettingsTest, SelectionFromTheLogWindow)
+{
+    addContacts(9);
+    g.LogWindowOpen = true;
+    selected = 3;
+    auto d = open();
+    auto *option9 = child<QRadioButton>(*d, "Option9");
+    EXPECT_EQ(option9->text(), QStringLiteral("Use 3 selected QSO's from Advanced Log"));
+    EXPECT_TRUE(option9->isChecked());
+    EXPECT_FALSE(child<QLineEdit>(*d, "Text1")->isEnabled());
+    EXPECT_FALSE(child<QLineEdit>(*d, "Text7")->isEnabled());
+    EXPECT_TRUE(child<QCheckBox>(*d, "Check3")->isEnabled());
+    d->confirm();
+    EXPECT_TRUE(g.Report.useSelection);
+    EXPECT_EQ(g.Report.firstQso, 1);
+    EXPECT_EQ(g.Report.lastQso, 9);
+    EXPECT_FALSE(g.LogQuery.isEmpty());
+}
+
+TEST_F(ReportSettingsTest, SheetSizesAndStocks)
+{
+    g.LabelSheetSize = 1;
+    g.AveryLabel = 8160;
+    g.Report.ReportMode = 2;
+    auto d = open();
+    auto *list = child<QListWidget>(*d, "List1");
+    EXPECT_EQ(list->currentRow(), 1);
+    child<QRadioButton>(*d, "Option6")->click();
+    EXPECT_EQ(list->count(), 22);
+    EXPECT_EQ(list->currentRow(), 0);
+    list->setCurrentRow(16);
+    d->confirm();
+    EXPECT_EQ(g.LabelSheetSize, 0);
+    EXPECT_EQ(g.AveryLabel, 8160);
+
+    // Dymo without its software: Letter, the button disabled, kept after Cancel.
+    g.LabelSheetSize = 2;
+    auto again = open();
+    EXPECT_EQ(g.LabelSheetSize, 0);
+    EXPECT_TRUE(child<QRadioButton>(*again, "Option6")->isChecked());
+    EXPECT_FALSE(child<QRadioButton>(*again, "Option10")->isEnabled());
+    again->reject();
+    EXPECT_EQ(g.LabelSheetSize, 0);
+}
+
+TEST_F(ReportSettingsTest, DoubleClickOnAStockConfirms)
+{
+    g.AveryLabel = 5261;
+    auto d = open();
+    auto *list = child<QListWidget>(*d, "List1");
+    d->findChild<QTabWidget *>()->setCurrentIndex(2);
+    list->setCurrentRow(3);
+    const QRect r = list->visualItemRect(list->item(3));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(g.AveryLabel, 5263);
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+}
