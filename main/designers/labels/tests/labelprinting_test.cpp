@@ -1,0 +1,379 @@
+#include "labeldesignerfixture.h"
+
+#include "main/designers/labels/labelprintservice.h"
+#include "main/designers/labels/labelsheet.h"
+#include "main/designers/labels/labeltemplate.h"
+#include "main/designers/qsl/qsltemplate.h"
+#include "main/printing/labelstock.h"
+
+#include <QFile>
+
+namespace velorin::designers::labels::testing {
+namespace {
+
+TEST(LabelBandText, EdgesOfTheTable)
+{
+    const std::pair<qint32, const char *> cases[] = {
+        {375000, "80M"},    {180000, "160M"},    {200000, "160M"},  {200001, "UNK"},
+        {540700, "60M"},    {540701, "UNK"},     {5010000, "6M"},   {14420000, "2M"},
+        {10000000, "UNK"},  {0, "UNK"},          {-1402500, "UNK"}, {130000000, "23CM"},
+        {123999999, "UNK"}, {124000000, "23CM"}, {1402500, "20M"},  {42000000, "70CM"},
+    };
+    for (const auto &[f, band] : cases)
+        EXPECT_EQ(LabelBandText(f), QLatin1String(band)) << f;
+}
+
+TEST(LabelTemplate, OptionLinesReadBack)
+{
+    LabelTemplateOptions o;
+    o.externalFiles = {QStringLiteral("/tmp/logo.png")};
+    o.background = 255;
+    o.grid = 2;
+    o.labelStock = 5163;
+    o.removeLines = o.removeHeaders = true;
+    o.callFont = QStringLiteral("Courier New");
+    const QStringList lines =
+        LabelTemplateCommentLines(QDate(2026, 1, 5), QStringLiteral("W1AW"), "https://x", o);
+    EXPECT_EQ(lines.first(), QStringLiteral("Velorin Label Data"));
+    EXPECT_EQ(lines[3], QString()); // the lone apostrophe
+    EXPECT_EQ(lines.mid(4),
+              (QStringList{"External file: /tmp/logo.png", "Background:255", "Grid:2", "Label:5163",
+                           "RemoveLines:True", "RemoveHeaders:True", "Call font:Courier New"}));
+    QByteArray text;
+    for (const QString &l : lines)
+        text += "'" + l.toUtf8() + "\r\n";
+    const qsl::ReadOptions r = qsl::ReadTemplateOptions(text + "Text 1 \"'Label:9000\"\r\n");
+    EXPECT_EQ(r.label, 5163) << "keys inside an object's text do not count";
+    EXPECT_EQ(r.grid, 2);
+    EXPECT_EQ(r.background, 255);
+    EXPECT_EQ(r.removeLines, true);
+    EXPECT_EQ(r.removeHeaders, true);
+    EXPECT_EQ(r.callFont, QStringLiteral("Courier New"));
+
+    // Nothing optional: no background, grid, stock or switches.
+    const QStringList bare = LabelTemplateCommentLines(QDate(2026, 1, 5), QString(), "u", {});
+    EXPECT_EQ(bare.mid(4), QStringList{"Call font:"});
+}
+
+TEST(LabelTemplate, NamesOfSaveAndSaveAs)
+{
+    const std::pair<const char *, const char *> save[] = {
+        {"/q/club", "/q/club.lbt"},
+        {"/q/club.txt", "/q/club.txt"},
+        {"/my.labels/club", "/my.labels/club.lbt"},
+        {"", ""}};
+    for (const auto &[in, out] : save)
+        EXPECT_EQ(LabelSaveTarget(QLatin1String(in)), QLatin1String(out)) << in;
+    EXPECT_EQ(LabelSaveAsSuggestion(QString()), QStringLiteral(".lbt"));
+    EXPECT_EQ(LabelSaveAsSuggestion(QStringLiteral("/a.b/club.old.lbt")),
+              QStringLiteral("club.lbt"));
+    const std::pair<const char *, const char *> saveAs[] = {
+        {"/labels/club", "/labels/club.lbt"},
+        {"/labels/club.txt", "/labels/club.lbt"},
+        {"/labels/club.lbt.old", "/labels/club.lbt.old"},
+        {"/my.labels/club", "/my.labels/club.lbt"}};
+    for (const auto &[in, out] : saveAs)
+        EXPECT_EQ(qsl::ForcedExtension(QLatin1String(in), QStringLiteral("lbt")),
+                  QLatin1String(out))
+            << in;
+}
+
+TEST(LabelTemplate, StockOfATemplateAndBitmaps)
+{
+    EXPECT_EQ(LabelStockOfTemplate(std::nullopt, 5160, 0).stock, 5160);
+    EXPECT_EQ(LabelStockOfTemplate(5163, 5160, 0).stock, 5163);
+    const StockChoice unknown = LabelStockOfTemplate(9000, 5160, 0);
+    EXPECT_EQ(unknown.stock, 5160);
+    EXPECT_TRUE(unknown.unknown);
+    EXPECT_EQ(LabelStockOfTemplate(9000, 8160, 1).stock, 9000);
+    EXPECT_EQ(LabelBitmapSize(2.625, 1, 15, 15), QSize(252, 96));
+    EXPECT_EQ(LabelBitmapSize(4, 1, 15, 15), QSize(384, 96));
+    EXPECT_EQ(LabelBitmapSize(4, 1, 0, 15), QSize());
+}
+
+TEST(LabelSheet, ReportLinesThatFit)
+{
+    // Block 1000 twips high from 0, header ending at 200: lines of 200.
+    EXPECT_EQ(ReportLineCapacity(200, 200, 0, 1000), 3);
+    EXPECT_EQ(ReportLineCapacity(200, 900, 0, 1000), 1);
+    EXPECT_EQ(ReportLineCapacity(200, 0, 0, 1000), 1);
+}
+
+QString Describe(const SheetLayout &l)
+{
+    QStringList parts;
+    for (const PlacedLabel &p : l.labels) {
+        QStringList idx;
+        for (int i : p.contacts)
+            idx << QString::number(i);
+        parts << QStringLiteral("%1%2/%3/%4:%5")
+                     .arg(p.kind == PlacedLabel::Kind::Report ? 'R' : 'M')
+                     .arg(p.sheet)
+                     .arg(p.row)
+                     .arg(p.column)
+                     .arg(idx.join(QLatin1Char(',')));
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+TEST(LabelSheet, LayoutCases)
+{
+    const QVariant null;
+    const auto c = [](const char *call, const char *address = "") {
+        return SheetContact{QVariant(QString::fromLatin1(call)), QString::fromLatin1(address)};
+    };
+    struct Case
+    {
+        const char *name;
+        QList<SheetContact> contacts;
+        SheetDesign design;
+        const char *expected;
+    };
+    SheetDesign report;
+    report.rows = 10;
+    report.columns = 3;
+    report.hasReport = true;
+    report.reportLines = 3;
+    SheetDesign pairs = report;
+    pairs.hasMailing = true;
+    SheetDesign mailingOnly = pairs;
+    mailingOnly.hasReport = false;
+    SheetDesign start = report;
+    start.startRow = 2;
+    start.startColumn = 3;
+    SheetDesign capped = report;
+    capped.startRow = 25;
+    capped.startColumn = 0;
+    SheetDesign later = start;
+    later.firstContact = 30;
+    SheetDesign tiny = report;
+    tiny.rows = 1;
+    tiny.columns = 2;
+    tiny.sheets = 2;
+    SheetDesign unknownStock = report;
+    unknownStock.rows = unknownStock.columns = 0;
+    const Case cases[] = {
+        {"grouped while the block has room",
+         {c("A1"), c("A1"), c("A1"), c("A1"), c("B2")},
+         report,
+         "R0/0/0:0,1,2 R0/0/1:3 R0/0/2:4"},
+        {"another call starts a label", {c("A1"), c("B2")}, report, "R0/0/0:0 R0/0/1:1"},
+        {"Null calls never group", {{null, {}}, {null, {}}}, report, "R0/0/0:0 R0/0/1:1"},
+        {"report and mailing pair",
+         {c("A1", "addr 1"), c("A1"), c("B2")},
+         pairs,
+         "R0/0/0:0,1 M0/0/1:0,1 R0/0/2:2"},
+        {"the last address of a group",
+         {c("A1", "old"), c("A1", "new")},
+         pairs,
+         "R0/0/0:0,1 M0/0/1:0,1"},
+        {"mailing labels only, empty cells without address",
+         {c("A1"), c("B2", "addr"), c("B2", "addr"), c("C3")},
+         mailingOnly,
+         "M0/0/1:1,2"},
+        {"start row and column", {c("A1"), c("B2")}, start, "R0/1/2:0 R0/2/0:1"},
+        {"start row capped", {c("A1"), c("B2")}, capped, "R0/9/0:0 R0/9/1:1"},
+        {"a run from the 31st contact", {c("A1"), c("B2")}, later, "R0/0/2:0 R0/1/0:1"},
+        {"over two sheets, then no room",
+         {c("A1"), c("B2"), c("C3"), c("D4"), c("E5")},
+         tiny,
+         "R0/0/0:0 R0/0/1:1 R1/0/0:2 R1/0/1:3"},
+        {"a stock the table lacks", {c("A1")}, unknownStock, ""},
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(Describe(LayOutSheets(k.contacts, k.design)), QLatin1String(k.expected))
+            << k.name;
+
+    const SheetLayout over = LayOutSheets(cases[9].contacts, tiny);
+    EXPECT_EQ(over.next, 4);
+    EXPECT_EQ(over.laidOut, (QList<int>{0, 1, 2, 3}));
+    EXPECT_EQ(over.sheetsUsed, 2);
+    const SheetLayout mailing = LayOutSheets(cases[5].contacts, mailingOnly);
+    EXPECT_EQ(mailing.labels.first().address, QStringLiteral("addr"));
+    EXPECT_EQ(mailing.laidOut, (QList<int>{1, 2})) << "only contacts on a label are laid out";
+    const SheetLayout cap = LayOutSheets(cases[7].contacts, capped);
+    EXPECT_EQ(cap.startRow, 10);
+    EXPECT_EQ(cap.startColumn, 1);
+}
+
+// --- The designer with label printing ---------------------------------------------------
+
+struct RealDesigner : LabelDesigner
+{
+    QString saveAnswer, openAnswer;
+    int saveRow = 1, openFilter = 1;
+    QStringList saveTitles;
+
+    Form32 &openReal()
+    {
+        LabelPrintingDialogs d;
+        d.saveFile = [this](const QString &title, const QString &, const QStringList &,
+                            const QString &, int *row) {
+            saveTitles << title;
+            *row = saveRow;
+            return saveAnswer;
+        };
+        d.openTemplate = [this](const QString &, int *filter) {
+            *filter = openFilter;
+            return openAnswer;
+        };
+        w = std::make_unique<Form32>(g, links(), MakeLabelPrinting(std::move(d)));
+        w->show();
+        QApplication::processEvents();
+        return *w;
+    }
+};
+
+TEST(LabelPrintingService, StockFromTheTablesAndCaption)
+{
+    RealDesigner d;
+    d.g.AveryLabel = 5160;
+    Form32 &w = d.openReal();
+    EXPECT_DOUBLE_EQ(w.vLabelWidth, 2.625);
+    EXPECT_EQ(d.pic().width(), 252);
+    EXPECT_EQ(d.pic().height(), 96);
+    // The settings move to a stock the Letter table lacks: the layout stays.
+    d.g.AveryLabel = 9000;
+    w.AppliedLabelStock = 9000;
+    w.printing().SizeLabelCanvas(w);
+    EXPECT_DOUBLE_EQ(w.vLabelWidth, 2.625);
+    EXPECT_TRUE(w.windowTitle().endsWith(QLatin1String("Avery Label 9000")))
+        << w.windowTitle().toStdString();
+}
+
+TEST(LabelPrintingService, SaveOpenRoundTrip)
+{
+    RealDesigner d;
+    d.g.AveryLabel = 5161;
+    Form32 &w = d.openReal();
+    d.tick(CallEntry, true);
+    w.bRemoveLines = true;
+    w.DesignChanged = true;
+    const QString path = d.folder.file(QStringLiteral("my.labels/club"));
+    d.saveAnswer = path;
+    w.SaveQslScript();
+    ASSERT_TRUE(QFile::exists(path + ".lbt")) << d.notices.join('\n').toStdString();
+    EXPECT_FALSE(w.DesignChanged);
+    EXPECT_EQ(w.TemplateFile, path + ".lbt");
+    EXPECT_TRUE(w.windowTitle().contains(QLatin1String("(Template club.lbt)")));
+    QFile f(path + ".lbt");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.startsWith("'Velorin Label Data\r\n")) << text.left(40).toStdString();
+    EXPECT_TRUE(text.contains("'Label:5161")) << text.toStdString();
+    EXPECT_TRUE(text.contains("'RemoveLines:True"));
+    EXPECT_TRUE(text.contains("'Grid:1"));
+
+    // A second designer with another stock and call opens it.
+    RealDesigner e;
+    e.g.AveryLabel = 5160;
+    e.g.MyCall = QStringLiteral("K1ABCDEF");
+    Form32 &v = e.openReal();
+    e.openAnswer = path + ".lbt";
+    v.RemoteOpenQslScript();
+    EXPECT_TRUE(e.notices.isEmpty()) << e.notices.join('\n').toStdString();
+    EXPECT_EQ(v.AppliedLabelStock, 5161);
+    EXPECT_EQ(e.g.AveryLabel, 5161) << "the report settings follow the template";
+    EXPECT_DOUBLE_EQ(v.vLabelWidth, 4);
+    EXPECT_TRUE(v.bRemoveLines);
+    EXPECT_TRUE(e.ticked().contains(CallEntry));
+    EXPECT_TRUE(e.ticked().contains(ReportEntry));
+    EXPECT_TRUE(e.ticked().contains(NoLinesEntry));
+    const int call = e.pic().ObjectIndex(QStringLiteral("Call"));
+    ASSERT_GT(call, 0);
+    EXPECT_EQ(e.pic().ObjectText(call), QStringLiteral("K1ABCDEF"));
+    EXPECT_LT(e.pic().GetObjectAttribValue(QStringLiteral("Call"), QStringLiteral("FontSize")),
+              d.pic().GetObjectAttribValue(QStringLiteral("Call"), QStringLiteral("FontSize")))
+        << "a longer call is set smaller";
+    EXPECT_FALSE(v.DesignChanged);
+}
+
+TEST(LabelPrintingService, BadTemplatesKeepTheDesign)
+{
+    RealDesigner d;
+    d.g.AveryLabel = 5160;
+    Form32 &w = d.openReal();
+    d.tick(CallEntry, true);
+    w.DesignChanged = false;
+    const QStringList before = d.names();
+
+    const QString damaged = d.folder.file(QStringLiteral("damaged.lbt"));
+    QFile f(damaged);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("'Velorin Label Data\r\n'\r\n'Label:5163\r\nText garbage (((\r\n");
+    f.close();
+    d.openAnswer = damaged;
+    w.RemoteOpenQslScript();
+    EXPECT_EQ(d.names(), before);
+    EXPECT_EQ(w.AppliedLabelStock, 5160);
+    ASSERT_EQ(d.notices.size(), 1);
+    EXPECT_TRUE(d.notices[0].contains(QLatin1String("damaged"))) << d.notices[0].toStdString();
+
+    d.notices.clear();
+    d.openAnswer = d.folder.file(QStringLiteral("gone.lbt"));
+    w.RemoteOpenQslScript();
+    EXPECT_EQ(d.notices, QStringList{"File not found."});
+    EXPECT_EQ(d.names(), before);
+
+    // A stock the table lacks: the current one stays, and the operator is told.
+    d.notices.clear();
+    d.saveAnswer = d.folder.file(QStringLiteral("odd.lbt"));
+    w.DesignChanged = true;
+    w.SaveQslScript();
+    QFile odd(d.saveAnswer);
+    ASSERT_TRUE(odd.open(QIODevice::ReadOnly));
+    QByteArray text = odd.readAll();
+    odd.close();
+    text.replace("'Label:5160", "'Label:9999");
+    ASSERT_TRUE(odd.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    odd.write(text);
+    odd.close();
+    d.openAnswer = d.saveAnswer;
+    w.RemoteOpenQslScript();
+    EXPECT_EQ(w.AppliedLabelStock, 5160);
+    EXPECT_EQ(d.g.AveryLabel, 5160);
+    ASSERT_EQ(d.notices.size(), 1);
+    EXPECT_TRUE(d.notices[0].contains(QLatin1String("9999")));
+}
+
+TEST(LabelPrintingService, NewStopsWhenTheSaveDidNotHappen)
+{
+    RealDesigner d;
+    Form32 &w = d.openReal();
+    d.tick(CallEntry, true);
+    w.DesignChanged = true;
+    d.answer = QMessageBox::Yes;
+    d.saveAnswer.clear(); // the operator cancels the Save dialog
+    w.NewQSLDesign();
+    EXPECT_TRUE(w.DesignChanged);
+    EXPECT_TRUE(d.names().contains(QStringLiteral("Call")));
+    EXPECT_EQ(d.questions, QStringList{"Save Label Changes?"});
+
+    d.answer = QMessageBox::No;
+    w.NewQSLDesign();
+    EXPECT_TRUE(d.names().isEmpty());
+    EXPECT_TRUE(d.ticked().isEmpty());
+    EXPECT_TRUE(w.TemplateFile.isEmpty());
+    EXPECT_TRUE(w.DesignChanged) << "a new design counts as changed until saved";
+    EXPECT_TRUE(w.windowTitle().startsWith(QLatin1String("Label Designer (Template unnamed)")));
+}
+
+TEST(LabelPrintingService, SaveAsPictureAndTemplate)
+{
+    RealDesigner d;
+    Form32 &w = d.openReal();
+    d.saveRow = 2;
+    d.saveAnswer = d.folder.file(QStringLiteral("label.txt"));
+    w.SaveAsQslScript();
+    EXPECT_FALSE(QImage(d.folder.file(QStringLiteral("label.bmp"))).isNull());
+    EXPECT_TRUE(w.TemplateFile.isEmpty()) << "a picture names no template";
+    d.saveRow = 1;
+    d.saveAnswer = d.folder.file(QStringLiteral("label"));
+    w.SaveAsQslScript();
+    EXPECT_TRUE(QFile::exists(d.folder.file(QStringLiteral("label.lbt"))));
+    EXPECT_EQ(w.TemplateFile, d.folder.file(QStringLiteral("label.lbt")));
+    EXPECT_EQ(d.saveTitles.last(), QStringLiteral("Save Label Template As"));
+}
+
+} // namespace
+} // namespace velorin::designers::labels::testing
