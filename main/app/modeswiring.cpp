@@ -5,6 +5,7 @@
 #include "main/core/globals.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
+#include "main/modes/psk/pskwindows.h"
 #include "main/modes/rtty/rttywindows.h"
 #include "main/radio/radiocontrol.h"
 
@@ -86,6 +87,19 @@ void WireModeWindows(MDIForm1 &window, Globals &g, StationServices &s, radio::Ra
     radio::RadioControl *r = &radio;
     modes::rtty::RegisterRttyWindow(
         window, g, [w, &g, services, r] { return RttyLinksOf(*w, g, *services, *r); });
+    modes::psk::RegisterPskWindow(window, g, [w, &g, services, r] {
+        modes::psk::PskLinks l = RttyLinksOf(*w, g, *services, *r);
+        // The PSK window hands over to the RTTY window.
+        l.handOver = [w, &g] {
+            g.UseMMTTY = 1;
+            w->tick().s.bOpenRTTY.pending = true;
+        };
+        l.chooseTextFile = [](QWidget *parent, const QString &folder) {
+            return QFileDialog::getOpenFileName(parent, QStringLiteral("Velorin Send File"), folder,
+                                                QStringLiteral("Text (*.txt)"));
+        };
+        return l;
+    });
 }
 
 } // namespace velorin

@@ -9,6 +9,7 @@
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/mainwindow/workedbefore/workedbeforewindow.h"
+#include "main/modes/psk/pskwindows.h"
 #include "main/modes/rtty/rttywindows.h"
 #include "testsupport/tempfolder.h"
 
@@ -203,6 +204,37 @@ TEST(ModesWiring, TheRttyCommandGoesThroughTheMainTickAndTheEngineChoice)
     for (int i = 0; i < 4; ++i)
         f.window->tick().Timer1_Timer();
     EXPECT_FALSE(f.rtty()) << "engine 2 is the PSK window's";
+}
+
+TEST(ModesWiring, EngineChoiceTwoOpensThePskWindowWhichHandsOverToRtty)
+{
+    LoadedFrame f;
+    ASSERT_TRUE(f.window->opener().isRegistered(QStringLiteral("OpenPSK")));
+    const auto psk = [&] { return modes::psk::LoadedPskWindow(f.window->opener()); };
+    f.g.UseMMTTY = 2;
+    f.window->OpenRTTY();
+    ASSERT_TRUE(psk());
+    EXPECT_FALSE(f.rtty());
+    EXPECT_EQ(f.g.OpenDigitalWindow, 2);
+
+    // Station settings asking it to close: it closes on its own tick.
+    psk()->setProperty("bMMVARIExit", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !psk(); }, 5000));
+    EXPECT_EQ(f.g.OpenDigitalWindow, 0);
+
+    // Switch to RTTY: the engine choice and the main tick's request.
+    f.window->OpenRTTY();
+    ASSERT_TRUE(psk());
+    f.window->tick().s.bNoTimer = false;
+    f.window->tick().s.bWasActivated = true;
+    f.window->tick().s.bExpressDone = true;
+    psk()->runCommand(1091);
+    EXPECT_EQ(f.g.UseMMTTY, 1);
+    EXPECT_TRUE(f.window->tick().s.bOpenRTTY.pending);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !psk(); }, 5000));
+    for (int i = 0; i < 4 && !f.rtty(); ++i)
+        f.window->tick().Timer1_Timer();
+    EXPECT_TRUE(f.rtty());
 }
 
 } // namespace

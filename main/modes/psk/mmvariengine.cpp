@@ -1,0 +1,286 @@
+#include "main/modes/psk/mmvariengine.h"
+
+#include "main/core/textencoders.h"
+#include "main/mainwindow/fldigi/fldigixmlrpc.h"
+#include "main/modes/psk/psklogic.h"
+
+#include <QFutureWatcher>
+#include <QtConcurrent>
+
+namespace velorin::modes::psk {
+
+namespace {
+
+QByteArray Request(const char *method)
+{
+    return FldigiRequest(QString::fromLatin1(method));
+}
+
+QByteArray Request(const char *method, const QString &text)
+{
+    return FldigiRequest(QString::fromLatin1(method), text);
+}
+
+bool Accepted(const QByteArray &reply)
+{
+    // A setter answers with a value; a fault or silence is a refusal.
+    return ReadFldigiReply(reply).has_value() || ReadFldigiBool(reply).has_value();
+}
+
+} // namespace
+
+QList<QByteArray> TransmitTextRequests(const QString &text)
+{
+    QList<QByteArray> out;
+    QString plain;
+    const auto flush = [&] {
+        if (!plain.isEmpty())
+            out << Request("text.add_tx", plain);
+        plain.clear();
+    };
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n'))
+            continue; // a line break comes as CR
+        if (c == QLatin1Char('\r')) {
+            flush();
+            out << FldigiBytesRequest(QStringLiteral("text.add_tx_bytes"), QByteArray("\n"));
+        } else if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            flush();
+            out << FldigiBytesRequest(QStringLiteral("text.add_tx_bytes"),
+                                      QByteArray(1, char(c.unicode())));
+        } else {
+            plain += c;
+        }
+    }
+    flush();
+    return out;
+}
+
+MmvariEngine::MmvariEngine(QObject *parent) : QObject(parent) {}
+
+MmvariEngine::~MmvariEngine() = default;
+
+void MmvariEngine::setEndpoint(const QString &host, int port)
+{
+    m_host = host;
+    m_port = port;
+}
+
+void MmvariEngine::setRunning(bool on)
+{
+    if (on == m_running)
+        return;
+    m_running = on;
+    ++m_generation;
+    m_queue.clear();
+    m_polling = false;
+    if (!on)
+        return;
+    m_greeted = false;
+    // The window opens in receive: only a change from it is an event.
+    m_state = 0;
+    m_modem.clear();
+    m_carrier.reset();
+    m_lock.reset();
+    hello();
+}
+
+void MmvariEngine::hello()
+{
+    m_polling = true;
+    enqueue({Request("fldigi.name"), Request("modem.get_names")}, [this](const Replies &r) {
+        m_polling = false;
+        const bool present = ReadFldigiReply(r.value(0)).has_value();
+        setPresent(present);
+        if (!present) {
+            emit trace(QStringLiteral("fldigi does not answer"));
+            return;
+        }
+        m_greeted = true;
+        m_modems = ReadFldigiArray(r.value(1));
+        emit modesKnown(m_modems);
+    });
+}
+
+void MmvariEngine::setModem(const QString &family, double speed)
+{
+    const QString name = PskModemName(family, speed, m_modems);
+    if (name.isEmpty()) {
+        emit trace(QStringLiteral("fldigi has no modem ") + family + QLatin1Char(' ') +
+                   ShortestNumber(speed));
+        return;
+    }
+    enqueue({Request("modem.set_by_name", name)}, [this, name](const Replies &r) {
+        if (!Accepted(r.value(0)))
+            emit trace(QStringLiteral("fldigi refused modem ") + name);
+    });
+}
+
+void MmvariEngine::setTransmitCarrier(int hertz)
+{
+    enqueue({FldigiIntRequest(QStringLiteral("modem.set_carrier"), hertz)});
+}
+
+void MmvariEngine::setReceiveCarrier(int hertz)
+{
+    setTransmitCarrier(hertz);
+}
+
+void MmvariEngine::setAfc(bool on)
+{
+    enqueue({FldigiBoolRequest(QStringLiteral("main.set_afc"), on)});
+}
+
+void MmvariEngine::setNet(bool on)
+{
+    // NET keeps the transmit carrier with the receive one: fldigi's lock
+    // holds it apart.
+    enqueue({FldigiBoolRequest(QStringLiteral("main.set_lock"), !on)});
+}
+
+void MmvariEngine::queueText(const QString &text)
+{
+    const QList<QByteArray> requests = TransmitTextRequests(text);
+    if (!requests.isEmpty())
+        enqueue(requests);
+}
+
+void MmvariEngine::clearQueue()
+{
+    enqueue({Request("text.clear_tx")});
+}
+
+void MmvariEngine::requestReceive()
+{
+    enqueue({Request("text.add_tx", QStringLiteral("^r"))});
+}
+
+void MmvariEngine::setTransmit(bool on, std::function<void(bool)> done)
+{
+    enqueue({Request(on ? "main.tx" : "main.abort")}, [this, on, done](const Replies &r) {
+        const bool ok = Accepted(r.value(0));
+        if (!ok)
+            emit trace(QStringLiteral("fldigi did not take ") +
+                       (on ? QStringLiteral("main.tx") : QStringLiteral("main.abort")));
+        if (done)
+            done(ok);
+    });
+}
+
+void MmvariEngine::poll()
+{
+    if (!m_running || m_polling)
+        return;
+    // fldigi did not answer yet (it may be starting): ask again.
+    if (!m_greeted) {
+        hello();
+        return;
+    }
+    m_polling = true;
+    enqueue({Request("main.get_trx_status"), Request("rx.get_data"), Request("tx.get_data"),
+             Request("modem.get_name"), Request("modem.get_carrier"), Request("main.get_lock"),
+             Request("main.get_status1")},
+            [this](const Replies &r) {
+                m_polling = false;
+                pollDone(r);
+            });
+}
+
+void MmvariEngine::pollDone(const Replies &r)
+{
+    const bool present = !r.value(0).isEmpty();
+    setPresent(present);
+    if (!present)
+        return;
+    const std::optional<int> state =
+        TransmitStateOf(ReadFldigiReply(r.value(0)).value_or(QString()));
+    const bool changed = state && state != m_state;
+    // Received text, then what went out (the echo), a character at a time:
+    // after a change to transmit, before a change back to receive, so the
+    // last sent characters still count as sent.
+    const auto characters = [this, &r] {
+        for (int i : {1, 2}) {
+            const QString text =
+                DecodeWindows1252(ReadFldigiBytes(r.value(i)).value_or(QByteArray()));
+            for (const QChar c : text)
+                emit characterReceived(0, QString(c));
+        }
+    };
+    if (changed && *state == 0)
+        characters();
+    if (changed) {
+        m_state = state;
+        emit transmitState(*state);
+    }
+    if (!changed || *state != 0)
+        characters();
+    if (const auto name = ReadFldigiReply(r.value(3)); name && *name != m_modem) {
+        m_modem = *name;
+        if (const auto modem = ParsePskModem(*name)) {
+            emit speedReported(0, modem->speed);
+            emit modeReported(modem->family);
+        } else {
+            emit modeReported(*name);
+        }
+    }
+    if (const auto carrier = ReadFldigiNumber(r.value(4)); carrier && int(*carrier) != m_carrier) {
+        m_carrier = int(*carrier);
+        emit transmitCarrierReported(*m_carrier);
+        emit receiveCarrierReported(0, *m_carrier);
+    }
+    if (const auto lock = ReadFldigiBool(r.value(5)); lock && lock != m_lock) {
+        m_lock = lock;
+        emit netReported(!*lock);
+    }
+    if (const auto sn = SignalToNoise(ReadFldigiReply(r.value(6)).value_or(QString())))
+        emit signalToNoise(*sn);
+}
+
+void MmvariEngine::setPresent(bool present)
+{
+    if (m_present == present)
+        return;
+    m_present = present;
+    emit presenceChanged(present);
+}
+
+void MmvariEngine::enqueue(const QList<QByteArray> &requests,
+                           std::function<void(const Replies &)> done)
+{
+    if (!m_running)
+        return;
+    m_queue.append(Job{requests, std::move(done)});
+    runNext();
+}
+
+void MmvariEngine::runNext()
+{
+    if (m_busy || m_queue.isEmpty())
+        return;
+    m_busy = true;
+    Job job = m_queue.takeFirst();
+    const FldigiEndpoint endpoint(m_host, m_port, timeoutMs);
+    const quint64 generation = m_generation;
+    auto *watcher = new QFutureWatcher<Replies>(this);
+    connect(watcher, &QFutureWatcher<Replies>::finished, this,
+            [this, watcher, generation, done = std::move(job.done)] {
+                watcher->deleteLater();
+                m_busy = false;
+                if (generation == m_generation && done)
+                    done(watcher->result());
+                emit settled();
+                runNext();
+            });
+    watcher->setFuture(QtConcurrent::run([endpoint, requests = job.requests] {
+        Replies replies;
+        for (const QByteArray &request : requests) {
+            // fldigi gone: the rest would each wait out their time.
+            if (!replies.isEmpty() && replies.last().isEmpty())
+                break;
+            replies << endpoint.post(request);
+        }
+        return replies;
+    }));
+}
+
+} // namespace velorin::modes::psk

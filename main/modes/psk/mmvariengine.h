@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace velorin::modes::psk {
+
+// The PSK engine of the PSK window, served by fldigi over XML-RPC. Its
+// members are set by role, and what fldigi reports comes back as the
+// engine's events (signals). Every request runs off the window thread, one
+// at a time, with a short time-out. Filters, views, notches, CW
+// identification and sound devices have no fldigi method: the window keeps
+// them and nothing is sent.
+class MmvariEngine : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit MmvariEngine(QObject *parent = nullptr);
+    ~MmvariEngine() override;
+
+    // fldigi's server; 127.0.0.1:7362 unless changed.
+    void setEndpoint(const QString &host, int port);
+    int timeoutMs = 2000;
+
+    // Run switch: on asks fldigi for its name and modems (modesKnown), off
+    // drops what waits and ignores replies still on their way.
+    void setRunning(bool on);
+    bool running() const { return m_running; }
+    const QStringList &fldigiModems() const { return m_modems; }
+
+    // Mode and speed (the channel's modem): fldigi's modem of that family
+    // at that rate; a rate fldigi lacks leaves the modem (a trace line).
+    void setModem(const QString &family, double speed);
+    // Carriers: fldigi has one, which both set.
+    void setTransmitCarrier(int hertz);
+    void setReceiveCarrier(int hertz);
+    void setAfc(bool on);
+    void setNet(bool on);
+    // Text: queue it, empty the queue, return to receive after it.
+    void queueText(const QString &text);
+    void clearQueue();
+    void requestReceive();
+    // The transmit switch; `done` learns whether fldigi took it.
+    void setTransmit(bool on, std::function<void(bool accepted)> done = {});
+
+    // Asks fldigi what changed; nothing while a poll is on its way.
+    void poll();
+
+    // Requests waiting or on their way (tests).
+    bool idle() const { return !m_busy && m_queue.isEmpty(); }
+
+signals:
+    void modesKnown(const QStringList &fldigiModems);
+    void transmitState(int state);                                 // event 13
+    void speedReported(int channel, double baud);                  // event 15
+    void modeReported(const QString &family);                      // event 21
+    void transmitCarrierReported(int hertz);                       // event 18
+    void receiveCarrierReported(int channel, int hertz);           // event 19
+    void netReported(bool on);                                     // event 20
+    void characterReceived(int channel, const QString &character); // event 22
+    void signalToNoise(int decibels);
+    // fldigi stopped answering, or answers again.
+    void presenceChanged(bool present);
+    // A line for the trace log.
+    void trace(const QString &text);
+    // Each reply has been handled (tests wait on it).
+    void settled();
+
+private:
+    using Replies = QList<QByteArray>;
+    struct Job
+    {
+        QList<QByteArray> requests;
+        std::function<void(const Replies &)> done;
+    };
+    void enqueue(const QList<QByteArray> &requests, std::function<void(const Replies &)> done = {});
+    void runNext();
+    void hello();
+    void pollDone(const Replies &r);
+    void setPresent(bool present);
+
+    QString m_host = QStringLiteral("127.0.0.1");
+    int m_port = 7362;
+    bool m_running = false;
+    QList<Job> m_queue;
+    bool m_busy = false;
+    bool m_polling = false;
+    bool m_greeted = false;
+    quint64 m_generation = 0;
+    QStringList m_modems;
+    std::optional<bool> m_present;
+    // What fldigi last reported, so events come on changes only.
+    std::optional<int> m_state;
+    QString m_modem;
+    std::optional<int> m_carrier;
+    std::optional<bool> m_lock;
+};
+
+// fldigi's requests for transmit text: plain text as a string, a line
+// break as "\n", other control bytes as base64.
+QList<QByteArray> TransmitTextRequests(const QString &text);
+
+} // namespace velorin::modes::psk

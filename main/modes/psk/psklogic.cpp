@@ -1,0 +1,267 @@
+#include "main/modes/psk/psklogic.h"
+
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace velorin::modes::psk {
+
+namespace {
+
+// fldigi's modem names carry the rate rounded to a whole number.
+int RateSuffix(double speed)
+{
+    return int(std::floor(speed + 0.5));
+}
+
+// The speed in baud of fldigi's rate suffix.
+std::optional<double> SpeedOfSuffix(int suffix)
+{
+    for (const QString &t : PskSpeedTexts()) {
+        const double v = t.toDouble();
+        if (RateSuffix(v) == suffix)
+            return v;
+    }
+    return std::nullopt;
+}
+
+const QRegularExpression &ModemPattern()
+{
+    static const QRegularExpression re(QStringLiteral("^([A-Za-z0-9]*?[A-Za-z])(\\d+)$"));
+    return re;
+}
+
+} // namespace
+
+const QStringList &PskSpeedTexts()
+{
+    static const QStringList texts{QStringLiteral("15.625"), QStringLiteral("31.25"),
+                                   QStringLiteral("45.45"),  QStringLiteral("62.5"),
+                                   QStringLiteral("125.0"),  QStringLiteral("250.0")};
+    return texts;
+}
+
+std::optional<double> LeadingNumber(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+))"));
+    const QRegularExpressionMatch m = re.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1).toDouble();
+}
+
+QString ShortestNumber(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+std::optional<PskModem> ParsePskModem(const QString &fldigiName)
+{
+    const QRegularExpressionMatch m = ModemPattern().match(fldigiName.trimmed());
+    if (!m.hasMatch() || !m.captured(1).contains(QStringLiteral("PSK"), Qt::CaseInsensitive))
+        return std::nullopt;
+    const std::optional<double> speed = SpeedOfSuffix(m.captured(2).toInt());
+    if (!speed)
+        return std::nullopt;
+    return PskModem{m.captured(1).toUpper(), *speed};
+}
+
+QStringList PskModeFamilies(const QStringList &fldigiModems)
+{
+    QStringList out;
+    for (const QString &name : fldigiModems)
+        if (const auto modem = ParsePskModem(name); modem && !out.contains(modem->family))
+            out << modem->family;
+    return out;
+}
+
+QString PskModemName(const QString &family, double speed, const QStringList &fldigiModems)
+{
+    if (family.isEmpty() || !(speed > 0) || speed > 100000)
+        return {};
+    const QString wanted = family.trimmed() + QString::number(RateSuffix(speed));
+    for (const QString &name : fldigiModems)
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return name;
+    return {};
+}
+
+QString PublishedModeText(const QString &mode, const QString &speedText)
+{
+    if (mode.toLower() == QLatin1String("bpsk")) {
+        static const QStringList modes{QStringLiteral("PSK16"),  QStringLiteral("PSK31"),
+                                       QStringLiteral("PSK45"),  QStringLiteral("PSK63"),
+                                       QStringLiteral("PSK125"), QStringLiteral("PSK250")};
+        const qsizetype row = PskSpeedTexts().indexOf(speedText);
+        if (row >= 0)
+            return modes.at(row);
+    }
+    return mode;
+}
+
+QString DerivePskMode(const QString &mode, const QString &speedText)
+{
+    if (mode.trimmed().toLower() != QLatin1String("bpsk"))
+        return mode.trimmed();
+    const std::optional<double> speed = LeadingNumber(speedText);
+    if (!speed || !(*speed > 0) || *speed > 100000)
+        return QStringLiteral("PSK");
+    return QStringLiteral("PSK") + QString::number(RateSuffix(*speed));
+}
+
+std::optional<int> TransmitStateOf(const QString &trxStatus)
+{
+    const QString s = trxStatus.trimmed().toLower();
+    if (s == QLatin1String("rx"))
+        return 0;
+    if (s == QLatin1String("tx"))
+        return 1;
+    if (s == QLatin1String("tune"))
+        return 4;
+    return std::nullopt;
+}
+
+QString TransmitCaption(int state)
+{
+    switch (state) {
+    case 0:
+        return QStringLiteral("TX");
+    case 1:
+        return QStringLiteral("RX");
+    case 2:
+        return QStringLiteral("ReqRX");
+    case 3:
+        return QStringLiteral("Wait");
+    default:
+        return QStringLiteral("Tone");
+    }
+}
+
+std::optional<int> SignalToNoise(const QString &status1)
+{
+    static const QRegularExpression re(QStringLiteral("s/n\\s*([+-]?\\d+)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(status1);
+    if (!m.hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const int v = m.captured(1).toInt(&ok);
+    return ok ? std::optional<int>(v) : std::nullopt;
+}
+
+bool IsPskCallSignShape(QString word)
+{
+    word = word.trimmed();
+    word.remove(QStringLiteral("\r\n"));
+    int digits = 0, letters = 0, after = 0, before = 0, slashes = 0;
+    for (const QChar c : word) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            ++digits;
+            after = 0;
+        } else if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                   (c >= QLatin1Char('a') && c <= QLatin1Char('z'))) {
+            ++letters;
+            if (digits > 0)
+                ++after;
+            else
+                ++before;
+        } else if (c == QLatin1Char('/')) {
+            ++slashes;
+        } else {
+            return false;
+        }
+    }
+    if (before == 0 && digits > 2)
+        digits = 0;
+    if (after == 0)
+        digits = 0;
+    return digits >= 1 && digits <= 3 && letters >= 1 && slashes <= 1 && after <= 4 && before <= 2;
+}
+
+bool IsShownCharacter(int code)
+{
+    return (code >= 7 && code <= 13) || (code >= 32 && code <= 127);
+}
+
+std::optional<int> FindSoundDevice(const QList<SoundDevice> &devices, const QString &stored)
+{
+    for (const SoundDevice &d : devices)
+        if (d.name.trimmed() == stored)
+            return d.number;
+    return std::nullopt;
+}
+
+int DialogInputIndex(const QList<SoundDevice> &devices, const QString &stored)
+{
+    int at = 0;
+    const QString wanted = stored.trimmed();
+    for (int i = 0; i < devices.size(); ++i)
+        if (devices.at(i).name.contains(wanted))
+            at = i;
+    return at;
+}
+
+int DialogOutputIndex(const QList<SoundDevice> &devices, const QString &stored)
+{
+    int at = 0;
+    for (int i = 0; i < devices.size(); ++i)
+        if (!devices.at(i).name.isEmpty() && stored.contains(devices.at(i).name))
+            at = i;
+    return at;
+}
+
+QString StoredDeviceName(int number, const QString &name)
+{
+    return number == -1 ? QStringLiteral("-1") : name;
+}
+
+QString DeviceNameOfStored(const QString &stored, const QString &defaultName)
+{
+    return stored == QLatin1String("-1") ? defaultName : stored;
+}
+
+QList<SoundDevice> SystemSoundDevices(bool input)
+{
+    QList<SoundDevice> out;
+    const QAudioDevice standard =
+        input ? QMediaDevices::defaultAudioInput() : QMediaDevices::defaultAudioOutput();
+    out << SoundDevice{-1, standard.isNull() ? QStringLiteral("Default device")
+                                             : standard.description().trimmed()};
+    const QList<QAudioDevice> all =
+        input ? QMediaDevices::audioInputs() : QMediaDevices::audioOutputs();
+    for (int i = 0; i < all.size(); ++i)
+        out << SoundDevice{i, all.at(i).description().trimmed()};
+    return out;
+}
+
+int ViewIndexOf(int displayType, int signal)
+{
+    return displayType > 1 ? signal + 1 : displayType;
+}
+
+ViewSetting ViewOfIndex(int index)
+{
+    switch (index) {
+    case 2:
+        return {2, 1};
+    case 3:
+        return {2, 2};
+    case 1:
+        return {1, 0};
+    default:
+        return {0, 0};
+    }
+}
+
+int MacroOfCommand(int id)
+{
+    static const int ids[16] = {1059, 1060, 1061, 1062, 1075, 1074, 1073, 1072,
+                                1077, 1079, 1080, 1081, 1082, 1083, 1084, 1085};
+    for (int n = 0; n < 16; ++n)
+        if (ids[n] == id)
+            return n + 1;
+    return 0;
+}
+
+} // namespace velorin::modes::psk

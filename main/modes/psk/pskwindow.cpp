@@ -1,0 +1,1409 @@
+#include "main/modes/psk/pskwindow.h"
+
+#include "main/core/conversions.h"
+#include "main/core/focuscall.h"
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/core/textencoders.h"
+#include "main/core/tracelog.h"
+#include "main/mainwindow/windowhost.h"
+#include "main/modes/digital/colorsandfonts.h"
+#include "main/modes/digital/macroeditor.h"
+#include "main/modes/digital/macrokeywords.h"
+#include "main/modes/digital/modemmacrostore.h"
+#include "main/modes/digital/modemwindowstate.h"
+#include "main/modes/digital/receivepane.h"
+#include "main/modes/psk/mmvariengine.h"
+#include "main/modes/psk/mmvarisettings.h"
+#include "main/modes/rtty/rttylogic.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace velorin::modes::psk {
+
+namespace {
+
+constexpr int Twips = 15; // per pixel
+// A text file larger than this is no text to send by PSK.
+constexpr qint64 LargestSendFile = 256 * 1024;
+constexpr double DesignWidth = 13380;
+
+int Px(double twips)
+{
+    return rtty::Nearest(twips / Twips);
+}
+
+QAction *Command(QMenu *menu, int id, const QString &caption)
+{
+    QAction *a = menu->addAction(caption);
+    a->setProperty("commandId", id);
+    a->setObjectName(QStringLiteral("Command%1").arg(id));
+    return a;
+}
+
+} // namespace
+
+Form401::Form401(Globals &g, PskLinks links, SoundDevices devices, QWidget *parent)
+    : QWidget(parent), soundDevices(devices ? std::move(devices) : SystemSoundDevices), m_g(g),
+      m_links(std::move(links))
+{
+    setObjectName(QStringLiteral("Form401"));
+    if (!m_links.showDialog)
+        m_links.showDialog = [](QDialog &d) { d.exec(); };
+    m_engine = new MmvariEngine(this);
+    m_engine->setEndpoint(m_links.fldigiHost, m_links.fldigiPort);
+    connect(m_engine, &MmvariEngine::trace, this, [](const QString &t) { DebugTrace(t); });
+    connect(m_engine, &MmvariEngine::modesKnown, this, &Form401::fillModes);
+    connect(m_engine, &MmvariEngine::transmitState, this, &Form401::onTransmitState);
+    connect(m_engine, &MmvariEngine::speedReported, this, &Form401::onSpeed);
+    connect(m_engine, &MmvariEngine::modeReported, this, &Form401::onMode);
+    connect(m_engine, &MmvariEngine::transmitCarrierReported, this, &Form401::onTransmitCarrier);
+    connect(m_engine, &MmvariEngine::receiveCarrierReported, this, &Form401::onReceiveCarrier);
+    connect(m_engine, &MmvariEngine::netReported, this, &Form401::onNet);
+    connect(m_engine, &MmvariEngine::characterReceived, this, &Form401::onCharacter);
+    connect(m_engine, &MmvariEngine::signalToNoise, this, [this](int sn) {
+        LSN->setText(QStringLiteral("S/N=") + QString::number(sn) + QStringLiteral("dB"));
+    });
+    connect(m_engine, &MmvariEngine::presenceChanged, this, [this](bool present) {
+        m_linkPanel->setText(present ? QStringLiteral("fldigi")
+                                     : QStringLiteral("fldigi is not answering"));
+        if (!present && m_links.startEngine) {
+            // Started once per opening; the engine asks again on its polls.
+            QPointer<Form401> self(this);
+            std::exchange(m_links.startEngine, {})([self](bool started) {
+                if (self && !started && self->m_links.message)
+                    self->m_links.message(QStringLiteral(
+                        "Unable to start fldigi engine, check path in Station settings."));
+            });
+        }
+    });
+    m_workedBefore = new WorkedBeforeTest(this);
+    buildControls();
+    buildCommandBars();
+    openingSequence();
+}
+
+Form401::~Form401()
+{
+    if (!m_closed)
+        closingSequence();
+}
+
+QSize Form401::sizeHint() const
+{
+    return QSize(8300 / Twips, 8000 / Twips);
+}
+
+QString Form401::setting(const QString &key, const QVariant &fallback) const
+{
+    if (!m_g.Settings)
+        return fallback.toString();
+    return m_g.Settings->get(QStringLiteral("Settings"), key, fallback);
+}
+
+void Form401::setSetting(const QString &key, const QVariant &value)
+{
+    if (m_g.Settings)
+        m_g.Settings->save(QStringLiteral("Settings"), key, value);
+}
+
+ModemMacroStore Form401::store() const
+{
+    return ModemMacroStore(ModemEngine::Psk, sVARIPath);
+}
+
+// ------------------------------------------------------------- controls
+
+void Form401::buildControls()
+{
+    const auto button = [](QWidget *parent, const QString &name, const QString &caption,
+                           bool checkable) {
+        auto *b = new QPushButton(caption, parent);
+        b->setObjectName(name);
+        b->setCheckable(checkable);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    const auto combo = [](QWidget *parent, const QString &name, const QStringList &items) {
+        auto *c = new QComboBox(parent);
+        c->setObjectName(name);
+        c->setEditable(true);
+        c->addItems(items);
+        return c;
+    };
+    m_menus = new QMenuBar(this);
+    m_controls = new QWidget(this);
+    // Two rows: the modem and transmit controls, then filters and views.
+    auto *rows = new QVBoxLayout(m_controls);
+    rows->setContentsMargins(2, 2, 2, 2);
+    rows->setSpacing(2);
+    auto *row = new QHBoxLayout;
+    auto *row2 = new QHBoxLayout;
+    rows->addLayout(row);
+    rows->addLayout(row2);
+    CBMode = combo(m_controls, QStringLiteral("CBMode"), {});
+    CBSpeed = combo(m_controls, QStringLiteral("CBSpeed"), PskSpeedTexts());
+    const QStringList carriers{QStringLiteral("1200"), QStringLiteral("1500"),
+                               QStringLiteral("1750"), QStringLiteral("2000")};
+    CBRX = combo(m_controls, QStringLiteral("CBRX"), carriers);
+    CBTX = combo(m_controls, QStringLiteral("CBTX"), carriers);
+    for (QComboBox *c : {CBRX, CBTX})
+        c->setEditText(QStringLiteral("1500"));
+    CBSpeed->setCurrentIndex(int(PskSpeedTexts().indexOf(QStringLiteral("31.25"))));
+    BtnAFC = button(m_controls, QStringLiteral("BtnAFC"), QStringLiteral("AFC"), true);
+    BtnNET = button(m_controls, QStringLiteral("BtnNET"), QStringLiteral("NET"), true);
+    row->addWidget(CBMode);
+    row->addWidget(CBSpeed);
+    row->addWidget(new QLabel(QStringLiteral("RX"), m_controls));
+    row->addWidget(CBRX);
+    row->addWidget(new QLabel(QStringLiteral("TX"), m_controls));
+    row->addWidget(CBTX);
+    row->addWidget(BtnAFC);
+    row->addWidget(BtnNET);
+    const QStringList filters{QStringLiteral("Wide"), QStringLiteral("Med"), QStringLiteral("Nrw"),
+                              QStringLiteral("X-Nrw")};
+    const QStringList views{QStringLiteral("FFT"), QStringLiteral("WF"), QStringLiteral("SYN"),
+                            QStringLiteral("WAV")};
+    for (int i = 0; i < 4; ++i) {
+        BtnBPF << button(m_controls, QStringLiteral("BtnBPF%1").arg(i), filters.at(i), true);
+        row2->addWidget(BtnBPF.last());
+        connect(BtnBPF.last(), &QPushButton::clicked, this, [this, i] {
+            // fldigi has no filter switch: the window keeps the choice.
+            m_filter = i;
+            RefreshViewButtons();
+        });
+    }
+    for (int i = 0; i < 4; ++i) {
+        BtnFFT << button(m_controls, QStringLiteral("BtnFFT%1").arg(i), views.at(i), true);
+        row2->addWidget(BtnFFT.last());
+        connect(BtnFFT.last(), &QPushButton::clicked, this, [this, i] { setView(i); });
+    }
+    BtnTX1 = button(m_controls, QStringLiteral("BtnTX1"), QStringLiteral("TX"), true);
+    BtnTXOFF = button(m_controls, QStringLiteral("BtnTXOFF"), QStringLiteral("TX OFF"), false);
+    BtnCW = button(m_controls, QStringLiteral("BtnCW"), QStringLiteral("CW ID"), false);
+    row->addWidget(BtnTX1);
+    row->addWidget(BtnTXOFF);
+    row->addWidget(BtnCW);
+    LSN = new QLabel(QStringLiteral("S/N="), m_controls);
+    LSN->setObjectName(QStringLiteral("LSN"));
+    row2->addWidget(LSN);
+    row2->addStretch();
+    row->addStretch();
+    for (QComboBox *c : {CBMode, CBSpeed, CBRX, CBTX})
+        c->setMinimumContentsLength(6);
+    for (QPushButton *b : m_controls->findChildren<QPushButton *>())
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
+
+    XMMVView = new QLabel(this);
+    XMMVView->setObjectName(QStringLiteral("XMMVView"));
+    XMMVView->setStyleSheet(QStringLiteral("background: black; color: grey;"));
+    XMMVView->setText(QStringLiteral("fldigi shows the waterfall"));
+    XMMVView->setAlignment(Qt::AlignCenter);
+    mnuPopup = new QMenu(QStringLiteral("Popup"), this);
+    QAction *setNotch = mnuPopup->addAction(QStringLiteral("&Set notch on here"));
+    QAction *deleteNotches = mnuPopup->addAction(QStringLiteral("&Delete all notches"));
+    mnuPopup->addSeparator();
+    QAction *txCarrier = mnuPopup->addAction(QStringLiteral("Set &TX Carrier on here"));
+    setNotch->setObjectName(QStringLiteral("mnuSetNotch"));
+    deleteNotches->setObjectName(QStringLiteral("mnuDelAllNotches"));
+    txCarrier->setObjectName(QStringLiteral("mnuTxCarrier"));
+    // fldigi has no notches to set or delete.
+    setNotch->setEnabled(false);
+    deleteNotches->setEnabled(false);
+    connect(txCarrier, &QAction::triggered, this,
+            [this] { m_engine->setTransmitCarrier(lClickFrequency); });
+    HSW = new QScrollBar(Qt::Horizontal, this);
+    HSW->setObjectName(QStringLiteral("HSW"));
+    HSW->setRange(500, 3000);
+    HSW->setSingleStep(1000);
+    HSW->setPageStep(1000);
+    HSW->setValue(3000);
+
+    m_contact = new QWidget(this);
+    auto *formRows = new QVBoxLayout(m_contact);
+    formRows->setContentsMargins(2, 2, 2, 2);
+    formRows->setSpacing(2);
+    auto *form = new QHBoxLayout;
+    auto *form2 = new QHBoxLayout;
+    formRows->addLayout(form);
+    formRows->addLayout(form2);
+    ComboBox1 = combo(m_contact, QStringLiteral("ComboBox1"), {});
+    ComboBox1->setEditText(QStringLiteral("Grab List"));
+    PushButton3 = button(m_contact, QStringLiteral("PushButton3"), QStringLiteral("Grab"), false);
+    FlatEdit2 = new QLineEdit(m_contact);
+    FlatEdit2->setObjectName(QStringLiteral("FlatEdit2"));
+    FlatEdit1 = new QLineEdit(m_contact);
+    FlatEdit1->setObjectName(QStringLiteral("FlatEdit1"));
+    PushButton2 =
+        button(m_contact, QStringLiteral("PushButton2"), QStringLiteral("Look Up"), false);
+    ComboBox3 = combo(m_contact, QStringLiteral("ComboBox3"), {});
+    ComboBox2 = combo(m_contact, QStringLiteral("ComboBox2"), {});
+    PushButton111 =
+        button(m_contact, QStringLiteral("PushButton111"), QStringLiteral("Clear"), false);
+    PushButton1 = button(m_contact, QStringLiteral("PushButton1"), QStringLiteral("Log"), false);
+    form->addWidget(ComboBox1);
+    form->addWidget(PushButton3);
+    form->addWidget(new QLabel(QStringLiteral("Name"), m_contact));
+    form->addWidget(FlatEdit2);
+    form->addWidget(new QLabel(QStringLiteral("QTH"), m_contact));
+    form->addWidget(FlatEdit1);
+    form->addWidget(PushButton2);
+    form2->addWidget(new QLabel(QStringLiteral("His"), m_contact));
+    form2->addWidget(ComboBox3);
+    form2->addWidget(new QLabel(QStringLiteral("My RST"), m_contact));
+    form2->addWidget(ComboBox2);
+    form2->addWidget(PushButton111);
+    form2->addWidget(PushButton1);
+    form2->addStretch();
+    for (QPushButton *b : m_contact->findChildren<QPushButton *>())
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
+
+    Splitter1 = new QSplitter(Qt::Vertical, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    RXWindow = new QTextEdit(Splitter1);
+    RXWindow->setObjectName(QStringLiteral("RXWindow"));
+    RXWindow->setReadOnly(true);
+    RXWindow->viewport()->installEventFilter(this);
+    TXWindow = new QTextEdit(Splitter1);
+    TXWindow->setObjectName(QStringLiteral("TXWindow"));
+    TXWindow->setAcceptRichText(false);
+    TXWindow->installEventFilter(this);
+    m_receive = new ReceivePane(RXWindow, this);
+    m_receive->isCallSign = [this](const QString &w) { return CheckCallSignWord(w); };
+    m_receive->isWorkedBefore = [this](const QString &c) { return WasWorkedBefore(c); };
+
+    auto *group = new QGroupBox(QStringLiteral("Macros (S = Shift)"), this);
+    group->setObjectName(QStringLiteral("GroupBox"));
+    GroupBox = group;
+    for (int n = 1; n <= 16; ++n) {
+        QPushButton *b =
+            button(GroupBox, QStringLiteral("Btn1M%1").arg(n), MacroCaptionPrefix(n), false);
+        b->installEventFilter(this);
+        connect(b, &QPushButton::clicked, this, [this, n] { macroButton(n, false); });
+        m_macroButtons << b;
+    }
+    Btn1CLR = button(this, QStringLiteral("Btn1CLR"), QStringLiteral("Clear TX"), false);
+    Btn1CLR->setToolTip(QStringLiteral("Clear Transmit Buffer"));
+    Btn1ClearAll = button(this, QStringLiteral("Btn1ClearAll"), QStringLiteral("Clear All"), false);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    m_countPanel = new QLabel(QStringLiteral("0"), StatusBar1);
+    m_linkPanel = new QLabel(StatusBar1);
+    StatusBar1->addWidget(m_countPanel);
+    StatusBar1->addWidget(m_linkPanel, 1);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        if (bMMVARIExit) {
+            Timer1->stop();
+            if (QWidget *host = HostOf(this); host && host != this)
+                host->close();
+            else
+                close();
+        }
+    });
+    m_pollTimer = new QTimer(this);
+    m_pollTimer->setInterval(200);
+    connect(m_pollTimer, &QTimer::timeout, m_engine, &MmvariEngine::poll);
+
+    // Wiring of the controls.
+    connect(CBMode, &QComboBox::activated, this, &Form401::chooseMode);
+    connect(CBSpeed, &QComboBox::activated, this, &Form401::chooseSpeed);
+    connect(CBRX, &QComboBox::activated, this, [this] {
+        if (const auto hz = LeadingNumber(CBRX->currentText()))
+            m_engine->setReceiveCarrier(int(*hz));
+        if (const auto hz = LeadingNumber(CBTX->currentText()))
+            m_g.RTTYOffset = qint32(*hz);
+    });
+    connect(CBTX, &QComboBox::activated, this, [this] {
+        if (const auto hz = LeadingNumber(CBTX->currentText()))
+            m_engine->setTransmitCarrier(int(*hz));
+    });
+    connect(BtnAFC, &QPushButton::clicked, this, [this](bool on) {
+        m_engine->setAfc(on);
+        TXWindow->setFocus();
+    });
+    connect(BtnNET, &QPushButton::clicked, this, [this](bool on) {
+        m_engine->setNet(on);
+        TXWindow->setFocus();
+    });
+    BtnTX1->installEventFilter(this);
+    connect(BtnTX1, &QPushButton::clicked, this, [this] {
+        // The latched state follows the engine's reports, not the click.
+        BtnTX1->setChecked(m_txState != 0);
+        TXWindow->setFocus();
+        ToggleTransmit();
+    });
+    connect(BtnTXOFF, &QPushButton::clicked, this, &Form401::transmitOff);
+    connect(BtnCW, &QPushButton::clicked, this, &Form401::sendCwId);
+    connect(Btn1CLR, &QPushButton::clicked, this, &Form401::clearTransmit);
+    connect(Btn1ClearAll, &QPushButton::clicked, this, &Form401::clearAll);
+    connect(PushButton1, &QPushButton::clicked, this, &Form401::LogPskContact);
+    connect(PushButton2, &QPushButton::clicked, this, &Form401::lookUp);
+    connect(PushButton3, &QPushButton::clicked, this, &Form401::grabCall);
+    connect(PushButton111, &QPushButton::clicked, this, [this] {
+        FlatEdit1->clear();
+        FlatEdit2->clear();
+        sQsoComment.clear();
+    });
+
+    // Key preview: the window sees key presses before its controls.
+    installEventFilter(this);
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+    RXWindow->viewport()->installEventFilter(this);
+}
+
+void Form401::buildCommandBars()
+{
+    QMenu *file = m_menus->addMenu(QStringLiteral("&File"));
+    Command(file, 1056, QStringLiteral("Send &File..."));
+    Command(file, 1064, QStringLiteral("&Paste"));
+    file->addSeparator();
+    Command(file, 1057, QStringLiteral("&Close"));
+    QMenu *macros = m_menus->addMenu(QStringLiteral("&Macros"));
+    for (int n = 1; n <= 16; ++n) {
+        static const int ids[16] = {1059, 1060, 1061, 1062, 1075, 1074, 1073, 1072,
+                                    1077, 1079, 1080, 1081, 1082, 1083, 1084, 1085};
+        Command(macros, ids[n - 1], QStringLiteral("Edit ") + MacroCaptionPrefix(n).trimmed());
+    }
+    QMenu *view = m_menus->addMenu(QStringLiteral("&View"));
+    Command(view, 1087, QStringLiteral("FFT"));
+    Command(view, 1086, QStringLiteral("Waterfall"));
+    Command(view, 1089, QStringLiteral("SYN"));
+    Command(view, 1088, QStringLiteral("WAV"));
+    QMenu *settings = m_menus->addMenu(QStringLiteral("&Settings"));
+    Command(settings, 1065, QStringLiteral("Station Settings..."));
+    Command(settings, 1070, QStringLiteral("Colors and Fonts..."));
+    Command(settings, 1090, QStringLiteral("MMVARI Settings..."));
+    settings->addSeparator();
+    Command(settings, 1091, QStringLiteral("Switch to RTTY"));
+    m_popup = new QMenu(this);
+    Command(m_popup, 1093, QStringLiteral("Name"));
+    Command(m_popup, 1094, QStringLiteral("QTH"));
+    Command(m_popup, 1095, QStringLiteral("Comment"));
+    Command(m_popup, 1096, QStringLiteral("Focus Call"));
+    Command(m_popup, 1097, QStringLiteral("My RST"));
+    m_popup->addSeparator();
+    Command(m_popup, 1098, QStringLiteral("Add to My RST"));
+    Command(m_popup, 1099, QStringLiteral("Add to Name"));
+    Command(m_popup, 1100, QStringLiteral("Add to Comment"));
+    Command(m_popup, 1101, QStringLiteral("Add to QTH"));
+    m_popup->addSeparator();
+    Command(m_popup, 1102, QStringLiteral("Copy"));
+    const auto wire = [this](QMenu *menu) {
+        connect(menu, &QMenu::triggered, this,
+                [this](QAction *a) { runCommand(a->property("commandId").toInt()); });
+    };
+    for (QMenu *m : {file, macros, view, settings, m_popup})
+        wire(m);
+    connect(m_popup, &QMenu::aboutToHide, this, [this] {
+        // The triggered action runs after the hide.
+        QTimer::singleShot(0, this, [this] {
+            m_popupOpen = false;
+            QTextCursor end = RXWindow->textCursor();
+            end.movePosition(QTextCursor::End);
+            RXWindow->setTextCursor(end);
+        });
+    });
+}
+
+QList<QAction *> Form401::commandActions(int id) const
+{
+    QList<QAction *> out;
+    for (QAction *a : findChildren<QAction *>())
+        if (a->property("commandId").toInt() == id)
+            out << a;
+    return out;
+}
+
+// ------------------------------------------------------------- opening
+
+void Form401::openingSequence()
+{
+    DebugTrace(QStringLiteral("MMVARI window is opening"));
+    SetOpenDigitalWindow(m_g, 2);
+    const QStringList reports{QStringLiteral("599"), QStringLiteral("589"), QStringLiteral("579"),
+                              QStringLiteral("569"), QStringLiteral("559"), QStringLiteral("449"),
+                              QStringLiteral("349")};
+    for (QComboBox *c : {ComboBox2, ComboBox3}) {
+        c->addItems(reports);
+        c->setEditText(QStringLiteral("599"));
+    }
+    bMMVARIExit = false;
+    if (!QFileInfo(m_g.MMVARIPath).isFile())
+        DebugTrace(QStringLiteral("MMVARI program not found at ") + m_g.MMVARIPath +
+                   QStringLiteral(": fldigi serves the PSK window"));
+    sVARIPath = EngineFilesFolder(ModemEngine::Psk, m_g.MMVARIPath, m_g.DataPath);
+    setWindowTitle(QStringLiteral("Velorin BPSK (fldigi)"));
+    const ModemMacroStore macros = store();
+    const QString defaultIn = soundDevices(true).value(0).name;
+    const QString defaultOut = soundDevices(false).value(0).name;
+    sMMVARIDeviceIn = DeviceNameOfStored(
+        macros.value(QStringLiteral("SoundCard"), QStringLiteral("ID")), defaultIn);
+    sMMVARIDeviceOut = DeviceNameOfStored(
+        macros.value(QStringLiteral("SoundCard"), QStringLiteral("IDTX")), defaultOut);
+    FindSoundDevices();
+    bool ok = false;
+    const int uos = setting(QStringLiteral("MMVARIUOS"), 1).toInt(&ok);
+    lMMVARIUOS = ok ? uos : 1;
+    const int diddle = setting(QStringLiteral("MMVARIDiddle"), 1).toInt(&ok);
+    lMMVARIDiddle = ok ? diddle : 1;
+    DebugTrace(QStringLiteral("vlMVARI Start Up devices...IN: ") + sMMVARIDeviceIn +
+               QStringLiteral(" OUT: ") + sMMVARIDeviceOut);
+    m_engine->setRunning(true);
+    BtnNET->setChecked(true);
+    m_engine->setNet(true);
+    m_engine->setAfc(BtnAFC->isChecked());
+    ApplySettingsVARI();
+    setView(m_view.displayType > 1 ? m_view.signal + 1 : m_view.displayType);
+    const int split = qBound(5, setting(QStringLiteral("vlMMTTYSplitter"), 75).toInt(&ok), 95);
+    Splitter1->setSizes({ok ? split : 75, ok ? 100 - split : 25});
+    for (int n = 1; n <= 16; ++n)
+        m_macroButtons[n - 1]->setText(MacroCaptionPrefix(n) + macros.name(n));
+    if (m_links.setFrequencyDirect)
+        m_links.setFrequencyDirect(0);
+    m_g.WindowLoadPending = false;
+    Timer1->start();
+    m_pollTimer->start();
+}
+
+void Form401::ApplySettingsVARI()
+{
+    m_settings = ModemDisplaySettings::Load(m_g.Settings.get());
+    bool ok = false;
+    const int view = setting(QStringLiteral("VARIFFT"), 0).toInt(&ok);
+    m_view = ViewOfIndex(ok ? view : 0);
+    const auto paint = [](QTextEdit *box, const QColor &back, const QColor &text) {
+        QPalette p = box->palette();
+        p.setColor(QPalette::Base, back);
+        p.setColor(QPalette::Text, text);
+        box->setPalette(p);
+        box->setTextColor(text);
+    };
+    paint(RXWindow, m_settings.rxBack, m_settings.rxText);
+    paint(TXWindow, m_settings.txBack, m_settings.txText);
+    m_receive->textColour = m_settings.rxText;
+    m_receive->sentColour = m_settings.rxSent;
+    m_receive->callColour = m_settings.rxCall;
+    m_receive->workedColour = m_settings.rxWorked;
+    const QFont font = m_settings.font();
+    for (QTextEdit *box : {RXWindow, TXWindow}) {
+        box->setFont(font);
+        box->document()->setDefaultFont(font);
+    }
+}
+
+void Form401::fillModes(const QStringList &fldigiModems)
+{
+    const QSignalBlocker block(CBMode);
+    CBMode->clear();
+    for (const QString &family : PskModeFamilies(fldigiModems))
+        if (family != QLatin1String("bpsk"))
+            CBMode->addItem(family);
+    // fldigi lists its families in its own order: BPSK is the one opened.
+    const int bpsk = CBMode->findText(QStringLiteral("BPSK"));
+    CBMode->setCurrentIndex(bpsk >= 0 ? bpsk : qMin(2, CBMode->count() - 1));
+    chooseMode();
+}
+
+void Form401::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_g.DigitalModeWindowActive = true;
+    if (const auto hz = LeadingNumber(CBTX->currentText()))
+        m_g.RTTYOffset = qint32(*hz);
+    if (!m_placed) {
+        m_placed = true;
+        SetHostCaption(this, windowTitle());
+        placeControls();
+    }
+}
+
+// ------------------------------------------------------------- layout
+
+void Form401::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeControls();
+}
+
+void Form401::placeControls()
+{
+    const double W = width() * Twips;
+    const double H = height() * Twips;
+    const int menuH = m_menus->sizeHint().height();
+    m_menus->setGeometry(0, 0, width(), menuH);
+    const int controlsH = m_controls->sizeHint().height();
+    m_controls->setGeometry(0, menuH, width(), controlsH);
+    const int viewTop = menuH + controlsH;
+    const int viewLeft = Px(50);
+    XMMVView->setGeometry(viewLeft, viewTop, qMax(1, width() - viewLeft - Px(300)), Px(900));
+    HSW->setGeometry(viewLeft, viewTop + Px(900), qMax(1, width() - viewLeft - Px(300)), Px(200));
+    const int contactTop = viewTop + Px(1100);
+    const int contactH = m_contact->sizeHint().height();
+    m_contact->setGeometry(0, contactTop, width(), contactH);
+    const int statusH = StatusBar1->sizeHint().height();
+    StatusBar1->setGeometry(0, height() - statusH, width(), statusH);
+    const double statusTw = statusH * Twips;
+    const double splitTop = (contactTop + contactH) * Twips;
+    double splitH = Splitter1->height() * Twips;
+    if (H - 800 - statusTw > 0) {
+        // What is left under the contact form, above the macros.
+        const double wanted = H - splitTop - 1000 - statusTw - 100;
+        if (wanted > 0)
+            splitH = wanted;
+    }
+    Splitter1->setGeometry(0, Px(splitTop), qMax(1, Px(W - 250)), qMax(1, Px(splitH)));
+    const double groupTop = splitTop + splitH + 100;
+    Btn1CLR->setGeometry(Px(50), Px(groupTop), Px(855), Px(375));
+    Btn1ClearAll->setGeometry(Px(50), Px(groupTop + 375 + 20), Px(855), Px(375));
+    const double groupLeft = 50 + 855 + 100;
+    const double k = W / DesignWidth;
+    GroupBox->setGeometry(Px(groupLeft), Px(groupTop), qMax(1, Px(11895 * k)), Px(855));
+    // Two rows of eight: F2..F5 then S+F2..S+F5 above, F6..F9 and S+F6..S+F9 below.
+    const double width1 = 1445 * k;
+    QList<double> lefts(17, 120);
+    for (int n = 2; n <= 4; ++n)
+        lefts[n] = lefts[1] + (n - 1) * 1450 * k;
+    for (int n = 6; n <= 8; ++n)
+        lefts[n] = lefts[1] + (n - 5) * 1450 * k;
+    lefts[9] = lefts[13] = lefts[4] + width1 + 50;
+    for (int n = 10; n <= 12; ++n)
+        lefts[n] = lefts[9] + (n - 9) * 1450 * k;
+    for (int n = 14; n <= 16; ++n)
+        lefts[n] = lefts[9] + (n - 13) * 1450 * k;
+    QFont narrow(QStringLiteral("Arial Narrow"), 8);
+    for (int n = 1; n <= 16; ++n) {
+        QPushButton *b = m_macroButtons[n - 1];
+        const bool upper = (n >= 1 && n <= 4) || (n >= 9 && n <= 12);
+        b->setFont(narrow);
+        b->setGeometry(Px(lefts[n]), Px(upper ? 240 : 480), qMax(1, Px(width1)), Px(255));
+    }
+}
+
+// ------------------------------------------------------------- modem controls
+
+void Form401::chooseMode()
+{
+    sCurrentRTTYMode = PublishedModeText(CBMode->currentText(), CBSpeed->currentText());
+    if (const auto speed = LeadingNumber(CBSpeed->currentText()))
+        m_engine->setModem(CBMode->currentText(), *speed);
+    else
+        DebugTrace(QStringLiteral("PSK speed is no number: ") + CBSpeed->currentText());
+}
+
+void Form401::chooseSpeed()
+{
+    chooseMode();
+}
+
+void Form401::setView(int index)
+{
+    // fldigi draws its own waterfall: the choice is kept for the next opening.
+    m_view = ViewOfIndex(index);
+    RefreshViewButtons();
+}
+
+void Form401::RefreshViewButtons()
+{
+    for (int i = 0; i < 4; ++i)
+        BtnFFT[i]->setChecked(GetViewIndex() == i);
+    for (int i = 0; i < 4; ++i)
+        BtnBPF[i]->setChecked(m_filter == i);
+}
+
+void Form401::startTransmitting()
+{
+    DebugTrace(QStringLiteral("MMVARI devices ") + QString::number(lMMVARIDeviceIn) +
+               QLatin1Char(',') + QString::number(lMMVARIDeviceOut));
+    QPointer<Form401> self(this);
+    m_engine->setTransmit(true, [self](bool accepted) {
+        // A refused or unanswered switch keys nothing.
+        if (!self || !accepted)
+            return;
+        DebugTrace(QStringLiteral("MMVARI TX button clicked"));
+        if (self->m_links.setPTT)
+            self->m_links.setPTT(true);
+        DebugTrace(QStringLiteral("MMVARI sent SetPTT true to MDIForm1"));
+    });
+}
+
+void Form401::ToggleTransmit()
+{
+    if (!BtnTX1->isChecked()) {
+        startTransmitting();
+    } else {
+        m_engine->requestReceive();
+        DebugTrace(QStringLiteral("MMVARI going to RX"));
+        DebugTrace(QStringLiteral("MMVARI set ReqRX"));
+    }
+}
+
+void Form401::transmitOff()
+{
+    m_engine->setTransmit(false);
+    DebugTrace(QStringLiteral("MMVARI BtnTXOFF clicked"));
+    if (m_links.setPTT)
+        m_links.setPTT(false);
+    DebugTrace(QStringLiteral("MMVARI sent SetPTT false to MDIForm1 from BtnTXOFF"));
+    TXWindow->setFocus();
+}
+
+void Form401::sendCwId()
+{
+    // fldigi cannot send a CW identification in a PSK mode: nothing keys.
+    DebugTrace(QStringLiteral("MMVARI CW ID: fldigi cannot send it"));
+    m_linkPanel->setText(QStringLiteral("CW ID is not available with fldigi"));
+    TXWindow->setFocus();
+}
+
+// ------------------------------------------------------------- engine events
+
+void Form401::onTransmitState(int state)
+{
+    if (state == 0)
+        TXWindow->clear();
+    BtnTX1->setText(TransmitCaption(state));
+    m_txState = state;
+    if (state == 0) {
+        iTransmitting = 0;
+        DebugTrace(QStringLiteral("MMVARI TxState = txstateRX"));
+        if (m_links.setPTT)
+            m_links.setPTT(false);
+        DebugTrace(QStringLiteral("MMVARI sent SetPTT false to MDIForm1"));
+    } else if (state == 1) {
+        iTransmitting = 1;
+        DebugTrace(QStringLiteral("MMVARI TxState = txstateTX"));
+        if (m_links.setPTT)
+            m_links.setPTT(true);
+        DebugTrace(QStringLiteral("MMVARI sent SetPTT true to MDIForm1"));
+    }
+    BtnTX1->setChecked(state != 0);
+}
+
+void Form401::onSpeed(int channel, double baud)
+{
+    if (channel != 0)
+        return;
+    CBSpeed->setEditText(ShortestNumber(baud));
+    m_g.PSKSpeed = baud;
+}
+
+void Form401::onMode(const QString &mode)
+{
+    sCurrentRTTYMode = PublishedModeText(mode, CBSpeed->currentText());
+}
+
+void Form401::onTransmitCarrier(int hertz)
+{
+    CBTX->setEditText(QString::number(hertz));
+    m_g.RTTYOffset = hertz;
+}
+
+void Form401::onReceiveCarrier(int channel, int hertz)
+{
+    if (channel != 0)
+        return;
+    CBRX->setEditText(QString::number(hertz));
+    m_g.RTTYOffset = hertz;
+}
+
+void Form401::onNet(bool on)
+{
+    BtnNET->setChecked(on);
+}
+
+void Form401::onCharacter(int channel, const QString &text)
+{
+    if (channel != 0 || text.isEmpty())
+        return;
+    if (text.at(0) == QLatin1Char('\n'))
+        return;
+    if (text.at(0) == QChar(8)) {
+        RxBackspace();
+        return;
+    }
+    if (m_paused) {
+        // Kept until the reader lets go of the pane.
+        m_held << qMakePair(text, iTransmitting == 1);
+        return;
+    }
+    ShowReceivedCharacter(text, iTransmitting == 1);
+}
+
+void Form401::RxBackspace()
+{
+    if (RXWindow->document()->isEmpty())
+        return;
+    // A line break is one character here: CR and LF go together.
+    QTextCursor c(RXWindow->document());
+    c.movePosition(QTextCursor::End);
+    c.deletePreviousChar();
+}
+
+void Form401::ShowReceivedCharacter(const QString &text, bool transmitting)
+{
+    // Whatever is not ASCII stands above 127 in any code page.
+    const QChar c = text.at(0);
+    if (!IsShownCharacter(c.unicode()))
+        return;
+    if (!transmitting) {
+        // The reader's own selection survives the new text.
+        const QTextCursor reader = RXWindow->textCursor();
+        m_receive->receive(c);
+        if (reader.hasSelection())
+            RXWindow->setTextCursor(reader);
+        return;
+    }
+    m_receive->echo(c);
+    // All the transmit text went to the engine: it takes the sent colour.
+    QTextCursor all(TXWindow->document());
+    all.select(QTextCursor::Document);
+    QTextCharFormat sent;
+    sent.setForeground(m_settings.txSent);
+    all.mergeCharFormat(sent);
+    QTextCursor end = TXWindow->textCursor();
+    end.movePosition(QTextCursor::End);
+    TXWindow->setTextCursor(end);
+    TXWindow->setTextColor(m_settings.txText);
+}
+
+// ------------------------------------------------------------- received text
+
+bool Form401::CheckCallSignWord(const QString &word)
+{
+    if (!IsPskCallSignShape(word))
+        return false;
+    QString call = word.trimmed();
+    call.remove(QStringLiteral("\r\n"));
+    call = call.toUpper();
+    if (call == m_g.MyCall.toUpper())
+        return true;
+    m_heard.add(call);
+    const QSignalBlocker block(ComboBox1);
+    ComboBox1->clear();
+    ComboBox1->addItems(m_heard.calls());
+    ComboBox1->setEditText(m_heard.calls().value(0));
+    return true;
+}
+
+bool Form401::WasWorkedBefore(const QString &call)
+{
+    return m_workedBefore->isWorkedBefore(m_g.LogbookPath, call, m_settings.lookup,
+                                          m_g.CurrentLogName, m_g.Rig.sBand);
+}
+
+QString Form401::selectedReceivedText() const
+{
+    return m_popupOpen ? m_popupWord : RXWindow->textCursor().selectedText();
+}
+
+void Form401::receiveMouse(QEvent *event)
+{
+    auto *e = static_cast<QMouseEvent *>(event);
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (e->button() == Qt::RightButton)
+            RXWindow->setTextCursor(RXWindow->cursorForPosition(e->position().toPoint()));
+        m_paused = true;
+        return;
+    }
+    if (event->type() != QEvent::MouseButtonRelease)
+        return;
+    // Any release ends the pause, inside the pane or outside it.
+    if (e->button() == Qt::RightButton) {
+        int start = 0;
+        const QString word = m_receive->wordAt(RXWindow->textCursor().position(), &start);
+        if (!word.isEmpty()) {
+            QTextCursor c = RXWindow->textCursor();
+            c.setPosition(start);
+            c.setPosition(start + int(word.size()), QTextCursor::KeepAnchor);
+            RXWindow->setTextCursor(c);
+            m_popupWord = word;
+            m_popupOpen = true;
+            m_popup->popup(e->globalPosition().toPoint());
+        }
+    }
+    m_paused = false;
+    for (const auto &[text, transmitting] : std::exchange(m_held, {}))
+        ShowReceivedCharacter(text, transmitting);
+    TXWindow->setFocus();
+}
+
+// ------------------------------------------------------------- transmit
+
+void Form401::SendTransmitText(const QString &text)
+{
+    if (text != QLatin1String("\\"))
+        m_engine->queueText(text);
+    QTextCursor end = TXWindow->textCursor();
+    end.movePosition(QTextCursor::End);
+    TXWindow->setTextCursor(end);
+}
+
+bool Form401::typedInTransmit(QKeyEvent &e)
+{
+    if (e.key() == Qt::Key_V && e.modifiers() == Qt::ControlModifier) {
+        // The pasted text is shown, not sent.
+        TXWindow->setPlainText(QApplication::clipboard()->text());
+        TXWindow->setTextColor(m_settings.txText);
+        return true;
+    }
+    TXWindow->setTextColor(m_settings.txText);
+    if (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) {
+        TXWindow->textCursor().insertText(QStringLiteral("\n"));
+        SendTransmitText(QString(QChar(13)));
+        return true;
+    }
+    if (e.key() == Qt::Key_Backspace) {
+        SendTransmitText(QString(QChar(8)));
+        return false;
+    }
+    const QString typed = e.text();
+    if (typed.isEmpty() || !typed.at(0).isPrint())
+        return false;
+    TXWindow->textCursor().insertText(typed);
+    SendTransmitText(typed);
+    return true;
+}
+
+void Form401::clearTransmit()
+{
+    TXWindow->clear();
+    m_countPanel->setText(QStringLiteral("0"));
+    TXWindow->setFocus();
+    m_engine->clearQueue();
+}
+
+void Form401::clearAll()
+{
+    TXWindow->clear();
+    m_receive->clear();
+    m_countPanel->setText(QStringLiteral("0"));
+    m_engine->clearQueue();
+    TXWindow->setFocus();
+}
+
+void Form401::ApplyMacroControls(const MacroText &text)
+{
+    if (OwnTextHolds(text, u"#")) {
+        BtnTX1->setText(QStringLiteral("Req"));
+        if (m_txState == 0)
+            startTransmitting();
+    }
+    // fldigi takes the return to receive in the text: it follows the text.
+    if (OwnTextHolds(text, u"\\"))
+        m_receiveAfterText = true;
+    if (OwnTextHolds(text, u"%l"))
+        LogPskContact();
+}
+
+void Form401::receiveAfterText()
+{
+    if (std::exchange(m_receiveAfterText, false))
+        m_engine->requestReceive();
+}
+
+void Form401::sendExpanded(const QString &stored, std::function<void(MacroText)> done)
+{
+    PskMacroValues v;
+    const QString focus = m_g.FocusCall;
+    v.myCall = m_g.MyCall;
+    v.focusCall = focus;
+    v.hisRst = ComboBox3->currentText();
+    v.myRst = ComboBox2->currentText();
+    v.name = FlatEdit2->text();
+    v.qth = FlatEdit1->text();
+    v.band = m_g.Rig.sBand;
+    v.mode = sCurrentRTTYMode;
+    v.frequency = QString::number(m_g.Rig.lFrequency / 100000.0, 'f', 3);
+    const double offset =
+        focus.isEmpty() || !m_links.prefixHoursOffset ? 0 : m_links.prefixHoursOffset(focus);
+    v.hour = OtherStationHour(QDateTime::currentDateTime(), m_g.UtcOffsetHours, offset,
+                              !focus.isEmpty());
+    PskMacroActions actions;
+    QPointer<Form401> self(this);
+    actions.clearTransmit = [self] {
+        if (self)
+            self->clearTransmit();
+    };
+    actions.clearReceive = [self] {
+        if (self)
+            self->m_receive->clear();
+    };
+    actions.transmitOff = [self] {
+        if (self)
+            self->transmitOff();
+    };
+    actions.toggleTransmit = [self] {
+        if (self)
+            self->ToggleTransmit();
+    };
+    actions.net = [self](bool on) {
+        if (self) {
+            self->BtnNET->setChecked(on);
+            self->m_engine->setNet(on);
+        }
+    };
+    actions.afc = [self](bool on) {
+        if (self) {
+            self->BtnAFC->setChecked(on);
+            self->m_engine->setAfc(on);
+        }
+    };
+    const bool needName = PskMacroNeedsName(stored, v.name);
+    const bool needQth = PskMacroNeedsQth(stored, v.qth);
+    const auto finish = [self, stored, actions, done](const PskMacroValues &values) {
+        if (!self)
+            return;
+        const PskExpansion e = ExpandPskMacro(stored, values, actions);
+        if (!e.cwId.isEmpty())
+            self->sendCwId();
+        done(e.text);
+    };
+    if ((!needName && !needQth) || !m_links.lookUp) {
+        finish(v);
+        return;
+    }
+    m_links.lookUp(focus,
+                   [v, needName, needQth, finish](const QString &name, const QString &qth) mutable {
+                       if (needName)
+                           v.name = name;
+                       if (needQth)
+                           v.qth = qth;
+                       finish(v);
+                   });
+}
+
+void Form401::SendMacro()
+{
+    const QString stored = store().storedText(lMacro);
+    DebugTrace(QStringLiteral("MMVARI Macro ") + QString::number(lMacro));
+    if (stored.isEmpty())
+        return;
+    QPointer<Form401> self(this);
+    sendExpanded(stored, [self](MacroText expanded) {
+        if (!self)
+            return;
+        self->ApplyMacroControls(expanded);
+        QString out;
+        for (const MacroPiece &p : expanded)
+            out +=
+                p.own ? QString(p.text).remove(QLatin1Char('#')).remove(QLatin1Char('\\')) : p.text;
+        QTextCursor end = self->TXWindow->textCursor();
+        end.movePosition(QTextCursor::End);
+        QTextCharFormat f;
+        f.setForeground(self->m_settings.txText);
+        end.insertText(out, f);
+        self->TXWindow->setTextCursor(end);
+        self->SendTransmitText(out);
+        self->receiveAfterText();
+        self->TXWindow->setFocus();
+    });
+}
+
+void Form401::SendTextFile()
+{
+    if (!m_links.chooseTextFile)
+        return;
+    const QString path = m_links.chooseTextFile(this, m_g.DataPath);
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        m_linkPanel->setText(QStringLiteral("Cannot read ") + QFileInfo(path).fileName());
+        return;
+    }
+    const QByteArray bytes = file.read(LargestSendFile + 1);
+    if (bytes.size() > LargestSendFile || bytes.contains('\0')) {
+        m_linkPanel->setText(QStringLiteral("Not a text file: ") + QFileInfo(path).fileName());
+        return;
+    }
+    QPointer<Form401> self(this);
+    sendExpanded(DecodeWindows1252(bytes), [self](MacroText expanded) {
+        if (!self)
+            return;
+        const QString text = Joined(expanded);
+        QTextCursor cursor = self->TXWindow->textCursor();
+        cursor.clearSelection();
+        QTextCharFormat f;
+        f.setForeground(self->m_settings.txText);
+        cursor.insertText(text, f);
+        self->TXWindow->setTextCursor(cursor);
+        self->ApplyMacroControls(expanded);
+        QString out = text;
+        self->SendTransmitText(out.remove(QLatin1Char('\\')));
+        self->receiveAfterText();
+    });
+}
+
+void Form401::macroButton(int macro, bool edit)
+{
+    lMacro = macro;
+    if (edit)
+        editMacro(macro);
+    else
+        SendMacro();
+}
+
+void Form401::editMacro(int macro)
+{
+    lMacro = macro;
+    MacroEditorCaller caller;
+    caller.lMacro = macro;
+    QPointer<Form401> self(this);
+    caller.setButtonCaption = [self](int n, const QString &caption) {
+        if (self && n >= 1 && n <= 16)
+            self->m_macroButtons[n - 1]->setText(caption);
+    };
+    Form101 editor(m_g, caller, this);
+    editor.message = m_links.message;
+    m_links.showDialog(editor);
+}
+
+void Form401::FindSoundDevices()
+{
+    if (const auto in = FindSoundDevice(soundDevices(true), sMMVARIDeviceIn))
+        lMMVARIDeviceIn = *in;
+    if (const auto out = FindSoundDevice(soundDevices(false), sMMVARIDeviceOut))
+        lMMVARIDeviceOut = *out;
+}
+
+// ------------------------------------------------------------- contact
+
+void Form401::LogPskContact()
+{
+    const auto hz = [this](qint32 tenHz) {
+        return QString::number(qint64(tenHz) * 10 - m_g.RTTYOffset);
+    };
+    LogRecordRequest r;
+    r.call = m_g.FocusCall;
+    r.txFrequencyHz = hz(m_g.Rig.bSplitOn ? m_g.Rig.lSplitFrequency : m_g.Rig.lFrequency);
+    r.rxFrequencyHz = hz(m_g.Rig.lFrequency);
+    r.mode = DerivePskMode(CBMode->currentText(), CBSpeed->currentText());
+    r.rstSent = ComboBox3->currentText();
+    r.rstReceived = ComboBox2->currentText();
+    r.timeHhmm = rtty::RttyLogTime(m_g.UtcTimeText);
+    r.date = m_g.UtcDateText;
+    r.name = ToProperCase(FlatEdit2->text());
+    r.myCall = m_g.MyCall;
+    r.comment = sQsoComment;
+    r.qth = ToProperCase(FlatEdit1->text());
+    const qint32 stage = m_links.createLogRecord ? m_links.createLogRecord(r) : CallTooShort;
+    DebugTrace(QStringLiteral("PSK log ") + QString::number(stage) + QStringLiteral(" call: ") +
+               r.call);
+}
+
+void Form401::ShowFocusCallCaption()
+{
+    SetHostCaption(this, QStringLiteral("Velorin BPSK ") + m_g.FocusCall);
+}
+
+void Form401::grabCall()
+{
+    SetFocusCallSign(m_g, ComboBox1->currentText().toUpper());
+    m_g.NewFocusCallPending = true;
+    ShowFocusCallCaption();
+}
+
+void Form401::lookUp()
+{
+    if (!m_links.lookUp)
+        return;
+    QPointer<Form401> self(this);
+    m_links.lookUp(m_g.FocusCall, [self](const QString &name, const QString &qth) {
+        if (!self)
+            return;
+        // A failed look-up leaves the boxes; an empty answer empties them.
+        const QString failed = QStringLiteral("not found");
+        if (name != failed)
+            self->FlatEdit2->setText(ToProperCase(name));
+        if (qth != failed)
+            self->FlatEdit1->setText(ToProperCase(qth));
+    });
+}
+
+// ------------------------------------------------------------- commands
+
+void Form401::runCommand(int id)
+{
+    if (const int macro = MacroOfCommand(id)) {
+        editMacro(macro);
+        return;
+    }
+    const QString sel = selectedReceivedText();
+    switch (id) {
+    case 1056:
+        SendTextFile();
+        break;
+    case 1057:
+        if (QWidget *host = HostOf(this); host && host != this)
+            host->close();
+        else
+            close();
+        break;
+    case 1064: {
+        QTextCursor c = TXWindow->textCursor();
+        c.clearSelection();
+        QTextCharFormat f;
+        f.setForeground(m_settings.txText);
+        c.insertText(QApplication::clipboard()->text(), f);
+        TXWindow->setTextCursor(c);
+        break;
+    }
+    case 1065:
+        if (m_links.stationSettings)
+            m_links.stationSettings();
+        break;
+    case 1070: {
+        ColorsAndFontsTarget target;
+        target.window = 2;
+        QPointer<Form401> self(this);
+        target.apply = [self] {
+            if (self)
+                self->ApplySettingsVARI();
+        };
+        Form103 dialog(m_g.Settings.get(), target, this);
+        m_links.showDialog(dialog);
+        break;
+    }
+    case 1086:
+        setView(1);
+        break;
+    case 1087:
+        setView(0);
+        break;
+    case 1088:
+        setView(3);
+        break;
+    case 1089:
+        setView(2);
+        break;
+    case 1090:
+        mmvariSettings();
+        break;
+    case 1091:
+        m_handOver = true;
+        if (QWidget *host = HostOf(this); host && host != this)
+            host->close();
+        else
+            close();
+        break;
+    case 1093:
+        FlatEdit2->setText(sel);
+        break;
+    case 1094:
+        FlatEdit1->setText(sel);
+        break;
+    case 1095:
+        sQsoComment = sel;
+        break;
+    case 1096:
+        SetFocusCallSign(m_g, sel.toUpper());
+        m_g.NewFocusCallPending = true;
+        ShowFocusCallCaption();
+        break;
+    case 1097:
+        ComboBox2->setEditText(sel);
+        break;
+    case 1098:
+        ComboBox2->setEditText(ComboBox2->currentText() + sel);
+        break;
+    case 1099:
+        FlatEdit2->setText(FlatEdit2->text() + sel);
+        break;
+    case 1100:
+        sQsoComment = sQsoComment + QLatin1Char(' ') + sel;
+        break;
+    case 1101:
+        FlatEdit1->setText(FlatEdit1->text() + sel);
+        break;
+    case 1102:
+        QApplication::clipboard()->clear();
+        QApplication::clipboard()->setText(sel);
+        break;
+    default:
+        break;
+    }
+}
+
+void Form401::viewClicked(int hertz, const QPoint &globalPos)
+{
+    lClickFrequency = hertz;
+    mnuPopup->popup(globalPos);
+}
+
+void Form401::mmvariSettings()
+{
+    MmvariSettingsTarget target{lMMVARIDeviceIn,  lMMVARIDeviceOut, sMMVARIDeviceIn,
+                                sMMVARIDeviceOut, lMMVARIUOS,       lMMVARIDiddle};
+    vlMVARI_Settings dialog(target, soundDevices(true), soundDevices(false), this);
+    m_links.showDialog(dialog);
+    if (dialog.result() == QDialog::Accepted)
+        dialog.apply(target);
+    lMMVARIDeviceIn = target.deviceIn;
+    lMMVARIDeviceOut = target.deviceOut;
+    sMMVARIDeviceIn = target.nameIn;
+    sMMVARIDeviceOut = target.nameOut;
+    lMMVARIUOS = target.uos;
+    lMMVARIDiddle = target.diddle;
+    // fldigi keeps its own audio set-up: the engine restarts its link only.
+    m_engine->setRunning(false);
+    DebugTrace(QStringLiteral("vlMVARI devices after settings...IN: ") +
+               QString::number(lMMVARIDeviceIn) + QStringLiteral(" OUT: ") +
+               QString::number(lMMVARIDeviceOut));
+    m_engine->setRunning(true);
+}
+
+bool Form401::Form_KeyDown(QKeyEvent &event)
+{
+    m_g.DigitalModeWindowActive = true;
+    const Qt::KeyboardModifiers mods =
+        event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const int key = event.key();
+    if (key >= Qt::Key_F2 && key <= Qt::Key_F9 &&
+        (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
+        lMacro = key - Qt::Key_F2 + 1 + (mods == Qt::ShiftModifier ? 8 : 0);
+        SendMacro();
+        return true;
+    }
+    return false;
+}
+
+bool Form401::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    // A click anywhere on the window makes it the modem window in use.
+    if (type == QEvent::MouseButtonPress)
+        m_g.DigitalModeWindowActive = true;
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+        // Each key once, at the widget that has the focus (a key passed on
+        // to the parents comes by again).
+        const QWidget *focus = QApplication::focusWidget();
+        if (watched != focus && !(focus == nullptr && watched == TXWindow))
+            return false;
+        auto *e = static_cast<QKeyEvent *>(event);
+        if (type == QEvent::KeyRelease) {
+            if (m_links.globalKey)
+                m_links.globalKey(*e);
+            return false;
+        }
+        if (Form_KeyDown(*e))
+            return true;
+        const bool paste = e->key() == Qt::Key_V && e->modifiers() == Qt::ControlModifier;
+        if (watched == TXWindow && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return typedInTransmit(*e);
+        if (watched == TXWindow && paste)
+            return typedInTransmit(*e);
+        return m_links.functionKey && m_links.functionKey(*e);
+    }
+    if (watched == XMMVView && type == QEvent::MouseButtonPress) {
+        // The view spans 0 Hz to the scroll bar's width in hertz.
+        auto *e = static_cast<QMouseEvent *>(event);
+        const double x = e->position().x() / qMax(1, XMMVView->width());
+        viewClicked(rtty::Nearest(x * HSW->value()), e->globalPosition().toPoint());
+        return true;
+    }
+    if (watched == RXWindow->viewport()) {
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
+            receiveMouse(event);
+            return type == QEvent::MouseButtonPress &&
+                   static_cast<QMouseEvent *>(event)->button() == Qt::RightButton;
+        }
+        return false;
+    }
+    if (watched == BtnTX1 && type == QEvent::MouseButtonPress) {
+        const auto button = static_cast<QMouseEvent *>(event)->button();
+        DebugTrace(QStringLiteral("MMVARI TX button clicked pre button=") +
+                   QString::number(button == Qt::LeftButton    ? 1
+                                   : button == Qt::RightButton ? 2
+                                                               : 4));
+        return false;
+    }
+    if (auto *b = qobject_cast<QPushButton *>(watched); b && m_macroButtons.contains(b)) {
+        auto *e = static_cast<QMouseEvent *>(event);
+        const int macro = int(m_macroButtons.indexOf(b)) + 1;
+        if (type == QEvent::MouseButtonPress && e->button() == Qt::RightButton) {
+            macroButton(macro, true);
+            return true;
+        }
+        if (type == QEvent::MouseButtonRelease && e->button() == Qt::MiddleButton &&
+            b->rect().contains(e->position().toPoint())) {
+            macroButton(macro, false);
+            return true;
+        }
+        return false;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ------------------------------------------------------------- closing
+
+void Form401::closeEvent(QCloseEvent *event)
+{
+    if (!m_closed)
+        closingSequence();
+    event->accept();
+}
+
+void Form401::SaveSettingsVARI()
+{
+    setSetting(QStringLiteral("VARIFFT"), GetViewIndex());
+    const ModemMacroStore macros = store();
+    const QString in = StoredDeviceName(lMMVARIDeviceIn, sMMVARIDeviceIn);
+    const QString out = StoredDeviceName(lMMVARIDeviceOut, sMMVARIDeviceOut);
+    if (!macros.setValue(QStringLiteral("SoundCard"), QStringLiteral("ID"), in) ||
+        !macros.setValue(QStringLiteral("SoundCard"), QStringLiteral("IDTX"), out))
+        DebugTrace(QStringLiteral("Could not write the sound devices to ") + macros.file());
+    setSetting(QStringLiteral("MMVARIDiddle"), lMMVARIDiddle);
+    setSetting(QStringLiteral("MMVARIUOS"), lMMVARIUOS);
+    // The opener keeps the window's place under vlMMTTY_ (shared with RTTY).
+    const QList<int> sizes = Splitter1->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    if (total > 0)
+        setSetting(QStringLiteral("vlMMTTYSplitter"),
+                   rtty::Nearest(sizes.value(0) * 100.0 / total));
+}
+
+void Form401::closingSequence()
+{
+    m_closed = true;
+    Timer1->stop();
+    m_pollTimer->stop();
+    SetOpenDigitalWindow(m_g, 0);
+    m_engine->setRunning(false);
+    SaveSettingsVARI();
+    m_g.DigitalModeWindowActive = false;
+    if (m_handOver) {
+        m_handOver = false;
+        if (m_links.handOver)
+            m_links.handOver();
+    }
+}
+
+} // namespace velorin::modes::psk

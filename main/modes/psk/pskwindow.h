@@ -1,0 +1,188 @@
+#pragma once
+
+#include "main/modes/digital/modemdisplaysettings.h"
+#include "main/modes/digital/receivedcalls.h"
+#include "main/modes/psk/psklogic.h"
+#include "main/modes/rtty/rttywindow.h"
+
+#include <QWidget>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QScrollBar;
+class QSplitter;
+class QStatusBar;
+class QTextEdit;
+class QTimer;
+
+namespace velorin::modes::psk {
+
+class MmvariEngine;
+
+// What the PSK window asks of the rest of the program: the same services
+// as the RTTY window's; `handOver` gives the station to the RTTY window.
+using PskLinks = rtty::RttyLinks;
+
+// The PSK window: a keyboard terminal for PSK through fldigi, with modem
+// controls, macros and contact logging. One class serves the window inside
+// the main window (Form401) and its outside twin (Form402).
+class Form401 : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(bool bMMVARIExit MEMBER bMMVARIExit)
+    Q_PROPERTY(int lMacro MEMBER lMacro)
+    Q_PROPERTY(QString sVARIPath MEMBER sVARIPath)
+    Q_PROPERTY(QString sCurrentRTTYMode MEMBER sCurrentRTTYMode)
+    Q_PROPERTY(int lMMVARIDeviceIn MEMBER lMMVARIDeviceIn)
+    Q_PROPERTY(int lMMVARIDeviceOut MEMBER lMMVARIDeviceOut)
+    Q_PROPERTY(QString sMMVARIDeviceIn MEMBER sMMVARIDeviceIn)
+    Q_PROPERTY(QString sMMVARIDeviceOut MEMBER sMMVARIDeviceOut)
+    Q_PROPERTY(int lMMVARIUOS MEMBER lMMVARIUOS)
+    Q_PROPERTY(int lMMVARIDiddle MEMBER lMMVARIDiddle)
+
+public:
+    using SoundDevices = std::function<QList<SoundDevice>(bool input)>;
+    // `devices`: the sound devices offered (the system's unless given).
+    Form401(Globals &g, PskLinks links, SoundDevices devices = {}, QWidget *parent = nullptr);
+    ~Form401() override;
+
+    // Public variables other windows read or set.
+    bool bMMVARIExit = false;
+    int lMacro = 0;
+    QString sVARIPath;
+    QString sCurrentRTTYMode;
+    int lMMVARIDeviceIn = 0, lMMVARIDeviceOut = 0;
+    QString sMMVARIDeviceIn, sMMVARIDeviceOut;
+    int lMMVARIUOS = 1, lMMVARIDiddle = 1;
+
+    SoundDevices soundDevices;
+
+    MmvariEngine &engine() const { return *m_engine; }
+
+    // Modem controls.
+    void ToggleTransmit();
+    void transmitOff();
+    void sendCwId();
+    int GetViewIndex() const { return ViewIndexOf(m_view.displayType, m_view.signal); }
+    void RefreshViewButtons();
+    void chooseMode();
+    void chooseSpeed();
+    void setView(int index);
+    // Engine events.
+    void onTransmitState(int state);
+    void onSpeed(int channel, double baud);
+    void onMode(const QString &mode);
+    void onTransmitCarrier(int hertz);
+    void onReceiveCarrier(int channel, int hertz);
+    void onNet(bool on);
+    void onCharacter(int channel, const QString &text);
+    // Received text.
+    bool CheckCallSignWord(const QString &word);
+    bool WasWorkedBefore(const QString &call);
+    const QStringList &heardCalls() const { return m_heard.calls(); }
+    bool paused() const { return m_paused; }
+    // Transmit text and macros.
+    void SendTransmitText(const QString &text);
+    void ApplyMacroControls(const MacroText &text);
+    void SendMacro();
+    void SendTextFile();
+    void clearTransmit();
+    void clearAll();
+    void FindSoundDevices();
+    // Contact.
+    void LogPskContact();
+    void ShowFocusCallCaption();
+    QString comment() const { return sQsoComment; }
+    // Commands of the bars, and the settings dialog with its apply.
+    void runCommand(int id);
+    QList<QAction *> commandActions(int id) const;
+    QString selectedReceivedText() const;
+    QMenuBar *menus() const { return m_menus; }
+    QMenu *popup() const { return m_popup; }
+    void mmvariSettings();
+    // A click on the view at an audio frequency: the view's pop-up menu.
+    void viewClicked(int hertz, const QPoint &globalPos);
+    QMenu *viewMenu() const { return mnuPopup; }
+    // The window's key preview; true when it took the key.
+    bool Form_KeyDown(QKeyEvent &event);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    QSize sizeHint() const override;
+
+private:
+    void buildControls();
+    void buildCommandBars();
+    void openingSequence();
+    void closingSequence();
+    void SaveSettingsVARI();
+    void ApplySettingsVARI();
+    void placeControls();
+    void fillModes(const QStringList &fldigiModems);
+    void RxBackspace();
+    void ShowReceivedCharacter(const QString &text, bool transmitting);
+    void receiveMouse(QEvent *event);
+    bool typedInTransmit(QKeyEvent &event);
+    void macroButton(int macro, bool edit);
+    void editMacro(int macro);
+    void sendExpanded(const QString &stored, std::function<void(MacroText)> done);
+    void startTransmitting();
+    void receiveAfterText();
+    void grabCall();
+    void lookUp();
+    void setSetting(const QString &key, const QVariant &value);
+    QString setting(const QString &key, const QVariant &fallback = {}) const;
+    ModemMacroStore store() const;
+
+    Globals &m_g;
+    PskLinks m_links;
+    MmvariEngine *m_engine = nullptr;
+    ReceivePane *m_receive = nullptr;
+    WorkedBeforeTest *m_workedBefore = nullptr;
+    GrabList m_heard;
+    ModemDisplaySettings m_settings;
+    ViewSetting m_view;
+    int m_filter = 0;
+    int lClickFrequency = 0;
+    int m_txState = 0;
+    int iTransmitting = 0;
+    bool m_paused = false;
+    QList<QPair<QString, bool>> m_held; // characters while paused, transmitting
+    QString sQsoComment;
+    QString m_popupWord;
+    bool m_popupOpen = false;
+    bool m_closed = false;
+    bool m_handOver = false;
+    bool m_placed = false;
+    bool m_receiveAfterText = false; // "\\" of a macro, sent after its text
+
+    QMenuBar *m_menus = nullptr;
+    QMenu *m_popup = nullptr;
+    QMenu *mnuPopup = nullptr;
+    QTextEdit *RXWindow = nullptr, *TXWindow = nullptr;
+    QSplitter *Splitter1 = nullptr;
+    QComboBox *CBMode = nullptr, *CBSpeed = nullptr, *CBRX = nullptr, *CBTX = nullptr;
+    QPushButton *BtnAFC = nullptr, *BtnNET = nullptr, *BtnTX1 = nullptr, *BtnTXOFF = nullptr,
+                *BtnCW = nullptr, *Btn1CLR = nullptr, *Btn1ClearAll = nullptr,
+                *PushButton1 = nullptr, *PushButton2 = nullptr, *PushButton3 = nullptr,
+                *PushButton111 = nullptr;
+    QList<QPushButton *> BtnBPF, BtnFFT, m_macroButtons;
+    QScrollBar *HSW = nullptr;
+    QLabel *XMMVView = nullptr, *LSN = nullptr;
+    QComboBox *ComboBox1 = nullptr, *ComboBox2 = nullptr, *ComboBox3 = nullptr;
+    QLineEdit *FlatEdit1 = nullptr, *FlatEdit2 = nullptr;
+    QWidget *GroupBox = nullptr, *m_controls = nullptr, *m_contact = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    QLabel *m_countPanel = nullptr, *m_linkPanel = nullptr;
+    QTimer *Timer1 = nullptr, *m_pollTimer = nullptr;
+};
+
+} // namespace velorin::modes::psk

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "main/modes/psk/pskwindow.h"
+
+#include <functional>
+
+namespace velorin {
+class MDIForm1;
+class WindowOpener;
+struct Globals;
+} // namespace velorin
+
+namespace velorin::modes::psk {
+
+// Registers the PSK window (Form401, outside twin Form402, token 400 as the
+// RTTY window's) with the main window's openers as "OpenPSK"; `links` is
+// asked each time the window opens.
+void RegisterPskWindow(MDIForm1 &window, Globals &g, std::function<PskLinks()> links);
+
+// The loaded PSK window (inside or outside), or none.
+Form401 *LoadedPskWindow(const WindowOpener &opener);
+
+} // namespace velorin::modes::psk

@@ -1,0 +1,696 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTextEdit>
+
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/logbook/createlogrecord.h"
+#include "main/logbook/logbookschema.h"
+#include "main/logbook/tests/dbtestutil.h"
+#include "main/mainwindow/fldigi/fldigixmlrpc.h"
+#include "main/modes/digital/modemmacrostore.h"
+#include "main/modes/psk/mmvariengine.h"
+#include "main/modes/psk/mmvarisettings.h"
+#include "main/modes/psk/pskwindow.h"
+#include "testsupport/realfldigi.h"
+#include "testsupport/tempfolder.h"
+#include "testsupport/xmlrpcpeer.h"
+
+namespace velorin::modes::psk {
+namespace {
+
+using velorin::testing::TempFolder;
+using velorin::testing::XmlRpcPeer;
+
+const QList<SoundDevice> Inputs{{-1, QStringLiteral("Default")},
+                                {0, QStringLiteral("USB Audio CODEC")},
+                                {1, QStringLiteral("Built-in Audio")}};
+const QList<SoundDevice> Outputs{{-1, QStringLiteral("Default")},
+                                 {0, QStringLiteral("USB Audio CODEC")}};
+
+// The PSK window on a recording fldigi, with a real logbook behind the
+// contact writer and a device list of the test's.
+struct PskWindowOnPeer
+{
+    TempFolder home;
+    XmlRpcPeer peer;
+    Globals g;
+    std::unique_ptr<Form401> w;
+    QString logbook = home.file(QStringLiteral("Logbook.db"));
+    QString bandPlan = home.file(QStringLiteral("BandPlan.db"));
+    QStringList pttCalls;
+    QString chosenFile;
+    int handOvers = 0;
+    std::function<void(QDialog &)> dialogs;
+
+    explicit PskWindowOnPeer(int fldigiPort = 0, bool open = true)
+    {
+        velorin::testing::UseScratchHome(home);
+        peer.faultUnknown = false;
+        peer.values[QStringLiteral("fldigi.name")] = "fldigi";
+        peer.values[QStringLiteral("modem.get_names")] =
+            "<array><data><value>BPSK31</value><value>BPSK63</value><value>BPSK125</value>"
+            "<value>QPSK31</value><value>QPSK63</value></data></array>";
+        peer.values[QStringLiteral("main.get_trx_status")] = "rx";
+        g.DataPath = home.makeFolder(QStringLiteral("data"));
+        g.Settings =
+            std::make_shared<SettingsStore>(home.file(QStringLiteral("Velorin.ini")),
+                                            platform::DataProtection::Backend::KeyFileOnly);
+        g.MyCall = QStringLiteral("QA1BC");
+        g.FocusCall = QStringLiteral("QB2XY");
+        g.CurrentLogName = QStringLiteral("Main");
+        g.LogbookPath = logbook;
+        g.MMVARIPath = QStringLiteral("C:\\Program Files (x86)\\MMVARI\\MMVARI.exe");
+        EXPECT_TRUE(CreateEmptyLogbook(logbook));
+        EXPECT_TRUE(velorin::testing::Exec(
+            bandPlan,
+            {QStringLiteral("CREATE TABLE modes (short VARCHAR(20), adifmode VARCHAR(20), "
+                            "modes VARCHAR(50), notes VARCHAR(50), awardname VARCHAR(20))")}));
+        this->fldigiPort = fldigiPort;
+        if (open)
+            openWindow();
+    }
+    int fldigiPort = 0;
+
+    void openWindow()
+    {
+        PskLinks l;
+        l.fldigiPort = fldigiPort ? fldigiPort : peer.serverPort();
+        l.setPTT = [this](bool on) { pttCalls << (on ? "on" : "off"); };
+        l.createLogRecord = [this](LogRecordRequest &r) {
+            QString failure;
+            return CreateLogRecord(r, LogRecordContext{g, logbook, bandPlan, {}, {}}, &failure);
+        };
+        l.lookUp = [](const QString &, std::function<void(const QString &, const QString &)> d) {
+            d(QStringLiteral("joe"), QStringLiteral("boston"));
+        };
+        l.prefixHoursOffset = [](const QString &) { return 0.0; };
+        l.chooseTextFile = [this](QWidget *, const QString &) { return chosenFile; };
+        l.handOver = [this] { ++handOvers; };
+        l.showDialog = [this](QDialog &d) {
+            if (dialogs)
+                dialogs(d);
+        };
+        w = std::make_unique<Form401>(g, l, [](bool input) { return input ? Inputs : Outputs; });
+        w->resize(900, 700);
+        w->show();
+    }
+
+    ModemMacroStore store() const { return ModemMacroStore(ModemEngine::Psk, w->sVARIPath); }
+    bool settled()
+    {
+        return QTest::qWaitFor([this] { return w->engine().idle(); }, 10000);
+    }
+    bool opened()
+    {
+        return QTest::qWaitFor(
+                   [this] { return !peer.callsOf(QStringLiteral("modem.set_by_name")).isEmpty(); },
+                   10000) &&
+               settled();
+    }
+    QByteArray handed() const { return peer.handedText(); }
+    template <typename T> T *child(const char *name) const
+    {
+        return w->findChild<T *>(QString::fromLatin1(name));
+    }
+    QString rx() const { return child<QTextEdit>("RXWindow")->toPlainText(); }
+    void receive(const QString &text)
+    {
+        for (const QChar c : text)
+            w->onCharacter(0, QString(c));
+    }
+};
+
+TEST(PskWindow, OpeningSelectsAPskModemAndCloseRequestCloses)
+{
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    const auto selected = f.peer.callsOf(QStringLiteral("modem.set_by_name"));
+    EXPECT_EQ(selected.last().params, QStringList{QStringLiteral("BPSK31")});
+    EXPECT_EQ(f.g.OpenDigitalWindow, 2);
+    EXPECT_EQ(f.w->sCurrentRTTYMode, QStringLiteral("PSK31"));
+    EXPECT_EQ(f.w->sVARIPath, f.g.DataPath + QStringLiteral("/MMVARI/"))
+        << "the stored default program path is a Windows path: the data folder";
+    EXPECT_TRUE(f.child<QPushButton>("BtnNET")->isChecked());
+    EXPECT_EQ(f.child<QComboBox>("CBMode")->currentText(), QStringLiteral("BPSK"));
+
+    // BPSK at 62.5 is BPSK63; a speed fldigi lacks leaves the modem.
+    auto *speed = f.child<QComboBox>("CBSpeed");
+    speed->setCurrentIndex(speed->findText(QStringLiteral("62.5")));
+    f.w->chooseSpeed();
+    speed->setCurrentIndex(speed->findText(QStringLiteral("45.45")));
+    f.w->chooseSpeed();
+    speed->setEditText(QStringLiteral("fast"));
+    f.w->chooseSpeed();
+    ASSERT_TRUE(f.settled());
+    const auto after = f.peer.callsOf(QStringLiteral("modem.set_by_name"));
+    EXPECT_EQ(after.last().params, QStringList{QStringLiteral("BPSK63")});
+    EXPECT_EQ(after.size(), selected.size() + 1);
+
+    f.w->setProperty("bMMVARIExit", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.w->isVisible(); }, 5000));
+    EXPECT_EQ(f.g.OpenDigitalWindow, 0);
+    EXPECT_EQ(f.store().value(QStringLiteral("SoundCard"), QStringLiteral("ID")), QString())
+        << "no stored device: no name, the number kept";
+}
+
+TEST(PskWindow, StoredDevicesAreFoundAndKept)
+{
+    PskWindowOnPeer f(0, false);
+    const QString folder = f.g.DataPath + QStringLiteral("/MMVARI/");
+    QDir().mkpath(folder);
+    ModemMacroStore s(ModemEngine::Psk, folder);
+    ASSERT_TRUE(s.setValue(QStringLiteral("SoundCard"), QStringLiteral("ID"),
+                           QStringLiteral("Built-in Audio")));
+    ASSERT_TRUE(s.setValue(QStringLiteral("SoundCard"), QStringLiteral("IDTX"),
+                           QStringLiteral("Gone Device")));
+    ASSERT_TRUE(s.setName(3, QStringLiteral("CQ")));
+    f.openWindow();
+    EXPECT_EQ(f.w->lMMVARIDeviceIn, 1);
+    EXPECT_EQ(f.w->lMMVARIDeviceOut, 0) << "an unknown name keeps the number";
+    EXPECT_EQ(f.child<QPushButton>("Btn1M3")->text(), QStringLiteral("F4: CQ"));
+    f.w->close();
+    EXPECT_EQ(s.value(QStringLiteral("SoundCard"), QStringLiteral("ID")),
+              QStringLiteral("Built-in Audio"));
+    EXPECT_EQ(s.value(QStringLiteral("SoundCard"), QStringLiteral("IDTX")),
+              QStringLiteral("Gone Device"))
+        << "nothing stored is lost";
+}
+
+TEST(PskWindow, TransmitStateCaptionsAndThePtt)
+{
+    PskWindowOnPeer f;
+    auto *tx = f.child<QPushButton>("BtnTX1");
+    f.child<QTextEdit>("TXWindow")->setPlainText(QStringLiteral("typed ahead"));
+    struct Row
+    {
+        int state;
+        const char *caption;
+        bool down;
+        QStringList ptt;
+    };
+    const QList<Row> rows{{1, "RX", true, {"on"}}, {2, "ReqRX", true, {}},
+                          {3, "Wait", true, {}},   {4, "Tone", true, {}},
+                          {7, "Tone", true, {}},   {0, "TX", false, {"off"}}};
+    for (const Row &r : rows) {
+        f.pttCalls.clear();
+        f.w->onTransmitState(r.state);
+        EXPECT_EQ(tx->text(), QString::fromLatin1(r.caption)) << r.state;
+        EXPECT_EQ(tx->isChecked(), r.down) << r.state;
+        EXPECT_EQ(f.pttCalls, r.ptt) << r.state;
+    }
+    EXPECT_TRUE(f.child<QTextEdit>("TXWindow")->toPlainText().isEmpty())
+        << "receive empties the transmit pane";
+}
+
+TEST(PskWindow, SpeedModeCarrierAndNetEvents)
+{
+    PskWindowOnPeer f;
+    f.w->onSpeed(0, 125);
+    EXPECT_EQ(f.child<QComboBox>("CBSpeed")->currentText(), QStringLiteral("125"));
+    EXPECT_EQ(f.g.PSKSpeed, 125);
+    f.w->onMode(QStringLiteral("BPSK"));
+    EXPECT_EQ(f.w->sCurrentRTTYMode, QStringLiteral("BPSK")) << "125 is not the table's 125.0";
+    f.w->onSpeed(1, 31.25);
+    EXPECT_EQ(f.g.PSKSpeed, 125) << "channel 1 is ignored";
+    f.g.RTTYOffset = 1000;
+    f.w->onReceiveCarrier(1, 1750);
+    EXPECT_EQ(f.g.RTTYOffset, 1000);
+    EXPECT_NE(f.child<QComboBox>("CBRX")->currentText(), QStringLiteral("1750"));
+    f.w->onReceiveCarrier(0, 1750);
+    EXPECT_EQ(f.g.RTTYOffset, 1750);
+    f.w->onTransmitCarrier(1600);
+    EXPECT_EQ(f.child<QComboBox>("CBTX")->currentText(), QStringLiteral("1600"));
+    EXPECT_EQ(f.g.RTTYOffset, 1600);
+    f.w->onNet(false);
+    EXPECT_FALSE(f.child<QPushButton>("BtnNET")->isChecked());
+}
+
+TEST(PskWindow, ReceivedTextFilterBackspaceAndCalls)
+{
+    PskWindowOnPeer f;
+    // Dropped: below 7, 14..31, above 127; line feeds before the pane.
+    for (int code : {1, 6, 14, 27, 31, 0x80, 0xE9})
+        f.w->onCharacter(0, QString(QChar(code)));
+    f.w->onCharacter(0, QStringLiteral("\n"));
+    EXPECT_TRUE(f.rx().isEmpty());
+    f.w->onCharacter(1, QStringLiteral("X"));
+    EXPECT_TRUE(f.rx().isEmpty()) << "channel 1 is ignored";
+
+    f.receive(QStringLiteral("CQ QB9ZZ QA1BC 4Q1AB 123QA qc3xyzw "));
+    EXPECT_EQ(f.w->heardCalls(), (QStringList{QStringLiteral("QC3XYZW"), QStringLiteral("4Q1AB"),
+                                              QStringLiteral("QB9ZZ")}))
+        << "own call never in the list";
+    EXPECT_EQ(f.child<QComboBox>("ComboBox1")->currentText(), QStringLiteral("QC3XYZW"));
+    for (int n = 0; n < 13; ++n)
+        f.receive(QStringLiteral("QD%1AB ").arg(n));
+    EXPECT_EQ(f.w->heardCalls().size(), 12);
+    EXPECT_EQ(f.w->heardCalls().first(), QStringLiteral("QD12AB"));
+
+    // A backspace after a line break removes the break whole.
+    f.child<QTextEdit>("RXWindow")->clear();
+    f.receive(QStringLiteral("AB"));
+    f.w->onTransmitState(1);
+    f.w->onCharacter(0, QStringLiteral("\r"));
+    f.w->onTransmitState(0);
+    ASSERT_EQ(f.rx(), QStringLiteral("AB\n"));
+    f.w->onCharacter(0, QString(QChar(8)));
+    EXPECT_EQ(f.rx(), QStringLiteral("AB"));
+    f.child<QTextEdit>("RXWindow")->clear();
+    f.w->onCharacter(0, QString(QChar(8)));
+    EXPECT_TRUE(f.rx().isEmpty());
+}
+
+TEST(PskWindow, WorkedBeforeFromTheLogbook)
+{
+    PskWindowOnPeer f;
+    ASSERT_TRUE(velorin::testing::Exec(
+        f.logbook, {QStringLiteral("INSERT INTO MainLog (call, Log_Name, band, QSL_Received) "
+                                   "VALUES ('QB9ZZ', 'Other', '20M', 'Y')")}));
+    struct Row
+    {
+        int lookup;
+        bool worked;
+    };
+    for (const Row &r : {Row{0, true}, Row{3, false}, Row{5, false}, Row{9, false}}) {
+        f.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MMTTYLookup"), r.lookup);
+        f.w->runCommand(0); // nothing
+        f.w->FindSoundDevices();
+        // The settings are read as the window opens and by Colors and Fonts.
+        f.dialogs = [](QDialog &d) { d.accept(); };
+        f.w->runCommand(1070);
+        EXPECT_EQ(f.w->WasWorkedBefore(QStringLiteral("QB9ZZ")), r.worked) << r.lookup;
+    }
+    EXPECT_FALSE(f.w->WasWorkedBefore(QStringLiteral("QX9ZZ' OR '1'='1")));
+}
+
+TEST(PskWindow, HeldMouseKeepsCharactersAndAnyReleaseEndsThePause)
+{
+    PskWindowOnPeer f;
+    QWidget *view = f.child<QTextEdit>("RXWindow")->viewport();
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(5, 5));
+    f.receive(QStringLiteral("HELLO"));
+    EXPECT_TRUE(f.w->paused());
+    EXPECT_TRUE(f.rx().isEmpty());
+    // Released outside the pane: the release still comes to the viewport
+    // that took the press.
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(-50, -50));
+    EXPECT_FALSE(f.w->paused());
+    EXPECT_EQ(f.rx(), QStringLiteral("HELLO"));
+}
+
+TEST(PskWindow, TypingSendsEachCharacterButNotBackslashOrPaste)
+{
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    f.peer.calls.clear();
+    auto *tx = f.child<QTextEdit>("TXWindow");
+    tx->setFocus();
+    QTest::keyClicks(tx, QStringLiteral("cq\\"));
+    QTest::keyClick(tx, Qt::Key_Return);
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.handed(), QByteArray("cq\n"));
+    EXPECT_EQ(tx->toPlainText(), QStringLiteral("cq\\\n"));
+    f.peer.calls.clear();
+    QApplication::clipboard()->setText(QStringLiteral("PASTED"));
+    QTest::keyClick(tx, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(tx->toPlainText(), QStringLiteral("PASTED"));
+    EXPECT_TRUE(f.peer.calls.isEmpty());
+}
+
+TEST(PskWindow, FunctionKeysSendMacrosAndControls)
+{
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    ASSERT_TRUE(f.store().setText(1, QStringLiteral("CQ DE <%MyCall> #")));
+    ASSERT_TRUE(f.store().setText(9, QStringLiteral("TU \\")));
+    auto *tx = f.child<QTextEdit>("TXWindow");
+    tx->setFocus();
+    f.peer.calls.clear();
+    QTest::keyClick(tx, Qt::Key_F2);
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.w->lMacro, 1);
+    EXPECT_EQ(f.peer.callsOf(QStringLiteral("main.tx")).size(), 1);
+    EXPECT_EQ(f.pttCalls, QStringList{QStringLiteral("on")});
+    EXPECT_TRUE(f.handed().startsWith("CQ DE QA1BC")) << f.handed().toStdString();
+    EXPECT_FALSE(f.handed().contains('#'));
+
+    // While transmitting, "#" keys nothing twice.
+    f.w->onTransmitState(1);
+    f.pttCalls.clear();
+    f.peer.calls.clear();
+    QTest::keyClick(tx, Qt::Key_F2);
+    ASSERT_TRUE(f.settled());
+    EXPECT_TRUE(f.peer.callsOf(QStringLiteral("main.tx")).isEmpty());
+    EXPECT_TRUE(f.pttCalls.isEmpty());
+    EXPECT_EQ(f.child<QPushButton>("BtnTX1")->text(), QStringLiteral("Req"));
+
+    f.peer.calls.clear();
+    QTest::keyClick(tx, Qt::Key_F2, Qt::ShiftModifier);
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.w->lMacro, 9);
+    EXPECT_EQ(f.handed(), QByteArray("TU ^r"));
+
+    f.peer.calls.clear();
+    QTest::keyClick(tx, Qt::Key_F2, Qt::ControlModifier);
+    ASSERT_TRUE(f.settled());
+    EXPECT_TRUE(f.peer.calls.isEmpty());
+}
+
+TEST(PskWindow, ARefusedTransmitSwitchKeysNothing)
+{
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    f.peer.replies[QStringLiteral("main.tx")] = "garbage";
+    f.w->ToggleTransmit();
+    ASSERT_TRUE(f.settled());
+    EXPECT_TRUE(f.pttCalls.isEmpty());
+    // TX OFF leaves fldigi in receive and unkeys.
+    f.w->transmitOff();
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.peer.callsOf(QStringLiteral("main.abort")).size(), 1);
+    EXPECT_EQ(f.pttCalls, QStringList{QStringLiteral("off")});
+}
+
+TEST(PskWindow, ClearButtonsAndSendFile)
+{
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    f.receive(QStringLiteral("HELLO"));
+    f.child<QTextEdit>("TXWindow")->setPlainText(QStringLiteral("X"));
+    f.peer.calls.clear();
+    f.child<QPushButton>("Btn1CLR")->click();
+    ASSERT_TRUE(f.settled());
+    EXPECT_TRUE(f.child<QTextEdit>("TXWindow")->toPlainText().isEmpty());
+    EXPECT_EQ(f.rx(), QStringLiteral("HELLO"));
+    f.child<QPushButton>("Btn1ClearAll")->click();
+    ASSERT_TRUE(f.settled());
+    EXPECT_TRUE(f.rx().isEmpty());
+    EXPECT_EQ(f.peer.callsOf(QStringLiteral("text.clear_tx")).size(), 2);
+
+    f.chosenFile = f.home.file(QStringLiteral("brag.txt"));
+    QFile file(f.chosenFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("RIG # 100W \\ END");
+    file.close();
+    f.peer.calls.clear();
+    f.w->runCommand(1056);
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.peer.callsOf(QStringLiteral("main.tx")).size(), 1);
+    EXPECT_TRUE(f.handed().startsWith("RIG # 100W  END")) << f.handed().toStdString();
+}
+
+TEST(PskWindow, LogWritesTheMainLogRow)
+{
+    PskWindowOnPeer f;
+    f.g.RTTYOffset = 1000;
+    f.g.Rig.lFrequency = 1407000; // 14.070 MHz in 10 Hz
+    f.g.Rig.lSplitFrequency = 1407500;
+    f.g.UtcTimeText = QStringLiteral("0905");
+    f.g.UtcDateText = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    f.child<QLineEdit>("FlatEdit2")->setText(QStringLiteral("JOE"));
+    f.child<QLineEdit>("FlatEdit1")->setText(QStringLiteral("NEW YORK"));
+    auto *mode = f.child<QComboBox>("CBMode");
+    auto *speed = f.child<QComboBox>("CBSpeed");
+    mode->setEditText(QStringLiteral("BPSK"));
+    speed->setEditText(QStringLiteral("31.25"));
+    f.g.Rig.bSplitOn = false;
+    f.child<QPushButton>("PushButton1")->click();
+    speed->setEditText(QStringLiteral("125"));
+    f.g.Rig.bSplitOn = true;
+    f.child<QPushButton>("PushButton1")->click();
+    mode->setEditText(QStringLiteral("QPSK"));
+    f.g.FocusCall = QStringLiteral("QB");
+    f.child<QPushButton>("PushButton1")->click(); // too short: nothing
+
+    const QStringList rows = velorin::testing::Column(
+        f.logbook, QStringLiteral("SELECT call || ' ' || tx_frequency || ' ' || rx_frequency || "
+                                  "' ' || mode || ' ' || his_name || ' ' || qth FROM MainLog "
+                                  "ORDER BY tx_frequency"));
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("QB2XY 1406900 1406900 PSK31 Joe New York"),
+                                 QStringLiteral("QB2XY 1407400 1406900 PSK125 Joe New York")}));
+}
+
+TEST(PskWindow, CommandsOnTheReceivedSelection)
+{
+    PskWindowOnPeer f;
+    int edited = 0;
+    f.dialogs = [&](QDialog &d) {
+        if (d.objectName() == QLatin1String("Form101"))
+            ++edited;
+    };
+    f.w->runCommand(1075);
+    EXPECT_EQ(f.w->lMacro, 5);
+    f.w->runCommand(1072);
+    EXPECT_EQ(f.w->lMacro, 8);
+    f.w->runCommand(1078);
+    EXPECT_EQ(f.w->lMacro, 8) << "1078 does nothing";
+    EXPECT_EQ(edited, 2);
+
+    f.receive(QStringLiteral("NAME BOB"));
+    auto *rx = f.child<QTextEdit>("RXWindow");
+    QTextCursor c = rx->textCursor();
+    c.setPosition(5);
+    c.setPosition(8, QTextCursor::KeepAnchor);
+    rx->setTextCursor(c);
+    f.w->runCommand(1100);
+    EXPECT_EQ(f.w->comment(), QStringLiteral(" BOB")) << "an empty comment starts with a space";
+    f.w->runCommand(1093);
+    EXPECT_EQ(f.child<QLineEdit>("FlatEdit2")->text(), QStringLiteral("BOB"));
+    f.w->runCommand(1099);
+    EXPECT_EQ(f.child<QLineEdit>("FlatEdit2")->text(), QStringLiteral("BOBBOB"));
+    f.w->runCommand(1096);
+    EXPECT_EQ(f.g.FocusCall, QStringLiteral("BOB"));
+    f.w->runCommand(1102);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("BOB"));
+
+    f.w->runCommand(1091);
+    EXPECT_EQ(f.handOvers, 1);
+    EXPECT_FALSE(f.w->isVisible());
+}
+
+TEST(PskWindow, SettingsDialogMatchesAndApplies)
+{
+    {
+        MmvariSettingsTarget t;
+        t.nameIn = QStringLiteral("USB");
+        t.nameOut = QStringLiteral("USB Audio CODEC Analog");
+        t.uos = 0;
+        vlMVARI_Settings d(t, Inputs, Outputs);
+        EXPECT_EQ(d.Combo1->currentIndex(), 1);
+        EXPECT_EQ(d.Combo2->currentIndex(), 1);
+        EXPECT_FALSE(d.CheckBoxUOS->isChecked());
+        EXPECT_TRUE(d.CheckBoxDiddle->isChecked());
+        d.Combo1->setCurrentIndex(0);
+        d.CheckBoxUOS->setChecked(true);
+        d.apply(t);
+        EXPECT_EQ(t.deviceIn, -1);
+        EXPECT_EQ(t.nameIn, QStringLiteral("Default"));
+        EXPECT_EQ(t.deviceOut, 0);
+        EXPECT_EQ(t.uos, 1);
+    }
+    {
+        // Empty names: every input matches (the last wins), no output does.
+        vlMVARI_Settings d(MmvariSettingsTarget{}, Inputs, Outputs);
+        EXPECT_EQ(d.Combo1->currentIndex(), 2);
+        EXPECT_EQ(d.Combo2->currentIndex(), 0);
+    }
+    // From the window: cancel keeps, and the engine restarts once.
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    f.dialogs = [](QDialog &d) { d.reject(); };
+    const int before = int(f.peer.callsOf(QStringLiteral("fldigi.name")).size());
+    f.w->runCommand(1090);
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.w->lMMVARIDeviceIn, 0);
+    EXPECT_EQ(f.peer.callsOf(QStringLiteral("fldigi.name")).size(), before + 1);
+    f.dialogs = [](QDialog &d) {
+        d.findChild<QComboBox *>(QStringLiteral("Combo1"))->setCurrentIndex(2);
+        d.accept();
+    };
+    f.w->runCommand(1090);
+    EXPECT_EQ(f.w->lMMVARIDeviceIn, 1);
+    EXPECT_EQ(f.w->sMMVARIDeviceIn, QStringLiteral("Built-in Audio"));
+}
+
+TEST(PskWindow, MacroButtonsScaleWithTheWidth)
+{
+    PskWindowOnPeer f;
+    f.w->resize(13380 / 15, 700);
+    QCoreApplication::processEvents();
+    auto *m1 = f.child<QPushButton>("Btn1M1");
+    auto *m2 = f.child<QPushButton>("Btn1M2");
+    const int width1 = m1->width();
+    const int gap1 = m2->x() - m1->x();
+    const int left1 = m1->x();
+    f.w->resize(2 * 13380 / 15, 700);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(m1->width(), 2 * width1, 2);
+    EXPECT_NEAR(m2->x() - m1->x(), 2 * gap1, 2);
+    EXPECT_EQ(m1->x(), left1);
+    auto *m4 = f.child<QPushButton>("Btn1M4");
+    auto *m9 = f.child<QPushButton>("Btn1M9");
+    EXPECT_NEAR(m9->x(), m4->x() + m4->width() + 50 / 15, 2);
+    EXPECT_EQ(m9->y(), m1->y());
+    EXPECT_GT(f.child<QPushButton>("Btn1M5")->y(), m1->y());
+}
+
+TEST(PskWindow, GrabClearAndBoxesHoldingText)
+{
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    f.child<QComboBox>("ComboBox1")->setEditText(QStringLiteral("qc3xy"));
+    f.child<QPushButton>("PushButton3")->click();
+    EXPECT_EQ(f.g.FocusCall, QStringLiteral("QC3XY"));
+    EXPECT_TRUE(f.g.NewFocusCallPending);
+    f.child<QLineEdit>("FlatEdit2")->setText(QStringLiteral("JOE"));
+    f.child<QComboBox>("ComboBox2")->setEditText(QStringLiteral("449"));
+    f.child<QPushButton>("PushButton111")->click();
+    EXPECT_TRUE(f.child<QLineEdit>("FlatEdit2")->text().isEmpty());
+    EXPECT_EQ(f.child<QComboBox>("ComboBox2")->currentText(), QStringLiteral("449"));
+    f.child<QPushButton>("PushButton2")->click();
+    EXPECT_EQ(f.child<QLineEdit>("FlatEdit2")->text(), QStringLiteral("Joe"));
+    EXPECT_EQ(f.child<QLineEdit>("FlatEdit1")->text(), QStringLiteral("Boston"));
+
+    // A carrier box holding text sends nothing and keeps the offset.
+    f.g.RTTYOffset = 1500;
+    f.peer.calls.clear();
+    auto *rx = f.child<QComboBox>("CBRX");
+    auto *tx = f.child<QComboBox>("CBTX");
+    rx->setEditText(QStringLiteral("abc"));
+    tx->setEditText(QStringLiteral("xyz"));
+    emit rx->activated(0);
+    emit tx->activated(0);
+    ASSERT_TRUE(f.settled());
+    EXPECT_TRUE(f.peer.callsOf(QStringLiteral("modem.set_carrier")).isEmpty());
+    EXPECT_EQ(f.g.RTTYOffset, 1500);
+    rx->setEditText(QStringLiteral("1750"));
+    tx->setEditText(QStringLiteral("1600"));
+    emit rx->activated(0);
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.peer.callsOf(QStringLiteral("modem.set_carrier")).size(), 1);
+    EXPECT_EQ(f.g.RTTYOffset, 1600) << "the offset follows the transmit box";
+}
+
+TEST(PskWindow, AReaderScrolledUpKeepsTheViewAndKeysWorkFromAnyControl)
+{
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    auto *rx = f.child<QTextEdit>("RXWindow");
+    for (int i = 0; i < 200; ++i) {
+        f.w->onTransmitState(1);
+        f.w->onCharacter(0, QStringLiteral("\r"));
+        f.w->onTransmitState(0);
+    }
+    QScrollBar *bar = rx->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum() / 2);
+    const int kept = bar->value();
+    f.receive(QStringLiteral("MORE TEXT "));
+    EXPECT_EQ(bar->value(), kept);
+    bar->setValue(bar->maximum());
+    f.receive(QStringLiteral("END"));
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    // F3 from the Name box sends macro 2, which logs the contact ("%l").
+    ASSERT_TRUE(f.store().setText(2, QStringLiteral("TU %l")));
+    f.g.Rig.lFrequency = 1407000;
+    f.g.UtcTimeText = QStringLiteral("1200");
+    f.g.UtcDateText = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    auto *name = f.child<QLineEdit>("FlatEdit2");
+    name->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == name; }, 2000));
+    QTest::keyClick(name, Qt::Key_F3);
+    EXPECT_EQ(f.w->lMacro, 2);
+    EXPECT_EQ(
+        velorin::testing::Scalar(f.logbook, QStringLiteral("SELECT COUNT(*) FROM MainLog")).toInt(),
+        1);
+}
+
+TEST(PskWindow, TheViewMenuSetsTheTransmitCarrier)
+{
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    QWidget *view = f.child<QLabel>("XMMVView");
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(view->width() / 2, 5));
+    QMenu *menu = f.w->viewMenu();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+    EXPECT_FALSE(menu->findChild<QAction *>(QStringLiteral("mnuDelAllNotches"))->isEnabled());
+    f.peer.calls.clear();
+    menu->findChild<QAction *>(QStringLiteral("mnuTxCarrier"))->trigger();
+    menu->hide();
+    ASSERT_TRUE(f.settled());
+    const auto set = f.peer.callsOf(QStringLiteral("modem.set_carrier"));
+    ASSERT_EQ(set.size(), 1);
+    const int hz = QString(set[0].params.value(0)).remove(QRegularExpression("<[^>]*>")).toInt();
+    EXPECT_NEAR(hz, 1500, 20) << "the middle of a 3000 Hz view";
+}
+
+TEST(PskWindow, TheEngineFolderHoldingMmvariIniIsUsed)
+{
+    PskWindowOnPeer f(0, false);
+    const QString folder = f.home.makeFolder(QStringLiteral("MMVARI"));
+    QFile ini(folder + QStringLiteral("/Mmvari.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[MB1]\r\nName=CQ\xe9\r\n");
+    ini.close();
+    f.g.MMVARIPath = folder + QStringLiteral("/MMVARI.exe");
+    f.openWindow();
+    EXPECT_EQ(QDir(f.w->sVARIPath).canonicalPath(), QDir(folder).canonicalPath());
+    EXPECT_EQ(f.child<QPushButton>("Btn1M1")->text(), QStringLiteral("F2: CQ\u00e9"))
+        << "the engine's file is Windows-1252";
+}
+
+TEST(PskWindow, RealFldigiTakesTheModemAndSwitches)
+{
+    if (!velorin::testing::RealFldigi::Installed())
+        GTEST_SKIP() << "fldigi or Xvfb is not installed";
+    TempFolder config;
+    velorin::testing::RealFldigi fldigi;
+    ASSERT_TRUE(fldigi.start(config.file(QStringLiteral("fldigi"))));
+    PskWindowOnPeer f(fldigi.port);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return f.child<QComboBox>("CBMode")->count() > 0 && f.settled(); }, 30000));
+    const auto ask = [&](const char *method) {
+        return FldigiEndpoint(QStringLiteral("127.0.0.1"), fldigi.port, 3000)
+            .query(QString::fromLatin1(method))
+            .value_or(QString());
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ask("modem.get_name") == "BPSK31"; }, 30000))
+        << ask("modem.get_name").toStdString();
+    auto *speed = f.child<QComboBox>("CBSpeed");
+    speed->setCurrentIndex(speed->findText(QStringLiteral("62.5")));
+    f.w->chooseSpeed();
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(ask("modem.get_name"), QStringLiteral("BPSK63"));
+    f.child<QPushButton>("BtnAFC")->click();
+    f.child<QPushButton>("BtnNET")->click(); // NET off: fldigi's lock on
+    auto *rxBox = f.child<QComboBox>("CBRX");
+    rxBox->setEditText(QStringLiteral("1750"));
+    emit rxBox->activated(0);
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(ask("main.get_afc"), QStringLiteral("1"));
+    EXPECT_EQ(ask("main.get_lock"), QStringLiteral("1"));
+    EXPECT_EQ(ask("modem.get_carrier"), QStringLiteral("1750"));
+    f.w->transmitOff();
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(ask("main.get_trx_status"), QStringLiteral("rx"));
+}
+
+} // namespace
+} // namespace velorin::modes::psk
