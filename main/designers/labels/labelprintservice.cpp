@@ -5,28 +5,41 @@
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
 #include "main/designers/common/designerbar.h"
+#include "main/designers/common/colourpalette.h"
 #include "main/designers/common/designerformat.h"
 #include "main/designers/common/fieldpicker.h"
 #include "main/designers/common/filedialogs.h"
+#include "main/designers/common/fillstylepicker.h"
 #include "main/designers/common/ownerdrawn.h"
+#include "main/designers/common/printcopy.h"
 #include "main/designers/common/textfit.h"
 #include "main/designers/labels/labeldesigner.h"
+#include "main/designers/labels/labelsheetprint.h"
 #include "main/designers/labels/labeltemplate.h"
 #include "main/designers/qsl/qslcontacts.h"
 #include "main/designers/qsl/qslreportbox.h"
 #include "main/designers/qsl/qsltemplate.h"
+#include "main/logbook/qslsentmark.h"
 #include "main/logbookwindows/logfiles/logcopy.h"
 #include "main/printing/labelstock.h"
+#include "main/printing/printsurface.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFrame>
 #include <QImage>
+#include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
 
 namespace velorin::designers::labels {
 
@@ -113,10 +126,17 @@ public:
 
     void PrintPreview(Form32 &w) override;
     void DoPrint(Form32 &w) override;
-    int PreviewPageCount(Form32 &) override { return 1; }
-    int FindInPreview(Form32 &, const QString &) override { return 0; }
-    void ShowPreviewPage(Form32 &) override {}
-    void ClosePreview(Form32 &) override {}
+    int PreviewPageCount(Form32 &) override { return m_prt ? std::max(1, m_prt->PageCount()) : 1; }
+    int FindInPreview(Form32 &, const QString &text) override
+    {
+        return m_prt ? m_prt->FindText(text) : 0;
+    }
+    void ShowPreviewPage(Form32 &w) override;
+    void ClosePreview(Form32 &) override
+    {
+        if (m_prt)
+            m_prt->DiscardDocument();
+    }
 
     void DrawQslReportBox(Form32 &w, canvas::Pic &pic, bool printCanvas, int left, int top,
                           int width, int height, const QString &text) override;
@@ -137,12 +157,18 @@ private:
     void relinkPictures(Form32 &w);
     void designTexts(Form32 &w);
     bool saveFirst(Form32 &w);
+    printing::PrintSurface &surface(Form32 &w);
+    LabelPrintDesign designOf(Form32 &w);
+    void showView(Form32 &w, bool preview);
+    void markSent(Form32 &w, const QList<int> &laidOut);
 
     LabelPrintingDialogs m_dialogs;
     printing::LabelStockLayout m_layout; // zero until a known stock was set
     QString m_error;
     QList<qsl::CardContact> m_contacts;
+    int m_current = 0; // the contact the preview starts at
     int m_headerHeight = 0;
+    QPointer<printing::PrintSurface> m_prt;
 };
 
 // --- Label stock ----------------------------------------------------------------------
@@ -564,6 +590,7 @@ int LabelPrintingService::QueryLabelSource(Form32 &w, bool fromLogSelection)
         return -1;
     }
     m_contacts = std::move(s.contacts);
+    m_current = 0;
     return int(m_contacts.size());
 }
 
@@ -578,9 +605,12 @@ QList<LabelContact> LabelPrintingService::Contacts(Form32 &)
 
 qint32 LabelPrintingService::SelectContact(Form32 &, qint64 id)
 {
-    for (int i = 0; i < m_contacts.size(); ++i)
-        if (m_contacts[i].id == id)
+    for (int i = 0; i < m_contacts.size(); ++i) {
+        if (m_contacts[i].id == id) {
+            m_current = i;
             return i + 1;
+        }
+    }
     return 0;
 }
 
@@ -606,17 +636,236 @@ void LabelPrintingService::DrawQslReportBox(Form32 &w, canvas::Pic &pic, bool pr
 
 // --- Preview and printing -------------------------------------------------------------
 
+printing::PrintSurface &LabelPrintingService::surface(Form32 &w)
+{
+    if (!m_prt) {
+        auto *layout = qobject_cast<QVBoxLayout *>(w.prt->layout());
+        if (!layout) {
+            layout = new QVBoxLayout(w.prt);
+            layout->setContentsMargins(0, 0, 0, 0);
+        }
+        m_prt = new printing::PrintSurface(w.prt);
+        m_prt->setObjectName(QStringLiteral("LabelPrintSurface"));
+        layout->addWidget(m_prt);
+    }
+    return *m_prt;
+}
+
+LabelPrintDesign LabelPrintingService::designOf(Form32 &w)
+{
+    const Globals &g = w.globals();
+    LabelPrintDesign d;
+    d.layout = m_layout;
+    d.paperCode = g.LabelSheetSize == 0 ? 1 : 9;
+    d.picture = EnlargedDesignPicture(*w.Pic1, *w.Pic2, w.iFactor,
+                                      QSize(int(w.canvasPixelsWide()), int(w.canvasPixelsHigh())),
+                                      [&w] { w.BuildPrintCopy(); });
+    d.tppX = w.twipsPerPixelX();
+    d.tppY = w.twipsPerPixelY();
+    canvas::Pic &pic = *w.Pic1;
+    if (const int r = pic.ObjectIndex(QStringLiteral("report")); r > 0) {
+        d.hasReport = true;
+        d.report =
+            QRect(pic.ObjectLeft(r), pic.ObjectTop(r), pic.ObjectWidth(r), pic.ObjectHeight(r));
+    }
+    d.headerHeight = m_headerHeight;
+    d.grid = g.ReportGridFormat == 2 ? 2 : 1;
+    d.credit = g.ReportCredit;
+    const auto field = [&pic](const QString &name) {
+        const int i = pic.ObjectIndex(name);
+        LabelTextField f;
+        f.name = name;
+        f.at = QPoint(pic.ObjectLeft(i), pic.ObjectTop(i));
+        const QString face = pic.GetObjectAttribString(name, QStringLiteral("FontName"));
+        bool numbered = false;
+        face.toInt(&numbered);
+        if (!face.isEmpty() && !numbered)
+            f.fontName = face;
+        f.fontSize = pic.GetObjectAttribValue(name, QStringLiteral("FontSize"));
+        f.bold = pic.GetObjectAttribValue(name, QStringLiteral("FontBold")) != 0;
+        return f;
+    };
+    for (const QString &name : qsl::CardFieldNames())
+        if (pic.ObjectIndex(name) > 0)
+            d.fields << field(name);
+    if (pic.ObjectIndex(QStringLiteral("MailingLabel")) > 0)
+        d.mailing = field(QStringLiteral("MailingLabel"));
+    return d;
+}
+
+void LabelPrintingService::showView(Form32 &w, bool preview)
+{
+    for (QWidget *design : {static_cast<QWidget *>(w.Picture3), static_cast<QWidget *>(w.List1),
+                            static_cast<QWidget *>(w.Label3), static_cast<QWidget *>(w.Picture4),
+                            static_cast<QWidget *>(w.Shape1), static_cast<QWidget *>(w.Picture1),
+                            static_cast<QWidget *>(w.Picture5)})
+        if (design)
+            design->setVisible(!preview);
+    w.prt->setVisible(preview);
+    w.DBList1->setVisible(preview);
+    w.StatusBar1->setVisible(preview);
+    w.ActiveBar1->setBandVisible(QStringLiteral("Paint"), !preview);
+    if (preview)
+        w.ActiveBar1->setBandVisible(QStringLiteral("Fonts"), false);
+    w.ActiveBar2->setBandVisible(QStringLiteral("Print"), preview);
+    w.ActiveBar2->setEnabled(QStringLiteral("puLabelSettings"), !preview);
+    w.ActiveBar2->setEnabled(QStringLiteral("puFilterSettings"), preview);
+    w.ActiveBar2->setEnabled(QStringLiteral("puReportGrid"), !preview);
+}
+
+void LabelPrintingService::ShowPreviewPage(Form32 &w)
+{
+    if (!m_prt)
+        return;
+    m_prt->setZoomMode(w.previewZoomMode);
+    if (w.previewZoomMode == 0)
+        m_prt->setZoomPercent(w.previewZoom);
+    m_prt->setPreviewPage(std::clamp(w.previewPage, 1, PreviewPageCount(w)));
+}
+
 void LabelPrintingService::PrintPreview(Form32 &w)
 {
-    if (w.PreviewRequested || w.PreviewOnce)
-        w.notice(QStringLiteral("The label preview is not available yet."),
+    const bool wanted = w.PreviewRequested || w.PreviewOnce;
+    w.PreviewOnce = false;
+    if (!wanted) {
+        showView(w, false);
+        SetDesignerCaption(w);
+        w.Pic1->Redraw();
+        return;
+    }
+    const bool hasReport = w.List1->isTicked(ReportEntry);
+    const bool hasMailing = w.List1->isTicked(MailingLabelEntry);
+    if (!hasReport && !hasMailing) {
+        w.notice(QStringLiteral("Labels must contain a report block or a mailing address."),
                  QMessageBox::Information);
-    w.PreviewRequested = w.PreviewOnce = false;
+        w.PreviewRequested = false;
+        return;
+    }
+    if (m_contacts.isEmpty()) {
+        w.notice(QStringLiteral("No log entries found."), QMessageBox::Warning);
+        w.PreviewRequested = false;
+        return;
+    }
+    w.iFactor = 2;
+    const LabelPrintDesign d = designOf(w);
+    printing::PrintSurface &prt = surface(w);
+    prt.BeginPreview();
+    const int start = std::clamp(m_current, 0, int(m_contacts.size()) - 1);
+    const QList<qsl::CardContact> run = m_contacts.mid(start, 500);
+    SheetDesign sheet;
+    sheet.rows = d.layout.rows;
+    sheet.columns = d.layout.columns;
+    const Globals &g = w.globals();
+    sheet.startRow = g.LabelStartRow;
+    sheet.startColumn = g.LabelStartColumn;
+    sheet.sheets = 10;
+    sheet.hasReport = d.hasReport;
+    sheet.hasMailing = d.mailing.has_value();
+    sheet.reportLines = ReportLinesOfDesign(prt, d);
+    sheet.firstContact = start;
+    const SheetLayout layout = LayOutSheets(SheetContactsOf(run, d), sheet);
+    DrawLabelSheets(prt, d, run, layout);
+    prt.EndDocument();
+    showView(w, true);
+    w.setCaption(QStringLiteral("Label Print Preview"));
+    w.previewPage = 1;
+    ShowPreviewPage(w);
+    if (QAction *page = w.ActiveBar2->tool(QStringLiteral("miPage")))
+        page->setText(QStringLiteral("1 of ") + QString::number(PreviewPageCount(w)));
+    DebugTrace(QStringLiteral("Label print preview page count: ") +
+               QString::number(PreviewPageCount(w)));
 }
 
 void LabelPrintingService::DoPrint(Form32 &w)
 {
-    w.notice(QStringLiteral("Label printing is not available yet."), QMessageBox::Information);
+    const Globals &g = w.globals();
+    const int perSheet = m_layout.rows * m_layout.columns;
+    if (perSheet <= 0) {
+        w.notice(QStringLiteral("The label stock ") + QString::number(w.AppliedLabelStock) +
+                     QStringLiteral(" is not known for this sheet size."),
+                 QMessageBox::Warning);
+        return;
+    }
+    if (m_contacts.isEmpty()) {
+        w.notice(QStringLiteral("No log entries found."), QMessageBox::Warning);
+        return;
+    }
+    const int count = int(m_contacts.size());
+    if (count > 500 &&
+        w.ask(QStringLiteral("Velorin has found ") + QString::number(count) +
+                  QStringLiteral(" labels to be printed.  Only the first 500 lables will be "
+                                 "included (or use 'Selection')."),
+              QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    const bool hasReport = w.Pic1->ObjectIndex(QStringLiteral("report")) > 0;
+    const int maxPage = hasReport ? 20 : 1;
+    const int current = std::clamp(m_current, 0, count - 1) / perSheet + 1;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFromTo(current, current);
+    if (!m_dialogs.printDialog(printer, 1, maxPage))
+        return;
+    int first = 1, last = maxPage, start = 0;
+    switch (printer.printRange()) {
+    case QPrinter::Selection:
+    case QPrinter::CurrentPage:
+        first = last = current;
+        start = (first - 1) * perSheet;
+        break;
+    case QPrinter::PageRange:
+        first = std::max(1, printer.fromPage());
+        last = std::max(first, printer.toPage());
+        start = (first - 1) * perSheet;
+        break;
+    default:
+        break;
+    }
+    w.iFactor = 3;
+    const LabelPrintDesign d = designOf(w);
+    printing::PrintSurface job;
+    job.BeginPreview(); // the pages go to the chosen printer below
+    const QList<qsl::CardContact> run = m_contacts.mid(std::min(start, count), 500);
+    SheetDesign sheet;
+    sheet.rows = d.layout.rows;
+    sheet.columns = d.layout.columns;
+    sheet.startRow = g.LabelStartRow;
+    sheet.startColumn = g.LabelStartColumn;
+    sheet.sheets = last - first + 1;
+    sheet.hasReport = d.hasReport;
+    sheet.hasMailing = d.mailing.has_value();
+    sheet.reportLines = ReportLinesOfDesign(job, d);
+    sheet.firstContact = start;
+    const SheetLayout layout = LayOutSheets(SheetContactsOf(run, d), sheet);
+    DrawLabelSheets(job, d, run, layout);
+    job.EndDocument();
+    if (!job.PrintPages(printer)) {
+        w.notice(QStringLiteral("The labels could not be printed: ") + job.LastError(),
+                 QMessageBox::Warning);
+        return;
+    }
+    QList<int> laidOut;
+    for (int i : layout.laidOut)
+        laidOut << start + i;
+    markSent(w, laidOut);
+}
+
+void LabelPrintingService::markSent(Form32 &w, const QList<int> &laidOut)
+{
+    if (w.ask(QStringLiteral("Convert any QSL-S from 'P' to 'Y'?"), QMessageBox::NoIcon,
+              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    // Only contacts on the printed sheets, by id in the log itself.
+    QList<qint64> pending;
+    for (int i : laidOut)
+        if (i < m_contacts.size() && m_contacts[i].qslSent.toString() == QLatin1String("P"))
+            pending << m_contacts[i].id;
+    if (MarkPendingQslSent(w.globals().LogbookPath, pending, QDateTime::currentDateTimeUtc()) < 0) {
+        w.notice(QStringLiteral("The printed labels could not be marked sent in the log."),
+                 QMessageBox::Warning);
+        return;
+    }
+    for (qsl::CardContact &c : m_contacts)
+        if (pending.contains(c.id))
+            c.qslSent = QStringLiteral("Y");
 }
 
 std::unique_ptr<LabelPrinting> MakeLabelPrinting(LabelPrintingDialogs dialogs)

@@ -13,6 +13,7 @@
 #include "main/designers/common/fieldpicker.h"
 #include "main/designers/common/filedialogs.h"
 #include "main/designers/common/ownerdrawn.h"
+#include "main/designers/common/printcopy.h"
 #include "main/designers/common/textfit.h"
 #include "main/designers/qsl/qslcardtexts.h"
 #include "main/designers/qsl/qsldesigner.h"
@@ -579,21 +580,9 @@ qint32 CardPrintingService::ContactPosition(Form28 &, qint64 id)
 
 bool CardPrintingService::PreparePrintFile(Form28 &w)
 {
-    const int f = std::max(1, w.iFactor);
-    w.Pic2->ClearObjects();
-    QImage surface = w.Pic1->bitmap(QStringLiteral("bitmap1"));
-    if (surface.isNull())
-        surface = w.Pic1->bitmap(QString());
-    w.Pic2->setBackColor(16777215);
-    if (surface.isNull())
-        w.Pic2->CreateBitmap(QString(), int(w.cardPixelsWide()) * f, int(w.cardPixelsHigh()) * f);
-    else
-        w.Pic2->SetBitmap(QString(),
-                          surface.scaled(surface.width() * f, surface.height() * f,
-                                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    w.CaptureObjectAttributes();
-    w.Pic2->Redraw();
-    m_card = w.Pic2->RenderImage();
+    m_card = EnlargedDesignPicture(*w.Pic1, *w.Pic2, w.iFactor,
+                                   QSize(int(w.cardPixelsWide()), int(w.cardPixelsHigh())),
+                                   [&w] { w.CaptureObjectAttributes(); });
     const QString temp = QDir(w.dataFolder()).filePath(QStringLiteral("temp.bmp"));
     if (!m_card.save(temp, "BMP")) {
         w.notice(QStringLiteral("Can't find enlarged file."), QMessageBox::Warning);
