@@ -2,11 +2,20 @@
 
 #include "main/designers/labels/labelprintservice.h"
 #include "main/designers/labels/labelsheet.h"
+#include "main/designers/labels/labelsheetprint.h"
 #include "main/designers/labels/labeltemplate.h"
 #include "main/designers/qsl/qsltemplate.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/logbookschema.h"
 #include "main/printing/labelstock.h"
+#include "main/printing/printsurface.h"
 
 #include <QFile>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QStandardPaths>
 
 namespace velorin::designers::labels::testing {
 namespace {
@@ -373,6 +382,167 @@ TEST(LabelPrintingService, SaveAsPictureAndTemplate)
     EXPECT_TRUE(QFile::exists(d.folder.file(QStringLiteral("label.lbt"))));
     EXPECT_EQ(w.TemplateFile, d.folder.file(QStringLiteral("label.lbt")));
     EXPECT_EQ(d.saveTitles.last(), QStringLiteral("Save Label Template As"));
+}
+
+} // namespace
+} // namespace velorin::designers::labels::testing
+
+namespace velorin::designers::labels::testing {
+namespace {
+
+// A sheet of framed labels to PDF, rendered at 300 dpi: every cell's top
+// left corner sits at the table's inches.
+QImage RenderPdf(const velorin::testing::TempFolder &folder, const QString &pdf)
+{
+    const QString base = folder.file(QStringLiteral("page"));
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"),
+            {"-r", "300", "-f", "1", "-l", "1", "-png", "-singlefile", pdf, base});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return QImage(base + QStringLiteral(".png"));
+}
+
+bool Dark(const QImage &page, int x, int y)
+{
+    return QColor(
+               page.pixel(std::clamp(x, 0, page.width() - 1), std::clamp(y, 0, page.height() - 1)))
+               .lightness() < 128;
+}
+
+TEST(LabelSheetPrint, EveryStockFramedAtItsCellsInPdf)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    velorin::testing::TempFolder folder;
+    const std::pair<int, int> stocks[] = {{5160, 0}, {5161, 0}, {5162, 0}, {5163, 0}, {5164, 0},
+                                          {5167, 0}, {8159, 1}, {8160, 1}, {8161, 1}, {8162, 1},
+                                          {8163, 1}, {8164, 1}, {9000, 1}};
+    for (const auto &[stock, sheetSize] : stocks) {
+        LabelPrintDesign d;
+        d.layout = *printing::LabelStockTable(stock, sheetSize);
+        d.paperCode = sheetSize == 0 ? 1 : 9;
+        // The label's edge, three pixels wide at 300 dpi.
+        QImage frame(int(d.layout.labelWidth * 300), int(d.layout.labelHeight * 300),
+                     QImage::Format_RGB32);
+        frame.fill(Qt::black);
+        QPainter(&frame).fillRect(frame.rect().adjusted(3, 3, -3, -3), Qt::white);
+        d.picture = frame;
+        d.hasReport = true;
+        QList<qsl::CardContact> contacts;
+        const int cells = d.layout.rows * d.layout.columns;
+        for (int i = 0; i < cells; ++i) {
+            qsl::CardContact c;
+            c.id = i + 1;
+            c.call = QStringLiteral("K%1").arg(i);
+            contacts << c;
+        }
+        SheetDesign sheet;
+        sheet.rows = d.layout.rows;
+        sheet.columns = d.layout.columns;
+        sheet.hasReport = true;
+        const SheetLayout layout = LayOutSheets(SheetContactsOf(contacts, d), sheet);
+        ASSERT_EQ(layout.labels.size(), cells) << stock;
+        printing::PrintSurface prt;
+        prt.BeginPreview();
+        DrawLabelSheets(prt, d, contacts, layout);
+        prt.EndDocument();
+        const QString pdf = folder.file(QStringLiteral("sheet%1.pdf").arg(stock));
+        ASSERT_TRUE(prt.SavePdf(pdf)) << stock;
+        const QImage page = RenderPdf(folder, pdf);
+        ASSERT_FALSE(page.isNull()) << stock;
+        for (int r = 0; r < d.layout.rows; ++r) {
+            for (int c = 0; c < d.layout.columns; ++c) {
+                const int x =
+                    int(std::lround((d.layout.leftMargin + c * d.layout.columnPitch) * 300));
+                const int y =
+                    int(std::lround((d.layout.topMargin + r * d.layout.labelHeight) * 300));
+                // Inside the corner it is dark; two pixels before it, white
+                // (unless that is the neighbour's edge, which touches).
+                EXPECT_TRUE(Dark(page, x + 1, y + 1)) << stock << " cell " << r << "," << c;
+                if (c == 0 && x >= 2)
+                    EXPECT_FALSE(Dark(page, x - 2, y + 20)) << stock << " left of row " << r;
+                if (r == 0 && y >= 2)
+                    EXPECT_FALSE(Dark(page, x + 20, y - 2)) << stock << " above column " << c;
+            }
+        }
+    }
+}
+
+TEST(LabelPrintingService, PrintRunMarksOnlyThePrintedContacts)
+{
+    RealDesigner d;
+    d.g.AveryLabel = 5167; // 80 labels a sheet
+    d.g.LogbookPath = d.folder.file(QStringLiteral("Logbook.db"));
+    QString error;
+    ASSERT_TRUE(CreateEmptyLogbook(d.g.LogbookPath, &error)) << error.toStdString();
+    {
+        DbConnection c(d.g.LogbookPath);
+        QSqlQuery q(c.db());
+        q.prepare(QStringLiteral("INSERT INTO MainLog (id, call, time_start, log_name, qsl_sent) "
+                                 "VALUES (?, ?, '2024-01-01T10:00:00Z', 'Main', ?)"));
+        for (int i = 1; i <= 90; ++i) {
+            q.addBindValue(i);
+            q.addBindValue(QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0')));
+            q.addBindValue(i == 90 ? QStringLiteral("p") : QStringLiteral("P"));
+            ASSERT_TRUE(q.exec());
+        }
+    }
+    const QString pdf = d.folder.file(QStringLiteral("labels.pdf"));
+    LabelPrintingDialogs dialogs;
+    dialogs.printDialog = [&pdf](QPrinter &printer, int, int last) {
+        EXPECT_EQ(last, 20);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(1, 1);
+        return true;
+    };
+    d.w = std::make_unique<Form32>(d.g, d.links(), MakeLabelPrinting(std::move(dialogs)));
+    d.w->show();
+    Form32 &w = *d.w;
+    ASSERT_EQ(w.printing().QueryLabelSource(w, false), 90);
+
+    // The preview asks nothing and shows the sheets.
+    w.PreviewRequested = true;
+    w.PrintPreview();
+    EXPECT_TRUE(d.questions.isEmpty());
+    EXPECT_EQ(w.printing().PreviewPageCount(w), 2);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Label Print Preview"));
+    EXPECT_EQ(w.printing().FindInPreview(w, QStringLiteral("K085")), 2);
+
+    d.answer = QMessageBox::Yes;
+    w.DoPrint();
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(d.questions, QStringList{"Convert any QSL-S from 'P' to 'Y'?"});
+    DbConnection c(d.g.LogbookPath);
+    QSqlQuery q(c.db());
+    q.exec(QStringLiteral("SELECT qsl_sent, COUNT(*) FROM MainLog GROUP BY qsl_sent"));
+    QStringList counts;
+    while (q.next())
+        counts << q.value(0).toString() + QLatin1Char('=') + q.value(1).toString();
+    // One sheet of 80: the other nine stay pending, the lower-case "p" too.
+    EXPECT_EQ(counts, (QStringList{"P=9", "Y=80", "p=1"}));
+
+    // Back to the design view.
+    w.PreviewRequested = false;
+    w.PrintPreview();
+    EXPECT_TRUE(w.windowTitle().startsWith(QLatin1String("Label Designer")));
+}
+
+TEST(LabelPrintingService, PreviewWantsAReportOrMailingLabel)
+{
+    RealDesigner d;
+    Form32 &w = d.openReal();
+    d.tick(ReportEntry, false);
+    w.PreviewRequested = true;
+    w.PrintPreview();
+    EXPECT_EQ(d.notices, QStringList{"Labels must contain a report block or a mailing address."});
+    d.notices.clear();
+    d.tick(ReportEntry, true);
+    w.PreviewRequested = true;
+    w.PrintPreview();
+    EXPECT_EQ(d.notices, QStringList{"No log entries found."});
 }
 
 } // namespace
