@@ -4,8 +4,8 @@
 #include "main/canvas/pic.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
-#include "main/designers/common/designerbar.h"
 #include "main/designers/common/colourpalette.h"
+#include "main/designers/common/designerbar.h"
 #include "main/designers/common/designerformat.h"
 #include "main/designers/common/fieldpicker.h"
 #include "main/designers/common/filedialogs.h"
@@ -37,7 +37,9 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -108,6 +110,11 @@ public:
     explicit LabelPrintingService(LabelPrintingDialogs dialogs)
         : m_dialogs(WithDefaults(std::move(dialogs)))
     {}
+    ~LabelPrintingService() override
+    {
+        // The timer calls back into this object: it goes first.
+        delete m_timer2.data();
+    }
 
     void SetLabelStock(Form32 &w, qint16 stock) override;
     void SizeLabelCanvas(Form32 &w) override;
@@ -161,6 +168,8 @@ private:
     LabelPrintDesign designOf(Form32 &w);
     void showView(Form32 &w, bool preview);
     void markSent(Form32 &w, const QList<int> &laidOut);
+    void savePreviewAs(Form32 &w);
+    QImage labelFor(Form32 &w, const qsl::CardContact &c);
 
     LabelPrintingDialogs m_dialogs;
     printing::LabelStockLayout m_layout; // zero until a known stock was set
@@ -168,18 +177,55 @@ private:
     QList<qsl::CardContact> m_contacts;
     int m_current = 0; // the contact the preview starts at
     int m_headerHeight = 0;
+    std::optional<qsl::ReportRow> m_values; // the report block shows these while set
     QPointer<printing::PrintSurface> m_prt;
+    QPointer<QTimer> m_timer2;
+
+public:
+    // Follows the report settings' grid format and label stock.
+    void Timer2_Timer(Form32 &w);
 };
 
 // --- Label stock ----------------------------------------------------------------------
 
 void LabelPrintingService::SetLabelStock(Form32 &w, qint16 stock)
 {
+    if (!m_timer2) {
+        m_timer2 = new QTimer(&w);
+        m_timer2->setObjectName(QStringLiteral("Timer2"));
+        m_timer2->setInterval(500);
+        QObject::connect(m_timer2, &QTimer::timeout, &w, [this, &w] { Timer2_Timer(w); });
+        m_timer2->start();
+    }
     // A stock the sheet's table lacks keeps the layout in force.
     if (const auto l = printing::LabelStockTable(stock, w.globals().LabelSheetSize)) {
         m_layout = *l;
         w.vLabelWidth = l->labelWidth;
         w.vLabelHeight = l->labelHeight;
+    }
+}
+
+void LabelPrintingService::Timer2_Timer(Form32 &w)
+{
+    const Globals &g = w.globals();
+    if (w.AppliedReportGrid != g.ReportGridFormat) {
+        w.AppliedReportGrid = g.ReportGridFormat;
+        // Only a block the label has is drawn anew; none is added.
+        if (w.Pic1->ObjectIndex(QStringLiteral("report")) > 0) {
+            w.RemoveFieldObject(ReportEntry);
+            w.AddFieldObject(ReportEntry);
+            w.SkipNextItemCheck = true;
+            w.List1->setTicked(ReportEntry, true);
+            w.SkipNextItemCheck = false;
+            w.Pic1->Redraw();
+        }
+    }
+    const qint16 stock = g.AveryLabel > 0 ? g.AveryLabel : qint16(5261);
+    if (stock != w.AppliedLabelStock) {
+        w.AppliedLabelStock = stock;
+        if (!w.StillLoading)
+            w.DesignChanged = true;
+        SizeLabelCanvas(w);
     }
 }
 
@@ -284,9 +330,7 @@ void LabelPrintingService::SaveAsQslScript(Form32 &w)
 {
     m_error.clear();
     if (!w.windowTitle().contains(DesignerMark)) {
-        w.notice(QStringLiteral("Saving the label preview as a web page or pictures is not "
-                                "available yet."),
-                 QMessageBox::Information);
+        savePreviewAs(w);
         return;
     }
     const QStringList filters{QStringLiteral("Label Template (*.lbt)"),
@@ -629,6 +673,8 @@ void LabelPrintingService::DrawQslReportBox(Form32 &w, canvas::Pic &pic, bool pr
     box.text = text;
     box.gridFormat = w.globals().ReportGridFormat;
     box.removeLines = w.bRemoveLines;
+    if (m_values)
+        box.contact = &*m_values;
     const int header = qsl::DrawReportBox(pic, box);
     if (!printCanvas && header >= 0)
         m_headerHeight = header;
@@ -866,6 +912,52 @@ void LabelPrintingService::markSent(Form32 &w, const QList<int> &laidOut)
     for (qsl::CardContact &c : m_contacts)
         if (pending.contains(c.id))
             c.qslSent = QStringLiteral("Y");
+}
+
+QImage LabelPrintingService::labelFor(Form32 &w, const qsl::CardContact &c)
+{
+    m_values = qsl::ReportRowOf(c, [](qint32 f) { return LabelBandText(f); });
+    w.Pic1->Redraw();
+    const QImage label = w.Pic1->RenderImage();
+    m_values.reset();
+    w.Pic1->Redraw();
+    return label;
+}
+
+void LabelPrintingService::savePreviewAs(Form32 &w)
+{
+    if (m_contacts.isEmpty()) {
+        w.notice(QStringLiteral("No log entries found."), QMessageBox::Warning);
+        return;
+    }
+    const qsl::CardContact &chosen =
+        m_contacts[std::clamp(m_current, 0, int(m_contacts.size()) - 1)];
+    QString suggested = chosen.call.toString();
+    suggested.replace(QLatin1Char('/'), QLatin1Char('-'));
+    int row = 1;
+    const QString path = m_dialogs.saveFile(QStringLiteral("Save Label As"), qslFolder(w),
+                                            {QStringLiteral("HTML (Web) File (*.htm)"),
+                                             QStringLiteral("Bitmap Graphics (*.bmp)"),
+                                             QStringLiteral("JPG Graphics (*.jpg)")},
+                                            suggested, &row);
+    if (path.isEmpty())
+        return;
+    const QString folder = qslFolder(w);
+    QDir().mkpath(folder);
+    // The web page shows the source's first contact; the pictures the chosen one.
+    const qsl::CardContact &c = row == 1 ? m_contacts.first() : chosen;
+    const QString extension = row == 2 ? QStringLiteral("bmp") : QStringLiteral("jpg");
+    const QString name = FreeLabelPictureName(c.call.toString(), extension, folder);
+    bool ok = labelFor(w, c).save(QDir(folder).filePath(name));
+    if (ok && row == 1) {
+        QSaveFile page(path);
+        ok = page.open(QIODevice::WriteOnly) && page.write(LabelWebPage({name})) >= 0 &&
+             page.commit();
+    }
+    if (!ok)
+        w.notice(QStringLiteral("The label could not be written to ") +
+                     (row == 1 ? path : QDir(folder).filePath(name)),
+                 QMessageBox::Warning);
 }
 
 std::unique_ptr<LabelPrinting> MakeLabelPrinting(LabelPrintingDialogs dialogs)

@@ -3,6 +3,7 @@
 #include "main/designers/common/designerformat.h"
 #include "main/printing/labelstock.h"
 
+#include <QDir>
 #include <QLocale>
 
 namespace velorin::designers::labels {
@@ -68,6 +69,35 @@ QSize LabelBitmapSize(double labelWidth, double labelHeight, double tppX, double
     if (tppX <= 0 || tppY <= 0)
         return {};
     return {int(RoundEven(labelWidth * 1440 / tppX)), int(RoundEven(labelHeight * 1440 / tppY))};
+}
+
+QString FreeLabelPictureName(const QString &call, const QString &extension, const QString &folder)
+{
+    QString base = call;
+    base.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+    // Whatever else the call holds stays inside the folder.
+    base.replace(QLatin1Char('.'), QLatin1Char('-'));
+    if (base.isEmpty())
+        base = QStringLiteral("label");
+    const QDir dir(folder);
+    QString name = base + QLatin1Char('.') + extension;
+    for (int k = 1; dir.exists(name); ++k)
+        name = base + QString::number(k) + QLatin1Char('.') + extension;
+    return name;
+}
+
+QByteArray LabelWebPage(const QStringList &pictures)
+{
+    QByteArray page = "<HTML>\r\n<HEAD>\r\n"
+                      "<meta http-equiv=Content-Type content=\"Text / html Charset = windows - "
+                      "1252\"> \r\n"
+                      "<META NAME=\" GENERATOR\" Content=\"Quorvane Velorin 1#\" >\r\n"
+                      "<TITLE>Velorin Instant Web Page</TITLE>\r\n</HEAD>\r\n"
+                      "<BODY bgcolor=\"#EBEAE0\">\r\n<center>\r\n";
+    for (const QString &p : pictures)
+        page += "<img src=\"" + p.toHtmlEscaped().toUtf8() + "\">\r\n<br>\r\n<hr>\r\n";
+    page += "</center>\r\n</BODY>\r\n</HEAD>\r\n</HTML>\r\n";
+    return page;
 }
 
 } // namespace velorin::designers::labels

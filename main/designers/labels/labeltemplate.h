@@ -49,4 +49,12 @@ StockChoice LabelStockOfTemplate(std::optional<int> templateStock, int currentSt
 // The label's working bitmaps in screen pixels (rounded, halves to even).
 QSize LabelBitmapSize(double labelWidth, double labelHeight, double tppX, double tppY);
 
+// A label picture's file name in `folder`: the call with "/" and "\" as
+// "-" and the extension; a taken name gets 1, 2 ... before the extension
+// ("call-P.jpg", then "call-P1.jpg").
+QString FreeLabelPictureName(const QString &call, const QString &extension, const QString &folder);
+
+// The label web page showing the pictures (bare file names), CR LF lines.
+QByteArray LabelWebPage(const QStringList &pictures);
+
 } // namespace velorin::designers::labels

@@ -10,12 +10,14 @@
 #include "main/printing/labelstock.h"
 #include "main/printing/printsurface.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace velorin::designers::labels::testing {
 namespace {
@@ -543,6 +545,93 @@ TEST(LabelPrintingService, PreviewWantsAReportOrMailingLabel)
     w.PreviewRequested = true;
     w.PrintPreview();
     EXPECT_EQ(d.notices, QStringList{"No log entries found."});
+}
+
+} // namespace
+} // namespace velorin::designers::labels::testing
+
+namespace velorin::designers::labels::testing {
+namespace {
+
+TEST(LabelTemplate, PictureNamesAndWebPage)
+{
+    velorin::testing::TempFolder folder;
+    EXPECT_EQ(FreeLabelPictureName(QStringLiteral("DL1ABC/P"), "jpg", folder.path()),
+              QStringLiteral("DL1ABC-P.jpg"));
+    folder.writeFile(QStringLiteral("DL1ABC-P.jpg"), "x");
+    EXPECT_EQ(FreeLabelPictureName(QStringLiteral("DL1ABC/P"), "jpg", folder.path()),
+              QStringLiteral("DL1ABC-P1.jpg"));
+    folder.writeFile(QStringLiteral("DL1ABC-P1.jpg"), "x");
+    EXPECT_EQ(FreeLabelPictureName(QStringLiteral("DL1ABC/P"), "jpg", folder.path()),
+              QStringLiteral("DL1ABC-P2.jpg"));
+    EXPECT_EQ(FreeLabelPictureName(QStringLiteral("../..\\x"), "bmp", folder.path()),
+              QStringLiteral("------x.bmp"));
+    EXPECT_EQ(FreeLabelPictureName(QString(), "bmp", folder.path()), QStringLiteral("label.bmp"));
+    const QByteArray page = LabelWebPage({QStringLiteral("a\"b.jpg")});
+    EXPECT_TRUE(page.startsWith("<HTML>\r\n<HEAD>\r\n"));
+    EXPECT_TRUE(page.contains("<img src=\"a&quot;b.jpg\">\r\n<br>\r\n<hr>\r\n"));
+    EXPECT_TRUE(page.endsWith("</center>\r\n</BODY>\r\n</HEAD>\r\n</HTML>\r\n"));
+}
+
+TEST(LabelPrintingService, Timer2FollowsGridAndStock)
+{
+    RealDesigner d;
+    d.g.AveryLabel = 5160;
+    Form32 &w = d.openReal();
+    QTimer *timer = w.findChild<QTimer *>(QStringLiteral("Timer2"));
+    ASSERT_TRUE(timer);
+    EXPECT_EQ(timer->interval(), 500);
+    EXPECT_TRUE(timer->isActive());
+
+    // A label without report block gets none when the grid format changes.
+    d.tick(ReportEntry, false);
+    ASSERT_EQ(d.pic().ObjectIndex(QStringLiteral("report")), 0);
+    d.g.ReportGridFormat = 2;
+    QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(d.pic().ObjectIndex(QStringLiteral("report")), 0);
+    EXPECT_EQ(w.AppliedReportGrid, 2);
+    // With one, it is drawn anew.
+    d.tick(ReportEntry, true);
+    d.g.ReportGridFormat = 1;
+    QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+    EXPECT_GT(d.pic().ObjectIndex(QStringLiteral("report")), 0);
+    EXPECT_TRUE(d.ticked().contains(ReportEntry));
+
+    w.DesignChanged = false;
+    d.g.AveryLabel = 5163;
+    QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(w.AppliedLabelStock, 5163);
+    EXPECT_DOUBLE_EQ(w.vLabelHeight, 2);
+    EXPECT_TRUE(w.DesignChanged);
+}
+
+TEST(LabelPrintingService, PreviewSavesTheLabelAsPictureAndPage)
+{
+    RealDesigner d;
+    d.g.LogbookPath = d.folder.file(QStringLiteral("Logbook.db"));
+    ASSERT_TRUE(CreateEmptyLogbook(d.g.LogbookPath));
+    {
+        DbConnection c(d.g.LogbookPath);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO MainLog (id, call, log_name, mode) VALUES "
+                                          "(1, 'DL1ABC/P', 'Main', NULL)")));
+    }
+    Form32 &w = d.openReal();
+    ASSERT_EQ(w.printing().QueryLabelSource(w, false), 1);
+    w.PreviewRequested = true;
+    w.PrintPreview();
+    ASSERT_EQ(w.windowTitle(), QStringLiteral("Label Print Preview"));
+    d.saveRow = 3;
+    d.saveAnswer = d.folder.file(QStringLiteral("whatever"));
+    w.SaveAsQslScript();
+    const QString qsl = QDir(d.g.DataPath).filePath(QStringLiteral("qsl/"));
+    EXPECT_FALSE(QImage(qsl + QStringLiteral("DL1ABC-P.jpg")).isNull());
+    d.saveRow = 1;
+    d.saveAnswer = d.folder.file(QStringLiteral("page.htm"));
+    w.SaveAsQslScript();
+    EXPECT_FALSE(QImage(qsl + QStringLiteral("DL1ABC-P1.jpg")).isNull());
+    EXPECT_TRUE(d.folder.readFile(QStringLiteral("page.htm")).contains("DL1ABC-P1.jpg"));
+    EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('\n').toStdString();
 }
 
 } // namespace
