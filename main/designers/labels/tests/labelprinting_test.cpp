@@ -636,3 +636,44 @@ TEST(LabelPrintingService, PreviewSavesTheLabelAsPictureAndPage)
 
 } // namespace
 } // namespace velorin::designers::labels::testing
+
+namespace velorin::designers::labels::testing {
+namespace {
+
+TEST(LabelSheetPrint, HeadingCreditAndNullFields)
+{
+    LabelPrintDesign d;
+    d.layout = *printing::LabelStockTable(5163, 0);
+    d.hasReport = true;
+    d.report = QRect(10, 20, 350, 120);
+    d.headerHeight = 15;
+    d.grid = 2;
+    d.credit = true;
+    QList<qsl::CardContact> contacts(2);
+    contacts[0].id = 1;
+    contacts[0].call = QStringLiteral("K1ABC");
+    contacts[0].rxFrequency = 1402500;
+    contacts[0].mode = QStringLiteral("CW");
+    contacts[1].id = 2; // nothing known at all
+    SheetDesign sheet;
+    sheet.rows = d.layout.rows;
+    sheet.columns = d.layout.columns;
+    sheet.hasReport = true;
+    printing::PrintSurface prt;
+    prt.BeginPreview();
+    sheet.reportLines = ReportLinesOfDesign(prt, d);
+    EXPECT_GT(sheet.reportLines, 1);
+    const SheetLayout layout = LayOutSheets(SheetContactsOf(contacts, d), sheet);
+    ASSERT_EQ(layout.labels.size(), 2);
+    DrawLabelSheets(prt, d, contacts, layout);
+    prt.EndDocument();
+    EXPECT_EQ(prt.FindText(QStringLiteral("   to radio K1ABC")), 1);
+    EXPECT_EQ(prt.FindText(QStringLiteral("   to radio unknown")), 1);
+    EXPECT_EQ(prt.FindText(QStringLiteral("Verified and Printed by Velorin")), 1);
+    EXPECT_EQ(prt.FindText(QStringLiteral("20M")), 1);
+    EXPECT_EQ(prt.FindText(QStringLiteral("unk")), 1);
+    EXPECT_EQ(prt.FindText(QStringLiteral("1899")), 0) << "no start time prints no date";
+}
+
+} // namespace
+} // namespace velorin::designers::labels::testing
