@@ -850,21 +850,12 @@ void LabelPrintingService::DoPrint(Form32 &w)
     printer.setFromTo(current, current);
     if (!m_dialogs.printDialog(printer, 1, maxPage))
         return;
-    int first = 1, last = maxPage, start = 0;
-    switch (printer.printRange()) {
-    case QPrinter::Selection:
-    case QPrinter::CurrentPage:
-        first = last = current;
-        start = (first - 1) * perSheet;
-        break;
-    case QPrinter::PageRange:
-        first = std::max(1, printer.fromPage());
-        last = std::max(first, printer.toPage());
-        start = (first - 1) * perSheet;
-        break;
-    default:
-        break;
-    }
+    const SheetRange range = printer.printRange() == QPrinter::PageRange  ? SheetRange::Pages
+                             : printer.printRange() == QPrinter::AllPages ? SheetRange::All
+                                                                          : SheetRange::Current;
+    const PrintSheets chosen =
+        SheetsOfChoice(range, printer.fromPage(), printer.toPage(), current, maxPage, perSheet);
+    const int first = chosen.first, last = chosen.last, start = chosen.startContact;
     w.iFactor = 3;
     const LabelPrintDesign d = designOf(w);
     printing::PrintSurface job;

@@ -146,4 +146,25 @@ QString LabelBandText(qint32 f)
     return QStringLiteral("UNK");
 }
 
+PrintSheets SheetsOfChoice(SheetRange range, int fromPage, int toPage, int currentSheet,
+                           int maxPage, int labelsPerSheet)
+{
+    PrintSheets p;
+    switch (range) {
+    case SheetRange::All:
+        p.first = 1;
+        p.last = std::max(1, maxPage);
+        return p;
+    case SheetRange::Current:
+        p.first = p.last = std::max(1, currentSheet);
+        break;
+    case SheetRange::Pages:
+        p.first = std::max(1, fromPage);
+        p.last = std::max(p.first, toPage);
+        break;
+    }
+    p.startContact = (p.first - 1) * std::max(0, labelsPerSheet);
+    return p;
+}
+
 } // namespace velorin::designers::labels

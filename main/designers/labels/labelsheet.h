@@ -62,4 +62,16 @@ int ReportLineCapacity(int headerY, int lineHeight, int reportTop, int reportBot
 // ("20M", "70CM", "23CM"); "UNK" outside every band.
 QString LabelBandText(qint32 frequency10Hz);
 
+// The sheets a print choice covers and the contact (from 0) they start
+// at: all sheets from the first contact, the current sheet, or a page range
+// (a last page before the first is the first).
+struct PrintSheets
+{
+    int first = 1, last = 1;
+    int startContact = 0;
+};
+enum class SheetRange { All, Current, Pages };
+PrintSheets SheetsOfChoice(SheetRange range, int fromPage, int toPage, int currentSheet,
+                           int maxPage, int labelsPerSheet);
+
 } // namespace velorin::designers::labels

@@ -677,3 +677,66 @@ TEST(LabelSheetPrint, HeadingCreditAndNullFields)
 
 } // namespace
 } // namespace velorin::designers::labels::testing
+
+namespace velorin::designers::labels::testing {
+namespace {
+
+TEST(LabelSheet, SheetsOfThePrintChoice)
+{
+    struct Case
+    {
+        SheetRange range;
+        int from, to, current, maxPage;
+        int first, last, start;
+    };
+    const Case cases[] = {
+        {SheetRange::All, 0, 0, 3, 20, 1, 20, 0},     {SheetRange::All, 0, 0, 3, 1, 1, 1, 0},
+        {SheetRange::Current, 0, 0, 3, 20, 3, 3, 60}, {SheetRange::Pages, 2, 4, 1, 20, 2, 4, 30},
+        {SheetRange::Pages, 5, 2, 1, 20, 5, 5, 120},
+    };
+    for (const Case &c : cases) {
+        const PrintSheets p = SheetsOfChoice(c.range, c.from, c.to, c.current, c.maxPage, 30);
+        EXPECT_EQ(p.first, c.first) << int(c.range) << c.from;
+        EXPECT_EQ(p.last, c.last) << int(c.range) << c.from;
+        EXPECT_EQ(p.startContact, c.start) << int(c.range) << c.from;
+    }
+}
+
+TEST(LabelPrintingService, MoreThan500LabelsAsksFirst)
+{
+    RealDesigner d;
+    d.g.LogbookPath = d.folder.file(QStringLiteral("Logbook.db"));
+    ASSERT_TRUE(CreateEmptyLogbook(d.g.LogbookPath));
+    {
+        DbConnection c(d.g.LogbookPath);
+        QSqlQuery q(c.db());
+        q.exec(QStringLiteral("BEGIN"));
+        q.prepare(QStringLiteral(
+            "INSERT INTO MainLog (call, log_name, qsl_sent) VALUES (?, 'Main', 'P')"));
+        for (int i = 0; i < 501; ++i) {
+            q.addBindValue(QStringLiteral("K%1").arg(i));
+            ASSERT_TRUE(q.exec());
+        }
+        QSqlQuery(c.db()).exec(QStringLiteral("COMMIT"));
+    }
+    bool dialogShown = false;
+    LabelPrintingDialogs dialogs;
+    dialogs.printDialog = [&dialogShown](QPrinter &, int, int) {
+        dialogShown = true;
+        return false;
+    };
+    d.w = std::make_unique<Form32>(d.g, d.links(), MakeLabelPrinting(std::move(dialogs)));
+    Form32 &w = *d.w;
+    ASSERT_EQ(w.printing().QueryLabelSource(w, false), 501);
+    d.answer = QMessageBox::Cancel;
+    w.DoPrint();
+    ASSERT_EQ(d.questions.size(), 1);
+    EXPECT_TRUE(d.questions[0].startsWith(QLatin1String("Velorin has found 501 labels")));
+    EXPECT_FALSE(dialogShown);
+    d.answer = QMessageBox::Ok;
+    w.DoPrint();
+    EXPECT_TRUE(dialogShown);
+}
+
+} // namespace
+} // namespace velorin::designers::labels::testing
