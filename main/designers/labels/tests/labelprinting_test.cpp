@@ -215,6 +215,26 @@ struct RealDesigner : LabelDesigner
     int saveRow = 1, openFilter = 1;
     QStringList saveTitles;
 
+    // A logbook of contacts in the current log: their calls and QSL sent
+    // marks (none: Null).
+    void logbook(const QStringList &calls, const QStringList &sent = {})
+    {
+        g.LogbookPath = folder.file(QStringLiteral("Logbook.db"));
+        ASSERT_TRUE(CreateEmptyLogbook(g.LogbookPath));
+        DbConnection c(g.LogbookPath);
+        QSqlQuery(c.db()).exec(QStringLiteral("BEGIN"));
+        QSqlQuery q(c.db());
+        q.prepare(QStringLiteral("INSERT INTO MainLog (id, call, time_start, log_name, qsl_sent) "
+                                 "VALUES (?, ?, '2024-01-01T10:00:00Z', 'Main', ?)"));
+        for (int i = 0; i < calls.size(); ++i) {
+            q.addBindValue(i + 1);
+            q.addBindValue(calls[i]);
+            q.addBindValue(i < sent.size() ? QVariant(sent[i]) : QVariant());
+            ASSERT_TRUE(q.exec());
+        }
+        QSqlQuery(c.db()).exec(QStringLiteral("COMMIT"));
+    }
+
     Form32 &openReal()
     {
         LabelPrintingDialogs d;
@@ -475,21 +495,12 @@ TEST(LabelPrintingService, PrintRunMarksOnlyThePrintedContacts)
 {
     RealDesigner d;
     d.g.AveryLabel = 5167; // 80 labels a sheet
-    d.g.LogbookPath = d.folder.file(QStringLiteral("Logbook.db"));
-    QString error;
-    ASSERT_TRUE(CreateEmptyLogbook(d.g.LogbookPath, &error)) << error.toStdString();
-    {
-        DbConnection c(d.g.LogbookPath);
-        QSqlQuery q(c.db());
-        q.prepare(QStringLiteral("INSERT INTO MainLog (id, call, time_start, log_name, qsl_sent) "
-                                 "VALUES (?, ?, '2024-01-01T10:00:00Z', 'Main', ?)"));
-        for (int i = 1; i <= 90; ++i) {
-            q.addBindValue(i);
-            q.addBindValue(QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0')));
-            q.addBindValue(i == 90 ? QStringLiteral("p") : QStringLiteral("P"));
-            ASSERT_TRUE(q.exec());
-        }
+    QStringList calls, sent;
+    for (int i = 1; i <= 90; ++i) {
+        calls << QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0'));
+        sent << (i == 90 ? QStringLiteral("p") : QStringLiteral("P"));
     }
+    d.logbook(calls, sent);
     const QString pdf = d.folder.file(QStringLiteral("labels.pdf"));
     LabelPrintingDialogs dialogs;
     dialogs.printDialog = [&pdf](QPrinter &printer, int, int last) {
@@ -608,14 +619,7 @@ TEST(LabelPrintingService, Timer2FollowsGridAndStock)
 TEST(LabelPrintingService, PreviewSavesTheLabelAsPictureAndPage)
 {
     RealDesigner d;
-    d.g.LogbookPath = d.folder.file(QStringLiteral("Logbook.db"));
-    ASSERT_TRUE(CreateEmptyLogbook(d.g.LogbookPath));
-    {
-        DbConnection c(d.g.LogbookPath);
-        QSqlQuery q(c.db());
-        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO MainLog (id, call, log_name, mode) VALUES "
-                                          "(1, 'DL1ABC/P', 'Main', NULL)")));
-    }
+    d.logbook({QStringLiteral("DL1ABC/P")});
     Form32 &w = d.openReal();
     ASSERT_EQ(w.printing().QueryLabelSource(w, false), 1);
     w.PreviewRequested = true;
@@ -705,20 +709,10 @@ TEST(LabelSheet, SheetsOfThePrintChoice)
 TEST(LabelPrintingService, MoreThan500LabelsAsksFirst)
 {
     RealDesigner d;
-    d.g.LogbookPath = d.folder.file(QStringLiteral("Logbook.db"));
-    ASSERT_TRUE(CreateEmptyLogbook(d.g.LogbookPath));
-    {
-        DbConnection c(d.g.LogbookPath);
-        QSqlQuery q(c.db());
-        q.exec(QStringLiteral("BEGIN"));
-        q.prepare(QStringLiteral(
-            "INSERT INTO MainLog (call, log_name, qsl_sent) VALUES (?, 'Main', 'P')"));
-        for (int i = 0; i < 501; ++i) {
-            q.addBindValue(QStringLiteral("K%1").arg(i));
-            ASSERT_TRUE(q.exec());
-        }
-        QSqlQuery(c.db()).exec(QStringLiteral("COMMIT"));
-    }
+    QStringList calls;
+    for (int i = 0; i < 501; ++i)
+        calls << QStringLiteral("K%1").arg(i);
+    d.logbook(calls, QStringList(501, QStringLiteral("P")));
     bool dialogShown = false;
     LabelPrintingDialogs dialogs;
     dialogs.printDialog = [&dialogShown](QPrinter &, int, int) {
