@@ -734,3 +734,40 @@ TEST(LabelPrintingService, MoreThan500LabelsAsksFirst)
 
 } // namespace
 } // namespace velorin::designers::labels::testing
+
+namespace velorin::designers::labels::testing {
+namespace {
+
+TEST(LabelSheetPrint, ReportAndMailingPairs)
+{
+    LabelPrintDesign d;
+    d.layout = *printing::LabelStockTable(5160, 0);
+    d.hasReport = true;
+    d.report = QRect(5, 10, 230, 50);
+    d.mailing = LabelTextField{QStringLiteral("MailingLabel"), QPoint(5, 5)};
+    d.fields << LabelTextField{QStringLiteral("Msg"), QPoint(5, 70)};
+    QList<qsl::CardContact> contacts(3);
+    contacts[0].call = contacts[1].call = QStringLiteral("W1AW");
+    contacts[0].qslAddress = QStringLiteral("225 Main St\nNewington CT");
+    contacts[0].qslNote = QStringLiteral("Thanks for the QSO");
+    contacts[2].call = QStringLiteral("K2XYZ");
+    SheetDesign sheet;
+    sheet.rows = d.layout.rows;
+    sheet.columns = d.layout.columns;
+    sheet.hasReport = true;
+    sheet.hasMailing = true;
+    sheet.reportLines = 2;
+    printing::PrintSurface prt;
+    prt.BeginPreview();
+    const SheetLayout layout = LayOutSheets(SheetContactsOf(contacts, d), sheet);
+    ASSERT_EQ(layout.labels.size(), 3);
+    EXPECT_EQ(layout.labels[1].kind, PlacedLabel::Kind::Mailing);
+    DrawLabelSheets(prt, d, contacts, layout);
+    prt.EndDocument();
+    EXPECT_EQ(prt.FindText(QStringLiteral("225 Main St")), 1);
+    EXPECT_EQ(prt.FindText(QStringLiteral("Thanks for the QSO")), 1);
+    EXPECT_EQ(prt.FindText(QStringLiteral("K2XYZ")), 1);
+}
+
+} // namespace
+} // namespace velorin::designers::labels::testing
