@@ -653,7 +653,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     };
     reports.dymoAvailable = [] { return CreateDymoSdk() != nullptr; };
     designers::log::RegisterLogReports(window, g, reports);
-    designers::labels::RegisterLabelDesigner(window, g);
+    designers::labels::RegisterLabelDesigner(window, g, {}, qsl.logSelectionIds);
     window.tick().closeLabelDesigner = [w] {
         if (designers::labels::Form32 *designer = designers::labels::LoadedLabelDesigner(*w))
             designer->CloseForSheetChange();

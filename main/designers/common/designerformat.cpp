@@ -1,5 +1,7 @@
 #include "main/designers/common/designerformat.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTime>
 #include <cmath>
 
@@ -97,6 +99,29 @@ QString PositionReadout(const QString &axis, int pointer, double controlTwips, d
     hundredths = std::clamp(hundredths, 0.0, limit);
     return axis + QStringLiteral(" = ") + NumberText(hundredths / 100).left(5) +
            QStringLiteral("''");
+}
+
+QString FindDesignPicture(const QString &stored, const QString &dataFolder,
+                          const QString &templateFile, bool *searched)
+{
+    const auto separator = [](const QString &p) {
+        return std::max(p.lastIndexOf(QLatin1Char('\\')), p.lastIndexOf(QLatin1Char('/')));
+    };
+    const auto isFile = [](const QString &p) { return !p.isEmpty() && QFileInfo(p).isFile(); };
+    if (separator(stored) >= 0 && isFile(stored))
+        return stored;
+    if (searched)
+        *searched = true;
+    const QString name = stored.mid(separator(stored) + 1);
+    if (name.isEmpty())
+        return QString();
+    const QString inQsl = QDir(dataFolder).filePath(QStringLiteral("qsl/") + name);
+    if (isFile(inQsl))
+        return inQsl;
+    const QString besideTemplate = templateFile.left(separator(templateFile) + 1) + name;
+    if (separator(besideTemplate) >= 0 && isFile(besideTemplate))
+        return besideTemplate;
+    return QString();
 }
 
 } // namespace velorin::designers

@@ -45,4 +45,11 @@ std::optional<QString> WithFirstColour(const QString &attributes, int red, int g
 QString PositionReadout(const QString &axis, int pointer, double controlTwips, double twipsPerPixel,
                         double inches);
 
+// The picture file of a design's picture object: the stored path when it
+// names a folder and the file is there, else the same file name in the data
+// folder's qsl folder, else beside the template; empty when none is found.
+// `searched` is set when the stored path did not serve.
+QString FindDesignPicture(const QString &stored, const QString &dataFolder,
+                          const QString &templateFile, bool *searched = nullptr);
+
 } // namespace velorin::designers

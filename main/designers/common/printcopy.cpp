@@ -122,4 +122,24 @@ void CaptureObjectAttributes(const canvas::Pic &design, canvas::Pic &print,
     }
 }
 
+QImage EnlargedDesignPicture(canvas::Pic &design, canvas::Pic &print, int factor,
+                             QSize designPixels, const std::function<void()> &capture)
+{
+    const int f = std::max(1, factor);
+    print.ClearObjects();
+    QImage surface = design.bitmap(QStringLiteral("bitmap1"));
+    if (surface.isNull())
+        surface = design.bitmap(QString());
+    print.setBackColor(16777215);
+    if (surface.isNull())
+        print.CreateBitmap(QString(), designPixels.width() * f, designPixels.height() * f);
+    else
+        print.SetBitmap(QString(), surface.scaled(surface.width() * f, surface.height() * f,
+                                                  Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    if (capture)
+        capture();
+    print.Redraw();
+    return print.RenderImage();
+}
+
 } // namespace velorin::designers

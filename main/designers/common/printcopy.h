@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace velorin::canvas {
 class Pic;
@@ -32,5 +35,12 @@ QStringList LabelContactFields();
 // without fill. The design is not changed.
 void CaptureObjectAttributes(const canvas::Pic &design, canvas::Pic &print,
                              const PrintCopyOptions &options);
+
+// The design as printing places it: the print canvas emptied, given the
+// design's surface ("bitmap1", else the drawn canvas; white of
+// `designPixels` when neither) enlarged `factor` times, `capture` copies the
+// objects over it, and the print canvas is drawn.
+QImage EnlargedDesignPicture(canvas::Pic &design, canvas::Pic &print, int factor,
+                             QSize designPixels, const std::function<void()> &capture);
 
 } // namespace velorin::designers

@@ -1,5 +1,8 @@
 #include "main/designers/common/textfit.h"
 
+#include "main/canvas/pic.h"
+#include "main/designers/common/designerformat.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -44,6 +47,43 @@ int FitSizeTenths(double limit, const std::function<double(double points)> &widt
             low = mid;
     }
     return high;
+}
+
+namespace {
+
+void UseObjectFont(canvas::Pic &pic, const QString &name)
+{
+    pic.setFontSize(LeadingNumber(pic.GetObjectAttribString(name, QStringLiteral("FontSize"))));
+    pic.setFontName(pic.GetObjectAttribString(name, QStringLiteral("FontName")));
+    pic.setFontBold(LeadingNumber(pic.GetObjectAttribString(name, QStringLiteral("FontBold"))) !=
+                    0);
+}
+
+} // namespace
+
+void SetFittedObjectText(canvas::Pic &pic, const QString &name, const QString &text)
+{
+    pic.SetObjectText(name, text);
+    UseObjectFont(pic, name);
+    const int width = pic.GetTextWidth(text);
+    if (width > 0)
+        pic.SetObjectWidth(name, width);
+}
+
+void RefitCallObject(canvas::Pic &pic, const QString &name, const QString &call)
+{
+    const int index = pic.ObjectIndex(name);
+    if (index < 1 || call.isEmpty())
+        return;
+    const double size = LeadingNumber(pic.GetObjectAttribString(name, QStringLiteral("FontSize")));
+    UseObjectFont(pic, name);
+    const int oldWidth = pic.GetTextWidth(pic.ObjectText(index));
+    pic.SetObjectText(name, call);
+    const int newWidth = pic.GetTextWidth(call);
+    if (oldWidth > 0 && newWidth > 0 && size > 0)
+        pic.SetObjectAttributes(
+            name,
+            QStringLiteral("FontSize=") + QString::number(size * oldWidth / newWidth, 'g', 15), 1);
 }
 
 } // namespace velorin::designers

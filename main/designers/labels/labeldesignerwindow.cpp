@@ -4,6 +4,7 @@
 #include "main/core/widgets/windowhelpers.h"
 #include "main/designers/common/texteditdialog.h"
 #include "main/designers/labels/labeldesigner.h"
+#include "main/designers/labels/labelprintservice.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
 
@@ -43,15 +44,19 @@ LabelDesignerLinks LinksFor(MDIForm1 &window, Globals &g, std::function<bool()> 
 
 } // namespace
 
-void RegisterLabelDesigner(MDIForm1 &window, Globals &g, std::function<bool()> printerInstalled)
+void RegisterLabelDesigner(MDIForm1 &window, Globals &g, std::function<bool()> printerInstalled,
+                           std::function<QList<qint64>()> logSelectionIds)
 {
     MDIForm1 *w = &window;
     WindowKind kind;
     kind.opener = QStringLiteral("OpenLabelDesigner");
     kind.caption = QStringLiteral("Label Designer");
     kind.insideForm = QStringLiteral("Form32");
-    kind.create = [w, &g, printerInstalled]() -> QWidget * {
-        return new Form32(g, LinksFor(*w, g, printerInstalled));
+    kind.create = [w, &g, printerInstalled, logSelectionIds]() -> QWidget * {
+        LabelPrintingDialogs dialogs;
+        dialogs.logSelectionIds = logSelectionIds;
+        return new Form32(g, LinksFor(*w, g, printerInstalled),
+                          MakeLabelPrinting(std::move(dialogs)));
     };
     window.opener().registerWindow(kind);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <functional>
 
 namespace velorin {
@@ -14,8 +15,10 @@ class Form32;
 // Registers the Label Designer ("OpenLabelDesigner", Form32, inside the
 // frame only) with the main window's openers; `printerInstalled` empty:
 // ask the system.
+// `logSelectionIds`: the contacts the log window has selected.
 void RegisterLabelDesigner(MDIForm1 &window, Globals &g,
-                           std::function<bool()> printerInstalled = {});
+                           std::function<bool()> printerInstalled = {},
+                           std::function<QList<qint64>()> logSelectionIds = {});
 
 // The loaded designer, nullptr when none.
 Form32 *LoadedLabelDesigner(MDIForm1 &window);

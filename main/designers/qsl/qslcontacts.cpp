@@ -38,6 +38,7 @@ CardContact ContactOf(const QSqlQuery &q)
     c.amplifier = Column(r, q, "Amplifier");
     c.qslNote = Column(r, q, "QSL_Note");
     c.qslManager = Column(r, q, "QSL_Manager");
+    c.qslAddress = Column(r, q, "qsl_address");
     return c;
 }
 

@@ -13,6 +13,7 @@ struct CardContact
     qint64 id = 0;
     QVariant call, timeStart, band, rxFrequency, mode, hisRst, qslSent;
     QVariant transmitter, receiver, txPower, txAntenna, rxAntenna, amplifier, qslNote, qslManager;
+    QVariant qslAddress; // the mailing address a label prints
 };
 
 // Which contacts the cards are printed for.

@@ -31,16 +31,6 @@ const QStringList RemovableFields = {"Call", "Name", "Adr1",   "Adr2", "Csz",   
                                      "Grid", "Ant",  "Amp",    "Pwr",  "URL",    "Email",   "Msg",
                                      "Flag", "Map",  "RigPwr", "Mgr",  "County", "CountyST"};
 
-bool HasSeparator(const QString &path)
-{
-    return path.contains(QLatin1Char('\\')) || path.contains(QLatin1Char('/'));
-}
-
-qsizetype LastSeparator(const QString &path)
-{
-    return std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
-}
-
 } // namespace
 
 FieldSources Form28::fieldSources() const
@@ -560,21 +550,12 @@ void Form28::HideLayoutGrid()
 
 QString Form28::GetPicturePath(int index)
 {
-    QString path = Pic1->ObjectText(index);
-    if (HasSeparator(path) && canvas::Pic::FileExists(path))
-        return path;
-    bDesignChanged = true;
-    if (HasSeparator(path))
-        path = path.mid(LastSeparator(path) + 1);
-    if (path.isEmpty())
-        return QString();
-    const QString inQsl = QDir(dataFolder()).filePath(QStringLiteral("qsl/") + path);
-    if (canvas::Pic::FileExists(inQsl))
-        return inQsl;
-    const QString besideTemplate = sTemplateFile.left(LastSeparator(sTemplateFile) + 1) + path;
-    if (HasSeparator(besideTemplate) && canvas::Pic::FileExists(besideTemplate))
-        return besideTemplate;
-    return QString();
+    bool searched = false;
+    const QString path =
+        FindDesignPicture(Pic1->ObjectText(index), dataFolder(), sTemplateFile, &searched);
+    if (searched)
+        bDesignChanged = true;
+    return path;
 }
 
 void Form28::CaptureObjectAttributes()

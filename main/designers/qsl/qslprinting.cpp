@@ -11,7 +11,10 @@
 #include "main/designers/common/designerbar.h"
 #include "main/designers/common/designerformat.h"
 #include "main/designers/common/fieldpicker.h"
+#include "main/designers/common/filedialogs.h"
 #include "main/designers/common/ownerdrawn.h"
+#include "main/designers/common/printcopy.h"
+#include "main/designers/common/textfit.h"
 #include "main/designers/qsl/qslcardtexts.h"
 #include "main/designers/qsl/qsldesigner.h"
 #include "main/designers/qsl/qslprintrun.h"
@@ -74,31 +77,14 @@ CardPrintingDialogs WithDefaults(CardPrintingDialogs d)
 {
     if (!d.openTemplate)
         d.openTemplate = [](const QString &folder, int *filter) {
-            const QStringList filters{QStringLiteral("QSL Template (*.qtt)"),
-                                      QStringLiteral("Compressed (*.zip)"),
-                                      QStringLiteral("All files (*)")};
-            QString chosen;
-            QDir().mkpath(folder);
-            const QString path =
-                QFileDialog::getOpenFileName(qApp->activeWindow(), QStringLiteral("Open QSL"),
-                                             folder, filters.join(QStringLiteral(";;")), &chosen);
-            *filter = int(filters.indexOf(chosen)) + 1;
-            return path;
+            return ChooseOpenFile(QStringLiteral("Open QSL"), folder,
+                                  {QStringLiteral("QSL Template (*.qtt)"),
+                                   QStringLiteral("Compressed (*.zip)"),
+                                   QStringLiteral("All files (*)")},
+                                  filter);
         };
     if (!d.saveFile)
-        d.saveFile = [](const QString &title, const QString &folder, const QStringList &filters,
-                        const QString &suggested, int *row) {
-            QString chosen = filters.value(std::max(0, *row - 1));
-            QDir().mkpath(folder);
-            // An unnamed design suggests no name of its own.
-            const QString start = QFileInfo(suggested).completeBaseName().isEmpty()
-                                      ? folder
-                                      : QDir(folder).filePath(suggested);
-            const QString path = QFileDialog::getSaveFileName(
-                qApp->activeWindow(), title, start, filters.join(QStringLiteral(";;")), &chosen);
-            *row = int(filters.indexOf(chosen)) + 1;
-            return path;
-        };
+        d.saveFile = ChooseSaveFile;
     if (!d.printDialog)
         d.printDialog = [](QPrinter &printer, PrintChoice &c) {
             QPrintDialog dialog(&printer, qApp->activeWindow());
@@ -594,21 +580,9 @@ qint32 CardPrintingService::ContactPosition(Form28 &, qint64 id)
 
 bool CardPrintingService::PreparePrintFile(Form28 &w)
 {
-    const int f = std::max(1, w.iFactor);
-    w.Pic2->ClearObjects();
-    QImage surface = w.Pic1->bitmap(QStringLiteral("bitmap1"));
-    if (surface.isNull())
-        surface = w.Pic1->bitmap(QString());
-    w.Pic2->setBackColor(16777215);
-    if (surface.isNull())
-        w.Pic2->CreateBitmap(QString(), int(w.cardPixelsWide()) * f, int(w.cardPixelsHigh()) * f);
-    else
-        w.Pic2->SetBitmap(QString(),
-                          surface.scaled(surface.width() * f, surface.height() * f,
-                                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    w.CaptureObjectAttributes();
-    w.Pic2->Redraw();
-    m_card = w.Pic2->RenderImage();
+    m_card = EnlargedDesignPicture(*w.Pic1, *w.Pic2, w.iFactor,
+                                   QSize(int(w.cardPixelsWide()), int(w.cardPixelsHigh())),
+                                   [&w] { w.CaptureObjectAttributes(); });
     const QString temp = QDir(w.dataFolder()).filePath(QStringLiteral("temp.bmp"));
     if (!m_card.save(temp, "BMP")) {
         w.notice(QStringLiteral("Can't find enlarged file."), QMessageBox::Warning);
@@ -917,9 +891,8 @@ bool AskReplace(Form28 &w, const QString &path)
 {
     if (!QFile::exists(path))
         return true;
-    return w.ask(FileNameOf(path) +
-                     QStringLiteral(" already exists.  Choose Yes to replace old file."),
-                 QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return w.ask(ReplaceQuestion(path), QMessageBox::Question,
+                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 // The picture objects that travel with a template: bmp objects whose file
@@ -1271,23 +1244,7 @@ void CardPrintingService::applyStationFields(Form28 &w)
         w.lReportTop = w.Pic1->ObjectTop(r);
     }
     // The call sign as wide as the text it replaces.
-    const QString call = QStringLiteral("Call");
-    const int c = w.Pic1->ObjectIndex(call);
-    if (c < 1 || g.MyCall.isEmpty())
-        return;
-    const double size =
-        LeadingNumber(w.Pic1->GetObjectAttribString(call, QStringLiteral("FontSize")));
-    w.Pic1->setFontSize(size);
-    w.Pic1->setFontName(w.Pic1->GetObjectAttribString(call, QStringLiteral("FontName")));
-    w.Pic1->setFontBold(
-        LeadingNumber(w.Pic1->GetObjectAttribString(call, QStringLiteral("FontBold"))) != 0);
-    const int oldWidth = w.Pic1->GetTextWidth(w.Pic1->ObjectText(c));
-    w.Pic1->SetObjectText(call, g.MyCall);
-    const int newWidth = w.Pic1->GetTextWidth(g.MyCall);
-    if (oldWidth > 0 && newWidth > 0 && size > 0)
-        w.Pic1->SetObjectAttributes(
-            call,
-            QStringLiteral("FontSize=") + QString::number(size * oldWidth / newWidth, 'g', 15), 1);
+    RefitCallObject(*w.Pic1, QStringLiteral("Call"), g.MyCall);
 }
 
 void CardPrintingService::applyTicks(Form28 &w)

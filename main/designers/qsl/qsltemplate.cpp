@@ -92,6 +92,8 @@ ReadOptions ReadTemplateOptions(const QByteArray &content)
         }
         if (key("'Grid"))
             r.grid = int(RoundEven(LeadingDecimal(AfterKey(line, 5))));
+        if (key("'Label"))
+            r.label = int(RoundEven(LeadingDecimal(AfterKey(line, 6))));
         if (key("'Height"))
             r.height = LeadingDecimal(AfterKey(line, 7));
         if (key("'Width"))

@@ -35,6 +35,7 @@ struct ReadOptions
     std::optional<bool> removeLines, removeHeaders;
     bool trim = false;
     std::optional<int> grid;
+    std::optional<int> label; // a label template's stock number
     double height = 0, width = 0;
     std::optional<QString> callFont;
 };

@@ -70,8 +70,10 @@ TEST(LabelDesignerWindow, OneDesignerInsideTheFrameCalledByName)
     EXPECT_TRUE(w->bJustCut);
     w->Pic1->AddObject(QStringLiteral("s1"), 4, 1, 1, 5, 5, QString(), QString());
     QMetaObject::invokeMethod(w, "NewQSLDesign");
-    EXPECT_EQ(w->Pic1->ObjectCount(), 1);
-    EXPECT_GT(w->Pic1->ObjectIndex(QStringLiteral("report")), 0);
+    // New starts an empty label on the window's stock.
+    EXPECT_EQ(w->Pic1->ObjectCount(), 0);
+    EXPECT_TRUE(host->windowTitle().contains(QStringLiteral("(Template unnamed)")));
+    w->DesignChanged = false;
 
     ASSERT_TRUE(opener.closeForm(QStringLiteral("Form32")));
     EXPECT_FALSE(f.g.LabelDesignerLoaded);

@@ -1,0 +1,959 @@
+#include "main/designers/labels/labelprintservice.h"
+
+#include "main/canvas/canvasscript.h"
+#include "main/canvas/pic.h"
+#include "main/core/globals.h"
+#include "main/core/tracelog.h"
+#include "main/designers/common/colourpalette.h"
+#include "main/designers/common/designerbar.h"
+#include "main/designers/common/designerformat.h"
+#include "main/designers/common/fieldpicker.h"
+#include "main/designers/common/filedialogs.h"
+#include "main/designers/common/fillstylepicker.h"
+#include "main/designers/common/ownerdrawn.h"
+#include "main/designers/common/printcopy.h"
+#include "main/designers/common/textfit.h"
+#include "main/designers/labels/labeldesigner.h"
+#include "main/designers/labels/labelsheetprint.h"
+#include "main/designers/labels/labeltemplate.h"
+#include "main/designers/qsl/qslcontacts.h"
+#include "main/designers/qsl/qslreportbox.h"
+#include "main/designers/qsl/qsltemplate.h"
+#include "main/logbook/qslsentmark.h"
+#include "main/logbookwindows/logfiles/logcopy.h"
+#include "main/printing/labelstock.h"
+#include "main/printing/printsurface.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace velorin::designers::labels {
+
+namespace {
+
+const QString MakerUrl = QStringLiteral("https://velorin.example.org");
+const QString DesignerMark = QStringLiteral("Designer");
+
+QString FileNameOf(const QString &path)
+{
+    return path.mid(
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
+}
+
+LabelPrintingDialogs WithDefaults(LabelPrintingDialogs d)
+{
+    if (!d.openTemplate)
+        d.openTemplate = [](const QString &folder, int *filter) {
+            return ChooseOpenFile(
+                QStringLiteral("Open Label"), folder,
+                {QStringLiteral("Label Template (*.lbt *.lbl)"), QStringLiteral("All files (*)")},
+                filter);
+        };
+    if (!d.saveFile)
+        d.saveFile = ChooseSaveFile;
+    if (!d.printDialog)
+        d.printDialog = [](QPrinter &printer, int first, int last) {
+            QPrintDialog dialog(&printer, qApp->activeWindow());
+            dialog.setOptions(QAbstractPrintDialog::PrintToFile |
+                              QAbstractPrintDialog::PrintPageRange |
+                              QAbstractPrintDialog::PrintShowPageSize);
+            dialog.setMinMax(first, last);
+            return dialog.exec() == QDialog::Accepted;
+        };
+    return d;
+}
+
+bool AskReplace(Form32 &w, const QString &path)
+{
+    if (!QFile::exists(path))
+        return true;
+    return w.ask(ReplaceQuestion(path), QMessageBox::Question,
+                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void SetDesignerCaption(Form32 &w)
+{
+    w.setCaption(
+        QStringLiteral("Label Designer (Template ") +
+        (w.TemplateFile.isEmpty() ? QStringLiteral("unnamed") : FileNameOf(w.TemplateFile)) +
+        QStringLiteral(") Avery Label ") + QString::number(w.globals().AveryLabel));
+}
+
+bool IsPictureObject(const QString &name)
+{
+    const QString prefix = name.left(3).toLower();
+    return prefix == QLatin1String("bmp") || prefix == QLatin1String("map") ||
+           prefix == QLatin1String("fla") || prefix == QLatin1String("jpg");
+}
+
+} // namespace
+
+class LabelPrintingService final : public LabelPrinting
+{
+public:
+    explicit LabelPrintingService(LabelPrintingDialogs dialogs)
+        : m_dialogs(WithDefaults(std::move(dialogs)))
+    {}
+    ~LabelPrintingService() override
+    {
+        // The timer calls back into this object: it goes first.
+        delete m_timer2.data();
+    }
+
+    void SetLabelStock(Form32 &w, qint16 stock) override;
+    void SizeLabelCanvas(Form32 &w) override;
+    bool OpenLabelTemplate(Form32 &w, bool &ask) override;
+    bool SaveQslScript(Form32 &w) override;
+    void SaveAsQslScript(Form32 &w) override;
+    void NewQSLDesign(Form32 &w) override;
+    QString lastError() const override { return m_error; }
+
+    int OpenLabelSources(Form32 &w) override;
+    void OpenQsoSource(Form32 &w) override { QueryLabelSource(w, w.globals().Report.useSelection); }
+    bool ImportLogSelection(Form32 &w) override;
+    int QueryLabelSource(Form32 &w, bool fromLogSelection) override;
+    QList<LabelContact> Contacts(Form32 &) override;
+    qint32 SelectContact(Form32 &w, qint64 id) override;
+
+    void PrintPreview(Form32 &w) override;
+    void DoPrint(Form32 &w) override;
+    int PreviewPageCount(Form32 &) override { return m_prt ? std::max(1, m_prt->PageCount()) : 1; }
+    int FindInPreview(Form32 &, const QString &text) override
+    {
+        return m_prt ? m_prt->FindText(text) : 0;
+    }
+    void ShowPreviewPage(Form32 &w) override;
+    void ClosePreview(Form32 &) override
+    {
+        if (m_prt)
+            m_prt->DiscardDocument();
+    }
+
+    void DrawQslReportBox(Form32 &w, canvas::Pic &pic, bool printCanvas, int left, int top,
+                          int width, int height, const QString &text) override;
+    QString GetFlagPicture(Form32 &, const QString &) override { return QString(); }
+    QString GetMapPicture(Form32 &, const QString &) override { return QString(); }
+
+    const printing::LabelStockLayout &layout() const { return m_layout; }
+
+private:
+    QString qslFolder(const Form32 &w) const
+    {
+        return QDir(w.dataFolder()).filePath(QStringLiteral("qsl"));
+    }
+    bool writeDesign(Form32 &w, const QString &path, bool searchPictures);
+    bool loadDesign(Form32 &w, const QString &path, int filter);
+    void stationRefresh(Form32 &w);
+    void tickFields(Form32 &w);
+    void relinkPictures(Form32 &w);
+    void designTexts(Form32 &w);
+    bool saveFirst(Form32 &w);
+    printing::PrintSurface &surface(Form32 &w);
+    LabelPrintDesign designOf(Form32 &w);
+    void showView(Form32 &w, bool preview);
+    void markSent(Form32 &w, const QList<int> &laidOut);
+    void savePreviewAs(Form32 &w);
+    QImage labelFor(Form32 &w, const qsl::CardContact &c);
+
+    LabelPrintingDialogs m_dialogs;
+    printing::LabelStockLayout m_layout; // zero until a known stock was set
+    QString m_error;
+    QList<qsl::CardContact> m_contacts;
+    int m_current = 0; // the contact the preview starts at
+    int m_headerHeight = 0;
+    std::optional<qsl::ReportRow> m_values; // the report block shows these while set
+    QPointer<printing::PrintSurface> m_prt;
+    QPointer<QTimer> m_timer2;
+
+public:
+    // Follows the report settings' grid format and label stock.
+    void Timer2_Timer(Form32 &w);
+};
+
+// --- Label stock ----------------------------------------------------------------------
+
+void LabelPrintingService::SetLabelStock(Form32 &w, qint16 stock)
+{
+    if (!m_timer2) {
+        m_timer2 = new QTimer(&w);
+        m_timer2->setObjectName(QStringLiteral("Timer2"));
+        m_timer2->setInterval(500);
+        QObject::connect(m_timer2, &QTimer::timeout, &w, [this, &w] { Timer2_Timer(w); });
+        m_timer2->start();
+    }
+    // A stock the sheet's table lacks keeps the layout in force.
+    if (const auto l = printing::LabelStockTable(stock, w.globals().LabelSheetSize)) {
+        m_layout = *l;
+        w.vLabelWidth = l->labelWidth;
+        w.vLabelHeight = l->labelHeight;
+    }
+}
+
+void LabelPrintingService::Timer2_Timer(Form32 &w)
+{
+    const Globals &g = w.globals();
+    if (w.AppliedReportGrid != g.ReportGridFormat) {
+        w.AppliedReportGrid = g.ReportGridFormat;
+        // Only a block the label has is drawn anew; none is added.
+        if (w.Pic1->ObjectIndex(QStringLiteral("report")) > 0) {
+            w.RemoveFieldObject(ReportEntry);
+            w.AddFieldObject(ReportEntry);
+            w.SkipNextItemCheck = true;
+            w.List1->setTicked(ReportEntry, true);
+            w.SkipNextItemCheck = false;
+            w.Pic1->Redraw();
+        }
+    }
+    const qint16 stock = g.AveryLabel > 0 ? g.AveryLabel : qint16(5261);
+    if (stock != w.AppliedLabelStock) {
+        w.AppliedLabelStock = stock;
+        if (!w.StillLoading)
+            w.DesignChanged = true;
+        SizeLabelCanvas(w);
+    }
+}
+
+void LabelPrintingService::SizeLabelCanvas(Form32 &w)
+{
+    SetLabelStock(w, w.AppliedLabelStock);
+    w.iFactor = 4;
+    w.SelectionMade = false;
+    w.LayoutLabelCanvas();
+    w.Pic1->SelectObject(QString());
+    const QString caption = w.windowTitle();
+    const qsizetype at = caption.indexOf(QLatin1String("Avery Label"));
+    w.setCaption(caption.left(at + 1 + 11) + QString::number(w.globals().AveryLabel));
+    w.Pic1->Redraw();
+}
+
+// --- Templates ------------------------------------------------------------------------
+
+bool LabelPrintingService::writeDesign(Form32 &w, const QString &path, bool searchPictures)
+{
+    Globals &g = w.globals();
+    LabelTemplateOptions o;
+    for (int i = 1; i <= w.Pic1->ObjectCount(); ++i) {
+        const QString name = w.Pic1->ObjectName(i);
+        if (searchPictures ? !name.toLower().startsWith(QLatin1String("bmp"))
+                           : !name.startsWith(QLatin1String("bmp")))
+            continue;
+        const QString stored = w.Pic1->ObjectText(i);
+        const QString file = searchPictures
+                                 ? FindDesignPicture(stored, w.dataFolder(), w.TemplateFile)
+                                 : (canvas::Pic::FileExists(stored) ? stored : QString());
+        if (!file.isEmpty())
+            o.externalFiles << file;
+    }
+    o.background = w.CanvasBackColor;
+    if (w.Pic1->ObjectIndex(QStringLiteral("report")) > 0)
+        o.grid = g.ReportGridFormat;
+    o.labelStock = g.AveryLabel > 0 ? w.AppliedLabelStock : 0;
+    o.removeLines = w.bRemoveLines;
+    o.removeHeaders = w.bRemoveHeaders;
+    o.callFont = w.CurrentFontName;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!w.Pic1->SaveScript(
+            path, LabelTemplateCommentLines(QDate::currentDate(), g.MyCall, MakerUrl, o))) {
+        m_error = QStringLiteral("The label design could not be written to ") + path +
+                  QStringLiteral(": ") + w.Pic1->LastError();
+        return false;
+    }
+    return true;
+}
+
+bool LabelPrintingService::SaveQslScript(Form32 &w)
+{
+    m_error.clear();
+    QString target = w.TemplateFile;
+    if (target.isEmpty() || !QFile::exists(target)) {
+        if (!w.windowTitle().contains(DesignerMark)) {
+            m_error = QStringLiteral("Close the preview to save the label design.");
+            return false;
+        }
+        int row = 1;
+        target = LabelSaveTarget(
+            m_dialogs.saveFile(QStringLiteral("Save Label Design Template"), qslFolder(w),
+                               {QStringLiteral("Label Design Template (*.lbt)")}, QString(), &row));
+        if (target.isEmpty() || !AskReplace(w, target))
+            return false;
+    }
+    // The changed mark stays until the file is written.
+    if (!writeDesign(w, target, false))
+        return false;
+    w.TemplateFile = target;
+    w.DesignChanged = false;
+    SetDesignerCaption(w);
+    return true;
+}
+
+void LabelPrintingService::designTexts(Form32 &w)
+{
+    const LabelFieldSources &s = w.samples;
+    for (int i = 1; i <= w.Pic1->ObjectCount(); ++i) {
+        const QString name = w.Pic1->ObjectName(i);
+        const QString prefix = name.left(3).toLower();
+        if (prefix == QLatin1String("mgr"))
+            w.Pic1->SetObjectText(QStringLiteral("Mgr"), s.qslMgr);
+        else if (prefix == QLatin1String("msg"))
+            w.Pic1->SetObjectText(QStringLiteral("Msg"), s.qslMsg);
+        else if (prefix == QLatin1String("rig"))
+            w.Pic1->SetObjectText(QStringLiteral("Rig"), QStringLiteral("Rig: ") + s.rig);
+        else if (prefix == QLatin1String("pwr"))
+            w.Pic1->SetObjectText(QStringLiteral("Pwr"), QStringLiteral("Power: ") + s.power);
+        else if (prefix == QLatin1String("ant"))
+            w.Pic1->SetObjectText(QStringLiteral("Ant"), QStringLiteral("Antenna: ") + s.antenna);
+        else if (prefix == QLatin1String("amp"))
+            w.Pic1->SetObjectText(QStringLiteral("Amp"),
+                                  QStringLiteral("Amplifier: ") + s.amplifier);
+        else if (prefix == QLatin1String("rep"))
+            w.Pic1->SetObjectText(name, QString());
+    }
+}
+
+void LabelPrintingService::SaveAsQslScript(Form32 &w)
+{
+    m_error.clear();
+    if (!w.windowTitle().contains(DesignerMark)) {
+        savePreviewAs(w);
+        return;
+    }
+    const QStringList filters{QStringLiteral("Label Template (*.lbt)"),
+                              QStringLiteral("Bitmap Graphics File (*.bmp)"),
+                              QStringLiteral("JPG Graphics File (*.jpg)")};
+    int row = 1;
+    QString path = m_dialogs.saveFile(QStringLiteral("Save Label Template As"), qslFolder(w),
+                                      filters, LabelSaveAsSuggestion(w.TemplateFile), &row);
+    if (path.isEmpty())
+        return;
+    static const char *extensions[] = {"lbt", "bmp", "jpg"};
+    row = std::clamp(row, 1, 3);
+    path = qsl::ForcedExtension(path, QString::fromLatin1(extensions[row - 1]));
+    if (!AskReplace(w, path))
+        return;
+    if (row == 1) {
+        designTexts(w);
+        if (!writeDesign(w, path, true)) {
+            w.notice(m_error, QMessageBox::Warning);
+            return;
+        }
+        w.TemplateFile = path;
+        w.DesignChanged = false;
+        SetDesignerCaption(w);
+        return;
+    }
+    if (!w.Pic1->RenderImage().save(path))
+        w.notice(QStringLiteral("The label picture could not be written to ") + path,
+                 QMessageBox::Warning);
+}
+
+bool LabelPrintingService::saveFirst(Form32 &w)
+{
+    if (!w.DesignChanged)
+        return true;
+    const int answer = w.ask(QStringLiteral("Save Label Changes?"), QMessageBox::Question,
+                             QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return true;
+    // A save that did not happen keeps the design and its mark.
+    if (SaveQslScript(w))
+        return true;
+    if (!m_error.isEmpty())
+        w.notice(m_error, QMessageBox::Warning);
+    return false;
+}
+
+void LabelPrintingService::NewQSLDesign(Form32 &w)
+{
+    m_error.clear();
+    if (!saveFirst(w))
+        return;
+    w.Pic1->ClearObjects();
+    SetLabelStock(w, w.AppliedLabelStock);
+    w.CanvasBackColor = 16777215;
+    w.LayoutLabelCanvas();
+    for (int i = 0; i < w.List1->count(); ++i) {
+        if (w.List1->isTicked(i)) {
+            w.SkipNextItemCheck = true;
+            w.List1->setTicked(i, false);
+        }
+    }
+    w.SkipNextItemCheck = false;
+    w.Pic1->SelectObject(QString());
+    w.ActiveBar1->setBandVisible(QStringLiteral("Fonts"), false);
+    w.TemplateFile.clear();
+    SetDesignerCaption(w);
+    w.ReportLeft = w.ReportTop = 0;
+    // A new design counts as changed until it is saved.
+    w.DesignChanged = true;
+    w.Pic1->Redraw();
+}
+
+bool LabelPrintingService::OpenLabelTemplate(Form32 &w, bool &ask)
+{
+    m_error.clear();
+    if (!saveFirst(w))
+        return false;
+    if (!w.TemplateFile.isEmpty() && !QFile::exists(w.TemplateFile))
+        w.TemplateFile.clear();
+    QString path;
+    int filter = 1;
+    if (!w.TemplateFile.isEmpty() && !ask) {
+        path = w.TemplateFile;
+    } else {
+        ask = false;
+        path = m_dialogs.openTemplate(qslFolder(w), &filter);
+        if (path.isEmpty())
+            return false;
+    }
+    if (!QFileInfo(path).isFile()) {
+        w.notice(QStringLiteral("File not found."), QMessageBox::Warning);
+        return false;
+    }
+    if (!loadDesign(w, path, filter)) {
+        w.notice(m_error, QMessageBox::Warning);
+        return false;
+    }
+    return true;
+}
+
+bool LabelPrintingService::loadDesign(Form32 &w, const QString &path, int filter)
+{
+    Globals &g = w.globals();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 16 * 1024 * 1024) {
+        m_error = QStringLiteral("The label template ") + FileNameOf(path) +
+                  QStringLiteral(" could not be read.");
+        return false;
+    }
+    const QByteArray content = file.readAll();
+    const canvas::ScriptReadResult read = canvas::ReadCanvasScript(content);
+    if (!read.ok) {
+        // The design shown stays as it was.
+        m_error = QStringLiteral("The label template ") + FileNameOf(path) +
+                  QStringLiteral(" is damaged: ") + read.error;
+        return false;
+    }
+    const qsl::ReadOptions o = qsl::ReadTemplateOptions(content);
+    const StockChoice stock = LabelStockOfTemplate(o.label, w.AppliedLabelStock, g.LabelSheetSize);
+    w.AppliedLabelStock = qint16(stock.stock);
+    g.AveryLabel = qint16(stock.stock);
+    SetLabelStock(w, w.AppliedLabelStock);
+    if (o.grid && (*o.grid == 1 || *o.grid == 2))
+        g.ReportGridFormat = qint16(*o.grid);
+    if (o.removeLines)
+        w.bRemoveLines = *o.removeLines;
+    if (o.removeHeaders)
+        w.bRemoveHeaders = *o.removeHeaders;
+    if (o.callFont)
+        w.CurrentFontName = *o.callFont;
+    w.Pic1->SetFontName(w.CurrentFontName);
+    w.TemplateFile = path;
+    w.DesignChanged = false;
+    w.CanvasBackColor = o.background.value_or(16777215);
+    w.Pic1->ClearObjects();
+    w.Pic1->AddObjects(read.objects);
+    w.LayoutLabelCanvas();
+    if (filter == 1)
+        stationRefresh(w);
+    tickFields(w);
+    relinkPictures(w);
+    w.Pic1->Redraw();
+    SetDesignerCaption(w);
+    if (stock.unknown)
+        w.notice(QStringLiteral("The template asks for label stock ") + QString::number(*o.label) +
+                     QStringLiteral(", which this sheet size does not offer; the label stays on "
+                                    "stock ") +
+                     QString::number(stock.stock) + QLatin1Char('.'),
+                 QMessageBox::Information);
+    return true;
+}
+
+void LabelPrintingService::stationRefresh(Form32 &w)
+{
+    const Globals &g = w.globals();
+    const LabelFieldSources &s = w.samples;
+    struct Station
+    {
+        const char *object;
+        bool remove;
+        QString text;
+    };
+    const Station rows[] = {
+        {"Name", g.MyName.isEmpty(), g.MyName},
+        {"Adr1", g.MyAddress1.isEmpty(), g.MyAddress1},
+        {"Adr2", g.MyAddress2.isEmpty(), g.MyAddress2},
+        {"Csz", g.MyCity.isEmpty() && g.MyState.isEmpty(),
+         g.MyCity + QStringLiteral(", ") + g.MyState + QLatin1Char(' ') + g.MyZip},
+        {"Country", g.MyCountry.isEmpty(), g.MyCountry},
+        {"URL", g.MyURL.isEmpty(), QStringLiteral("URL: ") + g.MyURL},
+        {"Amp", false, QStringLiteral("Amplifier: ") + s.amplifier},
+        // The antenna keeps its sample text: nothing names the station's antenna.
+        {"Ant", false, QStringLiteral("Antenna: ") + s.antenna},
+        {"Mgr", false, s.qslMgr},
+        {"Email", g.MailMyAddress.isEmpty(), QStringLiteral("Email: ") + g.MailMyAddress},
+    };
+    for (const Station &st : rows) {
+        const QString name = QString::fromLatin1(st.object);
+        const int i = w.Pic1->ObjectIndex(name);
+        if (i < 1)
+            continue;
+        if (st.remove)
+            w.Pic1->DeleteObject(name);
+        else if (w.Pic1->ObjectText(i) != st.text)
+            SetFittedObjectText(*w.Pic1, name, st.text);
+    }
+    if (g.MyCall.isEmpty())
+        w.Pic1->DeleteObject(QStringLiteral("Call"));
+    else
+        RefitCallObject(*w.Pic1, QStringLiteral("Call"), g.MyCall);
+    if (const int r = w.Pic1->ObjectIndex(QStringLiteral("report")); r > 0)
+        w.Pic1->SetObjectText(QStringLiteral("report"), QString());
+}
+
+void LabelPrintingService::tickFields(Form32 &w)
+{
+    for (int i = 0; i < w.List1->count(); ++i) {
+        if (w.List1->isTicked(i)) {
+            w.SkipNextItemCheck = true;
+            w.List1->setTicked(i, false);
+        }
+    }
+    w.ReportLeft = w.ReportTop = 0;
+    const auto &catalogue = LabelFieldCatalogue();
+    for (int i = 1; i <= w.Pic1->ObjectCount(); ++i) {
+        const QString name = w.Pic1->ObjectName(i);
+        if (name.compare(QLatin1String("report"), Qt::CaseInsensitive) == 0) {
+            w.ReportLeft = w.Pic1->ObjectLeft(i);
+            w.ReportTop = w.Pic1->ObjectTop(i);
+        }
+        for (int entry = 0; entry < LabelFieldObjectCount; ++entry) {
+            const QLatin1String object(catalogue[size_t(entry)].object);
+            if (object.isEmpty() || name.compare(object, Qt::CaseInsensitive) != 0)
+                continue;
+            if (!w.List1->isTicked(entry)) {
+                w.SkipNextItemCheck = true;
+                w.List1->setTicked(entry, true);
+            }
+            break;
+        }
+    }
+    for (const auto &[entry, on] :
+         {std::pair{NoLinesEntry, w.bRemoveLines}, std::pair{NoHeadersEntry, w.bRemoveHeaders}}) {
+        if (w.List1->isTicked(entry) != on) {
+            w.SkipNextItemCheck = true;
+            w.List1->setTicked(entry, on);
+        }
+    }
+    w.SkipNextItemCheck = false;
+}
+
+void LabelPrintingService::relinkPictures(Form32 &w)
+{
+    QStringList gone;
+    const int count = w.Pic1->ObjectCount();
+    for (int i = 1; i <= count; ++i) {
+        const QString name = w.Pic1->ObjectName(i);
+        if (!IsPictureObject(name))
+            continue;
+        const QString held = w.Pic1->ObjectText(i);
+        bool searched = false;
+        const QString found = FindDesignPicture(held, w.dataFolder(), w.TemplateFile, &searched);
+        if (searched)
+            w.DesignChanged = true;
+        if (!found.isEmpty() && !QImage(found).isNull()) {
+            w.Pic1->SetObjectText(name, found);
+            RefreshPictureObject(*w.Pic1, name);
+            continue;
+        }
+        // A stand-in shows where the picture was.
+        const QString missing =
+            UniqueName(QString::number(QTime::currentTime().msecsSinceStartOfDay() / 1000) +
+                           QStringLiteral("missing"),
+                       [&w](const QString &n) { return w.Pic1->ObjectIndex(n) > 0; });
+        w.Pic1->AddObject(missing, 7, w.Pic1->ObjectLeft(i), w.Pic1->ObjectTop(i),
+                          w.Pic1->ObjectWidth(i), w.Pic1->ObjectHeight(i), held, QString());
+        gone << name;
+        w.DesignChanged = true;
+    }
+    for (const QString &name : std::as_const(gone))
+        w.Pic1->DeleteObject(name);
+}
+
+// --- The label source -----------------------------------------------------------------
+
+int LabelPrintingService::OpenLabelSources(Form32 &w)
+{
+    return QueryLabelSource(w, false);
+}
+
+bool LabelPrintingService::ImportLogSelection(Form32 &w)
+{
+    const Globals &g = w.globals();
+    if (!g.Report.useSelection || !m_dialogs.logSelectionIds)
+        return false;
+    int missing = 0;
+    QString error;
+    if (!CopySelectedToLogTemp(g.LogbookPath, m_dialogs.logSelectionIds(), &missing, &error)) {
+        DebugTrace(QStringLiteral("Label selection not copied: ") + error);
+        return false;
+    }
+    return true;
+}
+
+int LabelPrintingService::QueryLabelSource(Form32 &w, bool fromLogSelection)
+{
+    const Globals &g = w.globals();
+    qsl::ContactSourceRequest r;
+    r.currentLog = g.CurrentLogName;
+    r.allLogs = true;
+    r.useSelection = fromLogSelection;
+    r.filterSql = g.Report.filterSql;
+    r.filterValues = g.Report.filterValues;
+    r.firstQso = g.Report.firstQso;
+    r.lastQso = g.Report.lastQso;
+    qsl::ContactSource s = qsl::LoadCardContacts(g.LogbookPath, r);
+    if (!s.error.isEmpty()) {
+        DebugTrace(QStringLiteral("Label contacts: ") + s.error);
+        m_contacts.clear();
+        return -1;
+    }
+    m_contacts = std::move(s.contacts);
+    m_current = 0;
+    return int(m_contacts.size());
+}
+
+QList<LabelContact> LabelPrintingService::Contacts(Form32 &)
+{
+    QList<LabelContact> out;
+    out.reserve(m_contacts.size());
+    for (const qsl::CardContact &c : std::as_const(m_contacts))
+        out << LabelContact{c.id, c.call.toString()};
+    return out;
+}
+
+qint32 LabelPrintingService::SelectContact(Form32 &, qint64 id)
+{
+    for (int i = 0; i < m_contacts.size(); ++i) {
+        if (m_contacts[i].id == id) {
+            m_current = i;
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+// --- Report block ---------------------------------------------------------------------
+
+void LabelPrintingService::DrawQslReportBox(Form32 &w, canvas::Pic &pic, bool printCanvas, int left,
+                                            int top, int width, int height, const QString &text)
+{
+    qsl::ReportBoxDrawing box;
+    box.printCanvas = printCanvas;
+    box.factor = printCanvas ? w.iFactor : 1;
+    box.left = left;
+    box.top = top;
+    box.width = width;
+    box.height = height;
+    box.text = text;
+    box.gridFormat = w.globals().ReportGridFormat;
+    box.removeLines = w.bRemoveLines;
+    if (m_values)
+        box.contact = &*m_values;
+    const int header = qsl::DrawReportBox(pic, box);
+    if (!printCanvas && header >= 0)
+        m_headerHeight = header;
+}
+
+// --- Preview and printing -------------------------------------------------------------
+
+printing::PrintSurface &LabelPrintingService::surface(Form32 &w)
+{
+    if (!m_prt) {
+        auto *layout = qobject_cast<QVBoxLayout *>(w.prt->layout());
+        if (!layout) {
+            layout = new QVBoxLayout(w.prt);
+            layout->setContentsMargins(0, 0, 0, 0);
+        }
+        m_prt = new printing::PrintSurface(w.prt);
+        m_prt->setObjectName(QStringLiteral("LabelPrintSurface"));
+        layout->addWidget(m_prt);
+    }
+    return *m_prt;
+}
+
+LabelPrintDesign LabelPrintingService::designOf(Form32 &w)
+{
+    const Globals &g = w.globals();
+    LabelPrintDesign d;
+    d.layout = m_layout;
+    d.paperCode = g.LabelSheetSize == 0 ? 1 : 9;
+    d.picture = EnlargedDesignPicture(*w.Pic1, *w.Pic2, w.iFactor,
+                                      QSize(int(w.canvasPixelsWide()), int(w.canvasPixelsHigh())),
+                                      [&w] { w.BuildPrintCopy(); });
+    d.tppX = w.twipsPerPixelX();
+    d.tppY = w.twipsPerPixelY();
+    canvas::Pic &pic = *w.Pic1;
+    if (const int r = pic.ObjectIndex(QStringLiteral("report")); r > 0) {
+        d.hasReport = true;
+        d.report =
+            QRect(pic.ObjectLeft(r), pic.ObjectTop(r), pic.ObjectWidth(r), pic.ObjectHeight(r));
+    }
+    d.headerHeight = m_headerHeight;
+    d.grid = g.ReportGridFormat == 2 ? 2 : 1;
+    d.credit = g.ReportCredit;
+    const auto field = [&pic](const QString &name) {
+        const int i = pic.ObjectIndex(name);
+        LabelTextField f;
+        f.name = name;
+        f.at = QPoint(pic.ObjectLeft(i), pic.ObjectTop(i));
+        const QString face = pic.GetObjectAttribString(name, QStringLiteral("FontName"));
+        bool numbered = false;
+        face.toInt(&numbered);
+        if (!face.isEmpty() && !numbered)
+            f.fontName = face;
+        f.fontSize = pic.GetObjectAttribValue(name, QStringLiteral("FontSize"));
+        f.bold = pic.GetObjectAttribValue(name, QStringLiteral("FontBold")) != 0;
+        return f;
+    };
+    for (const QString &name : qsl::CardFieldNames())
+        if (pic.ObjectIndex(name) > 0)
+            d.fields << field(name);
+    if (pic.ObjectIndex(QStringLiteral("MailingLabel")) > 0)
+        d.mailing = field(QStringLiteral("MailingLabel"));
+    return d;
+}
+
+void LabelPrintingService::showView(Form32 &w, bool preview)
+{
+    for (QWidget *design : {static_cast<QWidget *>(w.Picture3), static_cast<QWidget *>(w.List1),
+                            static_cast<QWidget *>(w.Label3), static_cast<QWidget *>(w.Picture4),
+                            static_cast<QWidget *>(w.Shape1), static_cast<QWidget *>(w.Picture1),
+                            static_cast<QWidget *>(w.Picture5)})
+        if (design)
+            design->setVisible(!preview);
+    w.prt->setVisible(preview);
+    w.DBList1->setVisible(preview);
+    w.StatusBar1->setVisible(preview);
+    w.ActiveBar1->setBandVisible(QStringLiteral("Paint"), !preview);
+    if (preview)
+        w.ActiveBar1->setBandVisible(QStringLiteral("Fonts"), false);
+    w.ActiveBar2->setBandVisible(QStringLiteral("Print"), preview);
+    w.ActiveBar2->setEnabled(QStringLiteral("puLabelSettings"), !preview);
+    w.ActiveBar2->setEnabled(QStringLiteral("puFilterSettings"), preview);
+    w.ActiveBar2->setEnabled(QStringLiteral("puReportGrid"), !preview);
+}
+
+void LabelPrintingService::ShowPreviewPage(Form32 &w)
+{
+    if (!m_prt)
+        return;
+    m_prt->setZoomMode(w.previewZoomMode);
+    if (w.previewZoomMode == 0)
+        m_prt->setZoomPercent(w.previewZoom);
+    m_prt->setPreviewPage(std::clamp(w.previewPage, 1, PreviewPageCount(w)));
+}
+
+void LabelPrintingService::PrintPreview(Form32 &w)
+{
+    const bool wanted = w.PreviewRequested || w.PreviewOnce;
+    w.PreviewOnce = false;
+    if (!wanted) {
+        showView(w, false);
+        SetDesignerCaption(w);
+        w.Pic1->Redraw();
+        return;
+    }
+    const bool hasReport = w.List1->isTicked(ReportEntry);
+    const bool hasMailing = w.List1->isTicked(MailingLabelEntry);
+    if (!hasReport && !hasMailing) {
+        w.notice(QStringLiteral("Labels must contain a report block or a mailing address."),
+                 QMessageBox::Information);
+        w.PreviewRequested = false;
+        return;
+    }
+    if (m_contacts.isEmpty()) {
+        w.notice(QStringLiteral("No log entries found."), QMessageBox::Warning);
+        w.PreviewRequested = false;
+        return;
+    }
+    w.iFactor = 2;
+    const LabelPrintDesign d = designOf(w);
+    printing::PrintSurface &prt = surface(w);
+    prt.BeginPreview();
+    const int start = std::clamp(m_current, 0, int(m_contacts.size()) - 1);
+    const QList<qsl::CardContact> run = m_contacts.mid(start, 500);
+    SheetDesign sheet;
+    sheet.rows = d.layout.rows;
+    sheet.columns = d.layout.columns;
+    const Globals &g = w.globals();
+    sheet.startRow = g.LabelStartRow;
+    sheet.startColumn = g.LabelStartColumn;
+    sheet.sheets = 10;
+    sheet.hasReport = d.hasReport;
+    sheet.hasMailing = d.mailing.has_value();
+    sheet.reportLines = ReportLinesOfDesign(prt, d);
+    sheet.firstContact = start;
+    const SheetLayout layout = LayOutSheets(SheetContactsOf(run, d), sheet);
+    DrawLabelSheets(prt, d, run, layout);
+    prt.EndDocument();
+    showView(w, true);
+    w.setCaption(QStringLiteral("Label Print Preview"));
+    w.previewPage = 1;
+    ShowPreviewPage(w);
+    if (QAction *page = w.ActiveBar2->tool(QStringLiteral("miPage")))
+        page->setText(QStringLiteral("1 of ") + QString::number(PreviewPageCount(w)));
+    DebugTrace(QStringLiteral("Label print preview page count: ") +
+               QString::number(PreviewPageCount(w)));
+}
+
+void LabelPrintingService::DoPrint(Form32 &w)
+{
+    const Globals &g = w.globals();
+    const int perSheet = m_layout.rows * m_layout.columns;
+    if (perSheet <= 0) {
+        w.notice(QStringLiteral("The label stock ") + QString::number(w.AppliedLabelStock) +
+                     QStringLiteral(" is not known for this sheet size."),
+                 QMessageBox::Warning);
+        return;
+    }
+    if (m_contacts.isEmpty()) {
+        w.notice(QStringLiteral("No log entries found."), QMessageBox::Warning);
+        return;
+    }
+    const int count = int(m_contacts.size());
+    if (count > 500 &&
+        w.ask(QStringLiteral("Velorin has found ") + QString::number(count) +
+                  QStringLiteral(" labels to be printed.  Only the first 500 lables will be "
+                                 "included (or use 'Selection')."),
+              QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    const bool hasReport = w.Pic1->ObjectIndex(QStringLiteral("report")) > 0;
+    const int maxPage = hasReport ? 20 : 1;
+    const int current = std::clamp(m_current, 0, count - 1) / perSheet + 1;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFromTo(current, current);
+    if (!m_dialogs.printDialog(printer, 1, maxPage))
+        return;
+    const SheetRange range = printer.printRange() == QPrinter::PageRange  ? SheetRange::Pages
+                             : printer.printRange() == QPrinter::AllPages ? SheetRange::All
+                                                                          : SheetRange::Current;
+    const PrintSheets chosen =
+        SheetsOfChoice(range, printer.fromPage(), printer.toPage(), current, maxPage, perSheet);
+    const int first = chosen.first, last = chosen.last, start = chosen.startContact;
+    w.iFactor = 3;
+    const LabelPrintDesign d = designOf(w);
+    printing::PrintSurface job;
+    job.BeginPreview(); // the pages go to the chosen printer below
+    const QList<qsl::CardContact> run = m_contacts.mid(std::min(start, count), 500);
+    SheetDesign sheet;
+    sheet.rows = d.layout.rows;
+    sheet.columns = d.layout.columns;
+    sheet.startRow = g.LabelStartRow;
+    sheet.startColumn = g.LabelStartColumn;
+    sheet.sheets = last - first + 1;
+    sheet.hasReport = d.hasReport;
+    sheet.hasMailing = d.mailing.has_value();
+    sheet.reportLines = ReportLinesOfDesign(job, d);
+    sheet.firstContact = start;
+    const SheetLayout layout = LayOutSheets(SheetContactsOf(run, d), sheet);
+    DrawLabelSheets(job, d, run, layout);
+    job.EndDocument();
+    if (!job.PrintPages(printer)) {
+        w.notice(QStringLiteral("The labels could not be printed: ") + job.LastError(),
+                 QMessageBox::Warning);
+        return;
+    }
+    QList<int> laidOut;
+    for (int i : layout.laidOut)
+        laidOut << start + i;
+    markSent(w, laidOut);
+}
+
+void LabelPrintingService::markSent(Form32 &w, const QList<int> &laidOut)
+{
+    if (w.ask(QStringLiteral("Convert any QSL-S from 'P' to 'Y'?"), QMessageBox::NoIcon,
+              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    // Only contacts on the printed sheets, by id in the log itself.
+    QList<qint64> pending;
+    for (int i : laidOut)
+        if (i < m_contacts.size() && m_contacts[i].qslSent.toString() == QLatin1String("P"))
+            pending << m_contacts[i].id;
+    if (MarkPendingQslSent(w.globals().LogbookPath, pending, QDateTime::currentDateTimeUtc()) < 0) {
+        w.notice(QStringLiteral("The printed labels could not be marked sent in the log."),
+                 QMessageBox::Warning);
+        return;
+    }
+    for (qsl::CardContact &c : m_contacts)
+        if (pending.contains(c.id))
+            c.qslSent = QStringLiteral("Y");
+}
+
+QImage LabelPrintingService::labelFor(Form32 &w, const qsl::CardContact &c)
+{
+    m_values = qsl::ReportRowOf(c, [](qint32 f) { return LabelBandText(f); });
+    w.Pic1->Redraw();
+    const QImage label = w.Pic1->RenderImage();
+    m_values.reset();
+    w.Pic1->Redraw();
+    return label;
+}
+
+void LabelPrintingService::savePreviewAs(Form32 &w)
+{
+    if (m_contacts.isEmpty()) {
+        w.notice(QStringLiteral("No log entries found."), QMessageBox::Warning);
+        return;
+    }
+    const qsl::CardContact &chosen =
+        m_contacts[std::clamp(m_current, 0, int(m_contacts.size()) - 1)];
+    QString suggested = chosen.call.toString();
+    suggested.replace(QLatin1Char('/'), QLatin1Char('-'));
+    int row = 1;
+    const QString path = m_dialogs.saveFile(QStringLiteral("Save Label As"), qslFolder(w),
+                                            {QStringLiteral("HTML (Web) File (*.htm)"),
+                                             QStringLiteral("Bitmap Graphics (*.bmp)"),
+                                             QStringLiteral("JPG Graphics (*.jpg)")},
+                                            suggested, &row);
+    if (path.isEmpty())
+        return;
+    const QString folder = qslFolder(w);
+    QDir().mkpath(folder);
+    // The web page shows the source's first contact; the pictures the chosen one.
+    const qsl::CardContact &c = row == 1 ? m_contacts.first() : chosen;
+    const QString extension = row == 2 ? QStringLiteral("bmp") : QStringLiteral("jpg");
+    const QString name = FreeLabelPictureName(c.call.toString(), extension, folder);
+    bool ok = labelFor(w, c).save(QDir(folder).filePath(name));
+    if (ok && row == 1) {
+        QSaveFile page(path);
+        ok = page.open(QIODevice::WriteOnly) && page.write(LabelWebPage({name})) >= 0 &&
+             page.commit();
+    }
+    if (!ok)
+        w.notice(QStringLiteral("The label could not be written to ") +
+                     (row == 1 ? path : QDir(folder).filePath(name)),
+                 QMessageBox::Warning);
+}
+
+std::unique_ptr<LabelPrinting> MakeLabelPrinting(LabelPrintingDialogs dialogs)
+{
+    return std::make_unique<LabelPrintingService>(std::move(dialogs));
+}
+
+} // namespace velorin::designers::labels

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "main/designers/labels/labelprinting.h"
+
+#include <QList>
+#include <QStringList>
+#include <functional>
+
+class QPrinter;
+
+namespace velorin::designers::labels {
+
+// The dialogs and services label printing asks for; the defaults show Qt's
+// own dialogs. Tests replace them.
+struct LabelPrintingDialogs
+{
+    // The template to open: a path, empty after Cancel; `filter` 1 label
+    // templates, 2 all files.
+    std::function<QString(const QString &folder, int *filter)> openTemplate;
+    // A file to save: title, folder, filters, suggested name; the chosen
+    // filter row from 1 in `row`.
+    std::function<QString(const QString &title, const QString &folder, const QStringList &filters,
+                          const QString &suggested, int *row)>
+        saveFile;
+    // The printer dialog on `printer`, pages `first` to `last` offered;
+    // false after Cancel.
+    std::function<bool(QPrinter &printer, int first, int last)> printDialog;
+    // The ids of the contacts the log window has selected.
+    std::function<QList<qint64>()> logSelectionIds;
+};
+
+// Label stock, templates, the label source, preview and printing.
+std::unique_ptr<LabelPrinting> MakeLabelPrinting(LabelPrintingDialogs dialogs = {});
+
+} // namespace velorin::designers::labels

@@ -1,0 +1,103 @@
+#include "main/designers/labels/labeltemplate.h"
+
+#include "main/designers/common/designerformat.h"
+#include "main/printing/labelstock.h"
+
+#include <QDir>
+#include <QLocale>
+
+namespace velorin::designers::labels {
+
+namespace {
+
+qsizetype FileNameStart(const QString &path)
+{
+    return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1;
+}
+
+} // namespace
+
+QStringList LabelTemplateCommentLines(const QDate &created, const QString &myCall,
+                                      const QString &makerUrl, const LabelTemplateOptions &o)
+{
+    QStringList lines;
+    lines << QStringLiteral("Velorin Label Data")
+          << QStringLiteral("Created ") + QLocale().toString(created, QLocale::ShortFormat) +
+                 QStringLiteral(" by ") + myCall
+          << QStringLiteral("For more info, ") + makerUrl << QString();
+    for (const QString &file : o.externalFiles)
+        lines << QStringLiteral("External file: ") + file;
+    if (o.background > 0)
+        lines << QStringLiteral("Background:") + QString::number(o.background);
+    if (o.grid)
+        lines << QStringLiteral("Grid:") + QString::number(*o.grid);
+    if (o.labelStock > 0)
+        lines << QStringLiteral("Label:") + QString::number(o.labelStock);
+    if (o.removeLines)
+        lines << QStringLiteral("RemoveLines:True");
+    if (o.removeHeaders)
+        lines << QStringLiteral("RemoveHeaders:True");
+    lines << QStringLiteral("Call font:") + o.callFont;
+    return lines;
+}
+
+QString LabelSaveTarget(const QString &chosen)
+{
+    if (chosen.isEmpty() || chosen.mid(FileNameStart(chosen)).contains(QLatin1Char('.')))
+        return chosen;
+    return chosen + QStringLiteral(".lbt");
+}
+
+QString LabelSaveAsSuggestion(const QString &templateFile)
+{
+    const QString name = templateFile.mid(FileNameStart(templateFile));
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    return dot >= 0 ? name.left(dot + 1) + QStringLiteral("lbt") : name + QStringLiteral(".lbt");
+}
+
+StockChoice LabelStockOfTemplate(std::optional<int> templateStock, int currentStock, int sheetSize)
+{
+    if (!templateStock)
+        return {currentStock, false};
+    if (!printing::LabelStockTable(*templateStock, sheetSize))
+        return {currentStock, true};
+    return {*templateStock, false};
+}
+
+QSize LabelBitmapSize(double labelWidth, double labelHeight, double tppX, double tppY)
+{
+    if (tppX <= 0 || tppY <= 0)
+        return {};
+    return {int(RoundEven(labelWidth * 1440 / tppX)), int(RoundEven(labelHeight * 1440 / tppY))};
+}
+
+QString FreeLabelPictureName(const QString &call, const QString &extension, const QString &folder)
+{
+    QString base = call;
+    base.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+    // Whatever else the call holds stays inside the folder.
+    base.replace(QLatin1Char('.'), QLatin1Char('-'));
+    if (base.isEmpty())
+        base = QStringLiteral("label");
+    const QDir dir(folder);
+    QString name = base + QLatin1Char('.') + extension;
+    for (int k = 1; dir.exists(name); ++k)
+        name = base + QString::number(k) + QLatin1Char('.') + extension;
+    return name;
+}
+
+QByteArray LabelWebPage(const QStringList &pictures)
+{
+    QByteArray page = "<HTML>\r\n<HEAD>\r\n"
+                      "<meta http-equiv=Content-Type content=\"Text / html Charset = windows - "
+                      "1252\"> \r\n"
+                      "<META NAME=\" GENERATOR\" Content=\"Quorvane Velorin 1#\" >\r\n"
+                      "<TITLE>Velorin Instant Web Page</TITLE>\r\n</HEAD>\r\n"
+                      "<BODY bgcolor=\"#EBEAE0\">\r\n<center>\r\n";
+    for (const QString &p : pictures)
+        page += "<img src=\"" + p.toHtmlEscaped().toUtf8() + "\">\r\n<br>\r\n<hr>\r\n";
+    page += "</center>\r\n</BODY>\r\n</HEAD>\r\n</HTML>\r\n";
+    return page;
+}
+
+} // namespace velorin::designers::labels

@@ -1,0 +1,773 @@
+#include "labeldesignerfixture.h"
+
+#include "main/designers/labels/labelprintservice.h"
+#include "main/designers/labels/labelsheet.h"
+#include "main/designers/labels/labelsheetprint.h"
+#include "main/designers/labels/labeltemplate.h"
+#include "main/designers/qsl/qsltemplate.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/logbookschema.h"
+#include "main/printing/labelstock.h"
+#include "main/printing/printsurface.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace velorin::designers::labels::testing {
+namespace {
+
+TEST(LabelBandText, EdgesOfTheTable)
+{
+    const std::pair<qint32, const char *> cases[] = {
+        {375000, "80M"},    {180000, "160M"},    {200000, "160M"},  {200001, "UNK"},
+        {540700, "60M"},    {540701, "UNK"},     {5010000, "6M"},   {14420000, "2M"},
+        {10000000, "UNK"},  {0, "UNK"},          {-1402500, "UNK"}, {130000000, "23CM"},
+        {123999999, "UNK"}, {124000000, "23CM"}, {1402500, "20M"},  {42000000, "70CM"},
+    };
+    for (const auto &[f, band] : cases)
+        EXPECT_EQ(LabelBandText(f), QLatin1String(band)) << f;
+}
+
+TEST(LabelTemplate, OptionLinesReadBack)
+{
+    LabelTemplateOptions o;
+    o.externalFiles = {QStringLiteral("/tmp/logo.png")};
+    o.background = 255;
+    o.grid = 2;
+    o.labelStock = 5163;
+    o.removeLines = o.removeHeaders = true;
+    o.callFont = QStringLiteral("Courier New");
+    const QStringList lines =
+        LabelTemplateCommentLines(QDate(2026, 1, 5), QStringLiteral("W1AW"), "https://x", o);
+    EXPECT_EQ(lines.first(), QStringLiteral("Velorin Label Data"));
+    EXPECT_EQ(lines[3], QString()); // the lone apostrophe
+    EXPECT_EQ(lines.mid(4),
+              (QStringList{"External file: /tmp/logo.png", "Background:255", "Grid:2", "Label:5163",
+                           "RemoveLines:True", "RemoveHeaders:True", "Call font:Courier New"}));
+    QByteArray text;
+    for (const QString &l : lines)
+        text += "'" + l.toUtf8() + "\r\n";
+    const qsl::ReadOptions r = qsl::ReadTemplateOptions(text + "Text 1 \"'Label:9000\"\r\n");
+    EXPECT_EQ(r.label, 5163) << "keys inside an object's text do not count";
+    EXPECT_EQ(r.grid, 2);
+    EXPECT_EQ(r.background, 255);
+    EXPECT_EQ(r.removeLines, true);
+    EXPECT_EQ(r.removeHeaders, true);
+    EXPECT_EQ(r.callFont, QStringLiteral("Courier New"));
+
+    // Nothing optional: no background, grid, stock or switches.
+    const QStringList bare = LabelTemplateCommentLines(QDate(2026, 1, 5), QString(), "u", {});
+    EXPECT_EQ(bare.mid(4), QStringList{"Call font:"});
+}
+
+TEST(LabelTemplate, NamesOfSaveAndSaveAs)
+{
+    const std::pair<const char *, const char *> save[] = {
+        {"/q/club", "/q/club.lbt"},
+        {"/q/club.txt", "/q/club.txt"},
+        {"/my.labels/club", "/my.labels/club.lbt"},
+        {"", ""}};
+    for (const auto &[in, out] : save)
+        EXPECT_EQ(LabelSaveTarget(QLatin1String(in)), QLatin1String(out)) << in;
+    EXPECT_EQ(LabelSaveAsSuggestion(QString()), QStringLiteral(".lbt"));
+    EXPECT_EQ(LabelSaveAsSuggestion(QStringLiteral("/a.b/club.old.lbt")),
+              QStringLiteral("club.lbt"));
+    const std::pair<const char *, const char *> saveAs[] = {
+        {"/labels/club", "/labels/club.lbt"},
+        {"/labels/club.txt", "/labels/club.lbt"},
+        {"/labels/club.lbt.old", "/labels/club.lbt.old"},
+        {"/my.labels/club", "/my.labels/club.lbt"}};
+    for (const auto &[in, out] : saveAs)
+        EXPECT_EQ(qsl::ForcedExtension(QLatin1String(in), QStringLiteral("lbt")),
+                  QLatin1String(out))
+            << in;
+}
+
+TEST(LabelTemplate, StockOfATemplateAndBitmaps)
+{
+    EXPECT_EQ(LabelStockOfTemplate(std::nullopt, 5160, 0).stock, 5160);
+    EXPECT_EQ(LabelStockOfTemplate(5163, 5160, 0).stock, 5163);
+    const StockChoice unknown = LabelStockOfTemplate(9000, 5160, 0);
+    EXPECT_EQ(unknown.stock, 5160);
+    EXPECT_TRUE(unknown.unknown);
+    EXPECT_EQ(LabelStockOfTemplate(9000, 8160, 1).stock, 9000);
+    EXPECT_EQ(LabelBitmapSize(2.625, 1, 15, 15), QSize(252, 96));
+    EXPECT_EQ(LabelBitmapSize(4, 1, 15, 15), QSize(384, 96));
+    EXPECT_EQ(LabelBitmapSize(4, 1, 0, 15), QSize());
+}
+
+TEST(LabelSheet, ReportLinesThatFit)
+{
+    // Block 1000 twips high from 0, header ending at 200: lines of 200.
+    EXPECT_EQ(ReportLineCapacity(200, 200, 0, 1000), 3);
+    EXPECT_EQ(ReportLineCapacity(200, 900, 0, 1000), 1);
+    EXPECT_EQ(ReportLineCapacity(200, 0, 0, 1000), 1);
+}
+
+QString Describe(const SheetLayout &l)
+{
+    QStringList parts;
+    for (const PlacedLabel &p : l.labels) {
+        QStringList idx;
+        for (int i : p.contacts)
+            idx << QString::number(i);
+        parts << QStringLiteral("%1%2/%3/%4:%5")
+                     .arg(p.kind == PlacedLabel::Kind::Report ? 'R' : 'M')
+                     .arg(p.sheet)
+                     .arg(p.row)
+                     .arg(p.column)
+                     .arg(idx.join(QLatin1Char(',')));
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+TEST(LabelSheet, LayoutCases)
+{
+    const QVariant null;
+    const auto c = [](const char *call, const char *address = "") {
+        return SheetContact{QVariant(QString::fromLatin1(call)), QString::fromLatin1(address)};
+    };
+    struct Case
+    {
+        const char *name;
+        QList<SheetContact> contacts;
+        SheetDesign design;
+        const char *expected;
+    };
+    SheetDesign report;
+    report.rows = 10;
+    report.columns = 3;
+    report.hasReport = true;
+    report.reportLines = 3;
+    SheetDesign pairs = report;
+    pairs.hasMailing = true;
+    SheetDesign mailingOnly = pairs;
+    mailingOnly.hasReport = false;
+    SheetDesign start = report;
+    start.startRow = 2;
+    start.startColumn = 3;
+    SheetDesign capped = report;
+    capped.startRow = 25;
+    capped.startColumn = 0;
+    SheetDesign later = start;
+    later.firstContact = 30;
+    SheetDesign tiny = report;
+    tiny.rows = 1;
+    tiny.columns = 2;
+    tiny.sheets = 2;
+    SheetDesign unknownStock = report;
+    unknownStock.rows = unknownStock.columns = 0;
+    const Case cases[] = {
+        {"grouped while the block has room",
+         {c("A1"), c("A1"), c("A1"), c("A1"), c("B2")},
+         report,
+         "R0/0/0:0,1,2 R0/0/1:3 R0/0/2:4"},
+        {"another call starts a label", {c("A1"), c("B2")}, report, "R0/0/0:0 R0/0/1:1"},
+        {"Null calls never group", {{null, {}}, {null, {}}}, report, "R0/0/0:0 R0/0/1:1"},
+        {"report and mailing pair",
+         {c("A1", "addr 1"), c("A1"), c("B2")},
+         pairs,
+         "R0/0/0:0,1 M0/0/1:0,1 R0/0/2:2"},
+        {"the last address of a group",
+         {c("A1", "old"), c("A1", "new")},
+         pairs,
+         "R0/0/0:0,1 M0/0/1:0,1"},
+        {"mailing labels only, empty cells without address",
+         {c("A1"), c("B2", "addr"), c("B2", "addr"), c("C3")},
+         mailingOnly,
+         "M0/0/1:1,2"},
+        {"start row and column", {c("A1"), c("B2")}, start, "R0/1/2:0 R0/2/0:1"},
+        {"start row capped", {c("A1"), c("B2")}, capped, "R0/9/0:0 R0/9/1:1"},
+        {"a run from the 31st contact", {c("A1"), c("B2")}, later, "R0/0/2:0 R0/1/0:1"},
+        {"over two sheets, then no room",
+         {c("A1"), c("B2"), c("C3"), c("D4"), c("E5")},
+         tiny,
+         "R0/0/0:0 R0/0/1:1 R1/0/0:2 R1/0/1:3"},
+        {"a stock the table lacks", {c("A1")}, unknownStock, ""},
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(Describe(LayOutSheets(k.contacts, k.design)), QLatin1String(k.expected))
+            << k.name;
+
+    const SheetLayout over = LayOutSheets(cases[9].contacts, tiny);
+    EXPECT_EQ(over.next, 4);
+    EXPECT_EQ(over.laidOut, (QList<int>{0, 1, 2, 3}));
+    EXPECT_EQ(over.sheetsUsed, 2);
+    const SheetLayout mailing = LayOutSheets(cases[5].contacts, mailingOnly);
+    EXPECT_EQ(mailing.labels.first().address, QStringLiteral("addr"));
+    EXPECT_EQ(mailing.laidOut, (QList<int>{1, 2})) << "only contacts on a label are laid out";
+    const SheetLayout cap = LayOutSheets(cases[7].contacts, capped);
+    EXPECT_EQ(cap.startRow, 10);
+    EXPECT_EQ(cap.startColumn, 1);
+}
+
+// --- The designer with label printing ---------------------------------------------------
+
+struct RealDesigner : LabelDesigner
+{
+    QString saveAnswer, openAnswer;
+    int saveRow = 1, openFilter = 1;
+    QStringList saveTitles;
+
+    // A logbook of contacts in the current log: their calls and QSL sent
+    // marks (none: Null).
+    void logbook(const QStringList &calls, const QStringList &sent = {})
+    {
+        g.LogbookPath = folder.file(QStringLiteral("Logbook.db"));
+        ASSERT_TRUE(CreateEmptyLogbook(g.LogbookPath));
+        DbConnection c(g.LogbookPath);
+        QSqlQuery(c.db()).exec(QStringLiteral("BEGIN"));
+        QSqlQuery q(c.db());
+        q.prepare(QStringLiteral("INSERT INTO MainLog (id, call, time_start, log_name, qsl_sent) "
+                                 "VALUES (?, ?, '2024-01-01T10:00:00Z', 'Main', ?)"));
+        for (int i = 0; i < calls.size(); ++i) {
+            q.addBindValue(i + 1);
+            q.addBindValue(calls[i]);
+            q.addBindValue(i < sent.size() ? QVariant(sent[i]) : QVariant());
+            ASSERT_TRUE(q.exec());
+        }
+        QSqlQuery(c.db()).exec(QStringLiteral("COMMIT"));
+    }
+
+    Form32 &openReal()
+    {
+        LabelPrintingDialogs d;
+        d.saveFile = [this](const QString &title, const QString &, const QStringList &,
+                            const QString &, int *row) {
+            saveTitles << title;
+            *row = saveRow;
+            return saveAnswer;
+        };
+        d.openTemplate = [this](const QString &, int *filter) {
+            *filter = openFilter;
+            return openAnswer;
+        };
+        w = std::make_unique<Form32>(g, links(), MakeLabelPrinting(std::move(d)));
+        w->show();
+        QApplication::processEvents();
+        return *w;
+    }
+};
+
+TEST(LabelPrintingService, StockFromTheTablesAndCaption)
+{
+    RealDesigner d;
+    d.g.AveryLabel = 5160;
+    Form32 &w = d.openReal();
+    EXPECT_DOUBLE_EQ(w.vLabelWidth, 2.625);
+    EXPECT_EQ(d.pic().width(), 252);
+    EXPECT_EQ(d.pic().height(), 96);
+    // The settings move to a stock the Letter table lacks: the layout stays.
+    d.g.AveryLabel = 9000;
+    w.AppliedLabelStock = 9000;
+    w.printing().SizeLabelCanvas(w);
+    EXPECT_DOUBLE_EQ(w.vLabelWidth, 2.625);
+    EXPECT_TRUE(w.windowTitle().endsWith(QLatin1String("Avery Label 9000")))
+        << w.windowTitle().toStdString();
+}
+
+TEST(LabelPrintingService, SaveOpenRoundTrip)
+{
+    RealDesigner d;
+    d.g.AveryLabel = 5161;
+    Form32 &w = d.openReal();
+    d.tick(CallEntry, true);
+    w.bRemoveLines = true;
+    w.DesignChanged = true;
+    const QString path = d.folder.file(QStringLiteral("my.labels/club"));
+    d.saveAnswer = path;
+    w.SaveQslScript();
+    ASSERT_TRUE(QFile::exists(path + ".lbt")) << d.notices.join('\n').toStdString();
+    EXPECT_FALSE(w.DesignChanged);
+    EXPECT_EQ(w.TemplateFile, path + ".lbt");
+    EXPECT_TRUE(w.windowTitle().contains(QLatin1String("(Template club.lbt)")));
+    QFile f(path + ".lbt");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.startsWith("'Velorin Label Data\r\n")) << text.left(40).toStdString();
+    EXPECT_TRUE(text.contains("'Label:5161")) << text.toStdString();
+    EXPECT_TRUE(text.contains("'RemoveLines:True"));
+    EXPECT_TRUE(text.contains("'Grid:1"));
+
+    // A second designer with another stock and call opens it.
+    RealDesigner e;
+    e.g.AveryLabel = 5160;
+    e.g.MyCall = QStringLiteral("K1ABCDEF");
+    Form32 &v = e.openReal();
+    e.openAnswer = path + ".lbt";
+    v.RemoteOpenQslScript();
+    EXPECT_TRUE(e.notices.isEmpty()) << e.notices.join('\n').toStdString();
+    EXPECT_EQ(v.AppliedLabelStock, 5161);
+    EXPECT_EQ(e.g.AveryLabel, 5161) << "the report settings follow the template";
+    EXPECT_DOUBLE_EQ(v.vLabelWidth, 4);
+    EXPECT_TRUE(v.bRemoveLines);
+    EXPECT_TRUE(e.ticked().contains(CallEntry));
+    EXPECT_TRUE(e.ticked().contains(ReportEntry));
+    EXPECT_TRUE(e.ticked().contains(NoLinesEntry));
+    const int call = e.pic().ObjectIndex(QStringLiteral("Call"));
+    ASSERT_GT(call, 0);
+    EXPECT_EQ(e.pic().ObjectText(call), QStringLiteral("K1ABCDEF"));
+    EXPECT_LT(e.pic().GetObjectAttribValue(QStringLiteral("Call"), QStringLiteral("FontSize")),
+              d.pic().GetObjectAttribValue(QStringLiteral("Call"), QStringLiteral("FontSize")))
+        << "a longer call is set smaller";
+    EXPECT_FALSE(v.DesignChanged);
+}
+
+TEST(LabelPrintingService, BadTemplatesKeepTheDesign)
+{
+    RealDesigner d;
+    d.g.AveryLabel = 5160;
+    Form32 &w = d.openReal();
+    d.tick(CallEntry, true);
+    w.DesignChanged = false;
+    const QStringList before = d.names();
+
+    const QString damaged = d.folder.file(QStringLiteral("damaged.lbt"));
+    QFile f(damaged);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("'Velorin Label Data\r\n'\r\n'Label:5163\r\nText garbage (((\r\n");
+    f.close();
+    d.openAnswer = damaged;
+    w.RemoteOpenQslScript();
+    EXPECT_EQ(d.names(), before);
+    EXPECT_EQ(w.AppliedLabelStock, 5160);
+    ASSERT_EQ(d.notices.size(), 1);
+    EXPECT_TRUE(d.notices[0].contains(QLatin1String("damaged"))) << d.notices[0].toStdString();
+
+    d.notices.clear();
+    d.openAnswer = d.folder.file(QStringLiteral("gone.lbt"));
+    w.RemoteOpenQslScript();
+    EXPECT_EQ(d.notices, QStringList{"File not found."});
+    EXPECT_EQ(d.names(), before);
+
+    // A stock the table lacks: the current one stays, and the operator is told.
+    d.notices.clear();
+    d.saveAnswer = d.folder.file(QStringLiteral("odd.lbt"));
+    w.DesignChanged = true;
+    w.SaveQslScript();
+    QFile odd(d.saveAnswer);
+    ASSERT_TRUE(odd.open(QIODevice::ReadOnly));
+    QByteArray text = odd.readAll();
+    odd.close();
+    text.replace("'Label:5160", "'Label:9999");
+    ASSERT_TRUE(odd.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    odd.write(text);
+    odd.close();
+    d.openAnswer = d.saveAnswer;
+    w.RemoteOpenQslScript();
+    EXPECT_EQ(w.AppliedLabelStock, 5160);
+    EXPECT_EQ(d.g.AveryLabel, 5160);
+    ASSERT_EQ(d.notices.size(), 1);
+    EXPECT_TRUE(d.notices[0].contains(QLatin1String("9999")));
+}
+
+TEST(LabelPrintingService, NewStopsWhenTheSaveDidNotHappen)
+{
+    RealDesigner d;
+    Form32 &w = d.openReal();
+    d.tick(CallEntry, true);
+    w.DesignChanged = true;
+    d.answer = QMessageBox::Yes;
+    d.saveAnswer.clear(); // the operator cancels the Save dialog
+    w.NewQSLDesign();
+    EXPECT_TRUE(w.DesignChanged);
+    EXPECT_TRUE(d.names().contains(QStringLiteral("Call")));
+    EXPECT_EQ(d.questions, QStringList{"Save Label Changes?"});
+
+    d.answer = QMessageBox::No;
+    w.NewQSLDesign();
+    EXPECT_TRUE(d.names().isEmpty());
+    EXPECT_TRUE(d.ticked().isEmpty());
+    EXPECT_TRUE(w.TemplateFile.isEmpty());
+    EXPECT_TRUE(w.DesignChanged) << "a new design counts as changed until saved";
+    EXPECT_TRUE(w.windowTitle().startsWith(QLatin1String("Label Designer (Template unnamed)")));
+}
+
+TEST(LabelPrintingService, SaveAsPictureAndTemplate)
+{
+    RealDesigner d;
+    Form32 &w = d.openReal();
+    d.saveRow = 2;
+    d.saveAnswer = d.folder.file(QStringLiteral("label.txt"));
+    w.SaveAsQslScript();
+    EXPECT_FALSE(QImage(d.folder.file(QStringLiteral("label.bmp"))).isNull());
+    EXPECT_TRUE(w.TemplateFile.isEmpty()) << "a picture names no template";
+    d.saveRow = 1;
+    d.saveAnswer = d.folder.file(QStringLiteral("label"));
+    w.SaveAsQslScript();
+    EXPECT_TRUE(QFile::exists(d.folder.file(QStringLiteral("label.lbt"))));
+    EXPECT_EQ(w.TemplateFile, d.folder.file(QStringLiteral("label.lbt")));
+    EXPECT_EQ(d.saveTitles.last(), QStringLiteral("Save Label Template As"));
+}
+
+} // namespace
+} // namespace velorin::designers::labels::testing
+
+namespace velorin::designers::labels::testing {
+namespace {
+
+// A sheet of framed labels to PDF, rendered at 300 dpi: every cell's top
+// left corner sits at the table's inches.
+QImage RenderPdf(const velorin::testing::TempFolder &folder, const QString &pdf)
+{
+    const QString base = folder.file(QStringLiteral("page"));
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"),
+            {"-r", "300", "-f", "1", "-l", "1", "-png", "-singlefile", pdf, base});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return QImage(base + QStringLiteral(".png"));
+}
+
+bool Dark(const QImage &page, int x, int y)
+{
+    return QColor(
+               page.pixel(std::clamp(x, 0, page.width() - 1), std::clamp(y, 0, page.height() - 1)))
+               .lightness() < 128;
+}
+
+TEST(LabelSheetPrint, EveryStockFramedAtItsCellsInPdf)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    velorin::testing::TempFolder folder;
+    const std::pair<int, int> stocks[] = {{5160, 0}, {5161, 0}, {5162, 0}, {5163, 0}, {5164, 0},
+                                          {5167, 0}, {8159, 1}, {8160, 1}, {8161, 1}, {8162, 1},
+                                          {8163, 1}, {8164, 1}, {9000, 1}};
+    for (const auto &[stock, sheetSize] : stocks) {
+        LabelPrintDesign d;
+        d.layout = *printing::LabelStockTable(stock, sheetSize);
+        d.paperCode = sheetSize == 0 ? 1 : 9;
+        // The label's edge, three pixels wide at 300 dpi.
+        QImage frame(int(d.layout.labelWidth * 300), int(d.layout.labelHeight * 300),
+                     QImage::Format_RGB32);
+        frame.fill(Qt::black);
+        QPainter(&frame).fillRect(frame.rect().adjusted(3, 3, -3, -3), Qt::white);
+        d.picture = frame;
+        d.hasReport = true;
+        QList<qsl::CardContact> contacts;
+        const int cells = d.layout.rows * d.layout.columns;
+        for (int i = 0; i < cells; ++i) {
+            qsl::CardContact c;
+            c.id = i + 1;
+            c.call = QStringLiteral("K%1").arg(i);
+            contacts << c;
+        }
+        SheetDesign sheet;
+        sheet.rows = d.layout.rows;
+        sheet.columns = d.layout.columns;
+        sheet.hasReport = true;
+        const SheetLayout layout = LayOutSheets(SheetContactsOf(contacts, d), sheet);
+        ASSERT_EQ(layout.labels.size(), cells) << stock;
+        printing::PrintSurface prt;
+        prt.BeginPreview();
+        DrawLabelSheets(prt, d, contacts, layout);
+        prt.EndDocument();
+        const QString pdf = folder.file(QStringLiteral("sheet%1.pdf").arg(stock));
+        ASSERT_TRUE(prt.SavePdf(pdf)) << stock;
+        const QImage page = RenderPdf(folder, pdf);
+        ASSERT_FALSE(page.isNull()) << stock;
+        for (int r = 0; r < d.layout.rows; ++r) {
+            for (int c = 0; c < d.layout.columns; ++c) {
+                const int x =
+                    int(std::lround((d.layout.leftMargin + c * d.layout.columnPitch) * 300));
+                const int y =
+                    int(std::lround((d.layout.topMargin + r * d.layout.labelHeight) * 300));
+                // Inside the corner it is dark; two pixels before it, white
+                // (unless that is the neighbour's edge, which touches).
+                EXPECT_TRUE(Dark(page, x + 1, y + 1)) << stock << " cell " << r << "," << c;
+                if (c == 0 && x >= 2)
+                    EXPECT_FALSE(Dark(page, x - 2, y + 20)) << stock << " left of row " << r;
+                if (r == 0 && y >= 2)
+                    EXPECT_FALSE(Dark(page, x + 20, y - 2)) << stock << " above column " << c;
+            }
+        }
+    }
+}
+
+TEST(LabelPrintingService, PrintRunMarksOnlyThePrintedContacts)
+{
+    RealDesigner d;
+    d.g.AveryLabel = 5167; // 80 labels a sheet
+    QStringList calls, sent;
+    for (int i = 1; i <= 90; ++i) {
+        calls << QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0'));
+        sent << (i == 90 ? QStringLiteral("p") : QStringLiteral("P"));
+    }
+    d.logbook(calls, sent);
+    const QString pdf = d.folder.file(QStringLiteral("labels.pdf"));
+    LabelPrintingDialogs dialogs;
+    dialogs.printDialog = [&pdf](QPrinter &printer, int, int last) {
+        EXPECT_EQ(last, 20);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(1, 1);
+        return true;
+    };
+    d.w = std::make_unique<Form32>(d.g, d.links(), MakeLabelPrinting(std::move(dialogs)));
+    d.w->show();
+    Form32 &w = *d.w;
+    ASSERT_EQ(w.printing().QueryLabelSource(w, false), 90);
+
+    // The preview asks nothing and shows the sheets.
+    w.PreviewRequested = true;
+    w.PrintPreview();
+    EXPECT_TRUE(d.questions.isEmpty());
+    EXPECT_EQ(w.printing().PreviewPageCount(w), 2);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Label Print Preview"));
+    EXPECT_EQ(w.printing().FindInPreview(w, QStringLiteral("K085")), 2);
+
+    d.answer = QMessageBox::Yes;
+    w.DoPrint();
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(d.questions, QStringList{"Convert any QSL-S from 'P' to 'Y'?"});
+    DbConnection c(d.g.LogbookPath);
+    QSqlQuery q(c.db());
+    q.exec(QStringLiteral("SELECT qsl_sent, COUNT(*) FROM MainLog GROUP BY qsl_sent"));
+    QStringList counts;
+    while (q.next())
+        counts << q.value(0).toString() + QLatin1Char('=') + q.value(1).toString();
+    // One sheet of 80: the other nine stay pending, the lower-case "p" too.
+    EXPECT_EQ(counts, (QStringList{"P=9", "Y=80", "p=1"}));
+
+    // Back to the design view.
+    w.PreviewRequested = false;
+    w.PrintPreview();
+    EXPECT_TRUE(w.windowTitle().startsWith(QLatin1String("Label Designer")));
+}
+
+TEST(LabelPrintingService, PreviewWantsAReportOrMailingLabel)
+{
+    RealDesigner d;
+    Form32 &w = d.openReal();
+    d.tick(ReportEntry, false);
+    w.PreviewRequested = true;
+    w.PrintPreview();
+    EXPECT_EQ(d.notices, QStringList{"Labels must contain a report block or a mailing address."});
+    d.notices.clear();
+    d.tick(ReportEntry, true);
+    w.PreviewRequested = true;
+    w.PrintPreview();
+    EXPECT_EQ(d.notices, QStringList{"No log entries found."});
+}
+
+} // namespace
+} // namespace velorin::designers::labels::testing
+
+namespace velorin::designers::labels::testing {
+namespace {
+
+TEST(LabelTemplate, PictureNamesAndWebPage)
+{
+    velorin::testing::TempFolder folder;
+    EXPECT_EQ(FreeLabelPictureName(QStringLiteral("DL1ABC/P"), "jpg", folder.path()),
+              QStringLiteral("DL1ABC-P.jpg"));
+    folder.writeFile(QStringLiteral("DL1ABC-P.jpg"), "x");
+    EXPECT_EQ(FreeLabelPictureName(QStringLiteral("DL1ABC/P"), "jpg", folder.path()),
+              QStringLiteral("DL1ABC-P1.jpg"));
+    folder.writeFile(QStringLiteral("DL1ABC-P1.jpg"), "x");
+    EXPECT_EQ(FreeLabelPictureName(QStringLiteral("DL1ABC/P"), "jpg", folder.path()),
+              QStringLiteral("DL1ABC-P2.jpg"));
+    EXPECT_EQ(FreeLabelPictureName(QStringLiteral("../..\\x"), "bmp", folder.path()),
+              QStringLiteral("------x.bmp"));
+    EXPECT_EQ(FreeLabelPictureName(QString(), "bmp", folder.path()), QStringLiteral("label.bmp"));
+    const QByteArray page = LabelWebPage({QStringLiteral("a\"b.jpg")});
+    EXPECT_TRUE(page.startsWith("<HTML>\r\n<HEAD>\r\n"));
+    EXPECT_TRUE(page.contains("<img src=\"a&quot;b.jpg\">\r\n<br>\r\n<hr>\r\n"));
+    EXPECT_TRUE(page.endsWith("</center>\r\n</BODY>\r\n</HEAD>\r\n</HTML>\r\n"));
+}
+
+TEST(LabelPrintingService, Timer2FollowsGridAndStock)
+{
+    RealDesigner d;
+    d.g.AveryLabel = 5160;
+    Form32 &w = d.openReal();
+    QTimer *timer = w.findChild<QTimer *>(QStringLiteral("Timer2"));
+    ASSERT_TRUE(timer);
+    EXPECT_EQ(timer->interval(), 500);
+    EXPECT_TRUE(timer->isActive());
+
+    // A label without report block gets none when the grid format changes.
+    d.tick(ReportEntry, false);
+    ASSERT_EQ(d.pic().ObjectIndex(QStringLiteral("report")), 0);
+    d.g.ReportGridFormat = 2;
+    QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(d.pic().ObjectIndex(QStringLiteral("report")), 0);
+    EXPECT_EQ(w.AppliedReportGrid, 2);
+    // With one, it is drawn anew.
+    d.tick(ReportEntry, true);
+    d.g.ReportGridFormat = 1;
+    QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+    EXPECT_GT(d.pic().ObjectIndex(QStringLiteral("report")), 0);
+    EXPECT_TRUE(d.ticked().contains(ReportEntry));
+
+    w.DesignChanged = false;
+    d.g.AveryLabel = 5163;
+    QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(w.AppliedLabelStock, 5163);
+    EXPECT_DOUBLE_EQ(w.vLabelHeight, 2);
+    EXPECT_TRUE(w.DesignChanged);
+}
+
+TEST(LabelPrintingService, PreviewSavesTheLabelAsPictureAndPage)
+{
+    RealDesigner d;
+    d.logbook({QStringLiteral("DL1ABC/P")});
+    Form32 &w = d.openReal();
+    ASSERT_EQ(w.printing().QueryLabelSource(w, false), 1);
+    w.PreviewRequested = true;
+    w.PrintPreview();
+    ASSERT_EQ(w.windowTitle(), QStringLiteral("Label Print Preview"));
+    d.saveRow = 3;
+    d.saveAnswer = d.folder.file(QStringLiteral("whatever"));
+    w.SaveAsQslScript();
+    const QString qsl = QDir(d.g.DataPath).filePath(QStringLiteral("qsl/"));
+    EXPECT_FALSE(QImage(qsl + QStringLiteral("DL1ABC-P.jpg")).isNull());
+    d.saveRow = 1;
+    d.saveAnswer = d.folder.file(QStringLiteral("page.htm"));
+    w.SaveAsQslScript();
+    EXPECT_FALSE(QImage(qsl + QStringLiteral("DL1ABC-P1.jpg")).isNull());
+    EXPECT_TRUE(d.folder.readFile(QStringLiteral("page.htm")).contains("DL1ABC-P1.jpg"));
+    EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('\n').toStdString();
+}
+
+} // namespace
+} // namespace velorin::designers::labels::testing
+
+namespace velorin::designers::labels::testing {
+namespace {
+
+TEST(LabelSheetPrint, HeadingCreditAndNullFields)
+{
+    LabelPrintDesign d;
+    d.layout = *printing::LabelStockTable(5163, 0);
+    d.hasReport = true;
+    d.report = QRect(10, 20, 350, 120);
+    d.headerHeight = 15;
+    d.grid = 2;
+    d.credit = true;
+    QList<qsl::CardContact> contacts(2);
+    contacts[0].id = 1;
+    contacts[0].call = QStringLiteral("K1ABC");
+    contacts[0].rxFrequency = 1402500;
+    contacts[0].mode = QStringLiteral("CW");
+    contacts[1].id = 2; // nothing known at all
+    SheetDesign sheet;
+    sheet.rows = d.layout.rows;
+    sheet.columns = d.layout.columns;
+    sheet.hasReport = true;
+    printing::PrintSurface prt;
+    prt.BeginPreview();
+    sheet.reportLines = ReportLinesOfDesign(prt, d);
+    EXPECT_GT(sheet.reportLines, 1);
+    const SheetLayout layout = LayOutSheets(SheetContactsOf(contacts, d), sheet);
+    ASSERT_EQ(layout.labels.size(), 2);
+    DrawLabelSheets(prt, d, contacts, layout);
+    prt.EndDocument();
+    EXPECT_EQ(prt.FindText(QStringLiteral("   to radio K1ABC")), 1);
+    EXPECT_EQ(prt.FindText(QStringLiteral("   to radio unknown")), 1);
+    EXPECT_EQ(prt.FindText(QStringLiteral("Verified and Printed by Velorin")), 1);
+    EXPECT_EQ(prt.FindText(QStringLiteral("20M")), 1);
+    EXPECT_EQ(prt.FindText(QStringLiteral("unk")), 1);
+    EXPECT_EQ(prt.FindText(QStringLiteral("1899")), 0) << "no start time prints no date";
+}
+
+} // namespace
+} // namespace velorin::designers::labels::testing
+
+namespace velorin::designers::labels::testing {
+namespace {
+
+TEST(LabelSheet, SheetsOfThePrintChoice)
+{
+    struct Case
+    {
+        SheetRange range;
+        int from, to, current, maxPage;
+        int first, last, start;
+    };
+    const Case cases[] = {
+        {SheetRange::All, 0, 0, 3, 20, 1, 20, 0},     {SheetRange::All, 0, 0, 3, 1, 1, 1, 0},
+        {SheetRange::Current, 0, 0, 3, 20, 3, 3, 60}, {SheetRange::Pages, 2, 4, 1, 20, 2, 4, 30},
+        {SheetRange::Pages, 5, 2, 1, 20, 5, 5, 120},
+    };
+    for (const Case &c : cases) {
+        const PrintSheets p = SheetsOfChoice(c.range, c.from, c.to, c.current, c.maxPage, 30);
+        EXPECT_EQ(p.first, c.first) << int(c.range) << c.from;
+        EXPECT_EQ(p.last, c.last) << int(c.range) << c.from;
+        EXPECT_EQ(p.startContact, c.start) << int(c.range) << c.from;
+    }
+}
+
+TEST(LabelPrintingService, MoreThan500LabelsAsksFirst)
+{
+    RealDesigner d;
+    QStringList calls;
+    for (int i = 0; i < 501; ++i)
+        calls << QStringLiteral("K%1").arg(i);
+    d.logbook(calls, QStringList(501, QStringLiteral("P")));
+    bool dialogShown = false;
+    LabelPrintingDialogs dialogs;
+    dialogs.printDialog = [&dialogShown](QPrinter &, int, int) {
+        dialogShown = true;
+        return false;
+    };
+    d.w = std::make_unique<Form32>(d.g, d.links(), MakeLabelPrinting(std::move(dialogs)));
+    Form32 &w = *d.w;
+    ASSERT_EQ(w.printing().QueryLabelSource(w, false), 501);
+    d.answer = QMessageBox::Cancel;
+    w.DoPrint();
+    ASSERT_EQ(d.questions.size(), 1);
+    EXPECT_TRUE(d.questions[0].startsWith(QLatin1String("Velorin has found 501 labels")));
+    EXPECT_FALSE(dialogShown);
+    d.answer = QMessageBox::Ok;
+    w.DoPrint();
+    EXPECT_TRUE(dialogShown);
+}
+
+} // namespace
+} // namespace velorin::designers::labels::testing
+
+namespace velorin::designers::labels::testing {
+namespace {
+
+TEST(LabelSheetPrint, ReportAndMailingPairs)
+{
+    LabelPrintDesign d;
+    d.layout = *printing::LabelStockTable(5160, 0);
+    d.hasReport = true;
+    d.report = QRect(5, 10, 230, 50);
+    d.mailing = LabelTextField{QStringLiteral("MailingLabel"), QPoint(5, 5)};
+    d.fields << LabelTextField{QStringLiteral("Msg"), QPoint(5, 70)};
+    QList<qsl::CardContact> contacts(3);
+    contacts[0].call = contacts[1].call = QStringLiteral("W1AW");
+    contacts[0].qslAddress = QStringLiteral("225 Main St\nNewington CT");
+    contacts[0].qslNote = QStringLiteral("Thanks for the QSO");
+    contacts[2].call = QStringLiteral("K2XYZ");
+    SheetDesign sheet;
+    sheet.rows = d.layout.rows;
+    sheet.columns = d.layout.columns;
+    sheet.hasReport = true;
+    sheet.hasMailing = true;
+    sheet.reportLines = 2;
+    printing::PrintSurface prt;
+    prt.BeginPreview();
+    const SheetLayout layout = LayOutSheets(SheetContactsOf(contacts, d), sheet);
+    ASSERT_EQ(layout.labels.size(), 3);
+    EXPECT_EQ(layout.labels[1].kind, PlacedLabel::Kind::Mailing);
+    DrawLabelSheets(prt, d, contacts, layout);
+    prt.EndDocument();
+    EXPECT_EQ(prt.FindText(QStringLiteral("225 Main St")), 1);
+    EXPECT_EQ(prt.FindText(QStringLiteral("Thanks for the QSO")), 1);
+    EXPECT_EQ(prt.FindText(QStringLiteral("K2XYZ")), 1);
+}
+
+} // namespace
+} // namespace velorin::designers::labels::testing
