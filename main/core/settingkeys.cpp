@@ -848,6 +848,14 @@ std::span<const SettingKey> SettingKeys()
     return Table;
 }
 
+const SettingKey *GlobalSettingKey(const QString &name)
+{
+    for (const SettingKey &k : Table)
+        if (k.rig < 0 && k.field && k.name().compare(name, Qt::CaseInsensitive) == 0)
+            return &k;
+    return nullptr;
+}
+
 QString SettingDefault(const SettingKey &key, const Globals &g)
 {
     if (key.defaultFn)

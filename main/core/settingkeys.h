@@ -67,6 +67,10 @@ struct SettingKey
 // Every key, in the writer's order, then the keys only the loader reads.
 std::span<const SettingKey> SettingKeys();
 
+// The "Settings" section's key named `name` (any case) that fills a
+// global; nullptr when none does.
+const SettingKey *GlobalSettingKey(const QString &name);
+
 // The default's text for `key`; computed defaults look at `g` (data
 // folder, values read just before).
 QString SettingDefault(const SettingKey &key, const Globals &g);

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 
@@ -288,10 +289,18 @@ void WindowOpener::savePlacement(const QString &placementKey, QWidget *host, boo
     SettingsStore &s = *m_g.Settings;
     const QString sect = QStringLiteral("Settings");
     const QRect r = outside ? host->frameGeometry() : host->geometry();
-    s.save(sect, placementKey + QStringLiteral("Left"), r.x() * TwipsPerPixel);
-    s.save(sect, placementKey + QStringLiteral("Top"), r.y() * TwipsPerPixel);
-    s.save(sect, placementKey + QStringLiteral("Width"), host->width() * TwipsPerPixel);
-    s.save(sect, placementKey + QStringLiteral("Height"), host->height() * TwipsPerPixel);
+    const std::pair<const char *, int> values[] = {{"Left", r.x() * TwipsPerPixel},
+                                                   {"Top", r.y() * TwipsPerPixel},
+                                                   {"Width", host->width() * TwipsPerPixel},
+                                                   {"Height", host->height() * TwipsPerPixel}};
+    for (const auto &[suffix, twips] : values) {
+        const QString key = placementKey + QLatin1String(suffix);
+        s.save(sect, key, twips);
+        // A placement the station's settings also hold (the map's) goes to
+        // its global too, or the settings written at exit put back the old one.
+        if (const SettingKey *global = GlobalSettingKey(key))
+            SetSettingField(*global, m_g, QString::number(twips));
+    }
 }
 
 bool WindowOpener::eventFilter(QObject *watched, QEvent *event)

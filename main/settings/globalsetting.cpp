@@ -10,10 +10,7 @@ namespace {
 
 const SettingKey *KeyOf(const QString &key)
 {
-    for (const SettingKey &k : SettingKeys())
-        if (k.rig < 0 && k.field && k.name().compare(key, Qt::CaseInsensitive) == 0)
-            return &k;
-    return nullptr;
+    return GlobalSettingKey(key);
 }
 
 const QString Section = QStringLiteral("Settings");

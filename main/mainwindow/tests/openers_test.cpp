@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "main/core/globalsettings.h"
 #include "main/mainwindow/openwindows.h"
 #include "main/mainwindow/windowopener.h"
 
@@ -116,6 +117,13 @@ TEST(Opener, PlacementIsKeptInTheWindowsKeysAndASavedPlaceOffScreenIsMended)
     EXPECT_EQ(f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("MapWidth")),
               QStringLiteral("6000"));
     EXPECT_EQ(f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("MapLeft")), left);
+
+    // The map's keys are station settings too: writing them at exit keeps
+    // the place the window was closed at.
+    ASSERT_TRUE(SaveGlobalSettings(*f.g.Settings, f.g, MainWindowPlacement{}));
+    EXPECT_EQ(f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("MapLeft")), left);
+    EXPECT_EQ(f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("MapWidth")),
+              QStringLiteral("6000"));
 }
 
 // A window that gives itself a size opens at that size the first time (no

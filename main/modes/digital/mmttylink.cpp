@@ -281,6 +281,14 @@ void MmttyLink::pollDone(const Replies &r, bool withSwitches, quint64 switchSeq)
     const std::optional<QString> status = ReadFldigiReply(r.value(0));
     if (!status) {
         setPresent(false);
+        // fldigi gone mid-transmission sends nothing more: back to receive,
+        // so the window lets go of the radio's PTT.
+        if (m_polledTransmit || transmitState != 0) {
+            m_polledTransmit = false;
+            transmitState = 0;
+            m_handed = m_echoed = 0;
+            notify(MmttyNote::TransmitState, 0);
+        }
         return;
     }
     if (!m_present) {

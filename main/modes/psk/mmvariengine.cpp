@@ -190,8 +190,15 @@ void MmvariEngine::pollDone(const Replies &r)
 {
     const bool present = !r.value(0).isEmpty();
     setPresent(present);
-    if (!present)
+    if (!present) {
+        // fldigi gone mid-transmission sends nothing more: back to receive,
+        // so the window lets go of the radio's PTT.
+        if (m_state && *m_state != 0) {
+            m_state = 0;
+            emit transmitState(0);
+        }
         return;
+    }
     const std::optional<int> state =
         TransmitStateOf(ReadFldigiReply(r.value(0)).value_or(QString()));
     const bool changed = state && state != m_state;

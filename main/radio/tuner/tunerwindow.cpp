@@ -911,6 +911,9 @@ void TunerWindow::tick()
         r.iModemWindow > 0 && m_links.modemWindowActive && m_links.modemWindowActive();
     if (modem)
         sLastMode = QStringLiteral("rtty");
+    else if (bModemShown)
+        sLastMode.clear(); // the modem window is gone: show the radio's own mode again
+    bModemShown = modem;
     const QString mode = r.sMode.toLower();
     if (mode != sLastMode) {
         sLastMode = mode;

@@ -135,6 +135,7 @@ public:
     bool bBeaconMode = false;
     qint16 iBeaconBand = 0;
     QString sLastMode;
+    bool bModemShown = false; // the mode pads showed the modem window's RTTY
     WheelTravel Travel;
     ToolbarStatus padPlacement{};
 

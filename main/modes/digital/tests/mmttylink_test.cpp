@@ -320,6 +320,31 @@ TEST(MmttyLink, AbsentFldigiIsStartedAndASilentOneIsReported)
     }
 }
 
+TEST(MmttyLink, FldigiGoneWhileTransmittingEndsTheTransmission)
+{
+    LinkOnPeer f;
+    ASSERT_TRUE(f.linked());
+    for (const char c : QByteArray("CQ CQ"))
+        f.link->post(MmttyKind::Character, c);
+    f.peer.values[QStringLiteral("main.get_trx_status")] = "tx";
+    f.link->poll();
+    ASSERT_TRUE(f.settle());
+    ASSERT_EQ(f.link->transmitState, 1);
+    f.notes.clear();
+
+    f.peer.close(); // fldigi killed while sending
+    f.link->timeoutMs = 500;
+    f.link->poll();
+    ASSERT_TRUE(f.settle());
+    EXPECT_EQ(f.link->transmitState, 0);
+    EXPECT_EQ(f.link->transmitBufferCount(), 0);
+    EXPECT_EQ(f.notes, (QList<QPair<int, qint32>>{{MmttyNote::TransmitState, 0}}));
+    // Said once, not on every poll of the silence.
+    f.link->poll();
+    ASSERT_TRUE(f.settle());
+    EXPECT_EQ(f.notes.size(), 1);
+}
+
 TEST(MmttyLink, FldigiGoneMidSessionIsSaidOnceAndNothingWaits)
 {
     auto f = std::make_unique<LinkOnPeer>();

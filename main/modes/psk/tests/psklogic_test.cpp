@@ -263,6 +263,27 @@ TEST(MmvariEngine, PollRaisesTheEventsOnChanges)
     EXPECT_EQ(sn[0][0].toInt(), 17);
 }
 
+TEST(MmvariEngine, FldigiGoneWhileTransmittingEndsTheTransmission)
+{
+    EngineOnPeer f;
+    f.peer.values[QStringLiteral("main.get_trx_status")] = "tx";
+    QSignalSpy state(&f.engine, &MmvariEngine::transmitState);
+    f.engine.setRunning(true);
+    ASSERT_TRUE(f.settled());
+    f.engine.poll();
+    ASSERT_TRUE(f.settled());
+    ASSERT_EQ(state.size(), 1);
+
+    f.peer.close(); // fldigi killed while sending
+    f.engine.timeoutMs = 300;
+    for (int i = 0; i < 2; ++i) {
+        f.engine.poll();
+        ASSERT_TRUE(f.settled());
+    }
+    ASSERT_EQ(state.size(), 2) << "receive said once";
+    EXPECT_EQ(state[1][0].toInt(), 0);
+}
+
 TEST(MmvariEngine, SilentFaultyOrMissingFldigi)
 {
     {

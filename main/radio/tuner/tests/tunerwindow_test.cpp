@@ -35,6 +35,7 @@ struct TunerFixture : ::testing::Test
         TunerLinks links;
         links.setFrequencyDirect = [this](qint32 f) { sent.push_back(f); };
         links.setSplitFrequencyDirect = [this](qint32 f) { splitSent.push_back(f); };
+        links.modemWindowActive = [this] { return g.DigitalModeWindowActive; };
         w = std::make_unique<TunerWindow>(g, links, false);
     }
     int bandspreadLeft() const
@@ -131,6 +132,27 @@ TEST_F(TunerFixture, TickFollowsTheRadio)
     w->tick();
     EXPECT_FALSE(checked("padLSBx"));
     EXPECT_TRUE(checked("pad14"));
+}
+
+TEST_F(TunerFixture, ModePadsShowTheModemWindowThenTheRadioAgain)
+{
+    g.Rig.sMode = QStringLiteral("USB");
+    w->tick();
+    EXPECT_TRUE(checked("padUSBx"));
+
+    g.Rig.iModemWindow = 1;
+    g.DigitalModeWindowActive = true;
+    w->tick();
+    w->tick();
+    EXPECT_TRUE(checked("padRTTY"));
+    EXPECT_FALSE(checked("padUSBx"));
+
+    // The modem window closed, the radio still in USB: the pads follow it again.
+    g.Rig.iModemWindow = 0;
+    g.DigitalModeWindowActive = false;
+    w->tick();
+    EXPECT_TRUE(checked("padUSBx"));
+    EXPECT_FALSE(checked("padRTTY"));
 }
 
 TEST_F(TunerFixture, KeypadLeavesRequests)
