@@ -51,7 +51,7 @@
 #include "main/mainwindow/sidebar/vlexternalsidebar.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
-#include "main/modes/spectrum/spectrumwindows.h"
+#include "main/modes/analyzer/analyzerwindows.h"
 #include "main/panels/convertpanel.h"
 #include "main/panels/idtimerpanel.h"
 #include "main/radio/busserverlink.h"
@@ -302,9 +302,9 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
     WireModeWindows(window, g, s, *radio);
     s.dxTracker = [w] { return radio::tracker::LoadedTrackerMeters(w->opener()); };
     radio::map::RegisterMapWindows(window, g, *radio, MapServicesOf(s));
-    modes::spectrum::SpectrumServices spectrum;
+    modes::analyzer::SpectrumServices spectrum;
     spectrum.sendSpot = [&s, &g] { spots::SendSpot(g, false, 0, SendSpotServicesFor(s, g)); };
-    modes::spectrum::RegisterSpectrumWindow(window, g, *radio, spectrum);
+    modes::analyzer::RegisterSpectrumWindow(window, g, *radio, spectrum);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "main/modes/spectrum/spectrumspots.h"
+#include "main/modes/analyzer/analyzerspots.h"
 
 #include "main/spots/rules/spotfolders.h"
 
@@ -7,7 +7,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-namespace velorin::modes::spectrum {
+namespace velorin::modes::analyzer {
 
 namespace {
 
@@ -115,4 +115,4 @@ qint32 WhoIsHereOffset(const NearbySpot &spot, qint32 frequency)
     return RoundHalfEven((double(spot.frequency) - frequency) * 10 / 10);
 }
 
-} // namespace velorin::modes::spectrum
+} // namespace velorin::modes::analyzer

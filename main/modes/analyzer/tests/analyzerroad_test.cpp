@@ -3,8 +3,8 @@
 #include "main/canvas/pic.h"
 #include "main/core/frequency.h"
 #include "main/mainwindow/tests/fixture.h"
-#include "main/modes/spectrum/spectrumanalyzer.h"
-#include "main/modes/spectrum/spectrumwindows.h"
+#include "main/modes/analyzer/analyzerwindow.h"
+#include "main/modes/analyzer/analyzerwindows.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/rigconnector.h"
 #include "main/radio/tracker/dxtracker.h"
@@ -22,7 +22,7 @@
 #include <QTest>
 
 using namespace velorin;
-using namespace velorin::modes::spectrum;
+using namespace velorin::modes::analyzer;
 using velorin::testing::Exec;
 
 namespace {

@@ -6,7 +6,7 @@
 #include "main/canvas/pic.h"
 #include "main/core/globals.h"
 #include "main/logbook/dbconnection.h"
-#include "main/modes/spectrum/spectrumanalyzer.h"
+#include "main/modes/analyzer/analyzerwindow.h"
 #include "qtbenchmain.h"
 
 #include <QSqlQuery>
@@ -71,7 +71,7 @@ void BM_DrawSpotMarks(benchmark::State &state)
     g.Rig.sRigModel = QStringLiteral("TS-2000");
     g.Rig.sMode = QStringLiteral("USB");
     g.SpectrumView = QStringLiteral("waterfall");
-    modes::spectrum::Form1 window(g, {});
+    modes::analyzer::Form1 window(g, {});
     window.show();
     window.sMode = QStringLiteral("usb");
     for (auto _ : state)

@@ -1,4 +1,4 @@
-#include "main/modes/spectrum/spectrumanalyzer.h"
+#include "main/modes/analyzer/analyzerwindow.h"
 
 #include "audioctl/audioctrl.h"
 #include "audioctl/audiosettings.h"
@@ -23,7 +23,7 @@
 #include <QTest>
 
 using namespace velorin;
-using namespace velorin::modes::spectrum;
+using namespace velorin::modes::analyzer;
 using velorin::testing::Exec;
 using velorin::testing::Settle;
 using velorin::testing::TempFolder;

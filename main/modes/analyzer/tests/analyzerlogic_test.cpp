@@ -1,8 +1,8 @@
-#include "main/modes/spectrum/spectrumlogic.h"
+#include "main/modes/analyzer/analyzerlogic.h"
 
 #include <gtest/gtest.h>
 
-using namespace velorin::modes::spectrum;
+using namespace velorin::modes::analyzer;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "main/modes/spectrum/spectrumlogic.h"
+#include "main/modes/analyzer/analyzerlogic.h"
 
 #include "main/core/globalsettings.h"
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-namespace velorin::modes::spectrum {
+namespace velorin::modes::analyzer {
 
 namespace {
 
@@ -584,4 +584,4 @@ Placement SpectrumPlacement(const Placement &stored, qint32 mainHeight, qint32 m
     return p;
 }
 
-} // namespace velorin::modes::spectrum
+} // namespace velorin::modes::analyzer

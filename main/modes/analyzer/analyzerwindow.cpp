@@ -1,4 +1,4 @@
-#include "main/modes/spectrum/spectrumanalyzer.h"
+#include "main/modes/analyzer/analyzerwindow.h"
 
 #include "audioctl/audioctrl.h"
 #include "main/canvas/pic.h"
@@ -10,7 +10,7 @@
 #include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
 #include "main/mainwindow/windowopener.h"
-#include "main/modes/spectrum/spectrumspots.h"
+#include "main/modes/analyzer/analyzerspots.h"
 #include "main/radio/tracker/windowhost.h"
 #include "main/radio/virtualkeys.h"
 #include "main/spots/rules/dxtracker.h"
@@ -37,7 +37,7 @@
 #include <QToolButton>
 #include <cmath>
 
-namespace velorin::modes::spectrum {
+namespace velorin::modes::analyzer {
 
 namespace {
 
@@ -1127,7 +1127,7 @@ void Form1::TuneToClick(float x, float y)
     in.y = y;
     in.geometry = geometry;
     in.radio = radioView();
-    const ClickTuneResult t = spectrum::TuneToClick(in);
+    const ClickTuneResult t = analyzer::TuneToClick(in);
     const qint32 n = t.target;
     switch (t.action) {
     case ClickTune::Nothing:
@@ -1599,4 +1599,4 @@ void Form1::continueTick(bool)
     }
 }
 
-} // namespace velorin::modes::spectrum
+} // namespace velorin::modes::analyzer

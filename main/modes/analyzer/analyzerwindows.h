@@ -10,7 +10,7 @@ class RadioControl;
 }
 } // namespace velorin
 
-namespace velorin::modes::spectrum {
+namespace velorin::modes::analyzer {
 
 // What the spectrum window needs beyond the radio control.
 struct SpectrumServices
@@ -24,4 +24,4 @@ struct SpectrumServices
 void RegisterSpectrumWindow(MDIForm1 &window, Globals &g, radio::RadioControl &radio,
                             SpectrumServices services = {});
 
-} // namespace velorin::modes::spectrum
+} // namespace velorin::modes::analyzer

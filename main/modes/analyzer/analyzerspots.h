@@ -1,12 +1,12 @@
 #pragma once
 
-#include "main/modes/spectrum/spectrumlogic.h"
+#include "main/modes/analyzer/analyzerlogic.h"
 
 #include <QSqlDatabase>
 #include <optional>
 
 // What the spectrum window reads of the spot list (table `spots`).
-namespace velorin::modes::spectrum {
+namespace velorin::modes::analyzer {
 
 // The spots not hidden with a frequency in [low, high], in the order they
 // were stored. False, with the reason, when the table could not be read.
@@ -33,4 +33,4 @@ std::optional<NearbySpot> FindNearbySpot(const QSqlDatabase &db, qint32 frequenc
 QString WhoIsHereQuestion(const NearbySpot &spot, qint32 frequency);
 qint32 WhoIsHereOffset(const NearbySpot &spot, qint32 frequency);
 
-} // namespace velorin::modes::spectrum
+} // namespace velorin::modes::analyzer

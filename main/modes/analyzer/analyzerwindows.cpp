@@ -1,18 +1,18 @@
-#include "main/modes/spectrum/spectrumwindows.h"
+#include "main/modes/analyzer/analyzerwindows.h"
 
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
 #include "main/mainwindow/help/contexthelp.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
-#include "main/modes/spectrum/spectrumanalyzer.h"
+#include "main/modes/analyzer/analyzerwindow.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/tracker/trackerwindows.h"
 #include "tavrixproxy.h"
 
 #include <QMessageBox>
 
-namespace velorin::modes::spectrum {
+namespace velorin::modes::analyzer {
 
 namespace {
 
@@ -102,4 +102,4 @@ void RegisterSpectrumWindow(MDIForm1 &window, Globals &g, radio::RadioControl &r
     window.opener().registerWindow(kind);
 }
 
-} // namespace velorin::modes::spectrum
+} // namespace velorin::modes::analyzer

@@ -11,7 +11,7 @@
 // frequency history and the small tables of its commands. Radio
 // frequencies are whole numbers of 10 Hz, audio frequencies whole hertz,
 // positions on the display twips from its top left corner.
-namespace velorin::modes::spectrum {
+namespace velorin::modes::analyzer {
 
 // The whole number nearest to v, a half to the even neighbour, kept within
 // 32 bits.
@@ -248,4 +248,4 @@ qint32 StoredTwips(const QString &text);
 Placement SpectrumPlacement(const Placement &stored, qint32 mainHeight, qint32 mainWidth,
                             qint32 captionCorrection);
 
-} // namespace velorin::modes::spectrum
+} // namespace velorin::modes::analyzer

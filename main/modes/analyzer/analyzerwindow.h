@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/modes/spectrum/spectrumlogic.h"
+#include "main/modes/analyzer/analyzerlogic.h"
 
 #include <QHash>
 #include <QWidget>
@@ -30,7 +30,7 @@ class DXTrackerMeters;
 }
 } // namespace velorin
 
-namespace velorin::modes::spectrum {
+namespace velorin::modes::analyzer {
 
 // What the spectrum window asks of the radio control, the radio server, the
 // shared keyboard and the main window. Each may stay empty: the step that
@@ -237,4 +237,4 @@ private:
     bool m_showTips = true;
 };
 
-} // namespace velorin::modes::spectrum
+} // namespace velorin::modes::analyzer
