@@ -189,7 +189,10 @@ Form54::Form54(Globals &g, Form54Services services, QWidget *parent)
 
 Form54::~Form54()
 {
-    m_watcher.waitForFinished();
+    // The rebuild works on a copy of its request and its own connection: it
+    // finishes in the pool on its own; only the wait cursor is ours to undo.
+    if (m_watcher.isRunning())
+        QApplication::restoreOverrideCursor();
 }
 
 void Form54::buildControls()

@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
@@ -168,7 +169,23 @@ MorseWindow::MorseWindow(Globals &g, MorseLinks links, QWidget *parent)
 void MorseWindow::showKeyerState()
 {
     const auto keying = CwKeying(m_links.keying ? m_links.keying() : int(CwKeying::KeyLine));
-    const bool cat = keying == CwKeying::None && m_links.catTakesCw && m_links.catTakesCw();
+    if (keying == CwKeying::None && m_links.askCatTakesCw && !m_askingCat) {
+        m_askingCat = true;
+        m_links.askCatTakesCw([self = QPointer<MorseWindow>(this)](bool takesCw) {
+            if (!self)
+                return;
+            self->m_askingCat = false;
+            self->m_catTakesCw = takesCw;
+            self->applyKeyerState();
+        });
+    }
+    applyKeyerState();
+}
+
+void MorseWindow::applyKeyerState()
+{
+    const auto keying = CwKeying(m_links.keying ? m_links.keying() : int(CwKeying::KeyLine));
+    const bool cat = keying == CwKeying::None && m_catTakesCw;
     const QString notice = NoKeyerNotice(keying, cat);
     KeyerNotice->setText(notice);
     KeyerNotice->setVisible(!notice.isEmpty());

@@ -40,7 +40,8 @@ struct MorseLinks
     std::function<void()> editCWMessages;
     // What keys the current radio now, and whether its CAT takes CW.
     std::function<int()> keying; // a CwKeying
-    std::function<bool()> catTakesCw;
+    // Asks the radio server; the answer comes later, never while waiting.
+    std::function<void(std::function<void(bool takesCw)> answer)> askCatTakesCw;
     // Makes the radio's CAT the current radio's keyer.
     std::function<void()> useCatCw;
 };
@@ -98,6 +99,7 @@ protected:
 
 private:
     void readCodeFont(bool corrected);
+    void applyKeyerState();
     void activated();
     QString setting(const char *key, const QString &fallback) const;
     QWidget *host() const;
@@ -113,6 +115,8 @@ private:
     QTimer *m_timer = nullptr;
     bool m_keyDown = false;
     bool m_firstActivation = true;
+    bool m_askingCat = false;  // one question to the radio server at a time
+    bool m_catTakesCw = false; // its last answer
 };
 
 } // namespace velorin::radio::morse

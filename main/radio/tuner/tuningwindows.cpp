@@ -14,6 +14,7 @@
 #include "tavrixproxy.h"
 
 #include <QApplication>
+#include <QDBusPendingCallWatcher>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -93,13 +94,20 @@ morse::MorseLinks MorseLinksFor(MDIForm1 &window, Globals &g, RadioControl &radi
             w->hooks.stationSettings(QString());
     };
     l.keying = [&g] { return int(morse::CwKeyingOf(g.Rig.sWinKeyer, g.Rig.sCWPort)); };
-    l.catTakesCw = [&radio, &g] {
+    l.askCatTakesCw = [&radio, &g](std::function<void(bool)> answer) {
         TavrixProxy *rig = radio.server();
-        if (!rig || g.Rig.sRigModel == QLatin1String("none") || g.Rig.iRigManufacturer <= 0)
-            return false;
-        QDBusPendingReply<QString> maker = rig->GetRigManufacturer(g.Rig.iRigManufacturer);
-        maker.waitForFinished();
-        return !maker.isError() && morse::CatTakesCw(maker.value());
+        if (!rig || g.Rig.sRigModel == QLatin1String("none") || g.Rig.iRigManufacturer <= 0) {
+            answer(false);
+            return;
+        }
+        auto *call =
+            new QDBusPendingCallWatcher(rig->GetRigManufacturer(g.Rig.iRigManufacturer), rig);
+        QObject::connect(call, &QDBusPendingCallWatcher::finished, call,
+                         [call, answer = std::move(answer)] {
+                             const QDBusPendingReply<QString> maker = *call;
+                             answer(!maker.isError() && morse::CatTakesCw(maker.value()));
+                             call->deleteLater();
+                         });
     };
     l.useCatCw = [&radio, &g] {
         // The current radio's set-up keeps the choice, as Radio Settings would.

@@ -317,7 +317,7 @@ TEST(MorseWindowKeyer, SaysWhenNothingSendsAndOffersCatCw)
     int catChosen = 0;
     MorseLinks links;
     links.keying = [&] { return keying; };
-    links.catTakesCw = [] { return true; };
+    links.askCatTakesCw = [](const std::function<void(bool)> &answer) { answer(true); };
     links.useCatCw = [&] {
         ++catChosen;
         keying = int(CwKeying::RadioCat);
@@ -334,7 +334,7 @@ TEST(MorseWindowKeyer, SaysWhenNothingSendsAndOffersCatCw)
 
     // A radio whose CAT takes no CW: said, nothing offered.
     keying = int(CwKeying::None);
-    links.catTakesCw = [] { return false; };
+    links.askCatTakesCw = [](const std::function<void(bool)> &answer) { answer(false); };
     MorseWindow icom(g, links);
     icom.show();
     EXPECT_TRUE(icom.KeyerNotice->isVisible());
