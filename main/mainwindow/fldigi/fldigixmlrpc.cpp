@@ -166,6 +166,17 @@ FldigiEndpoint::FldigiEndpoint(const QString &host, int port, int timeoutMs)
     : m_url(QStringLiteral("http://%1:%2/RPC2").arg(host).arg(port)), m_timeoutMs(timeoutMs)
 {}
 
+QList<QByteArray> FldigiEndpoint::postInOrder(const QList<QByteArray> &requests) const
+{
+    QList<QByteArray> replies;
+    for (const QByteArray &request : requests) {
+        if (!replies.isEmpty() && replies.last().isEmpty())
+            break;
+        replies << post(request);
+    }
+    return replies;
+}
+
 QByteArray FldigiEndpoint::post(const QByteArray &request) const
 {
     static const std::atomic<bool> never{false};

@@ -63,6 +63,9 @@ public:
     FldigiEndpoint(const QString &host, int port, int timeoutMs);
     // The reply's body; empty when fldigi did not answer.
     QByteArray post(const QByteArray &request) const;
+    // The requests in order; stops after the first unanswered one, since
+    // with fldigi gone the rest would each wait out their time.
+    QList<QByteArray> postInOrder(const QList<QByteArray> &requests) const;
     std::optional<QString> query(const QString &method) const;
 
 private:

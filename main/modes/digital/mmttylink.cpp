@@ -404,16 +404,8 @@ void MmttyLink::runNext()
                 emit settled();
                 runNext();
             });
-    watcher->setFuture(QtConcurrent::run([endpoint, requests = job.requests] {
-        Replies replies;
-        for (const QByteArray &request : requests) {
-            // fldigi gone: the rest would each wait out their time.
-            if (!replies.isEmpty() && replies.last().isEmpty())
-                break;
-            replies << endpoint.post(request);
-        }
-        return replies;
-    }));
+    watcher->setFuture(QtConcurrent::run(
+        [endpoint, requests = job.requests] { return endpoint.postInOrder(requests); }));
 }
 
 } // namespace velorin::modes
