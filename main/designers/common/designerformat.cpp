@@ -101,6 +101,13 @@ QString PositionReadout(const QString &axis, int pointer, double controlTwips, d
            QStringLiteral("''");
 }
 
+QString TemplateFolderOf(const QString &templateFile)
+{
+    return templateFile.left(std::max(templateFile.lastIndexOf(QLatin1Char('\\')),
+                                      templateFile.lastIndexOf(QLatin1Char('/'))) +
+                             1);
+}
+
 QString FindDesignPicture(const QString &stored, const QString &dataFolder,
                           const QString &templateFile, bool *searched)
 {
@@ -118,7 +125,7 @@ QString FindDesignPicture(const QString &stored, const QString &dataFolder,
     const QString inQsl = QDir(dataFolder).filePath(QStringLiteral("qsl/") + name);
     if (isFile(inQsl))
         return inQsl;
-    const QString besideTemplate = templateFile.left(separator(templateFile) + 1) + name;
+    const QString besideTemplate = TemplateFolderOf(templateFile) + name;
     if (separator(besideTemplate) >= 0 && isFile(besideTemplate))
         return besideTemplate;
     return QString();

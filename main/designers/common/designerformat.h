@@ -45,6 +45,10 @@ std::optional<QString> WithFirstColour(const QString &attributes, int red, int g
 QString PositionReadout(const QString &axis, int pointer, double controlTwips, double twipsPerPixel,
                         double inches);
 
+// A template's folder: its path up to and including the last separator
+// ("/" or "\\"); empty for a bare name.
+QString TemplateFolderOf(const QString &templateFile);
+
 // The picture file of a design's picture object: the stored path when it
 // names a folder and the file is there, else the same file name in the data
 // folder's qsl folder, else beside the template; empty when none is found.

@@ -96,7 +96,14 @@ void RepaintDesignerCanvas(canvas::Pic &pic, CanvasRole role)
         pic.ShowBitmap(QString(), 1);
 }
 
-void RefreshPictureObject(canvas::Pic &pic, const QString &name)
+QString PictureFileOf(const QString &stored, const QString &templateFolder)
+{
+    if (stored.contains(QLatin1Char('/')) || stored.contains(QLatin1Char('\\')))
+        return stored;
+    return templateFolder + stored;
+}
+
+void ReloadPictureObject(canvas::Pic &pic, const QString &name, const QString &templateFolder)
 {
     const QString lower = name.toLower();
     if (lower == QLatin1String("arrl") || lower == QLatin1String("report") ||
@@ -105,9 +112,15 @@ void RefreshPictureObject(canvas::Pic &pic, const QString &name)
     const int i = pic.ObjectIndex(name);
     if (i < 1)
         return;
-    pic.LoadBitmap(pic.ObjectText(i), name);
+    // A file that does not load leaves the old picture, still fitted to the box.
+    pic.LoadBitmap(PictureFileOf(pic.ObjectText(i), templateFolder), name);
     pic.ResizeBitmap(name, pic.ObjectWidth(i), pic.ObjectHeight(i));
     pic.setChanged(true);
+}
+
+void RefreshPictureObject(canvas::Pic &pic, const QString &name)
+{
+    ReloadPictureObject(pic, name, QString());
 }
 
 void DrawPlainReportBox(canvas::Pic &pic, const QString &name, int left, int top, int width,

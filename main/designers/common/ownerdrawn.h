@@ -42,8 +42,15 @@ void RepaintDesignerCanvas(canvas::Pic &pic, CanvasRole role);
 void DrawPlainReportBox(canvas::Pic &pic, const QString &name, int left, int top, int width,
                         int height);
 
+// The file a picture object names: a bare file name (no folder in it) is
+// taken from `templateFolder`, which ends in a separator.
+QString PictureFileOf(const QString &stored, const QString &templateFolder);
+
 // Reloads a picture box's file into its bitmap at the box's size (not the
-// report, ARRL or line boxes).
+// report, ARRL or line boxes); bare names come from `templateFolder`.
+void ReloadPictureObject(canvas::Pic &pic, const QString &name, const QString &templateFolder);
+
+// The same with stored names taken as they stand.
 void RefreshPictureObject(canvas::Pic &pic, const QString &name);
 
 } // namespace velorin::designers

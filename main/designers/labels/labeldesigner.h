@@ -187,6 +187,9 @@ public:
     bool DesignerActive = false;
     bool DesignChanged = false;
     QString TemplateFile;
+    // The open template's folder, ending in a separator: bare picture names
+    // are taken from it.
+    QString TemplateFolder;
     QString StartTemplate;
     qint16 AppliedLabelStock = 5261;
     qint16 AppliedReportGrid = 1;

@@ -592,8 +592,8 @@ void Form32::Pic1_ObjectChanged(const QString &name, int left, int top)
     DesignChanged = true;
     const int index = Pic1->ObjectIndex(name);
     const int kind = Pic1->ObjectKind(index);
-    if (kind == 7)
-        RefreshPictureObject(*Pic1, name);
+    if (kind == 7 && !Picture3->isHidden())
+        ReloadPictureObject(*Pic1, name, TemplateFolder);
     const bool bold =
         Pic1->GetObjectAttribString(name, QStringLiteral("FontBold")) == QLatin1String("1");
     if (name == QLatin1String("report")) {

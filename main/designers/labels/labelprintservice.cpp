@@ -4,6 +4,7 @@
 #include "main/canvas/pic.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/designers/common/cardbackground.h"
 #include "main/designers/common/colourpalette.h"
 #include "main/designers/common/designerbar.h"
 #include "main/designers/common/designerformat.h"
@@ -421,6 +422,7 @@ bool LabelPrintingService::OpenLabelTemplate(Form32 &w, bool &ask)
         if (path.isEmpty())
             return false;
     }
+    w.TemplateFolder = TemplateFolderOf(path);
     if (!QFileInfo(path).isFile()) {
         w.notice(QStringLiteral("File not found."), QMessageBox::Warning);
         return false;
@@ -465,10 +467,20 @@ bool LabelPrintingService::loadDesign(Form32 &w, const QString &path, int filter
     w.Pic1->SetFontName(w.CurrentFontName);
     w.TemplateFile = path;
     w.DesignChanged = false;
-    w.CanvasBackColor = o.background.value_or(16777215);
+    // The background is painted only where the fill tool would paint it.
+    const qint32 background = o.background.value_or(0);
+    const bool paintBackground = background > 0 && w.Pic1->FillStyle() >= 1;
+    w.CanvasBackColor = paintBackground ? background : 16777215;
     w.Pic1->ClearObjects();
     w.Pic1->AddObjects(read.objects);
     w.LayoutLabelCanvas();
+    if (paintBackground) {
+        w.Pic1->setFillStyle(1);
+        PaintCardBackground(*w.Pic1, background);
+        w.BackRed = qint16(background & 0xFF);
+        w.BackGreen = qint16((background >> 8) & 0xFF);
+        w.BackBlue = qint16((background >> 16) & 0xFF);
+    }
     if (filter == 1)
         stationRefresh(w);
     tickFields(w);
@@ -578,7 +590,7 @@ void LabelPrintingService::relinkPictures(Form32 &w)
             w.DesignChanged = true;
         if (!found.isEmpty() && !QImage(found).isNull()) {
             w.Pic1->SetObjectText(name, found);
-            RefreshPictureObject(*w.Pic1, name);
+            ReloadPictureObject(*w.Pic1, name, w.TemplateFolder);
             continue;
         }
         // A stand-in shows where the picture was.
@@ -793,6 +805,15 @@ void LabelPrintingService::PrintPreview(Form32 &w)
         return;
     }
     w.iFactor = 2;
+    // The sheet of the chosen contact shows while the sheets are drawn.
+    QAction *pageTool = w.ActiveBar2->tool(QStringLiteral("miPage"));
+    if (pageTool) {
+        pageTool->setText(
+            QStringLiteral("  ") +
+            PreviewPageText(m_current, int(m_contacts.size()), m_layout.rows * m_layout.columns) +
+            QStringLiteral("  "));
+        w.ActiveBar2->RecalcLayout();
+    }
     const LabelPrintDesign d = designOf(w);
     printing::PrintSurface &prt = surface(w);
     prt.BeginPreview();
@@ -816,8 +837,8 @@ void LabelPrintingService::PrintPreview(Form32 &w)
     w.setCaption(QStringLiteral("Label Print Preview"));
     w.previewPage = 1;
     ShowPreviewPage(w);
-    if (QAction *page = w.ActiveBar2->tool(QStringLiteral("miPage")))
-        page->setText(QStringLiteral("1 of ") + QString::number(PreviewPageCount(w)));
+    if (pageTool)
+        pageTool->setText(QStringLiteral("1 of ") + QString::number(PreviewPageCount(w)));
     DebugTrace(QStringLiteral("Label print preview page count: ") +
                QString::number(PreviewPageCount(w)));
 }

@@ -167,4 +167,12 @@ PrintSheets SheetsOfChoice(SheetRange range, int fromPage, int toPage, int curre
     return p;
 }
 
+QString PreviewPageText(int position, int count, int labelsPerSheet)
+{
+    if (labelsPerSheet <= 0)
+        return QStringLiteral("1 of 1");
+    return QString::number(std::max(0, position) / labelsPerSheet + 1) + QStringLiteral(" of ") +
+           QString::number(std::clamp(count, 0, 500) / labelsPerSheet + 1);
+}
+
 } // namespace velorin::designers::labels

@@ -74,4 +74,9 @@ enum class SheetRange { All, Current, Pages };
 PrintSheets SheetsOfChoice(SheetRange range, int fromPage, int toPage, int currentSheet,
                            int maxPage, int labelsPerSheet);
 
+// The preview's page text while it is built: the sheet of the contact at
+// `position` (from 0) "of" the sheets the first 500 of `count` contacts
+// fill, as "2 of 3"; "1 of 1" when the stock is unknown.
+QString PreviewPageText(int position, int count, int labelsPerSheet);
+
 } // namespace velorin::designers::labels

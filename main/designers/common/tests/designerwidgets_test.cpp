@@ -280,6 +280,62 @@ TEST(OwnerDrawn, LinesPicturesAndTheBoxesOfTheWindow)
     EXPECT_EQ(image.pixelColor(170, 10), QColor(Qt::black)); // the placeholder's frame
 }
 
+TEST(OwnerDrawn, PictureReloadSkipsDrawnBoxesAndTakesBareNamesFromTheTemplate)
+{
+    TempFolder folder;
+    ASSERT_TRUE(QDir().mkpath(folder.file(QStringLiteral("tpl"))));
+    const QString templateFolder = folder.file(QStringLiteral("tpl")) + QLatin1Char('/');
+    QImage flag(8, 4, QImage::Format_RGB32);
+    flag.fill(Qt::red);
+    ASSERT_TRUE(flag.save(templateFolder + QStringLiteral("flag.png")));
+    QImage elsewhere(8, 4, QImage::Format_RGB32);
+    elsewhere.fill(Qt::green);
+    ASSERT_TRUE(elsewhere.save(folder.file(QStringLiteral("flag.png"))));
+    EXPECT_EQ(PictureFileOf(QStringLiteral("flag.png"), templateFolder),
+              templateFolder + QStringLiteral("flag.png"));
+    EXPECT_EQ(PictureFileOf(QStringLiteral("C:\\qsl\\flag.png"), templateFolder),
+              QStringLiteral("C:\\qsl\\flag.png"));
+    EXPECT_EQ(PictureFileOf(QString(), templateFolder), templateFolder);
+
+    struct Case
+    {
+        const char *name;
+        QString file;
+        bool reloaded;
+        QColor colour;
+    } cases[] = {
+        {"ARRL", QStringLiteral("flag.png"), false, {}},
+        {"Report", QStringLiteral("flag.png"), false, {}},
+        {"Lines1", QStringLiteral("flag.png"), false, {}},
+        {"arrlogo", QStringLiteral("flag.png"), true, Qt::red},
+        {"bmp1", QStringLiteral("flag.png"), true, Qt::red},
+        {"bmp2", folder.file(QStringLiteral("flag.png")), true, Qt::green},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Pic pic;
+        pic.AddObject(QLatin1String(c.name), 7, 5, 5, 40, 30, c.file, QString());
+        pic.setChanged(false);
+        ReloadPictureObject(pic, QLatin1String(c.name), templateFolder);
+        EXPECT_EQ(pic.BitmapExists(QLatin1String(c.name)), c.reloaded);
+        EXPECT_EQ(pic.Changed(), c.reloaded);
+        if (c.reloaded) {
+            const QImage image = pic.bitmap(QLatin1String(c.name));
+            EXPECT_EQ(image.size(), QSize(40, 30)) << "stretched to the object";
+            EXPECT_EQ(image.pixelColor(20, 15), c.colour);
+        }
+    }
+    // A file that is gone keeps the old picture, fitted to the new size.
+    Pic pic;
+    pic.AddObject(QStringLiteral("bmp3"), 7, 5, 5, 40, 30, QStringLiteral("flag.png"), QString());
+    ReloadPictureObject(pic, QStringLiteral("bmp3"), templateFolder);
+    pic.SetObjectText(QStringLiteral("bmp3"), QStringLiteral("gone.png"));
+    pic.SizeObject(QStringLiteral("bmp3"), 20, 10);
+    ReloadPictureObject(pic, QStringLiteral("bmp3"), templateFolder);
+    EXPECT_EQ(pic.bitmap(QStringLiteral("bmp3")).size(), QSize(20, 10));
+    EXPECT_EQ(pic.bitmap(QStringLiteral("bmp3")).pixelColor(10, 5), QColor(Qt::red));
+}
+
 TEST(CardBackground, GridAndPlainBackdrop)
 {
     Pic pic;

@@ -771,3 +771,159 @@ TEST(LabelSheetPrint, ReportAndMailingPairs)
 
 } // namespace
 } // namespace velorin::designers::labels::testing
+
+namespace velorin::designers::labels::testing {
+namespace {
+
+constexpr int NameEntry = 3;
+
+// A saved label template with `extra` option lines in front of its canvas
+// script and the station's sample name in it.
+QString TemplateWith(RealDesigner &d, const QString &path, const QByteArray &extra)
+{
+    Form32 &w = d.openReal();
+    d.tick(NameEntry, true);
+    d.saveAnswer = path;
+    w.DesignChanged = true;
+    w.SaveQslScript();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    QByteArray text = f.readAll();
+    f.close();
+    text.replace("'Background:16777215\r\n", "");
+    text.insert(text.indexOf("'VelorinCanvas"), extra);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QString();
+    f.write(text);
+    return path;
+}
+
+TEST(LabelPrintingService, OpenedTemplatePaintsItsBackgroundAndFindsBarePictures)
+{
+    RealDesigner d;
+    const QString folder = d.folder.file(QStringLiteral("designs"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QImage logo(10, 10, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    ASSERT_TRUE(logo.save(folder + QStringLiteral("/logo.png")));
+    const QString path = folder + QStringLiteral("/red.lbt");
+    ASSERT_FALSE(TemplateWith(d, path, "'Background:255\r\n").isEmpty());
+    // The picture is stored by its bare name, beside the template.
+    QByteArray text = d.folder.readFile(QStringLiteral("designs/red.lbt"));
+    text.append("7 \"bmp77\" 150 20 40 30 \"logo.png\" \"\"\r\n");
+    d.folder.writeFile(QStringLiteral("designs/red.lbt"), text);
+
+    struct Case
+    {
+        const char *line; // the background line the template carries
+        QColor corner;
+    };
+    const Case cases[] = {{"'Background:255\r\n", Qt::red},
+                          {"'Background:0\r\n", Qt::white},
+                          {"'Background:\r\n", Qt::white},
+                          {"", Qt::white}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        QByteArray t = text;
+        t.replace("'Background:255\r\n", c.line);
+        d.folder.writeFile(QStringLiteral("designs/red.lbt"), t);
+        RealDesigner e;
+        Form32 &v = e.openReal();
+        e.openAnswer = path;
+        v.RemoteOpenQslScript();
+        ASSERT_TRUE(e.notices.isEmpty()) << e.notices.join('\n').toStdString();
+        EXPECT_EQ(v.TemplateFolder, folder + QLatin1Char('/'));
+        EXPECT_EQ(e.pic().bitmap(QStringLiteral("bitmap1")).pixelColor(1, 1), c.corner);
+        EXPECT_EQ(e.pic().RenderImage().pixelColor(2, 90), c.corner) << "shown on the label";
+        EXPECT_EQ(v.CanvasBackColor, c.corner == Qt::red ? 255 : 16777215);
+    }
+
+    // The picture was found beside the template and fitted to its box.
+    RealDesigner e;
+    Form32 &v = e.openReal();
+    e.openAnswer = path;
+    v.RemoteOpenQslScript();
+    const int bmp = e.pic().ObjectIndex(QStringLiteral("bmp77"));
+    ASSERT_GT(bmp, 0) << e.names().join(' ').toStdString();
+    EXPECT_EQ(e.pic().bitmap(QStringLiteral("bmp77")).size(), QSize(40, 30));
+    // Resized on the canvas with a bare name again: it is reloaded from the
+    // template's folder at its new size.
+    e.pic().SetObjectText(QStringLiteral("bmp77"), QStringLiteral("logo.png"));
+    e.pic().SizeObject(QStringLiteral("bmp77"), 20, 16);
+    emit e.pic().ObjectChanged(QStringLiteral("bmp77"), 150, 20, 20, 16);
+    EXPECT_EQ(e.pic().bitmap(QStringLiteral("bmp77")).size(), QSize(20, 16));
+    EXPECT_EQ(e.pic().bitmap(QStringLiteral("bmp77")).pixelColor(5, 5), QColor(Qt::blue));
+}
+
+TEST(LabelPrintingService, AllFilesOpensACardTemplateAsStored)
+{
+    RealDesigner d;
+    d.g.AveryLabel = 5160;
+    const QString path = d.folder.file(QStringLiteral("card.qtt"));
+    ASSERT_FALSE(TemplateWith(d, path, "'Height:3.5\r\n'Width:5.5\r\n'Trim:True\r\n").isEmpty());
+    // A card template names no label stock.
+    QByteArray text = d.folder.readFile(QStringLiteral("card.qtt"));
+    text.replace("'Label:5160\r\n", "");
+    d.folder.writeFile(QStringLiteral("card.qtt"), text);
+
+    RealDesigner e;
+    e.g.AveryLabel = 5163;
+    e.g.MyName = QStringLiteral("Someone Else");
+    Form32 &v = e.openReal();
+    e.openAnswer = path;
+    e.openFilter = 2;
+    v.RemoteOpenQslScript();
+    EXPECT_TRUE(e.notices.isEmpty()) << e.notices.join('\n').toStdString();
+    EXPECT_EQ(v.AppliedLabelStock, 5163) << "the label keeps its stock";
+    EXPECT_DOUBLE_EQ(v.vLabelHeight, 2);
+    const int name = e.pic().ObjectIndex(QStringLiteral("Name"));
+    ASSERT_GT(name, 0);
+    EXPECT_EQ(e.pic().ObjectText(name), QStringLiteral("Hiram Percy Maxim"))
+        << "no station refresh under All files";
+    EXPECT_TRUE(e.ticked().contains(NameEntry));
+    // Under the label filter the same file takes the station's name.
+    e.openFilter = 1;
+    v.RemoteOpenQslScript();
+    EXPECT_EQ(e.pic().ObjectText(e.pic().ObjectIndex(QStringLiteral("Name"))),
+              QStringLiteral("Someone Else"));
+}
+
+TEST(LabelSheet, PreviewPageTextWhileBuilding)
+{
+    struct Case
+    {
+        int position, count, perSheet;
+        const char *text;
+    };
+    const Case cases[] = {
+        {30, 75, 30, "2 of 3"},   {0, 600, 30, "1 of 17"}, {0, 60, 30, "1 of 3"},
+        {29, 29, 30, "1 of 1"},   {0, 0, 30, "1 of 1"},    {5, 10, 0, "1 of 1"},
+        {499, 500, 80, "7 of 7"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PreviewPageText(c.position, c.count, c.perSheet), QLatin1String(c.text))
+            << c.position << " " << c.count << " " << c.perSheet;
+}
+
+TEST(LabelPrintingService, PreviewShowsAtMostTenSheets)
+{
+    RealDesigner d;
+    d.g.AveryLabel = 5160; // 30 labels a sheet
+    QStringList calls;
+    for (int i = 0; i < 400; ++i)
+        calls << QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0'));
+    d.logbook(calls);
+    Form32 &w = d.openReal();
+    ASSERT_EQ(w.printing().QueryLabelSource(w, false), 400);
+    w.PreviewRequested = true;
+    w.PrintPreview();
+    ASSERT_EQ(w.windowTitle(), QStringLiteral("Label Print Preview"));
+    EXPECT_EQ(w.printing().PreviewPageCount(w), 10);
+    EXPECT_EQ(w.printing().FindInPreview(w, QStringLiteral("K299")), 10);
+    EXPECT_EQ(w.printing().FindInPreview(w, QStringLiteral("K300")), 0);
+    EXPECT_EQ(w.ActiveBar2->tool(QStringLiteral("miPage"))->text(), QStringLiteral("1 of 10"));
+}
+
+} // namespace
+} // namespace velorin::designers::labels::testing
