@@ -1,5 +1,7 @@
 #include "main/designers/common/designerhost.h"
 
+#include "main/designers/common/designerformat.h"
+
 #include <QCursor>
 #include <QEvent>
 #include <QMdiArea>
@@ -95,6 +97,22 @@ QPoint DesignerPlace(qint32 leftTwips, qint32 topTwips, qint32 mainWidthTwips,
     const qint32 left = leftTwips != 0 ? leftTwips : mainWidthTwips / 10;
     const qint32 top = topTwips != 0 ? topTwips : mainHeightTwips / 10;
     return QPoint(int(left / tppX), int(top / tppY));
+}
+
+int FontBandTop(double mainTopTwips, double designerTopTwips, double canvasTopTwips,
+                double twipsPerPixelY)
+{
+    if (twipsPerPixelY <= 0)
+        return 0;
+    return int(
+        RoundEven((mainTopTwips + 500 + designerTopTwips + canvasTopTwips) / twipsPerPixelY));
+}
+
+int DesignerFontBandTop(QWidget *designer, double canvasTopTwips, double twipsPerPixelY)
+{
+    const QWidget *h = DesignerHost(designer);
+    const double mainTop = h != designer && h->window() ? h->window()->y() * twipsPerPixelY : 0;
+    return FontBandTop(mainTop, h->y() * twipsPerPixelY, canvasTopTwips, twipsPerPixelY);
 }
 
 } // namespace velorin::designers

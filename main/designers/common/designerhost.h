@@ -28,4 +28,12 @@ void FollowActivation(QWidget *designer, std::function<void()> activate,
 QPoint DesignerPlace(qint32 leftTwips, qint32 topTwips, qint32 mainWidthTwips,
                      qint32 mainHeightTwips, double twipsPerPixelX, double twipsPerPixelY);
 
+// The Fonts band's top in screen pixels, level with the designer's canvas:
+// (main window's top + 500 + designer's top + canvas's top, all in twips) ÷
+// the screen's twips per pixel down, rounded.
+int FontBandTop(double mainTopTwips, double designerTopTwips, double canvasTopTwips,
+                double twipsPerPixelY);
+// The same for a designer as its frame holds it now.
+int DesignerFontBandTop(QWidget *designer, double canvasTopTwips, double twipsPerPixelY);
+
 } // namespace velorin::designers

@@ -203,6 +203,9 @@ public:
     QString CurrentFillStyle = QStringLiteral("1");
     qint16 CallTextSize = 144;
     qint32 ReportLeft = 0, ReportTop = 0;
+    // The Fonts band's top in screen pixels, as the Call object's font tools
+    // last placed it.
+    qint32 lFontBandTop = 0;
     bool SelectionMade = false;
     bool SkipNextItemCheck = false;
     QString QsoListOrder;

@@ -8,6 +8,7 @@
 #include "main/designers/common/colourpalette.h"
 #include "main/designers/common/designerbar.h"
 #include "main/designers/common/designerformat.h"
+#include "main/designers/common/designerhost.h"
 #include "main/designers/common/fieldpicker.h"
 #include "main/designers/common/fillstylepicker.h"
 #include "main/designers/common/ownerdrawn.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QMessageBox>
+#include <QToolBar>
 
 namespace velorin::designers::labels {
 
@@ -476,6 +478,9 @@ void Form32::ShowCallFontTools()
     QStringList faces;
     for (int i = 0; i < Combo1->count(); ++i)
         faces << Combo1->itemText(i);
+    // The band floats level with the top of the label.
+    lFontBandTop = DesignerFontBandTop(this, Pic1->y() * m_tppY, m_tppY);
+    FontsBand->move(FontsBand->x(), Pic1->mapTo(m_content, QPoint()).y());
     m_selection->showCallFonts(faces, CurrentFontName, false);
 }
 

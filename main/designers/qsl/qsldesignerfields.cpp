@@ -8,6 +8,7 @@
 #include "main/designers/common/colourpalette.h"
 #include "main/designers/common/designerbar.h"
 #include "main/designers/common/designerformat.h"
+#include "main/designers/common/designerhost.h"
 #include "main/designers/common/fieldpicker.h"
 #include "main/designers/common/fillstylepicker.h"
 #include "main/designers/common/ownerdrawn.h"
@@ -471,12 +472,7 @@ void Form28::FillToolbarFontList()
 
 void Form28::placeFontBand()
 {
-    // The band's place is worked out as the main window, the designer and
-    // the canvas stand, in twips.
-    const QWidget *h = host();
-    const double mainTop = h != this && h->window() ? h->window()->y() * m_tppY : 0;
-    lFontBandTop =
-        qint32(RoundEven((mainTop + 500 + h->y() * m_tppY + m_geometry.canvas.top()) / m_tppY));
+    lFontBandTop = DesignerFontBandTop(this, m_geometry.canvas.top(), m_tppY);
 }
 
 void Form28::ShowFontBar()

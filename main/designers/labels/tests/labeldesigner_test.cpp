@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QStatusBar>
+#include <QToolBar>
 
 namespace velorin::designers::labels::testing {
 namespace {
@@ -289,6 +290,63 @@ TEST(LabelFieldObjects, BadInputLeavesTheDesign)
     w.Form_KeyUp(v, 2);
     EXPECT_EQ(d.pic().ObjectCount(), before);
     EXPECT_EQ(d.notices.size(), 1);
+}
+
+TEST(LabelFontTools, SelectedTextsAndTheCallShowTheirFont)
+{
+    BlankLabel d;
+    Form32 &w = *d.w;
+    struct Case
+    {
+        const char *attributes;
+        const char *face, *size;
+        bool bold, underline, italic, strikeout;
+    };
+    const Case cases[] = {
+        {"FontName=1;FontSize=20;FontBold=0", "Arial", "10", false, false, false, false},
+        {"FontName=13;FontSize=25;FontBold=1", "Times New Roman", "12.5", true, false, false,
+         false},
+        {"FontName=4;FontSize=21;FontBold=-1;FontItalic=1", "Arial", "10.5", true, false, true,
+         false},
+        {"FontName=15;FontSize=144;FontUnderline=1;FontStrikeout=1", "Arial", "72", false, true,
+         false, true},
+        {"FontName=3;FontSize=7", "Courier New", "3.5", false, false, false, false},
+    };
+    d.pic().AddObject("t1", 2, 5, 5, 40, 20, "x", QString());
+    d.pic().SelectObject("t1");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.attributes);
+        d.pic().SetObjectAttributes("t1", QLatin1String(c.attributes), 0);
+        w.FontsBand->hide();
+        const QPoint bandAt = w.FontsBand->pos();
+        w.ShowSelectionFontTools();
+        EXPECT_EQ(d.bar().combo("miFont")->currentText(), QLatin1String(c.face));
+        EXPECT_EQ(d.bar().combo("miFontSize")->currentText(), QLatin1String(c.size));
+        EXPECT_EQ(d.checked("miBold"), c.bold);
+        EXPECT_EQ(d.checked("miUnderline"), c.underline);
+        EXPECT_EQ(d.checked("miItalic"), c.italic);
+        EXPECT_EQ(d.checked("miStrikethrough"), c.strikeout);
+        EXPECT_TRUE(w.FontsBand->isVisibleTo(&w));
+        EXPECT_EQ(w.FontsBand->pos(), bandAt) << "only the Call's tools move the band";
+    }
+    EXPECT_FALSE(w.DesignChanged);
+
+    // The Call: every font the window knows, the call font by name.
+    w.CurrentFontName = QStringLiteral("DejaVu Serif");
+    d.pic().AddObject("Call", 2, 5, 30, 80, 30, "W1AW",
+                      "FontName=15;FontSize=45;FontBold=1;FontItalic=0");
+    d.pic().SelectObject("Call");
+    w.ShowCallFontTools();
+    QComboBox *faces = d.bar().combo("miFont");
+    EXPECT_EQ(faces->count(), w.Combo1->count());
+    EXPECT_GT(faces->count(), 0);
+    EXPECT_EQ(faces->currentText(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(d.bar().combo("miFontSize")->currentText(), QStringLiteral("22.5"));
+    EXPECT_TRUE(d.checked("miBold"));
+    EXPECT_FALSE(d.checked("miItalic"));
+    EXPECT_EQ(w.FontsBand->y(), w.Pic1->mapTo(w.content(), QPoint()).y())
+        << "level with the label's top";
+    EXPECT_FALSE(w.DesignChanged);
 }
 
 TEST(LabelFieldObjects, CtrlVPastesIntoTheBmpsFolder)
