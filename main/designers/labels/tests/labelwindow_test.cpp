@@ -2,6 +2,7 @@
 
 #include "main/canvas/pic.h"
 #include "main/core/globals.h"
+#include "main/core/globalsettings.h"
 #include "main/core/settingsstore.h"
 #include "main/designers/labels/labeldesigner.h"
 #include "main/mainwindow/mdiform1.h"
@@ -24,12 +25,16 @@ struct Frame
     Globals g;
     std::unique_ptr<MDIForm1> window;
 
-    Frame()
+    // A frame on the settings file of `home`, as a start of the program reads it.
+    explicit Frame(const velorin::testing::TempFolder *sharedHome = nullptr)
     {
-        g.DataPath = home.path();
-        g.Settings =
-            std::make_shared<SettingsStore>(home.file(QStringLiteral("Velorin.ini")),
-                                            platform::DataProtection::Backend::KeyFileOnly);
+        const velorin::testing::TempFolder &h = sharedHome ? *sharedHome : home;
+        g.Settings = std::make_shared<SettingsStore>(
+            h.file(QStringLiteral("Velorin.ini")), platform::DataProtection::Backend::KeyFileOnly);
+        MainWindowPlacement placement;
+        if (sharedHome)
+            LoadGlobalSettings(*g.Settings, g, placement);
+        g.DataPath = h.path();
         window = std::make_unique<MDIForm1>(g);
         window->messageBox = [](const QString &, int, int) { return int(QMessageBox::No); };
         RegisterLabelDesigner(*window, g, [] { return true; });
@@ -77,4 +82,41 @@ TEST(LabelDesignerWindow, OneDesignerInsideTheFrameCalledByName)
 
     ASSERT_TRUE(opener.closeForm(QStringLiteral("Form32")));
     EXPECT_FALSE(f.g.LabelDesignerLoaded);
+}
+
+TEST(LabelDesignerWindow, TheTemplateInUseReopensAfterARestart)
+{
+    velorin::testing::TempFolder home;
+    const QString path = home.file(QStringLiteral("club.lbt"));
+    {
+        Frame f(&home);
+        f.g.MyCall = QStringLiteral("W1AW");
+        ASSERT_TRUE(f.window->opener().open(QStringLiteral("OpenLabelDesigner")));
+        f.settle();
+        Form32 *w = LoadedLabelDesigner(*f.window);
+        ASSERT_TRUE(w);
+        // Saved over an existing file, the design goes there without a dialog.
+        home.writeFile(QStringLiteral("club.lbt"), QByteArray());
+        w->TemplateFile = path;
+        w->Pic1->AddObject(QStringLiteral("s1"), 4, 10, 10, 50, 20, QString(), QString());
+        w->DesignChanged = true;
+        w->SaveQslScript();
+        ASSERT_FALSE(w->DesignChanged);
+        f.window->close();
+        f.settle();
+    }
+    EXPECT_TRUE(home.readFile(QStringLiteral("Velorin.ini")).contains("LabelDefaultScript"));
+
+    Frame again(&home);
+    EXPECT_EQ(again.g.LabelDefaultScript, path);
+    ASSERT_TRUE(again.window->opener().open(QStringLiteral("OpenLabelDesigner")));
+    again.settle();
+    Form32 *w = LoadedLabelDesigner(*again.window);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->TemplateFile, path);
+    EXPECT_GT(w->Pic1->ObjectIndex(QStringLiteral("s1")), 0);
+    EXPECT_TRUE(again.window->opener()
+                    .loadedForm(QStringLiteral("Form32"))
+                    ->windowTitle()
+                    .contains(QStringLiteral("(Template club.lbt)")));
 }
