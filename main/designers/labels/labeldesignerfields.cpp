@@ -478,9 +478,11 @@ void Form32::ShowCallFontTools()
     QStringList faces;
     for (int i = 0; i < Combo1->count(); ++i)
         faces << Combo1->itemText(i);
-    // The band floats level with the top of the label.
+    // The band floats at the top of the label, resting on its edge so that
+    // it does not hide the call it edits.
     lFontBandTop = DesignerFontBandTop(this, Pic1->y() * m_tppY, m_tppY);
-    FontsBand->move(FontsBand->x(), Pic1->mapTo(m_content, QPoint()).y());
+    const int labelTop = Pic1->mapTo(m_content, QPoint()).y();
+    FontsBand->move(FontsBand->x(), std::max(0, labelTop - FontsBand->height()));
     m_selection->showCallFonts(faces, CurrentFontName, false);
 }
 

@@ -344,8 +344,9 @@ TEST(LabelFontTools, SelectedTextsAndTheCallShowTheirFont)
     EXPECT_EQ(d.bar().combo("miFontSize")->currentText(), QStringLiteral("22.5"));
     EXPECT_TRUE(d.checked("miBold"));
     EXPECT_FALSE(d.checked("miItalic"));
-    EXPECT_EQ(w.FontsBand->y(), w.Pic1->mapTo(w.content(), QPoint()).y())
-        << "level with the label's top";
+    const int labelTop = w.Pic1->mapTo(w.content(), QPoint()).y();
+    ASSERT_GT(labelTop, w.FontsBand->height());
+    EXPECT_EQ(w.FontsBand->geometry().bottom() + 1, labelTop) << "resting on the label's top";
     EXPECT_FALSE(w.DesignChanged);
 }
 
