@@ -18,6 +18,21 @@ QString SelectionCommands::selectedText() const
     return selected;
 }
 
+bool SelectionCommands::editSelectedText(const std::function<QString(const QString &)> &editText)
+{
+    const QString selected = selectedText();
+    if (selected.isEmpty())
+        return false;
+    const QString text =
+        editText ? editText(m_pic.ObjectText(m_pic.ObjectIndex(selected))) : QString();
+    if (!text.isEmpty()) {
+        m_pic.SetObjectText(selected, text);
+        m_pic.setChanged(true);
+        m_pic.Redraw();
+    }
+    return true;
+}
+
 void SelectionCommands::setTextAttribute(const QString &pair, bool markChanged)
 {
     const QString selected = selectedText();

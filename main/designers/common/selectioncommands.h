@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace velorin::canvas {
 class Pic;
@@ -40,6 +41,11 @@ public:
     void showFontsOf(const QString &objectName, bool blankLed);
     void showSelectionFonts(bool blankLed);
     void showCallFonts(const QStringList &faces, const QString &callFont, bool blankLed);
+
+    // The text command on a selected text: what `editText` gives back
+    // replaces it (an empty answer leaves it). False when no text is
+    // selected.
+    bool editSelectedText(const std::function<QString(const QString &)> &editText);
 
     // "miBack", "miForward", "miFront" on the selection; false when nothing
     // moved ("Background" stays where it is).

@@ -226,16 +226,7 @@ void Form28::DesignerToolClick(const QString &id)
 
 void Form28::textCommand()
 {
-    const QString selected = Pic1->SelectedObject();
-    const int index = Pic1->ObjectIndex(selected);
-    if (!selected.isEmpty() && Pic1->ObjectKind(index) == 2) {
-        const QString text =
-            m_links.editText ? m_links.editText(Pic1->ObjectText(index)) : QString();
-        if (!text.isEmpty()) {
-            Pic1->SetObjectText(selected, text);
-            Pic1->setChanged(true);
-            Pic1->Redraw();
-        }
+    if (m_selection->editSelectedText(m_links.editText)) {
         ResetDrawTools();
         ActiveBar1->setChecked(Select, true);
         return;
