@@ -99,6 +99,27 @@ QPoint DesignerPlace(qint32 leftTwips, qint32 topTwips, qint32 mainWidthTwips,
     return QPoint(int(left / tppX), int(top / tppY));
 }
 
+void SetDesignerTitle(QWidget *designer, const QString &caption)
+{
+    designer->setWindowTitle(caption);
+    if (QWidget *h = DesignerHost(designer); h != designer)
+        h->setWindowTitle(caption);
+}
+
+void PlaceDesignerWindow(QWidget *designer, bool parkBelow, qint32 leftTwips, qint32 topTwips,
+                         qint32 mainWidthTwips, qint32 mainHeightTwips, double tppX, double tppY)
+{
+    QWidget *h = DesignerHost(designer);
+    h->setWindowTitle(designer->windowTitle());
+    if (h != designer)
+        h->adjustSize();
+    if (parkBelow) {
+        h->move(h->x(), int(20000 / tppY));
+        return;
+    }
+    h->move(DesignerPlace(leftTwips, topTwips, mainWidthTwips, mainHeightTwips, tppX, tppY));
+}
+
 int FontBandTop(double mainTopTwips, double designerTopTwips, double canvasTopTwips,
                 double twipsPerPixelY)
 {

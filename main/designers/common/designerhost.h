@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 class QCursor;
+class QString;
 class QWidget;
 
 namespace velorin::designers {
@@ -27,6 +28,16 @@ void FollowActivation(QWidget *designer, std::function<void()> activate,
 // the main window for a coordinate kept as 0.
 QPoint DesignerPlace(qint32 leftTwips, qint32 topTwips, qint32 mainWidthTwips,
                      qint32 mainHeightTwips, double twipsPerPixelX, double twipsPerPixelY);
+
+// The designer's caption, on its frame too.
+void SetDesignerTitle(QWidget *designer, const QString &caption);
+
+// Puts the designer's frame at its kept place (DesignerPlace), fitted to the
+// designer; `parkBelow`: below the screen instead, for a designer that
+// closes as soon as it is active.
+void PlaceDesignerWindow(QWidget *designer, bool parkBelow, qint32 leftTwips, qint32 topTwips,
+                         qint32 mainWidthTwips, qint32 mainHeightTwips, double twipsPerPixelX,
+                         double twipsPerPixelY);
 
 // The Fonts band's top in screen pixels, level with the designer's canvas:
 // (main window's top + 500 + designer's top + canvas's top, all in twips) ÷

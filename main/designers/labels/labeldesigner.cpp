@@ -445,23 +445,13 @@ QWidget *Form32::host() const
 
 void Form32::placeWindow()
 {
-    QWidget *h = host();
-    h->setWindowTitle(windowTitle());
-    if (h != this)
-        h->adjustSize();
-    if (CloseOnActivate) {
-        h->move(h->x(), int(20000 / m_tppY));
-        return;
-    }
-    h->move(DesignerPlace(m_g.LabelDesignerLeft, m_g.LabelDesignerTop, m_g.MainWindowWidth,
-                          m_g.MainWindowHeight, m_tppX, m_tppY));
+    PlaceDesignerWindow(this, CloseOnActivate, m_g.LabelDesignerLeft, m_g.LabelDesignerTop,
+                        m_g.MainWindowWidth, m_g.MainWindowHeight, m_tppX, m_tppY);
 }
 
 void Form32::setCaption(const QString &caption)
 {
-    setWindowTitle(caption);
-    if (QWidget *h = host(); h != this)
-        h->setWindowTitle(caption);
+    SetDesignerTitle(this, caption);
 }
 
 bool Form32::designerActive() const

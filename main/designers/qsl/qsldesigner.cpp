@@ -408,23 +408,13 @@ QWidget *Form28::host() const
 
 void Form28::placeWindow()
 {
-    QWidget *h = host();
-    h->setWindowTitle(windowTitle());
-    if (h != this)
-        h->adjustSize();
-    if (bNoPrinter) {
-        h->move(h->x(), int(20000 / m_tppY));
-        return;
-    }
-    h->move(DesignerPlace(m_g.QSLDesignerLeft, m_g.QSLDesignerTop, m_g.MainWindowWidth,
-                          m_g.MainWindowHeight, m_tppX, m_tppY));
+    PlaceDesignerWindow(this, bNoPrinter, m_g.QSLDesignerLeft, m_g.QSLDesignerTop,
+                        m_g.MainWindowWidth, m_g.MainWindowHeight, m_tppX, m_tppY);
 }
 
 void Form28::setCaption(const QString &caption)
 {
-    setWindowTitle(caption);
-    if (QWidget *h = host(); h != this)
-        h->setWindowTitle(caption);
+    SetDesignerTitle(this, caption);
 }
 
 bool Form28::designerActive() const
