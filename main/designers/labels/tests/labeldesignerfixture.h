@@ -4,6 +4,7 @@
 #include "main/core/globals.h"
 #include "main/designers/common/designerbar.h"
 #include "main/designers/common/fieldpicker.h"
+#include "main/designers/common/tests/designerdriver.h"
 #include "main/designers/labels/labeldesigner.h"
 #include "main/designers/labels/labelprinting.h"
 #include "testsupport/tempfolder.h"
@@ -101,7 +102,7 @@ private:
 };
 
 // A designer on its own global state, with the operator's answers at hand.
-struct LabelDesigner
+struct LabelDesigner : designers::testing::DesignerDriver<LabelDesigner>
 {
     velorin::testing::TempFolder folder;
     Globals g;
@@ -168,67 +169,13 @@ struct LabelDesigner
         return *w;
     }
 
-    canvas::Pic &pic() { return *w->Pic1; }
-    QWidget *canvasView() { return w->Pic1->viewport(); }
-    DesignerBar &bar() { return *w->ActiveBar1; }
     DesignerBar &sheet() { return *w->ActiveBar2; }
-    void tool(const char *id) { bar().tool(QLatin1String(id))->trigger(); }
-    bool checked(const char *id) { return bar().isChecked(QLatin1String(id)); }
-    bool enabled(const char *id) { return bar().isEnabled(QLatin1String(id)); }
-
-    // The operator's mouse on the label, in canvas pixels.
-    void press(QPoint at, Qt::KeyboardModifiers keys = {})
-    {
-        QTest::mousePress(canvasView(), Qt::LeftButton, keys, at);
-    }
-    void release(QPoint at, Qt::KeyboardModifiers keys = {})
-    {
-        QTest::mouseRelease(canvasView(), Qt::LeftButton, keys, at);
-    }
-    void drag(QPoint from, QPoint to, Qt::KeyboardModifiers keys = {})
-    {
-        press(from, keys);
-        QTest::mouseMove(canvasView(), (from + to) / 2);
-        QTest::mouseMove(canvasView(), to);
-        release(to, keys);
-    }
-    void click(QPoint at) { drag(at, at); }
-
-    QString object(const QString &name)
-    {
-        const int i = pic().ObjectIndex(name);
-        if (i < 1)
-            return QStringLiteral("(none)");
-        return QStringLiteral("%1 %2 %3 %4 %5 \"%6\" [%7]")
-            .arg(pic().ObjectKind(i))
-            .arg(pic().ObjectLeft(i))
-            .arg(pic().ObjectTop(i))
-            .arg(pic().ObjectWidth(i))
-            .arg(pic().ObjectHeight(i))
-            .arg(pic().ObjectText(i), pic().ObjectAttributes(i));
-    }
-    QStringList names()
-    {
-        QStringList n;
-        for (int i = 1; i <= pic().ObjectCount(); ++i)
-            n << pic().ObjectName(i);
-        return n;
-    }
-    QList<int> ticked()
-    {
-        QList<int> t;
-        for (int i = 0; i < w->List1->count(); ++i)
-            if (w->List1->isTicked(i))
-                t << i;
-        return t;
-    }
     // The operator's own tick or untick: the change, then the click.
     void tick(int entry, bool on)
     {
         w->List1->setTicked(entry, on);
         w->List1_Click();
     }
-    void command(const char *id) { w->DesignerToolClick(QLatin1String(id)); }
     void sheetCommand(const char *id) { w->SheetToolClick(QLatin1String(id)); }
     QString picturePath(int width, int height)
     {

@@ -5,6 +5,7 @@
 #include "main/designers/common/designerbar.h"
 #include "main/designers/common/designerformat.h"
 #include "main/designers/common/fieldpicker.h"
+#include "main/designers/common/tests/designerdriver.h"
 #include "main/designers/qsl/qslcardprinting.h"
 #include "main/designers/qsl/qsldesigner.h"
 #include "testsupport/tempfolder.h"
@@ -84,7 +85,7 @@ private:
 };
 
 // A designer on its own global state, with the operator's answers at hand.
-struct Designer
+struct Designer : designers::testing::DesignerDriver<Designer>
 {
     velorin::testing::TempFolder folder;
     Globals g;
@@ -158,59 +159,6 @@ struct Designer
         return *w;
     }
 
-    canvas::Pic &pic() { return *w->Pic1; }
-    QWidget *canvasView() { return w->Pic1->viewport(); }
-    DesignerBar &bar() { return *w->ActiveBar1; }
-    void tool(const char *id) { bar().tool(QLatin1String(id))->trigger(); }
-    bool checked(const char *id) { return bar().isChecked(QLatin1String(id)); }
-    bool enabled(const char *id) { return bar().isEnabled(QLatin1String(id)); }
-
-    // The operator's mouse on the card, in canvas pixels.
-    void press(QPoint at, Qt::KeyboardModifiers keys = {})
-    {
-        QTest::mousePress(canvasView(), Qt::LeftButton, keys, at);
-    }
-    void release(QPoint at, Qt::KeyboardModifiers keys = {})
-    {
-        QTest::mouseRelease(canvasView(), Qt::LeftButton, keys, at);
-    }
-    void drag(QPoint from, QPoint to, Qt::KeyboardModifiers keys = {})
-    {
-        press(from, keys);
-        QTest::mouseMove(canvasView(), (from + to) / 2);
-        QTest::mouseMove(canvasView(), to);
-        release(to, keys);
-    }
-    void click(QPoint at) { drag(at, at); }
-
-    QString object(const QString &name)
-    {
-        const int i = pic().ObjectIndex(name);
-        if (i < 1)
-            return QStringLiteral("(none)");
-        return QStringLiteral("%1 %2 %3 %4 %5 \"%6\" [%7]")
-            .arg(pic().ObjectKind(i))
-            .arg(pic().ObjectLeft(i))
-            .arg(pic().ObjectTop(i))
-            .arg(pic().ObjectWidth(i))
-            .arg(pic().ObjectHeight(i))
-            .arg(pic().ObjectText(i), pic().ObjectAttributes(i));
-    }
-    QStringList names()
-    {
-        QStringList n;
-        for (int i = 1; i <= pic().ObjectCount(); ++i)
-            n << pic().ObjectName(i);
-        return n;
-    }
-    QList<int> ticked()
-    {
-        QList<int> t;
-        for (int i = 0; i < w->List1->count(); ++i)
-            if (w->List1->isTicked(i))
-                t << i;
-        return t;
-    }
     // The operator's own tick or untick: the change, then the click.
     void tick(int entry, bool on)
     {
@@ -218,8 +166,6 @@ struct Designer
         w->List1->setTicked(entry, on);
         w->List1_Click();
     }
-    // A command of the bar as its handler gets it, enabled or not.
-    void command(const char *id) { w->DesignerToolClick(QLatin1String(id)); }
 };
 
 inline int ToInt(const QString &text)
