@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 
 namespace velorin::designers {
 
@@ -97,6 +98,14 @@ QPoint DesignerPlace(qint32 leftTwips, qint32 topTwips, qint32 mainWidthTwips,
     const qint32 left = leftTwips != 0 ? leftTwips : mainWidthTwips / 10;
     const qint32 top = topTwips != 0 ? topTwips : mainHeightTwips / 10;
     return QPoint(int(left / tppX), int(top / tppY));
+}
+
+void OpenNotice(QWidget *parent, const QString &text, int icon)
+{
+    auto *box = new QMessageBox(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
+                                QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void SetDesignerTitle(QWidget *designer, const QString &caption)

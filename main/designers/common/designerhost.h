@@ -29,6 +29,11 @@ void FollowActivation(QWidget *designer, std::function<void()> activate,
 QPoint DesignerPlace(qint32 leftTwips, qint32 topTwips, qint32 mainWidthTwips,
                      qint32 mainHeightTwips, double twipsPerPixelX, double twipsPerPixelY);
 
+// A message box over `parent` that the operator reads while the designer
+// goes on (OK only, title "Velorin"); it goes once closed. `icon` as
+// QMessageBox::Icon.
+void OpenNotice(QWidget *parent, const QString &text, int icon);
+
 // The designer's caption, on its frame too.
 void SetDesignerTitle(QWidget *designer, const QString &caption);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/designers/common/designerlinks.h"
 #include "main/designers/labels/labelfields.h"
 #include "main/designers/labels/labelprinting.h"
 
@@ -37,28 +38,10 @@ class SelectionCommands;
 namespace velorin::designers::labels {
 
 // What the label designer asks of the frame and the desktop.
-struct LabelDesignerLinks
+struct LabelDesignerLinks : DesignerLinks
 {
-    std::function<bool()> printerInstalled;
-    // A message the operator reads while the window goes on (OK only);
-    // icon as QMessageBox::Icon.
-    std::function<void(const QString &text, int icon)> notice;
-    // A question (QMessageBox buttons in, the button pressed out); only
-    // from the operator's own actions.
-    std::function<int(const QString &text, int icon, int buttons)> ask;
-    // The Text Edit dialog: the text it leaves (empty after Cancel).
-    std::function<QString(const QString &startText)> editText;
     // The picture dialog: the chosen file, empty after Cancel.
     std::function<QString(const QString &filter)> openPicture;
-    std::function<void()> restoreMaximizedWindows;
-    // The Report Settings dialog, on the page in Globals' report mode; it
-    // returns once the operator closed it.
-    std::function<void()> reportSettings;
-    std::function<QTime()> now;
-    // Whether the designer is the window the operator works in.
-    std::function<bool(const QWidget *designer)> isActive;
-    // The screen's dots per inch (0: the window's own).
-    double dpi = 0;
 };
 
 // The Label Designer: one label of the chosen stock at its printed size,

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/widgets/windowhelpers.h"
+#include "main/designers/common/designerhost.h"
 #include "main/designers/common/texteditdialog.h"
 #include "main/designers/labels/labeldesigner.h"
 #include "main/designers/labels/labelprintservice.h"
@@ -22,12 +23,7 @@ LabelDesignerLinks LinksFor(MDIForm1 &window, Globals &g, std::function<bool()> 
     LabelDesignerLinks l;
     l.printerInstalled = printer ? std::move(printer) : [] { return IsPrinterInstalled(); };
     // Told without waiting: nothing the operator answers.
-    l.notice = [w](const QString &text, int icon) {
-        auto *box = new QMessageBox(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
-                                    QMessageBox::Ok, w);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
-    };
+    l.notice = [w](const QString &text, int icon) { OpenNotice(w, text, icon); };
     l.ask = [w](const QString &text, int icon, int buttons) {
         return w->messageBox ? w->messageBox(text, icon, buttons) : int(QMessageBox::No);
     };

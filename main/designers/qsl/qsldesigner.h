@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/designers/common/designerlinks.h"
 #include "main/designers/qsl/qslcardprinting.h"
 #include "main/designers/qsl/qslfields.h"
 #include "main/designers/qsl/qsllayout.h"
@@ -39,34 +40,16 @@ namespace velorin::designers::qsl {
 class CardPrintingService;
 
 // What the QSL card designer asks of the frame and the desktop.
-struct QslDesignerLinks
+struct QslDesignerLinks : DesignerLinks
 {
-    // A system printer is installed.
-    std::function<bool()> printerInstalled;
-    // A message the operator reads while the window goes on (OK only);
-    // icon as QMessageBox::Icon.
-    std::function<void(const QString &text, int icon)> notice;
-    // A question (QMessageBox buttons in, the button pressed out); only
-    // from the operator's own actions.
-    std::function<int(const QString &text, int icon, int buttons)> ask;
-    // The Text Edit dialog: the text it leaves (empty after Cancel).
-    std::function<QString(const QString &startText)> editText;
     // The picture dialog: the chosen file, empty after Cancel.
     std::function<QString(const QString &folder, const QString &filter)> openPicture;
     // How many contacts the log window in use has selected.
     std::function<int()> logSelectionCount;
     // The ids of the contacts the log window has selected, in their order.
     std::function<QList<qint64>()> logSelectionIds;
-    std::function<void()> restoreMaximizedWindows;
     // Opens a file or address with the desktop's program for it.
     std::function<bool(const QString &target)> shellOpen;
-    // The Report Settings dialog, on the page in Globals' report mode.
-    std::function<void()> reportSettings;
-    std::function<QTime()> now;
-    // Whether the designer is the window the operator works in.
-    std::function<bool(const QWidget *designer)> isActive;
-    // The screen's dots per inch (0: the window's own).
-    double dpi = 0;
 };
 
 // The QSL Card Designer: the card canvas with its tools, field picker,

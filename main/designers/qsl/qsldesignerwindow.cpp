@@ -3,6 +3,7 @@
 #include "main/canvas/pic.h"
 #include "main/core/globals.h"
 #include "main/core/widgets/windowhelpers.h"
+#include "main/designers/common/designerhost.h"
 #include "main/designers/common/pastepicture.h"
 #include "main/designers/common/texteditdialog.h"
 #include "main/designers/qsl/qsldesigner.h"
@@ -36,12 +37,7 @@ QslDesignerLinks LinksFor(MDIForm1 &window, Globals &g, const QslDesignerService
         services.printerInstalled ? services.printerInstalled : [] { return IsPrinterInstalled(); };
     // Told without waiting: the designer may open while the main tick
     // reopens last run's windows.
-    l.notice = [w](const QString &text, int icon) {
-        auto *box = new QMessageBox(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
-                                    QMessageBox::Ok, w);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
-    };
+    l.notice = [w](const QString &text, int icon) { OpenNotice(w, text, icon); };
     l.ask = [w](const QString &text, int icon, int buttons) {
         return w->messageBox ? w->messageBox(text, icon, buttons) : int(QMessageBox::No);
     };
