@@ -769,6 +769,8 @@ void LabelPrintingService::showView(Form32 &w, bool preview)
     w.ActiveBar2->setEnabled(QStringLiteral("puLabelSettings"), !preview);
     w.ActiveBar2->setEnabled(QStringLiteral("puFilterSettings"), preview);
     w.ActiveBar2->setEnabled(QStringLiteral("puReportGrid"), !preview);
+    w.ActiveBar1->RecalcLayout();
+    w.ActiveBar2->RecalcLayout();
 }
 
 void LabelPrintingService::ShowPreviewPage(Form32 &w)

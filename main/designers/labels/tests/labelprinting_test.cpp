@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QToolBar>
 
 namespace velorin::designers::labels::testing {
 namespace {
@@ -923,6 +924,12 @@ TEST(LabelPrintingService, PreviewShowsAtMostTenSheets)
     EXPECT_EQ(w.printing().FindInPreview(w, QStringLiteral("K299")), 10);
     EXPECT_EQ(w.printing().FindInPreview(w, QStringLiteral("K300")), 0);
     EXPECT_EQ(w.ActiveBar2->tool(QStringLiteral("miPage"))->text(), QStringLiteral("1 of 10"));
+    // The sheet tools take the paint tools' place, and give it back.
+    EXPECT_TRUE(w.PrintBand->isVisibleTo(&w));
+    EXPECT_FALSE(w.PaintBand->isVisibleTo(&w));
+    w.SheetToolClick(QStringLiteral("miClose"));
+    EXPECT_FALSE(w.PrintBand->isVisibleTo(&w));
+    EXPECT_TRUE(w.PaintBand->isVisibleTo(&w));
 }
 
 } // namespace
