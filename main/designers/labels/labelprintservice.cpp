@@ -8,6 +8,7 @@
 #include "main/designers/common/colourpalette.h"
 #include "main/designers/common/designerbar.h"
 #include "main/designers/common/designerformat.h"
+#include "main/designers/common/designerhost.h"
 #include "main/designers/common/fieldpicker.h"
 #include "main/designers/common/filedialogs.h"
 #include "main/designers/common/fillstylepicker.h"
@@ -33,6 +34,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
@@ -771,6 +773,12 @@ void LabelPrintingService::showView(Form32 &w, bool preview)
     w.ActiveBar2->setEnabled(QStringLiteral("puReportGrid"), !preview);
     w.ActiveBar1->RecalcLayout();
     w.ActiveBar2->RecalcLayout();
+    // The frame follows the window, so that the sheet tools are not cut off.
+    if (QWidget *h = DesignerHost(&w); h != &w) {
+        if (w.layout())
+            w.layout()->activate();
+        h->adjustSize();
+    }
 }
 
 void LabelPrintingService::ShowPreviewPage(Form32 &w)

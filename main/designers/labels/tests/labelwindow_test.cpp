@@ -5,6 +5,9 @@
 #include "main/core/globalsettings.h"
 #include "main/core/settingsstore.h"
 #include "main/designers/labels/labeldesigner.h"
+#include "main/designers/labels/labelprinting.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/logbookschema.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
 #include "testsupport/tempfolder.h"
@@ -12,6 +15,8 @@
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QSqlQuery>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -119,4 +124,33 @@ TEST(LabelDesignerWindow, TheTemplateInUseReopensAfterARestart)
                     .loadedForm(QStringLiteral("Form32"))
                     ->windowTitle()
                     .contains(QStringLiteral("(Template club.lbt)")));
+}
+
+TEST(LabelDesignerWindow, TheFrameFollowsThePreviewsSheetTools)
+{
+    Frame f;
+    f.g.LogbookPath = f.home.file(QStringLiteral("Logbook.db"));
+    ASSERT_TRUE(CreateEmptyLogbook(f.g.LogbookPath));
+    {
+        DbConnection c(f.g.LogbookPath);
+        ASSERT_TRUE(QSqlQuery(c.db()).exec(
+            QStringLiteral("INSERT INTO MainLog (id, call, time_start, log_name) "
+                           "VALUES (1, 'K1ABC', '2024-01-01T10:00:00Z', 'Main')")));
+    }
+    ASSERT_TRUE(f.window->opener().open(QStringLiteral("OpenLabelDesigner")));
+    f.settle();
+    Form32 *w = LoadedLabelDesigner(*f.window);
+    ASSERT_TRUE(w);
+    QWidget *host = f.window->opener().loadedForm(QStringLiteral("Form32"));
+    const QSize designFrame = host->size();
+    ASSERT_EQ(w->printing().QueryLabelSource(*w, false), 1);
+    w->PreviewRequested = true;
+    w->PrintPreview();
+    ASSERT_EQ(w->windowTitle(), QStringLiteral("Label Print Preview"));
+    // Every sheet tool, Close included, lies inside the frame.
+    EXPECT_GE(host->width(), w->width());
+    EXPECT_GE(w->width(), w->PrintBand->sizeHint().width());
+    w->SheetToolClick(QStringLiteral("miClose"));
+    EXPECT_EQ(host->size(), designFrame) << "back to the design's own size";
+    w->DesignChanged = false;
 }
