@@ -1,5 +1,6 @@
 #include "main/designers/common/designerhost.h"
 
+#include "main/canvas/pic.h"
 #include "main/designers/common/designerformat.h"
 
 #include <QCursor>
@@ -98,6 +99,30 @@ QPoint DesignerPlace(qint32 leftTwips, qint32 topTwips, qint32 mainWidthTwips,
     const qint32 left = leftTwips != 0 ? leftTwips : mainWidthTwips / 10;
     const qint32 top = topTwips != 0 ? topTwips : mainHeightTwips / 10;
     return QPoint(int(left / tppX), int(top / tppY));
+}
+
+bool TakeCanvasPointer(QWidget *designer, bool active, canvas::Pic &pic, bool selectToolChecked)
+{
+    if (!active) {
+        QWidget *h = DesignerHost(designer);
+        h->raise();
+        h->activateWindow();
+        pic.setEditObjects(false);
+        pic.SelectObject(QString());
+        return false;
+    }
+    if (pic.SelectedObject().isEmpty() && selectToolChecked && !pic.EditObjects())
+        pic.setEditObjects(true);
+    pic.setChanged(false);
+    pic.setMouseFlag(1);
+    return true;
+}
+
+void FollowOwnerDrawnDrag(canvas::Pic &pic, int keys)
+{
+    if ((keys & canvas::Pic::KeyLeft) && pic.EditObjects() &&
+        pic.ObjectKind(pic.ObjectIndex(pic.SelectedObject())) == 7)
+        pic.Redraw();
 }
 
 void OpenNotice(QWidget *parent, const QString &text, int icon)

@@ -8,6 +8,10 @@ class QCursor;
 class QString;
 class QWidget;
 
+namespace velorin::canvas {
+class Pic;
+}
+
 namespace velorin::designers {
 
 // The frame window that holds a designer: its sub-window inside the main
@@ -28,6 +32,15 @@ void FollowActivation(QWidget *designer, std::function<void()> activate,
 // the main window for a coordinate kept as 0.
 QPoint DesignerPlace(qint32 leftTwips, qint32 topTwips, qint32 mainWidthTwips,
                      qint32 mainHeightTwips, double twipsPerPixelX, double twipsPerPixelY);
+
+// The start of a pointer event on a designer's canvas. On a designer that
+// is not active it only brings the designer up (nothing selected, no object
+// editable) and gives false; otherwise the canvas is readied for the event
+// (objects editable again under the select tool with nothing selected).
+bool TakeCanvasPointer(QWidget *designer, bool active, canvas::Pic &pic, bool selectToolChecked);
+// A pointer move with the left button down: a box the designer draws itself
+// follows the drag at once.
+void FollowOwnerDrawnDrag(canvas::Pic &pic, int keys);
 
 // A message box over `parent` that the operator reads while the designer
 // goes on (OK only, title "Velorin"); it goes once closed. `icon` as

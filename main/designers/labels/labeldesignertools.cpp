@@ -6,6 +6,7 @@
 #include "main/designers/common/colourpalette.h"
 #include "main/designers/common/designerbar.h"
 #include "main/designers/common/designerformat.h"
+#include "main/designers/common/designerhost.h"
 #include "main/designers/common/fieldpicker.h"
 #include "main/designers/common/selectioncommands.h"
 #include "main/designers/common/textfit.h"
@@ -275,26 +276,15 @@ void Form32::reportSettings(int page)
 
 void Form32::OnCanvasPointer(int action, int keys, int x, int y)
 {
-    if (!designerActive()) {
-        // A click on an inactive designer only brings it up.
-        host()->raise();
-        host()->activateWindow();
-        Pic1->setEditObjects(false);
-        Pic1->SelectObject(QString());
+    // A click on an inactive designer only brings it up.
+    if (!TakeCanvasPointer(this, designerActive(), *Pic1, ActiveBar1->isChecked(Select))) {
         setPointer(0);
         return;
     }
-    if (Pic1->SelectedObject().isEmpty() && ActiveBar1->isChecked(Select) && !Pic1->EditObjects())
-        Pic1->setEditObjects(true);
-    Pic1->setChanged(false);
-    Pic1->setMouseFlag(1);
     switch (action) {
     case 0:
         pointerMoved(x, y);
-        // A box the designer draws follows the operator's drag at once.
-        if ((keys & canvas::Pic::KeyLeft) && Pic1->EditObjects() &&
-            Pic1->ObjectKind(Pic1->ObjectIndex(Pic1->SelectedObject())) == 7)
-            Pic1->Redraw();
+        FollowOwnerDrawnDrag(*Pic1, keys);
         break;
     case 1:
         leftPress(x, y);
