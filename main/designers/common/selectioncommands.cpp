@@ -128,6 +128,30 @@ void SelectionCommands::showCallFonts(const QStringList &faces, const QString &c
     showFontsOf(QStringLiteral("Call"), blankLed);
 }
 
+bool SelectionCommands::nudge(int &keyCode, int lowest, double width, double height)
+{
+    const QString name = m_pic.SelectedObject();
+    if (name.isEmpty() && m_pic.TrackerWidth() < 1)
+        return false;
+    m_pic.setFocus();
+    if (keyCode < 37 || keyCode > 40)
+        return false;
+    const int index = m_pic.ObjectIndex(name);
+    const bool across = keyCode == 37 || keyCode == 39;
+    const int step = keyCode == 37 || keyCode == 38 ? -1 : 1;
+    const int to = (across ? m_pic.ObjectLeft(index) : m_pic.ObjectTop(index)) + step;
+    keyCode = 0;
+    if (step < 0 ? to <= lowest : to >= (across ? width : height))
+        return false;
+    if (across)
+        m_pic.SetObjectLeft(name, to);
+    else
+        m_pic.SetObjectTop(name, to);
+    m_pic.setChanged(true);
+    m_pic.Redraw();
+    return true;
+}
+
 bool SelectionCommands::arrange(const QString &id)
 {
     const QString selected = m_pic.SelectedObject();

@@ -47,6 +47,12 @@ public:
     // selected.
     bool editSelectedText(const std::function<QString(const QString &)> &editText);
 
+    // An arrow key (37 left, 38 up, 39 right, 40 down) moves the selection a
+    // pixel: left or up while its left or top stays above `lowest`, right or
+    // down while it stays below the canvas's `width` or `height`. An arrow
+    // key is used up (set to 0) either way. True when the selection moved.
+    bool nudge(int &keyCode, int lowest, double width, double height);
+
     // "miBack", "miForward", "miFront" on the selection; false when nothing
     // moved ("Background" stays where it is).
     bool arrange(const QString &id);

@@ -357,45 +357,11 @@ void Form32::DeleteSelectedObjects()
 void Form32::MoveSelectionByKey(int &keyCode)
 {
     bMoveBusy = true;
-    const QString name = Pic1->SelectedObject();
-    const int index = Pic1->ObjectIndex(name);
-    if (name.isEmpty() && Pic1->TrackerWidth() < 1) {
-        bMoveBusy = false;
-        return;
-    }
-    Pic1->setFocus();
-    const bool report = name == QLatin1String("report");
-    const auto moved = [&] {
-        Pic1->setChanged(true);
-        Pic1->Redraw();
-    };
-    switch (keyCode) {
-    case 37:
-    case 39: {
-        const int v = Pic1->ObjectLeft(index) + (keyCode == 37 ? -1 : 1);
-        if (keyCode == 37 ? v > 0 : canvasPixelsWide() > v) {
-            Pic1->SetObjectLeft(name, v);
-            if (report)
-                ReportLeft = v;
-            moved();
-        }
-        keyCode = 0;
-        break;
-    }
-    case 38:
-    case 40: {
-        const int v = Pic1->ObjectTop(index) + (keyCode == 38 ? -1 : 1);
-        if (keyCode == 38 ? v > 0 : canvasPixelsHigh() > v) {
-            Pic1->SetObjectTop(name, v);
-            if (report)
-                ReportTop = v;
-            moved();
-        }
-        keyCode = 0;
-        break;
-    }
-    default:
-        break;
+    if (m_selection->nudge(keyCode, 0, canvasPixelsWide(), canvasPixelsHigh()) &&
+        Pic1->SelectedObject() == QLatin1String("report")) {
+        const int index = Pic1->ObjectIndex(QStringLiteral("report"));
+        ReportLeft = Pic1->ObjectLeft(index);
+        ReportTop = Pic1->ObjectTop(index);
     }
     bMoveBusy = false;
 }

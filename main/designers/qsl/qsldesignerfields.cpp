@@ -351,51 +351,11 @@ void Form28::DeleteSelection()
 void Form28::NudgeSelectedObject(int &keyCode)
 {
     bNudgeBusy = true;
-    const QString name = Pic1->SelectedObject();
-    const int index = Pic1->ObjectIndex(name);
-    if (name.isEmpty() && Pic1->TrackerWidth() < 1) {
-        bNudgeBusy = false;
-        return;
-    }
-    Pic1->setFocus();
-    const bool report = name == QLatin1String("report");
-    const auto moveAcross = [&](int to) {
-        if (report)
-            lReportLeft = to;
-        Pic1->SetObjectLeft(name, to);
-        Pic1->setChanged(true);
-        Pic1->Redraw();
-    };
-    const auto moveDown = [&](int to) {
-        if (report)
-            lReportTop = to;
-        Pic1->SetObjectTop(name, to);
-        Pic1->setChanged(true);
-        Pic1->Redraw();
-    };
-    switch (keyCode) {
-    case 37:
-        if (const int to = Pic1->ObjectLeft(index) - 1; to > -50)
-            moveAcross(to);
-        keyCode = 0;
-        break;
-    case 39:
-        if (const int to = Pic1->ObjectLeft(index) + 1; to < cardPixelsWide())
-            moveAcross(to);
-        keyCode = 0;
-        break;
-    case 38:
-        if (const int to = Pic1->ObjectTop(index) - 1; to > -50)
-            moveDown(to);
-        keyCode = 0;
-        break;
-    case 40:
-        if (const int to = Pic1->ObjectTop(index) + 1; to < cardPixelsHigh())
-            moveDown(to);
-        keyCode = 0;
-        break;
-    default:
-        break;
+    if (m_selection->nudge(keyCode, -50, cardPixelsWide(), cardPixelsHigh()) &&
+        Pic1->SelectedObject() == QLatin1String("report")) {
+        const int index = Pic1->ObjectIndex(QStringLiteral("report"));
+        lReportLeft = Pic1->ObjectLeft(index);
+        lReportTop = Pic1->ObjectTop(index);
     }
     bNudgeBusy = false;
 }
