@@ -71,11 +71,15 @@ LabelPrintingDialogs WithDefaults(LabelPrintingDialogs d)
     if (!d.saveFile)
         d.saveFile = ChooseSaveFile;
     if (!d.printDialog)
-        d.printDialog = [](QPrinter &printer, int first, int last) {
+        d.printDialog = [](QPrinter &printer, int first, int last, int choices) {
             QPrintDialog dialog(&printer, qApp->activeWindow());
-            dialog.setOptions(QAbstractPrintDialog::PrintToFile |
-                              QAbstractPrintDialog::PrintPageRange |
-                              QAbstractPrintDialog::PrintShowPageSize);
+            QAbstractPrintDialog::PrintDialogOptions options =
+                QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize;
+            if (choices & PrintChoicePages)
+                options |= QAbstractPrintDialog::PrintPageRange;
+            if (choices & PrintChoiceCurrentSheet)
+                options |= QAbstractPrintDialog::PrintCurrentPage;
+            dialog.setOptions(options);
             dialog.setMinMax(first, last);
             return dialog.exec() == QDialog::Accepted;
         };
@@ -879,11 +883,23 @@ void LabelPrintingService::DoPrint(Form32 &w)
     const int current = std::clamp(m_current, 0, count - 1) / perSheet + 1;
     QPrinter printer(QPrinter::HighResolution);
     printer.setFromTo(current, current);
-    if (!m_dialogs.printDialog(printer, 1, maxPage))
+    // From the design view there is no current sheet to choose; without a
+    // report block only the one sheet.
+    int choices = 0;
+    if (hasReport) {
+        choices |= PrintChoicePages;
+        if (!w.windowTitle().contains(DesignerMark))
+            choices |= PrintChoiceCurrentSheet;
+    }
+    if (!m_dialogs.printDialog(printer, 1, maxPage, choices))
         return;
-    const SheetRange range = printer.printRange() == QPrinter::PageRange  ? SheetRange::Pages
-                             : printer.printRange() == QPrinter::AllPages ? SheetRange::All
-                                                                          : SheetRange::Current;
+    SheetRange range = SheetRange::All;
+    if (printer.printRange() == QPrinter::PageRange && (choices & PrintChoicePages))
+        range = SheetRange::Pages;
+    else if ((printer.printRange() == QPrinter::CurrentPage ||
+              printer.printRange() == QPrinter::Selection) &&
+             (choices & PrintChoiceCurrentSheet))
+        range = SheetRange::Current;
     const PrintSheets chosen =
         SheetsOfChoice(range, printer.fromPage(), printer.toPage(), current, maxPage, perSheet);
     const int first = chosen.first, last = chosen.last, start = chosen.startContact;

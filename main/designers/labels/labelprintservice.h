@@ -22,12 +22,17 @@ struct LabelPrintingDialogs
     std::function<QString(const QString &title, const QString &folder, const QStringList &filters,
                           const QString &suggested, int *row)>
         saveFile;
-    // The printer dialog on `printer`, pages `first` to `last` offered;
+    // The printer dialog on `printer`, pages `first` to `last` offered,
+    // with the choices of `choices` (PrintChoice bits) besides all sheets;
     // false after Cancel.
-    std::function<bool(QPrinter &printer, int first, int last)> printDialog;
+    std::function<bool(QPrinter &printer, int first, int last, int choices)> printDialog;
     // The ids of the contacts the log window has selected.
     std::function<QList<qint64>()> logSelectionIds;
 };
+
+// What the printer dialog offers besides all sheets: a range of sheets, and
+// the sheet of the chosen contact (from the preview only).
+enum PrintChoice { PrintChoicePages = 1, PrintChoiceCurrentSheet = 2 };
 
 // Label stock, templates, the label source, preview and printing.
 std::unique_ptr<LabelPrinting> MakeLabelPrinting(LabelPrintingDialogs dialogs = {});

@@ -504,8 +504,9 @@ TEST(LabelPrintingService, PrintRunMarksOnlyThePrintedContacts)
     d.logbook(calls, sent);
     const QString pdf = d.folder.file(QStringLiteral("labels.pdf"));
     LabelPrintingDialogs dialogs;
-    dialogs.printDialog = [&pdf](QPrinter &printer, int, int last) {
+    dialogs.printDialog = [&pdf](QPrinter &printer, int, int last, int choices) {
         EXPECT_EQ(last, 20);
+        EXPECT_EQ(choices, PrintChoicePages | PrintChoiceCurrentSheet) << "from the preview";
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         printer.setPrintRange(QPrinter::PageRange);
@@ -715,9 +716,12 @@ TEST(LabelPrintingService, MoreThan500LabelsAsksFirst)
         calls << QStringLiteral("K%1").arg(i);
     d.logbook(calls, QStringList(501, QStringLiteral("P")));
     bool dialogShown = false;
+    int lastOffered = 0, choicesOffered = -1;
     LabelPrintingDialogs dialogs;
-    dialogs.printDialog = [&dialogShown](QPrinter &, int, int) {
+    dialogs.printDialog = [&](QPrinter &, int, int last, int choices) {
         dialogShown = true;
+        lastOffered = last;
+        choicesOffered = choices;
         return false;
     };
     d.w = std::make_unique<Form32>(d.g, d.links(), MakeLabelPrinting(std::move(dialogs)));
@@ -731,6 +735,14 @@ TEST(LabelPrintingService, MoreThan500LabelsAsksFirst)
     d.answer = QMessageBox::Ok;
     w.DoPrint();
     EXPECT_TRUE(dialogShown);
+    // From the design view: a range of sheets, no current sheet.
+    EXPECT_EQ(lastOffered, 20);
+    EXPECT_EQ(choicesOffered, int(PrintChoicePages));
+    // Without a report block: the one sheet only.
+    d.pic().DeleteObject(QStringLiteral("report"));
+    w.DoPrint();
+    EXPECT_EQ(lastOffered, 1);
+    EXPECT_EQ(choicesOffered, 0);
 }
 
 } // namespace
