@@ -11,16 +11,6 @@
 
 namespace velorin {
 
-std::unique_ptr<DymoSdk> CreateDymoSdk()
-{
-    return nullptr;
-}
-
-std::unique_ptr<BrotherSdk> CreateBrotherSdk()
-{
-    return nullptr;
-}
-
 LabelContact LabelContactFor(const ContactValues &row,
                              const std::function<QString(qint32 frequency)> &bandOf)
 {

@@ -7,8 +7,9 @@
 namespace velorin {
 
 // The Dymo label SDK as the log window uses it ("Dymo.DymoAddIn" and
-// "Dymo.DymoLabels"). No such SDK exists on Linux: CreateDymoSdk answers
-// nothing and the window reports the printer missing.
+// "Dymo.DymoLabels"). No such SDK exists on Linux: CreateDymoSdk prints on
+// a print queue whose make and model is Dymo's (labelqueue.h) and answers
+// nothing when there is none, so the window reports the printer missing.
 class DymoSdk
 {
 public:
@@ -20,7 +21,8 @@ public:
 };
 std::unique_ptr<DymoSdk> CreateDymoSdk();
 
-// Brother's b-PAC document ("bpac.Document"); absent on Linux as well.
+// Brother's b-PAC document ("bpac.Document"); on Linux a Brother or
+// P-touch print queue, nothing without one.
 class BrotherSdk
 {
 public:

@@ -163,9 +163,10 @@ LogGrid::LogGrid(Form23 &window, Globals &g, LogWindowServices &services)
             requery();
     });
     m_g.LogWindowOpen = true;
-    // The Dymo objects are asked for once; on Linux there are none.
+    // The label queues are asked for once: asking reads every queue's driver.
     if (!m_g.DymoReady)
         m_g.DymoReady = CreateDymoSdk() != nullptr;
+    m_brotherReady = CreateBrotherSdk() != nullptr;
     updateCommands();
 }
 
@@ -1210,8 +1211,7 @@ void LogGrid::updateCommands()
     set(1038, [this](QAction *a) { a->setChecked(m_w.sidePaneShows()); });
     set(1040, [this](QAction *a) {
         a->setChecked(QSLNowMode == 3);
-        // The b-PAC document is asked for afresh; on Linux there is none.
-        a->setEnabled(CreateBrotherSdk() != nullptr);
+        a->setEnabled(m_brotherReady);
     });
     set(1064, [this](QAction *a) { a->setChecked(QSLNowMode == 0); });
 }

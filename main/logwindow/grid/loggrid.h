@@ -216,7 +216,8 @@ private:
     bool bCompositeSort = false;
     bool m_positioning = false;
     bool m_listIsCut = false;
-    bool m_mailing = false; // a contact list mail is out
+    bool m_mailing = false;      // a contact list mail is out
+    bool m_brotherReady = false; // a Brother label queue when the window opened
 };
 
 } // namespace velorin
