@@ -4,7 +4,9 @@
 #include "main/logbook/mainlogdates.h"
 #include "main/logbook/qslsentmark.h"
 
+#include <QFutureWatcher>
 #include <QSqlQuery>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <QLocale>
 #include <cmath>
@@ -140,6 +142,18 @@ LabelRun PrintBrotherLabels(BrotherSdk &sdk, const QString &templatePath,
         }
     }
     return run;
+}
+
+void RunLabelsAside(QObject *context, std::function<LabelRun()> run,
+                    std::function<void(const LabelRun &)> done)
+{
+    auto *watcher = new QFutureWatcher<LabelRun>(context);
+    QObject::connect(watcher, &QFutureWatcher<LabelRun>::finished, context,
+                     [watcher, done = std::move(done)] {
+                         watcher->deleteLater();
+                         done(watcher->result());
+                     });
+    watcher->setFuture(QtConcurrent::run(std::move(run)));
 }
 
 int MarkPrintedLabelsSent(const QString &logbookPath, const QList<LabelContact> &contacts,

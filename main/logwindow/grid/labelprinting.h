@@ -2,7 +2,10 @@
 
 #include "main/logwindow/grid/contactreports.h"
 
+#include <functional>
 #include <memory>
+
+class QObject;
 
 namespace velorin {
 
@@ -57,6 +60,12 @@ LabelRun PrintDymoLabels(DymoSdk &sdk, const QString &templatePath,
                          const QList<LabelContact> &contacts);
 LabelRun PrintBrotherLabels(BrotherSdk &sdk, const QString &templatePath,
                             const QList<LabelContact> &contacts);
+
+// Runs a label run on a worker thread (each label is a print job handed to
+// the print system) and gives its result to `done` on `context`'s thread;
+// nothing is given once `context` is gone.
+void RunLabelsAside(QObject *context, std::function<LabelRun()> run,
+                    std::function<void(const LabelRun &)> done);
 
 // After a run: the printed contacts whose QSL was pending ("P") become sent
 // ("Y"), in one transaction; the number of rows changed.

@@ -4,6 +4,7 @@
 #include "main/logwindow/grid/labelprinting.h"
 #include "main/logwindow/grid/labeltemplate.h"
 
+#include <QCoreApplication>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
@@ -80,6 +81,14 @@ bool PrintLabelPage(const QString &queue, const LabelTemplate &label,
 
 namespace {
 
+// Label runs print on a worker thread: the trace is written on the
+// application's own.
+void TraceFromRun(const QString &text)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [text] { DebugTrace(text); }, Qt::QueuedConnection);
+}
+
 // What both label runs need of a queue: a template, its fields, a page.
 class QueueLabel
 {
@@ -91,7 +100,7 @@ public:
         m_fields.clear();
         m_label = label;
         if (!m_label)
-            DebugTrace(QStringLiteral("Label template ") + path + QStringLiteral(": ") + error);
+            TraceFromRun(QStringLiteral("Label template ") + path + QStringLiteral(": ") + error);
         return m_label.has_value();
     }
     const std::optional<LabelTemplate> &label() const { return m_label; }
@@ -103,7 +112,7 @@ public:
         QString error;
         if (PrintLabelPage(m_queue, *m_label, m_fields, copies, &error))
             return true;
-        DebugTrace(QStringLiteral("Label not printed: ") + error);
+        TraceFromRun(QStringLiteral("Label not printed: ") + error);
         return false;
     }
 

@@ -336,6 +336,9 @@ TEST_F(LabelQueueRun, DymoRunPrintsOneLabelSizedPageALabelAndMarksOnlyItsContact
     select({a1, a2, b1, b2});
     grid().QSLNowMode = 2;
     grid().Execute(1023);
+    grid().Execute(1023); // while the first run prints: nothing more
+    // The run prints aside; the window marks its contacts when it is done.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qslSent(b1) == "Y"; }, 30000));
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
     // Two calls: two labels, each a job of one 30252-sized page.
     ASSERT_TRUE(waitForJobs("dymo", 2)) << cups->pageLog().join('\n').toStdString();
@@ -400,6 +403,7 @@ TEST_F(LabelQueueRun, BadDymoTemplatesPrintNothingAndKeepTheLog)
         g.QSLDymoLabel = tmp.file(file);
         boxes.clear();
         grid().PrintDymoLabel();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !boxes.isEmpty(); }, 30000));
         EXPECT_EQ(boxes, QStringList{message}) << file;
     }
     EXPECT_EQ(qslSent(id), "P");
@@ -449,6 +453,7 @@ TEST_F(LabelQueueRun, BrotherRunPrintsAPageALabelAndRefusesBadTemplates)
     EXPECT_TRUE(grid().command(1040)->isEnabled());
     select(ids);
     grid().PrintBrotherLabel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qslSent(ids.last()) == "Y"; }, 30000));
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
     // Five rows a label: seven contacts on two labels.
     ASSERT_TRUE(waitForJobs("brother", 2)) << cups->pageLog().join('\n').toStdString();
@@ -480,6 +485,7 @@ TEST_F(LabelQueueRun, BrotherRunPrintsAPageALabelAndRefusesBadTemplates)
         select(ids);
         boxes.clear();
         grid().PrintBrotherLabel();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !boxes.isEmpty(); }, 30000));
         EXPECT_EQ(boxes, QStringList{"Can't open QSL label template."}) << round;
         EXPECT_EQ(qslSent(ids.first()), "P");
     }
