@@ -19,8 +19,10 @@ bool IsLabelPrinterOf(const QString &makeAndModel, LabelMaker maker)
 {
     static const QRegularExpression dymo(QStringLiteral("\\bdymo\\b"),
                                          QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression brother(QStringLiteral("\\b(brother|p-?touch)\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    // Brother makes office printers too: only its label lines count.
+    static const QRegularExpression brother(
+        QStringLiteral("\\bp-?touch\\b|\\bbrother\\b.*\\b(QL|PT|TD|RJ)-?[A-Z]?\\d"),
+        QRegularExpression::CaseInsensitiveOption);
     return (maker == LabelMaker::Dymo ? dymo : brother).match(makeAndModel).hasMatch();
 }
 

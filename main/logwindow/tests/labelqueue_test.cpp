@@ -219,6 +219,17 @@ TEST(LabelQueue, QueueIsChosenByMakeAndModel)
     EXPECT_EQ(ChooseLabelQueue(two, LabelMaker::Dymo), "lw2");
     EXPECT_FALSE(IsLabelPrinterOf("Dymotronic Laser", LabelMaker::Dymo));
     EXPECT_FALSE(IsLabelPrinterOf("Brotherhood Press 9", LabelMaker::Brother));
+    // Brother's office printers are no label printers.
+    const std::pair<const char *, bool> brothers[] = {
+        {"Brother HL-L2350DW series", false},
+        {"Brother MFC-J497DW", false},
+        {"Brother PT-P700", true},
+        {"Brother TD-4550DNWB", true},
+        {"Brother QL-820NWB", true},
+        {"Brother PT-1230PC Foomatic/ptouch-pt", true},
+    };
+    for (const auto &[model, label] : brothers)
+        EXPECT_EQ(IsLabelPrinterOf(model, LabelMaker::Brother), label) << model;
 }
 
 // The log window's label runs on queues of the test's own print server.
