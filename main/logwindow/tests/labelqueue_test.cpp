@@ -376,6 +376,24 @@ TEST_F(LabelQueueRun, DymoRunPrintsOneLabelSizedPageALabelAndMarksOnlyItsContact
     EXPECT_TRUE(g.LogbookChanged);
 }
 
+TEST_F(LabelQueueRun, LabelsOfAQueueThatWentAwayAreNotPrintedNorMarked)
+{
+    ASSERT_TRUE(addQueue("dymo", "DYMO LabelWriter 450", "dymo.prn"));
+    std::unique_ptr<DymoSdk> sdk = CreateDymoSdk();
+    ASSERT_TRUE(sdk);
+    cups->removeQueue("dymo");
+    LabelContact c;
+    c.id = InsertContact(g.LogbookPath,
+                         {"K1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "P"});
+    c.call = "K1ABC";
+    c.pending = true;
+    const LabelRun run = PrintDymoLabels(*sdk, g.QSLDymoLabel, {c});
+    EXPECT_EQ(run.labels, 1);
+    EXPECT_TRUE(run.printed.isEmpty());
+    EXPECT_EQ(MarkPrintedLabelsSent(g.LogbookPath, {c}, run.printed), 0);
+    EXPECT_EQ(qslSent(c.id), "P");
+}
+
 TEST_F(LabelQueueRun, WithoutADymoQueueTheOldMessageAndNothingChanges)
 {
     const qint64 id = InsertContact(
