@@ -1,5 +1,7 @@
 #include "platform/httpclient.h"
 
+#include "platform/tlsthreadstate.h"
+
 #include <QEventLoop>
 #include <QIODevice>
 #include <QPointer>
@@ -155,6 +157,7 @@ HttpClient::Result perform(const Request &request, const HttpClient::Options &op
         result.error = QStringLiteral("not an http or https address");
         return result;
     }
+    const TlsThreadScope tls; // before the handle, so it ends after its clean-up
     CURL *curl = curl_easy_init();
     if (!curl) {
         result.error = QStringLiteral("HTTP client could not start");
@@ -286,6 +289,7 @@ HttpClient::FtpListing performFtpList(const QString &host, const QString &user,
         listing.error = QStringLiteral("no valid FTP server set");
         return listing;
     }
+    const TlsThreadScope tls; // before the handle, so it ends after its clean-up
     CURL *curl = curl_easy_init();
     if (!curl) {
         listing.error = QStringLiteral("FTP client could not start");
@@ -358,6 +362,7 @@ HttpClient::Result performFtp(const QString &host, const QString &user, const QS
         result.error = QStringLiteral("no valid FTP server set");
         return result;
     }
+    const TlsThreadScope tls; // before the handle, so it ends after its clean-up
     CURL *curl = curl_easy_init();
     if (!curl) {
         result.error = QStringLiteral("FTP client could not start");

@@ -1,6 +1,7 @@
 #include "main/core/mailclient.h"
 
 #include "main/core/settingsstore.h"
+#include "platform/tlsthreadstate.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -87,6 +88,7 @@ QString MailClient::send(const MailMessage &message) const
         return QStringLiteral("The attachment cannot be read: ") + attachment;
 
     initCurlOnce();
+    const platform::TlsThreadScope tls; // before the handle, so it ends after it
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl)
         return QStringLiteral("The mail component could not be started.");

@@ -1,5 +1,6 @@
 #include "platform/httpclient.h"
 #include "testservers.h"
+#include "testsupport/loopbackcertificate.h"
 #include "testsupport/tempfolder.h"
 
 #include <QProcess>
@@ -8,17 +9,53 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <thread>
 
 using velorin::platform::HttpClient;
+using velorin::testing::LoopbackCertificate;
 using velorin::testing::TempFolder;
 using velorin::testing::TestHttpServer;
 
 namespace {
 constexpr int kWaitMs = 15000;
 
-// An https server on 127.0.0.1 with a certificate nobody vouches for.
-const char *const kHttpsServer = R"(
+// An https server on 127.0.0.1 with a certificate nobody vouches for until
+// the test trusts it.
+class HttpsPeer
+{
+public:
+    HttpsPeer()
+    {
+        if (!m_certificate.made())
+            return;
+        m_server.start(QStringLiteral(VELORIN_PYTHON3),
+                       {QStringLiteral("-c"), QString::fromLatin1(kScript), m_certificate.cert(),
+                        m_certificate.key()});
+        QString banner;
+        const QRegularExpression port(QStringLiteral("port (\\d+)"));
+        (void)QTest::qWaitFor(
+            [&] {
+                banner += QString::fromUtf8(m_server.readAllStandardOutput());
+                return port.match(banner).hasMatch() || m_server.state() == QProcess::NotRunning;
+            },
+            kWaitMs);
+        m_port = port.match(banner).captured(1).toInt();
+    }
+    ~HttpsPeer()
+    {
+        m_server.kill();
+        m_server.waitForFinished();
+    }
+
+    bool up() const { return m_port > 0; }
+    QString base() const { return QStringLiteral("https://127.0.0.1:%1").arg(m_port); }
+    void trust() { m_certificate.trust(); }
+
+private:
+    static constexpr const char *kScript = R"(
 import http.server, ssl, sys
 server = http.server.HTTPServer(("127.0.0.1", 0), http.server.SimpleHTTPRequestHandler)
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
@@ -27,46 +64,75 @@ server.socket = context.wrap_socket(server.socket, server_side=True)
 print("port", server.server_address[1], flush=True)
 server.serve_forever()
 )";
+
+    TempFolder m_dir;
+    LoopbackCertificate m_certificate{m_dir};
+    QProcess m_server;
+    int m_port = 0;
+};
+
+// How many thread-specific values the calling thread holds (glibc reads a
+// key nobody made as empty).
+int ThreadValuesHeld()
+{
+    int held = 0;
+    for (pthread_key_t key = 0; key < PTHREAD_KEYS_MAX; ++key)
+        if (pthread_getspecific(key))
+            ++held;
+    return held;
+}
+
 } // namespace
 
 TEST(HttpClient, UntrustedCertificateIsRefused)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
         GTEST_SKIP() << "openssl is not installed";
-    TempFolder temp;
-    QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                   QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-subj"),
-                   QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-days"), QStringLiteral("1"),
-                   QStringLiteral("-keyout"), temp.file(QStringLiteral("key.pem")),
-                   QStringLiteral("-out"), temp.file(QStringLiteral("cert.pem"))});
-    ASSERT_TRUE(openssl.waitForFinished(kWaitMs));
-    ASSERT_EQ(openssl.exitCode(), 0);
-
-    QProcess server;
-    server.start(QStringLiteral(VELORIN_PYTHON3),
-                 {QStringLiteral("-c"), QString::fromLatin1(kHttpsServer),
-                  temp.file(QStringLiteral("cert.pem")), temp.file(QStringLiteral("key.pem"))});
-    QString banner;
-    const QRegularExpression portPattern(QStringLiteral("port (\\d+)"));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            banner += QString::fromUtf8(server.readAllStandardOutput());
-            return portPattern.match(banner).hasMatch();
-        },
-        kWaitMs));
-
+    HttpsPeer server;
+    ASSERT_TRUE(server.up());
     HttpClient client;
-    const HttpClient::Result result =
-        client.getAndWait(QStringLiteral("https://127.0.0.1:") +
-                          portPattern.match(banner).captured(1) + QStringLiteral("/"));
+    const HttpClient::Result result = client.getAndWait(server.base() + QStringLiteral("/"));
     EXPECT_FALSE(result.ok());
     EXPECT_TRUE(result.body.isEmpty());
     EXPECT_TRUE(result.error.contains(QStringLiteral("certificate"), Qt::CaseInsensitive))
         << result.error.toStdString();
-    server.kill();
-    server.waitForFinished();
+}
+
+// A transfer hands back the TLS library's state of the thread it ran on. A
+// thread holding it has it freed by its own exit and again by the library's
+// clean-up at process exit: a pool thread still ending as the program quit
+// brought it down ("double free").
+TEST(HttpClient, ATransferLeavesNoTlsStateOnItsThread)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
+        GTEST_SKIP() << "openssl is not installed";
+    HttpsPeer server;
+    ASSERT_TRUE(server.up());
+    server.trust();
+    const QString page = server.base() + QStringLiteral("/");
+    // The library's one-time start leaves a marker (no state) on the thread
+    // that runs it: it runs first, on a thread of its own.
+    std::thread([&] {
+        const std::atomic<bool> abort{false};
+        (void)HttpClient::fetch(page, {}, abort);
+    }).join();
+    // Counted before any transfer on the thread, then after each of two:
+    // the second makes its state anew and hands it back too.
+    int before = -1;
+    QList<int> after;
+    QList<HttpClient::Result> results;
+    std::thread([&] {
+        (void)QThread::currentThread(); // Qt's own record of the thread, made before counting
+        const std::atomic<bool> abort{false};
+        before = ThreadValuesHeld();
+        for (int n = 0; n < 2; ++n) {
+            results << HttpClient::fetch(page, {}, abort);
+            after << ThreadValuesHeld();
+        }
+    }).join();
+    for (const HttpClient::Result &r : results)
+        EXPECT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(after, QList<int>({before, before}));
 }
 
 TEST(HttpClient, RefusesOtherSchemesAndReportsHttpErrors)
