@@ -10,6 +10,7 @@
 #include "main/modes/digital/colorsandfonts.h"
 #include "main/modes/digital/macroeditor.h"
 #include "main/modes/digital/macrokeywords.h"
+#include "main/modes/digital/modemframe.h"
 #include "main/modes/digital/modemmacrostore.h"
 #include "main/modes/digital/modemwindowstate.h"
 #include "main/modes/digital/receivepane.h"
@@ -88,8 +89,7 @@ Form401::Form401(Globals &g, PskLinks links, SoundDevices devices, QWidget *pare
         LSN->setText(QStringLiteral("S/N=") + QString::number(sn) + QStringLiteral("dB"));
     });
     connect(m_engine, &MmvariEngine::presenceChanged, this, [this](bool present) {
-        m_linkPanel->setText(present ? QStringLiteral("fldigi")
-                                     : QStringLiteral("fldigi is not answering"));
+        m_linkPanel->setText(FldigiPresenceText(present));
         if (!present && m_links.startEngine) {
             // Started once per opening; the engine asks again on its polls.
             QPointer<Form401> self(this);
@@ -114,20 +114,7 @@ Form401::~Form401()
 
 QSize Form401::sizeHint() const
 {
-    return QSize(8300 / Twips, 8000 / Twips);
-}
-
-QString Form401::setting(const QString &key, const QVariant &fallback) const
-{
-    if (!m_g.Settings)
-        return fallback.toString();
-    return m_g.Settings->get(QStringLiteral("Settings"), key, fallback);
-}
-
-void Form401::setSetting(const QString &key, const QVariant &value)
-{
-    if (m_g.Settings)
-        m_g.Settings->save(QStringLiteral("Settings"), key, value);
+    return ModemWindowSize();
 }
 
 ModemMacroStore Form401::store() const
@@ -308,23 +295,17 @@ void Form401::buildControls()
     Btn1CLR = button(this, QStringLiteral("Btn1CLR"), QStringLiteral("Clear TX"), false);
     Btn1CLR->setToolTip(QStringLiteral("Clear Transmit Buffer"));
     Btn1ClearAll = button(this, QStringLiteral("Btn1ClearAll"), QStringLiteral("Clear All"), false);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    m_countPanel = new QLabel(QStringLiteral("0"), StatusBar1);
-    m_linkPanel = new QLabel(StatusBar1);
-    StatusBar1->addWidget(m_countPanel);
-    StatusBar1->addWidget(m_linkPanel, 1);
+    const ModemStatusBar status(this);
+    StatusBar1 = status.bar;
+    m_countPanel = status.count;
+    m_linkPanel = status.link;
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);
     connect(Timer1, &QTimer::timeout, this, [this] {
         if (bMMVARIExit) {
             Timer1->stop();
-            if (QWidget *host = HostOf(this); host && host != this)
-                host->close();
-            else
-                close();
+            CloseHost(this);
         }
     });
     m_pollTimer = new QTimer(this);
@@ -435,11 +416,7 @@ void Form401::buildCommandBars()
 
 QList<QAction *> Form401::commandActions(int id) const
 {
-    QList<QAction *> out;
-    for (QAction *a : findChildren<QAction *>())
-        if (a->property("commandId").toInt() == id)
-            out << a;
-    return out;
+    return CommandActionsOf(*this, id);
 }
 
 // ------------------------------------------------------------- opening
@@ -469,11 +446,8 @@ void Form401::openingSequence()
     sMMVARIDeviceOut = DeviceNameOfStored(
         macros.value(QStringLiteral("SoundCard"), QStringLiteral("IDTX")), defaultOut);
     FindSoundDevices();
-    bool ok = false;
-    const int uos = setting(QStringLiteral("MMVARIUOS"), 1).toInt(&ok);
-    lMMVARIUOS = ok ? uos : 1;
-    const int diddle = setting(QStringLiteral("MMVARIDiddle"), 1).toInt(&ok);
-    lMMVARIDiddle = ok ? diddle : 1;
+    lMMVARIUOS = ModemSettingNumber(m_g, QStringLiteral("MMVARIUOS"), 1);
+    lMMVARIDiddle = ModemSettingNumber(m_g, QStringLiteral("MMVARIDiddle"), 1);
     DebugTrace(QStringLiteral("vlMVARI Start Up devices...IN: ") + sMMVARIDeviceIn +
                QStringLiteral(" OUT: ") + sMMVARIDeviceOut);
     m_engine->setRunning(true);
@@ -482,8 +456,7 @@ void Form401::openingSequence()
     m_engine->setAfc(BtnAFC->isChecked());
     ApplySettingsVARI();
     setView(m_view.displayType > 1 ? m_view.signal + 1 : m_view.displayType);
-    const int split = qBound(5, setting(QStringLiteral("vlMMTTYSplitter"), 75).toInt(&ok), 95);
-    Splitter1->setSizes({ok ? split : 75, ok ? 100 - split : 25});
+    RestoreSplit(m_g, *Splitter1);
     for (int n = 1; n <= 16; ++n)
         m_macroButtons[n - 1]->setText(MacroCaptionPrefix(n) + macros.name(n));
     if (m_links.setFrequencyDirect)
@@ -496,27 +469,8 @@ void Form401::openingSequence()
 void Form401::ApplySettingsVARI()
 {
     m_settings = ModemDisplaySettings::Load(m_g.Settings.get());
-    bool ok = false;
-    const int view = setting(QStringLiteral("VARIFFT"), 0).toInt(&ok);
-    m_view = ViewOfIndex(ok ? view : 0);
-    const auto paint = [](QTextEdit *box, const QColor &back, const QColor &text) {
-        QPalette p = box->palette();
-        p.setColor(QPalette::Base, back);
-        p.setColor(QPalette::Text, text);
-        box->setPalette(p);
-        box->setTextColor(text);
-    };
-    paint(RXWindow, m_settings.rxBack, m_settings.rxText);
-    paint(TXWindow, m_settings.txBack, m_settings.txText);
-    m_receive->textColour = m_settings.rxText;
-    m_receive->sentColour = m_settings.rxSent;
-    m_receive->callColour = m_settings.rxCall;
-    m_receive->workedColour = m_settings.rxWorked;
-    const QFont font = m_settings.font();
-    for (QTextEdit *box : {RXWindow, TXWindow}) {
-        box->setFont(font);
-        box->document()->setDefaultFont(font);
-    }
+    m_view = ViewOfIndex(ModemSettingNumber(m_g, QStringLiteral("VARIFFT"), 0));
+    PaintModemPanes(*RXWindow, *TXWindow, *m_receive, m_settings);
 }
 
 void Form401::fillModes(const QStringList &fldigiModems)
@@ -1162,10 +1116,7 @@ void Form401::runCommand(int id)
         SendTextFile();
         break;
     case 1057:
-        if (QWidget *host = HostOf(this); host && host != this)
-            host->close();
-        else
-            close();
+        CloseHost(this);
         break;
     case 1064: {
         QTextCursor c = TXWindow->textCursor();
@@ -1209,10 +1160,7 @@ void Form401::runCommand(int id)
         break;
     case 1091:
         m_handOver = true;
-        if (QWidget *host = HostOf(this); host && host != this)
-            host->close();
-        else
-            close();
+        CloseHost(this);
         break;
     case 1093:
         FlatEdit2->setText(sel);
@@ -1373,21 +1321,17 @@ void Form401::closeEvent(QCloseEvent *event)
 
 void Form401::SaveSettingsVARI()
 {
-    setSetting(QStringLiteral("VARIFFT"), GetViewIndex());
+    SaveModemSetting(m_g, QStringLiteral("VARIFFT"), GetViewIndex());
     const ModemMacroStore macros = store();
     const QString in = StoredDeviceName(lMMVARIDeviceIn, sMMVARIDeviceIn);
     const QString out = StoredDeviceName(lMMVARIDeviceOut, sMMVARIDeviceOut);
     if (!macros.setValue(QStringLiteral("SoundCard"), QStringLiteral("ID"), in) ||
         !macros.setValue(QStringLiteral("SoundCard"), QStringLiteral("IDTX"), out))
         DebugTrace(QStringLiteral("Could not write the sound devices to ") + macros.file());
-    setSetting(QStringLiteral("MMVARIDiddle"), lMMVARIDiddle);
-    setSetting(QStringLiteral("MMVARIUOS"), lMMVARIUOS);
+    SaveModemSetting(m_g, QStringLiteral("MMVARIDiddle"), lMMVARIDiddle);
+    SaveModemSetting(m_g, QStringLiteral("MMVARIUOS"), lMMVARIUOS);
     // The opener keeps the window's place under vlMMTTY_ (shared with RTTY).
-    const QList<int> sizes = Splitter1->sizes();
-    const int total = sizes.value(0) + sizes.value(1);
-    if (total > 0)
-        setSetting(QStringLiteral("vlMMTTYSplitter"),
-                   rtty::Nearest(sizes.value(0) * 100.0 / total));
+    StoreSplit(m_g, *Splitter1);
 }
 
 void Form401::closingSequence()

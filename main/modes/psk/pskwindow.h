@@ -138,8 +138,6 @@ private:
     void receiveAfterText();
     void grabCall();
     void lookUp();
-    void setSetting(const QString &key, const QVariant &value);
-    QString setting(const QString &key, const QVariant &fallback = {}) const;
     ModemMacroStore store() const;
 
     Globals &m_g;

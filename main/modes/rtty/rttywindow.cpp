@@ -13,6 +13,7 @@
 #include "main/modes/digital/macroeditor.h"
 #include "main/modes/digital/macrokeywords.h"
 #include "main/modes/digital/mmttylink.h"
+#include "main/modes/digital/modemframe.h"
 #include "main/modes/digital/modemmacrostore.h"
 #include "main/modes/digital/modemwindowstate.h"
 #include "main/modes/digital/receivepane.h"
@@ -103,10 +104,8 @@ Form400::Form400(Globals &g, RttyLinks links, QWidget *parent)
     m_link = new MmttyLink(services, this);
     m_link->setEndpoint(m_links.fldigiHost, m_links.fldigiPort);
     connect(m_link, &MmttyLink::notification, this, &Form400::onNotification);
-    connect(m_link, &MmttyLink::presenceChanged, this, [this](bool present) {
-        m_linkPanel->setText(present ? QStringLiteral("fldigi")
-                                     : QStringLiteral("fldigi is not answering"));
-    });
+    connect(m_link, &MmttyLink::presenceChanged, this,
+            [this](bool present) { m_linkPanel->setText(FldigiPresenceText(present)); });
     m_workedBefore = new WorkedBeforeTest(this);
     m_receiveWait = new QTimer(this);
     m_receiveWait->setSingleShot(true);
@@ -128,20 +127,7 @@ Form400::~Form400()
 
 QSize Form400::sizeHint() const
 {
-    return QSize(8300 / Twips, 8000 / Twips);
-}
-
-QString Form400::setting(const QString &key, const QVariant &fallback) const
-{
-    if (!m_g.Settings)
-        return fallback.toString();
-    return m_g.Settings->get(QStringLiteral("Settings"), key, fallback);
-}
-
-void Form400::setSetting(const QString &key, const QVariant &value)
-{
-    if (m_g.Settings)
-        m_g.Settings->save(QStringLiteral("Settings"), key, value);
+    return ModemWindowSize();
 }
 
 ModemMacroStore Form400::store() const
@@ -253,14 +239,11 @@ void Form400::buildControls()
         m_macroButtons << b;
     }
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    m_countPanel = new QLabel(QStringLiteral("0"), StatusBar1);
-    m_linkPanel = new QLabel(StatusBar1);
+    const ModemStatusBar status(this);
+    StatusBar1 = status.bar;
+    m_countPanel = status.count;
+    m_linkPanel = status.link;
     m_countPanel->setMinimumWidth(60);
-    StatusBar1->addWidget(m_countPanel);
-    StatusBar1->addWidget(m_linkPanel, 1);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -475,11 +458,7 @@ void Form400::buildCommandBars()
 
 QList<QAction *> Form400::commandActions(int id) const
 {
-    QList<QAction *> out;
-    for (QAction *a : findChildren<QAction *>())
-        if (a->property("commandId").toInt() == id)
-            out << a;
-    return out;
+    return CommandActionsOf(*this, id);
 }
 
 // ------------------------------------------------------------- opening
@@ -510,11 +489,8 @@ void Form400::openingSequence()
     Place(Picture2, 6840, 480, 1559, 1559);
     Place(Pic2, 3000, 1560, 3735 - 30, 1024 / 2.0);
     Splitter1->setStyleSheet(QStringLiteral("QSplitter::handle { background: white; }"));
-    bool ok = false;
-    const int gain = setting(QStringLiteral("MMTTYGain"), 2).toInt(&ok);
-    Slider1->setValue(ok ? gain : 2);
-    const int split = qBound(5, setting(QStringLiteral("vlMMTTYSplitter"), 75).toInt(&ok), 95);
-    Splitter1->setSizes({ok ? split : 75, ok ? 100 - split : 25});
+    Slider1->setValue(ModemSettingNumber(m_g, QStringLiteral("MMTTYGain"), 2));
+    RestoreSplit(m_g, *Splitter1);
     bool numeric = false;
     const int wrap =
         macros.value(QStringLiteral("Velorin"), QStringLiteral("Wrap")).toInt(&numeric);
@@ -541,9 +517,7 @@ void Form400::openingSequence()
 
 void Form400::UpdateSettings()
 {
-    bool ok = false;
-    const qint32 word = setting(QStringLiteral("MMTTYSwitch"), 0).toInt(&ok);
-    m_switchWord = ok ? word : 0;
+    m_switchWord = ModemSettingNumber(m_g, QStringLiteral("MMTTYSwitch"), 0);
     m_settings = ModemDisplaySettings::Load(m_g.Settings.get());
     m_logDisplay = false;
     bool numeric = false;
@@ -551,24 +525,7 @@ void Form400::UpdateSettings()
         store().value(QStringLiteral("Velorin"), QStringLiteral("ColorWaterfall")).toInt(&numeric);
     if (numeric)
         m_colourWaterfall = mode;
-    const auto paint = [](QTextEdit *box, const QColor &back, const QColor &text) {
-        QPalette p = box->palette();
-        p.setColor(QPalette::Base, back);
-        p.setColor(QPalette::Text, text);
-        box->setPalette(p);
-        box->setTextColor(text);
-    };
-    paint(Text, m_settings.rxBack, m_settings.rxText);
-    paint(Text1, m_settings.txBack, m_settings.txText);
-    m_receive->textColour = m_settings.rxText;
-    m_receive->sentColour = m_settings.rxSent;
-    m_receive->callColour = m_settings.rxCall;
-    m_receive->workedColour = m_settings.rxWorked;
-    const QFont font = m_settings.font();
-    Text->setFont(font);
-    Text->document()->setDefaultFont(font);
-    Text1->setFont(Text->font());
-    Text1->document()->setDefaultFont(Text->font());
+    PaintModemPanes(*Text, *Text1, *m_receive, m_settings);
 }
 
 void Form400::CheckView()
@@ -1440,11 +1397,7 @@ bool Form400::eventFilter(QObject *watched, QEvent *event)
 
 void Form400::closeHost()
 {
-    QWidget *host = HostOf(this);
-    if (host && host != this)
-        host->close();
-    else
-        close();
+    CloseHost(this);
 }
 
 void Form400::closeEvent(QCloseEvent *event)
@@ -1461,14 +1414,11 @@ void Form400::closingSequence()
     Timer3->stop();
     m_receiveWait->stop();
     SetOpenDigitalWindow(m_g, 0);
-    setSetting(QStringLiteral("MMTTYSwitch"), m_switchWord);
-    setSetting(QStringLiteral("MMTTYGain"), Slider1->value());
-    setSetting(QStringLiteral("MMTTYLogDisplay"),
-               m_logDisplay ? QStringLiteral("True") : QStringLiteral("False"));
-    const QList<int> sizes = Splitter1->sizes();
-    const int total = sizes.value(0) + sizes.value(1);
-    if (total > 0)
-        setSetting(QStringLiteral("vlMMTTYSplitter"), Nearest(sizes.value(0) * 100.0 / total));
+    SaveModemSetting(m_g, QStringLiteral("MMTTYSwitch"), m_switchWord);
+    SaveModemSetting(m_g, QStringLiteral("MMTTYGain"), Slider1->value());
+    SaveModemSetting(m_g, QStringLiteral("MMTTYLogDisplay"),
+                     m_logDisplay ? QStringLiteral("True") : QStringLiteral("False"));
+    StoreSplit(m_g, *Splitter1);
     const ModemMacroStore macros = store();
     macros.setValue(QStringLiteral("Velorin"), QStringLiteral("Wrap"),
                     Btn1PRE->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));

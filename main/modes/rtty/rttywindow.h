@@ -183,8 +183,6 @@ private:
     void tick1();
     void tick3();
     void updateCommand(QAction *action);
-    void setSetting(const QString &key, const QVariant &value);
-    QString setting(const QString &key, const QVariant &fallback = {}) const;
     ModemMacroStore store() const;
 
     Globals &m_g;

@@ -1,0 +1,128 @@
+#include "main/modes/digital/modemframe.h"
+
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/mainwindow/windowhost.h"
+#include "main/modes/digital/modemdisplaysettings.h"
+#include "main/modes/digital/receivepane.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <cmath>
+
+namespace velorin::modes {
+
+namespace {
+
+constexpr int Twips = 15; // per pixel
+const QString SplitKey = QStringLiteral("vlMMTTYSplitter");
+constexpr int DefaultSplit = 75;
+
+} // namespace
+
+QSize ModemWindowSize()
+{
+    return QSize(8300 / Twips, 8000 / Twips);
+}
+
+QString ModemSetting(const Globals &g, const QString &key, const QVariant &fallback)
+{
+    if (!g.Settings)
+        return fallback.toString();
+    return g.Settings->get(QStringLiteral("Settings"), key, fallback);
+}
+
+int ModemSettingNumber(const Globals &g, const QString &key, int fallback)
+{
+    bool ok = false;
+    const int n = ModemSetting(g, key, fallback).toInt(&ok);
+    return ok ? n : fallback;
+}
+
+void SaveModemSetting(const Globals &g, const QString &key, const QVariant &value)
+{
+    if (g.Settings)
+        g.Settings->save(QStringLiteral("Settings"), key, value);
+}
+
+std::optional<int> SplitShare(const QList<int> &sizes)
+{
+    const int total = sizes.value(0) + sizes.value(1);
+    if (total <= 0)
+        return std::nullopt;
+    return int(std::nearbyint(sizes.value(0) * 100.0 / total));
+}
+
+void RestoreSplit(const Globals &g, QSplitter &splitter)
+{
+    bool ok = false;
+    const int split = qBound(5, ModemSetting(g, SplitKey, DefaultSplit).toInt(&ok), 95);
+    splitter.setSizes({ok ? split : DefaultSplit, ok ? 100 - split : 100 - DefaultSplit});
+}
+
+void StoreSplit(const Globals &g, const QSplitter &splitter)
+{
+    if (const auto share = SplitShare(splitter.sizes()))
+        SaveModemSetting(g, SplitKey, *share);
+}
+
+void PaintModemPanes(QTextEdit &receive, QTextEdit &transmit, ReceivePane &words,
+                     const ModemDisplaySettings &settings)
+{
+    const auto paint = [](QTextEdit &box, const QColor &back, const QColor &text) {
+        QPalette p = box.palette();
+        p.setColor(QPalette::Base, back);
+        p.setColor(QPalette::Text, text);
+        box.setPalette(p);
+        box.setTextColor(text);
+    };
+    paint(receive, settings.rxBack, settings.rxText);
+    paint(transmit, settings.txBack, settings.txText);
+    words.textColour = settings.rxText;
+    words.sentColour = settings.rxSent;
+    words.callColour = settings.rxCall;
+    words.workedColour = settings.rxWorked;
+    const QFont font = settings.font();
+    for (QTextEdit *box : {&receive, &transmit}) {
+        box->setFont(font);
+        box->document()->setDefaultFont(font);
+    }
+}
+
+ModemStatusBar::ModemStatusBar(QWidget *window)
+    : bar(new QStatusBar(window)), count(new QLabel(QStringLiteral("0"), bar)),
+      link(new QLabel(bar))
+{
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(false);
+    bar->addWidget(count);
+    bar->addWidget(link, 1);
+}
+
+QString FldigiPresenceText(bool present)
+{
+    return present ? QStringLiteral("fldigi") : QStringLiteral("fldigi is not answering");
+}
+
+QList<QAction *> CommandActionsOf(const QObject &window, int id)
+{
+    QList<QAction *> out;
+    for (QAction *a : window.findChildren<QAction *>())
+        if (a->property("commandId").toInt() == id)
+            out << a;
+    return out;
+}
+
+void CloseHost(QWidget *content)
+{
+    QWidget *host = HostOf(content);
+    if (host && host != content)
+        host->close();
+    else
+        content->close();
+}
+
+} // namespace velorin::modes
