@@ -7,7 +7,9 @@
 #include "main/modes/digital/receivepane.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -114,6 +116,25 @@ QList<QAction *> CommandActionsOf(const QObject &window, int id)
         if (a->property("commandId").toInt() == id)
             out << a;
     return out;
+}
+
+MacroClick MacroButtonClick(const QEvent &event, const QWidget &button)
+{
+    if (event.type() != QEvent::MouseButtonPress && event.type() != QEvent::MouseButtonRelease)
+        return MacroClick::None;
+    const auto &e = static_cast<const QMouseEvent &>(event);
+    if (event.type() == QEvent::MouseButtonPress && e.button() == Qt::RightButton)
+        return MacroClick::Edit;
+    if (event.type() == QEvent::MouseButtonRelease && e.button() == Qt::MiddleButton &&
+        button.rect().contains(e.position().toPoint()))
+        return MacroClick::Send;
+    return MacroClick::None;
+}
+
+bool IsKeyAtFocus(const QObject *watched, const QWidget *transmitPane)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return watched == focus || (focus == nullptr && watched == transmitPane);
 }
 
 void CloseHost(QWidget *content)

@@ -7,6 +7,7 @@
 #include <optional>
 
 class QAction;
+class QEvent;
 class QLabel;
 class QObject;
 class QSplitter;
@@ -58,6 +59,16 @@ QString FldigiPresenceText(bool present);
 
 // The actions of a window's bars and menus that run a command.
 QList<QAction *> CommandActionsOf(const QObject &window, int id);
+
+// What a mouse event on a macro button asks: the right button edits the
+// macro, the middle button released over the button sends it.
+enum class MacroClick { None, Edit, Send };
+MacroClick MacroButtonClick(const QEvent &event, const QWidget &button);
+
+// Whether a key event seen by a window's key preview is the one to act on:
+// each key once, at the widget with the focus (a key passed on to the
+// parents comes by again), or at the transmit pane while nothing has it.
+bool IsKeyAtFocus(const QObject *watched, const QWidget *transmitPane);
 
 // Closes the window showing `content`: its frame or its own window.
 void CloseHost(QWidget *content);

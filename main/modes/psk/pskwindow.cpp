@@ -14,6 +14,7 @@
 #include "main/modes/digital/modemmacrostore.h"
 #include "main/modes/digital/modemwindowstate.h"
 #include "main/modes/digital/receivepane.h"
+#include "main/modes/digital/receivepopup.h"
 #include "main/modes/psk/mmvariengine.h"
 #include "main/modes/psk/mmvarisettings.h"
 #include "main/modes/rtty/rttylogic.h"
@@ -403,15 +404,7 @@ void Form401::buildCommandBars()
     };
     for (QMenu *m : {file, macros, view, settings, m_popup})
         wire(m);
-    connect(m_popup, &QMenu::aboutToHide, this, [this] {
-        // The triggered action runs after the hide.
-        QTimer::singleShot(0, this, [this] {
-            m_popupOpen = false;
-            QTextCursor end = RXWindow->textCursor();
-            end.movePosition(QTextCursor::End);
-            RXWindow->setTextCursor(end);
-        });
-    });
+    m_receivePopup = new ReceivePopup(m_popup, RXWindow, *m_receive);
 }
 
 QList<QAction *> Form401::commandActions(int id) const
@@ -775,7 +768,7 @@ bool Form401::WasWorkedBefore(const QString &call)
 
 QString Form401::selectedReceivedText() const
 {
-    return m_popupOpen ? m_popupWord : RXWindow->textCursor().selectedText();
+    return m_receivePopup->selectedText();
 }
 
 void Form401::receiveMouse(QEvent *event)
@@ -790,19 +783,8 @@ void Form401::receiveMouse(QEvent *event)
     if (event->type() != QEvent::MouseButtonRelease)
         return;
     // Any release ends the pause, inside the pane or outside it.
-    if (e->button() == Qt::RightButton) {
-        int start = 0;
-        const QString word = m_receive->wordAt(RXWindow->textCursor().position(), &start);
-        if (!word.isEmpty()) {
-            QTextCursor c = RXWindow->textCursor();
-            c.setPosition(start);
-            c.setPosition(start + int(word.size()), QTextCursor::KeepAnchor);
-            RXWindow->setTextCursor(c);
-            m_popupWord = word;
-            m_popupOpen = true;
-            m_popup->popup(e->globalPosition().toPoint());
-        }
-    }
+    if (e->button() == Qt::RightButton)
+        m_receivePopup->openOnWord(e->globalPosition().toPoint());
     m_paused = false;
     for (const auto &[text, transmitting] : std::exchange(m_held, {}))
         ShowReceivedCharacter(text, transmitting);
@@ -1250,10 +1232,7 @@ bool Form401::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::MouseButtonPress)
         m_g.DigitalModeWindowActive = true;
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
-        // Each key once, at the widget that has the focus (a key passed on
-        // to the parents comes by again).
-        const QWidget *focus = QApplication::focusWidget();
-        if (watched != focus && !(focus == nullptr && watched == TXWindow))
+        if (!IsKeyAtFocus(watched, TXWindow))
             return false;
         auto *e = static_cast<QKeyEvent *>(event);
         if (type == QEvent::KeyRelease) {
@@ -1294,18 +1273,10 @@ bool Form401::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (auto *b = qobject_cast<QPushButton *>(watched); b && m_macroButtons.contains(b)) {
-        auto *e = static_cast<QMouseEvent *>(event);
-        const int macro = int(m_macroButtons.indexOf(b)) + 1;
-        if (type == QEvent::MouseButtonPress && e->button() == Qt::RightButton) {
-            macroButton(macro, true);
-            return true;
-        }
-        if (type == QEvent::MouseButtonRelease && e->button() == Qt::MiddleButton &&
-            b->rect().contains(e->position().toPoint())) {
-            macroButton(macro, false);
-            return true;
-        }
-        return false;
+        const MacroClick click = MacroButtonClick(*event, *b);
+        if (click != MacroClick::None)
+            macroButton(int(m_macroButtons.indexOf(b)) + 1, click == MacroClick::Edit);
+        return click != MacroClick::None;
     }
     return QWidget::eventFilter(watched, event);
 }

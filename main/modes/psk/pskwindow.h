@@ -155,8 +155,6 @@ private:
     bool m_paused = false;
     QList<QPair<QString, bool>> m_held; // characters while paused, transmitting
     QString sQsoComment;
-    QString m_popupWord;
-    bool m_popupOpen = false;
     bool m_closed = false;
     bool m_handOver = false;
     bool m_placed = false;
@@ -164,6 +162,7 @@ private:
 
     QMenuBar *m_menus = nullptr;
     QMenu *m_popup = nullptr;
+    ReceivePopup *m_receivePopup = nullptr;
     QMenu *mnuPopup = nullptr;
     QTextEdit *RXWindow = nullptr, *TXWindow = nullptr;
     QSplitter *Splitter1 = nullptr;

@@ -17,6 +17,7 @@
 #include "main/modes/digital/modemmacrostore.h"
 #include "main/modes/digital/modemwindowstate.h"
 #include "main/modes/digital/receivepane.h"
+#include "main/modes/digital/receivepopup.h"
 #include "main/modes/rtty/rttydisplays.h"
 #include "main/modes/rtty/rttylogic.h"
 #include "platform/filecase.h"
@@ -433,16 +434,7 @@ void Form400::buildCommandBars()
     Command(m_popup, 1094, QStringLiteral("Add to My RST"), 1089);
     Command(m_popup, 1095, QStringLiteral("Add to QTH"), 1089);
     Command(m_popup, 1096, QStringLiteral("Copy"), 1089);
-    connect(m_popup, &QMenu::aboutToHide, this, [this] {
-        // The command runs after the pop-up closes; then the caret goes
-        // back to the end.
-        QTimer::singleShot(0, this, [this] {
-            m_popupOpen = false;
-            QTextCursor c = Text->textCursor();
-            c.movePosition(QTextCursor::End);
-            Text->setTextCursor(c);
-        });
-    });
+    m_receivePopup = new ReceivePopup(m_popup, Text, *m_receive);
 
     const auto route = [this](QAction *a) {
         connect(a, &QAction::triggered, this, [this, a] {
@@ -857,7 +849,7 @@ void Form400::grabCall()
 
 QString Form400::selectedReceivedText() const
 {
-    return m_popupOpen ? m_popupWord : Text->textCursor().selectedText();
+    return m_receivePopup->selectedText();
 }
 
 void Form400::receiveMouse(QEvent *event)
@@ -875,22 +867,11 @@ void Form400::receiveMouse(QEvent *event)
         break;
     case QEvent::MouseButtonRelease: {
         // Any release ends the pause, in the pane or outside it.
-        if (m_pauseButton == Qt::RightButton) {
-            int start = 0;
-            const QString word = m_receive->wordAt(Text->textCursor().position(), &start);
-            if (!word.isEmpty()) {
-                QTextCursor c = Text->textCursor();
-                c.setPosition(start);
-                c.setPosition(start + int(word.size()), QTextCursor::KeepAnchor);
-                Text->setTextCursor(c);
-                m_popupWord = word;
-                m_popupOpen = true;
-                m_popup->popup(e->globalPosition().toPoint());
-            } else {
-                QTextCursor c = Text->textCursor();
-                c.movePosition(QTextCursor::End);
-                Text->setTextCursor(c);
-            }
+        if (m_pauseButton == Qt::RightButton &&
+            !m_receivePopup->openOnWord(e->globalPosition().toPoint())) {
+            QTextCursor c = Text->textCursor();
+            c.movePosition(QTextCursor::End);
+            Text->setTextCursor(c);
         }
         m_paused = false;
         m_pauseButton = Qt::NoButton;
@@ -1362,23 +1343,13 @@ bool Form400::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (auto *b = qobject_cast<QPushButton *>(watched); b && m_macroButtons.contains(b)) {
-        auto *e = static_cast<QMouseEvent *>(event);
-        const int macro = int(m_macroButtons.indexOf(b)) + 1;
-        if (event->type() == QEvent::MouseButtonPress && e->button() == Qt::RightButton) {
-            macroButton(macro, true);
-            return true;
-        }
-        if (event->type() == QEvent::MouseButtonRelease && e->button() == Qt::MiddleButton &&
-            b->rect().contains(e->position().toPoint())) {
-            macroButton(macro, false);
+        if (const MacroClick click = MacroButtonClick(*event, *b); click != MacroClick::None) {
+            macroButton(int(m_macroButtons.indexOf(b)) + 1, click == MacroClick::Edit);
             return true;
         }
     }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        // Each key once, at the widget that has the focus (a key passed on
-        // to the parents comes by again).
-        const QWidget *focus = QApplication::focusWidget();
-        if (watched != focus && !(focus == nullptr && watched == Text1))
+        if (!IsKeyAtFocus(watched, Text1))
             return false;
         auto *e = static_cast<QKeyEvent *>(event);
         if (event->type() == QEvent::KeyRelease) {

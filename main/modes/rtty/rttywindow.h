@@ -35,6 +35,7 @@ class MmttyLink;
 class ModemFrame;
 class ModemMacroStore;
 class ReceivePane;
+class ReceivePopup;
 struct MacroPiece;
 using MacroText = QList<MacroPiece>;
 } // namespace velorin::modes
@@ -207,8 +208,6 @@ private:
     bool m_closed = false;
     QString m_comment;
     QString m_rememberedFocus;
-    QString m_popupWord;
-    bool m_popupOpen = false;
     bool m_paused = false;
     Qt::MouseButton m_pauseButton = Qt::NoButton;
     QList<QPair<qint32, qint32>> m_heldChars; // code, transmit state
@@ -220,6 +219,7 @@ private:
     // Controls.
     QMenuBar *m_menus = nullptr;
     QMenu *m_popup = nullptr;
+    ReceivePopup *m_receivePopup = nullptr;
     QTextEdit *Text = nullptr;
     QTextEdit *Text1 = nullptr;
     QSplitter *Splitter1 = nullptr;
