@@ -146,4 +146,19 @@ void Form101::resizeEvent(QResizeEvent *event)
                         qMax(60, width() - left - 520 / Twips - 10), 300 / Twips);
 }
 
+void EditWindowMacro(Globals &g, MacroEditorCaller caller, QWidget *parent,
+                     const std::function<void(const QString &text)> &message,
+                     const std::function<void(QDialog &dialog)> &show)
+{
+    Form101 editor(g, std::move(caller), parent);
+    editor.message = message;
+    show(editor);
+}
+
+void SetMacroButtonCaption(const QList<QPushButton *> &buttons, int macro, const QString &caption)
+{
+    if (macro >= 1 && macro <= buttons.size())
+        buttons[macro - 1]->setText(caption);
+}
+
 } // namespace velorin::modes

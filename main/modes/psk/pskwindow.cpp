@@ -10,11 +10,13 @@
 #include "main/modes/digital/colorsandfonts.h"
 #include "main/modes/digital/macroeditor.h"
 #include "main/modes/digital/macrokeywords.h"
+#include "main/modes/digital/modemcontact.h"
 #include "main/modes/digital/modemframe.h"
 #include "main/modes/digital/modemmacrostore.h"
 #include "main/modes/digital/modemwindowstate.h"
 #include "main/modes/digital/receivepane.h"
 #include "main/modes/digital/receivepopup.h"
+#include "main/modes/digital/sendfile.h"
 #include "main/modes/psk/mmvariengine.h"
 #include "main/modes/psk/mmvarisettings.h"
 #include "main/modes/rtty/rttylogic.h"
@@ -49,8 +51,6 @@ namespace velorin::modes::psk {
 namespace {
 
 constexpr int Twips = 15; // per pixel
-// A text file larger than this is no text to send by PSK.
-constexpr qint64 LargestSendFile = 256 * 1024;
 constexpr double DesignWidth = 13380;
 
 int Px(double twips)
@@ -753,10 +753,7 @@ bool Form401::CheckCallSignWord(const QString &word)
     if (call == m_g.MyCall.toUpper())
         return true;
     m_heard.add(call);
-    const QSignalBlocker block(ComboBox1);
-    ComboBox1->clear();
-    ComboBox1->addItems(m_heard.calls());
-    ComboBox1->setEditText(m_heard.calls().value(0));
+    ShowGrabList(*ComboBox1, m_heard);
     return true;
 }
 
@@ -878,10 +875,7 @@ void Form401::sendExpanded(const QString &stored, std::function<void(MacroText)>
     v.band = m_g.Rig.sBand;
     v.mode = sCurrentRTTYMode;
     v.frequency = QString::number(m_g.Rig.lFrequency / 100000.0, 'f', 3);
-    const double offset =
-        focus.isEmpty() || !m_links.prefixHoursOffset ? 0 : m_links.prefixHoursOffset(focus);
-    v.hour = OtherStationHour(QDateTime::currentDateTime(), m_g.UtcOffsetHours, offset,
-                              !focus.isEmpty());
+    v.hour = FocusStationHour(m_g, m_links.prefixHoursOffset);
     PskMacroActions actions;
     QPointer<Form401> self(this);
     actions.clearTransmit = [self] {
@@ -970,18 +964,13 @@ void Form401::SendTextFile()
     const QString path = m_links.chooseTextFile(this, m_g.DataPath);
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        m_linkPanel->setText(QStringLiteral("Cannot read ") + QFileInfo(path).fileName());
-        return;
-    }
-    const QByteArray bytes = file.read(LargestSendFile + 1);
-    if (bytes.size() > LargestSendFile || bytes.contains('\0')) {
-        m_linkPanel->setText(QStringLiteral("Not a text file: ") + QFileInfo(path).fileName());
+    const SendFileText file = ReadSendFile(path);
+    if (!file.problem.isEmpty()) {
+        m_linkPanel->setText(file.problem);
         return;
     }
     QPointer<Form401> self(this);
-    sendExpanded(DecodeWindows1252(bytes), [self](MacroText expanded) {
+    sendExpanded(file.text, [self](MacroText expanded) {
         if (!self)
             return;
         const QString text = Joined(expanded);
@@ -1014,12 +1003,10 @@ void Form401::editMacro(int macro)
     caller.lMacro = macro;
     QPointer<Form401> self(this);
     caller.setButtonCaption = [self](int n, const QString &caption) {
-        if (self && n >= 1 && n <= 16)
-            self->m_macroButtons[n - 1]->setText(caption);
+        if (self)
+            SetMacroButtonCaption(self->m_macroButtons, n, caption);
     };
-    Form101 editor(m_g, caller, this);
-    editor.message = m_links.message;
-    m_links.showDialog(editor);
+    EditWindowMacro(m_g, caller, this, m_links.message, m_links.showDialog);
 }
 
 void Form401::FindSoundDevices()
@@ -1034,25 +1021,14 @@ void Form401::FindSoundDevices()
 
 void Form401::LogPskContact()
 {
-    const auto hz = [this](qint32 tenHz) {
-        return QString::number(qint64(tenHz) * 10 - m_g.RTTYOffset);
-    };
-    LogRecordRequest r;
-    r.call = m_g.FocusCall;
-    r.txFrequencyHz = hz(m_g.Rig.bSplitOn ? m_g.Rig.lSplitFrequency : m_g.Rig.lFrequency);
-    r.rxFrequencyHz = hz(m_g.Rig.lFrequency);
-    r.mode = DerivePskMode(CBMode->currentText(), CBSpeed->currentText());
-    r.rstSent = ComboBox3->currentText();
-    r.rstReceived = ComboBox2->currentText();
-    r.timeHhmm = rtty::RttyLogTime(m_g.UtcTimeText);
-    r.date = m_g.UtcDateText;
-    r.name = ToProperCase(FlatEdit2->text());
-    r.myCall = m_g.MyCall;
-    r.comment = sQsoComment;
-    r.qth = ToProperCase(FlatEdit1->text());
-    const qint32 stage = m_links.createLogRecord ? m_links.createLogRecord(r) : CallTooShort;
-    DebugTrace(QStringLiteral("PSK log ") + QString::number(stage) + QStringLiteral(" call: ") +
-               r.call);
+    // Name and QTH stand the other way round in this window's form.
+    const ModemContact contact{DerivePskMode(CBMode->currentText(), CBSpeed->currentText()),
+                               ComboBox3->currentText(),
+                               ComboBox2->currentText(),
+                               FlatEdit2->text(),
+                               FlatEdit1->text(),
+                               sQsoComment};
+    LogModemContact(m_g, contact, m_links.createLogRecord, QStringLiteral("PSK"));
 }
 
 void Form401::ShowFocusCallCaption()
@@ -1062,8 +1038,7 @@ void Form401::ShowFocusCallCaption()
 
 void Form401::grabCall()
 {
-    SetFocusCallSign(m_g, ComboBox1->currentText().toUpper());
-    m_g.NewFocusCallPending = true;
+    TakeFocusCall(m_g, ComboBox1->currentText());
     ShowFocusCallCaption();
 }
 
@@ -1154,8 +1129,7 @@ void Form401::runCommand(int id)
         sQsoComment = sel;
         break;
     case 1096:
-        SetFocusCallSign(m_g, sel.toUpper());
-        m_g.NewFocusCallPending = true;
+        TakeFocusCall(m_g, sel);
         ShowFocusCallCaption();
         break;
     case 1097:

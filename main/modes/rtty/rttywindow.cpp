@@ -13,11 +13,13 @@
 #include "main/modes/digital/macroeditor.h"
 #include "main/modes/digital/macrokeywords.h"
 #include "main/modes/digital/mmttylink.h"
+#include "main/modes/digital/modemcontact.h"
 #include "main/modes/digital/modemframe.h"
 #include "main/modes/digital/modemmacrostore.h"
 #include "main/modes/digital/modemwindowstate.h"
 #include "main/modes/digital/receivepane.h"
 #include "main/modes/digital/receivepopup.h"
+#include "main/modes/digital/sendfile.h"
 #include "main/modes/rtty/rttydisplays.h"
 #include "main/modes/rtty/rttylogic.h"
 #include "platform/filecase.h"
@@ -54,8 +56,6 @@ namespace velorin::modes::rtty {
 namespace {
 
 constexpr int Twips = 15; // per pixel
-// A text file larger than this is no text to send by RTTY.
-constexpr qint64 LargestSendFile = 256 * 1024;
 
 int Px(double twips)
 {
@@ -822,10 +822,7 @@ bool Form400::IsCallSign(const QString &word)
     if (call == m_g.MyCall)
         return true;
     m_grab.add(call);
-    const QSignalBlocker block(ComboBox1);
-    ComboBox1->clear();
-    ComboBox1->addItems(m_grab.calls());
-    ComboBox1->setEditText(m_grab.calls().value(0));
+    ShowGrabList(*ComboBox1, m_grab);
     return true;
 }
 
@@ -842,8 +839,7 @@ void Form400::ShowFocusCaption()
 
 void Form400::grabCall()
 {
-    SetFocusCallSign(m_g, ComboBox1->currentText().toUpper());
-    m_g.NewFocusCallPending = true;
+    TakeFocusCall(m_g, ComboBox1->currentText());
     ShowFocusCaption();
 }
 
@@ -985,10 +981,7 @@ void Form400::ExpandMacroKeywords(const QString &stored, std::function<void(Macr
     v.myRst = ComboBox2->currentText();
     v.name = FlatEdit1->text();
     v.qth = FlatEdit2->text();
-    const double offset =
-        focus.isEmpty() || !m_links.prefixHoursOffset ? 0 : m_links.prefixHoursOffset(focus);
-    v.hour = OtherStationHour(QDateTime::currentDateTime(), m_g.UtcOffsetHours, offset,
-                              !focus.isEmpty());
+    v.hour = FocusStationHour(m_g, m_links.prefixHoursOffset);
     const bool needName = RttyMacroNeedsName(stored, v.name);
     const bool needQth = RttyMacroNeedsQth(stored, v.qth);
     if ((!needName && !needQth) || !m_links.lookUp) {
@@ -1042,21 +1035,15 @@ void Form400::SendTextFile()
     const QString path = m_links.chooseTextFile(this, m_g.DataPath);
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        m_linkPanel->setText(QStringLiteral("Cannot read ") + QFileInfo(path).fileName());
+    const SendFileText file = ReadSendFile(path);
+    if (!file.problem.isEmpty()) {
+        m_linkPanel->setText(file.problem);
+        if (file.binary)
+            DebugTrace(QStringLiteral("Send File refused ") + path);
         return;
     }
-    const QByteArray bytes = file.read(LargestSendFile + 1);
-    // A binary file is no text to send: nothing goes out.
-    if (bytes.size() > LargestSendFile || bytes.contains('\0')) {
-        m_linkPanel->setText(QStringLiteral("Not a text file: ") + QFileInfo(path).fileName());
-        DebugTrace(QStringLiteral("Send File refused ") + path);
-        return;
-    }
-    const QString text = DecodeWindows1252(bytes);
     QPointer<Form400> self(this);
-    ExpandMacroKeywords(text, [self](MacroText expanded) {
+    ExpandMacroKeywords(file.text, [self](MacroText expanded) {
         if (!self)
             return;
         QTextCursor cursor = self->Text1->textCursor();
@@ -1090,40 +1077,22 @@ void Form400::editMacro(int macro)
         if (self)
             self->setMacroCaption(n, caption);
     };
-    Form101 editor(m_g, caller, this);
-    editor.message = m_links.message;
-    m_links.showDialog(editor);
+    EditWindowMacro(m_g, caller, this, m_links.message, m_links.showDialog);
 }
 
 void Form400::setMacroCaption(int macro, const QString &caption)
 {
-    if (macro >= 1 && macro <= m_macroButtons.size())
-        m_macroButtons[macro - 1]->setText(caption);
+    SetMacroButtonCaption(m_macroButtons, macro, caption);
 }
 
 // ------------------------------------------------------------- contact
 
 void Form400::LogRttyContact()
 {
-    const auto hz = [this](qint32 tenHz) {
-        return QString::number(qint64(tenHz) * 10 - m_g.RTTYOffset);
-    };
-    LogRecordRequest r;
-    r.call = m_g.FocusCall;
-    r.txFrequencyHz = hz(m_g.Rig.bSplitOn ? m_g.Rig.lSplitFrequency : m_g.Rig.lFrequency);
-    r.rxFrequencyHz = hz(m_g.Rig.lFrequency);
-    r.mode = QStringLiteral("RTTY");
-    r.rstSent = ComboBox3->currentText();
-    r.rstReceived = ComboBox2->currentText();
-    r.timeHhmm = RttyLogTime(m_g.UtcTimeText);
-    r.date = m_g.UtcDateText;
-    r.name = ToProperCase(FlatEdit1->text());
-    r.myCall = m_g.MyCall;
-    r.comment = m_comment;
-    r.qth = ToProperCase(FlatEdit2->text());
-    const qint32 stage = m_links.createLogRecord ? m_links.createLogRecord(r) : CallTooShort;
-    DebugTrace(QStringLiteral("RTTY log ") + QString::number(stage) + QStringLiteral(" call: ") +
-               r.call);
+    const ModemContact contact{QStringLiteral("RTTY"),   ComboBox3->currentText(),
+                               ComboBox2->currentText(), FlatEdit1->text(),
+                               FlatEdit2->text(),        m_comment};
+    LogModemContact(m_g, contact, m_links.createLogRecord, QStringLiteral("RTTY"));
 }
 
 // ------------------------------------------------------------- commands
@@ -1292,8 +1261,7 @@ void Form400::runCommand(int id, int parentBar)
         m_comment = selected;
         break;
     case 1092:
-        SetFocusCallSign(m_g, selected.toUpper());
-        m_g.NewFocusCallPending = true;
+        TakeFocusCall(m_g, selected);
         ShowFocusCaption();
         break;
     case 1093:
