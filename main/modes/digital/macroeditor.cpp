@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 
@@ -146,11 +147,18 @@ void Form101::resizeEvent(QResizeEvent *event)
                         qMax(60, width() - left - 520 / Twips - 10), 300 / Twips);
 }
 
-void EditWindowMacro(Globals &g, MacroEditorCaller caller, QWidget *parent,
+void EditWindowMacro(Globals &g, int macro, QWidget *window, const QList<QPushButton *> &buttons,
                      const std::function<void(const QString &text)> &message,
                      const std::function<void(QDialog &dialog)> &show)
 {
-    Form101 editor(g, std::move(caller), parent);
+    MacroEditorCaller caller;
+    caller.lMacro = macro;
+    QPointer<QWidget> alive(window);
+    caller.setButtonCaption = [alive, buttons](int n, const QString &caption) {
+        if (alive)
+            SetMacroButtonCaption(buttons, n, caption);
+    };
+    Form101 editor(g, caller, window);
     editor.message = message;
     show(editor);
 }

@@ -65,10 +65,10 @@ private:
 // Edit", "Wrap Macro Edit" or "Macro Edit".
 QString MacroEditorCaption(int macro);
 
-// Edits a macro of the window `parent`: the editor shown by `show` (modal),
-// the window's button captions set through `caller`; `message` shows what
-// the operator must see.
-void EditWindowMacro(Globals &g, MacroEditorCaller caller, QWidget *parent,
+// Edits a macro of `window` in the editor shown by `show` (modal); the
+// captions of the window's macro buttons follow while it lives; `message`
+// shows what the operator must see.
+void EditWindowMacro(Globals &g, int macro, QWidget *window, const QList<QPushButton *> &buttons,
                      const std::function<void(const QString &text)> &message,
                      const std::function<void(QDialog &dialog)> &show);
 

@@ -8,8 +8,11 @@
 #include "main/modes/digital/macrokeywords.h"
 #include "main/modes/digital/receivedcalls.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateTime>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QSignalBlocker>
 
 namespace velorin::modes {
@@ -57,12 +60,60 @@ void TakeFocusCall(Globals &g, const QString &call)
     g.NewFocusCallPending = true;
 }
 
-void ShowGrabList(QComboBox &box, const GrabList &calls)
+void NoteHeardCall(GrabList &calls, QComboBox &box, const QString &call, const QString &myCall)
 {
+    if (call == myCall)
+        return;
+    calls.add(call);
     const QSignalBlocker block(&box);
     box.clear();
     box.addItems(calls.calls());
     box.setEditText(calls.calls().value(0));
+}
+
+void ApplyWordCommand(const ModemContactForm &form, WordCommand command, const QString &word)
+{
+    switch (command) {
+    case WordCommand::Name:
+        form.name->setText(word);
+        break;
+    case WordCommand::Qth:
+        form.qth->setText(word);
+        break;
+    case WordCommand::Comment:
+        *form.comment = word;
+        break;
+    case WordCommand::MyRst:
+        form.myRst->setEditText(word);
+        break;
+    case WordCommand::AddToMyRst:
+        form.myRst->setEditText(form.myRst->currentText() + word);
+        break;
+    case WordCommand::AddToName:
+        form.name->setText(form.name->text() + word);
+        break;
+    case WordCommand::AddToComment:
+        *form.comment = *form.comment + QLatin1Char(' ') + word;
+        break;
+    case WordCommand::AddToQth:
+        form.qth->setText(form.qth->text() + word);
+        break;
+    case WordCommand::Copy:
+        QGuiApplication::clipboard()->clear();
+        QGuiApplication::clipboard()->setText(word);
+        break;
+    }
+}
+
+void FillReportBoxes(std::initializer_list<QComboBox *> boxes)
+{
+    const QStringList reports{QStringLiteral("599"), QStringLiteral("589"), QStringLiteral("579"),
+                              QStringLiteral("569"), QStringLiteral("559"), QStringLiteral("449"),
+                              QStringLiteral("349")};
+    for (QComboBox *c : boxes) {
+        c->addItems(reports);
+        c->setEditText(QStringLiteral("599"));
+    }
 }
 
 int FocusStationHour(const Globals &g,

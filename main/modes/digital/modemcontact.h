@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
 class QComboBox;
+class QLineEdit;
 
 namespace velorin {
 struct Globals;
@@ -38,11 +40,38 @@ qint32 LogModemContact(const Globals &g, const ModemContact &contact,
                        const std::function<qint32(LogRecordRequest &)> &createLogRecord,
                        const QString &window);
 
+// The contact form of a modem window, which the receive pop-up fills.
+struct ModemContactForm
+{
+    QLineEdit *name = nullptr;
+    QLineEdit *qth = nullptr;
+    QComboBox *myRst = nullptr;
+    QString *comment = nullptr;
+};
+
+// What a command of the receive pop-up does with the word it opened on.
+enum class WordCommand {
+    Name,
+    Qth,
+    Comment,
+    MyRst,
+    AddToMyRst,
+    AddToName,
+    AddToComment,
+    AddToQth,
+    Copy
+};
+void ApplyWordCommand(const ModemContactForm &form, WordCommand command, const QString &word);
+
+// The reports the RST boxes offer, "599" shown.
+void FillReportBoxes(std::initializer_list<QComboBox *> boxes);
+
 // Makes `call` the focus call, in capitals, for the main window to take up.
 void TakeFocusCall(Globals &g, const QString &call);
 
-// The grab list box shows the calls heard, the latest in its edit field.
-void ShowGrabList(QComboBox &box, const GrabList &calls);
+// A call heard goes first in the grab list, which the box then shows with
+// the call in its edit field; the own call is left out.
+void NoteHeardCall(GrabList &calls, QComboBox &box, const QString &call, const QString &myCall);
 
 // The hour at the focus station for the macros: the own UTC offset and the
 // offset of its prefix; the local hour without a focus call.

@@ -109,6 +109,19 @@ QString FldigiPresenceText(bool present)
     return present ? QStringLiteral("fldigi") : QStringLiteral("fldigi is not answering");
 }
 
+void TypeInPane(QTextEdit &pane, const QString &text, const QColor &colour, bool atEnd)
+{
+    QTextCursor c = pane.textCursor();
+    if (atEnd)
+        c.movePosition(QTextCursor::End);
+    else
+        c.clearSelection();
+    QTextCharFormat f;
+    f.setForeground(colour);
+    c.insertText(text, f);
+    pane.setTextCursor(c);
+}
+
 QList<QAction *> CommandActionsOf(const QObject &window, int id)
 {
     QList<QAction *> out;

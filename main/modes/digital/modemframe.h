@@ -7,6 +7,7 @@
 #include <optional>
 
 class QAction;
+class QColor;
 class QEvent;
 class QLabel;
 class QObject;
@@ -56,6 +57,10 @@ struct ModemStatusBar
 
 // The status bar's words for fldigi answering or not.
 QString FldigiPresenceText(bool present);
+
+// Types `text` into a pane in `colour`, at the caret or at the end; the
+// caret follows it.
+void TypeInPane(QTextEdit &pane, const QString &text, const QColor &colour, bool atEnd);
 
 // The actions of a window's bars and menus that run a command.
 QList<QAction *> CommandActionsOf(const QObject &window, int id);

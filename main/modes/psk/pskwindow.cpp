@@ -31,6 +31,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -418,13 +419,7 @@ void Form401::openingSequence()
 {
     DebugTrace(QStringLiteral("MMVARI window is opening"));
     SetOpenDigitalWindow(m_g, 2);
-    const QStringList reports{QStringLiteral("599"), QStringLiteral("589"), QStringLiteral("579"),
-                              QStringLiteral("569"), QStringLiteral("559"), QStringLiteral("449"),
-                              QStringLiteral("349")};
-    for (QComboBox *c : {ComboBox2, ComboBox3}) {
-        c->addItems(reports);
-        c->setEditText(QStringLiteral("599"));
-    }
+    FillReportBoxes({ComboBox2, ComboBox3});
     bMMVARIExit = false;
     if (!QFileInfo(m_g.MMVARIPath).isFile())
         DebugTrace(QStringLiteral("MMVARI program not found at ") + m_g.MMVARIPath +
@@ -749,11 +744,7 @@ bool Form401::CheckCallSignWord(const QString &word)
         return false;
     QString call = word.trimmed();
     call.remove(QStringLiteral("\r\n"));
-    call = call.toUpper();
-    if (call == m_g.MyCall.toUpper())
-        return true;
-    m_heard.add(call);
-    ShowGrabList(*ComboBox1, m_heard);
+    NoteHeardCall(m_heard, *ComboBox1, call.toUpper(), m_g.MyCall.toUpper());
     return true;
 }
 
@@ -945,12 +936,7 @@ void Form401::SendMacro()
         for (const MacroPiece &p : expanded)
             out +=
                 p.own ? QString(p.text).remove(QLatin1Char('#')).remove(QLatin1Char('\\')) : p.text;
-        QTextCursor end = self->TXWindow->textCursor();
-        end.movePosition(QTextCursor::End);
-        QTextCharFormat f;
-        f.setForeground(self->m_settings.txText);
-        end.insertText(out, f);
-        self->TXWindow->setTextCursor(end);
+        TypeInPane(*self->TXWindow, out, self->m_settings.txText, true);
         self->SendTransmitText(out);
         self->receiveAfterText();
         self->TXWindow->setFocus();
@@ -974,12 +960,7 @@ void Form401::SendTextFile()
         if (!self)
             return;
         const QString text = Joined(expanded);
-        QTextCursor cursor = self->TXWindow->textCursor();
-        cursor.clearSelection();
-        QTextCharFormat f;
-        f.setForeground(self->m_settings.txText);
-        cursor.insertText(text, f);
-        self->TXWindow->setTextCursor(cursor);
+        TypeInPane(*self->TXWindow, text, self->m_settings.txText, false);
         self->ApplyMacroControls(expanded);
         QString out = text;
         self->SendTransmitText(out.remove(QLatin1Char('\\')));
@@ -999,14 +980,7 @@ void Form401::macroButton(int macro, bool edit)
 void Form401::editMacro(int macro)
 {
     lMacro = macro;
-    MacroEditorCaller caller;
-    caller.lMacro = macro;
-    QPointer<Form401> self(this);
-    caller.setButtonCaption = [self](int n, const QString &caption) {
-        if (self)
-            SetMacroButtonCaption(self->m_macroButtons, n, caption);
-    };
-    EditWindowMacro(m_g, caller, this, m_links.message, m_links.showDialog);
+    EditWindowMacro(m_g, macro, this, m_macroButtons, m_links.message, m_links.showDialog);
 }
 
 void Form401::FindSoundDevices()
@@ -1068,6 +1042,19 @@ void Form401::runCommand(int id)
         return;
     }
     const QString sel = selectedReceivedText();
+    // The pop-up's commands on the word; name and QTH stand the other way
+    // round in this window's form.
+    static const QHash<int, WordCommand> wordCommands{
+        {1093, WordCommand::Name},         {1094, WordCommand::Qth},
+        {1095, WordCommand::Comment},      {1097, WordCommand::MyRst},
+        {1098, WordCommand::AddToMyRst},   {1099, WordCommand::AddToName},
+        {1100, WordCommand::AddToComment}, {1101, WordCommand::AddToQth},
+        {1102, WordCommand::Copy}};
+    if (wordCommands.contains(id)) {
+        ApplyWordCommand({FlatEdit2, FlatEdit1, ComboBox2, &sQsoComment}, wordCommands.value(id),
+                         sel);
+        return;
+    }
     switch (id) {
     case 1056:
         SendTextFile();
@@ -1075,15 +1062,9 @@ void Form401::runCommand(int id)
     case 1057:
         CloseHost(this);
         break;
-    case 1064: {
-        QTextCursor c = TXWindow->textCursor();
-        c.clearSelection();
-        QTextCharFormat f;
-        f.setForeground(m_settings.txText);
-        c.insertText(QApplication::clipboard()->text(), f);
-        TXWindow->setTextCursor(c);
+    case 1064:
+        TypeInPane(*TXWindow, QApplication::clipboard()->text(), m_settings.txText, false);
         break;
-    }
     case 1065:
         if (m_links.stationSettings)
             m_links.stationSettings();
@@ -1091,13 +1072,8 @@ void Form401::runCommand(int id)
     case 1070: {
         ColorsAndFontsTarget target;
         target.window = 2;
-        QPointer<Form401> self(this);
-        target.apply = [self] {
-            if (self)
-                self->ApplySettingsVARI();
-        };
-        Form103 dialog(m_g.Settings.get(), target, this);
-        m_links.showDialog(dialog);
+        target.apply = [this] { ApplySettingsVARI(); };
+        EditColorsAndFonts(m_g.Settings.get(), target, this, m_links.showDialog);
         break;
     }
     case 1086:
@@ -1119,37 +1095,9 @@ void Form401::runCommand(int id)
         m_handOver = true;
         CloseHost(this);
         break;
-    case 1093:
-        FlatEdit2->setText(sel);
-        break;
-    case 1094:
-        FlatEdit1->setText(sel);
-        break;
-    case 1095:
-        sQsoComment = sel;
-        break;
     case 1096:
         TakeFocusCall(m_g, sel);
         ShowFocusCallCaption();
-        break;
-    case 1097:
-        ComboBox2->setEditText(sel);
-        break;
-    case 1098:
-        ComboBox2->setEditText(ComboBox2->currentText() + sel);
-        break;
-    case 1099:
-        FlatEdit2->setText(FlatEdit2->text() + sel);
-        break;
-    case 1100:
-        sQsoComment = sQsoComment + QLatin1Char(' ') + sel;
-        break;
-    case 1101:
-        FlatEdit1->setText(FlatEdit1->text() + sel);
-        break;
-    case 1102:
-        QApplication::clipboard()->clear();
-        QApplication::clipboard()->setText(sel);
         break;
     default:
         break;

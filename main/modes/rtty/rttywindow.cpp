@@ -459,13 +459,7 @@ void Form400::openingSequence()
 {
     DebugTrace(QStringLiteral("Form400 RTTY is opening"));
     sCurrentRTTYMode = QStringLiteral("RTTY");
-    const QStringList reports{QStringLiteral("599"), QStringLiteral("589"), QStringLiteral("579"),
-                              QStringLiteral("569"), QStringLiteral("559"), QStringLiteral("449"),
-                              QStringLiteral("349")};
-    for (QComboBox *c : {ComboBox2, ComboBox3}) {
-        c->addItems(reports);
-        c->setEditText(QStringLiteral("599"));
-    }
+    FillReportBoxes({ComboBox2, ComboBox3});
     PushButton2->setChecked(m_g.MMTTYThrottle != 0);
     SetOpenDigitalWindow(m_g, 1);
     sMMTTYPath = EngineFilesFolder(ModemEngine::Rtty, m_g.MMTTYPath, m_g.DataPath);
@@ -819,10 +813,7 @@ bool Form400::IsCallSign(const QString &word)
     if (!IsCallSignShape(word))
         return false;
     const QString call = word.trimmed();
-    if (call == m_g.MyCall)
-        return true;
-    m_grab.add(call);
-    ShowGrabList(*ComboBox1, m_grab);
+    NoteHeardCall(m_grab, *ComboBox1, call, m_g.MyCall);
     return true;
 }
 
@@ -1017,12 +1008,7 @@ void Form400::SendMacro()
         QString echo;
         for (const MacroPiece &p : upper)
             echo += p.own ? QString(p.text).remove(QLatin1Char('#')) : p.text;
-        QTextCursor end = self->Text1->textCursor();
-        end.movePosition(QTextCursor::End);
-        QTextCharFormat f;
-        f.setForeground(self->m_settings.txText);
-        end.insertText(echo, f);
-        self->Text1->setTextCursor(end);
+        TypeInPane(*self->Text1, echo, self->m_settings.txText, true);
         self->sendPieces(upper);
         self->Text1->setFocus();
     });
@@ -1046,13 +1032,8 @@ void Form400::SendTextFile()
     ExpandMacroKeywords(file.text, [self](MacroText expanded) {
         if (!self)
             return;
-        QTextCursor cursor = self->Text1->textCursor();
-        cursor.clearSelection();
-        QTextCharFormat f;
-        f.setForeground(self->m_settings.txText);
         const MacroText upper = InCapitals(expanded);
-        cursor.insertText(Joined(upper), f);
-        self->Text1->setTextCursor(cursor);
+        TypeInPane(*self->Text1, Joined(upper), self->m_settings.txText, false);
         self->ApplyMacroActions(expanded);
         self->sendPieces(upper);
     });
@@ -1070,14 +1051,7 @@ void Form400::macroButton(int macro, bool edit)
 void Form400::editMacro(int macro)
 {
     lMacro = macro;
-    MacroEditorCaller caller;
-    caller.lMacro = macro;
-    QPointer<Form400> self(this);
-    caller.setButtonCaption = [self](int n, const QString &caption) {
-        if (self)
-            self->setMacroCaption(n, caption);
-    };
-    EditWindowMacro(m_g, caller, this, m_links.message, m_links.showDialog);
+    EditWindowMacro(m_g, macro, this, m_macroButtons, m_links.message, m_links.showDialog);
 }
 
 void Form400::setMacroCaption(int macro, const QString &caption)
@@ -1176,6 +1150,15 @@ void Form400::runCommand(int id, int parentBar)
         return;
     }
     const QString selected = selectedReceivedText();
+    static const QHash<int, WordCommand> wordCommands{
+        {1088, WordCommand::Name},  {1090, WordCommand::Qth},        {1091, WordCommand::Comment},
+        {1093, WordCommand::MyRst}, {1094, WordCommand::AddToMyRst}, {1095, WordCommand::AddToQth},
+        {1096, WordCommand::Copy}};
+    if (wordCommands.contains(id)) {
+        ApplyWordCommand({FlatEdit1, FlatEdit2, ComboBox2, &m_comment}, wordCommands.value(id),
+                         selected);
+        return;
+    }
     switch (id) {
     case 1036:
         postEngine(MmttyKind::BarCommand, 0);
@@ -1213,16 +1196,10 @@ void Form400::runCommand(int id, int parentBar)
     case 1057:
         closeHost();
         break;
-    case 1064: {
-        QTextCursor c = Text1->textCursor();
-        c.clearSelection();
-        QTextCharFormat f;
-        f.setForeground(m_settings.txText);
-        c.insertText(QApplication::clipboard()->text().toUpper(), f);
-        Text1->setTextCursor(c);
+    case 1064:
+        TypeInPane(*Text1, QApplication::clipboard()->text().toUpper(), m_settings.txText, false);
         Text1->setTextColor(m_settings.txText);
         break;
-    }
     case 1065:
         m_g.OpenRttyOptionsPage = true;
         if (m_links.stationSettings)
@@ -1238,44 +1215,17 @@ void Form400::runCommand(int id, int parentBar)
         ColorsAndFontsTarget target;
         target.window = 1;
         target.rttyFolder = sMMTTYPath;
-        QPointer<Form400> self(this);
-        target.apply = [self] {
-            if (self)
-                self->UpdateSettings();
-        };
-        Form103 dialog(m_g.Settings.get(), target, this);
-        m_links.showDialog(dialog);
+        target.apply = [this] { UpdateSettings(); };
+        EditColorsAndFonts(m_g.Settings.get(), target, this, m_links.showDialog);
         break;
     }
     case 1086:
         m_handOver = true;
         closeHost();
         break;
-    case 1088:
-        FlatEdit1->setText(selected);
-        break;
-    case 1090:
-        FlatEdit2->setText(selected);
-        break;
-    case 1091:
-        m_comment = selected;
-        break;
     case 1092:
         TakeFocusCall(m_g, selected);
         ShowFocusCaption();
-        break;
-    case 1093:
-        ComboBox2->setEditText(selected);
-        break;
-    case 1094:
-        ComboBox2->setEditText(ComboBox2->currentText() + selected);
-        break;
-    case 1095:
-        FlatEdit2->setText(FlatEdit2->text() + selected);
-        break;
-    case 1096:
-        QApplication::clipboard()->clear();
-        QApplication::clipboard()->setText(selected);
         break;
     default:
         break;
