@@ -1,9 +1,9 @@
 #pragma once
 
 #include "main/modes/digital/modemdisplaysettings.h"
+#include "main/modes/digital/modemlinks.h"
 #include "main/modes/digital/receivedcalls.h"
 #include "main/modes/psk/psklogic.h"
-#include "main/modes/rtty/rttywindow.h"
 
 #include <QWidget>
 
@@ -20,13 +20,25 @@ class QStatusBar;
 class QTextEdit;
 class QTimer;
 
+namespace velorin {
+struct Globals;
+}
+
+namespace velorin::modes {
+class ModemMacroStore;
+class ReceivePane;
+class ReceivePopup;
+struct MacroPiece;
+using MacroText = QList<MacroPiece>;
+} // namespace velorin::modes
+
 namespace velorin::modes::psk {
 
 class MmvariEngine;
 
 // What the PSK window asks of the rest of the program: the same services
 // as the RTTY window's; `handOver` gives the station to the RTTY window.
-using PskLinks = rtty::RttyLinks;
+using PskLinks = ModemLinks;
 
 // The PSK window: a keyboard terminal for PSK through fldigi, with modem
 // controls, macros and contact logging. One class serves the window inside
