@@ -19,6 +19,17 @@ void RegisterModeWindow(MDIForm1 &window, const ModeWindowNames &names,
     window.opener().registerWindow(kind);
 }
 
+ModeWindowNames ModemWindowNames(const char *opener, const char *caption, const char *insideForm,
+                                 const char *outsideForm)
+{
+    return {QString::fromLatin1(opener),
+            QString::fromLatin1(caption),
+            QStringLiteral("400"),
+            QString::fromLatin1(insideForm),
+            QString::fromLatin1(outsideForm),
+            QStringLiteral("vlMMTTY_")};
+}
+
 QWidget *LoadedModeWindow(const WindowOpener &opener, const ModeWindowNames &names)
 {
     for (const QString &form : {names.insideForm, names.outsideForm})

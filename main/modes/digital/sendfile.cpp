@@ -1,9 +1,11 @@
 #include "main/modes/digital/sendfile.h"
 
 #include "main/core/textencoders.h"
+#include "main/core/tracelog.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 
 namespace velorin::modes {
 
@@ -23,6 +25,26 @@ SendFileText ReadSendFile(const QString &path)
     }
     out.text = DecodeWindows1252(bytes);
     return out;
+}
+
+std::optional<QString>
+ChooseSendFile(const std::function<QString(QWidget *parent, const QString &folder)> &choose,
+               QWidget *window, const QString &folder, QLabel &status)
+{
+    if (!choose)
+        return std::nullopt;
+    const QString path = choose(window, folder);
+    if (path.isEmpty())
+        return std::nullopt;
+    SendFileText file = ReadSendFile(path);
+    if (!file.problem.isEmpty()) {
+        status.setText(file.problem);
+        // A binary file is no text to send: nothing goes out.
+        if (file.binary)
+            DebugTrace(QStringLiteral("Send File refused ") + path);
+        return std::nullopt;
+    }
+    return std::move(file.text);
 }
 
 } // namespace velorin::modes

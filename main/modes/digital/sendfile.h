@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QWidget;
 
 namespace velorin::modes {
 
@@ -16,5 +21,12 @@ struct SendFileText
     bool binary = false; // too large, or holds a zero byte
 };
 SendFileText ReadSendFile(const QString &path);
+
+// Send File: the operator's choice of a file in `folder`, read. Nothing
+// when the choice is cancelled (or none can be made) or the file is no
+// text; `status` then says why.
+std::optional<QString>
+ChooseSendFile(const std::function<QString(QWidget *parent, const QString &folder)> &choose,
+               QWidget *window, const QString &folder, QLabel &status);
 
 } // namespace velorin::modes

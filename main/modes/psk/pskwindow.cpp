@@ -945,18 +945,11 @@ void Form401::SendMacro()
 
 void Form401::SendTextFile()
 {
-    if (!m_links.chooseTextFile)
+    const auto text = ChooseSendFile(m_links.chooseTextFile, this, m_g.DataPath, *m_linkPanel);
+    if (!text)
         return;
-    const QString path = m_links.chooseTextFile(this, m_g.DataPath);
-    if (path.isEmpty())
-        return;
-    const SendFileText file = ReadSendFile(path);
-    if (!file.problem.isEmpty()) {
-        m_linkPanel->setText(file.problem);
-        return;
-    }
     QPointer<Form401> self(this);
-    sendExpanded(file.text, [self](MacroText expanded) {
+    sendExpanded(*text, [self](MacroText expanded) {
         if (!self)
             return;
         const QString text = Joined(expanded);

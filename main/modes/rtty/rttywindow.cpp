@@ -1016,20 +1016,11 @@ void Form400::SendMacro()
 
 void Form400::SendTextFile()
 {
-    if (!m_links.chooseTextFile)
+    const auto text = ChooseSendFile(m_links.chooseTextFile, this, m_g.DataPath, *m_linkPanel);
+    if (!text)
         return;
-    const QString path = m_links.chooseTextFile(this, m_g.DataPath);
-    if (path.isEmpty())
-        return;
-    const SendFileText file = ReadSendFile(path);
-    if (!file.problem.isEmpty()) {
-        m_linkPanel->setText(file.problem);
-        if (file.binary)
-            DebugTrace(QStringLiteral("Send File refused ") + path);
-        return;
-    }
     QPointer<Form400> self(this);
-    ExpandMacroKeywords(file.text, [self](MacroText expanded) {
+    ExpandMacroKeywords(*text, [self](MacroText expanded) {
         if (!self)
             return;
         const MacroText upper = InCapitals(expanded);
