@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -22,6 +23,41 @@ namespace {
 constexpr int Twips = 15; // per pixel
 const QString SplitKey = QStringLiteral("vlMMTTYSplitter");
 constexpr int DefaultSplit = 75;
+const QString KeeperName = QStringLiteral("splitShareKeeper");
+
+// Holds the stored share while the splitter takes its size (it opens small
+// and grows as the window is placed, which would skew the share to the
+// panes' least sizes), until the operator moves the handle.
+class SplitShareKeeper : public QObject
+{
+public:
+    SplitShareKeeper(QSplitter &splitter, int share) : QObject(&splitter), m_share(share)
+    {
+        setObjectName(KeeperName);
+        splitter.installEventFilter(this);
+        connect(&splitter, &QSplitter::splitterMoved, this, [this, &splitter] {
+            splitter.removeEventFilter(this);
+            deleteLater();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            auto *splitter = static_cast<QSplitter *>(watched);
+            const QSize size = static_cast<QResizeEvent *>(event)->size();
+            const int extent =
+                splitter->orientation() == Qt::Vertical ? size.height() : size.width();
+            const int first = extent * m_share / 100;
+            splitter->setSizes({first, extent - first});
+        }
+        return false;
+    }
+
+private:
+    int m_share;
+};
 
 } // namespace
 
@@ -62,7 +98,10 @@ void RestoreSplit(const Globals &g, QSplitter &splitter)
 {
     bool ok = false;
     const int split = qBound(5, ModemSetting(g, SplitKey, DefaultSplit).toInt(&ok), 95);
-    splitter.setSizes({ok ? split : DefaultSplit, ok ? 100 - split : 100 - DefaultSplit});
+    const int share = ok ? split : DefaultSplit;
+    splitter.setSizes({share, 100 - share});
+    delete splitter.findChild<QObject *>(KeeperName, Qt::FindDirectChildrenOnly);
+    new SplitShareKeeper(splitter, share);
 }
 
 void StoreSplit(const Globals &g, const QSplitter &splitter)

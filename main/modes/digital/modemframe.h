@@ -38,6 +38,8 @@ void SaveModemSetting(const Globals &g, const QString &key, const QVariant &valu
 // The receive pane's share of the splitter in percent, as stored (both
 // windows keep one share); nothing while the splitter has no size.
 std::optional<int> SplitShare(const QList<int> &sizes);
+// The stored share holds while the splitter grows to its size, until the
+// operator moves the handle.
 void RestoreSplit(const Globals &g, QSplitter &splitter);
 void StoreSplit(const Globals &g, const QSplitter &splitter);
 

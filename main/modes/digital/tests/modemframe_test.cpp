@@ -20,8 +20,8 @@
 #include "main/modes/digital/fldigirequestqueue.h"
 #include "main/modes/digital/modemcontact.h"
 #include "main/modes/digital/modemframe.h"
-#include "main/modes/digital/receivepane.h"
 #include "main/modes/digital/receivedcalls.h"
+#include "main/modes/digital/receivepane.h"
 #include "main/modes/digital/receivepopup.h"
 #include "main/modes/digital/sendfile.h"
 #include "testsupport/tempfolder.h"
@@ -84,6 +84,34 @@ TEST(ModemFrame, TheSplitIsStoredAsAShareAndRestoredWithinBounds)
     splitter.setSizes({100, 300});
     StoreSplit(s.g, splitter);
     EXPECT_EQ(ModemSetting(s.g, QStringLiteral("vlMMTTYSplitter")), QStringLiteral("25"));
+}
+
+TEST(ModemFrame, TheStoredSplitHoldsAsTheWindowGrowsUntilTheHandleMoves)
+{
+    SettingsHome s;
+    SaveModemSetting(s.g, QStringLiteral("vlMMTTYSplitter"), 82);
+    QSplitter splitter(Qt::Vertical);
+    splitter.addWidget(new QTextEdit);
+    splitter.addWidget(new QTextEdit);
+    splitter.resize(200, 120); // as the window opens, before it is placed
+    RestoreSplit(s.g, splitter);
+    splitter.show();
+    for (const int height : {600, 900}) {
+        splitter.resize(400, height);
+        EXPECT_NEAR(*SplitShare(splitter.sizes()), 82, 1) << height;
+    }
+
+    // The operator's move stands from then on.
+    QSplitterHandle *handle = splitter.handle(1);
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, QPoint(10, 2));
+    QTest::mouseMove(handle, QPoint(10, 2 - 450));
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, QPoint(10, 2 - 450));
+    const int moved = *SplitShare(splitter.sizes());
+    EXPECT_LT(moved, 60);
+    splitter.resize(400, 700);
+    EXPECT_NEAR(*SplitShare(splitter.sizes()), moved, 2);
+    StoreSplit(s.g, splitter);
+    EXPECT_NEAR(ModemSettingNumber(s.g, QStringLiteral("vlMMTTYSplitter"), 0), moved, 2);
 }
 
 TEST(ModemFrame, MacroButtonClicks)
