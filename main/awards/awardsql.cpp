@@ -196,7 +196,7 @@ bool AttachBandPlan(QSqlDatabase &db, const QString &bandPlanPath, QString *erro
     // Attaching a missing file would create an empty one.
     if (!QFileInfo::exists(bandPlanPath)) {
         if (error)
-            *error = bandPlanPath + QStringLiteral(" not found");
+            *error = QStringLiteral("the band plan ") + bandPlanPath + QStringLiteral(" was not found");
         return false;
     }
     QSqlQuery q(db);

@@ -135,7 +135,7 @@ void Form27::ShowDXCCSummary()
     if (!counts) {
         DebugTrace(QStringLiteral("DXCC Summary: ") + error);
         if (m_s.inform)
-            m_s.inform(QStringLiteral("The logbook cannot be read: ") + error);
+            m_s.inform(QStringLiteral("The DXCC summary cannot be counted: ") + error);
         in.award.clear();
         counts = CountDxccSummary(in, nullptr);
     }

@@ -187,6 +187,16 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
     stage(1, "Creating \\Logs, \\QSL, \\audio if necessary then get Help file");
     for (const char *folder : {"Logs", "QSL", "audio", "Databases"})
         QDir().mkpath(g.DataPath + QLatin1Char('/') + QLatin1String(folder));
+    // The label templates shipped with the program; the operator's own
+    // copies stay as they are.
+    if (!o.programFolder.isEmpty()) {
+        const QDir shippedQsl(o.programFolder + QStringLiteral("/QSL"));
+        for (const QString &name : shippedQsl.entryList(QDir::Files)) {
+            const QString target = g.DataPath + QStringLiteral("/QSL/") + name;
+            if (!QFileInfo::exists(target) && !QFile::copy(shippedQsl.filePath(name), target))
+                TraceAlways(target + QStringLiteral(" could not be copied"));
+        }
+    }
 
     stage(2, "Check for CIA Factbook");
     const QString maps = o.programFolder + QStringLiteral("/CIA Factbook/Maps");

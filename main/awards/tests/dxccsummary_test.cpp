@@ -7,6 +7,7 @@
 #include "main/logbook/dbconnection.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -217,4 +218,23 @@ TEST(Form27, RefreshTwiceDeletedAndAllLogs)
     w.move(300, 200);
     w.close();
     EXPECT_NEAR(g.AwardDXCCSumLeft, 300 * 15, 150);
+}
+
+TEST(Form27, MissingBandPlanIsNamedNotTheLogbook)
+{
+    SummaryFixture f;
+    velorin::Globals g;
+    g.LogbookPath = f.logbook;
+    g.BandPlanDb = f.bandPlan + QStringLiteral(".gone");
+    g.CurrentLogName = QStringLiteral("Main");
+    QStringList informed;
+    Form27Services s;
+    s.inform = [&informed](const QString &t) { informed << t; };
+    Form27 w(g, s);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_FALSE(informed.isEmpty());
+    EXPECT_TRUE(informed.first().contains(QStringLiteral("the band plan ")));
+    EXPECT_FALSE(informed.first().contains(QStringLiteral("logbook")));
+    EXPECT_FALSE(QFileInfo::exists(g.BandPlanDb)) << "nothing made in its place";
 }

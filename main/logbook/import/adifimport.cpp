@@ -2,6 +2,7 @@
 
 #include "main/logbook/adifbands.h"
 #include "main/logbook/adifmodes.h"
+#include "main/logbook/contactinsert.h"
 
 #include "main/logbook/import/entitysource.h"
 #include "main/logbook/import/importrules.h"
@@ -441,9 +442,7 @@ void AdifImport::complete(Row &row, const QString &date, const QString &start, c
         const QString state = row.value(QStringLiteral("state")).toString();
         const bool byState = state.size() == 2;
         const auto zone = [&](const QString &field, const QString &value) {
-            const int length = m_columns.value(field).length;
-            row.insert(field,
-                       length > 0 && value.size() > length ? QStringLiteral("See Grid") : value);
+            row.insert(field, ZoneOrSeeGrid(value, m_columns.value(field).length));
         };
         if (IsUnset(row, QStringLiteral("cqzone")))
             zone(QStringLiteral("cqzone"),
@@ -498,7 +497,11 @@ bool AdifImport::insert(Row &row, const AdifRecord &record,
         const int limit = m_textLimits[i];
         if (limit > 0 && it->typeId() == QMetaType::QString) {
             const QString v = it->toString();
-            if (v.size() > limit) {
+            // The zone marker stands for a text too long for its column.
+            const bool zoneMarker =
+                v == QLatin1String("See Grid") &&
+                (it.key() == QLatin1String("cqzone") || it.key() == QLatin1String("ituzone"));
+            if (v.size() > limit && !zoneMarker) {
                 c.withCall(false, QStringLiteral(": ") + tagOfField(record, it.key()) +
                                       QStringLiteral(" cut to ") + QString::number(limit) +
                                       QStringLiteral(" characters (was ") +

@@ -275,3 +275,13 @@ TEST_F(Prep, BandPlanOfAnEarlierReleaseGainsTheEntityColumns)
         Scalar(g.BandPlanDb, QStringLiteral("SELECT id FROM plink WHERE prefix = 'EA'")).toInt(),
         1);
 }
+
+TEST_F(Prep, ShippedLabelTemplatesAreCopiedOnceAndOwnCopiesKept)
+{
+    dir.writeFile(QStringLiteral("program/QSL/QSL (30252, 30320).label"), "shipped");
+    dir.writeFile(QStringLiteral("program/QSL/QSLBrother.lbx"), "shipped");
+    dir.writeFile(QStringLiteral("data/QSL/QSLBrother.lbx"), "own");
+    ASSERT_TRUE(run().ok);
+    EXPECT_EQ(dir.readFile(QStringLiteral("data/QSL/QSL (30252, 30320).label")), "shipped");
+    EXPECT_EQ(dir.readFile(QStringLiteral("data/QSL/QSLBrother.lbx")), "own");
+}

@@ -4,22 +4,14 @@
 #include "main/logbook/mainlogdates.h"
 #include "main/logbook/qslsentmark.h"
 
+#include <QFutureWatcher>
 #include <QSqlQuery>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <QLocale>
 #include <cmath>
 
 namespace velorin {
-
-std::unique_ptr<DymoSdk> CreateDymoSdk()
-{
-    return nullptr;
-}
-
-std::unique_ptr<BrotherSdk> CreateBrotherSdk()
-{
-    return nullptr;
-}
 
 LabelContact LabelContactFor(const ContactValues &row,
                              const std::function<QString(qint32 frequency)> &bandOf)
@@ -150,6 +142,18 @@ LabelRun PrintBrotherLabels(BrotherSdk &sdk, const QString &templatePath,
         }
     }
     return run;
+}
+
+void RunLabelsAside(QObject *context, std::function<LabelRun()> run,
+                    std::function<void(const LabelRun &)> done)
+{
+    auto *watcher = new QFutureWatcher<LabelRun>(context);
+    QObject::connect(watcher, &QFutureWatcher<LabelRun>::finished, context,
+                     [watcher, done = std::move(done)] {
+                         watcher->deleteLater();
+                         done(watcher->result());
+                     });
+    watcher->setFuture(QtConcurrent::run(std::move(run)));
 }
 
 int MarkPrintedLabelsSent(const QString &logbookPath, const QList<LabelContact> &contacts,

@@ -2,13 +2,17 @@
 
 #include "main/logwindow/grid/contactreports.h"
 
+#include <functional>
 #include <memory>
+
+class QObject;
 
 namespace velorin {
 
 // The Dymo label SDK as the log window uses it ("Dymo.DymoAddIn" and
-// "Dymo.DymoLabels"). No such SDK exists on Linux: CreateDymoSdk answers
-// nothing and the window reports the printer missing.
+// "Dymo.DymoLabels"). No such SDK exists on Linux: CreateDymoSdk prints on
+// a print queue whose make and model is Dymo's (labelqueue.h) and answers
+// nothing when there is none, so the window reports the printer missing.
 class DymoSdk
 {
 public:
@@ -20,7 +24,8 @@ public:
 };
 std::unique_ptr<DymoSdk> CreateDymoSdk();
 
-// Brother's b-PAC document ("bpac.Document"); absent on Linux as well.
+// Brother's b-PAC document ("bpac.Document"); on Linux a Brother or
+// P-touch print queue, nothing without one.
 class BrotherSdk
 {
 public:
@@ -55,6 +60,12 @@ LabelRun PrintDymoLabels(DymoSdk &sdk, const QString &templatePath,
                          const QList<LabelContact> &contacts);
 LabelRun PrintBrotherLabels(BrotherSdk &sdk, const QString &templatePath,
                             const QList<LabelContact> &contacts);
+
+// Runs a label run on a worker thread (each label is a print job handed to
+// the print system) and gives its result to `done` on `context`'s thread;
+// nothing is given once `context` is gone.
+void RunLabelsAside(QObject *context, std::function<LabelRun()> run,
+                    std::function<void(const LabelRun &)> done);
 
 // After a run: the printed contacts whose QSL was pending ("P") become sent
 // ("Y"), in one transaction; the number of rows changed.

@@ -163,9 +163,10 @@ LogGrid::LogGrid(Form23 &window, Globals &g, LogWindowServices &services)
             requery();
     });
     m_g.LogWindowOpen = true;
-    // The Dymo objects are asked for once; on Linux there are none.
+    // The label queues are asked for once: asking reads every queue's driver.
     if (!m_g.DymoReady)
         m_g.DymoReady = CreateDymoSdk() != nullptr;
+    m_brotherReady = CreateBrotherSdk() != nullptr;
     updateCommands();
 }
 
@@ -1210,8 +1211,7 @@ void LogGrid::updateCommands()
     set(1038, [this](QAction *a) { a->setChecked(m_w.sidePaneShows()); });
     set(1040, [this](QAction *a) {
         a->setChecked(QSLNowMode == 3);
-        // The b-PAC document is asked for afresh; on Linux there is none.
-        a->setEnabled(CreateBrotherSdk() != nullptr);
+        a->setEnabled(m_brotherReady);
     });
     set(1064, [this](QAction *a) { a->setChecked(QSLNowMode == 0); });
 }
@@ -1650,6 +1650,9 @@ QList<LabelContact> LabelContactsOf(Globals &g, const QList<qint64> &ids)
 
 void LogGrid::PrintDymoLabel()
 {
+    // One label run at a time; the first one reports when it is done.
+    if (m_labelRun)
+        return;
     const QString path = m_g.QSLDymoLabel;
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         message(QStringLiteral("Can't find Dymo QSL label template."), QMessageBox::NoIcon,
@@ -1669,16 +1672,29 @@ void LogGrid::PrintDymoLabel()
         return;
     }
     const QList<LabelContact> contacts = LabelContactsOf(m_g, selectedIds());
-    const LabelRun run = PrintDymoLabels(*sdk, path, contacts);
-    if (m_g.ConvertPtoYLabel && MarkPrintedLabelsSent(m_g.LogbookPath, contacts, run.printed) > 0)
-        m_g.LogbookChanged = true;
-    m_model->refresh();
-    if (!run.message.isEmpty())
-        message(run.message, QMessageBox::NoIcon, QMessageBox::Ok);
+    std::shared_ptr<DymoSdk> printer = std::move(sdk);
+    runLabels([printer, path, contacts] { return PrintDymoLabels(*printer, path, contacts); },
+              contacts);
+}
+
+void LogGrid::runLabels(std::function<LabelRun()> run, const QList<LabelContact> &contacts)
+{
+    m_labelRun = true;
+    RunLabelsAside(this, std::move(run), [this, contacts](const LabelRun &done) {
+        m_labelRun = false;
+        if (m_g.ConvertPtoYLabel &&
+            MarkPrintedLabelsSent(m_g.LogbookPath, contacts, done.printed) > 0)
+            m_g.LogbookChanged = true;
+        m_model->refresh();
+        if (!done.message.isEmpty())
+            message(done.message, QMessageBox::NoIcon, QMessageBox::Ok);
+    });
 }
 
 void LogGrid::PrintBrotherLabel()
 {
+    if (m_labelRun)
+        return;
     const QString path = m_g.DataPath + QStringLiteral("/QSL/QSLBrother.lbx");
     if (selectedCount() == 0) {
         message(QStringLiteral("No selected QSO's found for printing."), QMessageBox::NoIcon,
@@ -1692,12 +1708,9 @@ void LogGrid::PrintBrotherLabel()
         return;
     }
     const QList<LabelContact> contacts = LabelContactsOf(m_g, selectedIds());
-    const LabelRun run = PrintBrotherLabels(*sdk, path, contacts);
-    if (m_g.ConvertPtoYLabel && MarkPrintedLabelsSent(m_g.LogbookPath, contacts, run.printed) > 0)
-        m_g.LogbookChanged = true;
-    m_model->refresh();
-    if (!run.message.isEmpty())
-        message(run.message, QMessageBox::NoIcon, QMessageBox::Ok);
+    std::shared_ptr<BrotherSdk> printer = std::move(sdk);
+    runLabels([printer, path, contacts] { return PrintBrotherLabels(*printer, path, contacts); },
+              contacts);
 }
 
 // --- Drag ---------------------------------------------------------------------

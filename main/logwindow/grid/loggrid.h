@@ -22,6 +22,8 @@ namespace velorin {
 class Form23;
 struct Globals;
 struct LogWindowServices;
+struct LabelContact;
+struct LabelRun;
 enum class QslItem;
 
 // The grid view of the log window: keys, clicks and the header reach the
@@ -183,6 +185,9 @@ private:
     bool keyUp(QKeyEvent *key);
     void highlight(bool dupe);
     void trace(const QString &text) const;
+    // A label run aside; its contacts are marked and the grid refreshed
+    // when it is done.
+    void runLabels(std::function<LabelRun()> run, const QList<LabelContact> &contacts);
     void storeOrder();
     void requery();
     // The rows changed in place: reads them again and stands on the contact.
@@ -216,7 +221,9 @@ private:
     bool bCompositeSort = false;
     bool m_positioning = false;
     bool m_listIsCut = false;
-    bool m_mailing = false; // a contact list mail is out
+    bool m_mailing = false;      // a contact list mail is out
+    bool m_brotherReady = false; // a Brother label queue when the window opened
+    bool m_labelRun = false;     // labels are being printed
 };
 
 } // namespace velorin

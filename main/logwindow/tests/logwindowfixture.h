@@ -26,6 +26,10 @@ protected:
     void SetUp() override
     {
         calldata::ResetPellumShared();
+        // The window asks for label print queues: none unless a test has its
+        // own print server.
+        if (qEnvironmentVariableIsEmpty("CUPS_SERVER"))
+            qputenv("CUPS_SERVER", tmp.file(QStringLiteral("no-cups.sock")).toLocal8Bit());
         const QString velorin = tmp.makeFolder(QStringLiteral("Quorvane/Velorin"));
         tmp.makeFolder(QStringLiteral("Quorvane/Velorin/Databases"));
         tmp.makeFolder(QStringLiteral("Quorvane/Velorin/Logs"));

@@ -40,7 +40,12 @@ public:
     QString cqZoneFromState(const QString &state) override { return state == "MA" ? "05" : "04"; }
     QString cqZone(const QString &call) override { return dxccNumber(call) == 230 ? "14" : "03"; }
     QString ituZoneFromState(const QString &) override { return "08"; }
-    QString ituZone(const QString &call) override { return dxccNumber(call) == 230 ? "28" : "06"; }
+    QString ituZone(const QString &call) override
+    {
+        if (call.startsWith("KL7")) // more zones than the column holds
+            return "1,2";
+        return dxccNumber(call) == 230 ? "28" : "06";
+    }
     QString bandFromFrequency(qint32 f) override
     {
         return f >= 1400000 && f <= 1435000 ? "20M" : "UNK";

@@ -1,0 +1,524 @@
+#include "gridfixture.h"
+#include "logwindowfixture.h"
+#include "main/core/filearchive.h"
+#include "main/logwindow/grid/labelprinting.h"
+#include "main/logwindow/grid/labelqueue.h"
+#include "main/logwindow/grid/labeltemplate.h"
+#include "main/logwindow/grid/loggrid.h"
+#include "testsupport/pdftools.h"
+#include "testsupport/privatecups.h"
+
+#include <QImage>
+#include <QItemSelectionModel>
+#include <QPainter>
+#include <QTableView>
+
+using namespace velorin;
+using namespace velorin::testing;
+
+namespace {
+
+QString Shipped(const char *name)
+{
+    return QStringLiteral(SHIPPED_QSL "/") + QLatin1String(name);
+}
+
+QByteArray TextObject(const char *name, const char *bounds, const char *size = "10")
+{
+    return QByteArray("<ObjectInfo><TextObject><Name>") + name +
+           "</Name><Font Family=\"DejaVu Sans\" Size=\"" + size +
+           "\" Bold=\"True\"/><HorizontalAlignment>Left</HorizontalAlignment>"
+           "</TextObject><Bounds " +
+           bounds + "/></ObjectInfo>";
+}
+
+QByteArray Label(const QByteArray &objects, const char *orientation = "Portrait",
+                 const char *paper = "Width=\"2880\" Height=\"1440\"")
+{
+    return QByteArray("<?xml version=\"1.0\"?><DieCutLabel Version=\"8.0\" Units=\"twips\">"
+                      "<PaperOrientation>") +
+           orientation +
+           "</PaperOrientation><PaperName>Test</PaperName>"
+           "<DrawCommands><RoundRectangle X=\"0\" Y=\"0\" " +
+           paper + "/></DrawCommands>" + objects + "</DieCutLabel>";
+}
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(LabelTemplate, ShippedDymoTemplateIsOneCallWithThreeRows)
+{
+    QString error;
+    const auto t = ReadLabelFile(Shipped("QSL (30252, 30320).label"), &error);
+    ASSERT_TRUE(t) << error.toStdString();
+    // 30252: 1-1/8 by 3-1/2 inches, written across the long edge.
+    EXPECT_EQ(t->paper, QSizeF(1581, 5040));
+    EXPECT_TRUE(t->landscape);
+    const QString names = t->objectNames().join('|').toUpper();
+    EXPECT_TRUE(names.contains("CALL|"));
+    EXPECT_EQ(names.count("DATE"), 3);
+    for (const char *n : {"1UTC", "2BAND", "32WAY", "3RST"})
+        EXPECT_TRUE(t->objectNames().contains(QLatin1String(n))) << n;
+    for (const LabelObject &o : t->objects)
+        EXPECT_TRUE(QRectF(QPointF(), t->layout()).contains(o.bounds)) << o.name.toStdString();
+}
+
+TEST(LabelTemplate, ShippedBrotherTemplateIsAZipOfFiveRows)
+{
+    QString error;
+    const auto t = ReadLabelArchive(Shipped("QSLBrother.lbx"), &error);
+    ASSERT_TRUE(t) << error.toStdString();
+    const int mm = int(std::lround(t->layout().height() / 1440 * 25.4));
+    EXPECT_EQ(mm, 29);
+    EXPECT_EQ((mm - 8) / 4, 5);
+    const QStringList names = t->objectNames();
+    for (const char *n : {"DXCall", "1DATE", "5UTC", "5BAND", "52WAY", "5RST"})
+        EXPECT_TRUE(names.contains(QLatin1String(n))) << n;
+    EXPECT_FALSE(names.contains("6DATE"));
+}
+
+TEST(LabelTemplate, BadTemplatesAreRefusedWithAReason)
+{
+    TempFolder tmp;
+    const QByteArray good = FileBytes(Shipped("QSL (30252, 30320).label"));
+    ASSERT_FALSE(good.isEmpty());
+    struct Case
+    {
+        const char *what;
+        QByteArray bytes;
+        const char *reason;
+    };
+    const QList<Case> cases = {
+        {"cut short", good.left(good.size() / 2), "Damaged"},
+        {"empty", QByteArray(), "Not a label"},
+        {"another XML", "<html><body/></html>", "Not a label"},
+        {"no label size",
+         Label(TextObject("CALL", "X=\"0\" Y=\"0\" Width=\"10\" Height=\"10\""))
+             .replace("<RoundRectangle X=\"0\" Y=\"0\" Width=\"2880\" "
+                      "Height=\"1440\"/>",
+                      ""),
+         "no label size"},
+        {"bad number", Label(TextObject("CALL", "X=\"a\" Y=\"0\" Width=\"10\" Height=\"10\"")),
+         "Bad X"},
+        {"negative size", Label(TextObject("CALL", "X=\"0\" Y=\"0\" Width=\"-10\" Height=\"10\"")),
+         "Bad Width"},
+        {"huge size", Label("", "Portrait", "Width=\"1e12\" Height=\"1440\""), "Bad Width"},
+        {"no bounds", Label("<ObjectInfo><TextObject><Name>CALL</Name></TextObject></ObjectInfo>"),
+         "without bounds"},
+        {"other units", Label("").replace("twips", "mm"), "units"},
+    };
+    for (const Case &c : cases) {
+        const QString file = tmp.file(QString::fromLatin1(c.what) + ".label");
+        tmp.writeFile(QFileInfo(file).fileName(), c.bytes);
+        QString error;
+        EXPECT_FALSE(ReadLabelFile(file, &error)) << c.what;
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason), Qt::CaseInsensitive))
+            << c.what << ": " << error.toStdString();
+    }
+    QString error;
+    EXPECT_FALSE(ReadLabelFile(tmp.file("missing.label"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    // A Brother template that is no ZIP, or a ZIP without our label.
+    error.clear();
+    EXPECT_FALSE(ReadLabelArchive(Shipped("QSL (30252, 30320).label"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    ASSERT_TRUE(WriteArchive(tmp.file("other.lbx"), {{"prop.xml", "<x/>"}}, &error));
+    EXPECT_FALSE(ReadLabelArchive(tmp.file("other.lbx"), &error));
+    EXPECT_TRUE(error.contains("label.xml"));
+}
+
+TEST(LabelTemplate, UnknownElementsAndObjectsAreSkipped)
+{
+    const QByteArray xml = Label(
+        "<Id>Address</Id><Extra><Deep a=\"1\"/></Extra>"
+        "<ObjectInfo><BarcodeObject><Name>BC</Name></BarcodeObject>"
+        "<Bounds X=\"0\" Y=\"0\" Width=\"100\" Height=\"100\"/></ObjectInfo>"
+        "<ObjectInfo><TextObject><Name>1DATE</Name><Unknown/><Text>today</Text>"
+        "<VerticalAlignment>Top</VerticalAlignment></TextObject>"
+        "<Bounds X=\"10\" Y=\"20\" Width=\"300\" Height=\"200\"/></ObjectInfo>"
+        "<ObjectInfo><ShapeObject><Name>LINE</Name><ShapeType>HorizontalLine</ShapeType>"
+        "</ShapeObject><Bounds X=\"0\" Y=\"500\" Width=\"2000\" Height=\"20\"/></ObjectInfo>");
+    QString error;
+    const auto t = ParseLabelXml(xml, &error);
+    ASSERT_TRUE(t) << error.toStdString();
+    EXPECT_EQ(t->objectNames(), QStringList({"1DATE", "LINE"}));
+    EXPECT_EQ(t->textObjectCount(), 1);
+    EXPECT_EQ(t->objects.at(0).text, "today");
+    EXPECT_EQ(t->objects.at(0).vertical, -1);
+    EXPECT_EQ(t->objects.at(0).bounds, QRectF(10, 20, 300, 200));
+    EXPECT_EQ(t->objects.at(1).kind, LabelObject::Kind::Line);
+}
+
+// The box in pixels that holds every dark pixel of the picture.
+QRect InkBounds(const QImage &image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+TEST(LabelPaint, TextShrinksIntoItsBoundsOnBothOrientations)
+{
+    // 2 by 1 inch at 144 dots an inch; a text far too large for its box.
+    const QByteArray object =
+        TextObject("CALL", "X=\"200\" Y=\"300\" Width=\"1200\" Height=\"400\"", "72");
+    struct Case
+    {
+        const char *orientation;
+        const char *paper;
+        QSize pixels;
+        QRect box; // the object's bounds on the picture
+    };
+    // Landscape: the label feeds 1 inch wide and the text runs along it.
+    const QList<Case> cases = {
+        {"Portrait", "Width=\"2880\" Height=\"1440\"", QSize(288, 144), QRect(20, 30, 120, 40)},
+        {"Landscape", "Width=\"1440\" Height=\"2880\"", QSize(144, 288),
+         QRect(144 - 70, 20, 40, 120)},
+    };
+    for (const Case &c : cases) {
+        QString error;
+        const auto t = ParseLabelXml(Label(object, c.orientation, c.paper), &error);
+        ASSERT_TRUE(t) << error.toStdString();
+        QImage image(c.pixels, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        PaintLabel(p, *t, {{"CALL", "VK9/W1AW/P"}}, QRectF(QPointF(), QSizeF(c.pixels)));
+        p.end();
+        const QRect ink = InkBounds(image);
+        EXPECT_FALSE(ink.isEmpty()) << c.orientation;
+        EXPECT_TRUE(c.box.adjusted(-1, -1, 1, 1).contains(ink))
+            << c.orientation << " ink " << ink.x() << "," << ink.y() << " " << ink.width() << "x"
+            << ink.height();
+        // Filling most of its box, not shrunk to nothing.
+        EXPECT_GT(std::max(ink.width(), ink.height()), 80) << c.orientation;
+    }
+}
+
+TEST(LabelQueue, QueueIsChosenByMakeAndModel)
+{
+    const QList<PrintQueue> queues = {
+        {"office", "HP LaserJet 4000 Series", true},
+        {"pdf", "Generic CUPS-PDF Printer (w/ options)"},
+        {"lw", "DYMO LabelWriter 450"},
+        {"ql", "Brother QL-570 Foomatic/ptouch-ql (recommended)"},
+        {"pt", "P-touch PT-2430PC"},
+    };
+    EXPECT_EQ(ChooseLabelQueue(queues, LabelMaker::Dymo), "lw");
+    EXPECT_EQ(ChooseLabelQueue(queues, LabelMaker::Brother), "ql");
+    EXPECT_EQ(ChooseLabelQueue(queues.mid(0, 2), LabelMaker::Dymo), "");
+    EXPECT_EQ(ChooseLabelQueue(queues.mid(4), LabelMaker::Brother), "pt");
+    // The default queue wins when it is a label printer of that maker.
+    QList<PrintQueue> two = {{"lw1", "DYMO LabelWriter 400"},
+                             {"lw2", "Dymo LabelWriter 4XL", true}};
+    EXPECT_EQ(ChooseLabelQueue(two, LabelMaker::Dymo), "lw2");
+    EXPECT_FALSE(IsLabelPrinterOf("Dymotronic Laser", LabelMaker::Dymo));
+    EXPECT_FALSE(IsLabelPrinterOf("Brotherhood Press 9", LabelMaker::Brother));
+    // Brother's office printers are no label printers.
+    const std::pair<const char *, bool> brothers[] = {
+        {"Brother HL-L2350DW series", false},
+        {"Brother MFC-J497DW", false},
+        {"Brother PT-P700", true},
+        {"Brother TD-4550DNWB", true},
+        {"Brother QL-820NWB", true},
+        {"Brother PT-1230PC Foomatic/ptouch-pt", true},
+    };
+    for (const auto &[model, label] : brothers)
+        EXPECT_EQ(IsLabelPrinterOf(model, LabelMaker::Brother), label) << model;
+}
+
+// The log window's label runs on queues of the test's own print server.
+class LabelQueueRun : public LogWindowTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!PrivateCups::available())
+            return;
+        folder = new TempFolder;
+        cups = new PrivateCups(folder->path());
+        // Before the first print call of this process.
+        qputenv("CUPS_SERVER", cups->socket().toLocal8Bit());
+        QString error;
+        if (!cups->start(&error)) {
+            startError = error;
+            return;
+        }
+        const QString pdf = cups->model("CUPS-PDF");
+        if (pdf.isEmpty() || !cups->addQueue("labels-pdf", pdf, "pdf.ps"))
+            startError = "no CUPS-PDF driver";
+    }
+    static void TearDownTestSuite()
+    {
+        delete cups;
+        cups = nullptr;
+        delete folder;
+        folder = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (!cups)
+            GTEST_SKIP() << "cupsd or lpadmin is not installed";
+        if (!startError.isEmpty())
+            FAIL() << "the private cupsd did not start: " << startError.toStdString();
+        LogWindowTest::SetUp();
+        logBase = int(cups->pageLog().size());
+        g.ConvertPtoYLabel = true;
+        g.QSLDymoLabel = Shipped("QSL (30252, 30320).label");
+    }
+    void TearDown() override
+    {
+        LogWindowTest::TearDown();
+        if (cups) {
+            cups->removeQueue("dymo");
+            cups->removeQueue("brother");
+        }
+    }
+
+    bool addQueue(const char *name, const char *driver, const char *out)
+    {
+        const QString model = cups->model(driver);
+        return !model.isEmpty() && cups->addQueue(name, model, out);
+    }
+    LogGrid &grid() { return *window->grid(); }
+    void select(const QList<qint64> &ids)
+    {
+        QTableView *v = grid().view();
+        v->clearSelection();
+        for (int r = 0; r < grid().model().rowCount(); ++r)
+            if (ids.contains(grid().model().idAt(r)))
+                v->selectionModel()->select(grid().model().index(r, 0),
+                                            QItemSelectionModel::Select |
+                                                QItemSelectionModel::Rows);
+    }
+    // The page log's lines of one queue.
+    QStringList jobsOf(const QString &queue) const
+    {
+        QStringList out;
+        const QStringList log = cups->pageLog();
+        for (qsizetype i = logBase; i < log.size(); ++i)
+            if (log.at(i).startsWith(queue + ' '))
+                out << log.at(i);
+        return out;
+    }
+    QString qslSent(qint64 id) { return Row(g.LogbookPath, id).value("qsl_sent").toString(); }
+
+    // Wait until the print server is idle with `count` jobs of `queue` done.
+    bool waitForJobs(const QString &queue, int count)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                return cups->run("lpstat", {"-o"}).trimmed().isEmpty() &&
+                       jobsOf(queue).size() >= count;
+            },
+            60000);
+    }
+
+    int logBase = 0;
+    static inline TempFolder *folder = nullptr;
+    static inline PrivateCups *cups = nullptr;
+    static inline QString startError;
+};
+
+TEST_F(LabelQueueRun, DymoRunPrintsOneLabelSizedPageALabelAndMarksOnlyItsContacts)
+{
+    ASSERT_TRUE(addQueue("dymo", "DYMO LabelWriter 450", "dymo.prn"));
+    const qint64 a1 = InsertContact(
+        g.LogbookPath, {"K1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "P"});
+    const qint64 a2 = InsertContact(
+        g.LogbookPath, {"K1ABC", "Main", "2024-01-02T10:00:00Z", "40M", "SSB", "", 291, "P"});
+    const qint64 b1 = InsertContact(
+        g.LogbookPath, {"W1AW", "Main", "2024-01-03T10:00:00Z", "15M", "CW", "", 291, "P"});
+    const qint64 b2 = InsertContact(
+        g.LogbookPath, {"W1AW", "Main", "2024-01-04T10:00:00Z", "10M", "FT8", "", 291, "N"});
+    const qint64 left = InsertContact(
+        g.LogbookPath, {"N0CALL", "Main", "2024-01-05T10:00:00Z", "20M", "CW", "", 291, "P"});
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return grid().model().rowCount() == 5; }));
+    ASSERT_TRUE(g.DymoReady);
+    grid().updateCommands();
+    EXPECT_TRUE(grid().command(1032)->isEnabled());
+    select({a1, a2, b1, b2});
+    grid().QSLNowMode = 2;
+    grid().Execute(1023);
+    grid().Execute(1023); // while the first run prints: nothing more
+    // The run prints aside; the window marks its contacts when it is done.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qslSent(b1) == "Y"; }, 30000));
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+    // Two calls: two labels, each a job of one 30252-sized page.
+    ASSERT_TRUE(waitForJobs("dymo", 2)) << cups->pageLog().join('\n').toStdString();
+    const QStringList jobs = jobsOf("dymo");
+    ASSERT_EQ(jobs.size(), 2) << jobs.join('\n').toStdString();
+    for (const QString &job : jobs) {
+        EXPECT_TRUE(job.contains(" total 1 ")) << job.toStdString();
+        EXPECT_TRUE(job.contains(" QSL w79h252 ")) << job.toStdString();
+    }
+    // The driver's own output: one label 3-1/2 inches (1050 dots) long.
+    const QByteArray raster = cups->output("dymo.prn");
+    EXPECT_EQ(raster.count(QByteArray("\x1b"
+                                      "L\x04\x1a",
+                                      4)),
+              1);
+    EXPECT_TRUE(raster.endsWith(QByteArray("\x1b"
+                                           "E")));
+    // Pending contacts on printed labels are sent; others stay as they were.
+    EXPECT_EQ(qslSent(a1), "Y");
+    EXPECT_EQ(qslSent(a2), "Y");
+    EXPECT_EQ(qslSent(b1), "Y");
+    EXPECT_EQ(qslSent(b2), "N");
+    EXPECT_EQ(qslSent(left), "P");
+    EXPECT_TRUE(g.LogbookChanged);
+}
+
+TEST_F(LabelQueueRun, LabelsOfAQueueThatWentAwayAreNotPrintedNorMarked)
+{
+    ASSERT_TRUE(addQueue("dymo", "DYMO LabelWriter 450", "dymo.prn"));
+    std::unique_ptr<DymoSdk> sdk = CreateDymoSdk();
+    ASSERT_TRUE(sdk);
+    cups->removeQueue("dymo");
+    LabelContact c;
+    c.id = InsertContact(g.LogbookPath,
+                         {"K1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "P"});
+    c.call = "K1ABC";
+    c.pending = true;
+    const LabelRun run = PrintDymoLabels(*sdk, g.QSLDymoLabel, {c});
+    EXPECT_EQ(run.labels, 1);
+    EXPECT_TRUE(run.printed.isEmpty());
+    EXPECT_EQ(MarkPrintedLabelsSent(g.LogbookPath, {c}, run.printed), 0);
+    EXPECT_EQ(qslSent(c.id), "P");
+}
+
+TEST_F(LabelQueueRun, WithoutADymoQueueTheOldMessageAndNothingChanges)
+{
+    const qint64 id = InsertContact(
+        g.LogbookPath, {"K1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "P"});
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return grid().model().rowCount() == 1; }));
+    EXPECT_FALSE(g.DymoReady); // only the PDF queue
+    grid().updateCommands();
+    EXPECT_FALSE(grid().command(1032)->isEnabled());
+    EXPECT_FALSE(grid().command(1040)->isEnabled());
+    select({id});
+    grid().PrintDymoLabel();
+    EXPECT_EQ(boxes, QStringList{"Can't find Dymo label printer."});
+    EXPECT_EQ(qslSent(id), "P");
+    EXPECT_TRUE(cups->run("lpstat", {"-o"}).trimmed().isEmpty());
+}
+
+TEST_F(LabelQueueRun, BadDymoTemplatesPrintNothingAndKeepTheLog)
+{
+    ASSERT_TRUE(addQueue("dymo", "DYMO LabelWriter 450", "dymo.prn"));
+    const qint64 id = InsertContact(
+        g.LogbookPath, {"K1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "P"});
+    tmp.writeFile("damaged.label", FileBytes(Shipped("QSL (30252, 30320).label")).left(700));
+    tmp.writeFile("boxes.label",
+                  Label("<ObjectInfo><ShapeObject><Name>FRAME</Name></ShapeObject>"
+                        "<Bounds X=\"0\" Y=\"0\" Width=\"100\" Height=\"100\"/></ObjectInfo>"));
+    const std::pair<const char *, const char *> cases[] = {
+        {"damaged.label", "Can't open Dymo label template."},
+        {"boxes.label", "Invalid QSL report template: no date field."},
+        {"missing.label", "Can't find Dymo QSL label template."},
+    };
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return grid().model().rowCount() == 1; }));
+    for (const auto &[file, message] : cases) {
+        select({id}); // a run's refresh clears the selection
+        g.QSLDymoLabel = tmp.file(file);
+        boxes.clear();
+        grid().PrintDymoLabel();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !boxes.isEmpty(); }, 30000));
+        EXPECT_EQ(boxes, QStringList{message}) << file;
+    }
+    EXPECT_EQ(qslSent(id), "P");
+    EXPECT_TRUE(cups->run("lpstat", {"-o"}).trimmed().isEmpty());
+    EXPECT_TRUE(jobsOf("dymo").isEmpty());
+}
+
+TEST_F(LabelQueueRun, LabelPageOnAPdfQueueIsTheLabelsSizeWithItsText)
+{
+    if (QStandardPaths::findExecutable("ps2pdf").isEmpty() || !HavePdfToPpm())
+        GTEST_SKIP() << "ps2pdf or pdftoppm is not installed";
+    QString error;
+    const auto label = ReadLabelFile(Shipped("QSL (30252, 30320).label"), &error);
+    ASSERT_TRUE(label) << error.toStdString();
+    // The call alone: its ink shows where the label was drawn.
+    ASSERT_TRUE(PrintLabelPage("labels-pdf", *label, {{"CALL", "K1ABC"}}, 1, &error))
+        << error.toStdString();
+    ASSERT_TRUE(waitForJobs("labels-pdf", 1));
+    const QString pdf = tmp.file("label.pdf");
+    ASSERT_EQ(QProcess::execute("ps2pdf", {cups->path("out/pdf.ps"), pdf}), 0);
+    // 1581 by 5040 twips is 79 by 252 points: 158 by 504 dots at 144 dpi.
+    const QList<QImage> pages = RasterisePdf(pdf, 144);
+    ASSERT_EQ(pages.size(), 1);
+    const QImage page = pages.first();
+    EXPECT_NEAR(page.width(), 158, 1);
+    EXPECT_NEAR(page.height(), 504, 1);
+    // The call's box (150, 60, 2300 by 420 twips across the long edge)
+    // turned onto the page as the label feeds.
+    const QRect callBox(158 - 48, 15, 42, 230);
+    const QRect callInk = InkBounds(page.copy(callBox));
+    EXPECT_GT(callInk.height(), 60);
+}
+
+TEST_F(LabelQueueRun, BrotherRunPrintsAPageALabelAndRefusesBadTemplates)
+{
+    ASSERT_TRUE(addQueue("brother", "Brother QL-570", "brother.prn"));
+    QDir().mkpath(g.DataPath + "/QSL");
+    const QString lbx = g.DataPath + "/QSL/QSLBrother.lbx";
+    ASSERT_TRUE(QFile::copy(Shipped("QSLBrother.lbx"), lbx));
+    QList<qint64> ids;
+    for (int i = 0; i < 7; ++i)
+        ids << InsertContact(g.LogbookPath,
+                             {"JA1XYZ", "Main", "2024-02-01T10:00:00Z", "20M", "CW", "", 339, "P"});
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return grid().model().rowCount() == 7; }));
+    grid().updateCommands();
+    EXPECT_TRUE(grid().command(1040)->isEnabled());
+    select(ids);
+    grid().PrintBrotherLabel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qslSent(ids.last()) == "Y"; }, 30000));
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+    // Five rows a label: seven contacts on two labels.
+    ASSERT_TRUE(waitForJobs("brother", 2)) << cups->pageLog().join('\n').toStdString();
+    const QStringList jobs = jobsOf("brother");
+    ASSERT_EQ(jobs.size(), 2);
+    // The label's own size, 29 by 62 mm; the ptouch driver counts its
+    // pages its own way.
+    for (const QString &job : jobs)
+        EXPECT_TRUE(job.contains(" QSL Custom.82.2x175.75 ")) << job.toStdString();
+    for (qint64 id : ids)
+        EXPECT_EQ(qslSent(id), "Y");
+    // Templates that are no ZIP, or hold no text object.
+    ASSERT_TRUE(QFile::remove(lbx));
+    ASSERT_TRUE(QFile::copy(Shipped("QSL (30252, 30320).label"), lbx));
+    QString error;
+    const QString boxesOnly = tmp.file("boxes.lbx");
+    ASSERT_TRUE(WriteArchive(boxesOnly,
+                             {{"label.xml", Label("<ObjectInfo><ShapeObject><Name>F</Name>"
+                                                  "</ShapeObject><Bounds X=\"0\" Y=\"0\" "
+                                                  "Width=\"10\" Height=\"10\"/></ObjectInfo>")}},
+                             &error))
+        << error.toStdString();
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) {
+            QFile::remove(lbx);
+            ASSERT_TRUE(QFile::copy(boxesOnly, lbx));
+        }
+        exec(g.LogbookPath, "UPDATE MainLog SET qsl_sent = 'P'");
+        select(ids);
+        boxes.clear();
+        grid().PrintBrotherLabel();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !boxes.isEmpty(); }, 30000));
+        EXPECT_EQ(boxes, QStringList{"Can't open QSL label template."}) << round;
+        EXPECT_EQ(qslSent(ids.first()), "P");
+    }
+    EXPECT_EQ(jobsOf("brother").size(), 2);
+}
+
+} // namespace
