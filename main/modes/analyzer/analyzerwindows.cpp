@@ -4,8 +4,8 @@
 #include "main/core/tracelog.h"
 #include "main/mainwindow/help/contexthelp.h"
 #include "main/mainwindow/mdiform1.h"
-#include "main/mainwindow/windowopener.h"
 #include "main/modes/analyzer/analyzerwindow.h"
+#include "main/modes/digital/modewindowkind.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/tracker/trackerwindows.h"
 #include "tavrixproxy.h"
@@ -78,14 +78,14 @@ void RegisterSpectrumWindow(MDIForm1 &window, Globals &g, radio::RadioControl &r
 {
     MDIForm1 *w = &window;
     radio::RadioControl *r = &radio;
-    WindowKind kind;
-    kind.opener = QStringLiteral("OpenSpectrum");
-    kind.caption = QStringLiteral("Spectrum Analyzer");
-    kind.tokens = {QStringLiteral("1")};
-    kind.insideForm = QStringLiteral("Form1");
-    kind.outsideForm = QStringLiteral("Form75");
     // The window keeps its own placement keys ("SpectrumTop", ...).
-    kind.create = [w, &g, r, services]() -> QWidget * {
+    const ModeWindowNames names{QStringLiteral("OpenSpectrum"),
+                                QStringLiteral("Spectrum Analyzer"),
+                                QStringLiteral("1"),
+                                QStringLiteral("Form1"),
+                                QStringLiteral("Form75"),
+                                QString()};
+    RegisterModeWindow(window, names, [w, &g, r, services]() -> QWidget * {
         DebugTrace(QStringLiteral("Open spectrum analyzer window"));
         auto *f = new Form1(g, LinksFor(*w, *r, services));
         if (TavrixProxy *rig = r->server()) {
@@ -98,8 +98,7 @@ void RegisterSpectrumWindow(MDIForm1 &window, Globals &g, radio::RadioControl &r
                              [f](const QString &mode) { f->cmnTavrix_RigMode(mode); });
         }
         return f;
-    };
-    window.opener().registerWindow(kind);
+    });
 }
 
 } // namespace velorin::modes::analyzer

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -211,6 +212,18 @@ void Form103::accept()
     if (m_target.apply)
         m_target.apply();
     QDialog::accept();
+}
+
+void EditColorsAndFonts(SettingsStore *store, ColorsAndFontsTarget target, QWidget *window,
+                        const std::function<void(QDialog &dialog)> &show)
+{
+    QPointer<QWidget> alive(window);
+    target.apply = [alive, apply = std::move(target.apply)] {
+        if (alive && apply)
+            apply();
+    };
+    Form103 dialog(store, target, window);
+    show(dialog);
 }
 
 } // namespace velorin::modes

@@ -27,6 +27,11 @@ struct ColorsAndFontsTarget
     std::function<void()> apply; // the window's UpdateSettings / UpdateSettingsVARI
 };
 
+// Shows "Colors and Fonts" for a modem window through `show` (modal); the
+// target's apply runs only while the window lives.
+void EditColorsAndFonts(SettingsStore *store, ColorsAndFontsTarget target, QWidget *window,
+                        const std::function<void(QDialog &dialog)> &show);
+
 // "Colors and Fonts": the colours, font and worked-before options of both
 // modem windows, and the RTTY waterfall's colour mode.
 class Form103 : public QDialog

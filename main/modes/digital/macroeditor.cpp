@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 
@@ -144,6 +145,28 @@ void Form101::resizeEvent(QResizeEvent *event)
     m_nameLabel->setGeometry(left, top + 50 / Twips, 500 / Twips, 255 / Twips);
     m_name->setGeometry(left + 520 / Twips, top + 50 / Twips,
                         qMax(60, width() - left - 520 / Twips - 10), 300 / Twips);
+}
+
+void EditWindowMacro(Globals &g, int macro, QWidget *window, const QList<QPushButton *> &buttons,
+                     const std::function<void(const QString &text)> &message,
+                     const std::function<void(QDialog &dialog)> &show)
+{
+    MacroEditorCaller caller;
+    caller.lMacro = macro;
+    QPointer<QWidget> alive(window);
+    caller.setButtonCaption = [alive, buttons](int n, const QString &caption) {
+        if (alive)
+            SetMacroButtonCaption(buttons, n, caption);
+    };
+    Form101 editor(g, caller, window);
+    editor.message = message;
+    show(editor);
+}
+
+void SetMacroButtonCaption(const QList<QPushButton *> &buttons, int macro, const QString &caption)
+{
+    if (macro >= 1 && macro <= buttons.size())
+        buttons[macro - 1]->setText(caption);
 }
 
 } // namespace velorin::modes

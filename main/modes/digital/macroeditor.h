@@ -65,4 +65,14 @@ private:
 // Edit", "Wrap Macro Edit" or "Macro Edit".
 QString MacroEditorCaption(int macro);
 
+// Edits a macro of `window` in the editor shown by `show` (modal); the
+// captions of the window's macro buttons follow while it lives; `message`
+// shows what the operator must see.
+void EditWindowMacro(Globals &g, int macro, QWidget *window, const QList<QPushButton *> &buttons,
+                     const std::function<void(const QString &text)> &message,
+                     const std::function<void(QDialog &dialog)> &show);
+
+// Sets the caption of a macro's button (1..16); none for another number.
+void SetMacroButtonCaption(const QList<QPushButton *> &buttons, int macro, const QString &caption);
+
 } // namespace velorin::modes

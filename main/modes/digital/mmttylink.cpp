@@ -2,10 +2,9 @@
 
 #include "main/core/tracelog.h"
 #include "main/mainwindow/fldigi/fldigixmlrpc.h"
+#include "main/modes/digital/fldigirequestqueue.h"
 
-#include <QFutureWatcher>
 #include <QTimer>
-#include <QtConcurrent>
 #include <cmath>
 
 namespace velorin::modes {
@@ -58,6 +57,9 @@ qint32 Scaled(double value, double from, double to)
 MmttyLink::MmttyLink(Services services, QObject *parent)
     : QObject(parent), m_services(std::move(services)), m_startTimer(new QTimer(this))
 {
+    m_requests = new FldigiRequestQueue(
+        [this] { return FldigiEndpoint(m_host, m_port, timeoutMs); }, TextRequests, this);
+    connect(m_requests, &FldigiRequestQueue::settled, this, &MmttyLink::settled);
     m_startTimer->setSingleShot(true);
     connect(m_startTimer, &QTimer::timeout, this, &MmttyLink::waitForEngine);
 }
@@ -155,8 +157,7 @@ void MmttyLink::StopMMTTY()
 {
     m_state = State::Closed;
     m_startTimer->stop();
-    m_queue.clear();
-    ++m_generation;
+    m_requests->drop();
     m_pollQueued = false;
 }
 
@@ -214,14 +215,7 @@ void MmttyLink::queueCharacter(char byte)
         byte = '\n';
     m_handed += byte == '\n' ? 2 : 1;
     // Characters posted one after another go out in one request.
-    if (!m_queue.isEmpty() && !m_queue.last().text.isEmpty()) {
-        m_queue.last().text.append(byte);
-        return;
-    }
-    Job job;
-    job.text = QByteArray(1, byte);
-    m_queue.append(job);
-    runNext();
+    m_requests->enqueueText(QByteArray(1, byte));
 }
 
 void MmttyLink::sendSwitches(qint32 word, bool all)
@@ -374,38 +368,14 @@ void MmttyLink::notify(int kind, qint32 value)
     emit notification(kind, value);
 }
 
-void MmttyLink::enqueue(const QList<QByteArray> &requests,
-                        std::function<void(const Replies &)> done)
+void MmttyLink::enqueue(const QList<QByteArray> &requests, Done done)
 {
-    Job job;
-    job.requests = requests;
-    job.done = std::move(done);
-    m_queue.append(std::move(job));
-    runNext();
+    m_requests->enqueue(requests, std::move(done));
 }
 
-void MmttyLink::runNext()
+bool MmttyLink::idle() const
 {
-    if (m_busy || m_queue.isEmpty())
-        return;
-    m_busy = true;
-    Job job = m_queue.takeFirst();
-    if (!job.text.isEmpty())
-        job.requests = TextRequests(job.text);
-    const FldigiEndpoint endpoint(m_host, m_port, timeoutMs);
-    const quint64 generation = m_generation;
-    auto *watcher = new QFutureWatcher<Replies>(this);
-    connect(watcher, &QFutureWatcher<Replies>::finished, this,
-            [this, watcher, generation, done = std::move(job.done)] {
-                watcher->deleteLater();
-                m_busy = false;
-                if (generation == m_generation && done)
-                    done(watcher->result());
-                emit settled();
-                runNext();
-            });
-    watcher->setFuture(QtConcurrent::run(
-        [endpoint, requests = job.requests] { return endpoint.postInOrder(requests); }));
+    return m_requests->idle();
 }
 
 } // namespace velorin::modes

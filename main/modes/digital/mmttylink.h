@@ -11,6 +11,8 @@ class QTimer;
 
 namespace velorin::modes {
 
+class FldigiRequestQueue;
+
 // The message kinds the RTTY window posts to its engine.
 namespace MmttyKind {
 constexpr int Handle = 0;
@@ -138,7 +140,7 @@ public:
     ModemFrame *frame() const { return nullptr; }
 
     // Requests waiting or on their way (tests).
-    bool idle() const { return !m_busy && m_queue.isEmpty(); }
+    bool idle() const;
 
 signals:
     // Every message the window posted, whatever fldigi makes of it.
@@ -151,15 +153,9 @@ signals:
 
 private:
     using Replies = QList<QByteArray>;
-    struct Job
-    {
-        QList<QByteArray> requests;
-        QByteArray text; // transmit text, turned into requests when it starts
-        std::function<void(const Replies &)> done;
-    };
-    void enqueue(const QList<QByteArray> &requests, std::function<void(const Replies &)> done = {});
+    using Done = std::function<void(const Replies &)>;
+    void enqueue(const QList<QByteArray> &requests, Done done = {});
     void queueCharacter(char byte);
-    void runNext();
     void askName(std::function<void(bool answered)> done);
     void waitForEngine();
     void linked();
@@ -172,9 +168,7 @@ private:
     QString m_host = QStringLiteral("127.0.0.1");
     int m_port = 7362;
     State m_state = State::Closed;
-    QList<Job> m_queue;
-    bool m_busy = false;
-    quint64 m_generation = 0;
+    FldigiRequestQueue *m_requests = nullptr;
     QTimer *m_startTimer = nullptr;
     QElapsedTimer m_startClock;
     QElapsedTimer m_lastPoll;

@@ -2,10 +2,8 @@
 
 #include "main/core/textencoders.h"
 #include "main/mainwindow/fldigi/fldigixmlrpc.h"
+#include "main/modes/digital/fldigirequestqueue.h"
 #include "main/modes/psk/psklogic.h"
-
-#include <QFutureWatcher>
-#include <QtConcurrent>
 
 namespace velorin::modes::psk {
 
@@ -56,7 +54,12 @@ QList<QByteArray> TransmitTextRequests(const QString &text)
     return out;
 }
 
-MmvariEngine::MmvariEngine(QObject *parent) : QObject(parent) {}
+MmvariEngine::MmvariEngine(QObject *parent) : QObject(parent)
+{
+    m_requests = new FldigiRequestQueue(
+        [this] { return FldigiEndpoint(m_host, m_port, timeoutMs); }, {}, this);
+    connect(m_requests, &FldigiRequestQueue::settled, this, &MmvariEngine::settled);
+}
 
 MmvariEngine::~MmvariEngine() = default;
 
@@ -71,8 +74,7 @@ void MmvariEngine::setRunning(bool on)
     if (on == m_running)
         return;
     m_running = on;
-    ++m_generation;
-    m_queue.clear();
+    m_requests->drop();
     m_polling = false;
     if (!on)
         return;
@@ -251,35 +253,15 @@ void MmvariEngine::setPresent(bool present)
     emit presenceChanged(present);
 }
 
-void MmvariEngine::enqueue(const QList<QByteArray> &requests,
-                           std::function<void(const Replies &)> done)
+void MmvariEngine::enqueue(const QList<QByteArray> &requests, Done done)
 {
-    if (!m_running)
-        return;
-    m_queue.append(Job{requests, std::move(done)});
-    runNext();
+    if (m_running)
+        m_requests->enqueue(requests, std::move(done));
 }
 
-void MmvariEngine::runNext()
+bool MmvariEngine::idle() const
 {
-    if (m_busy || m_queue.isEmpty())
-        return;
-    m_busy = true;
-    Job job = m_queue.takeFirst();
-    const FldigiEndpoint endpoint(m_host, m_port, timeoutMs);
-    const quint64 generation = m_generation;
-    auto *watcher = new QFutureWatcher<Replies>(this);
-    connect(watcher, &QFutureWatcher<Replies>::finished, this,
-            [this, watcher, generation, done = std::move(job.done)] {
-                watcher->deleteLater();
-                m_busy = false;
-                if (generation == m_generation && done)
-                    done(watcher->result());
-                emit settled();
-                runNext();
-            });
-    watcher->setFuture(QtConcurrent::run(
-        [endpoint, requests = job.requests] { return endpoint.postInOrder(requests); }));
+    return m_requests->idle();
 }
 
 } // namespace velorin::modes::psk

@@ -8,6 +8,10 @@
 #include <functional>
 #include <optional>
 
+namespace velorin::modes {
+class FldigiRequestQueue;
+}
+
 namespace velorin::modes::psk {
 
 // The PSK engine of the PSK window, served by fldigi over XML-RPC. Its
@@ -53,7 +57,7 @@ public:
     void poll();
 
     // Requests waiting or on their way (tests).
-    bool idle() const { return !m_busy && m_queue.isEmpty(); }
+    bool idle() const;
 
 signals:
     void modesKnown(const QStringList &fldigiModems);
@@ -74,13 +78,8 @@ signals:
 
 private:
     using Replies = QList<QByteArray>;
-    struct Job
-    {
-        QList<QByteArray> requests;
-        std::function<void(const Replies &)> done;
-    };
-    void enqueue(const QList<QByteArray> &requests, std::function<void(const Replies &)> done = {});
-    void runNext();
+    using Done = std::function<void(const Replies &)>;
+    void enqueue(const QList<QByteArray> &requests, Done done = {});
     void hello();
     void pollDone(const Replies &r);
     void setPresent(bool present);
@@ -88,11 +87,9 @@ private:
     QString m_host = QStringLiteral("127.0.0.1");
     int m_port = 7362;
     bool m_running = false;
-    QList<Job> m_queue;
-    bool m_busy = false;
+    FldigiRequestQueue *m_requests = nullptr;
     bool m_polling = false;
     bool m_greeted = false;
-    quint64 m_generation = 0;
     QStringList m_modems;
     std::optional<bool> m_present;
     // What fldigi last reported, so events come on changes only.

@@ -10,9 +10,13 @@
 #include "main/modes/digital/colorsandfonts.h"
 #include "main/modes/digital/macroeditor.h"
 #include "main/modes/digital/macrokeywords.h"
+#include "main/modes/digital/modemcontact.h"
+#include "main/modes/digital/modemframe.h"
 #include "main/modes/digital/modemmacrostore.h"
 #include "main/modes/digital/modemwindowstate.h"
 #include "main/modes/digital/receivepane.h"
+#include "main/modes/digital/receivepopup.h"
+#include "main/modes/digital/sendfile.h"
 #include "main/modes/psk/mmvariengine.h"
 #include "main/modes/psk/mmvarisettings.h"
 #include "main/modes/rtty/rttylogic.h"
@@ -27,6 +31,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,8 +52,6 @@ namespace velorin::modes::psk {
 namespace {
 
 constexpr int Twips = 15; // per pixel
-// A text file larger than this is no text to send by PSK.
-constexpr qint64 LargestSendFile = 256 * 1024;
 constexpr double DesignWidth = 13380;
 
 int Px(double twips)
@@ -88,8 +91,7 @@ Form401::Form401(Globals &g, PskLinks links, SoundDevices devices, QWidget *pare
         LSN->setText(QStringLiteral("S/N=") + QString::number(sn) + QStringLiteral("dB"));
     });
     connect(m_engine, &MmvariEngine::presenceChanged, this, [this](bool present) {
-        m_linkPanel->setText(present ? QStringLiteral("fldigi")
-                                     : QStringLiteral("fldigi is not answering"));
+        m_linkPanel->setText(FldigiPresenceText(present));
         if (!present && m_links.startEngine) {
             // Started once per opening; the engine asks again on its polls.
             QPointer<Form401> self(this);
@@ -114,20 +116,7 @@ Form401::~Form401()
 
 QSize Form401::sizeHint() const
 {
-    return QSize(8300 / Twips, 8000 / Twips);
-}
-
-QString Form401::setting(const QString &key, const QVariant &fallback) const
-{
-    if (!m_g.Settings)
-        return fallback.toString();
-    return m_g.Settings->get(QStringLiteral("Settings"), key, fallback);
-}
-
-void Form401::setSetting(const QString &key, const QVariant &value)
-{
-    if (m_g.Settings)
-        m_g.Settings->save(QStringLiteral("Settings"), key, value);
+    return ModemWindowSize();
 }
 
 ModemMacroStore Form401::store() const
@@ -308,23 +297,17 @@ void Form401::buildControls()
     Btn1CLR = button(this, QStringLiteral("Btn1CLR"), QStringLiteral("Clear TX"), false);
     Btn1CLR->setToolTip(QStringLiteral("Clear Transmit Buffer"));
     Btn1ClearAll = button(this, QStringLiteral("Btn1ClearAll"), QStringLiteral("Clear All"), false);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    m_countPanel = new QLabel(QStringLiteral("0"), StatusBar1);
-    m_linkPanel = new QLabel(StatusBar1);
-    StatusBar1->addWidget(m_countPanel);
-    StatusBar1->addWidget(m_linkPanel, 1);
+    const ModemStatusBar status(this);
+    StatusBar1 = status.bar;
+    m_countPanel = status.count;
+    m_linkPanel = status.link;
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);
     connect(Timer1, &QTimer::timeout, this, [this] {
         if (bMMVARIExit) {
             Timer1->stop();
-            if (QWidget *host = HostOf(this); host && host != this)
-                host->close();
-            else
-                close();
+            CloseHost(this);
         }
     });
     m_pollTimer = new QTimer(this);
@@ -422,24 +405,12 @@ void Form401::buildCommandBars()
     };
     for (QMenu *m : {file, macros, view, settings, m_popup})
         wire(m);
-    connect(m_popup, &QMenu::aboutToHide, this, [this] {
-        // The triggered action runs after the hide.
-        QTimer::singleShot(0, this, [this] {
-            m_popupOpen = false;
-            QTextCursor end = RXWindow->textCursor();
-            end.movePosition(QTextCursor::End);
-            RXWindow->setTextCursor(end);
-        });
-    });
+    m_receivePopup = new ReceivePopup(m_popup, RXWindow, *m_receive);
 }
 
 QList<QAction *> Form401::commandActions(int id) const
 {
-    QList<QAction *> out;
-    for (QAction *a : findChildren<QAction *>())
-        if (a->property("commandId").toInt() == id)
-            out << a;
-    return out;
+    return CommandActionsOf(*this, id);
 }
 
 // ------------------------------------------------------------- opening
@@ -448,13 +419,7 @@ void Form401::openingSequence()
 {
     DebugTrace(QStringLiteral("MMVARI window is opening"));
     SetOpenDigitalWindow(m_g, 2);
-    const QStringList reports{QStringLiteral("599"), QStringLiteral("589"), QStringLiteral("579"),
-                              QStringLiteral("569"), QStringLiteral("559"), QStringLiteral("449"),
-                              QStringLiteral("349")};
-    for (QComboBox *c : {ComboBox2, ComboBox3}) {
-        c->addItems(reports);
-        c->setEditText(QStringLiteral("599"));
-    }
+    FillReportBoxes({ComboBox2, ComboBox3});
     bMMVARIExit = false;
     if (!QFileInfo(m_g.MMVARIPath).isFile())
         DebugTrace(QStringLiteral("MMVARI program not found at ") + m_g.MMVARIPath +
@@ -469,11 +434,8 @@ void Form401::openingSequence()
     sMMVARIDeviceOut = DeviceNameOfStored(
         macros.value(QStringLiteral("SoundCard"), QStringLiteral("IDTX")), defaultOut);
     FindSoundDevices();
-    bool ok = false;
-    const int uos = setting(QStringLiteral("MMVARIUOS"), 1).toInt(&ok);
-    lMMVARIUOS = ok ? uos : 1;
-    const int diddle = setting(QStringLiteral("MMVARIDiddle"), 1).toInt(&ok);
-    lMMVARIDiddle = ok ? diddle : 1;
+    lMMVARIUOS = ModemSettingNumber(m_g, QStringLiteral("MMVARIUOS"), 1);
+    lMMVARIDiddle = ModemSettingNumber(m_g, QStringLiteral("MMVARIDiddle"), 1);
     DebugTrace(QStringLiteral("vlMVARI Start Up devices...IN: ") + sMMVARIDeviceIn +
                QStringLiteral(" OUT: ") + sMMVARIDeviceOut);
     m_engine->setRunning(true);
@@ -482,8 +444,7 @@ void Form401::openingSequence()
     m_engine->setAfc(BtnAFC->isChecked());
     ApplySettingsVARI();
     setView(m_view.displayType > 1 ? m_view.signal + 1 : m_view.displayType);
-    const int split = qBound(5, setting(QStringLiteral("vlMMTTYSplitter"), 75).toInt(&ok), 95);
-    Splitter1->setSizes({ok ? split : 75, ok ? 100 - split : 25});
+    RestoreSplit(m_g, *Splitter1);
     for (int n = 1; n <= 16; ++n)
         m_macroButtons[n - 1]->setText(MacroCaptionPrefix(n) + macros.name(n));
     if (m_links.setFrequencyDirect)
@@ -496,27 +457,8 @@ void Form401::openingSequence()
 void Form401::ApplySettingsVARI()
 {
     m_settings = ModemDisplaySettings::Load(m_g.Settings.get());
-    bool ok = false;
-    const int view = setting(QStringLiteral("VARIFFT"), 0).toInt(&ok);
-    m_view = ViewOfIndex(ok ? view : 0);
-    const auto paint = [](QTextEdit *box, const QColor &back, const QColor &text) {
-        QPalette p = box->palette();
-        p.setColor(QPalette::Base, back);
-        p.setColor(QPalette::Text, text);
-        box->setPalette(p);
-        box->setTextColor(text);
-    };
-    paint(RXWindow, m_settings.rxBack, m_settings.rxText);
-    paint(TXWindow, m_settings.txBack, m_settings.txText);
-    m_receive->textColour = m_settings.rxText;
-    m_receive->sentColour = m_settings.rxSent;
-    m_receive->callColour = m_settings.rxCall;
-    m_receive->workedColour = m_settings.rxWorked;
-    const QFont font = m_settings.font();
-    for (QTextEdit *box : {RXWindow, TXWindow}) {
-        box->setFont(font);
-        box->document()->setDefaultFont(font);
-    }
+    m_view = ViewOfIndex(ModemSettingNumber(m_g, QStringLiteral("VARIFFT"), 0));
+    PaintModemPanes(*RXWindow, *TXWindow, *m_receive, m_settings);
 }
 
 void Form401::fillModes(const QStringList &fldigiModems)
@@ -802,14 +744,7 @@ bool Form401::CheckCallSignWord(const QString &word)
         return false;
     QString call = word.trimmed();
     call.remove(QStringLiteral("\r\n"));
-    call = call.toUpper();
-    if (call == m_g.MyCall.toUpper())
-        return true;
-    m_heard.add(call);
-    const QSignalBlocker block(ComboBox1);
-    ComboBox1->clear();
-    ComboBox1->addItems(m_heard.calls());
-    ComboBox1->setEditText(m_heard.calls().value(0));
+    NoteHeardCall(m_heard, *ComboBox1, call.toUpper(), m_g.MyCall.toUpper());
     return true;
 }
 
@@ -821,7 +756,7 @@ bool Form401::WasWorkedBefore(const QString &call)
 
 QString Form401::selectedReceivedText() const
 {
-    return m_popupOpen ? m_popupWord : RXWindow->textCursor().selectedText();
+    return m_receivePopup->selectedText();
 }
 
 void Form401::receiveMouse(QEvent *event)
@@ -836,19 +771,8 @@ void Form401::receiveMouse(QEvent *event)
     if (event->type() != QEvent::MouseButtonRelease)
         return;
     // Any release ends the pause, inside the pane or outside it.
-    if (e->button() == Qt::RightButton) {
-        int start = 0;
-        const QString word = m_receive->wordAt(RXWindow->textCursor().position(), &start);
-        if (!word.isEmpty()) {
-            QTextCursor c = RXWindow->textCursor();
-            c.setPosition(start);
-            c.setPosition(start + int(word.size()), QTextCursor::KeepAnchor);
-            RXWindow->setTextCursor(c);
-            m_popupWord = word;
-            m_popupOpen = true;
-            m_popup->popup(e->globalPosition().toPoint());
-        }
-    }
+    if (e->button() == Qt::RightButton)
+        m_receivePopup->openOnWord(e->globalPosition().toPoint());
     m_paused = false;
     for (const auto &[text, transmitting] : std::exchange(m_held, {}))
         ShowReceivedCharacter(text, transmitting);
@@ -942,10 +866,7 @@ void Form401::sendExpanded(const QString &stored, std::function<void(MacroText)>
     v.band = m_g.Rig.sBand;
     v.mode = sCurrentRTTYMode;
     v.frequency = QString::number(m_g.Rig.lFrequency / 100000.0, 'f', 3);
-    const double offset =
-        focus.isEmpty() || !m_links.prefixHoursOffset ? 0 : m_links.prefixHoursOffset(focus);
-    v.hour = OtherStationHour(QDateTime::currentDateTime(), m_g.UtcOffsetHours, offset,
-                              !focus.isEmpty());
+    v.hour = FocusStationHour(m_g, m_links.prefixHoursOffset);
     PskMacroActions actions;
     QPointer<Form401> self(this);
     actions.clearTransmit = [self] {
@@ -1015,12 +936,7 @@ void Form401::SendMacro()
         for (const MacroPiece &p : expanded)
             out +=
                 p.own ? QString(p.text).remove(QLatin1Char('#')).remove(QLatin1Char('\\')) : p.text;
-        QTextCursor end = self->TXWindow->textCursor();
-        end.movePosition(QTextCursor::End);
-        QTextCharFormat f;
-        f.setForeground(self->m_settings.txText);
-        end.insertText(out, f);
-        self->TXWindow->setTextCursor(end);
+        TypeInPane(*self->TXWindow, out, self->m_settings.txText, true);
         self->SendTransmitText(out);
         self->receiveAfterText();
         self->TXWindow->setFocus();
@@ -1029,32 +945,15 @@ void Form401::SendMacro()
 
 void Form401::SendTextFile()
 {
-    if (!m_links.chooseTextFile)
+    const auto text = ChooseSendFile(m_links.chooseTextFile, this, m_g.DataPath, *m_linkPanel);
+    if (!text)
         return;
-    const QString path = m_links.chooseTextFile(this, m_g.DataPath);
-    if (path.isEmpty())
-        return;
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        m_linkPanel->setText(QStringLiteral("Cannot read ") + QFileInfo(path).fileName());
-        return;
-    }
-    const QByteArray bytes = file.read(LargestSendFile + 1);
-    if (bytes.size() > LargestSendFile || bytes.contains('\0')) {
-        m_linkPanel->setText(QStringLiteral("Not a text file: ") + QFileInfo(path).fileName());
-        return;
-    }
     QPointer<Form401> self(this);
-    sendExpanded(DecodeWindows1252(bytes), [self](MacroText expanded) {
+    sendExpanded(*text, [self](MacroText expanded) {
         if (!self)
             return;
         const QString text = Joined(expanded);
-        QTextCursor cursor = self->TXWindow->textCursor();
-        cursor.clearSelection();
-        QTextCharFormat f;
-        f.setForeground(self->m_settings.txText);
-        cursor.insertText(text, f);
-        self->TXWindow->setTextCursor(cursor);
+        TypeInPane(*self->TXWindow, text, self->m_settings.txText, false);
         self->ApplyMacroControls(expanded);
         QString out = text;
         self->SendTransmitText(out.remove(QLatin1Char('\\')));
@@ -1074,16 +973,7 @@ void Form401::macroButton(int macro, bool edit)
 void Form401::editMacro(int macro)
 {
     lMacro = macro;
-    MacroEditorCaller caller;
-    caller.lMacro = macro;
-    QPointer<Form401> self(this);
-    caller.setButtonCaption = [self](int n, const QString &caption) {
-        if (self && n >= 1 && n <= 16)
-            self->m_macroButtons[n - 1]->setText(caption);
-    };
-    Form101 editor(m_g, caller, this);
-    editor.message = m_links.message;
-    m_links.showDialog(editor);
+    EditWindowMacro(m_g, macro, this, m_macroButtons, m_links.message, m_links.showDialog);
 }
 
 void Form401::FindSoundDevices()
@@ -1098,25 +988,14 @@ void Form401::FindSoundDevices()
 
 void Form401::LogPskContact()
 {
-    const auto hz = [this](qint32 tenHz) {
-        return QString::number(qint64(tenHz) * 10 - m_g.RTTYOffset);
-    };
-    LogRecordRequest r;
-    r.call = m_g.FocusCall;
-    r.txFrequencyHz = hz(m_g.Rig.bSplitOn ? m_g.Rig.lSplitFrequency : m_g.Rig.lFrequency);
-    r.rxFrequencyHz = hz(m_g.Rig.lFrequency);
-    r.mode = DerivePskMode(CBMode->currentText(), CBSpeed->currentText());
-    r.rstSent = ComboBox3->currentText();
-    r.rstReceived = ComboBox2->currentText();
-    r.timeHhmm = rtty::RttyLogTime(m_g.UtcTimeText);
-    r.date = m_g.UtcDateText;
-    r.name = ToProperCase(FlatEdit2->text());
-    r.myCall = m_g.MyCall;
-    r.comment = sQsoComment;
-    r.qth = ToProperCase(FlatEdit1->text());
-    const qint32 stage = m_links.createLogRecord ? m_links.createLogRecord(r) : CallTooShort;
-    DebugTrace(QStringLiteral("PSK log ") + QString::number(stage) + QStringLiteral(" call: ") +
-               r.call);
+    // Name and QTH stand the other way round in this window's form.
+    const ModemContact contact{DerivePskMode(CBMode->currentText(), CBSpeed->currentText()),
+                               ComboBox3->currentText(),
+                               ComboBox2->currentText(),
+                               FlatEdit2->text(),
+                               FlatEdit1->text(),
+                               sQsoComment};
+    LogModemContact(m_g, contact, m_links.createLogRecord, QStringLiteral("PSK"));
 }
 
 void Form401::ShowFocusCallCaption()
@@ -1126,8 +1005,7 @@ void Form401::ShowFocusCallCaption()
 
 void Form401::grabCall()
 {
-    SetFocusCallSign(m_g, ComboBox1->currentText().toUpper());
-    m_g.NewFocusCallPending = true;
+    TakeFocusCall(m_g, ComboBox1->currentText());
     ShowFocusCallCaption();
 }
 
@@ -1157,25 +1035,29 @@ void Form401::runCommand(int id)
         return;
     }
     const QString sel = selectedReceivedText();
+    // The pop-up's commands on the word; name and QTH stand the other way
+    // round in this window's form.
+    static const QHash<int, WordCommand> wordCommands{
+        {1093, WordCommand::Name},         {1094, WordCommand::Qth},
+        {1095, WordCommand::Comment},      {1097, WordCommand::MyRst},
+        {1098, WordCommand::AddToMyRst},   {1099, WordCommand::AddToName},
+        {1100, WordCommand::AddToComment}, {1101, WordCommand::AddToQth},
+        {1102, WordCommand::Copy}};
+    if (wordCommands.contains(id)) {
+        ApplyWordCommand({FlatEdit2, FlatEdit1, ComboBox2, &sQsoComment}, wordCommands.value(id),
+                         sel);
+        return;
+    }
     switch (id) {
     case 1056:
         SendTextFile();
         break;
     case 1057:
-        if (QWidget *host = HostOf(this); host && host != this)
-            host->close();
-        else
-            close();
+        CloseHost(this);
         break;
-    case 1064: {
-        QTextCursor c = TXWindow->textCursor();
-        c.clearSelection();
-        QTextCharFormat f;
-        f.setForeground(m_settings.txText);
-        c.insertText(QApplication::clipboard()->text(), f);
-        TXWindow->setTextCursor(c);
+    case 1064:
+        TypeInPane(*TXWindow, QApplication::clipboard()->text(), m_settings.txText, false);
         break;
-    }
     case 1065:
         if (m_links.stationSettings)
             m_links.stationSettings();
@@ -1183,13 +1065,8 @@ void Form401::runCommand(int id)
     case 1070: {
         ColorsAndFontsTarget target;
         target.window = 2;
-        QPointer<Form401> self(this);
-        target.apply = [self] {
-            if (self)
-                self->ApplySettingsVARI();
-        };
-        Form103 dialog(m_g.Settings.get(), target, this);
-        m_links.showDialog(dialog);
+        target.apply = [this] { ApplySettingsVARI(); };
+        EditColorsAndFonts(m_g.Settings.get(), target, this, m_links.showDialog);
         break;
     }
     case 1086:
@@ -1209,43 +1086,11 @@ void Form401::runCommand(int id)
         break;
     case 1091:
         m_handOver = true;
-        if (QWidget *host = HostOf(this); host && host != this)
-            host->close();
-        else
-            close();
-        break;
-    case 1093:
-        FlatEdit2->setText(sel);
-        break;
-    case 1094:
-        FlatEdit1->setText(sel);
-        break;
-    case 1095:
-        sQsoComment = sel;
+        CloseHost(this);
         break;
     case 1096:
-        SetFocusCallSign(m_g, sel.toUpper());
-        m_g.NewFocusCallPending = true;
+        TakeFocusCall(m_g, sel);
         ShowFocusCallCaption();
-        break;
-    case 1097:
-        ComboBox2->setEditText(sel);
-        break;
-    case 1098:
-        ComboBox2->setEditText(ComboBox2->currentText() + sel);
-        break;
-    case 1099:
-        FlatEdit2->setText(FlatEdit2->text() + sel);
-        break;
-    case 1100:
-        sQsoComment = sQsoComment + QLatin1Char(' ') + sel;
-        break;
-    case 1101:
-        FlatEdit1->setText(FlatEdit1->text() + sel);
-        break;
-    case 1102:
-        QApplication::clipboard()->clear();
-        QApplication::clipboard()->setText(sel);
         break;
     default:
         break;
@@ -1302,10 +1147,7 @@ bool Form401::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::MouseButtonPress)
         m_g.DigitalModeWindowActive = true;
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
-        // Each key once, at the widget that has the focus (a key passed on
-        // to the parents comes by again).
-        const QWidget *focus = QApplication::focusWidget();
-        if (watched != focus && !(focus == nullptr && watched == TXWindow))
+        if (!IsKeyAtFocus(watched, TXWindow))
             return false;
         auto *e = static_cast<QKeyEvent *>(event);
         if (type == QEvent::KeyRelease) {
@@ -1346,18 +1188,10 @@ bool Form401::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (auto *b = qobject_cast<QPushButton *>(watched); b && m_macroButtons.contains(b)) {
-        auto *e = static_cast<QMouseEvent *>(event);
-        const int macro = int(m_macroButtons.indexOf(b)) + 1;
-        if (type == QEvent::MouseButtonPress && e->button() == Qt::RightButton) {
-            macroButton(macro, true);
-            return true;
-        }
-        if (type == QEvent::MouseButtonRelease && e->button() == Qt::MiddleButton &&
-            b->rect().contains(e->position().toPoint())) {
-            macroButton(macro, false);
-            return true;
-        }
-        return false;
+        const MacroClick click = MacroButtonClick(*event, *b);
+        if (click != MacroClick::None)
+            macroButton(int(m_macroButtons.indexOf(b)) + 1, click == MacroClick::Edit);
+        return click != MacroClick::None;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -1373,21 +1207,17 @@ void Form401::closeEvent(QCloseEvent *event)
 
 void Form401::SaveSettingsVARI()
 {
-    setSetting(QStringLiteral("VARIFFT"), GetViewIndex());
+    SaveModemSetting(m_g, QStringLiteral("VARIFFT"), GetViewIndex());
     const ModemMacroStore macros = store();
     const QString in = StoredDeviceName(lMMVARIDeviceIn, sMMVARIDeviceIn);
     const QString out = StoredDeviceName(lMMVARIDeviceOut, sMMVARIDeviceOut);
     if (!macros.setValue(QStringLiteral("SoundCard"), QStringLiteral("ID"), in) ||
         !macros.setValue(QStringLiteral("SoundCard"), QStringLiteral("IDTX"), out))
         DebugTrace(QStringLiteral("Could not write the sound devices to ") + macros.file());
-    setSetting(QStringLiteral("MMVARIDiddle"), lMMVARIDiddle);
-    setSetting(QStringLiteral("MMVARIUOS"), lMMVARIUOS);
+    SaveModemSetting(m_g, QStringLiteral("MMVARIDiddle"), lMMVARIDiddle);
+    SaveModemSetting(m_g, QStringLiteral("MMVARIUOS"), lMMVARIUOS);
     // The opener keeps the window's place under vlMMTTY_ (shared with RTTY).
-    const QList<int> sizes = Splitter1->sizes();
-    const int total = sizes.value(0) + sizes.value(1);
-    if (total > 0)
-        setSetting(QStringLiteral("vlMMTTYSplitter"),
-                   rtty::Nearest(sizes.value(0) * 100.0 / total));
+    StoreSplit(m_g, *Splitter1);
 }
 
 void Form401::closingSequence()

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "main/modes/digital/modemdisplaysettings.h"
+#include "main/modes/digital/modemlinks.h"
 #include "main/modes/digital/receivedcalls.h"
 #include "main/modes/psk/psklogic.h"
-#include "main/modes/rtty/rttywindow.h"
 
 #include <QWidget>
 
@@ -20,13 +20,25 @@ class QStatusBar;
 class QTextEdit;
 class QTimer;
 
+namespace velorin {
+struct Globals;
+}
+
+namespace velorin::modes {
+class ModemMacroStore;
+class ReceivePane;
+class ReceivePopup;
+struct MacroPiece;
+using MacroText = QList<MacroPiece>;
+} // namespace velorin::modes
+
 namespace velorin::modes::psk {
 
 class MmvariEngine;
 
 // What the PSK window asks of the rest of the program: the same services
 // as the RTTY window's; `handOver` gives the station to the RTTY window.
-using PskLinks = rtty::RttyLinks;
+using PskLinks = ModemLinks;
 
 // The PSK window: a keyboard terminal for PSK through fldigi, with modem
 // controls, macros and contact logging. One class serves the window inside
@@ -138,8 +150,6 @@ private:
     void receiveAfterText();
     void grabCall();
     void lookUp();
-    void setSetting(const QString &key, const QVariant &value);
-    QString setting(const QString &key, const QVariant &fallback = {}) const;
     ModemMacroStore store() const;
 
     Globals &m_g;
@@ -157,8 +167,6 @@ private:
     bool m_paused = false;
     QList<QPair<QString, bool>> m_held; // characters while paused, transmitting
     QString sQsoComment;
-    QString m_popupWord;
-    bool m_popupOpen = false;
     bool m_closed = false;
     bool m_handOver = false;
     bool m_placed = false;
@@ -166,6 +174,7 @@ private:
 
     QMenuBar *m_menus = nullptr;
     QMenu *m_popup = nullptr;
+    ReceivePopup *m_receivePopup = nullptr;
     QMenu *mnuPopup = nullptr;
     QTextEdit *RXWindow = nullptr, *TXWindow = nullptr;
     QSplitter *Splitter1 = nullptr;

@@ -187,9 +187,4 @@ double MacroGroupWidth(double w)
     return 11895 * (w / 13380);
 }
 
-QString RttyLogTime(const QString &hhmm)
-{
-    return hhmm.left(2) + QLatin1Char(':') + hhmm.mid(2, 2);
-}
-
 } // namespace velorin::modes::rtty

@@ -80,7 +80,4 @@ double MacroGroupWidth(double w);
 
 // --- Logging ---
 
-// "0905" as "09:05".
-QString RttyLogTime(const QString &hhmm);
-
 } // namespace velorin::modes::rtty

@@ -13,9 +13,13 @@
 #include "main/modes/digital/macroeditor.h"
 #include "main/modes/digital/macrokeywords.h"
 #include "main/modes/digital/mmttylink.h"
+#include "main/modes/digital/modemcontact.h"
+#include "main/modes/digital/modemframe.h"
 #include "main/modes/digital/modemmacrostore.h"
 #include "main/modes/digital/modemwindowstate.h"
 #include "main/modes/digital/receivepane.h"
+#include "main/modes/digital/receivepopup.h"
+#include "main/modes/digital/sendfile.h"
 #include "main/modes/rtty/rttydisplays.h"
 #include "main/modes/rtty/rttylogic.h"
 #include "platform/filecase.h"
@@ -52,8 +56,6 @@ namespace velorin::modes::rtty {
 namespace {
 
 constexpr int Twips = 15; // per pixel
-// A text file larger than this is no text to send by RTTY.
-constexpr qint64 LargestSendFile = 256 * 1024;
 
 int Px(double twips)
 {
@@ -103,10 +105,8 @@ Form400::Form400(Globals &g, RttyLinks links, QWidget *parent)
     m_link = new MmttyLink(services, this);
     m_link->setEndpoint(m_links.fldigiHost, m_links.fldigiPort);
     connect(m_link, &MmttyLink::notification, this, &Form400::onNotification);
-    connect(m_link, &MmttyLink::presenceChanged, this, [this](bool present) {
-        m_linkPanel->setText(present ? QStringLiteral("fldigi")
-                                     : QStringLiteral("fldigi is not answering"));
-    });
+    connect(m_link, &MmttyLink::presenceChanged, this,
+            [this](bool present) { m_linkPanel->setText(FldigiPresenceText(present)); });
     m_workedBefore = new WorkedBeforeTest(this);
     m_receiveWait = new QTimer(this);
     m_receiveWait->setSingleShot(true);
@@ -128,20 +128,7 @@ Form400::~Form400()
 
 QSize Form400::sizeHint() const
 {
-    return QSize(8300 / Twips, 8000 / Twips);
-}
-
-QString Form400::setting(const QString &key, const QVariant &fallback) const
-{
-    if (!m_g.Settings)
-        return fallback.toString();
-    return m_g.Settings->get(QStringLiteral("Settings"), key, fallback);
-}
-
-void Form400::setSetting(const QString &key, const QVariant &value)
-{
-    if (m_g.Settings)
-        m_g.Settings->save(QStringLiteral("Settings"), key, value);
+    return ModemWindowSize();
 }
 
 ModemMacroStore Form400::store() const
@@ -253,14 +240,11 @@ void Form400::buildControls()
         m_macroButtons << b;
     }
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    m_countPanel = new QLabel(QStringLiteral("0"), StatusBar1);
-    m_linkPanel = new QLabel(StatusBar1);
+    const ModemStatusBar status(this);
+    StatusBar1 = status.bar;
+    m_countPanel = status.count;
+    m_linkPanel = status.link;
     m_countPanel->setMinimumWidth(60);
-    StatusBar1->addWidget(m_countPanel);
-    StatusBar1->addWidget(m_linkPanel, 1);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -450,16 +434,7 @@ void Form400::buildCommandBars()
     Command(m_popup, 1094, QStringLiteral("Add to My RST"), 1089);
     Command(m_popup, 1095, QStringLiteral("Add to QTH"), 1089);
     Command(m_popup, 1096, QStringLiteral("Copy"), 1089);
-    connect(m_popup, &QMenu::aboutToHide, this, [this] {
-        // The command runs after the pop-up closes; then the caret goes
-        // back to the end.
-        QTimer::singleShot(0, this, [this] {
-            m_popupOpen = false;
-            QTextCursor c = Text->textCursor();
-            c.movePosition(QTextCursor::End);
-            Text->setTextCursor(c);
-        });
-    });
+    m_receivePopup = new ReceivePopup(m_popup, Text, *m_receive);
 
     const auto route = [this](QAction *a) {
         connect(a, &QAction::triggered, this, [this, a] {
@@ -475,11 +450,7 @@ void Form400::buildCommandBars()
 
 QList<QAction *> Form400::commandActions(int id) const
 {
-    QList<QAction *> out;
-    for (QAction *a : findChildren<QAction *>())
-        if (a->property("commandId").toInt() == id)
-            out << a;
-    return out;
+    return CommandActionsOf(*this, id);
 }
 
 // ------------------------------------------------------------- opening
@@ -488,13 +459,7 @@ void Form400::openingSequence()
 {
     DebugTrace(QStringLiteral("Form400 RTTY is opening"));
     sCurrentRTTYMode = QStringLiteral("RTTY");
-    const QStringList reports{QStringLiteral("599"), QStringLiteral("589"), QStringLiteral("579"),
-                              QStringLiteral("569"), QStringLiteral("559"), QStringLiteral("449"),
-                              QStringLiteral("349")};
-    for (QComboBox *c : {ComboBox2, ComboBox3}) {
-        c->addItems(reports);
-        c->setEditText(QStringLiteral("599"));
-    }
+    FillReportBoxes({ComboBox2, ComboBox3});
     PushButton2->setChecked(m_g.MMTTYThrottle != 0);
     SetOpenDigitalWindow(m_g, 1);
     sMMTTYPath = EngineFilesFolder(ModemEngine::Rtty, m_g.MMTTYPath, m_g.DataPath);
@@ -510,11 +475,8 @@ void Form400::openingSequence()
     Place(Picture2, 6840, 480, 1559, 1559);
     Place(Pic2, 3000, 1560, 3735 - 30, 1024 / 2.0);
     Splitter1->setStyleSheet(QStringLiteral("QSplitter::handle { background: white; }"));
-    bool ok = false;
-    const int gain = setting(QStringLiteral("MMTTYGain"), 2).toInt(&ok);
-    Slider1->setValue(ok ? gain : 2);
-    const int split = qBound(5, setting(QStringLiteral("vlMMTTYSplitter"), 75).toInt(&ok), 95);
-    Splitter1->setSizes({ok ? split : 75, ok ? 100 - split : 25});
+    Slider1->setValue(ModemSettingNumber(m_g, QStringLiteral("MMTTYGain"), 2));
+    RestoreSplit(m_g, *Splitter1);
     bool numeric = false;
     const int wrap =
         macros.value(QStringLiteral("Velorin"), QStringLiteral("Wrap")).toInt(&numeric);
@@ -541,9 +503,7 @@ void Form400::openingSequence()
 
 void Form400::UpdateSettings()
 {
-    bool ok = false;
-    const qint32 word = setting(QStringLiteral("MMTTYSwitch"), 0).toInt(&ok);
-    m_switchWord = ok ? word : 0;
+    m_switchWord = ModemSettingNumber(m_g, QStringLiteral("MMTTYSwitch"), 0);
     m_settings = ModemDisplaySettings::Load(m_g.Settings.get());
     m_logDisplay = false;
     bool numeric = false;
@@ -551,24 +511,7 @@ void Form400::UpdateSettings()
         store().value(QStringLiteral("Velorin"), QStringLiteral("ColorWaterfall")).toInt(&numeric);
     if (numeric)
         m_colourWaterfall = mode;
-    const auto paint = [](QTextEdit *box, const QColor &back, const QColor &text) {
-        QPalette p = box->palette();
-        p.setColor(QPalette::Base, back);
-        p.setColor(QPalette::Text, text);
-        box->setPalette(p);
-        box->setTextColor(text);
-    };
-    paint(Text, m_settings.rxBack, m_settings.rxText);
-    paint(Text1, m_settings.txBack, m_settings.txText);
-    m_receive->textColour = m_settings.rxText;
-    m_receive->sentColour = m_settings.rxSent;
-    m_receive->callColour = m_settings.rxCall;
-    m_receive->workedColour = m_settings.rxWorked;
-    const QFont font = m_settings.font();
-    Text->setFont(font);
-    Text->document()->setDefaultFont(font);
-    Text1->setFont(Text->font());
-    Text1->document()->setDefaultFont(Text->font());
+    PaintModemPanes(*Text, *Text1, *m_receive, m_settings);
 }
 
 void Form400::CheckView()
@@ -870,13 +813,7 @@ bool Form400::IsCallSign(const QString &word)
     if (!IsCallSignShape(word))
         return false;
     const QString call = word.trimmed();
-    if (call == m_g.MyCall)
-        return true;
-    m_grab.add(call);
-    const QSignalBlocker block(ComboBox1);
-    ComboBox1->clear();
-    ComboBox1->addItems(m_grab.calls());
-    ComboBox1->setEditText(m_grab.calls().value(0));
+    NoteHeardCall(m_grab, *ComboBox1, call, m_g.MyCall);
     return true;
 }
 
@@ -893,14 +830,13 @@ void Form400::ShowFocusCaption()
 
 void Form400::grabCall()
 {
-    SetFocusCallSign(m_g, ComboBox1->currentText().toUpper());
-    m_g.NewFocusCallPending = true;
+    TakeFocusCall(m_g, ComboBox1->currentText());
     ShowFocusCaption();
 }
 
 QString Form400::selectedReceivedText() const
 {
-    return m_popupOpen ? m_popupWord : Text->textCursor().selectedText();
+    return m_receivePopup->selectedText();
 }
 
 void Form400::receiveMouse(QEvent *event)
@@ -918,22 +854,11 @@ void Form400::receiveMouse(QEvent *event)
         break;
     case QEvent::MouseButtonRelease: {
         // Any release ends the pause, in the pane or outside it.
-        if (m_pauseButton == Qt::RightButton) {
-            int start = 0;
-            const QString word = m_receive->wordAt(Text->textCursor().position(), &start);
-            if (!word.isEmpty()) {
-                QTextCursor c = Text->textCursor();
-                c.setPosition(start);
-                c.setPosition(start + int(word.size()), QTextCursor::KeepAnchor);
-                Text->setTextCursor(c);
-                m_popupWord = word;
-                m_popupOpen = true;
-                m_popup->popup(e->globalPosition().toPoint());
-            } else {
-                QTextCursor c = Text->textCursor();
-                c.movePosition(QTextCursor::End);
-                Text->setTextCursor(c);
-            }
+        if (m_pauseButton == Qt::RightButton &&
+            !m_receivePopup->openOnWord(e->globalPosition().toPoint())) {
+            QTextCursor c = Text->textCursor();
+            c.movePosition(QTextCursor::End);
+            Text->setTextCursor(c);
         }
         m_paused = false;
         m_pauseButton = Qt::NoButton;
@@ -1047,10 +972,7 @@ void Form400::ExpandMacroKeywords(const QString &stored, std::function<void(Macr
     v.myRst = ComboBox2->currentText();
     v.name = FlatEdit1->text();
     v.qth = FlatEdit2->text();
-    const double offset =
-        focus.isEmpty() || !m_links.prefixHoursOffset ? 0 : m_links.prefixHoursOffset(focus);
-    v.hour = OtherStationHour(QDateTime::currentDateTime(), m_g.UtcOffsetHours, offset,
-                              !focus.isEmpty());
+    v.hour = FocusStationHour(m_g, m_links.prefixHoursOffset);
     const bool needName = RttyMacroNeedsName(stored, v.name);
     const bool needQth = RttyMacroNeedsQth(stored, v.qth);
     if ((!needName && !needQth) || !m_links.lookUp) {
@@ -1086,12 +1008,7 @@ void Form400::SendMacro()
         QString echo;
         for (const MacroPiece &p : upper)
             echo += p.own ? QString(p.text).remove(QLatin1Char('#')) : p.text;
-        QTextCursor end = self->Text1->textCursor();
-        end.movePosition(QTextCursor::End);
-        QTextCharFormat f;
-        f.setForeground(self->m_settings.txText);
-        end.insertText(echo, f);
-        self->Text1->setTextCursor(end);
+        TypeInPane(*self->Text1, echo, self->m_settings.txText, true);
         self->sendPieces(upper);
         self->Text1->setFocus();
     });
@@ -1099,35 +1016,15 @@ void Form400::SendMacro()
 
 void Form400::SendTextFile()
 {
-    if (!m_links.chooseTextFile)
+    const auto text = ChooseSendFile(m_links.chooseTextFile, this, m_g.DataPath, *m_linkPanel);
+    if (!text)
         return;
-    const QString path = m_links.chooseTextFile(this, m_g.DataPath);
-    if (path.isEmpty())
-        return;
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        m_linkPanel->setText(QStringLiteral("Cannot read ") + QFileInfo(path).fileName());
-        return;
-    }
-    const QByteArray bytes = file.read(LargestSendFile + 1);
-    // A binary file is no text to send: nothing goes out.
-    if (bytes.size() > LargestSendFile || bytes.contains('\0')) {
-        m_linkPanel->setText(QStringLiteral("Not a text file: ") + QFileInfo(path).fileName());
-        DebugTrace(QStringLiteral("Send File refused ") + path);
-        return;
-    }
-    const QString text = DecodeWindows1252(bytes);
     QPointer<Form400> self(this);
-    ExpandMacroKeywords(text, [self](MacroText expanded) {
+    ExpandMacroKeywords(*text, [self](MacroText expanded) {
         if (!self)
             return;
-        QTextCursor cursor = self->Text1->textCursor();
-        cursor.clearSelection();
-        QTextCharFormat f;
-        f.setForeground(self->m_settings.txText);
         const MacroText upper = InCapitals(expanded);
-        cursor.insertText(Joined(upper), f);
-        self->Text1->setTextCursor(cursor);
+        TypeInPane(*self->Text1, Joined(upper), self->m_settings.txText, false);
         self->ApplyMacroActions(expanded);
         self->sendPieces(upper);
     });
@@ -1145,47 +1042,22 @@ void Form400::macroButton(int macro, bool edit)
 void Form400::editMacro(int macro)
 {
     lMacro = macro;
-    MacroEditorCaller caller;
-    caller.lMacro = macro;
-    QPointer<Form400> self(this);
-    caller.setButtonCaption = [self](int n, const QString &caption) {
-        if (self)
-            self->setMacroCaption(n, caption);
-    };
-    Form101 editor(m_g, caller, this);
-    editor.message = m_links.message;
-    m_links.showDialog(editor);
+    EditWindowMacro(m_g, macro, this, m_macroButtons, m_links.message, m_links.showDialog);
 }
 
 void Form400::setMacroCaption(int macro, const QString &caption)
 {
-    if (macro >= 1 && macro <= m_macroButtons.size())
-        m_macroButtons[macro - 1]->setText(caption);
+    SetMacroButtonCaption(m_macroButtons, macro, caption);
 }
 
 // ------------------------------------------------------------- contact
 
 void Form400::LogRttyContact()
 {
-    const auto hz = [this](qint32 tenHz) {
-        return QString::number(qint64(tenHz) * 10 - m_g.RTTYOffset);
-    };
-    LogRecordRequest r;
-    r.call = m_g.FocusCall;
-    r.txFrequencyHz = hz(m_g.Rig.bSplitOn ? m_g.Rig.lSplitFrequency : m_g.Rig.lFrequency);
-    r.rxFrequencyHz = hz(m_g.Rig.lFrequency);
-    r.mode = QStringLiteral("RTTY");
-    r.rstSent = ComboBox3->currentText();
-    r.rstReceived = ComboBox2->currentText();
-    r.timeHhmm = RttyLogTime(m_g.UtcTimeText);
-    r.date = m_g.UtcDateText;
-    r.name = ToProperCase(FlatEdit1->text());
-    r.myCall = m_g.MyCall;
-    r.comment = m_comment;
-    r.qth = ToProperCase(FlatEdit2->text());
-    const qint32 stage = m_links.createLogRecord ? m_links.createLogRecord(r) : CallTooShort;
-    DebugTrace(QStringLiteral("RTTY log ") + QString::number(stage) + QStringLiteral(" call: ") +
-               r.call);
+    const ModemContact contact{QStringLiteral("RTTY"),   ComboBox3->currentText(),
+                               ComboBox2->currentText(), FlatEdit1->text(),
+                               FlatEdit2->text(),        m_comment};
+    LogModemContact(m_g, contact, m_links.createLogRecord, QStringLiteral("RTTY"));
 }
 
 // ------------------------------------------------------------- commands
@@ -1269,6 +1141,15 @@ void Form400::runCommand(int id, int parentBar)
         return;
     }
     const QString selected = selectedReceivedText();
+    static const QHash<int, WordCommand> wordCommands{
+        {1088, WordCommand::Name},  {1090, WordCommand::Qth},        {1091, WordCommand::Comment},
+        {1093, WordCommand::MyRst}, {1094, WordCommand::AddToMyRst}, {1095, WordCommand::AddToQth},
+        {1096, WordCommand::Copy}};
+    if (wordCommands.contains(id)) {
+        ApplyWordCommand({FlatEdit1, FlatEdit2, ComboBox2, &m_comment}, wordCommands.value(id),
+                         selected);
+        return;
+    }
     switch (id) {
     case 1036:
         postEngine(MmttyKind::BarCommand, 0);
@@ -1306,16 +1187,10 @@ void Form400::runCommand(int id, int parentBar)
     case 1057:
         closeHost();
         break;
-    case 1064: {
-        QTextCursor c = Text1->textCursor();
-        c.clearSelection();
-        QTextCharFormat f;
-        f.setForeground(m_settings.txText);
-        c.insertText(QApplication::clipboard()->text().toUpper(), f);
-        Text1->setTextCursor(c);
+    case 1064:
+        TypeInPane(*Text1, QApplication::clipboard()->text().toUpper(), m_settings.txText, false);
         Text1->setTextColor(m_settings.txText);
         break;
-    }
     case 1065:
         m_g.OpenRttyOptionsPage = true;
         if (m_links.stationSettings)
@@ -1331,45 +1206,17 @@ void Form400::runCommand(int id, int parentBar)
         ColorsAndFontsTarget target;
         target.window = 1;
         target.rttyFolder = sMMTTYPath;
-        QPointer<Form400> self(this);
-        target.apply = [self] {
-            if (self)
-                self->UpdateSettings();
-        };
-        Form103 dialog(m_g.Settings.get(), target, this);
-        m_links.showDialog(dialog);
+        target.apply = [this] { UpdateSettings(); };
+        EditColorsAndFonts(m_g.Settings.get(), target, this, m_links.showDialog);
         break;
     }
     case 1086:
         m_handOver = true;
         closeHost();
         break;
-    case 1088:
-        FlatEdit1->setText(selected);
-        break;
-    case 1090:
-        FlatEdit2->setText(selected);
-        break;
-    case 1091:
-        m_comment = selected;
-        break;
     case 1092:
-        SetFocusCallSign(m_g, selected.toUpper());
-        m_g.NewFocusCallPending = true;
+        TakeFocusCall(m_g, selected);
         ShowFocusCaption();
-        break;
-    case 1093:
-        ComboBox2->setEditText(selected);
-        break;
-    case 1094:
-        ComboBox2->setEditText(ComboBox2->currentText() + selected);
-        break;
-    case 1095:
-        FlatEdit2->setText(FlatEdit2->text() + selected);
-        break;
-    case 1096:
-        QApplication::clipboard()->clear();
-        QApplication::clipboard()->setText(selected);
         break;
     default:
         break;
@@ -1405,23 +1252,13 @@ bool Form400::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (auto *b = qobject_cast<QPushButton *>(watched); b && m_macroButtons.contains(b)) {
-        auto *e = static_cast<QMouseEvent *>(event);
-        const int macro = int(m_macroButtons.indexOf(b)) + 1;
-        if (event->type() == QEvent::MouseButtonPress && e->button() == Qt::RightButton) {
-            macroButton(macro, true);
-            return true;
-        }
-        if (event->type() == QEvent::MouseButtonRelease && e->button() == Qt::MiddleButton &&
-            b->rect().contains(e->position().toPoint())) {
-            macroButton(macro, false);
+        if (const MacroClick click = MacroButtonClick(*event, *b); click != MacroClick::None) {
+            macroButton(int(m_macroButtons.indexOf(b)) + 1, click == MacroClick::Edit);
             return true;
         }
     }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        // Each key once, at the widget that has the focus (a key passed on
-        // to the parents comes by again).
-        const QWidget *focus = QApplication::focusWidget();
-        if (watched != focus && !(focus == nullptr && watched == Text1))
+        if (!IsKeyAtFocus(watched, Text1))
             return false;
         auto *e = static_cast<QKeyEvent *>(event);
         if (event->type() == QEvent::KeyRelease) {
@@ -1440,11 +1277,7 @@ bool Form400::eventFilter(QObject *watched, QEvent *event)
 
 void Form400::closeHost()
 {
-    QWidget *host = HostOf(this);
-    if (host && host != this)
-        host->close();
-    else
-        close();
+    CloseHost(this);
 }
 
 void Form400::closeEvent(QCloseEvent *event)
@@ -1461,14 +1294,11 @@ void Form400::closingSequence()
     Timer3->stop();
     m_receiveWait->stop();
     SetOpenDigitalWindow(m_g, 0);
-    setSetting(QStringLiteral("MMTTYSwitch"), m_switchWord);
-    setSetting(QStringLiteral("MMTTYGain"), Slider1->value());
-    setSetting(QStringLiteral("MMTTYLogDisplay"),
-               m_logDisplay ? QStringLiteral("True") : QStringLiteral("False"));
-    const QList<int> sizes = Splitter1->sizes();
-    const int total = sizes.value(0) + sizes.value(1);
-    if (total > 0)
-        setSetting(QStringLiteral("vlMMTTYSplitter"), Nearest(sizes.value(0) * 100.0 / total));
+    SaveModemSetting(m_g, QStringLiteral("MMTTYSwitch"), m_switchWord);
+    SaveModemSetting(m_g, QStringLiteral("MMTTYGain"), Slider1->value());
+    SaveModemSetting(m_g, QStringLiteral("MMTTYLogDisplay"),
+                     m_logDisplay ? QStringLiteral("True") : QStringLiteral("False"));
+    StoreSplit(m_g, *Splitter1);
     const ModemMacroStore macros = store();
     macros.setValue(QStringLiteral("Velorin"), QStringLiteral("Wrap"),
                     Btn1PRE->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "main/logbook/createlogrecord.h"
 #include "main/modes/digital/modemdisplaysettings.h"
+#include "main/modes/digital/modemlinks.h"
 #include "main/modes/digital/receivedcalls.h"
 
 #include <QList>
@@ -35,6 +35,7 @@ class MmttyLink;
 class ModemFrame;
 class ModemMacroStore;
 class ReceivePane;
+class ReceivePopup;
 struct MacroPiece;
 using MacroText = QList<MacroPiece>;
 } // namespace velorin::modes
@@ -45,40 +46,7 @@ class PictureBox;
 class TuningDisplays;
 
 // What the RTTY window asks of the rest of the program.
-struct RttyLinks
-{
-    // fldigi's XML-RPC server.
-    QString fldigiHost = QStringLiteral("127.0.0.1");
-    int fldigiPort = 7362;
-    // Starts fldigi unless it runs; `started` false when it could not.
-    std::function<void(std::function<void(bool started)>)> startEngine;
-    // A message the operator must see, without stopping the window.
-    std::function<void(const QString &text)> message;
-    // The radio control.
-    std::function<void(qint32 frequency10Hz)> setFrequencyDirect;
-    std::function<void(bool transmit)> setPTT;
-    // The shared key handlers (function keys, global keys); true when used.
-    std::function<bool(QKeyEvent &)> functionKey;
-    std::function<bool(QKeyEvent &)> globalKey;
-    // Stores a contact; answers the stage reached.
-    std::function<qint32(LogRecordRequest &)> createLogRecord;
-    // The callbook's first name and QTH of a call, later ("not found" when
-    // the look-up fails).
-    std::function<void(const QString &call,
-                       std::function<void(const QString &name, const QString &qth)>)>
-        lookUp;
-    // The hours offset from UTC of a call's prefix.
-    std::function<double(const QString &call)> prefixHoursOffset;
-    // Station Settings at its page "Modes RTTY Options".
-    std::function<void()> stationSettings;
-    // The PSK window takes over (UseMMTTY 2 and the main window's request).
-    std::function<void()> handOver;
-    // The Send File choice; empty when cancelled.
-    std::function<QString(QWidget *parent, const QString &folder)> chooseTextFile;
-    // Shows a modal dialog (the macro editor, Colors and Fonts); tests
-    // answer it themselves.
-    std::function<void(QDialog &dialog)> showDialog;
-};
+using RttyLinks = ModemLinks;
 
 // The RTTY window: a terminal for radio teletype through fldigi, with
 // tuning displays, switches, macros and contact logging. One class serves
@@ -183,8 +151,6 @@ private:
     void tick1();
     void tick3();
     void updateCommand(QAction *action);
-    void setSetting(const QString &key, const QVariant &value);
-    QString setting(const QString &key, const QVariant &fallback = {}) const;
     ModemMacroStore store() const;
 
     Globals &m_g;
@@ -209,8 +175,6 @@ private:
     bool m_closed = false;
     QString m_comment;
     QString m_rememberedFocus;
-    QString m_popupWord;
-    bool m_popupOpen = false;
     bool m_paused = false;
     Qt::MouseButton m_pauseButton = Qt::NoButton;
     QList<QPair<qint32, qint32>> m_heldChars; // code, transmit state
@@ -222,6 +186,7 @@ private:
     // Controls.
     QMenuBar *m_menus = nullptr;
     QMenu *m_popup = nullptr;
+    ReceivePopup *m_receivePopup = nullptr;
     QTextEdit *Text = nullptr;
     QTextEdit *Text1 = nullptr;
     QSplitter *Splitter1 = nullptr;

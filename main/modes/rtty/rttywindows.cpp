@@ -1,32 +1,21 @@
 #include "main/modes/rtty/rttywindows.h"
 
-#include "main/core/tracelog.h"
-#include "main/mainwindow/mdiform1.h"
-#include "main/mainwindow/windowopener.h"
-
 namespace velorin::modes::rtty {
+
+namespace {
+
+const ModeWindowNames Names = ModemWindowNames("OpenRTTY", "RTTY", "Form400", "Form104");
+
+} // namespace
 
 void RegisterRttyWindow(MDIForm1 &window, Globals &g, std::function<RttyLinks()> links)
 {
-    WindowKind kind;
-    kind.opener = QStringLiteral("OpenRTTY");
-    kind.caption = QStringLiteral("RTTY");
-    kind.tokens = {QStringLiteral("400")};
-    kind.insideForm = QStringLiteral("Form400");
-    kind.outsideForm = QStringLiteral("Form104");
-    kind.placementKey = QStringLiteral("vlMMTTY_");
-    kind.create = [&g, links]() -> QWidget * {
-        return new Form400(g, links ? links() : RttyLinks());
-    };
-    window.opener().registerWindow(kind);
+    RegisterModemWindow<Form400>(window, g, Names, std::move(links));
 }
 
 Form400 *LoadedRttyWindow(const WindowOpener &opener)
 {
-    for (const char *form : {"Form400", "Form104"})
-        if (auto *w = FormContent<Form400>(opener.loadedForm(QString::fromLatin1(form))))
-            return w;
-    return nullptr;
+    return LoadedModemWindow<Form400>(opener, Names);
 }
 
 } // namespace velorin::modes::rtty

@@ -1,14 +1,7 @@
 #pragma once
 
+#include "main/modes/digital/modewindowkind.h"
 #include "main/modes/rtty/rttywindow.h"
-
-#include <functional>
-
-namespace velorin {
-class MDIForm1;
-class WindowOpener;
-struct Globals;
-} // namespace velorin
 
 namespace velorin::modes::rtty {
 

@@ -23,6 +23,7 @@
 #include "main/logbook/tests/dbtestutil.h"
 #include "main/mainwindow/fldigi/fldigixmlrpc.h"
 #include "main/modes/digital/modemmacrostore.h"
+#include "main/modes/digital/tests/modemwindowhome.h"
 #include "main/modes/psk/mmvariengine.h"
 #include "main/modes/psk/mmvarisettings.h"
 #include "main/modes/psk/pskwindow.h"
@@ -34,7 +35,6 @@ namespace velorin::modes::psk {
 namespace {
 
 using velorin::testing::TempFolder;
-using velorin::testing::XmlRpcPeer;
 
 const QList<SoundDevice> Inputs{{-1, QStringLiteral("Default")},
                                 {0, QStringLiteral("USB Audio CODEC")},
@@ -44,42 +44,18 @@ const QList<SoundDevice> Outputs{{-1, QStringLiteral("Default")},
 
 // The PSK window on a recording fldigi, with a real logbook behind the
 // contact writer and a device list of the test's.
-struct PskWindowOnPeer
+struct PskWindowOnPeer : modes::testing::ModemWindowHome
 {
-    TempFolder home;
-    XmlRpcPeer peer;
-    Globals g;
     std::unique_ptr<Form401> w;
-    QString logbook = home.file(QStringLiteral("Logbook.db"));
-    QString bandPlan = home.file(QStringLiteral("BandPlan.db"));
-    QStringList pttCalls;
-    QString chosenFile;
-    int handOvers = 0;
     std::function<void(QDialog &)> dialogs;
 
     explicit PskWindowOnPeer(int fldigiPort = 0, bool open = true)
     {
-        velorin::testing::UseScratchHome(home);
-        peer.faultUnknown = false;
-        peer.values[QStringLiteral("fldigi.name")] = "fldigi";
         peer.values[QStringLiteral("modem.get_names")] =
             "<array><data><value>BPSK31</value><value>BPSK63</value><value>BPSK125</value>"
             "<value>QPSK31</value><value>QPSK63</value></data></array>";
         peer.values[QStringLiteral("main.get_trx_status")] = "rx";
-        g.DataPath = home.makeFolder(QStringLiteral("data"));
-        g.Settings =
-            std::make_shared<SettingsStore>(home.file(QStringLiteral("Velorin.ini")),
-                                            platform::DataProtection::Backend::KeyFileOnly);
-        g.MyCall = QStringLiteral("QA1BC");
-        g.FocusCall = QStringLiteral("QB2XY");
-        g.CurrentLogName = QStringLiteral("Main");
-        g.LogbookPath = logbook;
         g.MMVARIPath = QStringLiteral("C:\\Program Files (x86)\\MMVARI\\MMVARI.exe");
-        EXPECT_TRUE(CreateEmptyLogbook(logbook));
-        EXPECT_TRUE(velorin::testing::Exec(
-            bandPlan,
-            {QStringLiteral("CREATE TABLE modes (short VARCHAR(20), adifmode VARCHAR(20), "
-                            "modes VARCHAR(50), notes VARCHAR(50), awardname VARCHAR(20))")}));
         this->fldigiPort = fldigiPort;
         if (open)
             openWindow();
@@ -88,19 +64,10 @@ struct PskWindowOnPeer
 
     void openWindow()
     {
-        PskLinks l;
-        l.fldigiPort = fldigiPort ? fldigiPort : peer.serverPort();
-        l.setPTT = [this](bool on) { pttCalls << (on ? "on" : "off"); };
-        l.createLogRecord = [this](LogRecordRequest &r) {
-            QString failure;
-            return CreateLogRecord(r, LogRecordContext{g, logbook, bandPlan, {}, {}}, &failure);
-        };
+        PskLinks l = links(fldigiPort);
         l.lookUp = [](const QString &, std::function<void(const QString &, const QString &)> d) {
             d(QStringLiteral("joe"), QStringLiteral("boston"));
         };
-        l.prefixHoursOffset = [](const QString &) { return 0.0; };
-        l.chooseTextFile = [this](QWidget *, const QString &) { return chosenFile; };
-        l.handOver = [this] { ++handOvers; };
         l.showDialog = [this](QDialog &d) {
             if (dialogs)
                 dialogs(d);
@@ -122,10 +89,9 @@ struct PskWindowOnPeer
                    10000) &&
                settled();
     }
-    QByteArray handed() const { return peer.handedText(); }
     template <typename T> T *child(const char *name) const
     {
-        return w->findChild<T *>(QString::fromLatin1(name));
+        return modes::testing::ChildOf<T>(*w, name);
     }
     QString rx() const { return child<QTextEdit>("RXWindow")->toPlainText(); }
     void receive(const QString &text)
@@ -418,11 +384,7 @@ TEST(PskWindow, ClearButtonsAndSendFile)
 TEST(PskWindow, LogWritesTheMainLogRow)
 {
     PskWindowOnPeer f;
-    f.g.RTTYOffset = 1000;
-    f.g.Rig.lFrequency = 1407000; // 14.070 MHz in 10 Hz
-    f.g.Rig.lSplitFrequency = 1407500;
-    f.g.UtcTimeText = QStringLiteral("0905");
-    f.g.UtcDateText = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    f.tuneForContact(1000, 1407000, 1407500); // 14.070 MHz in 10 Hz
     f.child<QLineEdit>("FlatEdit2")->setText(QStringLiteral("JOE"));
     f.child<QLineEdit>("FlatEdit1")->setText(QStringLiteral("NEW YORK"));
     auto *mode = f.child<QComboBox>("CBMode");

@@ -116,11 +116,5 @@ TEST(RttyLogic, MacroButtonsFollowTheWidth)
     EXPECT_DOUBLE_EQ(MacroGroupWidth(6690), 11895 / 2.0);
 }
 
-TEST(RttyLogic, LogTime)
-{
-    EXPECT_EQ(RttyLogTime(QStringLiteral("0905")), QStringLiteral("09:05"));
-    EXPECT_EQ(RttyLogTime(QStringLiteral("2359")), QStringLiteral("23:59"));
-}
-
 } // namespace
 } // namespace velorin::modes::rtty

@@ -20,6 +20,7 @@
 #include "main/mainwindow/fldigi/fldigixmlrpc.h"
 #include "main/modes/digital/mmttylink.h"
 #include "main/modes/digital/modemmacrostore.h"
+#include "main/modes/digital/tests/modemwindowhome.h"
 #include "main/modes/rtty/rttywindow.h"
 #include "testsupport/realfldigi.h"
 #include "testsupport/tempfolder.h"
@@ -29,63 +30,31 @@ namespace velorin::modes::rtty {
 namespace {
 
 using velorin::testing::TempFolder;
-using velorin::testing::XmlRpcPeer;
 
 // The RTTY window on a recording fldigi, with a real logbook behind the
 // contact writer.
-struct RttyWindowOnPeer
+struct RttyWindowOnPeer : modes::testing::ModemWindowHome
 {
-    TempFolder home;
-    XmlRpcPeer peer;
-    Globals g;
     std::unique_ptr<Form400> w;
     QStringList messages;
     QString lookedUpName = QStringLiteral("not found"), lookedUpQth = QStringLiteral("not found");
-    QString logbook = home.file(QStringLiteral("Logbook.db"));
-    QString bandPlan = home.file(QStringLiteral("BandPlan.db"));
-    QStringList pttCalls;
-    QString chosenFile;
-    int handOvers = 0;
 
     // fldigi's port; the recording peer's when none is given.
     explicit RttyWindowOnPeer(int fldigiPort = 0)
     {
-        velorin::testing::UseScratchHome(home);
-        peer.faultUnknown = false;
-        peer.values[QStringLiteral("fldigi.name")] = "fldigi";
-        g.DataPath = home.makeFolder(QStringLiteral("data"));
-        g.Settings =
-            std::make_shared<SettingsStore>(home.file(QStringLiteral("Velorin.ini")),
-                                            platform::DataProtection::Backend::KeyFileOnly);
-        g.MyCall = QStringLiteral("QA1BC");
-        g.FocusCall = QStringLiteral("QB2XY");
-        g.CurrentLogName = QStringLiteral("Main");
-        g.LogbookPath = logbook;
-        EXPECT_TRUE(CreateEmptyLogbook(logbook));
-        EXPECT_TRUE(velorin::testing::Exec(
-            bandPlan,
-            {QStringLiteral("CREATE TABLE modes (short VARCHAR(20), adifmode VARCHAR(20), "
-                            "modes VARCHAR(50), notes VARCHAR(50), awardname VARCHAR(20))")}));
-        RttyLinks l;
-        l.fldigiPort = fldigiPort ? fldigiPort : peer.serverPort();
+        RttyLinks l = links(fldigiPort);
         // A real fldigi is started by the test: the window waits for it.
         l.startEngine = [fldigiPort](std::function<void(bool)> done) { done(fldigiPort != 0); };
         l.message = [this](const QString &t) { messages << t; };
-        l.setPTT = [this](bool on) { pttCalls << (on ? "on" : "off"); };
-        l.createLogRecord = [this](LogRecordRequest &r) {
-            QString failure;
-            const qint32 stage =
-                CreateLogRecord(r, LogRecordContext{g, logbook, bandPlan, {}, {}}, &failure);
-            EXPECT_EQ(stage, LogRecordStored) << failure.toStdString();
+        l.createLogRecord = [store = l.createLogRecord](LogRecordRequest &r) {
+            const qint32 stage = store(r);
+            EXPECT_EQ(stage, LogRecordStored);
             return stage;
         };
         l.lookUp = [this](const QString &,
                           std::function<void(const QString &, const QString &)> d) {
             d(lookedUpName, lookedUpQth);
         };
-        l.prefixHoursOffset = [](const QString &) { return 0.0; };
-        l.chooseTextFile = [this](QWidget *, const QString &) { return chosenFile; };
-        l.handOver = [this] { ++handOvers; };
         w = std::make_unique<Form400>(g, l);
         w->resize(900, 600);
         w->show();
@@ -103,10 +72,9 @@ struct RttyWindowOnPeer
                                10000) &&
                settled();
     }
-    QByteArray handed() const { return peer.handedText(); }
     template <typename T> T *child(const char *name) const
     {
-        return w->findChild<T *>(QString::fromLatin1(name));
+        return modes::testing::ChildOf<T>(*w, name);
     }
     void sendMacro(int macro, const QString &text)
     {
@@ -231,11 +199,7 @@ TEST(RttyWindow, ValuesFromTheAirOrTheCallbookNeverAct)
 TEST(RttyWindow, LogWritesTheMainLogRowLessTheOffset)
 {
     RttyWindowOnPeer f;
-    f.g.RTTYOffset = 2125;
-    f.g.Rig.lFrequency = 1408000; // 14.080 MHz in 10 Hz
-    f.g.Rig.lSplitFrequency = 1408500;
-    f.g.UtcTimeText = QStringLiteral("0905");
-    f.g.UtcDateText = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    f.tuneForContact(2125, 1408000, 1408500); // 14.080 MHz in 10 Hz
     f.child<QLineEdit>("FlatEdit2")->setText(QStringLiteral("NEW YORK"));
     f.child<QLineEdit>("FlatEdit1")->setText(QStringLiteral("JOE"));
     f.child<QComboBox>("ComboBox3")->setEditText(QStringLiteral("579"));

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <functional>
+
+namespace velorin {
+class FldigiEndpoint;
+}
+
+namespace velorin::modes {
+
+// The requests a modem engine sends fldigi: one batch in flight at a time,
+// off the window thread, its replies handled back on it. What was dropped
+// (the engine stopped) gets no reply handled, even if fldigi answers later.
+class FldigiRequestQueue : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Replies = QList<QByteArray>;
+    using Done = std::function<void(const Replies &)>;
+    // `endpoint` is asked as each batch starts; `textRequests` turns queued
+    // text into its requests then, so text queued meanwhile goes in one batch.
+    FldigiRequestQueue(std::function<FldigiEndpoint()> endpoint,
+                       std::function<QList<QByteArray>(const QByteArray &)> textRequests = {},
+                       QObject *parent = nullptr);
+
+    void enqueue(const QList<QByteArray> &requests, Done done = {});
+    // Joins the text waiting last in the queue, or queues it anew.
+    void enqueueText(const QByteArray &text);
+    // Forgets what waits; replies on their way are ignored.
+    void drop();
+    bool idle() const { return !m_busy && m_jobs.isEmpty(); }
+
+signals:
+    // Each batch's replies have been handled.
+    void settled();
+
+private:
+    struct Job
+    {
+        QList<QByteArray> requests;
+        QByteArray text;
+        Done done;
+    };
+    void runNext();
+
+    std::function<FldigiEndpoint()> m_endpoint;
+    std::function<QList<QByteArray>(const QByteArray &)> m_textRequests;
+    QList<Job> m_jobs;
+    bool m_busy = false;
+    quint64 m_generation = 0;
+};
+
+} // namespace velorin::modes

@@ -1,0 +1,201 @@
+#include "main/modes/digital/modemframe.h"
+
+#include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/mainwindow/windowhost.h"
+#include "main/modes/digital/modemdisplaysettings.h"
+#include "main/modes/digital/receivepane.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <cmath>
+
+namespace velorin::modes {
+
+namespace {
+
+constexpr int Twips = 15; // per pixel
+const QString SplitKey = QStringLiteral("vlMMTTYSplitter");
+constexpr int DefaultSplit = 75;
+const QString KeeperName = QStringLiteral("splitShareKeeper");
+
+// Holds the stored share while the splitter takes its size (it opens small
+// and grows as the window is placed, which would skew the share to the
+// panes' least sizes), until the operator moves the handle.
+class SplitShareKeeper : public QObject
+{
+public:
+    SplitShareKeeper(QSplitter &splitter, int share) : QObject(&splitter), m_share(share)
+    {
+        setObjectName(KeeperName);
+        splitter.installEventFilter(this);
+        connect(&splitter, &QSplitter::splitterMoved, this, [this, &splitter] {
+            splitter.removeEventFilter(this);
+            deleteLater();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            auto *splitter = static_cast<QSplitter *>(watched);
+            const QSize size = static_cast<QResizeEvent *>(event)->size();
+            const int extent =
+                splitter->orientation() == Qt::Vertical ? size.height() : size.width();
+            const int first = extent * m_share / 100;
+            splitter->setSizes({first, extent - first});
+        }
+        return false;
+    }
+
+private:
+    int m_share;
+};
+
+} // namespace
+
+QSize ModemWindowSize()
+{
+    return QSize(8300 / Twips, 8000 / Twips);
+}
+
+QString ModemSetting(const Globals &g, const QString &key, const QVariant &fallback)
+{
+    if (!g.Settings)
+        return fallback.toString();
+    return g.Settings->get(QStringLiteral("Settings"), key, fallback);
+}
+
+int ModemSettingNumber(const Globals &g, const QString &key, int fallback)
+{
+    bool ok = false;
+    const int n = ModemSetting(g, key, fallback).toInt(&ok);
+    return ok ? n : fallback;
+}
+
+void SaveModemSetting(const Globals &g, const QString &key, const QVariant &value)
+{
+    if (g.Settings)
+        g.Settings->save(QStringLiteral("Settings"), key, value);
+}
+
+std::optional<int> SplitShare(const QList<int> &sizes)
+{
+    const int total = sizes.value(0) + sizes.value(1);
+    if (total <= 0)
+        return std::nullopt;
+    return int(std::nearbyint(sizes.value(0) * 100.0 / total));
+}
+
+void RestoreSplit(const Globals &g, QSplitter &splitter)
+{
+    bool ok = false;
+    const int split = qBound(5, ModemSetting(g, SplitKey, DefaultSplit).toInt(&ok), 95);
+    const int share = ok ? split : DefaultSplit;
+    splitter.setSizes({share, 100 - share});
+    delete splitter.findChild<QObject *>(KeeperName, Qt::FindDirectChildrenOnly);
+    new SplitShareKeeper(splitter, share);
+}
+
+void StoreSplit(const Globals &g, const QSplitter &splitter)
+{
+    if (const auto share = SplitShare(splitter.sizes()))
+        SaveModemSetting(g, SplitKey, *share);
+}
+
+void PaintModemPanes(QTextEdit &receive, QTextEdit &transmit, ReceivePane &words,
+                     const ModemDisplaySettings &settings)
+{
+    const auto paint = [](QTextEdit &box, const QColor &back, const QColor &text) {
+        QPalette p = box.palette();
+        p.setColor(QPalette::Base, back);
+        p.setColor(QPalette::Text, text);
+        box.setPalette(p);
+        box.setTextColor(text);
+    };
+    paint(receive, settings.rxBack, settings.rxText);
+    paint(transmit, settings.txBack, settings.txText);
+    words.textColour = settings.rxText;
+    words.sentColour = settings.rxSent;
+    words.callColour = settings.rxCall;
+    words.workedColour = settings.rxWorked;
+    const QFont font = settings.font();
+    for (QTextEdit *box : {&receive, &transmit}) {
+        box->setFont(font);
+        box->document()->setDefaultFont(font);
+    }
+}
+
+ModemStatusBar::ModemStatusBar(QWidget *window)
+    : bar(new QStatusBar(window)), count(new QLabel(QStringLiteral("0"), bar)),
+      link(new QLabel(bar))
+{
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(false);
+    bar->addWidget(count);
+    bar->addWidget(link, 1);
+}
+
+QString FldigiPresenceText(bool present)
+{
+    return present ? QStringLiteral("fldigi") : QStringLiteral("fldigi is not answering");
+}
+
+void TypeInPane(QTextEdit &pane, const QString &text, const QColor &colour, bool atEnd)
+{
+    QTextCursor c = pane.textCursor();
+    if (atEnd)
+        c.movePosition(QTextCursor::End);
+    else
+        c.clearSelection();
+    QTextCharFormat f;
+    f.setForeground(colour);
+    c.insertText(text, f);
+    pane.setTextCursor(c);
+}
+
+QList<QAction *> CommandActionsOf(const QObject &window, int id)
+{
+    QList<QAction *> out;
+    for (QAction *a : window.findChildren<QAction *>())
+        if (a->property("commandId").toInt() == id)
+            out << a;
+    return out;
+}
+
+MacroClick MacroButtonClick(const QEvent &event, const QWidget &button)
+{
+    if (event.type() != QEvent::MouseButtonPress && event.type() != QEvent::MouseButtonRelease)
+        return MacroClick::None;
+    const auto &e = static_cast<const QMouseEvent &>(event);
+    if (event.type() == QEvent::MouseButtonPress && e.button() == Qt::RightButton)
+        return MacroClick::Edit;
+    if (event.type() == QEvent::MouseButtonRelease && e.button() == Qt::MiddleButton &&
+        button.rect().contains(e.position().toPoint()))
+        return MacroClick::Send;
+    return MacroClick::None;
+}
+
+bool IsKeyAtFocus(const QObject *watched, const QWidget *transmitPane)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return watched == focus || (focus == nullptr && watched == transmitPane);
+}
+
+void CloseHost(QWidget *content)
+{
+    QWidget *host = HostOf(content);
+    if (host && host != content)
+        host->close();
+    else
+        content->close();
+}
+
+} // namespace velorin::modes

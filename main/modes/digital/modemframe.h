@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class QAction;
+class QColor;
+class QEvent;
+class QLabel;
+class QObject;
+class QSplitter;
+class QStatusBar;
+class QTextEdit;
+class QWidget;
+
+namespace velorin {
+struct Globals;
+}
+
+namespace velorin::modes {
+
+class ReceivePane;
+struct ModemDisplaySettings;
+
+// The size a modem window opens at before a placement is stored.
+QSize ModemWindowSize();
+
+// A value of the program's settings (section "Settings"); `fallback` without
+// a store.
+QString ModemSetting(const Globals &g, const QString &key, const QVariant &fallback = {});
+// A whole number there; `fallback` when missing or no number.
+int ModemSettingNumber(const Globals &g, const QString &key, int fallback);
+void SaveModemSetting(const Globals &g, const QString &key, const QVariant &value);
+
+// The receive pane's share of the splitter in percent, as stored (both
+// windows keep one share); nothing while the splitter has no size.
+std::optional<int> SplitShare(const QList<int> &sizes);
+// The stored share holds while the splitter grows to its size, until the
+// operator moves the handle.
+void RestoreSplit(const Globals &g, QSplitter &splitter);
+void StoreSplit(const Globals &g, const QSplitter &splitter);
+
+// Colours and font of the receive and transmit panes.
+void PaintModemPanes(QTextEdit &receive, QTextEdit &transmit, ReceivePane &words,
+                     const ModemDisplaySettings &settings);
+
+// The status bar under a modem window: the transmit count, then fldigi's
+// state.
+struct ModemStatusBar
+{
+    QStatusBar *bar = nullptr;
+    QLabel *count = nullptr;
+    QLabel *link = nullptr;
+    explicit ModemStatusBar(QWidget *window);
+};
+
+// The status bar's words for fldigi answering or not.
+QString FldigiPresenceText(bool present);
+
+// Types `text` into a pane in `colour`, at the caret or at the end; the
+// caret follows it.
+void TypeInPane(QTextEdit &pane, const QString &text, const QColor &colour, bool atEnd);
+
+// The actions of a window's bars and menus that run a command.
+QList<QAction *> CommandActionsOf(const QObject &window, int id);
+
+// What a mouse event on a macro button asks: the right button edits the
+// macro, the middle button released over the button sends it.
+enum class MacroClick { None, Edit, Send };
+MacroClick MacroButtonClick(const QEvent &event, const QWidget &button);
+
+// Whether a key event seen by a window's key preview is the one to act on:
+// each key once, at the widget with the focus (a key passed on to the
+// parents comes by again), or at the transmit pane while nothing has it.
+bool IsKeyAtFocus(const QObject *watched, const QWidget *transmitPane);
+
+// Closes the window showing `content`: its frame or its own window.
+void CloseHost(QWidget *content);
+
+} // namespace velorin::modes
