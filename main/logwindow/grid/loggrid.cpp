@@ -42,6 +42,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTimer>
@@ -124,10 +125,10 @@ LogGrid::LogGrid(Form23 &window, Globals &g, LogWindowServices &services)
     connect(m_view, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { RowsRightClick(m_view->viewport()->mapToGlobal(p)); });
     connect(m_view, &QAbstractItemView::doubleClicked, this, [this] { DblClick(); });
-    connect(m_view, &QAbstractItemView::pressed, this, [this] {
-        highlight(false);
-        bGridClicked = true;
-    });
+    // The row change a click causes must know it came from a click: the
+    // view moves the current row before it emits pressed().
+    m_view->rowPressed = [this] { bGridClicked = true; };
+    connect(m_view, &QAbstractItemView::pressed, this, [this] { highlight(false); });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { RowColChange(); });
 
@@ -584,7 +585,8 @@ void LogGrid::RowColChange()
     if (row >= 0 && rows) {
         const QString call = m_model->value(row, QStringLiteral("call")).toString();
         if (bGridClicked) {
-            m_w.setBoxText(QStringLiteral("Calltext"), call);
+            // Another call's row must not leave the entity of the call before.
+            m_w.setCallAsTyped(call);
             SetFocusCallSign(m_g, call);
         }
         m_g.LogGridRowChanged = true;
@@ -1714,6 +1716,13 @@ void LogGrid::PrintBrotherLabel()
 }
 
 // --- Drag ---------------------------------------------------------------------
+
+void LogGridView::mousePressEvent(QMouseEvent *event)
+{
+    if (rowPressed && indexAt(event->position().toPoint()).isValid())
+        rowPressed();
+    QTableView::mousePressEvent(event);
+}
 
 void LogGridView::startDrag(Qt::DropActions)
 {

@@ -35,9 +35,12 @@ public:
     using QTableView::QTableView;
     // What a row dragged out of the grid carries; nothing starts without it.
     std::function<QMimeData *()> dragData;
+    // A press on a row, told before the press moves the current row.
+    std::function<void()> rowPressed;
 
 protected:
     void startDrag(Qt::DropActions supportedActions) override;
+    void mousePressEvent(QMouseEvent *event) override;
 };
 
 // The log window's grid of contacts with its query, sort, menus, command
