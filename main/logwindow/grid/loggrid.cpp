@@ -22,6 +22,7 @@
 #include "main/logwindow/grid/dupecriteria.h"
 #include "main/logwindow/grid/gridspeech.h"
 #include "main/logwindow/grid/labelprinting.h"
+#include "main/logwindow/grid/labelqueue.h"
 #include "main/logwindow/grid/logcommands.h"
 #include "main/logwindow/grid/logstyles.h"
 #include "main/logwindow/grid/qslmarks.h"
@@ -164,10 +165,19 @@ LogGrid::LogGrid(Form23 &window, Globals &g, LogWindowServices &services)
             requery();
     });
     m_g.LogWindowOpen = true;
-    // The label queues are asked for once: asking reads every queue's driver.
-    if (!m_g.DymoReady)
-        m_g.DymoReady = CreateDymoSdk() != nullptr;
-    m_brotherReady = CreateBrotherSdk() != nullptr;
+    // The label queues are asked for once, aside: the print server may be
+    // slow or far away. The label commands stay off until it answers.
+    const auto answer = [this](const QList<PrintQueue> &queues) {
+        if (!m_g.DymoReady)
+            m_g.DymoReady = !ChooseLabelQueue(queues, LabelMaker::Dymo).isEmpty();
+        m_brotherReady = !ChooseLabelQueue(queues, LabelMaker::Brother).isEmpty();
+        m_queuesKnown = true;
+        updateCommands();
+    };
+    if (m_s.askPrintQueues)
+        m_s.askPrintQueues(this, answer);
+    else
+        AskPrintQueues(this, answer);
     updateCommands();
 }
 

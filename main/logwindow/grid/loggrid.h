@@ -60,6 +60,8 @@ public:
     QTreeWidget *historyTree() const { return m_tree; }  // TreeView1
     QComboBox *styleChooser() const { return m_styles; } // Combo1
     QAction *command(int id) const;
+    // The print server has said which label queues there are.
+    bool labelQueuesKnown() const { return m_queuesKnown; }
     QAction *popupItem(const QString &name) const;
 
     // The grid query: which rows the grid shows and where it stands.
@@ -226,6 +228,7 @@ private:
     bool m_listIsCut = false;
     bool m_mailing = false;      // a contact list mail is out
     bool m_brotherReady = false; // a Brother label queue when the window opened
+    bool m_queuesKnown = false;  // the print server has answered
     bool m_labelRun = false;     // labels are being printed
 };
 

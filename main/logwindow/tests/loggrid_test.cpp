@@ -5,6 +5,7 @@
 #include "main/core/tests/tinysmtpserver.h"
 #include "main/core/widgets/sendemail.h"
 #include "main/logwindow/grid/contacttransfer.h"
+#include "main/logwindow/grid/labelqueue.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/panels/gridrowdrag.h"
 #include "main/logwindow/panels/sidepanelhost.h"
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QProcess>
 #include <QTest>
 #include <QToolBar>
@@ -817,4 +819,51 @@ TEST_F(LogGridTest, KeyboardRowMoveKeepsTheTypedCallsEntity)
     EXPECT_EQ(shown.dxcc, typed.dxcc);
     EXPECT_EQ(shown.cq, typed.cq);
     EXPECT_EQ(shown.itu, typed.itu);
+}
+
+// A print server slow to list its queues holds up nothing: the window works
+// meanwhile and the label commands come on with the answer.
+TEST_F(LogGridTest, LabelCommandsComeOnWhenThePrintServerAnswers)
+{
+    add({"DL1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW"});
+    add({"VK2QQ", "Main", "2024-01-02T10:00:00Z", "20M", "CW"});
+    std::function<void(const QList<PrintQueue> &)> pending;
+    QPointer<QObject> asker;
+    LogWindowServices s = services();
+    s.askPrintQueues = [&](QObject *context, std::function<void(const QList<PrintQueue> &)> a) {
+        asker = context;
+        pending = std::move(a);
+    };
+    g.LogAllContacts = true;
+    open(std::move(s));
+    ASSERT_TRUE(pending);
+    // Still waiting: the grid fills and a click takes a row into the entry.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return grid().model().rowCount() == 2; }));
+    EXPECT_FALSE(grid().labelQueuesKnown());
+    grid().updateCommands();
+    EXPECT_FALSE(grid().command(1032)->isEnabled());
+    EXPECT_FALSE(grid().command(1040)->isEnabled());
+    grid().setCurrentRow(0);
+    ClickRow(grid().view(), 1);
+    EXPECT_EQ(window->boxText("Calltext"), grid().model().value(1, "call").toString());
+
+    ASSERT_TRUE(asker);
+    pending({{"office", "HP LaserJet 4000 Series", true},
+             {"lw", "DYMO LabelWriter 450"},
+             {"ql", "Brother QL-570 Foomatic/ptouch-ql (recommended)"}});
+    EXPECT_TRUE(grid().labelQueuesKnown());
+    EXPECT_TRUE(g.DymoReady);
+    EXPECT_TRUE(grid().command(1032)->isEnabled());
+    EXPECT_TRUE(grid().command(1040)->isEnabled());
+}
+
+// No print server: the window opens, the answer comes empty, the label
+// commands stay off.
+TEST_F(LogGridTest, NoPrintServerLeavesTheLabelCommandsOff)
+{
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return grid().labelQueuesKnown(); }, 30000));
+    EXPECT_FALSE(g.DymoReady);
+    EXPECT_FALSE(grid().command(1032)->isEnabled());
+    EXPECT_FALSE(grid().command(1040)->isEnabled());
 }
