@@ -203,6 +203,7 @@ qint32 RadioControl::rttyOffsetSteps() const
 
 void RadioControl::AssignCurrentRig(const QString &letter)
 {
+    m_answeredSinceChosen = false;
     radio::AssignCurrentRig(m_g, letter);
 }
 
@@ -481,6 +482,7 @@ void RadioControl::scheduleRetry()
 void RadioControl::radioAnswers()
 {
     m_g.Rig.bRadioOK = true;
+    m_answeredSinceChosen = true;
     m_faultsInARow = 0;
     MainTick &tick = m_w.tick();
     tick.s.bRigFault = false;
@@ -874,6 +876,11 @@ qint16 RadioControl::SetUpRig()
                     DebugTrace(QStringLiteral("Rig address set to &H") + r.sRigAddress);
                 }
             }
+        } else if (m_answeredSinceChosen) {
+            // The port of a radio that worked has gone (a USB adapter
+            // unplugged): the radio stays chosen and the retry finds it back.
+            DebugTrace(QStringLiteral("Rig port gone, retrying later: ") + r.sRigPort);
+            return 0;
         } else {
             AssignCurrentRig(QStringLiteral("Z"));
             UpdateRigToolbar(QStringLiteral("Z"));
@@ -1406,6 +1413,13 @@ void RadioControl::cmnTavrix_RigStatusAfterInit(bool status)
 {
     if (status || m_g.bExpressSetupOpen)
         return;
+    // A radio that worked and whose port went away (a USB cable pulled, the
+    // radio switched off) stays chosen: the retry finds it when it is back,
+    // and the tick asks the operator after a few failed retries.
+    if (m_answeredSinceChosen) {
+        cmnTavrix_RigFault(1);
+        return;
+    }
     CurrentRadio &r = m_g.Rig;
     if (m_w.messageBox)
         m_w.messageBox(QStringLiteral("Velorin can't initialize ") + r.sRigPort +

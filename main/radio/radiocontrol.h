@@ -271,6 +271,9 @@ private:
     bool m_lastRigComm = false; // the last requested radio communication
     bool m_serverStartPending = false;
     int m_faultsInARow = 0;
+    // The radio chosen last has answered at least once: a port that fails
+    // later is a lost cable, not a wrong set-up.
+    bool m_answeredSinceChosen = false;
     // The radio answered (a report or the server's "rig OK").
     void radioAnswers();
     bool m_applyingPending = false;

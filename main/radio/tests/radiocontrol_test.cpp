@@ -289,6 +289,59 @@ TEST_F(RadioControlTest, SetUpRigEdgeCases)
     EXPECT_FALSE(f.g.pRotorEnabled);
 }
 
+// A radio that answered and then lost its port (the cable pulled, the adapter
+// unplugged) stays chosen and answers again once the port is back; a radio
+// whose port fails before it ever answered is a wrong set-up and goes to none.
+TEST_F(RadioControlTest, ALostRadioStaysChosenAndIsFoundAgain)
+{
+    startRadio();
+    // The server cannot open the port again.
+    radio->cmnTavrix_RigStatusAfterInit(false);
+    EXPECT_EQ(boxes, QStringList());
+    EXPECT_EQ(f.g.Rig.sRadioLetter, QStringLiteral("A"));
+    EXPECT_EQ(w->statusPanes().paneText(MainStatusBar::Radio), QStringLiteral("Rig Fault"));
+
+    // The port has gone altogether.
+    far.close();
+    rig.reset();
+    pty.reset();
+    QFile::remove(f.tmp.file(QStringLiteral("ttyA")));
+    settle();
+    EXPECT_EQ(radio->SetUpRig(), 0);
+    radio->server()->GetVersion().waitForFinished(); // its events have come in
+    QTest::qWait(50);
+    EXPECT_EQ(boxes, QStringList());
+    EXPECT_EQ(f.g.Rig.sRadioLetter, QStringLiteral("A"));
+    EXPECT_EQ(f.g.Rig.sRigModel, QStringLiteral("TS-2000"));
+    EXPECT_FALSE(f.g.Rig.bRadioOK);
+
+    // It is back: the next retry finds it.
+    pty = std::make_unique<PtyPair>(f.tmp.path());
+    ASSERT_TRUE(pty->ready());
+    far.setPortName(pty->farEnd());
+    ASSERT_TRUE(far.open(QIODevice::ReadWrite));
+    rig = std::make_unique<KenwoodSimulator>(&far);
+    f.g.Rig.lFrequency = 0;
+    ASSERT_EQ(radio->SetUpRig(), 1);
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return f.g.Rig.bRadioOK && f.g.Rig.lFrequency > 0; }, Wait));
+
+    // Chosen anew and failing before any answer: a wrong set-up, told once.
+    for (const bool portListed : {true, false}) {
+        SCOPED_TRACE(portListed ? "port the server cannot open" : "no such port");
+        configureRadioA();
+        boxes.clear();
+        if (portListed) {
+            radio->cmnTavrix_RigStatusAfterInit(false);
+            EXPECT_EQ(boxes.size(), 1);
+        } else {
+            f.g.Rig.sRigPort = f.tmp.file(QStringLiteral("gone"));
+            EXPECT_EQ(radio->SetUpRig(), 0);
+        }
+        EXPECT_EQ(f.g.Rig.sRadioLetter, QStringLiteral("Z"));
+    }
+}
+
 TEST_F(RadioControlTest, FollowsTheRadioAndCarriesOutAPendingRequestOnce)
 {
     f.g.LPTControlParms = QStringLiteral("ON|1|LPT1:");
