@@ -31,7 +31,11 @@ bool MorseEngine::send(const QString &text, bool fast)
 void MorseEngine::abort()
 {
     m_buffer.clear();
-    m_abort = true;
+    // Idle there is nothing to cut short, and no tick would clear the latch:
+    // the engine would count as sending (holding the radio's polling) until
+    // the next run.
+    if (m_running)
+        m_abort = true;
 }
 
 void MorseEngine::takeBack()

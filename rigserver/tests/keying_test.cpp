@@ -206,6 +206,28 @@ TEST(MorseKeyer, PttCodesSidetoneAndAbort)
     EXPECT_TRUE(stop.engine.halted());
 }
 
+// Escape with nothing being sent (before any run and after one) leaves the
+// engine idle, and the next run is sent whole.
+TEST(MorseKeyer, AbortWhileIdleLeavesTheEngineIdle)
+{
+    FakeClockKeyer k;
+    k.engine.timing.cwInterval = 100;
+    k.engine.timing.farnsworthOn = false;
+    k.engine.abort();
+    EXPECT_FALSE(k.engine.running());
+    k.run(QStringLiteral("E"));
+    EXPECT_FALSE(k.engine.running());
+    k.engine.clearHalted();
+    k.engine.abort();
+    EXPECT_FALSE(k.engine.running());
+    k.edges.clear();
+    k.finished = false;
+    k.run(QStringLiteral("T"));
+    EXPECT_EQ(k.lengths(), Lengths{300});
+    EXPECT_TRUE(k.finished);
+    EXPECT_FALSE(k.engine.running());
+}
+
 TEST(MorseKeyer, TakeBackKeepsALoneCharacter)
 {
     FakeClockKeyer k;
