@@ -4,6 +4,7 @@
 #include "main/core/settingsstore.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/radio/busserverlink.h"
+#include "platform/tlsthreadstate.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -11,6 +12,7 @@
 
 int main(int argc, char *argv[])
 {
+    velorin::platform::SkipTlsCleanupAtExit();
     // The web panes (Qt WebEngine) share their GL contexts with the windows.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
