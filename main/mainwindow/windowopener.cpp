@@ -323,8 +323,12 @@ bool WindowOpener::eventFilter(QObject *watched, QEvent *event)
             host = content->window();
         if (host && isHost(host))
             QTimer::singleShot(0, host, [host, content = QPointer<QWidget>(content)] {
-                if ((!content || content->isHidden()) && host->isVisible())
+                if ((!content || content->isHidden()) && host->isVisible()) {
+                    // The content has said yes already: not asked again.
+                    host->setProperty("contentClosed", true);
                     host->close();
+                    host->setProperty("contentClosed", false);
+                }
             });
         return QObject::eventFilter(watched, event);
     }
@@ -332,7 +336,7 @@ bool WindowOpener::eventFilter(QObject *watched, QEvent *event)
         auto *host = qobject_cast<QWidget *>(watched);
         // The content may refuse (a window busy with its work); ask it first.
         QWidget *content = ContentOf(host);
-        if (content && !content->close()) {
+        if (content && !host->property("contentClosed").toBool() && !content->close()) {
             event->ignore();
             return true;
         }
