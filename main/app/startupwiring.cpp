@@ -38,6 +38,7 @@
 #include "main/logwindow/grid/loggridmodel.h"
 #include "main/logwindow/logwindow.h"
 #include "main/logwindow/grid/labelprinting.h"
+#include "main/logwindow/grid/labelqueue.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "main/designers/labels/labeldesigner.h"
@@ -651,7 +652,11 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         Form23 *log = LiveLogWindow(*w);
         return log && log->grid() ? log->grid()->selectedIds() : QList<qint64>();
     };
-    reports.dymoAvailable = [] { return CreateDymoSdk() != nullptr; };
+    reports.askDymo = [](QObject *context, std::function<void(bool)> answer) {
+        AskPrintQueues(context, [answer = std::move(answer)](const QList<PrintQueue> &queues) {
+            answer(!ChooseLabelQueue(queues, LabelMaker::Dymo).isEmpty());
+        });
+    };
     designers::log::RegisterLogReports(window, g, reports);
     designers::labels::RegisterLabelDesigner(window, g, {}, qsl.logSelectionIds);
     window.tick().closeLabelDesigner = [w] {

@@ -386,6 +386,14 @@ void Form23::setBoxText(const QString &box, const QString &text)
     }
 }
 
+void Form23::setCallAsTyped(const QString &call)
+{
+    const bool other = call != m_call->text();
+    setBoxText(QStringLiteral("Calltext"), call);
+    if (other)
+        Calltext_Change();
+}
+
 void Form23::SetEditField(const QString &field, const QString &value)
 {
     const EntryBoxDef *d = EntryBoxForField(field);
@@ -865,10 +873,14 @@ void Form23::FillEntityBoxes(const QString &callIn)
     const int heading = int(
         std::floor(p.GetBearingFromLatLon(m_g.MyLatitude, m_g.MyLongitude, lat, lon).toDouble()));
     showHeading(heading, calldata::GeoPoint{lat, lon});
-    for (auto it = m_quickEntity.cbegin(); it != m_quickEntity.cend(); ++it)
-        if (boxText(it.key()) == it.value())
-            setBoxText(it.key(), QString());
-    m_quickEntity.clear();
+    // The quick entity of the typed call gives way to this fill only when it
+    // is for that call; a grid row of another call leaves it alone.
+    if (call.compare(m_call->text().trimmed(), Qt::CaseInsensitive) == 0) {
+        for (auto it = m_quickEntity.cbegin(); it != m_quickEntity.cend(); ++it)
+            if (boxText(it.key()) == it.value())
+                setBoxText(it.key(), QString());
+        m_quickEntity.clear();
+    }
     m_g.DxBearingDegrees = qint16(heading);
     p.ClearQuickCheckCall();
     p.GetQuickMasterPrefix(call);

@@ -52,6 +52,9 @@ public:
     QString boxText(const QString &box) const;
     void setBoxText(const QString &box, const QString &text);
     QWidget *entryBox(const QString &box) const;
+    // Puts a call into the call box as if it were typed: a call other than
+    // the one shown starts the entry over for that call.
+    void setCallAsTyped(const QString &call);
 
     // Puts a value into the box of a field name: into an empty box only,
     // except the mode, county, event and export flag boxes and, while a

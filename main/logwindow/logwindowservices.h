@@ -10,6 +10,7 @@
 namespace velorin {
 
 struct NetLogRecord;
+struct PrintQueue;
 class SidePanelHost;
 class vlExternalSidebar;
 
@@ -97,6 +98,10 @@ struct LogWindowServices
     std::function<void()> unloadOutsideSidebar;
     // Message boxes (title "Velorin"); tests answer them.
     std::function<int(const QString &text, int icon, int buttons)> messageBox;
+    // The print queues, answered later on `context`'s thread; empty asks the
+    // print server (AskPrintQueues).
+    std::function<void(QObject *context, std::function<void(const QList<PrintQueue> &)> answer)>
+        askPrintQueues;
 };
 
 struct PrefixFacts;

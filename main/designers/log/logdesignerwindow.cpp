@@ -138,7 +138,7 @@ void RegisterLogReports(MDIForm1 &window, Globals &g, LogReportServices services
         ReportSettingsServices s;
         s.callerCaption = caller->windowTitle();
         s.logSelectionCount = services.logSelectionCount;
-        s.dymoAvailable = services.dymoAvailable;
+        s.askDymo = services.askDymo;
         s.labelDesignerLoaded = [w] {
             return w->opener().loadedForm(QStringLiteral("Form32")) != nullptr;
         };

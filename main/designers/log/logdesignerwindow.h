@@ -3,6 +3,8 @@
 #include <QList>
 #include <functional>
 
+class QObject;
+
 namespace velorin {
 class MDIForm1;
 struct Globals;
@@ -17,8 +19,9 @@ struct LogReportServices
     std::function<int()> logSelectionCount;
     // The selected contacts' ids, in the grid's order.
     std::function<QList<qint64>()> selectedIds;
-    // Whether the Dymo label software answers.
-    std::function<bool()> dymoAvailable;
+    // Whether a Dymo label printer is there, answered later on `context`'s
+    // thread.
+    std::function<void(QObject *context, std::function<void(bool)> answer)> askDymo;
 };
 
 // The openers "OpenReportSettings" (modal, over the active window) and

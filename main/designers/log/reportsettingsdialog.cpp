@@ -383,21 +383,53 @@ void Form31::fillDymoLabelList()
         List2->setCurrentRow(remembered >= 0 ? remembered : 0);
 }
 
+void Form31::askDymo(std::function<void(bool)> answer)
+{
+    if (m_s.askDymo)
+        m_s.askDymo(this, std::move(answer));
+    else
+        answer(false);
+}
+
 void Form31::labelTabTest()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool dymo = m_s.dymoAvailable && m_s.dymoAvailable();
-    if (dymo) {
-        fillDymoLabelList();
-        Option10->setEnabled(true);
-    } else {
+    // The Dymo choice stays off until the print server has answered.
+    Option10->setEnabled(false);
+    askDymo([this](bool dymo) {
+        if (dymo) {
+            fillDymoLabelList();
+            Option10->setEnabled(true);
+            return;
+        }
         if (m_g.LabelSheetSize == 2)
             m_g.LabelSheetSize = 0;
         Option10->setEnabled(false);
         if (Option10->isChecked())
             Option6->setChecked(true);
+    });
+}
+
+void Form31::showSheetSize()
+{
+    switch (m_g.LabelSheetSize) {
+    case 0:
+    case 1:
+        (m_g.LabelSheetSize == 0 ? Option6 : Option7)->setChecked(true);
+        List2->hide();
+        List1->show();
+        Check6->show();
+        Frame7->show();
+        break;
+    case 2:
+        Option10->setChecked(true);
+        List2->show();
+        List1->hide();
+        Check6->hide();
+        Frame7->hide();
+        break;
+    default:
+        break;
     }
-    QApplication::restoreOverrideCursor();
 }
 
 void Form31::load()
@@ -477,39 +509,24 @@ void Form31::load()
     // 13: the Dymo button is enabled only by the Label tab's own test.
     const bool labelTab = available.contains(LabelTab);
     if (m_g.LabelSheetSize == 2) {
-        bool keep = false;
-        if (labelTab && !m_g.DymoReady && m_s.dymoAvailable && m_s.dymoAvailable()) {
-            const QString folder =
-                m_g.QSLDymoLabel.left(m_g.QSLDymoLabel.lastIndexOf(QLatin1Char('/')) + 1);
-            if (QDir(folder).entryList(QDir::Files).isEmpty()) {
+        // Letter until the print server answers; a Dymo printer without
+        // its label folder keeps the Dymo sheet.
+        m_g.LabelSheetSize = 0;
+        if (labelTab && !m_g.DymoReady)
+            askDymo([this](bool dymo) {
+                const QString folder =
+                    m_g.QSLDymoLabel.left(m_g.QSLDymoLabel.lastIndexOf(QLatin1Char('/')) + 1);
+                if (!dymo || m_g.LabelSheetSize != 0 ||
+                    !QDir(folder).entryList(QDir::Files).isEmpty())
+                    return;
                 tell(QStringLiteral("Please update your Dymo drivers to the latest version."),
                      QMessageBox::NoIcon);
-                keep = true;
-            }
-        }
-        if (!keep)
-            m_g.LabelSheetSize = 0;
+                m_g.LabelSheetSize = 2;
+                showSheetSize();
+            });
     }
     Option10->setEnabled(false);
-    switch (m_g.LabelSheetSize) {
-    case 0:
-    case 1:
-        (m_g.LabelSheetSize == 0 ? Option6 : Option7)->setChecked(true);
-        List2->hide();
-        List1->show();
-        Check6->show();
-        Frame7->show();
-        break;
-    case 2:
-        Option10->setChecked(true);
-        List2->show();
-        List1->hide();
-        Check6->hide();
-        Frame7->hide();
-        break;
-    default:
-        break;
-    }
+    showSheetSize();
 
     // 14: the stock list and the saved stock.
     fillLabelStockList();

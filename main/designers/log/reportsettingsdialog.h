@@ -27,8 +27,9 @@ struct ReportSettingsServices
     QString callerCaption;
     // The rows selected in the log window; 0 when it is closed.
     std::function<int()> logSelectionCount;
-    // Whether the Dymo label software answers (both of its objects).
-    std::function<bool()> dymoAvailable;
+    // Whether a Dymo label printer is there, answered later on `context`'s
+    // thread (the print server may be slow).
+    std::function<void(QObject *context, std::function<void(bool)> answer)> askDymo;
     // The label designer: whether it is open, and closing it.
     std::function<bool()> labelDesignerLoaded;
     std::function<void()> closeLabelDesigner;
@@ -66,6 +67,8 @@ private:
     void fillDymoLabelList();
     void sheetSizeClicked();
     void labelTabTest();
+    void askDymo(std::function<void(bool)> answer);
+    void showSheetSize();
     void tell(const QString &text, int icon);
     int sheetSize() const;
 

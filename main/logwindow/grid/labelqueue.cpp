@@ -7,11 +7,15 @@
 #include <QCoreApplication>
 #include <QPageSize>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <cmath>
+#include <optional>
 
 namespace velorin {
 
@@ -46,6 +50,150 @@ QList<PrintQueue> AvailablePrintQueues()
     for (const QPrinterInfo &p : QPrinterInfo::availablePrinters())
         out.append({p.printerName(), p.makeAndModel(), p.isDefault()});
     return out;
+}
+
+QueueNames ParseQueueNames(const QString &lpstatOutput)
+{
+    static const QString defaultLine = QStringLiteral("system default destination:");
+    QueueNames out;
+    for (const QString &raw : lpstatOutput.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(defaultLine, Qt::CaseInsensitive)) {
+            out.defaultName = line.mid(defaultLine.size()).trimmed();
+            continue;
+        }
+        // A queue name holds no blank; other lines are the tool's own words.
+        if (line.isEmpty() || line.contains(QLatin1Char(' ')) || out.names.contains(line))
+            continue;
+        out.names << line;
+    }
+    return out;
+}
+
+QString ParseMakeAndModel(const QString &lpoptionsOutput)
+{
+    // name=value words; a value is quoted or escaped as a shell would read it.
+    static const QString key = QStringLiteral("printer-make-and-model=");
+    QString word;
+    QChar quote;
+    bool escaped = false;
+    const auto take = [&]() -> std::optional<QString> {
+        std::optional<QString> found;
+        if (word.startsWith(key))
+            found = word.mid(key.size());
+        word.clear();
+        return found;
+    };
+    for (const QChar c : lpoptionsOutput) {
+        if (escaped) {
+            word += c;
+            escaped = false;
+        } else if (c == QLatin1Char('\\') && quote != QLatin1Char('\'')) {
+            escaped = true;
+        } else if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            else
+                word += c;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c.isSpace()) {
+            if (const auto found = take())
+                return *found;
+        } else {
+            word += c;
+        }
+    }
+    return take().value_or(QString());
+}
+
+namespace {
+
+// One question to the print server: the queue list, then each queue's make
+// and model, one command after the other. A server that does not answer in
+// time gives what was learnt so far.
+class PrintQueueAsk : public QObject
+{
+public:
+    PrintQueueAsk(QObject *context, PrintQueuesAnswer answer)
+        : QObject(context), m_answer(std::move(answer))
+    {
+        m_process = new QProcess(this);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // The lines are read by their English words.
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+        m_process->setProcessEnvironment(env);
+        m_process->setStandardInputFile(QProcess::nullDevice());
+        connect(m_process, &QProcess::finished, this, [this] { stepDone(); });
+        connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
+            if (e == QProcess::FailedToStart)
+                finish();
+        });
+        auto *limit = new QTimer(this);
+        limit->setSingleShot(true);
+        connect(limit, &QTimer::timeout, this, [this] {
+            m_process->disconnect(this);
+            m_process->kill();
+            finish();
+        });
+        limit->start(kLimitMs);
+        // The answer comes later even when the command is missing.
+        QTimer::singleShot(0, this, [this] {
+            m_process->start(QStringLiteral("lpstat"),
+                             {QStringLiteral("-d"), QStringLiteral("-e")});
+        });
+    }
+
+private:
+    static constexpr int kLimitMs = 60000;
+
+    void stepDone()
+    {
+        const QString text = QString::fromLocal8Bit(m_process->readAllStandardOutput());
+        if (m_next < 0) {
+            const QueueNames names = ParseQueueNames(text);
+            for (const QString &name : names.names)
+                m_queues.append({name, QString(), name == names.defaultName});
+        } else {
+            m_queues[m_next].makeAndModel = ParseMakeAndModel(text);
+        }
+        if (++m_next >= m_queues.size()) {
+            finish();
+            return;
+        }
+        m_process->start(QStringLiteral("lpoptions"),
+                         {QStringLiteral("-p"), m_queues.at(m_next).name});
+    }
+
+    void finish()
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        // Queues whose model was not learnt cannot be told apart: left out.
+        QList<PrintQueue> known;
+        for (const PrintQueue &q : std::as_const(m_queues))
+            if (!q.makeAndModel.isEmpty())
+                known << q;
+        PrintQueuesAnswer answer = std::move(m_answer);
+        deleteLater();
+        if (answer)
+            answer(known);
+    }
+
+    PrintQueuesAnswer m_answer;
+    QProcess *m_process = nullptr;
+    QList<PrintQueue> m_queues;
+    qsizetype m_next = -1;
+    bool m_done = false;
+};
+
+} // namespace
+
+void AskPrintQueues(QObject *context, PrintQueuesAnswer answer)
+{
+    new PrintQueueAsk(context, std::move(answer));
 }
 
 bool PrintLabelPage(const QString &queue, const LabelTemplate &label,

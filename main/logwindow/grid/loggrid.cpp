@@ -22,6 +22,7 @@
 #include "main/logwindow/grid/dupecriteria.h"
 #include "main/logwindow/grid/gridspeech.h"
 #include "main/logwindow/grid/labelprinting.h"
+#include "main/logwindow/grid/labelqueue.h"
 #include "main/logwindow/grid/logcommands.h"
 #include "main/logwindow/grid/logstyles.h"
 #include "main/logwindow/grid/qslmarks.h"
@@ -42,6 +43,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTimer>
@@ -124,10 +126,10 @@ LogGrid::LogGrid(Form23 &window, Globals &g, LogWindowServices &services)
     connect(m_view, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { RowsRightClick(m_view->viewport()->mapToGlobal(p)); });
     connect(m_view, &QAbstractItemView::doubleClicked, this, [this] { DblClick(); });
-    connect(m_view, &QAbstractItemView::pressed, this, [this] {
-        highlight(false);
-        bGridClicked = true;
-    });
+    // The row change a click causes must know it came from a click: the
+    // view moves the current row before it emits pressed().
+    m_view->rowPressed = [this] { bGridClicked = true; };
+    connect(m_view, &QAbstractItemView::pressed, this, [this] { highlight(false); });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { RowColChange(); });
 
@@ -163,10 +165,19 @@ LogGrid::LogGrid(Form23 &window, Globals &g, LogWindowServices &services)
             requery();
     });
     m_g.LogWindowOpen = true;
-    // The label queues are asked for once: asking reads every queue's driver.
-    if (!m_g.DymoReady)
-        m_g.DymoReady = CreateDymoSdk() != nullptr;
-    m_brotherReady = CreateBrotherSdk() != nullptr;
+    // The label queues are asked for once, aside: the print server may be
+    // slow or far away. The label commands stay off until it answers.
+    const auto answer = [this](const QList<PrintQueue> &queues) {
+        if (!m_g.DymoReady)
+            m_g.DymoReady = !ChooseLabelQueue(queues, LabelMaker::Dymo).isEmpty();
+        m_brotherReady = !ChooseLabelQueue(queues, LabelMaker::Brother).isEmpty();
+        m_queuesKnown = true;
+        updateCommands();
+    };
+    if (m_s.askPrintQueues)
+        m_s.askPrintQueues(this, answer);
+    else
+        AskPrintQueues(this, answer);
     updateCommands();
 }
 
@@ -584,7 +595,8 @@ void LogGrid::RowColChange()
     if (row >= 0 && rows) {
         const QString call = m_model->value(row, QStringLiteral("call")).toString();
         if (bGridClicked) {
-            m_w.setBoxText(QStringLiteral("Calltext"), call);
+            // Another call's row must not leave the entity of the call before.
+            m_w.setCallAsTyped(call);
             SetFocusCallSign(m_g, call);
         }
         m_g.LogGridRowChanged = true;
@@ -1714,6 +1726,13 @@ void LogGrid::PrintBrotherLabel()
 }
 
 // --- Drag ---------------------------------------------------------------------
+
+void LogGridView::mousePressEvent(QMouseEvent *event)
+{
+    if (rowPressed && indexAt(event->position().toPoint()).isValid())
+        rowPressed();
+    QTableView::mousePressEvent(event);
+}
 
 void LogGridView::startDrag(Qt::DropActions)
 {

@@ -35,9 +35,12 @@ public:
     using QTableView::QTableView;
     // What a row dragged out of the grid carries; nothing starts without it.
     std::function<QMimeData *()> dragData;
+    // A press on a row, told before the press moves the current row.
+    std::function<void()> rowPressed;
 
 protected:
     void startDrag(Qt::DropActions supportedActions) override;
+    void mousePressEvent(QMouseEvent *event) override;
 };
 
 // The log window's grid of contacts with its query, sort, menus, command
@@ -57,6 +60,8 @@ public:
     QTreeWidget *historyTree() const { return m_tree; }  // TreeView1
     QComboBox *styleChooser() const { return m_styles; } // Combo1
     QAction *command(int id) const;
+    // The print server has said which label queues there are.
+    bool labelQueuesKnown() const { return m_queuesKnown; }
     QAction *popupItem(const QString &name) const;
 
     // The grid query: which rows the grid shows and where it stands.
@@ -223,6 +228,7 @@ private:
     bool m_listIsCut = false;
     bool m_mailing = false;      // a contact list mail is out
     bool m_brotherReady = false; // a Brother label queue when the window opened
+    bool m_queuesKnown = false;  // the print server has answered
     bool m_labelRun = false;     // labels are being printed
 };
 

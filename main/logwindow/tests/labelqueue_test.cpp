@@ -12,6 +12,7 @@
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QTableView>
+#include <optional>
 
 using namespace velorin;
 using namespace velorin::testing;
@@ -232,6 +233,35 @@ TEST(LabelQueue, QueueIsChosenByMakeAndModel)
         EXPECT_EQ(IsLabelPrinterOf(model, LabelMaker::Brother), label) << model;
 }
 
+TEST(LabelQueue, QueueListsAndModelsAreReadFromTheCupsCommands)
+{
+    const QueueNames both =
+        ParseQueueNames("system default destination: ql\ndymo\nql\n\nql\noffice/duplex\n");
+    EXPECT_EQ(both.names, QStringList({"dymo", "ql", "office/duplex"}));
+    EXPECT_EQ(both.defaultName, "ql");
+    const QueueNames none = ParseQueueNames("no system default destination\n");
+    EXPECT_TRUE(none.names.isEmpty());
+    EXPECT_TRUE(none.defaultName.isEmpty());
+    EXPECT_TRUE(ParseQueueNames("").names.isEmpty());
+
+    const struct
+    {
+        const char *options, *model;
+    } models[] = {
+        {"copies=1 printer-info=dymo printer-make-and-model='DYMO LabelWriter 450 DUO Label' "
+         "printer-state=3",
+         "DYMO LabelWriter 450 DUO Label"},
+        {"printer-make-and-model=Brother\\ QL-570\\ Foomatic/ptouch-ql", "Brother QL-570 "
+                                                                         "Foomatic/ptouch-ql"},
+        {"printer-make-and-model=\"P-touch \\\"PT\\\" 2430\"", "P-touch \"PT\" 2430"},
+        {"printer-info='make-and-model' printer-location", ""},
+        {"printer-make-and-model='unterminated", "unterminated"},
+        {"", ""},
+    };
+    for (const auto &m : models)
+        EXPECT_EQ(ParseMakeAndModel(m.options), m.model) << m.options;
+}
+
 // The log window's label runs on queues of the test's own print server.
 class LabelQueueRun : public LogWindowTest
 {
@@ -341,6 +371,7 @@ TEST_F(LabelQueueRun, DymoRunPrintsOneLabelSizedPageALabelAndMarksOnlyItsContact
         g.LogbookPath, {"N0CALL", "Main", "2024-01-05T10:00:00Z", "20M", "CW", "", 291, "P"});
     open();
     ASSERT_TRUE(QTest::qWaitFor([this] { return grid().model().rowCount() == 5; }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return grid().labelQueuesKnown(); }, 30000));
     ASSERT_TRUE(g.DymoReady);
     grid().updateCommands();
     EXPECT_TRUE(grid().command(1032)->isEnabled());
@@ -400,6 +431,7 @@ TEST_F(LabelQueueRun, WithoutADymoQueueTheOldMessageAndNothingChanges)
         g.LogbookPath, {"K1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "P"});
     open();
     ASSERT_TRUE(QTest::qWaitFor([this] { return grid().model().rowCount() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return grid().labelQueuesKnown(); }, 30000));
     EXPECT_FALSE(g.DymoReady); // only the PDF queue
     grid().updateCommands();
     EXPECT_FALSE(grid().command(1032)->isEnabled());
@@ -478,6 +510,7 @@ TEST_F(LabelQueueRun, BrotherRunPrintsAPageALabelAndRefusesBadTemplates)
                              {"JA1XYZ", "Main", "2024-02-01T10:00:00Z", "20M", "CW", "", 339, "P"});
     open();
     ASSERT_TRUE(QTest::qWaitFor([this] { return grid().model().rowCount() == 7; }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return grid().labelQueuesKnown(); }, 30000));
     grid().updateCommands();
     EXPECT_TRUE(grid().command(1040)->isEnabled());
     select(ids);
@@ -522,3 +555,43 @@ TEST_F(LabelQueueRun, BrotherRunPrintsAPageALabelAndRefusesBadTemplates)
 }
 
 } // namespace
+
+// The queues asked aside are those the print system lists, default and all.
+TEST_F(LabelQueueRun, QueuesAskedAsideAreThoseOfThePrintSystem)
+{
+    ASSERT_TRUE(addQueue("dymo", "DYMO LabelWriter 450", "dymo.prn"));
+    ASSERT_TRUE(addQueue("brother", "Brother QL-570", "brother.prn"));
+    cups->run("lpadmin", {"-d", "brother"});
+    const auto sorted = [](QList<PrintQueue> list) {
+        std::sort(list.begin(), list.end(),
+                  [](const PrintQueue &a, const PrintQueue &b) { return a.name < b.name; });
+        return list;
+    };
+    QObject context;
+    std::optional<QList<PrintQueue>> asked;
+    AskPrintQueues(&context, [&](const QList<PrintQueue> &queues) { asked = queues; });
+    EXPECT_FALSE(asked) << "answered before the event loop ran";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.has_value(); }, 30000));
+    const QList<PrintQueue> mine = sorted(*asked), qts = sorted(AvailablePrintQueues());
+    ASSERT_EQ(mine.size(), qts.size());
+    for (qsizetype i = 0; i < mine.size(); ++i) {
+        EXPECT_EQ(mine[i].name, qts[i].name);
+        EXPECT_EQ(mine[i].makeAndModel, qts[i].makeAndModel);
+        EXPECT_EQ(mine[i].isDefault, qts[i].isDefault) << mine[i].name.toStdString();
+    }
+    EXPECT_TRUE(std::any_of(mine.begin(), mine.end(), [](const PrintQueue &q) {
+        return q.name == QLatin1String("brother") && q.isDefault;
+    }));
+    EXPECT_EQ(ChooseLabelQueue(mine, LabelMaker::Dymo), "dymo");
+    EXPECT_EQ(ChooseLabelQueue(mine, LabelMaker::Brother), "brother");
+
+    // A context gone before the answer hears nothing.
+    bool late = false;
+    auto *gone = new QObject;
+    AskPrintQueues(gone, [&](const QList<PrintQueue> &) { late = true; });
+    delete gone;
+    asked.reset();
+    AskPrintQueues(&context, [&](const QList<PrintQueue> &queues) { asked = queues; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.has_value(); }, 30000));
+    EXPECT_FALSE(late);
+}

@@ -5,6 +5,7 @@
 #include "main/core/tests/tinysmtpserver.h"
 #include "main/core/widgets/sendemail.h"
 #include "main/logwindow/grid/contacttransfer.h"
+#include "main/logwindow/grid/labelqueue.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/panels/gridrowdrag.h"
 #include "main/logwindow/panels/sidepanelhost.h"
@@ -13,9 +14,11 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QProcess>
 #include <QTest>
 #include <QToolBar>
@@ -681,4 +684,186 @@ TEST_F(LogGridTest, ShowCurrentLogShowsTheCallsContactsOrAllOfThem)
     grid().ShowCurrentLog();
     EXPECT_EQ(grid().model().rowCount(), 1);
     EXPECT_FALSE(g.LogAllContacts);
+}
+
+namespace {
+
+struct EntityShown
+{
+    QString country, dxcc, cq, itu, wpx, heading, name;
+};
+
+EntityShown ShownEntity(const Form23 &w)
+{
+    return {w.boxText("Countrytext"), w.boxText("DXCCtext"),       w.boxText("CQZonetext"),
+            w.boxText("ITUZonetext"), w.boxText("WPX_Prefixtext"), w.boxText("Beam_Headingtext"),
+            w.boxText("His_Nametext")};
+}
+
+void ClickRow(QTableView *view, int row, Qt::KeyboardModifiers mods = {})
+{
+    const QRect cell = view->visualRect(view->model()->index(row, 1));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, mods, cell.center());
+}
+
+} // namespace
+
+// A click on a contact of another call puts that call into the entry with
+// its own entity: nothing of the call shown before stays in the boxes.
+TEST_F(LogGridTest, ClickedRowOfAnotherCallShowsThatCallsEntity)
+{
+    InsertContacts(g.LogbookPath, {{"DL1ABC", "Main", "2024-01-01T10:00:00Z"},
+                                   {"JA1XYZ", "Main", "2024-01-02T10:00:00Z"},
+                                   {"VK2QQ", "Main", "2024-01-03T10:00:00Z"},
+                                   {"QQ0QQQ", "Main", "2024-01-04T10:00:00Z"}});
+    exec(g.LogbookPath, "UPDATE MainLog SET his_name = 'Hans' WHERE call = 'DL1ABC'");
+    exec(g.LogbookPath, "UPDATE MainLog SET his_name = 'Bruce' WHERE call = 'VK2QQ'");
+    g.LogAllContacts = true;
+    open();
+    query("");
+    ASSERT_EQ(grid().model().rowCount(), 4);
+    QTableView *view = grid().view();
+    const auto rowOf = [&](const QString &call) {
+        for (int r = 0; r < grid().model().rowCount(); ++r)
+            if (grid().model().value(r, "call").toString() == call)
+                return r;
+        return -1;
+    };
+    // What each call shows when it is the first one clicked.
+    QMap<QString, EntityShown> alone;
+    for (const QString call : {"DL1ABC", "JA1XYZ", "VK2QQ", "QQ0QQQ"}) {
+        window->setBoxText("Calltext", QString());
+        window->ClearEditBoxes();
+        ClickRow(view, rowOf(call));
+        ASSERT_EQ(window->boxText("Calltext"), call);
+        alone.insert(call, ShownEntity(*window));
+    }
+    EXPECT_EQ(alone["DL1ABC"].dxcc, "230");
+    EXPECT_EQ(alone["VK2QQ"].dxcc, "150");
+    EXPECT_EQ(alone["VK2QQ"].name, "Bruce");
+    // No entity: no country and no entity number.
+    EXPECT_TRUE(alone["QQ0QQQ"].country.isEmpty());
+    EXPECT_TRUE(alone["QQ0QQQ"].dxcc.toInt() == 0) << alone["QQ0QQQ"].dxcc.toStdString();
+
+    const struct
+    {
+        const char *first, *then;
+        Qt::KeyboardModifiers mods;
+    } cases[] = {{"DL1ABC", "VK2QQ", {}},
+                 {"DL1ABC", "JA1XYZ", Qt::ShiftModifier},
+                 {"VK2QQ", "QQ0QQQ", {}},
+                 {"QQ0QQQ", "JA1XYZ", {}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " then " + c.then);
+        if (grid().currentRow() == rowOf(c.first))
+            grid().setCurrentRow(rowOf(c.then));
+        window->setBoxText("Calltext", QString());
+        window->ClearEditBoxes();
+        ClickRow(view, rowOf(c.first));
+        ASSERT_EQ(window->boxText("Calltext"), c.first);
+        ClickRow(view, rowOf(c.then), c.mods);
+        EXPECT_EQ(window->boxText("Calltext"), c.then);
+        const EntityShown shown = ShownEntity(*window), expected = alone[c.then];
+        EXPECT_EQ(shown.country, expected.country);
+        EXPECT_EQ(shown.dxcc, expected.dxcc);
+        EXPECT_EQ(shown.cq, expected.cq);
+        EXPECT_EQ(shown.itu, expected.itu);
+        EXPECT_EQ(shown.wpx, expected.wpx);
+        EXPECT_EQ(shown.heading, expected.heading);
+        EXPECT_EQ(shown.name, expected.name);
+    }
+
+    // Another contact of the same call keeps what the operator typed.
+    InsertContacts(g.LogbookPath, {{"DL1ABC", "Main", "2024-01-05T10:00:00Z"}});
+    query("");
+    ASSERT_EQ(grid().model().rowCount(), 5);
+    QList<int> dl;
+    for (int r = 0; r < 5; ++r)
+        if (grid().model().value(r, "call").toString() == QLatin1String("DL1ABC"))
+            dl << r;
+    ASSERT_EQ(dl.size(), 2);
+    grid().setCurrentRow(rowOf("JA1XYZ"));
+    ClickRow(view, dl[0]);
+    ASSERT_EQ(window->boxText("Calltext"), "DL1ABC");
+    window->setBoxText("His_Nametext", "Klaus");
+    window->setBoxText("QTHtext", "Bonn");
+    ClickRow(view, dl[1]);
+    ASSERT_EQ(grid().currentRow(), dl[1]);
+    EXPECT_EQ(window->boxText("His_Nametext"), "Klaus");
+    EXPECT_EQ(window->boxText("QTHtext"), "Bonn");
+    EXPECT_EQ(window->boxText("DXCCtext"), "230");
+}
+
+// Moving through the grid by keyboard leaves a typed call and the entity
+// found for it as they are.
+TEST_F(LogGridTest, KeyboardRowMoveKeepsTheTypedCallsEntity)
+{
+    InsertContacts(g.LogbookPath, {{"DL1ABC", "Main", "2024-01-01T10:00:00Z"},
+                                   {"JA1XYZ", "Main", "2024-01-02T10:00:00Z"}});
+    g.LogAllContacts = true;
+    open();
+    query("");
+    ASSERT_EQ(grid().model().rowCount(), 2);
+    auto *call = qobject_cast<QLineEdit *>(window->entryBox("Calltext"));
+    call->setFocus();
+    QTest::keyClicks(call, "VK2QQ");
+    ASSERT_EQ(window->boxText("DXCCtext"), "150");
+    const EntityShown typed = ShownEntity(*window);
+    grid().view()->setFocus();
+    grid().setCurrentRow(0);
+    QTest::keyClick(grid().view(), Qt::Key_Down);
+    ASSERT_EQ(grid().currentRow(), 1);
+    EXPECT_EQ(window->boxText("Calltext"), "VK2QQ");
+    const EntityShown shown = ShownEntity(*window);
+    EXPECT_EQ(shown.country, typed.country);
+    EXPECT_EQ(shown.dxcc, typed.dxcc);
+    EXPECT_EQ(shown.cq, typed.cq);
+    EXPECT_EQ(shown.itu, typed.itu);
+}
+
+// A print server slow to list its queues holds up nothing: the window works
+// meanwhile and the label commands come on with the answer.
+TEST_F(LogGridTest, LabelCommandsComeOnWhenThePrintServerAnswers)
+{
+    add({"DL1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW"});
+    add({"VK2QQ", "Main", "2024-01-02T10:00:00Z", "20M", "CW"});
+    std::function<void(const QList<PrintQueue> &)> pending;
+    QPointer<QObject> asker;
+    LogWindowServices s = services();
+    s.askPrintQueues = [&](QObject *context, std::function<void(const QList<PrintQueue> &)> a) {
+        asker = context;
+        pending = std::move(a);
+    };
+    g.LogAllContacts = true;
+    open(std::move(s));
+    ASSERT_TRUE(pending);
+    // Still waiting: the grid fills and a click takes a row into the entry.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return grid().model().rowCount() == 2; }));
+    EXPECT_FALSE(grid().labelQueuesKnown());
+    grid().updateCommands();
+    EXPECT_FALSE(grid().command(1032)->isEnabled());
+    EXPECT_FALSE(grid().command(1040)->isEnabled());
+    grid().setCurrentRow(0);
+    ClickRow(grid().view(), 1);
+    EXPECT_EQ(window->boxText("Calltext"), grid().model().value(1, "call").toString());
+
+    ASSERT_TRUE(asker);
+    pending({{"office", "HP LaserJet 4000 Series", true},
+             {"lw", "DYMO LabelWriter 450"},
+             {"ql", "Brother QL-570 Foomatic/ptouch-ql (recommended)"}});
+    EXPECT_TRUE(grid().labelQueuesKnown());
+    EXPECT_TRUE(g.DymoReady);
+    EXPECT_TRUE(grid().command(1032)->isEnabled());
+    EXPECT_TRUE(grid().command(1040)->isEnabled());
+}
+
+// No print server: the window opens, the answer comes empty, the label
+// commands stay off.
+TEST_F(LogGridTest, NoPrintServerLeavesTheLabelCommandsOff)
+{
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return grid().labelQueuesKnown(); }, 30000));
+    EXPECT_FALSE(g.DymoReady);
+    EXPECT_FALSE(grid().command(1032)->isEnabled());
+    EXPECT_FALSE(grid().command(1040)->isEnabled());
 }

@@ -5,9 +5,11 @@
 #include "testsupport/tempfolder.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -58,7 +60,12 @@ protected:
         s.callerCaption = caller;
         s.notice = [this](const QString &text, int) { messages << text; };
         s.logSelectionCount = [this] { return selected; };
-        s.dymoAvailable = [] { return false; };
+        s.askDymo = [this](QObject *context, std::function<void(bool)> answer) {
+            dymoAnswers << [context = QPointer<QObject>(context), answer](bool dymo) {
+                if (context)
+                    answer(dymo);
+            };
+        };
         auto d = std::make_unique<Form31>(g, s);
         d->show();
         return d;
@@ -75,6 +82,14 @@ protected:
     Globals g;
     QStringList messages;
     int selected = 0;
+    // Dymo questions not answered yet, oldest first.
+    QList<std::function<void(bool)>> dymoAnswers;
+    void answerDymo(bool dymo)
+    {
+        const auto pending = std::exchange(dymoAnswers, {});
+        for (const auto &a : pending)
+            a(dymo);
+    }
 };
 
 QList<bool> EnabledTabs(QTabWidget *t)
@@ -285,11 +300,51 @@ TEST_F(ReportSettingsTest, SheetSizesAndStocks)
     // Dymo without its software: Letter, the button disabled, kept after Cancel.
     g.LabelSheetSize = 2;
     auto again = open();
+    answerDymo(false);
     EXPECT_EQ(g.LabelSheetSize, 0);
     EXPECT_TRUE(child<QRadioButton>(*again, "Option6")->isChecked());
     EXPECT_FALSE(child<QRadioButton>(*again, "Option10")->isEnabled());
     again->reject();
     EXPECT_EQ(g.LabelSheetSize, 0);
+}
+
+// The print server answers after the dialog is up: the Dymo choice comes on
+// with a Dymo printer, and a Dymo printer without its label folder keeps the
+// Dymo sheet with the old advice.
+TEST_F(ReportSettingsTest, DymoChoiceFollowsTheLateAnswer)
+{
+    const QString qsl = dir.makeFolder("QSL");
+    {
+        QFile label(qsl + "/QSL (30252).label");
+        ASSERT_TRUE(label.open(QIODevice::WriteOnly));
+    }
+    g.QSLDymoLabel = qsl + "/QSL (30252).label";
+    g.LabelSheetSize = 0;
+    g.Report.ReportMode = 2;
+    auto d = open();
+    auto *dymo = child<QRadioButton>(*d, "Option10");
+    ASSERT_FALSE(dymoAnswers.isEmpty());
+    EXPECT_FALSE(dymo->isEnabled());
+    // Meanwhile the dialog works.
+    child<QRadioButton>(*d, "Option7")->click();
+    EXPECT_TRUE(child<QRadioButton>(*d, "Option7")->isChecked());
+    answerDymo(true);
+    EXPECT_TRUE(dymo->isEnabled());
+    EXPECT_EQ(child<QListWidget>(*d, "List2")->count(), 1);
+    d->reject();
+    d.reset();
+    answerDymo(true); // the dialog is gone: nothing happens
+
+    const QString empty = dir.makeFolder("Empty");
+    g.QSLDymoLabel = empty + "/QSL.label";
+    g.LabelSheetSize = 2;
+    g.DymoReady = false;
+    auto again = open();
+    EXPECT_EQ(g.LabelSheetSize, 0);
+    answerDymo(true);
+    EXPECT_EQ(messages, QStringList{"Please update your Dymo drivers to the latest version."});
+    EXPECT_EQ(g.LabelSheetSize, 2);
+    EXPECT_TRUE(child<QRadioButton>(*again, "Option10")->isChecked());
 }
 
 TEST_F(ReportSettingsTest, DoubleClickOnAStockConfirms)
