@@ -426,8 +426,12 @@ void Form23::SetEditField(const QString &field, const QString &value)
         fillEmpty(value);
         break;
     case FillRule::Flag:
-        setBoxText(d->box,
-                   value == QLatin1String("False") ? QStringLiteral("0") : QStringLiteral("1"));
+        // The column holds 0, 1 or 2 (clear, ticked, greyed); older values
+        // "False" and "True". A stored clear mark stays clear.
+        setBoxText(d->box, value == QLatin1String("False") || value == QLatin1String("0")
+                               ? QStringLiteral("0")
+                           : value == QLatin1String("2") ? QStringLiteral("2")
+                                                         : QStringLiteral("1"));
         break;
     case FillRule::Trimmed:
         fillEmpty(value.trimmed());

@@ -6,11 +6,14 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace velorin {
@@ -229,6 +232,7 @@ QWidget *WindowOpener::createForm(const WindowKind &k, bool outside, const QStri
     host->setProperty("placementKey", placed ? k.placementKey : QString());
     host->setProperty("outside", outside);
     host->installEventFilter(this);
+    content->installEventFilter(this);
     m_loaded.append(host);
     if (placed)
         restorePlacement(k, host, outside);
@@ -305,11 +309,34 @@ void WindowOpener::savePlacement(const QString &placementKey, QWidget *host, boo
 
 bool WindowOpener::eventFilter(QObject *watched, QEvent *event)
 {
+    const auto isHost = [this](const QObject *o) {
+        return std::any_of(m_loaded.cbegin(), m_loaded.cend(),
+                           [o](const QPointer<QWidget> &h) { return h.data() == o; });
+    };
+    if (event->type() == QEvent::Close && !isHost(watched)) {
+        // A window that closes itself (its OK or Cancel button) takes its
+        // frame with it; whether it accepted the close shows once the event
+        // is done. A frame closing on its own has hidden itself by then.
+        auto *content = qobject_cast<QWidget *>(watched);
+        QWidget *host = content ? content->parentWidget() : nullptr;
+        if (host && !qobject_cast<QMdiSubWindow *>(host))
+            host = content->window();
+        if (host && isHost(host))
+            QTimer::singleShot(0, host, [host, content = QPointer<QWidget>(content)] {
+                if ((!content || content->isHidden()) && host->isVisible()) {
+                    // The content has said yes already: not asked again.
+                    host->setProperty("contentClosed", true);
+                    host->close();
+                    host->setProperty("contentClosed", false);
+                }
+            });
+        return QObject::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::Close) {
         auto *host = qobject_cast<QWidget *>(watched);
         // The content may refuse (a window busy with its work); ask it first.
         QWidget *content = ContentOf(host);
-        if (content && !content->close()) {
+        if (content && !host->property("contentClosed").toBool() && !content->close()) {
             event->ignore();
             return true;
         }

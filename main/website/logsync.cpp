@@ -161,8 +161,11 @@ std::optional<QList<qint64>> Matches(const QSqlDatabase &db, const QString &call
                                      QString *error)
 {
     QSqlQuery q(db);
+    // Compared as moments: older imports stored the start with a blank
+    // instead of the "T" and zone.
     q.prepare(QStringLiteral("SELECT id FROM MainLog WHERE call = ? COLLATE NOCASE "
-                             "AND time_start >= ? AND time_start <= ? ORDER BY id"));
+                             "AND julianday(time_start) >= julianday(?) "
+                             "AND julianday(time_start) <= julianday(?) ORDER BY id"));
     q.addBindValue(call);
     q.addBindValue(DateText(start - 60));
     q.addBindValue(DateText(start + 60));

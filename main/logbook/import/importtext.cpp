@@ -1,5 +1,7 @@
 #include "main/logbook/import/importtext.h"
 
+#include "main/logbook/mainlogdates.h"
+
 #include <QDate>
 #include <QStringDecoder>
 #include <QTime>
@@ -50,8 +52,9 @@ QString ShortenedPath(const QString &path)
 
 QString LogbookDateTimeText(const QDate &date, const QTime &time)
 {
-    return date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
-           time.toString(QStringLiteral("HH:mm:ss"));
+    // The form every contact's times take, so imported contacts sort and
+    // compare with logged ones.
+    return MainLogDateTimeText(QDateTime(date, time, Qt::UTC));
 }
 
 } // namespace velorin

@@ -21,7 +21,7 @@ QStringList SplitTextLines(const QString &text);
 // its last part ("/home/op/Logs/fd.adi" gives "/home/.../fd.adi").
 QString ShortenedPath(const QString &path);
 
-// The log's date-time form for a date and a time of day.
+// The log's date-time form for a UTC date and time of day.
 QString LogbookDateTimeText(const QDate &date, const QTime &time);
 
 } // namespace velorin

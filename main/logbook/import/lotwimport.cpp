@@ -115,13 +115,16 @@ bool LotwImport::start(const Confirm &confirm, QString *message)
                                                   CheckLogNow() + CrLf + CrLf +
                                                   m_reader->headerText());
 
+    // Stored start times are ISO text with a "T" and a zone, or with a blank
+    // from older imports: compared as moments, not as text.
     const auto prepare = [this](const QString &modeTest) {
         auto q = std::make_unique<QSqlQuery>(m_db->logbook());
         q->prepare(
             QStringLiteral("SELECT id, log_name, qsl_received, qsl_received_type, dxcc, state, "
                            "country, county, cqzone, ituzone, iota, gridsquare FROM MainLog "
                            "WHERE call = ? COLLATE NOCASE AND band = ? COLLATE NOCASE "
-                           "AND time_start >= ? AND time_start <= ? AND ") +
+                           "AND julianday(time_start) >= julianday(?) "
+                           "AND julianday(time_start) <= julianday(?) AND ") +
             modeTest + QStringLiteral(" ORDER BY (log_name = ? COLLATE NOCASE) DESC, id LIMIT 1"));
         return q;
     };

@@ -320,6 +320,30 @@ TEST_F(Form23Test, CopyOfThePreviousContactCarriesStationFieldsOnly)
     EXPECT_TRUE(w.boxText(QStringLiteral("Text1")).isEmpty());
 }
 
+// The export mark of the previous contact carries over as it was stored: an
+// unmarked contact does not make the next one marked.
+TEST_F(Form23Test, CopyOfThePreviousContactKeepsItsExportMark)
+{
+    const struct
+    {
+        const char *call, *stored, *box;
+    } cases[] = {{"K1AA", "0", "0"},     {"K1AB", "1", "1"},    {"K1AC", "2", "2"},
+                 {"K1AD", "False", "0"}, {"K1AE", "True", "1"}, {"K1AF", "-1", "1"}};
+    for (const auto &c : cases)
+        exec(g.LogbookPath, QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, "
+                                           "export_flag) VALUES ('Main', '%1', "
+                                           "'2026-01-01T10:00:00Z', '%2')")
+                                .arg(QLatin1String(c.call), QLatin1String(c.stored)));
+    Form23 &w = open();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        w.setBoxText(QStringLiteral("Export_Flagtext"), QStringLiteral("1"));
+        w.setBoxText(QStringLiteral("Calltext"), QLatin1String(c.call));
+        w.CopyPreviousContact();
+        EXPECT_EQ(w.boxText(QStringLiteral("Export_Flagtext")), QLatin1String(c.box));
+    }
+}
+
 TEST_F(Form23Test, BoxesFollowTheRadioInAutomaticEntryOnly)
 {
     tavrix::TavrixOptions options;

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 #include <gtest/gtest.h>
 
@@ -83,6 +84,57 @@ TEST(Opener, OpeningAgainRaisesAndChangingTheSetMovesTheWindow)
     QCoreApplication::processEvents();
     EXPECT_EQ(w->opener().loadedForm(QStringLiteral("Form84")), nullptr);
     EXPECT_NE(w->opener().loadedForm(QStringLiteral("Form8")), nullptr);
+}
+
+// A window that closes itself (its OK button) takes its frame with it, inside
+// and outside, and its place is kept as when the frame is closed.
+TEST_P(OpenerSide, AWindowClosingItselfClosesItsFrame)
+{
+    MainWindowFixture f;
+    auto w = f.makeWindow();
+    f.start(*w, 0);
+    f.g.MoveOutside = QString::fromLatin1(GetParam().moveOutside);
+    ASSERT_TRUE(w->OpenMap());
+    const QString form = GetParam().outside ? QStringLiteral("Form84") : QStringLiteral("Form8");
+    QPointer<QWidget> host = w->opener().loadedForm(form);
+    ASSERT_NE(host, nullptr);
+    QWidget *content = host->findChild<QWidget *>(QStringLiteral("TestMap"));
+    ASSERT_NE(content, nullptr);
+    host->move(60, 45);
+    const QString left = QString::number(host->geometry().x() * 15);
+    content->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(host.isNull()) << "an empty frame stays behind";
+    EXPECT_EQ(w->opener().loadedForm(form), nullptr);
+    if (!GetParam().outside)
+        EXPECT_EQ(f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("MapLeft")), left);
+
+    // Opened again, the window shows its content, not a blank frame.
+    ASSERT_TRUE(w->OpenMap());
+    QWidget *again = w->opener().loadedForm(form);
+    ASSERT_NE(again, nullptr);
+    QWidget *shown = again->findChild<QWidget *>(QStringLiteral("TestMap"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+}
+
+// Minimizing a frame hides its content; that is no closing.
+TEST(Opener, MinimizingAFrameKeepsIt)
+{
+    MainWindowFixture f;
+    auto w = f.makeWindow();
+    f.start(*w, 0);
+    ASSERT_TRUE(w->OpenMap());
+    QPointer<QWidget> host = w->opener().loadedForm(QStringLiteral("Form8"));
+    ASSERT_NE(host, nullptr);
+    host->showMinimized();
+    QCoreApplication::processEvents();
+    host->showNormal();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(host.isNull());
+    EXPECT_TRUE(host->isVisible());
+    EXPECT_EQ(w->opener().loadedForm(QStringLiteral("Form8")), host.data());
 }
 
 TEST(Opener, AWindowThatIsNotBuiltYetOpensNothing)

@@ -204,6 +204,28 @@ TEST(LogSyncMerge, EditsTheFirstMatchAndKeepsWhatIsMissing)
     EXPECT_EQ(book.count(), 2);
 }
 
+// Contacts imported by older versions keep their start as "yyyy-MM-dd
+// hh:mm:ss"; the site's contact still finds them within its minute.
+TEST(LogSyncMerge, FindsAContactWhateverFormItsStartIsStoredIn)
+{
+    Logbook book;
+    const qint64 plain = InsertContact(book.path, {{"log_name", "Main"},
+                                                   {"call", "K1ABC"},
+                                                   {"time_start", "2024-03-01 11:59:30"}})
+                             .id;
+    InsertContact(book.path,
+                  {{"log_name", "Main"}, {"call", "K1ABC"}, {"time_start", "2024-03-01 12:01:01"}});
+    const LogSyncOutcome out = MergeLogSync(
+        book.path, QStringLiteral("2"),
+        Parsed(
+            {Contact({{"call", "K1ABC"}, {"start", QString::number(kStart)}, {"name", "Ann"}})}));
+    EXPECT_EQ(out.edited, 1);
+    EXPECT_EQ(book.count(), 2) << "edited, not added";
+    EXPECT_EQ(
+        book.value("SELECT his_name FROM MainLog WHERE id = " + QString::number(plain)).toString(),
+        QStringLiteral("Ann"));
+}
+
 TEST(LogSyncMerge, ALogbookThatCannotBeOpenedStoresNothing)
 {
     TempFolder tmp;

@@ -2,6 +2,7 @@
 #include "main/logbook/contactfields.h"
 #include "main/logbook/import/adifimport.h"
 #include "main/logbook/import/checklog.h"
+#include "main/logbook/mainlogdates.h"
 
 #include <QSqlError>
 
@@ -66,7 +67,7 @@ TEST(AdifImport, StoresRepairsAndReportsEachRecord)
              "<freq:6>14.025<eor>",
          {{"call", "DL1A"},
           {"his_name", "Jürgen"},
-          {"time_start", "2024-01-15 12:30:15"},
+          {"time_start", "2024-01-15T12:30:15Z"},
           {"rx_frequency", 1402500},
           {"band", "20M"},
           {"dxcc", 230},
@@ -94,8 +95,8 @@ TEST(AdifImport, StoresRepairsAndReportsEachRecord)
         {"a 150-line record", longRecord, {{"call", "DL1A"}, {"mode", "CW"}}, {}},
         {"time repairs and a new mode",
          "<call:4>W1AW<qso_date:8>20240115<time_on:5>1O:3O<time_off:4>2400<mode:3>Q65<eor>",
-         {{"time_start", "2024-01-15 10:30:00"},
-          {"time_end", "2024-01-16 00:00:00"},
+         {{"time_start", "2024-01-15T10:30:00Z"},
+          {"time_end", "2024-01-16T00:00:00Z"},
           {"mode", "Q65"}},
          {"[LO] QSO 1 W1AW: Letter 'O' converted to number '0' in start time.",
           "[LO] QSO 1 W1AW: Punctuation ':' removed from start time.",
@@ -106,7 +107,7 @@ TEST(AdifImport, StoresRepairsAndReportsEachRecord)
          "<freq:5>14025<mode:2>CW<eor>",
          {{"call", "Error"},
           {"rx_frequency", 1402500},
-          {"time_end", "2024-01-16 00:10:00"},
+          {"time_end", "2024-01-16T00:10:00Z"},
           {"dxcc", 0}},
          {"[HI] QSO 1 Call missing, used 'Error'",
           "[HI] QSO 1 Error: Check country, dxcc number and continent (entity not found).",
@@ -286,6 +287,37 @@ QStringList Column(const ImportFolder &f, const QString &column)
     for (const QVariantMap &r : f.rows())
         out << r.value(column).toString();
     return out;
+}
+
+// Imported contacts keep their times in the form every other contact has,
+// so a day's contacts sort and compare in time order whoever stored them.
+TEST(AdifImport, TimesAreStoredLikeEveryOtherContact)
+{
+    ImportFolder f;
+    {
+        DbConnection c(f.logbook);
+        QSqlQuery q(c.db());
+        q.prepare(
+            "INSERT INTO MainLog (log_name, call, time_start) VALUES ('Field Day', 'K1AB', ?)");
+        q.addBindValue(
+            MainLogDateTimeText(QDateTime(QDate(2024, 1, 15), QTime(12, 14, 34), Qt::UTC)));
+        ASSERT_TRUE(q.exec());
+    }
+    ASSERT_EQ(Import(f, "<call:4>W1AW<qso_date:8>20240115<time_on:4>1230<time_off:4>1232"
+                        "<mode:2>CW<qslsdate:8>20240120<eor>"
+                        "<call:4>N1XX<qso_date:8>20240115<time_on:4>1200<mode:2>CW<eor>"),
+              AdifImport::Status::Done);
+    QStringList order;
+    DbConnection c(f.logbook);
+    QSqlQuery q(c.db());
+    ASSERT_TRUE(q.exec("SELECT call FROM MainLog ORDER BY time_start"));
+    while (q.next())
+        order << q.value(0).toString();
+    EXPECT_EQ(order, QStringList({"N1XX", "K1AB", "W1AW"}));
+    const QVariantMap w1aw = f.rows("call = 'W1AW'").value(0);
+    EXPECT_EQ(w1aw["time_start"].toString(), "2024-01-15T12:30:00Z");
+    EXPECT_EQ(w1aw["time_end"].toString(), "2024-01-15T12:32:00Z");
+    EXPECT_EQ(ParseMainLogDateTime(w1aw["qsl_sent_date"].toString()).date(), QDate(2024, 1, 20));
 }
 
 // One Latin-1 record, or a file cut inside a UTF-8 character, spoils no

@@ -174,6 +174,45 @@ TEST(LotwImport, TypesOfAnEarlierConfirmation)
     }
 }
 
+// A contact logged in the log window is stored as ISO text with a "T" and a
+// zone; one from an older import with a blank. Both are the same moment to
+// the match, within its ten minutes and no further.
+TEST(LotwImport, MatchesAContactWhateverFormItsTimeIsStoredIn)
+{
+    struct Case
+    {
+        const char *stored;
+        const char *timeOn;
+        bool found;
+    } cases[] = {
+        {"2024-01-15T12:30:00Z", "1240", true},    {"2024-01-15T12:30:00Z", "1220", true},
+        {"2024-01-15T12:30:00Z", "124100", false}, {"2024-01-15T12:30:00.000Z", "1230", true},
+        {"2024-01-15 12:30:00", "1240", true},     {"2024-01-15 12:30:00", "1219", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + " " + c.timeOn);
+        ImportFolder f;
+        {
+            DbConnection db(f.logbook);
+            QSqlQuery q(db.db());
+            q.prepare("INSERT INTO MainLog (log_name, call, time_start, band, mode, qsl_received) "
+                      "VALUES ('Main', 'K1AB', ?, '20M', 'CW', 'N')");
+            q.addBindValue(QString(c.stored));
+            ASSERT_TRUE(q.exec());
+        }
+        const QByteArray record = QByteArray("<CALL:4>K1AB<BAND:3>20M<MODE:2>CW"
+                                             "<QSO_DATE:8>20240115<TIME_ON:") +
+                                  QByteArray::number(qstrlen(c.timeOn)) + ">" + c.timeOn +
+                                  "<QSL_RCVD:1>Y<eor>";
+        LotwImport run(Options(f, f.write("r.adi", Report(record, false)), false));
+        QString message;
+        ASSERT_TRUE(run.start([](const QString &) { return true; }, &message));
+        run.runToEnd(10);
+        EXPECT_EQ(run.updated(), c.found ? 1 : 0);
+        EXPECT_EQ(f.rows()[0]["qsl_received"].toString(), c.found ? "Y" : "N");
+    }
+}
+
 TEST(LotwImport, CancelAndBadReportsChangeNothing)
 {
     LotwFolder f;
