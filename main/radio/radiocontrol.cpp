@@ -1566,9 +1566,13 @@ void RadioControl::mainTickStep()
         ApplyNewDXFocus(call);
     }
     // The hold CW sending put on polling and spots ends a while after the
-    // keying stopped.
-    if (m_g.SpotHold && !bCWSending && vCWTimer.isValid() &&
-        vCWTimer.secsTo(QDateTime::currentDateTime()) > m_g.CWTimeoutDelay) {
+    // keying stopped while the operator stays in the Morse window, at once
+    // when he has moved on; a window holding the spots keeps it.
+    const QString active = m_w.activeFormName();
+    const bool morseActive = active == QLatin1String("Form2") || active == QLatin1String("Form82");
+    if (m_g.SpotHold && !bCWSending && !m_g.WindowHold && vCWTimer.isValid() &&
+        (!morseActive || m_g.CWTimeoutDelay < 1 ||
+         vCWTimer.secsTo(QDateTime::currentDateTime()) > m_g.CWTimeoutDelay)) {
         m_g.SpotHold = false;
         if (m_rig)
             m_rig->SetRigHold(false);

@@ -13,6 +13,7 @@
 #include "testsupport/privatebus.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QFile>
@@ -632,14 +633,30 @@ TEST_F(RadioControlTest, ServerEventsKeepTheStateAndRefuseNonsense)
     radio->cmnTavrix_CWSending(true);
     EXPECT_TRUE(f.g.SpotHold);
     radio->cmnTavrix_CWSending(false);
+    QWidget morse;
+    morse.setObjectName(QStringLiteral("Form2"));
+    morse.show();
+    QApplication::setActiveWindow(&morse);
+    ASSERT_EQ(w->activeFormName(), QStringLiteral("Form2"));
     radio->vCWTimer = QDateTime::currentDateTime();
     radio->mainTickStep();
-    EXPECT_TRUE(f.g.SpotHold) << "not before the delay";
+    EXPECT_TRUE(f.g.SpotHold) << "not before the delay while in the Morse window";
     radio->vCWTimer = QDateTime::currentDateTime().addSecs(-5);
     radio->mainTickStep();
     EXPECT_FALSE(f.g.SpotHold);
     EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetRigHold(false)")));
     EXPECT_TRUE(spy->calls().contains(QStringLiteral("SetRigHold(true)")));
+    // The Morse window's activation holds for two minutes; elsewhere the
+    // hold ends at once, unless a window keeps the spots held.
+    morse.hide();
+    QApplication::setActiveWindow(w.get());
+    for (const bool windowHold : {true, false}) {
+        f.g.SpotHold = true;
+        f.g.WindowHold = windowHold;
+        radio->vCWTimer = QDateTime::currentDateTime().addSecs(120);
+        radio->mainTickStep();
+        EXPECT_EQ(f.g.SpotHold, windowHold);
+    }
 
     // A rotor fault is told once by the next tick.
     QStringList popped;
