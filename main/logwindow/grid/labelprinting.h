@@ -23,6 +23,8 @@ public:
     virtual bool print(int copies, bool dialog) = 0;
 };
 std::unique_ptr<DymoSdk> CreateDymoSdk();
+// On a queue already chosen (ChooseLabelQueue); nothing for "".
+std::unique_ptr<DymoSdk> CreateDymoSdk(const QString &queue);
 
 // Brother's b-PAC document ("bpac.Document"); on Linux a Brother or
 // P-touch print queue, nothing without one.
@@ -36,6 +38,7 @@ public:
     virtual bool print() = 0; // start the job "QSL", one copy, end the job
 };
 std::unique_ptr<BrotherSdk> CreateBrotherSdk();
+std::unique_ptr<BrotherSdk> CreateBrotherSdk(const QString &queue);
 
 // The label values of one contact with their fallbacks.
 struct LabelContact

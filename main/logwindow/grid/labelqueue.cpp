@@ -327,20 +327,28 @@ private:
 
 } // namespace
 
-std::unique_ptr<DymoSdk> CreateDymoSdk()
+std::unique_ptr<DymoSdk> CreateDymoSdk(const QString &queue)
 {
-    const QString queue = ChooseLabelQueue(AvailablePrintQueues(), LabelMaker::Dymo);
     if (queue.isEmpty())
         return nullptr;
     return std::make_unique<DymoQueue>(queue);
 }
 
-std::unique_ptr<BrotherSdk> CreateBrotherSdk()
+std::unique_ptr<DymoSdk> CreateDymoSdk()
 {
-    const QString queue = ChooseLabelQueue(AvailablePrintQueues(), LabelMaker::Brother);
+    return CreateDymoSdk(ChooseLabelQueue(AvailablePrintQueues(), LabelMaker::Dymo));
+}
+
+std::unique_ptr<BrotherSdk> CreateBrotherSdk(const QString &queue)
+{
     if (queue.isEmpty())
         return nullptr;
     return std::make_unique<BrotherQueue>(queue);
+}
+
+std::unique_ptr<BrotherSdk> CreateBrotherSdk()
+{
+    return CreateBrotherSdk(ChooseLabelQueue(AvailablePrintQueues(), LabelMaker::Brother));
 }
 
 } // namespace velorin

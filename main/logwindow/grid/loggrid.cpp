@@ -168,9 +168,10 @@ LogGrid::LogGrid(Form23 &window, Globals &g, LogWindowServices &services)
     // The label queues are asked for once, aside: the print server may be
     // slow or far away. The label commands stay off until it answers.
     const auto answer = [this](const QList<PrintQueue> &queues) {
+        m_dymoQueue = ChooseLabelQueue(queues, LabelMaker::Dymo);
+        m_brotherQueue = ChooseLabelQueue(queues, LabelMaker::Brother);
         if (!m_g.DymoReady)
-            m_g.DymoReady = !ChooseLabelQueue(queues, LabelMaker::Dymo).isEmpty();
-        m_brotherReady = !ChooseLabelQueue(queues, LabelMaker::Brother).isEmpty();
+            m_g.DymoReady = !m_dymoQueue.isEmpty();
         m_queuesKnown = true;
         updateCommands();
     };
@@ -1223,7 +1224,7 @@ void LogGrid::updateCommands()
     set(1038, [this](QAction *a) { a->setChecked(m_w.sidePaneShows()); });
     set(1040, [this](QAction *a) {
         a->setChecked(QSLNowMode == 3);
-        a->setEnabled(m_brotherReady);
+        a->setEnabled(!m_brotherQueue.isEmpty());
     });
     set(1064, [this](QAction *a) { a->setChecked(QSLNowMode == 0); });
 }
@@ -1676,7 +1677,8 @@ void LogGrid::PrintDymoLabel()
                 QMessageBox::Ok);
         return;
     }
-    std::unique_ptr<DymoSdk> sdk = CreateDymoSdk();
+    // The queue the print server named: the window does not ask it again.
+    std::unique_ptr<DymoSdk> sdk = CreateDymoSdk(m_dymoQueue);
     if (!sdk) {
         trace(QStringLiteral("Unable to create OLE objects"));
         message(QStringLiteral("Can't find Dymo label printer."), QMessageBox::NoIcon,
@@ -1713,7 +1715,7 @@ void LogGrid::PrintBrotherLabel()
                 QMessageBox::Ok);
         return;
     }
-    std::unique_ptr<BrotherSdk> sdk = CreateBrotherSdk();
+    std::unique_ptr<BrotherSdk> sdk = CreateBrotherSdk(m_brotherQueue);
     if (!sdk) {
         message(QStringLiteral("Can't open QSL label template."), QMessageBox::NoIcon,
                 QMessageBox::Ok);

@@ -226,10 +226,11 @@ private:
     bool bCompositeSort = false;
     bool m_positioning = false;
     bool m_listIsCut = false;
-    bool m_mailing = false;      // a contact list mail is out
-    bool m_brotherReady = false; // a Brother label queue when the window opened
-    bool m_queuesKnown = false;  // the print server has answered
-    bool m_labelRun = false;     // labels are being printed
+    bool m_mailing = false; // a contact list mail is out
+    // The label queues the print server named when the window opened; "" for none.
+    QString m_dymoQueue, m_brotherQueue;
+    bool m_queuesKnown = false; // the print server has answered
+    bool m_labelRun = false;    // labels are being printed
 };
 
 } // namespace velorin

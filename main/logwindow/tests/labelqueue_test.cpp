@@ -459,6 +459,7 @@ TEST_F(LabelQueueRun, BadDymoTemplatesPrintNothingAndKeepTheLog)
     };
     open();
     ASSERT_TRUE(QTest::qWaitFor([this] { return grid().model().rowCount() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return grid().labelQueuesKnown(); }, 30000));
     for (const auto &[file, message] : cases) {
         select({id}); // a run's refresh clears the selection
         g.QSLDymoLabel = tmp.file(file);
