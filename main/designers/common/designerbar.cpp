@@ -12,6 +12,17 @@
 
 namespace velorin::designers {
 
+QList<ToolSpec> PreviewZoomTools()
+{
+    return {{"puFullPage", "Full Page", "", ""},
+            {"puPageWidth", "Page Width", "", ""},
+            {"pu400", "400%", "", ""},
+            {"pu200", "200%", "", ""},
+            {"pu100", "100%", "", ""},
+            {"pu50", "50%", "", ""},
+            {"pu25", "25%", "", ""}};
+}
+
 DesignerBar::DesignerBar(QWidget *window) : QObject(window), m_window(window)
 {
     setObjectName(QStringLiteral("ActiveBar1"));

@@ -23,6 +23,9 @@ struct ToolSpec
     QString description;
 };
 
+// The preview's zoom pop-up, alike in the designers that preview pages.
+QList<ToolSpec> PreviewZoomTools();
+
 // The designers' bar ("ActiveBar1"): docked bands (QToolBar), pop-up bands
 // (QMenu) and tools that stand on no band, reached by their ids. A click
 // runs no toggle of its own: the commands set check marks themselves.

@@ -69,17 +69,6 @@ QList<ToolSpec> SheetTools()
     };
 }
 
-QList<ToolSpec> ZoomTools()
-{
-    return {{"puFullPage", "Full Page", "", ""},
-            {"puPageWidth", "Page Width", "", ""},
-            {"pu400", "400%", "", ""},
-            {"pu200", "200%", "", ""},
-            {"pu100", "100%", "", ""},
-            {"pu50", "50%", "", ""},
-            {"pu25", "25%", "", ""}};
-}
-
 QList<ToolSpec> SheetPopupTools()
 {
     return {{"puOpen", "Open...", "", ""},
@@ -141,7 +130,7 @@ void Form32::buildBars()
     ActiveBar2 = new DesignerBar(this);
     PrintBand =
         ActiveBar2->addBand(QStringLiteral("Print"), QStringLiteral("Print"), SheetTools(), this);
-    ActiveBar2->addPopupBand(QStringLiteral("Zoom"), QStringLiteral("Zoom"), ZoomTools());
+    ActiveBar2->addPopupBand(QStringLiteral("Zoom"), QStringLiteral("Zoom"), PreviewZoomTools());
     ActiveBar2->addPopupBand(QStringLiteral("RightMouse"), QStringLiteral("PopupBand1"),
                              SheetPopupTools());
     ActiveBar2->addTools(SheetLooseTools());

@@ -79,17 +79,6 @@ QList<ToolSpec> PreviewTools()
     };
 }
 
-QList<ToolSpec> ZoomTools()
-{
-    return {{"puFullPage", "Full Page", "", ""},
-            {"puPageWidth", "Page Width", "", ""},
-            {"pu400", "400%", "", ""},
-            {"pu200", "200%", "", ""},
-            {"pu100", "100%", "", ""},
-            {"pu50", "50%", "", ""},
-            {"pu25", "25%", "", ""}};
-}
-
 QList<ToolSpec> RightMouseTools()
 {
     return {{"miLogSettings", "Log Settings...", "", ""},
@@ -149,7 +138,8 @@ void Form30::buildBars()
         ActiveBar1->addBand(QStringLiteral("Print"), QStringLiteral("Print"), PrintTools(), this);
     PreviewBand = ActiveBar1->addBand(QStringLiteral("Preview"), QStringLiteral("Preview"),
                                       PreviewTools(), this);
-    ActiveBar1->addPopupBand(QStringLiteral("ZoomBand"), QStringLiteral("Zoom"), ZoomTools());
+    ActiveBar1->addPopupBand(QStringLiteral("ZoomBand"), QStringLiteral("Zoom"),
+                             PreviewZoomTools());
     ActiveBar1->addPopupBand(QStringLiteral("RightMouse"), QStringLiteral("RightMouse"),
                              RightMouseTools());
     connect(ActiveBar1, &DesignerBar::ToolClick, this, &Form30::toolClick);
