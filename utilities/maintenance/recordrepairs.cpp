@@ -36,6 +36,11 @@ public:
         return true;
     }
     QSqlDatabase db() const { return m_connection.db(); }
+    // Runs `sql` on `query`; a failure ends the pass with nothing kept.
+    bool exec(QSqlQuery &query, const QString &sql, PassResult &result)
+    {
+        return query.exec(sql) || fail(result, query.lastError().text());
+    }
     bool commit(PassResult &result)
     {
         if (m_connection.db().commit())
@@ -110,10 +115,9 @@ PassResult RepairRecords(const QString &logbookPath)
     if (!pass.begin(result))
         return result;
     QSqlQuery read(pass.db());
-    if (!read.exec(QStringLiteral("SELECT rowid, cqzone, ituzone, band FROM MainLog"))) {
-        pass.fail(result, read.lastError().text());
+    if (!pass.exec(read, QStringLiteral("SELECT rowid, cqzone, ituzone, band FROM MainLog"),
+                   result))
         return result;
-    }
     QList<std::pair<qint64, ZoneBand>> changes;
     bool any = false;
     while (read.next()) {
@@ -200,10 +204,8 @@ PassResult ShiftLogTimes(const QString &logbookPath, const QString &offset)
         return result;
     result.lines << QStringLiteral("Starting date/time correction");
     QSqlQuery read(pass.db());
-    if (!read.exec(QStringLiteral("SELECT rowid, time_start, time_end FROM MainLog"))) {
-        pass.fail(result, read.lastError().text());
+    if (!pass.exec(read, QStringLiteral("SELECT rowid, time_start, time_end FROM MainLog"), result))
         return result;
-    }
     // Times are kept as UTC ISO text; one that is missing or unreadable stays.
     const auto shifted = [&](const QVariant &v) -> QVariant {
         if (v.isNull())
@@ -270,10 +272,10 @@ PassResult RepairCountyInfo(const QString &logbookPath)
         return result;
     result.lines << QStringLiteral("Starting County fixes");
     QSqlQuery read(pass.db());
-    if (!read.exec(QStringLiteral("SELECT rowid, county FROM MainLog WHERE county IS NOT NULL"))) {
-        pass.fail(result, read.lastError().text());
+    if (!pass.exec(read,
+                   QStringLiteral("SELECT rowid, county FROM MainLog WHERE county IS NOT NULL"),
+                   result))
         return result;
-    }
     int corrected = 0;
     QList<std::pair<qint64, QString>> changes;
     while (read.next())
@@ -397,10 +399,8 @@ PassResult MarkSpecialCalls(const QString &bandPlanPath)
         entityPrefixes.insert(prefixes.value(1).toString());
     }
     QSqlQuery read(pass.db());
-    if (!read.exec(QStringLiteral("SELECT rowid, prefix, inactive FROM plink"))) {
-        pass.fail(result, read.lastError().text());
+    if (!pass.exec(read, QStringLiteral("SELECT rowid, prefix, inactive FROM plink"), result))
         return result;
-    }
     QList<qint64> marks;
     while (read.next()) {
         const QString prefix = read.value(1).toString();
