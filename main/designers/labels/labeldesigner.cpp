@@ -248,13 +248,6 @@ void Form32::buildControls()
 
 void Form32::Form_Load()
 {
-    if (m_links.printerInstalled && !m_links.printerInstalled()) {
-        notice(QStringLiteral("Printer not found."), QMessageBox::Warning);
-        CloseOnActivate = true;
-        // The reopening of last run's windows goes on without this one.
-        m_g.WindowLoadPending = false;
-        return;
-    }
     m_g.LabelDesignerLoaded = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_waitCursor = true;

@@ -275,12 +275,6 @@ void Form30::status(const QString &text)
 
 void Form30::load()
 {
-    if (m_links.printerInstalled && !m_links.printerInstalled()) {
-        tell(QStringLiteral("Printer not found."), QMessageBox::Warning);
-        bNoPrinter = true;
-        m_g.WindowLoadPending = false;
-        return;
-    }
     m_g.Report.useSelection = false;
     if (m_g.DisplayToolTips) {
         prt1->setToolTip(QStringLiteral("Log preview"));
@@ -1053,8 +1047,10 @@ void Form30::DoPrint()
     int from = prt->PreviewPage(), to = prt->PageCount();
     if (!m_links.printDialog || !m_links.printDialog(*prt, &from, &to))
         return;
-    // "Print to file" saves the log as a web page or rich text instead.
-    if (!prt->printer().outputFileName().isEmpty()) {
+    // "Print to file" saves the log as a web page or rich text instead; a
+    // PDF file (all a station without a printer has) takes the pages.
+    const QString file = prt->printer().outputFileName();
+    if (!file.isEmpty() && !file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
         prt->printer().setOutputFileName(QString());
         SaveAsLog();
         return;

@@ -226,13 +226,6 @@ void Form28::Form_Load()
 {
     m_g.Report.useSelection = false;
     bTrimGuidesOff = false;
-    if (m_links.printerInstalled && !m_links.printerInstalled()) {
-        notice(QStringLiteral("Printer not found."), QMessageBox::Warning);
-        bNoPrinter = true;
-        // The reopening of last run's windows goes on without this one.
-        m_g.WindowLoadPending = false;
-        return;
-    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_waitCursor = true;
     vCardHeight = 5.5;

@@ -41,6 +41,18 @@ LabelContact LabelContactFor(const ContactValues &row,
     return l;
 }
 
+namespace {
+
+// The first label that did not print tells the operator why.
+void NoteUnprinted(LabelRun &run, const QString &why)
+{
+    if (run.message.isEmpty())
+        run.message = QStringLiteral("Label not printed; its QSOs stay as they were. ") +
+                      (why.isEmpty() ? QStringLiteral("The label printer did not take it.") : why);
+}
+
+} // namespace
+
 LabelRun PrintDymoLabels(DymoSdk &sdk, const QString &templatePath,
                          const QList<LabelContact> &contacts)
 {
@@ -83,6 +95,8 @@ LabelRun PrintDymoLabels(DymoSdk &sdk, const QString &templatePath,
             ++run.labels;
             if (printed)
                 run.printed << onLabel;
+            else
+                NoteUnprinted(run, sdk.printError());
             // Rows left over must not show on the next label.
             for (int r = 1; r <= slotCount; ++r) {
                 const QString rn = QString::number(r);
@@ -137,6 +151,8 @@ LabelRun PrintBrotherLabels(BrotherSdk &sdk, const QString &templatePath,
             ++run.labels;
             if (sdk.print())
                 run.printed << onLabel;
+            else
+                NoteUnprinted(run, sdk.printError());
             onLabel.clear();
             i = 0;
         }

@@ -21,6 +21,8 @@ public:
     virtual QString objectNames() = 0; // names separated by "|"
     virtual void setField(const QString &name, const QString &value) = 0;
     virtual bool print(int copies, bool dialog) = 0;
+    // Why the last label did not print ("" when unknown).
+    virtual QString printError() const { return {}; }
 };
 std::unique_ptr<DymoSdk> CreateDymoSdk();
 // On a queue already chosen (ChooseLabelQueue); nothing for "".
@@ -36,6 +38,8 @@ public:
     virtual int rowMeasure() = 0; // (value - 8) / 4 rows
     virtual void setText(const QString &object, const QString &value) = 0;
     virtual bool print() = 0; // start the job "QSL", one copy, end the job
+    // Why the last label did not print ("" when unknown).
+    virtual QString printError() const { return {}; }
 };
 std::unique_ptr<BrotherSdk> CreateBrotherSdk();
 std::unique_ptr<BrotherSdk> CreateBrotherSdk(const QString &queue);
@@ -50,9 +54,10 @@ struct LabelContact
 LabelContact LabelContactFor(const ContactValues &row,
                              const std::function<QString(qint32 frequency)> &bandOf);
 
-// What a print run did: the message for the operator ("" when none) and the
-// contacts on labels that printed. Contacts are marked sent only after their
-// label printed.
+// What a print run did: the message for the operator ("" when none; a label
+// that did not print says why) and the contacts on labels that printed.
+// Contacts are marked sent only after the print server says their label
+// printed.
 struct LabelRun
 {
     QString message;

@@ -5,16 +5,24 @@
 #include "main/logwindow/grid/labeltemplate.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPointer>
-#include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
+#include <cups/cups.h>
+
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace velorin {
@@ -196,37 +204,212 @@ void AskPrintQueues(QObject *context, PrintQueuesAnswer answer)
     new PrintQueueAsk(context, std::move(answer));
 }
 
+LabelPlacement PlaceLabel(const QSizeF &label, const QList<QueueMedia> &offered, bool anySize)
+{
+    // Drivers give their sizes in whole points.
+    constexpr double slack = 2.0;
+    const auto near = [](const QSizeF &a, const QSizeF &b) {
+        return std::abs(a.width() - b.width()) <= slack &&
+               std::abs(a.height() - b.height()) <= slack;
+    };
+    for (const bool turned : {false, true})
+        for (const QueueMedia &m : offered)
+            if (near(m.size, turned ? label.transposed() : label))
+                return {m.key, m.size, turned, 1.0};
+    LabelPlacement best{QString(), label, false, 0.0};
+    double bestArea = 0;
+    for (const QueueMedia &m : offered) {
+        if (m.size.isEmpty() || label.isEmpty())
+            continue;
+        const double area = m.size.width() * m.size.height();
+        for (const bool turned : {false, true}) {
+            const QSizeF l = turned ? label.transposed() : label;
+            const double scale =
+                std::min({1.0, m.size.width() / l.width(), m.size.height() / l.height()});
+            // The label as large as it goes; then the least media wasted.
+            if (scale > best.scale + 1e-6 ||
+                (std::abs(scale - best.scale) <= 1e-6 && area < bestArea)) {
+                best = {m.key, m.size, turned, scale};
+                bestArea = area;
+            }
+        }
+    }
+    // A queue that takes any size and has room for the label gets its own.
+    if (best.scale <= 0 || (anySize && best.scale >= 1.0 - 1e-6))
+        return {QString(), label, false, 1.0};
+    return best;
+}
+
+LabelJobEnd LabelJobProgress(int jobState, int printerState)
+{
+    switch (jobState) {
+    case IPP_JSTATE_COMPLETED:
+        return LabelJobEnd::Printed;
+    case IPP_JSTATE_PENDING:
+    case IPP_JSTATE_PROCESSING:
+        // A stopped queue holds its jobs until someone starts it again.
+        return printerState == IPP_PSTATE_STOPPED ? LabelJobEnd::Failed : LabelJobEnd::Waiting;
+    default: // held, stopped, cancelled, aborted or no longer known
+        return LabelJobEnd::Failed;
+    }
+}
+
+namespace {
+
+constexpr int kLabelJobLimitMs = 120000;
+
+// One answer of the print server; null when it did not answer.
+std::unique_ptr<ipp_t, decltype(&ippDelete)> AskPrintServer(ipp_t *request)
+{
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    return {cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"), &ippDelete};
+}
+
+int LabelJobState(int job)
+{
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(job);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+    const auto answer = AskPrintServer(request);
+    ipp_attribute_t *state =
+        answer ? ippFindAttribute(answer.get(), "job-state", IPP_TAG_ENUM) : nullptr;
+    return state ? ippGetInteger(state, 0) : 0;
+}
+
+struct QueueState
+{
+    int state = 0;
+    QString message;
+};
+
+QueueState LabelQueueState(const QString &queue)
+{
+    ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                     "/printers/%s", queue.toUtf8().constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    const auto answer = AskPrintServer(request);
+    QueueState out;
+    if (!answer)
+        return out;
+    if (ipp_attribute_t *a = ippFindAttribute(answer.get(), "printer-state", IPP_TAG_ENUM))
+        out.state = ippGetInteger(a, 0);
+    if (ipp_attribute_t *a = ippFindAttribute(answer.get(), "printer-state-message", IPP_TAG_TEXT))
+        out.message = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
+    return out;
+}
+
+QString LabelJobFailure(const QString &queue, int jobState, const QueueState &printer)
+{
+    const QString why =
+        printer.message.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(printer.message);
+    switch (jobState) {
+    case IPP_JSTATE_PENDING:
+    case IPP_JSTATE_PROCESSING:
+        return QStringLiteral("The print queue %1 is stopped%2.").arg(queue, why);
+    case IPP_JSTATE_HELD:
+        return QStringLiteral("The label job on %1 is held.").arg(queue);
+    case IPP_JSTATE_CANCELED:
+        return QStringLiteral("The label job on %1 was cancelled.").arg(queue);
+    case IPP_JSTATE_STOPPED:
+    case IPP_JSTATE_ABORTED:
+        return QStringLiteral("The label job on %1 failed%2.").arg(queue, why);
+    default:
+        return QStringLiteral("The print server no longer knows the label job on %1.").arg(queue);
+    }
+}
+
+// Follows the job until the print server says how it ended; a job given up
+// on is cancelled so it cannot print later while its contacts stay unmarked.
+bool FollowLabelJob(const QString &queue, int job, QString *error)
+{
+    const QDeadlineTimer limit(kLabelJobLimitMs);
+    for (;;) {
+        const int jobState = LabelJobState(job);
+        const QueueState printer = LabelQueueState(queue);
+        const LabelJobEnd end = LabelJobProgress(jobState, printer.state);
+        if (end == LabelJobEnd::Printed)
+            return true;
+        if (end == LabelJobEnd::Failed || limit.hasExpired()) {
+            if (jobState < IPP_JSTATE_CANCELED)
+                cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), job, 0);
+            if (error)
+                *error = end == LabelJobEnd::Failed
+                             ? LabelJobFailure(queue, jobState, printer)
+                             : QStringLiteral("The label job on %1 did not finish.").arg(queue);
+            return false;
+        }
+        QThread::msleep(100);
+    }
+}
+
+// The label drawn on one page of the media chosen, as a PDF file.
+bool WriteLabelPdf(const QString &file, const LabelPlacement &place, const LabelTemplate &label,
+                   const QHash<QString, QString> &fields)
+{
+    QPdfWriter pdf(file);
+    pdf.setTitle(QStringLiteral("QSL"));
+    pdf.setResolution(600);
+    pdf.setPageSize(QPageSize(place.page, QPageSize::Point, QString(), QPageSize::ExactMatch));
+    pdf.setPageMargins(QMarginsF(), QPageLayout::Point);
+    QPainter painter;
+    if (!painter.begin(&pdf))
+        return false;
+    const QRectF full = pdf.pageLayout().fullRectPixels(pdf.resolution());
+    QSizeF area = full.size();
+    if (place.turned) {
+        // The label runs the other way along this media.
+        painter.translate(full.width(), 0);
+        painter.rotate(90);
+        area.transpose();
+    }
+    const QSizeF paper = label.paper / 20.0 * (pdf.resolution() / 72.0) * place.scale;
+    const QRectF target(
+        QPointF((area.width() - paper.width()) / 2, (area.height() - paper.height()) / 2), paper);
+    PaintLabel(painter, label, fields, target);
+    return painter.end();
+}
+
+} // namespace
+
 bool PrintLabelPage(const QString &queue, const LabelTemplate &label,
                     const QHash<QString, QString> &fields, int copies, QString *error)
 {
+    const auto fail = [error](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
     const QPrinterInfo info = QPrinterInfo::printerInfo(queue);
-    if (info.isNull()) {
-        if (error)
-            *error = QStringLiteral("The print queue %1 is gone.").arg(queue);
-        return false;
-    }
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("QSL"));
-    // The label's own size; the queue's driver takes its matching stock.
-    printer.setPageSize(
-        QPageSize(label.paper / 20.0, QPageSize::Point, QString(), QPageSize::ExactMatch));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setPageMargins(QMarginsF());
-    printer.setFullPage(true);
-    printer.setCopyCount(std::max(1, copies));
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        if (error)
-            *error = QStringLiteral("The print queue %1 takes no job.").arg(queue);
-        return false;
-    }
-    PaintLabel(painter, label, fields, printer.pageLayout().fullRectPixels(printer.resolution()));
-    if (!painter.end()) {
-        if (error)
-            *error = QStringLiteral("The label did not reach the print queue %1.").arg(queue);
-        return false;
-    }
-    return true;
+    if (info.isNull())
+        return fail(QStringLiteral("The print queue %1 is gone.").arg(queue));
+    QList<QueueMedia> offered;
+    for (const QPageSize &size : info.supportedPageSizes())
+        offered.append({size.key(), size.size(QPageSize::Point)});
+    const LabelPlacement place =
+        PlaceLabel(label.paper / 20.0, offered, info.supportsCustomPageSizes());
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("label.pdf"));
+    if (!folder.isValid() || !WriteLabelPdf(file, place, label, fields))
+        return fail(QStringLiteral("The label for %1 could not be drawn.").arg(queue));
+    const QByteArray media = (place.media.isEmpty() ? QStringLiteral("Custom.%1x%2")
+                                                          .arg(QString::number(place.page.width()),
+                                                               QString::number(place.page.height()))
+                                                    : place.media)
+                                 .toUtf8();
+    cups_option_t *options = nullptr;
+    int count = cupsAddOption("media", media.constData(), 0, &options);
+    count = cupsAddOption("copies", QByteArray::number(std::max(1, copies)).constData(), count,
+                          &options);
+    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(),
+                                   QFile::encodeName(file).constData(), "QSL", count, options);
+    cupsFreeOptions(count, options);
+    if (job <= 0)
+        return fail(QStringLiteral("The print queue %1 takes no job: %2")
+                        .arg(queue, QString::fromUtf8(cupsLastErrorString())));
+    return FollowLabelJob(queue, job, error);
 }
 
 namespace {
@@ -259,17 +442,19 @@ public:
     {
         if (!m_label)
             return false;
-        QString error;
-        if (PrintLabelPage(m_queue, *m_label, m_fields, copies, &error))
+        m_error.clear();
+        if (PrintLabelPage(m_queue, *m_label, m_fields, copies, &m_error))
             return true;
-        TraceFromRun(QStringLiteral("Label not printed: ") + error);
+        TraceFromRun(QStringLiteral("Label not printed: ") + m_error);
         return false;
     }
+    QString error() const { return m_error; }
 
 private:
     QString m_queue;
     std::optional<LabelTemplate> m_label;
     QHash<QString, QString> m_fields;
+    QString m_error;
 };
 
 class DymoQueue final : public DymoSdk
@@ -289,6 +474,7 @@ public:
     void setField(const QString &name, const QString &value) override { m_label.set(name, value); }
     // No dialog: the run prints straight to the queue.
     bool print(int copies, bool) override { return m_label.print(copies); }
+    QString printError() const override { return m_label.error(); }
 
 private:
     QueueLabel m_label;
@@ -320,6 +506,7 @@ public:
         m_label.set(object, value);
     }
     bool print() override { return m_label.print(1); }
+    QString printError() const override { return m_label.error(); }
 
 private:
     QueueLabel m_label;

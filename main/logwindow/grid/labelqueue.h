@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -48,8 +49,37 @@ QString ParseMakeAndModel(const QString &lpoptionsOutput);
 using PrintQueuesAnswer = std::function<void(const QList<PrintQueue> &)>;
 void AskPrintQueues(QObject *context, PrintQueuesAnswer answer);
 
-// One label on `queue`: a page the label's size, `copies` times. False with
-// `error` when the queue is gone or the job could not be sent.
+// A media size a queue offers (its key as the queue names it), in points.
+struct QueueMedia
+{
+    QString key;
+    QSizeF size;
+};
+
+// Where a label goes on a queue: the media asked for ("" for a page of
+// `page` points), the label turned a quarter when it runs across that
+// media, and shrunk by `scale` when the widest media is narrower.
+struct LabelPlacement
+{
+    QString media;
+    QSizeF page;
+    bool turned = false;
+    double scale = 1;
+};
+// The offered media of the label's own size (either way round); else, when
+// none holds it whole and the queue takes pages of any size, a page the
+// label's size; else the offered media that holds it largest.
+LabelPlacement PlaceLabel(const QSizeF &labelPoints, const QList<QueueMedia> &offered,
+                          bool anySize);
+
+// How a label job stands as the print server tells it (IPP job and printer
+// states): still going, printed, or not printed.
+enum class LabelJobEnd { Waiting, Printed, Failed };
+LabelJobEnd LabelJobProgress(int jobState, int printerState);
+
+// One label on `queue`: a page of a media the queue offers, `copies` times,
+// followed until the print server says it printed. False with `error` when
+// the queue is gone, refused the job, stopped or the job failed.
 bool PrintLabelPage(const QString &queue, const LabelTemplate &label,
                     const QHash<QString, QString> &fields, int copies, QString *error);
 

@@ -522,10 +522,10 @@ TEST_F(LabelQueueRun, BrotherRunPrintsAPageALabelAndRefusesBadTemplates)
     ASSERT_TRUE(waitForJobs("brother", 2)) << cups->pageLog().join('\n').toStdString();
     const QStringList jobs = jobsOf("brother");
     ASSERT_EQ(jobs.size(), 2);
-    // The label's own size, 29 by 62 mm; the ptouch driver counts its
-    // pages its own way.
+    // The queue's own 62 by 29 mm labels, the 29 by 62 mm label turned
+    // onto them; the ptouch driver counts its pages its own way.
     for (const QString &job : jobs)
-        EXPECT_TRUE(job.contains(" QSL Custom.82.2x175.75 ")) << job.toStdString();
+        EXPECT_TRUE(job.contains(" QSL 62x29mm ")) << job.toStdString();
     for (qint64 id : ids)
         EXPECT_EQ(qslSent(id), "Y");
     // Templates that are no ZIP, or hold no text object.

@@ -4,6 +4,7 @@
 #include "main/logwindow/notepad/notepad.h"
 #include "main/logwindow/notepad/notepadstore.h"
 #include "main/logwindow/notepad/notepadtext.h"
+#include "main/mainwindow/commands/tests/oneformports.h"
 
 #include <QAction>
 #include <QApplication>
@@ -267,6 +268,20 @@ TEST_F(NotepadTest, PageKeysReachTheRadioAndPasteLandsOnTheShownPage)
     EXPECT_EQ(n.page(0)->toPlainText(), QStringLiteral("a"));
     QMetaObject::invokeMethod(&n, "pasteText", Q_ARG(QString, QStringLiteral(" 73")));
     EXPECT_EQ(n.page(0)->toPlainText(), QStringLiteral("a 73"));
+}
+
+// Edit Paste of the main window reaches the Notepad by name and lands on
+// its shown page.
+TEST_F(NotepadTest, EditPasteOfTheMainWindowLandsOnTheShownPage)
+{
+    Form74 &n = openNotepad();
+    n.page(0)->setPlainText(QStringLiteral("sked"));
+    n.page(0)->moveCursor(QTextCursor::End);
+    QGuiApplication::clipboard()->setText(QStringLiteral(" 14025"));
+    const FileEditPorts p = OneFormPorts(&n, QStringLiteral("Form74"));
+    n.clearFocus();
+    EXPECT_TRUE(RunFileEditCommand(57637, p));
+    EXPECT_EQ(n.page(0)->toPlainText(), QStringLiteral("sked 14025"));
 }
 
 } // namespace

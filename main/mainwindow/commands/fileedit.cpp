@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -30,9 +31,20 @@ bool call(QWidget *form, const char *method)
     return form && QMetaObject::invokeMethod(form, method, Qt::DirectConnection);
 }
 
-template <typename T> bool call(QWidget *form, const char *method, T arg)
+// The procedure is looked up by its name and its one parameter's type: a
+// Q_ARG inside a template would name the type "T" and match nothing.
+template <typename T> bool call(QWidget *form, const char *method, const T &arg)
 {
-    return form && QMetaObject::invokeMethod(form, method, Qt::DirectConnection, Q_ARG(T, arg));
+    if (!form)
+        return false;
+    const QMetaType type = QMetaType::fromType<T>();
+    const QMetaObject *meta = form->metaObject();
+    for (int i = meta->methodCount() - 1; i >= 0; --i) {
+        const QMetaMethod m = meta->method(i);
+        if (m.name() == method && m.parameterCount() == 1 && m.parameterMetaType(0) == type)
+            return m.invoke(form, Qt::DirectConnection, QArgument<T>(type.name(), arg));
+    }
+    return false;
 }
 
 ActiveWindow activeNow(const FileEditPorts &p)

@@ -2,6 +2,7 @@
 
 #include "main/designers/common/colourpalette.h"
 #include "main/designers/common/designerformat.h"
+#include "main/mainwindow/commands/tests/oneformports.h"
 #include "testsupport/imagecompare.h"
 
 #include <QClipboard>
@@ -96,16 +97,17 @@ TEST(LabelDesigner, AnEmptyLogbookIsToldAndTheWindowStays)
     EXPECT_EQ(d.w->DBList1->count(), 0);
 }
 
-TEST(LabelDesigner, WithoutAPrinterItSaysSoAndCloses)
+// Without a print queue the designer opens and stays: labels go to PDF.
+TEST(LabelDesigner, WithoutAPrinterItOpensAndStays)
 {
     LabelDesigner d;
     d.printer = false;
     Form32 &w = d.open();
-    EXPECT_EQ(d.notices, QStringList{"Printer not found."});
-    EXPECT_TRUE(w.CloseOnActivate);
-    QTRY_VERIFY(!w.isVisible());
-    EXPECT_TRUE(d.questions.isEmpty());
-    EXPECT_FALSE(d.g.LabelDesignerLoaded);
+    EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
+    EXPECT_FALSE(w.CloseOnActivate);
+    QTest::qWait(50);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(d.g.LabelDesignerLoaded);
 }
 
 TEST(LabelDesigner, ClosingAsksAndKeepsWhatTheNextStartNeeds)
@@ -477,6 +479,36 @@ TEST(LabelFieldObjects, EveryEntryPlacesItsObjectAndGetsItBackWhereItWas)
     EXPECT_EQ(d.pic().ObjectCount(), LabelFieldObjectCount);
     EXPECT_EQ(w.ReportLeft, 4);
     EXPECT_EQ(w.ReportTop, 5);
+}
+
+} // namespace
+} // namespace velorin::designers::labels::testing
+
+namespace velorin::designers::labels::testing {
+namespace {
+
+// The File menu's commands reach the designer's own procedures by name.
+TEST(LabelDesigner, FileMenuCommandsReachTheDesigner)
+{
+    LabelDesigner d;
+    Form32 &w = d.open();
+    FileEditPorts p = velorin::testing::OneFormPorts(&w, QStringLiteral("Form32"));
+    QStringList opened;
+    p.openWindow = [&opened](const QString &opener) { opened << opener; };
+    ASSERT_TRUE(w.windowTitle().contains(QLatin1String("Label Design")));
+    const std::pair<int, const char *> cases[] = {
+        {57601, "OpenLabelTemplate 1"},
+        {57604, "SaveAsQslScript"},
+        {57607, "DoPrint"},
+        {57603, "SaveQslScript"},
+    };
+    for (const auto &[id, call] : cases) {
+        d.printing->calls.clear();
+        EXPECT_TRUE(RunFileEditCommand(id, p));
+        EXPECT_EQ(d.printing->calls, QStringList{QLatin1String(call)}) << id;
+    }
+    RunPrintSetup(p);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("OpenReportSettings")});
 }
 
 } // namespace

@@ -946,3 +946,35 @@ TEST(LabelPrintingService, PreviewShowsAtMostTenSheets)
 
 } // namespace
 } // namespace velorin::designers::labels::testing
+
+namespace velorin::designers::labels::testing {
+namespace {
+
+// A station without a print queue opens the designer and prints its labels
+// into a PDF file.
+TEST(LabelPrintingService, WithoutAPrinterTheLabelsGoToAPdfFile)
+{
+    RealDesigner d;
+    d.printer = false;
+    d.logbook({QStringLiteral("K1ABC"), QStringLiteral("W1AW")});
+    const QString pdf = d.folder.file(QStringLiteral("labels.pdf"));
+    LabelPrintingDialogs dialogs;
+    dialogs.printDialog = [&pdf](QPrinter &printer, int, int, int) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    d.w = std::make_unique<Form32>(d.g, d.links(), MakeLabelPrinting(std::move(dialogs)));
+    d.w->show();
+    Form32 &w = *d.w;
+    EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
+    ASSERT_EQ(w.printing().QueryLabelSource(w, false), 2);
+    w.DoPrint();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5).startsWith("%PDF-"));
+    EXPECT_TRUE(w.isVisible());
+}
+
+} // namespace
+} // namespace velorin::designers::labels::testing

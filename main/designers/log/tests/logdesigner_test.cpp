@@ -4,6 +4,7 @@
 #include "main/designers/log/reportfilter.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
+#include "main/mainwindow/commands/tests/oneformports.h"
 #include "main/printing/printsurface.h"
 #include "testsupport/tempfolder.h"
 
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QStatusBar>
@@ -69,12 +71,24 @@ protected:
             if (onSettings)
                 onSettings();
         };
-        l.saveFile = [this](const QString &, const QString &, const QString &, const QString &,
+        l.saveFile = [this](const QString &title, const QString &, const QString &, const QString &,
                             int *index) {
+            asked << title;
             *index = saveFilter;
             return savePath;
         };
-        l.openFile = [this](const QString &, const QString &, const QString &) { return openPath; };
+        l.openFile = [this](const QString &, const QString &, const QString &) {
+            asked << QStringLiteral("open");
+            return openPath;
+        };
+        l.pageSetup = [this](printing::PrintSurface &surface) {
+            asked << QStringLiteral("page setup ") + surface.objectName();
+            return false;
+        };
+        l.printDialog = [this](printing::PrintSurface &, int *, int *) {
+            asked << QStringLiteral("print");
+            return false;
+        };
         auto f = std::make_unique<Form30>(g, state, l);
         f->resize(900, 600);
         f->show();
@@ -114,6 +128,7 @@ protected:
     Globals g;
     std::shared_ptr<LogDesignerState> state = std::make_shared<LogDesignerState>();
     QStringList notices, questions;
+    QStringList asked; // the file, page and print dialogs, in turn
     QList<int> answers;
     int settingsOpened = 0;
     std::function<void()> onSettings;
@@ -383,17 +398,32 @@ TEST_F(LogDesignerTest, FontButtonFollowsTheEntryAndStoresTheChoice)
     EXPECT_FALSE(f.state().bDesignChanged); // a font alone asks nothing at closing
 }
 
-TEST_F(LogDesignerTest, WithoutAPrinterTheWindowSaysSoAndCloses)
+// Without a print queue the designer opens, designs and prints the log
+// into a PDF file.
+TEST_F(LogDesignerTest, WithoutAPrinterTheLogGoesToAPdfFile)
 {
     LogDesignerLinks l;
     l.printerInstalled = [] { return false; };
     l.notice = [this](const QString &text, int) { notices << text; };
+    const QString pdf = dir.file(QStringLiteral("log.pdf"));
+    l.printDialog = [&pdf](printing::PrintSurface &prt, int *, int *) {
+        prt.printer().setOutputFormat(QPrinter::PdfFormat);
+        prt.printer().setOutputFileName(pdf);
+        return true;
+    };
     QWidget host;
     auto *f = new Form30(g, state, l, &host);
     host.show();
-    EXPECT_EQ(notices, QStringList{QStringLiteral("Printer not found.")});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !host.isVisible(); }, 5000));
-    EXPECT_EQ(f->designerPreview()->PageCount(), 0);
+    QTest::qWait(50);
+    EXPECT_TRUE(host.isVisible());
+    EXPECT_TRUE(notices.isEmpty()) << notices.join('|').toStdString();
+    f->PrintPreview();
+    waitForBuild(*f);
+    f->DoPrint();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5).startsWith("%PDF-"));
+    EXPECT_TRUE(notices.isEmpty()) << notices.join('|').toStdString();
 }
 
 TEST_F(LogDesignerTest, PlaceKeptFromANormalWindowOnly)
@@ -426,4 +456,25 @@ TEST_F(LogDesignerTest, PlaceKeptFromANormalWindowOnly)
         EXPECT_TRUE(f->close());
     }
     EXPECT_EQ(stored("LogDesignerWidth"), 12000);
+}
+
+// The File menu's commands reach the designer's own procedures by name, in
+// the design view and in the print preview.
+TEST_F(LogDesignerTest, FileMenuCommandsReachTheDesigner)
+{
+    auto f = open();
+    Form30 *w = f.get();
+    const FileEditPorts p = velorin::testing::OneFormPorts(w, QStringLiteral("Form30"));
+    ASSERT_TRUE(w->windowTitle().contains(QLatin1String("Designer")));
+    EXPECT_TRUE(RunFileEditCommand(57601, p));
+    EXPECT_TRUE(RunFileEditCommand(57604, p));
+    RunPrintSetup(p);
+    EXPECT_EQ(asked, (QStringList{"open", "Save Log Design As", "page setup prt1"}));
+    asked.clear();
+    f->PrintPreview();
+    waitForBuild(*f);
+    ASSERT_EQ(w->windowTitle(), QStringLiteral("Log Print Preview"));
+    RunPrintSetup(p);
+    EXPECT_TRUE(RunFileEditCommand(57607, p));
+    EXPECT_EQ(asked, (QStringList{"page setup prt", "print"}));
 }

@@ -2,6 +2,7 @@
 
 #include "main/designers/common/colourpalette.h"
 #include "main/logbook/dbconnection.h"
+#include "main/mainwindow/commands/tests/oneformports.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -180,20 +181,20 @@ TEST(QslDesigner, ClosingAsksAndKeepsWhatTheNextStartNeeds)
     EXPECT_EQ(fresh.questions.size(), 1);
 }
 
-TEST(QslDesigner, WithoutAPrinterItSaysSoAndGoes)
+// A station without a print queue still designs cards: the designer opens
+// and stays (its prints go to a PDF file).
+TEST(QslDesigner, WithoutAPrinterItOpensAndStays)
 {
     Designer d;
     d.printer = false;
-    d.g.QSLDefaultScript = QStringLiteral("kept.qtt");
     d.g.WindowLoadPending = true;
     Form28 &w = d.open();
-    EXPECT_EQ(d.notices, QStringList{"Printer not found."});
-    EXPECT_FALSE(d.g.WindowLoadPending); // the next window of last run may open
-    EXPECT_TRUE(w.bNoPrinter);
-    EXPECT_EQ(w.Pic1->ObjectCount(), 0);
+    EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
+    EXPECT_FALSE(w.bNoPrinter);
     Settle();
-    EXPECT_FALSE(w.isVisible()); // the first activation closed it
-    EXPECT_EQ(d.g.QSLDefaultScript, QStringLiteral("kept.qtt"));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("QSL Card Designer")))
+        << w.windowTitle().toStdString();
     EXPECT_TRUE(d.questions.isEmpty());
 }
 
@@ -317,4 +318,25 @@ TEST(QslDesigner, ByNameProceduresReachCardPrinting)
     EXPECT_EQ(d.names(), (QStringList{"Call", "Name", "Adr1", "Adr2", "Csz", "report"}));
     EXPECT_EQ(d.ticked(), (QList<int>{0, 1, 2, 3, 4, 9}));
     EXPECT_FALSE(w.bDesignChanged);
+}
+
+// The File menu's commands reach the designer's own procedures by name.
+TEST(QslDesigner, FileMenuCommandsReachTheDesigner)
+{
+    Designer d;
+    Form28 &w = d.open();
+    const FileEditPorts p = velorin::testing::OneFormPorts(&w, QStringLiteral("Form28"));
+    ASSERT_TRUE(w.windowTitle().contains(QLatin1String("QSL Card Design")));
+    const std::pair<int, const char *> cases[] = {
+        {57601, "OpenQslScript 1"}, {57604, "SaveAsQslScript"},      {57607, "DoPrint"},
+        {57603, "SaveQslScript"},   {1062, "ShowPrinterDialog prt"},
+    };
+    for (const auto &[id, call] : cases) {
+        d.printing->calls.clear();
+        if (id == 1062)
+            RunPrintSetup(p);
+        else
+            EXPECT_TRUE(RunFileEditCommand(id, p));
+        EXPECT_EQ(d.printing->calls, QStringList{QLatin1String(call)}) << id;
+    }
 }

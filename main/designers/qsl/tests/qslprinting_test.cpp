@@ -577,6 +577,23 @@ TEST(QslPrinting, OnlyPrintedPendingContactsBecomeSent)
     }
 }
 
+// A station without a print queue opens the designer and prints its cards
+// into a PDF file.
+TEST(QslPrinting, WithoutAPrinterTheCardsGoToAPdfFile)
+{
+    PrintingDesigner d;
+    d.printer = false;
+    Form28 &w = d.openPrinting();
+    EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
+    w.printing().DoPrintPreview(w);
+    d.printFile = d.folder.file(QStringLiteral("cards.pdf"));
+    w.DoPrint();
+    QFile file(d.printFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5).startsWith("%PDF-"));
+    EXPECT_TRUE(w.isVisible());
+}
+
 TEST(QslPrinting, PrintDialogRanges)
 {
     struct Case

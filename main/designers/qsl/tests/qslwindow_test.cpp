@@ -81,21 +81,17 @@ TEST(QslDesignerWindow, OneDesignerInsideTheFrameReopenedByItsOpener)
     EXPECT_TRUE(f.g.sCardRequestCall.isEmpty());
 }
 
-TEST(QslDesignerWindow, WithoutAPrinterTheWindowGoesAtOnce)
+// Without a print queue the designer opens as any other window.
+TEST(QslDesignerWindow, WithoutAPrinterTheWindowOpens)
 {
     Frame f;
     f.printer = false;
     f.window->opener().open(QStringLiteral("OpenQslDesigner"));
     f.settle();
-    EXPECT_FALSE(f.window->opener().loadedForm(QStringLiteral("Form28")));
-    // The message went up without waiting.
-    bool told = false;
+    EXPECT_TRUE(f.window->opener().loadedForm(QStringLiteral("Form28")));
     for (QWidget *top : QApplication::topLevelWidgets())
-        if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible()) {
-            told = told || box->text() == QStringLiteral("Printer not found.");
-            box->close();
-        }
-    EXPECT_TRUE(told);
+        if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
+            ADD_FAILURE() << box->text().toStdString();
 }
 
 TEST(QslDesignerWindow, ThePhotoViewersPictureBecomesTheCard)

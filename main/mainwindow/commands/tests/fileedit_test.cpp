@@ -22,16 +22,31 @@ public:
     Q_INVOKABLE void NewQSLDesign() { calls << QStringLiteral("NewQSLDesign"); }
     Q_INVOKABLE void SaveQslScript() { calls << QStringLiteral("SaveQslScript"); }
     Q_INVOKABLE void DoCopy() { calls << QStringLiteral("DoCopy"); }
+    Q_INVOKABLE void OpenQslScript(bool force) { calls << QStringLiteral("Open %1").arg(force); }
+    Q_INVOKABLE void LoadMe(bool here) { calls << QStringLiteral("LoadMe %1").arg(here); }
+    Q_INVOKABLE void ShowPrinterDialog(const QString &c) { calls << QStringLiteral("setup ") + c; }
+    // Same name, another parameter type: never taken for the one above.
+    Q_INVOKABLE void ShowPrinterDialog(int c) { calls << QStringLiteral("setup #%1").arg(c); }
 };
 
-struct Windows
+// The Notepad's own paste onto its shown page.
+class FakeNotepad : public FakeForm
 {
-    FakeForm form;
+    Q_OBJECT
+
+public:
+    using FakeForm::FakeForm;
+    Q_INVOKABLE void pasteText(const QString &text) { calls << QStringLiteral("paste ") + text; }
+};
+
+template <class Form> struct WindowsOf
+{
+    Form form;
     QLineEdit *edit;
     ActiveWindow active;
     FileEditPorts p;
 
-    Windows(const char *name, const char *caption)
+    WindowsOf(const char *name, const char *caption)
     {
         form.setObjectName(QLatin1String(name));
         form.setWindowTitle(QLatin1String(caption));
@@ -48,6 +63,8 @@ struct Windows
         p.moveOutside = [] { return QStringLiteral("||"); };
     }
 };
+
+using Windows = WindowsOf<FakeForm>;
 
 } // namespace
 
@@ -79,6 +96,25 @@ TEST(FileEdit, CommandsGoToTheWindowTheOperatorWorksIn)
         RunFileEditCommand(id, main.p);
     EXPECT_TRUE(main.form.calls.isEmpty());
     EXPECT_FALSE(RunFileEditCommand(1050, main.p));
+}
+
+// Procedures with one parameter are found by their name and its type.
+TEST(FileEdit, CommandsWithAnArgumentReachTheirProcedure)
+{
+    Windows qsl("Form28", "QSL Card Designer (Template a.qtt)");
+    RunFileEditCommand(57601, qsl.p);
+    RunPrintSetup(qsl.p);
+    EXPECT_EQ(qsl.form.calls, (QStringList{"Open 1", "setup prt"}));
+
+    Windows tracker("Form57", "DX Tracker");
+    RunFileEditCommand(57601, tracker.p);
+    EXPECT_EQ(tracker.form.calls, QStringList{"LoadMe 0"});
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("73"));
+    WindowsOf<FakeNotepad> notes("Form74", "Notepad");
+    RunFileEditCommand(57637, notes.p);
+    EXPECT_EQ(notes.form.calls, QStringList{"paste 73"});
+    EXPECT_TRUE(notes.edit->text().isEmpty()) << "pasted twice";
 }
 
 TEST(FileEdit, CutAndCopyOfText)

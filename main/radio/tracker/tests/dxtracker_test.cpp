@@ -2,6 +2,7 @@
 
 #include "main/canvas/canvasscript.h"
 #include "main/canvas/pic.h"
+#include "main/mainwindow/commands/tests/oneformports.h"
 #include "main/radio/tracker/alarmspot.h"
 #include "main/radio/tracker/tests/trackerfixture.h"
 
@@ -35,6 +36,7 @@ struct TrackerFixture : ::testing::Test
     QList<qint16> beaconOffsets;
     int rulesRun = 0;
     QString openAnswer, saveAnswer;
+    QStringList fileDialogs; // titles of the file dialogs asked
     bool splitKeyTaken = false;
 
     void SetUp() override
@@ -67,8 +69,14 @@ struct TrackerFixture : ::testing::Test
             keys << QStringLiteral("global %1").arg(e.key());
             return false;
         };
-        l.openFile = [this](const QString &, const QString &) { return openAnswer; };
-        l.saveFile = [this](const QString &, const QString &) { return saveAnswer; };
+        l.openFile = [this](const QString &title, const QString &) {
+            fileDialogs << title;
+            return openAnswer;
+        };
+        l.saveFile = [this](const QString &title, const QString &) {
+            fileDialogs << title;
+            return saveAnswer;
+        };
         w = std::make_unique<Form57>(g, l);
         w->resize(520, 420);
         w->show();
@@ -656,4 +664,14 @@ TEST_F(TrackerFixture, TheBeaconPresetScansTheBeaconBandsInCw)
     EXPECT_FALSE(w->bBeaconScan || w->bScanning || g.BeaconWatch);
     w->BeaconChange(QStringLiteral("VE8AT"));
     EXPECT_EQ(g.FocusCall, QStringLiteral("4U1UN"));
+}
+
+// The File menu's Open and Save As reach the tracker by name.
+TEST_F(TrackerFixture, FileMenuOpenAndSaveAsReachTheTracker)
+{
+    add(14025000, QStringLiteral("W1AW"));
+    const FileEditPorts p = velorin::testing::OneFormPorts(w.get(), QStringLiteral("Form57"));
+    EXPECT_TRUE(RunFileEditCommand(57601, p));
+    EXPECT_TRUE(RunFileEditCommand(57604, p));
+    EXPECT_EQ(fileDialogs, (QStringList{"Open Scan", "Save Scan As"}));
 }
