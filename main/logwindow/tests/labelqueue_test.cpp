@@ -262,6 +262,60 @@ TEST(LabelQueue, QueueListsAndModelsAreReadFromTheCupsCommands)
         EXPECT_EQ(ParseMakeAndModel(m.options), m.model) << m.options;
 }
 
+// Media of a Dymo, a QL and a P-touch queue (their PPD sizes in points).
+TEST(LabelQueue, LabelGoesOnAMediaTheQueueOffers)
+{
+    const QList<QueueMedia> dymo = {{"w79h252", {79, 252}}, {"w162h90", {162, 90}}};
+    const QList<QueueMedia> ql = {
+        {"29x90mm", {82, 255}}, {"62x29mm", {176, 82}}, {"62mm", {176, 284}}};
+    const QList<QueueMedia> ptouch = {
+        {"tz-12", {34, 284}}, {"tz-24", {68, 284}}, {"tz-18", {51, 284}}};
+    const QList<QueueMedia> office = {{"Letter", {612, 792}}, {"A4", {595, 842}}};
+    const QSizeF dymoLabel(79.05, 252), brotherLabel(82.2, 175.75);
+    struct Case
+    {
+        const char *what;
+        QSizeF label;
+        QList<QueueMedia> offered;
+        bool anySize;
+        LabelPlacement expected;
+    };
+    const QList<Case> cases = {
+        {"own size", dymoLabel, dymo, true, {"w79h252", {79, 252}, false, 1}},
+        {"own size turned", brotherLabel, ql, true, {"62x29mm", {176, 82}, true, 1}},
+        // 29 mm across on 24 mm tape: shrunk, still along the tape.
+        {"widest tape", brotherLabel, ptouch, true, {"tz-24", {68, 284}, false, 68 / 82.2}},
+        {"room on any size", dymoLabel, office, true, {"", dymoLabel, false, 1}},
+        {"room on fixed sizes", dymoLabel, office, false, {"Letter", {612, 792}, false, 1}},
+        {"nothing offered", brotherLabel, {}, false, {"", brotherLabel, false, 1}},
+    };
+    for (const Case &c : cases) {
+        const LabelPlacement got = PlaceLabel(c.label, c.offered, c.anySize);
+        EXPECT_EQ(got.media, c.expected.media) << c.what;
+        EXPECT_EQ(got.page, c.expected.page) << c.what;
+        EXPECT_EQ(got.turned, c.expected.turned) << c.what;
+        EXPECT_NEAR(got.scale, c.expected.scale, 1e-6) << c.what;
+    }
+}
+
+TEST(LabelQueue, OnlyACompletedJobCountsAsPrinted)
+{
+    // IPP job states 3 to 9; printer states 3 idle, 4 processing, 5 stopped.
+    struct Case
+    {
+        int job, printer;
+        LabelJobEnd end;
+    };
+    const Case cases[] = {
+        {9, 3, LabelJobEnd::Printed}, {9, 5, LabelJobEnd::Printed}, {3, 3, LabelJobEnd::Waiting},
+        {5, 4, LabelJobEnd::Waiting}, {3, 5, LabelJobEnd::Failed},  {5, 5, LabelJobEnd::Failed},
+        {4, 3, LabelJobEnd::Failed},  {6, 4, LabelJobEnd::Failed},  {7, 3, LabelJobEnd::Failed},
+        {8, 3, LabelJobEnd::Failed},  {0, 3, LabelJobEnd::Failed},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(LabelJobProgress(c.job, c.printer), c.end) << c.job << " on " << c.printer;
+}
+
 // The log window's label runs on queues of the test's own print server.
 class LabelQueueRun : public LogWindowTest
 {
@@ -271,6 +325,8 @@ protected:
         if (!PrivateCups::available())
             return;
         folder = new TempFolder;
+        // The user's own ~/.cups/lpoptions would choose other queues.
+        UseScratchHome(*folder);
         cups = new PrivateCups(folder->path());
         // Before the first print call of this process.
         qputenv("CUPS_SERVER", cups->socket().toLocal8Bit());
@@ -308,6 +364,7 @@ protected:
         if (cups) {
             cups->removeQueue("dymo");
             cups->removeQueue("brother");
+            cups->removeQueue("ptouch");
         }
     }
 
@@ -553,6 +610,114 @@ TEST_F(LabelQueueRun, BrotherRunPrintsAPageALabelAndRefusesBadTemplates)
         EXPECT_EQ(qslSent(ids.first()), "P");
     }
     EXPECT_EQ(jobsOf("brother").size(), 2);
+}
+
+// The rows of a P-touch raster stream ("G" and a PackBits row, "Z" for a
+// blank one) that carry ink.
+int InkedPtouchRows(const QByteArray &stream, int *rows)
+{
+    int inked = 0;
+    *rows = 0;
+    // The rows start after the stream's set-up commands.
+    qsizetype i = stream.indexOf("\x1bia\x01") < 0 ? 0 : stream.indexOf("\x1bia\x01") + 4;
+    while (i < stream.size()) {
+        const char c = stream.at(i);
+        if (c == 'Z') {
+            ++*rows;
+            ++i;
+        } else if (c == 'G' && i + 2 < stream.size()) {
+            const int n = quint8(stream.at(i + 1)) | quint8(stream.at(i + 2)) << 8;
+            const QByteArray packed = stream.mid(i + 3, n);
+            bool ink = false;
+            for (qsizetype k = 0; k < packed.size();) {
+                const int head = qint8(packed.at(k));
+                if (head >= 0) {
+                    for (int b = 1; b <= head + 1 && k + b < packed.size(); ++b)
+                        ink = ink || packed.at(k + b) != 0;
+                    k += head + 2;
+                } else {
+                    ink = ink || (k + 1 < packed.size() && packed.at(k + 1) != 0);
+                    k += 2;
+                }
+            }
+            ++*rows;
+            inked += ink ? 1 : 0;
+            i += 3 + n;
+        } else {
+            ++i;
+        }
+    }
+    return inked;
+}
+
+TEST_F(LabelQueueRun, PtouchLabelOnTapeCarriesItsText)
+{
+    ASSERT_TRUE(addQueue("ptouch", "PT-2430PC", "ptouch.prn"));
+    QString error;
+    const auto label = ReadLabelArchive(Shipped("QSLBrother.lbx"), &error);
+    ASSERT_TRUE(label) << error.toStdString();
+    ASSERT_TRUE(PrintLabelPage("ptouch", *label,
+                               {{"DXCALL", "JA1XYZ"},
+                                {"1DATE", "01-Feb-2024"},
+                                {"1UTC", "1000"},
+                                {"1BAND", "20M"},
+                                {"12WAY", "CW"},
+                                {"1RST", "339"}},
+                               1, &error))
+        << error.toStdString();
+    ASSERT_TRUE(waitForJobs("ptouch", 1));
+    // The queue's widest tape, 24 mm.
+    EXPECT_TRUE(jobsOf("ptouch").first().contains(" QSL tz-24 "))
+        << jobsOf("ptouch").first().toStdString();
+    int rows = 0;
+    const int inked = InkedPtouchRows(cups->output("ptouch.prn"), &rows);
+    // The call and the report row fill a good part of the label's length.
+    EXPECT_GT(rows, 300);
+    EXPECT_GT(inked, rows / 5) << inked << " of " << rows;
+}
+
+// A job the print server takes but does not print leaves its contacts
+// pending, and the operator hears why.
+TEST_F(LabelQueueRun, AJobThatDoesNotPrintMarksNothingAndSaysWhy)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void()> spoil;
+        const char *said;
+    };
+    const QList<Case> cases = {
+        {"stopped queue", [this] { cups->run("cupsdisable", {"dymo"}); }, "is stopped"},
+        {"device that fails",
+         [this] {
+             cups->run("lpadmin", {"-p", "dymo", "-v", "file:///nonexistent/folder/dymo.prn", "-o",
+                                   "printer-error-policy=abort-job"});
+         },
+         "failed"},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(addQueue("dymo", "DYMO LabelWriter 450", "dymo.prn")) << c.what;
+        c.spoil();
+        const qint64 id = InsertContact(
+            g.LogbookPath, {"K1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "P"});
+        open();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return grid().labelQueuesKnown(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grid().model().rowCount() >= 1; }));
+        select({id});
+        boxes.clear();
+        grid().PrintDymoLabel();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !boxes.isEmpty(); }, 60000)) << c.what;
+        ASSERT_EQ(boxes.size(), 1) << c.what;
+        EXPECT_TRUE(boxes.first().startsWith("Label not printed")) << boxes.first().toStdString();
+        EXPECT_TRUE(boxes.first().contains(QLatin1String(c.said))) << boxes.first().toStdString();
+        EXPECT_EQ(qslSent(id), "P") << c.what;
+        // Nothing is left to print later behind the operator's back.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] { return cups->run("lpstat", {"-o"}).trimmed().isEmpty(); }, 30000))
+            << c.what;
+        closeWindow();
+        cups->removeQueue("dymo");
+    }
 }
 
 } // namespace
