@@ -691,6 +691,7 @@ void LabelPrintingService::DrawQslReportBox(Form32 &w, canvas::Pic &pic, bool pr
     box.text = text;
     box.gridFormat = w.globals().ReportGridFormat;
     box.removeLines = w.bRemoveLines;
+    box.removeHeaders = w.bRemoveHeaders;
     if (m_values)
         box.contact = &*m_values;
     const int header = qsl::DrawReportBox(pic, box);

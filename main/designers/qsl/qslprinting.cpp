@@ -518,6 +518,7 @@ void CardPrintingService::DrawQslReportBox(Form28 &w, canvas::Pic &pic, bool pri
     b.text = definition;
     b.gridFormat = w.iReportGrid;
     b.removeLines = w.bRemoveLines;
+    b.removeHeaders = w.bRemoveHeaders;
     if (w.bFillReport && current()) {
         m_fillRow = ReportRowOf(*current(),
                                 [&w](qint32 f) { return GetBandFromFrequency(w.globals(), f); });

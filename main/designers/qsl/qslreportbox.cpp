@@ -76,14 +76,17 @@ int DrawReportBox(canvas::Pic &pic, const ReportBoxDrawing &b)
     const int u = Rnd(0.05 * W);
     const int objectPen = pic.PenWidth();
     if (!b.removeLines) {
+        // The line under the titles goes with them.
         if (b.gridFormat == 1) {
-            pic.Polyline(Line(left, top + u, left + W - 2, top + u));
+            if (!b.removeHeaders)
+                pic.Polyline(Line(left, top + u, left + W - 2, top + u));
             pic.setPenWidth(gridPen);
             for (const double f : {0.25, 0.5, 0.625, 0.75, 0.875})
                 pic.Polyline(Line(left + f * W, top, left + f * W, top + H - 2));
         } else if (b.gridFormat == 2) {
             pic.Polyline(Line(left, top + 2 * u, left + W - 2, top + 2 * u));
-            pic.Polyline(Line(left, top + 3 * u, left + W - 2, top + 3 * u));
+            if (!b.removeHeaders)
+                pic.Polyline(Line(left, top + 3 * u, left + W - 2, top + 3 * u));
             pic.setPenWidth(gridPen);
             for (const double f : {0.33, 0.5, 0.67, 0.84})
                 pic.Polyline(Line(left + f * W, top + 2 * u, left + f * W, top + H - 2));
@@ -104,8 +107,9 @@ int DrawReportBox(canvas::Pic &pic, const ReportBoxDrawing &b)
     for (int i = 0; i < columns.size(); ++i) {
         const ReportColumn &c = columns[i];
         const double x0 = left + c.left * W;
-        pic.DrawText(int(x0 + Rnd((c.width * W - pic.GetTextWidth(c.title)) / 2)), titleTop,
-                     c.title);
+        if (!b.removeHeaders)
+            pic.DrawText(int(x0 + Rnd((c.width * W - pic.GetTextWidth(c.title)) / 2)), titleTop,
+                         c.title);
         if (!fill)
             continue;
         QString value;

@@ -30,13 +30,14 @@ struct ReportBoxDrawing
     QString text; // "call|date|time|band|mode|report|", or empty
     int gridFormat = 1;
     bool removeLines = false;
+    bool removeHeaders = false; // no row of column titles
     // Values of the current contact when the text is empty (the card picture
     // and web page ask for them); nothing: titles only.
     const ReportRow *contact = nullptr;
 };
 
-// Draws the frame, grid lines, titles and (with a text or a contact) the
-// values on `pic`, in the report object's own pen and fill. The height of
+// Draws the frame, grid lines, titles (unless `removeHeaders`) and (with a
+// text or a contact) the values on `pic`, in the report object's own pen and fill. The height of
 // the header band in design units, or -1 when the format has none.
 int DrawReportBox(canvas::Pic &pic, const ReportBoxDrawing &box);
 

@@ -545,6 +545,37 @@ TEST(LabelPrintingService, PrintRunMarksOnlyThePrintedContacts)
     EXPECT_TRUE(w.windowTitle().startsWith(QLatin1String("Label Designer")));
 }
 
+// "No Headers" takes the column titles off the report block: on the design
+// and on the enlarged copy labels and previews are drawn from.
+TEST(LabelPrintingService, NoHeadersTakesTheTitlesOffTheReportBlock)
+{
+    RealDesigner d;
+    Form32 &w = d.openReal();
+    ASSERT_TRUE(w.List1->isTicked(ReportEntry));
+    const auto ink = [](const QImage &image) {
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        return dark;
+    };
+    const auto drawn = [&](canvas::Pic &pic) {
+        if (&pic == w.Pic2)
+            w.BuildPrintCopy();
+        pic.Redraw();
+        return ink(pic.RenderImage());
+    };
+    const int design = drawn(*w.Pic1);
+    const int print = drawn(*w.Pic2);
+    d.tick(NoHeadersEntry, true);
+    ASSERT_TRUE(w.bRemoveHeaders);
+    const int designBare = drawn(*w.Pic1);
+    const int printBare = drawn(*w.Pic2);
+    EXPECT_GT(designBare, 0); // the frame and the grid stay
+    EXPECT_LT(designBare, design);
+    EXPECT_LT(printBare, print);
+}
+
 TEST(LabelPrintingService, PreviewWantsAReportOrMailingLabel)
 {
     RealDesigner d;
