@@ -637,9 +637,17 @@ void PrintSurface::renderTable(const Table &t)
                     v = t.setting(6, row, c + 1);
                 const Qt::Alignment vAlign =
                     v.isValid() && v.toInt() == 7 ? Qt::AlignVCenter : Qt::AlignTop;
+                // A text wider than its column ends in "..." instead of
+                // running into the next one.
+                const QFontMetricsF metrics(twipsFont(f));
+                QStringList lines = text.split(QLatin1Char('\n'));
+                for (QString &line : lines)
+                    line = metrics.elidedText(line, Qt::ElideRight,
+                                              std::max(0, w - 2 * kCellPadding));
                 painter->drawText(QRect(x + kCellPadding, y + kCellPadding, w - 2 * kCellPadding,
                                         h - 2 * kCellPadding),
-                                  int(HorizontalFor(hAlign) | vAlign | Qt::TextDontClip), text);
+                                  int(HorizontalFor(hAlign) | vAlign | Qt::TextDontClip),
+                                  lines.join(QLatin1Char('\n')));
             }
             x += w;
         }

@@ -104,6 +104,46 @@ TEST(PrintSurface, TwoPageLogMatchesTheReferencePages)
     }
 }
 
+// A cell's text wider than its column stays inside it (ending in "...");
+// the page's text keeps it whole for Find.
+TEST(PrintSurface, TableTextStaysInsideItsColumn)
+{
+    if (!HavePdfToPpm())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    PrintSurface prt;
+    prt.setPaperSize(1);
+    prt.MarginLeft = 1440;
+    prt.MarginTop = 1440;
+    prt.setFont(TestFont(12));
+    prt.StartDocument();
+    prt.StartTable();
+    prt.TableBorder = 0;
+    const QString longText = QStringLiteral("VP2E/KP2A/W1AW/MM MARITIME MOBILE");
+    prt.AddTable(QStringLiteral("1000|1000|1000"), QStringLiteral("A|B|C"),
+                 {{longText, QString(), QStringLiteral("X")}});
+    prt.EndTable();
+    ASSERT_TRUE(prt.EndDocument());
+    EXPECT_EQ(prt.FindText(longText), 1);
+    TempFolder folder;
+    ASSERT_TRUE(prt.SavePdf(folder.file("table.pdf")));
+    const int dpi = 144; // 10 twips a pixel
+    const QList<QImage> pages = RasterisePdf(folder.file("table.pdf"), dpi);
+    ASSERT_EQ(pages.size(), 1);
+    const QImage &page = pages[0];
+    // The second column, 2440 to 3440 twips, below the title row.
+    const auto ink = [&](int fromTwips, int toTwips) {
+        int dark = 0;
+        for (int y = 1440 / 10; y < 1440 / 10 + 120; ++y)
+            for (int x = fromTwips / 10; x < toTwips / 10; ++x)
+                dark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+        return dark;
+    };
+    EXPECT_GT(ink(1440, 2440), 0);
+    // Titles "A" and "B" sit at the columns' left edges; the second column
+    // past its title holds nothing.
+    EXPECT_EQ(ink(2440 + 300, 3440), 0);
+}
+
 TEST(PrintSurface, LabelCellsLandWhereTheStockTablePutsThem)
 {
     if (!HavePdfToPpm())
