@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTime>
 #include <QTimer>
 
@@ -274,8 +275,14 @@ void Form28::DesignerPopupOpen(const QString &)
 void Form28::reportSettings(int page)
 {
     m_g.Report.ReportMode = qint16(page);
-    if (m_links.reportSettings)
-        m_links.reportSettings();
+    if (!m_links.reportSettings)
+        return;
+    // The dialog is modal: its choices count as soon as it closes, not at
+    // the designer's next activation (the window may have gone meanwhile).
+    const QPointer<Form28> self(this);
+    m_links.reportSettings();
+    if (self && isVisible())
+        Form_Activate();
 }
 
 void Form28::shareTemplate(bool submit)

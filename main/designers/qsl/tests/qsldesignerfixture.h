@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTime>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace velorin::designers::qsl::testing {
@@ -102,6 +103,7 @@ struct Designer : designers::testing::DesignerDriver<Designer>
     QTime now{12, 0, 0};
     QStringList opened; // what the shell was asked to open
     int reportSettings = 0;
+    std::function<void()> onReportSettings; // what the dialog chose
 
     Designer()
     {
@@ -141,7 +143,11 @@ struct Designer : designers::testing::DesignerDriver<Designer>
             opened << target;
             return true;
         };
-        l.reportSettings = [this] { ++reportSettings; };
+        l.reportSettings = [this] {
+            ++reportSettings;
+            if (onReportSettings)
+                onReportSettings();
+        };
         l.now = [this] { return now; };
         l.isActive = [this](const QWidget *) { return active; };
         l.dpi = 96;

@@ -1111,20 +1111,22 @@ TEST(QslTemplates, AnOrientationChosenElsewhereTurnsTheCard)
     EXPECT_GT(w.cardPixelsHigh(), w.cardPixelsWide());
 }
 
-TEST(QslPrinting, TheFilterOfReportSettingsCountsWhenTheDesignerIsBack)
+// The filter chosen in Report Settings counts as soon as the dialog closes.
+TEST(QslPrinting, TheFilterOfReportSettingsCountsWhenTheDialogCloses)
 {
     PrintingDesigner d;
     Form28 &w = d.openPrinting();
     w.printing().DoPrintPreview(w);
     auto *list = w.findChild<QListWidget *>(QStringLiteral("DBList1"));
     ASSERT_EQ(list->count(), 7);
+    // The dialog is modal: what it chose is there when the link returns.
+    d.onReportSettings = [&d] {
+        d.g.Report.filterSql = QStringLiteral("band = ?");
+        d.g.Report.filterValues = {QStringLiteral("40M")};
+    };
     w.findChild<QAction *>(QStringLiteral("miFilter"))->trigger();
     EXPECT_EQ(d.reportSettings, 1);
     EXPECT_EQ(d.g.Report.ReportMode, 0);
-    // Report Settings chose a filter; the designer is active again.
-    d.g.Report.filterSql = QStringLiteral("band = ?");
-    d.g.Report.filterValues = {QStringLiteral("40M")};
-    w.Form_Activate();
     EXPECT_EQ(list->count(), 2);
     EXPECT_EQ(w.lStartRecord, 0);
     // Switched off: every contact of the log again.
