@@ -185,15 +185,18 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
     }
 
     stage(1, "Creating \\Logs, \\QSL, \\audio if necessary then get Help file");
-    for (const char *folder : {"Logs", "QSL", "audio", "Databases"})
+    for (const char *folder : {"Logs", "QSL", "audio", "Databases", "Award"})
         QDir().mkpath(g.DataPath + QLatin1Char('/') + QLatin1String(folder));
-    // The label templates shipped with the program; the operator's own
-    // copies stay as they are.
-    if (!o.programFolder.isEmpty()) {
-        const QDir shippedQsl(o.programFolder + QStringLiteral("/QSL"));
-        for (const QString &name : shippedQsl.entryList(QDir::Files)) {
-            const QString target = g.DataPath + QStringLiteral("/QSL/") + name;
-            if (!QFileInfo::exists(target) && !QFile::copy(shippedQsl.filePath(name), target))
+    // The label templates and award application forms shipped with the
+    // program; the operator's own copies stay as they are.
+    for (const char *folder : {"QSL", "Award"}) {
+        if (o.programFolder.isEmpty())
+            break;
+        const QDir shipped(o.programFolder + QLatin1Char('/') + QLatin1String(folder));
+        for (const QString &name : shipped.entryList(QDir::Files)) {
+            const QString target =
+                g.DataPath + QLatin1Char('/') + QLatin1String(folder) + QLatin1Char('/') + name;
+            if (!QFileInfo::exists(target) && !QFile::copy(shipped.filePath(name), target))
                 TraceAlways(target + QStringLiteral(" could not be copied"));
         }
     }

@@ -276,12 +276,31 @@ TEST_F(Prep, BandPlanOfAnEarlierReleaseGainsTheEntityColumns)
         1);
 }
 
-TEST_F(Prep, ShippedLabelTemplatesAreCopiedOnceAndOwnCopiesKept)
+// The label templates and the award application forms.
+TEST_F(Prep, ShippedLabelTemplatesAndFormsAreCopiedOnceAndOwnCopiesKept)
 {
     dir.writeFile(QStringLiteral("program/QSL/QSL (30252, 30320).label"), "shipped");
     dir.writeFile(QStringLiteral("program/QSL/QSLBrother.lbx"), "shipped");
     dir.writeFile(QStringLiteral("data/QSL/QSLBrother.lbx"), "own");
+    dir.writeFile(QStringLiteral("program/Award/WASApplication.pdf"), "shipped");
+    dir.writeFile(QStringLiteral("program/Award/DXCCApplication.pdf"), "shipped");
+    dir.writeFile(QStringLiteral("data/Award/DXCCApplication.pdf"), "own");
     ASSERT_TRUE(run().ok);
     EXPECT_EQ(dir.readFile(QStringLiteral("data/QSL/QSL (30252, 30320).label")), "shipped");
     EXPECT_EQ(dir.readFile(QStringLiteral("data/QSL/QSLBrother.lbx")), "own");
+    EXPECT_EQ(dir.readFile(QStringLiteral("data/Award/WASApplication.pdf")), "shipped");
+    EXPECT_EQ(dir.readFile(QStringLiteral("data/Award/DXCCApplication.pdf")), "own");
+}
+
+// The build ships the five forms the award windows fill, each a PDF form.
+TEST(ShippedForms, TheFiveApplicationFormsAreBuilt)
+{
+    for (const char *name : {"DXCCApplication.pdf", "DXCCQRPApp.pdf", "DXCCMillApp.pdf",
+                             "WASApplication.pdf", "WACApplication.pdf"}) {
+        QFile f(QStringLiteral(SHIPPED_AWARD "/") + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        const QByteArray bytes = f.readAll();
+        EXPECT_TRUE(bytes.startsWith("%PDF-")) << name;
+        EXPECT_TRUE(bytes.contains("/AcroForm")) << name;
+    }
 }

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the award application forms the tests fill: one Letter page each,
-with text fields and check boxes of the names the applications use. A name
-with a dot ("chkMix.0") is a kid of a parent field ("chkMix")."""
+"""Writes the award application forms (DXCC, QRP, Millennium, WAS, WAC) the
+award windows fill: one Letter page each, with text fields and check boxes of
+the names the applications use. A name with a dot ("chkMix.0") is a kid of a
+parent field ("chkMix"). The build writes them next to the program (Award/);
+a start copies the ones the data folder lacks. The tests' copies in
+main/mainwindow/links/tests/data were made by this script."""
 import os
 import sys
 
