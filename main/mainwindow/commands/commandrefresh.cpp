@@ -24,6 +24,7 @@ CommandStateInputs CommandStateRefresh::inputs()
     in.voipLineUp = voipLineUp && voipLineUp();
     in.dxAtlasReady = dxAtlasReady && dxAtlasReady();
     in.activeForm = activeForm ? activeForm() : QString();
+    in.activeCaption = activeCaption ? activeCaption() : QString();
     in.largeButtons = m_g.ButtonText;
     return in;
 }

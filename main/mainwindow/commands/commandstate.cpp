@@ -1,5 +1,7 @@
 #include "main/mainwindow/commands/commandstate.h"
 
+#include "main/mainwindow/commands/fileedit.h"
+
 #include "main/mainwindow/commands/formnames.h"
 #include "main/mainwindow/commands/radiocommands.h"
 
@@ -234,6 +236,13 @@ void UpdateCommandState(int id, CommandControlState &c, const Globals &g,
                            {FormName::QslDesigner, FormName::LogDesigner, FormName::LabelDesigner,
                             FormName::EntityStatusGrid, FormName::EntityGrid, FormName::SpotManager,
                             FormName::SpotManagerOutside});
+        return;
+    case 57600:
+    case 57601:
+    case 57603:
+    case 57604:
+    case 1062:
+        c.enabled = FileCommandApplies(id, in.activeForm, in.activeCaption);
         return;
     case 57607:
         c.enabled = FormIs(in.activeForm,

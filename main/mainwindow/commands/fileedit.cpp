@@ -18,6 +18,8 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace velorin {
 
 namespace {
@@ -313,6 +315,37 @@ void runCut(const FileEditPorts &p)
 }
 
 } // namespace
+
+bool FileCommandApplies(int id, const QString &n, const QString &caption)
+{
+    const auto is = [&n](std::initializer_list<const char *> names) {
+        return std::any_of(names.begin(), names.end(),
+                           [&n](const char *name) { return n == QLatin1String(name); });
+    };
+    const auto says = [&caption](const char *text) {
+        return caption.contains(QLatin1String(text));
+    };
+    const bool tracker = is({FormName::DXTracker, FormName::DXTrackerOutside});
+    switch (id) {
+    case 57600:
+    case 57603:
+        // By caption: a designer's print preview has nothing to make anew.
+        return tracker || (is({FormName::QslDesigner}) && says("QSL Card Design")) ||
+               (is({FormName::LabelDesigner}) && says("Label Design"));
+    case 57601:
+        return tracker || (is({FormName::QslDesigner}) && says("QSL Card Design")) ||
+               (is({FormName::LabelDesigner}) && says("Label Design")) ||
+               (is({FormName::LogDesigner}) && says("Design"));
+    case 57604:
+        return tracker ||
+               is({FormName::QslDesigner, FormName::LabelDesigner, FormName::LogDesigner});
+    case 1062:
+        return is({FormName::EntityStatusGrid, FormName::QslDesigner, FormName::LogDesigner,
+                   FormName::LabelDesigner});
+    default:
+        return false;
+    }
+}
 
 QString PastedPictureName(const QTime &time)
 {

@@ -39,6 +39,11 @@ bool RunFileEditCommand(int id, const FileEditPorts &ports);
 // 1062: the printer or page set-up of the active designer or grid.
 void RunPrintSetup(const FileEditPorts &ports);
 
+// Whether New (57600), Open (57601), Save (57603), Save As (57604) or Print
+// Setup (1062) has something to act on in the window of that form name and
+// caption; the commands are greyed while not.
+bool FileCommandApplies(int id, const QString &formName, const QString &caption);
+
 // "bmp" + the seconds since midnight (12:34:56 gives "bmp45296").
 QString PastedPictureName(const QTime &time);
 

@@ -160,6 +160,7 @@ MainCommands AddMainCommands(MDIForm1 &w, Globals &g, MainCommandPorts ports)
     made.refresh->voipLineUp = ports.voipLineUp;
     made.refresh->dxAtlasReady = ports.dxAtlasReady;
     made.refresh->activeForm = [window] { return ActiveWindowOf(*window).name; };
+    made.refresh->activeCaption = [window] { return ActiveWindowOf(*window).caption; };
     CommandStateRefresh *refresh = made.refresh;
     w.tick().refreshCommandStates = [refresh] { refresh->refresh(); };
 

@@ -149,6 +149,37 @@ TEST(CommandState, StationServiceAndPlayerRules)
     EXPECT_EQ(refreshed(1206, g).shortcut, QStringLiteral("F1"));
 }
 
+// New, Open, Save, Save As and Print Setup are on only where they act.
+TEST(CommandState, FileCommandsComeOnWhereTheyAct)
+{
+    Globals g;
+    struct Case
+    {
+        const char *form, *caption;
+        QList<int> on;
+    };
+    const QList<Case> cases = {
+        {"", "Velorin", {}},
+        {"Form23", "Log: Main", {}},
+        {"Form28", "QSL Card Designer (Template a.qtt)", {57600, 57601, 57603, 57604, 1062}},
+        {"Form28", "QSL Card Print Preview", {57604, 1062}},
+        {"Form32", "Label Designer", {57600, 57601, 57603, 57604, 1062}},
+        {"Form32", "Label Print Preview", {57604, 1062}},
+        {"Form30", "Log Designer", {57601, 57604, 1062}},
+        {"Form30", "Log Print Preview", {57604, 1062}},
+        {"Form57", "DX Tracker", {57600, 57601, 57603, 57604}},
+        {"Form78", "DX Tracker (20m)", {57600, 57601, 57603, 57604}},
+        {"Form54", "DXCC Entity Status Grid", {1062}},
+    };
+    for (const Case &c : cases) {
+        CommandStateInputs in;
+        in.activeForm = QLatin1String(c.form);
+        in.activeCaption = QLatin1String(c.caption);
+        for (int id : {57600, 57601, 57603, 57604, 1062})
+            EXPECT_EQ(refreshed(id, g, in).enabled, c.on.contains(id)) << c.caption << " " << id;
+    }
+}
+
 TEST(CommandState, BandsAndActiveWindowCommands)
 {
     Globals g;
