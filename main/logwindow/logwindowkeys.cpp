@@ -4,12 +4,14 @@
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTableView>
+#include <QToolBar>
 #include <utility>
 
 namespace velorin {
@@ -41,6 +43,18 @@ int ShiftState(const QKeyEvent &k)
            (m & Qt::AltModifier ? 4 : 0);
 }
 
+// A tool bar, or a button on one.
+bool OnCommandBar(QObject *watched)
+{
+    if (qobject_cast<QToolBar *>(watched))
+        return true;
+    auto *button = qobject_cast<QAbstractButton *>(watched);
+    for (QWidget *w = button ? button->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (qobject_cast<QToolBar *>(w))
+            return true;
+    return false;
+}
+
 // The key preview: one filter on every control of the window.
 class KeyPreview : public QObject
 {
@@ -57,6 +71,9 @@ protected:
         auto *k = static_cast<QKeyEvent *>(event);
         const int code = VirtualKey(*k);
         if (code == 0)
+            return false;
+        // Return on a button of the command bar (or its overflow) presses it.
+        if (code == 13 && OnCommandBar(watched))
             return false;
         // Esc that closed a dialog over the window comes up here: it is no
         // Next Station (the window never saw it go down).

@@ -325,10 +325,22 @@ void Form28::StartNewDesign()
     for (int entry : {1, 2, 3, 4})
         AddFieldObject(entry);
     AddReportObject();
+    ShowDesignSwitches();
     Pic1->setChanged(false);
     Pic1->CopyBitmap(QString(), QStringLiteral("bitmap2"));
     Pic1->Redraw();
     setCaption(QStringLiteral("QSL Card Designer (Template new)"));
+}
+
+void Form28::ShowDesignSwitches()
+{
+    for (const auto &[entry, on] :
+         {std::pair{NoLinesEntry, bRemoveLines}, std::pair{NoHeadersEntry, bRemoveHeaders},
+          std::pair{TrimGuidesEntry, !bTrimGuidesOff}}) {
+        bIgnoreItemCheck = true;
+        List1->setTicked(entry, on);
+    }
+    bIgnoreItemCheck = false;
 }
 
 // --- Layout -------------------------------------------------------------------------

@@ -109,6 +109,9 @@ public:
     // The new design of a first start: a landscape card with the Call, Name,
     // address and report fields.
     void StartNewDesign();
+    // The field list's "No Lines", "No Headers" and "Trim Guides!" ticks as
+    // the design's switches stand.
+    void ShowDesignSwitches();
     // The layout pass: card size from the orientation setting, the window's
     // fixed sizes, the print slots.
     void DesignerLayout();

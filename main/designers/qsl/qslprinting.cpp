@@ -1270,13 +1270,7 @@ void CardPrintingService::applyTicks(Form28 &w)
             w.lReportTop = w.Pic1->ObjectTop(i);
         }
     }
-    for (const auto &[entry, on] :
-         {std::pair{NoLinesEntry, w.bRemoveLines}, std::pair{NoHeadersEntry, w.bRemoveHeaders},
-          std::pair{TrimGuidesEntry, !w.bTrimGuidesOff}}) {
-        w.bIgnoreItemCheck = true;
-        w.List1->setTicked(entry, on);
-    }
-    w.bIgnoreItemCheck = false;
+    w.ShowDesignSwitches();
 }
 
 void CardPrintingService::relinkPictures(Form28 &w)

@@ -10,6 +10,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "main/core/widgets/sendemail.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
@@ -767,6 +768,8 @@ void LogGrid::buildBars()
     m_bar = new QToolBar(&m_w);
     m_bar->setObjectName(QStringLiteral("CommandBars1"));
     m_bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The bar's overflow (>>) holds buttons the keyboard reaches.
+    LetReturnPressButtons(m_bar);
     QMenu *options = nullptr;
     for (const LogCommand &c : LogCommands()) {
         auto *a = new QAction(c.caption, m_bar);

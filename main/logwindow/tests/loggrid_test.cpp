@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace velorin;
@@ -866,4 +867,34 @@ TEST_F(LogGridTest, NoPrintServerLeavesTheLabelCommandsOff)
     EXPECT_FALSE(g.DymoReady);
     EXPECT_FALSE(grid().command(1032)->isEnabled());
     EXPECT_FALSE(grid().command(1040)->isEnabled());
+}
+
+// The row a freshly opened window lands on is the selection the label and
+// card commands take.
+TEST_F(LogGridTest, TheRowAFreshWindowLandsOnIsSelected)
+{
+    add({"K1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW"});
+    const qint64 newest = add({"W1AW", "Main", "2024-01-02T10:00:00Z", "40M", "CW"});
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return grid().model().rowCount() == 2; }));
+    QTest::qWait(50);
+    EXPECT_EQ(grid().currentId(), newest);
+    EXPECT_EQ(grid().selectedCount(), 1);
+    EXPECT_EQ(grid().selectedIds(), QList<qint64>{newest});
+}
+
+// The command bar's buttons, its overflow's too, take Return and keypad
+// Enter.
+TEST_F(LogGridTest, CommandBarButtonsTakeReturnAndEnter)
+{
+    open();
+    QToolBar *bar = grid().commandBar();
+    auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(grid().command(1028)));
+    ASSERT_TRUE(button);
+    g.LogFromRadio = true;
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_FALSE(g.LogFromRadio);
+    QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(g.LogFromRadio);
 }

@@ -51,7 +51,8 @@ TEST(QslDesigner, FirstStartIsANewLandscapeCard)
     Form28 &w = d.open();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("QSL Card Designer (Template new)"));
     EXPECT_EQ(d.names(), (QStringList{"Call", "Name", "Adr1", "Adr2", "Csz", "report"}));
-    EXPECT_EQ(d.ticked(), (QList<int>{0, 1, 2, 3, 4, 9}));
+    // The fields of a new card, and "Trim Guides!": its guides print.
+    EXPECT_EQ(d.ticked(), (QList<int>{0, 1, 2, 3, 4, 9, TrimGuidesEntry}));
     EXPECT_FALSE(d.g.QSLPortrait);
     EXPECT_EQ(d.g.ReportGridFormat, 2);
     EXPECT_FALSE(d.g.WindowLoadPending);
@@ -316,7 +317,8 @@ TEST(QslDesigner, ByNameProceduresReachCardPrinting)
     d.answer = QMessageBox::No;
     QMetaObject::invokeMethod(&w, "NewQSLDesign");
     EXPECT_EQ(d.names(), (QStringList{"Call", "Name", "Adr1", "Adr2", "Csz", "report"}));
-    EXPECT_EQ(d.ticked(), (QList<int>{0, 1, 2, 3, 4, 9}));
+    // The fields of a new card, and "Trim Guides!": its guides print.
+    EXPECT_EQ(d.ticked(), (QList<int>{0, 1, 2, 3, 4, 9, TrimGuidesEntry}));
     EXPECT_FALSE(w.bDesignChanged);
 }
 
@@ -339,4 +341,21 @@ TEST(QslDesigner, FileMenuCommandsReachTheDesigner)
             EXPECT_TRUE(RunFileEditCommand(id, p));
         EXPECT_EQ(d.printing->calls, QStringList{QLatin1String(call)}) << id;
     }
+}
+
+// A new design prints its trim guides, and "Trim Guides!" shows it ticked.
+TEST(QslDesigner, ANewDesignShowsItsTrimGuidesTicked)
+{
+    Designer d;
+    Form28 &w = d.open();
+    EXPECT_FALSE(w.bTrimGuidesOff);
+    EXPECT_TRUE(w.List1->isTicked(TrimGuidesEntry));
+    EXPECT_FALSE(w.List1->isTicked(NoLinesEntry));
+    d.tick(TrimGuidesEntry, false);
+    EXPECT_TRUE(w.bTrimGuidesOff);
+    w.bDesignChanged = false;
+    w.bTrimGuidesOff = false;
+    w.NewQSLDesign();
+    EXPECT_TRUE(w.List1->isTicked(TrimGuidesEntry));
+    EXPECT_FALSE(w.bTrimGuidesOff);
 }

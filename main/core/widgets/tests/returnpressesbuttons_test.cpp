@@ -1,0 +1,41 @@
+#include "main/core/widgets/returnpressesbuttons.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+
+// Return and keypad Enter press the focused button of the bar, as Space
+// does; a button with a menu opens it; other keys stay the bar's.
+TEST(ReturnPressesButtons, ReturnAndEnterPressTheFocusedButton)
+{
+    QToolBar bar;
+    LetReturnPressButtons(&bar);
+    QAction *log = bar.addAction(QStringLiteral("&Log QSO"));
+    QMenu options(QStringLiteral("&Options"));
+    options.addAction(QStringLiteral("Beep"));
+    bar.addAction(options.menuAction());
+    bar.show();
+    QApplication::setActiveWindow(&bar);
+    int pressed = 0;
+    QObject::connect(log, &QAction::triggered, [&pressed] { ++pressed; });
+    auto *button = qobject_cast<QToolButton *>(bar.widgetForAction(log));
+    ASSERT_TRUE(button);
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Return);
+    QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(button, Qt::Key_A);
+    EXPECT_EQ(pressed, 2);
+
+    auto *menuButton = qobject_cast<QToolButton *>(bar.widgetForAction(options.menuAction()));
+    ASSERT_TRUE(menuButton);
+    menuButton->setFocus();
+    QTest::keyClick(menuButton, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return options.isVisible(); }, 5000));
+    options.close();
+}
