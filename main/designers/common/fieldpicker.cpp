@@ -1,5 +1,7 @@
 #include "main/designers/common/fieldpicker.h"
 
+#include <QScrollBar>
+
 namespace velorin::designers {
 
 FieldPicker::FieldPicker(const QStringList &captions, QWidget *parent) : QListWidget(parent)
@@ -43,6 +45,11 @@ int FieldPicker::indexOfCaption(const QString &caption) const
         if (item(i)->text() == caption)
             return i;
     return -1;
+}
+
+int FieldPicker::widthForEntries() const
+{
+    return sizeHintForColumn(0) + 2 * frameWidth() + verticalScrollBar()->sizeHint().width() + 4;
 }
 
 } // namespace velorin::designers

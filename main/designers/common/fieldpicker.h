@@ -14,6 +14,8 @@ class FieldPicker : public QListWidget
 
 public:
     FieldPicker(const QStringList &captions, QWidget *parent = nullptr);
+    // The width, in pixels, that shows every entry whole beside its tick.
+    int widthForEntries() const;
 
     bool isTicked(int index) const;
     // Changes the tick; an unchanged tick raises no ItemCheck.

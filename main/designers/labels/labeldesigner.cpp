@@ -366,10 +366,14 @@ void Form32::LayoutLabelCanvas()
     const auto py = [this](double twips) { return int(std::lround(twips / m_tppY)); };
     const double canvasW = 1440 * vLabelWidth, canvasH = 1440 * vLabelHeight;
     const double canvasTop = (FrameHeight - canvasH) / 2;
-    Picture3->setGeometry(px(FrameLeft), 0, px(FrameWidth), py(FrameHeight));
+    // The field list as wide as its longest entry; the label frame and what
+    // is beside it move over by what it takes beyond its own place.
+    const int listWidth = std::max(px(FrameLeft - 60), List1->widthForEntries());
+    const int shift = listWidth - px(FrameLeft - 60);
+    Picture3->setGeometry(px(FrameLeft) + shift, 0, px(FrameWidth), py(FrameHeight));
     Pic1->setFixedSize(px(canvasW), py(canvasH));
-    Pic1->move(px(CanvasLeft), py(canvasTop));
-    Shape1->setGeometry(px(CanvasLeft + 75), py(canvasTop + 75), px(canvasW), py(canvasH));
+    Pic1->move(px(CanvasLeft) + shift, py(canvasTop));
+    Shape1->setGeometry(px(CanvasLeft + 75) + shift, py(canvasTop + 75), px(canvasW), py(canvasH));
 
     const int w = int(RoundEven(1440 / m_tppX * vLabelWidth));
     const int h = int(RoundEven(1440 / m_tppY * vLabelHeight));
@@ -386,13 +390,13 @@ void Form32::LayoutLabelCanvas()
     const int pickerLeft = int(Picture1->width() * m_tppX) + 20 + 1000;
     Picture5->move(px(pickerLeft), py(paletteTop));
     Label3->move(px(pickerLeft - 800), py(paletteTop + 200));
-    Picture4->setGeometry(px(30), py(10), px(FrameLeft - 60), py(250));
-    List1->setGeometry(px(30), py(10 + 250 + 10), px(FrameLeft - 60), py(FrameHeight - 280));
-    Label1->move(px(WindowWidth - 1000), py(paletteTop + 40));
-    Label2->move(px(WindowWidth - 1000), py(paletteTop + 40 + 270));
+    Picture4->setGeometry(px(30), py(10), listWidth, py(250));
+    List1->setGeometry(px(30), py(10 + 250 + 10), listWidth, py(FrameHeight - 280));
+    Label1->move(px(WindowWidth - 1000) + shift, py(paletteTop + 40));
+    Label2->move(px(WindowWidth - 1000) + shift, py(paletteTop + 40 + 270));
     DBList1->setGeometry(0, 0, px(1500), py(WindowHeight - 760));
     prt->setGeometry(px(1600), 0, px(WindowWidth - 1500 - 100), py(WindowHeight - 760));
-    QSize size(px(WindowWidth), py(WindowHeight));
+    QSize size(px(WindowWidth) + shift, py(WindowHeight));
     size.setWidth(std::max(size.width(), Label1->x() + Label1->minimumWidth() + 4));
     size.setHeight(std::max(size.height(), Picture5->geometry().bottom() + 4));
     m_content->setFixedSize(size);

@@ -513,3 +513,26 @@ TEST(LabelDesigner, FileMenuCommandsReachTheDesigner)
 
 } // namespace
 } // namespace velorin::designers::labels::testing
+
+namespace velorin::designers::labels::testing {
+namespace {
+
+// Every entry of the field list shows whole ("Mailing Label", "City ST Zip"),
+// and the list stays clear of the label frame.
+TEST(LabelDesigner, FieldListShowsEveryEntryWhole)
+{
+    LabelDesigner d;
+    Form32 &w = d.open();
+    QListWidget &list = *w.List1;
+    for (int i = 0; i < list.count(); ++i) {
+        const QRect shown = list.visualItemRect(list.item(i));
+        const int needed = list.sizeHintForIndex(list.model()->index(i, 0)).width();
+        EXPECT_LE(needed, list.viewport()->width()) << list.item(i)->text().toStdString();
+        EXPECT_GE(shown.width(), needed) << list.item(i)->text().toStdString();
+    }
+    EXPECT_LE(list.geometry().right(), w.Picture3->geometry().left());
+    EXPECT_LE(w.Picture3->geometry().left(), w.Pic1->geometry().left());
+}
+
+} // namespace
+} // namespace velorin::designers::labels::testing
