@@ -366,14 +366,15 @@ void Form32::LayoutLabelCanvas()
     const auto py = [this](double twips) { return int(std::lround(twips / m_tppY)); };
     const double canvasW = 1440 * vLabelWidth, canvasH = 1440 * vLabelHeight;
     const double canvasTop = (FrameHeight - canvasH) / 2;
-    // The field list as wide as its longest entry; the label frame and what
-    // is beside it move over by what it takes beyond its own place.
+    // The field list as wide as its longest entry; the label frame (the
+    // canvas within it) and what is beside it move over by what it takes
+    // beyond its own place.
     const int listWidth = std::max(px(FrameLeft - 60), List1->widthForEntries());
     const int shift = listWidth - px(FrameLeft - 60);
     Picture3->setGeometry(px(FrameLeft) + shift, 0, px(FrameWidth), py(FrameHeight));
     Pic1->setFixedSize(px(canvasW), py(canvasH));
-    Pic1->move(px(CanvasLeft) + shift, py(canvasTop));
-    Shape1->setGeometry(px(CanvasLeft + 75) + shift, py(canvasTop + 75), px(canvasW), py(canvasH));
+    Pic1->move(px(CanvasLeft), py(canvasTop));
+    Shape1->setGeometry(px(CanvasLeft + 75), py(canvasTop + 75), px(canvasW), py(canvasH));
 
     const int w = int(RoundEven(1440 / m_tppX * vLabelWidth));
     const int h = int(RoundEven(1440 / m_tppY * vLabelHeight));

@@ -365,21 +365,27 @@ void Form28::applyGeometry()
     const DesignerGeometry &g = m_geometry;
     const auto px = [this](const QRect &r) { return Pixels(r, m_tppX, m_tppY); };
     // The read-outs need their width right of their place.
+    // The field list as wide as its longest entry; the card area and what is
+    // beside it move over by what it takes beyond its own place.
+    QRect picker = px(g.fieldPicker);
+    const int shift = std::max(0, List1->widthForEntries() - picker.width());
+    picker.setWidth(picker.width() + shift);
+    const QPoint over(shift, 0);
     QSize size = px(QRect(0, 0, g.windowWidth, g.windowHeight)).size();
-    size.setWidth(
-        std::max(size.width(), px(QRect(g.xLabel, QSize())).left() + Label1->minimumWidth() + 4));
+    size.setWidth(std::max(size.width() + shift, px(QRect(g.xLabel, QSize())).left() + shift +
+                                                     Label1->minimumWidth() + 4));
     m_content->setFixedSize(size);
-    Picture4->setGeometry(px(g.toolPanel));
-    List1->setGeometry(px(g.fieldPicker));
-    Picture3->setGeometry(px(g.cardArea));
+    Picture4->setGeometry(px(g.toolPanel).adjusted(0, 0, shift, 0));
+    List1->setGeometry(picker);
+    Picture3->setGeometry(px(g.cardArea).translated(over));
     Pic1->setFixedSize(px(g.canvas).size());
     Pic1->move(px(g.canvas).topLeft());
     Shape1->setGeometry(px(g.shadow));
     Picture1->move(px(g.palette).topLeft());
     Picture5->move(px(g.chooser).topLeft());
     Label3->move(px(QRect(g.fillLabel, QSize())).topLeft());
-    Label1->move(px(QRect(g.xLabel, QSize())).topLeft());
-    Label2->move(px(QRect(g.yLabel, QSize())).topLeft());
+    Label1->move(px(QRect(g.xLabel, QSize())).topLeft() + over);
+    Label2->move(px(QRect(g.yLabel, QSize())).topLeft() + over);
     // The Fonts band floats over the top of the card area, 5000 twips wide
     // or as wide as its tools need.
     FontsBand->setFixedWidth(

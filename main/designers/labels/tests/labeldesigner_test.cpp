@@ -531,7 +531,6 @@ TEST(LabelDesigner, FieldListShowsEveryEntryWhole)
         EXPECT_GE(shown.width(), needed) << list.item(i)->text().toStdString();
     }
     EXPECT_LE(list.geometry().right(), w.Picture3->geometry().left());
-    EXPECT_LE(w.Picture3->geometry().left(), w.Pic1->geometry().left());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTimer>
@@ -358,4 +359,18 @@ TEST(QslDesigner, ANewDesignShowsItsTrimGuidesTicked)
     w.NewQSLDesign();
     EXPECT_TRUE(w.List1->isTicked(TrimGuidesEntry));
     EXPECT_FALSE(w.bTrimGuidesOff);
+}
+
+// Every entry of the field list shows whole ("Trim Guides!"), and the list
+// stays clear of the card area.
+TEST(QslDesigner, FieldListShowsEveryEntryWhole)
+{
+    Designer d;
+    Form28 &w = d.open();
+    QListWidget &list = *w.List1;
+    for (int i = 0; i < list.count(); ++i) {
+        const int needed = list.sizeHintForIndex(list.model()->index(i, 0)).width();
+        EXPECT_LE(needed, list.viewport()->width()) << list.item(i)->text().toStdString();
+    }
+    EXPECT_LE(list.geometry().right(), w.Picture3->geometry().left());
 }
