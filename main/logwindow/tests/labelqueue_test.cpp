@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTableView>
 #include <optional>
 
@@ -688,6 +689,24 @@ TEST_F(LabelQueueRun, AJobThatDoesNotPrintMarksNothingAndSaysWhy)
     };
     const QList<Case> cases = {
         {"stopped queue", [this] { cups->run("cupsdisable", {"dymo"}); }, "is stopped"},
+        {"filter that fails",
+         [this] {
+             // The queue's driver with its filter swapped for one that fails.
+             QString ppd = QString::fromUtf8(cups->output("../conf/ppd/dymo.ppd"));
+             static const QRegularExpression filters(QStringLiteral("\\*cupsFilter2?:[^\\n]*\\n"));
+             ASSERT_TRUE(ppd.contains(QLatin1String("*cupsFilter"))) << "no driver read";
+             ppd.replace(filters, QString());
+             ppd += QStringLiteral("*cupsFilter2: \"application/pdf application/vnd.cups-raster 0 "
+                                   "/bin/false\"\n");
+             const QString changed = cups->path("out/failing.ppd");
+             QFile f(changed);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(ppd.toUtf8());
+             f.close();
+             cups->run("lpadmin",
+                       {"-p", "dymo", "-P", changed, "-o", "printer-error-policy=abort-job"});
+         },
+         "failed"},
         {"device that fails",
          [this] {
              cups->run("lpadmin", {"-p", "dymo", "-v", "file:///nonexistent/folder/dymo.prn", "-o",
