@@ -702,6 +702,7 @@ void Form30::startPrintDocument(LogDocumentContent content)
                 DBList1->addItem(row.value(callColumn));
     }
     previewMode();
+    m_rowPages.clear();
     content.design.orientation = m_s->previewOrientation = prt->PageOrientation();
     m_builder = std::make_unique<LogDocumentBuilder>(*prt, std::move(content));
     ActiveBar1->setEnabled(QStringLiteral("miClose"), false);
@@ -754,12 +755,17 @@ void Form30::contactClicked(int row)
                           : m_g.Report.OrderByLog ? QStringLiteral(" in Log order")
                                                   : QStringLiteral(" in order as entered");
     Panel2->setText(QStringLiteral("QSO Number ") + QString::number(row + 1) + order);
-    if (row >= m_rowPages.size()) {
-        tell(DBList1->item(row)->text() + QStringLiteral(" not in this Print Preview."),
+    // While the document is being laid out its own pages count, not the last
+    // document's.
+    const bool laying = building();
+    const QList<int> &pages = laying ? m_builder->rowPages() : m_rowPages;
+    if (row >= pages.size()) {
+        tell(laying ? QStringLiteral("Please wait, still processing Print Preview.")
+                    : DBList1->item(row)->text() + QStringLiteral(" not in this Print Preview."),
              QMessageBox::Information);
         return;
     }
-    prt->setPreviewPage(m_rowPages[row]);
+    prt->setPreviewPage(pages[row]);
     setPageIndicator();
 }
 

@@ -478,3 +478,31 @@ TEST_F(LogDesignerTest, FileMenuCommandsReachTheDesigner)
     EXPECT_TRUE(RunFileEditCommand(57607, p));
     EXPECT_EQ(asked, (QStringList{"page setup prt", "print"}));
 }
+
+// A contact picked in the list while the print document is laid out anew
+// is told to wait, not that it is missing; once laid out it shows its page.
+TEST_F(LogDesignerTest, ContactPickedWhileTheDocumentIsLaidOutWaits)
+{
+    addContacts(180);
+    auto f = open();
+    item(*f, QStringLiteral("DATA: Call"))->setCheckState(Qt::Checked);
+    answers = {QMessageBox::No};
+    f->PrintPreview();
+    waitForBuild(*f);
+    auto *list = f->findChild<QListWidget *>(QStringLiteral("DBList1"));
+    ASSERT_GE(list->count(), 200);
+    ASSERT_GT(f->printDocument()->PageCount(), 2);
+    // The same document again (a page set-up change): the last row is not
+    // laid out yet.
+    notices.clear();
+    f->ResizePage();
+    ASSERT_TRUE(f->building());
+    list->setCurrentRow(list->count() - 1);
+    EXPECT_EQ(notices, QStringList{"Please wait, still processing Print Preview."});
+    waitForBuild(*f);
+    notices.clear();
+    list->setCurrentRow(0);
+    list->setCurrentRow(list->count() - 1);
+    EXPECT_TRUE(notices.isEmpty()) << notices.join('|').toStdString();
+    EXPECT_EQ(f->printDocument()->PreviewPage(), f->printDocument()->PageCount());
+}
