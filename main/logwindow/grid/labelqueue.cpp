@@ -258,6 +258,13 @@ namespace {
 
 constexpr int kLabelJobLimitMs = 120000;
 
+// The print server's printer of a queue name ("office/duplex" is an
+// instance of "office").
+QByteArray PrinterName(const QString &queue)
+{
+    return queue.section(QLatin1Char('/'), 0, 0).toUtf8();
+}
+
 // One answer of the print server; null when it did not answer.
 std::unique_ptr<ipp_t, decltype(&ippDelete)> AskPrintServer(ipp_t *request)
 {
@@ -288,7 +295,7 @@ QueueState LabelQueueState(const QString &queue)
     ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
-                     "/printers/%s", queue.toUtf8().constData());
+                     "/printers/%s", PrinterName(queue).constData());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     const auto answer = AskPrintServer(request);
     QueueState out;
@@ -334,7 +341,7 @@ bool FollowLabelJob(const QString &queue, int job, QString *error)
             return true;
         if (end == LabelJobEnd::Failed || limit.hasExpired()) {
             if (jobState < IPP_JSTATE_CANCELED)
-                cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), job, 0);
+                cupsCancelJob2(CUPS_HTTP_DEFAULT, PrinterName(queue).constData(), job, 0);
             if (error)
                 *error = end == LabelJobEnd::Failed
                              ? LabelJobFailure(queue, jobState, printer)
@@ -403,7 +410,7 @@ bool PrintLabelPage(const QString &queue, const LabelTemplate &label,
     int count = cupsAddOption("media", media.constData(), 0, &options);
     count = cupsAddOption("copies", QByteArray::number(std::max(1, copies)).constData(), count,
                           &options);
-    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(),
+    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, PrinterName(queue).constData(),
                                    QFile::encodeName(file).constData(), "QSL", count, options);
     cupsFreeOptions(count, options);
     if (job <= 0)
