@@ -342,6 +342,11 @@ TEST(QslDesigner, FileMenuCommandsReachTheDesigner)
             EXPECT_TRUE(RunFileEditCommand(id, p));
         EXPECT_EQ(d.printing->calls, QStringList{QLatin1String(call)}) << id;
     }
+    // New: the fields of a new card again.
+    d.tick(3, false);
+    w.bDesignChanged = false;
+    EXPECT_TRUE(RunFileEditCommand(57600, p));
+    EXPECT_EQ(d.names(), (QStringList{"Call", "Name", "Adr1", "Adr2", "Csz", "report"}));
 }
 
 // A new design prints its trim guides, and "Trim Guides!" shows it ticked.

@@ -667,11 +667,21 @@ TEST_F(TrackerFixture, TheBeaconPresetScansTheBeaconBandsInCw)
 }
 
 // The File menu's Open and Save As reach the tracker by name.
-TEST_F(TrackerFixture, FileMenuOpenAndSaveAsReachTheTracker)
+TEST_F(TrackerFixture, FileMenuCommandsReachTheTracker)
 {
     add(14025000, QStringLiteral("W1AW"));
+    ASSERT_TRUE(w->windowTitle().contains(QLatin1String("DX Tracker")))
+        << w->windowTitle().toStdString();
     const FileEditPorts p = velorin::testing::OneFormPorts(w.get(), QStringLiteral("Form57"));
     EXPECT_TRUE(RunFileEditCommand(57601, p));
+    saveAnswer = folder.file(QStringLiteral("mine.sca"));
     EXPECT_TRUE(RunFileEditCommand(57604, p));
     EXPECT_EQ(fileDialogs, (QStringList{"Open Scan", "Save Scan As"}));
+    // Save writes the scan again where Save As put it; New empties the chart.
+    ASSERT_TRUE(QFile::remove(saveAnswer));
+    w->sScanFile = saveAnswer;
+    EXPECT_TRUE(RunFileEditCommand(57603, p));
+    EXPECT_TRUE(QFile::exists(saveAnswer));
+    EXPECT_TRUE(RunFileEditCommand(57600, p));
+    EXPECT_EQ(w->Pic1->ObjectCount(), 0);
 }
