@@ -243,6 +243,8 @@ LabelPlacement PlaceLabel(const QSizeF &label, const QList<QueueMedia> &offered,
 LabelJobEnd LabelJobProgress(int jobState, int printerState)
 {
     switch (jobState) {
+    case -1: // the print server did not answer: asked again
+        return LabelJobEnd::Waiting;
     case IPP_JSTATE_COMPLETED:
         return LabelJobEnd::Printed;
     case IPP_JSTATE_PENDING:
@@ -279,6 +281,9 @@ int LabelJobState(int job)
     const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(job);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
     const auto answer = AskPrintServer(request);
+    // No answer at all is asked again; a job the server does not know is 0.
+    if (!answer && cupsLastError() >= IPP_STATUS_ERROR_INTERNAL)
+        return -1;
     ipp_attribute_t *state =
         answer ? ippFindAttribute(answer.get(), "job-state", IPP_TAG_ENUM) : nullptr;
     return state ? ippGetInteger(state, 0) : 0;

@@ -73,7 +73,8 @@ LabelPlacement PlaceLabel(const QSizeF &labelPoints, const QList<QueueMedia> &of
                           bool anySize);
 
 // How a label job stands as the print server tells it (IPP job and printer
-// states): still going, printed, or not printed.
+// states; job state -1: no answer, 0: job not known): still going, printed,
+// or not printed.
 enum class LabelJobEnd { Waiting, Printed, Failed };
 LabelJobEnd LabelJobProgress(int jobState, int printerState);
 

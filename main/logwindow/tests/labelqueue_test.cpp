@@ -301,7 +301,8 @@ TEST(LabelQueue, LabelGoesOnAMediaTheQueueOffers)
 
 TEST(LabelQueue, OnlyACompletedJobCountsAsPrinted)
 {
-    // IPP job states 3 to 9; printer states 3 idle, 4 processing, 5 stopped.
+    // IPP job states 3 to 9 (0 not known, -1 no answer); printer states 3
+    // idle, 4 processing, 5 stopped.
     struct Case
     {
         int job, printer;
@@ -311,7 +312,7 @@ TEST(LabelQueue, OnlyACompletedJobCountsAsPrinted)
         {9, 3, LabelJobEnd::Printed}, {9, 5, LabelJobEnd::Printed}, {3, 3, LabelJobEnd::Waiting},
         {5, 4, LabelJobEnd::Waiting}, {3, 5, LabelJobEnd::Failed},  {5, 5, LabelJobEnd::Failed},
         {4, 3, LabelJobEnd::Failed},  {6, 4, LabelJobEnd::Failed},  {7, 3, LabelJobEnd::Failed},
-        {8, 3, LabelJobEnd::Failed},  {0, 3, LabelJobEnd::Failed},
+        {8, 3, LabelJobEnd::Failed},  {0, 3, LabelJobEnd::Failed},  {-1, 3, LabelJobEnd::Waiting},
     };
     for (const Case &c : cases)
         EXPECT_EQ(LabelJobProgress(c.job, c.printer), c.end) << c.job << " on " << c.printer;
