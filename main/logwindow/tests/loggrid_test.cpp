@@ -877,6 +877,8 @@ TEST_F(LogGridTest, TheRowAFreshWindowLandsOnIsSelected)
     const qint64 newest = add({"W1AW", "Main", "2024-01-02T10:00:00Z", "40M", "CW"});
     open();
     ASSERT_TRUE(QTest::qWaitFor([this] { return grid().model().rowCount() == 2; }));
+    // Still so once the print server answered about label queues.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return grid().labelQueuesKnown(); }, 30000));
     QTest::qWait(50);
     EXPECT_EQ(grid().currentId(), newest);
     EXPECT_EQ(grid().selectedCount(), 1);
