@@ -165,6 +165,8 @@ void MainTick::MainTickBody()
     if (!s.bServersConfirmed && s.bRigOK && s.bTNCOK && s.bWebOK) {
         s.bServersConfirmed = true;
         m_g.StationReady = true;
+        if (m_g.ConnectOnStart && m_hooks.connectToInternet)
+            m_hooks.connectToInternet({});
         DebugTrace(QStringLiteral("S-meter turned on from timer."));
     }
 }
