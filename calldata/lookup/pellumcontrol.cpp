@@ -117,7 +117,7 @@ PellumControl::PellumControl(const PellumEnvironment &environment, QObject *pare
         s.Hosts = ServiceHosts::load(ServiceHosts::defaultIniPath());
     ++s.LiveInstances;
     d->folders = environment.dataFolder.isEmpty()
-                     ? ResolveDataFolders(environment.documentsFolder, environment.ownFolder)
+                     ? ResolveDataFolders(environment.documentsFolder)
                      : PellumFolders{environment.dataFolder,
                                      environment.dataFolder + QStringLiteral("/Logs")};
     LoadBeaconTable();
