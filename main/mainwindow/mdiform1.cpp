@@ -86,6 +86,9 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
     };
     m_tick->reopenStep = [this] { return reopenStep(); };
     m_tick->closeSplash = [this] { CloseSplash(); };
+    m_tick->warn = [this](const QString &text) {
+        messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
+    };
     m_tick->activeFormName = [this] { return activeFormName(); };
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));

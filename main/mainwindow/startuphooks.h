@@ -93,6 +93,9 @@ struct StartupHooks
     std::function<void()> telnetClose;
     std::function<void(const QString &host, int port)> telnetConnect;
     std::function<void(const QString &text)> sendTextToTnc;
+    // Opens the packet node's port with the TNC settings, sets its model and
+    // puts it in command mode.
+    std::function<void()> setUpTncPort;
     std::function<void(const QString &text, bool escapeToClose, bool okToAccept)> speakDialog;
 
     // Shutdown: exit backup, radio and web. The closing waits for the exit
