@@ -355,6 +355,13 @@ qint16 PellumControl::CheckCall(const QString &callsign, bool skipBiography)
 {
     PellumShared &s = pellumShared();
     const QString k = Slashed(callsign);
+    // The call looked up last answers from its record at once, also while
+    // another lookup's request is out (that one keeps the record as it is
+    // until its answer comes).
+    if (k == s.LastCall) {
+        raiseCallDataOK();
+        return 0;
+    }
     // A lookup begun while another one's request is out waits its turn.
     if (s.LookupRequestInFlight) {
         QPointer<PellumControl> alive(this);
