@@ -1206,6 +1206,19 @@ bool PellumControl::HoldsLookup(const QString &callsign) const
     return !callsign.isEmpty() && Slashed(callsign) == pellumShared().LastCall;
 }
 
+bool PellumControl::AnswersAtOnce(const QString &callsign)
+{
+    if (HoldsLookup(callsign))
+        return true;
+    PellumShared &s = pellumShared();
+    if (s.LookupRequestInFlight)
+        return false;
+    const qint16 n = GetQuickDXCCNumber(Slashed(callsign)).toShort();
+    const qint16 source = IsUnitedStates(n) ? s.CDSource : s.CDDXSource;
+    // The sources on the web (QRZ, and the station site while connected).
+    return source != 7 && !(source == 8 && s.WebConnected);
+}
+
 QString PellumControl::RecordCQZone()
 {
     CallRecord &r = pellumShared().Record;
