@@ -465,6 +465,19 @@ auto LocalMail(int port)
     };
 }
 
+// Services that mail to `server` and take `typed` as the recipient the
+// operator enters, noting each prompt in `asked`.
+LogWindowServices MailingServices(LogWindowServices s, const SmtpSink &server, const char *typed,
+                                  QStringList &asked)
+{
+    s.sendEmail = LocalMail(server.port());
+    s.askText = [&asked, typed](const QString &prompt, const QString &) {
+        asked << prompt;
+        return std::optional<QString>(QString::fromLatin1(typed));
+    };
+    return s;
+}
+
 TEST_F(LogGridTest, EmailedListArrivesAtTheServer)
 {
     add({"K1ABC", "Main", "2010-02-03T14:05:00Z", "20M", "CW"});
@@ -475,14 +488,8 @@ TEST_F(LogGridTest, EmailedListArrivesAtTheServer)
     g.FocusCall = "K1ABC";
     SmtpSink server(tmp.file("mail.txt"));
     ASSERT_GT(server.port(), 0);
-    LogWindowServices s = services();
-    s.sendEmail = LocalMail(server.port());
     QStringList asked;
-    s.askText = [&asked](const QString &prompt, const QString &) {
-        asked << prompt;
-        return std::optional<QString>("k1abc@example.net");
-    };
-    open(s);
+    open(MailingServices(services(), server, "k1abc@example.net", asked));
     query("K1ABC");
     selectRows({0, 1});
     boxes.clear();
@@ -511,14 +518,8 @@ TEST_F(LogGridTest, TheRecipientIsLookedUpWithoutWaiting)
     g.FocusCall = "K1AAA";
     SmtpSink server(tmp.file("mail.txt"));
     ASSERT_GT(server.port(), 0);
-    LogWindowServices s = services();
-    s.sendEmail = LocalMail(server.port());
     QStringList asked;
-    s.askText = [&asked](const QString &prompt, const QString &) {
-        asked << prompt;
-        return std::optional<QString>("k1aaa@example.net");
-    };
-    open(s);
+    open(MailingServices(services(), server, "k1aaa@example.net", asked));
     query("K1AAA");
     selectRows({0});
     boxes.clear();
