@@ -25,7 +25,6 @@
 #include "main/app/websitewiring.h"
 #include "main/core/globals.h"
 #include "main/core/internetconnection.h"
-#include "main/core/settingsstore.h"
 #include "main/core/timezones.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/backupdialog.h"
@@ -134,18 +133,7 @@ calldata::PellumEnvironment PellumFolders(const Globals &g, const ProgramFolders
 
 // The callsign control's beacon clock and the web server's time look-up,
 // found when the Tuner asks (both start after the wiring).
-// The time server the clock is set from: the operator's "TimeServer"
-// setting, else the public NTP pool.
-QString TimeServerName(const Globals &g)
-{
-    const QString named =
-        g.Settings
-            ? g.Settings->get(QStringLiteral("Settings"), QStringLiteral("TimeServer")).trimmed()
-            : QString();
-    return named.isEmpty() ? QStringLiteral("pool.ntp.org") : named;
-}
-
-radio::TuningServices TuningServicesOf(StationServices &s, const Globals &g)
+radio::TuningServices TuningServicesOf(StationServices &s)
 {
     StationServices *p = &s;
     radio::TuningServices t;
@@ -174,9 +162,9 @@ radio::TuningServices TuningServicesOf(StationServices &s, const Globals &g)
             QObject::connect(web.get(), &NimbrelProxy::NewLocalTime, receiver,
                              [changed](const QString &time) { changed(time); });
     };
-    t.startTimeFind = [p, &g] {
+    t.startTimeFind = [p](const QString &timeServer) {
         if (const std::shared_ptr<NimbrelProxy> web = webServer(*p))
-            web->StartTimeFind(TimeServerName(g));
+            web->StartTimeFind(timeServer);
     };
     return t;
 }
@@ -308,7 +296,7 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
     s.ddeLink =
         new radio::DdeLink([radio](const QString &text) { radio->SetLinkText(text); }, &window);
     s.ddeLink->publish();
-    radio::RegisterTuningWindows(window, g, *radio, TuningServicesOf(s, g));
+    radio::RegisterTuningWindows(window, g, *radio, TuningServicesOf(s));
     radio::tracker::RegisterTrackerWindows(window, g, *radio, TrackerServicesOf(s));
     WireModeWindows(window, g, s, *radio);
     s.dxTracker = [w] { return radio::tracker::LoadedTrackerMeters(w->opener()); };

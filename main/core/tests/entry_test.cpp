@@ -158,7 +158,6 @@ TEST(PrepareStart, ReadOnlyLogsFolderIsAStartError)
 TEST(DebugTrace, WritesOnlyWhileTheDebugFlagIsOn)
 {
     TempFolder docs;
-    docs.makeFolder(QStringLiteral("Logs"));
     Globals &g = globals();
     const Globals saved = g;
     ASSERT_EQ(PrepareStart(envFor(docs), g).kind, StartOutcome::Kind::Started);
@@ -166,7 +165,7 @@ TEST(DebugTrace, WritesOnlyWhileTheDebugFlagIsOn)
     DebugTrace(QStringLiteral("hidden line"));
     g.Devel = true;
     DebugTrace(QStringLiteral("shown line"));
-    const QByteArray log = docs.readFile(QStringLiteral("Logs/vllog.txt"));
+    const QByteArray log = docs.readFile(QStringLiteral("Quorvane/Velorin/Logs/vllog.txt"));
     EXPECT_FALSE(log.contains("hidden line"));
     EXPECT_TRUE(log.contains(" shown line\r\n"));
     g = saved;
