@@ -40,8 +40,7 @@ void RunExitBackup(Globals &g, QWidget *parent, const ExitBackupUi &ui,
             QMessageBox::warning(parent, QStringLiteral("Velorin"), message);
         return done(true);
     }
-    if (g.BackupLogShutdownPath.trimmed().isEmpty())
-        QDir().mkpath(QFileInfo(plan.archivePath).absolutePath());
+    MakeIfProgramBackupFolder(g.DataPath, QFileInfo(plan.archivePath).absolutePath());
     if (plan.ask) {
         if (ui.speak)
             ui.speak(plan.question);

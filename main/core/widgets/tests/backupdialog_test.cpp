@@ -82,6 +82,18 @@ TEST(OfferLogbookBackup, InteractiveAsksAndKeepsAllDatabases)
     EXPECT_FALSE(f.g.BackupInProgress);
 }
 
+// The periodic backup into the data folder's own backup folder, named by a
+// new installation's settings before it exists.
+TEST(OfferLogbookBackup, MakesTheDataFoldersOwnBackupFolder)
+{
+    Fixture f;
+    f.settings.autoPrompt = 2;
+    f.settings.autoPath = f.folder.file(QStringLiteral("Backup"));
+    EXPECT_EQ(f.offer(), true);
+    EXPECT_TRUE(f.warnings.isEmpty());
+    EXPECT_EQ(ArchiveEntries(f.defaultArchive()), QStringList{QStringLiteral("Logbook.db")});
+}
+
 TEST(OfferLogbookBackup, DeclinedOrSilent)
 {
     Fixture f;

@@ -54,7 +54,7 @@ struct Fixture
     {
         std::optional<bool> goOn;
         RunExitBackup(g, nullptr, ui, [&goOn](bool on) { goOn = on; });
-        QTest::qWaitFor([&] { return goOn.has_value(); }, 20000);
+        (void)QTest::qWaitFor([&] { return goOn.has_value(); }, 20000);
         return goOn;
     }
 };
@@ -141,6 +141,19 @@ TEST(ExitBackup, EachChoiceOfTheProgramExitPage)
         EXPECT_FALSE(QFileInfo::exists(f.folder.file(QStringLiteral("Logbook.zip"))))
             << "nothing built loose in the data folder";
     }
+}
+
+// A new installation's settings name the data folder's backup folder before
+// it exists: the backup makes it (and only that folder).
+TEST(ExitBackup, TheDataFoldersOwnBackupFolderIsMadeWhenTheSettingsNameIt)
+{
+    Fixture f;
+    f.g.BackupLogShutdownPrompt = 2;
+    f.g.BackupLogShutdownPath = f.folder.file(QStringLiteral("Backup"));
+    ASSERT_FALSE(QFileInfo::exists(f.g.BackupLogShutdownPath));
+    EXPECT_EQ(f.run(), true);
+    EXPECT_TRUE(f.warnings.isEmpty()) << f.warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ArchiveEntries(f.defaultArchive()), QStringList{QStringLiteral("Logbook.db")});
 }
 
 TEST(ExitBackup, FailureIsReportedAndTheClosingGoesOn)
