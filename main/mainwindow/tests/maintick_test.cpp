@@ -557,3 +557,27 @@ TEST(MainTick, PacketNodePortIsSetUpUnlessARadioUsesIt)
         EXPECT_FALSE(s.f.g.bTNCPortPending);
     }
 }
+
+// Once every server has answered, the program goes online when the
+// operator wants that at start, and only then.
+TEST(MainTick, ConnectOnStartGoesOnlineOnceTheServersHaveAnswered)
+{
+    for (const bool connectOnStart : {false, true}) {
+        SCOPED_TRACE(connectOnStart);
+        MainWindowFixture f;
+        f.setSetting("ConnectOnStart", connectOnStart ? "True" : "False");
+        auto w = f.makeWindow();
+        int dials = 0;
+        w->hooks.connectToInternet = [&](std::function<void(bool)> done) {
+            ++dials;
+            if (done)
+                done(true);
+        };
+        f.start(*w, 6);
+        ASSERT_EQ(f.g.ConnectOnStart, connectOnStart);
+        ASSERT_TRUE(f.g.StationReady);
+        for (int i = 0; i < 3; ++i)
+            w->tick().Timer1_Timer();
+        EXPECT_EQ(dials, connectOnStart ? 1 : 0);
+    }
+}
