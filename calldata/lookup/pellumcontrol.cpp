@@ -11,6 +11,7 @@
 #include "calldata/lookup/datafolders.h"
 #include "calldata/lookup/pellumcontrolimpl.h"
 #include "calldata/lookup/pellumshared.h"
+#include "platform/datafolder.h"
 #include "platform/filecase.h"
 
 #include <QCoreApplication>
@@ -99,7 +100,7 @@ bool PositionMissing(double lat, double lon)
 PellumEnvironment PellumEnvironment::fromSystem()
 {
     PellumEnvironment e;
-    e.documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    e.documentsFolder = platform::UserDocumentsFolder();
     e.ownFolder =
         QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     return e;
