@@ -22,7 +22,6 @@
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <cmath>
 
 #ifndef PELLUM_VERSION_TEXT
