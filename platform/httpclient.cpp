@@ -171,7 +171,10 @@ HttpClient::Result perform(const Request &request, const HttpClient::Options &op
     const QByteArray encoded = parsed.toEncoded();
     curl_easy_setopt(curl, CURLOPT_URL, encoded.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // An https request is never followed to plain http: the request (a log
+    // sync's installation id, a password) would go out in clear text.
+    const bool secure = parsed.scheme() == QLatin1String("https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Velorin");
@@ -202,7 +205,10 @@ HttpClient::Result perform(const Request &request, const HttpClient::Options &op
     curl_easy_cleanup(curl);
     curl_slist_free_all(headerList);
     passwordText.fill('\0');
-    if (code != CURLE_OK)
+    if (code == CURLE_UNSUPPORTED_PROTOCOL && secure && result.httpStatus >= 300 &&
+        result.httpStatus < 400)
+        result.error = QStringLiteral("a redirect from https to another protocol was refused");
+    else if (code != CURLE_OK)
         result.error = describeFailure(code, sink, errorBuffer, options);
     else if (result.httpStatus >= 400)
         result.error = QStringLiteral("HTTP status %1").arg(result.httpStatus);

@@ -1,10 +1,16 @@
 #include "platform/serialports.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
+#include <QSerialPort>
 #include <QSerialPortInfo>
 #include <algorithm>
+#include <chrono>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <thread>
 
 namespace velorin::platform {
 
@@ -84,6 +90,22 @@ QStringList SerialPortDevices()
     for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
         listed << info.systemLocation();
     return SerialPortDevices(listed, QStringLiteral("/dev"));
+}
+
+bool DrainSerialPort(QSerialPort &port, int boundMs)
+{
+    using namespace std::chrono_literals;
+    QElapsedTimer clock;
+    clock.start();
+    while (port.isOpen() && port.bytesToWrite() > 0 && clock.elapsed() < boundMs)
+        if (!port.flush())
+            std::this_thread::sleep_for(1ms);
+    const int fd = port.isOpen() ? port.handle() : -1;
+    int pending = 0;
+    while (fd >= 0 && ::ioctl(fd, TIOCOUTQ, &pending) == 0 && pending > 0 &&
+           clock.elapsed() < boundMs)
+        std::this_thread::sleep_for(2ms);
+    return port.bytesToWrite() == 0 && pending == 0;
 }
 
 } // namespace velorin::platform

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+class QSerialPort;
+
 namespace velorin::platform {
 
 // The serial devices a radio, keyer, rotor or TNC can use: what `listed`
@@ -13,5 +15,10 @@ QStringList SerialPortDevices(const QStringList &listed, const QString &devRoot)
 
 // The same for this machine: Qt's port list and /dev.
 QStringList SerialPortDevices();
+
+// Hands what the port still holds to the driver and waits until the driver
+// has sent it, at most `boundMs`: a port closed straight after a write drops
+// the bytes. Runs no event loop. True when everything went out in time.
+bool DrainSerialPort(QSerialPort &port, int boundMs);
 
 } // namespace velorin::platform

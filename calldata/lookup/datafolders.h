@@ -10,9 +10,8 @@ struct PellumFolders
     QString logFolder;
 };
 
-// Quorvane/Velorin under the documents folder when its Databases folder
-// exists (logs in its Logs folder); otherwise the part of the control's own
-// folder before "/Velorin", followed by "/Velorin" (logs in Velorin/Controls).
-PellumFolders ResolveDataFolders(const QString &documentsFolder, const QString &ownFolder);
+// Quorvane/Velorin under the documents folder, logs in its Logs folder;
+// never beside the control, whose folder may be read-only.
+PellumFolders ResolveDataFolders(const QString &documentsFolder);
 
 } // namespace velorin::calldata

@@ -11,6 +11,7 @@
 #include "calldata/lookup/datafolders.h"
 #include "calldata/lookup/pellumcontrolimpl.h"
 #include "calldata/lookup/pellumshared.h"
+#include "platform/datafolder.h"
 #include "platform/filecase.h"
 
 #include <QCoreApplication>
@@ -21,7 +22,6 @@
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <cmath>
 
 #ifndef PELLUM_VERSION_TEXT
@@ -99,7 +99,7 @@ bool PositionMissing(double lat, double lon)
 PellumEnvironment PellumEnvironment::fromSystem()
 {
     PellumEnvironment e;
-    e.documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    e.documentsFolder = platform::UserDocumentsFolder();
     e.ownFolder =
         QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     return e;
@@ -117,7 +117,7 @@ PellumControl::PellumControl(const PellumEnvironment &environment, QObject *pare
         s.Hosts = ServiceHosts::load(ServiceHosts::defaultIniPath());
     ++s.LiveInstances;
     d->folders = environment.dataFolder.isEmpty()
-                     ? ResolveDataFolders(environment.documentsFolder, environment.ownFolder)
+                     ? ResolveDataFolders(environment.documentsFolder)
                      : PellumFolders{environment.dataFolder,
                                      environment.dataFolder + QStringLiteral("/Logs")};
     LoadBeaconTable();
@@ -355,6 +355,13 @@ qint16 PellumControl::CheckCall(const QString &callsign, bool skipBiography)
 {
     PellumShared &s = pellumShared();
     const QString k = Slashed(callsign);
+    // The call looked up last answers from its record at once, also while
+    // another lookup's request is out (that one keeps the record as it is
+    // until its answer comes).
+    if (k == s.LastCall) {
+        raiseCallDataOK();
+        return 0;
+    }
     // A lookup begun while another one's request is out waits its turn.
     if (s.LookupRequestInFlight) {
         QPointer<PellumControl> alive(this);
@@ -1197,6 +1204,19 @@ QString PellumControl::GetITUZone(const QString &callsign)
 bool PellumControl::HoldsLookup(const QString &callsign) const
 {
     return !callsign.isEmpty() && Slashed(callsign) == pellumShared().LastCall;
+}
+
+bool PellumControl::AnswersAtOnce(const QString &callsign)
+{
+    if (HoldsLookup(callsign))
+        return true;
+    PellumShared &s = pellumShared();
+    if (s.LookupRequestInFlight)
+        return false;
+    const qint16 n = GetQuickDXCCNumber(Slashed(callsign)).toShort();
+    const qint16 source = IsUnitedStates(n) ? s.CDSource : s.CDDXSource;
+    // The sources on the web (QRZ, and the station site while connected).
+    return source != 7 && !(source == 8 && s.WebConnected);
 }
 
 QString PellumControl::RecordCQZone()

@@ -266,6 +266,10 @@ public:
     // Whether the record holds the call's full lookup (the getters answer
     // for it without asking the callbook).
     bool HoldsLookup(const QString &callsign) const;
+    // Whether the getters answer for the call without waiting: it is the
+    // call looked up last, or its callbook is on this computer (or none)
+    // and no request is out.
+    bool AnswersAtOnce(const QString &callsign);
     // The zones GetCQZone and GetITUZone work out, from the record as it
     // stands: for a call that HoldsLookup, without asking the callbook again.
     QString RecordCQZone();

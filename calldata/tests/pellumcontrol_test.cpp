@@ -134,20 +134,16 @@ TEST_F(PellumControlTest, MissingLoTWListStopsCreationBeforeTheBandPlan)
     EXPECT_EQ(control->GetQuickDXCCNumber(QStringLiteral("G4ABC")), QStringLiteral("0"));
 }
 
-TEST(ResolveDataFolders, DocumentsFolderFirstThenTheProgramFolder)
+TEST(ResolveDataFolders, AlwaysTheDocumentsFolderNeverTheProgramFolder)
 {
     velorin::testing::TempFolder tmp;
     tmp.makeFolder(QStringLiteral("docs/Quorvane/Velorin/Databases"));
-    PellumFolders f =
-        ResolveDataFolders(tmp.file(QStringLiteral("docs")), QStringLiteral("/opt/x"));
+    PellumFolders f = ResolveDataFolders(tmp.file(QStringLiteral("docs")));
     EXPECT_EQ(f.dataRoot, tmp.file(QStringLiteral("docs/Quorvane/Velorin")));
     EXPECT_EQ(f.logFolder, tmp.file(QStringLiteral("docs/Quorvane/Velorin/Logs")));
-    f = ResolveDataFolders(tmp.file(QStringLiteral("none")),
-                           QStringLiteral("/opt/Velorin/Controls"));
-    EXPECT_EQ(f.dataRoot, QStringLiteral("/opt/Velorin"));
-    EXPECT_EQ(f.logFolder, QStringLiteral("/opt/Velorin/Controls"));
-    f = ResolveDataFolders(QString(), QStringLiteral("/usr/bin"));
-    EXPECT_EQ(f.dataRoot, QStringLiteral("/usr/bin/Velorin"));
+    f = ResolveDataFolders(tmp.file(QStringLiteral("none")));
+    EXPECT_EQ(f.dataRoot, tmp.file(QStringLiteral("none/Quorvane/Velorin")));
+    EXPECT_EQ(f.logFolder, tmp.file(QStringLiteral("none/Quorvane/Velorin/Logs")));
 }
 
 TEST_F(PellumControlTest, DriveSetters)

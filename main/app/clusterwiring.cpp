@@ -117,6 +117,17 @@ void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
         if (const auto tnc = services->cctTNC ? services->cctTNC->clsTNC() : nullptr)
             tnc->SendTextToTNC(text);
     };
+    h.setUpTncPort = [services, &g] {
+        const auto tnc = services->cctTNC ? services->cctTNC->clsTNC() : nullptr;
+        if (!tnc)
+            return;
+        tnc->InitializeTNCPort(g.TNCPort, g.TNCBaud, g.TNCParity, g.TNCData, g.TNCStop);
+        tnc->SetTNCType(g.TNCModel);
+        if (g.CommandCtlc)
+            tnc->GoToCommandMode();
+        else
+            tnc->GoToCommandModeEsc();
+    };
 }
 
 } // namespace velorin

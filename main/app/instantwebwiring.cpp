@@ -164,7 +164,7 @@ QWidget *CreateInstantWebPage(MDIForm1 &window, StationWeb &web, StationServices
     l.connect = [w, &g] {
         g.WebOffline = false;
         if (w->hooks.connectToInternet)
-            w->hooks.connectToInternet();
+            w->hooks.connectToInternet({});
     };
     l.homeAddress = [&g] {
         return g.VelorinURL.isEmpty() ? QStringLiteral("https://www.velorinlive.com")

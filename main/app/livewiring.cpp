@@ -96,12 +96,15 @@ QWidget *CreateLiveWindow(StationWeb &web, StationServices &s, Globals &g)
     l.sendSpot = [services, &g](qint32 frequency) {
         spots::SendSpot(g, false, frequency / 10, SendSpotServicesFor(*services, g));
     };
-    l.emailAddress = [services](const QString &call) {
-        calldata::PellumControl *pellum = services->Pellum;
-        if (!pellum)
-            return QString();
+    // The callbook may be on the web: its answer comes without waiting.
+    l.emailAddress = [services](const QString &call, std::function<void(const QString &)> found) {
+        QPointer<calldata::PellumControl> pellum(services->Pellum);
+        if (!pellum || call.trimmed().isEmpty())
+            return found(QString());
         pellum->ClearCDCall();
-        return pellum->GetEmailAddress(call);
+        pellum->LookupLater(call, true, [pellum, call, found = std::move(found)] {
+            found(pellum ? pellum->GetEmailAddress(call) : QString());
+        });
     };
     l.askText = [](const QString &prompt, const QString &text) -> std::optional<QString> {
         bool ok = false;

@@ -5,46 +5,48 @@
 #include "main/app/awardwiring.h"
 #include "main/app/clusterwiring.h"
 #include "main/app/commandwiring.h"
+#include "main/app/externalwiring.h"
 #include "main/app/framewiring.h"
+#include "main/app/instantwebwiring.h"
 #include "main/app/livesettingswiring.h"
 #include "main/app/livewiring.h"
-#include "main/app/instantwebwiring.h"
-#include "main/app/externalwiring.h"
-#include "main/app/phonelinkwiring.h"
-#include "main/app/voipwiring.h"
 #include "main/app/logexportwiring.h"
 #include "main/app/logfileswiring.h"
 #include "main/app/logimportwiring.h"
 #include "main/app/modeswiring.h"
+#include "main/app/phonelinkwiring.h"
 #include "main/app/qsoeditwiring.h"
 #include "main/app/settingswiring.h"
 #include "main/app/spotmanagerwiring.h"
 #include "main/app/spotwiring.h"
 #include "main/app/stationservices.h"
 #include "main/app/stationwebwiring.h"
+#include "main/app/voipwiring.h"
 #include "main/app/websitewiring.h"
 #include "main/core/globals.h"
+#include "main/core/internetconnection.h"
 #include "main/core/timezones.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/backupdialog.h"
+#include "main/core/widgets/exitbackup.h"
 #include "main/core/widgets/pasteguard.h"
+#include "main/designers/labels/labeldesigner.h"
+#include "main/designers/labels/labeldesignerwindow.h"
+#include "main/designers/log/logdesignerwindow.h"
+#include "main/designers/qsl/qsldesignerwindow.h"
 #include "main/logbook/databaseprep.h"
 #include "main/logbook/netlogrecord.h"
 #include "main/logbookwindows/editor/editoropeners.h"
 #include "main/logcompanions/findqso/findqso.h"
 #include "main/logcompanions/logstyle/logstyleeditor.h"
 #include "main/logcompanions/quicklog/quicklogopener.h"
+#include "main/logwindow/grid/labelprinting.h"
+#include "main/logwindow/grid/labelqueue.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/grid/loggridmodel.h"
 #include "main/logwindow/logwindow.h"
-#include "main/logwindow/grid/labelprinting.h"
-#include "main/logwindow/grid/labelqueue.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/logwindow/panels/sidepanelhost.h"
-#include "main/designers/labels/labeldesigner.h"
-#include "main/designers/labels/labeldesignerwindow.h"
-#include "main/designers/log/logdesignerwindow.h"
-#include "main/designers/qsl/qsldesignerwindow.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
@@ -125,9 +127,6 @@ calldata::PellumEnvironment PellumFolders(const Globals &g, const ProgramFolders
     calldata::PellumEnvironment env;
     if (g.DataPath.endsWith(suite))
         env.documentsFolder = g.DataPath.chopped(suite.size());
-    env.ownFolder = folders.programFolder;
-    // The program's own data folder, also where it is the program folder
-    // (a build tree): the control's own rule would look beside it.
     env.dataFolder = g.DataPath;
     return env;
 }
@@ -163,10 +162,9 @@ radio::TuningServices TuningServicesOf(StationServices &s)
             QObject::connect(web.get(), &NimbrelProxy::NewLocalTime, receiver,
                              [changed](const QString &time) { changed(time); });
     };
-    // No time-server name is kept yet: the server's own choice.
-    t.startTimeFind = [p] {
+    t.startTimeFind = [p](const QString &timeServer) {
         if (const std::shared_ptr<NimbrelProxy> web = webServer(*p))
-            web->StartTimeFind(QString());
+            web->StartTimeFind(timeServer);
     };
     return t;
 }
@@ -499,6 +497,21 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         ui.offerUpload = w->hooks.offerLogUpload;
         OfferLogbookBackup(g, w, BackupSettingsOf(g), ui);
     };
+    // The exit backup of the closing window, with its own progress.
+    h.exitBackup = [w, &g](std::function<void(bool)> done) {
+        ExitBackupUi ui;
+        ui.ask = [w](const QString &question) {
+            return w->messageBox
+                       ? w->messageBox(question, QMessageBox::Question,
+                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
+                       : int(QMessageBox::No);
+        };
+        ui.speak = [w](const QString &question) {
+            if (w->hooks.speakDialog)
+                w->hooks.speakDialog(question, true, true);
+        };
+        RunExitBackup(g, w, ui, std::move(done));
+    };
     RegisterPhotoViewer(window, [w, &g](const QImage &picture) {
         designers::qsl::PrintPictureInDesigner(*w, g, picture);
     });
@@ -726,6 +739,32 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
                              const QDBusPendingReply<bool> reply = *w;
                              answer(reply.isValid() && reply.value());
                          });
+    };
+    // Going online: the web server dials (its answer comes as a signal),
+    // then the status pane, the web server and the callsign control hear it.
+    h.connectToInternet = [s, w, &g](std::function<void(bool)> done) {
+        InternetLink link;
+        link.dial = [s](std::function<void(bool)> answer) {
+            std::shared_ptr<NimbrelProxy> web = webServer(*s);
+            if (!web)
+                return answer(false);
+            auto *watcher = new QDBusPendingCallWatcher(web->DialInternet(), s);
+            QObject::connect(watcher, &QDBusPendingCallWatcher::finished, s,
+                             [answer](QDBusPendingCallWatcher *call) {
+                                 call->deleteLater();
+                                 const QDBusPendingReply<bool> reply = *call;
+                                 answer(reply.isValid() && reply.value());
+                             });
+        };
+        link.showStatus = [s, w](bool online) {
+            w->statusPanes().setPanePicture(MainStatusBar::Net,
+                                            online ? PanePicture::On : PanePicture::Off);
+            if (std::shared_ptr<NimbrelProxy> web = webServer(*s))
+                web->SetWebConnectionStatus(online);
+            if (s->Pellum)
+                s->Pellum->SetWebConnectionStatus(online);
+        };
+        ConnectToInternet(g, g.IgnoreInternetErrors, g.ConnectOnStart, link, std::move(done));
     };
     h.stopWebWork = [s] {
         if (std::shared_ptr<NimbrelProxy> web = webServer(*s))

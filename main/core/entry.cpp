@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "platform/datafolder.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -24,19 +25,14 @@ StartSwitches ParseStartSwitches(const QString &commandLine)
     return s;
 }
 
-QString ChooseDataPath(const QString &documentsFolder, const QString &programFolder)
+QString ChooseDataPath(const QString &documentsFolder)
 {
-    const QString underDocuments = documentsFolder + QStringLiteral("/Quorvane/Velorin");
-    if (QFileInfo::exists(underDocuments + QStringLiteral("/Databases")))
-        return underDocuments;
-    if (QFileInfo::exists(programFolder + QStringLiteral("/Databases")))
-        return programFolder;
-    return documentsFolder;
+    return platform::SuiteDataFolder(documentsFolder);
 }
 
 QString GetMyDocumentsFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return platform::UserDocumentsFolder();
 }
 
 QString CollapseSpaces(const QString &text)
@@ -79,17 +75,13 @@ StartOutcome PrepareStart(const StartEnvironment &env, Globals &g)
 
     // Step 0: the data folder. Stale server processes are reached through
     // their connectors, not here.
-    g.DataPath = ChooseDataPath(env.documentsFolder, env.programFolder);
-    // A first start lays out its own data folder under the documents folder,
-    // as an installation would: when no folder has its Logs yet (a program
-    // folder that holds only the shipped databases is no data folder).
-    const QString own = env.documentsFolder + QStringLiteral("/Quorvane/Velorin");
-    if (!QFileInfo(g.DataPath + QStringLiteral("/Logs")).isDir() &&
-        !env.documentsFolder.isEmpty()) {
+    // The program's own folder is only read (it may be read-only): a first
+    // start lays out the data folder with its Databases and Logs.
+    g.DataPath = ChooseDataPath(env.documentsFolder);
+    if (!env.documentsFolder.isEmpty()) {
         const QDir root;
-        if (root.mkpath(own + QStringLiteral("/Databases")) &&
-            root.mkpath(own + QStringLiteral("/Logs")))
-            g.DataPath = own;
+        root.mkpath(g.DataPath + QStringLiteral("/Databases"));
+        root.mkpath(g.DataPath + QStringLiteral("/Logs"));
     }
 
     // Steps 1 and 2: the trace log, recreated; the lock on it tells whether

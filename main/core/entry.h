@@ -19,10 +19,9 @@ struct StartSwitches
 
 StartSwitches ParseStartSwitches(const QString &commandLine);
 
-// The data folder: Quorvane/Velorin under the documents folder when its
-// Databases folder exists, else the program folder when it has one, else the
-// documents folder itself.
-QString ChooseDataPath(const QString &documentsFolder, const QString &programFolder);
+// The data folder: Quorvane/Velorin under the documents folder, never the
+// program's folder.
+QString ChooseDataPath(const QString &documentsFolder);
 
 // Where the program finds itself at start.
 struct StartEnvironment

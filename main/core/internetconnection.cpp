@@ -4,14 +4,20 @@
 
 namespace velorin {
 
-bool ConnectToInternet(Globals &g, bool ignoreErrors, bool connectOnStart, const InternetLink &link)
+void ConnectToInternet(Globals &g, bool ignoreErrors, bool connectOnStart, const InternetLink &link,
+                       std::function<void(bool online)> done)
 {
-    const bool online = ignoreErrors ? connectOnStart : (link.dial && link.dial());
-    g.InternetConnected = online;
-    g.InternetOffline = !online;
-    if (link.showStatus)
-        link.showStatus(online);
-    return online;
+    const auto settle = [&g, show = link.showStatus, done = std::move(done)](bool online) {
+        g.InternetConnected = g.WebOnline = online;
+        g.InternetOffline = g.WebOffline = !online;
+        if (show)
+            show(online);
+        if (done)
+            done(online);
+    };
+    if (ignoreErrors || !link.dial)
+        return settle(ignoreErrors && connectOnStart);
+    link.dial(settle);
 }
 
 } // namespace velorin

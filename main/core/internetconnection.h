@@ -10,13 +10,15 @@ struct Globals;
 // status bar.
 struct InternetLink
 {
-    std::function<bool()> dial;                  // the web server's DialInternet
+    // The web server's DialInternet; its answer comes through `answer`.
+    std::function<void(std::function<void(bool reached)> answer)> dial;
     std::function<void(bool online)> showStatus; // status picture, both SetWebConnectionStatus
 };
 
-// Brings the program online, or records that it is offline. With
-// ignoreErrors the operator's connectOnStart is taken as the answer.
-bool ConnectToInternet(Globals &g, bool ignoreErrors, bool connectOnStart,
-                       const InternetLink &link);
+// Brings the program online, or records that it is offline, and tells
+// `done` the state after the attempt. With ignoreErrors the operator's
+// connectOnStart is taken as the answer without dialling.
+void ConnectToInternet(Globals &g, bool ignoreErrors, bool connectOnStart, const InternetLink &link,
+                       std::function<void(bool online)> done = {});
 
 } // namespace velorin

@@ -27,6 +27,14 @@ QString ProgramBackupFolder(const QString &dataPath)
     return dataPath + QStringLiteral("/Backup");
 }
 
+void MakeIfProgramBackupFolder(const QString &dataPath, const QString &folder)
+{
+    const QString own = ProgramBackupFolder(dataPath);
+    if (QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) ==
+        QDir::cleanPath(QFileInfo(own).absoluteFilePath()))
+        QDir().mkpath(own);
+}
+
 QString BackupArchiveName(const QString &logbookFile)
 {
     return QFileInfo(logbookFile).completeBaseName() + QStringLiteral(".zip");

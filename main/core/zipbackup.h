@@ -9,6 +9,10 @@ namespace velorin {
 
 // The data folder's own backup folder: backups and restores go there.
 QString ProgramBackupFolder(const QString &dataPath);
+// Makes `folder` when it is the data folder's own backup folder (a new
+// installation's settings name it before it exists); other folders are the
+// operator's and are never made.
+void MakeIfProgramBackupFolder(const QString &dataPath, const QString &folder);
 
 // A backup archive is named after the logbook file and the other way round:
 // "My.Log.db" <-> "My.Log.zip" (the name up to its last ".").

@@ -160,13 +160,50 @@ void MainTick::MainTickBody()
         QApplication::restoreOverrideCursor();
         s.ReopenPending = false;
     }
+    packetNodeStep();
     // Station steps: every server has answered (a missing one counts as
     // answered, so the station still comes ready without it).
     if (!s.bServersConfirmed && s.bRigOK && s.bTNCOK && s.bWebOK) {
         s.bServersConfirmed = true;
         m_g.StationReady = true;
+        if (m_g.ConnectOnStart && m_hooks.connectToInternet)
+            m_hooks.connectToInternet({});
         DebugTrace(QStringLiteral("S-meter turned on from timer."));
     }
+}
+
+// Once the packet-node server has answered, its port opens unless a radio
+// uses the same port; then the node's port is let go with a word.
+void MainTick::packetNodeStep()
+{
+    const QString port = m_g.TNCPort;
+    if (!m_g.bTNCPortPending || !m_g.StationReady || port.isEmpty() ||
+        port.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
+        return;
+    m_g.bTNCPortPending = false;
+    QStringList conflicts;
+    for (int i = 0; i < 3; ++i)
+        if (m_g.Rigs[i].RigPort == port)
+            conflicts << QString(QChar(u'A' + i));
+    if (conflicts.isEmpty()) {
+        if (m_hooks.setUpTncPort)
+            m_hooks.setUpTncPort();
+        DebugTrace(QStringLiteral("TNC initialized: ") + m_g.TNCModel + QStringLiteral(" on ") +
+                   port);
+        return;
+    }
+    if (closeSplash)
+        closeSplash();
+    for (const QString &letter : conflicts) {
+        const QString text = QStringLiteral("TNC on port ") + port +
+                             QStringLiteral(" disconnected due to port conflict with radio ") +
+                             letter + QLatin1Char('.');
+        if (m_hooks.speakDialog)
+            m_hooks.speakDialog(text, true, false);
+        if (warn)
+            warn(text);
+    }
+    m_g.TNCPort = QStringLiteral("none");
 }
 
 // The wheel and direct tuning follow the band spotter while it is the

@@ -74,6 +74,8 @@ public:
     // One step of the reopening; false when no window was left to open.
     std::function<bool()> reopenStep;
     std::function<void()> closeSplash;
+    // A warning the operator confirms (a message box titled "Velorin").
+    std::function<void(const QString &text)> warn;
     // Opens the help at a topic (express set-up closed without Done).
     std::function<void(const QString &topic)> showHelp;
     // Closes the loaded label designer (labels for a Dymo printer are not
@@ -107,6 +109,7 @@ private:
     void speak(const QString &text);
     bool rigStatusSpoken() const;
     void clockStep(const QDateTime &now);
+    void packetNodeStep();
     QString setting(const QString &key, const QString &def = {}) const;
     QString preferredLogOpener() const;
 

@@ -48,6 +48,7 @@
 #include <QUrl>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 namespace velorin {
@@ -85,6 +86,9 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
     };
     m_tick->reopenStep = [this] { return reopenStep(); };
     m_tick->closeSplash = [this] { CloseSplash(); };
+    m_tick->warn = [this](const QString &text) {
+        messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
+    };
     m_tick->activeFormName = [this] { return activeFormName(); };
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
@@ -556,8 +560,13 @@ bool MDIForm1::SaveOpenWindows()
 
 void MDIForm1::closeEvent(QCloseEvent *event)
 {
-    if (m_startupFailed) {
+    if (m_startupFailed || m_closingDone) {
         event->accept();
+        return;
+    }
+    // A second close while the exit backup runs waits for the same end.
+    if (m_exitBackupRunning) {
+        event->ignore();
         return;
     }
     m_g.ShuttingDown = true;
@@ -582,12 +591,45 @@ void MDIForm1::closeEvent(QCloseEvent *event)
         hooks.stopWebWork();
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
-    if (hooks.exitBackup && !hooks.exitBackup()) {
-        event->ignore();
-        m_g.ShuttingDown = false;
-        DisableScreenSaver();
+    if (!hooks.exitBackup) {
+        finishClosing();
+        event->accept();
         return;
     }
+    // The backup runs without holding the window; a backup that answers at
+    // once closes within this event, a later one closes the window again.
+    auto state = std::make_shared<int>(0); // 0 waiting, 1 answered now, 2 later
+    QPointer<MDIForm1> self(this);
+    m_exitBackupRunning = true;
+    hooks.exitBackup([self, state](bool goOn) {
+        if (!self)
+            return;
+        self->m_exitBackupRunning = false;
+        if (!goOn) {
+            *state = -1;
+            self->m_g.ShuttingDown = false;
+            self->DisableScreenSaver();
+            return;
+        }
+        self->finishClosing();
+        if (*state == 0) {
+            *state = 1;
+            return;
+        }
+        QTimer::singleShot(0, self, &QWidget::close);
+    });
+    if (*state == 1) {
+        event->accept();
+        return;
+    }
+    if (*state == 0)
+        *state = 2;
+    event->ignore();
+}
+
+void MDIForm1::finishClosing()
+{
+    m_closingDone = true;
     if (hooks.radioCwToUsb)
         hooks.radioCwToUsb();
     if (hooks.stopKeying)
@@ -616,7 +658,6 @@ void MDIForm1::closeEvent(QCloseEvent *event)
     if (hooks.shutDownRig)
         hooks.shutDownRig();
     CloseSplash();
-    event->accept();
 }
 
 void MDIForm1::onCommand(int id, const QString &name)
@@ -992,17 +1033,17 @@ void MDIForm1::changeEvent(QEvent *e)
     QTimer::singleShot(0, this, &QWidget::hide);
 }
 
-bool MDIForm1::OfferWebConnect()
+void MDIForm1::OfferWebConnect(std::function<void(bool connected)> done)
 {
     if (!m_g.WebOffline)
-        return false;
+        return done(false);
     CloseSplash();
     const int answer = messageBox(QStringLiteral("Velorin is not connected to the Web.\n\n"
                                                  "Connect now?"),
                                   QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel);
-    if (answer != QMessageBox::Ok)
-        return false;
-    return hooks.connectToInternet && hooks.connectToInternet();
+    if (answer != QMessageBox::Ok || !hooks.connectToInternet)
+        return done(false);
+    hooks.connectToInternet(std::move(done));
 }
 
 void MDIForm1::StatusBar_PaneClick(int id)
@@ -1027,16 +1068,20 @@ void MDIForm1::StatusBar_PaneClick(int id)
         // it is awaited starts nothing.
         if (m_netCheckPending)
             break;
-        const auto answered = [this](bool connected) {
+        const auto tellConnected = [self = QPointer<MDIForm1>(this)](bool connected) {
+            if (!self || !connected)
+                return;
+            const QString text = QStringLiteral("Velorin is connected to the Internet.");
+            if (self->hooks.speakDialog)
+                self->hooks.speakDialog(text, true, false);
+            self->messageBox(text, QMessageBox::Information, QMessageBox::Ok);
+        };
+        const auto answered = [this, tellConnected](bool connected) {
             m_netCheckPending = false;
-            if (!connected)
-                connected = OfferWebConnect();
-            if (connected) {
-                const QString text = QStringLiteral("Velorin is connected to the Internet.");
-                if (hooks.speakDialog)
-                    hooks.speakDialog(text, true, false);
-                messageBox(text, QMessageBox::Information, QMessageBox::Ok);
-            }
+            if (connected)
+                tellConnected(true);
+            else
+                OfferWebConnect(tellConnected);
         };
         if (!hooks.activeConnection) {
             answered(false);

@@ -122,8 +122,9 @@ public:
     // A click on a status pane: reports that connection's state and offers
     // to switch it.
     void StatusBar_PaneClick(int id);
-    // Asks to connect when the program knows it is offline.
-    bool OfferWebConnect();
+    // Asks to connect when the program knows it is offline; `done` hears
+    // whether the program is online after it.
+    void OfferWebConnect(std::function<void(bool connected)> done);
     // Restores the logbook from a ZIP backup at the next start (the station
     // web site's Restore Logbook dialog calls it).
     void RestoreLogFromZip(bool quiet, const QString &startFolder)
@@ -182,6 +183,9 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // The closing after the exit backup: the radio, the trace lines, the
+    // settings and the radio server.
+    void finishClosing();
     bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -246,6 +250,10 @@ private:
     bool m_firstActivationDone = false;
     bool m_activating = false;
     bool m_netCheckPending = false;
+    // The exit backup is running; the closing goes on when it ends.
+    bool m_exitBackupRunning = false;
+    // Everything of the closing is done: the next close event is accepted.
+    bool m_closingDone = false;
     QPointer<QObject> m_fldigiCheck;
     std::vector<std::function<void(bool running)>> m_fldigiWaiters;
     bool m_startupWaiting = false;

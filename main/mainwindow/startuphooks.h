@@ -86,15 +86,21 @@ struct StartupHooks
     // Asks the web server whether it is connected; the answer comes later,
     // through `answer` (never when the window is gone).
     std::function<void(std::function<void(bool connected)> answer)> activeConnection;
-    std::function<bool()> connectToInternet;
+    // Goes online (or records offline); the state after the attempt comes
+    // through `done` without holding the window.
+    std::function<void(std::function<void(bool online)> done)> connectToInternet;
     std::function<void(const QString &text)> telnetSend;
     std::function<void()> telnetClose;
     std::function<void(const QString &host, int port)> telnetConnect;
     std::function<void(const QString &text)> sendTextToTnc;
+    // Opens the packet node's port with the TNC settings, sets its model and
+    // puts it in command mode.
+    std::function<void()> setUpTncPort;
     std::function<void(const QString &text, bool escapeToClose, bool okToAccept)> speakDialog;
 
-    // Shutdown: exit backup (false cancels the closing), radio and web.
-    std::function<bool()> exitBackup;
+    // Shutdown: exit backup, radio and web. The closing waits for the exit
+    // backup's `done` without holding the window; false cancels the closing.
+    std::function<void(std::function<void(bool goOn)> done)> exitBackup;
     std::function<void()> stopWebWork;
     std::function<void()> radioCwToUsb;
     std::function<void()> stopKeying;

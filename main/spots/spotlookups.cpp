@@ -106,6 +106,29 @@ int PellumSpotLookups::bearingFromHome(double latitude, double longitude)
 SpotLookups::Station PellumSpotLookups::callbook(const QString &call)
 {
     const QString key = call.toUpper();
+    if (const auto it = m_stations.constFind(key); it != m_stations.cend())
+        return *it;
+    if (!m_pellum.AnswersAtOnce(key)) {
+        if (!m_asked.contains(key)) {
+            m_asked.insert(key);
+            const std::weak_ptr<bool> alive = m_alive;
+            m_pellum.LookupLater(key, true, [this, alive, key] {
+                if (alive.expired())
+                    return;
+                m_asked.remove(key);
+                // A long run of new calls keeps only the recent answers.
+                if (m_stations.size() >= 5000)
+                    m_stations.clear();
+                m_stations.insert(key, heldStation(key));
+            });
+        }
+        return {};
+    }
+    return heldStation(key);
+}
+
+SpotLookups::Station PellumSpotLookups::heldStation(const QString &key)
+{
     m_pellum.GetFullName(key); // makes the control look the call up
     Station s;
     s.latitude = m_pellum.GetDXLatitude(key).toDouble();

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace velorin::calldata {
 class PellumControl;
@@ -49,7 +51,9 @@ public:
 };
 
 // The look-ups through the callsign control, each call's answers cached for
-// the length of a batch (a contest burst repeats the same calls). LoTW users
+// the length of a batch (a contest burst repeats the same calls). A callbook
+// on the web is never waited for: a call's first spot asks it and goes on
+// without its answer, which the call's later spots take. LoTW users
 // come from the LoTW user list database. The station's location is read
 // at every batch, so a location set meanwhile counts at once.
 class PellumSpotLookups : public SpotLookups
@@ -76,6 +80,9 @@ public:
     double distanceFromHome(double latitude, double longitude) override;
 
 private:
+    // The getters' answers for a call the control answers at once.
+    Station heldStation(const QString &key);
+
     calldata::PellumControl &m_pellum;
     std::function<Location()> m_homeNow;
     Location m_home;
@@ -84,6 +91,11 @@ private:
     QHash<QString, QString> m_continents;
     QHash<QString, QString> m_prefixes;
     QHash<QString, bool> m_lotw;
+    // Callbook answers that came from the web, kept for the calls' later
+    // spots; the calls whose answer is still out.
+    QHash<QString, Station> m_stations;
+    QSet<QString> m_asked;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace velorin::spots

@@ -107,6 +107,7 @@ Form20::Form20(Globals &g, LiveLinks links, Options options, QWidget *parent)
 {
     setObjectName(m_o.outside ? QStringLiteral("Form45") : QStringLiteral("Form20"));
     setWindowTitle(QStringLiteral("VelorinLive!"));
+    connect(this, &Form20::captureDone, this, [this] { m_capturing = false; });
     buildBar();
 
     auto *view = new LivePageView(this);
@@ -608,7 +609,10 @@ void Form20::SiteNote()
 
 void Form20::EmailScreenCapture()
 {
-    const LiveCaptureWording wording = CaptureWording(m_o.outside);
+    // One capture mail at a time: its recipient may be looked up meanwhile.
+    if (m_capturing)
+        return;
+    m_capturing = true;
     const auto tell = [this](const QString &text, const QString &title) {
         if (m_l.message)
             m_l.message(text, title);
@@ -624,12 +628,29 @@ void Form20::EmailScreenCapture()
         return;
     }
     const QString focus = GetFocusCallSign(m_g);
-    const auto address = [this, &focus] {
-        return m_l.emailAddress ? m_l.emailAddress(focus).trimmed() : QString();
+    if (!m_l.emailAddress)
+        return mailScreenCapture(file, QString());
+    // Asked twice, the second time anew; the window goes on meanwhile.
+    const QPointer<Form20> self(this);
+    m_l.emailAddress(focus, [self, focus, file](const QString &first) {
+        if (!self)
+            return;
+        if (IsMailAddress(first.trimmed()))
+            return self->mailScreenCapture(file, first.trimmed());
+        self->m_l.emailAddress(focus, [self, file](const QString &second) {
+            if (self)
+                self->mailScreenCapture(file, second.trimmed());
+        });
+    });
+}
+
+void Form20::mailScreenCapture(const QString &file, QString to)
+{
+    const LiveCaptureWording wording = CaptureWording(m_o.outside);
+    const auto tell = [this](const QString &text, const QString &title) {
+        if (m_l.message)
+            m_l.message(text, title);
     };
-    QString to = address();
-    if (!IsMailAddress(to))
-        to = address();
     if (!IsMailAddress(to) && m_l.askText)
         to = m_l.askText(QStringLiteral("Recipient's e-mail address not found. Please enter it "
                                         "below:"),

@@ -43,10 +43,12 @@ struct LiveLinks
     // The radio (Sync My Radio) and the spot command (Ctrl+S, 10 Hz units).
     RadioSyncPorts radio;
     std::function<void(qint32 frequency)> sendSpot;
-    // The capture mail: the callbook's address of a call, an input box
-    // (nothing when cancelled), the mail client ("ok" or the error) and a
-    // message box with its title.
-    std::function<QString(const QString &call)> emailAddress;
+    // The capture mail: the callbook's address of a call (it comes through
+    // `found`, later when the callbook is on the web), an input box (nothing
+    // when cancelled), the mail client ("ok" or the error) and a message box
+    // with its title.
+    std::function<void(const QString &call, std::function<void(const QString &address)> found)>
+        emailAddress;
     std::function<std::optional<QString>(const QString &prompt, const QString &text)> askText;
     std::function<void(const QString &to, const QString &subject, const QString &body,
                        const QString &attachment, std::function<void(const QString &)> done)>
@@ -114,6 +116,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The capture mail once the callbook has answered for its recipient.
+    void mailScreenCapture(const QString &file, QString to);
+    bool m_capturing = false; // a capture mail (or its recipient's look-up) is out
     void buildBar();
     void load();
     void layoutPanes();

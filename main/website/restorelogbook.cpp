@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 #include <QVBoxLayout>
 #include <cmath>
@@ -128,8 +129,11 @@ void LogRestoreDownload::download(int parts)
     const QString name = m_name;
     const QString folder = m_folder;
     const QString target = this->target();
+    std::function<qint64(const QString &)> space = freeSpace;
+    if (!space)
+        space = [](const QString &f) { return QStorageInfo(f).bytesAvailable(); };
     m_client.run<PartsResult>(
-        [name, folder, target, parts](const SiteClient::Job &j) {
+        [name, folder, target, parts, space](const SiteClient::Job &j) {
             PartsResult r;
             const QString notDownloaded = QStringLiteral("\r\n\r\nThe file was not downloaded.");
             QDir().mkpath(folder);
@@ -141,6 +145,12 @@ void LogRestoreDownload::download(int parts)
                 return r;
             }
             for (int n = 1; n <= parts; ++n) {
+                // A full disk would take the logbook's own writes with it.
+                if (space(folder) < kMaxPartBytes + kSpareBytes) {
+                    r.message = QStringLiteral("There is not enough free space in ") + folder +
+                                QStringLiteral(" for ") + name + QLatin1Char('.') + notDownloaded;
+                    return r;
+                }
                 const auto percent = [&j, n, parts](int p) {
                     const int value = int(std::lround(((n - 1) * 100.0 + p) / parts));
                     if (value > 0)

@@ -35,7 +35,10 @@ class LogRestoreDownload : public QObject
 public:
     enum class Outcome { Downloaded, NotFound, Failed, Cancelled };
     static constexpr qint64 kMaxPartBytes = 16 << 20;
-    static constexpr int kMaxParts = 100000;
+    // At most 4 GiB in all: far beyond any logbook's backup.
+    static constexpr int kMaxParts = 256;
+    // Room kept free on the backup folder's disk beyond the next part.
+    static constexpr qint64 kSpareBytes = 64 << 20;
 
     LogRestoreDownload(SiteClient &client, QString logbookPath, QString backupFolder,
                        QObject *parent = nullptr);
@@ -46,6 +49,9 @@ public:
     // The ZIP as the request that found the parts spelled it.
     QString name() const { return m_name; }
     QString target() const;
+    // The free bytes on the disk of a folder; asked before every part, on
+    // the download's own thread.
+    std::function<qint64(const QString &folder)> freeSpace;
 
 signals:
     void progress(int percent);

@@ -1,5 +1,7 @@
 #include "netservers/common/serverfolders.h"
 
+#include "platform/datafolder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -8,23 +10,17 @@
 
 namespace velorin::netservers {
 
-ServerFolders ResolveServerFolders(const QString &documentsFolder, const QString &programFolder)
+ServerFolders ResolveServerFolders(const QString &documentsFolder)
 {
-    const QString suite = documentsFolder + QLatin1String("/Quorvane/Velorin");
-    if (!documentsFolder.isEmpty() && QFileInfo(suite + QLatin1String("/Databases")).isDir())
-        return {suite, suite + QLatin1String("/Logs")};
-    QString base = programFolder;
-    const qsizetype at = base.indexOf(QLatin1String("/Velorin"));
-    if (at > 0)
-        base = base.left(at);
-    const QString data = base + QLatin1String("/Velorin");
-    return {data, data + QLatin1String("/Controls")};
+    const QString suite = platform::SuiteDataFolder(documentsFolder);
+    return {suite, suite + QLatin1String("/Logs")};
 }
 
 ServerFolders DefaultServerFolders()
 {
-    return ResolveServerFolders(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                                QCoreApplication::applicationDirPath());
+    const QString documents = platform::UserDocumentsFolder();
+    platform::SuiteLogFolder(documents); // the trace log's folder, made when missing
+    return ResolveServerFolders(documents);
 }
 
 qint32 SecondsSinceMidnight()

@@ -11,12 +11,11 @@ struct ServerFolders
     QString logFolder;
 };
 
-// The data folder of the suite in the user's documents when its Databases
-// folder exists ("Logs" beside it); otherwise the Velorin folder beside the
-// program ("Controls" under it).
-ServerFolders ResolveServerFolders(const QString &documentsFolder, const QString &programFolder);
+// The data folder of the suite in the user's documents ("Logs" in it); never
+// beside the program, which may be read-only.
+ServerFolders ResolveServerFolders(const QString &documentsFolder);
 
-// The same for this user and this executable.
+// The same for this user, its log folder made when missing.
 ServerFolders DefaultServerFolders();
 
 // Seconds since local midnight, as the servers' time-out members count.

@@ -57,7 +57,17 @@ public:
 private:
     static constexpr const char *kScript = R"(
 import http.server, ssl, sys
-server = http.server.HTTPServer(("127.0.0.1", 0), http.server.SimpleHTTPRequestHandler)
+class H(http.server.SimpleHTTPRequestHandler):
+    def do_GET(self):
+        # "/to/<address>" answers with a redirect to that address.
+        if self.path.startswith("/to/"):
+            self.send_response(302)
+            self.send_header("Location", self.path[4:])
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        super().do_GET()
+server = http.server.HTTPServer(("127.0.0.1", 0), H)
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
 context.load_cert_chain(sys.argv[1], sys.argv[2])
 server.socket = context.wrap_socket(server.socket, server_side=True)
@@ -96,6 +106,29 @@ TEST(HttpClient, UntrustedCertificateIsRefused)
     EXPECT_TRUE(result.body.isEmpty());
     EXPECT_TRUE(result.error.contains(QStringLiteral("certificate"), Qt::CaseInsensitive))
         << result.error.toStdString();
+}
+
+TEST(HttpClient, AnHttpsRequestIsNeverRedirectedToPlainHttp)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
+        GTEST_SKIP() << "openssl is not installed";
+    HttpsPeer server;
+    ASSERT_TRUE(server.up());
+    server.trust();
+    TestHttpServer plain;
+    HttpClient client;
+    const HttpClient::Result refused = client.getAndWait(server.base() + QStringLiteral("/to/") +
+                                                         plain.base() + QStringLiteral("/id?x=1"));
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error,
+              QStringLiteral("a redirect from https to another protocol was refused"));
+    EXPECT_TRUE(refused.body.isEmpty());
+    EXPECT_TRUE(plain.requests().isEmpty()) << "nothing reached the plain server";
+    // Redirects that keep https are followed.
+    const HttpClient::Result followed = client.getAndWait(server.base() + QStringLiteral("/to/") +
+                                                          server.base() + QStringLiteral("/"));
+    EXPECT_TRUE(followed.ok()) << followed.error.toStdString();
+    EXPECT_EQ(followed.httpStatus, 200);
 }
 
 // A transfer hands back the TLS library's state of the thread it ran on. A

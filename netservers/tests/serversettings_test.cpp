@@ -24,15 +24,12 @@ TEST(ServerFolders, DataAndLogFolders)
 {
     TempFolder temp;
     const QString documents = temp.makeFolder(QStringLiteral("Documents"));
-    // Without a Databases folder the folders follow the program's place.
-    auto folders = ResolveServerFolders(documents, QStringLiteral("/opt/Apps/Velorin/Controls"));
-    EXPECT_EQ(folders.dataFolder, QStringLiteral("/opt/Apps/Velorin"));
-    EXPECT_EQ(folders.logFolder, QStringLiteral("/opt/Apps/Velorin/Controls"));
-    folders = ResolveServerFolders(documents, QStringLiteral("/usr/lib/quorvane"));
-    EXPECT_EQ(folders.dataFolder, QStringLiteral("/usr/lib/quorvane/Velorin"));
-    EXPECT_EQ(folders.logFolder, QStringLiteral("/usr/lib/quorvane/Velorin/Controls"));
+    // Before and after the program's first start: never the program's place.
+    auto folders = ResolveServerFolders(documents);
+    EXPECT_EQ(folders.dataFolder, documents + QStringLiteral("/Quorvane/Velorin"));
+    EXPECT_EQ(folders.logFolder, documents + QStringLiteral("/Quorvane/Velorin/Logs"));
     temp.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Databases"));
-    folders = ResolveServerFolders(documents, QStringLiteral("/opt/Apps/Velorin/Controls"));
+    folders = ResolveServerFolders(documents);
     EXPECT_EQ(folders.dataFolder, documents + QStringLiteral("/Quorvane/Velorin"));
     EXPECT_EQ(folders.logFolder, documents + QStringLiteral("/Quorvane/Velorin/Logs"));
 }

@@ -1,5 +1,7 @@
 #include "rigserver/host/riglogs.h"
 
+#include "platform/datafolder.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -8,29 +10,19 @@
 
 namespace tavrix {
 
-QString logFolderFor(const QString &documentsFolder, const QString &programFolder)
+QString logFolderFor(const QString &documentsFolder)
 {
-    const QString preferred = documentsFolder + QStringLiteral("/Quorvane/Velorin/Logs");
-    if (!documentsFolder.isEmpty() && QDir(preferred).exists())
-        return preferred;
-    QString base = programFolder;
-    const int at = base.indexOf(QLatin1String("/Velorin"));
-    if (at > 0)
-        base.truncate(at);
-    return base + QStringLiteral("/Velorin/Controls");
+    return velorin::platform::SuiteDataFolder(documentsFolder) + QStringLiteral("/Logs");
 }
 
 QString GetDocumentsFolder()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    while (folder.endsWith(QLatin1Char('/')) && folder.size() > 1)
-        folder.chop(1);
-    return folder;
+    return velorin::platform::UserDocumentsFolder();
 }
 
 QString GetLogFolder()
 {
-    return logFolderFor(GetDocumentsFolder(), QCoreApplication::applicationDirPath());
+    return velorin::platform::SuiteLogFolder(GetDocumentsFolder());
 }
 
 QString traceSecondsText(double seconds)

@@ -5,10 +5,11 @@
 
 namespace tavrix {
 
-// The log folder: <documents>/Quorvane/Velorin/Logs when it exists, else the
-// program folder cut before its first "/Velorin", plus "/Velorin/Controls".
-QString logFolderFor(const QString &documentsFolder, const QString &programFolder);
+// The log folder: the suite's data folder's Logs, <documents>/Quorvane/
+// Velorin/Logs; never beside the program, which may be read-only.
+QString logFolderFor(const QString &documentsFolder);
 QString GetDocumentsFolder();
+// This user's log folder, made when missing (empty when it cannot be made).
 QString GetLogFolder();
 
 // Seconds since midnight as the trace writes them (up to seven significant

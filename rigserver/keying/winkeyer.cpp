@@ -1,5 +1,7 @@
 #include "rigserver/keying/winkeyer.h"
 
+#include "platform/serialports.h"
+
 #include <QRegularExpression>
 #include <QSerialPort>
 #include <cmath>
@@ -162,9 +164,10 @@ void WinKeyer::close()
     if (!m_port.isOpen())
         return;
     write(QByteArray("\x00\x03", 2), QStringLiteral("WinKey close"), false);
-    // Out of Qt's buffer before the port closes, or the keyer stays in
-    // host mode.
-    m_port.flush();
+    // Sent before the port closes, or the keyer stays in host mode; two
+    // bytes at 1200 baud take under 20 ms.
+    if (!velorin::platform::DrainSerialPort(m_port, closeDrainMs))
+        Q_EMIT trace(QStringLiteral("WinKey close not sent in time"));
 }
 
 void WinKeyer::timedOut()

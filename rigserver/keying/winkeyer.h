@@ -58,6 +58,8 @@ public:
     // Milliseconds of the pause before host open and of the answer wait.
     int openPauseMs = 1000;
     int answerTimeoutMs = 1000;
+    // The longest the closing waits for Host Close to leave the port.
+    int closeDrainMs = 250;
 
     qint32 write(const QByteArray &bytes, const QString &label, bool expectAnswer);
     void open(const QString &settings);

@@ -421,13 +421,10 @@ TEST_F(TavrixTest, ShutDownTwiceAndSmartSdrSwitchesStayOff)
 TEST(TavrixLogs, LogFolderRule)
 {
     TempFolder docs;
-    EXPECT_EQ(logFolderFor(docs.path(), QStringLiteral("/opt/Quorvane/Velorin/Controls")),
-              QStringLiteral("/opt/Quorvane/Velorin/Controls"));
-    EXPECT_EQ(logFolderFor(docs.path(), QStringLiteral("/usr/bin")),
-              QStringLiteral("/usr/bin/Velorin/Controls"));
+    // Whether or not the folder exists yet: never the program's folder.
+    EXPECT_EQ(logFolderFor(docs.path()), docs.path() + QStringLiteral("/Quorvane/Velorin/Logs"));
     docs.makeFolder(QStringLiteral("Quorvane/Velorin/Logs"));
-    EXPECT_EQ(logFolderFor(docs.path(), QStringLiteral("/usr/bin")),
-              docs.path() + QStringLiteral("/Quorvane/Velorin/Logs"));
+    EXPECT_EQ(logFolderFor(docs.path()), docs.path() + QStringLiteral("/Quorvane/Velorin/Logs"));
     EXPECT_EQ(traceSecondsText(45296.13), QStringLiteral("45296.13"));
 }
 

@@ -439,3 +439,32 @@ TEST(WinKeyerPort, HostCloseReachesTheKeyerOnEveryShutdown)
             << keyer.received.toHex(' ').constData();
     }
 }
+
+// The keyer's own close: Host Close has left the port when close() returns,
+// so a port closed straight after still delivers it.
+TEST(WinKeyerPort, HostCloseHasLeftThePortBeforeItCloses)
+{
+    TempFolder folder;
+    PtyPair pty(folder.path());
+    ASSERT_TRUE(pty.ready());
+    QSerialPort near(pty.rigEnd());
+    QSerialPort far(pty.farEnd());
+    ASSERT_TRUE(near.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(far.open(QIODevice::ReadWrite));
+    near.setBaudRate(1200);
+    keying::WinKeyer keyer(near);
+    QStringList traces;
+    QObject::connect(&keyer, &keying::WinKeyer::trace, [&](const QString &t) { traces << t; });
+    keyer.close();
+    EXPECT_EQ(near.bytesToWrite(), 0);
+    near.close();
+    QByteArray received;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            received += far.readAll();
+            return received.size() >= 2;
+        },
+        5000));
+    EXPECT_EQ(received.toHex(' '), QByteArray("00 03"));
+    EXPECT_EQ(traces, QStringList{QStringLiteral("WinKey close 00|03")});
+}

@@ -2,6 +2,7 @@
 
 #include "main/core/entry.h"
 #include "main/core/settingsstore.h"
+#include "platform/datafolder.h"
 #include "platform/filecase.h"
 
 #include <QCoreApplication>
@@ -13,21 +14,14 @@
 
 namespace velorin::utilities {
 
-QString ResolveDataRoot(const QString &documentsFolder, const QString &programFolder)
+QString ResolveDataRoot(const QString &documentsFolder)
 {
-    const QString underDocuments = documentsFolder + QStringLiteral("/Quorvane/Velorin");
-    if (QFileInfo::exists(platform::FindPathAnyCase(underDocuments + QStringLiteral("/Databases"))))
-        return underDocuments;
-    QString folder = programFolder;
-    const qsizetype k = folder.indexOf(QStringLiteral("/Velorin"));
-    if (k > 0)
-        folder.truncate(k);
-    return folder + QStringLiteral("/Velorin");
+    return platform::SuiteDataFolder(documentsFolder);
 }
 
 QString ResolveDataRoot()
 {
-    return ResolveDataRoot(GetMyDocumentsFolder(), QCoreApplication::applicationDirPath());
+    return ResolveDataRoot(GetMyDocumentsFolder());
 }
 
 QString DatabaseFile(const QString &dataRoot, const QString &fileName)

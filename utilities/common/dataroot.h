@@ -4,11 +4,10 @@
 
 namespace velorin::utilities {
 
-// The suite's data folder as the utilities find it: documents/Quorvane/Velorin
-// when its Databases folder exists; otherwise the program folder cut before
-// its first "/Velorin" (exact letter case) with "/Velorin" added.
-QString ResolveDataRoot(const QString &documentsFolder, const QString &programFolder);
-// The same for this user and this program.
+// The suite's data folder as the utilities find it: documents/Quorvane/
+// Velorin, never beside the program (which may be read-only).
+QString ResolveDataRoot(const QString &documentsFolder);
+// The same for this user.
 QString ResolveDataRoot();
 
 // A file of the data root's Databases folder, whatever the letter case on disk.

@@ -4,6 +4,7 @@
 #include "main/core/zipbackup.h"
 #include "platform/httpclient.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -31,6 +32,19 @@ QString BackUpLogToZip(const QString &archivePath, const QString &logbookPath)
         return {};
     const QString message = BackupFailureMessage(result, archivePath, logbook.absolutePath());
     return message.isEmpty() ? result.error : message;
+}
+
+bool KeptAsBackup(const QString &archivePath, const QString &suiteSettingsPath)
+{
+    const QString folder = QFileInfo(archivePath).absoluteDir().canonicalPath();
+    const SettingsStore suite(suiteSettingsPath);
+    for (const char *key : {"BackupLogManualPath", "BackupLogAutoPath", "BackupLogShutdownPath"}) {
+        const QString kept = suite.get(QStringLiteral("Settings"), QString::fromLatin1(key));
+        if (!kept.trimmed().isEmpty() && !folder.isEmpty() &&
+            QDir(kept.trimmed()).canonicalPath() == folder)
+            return true;
+    }
+    return false;
 }
 
 QString UploadSettings::iniPath()

@@ -114,6 +114,8 @@ CompactionReport CompactAndRepair(const QString &logbookPath, const QString &wor
                             [&report](const QString &w) { report.messages << w; }))
                 report.lines << QStringLiteral("The compacted copy did not replace the logbook; "
                                                "the logbook is as it was.");
+            // A whole copy of the logbook is not left lying about either way.
+            QFile::remove(workFile);
         }
     }
     report.lines << QStringLiteral("Done");

@@ -13,7 +13,9 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -179,6 +181,9 @@ vlmuMain::vlmuMain(const MaintenancePlaces &places, QWidget *parent)
         m_logbookPath = configured;
     m_bandPlan = utilities::DatabaseFile(root, QStringLiteral("BandPlan.db"));
     m_compactedCopy = utilities::DatabaseFile(root, QStringLiteral("logtemp.db"));
+    // A compaction that was cut short leaves its whole copy of the logbook.
+    if (QFileInfo::exists(m_compactedCopy))
+        QFile::remove(m_compactedCopy);
     connect(m_path, &QLineEdit::textChanged, this, [this] {
         m_status->clear();
         AddStatusLine(QStringLiteral("Welcome!"));
@@ -220,6 +225,11 @@ vlmuMain::vlmuMain(const MaintenancePlaces &places, QWidget *parent)
                 m_progress->setValue(0);
                 m_start->setEnabled(true);
                 QApplication::restoreOverrideCursor();
+                // The archive was made for the upload only.
+                if (!m_uploadArchive.isEmpty() &&
+                    !KeptAsBackup(m_uploadArchive, m_places.suiteSettings))
+                    QFile::remove(m_uploadArchive);
+                m_uploadArchive.clear();
             });
 }
 
@@ -457,7 +467,7 @@ void vlmuMain::browse()
 
 void vlmuMain::startUpload()
 {
-    if (m_upload->isRunning())
+    if (m_upload->isRunning() || m_busy)
         return;
     UploadSettings settings = UploadSettings::load(m_places.uploadSettings);
     if (settings.server.isEmpty()) {
@@ -473,15 +483,28 @@ void vlmuMain::startUpload()
     m_logbookPath = m_path->text();
     const QString name = BackupArchiveFileName(call, QDateTime::currentDateTime());
     const QString archive = m_places.dataRoot + QLatin1Char('/') + name;
-    const QString error = BackUpLogToZip(archive, m_logbookPath);
-    if (!error.isEmpty()) {
-        showMessage(QStringLiteral("Error creating ZIP file.\n\n") + error, kVelorin);
-        return;
-    }
-    AddStatusLine(QStringLiteral("Prepared ") + name + QStringLiteral(" for upload."));
-    QApplication::setOverrideCursor(Qt::BusyCursor);
+    // A large logbook takes a while to pack: off the window thread.
+    const QString logbook = m_logbookPath;
+    auto error = std::make_shared<QString>();
     m_start->setEnabled(false);
-    m_upload->start(settings, archive, name);
+    setBusy(true);
+    QThread *worker =
+        QThread::create([archive, logbook, error] { *error = BackUpLogToZip(archive, logbook); });
+    m_worker = worker;
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    connect(worker, &QThread::finished, this, [this, error, archive, name, settings] {
+        setBusy(false);
+        if (!error->isEmpty()) {
+            m_start->setEnabled(true);
+            showMessage(QStringLiteral("Error creating ZIP file.\n\n") + *error, kVelorin);
+            return;
+        }
+        AddStatusLine(QStringLiteral("Prepared ") + name + QStringLiteral(" for upload."));
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        m_uploadArchive = archive;
+        m_upload->start(settings, archive, name);
+    });
+    worker->start();
 }
 
 void vlmuMain::cancelUpload()

@@ -142,21 +142,13 @@ protected:
 
 } // namespace
 
-TEST(MaintenanceDataRoot, DocumentsFirstThenTheProgramFolder)
+TEST(MaintenanceDataRoot, TheDocumentsFolderNeverTheProgramFolder)
 {
     TempFolder docs;
     const QString d = docs.path();
-    EXPECT_EQ(utilities::ResolveDataRoot(d, QStringLiteral("/opt/Velorin/Tools")),
-              QStringLiteral("/opt/Velorin"));
-    EXPECT_EQ(utilities::ResolveDataRoot(d, QStringLiteral("/tools")),
-              QStringLiteral("/tools/Velorin"));
-    EXPECT_EQ(utilities::ResolveDataRoot(d, QStringLiteral("/opt/velorin")),
-              QStringLiteral("/opt/velorin/Velorin"));
-    EXPECT_EQ(utilities::ResolveDataRoot(d, QStringLiteral("/Velorin/x")),
-              QStringLiteral("/Velorin/x/Velorin"));
+    EXPECT_EQ(utilities::ResolveDataRoot(d), d + QStringLiteral("/Quorvane/Velorin"));
     docs.makeFolder(QStringLiteral("Quorvane/Velorin/Databases"));
-    EXPECT_EQ(utilities::ResolveDataRoot(d, QStringLiteral("/opt/Velorin/Tools")),
-              d + QStringLiteral("/Quorvane/Velorin"));
+    EXPECT_EQ(utilities::ResolveDataRoot(d), d + QStringLiteral("/Quorvane/Velorin"));
 }
 
 TEST(MaintenanceChecks, ValidityTable)
@@ -184,7 +176,7 @@ TEST_F(MaintenanceWindow, StartsWithTheConfiguredLogbook)
     EXPECT_EQ(window->statusText(), QStringLiteral("Welcome!"));
 }
 
-TEST_F(MaintenanceWindow, CompactAndRepairReportsInOrderAndKeepsTheCopy)
+TEST_F(MaintenanceWindow, CompactAndRepairReportsInOrderAndLeavesNoCopy)
 {
     station.contact({"Main", "K1ABC", "2026-01-02T03:04:05Z", {}, "20M", "05", "08", {}, "K1"});
     click("Command2");
@@ -197,8 +189,10 @@ TEST_F(MaintenanceWindow, CompactAndRepairReportsInOrderAndKeepsTheCopy)
     EXPECT_EQ(l[5], QStringLiteral("Deleted ") + window->compactedCopyPath());
     EXPECT_EQ(l[6], QStringLiteral("Copying logbook file"));
     EXPECT_EQ(l[7], QStringLiteral("Done"));
-    EXPECT_EQ(FileBytes(window->compactedCopyPath()), FileBytes(station.logbook));
+    EXPECT_FALSE(QFileInfo::exists(window->compactedCopyPath()));
+    EXPECT_FALSE(QFileInfo::exists(station.logbook + QStringLiteral(".new")));
     EXPECT_EQ(station.value(QStringLiteral("SELECT call FROM MainLog")), QVariant("K1ABC"));
+    EXPECT_TRUE(IsValidLogbook(station.logbook));
     EXPECT_TRUE(messages.isEmpty());
 }
 
@@ -212,6 +206,20 @@ TEST_F(MaintenanceWindow, AFailingCopyBackKeepsTheOldLogbook)
     EXPECT_TRUE(window->statusText().contains(QStringLiteral("the logbook is as it was")));
     EXPECT_TRUE(window->statusText().endsWith(QStringLiteral("Done")));
     EXPECT_EQ(FileBytes(station.logbook), before);
+    EXPECT_TRUE(IsValidLogbook(station.logbook));
+    EXPECT_FALSE(QFileInfo::exists(window->compactedCopyPath()));
+}
+
+TEST_F(MaintenanceWindow, AStaleCompactedCopyIsRemovedAtTheNextStart)
+{
+    const QString stale = window->compactedCopyPath();
+    window.reset();
+    QFile copy(stale);
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write("a whole logbook left by a cut-short compaction");
+    copy.close();
+    window = std::make_unique<vlmuMain>(station.places());
+    EXPECT_FALSE(QFileInfo::exists(stale));
     EXPECT_TRUE(IsValidLogbook(station.logbook));
 }
 
@@ -508,12 +516,27 @@ TEST_F(MaintenanceUpload, TheArchiveArrivesOverTlsAndThePasswordShowsNowhere)
     ASSERT_EQ(arrived.size(), 1);
     EXPECT_EQ(ZipEntries(incoming.filePath(arrived[0])),
               QStringList{QStringLiteral("My Logbook.db")});
-    EXPECT_TRUE(QFile::exists(station.root + QLatin1Char('/') + arrived[0]));
+    EXPECT_FALSE(QFile::exists(station.root + QLatin1Char('/') + arrived[0]))
+        << "made for the upload only";
     const QString password = QString::fromLatin1(velorin::testing::SitePeer::kPassword);
     EXPECT_FALSE(window->statusText().contains(password));
     EXPECT_FALSE(FileBytes(station.places().uploadSettings).contains("s3cret"));
     EXPECT_EQ(bar->value(), 0);
     EXPECT_FALSE(window->findChild<QPushButton *>(QStringLiteral("Command8"))->isEnabled());
+}
+
+TEST_F(MaintenanceWindow, AnUploadArchiveStaysOnlyWhereTheOperatorKeepsBackups)
+{
+    const QString archive = station.root + QStringLiteral("/K1ABC120000010226.zip");
+    EXPECT_FALSE(KeptAsBackup(archive, station.places().suiteSettings));
+    station.setting(QStringLiteral("BackupLogAutoPath"), station.root + QStringLiteral("/Backup"));
+    EXPECT_FALSE(KeptAsBackup(archive, station.places().suiteSettings));
+    for (const char *key : {"BackupLogManualPath", "BackupLogShutdownPath"}) {
+        SCOPED_TRACE(key);
+        station.setting(QString::fromLatin1(key), station.root + QLatin1Char('/'));
+        EXPECT_TRUE(KeptAsBackup(archive, station.places().suiteSettings));
+        station.setting(QString::fromLatin1(key), QString());
+    }
 }
 
 TEST_F(MaintenanceUpload, AWrongPasswordAndAPlainServerGiveTexts)

@@ -3,25 +3,19 @@
 #include "main/core/tracelog.h"
 #include "testsupport/tempfolder.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace velorin;
 using velorin::testing::TempFolder;
 
-TEST(ChooseDataPath, FollowsTheThreeCases)
+TEST(ChooseDataPath, AlwaysTheDocumentsFolderNeverTheProgramFolder)
 {
     TempFolder docs;
-    TempFolder program;
-    // Neither has Databases: the documents folder itself.
-    EXPECT_EQ(ChooseDataPath(docs.path(), program.path()), docs.path());
-    // The program folder has one.
-    program.makeFolder(QStringLiteral("Databases"));
-    EXPECT_EQ(ChooseDataPath(docs.path(), program.path()), program.path());
-    // The documents folder's Quorvane/Velorin wins even then.
+    EXPECT_EQ(ChooseDataPath(docs.path()), docs.file(QStringLiteral("Quorvane/Velorin")));
     docs.makeFolder(QStringLiteral("Quorvane/Velorin/Databases"));
-    EXPECT_EQ(ChooseDataPath(docs.path(), program.path()),
-              docs.file(QStringLiteral("Quorvane/Velorin")));
+    EXPECT_EQ(ChooseDataPath(docs.path()), docs.file(QStringLiteral("Quorvane/Velorin")));
 }
 
 TEST(ParseStartSwitches, PlainSubstringsOfTheLowerCasedLine)
@@ -85,17 +79,17 @@ TEST(PrepareStart, RecreatesTheTraceLogAndWritesTheFirstLines)
 TEST(PrepareStart, SecondInstanceIsReportedAndLeavesTheLogIntact)
 {
     TempFolder docs;
-    docs.makeFolder(QStringLiteral("Logs"));
+    const QString log = QStringLiteral("Quorvane/Velorin/Logs/vllog.txt");
     Globals first;
     ASSERT_EQ(PrepareStart(envFor(docs), first).kind, StartOutcome::Kind::Started);
     first.TraceFile->writeLine(QStringLiteral("first instance line"));
-    const QByteArray before = docs.readFile(QStringLiteral("Logs/vllog.txt"));
+    const QByteArray before = docs.readFile(log);
 
     Globals second;
     const StartOutcome outcome = PrepareStart(envFor(docs), second);
     EXPECT_EQ(outcome.kind, StartOutcome::Kind::AlreadyRunning);
     EXPECT_EQ(outcome.message(), QStringLiteral("Velorin is already running."));
-    EXPECT_EQ(docs.readFile(QStringLiteral("Logs/vllog.txt")), before);
+    EXPECT_EQ(docs.readFile(log), before);
     EXPECT_TRUE(before.contains("first instance line"));
 
     // Once the first copy has gone, a new start succeeds.
@@ -120,22 +114,18 @@ TEST(PrepareStart, AFirstStartLaysOutItsOwnDataFolder)
     EXPECT_EQ(next.DataPath, g.DataPath);
 }
 
-TEST(PrepareStart, AProgramFolderWithOnlyTheShippedDatabasesIsNoDataFolder)
+TEST(PrepareStart, TheProgramFolderIsNeverTheDataFolder)
 {
+    // Not with the shipped databases, not even with the Logs of an older run.
     TempFolder docs, program;
     program.makeFolder(QStringLiteral("Databases"));
+    program.makeFolder(QStringLiteral("Logs"));
     Globals g;
     const StartOutcome outcome = PrepareStart({docs.path(), program.path(), {}}, g);
     ASSERT_EQ(outcome.kind, StartOutcome::Kind::Started) << outcome.message().toStdString();
     EXPECT_EQ(g.DataPath, docs.file(QStringLiteral("Quorvane/Velorin")));
-    // One with its Logs is one (a portable installation).
-    g.TraceFile.reset();
-    program.makeFolder(QStringLiteral("Logs"));
-    TempFolder otherDocs;
-    Globals portable;
-    ASSERT_EQ(PrepareStart({otherDocs.path(), program.path(), {}}, portable).kind,
-              StartOutcome::Kind::Started);
-    EXPECT_EQ(portable.DataPath, program.path());
+    EXPECT_TRUE(QFileInfo(docs.file(QStringLiteral("Quorvane/Velorin/Logs/vllog.txt"))).isFile());
+    EXPECT_TRUE(QDir(program.file(QStringLiteral("Logs"))).isEmpty());
 }
 
 TEST(PrepareStart, ADataFolderThatCannotBeMadeIsAStartError)
@@ -156,7 +146,7 @@ TEST(PrepareStart, ReadOnlyLogsFolderIsAStartError)
         GTEST_SKIP() << "root writes into read-only folders";
     TempFolder docs;
     Globals g;
-    const QString logs = docs.makeFolder(QStringLiteral("Logs"));
+    const QString logs = docs.makeFolder(QStringLiteral("Quorvane/Velorin/Logs"));
     QFile::setPermissions(logs, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const StartOutcome outcome = PrepareStart(envFor(docs), g);
     EXPECT_EQ(outcome.kind, StartOutcome::Kind::StartError);
@@ -168,7 +158,6 @@ TEST(PrepareStart, ReadOnlyLogsFolderIsAStartError)
 TEST(DebugTrace, WritesOnlyWhileTheDebugFlagIsOn)
 {
     TempFolder docs;
-    docs.makeFolder(QStringLiteral("Logs"));
     Globals &g = globals();
     const Globals saved = g;
     ASSERT_EQ(PrepareStart(envFor(docs), g).kind, StartOutcome::Kind::Started);
@@ -176,7 +165,7 @@ TEST(DebugTrace, WritesOnlyWhileTheDebugFlagIsOn)
     DebugTrace(QStringLiteral("hidden line"));
     g.Devel = true;
     DebugTrace(QStringLiteral("shown line"));
-    const QByteArray log = docs.readFile(QStringLiteral("Logs/vllog.txt"));
+    const QByteArray log = docs.readFile(QStringLiteral("Quorvane/Velorin/Logs/vllog.txt"));
     EXPECT_FALSE(log.contains("hidden line"));
     EXPECT_TRUE(log.contains(" shown line\r\n"));
     g = saved;

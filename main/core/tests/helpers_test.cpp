@@ -97,15 +97,20 @@ TEST(ConnectToInternet, IgnoreErrorsSkipsTheDial)
         bool dialed = false;
         std::optional<bool> shown;
         InternetLink link;
-        link.dial = [&] {
+        link.dial = [&](std::function<void(bool)> answer) {
             dialed = true;
-            return c.dialResult;
+            answer(c.dialResult);
         };
         link.showStatus = [&](bool online) { shown = online; };
-        EXPECT_EQ(ConnectToInternet(g, c.ignore, c.connectOnStart, link), c.online);
+        std::optional<bool> answered;
+        ConnectToInternet(g, c.ignore, c.connectOnStart, link,
+                          [&](bool online) { answered = online; });
+        EXPECT_EQ(answered, c.online);
         EXPECT_EQ(dialed, c.dialed);
         EXPECT_EQ(g.InternetConnected, c.online);
         EXPECT_EQ(g.InternetOffline, !c.online);
+        EXPECT_EQ(g.WebOnline, c.online);
+        EXPECT_EQ(g.WebOffline, !c.online);
         EXPECT_EQ(shown, c.online);
     }
 }

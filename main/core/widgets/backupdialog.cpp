@@ -204,8 +204,7 @@ void OfferLogbookBackup(Globals &g, QWidget *parent, const BackupSettings &setti
                         const BackupUi &ui, BackupDone done)
 {
     const QString archive = PeriodicBackupPath(g, settings);
-    if (settings.autoPath.isEmpty())
-        QDir().mkpath(QFileInfo(archive).absolutePath()); // the data folder's own backup folder
+    MakeIfProgramBackupFolder(g.DataPath, QFileInfo(archive).absolutePath());
     if (settings.autoPrompt == 1) {
         const QString question =
             QStringLiteral("Back up logbook and support databases to ") + archive;

@@ -5,6 +5,8 @@
 #include "main/logbook/dbconnection.h"
 #include "main/logwindow/entryrules.h"
 
+#include <QHash>
+#include <QPointer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
@@ -72,6 +74,46 @@ QString WriteSql(const FillWrite &w, QVariantList &binds)
     return QStringLiteral("%1 = CASE WHEN %2 THEN ? ELSE %1 END").arg(c, empty);
 }
 
+// The getters that never ask the callbook: quick checks and prefix tables.
+bool AnswersWithoutLookup(G g)
+{
+    return g == G::QuickPrefixCountry || g == G::QuickCountry || g == G::PrefixWpx;
+}
+
+// The answers of the calls looked up, each asked once: the getters of the
+// call the callbook answered last are asked and kept; a call not looked up
+// answers empty and is noted.
+class KeptGetters : public CallbookGetters
+{
+public:
+    explicit KeptGetters(CallbookGetters &live) : m_live(live) {}
+    void clearCall() override {}
+    QString answer(G g, const QString &call) override
+    {
+        if (AnswersWithoutLookup(g))
+            return m_live.answer(g, call);
+        const QString key = QString::number(int(g)) + QLatin1Char('|') + call.toUpper();
+        if (const auto it = m_answers.constFind(key); it != m_answers.cend())
+            return *it;
+        if (call.compare(current, Qt::CaseInsensitive) != 0) {
+            if (!missing.contains(call, Qt::CaseInsensitive))
+                missing << call;
+            return {};
+        }
+        const QString a = m_live.answer(g, call);
+        m_answers.insert(key, a);
+        return a;
+    }
+    QString source() override { return m_live.source(); }
+
+    QString current;
+    QStringList missing;
+
+private:
+    CallbookGetters &m_live;
+    QHash<QString, QString> m_answers;
+};
+
 } // namespace
 
 void PellumGetters::clearCall()
@@ -114,16 +156,26 @@ QString PellumGetters::answer(CallbookGetter getter, const QString &call)
         return p.GetBirthDate(call);
     case G::PrefixContinent:
         return p.GetPrefixContinent(call);
+    // A call just looked up keeps its zones: no second look-up for them.
     case G::CqZone:
-        return p.GetCQZone(call);
+        return p.HoldsLookup(call) ? p.RecordCQZone() : p.GetCQZone(call);
     case G::ItuZone:
-        return p.GetITUZone(call);
+        return p.HoldsLookup(call) ? p.RecordITUZone() : p.GetITUZone(call);
     case G::Iota:
         return p.GetIOTA(call);
     case G::PrefixWpx:
         return p.GetPrefixWPX(call).toString();
     }
     return {};
+}
+
+void PellumGetters::lookUp(const QString &call, std::function<void()> ready)
+{
+    QPointer<calldata::PellumControl> alive(&m_pellum);
+    m_pellum.LookupLater(call, true, [alive, ready = std::move(ready)] {
+        if (alive)
+            ready();
+    });
 }
 
 QString PellumGetters::source()
@@ -247,7 +299,32 @@ void CallbookFillRun::step()
     }
     m_lastId = id;
     m_getters.clearCall();
-    QList<FillWrite> writes = CallbookFillWrites(m_rows, m_getters, call, m_fullName, m_columns);
+    m_waiting = true;
+    // The call first, then the QSL manager whose address the rows take.
+    auto kept = std::make_shared<KeptGetters>(m_getters);
+    const std::weak_ptr<bool> alive = m_alive;
+    m_getters.lookUp(call, [this, alive, kept, id, call] {
+        if (alive.expired())
+            return;
+        kept->current = call;
+        CallbookFillWrites(m_rows, *kept, call, m_fullName, m_columns);
+        if (kept->missing.isEmpty())
+            return finishStep(*kept, id, call);
+        const QString other = kept->missing.last(); // the manager's own call
+        m_getters.lookUp(other, [this, alive, kept, id, call, other] {
+            if (alive.expired())
+                return;
+            kept->current = other;
+            kept->missing.clear();
+            finishStep(*kept, id, call);
+        });
+    });
+}
+
+void CallbookFillRun::finishStep(CallbookGetters &getters, qint64 id, const QString &call)
+{
+    m_waiting = false;
+    QList<FillWrite> writes = CallbookFillWrites(m_rows, getters, call, m_fullName, m_columns);
     ++m_lookedUp;
     // Country, continent, zones and prefix come from the prefix tables
     // whatever the callbook does: only the station's own data is an answer.
@@ -260,7 +337,7 @@ void CallbookFillRun::step()
     if (answered)
         ++m_answered;
     else
-        m_lastSilence = m_getters.source();
+        m_lastSilence = getters.source();
     m_found.append({id, call, std::move(writes)});
 }
 

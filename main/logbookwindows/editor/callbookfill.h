@@ -5,6 +5,8 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
+#include <memory>
 
 namespace velorin {
 
@@ -44,6 +46,10 @@ public:
     // Forgets the call looked up last, so the next answer is looked up anew.
     virtual void clearCall() = 0;
     virtual QString answer(CallbookGetter getter, const QString &call) = 0;
+    // Asks the callbook for a call without waiting; `ready` comes once it
+    // has answered and the answers for that call are at hand (at once where
+    // they always are).
+    virtual void lookUp(const QString &call, std::function<void()> ready) { ready(); }
     // Where the last answer came from, or why none came ("FCC CD Not
     // Available", "ERROR: ..."); empty when the source says nothing.
     virtual QString source() { return {}; }
@@ -55,6 +61,7 @@ public:
     explicit PellumGetters(calldata::PellumControl &pellum) : m_pellum(pellum) {}
     void clearCall() override;
     QString answer(CallbookGetter getter, const QString &call) override;
+    void lookUp(const QString &call, std::function<void()> ready) override;
     QString source() override;
 
 private:
@@ -89,9 +96,12 @@ public:
     CallbookFillRun(const QString &logbookPath, QList<FieldRow> rows, QList<qint64> ids,
                     CallbookGetters &getters, bool fullName);
 
-    bool atEnd() const { return m_next >= m_ids.size(); }
-    // Looks up the next contact.
+    bool atEnd() const { return m_next >= m_ids.size() && !m_waiting; }
+    // Looks up the next contact; the callbook answers without the window
+    // waiting, and no step starts while one waits for its answer.
     void step();
+    ~CallbookFillRun() { *m_alive = false; }
+    bool waiting() const { return m_waiting; }
     // Stores what the steps looked up; false (nothing stored) on a failure,
     // with the failing contact in `failedId` and `failedCall`.
     bool store();
@@ -117,6 +127,7 @@ private:
         QString call;
         QList<FillWrite> writes;
     };
+    void finishStep(CallbookGetters &getters, qint64 id, const QString &call);
 
     QString m_path;
     QList<FieldRow> m_rows;
@@ -134,6 +145,9 @@ private:
     int m_lookedUp = 0;
     int m_answered = 0;
     QString m_lastSilence;
+    bool m_waiting = false;
+    // Gone with the run: an answer that comes later finds nothing to fill.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 // What the end of a callbook fill tells the operator: the plain "updated"

@@ -375,6 +375,15 @@ void Form89::fillSlice()
                 fillFailed(*run);
         }))
         return;
+    // The callbook answers the contact looked up without the window
+    // waiting; meanwhile the slices only look in now and then.
+    if (m_fillRun->waiting()) {
+        if (m_slices->interval() == 0)
+            m_slices->start(20);
+        return;
+    }
+    if (m_slices->interval() != 0)
+        m_slices->start(0);
     if (!m_fillRun->atEnd()) {
         m_fillRun->step();
         showProgress(m_fillRun->done(), m_fillRun->total());

@@ -3,6 +3,7 @@
 #include "calldata/lookup/pellumcontrol.h"
 
 #include <QHash>
+#include <QPointer>
 
 namespace velorin {
 
@@ -41,6 +42,11 @@ CallFacts PellumCallFacts(calldata::PellumControl &pellum)
             return getter == QLatin1String("GetCountryFromDXCC") ? pellum.GetCountryFromDXCC(n)
                                                                  : pellum.GetContinentFromDXCC(n);
         }
+        // A call just looked up keeps its zones: no second look-up for them.
+        if (getter == QLatin1String("GetCQZone") && pellum.HoldsLookup(argument))
+            return pellum.RecordCQZone();
+        if (getter == QLatin1String("GetITUZone") && pellum.HoldsLookup(argument))
+            return pellum.RecordITUZone();
         if (getter == QLatin1String("GetPrefixWPX"))
             return pellum.GetPrefixWPX(argument).toString();
         if (getter == QLatin1String("GetPrefixMasterPrefix"))
@@ -51,6 +57,13 @@ CallFacts PellumCallFacts(calldata::PellumControl &pellum)
     f.forget = [&pellum] {
         pellum.ClearCDCall();
         pellum.ClearQuickCheckCall();
+    };
+    f.lookUp = [&pellum](const QString &call, std::function<void()> ready) {
+        QPointer<calldata::PellumControl> alive(&pellum);
+        pellum.LookupLater(call, true, [alive, ready = std::move(ready)] {
+            if (alive)
+                ready();
+        });
     };
     return f;
 }

@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-namespace calldata {
+namespace velorin::calldata {
 class PellumControl;
 }
 
@@ -16,6 +16,10 @@ struct CallFacts
 {
     std::function<QString(const QString &getter, const QString &argument)> ask;
     std::function<void()> forget;
+    // Asks the callbook for a call without waiting; `ready` comes once it
+    // has answered, and the getters then answer for that call at once.
+    // Empty: the getters answer without a look-up.
+    std::function<void(const QString &call, std::function<void()> ready)> lookUp;
 
     QString operator()(const QString &getter, const QString &argument) const
     {

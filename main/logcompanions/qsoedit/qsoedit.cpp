@@ -822,7 +822,6 @@ void Form34::FillFromCallLookup()
     if (bBusy)
         return;
     bBusy = true;
-    BusyPointer busy;
     const int row = currentFieldRow();
     LogGrid *lg = logGrid();
     if (lg && lg->currentId() >= 0)
@@ -831,21 +830,41 @@ void Form34::FillFromCallLookup()
     LookupFill fill;
     fill.fullName = m_g.LogLookupFullName;
     fill.goListUse = m_g.GoListUse;
-    fill.goListManager = [this](const QString &call) {
-        sDXManager = m_s.goListManager ? m_s.goListManager(call) : QString();
-        return sDXManager;
+    const QPointer<Form34> self(this);
+    fill.goListManager = [self](const QString &call) {
+        if (!self)
+            return QString();
+        self->sDXManager = self->m_s.goListManager ? self->m_s.goListManager(call) : QString();
+        return self->sDXManager;
     };
-    fill.countyList = [this](const QString &state, const QString &county) {
+    fill.countyList = [self](const QString &state, const QString &county) {
+        if (!self)
+            return;
         if (state.isEmpty())
-            m_counties->clear();
+            self->m_counties->clear();
         else
-            fillCounties(state, county);
+            self->fillCounties(state, county);
     };
-    if (FillRowsFromCall(aQSOData, sCall, m_s.facts, fill))
-        markEdited();
-    m_model->reload();
-    moveToFieldRow(row);
-    bBusy = false;
+    // The callbook may be on the web: the window goes on while it answers,
+    // and a second Lookup meanwhile starts nothing.
+    const qint64 shownId = lg ? lg->currentId() : -1;
+    setEnabled(false); // no edit, save or move while the callbook answers
+    FillRowsFromCallLater(aQSOData, sCall, m_s.facts, fill,
+                          [self, row, shownId](QsoEditRows rows, bool changed) {
+                              if (!self)
+                                  return;
+                              self->bBusy = false;
+                              self->setEnabled(true);
+                              // The rows belong to the contact that was shown when asked.
+                              LogGrid *grid = self->logGrid();
+                              if ((grid ? grid->currentId() : -1) != shownId)
+                                  return;
+                              self->aQSOData = std::move(rows);
+                              if (changed)
+                                  self->markEdited();
+                              self->m_model->reload();
+                              self->moveToFieldRow(row);
+                          });
 }
 
 // --- Keys, focus and closing -------------------------------------------------

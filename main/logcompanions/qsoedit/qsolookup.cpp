@@ -3,6 +3,9 @@
 #include "main/core/conversions.h"
 #include "main/logwindow/entryrules.h"
 
+#include <QHash>
+#include <memory>
+
 namespace velorin {
 
 namespace {
@@ -19,7 +22,80 @@ QString AddressBlock(const QString &call, const QString &manager, const QString 
     return ComposeQslAddress(call, manager, address, country);
 }
 
+// The getters that never ask the callbook: quick checks and entity tables.
+bool AnswersWithoutLookup(const QString &getter)
+{
+    return getter.startsWith(QLatin1String("GetQuick")) ||
+           getter.endsWith(QLatin1String("FromDXCC")) || getter == QLatin1String("GetPrefixWPX") ||
+           getter == QLatin1String("GetPrefixMasterPrefix");
+}
+
+// Callbook answers kept per call: the getters of the call looked up last
+// are asked and kept; a call not looked up answers empty and is noted.
+struct KeptAnswers
+{
+    CallFacts live;
+    QString current; // the call the callbook answered for last
+    QHash<QString, QString> answers;
+    QStringList missing;
+
+    CallFacts facts(const std::shared_ptr<KeptAnswers> &self) const
+    {
+        CallFacts f;
+        f.ask = [self](const QString &getter, const QString &argument) -> QString {
+            if (AnswersWithoutLookup(getter))
+                return self->live(getter, argument);
+            const QString key = getter + QLatin1Char('|') + argument.toUpper();
+            if (const auto it = self->answers.constFind(key); it != self->answers.cend())
+                return *it;
+            if (argument.compare(self->current, Qt::CaseInsensitive) != 0) {
+                if (!self->missing.contains(argument, Qt::CaseInsensitive))
+                    self->missing << argument;
+                return {};
+            }
+            const QString answer = self->live(getter, argument);
+            self->answers.insert(key, answer);
+            return answer;
+        };
+        f.forget = live.forget;
+        return f;
+    }
+};
+
 } // namespace
+
+void FillRowsFromCallLater(QsoEditRows rows, const QString &call, const CallFacts &facts,
+                           const LookupFill &fill,
+                           std::function<void(QsoEditRows rows, bool changed)> done)
+{
+    if (!facts.lookUp) {
+        const bool changed = FillRowsFromCall(rows, call, facts, fill);
+        return done(std::move(rows), changed);
+    }
+    if (facts.forget)
+        facts.forget();
+    auto kept = std::make_shared<KeptAnswers>();
+    kept->live = facts;
+    kept->live.forget = {}; // the look-up's answers stay
+    const auto fillNow = [kept, call, fill, done](QsoEditRows r) {
+        const bool changed = FillRowsFromCall(r, call, kept->facts(kept), fill);
+        done(std::move(r), changed);
+    };
+    facts.lookUp(call, [kept, call, rows, facts, fill, fillNow] {
+        kept->current = call;
+        // A first pass names the other calls the rows ask for (a manager).
+        QsoEditRows trial = rows;
+        FillRowsFromCall(trial, call, kept->facts(kept), fill);
+        if (kept->missing.isEmpty())
+            return fillNow(rows);
+        const QString other = kept->missing.first();
+        facts.lookUp(other, [kept, other, rows, fillNow] {
+            kept->current = other;
+            kept->missing.clear();
+            fillNow(rows);
+        });
+    });
+}
 
 bool FillRowsFromCall(QsoEditRows &rows, const QString &call, const CallFacts &facts,
                       const LookupFill &fill)

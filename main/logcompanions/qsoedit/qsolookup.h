@@ -24,4 +24,12 @@ struct LookupFill
 bool FillRowsFromCall(QsoEditRows &rows, const QString &call, const CallFacts &facts,
                       const LookupFill &fill);
 
+// FillRowsFromCall without waiting for a callbook on the web: the call is
+// looked up first, then the QSL manager whose address the rows take, each
+// once; the getters' answers are kept, so no getter asks the callbook
+// again. `done` gets the filled rows and whether a row changed.
+void FillRowsFromCallLater(QsoEditRows rows, const QString &call, const CallFacts &facts,
+                           const LookupFill &fill,
+                           std::function<void(QsoEditRows rows, bool changed)> done);
+
 } // namespace velorin

@@ -1607,7 +1607,25 @@ void LogGrid::EmailQSOList()
     QStringList lines;
     for (const ContactValues &row : ReadContacts(m_g.LogbookPath, selectedIds()))
         lines << QsoListLine(row, m_g.FrequencyFormat);
-    QString recipient = m_s.pellum ? m_s.pellum->GetEmailAddress(m_g.FocusCall) : QString();
+    // The callbook may be on the web: the grid goes on while it answers, and
+    // a second command meanwhile starts nothing.
+    m_mailing = true;
+    const QString call = m_g.FocusCall;
+    const auto withAddress = [self = QPointer<LogGrid>(this), lines](const QString &found) {
+        if (self)
+            self->emailQsoListTo(lines, found);
+    };
+    QPointer<calldata::PellumControl> pellum(m_s.pellum);
+    if (!pellum || call.trimmed().isEmpty())
+        return withAddress(QString());
+    pellum->LookupLater(call, true, [pellum, call, withAddress] {
+        withAddress(pellum ? pellum->GetEmailAddress(call) : QString());
+    });
+}
+
+void LogGrid::emailQsoListTo(const QStringList &lines, QString recipient)
+{
+    m_mailing = false;
     const auto usable = [](const QString &r) {
         return !r.trimmed().isEmpty() && r.contains(QLatin1Char('@'));
     };

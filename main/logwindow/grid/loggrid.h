@@ -176,6 +176,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The contact list mail once its recipient is known (empty: asked).
+    void emailQsoListTo(const QStringList &lines, QString recipient);
     void buildBars();
     void buildPopup();
     void qslItemChosen(QslItem item, QAction *action);
@@ -226,7 +228,7 @@ private:
     bool bCompositeSort = false;
     bool m_positioning = false;
     bool m_listIsCut = false;
-    bool m_mailing = false; // a contact list mail is out
+    bool m_mailing = false; // a contact list mail (or its recipient's look-up) is out
     // The label queues the print server named when the window opened; "" for none.
     QString m_dymoQueue, m_brotherQueue;
     bool m_queuesKnown = false; // the print server has answered

@@ -9,6 +9,7 @@
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/panels/gridrowdrag.h"
 #include "main/logwindow/panels/sidepanelhost.h"
+#include "main/logwindow/tests/webcallbook.h"
 #include "testsupport/smtpsink.h"
 
 #include <QAction>
@@ -465,6 +466,19 @@ auto LocalMail(int port)
     };
 }
 
+// Services that mail to `server` and take `typed` as the recipient the
+// operator enters, noting each prompt in `asked`.
+LogWindowServices MailingServices(LogWindowServices s, const SmtpSink &server, const char *typed,
+                                  QStringList &asked)
+{
+    s.sendEmail = LocalMail(server.port());
+    s.askText = [&asked, typed](const QString &prompt, const QString &) {
+        asked << prompt;
+        return std::optional<QString>(QString::fromLatin1(typed));
+    };
+    return s;
+}
+
 TEST_F(LogGridTest, EmailedListArrivesAtTheServer)
 {
     add({"K1ABC", "Main", "2010-02-03T14:05:00Z", "20M", "CW"});
@@ -475,14 +489,8 @@ TEST_F(LogGridTest, EmailedListArrivesAtTheServer)
     g.FocusCall = "K1ABC";
     SmtpSink server(tmp.file("mail.txt"));
     ASSERT_GT(server.port(), 0);
-    LogWindowServices s = services();
-    s.sendEmail = LocalMail(server.port());
     QStringList asked;
-    s.askText = [&asked](const QString &prompt, const QString &) {
-        asked << prompt;
-        return std::optional<QString>("k1abc@example.net");
-    };
-    open(s);
+    open(MailingServices(services(), server, "k1abc@example.net", asked));
     query("K1ABC");
     selectRows({0, 1});
     boxes.clear();
@@ -498,6 +506,33 @@ TEST_F(LogGridTest, EmailedListArrivesAtTheServer)
     EXPECT_TRUE(data.contains("14:05 03 Feb 2010   K1ABC   20M\t\t14.02500 MHz   CW   599"));
     // The contact without a receive frequency is listed too.
     EXPECT_TRUE(data.contains("14:10 03 Feb 2010   K1ABC   40M\t\t   CW   599"));
+}
+
+// With a callbook on the web the grid goes on while it looks the
+// recipient up, and a second command meanwhile starts nothing.
+TEST_F(LogGridTest, TheRecipientIsLookedUpWithoutWaiting)
+{
+    const auto callbook = StartWebCallbook(tmp, *pellum);
+    ASSERT_TRUE(callbook->started());
+    add({"K1AAA", "Main", "2010-02-03T14:05:00Z", "20M", "CW"});
+    g.MyCall = "W9XYZ";
+    g.FocusCall = "K1AAA";
+    SmtpSink server(tmp.file("mail.txt"));
+    ASSERT_GT(server.port(), 0);
+    QStringList asked;
+    open(MailingServices(services(), server, "k1aaa@example.net", asked));
+    query("K1AAA");
+    selectRows({0});
+    boxes.clear();
+    const int before = CallbookQueries(*callbook);
+    grid().EmailQSOList();
+    EXPECT_TRUE(asked.isEmpty()) << "the grid went on while the callbook answers";
+    grid().EmailQSOList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 20000));
+    EXPECT_EQ(boxes, QStringList{"QSO list was sent."});
+    EXPECT_EQ(asked, QStringList{"Recipient's e-mail address not found. Please enter it below:"});
+    EXPECT_EQ(CallbookQueries(*callbook) - before, 1);
+    EXPECT_TRUE(server.data().contains("k1aaa@example.net"));
 }
 
 TEST_F(LogGridTest, RefusingMailServerGivesAClearMessageAndChangesNothing)

@@ -2,6 +2,7 @@
 #include "logwindowfixture.h"
 #include "main/logwindow/entitychoice.h"
 #include "main/logwindow/logwindowopener.h"
+#include "main/logwindow/tests/webcallbook.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
 #include "rigserver/host/clstavrix.h"
@@ -813,30 +814,15 @@ protected:
     void SetUp() override
     {
         Form23Test::SetUp();
-        server = std::make_unique<calldata::testing::ServiceServer>(tmp.makeFolder("server"));
+        server = StartWebCallbook(tmp, *pellum);
         ASSERT_TRUE(server->started());
-        calldata::ServiceHosts hosts;
-        hosts.qrz = server->base();
-        calldata::PellumControl::setServiceHosts(hosts);
-        pellum->SetCDSource(QStringLiteral("QRZ SUBSCRIPTION"));
-        pellum->SetMyCall(QStringLiteral("N0CALL"));
-        pellum->SetQRZPassword(QStringLiteral("pw"));
-        server->route(QStringLiteral("/xml/"),
-                      {QStringLiteral("<QRZDatabase><Session><Key>k1</Key></Session>"
-                                      "</QRZDatabase>")});
-        server->route(
-            QStringLiteral("/xml/current/"),
-            {QStringLiteral("<QRZDatabase><Callsign><call>K1AAA</call><fname>ANN</fname>"
-                            "<name>FIRST</name><addr2>BOSTON</addr2><state>MA</state>"
-                            "<country>United States</country></Callsign><Session><Key>k1</Key>"
-                            "</Session></QRZDatabase>")});
     }
     void TearDown() override
     {
         Form23Test::TearDown();
         server.reset();
     }
-    int queries() const { return int(server->requests(QStringLiteral("/xml/current/")).size()); }
+    int queries() const { return CallbookQueries(*server); }
     std::unique_ptr<calldata::testing::ServiceServer> server;
 };
 

@@ -65,13 +65,6 @@ void ManualBackup::run()
     const QString zip = zipName();
     const QString data = m_g.DataPath;
     const QString programBackup = ProgramBackupFolder(data);
-    // The program's own backup folder is made whenever it is the one in use
-    // (a new installation's settings name it before it exists).
-    const auto makeIfProgramFolder = [&programBackup](const QString &folder) {
-        if (QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) ==
-            QDir::cleanPath(QFileInfo(programBackup).absoluteFilePath()))
-            QDir().mkpath(programBackup);
-    };
     DebugTrace(QStringLiteral("BackupLogManualPath(1): ") + m_g.BackupLogManualPath);
     enum class Case { Manual, Exit, Default } which;
     QString folder;
@@ -108,7 +101,7 @@ void ManualBackup::run()
     }
     if (answer == QMessageBox::Yes) {
         afterAnswer();
-        makeIfProgramFolder(folder);
+        MakeIfProgramBackupFolder(data, folder);
         if (!IsDiscWriter(folder) && !QFileInfo(folder).isDir()) {
             report(QStringLiteral("Folder does not exist."), QMessageBox::Warning);
             emit finished(QString());
@@ -132,7 +125,7 @@ void ManualBackup::run()
     }
     chosen = *picked;
     m_g.BackupLogManualPath = chosen;
-    makeIfProgramFolder(chosen);
+    MakeIfProgramBackupFolder(data, chosen);
     if (!IsDiscWriter(chosen) && !QFileInfo(chosen).isDir()) {
         report(QStringLiteral("Folder does not exist."), QMessageBox::Warning);
         emit finished(QString());

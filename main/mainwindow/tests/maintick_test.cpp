@@ -510,3 +510,74 @@ TEST(MainTick, ADymoSheetClosesTheLabelDesigner)
         EXPECT_EQ(closes, c.closes) << c.loaded << " " << c.sheet;
     }
 }
+
+// Once the packet-node server has answered, the tick opens its port, or
+// lets the port go with a word for each radio on the same port.
+TEST(MainTick, PacketNodePortIsSetUpUnlessARadioUsesIt)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList radioPorts; // radios A, B and C
+        QStringList boxes;
+        int setUps;
+    };
+    const QString port = QStringLiteral("/dev/ttyUSB1");
+    const auto conflict = [&](const char *letter) {
+        return QStringLiteral("TNC on port ") + port +
+               QStringLiteral(" disconnected due to port conflict with radio ") +
+               QLatin1String(letter) + QLatin1Char('.');
+    };
+    const Case cases[] = {
+        {"own port", {"/dev/ttyUSB0", "none", "/dev/ttyS0"}, {}, 1},
+        {"radio B", {"/dev/ttyUSB0", port, "none"}, {conflict("B")}, 0},
+        {"radios A and C", {port, "none", port}, {conflict("A"), conflict("C")}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Started s;
+        ASSERT_TRUE(s.f.g.StationReady);
+        int setUps = 0;
+        QStringList spoken;
+        s.w->hooks.setUpTncPort = [&] { ++setUps; };
+        s.w->hooks.speakDialog = [&](const QString &text, bool, bool) { spoken << text; };
+        for (int i = 0; i < 3; ++i)
+            s.f.g.Rigs[i].RigPort = c.radioPorts[i];
+        s.f.g.TNCPort = port;
+        s.f.boxes.clear();
+        s.w->tick().Timer1_Timer();
+        EXPECT_EQ(setUps, 0) << "not before the server has answered";
+        s.f.g.bTNCPortPending = true;
+        s.w->tick().Timer1_Timer();
+        s.w->tick().Timer1_Timer();
+        EXPECT_EQ(setUps, c.setUps);
+        EXPECT_EQ(s.f.boxes, c.boxes);
+        EXPECT_EQ(spoken, c.boxes);
+        EXPECT_EQ(s.f.g.TNCPort, c.boxes.isEmpty() ? port : QStringLiteral("none"));
+        EXPECT_FALSE(s.f.g.bTNCPortPending);
+    }
+}
+
+// Once every server has answered, the program goes online when the
+// operator wants that at start, and only then.
+TEST(MainTick, ConnectOnStartGoesOnlineOnceTheServersHaveAnswered)
+{
+    for (const bool connectOnStart : {false, true}) {
+        SCOPED_TRACE(connectOnStart);
+        MainWindowFixture f;
+        f.setSetting("ConnectOnStart", connectOnStart ? "True" : "False");
+        auto w = f.makeWindow();
+        int dials = 0;
+        w->hooks.connectToInternet = [&](std::function<void(bool)> done) {
+            ++dials;
+            if (done)
+                done(true);
+        };
+        f.start(*w, 6);
+        ASSERT_EQ(f.g.ConnectOnStart, connectOnStart);
+        ASSERT_TRUE(f.g.StationReady);
+        for (int i = 0; i < 3; ++i)
+            w->tick().Timer1_Timer();
+        EXPECT_EQ(dials, connectOnStart ? 1 : 0);
+    }
+}

@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -255,4 +256,76 @@ TEST(MDIForm1, AMenuEntryWithoutItsWindowSaysSo)
                            QStringLiteral("Spectrum Analyzer is not available in this version of "
                                           "Velorin.")}));
     EXPECT_FALSE(w.tick().s.bOpenMap.pending);
+}
+
+// Counts the close events a window receives and those it accepted.
+struct CloseCounter : QObject
+{
+    int seen = 0, accepted = 0;
+    bool eventFilter(QObject *target, QEvent *event) override
+    {
+        if (event->type() != QEvent::Close)
+            return false;
+        ++seen;
+        // The window's own handler runs first; its answer is read after.
+        target->removeEventFilter(this);
+        QCoreApplication::sendEvent(target, event);
+        target->installEventFilter(this);
+        accepted += event->isAccepted() ? 1 : 0;
+        return true;
+    }
+};
+
+// The exit backup runs without holding the window: the closing waits for
+// its end, goes on after a backup that failed and stops only at Cancel.
+TEST(MDIForm1, ClosingWaitsForTheExitBackupAndGoesOnWhenItFails)
+{
+    struct Case
+    {
+        const char *name;
+        bool answerAtOnce;
+        bool goOn;
+    };
+    for (const Case c : {Case{"not due", true, true}, Case{"written later", false, true},
+                         Case{"failed later", false, true}, Case{"cancelled", false, false}}) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MyCall"),
+                           QStringLiteral("K1ABC"));
+        MDIForm1 w(f.g);
+        w.load();
+        int backups = 0, radioSteps = 0;
+        std::function<void(bool)> finish;
+        w.hooks.exitBackup = [&](std::function<void(bool)> done) {
+            ++backups;
+            if (c.answerAtOnce)
+                done(c.goOn);
+            else
+                finish = std::move(done);
+        };
+        w.hooks.radioCwToUsb = [&] { ++radioSteps; };
+        const bool closedAtOnce = w.close();
+        EXPECT_EQ(closedAtOnce, c.answerAtOnce);
+        if (!c.answerAtOnce) {
+            EXPECT_TRUE(f.g.ShuttingDown) << "the window waits for the backup";
+            EXPECT_FALSE(w.close()) << "a second close waits for the same end";
+            EXPECT_EQ(backups, 1);
+            EXPECT_EQ(radioSteps, 0);
+            ASSERT_TRUE(finish);
+            CloseCounter closes;
+            w.installEventFilter(&closes);
+            finish(c.goOn);
+            // The window closes itself again once the backup has ended.
+            if (c.goOn)
+                EXPECT_TRUE(QTest::qWaitFor([&] { return closes.accepted == 1; }, 5000));
+            else
+                EXPECT_EQ(closes.seen, 0);
+        }
+        EXPECT_EQ(backups, 1);
+        EXPECT_EQ(radioSteps, c.goOn ? 1 : 0);
+        EXPECT_EQ(f.g.ShuttingDown, c.goOn);
+        EXPECT_EQ(f.g.Settings->contains(QStringLiteral("Settings"), QStringLiteral("DXSMBFilter")),
+                  c.goOn)
+            << "the settings are saved once the closing goes on";
+    }
 }

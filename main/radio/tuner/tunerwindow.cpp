@@ -3,6 +3,7 @@
 #include "main/canvas/pic.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
+#include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/radio/tuner/dialart.h"
 
@@ -20,6 +21,15 @@
 #include <QWheelEvent>
 
 namespace velorin::radio::tuner {
+
+QString TimeServerName(const Globals &g)
+{
+    const QString named =
+        g.Settings
+            ? g.Settings->get(QStringLiteral("Settings"), QStringLiteral("TimeServer")).trimmed()
+            : QString();
+    return named.isEmpty() ? QStringLiteral("pool.ntp.org") : named;
+}
 
 namespace {
 
@@ -580,7 +590,7 @@ void TunerWindow::overlayTool(const QString &name)
         // Switching the beacons on may first set the clock by a time server.
         if (!o.beacons && m_g.WebOnline && !m_g.WebOffline && m_g.TimeAutoUpdate &&
             m_g.TimeAtBeacon && m_links.startTimeFind)
-            m_links.startTimeFind();
+            m_links.startTimeFind(TimeServerName(m_g));
         toggle("cBeacons", o.beacons);
         ShowBeaconMarkers();
     } else if (name == QLatin1String("cAll") || name == QLatin1String("cClear")) {

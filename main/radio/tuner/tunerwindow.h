@@ -43,9 +43,14 @@ struct TunerLinks
     std::function<qint16()> beaconBaseSlot;
     std::function<void(qint16 offset)> setBeaconBandOffset;
     std::function<QString(qint16 slot, qint16 field)> beaconData;
-    // Asks the web server for the time (the clock sync of the Beacons tool).
-    std::function<void()> startTimeFind;
+    // Asks the web server for the time from the named time server (the
+    // clock sync of the Beacons tool).
+    std::function<void(const QString &timeServer)> startTimeFind;
 };
+
+// The time server the clock is set from: the "TimeServer" setting, else the
+// public NTP pool.
+QString TimeServerName(const Globals &g);
 
 // Overlays of the coverage dial that live only while the program runs.
 struct CoverageOverlays

@@ -26,7 +26,7 @@ struct TuningServices
     std::function<void(QObject *receiver,
                        std::function<void(const QString &, const QString &, const QString &)>)>
         onBeaconChange;
-    std::function<void()> startTimeFind;
+    std::function<void(const QString &timeServer)> startTimeFind;
     // Hands the web server's new local time to a receiver.
     std::function<void(QObject *receiver, std::function<void(const QString &)>)> onNewLocalTime;
 };

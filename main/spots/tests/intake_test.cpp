@@ -15,6 +15,7 @@
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/schemaupgrade.h"
+#include "main/logwindow/tests/webcallbook.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/spotintake.h"
 #include "main/spots/spotlookups.h"
@@ -327,6 +328,24 @@ public:
 };
 
 } // namespace
+
+// With a callbook on the web the spots never wait for it: a call's first
+// spot asks it once and goes on, its later spots take the answer.
+TEST_F(IntakeTest, ACallbookOnTheWebIsAskedOnceAndNeverWaitedFor)
+{
+    RealLookups real(tmp);
+    const auto server = velorin::testing::StartWebCallbook(tmp, *real.pellum);
+    ASSERT_TRUE(server->started());
+    const QString call = QStringLiteral("K1AAA");
+    EXPECT_TRUE(real.lookups->callbook(call).state.isEmpty()) << "no waiting for the answer";
+    EXPECT_TRUE(real.lookups->callbook(call).state.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return real.lookups->callbook(call).state == QLatin1String("MA"); }, kWaitMs));
+    EXPECT_EQ(velorin::testing::CallbookQueries(*server), 1);
+    real.lookups->beginBatch();
+    EXPECT_EQ(real.lookups->callbook(call).state, QStringLiteral("MA"));
+    EXPECT_EQ(velorin::testing::CallbookQueries(*server), 1);
+}
 
 // A contest-weekend burst from a node on 127.0.0.1 through the real web
 // server: lines split across reads, repeats, WWV and talk; the stored rows

@@ -189,6 +189,9 @@ struct Calls
     std::optional<QString> typed;
     QString note;
     int emailAsked = 0;
+    // As a callbook on the web: the address comes when the test hands it.
+    bool answerLater = false;
+    std::function<void(const QString &)> heldAnswer;
     std::function<QString(const QString &, const QString &, const QString &, const QString &)> mail;
 };
 
@@ -231,9 +234,12 @@ struct LiveFixture
         };
         l.radio.endSplitFreq = [&c] { c.radio << QStringLiteral("end"); };
         l.sendSpot = [&c](qint32 f) { c.log << QStringLiteral("SendSpot %1").arg(f); };
-        l.emailAddress = [&c](const QString &) {
+        l.emailAddress = [&c](const QString &, std::function<void(const QString &)> found) {
             ++c.emailAsked;
-            return c.email;
+            if (c.answerLater)
+                c.heldAnswer = std::move(found);
+            else
+                found(c.email);
         };
         l.askText = [&c](const QString &prompt, const QString &text) {
             c.prompts << prompt + u'|' + text;
@@ -536,6 +542,34 @@ TEST(LiveWindow, CaptureMailedWithThePage)
     EXPECT_EQ(f.calls.emailAsked, 0);
     ASSERT_EQ(f.calls.messages.size(), 1);
     EXPECT_TRUE(f.calls.messages.first().contains(QStringLiteral("nothing was sent")));
+}
+
+// The recipient's look-up holds nothing up, and a second capture command
+// meanwhile starts nothing.
+TEST(LiveWindow, ASecondCaptureWhileTheRecipientIsLookedUpStartsNothing)
+{
+    LiveFixture f;
+    auto w = f.window();
+    w->resize(320, 240);
+    w->show();
+    f.calls.answerLater = true;
+    QSignalSpy done(w.get(), &Form20::captureDone);
+    w->execute(1024);
+    w->execute(1024);
+    EXPECT_EQ(f.calls.emailAsked, 1);
+    EXPECT_TRUE(f.calls.prompts.isEmpty());
+    EXPECT_EQ(done.size(), 0);
+    ASSERT_TRUE(f.calls.heldAnswer);
+    f.calls.heldAnswer(QStringLiteral("k1abc@example.net"));
+    ASSERT_TRUE(done.size() > 0 || done.wait(kWaitMs));
+    EXPECT_EQ(f.calls.messages, QStringList{"Velorin: Velorin Live image sent."});
+    EXPECT_EQ(f.calls.emailAsked, 1);
+    // Once it is done, the command works again.
+    f.calls.answerLater = false;
+    f.calls.email = QStringLiteral("k1abc@example.net");
+    w->execute(1024);
+    ASSERT_TRUE(done.size() > 1 || done.wait(kWaitMs));
+    EXPECT_EQ(f.calls.emailAsked, 2);
 }
 
 TEST(LiveWindow, PlacementKeyAndOutsideTwin)

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -88,6 +89,23 @@ QStringList CountNames(const SitePeer &site)
     for (const QString &r : site.requestsTo(QStringLiteral("/programs/CountFiles.php")))
         names << SitePeer::values(r).value(QStringLiteral("fname"));
     return names;
+}
+
+// A backup of `size` bytes on the site as the upload stores it: parts of a
+// million bytes in the account's "log" folder. The ZIP's bytes come back.
+QByteArray PutBackupOnSite(const SitePeer &site, const TempFolder &local, const QString &name,
+                           int size)
+{
+    const QByteArray zip = MakeZip(local.file(QStringLiteral("source.zip")), size);
+    local.writeFile(QStringLiteral("parts/") + name, zip);
+    const int parts =
+        velorin::SplitFileIntoParts(local.file(QStringLiteral("parts/") + name), 1000000);
+    QDir().mkpath(site.siteFile(QStringLiteral("w1aw"), QStringLiteral("log")));
+    for (int n = 1; n <= parts; ++n)
+        QFile::copy(
+            local.file(QStringLiteral("parts/%1.%2").arg(name).arg(n)),
+            site.siteFile(QStringLiteral("w1aw"), QStringLiteral("log/%1.%2").arg(name).arg(n)));
+    return zip;
 }
 
 } // namespace
@@ -276,15 +294,7 @@ TEST(LogRestore, NamesInOrderAndPartsJoined)
               QStringLiteral("w1aw"));
 
     // Three parts on the site (as the upload stores them), found at the second name.
-    const QByteArray zip = MakeZip(local.file(QStringLiteral("source.zip")), 2200000);
-    local.writeFile(QStringLiteral("parts/logbook.zip"), zip);
-    ASSERT_EQ(velorin::SplitFileIntoParts(local.file(QStringLiteral("parts/logbook.zip")), 1000000),
-              3);
-    QDir().mkpath(site.siteFile(QStringLiteral("w1aw"), QStringLiteral("log")));
-    for (int n = 1; n <= 3; ++n)
-        QFile::copy(
-            local.file(QStringLiteral("parts/logbook.zip.%1").arg(n)),
-            site.siteFile(QStringLiteral("w1aw"), QStringLiteral("log/logbook.zip.%1").arg(n)));
+    const QByteArray zip = PutBackupOnSite(site, local, QStringLiteral("logbook.zip"), 2200000);
     site.setAnswers({{QStringLiteral("/programs/CountFiles.php"),
                       {QStringLiteral("<html>busy</html>"), QStringLiteral("3")}}});
     local.writeFile(QStringLiteral("backup/logbook.zip"), "an earlier download");
@@ -305,6 +315,75 @@ TEST(LogRestore, NamesInOrderAndPartsJoined)
     EXPECT_EQ(QDir(backup).entryList(QDir::Files), QStringList{QStringLiteral("logbook.zip")});
 }
 
+// The download stops with a message before a part that the disk has no
+// room for, and a site that names more parts than any backup has is refused.
+TEST(LogRestore, CappedByTheFreeSpaceAndASaneMaximum)
+{
+    SitePeer site;
+    ASSERT_TRUE(site.up());
+    site.setSiteMode(true);
+    TempFolder local;
+    const QString backup = local.makeFolder(QStringLiteral("backup"));
+    PutBackupOnSite(site, local, QStringLiteral("logbook.zip"), 2200000);
+    local.writeFile(QStringLiteral("backup/logbook.zip"), "an earlier download");
+    SiteClient client(AccessTo(site));
+    struct Case
+    {
+        const char *name;
+        QString count;
+        int partsBeforeFull; // parts after which the disk is full
+        QString message;
+        int partsFetched;
+    };
+    const qint64 plenty = qint64(1) << 40;
+    const QString notDownloaded = QStringLiteral("\r\n\r\nThe file was not downloaded.");
+    const Case cases[] = {
+        {"no room at all", QStringLiteral("3"), 0,
+         QStringLiteral("There is not enough free space in ") + backup +
+             QStringLiteral(" for logbook.zip.") + notDownloaded,
+         0},
+        {"full after a part", QStringLiteral("3"), 1,
+         QStringLiteral("There is not enough free space in ") + backup +
+             QStringLiteral(" for logbook.zip.") + notDownloaded,
+         1},
+        {"more parts than a backup has", QStringLiteral("257"), 1000,
+         QStringLiteral("The Live site names 257 parts for logbook.zip, more than a log backup "
+                        "has.") +
+             notDownloaded,
+         0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        site.setAnswers({{QStringLiteral("/programs/CountFiles.php"), {c.count}}});
+        const auto partsFetched = [&site] {
+            qsizetype n = 0;
+            for (const QString &r : site.requests())
+                n += r.contains(QLatin1String("/log/logbook.zip.")) ? 1 : 0;
+            return n;
+        };
+        const qsizetype partsBefore = partsFetched();
+        LogRestoreDownload download(client, QStringLiteral("/data/Databases/Logbook.db"), backup);
+        std::atomic<int> asked{0};
+        download.freeSpace = [&](const QString &folder) -> qint64 {
+            EXPECT_EQ(folder, backup);
+            return asked++ < c.partsBeforeFull ? plenty : 0;
+        };
+        std::optional<std::pair<LogRestoreDownload::Outcome, QString>> end;
+        QObject::connect(&download, &LogRestoreDownload::finished,
+                         [&](LogRestoreDownload::Outcome o, const QString &m) {
+                             end = {o, m};
+                         });
+        download.start(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return end.has_value(); }, kWaitMs));
+        EXPECT_EQ(end->first, LogRestoreDownload::Outcome::Failed);
+        EXPECT_EQ(end->second, c.message);
+        EXPECT_EQ(partsFetched() - partsBefore, c.partsFetched);
+        EXPECT_EQ(local.readFile(QStringLiteral("backup/logbook.zip")), "an earlier download");
+        EXPECT_EQ(QDir(backup).entryList(QDir::Files), QStringList{QStringLiteral("logbook.zip")})
+            << "no part left behind";
+    }
+}
+
 // Download and restore: one count for the logbook's own spelling; the
 // restore starts in the backup folder, and only after a whole download.
 TEST(LogRestore, RestoreOnlyAfterAWholeDownload)
@@ -314,15 +393,7 @@ TEST(LogRestore, RestoreOnlyAfterAWholeDownload)
     site.setSiteMode(true);
     TempFolder local;
     const QString backup = local.makeFolder(QStringLiteral("backup"));
-    const QByteArray zip = MakeZip(local.file(QStringLiteral("source.zip")), 1500000);
-    local.writeFile(QStringLiteral("parts/Logbook.zip"), zip);
-    ASSERT_EQ(velorin::SplitFileIntoParts(local.file(QStringLiteral("parts/Logbook.zip")), 1000000),
-              2);
-    QDir().mkpath(site.siteFile(QStringLiteral("w1aw"), QStringLiteral("log")));
-    for (int n = 1; n <= 2; ++n)
-        QFile::copy(
-            local.file(QStringLiteral("parts/Logbook.zip.%1").arg(n)),
-            site.siteFile(QStringLiteral("w1aw"), QStringLiteral("log/Logbook.zip.%1").arg(n)));
+    const QByteArray zip = PutBackupOnSite(site, local, QStringLiteral("Logbook.zip"), 1500000);
     SiteClient client(AccessTo(site));
     const auto run = [&](const QString &count) {
         site.setAnswers({{QStringLiteral("/programs/CountFiles.php"), {count}}});

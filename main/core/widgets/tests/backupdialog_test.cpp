@@ -1,6 +1,7 @@
 #include "main/core/widgets/backupdialog.h"
 
 #include "main/core/globals.h"
+#include "main/core/widgets/tests/backupfiles.h"
 #include "testsupport/tempfolder.h"
 
 #include <QApplication>
@@ -16,32 +17,8 @@ using namespace velorin;
 
 namespace {
 
-QStringList archiveEntries(const QString &path)
-{
-    QStringList names;
-    int error = 0;
-    zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-    if (!za)
-        return names;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i)
-        names << QString::fromUtf8(zip_get_name(za, i, 0));
-    zip_close(za);
-    names.sort();
-    return names;
-}
-
-// A small SQLite database: the backup copies databases through SQLite.
-void makeDatabase(const QString &path)
-{
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), path);
-        db.setDatabaseName(path);
-        if (db.open())
-            QSqlQuery(db).exec(QStringLiteral("CREATE TABLE t (x)"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(path);
-}
+using velorin::testing::ArchiveEntries;
+using velorin::testing::MakeDatabase;
 
 struct Fixture
 {
@@ -58,7 +35,7 @@ struct Fixture
         folder.makeFolder(QStringLiteral("Databases"));
         for (const char *name :
              {"Logbook.db", "SpotList.db", "BandPlan.db", "Antennas.db", "SpotterDistance.db"})
-            makeDatabase(folder.file(QStringLiteral("Databases/") + QLatin1String(name)));
+            MakeDatabase(folder.file(QStringLiteral("Databases/") + QLatin1String(name)));
         settings.logbookPath = folder.file(QStringLiteral("Databases/Logbook.db"));
         ui.pauseScale = 0;
         ui.ask = [this](const QString &q) {
@@ -97,12 +74,24 @@ TEST(OfferLogbookBackup, InteractiveAsksAndKeepsAllDatabases)
     EXPECT_EQ(f.offer(), true);
     EXPECT_EQ(f.questions, QStringList{QStringLiteral("Back up logbook and support databases to ") +
                                        f.defaultArchive()});
-    EXPECT_EQ(archiveEntries(f.defaultArchive()),
+    EXPECT_EQ(ArchiveEntries(f.defaultArchive()),
               QStringList({"Antennas.db", "BandPlan.db", "Logbook.db", "SpotList.db",
                            "SpotterDistance.db"}));
     EXPECT_EQ(f.g.BackupCounter, 0);
     EXPECT_TRUE(f.uploads.isEmpty());
     EXPECT_FALSE(f.g.BackupInProgress);
+}
+
+// The periodic backup into the data folder's own backup folder, named by a
+// new installation's settings before it exists.
+TEST(OfferLogbookBackup, MakesTheDataFoldersOwnBackupFolder)
+{
+    Fixture f;
+    f.settings.autoPrompt = 2;
+    f.settings.autoPath = f.folder.file(QStringLiteral("Backup"));
+    EXPECT_EQ(f.offer(), true);
+    EXPECT_TRUE(f.warnings.isEmpty());
+    EXPECT_EQ(ArchiveEntries(f.defaultArchive()), QStringList{QStringLiteral("Logbook.db")});
 }
 
 TEST(OfferLogbookBackup, DeclinedOrSilent)
@@ -121,7 +110,7 @@ TEST(OfferLogbookBackup, DeclinedOrSilent)
     EXPECT_EQ(f.offer(), true);
     EXPECT_TRUE(f.questions.isEmpty());
     const QString archive = f.settings.autoPath + QStringLiteral("/Logbook.zip");
-    EXPECT_EQ(archiveEntries(archive), QStringList{QStringLiteral("Logbook.db")});
+    EXPECT_EQ(ArchiveEntries(archive), QStringList{QStringLiteral("Logbook.db")});
     EXPECT_EQ(f.uploads, QStringList{archive});
 }
 
@@ -160,7 +149,7 @@ TEST(BackupDatabases, SecondBackupWhileOneWaitsIsRefused)
     ASSERT_TRUE(QTest::qWaitFor([&] { return first.has_value(); }, 20000));
     EXPECT_TRUE(*first);
     EXPECT_FALSE(f.g.BackupInProgress);
-    EXPECT_EQ(archiveEntries(f.defaultArchive()).size(), 5);
+    EXPECT_EQ(ArchiveEntries(f.defaultArchive()).size(), 5);
 }
 
 TEST(BackupDatabases, CancelLeavesTheEarlierArchive)

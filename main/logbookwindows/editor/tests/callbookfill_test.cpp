@@ -118,6 +118,30 @@ TEST_F(CallbookFill, ManagerAddressReplacesTheAddress)
     EXPECT_EQ(r["qsl_address"], QStringLiteral("VK9XX via K1MGR\r\n1 Manager Rd, Boston MA"));
 }
 
+// A callbook on the web: each step waits for its answers without holding
+// the window, the call's first, then the manager's.
+TEST_F(CallbookFill, AStepWaitsForTheCallThenTheManager)
+{
+    const qint64 id = add({{QStringLiteral("call"), QStringLiteral("VK9XX")},
+                           {QStringLiteral("qsl_address"), QStringLiteral("old address")}});
+    callbook.answerLater = true;
+    CallbookFillRun run(logbook, rows({"QSL Manager", "QSL Address"}), {id}, callbook, false);
+    run.step();
+    EXPECT_TRUE(run.waiting());
+    EXPECT_FALSE(run.atEnd());
+    run.step(); // while it waits: nothing more is asked
+    EXPECT_EQ(callbook.lookedUp, QStringList{QStringLiteral("VK9XX")});
+    ASSERT_TRUE(callbook.answerNext());
+    EXPECT_TRUE(run.waiting());
+    ASSERT_TRUE(callbook.answerNext());
+    EXPECT_FALSE(run.waiting());
+    EXPECT_TRUE(run.atEnd());
+    EXPECT_EQ(callbook.lookedUp, (QStringList{QStringLiteral("VK9XX"), QStringLiteral("K1MGR")}));
+    ASSERT_TRUE(run.store()) << run.error().toStdString();
+    EXPECT_EQ(contact(id)["qsl_address"],
+              QStringLiteral("VK9XX via K1MGR\r\n1 Manager Rd, Boston MA"));
+}
+
 TEST_F(CallbookFill, VanishedContactIsSkippedAndReported)
 {
     const qint64 a = add({{QStringLiteral("call"), QStringLiteral("DL1ABC")}});

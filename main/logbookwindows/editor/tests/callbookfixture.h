@@ -3,7 +3,9 @@
 #include "main/logbookwindows/editor/callbookfill.h"
 
 #include <QHash>
+#include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace velorin::testing {
 
@@ -27,6 +29,29 @@ public:
     }
 
     QString source() override { return sourceText; }
+    // As a callbook on the web: with answerLater the answer waits until the
+    // test lets it come (answerNext).
+    void lookUp(const QString &call, std::function<void()> ready) override
+    {
+        lookedUp << call;
+        if (answerLater)
+            pending.push_back(std::move(ready));
+        else
+            ready();
+    }
+    bool answerNext()
+    {
+        if (pending.empty())
+            return false;
+        const std::function<void()> ready = pending.front();
+        pending.erase(pending.begin());
+        ready();
+        return true;
+    }
+
+    bool answerLater = false;
+    QStringList lookedUp;
+    std::vector<std::function<void()>> pending;
 
     int clears = 0;
     QString sourceText; // what the callbook says of its last look-up

@@ -272,6 +272,33 @@ TEST_F(EditorWindow, CallbookFillWithoutAnswersSaysWhatFailed)
     }
 }
 
+// With a callbook on the web the window goes on while it answers, and a
+// second Callbook Lookup meanwhile starts nothing.
+TEST_F(EditorWindow, ASecondCallbookLookupWhileTheCallbookIsAskedStartsNothing)
+{
+    Form89 f(g, services());
+    auto *lookup = f.findChild<QPushButton *>(QStringLiteral("cmdLookup"));
+    callbook->answerLater = true;
+    QSignalSpy finished(&f, &Form89::runFinished);
+    f.LookUpCallbookData();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !callbook->pending.empty(); }, 5000));
+    EXPECT_TRUE(f.running());
+    f.LookUpCallbookData();
+    QTest::mouseClick(lookup, Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_EQ(callbook->lookedUp.size(), 1) << "one look-up out at a time";
+    while (finished.count() == 0) {
+        if (!callbook->answerNext())
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return !callbook->pending.empty() || finished.count() > 0; }, 5000));
+    }
+    EXPECT_TRUE(f.lastRunCompleted());
+    EXPECT_EQ(callbook->lookedUp, (QStringList{QStringLiteral("DL1ABC"), QStringLiteral("UA3XYZ"),
+                                               QStringLiteral("W1AW")}));
+    EXPECT_EQ(contact(ids[0])["his_name"], QStringLiteral("Hans"));
+    EXPECT_EQ(contact(ids[2])["his_name"], QStringLiteral("Hiram"));
+}
+
 TEST(CallbookFillReport, SaysHowManyGotNothing)
 {
     EXPECT_EQ(CallbookFillReport(3, 3, QString()),

@@ -1,9 +1,11 @@
+#include "main/logcompanions/qsoedit/callfacts.h"
 #include "main/logcompanions/qsoedit/deleteconfirm.h"
 #include "main/logcompanions/qsoedit/qsoedit.h"
 #include "main/logcompanions/qsoedit/qsoeditmodel.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/tests/gridfixture.h"
 #include "main/logwindow/tests/logwindowfixture.h"
+#include "main/logwindow/tests/webcallbook.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -526,3 +528,47 @@ TEST(DeleteConfirmationTest, AnswersAndTheRememberedChoice)
     g.SupressDeleteWarning = true;
     EXPECT_TRUE(ConfirmContactDelete(g, nullptr, [] { FAIL() << "no question when off"; }));
 }
+
+namespace {
+
+// Lookup with a callbook on the web: the window goes on while it answers,
+// takes no input meanwhile, and a second Lookup starts nothing.
+class QsoEditWebLookupTest : public QsoEditTest
+{
+protected:
+    void SetUp() override
+    {
+        QsoEditTest::SetUp();
+        server = StartWebCallbook(tmp, *pellum);
+        ASSERT_TRUE(server->started());
+    }
+    void TearDown() override
+    {
+        form.reset();
+        QsoEditTest::TearDown();
+        server.reset();
+    }
+    std::unique_ptr<calldata::testing::ServiceServer> server;
+};
+
+TEST_F(QsoEditWebLookupTest, ASecondLookupWhileTheCallbookIsAskedStartsNothing)
+{
+    add({"K1AAA"});
+    showLog();
+    QsoEditServices services = editServices();
+    services.facts = PellumCallFacts(*pellum);
+    form = std::make_unique<Form34>(g, services);
+    form->show();
+    const auto filled = [this] { return data("Name") == QLatin1String("Ann"); };
+    const int before = CallbookQueries(*server);
+    form->FillFromCallLookup();
+    EXPECT_FALSE(form->isEnabled()) << "no input while the callbook answers";
+    EXPECT_FALSE(filled()) << "the window went on";
+    form->FillFromCallLookup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isEnabled(); }, 10000));
+    QTest::qWait(50);
+    EXPECT_TRUE(filled());
+    EXPECT_EQ(CallbookQueries(*server) - before, 1);
+}
+
+} // namespace

@@ -3,6 +3,8 @@
 #include "main/canvas/pic.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "testsupport/tempfolder.h"
 
 #include <QAction>
 #include <QLabel>
@@ -220,6 +222,7 @@ struct BeaconTuner : TunerFixture
 {
     std::vector<qint16> offsets;
     int timeFinds = 0;
+    QStringList timeServers;
     qint16 baseSlot = 3;
 
     void SetUp() override
@@ -236,7 +239,10 @@ struct BeaconTuner : TunerFixture
         links.beaconData = [](qint16 slot, qint16 field) {
             return QStringLiteral("S%1F%2").arg(slot).arg(field);
         };
-        links.startTimeFind = [this] { ++timeFinds; };
+        links.startTimeFind = [this](const QString &server) {
+            ++timeFinds;
+            timeServers << server;
+        };
         w = std::make_unique<TunerWindow>(g, links, false);
     }
 };
@@ -318,4 +324,24 @@ TEST_F(BeaconTuner, TheBeaconsToolSetsTheClockOnlyOnlineAndWhenAsked)
         EXPECT_EQ(timeFinds, c.finds) << c.online << c.enabled << c.atBeacon;
         EXPECT_FALSE(checked("cBeacons"));
     }
+}
+
+TEST_F(BeaconTuner, TheClockSyncNamesTheTimeServerOfTheSettings)
+{
+    g.WebOnline = true;
+    g.WebOffline = false;
+    g.TimeAutoUpdate = g.TimeAtBeacon = true;
+    velorin::testing::TempFolder settings;
+    for (const QString &named : {QString(), QStringLiteral("ntp.example.org")}) {
+        g.Settings =
+            std::make_shared<SettingsStore>(settings.file(QStringLiteral("Velorin.ini")),
+                                            platform::DataProtection::Backend::KeyFileOnly);
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("TimeServer"), named);
+        timeServers.clear();
+        w->overlayTool(QStringLiteral("cBeacons")); // on
+        w->overlayTool(QStringLiteral("cBeacons")); // off
+        EXPECT_EQ(timeServers,
+                  QStringList{named.isEmpty() ? QStringLiteral("pool.ntp.org") : named});
+    }
+    g.Settings.reset();
 }

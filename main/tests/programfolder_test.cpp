@@ -1,0 +1,123 @@
+#include "testsupport/privatebus.h"
+#include "testsupport/tempfolder.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using velorin::testing::PrivateBus;
+using velorin::testing::TempFolder;
+
+namespace {
+
+// Every file and folder below `root` with its size and time of change.
+QMap<QString, QString> Snapshot(const QString &root)
+{
+    QMap<QString, QString> seen;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        seen.insert(QDir(root).relativeFilePath(info.filePath()),
+                    QString::number(info.size()) + QLatin1Char(' ') +
+                        info.lastModified().toString(Qt::ISODateWithMs));
+    }
+    return seen;
+}
+
+void MakeReadOnly(const QString &root)
+{
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QStringList all{root};
+    while (it.hasNext())
+        all << it.next();
+    for (const QString &path : all) {
+        QFileDevice::Permissions p =
+            QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        if (QFileInfo(path).isDir() || QFileInfo(path).isExecutable())
+            p |= QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+        QFile::setPermissions(path, p);
+    }
+}
+
+} // namespace
+
+// Started from a read-only program folder with an empty home, the program
+// lays out its data folder in the documents folder and writes nothing into
+// its own folder, the working folder, or anywhere else in the home.
+TEST(ProgramFolder, AFirstStartWritesOnlyTheDataAndSettingsFolders)
+{
+    TempFolder root;
+    const QString program = root.makeFolder(QStringLiteral("program"));
+    const QString home = root.makeFolder(QStringLiteral("home"));
+    const QString work = root.makeFolder(QStringLiteral("work"));
+    const QString binary = program + QStringLiteral("/velorin");
+    // A copy: a symbolic link would name the build tree as the program's folder.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELORIN_PROGRAM), binary));
+    const QString shipped = root.makeFolder(QStringLiteral("program/Databases"));
+    for (const QFileInfo &db : QDir(QStringLiteral(SHIPPED_DATABASES)).entryInfoList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(db.filePath(), shipped + QLatin1Char('/') + db.fileName()));
+    MakeReadOnly(program);
+    const QMap<QString, QString> before = Snapshot(program);
+
+    PrivateBus bus;
+    ASSERT_TRUE(bus.up());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
+                             "XDG_DOCUMENTS_DIR", "VELORIN_SERVER_FOLDER"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    QProcess velorin;
+    velorin.setProcessEnvironment(env);
+    velorin.setWorkingDirectory(work);
+    velorin.setProcessChannelMode(QProcess::ForwardedChannels);
+    velorin.start(binary, {QStringLiteral("nosplash"), QStringLiteral("noexpress")});
+    ASSERT_TRUE(velorin.waitForStarted());
+
+    const QString data = home + QStringLiteral("/Documents/Quorvane/Velorin");
+    // The start has laid out the data folder, created the logbook and
+    // started the servers, which write their traces into its Logs.
+    const QStringList written{QStringLiteral("Databases/Logbook.db"),
+                              QStringLiteral("Logs/vllog.txt"), QStringLiteral("Logs/riglog.txt"),
+                              QStringLiteral("Logs/weblog.txt"), QStringLiteral("Logs/tnclog.txt")};
+    const bool started = QTest::qWaitFor(
+        [&] {
+            for (const QString &file : written)
+                if (!QFileInfo::exists(data + QLatin1Char('/') + file))
+                    return false;
+            return true;
+        },
+        120000);
+    velorin.terminate();
+    if (!velorin.waitForFinished(10000)) {
+        velorin.kill();
+        velorin.waitForFinished();
+    }
+    bus.end();
+    ASSERT_TRUE(started) << Snapshot(home).keys().join(QLatin1Char('\n')).toStdString();
+
+    EXPECT_EQ(Snapshot(program), before) << "the program's folder is never written";
+    EXPECT_TRUE(Snapshot(work).isEmpty()) << "nor the working folder";
+    for (const QString &name : {QStringLiteral("Databases"), QStringLiteral("Logs")})
+        EXPECT_TRUE(QFileInfo(data + QLatin1Char('/') + name).isDir()) << name.toStdString();
+    QStringList elsewhere;
+    for (const QString &path : Snapshot(home).keys()) {
+        const bool allowed =
+            path.startsWith(QLatin1String("Documents/Quorvane/Velorin")) ||
+            path == QLatin1String("Documents") || path == QLatin1String("Documents/Quorvane") ||
+            path == QLatin1String(".config") || path.startsWith(QLatin1String(".config/"));
+        if (!allowed)
+            elsewhere << path;
+    }
+    EXPECT_TRUE(elsewhere.isEmpty()) << elsewhere.join(QLatin1Char('\n')).toStdString();
+}
