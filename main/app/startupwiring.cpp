@@ -5,46 +5,46 @@
 #include "main/app/awardwiring.h"
 #include "main/app/clusterwiring.h"
 #include "main/app/commandwiring.h"
+#include "main/app/externalwiring.h"
 #include "main/app/framewiring.h"
+#include "main/app/instantwebwiring.h"
 #include "main/app/livesettingswiring.h"
 #include "main/app/livewiring.h"
-#include "main/app/instantwebwiring.h"
-#include "main/app/externalwiring.h"
-#include "main/app/phonelinkwiring.h"
-#include "main/app/voipwiring.h"
 #include "main/app/logexportwiring.h"
 #include "main/app/logfileswiring.h"
 #include "main/app/logimportwiring.h"
 #include "main/app/modeswiring.h"
+#include "main/app/phonelinkwiring.h"
 #include "main/app/qsoeditwiring.h"
 #include "main/app/settingswiring.h"
 #include "main/app/spotmanagerwiring.h"
 #include "main/app/spotwiring.h"
 #include "main/app/stationservices.h"
 #include "main/app/stationwebwiring.h"
+#include "main/app/voipwiring.h"
 #include "main/app/websitewiring.h"
 #include "main/core/globals.h"
 #include "main/core/timezones.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/backupdialog.h"
 #include "main/core/widgets/pasteguard.h"
+#include "main/designers/labels/labeldesigner.h"
+#include "main/designers/labels/labeldesignerwindow.h"
+#include "main/designers/log/logdesignerwindow.h"
+#include "main/designers/qsl/qsldesignerwindow.h"
 #include "main/logbook/databaseprep.h"
 #include "main/logbook/netlogrecord.h"
 #include "main/logbookwindows/editor/editoropeners.h"
 #include "main/logcompanions/findqso/findqso.h"
 #include "main/logcompanions/logstyle/logstyleeditor.h"
 #include "main/logcompanions/quicklog/quicklogopener.h"
+#include "main/logwindow/grid/labelprinting.h"
+#include "main/logwindow/grid/labelqueue.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/grid/loggridmodel.h"
 #include "main/logwindow/logwindow.h"
-#include "main/logwindow/grid/labelprinting.h"
-#include "main/logwindow/grid/labelqueue.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/logwindow/panels/sidepanelhost.h"
-#include "main/designers/labels/labeldesigner.h"
-#include "main/designers/labels/labeldesignerwindow.h"
-#include "main/designers/log/logdesignerwindow.h"
-#include "main/designers/qsl/qsldesignerwindow.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
@@ -645,6 +645,13 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         Form23 *log = LiveLogWindow(*w);
         return log ? log->grid()->selectedIds() : QList<qint64>();
     };
+    // The Flag and Map fields' entity, as the callsign control tells it.
+    qsl.countryAbbreviation = [s](const QString &call) {
+        if (!s->Pellum)
+            return QString();
+        s->Pellum->ClearQuickCheckCall();
+        return s->Pellum->GetCountryAbbreviation(call);
+    };
     designers::qsl::RegisterQslDesigner(window, g, qsl);
     designers::log::LogReportServices reports;
     reports.logSelectionCount = qsl.logSelectionCount;
@@ -658,7 +665,8 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         });
     };
     designers::log::RegisterLogReports(window, g, reports);
-    designers::labels::RegisterLabelDesigner(window, g, {}, qsl.logSelectionIds);
+    designers::labels::RegisterLabelDesigner(window, g, {}, qsl.logSelectionIds,
+                                             qsl.countryAbbreviation);
     window.tick().closeLabelDesigner = [w] {
         if (designers::labels::Form32 *designer = designers::labels::LoadedLabelDesigner(*w))
             designer->CloseForSheetChange();

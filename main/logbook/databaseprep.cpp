@@ -23,6 +23,30 @@ namespace velorin {
 
 namespace {
 
+// Copies the files of `from` (matching `filters`) that `to` lacks.
+void CopyShippedFiles(const QString &from, const QString &to, const QStringList &filters = {})
+{
+    const QDir shipped(from);
+    const QStringList names = shipped.entryList(filters, QDir::Files);
+    if (names.isEmpty())
+        return;
+    QDir().mkpath(to);
+    for (const QString &name : names) {
+        const QString target = to + QLatin1Char('/') + name;
+        if (!QFileInfo::exists(target) && !QFile::copy(shipped.filePath(name), target))
+            TraceAlways(target + QStringLiteral(" could not be copied"));
+    }
+}
+
+bool HasCountryRows(const QString &worldFacts)
+{
+    if (!QFileInfo::exists(worldFacts))
+        return false;
+    const DbConnection db(worldFacts);
+    QSqlQuery q(db.db());
+    return db.isOpen() && q.exec(QStringLiteral("SELECT 1 FROM Country LIMIT 1")) && q.next();
+}
+
 void Warn(const DatabasePrepOptions &o, const QString &text)
 {
     TraceAlways(text);
@@ -187,21 +211,34 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
     stage(1, "Creating \\Logs, \\QSL, \\audio if necessary then get Help file");
     for (const char *folder : {"Logs", "QSL", "audio", "Databases"})
         QDir().mkpath(g.DataPath + QLatin1Char('/') + QLatin1String(folder));
-    // The label templates shipped with the program; the operator's own
-    // copies stay as they are.
+    // The label templates, alarm tones and atlas pages shipped with the
+    // program; the operator's own copies stay as they are.
     if (!o.programFolder.isEmpty()) {
-        const QDir shippedQsl(o.programFolder + QStringLiteral("/QSL"));
-        for (const QString &name : shippedQsl.entryList(QDir::Files)) {
-            const QString target = g.DataPath + QStringLiteral("/QSL/") + name;
-            if (!QFileInfo::exists(target) && !QFile::copy(shippedQsl.filePath(name), target))
-                TraceAlways(target + QStringLiteral(" could not be copied"));
-        }
+        CopyShippedFiles(o.programFolder + QStringLiteral("/QSL"),
+                         g.DataPath + QStringLiteral("/QSL"));
+        CopyShippedFiles(o.programFolder + QStringLiteral("/audio"),
+                         g.DataPath + QStringLiteral("/audio"));
+        CopyShippedFiles(o.programFolder + QStringLiteral("/Maps"),
+                         platform::FindPathAnyCase(g.DataPath + QStringLiteral("/Maps")),
+                         {QStringLiteral("*.pdf")});
     }
 
     stage(2, "Check for CIA Factbook");
     const QString maps = o.programFolder + QStringLiteral("/CIA Factbook/Maps");
     g.FactbookMapsMissing = !QFileInfo::exists(maps + QStringLiteral("/us-map.jpg")) &&
                             !QFileInfo::exists(maps + QStringLiteral("/us-map.gif"));
+
+    // The factbook rows of the shipped pictures; a file made empty by an
+    // earlier start without them is filled too.
+    if (!HasCountryRows(g.WorldFactsDb)) {
+        const QString shipped = o.shippedDatabases + QStringLiteral("/WorldFacts.db");
+        if (QFileInfo::exists(shipped) &&
+            QFileInfo(shipped).absoluteFilePath() != QFileInfo(g.WorldFactsDb).absoluteFilePath()) {
+            QFile::remove(g.WorldFactsDb);
+            if (!QFile::copy(shipped, g.WorldFactsDb))
+                TraceAlways(g.WorldFactsDb + QStringLiteral(" could not be copied"));
+        }
+    }
 
     // Databases a fresh data folder lacks: the band plan is shipped, the
     // others are made empty.
