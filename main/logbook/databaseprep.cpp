@@ -230,7 +230,7 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
 
     // The factbook rows of the shipped pictures; a file made empty by an
     // earlier start without them is filled too.
-    if (!HasCountryRows(g.WorldFactsDb)) {
+    if (!g.WorldFactsDb.isEmpty() && !HasCountryRows(g.WorldFactsDb)) {
         const QString shipped = o.shippedDatabases + QStringLiteral("/WorldFacts.db");
         if (QFileInfo::exists(shipped) &&
             QFileInfo(shipped).absoluteFilePath() != QFileInfo(g.WorldFactsDb).absoluteFilePath()) {
