@@ -897,7 +897,10 @@ void Form57::soundAlarm()
     }
     const QString ding = m_g.DataPath + QStringLiteral("/audio/ding.wav");
     if (!QFileInfo::exists(ding)) {
-        QApplication::beep();
+        if (m_links.bell)
+            m_links.bell();
+        else
+            QApplication::beep();
         return;
     }
     if (!m_ding) {

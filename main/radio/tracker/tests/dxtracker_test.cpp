@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMediaPlayer>
 #include <QSplitter>
 #include <QTest>
 #include <unistd.h>
@@ -36,6 +37,7 @@ struct TrackerFixture : ::testing::Test
     int rulesRun = 0;
     QString openAnswer, saveAnswer;
     bool splitKeyTaken = false;
+    int bells = 0;
 
     void SetUp() override
     {
@@ -69,6 +71,7 @@ struct TrackerFixture : ::testing::Test
         };
         l.openFile = [this](const QString &, const QString &) { return openAnswer; };
         l.saveFile = [this](const QString &, const QString &) { return saveAnswer; };
+        l.bell = [this] { ++bells; };
         w = std::make_unique<Form57>(g, l);
         w->resize(520, 420);
         w->show();
@@ -205,6 +208,40 @@ TEST_F(TrackerFixture, TheScanTunesEachMeterInTurnWithSplitAndFocus)
     w->execute(1024);
     step();
     EXPECT_EQ(w->iScanPosition, 1);
+}
+
+TEST_F(TrackerFixture, AnAlarmPlaysTheShippedToneNotTheBell)
+{
+    // Without sound files the bell rings.
+    add(1402500, QStringLiteral("K1AA"));
+    w->bAlarmSound = true;
+    w->iScanPosition = 1;
+    w->cmnTavrix_RigSignalStrength(250);
+    ASSERT_TRUE(w->meters()[0].alarm);
+    EXPECT_EQ(bells, 1);
+
+    // The tones the build ships, in the data folder's audio folder as a
+    // start leaves them.
+    QDir().mkpath(folder.file(QStringLiteral("audio")));
+    for (const char *name : {"comb3.wav", "xcomb3.wav", "ding.wav"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(SHIPPED_AUDIO "/") + QLatin1String(name),
+                                folder.file(QStringLiteral("audio/")) + QLatin1String(name)));
+    w.reset();
+    open();
+    add(1402500, QStringLiteral("K1AA"));
+    w->bAlarmSound = true;
+    w->iScanPosition = 1;
+    w->cmnTavrix_RigSignalStrength(250);
+    ASSERT_TRUE(w->meters()[0].alarm);
+    EXPECT_EQ(bells, 1) << "no second bell";
+    auto *player = w->findChild<QMediaPlayer *>(QStringLiteral("Wave1"));
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->source(),
+              QUrl::fromLocalFile(folder.file(QStringLiteral("audio/xcomb3.wav"))));
+    // The alarm's stretch of the file is there to be played (whether a
+    // sound server takes it is the desktop's matter).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player->duration() >= 40700; }, 5000))
+        << player->errorString().toStdString();
 }
 
 TEST_F(TrackerFixture, AReadingOverTheThresholdAlarmsOnce)
