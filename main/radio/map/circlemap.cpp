@@ -752,6 +752,23 @@ void Form8::homeCommand()
     m_items.value(QStringLiteral("puMapRedraw"))->setEnabled(true);
 }
 
+void Form8::newMapAtPointer()
+{
+    const double dx = m_pointerX - m_geo.centreX, dy = m_geo.centreY - m_pointerY;
+    if (std::hypot(dx, dy) >= m_geo.radius)
+        return;
+    const int miles = m_geo.pointDistance(m_pointerX, m_pointerY, false);
+    const int bearing = m_geo.pointBearing(m_pointerX, m_pointerY);
+    GeoPoint p = PointAtDistanceBearing(m_geo.homeLat, m_geo.homeLon, miles, bearing);
+    p.longitude = std::remainder(p.longitude, 360.0);
+    // A map centred elsewhere: no rotor heading of the station on it, until
+    // Home brings the station back to the middle.
+    m_centredOnHome = false;
+    m_geo.homeLat = p.latitude;
+    m_geo.homeLon = p.longitude;
+    DrawBaseMap(false);
+}
+
 void Form8::execute(int id)
 {
     const int shownBase = m_rotor.rotorHeading + m_g.Antennas.AntennaOffset;
@@ -869,6 +886,10 @@ void Form8::itemClicked(const QString &name)
     }
     if (name == QLatin1String("coRotateHere")) {
         execute(1024);
+    } else if (name == QLatin1String("puMapRedraw")) {
+        newMapAtPointer();
+    } else if (name == QLatin1String("coMapHome")) {
+        execute(1029);
     } else if (name == QLatin1String("coInstant")) {
         if (m_links.openInstantWebPage)
             m_links.openInstantWebPage();

@@ -132,6 +132,8 @@ private:
     void clearMap();
     void zoomCommand();
     void homeCommand();
+    // The context menu's New Map: a map centred on the point under the pointer.
+    void newMapAtPointer();
     void focusSearch();
     int bandNumber() const;
     void setChecks();
