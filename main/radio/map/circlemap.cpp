@@ -7,6 +7,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/bararrangement.h"
 #include "main/logbook/dbconnection.h"
 #include "main/radio/map/maplayers.h"
 #include "main/radio/map/mappins.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTimer>
@@ -160,10 +162,11 @@ void Form8::buildControls()
     layout->setSpacing(0);
     CommandBars1 = new QToolBar(this);
     CommandBars1->setObjectName(QStringLiteral("CommandBars1"));
-    layout->addWidget(CommandBars1);
     Pic1 = new canvas::Pic(this);
     Pic1->setObjectName(QStringLiteral("Pic1"));
-    layout->addWidget(Pic1, 1);
+    m_barFrame = BarFrame(this, CommandBars1, Pic1);
+    layout->addWidget(m_barFrame, 1);
+    RestoreBarArrangement(*m_barFrame, m_g.Settings.get(), QStringLiteral("CircleMap"));
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
@@ -1107,6 +1110,7 @@ void Form8::closeEvent(QCloseEvent *event)
                            m_selectedFolderOnly ? QStringLiteral("True") : QStringLiteral("False"));
     m_g.MapScale = qint16(m_geo.scale);
     m_g.ShowMapAngles = m_showAngles;
+    KeepBarArrangement(*m_barFrame, m_g.Settings.get(), QStringLiteral("CircleMap"));
     Timer1->stop();
     QWidget::closeEvent(event);
 }

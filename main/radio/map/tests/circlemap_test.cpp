@@ -1,4 +1,5 @@
 #include "main/canvas/pic.h"
+#include "main/core/settingsstore.h"
 #include "main/logbook/databaseprep.h"
 #include "main/radio/map/detailmap.h"
 #include "main/radio/map/tests/mapfixture.h"
@@ -7,8 +8,10 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QTest>
+#include <QToolBar>
 
 using namespace velorin;
 using namespace velorin::radio::map;
@@ -376,6 +379,27 @@ TEST_F(MapFixture, DetailMapOpensTheRegionsShippedPageOnAFreshStart)
     g.MapDocument = atlasPage;
     d.activatePage();
     EXPECT_TRUE(d.pageShown()) << d.missing->text().toStdString();
+}
+
+TEST_F(MapFixture, ABarMovedIsFoundWhereItWasLeftAfterARestart)
+{
+    const QString ini = dir.file(QStringLiteral("Velorin.ini"));
+    g.Settings =
+        std::make_shared<SettingsStore>(ini, platform::DataProtection::Backend::KeyFileOnly);
+    {
+        auto f = open();
+        auto *frame = qobject_cast<QMainWindow *>(f->CommandBars1->parentWidget());
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->toolBarArea(f->CommandBars1), Qt::TopToolBarArea);
+        frame->addToolBar(Qt::RightToolBarArea, f->CommandBars1);
+        f->close();
+    }
+    g.Settings =
+        std::make_shared<SettingsStore>(ini, platform::DataProtection::Backend::KeyFileOnly);
+    auto f = open();
+    auto *frame = qobject_cast<QMainWindow *>(f->CommandBars1->parentWidget());
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->toolBarArea(f->CommandBars1), Qt::RightToolBarArea);
 }
 
 TEST_F(MapFixture, DetailMapSaysWhenAPageIsMissing)

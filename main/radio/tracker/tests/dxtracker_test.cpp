@@ -2,6 +2,7 @@
 
 #include "main/canvas/canvasscript.h"
 #include "main/canvas/pic.h"
+#include "main/core/settingsstore.h"
 #include "main/radio/tracker/alarmspot.h"
 #include "main/radio/tracker/tests/trackerfixture.h"
 
@@ -13,6 +14,7 @@
 #include <QMediaPlayer>
 #include <QSplitter>
 #include <QTest>
+#include <QToolBar>
 #include <unistd.h>
 
 using namespace velorin;
@@ -242,6 +244,23 @@ TEST_F(TrackerFixture, AnAlarmPlaysTheShippedToneNotTheBell)
     // sound server takes it is the desktop's matter).
     EXPECT_TRUE(QTest::qWaitFor([&] { return player->duration() >= 40700; }, 5000))
         << player->errorString().toStdString();
+}
+
+TEST_F(TrackerFixture, ABarMovedIsFoundWhereItWasLeftAfterARestart)
+{
+    g.Settings = std::make_shared<SettingsStore>(folder.file(QStringLiteral("Velorin.ini")),
+                                                 platform::DataProtection::Backend::KeyFileOnly);
+    w.reset();
+    open();
+    EXPECT_EQ(w->toolBarArea(w->CommandBars1), Qt::TopToolBarArea);
+    EXPECT_TRUE(w->CommandBars1->isMovable());
+    w->addToolBar(Qt::BottomToolBarArea, w->CommandBars1);
+    w->close();
+    w.reset();
+    g.Settings = std::make_shared<SettingsStore>(folder.file(QStringLiteral("Velorin.ini")),
+                                                 platform::DataProtection::Backend::KeyFileOnly);
+    open();
+    EXPECT_EQ(w->toolBarArea(w->CommandBars1), Qt::BottomToolBarArea);
 }
 
 TEST_F(TrackerFixture, AReadingOverTheThresholdAlarmsOnce)
