@@ -211,13 +211,17 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
     stage(1, "Creating \\Logs, \\QSL, \\audio if necessary then get Help file");
     for (const char *folder : {"Logs", "QSL", "audio", "Databases"})
         QDir().mkpath(g.DataPath + QLatin1Char('/') + QLatin1String(folder));
-    // The label templates, alarm tones and atlas pages shipped with the
+    // The label templates, alarm tones, web page pictures and atlas pages shipped with the
     // program; the operator's own copies stay as they are.
     if (!o.programFolder.isEmpty()) {
         CopyShippedFiles(o.programFolder + QStringLiteral("/QSL"),
                          g.DataPath + QStringLiteral("/QSL"));
         CopyShippedFiles(o.programFolder + QStringLiteral("/audio"),
                          g.DataPath + QStringLiteral("/audio"));
+        // The Instant Web Page's pictures, beside its pages.
+        for (const char *folder : {"html", "html/Images", "html/images"})
+            CopyShippedFiles(o.programFolder + QLatin1Char('/') + QLatin1String(folder),
+                             g.DataPath + QLatin1Char('/') + QLatin1String(folder));
         CopyShippedFiles(o.programFolder + QStringLiteral("/Maps"),
                          platform::FindPathAnyCase(g.DataPath + QStringLiteral("/Maps")),
                          {QStringLiteral("*.pdf")});

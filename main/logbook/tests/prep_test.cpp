@@ -291,8 +291,9 @@ TEST_F(Prep, ShippedLabelTemplatesAreCopiedOnceAndOwnCopiesKept)
 
 TEST_F(Prep, ShippedSoundsAtlasPagesAndFactbookRowsAreCopiedWhereMissing)
 {
-    for (const char *name : {"audio/comb3.wav", "audio/xcomb3.wav", "audio/ding.wav",
-                             "Maps/Europe.pdf", "Maps/MAPPER.PNT"})
+    for (const char *name :
+         {"audio/comb3.wav", "audio/xcomb3.wav", "audio/ding.wav", "Maps/Europe.pdf",
+          "Maps/MAPPER.PNT", "html/qrz.gif", "html/Images/nav2.gif", "html/images/stzw.gif"})
         dir.writeFile(QStringLiteral("program/") + QLatin1String(name), "shipped");
     dir.writeFile(QStringLiteral("data/audio/ding.wav"), "own");
     const auto countryRows = [](const QString &path, const QStringList &rows) {
@@ -313,6 +314,8 @@ TEST_F(Prep, ShippedSoundsAtlasPagesAndFactbookRowsAreCopiedWhereMissing)
     EXPECT_EQ(dir.readFile(QStringLiteral("data/audio/xcomb3.wav")), "shipped");
     EXPECT_EQ(dir.readFile(QStringLiteral("data/audio/ding.wav")), "own");
     EXPECT_EQ(dir.readFile(QStringLiteral("data/Maps/Europe.pdf")), "shipped");
+    for (const char *name : {"qrz.gif", "Images/nav2.gif", "images/stzw.gif"})
+        EXPECT_EQ(dir.readFile(QStringLiteral("data/html/") + QLatin1String(name)), "shipped");
     // The coastline file is read from the program folder, not copied.
     EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("data/Maps/MAPPER.PNT"))));
     const auto count = [](const QString &path) {
