@@ -658,6 +658,13 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         Form23 *log = LiveLogWindow(*w);
         return log ? log->grid()->selectedIds() : QList<qint64>();
     };
+    // The Flag and Map fields' entity, as the callsign control tells it.
+    qsl.countryAbbreviation = [s](const QString &call) {
+        if (!s->Pellum)
+            return QString();
+        s->Pellum->ClearQuickCheckCall();
+        return s->Pellum->GetCountryAbbreviation(call);
+    };
     designers::qsl::RegisterQslDesigner(window, g, qsl);
     designers::log::LogReportServices reports;
     reports.logSelectionCount = qsl.logSelectionCount;
@@ -671,7 +678,8 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         });
     };
     designers::log::RegisterLogReports(window, g, reports);
-    designers::labels::RegisterLabelDesigner(window, g, {}, qsl.logSelectionIds);
+    designers::labels::RegisterLabelDesigner(window, g, {}, qsl.logSelectionIds,
+                                             qsl.countryAbbreviation);
     window.tick().closeLabelDesigner = [w] {
         if (designers::labels::Form32 *designer = designers::labels::LoadedLabelDesigner(*w))
             designer->CloseForSheetChange();

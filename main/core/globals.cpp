@@ -19,6 +19,11 @@ QString DefaultStationSiteHost()
     return QStringLiteral("www.velorinlive.com");
 }
 
+QString SpotListUrlOf(const QString &host)
+{
+    return QStringLiteral("https://") + host + QStringLiteral("/programs/spot_out.php?id=");
+}
+
 void InitGlobals(Globals &g)
 {
     g.StationSiteHost = DefaultStationSiteHost();
@@ -92,8 +97,7 @@ void InitGlobals(Globals &g)
     g.AntennasDb = database("Antennas.db");
     g.WorldFactsDb = database("WorldFacts.db");
 
-    g.SpotListUrl = QStringLiteral("https://") + g.StationSiteHost +
-                    QStringLiteral("/programs/spot_out.php?id=");
+    g.SpotListUrl = SpotListUrlOf(g.StationSiteHost);
 
     for (int i = 0; i < 12; ++i)
         g.MessageKeyCodes[static_cast<size_t>(i)] = static_cast<qint16>(112 + i); // F1..F12

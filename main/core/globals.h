@@ -1007,7 +1007,7 @@ struct Globals
     // MainLog id, read by the designer's activation.
     QString sCardRequestCall;
     qint32 lCardRequestId = 0;
-    QString QSLTemplatesURL; // the maker's page of shared QSL templates
+    QString QSLTemplatesURL;  // the maker's page of shared QSL templates
     QString QSLTemplatesMail; // where submitted QSL templates go
     bool pVoIPRegistered = false;
     bool pVoIPConnected = false;
@@ -1033,5 +1033,7 @@ void InitGlobals(Globals &g);
 
 // The built-in host of the station web site service; a setting may replace it.
 QString DefaultStationSiteHost();
+// The station web site's spot list page on `host`.
+QString SpotListUrlOf(const QString &host);
 
 } // namespace velorin

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTime>
 #include <cmath>
 #include <cstdint>
@@ -117,6 +118,21 @@ bool onlyFlagDigits(const QString &text)
         if (c != QLatin1Char('0') && c != QLatin1Char('1'))
             return false;
     return true;
+}
+// A host name, with a port when it has one: it goes into every site address.
+bool siteHost(const QString &text)
+{
+    static const QRegularExpression host(
+        QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9.-]{0,251}[A-Za-z0-9])?(:[0-9]{1,5})?$"));
+    return host.match(text).hasMatch();
+}
+void siteHostRead(Globals &g)
+{
+    g.SpotListUrl = SpotListUrlOf(g.StationSiteHost);
+}
+QString stationSiteHost(const Globals &)
+{
+    return DefaultStationSiteHost();
 }
 bool bandFilter(const QString &text)
 {
@@ -239,6 +255,8 @@ using NoInit = NoInitRule;
 
 // clang-format off
 const SettingKey Table[] = {
+    // The station web site; read first, as the site addresses below default to it.
+    {.position = 0, .key = "StationSiteHost", .kind = K::Text, .defaultText = nullptr, .field = F(QString, StationSiteHost), .role = Role::LoaderOnly, .defaultFn = stationSiteHost, .isValid = siteHost, .afterRead = siteHostRead},
     // Main window, toolbars and general options
     {.position = 1, .key = "LogAllContacts", .kind = K::Boolean, .defaultText = "False", .field = F(bool, LogAllContacts)},
     {.position = 2, .key = "MainLeft", .kind = K::Float, .defaultText = "100", .field = nullptr, .role = Role::Placement, .noInit = NoInit::Keep},

@@ -23,6 +23,30 @@ namespace velorin {
 
 namespace {
 
+// Copies the files of `from` (matching `filters`) that `to` lacks.
+void CopyShippedFiles(const QString &from, const QString &to, const QStringList &filters = {})
+{
+    const QDir shipped(from);
+    const QStringList names = shipped.entryList(filters, QDir::Files);
+    if (names.isEmpty())
+        return;
+    QDir().mkpath(to);
+    for (const QString &name : names) {
+        const QString target = to + QLatin1Char('/') + name;
+        if (!QFileInfo::exists(target) && !QFile::copy(shipped.filePath(name), target))
+            TraceAlways(target + QStringLiteral(" could not be copied"));
+    }
+}
+
+bool HasCountryRows(const QString &worldFacts)
+{
+    if (!QFileInfo::exists(worldFacts))
+        return false;
+    const DbConnection db(worldFacts);
+    QSqlQuery q(db.db());
+    return db.isOpen() && q.exec(QStringLiteral("SELECT 1 FROM Country LIMIT 1")) && q.next();
+}
+
 void Warn(const DatabasePrepOptions &o, const QString &text)
 {
     TraceAlways(text);
@@ -187,24 +211,38 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
     stage(1, "Creating \\Logs, \\QSL, \\audio if necessary then get Help file");
     for (const char *folder : {"Logs", "QSL", "audio", "Databases", "Award"})
         QDir().mkpath(g.DataPath + QLatin1Char('/') + QLatin1String(folder));
-    // The label templates and award application forms shipped with the
-    // program; the operator's own copies stay as they are.
-    for (const char *folder : {"QSL", "Award"}) {
-        if (o.programFolder.isEmpty())
-            break;
-        const QDir shipped(o.programFolder + QLatin1Char('/') + QLatin1String(folder));
-        for (const QString &name : shipped.entryList(QDir::Files)) {
-            const QString target =
-                g.DataPath + QLatin1Char('/') + QLatin1String(folder) + QLatin1Char('/') + name;
-            if (!QFileInfo::exists(target) && !QFile::copy(shipped.filePath(name), target))
-                TraceAlways(target + QStringLiteral(" could not be copied"));
-        }
+    // The label templates, award application forms, alarm tones, web page
+    // pictures and atlas pages shipped with the program; the operator's own
+    // copies stay as they are.
+    if (!o.programFolder.isEmpty()) {
+        for (const char *folder : {"QSL", "Award", "audio"})
+            CopyShippedFiles(o.programFolder + QLatin1Char('/') + QLatin1String(folder),
+                             g.DataPath + QLatin1Char('/') + QLatin1String(folder));
+        // The Instant Web Page's pictures, beside its pages.
+        for (const char *folder : {"html", "html/Images", "html/images"})
+            CopyShippedFiles(o.programFolder + QLatin1Char('/') + QLatin1String(folder),
+                             g.DataPath + QLatin1Char('/') + QLatin1String(folder));
+        CopyShippedFiles(o.programFolder + QStringLiteral("/Maps"),
+                         platform::FindPathAnyCase(g.DataPath + QStringLiteral("/Maps")),
+                         {QStringLiteral("*.pdf")});
     }
 
     stage(2, "Check for CIA Factbook");
     const QString maps = o.programFolder + QStringLiteral("/CIA Factbook/Maps");
     g.FactbookMapsMissing = !QFileInfo::exists(maps + QStringLiteral("/us-map.jpg")) &&
                             !QFileInfo::exists(maps + QStringLiteral("/us-map.gif"));
+
+    // The factbook rows of the shipped pictures; a file made empty by an
+    // earlier start without them is filled too.
+    if (!g.WorldFactsDb.isEmpty() && !HasCountryRows(g.WorldFactsDb)) {
+        const QString shipped = o.shippedDatabases + QStringLiteral("/WorldFacts.db");
+        if (QFileInfo::exists(shipped) &&
+            QFileInfo(shipped).absoluteFilePath() != QFileInfo(g.WorldFactsDb).absoluteFilePath()) {
+            QFile::remove(g.WorldFactsDb);
+            if (!QFile::copy(shipped, g.WorldFactsDb))
+                TraceAlways(g.WorldFactsDb + QStringLiteral(" could not be copied"));
+        }
+    }
 
     // Databases a fresh data folder lacks: the band plan is shipped, the
     // others are made empty.

@@ -5,6 +5,7 @@
 #include "main/core/globalsettings.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/bararrangement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -117,8 +119,9 @@ Form7::Form7(Globals &g, InstantWebLinks links, Options options, QWidget *parent
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(CommandBars1);
-    layout->addWidget(WebBrowser1, 1);
+    m_barFrame = BarFrame(this, CommandBars1, WebBrowser1);
+    layout->addWidget(m_barFrame, 1);
+    RestoreBarArrangement(*m_barFrame, m_g.Settings.get(), QStringLiteral("IWP"));
     layout->addWidget(StatusBar1);
 
     QDir().mkpath(htmlFolder());
@@ -459,6 +462,7 @@ void Form7::closeEvent(QCloseEvent *event)
     if (m_l.stopWeb)
         m_l.stopWeb();
     Timer1->stop();
+    KeepBarArrangement(*m_barFrame, m_g.Settings.get(), QStringLiteral("IWP"));
     if (m_g.Settings && !m_g.NoInit) {
         const QWidget *frame = window() == this ? this : parentWidget();
         const bool normal =

@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QStatusBar;
 class QTimer;
+class QMainWindow;
 class QToolBar;
 class QWebEngineView;
 
@@ -112,6 +113,8 @@ private:
     InstantWebLinks m_l;
     Options m_o;
     QToolBar *CommandBars1;
+    // Holds the bar where the operator moves it, round the page.
+    QMainWindow *m_barFrame = nullptr;
     QLineEdit *m_callBox;
     QWebEngineView *WebBrowser1;
     QStatusBar *StatusBar1;

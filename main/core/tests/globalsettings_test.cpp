@@ -40,6 +40,33 @@ TEST(LoadGlobalSettings, EmptyStoreGivesDefaults)
     EXPECT_EQ(f.g.lLoadedMainWidth, 100);
 }
 
+TEST(LoadGlobalSettings, StationSiteHostIsASettingWithTheBuiltInDefault)
+{
+    const struct
+    {
+        const char *stored, *host;
+    } rows[] = {{nullptr, "www.velorinlive.com"},
+                {"test.example.org", "test.example.org"},
+                {"127.0.0.1:8080", "127.0.0.1:8080"},
+                // Anything but a host would change every site address.
+                {"evil.example/../x", "www.velorinlive.com"},
+                {"a host", "www.velorinlive.com"},
+                {"", "www.velorinlive.com"}};
+    for (const auto &r : rows) {
+        Fixture f;
+        if (r.stored)
+            f.store->save(S, QStringLiteral("StationSiteHost"), QLatin1String(r.stored));
+        MainWindowPlacement p;
+        ASSERT_TRUE(LoadGlobalSettings(*f.store, f.g, p));
+        EXPECT_EQ(f.g.StationSiteHost, QLatin1String(r.host)) << r.stored;
+        EXPECT_EQ(f.g.SpotListUrl, QStringLiteral("https://") + QLatin1String(r.host) +
+                                       QStringLiteral("/programs/spot_out.php?id="));
+        // The site addresses that default to it follow.
+        EXPECT_EQ(f.g.VelorinURL,
+                  QStringLiteral("https://") + QLatin1String(r.host) + QLatin1Char('/'));
+    }
+}
+
 TEST(LoadGlobalSettings, SwitchesOverrideTheStore)
 {
     Fixture f;

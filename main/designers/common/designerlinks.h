@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/designers/common/entitypictures.h"
+
 #include <QString>
 #include <functional>
 
@@ -30,6 +32,8 @@ struct DesignerLinks
     std::function<bool(const QWidget *designer)> isActive;
     // The screen's dots per inch (0: the window's own).
     double dpi = 0;
+    // The Flag and Map fields' pictures.
+    EntityPictureSource entityPictures;
 };
 
 } // namespace velorin::designers

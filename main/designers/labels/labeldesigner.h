@@ -156,6 +156,7 @@ public:
     double canvasPixelsWide() const; // the label canvas in pixels
     double canvasPixelsHigh() const;
     QString dataFolder() const;
+    const EntityPictureSource &entityPictures() const { return m_links.entityPictures; }
 
     // --- Window state (names as label printing knows them) ---
     QString tint;

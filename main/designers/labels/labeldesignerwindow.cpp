@@ -9,6 +9,7 @@
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMessageBox>
@@ -17,7 +18,8 @@ namespace velorin::designers::labels {
 
 namespace {
 
-LabelDesignerLinks LinksFor(MDIForm1 &window, Globals &g, std::function<bool()> printer)
+LabelDesignerLinks LinksFor(MDIForm1 &window, Globals &g, std::function<bool()> printer,
+                            std::function<QString(const QString &)> abbreviation)
 {
     MDIForm1 *w = &window;
     LabelDesignerLinks l;
@@ -35,23 +37,26 @@ LabelDesignerLinks LinksFor(MDIForm1 &window, Globals &g, std::function<bool()> 
     };
     l.restoreMaximizedWindows = [w] { RestoreMaximizedWindows(w->findChild<QMdiArea *>(), w); };
     l.reportSettings = [w] { w->opener().open(QStringLiteral("OpenReportSettings")); };
+    l.entityPictures = {QCoreApplication::applicationDirPath(), g.WorldFactsDb,
+                        std::move(abbreviation)};
     return l;
 }
 
 } // namespace
 
 void RegisterLabelDesigner(MDIForm1 &window, Globals &g, std::function<bool()> printerInstalled,
-                           std::function<QList<qint64>()> logSelectionIds)
+                           std::function<QList<qint64>()> logSelectionIds,
+                           std::function<QString(const QString &)> countryAbbreviation)
 {
     MDIForm1 *w = &window;
     WindowKind kind;
     kind.opener = QStringLiteral("OpenLabelDesigner");
     kind.caption = QStringLiteral("Label Designer");
     kind.insideForm = QStringLiteral("Form32");
-    kind.create = [w, &g, printerInstalled, logSelectionIds]() -> QWidget * {
+    kind.create = [w, &g, printerInstalled, logSelectionIds, countryAbbreviation]() -> QWidget * {
         LabelPrintingDialogs dialogs;
         dialogs.logSelectionIds = logSelectionIds;
-        return new Form32(g, LinksFor(*w, g, printerInstalled),
+        return new Form32(g, LinksFor(*w, g, printerInstalled, countryAbbreviation),
                           MakeLabelPrinting(std::move(dialogs)));
     };
     window.opener().registerWindow(kind);

@@ -18,7 +18,8 @@ class Form32;
 // `logSelectionIds`: the contacts the log window has selected.
 void RegisterLabelDesigner(MDIForm1 &window, Globals &g,
                            std::function<bool()> printerInstalled = {},
-                           std::function<QList<qint64>()> logSelectionIds = {});
+                           std::function<QList<qint64>()> logSelectionIds = {},
+                           std::function<QString(const QString &)> countryAbbreviation = {});
 
 // The loaded designer, nullptr when none.
 Form32 *LoadedLabelDesigner(MDIForm1 &window);

@@ -90,8 +90,14 @@ public:
     {
         DrawPlainReportBox(pic, QStringLiteral("report"), left, top, width, height);
     }
-    QString GetFlagPicture(Form32 &, const QString &) override { return QString(); }
-    QString GetMapPicture(Form32 &, const QString &) override { return QString(); }
+    QString GetFlagPicture(Form32 &w, const QString &call) override
+    {
+        return EntityFlagPicture(w.entityPictures(), call);
+    }
+    QString GetMapPicture(Form32 &w, const QString &call) override
+    {
+        return EntityMapPicture(w.entityPictures(), call);
+    }
 };
 
 } // namespace

@@ -112,8 +112,14 @@ public:
         DrawPlainReportBox(pic, QStringLiteral("report"), left, top, width, height);
     }
 
-    QString GetFlagPicture(Form28 &, const QString &) override { return QString(); }
-    QString GetMapPicture(Form28 &, const QString &) override { return QString(); }
+    QString GetFlagPicture(Form28 &w, const QString &call) override
+    {
+        return EntityFlagPicture(w.entityPictures(), call);
+    }
+    QString GetMapPicture(Form28 &w, const QString &call) override
+    {
+        return EntityMapPicture(w.entityPictures(), call);
+    }
     void ShareTemplate(Form28 &w, const QString &, bool) override
     {
         w.notice(NotYet, QMessageBox::Information);

@@ -169,6 +169,7 @@ public:
     double cardPixelsWide() const; // the canvas control's width in pixels
     double cardPixelsHigh() const;
     QString dataFolder() const;
+    const EntityPictureSource &entityPictures() const { return m_links.entityPictures; }
 
     // --- State (names as card printing knows them) ---
     QString sQSLScript;

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -56,6 +57,8 @@ QslDesignerLinks LinksFor(MDIForm1 &window, Globals &g, const QslDesignerService
         return ShellOpenFile(target);
     };
     l.reportSettings = [w] { w->opener().open(QStringLiteral("OpenReportSettings")); };
+    l.entityPictures = {QCoreApplication::applicationDirPath(), g.WorldFactsDb,
+                        services.countryAbbreviation};
     return l;
 }
 

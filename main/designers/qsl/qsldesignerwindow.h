@@ -24,6 +24,8 @@ struct QslDesignerServices
     std::function<QList<qint64>()> logSelectionIds;
     // Whether a system printer is installed (empty: ask the system).
     std::function<bool()> printerInstalled;
+    // The entity abbreviation of a call (the Flag and Map fields).
+    std::function<QString(const QString &call)> countryAbbreviation;
 };
 
 // Registers the QSL Card Designer ("OpenQslDesigner", Form28, inside the

@@ -1,3 +1,4 @@
+#include "main/core/dbconnection.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/logbook/databaseprep.h"
@@ -8,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -303,4 +306,49 @@ TEST(ShippedForms, TheFiveApplicationFormsAreBuilt)
         EXPECT_TRUE(bytes.startsWith("%PDF-")) << name;
         EXPECT_TRUE(bytes.contains("/AcroForm")) << name;
     }
+}
+
+TEST_F(Prep, ShippedSoundsAtlasPagesAndFactbookRowsAreCopiedWhereMissing)
+{
+    for (const char *name :
+         {"audio/comb3.wav", "audio/xcomb3.wav", "audio/ding.wav", "Maps/Europe.pdf",
+          "Maps/MAPPER.PNT", "html/qrz.gif", "html/Images/nav2.gif", "html/images/stzw.gif"})
+        dir.writeFile(QStringLiteral("program/") + QLatin1String(name), "shipped");
+    dir.writeFile(QStringLiteral("data/audio/ding.wav"), "own");
+    const auto countryRows = [](const QString &path, const QStringList &rows) {
+        QStringList statements{QStringLiteral("CREATE TABLE Country (abbreviation TEXT, name "
+                                              "TEXT, flagsmall INTEGER, FlagLarge INTEGER, Map "
+                                              "INTEGER, MapReference TEXT)")};
+        for (const QString &r : rows)
+            statements << QStringLiteral("INSERT INTO Country VALUES ('%1','',1,0,1,'')").arg(r);
+        return Exec(path, statements);
+    };
+    ASSERT_TRUE(countryRows(shipped + QStringLiteral("/WorldFacts.db"), {"DL", "K"}));
+    // An earlier start left an empty table behind: it is filled.
+    g.WorldFactsDb = g.DataPath + QStringLiteral("/Databases/WorldFacts.db");
+    dir.makeFolder(QStringLiteral("data/Databases"));
+    ASSERT_TRUE(countryRows(g.WorldFactsDb, {}));
+    ASSERT_TRUE(run().ok);
+    EXPECT_EQ(dir.readFile(QStringLiteral("data/audio/comb3.wav")), "shipped");
+    EXPECT_EQ(dir.readFile(QStringLiteral("data/audio/xcomb3.wav")), "shipped");
+    EXPECT_EQ(dir.readFile(QStringLiteral("data/audio/ding.wav")), "own");
+    EXPECT_EQ(dir.readFile(QStringLiteral("data/Maps/Europe.pdf")), "shipped");
+    for (const char *name : {"qrz.gif", "Images/nav2.gif", "images/stzw.gif"})
+        EXPECT_EQ(dir.readFile(QStringLiteral("data/html/") + QLatin1String(name)), "shipped");
+    // The coastline file is read from the program folder, not copied.
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("data/Maps/MAPPER.PNT"))));
+    const auto count = [](const QString &path) {
+        DbConnection db(path);
+        QSqlQuery q(db.db());
+        return q.exec(QStringLiteral("SELECT COUNT(*) FROM Country")) && q.next()
+                   ? q.value(0).toInt()
+                   : -1;
+    };
+    EXPECT_EQ(count(g.WorldFactsDb), 2);
+    // The operator's own rows stay.
+    ASSERT_TRUE(countryRows(g.WorldFactsDb + QStringLiteral(".own"), {"F"}));
+    QFile::remove(g.WorldFactsDb);
+    QFile::rename(g.WorldFactsDb + QStringLiteral(".own"), g.WorldFactsDb);
+    ASSERT_TRUE(run().ok);
+    EXPECT_EQ(count(g.WorldFactsDb), 1);
 }

@@ -7,6 +7,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/bararrangement.h"
 #include "main/logbook/dbconnection.h"
 #include "main/radio/map/maplayers.h"
 #include "main/radio/map/mappins.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTimer>
@@ -160,10 +162,11 @@ void Form8::buildControls()
     layout->setSpacing(0);
     CommandBars1 = new QToolBar(this);
     CommandBars1->setObjectName(QStringLiteral("CommandBars1"));
-    layout->addWidget(CommandBars1);
     Pic1 = new canvas::Pic(this);
     Pic1->setObjectName(QStringLiteral("Pic1"));
-    layout->addWidget(Pic1, 1);
+    m_barFrame = BarFrame(this, CommandBars1, Pic1);
+    layout->addWidget(m_barFrame, 1);
+    RestoreBarArrangement(*m_barFrame, m_g.Settings.get(), QStringLiteral("CircleMap"));
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
@@ -752,6 +755,23 @@ void Form8::homeCommand()
     m_items.value(QStringLiteral("puMapRedraw"))->setEnabled(true);
 }
 
+void Form8::newMapAtPointer()
+{
+    const double dx = m_pointerX - m_geo.centreX, dy = m_geo.centreY - m_pointerY;
+    if (std::hypot(dx, dy) >= m_geo.radius)
+        return;
+    const int miles = m_geo.pointDistance(m_pointerX, m_pointerY, false);
+    const int bearing = m_geo.pointBearing(m_pointerX, m_pointerY);
+    GeoPoint p = PointAtDistanceBearing(m_geo.homeLat, m_geo.homeLon, miles, bearing);
+    p.longitude = std::remainder(p.longitude, 360.0);
+    // A map centred elsewhere: no rotor heading of the station on it, until
+    // Home brings the station back to the middle.
+    m_centredOnHome = false;
+    m_geo.homeLat = p.latitude;
+    m_geo.homeLon = p.longitude;
+    DrawBaseMap(false);
+}
+
 void Form8::execute(int id)
 {
     const int shownBase = m_rotor.rotorHeading + m_g.Antennas.AntennaOffset;
@@ -869,6 +889,10 @@ void Form8::itemClicked(const QString &name)
     }
     if (name == QLatin1String("coRotateHere")) {
         execute(1024);
+    } else if (name == QLatin1String("puMapRedraw")) {
+        newMapAtPointer();
+    } else if (name == QLatin1String("coMapHome")) {
+        execute(1029);
     } else if (name == QLatin1String("coInstant")) {
         if (m_links.openInstantWebPage)
             m_links.openInstantWebPage();
@@ -1086,6 +1110,7 @@ void Form8::closeEvent(QCloseEvent *event)
                            m_selectedFolderOnly ? QStringLiteral("True") : QStringLiteral("False"));
     m_g.MapScale = qint16(m_geo.scale);
     m_g.ShowMapAngles = m_showAngles;
+    KeepBarArrangement(*m_barFrame, m_g.Settings.get(), QStringLiteral("CircleMap"));
     Timer1->stop();
     QWidget::closeEvent(event);
 }

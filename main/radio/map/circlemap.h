@@ -13,6 +13,7 @@ class QLabel;
 class QMenu;
 class QStatusBar;
 class QTimer;
+class QMainWindow;
 class QToolBar;
 
 namespace velorin {
@@ -63,6 +64,8 @@ public:
     canvas::Pic *Pic1 = nullptr;
     QStatusBar *StatusBar1 = nullptr;
     QToolBar *CommandBars1 = nullptr;
+    // Holds the bar where the operator moves it, round the map.
+    QMainWindow *m_barFrame = nullptr;
     QMenu *puMapContext = nullptr;
     QMenu *puView = nullptr;
     QMenu *puRotor = nullptr;
@@ -132,6 +135,8 @@ private:
     void clearMap();
     void zoomCommand();
     void homeCommand();
+    // The context menu's New Map: a map centred on the point under the pointer.
+    void newMapAtPointer();
     void focusSearch();
     int bandNumber() const;
     void setChecks();

@@ -9,6 +9,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/bararrangement.h"
 #include "main/logbook/dbconnection.h"
 #include "main/radio/tracker/bandspotterfonts.h"
 #include "main/radio/tracker/windowhost.h"
@@ -22,6 +23,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
@@ -111,6 +113,7 @@ Form62::Form62(Globals &g, SpotterLinks links, bool outside, QWidget *parent)
                  QLatin1String("false");
     buildControls();
     buildCommands();
+    RestoreBarArrangement(*m_barFrame, m_g.Settings.get(), QStringLiteral("BandSpotter"));
     TabControl1->setVisible(bShowTools);
     TabControl2->setVisible(bShowTools);
     lLockFrequency = r.lFrequency;
@@ -166,9 +169,10 @@ void Form62::buildControls()
     layout->setSpacing(0);
     CommandBars1 = new QToolBar(this);
     CommandBars1->setObjectName(QStringLiteral("CommandBars1"));
-    layout->addWidget(CommandBars1);
 
-    auto *middle = new QHBoxLayout;
+    auto *middleArea = new QWidget(this);
+    auto *middle = new QHBoxLayout(middleArea);
+    middle->setContentsMargins(0, 0, 0, 0);
     middle->setSpacing(0);
     auto *tabs = new QVBoxLayout;
     auto tabBar = [this](const char *name, const QStringList &captions) {
@@ -196,7 +200,8 @@ void Form62::buildControls()
     Pic1->viewport()->installEventFilter(this);
     Pic1->installEventFilter(this);
     middle->addWidget(Pic1, 1);
-    layout->addLayout(middle, 1);
+    m_barFrame = BarFrame(this, CommandBars1, middleArea);
+    layout->addWidget(m_barFrame, 1);
 
     Picture8 = new QWidget(this);
     Picture8->setObjectName(QStringLiteral("Picture8"));
@@ -322,6 +327,7 @@ void Form62::closeEvent(QCloseEvent *event)
     if (m_closed)
         return;
     m_closed = true;
+    KeepBarArrangement(*m_barFrame, m_g.Settings.get(), QStringLiteral("BandSpotter"));
     SpectrumTimer->stop();
     m_g.BandSpotterState = 0;
     m_g.BandSpotterCount = qint16(m_g.BandSpotterCount - 1);

@@ -13,6 +13,7 @@ class QLabel;
 class QMenu;
 class QTabBar;
 class QTimer;
+class QMainWindow;
 class QToolBar;
 
 namespace velorin {
@@ -54,6 +55,8 @@ public:
 
     // --- Controls ---
     QToolBar *CommandBars1 = nullptr;
+    // Holds the bar where the operator moves it, round the spots.
+    QMainWindow *m_barFrame = nullptr;
     QMenu *viewMenu = nullptr;
     canvas::Pic *Pic1 = nullptr;
     QTabBar *TabControl1 = nullptr; // bands

@@ -7,6 +7,7 @@
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/bararrangement.h"
 #include "main/radio/tracker/windowhost.h"
 
 #include <QAction>
@@ -86,6 +87,7 @@ Form57::Form57(Globals &g, TrackerLinks links, QWidget *parent)
     buildControls();
     buildCommandBar();
     buildMenus();
+    RestoreBarArrangement(*this, m_g.Settings.get(), QStringLiteral("Tracker"));
     m_g.WindowLoadPending = false;
 
     // The alarm sound: the letters' sound file when both halves are there.
@@ -196,7 +198,7 @@ void Form57::buildCommandBar()
 {
     CommandBars1 = addToolBar(QStringLiteral("DX Tracker"));
     CommandBars1->setObjectName(QStringLiteral("CommandBars1"));
-    CommandBars1->setMovable(false);
+    CommandBars1->setMovable(true);
     auto add = [this](QWidget *owner, int id, const QString &caption, bool checkable) {
         auto *a = new QAction(caption, owner);
         a->setObjectName(QStringLiteral("cmd") + QString::number(id));
@@ -345,6 +347,7 @@ void Form57::closeEvent(QCloseEvent *event)
     if (m_closed)
         return;
     m_closed = true;
+    KeepBarArrangement(*this, m_g.Settings.get(), QStringLiteral("Tracker"));
     m_g.DXTrackerActive = false;
     QWidget *host = HostOf(this);
     if (!(host->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
@@ -897,7 +900,10 @@ void Form57::soundAlarm()
     }
     const QString ding = m_g.DataPath + QStringLiteral("/audio/ding.wav");
     if (!QFileInfo::exists(ding)) {
-        QApplication::beep();
+        if (m_links.bell)
+            m_links.bell();
+        else
+            QApplication::beep();
         return;
     }
     if (!m_ding) {

@@ -48,6 +48,9 @@ struct TrackerLinks
     std::function<QString(const QString &title, const QString &folder)> saveFile;
     // Milliseconds on a clock that never jumps.
     std::function<qint64()> steadyMs;
+    // The desktop's bell, when no alarm sound file is there (empty: the
+    // application's beep).
+    std::function<void()> bell;
 };
 
 // The DX Tracker: a list of watched frequencies (meters) on a frequency

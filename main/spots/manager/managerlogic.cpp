@@ -1,5 +1,6 @@
 #include "main/spots/manager/managerlogic.h"
 
+#include "data/clipbounds.h"
 #include "main/core/speechtext.h"
 #include "main/spots/neededspots.h"
 
@@ -332,32 +333,16 @@ QString GetWebSourceName(const QString &key)
 
 qint32 GetLetterClipBounds(int index, int which)
 {
-    static const qint32 table[26][2] = {
-        {220, 600},     {660, 1030},    {1050, 1430},   {1620, 2030},   {2140, 2560},
-        {2550, 3060},   {3150, 3500},   {3630, 4120},   {4350, 4800},   {4900, 5350},
-        {5460, 5860},   {5900, 6300},   {6410, 6750},   {6950, 7550},   {7590, 8100},
-        {8100, 8600},   {8640, 9180},   {9320, 9680},   {9740, 10400},  {10560, 10950},
-        {11050, 11700}, {11860, 12300}, {12470, 12900}, {13180, 13630}, {13860, 14320},
-        {14590, 14930}};
-    if (index < 1 || index > 26)
+    if (index < 1 || index > int(data::LetterClips.size()))
         return 0;
-    return table[index - 1][which == 1 ? 0 : 1];
+    return data::LetterClips[size_t(index - 1)][which == 1 ? 0 : 1];
 }
 
 qint32 GetSymbolClipBounds(int index, int which)
 {
-    static const qint32 table[36][2] = {
-        {15880, 16400}, {16490, 16910}, {16990, 17450}, {17520, 17910}, {18090, 18510},
-        {18600, 19020}, {19090, 19570}, {19640, 20120}, {20180, 20450}, {20600, 21040},
-        {21340, 21930}, {21980, 22420}, {22480, 23130}, {23130, 23800}, {23970, 24700},
-        {24830, 25570}, {25660, 26210}, {26240, 26690}, {26820, 27770}, {28130, 28900},
-        {28920, 29420}, {29440, 29930}, {29980, 30430}, {30510, 30890}, {31060, 31640},
-        {31660, 32220}, {32330, 32770}, {32820, 33240}, {33910, 34440}, {34840, 35570},
-        {35680, 36410}, {36510, 36980}, {37210, 37760}, {37920, 38260}, {38460, 39330},
-        {40000, 40700}};
-    if (index < 1 || index > 36)
+    if (index < 1 || index > int(data::SymbolClips.size()))
         return 0;
-    return table[index - 1][which == 1 ? 0 : 1];
+    return data::SymbolClips[size_t(index - 1)][which == 1 ? 0 : 1];
 }
 
 QString CollapseApostrophes(QString queue)

@@ -7,7 +7,10 @@
 #include <QAction>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -216,6 +219,33 @@ TEST(InstantPages, OutsideTextsCannotScript)
     EXPECT_FALSE(page.contains("onerror"));
     EXPECT_FALSE(page.contains("\" onclick"));
     EXPECT_FALSE(SpotCommentsPage("<b>x</b><SCRIPT>y</SCRIPT>").contains("SCRIPT"));
+}
+
+TEST(InstantPages, EveryLocalPictureOfTheFreshPagesIsShipped)
+{
+    IwpCallData d = Fixture();
+    PageFrame f = Frame(true);
+    f.liveActive = false;
+    f.localFactbookMaps = true;
+    PersonalInputs in;
+    in.spell = [](const QString &c) { return c; };
+    in.thanks = QStringLiteral("Thanks.");
+    QStringList pages = IntroPage() + PersonalPage(d, f, in, nullptr) + LinksPage(d, f, QString()) +
+                        CountryPage(d, f) + MapsPage(d, f) + WeatherNotFoundPage(d, f);
+    for (PageKind kind : {PersonalKind, WeatherKind, CountryKind, MapsKind, LinksKind})
+        pages += PageHead(kind, d, f);
+    // src="..." and background="..." that name a file beside the pages.
+    static const QRegularExpression picture(
+        QStringLiteral("(?:src|background)\\s*=\\s*\"\\s*([^\":]+?)\\s*\""));
+    QSet<QString> names;
+    for (auto m = picture.globalMatch(pages.join(QLatin1Char('\n'))); m.hasNext();)
+        names.insert(m.next().captured(1));
+    for (const char *name : {"Images/nav2.gif", "Images/nav6.gif", "./images/stzw.gif",
+                             "./Images/mail.gif", "./Images/prefix.gif", "eqsl.gif"})
+        EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
+    for (const QString &name : names)
+        EXPECT_TRUE(QFileInfo(QStringLiteral(SHIPPED_HTML "/") + name).isFile())
+            << name.toStdString();
 }
 
 TEST(InstantPages, MapsTilesAndLinks)

@@ -217,6 +217,31 @@ TEST(LabelFieldObjects, TickingPlacesRemovingKeepsAndTickingRestores)
     EXPECT_TRUE(w.bRemoveHeaders);
 }
 
+TEST(LabelFieldObjects, FlagAndMapOfTheStationsEntityAsShipped)
+{
+    LabelDesigner d;
+    d.g.MyCall = QStringLiteral("KL7AA");
+    LabelDesignerLinks l = d.links();
+    // Alaska flies the flag of the United States.
+    l.entityPictures = {QStringLiteral(SHIPPED_PROGRAM_FOLDER), QStringLiteral(SHIPPED_WORLDFACTS),
+                        [](const QString &) { return QStringLiteral("KL"); }};
+    d.w = std::make_unique<Form32>(d.g, l, MakeLabelPrintingStandIn());
+    d.w->show();
+    QApplication::processEvents();
+    for (int i = 0; i < d.w->List1->count(); ++i)
+        if (d.w->List1->isTicked(i)) {
+            d.w->SkipNextItemCheck = true;
+            d.w->List1->setTicked(i, false);
+        }
+    d.w->Pic1->ClearObjects();
+    d.tick(FlagEntry, true);
+    d.tick(MapEntry, true);
+    EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join(' ').toStdString();
+    EXPECT_TRUE(d.object("Flag").startsWith("1 20 20 96 72 \"")) << d.object("Flag").toStdString();
+    EXPECT_TRUE(d.object("Flag").contains("/KL-flag.jpg\""));
+    EXPECT_TRUE(d.object("Map").contains("/KL-map.jpg\"")) << d.object("Map").toStdString();
+}
+
 TEST(LabelFieldObjects, ReportArrlMapAndFlag)
 {
     BlankLabel d;

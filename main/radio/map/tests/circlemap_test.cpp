@@ -1,4 +1,6 @@
 #include "main/canvas/pic.h"
+#include "main/core/settingsstore.h"
+#include "main/logbook/databaseprep.h"
 #include "main/radio/map/detailmap.h"
 #include "main/radio/map/tests/mapfixture.h"
 
@@ -6,8 +8,10 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QTest>
+#include <QToolBar>
 
 using namespace velorin;
 using namespace velorin::radio::map;
@@ -337,6 +341,65 @@ TEST_F(MapFixture, AtlasItems)
     g.FactbookMapsMissing = true;
     f->itemClicked("coWorld");
     EXPECT_TRUE(atlasPage.isEmpty());
+}
+
+TEST_F(MapFixture, NewMapCentresOnThePointerAndGoHomeComesBack)
+{
+    auto f = open();
+    const double lat = f->geometry().homeLat, lon = f->geometry().homeLon;
+    // Outside the disc there is no point to centre on.
+    f->canvasMouse(0, 0, 2, 2);
+    f->itemClicked("puMapRedraw");
+    EXPECT_EQ(f->geometry().homeLon, lon);
+    // About 500 miles due west: some nine degrees of longitude at 40 N.
+    f->canvasMouse(0, 0, 214, 212);
+    f->itemClicked("puMapRedraw");
+    EXPECT_NEAR(f->geometry().homeLat, lat, 1.0);
+    EXPECT_NEAR(f->geometry().homeLon, lon - 9, 1.0);
+    f->itemClicked("coMapHome");
+    EXPECT_DOUBLE_EQ(f->geometry().homeLat, lat);
+    EXPECT_DOUBLE_EQ(f->geometry().homeLon, lon);
+    EXPECT_TRUE(f->findChild<QAction *>("puMapRedraw")->isEnabled());
+}
+
+TEST_F(MapFixture, DetailMapOpensTheRegionsShippedPageOnAFreshStart)
+{
+    // The start lays out the fresh data folder with the shipped pages.
+    InitGlobals(g);
+    DatabasePrepOptions o;
+    o.shippedDatabases = QStringLiteral(VELORIN_SHIPPED_MAPS "/../Databases");
+    o.programFolder = QStringLiteral(VELORIN_SHIPPED_MAPS "/..");
+    ASSERT_TRUE(PrepareDatabases(g, o).ok);
+    EXPECT_FALSE(g.FactbookMapsMissing);
+    auto f = open();
+    f->canvasMouse(0, 0, 214, 212);
+    f->itemClicked("coDetail");
+    ASSERT_EQ(atlasPage, "United States.pdf");
+    Form19 d(g);
+    g.MapDocument = atlasPage;
+    d.activatePage();
+    EXPECT_TRUE(d.pageShown()) << d.missing->text().toStdString();
+}
+
+TEST_F(MapFixture, ABarMovedIsFoundWhereItWasLeftAfterARestart)
+{
+    const QString ini = dir.file(QStringLiteral("Velorin.ini"));
+    g.Settings =
+        std::make_shared<SettingsStore>(ini, platform::DataProtection::Backend::KeyFileOnly);
+    {
+        auto f = open();
+        auto *frame = qobject_cast<QMainWindow *>(f->CommandBars1->parentWidget());
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->toolBarArea(f->CommandBars1), Qt::TopToolBarArea);
+        frame->addToolBar(Qt::RightToolBarArea, f->CommandBars1);
+        f->close();
+    }
+    g.Settings =
+        std::make_shared<SettingsStore>(ini, platform::DataProtection::Backend::KeyFileOnly);
+    auto f = open();
+    auto *frame = qobject_cast<QMainWindow *>(f->CommandBars1->parentWidget());
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->toolBarArea(f->CommandBars1), Qt::RightToolBarArea);
 }
 
 TEST_F(MapFixture, DetailMapSaysWhenAPageIsMissing)

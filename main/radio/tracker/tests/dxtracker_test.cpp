@@ -2,6 +2,7 @@
 
 #include "main/canvas/canvasscript.h"
 #include "main/canvas/pic.h"
+#include "main/core/settingsstore.h"
 #include "main/mainwindow/commands/tests/oneformports.h"
 #include "main/radio/tracker/alarmspot.h"
 #include "main/radio/tracker/tests/trackerfixture.h"
@@ -11,8 +12,10 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMediaPlayer>
 #include <QSplitter>
 #include <QTest>
+#include <QToolBar>
 #include <unistd.h>
 
 using namespace velorin;
@@ -38,6 +41,7 @@ struct TrackerFixture : ::testing::Test
     QString openAnswer, saveAnswer;
     QStringList fileDialogs; // titles of the file dialogs asked
     bool splitKeyTaken = false;
+    int bells = 0;
 
     void SetUp() override
     {
@@ -77,6 +81,7 @@ struct TrackerFixture : ::testing::Test
             fileDialogs << title;
             return saveAnswer;
         };
+        l.bell = [this] { ++bells; };
         w = std::make_unique<Form57>(g, l);
         w->resize(520, 420);
         w->show();
@@ -213,6 +218,57 @@ TEST_F(TrackerFixture, TheScanTunesEachMeterInTurnWithSplitAndFocus)
     w->execute(1024);
     step();
     EXPECT_EQ(w->iScanPosition, 1);
+}
+
+TEST_F(TrackerFixture, AnAlarmPlaysTheShippedToneNotTheBell)
+{
+    // Without sound files the bell rings.
+    add(1402500, QStringLiteral("K1AA"));
+    w->bAlarmSound = true;
+    w->iScanPosition = 1;
+    w->cmnTavrix_RigSignalStrength(250);
+    ASSERT_TRUE(w->meters()[0].alarm);
+    EXPECT_EQ(bells, 1);
+
+    // The tones the build ships, in the data folder's audio folder as a
+    // start leaves them.
+    QDir().mkpath(folder.file(QStringLiteral("audio")));
+    for (const char *name : {"comb3.wav", "xcomb3.wav", "ding.wav"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(SHIPPED_AUDIO "/") + QLatin1String(name),
+                                folder.file(QStringLiteral("audio/")) + QLatin1String(name)));
+    w.reset();
+    open();
+    add(1402500, QStringLiteral("K1AA"));
+    w->bAlarmSound = true;
+    w->iScanPosition = 1;
+    w->cmnTavrix_RigSignalStrength(250);
+    ASSERT_TRUE(w->meters()[0].alarm);
+    EXPECT_EQ(bells, 1) << "no second bell";
+    auto *player = w->findChild<QMediaPlayer *>(QStringLiteral("Wave1"));
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->source(),
+              QUrl::fromLocalFile(folder.file(QStringLiteral("audio/xcomb3.wav"))));
+    // The alarm's stretch of the file is there to be played (whether a
+    // sound server takes it is the desktop's matter).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player->duration() >= 40700; }, 5000))
+        << player->errorString().toStdString();
+}
+
+TEST_F(TrackerFixture, ABarMovedIsFoundWhereItWasLeftAfterARestart)
+{
+    g.Settings = std::make_shared<SettingsStore>(folder.file(QStringLiteral("Velorin.ini")),
+                                                 platform::DataProtection::Backend::KeyFileOnly);
+    w.reset();
+    open();
+    EXPECT_EQ(w->toolBarArea(w->CommandBars1), Qt::TopToolBarArea);
+    EXPECT_TRUE(w->CommandBars1->isMovable());
+    w->addToolBar(Qt::BottomToolBarArea, w->CommandBars1);
+    w->close();
+    w.reset();
+    g.Settings = std::make_shared<SettingsStore>(folder.file(QStringLiteral("Velorin.ini")),
+                                                 platform::DataProtection::Backend::KeyFileOnly);
+    open();
+    EXPECT_EQ(w->toolBarArea(w->CommandBars1), Qt::BottomToolBarArea);
 }
 
 TEST_F(TrackerFixture, AReadingOverTheThresholdAlarmsOnce)
