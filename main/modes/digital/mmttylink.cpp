@@ -2,10 +2,12 @@
 
 #include "main/core/tracelog.h"
 #include "main/mainwindow/fldigi/fldigixmlrpc.h"
+#include "main/modes/digital/fldigipresence.h"
 #include "main/modes/digital/fldigirequestqueue.h"
 
 #include <QTimer>
 #include <cmath>
+#include <utility>
 
 namespace velorin::modes {
 
@@ -86,18 +88,19 @@ void MmttyLink::StartMMTTY()
             linked();
             return;
         }
+        // Said at once, before a start that may take a while.
+        setPresent(false);
         DebugTrace(QStringLiteral("fldigi does not answer: starting it"));
         const auto started = [this](bool ok) {
             if (m_state != State::Starting)
                 return;
             if (!ok) {
                 m_state = State::Silent;
-                setPresent(false);
                 if (m_services.message)
-                    m_services.message(QStringLiteral("Unable to start ") + engineName() +
-                                       QStringLiteral(" engine, check path in Station settings."));
+                    m_services.message(FldigiSilentMessage(false, m_host, m_port));
                 return;
             }
+            m_ownEngine = true;
             m_startClock.start();
             m_startTimer->start(startAskMs);
         };
@@ -121,10 +124,8 @@ void MmttyLink::waitForEngine()
             m_startTimer->start(startAskMs);
         } else {
             m_state = State::Silent;
-            setPresent(false);
             if (m_services.message)
-                m_services.message(QStringLiteral("Unable to start ") + engineName() +
-                                   QStringLiteral(" engine, check path in Station settings."));
+                m_services.message(FldigiSilentMessage(true, m_host, m_port));
         }
     });
 }
@@ -153,11 +154,15 @@ void MmttyLink::linked()
         sendSwitches(m_postedWord, true);
 }
 
-void MmttyLink::StopMMTTY()
+void MmttyLink::StopMMTTY(bool endOwnEngine)
 {
     m_state = State::Closed;
     m_startTimer->stop();
-    m_requests->drop();
+    // The fldigi this link started ends with it; one found running stays.
+    if (std::exchange(m_ownEngine, false) && endOwnEngine)
+        m_requests->terminateEngine();
+    else
+        m_requests->drop();
     m_pollQueued = false;
 }
 

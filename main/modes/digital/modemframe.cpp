@@ -143,11 +143,6 @@ ModemStatusBar::ModemStatusBar(QWidget *window)
     bar->addWidget(link, 1);
 }
 
-QString FldigiPresenceText(bool present)
-{
-    return present ? QStringLiteral("fldigi") : QStringLiteral("fldigi is not answering");
-}
-
 void TypeInPane(QTextEdit &pane, const QString &text, const QColor &colour, bool atEnd)
 {
     QTextCursor c = pane.textCursor();

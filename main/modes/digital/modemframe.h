@@ -57,9 +57,6 @@ struct ModemStatusBar
     explicit ModemStatusBar(QWidget *window);
 };
 
-// The status bar's words for fldigi answering or not.
-QString FldigiPresenceText(bool present);
-
 // Types `text` into a pane in `colour`, at the caret or at the end; the
 // caret follows it.
 void TypeInPane(QTextEdit &pane, const QString &text, const QColor &colour, bool atEnd);

@@ -5,6 +5,8 @@
 #include "main/modes/digital/fldigirequestqueue.h"
 #include "main/modes/psk/psklogic.h"
 
+#include <utility>
+
 namespace velorin::modes::psk {
 
 namespace {
@@ -85,6 +87,15 @@ void MmvariEngine::setRunning(bool on)
     m_carrier.reset();
     m_lock.reset();
     hello();
+}
+
+void MmvariEngine::close()
+{
+    setRunning(false);
+    // The fldigi started for this engine ends with it; one found running
+    // stays.
+    if (std::exchange(m_ownEngine, false))
+        m_requests->terminateEngine();
 }
 
 void MmvariEngine::hello()

@@ -36,6 +36,11 @@ public:
     // drops what waits and ignores replies still on their way.
     void setRunning(bool on);
     bool running() const { return m_running; }
+    // fldigi was started for this engine: closing it ends fldigi too.
+    void ownEngine() { m_ownEngine = true; }
+    // The window closes: off, and an fldigi started for it ends.
+    void close();
+    bool ownsEngine() const { return m_ownEngine; }
     const QStringList &fldigiModems() const { return m_modems; }
 
     // Mode and speed (the channel's modem): fldigi's modem of that family
@@ -87,6 +92,7 @@ private:
     QString m_host = QStringLiteral("127.0.0.1");
     int m_port = 7362;
     bool m_running = false;
+    bool m_ownEngine = false;
     FldigiRequestQueue *m_requests = nullptr;
     bool m_polling = false;
     bool m_greeted = false;

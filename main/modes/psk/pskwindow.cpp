@@ -8,6 +8,7 @@
 #include "main/core/tracelog.h"
 #include "main/mainwindow/windowhost.h"
 #include "main/modes/digital/colorsandfonts.h"
+#include "main/modes/digital/fldigipresence.h"
 #include "main/modes/digital/macroeditor.h"
 #include "main/modes/digital/macrokeywords.h"
 #include "main/modes/digital/modemcontact.h"
@@ -91,14 +92,18 @@ Form401::Form401(Globals &g, PskLinks links, SoundDevices devices, QWidget *pare
         LSN->setText(QStringLiteral("S/N=") + QString::number(sn) + QStringLiteral("dB"));
     });
     connect(m_engine, &MmvariEngine::presenceChanged, this, [this](bool present) {
-        m_linkPanel->setText(FldigiPresenceText(present));
+        m_linkPanel->setText(FldigiPresenceText(present, m_links.fldigiHost, m_links.fldigiPort));
         if (!present && m_links.startEngine) {
             // Started once per opening; the engine asks again on its polls.
             QPointer<Form401> self(this);
             std::exchange(m_links.startEngine, {})([self](bool started) {
-                if (self && !started && self->m_links.message)
-                    self->m_links.message(QStringLiteral(
-                        "Unable to start fldigi engine, check path in Station settings."));
+                if (!self)
+                    return;
+                if (started)
+                    self->m_engine->ownEngine();
+                else if (self->m_links.message)
+                    self->m_links.message(FldigiSilentMessage(false, self->m_links.fldigiHost,
+                                                              self->m_links.fldigiPort));
             });
         }
     });
@@ -275,6 +280,8 @@ void Form401::buildControls()
     RXWindow = new QTextEdit(Splitter1);
     RXWindow->setObjectName(QStringLiteral("RXWindow"));
     RXWindow->setReadOnly(true);
+    // A right click opens the window's own menu of the word, not Qt's.
+    RXWindow->setContextMenuPolicy(Qt::NoContextMenu);
     RXWindow->viewport()->installEventFilter(this);
     TXWindow = new QTextEdit(Splitter1);
     TXWindow->setObjectName(QStringLiteral("TXWindow"));
@@ -321,7 +328,7 @@ void Form401::buildControls()
         if (const auto hz = LeadingNumber(CBRX->currentText()))
             m_engine->setReceiveCarrier(int(*hz));
         if (const auto hz = LeadingNumber(CBTX->currentText()))
-            m_g.RTTYOffset = qint32(*hz);
+            m_g.PSKOffset = qint32(*hz);
     });
     connect(CBTX, &QComboBox::activated, this, [this] {
         if (const auto hz = LeadingNumber(CBTX->currentText()))
@@ -479,7 +486,7 @@ void Form401::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     m_g.DigitalModeWindowActive = true;
     if (const auto hz = LeadingNumber(CBTX->currentText()))
-        m_g.RTTYOffset = qint32(*hz);
+        m_g.PSKOffset = qint32(*hz);
     if (!m_placed) {
         m_placed = true;
         SetHostCaption(this, windowTitle());
@@ -665,7 +672,7 @@ void Form401::onMode(const QString &mode)
 void Form401::onTransmitCarrier(int hertz)
 {
     CBTX->setEditText(QString::number(hertz));
-    m_g.RTTYOffset = hertz;
+    m_g.PSKOffset = hertz;
 }
 
 void Form401::onReceiveCarrier(int channel, int hertz)
@@ -673,7 +680,7 @@ void Form401::onReceiveCarrier(int channel, int hertz)
     if (channel != 0)
         return;
     CBRX->setEditText(QString::number(hertz));
-    m_g.RTTYOffset = hertz;
+    m_g.PSKOffset = hertz;
 }
 
 void Form401::onNet(bool on)
@@ -881,9 +888,15 @@ void Form401::sendExpanded(const QString &stored, std::function<void(MacroText)>
         if (self)
             self->transmitOff();
     };
-    actions.toggleTransmit = [self] {
+    // Each says what it wants, not a change: a macro never leaves the
+    // transmitter keyed because the state was not the one expected.
+    actions.transmit = [self] {
         if (self)
-            self->ToggleTransmit();
+            self->startTransmitting();
+    };
+    actions.receive = [self] {
+        if (self)
+            self->m_receiveAfterText = true;
     };
     actions.net = [self](bool on) {
         if (self) {
@@ -995,7 +1008,10 @@ void Form401::LogPskContact()
                                FlatEdit2->text(),
                                FlatEdit1->text(),
                                sQsoComment};
-    LogModemContact(m_g, contact, m_links.createLogRecord, QStringLiteral("PSK"));
+    const ModemLogResult logged =
+        LogModemContactOnce(m_g, contact, m_links.createLogRecord, m_links.confirm, m_lastLogged,
+                            QStringLiteral("PSK"));
+    StatusBar1->showMessage(logged.shown);
 }
 
 void Form401::ShowFocusCallCaption()
@@ -1226,7 +1242,11 @@ void Form401::closingSequence()
     Timer1->stop();
     m_pollTimer->stop();
     SetOpenDigitalWindow(m_g, 0);
-    m_engine->setRunning(false);
+    // Handed over, fldigi goes on serving the other window.
+    if (m_handOver)
+        m_engine->setRunning(false);
+    else
+        m_engine->close();
     SaveSettingsVARI();
     m_g.DigitalModeWindowActive = false;
     if (m_handOver) {

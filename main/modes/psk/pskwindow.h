@@ -189,6 +189,7 @@ private:
     QComboBox *ComboBox1 = nullptr, *ComboBox2 = nullptr, *ComboBox3 = nullptr;
     QLineEdit *FlatEdit1 = nullptr, *FlatEdit2 = nullptr;
     QWidget *GroupBox = nullptr, *m_controls = nullptr, *m_contact = nullptr;
+    QString m_lastLogged; // the contact stored last, asked about before a second time
     QStatusBar *StatusBar1 = nullptr;
     QLabel *m_countPanel = nullptr, *m_linkPanel = nullptr;
     QTimer *Timer1 = nullptr, *m_pollTimer = nullptr;

@@ -10,6 +10,7 @@
 #include "main/core/tracelog.h"
 #include "main/mainwindow/windowhost.h"
 #include "main/modes/digital/colorsandfonts.h"
+#include "main/modes/digital/fldigipresence.h"
 #include "main/modes/digital/macroeditor.h"
 #include "main/modes/digital/macrokeywords.h"
 #include "main/modes/digital/mmttylink.h"
@@ -105,8 +106,9 @@ Form400::Form400(Globals &g, RttyLinks links, QWidget *parent)
     m_link = new MmttyLink(services, this);
     m_link->setEndpoint(m_links.fldigiHost, m_links.fldigiPort);
     connect(m_link, &MmttyLink::notification, this, &Form400::onNotification);
-    connect(m_link, &MmttyLink::presenceChanged, this,
-            [this](bool present) { m_linkPanel->setText(FldigiPresenceText(present)); });
+    connect(m_link, &MmttyLink::presenceChanged, this, [this](bool present) {
+        m_linkPanel->setText(FldigiPresenceText(present, m_links.fldigiHost, m_links.fldigiPort));
+    });
     m_workedBefore = new WorkedBeforeTest(this);
     m_receiveWait = new QTimer(this);
     m_receiveWait->setSingleShot(true);
@@ -229,7 +231,7 @@ void Form400::buildControls()
     m_receive->isCallSign = [this](const QString &w) { return IsCallSign(w); };
     m_receive->isWorkedBefore = [this](const QString &c) { return IsWorkedBefore(c); };
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Macros (S = Shift))"), this);
+    GroupBox1 = new QGroupBox(QStringLiteral("Macros (S = Shift)"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     for (int n = 1; n <= 16; ++n) {
         auto *b = new QPushButton(GroupBox1);
@@ -1057,7 +1059,10 @@ void Form400::LogRttyContact()
     const ModemContact contact{QStringLiteral("RTTY"),   ComboBox3->currentText(),
                                ComboBox2->currentText(), FlatEdit1->text(),
                                FlatEdit2->text(),        m_comment};
-    LogModemContact(m_g, contact, m_links.createLogRecord, QStringLiteral("RTTY"));
+    const ModemLogResult logged =
+        LogModemContactOnce(m_g, contact, m_links.createLogRecord, m_links.confirm, m_lastLogged,
+                            QStringLiteral("RTTY"));
+    StatusBar1->showMessage(logged.shown);
 }
 
 // ------------------------------------------------------------- commands
@@ -1318,7 +1323,7 @@ void Form400::closingSequence()
     if (QFileInfo(user).isFile() && !CopyFileOver(user, userCopy))
         DebugTrace(QStringLiteral("Could not copy ") + user);
     postEngine(MmttyKind::Close, 0);
-    m_link->StopMMTTY();
+    m_link->StopMMTTY(!m_handOver);
     if (QFileInfo(userCopy).isFile() && !CopyFileOver(userCopy, user))
         DebugTrace(QStringLiteral("Could not restore ") + user);
     if (!CopyMacrosBack(iniCopy, ini))

@@ -203,6 +203,7 @@ private:
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr;
     QGroupBox *GroupBox1 = nullptr;
     QList<QPushButton *> m_macroButtons; // Btn1M1 .. Btn1M16
+    QString m_lastLogged; // the contact stored last, asked about before a second time
     QStatusBar *StatusBar1 = nullptr;
     QLabel *m_countPanel = nullptr, *m_linkPanel = nullptr;
     QTimer *Timer1 = nullptr, *Timer3 = nullptr;

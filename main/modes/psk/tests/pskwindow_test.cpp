@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include "main/core/digitaloffset.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/logbook/createlogrecord.h"
@@ -193,15 +194,17 @@ TEST(PskWindow, SpeedModeCarrierAndNetEvents)
     EXPECT_EQ(f.w->sCurrentRTTYMode, QStringLiteral("BPSK")) << "125 is not the table's 125.0";
     f.w->onSpeed(1, 31.25);
     EXPECT_EQ(f.g.PSKSpeed, 125) << "channel 1 is ignored";
-    f.g.RTTYOffset = 1000;
+    f.g.PSKOffset = 1000;
+    f.g.RTTYOffset = 2125;
     f.w->onReceiveCarrier(1, 1750);
-    EXPECT_EQ(f.g.RTTYOffset, 1000);
+    EXPECT_EQ(f.g.PSKOffset, 1000);
     EXPECT_NE(f.child<QComboBox>("CBRX")->currentText(), QStringLiteral("1750"));
     f.w->onReceiveCarrier(0, 1750);
-    EXPECT_EQ(f.g.RTTYOffset, 1750);
+    EXPECT_EQ(f.g.PSKOffset, 1750);
     f.w->onTransmitCarrier(1600);
     EXPECT_EQ(f.child<QComboBox>("CBTX")->currentText(), QStringLiteral("1600"));
-    EXPECT_EQ(f.g.RTTYOffset, 1600);
+    EXPECT_EQ(f.g.PSKOffset, 1600);
+    EXPECT_EQ(f.g.RTTYOffset, 2125) << "the RTTY offset is the RTTY window's";
     f.w->onNet(false);
     EXPECT_FALSE(f.child<QPushButton>("BtnNET")->isChecked());
 }
@@ -530,7 +533,7 @@ TEST(PskWindow, GrabClearAndBoxesHoldingText)
     EXPECT_EQ(f.child<QLineEdit>("FlatEdit1")->text(), QStringLiteral("Boston"));
 
     // A carrier box holding text sends nothing and keeps the offset.
-    f.g.RTTYOffset = 1500;
+    f.g.PSKOffset = 1500;
     f.peer.calls.clear();
     auto *rx = f.child<QComboBox>("CBRX");
     auto *tx = f.child<QComboBox>("CBTX");
@@ -540,13 +543,13 @@ TEST(PskWindow, GrabClearAndBoxesHoldingText)
     emit tx->activated(0);
     ASSERT_TRUE(f.settled());
     EXPECT_TRUE(f.peer.callsOf(QStringLiteral("modem.set_carrier")).isEmpty());
-    EXPECT_EQ(f.g.RTTYOffset, 1500);
+    EXPECT_EQ(f.g.PSKOffset, 1500);
     rx->setEditText(QStringLiteral("1750"));
     tx->setEditText(QStringLiteral("1600"));
     emit rx->activated(0);
     ASSERT_TRUE(f.settled());
     EXPECT_EQ(f.peer.callsOf(QStringLiteral("modem.set_carrier")).size(), 1);
-    EXPECT_EQ(f.g.RTTYOffset, 1600) << "the offset follows the transmit box";
+    EXPECT_EQ(f.g.PSKOffset, 1600) << "the offset follows the transmit box";
 }
 
 TEST(PskWindow, AReaderScrolledUpKeepsTheViewAndKeysWorkFromAnyControl)
@@ -618,21 +621,44 @@ TEST(PskWindow, TheEngineFolderHoldingMmvariIniIsUsed)
         << "the engine's file is Windows-1252";
 }
 
+// The PSK window on Debian's fldigi, once it knows fldigi's modems.
+struct PskWindowOnFldigi
+{
+    TempFolder config;
+    velorin::testing::RealFldigi fldigi;
+    std::unique_ptr<PskWindowOnPeer> window; // ends before fldigi
+
+    bool start()
+    {
+        if (!fldigi.start(config.file(QStringLiteral("fldigi"))))
+            return false;
+        window = std::make_unique<PskWindowOnPeer>(fldigi.port);
+        return QTest::qWaitFor(
+            [&] { return window->child<QComboBox>("CBMode")->count() > 0 && window->settled(); },
+            30000);
+    }
+    QString ask(const char *method) const
+    {
+        return FldigiEndpoint(QStringLiteral("127.0.0.1"), fldigi.port, 3000)
+            .query(QString::fromLatin1(method))
+            .value_or(QString());
+    }
+    bool inState(const char *state, int ms) const
+    {
+        return QTest::qWaitFor([&] { return ask("main.get_trx_status") == QLatin1String(state); },
+                               ms);
+    }
+};
+
 TEST(PskWindow, RealFldigiTakesTheModemAndSwitches)
 {
     if (!velorin::testing::RealFldigi::Installed())
         GTEST_SKIP() << "fldigi or Xvfb is not installed";
-    TempFolder config;
-    velorin::testing::RealFldigi fldigi;
-    ASSERT_TRUE(fldigi.start(config.file(QStringLiteral("fldigi"))));
-    PskWindowOnPeer f(fldigi.port);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return f.child<QComboBox>("CBMode")->count() > 0 && f.settled(); }, 30000));
-    const auto ask = [&](const char *method) {
-        return FldigiEndpoint(QStringLiteral("127.0.0.1"), fldigi.port, 3000)
-            .query(QString::fromLatin1(method))
-            .value_or(QString());
-    };
+    PskWindowOnFldigi real;
+    ASSERT_TRUE(real.start());
+    PskWindowOnPeer &f = *real.window;
+    f.g.RTTYOffset = 2125;
+    const auto ask = [&real](const char *method) { return real.ask(method); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return ask("modem.get_name") == "BPSK31"; }, 30000))
         << ask("modem.get_name").toStdString();
     auto *speed = f.child<QComboBox>("CBSpeed");
@@ -649,9 +675,63 @@ TEST(PskWindow, RealFldigiTakesTheModemAndSwitches)
     EXPECT_EQ(ask("main.get_afc"), QStringLiteral("1"));
     EXPECT_EQ(ask("main.get_lock"), QStringLiteral("1"));
     EXPECT_EQ(ask("modem.get_carrier"), QStringLiteral("1750"));
+    // The carrier fldigi reports is the PSK offset; the RTTY one stays.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.g.PSKOffset == 1750; }, 10000));
+    EXPECT_EQ(DigitalOffsetHz(f.g), 1750);
+    EXPECT_EQ(f.g.RTTYOffset, 2125);
     f.w->transmitOff();
     ASSERT_TRUE(f.settled());
     EXPECT_EQ(ask("main.get_trx_status"), QStringLiteral("rx"));
+    f.w.reset();
+    EXPECT_EQ(DigitalOffsetHz(f.g), 2125) << "closed, the RTTY offset applies again";
+}
+
+TEST(PskWindow, RealFldigiIsInReceiveAfterEveryMacroThatChangesTransmit)
+{
+    if (!velorin::testing::RealFldigi::Installed())
+        GTEST_SKIP() << "fldigi or Xvfb is not installed";
+    PskWindowOnFldigi real;
+    ASSERT_TRUE(real.start());
+    PskWindowOnPeer &f = *real.window;
+    const auto status = [&real] { return real.ask("main.get_trx_status"); };
+    ASSERT_TRUE(real.inState("rx", 30000));
+    struct Case
+    {
+        const char *macro;
+        bool keyedBefore; // fldigi transmits when the macro is sent
+    };
+    const Case cases[] = {
+        {"<%TX>QB2XY DE <%MyCall> K<%RX>", false},
+        {"<%TX>QB2XY DE <%MyCall> K<%RX>", true},
+        {"<%RX>TU<%TX>", false},
+        {"# CQ DE <%MyCall> \\", false},
+        {"# CQ DE <%MyCall> \\", true},
+        {"QRZ <%RX>", true},
+        {"TU <%TXOFF>", true},
+    };
+    auto *tx = f.child<QTextEdit>("TXWindow");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.macro) + (c.keyedBefore ? " keyed before" : " in receive"));
+        ASSERT_TRUE(f.store().setText(1, QString::fromLatin1(c.macro)));
+        if (c.keyedBefore) {
+            real.fldigi.ask(FldigiRequest(QStringLiteral("main.tx")));
+            ASSERT_TRUE(real.inState("tx", 10000));
+            // The window has seen it, as an operator would.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return f.child<QPushButton>("BtnTX1")->isChecked(); },
+                                        10000));
+        }
+        tx->setFocus();
+        QTest::keyClick(tx, Qt::Key_F2);
+        ASSERT_TRUE(f.settled());
+        // The text goes out, then fldigi is back in receive and stays there.
+        ASSERT_TRUE(real.inState("rx", 60000)) << "fldigi left keyed: " << status().toStdString();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !f.child<QPushButton>("BtnTX1")->isChecked(); }, 10000));
+        EXPECT_EQ(f.pttCalls.value(f.pttCalls.size() - 1), QStringLiteral("off"));
+        QTest::qWait(1000);
+        EXPECT_EQ(status(), QStringLiteral("rx"));
+        real.fldigi.ask(FldigiRequest(QStringLiteral("text.clear_tx")));
+    }
 }
 
 } // namespace
