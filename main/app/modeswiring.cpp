@@ -9,12 +9,10 @@
 #include "main/modes/rtty/rttywindows.h"
 #include "main/radio/radiocontrol.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProcess>
 
 namespace velorin {
 
@@ -28,18 +26,17 @@ modes::rtty::RttyLinks RttyLinksOf(MDIForm1 &window, Globals &g, StationServices
     StationServices *services = &s;
     radio::RadioControl *r = &radio;
     l.fldigiPort = g.FldigiPort;
-    l.startEngine = [&g, host = l.fldigiHost](std::function<void(bool)> done) {
+    l.startEngine = [w, &g, host = l.fldigiHost](std::function<void(bool)> done) {
         // Asked only when nothing answered on the port: another fldigi of
         // the user elsewhere does not count. The configured program, else
         // fldigi on the PATH, serving where the window asks.
         const QFileInfo program(g.FldigiPath);
         const QString path =
             program.isFile() && program.isExecutable() ? g.FldigiPath : QStringLiteral("fldigi");
-        done(QProcess::startDetached(path,
-                                     {QStringLiteral("--xmlrpc-server-address"), host,
-                                      QStringLiteral("--xmlrpc-server-port"),
-                                      QString::number(g.FldigiPort)},
-                                     QDir::homePath()));
+        done(w->startProgramWith &&
+             w->startProgramWith(path, {QStringLiteral("--xmlrpc-server-address"), host,
+                                        QStringLiteral("--xmlrpc-server-port"),
+                                        QString::number(g.FldigiPort)}));
     };
     l.message = [w](const QString &text) {
         // Said without stopping the window: the operator did not ask.

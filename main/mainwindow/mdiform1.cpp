@@ -101,6 +101,9 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
     startProgram = [](const QString &path) {
         return QProcess::startDetached(path, {}, QDir::homePath());
     };
+    startProgramWith = [](const QString &path, const QStringList &arguments) {
+        return QProcess::startDetached(path, arguments, QDir::homePath());
+    };
     openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     m_tick->showHelp = [this](const QString &topic) { showHelpTopic(topic); };
     messageBox = [this](const QString &text, int icon, int buttons) {

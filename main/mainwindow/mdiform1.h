@@ -136,6 +136,8 @@ public:
     std::function<int(const QString &text, int icon, int buttons)> messageBox;
     // Starts an outside program on its own (tests record it instead).
     std::function<bool(const QString &path)> startProgram;
+    // The same with arguments (fldigi told its XML-RPC port).
+    std::function<bool(const QString &path, const QStringList &arguments)> startProgramWith;
     // Opens a page in the desktop's browser (tests record it instead).
     std::function<bool(const QUrl &url)> openUrl;
 

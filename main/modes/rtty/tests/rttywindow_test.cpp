@@ -40,11 +40,15 @@ struct RttyWindowOnPeer : modes::testing::ModemWindowHome
     QString lookedUpName = QStringLiteral("not found"), lookedUpQth = QStringLiteral("not found");
 
     // fldigi's port; the recording peer's when none is given.
-    explicit RttyWindowOnPeer(int fldigiPort = 0)
+    // `starter` starts fldigi when it does not answer; without one a real
+    // fldigi is started by the test and the window waits for it.
+    explicit RttyWindowOnPeer(int fldigiPort = 0,
+                              std::function<void(std::function<void(bool)>)> starter = {})
     {
         RttyLinks l = links(fldigiPort);
-        // A real fldigi is started by the test: the window waits for it.
-        l.startEngine = [fldigiPort](std::function<void(bool)> done) { done(fldigiPort != 0); };
+        l.startEngine =
+            starter ? std::move(starter)
+                    : [fldigiPort](std::function<void(bool)> done) { done(fldigiPort != 0); };
         l.message = [this](const QString &t) { messages << t; };
         l.createLogRecord = [store = l.createLogRecord](LogRecordRequest &r) {
             const qint32 stage = store(r);
@@ -518,6 +522,52 @@ TEST(RttyWindowOnRealFldigi, EveryMacroThatReturnsToReceiveLeavesFldigiInReceive
         EXPECT_EQ(real.status(), QStringLiteral("rx"));
         real.fldigi.ask(FldigiRequest(QStringLiteral("text.clear_tx")));
     }
+}
+
+TEST(RttyWindowOnRealFldigi, AWrongPortIsSaidAtOnceNamingIt)
+{
+    if (!velorin::testing::RealFldigi::Installed())
+        GTEST_SKIP() << "fldigi or Xvfb is not installed";
+    // fldigi runs, but not where the window asks.
+    RttyWindowOnFldigi real;
+    ASSERT_TRUE(real.fldigi.start(real.cfg.file(QStringLiteral("fldigi"))));
+    const int wrong = velorin::testing::FreeLoopbackPort();
+    int starts = 0;
+    RttyWindowOnPeer f(wrong, [&starts](std::function<void(bool)> done) {
+        ++starts;
+        done(true);
+    });
+    const QString said = QStringLiteral("fldigi does not answer on 127.0.0.1:%1").arg(wrong);
+    auto *status = f.child<QStatusBar>("StatusBar1");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QLabel *l : status->findChildren<QLabel *>())
+                if (l->text() == said)
+                    return true;
+            return false;
+        },
+        5000));
+    // Before the start's wait is out, and the running fldigi did not count.
+    EXPECT_EQ(f.w->link().state(), MmttyLink::State::Starting);
+    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(f.messages.isEmpty());
+}
+
+TEST(RttyWindowOnRealFldigi, AnFldigiStartedForTheWindowEndsWithIt)
+{
+    if (!velorin::testing::RealFldigi::Installed())
+        GTEST_SKIP() << "fldigi or Xvfb is not installed";
+    TempFolder cfg;
+    velorin::testing::RealFldigi fldigi;
+    const int port = velorin::testing::FreeLoopbackPort();
+    RttyWindowOnPeer f(port, [&](std::function<void(bool)> done) {
+        done(fldigi.start(cfg.file(QStringLiteral("fldigi")), port));
+    });
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return f.w->link().state() == MmttyLink::State::Linked; }, 60000));
+    EXPECT_TRUE(f.w->link().ownsEngine());
+    f.w.reset(); // the window closes
+    EXPECT_TRUE(fldigi.fldigi.waitForFinished(30000)) << "fldigi.terminate ends it";
 }
 
 } // namespace
