@@ -262,7 +262,8 @@ void MmttyLink::poll()
                         FldigiRequest(QStringLiteral("tx.get_data")),
                         FldigiRequest(QStringLiteral("rx.get_data")),
                         FldigiRequest(QStringLiteral("modem.get_quality")),
-                        FldigiRequest(QStringLiteral("main.get_squelch_level"))};
+                        FldigiRequest(QStringLiteral("main.get_squelch_level")),
+                        FldigiRequest(QStringLiteral("modem.get_carrier"))};
     if (withSwitches)
         r << FldigiRequest(QStringLiteral("main.get_afc"))
           << FldigiRequest(QStringLiteral("main.get_squelch"))
@@ -334,13 +335,15 @@ void MmttyLink::pollDone(const Replies &r, bool withSwitches, quint64 switchSeq)
         newFrame = true;
         notify(MmttyNote::Levels, levels);
     }
+    if (const std::optional<double> carrier = ReadFldigiNumber(r.value(5)); carrier && *carrier > 0)
+        carrierHz = qint32(*carrier);
     // A switch changed here after this poll began: fldigi's answer is older.
     if (!withSwitches || switchSeq != m_switchSeq)
         return;
-    const std::optional<bool> afc = ReadFldigiBool(r.value(5));
-    const std::optional<bool> sq = ReadFldigiBool(r.value(6));
-    const std::optional<bool> rev = ReadFldigiBool(r.value(7));
-    const std::optional<bool> lock = ReadFldigiBool(r.value(8));
+    const std::optional<bool> afc = ReadFldigiBool(r.value(6));
+    const std::optional<bool> sq = ReadFldigiBool(r.value(7));
+    const std::optional<bool> rev = ReadFldigiBool(r.value(8));
+    const std::optional<bool> lock = ReadFldigiBool(r.value(9));
     if (!afc || !sq || !rev || !lock)
         return;
     qint32 word = m_postedWord & ~(MmttySwitch::Afc | MmttySwitch::Squelch | MmttySwitch::Reverse |

@@ -137,6 +137,7 @@ public:
     qint32 spectrumReference = 0;
     qint32 reportedSwitches = 0; // set back to 0 by the window once taken
     qint32 levels = 0;
+    qint32 carrierHz = 1500; // fldigi's audio carrier, between the two tones
     bool newFrame = false;
     // Characters handed to fldigi and not yet echoed as sent.
     qint32 transmitBufferCount() const;

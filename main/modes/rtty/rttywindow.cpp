@@ -9,6 +9,7 @@
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 #include "main/mainwindow/windowhost.h"
+#include "main/modes/digital/capturedframe.h"
 #include "main/modes/digital/colorsandfonts.h"
 #include "main/modes/digital/fldigipresence.h"
 #include "main/modes/digital/macroeditor.h"
@@ -207,6 +208,9 @@ void Form400::buildControls()
     Pic1 = new PictureBox(QStringLiteral("Pic1"), this);
     Picture2 = new PictureBox(QStringLiteral("Picture2"), this);
     m_displays = std::make_unique<TuningDisplays>(Picture1, Pic2, Picture2, Pic1);
+    m_captured = new CapturedFrame(this);
+    if (!m_captured->startCapture())
+        DebugTrace(QStringLiteral("RTTY tuning pictures: no sound input to capture"));
     Slider1 = new QSlider(Qt::Vertical, this);
     Slider1->setObjectName(QStringLiteral("Slider1"));
     Slider1->setRange(0, 10);
@@ -750,6 +754,16 @@ void Form400::DrawSpectrum()
     DisplayFrameInputs in;
     in.frame = m_frame ? m_frame : m_link->frame();
     in.spectrumReference = m_link->spectrumReference;
+    if (!in.frame) {
+        // fldigi gives no display data: the program's own capture, its
+        // markers on fldigi's tones.
+        const double w = Picture1->widthTwips();
+        in.spectrumReference = ReferenceOfBaseBin(0);
+        const std::array<double, 2> lines = MarkerLines(w, in.spectrumReference);
+        m_captured->setMarkerBins(SpectrumBinAt(w, lines[1]), SpectrumBinAt(w, lines[0]));
+        m_captured->setCarrier(m_link->carrierHz, 170);
+        in.frame = m_captured;
+    }
     in.levels = m_link->levels;
     in.transmitState = m_link->transmitState;
     in.switchWord = m_switchWord;

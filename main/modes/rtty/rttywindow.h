@@ -32,6 +32,7 @@ struct Globals;
 
 namespace velorin::modes {
 class MmttyLink;
+class CapturedFrame;
 class ModemFrame;
 class ModemMacroStore;
 class ReceivePane;
@@ -157,6 +158,7 @@ private:
     RttyLinks m_links;
     MmttyLink *m_link = nullptr;
     ModemFrame *m_frame = nullptr;
+    CapturedFrame *m_captured = nullptr; // the pictures from the sound capture
     std::unique_ptr<TuningDisplays> m_displays;
     ReceivePane *m_receive = nullptr;
     WorkedBeforeTest *m_workedBefore = nullptr;
