@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace velorin::modes {
 
@@ -57,11 +58,13 @@ void CapturedFrame::feed(const QByteArray &pcm)
         std::memcpy(&s, from + i * 2, 2);
         m_samples[size_t(FftSize - take + i)] = s;
     }
-    transform();
+    m_fresh = false;
 }
 
 void CapturedFrame::setCarrier(double carrierHz, double shiftHz)
 {
+    if (carrierHz != m_carrier)
+        m_fresh = false; // the scope's lag follows the carrier
     m_carrier = carrierHz;
     m_shift = shiftHz;
 }
@@ -80,28 +83,20 @@ double CapturedFrame::binFrequency(double bin) const
     return m_carrier - m_shift / 2 + (bin - m_lowBin) * hertzPerBin;
 }
 
-void CapturedFrame::transform()
+void CapturedFrame::transform() const
 {
+    if (std::exchange(m_fresh, true))
+        return;
     // A Hann window: a strong tone does not light the whole picture.
     std::vector<double> windowed(m_samples);
     for (int n = 0; n < FftSize; ++n)
         windowed[size_t(n)] *= 0.5 - 0.5 * std::cos(2 * M_PI * n / (FftSize - 1));
     m_fft->loadSamples(windowed.data(), FftSize);
     m_fft->transform();
-    const double binHz = double(SampleRate) / FftSize;
-    for (int j = 0; j < SpectrumEntries; ++j) {
-        const double f = binFrequency(j);
-        const double at = f / binHz;
-        qint32 v = 0;
-        if (at >= 0 && at < FftSize / 2 - 1) {
-            // Between two bins: the stronger, so a tone does not fall into a gap.
-            const int k = int(at);
-            const double mag = std::max(m_fft->magnitude(k), m_fft->magnitude(k + 1));
-            // In decibels over a floor, so speech-level audio fills the picture.
-            const double db = mag > 0 ? 20 * std::log10(mag) : 0;
-            v = qint32(std::clamp((db - 50) * 0.7, 0.0, 255.0));
-        }
-        m_spectrum[size_t(j)] = v;
+    // In decibels, laid out on the display bins when they are read.
+    for (int k = 0; k < FftSize / 2; ++k) {
+        const double mag = m_fft->magnitude(k);
+        m_decibels[size_t(k)] = mag > 0 ? 20 * std::log10(mag) : 0;
     }
     // The XY scope: the signal against itself a quarter period of the
     // carrier later, a circle for a clean tone.
@@ -115,16 +110,28 @@ void CapturedFrame::transform()
 
 qint32 CapturedFrame::spectrum(int index) const
 {
-    return index >= 0 && index < SpectrumEntries ? m_spectrum[size_t(index)] : 0;
+    if (index < 0 || index >= SpectrumEntries)
+        return 0;
+    transform();
+    const double at = binFrequency(index) / (double(SampleRate) / FftSize);
+    if (at < 0 || at >= FftSize / 2 - 1)
+        return 0;
+    // Between two bins: the stronger, so a tone does not fall into a gap;
+    // over a floor, so speech-level audio fills the picture.
+    const auto k = size_t(at);
+    const double db = std::max(m_decibels[k], m_decibels[k + 1]);
+    return qint32(std::clamp((db - 50) * 0.7, 0.0, 255.0));
 }
 
 qint32 CapturedFrame::scopeX(int index) const
 {
+    transform();
     return index >= 0 && index < ScopePoints ? m_x[size_t(index)] : 0;
 }
 
 qint32 CapturedFrame::scopeY(int index) const
 {
+    transform();
     return index >= 0 && index < ScopePoints ? m_y[size_t(index)] : 0;
 }
 

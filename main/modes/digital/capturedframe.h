@@ -51,12 +51,14 @@ public:
     qint32 scopeY(int index) const override;
 
 private:
-    void transform();
+    // Transforms what came since the last look (only frames drawn cost).
+    void transform() const;
 
     std::unique_ptr<audio::CFft> m_fft;
     std::vector<double> m_samples; // the last FftSize, oldest first
-    std::array<qint32, SpectrumEntries> m_spectrum{};
-    std::array<qint32, ScopePoints> m_x{}, m_y{};
+    mutable bool m_fresh = false;
+    mutable std::array<double, FftSize / 2> m_decibels{}; // of each FFT bin
+    mutable std::array<qint32, ScopePoints> m_x{}, m_y{};
     double m_carrier = 1500, m_shift = 170;
     double m_lowBin = 102, m_highBin = 146;
     QByteArray m_partial; // an odd byte left from the last read

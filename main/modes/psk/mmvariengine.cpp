@@ -5,6 +5,7 @@
 #include "main/modes/digital/fldigirequestqueue.h"
 #include "main/modes/psk/psklogic.h"
 
+#include <cmath>
 #include <utility>
 
 namespace velorin::modes::psk {
@@ -192,7 +193,7 @@ void MmvariEngine::poll()
     m_polling = true;
     enqueue({Request("main.get_trx_status"), Request("rx.get_data"), Request("tx.get_data"),
              Request("modem.get_name"), Request("modem.get_carrier"), Request("main.get_lock"),
-             Request("main.get_status1")},
+             Request("main.get_status1"), Request("modem.get_quality")},
             [this](const Replies &r) {
                 m_polling = false;
                 pollDone(r);
@@ -254,6 +255,8 @@ void MmvariEngine::pollDone(const Replies &r)
     }
     if (const auto sn = SignalToNoise(ReadFldigiReply(r.value(6)).value_or(QString())))
         emit signalToNoise(*sn);
+    if (const auto quality = ReadFldigiNumber(r.value(7)))
+        emit qualityReported(qBound(0, int(std::lround(*quality)), 100));
 }
 
 void MmvariEngine::setPresent(bool present)

@@ -74,6 +74,8 @@ signals:
     void netReported(bool on);                                     // event 20
     void characterReceived(int channel, const QString &character); // event 22
     void signalToNoise(int decibels);
+    // fldigi's signal quality, 0 to 100 (the level meter).
+    void qualityReported(int percent);
     // fldigi stopped answering, or answers again.
     void presenceChanged(bool present);
     // A line for the trace log.

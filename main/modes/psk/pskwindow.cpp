@@ -7,6 +7,7 @@
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 #include "main/mainwindow/windowhost.h"
+#include "main/modes/digital/capturedframe.h"
 #include "main/modes/digital/colorsandfonts.h"
 #include "main/modes/digital/fldigipresence.h"
 #include "main/modes/digital/macroeditor.h"
@@ -20,6 +21,7 @@
 #include "main/modes/digital/sendfile.h"
 #include "main/modes/psk/mmvariengine.h"
 #include "main/modes/psk/mmvarisettings.h"
+#include "main/modes/psk/pskview.h"
 #include "main/modes/rtty/rttylogic.h"
 
 #include <QAction>
@@ -39,7 +41,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
@@ -91,6 +95,8 @@ Form401::Form401(Globals &g, PskLinks links, SoundDevices devices, QWidget *pare
     connect(m_engine, &MmvariEngine::signalToNoise, this, [this](int sn) {
         LSN->setText(QStringLiteral("S/N=") + QString::number(sn) + QStringLiteral("dB"));
     });
+    connect(m_engine, &MmvariEngine::qualityReported, this,
+            [this](int percent) { XMMVLvl->setValue(percent); });
     connect(m_engine, &MmvariEngine::presenceChanged, this, [this](bool present) {
         m_linkPanel->setText(FldigiPresenceText(present, m_links.fldigiHost, m_links.fldigiPort));
         if (!present && m_links.startEngine) {
@@ -214,8 +220,17 @@ void Form401::buildControls()
     XMMVView = new QLabel(this);
     XMMVView->setObjectName(QStringLiteral("XMMVView"));
     XMMVView->setStyleSheet(QStringLiteral("background: black; color: grey;"));
-    XMMVView->setText(QStringLiteral("fldigi shows the waterfall"));
     XMMVView->setAlignment(Qt::AlignCenter);
+    XMMVLvl = new QProgressBar(this);
+    XMMVLvl->setObjectName(QStringLiteral("XMMVLvl"));
+    XMMVLvl->setOrientation(Qt::Vertical);
+    XMMVLvl->setRange(0, 100);
+    XMMVLvl->setValue(0);
+    XMMVLvl->setTextVisible(false);
+    XMMVLvl->setToolTip(QStringLiteral("Signal quality"));
+    m_captured = new CapturedFrame(this);
+    if (!m_captured->startCapture())
+        DebugTrace(QStringLiteral("PSK view: no sound input to capture"));
     mnuPopup = new QMenu(QStringLiteral("Popup"), this);
     QAction *setNotch = mnuPopup->addAction(QStringLiteral("&Set notch on here"));
     QAction *deleteNotches = mnuPopup->addAction(QStringLiteral("&Delete all notches"));
@@ -320,6 +335,7 @@ void Form401::buildControls()
     m_pollTimer = new QTimer(this);
     m_pollTimer->setInterval(200);
     connect(m_pollTimer, &QTimer::timeout, m_engine, &MmvariEngine::poll);
+    connect(m_pollTimer, &QTimer::timeout, this, &Form401::drawView);
 
     // Wiring of the controls.
     connect(CBMode, &QComboBox::activated, this, &Form401::chooseMode);
@@ -514,6 +530,7 @@ void Form401::placeControls()
     const int viewLeft = Px(50);
     XMMVView->setGeometry(viewLeft, viewTop, qMax(1, width() - viewLeft - Px(300)), Px(900));
     HSW->setGeometry(viewLeft, viewTop + Px(900), qMax(1, width() - viewLeft - Px(300)), Px(200));
+    XMMVLvl->setGeometry(width() - Px(250), viewTop, Px(150), Px(1100));
     const int contactTop = viewTop + Px(1100);
     const int contactH = m_contact->sizeHint().height();
     m_contact->setGeometry(0, contactTop, width(), contactH);
@@ -577,6 +594,24 @@ void Form401::setView(int index)
     // fldigi draws its own waterfall: the choice is kept for the next opening.
     m_view = ViewOfIndex(index);
     RefreshViewButtons();
+}
+
+void Form401::drawView()
+{
+    if (!XMMVView->isVisible())
+        return;
+    // fldigi gives no view data: the program's own capture, marked at
+    // fldigi's carrier. Its signal views have nothing to draw from.
+    if (m_view.displayType > 1) {
+        XMMVView->setText(QStringLiteral("No signal view from fldigi"));
+        return;
+    }
+    if (m_viewImage.size() != XMMVView->size()) {
+        m_viewImage = QImage(XMMVView->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        m_viewImage.fill(Qt::black);
+    }
+    DrawPskView(m_viewImage, *m_captured, m_view.displayType, m_g.PSKOffset, HSW->value());
+    XMMVView->setPixmap(QPixmap::fromImage(m_viewImage));
 }
 
 void Form401::RefreshViewButtons()

@@ -5,6 +5,7 @@
 #include "main/modes/digital/receivedcalls.h"
 #include "main/modes/psk/psklogic.h"
 
+#include <QImage>
 #include <QWidget>
 
 class QAction;
@@ -16,6 +17,7 @@ class QMenuBar;
 class QPushButton;
 class QScrollBar;
 class QSplitter;
+class QProgressBar;
 class QStatusBar;
 class QTextEdit;
 class QTimer;
@@ -25,6 +27,7 @@ struct Globals;
 }
 
 namespace velorin::modes {
+class CapturedFrame;
 class ModemMacroStore;
 class ReceivePane;
 class ReceivePopup;
@@ -82,6 +85,8 @@ public:
     void sendCwId();
     int GetViewIndex() const { return ViewIndexOf(m_view.displayType, m_view.signal); }
     void RefreshViewButtons();
+    // One frame of the view from the sound capture (the poll timer's).
+    void drawView();
     void chooseMode();
     void chooseSpeed();
     void setView(int index);
@@ -186,6 +191,9 @@ private:
     QList<QPushButton *> BtnBPF, BtnFFT, m_macroButtons;
     QScrollBar *HSW = nullptr;
     QLabel *XMMVView = nullptr, *LSN = nullptr;
+    QProgressBar *XMMVLvl = nullptr;
+    CapturedFrame *m_captured = nullptr; // the view from the sound capture
+    QImage m_viewImage;
     QComboBox *ComboBox1 = nullptr, *ComboBox2 = nullptr, *ComboBox3 = nullptr;
     QLineEdit *FlatEdit1 = nullptr, *FlatEdit2 = nullptr;
     QWidget *GroupBox = nullptr, *m_controls = nullptr, *m_contact = nullptr;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -15,6 +16,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTextEdit>
+#include <cmath>
 
 #include "main/core/digitaloffset.h"
 #include "main/core/globals.h"
@@ -23,10 +25,12 @@
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/tests/dbtestutil.h"
 #include "main/mainwindow/fldigi/fldigixmlrpc.h"
+#include "main/modes/digital/capturedframe.h"
 #include "main/modes/digital/modemmacrostore.h"
 #include "main/modes/digital/tests/modemwindowhome.h"
 #include "main/modes/psk/mmvariengine.h"
 #include "main/modes/psk/mmvarisettings.h"
+#include "main/modes/psk/pskview.h"
 #include "main/modes/psk/pskwindow.h"
 #include "testsupport/realfldigi.h"
 #include "testsupport/tempfolder.h"
@@ -604,6 +608,49 @@ TEST(PskWindow, TheViewMenuSetsTheTransmitCarrier)
     ASSERT_EQ(set.size(), 1);
     const int hz = QString(set[0].params.value(0)).remove(QRegularExpression("<[^>]*>")).toInt();
     EXPECT_NEAR(hz, 1500, 20) << "the middle of a 3000 Hz view";
+}
+
+TEST(PskWindow, TheViewShowsTheCapturedSoundAndTheMeterFldigisQuality)
+{
+    // A 1000 Hz tone on the capture side, fldigi's carrier at 1500 Hz, the
+    // view 0 to 3000 Hz wide.
+    CapturedFrame captured;
+    QByteArray pcm;
+    for (int n = 0; n < 2 * CapturedFrame::FftSize; ++n) {
+        const auto v =
+            qint16(std::lround(8000 * std::sin(2 * M_PI * 1000.0 * n / CapturedFrame::SampleRate)));
+        pcm.append(reinterpret_cast<const char *>(&v), 2);
+    }
+    captured.feed(pcm);
+    for (const int view : {0, 1}) {
+        SCOPED_TRACE(view == 0 ? "spectrum" : "waterfall");
+        QImage image(300, 40, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        DrawPskView(image, captured, view, 1500, 3000);
+        // The tone: the spectrum's highest green point, or the waterfall's
+        // brightest grey on its newest row.
+        int at = -1, best = -1;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < (view == 0 ? image.height() : 1); ++y) {
+                const QRgb p = image.pixel(x, y);
+                const bool green = p == qRgb(0, 255, 0);
+                const bool grey = qRed(p) == qGreen(p) && qGreen(p) == qBlue(p);
+                const int score =
+                    view == 0 ? (green ? image.height() - y : -1) : (grey ? qGray(p) : -1);
+                if (score > best) {
+                    best = score;
+                    at = x;
+                }
+            }
+        EXPECT_NEAR(at, 100, 2) << "1000 Hz of 3000 across 300 pixels";
+        EXPECT_EQ(image.pixel(150, 0), qRgb(255, 255, 0)) << "the carrier's mark";
+    }
+
+    PskWindowOnPeer f;
+    f.peer.values[QStringLiteral("modem.get_quality")] = "<double>42.0</double>";
+    auto *meter = f.child<QProgressBar>("XMMVLvl");
+    ASSERT_TRUE(meter);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return meter->value() == 42; }, 10000));
 }
 
 TEST(PskWindow, TheEngineFolderHoldingMmvariIniIsUsed)
