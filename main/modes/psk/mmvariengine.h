@@ -18,8 +18,8 @@ namespace velorin::modes::psk {
 // members are set by role, and what fldigi reports comes back as the
 // engine's events (signals). Every request runs off the window thread, one
 // at a time, with a short time-out. Filters, views, notches, CW
-// identification and sound devices have no fldigi method: the window keeps
-// them and nothing is sent.
+// and sound devices have no fldigi method: the window keeps them and
+// nothing is sent; the CW identification goes through fldigi's CW modem.
 class MmvariEngine : public QObject
 {
     Q_OBJECT
@@ -55,6 +55,10 @@ public:
     void queueText(const QString &text);
     void clearQueue();
     void requestReceive();
+    // A CW identification through fldigi's CW modem once fldigi is in
+    // receive (at once, or when what it sends now has gone out); then back
+    // to the modem it was in. The latest text asked for is sent.
+    void sendCwId(const QString &text);
     // The transmit switch; `done` learns whether fldigi took it.
     void setTransmit(bool on, std::function<void(bool accepted)> done = {});
 
@@ -90,6 +94,8 @@ private:
     void hello();
     void pollDone(const Replies &r);
     void setPresent(bool present);
+    void startCwId();
+    void endCwId();
 
     QString m_host = QStringLiteral("127.0.0.1");
     int m_port = 7362;
@@ -105,6 +111,11 @@ private:
     QString m_modem;
     std::optional<int> m_carrier;
     std::optional<bool> m_lock;
+    // The CW identification waiting for receive, and the modem to return
+    // to while it is sent (empty: none on its way).
+    QString m_cwId;
+    QString m_cwReturn;
+    bool m_cwKeyed = false;
 };
 
 // fldigi's requests for transmit text: plain text as a string, a line

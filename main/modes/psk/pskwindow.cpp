@@ -366,7 +366,7 @@ void Form401::buildControls()
         ToggleTransmit();
     });
     connect(BtnTXOFF, &QPushButton::clicked, this, &Form401::transmitOff);
-    connect(BtnCW, &QPushButton::clicked, this, &Form401::sendCwId);
+    connect(BtnCW, &QPushButton::clicked, this, [this] { sendCwId(); });
     connect(Btn1CLR, &QPushButton::clicked, this, &Form401::clearTransmit);
     connect(Btn1ClearAll, &QPushButton::clicked, this, &Form401::clearAll);
     connect(PushButton1, &QPushButton::clicked, this, &Form401::LogPskContact);
@@ -659,11 +659,13 @@ void Form401::transmitOff()
     TXWindow->setFocus();
 }
 
-void Form401::sendCwId()
+void Form401::sendCwId(const QString &text)
 {
-    // fldigi cannot send a CW identification in a PSK mode: nothing keys.
-    DebugTrace(QStringLiteral("MMVARI CW ID: fldigi cannot send it"));
-    m_linkPanel->setText(QStringLiteral("CW ID is not available with fldigi"));
+    // Sent when fldigi is back in receive; while it transmits, after the
+    // text queued.
+    if (m_txState != 0)
+        m_engine->requestReceive();
+    m_engine->sendCwId(text.isEmpty() ? m_g.MyCall : text);
     TXWindow->setFocus();
 }
 
@@ -951,9 +953,10 @@ void Form401::sendExpanded(const QString &stored, std::function<void(MacroText)>
         if (!self)
             return;
         const PskExpansion e = ExpandPskMacro(stored, values, actions);
-        if (!e.cwId.isEmpty())
-            self->sendCwId();
         done(e.text);
+        // After the text it follows.
+        if (self && !e.cwId.isEmpty())
+            self->sendCwId(e.cwId);
     };
     if ((!needName && !needQth) || !m_links.lookUp) {
         finish(v);

@@ -82,7 +82,8 @@ public:
     // Modem controls.
     void ToggleTransmit();
     void transmitOff();
-    void sendCwId();
+    // The CW identification: `text`, else the station's call.
+    void sendCwId(const QString &text = {});
     int GetViewIndex() const { return ViewIndexOf(m_view.displayType, m_view.signal); }
     void RefreshViewButtons();
     // One frame of the view from the sound capture (the poll timer's).

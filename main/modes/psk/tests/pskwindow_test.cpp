@@ -360,6 +360,26 @@ TEST(PskWindow, ARefusedTransmitSwitchKeysNothing)
     EXPECT_EQ(f.pttCalls, QStringList{QStringLiteral("off")});
 }
 
+TEST(PskWindow, CwIdGoesOutOnFldigisCwModemWhenInReceive)
+{
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    f.peer.calls.clear();
+    f.child<QPushButton>("BtnCW")->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !f.peer.callsOf(QStringLiteral("main.tx")).isEmpty() && f.settled(); },
+        10000));
+    QStringList order;
+    for (const auto &c : f.peer.calls)
+        if (c.method == QLatin1String("modem.set_by_name") || c.method.startsWith("text.") ||
+            c.method == QLatin1String("main.tx"))
+            order << c.method + QLatin1Char(' ') +
+                         QString(c.params.value(0)).remove(QRegularExpression("<[^>]*>"));
+    EXPECT_EQ(order,
+              (QStringList{QStringLiteral("modem.set_by_name CW"),
+                           QStringLiteral("text.add_tx QA1BC^r"), QStringLiteral("main.tx ")}));
+}
+
 TEST(PskWindow, ClearButtonsAndSendFile)
 {
     PskWindowOnPeer f;
@@ -755,8 +775,16 @@ TEST(PskWindow, RealFldigiIsInReceiveAfterEveryMacroThatChangesTransmit)
         {"# CQ DE <%MyCall> \\", true},
         {"QRZ <%RX>", true},
         {"TU <%TXOFF>", true},
+        {"<%CWID=de <%MyCall>>", false},
+        {"<%CWID=de <%MyCall>>", true},
+        {"<%TX>CQ<%RX><%CWID=de <%MyCall>>", false},
     };
     auto *tx = f.child<QTextEdit>("TXWindow");
+    bool cwSent = false, cwDone = false;
+    QObject::connect(&f.w->engine(), &MmvariEngine::trace, f.w.get(), [&](const QString &t) {
+        cwSent = cwSent || t == QLatin1String("MMVARI CW ID de QA1BC");
+        cwDone = cwDone || t == QLatin1String("MMVARI CW ID done, back to BPSK31");
+    });
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.macro) + (c.keyedBefore ? " keyed before" : " in receive"));
         ASSERT_TRUE(f.store().setText(1, QString::fromLatin1(c.macro)));
@@ -770,6 +798,15 @@ TEST(PskWindow, RealFldigiIsInReceiveAfterEveryMacroThatChangesTransmit)
         tx->setFocus();
         QTest::keyClick(tx, Qt::Key_F2);
         ASSERT_TRUE(f.settled());
+        // A CW identification goes out on fldigi's CW modem after the
+        // text, then fldigi is back in its PSK modem.
+        const bool cwId = QByteArray(c.macro).contains("CWID");
+        if (cwId) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return cwDone; }, 60000)) << "no CW identification";
+            EXPECT_TRUE(cwSent);
+            ASSERT_TRUE(f.settled());
+            EXPECT_EQ(real.ask("modem.get_name"), QStringLiteral("BPSK31"));
+        }
         // The text goes out, then fldigi is back in receive and stays there.
         ASSERT_TRUE(real.inState("rx", 60000)) << "fldigi left keyed: " << status().toStdString();
         ASSERT_TRUE(
@@ -777,6 +814,10 @@ TEST(PskWindow, RealFldigiIsInReceiveAfterEveryMacroThatChangesTransmit)
         EXPECT_EQ(f.pttCalls.value(f.pttCalls.size() - 1), QStringLiteral("off"));
         QTest::qWait(1000);
         EXPECT_EQ(status(), QStringLiteral("rx"));
+        if (cwId) {
+            EXPECT_EQ(f.w->sCurrentRTTYMode, QStringLiteral("PSK31"));
+        }
+        cwSent = cwDone = false;
         real.fldigi.ask(FldigiRequest(QStringLiteral("text.clear_tx")));
     }
 }
