@@ -69,6 +69,20 @@ void Place(QWidget *w, double left, double top, double width, double height)
     w->setGeometry(Px(left), Px(top), qMax(1, Px(width)), qMax(1, Px(height)));
 }
 
+// A row placed by the design's twips, then widened where the font needs
+// more (a caption or report would be cut): each control at least as wide
+// as it asks, the next one moved along when they would meet.
+void FitRow(std::initializer_list<QWidget *> row)
+{
+    int right = 0;
+    for (QWidget *w : row) {
+        const int wanted = qMax(w->width(), w->minimumSizeHint().width());
+        const int left = qMax(w->x(), right == 0 ? 0 : right + 2);
+        w->setGeometry(left, w->y(), wanted, w->height());
+        right = left + wanted;
+    }
+}
+
 // Commands of the bars: the command id and the bar holding it.
 QAction *Command(QMenu *menu, int id, const QString &caption, int bar = 0)
 {
@@ -200,6 +214,9 @@ void Form400::buildControls()
     ComboBox1->setToolTip(QStringLiteral("Grab List"));
     ComboBox2 = combo("ComboBox2");
     ComboBox3 = combo("ComboBox3");
+    // A report of three figures stays whole beside the arrow.
+    for (QComboBox *report : {ComboBox2, ComboBox3})
+        report->setMinimumContentsLength(3);
     ComboBox2->setEditText(QStringLiteral("599"));
     ComboBox3->setEditText(QStringLiteral("599"));
 
@@ -566,6 +583,8 @@ void Form400::placeControls()
     for (QWidget *box : {static_cast<QWidget *>(FlatEdit1), static_cast<QWidget *>(FlatEdit2),
                          static_cast<QWidget *>(ComboBox2), static_cast<QWidget *>(ComboBox3)})
         box->resize(box->width(), line);
+    FitRow({PushButton3, Label1, FlatEdit1, Label2, FlatEdit2, Label3, ComboBox2, Label4, ComboBox3,
+            PushButton4, PushButton111});
     StatusBar1->setGeometry(0, height() - StatusBar1->sizeHint().height(), width(),
                             StatusBar1->sizeHint().height());
 

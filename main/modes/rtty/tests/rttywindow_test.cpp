@@ -269,6 +269,28 @@ TEST(RttyWindow, LogSaysWhatWasStoredAndAsksBeforeTheSameContactAgain)
     EXPECT_EQ(rows().size(), 3);
 }
 
+TEST(RttyWindow, TheContactRowShowsWholeCaptionsAndReports)
+{
+    RttyWindowOnPeer f;
+    QWidget *previous = nullptr;
+    for (const char *name : {"PushButton3", "Label1", "FlatEdit1", "Label2", "FlatEdit2", "Label3",
+                             "ComboBox2", "Label4", "ComboBox3", "PushButton4"}) {
+        SCOPED_TRACE(name);
+        QWidget *w = f.child<QWidget>(name);
+        ASSERT_TRUE(w);
+        EXPECT_GE(w->width(), w->minimumSizeHint().width()) << "cut";
+        if (previous) {
+            EXPECT_GE(w->x(), previous->geometry().right()) << "over its neighbour";
+        }
+        previous = w;
+    }
+    auto *label = f.child<QLabel>("Label3");
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(QStringLiteral("My RST")));
+    auto *report = f.child<QComboBox>("ComboBox2");
+    EXPECT_GE(report->width(),
+              report->fontMetrics().horizontalAdvance(QStringLiteral("599")) + report->height());
+}
+
 TEST(RttyWindow, SendFileSendsTextAndRefusesABinaryFile)
 {
     RttyWindowOnPeer f;
