@@ -104,9 +104,9 @@ public:
     bool OpenDXTracker();
     bool OpenInstantWebPage();
     bool OpenRTTY();
-    // Starts fldigi (`program`, else setting FldigiPath) when no process of
-    // that name runs; the look is made without waiting on the window
-    // thread, one at a time. `done` hears whether fldigi runs or was
+    // Starts fldigi (`program`, else setting FldigiPath) when nothing
+    // answers on its XML-RPC port (setting FldigiPort); the look is made
+    // without waiting on the window thread, one at a time. `done` hears whether fldigi runs or was
     // started (false without a program), also when it asked during
     // another look.
     void startFldigiUnlessRunning(const QString &program = {},
