@@ -139,14 +139,7 @@ ModemMacroStore Form401::store() const
 
 void Form401::buildControls()
 {
-    const auto button = [](QWidget *parent, const QString &name, const QString &caption,
-                           bool checkable) {
-        auto *b = new QPushButton(caption, parent);
-        b->setObjectName(name);
-        b->setCheckable(checkable);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
+    const auto button = ModemButton;
     const auto combo = [](QWidget *parent, const QString &name, const QStringList &items) {
         auto *c = new QComboBox(parent);
         c->setObjectName(name);
@@ -1182,12 +1175,8 @@ void Form401::mmvariSettings()
 bool Form401::Form_KeyDown(QKeyEvent &event)
 {
     m_g.DigitalModeWindowActive = true;
-    const Qt::KeyboardModifiers mods =
-        event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    const int key = event.key();
-    if (key >= Qt::Key_F2 && key <= Qt::Key_F9 &&
-        (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
-        lMacro = key - Qt::Key_F2 + 1 + (mods == Qt::ShiftModifier ? 8 : 0);
+    if (const int macro = MacroOfFunctionKey(event.key(), event.modifiers())) {
+        lMacro = macro;
         SendMacro();
         return true;
     }
@@ -1287,11 +1276,7 @@ void Form401::closingSequence()
         m_engine->close();
     SaveSettingsVARI();
     m_g.DigitalModeWindowActive = false;
-    if (m_handOver) {
-        m_handOver = false;
-        if (m_links.handOver)
-            m_links.handOver();
-    }
+    HandOverIfAsked(m_handOver, m_links.handOver);
 }
 
 } // namespace velorin::modes::psk

@@ -159,12 +159,10 @@ void Form400::buildControls()
 {
     const auto button = [this](const char *name, const char *caption, const char *tip,
                                bool checkable) {
-        auto *b = new QPushButton(QString::fromLatin1(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
+        QPushButton *b =
+            ModemButton(this, QString::fromLatin1(name), QString::fromLatin1(caption), checkable);
         if (tip)
             b->setToolTip(QString::fromLatin1(tip));
-        b->setCheckable(checkable);
-        b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
     Btn1Tx = button("Btn1Tx", "T&X", "Transmit", true);
@@ -1265,13 +1263,10 @@ void Form400::runCommand(int id, int parentBar)
 
 bool Form400::Form_KeyDown(QKeyEvent &event)
 {
-    const Qt::KeyboardModifiers mods =
-        event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (mods & (Qt::ControlModifier | Qt::AltModifier))
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
-    const int key = event.key();
-    if (key >= Qt::Key_F2 && key <= Qt::Key_F9) {
-        lMacro = key - Qt::Key_F2 + 1 + (mods == Qt::ShiftModifier ? 8 : 0);
+    if (const int macro = MacroOfFunctionKey(event.key(), event.modifiers())) {
+        lMacro = macro;
         SendMacro();
         return true;
     }
@@ -1361,11 +1356,7 @@ void Form400::closingSequence()
         DebugTrace(QStringLiteral("Could not restore ") + user);
     if (!CopyMacrosBack(iniCopy, ini))
         DebugTrace(QStringLiteral("Could not restore the macros of ") + ini);
-    if (m_handOver) {
-        m_handOver = false;
-        if (m_links.handOver)
-            m_links.handOver();
-    }
+    HandOverIfAsked(m_handOver, m_links.handOver);
 }
 
 } // namespace velorin::modes::rtty
