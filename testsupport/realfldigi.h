@@ -35,9 +35,10 @@ public:
                !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty();
     }
 
-    // Starts both; files the caller put in `configDir` stay. False when
-    // either did not start.
-    bool start(const QString &configDir)
+    // Starts both, fldigi serving on `wantedPort` (a free one when 0);
+    // files the caller put in `configDir` stay. False when either did not
+    // start.
+    bool start(const QString &configDir, int wantedPort = 0)
     {
         QDir().mkpath(configDir);
         const QString defs = configDir + QStringLiteral("/fldigi_def.xml");
@@ -49,7 +50,7 @@ public:
         }
         if (!screen.start())
             return false;
-        port = FreeLoopbackPort();
+        port = wantedPort ? wantedPort : FreeLoopbackPort();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         // A HOME of its own: the test's may be gone (fldigi keeps files there).
         env.insert(QStringLiteral("HOME"), configDir);

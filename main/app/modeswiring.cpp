@@ -25,12 +25,18 @@ modes::rtty::RttyLinks RttyLinksOf(MDIForm1 &window, Globals &g, StationServices
     MDIForm1 *w = &window;
     StationServices *services = &s;
     radio::RadioControl *r = &radio;
-    l.startEngine = [w, &g](std::function<void(bool)> done) {
-        // The configured program, else fldigi on the PATH.
+    l.fldigiPort = g.FldigiPort;
+    l.startEngine = [w, &g, host = l.fldigiHost](std::function<void(bool)> done) {
+        // Asked only when nothing answered on the port: another fldigi of
+        // the user elsewhere does not count. The configured program, else
+        // fldigi on the PATH, serving where the window asks.
         const QFileInfo program(g.FldigiPath);
         const QString path =
             program.isFile() && program.isExecutable() ? g.FldigiPath : QStringLiteral("fldigi");
-        w->startFldigiUnlessRunning(path, std::move(done));
+        done(w->startProgramWith &&
+             w->startProgramWith(path, {QStringLiteral("--xmlrpc-server-address"), host,
+                                        QStringLiteral("--xmlrpc-server-port"),
+                                        QString::number(g.FldigiPort)}));
     };
     l.message = [w](const QString &text) {
         // Said without stopping the window: the operator did not ask.
@@ -39,6 +45,10 @@ modes::rtty::RttyLinks RttyLinksOf(MDIForm1 &window, Globals &g, StationServices
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setModal(false);
         box->show();
+    };
+    l.confirm = [w](const QString &question) {
+        // Asked of the operator's own press (Log): a modal question is due.
+        return QMessageBox::question(w, QStringLiteral("Velorin"), question) == QMessageBox::Yes;
     };
     l.setFrequencyDirect = [r](qint32 f) { r->SetFrequencyDirect(f); };
     l.setPTT = [r](bool on) { r->SetPTT(on); };

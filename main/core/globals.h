@@ -394,6 +394,9 @@ struct Globals
     QString RTTYMode;
     QString RTTYLogMode;
     qint32 RTTYOffset = 0;
+    // The PSK window's carrier in hertz, the offset while it is open: kept
+    // apart, so the RTTY offset stays the operator's setting.
+    qint32 PSKOffset = 1500;
     bool EntityStatusAuto = false;
     qint16 EntityStatusSize = 0;
     qint16 EntityStatusWidth = 0;
@@ -819,6 +822,7 @@ struct Globals
     qint32 UseMMTTY = 0;
     QString MMTTYPath;
     QString FldigiPath;
+    qint32 FldigiPort = 7362; // fldigi's XML-RPC server on this machine
     QString MMVARIPath;
     qint32 MMTTYThrottle = 0;
     qint32 MMTTYSendMode = 0;

@@ -799,6 +799,7 @@ const SettingKey Table[] = {
     {.position = 521, .key = "MMVARIPath", .kind = K::Text, .defaultText = "C:\\Program Files (x86)\\MMVARI\\MMVARI.exe", .field = F(QString, MMVARIPath)},
     {.position = 522, .key = "MMTTYThrottle", .kind = K::Int32, .defaultText = "0", .field = F(qint32, MMTTYThrottle)},
     {.position = 523, .key = "MMTTYSendMode", .kind = K::Int32, .defaultText = "0", .field = F(qint32, MMTTYSendMode)},
+    {.position = 524, .key = "FldigiPort", .kind = K::Int32, .defaultText = "7362", .field = F(qint32, FldigiPort)},
     // Read at start-up, written elsewhere
     {.position = 0, .key = "VoIPInDeviceA", .kind = K::Int32, .defaultText = "0", .field = F(qint32, pVoIPInA), .role = Role::LoaderOnly, .noInit = NoInit::Keep},
     {.position = 0, .key = "VoIPOutDeviceA", .kind = K::Int32, .defaultText = "0", .field = F(qint32, pVoIPOutA), .role = Role::LoaderOnly, .noInit = NoInit::Keep},

@@ -3,6 +3,7 @@
 #include "calldata/entity/geometry.h"
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/conversions.h"
+#include "main/core/digitaloffset.h"
 #include "main/core/focuscall.h"
 #include "main/core/frequency.h"
 #include "main/core/settingsstore.h"
@@ -1980,7 +1981,7 @@ RadioFrequency WithRttyOffset(const Globals &g, RadioFrequency f, bool modemOpen
     const bool rtty = g.RTTYMode.compare(g.Rig.sMode, Qt::CaseInsensitive) == 0 &&
                       planMode == QLatin1String("RTTY");
     if (rtty || modemOpen)
-        return f + g.RTTYOffset / 10;
+        return f + DigitalOffsetHz(g) / 10;
     return f;
 }
 

@@ -8,6 +8,7 @@
 #include "main/mainwindow/about.h"
 #include "main/mainwindow/background.h"
 #include "main/mainwindow/commandbars.h"
+#include "main/mainwindow/fldigi/fldigixmlrpc.h"
 #include "main/mainwindow/help/contexthelp.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/selectall.h"
@@ -30,6 +31,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -46,6 +48,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QtConcurrent>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -104,6 +107,9 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent) : QMainWindow(parent), m_g(g)
         SLOT(onPrepareForSleep(bool)));
     startProgram = [](const QString &path) {
         return QProcess::startDetached(path, {}, QDir::homePath());
+    };
+    startProgramWith = [](const QString &path, const QStringList &arguments) {
+        return QProcess::startDetached(path, arguments, QDir::homePath());
     };
     openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     m_tick->showHelp = [this](const QString &topic) { showHelpTopic(topic); };
@@ -1246,26 +1252,29 @@ void MDIForm1::startFldigiUnlessRunning(const QString &program,
         m_fldigiWaiters.push_back(std::move(done));
     if (m_fldigiCheck)
         return;
-    auto *check = new QProcess(this);
+    // fldigi's XML-RPC port is asked, not the process list: another fldigi
+    // of the user, serving elsewhere or not at all, does not count.
+    const int port = setting(QStringLiteral("FldigiPort")).toInt();
+    const int fldigiPort = port > 0 && port <= 65535 ? port : 7362;
+    auto *check = new QFutureWatcher<bool>(this);
     check->setObjectName(QStringLiteral("FldigiCheck"));
     m_fldigiCheck = check;
-    const auto decide = [this, check, path](bool running) {
+    connect(check, &QFutureWatcher<bool>::finished, this, [this, check, path, fldigiPort] {
         check->deleteLater();
+        const bool running = check->result();
         bool ok = running;
-        if (!running && startProgram)
-            ok = startProgram(path);
+        if (!running && startProgramWith)
+            ok = startProgramWith(
+                path, {QStringLiteral("--xmlrpc-server-address"), QStringLiteral("127.0.0.1"),
+                       QStringLiteral("--xmlrpc-server-port"), QString::number(fldigiPort)});
         for (const auto &waiter : std::exchange(m_fldigiWaiters, {}))
             waiter(ok);
-    };
-    // pgrep answers 0 when a process of that name runs, 1 when none does.
-    connect(check, &QProcess::finished, this, [decide](int code, QProcess::ExitStatus status) {
-        decide(status == QProcess::NormalExit && code == 0);
     });
-    connect(check, &QProcess::errorOccurred, this, [decide](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            decide(false);
-    });
-    check->start(QStringLiteral("pgrep"), {QStringLiteral("-x"), QStringLiteral("fldigi")});
+    check->setFuture(QtConcurrent::run([fldigiPort] {
+        return FldigiEndpoint(QStringLiteral("127.0.0.1"), fldigiPort, 2000)
+            .query(QStringLiteral("fldigi.name"))
+            .has_value();
+    }));
 }
 
 bool MDIForm1::OpenBasicLog()

@@ -104,9 +104,9 @@ public:
     bool OpenDXTracker();
     bool OpenInstantWebPage();
     bool OpenRTTY();
-    // Starts fldigi (`program`, else setting FldigiPath) when no process of
-    // that name runs; the look is made without waiting on the window
-    // thread, one at a time. `done` hears whether fldigi runs or was
+    // Starts fldigi (`program`, else setting FldigiPath) when nothing
+    // answers on its XML-RPC port (setting FldigiPort); the look is made
+    // without waiting on the window thread, one at a time. `done` hears whether fldigi runs or was
     // started (false without a program), also when it asked during
     // another look.
     void startFldigiUnlessRunning(const QString &program = {},
@@ -137,6 +137,8 @@ public:
     std::function<int(const QString &text, int icon, int buttons)> messageBox;
     // Starts an outside program on its own (tests record it instead).
     std::function<bool(const QString &path)> startProgram;
+    // The same with arguments (fldigi told its XML-RPC port).
+    std::function<bool(const QString &path, const QStringList &arguments)> startProgramWith;
     // Opens a page in the desktop's browser (tests record it instead).
     std::function<bool(const QUrl &url)> openUrl;
 

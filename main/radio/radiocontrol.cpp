@@ -1,5 +1,6 @@
 #include "main/radio/radiocontrol.h"
 
+#include "main/core/digitaloffset.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
@@ -198,7 +199,7 @@ QString RadioControl::lookupBandPlan(qint32 frequency)
 
 qint32 RadioControl::rttyOffsetSteps() const
 {
-    return qint32(std::floor(m_g.RTTYOffset / 10.0));
+    return qint32(std::floor(DigitalOffsetHz(m_g) / 10.0));
 }
 
 void RadioControl::AssignCurrentRig(const QString &letter)
@@ -365,7 +366,7 @@ void RadioControl::FindMode()
         r.sMode = m_g.RTTYMode;
         if (r.lPendingFrequency > 0) {
             r.lPendingFrequency =
-                r.lPendingFrequency + qint32(std::nearbyint(m_g.RTTYOffset / 10.0));
+                r.lPendingFrequency + qint32(std::nearbyint(DigitalOffsetHz(m_g) / 10.0));
             r.lFrequency = r.lPendingFrequency;
             r.lPendingFrequency = 0;
         }

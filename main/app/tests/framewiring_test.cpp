@@ -37,6 +37,7 @@ struct LoadedFrame
     QStringList boxes;
     QList<QUrl> opened;
     QStringList started;
+    QStringList startedArguments; // of the last program started with arguments
 
     LoadedFrame()
     {
@@ -64,6 +65,11 @@ struct LoadedFrame
         // Programs the frame would start (fldigi) are only noted.
         window->startProgram = [this](const QString &path) {
             started << path;
+            return false;
+        };
+        window->startProgramWith = [this](const QString &path, const QStringList &arguments) {
+            started << path;
+            startedArguments = arguments;
             return false;
         };
         window->load();
@@ -174,6 +180,11 @@ TEST(ModesWiring, TheRttyCommandOpensTheWindowForTheRttyEngineOnly)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !f.started.isEmpty(); }, 15000));
         EXPECT_TRUE(f.started.first().endsWith(QStringLiteral("fldigi")))
             << f.started.first().toStdString();
+        // Told to serve where the window asks.
+        EXPECT_EQ(
+            f.startedArguments,
+            (QStringList{QStringLiteral("--xmlrpc-server-address"), QStringLiteral("127.0.0.1"),
+                         QStringLiteral("--xmlrpc-server-port"), QStringLiteral("7362")}));
     }
 
     // Station settings asking it to unload: it closes on its own tick.

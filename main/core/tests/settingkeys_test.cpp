@@ -144,8 +144,8 @@ TEST(SettingKeys, TableHoldsEveryWriteOnceInOrder)
         ++writes;
         keys.insert(k.section() + QLatin1Char('/') + k.name().toLower());
     }
-    EXPECT_EQ(writes, 523);
-    EXPECT_EQ(keys.size(), 520);
+    EXPECT_EQ(writes, 524);
+    EXPECT_EQ(keys.size(), 521);
     EXPECT_EQ(perRig[0], 26);
     EXPECT_EQ(perRig[1], 25);
     EXPECT_EQ(perRig[2], 25);
@@ -177,7 +177,7 @@ TEST(SettingKeys, EveryWrittenKeyReadsBackIntoTheSameGlobal)
             << k.key << " in " << k.section().toStdString();
         ++compared;
     }
-    EXPECT_EQ(compared, 523 - 4 - 4); // less placement and the other quirky reads and writes
+    EXPECT_EQ(compared, 524 - 4 - 4); // less placement and the other quirky reads and writes
     EXPECT_EQ(p.left, 1234);
     EXPECT_EQ(p.top, -567);
     EXPECT_EQ(p.width, 20000);

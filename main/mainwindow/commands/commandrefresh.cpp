@@ -39,7 +39,10 @@ void CommandStateRefresh::apply(QAction *a, const CommandStateInputs &in)
     const qsizetype tab = text.indexOf(QLatin1Char('\t'));
     CommandControlState c;
     c.visible = a->isVisible();
-    c.enabled = a->isEnabled();
+    // A hidden action reads as disabled: the state it was given is kept
+    // beside it, so showing it again does not leave it greyed.
+    const QVariant given = a->property("commandEnabled");
+    c.enabled = !a->isVisible() && given.isValid() ? given.toBool() : a->isEnabled();
     c.checked = a->isChecked();
     c.caption = tab < 0 ? text : text.left(tab);
     c.shortcut = tab < 0 ? QString() : text.mid(tab + 1);
@@ -48,6 +51,7 @@ void CommandStateRefresh::apply(QAction *a, const CommandStateInputs &in)
         RefreshModeTracking(m_g, c);
     else
         UpdateCommandState(id, c, m_g, in);
+    a->setProperty("commandEnabled", c.enabled);
     a->setVisible(c.visible);
     a->setEnabled(c.enabled);
     if (a->isCheckable())

@@ -4,6 +4,8 @@
 #include "main/mainwindow/splash.h"
 #include "main/mainwindow/startupstage.h"
 #include "main/mainwindow/statusbar.h"
+#include "testsupport/realfldigi.h"
+#include "testsupport/xmlrpcpeer.h"
 
 #include <QFile>
 #include <QMenuBar>
@@ -245,56 +247,53 @@ TEST(Startup, MainWindowSavedOutsideEveryScreenOpensOnScreen)
     EXPECT_TRUE(screen.intersects(w->geometry()));
 }
 
-TEST(Startup, FldigiIsLookedForWithoutWaitingAndStartedOnlyWhenNotRunning)
+TEST(Startup, FldigiIsLookedForOnItsPortWithoutWaitingAndStartedOnlyWhenSilent)
 {
-    // The look is by process name: a real fldigi of another test would
-    // count as running.
-    if (QProcess::execute(QStringLiteral("pgrep"),
-                          {QStringLiteral("-x"), QStringLiteral("fldigi")}) == 0)
-        GTEST_SKIP() << "another fldigi runs on this machine";
-    // A stand-in named fldigi runs until its input closes.
-    TempFolder bin;
-    bin.writeFile(QStringLiteral("fldigi"), "#!/bin/sh\nread line\n");
-    QFile::setPermissions(bin.file(QStringLiteral("fldigi")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcess other;
+    // fldigi answering on the port of the settings, or nothing there (an
+    // fldigi elsewhere does not count).
     for (const bool running : {false, true}) {
-        SCOPED_TRACE(running ? "running" : "not running");
-        if (running) {
-            other.start(bin.file(QStringLiteral("fldigi")), {});
-            ASSERT_TRUE(other.waitForStarted());
-        }
+        SCOPED_TRACE(running ? "answers" : "silent");
+        velorin::testing::XmlRpcPeer fldigi;
+        fldigi.faultUnknown = false;
+        fldigi.values[QStringLiteral("fldigi.name")] = "fldigi";
+        const int port = running ? fldigi.serverPort() : velorin::testing::FreeLoopbackPort();
         MainWindowFixture f;
         f.setSetting("UseMMTTY", QStringLiteral("3"));
         f.setSetting("FldigiPath", QStringLiteral("/opt/fldigi/bin/fldigi"));
+        f.setSetting("FldigiPort", QString::number(port));
         auto w = f.makeWindow();
         QStringList started;
         w->startProgram = [&started](const QString &path) {
-            started << path;
+            started << QStringLiteral("without arguments ") + path;
+            return true;
+        };
+        w->startProgramWith = [&started](const QString &path, const QStringList &arguments) {
+            started << path + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
             return true;
         };
         f.start(*w, 0);
         w->OpenRTTY();
         w->OpenRTTY(); // again while the first look goes on
-        EXPECT_EQ(w->findChildren<QProcess *>().size(), 1) << "one look at a time";
+        const auto looks = [&w] {
+            return w->findChildren<QObject *>(QStringLiteral("FldigiCheck")).size();
+        };
+        EXPECT_EQ(looks(), 1) << "one look at a time";
         EXPECT_TRUE(started.isEmpty()) << "decided only when the look answers";
-        EXPECT_TRUE(
-            QTest::qWaitFor([&w] { return w->findChildren<QProcess *>().isEmpty(); }, 10000));
-        EXPECT_EQ(started,
-                  running ? QStringList{} : QStringList{QStringLiteral("/opt/fldigi/bin/fldigi")});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return looks() == 0; }, 10000));
+        EXPECT_EQ(started, running ? QStringList{}
+                                   : QStringList{QStringLiteral("/opt/fldigi/bin/fldigi "
+                                                                "--xmlrpc-server-address 127.0.0.1 "
+                                                                "--xmlrpc-server-port %1")
+                                                     .arg(port)});
     }
-    other.closeWriteChannel();
-    EXPECT_TRUE(other.waitForFinished());
 }
 
 TEST(Startup, EveryCallerOfTheFldigiStarterHearsTheOutcome)
 {
-    if (QProcess::execute(QStringLiteral("pgrep"),
-                          {QStringLiteral("-x"), QStringLiteral("fldigi")}) == 0)
-        GTEST_SKIP() << "another fldigi runs on this machine";
     MainWindowFixture f;
+    f.setSetting("FldigiPort", QString::number(velorin::testing::FreeLoopbackPort()));
     auto w = f.makeWindow();
-    w->startProgram = [](const QString &) { return true; };
+    w->startProgramWith = [](const QString &, const QStringList &) { return true; };
     QList<bool> heard;
     // No program: false at once.
     w->startFldigiUnlessRunning(QString(), [&](bool ok) { heard << ok; });

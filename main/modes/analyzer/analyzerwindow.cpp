@@ -2,6 +2,7 @@
 
 #include "audioctl/audioctrl.h"
 #include "main/canvas/pic.h"
+#include "main/core/digitaloffset.h"
 #include "main/core/focuscall.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
@@ -549,7 +550,7 @@ RadioView Form1::radioView() const
     r.split = m_g.Rig.lSplitFrequency;
     r.onReceiverA = m_g.SpectrumOnReceiverA;
     r.cwPitch = m_links.cwPitch ? m_links.cwPitch() : 0;
-    r.rttyOffset = m_g.RTTYOffset;
+    r.rttyOffset = DigitalOffsetHz(m_g);
     return r;
 }
 
@@ -566,7 +567,7 @@ qint32 Form1::shownFrequency(qint32 reported)
     const QString plan =
         rttyMode && m_links.bandPlanMode ? m_links.bandPlanMode(reported) : QString();
     return ShownRadioFrequency(reported, sMode, m_g.RTTYMode, plan, m_g.OpenDigitalWindow,
-                               m_g.RTTYOffset);
+                               DigitalOffsetHz(m_g));
 }
 
 bool Form1::event(QEvent *e)

@@ -35,6 +35,14 @@ void FldigiRequestQueue::drop()
     ++m_generation;
 }
 
+void FldigiRequestQueue::terminateEngine()
+{
+    drop();
+    // Nothing to save: fldigi keeps its settings as the operator left them.
+    const QByteArray request = FldigiIntRequest(QStringLiteral("fldigi.terminate"), 0);
+    (void)QtConcurrent::run([endpoint = m_endpoint(), request] { return endpoint.post(request); });
+}
+
 void FldigiRequestQueue::runNext()
 {
     if (m_busy || m_jobs.isEmpty())

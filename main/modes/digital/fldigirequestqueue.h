@@ -32,6 +32,9 @@ public:
     void enqueueText(const QByteArray &text);
     // Forgets what waits; replies on their way are ignored.
     void drop();
+    // Drops what waits and asks fldigi to end, without waiting for it or
+    // for this queue (which may be gone before fldigi answers).
+    void terminateEngine();
     bool idle() const { return !m_busy && m_jobs.isEmpty(); }
 
 signals:

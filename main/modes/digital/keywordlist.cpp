@@ -22,7 +22,7 @@ Form102::Form102(const Globals &g, QPlainTextEdit *editorText, QWidget *parent)
     : QDialog(parent), m_editor(editorText)
 {
     setObjectName(QStringLiteral("Form102"));
-    setWindowTitle(QStringLiteral("RTTY Macros"));
+    setWindowTitle(g.UseMMTTY == 2 ? QStringLiteral("PSK Macros") : QStringLiteral("RTTY Macros"));
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("ListView1"));
     m_list->setRootIsDecorated(false);

@@ -32,7 +32,7 @@ const QList<MacroKeyword> &RttyMacroKeywords()
                                                     {"%c", "DX callsign"},
                                                     {"%r", "DX RST"},
                                                     {"%n", "DX name"},
-                                                    {"%q", "DX QTHn"},
+                                                    {"%q", "DX QTH"},
                                                     {"%s", "My RST"},
                                                     {"%g", "GOOD MORNING or AFTERNOON or EVENING"},
                                                     {"%f", "GM or GA or GE"}});
@@ -289,8 +289,8 @@ PskExpansion ExpandPskMacro(const QString &stored, const PskMacroValues &v,
     t = Act(t, {u"<%ClearRXW>", u"<%CLEARRXW>"}, a.clearReceive);
     t = TakeCwId(t, out.cwId);
     t = Act(t, {u"<%TXOFF>"}, a.transmitOff);
-    t = Act(t, {u"<%TX>"}, a.toggleTransmit);
-    t = Act(t, {u"<%RX>"}, a.toggleTransmit);
+    t = Act(t, {u"<%TX>"}, a.transmit);
+    t = Act(t, {u"<%RX>"}, a.receive);
     t = ReplaceKeyword(t, u"<%FREQ>", v.frequency);
     t = ReplaceKeyword(t, u"<%BAND>", v.band);
     t = ReplaceKeyword(t, u"<%MODE>", v.mode);

@@ -81,12 +81,13 @@ struct PskMacroValues
 // skipped.
 struct PskMacroActions
 {
-    std::function<void()> clearTransmit;  // "<%ClearTXW>": pane, count, engine buffer
-    std::function<void()> clearReceive;   // "<%ClearRXW>"
-    std::function<void()> transmitOff;    // "<%TXOFF>"
-    std::function<void()> toggleTransmit; // "<%TX>", "<%RX>"
-    std::function<void(bool on)> net;     // "<%NETON>", "<%NETOFF>"
-    std::function<void(bool on)> afc;     // "<%AFCON>", "<%AFCOFF>"
+    std::function<void()> clearTransmit; // "<%ClearTXW>": pane, count, engine buffer
+    std::function<void()> clearReceive;  // "<%ClearRXW>"
+    std::function<void()> transmitOff;   // "<%TXOFF>"
+    std::function<void()> transmit;      // "<%TX>": transmit now, whatever the state
+    std::function<void()> receive;       // "<%RX>": back to receive once the text is sent
+    std::function<void(bool on)> net;    // "<%NETON>", "<%NETOFF>"
+    std::function<void(bool on)> afc;    // "<%AFCON>", "<%AFCOFF>"
 };
 
 struct PskExpansion

@@ -2,10 +2,12 @@
 
 #include "main/core/tracelog.h"
 #include "main/mainwindow/fldigi/fldigixmlrpc.h"
+#include "main/modes/digital/fldigipresence.h"
 #include "main/modes/digital/fldigirequestqueue.h"
 
 #include <QTimer>
 #include <cmath>
+#include <utility>
 
 namespace velorin::modes {
 
@@ -86,18 +88,19 @@ void MmttyLink::StartMMTTY()
             linked();
             return;
         }
+        // Said at once, before a start that may take a while.
+        setPresent(false);
         DebugTrace(QStringLiteral("fldigi does not answer: starting it"));
         const auto started = [this](bool ok) {
             if (m_state != State::Starting)
                 return;
             if (!ok) {
                 m_state = State::Silent;
-                setPresent(false);
                 if (m_services.message)
-                    m_services.message(QStringLiteral("Unable to start ") + engineName() +
-                                       QStringLiteral(" engine, check path in Station settings."));
+                    m_services.message(FldigiSilentMessage(false, m_host, m_port));
                 return;
             }
+            m_ownEngine = true;
             m_startClock.start();
             m_startTimer->start(startAskMs);
         };
@@ -121,10 +124,8 @@ void MmttyLink::waitForEngine()
             m_startTimer->start(startAskMs);
         } else {
             m_state = State::Silent;
-            setPresent(false);
             if (m_services.message)
-                m_services.message(QStringLiteral("Unable to start ") + engineName() +
-                                   QStringLiteral(" engine, check path in Station settings."));
+                m_services.message(FldigiSilentMessage(true, m_host, m_port));
         }
     });
 }
@@ -153,11 +154,15 @@ void MmttyLink::linked()
         sendSwitches(m_postedWord, true);
 }
 
-void MmttyLink::StopMMTTY()
+void MmttyLink::StopMMTTY(bool endOwnEngine)
 {
     m_state = State::Closed;
     m_startTimer->stop();
-    m_requests->drop();
+    // The fldigi this link started ends with it; one found running stays.
+    if (std::exchange(m_ownEngine, false) && endOwnEngine)
+        m_requests->terminateEngine();
+    else
+        m_requests->drop();
     m_pollQueued = false;
 }
 
@@ -257,7 +262,8 @@ void MmttyLink::poll()
                         FldigiRequest(QStringLiteral("tx.get_data")),
                         FldigiRequest(QStringLiteral("rx.get_data")),
                         FldigiRequest(QStringLiteral("modem.get_quality")),
-                        FldigiRequest(QStringLiteral("main.get_squelch_level"))};
+                        FldigiRequest(QStringLiteral("main.get_squelch_level")),
+                        FldigiRequest(QStringLiteral("modem.get_carrier"))};
     if (withSwitches)
         r << FldigiRequest(QStringLiteral("main.get_afc"))
           << FldigiRequest(QStringLiteral("main.get_squelch"))
@@ -329,13 +335,15 @@ void MmttyLink::pollDone(const Replies &r, bool withSwitches, quint64 switchSeq)
         newFrame = true;
         notify(MmttyNote::Levels, levels);
     }
+    if (const std::optional<double> carrier = ReadFldigiNumber(r.value(5)); carrier && *carrier > 0)
+        carrierHz = qint32(*carrier);
     // A switch changed here after this poll began: fldigi's answer is older.
     if (!withSwitches || switchSeq != m_switchSeq)
         return;
-    const std::optional<bool> afc = ReadFldigiBool(r.value(5));
-    const std::optional<bool> sq = ReadFldigiBool(r.value(6));
-    const std::optional<bool> rev = ReadFldigiBool(r.value(7));
-    const std::optional<bool> lock = ReadFldigiBool(r.value(8));
+    const std::optional<bool> afc = ReadFldigiBool(r.value(6));
+    const std::optional<bool> sq = ReadFldigiBool(r.value(7));
+    const std::optional<bool> rev = ReadFldigiBool(r.value(8));
+    const std::optional<bool> lock = ReadFldigiBool(r.value(9));
     if (!afc || !sq || !rev || !lock)
         return;
     qint32 word = m_postedWord & ~(MmttySwitch::Afc | MmttySwitch::Squelch | MmttySwitch::Reverse |

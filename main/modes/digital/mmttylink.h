@@ -90,7 +90,7 @@ class MmttyLink : public QObject
 public:
     struct Services
     {
-        // Starts fldigi unless it runs; `started` false when it could not.
+        // Starts fldigi (it did not answer); `started` false when it could not.
         std::function<void(std::function<void(bool started)> done)> startEngine;
         // The start failure the operator must see.
         std::function<void(const QString &text)> message;
@@ -115,10 +115,14 @@ public:
 
     // The engine's name in the start message.
     QString engineName() const { return QStringLiteral("fldigi"); }
+    // Whether the fldigi linked to was started here (it ends with the link).
+    bool ownsEngine() const { return m_ownEngine; }
 
     // Opening and closing of the RTTY window.
     void StartMMTTY();
-    void StopMMTTY();
+    // An fldigi the link started ends too, unless `endOwnEngine` is false
+    // (the other modem window goes on with it).
+    void StopMMTTY(bool endOwnEngine = true);
     State state() const { return m_state; }
 
     // A message to the engine; never waits.
@@ -133,6 +137,7 @@ public:
     qint32 spectrumReference = 0;
     qint32 reportedSwitches = 0; // set back to 0 by the window once taken
     qint32 levels = 0;
+    qint32 carrierHz = 1500; // fldigi's audio carrier, between the two tones
     bool newFrame = false;
     // Characters handed to fldigi and not yet echoed as sent.
     qint32 transmitBufferCount() const;
@@ -175,6 +180,7 @@ private:
     bool m_pollQueued = false;
     int m_pollCount = 0;
     bool m_present = true;
+    bool m_ownEngine = false;
     // The switch word as posted, and whether fldigi was told it.
     qint32 m_postedWord = 0;
     bool m_wordPosted = false;

@@ -1,6 +1,7 @@
 #include "main/modes/digital/modemcontact.h"
 
 #include "main/core/conversions.h"
+#include "main/core/digitaloffset.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
@@ -14,6 +15,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStringList>
 
 namespace velorin::modes {
 
@@ -25,7 +27,7 @@ QString ModemLogTime(const QString &hhmm)
 LogRecordRequest ModemContactRequest(const Globals &g, const ModemContact &contact)
 {
     const auto hz = [&g](qint32 tenHz) {
-        return QString::number(qint64(tenHz) * 10 - g.RTTYOffset);
+        return QString::number(qint64(tenHz) * 10 - DigitalOffsetHz(g));
     };
     LogRecordRequest r;
     r.call = g.FocusCall;
@@ -52,6 +54,46 @@ qint32 LogModemContact(const Globals &g, const ModemContact &contact,
     DebugTrace(window + QStringLiteral(" log ") + QString::number(stage) +
                QStringLiteral(" call: ") + r.call);
     return stage;
+}
+
+namespace {
+
+QString KiloHertz(const QString &hertz)
+{
+    return QString::number(hertz.toLongLong() / 1000.0, 'f', 2);
+}
+
+} // namespace
+
+ModemLogResult LogModemContactOnce(const Globals &g, const ModemContact &contact,
+                                   const std::function<qint32(LogRecordRequest &)> &createLogRecord,
+                                   const std::function<bool(const QString &question)> &confirm,
+                                   QString &lastStored, const QString &window)
+{
+    ModemLogResult out;
+    const LogRecordRequest r = ModemContactRequest(g, contact);
+    const QString key =
+        QStringList{r.call, r.date, r.timeHhmm, r.mode, r.txFrequencyHz, r.rxFrequencyHz}.join(
+            QLatin1Char('|'));
+    const QString shown = r.call + QLatin1Char(' ') + KiloHertz(r.rxFrequencyHz) +
+                          QLatin1Char(' ') + r.mode + QLatin1Char(' ') + r.timeHhmm;
+    if (!r.call.isEmpty() && key == lastStored &&
+        !(confirm && confirm(shown + QStringLiteral(" is logged already. Log it again?")))) {
+        out.declined = true;
+        out.shown = QStringLiteral("Not logged again: ") + shown;
+        return out;
+    }
+    out.stage = LogModemContact(g, contact, createLogRecord, window);
+    if (out.stage == LogRecordStored) {
+        lastStored = key;
+        out.shown = QStringLiteral("Logged ") + shown;
+    } else if (out.stage == CallTooShort) {
+        out.shown = QStringLiteral("Not logged: no call to log");
+    } else {
+        out.shown =
+            QStringLiteral("Not logged: ") + r.call + QStringLiteral(" could not be stored");
+    }
+    return out;
 }
 
 void TakeFocusCall(Globals &g, const QString &call)

@@ -40,6 +40,23 @@ qint32 LogModemContact(const Globals &g, const ModemContact &contact,
                        const std::function<qint32(LogRecordRequest &)> &createLogRecord,
                        const QString &window);
 
+// What a modem window's Log did: the stage reached (none when the operator
+// declined) and the words the window shows for it.
+struct ModemLogResult
+{
+    qint32 stage = 0;
+    bool declined = false;
+    QString shown;
+};
+
+// Logs as LogModemContact, but first asks `confirm` (yes: store it again)
+// when the contact is the one stored last from this window (`lastStored`
+// keeps its key), and says what was stored or that nothing was.
+ModemLogResult LogModemContactOnce(const Globals &g, const ModemContact &contact,
+                                   const std::function<qint32(LogRecordRequest &)> &createLogRecord,
+                                   const std::function<bool(const QString &question)> &confirm,
+                                   QString &lastStored, const QString &window);
+
 // The contact form of a modem window, which the receive pop-up fills.
 struct ModemContactForm
 {

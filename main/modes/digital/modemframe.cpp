@@ -10,11 +10,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <cmath>
+#include <utility>
 
 namespace velorin::modes {
 
@@ -143,11 +145,6 @@ ModemStatusBar::ModemStatusBar(QWidget *window)
     bar->addWidget(link, 1);
 }
 
-QString FldigiPresenceText(bool present)
-{
-    return present ? QStringLiteral("fldigi") : QStringLiteral("fldigi is not answering");
-}
-
 void TypeInPane(QTextEdit &pane, const QString &text, const QColor &colour, bool atEnd)
 {
     QTextCursor c = pane.textCursor();
@@ -187,6 +184,34 @@ bool IsKeyAtFocus(const QObject *watched, const QWidget *transmitPane)
 {
     const QWidget *focus = QApplication::focusWidget();
     return watched == focus || (focus == nullptr && watched == transmitPane);
+}
+
+int MacroOfFunctionKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers mods =
+        modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (key < Qt::Key_F2 || key > Qt::Key_F9 ||
+        (mods != Qt::NoModifier && mods != Qt::ShiftModifier))
+        return 0;
+    return key - Qt::Key_F2 + 1 + (mods == Qt::ShiftModifier ? 8 : 0);
+}
+
+QPushButton *ModemButton(QWidget *parent, const QString &name, const QString &caption,
+                         bool checkable)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setCheckable(checkable);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+void HandOverIfAsked(bool &asked, const std::function<void()> &handOver)
+{
+    if (!std::exchange(asked, false))
+        return;
+    if (handOver)
+        handOver();
 }
 
 void CloseHost(QWidget *content)

@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -11,6 +12,7 @@ class QColor;
 class QEvent;
 class QLabel;
 class QObject;
+class QPushButton;
 class QSplitter;
 class QStatusBar;
 class QTextEdit;
@@ -57,9 +59,6 @@ struct ModemStatusBar
     explicit ModemStatusBar(QWidget *window);
 };
 
-// The status bar's words for fldigi answering or not.
-QString FldigiPresenceText(bool present);
-
 // Types `text` into a pane in `colour`, at the caret or at the end; the
 // caret follows it.
 void TypeInPane(QTextEdit &pane, const QString &text, const QColor &colour, bool atEnd);
@@ -76,6 +75,18 @@ MacroClick MacroButtonClick(const QEvent &event, const QWidget &button);
 // each key once, at the widget with the focus (a key passed on to the
 // parents comes by again), or at the transmit pane while nothing has it.
 bool IsKeyAtFocus(const QObject *watched, const QWidget *transmitPane);
+
+// The macro a function key sends: F2 to F9 macros 1 to 8, with Shift 9 to
+// 16; 0 for any other key or with Ctrl or Alt.
+int MacroOfFunctionKey(int key, Qt::KeyboardModifiers modifiers);
+
+// A push button of a modem window's controls: it never takes the focus,
+// which stays in the transmit pane.
+QPushButton *ModemButton(QWidget *parent, const QString &name, const QString &caption,
+                         bool checkable);
+
+// Hands over to the other modem window once, when it was asked for.
+void HandOverIfAsked(bool &asked, const std::function<void()> &handOver);
 
 // Closes the window showing `content`: its frame or its own window.
 void CloseHost(QWidget *content);

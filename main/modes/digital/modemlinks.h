@@ -21,6 +21,9 @@ struct ModemLinks
     std::function<void(std::function<void(bool started)>)> startEngine;
     // A message the operator must see, without stopping the window.
     std::function<void(const QString &text)> message;
+    // A yes/no question of the operator's own action (a second Log of the
+    // same contact); none: no.
+    std::function<bool(const QString &question)> confirm;
     // The radio control.
     std::function<void(qint32 frequency10Hz)> setFrequencyDirect;
     std::function<void(bool transmit)> setPTT;

@@ -5,6 +5,9 @@
 #include "main/modes/digital/fldigirequestqueue.h"
 #include "main/modes/psk/psklogic.h"
 
+#include <cmath>
+#include <utility>
+
 namespace velorin::modes::psk {
 
 namespace {
@@ -85,6 +88,15 @@ void MmvariEngine::setRunning(bool on)
     m_carrier.reset();
     m_lock.reset();
     hello();
+}
+
+void MmvariEngine::close()
+{
+    setRunning(false);
+    // The fldigi started for this engine ends with it; one found running
+    // stays.
+    if (std::exchange(m_ownEngine, false))
+        m_requests->terminateEngine();
 }
 
 void MmvariEngine::hello()
@@ -169,6 +181,45 @@ void MmvariEngine::setTransmit(bool on, std::function<void(bool)> done)
     });
 }
 
+void MmvariEngine::sendCwId(const QString &text)
+{
+    m_cwId = text;
+    // Asked behind what is queued: a transmission just asked for counts.
+    enqueue({Request("main.get_trx_status")}, [this](const Replies &r) {
+        if (TransmitStateOf(ReadFldigiReply(r.value(0)).value_or(QString())) == 0)
+            startCwId();
+    });
+}
+
+void MmvariEngine::startCwId()
+{
+    if (m_cwId.isEmpty() || !m_cwReturn.isEmpty())
+        return;
+    const QString text = std::exchange(m_cwId, {});
+    m_cwReturn = m_modem.isEmpty() ? QStringLiteral("BPSK31") : m_modem;
+    m_cwKeyed = false;
+    emit trace(QStringLiteral("MMVARI CW ID ") + text);
+    // Keyed, the text, and back to receive after it.
+    enqueue({Request("modem.set_by_name", QStringLiteral("CW")),
+             Request("text.add_tx", text + QStringLiteral("^r")), Request("main.tx")},
+            [this](const Replies &r) {
+                if (!Accepted(r.value(2))) {
+                    emit trace(QStringLiteral("fldigi did not take the CW identification"));
+                    endCwId();
+                }
+            });
+}
+
+void MmvariEngine::endCwId()
+{
+    const QString back = std::exchange(m_cwReturn, {});
+    m_cwKeyed = false;
+    if (back.isEmpty())
+        return;
+    enqueue({Request("modem.set_by_name", back)});
+    emit trace(QStringLiteral("MMVARI CW ID done, back to ") + back);
+}
+
 void MmvariEngine::poll()
 {
     if (!m_running || m_polling)
@@ -181,7 +232,7 @@ void MmvariEngine::poll()
     m_polling = true;
     enqueue({Request("main.get_trx_status"), Request("rx.get_data"), Request("tx.get_data"),
              Request("modem.get_name"), Request("modem.get_carrier"), Request("main.get_lock"),
-             Request("main.get_status1")},
+             Request("main.get_status1"), Request("modem.get_quality")},
             [this](const Replies &r) {
                 m_polling = false;
                 pollDone(r);
@@ -221,9 +272,21 @@ void MmvariEngine::pollDone(const Replies &r)
         m_state = state;
         emit transmitState(*state);
     }
+    // What this poll read was read in the CW modem while one is on its way.
+    const bool inCwId = !m_cwReturn.isEmpty();
+    if (inCwId && state) {
+        // The identification went out once fldigi keyed and came back.
+        if (*state != 0)
+            m_cwKeyed = true;
+        else if (m_cwKeyed)
+            endCwId();
+    } else if (changed && *state == 0) {
+        startCwId();
+    }
     if (!changed || *state != 0)
         characters();
-    if (const auto name = ReadFldigiReply(r.value(3)); name && *name != m_modem) {
+    // The CW modem of an identification is not the window's mode.
+    if (const auto name = ReadFldigiReply(r.value(3)); name && *name != m_modem && !inCwId) {
         m_modem = *name;
         if (const auto modem = ParsePskModem(*name)) {
             emit speedReported(0, modem->speed);
@@ -243,6 +306,8 @@ void MmvariEngine::pollDone(const Replies &r)
     }
     if (const auto sn = SignalToNoise(ReadFldigiReply(r.value(6)).value_or(QString())))
         emit signalToNoise(*sn);
+    if (const auto quality = ReadFldigiNumber(r.value(7)))
+        emit qualityReported(qBound(0, int(std::lround(*quality)), 100));
 }
 
 void MmvariEngine::setPresent(bool present)

@@ -18,8 +18,8 @@ namespace velorin::modes::psk {
 // members are set by role, and what fldigi reports comes back as the
 // engine's events (signals). Every request runs off the window thread, one
 // at a time, with a short time-out. Filters, views, notches, CW
-// identification and sound devices have no fldigi method: the window keeps
-// them and nothing is sent.
+// and sound devices have no fldigi method: the window keeps them and
+// nothing is sent; the CW identification goes through fldigi's CW modem.
 class MmvariEngine : public QObject
 {
     Q_OBJECT
@@ -36,6 +36,11 @@ public:
     // drops what waits and ignores replies still on their way.
     void setRunning(bool on);
     bool running() const { return m_running; }
+    // fldigi was started for this engine: closing it ends fldigi too.
+    void ownEngine() { m_ownEngine = true; }
+    // The window closes: off, and an fldigi started for it ends.
+    void close();
+    bool ownsEngine() const { return m_ownEngine; }
     const QStringList &fldigiModems() const { return m_modems; }
 
     // Mode and speed (the channel's modem): fldigi's modem of that family
@@ -50,6 +55,10 @@ public:
     void queueText(const QString &text);
     void clearQueue();
     void requestReceive();
+    // A CW identification through fldigi's CW modem once fldigi is in
+    // receive (at once, or when what it sends now has gone out); then back
+    // to the modem it was in. The latest text asked for is sent.
+    void sendCwId(const QString &text);
     // The transmit switch; `done` learns whether fldigi took it.
     void setTransmit(bool on, std::function<void(bool accepted)> done = {});
 
@@ -69,6 +78,8 @@ signals:
     void netReported(bool on);                                     // event 20
     void characterReceived(int channel, const QString &character); // event 22
     void signalToNoise(int decibels);
+    // fldigi's signal quality, 0 to 100 (the level meter).
+    void qualityReported(int percent);
     // fldigi stopped answering, or answers again.
     void presenceChanged(bool present);
     // A line for the trace log.
@@ -83,10 +94,13 @@ private:
     void hello();
     void pollDone(const Replies &r);
     void setPresent(bool present);
+    void startCwId();
+    void endCwId();
 
     QString m_host = QStringLiteral("127.0.0.1");
     int m_port = 7362;
     bool m_running = false;
+    bool m_ownEngine = false;
     FldigiRequestQueue *m_requests = nullptr;
     bool m_polling = false;
     bool m_greeted = false;
@@ -97,6 +111,11 @@ private:
     QString m_modem;
     std::optional<int> m_carrier;
     std::optional<bool> m_lock;
+    // The CW identification waiting for receive, and the modem to return
+    // to while it is sent (empty: none on its way).
+    QString m_cwId;
+    QString m_cwReturn;
+    bool m_cwKeyed = false;
 };
 
 // fldigi's requests for transmit text: plain text as a string, a line

@@ -7,7 +7,9 @@
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 #include "main/mainwindow/windowhost.h"
+#include "main/modes/digital/capturedframe.h"
 #include "main/modes/digital/colorsandfonts.h"
+#include "main/modes/digital/fldigipresence.h"
 #include "main/modes/digital/macroeditor.h"
 #include "main/modes/digital/macrokeywords.h"
 #include "main/modes/digital/modemcontact.h"
@@ -19,6 +21,7 @@
 #include "main/modes/digital/sendfile.h"
 #include "main/modes/psk/mmvariengine.h"
 #include "main/modes/psk/mmvarisettings.h"
+#include "main/modes/psk/pskview.h"
 #include "main/modes/rtty/rttylogic.h"
 
 #include <QAction>
@@ -38,7 +41,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
@@ -90,15 +95,21 @@ Form401::Form401(Globals &g, PskLinks links, SoundDevices devices, QWidget *pare
     connect(m_engine, &MmvariEngine::signalToNoise, this, [this](int sn) {
         LSN->setText(QStringLiteral("S/N=") + QString::number(sn) + QStringLiteral("dB"));
     });
+    connect(m_engine, &MmvariEngine::qualityReported, this,
+            [this](int percent) { XMMVLvl->setValue(percent); });
     connect(m_engine, &MmvariEngine::presenceChanged, this, [this](bool present) {
-        m_linkPanel->setText(FldigiPresenceText(present));
+        m_linkPanel->setText(FldigiPresenceText(present, m_links.fldigiHost, m_links.fldigiPort));
         if (!present && m_links.startEngine) {
             // Started once per opening; the engine asks again on its polls.
             QPointer<Form401> self(this);
             std::exchange(m_links.startEngine, {})([self](bool started) {
-                if (self && !started && self->m_links.message)
-                    self->m_links.message(QStringLiteral(
-                        "Unable to start fldigi engine, check path in Station settings."));
+                if (!self)
+                    return;
+                if (started)
+                    self->m_engine->ownEngine();
+                else if (self->m_links.message)
+                    self->m_links.message(FldigiSilentMessage(false, self->m_links.fldigiHost,
+                                                              self->m_links.fldigiPort));
             });
         }
     });
@@ -128,14 +139,7 @@ ModemMacroStore Form401::store() const
 
 void Form401::buildControls()
 {
-    const auto button = [](QWidget *parent, const QString &name, const QString &caption,
-                           bool checkable) {
-        auto *b = new QPushButton(caption, parent);
-        b->setObjectName(name);
-        b->setCheckable(checkable);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
+    const auto button = ModemButton;
     const auto combo = [](QWidget *parent, const QString &name, const QStringList &items) {
         auto *c = new QComboBox(parent);
         c->setObjectName(name);
@@ -209,8 +213,17 @@ void Form401::buildControls()
     XMMVView = new QLabel(this);
     XMMVView->setObjectName(QStringLiteral("XMMVView"));
     XMMVView->setStyleSheet(QStringLiteral("background: black; color: grey;"));
-    XMMVView->setText(QStringLiteral("fldigi shows the waterfall"));
     XMMVView->setAlignment(Qt::AlignCenter);
+    XMMVLvl = new QProgressBar(this);
+    XMMVLvl->setObjectName(QStringLiteral("XMMVLvl"));
+    XMMVLvl->setOrientation(Qt::Vertical);
+    XMMVLvl->setRange(0, 100);
+    XMMVLvl->setValue(0);
+    XMMVLvl->setTextVisible(false);
+    XMMVLvl->setToolTip(QStringLiteral("Signal quality"));
+    m_captured = new CapturedFrame(this);
+    if (!m_captured->startCapture())
+        DebugTrace(QStringLiteral("PSK view: no sound input to capture"));
     mnuPopup = new QMenu(QStringLiteral("Popup"), this);
     QAction *setNotch = mnuPopup->addAction(QStringLiteral("&Set notch on here"));
     QAction *deleteNotches = mnuPopup->addAction(QStringLiteral("&Delete all notches"));
@@ -275,6 +288,8 @@ void Form401::buildControls()
     RXWindow = new QTextEdit(Splitter1);
     RXWindow->setObjectName(QStringLiteral("RXWindow"));
     RXWindow->setReadOnly(true);
+    // A right click opens the window's own menu of the word, not Qt's.
+    RXWindow->setContextMenuPolicy(Qt::NoContextMenu);
     RXWindow->viewport()->installEventFilter(this);
     TXWindow = new QTextEdit(Splitter1);
     TXWindow->setObjectName(QStringLiteral("TXWindow"));
@@ -313,6 +328,7 @@ void Form401::buildControls()
     m_pollTimer = new QTimer(this);
     m_pollTimer->setInterval(200);
     connect(m_pollTimer, &QTimer::timeout, m_engine, &MmvariEngine::poll);
+    connect(m_pollTimer, &QTimer::timeout, this, &Form401::drawView);
 
     // Wiring of the controls.
     connect(CBMode, &QComboBox::activated, this, &Form401::chooseMode);
@@ -321,7 +337,7 @@ void Form401::buildControls()
         if (const auto hz = LeadingNumber(CBRX->currentText()))
             m_engine->setReceiveCarrier(int(*hz));
         if (const auto hz = LeadingNumber(CBTX->currentText()))
-            m_g.RTTYOffset = qint32(*hz);
+            m_g.PSKOffset = qint32(*hz);
     });
     connect(CBTX, &QComboBox::activated, this, [this] {
         if (const auto hz = LeadingNumber(CBTX->currentText()))
@@ -343,7 +359,7 @@ void Form401::buildControls()
         ToggleTransmit();
     });
     connect(BtnTXOFF, &QPushButton::clicked, this, &Form401::transmitOff);
-    connect(BtnCW, &QPushButton::clicked, this, &Form401::sendCwId);
+    connect(BtnCW, &QPushButton::clicked, this, [this] { sendCwId(); });
     connect(Btn1CLR, &QPushButton::clicked, this, &Form401::clearTransmit);
     connect(Btn1ClearAll, &QPushButton::clicked, this, &Form401::clearAll);
     connect(PushButton1, &QPushButton::clicked, this, &Form401::LogPskContact);
@@ -479,7 +495,7 @@ void Form401::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     m_g.DigitalModeWindowActive = true;
     if (const auto hz = LeadingNumber(CBTX->currentText()))
-        m_g.RTTYOffset = qint32(*hz);
+        m_g.PSKOffset = qint32(*hz);
     if (!m_placed) {
         m_placed = true;
         SetHostCaption(this, windowTitle());
@@ -507,6 +523,7 @@ void Form401::placeControls()
     const int viewLeft = Px(50);
     XMMVView->setGeometry(viewLeft, viewTop, qMax(1, width() - viewLeft - Px(300)), Px(900));
     HSW->setGeometry(viewLeft, viewTop + Px(900), qMax(1, width() - viewLeft - Px(300)), Px(200));
+    XMMVLvl->setGeometry(width() - Px(250), viewTop, Px(150), Px(1100));
     const int contactTop = viewTop + Px(1100);
     const int contactH = m_contact->sizeHint().height();
     m_contact->setGeometry(0, contactTop, width(), contactH);
@@ -572,6 +589,24 @@ void Form401::setView(int index)
     RefreshViewButtons();
 }
 
+void Form401::drawView()
+{
+    if (!XMMVView->isVisible())
+        return;
+    // fldigi gives no view data: the program's own capture, marked at
+    // fldigi's carrier. Its signal views have nothing to draw from.
+    if (m_view.displayType > 1) {
+        XMMVView->setText(QStringLiteral("No signal view from fldigi"));
+        return;
+    }
+    if (m_viewImage.size() != XMMVView->size()) {
+        m_viewImage = QImage(XMMVView->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        m_viewImage.fill(Qt::black);
+    }
+    DrawPskView(m_viewImage, *m_captured, m_view.displayType, m_g.PSKOffset, HSW->value());
+    XMMVView->setPixmap(QPixmap::fromImage(m_viewImage));
+}
+
 void Form401::RefreshViewButtons()
 {
     for (int i = 0; i < 4; ++i)
@@ -617,11 +652,13 @@ void Form401::transmitOff()
     TXWindow->setFocus();
 }
 
-void Form401::sendCwId()
+void Form401::sendCwId(const QString &text)
 {
-    // fldigi cannot send a CW identification in a PSK mode: nothing keys.
-    DebugTrace(QStringLiteral("MMVARI CW ID: fldigi cannot send it"));
-    m_linkPanel->setText(QStringLiteral("CW ID is not available with fldigi"));
+    // Sent when fldigi is back in receive; while it transmits, after the
+    // text queued.
+    if (m_txState != 0)
+        m_engine->requestReceive();
+    m_engine->sendCwId(text.isEmpty() ? m_g.MyCall : text);
     TXWindow->setFocus();
 }
 
@@ -665,7 +702,7 @@ void Form401::onMode(const QString &mode)
 void Form401::onTransmitCarrier(int hertz)
 {
     CBTX->setEditText(QString::number(hertz));
-    m_g.RTTYOffset = hertz;
+    m_g.PSKOffset = hertz;
 }
 
 void Form401::onReceiveCarrier(int channel, int hertz)
@@ -673,7 +710,7 @@ void Form401::onReceiveCarrier(int channel, int hertz)
     if (channel != 0)
         return;
     CBRX->setEditText(QString::number(hertz));
-    m_g.RTTYOffset = hertz;
+    m_g.PSKOffset = hertz;
 }
 
 void Form401::onNet(bool on)
@@ -881,9 +918,15 @@ void Form401::sendExpanded(const QString &stored, std::function<void(MacroText)>
         if (self)
             self->transmitOff();
     };
-    actions.toggleTransmit = [self] {
+    // Each says what it wants, not a change: a macro never leaves the
+    // transmitter keyed because the state was not the one expected.
+    actions.transmit = [self] {
         if (self)
-            self->ToggleTransmit();
+            self->startTransmitting();
+    };
+    actions.receive = [self] {
+        if (self)
+            self->m_receiveAfterText = true;
     };
     actions.net = [self](bool on) {
         if (self) {
@@ -903,9 +946,10 @@ void Form401::sendExpanded(const QString &stored, std::function<void(MacroText)>
         if (!self)
             return;
         const PskExpansion e = ExpandPskMacro(stored, values, actions);
-        if (!e.cwId.isEmpty())
-            self->sendCwId();
         done(e.text);
+        // After the text it follows.
+        if (self && !e.cwId.isEmpty())
+            self->sendCwId(e.cwId);
     };
     if ((!needName && !needQth) || !m_links.lookUp) {
         finish(v);
@@ -995,7 +1039,10 @@ void Form401::LogPskContact()
                                FlatEdit2->text(),
                                FlatEdit1->text(),
                                sQsoComment};
-    LogModemContact(m_g, contact, m_links.createLogRecord, QStringLiteral("PSK"));
+    const ModemLogResult logged =
+        LogModemContactOnce(m_g, contact, m_links.createLogRecord, m_links.confirm, m_lastLogged,
+                            QStringLiteral("PSK"));
+    StatusBar1->showMessage(logged.shown);
 }
 
 void Form401::ShowFocusCallCaption()
@@ -1128,12 +1175,8 @@ void Form401::mmvariSettings()
 bool Form401::Form_KeyDown(QKeyEvent &event)
 {
     m_g.DigitalModeWindowActive = true;
-    const Qt::KeyboardModifiers mods =
-        event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    const int key = event.key();
-    if (key >= Qt::Key_F2 && key <= Qt::Key_F9 &&
-        (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
-        lMacro = key - Qt::Key_F2 + 1 + (mods == Qt::ShiftModifier ? 8 : 0);
+    if (const int macro = MacroOfFunctionKey(event.key(), event.modifiers())) {
+        lMacro = macro;
         SendMacro();
         return true;
     }
@@ -1226,14 +1269,14 @@ void Form401::closingSequence()
     Timer1->stop();
     m_pollTimer->stop();
     SetOpenDigitalWindow(m_g, 0);
-    m_engine->setRunning(false);
+    // Handed over, fldigi goes on serving the other window.
+    if (m_handOver)
+        m_engine->setRunning(false);
+    else
+        m_engine->close();
     SaveSettingsVARI();
     m_g.DigitalModeWindowActive = false;
-    if (m_handOver) {
-        m_handOver = false;
-        if (m_links.handOver)
-            m_links.handOver();
-    }
+    HandOverIfAsked(m_handOver, m_links.handOver);
 }
 
 } // namespace velorin::modes::psk

@@ -5,6 +5,7 @@
 #include "main/modes/digital/receivedcalls.h"
 #include "main/modes/psk/psklogic.h"
 
+#include <QImage>
 #include <QWidget>
 
 class QAction;
@@ -16,6 +17,7 @@ class QMenuBar;
 class QPushButton;
 class QScrollBar;
 class QSplitter;
+class QProgressBar;
 class QStatusBar;
 class QTextEdit;
 class QTimer;
@@ -25,6 +27,7 @@ struct Globals;
 }
 
 namespace velorin::modes {
+class CapturedFrame;
 class ModemMacroStore;
 class ReceivePane;
 class ReceivePopup;
@@ -79,9 +82,12 @@ public:
     // Modem controls.
     void ToggleTransmit();
     void transmitOff();
-    void sendCwId();
+    // The CW identification: `text`, else the station's call.
+    void sendCwId(const QString &text = {});
     int GetViewIndex() const { return ViewIndexOf(m_view.displayType, m_view.signal); }
     void RefreshViewButtons();
+    // One frame of the view from the sound capture (the poll timer's).
+    void drawView();
     void chooseMode();
     void chooseSpeed();
     void setView(int index);
@@ -186,9 +192,13 @@ private:
     QList<QPushButton *> BtnBPF, BtnFFT, m_macroButtons;
     QScrollBar *HSW = nullptr;
     QLabel *XMMVView = nullptr, *LSN = nullptr;
+    QProgressBar *XMMVLvl = nullptr;
+    CapturedFrame *m_captured = nullptr; // the view from the sound capture
+    QImage m_viewImage;
     QComboBox *ComboBox1 = nullptr, *ComboBox2 = nullptr, *ComboBox3 = nullptr;
     QLineEdit *FlatEdit1 = nullptr, *FlatEdit2 = nullptr;
     QWidget *GroupBox = nullptr, *m_controls = nullptr, *m_contact = nullptr;
+    QString m_lastLogged; // the contact stored last, asked about before a second time
     QStatusBar *StatusBar1 = nullptr;
     QLabel *m_countPanel = nullptr, *m_linkPanel = nullptr;
     QTimer *Timer1 = nullptr, *m_pollTimer = nullptr;

@@ -85,6 +85,16 @@ double SpectrumX(double w, int n)
     return (w / 3735 * 16) * n - 100;
 }
 
+double SpectrumBinAt(double w, double x)
+{
+    return (x + 100) / (w / 3735 * 16);
+}
+
+qint32 ReferenceOfBaseBin(int bin)
+{
+    return (bin - 140 + 238) * 4;
+}
+
 std::optional<QColor> WaterfallPalette(int v)
 {
     if (v < 0 || v > 250)

@@ -40,6 +40,10 @@ int SpectrumBaseBin(qint32 spectrumReference);
 std::array<double, 2> MarkerLines(double w, qint32 spectrumReference);
 // x of spectrum point n.
 double SpectrumX(double w, int n);
+// The display bin (from the base bin) a spectrum x in twips stands at.
+double SpectrumBinAt(double w, double x);
+// The spectrum reference that makes `bin` the base bin.
+qint32 ReferenceOfBaseBin(int bin);
 // The multicolour waterfall palette; nothing for a level outside 0..250
 // (the pen keeps the previous colour).
 std::optional<QColor> WaterfallPalette(int level);

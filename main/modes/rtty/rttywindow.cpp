@@ -9,7 +9,9 @@
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 #include "main/mainwindow/windowhost.h"
+#include "main/modes/digital/capturedframe.h"
 #include "main/modes/digital/colorsandfonts.h"
+#include "main/modes/digital/fldigipresence.h"
 #include "main/modes/digital/macroeditor.h"
 #include "main/modes/digital/macrokeywords.h"
 #include "main/modes/digital/mmttylink.h"
@@ -67,6 +69,20 @@ void Place(QWidget *w, double left, double top, double width, double height)
     w->setGeometry(Px(left), Px(top), qMax(1, Px(width)), qMax(1, Px(height)));
 }
 
+// A row placed by the design's twips, then widened where the font needs
+// more (a caption or report would be cut): each control at least as wide
+// as it asks, the next one moved along when they would meet.
+void FitRow(std::initializer_list<QWidget *> row)
+{
+    int right = 0;
+    for (QWidget *w : row) {
+        const int wanted = qMax(w->width(), w->minimumSizeHint().width());
+        const int left = qMax(w->x(), right == 0 ? 0 : right + 2);
+        w->setGeometry(left, w->y(), wanted, w->height());
+        right = left + wanted;
+    }
+}
+
 // Commands of the bars: the command id and the bar holding it.
 QAction *Command(QMenu *menu, int id, const QString &caption, int bar = 0)
 {
@@ -105,8 +121,9 @@ Form400::Form400(Globals &g, RttyLinks links, QWidget *parent)
     m_link = new MmttyLink(services, this);
     m_link->setEndpoint(m_links.fldigiHost, m_links.fldigiPort);
     connect(m_link, &MmttyLink::notification, this, &Form400::onNotification);
-    connect(m_link, &MmttyLink::presenceChanged, this,
-            [this](bool present) { m_linkPanel->setText(FldigiPresenceText(present)); });
+    connect(m_link, &MmttyLink::presenceChanged, this, [this](bool present) {
+        m_linkPanel->setText(FldigiPresenceText(present, m_links.fldigiHost, m_links.fldigiPort));
+    });
     m_workedBefore = new WorkedBeforeTest(this);
     m_receiveWait = new QTimer(this);
     m_receiveWait->setSingleShot(true);
@@ -142,12 +159,10 @@ void Form400::buildControls()
 {
     const auto button = [this](const char *name, const char *caption, const char *tip,
                                bool checkable) {
-        auto *b = new QPushButton(QString::fromLatin1(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
+        QPushButton *b =
+            ModemButton(this, QString::fromLatin1(name), QString::fromLatin1(caption), checkable);
         if (tip)
             b->setToolTip(QString::fromLatin1(tip));
-        b->setCheckable(checkable);
-        b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
     Btn1Tx = button("Btn1Tx", "T&X", "Transmit", true);
@@ -197,6 +212,9 @@ void Form400::buildControls()
     ComboBox1->setToolTip(QStringLiteral("Grab List"));
     ComboBox2 = combo("ComboBox2");
     ComboBox3 = combo("ComboBox3");
+    // A report of three figures stays whole beside the arrow.
+    for (QComboBox *report : {ComboBox2, ComboBox3})
+        report->setMinimumContentsLength(3);
     ComboBox2->setEditText(QStringLiteral("599"));
     ComboBox3->setEditText(QStringLiteral("599"));
 
@@ -205,6 +223,9 @@ void Form400::buildControls()
     Pic1 = new PictureBox(QStringLiteral("Pic1"), this);
     Picture2 = new PictureBox(QStringLiteral("Picture2"), this);
     m_displays = std::make_unique<TuningDisplays>(Picture1, Pic2, Picture2, Pic1);
+    m_captured = new CapturedFrame(this);
+    if (!m_captured->startCapture())
+        DebugTrace(QStringLiteral("RTTY tuning pictures: no sound input to capture"));
     Slider1 = new QSlider(Qt::Vertical, this);
     Slider1->setObjectName(QStringLiteral("Slider1"));
     Slider1->setRange(0, 10);
@@ -229,7 +250,7 @@ void Form400::buildControls()
     m_receive->isCallSign = [this](const QString &w) { return IsCallSign(w); };
     m_receive->isWorkedBefore = [this](const QString &c) { return IsWorkedBefore(c); };
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Macros (S = Shift))"), this);
+    GroupBox1 = new QGroupBox(QStringLiteral("Macros (S = Shift)"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     for (int n = 1; n <= 16; ++n) {
         auto *b = new QPushButton(GroupBox1);
@@ -560,6 +581,8 @@ void Form400::placeControls()
     for (QWidget *box : {static_cast<QWidget *>(FlatEdit1), static_cast<QWidget *>(FlatEdit2),
                          static_cast<QWidget *>(ComboBox2), static_cast<QWidget *>(ComboBox3)})
         box->resize(box->width(), line);
+    FitRow({PushButton3, Label1, FlatEdit1, Label2, FlatEdit2, Label3, ComboBox2, Label4, ComboBox3,
+            PushButton4, PushButton111});
     StatusBar1->setGeometry(0, height() - StatusBar1->sizeHint().height(), width(),
                             StatusBar1->sizeHint().height());
 
@@ -748,6 +771,16 @@ void Form400::DrawSpectrum()
     DisplayFrameInputs in;
     in.frame = m_frame ? m_frame : m_link->frame();
     in.spectrumReference = m_link->spectrumReference;
+    if (!in.frame) {
+        // fldigi gives no display data: the program's own capture, its
+        // markers on fldigi's tones.
+        const double w = Picture1->widthTwips();
+        in.spectrumReference = ReferenceOfBaseBin(0);
+        const std::array<double, 2> lines = MarkerLines(w, in.spectrumReference);
+        m_captured->setMarkerBins(SpectrumBinAt(w, lines[1]), SpectrumBinAt(w, lines[0]));
+        m_captured->setCarrier(m_link->carrierHz, 170);
+        in.frame = m_captured;
+    }
     in.levels = m_link->levels;
     in.transmitState = m_link->transmitState;
     in.switchWord = m_switchWord;
@@ -1057,7 +1090,10 @@ void Form400::LogRttyContact()
     const ModemContact contact{QStringLiteral("RTTY"),   ComboBox3->currentText(),
                                ComboBox2->currentText(), FlatEdit1->text(),
                                FlatEdit2->text(),        m_comment};
-    LogModemContact(m_g, contact, m_links.createLogRecord, QStringLiteral("RTTY"));
+    const ModemLogResult logged =
+        LogModemContactOnce(m_g, contact, m_links.createLogRecord, m_links.confirm, m_lastLogged,
+                            QStringLiteral("RTTY"));
+    StatusBar1->showMessage(logged.shown);
 }
 
 // ------------------------------------------------------------- commands
@@ -1227,13 +1263,10 @@ void Form400::runCommand(int id, int parentBar)
 
 bool Form400::Form_KeyDown(QKeyEvent &event)
 {
-    const Qt::KeyboardModifiers mods =
-        event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (mods & (Qt::ControlModifier | Qt::AltModifier))
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
-    const int key = event.key();
-    if (key >= Qt::Key_F2 && key <= Qt::Key_F9) {
-        lMacro = key - Qt::Key_F2 + 1 + (mods == Qt::ShiftModifier ? 8 : 0);
+    if (const int macro = MacroOfFunctionKey(event.key(), event.modifiers())) {
+        lMacro = macro;
         SendMacro();
         return true;
     }
@@ -1318,16 +1351,12 @@ void Form400::closingSequence()
     if (QFileInfo(user).isFile() && !CopyFileOver(user, userCopy))
         DebugTrace(QStringLiteral("Could not copy ") + user);
     postEngine(MmttyKind::Close, 0);
-    m_link->StopMMTTY();
+    m_link->StopMMTTY(!m_handOver);
     if (QFileInfo(userCopy).isFile() && !CopyFileOver(userCopy, user))
         DebugTrace(QStringLiteral("Could not restore ") + user);
     if (!CopyMacrosBack(iniCopy, ini))
         DebugTrace(QStringLiteral("Could not restore the macros of ") + ini);
-    if (m_handOver) {
-        m_handOver = false;
-        if (m_links.handOver)
-            m_links.handOver();
-    }
+    HandOverIfAsked(m_handOver, m_links.handOver);
 }
 
 } // namespace velorin::modes::rtty

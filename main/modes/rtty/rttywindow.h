@@ -32,6 +32,7 @@ struct Globals;
 
 namespace velorin::modes {
 class MmttyLink;
+class CapturedFrame;
 class ModemFrame;
 class ModemMacroStore;
 class ReceivePane;
@@ -157,6 +158,7 @@ private:
     RttyLinks m_links;
     MmttyLink *m_link = nullptr;
     ModemFrame *m_frame = nullptr;
+    CapturedFrame *m_captured = nullptr; // the pictures from the sound capture
     std::unique_ptr<TuningDisplays> m_displays;
     ReceivePane *m_receive = nullptr;
     WorkedBeforeTest *m_workedBefore = nullptr;
@@ -203,6 +205,7 @@ private:
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr;
     QGroupBox *GroupBox1 = nullptr;
     QList<QPushButton *> m_macroButtons; // Btn1M1 .. Btn1M16
+    QString m_lastLogged; // the contact stored last, asked about before a second time
     QStatusBar *StatusBar1 = nullptr;
     QLabel *m_countPanel = nullptr, *m_linkPanel = nullptr;
     QTimer *Timer1 = nullptr, *Timer3 = nullptr;

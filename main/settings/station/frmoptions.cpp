@@ -358,10 +358,11 @@ void frmOptions::buildPages()
         f->addRow(QStringLiteral("For MMTTY/MMVARI log mode"), logMode);
         edit(f, "Text40", QStringLiteral("RTTY Offset (Hz)"));
         auto *engines = new QVBoxLayout;
-        QButtonGroup *engineGroup = radios(engines, {{"RadioButton10", "Use external RTTY"},
-                                                     {"RadioButton11", "MMTTY (RTTY)"},
-                                                     {"RadioButton12", "MMVARI (PSK)"},
-                                                     {"RadioButton13", "Fldigi"}});
+        QButtonGroup *engineGroup =
+            radios(engines, {{"RadioButton10", "Use external RTTY"},
+                             {"RadioButton11", "RTTY window (runs on fldigi)"},
+                             {"RadioButton12", "PSK window (runs on fldigi)"},
+                             {"RadioButton13", "fldigi on its own"}});
         connect(engineGroup, &QButtonGroup::idClicked, this, &frmOptions::engineClicked);
         f->addRow(engines);
         for (const auto &[box, caption, pick, text] :
@@ -373,6 +374,7 @@ void frmOptions::buildPages()
             b->setMaximumWidth(30);
             f->addRow(label(caption, QString::fromLatin1(text)), row);
         }
+        edit(f, "TextFldigiPort", QStringLiteral("fldigi XML-RPC port"));
         connect(c<QPushButton>("cmdEnginePath"), &QPushButton::clicked, this,
                 &frmOptions::pickEnginePath);
         connect(c<QPushButton>("cmdMMVARIPath"), &QPushButton::clicked, this,
@@ -563,6 +565,7 @@ void frmOptions::load(const QString &showThisPanel)
     c<QLineEdit>("Text40")->setText(QString::number(g.RTTYOffset));
     c<QLineEdit>("Text44")->setText(g.MMTTYPath);
     c<QLineEdit>("Text45")->setText(g.MMVARIPath);
+    c<QLineEdit>("TextFldigiPort")->setText(QString::number(g.FldigiPort));
     if (g.MMTTYSendMode >= 0 && g.MMTTYSendMode <= 2)
         c<QRadioButton>(std::array{"RadioButton2", "RadioButton3", "RadioButton4"}[g.MMTTYSendMode])
             ->setChecked(true);
@@ -1136,8 +1139,9 @@ void frmOptions::ShowEnginePathControls()
     for (const char *name : {"Text45", "cmdMMVARIPath", "Label45b"})
         m_controls.value(QLatin1String(name))->setVisible(!fldigi);
     c<QLineEdit>("Text44")->setText(fldigi ? m_g.FldigiPath : m_g.MMTTYPath);
-    c<QLabel>("Label44")->setText(fldigi ? QStringLiteral("Fldigi.exe path")
-                                         : QStringLiteral("MMTTY.exe path"));
+    c<QLabel>("Label44")->setText(fldigi
+                                      ? QStringLiteral("fldigi program (else fldigi on the PATH)")
+                                      : QStringLiteral("MMTTY.exe path"));
     if (fldigi)
         c<QPushButton>("cmdEnginePath")->setEnabled(true);
 }
@@ -1289,6 +1293,15 @@ bool frmOptions::Apply()
             return false;
         }
     }
+    const std::optional<qint32> fldigiPort =
+        WholeNumberText(c<QLineEdit>("TextFldigiPort")->text());
+    if (!fldigiPort || *fldigiPort < 1 || *fldigiPort > 65535) {
+        say(QMessageBox::Information, QStringLiteral("Velorin"),
+            QStringLiteral("The fldigi XML-RPC port is a number from 1 to 65535."));
+        ShowSettingsPage(QStringLiteral("Modes RTTY Options"));
+        m_controls.value(QStringLiteral("TextFldigiPort"))->setFocus();
+        return false;
+    }
     auto *logs = c<QListWidget>("List2");
     QStringList selected;
     for (int i = 0; i < logs->count(); ++i)
@@ -1310,6 +1323,7 @@ bool frmOptions::Apply()
     g.RTTYLogMode = c<QComboBox>("Combo12")->currentText();
     if (const std::optional<qint32> offset = WholeNumberText(c<QLineEdit>("Text40")->text()))
         g.RTTYOffset = *offset;
+    g.FldigiPort = *fldigiPort;
     // 3, 4. Call box and engine.
     c<QLineEdit>("Text1")->setText(c<QLineEdit>("Text1")->text().toUpper());
     const int engine = engineChoice();

@@ -1,5 +1,12 @@
 #include "main/mainwindow/commands/commandstate.h"
 
+#include "main/core/globals.h"
+#include "main/mainwindow/commandbars.h"
+#include "main/mainwindow/commands/commandrefresh.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -216,4 +223,24 @@ TEST(CommandState, BandsAndActiveWindowCommands)
     const CommandControlState same = refreshed(1114, g, {}, c);
     EXPECT_EQ(same.caption, QStringLiteral("x"));
     EXPECT_FALSE(same.enabled);
+}
+
+TEST(CommandState, TheRttyEntryShowsEnabledOnceAnEngineIsChosen)
+{
+    // Hidden while no engine is chosen, then shown: not left greyed.
+    Globals g;
+    QMainWindow window;
+    CommandBars bars(&window);
+    CommandStateRefresh refresh(g, bars);
+    QMenu menu;
+    QAction *rtty = menu.addAction(QStringLiteral("RTTY"));
+    rtty->setProperty("commandId", 1201);
+    g.UseMMTTY = 0;
+    refresh.refreshMenu(&menu);
+    EXPECT_FALSE(rtty->isVisible());
+    refresh.refreshMenu(&menu);
+    g.UseMMTTY = 1;
+    refresh.refreshMenu(&menu);
+    EXPECT_TRUE(rtty->isVisible());
+    EXPECT_TRUE(rtty->isEnabled());
 }

@@ -288,16 +288,23 @@ TEST(MmttyLink, AbsentFldigiIsStartedAndASilentOneIsReported)
         LinkOnPeer f(false);
         f.link->StartMMTTY();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !f.messages.isEmpty(); }, 10000));
-        EXPECT_EQ(f.messages,
-                  QStringList{QStringLiteral(
-                      "Unable to start fldigi engine, check path in Station settings.")});
+        EXPECT_EQ(f.messages, QStringList{QStringLiteral("fldigi does not answer on 127.0.0.1:%1. "
+                                                         "Unable to start fldigi engine, check "
+                                                         "path in Station settings.")
+                                              .arg(f.peer.serverPort())});
         EXPECT_EQ(f.link->state(), MmttyLink::State::Silent);
+        EXPECT_FALSE(f.link->ownsEngine());
     }
     {
         SCOPED_TRACE("started, comes up later");
         LinkOnPeer f(false);
         f.link->startAskMs = 20;
-        f.starter = [&f](std::function<void(bool)> done) {
+        QList<bool> presence;
+        QObject::connect(f.link.get(), &MmttyLink::presenceChanged, f.link.get(),
+                         [&presence](bool present) { presence << present; });
+        f.starter = [&f, &presence](std::function<void(bool)> done) {
+            // The silence is told before the start, not after its wait.
+            EXPECT_EQ(presence, QList<bool>{false});
             done(true);
             QTimer::singleShot(100,
                                [&f] { f.peer.values[QStringLiteral("fldigi.name")] = "fldigi"; });
@@ -307,6 +314,23 @@ TEST(MmttyLink, AbsentFldigiIsStartedAndASilentOneIsReported)
             QTest::qWaitFor([&] { return f.link->state() == MmttyLink::State::Linked; }, 10000));
         EXPECT_EQ(f.starts, 1);
         EXPECT_TRUE(f.messages.isEmpty());
+        EXPECT_EQ(presence, (QList<bool>{false, true}));
+        // The fldigi started here ends with the link.
+        ASSERT_TRUE(f.link->ownsEngine());
+        f.link->StopMMTTY();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !f.peer.callsOf(QStringLiteral("fldigi.terminate")).isEmpty(); }, 10000));
+    }
+    {
+        SCOPED_TRACE("found running: stays");
+        LinkOnPeer f;
+        ASSERT_TRUE(f.linked());
+        EXPECT_FALSE(f.link->ownsEngine());
+        f.link->StopMMTTY();
+        f.link->StartMMTTY();
+        ASSERT_TRUE(f.linked());
+        EXPECT_TRUE(f.peer.callsOf(QStringLiteral("fldigi.terminate")).isEmpty());
+        EXPECT_EQ(f.starts, 0);
     }
     {
         SCOPED_TRACE("started, never answers");
@@ -316,7 +340,10 @@ TEST(MmttyLink, AbsentFldigiIsStartedAndASilentOneIsReported)
         f.starter = [](std::function<void(bool)> done) { done(true); };
         f.link->StartMMTTY();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !f.messages.isEmpty(); }, 10000));
-        EXPECT_TRUE(f.messages.first().contains(QStringLiteral("fldigi")));
+        EXPECT_EQ(f.messages.first(),
+                  QStringLiteral("fldigi does not answer on 127.0.0.1:%1 since it was started: "
+                                 "check its XML-RPC port in Station settings.")
+                      .arg(f.peer.serverPort()));
     }
 }
 

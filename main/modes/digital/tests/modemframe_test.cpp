@@ -141,6 +141,35 @@ TEST(ModemFrame, MacroButtonClicks)
     EXPECT_EQ(MacroButtonClick(key, button), MacroClick::None);
 }
 
+TEST(ModemFrame, FunctionKeysNameTheirMacroAndTheHandOverHappensOnce)
+{
+    struct Case
+    {
+        int key;
+        Qt::KeyboardModifiers mods;
+        int macro;
+    };
+    const Case cases[] = {
+        {Qt::Key_F2, Qt::NoModifier, 1},      {Qt::Key_F9, Qt::NoModifier, 8},
+        {Qt::Key_F2, Qt::ShiftModifier, 9},   {Qt::Key_F9, Qt::ShiftModifier, 16},
+        {Qt::Key_F1, Qt::NoModifier, 0},      {Qt::Key_F10, Qt::NoModifier, 0},
+        {Qt::Key_F2, Qt::ControlModifier, 0}, {Qt::Key_F5, Qt::ShiftModifier | Qt::AltModifier, 0},
+        {Qt::Key_F3, Qt::KeypadModifier, 2},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MacroOfFunctionKey(c.key, c.mods), c.macro) << c.key << " " << int(c.mods);
+
+    int handed = 0;
+    bool asked = true;
+    HandOverIfAsked(asked, [&handed] { ++handed; });
+    HandOverIfAsked(asked, [&handed] { ++handed; });
+    EXPECT_EQ(handed, 1);
+    EXPECT_FALSE(asked);
+    asked = true;
+    HandOverIfAsked(asked, {}); // nobody to hand over to: nothing breaks
+    EXPECT_FALSE(asked);
+}
+
 TEST(ModemFrame, TheReceivePopupActsOnTheWordAtTheCaret)
 {
     QTextEdit pane;

@@ -247,7 +247,8 @@ struct PskRecorder
         a.clearTransmit = [this] { done << QStringLiteral("clear tx"); };
         a.clearReceive = [this] { done << QStringLiteral("clear rx"); };
         a.transmitOff = [this] { done << QStringLiteral("tx off"); };
-        a.toggleTransmit = [this] { done << QStringLiteral("toggle"); };
+        a.transmit = [this] { done << QStringLiteral("tx"); };
+        a.receive = [this] { done << QStringLiteral("rx"); };
         a.net = [this](bool on) {
             done << (on ? QStringLiteral("net on") : QStringLiteral("net off"));
         };
@@ -284,7 +285,8 @@ TEST(MacroKeywords, PskExpansionAndItsActions)
         QString cwId;
     };
     const QList<Case> cases = {
-        {"<%TX>cq de <%MyCall> <%MYCALL> k<%RX>", "cq de QA1BC QA1BC k", {"toggle", "toggle"}, ""},
+        {"<%TX>cq de <%MyCall> <%MYCALL> k<%RX>", "cq de QA1BC QA1BC k", {"tx", "rx"}, ""},
+        {"<%RX>qrz<%TX>", "qrz", {"tx", "rx"}, ""},
         {"<%CWID=de <%MyCall>>", "", {}, "de QA1BC"},
         {"<%CWID=de <%MyCall> tu", "<%CWID=de QA1BC tu", {}, "de QA1BC tu"},
         {"<%BAND> <%FREQ> <%MODE> %g %f", "20M 14.070.00 BPSK31 good evening ge", {}, ""},
@@ -294,7 +296,7 @@ TEST(MacroKeywords, PskExpansionAndItsActions)
          ""},
         {"<%ClearTXW>73<%CLEARTXW><%ClearRXW>", "73", {"clear tx", "clear rx"}, ""},
         {"<%NETON><%AFCOFF><%TXOFF>x<%EOF><%eof>", "x", {"tx off", "net on", "afc off"}, ""},
-        {"<%T<%EOF>X> once<%TX>", " once", {"toggle"}, ""},
+        {"<%T<%EOF>X> once<%TX>", " once", {"tx"}, ""},
         {"tu\\r\\n73", "tu\r\n73", {}, ""},
     };
     for (const Case &c : cases) {

@@ -28,6 +28,8 @@ struct ModemWindowHome
     QString logbook = home.file(QStringLiteral("Logbook.db"));
     QString bandPlan = home.file(QStringLiteral("BandPlan.db"));
     QStringList pttCalls;
+    QStringList questions; // asked of the operator, answered with `answerYes`
+    bool answerYes = false;
     QString chosenFile;
     int handOvers = 0;
 
@@ -58,6 +60,10 @@ struct ModemWindowHome
         ModemLinks l;
         l.fldigiPort = fldigiPort ? fldigiPort : peer.serverPort();
         l.setPTT = [this](bool on) { pttCalls << (on ? "on" : "off"); };
+        l.confirm = [this](const QString &q) {
+            questions << q;
+            return answerYes;
+        };
         l.createLogRecord = [this](LogRecordRequest &r) {
             QString failure;
             return CreateLogRecord(r, LogRecordContext{g, logbook, bandPlan, {}, {}}, &failure);
@@ -73,6 +79,7 @@ struct ModemWindowHome
     void tuneForContact(qint32 offsetHz, qint32 frequency, qint32 splitFrequency)
     {
         g.RTTYOffset = offsetHz;
+        g.PSKOffset = offsetHz;
         g.Rig.lFrequency = frequency;
         g.Rig.lSplitFrequency = splitFrequency;
         g.UtcTimeText = QStringLiteral("0905");

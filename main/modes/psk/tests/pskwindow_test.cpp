@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -15,17 +16,21 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTextEdit>
+#include <cmath>
 
+#include "main/core/digitaloffset.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/tests/dbtestutil.h"
 #include "main/mainwindow/fldigi/fldigixmlrpc.h"
+#include "main/modes/digital/capturedframe.h"
 #include "main/modes/digital/modemmacrostore.h"
 #include "main/modes/digital/tests/modemwindowhome.h"
 #include "main/modes/psk/mmvariengine.h"
 #include "main/modes/psk/mmvarisettings.h"
+#include "main/modes/psk/pskview.h"
 #include "main/modes/psk/pskwindow.h"
 #include "testsupport/realfldigi.h"
 #include "testsupport/tempfolder.h"
@@ -193,15 +198,17 @@ TEST(PskWindow, SpeedModeCarrierAndNetEvents)
     EXPECT_EQ(f.w->sCurrentRTTYMode, QStringLiteral("BPSK")) << "125 is not the table's 125.0";
     f.w->onSpeed(1, 31.25);
     EXPECT_EQ(f.g.PSKSpeed, 125) << "channel 1 is ignored";
-    f.g.RTTYOffset = 1000;
+    f.g.PSKOffset = 1000;
+    f.g.RTTYOffset = 2125;
     f.w->onReceiveCarrier(1, 1750);
-    EXPECT_EQ(f.g.RTTYOffset, 1000);
+    EXPECT_EQ(f.g.PSKOffset, 1000);
     EXPECT_NE(f.child<QComboBox>("CBRX")->currentText(), QStringLiteral("1750"));
     f.w->onReceiveCarrier(0, 1750);
-    EXPECT_EQ(f.g.RTTYOffset, 1750);
+    EXPECT_EQ(f.g.PSKOffset, 1750);
     f.w->onTransmitCarrier(1600);
     EXPECT_EQ(f.child<QComboBox>("CBTX")->currentText(), QStringLiteral("1600"));
-    EXPECT_EQ(f.g.RTTYOffset, 1600);
+    EXPECT_EQ(f.g.PSKOffset, 1600);
+    EXPECT_EQ(f.g.RTTYOffset, 2125) << "the RTTY offset is the RTTY window's";
     f.w->onNet(false);
     EXPECT_FALSE(f.child<QPushButton>("BtnNET")->isChecked());
 }
@@ -351,6 +358,26 @@ TEST(PskWindow, ARefusedTransmitSwitchKeysNothing)
     ASSERT_TRUE(f.settled());
     EXPECT_EQ(f.peer.callsOf(QStringLiteral("main.abort")).size(), 1);
     EXPECT_EQ(f.pttCalls, QStringList{QStringLiteral("off")});
+}
+
+TEST(PskWindow, CwIdGoesOutOnFldigisCwModemWhenInReceive)
+{
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    f.peer.calls.clear();
+    f.child<QPushButton>("BtnCW")->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !f.peer.callsOf(QStringLiteral("main.tx")).isEmpty() && f.settled(); },
+        10000));
+    QStringList order;
+    for (const auto &c : f.peer.calls)
+        if (c.method == QLatin1String("modem.set_by_name") || c.method.startsWith("text.") ||
+            c.method == QLatin1String("main.tx"))
+            order << c.method + QLatin1Char(' ') +
+                         QString(c.params.value(0)).remove(QRegularExpression("<[^>]*>"));
+    EXPECT_EQ(order,
+              (QStringList{QStringLiteral("modem.set_by_name CW"),
+                           QStringLiteral("text.add_tx QA1BC^r"), QStringLiteral("main.tx ")}));
 }
 
 TEST(PskWindow, ClearButtonsAndSendFile)
@@ -530,7 +557,7 @@ TEST(PskWindow, GrabClearAndBoxesHoldingText)
     EXPECT_EQ(f.child<QLineEdit>("FlatEdit1")->text(), QStringLiteral("Boston"));
 
     // A carrier box holding text sends nothing and keeps the offset.
-    f.g.RTTYOffset = 1500;
+    f.g.PSKOffset = 1500;
     f.peer.calls.clear();
     auto *rx = f.child<QComboBox>("CBRX");
     auto *tx = f.child<QComboBox>("CBTX");
@@ -540,13 +567,13 @@ TEST(PskWindow, GrabClearAndBoxesHoldingText)
     emit tx->activated(0);
     ASSERT_TRUE(f.settled());
     EXPECT_TRUE(f.peer.callsOf(QStringLiteral("modem.set_carrier")).isEmpty());
-    EXPECT_EQ(f.g.RTTYOffset, 1500);
+    EXPECT_EQ(f.g.PSKOffset, 1500);
     rx->setEditText(QStringLiteral("1750"));
     tx->setEditText(QStringLiteral("1600"));
     emit rx->activated(0);
     ASSERT_TRUE(f.settled());
     EXPECT_EQ(f.peer.callsOf(QStringLiteral("modem.set_carrier")).size(), 1);
-    EXPECT_EQ(f.g.RTTYOffset, 1600) << "the offset follows the transmit box";
+    EXPECT_EQ(f.g.PSKOffset, 1600) << "the offset follows the transmit box";
 }
 
 TEST(PskWindow, AReaderScrolledUpKeepsTheViewAndKeysWorkFromAnyControl)
@@ -603,6 +630,49 @@ TEST(PskWindow, TheViewMenuSetsTheTransmitCarrier)
     EXPECT_NEAR(hz, 1500, 20) << "the middle of a 3000 Hz view";
 }
 
+TEST(PskWindow, TheViewShowsTheCapturedSoundAndTheMeterFldigisQuality)
+{
+    // A 1000 Hz tone on the capture side, fldigi's carrier at 1500 Hz, the
+    // view 0 to 3000 Hz wide.
+    CapturedFrame captured;
+    QByteArray pcm;
+    for (int n = 0; n < 2 * CapturedFrame::FftSize; ++n) {
+        const auto v =
+            qint16(std::lround(8000 * std::sin(2 * M_PI * 1000.0 * n / CapturedFrame::SampleRate)));
+        pcm.append(reinterpret_cast<const char *>(&v), 2);
+    }
+    captured.feed(pcm);
+    for (const int view : {0, 1}) {
+        SCOPED_TRACE(view == 0 ? "spectrum" : "waterfall");
+        QImage image(300, 40, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        DrawPskView(image, captured, view, 1500, 3000);
+        // The tone: the spectrum's highest green point, or the waterfall's
+        // brightest grey on its newest row.
+        int at = -1, best = -1;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < (view == 0 ? image.height() : 1); ++y) {
+                const QRgb p = image.pixel(x, y);
+                const bool green = p == qRgb(0, 255, 0);
+                const bool grey = qRed(p) == qGreen(p) && qGreen(p) == qBlue(p);
+                const int score =
+                    view == 0 ? (green ? image.height() - y : -1) : (grey ? qGray(p) : -1);
+                if (score > best) {
+                    best = score;
+                    at = x;
+                }
+            }
+        EXPECT_NEAR(at, 100, 2) << "1000 Hz of 3000 across 300 pixels";
+        EXPECT_EQ(image.pixel(150, 0), qRgb(255, 255, 0)) << "the carrier's mark";
+    }
+
+    PskWindowOnPeer f;
+    f.peer.values[QStringLiteral("modem.get_quality")] = "<double>42.0</double>";
+    auto *meter = f.child<QProgressBar>("XMMVLvl");
+    ASSERT_TRUE(meter);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return meter->value() == 42; }, 10000));
+}
+
 TEST(PskWindow, TheEngineFolderHoldingMmvariIniIsUsed)
 {
     PskWindowOnPeer f(0, false);
@@ -618,21 +688,44 @@ TEST(PskWindow, TheEngineFolderHoldingMmvariIniIsUsed)
         << "the engine's file is Windows-1252";
 }
 
+// The PSK window on Debian's fldigi, once it knows fldigi's modems.
+struct PskWindowOnFldigi
+{
+    TempFolder config;
+    velorin::testing::RealFldigi fldigi;
+    std::unique_ptr<PskWindowOnPeer> window; // ends before fldigi
+
+    bool start()
+    {
+        if (!fldigi.start(config.file(QStringLiteral("fldigi"))))
+            return false;
+        window = std::make_unique<PskWindowOnPeer>(fldigi.port);
+        return QTest::qWaitFor(
+            [&] { return window->child<QComboBox>("CBMode")->count() > 0 && window->settled(); },
+            30000);
+    }
+    QString ask(const char *method) const
+    {
+        return FldigiEndpoint(QStringLiteral("127.0.0.1"), fldigi.port, 3000)
+            .query(QString::fromLatin1(method))
+            .value_or(QString());
+    }
+    bool inState(const char *state, int ms) const
+    {
+        return QTest::qWaitFor([&] { return ask("main.get_trx_status") == QLatin1String(state); },
+                               ms);
+    }
+};
+
 TEST(PskWindow, RealFldigiTakesTheModemAndSwitches)
 {
     if (!velorin::testing::RealFldigi::Installed())
         GTEST_SKIP() << "fldigi or Xvfb is not installed";
-    TempFolder config;
-    velorin::testing::RealFldigi fldigi;
-    ASSERT_TRUE(fldigi.start(config.file(QStringLiteral("fldigi"))));
-    PskWindowOnPeer f(fldigi.port);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return f.child<QComboBox>("CBMode")->count() > 0 && f.settled(); }, 30000));
-    const auto ask = [&](const char *method) {
-        return FldigiEndpoint(QStringLiteral("127.0.0.1"), fldigi.port, 3000)
-            .query(QString::fromLatin1(method))
-            .value_or(QString());
-    };
+    PskWindowOnFldigi real;
+    ASSERT_TRUE(real.start());
+    PskWindowOnPeer &f = *real.window;
+    f.g.RTTYOffset = 2125;
+    const auto ask = [&real](const char *method) { return real.ask(method); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return ask("modem.get_name") == "BPSK31"; }, 30000))
         << ask("modem.get_name").toStdString();
     auto *speed = f.child<QComboBox>("CBSpeed");
@@ -649,9 +742,84 @@ TEST(PskWindow, RealFldigiTakesTheModemAndSwitches)
     EXPECT_EQ(ask("main.get_afc"), QStringLiteral("1"));
     EXPECT_EQ(ask("main.get_lock"), QStringLiteral("1"));
     EXPECT_EQ(ask("modem.get_carrier"), QStringLiteral("1750"));
+    // The carrier fldigi reports is the PSK offset; the RTTY one stays.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.g.PSKOffset == 1750; }, 10000));
+    EXPECT_EQ(DigitalOffsetHz(f.g), 1750);
+    EXPECT_EQ(f.g.RTTYOffset, 2125);
     f.w->transmitOff();
     ASSERT_TRUE(f.settled());
     EXPECT_EQ(ask("main.get_trx_status"), QStringLiteral("rx"));
+    f.w.reset();
+    EXPECT_EQ(DigitalOffsetHz(f.g), 2125) << "closed, the RTTY offset applies again";
+}
+
+TEST(PskWindow, RealFldigiIsInReceiveAfterEveryMacroThatChangesTransmit)
+{
+    if (!velorin::testing::RealFldigi::Installed())
+        GTEST_SKIP() << "fldigi or Xvfb is not installed";
+    PskWindowOnFldigi real;
+    ASSERT_TRUE(real.start());
+    PskWindowOnPeer &f = *real.window;
+    const auto status = [&real] { return real.ask("main.get_trx_status"); };
+    ASSERT_TRUE(real.inState("rx", 30000));
+    struct Case
+    {
+        const char *macro;
+        bool keyedBefore; // fldigi transmits when the macro is sent
+    };
+    const Case cases[] = {
+        {"<%TX>QB2XY DE <%MyCall> K<%RX>", false},
+        {"<%TX>QB2XY DE <%MyCall> K<%RX>", true},
+        {"<%RX>TU<%TX>", false},
+        {"# CQ DE <%MyCall> \\", false},
+        {"# CQ DE <%MyCall> \\", true},
+        {"QRZ <%RX>", true},
+        {"TU <%TXOFF>", true},
+        {"<%CWID=de <%MyCall>>", false},
+        {"<%CWID=de <%MyCall>>", true},
+        {"<%TX>CQ<%RX><%CWID=de <%MyCall>>", false},
+    };
+    auto *tx = f.child<QTextEdit>("TXWindow");
+    bool cwSent = false, cwDone = false;
+    QObject::connect(&f.w->engine(), &MmvariEngine::trace, f.w.get(), [&](const QString &t) {
+        cwSent = cwSent || t == QLatin1String("MMVARI CW ID de QA1BC");
+        cwDone = cwDone || t == QLatin1String("MMVARI CW ID done, back to BPSK31");
+    });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.macro) + (c.keyedBefore ? " keyed before" : " in receive"));
+        ASSERT_TRUE(f.store().setText(1, QString::fromLatin1(c.macro)));
+        if (c.keyedBefore) {
+            real.fldigi.ask(FldigiRequest(QStringLiteral("main.tx")));
+            ASSERT_TRUE(real.inState("tx", 10000));
+            // The window has seen it, as an operator would.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return f.child<QPushButton>("BtnTX1")->isChecked(); },
+                                        10000));
+        }
+        tx->setFocus();
+        QTest::keyClick(tx, Qt::Key_F2);
+        ASSERT_TRUE(f.settled());
+        // A CW identification goes out on fldigi's CW modem after the
+        // text, then fldigi is back in its PSK modem.
+        const bool cwId = QByteArray(c.macro).contains("CWID");
+        if (cwId) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return cwDone; }, 60000)) << "no CW identification";
+            EXPECT_TRUE(cwSent);
+            ASSERT_TRUE(f.settled());
+            EXPECT_EQ(real.ask("modem.get_name"), QStringLiteral("BPSK31"));
+        }
+        // The text goes out, then fldigi is back in receive and stays there.
+        ASSERT_TRUE(real.inState("rx", 60000)) << "fldigi left keyed: " << status().toStdString();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !f.child<QPushButton>("BtnTX1")->isChecked(); }, 10000));
+        EXPECT_EQ(f.pttCalls.value(f.pttCalls.size() - 1), QStringLiteral("off"));
+        QTest::qWait(1000);
+        EXPECT_EQ(status(), QStringLiteral("rx"));
+        if (cwId) {
+            EXPECT_EQ(f.w->sCurrentRTTYMode, QStringLiteral("PSK31"));
+        }
+        cwSent = cwDone = false;
+        real.fldigi.ask(FldigiRequest(QStringLiteral("text.clear_tx")));
+    }
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "main/modes/digital/capturedframe.h"
 #include "main/modes/digital/mmttylink.h"
 #include "main/modes/rtty/rttydisplays.h"
+
+#include <QtEndian>
+#include <cmath>
 
 namespace velorin::modes::rtty {
 namespace {
@@ -114,6 +118,65 @@ TEST(TuningDisplays, MeterAndScope)
     f.in.transmitState = 1;
     f.d.DrawSpectrum(f.in);
     EXPECT_EQ(f.scope.image.pixelColor(0, 0), QColor(Qt::black));
+}
+
+// A tone as the sound input gives it: 16-bit samples at the capture rate.
+QByteArray Tone(double hertz, double amplitude, int samples)
+{
+    QByteArray pcm;
+    for (int n = 0; n < samples; ++n) {
+        const auto s = qint16(
+            std::lround(amplitude * std::sin(2 * M_PI * hertz * n / CapturedFrame::SampleRate)));
+        pcm.append(reinterpret_cast<const char *>(&s), 2);
+    }
+    return pcm;
+}
+
+TEST(TuningDisplays, TheWaterfallShowsACapturedToneUnderFldigisMarker)
+{
+    // fldigi's carrier at 1500 Hz, 170 Hz shift: its tones at 1415 and 1585.
+    for (const bool high : {true, false}) {
+        SCOPED_TRACE(high ? "upper tone" : "lower tone");
+        Displays f;
+        f.in.multicolour = false;
+        f.in.single = Qt::white;
+        CapturedFrame captured;
+        const double w = f.spectrum.widthTwips();
+        f.in.spectrumReference = ReferenceOfBaseBin(0);
+        const std::array<double, 2> lines = MarkerLines(w, f.in.spectrumReference);
+        const double low = SpectrumBinAt(w, lines[1]), up = SpectrumBinAt(w, lines[0]);
+        captured.setMarkerBins(low, up);
+        captured.setCarrier(1500, 170);
+        EXPECT_NEAR(captured.binFrequency(up), 1585, 0.01);
+        EXPECT_NEAR(captured.binFrequency(low), 1415, 0.01);
+        // Fed in odd pieces, as reads from the input come.
+        const QByteArray pcm = Tone(high ? 1585 : 1415, 8000, 3 * CapturedFrame::FftSize);
+        for (qsizetype at = 0; at < pcm.size(); at += 1001)
+            captured.feed(pcm.mid(at, 1001));
+        f.in.frame = &captured;
+        for (int row = 0; row < 5; ++row)
+            f.d.DrawSpectrum(f.in);
+
+        const QImage &wf = f.waterfall.image;
+        const double k = w / 3675;
+        const int under = int(std::floor((high ? up : low) * k));
+        int brightest = 0, at = -1;
+        for (int x = 0; x < wf.width(); ++x)
+            if (qGray(wf.pixel(x, 0)) > brightest) {
+                brightest = qGray(wf.pixel(x, 0));
+                at = x;
+            }
+        EXPECT_NEAR(at, under, 2) << "the tone stands under its marker";
+        EXPECT_GT(brightest, 200);
+        // The other tone's place and the far picture stay dark.
+        const int other = int(std::floor((high ? low : up) * k));
+        EXPECT_LT(qGray(wf.pixel(other, 0)), 40);
+        EXPECT_LT(qGray(wf.pixel(5, 0)), 40);
+        // Every drawn row shows it: the waterfall moved down.
+        for (int row = 0; row < 5; ++row)
+            EXPECT_GT(qGray(wf.pixel(at, row)), 200) << row;
+        EXPECT_LT(qGray(wf.pixel(at, 6)), 40) << "below the drawn rows nothing yet";
+    }
 }
 
 } // namespace

@@ -40,11 +40,15 @@ struct RttyWindowOnPeer : modes::testing::ModemWindowHome
     QString lookedUpName = QStringLiteral("not found"), lookedUpQth = QStringLiteral("not found");
 
     // fldigi's port; the recording peer's when none is given.
-    explicit RttyWindowOnPeer(int fldigiPort = 0)
+    // `starter` starts fldigi when it does not answer; without one a real
+    // fldigi is started by the test and the window waits for it.
+    explicit RttyWindowOnPeer(int fldigiPort = 0,
+                              std::function<void(std::function<void(bool)>)> starter = {})
     {
         RttyLinks l = links(fldigiPort);
-        // A real fldigi is started by the test: the window waits for it.
-        l.startEngine = [fldigiPort](std::function<void(bool)> done) { done(fldigiPort != 0); };
+        l.startEngine =
+            starter ? std::move(starter)
+                    : [fldigiPort](std::function<void(bool)> done) { done(fldigiPort != 0); };
         l.message = [this](const QString &t) { messages << t; };
         l.createLogRecord = [store = l.createLogRecord](LogRecordRequest &r) {
             const qint32 stage = store(r);
@@ -235,6 +239,58 @@ TEST(RttyWindow, LogWritesTheMainLogRowLessTheOffset)
     QSqlDatabase::removeDatabase(QStringLiteral("r"));
 }
 
+TEST(RttyWindow, LogSaysWhatWasStoredAndAsksBeforeTheSameContactAgain)
+{
+    RttyWindowOnPeer f;
+    f.tuneForContact(2125, 1408000, 1408500);
+    f.g.Rig.bSplitOn = false;
+    QPushButton *log = f.child<QPushButton>("PushButton4");
+    auto *status = f.w->findChild<QStatusBar *>();
+    const auto rows = [&f] {
+        return velorin::testing::Column(f.logbook, QStringLiteral("SELECT call FROM MainLog"));
+    };
+    log->click();
+    EXPECT_EQ(status->currentMessage(), QStringLiteral("Logged QB2XY 14077.88 RTTY 09:05"));
+    EXPECT_TRUE(f.questions.isEmpty());
+    log->click(); // declined
+    EXPECT_EQ(f.questions, QStringList{QStringLiteral(
+                               "QB2XY 14077.88 RTTY 09:05 is logged already. Log it again?")});
+    EXPECT_EQ(rows().size(), 1);
+    EXPECT_EQ(status->currentMessage(),
+              QStringLiteral("Not logged again: QB2XY 14077.88 RTTY 09:05"));
+    f.answerYes = true;
+    log->click();
+    EXPECT_EQ(rows().size(), 2);
+    // Another contact is not asked about.
+    f.questions.clear();
+    f.g.FocusCall = QStringLiteral("QC3ZZ");
+    log->click();
+    EXPECT_TRUE(f.questions.isEmpty());
+    EXPECT_EQ(rows().size(), 3);
+}
+
+TEST(RttyWindow, TheContactRowShowsWholeCaptionsAndReports)
+{
+    RttyWindowOnPeer f;
+    QWidget *previous = nullptr;
+    for (const char *name : {"PushButton3", "Label1", "FlatEdit1", "Label2", "FlatEdit2", "Label3",
+                             "ComboBox2", "Label4", "ComboBox3", "PushButton4"}) {
+        SCOPED_TRACE(name);
+        QWidget *w = f.child<QWidget>(name);
+        ASSERT_TRUE(w);
+        EXPECT_GE(w->width(), w->minimumSizeHint().width()) << "cut";
+        if (previous) {
+            EXPECT_GE(w->x(), previous->geometry().right()) << "over its neighbour";
+        }
+        previous = w;
+    }
+    auto *label = f.child<QLabel>("Label3");
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(QStringLiteral("My RST")));
+    auto *report = f.child<QComboBox>("ComboBox2");
+    EXPECT_GE(report->width(),
+              report->fontMetrics().horizontalAdvance(QStringLiteral("599")) + report->height());
+}
+
 TEST(RttyWindow, SendFileSendsTextAndRefusesABinaryFile)
 {
     RttyWindowOnPeer f;
@@ -355,12 +411,13 @@ TEST(RttyWindow, FldigiGoneIsAStatusAndTheWindowWorksOn)
     RttyWindowOnPeer f;
     ASSERT_TRUE(f.linked());
     f.w->link().timeoutMs = 500;
+    const int port = f.peer.serverPort();
     f.peer.close();
     auto *status = f.child<QStatusBar>("StatusBar1");
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             for (QLabel *l : status->findChildren<QLabel *>())
-                if (l->text() == QLatin1String("fldigi is not answering"))
+                if (l->text() == QStringLiteral("fldigi does not answer on 127.0.0.1:%1").arg(port))
                     return true;
             return false;
         },
@@ -370,20 +427,42 @@ TEST(RttyWindow, FldigiGoneIsAStatusAndTheWindowWorksOn)
     EXPECT_EQ(f.child<QTextEdit>("Text1")->toPlainText(), QStringLiteral("73"));
 }
 
+// The RTTY window linked to Debian's fldigi.
+struct RttyWindowOnFldigi
+{
+    TempFolder cfg;
+    velorin::testing::RealFldigi fldigi;
+    std::unique_ptr<RttyWindowOnPeer> window; // ends before fldigi
+
+    bool start()
+    {
+        if (!fldigi.start(cfg.file(QStringLiteral("fldigi"))))
+            return false;
+        window = std::make_unique<RttyWindowOnPeer>(fldigi.port);
+        return QTest::qWaitFor(
+                   [&] { return window->w->link().state() == MmttyLink::State::Linked; }, 60000) &&
+               window->settled();
+    }
+    QString ask(const QString &method)
+    {
+        return ReadFldigiReply(fldigi.ask(FldigiRequest(method))).value_or(QStringLiteral("-"));
+    }
+    QString status() { return ask(QStringLiteral("main.get_trx_status")); }
+    bool inState(const char *state, int ms)
+    {
+        return QTest::qWaitFor([&] { return status() == QLatin1String(state); }, ms);
+    }
+};
+
 TEST(RttyWindowOnRealFldigi, SwitchesMacrosAndTxOffReachFldigi)
 {
     if (!velorin::testing::RealFldigi::Installed())
         GTEST_SKIP() << "fldigi or Xvfb is not installed";
-    TempFolder cfg;
-    velorin::testing::RealFldigi fldigi;
-    ASSERT_TRUE(fldigi.start(cfg.file(QStringLiteral("fldigi"))));
-    RttyWindowOnPeer f(fldigi.port);
-    const auto ask = [&](const QString &method) {
-        return ReadFldigiReply(fldigi.ask(FldigiRequest(method))).value_or(QStringLiteral("-"));
-    };
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return f.w->link().state() == MmttyLink::State::Linked; }, 60000));
-    ASSERT_TRUE(f.settled());
+    RttyWindowOnFldigi real;
+    ASSERT_TRUE(real.start());
+    RttyWindowOnPeer &f = *real.window;
+    velorin::testing::RealFldigi &fldigi = real.fldigi;
+    const auto ask = [&real](const QString &method) { return real.ask(method); };
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return ask(QStringLiteral("modem.get_name")) == "RTTY"; }, 10000));
 
@@ -418,7 +497,8 @@ TEST(RttyWindowOnRealFldigi, SwitchesMacrosAndTxOffReachFldigi)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             for (QLabel *l : f.child<QStatusBar>("StatusBar1")->findChildren<QLabel *>())
-                if (l->text() == QLatin1String("fldigi is not answering"))
+                if (l->text() ==
+                    QStringLiteral("fldigi does not answer on 127.0.0.1:%1").arg(fldigi.port))
                     return true;
             return false;
         },
@@ -426,6 +506,90 @@ TEST(RttyWindowOnRealFldigi, SwitchesMacrosAndTxOffReachFldigi)
     f.child<QTextEdit>("Text1")->clear();
     f.sendMacro(2, QStringLiteral("73"));
     EXPECT_EQ(f.child<QTextEdit>("Text1")->toPlainText(), QStringLiteral("73"));
+}
+
+TEST(RttyWindowOnRealFldigi, EveryMacroThatReturnsToReceiveLeavesFldigiInReceive)
+{
+    if (!velorin::testing::RealFldigi::Installed())
+        GTEST_SKIP() << "fldigi or Xvfb is not installed";
+    RttyWindowOnFldigi real;
+    ASSERT_TRUE(real.start());
+    RttyWindowOnPeer &f = *real.window;
+    struct Case
+    {
+        const char *macro;
+        bool keyedBefore;
+    };
+    const Case cases[] = {
+        {"# ryry de %m \\", false},
+        {"# ryry de %m \\", true},
+        {"tu %c \\", true},
+        {"#\\", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.macro) + (c.keyedBefore ? " keyed before" : " in receive"));
+        if (c.keyedBefore) {
+            real.fldigi.ask(FldigiRequest(QStringLiteral("main.tx")));
+            ASSERT_TRUE(real.inState("tx", 10000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return f.w->link().transmitState == 1; }, 10000));
+        }
+        f.sendMacro(1, QString::fromLatin1(c.macro));
+        // The return to receive is handed over a second after the text.
+        QTest::qWait(1200);
+        ASSERT_TRUE(f.settled());
+        ASSERT_TRUE(real.inState("rx", 60000))
+            << "fldigi left keyed: " << real.status().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.w->link().transmitState == 0; }, 10000));
+        QTest::qWait(1500);
+        EXPECT_EQ(real.status(), QStringLiteral("rx"));
+        real.fldigi.ask(FldigiRequest(QStringLiteral("text.clear_tx")));
+    }
+}
+
+TEST(RttyWindowOnRealFldigi, AWrongPortIsSaidAtOnceNamingIt)
+{
+    if (!velorin::testing::RealFldigi::Installed())
+        GTEST_SKIP() << "fldigi or Xvfb is not installed";
+    // fldigi runs, but not where the window asks.
+    RttyWindowOnFldigi real;
+    ASSERT_TRUE(real.fldigi.start(real.cfg.file(QStringLiteral("fldigi"))));
+    const int wrong = velorin::testing::FreeLoopbackPort();
+    int starts = 0;
+    RttyWindowOnPeer f(wrong, [&starts](std::function<void(bool)> done) {
+        ++starts;
+        done(true);
+    });
+    const QString said = QStringLiteral("fldigi does not answer on 127.0.0.1:%1").arg(wrong);
+    auto *status = f.child<QStatusBar>("StatusBar1");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QLabel *l : status->findChildren<QLabel *>())
+                if (l->text() == said)
+                    return true;
+            return false;
+        },
+        5000));
+    // Before the start's wait is out, and the running fldigi did not count.
+    EXPECT_EQ(f.w->link().state(), MmttyLink::State::Starting);
+    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(f.messages.isEmpty());
+}
+
+TEST(RttyWindowOnRealFldigi, AnFldigiStartedForTheWindowEndsWithIt)
+{
+    if (!velorin::testing::RealFldigi::Installed())
+        GTEST_SKIP() << "fldigi or Xvfb is not installed";
+    TempFolder cfg;
+    velorin::testing::RealFldigi fldigi;
+    const int port = velorin::testing::FreeLoopbackPort();
+    RttyWindowOnPeer f(port, [&](std::function<void(bool)> done) {
+        done(fldigi.start(cfg.file(QStringLiteral("fldigi")), port));
+    });
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return f.w->link().state() == MmttyLink::State::Linked; }, 60000));
+    EXPECT_TRUE(f.w->link().ownsEngine());
+    f.w.reset(); // the window closes
+    EXPECT_TRUE(fldigi.fldigi.waitForFinished(30000)) << "fldigi.terminate ends it";
 }
 
 } // namespace

@@ -650,7 +650,8 @@ TEST_F(StationSettings, GoListAndEnginesOnLinux)
     d.show();
     d.ShowSettingsPage(QStringLiteral("Modes RTTY Options"));
     EXPECT_EQ(find<QLineEdit>(d, "Text44")->text(), QStringLiteral("/usr/bin/fldigi"));
-    EXPECT_EQ(find<QLabel>(d, "Label44")->text(), QStringLiteral("Fldigi.exe path"));
+    EXPECT_EQ(find<QLabel>(d, "Label44")->text(),
+              QStringLiteral("fldigi program (else fldigi on the PATH)"));
     EXPECT_FALSE(find<QLineEdit>(d, "Text45")->isVisible());
     find<QRadioButton>(d, "RadioButton12")->click(); // MMVARI
     EXPECT_FALSE(find<QRadioButton>(d, "RadioButton2")->isEnabled());
@@ -666,6 +667,29 @@ TEST_F(StationSettings, GoListAndEnginesOnLinux)
     EXPECT_FALSE(g.GoListUse);
     EXPECT_EQ(g.GoListPath, QStringLiteral("/home/op/golist/"));
     EXPECT_EQ(g.UseMMTTY, 1);
+}
+
+TEST_F(StationSettings, TheFldigiPortIsASettingAndBadTextKeepsIt)
+{
+    Globals &g = globals();
+    EXPECT_EQ(g.FldigiPort, 7362);
+    frmOptions d(g, links);
+    d.show();
+    find<QListWidget>(d, "List2")->item(0)->setSelected(true);
+    auto *port = find<QLineEdit>(d, "TextFldigiPort");
+    EXPECT_EQ(port->text(), QStringLiteral("7362"));
+    for (const char *bad : {"", "x7400", "0", "65536"}) {
+        SCOPED_TRACE(bad);
+        messages.clear();
+        port->setText(QString::fromLatin1(bad));
+        EXPECT_FALSE(d.Apply());
+        EXPECT_EQ(messages, QStringList{QStringLiteral(
+                                "Velorin: The fldigi XML-RPC port is a number from 1 to 65535.")});
+        EXPECT_EQ(g.FldigiPort, 7362);
+    }
+    port->setText(QStringLiteral("7400"));
+    ASSERT_TRUE(d.Apply());
+    EXPECT_EQ(g.FldigiPort, 7400);
 }
 
 TEST_F(StationSettings, UnreadableModeTableLeavesTheDialogUsable)
