@@ -375,6 +375,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             web->NimbrelOK();
         }
         StartSpotIntake(*s, g);
+        StartEntityDateRepair(*s, g);
     };
     h.setWatchDogHandle = [s](QWidget *mainWindow) {
         if (std::shared_ptr<TavrixProxy> rig = rigServer(*s))

@@ -19,6 +19,17 @@ QString MainLogDateText(const QDate &date)
     return date.isValid() ? date.toString(Qt::ISODate) : QString();
 }
 
+MainLogTimeRange StoredTimeRange(const QDateTime &from, const QDateTime &to)
+{
+    // "Z" sorts after the digits, "." and "+" that may follow the seconds.
+    const QString f = from.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString t = to.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('Z');
+    QString isoFrom = f, isoTo = t;
+    isoFrom[10] = QLatin1Char('T');
+    isoTo[10] = QLatin1Char('T');
+    return {isoFrom, isoTo, f, t};
+}
+
 ShownContactTime ShowContactTime(const QString &stored, qint32 dateStyle, bool useLocalTime,
                                  double utcOffsetHours)
 {
