@@ -180,6 +180,8 @@ struct Globals
     bool NoExpress = false;
     bool Devel = false;
     bool LoadErrorDetected = false;
+    // No marker of a running program was left by the last run.
+    bool LastRunEndedCleanly = false;
     qint32 lLoadedMainWidth = 0; // twips, as the loader applied it
 
     // Service endpoints and network state.
@@ -1007,7 +1009,7 @@ struct Globals
     // MainLog id, read by the designer's activation.
     QString sCardRequestCall;
     qint32 lCardRequestId = 0;
-    QString QSLTemplatesURL; // the maker's page of shared QSL templates
+    QString QSLTemplatesURL;  // the maker's page of shared QSL templates
     QString QSLTemplatesMail; // where submitted QSL templates go
     bool pVoIPRegistered = false;
     bool pVoIPConnected = false;
