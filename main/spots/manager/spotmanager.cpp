@@ -202,7 +202,7 @@ Form6::Form6(Globals &g, Services services, QWidget *parent)
     m_done = true;
     m_webStopped = false;
     personaliseHeaderPage();
-    m_lastRuleRun = QDateTime::currentDateTime();
+    m_lastRuleRun = QDateTime::currentDateTimeUtc();
     m_refreshGridNow = true;
 
     m_timer2 = new QTimer(this);
@@ -903,7 +903,7 @@ void Form6::RerunSpotRules()
         m_s.rules->loadActiveRules();
         if (!m_s.rules->applySpotRules())
             afterRulePass();
-        m_lastRuleRun = QDateTime::currentDateTime();
+        m_lastRuleRun = QDateTime::currentDateTimeUtc();
     }
     m_refreshGridNow = true;
 }
@@ -2171,9 +2171,10 @@ void Form6::pumpTick()
         m_g.FolderCountsChanged = false;
         m_folders->UpdateFolderCounts();
     }
-    // The rules run again every five minutes from here.
-    if (m_lastRuleRun.isValid() && m_lastRuleRun.secsTo(QDateTime::currentDateTime()) > 300) {
-        m_lastRuleRun = QDateTime::currentDateTime();
+    // The rules run again every five minutes from here, counted in UTC (a
+    // local time looks at the zone file on every call).
+    if (m_lastRuleRun.isValid() && m_lastRuleRun.secsTo(QDateTime::currentDateTimeUtc()) > 300) {
+        m_lastRuleRun = QDateTime::currentDateTimeUtc();
         RerunSpotRules();
     }
 }
