@@ -232,16 +232,60 @@ void BM_PlainPreparedInserts(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+constexpr int LotwLogSize = 100000;
+
+// A log of 100,000 contacts, made once for both LoTW measurements.
+const Folder &LotwLog()
+{
+    static Folder *f = [] {
+        auto *made = new Folder;
+        TableEntities entities;
+        ImportAdif(*made, made->write(AdifFile(LotwLogSize)), entities);
+        return made;
+    }();
+    return *f;
+}
+
+// Baseline: each confirmation found by one plain prepared look-up on the
+// call index and its stored start time, and marked, in one transaction.
+void BM_LotwPlainIndexedLookups(benchmark::State &state)
+{
+    const int confirmations = int(state.range(0));
+    const Folder &f = LotwLog();
+    for (auto _ : state) {
+        DbConnection c(f.logbook);
+        QSqlDatabase db = c.db();
+        db.transaction();
+        QSqlQuery find(db), mark(db);
+        find.prepare(QStringLiteral("SELECT id FROM MainLog WHERE call = ? AND time_start = ?"));
+        mark.prepare(QStringLiteral("UPDATE MainLog SET qsl_received = 'Y' WHERE id = ?"));
+        int found = 0;
+        for (int k = 0; k < confirmations; ++k) {
+            const int i = k * (LotwLogSize / confirmations);
+            const QDate day = QDate::fromString(Date(i), QStringLiteral("yyyyMMdd"));
+            const QTime at = QTime::fromString(Time(i), QStringLiteral("HHmm"));
+            find.addBindValue(Call(i));
+            find.addBindValue(QDateTime(day, at, Qt::UTC).toString(Qt::ISODate));
+            find.exec();
+            if (find.next()) {
+                mark.addBindValue(find.value(0));
+                mark.exec();
+                ++found;
+            }
+        }
+        db.rollback();
+        if (found != confirmations)
+            qFatal("plain look-ups found %d of %d", found, confirmations);
+    }
+    state.SetItemsProcessed(state.iterations() * confirmations);
+}
+
 // 10,000 confirmations matched against a log of 100,000 contacts.
 void BM_LotwConfirmations(benchmark::State &state)
 {
-    const int logSize = 100000;
+    const int logSize = LotwLogSize;
     const int confirmations = int(state.range(0));
-    Folder f;
-    {
-        TableEntities entities;
-        ImportAdif(f, f.write(AdifFile(logSize)), entities);
-    }
+    const Folder &f = LotwLog();
     QByteArray report = "ARRL Logbook of the World Status Report\r\n<eoh>\r\n";
     for (int k = 0; k < confirmations; ++k) {
         const int i = k * (logSize / confirmations);
@@ -280,6 +324,9 @@ void BM_LotwConfirmations(benchmark::State &state)
 // baseline.
 BENCHMARK(BM_PlainPreparedInserts)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_AdifImport)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+// Goal: the LoTW import matches at least a tenth as many confirmations per
+// second as the baseline.
+BENCHMARK(BM_LotwPlainIndexedLookups)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_LotwConfirmations)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)

@@ -115,9 +115,11 @@ QString GeneratedLogbook(int contacts)
 
 // The wired start-up without the bus servers (they start in their own
 // processes): database preparation, log check, callsign control, time data.
+// "cleanEnd": the last run ended cleanly, so the logbook is not read through.
 void BM_WiredStartupToFirstActivation(benchmark::State &state)
 {
     const int contacts = int(state.range(0));
+    const bool cleanEnd = state.range(1) != 0;
     const QString logbook = contacts > 0 ? GeneratedLogbook(contacts) : QString();
     for (auto _ : state) {
         state.PauseTiming();
@@ -130,6 +132,7 @@ void BM_WiredStartupToFirstActivation(benchmark::State &state)
             QFile::copy(logbook, g.DataPath + QStringLiteral("/Databases/Logbook.db"));
         }
         g.NoSplash = true;
+        g.LastRunEndedCleanly = cleanEnd;
         g.Settings = std::make_shared<velorin::SettingsStore>(
             dir.filePath(QStringLiteral("Velorin.ini")),
             velorin::platform::DataProtection::Backend::KeyFileOnly);
@@ -152,10 +155,14 @@ void BM_WiredStartupToFirstActivation(benchmark::State &state)
         benchmark::DoNotOptimize(w.firstActivationDone());
     }
 }
+// Goal: 200 ms at 100,000 contacts, 1 s at 1,000,000.
 BENCHMARK(BM_WiredStartupToFirstActivation)
-    ->Arg(0)
-    ->Arg(100000)
-    ->ArgName("contacts")
+    ->Args({0, 1})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->ArgNames({"contacts", "cleanEnd"})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

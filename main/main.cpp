@@ -1,6 +1,7 @@
 #include "main/app/startupwiring.h"
 #include "main/core/entry.h"
 #include "main/core/globals.h"
+#include "main/core/runmarker.h"
 #include "main/core/settingsstore.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/radio/busserverlink.h"
@@ -41,6 +42,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     g.Settings = std::make_shared<SettingsStore>(DefaultSettingsPath());
+    const RunMarker running(g.DataPath + QStringLiteral("/Logs/Velorin.running"));
+    g.LastRunEndedCleanly = running.lastRunEndedCleanly();
 
     MDIForm1 mainWindow(g);
     WireStartupHooks(mainWindow, g);

@@ -3,6 +3,7 @@
 #include "calldata/entity/entitytables.h"
 #include "calldata/lookup/callparser.h"
 #include "calldata/lookup/callrecord.h"
+#include "platform/isodatetime.h"
 
 #include <QDateTime>
 #include <QVarLengthArray>
@@ -334,11 +335,18 @@ int FillFromPrefixData(EntityTables &tables, CallRecord &record, const QString &
 
 namespace {
 
-// The common forms read by hand: "yyyy-MM-dd", "yyyyMMdd" or "M/d/yyyy",
-// then nothing or " H:mm[:ss]" / "THH:mm[:ss]". Parsing through QDateTime
-// would ask the local time zone for every date (a file look-up each time).
+// The common forms read by hand: the ISO forms every stored time takes
+// ("2015-01-01T01:38:11Z", "2015-01-01 01:38:11"), "yyyyMMdd" or "M/d/yyyy"
+// then nothing or " H:mm[:ss]". Parsing through QDateTime would ask the
+// local time zone for every date (a file look-up each time).
 bool ReadCommonEntityDate(QStringView t, qint64 *seconds)
 {
+    if (t.size() >= 10 && t[4] == QLatin1Char('-')) {
+        const std::optional<platform::JulianSeconds> iso = platform::ReadIsoDateTime(t);
+        if (iso)
+            *seconds = *iso;
+        return iso.has_value();
+    }
     qsizetype i = 0;
     const auto number = [&t, &i](qsizetype least, qsizetype most, int *value) {
         qsizetype n = 0;
@@ -358,10 +366,7 @@ bool ReadCommonEntityDate(QStringView t, qint64 *seconds)
         return false;
     };
     int y = 0, m = 0, d = 0;
-    if (t.size() >= 10 && t[4] == QLatin1Char('-')) {
-        if (!number(4, 4, &y) || !take('-') || !number(2, 2, &m) || !take('-') || !number(2, 2, &d))
-            return false;
-    } else if (t.size() >= 8 && t.indexOf(QLatin1Char('/')) < 0) {
+    if (t.size() >= 8 && t.indexOf(QLatin1Char('/')) < 0) {
         if (!number(4, 4, &y) || !number(2, 2, &m) || !number(2, 2, &d))
             return false;
     } else {

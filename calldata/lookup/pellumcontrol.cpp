@@ -121,9 +121,10 @@ PellumControl::PellumControl(const PellumEnvironment &environment, QObject *pare
                      : PellumFolders{environment.dataFolder,
                                      environment.dataFolder + QStringLiteral("/Logs")};
     LoadBeaconTable();
-    d->beaconTimer.setInterval(300);
+    // The slot moves every ten seconds: the timer wakes just after each move.
+    d->beaconTimer.setSingleShot(true);
     connect(&d->beaconTimer, &QTimer::timeout, this, &PellumControl::BeaconTimerTick);
-    d->beaconTimer.start();
+    d->beaconTimer.start(0);
 
     QFile startLog(d->folders.logFolder + QStringLiteral("/Pellumlog.txt"));
     if (startLog.exists())

@@ -46,7 +46,9 @@ QString PellumControl::GetBeaconData(qint16 Slot, qint16 what)
 void PellumControl::BeaconTimerTick()
 {
     PellumShared &s = pellumShared();
-    const int base = BeaconBaseSlot(s.Clock().time());
+    const QTime now = s.Clock().time();
+    d->beaconTimer.start(10000 - (now.second() % 10) * 1000 - now.msec() + 20);
+    const int base = BeaconBaseSlot(now);
     if (base == d->lastBaseSlot)
         return;
     d->lastBaseSlot = base;

@@ -370,6 +370,10 @@ TEST_F(ResolverTest, RetiredLinksAndEntityDates)
     EXPECT_EQ(byDate("PJ2T", "1/1/2010"), 0); // before Curacao began
     EXPECT_EQ(byDate("PJ2T", "10/9/2010"), 0);
     EXPECT_EQ(byDate("PJ2T", "10/10/2010"), 61);
+    // Stored contact times: ISO with a zone.
+    EXPECT_EQ(byDate("PJ2T", "2009-12-31T23:59:59Z"), 60);
+    EXPECT_EQ(byDate("PJ2T", "2010-10-10T12:00:00Z"), 61);
+    EXPECT_EQ(byDate("PJ9B", "2010-10-10T01:38:11Z"), 0);
     EXPECT_EQ(byDate("PJ9B", "10/9/2010"), 60);
     EXPECT_EQ(byDate("PJ9B", "10/9/2010 12:00"), 0);
     EXPECT_EQ(byDate("PJ9B", "10/10/2010"), 0);
@@ -389,6 +393,13 @@ TEST(EntityDate, ReadsEveryFormTheTablesAndTheLogsUse)
         {"20101010", day(2010, 10, 10)},
         {"2024-01-15 12:30:15", day(2024, 1, 15) + 12 * 3600 + 30 * 60 + 15},
         {"2024-01-15T09:05:00", day(2024, 1, 15) + 9 * 3600 + 5 * 60},
+        // The form every stored contact time takes.
+        {"2015-01-01T01:38:11Z", day(2015, 1, 1) + 1 * 3600 + 38 * 60 + 11},
+        {"2015-01-01 01:38:11Z", day(2015, 1, 1) + 1 * 3600 + 38 * 60 + 11},
+        {"2015-01-01T01:38Z", day(2015, 1, 1) + 1 * 3600 + 38 * 60},
+        {"2015-01-01T01:38:11.250Z", day(2015, 1, 1) + 1 * 3600 + 38 * 60 + 11},
+        {"2015-01-01T01:38:11+02:00", day(2014, 12, 31) + 23 * 3600 + 38 * 60 + 11},
+        {"2015-01-01T23:00:00-0130", day(2015, 1, 2) + 30 * 60},
         {"1/5/2021 9:30", day(2021, 1, 5) + 9 * 3600 + 30 * 60},
         {"10/10/2010 1:30 PM", day(2010, 10, 10) + 13 * 3600 + 30 * 60},
         {"5 Jan 2021", day(2021, 1, 5)},
@@ -399,8 +410,9 @@ TEST(EntityDate, ReadsEveryFormTheTablesAndTheLogsUse)
         EXPECT_TRUE(ReadEntityDate(QString::fromLatin1(text), &v)) << text;
         EXPECT_EQ(v, seconds) << text;
     }
-    for (const char *text : {"", "2010-13-01", "2010-02-30", "13/1/2010", "2024-01-15 25:00",
-                             "yesterday", "2010/10"}) {
+    for (const char *text :
+         {"", "2010-13-01", "2010-02-30", "13/1/2010", "2024-01-15 25:00", "yesterday", "2010/10",
+          "2015-01-01T01:38:11ZZ", "2015-01-01T01:38:11X", "2015-01-01T01:38:11+2"}) {
         qint64 v = 0;
         EXPECT_FALSE(ReadEntityDate(QString::fromLatin1(text), &v)) << text;
     }

@@ -5,6 +5,8 @@
 #include "main/app/stationservices.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
+#include "main/logbook/import/entityrepair.h"
 #include "main/logbook/import/importeditor.h"
 #include "main/logbook/import/importwindow.h"
 #include "main/logbook/import/logupdatewindow.h"
@@ -16,7 +18,11 @@
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/windowopener.h"
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QFutureWatcher>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace velorin {
 
@@ -118,6 +124,70 @@ void WireLogImport(MDIForm1 &window, Globals &g, StationServices &services)
             return false;
         }
     };
+}
+
+namespace {
+
+// The logbooks already mended, by their full paths.
+const QString RepairedLogsKey = QStringLiteral("EntityDatesRepaired");
+
+QStringList RepairedLogs(const Globals &g)
+{
+    return g.Settings ? g.Settings->get(QStringLiteral("Settings"), RepairedLogsKey)
+                            .split(QLatin1Char('|'), Qt::SkipEmptyParts)
+                      : QStringList();
+}
+
+} // namespace
+
+void StartEntityDateRepair(StationServices &services, Globals &g)
+{
+    StationServices *s = &services;
+    const QString logbook = QDir::cleanPath(QFileInfo(g.LogbookPath).absoluteFilePath());
+    if (!s->Pellum || !g.Settings || RepairedLogs(g).contains(logbook))
+        return;
+    auto entities = std::make_shared<PellumEntitySource>(s->Pellum, g.BandPlanDb);
+    QString error;
+    auto ends = std::make_shared<EntityEnds>(ReadEntityEnds(g.BandPlanDb, *entities, &error));
+    if (!error.isEmpty()) {
+        TraceAlways(QStringLiteral("Entity date repair not run: ") + error);
+        return;
+    }
+    struct Read
+    {
+        QList<ContactPastEntityEnd> contacts;
+        QString error;
+    };
+    auto *watcher = new QFutureWatcher<Read>(s);
+    QObject::connect(
+        watcher, &QFutureWatcher<Read>::finished, s, [s, watcher, entities, ends, logbook, &g] {
+            watcher->deleteLater();
+            const Read read = watcher->result();
+            QString error = read.error;
+            int repaired = -1;
+            if (error.isEmpty() && s->Pellum) {
+                const QList<EntityRepair> repairs =
+                    ResolveEntityRepairs(read.contacts, ends->dxccOfId, *entities);
+                if (WriteEntityRepairs(logbook, repairs, &error))
+                    repaired = int(repairs.size());
+            }
+            if (repaired < 0) {
+                TraceAlways(QStringLiteral("Entity date repair failed: ") + error);
+                return;
+            }
+            TraceAlways(QStringLiteral("Entity date repair: ") + QString::number(repaired) +
+                        QStringLiteral(" contacts given the entity of their date"));
+            QStringList done = RepairedLogs(g);
+            done << logbook;
+            g.Settings->save(QStringLiteral("Settings"), RepairedLogsKey,
+                             done.join(QLatin1Char('|')));
+        });
+    const QList<EndedEntity> ended = ends->ended;
+    watcher->setFuture(QtConcurrent::run([logbook, ended] {
+        Read r;
+        r.contacts = ReadContactsPastEntityEnd(logbook, ended, &r.error);
+        return r;
+    }));
 }
 
 } // namespace velorin

@@ -11,4 +11,9 @@ struct Globals;
 // main tick opens after a LoTW import.
 void WireLogImport(MDIForm1 &window, Globals &g, StationServices &services);
 
+// Once for each logbook, after the main window shows: contacts stored under
+// an entity that had ended by their date get the entity of their date. The
+// log is read on a worker; the count repaired goes to the trace.
+void StartEntityDateRepair(StationServices &services, Globals &g);
+
 } // namespace velorin

@@ -334,6 +334,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
                 form.messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
         };
         options.onStage = [&form](int number, const QString &text) { form.setStage(number, text); };
+        options.lastRunEndedCleanly = g.LastRunEndedCleanly;
         const DatabasePrepResult result = PrepareDatabases(g, options);
         s->logCheckPassed = result.logCheckPassed;
         if (!result.ok)
@@ -373,6 +374,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
             web->NimbrelOK();
         }
         StartSpotIntake(*s, g);
+        StartEntityDateRepair(*s, g);
     };
     h.setWatchDogHandle = [s](QWidget *mainWindow) {
         if (std::shared_ptr<TavrixProxy> rig = rigServer(*s))

@@ -64,7 +64,7 @@ QSqlDatabase DbConnection::db() const
     return QSqlDatabase::database(m_name, false);
 }
 
-DatabaseFileState CheckDatabaseFile(const QString &path, QString *detail)
+DatabaseFileState CheckDatabaseFile(const QString &path, QString *detail, DatabaseCheck check)
 {
     if (!QFileInfo::exists(path))
         return DatabaseFileState::Missing;
@@ -80,6 +80,14 @@ DatabaseFileState CheckDatabaseFile(const QString &path, QString *detail)
         return DatabaseFileState::Corrupt;
     }
     QSqlQuery q(c.db());
+    if (check == DatabaseCheck::Open) {
+        if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next()) {
+            if (detail)
+                *detail = q.lastError().text();
+            return DatabaseFileState::Corrupt;
+        }
+        return DatabaseFileState::Valid;
+    }
     if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next() ||
         q.value(0).toString() != QLatin1String("ok")) {
         if (detail)

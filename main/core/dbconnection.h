@@ -31,8 +31,15 @@ private:
 // What a database file on disk is.
 enum class DatabaseFileState { Missing, Valid, NotSqlite, Corrupt };
 
-// Looks at the header and runs SQLite's quick check; the file is only read.
-DatabaseFileState CheckDatabaseFile(const QString &path, QString *detail = nullptr);
+// How far a check of a database file goes.
+enum class DatabaseCheck {
+    Quick, // SQLite's quick check: every page of the file is read
+    Open   // the header, the opening and the schema: a few pages
+};
+
+// Looks at the header and runs the check asked for; the file is only read.
+DatabaseFileState CheckDatabaseFile(const QString &path, QString *detail = nullptr,
+                                    DatabaseCheck check = DatabaseCheck::Quick);
 
 // The operator's message for a file that is not a usable database.
 QString DatabaseFileMessage(const QString &path, DatabaseFileState state, const QString &detail);

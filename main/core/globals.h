@@ -180,6 +180,8 @@ struct Globals
     bool NoExpress = false;
     bool Devel = false;
     bool LoadErrorDetected = false;
+    // No marker of a running program was left by the last run.
+    bool LastRunEndedCleanly = false;
     qint32 lLoadedMainWidth = 0; // twips, as the loader applied it
 
     // Service endpoints and network state.

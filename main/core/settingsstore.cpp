@@ -136,6 +136,7 @@ bool SettingsStore::save(const QString &section, const QString &key, const QVari
     const qsizetype slash = full.indexOf(QLatin1Char('/'));
     m_sections.insert(section.toLower(), full.left(slash));
     m_keys.insert(full.toLower(), full);
+    ++m_revision;
     return true;
 }
 
@@ -177,6 +178,7 @@ bool SettingsStore::setAside(const QString &asidePath, QString *error)
     m_keys.clear();
     m_sections.clear();
     m_indexed = false;
+    ++m_revision;
     return true;
 }
 

@@ -45,6 +45,10 @@ public:
     // Writes pending changes to disk; false when that failed.
     bool sync();
 
+    // Counts the changes made through this store: a reader that keeps values
+    // reads them again only when it has moved on.
+    quint64 revision() const { return m_revision; }
+
     // Moves a file that could not be read out of the way (renamed to
     // `asidePath`, never deleted) and goes on as an empty, writable store at
     // the same place. False, with the store unchanged, when the rename fails.
@@ -67,6 +71,7 @@ private:
     mutable QHash<QString, QString> m_keys;
     mutable QHash<QString, QString> m_sections;
     mutable bool m_indexed = false;
+    quint64 m_revision = 0;
 };
 
 // The name of a protected key's entry in the desktop's secret store: one

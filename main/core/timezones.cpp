@@ -4,6 +4,7 @@
 #include "main/core/tracelog.h"
 
 #include <cmath>
+#include <ctime>
 #include <limits>
 
 namespace velorin {
@@ -255,6 +256,16 @@ QDateTime UtcDateTimeAt(const QDateTime &localNow, double utcOffsetHours)
 {
     return wallClock(localNow.date(), localNow.time())
         .addSecs(-static_cast<qint64>(std::lround(utcOffsetHours * 3600)));
+}
+
+QDateTime CurrentLocalDateTime()
+{
+    const QDateTime utc = QDateTime::currentDateTimeUtc();
+    const time_t seconds = time_t(utc.toSecsSinceEpoch());
+    struct tm local = {};
+    if (!localtime_r(&seconds, &local))
+        return QDateTime::currentDateTime();
+    return utc.toOffsetFromUtc(int(local.tm_gmtoff));
 }
 
 void UpdateUtcTime(Globals &g, const QDateTime &now)

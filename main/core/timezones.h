@@ -97,6 +97,11 @@ QString UtcTimeTextAt(const QDateTime &localNow, double utcOffsetHours);
 // UtcDay, UtcMonth, UtcYear and UtcDateText ("6 Dec 2026", English month names).
 void UpdateUtcTime(Globals &g, const QDateTime &now = QDateTime::currentDateTime());
 
+// Now as local time, a fixed offset from UTC taken from the zone rules the C
+// library holds. QDateTime's own local time looks at the zone file on every
+// call; the C library reads it again whenever anyone asks it to (tzset).
+QDateTime CurrentLocalDateTime();
+
 // Date helpers.
 QDate WeekdayOccurrence(int year, int month, int dayOfWeek, int occurrence); // 1 = Sunday
 QString DayNameOfDate(const QDate &date, const QLocale &locale = QLocale());

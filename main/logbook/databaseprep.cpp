@@ -56,10 +56,10 @@ void Warn(const DatabasePrepOptions &o, const QString &text)
 
 // Whether a database file can be used; for a damaged one, the operator's
 // message (the file, the reason, and that it is left as it was).
-bool Usable(const QString &path, QString *damage)
+bool Usable(const QString &path, QString *damage, DatabaseCheck check = DatabaseCheck::Quick)
 {
     QString detail;
-    const DatabaseFileState state = CheckDatabaseFile(path, &detail);
+    const DatabaseFileState state = CheckDatabaseFile(path, &detail, check);
     if (state == DatabaseFileState::NotSqlite || state == DatabaseFileState::Corrupt)
         *damage = DatabaseFileMessage(path, state, detail);
     return state == DatabaseFileState::Valid;
@@ -276,7 +276,9 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
     // A damaged logbook is told once: here when the start goes on without
     // it, else as the reason the start ends.
     QString logbookDamage;
-    const bool logbookUsable = Usable(g.LogbookPath, &logbookDamage);
+    const bool logbookUsable =
+        Usable(g.LogbookPath, &logbookDamage,
+               o.lastRunEndedCleanly ? DatabaseCheck::Open : DatabaseCheck::Quick);
 
     stage(32, "Updating databases by adding fields if necessary");
     DatabaseFieldsResult added;

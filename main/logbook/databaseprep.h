@@ -18,6 +18,9 @@ struct DatabasePrepOptions
     WarningSink warn;
     // Told each stage as it begins, so the caller's stage record follows.
     std::function<void(int stage, const QString &text)> onStage;
+    // The last run closed its files: the logbook is only opened, not read
+    // through (SQLite's quick check of a large log takes seconds).
+    bool lastRunEndedCleanly = false;
 };
 
 struct DatabasePrepResult

@@ -1,6 +1,7 @@
 #include "main/logbook/mainlogdates.h"
 
 #include "main/core/textencoders.h"
+#include "platform/isodatetime.h"
 
 #include <QLocale>
 #include <QTimeZone>
@@ -19,6 +20,17 @@ QString MainLogDateText(const QDate &date)
     return date.isValid() ? date.toString(Qt::ISODate) : QString();
 }
 
+MainLogTimeRange StoredTimeRange(const QDateTime &from, const QDateTime &to)
+{
+    // "Z" sorts after the digits, "." and "+" that may follow the seconds.
+    const QString f = from.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString t = to.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('Z');
+    QString isoFrom = f, isoTo = t;
+    isoFrom[10] = QLatin1Char('T');
+    isoTo[10] = QLatin1Char('T');
+    return {isoFrom, isoTo, f, t};
+}
+
 ShownContactTime ShowContactTime(const QString &stored, qint32 dateStyle, bool useLocalTime,
                                  double utcOffsetHours)
 {
@@ -34,6 +46,15 @@ ShownContactTime ShowContactTime(const QString &stored, qint32 dateStyle, bool u
 QDateTime ParseMainLogDateTime(const QString &text)
 {
     const QString t = text.trimmed();
+    // The forms the log writes, read without the time zone's help; a
+    // fraction of a second is kept by the general reader below.
+    if (!t.contains(QLatin1Char('.'))) {
+        if (const std::optional<platform::JulianSeconds> s = platform::ReadIsoDateTime(t)) {
+            const qint64 day = *s / 86400, second = *s % 86400;
+            return QDateTime(QDate::fromJulianDay(day),
+                             QTime::fromMSecsSinceStartOfDay(int(second) * 1000), Qt::UTC);
+        }
+    }
     QDateTime d = QDateTime::fromString(t, Qt::ISODate);
     if (!d.isValid())
         d = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));

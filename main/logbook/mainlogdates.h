@@ -12,6 +12,16 @@ namespace velorin {
 QString MainLogDateTimeText(const QDateTime &when);
 QString MainLogDateText(const QDate &date);
 
+// Bounds a stored start time is compared with as text, so the time index
+// serves: the ISO form ("T", "Z", a fraction) and the blank form SQLite's
+// date functions and older imports wrote. A time within [from, to] lies
+// within one of the two ranges.
+struct MainLogTimeRange
+{
+    QString isoFrom, isoTo, blankFrom, blankTo;
+};
+MainLogTimeRange StoredTimeRange(const QDateTime &from, const QDateTime &to);
+
 // Reads what MainLogDateTimeText writes (and the plain forms SQLite's own
 // date functions write) as a UTC date and time; invalid when it is neither.
 QDateTime ParseMainLogDateTime(const QString &text);

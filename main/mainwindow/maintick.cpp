@@ -39,7 +39,19 @@ MainTick::MainTick(Globals &g, MainStatusBar &bar, const StartupHooks &hooks)
 
 QString MainTick::setting(const QString &key, const QString &def) const
 {
-    return m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"), key, def) : def;
+    const SettingsStore *store = m_g.Settings.get();
+    if (!store)
+        return def;
+    if (store != m_settingStore || store->revision() != m_settingRevision) {
+        m_settingCache.clear();
+        m_settingStore = store;
+        m_settingRevision = store->revision();
+    }
+    const QString cacheKey = key + QChar(0) + def;
+    auto it = m_settingCache.constFind(cacheKey);
+    if (it == m_settingCache.cend())
+        it = m_settingCache.insert(cacheKey, store->get(QStringLiteral("Settings"), key, def));
+    return *it;
 }
 
 QString MainTick::preferredLogOpener() const

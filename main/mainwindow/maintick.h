@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <optional>
 
 #include "main/core/globals.h"
+#include "main/core/timezones.h"
 
 namespace velorin {
 
@@ -89,7 +91,7 @@ public:
     std::function<QString()> activeCaption;
     std::function<QString()> activeFormName;
     // The clock (replaceable in tests).
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    std::function<QDateTime()> now = [] { return CurrentLocalDateTime(); };
     // Seconds on a clock that never jumps (midnight, clock changes); the
     // radio retry time is counted on it.
     std::function<qint64()> monotonicSeconds = SteadySeconds;
@@ -116,6 +118,11 @@ private:
     Globals &m_g;
     MainStatusBar &m_bar;
     const StartupHooks &m_hooks;
+    // The settings the tick read, by key as spelled here, until the store
+    // changes: no look-up in the file every tick.
+    mutable QHash<QString, QString> m_settingCache;
+    mutable quint64 m_settingRevision = 0;
+    mutable const SettingsStore *m_settingStore = nullptr;
 };
 
 } // namespace velorin

@@ -95,7 +95,7 @@ SpotIntake::SpotIntake(Globals &g, std::unique_ptr<SpotStore> store, SpotLookups
         TraceAlways(QStringLiteral("Spot intake: ") + error);
     m_pump = new QTimer(this);
     m_pump->setTimerType(Qt::PreciseTimer);
-    m_pump->setInterval(100);
+    m_pump->setInterval(BusyPumpMs);
     connect(m_pump, &QTimer::timeout, this, &SpotIntake::tick);
     m_pump->start();
 }
@@ -141,6 +141,7 @@ void SpotIntake::DXFromNode(const QString &message)
 {
     m_packetBuffer += message;
     bound(m_packetBuffer, "packet");
+    wake();
     if (!m_g.SpotHold)
         m_packetPending = true;
 }
@@ -173,6 +174,7 @@ void SpotIntake::TelnetDXSpot(const QString &spot)
     m_telnetSource = true;
     m_telnetStaging += spot;
     bound(m_telnetStaging, "telnet");
+    wake();
     // A batch goes on only whole, with at least one complete line, and only
     // when the previous one has been taken.
     if (!m_hold && !m_g.SpotHold && !m_telnetPending && telnetBatchDue() &&
@@ -192,6 +194,7 @@ void SpotIntake::WebData(const QString &text)
     // Every page is kept, in the order it came, also while held: the newest
     // ones, up to the limit.
     m_webPages.append(page);
+    wake();
     qsizetype held = 0;
     for (const QString &p : std::as_const(m_webPages))
         held += p.size();
@@ -217,9 +220,10 @@ void SpotIntake::PingSuccess(bool status)
         return;
     if (m_webTestWait) {
         m_webTestWait = false;
-        if (status)
+        if (status) {
             m_fetchPage = true;
-        else
+            wake();
+        } else
             showStatus(QStringLiteral("Not online"));
     }
     if (m_serviceTestWait) {
@@ -315,6 +319,7 @@ void SpotIntake::setUserHold(bool hold)
         m_hooks.tncHold(hold);
     // Released: everything held goes on at the next tick, in order.
     if (!hold) {
+        wake();
         if (!m_webPages.isEmpty())
             m_webPending = true;
         if (!m_packetBuffer.isEmpty())
@@ -411,6 +416,17 @@ void SpotIntake::tick()
         if (m_hooks.rebuildList)
             m_hooks.rebuildList();
     }
+    // Nothing waiting: a look once a second until spots come in again.
+    const bool waiting = !m_telnetStaging.isEmpty() || m_telnetPending || m_packetPending ||
+                         m_webPending || !m_webPages.isEmpty() || m_fetchPage || busy();
+    if (const int wanted = waiting ? BusyPumpMs : IdlePumpMs; m_pump->interval() != wanted)
+        m_pump->setInterval(wanted);
+}
+
+void SpotIntake::wake()
+{
+    if (m_pump && m_pump->interval() != BusyPumpMs)
+        m_pump->start(BusyPumpMs);
 }
 
 void SpotIntake::startWebRequests()

@@ -125,6 +125,9 @@ signals:
     void paneChanged(velorin::spots::SpotIntake::Pane pane, const QString &text);
 
 private:
+    static constexpr int BusyPumpMs = 100, IdlePumpMs = 1000;
+    // Back to the quick pump: spots or a request came in.
+    void wake();
     struct ClusterLine
     {
         QString line;

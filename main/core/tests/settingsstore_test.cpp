@@ -1,7 +1,9 @@
+#include "main/core/runmarker.h"
 #include "main/core/settingsstore.h"
 #include "testsupport/tempfolder.h"
 
 #include <QDate>
+#include <QFile>
 #include <QSize>
 #include <gtest/gtest.h>
 
@@ -184,4 +186,39 @@ TEST(SettingsStore, AFileThatCannotBeParsedIsSetAsideAndTheStoreStartsEmpty)
     EXPECT_EQ(store->status(), SettingsStore::Status::Malformed);
     EXPECT_FALSE(store->save(S, QStringLiteral("MyCall"), QStringLiteral("W1AW")));
     EXPECT_EQ(tmp.readFile(QStringLiteral("Velorin.ini")), broken);
+}
+
+// The marker left by a run that did not end tells the next start so.
+TEST(RunMarker, TellsWhetherTheLastRunEnded)
+{
+    velorin::testing::TempFolder dir;
+    const QString path = dir.file(QStringLiteral("Velorin.running"));
+    {
+        const velorin::RunMarker first(path);
+        EXPECT_TRUE(first.lastRunEndedCleanly());
+        EXPECT_TRUE(QFile::exists(path));
+        // A run that ended without going through its end leaves the file.
+        const velorin::RunMarker crashedBefore(path);
+        EXPECT_FALSE(crashedBefore.lastRunEndedCleanly());
+    }
+    EXPECT_FALSE(QFile::exists(path));
+    const velorin::RunMarker next(path);
+    EXPECT_TRUE(next.lastRunEndedCleanly());
+    const velorin::RunMarker unwritable(dir.file(QStringLiteral("no/such/folder/Velorin.running")));
+    EXPECT_FALSE(unwritable.lastRunEndedCleanly());
+}
+
+// Readers that keep values learn of every change through the revision.
+TEST(SettingsStore, EachChangeMovesTheRevisionOn)
+{
+    TempFolder tmp;
+    auto store = openStore(tmp);
+    const quint64 start = store->revision();
+    store->get(S, QStringLiteral("UseLocalTime"));
+    EXPECT_EQ(store->revision(), start);
+    ASSERT_TRUE(store->save(S, QStringLiteral("UseLocalTime"), true));
+    EXPECT_GT(store->revision(), start);
+    const quint64 saved = store->revision();
+    ASSERT_TRUE(store->save(S, QStringLiteral("uselocaltime"), false));
+    EXPECT_GT(store->revision(), saved);
 }

@@ -396,13 +396,7 @@ void AdifImport::complete(Row &row, const QString &date, const QString &start, c
         if (IsEmpty(row, QStringLiteral("continent")))
             row.insert(QStringLiteral("continent"), m_entities.continentFromId(id));
         if (IsEmpty(row, QStringLiteral("country"))) {
-            QString country = m_entities.countryFromId(id).left(30);
-            if (country.contains(QLatin1Char(':'))) {
-                country = country.left(country.indexOf(QLatin1Char(':')));
-                if (country == QLatin1String("US"))
-                    country = QStringLiteral("United States");
-            }
-            row.insert(QStringLiteral("country"), country);
+            row.insert(QStringLiteral("country"), StoredCountryText(m_entities.countryFromId(id)));
         }
         if (row.value(QStringLiteral("dxcc")).toInt() == 0) {
             const qint16 d = m_entities.dxccNumber(call);

@@ -57,4 +57,15 @@ QString LogbookDateTimeText(const QDate &date, const QTime &time)
     return MainLogDateTimeText(QDateTime(date, time, Qt::UTC));
 }
 
+QString StoredCountryText(const QString &entityCountry)
+{
+    QString country = entityCountry.left(30);
+    if (country.contains(QLatin1Char(':'))) {
+        country = country.left(country.indexOf(QLatin1Char(':')));
+        if (country == QLatin1String("US"))
+            country = QStringLiteral("United States");
+    }
+    return country;
+}
+
 } // namespace velorin

@@ -24,4 +24,9 @@ QString ShortenedPath(const QString &path);
 // The log's date-time form for a UTC date and time of day.
 QString LogbookDateTimeText(const QDate &date, const QTime &time);
 
+// The country column's text of an entity's name: 30 characters at most,
+// "US: United States of America" as "United States", the part before a
+// colon otherwise.
+QString StoredCountryText(const QString &entityCountry);
+
 } // namespace velorin

@@ -4,6 +4,7 @@
 #include "main/logbook/import/adifimport.h"
 #include "main/logbook/import/importrules.h"
 #include "main/logbook/import/importtext.h"
+#include "main/logbook/mainlogdates.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,15 +117,16 @@ bool LotwImport::start(const Confirm &confirm, QString *message)
                                                   m_reader->headerText());
 
     // Stored start times are ISO text with a "T" and a zone, or with a blank
-    // from older imports: compared as moments, not as text.
+    // from older imports: compared as text with the bounds of both forms, so
+    // the time index serves.
     const auto prepare = [this](const QString &modeTest) {
         auto q = std::make_unique<QSqlQuery>(m_db->logbook());
         q->prepare(
             QStringLiteral("SELECT id, log_name, qsl_received, qsl_received_type, dxcc, state, "
                            "country, county, cqzone, ituzone, iota, gridsquare FROM MainLog "
                            "WHERE call = ? COLLATE NOCASE AND band = ? COLLATE NOCASE "
-                           "AND julianday(time_start) >= julianday(?) "
-                           "AND julianday(time_start) <= julianday(?) AND ") +
+                           "AND (time_start BETWEEN ? AND ? OR time_start BETWEEN ? AND ?) "
+                           "AND ") +
             modeTest + QStringLiteral(" ORDER BY (log_name = ? COLLATE NOCASE) DESC, id LIMIT 1"));
         return q;
     };
@@ -215,8 +217,11 @@ void LotwImport::importRecord(const AdifRecord &record)
                                                     : m_matchMode.get();
     q->addBindValue(call);
     q->addBindValue(band);
-    q->addBindValue(LogbookDateTimeText(at.addSecs(-604).date(), at.addSecs(-604).time()));
-    q->addBindValue(LogbookDateTimeText(at.addSecs(604).date(), at.addSecs(604).time()));
+    const MainLogTimeRange range = StoredTimeRange(at.addSecs(-604), at.addSecs(604));
+    q->addBindValue(range.isoFrom);
+    q->addBindValue(range.isoTo);
+    q->addBindValue(range.blankFrom);
+    q->addBindValue(range.blankTo);
     if (q == m_matchMode.get())
         q->addBindValue(mode);
     q->addBindValue(m_o.targetLog);

@@ -40,9 +40,10 @@ protected:
         g.CurrentLogName = QStringLiteral("Main");
     }
 
-    DatabasePrepResult run()
+    DatabasePrepResult run(bool lastRunEndedCleanly = false)
     {
         DatabasePrepOptions o;
+        o.lastRunEndedCleanly = lastRunEndedCleanly;
         o.shippedDatabases = shipped;
         o.programFolder = dir.file(QStringLiteral("program"));
         o.warn = [this](const QString &m) { warnings << m; };
@@ -107,6 +108,43 @@ TEST_F(Prep, DamagedDatabasesAreNamedAndLeftUntouched)
     EXPECT_TRUE(r.error.contains(QStringLiteral("not a Velorin database")));
     EXPECT_TRUE(r.error.contains(QStringLiteral("left as it is")));
     EXPECT_FALSE(QFile::exists(g.DataPath + QStringLiteral("/Databases/spottemp.db")));
+}
+
+// The whole logbook is read through only after a run that did not end
+// cleanly; after a clean one it is opened, so a large log starts quickly.
+TEST_F(Prep, ALogbookDamagedInsideIsCaughtAfterAnUncleanEnd)
+{
+    QDir().mkpath(g.DataPath + QStringLiteral("/Databases"));
+    const QString logbook = g.DataPath + QStringLiteral("/Databases/Logbook.db");
+    ASSERT_TRUE(CreateEmptyLogbook(logbook));
+    {
+        DbConnection c(logbook);
+        QSqlDatabase db = c.db();
+        db.transaction();
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO MainLog (call, comment) VALUES (?, ?)"));
+        for (int i = 0; i < 3000; ++i) {
+            q.addBindValue(QStringLiteral("K%1ZZ").arg(i));
+            q.addBindValue(QString(200, QLatin1Char('x')));
+            ASSERT_TRUE(q.exec());
+        }
+        db.commit();
+    }
+    QFile f(logbook);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 size = f.size();
+    f.seek(size / 2);
+    f.write(QByteArray(4096, '\xff'));
+    f.close();
+    const QByteArray damaged = dir.readFile(QStringLiteral("data/Databases/Logbook.db"));
+
+    EXPECT_EQ(CheckDatabaseFile(logbook, nullptr, DatabaseCheck::Open), DatabaseFileState::Valid);
+    EXPECT_EQ(CheckDatabaseFile(logbook), DatabaseFileState::Corrupt);
+    const DatabasePrepResult r = run(false);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(logbook)) << r.error.toStdString();
+    EXPECT_EQ(dir.readFile(QStringLiteral("data/Databases/Logbook.db")), damaged);
+    EXPECT_TRUE(run(true).ok);
 }
 
 TEST_F(Prep, PendingRestoreReplacesLogbookAndKeepsTheOldOne)

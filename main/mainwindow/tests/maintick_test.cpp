@@ -165,6 +165,23 @@ TEST(MainTick, FrequencyPaneAndClockPanes)
     EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Net), QStringLiteral("Net Waiting..."));
 }
 
+// The tick keeps the settings it read, and follows each change made to them.
+TEST(MainTick, DatePaneFollowsTheLocalTimeSettingAsItChanges)
+{
+    Started s;
+    QDateTime clock(QDate(2026, 12, 16), QTime(9, 5, 0), Qt::OffsetFromUTC, 3600);
+    s.w->tick().now = [&clock] { return clock; };
+    const char *const panes[] = {"16 DEC", "0905 LOC", "16 DEC"};
+    const char *const stored[] = {"False", "True", "False"};
+    for (int i = 0; i < 3; ++i) {
+        s.f.setSetting("UseLocalTime", QLatin1String(stored[i]));
+        clock = clock.addSecs(1);
+        s.w->tick().Timer1_Timer();
+        EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Date), QLatin1String(panes[i]))
+            << stored[i];
+    }
+}
+
 TEST(MainTick, DaylightSavingChangeWhileRunningTakesTheZoneDataAgain)
 {
     Started s;

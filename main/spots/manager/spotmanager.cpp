@@ -8,6 +8,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/speechtext.h"
+#include "main/core/timezones.h"
 #include "main/core/tracelog.h"
 #include "main/core/tunehistory.h"
 #include "main/logbook/dbconnection.h"
@@ -201,14 +202,14 @@ Form6::Form6(Globals &g, Services services, QWidget *parent)
     m_done = true;
     m_webStopped = false;
     personaliseHeaderPage();
-    m_lastRuleRun = QDateTime::currentDateTime();
+    m_lastRuleRun = QDateTime::currentDateTimeUtc();
     m_refreshGridNow = true;
 
     m_timer2 = new QTimer(this);
     m_timer2->setInterval(m_outside ? 1000 : 500);
     connect(m_timer2, &QTimer::timeout, this, &Form6::timer2Tick);
     m_timer3 = new QTimer(this);
-    m_timer3->setInterval(m_outside ? 1000 : 100);
+    m_timer3->setSingleShot(true);
     connect(m_timer3, &QTimer::timeout, this, &Form6::UpdateClockLabel);
     m_timer4 = new QTimer(this);
     m_timer4->setInterval(100);
@@ -902,7 +903,7 @@ void Form6::RerunSpotRules()
         m_s.rules->loadActiveRules();
         if (!m_s.rules->applySpotRules())
             afterRulePass();
-        m_lastRuleRun = QDateTime::currentDateTime();
+        m_lastRuleRun = QDateTime::currentDateTimeUtc();
     }
     m_refreshGridNow = true;
 }
@@ -1094,13 +1095,24 @@ void Form6::UpdateClockLabel()
     if (back == Qt::black)
         text = Qt::yellow;
     const QString utc = (QStringLiteral("00") + m_g.UtcTimeText).right(4);
-    const QTime local = QTime::currentTime();
+    const QTime local = CurrentLocalDateTime().time();
     const QString utcText = utc.left(2) + QLatin1Char(':') + utc.right(2) + QLatin1Char(':') +
                             local.toString(QStringLiteral("ss"));
-    m_clock->setText(
+    const QString html =
         QStringLiteral("<div style='border:1px solid #767676;padding:4px;font-family:Arial;"
                        "color:%1;background:%2'><b>%3</b><br>%4</div>")
-            .arg(text.name(), back.name(), utcText, local.toString(QStringLiteral("HH:mm:ss"))));
+            .arg(text.name(), back.name(), utcText, local.toString(QStringLiteral("HH:mm:ss")));
+    if (html != m_clock->text()) {
+        m_clock->setText(html);
+        // A label of fixed size takes new text without a new layout of the
+        // header; the size moves only when the text's width does.
+        const QSize size = m_clock->sizeHint();
+        if (size != m_clock->minimumSize() || size != m_clock->maximumSize())
+            m_clock->setFixedSize(size);
+    }
+    // The next call just after the next whole second.
+    if (m_timer3 && !m_closing)
+        m_timer3->start(1000 - local.msec() + 5);
 }
 
 void Form6::SetStatusStyle(int style)
@@ -2159,9 +2171,10 @@ void Form6::pumpTick()
         m_g.FolderCountsChanged = false;
         m_folders->UpdateFolderCounts();
     }
-    // The rules run again every five minutes from here.
-    if (m_lastRuleRun.isValid() && m_lastRuleRun.secsTo(QDateTime::currentDateTime()) > 300) {
-        m_lastRuleRun = QDateTime::currentDateTime();
+    // The rules run again every five minutes from here, counted in UTC (a
+    // local time looks at the zone file on every call).
+    if (m_lastRuleRun.isValid() && m_lastRuleRun.secsTo(QDateTime::currentDateTimeUtc()) > 300) {
+        m_lastRuleRun = QDateTime::currentDateTimeUtc();
         RerunSpotRules();
     }
 }

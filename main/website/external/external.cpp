@@ -11,6 +11,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDateTime>
+#include <QEvent>
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlField>
@@ -146,7 +147,15 @@ void External::runTick()
         n = {};
         emit LogRecordDeleted(d.logName, d.call, d.frequency, d.date, d.time);
     }
-    emit NewSMeter(qint16(m_g.LastRawSMeter));
+    if (m_held || m_called)
+        emit NewSMeter(qint16(m_g.LastRawSMeter));
+}
+
+bool External::event(QEvent *e)
+{
+    if (e->type() == QEvent::MetaCall)
+        m_called = true;
+    return QObject::event(e);
 }
 
 void External::setVPFrequency()

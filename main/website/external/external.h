@@ -150,6 +150,10 @@ signals:
     void VelorinWantsToClose();
     void NewSMeter(qint16 level);
 
+protected:
+    // Calls from the bus arrive as queued calls: the first one marks a caller.
+    bool event(QEvent *e) override;
+
 private:
     // An automation error for the calling program (a trace line in process).
     void fail(const QString &text);
@@ -161,6 +165,9 @@ private:
     std::shared_ptr<const ExternalPorts> m_p;
     bool m_held;
     bool m_live = false;
+    // A program on the bus has called this object: the S-meter reading is
+    // broadcast only then (or to a held object), not to nobody every tick.
+    bool m_called = false;
     bool m_closeOK = false;
     QString m_radioBeforeOff;
     qint32 m_lastFrequency = 0;

@@ -216,6 +216,7 @@ void PhoneLink::serve(QTcpSocket *socket)
     }
     m_served = socket;
     m_connected = true;
+    m_timer3->setInterval(100);
     if (m_p.popState)
         m_p.popState(QStringLiteral("iPhone is connected"));
     if (m_p.hangUpVoip)
@@ -429,9 +430,9 @@ void PhoneLink::tick()
         m_timer3->stop();
         return;
     }
-    const bool enabled =
-        m_g.Settings && m_g.Settings->get(Section, QStringLiteral("MobileEnabled"), 0).toInt() == 1;
-    if (enabled && connected()) {
+    const bool linked = connected();
+    if (linked && m_g.Settings &&
+        m_g.Settings->get(Section, QStringLiteral("MobileEnabled"), 0).toInt() == 1) {
         if (m_hold > 0) {
             if (m_hold == 1)
                 m_snapshot = current();
@@ -444,6 +445,11 @@ void PhoneLink::tick()
         }
     }
     webMeter();
+    // With no phone and no site there is nothing to send: a look once a
+    // second instead of ten times.
+    const int interval = linked || m_g.VelorinLive ? 100 : 1000;
+    if (m_timer3->interval() != interval)
+        m_timer3->setInterval(interval);
 }
 
 void PhoneLink::webMeter()

@@ -122,10 +122,14 @@ TEST(External, SpotsReachOneHeldObjectAndAliveWhileAnyLives)
     External *b = host.create();
     QSignalSpy sa(a, &External::NewSpotExt), sb(b, &External::NewSpotExt),
         so(host.own(), &External::NewSpotExt);
+    QSignalSpy ma(a, &External::NewSMeter), mo(host.own(), &External::NewSMeter);
     f.g.ExternalSpotText = "DX de W1AW: 14025.0 K1ABC\r\n";
     host.own()->runTick();
     a->runTick();
     b->runTick();
+    // A held object has its program; the own object has had no caller yet.
+    EXPECT_EQ(ma.size(), 1);
+    EXPECT_EQ(mo.size(), 0);
     EXPECT_EQ(so.size(), 0); // outside programs hold objects: they get it
     EXPECT_EQ(sa.size() + sb.size(), 1);
     EXPECT_TRUE(f.g.ExternalSpotText.isEmpty());
@@ -294,7 +298,13 @@ TEST(External, OutsideProgramOnTheBus)
         return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
     };
     const QString ext = "org.quorvane.Velorin.External.";
+    // The S-meter reading goes out once a program has called.
+    QSignalSpy meter(host.own(), &External::NewSMeter);
+    host.own()->runTick();
+    EXPECT_EQ(meter.count(), 0);
     EXPECT_EQ(gdbus("/External", ext + "SetFocusCall", {"K1"}), "(1000,)");
+    host.own()->runTick();
+    EXPECT_EQ(meter.count(), 1);
     EXPECT_EQ(gdbus("/External", ext + "SetFocusCall", {"K1ABC"}), "(0,)");
     EXPECT_EQ(f.g.FocusCall, "K1ABC");
     EXPECT_EQ(gdbus("/External", ext + "GetErrorDescription", {"1012"}),

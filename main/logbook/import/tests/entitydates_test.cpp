@@ -1,0 +1,153 @@
+// Imported and stored contacts against the entities of the band plan the
+// build generates from the CTY files: each contact gets the entity of its date.
+#include "calldata/lookup/pellumcontrol.h"
+#include "calldata/lookup/pellumshared.h"
+#include "calldata/tests/fixturedb.h"
+#include "importfixture.h"
+#include "main/logbook/import/adifimport.h"
+#include "main/logbook/import/entityrepair.h"
+#include "main/logbook/import/pellumentities.h"
+#include "testsupport/tempfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace velorin {
+namespace {
+
+using testing::ImportFolder;
+
+class EntityDates : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        calldata::ResetPellumShared();
+        tmp.makeFolder("cty/Quorvane/Velorin/Databases");
+        tmp.makeFolder("cty/Quorvane/Velorin/Logs");
+        const QString databases = tmp.file("cty/Quorvane/Velorin/Databases");
+        bandPlan = databases + "/BandPlan.db";
+        ASSERT_TRUE(QFile::copy(GENERATED_BANDPLAN, bandPlan));
+        calldata::testing::FixtureDatabase::createLoTWUsers(databases + "/LoTWUsers.db");
+        pellum = std::make_unique<calldata::PellumControl>(
+            calldata::PellumEnvironment{tmp.file("cty"), tmp.file("program")});
+        entities = std::make_unique<PellumEntitySource>(pellum.get(), bandPlan);
+    }
+    void TearDown() override
+    {
+        entities.reset();
+        pellum.reset();
+        calldata::ResetPellumShared();
+    }
+
+    velorin::testing::TempFolder tmp;
+    QString bandPlan;
+    std::unique_ptr<calldata::PellumControl> pellum;
+    std::unique_ptr<PellumEntitySource> entities;
+};
+
+struct DatedContact
+{
+    const char *call, *date, *country;
+    int dxcc; // 0: not looked at
+};
+
+// Contacts of prefixes that changed entity, before and after the change.
+const DatedContact DatedContacts[] = {
+    {"OK1ABC", "20150101", "Czech Republic", 503},
+    {"OK1ABC", "19900615", "Czechoslovakia", 0},
+    {"OM3XYZ", "20150101", "Slovak Republic", 504},
+    {"DL1ABC", "20150101", "Fed. Rep. of Germany", 230},
+    {"DL1ABC", "19700301", "Germany", 0},
+    {"W1AW", "20150101", "United States", 291},
+};
+
+TEST_F(EntityDates, ImportedContactsGetTheEntityOfTheirDate)
+{
+    ImportFolder f;
+    QByteArray adif;
+    for (const DatedContact &c : DatedContacts)
+        adif += QByteArray("<call:") + QByteArray::number(qstrlen(c.call)) + ">" + c.call +
+                "<qso_date:8>" + c.date + "<time_on:6>013811<mode:2>CW<band:3>20M<eor>\n";
+    AdifImportOptions o;
+    o.logbookPath = f.logbook;
+    o.bandPlanPath = f.bandPlan;
+    o.filePath = f.write("in.adi", adif);
+    o.displayPath = o.filePath;
+    o.targetLog = "Main";
+    o.checkLogPath = f.checkLog;
+    AdifImport run(o, *entities);
+    QString message;
+    ASSERT_TRUE(run.start(&message)) << message.toStdString();
+    ASSERT_EQ(run.runToEnd(7), AdifImport::Status::Done);
+    const QList<QVariantMap> rows = f.rows();
+    ASSERT_EQ(rows.size(), std::size(DatedContacts));
+    for (int i = 0; i < rows.size(); ++i) {
+        const DatedContact &c = DatedContacts[i];
+        EXPECT_EQ(rows[i]["country"].toString(), QString(c.country)) << c.call << " " << c.date;
+        if (c.dxcc)
+            EXPECT_EQ(rows[i]["dxcc"].toInt(), c.dxcc) << c.call << " " << c.date;
+    }
+}
+
+// A logbook written while stored times were read as no date: contacts of
+// 2015 under Czechoslovakia and the Germany of before 1973.
+TEST_F(EntityDates, TheRepairPassMendsALogWrittenWithTheFault)
+{
+    ImportFolder f;
+    struct Row
+    {
+        const char *call, *time, *country, *continent;
+        int dxcc;
+        const char *wantCountry;
+        int wantDxcc;
+    };
+    const Row rows[] = {
+        {"OK1ABC", "2015-01-01T01:38:11Z", "Czechoslovakia", "EU", 503, "Czech Republic", 503},
+        {"OM3XYZ", "2016-05-01T10:00:00Z", "Czechoslovakia", "EU", 218, "Slovak Republic", 504},
+        {"DK2AB", "2015-03-01 12:00:00", "Germany", "EU", 230, "Fed. Rep. of Germany", 230},
+        // Before the end: the entity of the date stays.
+        {"OK1ABC", "1990-06-15T01:38:11Z", "Czechoslovakia", "EU", 218, "Czechoslovakia", 218},
+        // An operator's own name for the country stays.
+        {"OK1ZZ", "2015-01-01T01:38:11Z", "Bohemia", "EU", 503, "Bohemia", 503},
+        {"W1AW", "2015-01-01T01:38:11Z", "United States", "NA", 291, "United States", 291},
+    };
+    {
+        DbConnection c(f.logbook);
+        QSqlQuery q(c.db());
+        q.prepare("INSERT INTO MainLog (log_name, call, time_start, country, continent, dxcc) "
+                  "VALUES ('Main', ?, ?, ?, ?, ?)");
+        for (const Row &r : rows) {
+            q.addBindValue(r.call);
+            q.addBindValue(r.time);
+            q.addBindValue(r.country);
+            q.addBindValue(r.continent);
+            q.addBindValue(r.dxcc);
+            ASSERT_TRUE(q.exec());
+        }
+    }
+    QString error;
+    EXPECT_EQ(RepairEntitiesPastTheirEnd(f.logbook, bandPlan, *entities, &error), 3)
+        << error.toStdString();
+    const QList<QVariantMap> stored = f.rows();
+    ASSERT_EQ(stored.size(), std::size(rows));
+    for (int i = 0; i < stored.size(); ++i) {
+        EXPECT_EQ(stored[i]["country"].toString(), QString(rows[i].wantCountry)) << rows[i].call;
+        EXPECT_EQ(stored[i]["dxcc"].toInt(), rows[i].wantDxcc) << rows[i].call;
+        EXPECT_EQ(stored[i]["continent"].toString(), QString(rows[i].continent)) << rows[i].call;
+    }
+    // Mended once: a second pass finds nothing.
+    EXPECT_EQ(RepairEntitiesPastTheirEnd(f.logbook, bandPlan, *entities, &error), 0);
+}
+
+TEST_F(EntityDates, TheRepairPassOfAMissingLogbookSaysWhy)
+{
+    QString error;
+    EXPECT_EQ(RepairEntitiesPastTheirEnd(tmp.file("none/Logbook.db"), bandPlan, *entities, &error),
+              -1);
+    EXPECT_FALSE(error.isEmpty());
+}
+
+} // namespace
+} // namespace velorin
