@@ -1278,8 +1278,11 @@ MainWindowPlacement MDIForm1::placement() const
     p.minimized = isMinimized();
     p.maximized = isMaximized();
     const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
-    p.left = r.x() * TwipsPerPixel;
-    p.top = r.y() * TwipsPerPixel;
+    // The place is the frame's, as applyPlacement moves the frame there; the
+    // size is the client area's, as it resizes that.
+    const QPoint frameOffset = geometry().topLeft() - frameGeometry().topLeft();
+    p.left = (r.x() - frameOffset.x()) * TwipsPerPixel;
+    p.top = (r.y() - frameOffset.y()) * TwipsPerPixel;
     p.width = r.width() * TwipsPerPixel;
     p.height = r.height() * TwipsPerPixel;
     return p;

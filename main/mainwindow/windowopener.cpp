@@ -45,6 +45,16 @@ QRect PlaceOnVisibleArea(const QRect &wanted, const QList<QRect> &areas, const Q
     return r;
 }
 
+QRect VisibleAreaOf(const QWidget *host)
+{
+    if (!host)
+        return {};
+    if (qobject_cast<const QMdiSubWindow *>(host) && host->parentWidget())
+        return host->parentWidget()->rect();
+    const QScreen *screen = host->screen() ? host->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 namespace {
 
 // The window a host holds: the sub-window's widget or the outside twin's one.
