@@ -535,3 +535,33 @@ TEST(MapWindows, EnterInTheBoxesPressesOk)
             EXPECT_FALSE(w->isVisible()) << box << (wac ? " WAC" : " WAS");
         }
 }
+
+// A selection without contacts shows zeros, not the totals of the one before.
+TEST(MapWindows, ASelectionWithoutContactsShowsZeros)
+{
+    AwardFixture f;
+    f.addContact(Was("CA", "20M", "Y"));
+    f.exec(QStringLiteral("UPDATE MainLog SET continent = 'NA'"));
+    velorin::Globals g;
+    g.LogbookPath = f.logbook;
+    g.BandPlanDb = f.bandPlan;
+    g.CurrentLogName = QStringLiteral("Main");
+    MapWindowServices s;
+    s.inform = [](const QString &) {};
+    Form50 was(g, s);
+    Form51 wac(g, s);
+    for (MapAwardWindow *w :
+         {static_cast<MapAwardWindow *>(&was), static_cast<MapAwardWindow *>(&wac)}) {
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        w->awardBox()->setCurrentText(QStringLiteral("Basic Mixed"));
+        w->showButton()->click();
+        EXPECT_EQ(w->panel(1), QStringLiteral("Total Worked: 1")) << w->windowTitle().toStdString();
+        w->awardBox()->setCurrentText(QStringLiteral("RTTY"));
+        w->showButton()->click();
+        EXPECT_EQ(w->panel(1), QStringLiteral("Total Worked: 0")) << w->windowTitle().toStdString();
+        EXPECT_EQ(w->panel(3), QStringLiteral("Confirmed: 0"));
+        w->close();
+    }
+}
