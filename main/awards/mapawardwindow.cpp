@@ -58,7 +58,46 @@ void MapAwardWindow::buildControls()
     m_pic->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pic->setTextAntialiased(false);
     m_pic->SetBitmap(QString(), QImage(m_layout.picture));
-    const int width = Px(m_layout.okLeft + m_layout.okWidth) + 15;
+    const int top = map.height() + 10;
+    // Each control at its place, or right of the one before where a wider
+    // font would let them overlap.
+    int right = 0;
+    const auto flow = [&right](QWidget *w, int left, int width, int y, int height) {
+        const int x = qMax(Px(left), right == 0 ? 0 : right + 6);
+        w->setGeometry(x, y, width, height);
+        right = x + width;
+    };
+    const auto label = [this, top, &flow](const char *name, const QString &text, int left) {
+        auto *l = new QLabel(text, this);
+        l->setObjectName(QLatin1String(name));
+        flow(l, left, l->sizeHint().width(), top + 4, l->sizeHint().height());
+        return l;
+    };
+    const auto combo = [this, top, &flow](const char *name, const QStringList &items, int left) {
+        auto *c = new QComboBox(this);
+        c->setObjectName(QLatin1String(name));
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->addItems(items);
+        flow(c, left, Px(1215), top, Px(315) + 2);
+        c->lineEdit()->setCursorPosition(0);
+        return c;
+    };
+    const auto button = [this, top, &flow](const char *name, const char *caption, int left, int w) {
+        auto *b = new QPushButton(QLatin1String(caption), this);
+        b->setObjectName(QLatin1String(name));
+        flow(b, left, qMax(Px(w), b->sizeHint().width()), top - 2, Px(375));
+        return b;
+    };
+    label("Label1", QStringLiteral("Award"), 120);
+    m_combo1 = combo("Combo1", m_layout.awards, 720);
+    label("Label2", m_layout.endorsementCaption, 2040);
+    m_combo2 = combo("Combo2", m_layout.endorsements, 3120);
+    m_check1 = button("Check1", "All Logs", 4440, 975);
+    m_check1->setCheckable(true);
+    m_command2 = button("Command2", "Show", 5520, 975);
+    m_command1 = button("Command1", "OK", m_layout.okLeft, m_layout.okWidth);
+    const int width = qMax(Px(m_layout.okLeft + m_layout.okWidth), right) + 15;
     m_pic->setGeometry((width - map.width()) / 2, 0, map.width(), map.height());
     connect(m_pic, &canvas::Pic::MouseAction, this, [this](int action, int, int, int) {
         if (action == 2)
@@ -70,37 +109,6 @@ void MapAwardWindow::buildControls()
     line->setFrameShape(QFrame::HLine);
     line->setGeometry(0, map.height() + 3, width, 2);
 
-    const int top = map.height() + 10;
-    const auto label = [this, top](const char *name, const QString &text, int left) {
-        auto *l = new QLabel(text, this);
-        l->setObjectName(QLatin1String(name));
-        l->move(Px(left), top + 4);
-        return l;
-    };
-    const auto combo = [this, top](const char *name, const QStringList &items, int left) {
-        auto *c = new QComboBox(this);
-        c->setObjectName(QLatin1String(name));
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->addItems(items);
-        c->setGeometry(Px(left), top, Px(1215), Px(315) + 2);
-        c->lineEdit()->setCursorPosition(0);
-        return c;
-    };
-    const auto button = [this, top](const char *name, const char *caption, int left, int w) {
-        auto *b = new QPushButton(QLatin1String(caption), this);
-        b->setObjectName(QLatin1String(name));
-        b->setGeometry(Px(left), top - 2, Px(w), Px(375));
-        return b;
-    };
-    label("Label1", QStringLiteral("Award"), 120);
-    m_combo1 = combo("Combo1", m_layout.awards, 720);
-    label("Label2", m_layout.endorsementCaption, 2040);
-    m_combo2 = combo("Combo2", m_layout.endorsements, 3120);
-    m_check1 = button("Check1", "All Logs", 4440, 975);
-    m_check1->setCheckable(true);
-    m_command2 = button("Command2", "Show", 5520, 975);
-    m_command1 = button("Command1", "OK", m_layout.okLeft, m_layout.okWidth);
     m_command1->setDefault(true);
     // Outside a dialog the default button takes no Enter of its own.
     for (QComboBox *box : {m_combo1, m_combo2})

@@ -7,6 +7,7 @@
 #include "main/core/globals.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -562,6 +563,14 @@ TEST(MapWindows, ASelectionWithoutContactsShowsZeros)
         w->showButton()->click();
         EXPECT_EQ(w->panel(1), QStringLiteral("Total Worked: 0")) << w->windowTitle().toStdString();
         EXPECT_EQ(w->panel(3), QStringLiteral("Confirmed: 0"));
+        // The labels show their whole text beside their boxes.
+        for (const char *name : {"Label1", "Label2"}) {
+            const auto *l = w->findChild<QLabel *>(QLatin1String(name));
+            ASSERT_TRUE(l);
+            EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
+            for (const QComboBox *box : {w->awardBox(), w->endorsementBox()})
+                EXPECT_FALSE(l->geometry().intersects(box->geometry())) << l->text().toStdString();
+        }
         w->close();
     }
 }
