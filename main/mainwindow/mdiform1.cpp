@@ -403,7 +403,9 @@ void MDIForm1::stage25()
     if (m_g.Settings && !m_bNoInit)
         ReadPhoneLinkOptions(*m_g.Settings, m_options);
     m_bars->setPropagationText(QStringLiteral("Sendora Propagation:"));
-    m_bars->setButtonText(m_options.ButtonText);
+    // The command toggles the global: it starts from what the bars show.
+    m_g.ButtonText = m_options.ButtonText;
+    m_bars->setButtonText(m_g.ButtonText);
     bool tips = true;
     ParseStoredBool(setting(QStringLiteral("DisplayToolTips"), QStringLiteral("True")), tips);
     m_bars->setDisplayToolTips(tips);
@@ -887,8 +889,19 @@ void MDIForm1::showHelpTopic(const QString &topic)
         DebugTrace(QStringLiteral("No help folder for ") + topic);
         return;
     }
-    if (openUrl)
-        openUrl(url);
+    openPage(url);
+}
+
+bool MDIForm1::openPage(const QUrl &url)
+{
+    if (openUrl && openUrl(url))
+        return true;
+    if (messageBox)
+        messageBox(QStringLiteral("No web browser could be started to show this page. Install "
+                                  "one (such as firefox-esr) or open the address yourself:\n\n") +
+                       url.toDisplayString(),
+                   QMessageBox::Information, QMessageBox::Ok);
+    return false;
 }
 
 void MDIForm1::ShowContextHelp(bool force)

@@ -25,6 +25,7 @@ CommandStateInputs CommandStateRefresh::inputs()
     in.dxAtlasReady = dxAtlasReady && dxAtlasReady();
     in.activeForm = activeForm ? activeForm() : QString();
     in.largeButtons = m_g.ButtonText;
+    in.iconsToArrange = iconsToArrange && iconsToArrange();
     return in;
 }
 

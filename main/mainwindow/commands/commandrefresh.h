@@ -30,6 +30,7 @@ public:
     std::function<bool()> voipLineUp;
     std::function<bool()> dxAtlasReady;
     std::function<QString()> activeForm;
+    std::function<bool()> iconsToArrange;
 
     // Refreshes every control of the bars, or those of one menu.
     void refresh();

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <algorithm>
 
 namespace velorin {
 
@@ -160,6 +161,11 @@ MainCommands AddMainCommands(MDIForm1 &w, Globals &g, MainCommandPorts ports)
     made.refresh->voipLineUp = ports.voipLineUp;
     made.refresh->dxAtlasReady = ports.dxAtlasReady;
     made.refresh->activeForm = [window] { return ActiveWindowOf(*window).name; };
+    made.refresh->iconsToArrange = [window] {
+        const QList<QMdiSubWindow *> subs = window->mdiArea()->subWindowList();
+        return std::any_of(subs.cbegin(), subs.cend(),
+                           [](const QMdiSubWindow *s) { return s->isMinimized(); });
+    };
     CommandStateRefresh *refresh = made.refresh;
     w.tick().refreshCommandStates = [refresh] { refresh->refresh(); };
 

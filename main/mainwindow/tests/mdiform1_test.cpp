@@ -13,6 +13,8 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QTimer>
+#include <QToolBar>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -255,4 +257,40 @@ TEST(MDIForm1, AMenuEntryWithoutItsWindowSaysSo)
                            QStringLiteral("Spectrum Analyzer is not available in this version of "
                                           "Velorin.")}));
     EXPECT_FALSE(w.tick().s.bOpenMap.pending);
+}
+
+// Large Buttons changes the bars at its first use, not only at its second.
+TEST(MDIForm1, LargeButtonsChangesTheBarsAtOnce)
+{
+    Fixture f;
+    MDIForm1 w(f.g);
+    w.load();
+    QToolBar *standard = w.commandBars().toolBar(3);
+    ASSERT_TRUE(standard);
+    const Qt::ToolButtonStyle before = standard->toolButtonStyle();
+    w.commandBars().action(1029)->trigger();
+    EXPECT_NE(standard->toolButtonStyle(), before);
+    w.commandBars().action(1029)->trigger();
+    EXPECT_EQ(standard->toolButtonStyle(), before);
+}
+
+// A help or web page with no browser to show it says so and names the page.
+TEST(MDIForm1, APageWithoutABrowserSaysSo)
+{
+    Fixture f;
+    MDIForm1 w(f.g);
+    w.load();
+    QStringList said;
+    w.messageBox = [&](const QString &text, int, int) {
+        said << text;
+        return int(QMessageBox::Ok);
+    };
+    w.openUrl = [](const QUrl &) { return false; };
+    EXPECT_FALSE(w.openPage(QUrl(QStringLiteral("https://example.org/forum"))));
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("No web browser could be started")));
+    EXPECT_TRUE(said[0].endsWith(QStringLiteral("https://example.org/forum")));
+    w.openUrl = [](const QUrl &) { return true; };
+    EXPECT_TRUE(w.openPage(QUrl(QStringLiteral("https://example.org/"))));
+    EXPECT_EQ(said.size(), 1);
 }
