@@ -239,16 +239,22 @@ TEST(MDIForm1, RestoreLogbookRunsTheLocalRestoreWithoutTheSiteWindow)
     EXPECT_EQ(calls, QStringList{QStringLiteral("0 []")});
 }
 
+// The texts of the window's message boxes, each answered OK.
+void RecordBoxes(MDIForm1 &w, QStringList &said)
+{
+    w.messageBox = [&said](const QString &text, int, int) {
+        said << text;
+        return int(QMessageBox::Ok);
+    };
+}
+
 TEST(MDIForm1, AMenuEntryWithoutItsWindowSaysSo)
 {
     Fixture f;
     MDIForm1 w(f.g);
     w.load();
     QStringList said;
-    w.messageBox = [&](const QString &text, int, int) {
-        said << text;
-        return int(QMessageBox::Ok);
-    };
+    RecordBoxes(w, said);
     w.commandBars().action(1036)->trigger(); // Great Circle Map
     w.commandBars().action(1026)->trigger(); // Spectrum Analyzer
     EXPECT_EQ(said,
@@ -281,10 +287,7 @@ TEST(MDIForm1, APageWithoutABrowserSaysSo)
     MDIForm1 w(f.g);
     w.load();
     QStringList said;
-    w.messageBox = [&](const QString &text, int, int) {
-        said << text;
-        return int(QMessageBox::Ok);
-    };
+    RecordBoxes(w, said);
     w.openUrl = [](const QUrl &) { return false; };
     EXPECT_FALSE(w.openPage(QUrl(QStringLiteral("https://example.org/forum"))));
     ASSERT_EQ(said.size(), 1);
