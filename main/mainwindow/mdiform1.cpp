@@ -887,6 +887,10 @@ void MDIForm1::showHelpTopic(const QString &topic)
     const QUrl url = HelpPageUrl(m_helpFolder, topic);
     if (url.isEmpty()) {
         DebugTrace(QStringLiteral("No help folder for ") + topic);
+        if (messageBox)
+            messageBox(QStringLiteral("The help pages are not installed, so there is no page to "
+                                      "show for this window."),
+                       QMessageBox::Information, QMessageBox::Ok);
         return;
     }
     openPage(url);

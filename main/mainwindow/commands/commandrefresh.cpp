@@ -26,6 +26,7 @@ CommandStateInputs CommandStateRefresh::inputs()
     in.activeForm = activeForm ? activeForm() : QString();
     in.largeButtons = m_g.ButtonText;
     in.iconsToArrange = iconsToArrange && iconsToArrange();
+    in.subWindowsShown = subWindowsShown && subWindowsShown();
     return in;
 }
 

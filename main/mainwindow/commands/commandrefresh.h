@@ -31,6 +31,7 @@ public:
     std::function<bool()> dxAtlasReady;
     std::function<QString()> activeForm;
     std::function<bool()> iconsToArrange;
+    std::function<bool()> subWindowsShown;
 
     // Refreshes every control of the bars, or those of one menu.
     void refresh();

@@ -166,6 +166,11 @@ void UpdateCommandState(int id, CommandControlState &c, const Globals &g,
     case CommandId::WindowArrange:
         c.enabled = in.iconsToArrange;
         return;
+    case CommandId::WindowCascade:
+    case CommandId::WindowTileHorizontal:
+    case CommandId::WindowTileVertical:
+        c.enabled = in.subWindowsShown;
+        return;
     case 1201:
         c.visible = g.UseMMTTY > 0;
         return;

@@ -161,10 +161,15 @@ MainCommands AddMainCommands(MDIForm1 &w, Globals &g, MainCommandPorts ports)
     made.refresh->voipLineUp = ports.voipLineUp;
     made.refresh->dxAtlasReady = ports.dxAtlasReady;
     made.refresh->activeForm = [window] { return ActiveWindowOf(*window).name; };
-    made.refresh->iconsToArrange = [window] {
+    const auto anySubWindow = [window](bool (*test)(const QMdiSubWindow *)) {
         const QList<QMdiSubWindow *> subs = window->mdiArea()->subWindowList();
-        return std::any_of(subs.cbegin(), subs.cend(),
-                           [](const QMdiSubWindow *s) { return s->isMinimized(); });
+        return std::any_of(subs.cbegin(), subs.cend(), test);
+    };
+    made.refresh->iconsToArrange = [anySubWindow] {
+        return anySubWindow([](const QMdiSubWindow *s) { return s->isMinimized(); });
+    };
+    made.refresh->subWindowsShown = [anySubWindow] {
+        return anySubWindow([](const QMdiSubWindow *s) { return s->isVisible(); });
     };
     CommandStateRefresh *refresh = made.refresh;
     w.tick().refreshCommandStates = [refresh] { refresh->refresh(); };

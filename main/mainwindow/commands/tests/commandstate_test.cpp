@@ -211,4 +211,10 @@ TEST(CommandState, EntriesThatCannotActAreGreyed)
     EXPECT_FALSE(refreshed(57649, g, in).enabled);
     in.iconsToArrange = true;
     EXPECT_TRUE(refreshed(57649, g, in).enabled);
+    for (int id : {57650, 57651, 57652}) {
+        EXPECT_FALSE(refreshed(id, g, in).enabled) << "nothing to cascade or tile " << id;
+        in.subWindowsShown = true;
+        EXPECT_TRUE(refreshed(id, g, in).enabled) << id;
+        in.subWindowsShown = false;
+    }
 }
