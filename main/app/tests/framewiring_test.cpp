@@ -366,3 +366,22 @@ TEST(FrameWiring, NoEnabledMenuEntryDoesNothingVisible)
     closer.stop();
     EXPECT_TRUE(silent.isEmpty()) << silent.join(QStringLiteral("\n")).toStdString();
 }
+
+// WAS Award comes back where the operator moved it.
+TEST(FrameWiring, WasAwardComesBackWhereItWasMoved)
+{
+    LoadedFrame f;
+    f.window->resize(1200, 900);
+    f.window->executeCommand(1184);
+    QWidget *host = f.window->opener().loadedForm(QStringLiteral("Form87"));
+    ASSERT_TRUE(host);
+    host->move(120, 90);
+    const QPoint moved = host->pos();
+    host->close();
+    QCoreApplication::processEvents();
+    f.window->executeCommand(1184);
+    host = f.window->opener().loadedForm(QStringLiteral("Form87"));
+    ASSERT_TRUE(host);
+    EXPECT_EQ(host->pos(), moved);
+    host->close();
+}
