@@ -285,6 +285,8 @@ TEST(FrameWiring, AwardViewCommandsOpenTheirWindows)
 // their own tests.
 TEST(FrameWiring, NoEnabledMenuEntryDoesNothingVisible)
 {
+    // Windows an earlier test closed go before this frame starts.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     LoadedFrame f;
     f.window->Form_Activate();
     f.g.HelpIsF1 = true;       // What's This? shows help, not the F1 message
