@@ -6,8 +6,8 @@
 
 #include <QGuiApplication>
 #include <QMdiArea>
-#include <QMenuBar>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
 #include <gtest/gtest.h>
