@@ -292,6 +292,11 @@ QString CAudioCtrl::lastMessage()
     return state().lastMessage;
 }
 
+QList<QAudioDevice> CAudioCtrl::inputDevices()
+{
+    return audioInputs();
+}
+
 void CAudioCtrl::setInputLister(InputLister lister)
 {
     state().inputLister = std::move(lister);

@@ -69,6 +69,8 @@ public:
     // Where Start looks for input devices; the system's list by default.
     using InputLister = std::function<QList<QAudioDevice>()>;
     static void setInputLister(InputLister lister);
+    // The input devices Start chooses among, in the order Device counts.
+    static QList<QAudioDevice> inputDevices();
 
 signals:
     // Button: 1 left, 2 right, 4 middle; Shift: 1 Shift, 2 Ctrl, 4 Alt;

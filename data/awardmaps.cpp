@@ -369,8 +369,58 @@ std::vector<int> WithoutSmallIslands(std::vector<int> labels, int width, int hei
     return labels;
 }
 
+// The black area of a pixel, 4-connected.
+QList<QPoint> BlackArea(const QImage &image, QPoint start)
+{
+    QList<QPoint> area;
+    if (!image.rect().contains(start) || (image.pixel(start) & 0xFFFFFF) != 0)
+        return area;
+    std::vector<bool> seen(size_t(image.width()) * size_t(image.height()), false);
+    std::deque<QPoint> queue{start};
+    seen[size_t(start.y()) * image.width() + start.x()] = true;
+    while (!queue.empty()) {
+        const QPoint p = queue.front();
+        queue.pop_front();
+        area << p;
+        for (const QPoint n :
+             {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)}) {
+            if (!image.rect().contains(n) || seen[size_t(n.y()) * image.width() + n.x()] ||
+                (image.pixel(n) & 0xFFFFFF) != 0)
+                continue;
+            seen[size_t(n.y()) * image.width() + n.x()] = true;
+            queue.push_back(n);
+        }
+    }
+    return area;
+}
+
+// Each black area without a seed (an island) gets its owner's number in
+// the blue of an almost black, so the windows fill it with its owner.
+void MarkIslands(QImage &image, const std::vector<int> &labels, const QList<QPoint> &seeds,
+                 const std::function<int(int)> &ownerOf)
+{
+    const int width = image.width();
+    std::vector<bool> seen(size_t(width) * size_t(image.height()), false);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < width; ++x) {
+            if (seen[size_t(y) * width + x] || (image.pixel(x, y) & 0xFFFFFF) != 0)
+                continue;
+            const QList<QPoint> area = BlackArea(image, QPoint(x, y));
+            bool seeded = false;
+            for (const QPoint &p : area) {
+                seen[size_t(p.y()) * width + p.x()] = true;
+                seeded = seeded || seeds.contains(p);
+            }
+            const int owner = ownerOf(labels[size_t(y) * width + x]);
+            if (seeded || owner <= 0 || owner > IslandOwnerLimit)
+                continue;
+            for (const QPoint &p : area)
+                image.setPixel(p, qRgb(0, 0, owner));
+        }
+}
+
 QImage Compose(const std::vector<int> &allLabels, int width, int height, QRgb sea, QRgb halo,
-               const QList<QPoint> &seeds)
+               const QList<QPoint> &seeds, const std::function<int(int)> &ownerOf)
 {
     const std::vector<int> labels = WithoutSmallIslands(allLabels, width, height, seeds);
     QImage image(width, height, QImage::Format_RGB32);
@@ -404,32 +454,8 @@ QImage Compose(const std::vector<int> &allLabels, int width, int height, QRgb se
                 image.setPixel(x, y, halo);
             }
         }
+    MarkIslands(image, labels, seeds, ownerOf);
     return image;
-}
-
-// The black area of a pixel, 4-connected.
-QList<QPoint> BlackArea(const QImage &image, QPoint start)
-{
-    QList<QPoint> area;
-    if (!image.rect().contains(start) || (image.pixel(start) & 0xFFFFFF) != 0)
-        return area;
-    std::vector<bool> seen(size_t(image.width()) * size_t(image.height()), false);
-    std::deque<QPoint> queue{start};
-    seen[size_t(start.y()) * image.width() + start.x()] = true;
-    while (!queue.empty()) {
-        const QPoint p = queue.front();
-        queue.pop_front();
-        area << p;
-        for (const QPoint n :
-             {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)}) {
-            if (!image.rect().contains(n) || seen[size_t(n.y()) * image.width() + n.x()] ||
-                (image.pixel(n) & 0xFFFFFF) != 0)
-                continue;
-            seen[size_t(n.y()) * image.width() + n.x()] = true;
-            queue.push_back(n);
-        }
-    }
-    return area;
 }
 
 // A seed must stand on black, in an area that holds no seed of another area
@@ -814,8 +840,18 @@ QImage RenderWasMap(const std::vector<StatePolygon> &states, QStringList *proble
         seedPixels << QPoint(s.x, s.y);
     for (const MapSeed &s : WasSecondPoints())
         seedPixels << QPoint(s.x, s.y);
+    // The second areas belong to their states.
+    const auto stateOf = [&](int label) {
+        if (label == panhandle)
+            return labelOf.value(QStringLiteral("AK"));
+        if (label == upperPeninsula)
+            return labelOf.value(QStringLiteral("MI"));
+        if (label == easternShore)
+            return labelOf.value(QStringLiteral("MD"));
+        return label;
+    };
     QImage image = Compose(labels, WasMapWidth, WasMapHeight, qRgb(184, 221, 254),
-                           qRgb(214, 236, 254), seedPixels);
+                           qRgb(214, 236, 254), seedPixels, stateOf);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
@@ -871,8 +907,10 @@ QImage RenderWacMap(const LandMask &mask, QStringList *problems)
         for (int x = 0; x < WacMapWidth; ++x)
             if (!legend.adjusted(-2, -2, 2, 2).contains(x, y))
                 labels[size_t(y) * WacMapWidth + x] = LabelOf(part, x, y);
+    // Labels are the continents from 1 in table order; 7, Antarctica, has none.
+    const auto continentOf = [](int label) { return label <= 6 ? label : 0; };
     QImage image = Compose(labels, WacMapWidth, WacMapHeight, qRgb(192, 224, 255),
-                           qRgb(192, 224, 255), seedPixels);
+                           qRgb(192, 224, 255), seedPixels, continentOf);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);

@@ -63,6 +63,10 @@ struct StatePolygon
 };
 bool ReadStatePolygons(const QString &path, std::vector<StatePolygon> *out, QString *error);
 
+// An island without a seed of its own is drawn in qRgb(0, 0, n): n is its
+// area's number from 1 in table order (WasStates, WacContinents).
+constexpr int IslandOwnerLimit = 63;
+
 // The maps: every area pure black, bounded by white where it meets another
 // area or the sea; the sea in its colour; the legend. `problems` lists seed
 // points that do not lie alone in an area of their own (empty when the

@@ -117,6 +117,8 @@ void WireAwards(MDIForm1 &window, Globals &g, StationServices &s)
     wasAward.opener = QStringLiteral("OpenWASAward");
     wasAward.caption = QStringLiteral("WAS Award");
     wasAward.insideForm = QStringLiteral("Form87");
+    // Its place comes back where the operator moved it.
+    wasAward.placementKey = QStringLiteral("WASAward");
     wasAward.create = [w, &g]() -> QWidget * {
         awards::Form87Services f;
         f.displayContacts = [w, &g](const QString &call) {

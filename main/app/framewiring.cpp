@@ -37,6 +37,7 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 
 namespace velorin {
 
@@ -308,7 +309,7 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
             map->show();
     };
 
-    h.frameCommand = [w, &g, showDXAtlas](int id) {
+    h.frameCommand = [w, &g, showDXAtlas, atlas](int id) {
         switch (id) {
         case CommandId::SpeakTime:
             if (w->hooks.speakTime)
@@ -321,6 +322,10 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
             return true;
         case CommandId::ShowDXAtlas:
             showDXAtlas(g.FocusCall, 0);
+            if (!*atlas && w->messageBox)
+                w->messageBox(QStringLiteral("DX Atlas could not be started: it does not run on "
+                                             "this system."),
+                              QMessageBox::Information, QMessageBox::Ok);
             return true;
         case FillWacApplicationCommand:
             FillWACApplication(*w, g);

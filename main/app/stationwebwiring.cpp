@@ -313,8 +313,7 @@ void StationWeb::OpenWeb(const QString &where)
         DebugTrace(QStringLiteral("OpenWeb: not a web address: ") + where);
         return;
     }
-    if (m_w.openUrl)
-        m_w.openUrl(url);
+    m_w.openPage(url);
 }
 
 void StationWeb::CheckNewVersion(bool quietWhenCurrent)

@@ -162,6 +162,13 @@ QString ConfirmedCondition(const RuleColumns &c)
            QStringLiteral(" = 'Y' COLLATE NOCASE");
 }
 
+QString PendingRule(const RuleColumns &c)
+{
+    return QStringLiteral("(") + c.column("qsl_sent") +
+           QStringLiteral(" = 'Y' COLLATE NOCASE AND ") + c.column("qsl_received") +
+           QStringLiteral(" = 'N' COLLATE NOCASE)");
+}
+
 QString QrpCondition(const RuleColumns &c)
 {
     const QString p = c.column("tx_power");
@@ -196,7 +203,8 @@ bool AttachBandPlan(QSqlDatabase &db, const QString &bandPlanPath, QString *erro
     // Attaching a missing file would create an empty one.
     if (!QFileInfo::exists(bandPlanPath)) {
         if (error)
-            *error = QStringLiteral("the band plan ") + bandPlanPath + QStringLiteral(" was not found");
+            *error =
+                QStringLiteral("the band plan ") + bandPlanPath + QStringLiteral(" was not found");
         return false;
     }
     QSqlQuery q(db);

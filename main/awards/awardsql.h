@@ -105,6 +105,11 @@ QString QrpCondition(const RuleColumns &c = {});
 SqlText MillenniumCondition(const RuleColumns &c = {});
 QString LotwCondition(const RuleColumns &c = {});
 
+// A contact whose card went out and came back "N": the one pending rule of the
+// award tallies. A blank received value is not pending. A bare condition, for
+// WHERE, SUM and MAX alike.
+QString PendingRule(const RuleColumns &c = {});
+
 // A contact's time as a number that sorts and compares whatever text form
 // the start time was stored in.
 QString TimeOrder(const QString &column);

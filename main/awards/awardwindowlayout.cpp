@@ -59,3 +59,15 @@ AwardWindowLayout LayOutAwardWindow(const AwardWindowLayout &current, int width,
 }
 
 } // namespace velorin::awards
+
+namespace velorin::awards {
+
+QRect WholeLabelRect(const QRect &designed, int textWidth)
+{
+    QRect r = designed;
+    if (textWidth > r.width())
+        r.setLeft(r.right() + 1 - textWidth);
+    return r;
+}
+
+} // namespace velorin::awards

@@ -31,3 +31,11 @@ AwardWindowLayout LayOutAwardWindow(const AwardWindowLayout &current, int width,
                                     int statusBarHeight, int menuBandHeight);
 
 } // namespace velorin::awards
+
+namespace velorin::awards {
+
+// A label's place that shows its whole text: as designed, widened to the
+// left (its right edge beside its box stays) where the text needs more.
+QRect WholeLabelRect(const QRect &designed, int textWidth);
+
+} // namespace velorin::awards

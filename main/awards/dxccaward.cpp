@@ -327,7 +327,7 @@ void Form70::applyLayout()
     m_prt1->setGeometry(grid);
     m_command2->setGeometry(PxRect(m_layout.command2));
     m_combo1->setGeometry(PxRect(m_layout.combo1));
-    m_label1->setGeometry(PxRect(m_layout.label1));
+    m_label1->setGeometry(WholeLabelRect(PxRect(m_layout.label1), m_label1->sizeHint().width()));
     m_check1->setGeometry(PxRect(m_layout.check1));
     m_command1->setGeometry(PxRect(m_layout.command1));
     m_bar->setGeometry(PxRect(m_layout.bar));

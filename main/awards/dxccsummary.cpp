@@ -90,11 +90,8 @@ std::optional<DxccSummaryCounts> CountDxccSummary(const DxccSummaryInput &in, QS
             return std::nullopt;
         SqlText sql;
         sql << QStringLiteral(
-                   "SELECT MainLog.dxcc, upper(MainLog.band), MAX(upper(qsl_received) = 'Y'), "
-                   "MAX(upper(qsl_sent) = 'Y' AND (qsl_received IS NULL OR trim(qsl_received) = '' "
-                   "OR "
-                   "upper(qsl_received) = 'N')) FROM MainLog")
-            << *where
+                   "SELECT MainLog.dxcc, upper(MainLog.band), MAX(upper(qsl_received) = 'Y'), MAX(")
+            << PendingRule() << QStringLiteral(") FROM MainLog") << *where
             << (in.deleted ? QStringLiteral(" AND MainLog.dxcc IN (SELECT dxcc FROM "
                                             "bandplan.prefixes WHERE use = 0 AND deleted <> 0)")
                            : QStringLiteral(" AND MainLog.dxcc IN (SELECT dxcc FROM "

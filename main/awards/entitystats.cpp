@@ -11,10 +11,6 @@ namespace velorin::awards {
 
 namespace {
 
-// A card sent and none received: "N", blank or nothing at all.
-const QString PendingRule =
-    QStringLiteral("(qsl_sent = 'Y' AND (qsl_received = 'N' OR qsl_received IS NULL OR "
-                   "trim(qsl_received) = ''))");
 const QString ConfirmedRule = QStringLiteral("(qsl_received = 'Y')");
 
 SqlText InModes(const QStringList &modes)
@@ -131,7 +127,7 @@ std::optional<EntityStatsTotals> RebuildEntityStats(const EntityStatsRequest &r,
                              "SELECT prefixes.country, prefixes.dxcc, COALESCE(c.worked, 0), "
                              "COALESCE(c.pending, 0), COALESCE(c.confirmed, 0) FROM prefixes "
                              "LEFT JOIN (SELECT dxcc, COUNT(*) AS worked, SUM(")
-           << PendingRule << QStringLiteral(") AS pending, SUM(") << ConfirmedRule
+           << PendingRule() << QStringLiteral(") AS pending, SUM(") << ConfirmedRule
            << QStringLiteral(") AS confirmed FROM logbook.MainLog WHERE dxcc IS NOT NULL")
            << ContactLogCondition(r.scope, QStringLiteral("log_name"))
            << EntityStatsBandCondition(r.band) << EntityStatsModeCondition(r.mode, r.modes)
@@ -234,7 +230,7 @@ std::optional<QStringList> EntityStatsCalls(const QString &logbookPath, int dxcc
     SqlText sql;
     sql.bind(QStringLiteral("SELECT DISTINCT call FROM MainLog WHERE dxcc = ?"), dxcc);
     if (kind == 2)
-        sql << QStringLiteral(" AND ") << PendingRule;
+        sql << QStringLiteral(" AND ") << PendingRule();
     else if (kind == 3)
         sql << QStringLiteral(" AND ") << ConfirmedRule;
     sql << ContactLogCondition(scope, QStringLiteral("log_name")) << EntityStatsBandCondition(band)

@@ -58,7 +58,46 @@ void MapAwardWindow::buildControls()
     m_pic->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pic->setTextAntialiased(false);
     m_pic->SetBitmap(QString(), QImage(m_layout.picture));
-    const int width = Px(m_layout.okLeft + m_layout.okWidth) + 15;
+    const int top = map.height() + 10;
+    // Each control at its place, or right of the one before where a wider
+    // font would let them overlap.
+    int right = 0;
+    const auto flow = [&right](QWidget *w, int left, int width, int y, int height) {
+        const int x = qMax(Px(left), right == 0 ? 0 : right + 6);
+        w->setGeometry(x, y, width, height);
+        right = x + width;
+    };
+    const auto label = [this, top, &flow](const char *name, const QString &text, int left) {
+        auto *l = new QLabel(text, this);
+        l->setObjectName(QLatin1String(name));
+        flow(l, left, l->sizeHint().width(), top + 4, l->sizeHint().height());
+        return l;
+    };
+    const auto combo = [this, top, &flow](const char *name, const QStringList &items, int left) {
+        auto *c = new QComboBox(this);
+        c->setObjectName(QLatin1String(name));
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->addItems(items);
+        flow(c, left, Px(1215), top, Px(315) + 2);
+        c->lineEdit()->setCursorPosition(0);
+        return c;
+    };
+    const auto button = [this, top, &flow](const char *name, const char *caption, int left, int w) {
+        auto *b = new QPushButton(QLatin1String(caption), this);
+        b->setObjectName(QLatin1String(name));
+        flow(b, left, qMax(Px(w), b->sizeHint().width()), top - 2, Px(375));
+        return b;
+    };
+    label("Label1", QStringLiteral("Award"), 120);
+    m_combo1 = combo("Combo1", m_layout.awards, 720);
+    label("Label2", m_layout.endorsementCaption, 2040);
+    m_combo2 = combo("Combo2", m_layout.endorsements, 3120);
+    m_check1 = button("Check1", "All Logs", 4440, 975);
+    m_check1->setCheckable(true);
+    m_command2 = button("Command2", "Show", 5520, 975);
+    m_command1 = button("Command1", "OK", m_layout.okLeft, m_layout.okWidth);
+    const int width = qMax(Px(m_layout.okLeft + m_layout.okWidth), right) + 15;
     m_pic->setGeometry((width - map.width()) / 2, 0, map.width(), map.height());
     connect(m_pic, &canvas::Pic::MouseAction, this, [this](int action, int, int, int) {
         if (action == 2)
@@ -70,38 +109,10 @@ void MapAwardWindow::buildControls()
     line->setFrameShape(QFrame::HLine);
     line->setGeometry(0, map.height() + 3, width, 2);
 
-    const int top = map.height() + 10;
-    const auto label = [this, top](const char *name, const QString &text, int left) {
-        auto *l = new QLabel(text, this);
-        l->setObjectName(QLatin1String(name));
-        l->move(Px(left), top + 4);
-        return l;
-    };
-    const auto combo = [this, top](const char *name, const QStringList &items, int left) {
-        auto *c = new QComboBox(this);
-        c->setObjectName(QLatin1String(name));
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->addItems(items);
-        c->setGeometry(Px(left), top, Px(1215), Px(315) + 2);
-        c->lineEdit()->setCursorPosition(0);
-        return c;
-    };
-    const auto button = [this, top](const char *name, const char *caption, int left, int w) {
-        auto *b = new QPushButton(QLatin1String(caption), this);
-        b->setObjectName(QLatin1String(name));
-        b->setGeometry(Px(left), top - 2, Px(w), Px(375));
-        return b;
-    };
-    label("Label1", QStringLiteral("Award"), 120);
-    m_combo1 = combo("Combo1", m_layout.awards, 720);
-    label("Label2", m_layout.endorsementCaption, 2040);
-    m_combo2 = combo("Combo2", m_layout.endorsements, 3120);
-    m_check1 = button("Check1", "All Logs", 4440, 975);
-    m_check1->setCheckable(true);
-    m_command2 = button("Command2", "Show", 5520, 975);
-    m_command1 = button("Command1", "OK", m_layout.okLeft, m_layout.okWidth);
     m_command1->setDefault(true);
+    // Outside a dialog the default button takes no Enter of its own.
+    for (QComboBox *box : {m_combo1, m_combo2})
+        connect(box->lineEdit(), &QLineEdit::returnPressed, m_command1, &QPushButton::click);
     connect(m_check1, &QPushButton::clicked, this, &MapAwardWindow::run);
     connect(m_command2, &QPushButton::clicked, this, &MapAwardWindow::run);
     connect(m_command1, &QPushButton::clicked, this, &QWidget::close);
@@ -158,7 +169,8 @@ QString MapAwardWindow::panel(int number) const
 
 void MapAwardWindow::startMap(const std::vector<QPoint> &legend)
 {
-    m_pic->SetBitmap(QString(), QImage(m_layout.picture));
+    m_pic->SetBitmap(QString(),
+                     m_areas.picture.isNull() ? QImage(m_layout.picture) : m_areas.picture);
     const int colours[] = {MapStatusColour(CellStatus::None), MapStatusColour(CellStatus::Worked),
                            MapStatusColour(CellStatus::Sent),
                            MapStatusColour(CellStatus::Confirmed)};
@@ -172,6 +184,18 @@ void MapAwardWindow::fillAreas(const std::vector<QPoint> &points, int colour)
     for (const QPoint &p : points)
         m_pic->FloodFill(p.x(), p.y(), 0, 0, 0, 1);
     m_pic->ShowBitmap(QString(), 1);
+}
+
+void MapAwardWindow::setAreas(const std::vector<std::vector<QPoint>> &seeds,
+                              const std::vector<QPoint> &legend)
+{
+    m_areas = FindMapAreas(QImage(m_layout.picture), seeds, legend);
+}
+
+void MapAwardWindow::fillMap(const std::vector<int> &colours)
+{
+    for (size_t i = 0; i < m_areas.seeds.size() && i < colours.size(); ++i)
+        fillAreas(m_areas.seeds[i], colours[i]);
 }
 
 void MapAwardWindow::drawTitle(int y)
@@ -226,6 +250,15 @@ Form50::Form50(Globals &g, MapWindowServices services, QWidget *parent)
       m_s(std::move(services))
 {
     m_digital = AwardModeShorts(m_g.BandPlanDb, QStringLiteral("RTTY"));
+    std::vector<std::vector<QPoint>> seeds;
+    for (const data::WasState &state : data::WasStates()) {
+        std::vector<QPoint> points{QPoint(state.x, state.y)};
+        for (const data::MapSeed &second : data::WasSecondPoints())
+            if (qstrcmp(second.code, state.code) == 0)
+                points.emplace_back(second.x, second.y);
+        seeds.push_back(std::move(points));
+    }
+    setAreas(seeds, data::WasLegendPoints());
 }
 
 qint32 &Form50::savedLeft()
@@ -252,18 +285,17 @@ void Form50::refresh()
     m_result = result.value_or(WasResult{});
     if (!result)
         m_result.totals.slotCount = r.award == QLatin1String("5BWAS") ? 250 : 50;
-    // Without contacts the map stays blank and the totals say so.
+    // Every state takes its colour, "not worked" too, so no land stays black.
+    const auto &states = data::WasStates();
+    std::vector<int> colours;
+    for (size_t i = 0; i < states.size(); ++i) {
+        const AreaStatus &s = m_result.states[i];
+        const CellStatus status = m_result.fiveBand ? WasFiveBandStatus(s.bands) : s.award;
+        colours.push_back(MapStatusColour(m_result.anyContact ? status : CellStatus::None));
+    }
+    fillMap(colours);
+    // Without contacts the map stays unlabelled and the totals say so.
     if (m_result.anyContact) {
-        const auto &states = data::WasStates();
-        for (size_t i = 0; i < states.size(); ++i) {
-            const AreaStatus &s = m_result.states[i];
-            const CellStatus status = m_result.fiveBand ? WasFiveBandStatus(s.bands) : s.award;
-            std::vector<QPoint> points{QPoint(states[i].x, states[i].y)};
-            for (const data::MapSeed &second : data::WasSecondPoints())
-                if (qstrcmp(second.code, states[i].code) == 0)
-                    points.emplace_back(second.x, second.y);
-            fillAreas(points, MapStatusColour(status));
-        }
         pic()->setForeColor(Black);
         pic()->setFontName(QStringLiteral("1"));
         pic()->setFontSize(10);
@@ -285,7 +317,12 @@ Form51::Form51(Globals &g, MapWindowServices services, QWidget *parent)
                       6840, 1095},
                      parent),
       m_s(std::move(services))
-{}
+{
+    std::vector<std::vector<QPoint>> seeds;
+    for (const data::WacContinent &c : data::WacContinents())
+        seeds.push_back(c.seeds);
+    setAreas(seeds, data::WacLegendPoints());
+}
 
 qint32 &Form51::savedLeft()
 {
@@ -311,15 +348,18 @@ void Form51::refresh()
     m_result = result.value_or(WacResult{});
     if (!result)
         m_result.totals.slotCount = r.award == QLatin1String("5-Band") ? 30 : 6;
+    const auto &continents = data::WacContinents();
+    std::vector<int> colours;
+    for (size_t i = 0; i < continents.size(); ++i)
+        colours.push_back(
+            MapStatusColour(m_result.anyContact ? m_result.continents[i].award : CellStatus::None));
+    fillMap(colours);
     if (!m_result.anyContact) {
         setPanels(MapTotalsPanels(m_result.totals, false));
         if (m_s.inform)
             m_s.inform(QStringLiteral("No contacts found."));
         return;
     }
-    const auto &continents = data::WacContinents();
-    for (size_t i = 0; i < continents.size(); ++i)
-        fillAreas(continents[i].seeds, MapStatusColour(m_result.continents[i].award));
     struct Name
     {
         const char *text;

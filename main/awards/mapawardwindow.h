@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/awards/mapawards.h"
+#include "main/awards/mapregions.h"
 
 #include <QWidget>
 #include <functional>
@@ -67,6 +68,10 @@ protected:
     void startMap(const std::vector<QPoint> &legend);
     // Fills the black areas at the points with the colour.
     void fillAreas(const std::vector<QPoint> &points, int colour);
+    // The map's areas: area i is the black land at seeds[i], with its islands.
+    void setAreas(const std::vector<std::vector<QPoint>> &seeds, const std::vector<QPoint> &legend);
+    // Fills every area of the map, islands included, area i in colours[i].
+    void fillMap(const std::vector<int> &colours);
     void drawTitle(int y);
     void setPanels(const QStringList &texts);
     LogScope scope(const std::function<void(const QString &)> &inform);
@@ -95,6 +100,7 @@ private:
     QStatusBar *m_status = nullptr;
     QList<QLabel *> m_panels;
     QMenu *m_rightMouse = nullptr;
+    MapAreas m_areas;
 };
 
 // What the WAS and WAC windows ask of the rest of the program.

@@ -641,11 +641,14 @@ void Form87::layOut()
     const int w = width() * TwipsPerPixel;
     const int h = height() * TwipsPerPixel;
     BottomRow &b = m_bottom;
+    // The labels as wide as their text needs, at the least as designed.
+    const int label1Width = qMax(450, m_label1->sizeHint().width() * TwipsPerPixel);
+    const int label2Width = qMax(975, m_label2->sizeHint().width() * TwipsPerPixel);
     if (w > 6000) {
         b.combo2Left = w - 1215 - 200;
-        b.label2Left = b.combo2Left - 975 - 200;
+        b.label2Left = b.combo2Left - label2Width - 200;
         b.combo1Left = b.label2Left - 1215 - 200;
-        b.label1Left = b.combo1Left - 450 - 200;
+        b.label1Left = b.combo1Left - label1Width - 200;
         b.command1Left = b.label1Left - 1095 - 200;
     }
     if (h > 3000) {
@@ -658,9 +661,9 @@ void Form87::layOut()
         control->setGeometry(PxRect(left, top, width, height).translated(0, bar));
     };
     place(m_combo2, b.combo2Left, b.top, 1215, 315);
-    place(m_label2, b.label2Left, b.top + 30, 975, 255);
+    place(m_label2, b.label2Left, b.top + 30, label2Width, 255);
     place(m_combo1, b.combo1Left, b.top, 1215, 315);
-    place(m_label1, b.label1Left, b.top + 30, 450, 255);
+    place(m_label1, b.label1Left, b.top + 30, label1Width, 255);
     place(m_command1, b.command1Left, b.top, 1095, 375);
     const QRect grid = PxRect(0, 0, w - 150, b.gridHeight).translated(0, bar);
     m_grid->setGeometry(grid);

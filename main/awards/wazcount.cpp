@@ -123,9 +123,7 @@ std::optional<WazCounts> CountWazZones(const QString &logbookPath, const QString
           << QStringLiteral("FROM MainLog") << *where
           << QStringLiteral(" AND length(cqzone) < 3 AND length(cqzone) > 0");
         if (kind == 2)
-            // A received flag never set counts as not received.
-            t << QStringLiteral(" AND (qsl_received IS NULL OR length(trim(qsl_received)) = 0 OR "
-                                "upper(qsl_received) = 'N') AND qsl_sent = 'Y' COLLATE NOCASE");
+            t << QStringLiteral(" AND ") << PendingRule();
         else if (kind == 3)
             t << QStringLiteral(" AND upper(qsl_received) = 'Y'");
         t << ContactLogCondition(scope, QStringLiteral("log_name"));

@@ -91,4 +91,12 @@ struct AntennaRotorState
     QString sRotorPort = QStringLiteral("none");
 };
 
+// Whether a radio is chosen for the commands that act on one (bands, modes,
+// split, PTT, CW): a model other than "none".
+inline bool RadioChosen(const CurrentRadio &r)
+{
+    return !r.sRigModel.isEmpty() &&
+           r.sRigModel.compare(QLatin1String("none"), Qt::CaseInsensitive) != 0;
+}
+
 } // namespace velorin

@@ -413,7 +413,9 @@ void MDIForm1::stage25()
     if (m_g.Settings && !m_bNoInit)
         ReadPhoneLinkOptions(*m_g.Settings, m_options);
     m_bars->setPropagationText(QStringLiteral("Sendora Propagation:"));
-    m_bars->setButtonText(m_options.ButtonText);
+    // The command toggles the global: it starts from what the bars show.
+    m_g.ButtonText = m_options.ButtonText;
+    m_bars->setButtonText(m_g.ButtonText);
     bool tips = true;
     ParseStoredBool(setting(QStringLiteral("DisplayToolTips"), QStringLiteral("True")), tips);
     m_bars->setDisplayToolTips(tips);
@@ -932,10 +934,25 @@ void MDIForm1::showHelpTopic(const QString &topic)
     const QUrl url = HelpPageUrl(m_helpFolder, topic);
     if (url.isEmpty()) {
         DebugTrace(QStringLiteral("No help folder for ") + topic);
+        if (messageBox)
+            messageBox(QStringLiteral("The help pages are not installed, so there is no page to "
+                                      "show for this window."),
+                       QMessageBox::Information, QMessageBox::Ok);
         return;
     }
-    if (openUrl)
-        openUrl(url);
+    openPage(url);
+}
+
+bool MDIForm1::openPage(const QUrl &url)
+{
+    if (openUrl && openUrl(url))
+        return true;
+    if (messageBox)
+        messageBox(QStringLiteral("No web browser could be started to show this page. Install "
+                                  "one (such as firefox-esr) or open the address yourself:\n\n") +
+                       url.toDisplayString(),
+                   QMessageBox::Information, QMessageBox::Ok);
+    return false;
 }
 
 void MDIForm1::ShowContextHelp(bool force)
@@ -1332,8 +1349,11 @@ MainWindowPlacement MDIForm1::placement() const
     p.minimized = isMinimized();
     p.maximized = isMaximized();
     const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
-    p.left = r.x() * TwipsPerPixel;
-    p.top = r.y() * TwipsPerPixel;
+    // The place is the frame's, as applyPlacement moves the frame there; the
+    // size is the client area's, as it resizes that.
+    const QPoint frameOffset = geometry().topLeft() - frameGeometry().topLeft();
+    p.left = (r.x() - frameOffset.x()) * TwipsPerPixel;
+    p.top = (r.y() - frameOffset.y()) * TwipsPerPixel;
     p.width = r.width() * TwipsPerPixel;
     p.height = r.height() * TwipsPerPixel;
     return p;

@@ -141,6 +141,9 @@ public:
     std::function<bool(const QString &path, const QStringList &arguments)> startProgramWith;
     // Opens a page in the desktop's browser (tests record it instead).
     std::function<bool(const QUrl &url)> openUrl;
+    // Opens a page in the desktop's browser; where none opens it, a box
+    // says so and names the address. False then.
+    bool openPage(const QUrl &url);
 
     // Help for the window the operator works in (F1, the help commands).
     // Without force, "HelpIsF1" off makes it the F1 message key instead.

@@ -45,6 +45,16 @@ QRect PlaceOnVisibleArea(const QRect &wanted, const QList<QRect> &areas, const Q
     return r;
 }
 
+QRect VisibleAreaOf(const QWidget *host)
+{
+    if (!host)
+        return {};
+    if (qobject_cast<const QMdiSubWindow *>(host) && host->parentWidget())
+        return host->parentWidget()->rect();
+    const QScreen *screen = host->screen() ? host->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 namespace {
 
 // The window a host holds: the sub-window's widget or the outside twin's one.
@@ -279,8 +289,12 @@ void WindowOpener::restorePlacement(const WindowKind &k, QWidget *host, bool out
     if (const QWidget *content = ContentOf(host); content && content->testAttribute(Qt::WA_Resized))
         fallback = content->size() + (host->sizeHint() - content->sizeHint()).expandedTo({0, 0});
     fallback = fallback.expandedTo(QSize(320, 200));
+    // Without a stored place a window opens near the top left of the main
+    // window's client area, below its menus and bars, also one outside it.
+    const QPoint first = outside && m_mdi && m_mdi->isVisible() ? m_mdi->mapToGlobal(QPoint(30, 30))
+                                                                : QPoint(30, 30);
     const QRect r = wanted.isNull() && wanted.topLeft() == QPoint()
-                        ? PlaceOnVisibleArea(QRect(QPoint(30, 30), fallback), areas, fallback)
+                        ? PlaceOnVisibleArea(QRect(first, fallback), areas, fallback)
                         : PlaceOnVisibleArea(wanted, areas, fallback);
     host->resize(r.size());
     host->move(r.topLeft());

@@ -53,6 +53,10 @@ bool IsOutside(const QString &moveOutside, int token);
 // the first area. A wanted rectangle without size takes `fallbackSize`.
 QRect PlaceOnVisibleArea(const QRect &wanted, const QList<QRect> &areas, const QSize &fallbackSize);
 
+// Where a window host can be seen: its main window's client area for a
+// sub-window, otherwise its screen's available area.
+QRect VisibleAreaOf(const QWidget *host);
+
 // The openers of every window: reads the outside-window set, closes the form
 // of the other side when it is loaded, and shows the wanted one, brought to
 // the front. Position and size are restored from the window's keys and

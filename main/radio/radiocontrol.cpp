@@ -1805,6 +1805,21 @@ void RadioControl::playVoice(qint16 message)
     m_w.playVoiceMessage(message);
 }
 
+bool RadioControl::cwKeyerReady() const
+{
+    // CW goes out through the radio server, to the chosen radio's keyer.
+    return m_rig && RadioChosen(m_g.Rig);
+}
+
+void RadioControl::sayNoCwKeyer()
+{
+    if (m_w.messageBox)
+        m_w.messageBox(QStringLiteral("No CW keyer is set up: the F keys send CW through the "
+                                      "radio, and no radio is chosen. Set one up in Tools, Radio "
+                                      "and Antenna Settings..."),
+                       QMessageBox::Information, QMessageBox::Ok);
+}
+
 qint16 RadioControl::HandleMessageKey(qint16 &keyCode, qint16 shift)
 {
     const QString mode = m_g.Rig.sMode.toLower();
@@ -1817,10 +1832,16 @@ qint16 RadioControl::HandleMessageKey(qint16 &keyCode, qint16 shift)
             playVoice(1);
     } else if (keyCode >= VK::function(2) && keyCode <= VK::function(9)) {
         const qint16 n = qint16(keyCode - VK::F1 + 1);
-        if (cw)
+        if (cw && !cwKeyerReady())
+            sayNoCwKeyer();
+        else if (cw)
             SendCWMacro(n, shift);
         else if (phone)
             playVoice(n);
+    } else if (keyCode == VK::function(11)) {
+        // The code key has nothing of its own; without a keyer it says why.
+        if (!cwKeyerReady())
+            sayNoCwKeyer();
     } else if (keyCode == VK::letter('K') &&
                (shift == ShiftMask::Ctrl || shift == ShiftMask::Alt)) {
         m_w.OpenMorseCode();

@@ -215,6 +215,10 @@ public:
     qint16 HandleFunctionKey(qint16 &keyCode, qint16 shift);
     qint16 HandleGlobalKey(qint16 &keyCode, qint16 shift);
     qint16 HandleMessageKey(qint16 &keyCode, qint16 shift);
+    // Whether CW can be sent (a radio server with an answering radio), and
+    // the box that says so when not.
+    bool cwKeyerReady() const;
+    void sayNoCwKeyer();
     qint16 SendCWMacro(qint16 message, qint16 shift);
     // A window's key events through the shared handlers; true when used.
     bool keyPressed(const QKeyEvent &event);

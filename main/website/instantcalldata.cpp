@@ -99,7 +99,8 @@ void GatherInstantWebData(IwpCallData &d, const QString &call, const GatherInput
     d.DataSource = src.dataSource ? src.dataSource() : QString();
     if (d.DataSource.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
         d.DataSource =
-            QStringLiteral("Not selected.  Go to File, Settings, Station, Callbook to configure.");
+            QStringLiteral("Not selected.  Go to Tools, Station Settings..., Callbook US or "
+                           "Callbook International to configure.");
     d.Callsign = get("GetCallsign");
     d.DataStatus = get("GetDataStatus");
     d.DateFirstIssue = get("GetDateFirstIssue");

@@ -16,11 +16,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
+#include <QSet>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
 #include <QUrl>
+#include <QWhatsThis>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -280,4 +287,114 @@ TEST(FrameWiring, AwardViewCommandsOpenTheirWindows)
     ASSERT_TRUE(outside);
     EXPECT_FALSE(qobject_cast<QMdiSubWindow *>(outside));
     outside->close();
+}
+
+// The menu sweep of a new operator's first evening: every enabled entry of
+// the main menus shows something (a window, a box, a page, a changed mark
+// or bar) or is one of the entries whose effect is on a radio, a rotor or a
+// sound. The File entries of the designers and printing windows are left to
+// their own tests.
+TEST(FrameWiring, NoEnabledMenuEntryDoesNothingVisible)
+{
+    // Windows an earlier test closed go before this frame starts.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    LoadedFrame f;
+    f.window->Form_Activate();
+    f.g.HelpIsF1 = true;       // What's This? shows help, not the F1 message
+    const QSet<int> leftOut = {// radio, rotor and sound entries (named in the README)
+                               1064, 1065, 1066, 1067, 1068, 1213, 1211, 1212, 1139, 1220, 1166,
+                               1167, 1168, 1169, 1170, 1171, 1172, 1173, 1174, CommandId::SpeakTime,
+                               CommandId::SpeakClipboard, CommandId::ToggleNoAudio, 1141, 1142,
+                               1144, 1145, 1146, 1163, 1216, 1217, 1218,
+                               // the designers' and printing windows' File entries
+                               57600, 57601, 57603, 57604, 1062, CommandId::Print,
+                               // ends the program
+                               CommandId::Exit, 1050};
+    // Boxes and dialogs the entries open are answered as they come.
+    int modals = 0;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&modals] {
+        if (QWidget *m = QApplication::activeModalWidget()) {
+            ++modals;
+            m->close();
+        }
+    });
+    closer.start();
+    QStringList silent;
+    for (QMenu *menu : f.window->menuBar()->findChildren<QMenu *>(Qt::FindDirectChildrenOnly)) {
+        if (!menu->menuAction()->isVisible())
+            continue;
+        emit menu->aboutToShow();
+        for (QAction *a : menu->actions()) {
+            const int id = a->property("commandId").toInt();
+            if (a->isSeparator() || a->menu() || !a->isVisible() || !a->isEnabled() || id <= 0 ||
+                leftOut.contains(id))
+                continue;
+            const QStringList formsBefore = f.window->opener().loadedForms();
+            const auto windowsBefore = QApplication::topLevelWidgets();
+            const qsizetype boxes = f.boxes.size(), opened = f.opened.size(),
+                            started = f.started.size();
+            const int modalsBefore = modals;
+            const bool checked = a->isChecked();
+            QList<Qt::ToolButtonStyle> styles;
+            for (QToolBar *tb : f.window->findChildren<QToolBar *>())
+                styles << tb->toolButtonStyle();
+            QList<QRect> placesBefore;
+            for (const QMdiSubWindow *sub : f.window->mdiArea()->subWindowList())
+                placesBefore << sub->geometry();
+            a->trigger();
+            // Some windows open from the main tick.
+            for (int tick = 0; tick < 3; ++tick)
+                f.window->tick().Timer1_Timer();
+            QTest::qWait(50);
+            QList<QRect> places;
+            for (const QMdiSubWindow *sub : f.window->mdiArea()->subWindowList())
+                places << sub->geometry();
+            const bool whatsThis = QWhatsThis::inWhatsThisMode();
+            QWhatsThis::leaveWhatsThisMode();
+            QList<Qt::ToolButtonStyle> stylesAfter;
+            for (QToolBar *tb : f.window->findChildren<QToolBar *>())
+                stylesAfter << tb->toolButtonStyle();
+            bool newWindow = false;
+            for (QWidget *t : QApplication::topLevelWidgets())
+                newWindow = newWindow || (t->isVisible() && !windowsBefore.contains(t));
+            const bool shown = f.window->opener().loadedForms() != formsBefore || newWindow ||
+                               f.boxes.size() > boxes || f.opened.size() > opened ||
+                               f.started.size() > started || modals > modalsBefore ||
+                               a->isChecked() != checked || stylesAfter != styles ||
+                               places != placesBefore || whatsThis;
+            if (!shown)
+                silent << QStringLiteral("%1 %2").arg(id).arg(a->text());
+            // Back to a quiet frame for the next entry.
+            for (QWidget *t : QApplication::topLevelWidgets())
+                if (t != f.window.get() && t->isVisible() && !windowsBefore.contains(t))
+                    t->close();
+            for (const QString &form : f.window->opener().loadedForms())
+                if (!formsBefore.contains(form))
+                    if (QWidget *host = f.window->opener().loadedForm(form))
+                        host->close();
+        }
+    }
+    closer.stop();
+    EXPECT_TRUE(silent.isEmpty()) << silent.join(QStringLiteral("\n")).toStdString();
+}
+
+// WAS Award comes back where the operator moved it.
+TEST(FrameWiring, WasAwardComesBackWhereItWasMoved)
+{
+    LoadedFrame f;
+    f.window->resize(1200, 900);
+    f.window->executeCommand(1184);
+    QWidget *host = f.window->opener().loadedForm(QStringLiteral("Form87"));
+    ASSERT_TRUE(host);
+    host->move(120, 90);
+    const QPoint moved = host->pos();
+    host->close();
+    QCoreApplication::processEvents();
+    f.window->executeCommand(1184);
+    host = f.window->opener().loadedForm(QStringLiteral("Form87"));
+    ASSERT_TRUE(host);
+    EXPECT_EQ(host->pos(), moved);
+    host->close();
 }

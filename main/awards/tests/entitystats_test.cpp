@@ -1,4 +1,5 @@
 #include "main/awards/dxccgrid.h"
+#include "main/awards/dxccsummary.h"
 #include "main/awards/entitystats.h"
 #include "main/awards/tests/fixture.h"
 #include "main/core/globals.h"
@@ -104,12 +105,12 @@ TEST(EntityStats, RebuildPerBandModeAndScope)
         QStringList rows; // Canada, England, Japan, United States
         const char *totals;
     } cases[] = {
-        {"All", "Mixed", false, {"1:1/0/0", "223:1/0/1", "339:0/0/0", "291:5/3/1"}, "7/3/2"},
+        {"All", "Mixed", false, {"1:1/0/0", "223:1/0/1", "339:0/0/0", "291:5/1/1"}, "7/1/2"},
         {"20M", "CW", false, {"1:0/0/0", "223:0/0/0", "339:0/0/0", "291:2/0/1"}, "2/0/1"},
-        {"40m", "phone", false, {"1:0/0/0", "223:0/0/0", "339:0/0/0", "291:3/3/0"}, "3/3/0"},
+        {"40m", "phone", false, {"1:0/0/0", "223:0/0/0", "339:0/0/0", "291:3/1/0"}, "3/1/0"},
         {"Satellite", "Mixed", false, {"1:0/0/0", "223:1/0/1", "339:0/0/0", "291:0/0/0"}, "1/0/1"},
         {"All", "RTTY", false, {"1:1/0/0", "223:0/0/0", "339:0/0/0", "291:0/0/0"}, "1/0/0"},
-        {"All", "Mixed", true, {"1:1/0/0", "223:2/0/2", "339:0/0/0", "291:5/3/1"}, "8/3/3"},
+        {"All", "Mixed", true, {"1:1/0/0", "223:2/0/2", "339:0/0/0", "291:5/1/1"}, "8/1/3"},
     };
     for (const Case &c : cases) {
         EntityStatsRequest r = f.request(QLatin1String(c.band), QLatin1String(c.mode));
@@ -179,11 +180,11 @@ TEST(EntityStats, StatusFiltersListsAndOrders)
     deleted.list = EntityListForm::Deleted;
     ASSERT_TRUE(RebuildEntityStats(deleted, nullptr));
     EXPECT_EQ(f.grid(QStringLiteral("All"), true), QStringList{"7:0/0/0"});
-    // Calls: pending takes blank and null received cards too.
+    // Calls: a blank or null received card is not pending.
     const auto calls =
         EntityStatsCalls(f.logbook, 291, 2, QStringLiteral("All"), QStringLiteral("Mixed"),
                          f.request().modes, LogScope::current(QStringLiteral("Main")), nullptr);
-    EXPECT_EQ(*calls, (QStringList{"W2XYZ", "W3AAA", "W4BBB"}));
+    EXPECT_EQ(*calls, QStringList{"W2XYZ"});
     EXPECT_EQ(*EntityStatsCalls(f.logbook, 291, 1, QStringLiteral("20M"), QStringLiteral("CW"),
                                 f.request().modes, LogScope::current(QStringLiteral("Main")),
                                 nullptr),
@@ -213,7 +214,7 @@ TEST(Form54, FirstCountCallsListEditorAndPrint)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("DXCC Entity Status Grid: All Mixed"));
     EXPECT_EQ(w.panel(1), QStringLiteral("4 Entities Found"));
     EXPECT_EQ(w.panel(2), QStringLiteral("W: 7"));
-    EXPECT_EQ(w.panel(3), QStringLiteral("P: 3"));
+    EXPECT_EQ(w.panel(3), QStringLiteral("P: 1"));
     EXPECT_EQ(w.panel(4), QStringLiteral("C: 2"));
 
     // Header directions: Prefix starts descending, the others ascending.
@@ -235,7 +236,7 @@ TEST(Form54, FirstCountCallsListEditorAndPrint)
     w.grid()->setCurrentIndex(w.model()->index(0, 4));
     w.CellButton(4);
     ASSERT_TRUE(w.callsList()->isVisible());
-    EXPECT_EQ(w.callsList()->count(), 4);
+    EXPECT_EQ(w.callsList()->count(), 2);
     EXPECT_EQ(w.callsList()->item(0)->text(), QStringLiteral("All"));
     w.List1_Click(0);
     EXPECT_FALSE(w.callsList()->isVisible());
@@ -244,8 +245,8 @@ TEST(Form54, FirstCountCallsListEditorAndPrint)
     EXPECT_EQ(requests[0].qslFilter, 2);
     EXPECT_EQ(requests[0].filter, QStringLiteral("All,Mixed"));
     w.CellButton(4);
-    w.List1_Click(2);
-    EXPECT_EQ(calls, QStringList{"W3AAA"});
+    w.List1_Click(1);
+    EXPECT_EQ(calls, QStringList{"W2XYZ"});
     // Japan has no contacts: its list stays hidden.
     w.grid()->setCurrentIndex(w.model()->index(1, 3));
     ASSERT_EQ(w.model()->rows().at(1).dxcc, 339);
@@ -281,4 +282,64 @@ TEST(Form54, FirstCountCallsListEditorAndPrint)
     w.printout()->window()->close();
     w.close();
     EXPECT_TRUE(g.EntityStatusAll);
+}
+
+TEST(PendingRule, GridSummaryAndZoneCountAgreeOnASmallLogbook)
+{
+    // Each way of leaving the received card; only "N" is pending.
+    AwardFixture f;
+    BandPlanExec(f, QStringLiteral("UPDATE prefixes SET use = 1 WHERE deleted = 0"));
+    struct Case
+    {
+        int dxcc;
+        const char *zone;
+        QVariant sent, received;
+        bool pending;
+    } cases[] = {
+        {291, "5", QStringLiteral("Y"), QStringLiteral("N"), true},
+        {1, "4", QStringLiteral("y"), QStringLiteral("n"), true},
+        {223, "14", QStringLiteral("Y"), QVariant(), false},
+        {339, "25", QStringLiteral("Y"), QStringLiteral(""), false},
+        {223, "33", QStringLiteral("Y"), QStringLiteral("  "), false},
+    };
+    int expected = 0;
+    for (const Case &c : cases) {
+        Qso q = Contact("K1ABC", c.dxcc, "20M", "CW", c.sent, c.received);
+        q.cqzone = QLatin1String(c.zone);
+        f.addContact(q);
+        expected += c.pending ? 1 : 0;
+    }
+    const LogScope scope = LogScope::current(QStringLiteral("Main"));
+    WazModes modes;
+    modes.cw = {"CW"};
+
+    EntityStatsRequest r;
+    r.logbookPath = f.logbook;
+    r.bandPlanPath = f.bandPlan;
+    r.band = QStringLiteral("All");
+    r.mode = QStringLiteral("Mixed");
+    r.scope = scope;
+    r.modes = modes;
+    QString error;
+    const auto grid = RebuildEntityStats(r, &error);
+    ASSERT_TRUE(grid) << error.toStdString();
+    EXPECT_EQ(grid->pending, expected) << "Entity Grid";
+    const auto calls = EntityStatsCalls(f.logbook, 223, 2, QStringLiteral("All"),
+                                        QStringLiteral("Mixed"), modes, scope, nullptr);
+    EXPECT_EQ(calls.value_or(QStringList{QStringLiteral("?")}), QStringList{});
+
+    DxccSummaryInput in;
+    in.logbookPath = f.logbook;
+    in.bandPlanPath = f.bandPlan;
+    in.award = QStringLiteral("Mixed");
+    in.scope = scope;
+    in.modes = modes;
+    in.total = 4;
+    const auto summary = CountDxccSummary(in, &error);
+    ASSERT_TRUE(summary) << error.toStdString();
+    EXPECT_EQ(summary->pending, QVector<int>{expected}) << "DXCC Summary";
+
+    const auto zones = CountWazZones(f.logbook, QStringLiteral("Mixed"), modes, scope, &error);
+    ASSERT_TRUE(zones) << error.toStdString();
+    EXPECT_EQ(zones->pending, QVector<int>{expected}) << "WAZ count";
 }

@@ -1,4 +1,5 @@
 #include "data/awardmaps.h"
+#include "data/worldmaps.h"
 #include "main/awards/mapawards.h"
 #include "main/awards/mapawardwindow.h"
 #include "main/awards/tests/fixture.h"
@@ -6,6 +7,8 @@
 #include "main/core/globals.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -69,6 +72,56 @@ QStringList Painted(const WasResult &w)
                                                                  : "N");
     }
     return out;
+}
+
+// The land areas of the blank map (outside its legend box) that are still
+// all black in the painted one: pure black, or an island's almost black,
+// side by side. Text written over an area leaves the rest of it filled.
+int BlackAreas(const QImage &blank, const QImage &painted, const QRect &legend)
+{
+    const auto dark = [](const QImage &m, int x, int y) {
+        return (m.pixel(x, y) & 0xFFFFFF) <= QRgb(velorin::data::IslandOwnerLimit);
+    };
+    std::vector<bool> seen(size_t(blank.width()) * size_t(blank.height()), false);
+    int black = 0;
+    for (int y = 0; y < blank.height(); ++y)
+        for (int x = 0; x < blank.width(); ++x) {
+            if (seen[size_t(y) * blank.width() + x] || !dark(blank, x, y) || legend.contains(x, y))
+                continue;
+            bool filled = false;
+            std::vector<QPoint> queue{QPoint(x, y)};
+            seen[size_t(y) * blank.width() + x] = true;
+            while (!queue.empty()) {
+                const QPoint p = queue.back();
+                queue.pop_back();
+                filled = filled || !dark(painted, p.x(), p.y());
+                for (const QPoint n :
+                     {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)})
+                    if (blank.rect().contains(n) && !seen[size_t(n.y()) * blank.width() + n.x()] &&
+                        dark(blank, n.x(), n.y())) {
+                        seen[size_t(n.y()) * blank.width() + n.x()] = true;
+                        queue.push_back(n);
+                    }
+            }
+            black += filled ? 0 : 1;
+        }
+    return black;
+}
+
+// Shows the window with each award of its list; the legend boxes are where
+// the pictures draw them.
+void EveryAwardLeavesNoBlackLand(MapAwardWindow &w, const QImage &blank, const QRect &legend)
+{
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    for (int i = 0; i < w.awardBox()->count(); ++i) {
+        w.awardBox()->setCurrentIndex(i);
+        w.showButton()->click();
+        EXPECT_EQ(BlackAreas(blank, w.pic()->bitmap(QString()), legend), 0)
+            << w.windowTitle().toStdString() << " " << w.awardBox()->currentText().toStdString();
+    }
+    w.close();
 }
 
 } // namespace
@@ -428,5 +481,96 @@ TEST(WasAward, EveryAwardAndEndorsementOfTheTables)
         want.sort();
         got.sort();
         EXPECT_EQ(got, want) << c.award << " / " << c.endorsement;
+    }
+}
+
+TEST(MapWindows, NoLandStaysBlackForAnyAwardWithOrWithoutContacts)
+{
+    for (const bool contacts : {false, true}) {
+        SCOPED_TRACE(contacts ? "contacts" : "no contacts");
+        AwardFixture f;
+        if (contacts) {
+            f.addContact(Was("HI", "20M", "Y"));
+            f.addContact(Was("AK", "40M", "N", "Y"));
+            f.exec(QStringLiteral("UPDATE MainLog SET continent = 'OC'"));
+        }
+        velorin::Globals g;
+        g.LogbookPath = f.logbook;
+        g.BandPlanDb = f.bandPlan;
+        g.CurrentLogName = QStringLiteral("Main");
+        g.MyCall = QStringLiteral("W1AW");
+        MapWindowServices s;
+        s.inform = [](const QString &) {};
+        Form50 was(g, s);
+        EveryAwardLeavesNoBlackLand(was, QImage(velorin::data::WasMapResource()),
+                                    QRect(470, 236, 82, 66));
+        Form51 wac(g, s);
+        EveryAwardLeavesNoBlackLand(wac, QImage(velorin::data::WacMapResource()),
+                                    QRect(2, 190, 82, 66));
+    }
+}
+
+TEST(MapWindows, EnterInTheBoxesPressesOk)
+{
+    AwardFixture f;
+    velorin::Globals g;
+    g.LogbookPath = f.logbook;
+    g.BandPlanDb = f.bandPlan;
+    g.CurrentLogName = QStringLiteral("Main");
+    MapWindowServices s;
+    s.inform = [](const QString &) {};
+    for (const bool wac : {false, true})
+        for (const char *box : {"Combo1", "Combo2"}) {
+            std::unique_ptr<MapAwardWindow> w;
+            if (wac)
+                w = std::make_unique<Form51>(g, s);
+            else
+                w = std::make_unique<Form50>(g, s);
+            w->setAttribute(Qt::WA_DeleteOnClose, false);
+            w->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+            auto *combo = w->findChild<QComboBox *>(QLatin1String(box));
+            ASSERT_TRUE(combo);
+            combo->setFocus();
+            QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+            EXPECT_FALSE(w->isVisible()) << box << (wac ? " WAC" : " WAS");
+        }
+}
+
+// A selection without contacts shows zeros, not the totals of the one before.
+TEST(MapWindows, ASelectionWithoutContactsShowsZeros)
+{
+    AwardFixture f;
+    f.addContact(Was("CA", "20M", "Y"));
+    f.exec(QStringLiteral("UPDATE MainLog SET continent = 'NA'"));
+    velorin::Globals g;
+    g.LogbookPath = f.logbook;
+    g.BandPlanDb = f.bandPlan;
+    g.CurrentLogName = QStringLiteral("Main");
+    MapWindowServices s;
+    s.inform = [](const QString &) {};
+    Form50 was(g, s);
+    Form51 wac(g, s);
+    for (MapAwardWindow *w :
+         {static_cast<MapAwardWindow *>(&was), static_cast<MapAwardWindow *>(&wac)}) {
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        w->awardBox()->setCurrentText(QStringLiteral("Basic Mixed"));
+        w->showButton()->click();
+        EXPECT_EQ(w->panel(1), QStringLiteral("Total Worked: 1")) << w->windowTitle().toStdString();
+        w->awardBox()->setCurrentText(QStringLiteral("RTTY"));
+        w->showButton()->click();
+        EXPECT_EQ(w->panel(1), QStringLiteral("Total Worked: 0")) << w->windowTitle().toStdString();
+        EXPECT_EQ(w->panel(3), QStringLiteral("Confirmed: 0"));
+        // The labels show their whole text beside their boxes.
+        for (const char *name : {"Label1", "Label2"}) {
+            const auto *l = w->findChild<QLabel *>(QLatin1String(name));
+            ASSERT_TRUE(l);
+            EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
+            for (const QComboBox *box : {w->awardBox(), w->endorsementBox()})
+                EXPECT_FALSE(l->geometry().intersects(box->geometry())) << l->text().toStdString();
+        }
+        w->close();
     }
 }

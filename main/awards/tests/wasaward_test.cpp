@@ -661,3 +661,17 @@ TEST(WazSummary, WindowRefreshesWithoutTraces)
     EXPECT_EQ(g.AwardDXCCSumLeft, w.geometry().x() * 15);
     EXPECT_EQ(g.AwardDXCCSumTop, w.geometry().y() * 15);
 }
+
+// Every label shows its whole text and keeps clear of its box.
+TEST(WasAwardWindow, LabelsAreNotCut)
+{
+    AwardWindow a;
+    Form87 &w = a.open();
+    for (const char *name : {"Label1", "Label2"}) {
+        const auto *l = w.findChild<QLabel *>(QLatin1String(name));
+        ASSERT_TRUE(l) << name;
+        EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
+        for (const QComboBox *box : {w.awardBox(), w.endorsementBox()})
+            EXPECT_FALSE(l->geometry().intersects(box->geometry())) << l->text().toStdString();
+    }
+}

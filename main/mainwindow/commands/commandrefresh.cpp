@@ -26,6 +26,8 @@ CommandStateInputs CommandStateRefresh::inputs()
     in.activeForm = activeForm ? activeForm() : QString();
     in.activeCaption = activeCaption ? activeCaption() : QString();
     in.largeButtons = m_g.ButtonText;
+    in.iconsToArrange = iconsToArrange && iconsToArrange();
+    in.subWindowsShown = subWindowsShown && subWindowsShown();
     return in;
 }
 

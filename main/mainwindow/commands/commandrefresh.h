@@ -31,6 +31,8 @@ public:
     std::function<bool()> dxAtlasReady;
     std::function<QString()> activeForm;
     std::function<QString()> activeCaption;
+    std::function<bool()> iconsToArrange;
+    std::function<bool()> subWindowsShown;
 
     // Refreshes every control of the bars, or those of one menu.
     void refresh();

@@ -1,5 +1,6 @@
 #include "main/mainwindow/commands/commandstate.h"
 
+#include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/commands/fileedit.h"
 
 #include "main/mainwindow/commands/formnames.h"
@@ -96,17 +97,22 @@ void UpdateCommandState(int id, CommandControlState &c, const Globals &g,
         c.checked = g.LiveStatusCode == code;
         return;
     }
+    // The band, mode, split and PTT controls act on a radio: off without one.
+    const bool radioChosen = RadioChosen(r);
     if (const BandButton *band = FindBandButton(id)) {
         c.checked = r.sBand == QLatin1String(band->band);
+        c.enabled = radioChosen;
         return;
     }
     for (const SplitWindow &w : SplitWindows) {
         if (w.id == id) {
             c.checked = r.bSplitOn && splitDistance > w.low && splitDistance < w.high;
+            c.enabled = radioChosen;
             return;
         }
     }
     if (const QString mode = ModeButtonText(id); !mode.isEmpty()) {
+        c.enabled = radioChosen;
         const bool same = r.sMode.toLower() == mode.toLower();
         if (id == 1130) {
             c.caption = QStringLiteral("RTTY");
@@ -154,6 +160,18 @@ void UpdateCommandState(int id, CommandControlState &c, const Globals &g,
         return;
     case 1213:
         c.checked = in.ptt;
+        c.enabled = radioChosen;
+        return;
+    case 1212:
+        c.enabled = radioChosen;
+        return;
+    case CommandId::WindowArrange:
+        c.enabled = in.iconsToArrange;
+        return;
+    case CommandId::WindowCascade:
+    case CommandId::WindowTileHorizontal:
+    case CommandId::WindowTileVertical:
+        c.enabled = in.subWindowsShown;
         return;
     case 1201:
         c.visible = g.UseMMTTY > 0;
@@ -192,26 +210,29 @@ void UpdateCommandState(int id, CommandControlState &c, const Globals &g,
         return;
     case 1133:
         c.checked = r.bSplitOn && splitDistance < 10;
+        c.enabled = radioChosen;
         return;
     case 1139:
         c.checked = r.bSplitOn && !in.sliceB;
+        c.enabled = radioChosen;
         return;
     case 1220:
         c.visible = in.sliceB;
         if (in.sliceB && r.bSplitOn)
             c.checked = true;
         return;
+    // The player plays the site's clips: nothing to play without the service.
     case 1144:
         c.checked = in.playerState == QLatin1String("play");
-        c.enabled = !g.NoAudio;
+        c.enabled = !g.NoAudio && g.LiveServiceEnabled;
         return;
     case 1146:
         c.checked = in.playerState == QLatin1String("stop");
-        c.enabled = !g.NoAudio;
+        c.enabled = !g.NoAudio && g.LiveServiceEnabled;
         return;
     case 1145:
         c.checked = g.bClipAlternateMode;
-        c.enabled = !g.NoAudio;
+        c.enabled = !g.NoAudio && g.LiveServiceEnabled;
         return;
     case 1141:
         c.checked = in.playerState == QLatin1String("record");

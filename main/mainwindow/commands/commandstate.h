@@ -29,9 +29,11 @@ struct CommandStateInputs
     bool largeButtons = false; // the bars' large-button option as they hold it
     bool voipLineUp = false;   // the SIP line 0 is up
     bool dxAtlasReady = false;
-    bool ptt = false;      // the program keys the transmitter
-    QString activeForm;    // the form name of the window the operator works in
-    QString activeCaption; // and its title
+    bool ptt = false;             // the program keys the transmitter
+    QString activeForm;           // the form name of the window the operator works in
+    QString activeCaption;        // and its title
+    bool iconsToArrange = false;  // a sub-window is minimised
+    bool subWindowsShown = false; // a sub-window is open, to cascade or tile
 };
 
 // Applies the rule of the id to the control; an id without a rule is left

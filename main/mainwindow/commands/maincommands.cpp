@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <algorithm>
 
 namespace velorin {
 
@@ -161,6 +162,16 @@ MainCommands AddMainCommands(MDIForm1 &w, Globals &g, MainCommandPorts ports)
     made.refresh->dxAtlasReady = ports.dxAtlasReady;
     made.refresh->activeForm = [window] { return ActiveWindowOf(*window).name; };
     made.refresh->activeCaption = [window] { return ActiveWindowOf(*window).caption; };
+    const auto anySubWindow = [window](bool (*test)(const QMdiSubWindow *)) {
+        const QList<QMdiSubWindow *> subs = window->mdiArea()->subWindowList();
+        return std::any_of(subs.cbegin(), subs.cend(), test);
+    };
+    made.refresh->iconsToArrange = [anySubWindow] {
+        return anySubWindow([](const QMdiSubWindow *s) { return s->isMinimized(); });
+    };
+    made.refresh->subWindowsShown = [anySubWindow] {
+        return anySubWindow([](const QMdiSubWindow *s) { return s->isVisible(); });
+    };
     CommandStateRefresh *refresh = made.refresh;
     w.tick().refreshCommandStates = [refresh] { refresh->refresh(); };
 

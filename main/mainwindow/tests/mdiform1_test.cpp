@@ -14,6 +14,8 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -238,16 +240,22 @@ TEST(MDIForm1, RestoreLogbookRunsTheLocalRestoreWithoutTheSiteWindow)
     EXPECT_EQ(calls, QStringList{QStringLiteral("0 []")});
 }
 
+// The texts of the window's message boxes, each answered OK.
+void RecordBoxes(MDIForm1 &w, QStringList &said)
+{
+    w.messageBox = [&said](const QString &text, int, int) {
+        said << text;
+        return int(QMessageBox::Ok);
+    };
+}
+
 TEST(MDIForm1, AMenuEntryWithoutItsWindowSaysSo)
 {
     Fixture f;
     MDIForm1 w(f.g);
     w.load();
     QStringList said;
-    w.messageBox = [&](const QString &text, int, int) {
-        said << text;
-        return int(QMessageBox::Ok);
-    };
+    RecordBoxes(w, said);
     w.commandBars().action(1036)->trigger(); // Great Circle Map
     w.commandBars().action(1026)->trigger(); // Spectrum Analyzer
     EXPECT_EQ(said,
@@ -328,4 +336,37 @@ TEST(MDIForm1, ClosingWaitsForTheExitBackupAndGoesOnWhenItFails)
                   c.goOn)
             << "the settings are saved once the closing goes on";
     }
+}
+
+// Large Buttons changes the bars at its first use, not only at its second.
+TEST(MDIForm1, LargeButtonsChangesTheBarsAtOnce)
+{
+    Fixture f;
+    MDIForm1 w(f.g);
+    w.load();
+    QToolBar *standard = w.commandBars().toolBar(3);
+    ASSERT_TRUE(standard);
+    const Qt::ToolButtonStyle before = standard->toolButtonStyle();
+    w.commandBars().action(1029)->trigger();
+    EXPECT_NE(standard->toolButtonStyle(), before);
+    w.commandBars().action(1029)->trigger();
+    EXPECT_EQ(standard->toolButtonStyle(), before);
+}
+
+// A help or web page with no browser to show it says so and names the page.
+TEST(MDIForm1, APageWithoutABrowserSaysSo)
+{
+    Fixture f;
+    MDIForm1 w(f.g);
+    w.load();
+    QStringList said;
+    RecordBoxes(w, said);
+    w.openUrl = [](const QUrl &) { return false; };
+    EXPECT_FALSE(w.openPage(QUrl(QStringLiteral("https://example.org/forum"))));
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("No web browser could be started")));
+    EXPECT_TRUE(said[0].endsWith(QStringLiteral("https://example.org/forum")));
+    w.openUrl = [](const QUrl &) { return true; };
+    EXPECT_TRUE(w.openPage(QUrl(QStringLiteral("https://example.org/"))));
+    EXPECT_EQ(said.size(), 1);
 }

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
 #include <gtest/gtest.h>
@@ -368,4 +369,27 @@ TEST(ReopenOrder, EitherModemWindowInsideOrOutsideIsReopenedByOpenRtty)
             << form;
     EXPECT_EQ(QString::fromLatin1(ReopenEntries()[ReopenIndex("MMTTYOpenOnStart")].opener),
               QStringLiteral("OpenRTTY"));
+}
+
+// A window of its own without a stored place opens over the main window's
+// client area, not over its menu bar.
+TEST(Opener, ATopLevelWindowWithoutAPlaceOpensBelowTheMenuBar)
+{
+    MainWindowFixture f;
+    auto w = f.makeWindow();
+    f.start(*w, 0);
+    w->setGeometry(40, 40, 1000, 700);
+    WindowKind k;
+    k.opener = QStringLiteral("OpenOwn");
+    k.insideForm = QStringLiteral("Form97");
+    k.topLevel = true;
+    k.create = [] { return new QWidget; };
+    w->opener().registerWindow(k);
+    ASSERT_TRUE(w->opener().open(QStringLiteral("OpenOwn")));
+    QWidget *host = w->opener().loadedForm(QStringLiteral("Form97"));
+    ASSERT_TRUE(host);
+    const QRect menu(w->menuBar()->mapToGlobal(QPoint(0, 0)), w->menuBar()->size());
+    EXPECT_GT(host->frameGeometry().top(), menu.bottom());
+    EXPECT_GE(host->frameGeometry().left(), w->geometry().left());
+    host->close();
 }

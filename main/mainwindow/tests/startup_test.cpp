@@ -241,10 +241,61 @@ TEST(Startup, MainWindowSavedOutsideEveryScreenOpensOnScreen)
     f.setSetting("MainTop", QStringLiteral("900000"));
     f.setSetting("MainWidth", QStringLiteral("12000"));
     f.setSetting("MainHeight", QStringLiteral("9000"));
+    f.setSetting("MyCall", QStringLiteral("K1ABC"));
+    f.setSetting("OpenWindowsOnStart", QStringLiteral("True"));
+    f.setSetting("MoveOutside", QStringLiteral("|8|"));
+    f.setSetting("MapOpen", QStringLiteral("True"));
+    f.setSetting("MapLeft", QStringLiteral("-900000"));
+    f.setSetting("MapTop", QStringLiteral("900000"));
     auto w = f.makeWindow();
-    f.start(*w, 0);
+    f.start(*w, 8);
     const QRect screen = w->screen()->availableGeometry();
-    EXPECT_TRUE(screen.intersects(w->geometry()));
+    EXPECT_TRUE(screen.contains(w->frameGeometry().topLeft()));
+    QWidget *map = w->opener().loadedForm(QStringLiteral("Form84"));
+    ASSERT_TRUE(map) << "a window saved off screen is reopened too";
+    EXPECT_TRUE(screen.contains(map->frameGeometry().topLeft()));
+}
+
+// Five restarts: the main window and the window it reopens keep their
+// place and size, inside the main window and outside it.
+TEST(Startup, MainAndReopenedWindowsKeepPlaceAndSizeOverFiveRestarts)
+{
+    for (const bool outside : {false, true}) {
+        SCOPED_TRACE(outside ? "outside" : "inside");
+        MainWindowFixture f;
+        f.setSetting("MyCall", QStringLiteral("K1ABC"));
+        f.setSetting("OpenWindowsOnStart", QStringLiteral("True"));
+        f.setSetting("MoveOutside", outside ? QStringLiteral("|8|") : QStringLiteral("||"));
+        QRect mainWanted, mapWanted;
+        for (int run = 0; run <= 5; ++run) {
+            SCOPED_TRACE(run);
+            if (run > 0) {
+                Globals fresh;
+                fresh.DataPath = f.g.DataPath;
+                fresh.NoSplash = true;
+                fresh.Settings = f.g.Settings;
+                fresh.TraceFile = f.g.TraceFile;
+                f.g = fresh;
+            }
+            auto w = f.makeWindow();
+            f.start(*w, 8);
+            if (run == 0) {
+                w->setGeometry(210, 160, 900, 700);
+                ASSERT_TRUE(w->OpenMap());
+            }
+            QWidget *map = w->opener().loadedForm(outside ? QStringLiteral("Form84")
+                                                          : QStringLiteral("Form8"));
+            ASSERT_TRUE(map);
+            if (run == 0) {
+                map->setGeometry(outside ? QRect(400, 300, 500, 350) : QRect(40, 30, 420, 260));
+                mainWanted = w->frameGeometry();
+                mapWanted = outside ? map->frameGeometry() : map->geometry();
+            }
+            EXPECT_EQ(w->frameGeometry(), mainWanted);
+            EXPECT_EQ(outside ? map->frameGeometry() : map->geometry(), mapWanted);
+            w->close();
+        }
+    }
 }
 
 TEST(Startup, FldigiIsLookedForOnItsPortWithoutWaitingAndStartedOnlyWhenSilent)

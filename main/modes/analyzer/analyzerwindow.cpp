@@ -12,6 +12,7 @@
 #include "main/logbook/dbconnection.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/modes/analyzer/analyzerspots.h"
+#include "main/modes/analyzer/inputpicker.h"
 #include "main/radio/tracker/windowhost.h"
 #include "main/radio/virtualkeys.h"
 #include "main/spots/rules/dxtracker.h"
@@ -1522,7 +1523,7 @@ void Form1::continueTick(bool)
         ShowScalesAndMarker();
         DrawSplitMarker();
     }
-    if (!bStarted) {
+    if (!bStarted && !offerInputWhenMissing()) {
         Audio1->Start();
         bStarted = true;
     }
@@ -1598,6 +1599,34 @@ void Form1::continueTick(bool)
         Text1->setFocus();
         bFocusText = false;
     }
+}
+
+bool Form1::offerInputWhenMissing()
+{
+    QStringList names;
+    for (const QAudioDevice &d : audio::CAudioCtrl::inputDevices())
+        names << d.description();
+    // A device of -1 is the desktop's default input.
+    if (!names.isEmpty() && m_g.SpectrumDevice < names.size()) {
+        if (inputPicker)
+            inputPicker->hide();
+        return false;
+    }
+    if (!inputPicker) {
+        inputPicker = new InputPicker(this);
+        connect(inputPicker, &InputPicker::picked, this, [this](int index) {
+            // The next tick takes the device and starts listening.
+            m_g.SpectrumDevice = index;
+            inputPicker->hide();
+        });
+    }
+    inputPicker->offer(names);
+    const QRect area = Audio1->geometry();
+    inputPicker->setGeometry(area.left() + 8, area.top() + 8, area.width() - 16,
+                             inputPicker->sizeHint().height());
+    inputPicker->show();
+    inputPicker->raise();
+    return true;
 }
 
 } // namespace velorin::modes::analyzer

@@ -32,6 +32,8 @@ class DXTrackerMeters;
 
 namespace velorin::modes::analyzer {
 
+class InputPicker;
+
 // What the spectrum window asks of the radio control, the radio server, the
 // shared keyboard and the main window. Each may stay empty: the step that
 // needs it is then skipped.
@@ -81,6 +83,8 @@ public:
     audio::CAudioCtrl *Audio1 = nullptr;
     QToolBar *ActiveBar1 = nullptr;
     canvas::Pic *Pic1 = nullptr;
+    // Over the spectrum while no sound input can be listened to.
+    InputPicker *inputPicker = nullptr;
     QLabel *ScaleLSB = nullptr, *ScaleUSB = nullptr;
     QLabel *ScaleLSBVert = nullptr, *ScaleUSBVert = nullptr;
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr;
@@ -215,6 +219,8 @@ private:
     void edspRequest(qint16 bandwidth, const QString &mode);
     void setScanDirection(qint16 direction);
     void continueTick(bool afterDeviceChange);
+    // Shows the input picker while no input can be opened; true then.
+    bool offerInputWhenMissing();
     void addTrackerEntry(bool fromKey);
     RadioView radioView() const;
     qint32 shownFrequency(qint32 reported);

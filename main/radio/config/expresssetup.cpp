@@ -79,7 +79,8 @@ const FrameText kFrames[12] = {
      "the F1 key from any window to learn more about how the program works."},
     {"Frame12", "Express Setup Complete", "Ready to Go",
      "Velorin is now ready to run except that a rig is not connected.  Try going to "
-     "File>Settings>Radio/Ant>Radio A for a comprehensive settings list.\n\nHelp is always near "
+     "Tools>Radio and Antenna Settings...>Radio A for a comprehensive settings list.\n\nHelp is "
+     "always near "
      "by.  Press the F1 key from any window to learn more about how the program works."},
 };
 
@@ -490,9 +491,10 @@ void Form63::next()
         break;
     case 7:
         if (!m_ports->currentItem() &&
-            askAgain(QStringLiteral("Serial port not specified.  Velorin can't initialize rig.") +
-                         kTryAgain,
-                     m_ports))
+            askAgain(
+                QStringLiteral("Serial port not specified.  Velorin can't initialize rig.\n\n") +
+                    kTryAgain,
+                m_ports))
             return;
         showStep(isIcom() ? 8 : 10);
         break;
@@ -573,27 +575,32 @@ void Form63::test()
     setCursor(Qt::WaitCursor);
     m_frequency->clear();
     m_next->setEnabled(false);
-    RigSetup &a = m_g.Rigs[0];
-    const QString port = listText(m_ports);
     // The DTR and RTS boxes hold for the test too, not only after Done.
-    a.RigHandshaking = HandshakingText(m_dtr->isChecked(), m_rts->isChecked());
+    storeRadioChoices();
+    const RigSetup &a = m_g.Rigs[0];
     m_server->setRigHandshaking(a.RigHandshaking);
-    m_server->setPort(port, QStringLiteral("Baud=") + a.RigBaud + QStringLiteral(" Parity=") +
-                                a.RigParity + QStringLiteral(" Data=") + a.RigData +
-                                QStringLiteral(" Stop=") + a.RigStop);
-    m_g.Rig.sRadioLetter = QStringLiteral("A");
-    a.RigPort = port;
-    a.CurrentRig = modelText();
-    a.RigName = a.CurrentRig;
-    a.CurrentRigManufacturer = qint16(qMax(0, m_makers->currentRow()));
-    if (!m_address->text().isEmpty()) {
+    m_server->setPort(a.RigPort, QStringLiteral("Baud=") + a.RigBaud + QStringLiteral(" Parity=") +
+                                     a.RigParity + QStringLiteral(" Data=") + a.RigData +
+                                     QStringLiteral(" Stop=") + a.RigStop);
+    if (!m_address->text().isEmpty())
         m_server->setRigAddress(HexAddressValue(m_address->text()));
-        a.RigAddress = m_address->text();
-    }
     m_server->rigInit(a.CurrentRigManufacturer, a.CurrentRig);
     if (m_hooks.assignCurrentRig)
         m_hooks.assignCurrentRig(QStringLiteral("A"));
     m_deadline->start(testDeadlineMs);
+}
+
+void Form63::storeRadioChoices()
+{
+    RigSetup &a = m_g.Rigs[0];
+    a.RigHandshaking = HandshakingText(m_dtr->isChecked(), m_rts->isChecked());
+    a.RigPort = listText(m_ports);
+    a.CurrentRig = modelText();
+    a.RigName = a.CurrentRig;
+    a.CurrentRigManufacturer = qint16(qMax(0, m_makers->currentRow()));
+    if (!m_address->text().isEmpty())
+        a.RigAddress = m_address->text();
+    m_g.Rig.sRadioLetter = QStringLiteral("A");
 }
 
 void Form63::NewFrequency(qint32 frequency)
@@ -645,7 +652,8 @@ void Form63::finish()
         m_g.MyLongitude = station::StoredDegrees(longitude->text());
     if (const auto zip = station::ZipCodeKey(m_zip->text()); zip && *zip > 0)
         m_g.MyZip = m_zip->text().trimmed();
-    a.RigHandshaking = HandshakingText(m_dtr->isChecked(), m_rts->isChecked());
+    // Done takes the radio chosen on the earlier pages, tested or not.
+    storeRadioChoices();
     // Pitch and S-meter before the radio becomes current, so the set-up and
     // the server get radio A's new values.
     a.CWPassivePitch = 600;

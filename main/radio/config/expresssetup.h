@@ -84,6 +84,8 @@ private:
     void restoreRadioA();
     bool locationBoxesPass(QLineEdit *latitude, QLineEdit *longitude);
     void storeModelChoice();
+    // Radio A takes the chosen model, port, address and lines.
+    void storeRadioChoices();
     int manufacturerNumber() const;
     QString manufacturerText() const;
     QString modelText() const;

@@ -144,7 +144,13 @@ Form8::Form8(Globals &g, MapLinks links, QWidget *parent)
     m_geo.scale = UsableMapScale(m_g.MapScale);
     m_numberMapPins = m_g.NumberMapPins > 0 ? m_g.NumberMapPins : 25;
     RedoMap();
-    resize(7095 / Twips, 6840 / Twips);
+    // As designed, or larger where the bars and the whole map need more, so
+    // the map opens without a scroll bar.
+    const int frame = 2 * Pic1->frameWidth();
+    const QSize whole(m_geo.canvasSize() + frame, CommandBars1->sizeHint().height() +
+                                                      m_geo.canvasSize() + frame +
+                                                      StatusBar1->sizeHint().height());
+    resize(QSize(7095 / Twips, 6840 / Twips).expandedTo(whole));
     setChecks();
     for (QMenu *menu : {puMapContext, puView, puRotor, PopupBand1})
         menu->setToolTipsVisible(m_g.DisplayToolTips);
@@ -935,8 +941,9 @@ void Form8::canvasMouse(int action, int, int x, int y)
         const double dx = x - m_geo.centreX;
         const double dy = m_geo.centreY - y;
         if (std::sqrt(dx * dx + dy * dy) < m_geo.radius) {
-            m_panels[0]->setText(QString::number(m_geo.pointDistance(x, y, m_g.KM)));
-            m_panels[1]->setText(QString::number(m_geo.pointBearing(x, y)));
+            m_panels[0]->setText(QString::number(m_geo.pointDistance(x, y, m_g.KM)) +
+                                 (m_g.KM ? QStringLiteral(" km") : QStringLiteral(" mi")));
+            m_panels[1]->setText(QString::number(m_geo.pointBearing(x, y)) + QChar(0x00B0));
         } else {
             m_panels[0]->setText(QStringLiteral("Launch"));
             m_panels[1]->setText(QStringLiteral("Lost"));

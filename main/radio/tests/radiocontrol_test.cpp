@@ -472,7 +472,8 @@ TEST_F(RadioControlTest, FunctionKeysMessagesVoiceKeyerAndSpeeds)
     QTest::keyClick(w.get(), Qt::Key_F9, Qt::AltModifier);
     EXPECT_EQ(f.g.FKeyCodeSlowInterval, 43);
 
-    // F3 in CW sends message 3 at the message speed.
+    // F3 in CW sends message 3 at the message speed, to the chosen radio.
+    f.g.Rig.sRigModel = QStringLiteral("TS-2000");
     f.g.Rig.sMode = QStringLiteral("cw");
     settle();
     QTest::keyClick(w.get(), Qt::Key_F3);
@@ -506,6 +507,18 @@ TEST_F(RadioControlTest, FunctionKeysMessagesVoiceKeyerAndSpeeds)
     EXPECT_TRUE(spy->waitFor(QStringLiteral("GetVersion")));
     EXPECT_TRUE(spy->calls(QStringLiteral("SendCW")).isEmpty());
     EXPECT_EQ(spy->calls(QStringLiteral("SetCWInterval")).size(), 1) << "the speeds still go";
+
+    // Without a radio the CW keys and the code key say that no keyer is set up.
+    f.g.Rig.sRigModel = QStringLiteral("none");
+    boxes.clear();
+    for (qint16 key : {qint16(0x72), qint16(0x7A)}) {
+        code = key;
+        radio->HandleMessageKey(code, 0);
+    }
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("No CW keyer is set up")))
+        << boxes[0].toStdString();
+    EXPECT_TRUE(spy->calls(QStringLiteral("SendCW")).isEmpty());
 }
 
 TEST_F(RadioControlTest, F11TurnsTheRotorOrTellsTheBearing)

@@ -6,6 +6,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
+#include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/bararrangement.h"
 #include "main/radio/tracker/windowhost.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMediaPlayer>
@@ -37,6 +39,8 @@ namespace {
 
 constexpr int kPixelTwips = 15;
 const QString StopLine = QStringLiteral("Stop");
+// Where the threshold line was left, in thousandths of the meter strip.
+constexpr char ThresholdKey[] = "DXTrackerThreshold";
 const QString BaseSurface = QStringLiteral("base");
 
 int Rgb(int r, int g, int b)
@@ -172,10 +176,14 @@ void Form57::buildControls()
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setStretchFactor(1, 0);
     setCentralWidget(Splitter1);
-    // The meter canvas: 900 twips, or what the operator left the divider at.
-    const int meter = m_g.DXTrackerSplitter != 0
-                          ? std::max(20, (m_g.DXTrackerSplitter - 30) / kPixelTwips - 20)
-                          : 900 / kPixelTwips;
+    // The meter canvas: 900 twips (taller where its labels would overlap),
+    // or what the operator left the divider at.
+    QFont labels = font();
+    labels.setPointSize(10);
+    const int meter =
+        m_g.DXTrackerSplitter != 0
+            ? std::max(20, (m_g.DXTrackerSplitter - 30) / kPixelTwips - 20)
+            : DefaultMeterStripHeight(900 / kPixelTwips, QFontMetrics(labels).height());
     Splitter1->setSizes({200, meter});
 
     panel1 = new QLabel(this);
@@ -356,6 +364,11 @@ void Form57::closeEvent(QCloseEvent *event)
         m_g.DXTrackerHeight = host->height() * kPixelTwips;
         m_g.DXTrackerWidth = host->width() * kPixelTwips;
     }
+    // The divider and the threshold line come back where the operator left them.
+    m_g.DXTrackerSplitter = qint16(std::min(32767, (Pic2->height() + 20) * kPixelTwips + 30));
+    if (m_g.Settings && meterHeight() > 0)
+        m_g.Settings->save(QStringLiteral("Settings"), QString::fromLatin1(ThresholdKey),
+                           Pic2->ObjectTop(1) * 1000 / meterHeight());
     Timer1->stop();
     m_meters.clear();
     iScanPosition = 1;
@@ -376,6 +389,16 @@ void Form57::layoutCanvases()
     ReDoBins(true);
     Pic1->Redraw();
     Pic2->SizeObject(StopLine, meterWidth(), 0);
+    if (!m_thresholdPlaced && meterHeight() > 0) {
+        m_thresholdPlaced = true;
+        const int stored =
+            m_g.Settings
+                ? m_g.Settings->get(QStringLiteral("Settings"), QString::fromLatin1(ThresholdKey))
+                      .toInt()
+                : 0;
+        if (stored > 0 && stored <= 1000)
+            Pic2->SetObjectTop(StopLine, stored * meterHeight() / 1000);
+    }
     // After a new size the window no longer holds a scan file name.
     sScanFile.clear();
 }
@@ -534,10 +557,13 @@ void Form57::repaintMeters()
     Pic2->setFontBold(false);
     Pic2->setForeColor(Rgb(255, 255, 255));
     Pic2->setFillColor(Rgb(255, 255, 255));
+    // A low strip writes every second or fourth label, so none overlaps.
+    const int step = SUnitLabelStep(h, Pic2->GetTextHeight());
     for (int i = 0; i <= 7; ++i) {
         const int y = int(std::nearbyint(h * i / 8.0));
         Pic2->DrawLine(0, y, 3, y);
-        Pic2->DrawText(5, int(std::nearbyint(h * i / 8.0 - 8)), SUnitLabel(i));
+        if (i % step == 0)
+            Pic2->DrawText(5, int(std::nearbyint(h * i / 8.0 - 8)), SUnitLabel(i));
     }
     const int t = Pic2->ObjectTop(1);
     Pic2->setForeColor(Rgb(255, 0, 0));

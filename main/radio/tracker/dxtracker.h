@@ -205,6 +205,7 @@ private:
     QList<Meter> m_meters;
     bool m_shown = false;
     bool m_closed = false;
+    bool m_thresholdPlaced = false; // the stored threshold taken once, at the first layout
     bool m_loaded = false;
     QMediaPlayer *Wave1 = nullptr;
     QAudioOutput *m_audio = nullptr;

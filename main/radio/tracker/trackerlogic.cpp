@@ -4,6 +4,7 @@
 #include "main/core/frequency.h"
 
 #include <QColor>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -244,6 +245,19 @@ QString MeterBarSpecification(int level, const Meter &m, bool alarm)
         .arg(m.green)
         .arg(m.blue)
         .arg(alarm ? QStringLiteral("255,255,0") : QStringLiteral("228,228,228"));
+}
+
+int SUnitLabelStep(int stripHeight, int textHeight)
+{
+    int step = 1;
+    while (step < 8 && stripHeight * step / 8.0 < textHeight)
+        step *= 2;
+    return step;
+}
+
+int DefaultMeterStripHeight(int designed, int textHeight)
+{
+    return std::max(designed, 8 * textHeight + 4);
 }
 
 QString SUnitLabel(int row)

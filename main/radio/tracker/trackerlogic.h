@@ -111,6 +111,12 @@ QString MeterBarSpecification(int level, const Meter &m, bool alarm);
 
 // The ten meter rows of the S-unit scale: "", "+40", "+20", "    9" .. "    1".
 QString SUnitLabel(int row);
+// Every how many rows of the eight the S-unit labels of a strip of the
+// height are written so that none overlaps the next (1, 2, 4 or 8).
+int SUnitLabelStep(int stripHeight, int textHeight);
+// The strip's height at first opening: as designed, or taller where the
+// labels would overlap.
+int DefaultMeterStripHeight(int designed, int textHeight);
 
 // A scan file's balls read back. On failure nothing of the tracker changes.
 struct ScanRead

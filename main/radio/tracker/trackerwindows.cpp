@@ -129,8 +129,14 @@ bool OpenBandSpotter(WindowOpener &opener, Globals &g, bool outside, bool &wasOu
         if (!extra)
             return false;
         ++g.BandSpotterHighestNumber;
-        // Each further window one width to the right of the first.
-        extra->move(reference->x() + (g.BandSpotterCount - 1) * reference->width(), reference->y());
+        // Each further window one width to the right of the first, no
+        // further than its right edge stays in sight.
+        const int width = reference->frameGeometry().width();
+        const QRect area = VisibleAreaOf(reference);
+        int x = reference->x() + (g.BandSpotterCount - 1) * width;
+        if (!area.isEmpty())
+            x = qMax(area.left(), qMin(x, area.right() + 1 - width));
+        extra->move(x, reference->y());
         extra->resize(reference->size());
     } else {
         if (!opener.showKind(SpotterOpener, outside))

@@ -424,6 +424,13 @@ TEST(InstantCallData, GatherAndNewsCache)
     EXPECT_EQ(d.Call, "G4XYZ");
     EXPECT_TRUE(d.FullName.isEmpty());
     EXPECT_TRUE(d.DXNews.isEmpty());
+
+    // No callbook chosen: the page names this program's way to choose one.
+    CallDataSource none = c.source();
+    none.dataSource = [] { return QStringLiteral("none"); };
+    GatherInstantWebData(d, QStringLiteral("K1ABC"), in, none);
+    EXPECT_EQ(d.DataSource, "Not selected.  Go to Tools, Station Settings..., Callbook US or "
+                            "Callbook International to configure.");
 }
 
 TEST(InstantCallData, FactbookTableMadeWhenMissing)

@@ -244,3 +244,35 @@ TEST(CommandState, TheRttyEntryShowsEnabledOnceAnEngineIsChosen)
     EXPECT_TRUE(rtty->isVisible());
     EXPECT_TRUE(rtty->isEnabled());
 }
+
+// An entry that cannot act is greyed: the radio's bars and PTT without a
+// radio, the site's player without the service, Arrange Icons without an icon.
+TEST(CommandState, EntriesThatCannotActAreGreyed)
+{
+    Globals g;
+    g.Rig.sRigModel = QStringLiteral("none");
+    const int radioIds[] = {1103, 1112, 1113, 1124, 1130, 1133, 1134, 1138, 1139, 1212, 1213};
+    for (int id : radioIds)
+        EXPECT_FALSE(refreshed(id, g).enabled) << id;
+    g.Rig.sRigModel = QStringLiteral("TS-2000");
+    for (int id : radioIds)
+        EXPECT_TRUE(refreshed(id, g).enabled) << id;
+
+    for (int id : {1144, 1145, 1146}) {
+        g.LiveServiceEnabled = false;
+        EXPECT_FALSE(refreshed(id, g).enabled) << id;
+        g.LiveServiceEnabled = true;
+        EXPECT_TRUE(refreshed(id, g).enabled) << id;
+    }
+
+    CommandStateInputs in;
+    EXPECT_FALSE(refreshed(57649, g, in).enabled);
+    in.iconsToArrange = true;
+    EXPECT_TRUE(refreshed(57649, g, in).enabled);
+    for (int id : {57650, 57651, 57652}) {
+        EXPECT_FALSE(refreshed(id, g, in).enabled) << "nothing to cascade or tile " << id;
+        in.subWindowsShown = true;
+        EXPECT_TRUE(refreshed(id, g, in).enabled) << id;
+        in.subWindowsShown = false;
+    }
+}

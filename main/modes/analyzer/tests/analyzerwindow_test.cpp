@@ -1,4 +1,5 @@
 #include "main/modes/analyzer/analyzerwindow.h"
+#include "main/modes/analyzer/inputpicker.h"
 
 #include "audioctl/audioctrl.h"
 #include "audioctl/audiosettings.h"
@@ -13,10 +14,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QSignalSpy>
 #include <QSlider>
@@ -219,8 +222,15 @@ TEST_F(SpectrumFixture, LoadsQuietlyWithoutASoundCardAndSaysSoOnce)
         now += 3000; // stalls: each tick resets the display
         w->SpectrumTimer_Timer();
     }
-    EXPECT_EQ(shown.count(), 1);
-    EXPECT_EQ(AudioBoxes().size(), 1);
+    // No "Exception" box: the window itself says which input it needs.
+    EXPECT_EQ(shown.count(), 0);
+    EXPECT_TRUE(AudioBoxes().isEmpty());
+    ASSERT_TRUE(w->inputPicker);
+    EXPECT_TRUE(w->inputPicker->isVisible());
+    EXPECT_TRUE(w->inputPicker->text()->text().contains(QStringLiteral("sound input")));
+    EXPECT_TRUE(
+        w->inputPicker->text()->text().contains(QStringLiteral("No sound input was found")));
+    EXPECT_FALSE(w->inputPicker->useButton()->isEnabled());
     // The window still works.
     QTest::keyClick(w->Text1, Qt::Key_M);
     EXPECT_EQ(w->sDisplayCode, QStringLiteral("sp"));
@@ -823,4 +833,22 @@ TEST_F(SpectrumFixture, ResizingFreezesOnlyOnceActivated)
     EXPECT_TRUE(QTest::qWaitFor([] { return audio::audioSettings().frozen.load(); }, 2000));
     w->showNormal();
     EXPECT_TRUE(QTest::qWaitFor([] { return !audio::audioSettings().frozen.load(); }, 2000));
+}
+
+TEST(InputPicker, OffersTheInputsAndTellsWhichOneIsPicked)
+{
+    InputPicker p;
+    QSignalSpy picked(&p, &InputPicker::picked);
+    p.offer({QStringLiteral("Built-in Audio"), QStringLiteral("USB Audio CODEC")});
+    EXPECT_TRUE(p.text()->text().contains(QStringLiteral("Pick the input")));
+    ASSERT_TRUE(p.useButton()->isEnabled());
+    p.inputBox()->setCurrentIndex(1);
+    p.useButton()->click();
+    ASSERT_EQ(picked.count(), 1);
+    EXPECT_EQ(picked[0][0].toInt(), 1);
+    // The same list again keeps the operator's choice in the box.
+    p.offer({QStringLiteral("Built-in Audio"), QStringLiteral("USB Audio CODEC")});
+    EXPECT_EQ(p.inputBox()->currentIndex(), 1);
+    p.offer({});
+    EXPECT_FALSE(p.useButton()->isEnabled());
 }

@@ -239,6 +239,34 @@ TEST(Form63, AnIcomTakesItsAddressAndLinesAndASilentRadioAsksAboutThePort)
     EXPECT_EQ(t.g.Rigs[0].RigHandshaking, QStringLiteral("11"));
 }
 
+TEST(Form63, DoneWithoutTestStoresTheChosenRadioAndPort)
+{
+    Wizard t;
+    t.server->modelsOf[2] = {QStringLiteral("TS-2000")};
+    t.g.Rig.sRadioLetter = QStringLiteral("B"); // the wizard sets up radio A
+    t.open();
+    t.toRadioStep();
+    ASSERT_EQ(t.w->step(), 6);
+    t.choose("List1", QStringLiteral("Kenwood"));
+    t.choose("List2", QStringLiteral("TS-2000"));
+    t.click("Command2");
+    t.choose("List3", QStringLiteral("COM3:"));
+    t.click("Command2");
+    ASSERT_EQ(t.w->step(), 10);
+    t.click("Command2"); // on without Test
+    EXPECT_EQ(t.shownFrame(), QStringLiteral("Frame12"));
+    t.calls.clear();
+    t.click("Command3");
+    EXPECT_FALSE(t.w->cancelled());
+    const RigSetup &a = t.g.Rigs[0];
+    EXPECT_EQ(a.CurrentRig, QStringLiteral("TS-2000"));
+    EXPECT_EQ(a.RigName, QStringLiteral("TS-2000"));
+    EXPECT_EQ(a.CurrentRigManufacturer, 2);
+    EXPECT_EQ(a.RigPort, QStringLiteral("COM3:"));
+    EXPECT_EQ(t.g.Rig.sRadioLetter, QStringLiteral("A"));
+    EXPECT_EQ(t.calls, QStringList({"assign A", "fault 0", "setup TS-2000"}));
+}
+
 TEST(Form63, CancelAndTheCloseBoxGiveBackRadioAAndTheCurrentRadio)
 {
     for (const bool closeBox : {false, true}) {
@@ -400,7 +428,7 @@ TEST(Form63, RadioStepsAskAgainWhenNothingIsChosen)
     t.find<QListWidget>("List3")->setCurrentItem(nullptr);
     t.click("Command2");
     EXPECT_EQ(t.messages.value(0), QStringLiteral("Serial port not specified.  Velorin can't "
-                                                  "initialize rig.Do you want to try again?"));
+                                                  "initialize rig.\n\nDo you want to try again?"));
     EXPECT_EQ(t.w->step(), 10) << "No goes on";
 }
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
 
@@ -175,18 +176,32 @@ TEST_F(MapFixture, AClickOnAPinTunesToThatSpotAndSelectsIt)
 TEST_F(MapFixture, PointerReadout)
 {
     auto f = open();
+    // The numbers carry their units: miles or km as the operator's units say.
     f->canvasMouse(0, 0, 220, 212);
-    EXPECT_EQ(f->panelText(1), "0");
-    EXPECT_EQ(f->panelText(2), "270");
+    EXPECT_EQ(f->panelText(1), "0 mi");
+    EXPECT_EQ(f->panelText(2), u"270\u00B0");
     f->canvasMouse(0, 0, 220, 100);
-    EXPECT_EQ(f->panelText(1), QString::number(int(112 * 25 / 0.32)));
-    EXPECT_EQ(f->panelText(2), "0");
+    EXPECT_EQ(f->panelText(1), QString::number(int(112 * 25 / 0.32)) + " mi");
+    EXPECT_EQ(f->panelText(2), u"0\u00B0");
     g.KM = true;
     f->canvasMouse(0, 0, 220, 100);
-    EXPECT_EQ(f->panelText(1), QString::number(int(int(112 * 25 / 0.32) * 1.61)));
+    EXPECT_EQ(f->panelText(1), QString::number(int(int(112 * 25 / 0.32) * 1.61)) + " km");
     f->canvasMouse(0, 0, 2, 2);
     EXPECT_EQ(f->panelText(1), "Launch");
     EXPECT_EQ(f->panelText(2), "Lost");
+}
+
+TEST_F(MapFixture, OpensShowingTheWholeMapWithoutAScrollBar)
+{
+    auto f = open();
+    f->show();
+    QCoreApplication::processEvents();
+    auto *pic = f->findChild<canvas::Pic *>(QStringLiteral("Pic1"));
+    ASSERT_TRUE(pic);
+    EXPECT_FALSE(pic->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(pic->verticalScrollBar()->isVisible());
+    EXPECT_GE(pic->viewport()->width(), f->geometry().canvasSize());
+    EXPECT_GE(pic->viewport()->height(), f->geometry().canvasSize());
 }
 
 TEST_F(MapFixture, AClickOnEmptyMapDrawsTheBearingLineOnly)

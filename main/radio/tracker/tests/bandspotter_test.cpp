@@ -538,7 +538,7 @@ TEST(BandSpotterOpener, FurtherWindowsAreNumberedBesideTheFirst)
     g.Rig.lFrequency = 1402000;
     g.BandSpotterBW = 20;
     QMdiArea area;
-    area.resize(1200, 800);
+    area.resize(1400, 800);
     area.show();
     WindowOpener opener(g, &area);
     WindowKind kind;
@@ -569,6 +569,24 @@ TEST(BandSpotterOpener, FurtherWindowsAreNumberedBesideTheFirst)
     QWidget *third = opener.loadedHosts().last();
     EXPECT_EQ(third->y(), first->y());
     EXPECT_EQ(third->x(), first->x() + 2 * first->width());
+
+    // More than fit beside each other: every one stays inside the main
+    // window, at the first one's height.
+    ASSERT_TRUE(opener.open(QStringLiteral("OpenBandSpotter")));
+    ASSERT_TRUE(opener.open(QStringLiteral("OpenBandSpotter")));
+    ASSERT_TRUE(opener.open(QStringLiteral("OpenBandSpotter")));
+    const QList<QWidget *> all = opener.loadedHosts();
+    ASSERT_EQ(all.size(), 6);
+    for (const QWidget *h : all) {
+        EXPECT_GE(h->x(), 0) << h->windowTitle().toStdString();
+        EXPECT_LE(h->geometry().right(), area.viewport()->rect().right())
+            << h->windowTitle().toStdString() << " at " << h->x();
+        EXPECT_EQ(h->y(), first->y());
+    }
+    for (qsizetype i = all.size() - 1; i >= 3; --i)
+        all[i]->close();
+    Settle();
+    ASSERT_EQ(g.BandSpotterCount, 3);
 
     // Only the first window keeps its span and label mode for the next run.
     auto content = [](QWidget *host) { return FormContent<Form62>(host); };

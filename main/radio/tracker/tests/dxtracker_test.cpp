@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMediaPlayer>
@@ -52,7 +53,7 @@ struct TrackerFixture : ::testing::Test
         g.Rig.bServerReady = true;
         open();
     }
-    void open()
+    void open(bool meterOf60 = true)
     {
         TrackerLinks l;
         l.steadyMs = [this] { return now; };
@@ -87,9 +88,11 @@ struct TrackerFixture : ::testing::Test
         w->show();
         Settle();
         // A meter canvas of 60 pixels (900 twips).
-        const int total = w->Splitter1->height() - w->Splitter1->handleWidth();
-        w->Splitter1->setSizes({total - 60, 60});
-        Settle();
+        if (meterOf60) {
+            const int total = w->Splitter1->height() - w->Splitter1->handleWidth();
+            w->Splitter1->setSizes({total - 60, 60});
+            Settle();
+        }
         w->activate();
     }
     int chartHeight() const { return w->Pic1->viewport()->height(); }
@@ -116,6 +119,32 @@ struct TrackerFixture : ::testing::Test
 };
 
 } // namespace
+
+// The divider and the threshold line come back where the operator left
+// them; a first opening gives the S-meter labels room.
+TEST_F(TrackerFixture, DividerAndThresholdComeBackOnReopen)
+{
+    w->close();
+    w.reset();
+    g.DXTrackerSplitter = 0;
+    g.Settings = std::make_shared<SettingsStore>(folder.file(QStringLiteral("Velorin.ini")),
+                                                 platform::DataProtection::Backend::KeyFileOnly);
+    open(false);
+    QFont labels = w->font();
+    labels.setPointSize(10);
+    EXPECT_GE(w->Pic2->height(), 8 * QFontMetrics(labels).height()) << "labels one under another";
+    const int total = w->Splitter1->height() - w->Splitter1->handleWidth();
+    w->Splitter1->setSizes({total - 150, 150});
+    Settle();
+    w->meterMouse(1, 0, 50);
+    const int meter = w->Pic2->height();
+    const int threshold = w->Pic2->ObjectTop(1);
+    w->close();
+    w.reset();
+    open(false);
+    EXPECT_EQ(w->Pic2->height(), meter);
+    EXPECT_NEAR(w->Pic2->ObjectTop(1), threshold, 1);
+}
 
 TEST_F(TrackerFixture, MetersTakeTheirFrequencyBallAndBar)
 {

@@ -231,3 +231,16 @@ TEST(TrackerLogic, MeterBarTexts)
               QStringLiteral("1,10,0,255,0,1,2,3,228,228,228"));
     EXPECT_EQ(MeterBarSpecification(10, m, true), QStringLiteral("1,10,0,255,0,1,2,3,255,255,0"));
 }
+
+TEST(TrackerLogic, SUnitLabelsSkipRowsOnALowStrip)
+{
+    const struct
+    {
+        int height, text, step;
+    } cases[] = {{160, 16, 1}, {128, 16, 1}, {127, 16, 2}, {60, 16, 4},
+                 {60, 14, 2},  {30, 16, 8},  {5, 16, 8}};
+    for (const auto &c : cases)
+        EXPECT_EQ(SUnitLabelStep(c.height, c.text), c.step) << c.height << " " << c.text;
+    EXPECT_EQ(DefaultMeterStripHeight(60, 16), 132);
+    EXPECT_EQ(DefaultMeterStripHeight(200, 16), 200);
+}
