@@ -14,6 +14,8 @@ class SipAgent;
 
 // The text the operator sees for an agent error; empty for codes without one.
 QString VoipErrorText(int code);
+// The operator's text for a call we placed that ended before it came up.
+QString CallFailedText(const QString &target, int status, const QString &reason);
 
 // What the VoIP link needs of the program; each may stay empty.
 struct VoipPorts
