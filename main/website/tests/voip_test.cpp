@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -190,11 +191,27 @@ TEST(Voip, AccountFromTheSite)
         done(field == "SIPExtension" ? "1234" : "");
     };
     f.link = std::make_unique<VoipLink>(f.g, std::move(p));
+    // An old clear default password is read, then kept protected.
+    ASSERT_TRUE(f.g.Settings->sync());
+    {
+        QSettings ini(f.tmp.file("Velorin.ini"), QSettings::IniFormat);
+        ini.setValue("Settings/VoIPDefaultPassword", "hunter2");
+    }
+    f.g.Settings = std::make_shared<SettingsStore>(f.tmp.file("Velorin.ini"),
+                                                   platform::DataProtection::Backend::KeyFileOnly);
     QSignalSpy done(f.link.get(), &VoipLink::connectDone);
     f.link->ConnectVoIP();
     EXPECT_EQ(done.size(), 1);
     EXPECT_EQ(asked, QStringList({"SIPExtension", "SIPDomain"}));
     EXPECT_EQ(f.link->extension(), "1234");
+    EXPECT_EQ(f.link->password(), "hunter2");
+    ASSERT_TRUE(f.g.Settings->sync());
+    const QString stored = QSettings(f.tmp.file("Velorin.ini"), QSettings::IniFormat)
+                               .value("Settings/VoIPDefaultPassword")
+                               .toString();
+    EXPECT_FALSE(stored.contains("hunter2")) << stored.toStdString();
+    EXPECT_TRUE(platform::DataProtection::isProtectedForm(stored));
+    EXPECT_EQ(f.g.Settings->get("Settings", "VoIPDefaultPassword"), "hunter2");
 }
 
 // The phone's "*" (an RFC 4733 event) stops the announcements.

@@ -127,7 +127,10 @@ void VoipLink::ConnectVoIP()
             if (!self)
                 return;
             if (domain.isEmpty()) {
-                const SettingsStore *s = self->m_g.Settings.get();
+                SettingsStore *s = self->m_g.Settings.get();
+                if (s)
+                    s->protectClearValue(QStringLiteral("Settings"),
+                                         QStringLiteral("VoIPDefaultPassword"));
                 self->startAndRegister(
                     extension,
                     s ? s->get(QStringLiteral("Settings"), QStringLiteral("VoIPDefaultDomain"))

@@ -59,6 +59,7 @@ public:
     bool lineBusy() const;
     SipAgent *agent() const { return m_agent; }
     QString extension() const { return m_extension; }
+    QString password() const { return m_password; }
     bool announceCall() const { return m_announceCall; }
     // The sound devices of the current call (pVoIPIn, pVoIPOut).
     std::pair<int, int> callDevices() const { return {m_in, m_out}; }
