@@ -122,6 +122,14 @@ TEST(VoipContact, UserAndAddressOfTheRequest)
     EXPECT_EQ(SipUriAddress("sip:1234@[::1]:5062"), QHostAddress("::1"));
     EXPECT_EQ(SipUriAddress("sip:peer@127.0.0.1:5070;transport=tcp"), QHostAddress("127.0.0.1"));
     EXPECT_TRUE(SipUriAddress("sip:1234@sip.example.org").isNull());
+    EXPECT_EQ(SipUriPort("sip:1234@[::1]:5062"), 5062);
+    EXPECT_EQ(SipUriPort("sip:peer@127.0.0.1:5070;transport=tcp"), 5070);
+    EXPECT_EQ(SipUriPort("sip:1234@sip.example.org"), 0);
+    // Requests to IPv6 peers name their socket's family by a bare maddr.
+    EXPECT_EQ(Ipv6NextHop(QHostAddress("::1"), 5062), "sip:[::1]:5062;maddr=::1");
+    EXPECT_EQ(Ipv6NextHop(QHostAddress("::1"), 0), "sip:[::1]:5060;maddr=::1");
+    EXPECT_TRUE(Ipv6NextHop(QHostAddress("127.0.0.1"), 5062).isEmpty());
+    EXPECT_TRUE(Ipv6NextHop(QHostAddress(), 5062).isEmpty());
     EXPECT_EQ(LocalAddressTowards(QHostAddress("127.0.0.1")), QHostAddress("127.0.0.1"));
     EXPECT_EQ(LocalAddressTowards(QHostAddress("::1")), QHostAddress("::1"));
 }
@@ -362,10 +370,6 @@ TEST(Voip, BaresipCallsUs)
 {
     for (const bool v6 : {false, true}) {
         for (const bool theyHangUp : {false, true}) {
-            // sofia-sip sends requests it starts itself (our BYE) to an IPv6
-            // peer on its IPv4 socket: on IPv6 the caller hangs up.
-            if (v6 && !theyHangUp)
-                continue;
             SCOPED_TRACE(v6 ? "IPv6" : "IPv4");
             SCOPED_TRACE(theyHangUp ? "they hang up" : "we hang up");
             CallFixture f;
@@ -413,7 +417,7 @@ TEST(Voip, BaresipCallsUs)
 // its BYE reaches us through our INVITE's Contact; or we hang up.
 TEST(Voip, WeCallBaresip)
 {
-    for (const bool v6 : {false}) { // our INVITE to IPv6: see BaresipCallsUs
+    for (const bool v6 : {false, true}) {
         for (const bool theyHangUp : {true, false}) {
             SCOPED_TRACE(v6 ? "IPv6" : "IPv4");
             SCOPED_TRACE(theyHangUp ? "they hang up" : "we hang up");

@@ -132,6 +132,15 @@ void SipAgent::Native::callback(nua_event_t event, int status, char const *phras
         n.offer = Body(sip);
         n.callerTcp = OverTcp(sip);
         n.callerSource = CallerAddress(nua, sip);
+        if (sip && sip->sip_contact && sip->sip_contact->m_url) {
+            // Our BYE goes to the caller's Contact; on IPv6 by way of a hop.
+            const url_t *c = sip->sip_contact->m_url;
+            const QString target = QStringLiteral("sip:") + Text(c->url_host) +
+                                   (c->url_port ? QLatin1Char(':') + Text(c->url_port) : QString());
+            const QByteArray hop = Ipv6NextHop(SipUriAddress(target), SipUriPort(target)).toUtf8();
+            if (!hop.isEmpty())
+                nua_set_hparams(nh, NUTAG_PROXY(hop.constData()), TAG_END());
+        }
         QString caller;
         if (sip && sip->sip_from && sip->sip_from->a_url)
             caller = Text(sip->sip_from->a_url->url_user) + QLatin1Char('@') +
@@ -373,6 +382,9 @@ bool SipAgent::dial(const QString &target, int inDevice, int outDevice)
         m_error = InvalidUri;
         return false;
     }
+    const QByteArray hop = Ipv6NextHop(SipUriAddress(uri), SipUriPort(uri)).toUtf8();
+    if (!hop.isEmpty())
+        nua_set_hparams(m_n->call, NUTAG_PROXY(hop.constData()), TAG_END());
     m_n->incoming = false;
     m_n->callAuthTried = false;
     m_n->hungUp = false;

@@ -68,4 +68,19 @@ QHostAddress SipUriAddress(const QString &uri)
     return QHostAddress(h);
 }
 
+quint16 SipUriPort(const QString &uri)
+{
+    static const QRegularExpression port(
+        QStringLiteral("^sips?:(?:[^@]*@)?(?:\\[[^\\]]+\\]|[^:;>?]+):(\\d+)"));
+    const auto hit = port.match(uri.trimmed());
+    return hit.hasMatch() ? quint16(hit.captured(1).toUInt()) : 0;
+}
+
+QString Ipv6NextHop(const QHostAddress &peer, quint16 port)
+{
+    if (peer.protocol() != QAbstractSocket::IPv6Protocol)
+        return {};
+    return QStringLiteral("sip:[%1]:%2;maddr=%1").arg(peer.toString()).arg(port ? port : 5060);
+}
+
 } // namespace velorin::voip

@@ -19,5 +19,12 @@ QString ContactHeader(const QString &extension, const QHostAddress &host, quint1
 // The host of a SIP address ("sip:1234@[::1]:5062" gives ::1); null when
 // it is a name rather than an address.
 QHostAddress SipUriAddress(const QString &uri);
+// Its port; 0 when it names none.
+quint16 SipUriPort(const QString &uri);
+
+// The next hop to give the stack for a peer on an IPv6 address: the stack
+// picks its socket by the family of a bare "maddr" (a bracketed host reads
+// as no address and gets the IPv4 socket). Empty for IPv4 peers and names.
+QString Ipv6NextHop(const QHostAddress &peer, quint16 port);
 
 } // namespace velorin::voip
