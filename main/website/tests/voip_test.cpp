@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -327,6 +328,15 @@ struct Baresip
     }
     bool ready() { return process.waitForStarted() && sees("baresip is ready"); }
     void command(const QString &line) { process.write(line.toUtf8() + "\n"); }
+    bool sees(const QRegularExpression &pattern)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                out += process.readAll();
+                return pattern.match(QString::fromUtf8(out)).hasMatch();
+            },
+            Wait);
+    }
     bool sees(const QByteArray &text)
     {
         return QTest::qWaitFor(
@@ -364,6 +374,35 @@ struct CallFixture : VoipFixture
     RtpAudio *audio() const { return link->agent()->audio(); }
 };
 
+// Audio goes both ways (baresip's status line counts what it sends and
+// what it hears) and the peer's key reaches us as its sound.
+void ExpectAudioAndKey(CallFixture &f, Baresip &peer, const QString &key)
+{
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.audio()->packetsReceived() > 10; }, Wait))
+        << peer.log();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.audio()->packetsSent() > 10; }, Wait));
+    EXPECT_TRUE(peer.sees(QRegularExpression("audio=[1-9][0-9]*/[1-9][0-9]*"))) << peer.log();
+    peer.command("/sndcode " + key);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.keys.contains("./DTMF/" + key + ".wav"); }, Wait))
+        << peer.log();
+}
+
+// Either side ends the call; ours reaches the peer (its BYE went to our
+// Contact, ours to its own), and no failure is shown.
+void ExpectHangUp(CallFixture &f, Baresip &peer, bool theyHangUp)
+{
+    if (theyHangUp)
+        peer.command("/hangup");
+    else
+        f.link->hangUp();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.link->lineBusy(); }, Wait)) << peer.log();
+    EXPECT_FALSE(f.up);
+    if (!theyHangUp)
+        EXPECT_TRUE(peer.sees("session closed")) << peer.log();
+    EXPECT_TRUE(f.messages.filter("did not go through").isEmpty())
+        << f.messages.join('\n').toStdString();
+}
+
 // baresip calls us, we answer on the radio's devices: audio both ways, its
 // keys reach us, and either side hangs up (IPv4, then IPv6 loopback).
 TEST(Voip, BaresipCallsUs)
@@ -391,24 +430,8 @@ TEST(Voip, BaresipCallsUs)
             EXPECT_TRUE(f.link->lineBusy());
             EXPECT_EQ(f.link->callDevices(), std::make_pair(7, 9));
             EXPECT_FALSE(QHostAddress(connected.first().first().toString()).isNull());
-            // Audio both ways.
-            EXPECT_TRUE(QTest::qWaitFor([&] { return f.audio()->packetsReceived() > 10; }, Wait))
-                << peer.log();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return f.audio()->packetsSent() > 10; }, Wait));
-            // Its keys: our answer kept telephone-event.
-            peer.command("/sndcode 5");
-            EXPECT_TRUE(QTest::qWaitFor([&] { return f.keys.contains("./DTMF/5.wav"); }, Wait))
-                << peer.log();
-            if (theyHangUp)
-                peer.command("/hangup");
-            else
-                f.link->hangUp();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !f.link->lineBusy(); }, Wait)) << peer.log();
-            EXPECT_FALSE(f.up);
-            if (!theyHangUp) // our BYE came through
-                EXPECT_TRUE(peer.sees("session closed")) << peer.log();
-            EXPECT_TRUE(f.messages.filter("did not go through").isEmpty())
-                << f.messages.join('\n').toStdString();
+            ExpectAudioAndKey(f, peer, "5");
+            ExpectHangUp(f, peer, theyHangUp);
         }
     }
 }
@@ -431,22 +454,8 @@ TEST(Voip, WeCallBaresip)
                 QString("sip:peer@%1:%2").arg(v6 ? "[::1]" : "127.0.0.1").arg(peer.port), -1, -1));
             ASSERT_TRUE(connected.wait(Wait)) << peer.log();
             EXPECT_TRUE(peer.sees("Call established")) << peer.log();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return f.audio()->packetsReceived() > 10; }, Wait))
-                << peer.log();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return f.audio()->packetsSent() > 10; }, Wait));
-            peer.command("/sndcode #");
-            EXPECT_TRUE(QTest::qWaitFor([&] { return f.keys.contains("./DTMF/#.wav"); }, Wait))
-                << peer.log();
-            if (theyHangUp)
-                peer.command("/hangup");
-            else
-                agent->hangUp();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !agent->lineBusy(); }, Wait)) << peer.log();
-            EXPECT_FALSE(f.up);
-            if (!theyHangUp)
-                EXPECT_TRUE(peer.sees("session closed")) << peer.log();
-            EXPECT_TRUE(f.messages.filter("did not go through").isEmpty())
-                << f.messages.join('\n').toStdString();
+            ExpectAudioAndKey(f, peer, "#");
+            ExpectHangUp(f, peer, theyHangUp);
         }
     }
 }
