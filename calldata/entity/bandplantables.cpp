@@ -100,6 +100,7 @@ struct BandPlanTables::Impl
         QHash<quint64, PrefixLink> packed;
         QStringList otherKeys;
         QHash<QStringView, PrefixLink> other;
+        qsizetype longest = 0;
 
         PrefixLink *find(QStringView key)
         {
@@ -112,6 +113,7 @@ struct BandPlanTables::Impl
         }
         void insert(const QString &key, const PrefixLink &link)
         {
+            longest = std::max(longest, key.size());
             if (const std::optional<quint64> code = PackedKey(key)) {
                 packed.insert(*code, link);
             } else {
@@ -355,6 +357,11 @@ const PrefixLink *BandPlanTables::findLink(QStringView key)
     if (!d->open || !d->loadLinks())
         return nullptr;
     return d->links->find(key);
+}
+
+qsizetype BandPlanTables::longestLinkKey()
+{
+    return d->open && d->loadLinks() ? d->links->longest : 0;
 }
 
 const EntityRow *BandPlanTables::findEntity(qint16 id)

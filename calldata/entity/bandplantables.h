@@ -26,6 +26,7 @@ public:
     void refresh();
 
     const PrefixLink *findLink(QStringView key) override;
+    qsizetype longestLinkKey() override;
     const EntityRow *findEntity(qint16 id) override;
     const RetiredLink *findRetiredLink(const QString &key) override;
     // The first entity row of a DXCC number (lowest ID).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <limits>
 #include <optional>
 
 namespace velorin::calldata {
@@ -41,6 +42,8 @@ class EntityTables
 public:
     virtual ~EntityTables() = default;
     virtual const PrefixLink *findLink(QStringView key) = 0;
+    // No key of plink is longer: a search skips the leading parts above it.
+    virtual qsizetype longestLinkKey() { return std::numeric_limits<qsizetype>::max(); }
     virtual const EntityRow *findEntity(qint16 id) = 0;
     virtual const RetiredLink *findRetiredLink(const QString &key) = 0;
 };

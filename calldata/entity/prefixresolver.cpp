@@ -138,7 +138,16 @@ SearchOutcome ShorteningSearch(EntityTables &tables, CallRecord &record, bool ca
     SearchOutcome out;
     bool exact = kind == StartKey::WholeCall;
     const QStringView start(startKey);
-    for (qsizetype length = start.size(), i = 0; i < tries && length > 0; ++i, --length) {
+    // Leading parts longer than every key cannot match: looking each up
+    // would make a long text cost the square of its length.
+    const qsizetype longest = tables.longestLinkKey();
+    qsizetype length = start.size(), i = 0;
+    if (length > longest) {
+        i = length - longest;
+        length = longest;
+        exact = false;
+    }
+    for (; i < tries && length > 0; ++i, --length) {
         if (const PrefixLink *link = tables.findLink(start.left(length))) {
             const std::optional<qint16> id =
                 exact ? std::optional<qint16>(link->entityId) : link->activeEntityId;

@@ -81,6 +81,33 @@ TEST_F(ResolverTest, ShorteningSearchTakesTheLongestKnownLeadingPart)
                      .linkTaken);
 }
 
+// A text far longer than any key looks up only the parts a key can be.
+TEST_F(ResolverTest, LongTextLooksUpOnlyKeyLengths)
+{
+    db->addLink(QStringLiteral("AB"), 1);
+    db->addLink(QStringLiteral("ABCD"), 2);
+    BandPlanTables &inner = open();
+    EXPECT_EQ(inner.longestLinkKey(), 4);
+    struct Bounded : CountingTables
+    {
+        using CountingTables::CountingTables;
+        BandPlanTables *tables = nullptr;
+        qsizetype longestLinkKey() override { return tables->longestLinkKey(); }
+    } counting(inner);
+    counting.tables = &inner;
+    const QString text = QStringLiteral("ABCDE") + QString(200000, QLatin1Char('X'));
+    const SearchOutcome o =
+        ShorteningSearch(counting, rec, true, CopyRules::Full, text, text.size());
+    EXPECT_EQ(counting.keys, QStringList{"ABCD"});
+    EXPECT_EQ(o.matchedLength, 4);
+    EXPECT_EQ(rec.QuickCountry, QStringLiteral("Bravo"));
+    // The tries still count from the whole text: too few reach no key.
+    counting.keys.clear();
+    CallRecord other;
+    EXPECT_FALSE(ShorteningSearch(counting, other, true, CopyRules::Full, text, 100).linkTaken);
+    EXPECT_TRUE(counting.keys.isEmpty());
+}
+
 TEST_F(ResolverTest, InactiveLinkServesTheWholeKeyOnly)
 {
     db->addLink(QStringLiteral("K1"), 1);

@@ -722,7 +722,8 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         };
         QString failure;
         const qint32 stage = CreateLogRecord(r, c, &failure);
-        if (!failure.isEmpty() && w->messageBox)
+        // An outside program hears its status code instead.
+        if (!failure.isEmpty() && !r.asGiven && w->messageBox)
             w->messageBox(failure, QMessageBox::Warning, QMessageBox::Ok);
         return stage;
     };

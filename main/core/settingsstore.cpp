@@ -49,10 +49,11 @@ SettingsStore::SettingsStore(const QString &iniPath, platform::DataProtection::B
 bool SettingsStore::isProtectedKey(const QString &key)
 {
     static const QStringList protectedKeys = {
-        QStringLiteral("QRZPassword"),   QStringLiteral("TelnetURL"),
-        QStringLiteral("EQSLParms"),     QStringLiteral("PagerPIN"),
-        QStringLiteral("eMailPassword"), QStringLiteral("LiveFtpPassword"),
-        QStringLiteral("FtpPassword"),   QStringLiteral("MobilePairingCode"),
+        QStringLiteral("QRZPassword"),         QStringLiteral("TelnetURL"),
+        QStringLiteral("EQSLParms"),           QStringLiteral("PagerPIN"),
+        QStringLiteral("eMailPassword"),       QStringLiteral("LiveFtpPassword"),
+        QStringLiteral("FtpPassword"),         QStringLiteral("MobilePairingCode"),
+        QStringLiteral("VoIPDefaultPassword"),
     };
     return protectedKeys.contains(key, Qt::CaseInsensitive);
 }
@@ -152,6 +153,16 @@ QString SettingsStore::get(const QString &section, const QString &key, const QVa
     if (isProtectedKey(key) && platform::DataProtection::isProtectedForm(text))
         return m_protection.unprotect(SecretEntryName(section, key), text).value_or(QString());
     return text;
+}
+
+bool SettingsStore::protectClearValue(const QString &section, const QString &key)
+{
+    if (!isProtectedKey(key) || !contains(section, key) || !isWritable())
+        return false;
+    const QString stored = m_settings->value(storedKey(section, key)).toString();
+    if (stored.isEmpty() || platform::DataProtection::isProtectedForm(stored))
+        return false;
+    return save(section, key, stored);
 }
 
 bool SettingsStore::sync()

@@ -42,6 +42,10 @@ public:
 
     bool contains(const QString &section, const QString &key) const;
 
+    // A protected key still in clear text (written by hand or by an older
+    // version) is stored protected from now on; true when it was.
+    bool protectClearValue(const QString &section, const QString &key);
+
     // Writes pending changes to disk; false when that failed.
     bool sync();
 

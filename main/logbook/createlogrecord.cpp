@@ -35,6 +35,20 @@ void Trace(const Globals &, const QString &line)
 
 } // namespace
 
+QDateTime LogRecordStart(const LogRecordRequest &r, const QDateTime &nowUtc)
+{
+    const QDate date = ParseEntryDate(r.date);
+    const QString t = r.timeHhmm.trimmed();
+    QTime time = QTime::fromString(t, QStringLiteral("H:mm"));
+    if (r.asGiven && !time.isValid())
+        time = QTime::fromString(t, QStringLiteral("H:mm:ss"));
+    if (!date.isValid() || !time.isValid())
+        return {};
+    if (!r.asGiven)
+        time = time.addSecs(nowUtc.time().second());
+    return QDateTime(date, time, Qt::UTC);
+}
+
 qint32 CreateLogRecord(LogRecordRequest &r, const LogRecordContext &c, QString *failure)
 {
     Globals &g = c.g;
@@ -46,7 +60,9 @@ qint32 CreateLogRecord(LogRecordRequest &r, const LogRecordContext &c, QString *
     const qint64 tx = qint64(LeadingNumber(r.txFrequencyHz) / 10);
     const qint64 rx = qint64(LeadingNumber(r.rxFrequencyHz) / 10);
     const QString band =
-        GetBandFromFrequency(g, RadioFrequency(tx > 0 && r.split.isEmpty() ? tx : rx));
+        r.asGiven
+            ? (!r.band.isEmpty() || rx <= 0 ? r.band : GetBandFromFrequency(g, RadioFrequency(rx)))
+            : GetBandFromFrequency(g, RadioFrequency(tx > 0 && r.split.isEmpty() ? tx : rx));
     const QString call = r.call.trimmed().toUpper();
     PrefixFacts facts;
     if (c.prefixFacts)
@@ -59,14 +75,7 @@ qint32 CreateLogRecord(LogRecordRequest &r, const LogRecordContext &c, QString *
     const QString sent = r.rstSent.isEmpty() ? DefaultReport(award) : r.rstSent;
     const QString received = r.rstReceived.isEmpty() ? DefaultReport(award) : r.rstReceived;
 
-    // The date text with the time and the clock's seconds, as UTC.
-    const QDate date = ParseEntryDate(r.date);
-    QTime time = QTime::fromString(r.timeHhmm.trimmed(), QStringLiteral("H:mm"));
-    QDateTime start;
-    if (date.isValid() && time.isValid()) {
-        time = time.addSecs(c.nowUtc.time().second());
-        start = QDateTime(date, time, Qt::UTC);
-    }
+    const QDateTime start = LogRecordStart(r, c.nowUtc);
     if (!start.isValid()) {
         if (failure)
             *failure = QStringLiteral("%1 was not stored: its date or time (%2 %3) is not valid.")
@@ -87,8 +96,9 @@ qint32 CreateLogRecord(LogRecordRequest &r, const LogRecordContext &c, QString *
         // Stored as the log window stores it ("PSK" as PSK31).
         {QStringLiteral("mode"),
          r.mode.isEmpty() ? QStringLiteral("UNK") : ConvertModeToLog(c.bandPlanPath, r.mode)},
-        {QStringLiteral("his_rst"), sent.isEmpty() ? QStringLiteral("599") : sent},
-        {QStringLiteral("my_rst"), received.isEmpty() ? QStringLiteral("599") : received},
+        {QStringLiteral("his_rst"), sent.isEmpty() && !r.asGiven ? QStringLiteral("599") : sent},
+        {QStringLiteral("my_rst"),
+         received.isEmpty() && !r.asGiven ? QStringLiteral("599") : received},
         {QStringLiteral("his_name"), r.name},
         {QStringLiteral("time_start"), MainLogDateTimeText(start)},
         {QStringLiteral("qth"), qth},
@@ -100,7 +110,7 @@ qint32 CreateLogRecord(LogRecordRequest &r, const LogRecordContext &c, QString *
         {QStringLiteral("ituzone"), ZoneOrSeeGrid(facts.ituZone, ituSize)},
         {QStringLiteral("wpx_prefix"), facts.wpxPrefix},
         {QStringLiteral("county"), r.county},
-        {QStringLiteral("my_call"), r.myCall},
+        {QStringLiteral("my_call"), r.asGiven ? g.MyCall : r.myCall},
         {QStringLiteral("iota"), r.iota},
         {QStringLiteral("qsl_sent"), g.DefaultQslSent},
         {QStringLiteral("qsl_received"), g.DefaultQslReceived},

@@ -27,6 +27,13 @@ struct LogRecordRequest
     QString timeHhmm; // "HH:MM", UTC
     QString date;     // the UTC date text of the global state
     QString name, secondQth, state, country, myCall, comment, qth, county, domain, iota;
+    // An outside program's contact (External): stored as given. The band
+    // as named (from the receive frequency only when empty and that is
+    // above 0), reports only where the mode's award group has defaults,
+    // the time ("HH:MM" or "HH:MM:SS") without the clock's seconds and
+    // the station's own call; a failure is the caller's to report.
+    bool asGiven = false;
+    QString band;
 };
 
 // Stage codes: 1000 call too short; 0..53 the last stage reached on a
@@ -51,6 +58,10 @@ struct LogRecordContext
     std::function<void(qint64 id)> stored;
     QDateTime nowUtc = QDateTime::currentDateTimeUtc();
 };
+
+// The contact's start in UTC from its date and time texts (the clock's
+// seconds added unless `asGiven`); invalid when either does not read.
+QDateTime LogRecordStart(const LogRecordRequest &r, const QDateTime &nowUtc);
 
 // Stores the contact as one MainLog row (whole or nothing) and answers the
 // stage reached; `failure` receives the operator's text naming the call

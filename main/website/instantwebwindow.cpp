@@ -1,4 +1,5 @@
 #include "main/website/instantwebwindow.h"
+#include "main/website/webenginesetup.h"
 
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
@@ -92,6 +93,7 @@ Form7::Form7(Globals &g, InstantWebLinks links, Options options, QWidget *parent
         }
     });
 
+    website::PrepareWebEngine();
     WebBrowser1 = new InstantView(this);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     QWebEngineSettings *s = WebBrowser1->settings();

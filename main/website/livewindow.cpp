@@ -1,4 +1,5 @@
 #include "main/website/livewindow.h"
+#include "main/website/webenginesetup.h"
 
 #include "main/core/focuscall.h"
 #include "main/core/frequency.h"
@@ -110,6 +111,7 @@ Form20::Form20(Globals &g, LiveLinks links, Options options, QWidget *parent)
     connect(this, &Form20::captureDone, this, [this] { m_capturing = false; });
     buildBar();
 
+    website::PrepareWebEngine();
     auto *view = new LivePageView(this);
     view->setPage(new LivePage(m_o.outside, view));
     view->setObjectName(QStringLiteral("WebBrowser1"));

@@ -61,8 +61,13 @@ LayoutFetch ClassifyLayoutAnswer(const SiteAnswer &answer)
         f.kind = LayoutFetch::Missing;
         return f;
     }
-    if (!answer.ok)
+    if (!answer.ok) {
+        // No answer at all: the transfer's own words ("Could not resolve
+        // host...") mean nothing to the operator.
+        if (answer.httpStatus == 0 && !answer.cancelled)
+            f.error = SiteUnreachableText;
         return f;
+    }
     f.text = answer.text();
     if (f.text.contains(QLatin1Char('|')))
         f.kind = LayoutFetch::Record;

@@ -47,6 +47,11 @@ LayoutBoxes ReadLayoutBoxes(const QString &record);
 
 // The record as the site answered: there, missing (the service says the
 // file is not there), or not known (no answer, an error page).
+// What the operator reads when the site did not answer at all.
+inline const QString SiteUnreachableText =
+    QStringLiteral("the VelorinLive! site cannot be reached. Check that this computer is "
+                   "connected to the internet and try again.");
+
 struct LayoutFetch
 {
     enum Kind { Record, Missing, Failed } kind = Failed;

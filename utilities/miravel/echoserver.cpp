@@ -58,13 +58,22 @@ std::optional<int> BoxNumber(const QString &text, int low, int high)
     return int(rounded);
 }
 
+bool AppendToBoundedLog(QString &log, const QString &line)
+{
+    const qsizetype added = line.size() + 2;
+    const bool cut = log.size() + added > 30000;
+    if (cut)
+        log = log.right(5000);
+    log += line;
+    log += QStringLiteral("\r\n");
+    return cut;
+}
+
 QString AppendBounded(const QString &log, const QString &line)
 {
-    const QString full = line + QStringLiteral("\r\n");
     QString next = log;
-    if (next.size() + full.size() > 30000)
-        next = next.right(5000);
-    return next + full;
+    AppendToBoundedLog(next, line);
+    return next;
 }
 
 QString CertificateWarning(const QString &certificateFolder)
@@ -148,6 +157,11 @@ void EchoServer::pending(qintptr descriptor)
         return;
     }
     connect(socket, &QSslSocket::readyRead, this, [this, number] { dataAvailable(number); });
+    // Unread input stays with the sender while the echo waits.
+    socket->setReadBufferSize(m_writeLimit);
+    connect(socket, &QSslSocket::bytesWritten, this, [this, number] { dataAvailable(number); });
+    connect(socket, &QSslSocket::encryptedBytesWritten, this,
+            [this, number] { dataAvailable(number); });
     connect(socket, &QSslSocket::disconnected, this, [this, number] { peerClosed(number); });
     connect(
         socket, &QSslSocket::errorOccurred, this, [this, number](QAbstractSocket::SocketError e) {
@@ -165,7 +179,12 @@ void EchoServer::pending(qintptr descriptor)
         const QSslKey rsaKey(keyBytes, QSsl::Rsa);
         const QSslKey key = rsaKey.isNull() ? QSslKey(keyBytes, QSsl::Ec) : rsaKey;
         if (cert.isNull() || key.isNull()) {
-            emit message(CertificateWarning(m_certificateFolder));
+            // One box, not one per client that tries.
+            if (!m_certificateWarned)
+                emit message(CertificateWarning(m_certificateFolder));
+            else
+                emit logLine(QStringLiteral("Rejected connection: no security certificate"));
+            m_certificateWarned = true;
             socket->abort();
             return;
         }
@@ -196,7 +215,8 @@ void EchoServer::dataAvailable(int number)
 {
     QSslSocket *socket = m_clients[number - 1].socket;
     // Drains what arrived in chunks, each echoed at once and logged on its own line.
-    while (socket && m_clients[number - 1].counted && socket->bytesAvailable() > 0) {
+    while (socket && m_clients[number - 1].counted && socket->bytesAvailable() > 0 &&
+           socket->bytesToWrite() + socket->encryptedBytesToWrite() < m_writeLimit) {
         const QByteArray chunk = socket->read(kChunk);
         if (chunk.isEmpty())
             break;
@@ -207,6 +227,13 @@ void EchoServer::dataAvailable(int number)
         }
         emit logLine(QStringLiteral("iPhone says: ") + QString::fromLatin1(chunk));
     }
+}
+
+qint64 EchoServer::pendingEcho(int number) const
+{
+    const QSslSocket *socket =
+        number >= 1 && number <= m_clients.size() ? m_clients[number - 1].socket.data() : nullptr;
+    return socket ? socket->bytesToWrite() + socket->encryptedBytesToWrite() : 0;
 }
 
 void EchoServer::peerClosed(int number)

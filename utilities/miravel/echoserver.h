@@ -24,6 +24,8 @@ std::optional<int> BoxNumber(const QString &text, int low, int high);
 // The log after one more line: bounded to 30000 characters by first cutting
 // it to its last 5000.
 QString AppendBounded(const QString &log, const QString &line);
+// The same in place; true when the log was cut first.
+bool AppendToBoundedLog(QString &log, const QString &line);
 
 // The lines of the warning shown when secure mode has no usable certificate.
 QString CertificateWarning(const QString &certificateFolder);
@@ -49,11 +51,21 @@ public:
     quint16 serverPort() const;
 
     void setLimit(int limit) { m_limit = limit; }
+    // How much echo may wait for a client that does not read before its
+    // input is left unread (the sender then waits, not our memory).
+    void setWriteLimit(qint64 bytes) { m_writeLimit = bytes; }
+    // The echo waiting to go to client `number` (1 based).
+    qint64 pendingEcho(int number) const;
     int limit() const { return m_limit; }
     int connectedClients() const { return m_connected; }
     int socketsCreated() const { return int(m_clients.size()); }
-    // Secure mode for connections accepted from now on.
-    void setSecure(bool on) { m_secure = on; }
+    // Secure mode for connections accepted from now on; a missing
+    // certificate is told once each time it is switched on.
+    void setSecure(bool on)
+    {
+        m_secure = on;
+        m_certificateWarned = false;
+    }
     // Closes every connected client; listening goes on.
     void disconnectAll();
 
@@ -83,7 +95,9 @@ private:
     QList<Client> m_clients; // socket i is m_clients[i - 1]
     int m_limit = 10;
     int m_connected = 0;
+    qint64 m_writeLimit = 64 * 1024;
     bool m_secure = false;
+    bool m_certificateWarned = false;
 };
 
 } // namespace velorin::miravel

@@ -191,8 +191,13 @@ void formMain::disconnectAll()
 
 void formMain::appendOutput(const QString &line)
 {
-    m_log = AppendBounded(m_log, line);
-    m_output->setPlainText(QString(m_log).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // The view takes the new line alone; it is rebuilt only after a cut.
+    if (AppendToBoundedLog(m_log, line))
+        m_output->setPlainText(
+            QString(m_log).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).chopped(1));
+    else
+        m_output->appendPlainText(
+            QString(line).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     m_output->verticalScrollBar()->setValue(m_output->verticalScrollBar()->maximum());
 }
 

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSslSocket>
 #include <QTcpServer>
@@ -240,3 +241,58 @@ TEST_F(MiravelWindow, SecureModeEchoesOverTlsAndWarnsWithoutACertificate)
     EXPECT_EQ(receive(tls, 12), QByteArray("secret hello"));
     EXPECT_EQ(messages.size(), 1);
 }
+
+namespace {
+
+// A client that sends and never reads: the echo waiting for it stays within
+// the limit, and all of it still comes back once the client reads.
+TEST_F(MiravelWindow, EchoWaitsForAClientThatDoesNotRead)
+{
+    constexpr qint64 Limit = 4096;
+    window.server()->setWriteLimit(Limit);
+    const quint16 port = listen();
+    auto c = std::make_unique<QTcpSocket>();
+    // Small system buffers on the client's side: the echo backs up soon.
+    c->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+    c->connectToHost(QHostAddress::LocalHost, port);
+    QTRY_COMPARE(window.server()->connectedClients(), 1);
+    c->setReadBufferSize(1); // Qt takes no more from the system than it must
+    QByteArray flood(2 * 1024 * 1024, '\0');
+    for (qsizetype i = 0; i < flood.size(); ++i)
+        flood[i] = char('a' + i % 26);
+    c->write(flood);
+    qint64 most = 0;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            most = std::max(most, window.server()->pendingEcho(1));
+            return most >= Limit;
+        },
+        20000));
+    for (int i = 0; i < 20; ++i) {
+        QTest::qWait(10);
+        most = std::max(most, window.server()->pendingEcho(1));
+    }
+    EXPECT_LE(most, Limit + EchoServer::kChunk);
+    c->setReadBufferSize(0);
+    QByteArray got;
+    QTest::qWaitFor([&] { return (got += c->readAll()).size() >= flood.size(); }, 60000);
+    EXPECT_TRUE(got == flood) << got.size();
+    // The view holds what the log holds, line for line.
+    const QString view = child<QPlainTextEdit>("viewOutput")->toPlainText();
+    EXPECT_EQ(view + "\n", QString(window.logText()).replace("\r\n", "\n"));
+}
+
+TEST_F(MiravelWindow, MissingCertificateIsToldOnce)
+{
+    const quint16 port = listen();
+    window.findChild<QCheckBox *>(QStringLiteral("chkSecure"))->setChecked(true);
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    for (int i = 0; i < 5; ++i)
+        clients.push_back(connectClient(port));
+    for (auto &c : clients)
+        QTRY_COMPARE(c->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_EQ(messages.size(), 1);
+    QTRY_COMPARE(window.logText().count("Rejected connection: no security certificate"), 4);
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/logbook/contactinsert.h"
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/dbconnection.h"
 #include "main/website/external/externalcodes.h"
@@ -24,6 +25,9 @@
 namespace velorin::external {
 
 namespace {
+
+// MainLog's call column when the logbook cannot say.
+constexpr int DefaultCallSize = 20;
 
 QStringList MainLogFields(const QSqlDatabase &db)
 {
@@ -60,7 +64,7 @@ QString HhMm(const QString &time)
 } // namespace
 
 External::External(Globals &g, std::shared_ptr<const ExternalPorts> ports, QTimer *timerForExt,
-                   bool held, QObject *parent)
+                   bool held, QObject *parent, QTimer *runTimer)
     : QObject(parent), m_g(g), m_p(std::move(ports)), m_held(held)
 {
     if (!m_p)
@@ -70,6 +74,10 @@ External::External(Globals &g, std::shared_ptr<const ExternalPorts> ports, QTime
     m_live = true;
     if (timerForExt)
         connect(timerForExt, &QTimer::timeout, this, &External::changeTick);
+    if (runTimer) {
+        connect(runTimer, &QTimer::timeout, this, &External::runTick);
+        return;
+    }
     m_run = new QTimer(this);
     m_run->setInterval(500);
     connect(m_run, &QTimer::timeout, this, &External::runTick);
@@ -82,11 +90,11 @@ External::~External()
     m_closeOK = false;
 }
 
-void External::fail(const QString &text)
+void External::fail(const QString &text, QDBusError::ErrorType type)
 {
     DebugTrace(QStringLiteral("External: ") + text);
     if (calledFromDBus())
-        sendErrorReply(QDBusError::Failed, text);
+        sendErrorReply(type, text);
 }
 
 bool External::reportFrequency()
@@ -225,6 +233,11 @@ qint32 External::tune(const QString &freq_hz, const std::function<void(qint32)> 
 {
     if (m_g.ShuttingDown)
         return 0;
+    // A text that is no frequency would tune the radio to 0 or below.
+    if (!IsFrequencyArgument(freq_hz)) {
+        fail(QStringLiteral("Invalid frequency: ") + freq_hz.left(40), QDBusError::InvalidArgs);
+        return 0;
+    }
     const auto units = HzArgumentToUnits(freq_hz);
     if (!units) {
         fail(QStringLiteral("Overflow"));
@@ -597,7 +610,7 @@ qint32 External::SetLogRecord(const QString &callsign, const QString &tx_hz, con
                               const QString &date_start, const QString &Name, const QString &city,
                               const QString &State, const QString &country, const QString &my_call)
 {
-    Q_UNUSED(Band)
+    // The station's own call is stored, whatever the program names.
     Q_UNUSED(my_call)
     if (callsign.size() < 3)
         return InvalidCall;
@@ -607,21 +620,26 @@ qint32 External::SetLogRecord(const QString &callsign, const QString &tx_hz, con
         fail(QStringLiteral("Overflow"));
         return 0;
     }
-    if (!m_p->createLogRecord)
-        return InvalidTimeDate;
     LogRecordRequest r;
+    r.asGiven = true;
     r.call = callsign.toUpper();
     r.txFrequencyHz = UnitsToHzText(*tx);
     r.rxFrequencyHz = UnitsToHzText(*rx);
+    r.band = Band;
     r.mode = mode;
     r.rstSent = rst_s;
     r.rstReceived = rst_r;
-    r.timeHhmm = HhMm(time_start);
+    r.timeHhmm = time_start.trimmed();
+    if (r.timeHhmm.size() == 4 && !r.timeHhmm.contains(QLatin1Char(':')))
+        r.timeHhmm = HhMm(r.timeHhmm);
     r.date = date_start;
     r.name = Name;
     r.qth = city;
     r.state = State;
     r.country = country;
+    // A bad date is the caller's to hear at once, not a box on the desk.
+    if (!LogRecordStart(r, QDateTime::currentDateTimeUtc()).isValid() || !m_p->createLogRecord)
+        return InvalidTimeDate;
     // Once stored the contact counts, whatever the log window's refresh does.
     const qint32 stage = m_p->createLogRecord(r);
     if (stage == LogRecordStored) {
@@ -722,6 +740,10 @@ qint32 External::SetSpot(const QString &dx, const QString &freq_hz, const QStrin
 {
     if (priority < 0 || priority > 10)
         return SpotPriorityOutOfRange;
+    // No contact could carry a longer call; the prefix search need not try.
+    const int callSize = MainLogTextSize(m_g.LogbookPath, QStringLiteral("call"));
+    if (dx.size() > (callSize > 0 ? callSize : DefaultCallSize))
+        return SpotUndefinedError;
     const auto units = HzArgumentToUnits(freq_hz);
     if (!units || !m_p->setSpot)
         return SpotUndefinedError;

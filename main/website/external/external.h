@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusContext>
+#include <QDBusError>
 #include <QDBusVariant>
 #include <QObject>
 #include <QString>
@@ -65,8 +66,10 @@ class External : public QObject, protected QDBusContext
 public:
     // `held`: an outside program holds this object (spot lines and deletion
     // notices go through such objects first).
+    // `runTimer`: the 500 ms tick shared by the host's objects (none: the
+    // object runs its own).
     External(Globals &g, std::shared_ptr<const ExternalPorts> ports, QTimer *timerForExt, bool held,
-             QObject *parent = nullptr);
+             QObject *parent = nullptr, QTimer *runTimer = nullptr);
     ~External() override;
 
     bool CheckCloseOK() const { return m_closeOK; }
@@ -156,7 +159,7 @@ protected:
 
 private:
     // An automation error for the calling program (a trace line in process).
-    void fail(const QString &text);
+    void fail(const QString &text, QDBusError::ErrorType type = QDBusError::Failed);
     bool reportFrequency();
     // Hz text to the setter in 10 Hz units: 1 taken, 0 while shutting down.
     qint32 tune(const QString &freq_hz, const std::function<void(qint32)> &setter);

@@ -44,6 +44,13 @@ std::optional<qint32> HzArgumentToUnits(const QString &hz)
     return qint32(units);
 }
 
+bool IsFrequencyArgument(const QString &hz)
+{
+    bool ok = false;
+    const double value = LeadingNumberText(hz).toDouble(&ok);
+    return ok && std::isfinite(value) && value > 0;
+}
+
 QString UnitsToHzText(qint32 units)
 {
     return QString::number(units) + QLatin1Char('0');

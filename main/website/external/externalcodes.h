@@ -35,6 +35,10 @@ QString ExternalErrorDescription(qint32 code);
 // 1402500, "" and "abc" 0). None when the value does not fit 32 bits.
 std::optional<qint32> HzArgumentToUnits(const QString &hz);
 
+// Whether a frequency argument names a frequency: a leading number above 0
+// ("14025000", "14025000 Hz"; not "", "abc" or "-14025000").
+bool IsFrequencyArgument(const QString &hz);
+
 // A frequency in 10 Hz units as the events carry it: its digits and a "0"
 // (1402500 gives "14025000").
 QString UnitsToHzText(qint32 units);

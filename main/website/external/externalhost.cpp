@@ -19,9 +19,12 @@ constexpr auto Exported = QDBusConnection::ExportAllSlots | QDBusConnection::Exp
 
 ExternalHost::ExternalHost(Globals &g, std::shared_ptr<const ExternalPorts> ports,
                            QTimer *timerForExt, QObject *parent)
-    : QObject(parent), m_g(g), m_ports(std::move(ports)), m_timerForExt(timerForExt)
+    : QObject(parent), m_g(g), m_ports(std::move(ports)), m_timerForExt(timerForExt),
+      m_run(new QTimer(this))
 {
-    m_own = new External(m_g, m_ports, m_timerForExt, false, this);
+    m_run->setInterval(500);
+    m_run->start();
+    m_own = new External(m_g, m_ports, m_timerForExt, false, this, m_run);
     m_own->setObjectName(QStringLiteral("External"));
     m_own->setDeliveryRule([this] { return heldCount() == 0; });
     updateAlive();
@@ -66,9 +69,21 @@ void ExternalHost::updateAlive()
     m_g.ExternalPresent = !m_g.ShuttingDown && (m_own || heldCount() > 0);
 }
 
+int ExternalHost::heldBy(const QString &busOwner) const
+{
+    int n = 0;
+    for (const Held &h : m_held)
+        n += h.object && h.owner == busOwner ? 1 : 0;
+    return n;
+}
+
 External *ExternalHost::create(const QString &busOwner)
 {
-    auto *object = new External(m_g, m_ports, m_timerForExt, true, this);
+    // Each object costs a tick's work and its signals: a client may not
+    // make them without end.
+    if (!busOwner.isEmpty() && heldBy(busOwner) >= MaxObjectsPerCaller)
+        return nullptr;
+    auto *object = new External(m_g, m_ports, m_timerForExt, true, this, m_run);
     const QString path = QStringLiteral("/External/%1").arg(m_next++);
     object->setObjectName(QStringLiteral("External%1").arg(m_next - 1));
     m_held.append({object, busOwner, path});
@@ -104,6 +119,13 @@ QDBusObjectPath ExternalHost::Create()
 {
     const QString owner = calledFromDBus() ? message().service() : QString();
     External *object = create(owner);
+    if (!object) {
+        if (calledFromDBus())
+            sendErrorReply(QDBusError::LimitsExceeded,
+                           QStringLiteral("At most %1 External objects per program.")
+                               .arg(MaxObjectsPerCaller));
+        return {};
+    }
     for (const Held &h : m_held)
         if (h.object == object)
             return QDBusObjectPath(h.path);

@@ -17,10 +17,11 @@ struct Globals;
 
 namespace velorin::external {
 
-// Keeps the program's External objects: its own one at /External and one
-// per outside program made through the factory at /ExternalFactory, each
-// ended when its program leaves the bus. Spot lines and deletion notices
-// go through the objects outside programs hold; "alive" while any lives.
+// Keeps the program's External objects: its own one at /External and up
+// to `MaxObjectsPerCaller` per outside program made through the factory at
+// /ExternalFactory, each ended when its program leaves the bus. One 500 ms
+// tick runs them all. Spot lines and deletion notices go through the
+// objects outside programs hold; "alive" while any lives.
 class ExternalHost : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -34,8 +35,12 @@ public:
     // Puts the objects on the bus; false when it has none.
     bool publish(QDBusConnection bus);
     External *own() const { return m_own; }
-    // A new object for a program in this process (tests) or on the bus.
+    static constexpr int MaxObjectsPerCaller = 4;
+
+    // A new object for a program in this process (tests) or on the bus;
+    // none when that bus client already holds the most it may.
     External *create(const QString &busOwner = {});
+    int heldBy(const QString &busOwner) const;
     void release(External *object);
     int heldCount() const;
 
@@ -51,6 +56,7 @@ private:
     Globals &m_g;
     std::shared_ptr<const ExternalPorts> m_ports;
     QTimer *m_timerForExt;
+    QTimer *m_run;
     External *m_own = nullptr;
     struct Held
     {

@@ -125,11 +125,34 @@ bool PhoneLink::Send(const QString &text)
     return true;
 }
 
+int PhoneLink::unpairedCount() const
+{
+    return int(m_joiners.size()) - (m_served && m_joiners.contains(m_served.data()) ? 1 : 0);
+}
+
 void PhoneLink::accept()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         socket->setParent(this);
+        if (unpairedCount() >= m_limits.unpaired) {
+            DebugTrace(QStringLiteral("Phone link: too many connections waiting to pair, one "
+                                      "was refused"));
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        // What the program has not read yet stays with the sender.
+        socket->setReadBufferSize(m_limits.bytesPerTurn * 4);
         m_joiners.insert(socket, PieceJoiner{});
+        auto *pairing = new QTimer(socket);
+        pairing->setSingleShot(true);
+        connect(pairing, &QTimer::timeout, this, [this, socket] {
+            if (socket == m_served)
+                return;
+            DebugTrace(QStringLiteral("Phone link: a connection that did not pair was closed"));
+            socket->abort();
+        });
+        pairing->start(m_limits.pairingMs);
         auto *settle = new QTimer(socket);
         settle->setSingleShot(true);
         settle->setInterval(PieceSettleMs);
@@ -148,9 +171,15 @@ void PhoneLink::accept()
 
 void PhoneLink::readFrom(QTcpSocket *socket)
 {
-    // Everything that came, in bounded slices.
+    // A bounded share per turn of the event loop; the rest on the next one.
+    qint64 budget = m_limits.bytesPerTurn;
     while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesAvailable() > 0) {
-        const QByteArray bytes = socket->read(64 * 1024);
+        if (budget <= 0) {
+            QTimer::singleShot(0, socket, [this, socket] { readFrom(socket); });
+            return;
+        }
+        const QByteArray bytes = socket->read(std::min<qint64>(budget, 64 * 1024));
+        budget -= bytes.size();
         auto it = m_joiners.find(socket);
         if (bytes.isEmpty() || it == m_joiners.end())
             return;

@@ -54,6 +54,14 @@ struct PhoneLinkPorts
     std::function<bool()> viaVirtualPort;
 };
 
+// What one connection may cost the window thread.
+struct PhoneLinkLimits
+{
+    qint64 bytesPerTurn = 16 * 1024; // read and handled per turn of the event loop
+    int unpaired = 8;                // connections held at once before they pair
+    int pairingMs = 10000;           // for the pairing code to come
+};
+
 // The phone app's link: a TCP server that serves one paired phone at a
 // time, its command protocol, and the status push to the phone and the
 // site's S-meter every 100 ms. A connection is served only after a piece
@@ -79,6 +87,9 @@ public:
     QHostAddress listenAddress() const;
     // One tick of the 100 ms timer (public for tests).
     void tick();
+    void setLimits(const PhoneLinkLimits &limits) { m_limits = limits; }
+    // Connections that have not paired yet.
+    int unpairedCount() const;
 
 signals:
     void pieceHandled(const QString &command);
@@ -116,6 +127,7 @@ private:
     qint32 m_hold = 0;
     PhoneStatus m_snapshot;
     qint32 m_meterTicks = 0;
+    PhoneLinkLimits m_limits;
 };
 
 // The address the server listens on: loopback unless "MobileListenAddress"

@@ -2,6 +2,7 @@
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
+#include "main/logbook/mainlogdates.h"
 #include "main/website/external/external.h"
 #include "main/website/external/externalcodes.h"
 #include "main/website/external/externalhost.h"
@@ -51,6 +52,7 @@ struct Fixture
     QTimer timerForExt;
     std::shared_ptr<ExternalPorts> ports = std::make_shared<ExternalPorts>();
     QStringList calls;
+    int logRecords = 0;
 
     Fixture()
     {
@@ -68,7 +70,8 @@ struct Fixture
         };
         ports->setPTT = [this](bool on) { calls << QString("ptt %1").arg(on); };
         ports->createLogRecord = [this](LogRecordRequest &r) {
-            LogRecordContext c{g, g.LogbookPath, QString()};
+            ++logRecords;
+            LogRecordContext c{g, g.LogbookPath, g.BandPlanDb};
             return CreateLogRecord(r, c);
         };
     }
@@ -274,6 +277,147 @@ TEST(External, SetModeLooksUpTheBandPlan)
     EXPECT_EQ(sent, 1);
 }
 
+// What SetLogRecord's arguments become in MainLog: what the caller gave,
+// the station's own call, reports only where the mode's group has them.
+TEST(External, SetLogRecordStoresWhatTheCallerGave)
+{
+    Fixture f;
+    f.g.BandPlanDb = f.tmp.file("BandPlan.db");
+    {
+        DbConnection c(f.g.BandPlanDb, DbConnection::Mode::CreateIfMissing);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec("CREATE TABLE modes (short VARCHAR(20), adifmode VARCHAR(20), "
+                           "modes VARCHAR(50), notes VARCHAR(50), awardname VARCHAR(20))"));
+        ASSERT_TRUE(q.exec("INSERT INTO modes VALUES ('USB','SSB','','','PHONE'), "
+                           "('CW','CW','','','CW'), ('SSTV','SSTV','','','SSTV')"));
+    }
+    f.g.MyCall = "W1AW";
+    External x(f.g, f.ports, nullptr, true);
+    struct Row
+    {
+        QStringList args; // callsign .. my_call
+        const char *band, *sent, *received, *rx;
+        QDateTime start;
+    };
+    const QDate day(2024, 1, 2);
+    const Row rows[] = {
+        {{"K1ABC", "", "", "20M", "SSTV", "", "", "12:00", "2024-01-02", "Ann", "Boston", "MA",
+          "USA", ""},
+         "20M",
+         "",
+         "",
+         "0",
+         QDateTime(day, QTime(12, 0), Qt::UTC)},
+        {{"k1abd", "14025000", "14025000", "40M", "CW", "", "", "1200", "2024-01-02", "", "", "",
+          "", "K9XYZ"},
+         "40M",
+         "599",
+         "599",
+         "1402500",
+         QDateTime(day, QTime(12, 0), Qt::UTC)},
+        {{"K1ABE", "", "", "", "USB", "57", "58", "12:00:33", "2024-01-02", "", "", "", "", ""},
+         "",
+         "57",
+         "58",
+         "0",
+         QDateTime(day, QTime(12, 0, 33), Qt::UTC)},
+        {{"K1ABF", "", "", "", "usb", "", "", "23:59", "2024-01-02", "", "", "", "", ""},
+         "",
+         "59",
+         "59",
+         "0",
+         QDateTime(day, QTime(23, 59), Qt::UTC)},
+    };
+    for (const Row &r : rows) {
+        const QStringList &a = r.args;
+        ASSERT_EQ(x.SetLogRecord(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10],
+                                 a[11], a[12], a[13]),
+                  0)
+            << a[0].toStdString();
+        DbConnection c(f.g.LogbookPath);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec("SELECT call, band, his_rst, my_rst, rx_frequency, time_start, my_call, "
+                           "his_name, qth, state, country, source FROM MainLog "
+                           "ORDER BY id DESC LIMIT 1") &&
+                    q.next());
+        const std::string row = a[0].toStdString();
+        EXPECT_EQ(q.value(0).toString(), a[0].toUpper()) << row;
+        EXPECT_EQ(q.value(1).toString(), r.band) << row;
+        EXPECT_EQ(q.value(2).toString(), r.sent) << row;
+        EXPECT_EQ(q.value(3).toString(), r.received) << row;
+        EXPECT_EQ(q.value(4).toString(), r.rx) << row;
+        EXPECT_EQ(q.value(5).toString(), MainLogDateTimeText(r.start)) << row;
+        EXPECT_EQ(q.value(6).toString(), "W1AW") << row;
+        EXPECT_EQ(q.value(7).toString(), a[9]) << row;
+        EXPECT_EQ(q.value(8).toString(), a[10]) << row;
+        EXPECT_EQ(q.value(9).toString(), a[11]) << row;
+        EXPECT_EQ(q.value(10).toString(), a[12]) << row;
+        EXPECT_EQ(q.value(11).toString(), "External") << row;
+    }
+    EXPECT_EQ(f.g.FocusCall, "K1ABF");
+    // Refused before anything is stored: the caller hears the code at once.
+    const int stored = f.logRecords;
+    EXPECT_EQ(x.SetLogRecord("K1ABC", "", "", "20M", "CW", "", "", "12:00", "2024-13-45", "", "",
+                             "", "", ""),
+              1003);
+    EXPECT_EQ(x.SetLogRecord("K1ABC", "", "", "20M", "CW", "", "", "25:00", "2024-01-02", "", "",
+                             "", "", ""),
+              1003);
+    EXPECT_EQ(x.SetLogRecord("K1", "", "", "20M", "CW", "", "", "12:00", "2024-01-02", "", "", "",
+                             "", ""),
+              1000);
+    EXPECT_EQ(f.logRecords, stored);
+}
+
+TEST(External, BadArgumentsAreRefused)
+{
+    Fixture f;
+    int spots = 0;
+    f.ports->setSpot = [&spots](const QString &, qint32, const QString &, const QString &, qint32) {
+        ++spots;
+        return 0;
+    };
+    External x(f.g, f.ports, nullptr, true);
+    struct Row
+    {
+        const char *hz;
+        qint32 answer;
+    };
+    for (const Row &r : {Row{"abc", 0}, Row{"-14025000", 0}, Row{"", 0}, Row{"0", 0},
+                         Row{"14025000", 1}, Row{"7074000 Hz", 1}}) {
+        f.calls.clear();
+        EXPECT_EQ(x.SetFrequency(r.hz), r.answer) << r.hz;
+        EXPECT_EQ(x.SetSplitFrequency(r.hz), r.answer) << r.hz;
+        EXPECT_EQ(f.calls.size(), r.answer ? 1 : 0) << r.hz; // only the main setter is wired
+    }
+    // A call longer than the logbook's call column (20) is no call.
+    EXPECT_EQ(x.SetSpot(QString(21, 'K'), "14025000", "W1AW", "", 5), 1010);
+    EXPECT_EQ(x.SetSpot(QString(320000, 'K'), "14025000", "W1AW", "", 5), 1010);
+    EXPECT_EQ(spots, 0);
+    EXPECT_EQ(x.SetSpot(QString(20, 'K'), "14025000", "W1AW", "", 5), 0);
+    EXPECT_EQ(spots, 1);
+}
+
+TEST(External, ObjectsPerCallerAreCapped)
+{
+    Fixture f;
+    ExternalHost host(f.g, f.ports, &f.timerForExt);
+    for (int i = 0; i < ExternalHost::MaxObjectsPerCaller; ++i)
+        EXPECT_NE(host.create(":1.50"), nullptr);
+    EXPECT_EQ(host.create(":1.50"), nullptr);
+    EXPECT_EQ(host.heldBy(":1.50"), ExternalHost::MaxObjectsPerCaller);
+    // Another program still gets its own; one released makes room again.
+    External *other = host.create(":1.51");
+    ASSERT_NE(other, nullptr);
+    host.release(other);
+    EXPECT_NE(host.create(":1.51"), nullptr);
+    // One tick runs every object: each reports the S-meter once.
+    External *a = host.create(":1.52");
+    QSignalSpy meter(a, &External::NewSMeter), own(host.own(), &External::NewSMeter);
+    ASSERT_TRUE(meter.wait(2000));
+    EXPECT_EQ(own.size(), meter.size());
+}
+
 // An outside program (gdbus) on a private bus drives External.
 TEST(External, OutsideProgramOnTheBus)
 {
@@ -313,6 +457,15 @@ TEST(External, OutsideProgramOnTheBus)
     EXPECT_EQ(f.calls.last(), "freq 1407400");
     EXPECT_TRUE(gdbus("/External", ext + "SetFrequency", {"99999999999999999"}).contains("Error"));
     EXPECT_EQ(gdbus("/External", ext + "SetCWSpeed", {"16"}), "(0,)");
+    // Refusals come back at once, with their codes.
+    EXPECT_TRUE(gdbus("/External", ext + "SetFrequency", {"'abc'"}).contains("InvalidArgs"));
+    EXPECT_EQ(gdbus("/External", ext + "SetLogRecord",
+                    {"'K1ABC'", "''", "''", "'20M'", "'CW'", "''", "''", "'12:00'", "'2024-13-45'",
+                     "''", "''", "''", "''", "''"}),
+              "(1003,)");
+    EXPECT_EQ(gdbus("/External", ext + "SetSpot",
+                    {"'" + QString(100, 'K') + "'", "'14025000'", "'W1AW'", "''", "5"}),
+              "(1010,)");
     // The factory's object ends with the program that made it.
     const QString made =
         gdbus("/ExternalFactory", "org.quorvane.Velorin.ExternalFactory.Create", {});

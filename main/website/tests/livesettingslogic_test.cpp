@@ -71,8 +71,13 @@ TEST(SiteLayout, WhatTheLoadShowsAndWhatCameBack)
     missing.httpStatus = 404;
     EXPECT_EQ(ClassifyLayoutAnswer(missing).kind, LayoutFetch::Missing);
     SiteAnswer none; // no answer at all
-    none.error = QStringLiteral("timed out");
+    none.error = QStringLiteral("Could not resolve host: www.velorinlive.com");
     EXPECT_EQ(ClassifyLayoutAnswer(none).kind, LayoutFetch::Failed);
+    EXPECT_EQ(ClassifyLayoutAnswer(none).error, SiteUnreachableText);
+    SiteAnswer refused; // an HTTP error keeps the client's text
+    refused.httpStatus = 500;
+    refused.error = QStringLiteral("HTTP 500");
+    EXPECT_EQ(ClassifyLayoutAnswer(refused).error, "HTTP 500");
     SiteAnswer page{true, 200, "<html><body>Maintenance</body></html>", {}, false};
     EXPECT_EQ(ClassifyLayoutAnswer(page).kind, LayoutFetch::Failed);
     SiteAnswer record{true, 200, "W1AW|B|A|\r\n", {}, false};

@@ -426,3 +426,71 @@ TEST(PhoneLink, WebSMeterUploadsOnTime)
 }
 
 } // namespace
+
+namespace {
+
+// A flooding phone costs the window thread a bounded share per turn, and
+// loses nothing: the rest comes on later turns.
+TEST(PhoneLink, FloodIsReadInBoundedTurns)
+{
+    PhoneFixture f;
+    PhoneLinkLimits limits;
+    limits.bytesPerTurn = 100;
+    f.link->setLimits(limits);
+    Phone phone(f.link->port());
+    ASSERT_TRUE(phone.up());
+    phone.say("^sync;0;1E=4711=^");
+    ASSERT_TRUE(phone.hears("^OK;F="));
+    int handled = 0, beforeNextTurn = -1;
+    QObject::connect(f.link.get(), &PhoneLink::pieceHandled, [&](const QString &command) {
+        if (command != "stopmeter")
+            return;
+        // A zero timer set now runs before the link's next turn.
+        if (++handled == 1)
+            QTimer::singleShot(0, [&] { beforeNextTurn = handled; });
+    });
+    constexpr int Pieces = 2000;
+    QByteArray flood;
+    for (int i = 0; i < Pieces; ++i)
+        flood += "^stopmeter;^";
+    phone.say(flood);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handled == Pieces; }, Wait)) << handled;
+    ASSERT_GT(beforeNextTurn, 0);
+    EXPECT_LE(beforeNextTurn, 100 / 12 + 2); // a turn's 100 bytes hold 8 pieces
+}
+
+// Connections that do not pair are let go after a while, and only a few
+// may wait at once.
+TEST(PhoneLink, UnpairedConnectionsAreBounded)
+{
+    PhoneFixture f;
+    PhoneLinkLimits limits;
+    limits.unpaired = 2;
+    limits.pairingMs = 60000;
+    f.link->setLimits(limits);
+    Phone a(f.link->port()), b(f.link->port());
+    ASSERT_TRUE(a.up() && b.up());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.link->unpairedCount() == 2; }, Wait));
+    Phone c(f.link->port());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return c.socket.state() == QAbstractSocket::UnconnectedState; }, Wait));
+    EXPECT_EQ(a.socket.state(), QAbstractSocket::ConnectedState);
+    // One pairs: room for another.
+    a.say("^sync;0;1E=4711=^");
+    ASSERT_TRUE(a.hears("^OK;F="));
+    EXPECT_EQ(f.link->unpairedCount(), 1);
+    Phone d(f.link->port());
+    ASSERT_TRUE(d.up());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.link->unpairedCount() == 2; }, Wait));
+
+    // A short pairing time: the silent ones go, the paired phone stays.
+    limits.pairingMs = 50;
+    f.link->setLimits(limits);
+    Phone late(f.link->port());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return late.socket.state() == QAbstractSocket::UnconnectedState; }, Wait));
+    EXPECT_EQ(a.socket.state(), QAbstractSocket::ConnectedState);
+    EXPECT_TRUE(f.link->connected());
+}
+
+} // namespace

@@ -346,3 +346,29 @@ TEST(Charts, SmeterPageRoundTrip)
     EXPECT_EQ(back.peak, d.peak);
     EXPECT_EQ(back.back, d.back);
 }
+
+#include "main/website/webenginesetup.h"
+
+namespace {
+
+// Root gets the engine without Chromium's sandbox (which would end the
+// program); anyone else, or a value set outside, is left as it is.
+TEST(WebEngineSetup, RootRunsWithoutTheSandbox)
+{
+    const QByteArray before = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const bool wasSet = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    velorin::website::PrepareWebEngine(1000);
+    EXPECT_FALSE(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"));
+    velorin::website::PrepareWebEngine(0);
+    EXPECT_EQ(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), "1");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "0");
+    velorin::website::PrepareWebEngine(0);
+    EXPECT_EQ(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), "0");
+    if (wasSet)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", before);
+    else
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+}
+
+} // namespace

@@ -1,13 +1,17 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/website/voip/rtpaudio.h"
+#include "main/website/voip/sdpmedia.h"
 #include "main/website/voip/sipagent.h"
+#include "main/website/voip/sipcontact.h"
 #include "main/website/voip/voiplink.h"
 #include "testsupport/tempfolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -52,6 +56,83 @@ TEST(VoipCodec, MuLawAndKeys)
     EXPECT_TRUE(VoipErrorText(0).isEmpty());
     EXPECT_TRUE(VoipErrorText(99).isEmpty());
     EXPECT_TRUE(VoipErrorText(11).startsWith("Can't open local communication port."));
+}
+
+TEST(VoipCodec, ALawRoundTrip)
+{
+    for (const qint16 s : {qint16(0), qint16(1000), qint16(-1000), qint16(32000), qint16(-32000)})
+        EXPECT_NEAR(ALawDecode(ALawEncode(s)), s, std::abs(s) / 16 + 16) << s;
+    EXPECT_EQ(ALawEncode(0), 0xd5);
+}
+
+// A baresip-like offer, and what we answer it.
+TEST(VoipSdp, AnswerKeepsTheOfferedKeys)
+{
+    const QString offer = "v=0\r\no=- 1 2 IN IP4 127.0.0.1\r\ns=-\r\nc=IN IP4 127.0.0.1\r\n"
+                          "t=0 0\r\nm=audio 10004 RTP/AVP 9 0 8 97\r\n"
+                          "a=rtpmap:9 G722/8000\r\na=rtpmap:97 telephone-event/8000\r\n"
+                          "a=fmtp:97 0-15\r\n";
+    const SdpMedia m = ParseSdp(offer);
+    EXPECT_EQ(m.address, QHostAddress("127.0.0.1"));
+    EXPECT_EQ(m.port, 10004);
+    EXPECT_EQ(m.payloads, QList<int>({9, 0, 8, 97}));
+    EXPECT_EQ(m.eventPayload, 97);
+    SdpChoice c;
+    const auto answer = SdpAnswer(m, QHostAddress("127.0.0.1"), 7000, &c);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(c.audioPayload, 0);
+    EXPECT_EQ(c.eventPayload, 97);
+    EXPECT_TRUE(answer->contains("m=audio 7000 RTP/AVP 0 97\r\n"));
+    EXPECT_TRUE(answer->contains("a=rtpmap:97 telephone-event/8000\r\n"));
+    EXPECT_TRUE(answer->contains("c=IN IP4 127.0.0.1\r\n"));
+
+    struct Row
+    {
+        const char *media;
+        int audio, event;
+        bool answered;
+    };
+    const Row rows[] = {
+        {"m=audio 5004 RTP/AVP 8 0\r\n", 8, -1, true},    // A-law first: A-law, no keys
+        {"m=audio 5004 RTP/AVP 0\r\n", 0, -1, true},      // no keys offered: none answered
+        {"m=audio 5004 RTP/AVP 9 18\r\n", -1, -1, false}, // no G.711
+        {"m=audio 0 RTP/AVP 0\r\n", -1, -1, false},       // stream refused
+    };
+    for (const Row &r : rows) {
+        SdpChoice got;
+        const auto a = SdpAnswer(ParseSdp(QString("v=0\r\nc=IN IP4 10.0.0.2\r\n") + r.media),
+                                 QHostAddress("10.0.0.1"), 7000, &got);
+        EXPECT_EQ(bool(a), r.answered) << r.media;
+        if (a) {
+            EXPECT_EQ(got.audioPayload, r.audio) << r.media;
+            EXPECT_EQ(got.eventPayload, r.event) << r.media;
+        }
+    }
+    // IPv6 on the media line wins over the session's.
+    const SdpMedia v6 = ParseSdp("c=IN IP4 10.0.0.2\r\nm=audio 4000 RTP/AVP 0\r\nc=IN IP6 ::1\r\n");
+    EXPECT_EQ(v6.address, QHostAddress("::1"));
+    EXPECT_TRUE(SdpOffer(QHostAddress("::1"), 7000).contains("c=IN IP6 ::1\r\n"));
+}
+
+TEST(VoipContact, UserAndAddressOfTheRequest)
+{
+    EXPECT_EQ(ContactHeader("", QHostAddress("127.0.0.1"), 5060, false),
+              "<sip:velorin@127.0.0.1:5060>");
+    EXPECT_EQ(ContactHeader("1234", QHostAddress("::1"), 5062, true),
+              "<sip:1234@[::1]:5062;transport=tcp>");
+    EXPECT_EQ(SipUriAddress("sip:1234@[::1]:5062"), QHostAddress("::1"));
+    EXPECT_EQ(SipUriAddress("sip:peer@127.0.0.1:5070;transport=tcp"), QHostAddress("127.0.0.1"));
+    EXPECT_TRUE(SipUriAddress("sip:1234@sip.example.org").isNull());
+    EXPECT_EQ(SipUriPort("sip:1234@[::1]:5062"), 5062);
+    EXPECT_EQ(SipUriPort("sip:peer@127.0.0.1:5070;transport=tcp"), 5070);
+    EXPECT_EQ(SipUriPort("sip:1234@sip.example.org"), 0);
+    // Requests to IPv6 peers name their socket's family by a bare maddr.
+    EXPECT_EQ(Ipv6NextHop(QHostAddress("::1"), 5062), "sip:[::1]:5062;maddr=::1");
+    EXPECT_EQ(Ipv6NextHop(QHostAddress("::1"), 0), "sip:[::1]:5060;maddr=::1");
+    EXPECT_TRUE(Ipv6NextHop(QHostAddress("127.0.0.1"), 5062).isEmpty());
+    EXPECT_TRUE(Ipv6NextHop(QHostAddress(), 5062).isEmpty());
+    EXPECT_EQ(LocalAddressTowards(QHostAddress("127.0.0.1")), QHostAddress("127.0.0.1"));
+    EXPECT_EQ(LocalAddressTowards(QHostAddress("::1")), QHostAddress("::1"));
 }
 
 struct VoipFixture
@@ -119,11 +200,27 @@ TEST(Voip, AccountFromTheSite)
         done(field == "SIPExtension" ? "1234" : "");
     };
     f.link = std::make_unique<VoipLink>(f.g, std::move(p));
+    // An old clear default password is read, then kept protected.
+    ASSERT_TRUE(f.g.Settings->sync());
+    {
+        QSettings ini(f.tmp.file("Velorin.ini"), QSettings::IniFormat);
+        ini.setValue("Settings/VoIPDefaultPassword", "hunter2");
+    }
+    f.g.Settings = std::make_shared<SettingsStore>(f.tmp.file("Velorin.ini"),
+                                                   platform::DataProtection::Backend::KeyFileOnly);
     QSignalSpy done(f.link.get(), &VoipLink::connectDone);
     f.link->ConnectVoIP();
     EXPECT_EQ(done.size(), 1);
     EXPECT_EQ(asked, QStringList({"SIPExtension", "SIPDomain"}));
     EXPECT_EQ(f.link->extension(), "1234");
+    EXPECT_EQ(f.link->password(), "hunter2");
+    ASSERT_TRUE(f.g.Settings->sync());
+    const QString stored = QSettings(f.tmp.file("Velorin.ini"), QSettings::IniFormat)
+                               .value("Settings/VoIPDefaultPassword")
+                               .toString();
+    EXPECT_FALSE(stored.contains("hunter2")) << stored.toStdString();
+    EXPECT_TRUE(platform::DataProtection::isProtectedForm(stored));
+    EXPECT_EQ(f.g.Settings->get("Settings", "VoIPDefaultPassword"), "hunter2");
 }
 
 // The phone's "*" (an RFC 4733 event) stops the announcements.
@@ -139,12 +236,21 @@ TEST(Voip, StarKeyStopsAnnouncements)
     const quint16 port = f.link->agent()->audio()->port();
     ASSERT_GT(port, 0);
     f.g.AnnounceQueue = "K1ABC on 14025";
+    QUdpSocket phone;
+    ASSERT_TRUE(phone.bind(QHostAddress::LocalHost, 0));
+    f.link->agent()->audio()->start({QHostAddress(QHostAddress::LocalHost), phone.localPort(), {}},
+                                    -1, -1);
     QByteArray event(16, '\0');
     event[0] = char(0x80);
     event[1] = char(101);
     event[7] = 1;   // timestamp
     event[12] = 10; // "*"
-    QUdpSocket phone;
+    // Keys from any other socket are not the phone's.
+    QByteArray hash = event;
+    hash[7] = 2;
+    hash[12] = 11;
+    QUdpSocket stranger;
+    stranger.writeDatagram(hash, QHostAddress::LocalHost, port);
     for (int i = 0; i < 3; ++i) // one key press is several packets
         phone.writeDatagram(event, QHostAddress::LocalHost, port);
     EXPECT_TRUE(QTest::qWaitFor([&] { return heard.size() >= 2; }, Wait));
@@ -180,64 +286,202 @@ TEST(Voip, SippRegistersUsThroughAChallenge)
     EXPECT_EQ(sipp.exitCode(), 0) << sipp.readAllStandardError().toStdString();
 }
 
-// baresip (headless: a sine as its microphone) calls us, we answer on the
-// radio's devices, its audio comes, and we hang up.
+// baresip, headless: a sine as its microphone, no speaker, commands on
+// its prompt, SIP and media on one loopback family.
+struct Baresip
+{
+    QProcess process;
+    QByteArray out;
+    quint16 port = 0;
+
+    Baresip(TempFolder &tmp, bool v6, bool autoAnswer)
+    {
+        port = FreePort();
+        const QString host = v6 ? "[::1]" : "127.0.0.1";
+        const QString home = tmp.makeFolder(v6 ? "baresip6" : "baresip");
+        const QString dir = QDir(tmp.path()).relativeFilePath(home);
+        tmp.writeFile(dir + "/config",
+                      QString("sip_listen\t\t%1:%2\n"
+                              "module_path\t\t/usr/lib/baresip/modules\n"
+                              "module\t\t\tstdio.so\nmodule\t\t\tg711.so\n"
+                              "module\t\t\tausine.so\nmodule\t\t\taubridge.so\n"
+                              "module\t\t\taccount.so\nmodule_app\t\tmenu.so\n"
+                              "audio_source\t\tausine,440\naudio_player\t\taubridge,nil\n"
+                              "audio_alert\t\taubridge,nil\n"
+                              "ausrc_srate\t\t48000\nauplay_srate\t\t48000\n"
+                              "ausrc_channels\t\t2\nauplay_channels\t\t2\n")
+                          .arg(host)
+                          .arg(port)
+                          .toUtf8());
+        tmp.writeFile(dir + "/accounts", QString("<sip:peer@%1:%2>;regint=0%3\n")
+                                             .arg(host)
+                                             .arg(port)
+                                             .arg(autoAnswer ? ";answermode=auto" : "")
+                                             .toUtf8());
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start("baresip", {v6 ? "-6" : "-4", "-f", home, "-t", "60"});
+    }
+    ~Baresip()
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+    bool ready() { return process.waitForStarted() && sees("baresip is ready"); }
+    void command(const QString &line) { process.write(line.toUtf8() + "\n"); }
+    bool sees(const QRegularExpression &pattern)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                out += process.readAll();
+                return pattern.match(QString::fromUtf8(out)).hasMatch();
+            },
+            Wait);
+    }
+    bool sees(const QByteArray &text)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                out += process.readAll();
+                return out.contains(text);
+            },
+            Wait);
+    }
+    std::string log()
+    {
+        out += process.readAll();
+        return out.toStdString();
+    }
+};
+
+// The program's side of a call test: the link on a free SIP port, what
+// it showed the operator and the keys it heard.
+struct CallFixture : VoipFixture
+{
+    QStringList keys;
+    quint16 ours = FreePort();
+
+    CallFixture()
+    {
+        g.Settings->save("Settings", "VoIPPort", ours);
+        VoipPorts p;
+        p.callUp = [this](bool on) { up = on; };
+        p.playSound = [this](const QString &file) { keys << file; };
+        p.message = [this](const QString &text, const QString &title) {
+            messages << title + ": " + text;
+        };
+        link = std::make_unique<VoipLink>(g, std::move(p));
+    }
+    RtpAudio *audio() const { return link->agent()->audio(); }
+};
+
+// Audio goes both ways (baresip's status line counts what it sends and
+// what it hears) and the peer's key reaches us as its sound.
+void ExpectAudioAndKey(CallFixture &f, Baresip &peer, const QString &key)
+{
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.audio()->packetsReceived() > 10; }, Wait))
+        << peer.log();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.audio()->packetsSent() > 10; }, Wait));
+    EXPECT_TRUE(peer.sees(QRegularExpression("audio=[1-9][0-9]*/[1-9][0-9]*"))) << peer.log();
+    peer.command("/sndcode " + key);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.keys.contains("./DTMF/" + key + ".wav"); }, Wait))
+        << peer.log();
+}
+
+// Either side ends the call; ours reaches the peer (its BYE went to our
+// Contact, ours to its own), and no failure is shown.
+void ExpectHangUp(CallFixture &f, Baresip &peer, bool theyHangUp)
+{
+    if (theyHangUp)
+        peer.command("/hangup");
+    else
+        f.link->hangUp();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.link->lineBusy(); }, Wait)) << peer.log();
+    EXPECT_FALSE(f.up);
+    if (!theyHangUp)
+        EXPECT_TRUE(peer.sees("session closed")) << peer.log();
+    EXPECT_TRUE(f.messages.filter("did not go through").isEmpty())
+        << f.messages.join('\n').toStdString();
+}
+
+// baresip calls us, we answer on the radio's devices: audio both ways, its
+// keys reach us, and either side hangs up (IPv4, then IPv6 loopback).
 TEST(Voip, BaresipCallsUs)
 {
-    VoipFixture f;
-    const quint16 ours = FreePort();
-    const quint16 theirs = FreePort();
-    const quint16 control = FreePort();
-    ASSERT_TRUE(ours && theirs && control);
-    f.g.Settings->save("Settings", "VoIPPort", ours);
-    QStringList keys;
-    VoipPorts p;
-    p.callUp = [&f](bool on) { f.up = on; };
-    p.playSound = [&keys](const QString &file) { keys << file; };
-    f.link = std::make_unique<VoipLink>(f.g, std::move(p));
-    // Radio C is current: its devices take the call.
-    f.g.Rig.sRadioLetter = "C";
-    f.g.pVoIPInC = 7;
-    f.g.pVoIPOutC = 9;
-    f.link->startAndRegister("1234", "127.0.0.1", "");
-    ASSERT_EQ(f.link->agent()->sipPort(), ours);
+    for (const bool v6 : {false, true}) {
+        for (const bool theyHangUp : {false, true}) {
+            SCOPED_TRACE(v6 ? "IPv6" : "IPv4");
+            SCOPED_TRACE(theyHangUp ? "they hang up" : "we hang up");
+            CallFixture f;
+            // Radio C is current: its devices take the call.
+            f.g.Rig.sRadioLetter = "C";
+            f.g.pVoIPInC = 7;
+            f.g.pVoIPOutC = 9;
+            f.link->startAndRegister("1234", "127.0.0.1", "");
+            ASSERT_EQ(f.link->agent()->sipPort(), f.ours);
+            Baresip peer(f.tmp, v6, false);
+            ASSERT_TRUE(peer.ready()) << peer.log();
+            QSignalSpy connected(f.link->agent(), &SipAgent::connected);
+            peer.command(
+                QString("/dial sip:1234@%1:%2").arg(v6 ? "[::1]" : "127.0.0.1").arg(f.ours));
+            ASSERT_TRUE(connected.wait(Wait)) << peer.log();
+            // Our 200's Contact took its ACK: the call is up on its side too.
+            EXPECT_TRUE(peer.sees("Call established")) << peer.log();
+            EXPECT_TRUE(f.up);
+            EXPECT_TRUE(f.link->lineBusy());
+            EXPECT_EQ(f.link->callDevices(), std::make_pair(7, 9));
+            EXPECT_FALSE(QHostAddress(connected.first().first().toString()).isNull());
+            ExpectAudioAndKey(f, peer, "5");
+            ExpectHangUp(f, peer, theyHangUp);
+        }
+    }
+}
 
-    const QString home = f.tmp.makeFolder("baresip");
-    f.tmp.writeFile("baresip/config",
-                    QString("sip_listen\t\t0.0.0.0:%1\n"
-                            "module_path\t\t/usr/lib/baresip/modules\n"
-                            "module\t\t\tstdio.so\nmodule\t\t\tg711.so\n"
-                            "module\t\t\tausine.so\nmodule\t\t\taubridge.so\n"
-                            "module\t\t\taccount.so\nmodule_app\t\tmenu.so\n"
-                            "audio_source\t\tausine,440\naudio_player\t\taubridge,nil\n"
-                            "audio_alert\t\taubridge,nil\n"
-                            "ausrc_srate\t\t48000\nauplay_srate\t\t48000\n"
-                            "ausrc_channels\t\t2\nauplay_channels\t\t2\n")
-                        .arg(theirs)
-                        .toUtf8());
-    f.tmp.writeFile("baresip/accounts",
-                    QString("<sip:peer@127.0.0.1:%1>;regint=0\n").arg(theirs).toUtf8());
-    QProcess baresip;
-    baresip.setProcessChannelMode(QProcess::MergedChannels);
-    baresip.start("baresip", {"-4", "-f", home, "-t", "30"});
-    ASSERT_TRUE(baresip.waitForStarted());
-    QTest::qWait(1000);
-    baresip.write(QString("/dial sip:1234@127.0.0.1:%1\n").arg(ours).toUtf8());
-    QSignalSpy connected(f.link->agent(), &SipAgent::connected);
-    ASSERT_TRUE(connected.wait(Wait)) << baresip.readAll().toStdString();
-    EXPECT_TRUE(f.up);
-    EXPECT_TRUE(f.link->lineBusy());
-    EXPECT_EQ(f.link->callDevices(), std::make_pair(7, 9));
-    // Its audio reaches us.
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return f.link->agent()->audio()->packetsReceived() > 10; }, Wait))
-        << baresip.readAll().toStdString();
-    f.link->hangUp();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.link->lineBusy(); }, Wait));
+// We call baresip (it answers by itself): audio both ways, its keys, and
+// its BYE reaches us through our INVITE's Contact; or we hang up.
+TEST(Voip, WeCallBaresip)
+{
+    for (const bool v6 : {false, true}) {
+        for (const bool theyHangUp : {true, false}) {
+            SCOPED_TRACE(v6 ? "IPv6" : "IPv4");
+            SCOPED_TRACE(theyHangUp ? "they hang up" : "we hang up");
+            CallFixture f;
+            f.link->startAndRegister("1234", "127.0.0.1", "");
+            Baresip peer(f.tmp, v6, true);
+            ASSERT_TRUE(peer.ready()) << peer.log();
+            SipAgent *agent = f.link->agent();
+            QSignalSpy connected(agent, &SipAgent::connected);
+            ASSERT_TRUE(agent->dial(
+                QString("sip:peer@%1:%2").arg(v6 ? "[::1]" : "127.0.0.1").arg(peer.port), -1, -1));
+            ASSERT_TRUE(connected.wait(Wait)) << peer.log();
+            EXPECT_TRUE(peer.sees("Call established")) << peer.log();
+            ExpectAudioAndKey(f, peer, "#");
+            ExpectHangUp(f, peer, theyHangUp);
+        }
+    }
+}
+
+// A call to an address where nobody listens ends at once, and the
+// operator is told.
+TEST(Voip, DeadAddressIsReported)
+{
+    CallFixture f;
+    f.link->startAndRegister("", "127.0.0.1", ""); // no account: nothing registers
+    const quint16 nobody = FreePort();
+    f.g.pVoIPEnabled = true;
+    const QString target = QString("sip:peer@127.0.0.1:%1").arg(nobody);
+    ASSERT_TRUE(f.link->agent()->dial(target, -1, -1));
+    QSignalSpy failed(f.link->agent(), &SipAgent::callFailed);
+    ASSERT_TRUE(failed.wait(Wait));
+    EXPECT_FALSE(f.link->lineBusy());
     EXPECT_FALSE(f.up);
-    baresip.kill();
-    baresip.waitForFinished();
-    Q_UNUSED(keys)
+    ASSERT_EQ(f.messages.size(), 1);
+    EXPECT_TRUE(f.messages.first().startsWith("Velorin VoIP: The call to " + target +
+                                              " did not go through: 503"))
+        << f.messages.first().toStdString();
+    EXPECT_EQ(CallFailedText("1235", 503, "Service Unavailable"),
+              "The call to 1235 did not go through: 503 Service Unavailable.");
+    EXPECT_EQ(CallFailedText("1235", 408, "Request Timeout"),
+              "The call to 1235 did not go through: nobody answered.");
 }
 
 // We call a peer (sipp's answering scenario), the call comes up and ends.

@@ -16,8 +16,7 @@ namespace velorin::voip {
 
 namespace {
 constexpr int FrameSamples = 160; // 20 ms at 8 kHz
-constexpr quint8 PcmuType = 0;
-constexpr quint8 EventType = 101;
+constexpr int PcmaType = 8;
 
 QAudioFormat Format8k()
 {
@@ -59,6 +58,35 @@ qint16 MuLawDecode(quint8 code)
     return qint16(sign ? -magnitude : magnitude);
 }
 
+quint8 ALawEncode(qint16 sample)
+{
+    int s = sample >> 3; // 13-bit magnitude range
+    int mask = 0xd5;     // sign bit set and the even bits inverted
+    if (s < 0) {
+        s = -s - 1;
+        mask = 0x55;
+    }
+    int segment = 0;
+    for (int limit = 0x1f; segment < 8 && s > limit; limit = (limit << 1) | 1)
+        ++segment;
+    if (segment >= 8)
+        return quint8(0x7f ^ mask);
+    const int mantissa = segment < 2 ? (s >> 1) & 0x0f : (s >> segment) & 0x0f;
+    return quint8(((segment << 4) | mantissa) ^ mask);
+}
+
+qint16 ALawDecode(quint8 code)
+{
+    code ^= 0x55;
+    const int segment = (code & 0x70) >> 4;
+    int t = (code & 0x0f) << 4;
+    if (segment == 0)
+        t += 8;
+    else
+        t = (t + 0x108) << (segment - 1);
+    return qint16((code & 0x80) ? t : -t);
+}
+
 QString DtmfDigit(quint8 event)
 {
     if (event <= 9)
@@ -96,7 +124,7 @@ RtpAudio::~RtpAudio()
 quint16 RtpAudio::bind(quint16 first)
 {
     for (quint32 p = first + (first % 2); p < 65000; p += 2)
-        if (m_socket->bind(QHostAddress::AnyIPv4, quint16(p)))
+        if (m_socket->bind(QHostAddress::Any, quint16(p)))
             return quint16(p);
     return 0;
 }
@@ -106,11 +134,13 @@ quint16 RtpAudio::port() const
     return m_socket->localPort();
 }
 
-void RtpAudio::start(const QHostAddress &peer, quint16 peerPort, int inDevice, int outDevice)
+void RtpAudio::start(const Peer &peer, int inDevice, int outDevice, int audioPayload,
+                     int eventPayload)
 {
     stop();
     m_peer = peer;
-    m_peerPort = peerPort;
+    m_audioPayload = audioPayload == PcmaType ? PcmaType : 0;
+    m_eventPayload = eventPayload;
     const QAudioFormat format = Format8k();
     const QAudioDevice in =
         DeviceAt(QMediaDevices::audioInputs(), inDevice, QMediaDevices::defaultAudioInput());
@@ -133,6 +163,9 @@ void RtpAudio::stop()
 {
     m_clock->stop();
     m_running = false;
+    m_peer = {};
+    m_latched.clear();
+    m_latchedPort = 0;
     if (m_source)
         m_source->stop();
     if (m_sink)
@@ -154,7 +187,7 @@ void RtpAudio::setOutputLevel(int level)
 
 void RtpAudio::sendFrame()
 {
-    if (!m_running || m_peerPort == 0)
+    if (!m_running || m_peer.port == 0)
         return;
     QByteArray pcm;
     if (m_mic)
@@ -162,7 +195,7 @@ void RtpAudio::sendFrame()
     pcm.resize(FrameSamples * 2, '\0');
     QByteArray packet(12 + FrameSamples, '\0');
     packet[0] = char(0x80);
-    packet[1] = char(PcmuType);
+    packet[1] = char(m_audioPayload);
     qToBigEndian(m_sequence++, packet.data() + 2);
     qToBigEndian(m_timestamp, packet.data() + 4);
     qToBigEndian(m_ssrc, packet.data() + 8);
@@ -172,18 +205,40 @@ void RtpAudio::sendFrame()
     for (int i = 0; i < FrameSamples; ++i) {
         const int s = qBound(-32768, int(samples[i] * m_inGain), 32767);
         peak = std::max(peak, std::abs(s));
-        packet[12 + i] = char(MuLawEncode(qint16(s)));
+        packet[12 + i] =
+            char(m_audioPayload == PcmaType ? ALawEncode(qint16(s)) : MuLawEncode(qint16(s)));
     }
     m_inPeak = peak * 100 / 32768;
-    if (m_socket->writeDatagram(packet, m_peer, m_peerPort) > 0)
+    if (m_socket->writeDatagram(packet, m_peer.address, m_peer.port) > 0)
         ++m_sent;
     emit levels(m_inPeak, m_outPeak);
+}
+
+bool RtpAudio::fromPeer(const QHostAddress &sender, quint16 senderPort)
+{
+    // Anyone else on the network could inject keys or sound into the call.
+    if (!m_running || m_peer.port == 0)
+        return false;
+    const auto same = [&sender](const QHostAddress &a) {
+        return !a.isNull() && sender.isEqual(a, QHostAddress::TolerantConversion);
+    };
+    if (same(m_peer.address))
+        return senderPort == m_peer.port;
+    if (m_latchedPort != 0)
+        return senderPort == m_latchedPort && same(m_latched);
+    if (!same(m_peer.signalling))
+        return false;
+    m_latched = sender;
+    m_latchedPort = senderPort;
+    return true;
 }
 
 void RtpAudio::readPackets()
 {
     while (m_socket->hasPendingDatagrams()) {
         const QNetworkDatagram d = m_socket->receiveDatagram();
+        if (!fromPeer(d.senderAddress(), quint16(d.senderPort())))
+            continue;
         const QByteArray p = d.data();
         if (p.size() < 12 || (quint8(p[0]) >> 6) != 2)
             continue; // not RTP
@@ -194,7 +249,7 @@ void RtpAudio::readPackets()
             continue;
         const quint8 type = quint8(p[1]) & 0x7f;
         const quint32 timestamp = qFromBigEndian<quint32>(p.constData() + 4);
-        if (type == EventType && p.size() >= header + 4) {
+        if (m_eventPayload >= 0 && type == m_eventPayload && p.size() >= header + 4) {
             // One key press is many packets of one timestamp.
             if (timestamp != m_lastDtmfTimestamp) {
                 m_lastDtmfTimestamp = timestamp;
@@ -204,13 +259,14 @@ void RtpAudio::readPackets()
             }
             continue;
         }
-        if (type != PcmuType)
+        if (type != m_audioPayload)
             continue;
+        const bool alaw = m_audioPayload == PcmaType;
         QByteArray pcm((p.size() - header) * 2, '\0');
         auto *out = reinterpret_cast<qint16 *>(pcm.data());
         int peak = 0;
         for (int i = header; i < p.size(); ++i) {
-            out[i - header] = MuLawDecode(quint8(p[i]));
+            out[i - header] = alaw ? ALawDecode(quint8(p[i])) : MuLawDecode(quint8(p[i]));
             peak = std::max(peak, std::abs(int(out[i - header])));
         }
         m_outPeak = peak * 100 / 32768;

@@ -14,17 +14,19 @@ class QUdpSocket;
 
 namespace velorin::voip {
 
-// G.711 mu-law, one sample.
+// G.711 mu-law and A-law, one sample.
 quint8 MuLawEncode(qint16 sample);
 qint16 MuLawDecode(quint8 code);
+quint8 ALawEncode(qint16 sample);
+qint16 ALawDecode(quint8 code);
 
 // The RFC 4733 event of a telephone-event payload: "0".."9", "*", "#",
 // "A".."D"; empty for anything else.
 QString DtmfDigit(quint8 event);
 
-// The audio of one call: G.711 mu-law (payload 0) in 20 ms RTP packets on
-// a UDP port, the radio's sound devices at 8 kHz, and the phone's keys as
-// RFC 4733 events (payload 101).
+// The audio of one call: G.711 mu-law (payload 0) or A-law (8) in 20 ms
+// RTP packets on a UDP port, the radio's sound devices at 8 kHz, and the
+// phone's keys as RFC 4733 events. Only the call's peer is heard.
 class RtpAudio : public QObject
 {
     Q_OBJECT
@@ -35,9 +37,21 @@ public:
     // Binds the first free even port from `first`; 0 when none below 65000.
     quint16 bind(quint16 first);
     quint16 port() const;
+    // Where the call's media comes from: the address and port its
+    // description named, and the address its signalling came from (a peer
+    // that names its LAN address sends from loopback): the first port heard
+    // from that one holds for the call.
+    struct Peer
+    {
+        QHostAddress address;
+        quint16 port = 0;
+        QHostAddress signalling;
+    };
     // Starts sending to the peer and playing what comes; devices by their
-    // index among the desktop's (out of range: the default device).
-    void start(const QHostAddress &peer, quint16 peerPort, int inDevice, int outDevice);
+    // index among the desktop's (out of range: the default device). The
+    // payload types are those the call settled (event -1: no keys).
+    void start(const Peer &peer, int inDevice, int outDevice, int audioPayload = 0,
+               int eventPayload = 101);
     void stop();
     bool running() const { return m_running; }
     // Levels 0..100 (the send gain and the play volume).
@@ -53,14 +67,18 @@ signals:
 private:
     void readPackets();
     void sendFrame();
+    bool fromPeer(const QHostAddress &sender, quint16 senderPort);
 
     QUdpSocket *m_socket;
     QTimer *m_clock;
     std::unique_ptr<QAudioSource> m_source;
     std::unique_ptr<QAudioSink> m_sink;
     QPointer<QIODevice> m_mic, m_speaker;
-    QHostAddress m_peer;
-    quint16 m_peerPort = 0;
+    Peer m_peer;
+    QHostAddress m_latched;
+    quint16 m_latchedPort = 0;
+    int m_audioPayload = 0;
+    int m_eventPayload = 101;
     bool m_running = false;
     quint16 m_sequence = 0;
     quint32 m_timestamp = 0;

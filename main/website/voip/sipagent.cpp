@@ -1,10 +1,10 @@
 // sofia-sip and GLib first: their headers use names Qt turns into keywords.
+#include <sofia-sip/msg_addr.h>
 #include <sofia-sip/msg_header.h>
 #include <sofia-sip/nua.h>
 #include <sofia-sip/nua_tag.h>
 #include <sofia-sip/sip_header.h>
 #include <sofia-sip/sip_status.h>
-#include <sofia-sip/soa_tag.h>
 #include <sofia-sip/su_glib.h>
 #include <sofia-sip/su_tag_io.h>
 
@@ -12,9 +12,10 @@
 
 #include "main/core/tracelog.h"
 #include "main/website/voip/rtpaudio.h"
+#include "main/website/voip/sdpmedia.h"
+#include "main/website/voip/sipcontact.h"
 
 #include <QNetworkInterface>
-#include <QRegularExpression>
 #include <QUdpSocket>
 
 namespace velorin::voip {
@@ -30,6 +31,10 @@ struct SipAgent::Native
     bool shutdownDone = false;
     bool regAuthTried = false;
     bool callAuthTried = false;
+    bool hungUp = false;       // the operator ended the call
+    QString offer;             // the caller's session description
+    QHostAddress callerSource; // where the caller's INVITE came from
+    bool callerTcp = false;
 
     static void callback(nua_event_t event, int status, char const *phrase, nua_t *,
                          nua_magic_t *magic, nua_handle_t *nh, nua_hmagic_t *, sip_t const *sip,
@@ -41,6 +46,32 @@ namespace {
 QString Text(const char *s)
 {
     return s ? QString::fromUtf8(s) : QString();
+}
+
+QString Body(sip_t const *sip)
+{
+    if (!sip || !sip->sip_payload || !sip->sip_payload->pl_data)
+        return {};
+    return QString::fromUtf8(sip->sip_payload->pl_data, qsizetype(sip->sip_payload->pl_len));
+}
+
+// Where a request came from: the packet's source, else its Via.
+QHostAddress CallerAddress(nua_t *nua, sip_t const *sip)
+{
+    QHostAddress from;
+    if (msg_t *request = nua_current_request(nua))
+        if (su_addrinfo_t *source = msg_addrinfo(request); source && source->ai_addr)
+            from.setAddress(reinterpret_cast<const sockaddr *>(source->ai_addr));
+    if (from.isNull() && sip && sip->sip_via)
+        from.setAddress(
+            Text(sip->sip_via->v_received ? sip->sip_via->v_received : sip->sip_via->v_host));
+    return from;
+}
+
+bool OverTcp(sip_t const *sip)
+{
+    return sip && sip->sip_via && sip->sip_via->v_protocol &&
+           Text(sip->sip_via->v_protocol).endsWith(QLatin1String("TCP"), Qt::CaseInsensitive);
 }
 
 // "Digest:"realm":user:password" for the challenge in the answer.
@@ -58,7 +89,7 @@ QString AuthFor(sip_t const *sip, const QString &user, const QString &password)
 
 } // namespace
 
-void SipAgent::Native::callback(nua_event_t event, int status, char const *phrase, nua_t *,
+void SipAgent::Native::callback(nua_event_t event, int status, char const *phrase, nua_t *nua,
                                 nua_magic_t *magic, nua_handle_t *nh, nua_hmagic_t *,
                                 sip_t const *sip, tagi_t tags[])
 {
@@ -97,6 +128,19 @@ void SipAgent::Native::callback(nua_event_t event, int status, char const *phras
         }
         n.call = nh;
         n.incoming = true;
+        n.hungUp = false;
+        n.offer = Body(sip);
+        n.callerTcp = OverTcp(sip);
+        n.callerSource = CallerAddress(nua, sip);
+        if (sip && sip->sip_contact && sip->sip_contact->m_url) {
+            // Our BYE goes to the caller's Contact; on IPv6 by way of a hop.
+            const url_t *c = sip->sip_contact->m_url;
+            const QString target = QStringLiteral("sip:") + Text(c->url_host) +
+                                   (c->url_port ? QLatin1Char(':') + Text(c->url_port) : QString());
+            const QByteArray hop = Ipv6NextHop(SipUriAddress(target), SipUriPort(target)).toUtf8();
+            if (!hop.isEmpty())
+                nua_set_hparams(nh, NUTAG_PROXY(hop.constData()), TAG_END());
+        }
         QString caller;
         if (sip && sip->sip_from && sip->sip_from->a_url)
             caller = Text(sip->sip_from->a_url->url_user) + QLatin1Char('@') +
@@ -110,31 +154,46 @@ void SipAgent::Native::callback(nua_event_t event, int status, char const *phras
             n.callAuthTried = true;
             const QByteArray auth = AuthFor(sip, agent->m_extension, agent->m_password).toUtf8();
             nua_authenticate(nh, NUTAG_AUTH(auth.constData()), TAG_END());
+        } else if (status >= 200 && status < 300 && nh == n.call) {
+            agent->takeAnswer(Body(sip));
+        }
+        break;
+    case nua_i_ack:
+        // A caller that offered nothing answers our offer in its ACK.
+        if (nh == n.call && n.incoming && agent->m_peerPort == 0) {
+            agent->takeAnswer(Body(sip));
+            if (n.ready)
+                agent->startAudio();
         }
         break;
     case nua_i_state: {
         int state = nua_callstate_init;
-        char const *remote = nullptr;
-        tl_gets(tags, NUTAG_CALLSTATE_REF(state), SOATAG_REMOTE_SDP_STR_REF(remote), TAG_END());
-        if (remote)
-            agent->mediaFromRemote(Text(remote));
+        tl_gets(tags, NUTAG_CALLSTATE_REF(state), TAG_END());
+        if (nh != n.call)
+            break;
         if (state == nua_callstate_ready && !n.ready) {
             n.ready = true;
-            agent->m_audio->start(agent->m_peer, agent->m_peerPort, agent->m_in, agent->m_out);
+            agent->startAudio();
             emit agent->connected(agent->m_peer.toString());
-        } else if (state == nua_callstate_terminated && nh == n.call) {
+        } else if (state == nua_callstate_terminated) {
             agent->m_audio->stop();
             const bool wasUp = n.ready;
+            const bool ours = !n.incoming && !n.hungUp;
             n.ready = false;
             n.call = nullptr;
             n.incoming = false;
             n.callAuthTried = false;
+            n.hungUp = false;
+            n.offer.clear();
             nua_handle_destroy(nh);
             DebugTrace(QStringLiteral("Call on line 0 disconnected."));
             emit agent->callDisconnected(0);
-            if (!wasUp && status >= 300)
+            if (!wasUp && status >= 300) {
                 DebugTrace(QStringLiteral("VoIP call ended: ") + QString::number(status) +
                            QLatin1Char(' ') + Text(phrase));
+                if (ours)
+                    emit agent->callFailed(agent->m_dialled, status, Text(phrase));
+            }
         }
         break;
     }
@@ -207,9 +266,11 @@ bool SipAgent::initialize(const QString &lanAddress, quint16 sipPort, const QStr
     if (m_n->nua)
         return m_sipPort == sipPort;
     const QByteArray url = QStringLiteral("sip:*:%1").arg(sipPort).toUtf8();
-    const QByteArray user = extension.toUtf8();
+    const QByteArray user = (extension.isEmpty() ? ContactUserFallback : extension).toUtf8();
+    // Offer and answer are ours (ParseSdp, SdpAnswer): the stack's own
+    // negotiation dropped the keys' payload from its answers.
     m_n->nua = nua_create(m_n->root, &Native::callback, this, NUTAG_URL(url.constData()),
-                          SOATAG_AF(SOA_AF_IP4_ONLY), NUTAG_M_USERNAME(user.constData()),
+                          NUTAG_MEDIA_ENABLE(0), NUTAG_M_USERNAME(user.constData()),
                           NUTAG_AUTOANSWER(0), TAG_END());
     if (!m_n->nua) {
         m_error = PortTaken;
@@ -256,33 +317,39 @@ bool SipAgent::registerAccount(int expiresSeconds)
         return false;
     }
     m_n->regAuthTried = false;
+    const QByteArray contact =
+        ContactHeader(m_extension, localFor(SipUriAddress(QString::fromUtf8(registrar))), m_sipPort,
+                      false)
+            .toUtf8();
     nua_register(m_n->reg, NUTAG_REGISTRAR(registrar.constData()),
-                 SIPTAG_EXPIRES_STR(expires.constData()), TAG_END());
+                 SIPTAG_CONTACT_STR(contact.constData()), SIPTAG_EXPIRES_STR(expires.constData()),
+                 TAG_END());
     emit tryingToRegister();
     return true;
 }
 
-QString SipAgent::sdp() const
+void SipAgent::startAudio()
 {
-    const QString host = m_lan.isEmpty() ? localAddress() : m_lan;
-    return QStringLiteral("v=0\r\no=- 0 0 IN IP4 %1\r\ns=Velorin\r\nc=IN IP4 %1\r\nt=0 0\r\n"
-                          "m=audio %2 RTP/AVP 0 101\r\na=rtpmap:0 PCMU/8000\r\n"
-                          "a=rtpmap:101 telephone-event/8000\r\na=fmtp:101 0-15\r\n"
-                          "a=ptime:20\r\na=sendrecv\r\n")
-        .arg(host)
-        .arg(m_audio->port());
+    const QHostAddress signalling = m_n->incoming ? m_n->callerSource : SipUriAddress(m_dialled);
+    m_audio->start({m_peer, m_peerPort, signalling}, m_in, m_out, m_audioPayload, m_eventPayload);
 }
 
-void SipAgent::mediaFromRemote(const QString &sdp)
+void SipAgent::takeAnswer(const QString &sdp)
 {
-    static const QRegularExpression c(QStringLiteral("^c=IN IP4 ([^\\s/]+)"),
-                                      QRegularExpression::MultilineOption);
-    static const QRegularExpression m(QStringLiteral("^m=audio (\\d+)"),
-                                      QRegularExpression::MultilineOption);
-    if (const auto hit = c.match(sdp); hit.hasMatch())
-        m_peer = QHostAddress(hit.captured(1));
-    if (const auto hit = m.match(sdp); hit.hasMatch())
-        m_peerPort = quint16(hit.captured(1).toUInt());
+    const SdpMedia answer = ParseSdp(sdp);
+    const SdpChoice choice = ChoiceFromAnswer(answer);
+    m_peer = answer.address;
+    m_peerPort = answer.port;
+    m_audioPayload = choice.audioPayload;
+    m_eventPayload = choice.eventPayload;
+}
+
+QHostAddress SipAgent::localFor(const QHostAddress &peer) const
+{
+    if (!peer.isNull())
+        if (const QHostAddress local = LocalAddressTowards(peer); !local.isNull())
+            return local;
+    return QHostAddress(m_lan.isEmpty() ? localAddress() : m_lan);
 }
 
 bool SipAgent::dial(const QString &target, int inDevice, int outDevice)
@@ -301,7 +368,12 @@ bool SipAgent::dial(const QString &target, int inDevice, int outDevice)
     const QByteArray to = uri.toUtf8();
     const QByteArray from =
         (QStringLiteral("sip:") + m_extension + QLatin1Char('@') + m_domain).toUtf8();
-    const QByteArray body = sdp().toUtf8();
+    const QHostAddress local = localFor(SipUriAddress(uri));
+    const QByteArray contact =
+        ContactHeader(m_extension, local, m_sipPort,
+                      uri.contains(QLatin1String(";transport=tcp"), Qt::CaseInsensitive))
+            .toUtf8();
+    const QByteArray body = SdpOffer(local, m_audio->port()).toUtf8();
     m_in = inDevice;
     m_out = outDevice;
     m_n->call = nua_handle(m_n->nua, nullptr, SIPTAG_TO_STR(to.constData()),
@@ -310,9 +382,18 @@ bool SipAgent::dial(const QString &target, int inDevice, int outDevice)
         m_error = InvalidUri;
         return false;
     }
+    const QByteArray hop = Ipv6NextHop(SipUriAddress(uri), SipUriPort(uri)).toUtf8();
+    if (!hop.isEmpty())
+        nua_set_hparams(m_n->call, NUTAG_PROXY(hop.constData()), TAG_END());
     m_n->incoming = false;
     m_n->callAuthTried = false;
-    nua_invite(m_n->call, SOATAG_USER_SDP_STR(body.constData()), TAG_END());
+    m_n->hungUp = false;
+    m_dialled = target;
+    m_peer.clear();
+    m_peerPort = 0;
+    nua_invite(m_n->call, SIPTAG_CONTACT_STR(contact.constData()),
+               SIPTAG_CONTENT_TYPE_STR("application/sdp"), SIPTAG_PAYLOAD_STR(body.constData()),
+               TAG_END());
     return true;
 }
 
@@ -324,8 +405,35 @@ bool SipAgent::answer(int inDevice, int outDevice)
     }
     m_in = inDevice;
     m_out = outDevice;
-    const QByteArray body = sdp().toUtf8();
-    nua_respond(m_n->call, SIP_200_OK, SOATAG_USER_SDP_STR(body.constData()), TAG_END());
+    // Reached where the caller reached us: its address family and route.
+    const QHostAddress local = localFor(m_n->callerSource);
+    const quint16 port = m_audio->port();
+    QString body;
+    SdpChoice choice;
+    m_peer.clear();
+    m_peerPort = 0;
+    if (m_n->offer.trimmed().isEmpty()) {
+        body = SdpOffer(local, port); // its answer comes with the ACK
+    } else {
+        const SdpMedia offer = ParseSdp(m_n->offer);
+        const std::optional<QString> answer = SdpAnswer(offer, local, port, &choice);
+        if (!answer) {
+            nua_respond(m_n->call, SIP_488_NOT_ACCEPTABLE, TAG_END());
+            m_error = CodecNotSupported;
+            return false;
+        }
+        body = *answer;
+        m_peer = offer.address;
+        m_peerPort = offer.port;
+    }
+    m_audioPayload = choice.audioPayload;
+    m_eventPayload = choice.eventPayload;
+    const QByteArray contact =
+        ContactHeader(m_extension, local, m_sipPort, m_n->callerTcp).toUtf8();
+    const QByteArray sdp = body.toUtf8();
+    nua_respond(m_n->call, SIP_200_OK, SIPTAG_CONTACT_STR(contact.constData()),
+                SIPTAG_CONTENT_TYPE_STR("application/sdp"), SIPTAG_PAYLOAD_STR(sdp.constData()),
+                TAG_END());
     return true;
 }
 
@@ -334,6 +442,7 @@ void SipAgent::hangUp()
     nua_handle_t *call = m_n->call;
     if (!call)
         return;
+    m_n->hungUp = true;
     if (m_n->ready)
         nua_bye(call, TAG_END());
     else if (m_n->incoming)

@@ -11,7 +11,9 @@ class RtpAudio;
 
 // The station's SIP user agent: one line, digest registration, calls in
 // and out with G.711 audio, the phone's keys. sofia-sip runs inside the
-// program's own event loop (its GLib root); nothing waits.
+// program's own event loop (its GLib root); nothing waits. The session
+// descriptions and the Contact are our own: each call's Contact and media
+// address are the ones the peer reaches us on.
 class SipAgent : public QObject
 {
     Q_OBJECT
@@ -22,6 +24,7 @@ public:
         NotEnabled = 10,
         PortTaken = 11,
         InvalidUri = 22,
+        CodecNotSupported = 23,
         RegisterFailed = 26,
         LineBusy = 30,
         LineNotOpen = 31
@@ -65,15 +68,21 @@ signals:
     void connectionLost();
     void ringing(const QString &id, bool started);
     void dtmf(const QString &digit);
+    // A call we placed ended before it came up (503, 408 after no answer).
+    void callFailed(const QString &target, int status, const QString &reason);
 
 private:
-    QString sdp() const;
-    void mediaFromRemote(const QString &sdp);
+    // This computer's address towards a peer; the LAN address for names.
+    QHostAddress localFor(const QHostAddress &peer) const;
+    // The far end's answer to our offer: where its media goes, what it took.
+    void takeAnswer(const QString &sdp);
+    void startAudio();
     friend struct Native;
 
     std::unique_ptr<Native> m_n;
     RtpAudio *m_audio;
     QString m_lan, m_extension, m_password, m_domain;
+    QString m_dialled; // the target of the call we placed
     quint16 m_sipPort = 0;
     int m_error = NoError;
     bool m_lineOpen = false;
@@ -81,6 +90,7 @@ private:
     int m_in = -1, m_out = -1;
     QHostAddress m_peer;
     quint16 m_peerPort = 0;
+    int m_audioPayload = 0, m_eventPayload = -1;
 };
 
 } // namespace velorin::voip

@@ -15,6 +15,13 @@ namespace {
 const QString Title = QStringLiteral("Velorin VoIP");
 }
 
+QString CallFailedText(const QString &target, int status, const QString &reason)
+{
+    const QString why = status == 408 ? QStringLiteral("nobody answered.")
+                                      : QStringLiteral("%1 %2.").arg(status).arg(reason);
+    return QStringLiteral("The call to %1 did not go through: %2").arg(target, why);
+}
+
 QString VoipErrorText(int code)
 {
     static const QHash<int, const char *> texts = {
@@ -69,6 +76,11 @@ VoipLink::VoipLink(Globals &g, VoipPorts ports, QObject *parent)
             m_p.callUp(false);
         DebugTrace(QStringLiteral("Call on line %1 disconnected.").arg(line));
     });
+    connect(m_agent, &SipAgent::callFailed, this,
+            [this](const QString &target, int status, const QString &reason) {
+                if (m_p.message)
+                    m_p.message(CallFailedText(target, status, reason), Title);
+            });
     connect(m_agent, &SipAgent::connectionLost, this, [this] {
         if (m_p.callUp)
             m_p.callUp(false);
@@ -115,7 +127,10 @@ void VoipLink::ConnectVoIP()
             if (!self)
                 return;
             if (domain.isEmpty()) {
-                const SettingsStore *s = self->m_g.Settings.get();
+                SettingsStore *s = self->m_g.Settings.get();
+                if (s)
+                    s->protectClearValue(QStringLiteral("Settings"),
+                                         QStringLiteral("VoIPDefaultPassword"));
                 self->startAndRegister(
                     extension,
                     s ? s->get(QStringLiteral("Settings"), QStringLiteral("VoIPDefaultDomain"))

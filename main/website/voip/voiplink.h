@@ -14,6 +14,8 @@ class SipAgent;
 
 // The text the operator sees for an agent error; empty for codes without one.
 QString VoipErrorText(int code);
+// The operator's text for a call we placed that ended before it came up.
+QString CallFailedText(const QString &target, int status, const QString &reason);
 
 // What the VoIP link needs of the program; each may stay empty.
 struct VoipPorts
@@ -57,6 +59,7 @@ public:
     bool lineBusy() const;
     SipAgent *agent() const { return m_agent; }
     QString extension() const { return m_extension; }
+    QString password() const { return m_password; }
     bool announceCall() const { return m_announceCall; }
     // The sound devices of the current call (pVoIPIn, pVoIPOut).
     std::pair<int, int> callDevices() const { return {m_in, m_out}; }
