@@ -161,7 +161,7 @@ Form49::Form49(Globals &g, Form49Services services, QWidget *parent)
     m_loading = true;
     buildControls();
     m_model->load(m_g.BandPlanDb, m_listOrder);
-    m_modes = ReadModeClasses(m_g.BandPlanDb);
+    m_modes = ReadAwardModeGroups(m_g.BandPlanDb);
     // A compact window opens at the unit size of its last close.
     m_widthTwips = m_compact && m_g.EntityStatusWidth > 0 ? 5725 : 3437;
     m_autoFollow = m_g.EntityStatusAuto;

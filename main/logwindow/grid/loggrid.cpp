@@ -317,8 +317,7 @@ QueryInputs LogGrid::queryInputs(const QString &call) const
     in.hasAwardFilter = sAwardFilter.contains(QLatin1Char(','));
     if (in.hasAwardFilter) {
         in.award = ParseAwardFilter(sAwardFilter);
-        if (!in.award.modeGroup.isEmpty())
-            in.award.modes = AwardModeShorts(m_g.BandPlanDb, in.award.modeGroup);
+        in.award.groups = ReadAwardModeGroups(m_g.BandPlanDb);
     }
     in.order = m_order;
     return in;
