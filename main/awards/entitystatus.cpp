@@ -76,8 +76,7 @@ BandPlace ChartBandPlace(const QVariant &band)
 }
 
 void MarkContactStatus(StatusCells &s, int bandColumn, int classRow, const QVariant &qslSent,
-                       const QVariant &qslReceived, int bandAwardRow, bool fiveBand,
-                       bool satellite)
+                       const QVariant &qslReceived, int bandAwardRow, bool fiveBand, bool satellite)
 {
     if (classRow < 1 || classRow > 3 || bandColumn < 1 || bandColumn > ChartBandColumns)
         return;
@@ -112,8 +111,7 @@ bool IsQrpByWatts(const QVariant &power)
 
 std::optional<EntityStatusResult> ComputeEntityStatus(const QString &logbookPath, int dxcc,
                                                       const LogScope &scope,
-                                                      const AwardModeGroups &modes,
-                                                      QString *error)
+                                                      const AwardModeGroups &modes, QString *error)
 {
     DbConnection c(logbookPath);
     if (!c.isOpen()) {
@@ -125,10 +123,10 @@ std::optional<EntityStatusResult> ComputeEntityStatus(const QString &logbookPath
     // the rules the log window lists a clicked cell by.
     SqlText sql;
     sql << QStringLiteral("SELECT band, mode, qsl_sent, qsl_received, tx_power");
-    for (const ContactCondition &c : {ChartClassCondition(ChartModeClass::Phone, modes, {}),
-                                      ChartClassCondition(ChartModeClass::Cw, modes, {}),
-                                      ChartClassCondition(ChartModeClass::Rtty, modes, {}),
-                                      SatelliteCondition({})}) {
+    for (const ContactCondition &c :
+         {ChartClassCondition(ChartModeClass::Phone, modes, {}),
+          ChartClassCondition(ChartModeClass::Cw, modes, {}),
+          ChartClassCondition(ChartModeClass::Rtty, modes, {}), SatelliteCondition({})}) {
         sql << QStringLiteral(", coalesce(") << c.sql << QStringLiteral(", 0)");
         sql.values << c.values;
     }
@@ -221,6 +219,11 @@ QString ChartAwardAt(int y, const ChartMetrics &m)
         if (a * m.rowHeight <= d && d <= (a + 1) * m.rowHeight)
             return QLatin1String(kAwardTexts[a]);
     return {};
+}
+
+QString ChartCellFilter(const QString &band, const QString &award)
+{
+    return band + QStringLiteral("M,") + award;
 }
 
 bool ChartCellApplicable(int row, int column)

@@ -102,6 +102,9 @@ QString ChartBandAt(int x, const ChartMetrics &m);
 // empty above the rows or below them.
 QString ChartAwardAt(int y, const ChartMetrics &m);
 
+// The log window's award filter of a chart cell ("20M,cw").
+QString ChartCellFilter(const QString &band, const QString &award);
+
 // Whether the award of row `row` can be earned in band column `column` (1-12).
 bool ChartCellApplicable(int row, int column);
 // Labels of the award rows (compact view shortens two) and band headers.

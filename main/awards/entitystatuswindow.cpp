@@ -666,7 +666,7 @@ void Form49::ChartClick(int x, int y)
         return;
     m_pendingClick.dxcc = m_currentEntity;
     m_pendingClick.qslFilter = kind;
-    m_pendingClick.filter = band + QStringLiteral("M,") + award;
+    m_pendingClick.filter = ChartCellFilter(band, award);
     m_pendingClick.allLogs = tool(QStringLiteral("puAllLogs"))->isChecked();
     ShowEntityStatus(m_currentEntity);
     m_clickTimer->start();

@@ -78,7 +78,8 @@ int WasStatusQueries::colour(const QString &band, const QString &state, const QS
     text.values << dxcc;
     const QString table = QStringLiteral("MainLog.");
     text << And(WasStateCondition(state, dxcc, table))
-         << And(WasModeKeyCondition(modeKey, m_groups, table)) << And(WasBandCondition(band, table));
+         << And(WasModeKeyCondition(modeKey, m_groups, table))
+         << And(WasBandCondition(band, table));
     text << ContactLogCondition(m_scope, QStringLiteral("MainLog.log_name"));
 
     auto it = m_prepared.find(text.sql);

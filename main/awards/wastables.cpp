@@ -171,6 +171,11 @@ WasCellQuery WasCellAt(int x, int y, const WasGridGeometry &grid, const QString 
     return cell;
 }
 
+QString WasCellFilter(const WasCellQuery &cell, const QString &state)
+{
+    return cell.band + QStringLiteral("M,") + cell.modeKey + QLatin1Char(',') + state.toUpper();
+}
+
 WasStatusParms ParseWasStatusParms(const QString &setting)
 {
     WasStatusParms p;

@@ -61,6 +61,9 @@ struct WasGridGeometry
 // The band and the mode key of the cell under a picture point, as the cell's
 // status query takes them: column 0 is the basic award, another column its
 // endorsement's query on the row. Empty outside the grid.
+// The log window's award filter of a cell for a state ("20M,RTTY,MA").
+QString WasCellFilter(const WasCellQuery &cell, const QString &state);
+
 WasCellQuery WasCellAt(int x, int y, const WasGridGeometry &grid, const QString &saward,
                        const QString &sEndorsements);
 

@@ -38,7 +38,8 @@ ContactCondition ContactCondition::operator&&(const ContactCondition &other) con
         return other;
     if (other.isEmpty())
         return *this;
-    return {QLatin1Char('(') + sql + QStringLiteral(") AND (") + other.sql + QLatin1Char(')'),
+    return {QStringLiteral("((") + sql + QStringLiteral(") AND (") + other.sql +
+                QStringLiteral("))"),
             values + other.values};
 }
 
@@ -46,7 +47,8 @@ ContactCondition ContactCondition::operator||(const ContactCondition &other) con
 {
     if (isEmpty() || other.isEmpty())
         return {};
-    return {QLatin1Char('(') + sql + QStringLiteral(") OR (") + other.sql + QLatin1Char(')'),
+    return {QStringLiteral("((") + sql + QStringLiteral(") OR (") + other.sql +
+                QStringLiteral("))"),
             values + other.values};
 }
 
@@ -92,9 +94,8 @@ ContactCondition WasModeKeyCondition(const QString &key, const AwardModeGroups &
     if (key == QLatin1String("SAT"))
         return SatelliteCondition(table);
     if (key.startsWith(QLatin1String("QRP"))) {
-        const ContactCondition qrp{QStringLiteral("(length(%1TX_Power) = 1 OR %1TX_Power = '10')")
-                                       .arg(table),
-                                   {}};
+        const ContactCondition qrp{
+            QStringLiteral("(length(%1TX_Power) = 1 OR %1TX_Power = '10')").arg(table), {}};
         // QRP on an award row: the row's own mode rule besides.
         return qrp && WasModeKeyCondition(key.mid(3), groups, table);
     }
@@ -172,10 +173,10 @@ ContactCondition ChartBandCondition(const QString &band, const QString &table)
     if (b.isEmpty() || b == QLatin1String("mixed") || b == QLatin1String("all"))
         return {};
     static const QStringList bands = {
-        QStringLiteral("160m"), QStringLiteral("80m"), QStringLiteral("60m"),
-        QStringLiteral("40m"),  QStringLiteral("30m"), QStringLiteral("20m"),
-        QStringLiteral("17m"),  QStringLiteral("15m"), QStringLiteral("12m"),
-        QStringLiteral("10m"),  QStringLiteral("6m"),  QStringLiteral("2m"),
+        QStringLiteral("160m"),  QStringLiteral("80m"), QStringLiteral("60m"),
+        QStringLiteral("40m"),   QStringLiteral("30m"), QStringLiteral("20m"),
+        QStringLiteral("17m"),   QStringLiteral("15m"), QStringLiteral("12m"),
+        QStringLiteral("10m"),   QStringLiteral("6m"),  QStringLiteral("2m"),
         QStringLiteral("1.25m"), QStringLiteral(".7m")};
     if (!bands.contains(b))
         return {};

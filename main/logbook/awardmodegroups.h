@@ -14,7 +14,8 @@ struct ContactCondition
     QVariantList values;
 
     bool isEmpty() const { return sql.isEmpty(); }
-    // "(a) AND (b)"; an empty side drops out.
+    // "((a) AND (b))"; an empty side drops out. "((a) OR (b))"; an empty side
+    // matches everything, and so does the whole.
     ContactCondition operator&&(const ContactCondition &other) const;
     ContactCondition operator||(const ContactCondition &other) const;
 };

@@ -130,8 +130,8 @@ void AddAward(Where &w, const QueryInputs &in)
             AddCondition(w, WasStateCondition(a.state, in.awardQuery ? in.awardDxcc : 0, table));
         return;
     }
-    AddCondition(w, ChartBandCondition(a.satellite ? QStringLiteral("satellite") : a.bandCondition,
-                                       table));
+    AddCondition(
+        w, ChartBandCondition(a.satellite ? QStringLiteral("satellite") : a.bandCondition, table));
     AddCondition(w, ChartAwardCondition(a.modeGroup, a.groups, table));
 }
 
@@ -165,6 +165,13 @@ AwardFilter ParseAwardFilter(const QString &text)
     a.wasStatus = tokens.size() > 2;
     if (a.wasStatus)
         a.state = tokens.mid(2).join(QLatin1Char(',')).trimmed().toUpper();
+    return a;
+}
+
+AwardFilter AwardFilterFor(const QString &text, const QString &bandPlanPath)
+{
+    AwardFilter a = ParseAwardFilter(text);
+    a.groups = ReadAwardModeGroups(bandPlanPath);
     return a;
 }
 

@@ -54,6 +54,8 @@ const QStringList &AwardBands();
 
 // Reads the comma form; nullopt-like empty filter when text has no comma.
 AwardFilter ParseAwardFilter(const QString &text);
+// The comma form with the mode groups of the band plan's mode table.
+AwardFilter AwardFilterFor(const QString &text, const QString &bandPlanPath);
 
 // One key of the grid's sort.
 struct SortKey

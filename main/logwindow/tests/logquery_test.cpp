@@ -108,7 +108,8 @@ TEST_F(QueryFormTest, FormsSelectTheExpectedContacts)
              in.award.groups.cw.names = {"CW"};
              in.award.groups.phone.names = {"USB", "SSB"};
          },
-         {1, 2, 3, 5, 6, 7, 8, 10, 11}, QueryForm::AllContacts},
+         {1, 2, 3, 5, 6, 7, 8, 10, 11},
+         QueryForm::AllContacts},
         {"award cell received",
          [](QueryInputs &in) {
              in.awardQuery = true;
