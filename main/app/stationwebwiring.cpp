@@ -26,6 +26,7 @@
 #include "main/spots/cleanupspots.h"
 #include "main/website/audiodescription.h"
 #include "main/website/siteclient.h"
+#include "main/website/socialpost.h"
 #include "nimbrelproxy.h"
 #include "platform/httpclient.h"
 
@@ -41,7 +42,9 @@
 #include <QLocale>
 #include <QMediaPlayer>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 
@@ -870,8 +873,25 @@ StationWeb &WireStationWeb(MDIForm1 &window, StationServices &services, Globals 
             base();
         web->stopSiteTransfers();
     };
-    // The social post of a new contact is the site's own: nothing to send.
-    h.putTwitter = [](const QString &) {};
+    // A post that fails says so on the status line, never in a box.
+    auto *poster = new website::SocialPoster(
+        [&g] {
+            return g.Settings ? website::ReadSocialAccount(*g.Settings) : website::SocialAccount{};
+        },
+        web);
+    h.putTwitter = [poster, w = &window](const QString &text,
+                                         std::function<void(const QString &)> done) {
+        poster->post(text, [w = QPointer<MDIForm1>(w), done](const QString &error) {
+            if (!error.isEmpty()) {
+                DebugTrace(QStringLiteral("Twitter post: ") + error);
+                if (w)
+                    w->statusBar()->showMessage(QStringLiteral("Twitter post failed: ") + error,
+                                                15000);
+            }
+            if (done)
+                done(error);
+        });
+    };
     // The servers' and the control's events bind once they exist.
     h.initTnc = [web, base = h.initTnc] {
         const int error = base ? base() : 1;

@@ -70,7 +70,9 @@ struct LiveSettingsServices
     std::function<void()> updateVoIPLevels;
     // The main window's clip recorder records now.
     std::function<bool()> clipRecorderBusy;
-    std::function<QString(const QString &text)> putTwitter;
+    // Posts to the social service; `done` gets "" or why the post failed.
+    std::function<void(const QString &text, std::function<void(const QString &error)> done)>
+        putTwitter;
     // Recording devices and the input of one (16-bit mono PCM at 22050 Hz).
     std::function<QStringList()> soundCards;
     std::function<QIODevice *(int card, QObject *owner, QString *error)> openSoundCard;
