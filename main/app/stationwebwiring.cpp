@@ -12,6 +12,7 @@
 #include "main/logbook/modetable.h"
 #include "main/logbook/netlogrecord.h"
 #include "main/mainwindow/commandbars.h"
+#include "main/mainwindow/help/helpsearch.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/recorder/clipconversion.h"
@@ -274,10 +275,21 @@ void StationWeb::helpCommand(int id)
             m_w.ShowContextHelp(true);
         break;
     case CommandId::HelpIndex:
-    case CommandId::HelpSearch:
-        // The help pages' own index page carries their search as well.
         if (!helpMissing())
             m_w.showHelpTopic(QString());
+        break;
+    case CommandId::HelpSearch:
+        if (!helpMissing()) {
+            auto *search = new HelpSearchDialog(
+                m_w.helpFolder(),
+                [w = QPointer<MDIForm1>(&m_w)](const QUrl &url) {
+                    if (w && w->openUrl)
+                        w->openUrl(url);
+                },
+                &m_w);
+            search->setAttribute(Qt::WA_DeleteOnClose);
+            search->show();
+        }
         break;
     case CommandId::TutorialMovie: {
         const QString movie =
