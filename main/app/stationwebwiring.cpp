@@ -289,6 +289,7 @@ void StationWeb::helpCommand(int id)
                 &m_w);
             search->setAttribute(Qt::WA_DeleteOnClose);
             search->show();
+            search->activateWindow();
         }
         break;
     case CommandId::TutorialMovie: {

@@ -102,6 +102,7 @@ HelpSearchDialog::HelpSearchDialog(const QString &helpFolder,
     connect(show, &QPushButton::clicked, this, &HelpSearchDialog::openSelected);
     connect(m_list, &QListWidget::itemActivated, this, &HelpSearchDialog::openSelected);
     resize(420, 360);
+    m_text->setFocus();
 }
 
 void HelpSearchDialog::search()
@@ -112,8 +113,9 @@ void HelpSearchDialog::search()
         auto *item = new QListWidgetItem(hit.title, m_list);
         item->setData(Qt::UserRole, hit.file);
     }
-    m_status->setText(hits.isEmpty() ? QStringLiteral("No topics found.")
-                                     : QStringLiteral("%1 topics found.").arg(hits.size()));
+    m_status->setText(hits.isEmpty()     ? QStringLiteral("No topics found.")
+                      : hits.size() == 1 ? QStringLiteral("1 topic found.")
+                                         : QStringLiteral("%1 topics found.").arg(hits.size()));
     if (!hits.isEmpty())
         m_list->setCurrentRow(0);
 }
