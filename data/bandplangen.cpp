@@ -336,6 +336,42 @@ std::vector<DeletedEntity> ParseDeletedEntities(const QString &text, QStringList
     return out;
 }
 
+std::map<int, QDate> CurrentEntityBeginDates(const std::vector<CtyEntity> &current,
+                                             const std::vector<DeletedEntity> &deleted)
+{
+    // The deleted entity a prefix led to: the one whose retired prefix is its
+    // longest leading part, as the call lookup finds it.
+    const auto heldBy = [&deleted](const QString &prefix) -> const DeletedEntity * {
+        for (QString key = prefix; !key.isEmpty(); key.chop(1))
+            for (const DeletedEntity &d : deleted)
+                if (d.retiredPrefixes.contains(key))
+                    return &d;
+        return nullptr;
+    };
+    std::map<int, QDate> begins;
+    for (const CtyEntity &e : current) {
+        if (e.waeOnly || e.prefixes.isEmpty())
+            continue;
+        // Only an entity all of whose prefixes a deleted one held began then:
+        // the Federal Republic of Germany kept prefixes old Germany never had.
+        QDate begin;
+        bool allHeld = true;
+        for (const QString &p : e.prefixes) {
+            const DeletedEntity *d = heldBy(p);
+            if (!d) {
+                allHeld = false;
+                break;
+            }
+            // The first of its prefixes to come free.
+            const QDate free = d->endDate.addDays(1);
+            begin = begin.isValid() ? std::min(begin, free) : free;
+        }
+        if (allHeld && begin.isValid())
+            begins[e.dxcc] = begin;
+    }
+    return begins;
+}
+
 QString RetiredBeforeYear(const QDate &endDate)
 {
     return QString::number(endDate.addDays(1).year());
@@ -501,6 +537,16 @@ bool BuildBandPlanDatabase(const BandPlanSources &sources, const QString &output
             }
             for (const QString &p : e.retiredPrefixes)
                 addLink(QStringLiteral("plinkold"), p, e.dxcc, RetiredBeforeYear(e.endDate));
+        }
+        // A current entity whose prefixes deleted ones held began when they
+        // ended (the Czech and Slovak Republics after Czechoslovakia).
+        for (const auto &[dxcc, begin] : CurrentEntityBeginDates(current, deleted)) {
+            if (!ok)
+                break;
+            q.prepare(QStringLiteral("UPDATE prefixes SET Begin_Date = ? WHERE ID = ?"));
+            q.addBindValue(EntityDateText(begin));
+            q.addBindValue(dxcc);
+            exec();
         }
 
         for (const QString &line : DataLines(sources.bandPlan)) {

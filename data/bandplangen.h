@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <vector>
 
 class QSqlDatabase;
@@ -66,6 +67,11 @@ QStringList ExpandPrefixPattern(const QString &pattern);
 double ParseCoordinate(const QString &text, bool *ok = nullptr);
 
 std::vector<DeletedEntity> ParseDeletedEntities(const QString &text, QStringList *errors = nullptr);
+
+// The begin dates of the current entities every prefix of which a deleted
+// entity held: the day after the first of those entities ended, by DXCC number.
+std::map<int, QDate> CurrentEntityBeginDates(const std::vector<CtyEntity> &current,
+                                             const std::vector<DeletedEntity> &deleted);
 
 // The year from which a retired prefix leads to its present entity: the year
 // of the day after the deleted entity's last day.

@@ -180,6 +180,33 @@ TEST_F(GeneratedBandPlan, ExactCallsAndPositionsAndRetiredLinks)
               QStringLiteral("Fed. Rep. of Germany"));
 }
 
+TEST_F(GeneratedBandPlan, CurrentEntitiesBeginWhenTheDeletedHolderOfTheirPrefixEnded)
+{
+    struct Case
+    {
+        int dxcc;
+        const char *begin;
+    } cases[] = {
+        {503, "1/1/1993"},   // Czech Republic after Czechoslovakia
+        {504, "1/1/1993"},   // Slovak Republic
+        {517, "10/10/2010"}, // Curacao after the Netherlands Antilles' one
+        {163, "9/16/1975"},  // Papua New Guinea after Papua and New Guinea
+        {230, ""},           // the Federal Republic has prefixes old Germany never had
+        {291, ""},           // the United States: no deleted entity held "K"
+        {223, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(value(QStringLiteral("SELECT Begin_Date FROM prefixes WHERE ID = ?"), c.dxcc)
+                      .toString(),
+                  QLatin1String(c.begin))
+            << c.dxcc;
+    // Only the entities that took up every prefix of deleted ones have a date.
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM prefixes WHERE End_Date = '' AND "
+                                   "Begin_Date <> ''"))
+                  .toInt(),
+              5);
+}
+
 TEST_F(GeneratedBandPlan, WholeCallsAreExactOnlyAndDesignatorKeysExist)
 {
     const QString mark =

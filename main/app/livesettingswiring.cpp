@@ -84,12 +84,18 @@ void WireLiveSettings(MDIForm1 &window, StationWeb &web, StationServices &servic
         sv.clipRecorderBusy = [site] {
             return site->clipRecorder() && site->clipRecorder()->RecordingNow();
         };
-        sv.putTwitter = [w](const QString &text) {
+        sv.putTwitter = [w](const QString &text, std::function<void(const QString &)> done) {
             if (w->hooks.putTwitter)
-                w->hooks.putTwitter(text);
-            return QString();
+                w->hooks.putTwitter(text, std::move(done));
+            else if (done)
+                done(QStringLiteral("posting is not available"));
         };
-        sv.soundCards = [] { return Names(QMediaDevices::audioInputs()); };
+        sv.soundCards = [] {
+            QList<website::AudioInput> inputs;
+            for (const QAudioDevice &d : QMediaDevices::audioInputs())
+                inputs << website::AudioInput{QString::fromUtf8(d.id()), d.description()};
+            return inputs;
+        };
         sv.openSoundCard = [](int card, QObject *owner, QString *error) {
             // The page applies its record level to the samples itself.
             return recorder::OpenSoundCard(card, 100, owner, error);

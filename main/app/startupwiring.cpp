@@ -632,7 +632,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         };
         services.putTwitter = [w](const QString &text) {
             if (w->hooks.putTwitter)
-                w->hooks.putTwitter(text);
+                w->hooks.putTwitter(text, {});
         };
         services.offerBackup = [w] {
             if (w->hooks.offerLogbookBackup)

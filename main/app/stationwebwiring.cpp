@@ -12,6 +12,7 @@
 #include "main/logbook/modetable.h"
 #include "main/logbook/netlogrecord.h"
 #include "main/mainwindow/commandbars.h"
+#include "main/mainwindow/help/helpsearch.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mdiform1.h"
 #include "main/mainwindow/recorder/clipconversion.h"
@@ -26,6 +27,7 @@
 #include "main/spots/cleanupspots.h"
 #include "main/website/audiodescription.h"
 #include "main/website/siteclient.h"
+#include "main/website/socialpost.h"
 #include "nimbrelproxy.h"
 #include "platform/httpclient.h"
 
@@ -41,7 +43,9 @@
 #include <QLocale>
 #include <QMediaPlayer>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 
@@ -271,10 +275,22 @@ void StationWeb::helpCommand(int id)
             m_w.ShowContextHelp(true);
         break;
     case CommandId::HelpIndex:
-    case CommandId::HelpSearch:
-        // The help pages' own index page carries their search as well.
         if (!helpMissing())
             m_w.showHelpTopic(QString());
+        break;
+    case CommandId::HelpSearch:
+        if (!helpMissing()) {
+            auto *search = new HelpSearchDialog(
+                m_w.helpFolder(),
+                [w = QPointer<MDIForm1>(&m_w)](const QUrl &url) {
+                    if (w && w->openUrl)
+                        w->openUrl(url);
+                },
+                &m_w);
+            search->setAttribute(Qt::WA_DeleteOnClose);
+            search->show();
+            search->activateWindow();
+        }
         break;
     case CommandId::TutorialMovie: {
         const QString movie =
@@ -869,8 +885,25 @@ StationWeb &WireStationWeb(MDIForm1 &window, StationServices &services, Globals 
             base();
         web->stopSiteTransfers();
     };
-    // The social post of a new contact is the site's own: nothing to send.
-    h.putTwitter = [](const QString &) {};
+    // A post that fails says so on the status line, never in a box.
+    auto *poster = new website::SocialPoster(
+        [&g] {
+            return g.Settings ? website::ReadSocialAccount(*g.Settings) : website::SocialAccount{};
+        },
+        web);
+    h.putTwitter = [poster, w = &window](const QString &text,
+                                         std::function<void(const QString &)> done) {
+        poster->post(text, [w = QPointer<MDIForm1>(w), done](const QString &error) {
+            if (!error.isEmpty()) {
+                DebugTrace(QStringLiteral("Twitter post: ") + error);
+                if (w)
+                    w->statusBar()->showMessage(QStringLiteral("Twitter post failed: ") + error,
+                                                15000);
+            }
+            if (done)
+                done(error);
+        });
+    };
     // The servers' and the control's events bind once they exist.
     h.initTnc = [web, base = h.initTnc] {
         const int error = base ? base() : 1;

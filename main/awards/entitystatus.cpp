@@ -75,49 +75,8 @@ BandPlace ChartBandPlace(const QVariant &band)
     return {};
 }
 
-QList<ModeClass> ReadModeClasses(const QString &bandPlanPath)
-{
-    QList<ModeClass> rows;
-    DbConnection c(bandPlanPath);
-    if (!c.isOpen())
-        return rows;
-    QSqlQuery q(c.db());
-    if (!q.exec(QStringLiteral("SELECT short, adifmode, awardname FROM modes ORDER BY rowid")))
-        return rows;
-    while (q.next())
-        rows << ModeClass{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
-    return rows;
-}
-
-int ModeClassRow(const QString &mode, const QList<ModeClass> &table)
-{
-    const ModeClass *found = nullptr;
-    for (const ModeClass &m : table)
-        if (m.adifMode == mode) {
-            found = &m;
-            break;
-        }
-    // A log keeps a mode by its short name when the ADIF name is as long
-    // ("USB" for SSB): such a mode is still the table's.
-    if (!found)
-        for (const ModeClass &m : table)
-            if (m.shortName == mode) {
-                found = &m;
-                break;
-            }
-    if (!found)
-        return 0;
-    if (found->awardName == QLatin1String("PHONE"))
-        return 1;
-    if (found->awardName == QLatin1String("CW"))
-        return 2;
-    if (found->awardName == QLatin1String("RTTY") || found->awardName == QLatin1String("PSK31"))
-        return 3;
-    return 0;
-}
-
 void MarkContactStatus(StatusCells &s, int bandColumn, int classRow, const QVariant &qslSent,
-                       const QVariant &qslReceived, int bandAwardRow, bool fiveBand)
+                       const QVariant &qslReceived, int bandAwardRow, bool fiveBand, bool satellite)
 {
     if (classRow < 1 || classRow > 3 || bandColumn < 1 || bandColumn > ChartBandColumns)
         return;
@@ -126,6 +85,8 @@ void MarkContactStatus(StatusCells &s, int bandColumn, int classRow, const QVari
         rows << bandAwardRow;
     if (fiveBand)
         rows << FiveBandRow;
+    if (satellite)
+        rows << SatelliteRow;
     auto cell = [&](int row) -> CellStatus & { return s.cells[size_t(row)][size_t(bandColumn)]; };
     const CellStatus status = ContactStatus(qslSent, qslReceived);
     if (status == CellStatus::Confirmed) {
@@ -150,7 +111,7 @@ bool IsQrpByWatts(const QVariant &power)
 
 std::optional<EntityStatusResult> ComputeEntityStatus(const QString &logbookPath, int dxcc,
                                                       const LogScope &scope,
-                                                      const QList<ModeClass> &modes, QString *error)
+                                                      const AwardModeGroups &modes, QString *error)
 {
     DbConnection c(logbookPath);
     if (!c.isOpen()) {
@@ -158,8 +119,18 @@ std::optional<EntityStatusResult> ComputeEntityStatus(const QString &logbookPath
             *error = c.errorText();
         return std::nullopt;
     }
+    // The class of a contact is the first of its class conditions that holds:
+    // the rules the log window lists a clicked cell by.
     SqlText sql;
-    sql << QStringLiteral("SELECT band, mode, qsl_sent, qsl_received, tx_power FROM MainLog");
+    sql << QStringLiteral("SELECT band, mode, qsl_sent, qsl_received, tx_power");
+    for (const ContactCondition &c :
+         {ChartClassCondition(ChartModeClass::Phone, modes, {}),
+          ChartClassCondition(ChartModeClass::Cw, modes, {}),
+          ChartClassCondition(ChartModeClass::Rtty, modes, {}), SatelliteCondition({})}) {
+        sql << QStringLiteral(", coalesce(") << c.sql << QStringLiteral(", 0)");
+        sql.values << c.values;
+    }
+    sql << QStringLiteral(" FROM MainLog");
     sql.bind(QStringLiteral(" WHERE dxcc = ?"), dxcc);
     sql << ContactLogCondition(scope, QStringLiteral("log_name"));
     QSqlQuery q(c.db());
@@ -178,9 +149,13 @@ std::optional<EntityStatusResult> ComputeEntityStatus(const QString &logbookPath
         const QVariant received = q.value(3);
         if (!band.isNull() && !mode.isNull()) {
             const BandPlace place = ChartBandPlace(band);
+            const int classRow = q.value(5).toBool()   ? 1
+                                 : q.value(6).toBool() ? 2
+                                 : q.value(7).toBool() ? 3
+                                                       : 0;
             if (place.column > 0)
-                MarkContactStatus(r.cells, place.column, ModeClassRow(mode.toString(), modes), sent,
-                                  received, place.awardRow, place.fiveBand);
+                MarkContactStatus(r.cells, place.column, classRow, sent, received, place.awardRow,
+                                  place.fiveBand, q.value(8).toBool());
         }
         if (IsQrpByWatts(q.value(4)))
             Raise(r.qrp, ContactStatus(sent, received));
@@ -244,6 +219,11 @@ QString ChartAwardAt(int y, const ChartMetrics &m)
         if (a * m.rowHeight <= d && d <= (a + 1) * m.rowHeight)
             return QLatin1String(kAwardTexts[a]);
     return {};
+}
+
+QString ChartCellFilter(const QString &band, const QString &award)
+{
+    return band + QStringLiteral("M,") + award;
 }
 
 bool ChartCellApplicable(int row, int column)

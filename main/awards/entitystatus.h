@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/awards/awardsql.h"
+#include "main/logbook/awardmodegroups.h"
 
 #include <QList>
 #include <QString>
@@ -42,24 +43,11 @@ struct BandPlace
 };
 BandPlace ChartBandPlace(const QVariant &band);
 
-// A row of the band plan's mode table as the chart uses it.
-struct ModeClass
-{
-    QString shortName;
-    QString adifMode;
-    QString awardName;
-};
-// Every row of `modes`, in table order; empty when it cannot be read.
-QList<ModeClass> ReadModeClasses(const QString &bandPlanPath);
-
-// The class row a mode marks: 1 Phone, 2 CW, 3 RTTY (PSK31 too), found by
-// the mode's ADIF name, else its short name; 0 for a mode of any other
-// class and for a mode the table does not hold.
-int ModeClassRow(const QString &mode, const QList<ModeClass> &table);
-
-// Raises the cells one contact counts toward; a cell never falls.
+// Raises the cells one contact counts toward (class row 1 Phone, 2 CW, 3
+// RTTY; a satellite contact the Satellite row too); a cell never falls.
 void MarkContactStatus(StatusCells &cells, int bandColumn, int classRow, const QVariant &qslSent,
-                       const QVariant &qslReceived, int bandAwardRow, bool fiveBand);
+                       const QVariant &qslReceived, int bandAwardRow, bool fiveBand,
+                       bool satellite = false);
 
 // A QRP contact: the number the power text starts with is above 0 and
 // below 11 ("5", "5 W", "10.9"; not "11", "0", empty or null).
@@ -73,10 +61,11 @@ struct EntityStatusResult
 };
 
 // Reads the entity's contacts in the scope and works out the cells and the
-// QRP status. Nothing, with `error`, when the logbook cannot be read.
+// QRP status, each contact's class by the chart's rules of the mode groups.
+// Nothing, with `error`, when the logbook cannot be read.
 std::optional<EntityStatusResult> ComputeEntityStatus(const QString &logbookPath, int dxcc,
                                                       const LogScope &scope,
-                                                      const QList<ModeClass> &modes,
+                                                      const AwardModeGroups &modes,
                                                       QString *error = nullptr);
 
 // The first contact's entity for a call over all logs; 0 when the call has
@@ -112,6 +101,9 @@ QString ChartBandAt(int x, const ChartMetrics &m);
 // "mixed", "phone", "cw", "rtty", "160" ... "2", "satellite", "5bdxcc";
 // empty above the rows or below them.
 QString ChartAwardAt(int y, const ChartMetrics &m);
+
+// The log window's award filter of a chart cell ("20M,cw").
+QString ChartCellFilter(const QString &band, const QString &award);
 
 // Whether the award of row `row` can be earned in band column `column` (1-12).
 bool ChartCellApplicable(int row, int column);

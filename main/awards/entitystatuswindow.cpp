@@ -161,7 +161,7 @@ Form49::Form49(Globals &g, Form49Services services, QWidget *parent)
     m_loading = true;
     buildControls();
     m_model->load(m_g.BandPlanDb, m_listOrder);
-    m_modes = ReadModeClasses(m_g.BandPlanDb);
+    m_modes = ReadAwardModeGroups(m_g.BandPlanDb);
     // A compact window opens at the unit size of its last close.
     m_widthTwips = m_compact && m_g.EntityStatusWidth > 0 ? 5725 : 3437;
     m_autoFollow = m_g.EntityStatusAuto;
@@ -666,7 +666,7 @@ void Form49::ChartClick(int x, int y)
         return;
     m_pendingClick.dxcc = m_currentEntity;
     m_pendingClick.qslFilter = kind;
-    m_pendingClick.filter = band + QStringLiteral("M,") + award;
+    m_pendingClick.filter = ChartCellFilter(band, award);
     m_pendingClick.allLogs = tool(QStringLiteral("puAllLogs"))->isChecked();
     ShowEntityStatus(m_currentEntity);
     m_clickTimer->start();

@@ -159,7 +159,7 @@ private:
     Globals &m_g;
     Form49Services m_s;
     AwardWindowFrame *m_frame = nullptr;
-    QList<ModeClass> m_modes;
+    AwardModeGroups m_modes;
     EntityListModel *m_model = nullptr;
     QTableView *m_grid = nullptr;
     canvas::Pic *m_pic = nullptr;

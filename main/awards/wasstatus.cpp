@@ -235,8 +235,7 @@ void Form86::Pic1_MouseAction(int action, int x, int y)
     AwardContactsRequest request;
     request.dxcc = iDXCC;
     request.qslFilter = status;
-    request.filter =
-        cell.band + QStringLiteral("M,") + cell.modeKey + QLatin1Char(',') + sState.toUpper();
+    request.filter = WasCellFilter(cell, sState);
     request.allLogs = checked("mnuAllLogs");
     if (m_s.showContacts)
         m_s.showContacts(request);

@@ -10,21 +10,13 @@ namespace velorin::awards {
 
 namespace {
 
-QString Placeholders(qsizetype n)
-{
-    return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", "));
-}
-
-SqlText InModes(const QStringList &modes)
+SqlText And(const ContactCondition &c)
 {
     SqlText t;
-    // A group without modes has no contacts.
-    if (modes.isEmpty())
-        return t << QStringLiteral(" AND 0 = 1");
-    t << QStringLiteral(" AND MainLog.mode COLLATE NOCASE IN (") << Placeholders(modes.size())
-      << QStringLiteral(")");
-    for (const QString &m : modes)
-        t.values << m;
+    if (!c.isEmpty()) {
+        t << QStringLiteral(" AND ") << c.sql;
+        t.values << c.values;
+    }
     return t;
 }
 
@@ -57,9 +49,10 @@ int WasPixelStatus(int red, int green, int blue)
 
 WasStatusQueries::WasStatusQueries(const QString &logbookPath, const QStringList &phoneModes,
                                    const QStringList &digitalModes, const LogScope &scope)
-    : m_db(std::make_unique<DbConnection>(logbookPath)), m_phone(phoneModes),
-      m_digital(digitalModes), m_scope(scope)
+    : m_db(std::make_unique<DbConnection>(logbookPath)), m_scope(scope)
 {
+    m_groups.phone.shorts = phoneModes;
+    m_groups.rtty.shorts = digitalModes;
     if (!m_db->isOpen())
         m_error = m_db->errorText();
 }
@@ -67,30 +60,6 @@ WasStatusQueries::WasStatusQueries(const QString &logbookPath, const QStringList
 WasStatusQueries::~WasStatusQueries()
 {
     m_prepared.clear(); // before the connection goes
-}
-
-SqlText WasStatusQueries::modeCondition(const QString &key) const
-{
-    SqlText t;
-    if (key.isEmpty())
-        return t;
-    if (key == QLatin1String("PHONE"))
-        return InModes(m_phone);
-    if (key == QLatin1String("DIGITAL"))
-        return InModes(m_digital);
-    if (key == QLatin1String("PACKET"))
-        return t.bind(QStringLiteral(" AND MainLog.mode = ? COLLATE NOCASE"),
-                      QStringLiteral("PKT"));
-    if (key == QLatin1String("SAT"))
-        return t << QStringLiteral(" AND length(MainLog.sat_name) > 0");
-    if (key.startsWith(QLatin1String("QRP"))) {
-        t << QStringLiteral(" AND (length(MainLog.TX_Power) = 1 OR MainLog.TX_Power = '10')");
-        // QRP on an award row: the row's own mode rule besides.
-        if (key.size() > 3)
-            t << modeCondition(key.mid(3));
-        return t;
-    }
-    return t.bind(QStringLiteral(" AND MainLog.mode = ? COLLATE NOCASE"), key);
 }
 
 int WasStatusQueries::colour(const QString &band, const QString &state, const QString &modeKey,
@@ -102,17 +71,15 @@ int WasStatusQueries::colour(const QString &band, const QString &state, const QS
         DebugTrace(QStringLiteral("WAS status: ") + m_error);
         return WasWhite;
     }
-    const bool byState = dxcc != 6 && dxcc != 110;
     SqlText text;
     text << QStringLiteral("SELECT max(CASE WHEN MainLog.QSL_Received = 'Y' COLLATE NOCASE THEN 3 "
                            "WHEN MainLog.QSL_Sent = 'Y' COLLATE NOCASE THEN 2 ELSE 1 END) "
                            "FROM MainLog WHERE MainLog.dxcc = ?");
     text.values << dxcc;
-    if (byState)
-        text.bind(QStringLiteral(" AND MainLog.state = ? COLLATE NOCASE"), state.trimmed());
-    text << modeCondition(modeKey);
-    if (!band.isEmpty())
-        text.bind(QStringLiteral(" AND CAST(MainLog.band AS REAL) = ?"), LeadingNumber(band));
+    const QString table = QStringLiteral("MainLog.");
+    text << And(WasStateCondition(state, dxcc, table))
+         << And(WasModeKeyCondition(modeKey, m_groups, table))
+         << And(WasBandCondition(band, table));
     text << ContactLogCondition(m_scope, QStringLiteral("MainLog.log_name"));
 
     auto it = m_prepared.find(text.sql);

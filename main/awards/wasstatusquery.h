@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/awards/awardsql.h"
+#include "main/logbook/awardmodegroups.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -53,11 +54,8 @@ public:
     QString lastError() const { return m_error; }
 
 private:
-    SqlText modeCondition(const QString &modeKey) const;
-
     std::unique_ptr<DbConnection> m_db;
-    QStringList m_phone;
-    QStringList m_digital;
+    AwardModeGroups m_groups;
     LogScope m_scope;
     QHash<QString, QSqlQuery> m_prepared;
     QString m_error;

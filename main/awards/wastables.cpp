@@ -161,15 +161,19 @@ WasCellQuery WasCellAt(int x, int y, const WasGridGeometry &grid, const QString 
     const WasAwardRow *award = row < rows.size() ? &rows.at(row) : nullptr;
     const WasEndorsement *endorsement =
         column >= 1 && column <= columns.size() ? &columns.at(column - 1) : nullptr;
-    if (endorsement && !endorsement->band.isEmpty())
-        cell.band = endorsement->band;
-    else if (award)
-        cell.band = award->band;
-    if (endorsement && !endorsement->modeKey.isEmpty())
-        cell.modeKey = endorsement->modeKey;
-    else if (award)
-        cell.modeKey = award->modeKey;
+    // A click lists what the cell counts: the query its colour came from.
+    if (!award)
+        return cell;
+    if (endorsement)
+        return WasEndorsementQuery(*endorsement, *award);
+    cell.band = award->band;
+    cell.modeKey = award->modeKey;
     return cell;
+}
+
+QString WasCellFilter(const WasCellQuery &cell, const QString &state)
+{
+    return cell.band + QStringLiteral("M,") + cell.modeKey + QLatin1Char(',') + state.toUpper();
 }
 
 WasStatusParms ParseWasStatusParms(const QString &setting)

@@ -58,9 +58,12 @@ struct WasGridGeometry
     int rowHeight = 0;
 };
 
-// The band and the mode key of the cell under a picture point: column 0 is
-// the basic award; a column's endorsement band or mode comes before the
-// row's. Empty outside the grid.
+// The band and the mode key of the cell under a picture point, as the cell's
+// status query takes them: column 0 is the basic award, another column its
+// endorsement's query on the row. Empty outside the grid.
+// The log window's award filter of a cell for a state ("20M,RTTY,MA").
+QString WasCellFilter(const WasCellQuery &cell, const QString &state);
+
 WasCellQuery WasCellAt(int x, int y, const WasGridGeometry &grid, const QString &saward,
                        const QString &sEndorsements);
 

@@ -53,7 +53,7 @@ bool SettingsStore::isProtectedKey(const QString &key)
         QStringLiteral("EQSLParms"),           QStringLiteral("PagerPIN"),
         QStringLiteral("eMailPassword"),       QStringLiteral("LiveFtpPassword"),
         QStringLiteral("FtpPassword"),         QStringLiteral("MobilePairingCode"),
-        QStringLiteral("VoIPDefaultPassword"),
+        QStringLiteral("VoIPDefaultPassword"), QStringLiteral("TwitterToken"),
     };
     return protectedKeys.contains(key, Qt::CaseInsensitive);
 }

@@ -62,6 +62,8 @@ const std::array<ReopenEntry, ReopenEntryCount> &ReopenEntries()
         {"InstantOpen", forms({"Form7", "Form80"}), false, "OpenInstantWebPage"},
         {"CodeOpen", forms({"Form2", "Form82"}), false, "OpenMorseCode"},
         {"SpectrumOpen", forms({"Form1", "Form75"}), false, "OpenSpectrum"},
+        {"LiveOpen", forms({"Form20", "Form45"}), false, "OpenLiveWindow"},
+        {"ListManagerOpen", forms({"vlListManager", "Form100"}), false, "OpenListManager"},
         {"SpotsOpen", forms({"Form6", "Form76"}), true, "OpenSpotManager"},
         {"WebOpen", forms({"Form5"}), false, ""},
     }};
@@ -80,11 +82,11 @@ int ReopenIndex(const char *key)
 void LoadOpenWindowFlags(const SettingsStore &store, ReopenFlags &flags)
 {
     static const char *const order[] = {
-        "QSLDesignerOpen", "TunerOpen",     "WorkedBeforeOpen",     "WASStatusOpen",
-        "SpotsOpen",       "WebOpen",       "InstantOpen",          "MapOpen",
-        "PacketOpen",      "TelnetOpen",    "SpectrumOpen",         "LogOpen",
-        "CodeOpen",        "DXTrackerOpen", "DXCCEntityStatusOpen", "BandSpotterOpen",
-        "AwardDXCCSumOpen"};
+        "QSLDesignerOpen",  "TunerOpen",     "WorkedBeforeOpen",     "WASStatusOpen",
+        "SpotsOpen",        "WebOpen",       "InstantOpen",          "MapOpen",
+        "PacketOpen",       "TelnetOpen",    "SpectrumOpen",         "LogOpen",
+        "CodeOpen",         "DXTrackerOpen", "DXCCEntityStatusOpen", "BandSpotterOpen",
+        "AwardDXCCSumOpen", "LiveOpen",      "ListManagerOpen"};
     for (const char *key : order) {
         const int i = ReopenIndex(key);
         flags[i] = readFlag(store, key, ReopenEntries()[i].byDefault);
@@ -117,7 +119,7 @@ void WriteOpenWindowFlags(SettingsStore &store, const ReopenFlags &flags)
         "PacketOpen",           "TelnetOpen",       "MapOpen",
         "InstantOpen",          "SpotsOpen",        "WebOpen",
         "AwardDXCCSumOpen",     "MMTTYOpenOnStart", "ClockOpenOnStart",
-        "WorkedBeforeOpen"};
+        "WorkedBeforeOpen",     "LiveOpen",         "ListManagerOpen"};
     for (const char *key : order)
         store.save(settingsSection(), QString::fromLatin1(key),
                    flags[ReopenIndex(key)] ? QStringLiteral("True") : QStringLiteral("False"));

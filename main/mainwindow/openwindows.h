@@ -19,7 +19,7 @@ struct ReopenEntry
     const char *opener;
 };
 
-constexpr int ReopenEntryCount = 19;
+constexpr int ReopenEntryCount = 21;
 
 // The recorded windows in the order they are reopened; "WebOpen" last, with
 // no reopen step of its own.
@@ -30,7 +30,7 @@ using ReopenFlags = std::array<bool, ReopenEntryCount>;
 // Index of a key in ReopenEntries(), or -1.
 int ReopenIndex(const char *key);
 
-// Reads the 17 keys of the reopen list ("MMTTYOpenOnStart" and
+// Reads the 19 keys of the reopen list ("MMTTYOpenOnStart" and
 // "ClockOpenOnStart" belong to the settings loader).
 void LoadOpenWindowFlags(const SettingsStore &store, ReopenFlags &flags);
 // Reads the two keys the settings loader owns.
@@ -39,7 +39,7 @@ void LoadLoaderOpenFlags(const SettingsStore &store, ReopenFlags &flags);
 // The flags for the loaded forms (spot manager left to the caller).
 ReopenFlags RecordOpenForms(const QStringList &loadedForms);
 
-// Writes the 19 keys as "True" or "False".
+// Writes the 21 keys as "True" or "False".
 void WriteOpenWindowFlags(SettingsStore &store, const ReopenFlags &flags);
 
 // One step of the reopening: the Notepad first, then the first recorded

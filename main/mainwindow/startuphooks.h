@@ -67,7 +67,10 @@ struct StartupHooks
     std::function<void()> offerLogbookBackup;
     // The station web site's log of a stored contact, and the social post.
     std::function<void(const NetLogRecord &record)> putNetLog;
-    std::function<void(const QString &text)> putTwitter;
+    // The post goes aside; `done` (may be empty) gets "" or why it failed,
+    // which the hook has also put on the status line.
+    std::function<void(const QString &text, std::function<void(const QString &error)> done)>
+        putTwitter;
     // Sends the current mode to the radio again (after the RTTY opener).
     std::function<void()> setMode;
     // The radio steps of every tick: a linked program's focus call, the end

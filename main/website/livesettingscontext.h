@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/website/pagerecorder.h"
+
 #include <QColor>
 #include <QList>
 #include <QPointer>
@@ -70,10 +72,13 @@ struct LiveSettingsServices
     std::function<void()> updateVoIPLevels;
     // The main window's clip recorder records now.
     std::function<bool()> clipRecorderBusy;
-    std::function<QString(const QString &text)> putTwitter;
-    // Recording devices and the input of one (16-bit mono PCM at 22050 Hz).
-    std::function<QStringList()> soundCards;
-    std::function<QIODevice *(int card, QObject *owner, QString *error)> openSoundCard;
+    // Posts to the social service; `done` gets "" or why the post failed.
+    std::function<void(const QString &text, std::function<void(const QString &error)> done)>
+        putTwitter;
+    // The desktop's audio inputs and one of them opened (16-bit mono PCM at
+    // 22050 Hz).
+    std::function<QList<AudioInput>()> soundCards;
+    std::function<QIODevice *(int input, QObject *owner, QString *error)> openSoundCard;
     // The SIP agent's audio devices.
     std::function<QStringList()> voipInputs;
     std::function<QStringList()> voipOutputs;

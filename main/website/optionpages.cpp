@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -190,9 +191,10 @@ OptionPages::OptionPages(LiveSettingsContext &ctx,
 
     // Twitter
     p = pages(QStringLiteral("Twitter"));
-    QLineEdit *user = Named<QLineEdit>(p, "FlatEdit1");
-    QLineEdit *password = Named<QLineEdit>(p, "FlatEdit2");
+    QLineEdit *user = m_twitterUser = Named<QLineEdit>(p, "FlatEdit1");
+    QLineEdit *password = m_twitterToken = Named<QLineEdit>(p, "FlatEdit2");
     password->setEchoMode(QLineEdit::Password);
+    password->setToolTip(QStringLiteral("The account's access token of the Twitter API"));
     m_twitter = Named<QCheckBox>(p, "CheckBox1", QStringLiteral("Send QSO Info to Twitter"));
     m_testMessage = Named<QLineEdit>(p, "FlatEdit3");
     QPushButton *submit = Named<QPushButton>(p, "PushButton2", QStringLiteral("Submit"));
@@ -302,6 +304,10 @@ void OptionPages::loadSettings()
     const Globals &g = m_ctx.g;
     m_testMessage->setText(g.MyCall + QStringLiteral(" test Tweet from Velorin."));
     m_twitter->setChecked(g.TwitterEnable);
+    if (g.Settings) {
+        m_twitterUser->setText(g.Settings->get(kSettings, QStringLiteral("TwitterUser")));
+        m_twitterToken->setText(g.Settings->get(kSettings, QStringLiteral("TwitterToken")));
+    }
     m_city->setText(g.MyCity);
     m_county->setText(g.MyCounty);
     m_state->setText(g.MyState);
@@ -393,6 +399,18 @@ void OptionPages::storeOnClose() const
         SaveSettingValue(QStringLiteral("Velorin"), kSettings, QStringLiteral("UserNote"),
                          m_note->text());
     m_ctx.g.TwitterEnable = m_twitter->isChecked();
+    storeTwitterAccount();
+}
+
+void OptionPages::storeTwitterAccount() const
+{
+    // The token goes to the secret store (a protected key), never the INI file.
+    if (!m_ctx.g.Settings)
+        return;
+    m_ctx.g.Settings->save(kSettings, QStringLiteral("TwitterUser"),
+                           m_twitterUser->text().trimmed());
+    m_ctx.g.Settings->save(kSettings, QStringLiteral("TwitterToken"),
+                           m_twitterToken->text().trimmed());
 }
 
 void OptionPages::saveMaps()
@@ -536,9 +554,18 @@ void OptionPages::submitTwitter()
         m_ctx.tell(QStringLiteral("Please enter a test message."), QMessageBox::Information);
         return;
     }
-    QString reply = m_ctx.s.putTwitter ? m_ctx.s.putTwitter(text) : QString();
-    reply.replace(QLatin1String("<hr/>"), QLatin1String(" "));
-    m_ctx.tell(reply, QMessageBox::Information);
+    storeTwitterAccount();
+    if (!m_ctx.s.putTwitter)
+        return;
+    // The answer comes after the post: the box follows the operator's own Submit.
+    m_ctx.s.putTwitter(text, [page = QPointer<OptionPages>(this)](const QString &error) {
+        if (!page)
+            return;
+        QString reply = error.isEmpty() ? QStringLiteral("Test message posted.")
+                                        : QStringLiteral("Test message not posted: ") + error;
+        reply.replace(QLatin1String("<hr/>"), QLatin1String(" "));
+        page->m_ctx.tell(reply, QMessageBox::Information);
+    });
 }
 
 void OptionPages::updateNote()

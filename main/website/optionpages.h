@@ -67,6 +67,7 @@ public:
     void addPrivacyPhoto();
     void updatePrivacy();
     void submitTwitter();
+    void storeTwitterAccount() const;
     void updateNote();
 
 private:
@@ -93,6 +94,8 @@ private:
     QLineEdit *m_editorPath;
     // Twitter
     QCheckBox *m_twitter;
+    QLineEdit *m_twitterUser;
+    QLineEdit *m_twitterToken;
     QLineEdit *m_testMessage;
     // Sendora Message
     QLineEdit *m_note;

@@ -63,9 +63,35 @@ QStringList RecorderFormats(int fileType)
     return {};
 }
 
-PageRecorder::PageRecorder(std::function<QStringList()> cards, OpenInput open, QObject *parent)
-    : QObject(parent), m_cards(std::move(cards)), m_open(std::move(open))
+QList<InputCard> GroupInputCards(const QList<AudioInput> &inputs)
+{
+    QList<InputCard> cards;
+    QStringList keys;
+    for (int i = 0; i < inputs.size(); ++i) {
+        const QString &id = inputs.at(i).id;
+        const qsizetype dot = id.lastIndexOf(QLatin1Char('.'));
+        // An unnamed input, or one without a dotted name, stands alone.
+        const QString key = dot > 0 ? id.left(dot) : QString();
+        const qsizetype at = key.isEmpty() ? -1 : keys.indexOf(key);
+        if (at >= 0) {
+            cards[at].inputs << i;
+            continue;
+        }
+        keys << key;
+        cards << InputCard{inputs.at(i).description, {i}};
+    }
+    return cards;
+}
+
+PageRecorder::PageRecorder(std::function<QList<AudioInput>()> inputs, OpenInput open,
+                           QObject *parent)
+    : QObject(parent), m_inputs(std::move(inputs)), m_open(std::move(open))
 {}
+
+QList<InputCard> PageRecorder::cards() const
+{
+    return m_inputs ? GroupInputCards(m_inputs()) : QList<InputCard>{};
+}
 
 PageRecorder::~PageRecorder()
 {
@@ -75,12 +101,12 @@ PageRecorder::~PageRecorder()
 
 int PageRecorder::deviceCount() const
 {
-    return m_cards ? int(m_cards().size()) : 0;
+    return int(cards().size());
 }
 
 QString PageRecorder::deviceName(int device) const
 {
-    return m_cards ? m_cards().value(device) : QString();
+    return cards().value(device).name;
 }
 
 bool PageRecorder::selectDevice(int device)
@@ -88,12 +114,22 @@ bool PageRecorder::selectDevice(int device)
     if (device < 0 || device >= deviceCount())
         return false;
     m_device = device;
+    m_line = 0;
     return true;
+}
+
+int PageRecorder::lineCount() const
+{
+    return int(qMax<qsizetype>(1, cards().value(m_device).inputs.size()));
 }
 
 QString PageRecorder::lineName(int line) const
 {
-    return line == 0 ? QStringLiteral("Default") : QString();
+    const QList<int> lines = cards().value(m_device).inputs;
+    if (lines.isEmpty())
+        return line == 0 ? QStringLiteral("Default") : QString();
+    const QList<AudioInput> inputs = m_inputs();
+    return line >= 0 && line < lines.size() ? inputs.value(lines.at(line)).description : QString();
 }
 
 bool PageRecorder::selectLine(int line)
@@ -143,7 +179,10 @@ QString PageRecorder::start(int channels, int rate)
     if (formatCount() == 0 || m_output.isEmpty() || (rate != kInputRate && rate * 2 != kInputRate))
         return QStringLiteral("no such format");
     QString error;
-    QIODevice *input = m_open ? m_open(m_device, this, &error) : nullptr;
+    const QList<int> lines = cards().value(m_device).inputs;
+    QIODevice *input = m_open && !lines.isEmpty()
+                           ? m_open(lines.value(m_line, lines.first()), this, &error)
+                           : nullptr;
     if (!input)
         return error.isEmpty() ? QStringLiteral("the sound card cannot be opened") : error;
     m_channels = channels == 1 ? 1 : 2;

@@ -21,6 +21,25 @@ QStringList RecorderFileTypes();
 // The formats of a file type (position in RecorderFileTypes()).
 QStringList RecorderFormats(int fileType);
 
+// One of the desktop's audio inputs: its name on the sound server (a
+// PulseAudio/PipeWire source such as "alsa_input.pci-0000_00_1f.3.analog-stereo")
+// and its description.
+struct AudioInput
+{
+    QString id;
+    QString description;
+};
+
+// A sound card and its lines: the inputs (indexes into the input list) whose
+// source names differ only after their last dot; any other input is a card
+// of one line. Cards in the order of their first input.
+struct InputCard
+{
+    QString name; // the description of its first input
+    QList<int> inputs;
+};
+QList<InputCard> GroupInputCards(const QList<AudioInput> &inputs);
+
 // The recording component of the Live Settings window: a sound card's input
 // (16-bit mono PCM at 22050 Hz) at the record level, written as WAV or MP3
 // at the chosen channels and rate. The file is replaced when the recording
@@ -29,16 +48,19 @@ class PageRecorder : public QObject
 {
     Q_OBJECT
 public:
-    using OpenInput = std::function<QIODevice *(int card, QObject *owner, QString *error)>;
-    PageRecorder(std::function<QStringList()> cards, OpenInput open, QObject *parent = nullptr);
+    // Opens input `input` of the input list.
+    using OpenInput = std::function<QIODevice *(int input, QObject *owner, QString *error)>;
+    PageRecorder(std::function<QList<AudioInput>()> inputs, OpenInput open,
+                 QObject *parent = nullptr);
     ~PageRecorder() override;
 
     int deviceCount() const;
     QString deviceName(int device) const;
     int device() const { return m_device; }
     bool selectDevice(int device);
-    // Linux offers no mixer lines: one line, the card's own input.
-    int lineCount() const { return 1; }
+    // The lines of the selected card: its inputs on the sound server ("Default"
+    // alone while the desktop lists none).
+    int lineCount() const;
     QString lineName(int line) const;
     int line() const { return m_line; }
     bool selectLine(int line);
@@ -66,7 +88,9 @@ private:
     void readInput();
     void take(const QByteArray &block);
 
-    std::function<QStringList()> m_cards;
+    QList<InputCard> cards() const;
+
+    std::function<QList<AudioInput>()> m_inputs;
     OpenInput m_open;
     int m_device = 0;
     int m_line = 0;

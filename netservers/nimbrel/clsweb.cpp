@@ -3,16 +3,17 @@
 #include "netservers/common/nodetext.h"
 #include "netservers/common/serverlog.h"
 #include "netservers/common/serversettings.h"
-#include "platform/audioconverter.h"
 #include "netservers/nimbrel/connectionstate.h"
 #include "netservers/nimbrel/telnetfilter.h"
 #include "netservers/nimbrel/telnetspotbatcher.h"
 #include "netservers/nimbrel/webpages.h"
+#include "platform/audioconverter.h"
 #include "platform/httpclient.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
@@ -26,6 +27,13 @@ namespace velorin::netservers {
 namespace {
 
 constexpr qint64 kReadChunk = 64 * 1024;
+
+// Calls, each followed by ";" (the live list's form), or none at all.
+bool IsChatUserList(const QString &text)
+{
+    static const QRegularExpression calls(QStringLiteral("^([A-Za-z0-9/]+;)*$"));
+    return text.size() < (1 << 16) && calls.match(text.trimmed()).hasMatch();
+}
 
 QString pageText(const QByteArray &bytes)
 {
@@ -71,6 +79,14 @@ clsWeb::clsWeb(NimbrelSetup setup, QObject *parent)
     m_http4 = makeClient();
     m_http5 = makeClient();
     m_http6 = makeClient();
+    m_http7 = makeClient();
+    connect(m_http7, &HttpClient::finished, this, [this](const HttpClient::Result &r) {
+        m_chatUsersRequest = false;
+        const QString list = pageText(r.body);
+        // A site without a chat-user list answers with an error or a page.
+        if (r.ok() && gateOpen() && IsChatUserList(list))
+            emit ChatUserList(list);
+    });
     connect(m_http6, &HttpClient::finished, this,
             [this](const HttpClient::Result &r) { pageArrived(r.body, r.error); });
 
@@ -719,9 +735,14 @@ int clsWeb::ResetFlashCount(int lval)
     return 1;
 }
 
+// Answers at once; a site that keeps a chat-user list delivers it with
+// ChatUserList.
 int clsWeb::GetChatUsers()
 {
+    if (m_serviceHost.isEmpty() || m_chatUsersRequest)
+        return 1;
     m_chatUsersRequest = true;
+    m_http7->get(serviceBase() + QLatin1String("/programs/GetChatUsers.php"));
     return 1;
 }
 

@@ -16,7 +16,7 @@ class QTcpSocket;
 namespace velorin::platform {
 class HttpClient;
 class AudioConverter;
-}
+} // namespace velorin::platform
 
 namespace velorin::netservers {
 
@@ -206,6 +206,7 @@ private:
     HttpClient *m_http4 = nullptr; // queued message posts
     HttpClient *m_http5 = nullptr; // live status, Orlimb, spot activity
     HttpClient *m_http6 = nullptr; // web cluster pages and service spot lists
+    HttpClient *m_http7 = nullptr; // chat-user lists
     std::unique_ptr<TelnetFilter> m_telnetFilter;
     std::unique_ptr<TelnetSpotBatcher> m_batcher;
     NodeTextDecoder m_nodeText;
@@ -259,7 +260,7 @@ private:
     bool m_trackEnabled = false;
     QString m_trackCall;
     QString m_trackDataFile;
-    bool m_chatUsersRequest = false;
+    bool m_chatUsersRequest = false; // a list is on its way
     bool m_spotActivityBusy = false;
 };
 

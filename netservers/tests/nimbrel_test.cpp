@@ -528,3 +528,36 @@ TEST_F(NimbrelFixture, ConvertsARecordedClipToMp3)
     ASSERT_GE(frame, 0);
     EXPECT_EQ(quint8(mp3.at(frame + 1)) & 0xe0, 0xe0); // MPEG frame sync
 }
+
+TEST_F(NimbrelFixture, AChatUserListGoesOutWhereTheSiteKeepsOne)
+{
+    struct Case
+    {
+        const char *name;
+        const char *page; // nullptr: the site has none
+        bool delivered;
+    } cases[] = {
+        {"a list", "W1AW;K1ABC/P;", true},
+        {"an empty list", "", true},
+        {"no list on the site", nullptr, false},
+        {"an error page", "<html><body>Not here</body></html>", false},
+        {"an error answer", "ERROR: no chat", false},
+    };
+    for (const Case &c : cases) {
+        TestHttpServer server;
+        if (c.page)
+            server.setPage("/programs/GetChatUsers.php", c.page);
+        clsWeb web(setup(server.base()));
+        QSignalSpy chat(&web, &clsWeb::ChatUserList);
+        EXPECT_EQ(web.GetChatUsers(), 1) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return server.requests().contains("/programs/GetChatUsers.php"); }, kWaitMs))
+            << c.name;
+        if (c.delivered) {
+            ASSERT_TRUE(chat.wait(kWaitMs)) << c.name;
+            EXPECT_EQ(chat.at(0).at(0).toString(), QLatin1String(c.page)) << c.name;
+        } else {
+            EXPECT_FALSE(chat.wait(300)) << c.name;
+        }
+    }
+}

@@ -1322,6 +1322,22 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
         << cell.x() << "," << cell.y() << " " << grid->viewport()->width() << "x"
         << grid->viewport()->height();
 
+    // The radio's telephone keys move in the grid: 4 first, 2 next, 1 last,
+    // 3 previous; after "*" a digit sends its CW message instead.
+    ASSERT_GE(list.rowCount(), 2);
+    radio::RadioControl *keys = start.services->radio;
+    const int last = list.rowCount() - 1;
+    for (const auto &[key, row] : {std::pair{"4", 0}, std::pair{"2", 1}, std::pair{"1", last},
+                                   std::pair{"3", last - 1}, std::pair{"4", 0}}) {
+        keys->cmnTavrix_TAPIControl(QLatin1String(key));
+        EXPECT_EQ(manager->currentRow(), row) << key;
+    }
+    keys->cmnTavrix_TAPIControl(QStringLiteral("*"));
+    keys->cmnTavrix_TAPIControl(QStringLiteral("1"));
+    EXPECT_EQ(manager->currentRow(), 0) << "an armed digit sends CW and leaves the grid";
+    keys->cmnTavrix_TAPIControl(QStringLiteral("1"));
+    EXPECT_EQ(manager->currentRow(), last);
+
     // Space on spots of other notes.
     struct Case
     {

@@ -9,6 +9,7 @@
 #include "main/mainwindow/recorder/clipconversion.h"
 #include "main/mainwindow/recorder/cliprecorder.h"
 #include "main/mainwindow/recorder/swfwriter.h"
+#include "main/website/socialpost.h"
 #include "testsupport/sitepeer.h"
 #include "testsupport/tempfolder.h"
 
@@ -18,6 +19,9 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStatusBar>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtEndian>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -316,4 +320,114 @@ TEST(StationWebWiring, AClipFromAToneToTheSite)
     if (!failed && frames > 0) {
         EXPECT_GT(frames, 22050);
     }
+}
+
+namespace {
+
+// The social service's API on 127.0.0.1: records each request whole and
+// answers with the next status and body.
+struct SocialService
+{
+    QTcpServer server;
+    QList<QByteArray> requests;
+    QList<std::pair<int, QByteArray>> answers;
+
+    SocialService()
+    {
+        server.listen(QHostAddress::LocalHost);
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            QTcpSocket *s = server.nextPendingConnection();
+            auto buffer = std::make_shared<QByteArray>();
+            QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, buffer] {
+                *buffer += s->readAll();
+                const qsizetype end = buffer->indexOf("\r\n\r\n");
+                if (end < 0)
+                    return;
+                const QByteArray head = buffer->left(end).toLower();
+                const qsizetype at = head.indexOf("content-length:");
+                const int length =
+                    at < 0
+                        ? 0
+                        : head.mid(at + 15, head.indexOf("\r\n", at) - at - 15).trimmed().toInt();
+                if (buffer->size() < end + 4 + length)
+                    return;
+                requests << *buffer;
+                const auto [status, body] =
+                    answers.isEmpty() ? std::pair{201, QByteArray("{}")} : answers.takeFirst();
+                s->write("HTTP/1.1 " + QByteArray::number(status) +
+                         " X\r\nContent-Type: application/json\r\nContent-Length: " +
+                         QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                s->disconnectFromHost();
+            });
+        });
+    }
+    QString url() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/2/tweets").arg(server.serverPort());
+    }
+};
+
+} // namespace
+
+TEST(StationWebWiring, TwitterPostsGoToTheServiceApiAndAFailureIsAStatusLine)
+{
+    Wired w;
+    SocialService service;
+    ASSERT_TRUE(service.server.isListening());
+    w.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("TwitterEndpoint"),
+                       service.url());
+    w.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("TwitterToken"),
+                       QStringLiteral("tok-7Q"));
+    w.g.Settings->sync();
+    // The token is kept in the secret store, never as text in the INI file.
+    QFile ini(w.g.Settings->fileName());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(ini.readAll().contains("tok-7Q"));
+    EXPECT_EQ(website::ReadSocialAccount(*w.g.Settings).token, QStringLiteral("tok-7Q"));
+
+    std::optional<QString> result;
+    w.window->hooks.putTwitter(QStringLiteral("W1AW worked K1ABC on 14.025 \"CW\""),
+                               [&](const QString &error) { result = error; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, kWaitMs));
+    EXPECT_EQ(*result, QString());
+    ASSERT_EQ(service.requests.size(), 1);
+    const QByteArray request = service.requests.first();
+    EXPECT_TRUE(request.startsWith("POST /2/tweets HTTP/1.1\r\n")) << request.constData();
+    EXPECT_TRUE(request.contains("\r\nAuthorization: Bearer tok-7Q\r\n")) << request.constData();
+    EXPECT_TRUE(request.endsWith("{\"text\":\"W1AW worked K1ABC on 14.025 \\\"CW\\\"\"}"))
+        << request.constData();
+
+    // A refusal: the status line names it, no box comes, the next post goes.
+    service.answers << std::pair{401,
+                                 QByteArray(R"({"title":"Unauthorized","detail":"Bad token"})")};
+    result.reset();
+    w.window->hooks.putTwitter(QStringLiteral("W1AW worked DL1ABC"),
+                               [&](const QString &error) { result = error; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, kWaitMs));
+    EXPECT_TRUE(result->contains(QStringLiteral("401"))) << result->toStdString();
+    result.reset();
+    w.window->hooks.putTwitter(QStringLiteral("W1AW worked G4ABC"),
+                               [&](const QString &error) { result = error; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, kWaitMs));
+    EXPECT_EQ(*result, QString());
+    EXPECT_TRUE(w.window->statusBar()->currentMessage().contains(QStringLiteral("401")))
+        << w.window->statusBar()->currentMessage().toStdString();
+    EXPECT_TRUE(w.boxes.isEmpty()) << w.boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(service.requests.size(), 3);
+
+    // Without a token, or to a plain-http address elsewhere, nothing is sent.
+    for (const auto &[endpoint, token] :
+         {std::pair{service.url(), QString()},
+          std::pair{QStringLiteral("http://198.51.100.7/2/tweets"), QStringLiteral("tok-7Q")}}) {
+        w.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("TwitterEndpoint"), endpoint);
+        w.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("TwitterToken"), token);
+        result.reset();
+        w.window->hooks.putTwitter(QStringLiteral("W1AW worked JA1ABC"),
+                                   [&](const QString &error) { result = error; });
+        ASSERT_TRUE(result.has_value());
+        EXPECT_FALSE(result->isEmpty());
+    }
+    EXPECT_EQ(service.requests.size(), 3);
+    EXPECT_EQ(website::SocialEndpointProblem(QStringLiteral("https://api.twitter.com/2/tweets")),
+              QString());
 }

@@ -37,7 +37,7 @@ EntityStatusResult Compute(const AwardFixture &f, int dxcc = 223,
                            const LogScope &scope = LogScope::current(QStringLiteral("Main")))
 {
     const std::optional<EntityStatusResult> r =
-        ComputeEntityStatus(f.logbook, dxcc, scope, ReadModeClasses(f.bandPlan));
+        ComputeEntityStatus(f.logbook, dxcc, scope, velorin::ReadAwardModeGroups(f.bandPlan));
     EXPECT_TRUE(r.has_value());
     return r.value_or(EntityStatusResult{});
 }

@@ -15,7 +15,6 @@
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/mainlogdates.h"
-#include "main/logbook/modetable.h"
 #include "main/logwindow/entrybox.h"
 #include "main/logwindow/grid/calltree.h"
 #include "main/logwindow/grid/contactreports.h"
@@ -317,9 +316,7 @@ QueryInputs LogGrid::queryInputs(const QString &call) const
     in.awardQslFilter = iAwardQslFilter;
     in.hasAwardFilter = sAwardFilter.contains(QLatin1Char(','));
     if (in.hasAwardFilter) {
-        in.award = ParseAwardFilter(sAwardFilter);
-        if (!in.award.modeGroup.isEmpty())
-            in.award.modes = AwardModeShorts(m_g.BandPlanDb, in.award.modeGroup);
+        in.award = AwardFilterFor(sAwardFilter, m_g.BandPlanDb);
     }
     in.order = m_order;
     return in;

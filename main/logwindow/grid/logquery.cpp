@@ -111,25 +111,28 @@ void AddModeBand(Where &w, const QueryInputs &in)
         w.add(QStringLiteral("MainLog.mode = ? AND MainLog.band = ?"), {in.modeBox, in.bandBox});
 }
 
+void AddCondition(Where &w, const ContactCondition &c)
+{
+    if (!c.isEmpty())
+        w.add(c.sql, c.values);
+}
+
 void AddAward(Where &w, const QueryInputs &in)
 {
     if (!in.hasAwardFilter)
         return;
     const AwardFilter &a = in.award;
-    if (!a.bandCondition.isEmpty())
-        w.add(QStringLiteral("MainLog.band = ?"), {a.bandCondition});
-    if (a.satellite)
-        w.add(QStringLiteral("length(MainLog.sat_name) > 0"));
-    if (!a.modeGroup.isEmpty()) {
-        if (a.modes.isEmpty())
-            w.add(QStringLiteral("0 = 1")); // a group without modes has no contacts
-        else
-            w.add(QStringLiteral("MainLog.mode IN (") + Placeholders(a.modes.size()) +
-                      QLatin1Char(')'),
-                  QVariantList(a.modes.cbegin(), a.modes.cend()));
+    const QString table = QStringLiteral("MainLog.");
+    if (a.wasStatus) {
+        AddCondition(w, WasBandCondition(a.bandCondition, table));
+        AddCondition(w, WasModeKeyCondition(a.modeGroup, a.groups, table));
+        if (!a.state.isEmpty())
+            AddCondition(w, WasStateCondition(a.state, in.awardQuery ? in.awardDxcc : 0, table));
+        return;
     }
-    if (!a.state.isEmpty())
-        w.add(QStringLiteral("MainLog.state = ?"), {a.state});
+    AddCondition(
+        w, ChartBandCondition(a.satellite ? QStringLiteral("satellite") : a.bandCondition, table));
+    AddCondition(w, ChartAwardCondition(a.modeGroup, a.groups, table));
 }
 
 } // namespace
@@ -158,12 +161,17 @@ AwardFilter ParseAwardFilter(const QString &text)
         a.bandCondition = band.toUpper();
     else if (band == QLatin1String("satellite"))
         a.satellite = true;
-    const QString mode = tokens.value(1).trimmed().toLower();
-    if (mode == QLatin1String("phone") || mode == QLatin1String("cw") ||
-        mode == QLatin1String("rtty"))
-        a.modeGroup = mode.toUpper();
-    if (tokens.size() > 2)
+    a.modeGroup = tokens.value(1).trimmed().toUpper();
+    a.wasStatus = tokens.size() > 2;
+    if (a.wasStatus)
         a.state = tokens.mid(2).join(QLatin1Char(',')).trimmed().toUpper();
+    return a;
+}
+
+AwardFilter AwardFilterFor(const QString &text, const QString &bandPlanPath)
+{
+    AwardFilter a = ParseAwardFilter(text);
+    a.groups = ReadAwardModeGroups(bandPlanPath);
     return a;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/logbook/awardmodegroups.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -34,15 +36,17 @@ struct QueryCondition
 };
 
 // An award view's one-query filter: band token, mode-group token and state
-// ("20m,phone,MA"); the mode group comes resolved to the mode names that
-// belong to it.
+// ("20m,phone,MA"). Three tokens come from a WAS status cell, two from the
+// Entity Status chart or the DXCC status grid: each lists its cell by the
+// rules its window counts by.
 struct AwardFilter
 {
-    QString bandCondition; // MainLog.band value in capitals, "" for none
+    QString bandCondition; // the band in capitals when the token names one, else ""
     bool satellite = false;
-    QString modeGroup; // "PHONE", "CW", "RTTY" or ""
-    QStringList modes; // the modes of modeGroup, from the mode table
+    QString modeGroup; // the mode-group token in capitals, "" for none
     QString state;     // in capitals, "" for none
+    bool wasStatus = false;
+    AwardModeGroups groups; // the mode table's groups, for the mode-group token
 };
 
 // The twelve bands of the award filters and of eQSL uploads, lower case.
@@ -50,6 +54,8 @@ const QStringList &AwardBands();
 
 // Reads the comma form; nullopt-like empty filter when text has no comma.
 AwardFilter ParseAwardFilter(const QString &text);
+// The comma form with the mode groups of the band plan's mode table.
+AwardFilter AwardFilterFor(const QString &text, const QString &bandPlanPath);
 
 // One key of the grid's sort.
 struct SortKey

@@ -96,17 +96,20 @@ TEST_F(QueryFormTest, FormsSelectTheExpectedContacts)
              in.allContacts = true;
              in.hasAwardFilter = true;
              in.award = ParseAwardFilter("20m,phone,ma");
-             in.award.modes = {"USB", "LSB", "SSB"};
+             in.award.groups.phone.shorts = {"USB", "LSB", "SSB"};
          },
          {10},
          QueryForm::AllContacts},
-        {"award mixed",
+        {"award mixed: every band, the counted mode groups",
          [](QueryInputs &in) {
              in.allContacts = true;
              in.hasAwardFilter = true;
              in.award = ParseAwardFilter("mixed,mixed");
+             in.award.groups.cw.names = {"CW"};
+             in.award.groups.phone.names = {"USB", "SSB"};
          },
-         mainLog, QueryForm::AllContacts},
+         {1, 2, 3, 5, 6, 7, 8, 10, 11},
+         QueryForm::AllContacts},
         {"award cell received",
          [](QueryInputs &in) {
              in.awardQuery = true;

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace velorin;
 using velorin::testing::MainWindowFixture;
@@ -316,6 +317,55 @@ INSTANTIATE_TEST_SUITE_P(Settings, Reopen,
                          [](const ::testing::TestParamInfo<ReopenCase> &i) {
                              return std::string(i.param.name);
                          });
+
+// Stand-ins for the station web site window and the waiting list window,
+// under their openers and forms.
+void RegisterSiteWindows(MDIForm1 &w)
+{
+    for (const auto &[opener, inside, outside] :
+         {std::tuple{"OpenLiveWindow", "Form20", "Form45"},
+          std::tuple{"OpenListManager", "vlListManager", "Form100"}}) {
+        WindowKind k;
+        k.opener = QLatin1String(opener);
+        k.caption = QLatin1String(opener);
+        k.insideForm = QLatin1String(inside);
+        k.outsideForm = QLatin1String(outside);
+        k.create = [] { return new QLabel(QStringLiteral("site")); };
+        w.opener().registerWindow(k);
+    }
+}
+
+TEST(Reopen, TheLiveAndWaitingListWindowsComeBackWithTheOthers)
+{
+    MainWindowFixture f;
+    f.setSetting("MyCall", QStringLiteral("K1ABC"));
+    f.setSetting("OpenWindowsOnStart", QStringLiteral("True"));
+    {
+        auto w = f.makeWindow();
+        RegisterSiteWindows(*w);
+        f.start(*w);
+        ASSERT_TRUE(w->opener().open(QStringLiteral("OpenLiveWindow")));
+        ASSERT_TRUE(w->opener().open(QStringLiteral("OpenListManager")));
+        ASSERT_TRUE(w->OpenMap());
+        w->close();
+    }
+    for (const char *key : {"LiveOpen", "ListManagerOpen", "MapOpen"})
+        EXPECT_EQ(f.g.Settings->get(QStringLiteral("Settings"), QLatin1String(key)),
+                  QStringLiteral("True"))
+            << key;
+
+    Globals fresh;
+    fresh.DataPath = f.g.DataPath;
+    fresh.NoSplash = true;
+    fresh.Settings = f.g.Settings;
+    f.g = fresh;
+    auto w = f.makeWindow();
+    RegisterSiteWindows(*w);
+    f.start(*w, 10);
+    QStringList loaded = w->opener().loadedForms();
+    loaded.sort();
+    EXPECT_EQ(loaded, (QStringList{"Form20", "Form8", "vlListManager"}));
+}
 
 TEST(Reopen, NoWindowsSwitchKeepsTheRecordedWindowsClosed)
 {

@@ -216,7 +216,9 @@ struct Live
         sv.feedSMeter = [this](qint16 raw) { fed << raw; };
         sv.updateVoIPLevels = [this] { ++levelUpdates; };
         sv.clipRecorderBusy = [this] { return clipRecording; };
-        sv.soundCards = [] { return QStringList{QStringLiteral("Tone card")}; };
+        sv.soundCards = [] {
+            return QList<AudioInput>{{QStringLiteral("tone.mono"), QStringLiteral("Tone card")}};
+        };
         sv.openSoundCard = [this](int, QObject *owner, QString *) {
             tone = new ToneSource(owner);
             return tone.data();

@@ -4,6 +4,7 @@
 #include "main/website/htmleditor.h"
 #include "main/website/logstats.h"
 #include "main/website/optionpages.h"
+#include "main/website/pagerecorder.h"
 #include "main/website/playlistdatabase.h"
 #include "main/website/playlistfiles.h"
 #include "main/website/recorderpages.h"
@@ -336,4 +337,51 @@ TEST(PlaylistDatabase, MadeWhenMissingAndSetAsideWhenDamaged)
         << again.notice().toStdString();
     EXPECT_TRUE(QFile::exists(path + QStringLiteral(".damaged")));
     EXPECT_TRUE(again.slideRows().isEmpty());
+}
+
+TEST(RecorderLines, TheDesktopsInputsAreTheCardsAndTheirLines)
+{
+    const QList<AudioInput> inputs = {
+        {"alsa_input.pci-0000_00_1f.3.analog-stereo", "Built-in Audio Analog Stereo"},
+        {"alsa_input.usb-Burr-Brown_USB_Audio_CODEC-00.analog-stereo", "USB Audio CODEC"},
+        {"alsa_input.pci-0000_00_1f.3.analog-mono", "Built-in Audio Analog Mono"},
+        {"bluez", "Headset"},
+        {"", "Unnamed"},
+        {"alsa_input.pci-0000_00_1f.3.iec958-stereo", "Built-in Audio Digital Stereo"},
+    };
+    const QList<InputCard> cards = GroupInputCards(inputs);
+    ASSERT_EQ(cards.size(), 4);
+    EXPECT_EQ(cards.at(0).name, QStringLiteral("Built-in Audio Analog Stereo"));
+    EXPECT_EQ(cards.at(0).inputs, (QList<int>{0, 2, 5}));
+    EXPECT_EQ(cards.at(1).inputs, QList<int>{1});
+    EXPECT_EQ(cards.at(2).inputs, QList<int>{3});
+    EXPECT_EQ(cards.at(3).inputs, QList<int>{4});
+
+    // The recorder records the line chosen on the card chosen.
+    QList<int> opened;
+    PageRecorder rec([&] { return inputs; },
+                     [&](int input, QObject *, QString *error) -> QIODevice * {
+                         opened << input;
+                         *error = QStringLiteral("no sound here");
+                         return nullptr;
+                     });
+    rec.setOutputFile(QStringLiteral("/nonexistent/rec.mp3"));
+    EXPECT_EQ(rec.deviceCount(), 4);
+    ASSERT_TRUE(rec.selectDevice(0));
+    EXPECT_EQ(rec.lineCount(), 3);
+    EXPECT_EQ(rec.lineName(1), QStringLiteral("Built-in Audio Analog Mono"));
+    EXPECT_EQ(rec.lineName(3), QString());
+    ASSERT_TRUE(rec.selectLine(2));
+    EXPECT_FALSE(rec.selectLine(3));
+    EXPECT_EQ(rec.start(2, 11025), QStringLiteral("no sound here"));
+    ASSERT_TRUE(rec.selectDevice(1));
+    EXPECT_EQ(rec.line(), 0);
+    EXPECT_EQ(rec.lineCount(), 1);
+    EXPECT_FALSE(rec.start(2, 11025).isEmpty());
+    EXPECT_EQ(opened, (QList<int>{5, 1}));
+
+    // No inputs at all: one line, "Default", and nothing to open.
+    PageRecorder none([] { return QList<AudioInput>{}; }, {});
+    EXPECT_EQ(none.lineCount(), 1);
+    EXPECT_EQ(none.lineName(0), QStringLiteral("Default"));
 }

@@ -1,0 +1,132 @@
+#include "main/mainwindow/help/helpsearch.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace velorin {
+
+namespace {
+
+constexpr qint64 kLargestPage = 4 * 1024 * 1024;
+
+QString PageTitle(const QString &html)
+{
+    static const QRegularExpression title(QStringLiteral("<title[^>]*>(.*?)</title>"),
+                                          QRegularExpression::CaseInsensitiveOption |
+                                              QRegularExpression::DotMatchesEverythingOption);
+    return title.match(html).captured(1).simplified();
+}
+
+int Occurrences(const QString &text, const QString &word)
+{
+    int n = 0;
+    for (qsizetype at = text.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(word, at + word.size(), Qt::CaseInsensitive))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+QList<HelpPageHit> SearchHelpPages(const QString &helpFolder, const QString &query)
+{
+    QList<HelpPageHit> hits;
+    const QStringList words = query.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (helpFolder.isEmpty() || words.isEmpty())
+        return hits;
+    const QDir root(helpFolder);
+    QDirIterator pages(helpFolder, {QStringLiteral("*.htm"), QStringLiteral("*.html")},
+                       QDir::Files | QDir::Readable, QDirIterator::Subdirectories);
+    while (pages.hasNext()) {
+        QFile file(pages.next());
+        if (file.size() > kLargestPage || !file.open(QIODevice::ReadOnly))
+            continue;
+        const QString html = QString::fromUtf8(file.readAll());
+        const QString text = QTextDocumentFragment::fromHtml(html).toPlainText();
+        int count = 0;
+        bool all = true;
+        for (const QString &word : words) {
+            const int n = Occurrences(text, word);
+            all = all && n > 0;
+            count += n;
+        }
+        if (!all)
+            continue;
+        const QString relative = root.relativeFilePath(file.fileName());
+        const QString title = PageTitle(html);
+        hits << HelpPageHit{relative, title.isEmpty() ? relative : title, count};
+    }
+    std::sort(hits.begin(), hits.end(), [](const HelpPageHit &a, const HelpPageHit &b) {
+        return a.count != b.count ? a.count > b.count : a.title < b.title;
+    });
+    return hits;
+}
+
+HelpSearchDialog::HelpSearchDialog(const QString &helpFolder,
+                                   std::function<void(const QUrl &)> open, QWidget *parent)
+    : QDialog(parent), m_folder(helpFolder), m_open(std::move(open))
+{
+    setObjectName(QStringLiteral("frmHelpSearch"));
+    setWindowTitle(QStringLiteral("Search Help"));
+    m_text = new QLineEdit(this);
+    m_text->setObjectName(QStringLiteral("Text1"));
+    auto *find = new QPushButton(QStringLiteral("&Search"), this);
+    find->setObjectName(QStringLiteral("Command1"));
+    find->setDefault(true);
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("List1"));
+    auto *show = new QPushButton(QStringLiteral("&Display"), this);
+    show->setObjectName(QStringLiteral("Command2"));
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("Label1"));
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_text, 1);
+    row->addWidget(find);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(m_list, 1);
+    layout->addWidget(m_status);
+    layout->addWidget(show, 0, Qt::AlignRight);
+    connect(find, &QPushButton::clicked, this, &HelpSearchDialog::search);
+    connect(m_text, &QLineEdit::returnPressed, this, &HelpSearchDialog::search);
+    connect(show, &QPushButton::clicked, this, &HelpSearchDialog::openSelected);
+    connect(m_list, &QListWidget::itemActivated, this, &HelpSearchDialog::openSelected);
+    resize(420, 360);
+    m_text->setFocus();
+}
+
+void HelpSearchDialog::search()
+{
+    m_list->clear();
+    const QList<HelpPageHit> hits = SearchHelpPages(m_folder, m_text->text());
+    for (const HelpPageHit &hit : hits) {
+        auto *item = new QListWidgetItem(hit.title, m_list);
+        item->setData(Qt::UserRole, hit.file);
+    }
+    m_status->setText(hits.isEmpty()     ? QStringLiteral("No topics found.")
+                      : hits.size() == 1 ? QStringLiteral("1 topic found.")
+                                         : QStringLiteral("%1 topics found.").arg(hits.size()));
+    if (!hits.isEmpty())
+        m_list->setCurrentRow(0);
+}
+
+void HelpSearchDialog::openSelected()
+{
+    const QListWidgetItem *item = m_list->currentItem();
+    if (!item || !m_open)
+        return;
+    const QString path = QDir(m_folder).absoluteFilePath(item->data(Qt::UserRole).toString());
+    m_open(QUrl::fromLocalFile(path));
+}
+
+} // namespace velorin

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+class QLineEdit;
+class QListWidget;
+class QLabel;
+
+namespace velorin {
+
+// A page of the help folder that holds what was searched for.
+struct HelpPageHit
+{
+    QString file;  // path below the help folder
+    QString title; // its <title>, else the file name
+    int count = 0; // how often the words stand in its text
+};
+
+// The HTML pages of the help folder (and its subfolders) whose text, with the
+// markup left out, holds every word of `query`, letter case ignored; the
+// pages with the most hits first, then by title.
+QList<HelpPageHit> SearchHelpPages(const QString &helpFolder, const QString &query);
+
+// The help's search: a text, the pages that hold it, and the chosen page
+// opened through `open`.
+class HelpSearchDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    HelpSearchDialog(const QString &helpFolder, std::function<void(const QUrl &)> open,
+                     QWidget *parent = nullptr);
+
+    void search();
+    void openSelected();
+
+private:
+    QString m_folder;
+    std::function<void(const QUrl &)> m_open;
+    QLineEdit *m_text;
+    QListWidget *m_list;
+    QLabel *m_status;
+};
+
+} // namespace velorin

@@ -1,0 +1,86 @@
+#include "main/mainwindow/help/helpsearch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace velorin {
+namespace {
+
+void Write(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+struct HelpFolder
+{
+    QTemporaryDir dir;
+    HelpFolder()
+    {
+        Write(dir.filePath("Log.htm"), "<html><head><title>The Log Window</title></head><body>"
+                                       "<p>Log a contact: the <b>Call</b> box, then Save. "
+                                       "Save keeps the contact.</p></body></html>");
+        Write(dir.filePath("Awards.htm"),
+              "<html><head><title>Awards</title></head><body>Each contact counts for "
+              "DXCC.<!-- Save --></body></html>");
+        Write(dir.filePath("sub/Spots.html"),
+              "<html><head><title>DX Spots</title></head><body>Save a spot; the "
+              "<span>contact</span> follows.</body></html>");
+        Write(dir.filePath("notes.txt"), "save contact");
+    }
+};
+
+TEST(HelpSearch, PagesHoldingEveryWordMostHitsFirstMarkupLeftOut)
+{
+    HelpFolder h;
+    const QList<HelpPageHit> hits = SearchHelpPages(h.dir.path(), QStringLiteral("SAVE contact"));
+    ASSERT_EQ(hits.size(), 2);
+    EXPECT_EQ(hits.at(0).file, QStringLiteral("Log.htm"));
+    EXPECT_EQ(hits.at(0).title, QStringLiteral("The Log Window"));
+    EXPECT_EQ(hits.at(0).count, 4);
+    EXPECT_EQ(hits.at(1).file, QStringLiteral("sub/Spots.html"));
+    // A word only in markup or a comment, or in no page: nothing.
+    EXPECT_TRUE(SearchHelpPages(h.dir.path(), QStringLiteral("span")).isEmpty());
+    EXPECT_TRUE(SearchHelpPages(h.dir.path(), QStringLiteral("contact zebra")).isEmpty());
+    EXPECT_TRUE(SearchHelpPages(h.dir.path(), QStringLiteral("  ")).isEmpty());
+    EXPECT_TRUE(SearchHelpPages(QString(), QStringLiteral("contact")).isEmpty());
+    EXPECT_EQ(SearchHelpPages(h.dir.path(), QStringLiteral("dxcc")).value(0).title,
+              QStringLiteral("Awards"));
+}
+
+TEST(HelpSearch, TheDialogListsThePagesAndOpensTheChosenOne)
+{
+    HelpFolder h;
+    QList<QUrl> opened;
+    HelpSearchDialog d(h.dir.path(), [&](const QUrl &url) { opened << url; });
+    d.findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("contact"));
+    d.findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+    auto *list = d.findChild<QListWidget *>(QStringLiteral("List1"));
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(d.findChild<QLabel *>(QStringLiteral("Label1"))->text(),
+              QStringLiteral("3 topics found."));
+    list->setCurrentRow(2);
+    d.findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.first().isLocalFile());
+    EXPECT_TRUE(opened.first().toLocalFile().startsWith(h.dir.path() + QLatin1Char('/')));
+    EXPECT_EQ(opened.first().fileName(),
+              QFileInfo(list->item(2)->data(Qt::UserRole).toString()).fileName());
+
+    d.findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("nowhere"));
+    d.findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(d.findChild<QLabel *>(QStringLiteral("Label1"))->text(),
+              QStringLiteral("No topics found."));
+}
+
+} // namespace
+} // namespace velorin
