@@ -411,11 +411,15 @@ TEST(External, ObjectsPerCallerAreCapped)
     ASSERT_NE(other, nullptr);
     host.release(other);
     EXPECT_NE(host.create(":1.51"), nullptr);
-    // One tick runs every object: each reports the S-meter once.
+    // One tick runs every object: each held one reports the S-meter once;
+    // the shared object stays quiet while no program has called it.
     External *a = host.create(":1.52");
-    QSignalSpy meter(a, &External::NewSMeter), own(host.own(), &External::NewSMeter);
+    External *b = host.create(":1.53");
+    QSignalSpy meter(a, &External::NewSMeter), second(b, &External::NewSMeter),
+        own(host.own(), &External::NewSMeter);
     ASSERT_TRUE(meter.wait(2000));
-    EXPECT_EQ(own.size(), meter.size());
+    EXPECT_EQ(second.size(), meter.size());
+    EXPECT_EQ(own.size(), 0);
 }
 
 // An outside program (gdbus) on a private bus drives External.
