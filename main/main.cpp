@@ -15,8 +15,7 @@ int main(int argc, char *argv[])
 {
     velorin::platform::SkipTlsCleanupAtExit();
     // No Qt::AA_ShareOpenGLContexts here: it would bring up GL at every start.
-    // The web module turns context sharing on itself when the first web pane
-    // loads it.
+    // The first web pane makes the shared context (CreateWebPane).
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Velorin"));

@@ -6,10 +6,41 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibrary>
+#include <QOpenGLContext>
+
+// QtGui's own, exported for the engines that need a context shared by all.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+QT_END_NAMESPACE
 
 namespace velorin::website {
 
 namespace {
+
+void EndSharedGlContext()
+{
+    QOpenGLContext *context = QOpenGLContext::globalShareContext();
+    qt_gl_set_global_share_context(nullptr);
+    delete context;
+}
+
+// The engine draws into a GL context shared with the windows'. Asked for
+// before the application exists (Qt::AA_ShareOpenGLContexts) Qt makes it at
+// every start, bringing up GL; made here it comes with the first web pane,
+// before the engine's library is loaded and looks for it.
+void ShareGlContexts()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    auto *context = new QOpenGLContext;
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    if (!context->create())
+        DebugTrace(QStringLiteral("Web panes: no GL context to share, the engine draws without"));
+    qt_gl_set_global_share_context(context);
+    qAddPostRoutine(EndSharedGlContext);
+    // Qt::AA_ShareOpenGLContexts itself stays off: set now it only warns,
+    // and the engine needs no more than the context.
+}
 
 // Stands in for the page when the web module cannot be loaded.
 class MissingWebPane : public QLabel, public WebPane
@@ -46,6 +77,7 @@ struct LoadedFactory
 
 LoadedFactory LoadFactory()
 {
+    ShareGlContexts();
     LoadedFactory found;
     QStringList errors;
     for (const QString &path : WebPaneModuleCandidates(QCoreApplication::applicationDirPath())) {
