@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLibrary>
 #include <QOpenGLContext>
+#include <QTimer>
 
 // QtGui's own, exported for the engines that need a context shared by all.
 QT_BEGIN_NAMESPACE
@@ -56,8 +57,11 @@ public:
     void load(const QUrl &url) override
     {
         m_url = url;
-        if (m_done)
-            m_done(false);
+        // Like a real load, the answer comes later, never inside load().
+        QTimer::singleShot(0, this, [this] {
+            if (m_done)
+                m_done(false);
+        });
     }
     void stop() override {}
     QUrl url() const override { return m_url; }
