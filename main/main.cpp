@@ -14,8 +14,8 @@
 int main(int argc, char *argv[])
 {
     velorin::platform::SkipTlsCleanupAtExit();
-    // The web panes (Qt WebEngine) share their GL contexts with the windows.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No Qt::AA_ShareOpenGLContexts here: it would bring up GL at every start.
+    // The first web pane makes the shared context (CreateWebPane).
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Velorin"));

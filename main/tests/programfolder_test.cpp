@@ -1,5 +1,7 @@
+#include "testsupport/mappedlibraries.h"
 #include "testsupport/privatebus.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/virtualdisplay.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,6 +16,7 @@
 
 using velorin::testing::PrivateBus;
 using velorin::testing::TempFolder;
+using velorin::testing::VirtualDisplay;
 
 namespace {
 
@@ -47,6 +50,46 @@ void MakeReadOnly(const QString &root)
     }
 }
 
+// The program's surroundings: an empty home of its own on a private bus.
+QProcessEnvironment ProgramEnvironment(const QString &home, const QString &busAddress)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
+                             "XDG_DOCUMENTS_DIR", "VELORIN_SERVER_FOLDER"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    return env;
+}
+
+// Waits until the start has laid out the data folder, created the logbook
+// and started the servers, which write their traces into its Logs.
+bool StartFinished(const QString &data)
+{
+    const QStringList written{QStringLiteral("Databases/Logbook.db"),
+                              QStringLiteral("Logs/vllog.txt"), QStringLiteral("Logs/riglog.txt"),
+                              QStringLiteral("Logs/weblog.txt"), QStringLiteral("Logs/tnclog.txt")};
+    return QTest::qWaitFor(
+        [&] {
+            for (const QString &file : written)
+                if (!QFileInfo::exists(data + QLatin1Char('/') + file))
+                    return false;
+            return true;
+        },
+        120000);
+}
+
+void End(QProcess &velorin)
+{
+    velorin.terminate();
+    if (!velorin.waitForFinished(10000)) {
+        velorin.kill();
+        velorin.waitForFinished();
+    }
+}
+
 } // namespace
 
 // Started from a read-only program folder with an empty home, the program
@@ -69,14 +112,7 @@ TEST(ProgramFolder, AFirstStartWritesOnlyTheDataAndSettingsFolders)
 
     PrivateBus bus;
     ASSERT_TRUE(bus.up());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
-                             "XDG_DOCUMENTS_DIR", "VELORIN_SERVER_FOLDER"})
-        env.remove(QString::fromLatin1(name));
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    const QProcessEnvironment env = ProgramEnvironment(home, bus.address());
     QProcess velorin;
     velorin.setProcessEnvironment(env);
     velorin.setWorkingDirectory(work);
@@ -85,24 +121,8 @@ TEST(ProgramFolder, AFirstStartWritesOnlyTheDataAndSettingsFolders)
     ASSERT_TRUE(velorin.waitForStarted());
 
     const QString data = home + QStringLiteral("/Documents/Quorvane/Velorin");
-    // The start has laid out the data folder, created the logbook and
-    // started the servers, which write their traces into its Logs.
-    const QStringList written{QStringLiteral("Databases/Logbook.db"),
-                              QStringLiteral("Logs/vllog.txt"), QStringLiteral("Logs/riglog.txt"),
-                              QStringLiteral("Logs/weblog.txt"), QStringLiteral("Logs/tnclog.txt")};
-    const bool started = QTest::qWaitFor(
-        [&] {
-            for (const QString &file : written)
-                if (!QFileInfo::exists(data + QLatin1Char('/') + file))
-                    return false;
-            return true;
-        },
-        120000);
-    velorin.terminate();
-    if (!velorin.waitForFinished(10000)) {
-        velorin.kill();
-        velorin.waitForFinished();
-    }
+    const bool started = StartFinished(data);
+    End(velorin);
     bus.end();
     ASSERT_TRUE(started) << Snapshot(home).keys().join(QLatin1Char('\n')).toStdString();
 
@@ -120,4 +140,39 @@ TEST(ProgramFolder, AFirstStartWritesOnlyTheDataAndSettingsFolders)
             elsewhere << path;
     }
     EXPECT_TRUE(elsewhere.isEmpty()) << elsewhere.join(QLatin1Char('\n')).toStdString();
+}
+
+// A start on a real display maps neither the web engine nor GL (with no GPU
+// driver that is Mesa's software renderer, some 50 MB): both come with the
+// first web window.
+TEST(ProgramFolder, AStartMapsNoWebEngineNorGl)
+{
+    VirtualDisplay display;
+    if (!display.start())
+        GTEST_SKIP() << "no Xvfb";
+    TempFolder root;
+    const QString home = root.makeFolder(QStringLiteral("home"));
+    PrivateBus bus;
+    ASSERT_TRUE(bus.up());
+    QProcessEnvironment env = ProgramEnvironment(home, bus.address());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), display.display());
+    QProcess velorin;
+    velorin.setProcessEnvironment(env);
+    velorin.setProcessChannelMode(QProcess::ForwardedChannels);
+    velorin.start(QStringLiteral(VELORIN_PROGRAM),
+                  {QStringLiteral("nosplash"), QStringLiteral("noexpress")});
+    ASSERT_TRUE(velorin.waitForStarted());
+    const QString pid = QString::number(velorin.processId());
+
+    const bool started = StartFinished(home + QStringLiteral("/Documents/Quorvane/Velorin"));
+    // The main window's first activation has come and gone by now.
+    QTest::qWait(1500);
+    const QStringList mapped = velorin::testing::MappedLibraries(pid);
+    End(velorin);
+    bus.end();
+    ASSERT_TRUE(started);
+    ASSERT_FALSE(mapped.filter(QStringLiteral("libQt6Widgets")).isEmpty()) << "the maps were read";
+    EXPECT_TRUE(velorin::testing::WebEngineAndGlLibraries(mapped).isEmpty())
+        << velorin::testing::WebEngineAndGlLibraries(mapped).join(QLatin1Char(' ')).toStdString();
 }

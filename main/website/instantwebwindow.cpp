@@ -1,5 +1,4 @@
 #include "main/website/instantwebwindow.h"
-#include "main/website/webenginesetup.h"
 
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
@@ -7,6 +6,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/bararrangement.h"
+#include "main/website/webpane.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,26 +22,10 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 namespace velorin::website {
 
 namespace {
-
-// The browser pane as Select All and Copy reach it by name.
-class InstantView : public QWebEngineView
-{
-    Q_OBJECT
-public:
-    using QWebEngineView::QWebEngineView;
-    Q_INVOKABLE void selectAll()
-    {
-        setFocus();
-        triggerPageAction(QWebEnginePage::SelectAll);
-    }
-};
 
 struct Command
 {
@@ -93,17 +77,14 @@ Form7::Form7(Globals &g, InstantWebLinks links, Options options, QWidget *parent
         }
     });
 
-    website::PrepareWebEngine();
-    WebBrowser1 = new InstantView(this);
-    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-    QWebEngineSettings *s = WebBrowser1->settings();
+    WebPaneOptions pane;
     // The pages carry callbook and site texts: they may not read local files
     // beyond their own links.
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
-    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    connect(WebBrowser1, &QWebEngineView::loadFinished, this, [this] { navigationComplete(); });
+    pane.generatedPages = true;
+    m_browser = CreateWebPane(this, pane);
+    WebBrowser1 = m_browser->widget();
+    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    m_browser->setLoadFinished([this](bool) { navigationComplete(); });
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -187,8 +168,8 @@ void Form7::busy(bool on)
 void Form7::ShowPage(const QString &path)
 {
     busy(true);
-    WebBrowser1->stop();
-    WebBrowser1->load(QUrl::fromLocalFile(path));
+    m_browser->stop();
+    m_browser->load(QUrl::fromLocalFile(path));
 }
 
 bool Form7::qualifies(const QString &call) const
@@ -241,7 +222,7 @@ void Form7::navigationComplete()
     m_tickCount = 0;
     if (m_l.source.dataSource)
         m_panels[1]->setText(m_l.source.dataSource());
-    emit pageLoaded(WebBrowser1->url());
+    emit pageLoaded(m_browser->url());
 }
 
 QString Form7::candidateCall()
@@ -460,7 +441,7 @@ void Form7::showEvent(QShowEvent *event)
 
 void Form7::closeEvent(QCloseEvent *event)
 {
-    WebBrowser1->stop();
+    m_browser->stop();
     if (m_l.stopWeb)
         m_l.stopWeb();
     Timer1->stop();
@@ -480,16 +461,16 @@ void Form7::keyPressEvent(QKeyEvent *event)
 {
     if (event->modifiers() & Qt::ControlModifier) {
         if (event->key() == Qt::Key_A) {
-            WebBrowser1->triggerPageAction(QWebEnginePage::SelectAll);
+            m_browser->trigger(WebPaneAction::SelectAll);
             return;
         }
         if (event->key() == Qt::Key_C) {
-            WebBrowser1->triggerPageAction(QWebEnginePage::Copy);
+            m_browser->trigger(WebPaneAction::Copy);
             return;
         }
     }
     if (event->key() == Qt::Key_Escape)
-        WebBrowser1->triggerPageAction(QWebEnginePage::Unselect);
+        m_browser->trigger(WebPaneAction::Unselect);
     if (m_l.keyPressed && m_l.keyPressed(*event))
         return;
     QWidget::keyPressEvent(event);
@@ -499,9 +480,9 @@ void Form7::keyReleaseEvent(QKeyEvent *event)
 {
     if (event->modifiers() & Qt::ControlModifier) {
         if (event->key() == Qt::Key_C || event->key() == Qt::Key_X)
-            WebBrowser1->triggerPageAction(QWebEnginePage::Copy);
+            m_browser->trigger(WebPaneAction::Copy);
         else if (event->key() == Qt::Key_A)
-            WebBrowser1->triggerPageAction(QWebEnginePage::SelectAll);
+            m_browser->trigger(WebPaneAction::SelectAll);
     }
     if (m_l.keyReleased && m_l.keyReleased(*event))
         return;
@@ -512,16 +493,14 @@ bool Form7::eventFilter(QObject *watched, QEvent *event)
 {
     // A key typed into a local page goes to the window's own handlers.
     if (event->type() == QEvent::ShortcutOverride && watched == WebBrowser1 &&
-        !WebBrowser1->url().toString().contains(QStringLiteral("http")))
+        !m_browser->url().toString().contains(QStringLiteral("http")))
         Text1->setFocus();
     return QWidget::eventFilter(watched, event);
 }
 
 void Form7::CopySelection()
 {
-    WebBrowser1->triggerPageAction(QWebEnginePage::Copy);
+    m_browser->trigger(WebPaneAction::Copy);
 }
 
 } // namespace velorin::website
-
-#include "instantwebwindow.moc"

@@ -15,13 +15,14 @@ class QStatusBar;
 class QTimer;
 class QMainWindow;
 class QToolBar;
-class QWebEngineView;
 
 namespace velorin {
 struct Globals;
 }
 
 namespace velorin::website {
+
+class WebPane;
 
 // What the Instant Web Page window needs of the program around it.
 struct InstantWebLinks
@@ -66,7 +67,7 @@ public:
     // One tick of the build cycle (Timer1, 200 ms).
     void tick();
 
-    QWebEngineView *browser() const { return WebBrowser1; }
+    QWidget *browser() const { return WebBrowser1; }
     QLineEdit *callBox() const { return m_callBox; }
     QAction *command(int id) const;
     QString statusText(int panel) const;
@@ -116,7 +117,8 @@ private:
     // Holds the bar where the operator moves it, round the page.
     QMainWindow *m_barFrame = nullptr;
     QLineEdit *m_callBox;
-    QWebEngineView *WebBrowser1;
+    WebPane *m_browser;
+    QWidget *WebBrowser1;
     QStatusBar *StatusBar1;
     QLabel *m_panels[3];
     QTimer *Timer1;

@@ -1,5 +1,4 @@
 #include "main/website/livewindow.h"
-#include "main/website/webenginesetup.h"
 
 #include "main/core/focuscall.h"
 #include "main/core/frequency.h"
@@ -11,6 +10,7 @@
 #include "main/radio/tracker/windowhost.h"
 #include "main/website/frameplacement.h"
 #include "main/website/siteclient.h"
+#include "main/website/webpane.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -28,48 +28,10 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 namespace velorin::website {
 
 namespace {
-
-// The page pane's page: script messages stay out of sight (the outside
-// twin writes them to the trace).
-class LivePage : public QWebEnginePage
-{
-public:
-    LivePage(bool traceScripts, QObject *parent)
-        : QWebEnginePage(parent), m_traceScripts(traceScripts)
-    {}
-
-protected:
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
-                                  int line, const QString &source) override
-    {
-        if (m_traceScripts && level == ErrorMessageLevel)
-            DebugTrace(QStringLiteral("Live page script error: ") + message + QStringLiteral(" (") +
-                       source + QLatin1Char(':') + QString::number(line) + QLatin1Char(')'));
-    }
-
-private:
-    bool m_traceScripts;
-};
-
-// The pane as Select All reaches it.
-class LivePageView : public QWebEngineView
-{
-    Q_OBJECT
-public:
-    using QWebEngineView::QWebEngineView;
-    // The page selects only while it has the focus.
-    Q_INVOKABLE void selectAll()
-    {
-        setFocus();
-        triggerPageAction(QWebEnginePage::SelectAll);
-    }
-};
 
 struct ViewCommand
 {
@@ -111,12 +73,16 @@ Form20::Form20(Globals &g, LiveLinks links, Options options, QWidget *parent)
     connect(this, &Form20::captureDone, this, [this] { m_capturing = false; });
     buildBar();
 
-    website::PrepareWebEngine();
-    auto *view = new LivePageView(this);
-    view->setPage(new LivePage(m_o.outside, view));
-    view->setObjectName(QStringLiteral("WebBrowser1"));
-    m_page = view;
-    connect(m_page, &QWebEngineView::loadFinished, this, [this] { paneLoaded(); });
+    WebPaneOptions pane;
+    // The outside twin writes its page's script errors to the trace.
+    if (m_o.outside)
+        pane.scriptError = [](const QString &error) {
+            DebugTrace(QStringLiteral("Live page script error: ") + error);
+        };
+    m_pane = CreateWebPane(this, pane);
+    m_page = m_pane->widget();
+    m_page->setObjectName(QStringLiteral("WebBrowser1"));
+    m_pane->setLoadFinished([this](bool) { paneLoaded(); });
 
     WebBrowser2 = new QTextBrowser(this);
     WebBrowser2->setObjectName(QStringLiteral("WebBrowser2"));
@@ -206,7 +172,7 @@ void Form20::buildBar()
         connect(a, &QAction::triggered, this, [this, name] { viewChoice(name); });
     }
     connect(m_viewPopup, &QMenu::aboutToShow, this, [this] {
-        const QString shown = m_page->url().isEmpty() ? m_requested : m_page->url().toString();
+        const QString shown = m_pane->url().isEmpty() ? m_requested : m_pane->url().toString();
         m_g.FullLiveSite = ShowsFullLiveSite(shown);
         refreshChecks();
     });
@@ -370,7 +336,7 @@ void Form20::saveWindowKey(const QRect &frame)
 
 void Form20::closeEvent(QCloseEvent *event)
 {
-    m_page->stop();
+    m_pane->stop();
     if (m_g.Settings && m_placed && !m_g.LoadErrorDetected) {
         const QRect r = FrameRect(this);
         m_g.Settings->save(
@@ -440,7 +406,7 @@ QString Form20::statusText() const
 void Form20::navigate(const QString &address)
 {
     m_requested = address;
-    m_page->load(QUrl(address.isEmpty() ? QStringLiteral("about:blank") : address));
+    m_pane->load(QUrl(address.isEmpty() ? QStringLiteral("about:blank") : address));
 }
 
 void Form20::LoadLivePage()
@@ -459,7 +425,7 @@ void Form20::LoadLivePage()
 
 void Form20::paneLoaded()
 {
-    if (!m_o.outside || m_page->url().toString().contains(QLatin1String("http")))
+    if (!m_o.outside || m_pane->url().toString().contains(QLatin1String("http")))
         return;
     const QString address = m_g.FullLiveSite ? FullLiveSiteUrl(host(), m_watchedCall)
                                              : LivePageUrl(host(), m_watchedCall, m_g.LivePanel,
@@ -683,5 +649,3 @@ void Form20::mailScreenCapture(const QString &file, QString to)
 }
 
 } // namespace velorin::website
-
-#include "livewindow.moc"

@@ -19,7 +19,6 @@ class QTextBrowser;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
-class QWebEngineView;
 
 namespace velorin {
 struct Globals;
@@ -28,6 +27,7 @@ struct Globals;
 namespace velorin::website {
 
 class SiteClient;
+class WebPane;
 struct SiteAccess;
 
 // What the station web site window needs of the program around it.
@@ -98,7 +98,7 @@ public:
     QString sessionId() const { return LiveSessionIdText(m_sessionId); }
     // The address the pane was last sent to (empty: blank).
     QString requestedPage() const { return m_requested; }
-    QWebEngineView *pagePane() const { return m_page; }
+    QWidget *pagePane() const { return m_page; }
     QTreeWidget *liveTree() const { return TreeView3; }
     QString statusText() const;
     QString sNote;
@@ -142,7 +142,8 @@ private:
     QMenuBar *CommandBars1;
     QMenu *m_viewPopup;
     QActionGroup *m_statusTools;
-    QWebEngineView *m_page;
+    WebPane *m_pane;
+    QWidget *m_page;
     QTextBrowser *WebBrowser2;
     QTreeWidget *TreeView3;
     QStatusBar *StatusBar1;

@@ -266,8 +266,11 @@ struct LiveFixture
 
 // Shows a page of its own in the pane, once the window's own page (which
 // fails at once: nothing listens there) has come and gone.
-bool LoadHtml(QWebEngineView *view, const QString &html)
+bool LoadHtml(QWidget *pane, const QString &html)
 {
+    auto *view = qobject_cast<QWebEngineView *>(pane);
+    if (!view)
+        return false;
     QTest::qWait(300);
     bool loaded = false;
     const QMetaObject::Connection c =
@@ -641,9 +644,10 @@ TEST(LiveWindow, KeysAndSelectAll)
     QString selected;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            w->pagePane()->page()->runJavaScript(
-                QStringLiteral("window.getSelection().toString()"),
-                [&](const QVariant &v) { selected = v.toString(); });
+            qobject_cast<QWebEngineView *>(w->pagePane())
+                ->page()
+                ->runJavaScript(QStringLiteral("window.getSelection().toString()"),
+                                [&](const QVariant &v) { selected = v.toString(); });
             QTest::qWait(100);
             return selected == QLatin1String("hello world");
         },
