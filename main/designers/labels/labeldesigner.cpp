@@ -8,6 +8,7 @@
 #include "main/designers/common/designerbar.h"
 #include "main/designers/common/designerformat.h"
 #include "main/designers/common/designerhost.h"
+#include "main/designers/common/designertools.h"
 #include "main/designers/common/fieldpicker.h"
 #include "main/designers/common/fillstylepicker.h"
 #include "main/designers/common/keypreview.h"
@@ -103,6 +104,7 @@ Form32::Form32(Globals &g, LabelDesignerLinks links, std::unique_ptr<LabelPrinti
 
 Form32::~Form32()
 {
+    m_tools.reset();
     if (m_waitCursor)
         QApplication::restoreOverrideCursor();
 }
@@ -195,6 +197,13 @@ void Form32::buildControls()
     DBList1->hide();
 
     m_selection = std::make_unique<SelectionCommands>(*Pic1, *ActiveBar1);
+    // The tool switches in the order ToolFlags lists them.
+    m_tools = std::make_unique<DesignerTools>(
+        *Pic1, *ActiveBar1, *m_selection,
+        ToolFlags{&DrawToolArmed, &PickerMode, &LineTool, &SquareTool, &CircleTool, &EllipseTool,
+                  &SolidRectTool, &SolidCircleTool, &SolidEllipseTool, &ZoomMode, &TextTool,
+                  &PictureTool, &DragMode, &FillMode},
+        false);
     Picture1 = new ColourPalette(m_tppX, m_content);
     Picture1->installEventFilter(this);
     Picture5 = new FillStylePicker(m_tppX, m_content);

@@ -30,6 +30,7 @@ class Pic;
 namespace velorin::designers {
 class ColourPalette;
 class DesignerBar;
+class DesignerTools;
 class FieldPicker;
 class FillStylePicker;
 class SelectionCommands;
@@ -232,7 +233,6 @@ private:
     void setPointer(int pointer);
     int pointer() const { return m_pointer; }
     QString newName(const QString &prefix) const;
-    void armShapeTool(const QString &id, bool &flag);
     void selectTool();
     void leaveZoom();
     void arrange(const QString &id);
@@ -294,6 +294,7 @@ private:
     LabelDesignerLinks m_links;
     std::unique_ptr<LabelPrinting> m_printing;
     std::unique_ptr<SelectionCommands> m_selection;
+    std::unique_ptr<DesignerTools> m_tools;
     QWidget *m_content = nullptr;
     double m_tppX = 15, m_tppY = 15;
     double m_dpi = 96;

@@ -8,6 +8,7 @@
 #include "main/designers/common/designerbar.h"
 #include "main/designers/common/designerformat.h"
 #include "main/designers/common/designerhost.h"
+#include "main/designers/common/designertools.h"
 #include "main/designers/common/fieldpicker.h"
 #include "main/designers/common/fillstylepicker.h"
 #include "main/designers/common/keypreview.h"
@@ -90,6 +91,7 @@ Form28::Form28(Globals &g, QslDesignerLinks links, std::unique_ptr<QslCardPrinti
 
 Form28::~Form28()
 {
+    m_tools.reset();
     if (m_waitCursor)
         QApplication::restoreOverrideCursor();
 }
@@ -183,6 +185,13 @@ void Form28::buildControls()
     Combo1->hide();
     FontsBand->raise();
     m_selection = std::make_unique<SelectionCommands>(*Pic1, *ActiveBar1);
+    // The tool switches in the order ToolFlags lists them.
+    m_tools = std::make_unique<DesignerTools>(
+        *Pic1, *ActiveBar1, *m_selection,
+        ToolFlags{&bDrawMode, &bColorPicker, &bLineTool, &bSquareTool, &bCircleTool, &bEllipseTool,
+                  &bSolidRectTool, &bSolidCircleTool, &bSolidEllipseTool, &bZoomTool, &bTextTool,
+                  &bPictureTool, &bAreaTool, &bFillTool},
+        true);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

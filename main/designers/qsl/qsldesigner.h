@@ -29,6 +29,7 @@ class Pic;
 namespace velorin::designers {
 class ColourPalette;
 class DesignerBar;
+class DesignerTools;
 class FieldPicker;
 class FillStylePicker;
 class SelectionCommands;
@@ -244,7 +245,6 @@ private:
     void setPointer(int pointer);
     int pointer() const { return m_pointer; }
     QString newName(const QString &prefix) const;
-    void armShapeTool(const QString &id, bool &flag);
     void selectTool();
     void arrange(const QString &id);
     void cycleLineWidth();
@@ -292,6 +292,7 @@ private:
     QslDesignerLinks m_links;
     std::unique_ptr<QslCardPrinting> m_printing;
     std::unique_ptr<SelectionCommands> m_selection;
+    std::unique_ptr<DesignerTools> m_tools;
     QWidget *m_content = nullptr;
     DesignerGeometry m_geometry;
     double m_tppX = 15, m_tppY = 15;
