@@ -88,7 +88,7 @@ QList<ToolSpec> SheetLooseTools()
 
 Form32::Form32(Globals &g, LabelDesignerLinks links, std::unique_ptr<LabelPrinting> printing,
                QWidget *parent)
-    : QWidget(parent), m_g(g), m_links(std::move(links)),
+    : DesignerForm(parent), m_g(g), m_links(std::move(links)),
       m_printing(printing ? std::move(printing) : MakeLabelPrintingStandIn())
 {
     setObjectName(QStringLiteral("Form32"));
@@ -104,7 +104,6 @@ Form32::Form32(Globals &g, LabelDesignerLinks links, std::unique_ptr<LabelPrinti
 
 Form32::~Form32()
 {
-    m_tools.reset();
     if (m_waitCursor)
         QApplication::restoreOverrideCursor();
 }
@@ -196,14 +195,11 @@ void Form32::buildControls()
     DBList1->setObjectName(QStringLiteral("DBList1"));
     DBList1->hide();
 
-    m_selection = std::make_unique<SelectionCommands>(*Pic1, *ActiveBar1);
     // The tool switches in the order ToolFlags lists them.
-    m_tools = std::make_unique<DesignerTools>(
-        *Pic1, *ActiveBar1, *m_selection,
-        ToolFlags{&DrawToolArmed, &PickerMode, &LineTool, &SquareTool, &CircleTool, &EllipseTool,
-                  &SolidRectTool, &SolidCircleTool, &SolidEllipseTool, &ZoomMode, &TextTool,
-                  &PictureTool, &DragMode, &FillMode},
-        false);
+    makeTools(ToolFlags{&DrawToolArmed, &PickerMode, &LineTool, &SquareTool, &CircleTool,
+                        &EllipseTool, &SolidRectTool, &SolidCircleTool, &SolidEllipseTool,
+                        &ZoomMode, &TextTool, &PictureTool, &DragMode, &FillMode},
+              false);
     Picture1 = new ColourPalette(m_tppX, m_content);
     Picture1->installEventFilter(this);
     Picture5 = new FillStylePicker(m_tppX, m_content);
@@ -450,32 +446,11 @@ void Form32::setCaption(const QString &caption)
     SetDesignerTitle(this, caption);
 }
 
-bool Form32::designerActive() const
-{
-    return m_links.isActive ? m_links.isActive(this) : DesignerIsActive(this);
-}
-
 void Form32::notice(const QString &text, int icon)
 {
     DebugTrace(QStringLiteral("Label designer: ") + text);
     if (m_links.notice)
         m_links.notice(text, icon);
-}
-
-int Form32::ask(const QString &text, int icon, int buttons)
-{
-    return m_links.ask ? m_links.ask(text, icon, buttons) : int(QMessageBox::No);
-}
-
-QTime Form32::now() const
-{
-    return m_links.now ? m_links.now() : QTime::currentTime();
-}
-
-void Form32::setPointer(int pointer)
-{
-    m_pointer = pointer;
-    SetDesignerPointer({this, Pic1->viewport()}, pointer, m_customCursor);
 }
 
 void Form32::showEvent(QShowEvent *event)

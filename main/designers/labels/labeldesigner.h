@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/designers/common/designerform.h"
 #include "main/designers/common/designerlinks.h"
 #include "main/designers/labels/labelfields.h"
 #include "main/designers/labels/labelprinting.h"
@@ -50,7 +51,7 @@ struct LabelDesignerLinks : DesignerLinks
 // picker, the sheet bar and the QSO list of the preview, and the print
 // canvas on which the label is copied enlarged. One at a time, inside the
 // main window.
-class Form32 : public QWidget
+class Form32 : public DesignerForm
 {
     Q_OBJECT
     Q_PROPERTY(bool bJustCut MEMBER bJustCut)
@@ -65,22 +66,11 @@ public:
     void setPrinting(std::unique_ptr<LabelPrinting> printing);
 
     // --- Controls ---
-    DesignerBar *ActiveBar1 = nullptr; // the drawing and font tools
+    // The rest are the common designer's (DesignerForm).
     DesignerBar *ActiveBar2 = nullptr; // the sheet bar of the preview
-    QToolBar *PaintBand = nullptr, *FontsBand = nullptr, *PrintBand = nullptr;
-    FieldPicker *List1 = nullptr;
-    canvas::Pic *Pic1 = nullptr; // the label
-    canvas::Pic *Pic2 = nullptr; // the enlarged copy, never shown
-    QWidget *prt = nullptr;      // where label printing shows its preview
+    QToolBar *PrintBand = nullptr;
+    QWidget *prt = nullptr; // where label printing shows its preview
     QListWidget *DBList1 = nullptr;
-    ColourPalette *Picture1 = nullptr;
-    QFrame *Picture3 = nullptr, *Picture4 = nullptr, *Shape1 = nullptr;
-    FillStylePicker *Picture5 = nullptr;
-    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
-    QComboBox *Combo1 = nullptr; // the fonts the call sign may take
-    QTimer *Timer1 = nullptr;
-    QStatusBar *StatusBar1 = nullptr;
-    QWidget *content() const { return m_content; }
 
     // --- Called by name from the main window ---
     Q_INVOKABLE void NewQSLDesign();
@@ -128,16 +118,7 @@ public:
     void OnCanvasPointer(int action, int keys, int x, int y);
     // A drag released off the canvas (over the window or the canvas frame).
     void CreateToolObject(int x, int y, int shift);
-    void ResetDrawTools();
-    void UpdateObjectMenus();
-    void UpdateToolButtons();
     void UpdateFont(const QString &fontName);
-    void UpdateBold(const QString &boldOn);
-    void UpdateItalic(bool on);
-    void UpdateUnderline(bool on);
-    void UpdateSize(const QString &newSize);
-    void UpdateStrikethrough(bool on);
-    void FillToolbarFontList();
     void ShowSelectionFontTools();
     void ShowCallFontTools();
     void DrawCanvasGrid();
@@ -150,7 +131,6 @@ public:
     void Timer1_Timer();
 
     void notice(const QString &text, int icon);
-    int ask(const QString &text, int icon, int buttons);
 
     double twipsPerPixelX() const { return m_tppX; }
     double twipsPerPixelY() const { return m_tppY; }
@@ -219,6 +199,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    const DesignerLinks &designerLinks() const override { return m_links; }
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
@@ -228,10 +209,6 @@ private:
     bool Form_QueryUnload();
     void placeWindow();
     QWidget *host() const;
-    bool designerActive() const;
-    QTime now() const;
-    void setPointer(int pointer);
-    int pointer() const { return m_pointer; }
     QString newName(const QString &prefix) const;
     void selectTool();
     void leaveZoom();
@@ -293,17 +270,12 @@ private:
     Globals &m_g;
     LabelDesignerLinks m_links;
     std::unique_ptr<LabelPrinting> m_printing;
-    std::unique_ptr<SelectionCommands> m_selection;
-    std::unique_ptr<DesignerTools> m_tools;
-    QWidget *m_content = nullptr;
     double m_tppX = 15, m_tppY = 15;
     double m_dpi = 96;
-    int m_pointer = 0;
     bool m_waitCursor = false;
     bool m_placed = false;
     bool m_unloaded = false;
     bool m_sheetNoticeShown = false;
-    QCursor m_customCursor;
     struct SeenKey
     {
         const QEvent *event = nullptr;

@@ -404,36 +404,6 @@ void Form32::UpdateFont(const QString &fontName)
     m_selection->updateFont(fontName, CurrentFontName);
 }
 
-void Form32::UpdateBold(const QString &boldOn)
-{
-    m_selection->updateBold(boldOn);
-}
-
-void Form32::UpdateItalic(bool on)
-{
-    m_selection->updateItalic(on);
-}
-
-void Form32::UpdateUnderline(bool on)
-{
-    m_selection->updateUnderline(on);
-}
-
-void Form32::UpdateStrikethrough(bool on)
-{
-    m_selection->updateStrikethrough(on);
-}
-
-void Form32::UpdateSize(const QString &newSize)
-{
-    m_selection->updateSize(newSize);
-}
-
-void Form32::FillToolbarFontList()
-{
-    m_selection->fillFontList();
-}
-
 void Form32::ShowSelectionFontTools()
 {
     m_selection->showSelectionFonts(false);

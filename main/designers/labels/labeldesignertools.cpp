@@ -44,23 +44,6 @@ QString Form32::newName(const QString &prefix) const
 
 // --- Tool states ------------------------------------------------------------------------
 
-void Form32::ResetDrawTools()
-{
-    // The frame may deactivate the window while it is being taken down.
-    if (m_tools)
-        m_tools->reset();
-}
-
-void Form32::UpdateObjectMenus()
-{
-    m_tools->disableObjectMenus();
-}
-
-void Form32::UpdateToolButtons()
-{
-    m_tools->enableToolButtons();
-}
-
 void Form32::disableLineTools()
 {
     for (const char *id : {"tbQSLLineColor", "tbQSLLineStyle", "tbQSLFill"})

@@ -73,7 +73,7 @@ QRect Pixels(const QRect &twips, double tx, double ty)
 
 Form28::Form28(Globals &g, QslDesignerLinks links, std::unique_ptr<QslCardPrinting> printing,
                QWidget *parent)
-    : QWidget(parent), m_g(g), m_links(std::move(links)),
+    : DesignerForm(parent), m_g(g), m_links(std::move(links)),
       m_printing(printing ? std::move(printing) : MakePrintingStandIn())
 {
     setObjectName(QStringLiteral("Form28"));
@@ -91,7 +91,6 @@ Form28::Form28(Globals &g, QslDesignerLinks links, std::unique_ptr<QslCardPrinti
 
 Form28::~Form28()
 {
-    m_tools.reset();
     if (m_waitCursor)
         QApplication::restoreOverrideCursor();
 }
@@ -184,14 +183,11 @@ void Form28::buildControls()
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->hide();
     FontsBand->raise();
-    m_selection = std::make_unique<SelectionCommands>(*Pic1, *ActiveBar1);
     // The tool switches in the order ToolFlags lists them.
-    m_tools = std::make_unique<DesignerTools>(
-        *Pic1, *ActiveBar1, *m_selection,
-        ToolFlags{&bDrawMode, &bColorPicker, &bLineTool, &bSquareTool, &bCircleTool, &bEllipseTool,
-                  &bSolidRectTool, &bSolidCircleTool, &bSolidEllipseTool, &bZoomTool, &bTextTool,
-                  &bPictureTool, &bAreaTool, &bFillTool},
-        true);
+    makeTools(ToolFlags{&bDrawMode, &bColorPicker, &bLineTool, &bSquareTool, &bCircleTool,
+                        &bEllipseTool, &bSolidRectTool, &bSolidCircleTool, &bSolidEllipseTool,
+                        &bZoomTool, &bTextTool, &bPictureTool, &bAreaTool, &bFillTool},
+              true);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -437,34 +433,11 @@ void Form28::setCaption(const QString &caption)
     SetDesignerTitle(this, caption);
 }
 
-bool Form28::designerActive() const
-{
-    if (m_links.isActive)
-        return m_links.isActive(this);
-    return DesignerIsActive(this);
-}
-
 void Form28::notice(const QString &text, int icon)
 {
     DebugTrace(QStringLiteral("QSL designer: ") + text);
     if (m_links.notice)
         m_links.notice(text, icon);
-}
-
-int Form28::ask(const QString &text, int icon, int buttons)
-{
-    return m_links.ask ? m_links.ask(text, icon, buttons) : int(QMessageBox::No);
-}
-
-QTime Form28::now() const
-{
-    return m_links.now ? m_links.now() : QTime::currentTime();
-}
-
-void Form28::setPointer(int pointer)
-{
-    m_pointer = pointer;
-    SetDesignerPointer({this, Pic1->viewport()}, pointer, m_customCursor);
 }
 
 void Form28::showEvent(QShowEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/designers/common/designerform.h"
 #include "main/designers/common/designerlinks.h"
 #include "main/designers/qsl/qslcardprinting.h"
 #include "main/designers/qsl/qslfields.h"
@@ -57,7 +58,7 @@ struct QslDesignerLinks : DesignerLinks
 // colour palette and fill pattern picker, and the print canvas on which
 // the card is copied enlarged for printing. One at a time, inside the
 // main window.
-class Form28 : public QWidget
+class Form28 : public DesignerForm
 {
     Q_OBJECT
     friend class CardPrintingService;
@@ -74,20 +75,7 @@ public:
     QslCardPrinting &printing() const { return *m_printing; }
     void setPrinting(std::unique_ptr<QslCardPrinting> printing);
 
-    // --- Controls ---
-    DesignerBar *ActiveBar1 = nullptr;
-    QToolBar *PaintBand = nullptr, *FontsBand = nullptr;
-    FieldPicker *List1 = nullptr;
-    canvas::Pic *Pic1 = nullptr; // the card
-    canvas::Pic *Pic2 = nullptr; // the enlarged copy, never shown
-    ColourPalette *Picture1 = nullptr;
-    QFrame *Picture3 = nullptr, *Picture4 = nullptr, *Shape1 = nullptr;
-    FillStylePicker *Picture5 = nullptr;
-    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
-    QComboBox *Combo1 = nullptr; // the fonts the call sign may take
-    QTimer *Timer1 = nullptr;
-    QStatusBar *StatusBar1 = nullptr;
-    QWidget *content() const { return m_content; }
+    // The controls are the common designer's (DesignerForm).
 
     // --- Called by name from the main window ---
     Q_INVOKABLE void NewQSLDesign();
@@ -135,16 +123,7 @@ public:
     void DesignerComboChange(const QString &id);
     void DesignerPopupOpen(const QString &band);
     void CanvasMouseAction(int action, int keys, int x, int y);
-    void ResetDrawTools();
-    void UpdateObjectMenus();
-    void UpdateToolButtons();
     void UpdateFont(const QString &fontName);
-    void UpdateBold(const QString &boldOn);
-    void UpdateItalic(bool on);
-    void UpdateUnderline(bool on);
-    void UpdateSize(const QString &newSize);
-    void UpdateStrikethrough(bool on);
-    void FillToolbarFontList();
     void ShowFontBar();
     void ShowCallFontBar();
     void ShowLayoutGrid();
@@ -162,7 +141,6 @@ public:
 
     // A message (OK only) and a question to the operator.
     void notice(const QString &text, int icon);
-    int ask(const QString &text, int icon, int buttons);
 
     // The designer's pixels and twips.
     double twipsPerPixelX() const { return m_tppX; }
@@ -229,6 +207,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    const DesignerLinks &designerLinks() const override { return m_links; }
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
@@ -239,11 +218,7 @@ private:
     void placeWindow();
     void applyGeometry();
     QWidget *host() const;
-    bool designerActive() const;
-    QTime now() const;
     void setCaption(const QString &caption);
-    void setPointer(int pointer);
-    int pointer() const { return m_pointer; }
     QString newName(const QString &prefix) const;
     void selectTool();
     void arrange(const QString &id);
@@ -291,18 +266,13 @@ private:
     Globals &m_g;
     QslDesignerLinks m_links;
     std::unique_ptr<QslCardPrinting> m_printing;
-    std::unique_ptr<SelectionCommands> m_selection;
-    std::unique_ptr<DesignerTools> m_tools;
-    QWidget *m_content = nullptr;
     DesignerGeometry m_geometry;
     double m_tppX = 15, m_tppY = 15;
     double m_dpi = 96;
-    int m_pointer = 0;
     bool m_waitCursor = false;
     bool m_placed = false;
     bool m_inLayout = false;
     bool m_unloaded = false;
-    QCursor m_customCursor;
 };
 
 } // namespace velorin::designers::qsl

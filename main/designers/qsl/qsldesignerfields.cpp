@@ -400,36 +400,6 @@ void Form28::UpdateFont(const QString &fontName)
     m_selection->updateFont(fontName, sCurrentFont);
 }
 
-void Form28::UpdateBold(const QString &boldOn)
-{
-    m_selection->updateBold(boldOn);
-}
-
-void Form28::UpdateItalic(bool on)
-{
-    m_selection->updateItalic(on);
-}
-
-void Form28::UpdateUnderline(bool on)
-{
-    m_selection->updateUnderline(on);
-}
-
-void Form28::UpdateStrikethrough(bool on)
-{
-    m_selection->updateStrikethrough(on);
-}
-
-void Form28::UpdateSize(const QString &newSize)
-{
-    m_selection->updateSize(newSize);
-}
-
-void Form28::FillToolbarFontList()
-{
-    m_selection->fillFontList();
-}
-
 void Form28::placeFontBand()
 {
     lFontBandTop = DesignerFontBandTop(this, m_geometry.canvas.top(), m_tppY);

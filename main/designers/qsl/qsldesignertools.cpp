@@ -40,23 +40,6 @@ QString Form28::newName(const QString &prefix) const
 
 // --- Tool states ------------------------------------------------------------------------
 
-void Form28::ResetDrawTools()
-{
-    // The frame may deactivate the window while it is being taken down.
-    if (m_tools)
-        m_tools->reset();
-}
-
-void Form28::UpdateObjectMenus()
-{
-    m_tools->disableObjectMenus();
-}
-
-void Form28::UpdateToolButtons()
-{
-    m_tools->enableToolButtons();
-}
-
 void Form28::Timer1_Timer()
 {
     if (bAwaitingActivate || designerActive())

@@ -1,0 +1,99 @@
+#include "main/designers/common/designerform.h"
+
+#include "main/canvas/pic.h"
+#include "main/designers/common/designerhost.h"
+#include "main/designers/common/designerlinks.h"
+#include "main/designers/common/designertools.h"
+#include "main/designers/common/selectioncommands.h"
+
+#include <QMessageBox>
+#include <QTime>
+
+namespace velorin::designers {
+
+DesignerForm::DesignerForm(QWidget *parent) : QWidget(parent) {}
+
+DesignerForm::~DesignerForm()
+{
+    // The frame may deactivate the window while it is being taken down.
+    m_tools.reset();
+}
+
+void DesignerForm::makeTools(const ToolFlags &flags, bool editAfterReset)
+{
+    m_selection = std::make_unique<SelectionCommands>(*Pic1, *ActiveBar1);
+    m_tools =
+        std::make_unique<DesignerTools>(*Pic1, *ActiveBar1, *m_selection, flags, editAfterReset);
+}
+
+void DesignerForm::ResetDrawTools()
+{
+    if (m_tools)
+        m_tools->reset();
+}
+
+void DesignerForm::UpdateObjectMenus()
+{
+    m_tools->disableObjectMenus();
+}
+
+void DesignerForm::UpdateToolButtons()
+{
+    m_tools->enableToolButtons();
+}
+
+void DesignerForm::UpdateBold(const QString &boldOn)
+{
+    m_selection->updateBold(boldOn);
+}
+
+void DesignerForm::UpdateItalic(bool on)
+{
+    m_selection->updateItalic(on);
+}
+
+void DesignerForm::UpdateUnderline(bool on)
+{
+    m_selection->updateUnderline(on);
+}
+
+void DesignerForm::UpdateStrikethrough(bool on)
+{
+    m_selection->updateStrikethrough(on);
+}
+
+void DesignerForm::UpdateSize(const QString &newSize)
+{
+    m_selection->updateSize(newSize);
+}
+
+void DesignerForm::FillToolbarFontList()
+{
+    m_selection->fillFontList();
+}
+
+int DesignerForm::ask(const QString &text, int icon, int buttons)
+{
+    const DesignerLinks &l = designerLinks();
+    return l.ask ? l.ask(text, icon, buttons) : int(QMessageBox::No);
+}
+
+bool DesignerForm::designerActive() const
+{
+    const DesignerLinks &l = designerLinks();
+    return l.isActive ? l.isActive(this) : DesignerIsActive(this);
+}
+
+QTime DesignerForm::now() const
+{
+    const DesignerLinks &l = designerLinks();
+    return l.now ? l.now() : QTime::currentTime();
+}
+
+void DesignerForm::setPointer(int pointer)
+{
+    m_pointer = pointer;
+    SetDesignerPointer({this, Pic1->viewport()}, pointer, m_customCursor);
+}
+
+} // namespace velorin::designers

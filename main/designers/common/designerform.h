@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QCursor>
+#include <QWidget>
+#include <memory>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QStatusBar;
+class QTime;
+class QTimer;
+class QToolBar;
+
+namespace velorin::canvas {
+class Pic;
+}
+
+namespace velorin::designers {
+
+class ColourPalette;
+class DesignerBar;
+class DesignerTools;
+class FieldPicker;
+class FillStylePicker;
+class SelectionCommands;
+struct DesignerLinks;
+struct ToolFlags;
+
+// What the QSL Card Designer and the Label Designer are alike: the drawing
+// bar, the canvas and its enlarged print copy, the field picker, palette
+// and fill pattern picker, the read-outs, the tools and the selection's
+// font commands, and what they ask of the frame.
+class DesignerForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ~DesignerForm() override;
+
+    // --- Controls ---
+    DesignerBar *ActiveBar1 = nullptr; // the drawing and font tools
+    QToolBar *PaintBand = nullptr, *FontsBand = nullptr;
+    FieldPicker *List1 = nullptr;
+    canvas::Pic *Pic1 = nullptr; // the design
+    canvas::Pic *Pic2 = nullptr; // the enlarged copy, never shown
+    ColourPalette *Picture1 = nullptr;
+    QFrame *Picture3 = nullptr, *Picture4 = nullptr, *Shape1 = nullptr;
+    FillStylePicker *Picture5 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
+    QComboBox *Combo1 = nullptr; // the fonts the call sign may take
+    QTimer *Timer1 = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    QWidget *content() const { return m_content; }
+
+    // --- Tools and the selection's fonts ---
+    void ResetDrawTools();
+    void UpdateObjectMenus();
+    void UpdateToolButtons();
+    void UpdateBold(const QString &boldOn);
+    void UpdateItalic(bool on);
+    void UpdateUnderline(bool on);
+    void UpdateSize(const QString &newSize);
+    void UpdateStrikethrough(bool on);
+    void FillToolbarFontList();
+
+    // A question to the operator (QMessageBox buttons in, the one pressed out).
+    int ask(const QString &text, int icon, int buttons);
+
+protected:
+    explicit DesignerForm(QWidget *parent);
+
+    // The designer's own links to the frame and the desktop.
+    virtual const DesignerLinks &designerLinks() const = 0;
+    // The selection's commands and the tools, once the bar and the canvas
+    // are there; `editAfterReset` as DesignerTools takes it.
+    void makeTools(const ToolFlags &flags, bool editAfterReset);
+
+    bool designerActive() const;
+    QTime now() const;
+    void setPointer(int pointer);
+    int pointer() const { return m_pointer; }
+
+    std::unique_ptr<SelectionCommands> m_selection;
+    std::unique_ptr<DesignerTools> m_tools;
+    QWidget *m_content = nullptr;
+    QCursor m_customCursor;
+
+private:
+    int m_pointer = 0;
+};
+
+} // namespace velorin::designers
