@@ -1,6 +1,7 @@
 #include "main/designers/common/designerform.h"
 
 #include "main/canvas/pic.h"
+#include "main/core/tracelog.h"
 #include "main/designers/common/designerhost.h"
 #include "main/designers/common/designerlinks.h"
 #include "main/designers/common/designertools.h"
@@ -11,7 +12,9 @@
 
 namespace velorin::designers {
 
-DesignerForm::DesignerForm(QWidget *parent) : QWidget(parent) {}
+DesignerForm::DesignerForm(const QString &traceName, QWidget *parent)
+    : QWidget(parent), m_traceName(traceName)
+{}
 
 DesignerForm::~DesignerForm()
 {
@@ -70,6 +73,23 @@ void DesignerForm::UpdateSize(const QString &newSize)
 void DesignerForm::FillToolbarFontList()
 {
     m_selection->fillFontList();
+}
+
+void DesignerForm::notice(const QString &text, int icon)
+{
+    DebugTrace(m_traceName + QStringLiteral(": ") + text);
+    if (designerLinks().notice)
+        designerLinks().notice(text, icon);
+}
+
+void DesignerForm::setCaption(const QString &caption)
+{
+    SetDesignerTitle(this, caption);
+}
+
+QWidget *DesignerForm::host() const
+{
+    return DesignerHost(const_cast<DesignerForm *>(this));
 }
 
 int DesignerForm::ask(const QString &text, int icon, int buttons)

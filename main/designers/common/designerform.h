@@ -64,11 +64,19 @@ public:
     void UpdateStrikethrough(bool on);
     void FillToolbarFontList();
 
-    // A question to the operator (QMessageBox buttons in, the one pressed out).
+    // A message (OK only), traced, and a question to the operator
+    // (QMessageBox buttons in, the one pressed out).
+    void notice(const QString &text, int icon);
     int ask(const QString &text, int icon, int buttons);
+    void setCaption(const QString &caption);
+
+    // The designer's pixels and twips.
+    double twipsPerPixelX() const { return m_tppX; }
+    double twipsPerPixelY() const { return m_tppY; }
 
 protected:
-    explicit DesignerForm(QWidget *parent);
+    // `traceName` leads the designer's lines in the trace log.
+    DesignerForm(const QString &traceName, QWidget *parent);
 
     // The designer's own links to the frame and the desktop.
     virtual const DesignerLinks &designerLinks() const = 0;
@@ -76,6 +84,8 @@ protected:
     // are there; `editAfterReset` as DesignerTools takes it.
     void makeTools(const ToolFlags &flags, bool editAfterReset);
 
+    // The frame window that holds the designer (itself when it stands alone).
+    QWidget *host() const;
     bool designerActive() const;
     QTime now() const;
     void setPointer(int pointer);
@@ -85,8 +95,11 @@ protected:
     std::unique_ptr<DesignerTools> m_tools;
     QWidget *m_content = nullptr;
     QCursor m_customCursor;
+    double m_tppX = 15, m_tppY = 15;
+    double m_dpi = 96;
 
 private:
+    QString m_traceName;
     int m_pointer = 0;
 };
 

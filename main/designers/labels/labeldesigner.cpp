@@ -88,7 +88,7 @@ QList<ToolSpec> SheetLooseTools()
 
 Form32::Form32(Globals &g, LabelDesignerLinks links, std::unique_ptr<LabelPrinting> printing,
                QWidget *parent)
-    : DesignerForm(parent), m_g(g), m_links(std::move(links)),
+    : DesignerForm(QStringLiteral("Label designer"), parent), m_g(g), m_links(std::move(links)),
       m_printing(printing ? std::move(printing) : MakeLabelPrintingStandIn())
 {
     setObjectName(QStringLiteral("Form32"));
@@ -430,27 +430,10 @@ QString Form32::dataFolder() const
 
 // --- Window, host and placement ------------------------------------------------------------
 
-QWidget *Form32::host() const
-{
-    return DesignerHost(const_cast<Form32 *>(this));
-}
-
 void Form32::placeWindow()
 {
     PlaceDesignerWindow(this, CloseOnActivate, m_g.LabelDesignerLeft, m_g.LabelDesignerTop,
                         m_g.MainWindowWidth, m_g.MainWindowHeight, m_tppX, m_tppY);
-}
-
-void Form32::setCaption(const QString &caption)
-{
-    SetDesignerTitle(this, caption);
-}
-
-void Form32::notice(const QString &text, int icon)
-{
-    DebugTrace(QStringLiteral("Label designer: ") + text);
-    if (m_links.notice)
-        m_links.notice(text, icon);
 }
 
 void Form32::showEvent(QShowEvent *event)

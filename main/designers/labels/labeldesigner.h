@@ -12,30 +12,11 @@
 #include <functional>
 #include <memory>
 
-class QComboBox;
-class QFrame;
-class QLabel;
 class QListWidget;
-class QStatusBar;
-class QTimer;
-class QTime;
-class QToolBar;
 
 namespace velorin {
 struct Globals;
-namespace canvas {
-class Pic;
 }
-} // namespace velorin
-
-namespace velorin::designers {
-class ColourPalette;
-class DesignerBar;
-class DesignerTools;
-class FieldPicker;
-class FillStylePicker;
-class SelectionCommands;
-} // namespace velorin::designers
 
 namespace velorin::designers::labels {
 
@@ -98,7 +79,6 @@ public:
     // vLabelHeight and lays the side controls out (label printing's
     // SizeLabelCanvas calls it).
     void LayoutLabelCanvas();
-    void setCaption(const QString &caption);
 
     // --- Field objects ---
     void AddFieldObject(int entry);
@@ -130,10 +110,6 @@ public:
     void Picture5_MouseDown(double xTwips, double yTwips);
     void Timer1_Timer();
 
-    void notice(const QString &text, int icon);
-
-    double twipsPerPixelX() const { return m_tppX; }
-    double twipsPerPixelY() const { return m_tppY; }
     double canvasPixelsWide() const; // the label canvas in pixels
     double canvasPixelsHigh() const;
     QString dataFolder() const;
@@ -208,7 +184,6 @@ private:
     void Form_Load();
     bool Form_QueryUnload();
     void placeWindow();
-    QWidget *host() const;
     QString newName(const QString &prefix) const;
     void selectTool();
     void leaveZoom();
@@ -270,8 +245,6 @@ private:
     Globals &m_g;
     LabelDesignerLinks m_links;
     std::unique_ptr<LabelPrinting> m_printing;
-    double m_tppX = 15, m_tppY = 15;
-    double m_dpi = 96;
     bool m_waitCursor = false;
     bool m_placed = false;
     bool m_unloaded = false;

@@ -73,7 +73,7 @@ QRect Pixels(const QRect &twips, double tx, double ty)
 
 Form28::Form28(Globals &g, QslDesignerLinks links, std::unique_ptr<QslCardPrinting> printing,
                QWidget *parent)
-    : DesignerForm(parent), m_g(g), m_links(std::move(links)),
+    : DesignerForm(QStringLiteral("QSL designer"), parent), m_g(g), m_links(std::move(links)),
       m_printing(printing ? std::move(printing) : MakePrintingStandIn())
 {
     setObjectName(QStringLiteral("Form28"));
@@ -417,27 +417,10 @@ QString Form28::dataFolder() const
 
 // --- Window, host and placement ------------------------------------------------------------
 
-QWidget *Form28::host() const
-{
-    return DesignerHost(const_cast<Form28 *>(this));
-}
-
 void Form28::placeWindow()
 {
     PlaceDesignerWindow(this, bNoPrinter, m_g.QSLDesignerLeft, m_g.QSLDesignerTop,
                         m_g.MainWindowWidth, m_g.MainWindowHeight, m_tppX, m_tppY);
-}
-
-void Form28::setCaption(const QString &caption)
-{
-    SetDesignerTitle(this, caption);
-}
-
-void Form28::notice(const QString &text, int icon)
-{
-    DebugTrace(QStringLiteral("QSL designer: ") + text);
-    if (m_links.notice)
-        m_links.notice(text, icon);
 }
 
 void Form28::showEvent(QShowEvent *event)

@@ -12,30 +12,13 @@
 #include <functional>
 #include <memory>
 
-class QComboBox;
-class QFrame;
-class QLabel;
-class QStatusBar;
-class QTimer;
-class QTime;
-class QToolBar;
-
 namespace velorin {
 struct Globals;
-namespace canvas {
-class Pic;
 }
-} // namespace velorin
 
 namespace velorin::designers {
-class ColourPalette;
-class DesignerBar;
-class DesignerTools;
-class FieldPicker;
-class FillStylePicker;
-class SelectionCommands;
 enum class CanvasRole;
-} // namespace velorin::designers
+}
 
 namespace velorin::designers::qsl {
 
@@ -139,12 +122,6 @@ public:
     void List1_Click();
     void Timer1_Timer();
 
-    // A message (OK only) and a question to the operator.
-    void notice(const QString &text, int icon);
-
-    // The designer's pixels and twips.
-    double twipsPerPixelX() const { return m_tppX; }
-    double twipsPerPixelY() const { return m_tppY; }
     double cardPixelsWide() const; // the canvas control's width in pixels
     double cardPixelsHigh() const;
     QString dataFolder() const;
@@ -217,8 +194,6 @@ private:
     bool Form_QueryUnload();
     void placeWindow();
     void applyGeometry();
-    QWidget *host() const;
-    void setCaption(const QString &caption);
     QString newName(const QString &prefix) const;
     void selectTool();
     void arrange(const QString &id);
@@ -267,8 +242,6 @@ private:
     QslDesignerLinks m_links;
     std::unique_ptr<QslCardPrinting> m_printing;
     DesignerGeometry m_geometry;
-    double m_tppX = 15, m_tppY = 15;
-    double m_dpi = 96;
     bool m_waitCursor = false;
     bool m_placed = false;
     bool m_inLayout = false;
